@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project, its tests and its oracles need.
+# Idempotent: does nothing when all packages are present.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  cmake ninja-build g++ ccache pkg-config
+  # libraries
+  libboost-all-dev libsqlite3-dev libjsoncpp-dev libexpat1-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # oracles used by tests
+  python3 python3-crcmod python3-numpy python3-scipy python3-shapely python3-pyproj
+  proj-bin proj-data geographiclib-tools gdal-bin libxml2-utils jq sqlite3
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
