@@ -1,0 +1,28 @@
+#include "core/SerializeBytes.h"
+
+#include "core/ByteVectorArchive.h"
+
+namespace Kve
+{
+
+bool SerializeToBytes(std::vector<char>& bytes, const ISerializable& object, std::size_t reserve)
+{
+    bytes.clear();
+    bytes.reserve(reserve);
+    ByteVectorArchive archive(bytes);
+    object.serialize_to(archive, 0);
+    return true;
+}
+
+bool DeserializeFromBytes(ISerializable& object, const std::vector<char>& bytes)
+{
+    if (bytes.empty())
+        return true;
+    // Reading never changes the vector; the archive only needs one kind of
+    // pointer for both directions.
+    ByteVectorArchive archive(const_cast<std::vector<char>&>(bytes));
+    object.serialize_from(archive);
+    return true;
+}
+
+} // namespace Kve
