@@ -1,0 +1,625 @@
+#include "core/CMarkup.h"
+
+#include "core/AnsiText.h"
+
+#include <expat.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+constexpr const char* kLineBreak = "\r\n";
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsNameEnd(char c) { return IsSpace(c) || c == '/' || c == '>' || c == '='; }
+
+// Tag and attribute names must not break the text they are spliced into.
+bool IsValidName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (char c : name)
+        if (IsNameEnd(c) || c == '<' || c == '&' || c == '"' || c == '\'' || c == '?' || c == '!')
+            return false;
+    const unsigned char first = static_cast<unsigned char>(name[0]);
+    return !(first >= '0' && first <= '9') && first != '-' && first != '.';
+}
+
+std::string ElementText(std::string_view name, std::string_view data)
+{
+    std::string text = "<";
+    text += name;
+    if (data.empty())
+        return text + "/>";
+    text += '>';
+    text += CMarkup::EscapeText(data, false);
+    text += "</";
+    text += name;
+    text += '>';
+    return text;
+}
+
+// Appends the Windows-1252 byte of a character reference's code point.
+void AppendCodePoint(std::string& out, unsigned long cp)
+{
+    if (cp == 0 || cp > 0x10FFFF)
+    {
+        out += '?';
+        return;
+    }
+    std::string utf8;
+    const auto c = static_cast<char32_t>(cp);
+    if (c < 0x80)
+        utf8 += static_cast<char>(c);
+    else if (c < 0x800)
+        utf8 += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    else if (c < 0x10000)
+        utf8 += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (c & 0x3F))};
+    else
+        utf8 += {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                 static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    out += Kve::Utf8ToAnsi(utf8);
+}
+
+// Decodes the reference at text[pos] == '&'; returns the length consumed,
+// 0 when it is not a reference (the '&' is then taken literally).
+std::size_t DecodeReference(std::string_view text, std::size_t pos, std::string& out)
+{
+    const std::size_t semicolon = text.find(';', pos);
+    if (semicolon == std::string_view::npos || semicolon - pos > 12)
+        return 0;
+    const std::string_view body = text.substr(pos + 1, semicolon - pos - 1);
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [entity, c] : kNamed)
+    {
+        if (body == entity)
+        {
+            out += c;
+            return semicolon - pos + 1;
+        }
+    }
+    if (body.size() < 2 || body[0] != '#')
+        return 0;
+    const bool hex = body[1] == 'x';
+    const std::string digits(body.substr(hex ? 2 : 1));
+    if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
+                              std::string::npos)
+        return 0;
+    AppendCodePoint(out, std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10));
+    return semicolon - pos + 1;
+}
+
+} // namespace
+
+CMarkup::CMarkup() { SetDoc({}); }
+
+CMarkup::CMarkup(std::string_view doc) { SetDoc(doc); }
+
+CMarkup::~CMarkup() = default;
+
+bool CMarkup::SetDoc(std::string_view doc)
+{
+    doc_.assign(doc);
+    ResetPos();
+    return Parse();
+}
+
+void CMarkup::ResetPos()
+{
+    parent_ = 0;
+    main_ = 0;
+    child_ = 0;
+}
+
+void CMarkup::ResetMainPos()
+{
+    main_ = 0;
+    child_ = 0;
+}
+
+void CMarkup::ResetChildPos() { child_ = 0; }
+
+bool CMarkup::Parse()
+{
+    elements_.assign(1, Element{});
+    elements_[0].endTagStart = elements_[0].end = doc_.size();
+    error_.clear();
+    wellFormed_ = false;
+    if (doc_.size() > static_cast<std::size_t>(INT_MAX))
+    {
+        error_ = "document too large";
+        return false;
+    }
+
+    // The held text is single-byte whatever its declaration says, so the
+    // parser is told so; then every byte offset is a character offset.
+    XML_Parser parser = XML_ParserCreate("ISO-8859-1");
+    if (!parser)
+    {
+        error_ = "out of memory";
+        return false;
+    }
+    struct State
+    {
+        XML_Parser parser;
+        std::vector<Element>* elements;
+        std::vector<int> open{0};
+        const std::string* doc;
+    } state{parser, &elements_, {0}, &doc_};
+
+    XML_SetUserData(parser, &state);
+    XML_SetElementHandler(
+        parser,
+        [](void* data, const XML_Char*, const XML_Char**)
+        {
+            auto& s = *static_cast<State*>(data);
+            auto& list = *s.elements;
+            const int index = static_cast<int>(list.size());
+            Element e;
+            e.start = static_cast<std::size_t>(XML_GetCurrentByteIndex(s.parser));
+            e.startTagEnd = e.start + static_cast<std::size_t>(XML_GetCurrentByteCount(s.parser));
+            e.parent = s.open.back();
+            Element& parent = list[e.parent];
+            if (parent.lastChild)
+            {
+                e.prev = parent.lastChild;
+                list[parent.lastChild].next = index;
+            }
+            else
+            {
+                parent.firstChild = index;
+            }
+            parent.lastChild = index;
+            e.empty = e.startTagEnd >= 2 && (*s.doc)[e.startTagEnd - 2] == '/';
+            list.push_back(e);
+            s.open.push_back(index);
+        },
+        [](void* data, const XML_Char*)
+        {
+            auto& s = *static_cast<State*>(data);
+            Element& e = (*s.elements)[s.open.back()];
+            s.open.pop_back();
+            if (e.empty)
+            {
+                e.endTagStart = e.end = e.startTagEnd;
+                return;
+            }
+            e.endTagStart = static_cast<std::size_t>(XML_GetCurrentByteIndex(s.parser));
+            e.end = e.endTagStart + static_cast<std::size_t>(XML_GetCurrentByteCount(s.parser));
+        });
+
+    const bool ok = XML_Parse(parser, doc_.data(), static_cast<int>(doc_.size()), 1) == XML_STATUS_OK;
+    if (!ok)
+    {
+        char where[64];
+        std::snprintf(where, sizeof where, " at line %lu, column %lu",
+                      static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)),
+                      static_cast<unsigned long>(XML_GetCurrentColumnNumber(parser)));
+        error_ = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + where;
+        elements_.assign(1, Element{});
+        elements_[0].endTagStart = elements_[0].end = doc_.size();
+    }
+    XML_ParserFree(parser);
+    wellFormed_ = ok;
+    return ok;
+}
+
+std::string CMarkup::TagName(int index) const
+{
+    if (index <= 0)
+        return {};
+    const Element& e = elements_[index];
+    std::size_t end = e.start + 1;
+    while (end < e.startTagEnd && !IsNameEnd(doc_[end]))
+        ++end;
+    return doc_.substr(e.start + 1, end - e.start - 1);
+}
+
+std::string CMarkup::Data(int index) const
+{
+    if (index <= 0 || elements_[index].firstChild)
+        return {};
+    const Element& e = elements_[index];
+    const std::string_view content =
+        std::string_view(doc_).substr(e.startTagEnd, e.endTagStart - e.startTagEnd);
+    std::string out;
+    for (std::size_t pos = 0; pos < content.size();)
+    {
+        if (content.compare(pos, 9, "<![CDATA[") == 0)
+        {
+            const std::size_t close = content.find("]]>", pos + 9);
+            out.append(content.substr(pos + 9, close - pos - 9));
+            pos = close + 3;
+        }
+        else if (content.compare(pos, 4, "<!--") == 0)
+        {
+            pos = content.find("-->", pos + 4) + 3;
+        }
+        else if (content.compare(pos, 2, "<?") == 0)
+        {
+            pos = content.find("?>", pos + 2) + 2;
+        }
+        else if (content[pos] == '&')
+        {
+            const std::size_t used = DecodeReference(content, pos, out);
+            if (!used)
+                out += '&';
+            pos += used ? used : 1;
+        }
+        else
+        {
+            out += content[pos++];
+        }
+    }
+    return out;
+}
+
+std::vector<CMarkup::AttribSpan> CMarkup::Attribs(int index) const
+{
+    std::vector<AttribSpan> spans;
+    if (index <= 0)
+        return spans;
+    const Element& e = elements_[index];
+    std::size_t pos = e.start + 1;
+    while (pos < e.startTagEnd && !IsNameEnd(doc_[pos]))
+        ++pos;
+    // The parser has accepted the tag, so names and quotes are in place.
+    for (;;)
+    {
+        while (pos < e.startTagEnd && IsSpace(doc_[pos]))
+            ++pos;
+        if (pos >= e.startTagEnd || doc_[pos] == '/' || doc_[pos] == '>')
+            return spans;
+        AttribSpan span{};
+        span.nameStart = pos;
+        while (pos < e.startTagEnd && !IsNameEnd(doc_[pos]))
+            ++pos;
+        span.nameEnd = pos;
+        while (pos < e.startTagEnd && (IsSpace(doc_[pos]) || doc_[pos] == '='))
+            ++pos;
+        if (pos >= e.startTagEnd)
+            return spans;
+        const char quote = doc_[pos];
+        span.valueStart = ++pos;
+        const std::size_t close = doc_.find(quote, pos);
+        if (close == std::string::npos || close >= e.startTagEnd)
+            return spans;
+        span.valueEnd = close;
+        pos = close + 1;
+        spans.push_back(span);
+    }
+}
+
+std::string CMarkup::Attrib(int index, std::string_view name) const
+{
+    for (const AttribSpan& a : Attribs(index))
+        if (std::string_view(doc_).substr(a.nameStart, a.nameEnd - a.nameStart) == name)
+            return UnescapeText(std::string_view(doc_).substr(a.valueStart, a.valueEnd - a.valueStart));
+    return {};
+}
+
+std::string CMarkup::GetAttribName(int index) const
+{
+    const auto spans = Attribs(main_);
+    if (index < 0 || static_cast<std::size_t>(index) >= spans.size())
+        return {};
+    const AttribSpan& a = spans[static_cast<std::size_t>(index)];
+    return doc_.substr(a.nameStart, a.nameEnd - a.nameStart);
+}
+
+int CMarkup::FindAfter(int parent, int after, std::string_view tag) const
+{
+    int i = after ? elements_[after].next : elements_[parent].firstChild;
+    for (; i; i = elements_[i].next)
+        if (tag.empty() || TagName(i) == tag)
+            return i;
+    return 0;
+}
+
+bool CMarkup::FindElem(std::string_view tag)
+{
+    const int found = FindAfter(parent_, main_, tag);
+    if (!found)
+        return false;
+    main_ = found;
+    child_ = 0;
+    return true;
+}
+
+bool CMarkup::FindChildElem(std::string_view tag)
+{
+    if (!main_ && !FindElem())
+        return false;
+    const int found = FindAfter(main_, child_, tag);
+    if (!found)
+        return false;
+    child_ = found;
+    return true;
+}
+
+bool CMarkup::IntoElem()
+{
+    if (!main_)
+        return false;
+    parent_ = main_;
+    main_ = child_;
+    child_ = 0;
+    return true;
+}
+
+bool CMarkup::OutOfElem()
+{
+    if (!parent_)
+        return false;
+    child_ = main_;
+    main_ = parent_;
+    parent_ = elements_[parent_].parent;
+    return true;
+}
+
+bool CMarkup::SetAttribOf(int index, std::string_view name, std::string_view value)
+{
+    if (index <= 0 || !IsValidName(name))
+        return false;
+    const std::string escaped = EscapeText(value, true);
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::string text;
+    for (const AttribSpan& a : Attribs(index))
+    {
+        if (std::string_view(doc_).substr(a.nameStart, a.nameEnd - a.nameStart) == name)
+        {
+            from = a.valueStart;
+            to = a.valueEnd;
+            // A value stored in single quotes keeps them; both quotes are
+            // escaped, so either kind is safe.
+            text = escaped;
+            break;
+        }
+    }
+    if (!to)
+    {
+        const Element& e = elements_[index];
+        from = e.startTagEnd - (e.empty ? 2 : 1);
+        while (IsSpace(doc_[from - 1]))
+            --from;
+        to = from;
+        text = " " + std::string(name) + "=\"" + escaped + "\"";
+    }
+    // Only the start tag changes: shift what lies behind it instead of
+    // parsing the whole text again.
+    doc_.replace(from, to - from, text);
+    const auto delta = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(to - from);
+    for (Element& e : elements_)
+        for (std::size_t* field : {&e.start, &e.startTagEnd, &e.endTagStart, &e.end})
+            if (*field >= to)
+                *field = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*field) + delta);
+    return true;
+}
+
+bool CMarkup::SetAttrib(std::string_view name, std::string_view value)
+{
+    return SetAttribOf(main_, name, value);
+}
+
+bool CMarkup::SetAttrib(std::string_view name, int value)
+{
+    return SetAttribOf(main_, name, std::to_string(value));
+}
+
+bool CMarkup::SetChildAttrib(std::string_view name, std::string_view value)
+{
+    return SetAttribOf(child_, name, value);
+}
+
+bool CMarkup::SetChildAttrib(std::string_view name, int value)
+{
+    return SetAttribOf(child_, name, std::to_string(value));
+}
+
+bool CMarkup::Splice(std::size_t from, std::size_t to, std::string_view text)
+{
+    const int parent = parent_;
+    const int main = main_;
+    const int child = child_;
+    doc_.replace(from, to - from, text);
+    if (!Parse())
+    {
+        ResetPos();
+        return false;
+    }
+    parent_ = parent;
+    main_ = main;
+    child_ = child;
+    return true;
+}
+
+bool CMarkup::SetDataOf(int index, std::string_view data)
+{
+    if (index <= 0 || elements_[index].firstChild)
+        return false;
+    const Element& e = elements_[index];
+    const std::string escaped = EscapeText(data, false);
+    if (!e.empty)
+        return Splice(e.startTagEnd, e.endTagStart, escaped);
+    if (data.empty())
+        return true;
+    // <a x="1"/> becomes <a x="1">data</a>.
+    std::size_t slash = e.startTagEnd - 2;
+    while (IsSpace(doc_[slash - 1]))
+        --slash;
+    return Splice(slash, e.startTagEnd, ">" + escaped + "</" + TagName(index) + ">");
+}
+
+bool CMarkup::SetData(std::string_view data) { return SetDataOf(main_, data); }
+
+bool CMarkup::SetChildData(std::string_view data) { return SetDataOf(child_, data); }
+
+int CMarkup::LastDescendant(int index) const
+{
+    while (elements_[index].lastChild)
+        index = elements_[index].lastChild;
+    return index;
+}
+
+bool CMarkup::PlaceElement(int parent, int ref, bool before, std::string_view name,
+                           std::string_view data, int& placed)
+{
+    if (!IsValidName(name))
+        return false;
+    const std::string element = ElementText(name, data);
+    if (parent == 0)
+    {
+        if (elements_[0].firstChild)
+            return false; // a document has one root
+        std::string text;
+        if (!doc_.empty() && doc_.back() != '\n')
+            text += kLineBreak;
+        text += element + kLineBreak;
+        placed = 1;
+        return Splice(doc_.size(), doc_.size(), text);
+    }
+    const Element p = elements_[parent];
+    if (ref)
+    {
+        const Element r = elements_[ref];
+        placed = before ? ref : LastDescendant(ref) + 1;
+        return before ? Splice(r.start, r.start, element + kLineBreak)
+                      : Splice(r.end, r.end, kLineBreak + element);
+    }
+    if (p.empty)
+    {
+        std::size_t slash = p.startTagEnd - 2;
+        while (IsSpace(doc_[slash - 1]))
+            --slash;
+        placed = parent + 1;
+        return Splice(slash, p.startTagEnd,
+                      ">" + std::string(kLineBreak) + element + kLineBreak + "</" + TagName(parent) + ">");
+    }
+    if (before)
+    {
+        placed = parent + 1;
+        return Splice(p.startTagEnd, p.startTagEnd, kLineBreak + element);
+    }
+    placed = LastDescendant(parent) + 1;
+    const bool onNewLine = doc_[p.endTagStart - 1] == '\n';
+    return Splice(p.endTagStart, p.endTagStart,
+                  (onNewLine ? "" : kLineBreak) + element + kLineBreak);
+}
+
+bool CMarkup::AddElem(std::string_view name, std::string_view data)
+{
+    int placed = 0;
+    if (!PlaceElement(parent_, main_, false, name, data, placed))
+        return false;
+    main_ = placed;
+    child_ = 0;
+    return true;
+}
+
+bool CMarkup::InsertElem(std::string_view name, std::string_view data)
+{
+    int placed = 0;
+    if (!PlaceElement(parent_, main_, true, name, data, placed))
+        return false;
+    main_ = placed;
+    child_ = 0;
+    return true;
+}
+
+bool CMarkup::AddChildElem(std::string_view name, std::string_view data)
+{
+    int placed = 0;
+    if (!main_ || !PlaceElement(main_, child_, false, name, data, placed))
+        return false;
+    child_ = placed;
+    return true;
+}
+
+bool CMarkup::InsertChildElem(std::string_view name, std::string_view data)
+{
+    int placed = 0;
+    if (!main_ || !PlaceElement(main_, child_, true, name, data, placed))
+        return false;
+    child_ = placed;
+    return true;
+}
+
+bool CMarkup::RemoveAt(int index)
+{
+    const Element e = elements_[index];
+    std::size_t to = e.end;
+    while (to < doc_.size() && (doc_[to] == ' ' || doc_[to] == '\t'))
+        ++to;
+    if (doc_.compare(to, 2, "\r\n") == 0)
+        to += 2;
+    else if (to < doc_.size() && doc_[to] == '\n')
+        ++to;
+    return Splice(e.start, to, {});
+}
+
+bool CMarkup::RemoveElem()
+{
+    if (!main_)
+        return false;
+    const int removed = main_;
+    main_ = elements_[removed].prev;
+    child_ = 0;
+    return RemoveAt(removed);
+}
+
+bool CMarkup::RemoveChildElem()
+{
+    if (!child_)
+        return false;
+    const int removed = child_;
+    child_ = elements_[removed].prev;
+    return RemoveAt(removed);
+}
+
+std::string CMarkup::EscapeText(std::string_view text, bool attribute)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += attribute ? "&quot;" : "\""; break;
+        case '\'': out += attribute ? "&apos;" : "'"; break;
+        case '\t': out += attribute ? "&#9;" : "\t"; break;
+        case '\r': out += attribute ? "&#13;" : "\r"; break;
+        case '\n': out += attribute ? "&#10;" : "\n"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string CMarkup::UnescapeText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();)
+    {
+        if (text[pos] != '&')
+        {
+            out += text[pos++];
+            continue;
+        }
+        const std::size_t used = DecodeReference(text, pos, out);
+        if (!used)
+            out += '&';
+        pos += used ? used : 1;
+    }
+    return out;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Writing a whole file without ever destroying the good copy: the bytes go
+// to a new file in the same folder, are synced, and then take the old
+// file's place in one rename. A crash leaves either the old or the new file.
+
+#include <string>
+#include <string_view>
+
+namespace Kve
+{
+
+/// Writes `bytes` as the file `path` (UTF-8 file name). An existing file
+/// keeps its permission bits; a new one gets 0666 less the umask. On
+/// failure returns false, `error` says why, and the old file is untouched.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& error);
+
+} // namespace Kve
