@@ -1,0 +1,258 @@
+#include "layout/CRynexGeoFormat.h"
+
+#include "layout/LayoutText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+const char* const CRynexGeoFormat::kDefaultMask = "#ddd\xB0#0m'#0s.ss\"#h";
+
+namespace
+{
+
+struct TypeName
+{
+    const char* longName;
+    const char* shortName;
+};
+
+constexpr TypeName kTypeNames[] = {
+    {"", ""},           {"NMEA", "NMEA"},         {"DMS", "DMS"},         {"DMM", "DMM"}, {"DDD", "DDD"},
+    {"UKOOA P2", "UKOOA"}, {"UKOOA Veripos", "UKOOA VP"}, {"Radians", "RAD"}, {"User Defined", "UD"},
+};
+
+constexpr double kDegreesToRadians = 0.017453292519943295;
+
+// A field of the user mask found at `start`, covering `length` characters.
+struct MaskField
+{
+    std::size_t start = std::string::npos;
+    std::size_t length = 0;
+    std::string text;
+};
+
+// Finds "#<letter>" (or "#0<letter>") and prints `value` over the field's
+// extent: the width is the extent after '#', the decimals the letters after '.'.
+MaskField NumericField(const std::string& lower, char letter, double value)
+{
+    MaskField field;
+    bool zeroFill = false;
+    field.start = lower.find(std::string("#") + letter);
+    if (field.start == std::string::npos)
+    {
+        field.start = lower.find(std::string("#0") + letter);
+        zeroFill = field.start != std::string::npos;
+    }
+    if (field.start == std::string::npos)
+        return field;
+    std::size_t end = field.start + 1 + (zeroFill ? 1 : 0);
+    int decimals = 0;
+    bool afterPoint = false;
+    while (end < lower.size() && (lower[end] == letter || lower[end] == '.'))
+    {
+        if (lower[end] == '.')
+            afterPoint = true;
+        else if (afterPoint)
+            ++decimals;
+        ++end;
+    }
+    field.length = end - field.start;
+    const int width = static_cast<int>(field.length) - 1;
+    field.text = FormatText(zeroFill ? "%0*.*lf" : "%*.*lf", width, decimals, value);
+    return field;
+}
+
+} // namespace
+
+void CRynexGeoFormat::Reset()
+{
+    type = TypeDms;
+    flags = 0;
+    mask = kDefaultMask;
+}
+
+CRynexGeoFormat::Parts CRynexGeoFormat::SplitAngle(double degrees, double secondsLimit) const
+{
+    Parts parts;
+    const double a = std::fabs(degrees);
+    parts.degrees = static_cast<std::int32_t>(std::floor(a));
+    const double f = (a - parts.degrees) * 60.0;
+    parts.minutes = static_cast<std::int32_t>(std::floor(f));
+    // Single precision keeps the carry of the stored layouts' seconds.
+    parts.seconds = static_cast<double>(static_cast<float>((f - parts.minutes) * 60.0));
+    if (parts.seconds >= secondsLimit)
+    {
+        ++parts.minutes;
+        parts.seconds = 0.0;
+    }
+    if (parts.minutes >= 60)
+    {
+        ++parts.degrees;
+        parts.minutes = 0;
+    }
+    if (flags & FlagLongitude)
+        parts.hemisphere = degrees >= 0 ? 'E' : 'W';
+    else
+        parts.hemisphere = degrees >= 0 ? 'N' : 'S';
+    return parts;
+}
+
+std::string CRynexGeoFormat::GetFixedMask() const
+{
+    const bool longitude = (flags & FlagLongitude) != 0;
+    const bool hemisphere = (flags & FlagNoHemisphere) == 0;
+    switch (type)
+    {
+    case TypeNmea: return std::string(longitude ? "%03d%010.7lf" : "%02d%010.7lf") + (hemisphere ? ",%c" : "");
+    case TypeDms: return std::string("%d;%02.2d;%08.5lf") + (hemisphere ? "%c" : "");
+    case TypeDmm: return std::string("%d;%010.7lf") + (hemisphere ? "%c" : "");
+    case TypeDdd: return "%.9lf";
+    case TypeUkooa: return std::string("%03.3d%02.2d%06.3lf") + (hemisphere ? "%c" : "");
+    case TypeVeripos: return std::string(longitude ? "%03.3d %09.6lf" : "%02.2d %09.6lf") + (hemisphere ? "%c" : "");
+    case TypeRadians: return "%.14f";
+    default: return {};
+    }
+}
+
+void CRynexGeoFormat::Format(std::string& target, double degrees) const
+{
+    const bool hemisphere = (flags & FlagNoHemisphere) == 0;
+    const bool longitude = (flags & FlagLongitude) != 0;
+    switch (type)
+    {
+    case TypeDdd:
+        target = FormatText("%.9lf", degrees);
+        return;
+    case TypeRadians:
+        target = FormatText("%.14f", degrees * kDegreesToRadians);
+        return;
+    case TypeNmea:
+    {
+        const Parts p = SplitAngle(degrees, 59.999997);
+        target = FormatText(longitude ? "%03d%010.7lf" : "%02d%010.7lf", p.degrees, p.DecimalMinutes());
+        if (hemisphere)
+            target += FormatText(",%c", p.hemisphere);
+        return;
+    }
+    case TypeDmm:
+    {
+        const Parts p = SplitAngle(degrees, 59.999997);
+        target = FormatText("%d;%010.7lf", p.degrees, p.DecimalMinutes());
+        break;
+    }
+    case TypeVeripos:
+    {
+        const Parts p = SplitAngle(degrees, 59.99997);
+        // "%0n.nd" prints as "%.nd"; the zero flag is redundant with the precision.
+        target = FormatText(longitude ? "%.3d %09.6lf" : "%.2d %09.6lf", p.degrees, p.DecimalMinutes());
+        break;
+    }
+    case TypeDms:
+    {
+        const Parts p = SplitAngle(degrees, 59.999995);
+        target = FormatText("%d;%.2d;%08.5lf", p.degrees, p.minutes, p.seconds);
+        break;
+    }
+    case TypeUkooa:
+    {
+        const Parts p = SplitAngle(degrees, 59.9995);
+        target = FormatText("%.3d%.2d%06.3lf", p.degrees, p.minutes, p.seconds);
+        break;
+    }
+    case TypeUserDefined:
+        target = FormatUserMask(degrees);
+        return;
+    default:
+        return;
+    }
+    if (hemisphere)
+        target += SplitAngle(degrees, 60.0).hemisphere;
+}
+
+std::string CRynexGeoFormat::FormatUserMask(double degrees) const
+{
+    const std::string lower = ToLower(mask);
+    enum class Unit { Degrees, Minutes, Seconds } unit = Unit::Seconds;
+    std::size_t point = lower.find("d.d");
+    if (point != std::string::npos)
+        unit = Unit::Degrees;
+    else if ((point = lower.find("m.m")) != std::string::npos)
+        unit = Unit::Minutes;
+    else
+        point = lower.find("s.s");
+    int decimals = 0;
+    if (point != std::string::npos)
+    {
+        const char letter = lower[point];
+        for (std::size_t i = point + 2; i < lower.size() && lower[i] == letter; ++i)
+            ++decimals;
+    }
+    const double half = std::pow(10.0, -decimals) / 2.0;
+    const double limit = unit == Unit::Degrees ? (1.0 - half) * 3600.0
+                         : unit == Unit::Minutes ? (1.0 - half) * 60.0
+                                                 : 59.0 + (1.0 - half);
+    const Parts p = SplitAngle(degrees, limit);
+
+    std::vector<MaskField> fields;
+    fields.push_back(NumericField(lower, 'd', unit == Unit::Degrees ? degrees : p.degrees));
+    if (unit != Unit::Degrees)
+        fields.push_back(NumericField(lower, 'm', unit == Unit::Minutes ? p.DecimalMinutes() : p.minutes));
+    if (unit == Unit::Seconds)
+        fields.push_back(NumericField(lower, 's', p.seconds));
+    MaskField hemisphere;
+    hemisphere.start = lower.find("#h");
+    hemisphere.length = 2;
+    hemisphere.text = std::string(1, p.hemisphere);
+    fields.push_back(hemisphere);
+
+    std::string out;
+    for (std::size_t i = 0; i < mask.size();)
+    {
+        const MaskField* at = nullptr;
+        for (const MaskField& field : fields)
+            if (field.start == i)
+                at = &field;
+        if (at)
+        {
+            out += at->text;
+            i += at->length;
+        }
+        else
+            out += mask[i++];
+    }
+    const std::string sign = degrees < 0 ? "-" : "+";
+    ReplaceAll(out, "#i", sign);
+    ReplaceAll(out, "#I", sign);
+    return out;
+}
+
+std::string CRynexGeoFormat::GetTypeShortName() const
+{
+    return GetGeoFormatTypeName(type, true);
+}
+
+std::string CRynexGeoFormat::GetTypeName() const
+{
+    return GetGeoFormatTypeName(type, false);
+}
+
+void CRynexGeoFormat::SetTypeByShortName(const std::string& text)
+{
+    type = TypeNone;
+    for (int t = 0; t < static_cast<int>(std::size(kTypeNames)); ++t)
+    {
+        if (EqualsNoCase(text, kTypeNames[t].shortName))
+        {
+            type = t;
+            return;
+        }
+    }
+}
+
+std::string GetGeoFormatTypeName(std::int32_t type, bool shortName)
+{
+    if (type < 0 || type >= static_cast<std::int32_t>(std::size(kTypeNames)))
+        return {};
+    return shortName ? kTypeNames[type].shortName : kTypeNames[type].longName;
+}

@@ -1,0 +1,143 @@
+#include "layout/LayoutText.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
+{
+    if (what.empty())
+        return;
+    std::size_t pos = 0;
+    while ((pos = text.find(what, pos)) != std::string::npos)
+    {
+        text.replace(pos, what.size(), with);
+        pos += with.size();
+    }
+}
+
+namespace
+{
+char AsciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+} // namespace
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
+}
+
+std::string ToUpper(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), AsciiUpper);
+    return result;
+}
+
+std::string ToLower(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), AsciiLower);
+    return result;
+}
+
+std::string Trim(std::string_view text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    return std::string(text.substr(first, last - first));
+}
+
+std::vector<std::string> SplitText(std::string_view text, char delimiter, bool skipEmpty)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true)
+    {
+        const std::size_t end = text.find(delimiter, start);
+        const std::string_view field = text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (!field.empty() || !skipEmpty)
+            fields.emplace_back(field);
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    return fields;
+}
+
+std::int32_t ReadInt(std::string_view text)
+{
+    const std::string copy(text);
+    errno = 0;
+    const long long value = std::strtoll(copy.c_str(), nullptr, 10);
+    return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+double ReadDouble(std::string_view text)
+{
+    const std::string copy(text);
+    return std::strtod(copy.c_str(), nullptr);
+}
+
+std::string TrimTrailingZeros(std::string text, int minDecimals)
+{
+    const std::size_t separator = text.rfind('.');
+    if (separator == std::string::npos)
+        return text;
+    std::size_t end = text.size();
+    while (end > separator + 1 && text[end - 1] == '0')
+        --end;
+    const std::size_t keep = separator + 1 + static_cast<std::size_t>(std::max(minDecimals, 0));
+    end = std::max(end, std::min(keep, text.size()));
+    if (end == separator + 1)
+        end = separator;
+    text.resize(end);
+    return text;
+}
+
+std::string BinaryDigits(std::uint32_t value)
+{
+    if (value == 0)
+        return "0";
+    std::string digits;
+    for (; value != 0; value >>= 1)
+        digits.insert(digits.begin(), static_cast<char>('0' + (value & 1)));
+    return digits;
+}
+
+std::string FormatText(const char* format, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (length < 0)
+        return {};
+    if (static_cast<std::size_t>(length) < sizeof buffer)
+        return std::string(buffer, static_cast<std::size_t>(length));
+    std::string result(static_cast<std::size_t>(length) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(result.data(), result.size(), format, args);
+    va_end(args);
+    result.resize(static_cast<std::size_t>(length));
+    return result;
+}
