@@ -1,0 +1,117 @@
+#pragma once
+// Walks records over a file list. Next() reads a record header and leaves the
+// file right behind it; the caller then reads the payload (ReadObject,
+// ReadPayload) or skips it (SkipPayload) before the following Next().
+
+#include "pointdata/genbin2/FileList.h"
+#include "pointdata/genbin2/IRecordInfoProvider.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace Kve::GenBin2 {
+
+class CFileIterator : public IRecordInfoProvider {
+public:
+    explicit CFileIterator(FileList* files) : files_(files) {}
+
+    RecordInfo GetRecordInfo() const override;
+    FileList* GetFileList() const override { return files_; }
+
+    virtual bool Reset() = 0;
+    virtual bool Next() = 0;
+    // Decodes the current record's payload into object through the file's
+    // descriptor.
+    virtual bool ReadObject(void* object);
+    virtual bool ReadPayload();
+    virtual bool SkipPayload();
+    virtual std::int32_t Count() = 0;
+
+    const RecordHeader& Header() const { return header_; }
+    std::uint32_t Offset() const { return offset_; }
+    std::uint32_t FileIndex() const { return fileIndex_; }
+    const std::vector<char>& Payload() const { return buffer_; }
+    std::uint32_t Delivered() const { return delivered_; }
+    std::int32_t Total() const { return total_; }
+
+protected:
+    std::uint32_t FileCount() const;
+    File* CurrentFile();
+
+    std::uint32_t offset_ = 0;
+    RecordHeader header_;
+    std::vector<char> buffer_;
+    FileList* files_;
+    std::uint32_t fileIndex_ = 0;
+    std::uint32_t delivered_ = 0;
+    std::int32_t total_ = 1;
+};
+
+// Every record of every file in file order, the index record and dead
+// records included; callers filter by slot or type.
+class CFileIteratorAll : public CFileIterator {
+public:
+    explicit CFileIteratorAll(FileList* files);
+    bool Reset() override;
+    bool Next() override;
+    std::int32_t Count() override;
+};
+
+// A chosen set of records: file index -> record offsets.
+class CFileIterateRequestedRecords : public CFileIteratorAll {
+public:
+    CFileIterateRequestedRecords(FileList* files,
+                                 std::map<std::uint32_t, std::vector<std::uint32_t>> requests);
+    bool Reset() override;
+    bool Next() override;
+
+private:
+    std::map<std::uint32_t, std::vector<std::uint32_t>> requests_;
+    std::map<std::uint32_t, std::vector<std::uint32_t>>::iterator cursor_;
+    std::size_t inList_ = 0;
+};
+
+// The records of one stream, across files in list order.
+class CFileIteratorStream : public CFileIterator {
+public:
+    CFileIteratorStream(FileList* files, std::uint32_t part1, std::uint32_t part2, std::uint32_t part3);
+    CFileIteratorStream(FileList* files, std::uint32_t slot);
+    void SelectStream(std::uint32_t part1, std::uint32_t part2, std::uint32_t part3);
+    void SelectStream(std::uint32_t slot);
+    bool Reset() override;
+    bool Next() override;
+    std::int32_t Count() override;
+
+private:
+    bool Deliver(File* f);
+
+    StreamEntry entry_;
+    std::uint32_t entryFile_ = 0;
+    std::uint64_t steps_ = 0;
+};
+
+// Several streams merged in file order: by file index, then by position.
+class CFileIteratorMultiStream : public CFileIterator {
+public:
+    CFileIteratorMultiStream(FileList* files, const std::vector<StreamKey>& keys);
+    CFileIteratorMultiStream(FileList* files, const std::vector<StreamEntry>& entries);
+    CFileIteratorMultiStream(FileList* files, std::uint32_t kind);
+    void SetStreams(const std::vector<StreamEntry>& entries);
+    bool Reset() override;
+    bool Next() override;
+    std::int32_t Count() override;
+
+private:
+    struct Cursor {
+        StreamEntry entry;
+        std::uint32_t fileIndex = 0;
+        RecordHeader header;
+        std::uint64_t steps = 0;
+    };
+    void PlaceFrom(Cursor& c, std::uint32_t firstFile);
+
+    std::vector<Cursor> cursors_;
+};
+
+} // namespace Kve::GenBin2

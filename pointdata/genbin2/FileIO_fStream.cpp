@@ -1,0 +1,134 @@
+#include "pointdata/genbin2/FileIO_fStream.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace Kve::GenBin2 {
+
+namespace {
+constexpr std::size_t kBufferSize = 0x4000;
+}
+
+FileIO_fStream::FileIO_fStream() : storage_(kBufferSize) {}
+
+FileIO_fStream::~FileIO_fStream() { Close(); }
+
+bool FileIO_fStream::Open(const std::string& path, bool readOnly, bool truncate, bool* existed)
+{
+    Close();
+    try {
+        std::error_code ec;
+        const bool there = std::filesystem::exists(path, ec);
+        if (existed)
+            *existed = there;
+        std::ios::openmode mode = std::ios::binary | std::ios::in;
+        if (!readOnly) {
+            mode |= std::ios::out;
+            if (!there || truncate)
+                mode |= std::ios::trunc;
+        }
+        auto buf = std::make_unique<std::filebuf>();
+        buf->pubsetbuf(storage_.data(), static_cast<std::streamsize>(storage_.size()));
+        if (!buf->open(path, mode)) {
+            path_.clear();
+            return false;
+        }
+        buf_ = std::move(buf);
+        readOnly_ = readOnly;
+        path_ = path;
+        last_ = LastOp::None;
+        atEof_ = false;
+        pos_ = 0;
+        return true;
+    } catch (const std::exception&) {
+        path_.clear();
+        return false;
+    }
+}
+
+void FileIO_fStream::Close()
+{
+    if (buf_) {
+        buf_->close();
+        buf_.reset();
+    }
+    atEof_ = false;
+    last_ = LastOp::None;
+}
+
+bool FileIO_fStream::IsOpen() const { return buf_ && buf_->is_open(); }
+
+std::uint32_t FileIO_fStream::Tell()
+{
+    return buf_ ? static_cast<std::uint32_t>(pos_) : 0;
+}
+
+std::uint32_t FileIO_fStream::Seek(std::int64_t offset, int whence)
+{
+    if (!buf_)
+        return 0;
+    atEof_ = false;
+    last_ = LastOp::None;
+    std::int64_t target;
+    switch (whence) {
+    case 0: target = offset; break;
+    case 1: target = static_cast<std::int64_t>(pos_) + offset; break;
+    case 2: {
+        const auto end = buf_->pubseekoff(0, std::ios::end, std::ios::in | std::ios::out);
+        target = static_cast<std::int64_t>(end) + offset;
+        break;
+    }
+    default: return Tell();
+    }
+    if (target >= 0) {
+        const auto got = buf_->pubseekpos(target, std::ios::in | std::ios::out);
+        if (got >= 0)
+            pos_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(got));
+    }
+    return Tell();
+}
+
+void FileIO_fStream::Reposition()
+{
+    buf_->pubseekpos(static_cast<std::streamoff>(pos_), std::ios::in | std::ios::out);
+}
+
+std::uint32_t FileIO_fStream::Read(void* data, std::uint32_t n)
+{
+    if (!buf_ || atEof_)
+        return 0;
+    if (!readOnly_ && last_ == LastOp::Write) {
+        buf_->pubsync();
+        Reposition();
+    }
+    const auto got = buf_->sgetn(static_cast<char*>(data), n);
+    last_ = LastOp::Read;
+    if (got > 0)
+        pos_ += static_cast<std::uint64_t>(got);
+    if (got < static_cast<std::streamsize>(n))
+        atEof_ = true;
+    return got < 0 ? 0 : static_cast<std::uint32_t>(got);
+}
+
+void FileIO_fStream::Write(const void* data, std::uint32_t n)
+{
+    if (!buf_ || readOnly_)
+        throw std::runtime_error("write to a file opened for reading: " + path_);
+    if (last_ == LastOp::Read)
+        Reposition();
+    const auto put = buf_->sputn(static_cast<const char*>(data), n);
+    last_ = LastOp::Write;
+    if (put > 0)
+        pos_ += static_cast<std::uint64_t>(put);
+    if (put != static_cast<std::streamsize>(n))
+        throw std::runtime_error("cannot write to " + path_);
+}
+
+void FileIO_fStream::Flush()
+{
+    if (buf_ && !readOnly_ && buf_->pubsync() != 0)
+        throw std::runtime_error("cannot flush " + path_);
+    last_ = LastOp::None;
+}
+
+} // namespace Kve::GenBin2

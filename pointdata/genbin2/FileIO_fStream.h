@@ -1,0 +1,43 @@
+#pragma once
+// Byte I/O over a standard-library file buffer with a 16 KiB buffer.
+
+#include "pointdata/genbin2/IFileIO.h"
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace Kve::GenBin2 {
+
+class FileIO_fStream : public IFileIO {
+public:
+    FileIO_fStream();
+    ~FileIO_fStream() override;
+
+    bool Open(const std::string& path, bool readOnly, bool truncate, bool* existed) override;
+    void Close() override;
+    bool IsOpen() const override;
+    std::string Path() const override { return path_; }
+    std::uint32_t Seek(std::int64_t offset, int whence) override;
+    std::uint32_t Tell() override;
+    void Write(const void* data, std::uint32_t n) override;
+    std::uint32_t Read(void* data, std::uint32_t n) override;
+    void Flush() override;
+
+private:
+    enum class LastOp { None, Read, Write };
+    // A file buffer may not switch between reading and writing without a
+    // positioning call in between.
+    void Reposition();
+
+    bool readOnly_ = true;
+    std::string path_;
+    std::unique_ptr<std::filebuf> buf_;
+    std::vector<char> storage_;
+    LastOp last_ = LastOp::None;
+    bool atEof_ = false;
+    // Tracked here: asking the buffer costs a system call.
+    std::uint64_t pos_ = 0;
+};
+
+} // namespace Kve::GenBin2

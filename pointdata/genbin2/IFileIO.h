@@ -1,0 +1,33 @@
+#pragma once
+// Byte I/O under a record file. Positions are byte offsets from the start of
+// the file; record files stay below 4 GiB, so they travel as 32-bit values.
+
+#include <cstdint>
+#include <string>
+
+namespace Kve::GenBin2 {
+
+class IFileIO {
+public:
+    virtual ~IFileIO() = default;
+
+    // *existed (may be null) tells whether the file was there before.
+    virtual bool Open(const std::string& path, bool readOnly, bool truncate, bool* existed) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // Path of the last successful open; kept after Close.
+    virtual std::string Path() const = 0;
+    // whence: 0 from the start, 1 from the current position, 2 from the end.
+    // Returns the new position.
+    virtual std::uint32_t Seek(std::int64_t offset, int whence) = 0;
+    virtual void Rewind() { Seek(0, 0); }
+    virtual void SeekEnd() { Seek(0, 2); }
+    virtual std::uint32_t Tell() = 0;
+    // Throws std::runtime_error when the bytes cannot be written.
+    virtual void Write(const void* data, std::uint32_t n) = 0;
+    // Returns the number of bytes read.
+    virtual std::uint32_t Read(void* data, std::uint32_t n) = 0;
+    virtual void Flush() = 0;
+};
+
+} // namespace Kve::GenBin2

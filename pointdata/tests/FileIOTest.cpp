@@ -1,0 +1,143 @@
+// The three byte I/O back-ends behave alike where callers rely on it.
+
+#include "pointdata/genbin2/FileIO_Std.h"
+#include "pointdata/genbin2/FileIO_fStream.h"
+#include "pointdata/genbin2/FileIO_mapped.h"
+#include "pointdata/tests/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Kve::GenBin2;
+using PointDataTest::ReadAll;
+using PointDataTest::TempDir;
+using PointDataTest::WriteAll;
+
+namespace {
+
+std::unique_ptr<IFileIO> MakeWritable(int kind)
+{
+    if (kind == 0)
+        return std::make_unique<FileIO_fStream>();
+    return std::make_unique<FileIO_Std>();
+}
+
+class WritableIO : public ::testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(WritableIO, SwitchesBetweenReadingAndWritingWithoutLosingBytes)
+{
+    TempDir dir;
+    auto io = MakeWritable(GetParam());
+    bool existed = true;
+    ASSERT_TRUE(io->Open(dir.File("a.bin"), false, false, &existed));
+    EXPECT_FALSE(existed);
+    io->Write("0123456789", 10);
+    io->Seek(2, 0);
+    char two[2];
+    ASSERT_EQ(io->Read(two, 2), 2u);
+    EXPECT_EQ(std::string(two, 2), "23");
+    io->Write("xy", 2); // lands where the read stopped
+    EXPECT_EQ(io->Tell(), 6u);
+    io->Seek(0, 2);
+    io->Write("AB", 2);
+    io->Seek(-3, 1); // a relative -1..-n seek moves like any other
+    EXPECT_EQ(io->Tell(), 9u);
+    io->Seek(-1, 1);
+    EXPECT_EQ(io->Tell(), 8u);
+    char rest[4];
+    ASSERT_EQ(io->Read(rest, 4), 4u);
+    EXPECT_EQ(std::string(rest, 4), "89AB");
+    EXPECT_EQ(io->Read(rest, 1), 0u);
+    io->Close();
+    const auto bytes = ReadAll(dir.File("a.bin"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0123xy6789AB");
+}
+
+TEST_P(WritableIO, KeepsOrEmptiesAnExistingFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("b.bin");
+    WriteAll(path, {'a', 'b', 'c'});
+    auto io = MakeWritable(GetParam());
+    bool existed = false;
+    ASSERT_TRUE(io->Open(path, false, false, &existed));
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(io->Seek(0, 2), 3u);
+    io->Close();
+    ASSERT_TRUE(io->Open(path, false, true, &existed));
+    EXPECT_EQ(io->Seek(0, 2), 0u);
+    io->Close();
+    EXPECT_TRUE(ReadAll(path).empty());
+    EXPECT_FALSE(io->Open(dir.File("missing"), true, false, nullptr));
+}
+
+TEST_P(WritableIO, ShortSeeksBackInsideTheBufferReachTheFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("c.bin");
+    auto io = MakeWritable(GetParam());
+    ASSERT_TRUE(io->Open(path, false, false, nullptr));
+    std::vector<char> hundred(100);
+    for (int i = 0; i < 100; ++i)
+        hundred[i] = static_cast<char>(i);
+    io->Write(hundred.data(), 100);
+    io->Seek(-90, 1);
+    io->Write("\xAA\xAA\xAA\xAA\xAA", 5);
+    io->Flush();
+    auto expected = hundred;
+    std::fill(expected.begin() + 10, expected.begin() + 15, '\xAA');
+    EXPECT_EQ(ReadAll(path), expected);
+    io->Close();
+}
+
+TEST_P(WritableIO, LargeWritesAndReadsCrossManyBuffers)
+{
+    TempDir dir;
+    auto io = MakeWritable(GetParam());
+    ASSERT_TRUE(io->Open(dir.File("d.bin"), false, false, nullptr));
+    std::vector<char> big(300000);
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + i / 251);
+    io->Write(big.data(), static_cast<std::uint32_t>(big.size()));
+    // patch 4 bytes far back, as record linking does
+    io->Seek(1000, 0);
+    io->Write("LINK", 4);
+    std::copy_n("LINK", 4, big.begin() + 1000);
+    io->Seek(0, 0);
+    std::vector<char> back(big.size());
+    ASSERT_EQ(io->Read(back.data(), static_cast<std::uint32_t>(back.size())), big.size());
+    EXPECT_EQ(back, big);
+    io->Close();
+    EXPECT_EQ(ReadAll(dir.File("d.bin")), big);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, WritableIO, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "fstream" : "stdio"; });
+
+TEST(FileIOMapped, ClampsSeeksAndRefusesShortReadsAndWritingOpens)
+{
+    TempDir dir;
+    const std::string path = dir.File("m.bin");
+    WriteAll(path, {'a', 'b', 'c'});
+    FileIO_mapped io;
+    EXPECT_FALSE(io.Open(path, false, false, nullptr));
+    EXPECT_FALSE(io.Open(path, true, true, nullptr));
+    EXPECT_FALSE(io.Open(dir.File("none"), true, false, nullptr));
+    ASSERT_TRUE(io.Open(path, true, false, nullptr));
+    EXPECT_EQ(io.Seek(5, 1), 3u);
+    EXPECT_EQ(io.Seek(-9, 1), 0u);
+    io.Seek(2, 0);
+    char buf[2];
+    EXPECT_EQ(io.Read(buf, 2), 0u);
+    EXPECT_EQ(io.Tell(), 2u);
+    EXPECT_EQ(io.Read(buf, 1), 1u);
+    EXPECT_EQ(buf[0], 'c');
+
+    WriteAll(dir.File("empty"), {});
+    FileIO_mapped empty;
+    ASSERT_TRUE(empty.Open(dir.File("empty"), true, false, nullptr));
+    EXPECT_EQ(empty.Read(buf, 1), 0u);
+}
