@@ -1,0 +1,227 @@
+// Great circles and rhumb lines against GeographicLib on a sphere whose
+// arc minute is one nautical mile; Fresnel integrals and the clothoid
+// motion against numerical integration.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/FresnelIntegrals.h"
+#include "geometry/GreatCircle.h"
+#include "geometry/RhumbLine.h"
+#include "geometry/VesselMotion.h"
+
+namespace
+{
+// Radius in nautical miles of a sphere with 21600 nautical miles round.
+const char* Sphere = "-e 3437.7467707849396 0 -p 12";
+
+std::vector<std::vector<double>> RunOracle(const std::string& tool, const std::string& args,
+                                           const std::vector<std::vector<double>>& rows)
+{
+    std::string path = testing::TempDir() + "/kve_oracle_input.txt";
+    {
+        std::ofstream in(path);
+        in.precision(17);
+        for (const auto& r : rows) {
+            for (double v : r)
+                in << v << ' ';
+            in << '\n';
+        }
+    }
+    std::string cmd = "/usr/bin/" + tool + " " + args + " < " + path;
+    FILE* p = popen(cmd.c_str(), "r");
+    std::vector<std::vector<double>> out;
+    if (!p)
+        return out;
+    char line[512];
+    while (fgets(line, sizeof line, p)) {
+        std::istringstream s(line);
+        std::vector<double> v;
+        double x;
+        while (s >> x)
+            v.push_back(x);
+        out.push_back(v);
+    }
+    pclose(p);
+    return out;
+}
+
+bool HaveTool(const char* tool) { return std::ifstream(std::string("/usr/bin/") + tool).good(); }
+
+double AngleGap(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
+
+struct RandomCases {
+    std::vector<std::vector<double>> pairs; // lat1 lon1 lat2 lon2
+    std::vector<std::vector<double>> directs; // lat lon course distance
+    RandomCases()
+    {
+        std::mt19937 rng(2024);
+        std::uniform_real_distribution<double> lat(-80, 80), lon(-180, 180), course(0, 360),
+            dist(1, 5000);
+        for (int i = 0; i < 300; ++i) {
+            pairs.push_back({lat(rng), lon(rng), lat(rng), lon(rng)});
+            directs.push_back({lat(rng), lon(rng), course(rng), dist(rng)});
+        }
+    }
+};
+} // namespace
+
+TEST(SphereNavigation, GreatCirclesAgreeWithGeodSolve)
+{
+    if (!HaveTool("GeodSolve"))
+        GTEST_SKIP() << "GeodSolve not installed";
+    RandomCases cases;
+    auto inverse = RunOracle("GeodSolve", std::string(Sphere) + " -i", cases.pairs);
+    auto direct = RunOracle("GeodSolve", Sphere, cases.directs);
+    ASSERT_EQ(inverse.size(), cases.pairs.size());
+    ASSERT_EQ(direct.size(), cases.directs.size());
+    for (size_t i = 0; i < cases.pairs.size(); ++i) {
+        const auto& p = cases.pairs[i];
+        double d, c, c2;
+        GreatCircleCourses(p[0], p[1], p[2], p[3], &d, &c, &c2);
+        EXPECT_NEAR(d, inverse[i][2], 1e-6) << i;
+        EXPECT_LT(AngleGap(c, inverse[i][0]), 1e-7) << i;
+        EXPECT_LT(AngleGap(c2, inverse[i][1]), 1e-7) << i;
+        const auto& q = cases.directs[i];
+        double lat2, lon2, fc;
+        GreatCircleDestination(q[0], q[1], q[2], q[3], &lat2, &lon2, &fc);
+        EXPECT_NEAR(lat2, direct[i][0], 1e-9) << i;
+        EXPECT_LT(AngleGap(lon2, direct[i][1]), 1e-9) << i;
+        EXPECT_LT(AngleGap(fc, direct[i][2]), 1e-7) << i;
+    }
+}
+
+TEST(SphereNavigation, RhumbLinesAgreeWithRhumbSolve)
+{
+    if (!HaveTool("RhumbSolve"))
+        GTEST_SKIP() << "RhumbSolve not installed";
+    RandomCases cases;
+    auto inverse = RunOracle("RhumbSolve", std::string(Sphere) + " -i", cases.pairs);
+    auto direct = RunOracle("RhumbSolve", Sphere, cases.directs);
+    ASSERT_EQ(inverse.size(), cases.pairs.size());
+    for (size_t i = 0; i < cases.pairs.size(); ++i) {
+        const auto& p = cases.pairs[i];
+        double d, c;
+        EXPECT_TRUE(RhumbLineInverse(p[0], p[1], p[2], p[3], &d, &c));
+        EXPECT_NEAR(d, inverse[i][1], 1e-6 * std::max(1.0, d)) << i;
+        EXPECT_LT(AngleGap(c, inverse[i][0]), 1e-7) << i;
+        const auto& q = cases.directs[i];
+        double lat2 = 0, lon2 = 0;
+        if (!RhumbLineDestination(q[0], q[1], q[2], q[3], &lat2, &lon2))
+            continue; // passed a pole: the great-circle fallback differs by design
+        EXPECT_NEAR(lat2, direct[i][0], 1e-9) << i;
+        EXPECT_LT(AngleGap(lon2, direct[i][1]), 1e-7) << i;
+    }
+}
+
+TEST(SphereNavigation, SpecialCases)
+{
+    double d, c, lat, lon, fc;
+    GreatCircleInverse(0, 0, 0, 1, &d, &c);
+    EXPECT_NEAR(d, 60, 1e-9);
+    EXPECT_NEAR(c, 90, 1e-12);
+    GreatCircleInverse(0, 0, 1, 0, &d, &c);
+    EXPECT_NEAR(d, 60, 1e-9);
+    EXPECT_EQ(c, 0);
+    GreatCircleInverse(5, 5, 5, 5, &d, &c);
+    EXPECT_EQ(d, 0);
+    GreatCircleDestination(0, 0, 90, 60, &lat, &lon, &fc);
+    EXPECT_NEAR(lon, 1, 1e-12);
+    EXPECT_NEAR(fc, 90, 1e-12);
+    GreatCircleDestination(89, 30, 0, 60, &lat, &lon, &fc);
+    EXPECT_EQ(lon, 30);
+    EXPECT_EQ(fc, 180);
+    EXPECT_TRUE(RhumbLineInverse(10, 20, 10, 21, &d, &c));
+    EXPECT_EQ(c, 90);
+    EXPECT_NEAR(d, 60 * std::cos(10 * M_PI / 180), 1e-12);
+    EXPECT_FALSE(RhumbLineDestination(89.999999995, 0, 0, 1, &lat, &lon));
+    double cross, along;
+    CrossTrackDistance(0, 0, 10, 0, 5, 0.1, &cross, &along);
+    EXPECT_GT(cross, 0);
+    CrossTrackDistance(0, 0, 10, 0, -1, 0, &cross, &along);
+    EXPECT_LT(along, 0);
+    EXPECT_TRUE(RhumbCrossTrack(0, 0, 1, 1, 1, 0, &cross, &along));
+    EXPECT_LT(cross, 0); // north of a north-east line lies to the left
+    EXPECT_TRUE(GreatCircleIntersection(0, 0, 0, 0, 10, 0, &lat, &lon));
+    EXPECT_NEAR(lat, 90, 1e-9);
+    EXPECT_FALSE(GreatCircleIntersection(0, 0, 30, 0, 0, 60, &lat, &lon));
+    EXPECT_EQ(lat, 0);
+    EXPECT_TRUE(IsWithinAngle(350, 10, 30));
+    EXPECT_FALSE(IsWithinAngle(0, 180, 180));
+    double range, time;
+    BowCrossingRange(0, 0, -0.001, 0, 10, 0, 0, 0.1, 10, 0, &range, &time);
+    EXPECT_EQ(time, -1);
+    EXPECT_EQ(range, 0);
+}
+
+TEST(SphereNavigation, TurnsAndClosestApproach)
+{
+    // A target 6 NM north, own vessel heading north: closest approach at it.
+    double d, t, lat, lon;
+    ClosestApproachToPoint(0, 0, 12, 0, 0.1, 0, &d, &t, &lat, &lon);
+    EXPECT_NEAR(d, 0, 1e-9);
+    EXPECT_NEAR(t, 1800, 1e-6);
+    // Half a full right turn at 3 degrees a minute brings the vessel round
+    // to the south, two turn radii east of the start.
+    double h, clat, clon;
+    PredictTurn(3600, 0, 0, 0, 0, 6, 3, &lat, &lon, &h, &clat, &clon);
+    double radius = 6 * 360 / (0.05 * 2 * M_PI * 3600);
+    EXPECT_NEAR(h, 180, 1e-9);
+    EXPECT_NEAR(lon * 60, 2 * radius, 1e-6);
+    EXPECT_NEAR(lat, 0, 1e-9);
+}
+
+TEST(FresnelIntegrals, MatchNumericalIntegration)
+{
+    for (double x : {0.0, 0.3, 1.0, 1.59, 1.61, 2.5, 4.0, 9.0, -2.5}) {
+        // Simpson's rule over [0, x].
+        const int n = 20000;
+        double h = x / n, c = 0, s = 0;
+        for (int i = 0; i <= n; ++i) {
+            double t = i * h, w = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
+            c += w * std::cos(M_PI * t * t / 2);
+            s += w * std::sin(M_PI * t * t / 2);
+        }
+        double C, S;
+        FresnelIntegrals(x, &C, &S);
+        EXPECT_NEAR(C, c * h / 3, 5e-8) << x;
+        EXPECT_NEAR(S, s * h / 3, 5e-8) << x;
+    }
+}
+
+TEST(VesselMotion, ClothoidMatchesIntegratedVelocity)
+{
+    struct { double u, v, w, a, b, c; } table[] = {
+        {5, 0.5, 0, 0.1, 0.02, 0},       // straight with accelerations
+        {5, 0.5, 0.01, 0.1, -0.02, 0},   // steady turn
+        {5, 0.2, 0.002, 0.05, 0.01, 4e-4}, // clothoid to the right
+        {4, -0.3, 0.02, 0, 0.01, -5e-4},  // clothoid unwinding
+    };
+    const double t = 60, psi0 = 0.4;
+    for (const auto& k : table) {
+        double north = 0, east = 0;
+        const int n = 6000;
+        for (int i = 0; i <= n; ++i) {
+            double tau = t * i / n, w = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
+            double psi = psi0 + k.w * tau + k.c * tau * tau / 2;
+            double u = k.u + k.a * tau, v = k.v + k.b * tau;
+            east += w * (u * std::sin(psi) + v * std::cos(psi));
+            north += w * (u * std::cos(psi) - v * std::sin(psi));
+        }
+        north *= t / n / 3;
+        east *= t / n / 3;
+        double lat = 0, lon = 0, heading = psi0, u = k.u, v = k.v, w = k.w;
+        PredictClothoidMotion(t, &lat, &lon, &heading, &u, &v, &w, k.a, k.b, k.c);
+        EXPECT_NEAR(lat * 60 * 1852, north, 0.01) << k.w << " " << k.c;
+        EXPECT_NEAR(lon * 60 * 1852, east, 0.01) << k.w << " " << k.c;
+        EXPECT_NEAR(heading, psi0 + k.w * t + k.c * t * t / 2, 1e-12);
+        EXPECT_NEAR(u, k.u + k.a * t, 1e-12);
+    }
+}
