@@ -1,0 +1,372 @@
+#include "geodesy/legacy_projections/ProjTM.h"
+
+#include "geodesy/legacy_projections/LatitudeFunctions.h"
+#include "geodesy/legacy_projections/sEllipsoid.h"
+
+#include <cmath>
+
+using namespace LegacyGeodesy;
+
+namespace
+{
+constexpr double kHalfPi = kPi / 2;
+
+// Points more than a right angle from the central meridian are reflected
+// onto the other side of the sphere instead of being refused.
+bool ReflectLongitude(double& dLambda)
+{
+    if (std::fabs(dLambda) <= kHalfPi)
+        return false;
+    dLambda = dLambda >= 0 ? kPi - dLambda : -kPi - dLambda;
+    return true;
+}
+
+double ReflectBack(double dLambda) { return (dLambda >= 0 ? kPi : -kPi) - dLambda; }
+
+bool NorthernVariant(int variant) { return variant == 1 || variant == 3; }
+
+struct RedfearnTerms
+{
+    double dLambda, t2, psi, theta;
+    bool beyond;
+};
+
+RedfearnTerms Redfearn(const sEllipsoid& ell, double phi, double lambda, double lambda0)
+{
+    RedfearnTerms r{};
+    r.dLambda = LongitudeDifference(lambda, lambda0);
+    r.beyond = ReflectLongitude(r.dLambda);
+    const double t = std::tan(phi), c = std::cos(phi);
+    r.t2 = t * t;
+    r.psi = 1 + ell.secondEccentricity2 * c * c;
+    r.theta = c * c * r.dLambda * r.dLambda;
+    return r;
+}
+} // namespace
+
+ProjTM::ProjTM(sEllipsoid* ellipsoid) : CProjection(ellipsoid)
+{
+    const double a = ellipsoid->semiMajor;
+    const double f = 1 - std::sqrt(1 - ellipsoid->eccentricity2);
+    const double f2 = f * f, f3 = f2 * f;
+    m_e = std::sqrt(ellipsoid->eccentricity2);
+    m_A = a * (1 - f / 2 + f2 / 16 + f3 / 32);
+    m_c1 = a * (f / 4 - f2 / 6 - 11 * f3 / 384);
+    m_c2 = a * (13 * f2 / 192 - 79 * f3 / 1920);
+    m_c3 = a * 61 * f3 / 1920;
+    m_h1 = f / 4 - f2 / 24 - 43 * f3 / 768;
+    m_h2 = f2 / 192 + 13 * f3 / 960;
+    m_h3 = 17 * f3 / 3840;
+}
+
+std::string ProjTM::GetName() const
+{
+    switch (variant)
+    {
+    case 1: return "Universal Transverse Mercator (North Hemisphere)";
+    case 2: return "Universal Transverse Mercator (South Hemisphere)";
+    case 3: return "Transverse Mercator (North Orientated)";
+    case 4: return "Transverse Mercator (South Orientated)";
+    default: return "Transverse Mercator";
+    }
+}
+
+int ProjTM::GetZone() const { return UtmZoneOfMeridian(longitudeOfOrigin * kRadToDeg); }
+
+void ProjTM::TMSeries(double phi, double dLambda, double& n, double& e) const
+{
+    const bool beyond = ReflectLongitude(dLambda);
+    const double chi = std::fabs(phi) < 1e-8 ? phi : ConformalLatitude(phi, m_e);
+    const double s = chi >= 0 ? 1.0 : -1.0;
+    const double cosChi = std::cos(std::fabs(chi));
+    double xi = std::atan(s * std::tan(std::fabs(chi)) / std::cos(dLambda));
+    const double q = cosChi * std::sin(dLambda);
+    const double eta = 0.5 * std::log((1 + q) / (1 - q));
+    if (beyond && std::fabs(xi) <= kPoleLatitude)
+        xi = (xi >= 0 || NorthernVariant(variant)) ? kPi - xi : -kPi - xi;
+    n = m_A * xi + m_c1 * std::sin(2 * xi) * std::cosh(2 * eta) +
+        m_c2 * std::sin(4 * xi) * std::cosh(4 * eta) + m_c3 * std::sin(6 * xi) * std::cosh(6 * eta);
+    e = m_A * eta + m_c1 * std::cos(2 * xi) * std::sinh(2 * eta) +
+        m_c2 * std::cos(4 * xi) * std::sinh(4 * eta) + m_c3 * std::cos(6 * xi) * std::sinh(6 * eta);
+}
+
+void ProjTM::SetUp()
+{
+    if (variant == 4)
+    {
+        falseEasting = -falseEasting;
+        falseNorthing = -falseNorthing;
+    }
+    double e = 0;
+    m_M0 = 0;
+    if (latitudeOfOrigin != 0)
+        TMSeries(latitudeOfOrigin, 0, m_M0, e);
+}
+
+void ProjTM::Forward(const sGeoPoint& in, sGridPoint& out) const
+{
+    double n = 0, e = 0;
+    TMSeries(in.latitude, LongitudeDifference(in.longitude, longitudeOfOrigin), n, e);
+    double northing = (n - m_M0) * scaleFactor + falseNorthing;
+    double easting = e * scaleFactor + falseEasting;
+    if (variant == 4)
+        northing = -northing, easting = -easting;
+    FinishForward(in, out, northing, easting);
+}
+
+void ProjTM::Inverse(const sGridPoint& in, sGeoPoint& out) const
+{
+    sGridPoint p(in);
+    CorrectInverse(p);
+    const double n = variant == 4 ? -p.northing : p.northing;
+    const double e = variant == 4 ? -p.easting : p.easting;
+    const double x = (n - falseNorthing) / scaleFactor + m_M0;
+    const double y = (e - falseEasting) / scaleFactor;
+    const double xi0 = x / m_A, eta0 = y / m_A;
+    const double xi = xi0 - m_h1 * std::sin(2 * xi0) * std::cosh(2 * eta0) -
+                      m_h2 * std::sin(4 * xi0) * std::cosh(4 * eta0) -
+                      m_h3 * std::sin(6 * xi0) * std::cosh(6 * eta0);
+    const double eta = eta0 - m_h1 * std::cos(2 * xi0) * std::sinh(2 * eta0) -
+                       m_h2 * std::cos(4 * xi0) * std::sinh(4 * eta0) -
+                       m_h3 * std::cos(6 * xi0) * std::sinh(6 * eta0);
+    const bool beyond = std::fabs(xi) > kHalfPi;
+    const double s = std::sinh(eta);
+    const double lambdaPrime = std::atan(s / std::cos(xi));
+    const double chi = std::atan(std::sin(xi) /
+                                 (s * std::sin(lambdaPrime) + std::cos(xi) * std::cos(lambdaPrime)));
+    out.latitude = InverseConformalLatitude(chi, m_e);
+    const double dLambda = beyond ? ReflectBack(lambdaPrime) : lambdaPrime;
+    out.longitude = NormalizeLongitude(longitudeOfOrigin + dLambda);
+    out.height = in.height;
+}
+
+double ProjTM::Convergence(const sGeoPoint& point) const
+{
+    const RedfearnTerms r = Redfearn(*Ellipsoid(), point.latitude, point.longitude,
+                                     longitudeOfOrigin);
+    const double psi = r.psi, t2 = r.t2, th = r.theta;
+    const double psi2 = psi * psi, psi3 = psi2 * psi, psi4 = psi3 * psi;
+    double gamma = std::fabs(
+        std::sin(point.latitude) * r.dLambda *
+        (1 + th * ((2 * psi - 1) * psi / 3 +
+                   th * ((psi4 * (11 - 24 * t2) - psi3 * (11 - 36 * t2) + psi2 * (2 - 14 * t2) +
+                          psi * t2) / 15 +
+                         th * (17 - 26 * t2 + 2 * t2 * t2) / 315))));
+    if (gamma > kPi)
+        gamma = 2 * kPi - gamma;
+    if (r.beyond)
+        gamma = kPi - gamma;
+    return ((r.dLambda < 0) != (point.latitude < 0)) ? -gamma : gamma;
+}
+
+double ProjTM::PointScale(const sGeoPoint& point) const
+{
+    const RedfearnTerms r = Redfearn(*Ellipsoid(), point.latitude, point.longitude,
+                                     longitudeOfOrigin);
+    const double psi = r.psi, t2 = r.t2, th = r.theta;
+    const double psi2 = psi * psi, psi3 = psi2 * psi;
+    return scaleFactor *
+           (1 + th * (psi / 2 +
+                      th * ((4 * psi3 * (1 - 6 * t2) + psi2 * (1 + 24 * t2) - 4 * psi * t2) / 24 +
+                            th * (61 - 148 * t2 + 16 * t2 * t2) / 720)));
+}
+
+// --- Cassini-Soldner -------------------------------------------------------
+
+ProjCassini::ProjCassini(sEllipsoid* ellipsoid) : ProjTM(ellipsoid)
+{
+    const double a = ellipsoid->semiMajor;
+    const double e2 = ellipsoid->eccentricity2, e4 = e2 * e2, e6 = e4 * e2;
+    m_A = a * (1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256);
+    m_c1 = a * (-3 * e2 / 8 - 3 * e4 / 32 - 45 * e6 / 1024);
+    m_c2 = a * (15 * e4 / 256 + 45 * e6 / 1024);
+    m_c3 = a * (-35 * e6 / 3072);
+    const double r = std::sqrt(1 - e2);
+    const double e1 = (1 - r) / (1 + r);
+    const double e1_2 = e1 * e1, e1_3 = e1_2 * e1, e1_4 = e1_3 * e1, e1_5 = e1_4 * e1;
+    m_h1 = 3 * e1 / 2 - 27 * e1_3 / 32 + 269 * e1_5 / 512;
+    m_h2 = 21 * e1_2 / 16 - 55 * e1_4 / 32;
+    m_h3 = 151 * e1_3 / 96 - 417 * e1_5 / 128;
+    m_h4 = 1097 * e1_4 / 512;
+    m_M0 = 0;
+}
+
+double ProjCassini::MeridianArc(double phi) const
+{
+    return m_A * phi + m_c1 * std::sin(2 * phi) + m_c2 * std::sin(4 * phi) +
+           m_c3 * std::sin(6 * phi);
+}
+
+void ProjCassini::SetUp()
+{
+    m_M0 = latitudeOfOrigin == 0 ? 0 : MeridianArc(latitudeOfOrigin);
+    variant = latitudeOfOrigin >= 0 ? 1 : 2;
+}
+
+void ProjCassini::Forward(const sGeoPoint& in, sGridPoint& out) const
+{
+    double phi = in.latitude;
+    double dLambda = LongitudeDifference(in.longitude, longitudeOfOrigin);
+    if (ReflectLongitude(dLambda) && std::fabs(phi) <= kPoleLatitude)
+        phi = (phi >= 0 || NorthernVariant(variant)) ? kPi - phi : -kPi - phi;
+    const double tanPhi = std::tan(phi), cosPhi = std::cos(phi);
+    const double t = tanPhi * tanPhi;
+    const double c = Ellipsoid()->secondEccentricity2 * cosPhi * cosPhi;
+    const double a = dLambda * cosPhi;
+    const double nu = Ellipsoid()->PrimeVerticalRadius(std::sin(phi));
+    const double a2 = a * a, a3 = a2 * a, a4 = a2 * a2, a5 = a4 * a;
+    const double northing =
+        falseNorthing + scaleFactor * (MeridianArc(phi) - m_M0 +
+                                       nu * tanPhi * (a2 / 2 + (5 - t + 6 * c) * a4 / 24));
+    const double easting =
+        falseEasting + scaleFactor * nu * (a - t * a3 / 6 - (8 - t + 8 * c) * t * a5 / 120);
+    FinishForward(in, out, northing, easting);
+}
+
+void ProjCassini::Inverse(const sGridPoint& in, sGeoPoint& out) const
+{
+    sGridPoint p(in);
+    CorrectInverse(p);
+    const double m1 = (p.northing - falseNorthing) / scaleFactor + m_M0;
+    const double dPrime = (p.easting - falseEasting) / scaleFactor;
+    const double mu = m1 / m_A;
+    const double phi1 = mu + m_h1 * std::sin(2 * mu) + m_h2 * std::sin(4 * mu) +
+                        m_h3 * std::sin(6 * mu) + m_h4 * std::sin(8 * mu);
+    const bool beyond = std::fabs(phi1) > kHalfPi;
+    const double tan1 = std::tan(phi1), t1 = tan1 * tan1;
+    const double nu1 = Ellipsoid()->PrimeVerticalRadius(std::sin(phi1));
+    const double rho1 = Ellipsoid()->MeridianRadius(std::sin(phi1));
+    const double d = dPrime / nu1;
+    const double d2 = d * d, d3 = d2 * d, d4 = d2 * d2, d5 = d4 * d;
+    out.latitude = phi1 - (nu1 * tan1 / rho1) * (d2 / 2 - (1 + 3 * t1) * d4 / 24);
+    double dLambda = (d - t1 * d3 / 3 + (1 + 3 * t1) * t1 * d5 / 15) / std::cos(phi1);
+    if (beyond)
+        dLambda = ReflectBack(dLambda);
+    out.longitude = NormalizeLongitude(longitudeOfOrigin + dLambda);
+    out.height = in.height;
+}
+
+double ProjCassini::Convergence(const sGeoPoint& point) const
+{
+    return CProjection::Convergence(point);
+}
+
+double ProjCassini::PointScale(const sGeoPoint& point) const
+{
+    return CProjection::PointScale(point);
+}
+
+// --- American polyconic ----------------------------------------------------
+
+ProjPolyconic::ProjPolyconic(sEllipsoid* ellipsoid) : ProjTM(ellipsoid)
+{
+    const double e2 = ellipsoid->eccentricity2, e4 = e2 * e2, e6 = e4 * e2;
+    m_A = 1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256;
+    m_c1 = -3 * e2 / 8 - 3 * e4 / 32 - 45 * e6 / 1024;
+    m_c2 = 15 * e4 / 256 + 45 * e6 / 1024;
+    m_c3 = -35 * e6 / 3072;
+    m_h1 = 2 * m_c1;
+    m_h2 = 4 * m_c2;
+    m_h3 = 6 * m_c3;
+    m_h4 = 0;
+    m_M0 = 0;
+}
+
+double ProjPolyconic::ArcOverA(double phi) const
+{
+    return m_A * phi + m_c1 * std::sin(2 * phi) + m_c2 * std::sin(4 * phi) +
+           m_c3 * std::sin(6 * phi);
+}
+
+double ProjPolyconic::ArcDerivativeOverA(double phi) const
+{
+    return m_A + m_h1 * std::cos(2 * phi) + m_h2 * std::cos(4 * phi) + m_h3 * std::cos(6 * phi);
+}
+
+void ProjPolyconic::SetUp()
+{
+    m_M0 = latitudeOfOrigin == 0 ? 0 : Ellipsoid()->semiMajor * ArcOverA(latitudeOfOrigin);
+    variant = latitudeOfOrigin >= 0 ? 1 : 2;
+}
+
+void ProjPolyconic::Forward(const sGeoPoint& in, sGridPoint& out) const
+{
+    const double a = Ellipsoid()->semiMajor;
+    double phi = in.latitude;
+    double dLambda = LongitudeDifference(in.longitude, longitudeOfOrigin);
+    double n = 0, e = 0;
+    if (std::fabs(phi) <= kTolerance)
+    {
+        e = a * dLambda;
+    }
+    else
+    {
+        if (ReflectLongitude(dLambda) && std::fabs(phi) <= kPoleLatitude)
+            phi = (phi >= 0 || NorthernVariant(variant)) ? kPi - phi : -kPi - phi;
+        const double l = dLambda * std::sin(phi);
+        const double nuCot = Ellipsoid()->PrimeVerticalRadius(std::sin(phi)) / std::tan(phi);
+        e = nuCot * std::sin(l);
+        n = a * ArcOverA(phi) + nuCot * (1 - std::cos(l));
+    }
+    FinishForward(in, out, (n - m_M0) * scaleFactor + falseNorthing,
+                  e * scaleFactor + falseEasting);
+}
+
+void ProjPolyconic::Inverse(const sGridPoint& in, sGeoPoint& out) const
+{
+    sGridPoint p(in);
+    CorrectInverse(p);
+    const double a = Ellipsoid()->semiMajor, e2 = Ellipsoid()->eccentricity2;
+    const double x = (p.northing - falseNorthing) / scaleFactor + m_M0;
+    const double y = (p.easting - falseEasting) / scaleFactor;
+    double phi = 0, dLambda = y / a;
+    if (std::fabs(x) > 1e-4)
+    {
+        const double aa = x / a, b = (y / a) * (y / a) + aa * aa;
+        phi = aa;
+        double c = 0;
+        bool iterated = false;
+        for (int i = 0; i < 50 && std::fabs(phi) >= kTolerance; ++i)
+        {
+            const double s = std::sin(phi), s2 = std::sin(2 * phi);
+            c = std::tan(phi) * std::sqrt(1 - e2 * s * s);
+            iterated = true;
+            const double ma = ArcOverA(phi), mp = ArcDerivativeOverA(phi);
+            const double den = e2 * s2 * (ma * ma + b - 2 * aa * ma) / (4 * c) +
+                               (aa - ma) * (c * mp - 2 / s2) - mp;
+            if (std::fabs(den) < kTolerance)
+                break;
+            const double next = phi - (aa * (c * ma + 1) - ma - 0.5 * (ma * ma + b) * c) / den;
+            const bool done = std::fabs(phi - next) < kTolerance;
+            phi = next;
+            if (done)
+                break;
+        }
+        if (iterated)
+        {
+            // C at the latitude found, as EPSG's formula takes it.
+            const double s = std::sin(phi);
+            c = std::tan(phi) * std::sqrt(1 - e2 * s * s);
+            dLambda = std::asin((y / a) * c) / s;
+        }
+        else
+        {
+            phi = 0;
+        }
+    }
+    if (std::fabs(phi) > kHalfPi)
+        dLambda = ReflectBack(dLambda);
+    out.latitude = phi;
+    out.longitude = NormalizeLongitude(longitudeOfOrigin + dLambda);
+    out.height = in.height;
+}
+
+double ProjPolyconic::Convergence(const sGeoPoint& point) const
+{
+    return CProjection::Convergence(point);
+}
+
+double ProjPolyconic::PointScale(const sGeoPoint& point) const
+{
+    return CProjection::PointScale(point);
+}

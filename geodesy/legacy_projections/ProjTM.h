@@ -1,0 +1,72 @@
+#pragma once
+// Transverse Mercator (Krueger n-series of the EPSG guidance, method 9807,
+// truncated after the third order with the coefficients expanded in the
+// flattening), with Redfearn's closed forms for convergence and point scale;
+// and the two kinds that reuse its fields: Cassini-Soldner (EPSG 9806) and
+// American polyconic (EPSG 9818).
+
+#include "geodesy/legacy_projections/CProjection.h"
+
+class ProjTM : public CProjection
+{
+public:
+    explicit ProjTM(sEllipsoid* ellipsoid);
+
+    void SetUp() override;
+    std::string GetName() const override;
+    int GetZone() const override;
+    bool IsConformal() const override { return true; }
+    void Forward(const sGeoPoint& in, sGridPoint& out) const override;
+    void Inverse(const sGridPoint& in, sGeoPoint& out) const override;
+    double Convergence(const sGeoPoint& point) const override;
+    double PointScale(const sGeoPoint& point) const override;
+
+    /// 1 UTM north, 2 UTM south, 3 north orientated, 4 south orientated.
+    int variant = 0;
+
+protected:
+    /// Northing-like and easting-like series values of (phi, dLambda).
+    void TMSeries(double phi, double dLambda, double& n, double& e) const;
+
+    double m_e = 0;
+    double m_M0 = 0;
+    double m_A = 0;
+    double m_c1 = 0, m_c2 = 0, m_c3 = 0;
+    double m_h1 = 0, m_h2 = 0, m_h3 = 0, m_h4 = 0;
+};
+
+class ProjCassini : public ProjTM
+{
+public:
+    explicit ProjCassini(sEllipsoid* ellipsoid);
+
+    void SetUp() override;
+    std::string GetName() const override { return "Cassini-Soldner"; }
+    bool IsConformal() const override { return false; }
+    void Forward(const sGeoPoint& in, sGridPoint& out) const override;
+    void Inverse(const sGridPoint& in, sGeoPoint& out) const override;
+    double Convergence(const sGeoPoint& point) const override;
+    double PointScale(const sGeoPoint& point) const override;
+
+private:
+    double MeridianArc(double phi) const;
+};
+
+class ProjPolyconic : public ProjTM
+{
+public:
+    explicit ProjPolyconic(sEllipsoid* ellipsoid);
+
+    void SetUp() override;
+    std::string GetName() const override { return "American Polyconic"; }
+    bool IsConformal() const override { return false; }
+    void Forward(const sGeoPoint& in, sGridPoint& out) const override;
+    void Inverse(const sGridPoint& in, sGeoPoint& out) const override;
+    double Convergence(const sGeoPoint& point) const override;
+    double PointScale(const sGeoPoint& point) const override;
+
+private:
+    /// Meridian arc over a.
+    double ArcOverA(double phi) const;
+    double ArcDerivativeOverA(double phi) const;
+};

@@ -1,0 +1,155 @@
+#include "geodesy/legacy_projections/GeoPoints.h"
+#include "geodesy/legacy_projections/sEllipsoid.h"
+#include "platform/UnitLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace
+{
+constexpr double kDeg = 0.017453292519943295;
+constexpr double kPi = 3.14159265358979323846;
+
+class Ellipsoid : public ::testing::Test
+{
+protected:
+    void SetUp() override { UnitLib::SetUnit(UnitLib::kMeters); }
+    void TearDown() override { UnitLib::SetUnit(UnitLib::kMeters); }
+
+    static std::unique_ptr<sEllipsoid> Make(const char* name, double a, double invF)
+    {
+        return sEllipsoid::FromInverseFlattening(name, a, 0, invF, 1.0, 1.0);
+    }
+};
+
+TEST_F(Ellipsoid, PublishedEllipsoidTests)
+{
+    EXPECT_EQ(Make("WGS 84", 6378137, 298.257223563)->IsWgs84(), 2);
+    EXPECT_EQ(Make("World Geodetic System 1984", 6378137, 298.257223563)->IsWgs84(), 1);
+    // GRS 80 lies within 1e-6 of WGS 84 and its name does not begin with "WGS".
+    EXPECT_EQ(Make("GRS 1980", 6378137, 298.257222101)->IsWgs84(), 1);
+    EXPECT_EQ(Make("GRS 1980", 6378137, 298.257222101)->IsGrs80(), 2);
+    EXPECT_EQ(Make("Airy 1830", 6377563.396, 299.3249646)->IsAiry1830(), 2);
+    EXPECT_EQ(Make("Airy 1830", 6377563.396, 299.3249646)->IsAiry1849(), 0);
+    EXPECT_EQ(Make("Bessel 1841", 6377397.155, 299.1528128)->IsBessel1841(), 2);
+    EXPECT_EQ(Make("Clarke 1866", 6378206.4, 294.9786982139)->IsClarke1866(), 2);
+    EXPECT_EQ(Make("International 1924", 6378388, 297)->IsInternational1924(), 2);
+    EXPECT_EQ(Make("x", 0, 297)->IsWgs84(), -1);
+}
+
+TEST_F(Ellipsoid, SphereIsInvalidAndMatchesNothing)
+{
+    auto sphere = Make("Sphere", 6371000, 0);
+    EXPECT_EQ(sphere->semiMinor, sphere->semiMajor);
+    EXPECT_EQ(sphere->eccentricity2, 0);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(sphere->IsValid());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Invalid First Eccentricity\nInvalid Second Eccentricity\n");
+    EXPECT_EQ(sphere->IsWgs84(), 0);
+}
+
+TEST_F(Ellipsoid, AxesInFeetAreStoredInTheCurrentUnit)
+{
+    const double ft = 0.3048;
+    auto e = sEllipsoid::FromAxes("WGS 84", 6378137 / ft, 6356752.314245179 / ft, ft);
+    EXPECT_NEAR(e->semiMajor, 6378137, 1e-6);
+    EXPECT_EQ(e->IsWgs84(), 2);
+
+    UnitLib::SetUnit(UnitLib::kFeet);
+    auto inFeet = Make("WGS 84", 6378137, 298.257223563); // storage unit: metres given
+    EXPECT_EQ(inFeet->IsWgs84(), 2);
+    auto current = sEllipsoid::FromInverseFlattening("WGS 84", 6378137, 0, 298.257223563, 1.0, 0);
+    EXPECT_NEAR(current->semiMajor, 6378137 / ft, 1e-6);
+    EXPECT_NEAR(current->metresPerUnit, ft, 1e-15);
+    EXPECT_EQ(current->IsWgs84(), 2);
+}
+
+TEST_F(Ellipsoid, GeocentricConversions)
+{
+    auto wgs = Make("WGS 84", 6378137, 298.257223563);
+    sXyzPoint origin(wgs.get());
+    sGeoPoint g(wgs.get());
+    wgs->GeocentricToGeographic(origin, g);
+    EXPECT_EQ(g.latitude, 0);
+    EXPECT_EQ(g.longitude, 0);
+    EXPECT_EQ(g.height, -wgs->semiMajor);
+
+    sXyzPoint nearAxis(wgs.get());
+    nearAxis.x = nearAxis.y = 0.01;
+    nearAxis.z = wgs->semiMinor + 10;
+    wgs->GeocentricToGeographic(nearAxis, g);
+    EXPECT_EQ(g.latitude, kPi / 2);
+    EXPECT_NEAR(g.height, 10, 1e-9);
+
+    sGeoPoint in(wgs.get());
+    in.Set(52 * kDeg, 5 * kDeg, 100);
+    in.SetName("P1");
+    const sXyzPoint xyz(in);
+    const sGeoPoint back(xyz);
+    EXPECT_NEAR(back.latitude, in.latitude, 1e-12);
+    EXPECT_NEAR(back.longitude, in.longitude, 1e-12);
+    EXPECT_NEAR(back.height, 100, 1e-6);
+    EXPECT_EQ(back.name, std::optional<std::string>("P1"));
+
+    wgs->primeMeridian = std::make_unique<CPrimeMeridian>(2.33722917 * kDeg);
+    const sXyzPoint shifted(in);
+    const sGeoPoint again(shifted);
+    EXPECT_NEAR(again.longitude, in.longitude, 1e-12);
+    sXyzPoint r = shifted;
+    r.RotateToGreenwich();
+    r.RotateFromGreenwich();
+    EXPECT_NEAR(r.x, shifted.x, 1e-6);
+    EXPECT_NEAR(r.y, shifted.y, 1e-6);
+}
+
+TEST_F(Ellipsoid, LongitudeFolding)
+{
+    EXPECT_EQ(NormalizeLongitude(kPi + 5e-9), kPi + 5e-9);
+    EXPECT_NEAR(NormalizeLongitude(3.2), 3.2 - 2 * kPi, 1e-15);
+    EXPECT_NEAR(NormalizeLongitude(-3.2), -3.2 + 2 * kPi, 1e-15);
+    EXPECT_EQ(NormalizeLongitude(10.0), 10.0);
+    sGeoPoint g(0, -3.14159266, 0);
+    EXPECT_EQ(g.longitude, -3.14159266);
+}
+
+TEST_F(Ellipsoid, PointRecords)
+{
+    auto wgs = Make("WGS 84", 6378137, 298.257223563);
+    sGeoPoint named(wgs.get());
+    named.SetName("A");
+    sGeoPoint unnamed(wgs.get());
+    named = unnamed;
+    EXPECT_FALSE(named.name.has_value());
+    EXPECT_FALSE(named.IsValid());
+
+    std::unique_ptr<sEllipsoid> def = Make("Default", 6378137, 298.257223563);
+    sEllipsoid* raw = def.get();
+    ASSERT_TRUE(SetDefaultEllipsoidIfNone(def));
+    std::unique_ptr<sEllipsoid> other = Make("Other", 6378137, 298.257223563);
+    EXPECT_FALSE(SetDefaultEllipsoidIfNone(other));
+    EXPECT_NE(other, nullptr);
+    EXPECT_EQ(sXyzPoint(1, 2, 3).ellipsoid, raw);
+    DeleteDefaultEllipsoid();
+    EXPECT_EQ(sGeoPoint().ellipsoid, nullptr);
+
+    sGridPoint grid(500000, 6000000, 10);
+    grid.ellipsoid = wgs.get();
+    grid.SetName("G");
+    std::ostringstream os;
+    os << grid;
+    EXPECT_EQ(os.str(), "Point: G\nDatum: WGS 84\nProjection: \nNorthing:   6000000.0000\n"
+                        "Easting:    500000.0000\nHeight:     10.0000\n");
+
+    sGeoPoint geo(wgs.get());
+    geo.Set(-0.5 * kDeg, 179.999999 * kDeg, 2);
+    geo.SetName("Q");
+    std::ostringstream gs;
+    gs << geo;
+    EXPECT_EQ(gs.str(), "Point: Q\nDatum: WGS 84\nLatitude:   0:30:00.0000S\n"
+                        "Longitude: 179:59:59.9964E\nHeight:    2\n");
+}
+
+} // namespace
