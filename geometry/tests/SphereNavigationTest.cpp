@@ -3,6 +3,9 @@
 // motion against numerical integration.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -25,7 +28,12 @@ const char* Sphere = "-e 3437.7467707849396 0 -p 12";
 std::vector<std::vector<double>> RunOracle(const std::string& tool, const std::string& args,
                                            const std::vector<std::vector<double>>& rows)
 {
-    std::string path = testing::TempDir() + "/kve_oracle_input.txt";
+    // Tests run in parallel processes: every call gets a file of its own.
+    std::string path = testing::TempDir() + "/kve_oracle_XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0)
+        return {};
+    close(fd);
     {
         std::ofstream in(path);
         in.precision(17);
@@ -50,6 +58,7 @@ std::vector<std::vector<double>> RunOracle(const std::string& tool, const std::s
         out.push_back(v);
     }
     pclose(p);
+    std::remove(path.c_str());
     return out;
 }
 
