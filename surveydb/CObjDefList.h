@@ -1,0 +1,63 @@
+#pragma once
+// Object definitions: vessels, towed bodies, vehicles and bundles that carry
+// nodes.
+//
+// Results-file block 5: 384-byte records (version 5); older files hold
+// versions 4 (1424 bytes), 3 (29432) and 2 (29296), converted by field.
+// Inside the database's adjustment block 34 the objects' settings travel as
+// the object section (version byte 5, count, per object its settings).
+#include <string>
+#include <vector>
+
+#include "surveydb/DefinitionList.h"
+#include "surveydb/DefinitionRecords.h"
+
+class CHdrList;
+class CNodeDefList;
+class CObsDefList;
+
+class CObjDefList : public CDefinitionList<sObjDef, offsetof(sObjDef, nObjectId)> {
+ public:
+  static constexpr std::int32_t kBlockId = 5;
+  static constexpr std::uint8_t kSectionVersion = 5;
+
+  static void SetDefaults(sObjDef& o);
+  static void ApplyObjectTypeRule(sObjDef& o);
+
+  sObjDef* FindObject(std::int32_t id) const { return FindById(id); }
+  sObjDef* FindPrimaryObject() const;
+  sObjDef* FindFirstBundleObject() const;
+  sObjDef* FindObjectByOrder(std::int32_t index) const;
+  std::int32_t MaxOrderIndex() const;
+  std::int32_t MinOrderIndex() const;
+  int CountObjectsOfType(std::int32_t type) const;
+  bool IsReferenceNodeOfAnObject(std::int32_t nodeId) const;
+  std::int32_t RefNodeIdOfObject(std::int32_t objectId) const;
+  std::int32_t ObjectTypeOf(std::int32_t objectId) const;
+  const sNodeDef* FindObjectReferenceNode(std::int32_t objectId, const CNodeDefList* nodes) const;
+  sObjDef* FindObjectOfNode(std::int32_t nodeId, const CNodeDefList* nodes) const;
+  sObjDef* FindObjectOfSystem(std::int32_t systemId, const CObsDefList* observations,
+                              const CNodeDefList* nodes) const;
+  void ListObjects(std::vector<std::string>& names, std::vector<std::int32_t>& ids) const;
+  bool CollectObjectsOfType(CObjDefList& target, std::int32_t type, bool append) const;
+
+  bool ShareTideRef(const sObjDef* source);
+  bool ShareEnvironment(const sObjDef* source);
+  void RenumberOrder();
+  void FixUpAfterAdjustmentRead(const CHdrList& header);
+
+  void WriteAdjustmentSection(CKVEFile& file) const;
+  // Reads the object section of block 34; `hasVersion` tells whether it
+  // starts with its version byte. False on a short or damaged section.
+  bool ReadAdjustmentSection(CKVEFile& file, bool hasVersion);
+
+  bool ReadBlock(CKVEFile& file, bool peek);
+  bool WriteBlock(CKVEFile& file) { return WriteRecords(file, kBlockId); }
+
+ protected:
+  void InitRecord(sObjDef& r) const override { SetDefaults(r); }
+  void PrepareForStore(sObjDef& r) const override {
+    r.nRecordSize = 384;
+    r.nVersion = 5;
+  }
+};

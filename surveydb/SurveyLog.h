@@ -1,0 +1,8 @@
+#pragma once
+// Where the survey database code reports failures: the program log.
+#include <string>
+
+enum class SurveyLogLevel { Info = 0, Warning = 1, Error = 2 };
+
+// Writes one entry to the program log; `report` 0 keeps quiet.
+void SurveyLog(int report, SurveyLogLevel level, const std::string& text);
