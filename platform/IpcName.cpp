@@ -1,0 +1,99 @@
+#include "platform/IpcName.h"
+
+#include <dirent.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace Kve::Platform
+{
+namespace
+{
+
+constexpr std::size_t kMaxNameBytes = 240; // below NAME_MAX with room to spare
+
+std::string Prefix()
+{
+    return "kve." + std::to_string(::getuid()) + ".";
+}
+
+bool IsPlain(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
+}
+
+std::string Escape(std::string_view name)
+{
+    std::string out;
+    out.reserve(name.size());
+    for (unsigned char c : name)
+    {
+        if (IsPlain(c))
+        {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        out += hex;
+    }
+    return out;
+}
+
+// FNV-1a: stable across processes and builds, unlike std::hash.
+std::uint64_t StableHash(std::string_view text)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+std::string FileNameOf(std::string_view name)
+{
+    std::string file = Prefix() + Escape(name);
+    if (file.size() <= kMaxNameBytes)
+        return file;
+    char tail[24];
+    std::snprintf(tail, sizeof tail, "#%016llx", static_cast<unsigned long long>(StableHash(name)));
+    file.resize(kMaxNameBytes - 17);
+    return file + tail;
+}
+
+} // namespace
+
+std::string PosixIpcName(std::string_view name)
+{
+    return "/" + FileNameOf(name);
+}
+
+bool RemoveIpcObject(std::string_view name)
+{
+    return ::shm_unlink(PosixIpcName(name).c_str()) == 0;
+}
+
+int RemoveIpcObjectsWithPrefix(std::string_view prefix)
+{
+    // The escaped form of a prefix is a prefix of the escaped form of every
+    // name beginning with it (hashed long names aside, which are removed
+    // when their readable head matches).
+    const std::string filePrefix = Prefix() + Escape(prefix);
+    DIR* dir = ::opendir("/dev/shm");
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (dirent* entry = ::readdir(dir))
+    {
+        const std::string_view file(entry->d_name);
+        if (file.substr(0, filePrefix.size()) != filePrefix)
+            continue;
+        if (::shm_unlink(("/" + std::string(file)).c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+} // namespace Kve::Platform

@@ -1,0 +1,37 @@
+#pragma once
+// A named event shared between processes: set, reset and waited for with a
+// time-out. A manual-reset event stays set until reset and releases every
+// waiter; an auto-reset event releases one waiter and resets itself.
+
+#include "platform/SharedMemory.h"
+
+#include <memory>
+#include <string_view>
+
+namespace Kve::Platform
+{
+
+class NamedEvent
+{
+public:
+    /// Creates the event `name` in `initiallySet` state, or opens the
+    /// existing one (its state and kind unchanged).
+    explicit NamedEvent(std::string_view name, bool manualReset = true, bool initiallySet = false);
+    ~NamedEvent();
+    NamedEvent(const NamedEvent&) = delete;
+    NamedEvent& operator=(const NamedEvent&) = delete;
+
+    void Set();
+    void Reset();
+    bool IsSet() const;
+    /// True when the event was (or became) set within `timeoutMs`
+    /// milliseconds (-1: without limit); an auto-reset event is then reset.
+    bool Wait(int timeoutMs);
+
+private:
+    struct State;
+    State& state() const;
+    std::unique_ptr<SharedMemory> m_memory;
+};
+
+} // namespace Kve::Platform

@@ -1,0 +1,61 @@
+#pragma once
+// A named shared-memory segment. The first process to ask for a name creates
+// the segment, fills it and only then marks it ready; later processes open
+// it and never see a half-filled segment. A segment lives until its name is
+// removed (RemoveIpcObject) and the last process has unmapped it.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Kve::Platform
+{
+
+/// What a named object is; a name opened as another kind is refused.
+enum class IpcKind : std::uint32_t
+{
+    Segment = 1,
+    Mutex = 2,
+    Semaphore = 3,
+    Event = 4,
+};
+
+class SharedMemory
+{
+public:
+    /// Creates the segment `name` with `size` bytes (from `initial` when
+    /// given, else zero bytes), or opens the existing one with its existing
+    /// size and contents. `initialise`, when given, runs on the creator's
+    /// bytes before other processes may open the segment.
+    /// Throws std::runtime_error naming the segment when it can be neither
+    /// created nor opened, or when the name belongs to another kind of object.
+    static std::unique_ptr<SharedMemory> CreateOrOpen(std::string_view name, std::size_t size,
+                                                      const void* initial = nullptr,
+                                                      IpcKind kind = IpcKind::Segment,
+                                                      const std::function<void(void*)>& initialise = {});
+
+    ~SharedMemory();
+    SharedMemory(const SharedMemory&) = delete;
+    SharedMemory& operator=(const SharedMemory&) = delete;
+
+    void* Data() const { return m_data; }
+    std::size_t Size() const { return m_size; }
+    /// True in the process that created the segment.
+    bool Created() const { return m_created; }
+    const std::string& Name() const { return m_name; }
+
+private:
+    SharedMemory(std::string name, void* mapping, std::size_t mappedBytes, std::size_t size, bool created);
+
+    std::string m_name;
+    void* m_mapping;
+    std::size_t m_mappedBytes;
+    void* m_data;
+    std::size_t m_size;
+    bool m_created;
+};
+
+} // namespace Kve::Platform

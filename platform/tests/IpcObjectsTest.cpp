@@ -1,0 +1,176 @@
+#include "platform/IpcName.h"
+#include "platform/NamedEvent.h"
+#include "platform/NamedMutex.h"
+#include "platform/NamedSemaphore.h"
+#include "platform/SharedMemory.h"
+
+#include "ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+using namespace Kve::Platform;
+using KveTest::Child;
+
+namespace
+{
+
+// Removes every object a test made, also when the test fails.
+class IpcTest : public ::testing::Test
+{
+protected:
+    std::string Name(const std::string& stem)
+    {
+        const std::string name = KveTest::UniqueIpcName(stem);
+        m_names.push_back(name);
+        return name;
+    }
+    void TearDown() override
+    {
+        for (const auto& n : m_names)
+            RemoveIpcObjectsWithPrefix(n);
+    }
+
+private:
+    std::vector<std::string> m_names;
+};
+
+} // namespace
+
+TEST(IpcName, MapsEveryNameToOneLegalDistinctName)
+{
+    const std::string longA(400, 'A');
+    const std::string longB = longA + "B";
+    const std::vector<std::string> names = {
+        "ANCHOR_RES_BUFFER_MUX1", "Global\\Console_Global_Settings", "a/b", "a%2Fb", "a b", longA, longB, "",
+    };
+    std::set<std::string> seen;
+    for (const auto& n : names)
+    {
+        const std::string p = PosixIpcName(n);
+        SCOPED_TRACE(n);
+        EXPECT_EQ(p.rfind("/kve.", 0), 0u);
+        EXPECT_EQ(p.find('/', 1), std::string::npos);
+        EXPECT_LE(p.size(), 255u);
+        EXPECT_EQ(PosixIpcName(n), p);
+        seen.insert(p);
+    }
+    EXPECT_EQ(seen.size(), names.size());
+    EXPECT_NE(PosixIpcName("ANCHOR_RES_BUFFER_MUX1").find("ANCHOR_RES_BUFFER_MUX1"), std::string::npos);
+}
+
+TEST_F(IpcTest, SegmentIsFilledOnceAndOpenedWithItsOwnSize)
+{
+    const std::string name = Name("seg");
+    const char initial[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    auto first = SharedMemory::CreateOrOpen(name, 8, initial);
+    EXPECT_TRUE(first->Created());
+
+    // A later, larger request maps the existing segment unchanged.
+    const char other[16] = {};
+    auto second = SharedMemory::CreateOrOpen(name, 16, other);
+    EXPECT_FALSE(second->Created());
+    EXPECT_EQ(second->Size(), 8u);
+    EXPECT_EQ(std::memcmp(second->Data(), initial, 8), 0);
+
+    // Without initial contents a new segment is zero.
+    auto zero = SharedMemory::CreateOrOpen(Name("zero"), 32);
+    EXPECT_EQ(std::memcmp(zero->Data(), other, 16), 0);
+
+    // Another process sees what this one writes.
+    static_cast<char*>(first->Data())[0] = 42;
+    Child child([&] {
+        auto seg = SharedMemory::CreateOrOpen(name, 8);
+        return static_cast<char*>(seg->Data())[0] == 42 ? 0 : 1;
+    });
+    EXPECT_EQ(child.Wait(), 0);
+}
+
+TEST_F(IpcTest, NameOfAnotherKindIsRefused)
+{
+    const std::string name = Name("kind");
+    NamedMutex mutex(name);
+    EXPECT_THROW(SharedMemory::CreateOrOpen(name, 8), std::runtime_error);
+}
+
+TEST_F(IpcTest, MutexTimesOutAndIsRecoveredFromDeadOwner)
+{
+    const std::string name = Name("mux");
+    NamedEvent locked(Name("locked"));
+    Child owner([&] {
+        NamedMutex m(name);
+        m.Lock(-1);
+        locked.Set();
+        ::pause();
+        return 0;
+    });
+    ASSERT_TRUE(locked.Wait(10000));
+    NamedMutex mutex(name);
+    EXPECT_EQ(mutex.Lock(50), WaitResult::TimedOut);
+
+    owner.Kill();
+    EXPECT_EQ(mutex.Lock(5000), WaitResult::Abandoned);
+    mutex.Unlock();
+    EXPECT_EQ(mutex.Lock(0), WaitResult::Acquired);
+    mutex.Unlock();
+}
+
+TEST_F(IpcTest, SemaphoreHeldByDeadProcessIsTakenBack)
+{
+    const std::string name = Name("sem");
+    NamedEvent taken(Name("taken"));
+    NamedSemaphore sem(name, 1, 1);
+    Child holder([&] {
+        NamedSemaphore s(name, 1, 1);
+        if (!s.Wait(-1, true))
+            return 1;
+        taken.Set();
+        ::pause();
+        return 0;
+    });
+    ASSERT_TRUE(taken.Wait(10000));
+    EXPECT_FALSE(sem.Wait(30, true));
+    holder.Kill();
+    EXPECT_TRUE(sem.Wait(5000, true));
+    EXPECT_TRUE(sem.Post());
+    EXPECT_FALSE(sem.Post()); // at its maximum
+    EXPECT_EQ(sem.Count(), 1);
+}
+
+TEST_F(IpcTest, SemaphoreHeldUntrackedIsNotTakenBack)
+{
+    const std::string name = Name("sem2");
+    NamedSemaphore sem(name, 1, 1);
+    Child holder([&] {
+        NamedSemaphore s(name, 1, 1);
+        return s.Wait(-1, false) ? 0 : 1;
+    });
+    ASSERT_EQ(holder.Wait(), 0);
+    int blockedCalls = 0;
+    EXPECT_FALSE(sem.Wait(60, true, [&] { ++blockedCalls; }));
+    EXPECT_GT(blockedCalls, 0);
+}
+
+TEST_F(IpcTest, ManualEventReleasesEveryWaiterAndStaysSet)
+{
+    const std::string name = Name("ev");
+    NamedEvent ev(name, true, false);
+    EXPECT_FALSE(ev.Wait(20));
+    Child a([&] { return NamedEvent(name).Wait(10000) ? 0 : 1; });
+    Child b([&] { return NamedEvent(name).Wait(10000) ? 0 : 1; });
+    ev.Set();
+    EXPECT_EQ(a.Wait(), 0);
+    EXPECT_EQ(b.Wait(), 0);
+    EXPECT_TRUE(ev.IsSet());
+    ev.Reset();
+    EXPECT_FALSE(ev.Wait(0));
+}
+
+TEST_F(IpcTest, AutoResetEventReleasesOneWait)
+{
+    NamedEvent ev(Name("auto"), false, true);
+    EXPECT_TRUE(ev.Wait(0));
+    EXPECT_FALSE(ev.Wait(10));
+}
