@@ -1,0 +1,126 @@
+#include "surveydb/NodesFromHeaderRecords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <cstring>
+
+#include "surveydb/FixedText.h"
+
+namespace {
+
+template <typename T>
+T Get(const std::uint8_t* p, std::size_t offset) {
+  T v;
+  std::memcpy(&v, p + offset, sizeof v);
+  return v;
+}
+
+DmsValue Dms(const std::uint8_t* p, std::size_t offset) { return Get<DmsValue>(p, offset); }
+
+// The name is taken up to its terminator, at most 60 characters, and never
+// beyond its own field: an unterminated name must not pull in the record's
+// numbers or bytes past the record.
+void Start(sNodeDef& node, const std::uint8_t* record, std::size_t nameOffset,
+           std::size_t fieldSize) {
+  std::memset(&node, 0, sizeof node);
+  node.byAttr1 = 1;
+  const std::string name =
+      FixedText(reinterpret_cast<const char*>(record + nameOffset), std::min<std::size_t>(fieldSize, 60));
+  CopyFixedText(node.szName, name.c_str(), 60);
+}
+
+}  // namespace
+
+double DmsToDegrees(const DmsValue& v) {
+  const double d = v.minutes / 60.0 + v.degrees + v.seconds / 3600.0;
+  const char h = v.hemisphere;
+  return (h == 'S' || h == 'W' || h == 's' || h == 'w') ? -d : d;
+}
+
+bool NodeFromSystemPosition(const std::uint8_t* r, sNodeDef& node) {
+  Start(node, r, 4, 20);
+  node.nNodeNumber = Get<std::int32_t>(r, 0);
+  node.nNodeType = 2;
+  node.nObjectId = -2;
+  node.nAuxRef = Get<std::int32_t>(r, 32);
+  node.byAttr2 = r[680];
+  node.byAttr3 = r[24];
+  if (r[24] == 0) {
+    node.dOffsetX = DmsToDegrees(Dms(r, 608));
+    node.dOffsetY = DmsToDegrees(Dms(r, 624));
+  } else {
+    node.dOffsetX = Get<double>(r, 648);
+    node.dOffsetY = Get<double>(r, 640);
+  }
+  node.dOffsetZ = Get<double>(r, 656);
+  return true;
+}
+
+bool NodeFromFixedPosition(const std::uint8_t* r, sNodeDef& node) {
+  Start(node, r, 8, 12);
+  node.nNodeNumber = Get<std::int32_t>(r, 4);
+  node.nNodeType = 1;
+  node.nObjectId = -2;
+  node.byAttr2 = 25;
+  node.byAttr3 = 0;
+  node.nAuxRef = Get<std::int32_t>(r, 20) - 1;
+  node.dOffsetX = DmsToDegrees(Dms(r, 24));
+  node.dOffsetY = DmsToDegrees(Dms(r, 40));
+  node.dOffsetZ = Get<float>(r, 56);
+  return true;
+}
+
+bool NodeFromOffsetPoint(const std::uint8_t* r, sNodeDef& node, bool polar) {
+  Start(node, r, 8, 20);
+  node.nNodeNumber = Get<std::int32_t>(r, 4);
+  node.nNodeType = 4;
+  node.nObjectId = Get<std::int32_t>(r, 28);
+  node.nAuxRef = -1;
+  node.byAttr2 = 25;
+  node.byAttr3 = 2;
+  const double range = Get<float>(r, 32), bearing = Get<float>(r, 36), height = Get<float>(r, 40);
+  const double sdRange = Get<float>(r, 44), sdBearing = Get<float>(r, 48);
+  node.dOffsetZ = height;
+  std::memcpy(&node.fSdZ, r + 52, 4);
+  if (!polar) {
+    node.dOffsetX = range;
+    node.dOffsetY = bearing;
+    node.fSdX = static_cast<float>(sdRange);
+    node.fSdY = static_cast<float>(sdBearing);
+    return true;
+  }
+  const double b = bearing / 57.29577951308232;
+  const double sb = sdBearing / 57.29577951308232;
+  const double q = range * range * sb * sb;
+  const double s = std::sin(b), c = std::cos(b);
+  node.dOffsetX = range * s;
+  node.dOffsetY = range * c;
+  node.fSdX = static_cast<float>(std::sqrt(q + s * s * (sdRange * sdRange - q)));
+  node.fSdY = static_cast<float>(std::sqrt(c * c * (sdRange * sdRange - q) + q));
+  return true;
+}
+
+bool NodeFromOlderNode(const std::uint8_t* r, sNodeDef& node) {
+  Start(node, r, 12, 22);
+  node.nNodeId = Get<std::int32_t>(r, 0);
+  node.nNodeNumber = Get<std::int32_t>(r, 4);
+  node.nPrn = Get<std::int32_t>(r, 8);
+  node.byAttr2 = r[34];
+  node.byAttr3 = r[35];
+  node.nNodeType = Get<std::int32_t>(r, 36);
+  if (node.nNodeType == 0) node.nNodeType = 2;
+  node.nObjectId = Get<std::int32_t>(r, 40);
+  if (node.nObjectId == 0) node.nObjectId = -2;
+  node.nAuxRef = Get<std::int32_t>(r, 44);
+  node.dOffsetX = Get<double>(r, 48);
+  node.dOffsetY = Get<double>(r, 56);
+  node.dOffsetZ = Get<double>(r, 64);
+  return true;
+}
+
+std::int32_t NodeIdFor(const sNodeDef& node) {
+  if (node.nNodeType >= 1 && node.nNodeType <= 4) return node.nNodeType * 10000 + node.nNodeNumber;
+  if (node.nNodeType == 5) return 50000 + node.nPrn;
+  return -1;
+}
