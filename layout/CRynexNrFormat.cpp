@@ -1,5 +1,6 @@
 #include "layout/CRynexNrFormat.h"
 
+#include "geometry/AngleFolding.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/LayoutNotifier.h"
 #include "layout/LayoutText.h"
@@ -53,20 +54,6 @@ std::string Printf(const char* format, double value)
 std::string OperandText(double operand)
 {
     return TrimTrailingZeros(Printf("%.14f", operand), 0);
-}
-
-double NormalizeAngle360(double degrees)
-{
-    double folded = std::fmod(degrees, 360.0);
-    if (folded < 0)
-        folded += 360.0;
-    return folded >= 360.0 ? 0.0 : folded;
-}
-
-double NormalizeAngle180(double degrees)
-{
-    const double folded = NormalizeAngle360(degrees);
-    return folded > 180.0 ? folded - 360.0 : folded;
 }
 
 bool TanFails(double x)

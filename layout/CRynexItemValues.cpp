@@ -1,0 +1,154 @@
+// The typed value setters of a layout item and its no-data and stale marks.
+
+#include "layout/CRynexItem.h"
+#include "layout/ItemCatalogue.h"
+#include "layout/LayoutTimeTexts.h"
+
+namespace
+{
+// Value kinds recorded by the setters; the translator compares 0 to 3 as numbers.
+constexpr std::int32_t kKindNone = -1;
+constexpr std::int32_t kKindInt = 0;
+constexpr std::int32_t kKindDouble = 1;
+constexpr std::int32_t kKindInt64 = 2;
+constexpr std::int32_t kKindUInt = 3;
+constexpr std::int32_t kKindText = 4;
+constexpr std::int32_t kKindTimeZone = 6;
+constexpr std::int32_t kKindTimeUtc = 7;
+constexpr std::int32_t kKindTimeLocal = 8;
+constexpr std::int32_t kKindTimeGps = 9;
+constexpr std::int32_t kKindTimeUserOffset = 10;
+} // namespace
+
+void CRynexItem::Translate(std::int32_t valueKind)
+{
+    if (property.HasTranslatorRules())
+        property.translator->Apply(valueText, property.viewProperty.get(), valueKind);
+}
+
+void CRynexItem::SetNumber(double value, std::int32_t valueKind)
+{
+    if (!property.nrFormat)
+        return;
+    property.valueKind = valueKind;
+    valueText = property.nrFormat->Format(value);
+    Translate(valueKind);
+}
+
+void CRynexItem::SetValueInt(std::int32_t value)
+{
+    SetNumber(static_cast<double>(value), kKindInt);
+}
+
+void CRynexItem::SetValueUInt(std::uint32_t value)
+{
+    // Callers pass 0xFFFFFFFF for a missing value and expect "-1".
+    SetNumber(static_cast<double>(static_cast<std::int32_t>(value)), kKindUInt);
+}
+
+void CRynexItem::SetValueDouble(double value)
+{
+    SetNumber(value * property.unitFactor, kKindDouble);
+}
+
+void CRynexItem::SetValueInt64(std::int64_t value)
+{
+    SetNumber(static_cast<double>(value) * property.unitFactor, kKindInt64);
+}
+
+void CRynexItem::SetValueText(const std::string& text)
+{
+    if (!property.textFormat)
+        return;
+    std::string value = text;
+    const bool fullPath = (property.textFormat->flags & CRynexTextFormat::FlagFullPath) != 0;
+    if ((GetItemTypeFlags(itemId) & ItemFlag::FileName) && !fullPath)
+    {
+        const std::size_t slash = value.rfind('\\');
+        if (slash != std::string::npos)
+            value.erase(0, slash + 1);
+    }
+    property.valueKind = kKindText;
+    property.textFormat->Format(valueText, value);
+    Translate(kKindText);
+}
+
+void CRynexItem::SetValueTextPtr(const char* text)
+{
+    SetValueText(text ? std::string(text) : std::string());
+}
+
+void CRynexItem::SetValueGeo(double degrees)
+{
+    if (!property.geoFormat)
+        return;
+    const std::int32_t type = property.geoFormat->type;
+    const std::int32_t kind =
+        type == CRynexGeoFormat::TypeDdd || type == CRynexGeoFormat::TypeRadians ? kKindDouble : kKindText;
+    property.valueKind = kind;
+    property.geoFormat->Format(valueText, degrees);
+    Translate(kind);
+}
+
+void CRynexItem::SetValueTime(const CKVETime& time)
+{
+    if (!property.timeFormat)
+        return;
+    const CRynexTimeFormat& format = *property.timeFormat;
+    CKVETime shifted(time);
+    std::int32_t kind = kKindTimeUtc;
+    // The time arithmetic would make an invalid time valid (day 0 plus the
+    // shift), so only valid times are shifted.
+    const bool valid = time.IsValid();
+    if (format.flags & CRynexTimeFormat::FlagLocal)
+    {
+        if (valid)
+            shifted = time + LayoutTime::GetUtcOffsetHours() * 3600.0;
+        kind = kKindTimeLocal;
+    }
+    else if (format.zone == CRynexTimeFormat::kZoneGps)
+    {
+        if (valid)
+            shifted = time + format.leapSeconds;
+        kind = kKindTimeGps;
+    }
+    else if (format.zone == CRynexTimeFormat::kZoneUserOffset)
+    {
+        if (valid)
+            shifted = time + format.userOffset;
+        kind = kKindTimeUserOffset;
+    }
+    else if (format.zone != 0)
+    {
+        if (valid)
+            shifted = time + format.zone * 3600.0;
+        kind = kKindTimeZone;
+    }
+    property.valueKind = kind;
+    format.Format(valueText, shifted);
+    Translate(kind);
+}
+
+void CRynexItem::SetValueTimeSeconds(double unixSeconds)
+{
+    SetValueTime(CKVETime::FromUnixSeconds(unixSeconds));
+}
+
+void CRynexItem::SetNoData(const std::string& text, bool force)
+{
+    if (!(GetItemTypeFlags(itemId) & ItemFlag::Comment))
+        valueText = (!text.empty() || force) ? text : noDataText;
+    property.valueKind = kKindNone;
+    for (auto& sub : subItems)
+        sub->SetNoData(text, false);
+}
+
+bool CRynexItem::UpdateStale(double age)
+{
+    const double limit = property.staleAge;
+    property.stale = age > limit;
+    const bool stale = limit > 0 && age > limit;
+    if (property.viewProperty)
+        property.viewProperty->staleShown = stale;
+    return stale;
+}

@@ -1,0 +1,171 @@
+#include "layout/CRynexTimeFormat.h"
+
+#include "layout/LayoutText.h"
+#include "layout/LayoutTimeTexts.h"
+
+#include <cmath>
+#include <exception>
+#include <iterator>
+
+namespace
+{
+struct TypeName
+{
+    const char* longName;
+    const char* shortName;
+};
+
+constexpr TypeName kTypeNames[] = {
+    {"", ""},
+    {"HH:MM:SS", "0"},
+    {"HH:MM:SS.s", "1"},
+    {"HH:MM:SS.ss", "2"},
+    {"HH:MM:SS.sss", "3"},
+    {"Local Setting for Time", "LT"},
+    {"Local Setting for Date", "LD"},
+    {"Seconds Since 1970", "SS70"},
+    {"Seconds Since 1970 (s.sss)", "MS70"},
+    {"Julian Day", "JD"},
+    {"Time Span", "TS"},
+    {"NMEA", "NMEA"},
+    {"VisualWorks", "VW"},
+    {"OGP Px/11", "OGP"},
+    {"OGP Px/11 (variant)", "OGPjd"},
+    {"User Defined", "UD"},
+};
+
+constexpr const char* kOgpVariantMask = "%Y:%j:%H:%M:%S.%ss";
+
+// 64-bit counts: seconds since 1970 pass 2^31 in 2038, GPS seconds in 2048.
+std::string Count(double value)
+{
+    return FormatText("%lld", static_cast<long long>(std::floor(value)));
+}
+
+double SecondsOfGpsWeek(const CKVETime& time)
+{
+    if (!time.IsValid())
+        return 0.0;
+    const std::int32_t days = (time.Day() - CKVETime::MjdGpsEpoch) % 7;
+    return days * 86400.0 + time.Seconds();
+}
+} // namespace
+
+void CRynexTimeFormat::Format(std::string& target, const CKVETime& time) const
+{
+    CKVETime t(time);
+    // An invalid time stays invalid rather than turning into 1970-01-01.
+    if (accuracy == 0 && t.IsValid())
+        t.SetFromUnixSeconds(std::floor(t.ToUnixSeconds() + 0.5));
+    switch (type)
+    {
+    case TypeHms: target = t.FormatTimeOfDayStd(0, ':'); return;
+    case TypeHms1: target = t.FormatTimeOfDayStd(1, ':'); return;
+    case TypeHms2: target = t.FormatTimeOfDayStd(2, ':'); return;
+    case TypeHms3: target = t.FormatTimeOfDayStd(3, ':'); return;
+    case TypeNmea: target = t.FormatTimeOfDayStd(2, '\0'); return;
+    case TypeLocaleTime: target = LayoutTime::FormatLocaleTime(t); return;
+    case TypeLocaleDate: target = LayoutTime::FormatLocaleDate(t); return;
+    case TypeSeconds1970: target = FormatText("%.0lf", std::floor(t.ToUnixSeconds())); return;
+    case TypeMilliseconds1970: target = FormatText("%.3lf", t.ToUnixSeconds()); return;
+    case TypeJulianDay: target = FormatText("%d", t.DayOfYear()); return;
+    case TypeTimeSpan: target = LayoutTime::FormatDuration(t.ToUnixSeconds(), true); return;
+    case TypeVisualWorks: target = FormatMaskLanguage(t, "%Y%m%d%H%M%S%sss"); return;
+    case TypeOgp: target = FormatMaskLanguage(t, "%Y:%m:%d:%H:%M:%S.%ss"); return;
+    case TypeUserDefined: target = FormatMaskLanguage(t, mask); return;
+    default: target = FormatMaskLanguage(t, kOgpVariantMask); return;
+    }
+}
+
+std::string CRynexTimeFormat::FormatMaskLanguage(const CKVETime& t, std::string m) const
+{
+    if (m.find("%s") != std::string::npos)
+    {
+        const std::string digits = FormatText("%03d", LayoutTime::RoundedMilliseconds(t));
+        ReplaceAll(m, "%sss", digits);
+        ReplaceAll(m, "%ss", digits.substr(0, 2));
+        ReplaceAll(m, "%s", digits.substr(0, 1));
+    }
+    if (m.find("#M") != std::string::npos && m.find("%#M") == std::string::npos)
+        ReplaceAll(m, "#M", Count(t.Seconds()));
+    if (m.find("#J") != std::string::npos)
+        ReplaceAll(m, "#J", Count(t.ToUnixSeconds()));
+    if (m.find("#D") != std::string::npos)
+        ReplaceAll(m, "#D", Count(t.ToUnixSeconds() / 86400.0));
+    if (m.find("#G") != std::string::npos)
+        ReplaceAll(m, "#G", Count(SecondsOfGpsWeek(t)));
+    const GpsTimeRecord gps = t.ToGpsTime();
+    if (m.find("#W") != std::string::npos)
+        ReplaceAll(m, "#W", FormatText("%d", gps.week));
+    if (m.find("#S") != std::string::npos)
+        ReplaceAll(m, "#S", Count(gps.week * 604800.0 + gps.seconds));
+    if (m.find("#X") != std::string::npos)
+        ReplaceAll(m, "#X", LayoutTime::FormatXmlDateTime(t));
+    if (m.find("#Y") != std::string::npos)
+        ReplaceAll(m, "#Y", FormatText("%.8lf", t.ToDecimalYear()));
+    try
+    {
+        return LayoutTime::FormatMask(t, m);
+    }
+    catch (const std::exception&)
+    {
+        return "#error";
+    }
+}
+
+std::string CRynexTimeFormat::GetTypeShortName() const
+{
+    return GetTimeFormatTypeName(type, true);
+}
+
+std::string CRynexTimeFormat::GetTypeName() const
+{
+    return GetTimeFormatTypeName(type, false);
+}
+
+void CRynexTimeFormat::SetTypeByShortName(const std::string& text)
+{
+    type = TypeDefault;
+    for (int t = 0; t < static_cast<int>(std::size(kTypeNames)); ++t)
+    {
+        if (EqualsNoCase(text, kTypeNames[t].shortName))
+        {
+            type = t;
+            return;
+        }
+    }
+}
+
+std::string GetTimeFormatTypeName(std::int32_t type, bool shortName)
+{
+    if (type < 0 || type >= static_cast<std::int32_t>(std::size(kTypeNames)))
+        return {};
+    return shortName ? kTypeNames[type].shortName : kTypeNames[type].longName;
+}
+
+void GetTimeFormatTypeChoices(std::vector<std::string>& names, std::vector<int>& values)
+{
+    values = {1, 2, 3, 4, 11, 12, 13, 14, 5, 6, 7, 8, 9, 10, 15};
+    names.clear();
+    for (int t : values)
+        names.push_back(GetTimeFormatTypeName(t, false));
+}
+
+void GetTimeReferenceChoices(std::vector<std::string>& names, std::vector<int>& values)
+{
+    names = {FormatText("[Local Time]  (UTC%+.1lfhr)", LayoutTime::GetUtcOffsetHours())};
+    values = {CRynexTimeFormat::kZoneLocal};
+    for (int h = -13; h <= 13; ++h)
+    {
+        const char* suffix = h == -13 ? "West" : (h == 0 ? "UTC" : (h == 13 ? "East" : ""));
+        names.push_back(FormatText("%3d hr %s", h, suffix));
+        values.push_back(h);
+        if (h == 0)
+        {
+            names.push_back(FormatText("%3d hr %s", 0, "GPS"));
+            values.push_back(CRynexTimeFormat::kZoneGps);
+        }
+    }
+    names.push_back("[User Defined] (Offset in Seconds)");
+    values.push_back(CRynexTimeFormat::kZoneUserOffset);
+}

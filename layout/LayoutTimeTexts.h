@@ -1,0 +1,37 @@
+#pragma once
+// The time texts the layout formats are built on. They sit in one place so
+// that the layout formats need no other clock or calendar code. All of them
+// print the time's own calendar fields (UTC by convention, no zone shift)
+// and give "Invalid" for an invalid time.
+
+#include "core/CKVETime.h"
+
+#include <string>
+
+namespace LayoutTime
+{
+
+/// strftime of the time's calendar fields in the C locale; "Invalid" for an
+/// invalid time or one before 1970-01-01 00:00:01, and for a mask whose text
+/// does not fit 128 bytes. MSVC's "%#" flag (no leading zeros) is glibc's "%-".
+std::string FormatMask(const CKVETime& time, const std::string& mask);
+
+/// The locale's time of day and short date (the C locale: "%X" and "%x").
+std::string FormatLocaleTime(const CKVETime& time);
+std::string FormatLocaleDate(const CKVETime& time);
+
+/// "[-][D d ]HH:MM:SS[.s]": whole seconds when `roundSeconds` is set.
+std::string FormatDuration(double seconds, bool roundSeconds);
+
+/// The milliseconds of the time with its seconds rounded to whole
+/// milliseconds; 0 for an invalid time.
+int RoundedMilliseconds(const CKVETime& time);
+
+/// "2021-03-04T05:06:07.089+00:00" from the time rounded to milliseconds;
+/// all fields zero for an invalid time.
+std::string FormatXmlDateTime(const CKVETime& time);
+
+/// The computer's offset from UTC in hours, daylight saving included.
+double GetUtcOffsetHours();
+
+} // namespace LayoutTime
