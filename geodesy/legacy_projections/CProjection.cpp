@@ -50,7 +50,13 @@ void CProjection::ApplyCorrectionGrid(sGridPoint& point, bool forward) const
 
 void CProjection::CorrectForward(sGridPoint& point) const { ApplyCorrectionGrid(point, true); }
 
-void CProjection::CorrectInverse(sGridPoint& point) const { ApplyCorrectionGrid(point, false); }
+GridXY CProjection::CorrectedInput(const sGridPoint& in) const
+{
+    GridXY p{in.easting, in.northing, in.height};
+    if (m_correctionGrid && m_correctionGrid->Kind() >= 0)
+        m_correctionGrid->ApplyInverse(p.easting, p.northing);
+    return p;
+}
 
 void CProjection::FinishForward(const sGeoPoint& in, sGridPoint& out, double northing,
                                 double easting) const

@@ -39,6 +39,14 @@ enum LineQuantityFlags : int
     kArcToChord2 = 0x80,
 };
 
+/// Grid coordinates handed between the steps of an inverse.
+struct GridXY
+{
+    double easting = 0;
+    double northing = 0;
+    double height = 0;
+};
+
 class CProjection
 {
 public:
@@ -94,7 +102,9 @@ protected:
     double NumericConvergence(const sGeoPoint& geo, double northing, double easting) const;
     /// The correction grid applied to a grid point when one is usable.
     void CorrectForward(sGridPoint& point) const;
-    void CorrectInverse(sGridPoint& point) const;
+    /// The input of an inverse with the correction grid taken off; copies
+    /// no name, so an inverse never allocates.
+    GridXY CorrectedInput(const sGridPoint& in) const;
     /// Writes the common head of a forward result.
     void FinishForward(const sGeoPoint& in, sGridPoint& out, double northing,
                        double easting) const;

@@ -119,17 +119,22 @@ double InverseConformalLatitude(double chi, double e)
 {
     if (std::fabs(chi) < 1e-8)
         return chi;
+    // The iteration phi <- 2 atan(F(phi) c) - pi/2 carried on t = tan(pi/4 +
+    // phi/2), from which sin(phi) follows without a trigonometric call; phi
+    // itself is formed once at the end.
     const double c = std::tan(chi / 2 + kQuarterPi);
-    double phi = chi;
+    double t = c;
     for (int i = 0; i < kMaxIterations; ++i)
     {
-        const double next = 2 * std::atan(EccentricFactor(phi, e) * c) - kHalfPi;
-        const bool done = std::fabs(phi - next) < kTolerance;
-        phi = next;
-        if (done)
+        const double t2 = t * t;
+        const double sinPhi = (t2 - 1) / (t2 + 1);
+        const double next = std::exp(e * std::atanh(e * sinPhi)) * c;
+        const double step = 2 * std::fabs(next - t) / (1 + t2);
+        t = next;
+        if (step < kTolerance)
             break;
     }
-    return phi;
+    return 2 * std::atan(t) - kHalfPi;
 }
 
 double InverseAuthalicLatitude(double beta, double e, int order)

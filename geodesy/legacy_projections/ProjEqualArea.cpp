@@ -49,8 +49,7 @@ void ProjAlbers::Inverse(const sGridPoint& in, sGeoPoint& out) const
 {
     if (std::fabs(m_n) < 1e-8)
         return;
-    sGridPoint p(in);
-    CorrectInverse(p);
+    const GridXY p = CorrectedInput(in);
     double e = p.easting - falseEasting;
     double n = m_rho0 - (p.northing - falseNorthing);
     const double r = std::sqrt(e * e + n * n) / m_aOverN;
@@ -123,8 +122,7 @@ void ProjLambert::Forward(const sGeoPoint& in, sGridPoint& out) const
 
 void ProjLambert::Inverse(const sGridPoint& in, sGeoPoint& out) const
 {
-    sGridPoint p(in);
-    CorrectInverse(p);
+    const GridXY p = CorrectedInput(in);
     const double a = Ellipsoid()->semiMajor;
     const double x = (p.easting - falseEasting) / m_D;
     const double y = (p.northing - falseNorthing) * m_D;

@@ -66,8 +66,7 @@ void ProjLambert1::Forward(const sGeoPoint& in, sGridPoint& out) const
 
 void ProjLambert1::Inverse(const sGridPoint& in, sGeoPoint& out) const
 {
-    sGridPoint p(in);
-    CorrectInverse(p);
+    const GridXY p = CorrectedInput(in);
     double e = (variant == 2 ? -p.easting : p.easting) - falseEasting;
     double n = m_rho0 - (p.northing - falseNorthing);
     double rho = std::sqrt(e * e + n * n);

@@ -49,8 +49,7 @@ void ProjMercator::Forward(const sGeoPoint& in, sGridPoint& out) const
 
 void ProjMercator::Inverse(const sGridPoint& in, sGeoPoint& out) const
 {
-    sGridPoint p(in);
-    CorrectInverse(p);
+    const GridXY p = CorrectedInput(in);
     out.longitude = NormalizeLongitude((p.easting - falseEasting) / m_scale + longitudeOfOrigin);
     out.latitude = InverseIsometricLatitude((p.northing - falseNorthing) / m_scale, m_e);
     out.height = in.height;
@@ -149,8 +148,7 @@ void ProjOblMercator::Forward(const sGeoPoint& in, sGridPoint& out) const
 
 void ProjOblMercator::Inverse(const sGridPoint& in, sGeoPoint& out) const
 {
-    sGridPoint p(in);
-    CorrectInverse(p);
+    const GridXY p = CorrectedInput(in);
     const double de = p.easting - falseEasting, dn = p.northing - falseNorthing;
     const double v = de * m_cosGammaC - dn * m_sinGammaC;
     double u = de * m_sinGammaC + dn * m_cosGammaC;

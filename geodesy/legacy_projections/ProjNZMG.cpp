@@ -66,8 +66,7 @@ void ProjNZMG::Forward(const sGeoPoint& in, sGridPoint& out) const
 
 void ProjNZMG::Inverse(const sGridPoint& in, sGeoPoint& out) const
 {
-    sGridPoint p(in);
-    CorrectInverse(p);
+    const GridXY p = CorrectedInput(in);
     const double a = Ellipsoid()->semiMajor;
     const sComplex z{(p.northing - falseNorthing) / a, (p.easting - falseEasting) / a};
     sComplex zeta = ComplexSeries(kC, 6, z);

@@ -27,8 +27,7 @@ void ProjRectangular::Forward(const sGeoPoint& in, sGridPoint& out) const
 
 void ProjRectangular::Inverse(const sGridPoint& in, sGeoPoint& out) const
 {
-    sGridPoint p(in);
-    CorrectInverse(p);
+    const GridXY p = CorrectedInput(in);
     out.longitude =
         NormalizeLongitude((p.easting - falseEasting) / m_eastScale + longitudeOfOrigin);
     out.latitude = (p.northing - falseNorthing) / m_northScale + latitudeOfOrigin;

@@ -108,7 +108,7 @@ void ProjStereo::Forward(const sGeoPoint& in, sGridPoint& out) const
     FinishForward(in, out, n, e);
 }
 
-void ProjStereo::InverseStereo(const sGridPoint& p, sGeoPoint& out) const
+void ProjStereo::InverseStereo(const GridXY& p, sGeoPoint& out) const
 {
     const double x = p.northing - falseNorthing, y = p.easting - falseEasting;
     const double rho = std::sqrt(x * x + y * y);
@@ -149,8 +149,7 @@ void ProjStereo::InverseStereo(const sGridPoint& p, sGeoPoint& out) const
 
 void ProjStereo::Inverse(const sGridPoint& in, sGeoPoint& out) const
 {
-    sGridPoint p(in);
-    CorrectInverse(p);
+    const GridXY p = CorrectedInput(in);
     InverseStereo(p, out);
 }
 
@@ -245,5 +244,5 @@ void ProjRDNAPTRANS::Inverse(const sGridPoint& in, sGeoPoint& out) const
 {
     sGridPoint p(in);
     ApplyCorrectionGrid(p, false);
-    InverseStereo(p, out);
+    InverseStereo({p.easting, p.northing, p.height}, out);
 }

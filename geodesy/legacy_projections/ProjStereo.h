@@ -49,7 +49,7 @@ public:
 
 protected:
     void ForwardStereo(const sGeoPoint& in, double& northing, double& easting) const;
-    void InverseStereo(const sGridPoint& in, sGeoPoint& out) const;
+    void InverseStereo(const GridXY& in, sGeoPoint& out) const;
 
 private:
     double m_e = 0;

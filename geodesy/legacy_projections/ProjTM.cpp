@@ -73,21 +73,47 @@ std::string ProjTM::GetName() const
 
 int ProjTM::GetZone() const { return UtmZoneOfMeridian(longitudeOfOrigin * kRadToDeg); }
 
+namespace
+{
+// The three harmonics c1 sin 2x cosh 2y + c2 sin 4x cosh 4y + c3 sin 6x cosh 6y
+// and their cos/sinh partners, from one sine, cosine, sinh and cosh through
+// the multiple-angle identities.
+struct Harmonics
+{
+    double sinCosh[3];
+    double cosSinh[3];
+};
+
+Harmonics MultipleAngles(double x, double y)
+{
+    const double s2 = std::sin(2 * x), c2 = std::cos(2 * x);
+    const double sh2 = std::sinh(2 * y), ch2 = std::cosh(2 * y);
+    const double s4 = 2 * s2 * c2, c4 = 2 * c2 * c2 - 1;
+    const double sh4 = 2 * sh2 * ch2, ch4 = 2 * ch2 * ch2 - 1;
+    const double s6 = s4 * c2 + c4 * s2, c6 = c4 * c2 - s4 * s2;
+    const double sh6 = sh4 * ch2 + ch4 * sh2, ch6 = ch4 * ch2 + sh4 * sh2;
+    return {{s2 * ch2, s4 * ch4, s6 * ch6}, {c2 * sh2, c4 * sh4, c6 * sh6}};
+}
+} // namespace
+
 void ProjTM::TMSeries(double phi, double dLambda, double& n, double& e) const
 {
     const bool beyond = ReflectLongitude(dLambda);
-    const double chi = std::fabs(phi) < 1e-8 ? phi : ConformalLatitude(phi, m_e);
-    const double s = chi >= 0 ? 1.0 : -1.0;
-    const double cosChi = std::cos(std::fabs(chi));
-    double xi = std::atan(s * std::tan(std::fabs(chi)) / std::cos(dLambda));
-    const double q = cosChi * std::sin(dLambda);
-    const double eta = 0.5 * std::log((1 + q) / (1 - q));
+    // tan and cos of the conformal latitude straight from its isometric
+    // latitude L: tan chi = sinh L, cos chi = 1 / cosh L.
+    double isometric = std::asinh(std::tan(phi));
+    if (std::fabs(phi) >= 1e-8)
+        isometric -= m_e * std::atanh(m_e * std::sin(phi));
+    const double tanChi = std::sinh(isometric);
+    const double cosChi = 1 / std::cosh(isometric);
+    // |dLambda| <= pi/2 here, so the quadrant of atan2 is that of atan.
+    double xi = std::atan2(tanChi, std::cos(dLambda));
+    const double eta = std::atanh(cosChi * std::sin(dLambda));
     if (beyond && std::fabs(xi) <= kPoleLatitude)
         xi = (xi >= 0 || NorthernVariant(variant)) ? kPi - xi : -kPi - xi;
-    n = m_A * xi + m_c1 * std::sin(2 * xi) * std::cosh(2 * eta) +
-        m_c2 * std::sin(4 * xi) * std::cosh(4 * eta) + m_c3 * std::sin(6 * xi) * std::cosh(6 * eta);
-    e = m_A * eta + m_c1 * std::cos(2 * xi) * std::sinh(2 * eta) +
-        m_c2 * std::cos(4 * xi) * std::sinh(4 * eta) + m_c3 * std::cos(6 * xi) * std::sinh(6 * eta);
+    const Harmonics h = MultipleAngles(xi, eta);
+    n = m_A * xi + m_c1 * h.sinCosh[0] + m_c2 * h.sinCosh[1] + m_c3 * h.sinCosh[2];
+    e = m_A * eta + m_c1 * h.cosSinh[0] + m_c2 * h.cosSinh[1] + m_c3 * h.cosSinh[2];
 }
 
 void ProjTM::SetUp()
@@ -116,19 +142,15 @@ void ProjTM::Forward(const sGeoPoint& in, sGridPoint& out) const
 
 void ProjTM::Inverse(const sGridPoint& in, sGeoPoint& out) const
 {
-    sGridPoint p(in);
-    CorrectInverse(p);
+    const GridXY p = CorrectedInput(in);
     const double n = variant == 4 ? -p.northing : p.northing;
     const double e = variant == 4 ? -p.easting : p.easting;
     const double x = (n - falseNorthing) / scaleFactor + m_M0;
     const double y = (e - falseEasting) / scaleFactor;
     const double xi0 = x / m_A, eta0 = y / m_A;
-    const double xi = xi0 - m_h1 * std::sin(2 * xi0) * std::cosh(2 * eta0) -
-                      m_h2 * std::sin(4 * xi0) * std::cosh(4 * eta0) -
-                      m_h3 * std::sin(6 * xi0) * std::cosh(6 * eta0);
-    const double eta = eta0 - m_h1 * std::cos(2 * xi0) * std::sinh(2 * eta0) -
-                       m_h2 * std::cos(4 * xi0) * std::sinh(4 * eta0) -
-                       m_h3 * std::cos(6 * xi0) * std::sinh(6 * eta0);
+    const Harmonics h = MultipleAngles(xi0, eta0);
+    const double xi = xi0 - m_h1 * h.sinCosh[0] - m_h2 * h.sinCosh[1] - m_h3 * h.sinCosh[2];
+    const double eta = eta0 - m_h1 * h.cosSinh[0] - m_h2 * h.cosSinh[1] - m_h3 * h.cosSinh[2];
     const bool beyond = std::fabs(xi) > kHalfPi;
     const double s = std::sinh(eta);
     const double lambdaPrime = std::atan(s / std::cos(xi));
@@ -225,8 +247,7 @@ void ProjCassini::Forward(const sGeoPoint& in, sGridPoint& out) const
 
 void ProjCassini::Inverse(const sGridPoint& in, sGeoPoint& out) const
 {
-    sGridPoint p(in);
-    CorrectInverse(p);
+    const GridXY p = CorrectedInput(in);
     const double m1 = (p.northing - falseNorthing) / scaleFactor + m_M0;
     const double dPrime = (p.easting - falseEasting) / scaleFactor;
     const double mu = m1 / m_A;
@@ -314,8 +335,7 @@ void ProjPolyconic::Forward(const sGeoPoint& in, sGridPoint& out) const
 
 void ProjPolyconic::Inverse(const sGridPoint& in, sGeoPoint& out) const
 {
-    sGridPoint p(in);
-    CorrectInverse(p);
+    const GridXY p = CorrectedInput(in);
     const double a = Ellipsoid()->semiMajor, e2 = Ellipsoid()->eccentricity2;
     const double x = (p.northing - falseNorthing) / scaleFactor + m_M0;
     const double y = (p.easting - falseEasting) / scaleFactor;
