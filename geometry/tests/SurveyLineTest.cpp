@@ -1,0 +1,301 @@
+// Survey lines: building, section search, KP, derived lines and storage.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "core/ByteVectorArchive.h"
+#include "core/IArchive.h"
+#include "geometry/CRealPolygon.h"
+#include "geometry/CSurveyLine.h"
+
+namespace
+{
+CSurveyLine Route(std::initializer_list<std::pair<double, double>> points)
+{
+    CSurveyLine line;
+    for (auto [x, y] : points)
+        line.AddPoint(x, y, 0, 0, 0);
+    return line;
+}
+
+// Straight east, a clockwise half circle down to the south, straight west,
+// then a counter-clockwise quarter: KP 0 at the start, one unit per metre.
+CSurveyLine MixedRoute()
+{
+    std::vector<SectionRecord> r = {
+        {0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0},
+        {100, 0, 0, 100, -100, 0, 50, 0, 0, 0, 0},
+        {100, -100, 0, 50, -100, 0, 0, 0, 0, 0, 0},
+        {50, -100, 0, 0, -150, 0, -50, 0, 0, 0, 0},
+    };
+    CSurveyLine line;
+    line.SetSections(&r);
+    return line;
+}
+
+std::vector<char> Store(const CSurveyLine& line)
+{
+    std::vector<char> bytes;
+    Kve::ByteVectorArchive out(bytes);
+    line.serialize_to(out, 0);
+    return bytes;
+}
+} // namespace
+
+TEST(SurveyLine, EmptyAndSingleSectionLines)
+{
+    CSurveyLine empty;
+    EXPECT_EQ(empty.FindSection(1, 2), -1);
+    EXPECT_EQ(empty.GetKp(1, 2), 0);
+    EXPECT_EQ(empty.GetLength(), 0);
+    EXPECT_EQ(empty.GetKpScale(), 0);
+    EXPECT_FALSE(empty.PointAtKpOffset(1, 0, nullptr, nullptr, nullptr));
+    CSurveyLine one;
+    one.SetSingleSection(0, 0, 0, 0, 100, 0, 0, 100, 0, 0, 0);
+    EXPECT_EQ(one.FindSection(5000, -7000), 0);
+}
+
+TEST(SurveyLine, AppendPointBuildsRoutes)
+{
+    CSurveyLine line;
+    line.AppendPoint(0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(line.GetKind(), CSurveyLine::KindPoint);
+    line.AppendPoint(100, 0, 0, 0, 0, 0);
+    ASSERT_EQ(line.GetSectionCount(), 1u);
+    EXPECT_EQ(line.GetKind(), CSurveyLine::KindSingle);
+    EXPECT_EQ(line.GetSectionKpStart(0), 0);
+    EXPECT_EQ(line.GetSectionKpEnd(0), 100);
+    EXPECT_TRUE(line.Flags() & CSurveyLine::FlagKpUnit);
+    EXPECT_TRUE(line.Flags() & CSurveyLine::FlagKpIncreasing);
+    line.AppendPoint(100, 100, 0, 0, 0, 0);
+    EXPECT_EQ(line.GetKind(), CSurveyLine::KindRoute);
+    EXPECT_EQ(line.GetSectionKpStart(2), 100);
+    EXPECT_EQ(line.GetSectionKpEnd(2), 200);
+    EXPECT_EQ(line.Sections()[0].Flags(), CSection::ExtendsBeforeStart);
+    EXPECT_EQ(line.Sections()[1].Flags(), CSection::ExtendsBeyondEnd);
+}
+
+TEST(SurveyLine, NarrowSearchKeepsTheCurrentSection)
+{
+    CSurveyLine line = Route({{0, 0}, {0, 1000}, {100, 1000}});
+    line.SetFlags(line.Flags() & ~CSurveyLine::FlagFullSearch);
+    EXPECT_EQ(line.FindSection(0, 10), 0);
+    EXPECT_EQ(line.FindSection(0, 900), 0);
+    EXPECT_EQ(line.FindSection(50, 1010), 1);
+    CSurveyLine full = Route({{0, 0}, {0, 1000}, {100, 1000}});
+    EXPECT_EQ(full.FindSection(50, 1010), 1);
+    EXPECT_EQ(full.FindSection(-30, 500), 0);
+    // Past the end of the route: the last section.
+    EXPECT_EQ(full.FindSection(300, 1000), 1);
+    EXPECT_NEAR(full.GetKp(50, 1010), 1050, 1e-9);
+    EXPECT_NEAR(full.GetOffset(50, 1010), -10, 1e-9);
+    EXPECT_NEAR(full.GetDistanceAlong(50, 1010), 1050, 1e-9);
+    EXPECT_NEAR(full.GetDistanceRemaining(50, 1010), 50, 1e-9);
+}
+
+TEST(SurveyLine, KpsFollowTheRouteBothWays)
+{
+    CSurveyLine line = Route({{0, 0}, {0, 100}, {100, 100}});
+    EXPECT_NEAR(line.GetKp(10, 50), 50, 1e-9);
+    // Unset KPs (all 0) are generated from the lengths, running down when
+    // the line's KPs were decreasing.
+    std::vector<SectionRecord> zero = {{0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0},
+                                       {0, 100, 0, 100, 100, 0, 0, 0, 0, 0, 0}};
+    CSurveyLine up;
+    up.SetSections(&zero);
+    EXPECT_NEAR(up.Sections()[1].KpEnd(), 200, 1e-9);
+    CSurveyLine down;
+    down.SetFlags(down.Flags() & ~CSurveyLine::FlagKpIncreasing);
+    down.SetSections(&zero);
+    EXPECT_NEAR(down.Sections()[1].KpStart(), -100, 1e-9);
+    EXPECT_NEAR(down.Sections()[1].KpEnd(), -200, 1e-9);
+
+    CSurveyLine r = Route({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
+    r.FindSection(0, 10);
+    ASSERT_EQ(r.CurrentSection(), 0);
+    r.Reverse(true);
+    EXPECT_EQ(r.CurrentSection(), 2);
+    EXPECT_TRUE(r.Flags() & CSurveyLine::FlagReversed);
+    EXPECT_EQ(r.GetSectionKpStart(0), 300);
+    EXPECT_EQ(r.GetSectionKpEnd(2), 0);
+    EXPECT_NEAR(r.GetKp(0, 10), 10, 1e-9);
+}
+
+TEST(SurveyLine, RemoveSections)
+{
+    CSurveyLine r = Route({{0, 0}, {0, 100}, {100, 100}});
+    CSurveyLine copy = r;
+    EXPECT_TRUE(r.RemoveSections(0, 1, false));
+    EXPECT_EQ(r.GetSectionCount(), 2u);
+    EXPECT_TRUE(r.RemoveSections(1, 1, false));
+    EXPECT_EQ(r.GetSectionCount(), 1u);
+    EXPECT_FALSE(r.RemoveSections(-1, 1, false));
+    EXPECT_FALSE(r.RemoveSections(0, 0, false));
+
+    CSurveyLine four = Route({{0, 0}, {0, 100}, {100, 100}, {100, 200}, {100, 300}});
+    ASSERT_TRUE(four.RemoveSections(1, 2, true));
+    ASSERT_EQ(four.GetSectionCount(), 3u);
+    double joined = std::hypot(100.0, 100.0);
+    EXPECT_NEAR(four.Sections()[1].KpEnd(), 100 + joined, 1e-9);
+    EXPECT_NEAR(four.Sections()[2].KpStart(), 100 + joined, 1e-9);
+    EXPECT_NEAR(four.Sections()[2].KpEnd(), 200 + joined, 1e-9);
+    EXPECT_EQ(four.Sections()[1].Attribute1(), 0);
+}
+
+TEST(SurveyLine, KpPositionRoundTripAlongMixedRoute)
+{
+    CSurveyLine line = MixedRoute();
+    ASSERT_EQ(line.GetSectionCount(), 4u);
+    ASSERT_TRUE(line.Sections()[1].IsArc());
+    const double L = line.GetLength();
+    EXPECT_NEAR(line.Sections()[2].KpEnd(), L - line.Sections()[3].Length(), 1e-9);
+    EXPECT_NEAR(line.GetSectionKpEnd(2), L, 1e-9); // code 2: the last section
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> kp(0.5, L - 0.5), off(-20, 20);
+    for (int i = 0; i < 300; ++i) {
+        double k = kp(rng), o = off(rng), x, y;
+        ASSERT_TRUE(line.PointAtKpOffset(k, o, &x, &y, nullptr));
+        EXPECT_NEAR(line.GetKp(x, y), k, 1e-6) << k << " " << o;
+        EXPECT_NEAR(line.GetOffset(x, y), o, 1e-6) << k << " " << o;
+    }
+    // Monotonic along the route.
+    double previous = -1;
+    for (double k = 0; k <= L; k += L / 400) {
+        double x, y;
+        line.PointAtKpOffset(k, 0, &x, &y, nullptr);
+        double back = line.GetKp(x, y);
+        EXPECT_GE(back, previous - 1e-9) << k;
+        previous = back;
+    }
+}
+
+TEST(SurveyLine, BargetrackLines)
+{
+    CSurveyLine source = Route({{0, 0}, {0, 100}, {100, 100}});
+    CSurveyLine track;
+    EXPECT_EQ(track.MakeBargetrackLine(&source, 25, -10, 0, 50, 0, 0), 1);
+    EXPECT_EQ(track.LineName(), "Bargetrack (-10, 25)");
+    EXPECT_EQ(track.LineNumber(), 26);
+    EXPECT_NEAR(track.Sections()[0].StartX(), 25, 1e-9);
+    EXPECT_NEAR(track.Sections()[0].StartY(), -10, 1e-9);
+    EXPECT_NEAR(track.Sections()[1].StartX(), track.Sections()[0].EndX(), 1e-12);
+    EXPECT_EQ(track.MakeBargetrackLine(&source, 25.001, -10, 0, 50, 0, 0), 0);
+    EXPECT_EQ(track.MakeBargetrackLine(&source, 25, -10, 0, 50, 0, 150), 1);
+    EXPECT_NEAR(track.Sections()[0].StartX(), -25, 1e-9);
+    EXPECT_EQ(track.MakeBargetrackLine(nullptr, 25, -10, 0, 50, 0, 0), -1);
+}
+
+TEST(SurveyLine, LabelsNamesAndPolygons)
+{
+    std::string a, b;
+    GetLabelsForKind(0, &a, &b, true);
+    EXPECT_EQ(a, "DtP");
+    EXPECT_EQ(b, "BtP");
+    GetLabelsForKind(0, &a, &b, false);
+    EXPECT_EQ(b, "BtP (\xB0)");
+    GetLabelsForKind(7, &a, &b, false);
+    EXPECT_EQ(a, "DtP");
+    struct { const char* name; bool bfz; } files[] = {
+        {"lines.bfz", true}, {"dir.x/lines.bfzx", true}, {"lines.BFZ", false}, {"", false}, {"bfz", false}};
+    for (auto& f : files)
+        EXPECT_EQ(CSurveyLine(f.name, "", 1, 0, 0).IsBfzFile(), f.bfz) << f.name;
+    CRealPolygon p;
+    Route({{0, 0}, {0, 100}, {100, 100}}).ToPolygon(p, true);
+    EXPECT_EQ(p.GetCount(), 4u);
+}
+
+TEST(SurveyLine, ArcsBecomeChordsAndSplits)
+{
+    std::vector<SectionRecord> r = {{0, 0, 0, 100, 100, 0, 100, 0, 0, 0, 0}};
+    CSurveyLine arc;
+    arc.SetSections(&r);
+    CSurveyLine chords;
+    ASSERT_TRUE(arc.ArcsToChords(chords, 10));
+    ASSERT_EQ(chords.GetSectionCount(), 9u);
+    double previous = -1;
+    for (const CSection& s : chords.Sections()) {
+        EXPECT_NEAR(std::hypot(s.EndX() - 100, s.EndY()), 100, 1e-9);
+        EXPECT_GT(s.KpEnd(), previous);
+        previous = s.KpEnd();
+    }
+    std::vector<SectionRecord> ccw = {{100, 100, 0, 0, 0, 0, -100, 0, 0, 0, 0}};
+    arc.SetSections(&ccw);
+    ASSERT_TRUE(arc.ArcsToChords(chords, 10));
+    EXPECT_NEAR(chords.Sections()[0].EndX(), 100 - 100 * std::sin(10 * M_PI / 180), 1e-9);
+    EXPECT_LT(chords.Sections()[0].KpStart(), chords.Sections()[1].KpStart());
+
+    CSurveyLine split;
+    ASSERT_TRUE(Route({{0, 0}, {0, 25}, {10, 25}}).SplitInto(split, 10));
+    EXPECT_EQ(split.GetSectionCount(), 4u);
+    EXPECT_NEAR(split.GetLength(), 35, 1e-9);
+}
+
+TEST(SurveyLine, StorageVersionsAndDamagedCounts)
+{
+    CSurveyLine line = MixedRoute();
+    line.Init("a.bfz", "Main", 2, 7, 99);
+    std::vector<SectionRecord> recs(1, SectionRecord{0, 0, 0, 0, 50, 0, 0, 0, 0, 1, 2});
+    line.SetSections(&recs);
+    line.SetSearchDistance(33);
+    std::vector<char> bytes = Store(line);
+    ASSERT_EQ(bytes.size(), 4u + 6 + 5 + 5 * 4 + 96 + 8);
+    CSurveyLine back;
+    Kve::ByteVectorArchive in(bytes);
+    back.serialize_from(in);
+    EXPECT_TRUE(back == line);
+    EXPECT_EQ(back.LineName(), "Main");
+
+    // Version 4 has no search distance and keeps the reader's.
+    std::vector<char> v4(bytes.begin(), bytes.end() - 8);
+    v4[0] = 4;
+    CSurveyLine old;
+    old.SetSearchDistance(12);
+    Kve::ByteVectorArchive in4(v4);
+    old.serialize_from(in4);
+    EXPECT_EQ(old.SearchDistance(), 12);
+
+    auto expectRejected = [](std::vector<char> data, const char* text) {
+        CSurveyLine l;
+        Kve::ByteVectorArchive a(data);
+        try {
+            l.serialize_from(a);
+            ADD_FAILURE() << text;
+        } catch (const Kve::IArchiveException& e) {
+            EXPECT_EQ(e.code(), 7) << text;
+        }
+        EXPECT_EQ(l.GetSectionCount(), 0u) << text;
+    };
+    std::vector<char> v6 = bytes;
+    v6[0] = 6;
+    expectRejected(v6, "version 6");
+    const size_t countAt = 4 + 6 + 5 + 16;
+    std::vector<char> negative = bytes;
+    std::int32_t minus = -5;
+    std::memcpy(negative.data() + countAt, &minus, 4);
+    expectRejected(negative, "negative count");
+    std::vector<char> huge = bytes;
+    std::int32_t big = 0x7FFFFFFF;
+    std::memcpy(huge.data() + countAt, &big, 4);
+    expectRejected(huge, "count beyond the data");
+}
+
+TEST(SurveyLine, ApproachAndPositionValues)
+{
+    CSurveyLine line = Route({{0, 0}, {0, 100}, {100, 100}});
+    double along, across, ttg;
+    ASSERT_TRUE(line.GetApproach(0, 50, 2, 0, &along, &across, &ttg, 0));
+    EXPECT_NEAR(along, 2, 1e-12);
+    EXPECT_NEAR(ttg, 75, 1e-9);
+    ASSERT_TRUE(line.GetApproach(0, 50, 2, 0, &along, &across, &ttg, 1));
+    EXPECT_NEAR(ttg, 25, 1e-9);
+    double v1, v2, x, y;
+    EXPECT_EQ(line.GetPositionValues(5, 50, &v1, &v2), 2);
+    EXPECT_NEAR(v1, 0.05, 1e-12);
+    EXPECT_NEAR(v2, 5, 1e-12);
+    line.PositionFromValues(0.05, 5, &x, &y);
+    EXPECT_NEAR(x, 5, 1e-9);
+    EXPECT_NEAR(y, 50, 1e-9);
+}
