@@ -221,6 +221,59 @@ int CNodeDefList::CountLinksOfObject(std::int32_t objectId, const CHdrList& head
   return n;
 }
 
+bool CNodeDefList::SelectObjectNodes(std::vector<sNodeDef*>& target, std::int32_t objectId,
+                                     bool append) const {
+  if (!append) target.clear();
+  bool met = false;
+  for (const auto& r : m_records) {
+    if (r->nObjectId != objectId) continue;
+    met = true;
+    const bool present = std::any_of(target.begin(), target.end(), [&](const sNodeDef* t) {
+      return t->nNodeId == r->nNodeId;
+    });
+    if (!present) target.push_back(r.get());
+  }
+  return met;
+}
+
+int CNodeDefList::CollectDredgingNodes(CNodeDefList& target, std::int32_t key,
+                                       const CHdrList& header) const {
+  target.RemoveAll();
+  const std::uint8_t* dredging = nullptr;
+  for (int i = 1; const std::uint8_t* r = header.GetRecord(207, i); ++i) {
+    if (key == -1 || Word(r, 0) == key) {
+      dredging = r;
+      break;
+    }
+  }
+  if (!dredging) return 0;
+  for (std::size_t offset : {8u, 12u})
+    if (const sNodeDef* n = FindNodeByNumber(Word(dredging, offset))) target.Append(*n);
+  if (Word(dredging, 44) > 0) {
+    for (int i = 1; const std::uint8_t* r = header.GetRecord(217, i); ++i) {
+      if (Word(r, 12) <= 0) continue;
+      if (const sNodeDef* n = FindNodeByNumber(Word(r, 12))) target.Append(*n);
+    }
+  }
+  return static_cast<int>(target.GetCount());
+}
+
+int CNodeDefList::SortByAxis(const CObjDefList& objects, int axis, bool ascending) {
+  if (m_records.size() < 2 || objects.GetCount() < 2) return 0;
+  CNodeDefList scratch(*this, false);
+  scratch.SortInPlace(axis, ascending);
+  RemoveAll();
+  for (const auto& o : objects) {
+    for (const auto& n : scratch) {
+      if (n->nObjectId != o->nObjectId) continue;
+      if (n->nNodeId > 0 && FindNode(n->nNodeId)) continue;
+      Append(*n);
+    }
+  }
+  for (std::int32_t type : {2, 1, 5, 0}) scratch.AppendNodesOfType(*this, type, true);
+  return 1;
+}
+
 int CNodeDefList::SortInPlace(int axis, bool ascending) {
   if (m_records.size() < 2) return 0;
   const double tol = OffsetTolerance();

@@ -45,6 +45,9 @@ class CNodeDefList : public CDefinitionList<sNodeDef, offsetof(sNodeDef, nNodeId
   std::int32_t LinkedNodeIdOnObject(std::int32_t objectId, const CHdrList& header) const;
   sNodeDef* FindLinkedNodeOnObject(std::int32_t objectId, const CHdrList& header) const;
   int CountLinksOfObject(std::int32_t objectId, const CHdrList& header) const;
+  bool SelectObjectNodes(std::vector<sNodeDef*>& target, std::int32_t objectId, bool append) const;
+  int CollectDredgingNodes(CNodeDefList& target, std::int32_t key, const CHdrList& header) const;
+  int SortByAxis(const CObjDefList& objects, int axis, bool ascending);
   int SortInPlace(int axis, bool ascending);
   void ListObjectNodes(std::int32_t objectId, std::vector<std::string>& names,
                        std::vector<std::int32_t>& ids) const;

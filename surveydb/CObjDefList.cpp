@@ -198,6 +198,94 @@ bool CObjDefList::CollectObjectsOfType(CObjDefList& target, std::int32_t type, b
   return any;
 }
 
+namespace {
+
+bool AppendIfNew(CObjDefList& target, const sObjDef& o) {
+  if (o.nObjectId > 0 && target.FindObject(o.nObjectId)) return false;
+  target.Append(o);
+  return true;
+}
+
+bool IsTowPoint(const sNodeDef* n) { return n && (n->nNodeType == 3 || n->nNodeType == 4); }
+
+}  // namespace
+
+std::int32_t CObjDefList::FindTowingNode(std::int32_t o, std::int32_t p, const CNodeDefList& nodes,
+                                         const CObsDefList& observations) const {
+  if (m_records.empty() || FindObject(o) || (p > 0 && !FindObject(p))) return 0;
+  for (const auto& obs : observations) {
+    const sNodeDef* to = nodes.FindNode(obs->nToNodeId);
+    const sNodeDef* from = nodes.FindNode(obs->nFromNodeId);
+    if (!to || to->nObjectId != o || !IsTowPoint(from) || from->nObjectId == o) continue;
+    if (p > 0 && from->nObjectId != p) continue;
+    return from->nNodeId;
+  }
+  return -1;
+}
+
+std::vector<std::int32_t> CObjDefList::LinkedObjectIds(std::int32_t objectId,
+                                                       const CNodeDefList& nodes,
+                                                       const CHdrList& header) const {
+  std::vector<std::int32_t> ids;
+  for (int i = 1; const std::uint8_t* link = header.GetRecord(230, i); ++i) {
+    const sNodeDef* a = nodes.FindNodeByNumber(Get<std::int32_t>(link, 0));
+    const sNodeDef* b = nodes.FindNodeByNumber(Get<std::int32_t>(link, 4));
+    if (!a || !b || a->nObjectId == b->nObjectId) continue;
+    std::int32_t other;
+    if (a->nObjectId == objectId) other = b->nObjectId;
+    else if (b->nObjectId == objectId) other = a->nObjectId;
+    else continue;
+    if (std::find(ids.begin(), ids.end(), other) == ids.end()) ids.push_back(other);
+  }
+  return ids;
+}
+
+int CObjDefList::CountLinkedObjects(std::int32_t objectId, const CNodeDefList& nodes,
+                                    const CHdrList& header) const {
+  if (m_records.size() < 2) return 0;
+  return static_cast<int>(LinkedObjectIds(objectId, nodes, header).size());
+}
+
+bool CObjDefList::CollectLinkedObjects(CObjDefList& target, std::int32_t objectId,
+                                       const CObjDefList& objects, const CNodeDefList& nodes,
+                                       const CHdrList& header, bool append) const {
+  if (!append) target.RemoveAll();
+  if (objects.IsEmpty() || !objects.FindObject(objectId)) return false;
+  bool any = false;
+  for (std::int32_t id : objects.LinkedObjectIds(objectId, nodes, header))
+    if (const sObjDef* o = objects.FindObject(id)) any |= AppendIfNew(target, *o);
+  return any;
+}
+
+bool CObjDefList::CollectTowedObjects(CObjDefList& target, std::int32_t objectId,
+                                      const CObjDefList& objects, const CNodeDefList& nodes,
+                                      const CObsDefList& observations, bool append) const {
+  if (!append) target.RemoveAll();
+  if (objects.GetCount() < 2 || !objects.FindObject(objectId)) return false;
+  bool any = false;
+  for (const auto& obs : observations) {
+    const sNodeDef* to = nodes.FindNode(obs->nToNodeId);
+    const sNodeDef* from = nodes.FindNode(obs->nFromNodeId);
+    if (!to || to->nObjectId != objectId || !IsTowPoint(from) || from->nObjectId == objectId)
+      continue;
+    if (const sObjDef* o = objects.FindObject(from->nObjectId)) any |= AppendIfNew(target, *o);
+  }
+  return any;
+}
+
+bool CObjDefList::CollectBundleObjects(CObjDefList& target, const CObjDefList& objects,
+                                       const CNodeDefList& nodes, const CHdrList& header,
+                                       bool append) const {
+  if (!append) target.RemoveAll();
+  bool any = false;
+  for (const auto& o : objects) {
+    if (o->nObjectType != 13) continue;
+    any |= AppendIfNew(target, *o);
+    any |= CollectLinkedObjects(target, o->nObjectId, objects, nodes, header, true);
+  }
+  return any;
+}
+
 bool CObjDefList::ShareTideRef(const sObjDef* source) {
   if (m_records.empty()) return false;
   if (!source) {

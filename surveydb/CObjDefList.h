@@ -40,10 +40,24 @@ class CObjDefList : public CDefinitionList<sObjDef, offsetof(sObjDef, nObjectId)
                               const CNodeDefList* nodes) const;
   void ListObjects(std::vector<std::string>& names, std::vector<std::int32_t>& ids) const;
   bool CollectObjectsOfType(CObjDefList& target, std::int32_t type, bool append) const;
+  std::int32_t FindTowingNode(std::int32_t objectId, std::int32_t towingObjectId,
+                              const CNodeDefList& nodes, const CObsDefList& observations) const;
+  int CountLinkedObjects(std::int32_t objectId, const CNodeDefList& nodes,
+                         const CHdrList& header) const;
+  bool CollectLinkedObjects(CObjDefList& target, std::int32_t objectId, const CObjDefList& objects,
+                            const CNodeDefList& nodes, const CHdrList& header, bool append) const;
+  bool CollectTowedObjects(CObjDefList& target, std::int32_t objectId, const CObjDefList& objects,
+                           const CNodeDefList& nodes, const CObsDefList& observations,
+                           bool append) const;
+  bool CollectBundleObjects(CObjDefList& target, const CObjDefList& objects,
+                            const CNodeDefList& nodes, const CHdrList& header, bool append) const;
 
   bool ShareTideRef(const sObjDef* source);
   bool ShareEnvironment(const sObjDef* source);
   void RenumberOrder();
+  // Ids of the other objects joined to an object by node links (record 230).
+  std::vector<std::int32_t> LinkedObjectIds(std::int32_t objectId, const CNodeDefList& nodes,
+                                            const CHdrList& header) const;
   void FixUpAfterAdjustmentRead(const CHdrList& header);
 
   void WriteAdjustmentSection(CKVEFile& file) const;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "surveydb/CNodeDefList.h"
 #include "surveydb/FixedText.h"
 #include "surveydb/TypeCodes.h"
 
@@ -218,6 +219,68 @@ void CObsDefList::CollectSystemIds(std::vector<std::uint32_t>& ids) const {
   for (const auto& r : m_records) {
     const auto id = static_cast<std::uint32_t>(r->nSystemId);
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+}
+
+void CObsDefList::SelectByNodes(std::vector<sObsDef*>& target, std::int32_t from,
+                                std::int32_t to) const {
+  target.clear();
+  for (const auto& r : m_records)
+    if (r->nFromNodeId == from && r->nToNodeId == to) target.push_back(r.get());
+}
+
+void CObsDefList::SelectByNode(std::vector<sObsDef*>& target, const std::int32_t* nodeId,
+                               bool fromNode, bool toNode) const {
+  target.clear();
+  if (!nodeId) return;
+  for (const auto& r : m_records)
+    if ((fromNode && r->nFromNodeId == *nodeId) || (toNode && r->nToNodeId == *nodeId))
+      target.push_back(r.get());
+}
+
+namespace {
+
+// The object of the first node with that id (a plain scan of the list).
+const sNodeDef* FirstNodeWithId(const CNodeDefList& nodes, std::int32_t id) {
+  for (const auto& n : nodes)
+    if (n->nNodeId == id) return n.get();
+  return nullptr;
+}
+
+}  // namespace
+
+void CObsDefList::CopyTypeFromObject(CObsDefList* target, const CNodeDefList& nodes,
+                                     std::int32_t type, std::int32_t objectId) const {
+  if (!target) return;
+  target->RemoveAll();
+  for (const auto& r : m_records) {
+    if (r->nObsType != type || r->nFromNodeId <= 0) continue;
+    const sNodeDef* n = nodes.FindNode(r->nFromNodeId);
+    if (n && n->nObjectId == objectId) target->Append(*r);
+  }
+}
+
+void CObsDefList::CopyOutgoingFromObject(CObsDefList* target, const CNodeDefList& nodes,
+                                         std::int32_t objectId) const {
+  if (!target) return;
+  target->RemoveAll();
+  for (const auto& r : m_records) {
+    if (r->nFromNodeId <= 0 || r->nToNodeId <= 0) continue;
+    const sNodeDef* from = FirstNodeWithId(nodes, r->nFromNodeId);
+    const sNodeDef* to = nodes.FindNode(r->nToNodeId);
+    if (from && to && from->nObjectId == objectId && to->nObjectId != objectId) target->Append(*r);
+  }
+}
+
+void CObsDefList::CopyIncomingToObject(CObsDefList* target, const CNodeDefList& nodes,
+                                       std::int32_t objectId) const {
+  if (!target) return;
+  target->RemoveAll();
+  for (const auto& r : m_records) {
+    if (r->nFromNodeId <= 0 || r->nToNodeId <= 0) continue;
+    const sNodeDef* from = FirstNodeWithId(nodes, r->nFromNodeId);
+    const sNodeDef* to = nodes.FindNode(r->nToNodeId);
+    if (from && to && to->nObjectId == objectId && from->nObjectId != objectId) target->Append(*r);
   }
 }
 

@@ -11,6 +11,8 @@
 #include "surveydb/DefinitionList.h"
 #include "surveydb/DefinitionRecords.h"
 
+class CNodeDefList;
+
 class CObsDefList : public CDefinitionList<sObsDef, offsetof(sObsDef, nObsId)> {
  public:
   static constexpr std::int32_t kBlockId = 40;
@@ -42,6 +44,18 @@ class CObsDefList : public CDefinitionList<sObsDef, offsetof(sObsDef, nObsId)> {
                   std::int32_t excluded2, std::int32_t excluded3) const;
   void ClearTag(std::int32_t systemId, const std::string& text);
   void CollectSystemIds(std::vector<std::uint32_t>& ids) const;
+
+  // Borrowed selections: the target holds records owned by this list and
+  // is emptied with ClearBorrowed, never with RemoveAll.
+  void SelectByNodes(std::vector<sObsDef*>& target, std::int32_t from, std::int32_t to) const;
+  void SelectByNode(std::vector<sObsDef*>& target, const std::int32_t* nodeId, bool fromNode,
+                    bool toNode) const;
+  void CopyTypeFromObject(CObsDefList* target, const CNodeDefList& nodes, std::int32_t type,
+                          std::int32_t objectId) const;
+  void CopyOutgoingFromObject(CObsDefList* target, const CNodeDefList& nodes,
+                              std::int32_t objectId) const;
+  void CopyIncomingToObject(CObsDefList* target, const CNodeDefList& nodes,
+                            std::int32_t objectId) const;
 
   double CorrectValue(double x, std::int32_t obsId) const;
   double ScaleValue(double x, std::int32_t obsId) const;

@@ -386,3 +386,52 @@ TEST(ObjectDefinitions, AdjustmentSectionRoundTrip) {
   g.Seek(0);
   EXPECT_FALSE(back.ReadAdjustmentSection(g, true));
 }
+
+// A vessel (1) towing a fish (11) from node 40002; a link record joins
+// node 3 on the vessel with node 5 on a bundle (13).
+TEST(DefinitionRelations, TowingLinksAndOutgoingObservations) {
+  CObjDefList objects;
+  for (auto [id, type] : {std::pair{1, 0}, std::pair{11, 14}, std::pair{13, 13}}) {
+    sObjDef o{};
+    CObjDefList::SetDefaults(o);
+    o.nObjectId = id;
+    o.nObjectType = type;
+    objects.Append(o);
+  }
+  CNodeDefList nodes;
+  nodes.Append(Node(40001, 1, 0, 0, 0));
+  nodes.Append(Node(40002, 1, 0, -5, 0));
+  nodes.Append(Node(40003, 1, 1, 1, 0));
+  nodes.Append(Node(40004, 11, 0, 0, 0));
+  nodes.Append(Node(40005, 13, 0, 0, 0));
+  CObsDefList obs;
+  sObsDef layback = Obs(97000001, 3, 97);
+  layback.nFromNodeId = 40002;
+  layback.nToNodeId = 40004;
+  obs.Append(layback);
+  CHdrList header;
+  const std::int32_t link[28] = {3, 5};
+  header.AddRecord(230, 112, link, -1);
+
+  EXPECT_EQ(objects.CountLinkedObjects(1, nodes, header), 1);
+  CObjDefList towed;
+  EXPECT_TRUE(objects.CollectTowedObjects(towed, 11, objects, nodes, obs, false));
+  ASSERT_EQ(towed.GetCount(), 1u);
+  EXPECT_EQ(towed.GetAt(0)->nObjectId, 1);
+  CObjDefList bundles;
+  EXPECT_TRUE(objects.CollectBundleObjects(bundles, objects, nodes, header, false));
+  EXPECT_EQ(bundles.GetCount(), 2u);  // the bundle and the vessel linked to it
+
+  CObjDefList withoutFish;
+  withoutFish.Append(*objects.FindObject(1));
+  EXPECT_EQ(withoutFish.FindTowingNode(11, 0, nodes, obs), 40002);
+  EXPECT_EQ(withoutFish.FindTowingNode(1, 0, nodes, obs), 0);
+
+  CObsDefList out;
+  obs.CopyOutgoingFromObject(&out, nodes, 1);
+  EXPECT_EQ(out.GetCount(), 1u);
+  obs.CopyIncomingToObject(&out, nodes, 1);
+  EXPECT_EQ(out.GetCount(), 0u);
+  EXPECT_EQ(nodes.LinkedNodeIdOnObject(1, header), 40003);
+  EXPECT_EQ(nodes.CountLinksOfObject(13, header), 1);
+}
