@@ -1,0 +1,170 @@
+#pragma once
+// The current survey project: its settings file (written by the survey
+// console), its folders and its project-wide values. Every program asks one
+// of these objects where the project lives; a watcher thread reloads it when
+// the console sets the named event "Console_Global_Settings".
+
+#include "session/CArchive.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+class CProjectSettingsWatcher;
+
+class CProjectSettings
+{
+public:
+    /// One carried value-range record of the settings file (288 bytes stored).
+    struct ValueRange
+    {
+        std::int32_t kind = 0;
+        double minimum = 0.0;
+        double maximum = 0.0;
+        std::array<char, 260> text{};
+
+        bool operator==(const ValueRange&) const = default;
+    };
+
+    static constexpr int kOptionCount = 14;
+    static constexpr int kRangeCount = 35;
+    static constexpr std::uint8_t kFileVersion = 11;
+
+    /// Result of the last read or write of the settings file.
+    enum FileVersionState : std::int32_t
+    {
+        FileNewer = 0,  ///< newer than version 11, refused
+        FileCurrent = 1,
+        FileOlder = 2,
+        FileForced = 3  ///< forced to version 11, or written over another state
+    };
+
+    /// Mode 0: the file named by the registry value "ProjectSettingsFile 9";
+    /// mode 1: the file named by "Last Project" of the project application.
+    CProjectSettings(int watcher = 1, int mode = 0);
+    /// Takes the source's values (never its file, mode or watcher); reads no file.
+    CProjectSettings(const CProjectSettings& source, int watcher, int mode);
+    CProjectSettings& operator=(const CProjectSettings& source);
+    ~CProjectSettings();
+
+    void Reset();
+    /// 1 when the file was read, 0 after a file or archive error; never throws.
+    int Reload(const char* path = nullptr);
+    /// Throws CFileException and CArchiveException; returns CloseFile's result.
+    int Load(const char* path = nullptr, bool force = false);
+    int OpenFile(const std::string& path, int direction);
+    int CloseFile();
+    void AbortFile();
+    void SerializeFile(CArchive& archive, bool force);
+
+    bool ReadProjectMetadata(const std::string& path);
+    bool WriteProjectMetadata(const std::string& path);
+    /// With `withFolder`, the folder of `file` (of the settings file when null)
+    /// followed by "kve.project"; else the file name alone.
+    std::string GetMetadataPath(const char* file, bool withFolder) const;
+
+    static std::string NorthReferenceName(int reference);
+    /// Folder part of a path ('\' and '/' both separate); with `withoutSeparator` no trailing one.
+    static std::string GetFolderOfPath(const std::string& path, bool withoutSeparator);
+    /// Last component of a path; with `withoutExtension` the text from its last dot is cut.
+    static std::string GetFileTitleOfPath(const std::string& path, bool withoutExtension);
+
+    std::string GetProjectFolder() const { return m_projectFolder; }
+    std::string GetProjectName() const { return m_projectName; }
+    std::string GetAlternateRoot() const { return m_alternateRoot; }
+    std::string GetUserName() const { return m_userName; }
+    std::string GetJobNumber() const { return m_jobNumber; }
+    std::string GetTemplateDatabase() const { return m_templateDatabase; }
+    std::string GetCrsWkt() const { return m_crsWkt; }
+    std::string GetSurveyType() const { return FixedText(m_surveyType); }
+    std::string GetDescription() const { return FixedText(m_description); }
+    std::string GetCarriedText() const { return m_carriedText; }
+    std::string GetSettingsFilePath() const { return m_settingsFilePath; }
+    std::uint32_t GetLocalFolderMask() const { return m_localFolderMask; }
+    std::int32_t GetFileVersionState() const { return m_fileVersionState; }
+    std::int32_t GetOption(int number) const; ///< options 1 to 14; 0 for others
+    const ValueRange& GetValueRange(int index) const { return m_ranges.at(index); }
+    int GetMode() const { return m_mode; }
+
+    /// The user name with the flag telling whether it may be shown.
+    std::string GetUserNameText(bool& isSet) const;
+    std::string GetJobNumberText() const { return m_jobNumber; }
+    /// Distance kind (option 6): 0 ellipsoidal, 1 grid distances.
+    std::int32_t GetDistanceKind() const { return m_options[5]; }
+    /// Bearing kind (option 7): 0 true, 1 grid bearings.
+    std::int32_t GetBearingKind() const { return m_options[6]; }
+
+    // Values other programs name that the settings file carries.
+    std::string GetJobText() const { return m_carriedText; }
+    std::string GetOtherProjectName() const { return FixedText(m_texts[0]); }
+    std::string GetStorageName() const { return FixedText(m_texts[1]); }
+    std::uint32_t GetFlagWord() const { return m_localFolderMask; }
+    /// Whether the session key is the project folder's name (else the alternative root's).
+    bool UsesProjectFolderName() const { return (m_localFolderMask & 0x4) != 0; }
+    std::string GetDatabasePath() const;
+    std::int32_t GetColourScheme() const { return m_options[7]; }
+    std::int32_t GetS52ColourColumn() const { return m_options[7]; }
+    std::int32_t GetGeoDisplayFormat() const { return m_options[8]; }
+    std::int32_t GetGridColourFlag() const { return m_options[12]; }
+
+    // Folder kinds.
+    std::string GetFolder(std::uint32_t kind, bool trailing) const;
+    static std::string GetSubFolderName(std::uint32_t kind);
+    static std::string GetFileTypeCaption(std::uint32_t kind);
+    static std::string GetDefaultExtension(std::uint32_t kind);
+    static std::string GetFileFilter(std::uint32_t kind);
+    /// With `forDialog` every '|' becomes NUL and one more NUL ends the list.
+    static std::string GetDialogFilter(std::uint32_t kind, bool forDialog);
+    std::string GetExportFolder(bool trailing) const;
+    std::string GetExportSettingsFolder(bool trailing) const;
+    std::string GetDisplaySettingsFolder(bool trailing) const;
+
+    void SetUserName(const std::string& name) { m_userName = name; }
+    void SetAlternateRoot(const std::string& root) { m_alternateRoot = root; }
+    void SetLocalFolderMask(std::uint32_t mask) { m_localFolderMask = mask; }
+    void SetProjectFolder(const std::string& folder) { m_projectFolder = folder; }
+
+    /// Starts the reloading watcher when `watcher` is non-zero.
+    void StartWatcher(int watcher);
+    /// Stops a running watcher (the destructor does this too).
+    void StopWatcher();
+
+private:
+    void CopyValues(const CProjectSettings& source);
+    void SetRangeDefaults();
+    void ReadSettingsFileName();
+    void ReadBody(CArchive& archive);
+    void WriteBody(CArchive& archive) const;
+    void CheckRanges(const CArchive& archive) const;
+    static std::string FixedText(const char* text, std::size_t size);
+    template <std::size_t N>
+    static std::string FixedText(const std::array<char, N>& text)
+    {
+        return FixedText(text.data(), N);
+    }
+
+    int m_mode = 0;
+    std::array<std::int32_t, kOptionCount> m_options{};
+    std::array<std::array<char, 260>, 3> m_texts{};
+    std::array<ValueRange, kRangeCount> m_ranges{};
+    std::array<char, 260> m_surveyType{};
+    std::array<char, 2048> m_description{};
+    std::int32_t m_userNameValid = 1;
+    std::string m_userName;
+    std::string m_projectFolder;
+    std::string m_projectName;
+    std::string m_alternateRoot;
+    std::string m_carriedText;
+    std::string m_templateDatabase;
+    std::uint32_t m_localFolderMask = 0;
+    std::string m_settingsFilePath;
+    std::unique_ptr<CArchive> m_archive;
+    std::string m_crsWkt;
+    std::array<std::uint32_t, 4> m_projectBlock{};
+    std::string m_jobNumber;
+    std::int32_t m_fileVersionState = FileCurrent;
+    std::unique_ptr<CProjectSettingsWatcher> m_watcher;
+};

@@ -1,0 +1,158 @@
+#include "session/ProjectMetadata.h"
+
+#include "session/CArchive.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace pt = boost::property_tree;
+
+struct ProjectMetadata::Tree
+{
+    pt::ptree root;
+};
+
+namespace
+{
+constexpr const char* kKeys[] = {"description",   "user",
+                                 "survey_type",   "crs_wkt",
+                                 "creation_app",  "creation_date_time",
+                                 "last_opened_app", "last_opened_date_time",
+                                 "job_number"};
+
+constexpr int kLeastVersion = 100;
+
+std::optional<double> ParseReal(const std::string& text)
+{
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr == text.data())
+        return std::nullopt;
+    if (!std::all_of(ptr, end, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
+        return std::nullopt;
+    return value;
+}
+
+void PutFirst(pt::ptree& tree, const std::string& key, const std::string& value)
+{
+    const auto it = tree.find(key);
+    if (it == tree.not_found())
+        tree.push_back({key, pt::ptree(value)});
+    else
+        it->second.data() = value;
+}
+} // namespace
+
+ProjectMetadata::ProjectMetadata(std::filesystem::path path) : m_path(std::move(path)) {}
+
+std::unique_ptr<ProjectMetadata> ProjectMetadata::Open(const std::filesystem::path& path)
+{
+    std::unique_ptr<ProjectMetadata> record(new ProjectMetadata(path));
+    Tree tree;
+    if (!record->ReadTree(tree))
+        return record;
+    for (int i = 0; i < ItemCount; ++i)
+    {
+        const auto it = tree.root.find(kKeys[i]);
+        if (it != tree.root.not_found())
+            record->m_items[i].value = it->second.data();
+    }
+    return record;
+}
+
+ProjectMetadata::~ProjectMetadata()
+{
+    if (std::any_of(m_items.begin(), m_items.end(), [](const MetadataItem& i) { return i.changed; }))
+        Save();
+}
+
+bool ProjectMetadata::ReadTree(Tree& tree)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(m_path, ec);
+    if (ec || !std::filesystem::exists(status))
+    {
+        m_failed = false;
+        return true;
+    }
+    m_failed = true;
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in)
+        return false;
+    try
+    {
+        pt::read_xml(in, tree.root, pt::xml_parser::trim_whitespace);
+        m_version = tree.root.get_optional<int>("version").value_or(0);
+    }
+    catch (const pt::ptree_error&)
+    {
+        return false;
+    }
+    m_failed = false;
+    return true;
+}
+
+std::optional<double> ProjectMetadata::GetCreationDateTime() const
+{
+    const auto& text = m_items[CreationDateTime].value;
+    return text ? ParseReal(*text) : std::nullopt;
+}
+
+void ProjectMetadata::SetText(Item item, const std::string& value)
+{
+    auto& entry = m_items[item];
+    if (entry.value && *entry.value == value)
+        return;
+    entry.value = value;
+    entry.changed = true;
+}
+
+bool ProjectMetadata::Save()
+{
+    Tree tree;
+    if (!ReadTree(tree))
+        return false;
+    for (int i = 0; i < ItemCount; ++i)
+    {
+        auto& entry = m_items[i];
+        if (!entry.changed)
+            continue;
+        if (entry.value)
+            PutFirst(tree.root, kKeys[i], *entry.value);
+        else
+            tree.root.erase(kKeys[i]);
+        entry.changed = false;
+    }
+    PutFirst(tree.root, "version", std::to_string(std::max(m_version, kLeastVersion)));
+
+    m_failed = true;
+    std::ostringstream text;
+    try
+    {
+        pt::write_xml(text, tree.root, pt::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));
+    }
+    catch (const pt::ptree_error&)
+    {
+        return false;
+    }
+    const std::string bytes = text.str();
+    CArchive file(m_path.string());
+    file.Write(bytes.data(), bytes.size());
+    try
+    {
+        file.SaveToFile(m_path);
+    }
+    catch (const CFileException&)
+    {
+        return false;
+    }
+    m_failed = false;
+    return true;
+}

@@ -1,0 +1,191 @@
+#!/usr/bin/python3
+"""Independent reader of the byte records, written from their byte tables.
+
+Usage: decode_records.py KIND FILE. Prints one "name=value" line per field
+and "end" when every byte was consumed.
+"""
+import struct
+import sys
+
+
+class Reader:
+    def __init__(self, data):
+        self.data = data
+        self.pos = 0
+
+    def take(self, fmt):
+        size = struct.calcsize('<' + fmt)
+        values = struct.unpack_from('<' + fmt, self.data, self.pos)
+        self.pos += size
+        return values if len(values) > 1 else values[0]
+
+    def text32(self):
+        n = self.take('I')
+        raw = self.data[self.pos:self.pos + n]
+        self.pos += n
+        return raw.decode('latin-1')
+
+    def counted(self):
+        n = self.take('B')
+        if n == 0xFF:
+            n = self.take('H')
+            if n == 0xFFFF:
+                n = self.take('I')
+        raw = self.data[self.pos:self.pos + n]
+        self.pos += n
+        return raw.split(b'\0')[0].decode('latin-1')
+
+    def raw(self, n):
+        raw = self.data[self.pos:self.pos + n]
+        self.pos += n
+        return raw
+
+
+def out(name, value):
+    if isinstance(value, float):
+        value = repr(value)
+    print(f"{name}={value}")
+
+
+def tide_settings(r):
+    out('version', r.take('i'))
+    for i in range(r.take('I')):
+        kind = r.take('i')
+        p = f's{i}.'
+        out(p + 'kind', kind)
+        assert r.take('i') == 1
+        out(p + 'name', r.text32())
+        out(p + 'id', r.take('I'))
+        own = r.take('i')
+        out(p + 'version', own)
+        if kind in (1, -2, 2):
+            integer, real, enabled, timeout = r.take('ifBf')
+            out(p + 'integer', integer)
+            out(p + 'real', real)
+            out(p + 'timeout_enabled', enabled)
+            out(p + 'timeout', timeout)
+            if kind == 2:
+                out(p + 'second_integer', r.take('I'))
+            n = r.take('I')
+            out(p + 'sources', [r.take('I') for _ in range(n)])
+        elif kind == -3:
+            fields = r.take('iffiBfi')
+            out(p + 'computed', list(fields))
+    for i in range(r.take('I')):
+        kind = r.take('i')
+        p = f'src{i}.'
+        out(p + 'kind', kind)
+        assert r.take('i') == 1
+        out(p + 'id', r.take('I'))
+        own = r.take('i')
+        if kind == 2:
+            out(p + 'node', r.take('I'))
+            out(p + 'path', r.text32())
+        else:
+            out(p + 'observation', r.take('I'))
+            cv, ce, lo, hi = r.take('iBdd')
+            out(p + 'clipping', [cv, ce, lo, hi])
+            fv, fe, fi, fr = r.take('iBid')
+            out(p + 'filtering', [fv, fe, fi, fr])
+
+
+def strategy_result(r):
+    fields = r.take('iidIIiidddii')
+    names = ['version', 'day', 'seconds', 'node', 'strategy', 'integer', 'status', 'reference', 'tide',
+             'third', 'closest', 'second']
+    for n, v in zip(names, fields):
+        out(n, v)
+    out('further', list(r.take('dddd')))
+    out('second_time', list(r.take('id')))
+    out('gauge_sources', list(r.take('II')))
+
+
+def velocity_profile(r):
+    version = r.take('B')
+    out('version', version)
+    out('id', r.take('i'))
+    out('time_lat_lon', list(r.take('ddd')))
+    out('reals', list(r.take('dd')))
+    out('integers', list(r.take('ii')))
+    out('name', r.counted())
+    out('extras', list(r.take('dddd')))
+    for i in range(r.take('i')):
+        v, flags = r.take('BB')
+        out(f'sample{i}', [v, flags] + list(r.take('ddddddd')))
+    out('second_text', r.counted())
+
+
+def time16(r):
+    version, day, seconds = r.take('iid')
+    return [version, day, seconds]
+
+
+def catenary(r, p):
+    assert r.take('B') == 1
+    out(p + 'id', r.take('i'))
+    assert r.take('B') == 1
+    method, code = r.take('ii')
+    out(p + 'status', [method, code, r.text32(), r.text32(), r.take('d'), time16(r), r.take('i')])
+    for i in range(r.take('I')):
+        x, y, z, clearance, flags = r.take('ffffB')
+        r.raw(7)
+        tension, integer = r.take('di')
+        r.raw(4)
+        out(p + f'v{i}', [x, y, z, clearance, flags, tension, integer])
+
+
+def position(r, p):
+    assert r.take('B') == 1
+    i1, i2, x, y, z = r.take('iiddd')
+    r.raw(56)
+    d88, d96 = r.take('dd')
+    reserved, day, seconds = r.take('iid')
+    out(p + 'position', [i1, i2, x, y, z, d88, d96, reserved, day, seconds])
+
+
+def anchor_results(r):
+    out('version', r.take('B'))
+    out('integer1', r.take('I'))
+    out('time', time16(r))
+    for i in range(r.take('I')):
+        position(r, f'rig{i}.')
+    for i in range(r.take('I')):
+        p = f'anchor{i}.'
+        assert r.take('B') == 1
+        out(p + 'id', r.take('i'))
+        out(p + 'name', r.text32())
+        out(p + 'mode_integer1', list(r.take('ii')))
+        position(r, p + '1.')
+        position(r, p + '2.')
+        out(p + 'length', r.take('d'))
+        out(p + 'time', time16(r))
+        catenary(r, p + 'cat.')
+        out(p + 'tug', r.take('i'))
+        out(p + 'second_text', r.text32())
+        position(r, p + '3.')
+        catenary(r, p + 'work.')
+        out(p + 'third_text', r.text32())
+    for i in range(r.take('I')):
+        p = f'tug{i}.'
+        assert r.take('B') == 1
+        out(p + 'id_integer1', list(r.take('ii')))
+        position(r, p)
+        out(p + 'length', r.take('d'))
+        catenary(r, p + 'cat.')
+        out(p + 'real1', r.take('d'))
+        catenary(r, p + 'second.')
+        out(p + 'text', r.text32())
+    out('reals', list(r.take('dd')))
+
+
+def main():
+    kind, path = sys.argv[1], sys.argv[2]
+    with open(path, 'rb') as f:
+        data = f.read()
+    r = Reader(data)
+    {'tide_settings': tide_settings, 'strategy_result': strategy_result,
+     'velocity_profile': velocity_profile, 'anchor_results': anchor_results}[kind](r)
+    print('end' if r.pos == len(data) else f'left={len(data) - r.pos}')
+
+
+main()
