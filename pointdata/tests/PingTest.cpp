@@ -1,0 +1,312 @@
+// The validated ping record and the ping's own operations.
+
+#include "core/ByteVectorArchive.h"
+#include "core/IArchive.h"
+#include "core/SerializeBytes.h"
+#include "pointdata/tests/PyBytes.h"
+#include "pointdata/ywd2/CPing.h"
+#include "pointdata/ywd2/CYWDNodeData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Kve::YWD2;
+using namespace PointDataTest;
+
+namespace {
+
+std::vector<char> Store(const CPing& p, unsigned version = 0)
+{
+    std::vector<char> bytes;
+    Kve::ByteVectorArchive ar(bytes);
+    p.serialize_to(ar, version);
+    return bytes;
+}
+
+CPing Load(const std::vector<char>& bytes)
+{
+    CPing p;
+    Kve::DeserializeFromBytes(p, bytes);
+    return p;
+}
+
+Beam MakeBeam(std::uint16_t id, std::int16_t x, std::int16_t y, std::int16_t z, float intensity = 0,
+              std::uint8_t quality = 0)
+{
+    Beam b;
+    b.beamId = id;
+    b.offset[0] = x;
+    b.offset[1] = y;
+    b.offset[2] = z;
+    b.status.status = 0x40000;
+    b.intensity = intensity;
+    b.quality = quality;
+    return b;
+}
+
+CPing Sample()
+{
+    CPing p;
+    p.SetTimeSeconds(5'000'000'000.5);
+    p.SetReferencePosition(3, 1000.25, 2000.5, -3.0);
+    p.status = 0x40000;
+    p.SetPingId(42);
+    p.pingNumber = 43;
+    p.word1 = 15000;
+    p.value1 = 4.5f;
+    p.zOffset = 0.5f;
+    p.tpuInput.soundVelocity = 150000;
+    p.tpuInput.heading = 31415;
+    for (std::uint16_t i = 0; i < 5; ++i) {
+        p.AppendBeam(MakeBeam(i, static_cast<std::int16_t>(i * 100 - 200), 10, -2000, 2.0f * i, static_cast<std::uint8_t>(i)),
+                     RawFootprint{});
+        p.beamOrigins.push_back({static_cast<std::int16_t>(i), 0, -50, 0, 1000});
+    }
+    p.footprintInfo.Add({1, 2, 3, 4, 5}, 6);
+    p.RebuildBeamIndex();
+    return p;
+}
+
+} // namespace
+
+TEST(Ping, EmptyPingVersionSevenMatchesTheByteTable)
+{
+    CPing p;
+    p.SetTimeSeconds(86400.0);
+    p.pingId = 7;
+    p.status = 0x40000; // as every ping read back has it
+    const auto bytes = Store(p);
+    const auto expected = PyBytes(
+        "struct.pack('<Bd3d3d3ihIIIHHffi', 7, 86400.0, 0,0,0, 0,0,0, 0,0,0, 0, 0x40000, 7, 0, 0, 0, 0.0, 0.0, 0)"
+        " + bytes([1,0,0,0,0]) + bytes(16) + struct.pack('<iBBff', 0, 0, 1, 3.4028234663852886e38, -0.0)");
+    EXPECT_EQ(Hex(bytes), Hex(expected));
+    const CPing back = Load(bytes);
+    EXPECT_EQ(back.GetBeamCount(), 0);
+    EXPECT_EQ(Store(back), bytes);
+}
+
+TEST(Ping, IntensitiesAndQualitiesArePackedAndRestored)
+{
+    struct Case {
+        std::vector<float> intensities;
+        float scale;
+        std::vector<float> back;
+    };
+    const Case cases[] = {
+        {{0.0f, 10.0f}, 6553.5f, {0.0f, 10.0f}},
+        {{2.5f, 2.5f, 2.5f}, 0.0f, {2.5f, 2.5f, 2.5f}},
+        {{0.0f, 0.0f}, -1.0f, {0.0f, 0.0f}}, // flag 0: nothing stored
+    };
+    for (const Case& c : cases) {
+        CPing p;
+        for (std::size_t i = 0; i < c.intensities.size(); ++i)
+            p.AppendBeam(MakeBeam(static_cast<std::uint16_t>(i), 0, 0, 0, c.intensities[i]), {});
+        const auto bytes = Store(p);
+        const std::size_t block = 1 + 8 + 48 + 12 + 2 + 4 * 3 + 4 + 8 + 4 + 5 + 16 + 4 + 16 * c.intensities.size();
+        ASSERT_GT(bytes.size(), block + 1);
+        EXPECT_EQ(bytes[block], 0); // quality flag
+        if (c.scale < 0) {
+            EXPECT_EQ(bytes[block + 1], 0);
+            EXPECT_EQ(bytes.size(), block + 2);
+        } else {
+            float scale;
+            std::memcpy(&scale, bytes.data() + block + 6, 4);
+            EXPECT_EQ(scale, c.scale);
+        }
+        if (c.scale == 6553.5f) {
+            std::uint16_t top;
+            std::memcpy(&top, bytes.data() + block + 10 + 2, 2);
+            EXPECT_EQ(top, 65535);
+        }
+        const CPing back = Load(bytes);
+        for (std::size_t i = 0; i < c.back.size(); ++i)
+            EXPECT_FLOAT_EQ(back.GetBeamIntensity(static_cast<std::int32_t>(i)), c.back[i]);
+    }
+}
+
+TEST(Ping, EveryVersionWrittenReadsBackAndRewritesIdentically)
+{
+    const CPing p = Sample();
+    const auto v7 = Store(p);
+    const CPing back = Load(v7);
+    // Intensities are quantised to 16 bits: equal from the first read on.
+    EXPECT_EQ(Load(Store(back)), back);
+    EXPECT_EQ(back.beamOrigins, p.beamOrigins);
+    EXPECT_EQ(back.footprintInfo, p.footprintInfo);
+    EXPECT_EQ(Store(back), v7);
+    EXPECT_EQ(back.GetBeamQuality(3), 3);
+    EXPECT_NEAR(back.GetBeamIntensity(4), 8.0f, 1e-3);
+    EXPECT_EQ(back.rawFootprints.pingId, 42u);
+
+    CPing p5 = Sample();
+    p5.status |= ResolutionDecimetre;
+    for (Beam& b : p5.beams)
+        b.intensity = 0; // version 5 has no intensities
+    const auto v5 = Store(p5, 5);
+    CPing back5 = Load(v5);
+    EXPECT_EQ(back5.pingNumber, 42u); // version 5 has no ping number
+    EXPECT_NEAR(back5.GetReferencePosition2().x, 1000.3, 1e-9); // decimetres, half away from zero
+    EXPECT_EQ(back5.beams, p5.beams);
+    EXPECT_EQ(back5.beamOrigins, p5.beamOrigins);
+    EXPECT_EQ(back5.footprintInfo, p5.footprintInfo);
+    EXPECT_EQ(Store(back5, 5), v5);
+    std::vector<char> out;
+    Kve::ByteVectorArchive ar(out);
+    EXPECT_THROW(p.serialize_to(ar, 6), Kve::IArchiveException);
+}
+
+TEST(Ping, ReadsOldVersionsBuiltIndependently)
+{
+    // Version 4 at decimetre resolution with two legacy footprint records
+    // (versions 4 and 1).
+    const auto v4 = PyBytes(
+        "struct.pack('<Bd3i3i3ihII', 4, 100.0, 10, 20, 30, 11, 21, 31, 0, 0, 0, 5, 0x800000, 9)"
+        " + struct.pack('<IHHhhHH', 150000, 1, 2, 3, 4, 5, 6) + struct.pack('<i', 2)"
+        " + struct.pack('<BH3h3hIBhhhI', 4, 7, 1, 2, 3, 4, 5, 6, 0x800000, 9, -1, -2, -3, 1000)"
+        " + struct.pack('<BH3h3hI', 1, 8, 1, 1, 1, 2, 2, 2, 0x800000 | 0x10000)");
+    const CPing p = Load(v4);
+    EXPECT_EQ(p.pingId, 9u);
+    EXPECT_EQ(p.pingNumber, 9u);
+    EXPECT_NEAR(p.GetReferencePosition1().x, 1.0, 1e-12);
+    EXPECT_NEAR(p.GetReferencePosition2().z, 3.1, 1e-12);
+    ASSERT_EQ(p.GetBeamCount(), 2);
+    EXPECT_EQ(p.GetBeamId(1), 8);
+    EXPECT_EQ(p.GetBeamQuality(0), 9);
+    EXPECT_EQ(p.rawFootprints.footprints[0].offset.code, 3);
+    EXPECT_EQ(p.rawFootprints.footprints[0].travelTime, 1000u);
+    EXPECT_NEAR(p.GetValidatedOffset(0).z, 0.6, 1e-12);
+    EXPECT_EQ(p.tpuInput.soundVelocity, 150000u);
+    EXPECT_EQ(p.IndexOfBeam(8), 1);
+
+    // Version 1: no applied shift, no ping id.
+    const auto v1 = PyBytes("struct.pack('<Bd3i3ihIi', 1, 5.0, 1, 2, 3, 4, 5, 6, 0, 0, 0)");
+    CPing old;
+    old.pingId = 77;
+    Kve::DeserializeFromBytes(old, v1);
+    EXPECT_EQ(old.pingId, 77u);
+    EXPECT_NEAR(old.GetReferencePosition2().z, 0.06, 1e-12);
+    for (const char* bad : {"struct.pack('<Bd', 8, 0.0)", "struct.pack('<Bd3i3ihIi', 1, 5.0, 1, 2, 3, 4, 5, 6, 0, 0, 1)"
+                                                          " + struct.pack('<B', 5)"}) {
+        CPing q;
+        try {
+            Kve::DeserializeFromBytes(q, PyBytes(bad));
+            FAIL() << bad;
+        } catch (const Kve::IArchiveException& e) {
+            EXPECT_EQ(e.code(), 7);
+        }
+    }
+}
+
+TEST(Ping, ACountBeyondTheRecordIsAnArchiveError)
+{
+    auto bytes = Store(Sample());
+    const std::int32_t huge = 0x7FFFFFF0;
+    std::memcpy(bytes.data() + 95, &huge, 4); // beam origin count
+    CPing p;
+    try {
+        Kve::DeserializeFromBytes(p, bytes);
+        FAIL();
+    } catch (const Kve::IArchiveException& e) {
+        EXPECT_EQ(e.code(), 7);
+    }
+}
+
+TEST(Ping, NodeAttachmentMovesReferencesRelativeAndBack)
+{
+    CYWDNodeData node;
+    node.status = ResolutionCentimetre;
+    node.rawPosition[0] = 10000;
+    node.rawPosition[1] = 20000;
+    node.rawPosition[2] = 300;
+    node.validatedPosition[0] = 10000;
+    node.validatedPosition[1] = 20000;
+    node.validatedPosition[2] = 250;
+    node.tideCm = 37;
+    CPing p;
+    p.SetReferencePosition(3, 105.0, 210.0, 1.0);
+    p.AttachNode(&node);
+    EXPECT_NEAR(p.rawReference[0], 5.0, 1e-12);
+    const Position r1 = p.GetReferencePosition(1), r2 = p.GetReferencePosition(2);
+    EXPECT_NEAR(r1.z, 1.0, 1e-12);
+    EXPECT_NEAR(r2.z, 1.0, 1e-12);
+    EXPECT_FLOAT_EQ(p.GetTide(), 0.37f);
+    node.ApplyTide(1.0); // the ping follows its node
+    EXPECT_NEAR(p.GetReferencePosition(2).z, 2.0, 1e-9);
+    p.DetachNode();
+    EXPECT_EQ(p.tideCm, 100);
+    EXPECT_NEAR(p.validatedReference[2], 2.0, 1e-9);
+    EXPECT_NEAR(p.rawReference[0], 105.0, 1e-9);
+}
+
+TEST(Ping, BeamOperations)
+{
+    CPing p;
+    p.status = 0x40000;
+    p.AppendBeam(MakeBeam(7, 0, 0, -100), {});
+    p.AppendBeam(MakeBeam(7, 50, 0, -100), {});
+    p.AppendBeam(MakeBeam(9, 0, 0, 0), {});
+    p.RebuildBeamIndex();
+    EXPECT_EQ(p.IndexOfBeam(7), 1);
+    EXPECT_TRUE(p.RemoveBeamById(7));
+    ASSERT_EQ(p.GetBeamCount(), 2);
+    EXPECT_EQ(p.beams[0].offset[0], 0);
+
+    p.SetBeamOffset(0, 0, 0, -400.0, false);
+    EXPECT_EQ(p.beams[0].offset[2], -4000);
+    EXPECT_EQ(p.beams[0].status.status & ResolutionMask, ResolutionDecimetre);
+    p.SetBeamOffset(1, 0, 0, -500.0, true); // height only: extended height
+    EXPECT_NEAR(p.GetValidatedOffset(1).z, -500.0, 1e-9);
+    EXPECT_NEAR(p.GetNadirDepth(true), 400.0, 1e-9);
+
+    CPing flat;
+    flat.AppendBeam(MakeBeam(1, 0, 0, 0), {});
+    flat.status = 0x40000;
+    EXPECT_EQ(flat.GetNadirDepth(true), 0.0);
+
+    CPing wide;
+    wide.status = 0x40000;
+    for (int i = 0; i < 40; ++i)
+        wide.AppendBeam(MakeBeam(static_cast<std::uint16_t>(i), static_cast<std::int16_t>(100 - i), 0, 0), {});
+    wide.beamOrigins.resize(30);
+    std::int32_t first, last;
+    wide.FindOuterBeams(first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 29);
+    wide.beamOrigins.resize(60);
+    wide.FindOuterBeams(first, last);
+    EXPECT_EQ(first, 39);
+    EXPECT_EQ(last, 0);
+
+    // Attribute values follow the beams.
+    const auto& cat = AttributeCatalogue::Get();
+    EXPECT_TRUE(wide.EnsureAttribute(cat.At(AttrClassification)));
+    EXPECT_TRUE(wide.EnsureAttribute(cat.At(AttrFileOffset)));
+    EXPECT_FALSE(wide.EnsureAttribute(cat.At(AttrClassification)));
+    EXPECT_EQ(wide.attributeLayout.offsetByIndex[AttrFileOffset], 1);
+    EXPECT_EQ(wide.attributeLayout.packedSize, 5);
+    EXPECT_EQ(wide.AttributeList(AttrFileOffset)->values.size(), 160u);
+    wide.AttributeList(AttrClassification)->values[2] = 9;
+    wide.RemoveBeam(1);
+    EXPECT_EQ(wide.AttributeList(AttrClassification)->values[1], 9);
+    EXPECT_EQ(wide.AttributeList(AttrFileOffset)->values.size(), 156u);
+    wide.SetPingId(5);
+    EXPECT_EQ(wide.AttributeList(AttrFileOffset)->pingId, 5u);
+}
+
+TEST(Ping, StatusPropagationAndMarks)
+{
+    CPing p = Sample();
+    p.status = 0x80000 | 0x1000 | 0x10000;
+    p.PropagateStatus();
+    EXPECT_EQ(p.status & 0x40000, 0u);
+    for (const Beam& b : p.beams) {
+        EXPECT_TRUE(b.status.status & 0x1000);
+        EXPECT_TRUE(b.status.status & 0x80000);
+    }
+    p.MarkBeams();
+    EXPECT_EQ(p.markCount, 5);
+    p.UnmarkBeams();
+    EXPECT_EQ(p.markCount, 0);
+    EXPECT_EQ(p.beams[0].status.status & CPing::StatusMarked, 0u);
+}
