@@ -93,6 +93,6 @@ void BM_IterateStreams(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_IterateAll)->Arg(File::IoFStream)->Arg(File::IoStd)->Arg(File::IoMapped)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_IterateStreams)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_IterateAll)->Arg(File::IoFStream)->Arg(File::IoStd)->Arg(File::IoMapped)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_IterateStreams)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();

@@ -367,6 +367,11 @@ bool File::SeekTo(std::uint32_t offset)
         return false;
     atEnd_ = false;
     try {
+        // Walking a chain usually lands on the very next record: keep the
+        // read buffer instead of seeking (read-only files only, where no
+        // write can make an earlier end-of-file state stale).
+        if (mode_ != Write && io_->Tell() == offset)
+            return true;
         return io_->Seek(offset, 0) == offset;
     } catch (const std::exception&) {
         return false;
