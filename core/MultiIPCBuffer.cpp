@@ -16,7 +16,7 @@ namespace
 
 constexpr std::uint32_t kHeaderSize = sizeof(IpcBufferHeader);
 constexpr std::uint32_t kDescriptorSize = sizeof(IpcBlockDescriptor);
-constexpr IpcTimeBytes kNoTime{0, 0, -1.0};
+constexpr TimeRecord kNoTime = InvalidTimeRecord;
 
 std::uint32_t TableSize(std::uint32_t count)
 {
@@ -116,7 +116,7 @@ std::int32_t MultiIPCBuffer::GetChangeCounter() const
     return Header()->changeCounter;
 }
 
-const IpcTimeBytes& MultiIPCBuffer::GetBufferTimeBytes() const
+TimeRecord MultiIPCBuffer::GetBufferTime() const
 {
     return Header()->bufferTime;
 }
@@ -271,14 +271,16 @@ std::uint32_t MultiIPCBuffer::GetRecordCount(std::uint32_t index) const
     return Checked(index).validCount;
 }
 
-const IpcTimeBytes& MultiIPCBuffer::GetBlockTimeBytes(std::uint32_t index) const
+TimeRecord MultiIPCBuffer::GetBlockTime(std::uint32_t index) const
 {
     return Checked(index).time;
 }
 
-void MultiIPCBuffer::SetBlockTimeBytes(std::uint32_t index, const IpcTimeBytes& time)
+void MultiIPCBuffer::SetBlockTime(std::uint32_t index, const CKVETime& time)
 {
-    Writable(index).time = time;
+    Writable(index).time = time.ToTimeRecord();
+    if (CKVETime::FromTimeRecord(Header()->bufferTime) < time)
+        Header()->bufferTime = time.ToTimeRecord();
 }
 
 void MultiIPCBuffer::SetRecordSize(std::uint32_t index, std::uint32_t recordSize)

@@ -19,7 +19,9 @@
 // any change raises the buffer's change counter, so readers can tell what
 // changed since they last looked.
 
+#include "core/CKVETime.h"
 #include "core/ResizableIPCBuffer.h"
+#include "core/TimeRecord.h"
 
 #include <cstdint>
 #include <string>
@@ -28,17 +30,11 @@ namespace Kve
 {
 
 #pragma pack(push, 1)
-struct IpcTimeBytes
-{
-    std::int32_t day;
-    std::int32_t reserved;
-    double seconds;
-};
 struct IpcBufferHeader
 {
     std::int32_t blockCount;
     std::int32_t changeCounter;
-    IpcTimeBytes bufferTime;
+    TimeRecord bufferTime;
 };
 struct IpcBlockDescriptor
 {
@@ -46,7 +42,7 @@ struct IpcBlockDescriptor
     std::uint32_t size;
     std::int32_t modCount;
     std::int32_t reserved1;
-    IpcTimeBytes time;
+    TimeRecord time;
     std::uint32_t validCount;
     std::uint32_t nextSlot;
     std::uint32_t recordSize;
@@ -68,7 +64,7 @@ public:
 
     std::int32_t GetBlockCount() const;
     std::int32_t GetChangeCounter() const;
-    const IpcTimeBytes& GetBufferTimeBytes() const;
+    TimeRecord GetBufferTime() const;
 
     /// Appends a block of `size` bytes; a record size of 0 means one record
     /// of the whole block. Returns the new index. Throws IpcBuffer::ResizeError.
@@ -91,8 +87,10 @@ public:
     bool IsRingBlock(std::uint32_t index) const;
     std::uint32_t GetRecordSize(std::uint32_t index) const;
     std::uint32_t GetRecordCount(std::uint32_t index) const;
-    const IpcTimeBytes& GetBlockTimeBytes(std::uint32_t index) const;
-    void SetBlockTimeBytes(std::uint32_t index, const IpcTimeBytes& time);
+    TimeRecord GetBlockTime(std::uint32_t index) const;
+    /// Stores the time (an invalid one as all zero) and raises the buffer
+    /// time to it when it is later.
+    void SetBlockTime(std::uint32_t index, const CKVETime& time);
     void SetRecordSize(std::uint32_t index, std::uint32_t recordSize);
     void SetRecordCount(std::uint32_t index, std::uint32_t count);
     /// Block size / record size; 0 for a record size of 0.

@@ -46,7 +46,7 @@ TEST_F(MultiIPCBufferTest, BlocksAreLaidOutBehindTheTable)
     EXPECT_EQ(buf.GetGeneration(), 1);
     EXPECT_EQ(buf.GetSize(), 24);
     EXPECT_EQ(buf.GetBlockCount(), 0);
-    EXPECT_EQ(buf.GetBufferTimeBytes().seconds, -1.0);
+    EXPECT_EQ(buf.GetBufferTime().seconds, -1.0);
 
     EXPECT_EQ(buf.AddBlock(7, 100, 0), 0u);
     EXPECT_EQ(buf.GetGeneration(), 2);
@@ -124,6 +124,25 @@ TEST_F(MultiIPCBufferTest, BlocksWithoutRecordRoomRefuseRingRecords)
     EXPECT_EQ(buf.GetRecordCapacity(shrunk), 1u);
     EXPECT_EQ(buf.AddRingRecord(shrunk, &word, 4), 1u);
     EXPECT_EQ(buf.AddRingRecord(shrunk, nullptr, 4), buf.GetRecordCount(shrunk));
+    buf.Unlock();
+}
+
+TEST_F(MultiIPCBufferTest, BlockTimesRaiseTheBufferTime)
+{
+    MultiIPCBuffer buf(Name("times"));
+    ASSERT_TRUE(buf.LockExclusive(-1));
+    buf.AddBlock(1, 8, 0);
+    buf.AddBlock(2, 8, 0);
+    EXPECT_EQ(buf.GetBlockTime(1).seconds, -1.0);
+    CKVETime later, earlier;
+    later.SetDate(2024, 3, 21, 100.0);
+    earlier.SetDate(2024, 3, 20, 100.0);
+    buf.SetBlockTime(0, later);
+    buf.SetBlockTime(1, earlier);
+    EXPECT_EQ(buf.GetBlockTime(1).day, earlier.ToTimeRecord().day);
+    EXPECT_EQ(buf.GetBufferTime().day, later.ToTimeRecord().day);
+    buf.SetBlockTime(1, CKVETime()); // an invalid time is stored as all zero
+    EXPECT_EQ(buf.GetBlockTime(1).seconds, 0.0);
     buf.Unlock();
 }
 
