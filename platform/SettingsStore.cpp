@@ -3,6 +3,7 @@
 #include "platform/UserFolders.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <map>
 #include <stdexcept>
@@ -91,13 +92,15 @@ std::filesystem::path SettingsStore::DefaultPath()
 
 std::shared_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& path)
 {
+    // A connection must not cross a fork: a child opens its own.
     static std::mutex mutex;
-    static std::map<std::filesystem::path, std::weak_ptr<SettingsStore>> open;
+    static std::map<std::pair<std::filesystem::path, pid_t>, std::weak_ptr<SettingsStore>> open;
     std::lock_guard lock(mutex);
-    if (auto existing = open[path].lock())
+    const auto key = std::make_pair(path, ::getpid());
+    if (auto existing = open[key].lock())
         return existing;
     std::shared_ptr<SettingsStore> store(new SettingsStore(path));
-    open[path] = store;
+    open[key] = store;
     return store;
 }
 
@@ -116,7 +119,9 @@ SettingsStore::SettingsStore(std::filesystem::path path) : m_path(std::move(path
     sqlite3_busy_timeout(m_db, 10000);
     try
     {
-        Exec("PRAGMA journal_mode=WAL;");
+        // With the write-ahead log, NORMAL synchronisation cannot corrupt
+        // the store; a power cut may lose only the last writes.
+        Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
         Exec(kSchema);
     }
     catch (...)

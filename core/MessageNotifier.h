@@ -1,0 +1,30 @@
+#pragma once
+// Library code that would show a message box goes through here: a program
+// with a user interface installs a handler that shows a dialog on its GUI
+// thread; without one the message becomes a line on the standard error.
+
+#include <functional>
+#include <string>
+
+namespace Kve
+{
+
+/// Message-box types of the original platform (icons and buttons add up).
+enum MessageBoxType : int
+{
+    kMbOk = 0,
+    kMbIconError = 0x10,
+    kMbIconWarning = 0x30,
+    kMbIconInformation = 0x40,
+};
+
+/// Shows `text` under `caption`; returns the button pressed (1: OK).
+using MessageHandler = std::function<int(const std::string& text, const std::string& caption, int type)>;
+
+/// Installs the handler (an empty one restores the standard-error line);
+/// returns the previous one.
+MessageHandler SetMessageHandler(MessageHandler handler);
+
+int ShowMessage(const std::string& text, const std::string& caption, int type);
+
+} // namespace Kve
