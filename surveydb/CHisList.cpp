@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/CKVETime.h"
+#include "core/TimeTexts.h"
 #include "surveydb/CKVEFile.h"
 #include "surveydb/FixedText.h"
 
@@ -22,7 +24,9 @@ sHisEntry FromLegacy(const std::uint8_t* r) {
 
 }  // namespace
 
-std::string FormatHistoryTime(const SystemTimeRecord& t) { return FormatSystemTimeOfDay(t); }
+std::string FormatHistoryTime(const SYSTEMTIME& t) {
+  return FormatTimeOfDay(CKVETime::FromTimeRecord(TimeRecordFromSystemTime(t)), 3, ':');
+}
 
 CHisList::CHisList() { Clear(); }
 
@@ -50,7 +54,7 @@ void CHisList::ClearSlot(int action) {
   m_entries[action] = sHisEntry{};
 }
 
-sHisEntry* CHisList::AddEntry(int action, std::int32_t reserved, const SystemTimeRecord* time,
+sHisEntry* CHisList::AddEntry(int action, std::int32_t reserved, const SYSTEMTIME* time,
                               bool endTime) {
   if (!IsAction(action)) return nullptr;
   sHisEntry& e = m_entries[action];
@@ -61,7 +65,7 @@ sHisEntry* CHisList::AddEntry(int action, std::int32_t reserved, const SystemTim
   if (time) {
     (endTime ? e.stEnd : e.stStart) = *time;
   } else {
-    e.stStart = e.stEnd = CurrentSystemTimeUtc();
+    e.stStart = e.stEnd = Kve::SystemTimeNowUtc();
   }
   return &e;
 }

@@ -5,7 +5,7 @@
 // sHisEntry, 564 bytes:
 //   0 int32 nEntryVersion (1 in use, 0 empty)   4 int32 nAction (= slot)
 //   8 int32 nReserved (slot 0: occupied-slot count)
-//  12 SystemTimeRecord stStart  28 SystemTimeRecord stEnd
+//  12 SYSTEMTIME stStart  28 SYSTEMTIME stEnd
 //  44 char[260] szUser          304 char[260] szComment
 // Block 35 holds the 20 entries in slot order; the old block 8 holds
 // 104-byte records: +0 action, +4 time (start and end), +20 reserved word,
@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "surveydb/SystemTimeRecord.h"
+#include "platform/SystemTime.h"
 
 class CKVEFile;
 
@@ -23,8 +23,8 @@ struct sHisEntry {
   std::int32_t nEntryVersion;
   std::int32_t nAction;
   std::int32_t nReserved;
-  SystemTimeRecord stStart;
-  SystemTimeRecord stEnd;
+  SYSTEMTIME stStart;
+  SYSTEMTIME stEnd;
   char szUser[260];
   char szComment[260];
 };
@@ -44,7 +44,7 @@ class CHisList {
   int CopyFrom(const CHisList& other);
   void Clear();
   void ClearSlot(int action);
-  sHisEntry* AddEntry(int action, std::int32_t reserved, const SystemTimeRecord* time,
+  sHisEntry* AddEntry(int action, std::int32_t reserved, const SYSTEMTIME* time,
                       bool endTime);
   void SetUserAndComment(int action, const char* user, const char* comment);
   // Throws std::out_of_range outside 0..19.
@@ -61,7 +61,7 @@ class CHisList {
   std::array<sHisEntry, kSlots> m_entries{};
 };
 
-std::string FormatHistoryTime(const SystemTimeRecord& t);
+std::string FormatHistoryTime(const SYSTEMTIME& t);
 // Text of a fixed-size field, up to its terminator.
 template <std::size_t N>
 std::string HistoryText(const char (&field)[N]) {

@@ -67,6 +67,7 @@ class CObsDefList : public CDefinitionList<sObsDef, offsetof(sObsDef, nObsId)> {
 
  protected:
   void PrepareForStore(sObsDef& r) const override { r.bySelected = 0; }
+  void PrepareForIpc(sObsDef& r) const override { r.bySelected = 0; }
 
  private:
   template <typename Match>

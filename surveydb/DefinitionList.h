@@ -96,7 +96,7 @@ class CDefinitionList {
   bool SaveToIpc(CIpcBlockBuffer& buffer, int blockNumber) {
     int i = 0;
     for (auto& r : m_records) {
-      PrepareForStore(*r);
+      PrepareForIpc(*r);
       IpcWriteItem(buffer, blockNumber, ++i, r.get(), sizeof(R));
     }
     IpcSetItemCount(buffer, blockNumber, i);
@@ -137,7 +137,10 @@ class CDefinitionList {
 
   virtual void InitRecord(R&) const {}
   virtual void AfterIpcRead(R&) const {}
+  // Block writers stamp size and version fields; the shared-memory form
+  // carries records as they are unless a list clears a field.
   virtual void PrepareForStore(R&) const {}
+  virtual void PrepareForIpc(R&) const {}
 
   std::vector<std::unique_ptr<R>> m_records;
 };

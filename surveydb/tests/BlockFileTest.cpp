@@ -155,7 +155,7 @@ TEST(BlockFile, DumpListsBlocksAndHistory) {
   ASSERT_TRUE(f.Open(dir / "h.db", CKVEFile::modeCreate));
   f.WriteValue(std::int32_t{1});
   CHisList history;
-  SystemTimeRecord t{2024, 5, 3, 8, 13, 14, 15, 250};
+  SYSTEMTIME t{2024, 5, 3, 8, 13, 14, 15, 250};
   history.AddEntry(4, 0, &t, false);
   history.AddEntry(4, 0, &t, true);
   history.SetUserAndComment(4, "anna", "upgrade");

@@ -1,0 +1,104 @@
+// Shared-memory form of the header list: per entry a 28-byte image
+//   +0 reserved, +4 record id, +8 payload size, +12 link, +16 index,
+//   +20 file position, +24 flag, +25 3 reserved
+// followed by the payload; the block's record count is the entry count.
+#include <cstring>
+#include <stdexcept>
+
+#include "surveydb/CHdrList.h"
+#include "surveydb/CIpcBlockBuffer.h"
+
+namespace {
+
+constexpr std::size_t kImageSize = 28;
+
+std::uint32_t Index(int blockNumber) {
+  if (blockNumber < 1) throw std::out_of_range("IPCBuffer: Invalid block index");
+  return static_cast<std::uint32_t>(blockNumber - 1);
+}
+
+}  // namespace
+
+bool CHdrList::SaveToIpc(CIpcBlockBuffer& buffer, int blockNumber) const {
+  auto& mb = buffer.Buffer();
+  const std::uint32_t index = Index(blockNumber);
+  std::uint64_t total = 0;
+  for (const auto& e : m_entries) total += kImageSize + e->data.size();
+  mb.ResizeBlock(index, static_cast<std::uint32_t>(total), true);
+  auto* out = static_cast<std::uint8_t*>(mb.GetBlockData(index));
+  for (const auto& e : m_entries) {
+    std::uint8_t image[kImageSize] = {};
+    const auto size = static_cast<std::int32_t>(e->data.size());
+    std::memcpy(image + 4, &e->nRecId, 4);
+    std::memcpy(image + 8, &size, 4);
+    std::memcpy(image + 12, &e->nLink, 4);
+    std::memcpy(image + 16, &e->nIndex, 4);
+    std::memcpy(image + 20, &e->nFilePos, 4);
+    image[24] = e->byFlag;
+    std::memcpy(out, image, kImageSize);
+    if (size) std::memcpy(out + kImageSize, e->pData(), e->data.size());
+    out += kImageSize + e->data.size();
+  }
+  mb.SetRecordCount(index, static_cast<std::uint32_t>(m_entries.size()));
+  return true;
+}
+
+bool CHdrList::LoadFromIpc(CIpcBlockBuffer& buffer, int blockNumber) {
+  auto& mb = buffer.Buffer();
+  const std::uint32_t index = Index(blockNumber);
+  const std::uint32_t count = mb.GetRecordCount(index);
+  const std::uint64_t blockSize = mb.GetBlockSize(index);
+  const auto* in = static_cast<const std::uint8_t*>(mb.GetBlockData(index));
+  std::uint64_t at = 0;
+  for (std::uint32_t n = 0; n < count; ++n) {
+    // The writer is another process: every image and payload must lie
+    // inside the block before anything is allocated or copied.
+    if (blockSize - at < kImageSize) {
+      m_lastError = "Header entry " + std::to_string(n + 1) + " of " + buffer.GetName() +
+                    " runs past its block";
+      return false;
+    }
+    std::int32_t id, size, link, idx, pos;
+    std::memcpy(&id, in + at + 4, 4);
+    std::memcpy(&size, in + at + 8, 4);
+    std::memcpy(&link, in + at + 12, 4);
+    std::memcpy(&idx, in + at + 16, 4);
+    std::memcpy(&pos, in + at + 20, 4);
+    if (size < 0 || static_cast<std::uint64_t>(size) > blockSize - at - kImageSize) {
+      m_lastError = "Header entry " + std::to_string(n + 1) + " of " + buffer.GetName() +
+                    " states " + std::to_string(size) + " bytes, more than its block holds";
+      return false;
+    }
+    auto e = std::make_unique<sHdrEntry>();
+    e->nRecId = id;
+    e->nSize = size;
+    e->nLink = link;
+    e->nIndex = idx;
+    e->nFilePos = pos;
+    e->byFlag = in[at + 24];
+    e->data.assign(in + at + kImageSize, in + at + kImageSize + size);
+    AddEntry(std::move(e));
+    at += kImageSize + static_cast<std::uint64_t>(size);
+  }
+  return true;
+}
+
+bool CHdrSubList::SaveToIpc(CIpcBlockBuffer& buffer, int blockNumber) const {
+  int i = 0;
+  for (const auto& item : m_items)
+    buffer.WriteSizedItem(blockNumber, ++i, item.data(), static_cast<std::uint32_t>(item.size()));
+  buffer.Buffer().SetRecordCount(Index(blockNumber), static_cast<std::uint32_t>(i));
+  return true;
+}
+
+bool CHdrSubList::LoadFromIpc(CIpcBlockBuffer& buffer, int blockNumber) {
+  const std::uint32_t index = Index(blockNumber);
+  const std::uint32_t count = buffer.Buffer().GetRecordCount(index);
+  const std::uint32_t size = buffer.Buffer().GetRecordSize(index);
+  for (std::uint32_t n = 1; n <= count; ++n) {
+    std::vector<std::uint8_t> item(size);
+    buffer.ReadItem(blockNumber, static_cast<int>(n), item.data());
+    m_items.push_back(std::move(item));
+  }
+  return true;
+}
