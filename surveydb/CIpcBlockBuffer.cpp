@@ -9,14 +9,6 @@ namespace {
 
 constexpr std::int32_t kWholeBlockId = 85;
 
-TimeRecord FromBytes(const Kve::IpcTimeBytes& b) { return TimeRecord{b.day, 0, b.seconds}; }
-
-Kve::IpcTimeBytes ToBytes(const CKVETime& t) {
-  if (!t.IsValid()) return Kve::IpcTimeBytes{0, 0, -1.0};
-  const TimeRecord r = t.ToTimeRecord();
-  return Kve::IpcTimeBytes{r.day, 0, r.seconds};
-}
-
 [[noreturn]] void InvalidBlock() { throw std::out_of_range("IPCBuffer: Invalid block index"); }
 
 }  // namespace
@@ -162,18 +154,12 @@ int CIpcBlockBuffer::GetBlockTime(int block, SYSTEMTIME& time) {
 }
 
 CKVETime CIpcBlockBuffer::GetBlockTime(int block) {
-  return CKVETime::FromTimeRecord(FromBytes(m_buffer.GetBlockTimeBytes(Index(block))));
+  return CKVETime::FromTimeRecord(m_buffer.GetBlockTime(Index(block)));
 }
 
 int CIpcBlockBuffer::SetBlockTime(int block, const SYSTEMTIME& time) {
-  const CKVETime t = CKVETime::FromTimeRecord(TimeRecordFromSystemTime(time));
-  m_buffer.SetBlockTimeBytes(Index(block), ToBytes(t));
-  // The buffer time is the latest block time ever set; an invalid buffer
-  // time is always raised. The header lies in the mapped segment that this
-  // object holds exclusively here.
-  const CKVETime bufferTime = GetBufferTime();
-  if (!bufferTime.IsValid() || bufferTime < t)
-    const_cast<Kve::IpcTimeBytes&>(m_buffer.GetBufferTimeBytes()) = ToBytes(t);
+  // The buffer also raises its own time to a later block time.
+  m_buffer.SetBlockTime(Index(block), CKVETime::FromTimeRecord(TimeRecordFromSystemTime(time)));
   return 1;
 }
 
@@ -184,9 +170,7 @@ int CIpcBlockBuffer::GetBufferTime(SYSTEMTIME& time) {
   return 1;
 }
 
-CKVETime CIpcBlockBuffer::GetBufferTime() {
-  return CKVETime::FromTimeRecord(FromBytes(m_buffer.GetBufferTimeBytes()));
-}
+CKVETime CIpcBlockBuffer::GetBufferTime() { return CKVETime::FromTimeRecord(m_buffer.GetBufferTime()); }
 
 bool CIpcBlockBuffer::Exists(const std::string& name) {
   Kve::MultiIPCBuffer probe(name);
