@@ -8,13 +8,17 @@
 #include <utility>
 #include <vector>
 
+// Also the stored 16-byte layout of survey database records: int32
+// degrees, int32 minutes, float seconds, char hemisphere, 3 bytes unused.
 struct DmsValue
 {
     std::int32_t degrees = 0; // whole degrees, not negative
     std::int32_t minutes = 0; // 0-59
     float seconds = 0.0f;     // 0 to below 60
     char hemisphere = 'N';    // N/S for a latitude, E/W for a longitude
+    char reserved[3] = {};
 };
+static_assert(sizeof(DmsValue) == 16);
 
 /// A plain date record for validity checks.
 struct DateRecord
