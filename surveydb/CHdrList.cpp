@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "core/TimeTexts.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/CKVEFile.h"
 #include "surveydb/HeaderRecordSize.h"
@@ -29,16 +30,6 @@ T Get(const std::uint8_t* p, std::size_t offset) {
 template <typename T>
 void Put(std::uint8_t* p, std::size_t offset, T v) {
   std::memcpy(p + offset, &v, sizeof v);
-}
-
-double CurrentDecimalYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  const int year = tm.tm_year + 1900;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const double dayOfYear = tm.tm_yday + (tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec) / 86400.0;
-  return year + dayOfYear / (leap ? 366.0 : 365.0);
 }
 
 std::unique_ptr<sHdrEntry> MakeEntry(std::int32_t id, std::int32_t size, std::int32_t link) {
@@ -403,7 +394,7 @@ bool CHdrList::SetEpoch(double year, bool force) {
   return changed;
 }
 
-bool CHdrList::SetDefaultEpoch(bool force) { return SetEpoch(CurrentDecimalYear(), force); }
+bool CHdrList::SetDefaultEpoch(bool force) { return SetEpoch(GetCurrentDecimalYear(), force); }
 
 bool CHdrList::CheckIntegrity(const std::string& path) const {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

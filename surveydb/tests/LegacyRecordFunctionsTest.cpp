@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "surveydb/CHdrList.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/VerticalDatumRecords.h"
 #include "surveydb/DatumRecordTests.h"
 #include "surveydb/LegacyDefinitionLayouts.h"
 #include "surveydb/NodesFromHeaderRecords.h"
@@ -177,4 +179,17 @@ TEST(NodesFromHeaderRecords, Converters) {
   ASSERT_TRUE(NodeFromOlderNode(older.data(), n));
   EXPECT_EQ(n.nNodeType, 2);
   EXPECT_EQ(n.nObjectId, -2);
+}
+
+TEST(VerticalDatumRecords, UnchangedAndAccept) {
+  CHdrList list;
+  EXPECT_TRUE(VerticalDatumUnchanged(list));
+  EXPECT_EQ(AcceptVerticalDatum(list), nullptr);
+  sVerticalDatumRecord r;
+  InitVerticalDatumRecord(r, 1);
+  r.setupDefinition.geoidModelId = 5;
+  list.AddRecord(228, sizeof r, &r, -1);
+  EXPECT_FALSE(VerticalDatumUnchanged(list));
+  ASSERT_NE(AcceptVerticalDatum(list), nullptr);
+  EXPECT_TRUE(VerticalDatumUnchanged(list));
 }
