@@ -468,12 +468,70 @@ int CMarkup::LastDescendant(int index) const
     return index;
 }
 
+void CMarkup::InsertShifting(std::size_t at, std::string_view text)
+{
+    doc_.insert(at, text);
+    // At the insertion point, what begins there moves with the text and
+    // what ends there stays in front of it.
+    for (Element& e : elements_)
+    {
+        if (e.start >= at)
+            e.start += text.size();
+        if (e.startTagEnd > at)
+            e.startTagEnd += text.size();
+        if (e.endTagStart > at || (e.endTagStart == at && !e.empty))
+            e.endTagStart += text.size();
+        if (e.end > at)
+            e.end += text.size();
+    }
+}
+
+void CMarkup::ReplaceShifting(std::size_t from, std::size_t to, std::string_view text)
+{
+    doc_.replace(from, to - from, text);
+    const auto delta = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(to - from);
+    for (Element& e : elements_)
+        for (std::size_t* field : {&e.start, &e.startTagEnd, &e.endTagStart, &e.end})
+            if (*field >= to)
+                *field = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*field) + delta);
+}
+
+void CMarkup::AddRecord(int index, int parent, std::size_t start, std::size_t length, std::size_t nameLength,
+                        bool empty)
+{
+    Element e;
+    e.start = start;
+    e.end = start + length;
+    e.empty = empty;
+    e.startTagEnd = empty ? e.end : start + nameLength + 2;
+    e.endTagStart = empty ? e.end : e.end - (nameLength + 3);
+    e.parent = parent;
+    // Elements are numbered in document order: everything from `index` on
+    // moves up by one.
+    for (Element& x : elements_)
+        for (int* link : {&x.parent, &x.firstChild, &x.lastChild, &x.next, &x.prev})
+            if (*link >= index)
+                ++*link;
+    elements_.insert(elements_.begin() + index, e);
+
+    Element& p = elements_[parent];
+    int prev = 0;
+    for (int c = p.firstChild; c && elements_[c].start < start; c = elements_[c].next)
+        prev = c;
+    const int next = prev ? elements_[prev].next : p.firstChild;
+    elements_[index].prev = prev;
+    elements_[index].next = next;
+    (prev ? elements_[prev].next : p.firstChild) = index;
+    (next ? elements_[next].prev : p.lastChild) = index;
+}
+
 bool CMarkup::PlaceElement(int parent, int ref, bool before, std::string_view name,
                            std::string_view data, int& placed)
 {
     if (!IsValidName(name))
         return false;
     const std::string element = ElementText(name, data);
+    const bool empty = data.empty();
     if (parent == 0)
     {
         if (elements_[0].firstChild)
@@ -485,32 +543,56 @@ bool CMarkup::PlaceElement(int parent, int ref, bool before, std::string_view na
         placed = 1;
         return Splice(doc_.size(), doc_.size(), text);
     }
+    // The text around the new element is known, so the positions are
+    // updated in place rather than by parsing the whole text again.
     const Element p = elements_[parent];
+    std::size_t at = 0;
+    std::string text;
+    std::size_t lead = 0; // bytes in front of the new element's '<'
     if (ref)
     {
         const Element r = elements_[ref];
+        at = before ? r.start : r.end;
+        text = before ? element + kLineBreak : kLineBreak + element;
+        lead = before ? 0 : 2;
         placed = before ? ref : LastDescendant(ref) + 1;
-        return before ? Splice(r.start, r.start, element + kLineBreak)
-                      : Splice(r.end, r.end, kLineBreak + element);
     }
-    if (p.empty)
+    else if (p.empty)
     {
+        // <p/> becomes <p>, the new element, </p>.
         std::size_t slash = p.startTagEnd - 2;
         while (IsSpace(doc_[slash - 1]))
             --slash;
+        const std::string closing = "</" + TagName(parent) + ">";
+        const std::string replacement = ">" + std::string(kLineBreak) + element + kLineBreak + closing;
+        ReplaceShifting(slash, p.end, replacement);
+        Element& q = elements_[parent];
+        q.empty = false;
+        q.startTagEnd = slash + 1;
+        q.end = slash + replacement.size();
+        q.endTagStart = q.end - closing.size();
         placed = parent + 1;
-        return Splice(slash, p.startTagEnd,
-                      ">" + std::string(kLineBreak) + element + kLineBreak + "</" + TagName(parent) + ">");
+        AddRecord(placed, parent, slash + 3, element.size(), name.size(), empty);
+        return true;
     }
-    if (before)
+    else if (before)
     {
+        at = p.startTagEnd;
+        text = kLineBreak + element;
+        lead = 2;
         placed = parent + 1;
-        return Splice(p.startTagEnd, p.startTagEnd, kLineBreak + element);
     }
-    placed = LastDescendant(parent) + 1;
-    const bool onNewLine = doc_[p.endTagStart - 1] == '\n';
-    return Splice(p.endTagStart, p.endTagStart,
-                  (onNewLine ? "" : kLineBreak) + element + kLineBreak);
+    else
+    {
+        at = p.endTagStart;
+        const bool onNewLine = doc_[at - 1] == '\n';
+        text = (onNewLine ? "" : kLineBreak) + element + kLineBreak;
+        lead = onNewLine ? 0 : 2;
+        placed = LastDescendant(parent) + 1;
+    }
+    InsertShifting(at, text);
+    AddRecord(placed, parent, at + lead, element.size(), name.size(), empty);
+    return true;
 }
 
 bool CMarkup::AddElem(std::string_view name, std::string_view data)

@@ -139,6 +139,10 @@ private:
     bool PlaceElement(int parent, int ref, bool before, std::string_view name,
                       std::string_view data, int& placed);
     bool RemoveAt(int index);
+    void InsertShifting(std::size_t at, std::string_view text);
+    void ReplaceShifting(std::size_t from, std::size_t to, std::string_view text);
+    void AddRecord(int index, int parent, std::size_t start, std::size_t length, std::size_t nameLength,
+                   bool empty);
     bool Splice(std::size_t from, std::size_t to, std::string_view text);
 
     std::string doc_;

@@ -131,6 +131,21 @@ TEST(CMarkup, BuiltDocumentReadsBackEverywhere)
                             "</Items>\r\n"
                             "</tbl_Generic>\r\n");
 
+    // Links made while building: removing goes back to the element before.
+    CMarkup trimmed = doc;
+    trimmed.ResetPos();
+    trimmed.FindElem();
+    trimmed.IntoElem();
+    trimmed.FindElem("Items");
+    trimmed.IntoElem();
+    trimmed.FindElem();
+    trimmed.FindElem();
+    ASSERT_TRUE(trimmed.RemoveElem());
+    EXPECT_EQ(trimmed.GetAttrib("Order"), "10");
+    ASSERT_TRUE(trimmed.FindElem());
+    EXPECT_EQ(trimmed.GetAttrib("Order"), "12");
+    EXPECT_EQ(trimmed.GetChildAttrib("Order"), "");
+
     CMarkup again(doc.GetDoc());
     ASSERT_TRUE(again.IsWellFormed());
     EXPECT_EQ(Outline(again), Outline(doc));
@@ -189,7 +204,7 @@ TEST(CMarkup, PositionsStayRightThroughManyEdits)
     CMarkup doc(kSample);
     std::mt19937 random(7);
     const char* names[] = {"a", "Id", "Order", "zz"};
-    for (int round = 0; round < 300; ++round)
+    for (int round = 0; round < 600; ++round)
     {
         doc.ResetPos();
         int steps = static_cast<int>(random() % 10);
@@ -200,10 +215,14 @@ TEST(CMarkup, PositionsStayRightThroughManyEdits)
                 if (steps-- == 0)
                 {
                     const std::string value(random() % 5, static_cast<char>('a' + random() % 26));
-                    switch (random() % 4)
+                    switch (random() % 8)
                     {
                     case 0: EXPECT_TRUE(doc.AddChildElem("N", value)); break;
                     case 1: doc.SetData(value); break;
+                    case 2: EXPECT_TRUE(doc.InsertChildElem("C", value)); break;
+                    case 3: EXPECT_EQ(doc.AddElem("A", value), depth > 0); break;
+                    case 4: EXPECT_EQ(doc.InsertElem("I"), depth > 0); break;
+                    case 5: doc.FindChildElem() && doc.SetChildAttrib("c", value); break;
                     default: EXPECT_TRUE(doc.SetAttrib(names[random() % 4], value)); break;
                     }
                     return true;
