@@ -106,6 +106,7 @@ TEST(TimeTexts, DifferencesAndMidpoints)
     EXPECT_EQ(span.wDay, 2);
     EXPECT_EQ(span.wHour, 2);
     EXPECT_EQ(span.wMilliseconds, 250);
+    EXPECT_EQ(SystemTimeDifference(Make(2024, 3, 5), Make(2024, 3, 6)).wYear, 0); // negative span
     EXPECT_EQ(ElapsedSeconds(0, 1234567891), 1.23456);
     EXPECT_EQ(ElapsedSeconds(0, 10LL * 86400 * 1000000000), 864000.0); // no overflow
 
@@ -195,6 +196,10 @@ TEST(TimeTexts, StrftimeTextsKeepTheFieldsInEveryZone)
               CKVETime::FromDateTime(2023, 12, 31, 23, 30, 0.0));
     EXPECT_FALSE(UtcToLocalTime(CKVETime()).IsValid());
     EXPECT_EQ(UtcToLocalSystemTime(Make(2024, 1, 1, 12)).wHour, 13);
+    const TimeRecord fromTimeT = TimeRecordFromTimeT(1719835200); // 2024-07-01 12:00 UTC
+    EXPECT_EQ(fromTimeT.day, 60492);
+    EXPECT_EQ(fromTimeT.seconds, 14 * 3600.0); // local summer time
+    EXPECT_NEAR(CKVETime::Difference(LocalTimeNow(), UtcToLocalTime(CKVETime::FromSystemClockUtc())), 0.0, 5.0);
     EXPECT_EQ(LocalToUtcSystemTime(Make(2024, 7, 1, 12)).wHour, 10);
     const double offset = GetUtcOffsetHours();
     EXPECT_TRUE(offset == 1.0 || offset == 2.0);
