@@ -1,6 +1,7 @@
 #include "core/CQMarkup.h"
 
 #include "core/AnsiText.h"
+#include "core/MessageNotifier.h"
 #include "core/ReplaceFile.h"
 #include "core/UtfConversion.h"
 
@@ -21,14 +22,29 @@ constexpr const char* kEmptyDocument = "<?xml version=\"1.0\" encoding=\"ISO-885
 constexpr const char* kDefaultNumberFormat = "%.2lf";
 constexpr const char* kBrowserFile = "_untitled~.xml";
 
-bool ReadWholeFile(const std::string& ansiName, std::string& bytes)
+enum class ReadOutcome
 {
-    std::ifstream in(Kve::AnsiToUtf8(ansiName), std::ios::binary);
+    Read,
+    CannotOpen,
+    Failed, // opened, but reading broke off
+};
+
+ReadOutcome ReadWholeFile(const std::string& ansiName, std::string& bytes)
+{
+    const std::string name = Kve::AnsiToUtf8(ansiName);
+    std::error_code ec;
+    if (std::filesystem::is_directory(name, ec))
+        return ReadOutcome::CannotOpen;
+    std::ifstream in(name, std::ios::binary);
     if (!in)
-        return false;
+        return ReadOutcome::CannotOpen;
     bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+    return in.bad() ? ReadOutcome::Failed : ReadOutcome::Read;
 }
+
+// A file that cannot be opened is an ordinary "no"; a failure after that is
+// reported to the user, as the class library did for its file exceptions.
+void Report(const std::string& text) { Kve::ShowMessage(text, "", Kve::kMbOk); }
 
 std::string UpToFirstZero(std::string text)
 {
@@ -105,10 +121,17 @@ bool CQMarkup::Load(const char* fileName)
     if (fileName)
         m_strFileName = fileName;
     std::string bytes;
-    if (!ReadWholeFile(m_strFileName, bytes))
+    switch (ReadWholeFile(m_strFileName, bytes))
     {
+    case ReadOutcome::CannotOpen:
         SetError(m_strFileName + ": cannot open the file");
         return false;
+    case ReadOutcome::Failed:
+        SetError(m_strFileName + ": the file could not be read");
+        Report(GetError());
+        return false;
+    case ReadOutcome::Read:
+        break;
     }
     const std::size_t n = bytes.size();
     std::string text;
@@ -154,10 +177,18 @@ bool CQMarkup::Save(const char* fileName)
 {
     if (fileName)
         m_strFileName = fileName;
-    std::string error;
-    if (m_strFileName.empty() || !Kve::ReplaceFileContents(Kve::AnsiToUtf8(m_strFileName), GetDoc(), error))
+    if (m_strFileName.empty())
     {
-        SetError(m_strFileName.empty() ? "no file name" : error);
+        SetError("no file name");
+        return false;
+    }
+    std::string error;
+    bool created = false;
+    if (!Kve::ReplaceFileContents(Kve::AnsiToUtf8(m_strFileName), GetDoc(), error, &created))
+    {
+        SetError(error);
+        if (created)
+            Report(error);
         return false;
     }
     return true;
@@ -168,7 +199,10 @@ bool CQMarkup::FileHasData(const char* fileName)
     if (fileName)
         m_strFileName = fileName;
     std::string bytes;
-    return ReadWholeFile(m_strFileName, bytes) && !bytes.empty();
+    const ReadOutcome outcome = ReadWholeFile(m_strFileName, bytes);
+    if (outcome == ReadOutcome::Failed)
+        Report(m_strFileName + ": the file could not be read");
+    return outcome == ReadOutcome::Read && !bytes.empty();
 }
 
 void CQMarkup::ShowInBrowser(bool temporary)

@@ -47,14 +47,24 @@ void SyncFolder(const std::filesystem::path& folder)
 
 } // namespace
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& error)
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& error, bool* created)
 {
+    if (created)
+        *created = false;
     const std::filesystem::path target(path);
     struct stat existing{};
     const bool exists = stat(path.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
     {
         error = path + ": not a regular file";
+        return false;
+    }
+    // A file without write permission is read-only to us as it would be on
+    // open, even though replacing it through the folder would work (and
+    // root may write anything).
+    if (exists && (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    {
+        error = path + ": the file is read-only";
         return false;
     }
     std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -64,6 +74,8 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
         error = path + ": cannot create a file in its folder: " + std::strerror(errno);
         return false;
     }
+    if (created)
+        *created = true;
     const mode_t mode = exists ? (existing.st_mode & 07777) : ModeForNewFile();
     bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
     const int savedErrno = errno;

@@ -10,8 +10,13 @@ namespace Kve
 {
 
 /// Writes `bytes` as the file `path` (UTF-8 file name). An existing file
-/// keeps its permission bits; a new one gets 0666 less the umask. On
+/// keeps its permission bits; a new one gets 0666 less the umask. A file
+/// without any write permission bit is read-only and is not replaced. On
 /// failure returns false, `error` says why, and the old file is untouched.
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& error);
+/// `created`, when given, tells whether the new file could be created at
+/// all (false: the folder is missing or not writable), as opposed to a
+/// failure while writing it.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string& error,
+                         bool* created = nullptr);
 
 } // namespace Kve

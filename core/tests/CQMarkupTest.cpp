@@ -1,4 +1,5 @@
 #include "core/CQMarkup.h"
+#include "core/MessageNotifier.h"
 #include "core/UtfConversion.h"
 
 #include "TextTestSupport.h"
@@ -154,6 +155,12 @@ TEST(CQMarkup, LoadSaveLoadGivesTheSameDocument)
 
 TEST(CQMarkup, SaveFailsWithoutTouchingTheOldFile)
 {
+    // Files that cannot be opened are an ordinary "no", not a message.
+    int messages = 0;
+    const auto previous = Kve::SetMessageHandler([&](const std::string&, const std::string&, int) {
+        ++messages;
+        return 1;
+    });
     KveTest::TempDir dir;
     CQMarkup doc;
     EXPECT_FALSE(doc.Save(dir / "no-such-folder/x.xml"));
@@ -171,7 +178,24 @@ TEST(CQMarkup, SaveFailsWithoutTouchingTheOldFile)
     KveTest::WriteFile(dir / "one", "x");
     EXPECT_TRUE(doc.FileHasData((dir / "one").c_str()));
     EXPECT_EQ(doc.GetFileName(), dir / "one");
+    EXPECT_FALSE(doc.FileHasData((dir / "taken").c_str()));
+    EXPECT_FALSE(doc.Load((dir / "taken").c_str()));
     EXPECT_EQ(doc.GetDoc(), kEmptyDoc);
+
+    // A read-only file is not replaced; a writable one keeps its mode.
+    KveTest::WriteFile(dir / "old.xml", "<old/>");
+    std::filesystem::permissions(dir / "old.xml", std::filesystem::perms::owner_read);
+    doc.SetDoc("<new/>");
+    EXPECT_FALSE(doc.Save(dir / "old.xml"));
+    EXPECT_EQ(KveTest::ReadFile(dir / "old.xml"), "<old/>");
+    const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::others_read;
+    std::filesystem::permissions(dir / "old.xml", mode);
+    ASSERT_TRUE(doc.Save(dir / "old.xml"));
+    EXPECT_EQ(KveTest::ReadFile(dir / "old.xml"), "<new/>");
+    EXPECT_EQ(std::filesystem::status(dir / "old.xml").permissions(), mode);
+    EXPECT_EQ(messages, 0);
+    Kve::SetMessageHandler(previous);
 }
 
 TEST(CQMarkup, TextLevelElementEdits)
