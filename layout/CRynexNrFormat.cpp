@@ -1,5 +1,6 @@
 #include "layout/CRynexNrFormat.h"
 
+#include "core/ValueTexts.h"
 #include "geometry/AngleFolding.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/LayoutNotifier.h"
@@ -53,7 +54,9 @@ std::string Printf(const char* format, double value)
 
 std::string OperandText(double operand)
 {
-    return TrimTrailingZeros(Printf("%.14f", operand), 0);
+    std::string text = Printf("%.14f", operand);
+    TrimTrailingZeros(text, 0);
+    return text;
 }
 
 bool TanFails(double x)
@@ -365,7 +368,7 @@ std::string CRynexNrFormat::FormatMask(double value) const
             return "#error";
     }
     if (text.find("#B") != std::string::npos)
-        ReplaceAll(text, "#B", BinaryDigits(WrapToUInt32(value)));
+        ReplaceAll(text, "#B", ToBinaryString(WrapToUInt32(value)));
     if (text.find("#i") != std::string::npos || text.find("#I") != std::string::npos)
     {
         const std::string sign(1, value > 0 ? '+' : (value < 0 ? '-' : ' '));

@@ -1,5 +1,6 @@
 #include "layout/CRynexProperty.h"
 
+#include "core/ValueTexts.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/LayoutText.h"
 #include "platform/UnitLibrary.h"
@@ -563,7 +564,9 @@ std::string CRynexProperty::GetTimeOffsetText() const
 {
     if (!timeFormat)
         return {};
-    return TrimTrailingZeros(FormatText("%.5lf", timeFormat->userOffset), 1);
+    std::string text = FormatText("%.5lf", timeFormat->userOffset);
+    TrimTrailingZeros(text, 1);
+    return text;
 }
 
 void CRynexProperty::SetTimeOffsetText(const std::string& text)

@@ -97,32 +97,6 @@ double ReadDouble(std::string_view text)
     return std::strtod(copy.c_str(), nullptr);
 }
 
-std::string TrimTrailingZeros(std::string text, int minDecimals)
-{
-    const std::size_t separator = text.rfind('.');
-    if (separator == std::string::npos)
-        return text;
-    std::size_t end = text.size();
-    while (end > separator + 1 && text[end - 1] == '0')
-        --end;
-    const std::size_t keep = separator + 1 + static_cast<std::size_t>(std::max(minDecimals, 0));
-    end = std::max(end, std::min(keep, text.size()));
-    if (end == separator + 1)
-        end = separator;
-    text.resize(end);
-    return text;
-}
-
-std::string BinaryDigits(std::uint32_t value)
-{
-    if (value == 0)
-        return "0";
-    std::string digits;
-    for (; value != 0; value >>= 1)
-        digits.insert(digits.begin(), static_cast<char>('0' + (value & 1)));
-    return digits;
-}
-
 std::string FormatText(const char* format, ...)
 {
     char buffer[512];

@@ -23,12 +23,5 @@ std::vector<std::string> SplitText(std::string_view text, char delimiter, bool s
 std::int32_t ReadInt(std::string_view text);
 double ReadDouble(std::string_view text);
 
-/// Removes trailing '0' characters after the last '.', and the '.' itself
-/// when no digit remains, keeping at least `minDecimals` decimals.
-std::string TrimTrailingZeros(std::string text, int minDecimals);
-
-/// Binary digits of a value, most significant first, "0" for 0.
-std::string BinaryDigits(std::uint32_t value);
-
 /// printf into a string; for fixed, program-made formats only.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,6 +1,6 @@
 #pragma once
-// The time texts the layout formats are built on. They sit in one place so
-// that the layout formats need no other clock or calendar code. All of them
+// The time texts the layout formats are built on, from the core time texts.
+// All of them
 // print the time's own calendar fields (UTC by convention, no zone shift)
 // and give "Invalid" for an invalid time.
 
@@ -12,11 +12,11 @@ namespace LayoutTime
 {
 
 /// strftime of the time's calendar fields in the C locale; "Invalid" for an
-/// invalid time or one before 1970-01-01 00:00:01, and for a mask whose text
-/// does not fit 128 bytes. MSVC's "%#" flag (no leading zeros) is glibc's "%-".
+/// invalid time or one before 1970, empty for a text longer than 127 bytes.
+/// MSVC's "%#" flag (no leading zeros) works as glibc's "%-".
 std::string FormatMask(const CKVETime& time, const std::string& mask);
 
-/// The locale's time of day and short date (the C locale: "%X" and "%x").
+/// The locale's time of day and short date.
 std::string FormatLocaleTime(const CKVETime& time);
 std::string FormatLocaleDate(const CKVETime& time);
 

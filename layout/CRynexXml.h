@@ -1,0 +1,81 @@
+#pragma once
+// A layout bound to its XML file. The one reader and writer of generic
+// layout files for every program:
+//
+//   tbl_Generic
+//     Created   Date Tovra Product Database Project   (first save)
+//     Layout    Name Version Information
+//       Header  Mode [Readonly]
+//         Modified  Date Tovra Product Database Project   (this save)
+//         Controller Layout                       (controller layouts)
+//         | Output ... [Display ...] [Export ...]  (all other kinds)
+//       Items
+//         Item ...          one per top-level item that is not generated
+//           SubItem ...     one per sub-item
+//
+// Attributes equal to their defaults are left out; a reader changes a field
+// only for an attribute that is present and not empty. Texts are
+// Windows-1252 bytes.
+
+#include "core/CQMarkup.h"
+#include "layout/CRynex.h"
+
+#include <array>
+#include <string>
+
+class CRynexXml : public CRynex, public CQMarkup
+{
+public:
+    /// An empty layout and document, whatever the file name.
+    explicit CRynexXml(const char* fileName = nullptr);
+    ~CRynexXml() override;
+
+    void Clear();
+
+    /// Reads a layout file. True when it was read and its kind is the
+    /// expected one (-1: any kind). Failures are reported through the
+    /// layout notifier with the file name and the reason.
+    bool Load(const std::string& path, int expectedKind);
+    /// Writes the layout; the good copy is replaced only once the new one
+    /// is written.
+    bool Save(const std::string& path);
+    /// Replaces the header part of the header's own file with `header`.
+    bool SaveHeader(const CRynexHeader& header);
+    /// Fills the list with the headers of the layouts of one kind in the
+    /// kind's folder; true when it is not empty.
+    bool ListLayouts(int kind, CRynexHeaderList& list);
+
+    /// Date, product family version, program version, database file name
+    /// and project name of a save made now.
+    std::array<std::string, CreationTextCount> GetWriteStamp() const;
+
+private:
+    using CQMarkup::Load;
+    using CQMarkup::Save;
+
+    struct ParseState
+    {
+        int mode = 0;
+        CRynexItem* item = nullptr;
+        bool inLayout = false;
+    };
+    void ParseDocument();
+    void WalkLevel(ParseState& state, int depth);
+    void VisitElement(ParseState& state);
+    void ReadHeaderAttributes();
+    void ReadOutputAttributes();
+    void ReadDisplayAttributes();
+    void ReadItemAttributes(CRynexItem& item);
+    void ReadItemTranslator(CRynexItem& item);
+    void ReadItemView(CRynexItem& item);
+
+    std::string BuildDocument();
+    void WriteHeader(class XmlElementText& parent) const;
+    void WriteOutput(class XmlElementText& output) const;
+    void WriteDisplay(class XmlElementText& display) const;
+    void WriteItem(class XmlElementText& parent, const CRynexItem& item) const;
+    void WriteItemTranslator(class XmlElementText& element, const CRynexItem& item) const;
+    void WriteItemView(class XmlElementText& element, const CRynexItem& item) const;
+
+    std::string DefaultOutputFolder(int kind) const;
+};
