@@ -1,0 +1,80 @@
+#pragma once
+// Walks the chain of raw records that one header record has in block 7 of
+// one or more survey database files, in recording order, file after file.
+//
+// Every link must point forward inside block 7 and leave room for a whole
+// record; a chain that loops, points backwards or runs out of the block
+// ends the walk with error 4 instead of looping or reading garbage.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/CKVETime.h"
+
+class CHdrList;
+class CKVEFile;
+struct sHdrEntry;
+
+class CDbIterator {
+ public:
+  enum Error { kNoError = 0, kFileNotOpen = 1, kNoRawBlock = 2, kNoRawData = 3, kDamaged = 4 };
+
+  struct sDbEntry {
+    const sHdrEntry* header = nullptr;
+    std::uint64_t dataStart = 0;
+    std::uint64_t blockSize = 0;
+    std::uint64_t position = 0;
+    CKVEFile* file = nullptr;
+  };
+
+  CDbIterator() { Reset(); }
+  CDbIterator(CKVEFile& database, const CHdrList& header, std::int32_t recordId, int n);
+  CDbIterator(CKVEFile& database, const sHdrEntry* entry);
+  virtual ~CDbIterator() = default;
+
+  void Reset();
+  int AddFile(const sHdrEntry* entry, CKVEFile* file, bool first, bool preRead);
+  int Rewind();
+  int Next(bool readTail);
+  int Reread(bool readTail);
+  int ReadRecord(bool readTail, sDbEntry& entry);
+  bool SkipTo(const CKVETime& time, sDbEntry& entry);
+  int GetProgress() const;
+  std::string GetFileName() const;
+  void ComputeTotal();
+
+  const std::vector<std::uint8_t>& GetRecord() const { return m_record; }
+  const CKVETime& GetTime() const { return m_time; }
+  int GetError() const { return m_error; }
+  std::int32_t GetRawRecordId() const { return m_rawId; }
+  std::int32_t GetRecordSize() const { return m_recordSize; }
+  std::vector<sDbEntry>& Entries() { return m_files; }
+
+ private:
+  bool ReadAt(sDbEntry& e, std::uint64_t pos, void* dst, std::size_t n);
+  bool ReadOne(sDbEntry& e, bool readTail, std::vector<std::uint8_t>& out);
+  int Fail();
+  bool PositionAtLink(sDbEntry& e, std::int64_t link);
+
+  std::vector<sDbEntry> m_files;
+  std::uint64_t m_done = 0;
+  std::uint64_t m_total = 0;
+  int m_currentFile = -1;
+  std::int64_t m_nextLink = -1;
+  int m_error = 0;
+  std::int32_t m_recordSize = 0;
+  std::int32_t m_rawId = 0;
+  bool m_variable = false;
+  std::uint64_t m_markPosition = 0;
+  int m_markFile = -1;
+  std::vector<std::uint8_t> m_record;
+  CKVETime m_time;
+  bool m_skipOlder = false;
+
+  // Read-ahead window: chains only move forward, so most records of a
+  // chain come from memory instead of one system call each.
+  std::vector<std::uint8_t> m_window;
+  const CKVEFile* m_windowFile = nullptr;
+  std::uint64_t m_windowStart = 0;
+  std::size_t m_windowLength = 0;
+};
