@@ -1,0 +1,141 @@
+// Sweep triangulation: small cases, failures, the empty-circumcircle
+// property and agreement with scipy.spatial.Delaunay.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "geometry/SweepTriangulation.h"
+
+using Kve::cg::sweep_triangulation;
+using Pts = std::vector<Kve::vertex<double>>;
+
+namespace
+{
+std::set<std::array<std::uint32_t, 3>> TriangleSet(const std::vector<std::uint32_t>& t)
+{
+    std::set<std::array<std::uint32_t, 3>> s;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        std::array<std::uint32_t, 3> a{t[i], t[i + 1], t[i + 2]};
+        std::sort(a.begin(), a.end());
+        s.insert(a);
+    }
+    return s;
+}
+
+std::string Failure(const Pts& p)
+{
+    try {
+        sweep_triangulation t(p);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// Every triangle clockwise, and no point strictly inside any circumcircle.
+void ExpectDelaunay(const Pts& p, const sweep_triangulation& t)
+{
+    for (size_t i = 0; i < t.triangles.size(); i += 3) {
+        const auto &a = p[t.triangles[i]], &b = p[t.triangles[i + 1]], &c = p[t.triangles[i + 2]];
+        EXPECT_GE((b.y - a.y) * (c.x - b.x) - (b.x - a.x) * (c.y - b.y), 0.0);
+        double dx = b.x - a.x, dy = b.y - a.y, ex = c.x - a.x, ey = c.y - a.y;
+        double bl = dx * dx + dy * dy, cl = ex * ex + ey * ey, d = 0.5 / (dx * ey - dy * ex);
+        double cx = a.x + (ey * bl - dy * cl) * d, cy = a.y + (dx * cl - ex * bl) * d;
+        double r2 = (a.x - cx) * (a.x - cx) + (a.y - cy) * (a.y - cy);
+        for (const auto& q : p)
+            ASSERT_GE((q.x - cx) * (q.x - cx) + (q.y - cy) * (q.y - cy), r2 * (1 - 1e-9));
+    }
+}
+} // namespace
+
+TEST(Triangulation, SmallCases)
+{
+    Pts three{{0, 0}, {1, 0}, {0, 1}};
+    sweep_triangulation t(three);
+    EXPECT_EQ(t.triangles, (std::vector<std::uint32_t>{0, 2, 1}));
+    EXPECT_EQ(t.opposite, (std::vector<std::uint32_t>(3, sweep_triangulation::none)));
+    EXPECT_EQ(t.hull_next[0], 2u);
+    EXPECT_EQ(t.hull_next[2], 1u);
+    EXPECT_EQ(t.hull_next[1], 0u);
+    EXPECT_DOUBLE_EQ(t.hull_area(), 1.0);
+
+    Pts square{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    sweep_triangulation s(square);
+    EXPECT_EQ(s.triangles, (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2}));
+
+    Pts repeated{{0, 0}, {4, 0}, {0, 4}, {4, 4}, {4, 0}, {1, 1}};
+    sweep_triangulation r(repeated);
+    for (auto i : r.triangles)
+        EXPECT_NE(i, 4u);
+    EXPECT_EQ(r.triangles.size(), 3u * 4);
+}
+
+TEST(Triangulation, Failures)
+{
+    EXPECT_EQ(Failure({}), "could not find first point");
+    EXPECT_EQ(Failure({{1, 1}}), "could not find second point");
+    EXPECT_EQ(Failure({{1, 1}, {2, 2}, {1, 1}}), "not triangulation");
+    EXPECT_EQ(Failure({{0, 0}, {1, 1}, {2, 2}, {3, 3}}), "not triangulation");
+    Pts negative{{-5, -5}, {-1, -5}, {-3, -1}, {-3, -3}};
+    sweep_triangulation n(negative);
+    EXPECT_EQ(n.triangles.size(), 9u);
+}
+
+TEST(Triangulation, DelaunayAndAgreesWithScipy)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(-1000, 1000);
+    std::vector<Pts> sets;
+    for (int n : {10, 100, 1000}) {
+        Pts p(n);
+        for (auto& v : p)
+            v = {u(rng), u(rng)};
+        sets.push_back(p);
+    }
+    // A grid has many co-circular quadruples: checked for the property only.
+    Pts grid;
+    for (int i = 0; i < 30; ++i)
+        for (int j = 0; j < 30; ++j)
+            grid.push_back({double(i), double(j)});
+    sweep_triangulation g(grid);
+    EXPECT_EQ(g.triangles.size(), 3u * 2 * 29 * 29);
+    ExpectDelaunay(grid, g);
+
+    std::string script = testing::TempDir() + "/kve_delaunay.py";
+    std::ofstream(script) << "import sys, numpy as np\n"
+                             "from scipy.spatial import Delaunay\n"
+                             "p = np.loadtxt(sys.argv[1], ndmin=2)\n"
+                             "for s in Delaunay(p).simplices: print(*sorted(s))\n";
+    for (const Pts& p : sets) {
+        sweep_triangulation t(p);
+        ExpectDelaunay(p, t);
+        std::string in = testing::TempDir() + "/kve_delaunay.txt";
+        {
+            std::ofstream f(in);
+            f.precision(17);
+            for (auto& v : p)
+                f << v.x << ' ' << v.y << '\n';
+        }
+        FILE* pipe = popen(("/usr/bin/python3 " + script + " " + in + " 2>/dev/null").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::vector<std::uint32_t> flat;
+        char line[256];
+        while (fgets(line, sizeof line, pipe)) {
+            std::istringstream s(line);
+            std::uint32_t a;
+            while (s >> a)
+                flat.push_back(a);
+        }
+        int status = pclose(pipe);
+        if (flat.empty() && status != 0)
+            GTEST_SKIP() << "scipy not available";
+        EXPECT_EQ(TriangleSet(t.triangles), TriangleSet(flat)) << p.size();
+    }
+}
