@@ -32,12 +32,6 @@ void Start(sNodeDef& node, const std::uint8_t* record, std::size_t nameOffset,
 
 }  // namespace
 
-double DmsToDegrees(const DmsValue& v) {
-  const double d = v.minutes / 60.0 + v.degrees + v.seconds / 3600.0;
-  const char h = v.hemisphere;
-  return (h == 'S' || h == 'W' || h == 's' || h == 'w') ? -d : d;
-}
-
 bool NodeFromSystemPosition(const std::uint8_t* r, sNodeDef& node) {
   Start(node, r, 4, 20);
   node.nNodeNumber = Get<std::int32_t>(r, 0);

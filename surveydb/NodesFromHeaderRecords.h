@@ -7,20 +7,8 @@
 // its id afterwards (NodeIdFor).
 #include <cstdint>
 
+#include "core/DmsValue.h"
 #include "surveydb/DefinitionRecords.h"
-
-// Degrees-minutes-seconds value as stored: int32 degrees, int32 minutes,
-// float seconds, char hemisphere, 3 bytes.
-struct DmsValue {
-  std::int32_t degrees;
-  std::int32_t minutes;
-  float seconds;
-  char hemisphere;
-  char reserved[3];
-};
-static_assert(sizeof(DmsValue) == 16);
-
-double DmsToDegrees(const DmsValue& v);
 
 bool NodeFromSystemPosition(const std::uint8_t* record204, sNodeDef& node);
 bool NodeFromFixedPosition(const std::uint8_t* record200, sNodeDef& node);
