@@ -12,6 +12,7 @@
 namespace Kve
 {
 
+class CKVERegistry;
 class ISettingsProvider;
 
 /// Product numbers: 0 none (the maker's key), 1 TOVRa 7.0, 2 TOVRa 8.0 (all
@@ -70,5 +71,12 @@ struct ProductVersionNumber
 /// `lowest` and below `bound` (an empty text lifts that limit); empty when
 /// none. Throws std::runtime_error for any other product.
 std::string GetProductInstallDir(int& product, const std::string& lowest, const std::string& bound);
+
+/// The release version of product `name` `version`: the value "Release
+/// Version" of HKEY_LOCAL_MACHINE\Software\KVE\<name>\<version> (the
+/// provider's key is replaced by that key), else the running program's
+/// product version + "." + file version. `show` reports it in a message.
+bool GetProductReleaseVersion(CKVERegistry& provider, const std::string& name, const std::string& version,
+                              std::string* releaseVersion, bool show);
 
 } // namespace Kve
