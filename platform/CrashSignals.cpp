@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -87,6 +88,10 @@ void OnCrash(int sig, siginfo_t* info, void* uc)
     struct sigaction dfl{};
     dfl.sa_handler = SIG_DFL;
     ::sigaction(sig, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     ::raise(sig);
     ::_exit(128 + sig);
 }
@@ -114,8 +119,9 @@ bool InstallCrashSignalHandler(CrashCallback callback)
     {
         std::thread(WriterLoop).detach();
     }
-    catch (...)
+    catch (const std::exception& e)
     {
+        std::fprintf(stderr, "crash handler: no writer thread: %s\n", e.what());
         return false;
     }
     struct sigaction sa{};
