@@ -125,6 +125,9 @@ void CRynexNrFormat::COperator::Reset()
     windowLength_ = 0;
     window_.clear();
     windowNext_ = 0;
+    pushed_ = 0;
+    minimumQueue_.clear();
+    maximumQueue_.clear();
 }
 
 void CRynexNrFormat::COperator::SetWindowLength(std::int32_t length)
@@ -133,6 +136,9 @@ void CRynexNrFormat::COperator::SetWindowLength(std::int32_t length)
     window_.clear();
     window_.reserve(static_cast<std::size_t>(windowLength_));
     windowNext_ = 0;
+    pushed_ = 0;
+    minimumQueue_.clear();
+    maximumQueue_.clear();
 }
 
 void CRynexNrFormat::COperator::AddStatistic(double x)
@@ -172,6 +178,16 @@ void CRynexNrFormat::COperator::PushValue(double x)
     if (windowLength_ <= 0)
         return;
     const auto capacity = static_cast<std::size_t>(windowLength_);
+    ++pushed_;
+    while (!minimumQueue_.empty() && !(minimumQueue_.back().second < x))
+        minimumQueue_.pop_back();
+    minimumQueue_.emplace_back(pushed_, x);
+    while (!maximumQueue_.empty() && !(maximumQueue_.back().second > x))
+        maximumQueue_.pop_back();
+    maximumQueue_.emplace_back(pushed_, x);
+    for (auto* queue : {&minimumQueue_, &maximumQueue_})
+        while (queue->front().first + capacity <= pushed_)
+            queue->pop_front();
     if (window_.size() < capacity)
     {
         window_.push_back(x);
@@ -184,8 +200,7 @@ void CRynexNrFormat::COperator::PushValue(double x)
 
 double CRynexNrFormat::COperator::WindowExtreme(bool maximum) const
 {
-    return maximum ? *std::max_element(window_.begin(), window_.end())
-                   : *std::min_element(window_.begin(), window_.end());
+    return maximum ? maximumQueue_.front().second : minimumQueue_.front().second;
 }
 
 double CRynexNrFormat::COperator::StatisticResult() const

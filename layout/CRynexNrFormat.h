@@ -5,7 +5,9 @@
 // item's successive values.
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CRynexNrFormat
@@ -80,6 +82,11 @@ public:
         std::int32_t windowLength_ = 0;
         std::vector<double> window_; ///< ring of the last values
         std::size_t windowNext_ = 0; ///< slot the next value overwrites when full
+        // Candidates for the window's minimum and maximum, by arrival number,
+        // so that MIN and MAX cost no scan of a long window.
+        std::uint64_t pushed_ = 0;
+        std::deque<std::pair<std::uint64_t, double>> minimumQueue_;
+        std::deque<std::pair<std::uint64_t, double>> maximumQueue_;
     };
 
     CRynexNrFormat() = default;

@@ -1,6 +1,6 @@
 #include "layout/CRynexXml.h"
 #include "layout/LayoutFolders.h"
-#include "layout/LayoutNotifier.h"
+#include "core/MessageNotifier.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,14 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        previous_ = SetLayoutNotifier([this](const std::string& m) { messages_.push_back(m); });
+        previous_ = Kve::SetMessageHandler([this](const std::string& m, const std::string&, int) {
+            messages_.push_back(m);
+            return 1;
+        });
     }
     void TearDown() override
     {
-        SetLayoutNotifier(previous_);
+        Kve::SetMessageHandler(previous_);
         fs::remove_all(dir_);
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -46,7 +49,7 @@ protected:
 
     fs::path dir_;
     std::vector<std::string> messages_;
-    LayoutNotifierFunction previous_;
+    Kve::MessageHandler previous_;
 };
 
 // The text of one element's start tag (the first element with that tag).

@@ -1,10 +1,12 @@
 #include "layout/CRynexNrFormat.h"
-#include "layout/LayoutNotifier.h"
+#include "core/MessageNotifier.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <algorithm>
 
 namespace
 {
@@ -188,10 +190,13 @@ TEST(NrFormat, OperatorText)
 TEST(NrFormat, HugeOperatorWindowIsCappedAndReported)
 {
     std::vector<std::string> messages;
-    auto previous = SetLayoutNotifier([&](const std::string& m) { messages.push_back(m); });
+    auto previous = Kve::SetMessageHandler([&](const std::string& m, const std::string&, int) {
+        messages.push_back(m);
+        return 1;
+    });
     CRynexNrFormat format;
     format.SetOperatorText("MIN 2000000000,MAX -7");
-    SetLayoutNotifier(previous);
+    Kve::SetMessageHandler(previous);
     ASSERT_EQ(format.operators.size(), 2u);
     EXPECT_EQ(format.operators[0].WindowLength(), CRynexNrFormat::kMaxWindowLength);
     EXPECT_EQ(format.operators[1].WindowLength(), 7);
@@ -228,4 +233,38 @@ TEST(NrFormat, TypeNamesAndChoices)
     EXPECT_EQ(names.size(), 25u);
     EXPECT_EQ(names.front(), "ADD");
     EXPECT_EQ(names.back(), "STD");
+}
+
+TEST(NrFormat, WindowedExtremesMatchAScanOfTheLastValues)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> values(-100, 100);
+    for (const char* chain : {"MIN 7", "MAX 7", "MIN 1", "MAX 300"})
+    {
+        CRynexNrFormat format;
+        format.SetOperatorText(chain);
+        const bool maximum = chain[1] == 'A';
+        const std::size_t window = static_cast<std::size_t>(format.operators[0].WindowLength());
+        std::vector<double> seen;
+        for (int i = 0; i < 2000; ++i)
+        {
+            // Repeated values exercise the ties.
+            const double v = i % 5 == 0 && !seen.empty() ? seen.back() : std::round(values(rng));
+            seen.push_back(v);
+            double out = 0;
+            format.ApplyOperators(v, out);
+            const auto first = seen.end() - static_cast<std::ptrdiff_t>(std::min(window, seen.size()));
+            const double expected = maximum ? *std::max_element(first, seen.end()) : *std::min_element(first, seen.end());
+            ASSERT_EQ(out, expected) << chain << " at " << i;
+            if (i == 1000)
+            {
+                CRynexNrFormat copy = format; // a copy carries on from the same state
+                double copied = 0;
+                copy.ApplyOperators(v, copied);
+                format.ApplyOperators(v, out);
+                seen.push_back(v);
+                ASSERT_EQ(copied, out);
+            }
+        }
+    }
 }
