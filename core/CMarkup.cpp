@@ -4,6 +4,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -17,16 +18,28 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsNameEnd(char c) { return IsSpace(c) || c == '/' || c == '>' || c == '='; }
 
-// Tag and attribute names must not break the text they are spliced into.
+// Tag and attribute names must be XML names, or the text they are spliced
+// into would no longer parse. The held text is single-byte (Latin-1 to the
+// parser), so the letters above 0x7F are those of Latin-1.
+bool IsNameStartByte(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
+           (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+bool IsNameByte(unsigned char c)
+{
+    return IsNameStartByte(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7;
+}
+
 bool IsValidName(std::string_view name)
 {
-    if (name.empty())
+    if (name.empty() || !IsNameStartByte(static_cast<unsigned char>(name[0])))
         return false;
     for (char c : name)
-        if (IsNameEnd(c) || c == '<' || c == '&' || c == '"' || c == '\'' || c == '?' || c == '!')
+        if (!IsNameByte(static_cast<unsigned char>(c)))
             return false;
-    const unsigned char first = static_cast<unsigned char>(name[0]);
-    return !(first >= '0' && first <= '9') && first != '-' && first != '.';
+    return true;
 }
 
 std::string ElementText(std::string_view name, std::string_view data)
@@ -231,19 +244,20 @@ std::string CMarkup::Data(int index) const
     std::string out;
     for (std::size_t pos = 0; pos < content.size();)
     {
+        // The parser has checked that every section is closed.
         if (content.compare(pos, 9, "<![CDATA[") == 0)
         {
-            const std::size_t close = content.find("]]>", pos + 9);
+            const std::size_t close = std::min(content.find("]]>", pos + 9), content.size());
             out.append(content.substr(pos + 9, close - pos - 9));
             pos = close + 3;
         }
         else if (content.compare(pos, 4, "<!--") == 0)
         {
-            pos = content.find("-->", pos + 4) + 3;
+            pos = std::min(content.find("-->", pos + 4), content.size()) + 3;
         }
         else if (content.compare(pos, 2, "<?") == 0)
         {
-            pos = content.find("?>", pos + 2) + 2;
+            pos = std::min(content.find("?>", pos + 2), content.size()) + 2;
         }
         else if (content[pos] == '&')
         {
@@ -681,7 +695,11 @@ std::string CMarkup::EscapeText(std::string_view text, bool attribute)
         case '\t': out += attribute ? "&#9;" : "\t"; break;
         case '\r': out += attribute ? "&#13;" : "\r"; break;
         case '\n': out += attribute ? "&#10;" : "\n"; break;
-        default: out += c;
+        default:
+            // XML 1.0 cannot hold the other control characters in any form;
+            // writing them would give a file that no longer loads.
+            if (static_cast<unsigned char>(c) >= 0x20)
+                out += c;
         }
     }
     return out;

@@ -99,7 +99,8 @@ public:
 
     /// `&`, `<` and `>` as entities; for attribute values also both quotes
     /// and tab, CR and LF as character references, so that any XML reader
-    /// gets the value back unchanged.
+    /// gets the value back unchanged. The other control characters below
+    /// 0x20 cannot be held by XML 1.0 at all and are left out.
     static std::string EscapeText(std::string_view text, bool attribute);
     /// Resolves the five predefined entities and character references
     /// (characters without a Windows-1252 byte become '?').

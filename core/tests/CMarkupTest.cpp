@@ -96,7 +96,7 @@ TEST(CMarkup, TextThatIsNotOneWellFormedElementIsKeptButNotNavigable)
 // xmllint) reads back to the same values.
 TEST(CMarkup, BuiltDocumentReadsBackEverywhere)
 {
-    const std::string awkward = "a&b <c> \"q\" 'a'\tT\r\nL \xB0";
+    const std::string awkward = "a&b <c> \"q\" 'a'\tT\r\nL \xB0\x02";
     CMarkup doc("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n");
     ASSERT_TRUE(doc.AddElem("tbl_Generic"));
     EXPECT_FALSE(doc.AddElem("second_root"));
@@ -115,8 +115,12 @@ TEST(CMarkup, BuiltDocumentReadsBackEverywhere)
     ASSERT_TRUE(doc.AddChildElem("SubItem", "x < y & z"));
     ASSERT_TRUE(doc.OutOfElem());
     ASSERT_TRUE(doc.InsertElem("First"));
-    EXPECT_FALSE(doc.AddElem("bad name"));
-    EXPECT_FALSE(doc.SetAttrib("bad=", "1"));
+    for (const char* bad : {"bad name", "", "1st", "-x", "a>", "a\x01", "a&b", "\xD7"})
+    {
+        EXPECT_FALSE(doc.AddElem(bad)) << bad;
+        EXPECT_FALSE(doc.SetAttrib(bad, "1")) << bad;
+    }
+    EXPECT_EQ(doc.GetTagName(), "First");
 
     EXPECT_EQ(doc.GetDoc(), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
                             "<tbl_Generic>\r\n"
@@ -130,6 +134,8 @@ TEST(CMarkup, BuiltDocumentReadsBackEverywhere)
                             "</Item>\r\n"
                             "</Items>\r\n"
                             "</tbl_Generic>\r\n");
+
+    EXPECT_EQ(CMarkup::EscapeText("x\x01\x1Fy\tz", false), "xy\tz");
 
     // Links made while building: removing goes back to the element before.
     CMarkup trimmed = doc;

@@ -86,6 +86,8 @@ TEST(CQMarkup, LoadDecodesByteOrderMarksAndRefusesWhatItCannotRead)
         {"UTF-16 LE with mark", kBomUtf16Le + Utf16Le(kSample), true, kSample},
         {"UTF-16 LE, no Windows-1252 byte", kBomUtf16Le + Utf16Le("<a>") + Bytes("2D 4E") + Utf16Le("</a>"),
          true, "<a>?</a>"},
+        {"UTF-16 LE declared as such", kBomUtf16Le + Utf16Le("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xE9</a>"),
+         true, "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xE9</a>"},
         {"text ends at a zero", kSample + std::string(1, '\0') + "junk", true, kSample},
         {"UTF-16 LE without mark", Utf16Le(kSample), false, kEmptyDoc},
         {"UTF-16 BE with mark", Bytes("FE FF") + Utf16Be(kSample), false, kEmptyDoc},
