@@ -51,7 +51,7 @@ bool IpcReaderWriterLock::LockShared(int timeoutMs)
         return false;
     }
     ++readers.count;
-    const std::int32_t self = static_cast<std::int32_t>(::getpid());
+    const std::int32_t self = Platform::Detail::CurrentProcessId();
     bool tracked = false;
     for (auto& pid : readers.pids)
         if (pid == 0)
@@ -71,7 +71,7 @@ void IpcReaderWriterLock::UnlockShared()
 {
     m_countGuard.Lock(-1);
     ReaderTable& readers = Readers();
-    const std::int32_t self = static_cast<std::int32_t>(::getpid());
+    const std::int32_t self = Platform::Detail::CurrentProcessId();
     bool found = false;
     for (auto& pid : readers.pids)
         if (pid == self)

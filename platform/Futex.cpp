@@ -1,6 +1,7 @@
 #include "platform/Futex.h"
 
 #include <linux/futex.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -25,6 +26,28 @@ void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t expected, std::ch
 void FutexWakeAll(std::atomic<std::uint32_t>& word)
 {
     ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE, INT32_MAX, nullptr, nullptr, 0);
+}
+
+namespace
+{
+std::atomic<std::int32_t> g_pid{0};
+void ForgetPid()
+{
+    g_pid.store(0);
+}
+} // namespace
+
+std::int32_t CurrentProcessId()
+{
+    std::int32_t pid = g_pid.load(std::memory_order_relaxed);
+    if (pid == 0)
+    {
+        static const int registered = ::pthread_atfork(nullptr, nullptr, &ForgetPid);
+        (void)registered;
+        pid = static_cast<std::int32_t>(::getpid());
+        g_pid.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
 }
 
 bool ProcessAlive(std::int32_t pid)

@@ -16,6 +16,9 @@ void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t expected, std::ch
 /// Wakes every process sleeping on `word`.
 void FutexWakeAll(std::atomic<std::uint32_t>& word);
 
+/// This process's id without a system call (kept current across fork).
+std::int32_t CurrentProcessId();
+
 /// False when the process has ended (also while it is an unreaped zombie).
 bool ProcessAlive(std::int32_t pid);
 

@@ -48,12 +48,24 @@ NamedMutex::~NamedMutex() = default;
 WaitResult NamedMutex::Lock(int timeoutMs)
 {
     auto* mutex = static_cast<pthread_mutex_t*>(m_memory->Data());
-    int rc;
-    if (timeoutMs < 0)
+    // Holders keep these mutexes for a moment only: try a little before
+    // sleeping in the kernel, which costs far more.
+    int rc = EBUSY;
+    for (int spin = 0; spin < 100 && rc == EBUSY; ++spin)
+    {
+        rc = pthread_mutex_trylock(mutex);
+        if (rc == EBUSY)
+        {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+    }
+    if (rc == EBUSY && timeoutMs < 0)
     {
         rc = pthread_mutex_lock(mutex);
     }
-    else
+    else if (rc == EBUSY)
     {
         const timespec until = MonotonicIn(timeoutMs);
         rc = pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &until);

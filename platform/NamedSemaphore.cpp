@@ -17,12 +17,23 @@ struct NamedSemaphore::State
     std::atomic<std::uint64_t> word; // low half count, high half holder pid (0: none)
     std::atomic<std::uint32_t> wakeups;
     std::int32_t maximum;
+    std::atomic<std::uint32_t> sleepers; // processes in FutexWait: Post wakes only when there are any
 };
 
 namespace
 {
 
 constexpr auto kSlice = std::chrono::milliseconds(10);
+// A holder usually keeps the count for a microsecond or two: look again a
+// few times before going to sleep, which costs far more.
+constexpr int kSpins = 200;
+
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 std::uint64_t Pack(std::int32_t count, std::int32_t holder)
 {
@@ -46,6 +57,7 @@ NamedSemaphore::NamedSemaphore(std::string_view name, std::int32_t initialCount,
         s->word.store(Pack(initialCount, 0));
         s->wakeups.store(0);
         s->maximum = maximumCount;
+        s->sleepers.store(0);
     });
 }
 
@@ -60,8 +72,8 @@ bool NamedSemaphore::Wait(int timeoutMs, bool trackHolder, const std::function<v
 {
     State& s = state();
     const Detail::Deadline deadline(timeoutMs);
-    const std::int32_t self = trackHolder ? static_cast<std::int32_t>(::getpid()) : 0;
-    for (;;)
+    const std::int32_t self = trackHolder ? Detail::CurrentProcessId() : 0;
+    for (int spin = 0;; ++spin)
     {
         const std::uint32_t seen = s.wakeups.load(std::memory_order_acquire);
         std::uint64_t w = s.word.load(std::memory_order_acquire);
@@ -81,7 +93,15 @@ bool NamedSemaphore::Wait(int timeoutMs, bool trackHolder, const std::function<v
         }
         if (deadline.Passed())
             return false;
-        Detail::FutexWait(s.wakeups, seen, deadline.Remaining(kSlice));
+        if (spin < kSpins)
+        {
+            CpuRelax();
+            continue;
+        }
+        s.sleepers.fetch_add(1);
+        if (s.wakeups.load() == seen && CountOf(s.word.load()) <= 0)
+            Detail::FutexWait(s.wakeups, seen, deadline.Remaining(kSlice));
+        s.sleepers.fetch_sub(1);
         if (whileBlocked)
             whileBlocked();
     }
@@ -95,9 +115,10 @@ bool NamedSemaphore::Post()
     {
         if (CountOf(w) >= s.maximum)
             return false;
-    } while (!s.word.compare_exchange_weak(w, Pack(CountOf(w) + 1, 0), std::memory_order_acq_rel));
-    s.wakeups.fetch_add(1, std::memory_order_release);
-    Detail::FutexWakeAll(s.wakeups);
+    } while (!s.word.compare_exchange_weak(w, Pack(CountOf(w) + 1, 0)));
+    s.wakeups.fetch_add(1);
+    if (s.sleepers.load() > 0)
+        Detail::FutexWakeAll(s.wakeups);
     return true;
 }
 
