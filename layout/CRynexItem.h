@@ -5,6 +5,7 @@
 
 #include "core/CKVETime.h"
 #include "layout/CRynexProperty.h"
+#include "platform/SystemTime.h"
 
 #include <array>
 #include <cstdint>
@@ -76,6 +77,8 @@ public:
     void SetValueGeo(double degrees);
     void SetValueTime(const CKVETime& time);
     void SetValueTimeSeconds(double unixSeconds);
+    /// An all-zero date is the invalid time.
+    void SetValueTimeFrom(const SYSTEMTIME& time);
     /// Marks the item and its subtree as having no value.
     void SetNoData(const std::string& text, bool force);
     /// Whether a value of this age (seconds) counts as stale.

@@ -1,6 +1,7 @@
 // The typed value setters of a layout item and its no-data and stale marks.
 
 #include "layout/CRynexItem.h"
+#include "core/TimeTexts.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/LayoutTimeTexts.h"
 
@@ -132,6 +133,11 @@ void CRynexItem::SetValueTime(const CKVETime& time)
 void CRynexItem::SetValueTimeSeconds(double unixSeconds)
 {
     SetValueTime(CKVETime::FromUnixSeconds(unixSeconds));
+}
+
+void CRynexItem::SetValueTimeFrom(const SYSTEMTIME& time)
+{
+    SetValueTime(CKVETime::FromTimeRecord(TimeRecordFromSystemTime(time)));
 }
 
 void CRynexItem::SetNoData(const std::string& text, bool force)

@@ -120,8 +120,7 @@ void CRynexNrFormat::COperator::Reset()
     type = Add;
     operand = 0.0;
     operandItem = 0;
-    count_ = 0;
-    reference_ = sum_ = sumSquares_ = minDeviation_ = maxDeviation_ = 0.0;
+    statistics_.Clear();
     windowLength_ = 0;
     window_.clear();
     windowNext_ = 0;
@@ -141,40 +140,9 @@ void CRynexNrFormat::COperator::SetWindowLength(std::int32_t length)
     maximumQueue_.clear();
 }
 
-void CRynexNrFormat::COperator::AddStatistic(double x)
-{
-    if (count_ == 0)
-    {
-        reference_ = x;
-        sum_ = sumSquares_ = minDeviation_ = maxDeviation_ = 0.0;
-    }
-    const double d = x - reference_;
-    sum_ += d;
-    sumSquares_ += d * d;
-    minDeviation_ = std::min(minDeviation_, d);
-    maxDeviation_ = std::max(maxDeviation_, d);
-    ++count_;
-}
-
-void CRynexNrFormat::COperator::RemoveStatistic(double x)
-{
-    if (count_ <= 1)
-    {
-        count_ = 0;
-        reference_ = sum_ = sumSquares_ = minDeviation_ = maxDeviation_ = 0.0;
-        return;
-    }
-    // The extremes cannot be revised without the values; the window keeps
-    // those, so MIN and MAX read the window whenever there is one.
-    const double d = x - reference_;
-    sum_ -= d;
-    sumSquares_ = std::max(0.0, sumSquares_ - d * d);
-    --count_;
-}
-
 void CRynexNrFormat::COperator::PushValue(double x)
 {
-    AddStatistic(x);
+    statistics_.Add(x);
     if (windowLength_ <= 0)
         return;
     const auto capacity = static_cast<std::size_t>(windowLength_);
@@ -193,7 +161,9 @@ void CRynexNrFormat::COperator::PushValue(double x)
         window_.push_back(x);
         return;
     }
-    RemoveStatistic(window_[windowNext_]);
+    // The statistics cannot revise their extremes on removal; MIN and MAX
+    // read the window's own candidates instead.
+    statistics_.Remove(window_[windowNext_]);
     window_[windowNext_] = x;
     windowNext_ = (windowNext_ + 1) % capacity;
 }
@@ -211,16 +181,13 @@ double CRynexNrFormat::COperator::StatisticResult() const
     case Max:
         if (!window_.empty())
             return WindowExtreme(type == Max);
-        if (count_ == 0)
+        if (statistics_.count == 0)
             return 0.0;
-        return reference_ + (type == Max ? maxDeviation_ : minDeviation_);
+        return type == Max ? statistics_.Maximum() : statistics_.Minimum();
     case Ave:
-        return count_ == 0 ? 0.0 : reference_ + sum_ / count_;
+        return statistics_.Mean();
     case Std:
-        if (count_ < 2)
-            return 0.0;
-        return std::sqrt(std::max(0.0, (sumSquares_ - sum_ * sum_ / count_) / (count_ - 1))) *
-               kConfidence95;
+        return statistics_.count < 2 ? 0.0 : statistics_.StdDev() * kConfidence95;
     default:
         return 0.0;
     }
@@ -305,11 +272,11 @@ std::string CRynexNrFormat::COperator::Describe(bool longNames, bool showCount) 
     else if (IsStatistic())
     {
         char buffer[64] = "";
-        const int shown = window_.empty() ? count_ : WindowCount();
+        const int shown = window_.empty() ? statistics_.count : WindowCount();
         if (showCount && windowLength_ > 0)
             std::snprintf(buffer, sizeof buffer, "(%d/%d)", shown, windowLength_);
         else if (showCount)
-            std::snprintf(buffer, sizeof buffer, "(%d)", count_);
+            std::snprintf(buffer, sizeof buffer, "(%d)", statistics_.count);
         else if (windowLength_ > 0)
             std::snprintf(buffer, sizeof buffer, "(%d)", windowLength_);
         text += buffer;

@@ -4,6 +4,8 @@
 // running state between calls, so a format belongs to one item and sees that
 // item's successive values.
 
+#include "geometry/RunningStatistics.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -63,21 +65,13 @@ public:
 
         std::int32_t WindowLength() const { return windowLength_; }
         std::int32_t WindowCount() const { return static_cast<std::int32_t>(window_.size()); }
-        std::int32_t StatisticsCount() const { return count_; }
+        std::int32_t StatisticsCount() const { return statistics_.count; }
 
     private:
-        void AddStatistic(double x);
-        void RemoveStatistic(double x);
         double WindowExtreme(bool maximum) const;
         double StatisticResult() const;
 
-        // Running statistics as deviations from the first value added.
-        std::int32_t count_ = 0;
-        double reference_ = 0.0;
-        double sum_ = 0.0;
-        double sumSquares_ = 0.0;
-        double minDeviation_ = 0.0;
-        double maxDeviation_ = 0.0;
+        CRunningStatistics statistics_;
 
         std::int32_t windowLength_ = 0;
         std::vector<double> window_; ///< ring of the last values

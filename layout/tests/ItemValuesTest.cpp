@@ -75,6 +75,19 @@ TEST(ItemValues, TimeSetterShifts)
         item.SetValueTime(CKVETime());
         EXPECT_EQ(item.GetValueText(), "Invalid") << "an invalid time is not shifted into a valid one";
     }
+    CRynexItem fromRecord(71);
+    SYSTEMTIME record{};
+    fromRecord.SetValueTimeFrom(record);
+    EXPECT_EQ(fromRecord.GetValueText(), "Invalid");
+    record.wYear = 2021;
+    record.wMonth = 3;
+    record.wDay = 4;
+    record.wHour = 5;
+    record.wMinute = 6;
+    record.wSecond = 7;
+    fromRecord.SetValueTimeFrom(record);
+    EXPECT_EQ(fromRecord.GetValueText(), "05:06:07");
+
     CRynexItem local(71);
     local.property.timeFormat->flags = CRynexTimeFormat::FlagLocal;
     local.SetValueTimeSeconds(0.0);
