@@ -4,6 +4,7 @@
 #include "layout/CRynexXml.h"
 #include "layout/LayoutProject.h"
 #include "layout/LayoutText.h"
+#include "platform/UserFolders.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,13 +14,11 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// The product's folder in the machine's shared documents.
 fs::path SharedDataRoot()
 {
-    for (const char* variable : {"KVE_DATA_HOME", "XDG_DATA_HOME"})
-        if (const char* value = std::getenv(variable); value && *value)
-            return fs::path(value) / "KVE" / "TOVRa";
-    const char* home = std::getenv("HOME");
-    return fs::path(home ? home : ".") / ".local" / "share" / "KVE" / "TOVRa";
+    const auto documents = Kve::Platform::KnownFolderPath(Kve::Platform::kFolderCommonDocuments);
+    return documents.value_or(fs::path(".")) / "Kve" / "TOVRa";
 }
 } // namespace
 

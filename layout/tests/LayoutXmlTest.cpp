@@ -409,10 +409,12 @@ TEST_F(LayoutXml, CreationRecordIsKeptAndHeaderCanBeRewritten)
 
 TEST_F(LayoutXml, ListingControllerLayouts)
 {
-    const std::string data = Path("data");
-    setenv("KVE_DATA_HOME", data.c_str(), 1);
+    const std::string common = Path("common");
+    const char* before = std::getenv("KVE_COMMON_HOME");
+    const std::string previous = before ? before : "";
+    setenv("KVE_COMMON_HOME", common.c_str(), 1);
     const std::string folder = GetLayoutFolder(LayoutKindController, LayoutProject());
-    EXPECT_EQ(folder, (fs::path(data) / "KVE" / "TOVRa" / "Settings").string());
+    EXPECT_EQ(folder, (fs::path(common) / "Documents" / "Kve" / "TOVRa" / "Settings").string());
     ASSERT_TRUE(fs::is_directory(folder)) << "created when missing";
     auto save = [&](const std::string& name, int kind) {
         CRynexXml layout;
@@ -438,5 +440,5 @@ TEST_F(LayoutXml, ListingControllerLayouts)
     EXPECT_FALSE(lister.ListLayouts(LayoutKindController, list));
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(GetLayoutFolder(9, LayoutProject()), "");
-    unsetenv("KVE_DATA_HOME");
+    setenv("KVE_COMMON_HOME", previous.c_str(), 1);
 }
