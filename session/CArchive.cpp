@@ -5,6 +5,8 @@
 
 #include <boost/locale/encoding_utf.hpp>
 
+#include <cerrno>
+
 #include <fstream>
 #include <iterator>
 
@@ -12,11 +14,6 @@ CArchiveException::CArchiveException(int cause, std::string fileName)
     : std::runtime_error("archive error " + std::to_string(cause) + " in file '" + fileName + "'"),
       m_cause(cause),
       m_strFileName(std::move(fileName))
-{
-}
-
-CFileException::CFileException(std::string fileName, const std::string& reason)
-    : std::runtime_error("file '" + fileName + "': " + reason), m_strFileName(std::move(fileName))
 {
 }
 
@@ -31,10 +28,10 @@ CArchive CArchive::FromFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw CFileException(path.string(), "cannot be opened for reading");
+        throw CFileException(CFileException::fileNotFound, errno, path.string());
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
-        throw CFileException(path.string(), "cannot be read");
+        throw CFileException(CFileException::hardIO, errno, path.string());
     return CArchive(std::move(bytes), path.string());
 }
 
@@ -43,7 +40,7 @@ void CArchive::SaveToFile(const std::filesystem::path& path) const
     std::string error;
     const std::string_view bytes(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size());
     if (!Kve::ReplaceFileContents(path.string(), bytes, error))
-        throw CFileException(path.string(), error);
+        throw CFileException(CFileException::genericException, errno, path.string() + ": " + error);
 }
 
 void CArchive::Fail(int cause) const

@@ -4,6 +4,8 @@
 // counted strings, loaded or stored as a whole. Failures are reported with
 // the archive exception causes the documents' readers rely on.
 
+#include "grids/GridFile.h" // CFileException
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,15 +36,6 @@ public:
     CArchiveException(int cause, std::string fileName);
 
     int m_cause;
-    std::string m_strFileName;
-};
-
-/// A file that cannot be opened, read or written.
-class CFileException : public std::runtime_error
-{
-public:
-    CFileException(std::string fileName, const std::string& reason);
-
     std::string m_strFileName;
 };
 

@@ -217,7 +217,7 @@ int CProjectSettings::OpenFile(const std::string& path, int direction)
     m_archive.reset();
     m_settingsFilePath = path;
     if (path.empty())
-        throw CFileException(path, "no project settings file is set");
+        throw CFileException(CFileException::badPath, 0, path);
     if (direction == 1)
         m_archive = std::make_unique<CArchive>(CArchive::FromFile(path));
     else
