@@ -1,0 +1,454 @@
+// The reader of layout files: walks the document in order and lets each
+// element change only the fields whose attributes it holds.
+
+#include "layout/CRynexXml.h"
+
+#include "layout/CRynexXmlShared.h"
+#include "layout/ItemCatalogue.h"
+#include "layout/LayoutNotifier.h"
+#include "layout/LayoutText.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+using namespace LayoutXml;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+bool IsExistingFolder(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && fs::is_directory(LocalPath(path), error);
+}
+
+bool IsExistingFile(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(LocalPath(path), error);
+}
+
+class AttributeReader
+{
+public:
+    explicit AttributeReader(const CMarkup& markup) : markup_(markup) {}
+
+    /// True, with the text, for an attribute that is present and not empty.
+    bool Text(const char* name, std::string& value) const
+    {
+        std::string text = markup_.GetAttrib(name);
+        if (text.empty())
+            return false;
+        value = std::move(text);
+        return true;
+    }
+    template <typename T>
+    bool Int(const char* name, T& value) const
+    {
+        std::string text;
+        if (!Text(name, text))
+            return false;
+        value = static_cast<T>(ReadInt(text));
+        return true;
+    }
+    bool Real(const char* name, double& value) const
+    {
+        std::string text;
+        if (!Text(name, text))
+            return false;
+        value = ReadDouble(text);
+        return true;
+    }
+    /// Sets or clears `bit` of `flags` by a number attribute (not 0: set).
+    template <typename T, typename B>
+    void Flag(const char* name, T& flags, B bit) const
+    {
+        std::int32_t value = 0;
+        if (!Int(name, value))
+            return;
+        if (value != 0)
+            flags |= static_cast<T>(bit);
+        else
+            flags &= ~static_cast<T>(bit);
+    }
+
+private:
+    const CMarkup& markup_;
+};
+
+} // namespace
+
+// ===================================================================== load
+
+bool CRynexXml::Load(const std::string& path, int expectedKind)
+{
+    if (!CQMarkup::Load(path.c_str()))
+    {
+        NotifyLayoutProblem("The layout file " + path + " cannot be read: " + GetError());
+        return false;
+    }
+    ParseDocument();
+    const bool kindMatches = expectedKind == -1 ? header.kind != -1 : header.kind == expectedKind;
+    if (!kindMatches)
+        return false;
+    MakeUidsUnique();
+    header.modified = 0;
+    struct stat status{};
+    if (::stat(LocalPath(path).c_str(), &status) == 0)
+        fileTime = static_cast<std::int64_t>(status.st_mtime);
+    return true;
+}
+
+void CRynexXml::ParseDocument()
+{
+    ResetPos();
+    CRynex::Clear();
+    ParseState state;
+    WalkLevel(state, 0);
+}
+
+// Visits every element of a level and, depth first, the levels below it.
+void CRynexXml::WalkLevel(ParseState& state, int depth)
+{
+    // Layout files are a few levels deep; a file nested far deeper is
+    // damaged or hostile and its deeper levels are not read.
+    constexpr int kMaxDepth = 64;
+    if (depth > kMaxDepth)
+        return;
+    while (FindElem())
+    {
+        VisitElement(state);
+        if (IntoElem())
+        {
+            WalkLevel(state, depth + 1);
+            OutOfElem();
+        }
+    }
+}
+
+void CRynexXml::VisitElement(ParseState& state)
+{
+    const std::string tag = GetTagName();
+    const AttributeReader read(*this);
+    if (tag == "Created")
+    {
+        std::string value;
+        if (read.Text("Date", value))
+            creation[CreatedDate] = value;
+        if (read.Text("Tovra", value) || read.Text("TOVRa", value))
+            creation[CreatedFamilyVersion] = value;
+        if (read.Text("Product", value))
+            creation[CreatedProgramVersion] = value;
+        if (read.Text("Database", value))
+            creation[CreatedDatabase] = value;
+        if (read.Text("Project", value))
+            creation[CreatedProject] = value;
+        return;
+    }
+    if (tag == "Layout")
+    {
+        state.inLayout = true;
+        state.mode = ModeNone;
+        std::string value;
+        if (read.Text("Name", value))
+            header.name = value;
+        if (read.Text("Information", value))
+            header.information = value;
+        if (read.Text("Version", value))
+            SetLayoutVersion(value);
+        header.filePath = GetFileName();
+        return;
+    }
+    if (!state.inLayout)
+        return;
+    if (tag == "Header" || tag == "Modified" || tag == "Output" || tag == "Display")
+        state.mode = ModeHeader;
+    else if (tag == "Items")
+        state.mode = ModeNone;
+    else if (tag == "Item")
+    {
+        AddItem(std::make_unique<CRynexItem>());
+        state.item = items.back().get();
+        state.mode = ModeItem;
+    }
+    else if (tag == "SubItem")
+    {
+        // Every sub-item joins the last top-level item, at any depth.
+        if (items.empty())
+        {
+            state.mode = ModeNone;
+            return;
+        }
+        auto sub = std::make_unique<CRynexItem>();
+        sub->parentIndex = GetItemCount() - 1;
+        state.item = &items.back()->AddSubItem(std::move(sub));
+        state.mode = ModeItem;
+    }
+    if (state.mode == ModeHeader)
+        ReadHeaderAttributes();
+    else if (state.mode == ModeItem && state.item)
+        ReadItemAttributes(*state.item);
+}
+
+void CRynexXml::ReadHeaderAttributes()
+{
+    const AttributeReader read(*this);
+    std::string value;
+    if (read.Text("Mode", value))
+        header.SetKindFromText(value);
+    std::int32_t number = 0;
+    if (read.Int("Readonly", number))
+        header.SetReadonly(number);
+    if (read.Text("Database", value))
+        header.database = value;
+    ReadOutputAttributes();
+    ReadDisplayAttributes();
+    read.Int("Flags", header.exportSettings.flags);
+    read.Int("PenWidth", header.exportSettings.penWidth);
+    read.Int("PenS52", header.exportSettings.penS52);
+    read.Int("PenRGB", header.exportSettings.penRgb);
+    if (read.Text("Layout", value))
+        header.controller.SetStyleFromText(value);
+}
+
+void CRynexXml::ReadOutputAttributes()
+{
+    const AttributeReader read(*this);
+    CQOutput& out = header.output;
+    std::string value;
+    std::int32_t number = 0;
+    if (read.Int("Enabled", number))
+        out.SetEnabledValue(number);
+    if (read.Text("Trigger", value))
+        out.SetTriggerFromText(value);
+    read.Int("NodeId1", out.nodeId);
+    read.Int("AdjId1", out.adjustmentId);
+    if (read.Text("SysId1", value))
+        out.SetSystemIdsFromText(value);
+    if (read.Text("Update", value))
+        out.SetUpdatesFromText(value);
+    out.NormaliseSystems();
+    if (header.kind == LayoutKindExport && read.Real("UpdateRate", out.updateRate))
+        out.standardUpdateRate =
+            CQOutput::IsStandardUpdateRate(out.updateRate) ? static_cast<std::int32_t>(out.updateRate) : 0;
+    read.Int("Event", out.event);
+    if (read.Text("Prefix", value))
+        out.SetPrefixFromDisplayText(value);
+    if (read.Text("Delimited", value))
+        out.SetDelimiterCodes(value);
+    if (read.Text("Checksum", value))
+        out.SetChecksumFromText(value);
+    read.Int("Terminated", out.terminator);
+    read.Text("Folder", out.folder);
+    if (read.Text("Filename", value))
+        out.fileNamePattern = value;
+    if (read.Text("Filetime", value))
+    {
+        const std::string upper = ToUpper(value);
+        out.outputFlags &= ~(CQOutput::FlagUtcFileTime | CQOutput::FlagStaticFileName);
+        if (upper.find("UTC") != std::string::npos)
+            out.outputFlags |= CQOutput::FlagUtcFileTime;
+        if (upper.find("STATIC") != std::string::npos)
+            out.outputFlags |= CQOutput::FlagStaticFileName;
+    }
+    read.Flag("Overwrite", out.outputFlags, CQOutput::FlagOverwrite);
+    read.Int("Header", out.headerMode);
+    if (!IsExistingFolder(out.folder))
+    {
+        const std::string folder = DefaultOutputFolder(header.kind);
+        if (!folder.empty())
+            out.folder = folder;
+    }
+    if (read.Text("TransferMode", value))
+        out.SetTransferModeFromText(value);
+    read.Text("TransferFolder", out.transferFolder);
+    if (read.Text("Type", value))
+        out.SetTypeFromText(value);
+    read.Flag("UseCRSFile", out.outputFlags, CQOutput::FlagUseCrsFile);
+    read.Flag("UseCommentsFile", out.outputFlags, CQOutput::FlagUseCommentsFile);
+    read.Text("CRSFilename", out.crsFileName);
+    read.Text("CommentsFilename", out.commentsFileName);
+}
+
+void CRynexXml::ReadDisplayAttributes()
+{
+    const AttributeReader read(*this);
+    CQDisplay& display = header.display;
+    // Every header element without "ColorMode" selects S52 colours; the
+    // "Display" element, read last, says otherwise.
+    if (GetAttrib("ColorMode") == "RGB")
+        display.flags |= CQDisplay::FlagRgb;
+    else
+        display.flags &= ~CQDisplay::FlagRgb;
+    read.Text("FontName", display.fontName);
+    read.Int("FontSize", display.fontSize);
+    read.Int("FontProperty", display.fontProperty);
+    read.Int("FontS52", display.fontS52);
+    read.Int("BackS52", display.backS52);
+    read.Int("FontRGB", display.fontRgb);
+    read.Int("BackRGB", display.backRgb);
+    std::int32_t align = 0;
+    if (read.Int("AlignValues", align))
+        display.SetAlignValues(align);
+}
+
+void CRynexXml::ReadItemAttributes(CRynexItem& item)
+{
+    const AttributeReader read(*this);
+    CRynexProperty& p = item.property;
+    std::string value;
+    std::int32_t number = 0;
+    if (read.Text("Id", value))
+        item.SetItemIdByName(value);
+    read.Int("Order", item.order);
+    if (!read.Int("uid", item.uid) && item.uid == 0)
+        item.uid = NextItemUid();
+    read.Flag("Deskew", p.flags, CRynexProperty::FlagDeskew);
+    read.Flag("ApplyCmO", p.flags, CRynexProperty::FlagApplyCmO);
+
+    if (read.Text("Unit", value))
+        p.SetUnitByName(value);
+    read.Int("Parameter", p.parameter);
+    if (read.Int("Source", number))
+        p.source = number >= 1 && number <= 5 ? number : 0;
+    read.Text("Filename", p.fileName);
+    read.Int("Layer", p.layer);
+    read.Int("Attribute", p.attribute);
+    read.Int("Level", p.level);
+    if (p.textFormat)
+        read.Flag("FullPath", p.textFormat->flags, CRynexTextFormat::FlagFullPath);
+
+    if (read.Text("Reference", value))
+        p.SetReferenceText(value);
+    if (read.Text("Rotation", value))
+    {
+        if (value == "XYZ")
+            p.flags |= CRynexProperty::FlagRotationXyz;
+        else
+            p.flags &= ~CRynexProperty::FlagRotationXyz;
+    }
+    if (read.Text("Orientation", value))
+        p.SetOrientationText(value);
+    else
+        p.flags &= ~CRynexProperty::HeadingModeFlags;
+    if (read.Text("Range", value))
+    {
+        if (value == "3D")
+            p.flags |= CRynexProperty::FlagSlantRange;
+        else
+            p.flags &= ~CRynexProperty::FlagSlantRange;
+    }
+
+    if (read.Text("Comment", value))
+        item.SetValueText(value);
+    read.Text("NoData", item.noDataText);
+    if (read.Text("Zone", value))
+        p.SetZoneText(value);
+    if (read.Text("TimeOffset", value))
+        p.SetTimeOffsetText(value);
+    if (read.Int("Accuracy", number))
+        p.SetTimeAccuracy(number);
+    if (read.Text("Offset", value)) // older files keep the zone here
+        p.SetZoneText(value);
+    if (read.Text("Format", value))
+        p.SetFormatTypeByShortName(value);
+    if (read.Text("FormatSpecifier", value))
+        p.SetFormatSpecifier(value);
+    if (read.Text("Operator", value) && p.nrFormat)
+        p.nrFormat->SetOperatorText(value);
+    ReadItemTranslator(item);
+
+    if (read.Text("Datum", value))
+        p.SetHeightReferenceText(value);
+    else
+        p.flags &= ~CRynexProperty::HeightReferenceFlags;
+    read.Int("Index", item.index);
+    read.Text("Ids", item.idList);
+
+    ReadItemView(item);
+    read.Real("StaleAge", p.staleAge);
+    read.Text("StaleText", p.staleText);
+    read.Int("StaleMode", p.staleMode);
+    for (const SlotName& slot : kSlotNames)
+        read.Int(slot.name, item.sourceIds[static_cast<std::size_t>(slot.slot)]);
+}
+
+void CRynexXml::ReadItemTranslator(CRynexItem& item)
+{
+    const AttributeReader read(*this);
+    CRynexTranslator* translator = item.property.translator.get();
+    std::int32_t count = 0;
+    if (!read.Int("TranslatorCount", count))
+    {
+        std::string compact;
+        if (read.Text("Translator", compact) && translator)
+            translator->SetRulesText(compact);
+        return;
+    }
+    // The count is outside input: the rules end at the first missing pair.
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        const std::string index = std::to_string(i);
+        const std::string input = GetAttrib("TranslatorInput" + index);
+        const std::string output = GetAttrib("TranslatorOutput" + index);
+        if (input.empty() && output.empty())
+            break;
+        std::int32_t s52 = -1, rgb = -1, expression = 0;
+        read.Int(("TranslatorS52" + index).c_str(), s52);
+        read.Int(("TranslatorRGB" + index).c_str(), rgb);
+        read.Int(("TranslatorExpr" + index).c_str(), expression);
+        if (translator)
+            translator->AddRuleFields(expression, input, output, s52, rgb);
+    }
+}
+
+void CRynexXml::ReadItemView(CRynexItem& item)
+{
+    if (header.kind != LayoutKindDisplay && header.kind != LayoutKindController)
+        return;
+    const AttributeReader read(*this);
+    if (!item.property.viewProperty)
+        item.SetViewFlags(header.kind == LayoutKindDisplay ? CRynexViewProperty::kDefaultViewFlags
+                                                           : CRynexViewProperty::kOwnFontViewFlags);
+    CRynexViewProperty& view = *item.property.viewProperty;
+    read.Int("Row", view.row);
+    read.Int("Column", view.column);
+    read.Int("FontRGB", view.fontRgb);
+    read.Int("FontS52", view.fontS52);
+    if (header.kind != LayoutKindDisplay)
+        return;
+    if (GetItemTypeFlags(item.itemId) & ItemFlag::Background)
+    {
+        read.Int("Type", view.graphicType);
+        read.Int("Percentage", view.percentage);
+        if (read.Int("Brightness", view.brightness))
+            view.brightness = std::clamp(view.brightness, 0, 100);
+        if (read.Int("Contrast", view.contrast))
+            view.contrast = std::clamp(view.contrast, 0, 100);
+        read.Int("LineType", view.lineType);
+        read.Int("PenWidth", view.penWidth);
+        std::string& picture = item.property.fileName;
+        if (!picture.empty() && !IsExistingFile(picture))
+        {
+            const std::string graphics = Project().GetFolder(LayoutProject::kGraphicsFolder);
+            const std::string moved = graphics + "/" + FileNameOf(picture);
+            if (!graphics.empty() && IsExistingFile(moved))
+                picture = moved;
+        }
+        return;
+    }
+    read.Int("ViewFlags", view.viewFlags);
+    read.Text("FontName", view.fontName);
+    read.Int("FontSize", view.fontSize);
+    read.Int("FontProperty", view.fontProperty);
+    std::string value;
+    if (read.Text("View", value))
+        view.SetViewTypeByShortName(value);
+    read.Text("ViewSpecifier", view.viewSpecifier);
+    read.Int("StaleS52", view.staleS52);
+    read.Int("StaleRGB", view.staleRgb);
+}
+
