@@ -127,3 +127,23 @@ TEST(AdcpSettings, RoundTripKeepsEveryByte)
     CAdcpSettingsSerializer::serialize_from(in, back);
     EXPECT_EQ(back, settings);
 }
+
+TEST(AdcpResults, IndependentReaderDecodesTheWrittenStream)
+{
+    AdcpResultsMap results;
+    AdcpResultEntry entry;
+    entry.record.Set<std::int32_t>(20, 5);
+    entry.record.Set<std::int32_t>(24, 41);
+    entry.record.Set<double>(48, 1000.5);
+    AdcpCellRecord cell;
+    cell.Set<std::int32_t>(4, 0);
+    cell.Set<double>(8, 3.5);
+    cell.bytes[40] = 2;
+    entry.cells = {cell, cell};
+    results[5] = entry;
+    std::vector<char> bytes;
+    Kve::ByteVectorArchive out(bytes);
+    CAdcpResultsSerializer::serialize_to(out, results);
+    EXPECT_EQ(DecodeWithPython("adcp_results", bytes),
+              "r0=[1, 5, 41, 2, 1000.5]\nr0.c0=[1, 0, 3.5, 2]\nr0.c1=[1, 0, 3.5, 2]\nend\n");
+}

@@ -209,3 +209,26 @@ TEST(PipeHandlingResults, DefaultsRoundTripAndOlderVersions)
     EXPECT_EQ(ToBytes(defaults).size(), 1 + 4 + 16 + 4 * 137 + 4 + 32 + (1 + 4 + (1 + 8 + 4 + 4 + 8 + 16 + 4) + 4) +
                                               128 + 3 * 137 + 320 + 136);
 }
+
+TEST(PipeHandlingResults, IndependentReaderDecodesTheWrittenRecord)
+{
+    Kve::Pipe::PipeHandlingResults pipe;
+    pipe.integer1 = 3;
+    pipe.touchdown.position.x = 10.0;
+    pipe.touchdown.dx = -1.5;
+    pipe.touchdown.kp = 2500.0;
+    pipe.text = "lay";
+    pipe.real4 = 4.0;
+    pipe.catenary.AddVertex(Vertex(1, 2, 3, 0.5f, 2, 80.0));
+    const std::string decoded = DecodeWithPython("pipe_results", ToBytes(pipe));
+    EXPECT_EQ(decoded, "version=5\ninteger1=3\ntime=[1, 0, -1.0]\n"
+                       "touchdown=[10.0, 0.0, 0.0, -1.5, 2500.0]\nflop_forward=[0.0, 0.0, 0.0, 0.0, 0.0]\n"
+                       "position3=[0.0, 0.0, 0.0, 0.0, 0.0]\nposition4=[0.0, 0.0, 0.0, 0.0, 0.0]\n"
+                       "text=lay\nreals=[0.0, 0.0, 0.0, 4.0]\ncat.id=0\n"
+                       "cat.status=[0, 0, '', '', 0.0, [1, 0, -1.0], 0]\n"
+                       "cat.v0=[1.0, 2.0, 3.0, 0.5, 2, 80.0, 0]\nblock1_nonzero=0\n"
+                       "position5=[0.0, 0.0, 0.0, 0.0, 0.0]\nposition6=[0.0, 0.0, 0.0, 0.0, 0.0]\n"
+                       "position7=[0.0, 0.0, 0.0, 0.0, 0.0]\n"
+                       "computation=[[0, -1, 0, -1, 0, -1, 0, -1], [33.7, 18.5, 12.343, 8.0, 3.0, 15.0], "
+                       "[87.6, 100.0, 7.0, 120.0], 6]\ntension_nonzero=0\nend\n");
+}

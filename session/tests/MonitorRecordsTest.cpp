@@ -196,3 +196,35 @@ TEST(MonitoringTypes, Names)
     EXPECT_EQ(monitoring_type_codes(1), (std::vector<std::int32_t>{6, 7}));
     EXPECT_EQ(monitoring_type_names(0).back(), "Free space Database");
 }
+
+TEST(MonitorCollections, IndependentReaderDecodesBoth)
+{
+    CMonitorSettingsCollection settings;
+    auto pool = MoonPool(0, "Pool");
+    pool->SetEntry(2.5, 7.0);
+    pool->SetFilePath("a.txt");
+    settings.Add(std::move(pool));
+    auto seabed = std::make_unique<CSeabedCollisionSettings>();
+    seabed->SetName("Bed");
+    seabed->mode = 5;
+    settings.Add(std::move(seabed));
+    EXPECT_EQ(DecodeWithPython("monitor_settings", ToBytes(settings)),
+              "m0.type=6\nm0.name=Pool\nm0.id=1\nm0.references=[-1, -1]\nm0.path=a.txt\nm0.table=[[2.5, 7.0]]\n"
+              "m1.type=7\nm1.name=Bed\nm1.id=2\nm1.reference_real=[-1, 60.0]\nm1.path=\nm1.rest=[-1, 5, -1]\nend\n");
+
+    CMonitorResultsCollection results;
+    auto bed = std::make_unique<CSeabedCollisionResults>();
+    bed->SetMonitorId(2);
+    bed->AddError("e");
+    bed->SetCollisionPosition({1, 2, 3});
+    bed->SetAltitude(4.5);
+    results.Add(std::move(bed));
+    auto area = std::make_unique<CDynamicMoonPoolResults>();
+    area->SetSafeArea({{1, 2}, {3, 4}});
+    results.Add(std::move(area));
+    EXPECT_EQ(DecodeWithPython("monitor_results", ToBytes(results)),
+              "m0.type=7\nm0.id_valid=[2, 0]\nm0.time=[0, 0, 0, 0, 0, 0, 0, 0]\nm0.texts=[[], [], ['e']]\n"
+              "m0.positions=[0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 2.0, 3.0]\nm0.values=[0.0, 0.0, 4.5]\n"
+              "m1.type=6\nm1.id_valid=[0, 0]\nm1.time=[0, 0, 0, 0, 0, 0, 0, 0]\nm1.texts=[[], [], []]\n"
+              "m1.points=[0.0, 0.0, 0.0, 0.0, 0.0, 0.0]\nm1.area=[[1.0, 2.0], [3.0, 4.0]]\nend\n");
+}

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <thread>
 
@@ -28,6 +29,13 @@ std::vector<unsigned char> SettingsFile(const std::string& job, const std::strin
         b.I32(o);
     b.Zeros(3 * 260 + 35 * 288 + 260 + 2048).I32(0).Zeros(16).Counted(job);
     return b.bytes;
+}
+
+double ProcessCpuSeconds()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
 // Runs this test program again as a second process that only sets the
@@ -85,7 +93,7 @@ TEST(ProjectSettingsWatcher, ReloadsWhenAnotherProcessSetsTheEvent)
     EXPECT_TRUE(reloaded);
 }
 
-TEST(ProjectSettingsWatcher, FailingReloadsDoNotKeepTheStopWaiting)
+TEST(ProjectSettingsWatcher, FailingReloadsArePacedAndStopPromptly)
 {
     TempFolder tmp;
     const auto file = tmp / "project.zgx";
@@ -97,7 +105,11 @@ TEST(ProjectSettingsWatcher, FailingReloadsDoNotKeepTheStopWaiting)
         EXPECT_EQ(settings.GetJobNumber(), "job");
         std::filesystem::remove(file);
         Kve::Platform::NamedEvent("Console_Global_Settings").Set();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Reloads keep failing while the event stays set: the watcher must
+        // pace its retries instead of spinning.
+        const double cpuBefore = ProcessCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.4);
     } // the destructor stops the watcher although the event stays set
     Kve::Platform::NamedEvent("Console_Global_Settings").Reset();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));

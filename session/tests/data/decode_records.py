@@ -178,13 +178,98 @@ def anchor_results(r):
     out('reals', list(r.take('dd')))
 
 
+def monitor_settings(r):
+    assert r.take('i') == 1
+    for i in range(r.take('I')):
+        kind = r.take('i')
+        p = f'm{i}.'
+        assert r.take('i') == 1
+        out(p + 'type', kind)
+        out(p + 'name', r.text32())
+        out(p + 'id', r.take('i'))
+        assert r.take('i') == 1
+        if kind == 6:
+            out(p + 'references', list(r.take('ii')))
+            out(p + 'path', r.text32())
+            out(p + 'table', [list(r.take('dd')) for _ in range(r.take('I'))])
+        else:
+            reference, real = r.take('id')
+            out(p + 'reference_real', [reference, real])
+            out(p + 'path', r.text32())
+            out(p + 'rest', list(r.take('iHi')))
+
+
+def texts(r):
+    return [r.text32() for _ in range(r.take('I'))]
+
+
+def monitor_results(r):
+    assert r.take('i') == 1
+    for i in range(r.take('I')):
+        kind = r.take('i')
+        p = f'm{i}.'
+        assert r.take('i') == 1
+        out(p + 'type', kind)
+        out(p + 'id_valid', list(r.take('iB')))
+        out(p + 'time', list(r.take('8H')))
+        out(p + 'texts', [texts(r), texts(r), texts(r)])
+        assert r.take('i') == 1
+        if kind == 6:
+            out(p + 'points', list(r.take('6d')))
+            out(p + 'area', [list(r.take('dd')) for _ in range(r.take('I'))])
+        else:
+            out(p + 'positions', list(r.take('9d')))
+            out(p + 'values', list(r.take('3d')))
+
+
+def adcp_results(r):
+    assert r.take('i') == 1
+    for i in range(r.take('I')):
+        record = r.raw(152)
+        key, system = struct.unpack_from('<ii', record, 20)
+        cells = struct.unpack_from('<i', record, 36)[0]
+        out(f'r{i}', [record[0], key, system, cells, struct.unpack_from('<d', record, 48)[0]])
+        for c in range(cells):
+            cell = r.raw(48)
+            out(f'r{i}.c{c}', [cell[0], struct.unpack_from('<i', cell, 4)[0], struct.unpack_from('<d', cell, 8)[0],
+                               cell[40]])
+
+
+def pipe_position(r, name):
+    assert r.take('B') == 1
+    raw = r.raw(136)
+    x, y, z = struct.unpack_from('<ddd', raw, 8)
+    dx, kp = struct.unpack_from('<dd', raw, 120)
+    out(name, [x, y, z, dx, kp])
+
+
+def pipe_results(r):
+    out('version', r.take('B'))
+    out('integer1', r.take('I'))
+    out('time', time16(r))
+    for name in ('touchdown', 'flop_forward', 'position3', 'position4'):
+        pipe_position(r, name)
+    out('text', r.text32())
+    out('reals', list(r.take('4d')))
+    catenary(r, 'cat.')
+    out('block1_nonzero', sum(1 for b in r.raw(128) if b))
+    for name in ('position5', 'position6', 'position7'):
+        pipe_position(r, name)
+    block = r.raw(320)
+    out('computation', [list(struct.unpack_from('<8i', block, 0)), list(struct.unpack_from('<6d', block, 40)),
+                        list(struct.unpack_from('<4d', block, 168)), struct.unpack_from('<i', block, 312)[0]])
+    out('tension_nonzero', sum(1 for b in r.raw(136) if b))
+
+
 def main():
     kind, path = sys.argv[1], sys.argv[2]
     with open(path, 'rb') as f:
         data = f.read()
     r = Reader(data)
     {'tide_settings': tide_settings, 'strategy_result': strategy_result,
-     'velocity_profile': velocity_profile, 'anchor_results': anchor_results}[kind](r)
+     'velocity_profile': velocity_profile, 'anchor_results': anchor_results,
+     'monitor_settings': monitor_settings, 'monitor_results': monitor_results, 'adcp_results': adcp_results,
+     'pipe_results': pipe_results}[kind](r)
     print('end' if r.pos == len(data) else f'left={len(data) - r.pos}')
 
 
