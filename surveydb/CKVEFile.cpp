@@ -69,6 +69,7 @@ std::size_t CKVEFile::Read(void* buffer, std::size_t count) {
 
 void CKVEFile::Write(const void* data, std::size_t count) {
   if (m_fd < 0) Fail("file is not open");
+  if (m_failWriteAfter > 0 && --m_failWriteAfter == 0) Fail("write failed: No space left on device");
   const auto* in = static_cast<const char*>(data);
   std::size_t done = 0;
   while (done < count) {

@@ -66,6 +66,9 @@ class CKVEFile {
   void SetLength(std::uint64_t length);
   // Forces written data to the disk.
   void Flush();
+  // Test hook: the n-th following Write fails as a full disk would (n >= 1;
+  // 0 switches it off).
+  void FailWriteAfter(int n) { m_failWriteAfter = n; }
 
   // Block navigation (see the layout above).
   std::int32_t ReadBlockCount();
@@ -115,6 +118,7 @@ class CKVEFile {
   void WalkHeaders(Visit visit);
 
   int m_fd = -1;
+  int m_failWriteAfter = 0;
   std::uint64_t m_pos = 0;
   std::filesystem::path m_path;
   std::string m_lastError;

@@ -1,0 +1,425 @@
+#include "surveydb/CKVEDatabase.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "core/TimeTexts.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CHisList.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/DefinitionsFromHeader.h"
+#include "surveydb/SurveyLog.h"
+
+namespace {
+
+constexpr std::int32_t kRawData = 7;
+constexpr std::int32_t kRawDataOld = 15;
+
+// Blocks this class rewrites from its lists (current and the legacy forms
+// their readers convert).
+const std::set<std::int32_t> kRewritten = {0, 1, 2, 8, 27, 33, 35, 43};
+
+struct BlockInfo {
+  std::int32_t id;
+  std::uint64_t at;    // header position
+  std::uint32_t size;  // payload size
+  std::uint64_t End() const { return at + 8 + size; }
+};
+
+std::vector<BlockInfo> SurveyBlocks(CKVEFile& f) {
+  std::vector<BlockInfo> blocks;
+  const std::uint64_t length = f.GetLength();
+  const std::int32_t count = f.ReadBlockCount();
+  std::uint64_t at = 4;
+  for (std::int32_t i = 0; i < count && at + 8 <= length; ++i) {
+    f.Seek(at);
+    KveBlockHeader h;
+    if (!f.ReadBlockHeader(h)) break;
+    BlockInfo b{h.id, at, h.size};
+    if (b.End() > length) break;  // a block cut short is not a block
+    blocks.push_back(b);
+    at = b.End();
+  }
+  return blocks;
+}
+
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+CKVEDatabase::~CKVEDatabase() { Close(); }
+
+void CKVEDatabase::ResetFileInfo() {
+  m_pathText.clear();
+  m_fileName.clear();
+  m_firstFix = m_lastFix = -1;
+  m_firstTime = m_lastTime = SYSTEMTIME{};
+  m_version = 0;
+  m_kind = 0;
+  m_blockCount = 0;
+}
+
+void CKVEDatabase::Reset() {
+  ResetFileInfo();
+  m_closed = true;
+  m_epochOverride = 0.0;
+  m_header = nullptr;
+  m_history = nullptr;
+  m_systems = nullptr;
+  m_objects = nullptr;
+  m_observations = nullptr;
+  m_nodes = nullptr;
+}
+
+bool CKVEDatabase::AttachMainLists(CHdrList* header, CHisList* history, CSysDefList* systems,
+                                   CObjDefList* objects, CObsDefList* observations,
+                                   CNodeDefList* nodes) {
+  if (!header) return false;
+  m_header = header;
+  m_history = history;
+  m_systems = systems;
+  m_objects = objects;
+  m_observations = observations;
+  m_nodes = nodes;
+  return true;
+}
+
+bool CKVEDatabase::HasMainLists(bool all) const {
+  return m_header && (!all || (m_history && m_systems && m_objects));
+}
+
+void CKVEDatabase::ClearMainLists() {
+  if (m_header) m_header->RemoveAll();
+  if (m_history) m_history->Clear();
+  if (m_systems) m_systems->RemoveAll();
+  if (m_objects) m_objects->RemoveAll();
+  if (m_observations) m_observations->RemoveAll();
+  if (m_nodes) m_nodes->RemoveAll();
+}
+
+int CKVEDatabase::GetKind() {
+  if (m_kind != 0) return m_kind;
+  if (!IsOpen()) return 0;
+  const std::uint64_t saved = GetPosition();
+  m_kind = SeekBlock(kRawData) ? 2 : 1;
+  Seek(saved);
+  return m_kind;
+}
+
+void CKVEDatabase::Report(int report, int level, const std::string& text) {
+  m_lastMessage = text;
+  SurveyLog(report, static_cast<SurveyLogLevel>(std::min(level, 2)), text);
+}
+
+bool CKVEDatabase::Open(const std::string& path, bool readOnly, bool /*exclusive*/, int report) {
+  ResetFileInfo();
+  Close();
+  m_closed = true;
+  m_pathText = path;
+  m_fileName = FileNameOf(path);
+  if (path.empty() || m_fileName.empty()) return false;
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(path, ec);
+  if (readOnly && !exists) {
+    Report(report, 2, "Unable to open database\n\n[" + path + "]");
+    return false;
+  }
+  if (!readOnly && exists) {
+    // A read-only file stays untouched (the mode bits, since root may
+    // write anyway).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) {
+      Report(report, 2, "Unable to open database\n\n[" + path + "]");
+      return false;
+    }
+  }
+  const OpenMode mode = readOnly ? modeRead : exists ? modeReadWrite : modeCreate;
+  if (!CKVEFile::Open(path, mode)) {
+    Report(report, 2, "Unable to open database\n\n[" + path + "]\n" + CKVEFile::GetLastError());
+    return false;
+  }
+  m_closed = false;
+  return true;
+}
+
+std::uint32_t CKVEDatabase::HeaderReadMode(std::uint32_t flags) {
+  if (flags & kUpgradeMode2) return 2;
+  if (flags & kUpgradeMode1) return 1;
+  return 0;
+}
+
+bool CKVEDatabase::CheckVersion(int report) {
+  if (!m_header) return false;
+  m_version = m_header->GetDatabaseVersion();
+  if (m_version == kCurrentVersion) return true;
+  if (m_version > kCurrentVersion) {
+    if (report >= 1)
+      Report(report, 2,
+             "Could not open database.\nDatabase was upgraded or recorded using a newer version "
+             "of Tovra.\n\n[" + m_pathText + "]");
+    return false;
+  }
+  if (report < 2) return true;
+  // Questions are answered No while there is no one to ask.
+  const std::string text =
+      m_version >= 3
+          ? "Database format needs to be upgraded to a new version in order to support new "
+            "features.\n\nInfo: Database will be backed up in \\Database\\Backup.\n\nWarning: "
+            "Upgraded databases cannot be used with older Tovra versions.\n\nSelect Yes to "
+            "upgrade and continue.\nSelect No to stop and return back to the controller.\n\n[" +
+                m_pathText + "]"
+          : "Old settings have been encountered and will be removed.\nDo you wish to continue?\n\n[" +
+                m_pathText + "]";
+  Report(report, 1, text);
+  return false;
+}
+
+bool CKVEDatabase::ReadHeaderBlocks(int report, std::uint32_t flags) {
+  m_blockCount = ReadBlockCount();
+  GetKind();
+  if (m_header) {
+    if (!m_header->ReadBlock(*this, report >= 1 ? 1 : 0, static_cast<int>(HeaderReadMode(flags)))) {
+      m_lastMessage = m_header->GetLastError();
+      return false;
+    }
+    if (!CheckVersion(report)) return false;
+  }
+  if (m_systems) m_systems->ReadBlock(*this);
+  if (m_history) m_history->ReadBlock(*this);
+  return true;
+}
+
+bool CKVEDatabase::ApplyUnitsAndEpoch(int report) {
+  if (!m_header) return false;
+  if (!m_header->ApplySurveyUnits())
+    Report(report, 0, "No Survey Unit Definition record was found. Survey Unit is set to meters.");
+  if (m_epochOverride >= 1900.0) {
+    m_header->SetEpoch(m_epochOverride, true);
+    m_epochOverride = 0.0;
+  } else {
+    m_header->SetDefaultEpoch(false);
+  }
+  return true;
+}
+
+bool CKVEDatabase::DeriveLists() {
+  if (!m_header || m_header->IsEmpty() || !m_objects) return false;
+  if (!m_systems) {
+    BuildObjectList(*m_header, *m_objects);
+    return false;
+  }
+  if (m_observations && m_nodes) {
+    BuildDefinitionLists(*m_nodes, *m_observations, *m_objects, *m_header, *m_systems);
+    return true;
+  }
+  BuildObjectList(*m_header, *m_objects);
+  return true;
+}
+
+bool CKVEDatabase::Read(int report, std::uint32_t flags) {
+  if (m_closed) return false;
+  ClearMainLists();
+  if (!m_header) {
+    Close();
+    m_closed = true;
+    return false;
+  }
+  try {
+    if (flags & kPreRead) {
+      std::vector<char> chunk(1 << 24);
+      while (CKVEFile::Read(chunk.data(), chunk.size()) == chunk.size()) {
+      }
+    }
+    if (!ReadHeaderBlocks(report, flags)) {
+      Close();
+      m_closed = true;
+      return false;
+    }
+    ApplyUnitsAndEpoch(report);
+    DeriveLists();
+  } catch (const CKVEFileException& e) {
+    Abort();
+    m_closed = true;
+    Report(report, 2, "Unable to read database\nTerminating application\n\n[" + m_pathText + "]\n" + e.what());
+    return false;
+  }
+  Close();
+  m_closed = true;
+  return true;
+}
+
+bool CKVEDatabase::ReadHeader(int report, CHdrList* header, CHisList* history, CSysDefList* systems,
+                              std::int32_t* blockCount, std::uint32_t* version, int* kind,
+                              std::uint32_t flags) {
+  if (m_closed) return false;
+  try {
+    CHdrList scratch;
+    CHdrList& list = header ? *header : scratch;
+    list.RemoveAll();
+    list.ReadBlock(*this, 0, static_cast<int>(HeaderReadMode(flags)));
+    if (systems) systems->ReadBlock(*this);
+    if (history) history->ReadBlock(*this);
+    m_blockCount = ReadBlockCount();
+    m_kind = 0;
+    GetKind();
+    m_version = list.GetDatabaseVersion();
+    if (blockCount) *blockCount = m_blockCount;
+    if (version) *version = m_version;
+    if (kind) *kind = m_kind;
+  } catch (const CKVEFileException& e) {
+    Abort();
+    m_closed = true;
+    Report(report, 2, "Unable to read database\nTerminating application\n\n[" + m_pathText + "]\n" + e.what());
+    return false;
+  }
+  Close();
+  m_closed = true;
+  return true;
+}
+
+void CKVEDatabase::WriteDefinitions(std::int32_t& added) {
+  m_header->WriteBlock(*this, false);
+  m_systems->WriteBlock(*this);
+  m_history->WriteBlock(*this);
+  added += 3;
+}
+
+bool CKVEDatabase::Write(int report) {
+  if (m_closed) return false;
+  if (!HasMainLists(true)) {
+    Close();
+    m_closed = true;
+    return false;
+  }
+  try {
+    const std::vector<BlockInfo> old = SurveyBlocks(*this);
+    const auto rawIt = std::find_if(old.begin(), old.end(), [](const BlockInfo& b) { return b.id == kRawData; });
+    const std::uint64_t tail = old.empty() ? 4 : old.back().End();
+    const std::uint64_t rawEnd = rawIt == old.end() ? 4 : rawIt->End();
+    const std::size_t keptBefore = rawIt == old.end() ? 0 : static_cast<std::size_t>(rawIt - old.begin()) + 1;
+
+    // Definition blocks no list of ours rewrites travel unchanged (the
+    // first of each id, as readers find them).
+    std::vector<const BlockInfo*> carried;
+    std::set<std::int32_t> seen;
+    for (const auto& b : old)
+      if (!kRewritten.count(b.id) && b.id != kRawData && b.id != kRawDataOld && seen.insert(b.id).second)
+        carried.push_back(&b);
+
+    // 1. Append the new blocks behind everything there is, and sync.
+    Seek(tail);
+    std::int32_t added = 0;
+    WriteDefinitions(added);
+    std::uint64_t end = GetPosition();
+    std::vector<std::uint8_t> payload;
+    for (const BlockInfo* b : carried) {
+      payload.resize(b->size);
+      Seek(b->at + 8);
+      if (CKVEFile::Read(payload.data(), b->size) != b->size)
+        Fail("short read in block " + std::to_string(b->id));
+      Seek(end);
+      const std::uint64_t start = BeginBlock();
+      CKVEFile::Write(payload.data(), payload.size());
+      EndBlock(start, payload.size(), b->id);
+      end = GetPosition();
+      ++added;
+    }
+    const std::uint64_t newEnd = GetPosition();
+    Flush();
+
+    // 2. Count the new blocks in: they stand behind the old ones, so the
+    // old definitions are still the ones found.
+    Seek(0);
+    WriteValue(static_cast<std::int32_t>(old.size()) + added);
+    Flush();
+
+    // 3. Retire the old definitions: from here on the new ones are found.
+    for (const auto& b : old) {
+      if (b.id == kRawData || b.id == kRawDataOld || b.id == 0) continue;
+      Seek(b.at);
+      WriteValue(std::int32_t{0});
+    }
+    Flush();
+
+    // 4. Reclaim the retired space behind block 7 when the new blocks fit
+    // into it with room for one filler block: the space first becomes one
+    // unused block, the copies go into it, and one header write switches
+    // over; the originals are then cut off.
+    const std::uint64_t newSize = newEnd - tail;
+    if (newSize + 8 <= tail - rawEnd) {
+      std::vector<std::uint8_t> fresh(newSize);
+      Seek(tail);
+      if (CKVEFile::Read(fresh.data(), newSize) != newSize) Fail("short read of the new blocks");
+      const auto kept = static_cast<std::int32_t>(keptBefore);
+      Seek(rawEnd);
+      WriteValue(std::int32_t{0});
+      WriteValue(static_cast<std::uint32_t>(tail - rawEnd - 8));
+      Seek(0);
+      WriteValue(kept + 1 + added);
+      Flush();
+      Seek(rawEnd + 8);
+      CKVEFile::Write(fresh.data() + 8, newSize - 8);
+      WriteValue(std::int32_t{0});
+      WriteValue(static_cast<std::uint32_t>(tail - (rawEnd + newSize) - 8));
+      Flush();
+      Seek(rawEnd);
+      CKVEFile::Write(fresh.data(), 8);
+      Flush();
+      Seek(0);
+      WriteValue(kept + added);
+      Flush();
+      SetLength(rawEnd + newSize);
+    } else {
+      SetLength(newEnd);
+    }
+    Flush();
+  } catch (const CKVEFileException& e) {
+    Abort();
+    m_closed = true;
+    Report(report, 2, "Unable to save database\n\n[" + m_pathText + "]\n" + e.what());
+    return false;
+  }
+  Close();
+  m_closed = true;
+  return true;
+}
+
+bool CKVEDatabase::ReadHeaderList(const std::string& path, CHdrList* header, std::uint32_t flags) {
+  if (!Open(path, true, false, 0)) return false;
+  if (header) {
+    m_header = header;
+    m_history = nullptr;
+    m_systems = nullptr;
+    m_objects = nullptr;
+    m_observations = nullptr;
+    m_nodes = nullptr;
+  }
+  return Read(0, flags);
+}
+
+bool CKVEDatabase::ReadMain(const std::string& path, bool exclusive, int report, CHdrList* header,
+                            CHisList* history, CSysDefList* systems, CObjDefList* objects,
+                            CObsDefList* observations, CNodeDefList* nodes, std::uint32_t flags) {
+  if (!Open(path, true, exclusive, report)) return false;
+  if (header) AttachMainLists(header, history, systems, objects, observations, nodes);
+  return Read(report, flags);
+}
+
+bool CKVEDatabase::Save(const std::string& path, bool exclusive, int report, CHdrList* header,
+                        CHisList* history, CSysDefList* systems, CObjDefList* objects,
+                        CObsDefList* observations, CNodeDefList* nodes) {
+  if (!Open(path, false, exclusive, report)) return false;
+  if (header) AttachMainLists(header, history, systems, objects, observations, nodes);
+  return Write(report);
+}

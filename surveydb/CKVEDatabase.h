@@ -1,0 +1,121 @@
+#pragma once
+// A survey database file: reads its definition blocks into lists that the
+// caller owns and writes them back without ever moving the recorded raw
+// data of block 7.
+//
+// Writing is crash-safe: the new definition blocks are appended and synced
+// before the old ones are retired, so an interrupted write leaves either
+// the old or the new definitions in force, never a database without its
+// header block (whose links are the only way into block 7). Definition
+// blocks that no attached list rewrites are carried over unchanged.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/SystemTime.h"
+#include "surveydb/CKVEFile.h"
+
+class CHdrList;
+class CHisList;
+class CSysDefList;
+class CObjDefList;
+class CObsDefList;
+class CNodeDefList;
+
+class CKVEDatabase : public CKVEFile {
+ public:
+  // Read flags.
+  static constexpr std::uint32_t kReadFixRange = 1 | 2;
+  static constexpr std::uint32_t kReadHeartbeatRange = 4;
+  static constexpr std::uint32_t kPreRead = 8;
+  static constexpr std::uint32_t kUpgradeMode1 = 0x1000;
+  static constexpr std::uint32_t kUpgradeMode2 = 0x2000;
+  static constexpr std::uint32_t kCurrentVersion = 18;
+
+  CKVEDatabase() { Reset(); }
+  ~CKVEDatabase() override;
+
+  void Reset();
+  void ResetFileInfo();
+  bool AttachMainLists(CHdrList* header, CHisList* history, CSysDefList* systems,
+                       CObjDefList* objects, CObsDefList* observations, CNodeDefList* nodes);
+  bool HasMainLists(bool all) const;
+  void ClearMainLists();
+  void ClearEpochOverride() { m_epochOverride = 0.0; }
+  void SetEpochOverride(double year) { m_epochOverride = year; }
+  int GetKind();
+
+  bool Open(const std::string& path, bool readOnly, bool exclusive, int report);
+  void Abort() { Close(); }
+
+  bool Read(int report, std::uint32_t flags);
+  bool Write(int report);
+  bool ReadHeader(int report, CHdrList* header, CHisList* history, CSysDefList* systems,
+                  std::int32_t* blockCount, std::uint32_t* version, int* kind, std::uint32_t flags);
+
+  // Path forms: open read-only, read, close.
+  bool ReadHeaderList(const std::string& path, CHdrList* header, std::uint32_t flags);
+  bool ReadMain(const std::string& path, bool exclusive, int report, CHdrList* header,
+                CHisList* history, CSysDefList* systems, CObjDefList* objects,
+                CObsDefList* observations, CNodeDefList* nodes, std::uint32_t flags);
+  bool Save(const std::string& path, bool exclusive, int report, CHdrList* header, CHisList* history,
+            CSysDefList* systems, CObjDefList* objects, CObsDefList* observations,
+            CNodeDefList* nodes);
+
+  std::uint32_t GetVersion() const { return m_version; }
+  std::int32_t GetBlockCountRead() const { return m_blockCount; }
+  const std::string& GetPath() const { return m_pathText; }
+  const std::string& GetLastMessage() const { return m_lastMessage; }
+
+  // Maintenance (whole files).
+  static int GetDatabaseKind(const std::string& path);
+  static bool IsOlderFormat(const std::string& path);
+  static bool IsCurrentFormat(const std::string& path);
+  static bool IsNewerFormat(const std::string& path);
+  static bool Upgrade(const std::string& path, std::uint32_t flags, int& code);
+  static bool Resave(const std::string& path, CHdrList* replacement);
+
+ private:
+  static std::uint32_t HeaderReadMode(std::uint32_t flags);
+  bool ReadHeaderBlocks(int report, std::uint32_t flags);
+  bool CheckVersion(int report);
+  bool ApplyUnitsAndEpoch(int report);
+  bool DeriveLists();
+  void Report(int report, int level, const std::string& text);
+  void WriteDefinitions(std::int32_t& added);
+
+  std::string m_pathText;
+  std::string m_fileName;
+  std::uint32_t m_version = 0;
+  int m_kind = 0;
+  std::int32_t m_blockCount = 0;
+  std::int32_t m_firstFix = -1;
+  std::int32_t m_lastFix = -1;
+  SYSTEMTIME m_firstTime{};
+  SYSTEMTIME m_lastTime{};
+  bool m_closed = true;
+  double m_epochOverride = 0.0;
+  std::string m_lastMessage;
+
+  CHdrList* m_header = nullptr;
+  CHisList* m_history = nullptr;
+  CSysDefList* m_systems = nullptr;
+  CObjDefList* m_objects = nullptr;
+  CObsDefList* m_observations = nullptr;
+  CNodeDefList* m_nodes = nullptr;
+};
+
+std::string DatabaseKindText(int kind);
+std::string SessionModeText(int mode);
+std::string UpgradeErrorText(int code);
+// Copies the database to <folder>/Backup/<name>.db_backup.
+bool BackupDatabase(const std::string& path, std::string& errorText);
+
+// Single facts and whole-file operations on database files.
+std::uint32_t ReadDatabaseVersion(CKVEFile& file);
+std::string ReadVersionText(CKVEFile& file);
+std::string ReadSurveyUnitName(const std::string& path);
+bool StampHistory(const std::string& path, int action, std::int32_t reserved);
+int CopyHeaderBlocks(CKVEFile& source, CKVEFile* target, int report, int upgradeMode, bool clearLinks);
+bool CopyDatabaseDefinitions(const std::string& sourcePath, const std::string& targetPath,
+                             const std::vector<std::int32_t>& blockIds);

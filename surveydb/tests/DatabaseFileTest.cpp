@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/UnitLibrary.h"
+#include "surveydb/CDbIterator.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CHisList.h"
+#include "surveydb/CKVEDatabase.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/RawRecordCodes.h"
+#include "surveydb/tests/TestSupport.h"
+
+using namespace surveydb_test;
+
+namespace {
+
+struct MainLists {
+  CHdrList header;
+  CHisList history;
+  CSysDefList systems;
+  CObjDefList objects;
+  CObsDefList observations;
+  CNodeDefList nodes;
+};
+
+template <typename T>
+void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
+  std::memcpy(r.data() + at, &v, sizeof v);
+}
+
+// A recorded database as the recorder leaves it: a block before the raw
+// data, the raw data (heartbeats), then the definitions.
+std::vector<double> MakeDatabase(const std::filesystem::path& path, std::uint32_t version) {
+  CHdrList header;
+  header.SetVersion(version >= 3 ? 700 : 6, version >= 3 ? version : 20);
+  std::vector<std::uint8_t> unit(48, 0);
+  std::memcpy(unit.data(), "Meters", 6);
+  Put(unit, 40, 1.0);
+  header.AddRecord(153, 48, unit.data(), -1);
+  std::vector<std::uint8_t> object(28080, 0);
+  Put<std::int32_t>(object, 40, 1);
+  std::memcpy(object.data() + 4, "Survey Ship", 11);
+  header.AddRecord(166, 28080, object.data(), -1);
+  std::vector<std::uint8_t> refPoint(104, 0);
+  Put<std::int32_t>(refPoint, 0, 1);
+  Put<std::int32_t>(refPoint, 4, 10);
+  header.AddRecord(197, 104, refPoint.data(), -1);
+  for (std::int32_t number : {1, 2}) {
+    std::vector<std::uint8_t> node(56, 0);
+    Put<std::int32_t>(node, 0, number);  // the record number the map keys on
+    Put<std::int32_t>(node, 4, number);
+    std::memcpy(node.data() + 8, number == 1 ? "CRP" : "Antenna", number == 1 ? 3 : 7);
+    Put<std::int32_t>(node, 28, 1);
+    Put<float>(node, 32, number == 1 ? 0.0f : 2.0f);
+    header.AddRecord(201, 56, node.data(), -1);
+  }
+  std::vector<std::uint8_t> position(712, 0);
+  Put<std::int32_t>(position, 4, 12);
+  Put<std::int32_t>(position, 8, 7);
+  Put<std::int32_t>(position, 12, 2);
+  Put<std::int32_t>(position, 16, 1);
+  header.AddRecord(258, 712, position.data(), -1);
+  header.AddRecord(149, 4, nullptr, -1);
+
+  CSysDefList systems;
+  sSysDef gnss{};
+  gnss.nSystemId = 12;
+  gnss.nSystemType = 12;
+  gnss.nKey1 = 7;
+  gnss.nKey2 = 2;
+  gnss.nKey3 = 1;
+  std::strcpy(gnss.szName, "DGNSS");
+  systems.Append(gnss);
+  CHisList history;
+  history.AddEntry(1, 0, nullptr, false);
+
+  CKVEFile f;
+  EXPECT_TRUE(f.Open(path, CKVEFile::modeCreate));
+  f.WriteValue(std::int32_t{6});
+  std::uint64_t start = f.BeginBlock();
+  f.Write("old-def", 7);
+  f.EndBlock(start, 7, 36);
+  const std::uint64_t base = f.BeginBlock();
+  std::int32_t first = -1, last = -1;
+  std::vector<double> times;
+  for (int i = 0; i < 50; ++i) {
+    std::uint8_t hb[24] = {};
+    const std::int32_t end = -1;
+    std::memcpy(hb, &end, 4);
+    SetRawRecordTime(150, hb, CKVETime::FromTimeRecord(TimeRecord{60000, 0, 10.0 * i}));
+    f.AppendChainedRecord(hb, sizeof hb, first, last, base);
+    times.push_back(10.0 * i);
+  }
+  f.EndBlock(base, f.GetPosition() - base, 7);
+  header.FindEntry(149, 1)->nLink = first;
+  header.WriteBlock(f, false);
+  systems.WriteBlock(f);
+  history.WriteBlock(f);
+  start = f.BeginBlock();
+  f.Write("adjustment-section", 18);
+  f.EndBlock(start, 18, 34);
+  return times;
+}
+
+std::vector<std::uint8_t> RawBlock(const std::filesystem::path& path) {
+  CKVEFile f;
+  EXPECT_TRUE(f.Open(path, CKVEFile::modeRead));
+  EXPECT_TRUE(f.SeekBlock(7));
+  const std::uint64_t at = f.GetPosition();
+  KveBlockHeader h;
+  f.ReadBlockHeader(h);
+  std::vector<std::uint8_t> bytes(8 + h.size);
+  f.Seek(at);
+  f.Read(bytes.data(), bytes.size());
+  return bytes;
+}
+
+std::vector<double> Heartbeats(const std::filesystem::path& path, MainLists& l) {
+  CKVEFile f;
+  EXPECT_TRUE(f.Open(path, CKVEFile::modeRead));
+  CDbIterator it(f, l.header, 149, 1);
+  std::vector<double> times;
+  while (it.Next(true)) times.push_back(it.GetTime().Seconds());
+  EXPECT_EQ(it.GetError(), 0);
+  return times;
+}
+
+bool ReadAll(const std::filesystem::path& path, MainLists& l, int report = 0) {
+  CKVEDatabase db;
+  return db.ReadMain(path.string(), false, report, &l.header, &l.history, &l.systems, &l.objects,
+                     &l.observations, &l.nodes, 0);
+}
+
+}  // namespace
+
+TEST(SurveyDatabase, ReadsAndDerivesDefinitions) {
+  TempDir dir;
+  MakeDatabase(dir / "s.db", 18);
+  MainLists l;
+  ASSERT_TRUE(ReadAll(dir / "s.db", l));
+  EXPECT_EQ(l.header.GetDatabaseVersion(), 18u);
+  ASSERT_EQ(l.objects.GetCount(), 1u);
+  EXPECT_EQ(l.objects.GetAt(0)->nObjectType, 10);
+  ASSERT_NE(l.nodes.FindNode(40001), nullptr);
+  EXPECT_EQ(l.objects.GetAt(0)->nRefNodeId, 40001);
+  const sObsDef* lat = l.observations.FindObservation(30000120);
+  ASSERT_NE(lat, nullptr);
+  EXPECT_STREQ(lat->szName, "Latitude DGNSS");
+  EXPECT_NE(l.observations.FindObservation(30000121), nullptr);
+  EXPECT_NE(l.observations.FindObservation(30000122), nullptr);
+  EXPECT_EQ(lat->nFromNodeId, 40002);
+  // Offsets of the antenna from the reference node, on the offset system.
+  EXPECT_NE(l.observations.FindObservation(37000020), nullptr);
+  EXPECT_NE(l.systems.FindOffsetSystemOfObject(1), nullptr);
+  EXPECT_NE(l.systems.FindComputedAttitudeSystemOfObject(1), nullptr);
+  EXPECT_NE(l.objects.GetAt(0)->aSettings332[3], 0);  // computed roll
+}
+
+TEST(SurveyDatabase, RewriteKeepsRawDataAndCarriesOtherBlocks) {
+  TempDir dir;
+  const std::vector<double> times = MakeDatabase(dir / "s.db", 18);
+  const std::vector<std::uint8_t> rawBefore = RawBlock(dir / "s.db");
+  MainLists l;
+  ASSERT_TRUE(ReadAll(dir / "s.db", l));
+  l.history.SetUserAndComment(3, "surveyor", "edited");
+  for (int round = 0; round < 3; ++round) {
+    CKVEDatabase db;
+    ASSERT_TRUE(db.Save((dir / "s.db").string(), true, 0, &l.header, &l.history, &l.systems,
+                        &l.objects, &l.observations, &l.nodes))
+        << db.GetLastMessage();
+  }
+  EXPECT_EQ(RawBlock(dir / "s.db"), rawBefore);
+  CKVEFile f;
+  ASSERT_TRUE(f.Open(dir / "s.db", CKVEFile::modeRead));
+  EXPECT_TRUE(f.IsBlockChainComplete());
+  ASSERT_TRUE(f.SeekBlock(34));
+  KveBlockHeader h;
+  f.ReadBlockHeader(h);
+  char carried[19] = {};
+  f.Read(carried, 18);
+  EXPECT_STREQ(carried, "adjustment-section");
+  EXPECT_TRUE(f.SeekBlock(36));  // a block before the raw data is carried too
+
+  MainLists back;
+  ASSERT_TRUE(ReadAll(dir / "s.db", back));
+  EXPECT_EQ(back.systems.Compare(l.systems), 0);
+  EXPECT_EQ(back.objects.Compare(l.objects), 0);
+  EXPECT_EQ(back.observations.Compare(l.observations), 0);
+  EXPECT_EQ(back.nodes.Compare(l.nodes), 0);
+  EXPECT_EQ(back.header.GetCount(), l.header.GetCount());
+  EXPECT_EQ(HistoryText(back.history.GetEntry(3).szComment), "edited");
+  EXPECT_EQ(Heartbeats(dir / "s.db", back), times);
+  // The rewrite does not grow the file from round to round.
+  EXPECT_LT(std::filesystem::file_size(dir / "s.db"), rawBefore.size() + 4 * 28080 + 20000);
+}
+
+TEST(SurveyDatabase, InterruptedWriteLeavesAReadableDatabase) {
+  TempDir dir;
+  const std::vector<double> times = MakeDatabase(dir / "base.db", 18);
+  MainLists l;
+  ASSERT_TRUE(ReadAll(dir / "base.db", l));
+  int failures = 0;
+  for (int n = 1; n <= 40; ++n) {
+    std::filesystem::copy_file(dir / "base.db", dir / "w.db",
+                               std::filesystem::copy_options::overwrite_existing);
+    CKVEDatabase db;
+    ASSERT_TRUE(db.Open((dir / "w.db").string(), false, true, 0));
+    db.AttachMainLists(&l.header, &l.history, &l.systems, &l.objects, &l.observations, &l.nodes);
+    db.FailWriteAfter(n);
+    failures += !db.Write(0);
+    MainLists back;
+    ASSERT_TRUE(ReadAll(dir / "w.db", back)) << "write failing at write " << n;
+    EXPECT_EQ(back.systems.Compare(l.systems), 0) << n;
+    EXPECT_EQ(Heartbeats(dir / "w.db", back), times) << n;
+  }
+  EXPECT_GT(failures, 10);  // the hook did interrupt writes at many points
+}
+
+TEST(SurveyDatabase, VersionsAndReports) {
+  TempDir dir;
+  struct Case { std::uint32_t version; int report; bool accepted; };
+  const Case cases[] = {{18, 2, true}, {17, 1, true}, {17, 2, false}, {19, 0, false}, {2, 0, true}};
+  for (const auto& c : cases) {
+    MakeDatabase(dir / "v.db", c.version);
+    MainLists l;
+    EXPECT_EQ(ReadAll(dir / "v.db", l, c.report), c.accepted) << c.version << " " << c.report;
+  }
+  MakeDatabase(dir / "n.db", 19);
+  EXPECT_TRUE(CKVEDatabase::IsNewerFormat((dir / "n.db").string()));
+  MakeDatabase(dir / "o.db", 14);
+  EXPECT_TRUE(CKVEDatabase::IsOlderFormat((dir / "o.db").string()));
+  EXPECT_FALSE(CKVEDatabase::IsCurrentFormat((dir / "o.db").string()));
+  EXPECT_EQ(CKVEDatabase::GetDatabaseKind((dir / "o.db").string()), 2);
+  EXPECT_EQ(CKVEDatabase::GetDatabaseKind((dir / "missing.db").string()), 0);
+}
