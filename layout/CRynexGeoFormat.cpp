@@ -75,7 +75,9 @@ void CRynexGeoFormat::Reset()
 CRynexGeoFormat::Parts CRynexGeoFormat::SplitAngle(double degrees, double secondsLimit) const
 {
     Parts parts;
-    const double a = std::fabs(degrees);
+    // A damaged value (NaN, infinite, far beyond a turn) must not reach the
+    // integer conversion; it prints as 0 degrees.
+    const double a = std::isfinite(degrees) && std::fabs(degrees) < 1e9 ? std::fabs(degrees) : 0.0;
     parts.degrees = static_cast<std::int32_t>(std::floor(a));
     const double f = (a - parts.degrees) * 60.0;
     parts.minutes = static_cast<std::int32_t>(std::floor(f));

@@ -39,7 +39,9 @@ constexpr const char* kOgpVariantMask = "%Y:%j:%H:%M:%S.%ss";
 // 64-bit counts: seconds since 1970 pass 2^31 in 2038, GPS seconds in 2048.
 std::string Count(double value)
 {
-    return FormatText("%lld", static_cast<long long>(std::floor(value)));
+    const double whole = std::floor(value);
+    // A damaged time far outside any calendar prints as 0.
+    return FormatText("%lld", std::fabs(whole) < 9e18 ? static_cast<long long>(whole) : 0LL);
 }
 
 double SecondsOfGpsWeek(const CKVETime& time)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 std::string Format(int type, double degrees, bool longitude, const char* mask = nullptr, bool noHemisphere = false)
@@ -88,4 +90,17 @@ TEST(GeoFormat, TypeNames)
     format.type = 6;
     format.flags = CRynexGeoFormat::FlagNoHemisphere;
     EXPECT_EQ(format.GetFixedMask(), "%02.2d %09.6lf");
+}
+
+TEST(GeoFormat, DamagedAnglesDoNotReachTheIntegerConversion)
+{
+    for (double angle : {std::nan(""), HUGE_VAL, -1e300})
+    {
+        for (int type = 1; type <= 8; ++type)
+        {
+            const std::string text = Format(type, angle, true);
+            EXPECT_FALSE(text.empty()) << type;
+        }
+    }
+    EXPECT_EQ(Format(2, -1e300, false), "0;00;00.00000S");
 }
