@@ -2,6 +2,8 @@
 // figures; the symmetric eigen decomposition against numpy.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -158,7 +160,7 @@ TEST(SymmetricEigen, AgreesWithNumpy)
             }
         cases.push_back({n, packed});
     }
-    std::string in = testing::TempDir() + "/kve_eigen_in.txt";
+    std::string in = testing::TempDir() + "/kve_eigen_in_" + std::to_string(getpid()) + ".txt";
     {
         std::ofstream f(in);
         f.precision(17);
@@ -180,7 +182,7 @@ TEST(SymmetricEigen, AgreesWithNumpy)
         "    w, vec = np.linalg.eigh(a)\n"
         "    order = np.argsort(-w)\n"
         "    print(' '.join(repr(x) for x in list(w[order]) + list(vec[:, order].T.ravel())))\n";
-    std::string scriptPath = testing::TempDir() + "/kve_eigen.py";
+    std::string scriptPath = testing::TempDir() + "/kve_eigen_" + std::to_string(getpid()) + ".py";
     std::ofstream(scriptPath) << script;
     FILE* p = popen(("/usr/bin/python3 " + scriptPath + " " + in + " 2>/dev/null").c_str(), "r");
     ASSERT_NE(p, nullptr);

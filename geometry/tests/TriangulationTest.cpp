@@ -2,6 +2,8 @@
 // property and agreement with scipy.spatial.Delaunay.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -108,7 +110,7 @@ TEST(Triangulation, DelaunayAndAgreesWithScipy)
     EXPECT_EQ(g.triangles.size(), 3u * 2 * 29 * 29);
     ExpectDelaunay(grid, g);
 
-    std::string script = testing::TempDir() + "/kve_delaunay.py";
+    std::string script = testing::TempDir() + "/kve_delaunay_" + std::to_string(getpid()) + ".py";
     std::ofstream(script) << "import sys, numpy as np\n"
                              "from scipy.spatial import Delaunay\n"
                              "p = np.loadtxt(sys.argv[1], ndmin=2)\n"
@@ -116,7 +118,7 @@ TEST(Triangulation, DelaunayAndAgreesWithScipy)
     for (const Pts& p : sets) {
         sweep_triangulation t(p);
         ExpectDelaunay(p, t);
-        std::string in = testing::TempDir() + "/kve_delaunay.txt";
+        std::string in = testing::TempDir() + "/kve_delaunay_" + std::to_string(getpid()) + ".txt";
         {
             std::ofstream f(in);
             f.precision(17);
