@@ -442,3 +442,23 @@ TEST_F(LayoutXml, ListingControllerLayouts)
     EXPECT_EQ(GetLayoutFolder(9, LayoutProject()), "");
     setenv("KVE_COMMON_HOME", previous.c_str(), 1);
 }
+
+TEST_F(LayoutXml, AnyWellFormedSpellingIsRead)
+{
+    // Single quotes, character references, no indentation, other elements
+    // and comments in between: the names alone decide.
+    Write(Path("foreign.xml"),
+          "<?xml version='1.0' encoding='ISO-8859-1'?><!-- written elsewhere -->"
+          "<root><Layout Name='A&#38;B &#xB0;'><Header Mode='Log File'><Extra/>"
+          "<Output Delimited='9 9' Prefix='&lt;\\CR'/></Header>"
+          "<Items><Item Id='Vessel' NoData='&quot;none&quot;'><!-- sub --><SubItem Id='Vessel Name'/></Item></Items>"
+          "</Layout></root>");
+    CRynexXml layout;
+    ASSERT_TRUE(layout.Load(Path("foreign.xml"), LayoutKindLogFile));
+    EXPECT_EQ(layout.header.name, "A&B \xB0");
+    EXPECT_EQ(layout.header.output.delimiter, "\t\t");
+    EXPECT_EQ(layout.header.output.prefix, "<\r");
+    ASSERT_EQ(layout.GetItemCount(), 1);
+    EXPECT_EQ(layout.GetItem(0)->noDataText, "\"none\"");
+    EXPECT_EQ(layout.GetItem(0)->GetSubItemCount(), 1);
+}
