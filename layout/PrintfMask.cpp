@@ -40,27 +40,27 @@ bool Fits(char conversion, MaskArgument kind)
     return false;
 }
 
-void Append(std::string& out, const char* spec, const MaskValue& value)
+void Append(std::string& out, const char* conversionText, const MaskValue& value)
 {
     char buffer[2 * kMaxFieldSize + 400];
     int length = 0;
     switch (value.kind)
     {
     case MaskArgument::Double:
-        length = std::snprintf(buffer, sizeof buffer, spec, value.real);
+        length = std::snprintf(buffer, sizeof buffer, conversionText, value.real);
         break;
     case MaskArgument::Int32:
-        length = std::snprintf(buffer, sizeof buffer, spec, value.integer);
+        length = std::snprintf(buffer, sizeof buffer, conversionText, value.integer);
         break;
     case MaskArgument::UInt32:
-        length = std::snprintf(buffer, sizeof buffer, spec, value.unsignedInteger);
+        length = std::snprintf(buffer, sizeof buffer, conversionText, value.unsignedInteger);
         break;
     case MaskArgument::Text:
     {
         // The text may hold any bytes and need not be terminated.
         std::string text(value.text);
         std::string wide(static_cast<std::size_t>(kMaxFieldSize) + text.size() + 1, '\0');
-        length = std::snprintf(wide.data(), wide.size(), spec, text.c_str());
+        length = std::snprintf(wide.data(), wide.size(), conversionText, text.c_str());
         if (length > 0)
             out.append(wide.data(), std::min<std::size_t>(length, wide.size() - 1));
         return;
@@ -91,21 +91,21 @@ bool FormatUserMask(std::string& out, std::string_view mask, const MaskValue& va
             ++pos;
             continue;
         }
-        std::string spec = "%";
+        std::string conversionText = "%";
         while (pos < mask.size() && std::strchr("-+ #0", mask[pos]) && mask[pos] != '\0')
-            spec += mask[pos++];
+            conversionText += mask[pos++];
         int width = 0;
         int precision = 0;
         const std::size_t widthStart = pos;
         if (!ReadNumber(mask, pos, width))
             return false;
-        spec.append(mask.substr(widthStart, pos - widthStart));
+        conversionText.append(mask.substr(widthStart, pos - widthStart));
         if (pos < mask.size() && mask[pos] == '.')
         {
             const std::size_t precisionStart = pos++;
             if (!ReadNumber(mask, pos, precision))
                 return false;
-            spec.append(mask.substr(precisionStart, pos - precisionStart));
+            conversionText.append(mask.substr(precisionStart, pos - precisionStart));
         }
         // "%lf" and "%ld" are common in stored masks; the size modifier is
         // dropped because the argument type is ours to choose.
@@ -116,8 +116,8 @@ bool FormatUserMask(std::string& out, std::string_view mask, const MaskValue& va
             return false;
         if (++conversions > maxConversions)
             return false;
-        spec += mask[pos++];
-        Append(out, spec.c_str(), value);
+        conversionText += mask[pos++];
+        Append(out, conversionText.c_str(), value);
     }
     return true;
 }

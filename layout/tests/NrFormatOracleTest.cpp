@@ -54,28 +54,28 @@ std::string RandomConversion(std::mt19937& rng)
     const char conversion = conversions[rng() % conversions.size()];
     const bool unsignedConversion = std::string("ouxX").find(conversion) != std::string::npos;
     const bool integerConversion = std::string("diouxX").find(conversion) != std::string::npos;
-    std::string spec = "%";
+    std::string conversionText = "%";
     for (char flag : std::string("-+ #0"))
     {
         if (rng() % 4 != 0)
             continue;
         if (unsignedConversion && (flag == '+' || flag == ' ' || flag == '#'))
             continue; // C ignores these for unsigned conversions; Python does not
-        spec += flag;
+        conversionText += flag;
     }
     if (rng() % 2)
-        spec += std::to_string(rng() % 14);
+        conversionText += std::to_string(rng() % 14);
     const bool precision = rng() % 2;
     if (precision)
     {
         // Python zero-fills integers even with a precision; C does not.
         if (integerConversion)
-            std::erase(spec, '0');
-        spec += "." + std::to_string(rng() % 9);
+            std::erase(conversionText, '0');
+        conversionText += "." + std::to_string(rng() % 9);
     }
     if (rng() % 3 == 0 && !integerConversion)
-        spec += 'l';
-    return spec + conversion;
+        conversionText += 'l';
+    return conversionText + conversion;
 }
 
 std::vector<Sample> RandomSamples(int count)
