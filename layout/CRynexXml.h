@@ -78,4 +78,6 @@ private:
     void WriteItemView(class XmlElementText& element, const CRynexItem& item) const;
 
     std::string DefaultOutputFolder(int kind) const;
+
+    bool reportFailures_ = true; ///< listing a folder skips bad files quietly
 };

@@ -87,7 +87,8 @@ bool CRynexXml::Load(const std::string& path, int expectedKind)
 {
     if (!CQMarkup::Load(path.c_str()))
     {
-        NotifyLayoutProblem("The layout file " + path + " cannot be read: " + GetError());
+        if (reportFailures_)
+            NotifyLayoutProblem("The layout file " + path + " cannot be read: " + GetError());
         return false;
     }
     ParseDocument();

@@ -430,7 +430,10 @@ TEST_F(LayoutXml, ListingControllerLayouts)
     CRynexHeaderList list;
     list.headers.push_back(std::make_unique<CRynexHeader>());
     CRynexXml lister;
+    messages_.clear();
     ASSERT_TRUE(lister.ListLayouts(LayoutKindController, list));
+    for (const std::string& message : messages_)
+        EXPECT_EQ(message.find("layout file"), std::string::npos) << message;
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(list.headers[0]->GetFilePath(), folder + "/b.xml");
     EXPECT_EQ(list.headers[1]->GetFilePath(), folder + "/c.XML");
