@@ -237,3 +237,57 @@ TEST(SurveyDatabase, VersionsAndReports) {
   EXPECT_EQ(CKVEDatabase::GetDatabaseKind((dir / "o.db").string()), 2);
   EXPECT_EQ(CKVEDatabase::GetDatabaseKind((dir / "missing.db").string()), 0);
 }
+
+TEST(SurveyDatabase, UpgradeBacksUpAndKeepsRawData) {
+  TempDir dir;
+  for (std::uint32_t version : {2u, 8u, 14u, 17u, 18u}) {
+    const std::string name = "v" + std::to_string(version) + ".db";
+    const std::vector<double> times = MakeDatabase(dir / name, version);
+    const std::vector<std::uint8_t> raw = RawBlock(dir / name);
+    int code = -1;
+    ASSERT_TRUE(CKVEDatabase::Upgrade((dir / name).string(), 0, code)) << version << " code " << code;
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(std::filesystem::exists(dir / "Backup" / ("v" + std::to_string(version) + ".db_backup")),
+              version < 18)
+        << version;
+    EXPECT_TRUE(CKVEDatabase::IsCurrentFormat((dir / name).string())) << version;
+    EXPECT_EQ(RawBlock(dir / name), raw) << version;
+    CKVEFile f;
+    ASSERT_TRUE(f.Open(dir / name, CKVEFile::modeRead));
+    EXPECT_TRUE(f.IsBlockChainComplete()) << version;
+    MainLists l;
+    ASSERT_TRUE(ReadAll(dir / name, l));
+    EXPECT_NE(l.observations.FindObservation(30000120), nullptr) << version;
+    EXPECT_EQ(Heartbeats(dir / name, l), times) << version;
+  }
+  int code = -1;
+  MakeDatabase(dir / "new.db", 19);
+  EXPECT_FALSE(CKVEDatabase::Upgrade((dir / "new.db").string(), 0, code));
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(UpgradeErrorText(code), "Unable to load database");
+}
+
+TEST(SurveyDatabase, HistoryStampAndDefinitionCopy) {
+  TempDir dir;
+  MakeDatabase(dir / "s.db", 18);
+  const std::vector<std::uint8_t> raw = RawBlock(dir / "s.db");
+  ASSERT_TRUE(StampHistory((dir / "s.db").string(), 5, 9));
+  MainLists l;
+  ASSERT_TRUE(ReadAll(dir / "s.db", l));
+  EXPECT_EQ(l.history.GetEntry(5).nReserved, 9);
+  EXPECT_EQ(RawBlock(dir / "s.db"), raw);
+  EXPECT_EQ(ReadSurveyUnitName((dir / "s.db").string()), "Meters");
+
+  // Copying onto itself (another name for the same file) is refused.
+  std::filesystem::create_hard_link(dir / "s.db", dir / "alias.db");
+  EXPECT_FALSE(CopyDatabaseDefinitions((dir / "s.db").string(), (dir / "alias.db").string(), {34}));
+  EXPECT_EQ(RawBlock(dir / "s.db"), raw);
+  ASSERT_TRUE(CopyDatabaseDefinitions((dir / "s.db").string(), (dir / "t.db").string(), {34, 36}));
+  CKVEFile t;
+  ASSERT_TRUE(t.Open(dir / "t.db", CKVEFile::modeRead));
+  EXPECT_TRUE(t.IsBlockChainComplete());
+  EXPECT_FALSE(t.SeekBlock(7));
+  EXPECT_TRUE(t.SeekBlock(34));
+  EXPECT_TRUE(t.SeekBlock(36));
+  EXPECT_EQ(CKVEDatabase::GetDatabaseKind((dir / "t.db").string()), 1);
+}
