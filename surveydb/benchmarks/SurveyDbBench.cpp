@@ -1,0 +1,172 @@
+// Walking block 7 with the iterator against reading the file straight
+// through, and rewriting the definitions of a database with a huge block 7.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "surveydb/CDbIterator.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CHisList.h"
+#include "surveydb/CKVEDatabase.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/RawRecordCodes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path BenchFolder() {
+  const char* env = std::getenv("KVE_BENCH_DIR");
+  fs::path p = env ? fs::path(env) : fs::temp_directory_path() / "kve_surveydb_bench";
+  fs::create_directories(p);
+  return p;
+}
+
+// Block 7 of `megabytes` with two interleaved chains (heartbeats 24 bytes,
+// GNSS positions 160 bytes); returns the heartbeat count.
+std::int64_t MakeRecorded(const fs::path& path, std::int64_t megabytes) {
+  if (fs::exists(path)) {
+    CKVEFile f;
+    f.Open(path, CKVEFile::modeRead);
+    CHdrList h;
+    h.ReadBlock(f, 0, 0);
+    CDbIterator it(f, h, 149, 1);
+    std::int64_t n = 0;
+    while (it.Next(false)) ++n;
+    return n;
+  }
+  CHdrList header;
+  header.SetVersion(700, 18);
+  header.AddRecord(149, 4, nullptr, -1);
+  std::vector<std::uint8_t> gnss(664, 0);
+  header.AddRecord(205, 664, gnss.data(), -1);
+  CKVEFile f;
+  f.Open(path, CKVEFile::modeCreate);
+  f.WriteValue(std::int32_t{2});
+  const std::uint64_t base = f.BeginBlock();
+  std::int32_t hf = -1, hl = -1, gf = -1, gl = -1;
+  std::int64_t count = 0;
+  std::vector<std::uint8_t> buffer;
+  const std::uint64_t limit = static_cast<std::uint64_t>(megabytes) << 20;
+  std::uint8_t hb[24] = {}, pos[160] = {};
+  // Chains are built in memory per chunk and written in large pieces.
+  std::uint64_t offset = 0;
+  std::int32_t* prevHb = nullptr;
+  (void)prevHb;
+  while (offset + 184 < limit) {
+    const std::int32_t end = -1;
+    std::memcpy(hb, &end, 4);
+    SetRawRecordTime(150, hb, CKVETime::FromTimeRecord(TimeRecord{60000, 0, count * 0.1}));
+    std::memcpy(pos, &end, 4);
+    SetRawRecordTime(165, pos, CKVETime::FromTimeRecord(TimeRecord{60000, 0, count * 0.1}));
+    f.AppendChainedRecord(hb, sizeof hb, hf, hl, base);
+    f.AppendChainedRecord(pos, sizeof pos, gf, gl, base);
+    offset += 184;
+    ++count;
+  }
+  f.EndBlock(base, f.GetPosition() - base, 7);
+  header.FindEntry(149, 1)->nLink = hf;
+  header.FindEntry(205, 1)->nLink = gf;
+  header.WriteBlock(f, false);
+  CSysDefList systems;
+  systems.WriteBlock(f);
+  return count;
+}
+
+void BM_IteratorWalk(benchmark::State& state) {
+  const fs::path path = BenchFolder() / ("walk_" + std::to_string(state.range(0)) + ".db");
+  const std::int64_t expected = MakeRecorded(path, state.range(0));
+  CKVEFile f;
+  f.Open(path, CKVEFile::modeRead);
+  CHdrList h;
+  h.ReadBlock(f, 0, 0);
+  std::int64_t records = 0;
+  for (auto _ : state) {
+    for (std::int32_t id : {149, 205}) {
+      CDbIterator it(f, h, id, 1);
+      while (it.Next(true)) ++records;
+    }
+  }
+  state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(fs::file_size(path)) * state.iterations() / 1e6,
+                                              benchmark::Counter::kIsRate);
+  state.counters["heartbeats"] = static_cast<double>(expected);
+}
+
+void BM_CatSameFile(benchmark::State& state) {
+  const fs::path path = BenchFolder() / ("walk_" + std::to_string(state.range(0)) + ".db");
+  MakeRecorded(path, state.range(0));
+  std::vector<char> buffer(1 << 17);
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(fs::file_size(path)) * state.iterations() / 1e6,
+                                              benchmark::Counter::kIsRate);
+}
+
+// Rewriting a database whose block 7 is 4 GB (a sparse file): the bytes
+// written follow the definitions only.
+void BM_RewriteHugeDatabase(benchmark::State& state) {
+  const fs::path path = BenchFolder() / "huge.db";
+  const std::uint64_t rawSize = 4000000000ull;
+  {
+    CHdrList header;
+    header.SetVersion(700, 18);
+    std::vector<std::uint8_t> object(28080, 0);
+    header.AddRecord(166, 28080, object.data(), -1);
+    CKVEFile f;
+    f.Open(path, CKVEFile::modeCreate);
+    f.WriteValue(std::int32_t{4});
+    f.WriteValue(std::int32_t{7});
+    f.WriteValue(static_cast<std::uint32_t>(rawSize));
+    f.SetLength(12 + rawSize);
+    f.Seek(12 + rawSize);
+    header.WriteBlock(f, false);
+    CSysDefList().WriteBlock(f);
+    CHisList().WriteBlock(f);
+  }
+  CHdrList header;
+  CHisList history;
+  CSysDefList systems;
+  CObjDefList objects;
+  CObsDefList observations;
+  CNodeDefList nodes;
+  CKVEDatabase reader;
+  reader.ReadMain(path.string(), false, 0, &header, &history, &systems, &objects, &observations, &nodes, 0);
+  const auto writtenBefore = [] {
+    // Bytes this process has written, from the kernel's accounting.
+    FILE* io = std::fopen("/proc/self/io", "r");
+    char key[64];
+    unsigned long long value = 0, written = 0;
+    while (io && std::fscanf(io, "%63s %llu", key, &value) == 2)
+      if (std::strcmp(key, "wchar:") == 0) written = value;
+    if (io) std::fclose(io);
+    return written;
+  };
+  const unsigned long long start = writtenBefore();
+  for (auto _ : state) {
+    CKVEDatabase db;
+    db.Save(path.string(), true, 0, &header, &history, &systems, &objects, &observations, &nodes);
+  }
+  const unsigned long long written = writtenBefore() - start;
+  state.counters["bytes written per rewrite"] = static_cast<double>(written) / static_cast<double>(state.iterations());
+  state.counters["file bytes"] = static_cast<double>(fs::file_size(path));
+  fs::remove(path);
+}
+
+}  // namespace
+
+BENCHMARK(BM_IteratorWalk)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatSameFile)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteHugeDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);
