@@ -16,6 +16,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionsFromHeader.h"
+#include "surveydb/RecordedTimeRanges.h"
 #include "surveydb/SurveyLog.h"
 
 namespace {
@@ -193,6 +194,8 @@ bool CKVEDatabase::ReadHeaderBlocks(int report, std::uint32_t flags) {
       m_lastMessage = m_header->GetLastError();
       return false;
     }
+    if (flags & kReadFixRange) ReadFixRange(*this, *m_header, &m_firstFix, &m_firstTime, &m_lastFix, &m_lastTime);
+    if (flags & kReadHeartbeatRange) ReadHeartbeatRange(*this, *m_header, &m_firstTime, &m_lastTime);
     if (!CheckVersion(report)) return false;
   }
   if (m_systems) m_systems->ReadBlock(*this);

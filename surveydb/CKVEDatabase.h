@@ -63,6 +63,8 @@ class CKVEDatabase : public CKVEFile {
             CNodeDefList* nodes);
 
   std::uint32_t GetVersion() const { return m_version; }
+  const SYSTEMTIME& GetFirstTime() const { return m_firstTime; }
+  const SYSTEMTIME& GetLastTime() const { return m_lastTime; }
   std::int32_t GetBlockCountRead() const { return m_blockCount; }
   const std::string& GetPath() const { return m_pathText; }
   const std::string& GetLastMessage() const { return m_lastMessage; }

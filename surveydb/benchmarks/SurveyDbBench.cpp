@@ -89,11 +89,11 @@ void BM_IteratorWalk(benchmark::State& state) {
   CHdrList h;
   h.ReadBlock(f, 0, 0);
   std::int64_t records = 0;
+  // One chain (GNSS positions) spans the whole block: one pass over the
+  // file, as the straight read makes.
   for (auto _ : state) {
-    for (std::int32_t id : {149, 205}) {
-      CDbIterator it(f, h, id, 1);
-      while (it.Next(true)) ++records;
-    }
+    CDbIterator it(f, h, 205, 1);
+    while (it.Next(true)) ++records;
   }
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
   state.counters["MB/s"] = benchmark::Counter(static_cast<double>(fs::file_size(path)) * state.iterations() / 1e6,

@@ -6,6 +6,7 @@
 #include "surveydb/CHdrList.h"
 #include "surveydb/CKVEFile.h"
 #include "surveydb/RawRecordCodes.h"
+#include "surveydb/RecordedTimeRanges.h"
 #include "surveydb/tests/TestSupport.h"
 
 using namespace surveydb_test;
@@ -212,4 +213,41 @@ TEST(RawRecordCodes, TablesAndLabels) {
   EXPECT_EQ(k3, 6);
   HeaderRecordKeys(258, reinterpret_cast<const std::uint8_t*>(p258), 12, &k1, &k2, &k3);
   EXPECT_EQ(k2, -1);  // past the payload: no key
+}
+
+TEST(RecordedTimeRanges, HeartbeatRangeAndGaps) {
+  TempDir dir;
+  CHdrList header;
+  header.AddRecord(149, 4, nullptr, -1);
+  CKVEFile f;
+  ASSERT_TRUE(f.Open(dir / "g.db", CKVEFile::modeCreate));
+  f.WriteValue(std::int32_t{2});
+  const std::uint64_t base = f.BeginBlock();
+  std::int32_t first = -1, last = -1;
+  for (double t : {10.0, 11.0, 15.0}) {
+    std::uint8_t hb[24] = {};
+    const std::int32_t end = -1;
+    std::memcpy(hb, &end, 4);
+    SetRawRecordTime(150, hb, CKVETime::FromTimeRecord(TimeRecord{60000, 0, t}));
+    f.AppendChainedRecord(hb, sizeof hb, first, last, base);
+  }
+  f.EndBlock(base, f.GetPosition() - base, 7);
+  header.FindEntry(149, 1)->nLink = first;
+  header.WriteBlock(f, false);
+
+  CKVETime a, b;
+  std::vector<std::pair<CKVETime, CKVETime>> gaps;
+  ASSERT_TRUE(FindHeartbeatGaps(f, header, a, b, gaps, 2.0));
+  ASSERT_EQ(gaps.size(), 1u);
+  EXPECT_EQ(gaps[0].first.Seconds(), 11.0);
+  EXPECT_EQ(gaps[0].second.Seconds(), 15.0);
+  SYSTEMTIME s{}, e{};
+  EXPECT_TRUE(ReadHeartbeatRange(f, header, &s, &e));
+  EXPECT_EQ(s.wSecond, 10);
+  EXPECT_EQ(e.wSecond, 15);
+  // A backward link ends the range with what was found so far.
+  f.Seek(base + 24);  // the second heartbeat now links back to the first
+  f.WriteValue(std::int32_t{0});
+  EXPECT_FALSE(ReadHeartbeatRange(f, header, &s, &e));
+  EXPECT_EQ(s.wSecond, 10);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// When a database was recorded, from the chains of its fix, heartbeat and
+// version raw records, reading only the records needed.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/CKVETime.h"
+#include "platform/SystemTime.h"
+
+class CHdrList;
+class CKVEFile;
+
+bool ReadFixRange(CKVEFile& file, const CHdrList& header, std::int32_t* firstFix, SYSTEMTIME* firstTime,
+                  std::int32_t* lastFix, SYSTEMTIME* lastTime);
+bool ReadHeartbeatRange(CKVEFile& file, const CHdrList& header, SYSTEMTIME* firstTime,
+                        SYSTEMTIME* lastTime);
+bool ReadFirstFix(CKVEFile& file, const CHdrList& header, CKVETime* time, std::int32_t* fix);
+bool FindFixAtOrAfter(CKVEFile& file, const CHdrList& header, const CKVETime& target, CKVETime* time,
+                      std::int32_t* fix);
+bool FindFirstRecordingStart(CKVEFile& file, const CHdrList& header, CKVETime& time);
+bool FindVersionEventAtOrAfter(CKVEFile& file, const CHdrList& header, const CKVETime& target,
+                               CKVETime& time);
+bool FindHeartbeatGaps(CKVEFile& file, const CHdrList& header, CKVETime& first, CKVETime& last,
+                       std::vector<std::pair<CKVETime, CKVETime>>& gaps, double minimumGap);
+bool CollectVersionRecords(CKVEFile& file, const CHdrList& header,
+                           std::vector<std::vector<std::uint8_t>>& records);
+double RecordingDuration(const CHdrList& header);
