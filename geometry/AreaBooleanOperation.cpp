@@ -1,0 +1,813 @@
+// Boolean operations on areas by scanbeam (Vatti) clipping.
+//
+// Each operand's rings are cut into bounds: monotone chains of edges rising
+// from a local minimum. A sweep moves up through the scanbeams (the bands
+// between consecutive vertex heights), keeps the active edges in x order,
+// bundles coincident edges, and at every scanbeam boundary and every edge
+// crossing classifies the point by which of its four quadrants lie inside
+// the result; the class decides whether an output contour opens, grows at
+// its left or right end, or closes by merging with its neighbour.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include <boost/pool/object_pool.hpp>
+
+#include "geometry/Area.h"
+
+namespace Kve::cg
+{
+namespace
+{
+enum { CLIP = 0, SUBJ = 1 };
+enum { ABOVE = 0, BELOW = 1 };
+enum { LEFT = 0, RIGHT = 1 };
+enum BundleState { UNBUNDLED = 0, BUNDLE_HEAD = 1, BUNDLE_TAIL = 2 };
+enum Horizontal { NH = 0, BH = 1, TH = 2 };
+
+constexpr double Tolerance = 1e-9;
+bool Eq(double a, double b) { return std::fabs(a - b) <= Tolerance; }
+
+// Horizontal state after an edge: [state][(exists - 1) * 2 + parity].
+constexpr int NextHorizontal[3][6] = {{BH, TH, TH, BH, NH, NH}, {NH, NH, NH, NH, TH, TH}, {NH, NH, NH, NH, BH, BH}};
+
+// Vertex classes: tr + 2 tl + 4 br + 8 bl.
+enum VertexClass {
+    EMX = 1,  // external maximum
+    ELI = 2,  // external left intermediate
+    TED = 3,
+    ERI = 4,  // external right intermediate
+    RED = 5,  // right edge
+    IMM = 6,  // internal maximum and minimum
+    IMN = 7,  // internal minimum
+    EMN = 8,  // external minimum
+    EMM = 9,  // external maximum and minimum
+    LED = 10, // left edge
+    ILI = 11, // internal left intermediate
+    BED = 12,
+    IRI = 13, // internal right intermediate
+    IMX = 14, // internal maximum
+    FUL = 15
+};
+
+struct OutVertex {
+    double x, y;
+    OutVertex* next;
+};
+
+struct Contour {
+    int active;
+    bool hole;
+    OutVertex* v[2];
+    Contour* next;
+    Contour* proxy;
+};
+
+struct Edge {
+    vertex<double> bot, top;
+    double xb = 0, xt = 0, dx = 0;
+    int type = 0;
+    int bundle[2][2] = {{0, 0}, {0, 0}};
+    int bside[2] = {0, 0};
+    BundleState bstate[2] = {UNBUNDLED, UNBUNDLED};
+    Contour* outp[2] = {nullptr, nullptr};
+    Edge *prev = nullptr, *next = nullptr, *pred = nullptr, *succ = nullptr, *nextBound = nullptr;
+};
+
+struct LocalMinimum {
+    double y;
+    Edge* firstBound;
+    LocalMinimum* next;
+};
+
+struct SortedEdge {
+    Edge* edge;
+    double xb, xt, dx;
+    SortedEdge* prev;
+};
+
+struct Intersection {
+    Edge* ie[2];
+    double x, y;
+    Intersection* next;
+};
+
+const char* Malformed = "malformed area given as input to area binary operation";
+
+// Thrown inside to abandon the operation and keep the previous result.
+struct Abandon {
+};
+
+class Clipper
+{
+public:
+    Clipper(int op) : m_op(op) {}
+
+    bool Run(const area& subject, const area& clip, area& result);
+
+private:
+    void BuildBounds(const area& a, int type, std::vector<Edge>& table);
+    void InsertBound(double y, Edge* bound);
+    void AddEdgeToActive(Edge* edge);
+    void BundleAbove(double yb);
+    void ProcessBoundary(double yb);
+    void RemoveTerminating(double yb, double yt);
+    void BuildIntersections(double dy);
+    void AddSortedEdge(SortedEdge** st, Edge* edge, double dy);
+    void AddIntersection(Edge* e0, Edge* e1, double x, double y);
+    void ProcessIntersections(double yb);
+    void SwapInActive(Edge* e0, Edge* e1);
+    void PrepareNextBeam(double yt);
+    void Collect(area& result);
+
+    Contour* NewContour(Edge* edge, double x, double y);
+    void AddLeft(Contour* p, double x, double y);
+    void AddRight(Contour* p, double x, double y);
+    void MergeLeft(Contour* p, Contour* q);
+    void MergeRight(Contour* p, Contour* q);
+    bool Combine(bool c, bool s) const;
+
+    int m_op;
+    std::vector<Edge> m_clipEdges, m_subjectEdges;
+    std::vector<double> m_beams;
+    LocalMinimum* m_lmt = nullptr;
+    Edge* m_aet = nullptr;
+    Intersection* m_it = nullptr;
+    Contour* m_out = nullptr;
+    boost::object_pool<LocalMinimum> m_lmtPool{32};
+    boost::object_pool<SortedEdge> m_stPool{32};
+    boost::object_pool<Intersection> m_itPool{32};
+    boost::object_pool<Contour> m_contourPool{32};
+    boost::object_pool<OutVertex> m_vertexPool{32};
+};
+
+bool Clipper::Combine(bool c, bool s) const
+{
+    switch (m_op) {
+    case area_op_xor: return c != s;
+    case area_op_union: return c || s;
+    default: return c && s;
+    }
+}
+
+void Clipper::InsertBound(double y, Edge* bound)
+{
+    LocalMinimum** node = &m_lmt;
+    while (*node && (*node)->y < y)
+        node = &(*node)->next;
+    if (!*node || (*node)->y != y)
+        *node = m_lmtPool.construct(LocalMinimum{y, nullptr, *node});
+    Edge** b = &(*node)->firstBound;
+    while (*b && (bound->bot.x > (*b)->bot.x || (bound->bot.x == (*b)->bot.x && bound->dx >= (*b)->dx)))
+        b = &(*b)->nextBound;
+    bound->nextBound = *b;
+    *b = bound;
+}
+
+void Clipper::BuildBounds(const area& a, int type, std::vector<Edge>& table)
+{
+    std::size_t total = 0;
+    std::vector<std::vector<vertex<double>>> kept;
+    for (const auto& ring : a.rings) {
+        const auto& v = ring.vertices;
+        std::size_t n = v.size();
+        std::vector<vertex<double>> k;
+        for (std::size_t i = 0; i < n; ++i) {
+            double yp = v[(i + n - 1) % n].y, yn = v[(i + 1) % n].y;
+            if (!(yp == v[i].y && yn == v[i].y)) {
+                k.push_back(v[i]);
+                m_beams.push_back(v[i].y);
+            }
+        }
+        total += k.size();
+        kept.push_back(std::move(k));
+    }
+    table.assign(total, Edge());
+    std::size_t used = 0;
+    for (const auto& k : kept) {
+        const std::size_t m = k.size();
+        if (m == 0)
+            continue;
+        auto at = [&](std::size_t i) { return k[i % m]; };
+        for (int pass = 0; pass < 2; ++pass) {
+            bool forward = pass == 0;
+            for (std::size_t min = 0; min < m; ++min) {
+                double y = k[min].y, yPrev = at(min + m - 1).y, yNext = at(min + 1).y;
+                bool starts = forward ? (yPrev >= y && yNext > y) : (yPrev > y && yNext >= y);
+                if (!starts)
+                    continue;
+                auto step = [&](std::size_t i) { return forward ? (i + 1) % m : (i + m - 1) % m; };
+                std::size_t count = 1;
+                for (std::size_t max = step(min); at(step(max)).y > at(max).y; max = step(max))
+                    ++count;
+                Edge* e = &table[used];
+                used += count;
+                std::size_t v = min;
+                for (std::size_t i = 0; i < count; ++i) {
+                    Edge& edge = e[i];
+                    edge.bot = k[v];
+                    edge.xb = edge.bot.x;
+                    v = step(v);
+                    edge.top = k[v];
+                    edge.dx = (edge.top.x - edge.bot.x) / (edge.top.y - edge.bot.y);
+                    edge.type = type;
+                    edge.bside[CLIP] = m_op == area_op_difference ? RIGHT : LEFT;
+                    edge.bside[SUBJ] = LEFT;
+                    edge.succ = i + 1 < count ? &e[i + 1] : nullptr;
+                    edge.pred = i > 0 ? &e[i - 1] : nullptr;
+                }
+                InsertBound(k[min].y, e);
+            }
+        }
+    }
+}
+
+void Clipper::AddEdgeToActive(Edge* edge)
+{
+    Edge* prev = nullptr;
+    Edge* cur = m_aet;
+    while (cur && !(edge->xb < cur->xb || (edge->xb == cur->xb && edge->dx < cur->dx))) {
+        prev = cur;
+        cur = cur->next;
+    }
+    edge->prev = prev;
+    edge->next = cur;
+    if (cur)
+        cur->prev = edge;
+    if (prev)
+        prev->next = edge;
+    else
+        m_aet = edge;
+}
+
+void Clipper::BundleAbove(double yb)
+{
+    if (!m_aet)
+        return;
+    Edge* e0 = m_aet;
+    for (Edge* e = m_aet; e; e = e->next) {
+        e->bundle[ABOVE][e->type] = e->top.y != yb;
+        e->bundle[ABOVE][!e->type] = 0;
+        e->bstate[ABOVE] = UNBUNDLED;
+        if (e == m_aet || !e->bundle[ABOVE][e->type])
+            continue;
+        if (Eq(e0->xb, e->xb) && Eq(e0->dx, e->dx) && e0->top.y != yb) {
+            e->bundle[ABOVE][e->type] ^= e0->bundle[ABOVE][e->type];
+            e->bundle[ABOVE][!e->type] = e0->bundle[ABOVE][!e->type];
+            e->bstate[ABOVE] = BUNDLE_HEAD;
+            e0->bundle[ABOVE][CLIP] = 0;
+            e0->bundle[ABOVE][SUBJ] = 0;
+            e0->bstate[ABOVE] = BUNDLE_TAIL;
+        }
+        e0 = e;
+    }
+}
+
+Contour* Clipper::NewContour(Edge* edge, double x, double y)
+{
+    OutVertex* v = m_vertexPool.construct(OutVertex{x, y, nullptr});
+    Contour* c = m_contourPool.construct(Contour{1, false, {v, v}, m_out, nullptr});
+    c->proxy = c;
+    m_out = c;
+    edge->outp[ABOVE] = c;
+    return c;
+}
+
+void Clipper::AddLeft(Contour* p, double x, double y)
+{
+    if (!p)
+        throw Abandon();
+    p->proxy->v[LEFT] = m_vertexPool.construct(OutVertex{x, y, p->proxy->v[LEFT]});
+}
+
+void Clipper::AddRight(Contour* p, double x, double y)
+{
+    if (!p)
+        throw Abandon();
+    OutVertex* v = m_vertexPool.construct(OutVertex{x, y, nullptr});
+    p->proxy->v[RIGHT]->next = v;
+    p->proxy->v[RIGHT] = v;
+}
+
+void Clipper::MergeLeft(Contour* p, Contour* q)
+{
+    if (!p || !q)
+        throw std::runtime_error(Malformed);
+    q->proxy->hole = true;
+    if (p->proxy == q->proxy)
+        return;
+    p->proxy->v[RIGHT]->next = q->proxy->v[LEFT];
+    q->proxy->v[LEFT] = p->proxy->v[LEFT];
+    Contour* target = p->proxy;
+    for (Contour* c = m_out; c; c = c->next)
+        if (c->proxy == target) {
+            c->active = 0;
+            c->proxy = q->proxy;
+        }
+}
+
+void Clipper::MergeRight(Contour* p, Contour* q)
+{
+    if (!p || !q)
+        throw std::runtime_error(Malformed);
+    q->proxy->hole = false;
+    if (p->proxy == q->proxy)
+        return;
+    q->proxy->v[RIGHT]->next = p->proxy->v[LEFT];
+    q->proxy->v[RIGHT] = p->proxy->v[RIGHT];
+    Contour* target = p->proxy;
+    for (Contour* c = m_out; c; c = c->next)
+        if (c->proxy == target) {
+            c->active = 0;
+            c->proxy = q->proxy;
+        }
+}
+
+void Clipper::ProcessBoundary(double yb)
+{
+    int parity[2] = {m_op == area_op_difference ? RIGHT : LEFT, LEFT};
+    int horiz[2] = {NH, NH};
+    double px = -std::numeric_limits<double>::max();
+    Contour* cf = nullptr;
+    for (Edge* edge = m_aet; edge; edge = edge->next) {
+        int exists[2] = {edge->bundle[ABOVE][CLIP] + (edge->bundle[BELOW][CLIP] << 1),
+                         edge->bundle[ABOVE][SUBJ] + (edge->bundle[BELOW][SUBJ] << 1)};
+        if (!exists[CLIP] && !exists[SUBJ])
+            continue;
+        edge->bside[CLIP] = parity[CLIP];
+        edge->bside[SUBJ] = parity[SUBJ];
+        bool pc = parity[CLIP], ps = parity[SUBJ];
+        bool hc = horiz[CLIP] != NH, hs = horiz[SUBJ] != NH;
+        bool ac = edge->bundle[ABOVE][CLIP], as = edge->bundle[ABOVE][SUBJ];
+        bool bc = edge->bundle[BELOW][CLIP], bs = edge->bundle[BELOW][SUBJ];
+        bool contributing;
+        switch (m_op) {
+        case area_op_xor:
+            contributing = exists[CLIP] || exists[SUBJ];
+            break;
+        case area_op_union:
+            contributing = (exists[CLIP] && (!ps || hs)) || (exists[SUBJ] && (!pc || hc)) ||
+                           (exists[CLIP] && exists[SUBJ] && pc == ps);
+            break;
+        default:
+            contributing = (exists[CLIP] && (ps || hs)) || (exists[SUBJ] && (pc || hc)) ||
+                           (exists[CLIP] && exists[SUBJ] && pc == ps);
+            break;
+        }
+        bool br = Combine(pc, ps);
+        bool bl = Combine(pc ^ ac, ps ^ as);
+        bool tr = Combine(pc ^ hc, ps ^ hs);
+        bool tl = Combine(pc ^ hc ^ bc, ps ^ hs ^ bs);
+
+        parity[CLIP] ^= edge->bundle[ABOVE][CLIP];
+        parity[SUBJ] ^= edge->bundle[ABOVE][SUBJ];
+        for (int k : {CLIP, SUBJ})
+            if (exists[k])
+                horiz[k] = NextHorizontal[horiz[k]][((exists[k] - 1) << 1) + parity[k]];
+        if (!contributing)
+            continue;
+        int vclass = tr + (tl << 1) + (br << 2) + (bl << 3);
+        double xb = edge->xb;
+        switch (vclass) {
+        case EMN:
+        case IMN:
+            NewContour(edge, xb, yb);
+            px = xb;
+            cf = edge->outp[ABOVE];
+            break;
+        case ERI:
+            if (xb != px) {
+                AddRight(cf, xb, yb);
+                px = xb;
+            }
+            edge->outp[ABOVE] = cf;
+            cf = nullptr;
+            break;
+        case ELI:
+            AddLeft(edge->outp[BELOW], xb, yb);
+            px = xb;
+            cf = edge->outp[BELOW];
+            break;
+        case EMX:
+            if (xb != px) {
+                AddLeft(cf, xb, yb);
+                px = xb;
+            }
+            MergeRight(cf, edge->outp[BELOW]);
+            cf = nullptr;
+            break;
+        case ILI:
+            if (xb != px) {
+                AddLeft(cf, xb, yb);
+                px = xb;
+            }
+            edge->outp[ABOVE] = cf;
+            cf = nullptr;
+            break;
+        case IRI:
+            AddRight(edge->outp[BELOW], xb, yb);
+            px = xb;
+            cf = edge->outp[BELOW];
+            edge->outp[BELOW] = nullptr;
+            break;
+        case IMX:
+            if (xb != px) {
+                AddRight(cf, xb, yb);
+                px = xb;
+            }
+            MergeLeft(cf, edge->outp[BELOW]);
+            cf = nullptr;
+            edge->outp[BELOW] = nullptr;
+            break;
+        case IMM:
+            if (xb != px) {
+                AddRight(cf, xb, yb);
+                px = xb;
+            }
+            MergeLeft(cf, edge->outp[BELOW]);
+            edge->outp[BELOW] = nullptr;
+            NewContour(edge, xb, yb);
+            cf = edge->outp[ABOVE];
+            break;
+        case EMM:
+            if (xb != px) {
+                AddLeft(cf, xb, yb);
+                px = xb;
+            }
+            MergeRight(cf, edge->outp[BELOW]);
+            edge->outp[BELOW] = nullptr;
+            NewContour(edge, xb, yb);
+            cf = edge->outp[ABOVE];
+            break;
+        case LED:
+            if (edge->bot.y == yb)
+                AddLeft(edge->outp[BELOW], xb, yb);
+            else if (!edge->outp[BELOW])
+                throw Abandon();
+            edge->outp[ABOVE] = edge->outp[BELOW];
+            px = xb;
+            break;
+        case RED:
+            if (edge->bot.y == yb)
+                AddRight(edge->outp[BELOW], xb, yb);
+            else if (!edge->outp[BELOW])
+                throw Abandon();
+            edge->outp[ABOVE] = edge->outp[BELOW];
+            px = xb;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Clipper::RemoveTerminating(double yb, double yt)
+{
+    for (Edge* edge = m_aet; edge; edge = edge->next) {
+        if (edge->top.y == yb) {
+            Edge* prev = edge->prev;
+            Edge* next = edge->next;
+            if (prev)
+                prev->next = next;
+            else
+                m_aet = next;
+            if (next)
+                next->prev = prev;
+            if (edge->bstate[BELOW] == BUNDLE_HEAD && prev && prev->bstate[BELOW] == BUNDLE_TAIL) {
+                prev->outp[BELOW] = edge->outp[BELOW];
+                prev->bstate[BELOW] = UNBUNDLED;
+                if (prev->prev && prev->prev->bstate[BELOW] == BUNDLE_TAIL)
+                    prev->bstate[BELOW] = BUNDLE_HEAD;
+            }
+        } else {
+            edge->xt = edge->top.y == yt ? edge->top.x : edge->bot.x + edge->dx * (yt - edge->bot.y);
+        }
+    }
+}
+
+void Clipper::AddIntersection(Edge* e0, Edge* e1, double x, double y)
+{
+    Intersection** node = &m_it;
+    while (*node && !((*node)->y > y))
+        node = &(*node)->next;
+    *node = m_itPool.construct(Intersection{{e0, e1}, x, y, *node});
+}
+
+void Clipper::AddSortedEdge(SortedEdge** st, Edge* edge, double dy)
+{
+    while (*st) {
+        SortedEdge* node = *st;
+        double den = (node->xt - node->xb) - (edge->xt - edge->xb);
+        if (edge->xt >= node->xt || edge->dx == node->dx || std::fabs(den) <= Tolerance)
+            break;
+        double r = (edge->xb - node->xb) / den;
+        AddIntersection(node->edge, edge, node->xb + r * (node->xt - node->xb), r * dy);
+        st = &node->prev;
+    }
+    *st = m_stPool.construct(SortedEdge{edge, edge->xb, edge->xt, edge->dx, *st});
+}
+
+void Clipper::BuildIntersections(double dy)
+{
+    m_it = nullptr;
+    SortedEdge* st = nullptr;
+    for (Edge* edge = m_aet; edge; edge = edge->next)
+        if (edge->bstate[ABOVE] == BUNDLE_HEAD || edge->bundle[ABOVE][CLIP] || edge->bundle[ABOVE][SUBJ])
+            AddSortedEdge(&st, edge, dy);
+}
+
+void Clipper::SwapInActive(Edge* e0, Edge* e1)
+{
+    Edge* prev = e0->prev;
+    Edge* next = e1->next;
+    if (next)
+        next->prev = e0;
+    if (e0->bstate[ABOVE] == BUNDLE_HEAD) {
+        while (prev && (prev = prev->prev) && prev->bstate[ABOVE] == BUNDLE_TAIL) {
+        }
+    }
+    if (!prev) {
+        m_aet->prev = e1;
+        e1->next = m_aet;
+        m_aet = e0->next;
+    } else {
+        prev->next->prev = e1;
+        e1->next = prev->next;
+        prev->next = e0->next;
+    }
+    e0->next->prev = prev;
+    e1->next->prev = e1;
+    e0->next = next;
+}
+
+void Clipper::ProcessIntersections(double yb)
+{
+    for (Intersection* it = m_it; it; it = it->next) {
+        Edge* e0 = it->ie[0];
+        Edge* e1 = it->ie[1];
+        bool e0Above = e0->bundle[ABOVE][CLIP] || e0->bundle[ABOVE][SUBJ];
+        bool e1Above = e1->bundle[ABOVE][CLIP] || e1->bundle[ABOVE][SUBJ];
+        if (e0Above && e1Above) {
+            Contour* p = e0->outp[ABOVE];
+            Contour* q = e1->outp[ABOVE];
+            double ix = it->x, iy = it->y + yb;
+            bool in[2];
+            for (int k : {CLIP, SUBJ})
+                in[k] = (e0->bundle[ABOVE][k] && !e0->bside[k]) || (e1->bundle[ABOVE][k] && e1->bside[k]) ||
+                        (!e0->bundle[ABOVE][k] && !e1->bundle[ABOVE][k] && e0->bside[k] && e1->bside[k]);
+            bool a0c = e0->bundle[ABOVE][CLIP], a0s = e0->bundle[ABOVE][SUBJ];
+            bool a1c = e1->bundle[ABOVE][CLIP], a1s = e1->bundle[ABOVE][SUBJ];
+            bool tr = Combine(in[CLIP], in[SUBJ]);
+            bool tl = Combine(in[CLIP] ^ a1c, in[SUBJ] ^ a1s);
+            bool br = Combine(in[CLIP] ^ a0c, in[SUBJ] ^ a0s);
+            bool bl = Combine(in[CLIP] ^ a1c ^ a0c, in[SUBJ] ^ a1s ^ a0s);
+            switch (tr + (tl << 1) + (br << 2) + (bl << 3)) {
+            case EMN:
+            case IMN:
+                NewContour(e0, ix, iy);
+                e1->outp[ABOVE] = e0->outp[ABOVE];
+                break;
+            case ERI:
+                if (p) {
+                    AddRight(p, ix, iy);
+                    e1->outp[ABOVE] = p;
+                    e0->outp[ABOVE] = nullptr;
+                }
+                break;
+            case ELI:
+                if (q) {
+                    AddLeft(q, ix, iy);
+                    e0->outp[ABOVE] = q;
+                    e1->outp[ABOVE] = nullptr;
+                }
+                break;
+            case EMX:
+                if (p && q) {
+                    AddLeft(p, ix, iy);
+                    MergeRight(p, q);
+                    e0->outp[ABOVE] = e1->outp[ABOVE] = nullptr;
+                }
+                break;
+            case ILI:
+                if (p) {
+                    AddLeft(p, ix, iy);
+                    e1->outp[ABOVE] = p;
+                    e0->outp[ABOVE] = nullptr;
+                }
+                break;
+            case IRI:
+                if (q) {
+                    AddRight(q, ix, iy);
+                    e0->outp[ABOVE] = q;
+                    e1->outp[ABOVE] = nullptr;
+                }
+                break;
+            case IMX:
+                if (p && q) {
+                    AddRight(p, ix, iy);
+                    MergeLeft(p, q);
+                    e0->outp[ABOVE] = e1->outp[ABOVE] = nullptr;
+                }
+                break;
+            case IMM:
+                if (p && q) {
+                    AddRight(p, ix, iy);
+                    MergeLeft(p, q);
+                    NewContour(e0, ix, iy);
+                    e1->outp[ABOVE] = e0->outp[ABOVE];
+                }
+                break;
+            case EMM:
+                if (p && q) {
+                    AddLeft(p, ix, iy);
+                    MergeRight(p, q);
+                    NewContour(e0, ix, iy);
+                    e1->outp[ABOVE] = e0->outp[ABOVE];
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        for (int k : {CLIP, SUBJ}) {
+            bool flip1 = e0->bundle[ABOVE][k], flip0 = e1->bundle[ABOVE][k];
+            if (flip1)
+                e1->bside[k] = !e1->bside[k];
+            if (flip0)
+                e0->bside[k] = !e0->bside[k];
+        }
+        SwapInActive(e0, e1);
+    }
+}
+
+void Clipper::PrepareNextBeam(double yt)
+{
+    Edge* next;
+    for (Edge* edge = m_aet; edge; edge = next) {
+        next = edge->next;
+        Edge* succ = edge->succ;
+        if (edge->top.y == yt && succ) {
+            succ->outp[BELOW] = edge->outp[ABOVE];
+            succ->bstate[BELOW] = edge->bstate[ABOVE];
+            succ->bundle[BELOW][CLIP] = edge->bundle[ABOVE][CLIP];
+            succ->bundle[BELOW][SUBJ] = edge->bundle[ABOVE][SUBJ];
+            Edge* prev = edge->prev;
+            if (prev)
+                prev->next = succ;
+            else
+                m_aet = succ;
+            if (next)
+                next->prev = succ;
+            succ->prev = prev;
+            succ->next = next;
+        } else {
+            edge->outp[BELOW] = edge->outp[ABOVE];
+            edge->bstate[BELOW] = edge->bstate[ABOVE];
+            edge->bundle[BELOW][CLIP] = edge->bundle[ABOVE][CLIP];
+            edge->bundle[BELOW][SUBJ] = edge->bundle[ABOVE][SUBJ];
+            edge->xb = edge->xt;
+        }
+        edge->outp[ABOVE] = nullptr;
+    }
+}
+
+// Splits a ring at a vertex it passes through twice; the cut-off loops go
+// to the end of the result.
+void SplitRepeatedVertices(area& result, std::size_t index)
+{
+    for (std::size_t i = 0; i < result.rings[index].vertices.size(); ++i) {
+        auto& v = result.rings[index].vertices;
+        for (std::size_t j = i + 1; j < v.size(); ++j) {
+            if (v[j] != v[i])
+                continue;
+            area::edge loop;
+            loop.vertices.assign(v.begin() + static_cast<std::ptrdiff_t>(i),
+                                 v.begin() + static_cast<std::ptrdiff_t>(j));
+            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i), v.begin() + static_cast<std::ptrdiff_t>(j));
+            loop.hole = loop.vertices.size() < 3 || ring_signed_area(loop) >= 0.0;
+            result.rings.push_back(std::move(loop));
+            j = i;
+            break;
+        }
+    }
+}
+
+void Clipper::Collect(area& result)
+{
+    result.clear();
+    for (Contour* c = m_out; c; c = c->next) {
+        if (!c->active)
+            continue;
+        int count = 0;
+        for (OutVertex* v = c->proxy->v[LEFT]; v; v = v->next)
+            ++count;
+        c->active = count > 2 ? count : 0;
+    }
+    for (Contour* c = m_out; c; c = c->next) {
+        if (!c->active)
+            continue;
+        area::edge ring;
+        ring.hole = c->proxy->hole;
+        for (OutVertex* v = c->proxy->v[LEFT]; v; v = v->next)
+            ring.vertices.push_back({v->x, v->y});
+        double a = ring_signed_area(ring);
+        if ((ring.hole && a < 0.0) || (!ring.hole && a >= 0.0))
+            std::reverse(ring.vertices.begin(), ring.vertices.end());
+        result.rings.push_back(std::move(ring));
+    }
+    std::size_t initial = result.rings.size();
+    for (std::size_t i = 0; i < initial; ++i)
+        SplitRepeatedVertices(result, i);
+    result.rings.erase(std::remove_if(result.rings.begin(), result.rings.end(),
+                                      [](const area::edge& r) { return r.vertices.size() < 3; }),
+                       result.rings.end());
+}
+
+bool Clipper::Run(const area& subject, const area& clip, area& result)
+{
+    BuildBounds(clip, CLIP, m_clipEdges);
+    BuildBounds(subject, SUBJ, m_subjectEdges);
+    if (!m_lmt) {
+        result.clear();
+        return true;
+    }
+    std::sort(m_beams.begin(), m_beams.end());
+    m_beams.erase(std::unique(m_beams.begin(), m_beams.end()), m_beams.end());
+    LocalMinimum* lm = m_lmt;
+    try {
+        for (std::size_t b = 0; b < m_beams.size(); ++b) {
+            double yb = m_beams[b];
+            bool last = b + 1 == m_beams.size();
+            double yt = last ? yb : m_beams[b + 1];
+            if (lm && lm->y == yb) {
+                for (Edge* e = lm->firstBound; e; e = e->nextBound)
+                    AddEdgeToActive(e);
+                lm = lm->next;
+            }
+            BundleAbove(yb);
+            ProcessBoundary(yb);
+            RemoveTerminating(yb, yt);
+            if (!last) {
+                BuildIntersections(yt - yb);
+                ProcessIntersections(yb);
+                PrepareNextBeam(yt);
+            }
+        }
+    } catch (const Abandon&) {
+        return false;
+    }
+    Collect(result);
+    return true;
+}
+} // namespace
+
+void area_binary_operation(int operation, const area& subject, const area& clip, area& result)
+{
+    bool intersectOrDiff = operation == area_op_intersection || operation == area_op_difference;
+    if ((subject.empty() && (clip.empty() || intersectOrDiff)) ||
+        (clip.empty() && operation == area_op_intersection)) {
+        result.clear();
+        return;
+    }
+    area out;
+    Clipper clipper(operation);
+    if (clipper.Run(subject, clip, out))
+        result = std::move(out);
+}
+
+area area_intersection(const area& a, const area& b)
+{
+    area r;
+    area_binary_operation(area_op_intersection, a, b, r);
+    return r;
+}
+
+area area_difference(const area& a, const area& b)
+{
+    area r;
+    area_binary_operation(area_op_difference, a, b, r);
+    return r;
+}
+
+area area_xor(const area& a, const area& b)
+{
+    area r;
+    area_binary_operation(area_op_xor, a, b, r);
+    return r;
+}
+
+area area_union(const area& a, const area& b)
+{
+    area r;
+    area_binary_operation(area_op_union, a, b, r);
+    return r;
+}
+
+bool areas_intersect(const area& a, const area& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    return !area_intersection(a, b).empty();
+}
+} // namespace Kve::cg

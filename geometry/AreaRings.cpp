@@ -1,0 +1,264 @@
+// Measures, point tests, orientation, splitting, offset and cleaning of
+// areas. The boolean operations live in AreaBooleanOperation.cpp.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_set>
+
+#include "geometry/Area.h"
+
+namespace Kve::cg
+{
+namespace
+{
+using V = vertex<double>;
+
+struct VertexHash {
+    std::size_t operator()(const V& v) const
+    {
+        return std::hash<double>()(v.y) ^ std::hash<double>()(v.x);
+    }
+};
+
+double Cross(const V& a, const V& b, const V& c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+double SegmentDistance(const V& v, const V& a, const V& b)
+{
+    double bx = b.x - a.x, by = b.y - a.y;
+    if (bx * (v.x - b.x) + by * (v.y - b.y) > 0.0)
+        return std::hypot(v.x - b.x, v.y - b.y);
+    if (-bx * (v.x - a.x) - by * (v.y - a.y) > 0.0)
+        return std::hypot(v.x - a.x, v.y - a.y);
+    return std::fabs(bx * (v.y - a.y) - by * (v.x - a.x)) / std::hypot(bx, by);
+}
+
+double FoldHalfOpen(double t)
+{
+    const double twoPi = 2.0 * 3.14159265358979323846;
+    return t - twoPi * std::floor((t + 3.14159265358979323846) / twoPi);
+}
+} // namespace
+
+double ring_signed_area(const area::edge& ring)
+{
+    const auto& v = ring.vertices;
+    std::size_t n = v.size();
+    if (n < 3)
+        return 0.0;
+    double s = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        s += v[i].x * (v[(i + 1) % n].y - v[(i + n - 1) % n].y);
+    return 0.5 * s;
+}
+
+double area_measure(const area& a)
+{
+    double m = 0.0;
+    for (const auto& r : a.rings)
+        m += r.hole ? -std::fabs(ring_signed_area(r)) : std::fabs(ring_signed_area(r));
+    return m;
+}
+
+bool is_bounded(const area& a) { return area_measure(a) >= 0.0; }
+
+bool ring_contains(const V& p, const area::edge& ring)
+{
+    const auto& v = ring.vertices;
+    std::size_t n = v.size();
+    bool parity = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const V& a = v[i];
+        const V& b = v[(i + 1) % n];
+        if (a.y == b.y) {
+            if (a.y == p.y && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x))
+                return false;
+            continue;
+        }
+        if (std::max(a.y, b.y) < p.y || std::min(a.y, b.y) > p.y)
+            continue;
+        double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+        if (x == p.x)
+            return false;
+        if (p.x > x && p.y != std::min(a.y, b.y))
+            parity = !parity;
+    }
+    return parity;
+}
+
+bool on_ring_boundary(const V& p, const area::edge& ring)
+{
+    const auto& v = ring.vertices;
+    std::size_t n = v.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const V& a = v[i];
+        const V& b = v[(i + 1) % n];
+        if (a == p)
+            return true;
+        if (a.y == b.y) {
+            if (a.y == p.y && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x))
+                return true;
+            continue;
+        }
+        if (std::max(a.y, b.y) < p.y || std::min(a.y, b.y) > p.y)
+            continue;
+        if (a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y) == p.x)
+            return true;
+    }
+    return false;
+}
+
+bool area_contains_parity(const V& p, const area& a, bool outerBoundaryOut, bool holeBoundaryIn)
+{
+    bool inside = false;
+    for (const auto& r : a.rings) {
+        bool boundaryCounts = r.hole ? !holeBoundaryIn : !outerBoundaryOut;
+        if (ring_contains(p, r) || (boundaryCounts && on_ring_boundary(p, r)))
+            inside = !inside;
+    }
+    return inside;
+}
+
+bool area_contains(const V& p, const area& a, bool outerBoundaryOut, bool holeBoundaryIn)
+{
+    bool inside = area_contains_parity(p, a, outerBoundaryOut, holeBoundaryIn);
+    return area_measure(a) < 0.0 ? !inside : inside;
+}
+
+std::list<std::vector<area::edge>> split_polygons(const area& a)
+{
+    std::list<std::vector<area::edge>> polygons;
+    std::vector<const area::edge*> holes;
+    for (const auto& r : a.rings) {
+        if (r.hole)
+            holes.push_back(&r);
+        else
+            polygons.push_back({r});
+    }
+    if (polygons.empty())
+        return polygons;
+    polygons.sort([](const std::vector<area::edge>& x, const std::vector<area::edge>& y) {
+        return ring_signed_area(x.front()) > ring_signed_area(y.front());
+    });
+    for (const area::edge* hole : holes) {
+        auto target = std::prev(polygons.end());
+        for (auto it = polygons.begin(); it != std::prev(polygons.end()); ++it) {
+            area polygon;
+            polygon.rings = *it;
+            bool in = !hole->vertices.empty() &&
+                      area_contains_parity(hole->vertices.front(), polygon, false, false);
+            if (area_measure(polygon) < 0.0)
+                in = !in;
+            if (in) {
+                target = it;
+                break;
+            }
+        }
+        target->push_back(*hole);
+    }
+    return polygons;
+}
+
+void complement_in_place(area& a)
+{
+    for (auto& r : a.rings) {
+        r.hole = !r.hole;
+        std::reverse(r.vertices.begin(), r.vertices.end());
+    }
+}
+
+area complement(const area& a)
+{
+    area c = a;
+    complement_in_place(c);
+    return c;
+}
+
+void normalize_orientation(area& a)
+{
+    for (auto& r : a.rings) {
+        double s = ring_signed_area(r);
+        if ((!r.hole && s < 0.0) || (r.hole && s > 0.0))
+            std::reverse(r.vertices.begin(), r.vertices.end());
+    }
+}
+
+bool is_outer(const area::edge& ring) { return !ring.hole; }
+
+void offset_ring(area::edge& ring, double d)
+{
+    const auto src = ring.vertices;
+    std::size_t n = src.size();
+    if (n < 3)
+        return;
+    for (std::size_t i = 0; i < n; ++i) {
+        const V& P = src[(i + n - 1) % n];
+        const V& C = src[i];
+        const V& N = src[(i + 1) % n];
+        double a = std::atan2(C.y - P.y, C.x - P.x);
+        double t = FoldHalfOpen(std::atan2(N.y - C.y, N.x - C.x) - a);
+        double h = FoldHalfOpen(t / 2.0);
+        double b = a + 3.14159265358979323846 + h;
+        ring.vertices[i] = {C.x - std::sin(b) * d / std::cos(h), C.y + std::cos(b) * d / std::cos(h)};
+    }
+}
+
+void offset_area(area& a, double d)
+{
+    normalize_orientation(a);
+    for (auto& r : a.rings)
+        offset_ring(r, d);
+    area_binary_operation(area_op_union, a, a, a);
+}
+
+void snap_vertices_to_edges(area& a, double tol)
+{
+    std::unordered_set<V, VertexHash> all;
+    all.max_load_factor(1.0f);
+    for (const auto& r : a.rings)
+        all.insert(r.vertices.begin(), r.vertices.end());
+    for (auto& r : a.rings) {
+        auto& v = r.vertices;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            V from = v[i], to = v[(i + 1) % v.size()];
+            std::vector<std::pair<double, V>> near;
+            for (const V& c : all) {
+                if (std::hypot(c.x - from.x, c.y - from.y) > tol && std::hypot(c.x - to.x, c.y - to.y) > tol &&
+                    SegmentDistance(c, from, to) < tol)
+                    near.push_back({std::hypot(c.x - from.x, c.y - from.y), c});
+            }
+            if (near.empty())
+                continue;
+            std::sort(near.begin(), near.end(), [](const auto& x, const auto& y) {
+                return x.first < y.first || (x.first == y.first && (x.second.x < y.second.x ||
+                                                                    (x.second.x == y.second.x && x.second.y < y.second.y)));
+            });
+            std::vector<V> insert;
+            for (const auto& pr : near)
+                insert.push_back(pr.second);
+            v.insert(v.begin() + static_cast<std::ptrdiff_t>(i) + 1, insert.begin(), insert.end());
+            i += insert.size();
+        }
+    }
+}
+
+void clean_area(area& a, double tol)
+{
+    snap_vertices_to_edges(a, tol);
+    for (auto& r : a.rings) {
+        auto& v = r.vertices;
+        bool removed = true;
+        while (removed && v.size() >= 4) {
+            removed = false;
+            std::size_t n = v.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                if (std::fabs(Cross(v[(i + n - 1) % n], v[i], v[(i + 1) % n])) / 2.0 < 1e-15) {
+                    v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+                    removed = true;
+                    break;
+                }
+            }
+        }
+    }
+    area_binary_operation(area_op_union, a, a, a);
+}
+} // namespace Kve::cg

@@ -1,0 +1,227 @@
+// Area rings and boolean operations; areas checked against GEOS (shapely).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "geometry/Area.h"
+
+using namespace Kve::cg;
+using V = Kve::vertex<double>;
+
+namespace
+{
+area::edge Ring(std::initializer_list<V> v, bool hole = false)
+{
+    area::edge r;
+    r.vertices = v;
+    r.hole = hole;
+    return r;
+}
+
+area Square(double x0, double y0, double x1, double y1)
+{
+    area a;
+    a.rings.push_back(Ring({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}));
+    return a;
+}
+
+// A star-shaped ring around a centre: n jittered, evenly spaced directions
+// at random radii, so that it always encloses a circle of radius
+// rMin cos(0.75 * 2 pi / n) about the centre.
+area::edge Star(std::mt19937& rng, double cx, double cy, double rMin, double rMax, int n, bool hole)
+{
+    std::uniform_real_distribution<double> r(rMin, rMax), jitter(0, 0.5 * 2 * M_PI / n);
+    std::vector<double> angles(n);
+    for (int i = 0; i < n; ++i)
+        angles[i] = 2 * M_PI * i / n + jitter(rng);
+    area::edge ring;
+    ring.hole = hole;
+    for (double t : angles) {
+        double rad = r(rng);
+        ring.vertices.push_back({cx + rad * std::cos(t), cy + rad * std::sin(t)});
+    }
+    return ring;
+}
+
+std::string Wkt(const area& a)
+{
+    std::ostringstream s;
+    s.precision(17);
+    s << "POLYGON(";
+    for (size_t i = 0; i < a.rings.size(); ++i) {
+        s << (i ? ",(" : "(");
+        for (const V& v : a.rings[i].vertices)
+            s << v.x << ' ' << v.y << ',';
+        s << a.rings[i].vertices[0].x << ' ' << a.rings[i].vertices[0].y << ')';
+    }
+    s << ')';
+    return s.str();
+}
+} // namespace
+
+TEST(Area, HalfOverlappingSquares)
+{
+    area a = Square(0, 0, 1, 1), b = Square(0.5, 0, 1.5, 1);
+    area i = area_intersection(a, b);
+    ASSERT_EQ(i.rings.size(), 1u);
+    EXPECT_NEAR(ring_signed_area(i.rings[0]), -0.5, 1e-12);
+    area u = area_union(a, b);
+    ASSERT_EQ(u.rings.size(), 1u);
+    EXPECT_NEAR(area_measure(u), 1.5, 1e-12);
+    EXPECT_EQ(area_xor(a, b).rings.size(), 2u);
+    EXPECT_NEAR(area_measure(area_xor(a, b)), 1.0, 1e-12);
+    area d = area_difference(a, b);
+    ASSERT_EQ(d.rings.size(), 1u);
+    EXPECT_NEAR(area_measure(d), 0.5, 1e-12);
+    EXPECT_TRUE(areas_intersect(a, b));
+    EXPECT_FALSE(areas_intersect(a, Square(3, 3, 4, 4)));
+    // Shared edges are bundled: adjacent squares unite into one ring.
+    area side = area_union(Square(0, 0, 1, 1), Square(1, 0, 2, 1));
+    ASSERT_EQ(side.rings.size(), 1u);
+    EXPECT_NEAR(area_measure(side), 2, 1e-12);
+    EXPECT_TRUE(area_intersection(Square(0, 0, 1, 1), Square(1, 0, 2, 1)).empty());
+    // The result may be an operand.
+    area_binary_operation(area_op_union, a, b, a);
+    EXPECT_NEAR(area_measure(a), 1.5, 1e-12);
+}
+
+TEST(Area, EmptyOperandsAndHoles)
+{
+    area empty, sq = Square(0, 0, 2, 2);
+    EXPECT_TRUE(area_intersection(empty, sq).empty());
+    EXPECT_TRUE(area_intersection(sq, empty).empty());
+    EXPECT_NEAR(area_measure(area_union(empty, sq)), 4, 1e-12);
+    EXPECT_NEAR(area_measure(area_difference(sq, empty)), 4, 1e-12);
+    EXPECT_TRUE(area_difference(empty, sq).empty());
+
+    area framed = Square(0, 0, 4, 4);
+    framed.rings.push_back(Ring({{1, 1}, {3, 1}, {3, 3}, {1, 3}})); // hole flag ignored
+    area u = area_union(framed, empty);
+    ASSERT_EQ(u.rings.size(), 2u);
+    for (const auto& r : u.rings) {
+        if (r.hole)
+            EXPECT_GT(ring_signed_area(r), 0);
+        else
+            EXPECT_LT(ring_signed_area(r), 0);
+    }
+    EXPECT_NEAR(area_measure(u), 12, 1e-12);
+}
+
+TEST(Area, PointTestsAndMeasures)
+{
+    area a = Square(0, 0, 4, 4);
+    a.rings.push_back(Ring({{1, 1}, {3, 1}, {3, 3}, {1, 3}}, true));
+    EXPECT_TRUE(area_contains({0.5, 0.5}, a, false, false));
+    EXPECT_FALSE(area_contains({2, 2}, a, false, false));
+    EXPECT_TRUE(area_contains({0, 2}, a, false, false));
+    EXPECT_FALSE(area_contains({0, 2}, a, true, false));
+    EXPECT_FALSE(area_contains({1, 2}, a, false, false));
+    EXPECT_TRUE(area_contains({1, 2}, a, false, true));
+    area onlyHole;
+    onlyHole.rings.push_back(Ring({{1, 1}, {3, 1}, {3, 3}, {1, 3}}, true));
+    EXPECT_LT(area_measure(onlyHole), 0);
+    EXPECT_FALSE(is_bounded(onlyHole));
+    EXPECT_TRUE(area_contains({100, 100}, onlyHole, false, false));
+    EXPECT_FALSE(ring_contains({2, 0}, a.rings[0]));
+    EXPECT_TRUE(on_ring_boundary({2, 0}, a.rings[0]));
+
+    area c = complement(a);
+    EXPECT_TRUE(c.rings[0].hole);
+    EXPECT_NEAR(ring_signed_area(c.rings[0]), -16, 1e-12);
+}
+
+TEST(Area, SplitOffsetAndClean)
+{
+    area a;
+    a.rings.push_back(Ring({{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
+    a.rings.push_back(Ring({{10, 10}, {11, 10}, {11, 11}, {10, 11}}));
+    a.rings.push_back(Ring({{10.2, 10.2}, {10.4, 10.2}, {10.4, 10.4}}, true));
+    auto polygons = split_polygons(a);
+    ASSERT_EQ(polygons.size(), 2u);
+    EXPECT_EQ(polygons.front().size(), 1u);
+    EXPECT_EQ(polygons.back().size(), 2u);
+    EXPECT_TRUE(split_polygons(area()).empty());
+
+    area sq = Square(0, 0, 2, 2);
+    offset_area(sq, 1);
+    EXPECT_NEAR(area_measure(sq), 16, 1e-9);
+    area sq2 = Square(0, 0, 2, 2);
+    offset_area(sq2, -0.5);
+    EXPECT_NEAR(area_measure(sq2), 1, 1e-9);
+
+    area t;
+    t.rings.push_back(Ring({{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}));
+    t.rings.push_back(Ring({{2, 1}, {3, 1}, {3, 2}}));
+    snap_vertices_to_edges(t, 1e-6);
+    EXPECT_EQ(t.rings[0].vertices.size(), 6u); // (2, 1) inserted into the right edge
+    clean_area(t, 1e-6);
+    EXPECT_NEAR(area_measure(t), 4.5, 1e-9);
+}
+
+TEST(Area, VertexIteration)
+{
+    area a;
+    a.rings.push_back(Ring({{0, 0}, {1, 0}}));
+    a.rings.push_back(Ring({}));
+    a.rings.push_back(Ring({{5, 5}}));
+    std::vector<V> seen(a.vertices_begin(), a.vertices_end());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].x, 5);
+}
+
+TEST(Area, BooleanAreasAgreeWithGeos)
+{
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> centre(-6, 6);
+    std::string in = testing::TempDir() + "/kve_area_in.txt";
+    std::vector<std::pair<area, area>> cases;
+    {
+        std::ofstream f(in);
+        for (int k = 0; k < 150; ++k) {
+            area a, b;
+            double ax = centre(rng), ay = centre(rng), bx = centre(rng), by = centre(rng);
+            a.rings.push_back(Star(rng, ax, ay, 6, 10, 5 + k % 20, false));
+            if (k % 2)
+                a.rings.push_back(Star(rng, ax, ay, 1, 3, 4 + k % 7, true));
+            b.rings.push_back(Star(rng, bx, by, 5, 9, 5 + k % 13, false));
+            if (k % 3 == 0)
+                b.rings.push_back(Star(rng, bx, by, 0.5, 2.5, 3 + k % 5, true));
+            f << Wkt(a) << ';' << Wkt(b) << '\n';
+            cases.push_back({a, b});
+        }
+    }
+    std::string script = testing::TempDir() + "/kve_area.py";
+    std::ofstream(script) << "import sys\n"
+                             "from shapely import wkt\n"
+                             "for line in open(sys.argv[1]):\n"
+                             "    a, b = (wkt.loads(t) for t in line.strip().split(';'))\n"
+                             "    print(a.intersection(b).area, a.difference(b).area,\n"
+                             "          a.symmetric_difference(b).area, a.union(b).area)\n";
+    FILE* p = popen(("/usr/bin/python3 " + script + " " + in + " 2>/dev/null").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::vector<std::array<double, 4>> expected;
+    char line[512];
+    while (fgets(line, sizeof line, p)) {
+        std::istringstream s(line);
+        std::array<double, 4> v{};
+        s >> v[0] >> v[1] >> v[2] >> v[3];
+        expected.push_back(v);
+    }
+    int status = pclose(p);
+    if (expected.empty() && status != 0)
+        GTEST_SKIP() << "shapely not available";
+    ASSERT_EQ(expected.size(), cases.size());
+    for (size_t k = 0; k < cases.size(); ++k)
+        for (int op = 0; op < 4; ++op) {
+            area r;
+            area_binary_operation(op, cases[k].first, cases[k].second, r);
+            EXPECT_NEAR(area_measure(r), expected[k][op], 1e-7 * std::max(1.0, expected[k][op]))
+                << "case " << k << " op " << op;
+            for (const auto& ring : r.rings)
+                EXPECT_EQ(ring.hole, ring_signed_area(ring) > 0) << "case " << k << " op " << op;
+        }
+}
