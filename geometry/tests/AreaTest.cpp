@@ -1,6 +1,8 @@
 // Area rings and boolean operations; areas checked against GEOS (shapely).
 #include <gtest/gtest.h>
 
+#include "TempPath.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -177,7 +179,7 @@ TEST(Area, BooleanAreasAgreeWithGeos)
 {
     std::mt19937 rng(17);
     std::uniform_real_distribution<double> centre(-6, 6);
-    std::string in = testing::TempDir() + "/kve_area_in.txt";
+    std::string in = TempPath("area_in.txt");
     std::vector<std::pair<area, area>> cases;
     {
         std::ofstream f(in);
@@ -194,7 +196,7 @@ TEST(Area, BooleanAreasAgreeWithGeos)
             cases.push_back({a, b});
         }
     }
-    std::string script = testing::TempDir() + "/kve_area.py";
+    std::string script = TempPath("area.py");
     std::ofstream(script) << "import sys\n"
                              "from shapely import wkt\n"
                              "for line in open(sys.argv[1]):\n"
