@@ -4,7 +4,7 @@
 // of these objects where the project lives; a watcher thread reloads it when
 // the console sets the named event "Console_Global_Settings".
 
-#include "session/CArchive.h"
+#include "core/CArchive.h"
 
 #include <array>
 #include <atomic>

@@ -9,7 +9,7 @@
 // the end cause endOfFile. An unsupported version is reported through
 // IArchive::ReportError like every other archive.
 
-#include "session/CArchive.h"
+#include "core/CArchive.h"
 
 #include "core/IArchive.h"
 

@@ -1,6 +1,6 @@
 #include "session/ProjectMetadata.h"
 
-#include "session/CArchive.h"
+#include "core/CArchive.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>

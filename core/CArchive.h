@@ -4,7 +4,7 @@
 // counted strings, loaded or stored as a whole. Failures are reported with
 // the archive exception causes the documents' readers rely on.
 
-#include "grids/GridFile.h" // CFileException
+#include "platform/CFileException.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "session/CArchive.h"
+#include "core/CArchive.h"
 
 #include "core/AnsiText.h"
 #include "core/ReplaceFile.h"

@@ -1,6 +1,6 @@
-#include "session/CArchive.h"
+#include "core/CArchive.h"
 
-#include "ByteBuilder.h"
+#include "core/tests/ByteBuilder.h"
 
 #include <gtest/gtest.h>
 
