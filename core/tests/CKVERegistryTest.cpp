@@ -1,7 +1,7 @@
 #include "core/CKVERegistry.h"
 #include "core/ProductKeys.h"
 
-#include "ChildProcess.h"
+#include "platform/tests/ChildProcess.h"
 #include "SettingsTestFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/CCrashHandler.h"
 
-#include "ChildProcess.h"
+#include "platform/tests/ChildProcess.h"
 #include "SettingsTestFolder.h"
 
 #include <gtest/gtest.h>

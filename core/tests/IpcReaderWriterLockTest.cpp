@@ -3,7 +3,7 @@
 #include "platform/IpcName.h"
 #include "platform/NamedEvent.h"
 
-#include "ChildProcess.h"
+#include "platform/tests/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/IpcBufferErrors.h"
 #include "core/MultiIPCBuffer.h"
 
-#include "ChildProcess.h"
+#include "platform/tests/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
