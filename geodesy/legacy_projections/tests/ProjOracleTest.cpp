@@ -302,3 +302,45 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ProjOracle, ::testing::ValuesIn(Cases()),
                          });
 
 } // namespace
+
+// The series is kept as it stands far from the central meridian too; this
+// records how far it moves from PROJ's exact form there (reported in the
+// test log) and guards against it getting worse.
+TEST(ProjOracleFar, TransverseMercatorSeriesAwayFromTheCentralMeridian)
+{
+    UnitLib::SetUnit(UnitLib::kMeters);
+    auto ellipsoid = sEllipsoid::FromInverseFlattening("WGS 84", kWgs84.a, 0, kWgs84.invF, 1.0, 1.0);
+    ProjectionParameters p{0, 0, 500000, 0, 0.9996, 0, 0};
+    auto projection = CreateProjection(1, 0, 0, 0, p, LocalGridParameters{}, ellipsoid.get());
+    ASSERT_NE(projection, nullptr);
+    const struct
+    {
+        double offset; // degrees from the central meridian
+        double bound;  // metres
+    } bands[] = {{10, 0.001}, {20, 0.001}, {30, 0.002}};
+    for (const auto& band : bands)
+    {
+        std::vector<std::string> input;
+        for (int lat = 0; lat <= 70; lat += 5)
+            input.push_back(std::to_string(band.offset) + " " + std::to_string(lat));
+        const auto out = RunTool("proj -f %.6f +proj=tmerc +lon_0=0 +k=0.9996 +x_0=500000 +ellps=WGS84",
+                                 input);
+        ASSERT_EQ(out.size(), input.size());
+        double worst = 0;
+        for (std::size_t i = 0; i < input.size(); ++i)
+        {
+            const auto xy = Numbers(out[i]);
+            ASSERT_EQ(xy.size(), 2u);
+            sGeoPoint g(ellipsoid.get());
+            g.Set(5.0 * static_cast<double>(i) * kDeg, band.offset * kDeg, 0);
+            sGridPoint grid(projection.get());
+            projection->Forward(g, grid);
+            worst = std::max({worst, std::fabs(grid.easting - xy[0]), std::fabs(grid.northing - xy[1])});
+        }
+        std::printf("transverse Mercator %2.0f deg from the central meridian: %.4f m from PROJ\n",
+                    band.offset, worst);
+        RecordProperty("difference_at_" + std::to_string(static_cast<int>(band.offset)) + "_deg_mm",
+                       std::to_string(worst * 1000));
+        EXPECT_LT(worst, band.bound) << band.offset;
+    }
+}
