@@ -130,6 +130,74 @@ struct sObjDef {
   std::uint8_t aBlock352[32];
 };
 
+// Echosounder definition (768 bytes); block 23 of databases before format
+// version 15 holds a 568-byte form (see EsDtmDefToOld).
+struct sEsDtmDef {
+  std::int32_t nRecordSize;
+  std::int16_t nVersion;
+  std::uint8_t reserved6[2];
+  std::int32_t nSystemId;
+  std::int32_t nWord12;
+  std::int32_t nWord16;
+  char szLongText[227];
+  std::uint8_t reserved247;
+  std::int32_t nWord248;
+  std::int32_t nWord252;
+  std::int32_t nWord256;
+  std::int32_t nWord260;
+  double dValues264[7];
+  char szMidText[31];
+  std::uint8_t reserved351;
+  std::int32_t nWord352;
+  std::uint8_t reserved356[4];
+  double dValues360[3];
+  std::int32_t nOptionBits;
+  std::int32_t nWord388;
+  double dValues392[2];
+  std::int32_t nColour[3];
+  std::uint8_t reserved420[4];
+  double dScale1;
+  double dScale2;
+  std::int32_t nWords440[2];
+  std::int32_t nWords448[2];
+  std::int32_t nWords456[2];
+  std::uint8_t byOpt464;
+  std::uint8_t byOpts465[3];
+  std::int32_t aSlots[5];
+  std::int32_t nWord488;
+  std::uint8_t reserved492[4];
+  double dValue496;
+  char szShortText[17];
+  std::uint8_t reserved521[239];
+  std::uint32_t nFlags;
+  std::int32_t reserved764;
+};
+
+// Height definition (16 bytes).
+struct sHeightDef {
+  std::int32_t nRecordSize;
+  std::int32_t nVersion;
+  std::int32_t nSystemId;
+  std::int32_t nHeightMode;
+};
+
+// Anchor definition (284 bytes).
+struct sAnchorDef {
+  char szName[76];
+  std::int32_t nAnchorId;
+  std::int32_t nStatusBits;
+  std::int32_t aLinks[5];
+  std::int32_t nWords104[3];
+  double dValues116[6];
+  std::int32_t aAssignA[5];
+  std::uint8_t reserved184[16];
+  double dSpanLength1;
+  double dSpanLength2;
+  std::int32_t aAssignB[7];
+  std::int32_t nColourIndex;
+  std::uint8_t reserved248[36];
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(sObsDef) == 240);
@@ -171,3 +239,34 @@ static_assert(offsetof(sObjDef, nObjectType) == 308);
 static_assert(offsetof(sObjDef, fAtmPressure) == 320);
 static_assert(offsetof(sObjDef, fWaterDensity) == 328);
 static_assert(offsetof(sObjDef, aBlock352) == 352);
+
+static_assert(sizeof(sEsDtmDef) == 768);
+static_assert(offsetof(sEsDtmDef, nSystemId) == 8);
+static_assert(offsetof(sEsDtmDef, szLongText) == 20);
+static_assert(offsetof(sEsDtmDef, nWord248) == 248);
+static_assert(offsetof(sEsDtmDef, dValues264) == 264);
+static_assert(offsetof(sEsDtmDef, szMidText) == 320);
+static_assert(offsetof(sEsDtmDef, nWord352) == 352);
+static_assert(offsetof(sEsDtmDef, dValues360) == 360);
+static_assert(offsetof(sEsDtmDef, nOptionBits) == 384);
+static_assert(offsetof(sEsDtmDef, nColour) == 408);
+static_assert(offsetof(sEsDtmDef, dScale1) == 424);
+static_assert(offsetof(sEsDtmDef, nWords440) == 440);
+static_assert(offsetof(sEsDtmDef, byOpt464) == 464);
+static_assert(offsetof(sEsDtmDef, aSlots) == 468);
+static_assert(offsetof(sEsDtmDef, nWord488) == 488);
+static_assert(offsetof(sEsDtmDef, dValue496) == 496);
+static_assert(offsetof(sEsDtmDef, szShortText) == 504);
+static_assert(offsetof(sEsDtmDef, nFlags) == 760);
+
+static_assert(sizeof(sHeightDef) == 16);
+
+static_assert(sizeof(sAnchorDef) == 284);
+static_assert(offsetof(sAnchorDef, nAnchorId) == 76);
+static_assert(offsetof(sAnchorDef, aLinks) == 84);
+static_assert(offsetof(sAnchorDef, nWords104) == 104);
+static_assert(offsetof(sAnchorDef, dValues116) == 116);
+static_assert(offsetof(sAnchorDef, aAssignA) == 164);
+static_assert(offsetof(sAnchorDef, dSpanLength1) == 200);
+static_assert(offsetof(sAnchorDef, aAssignB) == 216);
+static_assert(offsetof(sAnchorDef, nColourIndex) == 244);
