@@ -3,7 +3,7 @@
 #include "core/ByteVectorArchive.h"
 #include "core/IArchive.h"
 #include "core/SerializeBytes.h"
-#include "pointdata/genbin2/ByteOrder.h"
+#include "core/LittleEndian.h"
 #include "pointdata/genbin2/DummyFormatter.h"
 #include "pointdata/genbin2/FileIO_Std.h"
 #include "pointdata/genbin2/FileIO_fStream.h"

@@ -1,6 +1,6 @@
 #include "pointdata/genbin2/RecordHeader.h"
 
-#include "pointdata/genbin2/ByteOrder.h"
+#include "core/LittleEndian.h"
 
 namespace Kve::GenBin2 {
 

@@ -1,6 +1,6 @@
 #include "pointdata/genbin2/StreamEntry.h"
 
-#include "pointdata/genbin2/ByteOrder.h"
+#include "core/LittleEndian.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "pointdata/genbin2/StreamIndex.h"
 
 #include "core/IArchive.h"
-#include "pointdata/genbin2/ByteOrder.h"
+#include "core/LittleEndian.h"
 
 namespace Kve::GenBin2 {
 

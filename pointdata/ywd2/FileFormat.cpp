@@ -11,6 +11,7 @@
 #include "pointdata/ywd2/CYWDCoverageContainer.h"
 #include "pointdata/ywd2/CYWDNodeData.h"
 #include "pointdata/ywd2/MetaData.h"
+#include "pointdata/ywd2/SpatialIndex.h"
 #include "pointdata/ywd2/SystemExtents.h"
 
 #include <algorithm>
@@ -51,6 +52,7 @@ ISerializable* AsSerializable(std::uint32_t type, void* object)
     case 15: return static_cast<CHistoryItem*>(object);
     case 16: return static_cast<CSurveyLine*>(object);
     case 17: return static_cast<CYWDCoverageContainer*>(object);
+    case 18: return static_cast<SpatialIndex*>(object);
     case 19: return static_cast<CPing*>(object);
     case 20: return static_cast<CRawFootPrintCollection*>(object);
     case 21: return static_cast<CTpuContainer*>(object);
@@ -209,6 +211,14 @@ std::string Describe(std::uint32_t type, void* object)
                                    static_cast<int>(points.size()));
         return s;
     }
+    case 18: {
+        const auto& q = *static_cast<SpatialIndex*>(object);
+        const QTRect& r = q.Root().rectangle;
+        return "Spatial index\n\n" +
+               format_string("Bounds: (%.2f, %.2f) to (%.2f, %.2f)\n", r.minX, r.minY, r.maxX, r.maxY) +
+               format_string("Span E-W: %.2f  Span N-S: %.2f\n", r.maxX - r.minX, r.maxY - r.minY) +
+               format_string("\nNumber of file pointers: %d\n", static_cast<int>(q.CountFilePointers()));
+    }
     case 19: return DescribePing(*static_cast<CPing*>(object));
     case 20: return DescribeRaw(*static_cast<CRawFootPrintCollection*>(object));
     case 21: {
@@ -262,6 +272,7 @@ void* FileFormat::CreateRecord(std::uint32_t type) const
     case 15: return new CHistoryItem;
     case 16: return new CSurveyLine;
     case 17: return new CYWDCoverageContainer;
+    case 18: return new SpatialIndex;
     case 19: return new CPing;
     case 20: return new CRawFootPrintCollection;
     case 21: return new CTpuContainer;

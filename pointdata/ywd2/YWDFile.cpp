@@ -10,6 +10,7 @@
 #include "pointdata/ywd2/CYWDCoverageContainer.h"
 #include "pointdata/ywd2/CYWDNodeData.h"
 #include "pointdata/ywd2/MetaData.h"
+#include "pointdata/ywd2/SpatialIndex.h"
 #include "pointdata/ywd2/SystemExtents.h"
 
 namespace Kve::YWD2 {
@@ -81,6 +82,8 @@ bool YWDFile::WriteSurveyLine(const CSurveyLine& line) { return WriteSingle(&lin
 bool YWDFile::ReadCoverage(CYWDCoverageContainer& c) { return ReadSingle(&c, kCoverage.part1, 17); }
 bool YWDFile::WriteCoverage(const CYWDCoverageContainer& c) { return WriteSingle(&c, kCoverage.part1, 17, 2); }
 bool YWDFile::HasCoverage() const { return file_.FindStream(kCoverage) != nullptr; }
+bool YWDFile::ReadSpatialIndex(SpatialIndex& index) { return ReadSingle(&index, 1035, 18); }
+bool YWDFile::WriteSpatialIndex(const SpatialIndex& index) { return WriteSingle(&index, 1035, 18, 1); }
 bool YWDFile::HasHistory() const { return file_.FindStream(kHistory) != nullptr; }
 
 bool YWDFile::ReadHistory(CHistory& history)

@@ -40,6 +40,7 @@ class CYWDCoverageContainer;
 class CYWDNodeData;
 class MetaData;
 class SystemExtentsContainer;
+class SpatialIndex;
 
 struct PingStreamSummary {
     std::int32_t systemId = 0;
@@ -73,6 +74,8 @@ public:
     bool ReadCoverage(CYWDCoverageContainer& c);
     bool WriteCoverage(const CYWDCoverageContainer& c);
     bool HasCoverage() const;
+    bool ReadSpatialIndex(SpatialIndex& index);
+    bool WriteSpatialIndex(const SpatialIndex& index);
     bool HasSpatialIndex() const { return file_.FindStream({1035, 0, 0}) != nullptr; }
 
     bool ReadHistory(CHistory& history);
