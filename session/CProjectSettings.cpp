@@ -103,6 +103,7 @@ CProjectSettings::~CProjectSettings()
 
 void CProjectSettings::CopyValues(const CProjectSettings& source)
 {
+    std::scoped_lock lock(m_lock, source.m_lock);
     m_userNameValid = source.m_userNameValid;
     m_userName = source.m_userName;
     m_projectFolder = source.m_projectFolder;
@@ -124,6 +125,7 @@ void CProjectSettings::CopyValues(const CProjectSettings& source)
 
 void CProjectSettings::Reset()
 {
+    std::lock_guard lock(m_lock);
     m_archive.reset();
     m_projectFolder.clear();
     m_projectName.clear();
@@ -159,17 +161,50 @@ void CProjectSettings::SetRangeDefaults()
 
 std::int32_t CProjectSettings::GetOption(int number) const
 {
+    std::lock_guard lock(m_lock);
     return number >= 1 && number <= kOptionCount ? m_options[number - 1] : 0;
+}
+
+CProjectSettings::ValueRange CProjectSettings::GetValueRange(int index) const
+{
+    std::lock_guard lock(m_lock);
+    return m_ranges.at(static_cast<std::size_t>(index));
+}
+
+std::string CProjectSettings::GetSurveyType() const
+{
+    std::lock_guard lock(m_lock);
+    return FixedText(m_surveyType);
+}
+
+std::string CProjectSettings::GetDescription() const
+{
+    std::lock_guard lock(m_lock);
+    return FixedText(m_description);
+}
+
+std::string CProjectSettings::GetOtherProjectName() const
+{
+    std::lock_guard lock(m_lock);
+    return FixedText(m_texts[0]);
+}
+
+std::string CProjectSettings::GetStorageName() const
+{
+    std::lock_guard lock(m_lock);
+    return FixedText(m_texts[1]);
 }
 
 std::string CProjectSettings::GetUserNameText(bool& isSet) const
 {
+    std::lock_guard lock(m_lock);
     isSet = m_userNameValid != 0;
     return m_userName;
 }
 
 std::string CProjectSettings::GetDatabasePath() const
 {
+    std::lock_guard lock(m_lock);
     return GetFolder(ProjectFolderKind::Database, true) + m_templateDatabase;
 }
 
@@ -180,6 +215,7 @@ std::string CProjectSettings::FixedText(const char* text, std::size_t size)
 
 int CProjectSettings::Reload(const char* path)
 {
+    std::lock_guard lock(m_lock);
     try
     {
         return Load(path, false);
@@ -193,6 +229,9 @@ int CProjectSettings::Reload(const char* path)
 
 int CProjectSettings::Load(const char* path, bool force)
 {
+    // Held for the whole load, so readers see the values either before or
+    // after it, never half replaced.
+    std::lock_guard lock(m_lock);
     const std::string file = path ? std::string(path) : m_settingsFilePath;
     m_projectFolder = GetFolderOfPath(file, true);
     m_projectName = GetFileTitleOfPath(m_projectFolder, true);
@@ -214,6 +253,7 @@ int CProjectSettings::Load(const char* path, bool force)
 
 int CProjectSettings::OpenFile(const std::string& path, int direction)
 {
+    std::lock_guard lock(m_lock);
     m_archive.reset();
     m_settingsFilePath = path;
     if (path.empty())
@@ -227,6 +267,7 @@ int CProjectSettings::OpenFile(const std::string& path, int direction)
 
 int CProjectSettings::CloseFile()
 {
+    std::lock_guard lock(m_lock);
     if (!m_archive)
         return 0;
     try
@@ -245,11 +286,13 @@ int CProjectSettings::CloseFile()
 
 void CProjectSettings::AbortFile()
 {
+    std::lock_guard lock(m_lock);
     m_archive.reset();
 }
 
 void CProjectSettings::SerializeFile(CArchive& ar, bool force)
 {
+    std::lock_guard lock(m_lock);
     if (ar.IsStoring())
     {
         ar << kFileVersion;
@@ -352,6 +395,7 @@ void CProjectSettings::CheckRanges(const CArchive& ar) const
 
 bool CProjectSettings::ReadProjectMetadata(const std::string& path)
 {
+    std::lock_guard lock(m_lock);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return false;
@@ -371,6 +415,7 @@ bool CProjectSettings::ReadProjectMetadata(const std::string& path)
 
 bool CProjectSettings::WriteProjectMetadata(const std::string& path)
 {
+    std::lock_guard lock(m_lock);
     const auto metadata = ProjectMetadata::Open(path);
     metadata->SetUser(m_userName);
     metadata->SetSurveyType(GetSurveyType());
@@ -384,6 +429,7 @@ std::string CProjectSettings::GetMetadataPath(const char* file, bool withFolder)
 {
     if (!withFolder)
         return kMetadataFileName;
+    std::lock_guard lock(m_lock);
     const std::string path = file ? std::string(file) : m_settingsFilePath;
     return GetFolderOfPath(path, false) + kMetadataFileName;
 }
@@ -422,6 +468,7 @@ std::string CProjectSettings::GetFileTitleOfPath(const std::string& path, bool w
 
 std::string CProjectSettings::GetFolder(std::uint32_t kind, bool trailing) const
 {
+    std::lock_guard lock(m_lock);
     const std::string sub = GetSubFolderName(kind);
     std::string folder = m_projectFolder;
     if (!sub.empty())

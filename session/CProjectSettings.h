@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -72,43 +73,57 @@ public:
     /// Last component of a path; with `withoutExtension` the text from its last dot is cut.
     static std::string GetFileTitleOfPath(const std::string& path, bool withoutExtension);
 
-    std::string GetProjectFolder() const { return m_projectFolder; }
-    std::string GetProjectName() const { return m_projectName; }
-    std::string GetAlternateRoot() const { return m_alternateRoot; }
-    std::string GetUserName() const { return m_userName; }
-    std::string GetJobNumber() const { return m_jobNumber; }
-    std::string GetTemplateDatabase() const { return m_templateDatabase; }
-    std::string GetCrsWkt() const { return m_crsWkt; }
-    std::string GetSurveyType() const { return FixedText(m_surveyType); }
-    std::string GetDescription() const { return FixedText(m_description); }
-    std::string GetCarriedText() const { return m_carriedText; }
-    std::string GetSettingsFilePath() const { return m_settingsFilePath; }
-    std::uint32_t GetLocalFolderMask() const { return m_localFolderMask; }
-    std::int32_t GetFileVersionState() const { return m_fileVersionState; }
+    // Every accessor answers a copy taken under the object's lock: the
+    // watcher thread may be replacing the values at the same moment.
+    std::string GetProjectFolder() const { return Locked(m_projectFolder); }
+    std::string GetProjectName() const { return Locked(m_projectName); }
+    std::string GetAlternateRoot() const { return Locked(m_alternateRoot); }
+    std::string GetUserName() const { return Locked(m_userName); }
+    std::string GetJobNumber() const { return Locked(m_jobNumber); }
+    std::string GetTemplateDatabase() const { return Locked(m_templateDatabase); }
+    std::string GetCrsWkt() const { return Locked(m_crsWkt); }
+    std::string GetSurveyType() const;
+    std::string GetDescription() const;
+    std::string GetCarriedText() const { return Locked(m_carriedText); }
+    std::string GetSettingsFilePath() const { return Locked(m_settingsFilePath); }
+    std::uint32_t GetLocalFolderMask() const { return Locked(m_localFolderMask); }
+    std::int32_t GetFileVersionState() const { return Locked(m_fileVersionState); }
     std::int32_t GetOption(int number) const; ///< options 1 to 14; 0 for others
-    const ValueRange& GetValueRange(int index) const { return m_ranges.at(index); }
+    ValueRange GetValueRange(int index) const;
+    std::array<std::uint32_t, 4> GetProjectBlock() const { return Locked(m_projectBlock); }
     int GetMode() const { return m_mode; }
 
     /// The user name with the flag telling whether it may be shown.
     std::string GetUserNameText(bool& isSet) const;
-    std::string GetJobNumberText() const { return m_jobNumber; }
+    std::string GetJobNumberText() const { return GetJobNumber(); }
     /// Distance kind (option 6): 0 ellipsoidal, 1 grid distances.
-    std::int32_t GetDistanceKind() const { return m_options[5]; }
+    std::int32_t GetDistanceKind() const { return GetOption(6); }
     /// Bearing kind (option 7): 0 true, 1 grid bearings.
-    std::int32_t GetBearingKind() const { return m_options[6]; }
+    std::int32_t GetBearingKind() const { return GetOption(7); }
 
     // Values other programs name that the settings file carries.
-    std::string GetJobText() const { return m_carriedText; }
-    std::string GetOtherProjectName() const { return FixedText(m_texts[0]); }
-    std::string GetStorageName() const { return FixedText(m_texts[1]); }
-    std::uint32_t GetFlagWord() const { return m_localFolderMask; }
-    /// Whether the session key is the project folder's name (else the alternative root's).
-    bool UsesProjectFolderName() const { return (m_localFolderMask & 0x4) != 0; }
+    /// The job text: the carried text stored after the alternative root.
+    std::string GetJobText() const { return GetCarriedText(); }
+    /// The project's other stored name: the first 260-byte text.
+    std::string GetOtherProjectName() const;
+    /// The storage name: the second 260-byte text.
+    std::string GetStorageName() const;
+    /// The flag word: the local-folder mask.
+    std::uint32_t GetFlagWord() const { return GetLocalFolderMask(); }
+    /// Whether survey sessions are keyed by the project folder's name (flag
+    /// word bit 3, the line-data folder kept in the project) rather than by
+    /// the alternative root's.
+    bool UsesProjectFolderName() const { return (GetFlagWord() & 0x8) != 0; }
+    /// The Database folder with a trailing separator and the template database name.
     std::string GetDatabasePath() const;
-    std::int32_t GetColourScheme() const { return m_options[7]; }
-    std::int32_t GetS52ColourColumn() const { return m_options[7]; }
-    std::int32_t GetGeoDisplayFormat() const { return m_options[8]; }
-    std::int32_t GetGridColourFlag() const { return m_options[12]; }
+    /// The colour table column of the project's colour scheme (option 8).
+    std::int32_t GetColourScheme() const { return GetOption(8); }
+    /// The S-52 colour table column (option 8, the same column).
+    std::int32_t GetS52ColourColumn() const { return GetOption(8); }
+    /// The geographic display format number (option 9).
+    std::int32_t GetGeoDisplayFormat() const { return GetOption(9); }
+    /// Whether grid cells are coloured (option 13, 1 by default).
+    std::int32_t GetGridColourFlag() const { return GetOption(13); }
 
     // Folder kinds.
     std::string GetFolder(std::uint32_t kind, bool trailing) const;
@@ -122,10 +137,10 @@ public:
     std::string GetExportSettingsFolder(bool trailing) const;
     std::string GetDisplaySettingsFolder(bool trailing) const;
 
-    void SetUserName(const std::string& name) { m_userName = name; }
-    void SetAlternateRoot(const std::string& root) { m_alternateRoot = root; }
-    void SetLocalFolderMask(std::uint32_t mask) { m_localFolderMask = mask; }
-    void SetProjectFolder(const std::string& folder) { m_projectFolder = folder; }
+    void SetUserName(const std::string& name) { SetLocked(m_userName, name); }
+    void SetAlternateRoot(const std::string& root) { SetLocked(m_alternateRoot, root); }
+    void SetLocalFolderMask(std::uint32_t mask) { SetLocked(m_localFolderMask, mask); }
+    void SetProjectFolder(const std::string& folder) { SetLocked(m_projectFolder, folder); }
 
     /// Starts the reloading watcher when `watcher` is non-zero.
     void StartWatcher(int watcher);
@@ -133,6 +148,19 @@ public:
     void StopWatcher();
 
 private:
+    template <class T>
+    T Locked(const T& member) const
+    {
+        std::lock_guard lock(m_lock);
+        return member;
+    }
+    template <class T>
+    void SetLocked(T& member, const T& value)
+    {
+        std::lock_guard lock(m_lock);
+        member = value;
+    }
+
     void CopyValues(const CProjectSettings& source);
     void SetRangeDefaults();
     void ReadSettingsFileName();
@@ -146,6 +174,8 @@ private:
         return FixedText(text.data(), N);
     }
 
+    // Recursive: a load holds it throughout and calls the public accessors.
+    mutable std::recursive_mutex m_lock;
     int m_mode = 0;
     std::array<std::int32_t, kOptionCount> m_options{};
     std::array<std::array<char, 260>, 3> m_texts{};

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
 namespace
 {
 constexpr const char* kConsoleEventName = "Console_Global_Settings";
+constexpr const char* kEventNameVariable = "KVE_CONSOLE_EVENT_NAME";
 // How often the stop request is looked at while the console's event is idle.
 constexpr int kPollMs = 100;
 // Pause after a good reload before the event is reset.
@@ -25,7 +27,7 @@ constexpr auto kLongestRetry = std::chrono::milliseconds(5000);
 
 struct CProjectSettingsWatcher::State
 {
-    explicit State(CProjectSettings& s) : settings(s), consoleEvent(kConsoleEventName, true, false) {}
+    explicit State(CProjectSettings& s) : settings(s), consoleEvent(ConsoleEventName(), true, false) {}
 
     /// Sleeps for `duration` unless a stop comes first; true when stopped.
     bool SleepUnlessStopped(std::chrono::milliseconds duration)
@@ -68,6 +70,12 @@ struct CProjectSettingsWatcher::State
     bool stopRequested = false;
     std::thread thread;
 };
+
+std::string CProjectSettingsWatcher::ConsoleEventName()
+{
+    const char* name = std::getenv(kEventNameVariable);
+    return name && *name ? name : kConsoleEventName;
+}
 
 CProjectSettingsWatcher::CProjectSettingsWatcher(CProjectSettings& settings)
     : m_state(std::make_unique<State>(settings))

@@ -3,6 +3,7 @@
 // manual-reset event "Console_Global_Settings".
 
 #include <memory>
+#include <string>
 
 class CProjectSettings;
 
@@ -12,6 +13,12 @@ public:
     explicit CProjectSettingsWatcher(CProjectSettings& settings);
     /// Sets the stop event and joins the thread.
     ~CProjectSettingsWatcher();
+
+    /// "Console_Global_Settings", or the name in the environment variable
+    /// KVE_CONSOLE_EVENT_NAME: test runs that share a machine name their own
+    /// event there, so they neither disturb nor see the watchers of other
+    /// programs of the same user.
+    static std::string ConsoleEventName();
 
     CProjectSettingsWatcher(const CProjectSettingsWatcher&) = delete;
     CProjectSettingsWatcher& operator=(const CProjectSettingsWatcher&) = delete;

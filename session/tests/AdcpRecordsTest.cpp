@@ -126,6 +126,18 @@ TEST(AdcpSettings, RoundTripKeepsEveryByte)
     Kve::ByteVectorArchive in(bytes);
     CAdcpSettingsSerializer::serialize_from(in, back);
     EXPECT_EQ(back, settings);
+
+    // The carried bytes are checked as one sum per record.
+    auto carried = [&](std::int32_t key) {
+        int sum = 0;
+        for (std::size_t i = 1; i < 80; ++i)
+            if (i < 20 || i >= 24)
+                sum += settings[key].bytes[i];
+        return std::to_string(sum);
+    };
+    EXPECT_EQ(DecodeWithPython("adcp_settings", bytes), "s0=[1, 10, " + carried(10) + "]\ns1=[1, 20, " +
+                                                            carried(20) + "]\ns2=[1, 30, " + carried(30) +
+                                                            "]\nend\n");
 }
 
 TEST(AdcpResults, IndependentReaderDecodesTheWrittenStream)

@@ -2,9 +2,13 @@
 #include "session/ProjectMetadata.h"
 
 #include "ByteBuilder.h"
+#include "RecordTestSupport.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -172,6 +176,15 @@ TEST(CProjectSettings, WrittenFileMatchesTheByteTable)
     written.spare = "";
     const auto expected = SettingsFile(written);
     EXPECT_EQ(std::vector<unsigned char>(out.GetBytes().begin(), out.GetBytes().end()), expected);
+
+    const std::vector<char> bytes(out.GetBytes().begin(), out.GetBytes().end());
+    EXPECT_EQ(DecodeWithPython("project_settings", bytes),
+              "version=11\nalternate_root=/alt\ncarried=carried\nspare=\ntemplate=template.db\n"
+              "local_mask=0x12345678\nuser=surveyor\nuser_valid=1\n"
+              "options=[1, 0, 2, 5, 1, 0, 1, 3, 7, -77, 2, -12, 0]\ntexts=['first', 'second', 'third']\n"
+              "range0=[0, 0, 0.0, 0.0, 'range 0', 0]\nrange34=[34, 0, -34.0, 85.0, 'range 34', 0]\n"
+              "survey_type=Pipeline\ndescription=Harbour survey\noption14=42\nproject_block=[1, 2, 3, 4]\n"
+              "job=JOB-9\nend\n");
 }
 
 TEST(CProjectSettings, MissingMetadataIsCreatedInMode0AndReadBack)
@@ -224,4 +237,64 @@ TEST(CProjectSettings, DefaultsAndPathHelpers)
     EXPECT_EQ(CProjectSettings::NorthReferenceName(2), "Crd");
     EXPECT_EQ(CProjectSettings::NorthReferenceName(3), "N/A");
     EXPECT_EQ(settings.GetMetadataPath("/a/b/p.zgx", true), "/a/b/kve.project");
+}
+
+TEST(CProjectSettings, AccessorsNameTheirStoredFields)
+{
+    Project project(SettingsFile({}));
+    CProjectSettings settings(0, 1);
+    ASSERT_EQ(settings.Reload(project.file.c_str()), 1);
+    EXPECT_EQ(settings.GetJobText(), "carried");
+    EXPECT_EQ(settings.GetColourScheme(), 3);
+    EXPECT_EQ(settings.GetS52ColourColumn(), 3);
+    EXPECT_EQ(settings.GetGridColourFlag(), 0);
+    EXPECT_EQ(settings.GetDatabasePath(), "/alt/Database/template.db") << "database kind 0x1 is redirected by the mask";
+
+    // Flag word bit 3 (0x8, the line-data folder kind kept in the project)
+    // keys the survey sessions by the project folder's name.
+    struct Case
+    {
+        std::uint32_t mask;
+        bool projectName;
+    };
+    for (const Case c : {Case{0x8, true}, Case{0x4, false}, Case{0x0710A85B, true}, Case{0xFFFFFFF7, false}})
+    {
+        settings.SetLocalFolderMask(c.mask);
+        EXPECT_EQ(settings.UsesProjectFolderName(), c.projectName) << std::hex << c.mask;
+    }
+}
+
+TEST(CProjectSettings, ReadersNeverSeeAHalfReplacedProject)
+{
+    // Two projects whose values differ everywhere; a reader on another thread
+    // must always see the values of one of them, never a mix or a torn text.
+    FileValues a;
+    FileValues b;
+    b.spare = std::string(200, 'b'); // shifts every later field
+    auto bytesB = SettingsFile(b);
+    Project first(SettingsFile(a), "First.project");
+    Project second(bytesB, "Second." + std::string(200, 's'));
+
+    CProjectSettings settings(0, 1);
+    ASSERT_EQ(settings.Reload(first.file.c_str()), 1);
+    std::atomic<bool> done{false};
+    std::thread reloader([&] {
+        for (int i = 0; i < 300; ++i)
+            settings.Reload((i % 2 ? first.file : second.file).c_str());
+        done = true;
+    });
+    int mixed = 0;
+    while (!done)
+    {
+        const CProjectSettings snapshot(settings, 0, 1);
+        const std::string folder = snapshot.GetProjectFolder();
+        const std::string name = snapshot.GetProjectName();
+        if (!((folder == first.folder.string() && name == "First") ||
+              (folder == second.folder.string() && name == "Second")))
+            ++mixed;
+        (void)settings.GetFolder(0x200, true);
+        (void)settings.GetDescription();
+    }
+    reloader.join();
+    EXPECT_EQ(mixed, 0);
 }

@@ -1,6 +1,8 @@
 #include "session/MFCArchiveWrapper.h"
 #include "session/CTideStrategyResult.h"
 
+#include "geometry/CSurveyLine.h"
+
 #include <gtest/gtest.h>
 
 TEST(MFCArchiveWrapper, RecordsRoundTripInsideAClassLibraryArchive)
@@ -68,4 +70,48 @@ TEST(MFCArchiveWrapper, FailuresAreThoseOfTheArchive)
         EXPECT_EQ(e.m_cause, CArchiveException::writeOnly);
     }
     EXPECT_THROW(writer.ReportError(7, "Survey line"), Kve::IArchiveException);
+}
+
+TEST(MFCArchiveWrapper, SurveyLineRoundTripAndVersionReport)
+{
+    CSurveyLine line("C:\\Lines\\route.bfzline", std::string(300, 'R'), 2, 7, 0x00FF8040);
+    line.AddPoint(1000.0, 2000.0, -5.0, 1.0, 2.0);
+    line.AddPoint(1100.0, 2050.0, -6.0, 3.0, 4.0);
+    line.AddPoint(1150.0, 2200.0, -7.5, 5.0, 6.0);
+
+    CArchive store("session.dat");
+    store.WriteString("before");
+    Kve::MFCArchiveWrapper writer(store);
+    line.serialize_to(writer, 0);
+    store << std::int32_t{-1};
+
+    CArchive load(store.GetBytes(), "session.dat");
+    std::string before;
+    load.ReadString(before);
+    Kve::MFCArchiveWrapper reader(load);
+    CSurveyLine back;
+    back.serialize_from(reader);
+    EXPECT_EQ(back, line);
+    EXPECT_EQ(back.LineName(), std::string(300, 'R'));
+    std::int32_t after = 0;
+    load >> after;
+    EXPECT_EQ(after, -1) << "the line took exactly its own bytes";
+
+    // A version the line does not know is reported through the library's
+    // archive exception, which the class library's handlers let pass.
+    std::vector<std::uint8_t> bytes = store.GetBytes();
+    bytes[7] = 9; // the line's int32 version follows the 7 bytes of "before"
+    CArchive damaged(bytes, "session.dat");
+    damaged.ReadString(before);
+    Kve::MFCArchiveWrapper damagedReader(damaged);
+    try
+    {
+        back.serialize_from(damagedReader);
+        ADD_FAILURE();
+    }
+    catch (const Kve::IArchiveException& e)
+    {
+        EXPECT_EQ(e.code(), 7);
+        EXPECT_NE(std::string(e.what()).find("Survey line"), std::string::npos) << e.what();
+    }
 }

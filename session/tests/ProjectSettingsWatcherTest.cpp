@@ -1,4 +1,5 @@
 #include "session/CProjectSettings.h"
+#include "session/CProjectSettingsWatcher.h"
 
 #include "core/CKVERegistry.h"
 #include "platform/NamedEvent.h"
@@ -60,7 +61,7 @@ TEST(ProjectSettingsWatcher, SetConsoleEventHelper)
 {
     if (!std::getenv("KVE_SET_CONSOLE_EVENT"))
         GTEST_SKIP() << "only run as the second process of the watcher test";
-    Kve::Platform::NamedEvent("Console_Global_Settings").Set();
+    Kve::Platform::NamedEvent(CProjectSettingsWatcher::ConsoleEventName()).Set();
 }
 
 TEST(ProjectSettingsWatcher, ReloadsWhenAnotherProcessSetsTheEvent)
@@ -78,7 +79,7 @@ TEST(ProjectSettingsWatcher, ReloadsWhenAnotherProcessSetsTheEvent)
     WriteBytes(file, SettingsFile("first", "second.db"));
     // The console's event is shared by every process of the user; another
     // watcher may reset it first, so it is set again until the reload shows.
-    Kve::Platform::NamedEvent event("Console_Global_Settings");
+    Kve::Platform::NamedEvent event(CProjectSettingsWatcher::ConsoleEventName());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool reloaded = false;
     while (!reloaded && std::chrono::steady_clock::now() < deadline)
@@ -104,13 +105,13 @@ TEST(ProjectSettingsWatcher, FailingReloadsArePacedAndStopPromptly)
         CProjectSettings settings(1, 1);
         EXPECT_EQ(settings.GetJobNumber(), "job");
         std::filesystem::remove(file);
-        Kve::Platform::NamedEvent("Console_Global_Settings").Set();
+        Kve::Platform::NamedEvent(CProjectSettingsWatcher::ConsoleEventName()).Set();
         // Reloads keep failing while the event stays set: the watcher must
         // pace its retries instead of spinning.
         const double cpuBefore = ProcessCpuSeconds();
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         EXPECT_LT(ProcessCpuSeconds() - cpuBefore, 0.4);
     } // the destructor stops the watcher although the event stays set
-    Kve::Platform::NamedEvent("Console_Global_Settings").Reset();
+    Kve::Platform::NamedEvent(CProjectSettingsWatcher::ConsoleEventName()).Reset();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }

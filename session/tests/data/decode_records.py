@@ -235,6 +235,45 @@ def adcp_results(r):
                                cell[40]])
 
 
+def adcp_settings(r):
+    assert r.take('i') == 1
+    for i in range(r.take('I')):
+        record = r.raw(80)
+        key = struct.unpack_from('<i', record, 20)[0]
+        out(f's{i}', [record[0], key, sum(record[1:20]) + sum(record[24:])])
+
+
+def fixed(raw):
+    return raw.split(b'\0')[0].decode('latin-1')
+
+
+def project_settings(r):
+    version = r.take('B')
+    out('version', version)
+    for name in ('alternate_root', 'carried', 'spare', 'template'):
+        out(name, r.counted())
+    out('local_mask', hex(r.take('I')))
+    out('user', r.counted())
+    out('user_valid', r.take('i'))
+    out('options', list(r.take('13i')))
+    out('texts', [fixed(r.raw(260)) for _ in range(3)])
+    ranges = []
+    for _ in range(35):
+        kind, reserved, low, high = r.take('iidd')
+        text = fixed(r.raw(260))
+        ranges.append([kind, reserved, low, high, text, r.take('i')])
+    out('range0', ranges[0])
+    out('range34', ranges[34])
+    out('survey_type', fixed(r.raw(260)))
+    out('description', fixed(r.raw(2048)))
+    if version >= 9:
+        out('option14', r.take('i'))
+    if version >= 10:
+        out('project_block', list(r.take('4I')))
+    if version >= 11:
+        out('job', r.counted())
+
+
 def pipe_position(r, name):
     assert r.take('B') == 1
     raw = r.raw(136)
@@ -269,7 +308,8 @@ def main():
     {'tide_settings': tide_settings, 'strategy_result': strategy_result,
      'velocity_profile': velocity_profile, 'anchor_results': anchor_results,
      'monitor_settings': monitor_settings, 'monitor_results': monitor_results, 'adcp_results': adcp_results,
-     'pipe_results': pipe_results}[kind](r)
+     'pipe_results': pipe_results,
+     'adcp_settings': adcp_settings, 'project_settings': project_settings}[kind](r)
     print('end' if r.pos == len(data) else f'left={len(data) - r.pos}')
 
 
