@@ -137,6 +137,13 @@ double InverseConformalLatitude(double chi, double e)
     return 2 * std::atan(t) - kHalfPi;
 }
 
+double ConformalTangent(double tanPhi, double e)
+{
+    const double secPhi = std::sqrt(1 + tanPhi * tanPhi);
+    const double sigma = std::sinh(e * std::atanh(e * tanPhi / secPhi));
+    return std::sqrt(1 + sigma * sigma) * tanPhi - sigma * secPhi;
+}
+
 double InverseAuthalicLatitude(double beta, double e, int order)
 {
     if (std::fabs(beta) < 1e-8)

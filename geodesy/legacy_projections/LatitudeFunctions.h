@@ -36,6 +36,9 @@ double InverseIsometricLatitude(double psi, double e);
 double InverseConformalLatitude(double chi, double e);
 /// order > 5 uses the series; otherwise the iteration (the projections use 0).
 double InverseAuthalicLatitude(double beta, double e, int order);
+/// tan chi from tan phi without forming an angle: the transverse Mercator
+/// needs only the tangent.
+double ConformalTangent(double tanPhi, double e);
 /// The north-polar stereographic t of |phi| (a southern point is mirrored).
 double PolarStereoT(double phi, double e);
 

@@ -57,6 +57,34 @@ ProjTM::ProjTM(sEllipsoid* ellipsoid) : CProjection(ellipsoid)
     m_h1 = f / 4 - f2 / 24 - 43 * f3 / 768;
     m_h2 = f2 / 192 + 13 * f3 / 960;
     m_h3 = 17 * f3 / 3840;
+    // Sixth order in the third flattening n: the series agrees with the
+    // iterative inverse of the conformal latitude to the last bit on the
+    // usual ellipsoids and needs no iteration.
+    const double n = f / (2 - f), n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n, n6 = n5 * n;
+    m_b[0] = 2 * n - 2 * n2 / 3 - 2 * n3 + 116 * n4 / 45 + 26 * n5 / 45 - 2854 * n6 / 675;
+    m_b[1] = 7 * n2 / 3 - 8 * n3 / 5 - 227 * n4 / 45 + 2704 * n5 / 315 + 2323 * n6 / 945;
+    m_b[2] = 56 * n3 / 15 - 136 * n4 / 35 - 1262 * n5 / 105 + 73814 * n6 / 2835;
+    m_b[3] = 4279 * n4 / 630 - 332 * n5 / 35 - 399572 * n6 / 14175;
+    m_b[4] = 4174 * n5 / 315 - 144838 * n6 / 6237;
+    m_b[5] = 601676 * n6 / 22275;
+}
+
+double ProjTM::LatitudeFromConformalTangent(double tanChi) const
+{
+    const double chi = std::atan(tanChi);
+    if (std::fabs(chi) < 1e-8)
+        return chi;
+    // sin 2chi and cos 2chi from the tangent, then Clenshaw's sum.
+    const double t2 = tanChi * tanChi;
+    const double sin2 = 2 * tanChi / (1 + t2), cos2 = (1 - t2) / (1 + t2);
+    double u0 = 0, u1 = 0;
+    for (int k = 5; k >= 0; --k)
+    {
+        const double u = 2 * cos2 * u0 - u1 + m_b[k];
+        u1 = u0;
+        u0 = u;
+    }
+    return chi + sin2 * u0;
 }
 
 std::string ProjTM::GetName() const
@@ -87,7 +115,8 @@ struct Harmonics
 Harmonics MultipleAngles(double x, double y)
 {
     const double s2 = std::sin(2 * x), c2 = std::cos(2 * x);
-    const double sh2 = std::sinh(2 * y), ch2 = std::cosh(2 * y);
+    const double exp2 = std::exp(2 * y);
+    const double sh2 = (exp2 - 1 / exp2) / 2, ch2 = (exp2 + 1 / exp2) / 2;
     const double s4 = 2 * s2 * c2, c4 = 2 * c2 * c2 - 1;
     const double sh4 = 2 * sh2 * ch2, ch4 = 2 * ch2 * ch2 - 1;
     const double s6 = s4 * c2 + c4 * s2, c6 = c4 * c2 - s4 * s2;
@@ -99,13 +128,10 @@ Harmonics MultipleAngles(double x, double y)
 void ProjTM::TMSeries(double phi, double dLambda, double& n, double& e) const
 {
     const bool beyond = ReflectLongitude(dLambda);
-    // tan and cos of the conformal latitude straight from its isometric
-    // latitude L: tan chi = sinh L, cos chi = 1 / cosh L.
-    double isometric = std::asinh(std::tan(phi));
-    if (std::fabs(phi) >= 1e-8)
-        isometric -= m_e * std::atanh(m_e * std::sin(phi));
-    const double tanChi = std::sinh(isometric);
-    const double cosChi = 1 / std::cosh(isometric);
+    // The conformal latitude enters only through its tangent and cosine.
+    const double tanPhi = std::tan(phi);
+    const double tanChi = std::fabs(phi) >= 1e-8 ? ConformalTangent(tanPhi, m_e) : tanPhi;
+    const double cosChi = 1 / std::sqrt(1 + tanChi * tanChi);
     // |dLambda| <= pi/2 here, so the quadrant of atan2 is that of atan.
     double xi = std::atan2(tanChi, std::cos(dLambda));
     const double eta = std::atanh(cosChi * std::sin(dLambda));
@@ -153,10 +179,13 @@ void ProjTM::Inverse(const sGridPoint& in, sGeoPoint& out) const
     const double eta = eta0 - m_h1 * h.cosSinh[0] - m_h2 * h.cosSinh[1] - m_h3 * h.cosSinh[2];
     const bool beyond = std::fabs(xi) > kHalfPi;
     const double s = std::sinh(eta);
-    const double lambdaPrime = std::atan(s / std::cos(xi));
-    const double chi = std::atan(std::sin(xi) /
-                                 (s * std::sin(lambdaPrime) + std::cos(xi) * std::cos(lambdaPrime)));
-    out.latitude = InverseConformalLatitude(chi, m_e);
+    const double cosXi = std::cos(xi);
+    const double lambdaPrime = std::atan(s / cosXi);
+    // tan chi = sin xi / (s sin lambda' + cos xi cos lambda'), where the
+    // denominator is hypot(s, cos xi) carrying the sign of cos xi.
+    const double r = std::copysign(std::sqrt(s * s + cosXi * cosXi), cosXi);
+    const double tanChi = std::sin(xi) / r;
+    out.latitude = LatitudeFromConformalTangent(tanChi);
     const double dLambda = beyond ? ReflectBack(lambdaPrime) : lambdaPrime;
     out.longitude = NormalizeLongitude(longitudeOfOrigin + dLambda);
     out.height = in.height;

@@ -27,12 +27,15 @@ public:
 protected:
     /// Northing-like and easting-like series values of (phi, dLambda).
     void TMSeries(double phi, double dLambda, double& n, double& e) const;
+    double LatitudeFromConformalTangent(double tanChi) const;
 
     double m_e = 0;
     double m_M0 = 0;
     double m_A = 0;
     double m_c1 = 0, m_c2 = 0, m_c3 = 0;
     double m_h1 = 0, m_h2 = 0, m_h3 = 0, m_h4 = 0;
+    // Latitude from conformal latitude: phi = chi + sum b[k] sin 2(k+1)chi.
+    double m_b[6] = {};
 };
 
 class ProjCassini : public ProjTM
