@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "core/ByteVectorArchive.h"
+#include "platform/IpcName.h"
+#include "session/CMonitorResults.h"
+#include "session/MonitorCollections.h"
+#include "session/TideResultsContainers.h"
+#include "surveydb/CIpcBlockBuffer.h"
+#include "surveydb/SerializedResultBuffers.h"
+
+namespace {
+
+std::string UniqueName(const char* what) {
+  static int n = 0;
+  return std::string("KVE_TEST_") + what + "_" + std::to_string(getpid()) + "_" +
+         std::to_string(++n);
+}
+
+// One-byte messages between the two processes, with a bounded wait so a
+// broken peer fails the test instead of hanging it.
+struct Channel {
+  int toChild[2];
+  int toParent[2];
+  Channel() {
+    EXPECT_EQ(pipe(toChild), 0);
+    EXPECT_EQ(pipe(toParent), 0);
+  }
+  static bool Receive(int fd, char expected) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(fd, &set);
+    timeval tv{20, 0};
+    if (select(fd + 1, &set, nullptr, nullptr, &tv) != 1) return false;
+    char c = 0;
+    return read(fd, &c, 1) == 1 && c == expected;
+  }
+  static void Send(int fd, char c) { (void)!write(fd, &c, 1); }
+};
+
+int WaitBounded(pid_t pid, int seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return 99;
+}
+
+Kve::Monitor::CMonitorResultsCollection Monitors(int round) {
+  Kve::Monitor::CMonitorResultsCollection c;
+  for (int i = 0; i <= round; ++i) {
+    auto r = std::make_unique<Kve::Monitor::CDynamicMoonPoolResults>();
+    r->SetMonitorId(10 + i);
+    r->SetValid(true);
+    // Enough text to make the later rounds outgrow the 1024-byte block.
+    r->AddWarning(std::string(200 * (round + 1), 'w'));
+    c.Add(std::move(r));
+  }
+  return c;
+}
+
+std::vector<char> TideBytes(int round) {
+  Kve::Tides::CTideStrategyResultsContainer c;
+  for (int i = 0; i <= round; ++i) {
+    auto r = std::make_unique<Kve::Tides::CTideStrategyResult>();
+    r->SetNodeId(static_cast<std::uint32_t>(5 + i));
+    r->SetStrategyId(2);
+    r->SetTide(1.25 * (round + 1));
+    c.Add(std::move(r));
+  }
+  std::vector<char> bytes;
+  Kve::ByteVectorArchive a(bytes);
+  c.serialize_to(a, 0);
+  return bytes;
+}
+
+// The publisher: two rounds of monitoring results and tide results.
+int Publish(const std::string& monitorName, const std::string& tideName, Channel& ch) {
+  CSerializedIpcBuffer monitors(monitorName, 126);
+  CTideResultsBuffer tides;
+  if (!monitors.Create() || !tides.Create(tideName, 129)) return 1;
+  Channel::Send(ch.toParent[1], 'c');  // created, nothing published yet
+  if (!Channel::Receive(ch.toChild[0], 'g')) return 2;
+  for (int round = 0; round < 2; ++round) {
+    const CKVETime t = CKVETime::FromTimeRecord(TimeRecord{60000, 0, 100.0 + round});
+    if (!monitors.Write(Monitors(round), t)) return 3;
+    if (!tides.Write(TideBytes(round), t)) return 4;
+    Channel::Send(ch.toParent[1], static_cast<char>('0' + round));
+    if (!Channel::Receive(ch.toChild[0], 'n')) return 5;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TEST(ResultBuffers, PublisherAndReaderProcessesExchangeMonitorAndTideResults) {
+  const std::string monitorName = UniqueName("MONITOR_RESULTS_BUFFER");
+  const std::string tideName = UniqueName("TIDE_STRATEGY_RESULTS_BUFFER");
+  Channel ch;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(Publish(monitorName, tideName, ch));
+
+  ASSERT_TRUE(Channel::Receive(ch.toParent[0], 'c'));
+  CSerializedIpcBuffer monitors(monitorName, 126);
+  CTideResultsBuffer tides;
+  ASSERT_TRUE(monitors.Open());
+  ASSERT_TRUE(tides.Open(tideName));
+  // Created but not yet published: nothing to read.
+  Kve::Monitor::CMonitorResultsCollection got;
+  bool changed = true;
+  EXPECT_FALSE(monitors.Read(got, changed));
+  EXPECT_FALSE(changed);
+  Channel::Send(ch.toChild[1], 'g');
+
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(Channel::Receive(ch.toParent[0], static_cast<char>('0' + round)));
+    EXPECT_TRUE(monitors.HasChanged());
+    ASSERT_TRUE(monitors.Read(got, changed));
+    EXPECT_TRUE(changed);
+    ASSERT_EQ(got.GetCount(), static_cast<std::size_t>(round + 1));
+    std::vector<std::string> warnings;
+    got.GetAt(0)->GetWarnings(warnings);
+    EXPECT_EQ(warnings.at(0).size(), 200u * (round + 1));
+    // Read again without a publish: the object again, changed false.
+    ASSERT_TRUE(monitors.Read(got, changed));
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(monitors.HasChanged());
+
+    std::vector<char> bytes;
+    ASSERT_TRUE(tides.Read(bytes, changed));
+    EXPECT_TRUE(changed);
+    Kve::Tides::CTideStrategyResultsContainer tideResults;
+    Kve::ByteVectorArchive a(bytes);
+    tideResults.serialize_from(a);
+    ASSERT_EQ(tideResults.Count(), static_cast<std::size_t>(round + 1));
+    EXPECT_EQ(tideResults.FindResult(5, 2)->GetTide(), 1.25 * (round + 1));
+    ASSERT_TRUE(tides.Read(bytes, changed));
+    EXPECT_FALSE(changed);
+    Channel::Send(ch.toChild[1], 'n');
+  }
+  EXPECT_EQ(WaitBounded(child, 20), 0);
+  Kve::Platform::RemoveIpcObjectsWithPrefix(monitorName);
+  Kve::Platform::RemoveIpcObjectsWithPrefix(tideName);
+}
+
+TEST(ResultBuffers, PublishedLengthBeyondTheBlockIsRefused) {
+  const std::string name = UniqueName("MONITOR_SETTINGS_BUFFER");
+  CSerializedIpcBuffer writer(name, 127);
+  ASSERT_TRUE(writer.Create());
+  ASSERT_TRUE(writer.WriteBytes(std::vector<char>(16, 'x'), CKVETime()));
+  {
+    // A damaged writer claims more bytes than the block holds.
+    CIpcBlockBuffer owner(name, 1);
+    ASSERT_TRUE(owner.Lock());
+    owner.Buffer().SetRecordSize(0, 4096);
+    owner.Unlock();
+  }
+  CSerializedIpcBuffer reader(name, 127);
+  ASSERT_TRUE(reader.Open());
+  Kve::Monitor::CMonitorSettingsCollection settings;
+  bool changed = false;
+  EXPECT_FALSE(reader.Read(settings, changed));
+
+  // Wrong block id: a reader of another buffer kind reads nothing.
+  CSerializedIpcBuffer other(name, 130);
+  ASSERT_TRUE(other.Open());
+  EXPECT_FALSE(other.Read(settings, changed));
+
+  // Wrong states.
+  CSerializedIpcBuffer closed(name, 127);
+  EXPECT_FALSE(closed.WriteBytes({'a'}, CKVETime()));
+  EXPECT_FALSE(closed.Read(settings, changed));
+  EXPECT_FALSE(reader.WriteBytes({'a'}, CKVETime()));
+  // No writer: Open fails and reads fail.
+  CSerializedIpcBuffer none(UniqueName("NONE"), 127);
+  EXPECT_FALSE(none.Open());
+  EXPECT_FALSE(none.Read(settings, changed));
+  Kve::Platform::RemoveIpcObjectsWithPrefix(name);
+}
+
+TEST(ResultBuffers, AnchorBufferKeepsItsItemSize) {
+  const std::string name = UniqueName("ANCHOR_RES_BUFFER");
+  CAnchorResultBuffer reader(name);
+  EXPECT_FALSE(reader.Open());
+  CAnchorResultBuffer writer(name);
+  ASSERT_TRUE(writer.Create());
+  ASSERT_TRUE(writer.WriteBytes(std::vector<char>(10, 'a'), CKVETime()));
+  ASSERT_TRUE(reader.Open());
+  EXPECT_TRUE(reader.HasChanged());
+  CIpcBlockBuffer peek(name, 0);
+  ASSERT_TRUE(peek.Lock());
+  EXPECT_EQ(peek.Buffer().GetRecordSize(0), 1000u);
+  EXPECT_EQ(peek.Buffer().GetBlockId(0), 118);
+  peek.Unlock();
+  Kve::Platform::RemoveIpcObjectsWithPrefix(name);
+}
