@@ -1,5 +1,8 @@
 #include "layout/CRynexXml.h"
 
+#include "core/CFileVersion.h"
+#include "core/CKVERegistry.h"
+#include "core/ProductKeys.h"
 #include "layout/CRynexXmlShared.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/LayoutNotifier.h"
@@ -35,8 +38,19 @@ std::array<std::string, CRynex::CreationTextCount> CRynexXml::GetWriteStamp() co
     gmtime_r(&now, &utc);
     std::array<std::string, CreationTextCount> stamp;
     stamp[CreatedDate] = FormatText("%04d-%02d-%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
-    stamp[CreatedFamilyVersion] = KVE_LAYOUT_VERSION;
-    stamp[CreatedProgramVersion] = FormatText("%s.%s", KVE_LAYOUT_VERSION, KVE_LAYOUT_VERSION);
+    // Programs built without version information stamp the build's version.
+    Kve::CFileVersion program;
+    std::string productVersion = program.GetProductVersion();
+    std::string fileVersion = program.GetFileVersion();
+    if (productVersion.empty())
+        productVersion = KVE_LAYOUT_VERSION;
+    if (fileVersion.empty())
+        fileVersion = KVE_LAYOUT_VERSION;
+    stamp[CreatedProgramVersion] = FormatText("%s.%s", productVersion.c_str(), fileVersion.c_str());
+    Kve::CKVERegistry provider(0, 0);
+    if (!Kve::GetProductReleaseVersion(provider, program.GetProductName(), productVersion,
+                                       &stamp[CreatedFamilyVersion], false))
+        stamp[CreatedFamilyVersion] = stamp[CreatedProgramVersion];
     stamp[CreatedDatabase] = FileNameOf(header.database);
     stamp[CreatedProject] = Project().GetProjectName();
     return stamp;
