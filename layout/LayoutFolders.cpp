@@ -1,10 +1,10 @@
 #include "layout/LayoutFolders.h"
 
+#include "core/ProductFolders.h"
 #include "layout/CRynexHeader.h"
 #include "layout/CRynexXml.h"
 #include "layout/LayoutProject.h"
 #include "layout/LayoutText.h"
-#include "platform/UserFolders.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,30 +14,18 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// The product's folder in the machine's shared documents.
-fs::path SharedDataRoot()
+// A product folder, created when missing; else the fallback folder, used
+// whether it exists or not.
+std::string ProductFolderOr(int kind, int fallbackKind, const char* fallbackSub)
 {
-    const auto documents = Kve::Platform::KnownFolderPath(Kve::Platform::kFolderCommonDocuments);
-    return documents.value_or(fs::path(".")) / "Kve" / "TOVRa";
+    std::string folder;
+    if (Kve::GetProductFolder(kind, folder, true, false))
+        return folder;
+    folder.clear();
+    Kve::GetProductFolderPath(fallbackKind, fallbackSub, folder, false, false);
+    return folder;
 }
 } // namespace
-
-std::string GetLayoutProductFolder(int kind, bool create)
-{
-    std::error_code error;
-    fs::path folder;
-    switch (kind)
-    {
-    case 7: folder = SharedDataRoot() / "Drivers" / "Definitions" / "Output"; break;
-    case 8: folder = fs::current_path(error) / "XML" / "Driver"; break;
-    case 14: folder = fs::current_path(error); break;
-    case 16: folder = SharedDataRoot() / "Settings"; break;
-    default: return {};
-    }
-    if (create && !fs::is_directory(folder, error))
-        fs::create_directories(folder, error);
-    return fs::is_directory(folder, error) ? folder.string() : std::string();
-}
 
 std::string GetLayoutFolder(int kind, const LayoutProject& project)
 {
@@ -46,22 +34,8 @@ std::string GetLayoutFolder(int kind, const LayoutProject& project)
     case LayoutKindExport: return project.GetFolder(LayoutProject::kExportSettingsFolder);
     case LayoutKindDisplay: return project.GetFolder(LayoutProject::kDisplaySettingsFolder);
     case LayoutKindLogFile: return project.GetFolder(LayoutProject::kLogFileSettingsFolder);
-    case LayoutKindDriver:
-    {
-        const std::string folder = GetLayoutProductFolder(7, true);
-        if (!folder.empty())
-            return folder;
-        std::error_code error;
-        return (fs::current_path(error) / "XML" / "Driver").string();
-    }
-    case LayoutKindController:
-    {
-        const std::string folder = GetLayoutProductFolder(16, true);
-        if (!folder.empty())
-            return folder;
-        std::error_code error;
-        return (fs::current_path(error) / "XML").string();
-    }
+    case LayoutKindDriver: return ProductFolderOr(7, 8, "");
+    case LayoutKindController: return ProductFolderOr(16, 14, "XML");
     default: return {};
     }
 }

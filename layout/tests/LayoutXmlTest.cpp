@@ -414,7 +414,7 @@ TEST_F(LayoutXml, ListingControllerLayouts)
     const std::string previous = before ? before : "";
     setenv("KVE_COMMON_HOME", common.c_str(), 1);
     const std::string folder = GetLayoutFolder(LayoutKindController, LayoutProject());
-    EXPECT_EQ(folder, (fs::path(common) / "Documents" / "Kve" / "TOVRa" / "Settings").string());
+    EXPECT_EQ(folder, (fs::path(common) / "Documents" / "KVE" / "TOVRa" / "Settings").string());
     ASSERT_TRUE(fs::is_directory(folder)) << "created when missing";
     auto save = [&](const std::string& name, int kind) {
         CRynexXml layout;
@@ -443,6 +443,14 @@ TEST_F(LayoutXml, ListingControllerLayouts)
     EXPECT_FALSE(lister.ListLayouts(LayoutKindController, list));
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(GetLayoutFolder(9, LayoutProject()), "");
+
+    // Shared folders that cannot be made: the current directory's folders,
+    // whether they exist or not.
+    Write(Path("blocker"), "a file where the shared folders would go");
+    setenv("KVE_COMMON_HOME", Path("blocker").c_str(), 1);
+    const fs::path current = fs::current_path();
+    EXPECT_EQ(GetLayoutFolder(LayoutKindController, LayoutProject()), (current / "XML").string());
+    EXPECT_EQ(GetLayoutFolder(LayoutKindDriver, LayoutProject()), (current / "XML" / "Driver").string());
     setenv("KVE_COMMON_HOME", previous.c_str(), 1);
 }
 
