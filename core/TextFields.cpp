@@ -1,6 +1,7 @@
 #include "core/TextFields.h"
 
 #include "platform/LocaleInfo.h"
+#include "platform/ResourceText.h"
 
 #include <algorithm>
 #include <array>
@@ -323,3 +324,5 @@ std::string MakeUniqueName(const std::vector<std::string>& names, bool caseSensi
             return candidate;
     }
 }
+
+std::string LoadResourceString(int id) { return WKJS_GetString(id); }

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+/// The string resource of `id`; empty when there is none. Lists of texts
+/// are std::vector<std::string> throughout, so no array conversion exists.
+std::string LoadResourceString(int id);
+
 /// "text (extra)", or the text alone when no extra text is given.
 std::string AppendInParentheses(const std::string& text, std::optional<std::string_view> extra = std::nullopt);
 

@@ -1,5 +1,7 @@
 #include "core/TextFields.h"
 
+#include "platform/ResourceText.h"
+
 #include <gtest/gtest.h>
 
 using Fields = std::vector<std::string>;
@@ -120,4 +122,11 @@ TEST(TextFields, UniqueNames)
     EXPECT_EQ(MakeUniqueName(names, false, "Layout"), "Layout2");
     EXPECT_EQ(MakeUniqueName(names, true, "Layout"), "Layout1");
     EXPECT_EQ(MakeUniqueName(names, true, "Other"), "Other");
+}
+
+TEST(TextFields, ResourceStrings)
+{
+    EXPECT_FALSE(LoadResourceString(20115).empty());
+    EXPECT_EQ(LoadResourceString(20115), WKJS_GetString(20115));
+    EXPECT_EQ(LoadResourceString(-12345), "");
 }
