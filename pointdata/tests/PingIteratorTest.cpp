@@ -1,6 +1,7 @@
 // File collections, the reference position iterator, the ping iterator and
 // ping views over synthetic point-data files.
 
+#include "core/LittleEndian.h"
 #include "core/SerializeBytes.h"
 #include "pointdata/IProgress.h"
 #include "pointdata/tests/RunTool.h"
@@ -470,4 +471,71 @@ TEST(RefPositionIterator, WalksNodeRecordsAndSkipsADamagedOne)
     RefPositionIterator filtered(&c, {}, false);
     filtered.SetNodeFilter(7);
     EXPECT_FALSE(filtered.Next(n));
+}
+
+TEST(BeamFlattening, RecordsAndRowsFromViewsAndPings)
+{
+    TempDir dir;
+    const std::string path = dir.File("s.ywd");
+    ASSERT_EQ(WriteSyntheticYwd(path, {2, 6}), 6);
+    YWDFileCollection c(path, true, 100);
+    PingIterator it(&c, nullptr);
+    const auto& cat = AttributeCatalogue::Get();
+    it.SetOptions(true, true, true, true, {&cat.At(AttrClassification)});
+    it.SetTransducerPosition(true);
+    LazyPing lazy;
+    ASSERT_TRUE(it.Next(lazy));
+    ASSERT_TRUE(lazy.LoadView());
+    ASSERT_TRUE(lazy.LoadPing());
+    const PingView& v = *lazy.View();
+    const CPing& p = *lazy.Ping();
+
+    BeamRecord fromView, fromPing;
+    fromView.classification = fromPing.classification = 77;
+    it.FillBeamRecord(v, 2, fromView);
+    it.FillBeamRecord(p, 2, fromPing);
+    EXPECT_EQ(fromView.classification, static_cast<std::uint8_t>(p.GetPingId()));
+    EXPECT_EQ(fromPing.classification, 77); // a decoded ping has no raw columns
+    EXPECT_EQ(fromView.positionValidated[0], p.GetValidatedFootprintPosition(2).x);
+    EXPECT_EQ(fromPing.positionRaw[2], p.GetRawFootprintPosition(2).z);
+    EXPECT_EQ(fromView.beamIndex, 2);
+    EXPECT_EQ(fromView.status, p.GetBeamStatus(2)->status);
+    EXPECT_FLOAT_EQ(fromPing.tpuVertical, 0.5f);
+    EXPECT_EQ(fromPing.transducerPosition[2], p.GetBeamOriginBelow(0).z);
+    EXPECT_EQ(fromPing.launchAngleHorizontal, p.GetLaunchAzimuth(2));
+
+    AttributeRow row;
+    it.FillAttributeRow(v, 2, row);
+    const auto* laidOut = row.attributes.data();
+    std::int32_t sum = 0;
+    for (const Attribute* a : it.GetEffectiveAttributes())
+        sum += a->size;
+    EXPECT_EQ(row.size, sum);
+    EXPECT_EQ(row.attributes, it.GetEffectiveAttributes());
+    EXPECT_EQ(Kve::GetLE<std::int32_t>(row.Value(AttrBeamIndex)), 2);
+    EXPECT_EQ(Kve::GetLE<double>(row.Value(AttrPositionValidated), 8), p.GetValidatedFootprintPosition(2).y);
+    EXPECT_EQ(Kve::GetLE<float>(row.Value(AttrTPU), 4), p.GetVerticalTpu(2));
+    EXPECT_EQ(*row.Value(AttrClassification), static_cast<std::uint8_t>(p.GetPingId()));
+    it.FillAttributeRow(v, 3, row);
+    EXPECT_EQ(row.attributes.data(), laidOut); // laid out once
+    // A decoded ping leaves the extra attribute at its default.
+    it.FillAttributeRow(p, 3, row);
+    ASSERT_NE(row.Value(AttrClassification), nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(row.Value(AttrClassification),
+                                        row.Value(AttrClassification) + cat.At(AttrClassification).size),
+              std::vector<std::uint8_t>(row.defaults.begin() + row.offsetOf[AttrClassification],
+                                        row.defaults.begin() + row.offsetOf[AttrClassification] +
+                                            cat.At(AttrClassification).size));
+    // An option change lays the row out again.
+    it.SetNodeInfo(true);
+    it.FillAttributeRow(p, 3, row);
+    EXPECT_GE(row.positionOf[AttrMotion], 0);
+    // No uncertainty values: both fields are 0.
+    it.SetOptions(true, true, true, false, {});
+    CPing bare = p;
+    bare.tpu.Clear();
+    BeamRecord r;
+    r.tpuHorizontal = 5;
+    it.FillBeamRecord(bare, 0, r);
+    EXPECT_EQ(r.tpuHorizontal, 0.0f);
 }

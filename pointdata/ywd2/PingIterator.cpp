@@ -185,6 +185,7 @@ bool LazyPing::LoadView()
     if (nodeInfo && raw->fileInfo && first.size() >= 9)
         viewNode = PingIterator::NodeRecordFor(GetLE<double>(first.data(), 1), raw->systemKey, raw->transducerKey,
                                                *raw->fileInfo);
+    view->node = viewNode;
     return true;
 }
 

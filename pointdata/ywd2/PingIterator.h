@@ -7,6 +7,7 @@
 
 #include "pointdata/genbin2/CFileIterator.h"
 #include "pointdata/genbin2/IRecordInfoProvider.h"
+#include "pointdata/ywd2/BeamFlattening.h"
 #include "pointdata/ywd2/CPing.h"
 #include "pointdata/ywd2/PingView.h"
 #include "pointdata/ywd2/RawPingMemory.h"
@@ -49,6 +50,10 @@ public:
     const std::vector<const Attribute*>& GetAttributes() const { return attributes; }
     const std::vector<const Attribute*>& GetEffectiveAttributes() const { return effectiveAttributes; }
     static const std::vector<const Attribute*>& DefaultAttributes();
+
+    // Flattens beam `beam` (below the ping's beam count) by the options.
+    void FillBeamRecord(const IPing& ping, std::int32_t beam, BeamRecord& out) const;
+    void FillAttributeRow(const IPing& ping, std::int32_t beam, AttributeRow& row) const;
 
     bool ReadsRaw() const { return readRaw; }
     bool ReadsTpu() const { return readTpu; }
