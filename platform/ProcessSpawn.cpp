@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -38,10 +39,13 @@ private:
     posix_spawn_file_actions_t m_actions;
 };
 
-bool HasEnded(pid_t pid)
+// 1 ended, 0 running, -1 not our child.
+int HasEnded(pid_t pid)
 {
     siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+    if (pid <= 0 || ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return -1;
+    return info.si_pid == pid ? 1 : 0;
 }
 
 } // namespace
@@ -81,8 +85,11 @@ int WaitForAnyProcess(const std::vector<pid_t>& pids, int timeoutMs)
     for (;;)
     {
         for (std::size_t i = 0; i < pids.size(); ++i)
-            if (HasEnded(pids[i]))
-                return static_cast<int>(i);
+        {
+            const int ended = HasEnded(pids[i]);
+            if (ended != 0)
+                return ended > 0 ? static_cast<int>(i) : -2;
+        }
         if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= end)
             return -1;
         std::this_thread::sleep_for(pause);

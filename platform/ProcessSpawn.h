@@ -30,9 +30,9 @@ struct SpawnOptions
 /// process id, or -1 with errno set.
 pid_t SpawnProcess(const std::string& program, const SpawnOptions& options);
 
-/// Whether the child `pid` has ended, without collecting it; waits up to
-/// `timeoutMs` (-1 without limit) for one of `pids` to end. The index of
-/// the first that has ended, or -1 on time-out.
+/// Waits up to `timeoutMs` (-1 without limit) for one of the children
+/// `pids` to end, without collecting it. The index of the first that has
+/// ended; -1 on time-out; -2 when an id is not a child of this process.
 int WaitForAnyProcess(const std::vector<pid_t>& pids, int timeoutMs);
 
 /// Collects child `pid` (waiting for it) and gives its exit code; a child
