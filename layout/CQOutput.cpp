@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace
 {
@@ -105,16 +106,21 @@ void CQOutput::NormaliseSystems()
         SetSystemUpdate(static_cast<int>(systemIds.size()) - 1, 1);
     if (systemIds.size() == 1)
         return;
+    // One pass from the back, so that the last of duplicates survives; the
+    // lists come from layout files and may be long.
+    std::vector<std::int32_t> ids, updates;
+    std::unordered_set<std::int32_t> seen;
     for (std::size_t i = systemIds.size(); i-- > 0;)
     {
         const std::int32_t id = systemIds[i];
-        const bool laterDuplicate = std::find(systemIds.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                              systemIds.end(), id) != systemIds.end();
-        if (id > 0 && !laterDuplicate)
-            continue;
-        systemIds.erase(systemIds.begin() + static_cast<std::ptrdiff_t>(i));
-        systemUpdates.erase(systemUpdates.begin() + static_cast<std::ptrdiff_t>(i));
+        if (id > 0 && seen.insert(id).second)
+        {
+            ids.push_back(id);
+            updates.push_back(systemUpdates[i]);
+        }
     }
+    systemIds.assign(ids.rbegin(), ids.rend());
+    systemUpdates.assign(updates.rbegin(), updates.rend());
     if (systemIds.empty())
     {
         systemIds = {0};

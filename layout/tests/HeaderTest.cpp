@@ -41,6 +41,25 @@ TEST(Header, NormalisingSystems)
         EXPECT_EQ(out.systemIds, c.expectedIds);
         EXPECT_EQ(out.systemUpdates, c.expectedUpdates);
     }
+
+    // A long list read from a file: the last of every duplicated id stays,
+    // in list order, with its update.
+    CQOutput out;
+    std::string ids, updates;
+    for (int i = 0; i < 200000; ++i)
+    {
+        ids += std::to_string(i % 1000 - 10) + " ";
+        updates += std::to_string(i) + " ";
+    }
+    out.SetSystemIdsFromText(ids);
+    out.SetUpdatesFromText(updates);
+    out.NormaliseSystems();
+    ASSERT_EQ(out.systemIds.size(), 989u);
+    for (std::size_t k = 0; k < out.systemIds.size(); ++k)
+    {
+        EXPECT_EQ(out.systemIds[k], static_cast<std::int32_t>(k) + 1);
+        EXPECT_EQ(out.systemUpdates[k], 199000 + static_cast<std::int32_t>(k) + 11);
+    }
 }
 
 TEST(Header, TextForms)
