@@ -88,14 +88,7 @@ std::string ClockTime(const SYSTEMTIME& t)
 // Seconds since 1970 of local calendar fields (whole seconds).
 double LocalSeconds(const SYSTEMTIME& t)
 {
-    std::tm fields{};
-    fields.tm_year = t.wYear - 1900;
-    fields.tm_mon = t.wMonth - 1;
-    fields.tm_mday = t.wDay;
-    fields.tm_hour = t.wHour;
-    fields.tm_min = t.wMinute;
-    fields.tm_sec = t.wSecond;
-    fields.tm_isdst = -1;
+    std::tm fields = Kve::ToTm(t);
     return static_cast<double>(std::mktime(&fields));
 }
 
@@ -153,14 +146,8 @@ SYSTEMTIME SystemTimeFromKveTime(const CKVETime& time)
         return t;
     int y, mo, d, wd, h, mi, s, ms;
     time.ToDateTimeMs(y, mo, d, wd, h, mi, s, ms);
-    t.wYear = static_cast<std::uint16_t>(y);
-    t.wMonth = static_cast<std::uint16_t>(mo);
+    t = Kve::MakeSystemTime(y, mo, d, h, mi, s, ms);
     t.wDayOfWeek = static_cast<std::uint16_t>(wd);
-    t.wDay = static_cast<std::uint16_t>(d);
-    t.wHour = static_cast<std::uint16_t>(h);
-    t.wMinute = static_cast<std::uint16_t>(mi);
-    t.wSecond = static_cast<std::uint16_t>(s);
-    t.wMilliseconds = static_cast<std::uint16_t>(ms);
     return t;
 }
 

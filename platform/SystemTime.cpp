@@ -36,6 +36,19 @@ bool IsCalendarTime(const SYSTEMTIME& t)
     return t.wDay <= last && t.wHour < 24 && t.wMinute < 60 && t.wSecond < 60 && t.wMilliseconds < 1000;
 }
 
+
+SYSTEMTIME Now(bool utc)
+{
+    const auto now = std::chrono::system_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm fields{};
+    utc ? gmtime_r(&seconds, &fields) : localtime_r(&seconds, &fields);
+    return FromTm(fields, static_cast<int>(ms % 1000));
+}
+
+} // namespace
+
 std::tm ToTm(const SYSTEMTIME& t)
 {
     std::tm fields{};
@@ -49,17 +62,18 @@ std::tm ToTm(const SYSTEMTIME& t)
     return fields;
 }
 
-SYSTEMTIME Now(bool utc)
+SYSTEMTIME MakeSystemTime(int year, int month, int day, int hour, int minute, int second, int millisecond)
 {
-    const auto now = std::chrono::system_clock::now();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm fields{};
-    utc ? gmtime_r(&seconds, &fields) : localtime_r(&seconds, &fields);
-    return FromTm(fields, static_cast<int>(ms % 1000));
+    SYSTEMTIME t;
+    t.wYear = static_cast<std::uint16_t>(year);
+    t.wMonth = static_cast<std::uint16_t>(month);
+    t.wDay = static_cast<std::uint16_t>(day);
+    t.wHour = static_cast<std::uint16_t>(hour);
+    t.wMinute = static_cast<std::uint16_t>(minute);
+    t.wSecond = static_cast<std::uint16_t>(second);
+    t.wMilliseconds = static_cast<std::uint16_t>(millisecond);
+    return t;
 }
-
-} // namespace
 
 SYSTEMTIME SystemTimeNowUtc() { return Now(true); }
 SYSTEMTIME SystemTimeNowLocal() { return Now(false); }

@@ -4,6 +4,7 @@
 // times are 100-nanosecond units since 1601-01-01 00:00:00 UTC.
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 
 struct SYSTEMTIME
@@ -21,6 +22,13 @@ static_assert(sizeof(SYSTEMTIME) == 16);
 
 namespace Kve
 {
+
+/// The record of calendar fields (day of week left 0).
+SYSTEMTIME MakeSystemTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                          int millisecond = 0);
+/// The C library's broken-down time of the fields, daylight saving left to
+/// mktime (tm_isdst = -1).
+std::tm ToTm(const SYSTEMTIME& time);
 
 /// The current UTC or local date and time, millisecond resolution.
 SYSTEMTIME SystemTimeNowUtc();

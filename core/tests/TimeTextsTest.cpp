@@ -2,6 +2,8 @@
 
 #include "platform/LocaleInfo.h"
 
+#include "platform/tests/ZoneGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,46 +13,13 @@
 namespace
 {
 
-SYSTEMTIME Make(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
-{
-    SYSTEMTIME t;
-    t.wYear = static_cast<std::uint16_t>(y);
-    t.wMonth = static_cast<std::uint16_t>(mo);
-    t.wDay = static_cast<std::uint16_t>(d);
-    t.wHour = static_cast<std::uint16_t>(h);
-    t.wMinute = static_cast<std::uint16_t>(mi);
-    t.wSecond = static_cast<std::uint16_t>(s);
-    t.wMilliseconds = static_cast<std::uint16_t>(ms);
-    return t;
-}
-
-class ZoneGuard
-{
-public:
-    explicit ZoneGuard(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ZoneGuard()
-    {
-        m_old ? ::setenv("TZ", m_old->c_str(), 1) : ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
-
 CKVETime At(std::int32_t day, double seconds) { return CKVETime::FromTimeRecord({day, 0, seconds}); }
 
 } // namespace
 
 TEST(TimeTexts, CalendarRecordConversions)
 {
-    const TimeRecord r = TimeRecordFromSystemTime(Make(2000, 1, 1, 12, 0, 0, 500));
+    const TimeRecord r = TimeRecordFromSystemTime(Kve::MakeSystemTime(2000, 1, 1, 12, 0, 0, 500));
     EXPECT_EQ(r.day, 51544);
     EXPECT_EQ(r.seconds, 43200.5);
     const TimeRecord empty = TimeRecordFromSystemTime(SYSTEMTIME{});
@@ -75,7 +44,7 @@ TEST(TimeTexts, CalendarRecordConversions)
     EXPECT_EQ(TimeRecordFromGpsTime({0, 0, 5.0}, 0).seconds, -1.0);
     EXPECT_EQ(TimeRecordFromGpsTime({5, 0, -1.0}, 0).seconds, -1.0);
     EXPECT_EQ(GpsTimeFromKveTime(CKVETime(), 0).week, 0);
-    EXPECT_EQ(GpsTimeFromSystemTime(Make(2024, 3, 5, 6, 7, 8), 0).week, 2304);
+    EXPECT_EQ(GpsTimeFromSystemTime(Kve::MakeSystemTime(2024, 3, 5, 6, 7, 8), 0).week, 2304);
 }
 
 TEST(TimeTexts, WeekChangeOfSecondsOfWeek)
@@ -101,20 +70,20 @@ TEST(TimeTexts, DifferencesAndMidpoints)
     EXPECT_FALSE(MidTime(At(100, 0.0), CKVETime()).IsValid());
     EXPECT_EQ(AbsTimeDifference(At(100, 0.0), At(99, 86000.0)), 400.0);
     EXPECT_EQ(AbsTimeDifference(At(100, 0.0), CKVETime()), 0.0);
-    const SYSTEMTIME span = SystemTimeDifference(Make(2024, 3, 6, 8, 0, 0, 250), Make(2024, 3, 5, 6, 0, 0));
+    const SYSTEMTIME span = SystemTimeDifference(Kve::MakeSystemTime(2024, 3, 6, 8, 0, 0, 250), Kve::MakeSystemTime(2024, 3, 5, 6, 0, 0));
     EXPECT_EQ(span.wYear, 1601);
     EXPECT_EQ(span.wDay, 2);
     EXPECT_EQ(span.wHour, 2);
     EXPECT_EQ(span.wMilliseconds, 250);
-    EXPECT_EQ(SystemTimeDifference(Make(2024, 3, 5), Make(2024, 3, 6)).wYear, 0); // negative span
+    EXPECT_EQ(SystemTimeDifference(Kve::MakeSystemTime(2024, 3, 5), Kve::MakeSystemTime(2024, 3, 6)).wYear, 0); // negative span
     EXPECT_EQ(ElapsedSeconds(0, 1234567891), 1.23456);
     EXPECT_EQ(ElapsedSeconds(0, 10LL * 86400 * 1000000000), 864000.0); // no overflow
 
-    SYSTEMTIME late = Make(2024, 3, 5, 23, 50);
-    ResolveSystemTimeDay(late, Make(2024, 3, 6, 0, 10));
+    SYSTEMTIME late = Kve::MakeSystemTime(2024, 3, 5, 23, 50);
+    ResolveSystemTimeDay(late, Kve::MakeSystemTime(2024, 3, 6, 0, 10));
     EXPECT_EQ(late.wDay, 5);
-    SYSTEMTIME early = Make(2024, 3, 5, 0, 10);
-    ResolveSystemTimeDay(early, Make(2024, 3, 6, 23, 50));
+    SYSTEMTIME early = Kve::MakeSystemTime(2024, 3, 5, 0, 10);
+    ResolveSystemTimeDay(early, Kve::MakeSystemTime(2024, 3, 6, 23, 50));
     EXPECT_EQ(early.wDay, 7);
 }
 
@@ -125,7 +94,7 @@ TEST(TimeTexts, CalendarFacts)
     EXPECT_EQ(KveTimeDaysInMonth(CKVETime()), 0);
     EXPECT_EQ(KveTimeIsLeapYear(CKVETime::FromDateTime(2024, 5, 1, 0, 0, 0)), 1);
     EXPECT_EQ(KveTimeIsLeapYear(CKVETime()), 0);
-    EXPECT_EQ(SystemTimeDayOfYear(Make(2024, 12, 31)), 366);
+    EXPECT_EQ(SystemTimeDayOfYear(Kve::MakeSystemTime(2024, 12, 31)), 366);
     EXPECT_FALSE(IsAfterUnixEpoch(At(40587, 0.0)));
     EXPECT_TRUE(IsAfterUnixEpoch(At(40587, 0.001)));
     SYSTEMTIME noon;
@@ -152,7 +121,7 @@ TEST(TimeTexts, TimeOfDayAndDateTexts)
                                     FormatLocaleDateTime(CKVETime(), 0, 0), FormatDatePicture(CKVETime(), "d")})
         EXPECT_EQ(text, "Invalid");
 
-    const SYSTEMTIME s = Make(2024, 3, 5, 6, 7, 8, 9);
+    const SYSTEMTIME s = Kve::MakeSystemTime(2024, 3, 5, 6, 7, 8, 9);
     EXPECT_EQ(FormatIsoDateTime(s, 0, 1), "2024-03-05T06:07:08.009+01:00");
     EXPECT_EQ(FormatIsoDateTime(s, 0, -5), "2024-03-05T06:07:08.009-05:00");
     EXPECT_EQ(FormatIsoDateTime(s, 1, 1), "2024-03-05");
@@ -168,7 +137,7 @@ TEST(TimeTexts, TimeOfDayAndDateTexts)
     EXPECT_EQ(FormatSystemDateFixed(&s, 3, true), "2024-03-05 06:07:08.009");
     EXPECT_EQ(FormatSystemTime(&s, true), "06:07:08 2024-03-05");
     EXPECT_EQ(FormatSystemTimeFixed(&s, 1, false), "06:07:08.0");
-    const SYSTEMTIME midnight = Make(2024, 3, 5);
+    const SYSTEMTIME midnight = Kve::MakeSystemTime(2024, 3, 5);
     EXPECT_EQ(FormatSystemTime(&midnight, true), "00:00:00");
     EXPECT_EQ(FormatSystemTimeFixed(&midnight, 2, true), "00:00:00");
     EXPECT_EQ(GetLocaleTimeFormat(false), "HH:mm:ss");
@@ -195,12 +164,12 @@ TEST(TimeTexts, StrftimeTextsKeepTheFieldsInEveryZone)
     EXPECT_EQ(LocalToUtcTime(CKVETime::FromDateTime(2024, 1, 1, 0, 30, 0.0)),
               CKVETime::FromDateTime(2023, 12, 31, 23, 30, 0.0));
     EXPECT_FALSE(UtcToLocalTime(CKVETime()).IsValid());
-    EXPECT_EQ(UtcToLocalSystemTime(Make(2024, 1, 1, 12)).wHour, 13);
+    EXPECT_EQ(UtcToLocalSystemTime(Kve::MakeSystemTime(2024, 1, 1, 12)).wHour, 13);
     const TimeRecord fromTimeT = TimeRecordFromTimeT(1719835200); // 2024-07-01 12:00 UTC
     EXPECT_EQ(fromTimeT.day, 60492);
     EXPECT_EQ(fromTimeT.seconds, 14 * 3600.0); // local summer time
     EXPECT_NEAR(CKVETime::Difference(LocalTimeNow(), UtcToLocalTime(CKVETime::FromSystemClockUtc())), 0.0, 5.0);
-    EXPECT_EQ(LocalToUtcSystemTime(Make(2024, 7, 1, 12)).wHour, 10);
+    EXPECT_EQ(LocalToUtcSystemTime(Kve::MakeSystemTime(2024, 7, 1, 12)).wHour, 10);
     const double offset = GetUtcOffsetHours();
     EXPECT_TRUE(offset == 1.0 || offset == 2.0);
 }
@@ -213,12 +182,12 @@ TEST(TimeTexts, Durations)
     EXPECT_EQ(FormatDuration(59.96, false), "00:00:60.0"); // the format's own rounding
 
     ZoneGuard zone("UTC");
-    const SYSTEMTIME start = Make(2024, 1, 10, 8, 0, 0);
-    const SYSTEMTIME end = Make(2024, 1, 11, 10, 3, 4);
+    const SYSTEMTIME start = Kve::MakeSystemTime(2024, 1, 10, 8, 0, 0);
+    const SYSTEMTIME end = Kve::MakeSystemTime(2024, 1, 11, 10, 3, 4);
     const char* expected[] = {"1 d 02:03:04", "1 d 02h03'04\"", "1d 2h 3' 4\"", "1d 2h 3m 4s", "1 day 2hr 3min 4sec"};
     for (int style = 0; style <= 4; ++style)
         EXPECT_EQ(FormatTimeSpan(start, end, style), expected[style]) << style;
     EXPECT_EQ(FormatTimeSpan(end, start, 3), "-1d 2h 3m 4s");
-    EXPECT_EQ(FormatTimeSpan(start, Make(2024, 1, 10, 8, 0, 59), 4), "0min 59sec");
-    EXPECT_EQ(FormatTimeSpan(start, Make(2024, 1, 10, 8, 0, 59), 9), "00:00:59");
+    EXPECT_EQ(FormatTimeSpan(start, Kve::MakeSystemTime(2024, 1, 10, 8, 0, 59), 4), "0min 59sec");
+    EXPECT_EQ(FormatTimeSpan(start, Kve::MakeSystemTime(2024, 1, 10, 8, 0, 59), 9), "00:00:59");
 }
