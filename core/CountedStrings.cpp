@@ -25,15 +25,8 @@ std::uint32_t ReadCount(IArchive& archive)
 {
     std::uint8_t byte = 0;
     archive.ReadUInt8(byte);
-    if (byte < 0xFF)
-        return byte;
-    std::uint16_t word = 0;
-    archive.ReadUInt16(word);
-    if (word < 0xFFFF)
-        return word;
-    std::uint32_t full = 0;
-    archive.ReadUInt32(full);
-    return full;
+    // After the escape byte the count continues in the 16-bit form.
+    return byte < 0xFF ? byte : ReadCount16(archive);
 }
 
 void WriteCount16(IArchive& archive, std::uint32_t count)
