@@ -1,8 +1,12 @@
 #pragma once
 // Reloads a CProjectSettings whenever the survey console sets the named
-// manual-reset event "Console_Global_Settings".
+// manual-reset event "Console_Global_Settings". After a good reload the
+// event is reset 100 ms later; while reloads fail it stays set and the
+// retries are spaced out (up to 5 s apart) instead of following each other.
+//
+// One thread per process watches the event for every watched object, so
+// ending a watch never waits for the thread.
 
-#include <memory>
 #include <string>
 
 class CProjectSettings;
@@ -10,8 +14,9 @@ class CProjectSettings;
 class CProjectSettingsWatcher
 {
 public:
+    /// Starts watching for `settings`, which must outlive this object.
     explicit CProjectSettingsWatcher(CProjectSettings& settings);
-    /// Sets the stop event and joins the thread.
+    /// Ends the watch at once; a reload of the object under way finishes first.
     ~CProjectSettingsWatcher();
 
     /// "Console_Global_Settings", or the name in the environment variable
@@ -24,6 +29,5 @@ public:
     CProjectSettingsWatcher& operator=(const CProjectSettingsWatcher&) = delete;
 
 private:
-    struct State;
-    std::unique_ptr<State> m_state;
+    CProjectSettings* m_settings;
 };

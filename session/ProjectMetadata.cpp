@@ -2,6 +2,7 @@
 
 #include "core/CArchive.h"
 
+#include <boost/algorithm/string/trim.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
@@ -38,6 +39,18 @@ std::optional<double> ParseReal(const std::string& text)
     if (!std::all_of(ptr, end, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
         return std::nullopt;
     return value;
+}
+
+// Drops the white space around every element's text. The property tree's
+// own trimming also collapses white space inside the text, which would turn
+// a description's line breaks (and those of other programs' elements) into
+// blanks on the next write.
+void TrimElementTexts(pt::ptree& tree)
+{
+    boost::algorithm::trim(tree.data());
+    for (auto& [key, child] : tree)
+        if (key.rfind("<xml", 0) != 0) // attributes and comments stay as written
+            TrimElementTexts(child);
 }
 
 void PutFirst(pt::ptree& tree, const std::string& key, const std::string& value)
@@ -88,7 +101,8 @@ bool ProjectMetadata::ReadTree(Tree& tree)
         return false;
     try
     {
-        pt::read_xml(in, tree.root, pt::xml_parser::trim_whitespace);
+        pt::read_xml(in, tree.root);
+        TrimElementTexts(tree.root);
         m_version = tree.root.get_optional<int>("version").value_or(0);
     }
     catch (const pt::ptree_error&)

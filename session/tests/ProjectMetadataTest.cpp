@@ -115,3 +115,25 @@ TEST(ProjectMetadata, ValuesOnlyAtDocumentLevel)
     EXPECT_FALSE(metadata->GetUser());
     EXPECT_FALSE(metadata->GetCreationDateTime());
 }
+
+TEST(ProjectMetadata, LineBreaksAndRunsOfBlanksInsideValuesSurvive)
+{
+    TempFolder tmp;
+    const auto file = tmp / "kve.project";
+    const std::string wkt = "PROJCS[\"UTM 31N\",\n    GEOGCS[\"WGS 84\"]]";
+    WriteText(file, kDeclaration + "<crs_wkt>\n  " + wkt + "  \n</crs_wkt>\n"
+                                   "<notes>two  blanks\nand a line</notes>\n"
+                                   "<!-- kept  as  written -->\n");
+    {
+        auto metadata = ProjectMetadata::Open(file);
+        EXPECT_EQ(metadata->GetCrsWkt(), wkt) << "only the white space around the text is dropped";
+        metadata->SetDescription("first line\r\nsecond  line");
+        ASSERT_TRUE(metadata->Save());
+    }
+    EXPECT_EQ(ReadText(file), kDeclaration + "<crs_wkt>PROJCS[&quot;UTM 31N&quot;,\n    GEOGCS[&quot;WGS 84&quot;]]</crs_wkt>\n"
+                                             "<notes>two  blanks\nand a line</notes>\n"
+                                             "<!-- kept  as  written -->\n"
+                                             "<description>first line\r\nsecond  line</description>\n"
+                                             "<version>100</version>\n");
+    EXPECT_EQ(ProjectMetadata::Open(file)->GetDescription(), "first line\r\nsecond  line");
+}

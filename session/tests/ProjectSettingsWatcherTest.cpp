@@ -115,3 +115,16 @@ TEST(ProjectSettingsWatcher, FailingReloadsArePacedAndStopPromptly)
     Kve::Platform::NamedEvent(CProjectSettingsWatcher::ConsoleEventName()).Reset();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
+
+TEST(ProjectSettingsWatcher, EndingAWatchDoesNotWaitForTheEvent)
+{
+    // Programs make short-lived settings objects for single folder look-ups;
+    // each one's end must not sit out a wait on the console's event.
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i)
+    {
+        CProjectSettings settings(1, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the watch is under way
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}
