@@ -205,9 +205,16 @@ std::string FormatChainage(double kilometres, int decimals)
 {
     decimals = ClampDecimals(decimals);
     const double hundreds = std::trunc(kilometres * 10.0);
-    const double rest = std::fabs(kilometres) * 1000.0 - std::fabs(hundreds) * 100.0;
+    double rest = std::fabs(kilometres) * 1000.0 - std::fabs(hundreds) * 100.0;
     // Whole hundreds print as an integer: never "-0" for a value just below 0.
-    const long long h = std::isfinite(hundreds) ? static_cast<long long>(std::clamp(hundreds, -9.0e18, 9.0e18)) : 0;
+    long long h = std::isfinite(hundreds) ? static_cast<long long>(std::clamp(hundreds, -9.0e18, 9.0e18)) : 0;
+    // Metres that would print as 100 belong to the next hundred.
+    const double scale = std::pow(10.0, decimals);
+    if (std::round(rest * scale) / scale >= 100.0)
+    {
+        rest = std::max(0.0, rest - 100.0);
+        h += kilometres < 0 ? -1 : 1;
+    }
     return Printf("%lld%c%0*.*f", h, kilometres < 0 ? '-' : '+', FieldWidth(decimals), decimals, rest);
 }
 

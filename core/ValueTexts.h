@@ -57,7 +57,8 @@ std::string FormatLongitude(double degrees, int decimals);
 std::string FormatLatLong(double latitude, double longitude, int decimals);
 /// "52;30;00.00N": degrees, minutes and seconds with carries.
 std::string FormatDms(double degrees, int decimals, bool latitude);
-/// Station text of a value in kilometres: "12+34.5", "-12-34.5".
+/// Station text of a value in kilometres: "12+34.5", "-12-34.5"; metres
+/// that round up to 100 carry into the hundreds ("13+00.0", not "12+100.0").
 std::string FormatChainage(double kilometres, int decimals);
 /// Binary digits without leading zeros; 0 gives "0".
 std::string ToBinaryString(std::uint32_t value);

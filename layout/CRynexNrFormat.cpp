@@ -492,18 +492,5 @@ void GetOperatorChoices(bool longNames, std::vector<std::string>& names, std::ve
 
 std::string FormatStationText(double kilometres, int decimals)
 {
-    decimals = std::clamp(decimals, 0, 3);
-    const double scale = std::pow(10.0, decimals);
-    std::int64_t hundreds = static_cast<std::int64_t>(std::trunc(std::clamp(kilometres * 10, -9e17, 9e17)));
-    double metres = std::fabs(kilometres) * 1000 - static_cast<double>(std::llabs(hundreds)) * 100;
-    // Metres that print as 100 belong to the next hundred.
-    if (std::round(metres * scale) / scale >= 100.0)
-    {
-        metres = std::max(0.0, metres - 100.0);
-        hundreds += kilometres < 0 ? -1 : 1;
-    }
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%lld%c%0*.*lf", static_cast<long long>(hundreds),
-                  kilometres < 0 ? '-' : '+', decimals > 0 ? decimals + 3 : 2, decimals, metres);
-    return buffer;
+    return FormatChainage(kilometres, std::clamp(decimals, 0, 3));
 }

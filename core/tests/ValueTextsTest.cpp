@@ -77,6 +77,10 @@ TEST(ValueTexts, ChainageAndBinary)
     EXPECT_EQ(FormatChainage(-1.2345, 1), "-12-34.5");
     EXPECT_EQ(FormatChainage(0.05, 0), "0+50");
     EXPECT_EQ(FormatChainage(-0.05, 0), "0-50");
+    EXPECT_EQ(FormatChainage(1.29999, 1), "13+00.0");
+    EXPECT_EQ(FormatChainage(-1.29999, 1), "-13-00.0");
+    EXPECT_EQ(FormatChainage(-0.0999999, 0), "-1-00");
+    EXPECT_EQ(FormatChainage(1.29994, 1), "12+99.9");
     EXPECT_EQ(ToBinaryString(5), "101");
     EXPECT_EQ(ToBinaryString(0), "0");
     EXPECT_EQ(ToBinaryString(0x80000000u), "1" + std::string(31, '0'));
