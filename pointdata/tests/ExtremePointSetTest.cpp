@@ -9,10 +9,12 @@
 
 using namespace Kve::YWD2;
 
-namespace {
+namespace
+{
 
 // The rule as stated: append, widen the box, drop every point strictly inside.
-struct Reference {
+struct Reference
+{
     std::list<ExtremePoint> points;
     double minX = 1.7976931348623157e308, minY = 1.7976931348623157e308;
     double maxX = -1.7976931348623157e308, maxY = -1.7976931348623157e308;
@@ -23,7 +25,8 @@ struct Reference {
         minY = std::min(minY, y);
         maxX = std::max(maxX, x);
         maxY = std::max(maxY, y);
-        points.remove_if([&](const ExtremePoint& p) { return minX < p.x && p.x < maxX && minY < p.y && p.y < maxY; });
+        points.remove_if([&](const ExtremePoint& p)
+                         { return minX < p.x && p.x < maxX && minY < p.y && p.y < maxY; });
     }
 };
 
@@ -72,10 +75,12 @@ TEST(ExtremePointSet, AgreesWithTheDirectRuleOnRandomAndCollinearInput)
 {
     std::mt19937 rng(3);
     std::uniform_int_distribution<int> coord(-50, 50);
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < 30; ++round)
+    {
         ExtremePointSet s;
         Reference r;
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 300; ++i)
+        {
             double x = coord(rng), y = coord(rng);
             if (round % 3 == 1)
                 y = 7; // collinear, horizontal

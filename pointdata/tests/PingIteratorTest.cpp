@@ -1,13 +1,13 @@
 // File collections, the reference position iterator, the ping iterator and
 // ping views over synthetic point-data files.
 
+#include "pointdata/ywd2/PingIterator.h"
 #include "core/LittleEndian.h"
 #include "core/SerializeBytes.h"
 #include "pointdata/IProgress.h"
 #include "pointdata/tests/RunTool.h"
 #include "pointdata/tests/SyntheticYwd.h"
 #include "pointdata/tests/TempDir.h"
-#include "pointdata/ywd2/PingIterator.h"
 #include "pointdata/ywd2/RefPositionIterator.h"
 #include "pointdata/ywd2/SpatialIndex.h"
 #include "pointdata/ywd2/YWDFileCollection.h"
@@ -20,9 +20,11 @@
 using namespace Kve::YWD2;
 using namespace PointDataTest;
 
-namespace {
+namespace
+{
 
-struct Progress : IProgress {
+struct Progress : IProgress
+{
     std::vector<double> reports;
     bool Report(double fraction, std::string, std::string) override
     {
@@ -70,7 +72,8 @@ void WriteNodeFile(const std::string& path, int pings)
     CKVETime start;
     start.SetFromTotalSeconds(60000 * 86400.0);
     f.AppendHistoryItem(CHistoryItem(1, start, start, "u", "c"));
-    for (int i = 0; i < pings; ++i) {
+    for (int i = 0; i < pings; ++i)
+    {
         CYWDNodeData n;
         n.objectId = 1;
         n.time.SetFromTotalSeconds(60000 * 86400.0 + i);
@@ -89,7 +92,8 @@ void WriteNodeFile(const std::string& path, int pings)
 TEST(FileCollection, OrdersFilesByStartAndSummarises)
 {
     TempDir dir;
-    const std::string late = dir.File("late.ywd"), early = dir.File("early.ywd"), bare = dir.File("bare.ywd");
+    const std::string late = dir.File("late.ywd"), early = dir.File("early.ywd"),
+                      bare = dir.File("bare.ywd");
     WriteShifted(late, 60001 * 86400.0);
     WriteShifted(early, 59999 * 86400.0);
     {
@@ -106,8 +110,10 @@ TEST(FileCollection, OrdersFilesByStartAndSummarises)
     EXPECT_TRUE(c.Entry(0).extentsLoaded);
     EXPECT_EQ(c.TotalRawPointCount(), 200);
     EXPECT_EQ(c.TotalPingCount(), 24);
-    EXPECT_EQ(c.UnionExtent(YWDFileCollection::RawExtent), (YWDFileCollection::Box2D{990, 4990, 1050, 5010}));
-    EXPECT_EQ(c.UnionExtent(YWDFileCollection::ValidatedExtent), (YWDFileCollection::Box2D{0, 0, 0, 0}));
+    EXPECT_EQ(c.UnionExtent(YWDFileCollection::RawExtent),
+              (YWDFileCollection::Box2D{990, 4990, 1050, 5010}));
+    EXPECT_EQ(c.UnionExtent(YWDFileCollection::ValidatedExtent),
+              (YWDFileCollection::Box2D{0, 0, 0, 0}));
     EXPECT_TRUE(c.LoadAllCoverages());
     ASSERT_TRUE(c.Entry(1).outlines);
     EXPECT_EQ(c.Entry(1).outlines->at(0).points.size(), 3u);
@@ -166,7 +172,8 @@ TEST(PingIterator, ReadNextCountsEveryPingAndAgreesWithAnIndependentReader)
     std::int32_t s = 0, t = 0;
     CPing p;
     std::map<std::pair<int, int>, int> perKey;
-    while (it.ReadNext(s, t, p)) {
+    while (it.ReadNext(s, t, p))
+    {
         ++n;
         ++perKey[{s, t}];
         EXPECT_EQ(p.beams.size(), 16u);
@@ -182,7 +189,8 @@ TEST(PingIterator, ReadNextCountsEveryPingAndAgreesWithAnIndependentReader)
     EXPECT_EQ(n, c.TotalPingCount());
     EXPECT_EQ((perKey[{1, 2}]), 20);
     int rc = -1;
-    const std::string counts = RunTool("/usr/bin/python3 " KVE_TEST_DATA_DIR "/ywd_count.py " + path, &rc);
+    const std::string counts =
+        RunTool("/usr/bin/python3 " KVE_TEST_DATA_DIR "/ywd_count.py " + path, &rc);
     ASSERT_EQ(rc, 0);
     EXPECT_NE(counts.find("\n19 " + std::to_string(n) + "\n"), std::string::npos) << counts;
     // Progress: 0 at the reset, then each whole percentage once, rising.
@@ -196,7 +204,8 @@ TEST(PingIterator, ReadNextCountsEveryPingAndAgreesWithAnIndependentReader)
     it.Reset();
     it.SetSystemFilter(2);
     n = 0;
-    while (it.Next(s, p)) {
+    while (it.Next(s, p))
+    {
         EXPECT_EQ(s, 2);
         ++n;
     }
@@ -214,7 +223,8 @@ TEST(PingIterator, ViewsAndPingsAgreeOnEveryGetter)
     it.SetOptions(true, true, true, true, {&cat.At(AttrClassification)});
     LazyPing lazy;
     int n = 0;
-    while (it.Next(lazy)) {
+    while (it.Next(lazy))
+    {
         ++n;
         ASSERT_TRUE(lazy.LoadPing());
         ASSERT_TRUE(lazy.LoadView());
@@ -247,7 +257,8 @@ TEST(PingIterator, ViewsAndPingsAgreeOnEveryGetter)
         EXPECT_EQ(v.GetMeanDepth(1), p.GetMeanDepth(1));
         EXPECT_EQ(v.GetMeanDepth(3), p.GetMeanDepth(3));
         ASSERT_EQ(v.GetBeamCount(), p.GetBeamCount());
-        for (std::int32_t i = 0; i < v.GetBeamCount(); ++i) {
+        for (std::int32_t i = 0; i < v.GetBeamCount(); ++i)
+        {
             EXPECT_EQ(v.GetBeamId(i), p.GetBeamId(i));
             EXPECT_EQ(*v.GetBeamStatus(i), *p.GetBeamStatus(i));
             EXPECT_EQ(v.GetBeamQuality(i), p.GetBeamQuality(i));
@@ -266,7 +277,8 @@ TEST(PingIterator, ViewsAndPingsAgreeOnEveryGetter)
             EXPECT_EQ(v.GetLaunchDepression(i), p.GetLaunchDepression(i));
             const char* value = v.AttributeValue(AttrClassification, i);
             ASSERT_NE(value, nullptr);
-            EXPECT_EQ(static_cast<unsigned char>(*value), static_cast<unsigned char>(p.GetPingId()));
+            EXPECT_EQ(static_cast<unsigned char>(*value),
+                      static_cast<unsigned char>(p.GetPingId()));
         }
         EXPECT_EQ(v.AttributeValue(AttrFileOffset, 0), nullptr); // not requested
         EXPECT_THROW(v.GetHorizontalTpu(v.GetBeamCount()), std::out_of_range);
@@ -312,7 +324,8 @@ TEST(PingIterator, NodeRecordsAndRewrite)
         it.SetOptions(false, false, false, false, {});
         CPing p;
         int n = 0;
-        while (it.Next(p)) {
+        while (it.Next(p))
+        {
             ASSERT_NE(p.GetNodeData(), nullptr) << n;
             EXPECT_EQ(p.GetNodeData()->tideCm, 10 * n);
             EXPECT_FLOAT_EQ(p.GetTide(), 0.1f * n);
@@ -451,7 +464,8 @@ TEST(RefPositionIterator, WalksNodeRecordsAndSkipsADamagedOne)
     YWDFileCollection c({a, b}, true, false, 100);
     ASSERT_EQ(c.FileCount(), 2);
     std::vector<std::int32_t> percents;
-    RefPositionIterator it(&c, [&](std::int32_t p) { percents.push_back(p); }, false);
+    RefPositionIterator it(
+        &c, [&](std::int32_t p) { percents.push_back(p); }, false);
     it.Reset();
     CYWDNodeData n;
     int count = 0;
@@ -513,7 +527,8 @@ TEST(BeamFlattening, RecordsAndRowsFromViewsAndPings)
     EXPECT_EQ(row.size, sum);
     EXPECT_EQ(row.attributes, it.GetEffectiveAttributes());
     EXPECT_EQ(Kve::GetLE<std::int32_t>(row.Value(AttrBeamIndex)), 2);
-    EXPECT_EQ(Kve::GetLE<double>(row.Value(AttrPositionValidated), 8), p.GetValidatedFootprintPosition(2).y);
+    EXPECT_EQ(Kve::GetLE<double>(row.Value(AttrPositionValidated), 8),
+              p.GetValidatedFootprintPosition(2).y);
     EXPECT_EQ(Kve::GetLE<float>(row.Value(AttrTPU), 4), p.GetVerticalTpu(2));
     EXPECT_EQ(*row.Value(AttrClassification), static_cast<std::uint8_t>(p.GetPingId()));
     it.FillAttributeRow(v, 3, row);
@@ -521,11 +536,12 @@ TEST(BeamFlattening, RecordsAndRowsFromViewsAndPings)
     // A decoded ping leaves the extra attribute at its default.
     it.FillAttributeRow(p, 3, row);
     ASSERT_NE(row.Value(AttrClassification), nullptr);
-    EXPECT_EQ(std::vector<std::uint8_t>(row.Value(AttrClassification),
-                                        row.Value(AttrClassification) + cat.At(AttrClassification).size),
-              std::vector<std::uint8_t>(row.defaults.begin() + row.offsetOf[AttrClassification],
-                                        row.defaults.begin() + row.offsetOf[AttrClassification] +
-                                            cat.At(AttrClassification).size));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(row.Value(AttrClassification),
+                                  row.Value(AttrClassification) + cat.At(AttrClassification).size),
+        std::vector<std::uint8_t>(row.defaults.begin() + row.offsetOf[AttrClassification],
+                                  row.defaults.begin() + row.offsetOf[AttrClassification] +
+                                      cat.At(AttrClassification).size));
     // An option change lays the row out again.
     it.SetNodeInfo(true);
     it.FillAttributeRow(p, 3, row);

@@ -1,12 +1,12 @@
 // The quad tree of ping footprints: building, queries against a brute-force
 // scan, growth, pruning and the stored form.
 
+#include "pointdata/ywd2/SpatialIndex.h"
 #include "core/ByteVectorArchive.h"
 #include "core/IArchive.h"
 #include "core/SerializeBytes.h"
 #include "pointdata/ywd2/CPing.h"
 #include "pointdata/ywd2/FileFormat.h"
-#include "pointdata/ywd2/SpatialIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@
 
 using namespace Kve::YWD2;
 
-namespace {
+namespace
+{
 
 std::vector<std::uint32_t> Offsets(const FilePointerSet& s)
 {
@@ -32,7 +33,8 @@ void Describe(const QTNode& n, std::string& out)
     out += std::to_string(n.values.size()) + "(" + std::to_string(n.rectangle.minX) + "," +
            std::to_string(n.rectangle.minY) + "," + std::to_string(n.rectangle.maxX) + "," +
            std::to_string(n.rectangle.maxY) + ")[";
-    for (const auto& c : n.children) {
+    for (const auto& c : n.children)
+    {
         if (c)
             Describe(*c, out);
         out += ";";
@@ -44,7 +46,8 @@ void Describe(const QTNode& n, std::string& out)
 
 TEST(SpatialIndex, CollectingPhaseAndInitialBounds)
 {
-    struct Case {
+    struct Case
+    {
         double w, h;
         QTRect expected;
     } cases[] = {
@@ -53,17 +56,20 @@ TEST(SpatialIndex, CollectingPhaseAndInitialBounds)
         {10, 10, {0, 0, 25, 25}},    // below 25: 25 m square
         {0, 0, {0, 0, 25, 25}},      // one repeated point
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         QuadTree t(64);
-        for (std::uint32_t i = 0; i < 65; ++i) {
+        for (std::uint32_t i = 0; i < 65; ++i)
+        {
             const double f = (i % 2) ? 1.0 : 0.0;
             t.AddPoint(1000 + c.w * f, 2000 + c.h * f, {1, 1, i});
-            if (i == 63) {
+            if (i == 63)
+            {
                 EXPECT_FALSE(t.Root().HasBounds());
             }
         }
-        const QTRect expected{c.expected.minX + 1000, c.expected.minY + 2000, c.expected.maxX + 1000,
-                              c.expected.maxY + 2000};
+        const QTRect expected{c.expected.minX + 1000, c.expected.minY + 2000,
+                              c.expected.maxX + 1000, c.expected.maxY + 2000};
         EXPECT_EQ(t.Root().rectangle, expected) << c.w << "x" << c.h;
         EXPECT_EQ(t.Root().values.size(), 65u);
     }
@@ -118,20 +124,23 @@ TEST(SpatialIndex, QueriesEqualABruteForceScan)
 {
     std::mt19937 rng(42);
     std::uniform_real_distribution<double> coord(0, 5000);
-    struct Point {
+    struct Point
+    {
         double x, y;
         std::uint32_t offset;
     };
     std::vector<Point> points;
     QuadTree t(64);
-    for (std::uint32_t i = 0; i < 4000; ++i) {
+    for (std::uint32_t i = 0; i < 4000; ++i)
+    {
         Point p{coord(rng), coord(rng) * 0.6, i};
         points.push_back(p);
         t.AddPoint(p.x, p.y, {1, 2, p.offset});
     }
     t.Finalize();
     EXPECT_EQ(t.CountFilePointers(), 4000u);
-    for (int q = 0; q < 50; ++q) {
+    for (int q = 0; q < 50; ++q)
+    {
         const double x = coord(rng), y = coord(rng) * 0.6, w = 10 + coord(rng) / 10;
         const QTRect r{x, y, x + w, y + w};
         FilePointerSet found;
@@ -140,16 +149,19 @@ TEST(SpatialIndex, QueriesEqualABruteForceScan)
         // it must hold every point inside the rectangle.
         std::size_t inside = 0;
         for (const Point& p : points)
-            if (r.Contains(p.x, p.y)) {
+            if (r.Contains(p.x, p.y))
+            {
                 ++inside;
-                EXPECT_EQ(found.count({0, 0, p.offset}), 1u) << "query " << q << " misses " << p.offset;
+                EXPECT_EQ(found.count({0, 0, p.offset}), 1u)
+                    << "query " << q << " misses " << p.offset;
             }
         EXPECT_GE(found.size(), inside);
         // Nothing is found from a leaf that does not overlap the rectangle.
         std::vector<QTRect> leaves;
         t.Root().CollectLeafBounds(leaves);
         for (const Point& p : points)
-            if (found.count({0, 0, p.offset})) {
+            if (found.count({0, 0, p.offset}))
+            {
                 bool inOverlappingLeaf = false;
                 for (const QTRect& leaf : leaves)
                     inOverlappingLeaf |= leaf.Contains(p.x, p.y) && leaf.Overlaps(r);
@@ -201,7 +213,8 @@ TEST(SpatialIndex, StoredFormRoundTripsAndDamageIsRefused)
     std::vector<char> crafted;
     Kve::ByteVectorArchive out(crafted);
     out.WriteInt32(1).WriteUInt32(0);
-    for (int level = 0; level < 100000; ++level) {
+    for (int level = 0; level < 100000; ++level)
+    {
         out.WriteUInt32(0);
         for (int k = 0; k < 4; ++k)
             out.WriteDouble(0);

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstring>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-namespace {
+namespace
+{
 
 void Put3(double out[3], const Position& p)
 {
@@ -25,9 +27,11 @@ void LayOut(AttributeRow& row, const std::vector<const Attribute*>& list)
     std::fill(row.offsetOf.begin(), row.offsetOf.end(), -1);
     row.attributes = list;
     row.size = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
         const std::int32_t k = list[i]->index;
-        if (k >= 0 && k < AttributeCount) {
+        if (k >= 0 && k < AttributeCount)
+        {
             row.positionOf[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(i);
             row.offsetOf[static_cast<std::size_t>(k)] = row.size;
         }
@@ -35,9 +39,11 @@ void LayOut(AttributeRow& row, const std::vector<const Attribute*>& list)
     }
     row.defaults.assign(static_cast<std::size_t>(row.size), 0);
     std::int32_t at = 0;
-    for (const Attribute* a : list) {
+    for (const Attribute* a : list)
+    {
         if (a->defaultValue)
-            std::memcpy(row.defaults.data() + at, a->defaultValue, static_cast<std::size_t>(a->size));
+            std::memcpy(row.defaults.data() + at, a->defaultValue,
+                        static_cast<std::size_t>(a->size));
         at += a->size;
     }
     if (row.data.size() < row.defaults.size())
@@ -45,7 +51,8 @@ void LayOut(AttributeRow& row, const std::vector<const Attribute*>& list)
 }
 
 // Writes values of one attribute at its offset when the row has it.
-class RowWriter {
+class RowWriter
+{
 public:
     explicit RowWriter(AttributeRow& row) : row_(row) {}
     template <typename... T> void Put(std::int32_t k, T... values)
@@ -96,13 +103,15 @@ void YWDIterator::FillBeamRecord(const IPing& ping, std::int32_t beam, BeamRecor
     else if (node)
         out.positionMode = node->posMode;
     out.tide = ping.GetTide();
-    if (readLaunchAngles && ping.HasLaunchAngles()) {
+    if (readLaunchAngles && ping.HasLaunchAngles())
+    {
         out.launchAngleHorizontal = ping.GetLaunchAzimuth(beam);
         out.launchAngleVertical = ping.GetLaunchDepression(beam);
     }
     out.transducerDepth = ping.GetValue1();
     out.soundVelocity = ping.GetWord1();
-    if (nodeInfo && node) {
+    if (nodeInfo && node)
+    {
         out.heading = node->heading;
         out.pitch = node->pitch;
         out.roll = node->roll;
@@ -137,7 +146,8 @@ void YWDIterator::FillAttributeRow(const IPing& ping, std::int32_t beam, Attribu
     w.Put(AttrTime, ping.GetUnixTime());
     w.Put(AttrTransducerDepth, ping.GetValue1());
     w.Put(AttrSoundVelocityUsedByEchoSounder, ping.GetWord1());
-    if (readRaw) {
+    if (readRaw)
+    {
         w.Put(AttrPositionRaw, ping.GetRawFootprintPosition(beam));
         w.Put(AttrTravelTime, static_cast<float>(ping.GetTravelTime(beam)));
     }
@@ -147,14 +157,16 @@ void YWDIterator::FillAttributeRow(const IPing& ping, std::int32_t beam, Attribu
         w.Put(AttrLaunchAngle, ping.GetLaunchAzimuth(beam), ping.GetLaunchDepression(beam));
     if (transducerPosition)
         w.Put(AttrTransducerPosition, ping.GetBeamOriginBelow(0));
-    if (const CYWDNodeData* node = ping.GetNodeData(); nodeInfo && node) {
+    if (const CYWDNodeData* node = ping.GetNodeData(); nodeInfo && node)
+    {
         w.Put(AttrPositionMode, node->posMode);
         w.Put(AttrMotion, node->heading, node->pitch, node->roll);
     }
     const auto* view = dynamic_cast<const PingView*>(&ping);
     if (!view)
         return;
-    for (const Attribute* a : attributes) {
+    for (const Attribute* a : attributes)
+    {
         const std::int32_t at = a->index >= 0 && a->index < AttributeCount
                                     ? row.offsetOf[static_cast<std::size_t>(a->index)]
                                     : -1;

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-struct BeamRecord {
+struct BeamRecord
+{
     double positionValidated[3] = {0, 0, 0};
     double positionRaw[3] = {0, 0, 0};
     double transducerPosition[3] = {0, 0, 0};
@@ -42,7 +44,8 @@ struct BeamRecord {
     std::uint8_t classification = 0;
 };
 
-struct AttributeRow {
+struct AttributeRow
+{
     // Both tables cover every catalogue index from the start.
     std::vector<std::int32_t> positionOf = std::vector<std::int32_t>(AttributeCount, -1);
     std::vector<std::int32_t> offsetOf = std::vector<std::int32_t>(AttributeCount, -1);

@@ -63,6 +63,17 @@ public:
     bool HasNonZeroValue() const;
     void CopyHeader(CSystem& out) const;
 
+    // Flat lists of older files (CSystemLegacy.cpp).
+    void GrowTransducerData(std::int32_t n);
+    void GrowPointData(std::int32_t n);
+    double MinValidatedPointZ() const;
+    double MaxValidatedPointZ() const;
+    double MeanValidatedPointZ() const;
+    bool GetPointTimeRange(double& min, double& max) const;
+    // Turns the flat lists into one transducer with one ping per transducer
+    // position; false (nothing changes) when both lists are empty.
+    bool ConvertLegacyData();
+
     bool operator==(const CSystem& o) const;
     bool operator!=(const CSystem& o) const { return !(*this == o); }
 };

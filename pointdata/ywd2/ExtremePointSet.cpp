@@ -6,7 +6,8 @@
 #include <cmath>
 #include <limits>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 void ExtremePointSet::Clear()
 {
@@ -27,7 +28,8 @@ bool ExtremePointSet::StrictlyInside(const ExtremePoint& p) const
 
 std::int32_t ExtremePointSet::NewSlot()
 {
-    if (!free_.empty()) {
+    if (!free_.empty())
+    {
         const std::int32_t s = free_.back();
         free_.pop_back();
         slots_[static_cast<std::size_t>(s)] = Slot{};
@@ -58,7 +60,8 @@ void ExtremePointSet::Recheck(Edge e)
 {
     std::vector<std::int32_t> members;
     members.swap(edges_[e]);
-    for (std::int32_t s : members) {
+    for (std::int32_t s : members)
+    {
         Slot& slot = slots_[static_cast<std::size_t>(s)];
         --slot.edgeRefs;
         if (slot.alive && StrictlyInside(slot.point))
@@ -96,7 +99,8 @@ void ExtremePointSet::Add(double x, double y, std::uint8_t tag)
     ++count_;
     const bool on[4] = {x == minX_, x == maxX_, y == minY_, y == maxY_};
     for (int e = 0; e < 4; ++e)
-        if (on[e]) {
+        if (on[e])
+        {
             edges_[static_cast<std::size_t>(e)].push_back(s);
             ++slots_[static_cast<std::size_t>(s)].edgeRefs;
         }
@@ -121,9 +125,11 @@ std::vector<ExtremePoint> ExtremePointSet::Points() const
 
 bool ExtremePointSet::FindByTag(double& x, double& y, std::int32_t tag) const
 {
-    for (std::int32_t s = head_; s != kNone; s = slots_[static_cast<std::size_t>(s)].next) {
+    for (std::int32_t s = head_; s != kNone; s = slots_[static_cast<std::size_t>(s)].next)
+    {
         const ExtremePoint& p = slots_[static_cast<std::size_t>(s)].point;
-        if (p.tag == tag) {
+        if (p.tag == tag)
+        {
             x = p.x;
             y = p.y;
             return true;
@@ -139,11 +145,13 @@ bool ExtremePointSet::FarthestPair(double& x1, double& y1, double& x2, double& y
     const std::vector<ExtremePoint> pts = Points();
     double best = -std::numeric_limits<double>::max();
     for (std::size_t i = 0; i < pts.size(); ++i)
-        for (std::size_t j = 0; j < pts.size(); ++j) {
+        for (std::size_t j = 0; j < pts.size(); ++j)
+        {
             if (i == j)
                 continue;
             const double d = SegmentLength(pts[i].x, pts[i].y, pts[j].x, pts[j].y, 0);
-            if (d >= best) {
+            if (d >= best)
+            {
                 best = d;
                 x1 = pts[i].x;
                 y1 = pts[i].y;
@@ -156,8 +164,8 @@ bool ExtremePointSet::FarthestPair(double& x1, double& y1, double& x2, double& y
 
 bool ExtremePointSet::operator==(const ExtremePointSet& o) const
 {
-    return minX_ == o.minX_ && minY_ == o.minY_ && maxX_ == o.maxX_ && maxY_ == o.maxY_ && count_ == o.count_ &&
-           Points() == o.Points();
+    return minX_ == o.minX_ && minY_ == o.minY_ && maxX_ == o.maxX_ && maxY_ == o.maxY_ &&
+           count_ == o.count_ && Points() == o.Points();
 }
 
 } // namespace Kve::YWD2

@@ -11,16 +11,19 @@
 #include <cstdint>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-struct ExtremePoint {
+struct ExtremePoint
+{
     std::uint8_t tag = 0;
     double x = 0;
     double y = 0;
     bool operator==(const ExtremePoint&) const = default;
 };
 
-class ExtremePointSet {
+class ExtremePointSet
+{
 public:
     ExtremePointSet() { Clear(); }
 
@@ -43,14 +46,21 @@ public:
 
 private:
     static constexpr std::int32_t kNone = -1;
-    struct Slot {
+    struct Slot
+    {
         ExtremePoint point;
         std::int32_t prev = kNone;
         std::int32_t next = kNone;
         std::int32_t edgeRefs = 0;
         bool alive = false;
     };
-    enum Edge { EdgeMinX, EdgeMaxX, EdgeMinY, EdgeMaxY };
+    enum Edge
+    {
+        EdgeMinX,
+        EdgeMaxX,
+        EdgeMinY,
+        EdgeMaxY
+    };
 
     bool StrictlyInside(const ExtremePoint& p) const;
     std::int32_t NewSlot();

@@ -18,9 +18,11 @@
 #include <algorithm>
 #include <map>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-namespace {
+namespace
+{
 
 // Catalogue names an option implies.
 const std::vector<const char*> kRawNames{"PositionRaw", "TravelTime"};
@@ -52,12 +54,18 @@ void AppendNames(std::vector<const Attribute*>& list, const std::vector<const ch
 
 std::uint32_t TypeBit(std::uint16_t type)
 {
-    switch (type) {
-    case 19: return 1;
-    case 21: return 2;
-    case 20: return 4;
-    case 22: return 8;
-    default: return 0;
+    switch (type)
+    {
+    case 19:
+        return 1;
+    case 21:
+        return 2;
+    case 20:
+        return 4;
+    case 22:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -67,10 +75,13 @@ std::unique_ptr<MetaData> ReadMetaDataOf(const std::string& path)
     if (c.FileCount() == 0)
         return nullptr;
     auto m = std::make_unique<MetaData>();
-    try {
+    try
+    {
         if (!c.Entry(0).file->ReadMetaData(*m))
             return nullptr;
-    } catch (const IArchiveException&) {
+    }
+    catch (const IArchiveException&)
+    {
         return nullptr;
     }
     return m;
@@ -84,17 +95,22 @@ YWDIterator::YWDIterator(YWDFileCollection* c, IProgress* p) : collection(c), pr
 
 const std::vector<const Attribute*>& YWDIterator::DefaultAttributes()
 {
-    static const std::vector<const Attribute*> list = [] {
+    static const std::vector<const Attribute*> list = []
+    {
         std::vector<const Attribute*> l;
-        AppendNames(l, {"FileIndex", "FileOffset", "SystemId", "TransducerId", "PingId", "PingNumber", "BeamId",
-                        "BeamIndex", "FootprintStatus", "Quality", "Intensity", "PositionValidated", "Tide", "Time",
-                        "TransducerDepth", "SoundVelocityUsedByEchoSounder"});
+        AppendNames(l, {"FileIndex", "FileOffset", "SystemId", "TransducerId", "PingId",
+                        "PingNumber", "BeamId", "BeamIndex", "FootprintStatus", "Quality",
+                        "Intensity", "PositionValidated", "Tide", "Time", "TransducerDepth",
+                        "SoundVelocityUsedByEchoSounder"});
         return l;
     }();
     return list;
 }
 
-bool YWDIterator::Requested(const char* name) const { return HoldsAny(attributes, {name}); }
+bool YWDIterator::Requested(const char* name) const
+{
+    return HoldsAny(attributes, {name});
+}
 
 void YWDIterator::RebuildEffectiveAttributes()
 {
@@ -117,9 +133,8 @@ void YWDIterator::SetAttributes(const std::vector<const Attribute*>& list)
 {
     // An option its own setter switched on survives a list change unless the
     // old list implied it too; one only the old list implied follows the new.
-    auto follow = [&](bool& option, const std::vector<const char*>& names) {
-        option = (option && !HoldsAny(attributes, names)) || HoldsAny(list, names);
-    };
+    auto follow = [&](bool& option, const std::vector<const char*>& names)
+    { option = (option && !HoldsAny(attributes, names)) || HoldsAny(list, names); };
     follow(readRaw, kRawNames);
     follow(readTpu, kTpuNames);
     follow(readLaunchAngles, kLaunchNames);
@@ -129,7 +144,8 @@ void YWDIterator::SetAttributes(const std::vector<const Attribute*>& list)
     RebuildEffectiveAttributes();
 }
 
-void YWDIterator::SetOptions(bool raw, bool tpu, bool attach, bool launch, const std::vector<const Attribute*>& list)
+void YWDIterator::SetOptions(bool raw, bool tpu, bool attach, bool launch,
+                             const std::vector<const Attribute*>& list)
 {
     readRaw = raw;
     readTpu = tpu;
@@ -157,15 +173,18 @@ bool LazyPing::LoadPing()
     if (!raw || raw->records.empty())
         return false;
     ping.reset();
-    try {
+    try
+    {
         ping.emplace(raw, attachPings != 0);
-    } catch (const IArchiveException&) {
+    }
+    catch (const IArchiveException&)
+    {
         ping.reset();
         return false;
     }
     if (nodeInfo && raw->fileInfo)
-        ping->AttachNode(PingIterator::NodeRecordFor(ping->timeSeconds, raw->systemKey, raw->transducerKey,
-                                                     *raw->fileInfo));
+        ping->AttachNode(PingIterator::NodeRecordFor(ping->timeSeconds, raw->systemKey,
+                                                     raw->transducerKey, *raw->fileInfo));
     return true;
 }
 
@@ -174,17 +193,20 @@ bool LazyPing::LoadView()
     if (!raw || raw->records.empty() || raw->records[0].header.version < 7)
         return false;
     view.reset();
-    try {
+    try
+    {
         view.emplace(raw);
-    } catch (const View::memory_range_error&) {
+    }
+    catch (const View::memory_range_error&)
+    {
         view.reset();
         return false;
     }
     viewNode = nullptr;
     const auto& first = raw->records[0].payload;
     if (nodeInfo && raw->fileInfo && first.size() >= 9)
-        viewNode = PingIterator::NodeRecordFor(GetLE<double>(first.data(), 1), raw->systemKey, raw->transducerKey,
-                                               *raw->fileInfo);
+        viewNode = PingIterator::NodeRecordFor(GetLE<double>(first.data(), 1), raw->systemKey,
+                                               raw->transducerKey, *raw->fileInfo);
     view->node = viewNode;
     return true;
 }
@@ -200,7 +222,10 @@ PingIterator::PingIterator(YWDFileCollection* c, IProgress* p)
 
 PingIterator::~PingIterator() = default;
 
-GenBin2::FileList* PingIterator::GetFileList() const { return &collection->GetFileList(); }
+GenBin2::FileList* PingIterator::GetFileList() const
+{
+    return &collection->GetFileList();
+}
 
 bool PingIterator::Reset()
 {
@@ -220,14 +245,15 @@ bool PingIterator::Advance()
     return !atEnd;
 }
 
-CYWDNodeData* PingIterator::NodeRecordFor(double seconds, std::int32_t systemKey, std::int32_t transducerKey,
-                                          const SharedFileInfo& info)
+CYWDNodeData* PingIterator::NodeRecordFor(double seconds, std::int32_t systemKey,
+                                          std::int32_t transducerKey, const SharedFileInfo& info)
 {
     if (!info.metaData)
         return nullptr;
     const CSystem* system = info.metaData->FindSystem(systemKey);
     const CTransducer* transducer = system ? system->FindTransducer(transducerKey) : nullptr;
-    CYWDNode* node = transducer ? info.nodes.FindNode(static_cast<std::int32_t>(transducer->nodeId)) : nullptr;
+    CYWDNode* node =
+        transducer ? info.nodes.FindNode(static_cast<std::int32_t>(transducer->nodeId)) : nullptr;
     if (!node)
         return nullptr;
     const std::int32_t i = node->IndexForTimeConst(seconds);
@@ -250,10 +276,12 @@ bool PingIterator::LoadNodeTables(SharedFileInfo& info, const std::string& path)
     for (const CYWDVehicle& v : info.metaData->configuration.vehicles)
         refNodeOfVehicle[v.id] = v.refNodeId;
     CYWDNodeData record;
-    while (it.Next(record)) {
+    while (it.Next(record))
+    {
         const std::int32_t nodeId = refNodeOfVehicle[record.objectId];
         CYWDNode* node = info.nodes.FindNode(nodeId);
-        if (!node) {
+        if (!node)
+        {
             CYWDNode empty;
             empty.nodeId = static_cast<std::uint32_t>(nodeId);
             info.nodes.AddNode(empty);
@@ -278,7 +306,8 @@ std::shared_ptr<SharedFileInfo> PingIterator::MakeFileInfo(std::uint32_t fileInd
     if (nodeInfo)
         LoadNodeTables(*info, file->Path());
     info->slotAttributes.assign(file->Index().MaxSlot() + 1, nullptr);
-    if (!attributes.empty()) {
+    if (!attributes.empty())
+    {
         AttributeStreamTable table;
         table.ReadFromFile(*file);
         for (const AttributeStreamEntry* e : table.ListAll())
@@ -297,19 +326,26 @@ std::shared_ptr<SharedFileInfo> PingIterator::MakeFileInfo(std::uint32_t fileInd
     return info;
 }
 
-void PingIterator::KeysOfCurrent(std::int32_t& systemKey, std::int32_t& transducerKey, std::int32_t previous)
+void PingIterator::KeysOfCurrent(std::int32_t& systemKey, std::int32_t& transducerKey,
+                                 std::int32_t previous)
 {
     const std::uint32_t slot = files.Header().slot;
-    if (slot == 0) {
+    if (slot == 0)
+    {
         systemKey = transducerKey = 0;
         return;
     }
-    GenBin2::File* f = collection->GetFileList().Access(static_cast<std::int32_t>(files.FileIndex()));
-    const GenBin2::StreamEntry* e = f ? f->FindStreamBySlot(static_cast<std::uint16_t>(slot)) : nullptr;
-    if (e) {
+    GenBin2::File* f =
+        collection->GetFileList().Access(static_cast<std::int32_t>(files.FileIndex()));
+    const GenBin2::StreamEntry* e =
+        f ? f->FindStreamBySlot(static_cast<std::uint16_t>(slot)) : nullptr;
+    if (e)
+    {
         systemKey = static_cast<std::int32_t>(e->key.part2);
         transducerKey = static_cast<std::int32_t>(e->key.part3);
-    } else {
+    }
+    else
+    {
         systemKey = -1;
         transducerKey = previous;
     }
@@ -323,40 +359,56 @@ std::shared_ptr<RawPingMemory> PingIterator::Collect()
     ping->fileInfo = fileInfo;
     std::uint32_t mask = 0;
     std::int32_t previousTransducer = 0;
-    while (!atEnd) {
+    while (!atEnd)
+    {
         std::int32_t systemKey = 0, transducerKey = 0;
         KeysOfCurrent(systemKey, transducerKey, previousTransducer);
         previousTransducer = transducerKey;
         const bool holds = !ping->records.empty();
         if (holds && (systemKey != ping->systemKey || transducerKey != ping->transducerKey))
             break;
-        if (!fileInfo || fileInfo->fileIndex != static_cast<std::int32_t>(files.FileIndex())) {
+        if (!fileInfo || fileInfo->fileIndex != static_cast<std::int32_t>(files.FileIndex()))
+        {
             fileInfo = MakeFileInfo(files.FileIndex());
             if (!holds)
                 ping->fileInfo = fileInfo;
         }
         const GenBin2::RecordHeader& h = files.Header();
         bool wanted = false;
-        switch (h.type) {
-        case 19: wanted = true; break;
-        case 20: wanted = readRaw; break;
-        case 21: wanted = readTpu; break;
-        case 22: wanted = readLaunchAngles; break;
-        case 23: wanted = fileInfo && fileInfo->AttributeOfSlot(h.slot) != nullptr; break;
-        default: break;
+        switch (h.type)
+        {
+        case 19:
+            wanted = true;
+            break;
+        case 20:
+            wanted = readRaw;
+            break;
+        case 21:
+            wanted = readTpu;
+            break;
+        case 22:
+            wanted = readLaunchAngles;
+            break;
+        case 23:
+            wanted = fileInfo && fileInfo->AttributeOfSlot(h.slot) != nullptr;
+            break;
+        default:
+            break;
         }
         if (wanted && h.type == 19 && holds)
             break;
         const bool accept = wanted && (h.type == 19 || holds) &&
                             (systemFilter.empty() || systemFilter.count(systemKey) != 0);
-        if (!accept || !files.ReadPayload()) {
+        if (!accept || !files.ReadPayload())
+        {
             files.SkipPayload();
             Advance();
             continue;
         }
         ping->systemKey = systemKey;
         ping->transducerKey = transducerKey;
-        ping->records.push_back({static_cast<std::int32_t>(files.FileIndex()), files.Offset(), h, files.Payload()});
+        ping->records.push_back(
+            {static_cast<std::int32_t>(files.FileIndex()), files.Offset(), h, files.Payload()});
         mask |= TypeBit(h.type);
         Advance();
         if (fileInfo && mask == fileInfo->expectedMask && attributes.empty())
@@ -379,7 +431,8 @@ void PingIterator::ReportProgress()
 
 bool PingIterator::DeliverRaw()
 {
-    if (!started) {
+    if (!started)
+    {
         started = true;
         Advance();
     }
@@ -397,7 +450,8 @@ void PingIterator::LoadInto(CPing& out)
 {
     out.LoadFromRaw(current, attachPings);
     if (nodeInfo && current->fileInfo)
-        out.AttachNode(NodeRecordFor(out.timeSeconds, current->systemKey, current->transducerKey, *current->fileInfo));
+        out.AttachNode(NodeRecordFor(out.timeSeconds, current->systemKey, current->transducerKey,
+                                     *current->fileInfo));
 }
 
 bool PingIterator::Next(LazyPing& out)
@@ -448,7 +502,8 @@ GenBin2::RecordInfo PingIterator::GetRecordInfo() const
         return {};
     const RawRecord& r = current->records[0];
     GenBin2::RecordInfo info;
-    info.fileIndex = static_cast<std::uint32_t>(current->fileInfo ? current->fileInfo->fileIndex : r.fileIndex);
+    info.fileIndex =
+        static_cast<std::uint32_t>(current->fileInfo ? current->fileInfo->fileIndex : r.fileIndex);
     info.offset = r.recordOffset;
     info.header = r.header;
     return info;
@@ -477,7 +532,8 @@ const CTransducer* PingIterator::GetCurrentTransducer()
     if (!current || current->records.empty() || !current->fileInfo)
         return nullptr;
     SharedFileInfo& info = *current->fileInfo;
-    if (!info.metaData) {
+    if (!info.metaData)
+    {
         GenBin2::FileList& list = collection->GetFileList();
         if (info.fileIndex < 0 || info.fileIndex >= list.Count())
             return nullptr;
@@ -487,9 +543,11 @@ const CTransducer* PingIterator::GetCurrentTransducer()
     }
     std::int32_t systemKey = 0, transducerKey = 0;
     const std::uint32_t slot = current->records[0].header.slot;
-    if (slot != 0) {
+    if (slot != 0)
+    {
         GenBin2::File* f = collection->GetFileList().Access(info.fileIndex);
-        const GenBin2::StreamEntry* e = f ? f->FindStreamBySlot(static_cast<std::uint16_t>(slot)) : nullptr;
+        const GenBin2::StreamEntry* e =
+            f ? f->FindStreamBySlot(static_cast<std::uint16_t>(slot)) : nullptr;
         if (!e)
             return nullptr;
         systemKey = static_cast<std::int32_t>(e->key.part2);

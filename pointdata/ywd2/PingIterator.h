@@ -21,7 +21,8 @@
 
 class IProgress;
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 class CTransducer;
 class CYWDNodeData;
@@ -30,7 +31,8 @@ class YWDFileCollection;
 
 // Options common to the point-data iterators and the attribute list that a
 // flattened beam carries.
-class YWDIterator {
+class YWDIterator
+{
 public:
     YWDIterator(YWDFileCollection* collection, IProgress* progress);
     virtual ~YWDIterator() = default;
@@ -48,7 +50,10 @@ public:
         systemFilter = {systemKeys.begin(), systemKeys.end()};
     }
     const std::vector<const Attribute*>& GetAttributes() const { return attributes; }
-    const std::vector<const Attribute*>& GetEffectiveAttributes() const { return effectiveAttributes; }
+    const std::vector<const Attribute*>& GetEffectiveAttributes() const
+    {
+        return effectiveAttributes;
+    }
     static const std::vector<const Attribute*>& DefaultAttributes();
 
     // Flattens beam `beam` (below the ping's beam count) by the options.
@@ -84,7 +89,8 @@ protected:
 
 // Holds the raw memory of one ping and builds a CPing or a PingView from it
 // on demand.
-class LazyPing {
+class LazyPing
+{
 public:
     LazyPing() = default;
     LazyPing(const LazyPing&) = delete;
@@ -110,13 +116,15 @@ private:
     CYWDNodeData* viewNode = nullptr;
 };
 
-class PingRange : public YWDIterator {
+class PingRange : public YWDIterator
+{
 public:
     using YWDIterator::YWDIterator;
     virtual bool Next(LazyPing& out) = 0;
 };
 
-class PingIterator : public GenBin2::IRecordInfoProvider, public PingRange {
+class PingIterator : public GenBin2::IRecordInfoProvider, public PingRange
+{
 public:
     PingIterator(YWDFileCollection* collection, IProgress* progress);
     ~PingIterator() override;
@@ -135,8 +143,8 @@ public:
 
     // The node position record of a ping of the given file: exact time match
     // on the node of the ping's transducer, or null.
-    static CYWDNodeData* NodeRecordFor(double seconds, std::int32_t systemKey, std::int32_t transducerKey,
-                                       const SharedFileInfo& info);
+    static CYWDNodeData* NodeRecordFor(double seconds, std::int32_t systemKey,
+                                       std::int32_t transducerKey, const SharedFileInfo& info);
 
 private:
     std::shared_ptr<SharedFileInfo> MakeFileInfo(std::uint32_t fileIndex);
@@ -146,7 +154,8 @@ private:
     bool DeliverRaw();
     void LoadInto(CPing& out);
     void ReportProgress();
-    void KeysOfCurrent(std::int32_t& systemKey, std::int32_t& transducerKey, std::int32_t previousTransducer);
+    void KeysOfCurrent(std::int32_t& systemKey, std::int32_t& transducerKey,
+                       std::int32_t previousTransducer);
 
     GenBin2::CFileIteratorAll files;
     std::shared_ptr<SharedFileInfo> fileInfo;

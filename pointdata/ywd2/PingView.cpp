@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <functional>
 
-namespace Kve::View {
+namespace Kve::View
+{
 
 void memory_view::Require(std::uint64_t offset, std::uint64_t n) const
 {
@@ -19,11 +20,13 @@ void memory_view::Require(std::uint64_t offset, std::uint64_t n) const
 
 } // namespace Kve::View
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 using View::fixed_element_size::vector_view;
 
-namespace {
+namespace
+{
 
 constexpr std::uint32_t kBeamSize = 16;
 constexpr std::uint32_t kRawSize = 17;
@@ -36,7 +39,8 @@ std::uint64_t SkipFootprintInfo(const View::memory_view& v, std::uint64_t at,
 {
     require(at, 5);
     at += 1;
-    auto count = [&](std::uint64_t pos) {
+    auto count = [&](std::uint64_t pos)
+    {
         require(pos, 4);
         const auto n = GetLE<std::int32_t>(v.begin(), pos);
         if (n < 0)
@@ -45,16 +49,20 @@ std::uint64_t SkipFootprintInfo(const View::memory_view& v, std::uint64_t at,
     };
     const std::uint32_t n1 = count(at);
     at += 4;
-    for (std::uint32_t a = 0; a < n1; ++a) {
+    for (std::uint32_t a = 0; a < n1; ++a)
+    {
         const std::uint32_t n2 = count(at + 4);
         at += 8;
-        for (std::uint32_t b = 0; b < n2; ++b) {
+        for (std::uint32_t b = 0; b < n2; ++b)
+        {
             const std::uint32_t n3 = count(at + 4);
             at += 8;
-            for (std::uint32_t c = 0; c < n3; ++c) {
+            for (std::uint32_t c = 0; c < n3; ++c)
+            {
                 const std::uint32_t n4 = count(at + 4);
                 at += 8;
-                for (std::uint32_t d = 0; d < n4; ++d) {
+                for (std::uint32_t d = 0; d < n4; ++d)
+                {
                     const std::uint32_t n = count(at + 4);
                     at += 8;
                     require(at, std::uint64_t{n} * 3);
@@ -66,7 +74,10 @@ std::uint64_t SkipFootprintInfo(const View::memory_view& v, std::uint64_t at,
     return at;
 }
 
-Position Add(Position p, const Position& d) { return {p.x + d.x, p.y + d.y, p.z + d.z}; }
+Position Add(Position p, const Position& d)
+{
+    return {p.x + d.x, p.y + d.y, p.z + d.z};
+}
 
 } // namespace
 
@@ -90,14 +101,16 @@ PingData::PingData(const char* b, const char* e) : memory_view(b, e)
     beams = vector_view(begin_ + at, static_cast<std::uint32_t>(m), kBeamSize);
     at += std::uint64_t(m) * kBeamSize;
     qualityFlag = GetLE<std::uint8_t>(begin_, at++);
-    if (qualityFlag) {
+    if (qualityFlag)
+    {
         Require(at, std::uint64_t(m));
         quality = vector_view(begin_ + at, static_cast<std::uint32_t>(m), 1);
         at += std::uint64_t(m);
     }
     Require(at, 1);
     intensityFlag = GetLE<std::uint8_t>(begin_, at++);
-    if (intensityFlag) {
+    if (intensityFlag)
+    {
         Require(at, 8 + std::uint64_t(m) * 2);
         intensityMin = GetLE<float>(begin_, at);
         intensityScale = GetLE<float>(begin_, at + 4);
@@ -132,7 +145,8 @@ PingLaunchAngles::PingLaunchAngles(const char* b, const char* e) : memory_view(b
     angles = vector_view(begin_ + 15, n, 4);
 }
 
-PingAttribute::PingAttribute(const char* b, const char* e, std::uint32_t attributeSize) : memory_view(b, e)
+PingAttribute::PingAttribute(const char* b, const char* e, std::uint32_t attributeSize)
+    : memory_view(b, e)
 {
     Require(0, 8);
     pingId = GetLE<std::uint32_t>(begin_, 0);
@@ -145,21 +159,34 @@ PingAttribute::PingAttribute(const char* b, const char* e, std::uint32_t attribu
 
 PingView::PingView(std::shared_ptr<RawPingMemory> memory) : raw_(std::move(memory))
 {
-    for (const RawRecord& r : raw_->records) {
+    for (const RawRecord& r : raw_->records)
+    {
         const char* b = r.payload.data();
         const char* e = b + r.payload.size();
-        switch (r.header.type) {
-        case 19: ping_.emplace(b, e); break;
-        case 20: rawFootprints_.emplace(b, e); break;
-        case 21: tpu_.emplace(b, e); break;
-        case 22: launchAngles_.emplace(b, e); break;
-        case 23: {
-            const Attribute* a = raw_->fileInfo ? raw_->fileInfo->AttributeOfSlot(r.header.slot) : nullptr;
+        switch (r.header.type)
+        {
+        case 19:
+            ping_.emplace(b, e);
+            break;
+        case 20:
+            rawFootprints_.emplace(b, e);
+            break;
+        case 21:
+            tpu_.emplace(b, e);
+            break;
+        case 22:
+            launchAngles_.emplace(b, e);
+            break;
+        case 23:
+        {
+            const Attribute* a =
+                raw_->fileInfo ? raw_->fileInfo->AttributeOfSlot(r.header.slot) : nullptr;
             if (a && attributeLayout_.Register(*a))
                 attributeViews_.emplace_back(b, e, static_cast<std::uint32_t>(a->size));
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -173,11 +200,15 @@ const char* PingView::PingBytes() const
     return ping_->begin();
 }
 
-char* PingView::BeamBytes(std::int32_t i) const { return const_cast<char*>(ping_->beams[i]); }
+char* PingView::BeamBytes(std::int32_t i) const
+{
+    return const_cast<char*>(ping_->beams[i]);
+}
 
 std::int32_t PingView::GetFileIndex() const
 {
-    return raw_->fileInfo ? raw_->fileInfo->fileIndex : (raw_->records.empty() ? 0 : raw_->records[0].fileIndex);
+    return raw_->fileInfo ? raw_->fileInfo->fileIndex
+                          : (raw_->records.empty() ? 0 : raw_->records[0].fileIndex);
 }
 
 std::uint32_t PingView::GetRecordOffset() const
@@ -185,9 +216,18 @@ std::uint32_t PingView::GetRecordOffset() const
     return raw_->records.empty() ? 0 : raw_->records[0].recordOffset;
 }
 
-std::uint32_t PingView::GetPingId() const { return GetLE<std::uint32_t>(PingBytes(), 75); }
-std::uint32_t PingView::GetPingNumber() const { return GetLE<std::uint32_t>(PingBytes(), 79); }
-double PingView::GetTimeSeconds() const { return GetLE<double>(PingBytes(), 1); }
+std::uint32_t PingView::GetPingId() const
+{
+    return GetLE<std::uint32_t>(PingBytes(), 75);
+}
+std::uint32_t PingView::GetPingNumber() const
+{
+    return GetLE<std::uint32_t>(PingBytes(), 79);
+}
+double PingView::GetTimeSeconds() const
+{
+    return GetLE<double>(PingBytes(), 1);
+}
 
 CKVETime PingView::GetTime() const
 {
@@ -196,10 +236,22 @@ CKVETime PingView::GetTime() const
     return t;
 }
 
-float PingView::GetWord1() const { return GetLE<std::uint16_t>(PingBytes(), 83) / 10.0f; }
-float PingView::GetWord2() const { return GetLE<std::uint16_t>(PingBytes(), 85) / 10.0f; }
-float PingView::GetValue1() const { return GetLE<float>(PingBytes(), 87); }
-void PingView::GetStatus(std::uint32_t& status) const { status = GetLE<std::uint32_t>(PingBytes(), 71); }
+float PingView::GetWord1() const
+{
+    return GetLE<std::uint16_t>(PingBytes(), 83) / 10.0f;
+}
+float PingView::GetWord2() const
+{
+    return GetLE<std::uint16_t>(PingBytes(), 85) / 10.0f;
+}
+float PingView::GetValue1() const
+{
+    return GetLE<float>(PingBytes(), 87);
+}
+void PingView::GetStatus(std::uint32_t& status) const
+{
+    status = GetLE<std::uint32_t>(PingBytes(), 71);
+}
 
 Position PingView::GetReferencePosition1() const
 {
@@ -218,7 +270,8 @@ static Position OriginAt(const PingData& d, std::int32_t i)
     if (d.originCount <= 0 || i < 0 || i >= d.originCount)
         return {};
     const std::size_t at = 99 + static_cast<std::size_t>(i) * 10;
-    return {GetLE<std::int16_t>(d.begin(), at) * 0.01, GetLE<std::int16_t>(d.begin(), at + 2) * 0.01,
+    return {GetLE<std::int16_t>(d.begin(), at) * 0.01,
+            GetLE<std::int16_t>(d.begin(), at + 2) * 0.01,
             GetLE<std::int16_t>(d.begin(), at + 4) * 0.01};
 }
 
@@ -245,8 +298,8 @@ TpuInputValues PingView::GetTpuInput() const
 {
     PingBytes();
     const char* t = ping_->tpuInput;
-    return {GetLE<std::uint32_t>(t, 0) / 100.0, GetLE<std::uint16_t>(t, 4) / 100.0,
-            GetLE<std::uint16_t>(t, 6) / 100.0,  GetLE<std::int16_t>(t, 8) / 10000.0,
+    return {GetLE<std::uint32_t>(t, 0) / 100.0,   GetLE<std::uint16_t>(t, 4) / 100.0,
+            GetLE<std::uint16_t>(t, 6) / 100.0,   GetLE<std::int16_t>(t, 8) / 10000.0,
             GetLE<std::int16_t>(t, 10) / 10000.0, GetLE<std::uint16_t>(t, 12) / 10000.0};
 }
 
@@ -255,22 +308,25 @@ float PingView::GetTide() const
     return static_cast<float>(node ? node->tideCm : GetLE<std::int16_t>(PingBytes(), 69)) * 0.01f;
 }
 
-std::int32_t PingView::GetBeamCount() const { return ping_ ? static_cast<std::int32_t>(ping_->beams.size()) : 0; }
+std::int32_t PingView::GetBeamCount() const
+{
+    return ping_ ? static_cast<std::int32_t>(ping_->beams.size()) : 0;
+}
 
 Position PingView::GetRawOffset(std::int32_t i) const
 {
     if (!rawFootprints_)
         return {};
     const char* f = rawFootprints_->footprints[i];
-    return DecodeOffset(GetLE<std::int16_t>(f, 1), GetLE<std::int16_t>(f, 3), GetLE<std::int16_t>(f, 5),
-                        ResolutionFromCode(GetLE<std::uint8_t>(f, 0)));
+    return DecodeOffset(GetLE<std::int16_t>(f, 1), GetLE<std::int16_t>(f, 3),
+                        GetLE<std::int16_t>(f, 5), ResolutionFromCode(GetLE<std::uint8_t>(f, 0)));
 }
 
 Position PingView::GetValidatedOffset(std::int32_t i) const
 {
     const char* b = ping_->beams[i];
-    return DecodeOffset(GetLE<std::int16_t>(b, 2), GetLE<std::int16_t>(b, 4), GetLE<std::int16_t>(b, 6),
-                        GetLE<std::uint32_t>(b, 8) & ResolutionMask);
+    return DecodeOffset(GetLE<std::int16_t>(b, 2), GetLE<std::int16_t>(b, 4),
+                        GetLE<std::int16_t>(b, 6), GetLE<std::uint32_t>(b, 8) & ResolutionMask);
 }
 
 Position PingView::GetRawFootprintPosition(std::int32_t i) const
@@ -279,7 +335,8 @@ Position PingView::GetRawFootprintPosition(std::int32_t i) const
     if (!rawFootprints_)
         return p;
     const char* f = rawFootprints_->footprints[i];
-    const std::int16_t v[3] = {GetLE<std::int16_t>(f, 1), GetLE<std::int16_t>(f, 3), GetLE<std::int16_t>(f, 5)};
+    const std::int16_t v[3] = {GetLE<std::int16_t>(f, 1), GetLE<std::int16_t>(f, 3),
+                               GetLE<std::int16_t>(f, 5)};
     AddScaledOffset(p, v, ResolutionFromCode(GetLE<std::uint8_t>(f, 0)));
     return p;
 }
@@ -288,19 +345,25 @@ Position PingView::GetValidatedFootprintPosition(std::int32_t i) const
 {
     Position p = GetBeamOrigin2(i);
     const char* b = ping_->beams[i];
-    const std::int16_t v[3] = {GetLE<std::int16_t>(b, 2), GetLE<std::int16_t>(b, 4), GetLE<std::int16_t>(b, 6)};
+    const std::int16_t v[3] = {GetLE<std::int16_t>(b, 2), GetLE<std::int16_t>(b, 4),
+                               GetLE<std::int16_t>(b, 6)};
     AddScaledOffset(p, v, GetLE<std::uint32_t>(b, 8) & ResolutionMask);
     return p;
 }
 
-std::uint16_t PingView::GetBeamId(std::int32_t i) const { return GetLE<std::uint16_t>(ping_->beams[i], 0); }
+std::uint16_t PingView::GetBeamId(std::int32_t i) const
+{
+    return GetLE<std::uint16_t>(ping_->beams[i], 0);
+}
 
 const StatusPair* PingView::GetBeamStatus(std::int32_t i) const
 {
     ping_->beams[i]; // checks i
-    if (statusCache_.empty()) {
+    if (statusCache_.empty())
+    {
         statusCache_.resize(ping_->beams.size());
-        for (std::uint32_t k = 0; k < ping_->beams.size(); ++k) {
+        for (std::uint32_t k = 0; k < ping_->beams.size(); ++k)
+        {
             const char* e = ping_->beams[k];
             statusCache_[k] = {GetLE<std::uint32_t>(e, 8), GetLE<std::uint32_t>(e, 12)};
         }
@@ -322,7 +385,8 @@ float PingView::GetBeamIntensity(std::int32_t i) const
     if (ping_->intensityScale == 0.0f)
         return ping_->intensityMin;
     const float inverse = 1.0f / ping_->intensityScale;
-    return static_cast<float>(GetLE<std::uint16_t>(ping_->intensity[i], 0)) * inverse + ping_->intensityMin;
+    return static_cast<float>(GetLE<std::uint16_t>(ping_->intensity[i], 0)) * inverse +
+           ping_->intensityMin;
 }
 
 double PingView::GetTravelTime(std::int32_t i) const
@@ -334,14 +398,16 @@ float PingView::GetHorizontalTpu(std::int32_t i) const
 {
     if (!tpu_)
         return 0.0f;
-    return static_cast<float>(GetLE<std::uint16_t>(tpu_->horizontal[i], 0)) * (1.0f / tpu_->horizontalScale);
+    return static_cast<float>(GetLE<std::uint16_t>(tpu_->horizontal[i], 0)) *
+           (1.0f / tpu_->horizontalScale);
 }
 
 float PingView::GetVerticalTpu(std::int32_t i) const
 {
     if (!tpu_)
         return 0.0f;
-    return static_cast<float>(GetLE<std::uint16_t>(tpu_->vertical[i], 0)) * (1.0f / tpu_->verticalScale);
+    return static_cast<float>(GetLE<std::uint16_t>(tpu_->vertical[i], 0)) *
+           (1.0f / tpu_->verticalScale);
 }
 
 float PingView::GetLaunchAzimuth(std::int32_t i) const
@@ -384,7 +450,8 @@ void PingView::SetBeamStatus(std::int32_t i, const StatusPair& status)
 
 void PingView::ApplyStatusMaskToAll(const StatusMask& mask)
 {
-    for (std::int32_t i = 0; i < GetBeamCount(); ++i) {
+    for (std::int32_t i = 0; i < GetBeamCount(); ++i)
+    {
         char* b = BeamBytes(i);
         StatusPair pair{GetLE<std::uint32_t>(b, 8), GetLE<std::uint32_t>(b, 12)};
         ApplyStatusMask(mask, pair);
@@ -396,11 +463,13 @@ void PingView::SetBeamOffset(std::int32_t i, double dx, double dy, double dz, bo
 {
     char* b = BeamBytes(i);
     std::uint32_t status = GetLE<std::uint32_t>(b, 8);
-    if (heightOnly) {
+    if (heightOnly)
+    {
         // The height does not fit a centimetre z beyond +-327.67 m: such a
         // beam switches to the extended height form, as a decoded ping does.
         const std::int32_t h = RoundToInt(dz * 100.0);
-        if ((status & ResolutionMask) == ResolutionCentimetre && h >= -32767 && h <= 32767) {
+        if ((status & ResolutionMask) == ResolutionCentimetre && h >= -32767 && h <= 32767)
+        {
             PutLE<std::int16_t>(b, 6, static_cast<std::int16_t>(h));
             return;
         }
@@ -408,9 +477,12 @@ void PingView::SetBeamOffset(std::int32_t i, double dx, double dy, double dz, bo
         PutLE<std::int16_t>(b, 2, 0);
         PutLE<std::int16_t>(b, 4, static_cast<std::int16_t>(h / 32767));
         PutLE<std::int16_t>(b, 6, static_cast<std::int16_t>(h - (h / 32767) * 32767));
-    } else {
+    }
+    else
+    {
         std::int16_t v[3];
-        const std::uint32_t used = EncodeOffset16(dx, dy, dz, v[0], v[1], v[2], status & ResolutionMask);
+        const std::uint32_t used =
+            EncodeOffset16(dx, dy, dz, v[0], v[1], v[2], status & ResolutionMask);
         status = (status & ~ResolutionMask) | used;
         for (int k = 0; k < 3; ++k)
             PutLE<std::int16_t>(b, 2 + 2 * static_cast<std::size_t>(k), v[k]);
@@ -428,7 +500,8 @@ const char* PingView::AttributeValue(std::int32_t catalogueIndex, std::int32_t i
 {
     if (catalogueIndex < 0 || catalogueIndex >= AttributeCount)
         return nullptr;
-    const std::int32_t list = attributeLayout_.listByIndex[static_cast<std::size_t>(catalogueIndex)];
+    const std::int32_t list =
+        attributeLayout_.listByIndex[static_cast<std::size_t>(catalogueIndex)];
     if (list < 0 || static_cast<std::size_t>(list) >= attributeViews_.size())
         return nullptr;
     return attributeViews_[static_cast<std::size_t>(list)].values[i];

@@ -15,14 +15,20 @@
 #include <string>
 #include <vector>
 
-namespace Kve::View {
+namespace Kve::View
+{
 
-class memory_range_error : public std::length_error {
+class memory_range_error : public std::length_error
+{
 public:
-    memory_range_error() : std::length_error("the calculated size is greater than the provided memory range") {}
+    memory_range_error()
+        : std::length_error("the calculated size is greater than the provided memory range")
+    {
+    }
 };
 
-class memory_view {
+class memory_view
+{
 public:
     memory_view(const char* b, const char* e) : begin_(b), end_(e) {}
     virtual ~memory_view() = default;
@@ -37,9 +43,11 @@ protected:
     const char* end_;
 };
 
-namespace fixed_element_size {
+namespace fixed_element_size
+{
 // n elements of one fixed size; the subscript checks the index.
-class vector_view {
+class vector_view
+{
 public:
     vector_view() = default;
     vector_view(const char* first, std::uint32_t n, std::uint32_t elementSize)
@@ -63,15 +71,17 @@ private:
 
 } // namespace Kve::View
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 // Validated ping record, version 7.
-class PingData : public View::memory_view {
+class PingData : public View::memory_view
+{
 public:
     PingData(const char* b, const char* e);
     std::int32_t originCount = 0;
     const char* tpuInput = nullptr;
-    View::fixed_element_size::vector_view beams;   // 16 bytes each
+    View::fixed_element_size::vector_view beams; // 16 bytes each
     std::uint8_t qualityFlag = 0;
     View::fixed_element_size::vector_view quality; // 1 byte each
     std::uint8_t intensityFlag = 0;
@@ -80,13 +90,15 @@ public:
     View::fixed_element_size::vector_view intensity; // u16 each
 };
 
-class PingRaw : public View::memory_view {
+class PingRaw : public View::memory_view
+{
 public:
     PingRaw(const char* b, const char* e);
     View::fixed_element_size::vector_view footprints; // 17 bytes each
 };
 
-class PingTpu : public View::memory_view {
+class PingTpu : public View::memory_view
+{
 public:
     PingTpu(const char* b, const char* e);
     std::uint16_t horizontalScale = 0;
@@ -95,20 +107,23 @@ public:
     View::fixed_element_size::vector_view vertical;
 };
 
-class PingLaunchAngles : public View::memory_view {
+class PingLaunchAngles : public View::memory_view
+{
 public:
     PingLaunchAngles(const char* b, const char* e);
     View::fixed_element_size::vector_view angles; // i16 azimuth, u16 depression
 };
 
-class PingAttribute : public View::memory_view {
+class PingAttribute : public View::memory_view
+{
 public:
     PingAttribute(const char* b, const char* e, std::uint32_t attributeSize);
     std::uint32_t pingId = 0;
     View::fixed_element_size::vector_view values;
 };
 
-class PingView : public IPing {
+class PingView : public IPing
+{
 public:
     explicit PingView(std::shared_ptr<RawPingMemory> memory);
 

@@ -7,12 +7,14 @@
 
 #include <stdexcept>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-RefPositionIterator::RefPositionIterator(YWDFileCollection* collection, Progress progress, bool stopAtLastFile)
+RefPositionIterator::RefPositionIterator(YWDFileCollection* collection, Progress progress,
+                                         bool stopAtLastFile)
     : collection_(collection), fileList_(&collection->GetFileList()),
-      files_(std::make_unique<GenBin2::CFileIteratorAll>(fileList_)), progress_(std::move(progress)),
-      stopAtLastFile_(stopAtLastFile)
+      files_(std::make_unique<GenBin2::CFileIteratorAll>(fileList_)),
+      progress_(std::move(progress)), stopAtLastFile_(stopAtLastFile)
 {
 }
 
@@ -32,7 +34,8 @@ bool RefPositionIterator::PassesTest()
     if (h.type != 14)
         return false;
     GenBin2::File* f = fileList_->Access(static_cast<std::int32_t>(files_->FileIndex()));
-    const GenBin2::StreamEntry* e = f ? f->FindStreamBySlot(static_cast<std::uint16_t>(h.slot)) : nullptr;
+    const GenBin2::StreamEntry* e =
+        f ? f->FindStreamBySlot(static_cast<std::uint16_t>(h.slot)) : nullptr;
     if (!e || e->key.part1 != 2005)
         return false;
     streamRecordCount_ = e->count;
@@ -43,8 +46,10 @@ bool RefPositionIterator::Next(CYWDNodeData& out)
 {
     if (stopAtLastFile_ && inLastFile_)
         return false;
-    while (files_->Next()) {
-        if (!PassesTest()) {
+    while (files_->Next())
+    {
+        if (!PassesTest())
+        {
             files_->SkipPayload();
             continue;
         }
@@ -52,11 +57,16 @@ bool RefPositionIterator::Next(CYWDNodeData& out)
         if (progress_ && streamRecordCount_ != 0 && matched_ % 100 == 0)
             progress_(static_cast<std::int32_t>(matched_ * 100u / streamRecordCount_));
         bool decoded = false;
-        try {
+        try
+        {
             decoded = files_->ReadObject(&out);
-        } catch (const IArchiveException&) {
+        }
+        catch (const IArchiveException&)
+        {
             // Damaged record: the walk goes on with the next one.
-        } catch (const std::length_error&) {
+        }
+        catch (const std::length_error&)
+        {
         }
         if (!decoded)
             continue;

@@ -13,12 +13,14 @@
 #include <set>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 class CYWDNodeData;
 class YWDFileCollection;
 
-class RefPositionIterator : public GenBin2::IRecordInfoProvider {
+class RefPositionIterator : public GenBin2::IRecordInfoProvider
+{
 public:
     using Progress = std::function<void(std::int32_t percent)>;
 
@@ -29,7 +31,10 @@ public:
     GenBin2::FileList* GetFileList() const override { return fileList_; }
 
     void SetNodeFilter(std::int32_t nodeId) { nodeFilter_ = {nodeId}; }
-    void SetNodeFilter(const std::vector<std::int32_t>& nodeIds) { nodeFilter_ = {nodeIds.begin(), nodeIds.end()}; }
+    void SetNodeFilter(const std::vector<std::int32_t>& nodeIds)
+    {
+        nodeFilter_ = {nodeIds.begin(), nodeIds.end()};
+    }
     void Reset();
     bool Next(CYWDNodeData& out);
     bool RewriteCurrent(CYWDNodeData& record);

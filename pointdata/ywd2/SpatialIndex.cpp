@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-namespace {
+namespace
+{
 
 // Doubling a 25 m square reaches the largest double after about 1020 steps;
 // a stored tree claiming more nesting than that is damaged.
@@ -28,40 +30,53 @@ void WritePointer(IArchive& ar, const FilePointer& p)
 
 bool QTNode::IsLeaf() const
 {
-    return std::none_of(children.begin(), children.end(), [](const auto& c) { return c != nullptr; });
+    return std::none_of(children.begin(), children.end(),
+                        [](const auto& c) { return c != nullptr; });
 }
 
 QTRect QTNode::Quadrant(int q) const
 {
     const double midX = (rectangle.minX + rectangle.maxX) / 2;
     const double midY = (rectangle.minY + rectangle.maxY) / 2;
-    switch (q) {
-    case 0: return {rectangle.minX, rectangle.minY, midX, midY};
-    case 1: return {midX, rectangle.minY, rectangle.maxX, midY};
-    case 2: return {rectangle.minX, midY, midX, rectangle.maxY};
-    default: return {midX, midY, rectangle.maxX, rectangle.maxY};
+    switch (q)
+    {
+    case 0:
+        return {rectangle.minX, rectangle.minY, midX, midY};
+    case 1:
+        return {midX, rectangle.minY, rectangle.maxX, midY};
+    case 2:
+        return {rectangle.minX, midY, midX, rectangle.maxY};
+    default:
+        return {midX, midY, rectangle.maxX, rectangle.maxY};
     }
 }
 
 QTNode* QTNode::Insert(double x, double y, const FilePointer& value, std::uint32_t depth)
 {
     QTNode* node = this;
-    for (std::uint32_t level = 0; level < depth; ++level) {
+    for (std::uint32_t level = 0; level < depth; ++level)
+    {
         QTNode* next = nullptr;
-        for (int q = 0; q < 4 && !next; ++q) {
+        for (int q = 0; q < 4 && !next; ++q)
+        {
             auto& child = node->children[static_cast<std::size_t>(q)];
-            if (child) {
+            if (child)
+            {
                 if (child->rectangle.Contains(x, y))
                     next = child.get();
-            } else {
+            }
+            else
+            {
                 const QTRect r = node->Quadrant(q);
-                if (r.Contains(x, y)) {
+                if (r.Contains(x, y))
+                {
                     child = std::make_unique<QTNode>(r);
                     next = child.get();
                 }
             }
         }
-        if (!next) {
+        if (!next)
+        {
             Klog::Write(Klog::Error, "No quad tree node found for footprint");
             return nullptr;
         }
@@ -75,19 +90,24 @@ void QTNode::Prune()
 {
     bool any = false;
     QTRect box;
-    for (auto& child : children) {
+    for (auto& child : children)
+    {
         if (!child)
             continue;
         child->Prune();
-        if (child->IsLeaf() && child->values.empty()) {
+        if (child->IsLeaf() && child->values.empty())
+        {
             child.reset();
             continue;
         }
         const QTRect& r = child->rectangle;
-        if (!any) {
+        if (!any)
+        {
             box = r;
             any = true;
-        } else {
+        }
+        else
+        {
             box.minX = std::min(box.minX, r.minX);
             box.minY = std::min(box.minY, r.minY);
             box.maxX = std::max(box.maxX, r.maxX);
@@ -104,14 +124,16 @@ bool QTNode::Intersects(const QTRect& r) const
         return false;
     if (IsLeaf())
         return true;
-    return std::any_of(children.begin(), children.end(), [&](const auto& c) { return c && c->Intersects(r); });
+    return std::any_of(children.begin(), children.end(),
+                       [&](const auto& c) { return c && c->Intersects(r); });
 }
 
 void QTNode::CollectInRect(const QTRect& r, FilePointerSet& out) const
 {
     if (!rectangle.Overlaps(r))
         return;
-    if (IsLeaf()) {
+    if (IsLeaf())
+    {
         out.insert(values.begin(), values.end());
         return;
     }
@@ -124,12 +146,15 @@ void QTNode::CollectInPolygon(const cg::area& polygon, FilePointerSet& out) cons
 {
     cg::area box;
     cg::area::edge ring;
-    ring.vertices = {{rectangle.minX, rectangle.minY}, {rectangle.maxX, rectangle.minY},
-                     {rectangle.maxX, rectangle.maxY}, {rectangle.minX, rectangle.maxY}};
+    ring.vertices = {{rectangle.minX, rectangle.minY},
+                     {rectangle.maxX, rectangle.minY},
+                     {rectangle.maxX, rectangle.maxY},
+                     {rectangle.minX, rectangle.maxY}};
     box.rings.push_back(std::move(ring));
     if (!cg::areas_intersect(box, polygon))
         return;
-    if (IsLeaf()) {
+    if (IsLeaf())
+    {
         out.insert(values.begin(), values.end());
         return;
     }
@@ -140,7 +165,8 @@ void QTNode::CollectInPolygon(const cg::area& polygon, FilePointerSet& out) cons
 
 void QTNode::CollectLeafBounds(std::vector<QTRect>& out) const
 {
-    if (IsLeaf()) {
+    if (IsLeaf())
+    {
         out.push_back(rectangle);
         return;
     }
@@ -158,7 +184,8 @@ void QTNode::Write(IArchive& ar) const
     ar.WriteDouble(rectangle.minY);
     ar.WriteDouble(rectangle.maxX);
     ar.WriteDouble(rectangle.maxY);
-    for (const auto& c : children) {
+    for (const auto& c : children)
+    {
         ar.WriteUInt8(c ? 1 : 0);
         if (c)
             c->Write(ar);
@@ -171,7 +198,8 @@ void QTNode::Read(IArchive& ar, std::uint32_t remainingDepth)
     ar.ReadUInt32(n);
     // Each value takes 12 bytes of the record: a false count runs out of data
     // (the archive throws) before it can allocate much.
-    for (std::uint32_t i = 0; i < n; ++i) {
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
         FilePointer p;
         ar.ReadInt32(p.systemId);
         ar.ReadInt32(p.transducerId);
@@ -182,7 +210,8 @@ void QTNode::Read(IArchive& ar, std::uint32_t remainingDepth)
     ar.ReadDouble(rectangle.minY);
     ar.ReadDouble(rectangle.maxX);
     ar.ReadDouble(rectangle.maxY);
-    for (auto& c : children) {
+    for (auto& c : children)
+    {
         c.reset();
         std::uint8_t present = 0;
         ar.ReadUInt8(present);
@@ -197,7 +226,10 @@ void QTNode::Read(IArchive& ar, std::uint32_t remainingDepth)
 
 // ---- QuadTree ----
 
-QuadTree::QuadTree(std::int32_t threshold) : root_(std::make_unique<QTNode>()), threshold_(threshold) {}
+QuadTree::QuadTree(std::int32_t threshold)
+    : root_(std::make_unique<QTNode>()), threshold_(threshold)
+{
+}
 
 void QuadTree::Reset()
 {
@@ -213,7 +245,8 @@ QTRect QuadTree::InitialBounds() const
     if (pending_.empty())
         return {};
     QTRect b{pending_[0].first, pending_[0].second, pending_[0].first, pending_[0].second};
-    for (const auto& [x, y] : pending_) {
+    for (const auto& [x, y] : pending_)
+    {
         b.minX = std::min(b.minX, x);
         b.minY = std::min(b.minY, y);
         b.maxX = std::max(b.maxX, x);
@@ -225,7 +258,8 @@ QTRect QuadTree::InitialBounds() const
     const double h = b.maxY - b.minY;
     const double ratio = w / h;
     const double m = std::max(w, h);
-    if (ratio > 5 || ratio < 0.2 || m < 25) {
+    if (ratio > 5 || ratio < 0.2 || m < 25)
+    {
         const double s = m < 25 ? 25 : m;
         return {b.minX, b.minY, b.minX + s, b.minY + s};
     }
@@ -270,10 +304,12 @@ void QuadTree::GrowSouthWest()
 
 void QuadTree::AddPoint(double x, double y, const FilePointer& value)
 {
-    if (!root_->HasBounds()) {
+    if (!root_->HasBounds())
+    {
         root_->values.insert(value);
         pending_.emplace_back(x, y);
-        if (root_->values.size() > static_cast<std::size_t>(std::max(threshold_, 0))) {
+        if (root_->values.size() > static_cast<std::size_t>(std::max(threshold_, 0)))
+        {
             root_->rectangle = InitialBounds();
             pending_.clear();
         }
@@ -281,9 +317,11 @@ void QuadTree::AddPoint(double x, double y, const FilePointer& value)
     }
     if (last_ && last_->rectangle.Contains(x, y))
         last_->values.insert(value);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
+    for (int attempt = 0; attempt < 1000; ++attempt)
+    {
         const QTRect& r = root_->rectangle;
-        if (r.Contains(x, y)) {
+        if (r.Contains(x, y))
+        {
             last_ = root_->Insert(x, y, value, depth_);
             return;
         }
@@ -307,7 +345,8 @@ void QuadTree::AddPing(std::int32_t systemId, std::int32_t transducerId, std::ui
     if (finalised_)
         throw exQuadTreeFinalized();
     const FilePointer value{systemId, transducerId, recordOffset};
-    for (std::int32_t i = 0; i < ping.GetBeamCount(); ++i) {
+    for (std::int32_t i = 0; i < ping.GetBeamCount(); ++i)
+    {
         const Position p = ping.GetValidatedFootprintPosition(i);
         AddPoint(p.x, p.y, value);
     }
@@ -318,7 +357,8 @@ void QuadTree::AddFootprints(const IPing& ping)
     if (finalised_)
         throw exQuadTreeFinalized();
     const FilePointer value{ping.GetSystemKey(), ping.GetTransducerKey(), ping.GetRecordOffset()};
-    for (std::int32_t i = 0; i < ping.GetBeamCount(); ++i) {
+    for (std::int32_t i = 0; i < ping.GetBeamCount(); ++i)
+    {
         const Position p = ping.GetValidatedFootprintPosition(i);
         AddPoint(p.x, p.y, value);
     }
@@ -338,7 +378,8 @@ std::size_t QuadTree::CountFilePointers() const
 {
     FilePointerSet all;
     std::vector<const QTNode*> todo{root_.get()};
-    while (!todo.empty()) {
+    while (!todo.empty())
+    {
         const QTNode* n = todo.back();
         todo.pop_back();
         all.insert(n->values.begin(), n->values.end());

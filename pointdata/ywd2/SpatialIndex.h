@@ -21,26 +21,36 @@
 #include <set>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 class CPing;
 class IPing;
 
-struct FilePointer {
+struct FilePointer
+{
     std::int32_t systemId = 0;
     std::int32_t transducerId = 0;
     std::uint32_t recordOffset = 0;
 };
 
 // Ordered by record offset alone: one value per record.
-struct FilePointerLess {
-    bool operator()(const FilePointer& a, const FilePointer& b) const { return a.recordOffset < b.recordOffset; }
+struct FilePointerLess
+{
+    bool operator()(const FilePointer& a, const FilePointer& b) const
+    {
+        return a.recordOffset < b.recordOffset;
+    }
 };
 using FilePointerSet = std::set<FilePointer, FilePointerLess>;
 
-struct QTRect {
+struct QTRect
+{
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    bool Contains(double x, double y) const { return minX <= x && x <= maxX && minY <= y && y <= maxY; }
+    bool Contains(double x, double y) const
+    {
+        return minX <= x && x <= maxX && minY <= y && y <= maxY;
+    }
     bool Overlaps(const QTRect& r) const
     {
         return !(minX >= r.maxX || r.minX >= maxX || minY >= r.maxY || r.minY >= maxY);
@@ -48,10 +58,12 @@ struct QTRect {
     bool operator==(const QTRect&) const = default;
 };
 
-struct exQuadTreeFinalized : virtual std::exception {
+struct exQuadTreeFinalized : virtual std::exception
+{
 };
 
-class QTNode {
+class QTNode
+{
 public:
     QTNode() = default;
     explicit QTNode(const QTRect& r) : rectangle(r) {}
@@ -77,13 +89,15 @@ public:
     QTRect Quadrant(int q) const;
 };
 
-class QuadTree : public ISerializable {
+class QuadTree : public ISerializable
+{
 public:
     explicit QuadTree(std::int32_t threshold);
 
     void Reset();
     void AddPoint(double x, double y, const FilePointer& value);
-    void AddPing(std::int32_t systemId, std::int32_t transducerId, std::uint32_t recordOffset, const CPing& ping);
+    void AddPing(std::int32_t systemId, std::int32_t transducerId, std::uint32_t recordOffset,
+                 const CPing& ping);
     void AddFootprints(const IPing& ping);
     void Finalize();
     void GrowNorthEast();
@@ -113,7 +127,8 @@ private:
     bool finalised_ = false;
 };
 
-class SpatialIndex : public QuadTree {
+class SpatialIndex : public QuadTree
+{
 public:
     SpatialIndex() : QuadTree(64) {}
 };

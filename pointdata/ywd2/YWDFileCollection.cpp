@@ -8,23 +8,31 @@
 
 #include <algorithm>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 FileEntry::FileEntry() = default;
 FileEntry::FileEntry(FileEntry&&) noexcept = default;
 FileEntry& FileEntry::operator=(FileEntry&&) noexcept = default;
 FileEntry::~FileEntry() = default;
 
-namespace {
+namespace
+{
 
-bool IsZero2D(const ExtentBox& b) { return b.minX == 0 && b.minY == 0 && b.maxX == 0 && b.maxY == 0; }
+bool IsZero2D(const ExtentBox& b)
+{
+    return b.minX == 0 && b.minY == 0 && b.maxX == 0 && b.maxY == 0;
+}
 
 // Damaged summary records count as absent: the file itself stays usable.
 template <typename F> bool Guarded(F f)
 {
-    try {
+    try
+    {
         return f();
-    } catch (const IArchiveException&) {
+    }
+    catch (const IArchiveException&)
+    {
         return false;
     }
 }
@@ -36,20 +44,24 @@ YWDFileCollection::YWDFileCollection(std::int32_t openFileLimit)
     fileList_.SetLimit(static_cast<std::uint32_t>(std::max(openFileLimit, 1)));
 }
 
-YWDFileCollection::YWDFileCollection(const std::string& path, bool readOnly, std::int32_t openFileLimit)
+YWDFileCollection::YWDFileCollection(const std::string& path, bool readOnly,
+                                     std::int32_t openFileLimit)
     : YWDFileCollection(openFileLimit)
 {
     SetFiles({path}, readOnly, true);
 }
 
-YWDFileCollection::YWDFileCollection(const std::vector<std::string>& paths, bool readOnly, bool loadExtents,
-                                     std::int32_t openFileLimit)
+YWDFileCollection::YWDFileCollection(const std::vector<std::string>& paths, bool readOnly,
+                                     bool loadExtents, std::int32_t openFileLimit)
     : YWDFileCollection(openFileLimit)
 {
     SetFiles(paths, readOnly, loadExtents);
 }
 
-YWDFileCollection::~YWDFileCollection() { Clear(); }
+YWDFileCollection::~YWDFileCollection()
+{
+    Clear();
+}
 
 bool YWDFileCollection::Clear()
 {
@@ -61,7 +73,8 @@ bool YWDFileCollection::Clear()
     return true;
 }
 
-std::int32_t YWDFileCollection::SetFiles(const std::vector<std::string>& paths, bool readOnly, bool loadExtents)
+std::int32_t YWDFileCollection::SetFiles(const std::vector<std::string>& paths, bool readOnly,
+                                         bool loadExtents)
 {
     Clear();
     std::int32_t added = 0;
@@ -81,14 +94,15 @@ bool YWDFileCollection::SetFile(const std::string& path, bool loadExtents)
     return true;
 }
 
-bool YWDFileCollection::AddFile(const std::string& path, bool readOnly, bool loadExtents, bool loadSpatialIndex,
-                                bool mapped)
+bool YWDFileCollection::AddFile(const std::string& path, bool readOnly, bool loadExtents,
+                                bool loadSpatialIndex, bool mapped)
 {
     auto file = std::make_unique<YWDFile>(mapped);
     if (!file->Open(path, readOnly ? YWDFile::ReadOnly : YWDFile::Append))
         return false;
     CHistoryItem first;
-    if (!Guarded([&] { return file->ReadFirstHistoryItem(first); })) {
+    if (!Guarded([&] { return file->ReadFirstHistoryItem(first); }))
+    {
         file->Close();
         return false;
     }
@@ -175,8 +189,9 @@ bool YWDFileCollection::LoadAllSpatialIndexes()
 
 std::int32_t YWDFileCollection::CountSpatialIndexes() const
 {
-    return static_cast<std::int32_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const FileEntry& e) { return e.spatialIndex != nullptr; }));
+    return static_cast<std::int32_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                   [](const FileEntry& e)
+                                                   { return e.spatialIndex != nullptr; }));
 }
 
 void YWDFileCollection::DropSpatialIndexes()
@@ -226,7 +241,8 @@ bool YWDFileCollection::LoadCoverage(std::int32_t index)
         return false;
     // A coverage record without any outline gives an empty outline.
     CoverageOutline outline;
-    for (const auto& [system, transducers] : c.outlines) {
+    for (const auto& [system, transducers] : c.outlines)
+    {
         if (transducers.empty())
             continue;
         for (const OutlinePoint& p : transducers.begin()->second)
@@ -265,7 +281,8 @@ std::int32_t YWDFileCollection::TotalValidatedPointCount() const
 std::int32_t YWDFileCollection::TotalPingCount()
 {
     std::int32_t n = 0;
-    for (std::int32_t i = 0; i < FileCount(); ++i) {
+    for (std::int32_t i = 0; i < FileCount(); ++i)
+    {
         n += Access(i)->CountRecords(2010, -1, -1);
     }
     return n;
@@ -275,17 +292,22 @@ YWDFileCollection::Box2D YWDFileCollection::UnionExtent(Extent which) const
 {
     Box2D box{0, 0, 0, 0};
     bool first = true;
-    for (const FileEntry& e : entries_) {
+    for (const FileEntry& e : entries_)
+    {
         if (!e.extentsLoaded)
             continue;
-        const ExtentBox& b = which == RawExtent ? e.rawExtent : which == ValidatedExtent ? e.validatedExtent
-                                                                                          : e.combinedExtent;
+        const ExtentBox& b = which == RawExtent         ? e.rawExtent
+                             : which == ValidatedExtent ? e.validatedExtent
+                                                        : e.combinedExtent;
         if (IsZero2D(b))
             continue;
-        if (first) {
+        if (first)
+        {
             box = {b.minX, b.minY, b.maxX, b.maxY};
             first = false;
-        } else {
+        }
+        else
+        {
             box = {std::min(box[0], b.minX), std::min(box[1], b.minY), std::max(box[2], b.maxX),
                    std::max(box[3], b.maxY)};
         }

@@ -16,23 +16,27 @@
 #include <string>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 class SpatialIndex;
 class YWDFile;
 
-struct CoveragePoint {
+struct CoveragePoint
+{
     double x = 0;
     double y = 0;
     bool operator==(const CoveragePoint&) const = default;
 };
 
-struct CoverageOutline {
+struct CoverageOutline
+{
     std::vector<CoveragePoint> points;
     bool flag = false;
 };
 
-struct FileEntry {
+struct FileEntry
+{
     FileEntry();
     FileEntry(FileEntry&&) noexcept;
     FileEntry& operator=(FileEntry&&) noexcept;
@@ -51,9 +55,15 @@ struct FileEntry {
     CKVETime startTime;
 };
 
-class YWDFileCollection {
+class YWDFileCollection
+{
 public:
-    enum Extent { RawExtent = 0, ValidatedExtent = 1, CombinedExtent = 2 };
+    enum Extent
+    {
+        RawExtent = 0,
+        ValidatedExtent = 1,
+        CombinedExtent = 2
+    };
     // min x, min y, max x, max y
     using Box2D = std::array<double, 4>;
 
@@ -91,7 +101,8 @@ public:
     GenBin2::FileList& GetFileList() { return fileList_; }
 
 private:
-    bool AddFile(const std::string& path, bool readOnly, bool loadExtents, bool loadSpatialIndex, bool mapped);
+    bool AddFile(const std::string& path, bool readOnly, bool loadExtents, bool loadSpatialIndex,
+                 bool mapped);
     YWDFile* Access(std::int32_t index);
 
     std::vector<FileEntry> entries_;
