@@ -115,6 +115,12 @@ TEST(TideStrategyResult, EqualityAndContainerLookups)
     EXPECT_TRUE(back.IsEqual(one));
     EXPECT_EQ(back.FindResult(8, 4), back.GetAt(1));
     EXPECT_EQ(back.FindResult(8, 5), nullptr);
+
+    // The container writes version 1, the count and the bare records.
+    const std::string decoded = DecodeWithPython("strategy_results", ToBytes(one));
+    for (const char* line : {"version=1\n", "r0.version=2\n", "r0.node=3\n", "r0.size=116\n", "r1.node=8\n",
+                             "r1.size=116\nend\n"})
+        EXPECT_NE(decoded.find(line), std::string::npos) << line << decoded;
     two.Remove(8, 4);
     EXPECT_TRUE(one.IsDifferent(two));
 }

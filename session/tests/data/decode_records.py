@@ -89,15 +89,23 @@ def tide_settings(r):
             out(p + 'filtering', [fv, fe, fi, fr])
 
 
-def strategy_result(r):
+def strategy_result(r, p=''):
     fields = r.take('iidIIiidddii')
     names = ['version', 'day', 'seconds', 'node', 'strategy', 'integer', 'status', 'reference', 'tide',
              'third', 'closest', 'second']
     for n, v in zip(names, fields):
-        out(n, v)
-    out('further', list(r.take('dddd')))
-    out('second_time', list(r.take('id')))
-    out('gauge_sources', list(r.take('II')))
+        out(p + n, v)
+    out(p + 'further', list(r.take('dddd')))
+    out(p + 'second_time', list(r.take('id')))
+    out(p + 'gauge_sources', list(r.take('II')))
+
+
+def strategy_results(r):
+    out('version', r.take('i'))
+    for i in range(r.take('I')):
+        start = r.pos
+        strategy_result(r, f'r{i}.')
+        out(f'r{i}.size', r.pos - start)
 
 
 def velocity_profile(r):
@@ -305,7 +313,7 @@ def main():
     with open(path, 'rb') as f:
         data = f.read()
     r = Reader(data)
-    {'tide_settings': tide_settings, 'strategy_result': strategy_result,
+    {'tide_settings': tide_settings, 'strategy_result': strategy_result, 'strategy_results': strategy_results,
      'velocity_profile': velocity_profile, 'anchor_results': anchor_results,
      'monitor_settings': monitor_settings, 'monitor_results': monitor_results, 'adcp_results': adcp_results,
      'pipe_results': pipe_results,
