@@ -21,10 +21,12 @@ double FloorFoldFull(double x, double turn)
     return x;
 }
 
+// Into (-turn/2, turn/2]. Rounding the turns up from x - turn/2 (rather than
+// down from x + turn/2) keeps -180 itself out of the interval: it folds to 180.
 double FloorFoldHalf(double x, double turn)
 {
     if (x <= -turn / 2.0 || x > turn / 2.0)
-        x -= std::floor((x + turn / 2.0) / turn) * turn;
+        x -= std::ceil((x - turn / 2.0) / turn) * turn;
     return x;
 }
 

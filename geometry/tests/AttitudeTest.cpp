@@ -177,3 +177,230 @@ TEST(Attitude, DriftAndLeverArms)
     TiltOfMatrix(CAttMat3D(0, 10, 0), &tilt, &dir);
     EXPECT_NEAR(tilt, 10, 1e-12);
 }
+
+TEST(Attitude, SecondSolutionGivesTheSameMatrix)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> angle(-170, 170), heading(0, 359);
+    for (int order = 0; order < 4; ++order)
+        for (int k = 0; k < 50; ++k) {
+            double r0 = angle(rng) * D2R, p0 = angle(rng) * D2R / 2, h0 = heading(rng) * D2R;
+            double r = r0, p = p0, h = h0;
+            EXPECT_EQ(FlipAttitude(&r, &p, &h, order), order);
+            ExpectMatrixNear(CAttMat3D(r, p, h, order, true), CAttMat3D(r0, p0, h0, order, true),
+                             1e-12);
+            EXPECT_NEAR(r, AlternativeRoll(r0, order), 1e-12);
+            EXPECT_NEAR(p, AlternativePitch(p0, order), 1e-12);
+            EXPECT_NEAR(h, AlternativeHeading(h0, order), 1e-12);
+            EXPECT_GT(r, -M_PI);
+            EXPECT_LE(r, M_PI);
+            EXPECT_GE(h, 0);
+            EXPECT_LT(h, 2 * M_PI);
+            // The flip only happens when it brings the angle nearer the
+            // reference by more than 0.1 rad.
+            double rr = r0, pp = p0, hh = h0;
+            PreferRollNear(&rr, &pp, &hh, r0, order);
+            EXPECT_EQ(rr, r0);
+            PreferRollNear(&rr, &pp, &hh, AlternativeRoll(r0, order), order);
+            const bool rollsApart = std::fabs(std::remainder(r0 - AlternativeRoll(r0, order), 2 * M_PI)) > 0.1;
+            EXPECT_NEAR(rr, rollsApart ? AlternativeRoll(r0, order) : r0, 1e-12);
+            rr = r0, pp = p0, hh = h0;
+            PreferPitchNear(&rr, &pp, &hh, AlternativePitch(p0, order), order);
+            const bool pitchesApart = std::fabs(std::remainder(p0 - AlternativePitch(p0, order), 2 * M_PI)) > 0.1;
+            EXPECT_NEAR(pp, pitchesApart ? AlternativePitch(p0, order) : p0, 1e-12);
+        }
+    // Beyond 90 degrees the outer angle is brought back by the flip.
+    double r = 100 * D2R, p = 10 * D2R, h = 0;
+    FlipIfRollBeyond90(&r, &p, &h, 0);
+    EXPECT_NEAR(r, -80 * D2R, 1e-12);
+    EXPECT_NEAR(p, 170 * D2R, 1e-12);
+    EXPECT_NEAR(h, M_PI, 1e-12);
+    r = 10 * D2R, p = 100 * D2R, h = 0;
+    FlipIfPitchBeyond90(&r, &p, &h, 1);
+    EXPECT_NEAR(p, -80 * D2R, 1e-12);
+    r = 10 * D2R, p = 80 * D2R, h = 0;
+    FlipIfPitchBeyond90(&r, &p, &h, 1);
+    EXPECT_NEAR(p, 80 * D2R, 1e-12);
+}
+
+TEST(Attitude, FoldsAndSigns)
+{
+    struct { void (*fold)(double*); double in, out; } table[] = {
+        {FoldDegrees360, -30, 330}, {FoldDegrees360, 720, 0}, {FoldDegrees360, 359.5, 359.5},
+        {FoldDegrees180, 180, 180}, {FoldDegrees180, -180, 180}, {FoldDegrees180, 190, -170},
+        {FoldRadians2Pi, -M_PI / 2, 1.5 * M_PI}, {FoldRadiansPi, 1.5 * M_PI, -M_PI / 2},
+        {FoldRadiansPi, -M_PI, M_PI}};
+    for (auto& c : table) {
+        double x = c.in;
+        c.fold(&x);
+        EXPECT_NEAR(x, c.out, 1e-12) << c.in;
+    }
+    double x = 270;
+    FoldAngleOfAxis(3, &x, false);
+    EXPECT_EQ(x, 270);
+    FoldAngleOfAxis(1, &x, false);
+    EXPECT_EQ(x, -90);
+    x = 3 * M_PI / 2;
+    FoldHalfTurn(&x, true);
+    EXPECT_NEAR(x, -M_PI / 2, 1e-12);
+    double r = 190, p = -200, h = -10;
+    FoldAttitude(&r, &p, &h, false);
+    EXPECT_EQ(r, -170);
+    EXPECT_EQ(p, 160);
+    EXPECT_EQ(h, 350);
+    r = 190, p = -200, h = 350;
+    FoldAttitudeHalfTurns(&r, &p, &h, false);
+    EXPECT_EQ(h, -10);
+    EXPECT_EQ(UnitSign(1.00009), 1);
+    EXPECT_EQ(UnitSign(-0.99991), -1);
+    EXPECT_EQ(UnitSign(0.999), 0);
+    EXPECT_EQ(QuarterTurnSign(M_PI / 2 + 5e-5), 1);
+    EXPECT_EQ(QuarterTurnSign(-M_PI / 2), -1);
+    EXPECT_EQ(QuarterTurnSign(1.5), 0);
+}
+
+TEST(Attitude, MatrixOperationsAndFrames)
+{
+    CRotMat3D a, b;
+    a.SetAttitude(10, 20, 30, 1);
+    b.SetAttitude(-5, 15, 200, 2);
+    // The product forms agree with each other.
+    CRotMat3D ab, bt, x;
+    ab.SetProduct(a, b);
+    x = a;
+    x.PostMultiply(b);
+    EXPECT_TRUE(x.IsEqual(ab));
+    x = b;
+    x.PreMultiply(a);
+    EXPECT_TRUE(x.IsEqual(ab));
+    bt.SetTransposed(b);
+    x = a;
+    x.PostMultiplyTransposed(bt);
+    EXPECT_TRUE(x.IsEqual(ab));
+    CRotMat3D at;
+    at.SetTransposed(a);
+    x = b;
+    x.PreMultiplyTransposed(at);
+    EXPECT_TRUE(x.IsEqual(ab));
+    x = a;
+    x.Transpose().PostMultiply(a);
+    EXPECT_TRUE(x.IsEqual(CRotMat3D()));
+
+    x.SetAxisSwap();
+    double e = 1, n = 2, u = 3;
+    x.Rotate(&e, &n, &u);
+    EXPECT_EQ(e, 2);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(u, -3);
+    x.SetOnes().Scale(2);
+    EXPECT_EQ(x.m[1][2], 2);
+    EXPECT_EQ(x.SetZero(1, 2, 3, 4), 0);
+    x.SetZero();
+    EXPECT_EQ(x.m[0][0], 0);
+    x.SetElements(1, 2, 3, 4, 5, 6, 7, 8, 9);
+    EXPECT_EQ(x.m[2][1], 8);
+    x.SetTransposed(1, 2, 3, 4, 5, 6, 7, 8, 9);
+    EXPECT_EQ(x.m[2][1], 6);
+    // The derivative of the transposed rotation is the transposed derivative.
+    CRotMat3D d1, d2;
+    for (int axis : {1, 2, 3, -2}) {
+        d1.SetAxisRotationDerivative(axis, 25);
+        d2.SetAxisRotationTransposedDerivative(axis, 25);
+        d1.Transpose();
+        EXPECT_TRUE(d1.IsEqual(d2)) << axis;
+    }
+    // An order outside 0..3 leaves the matrix as it was.
+    x = a;
+    x.SetAttitude(1, 2, 3, 7);
+    EXPECT_TRUE(x.IsEqual(a));
+
+    // Earth-centred to east-north-up at (0, 0): east is y, north z, up x.
+    CRotMat3D enu;
+    enu.SetEcefToEnu(0, 0);
+    CRotMat3D expected;
+    expected.SetElements(0, 1, 0, 0, 0, 1, 1, 0, 0);
+    EXPECT_TRUE(enu.IsEqual(expected));
+    // A local frame turned to bearing 90: its y axis is east.
+    CRotMat3D local;
+    local.SetEcefToLocal(30, 40, 90);
+    enu.SetEcefToEnu(30, 40);
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(local.m[1][j], enu.m[0][j], 1e-15);
+        EXPECT_NEAR(local.m[2][j], enu.m[2][j], 1e-15);
+    }
+}
+
+TEST(Attitude, WorldAndBodyRotationsInvertEachOther)
+{
+    for (int order = 0; order < 4; ++order) {
+        CRotMat3D m;
+        Kve::Point3D v{1.5, -2, 0.25};
+        m.RotateToWorld(v, 12, -7, 250, order);
+        V expected = ToWorld(12, -7, 250, order, {1.5, -2, 0.25});
+        EXPECT_NEAR(v.x, expected[0], 1e-12);
+        EXPECT_NEAR(v.y, expected[1], 1e-12);
+        EXPECT_NEAR(v.z, expected[2], 1e-12);
+        m.RotateToBody(v, 12, -7, 250, order);
+        EXPECT_NEAR(v.x, 1.5, 1e-12);
+        EXPECT_NEAR(v.y, -2, 1e-12);
+        EXPECT_NEAR(v.z, 0.25, 1e-12);
+        // The object keeps the transposed matrix: extracting as an inverse
+        // gives the angles back.
+        double r = 0, p = 0, h = 0;
+        m.ExtractInverseAttitude(&r, &p, &h, nullptr, nullptr, nullptr, order);
+        EXPECT_NEAR(r, 12, 1e-9) << order;
+        EXPECT_NEAR(p, -7, 1e-9) << order;
+        EXPECT_NEAR(h, 250, 1e-9) << order;
+        CRotMat3D inv, invByProduct;
+        inv.SetInverseAttitude(12, -7, 250, order);
+        invByProduct.SetInverseAttitudeByProduct(12, -7, 250, order);
+        EXPECT_TRUE(inv.IsEqual(invByProduct));
+        CRotMat3D dInv, d;
+        for (int angle = 1; angle <= 3; ++angle) {
+            d.SetAttitudeDerivative(angle, 12, -7, 250, order);
+            dInv.SetInverseAttitudeDerivative(angle, 12, -7, 250, order);
+            EXPECT_TRUE(d.Transpose().IsEqual(dInv)) << order << angle;
+        }
+    }
+    Kve::Point3D out;
+    LeverArmToWorld(out, {100, 200, 5}, {0, 1, 0}, 0, 0, 90);
+    EXPECT_NEAR(out.x, 101, 1e-12); // the bow points east
+    EXPECT_NEAR(out.y, 200, 1e-12);
+    EXPECT_NEAR(out.z, 5, 1e-12);
+}
+
+TEST(Attitude, DriftAppliedAndRemoved)
+{
+    CSkewMat3D s;
+    Kve::Point3D p{1, 2, 3};
+    s.SetAndApplyDrift(p, 10, 0.5, 180);
+    EXPECT_NEAR(p.x, 1, 1e-12);
+    EXPECT_NEAR(p.y, -3, 1e-12);
+    s.RemoveDrift(p);
+    EXPECT_NEAR(p.y, 2, 1e-12);
+    s.SetAndApplyReverseDrift(p, 10, 0.5, 180);
+    EXPECT_NEAR(p.y, 7, 1e-12);
+    double x = 0, y = 0, z = 0;
+    s.ApplyDrift(&x, &y, &z);
+    EXPECT_NEAR(y, 5, 1e-12);
+    s.RemoveDrift(&x, &y, &z);
+    EXPECT_NEAR(y, 0, 1e-12);
+    double t, v, d;
+    s.GetDrift(&t, &v, &d, true);
+    EXPECT_EQ(t, -10);
+    EXPECT_NEAR(d, M_PI, 1e-12);
+
+    const double elements[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double displacement[3] = {-3, -4, 1};
+    s.SetFromMatrixAndDisplacement(elements, displacement, -2);
+    s.GetDrift(&t, &v, &d);
+    EXPECT_NEAR(v, 2.5, 1e-12);
+    EXPECT_NEAR(d, 180 + std::atan2(3, 4) / D2R, 1e-9);
+    CSkewMat3D copy;
+    copy = s;
+    EXPECT_EQ(copy.m_displacement[2], 1);
+    EXPECT_EQ(copy.m_speed, s.m_speed);
+    s.SetFromMatrixAndDisplacement(elements, displacement, 0);
+    EXPECT_EQ(s.m_speed, 0);
+    EXPECT_EQ(s.m_direction, 0);
+}

@@ -213,3 +213,91 @@ TEST(Interpolation, MeansAndVectors)
     EXPECT_EQ(one[0], 1);
     EXPECT_EQ(NormalizeVector(nullptr, 0), 0);
 }
+
+TEST(PlaneGeometry, VectorsAndPointsOnBearings)
+{
+    double a = 3, b = 4;
+    RotateRight90(&a, &b); // north-east-ish turned clockwise
+    EXPECT_EQ(a, 4);
+    EXPECT_EQ(b, -3);
+    RotateLeft90(&a, &b);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 4);
+    Negate2(&a, &b);
+    EXPECT_EQ(a, -3);
+    EXPECT_EQ(b, -4);
+    double x = 1, y = 0;
+    RotatePoint(&x, &y, 90); // counter-clockwise: east becomes north
+    EXPECT_NEAR(x, 0, 1e-15);
+    EXPECT_NEAR(y, 1, 1e-15);
+    PointAtBearing(10, 20, 2, 90, &x, &y);
+    EXPECT_NEAR(x, 12, 1e-12);
+    EXPECT_NEAR(y, 20, 1e-12);
+    RunTable({
+        {"length 2d", [] { return Length2D(3, 4); }, 5},
+        {"length 3d", [] { return Length3D(2, 3, 6); }, 7},
+        {"bearing radians", [] { return BearingRadFromDeltas(-1, 0); }, 1.5 * M_PI},
+        {"bearing between", [] { return BearingBetween(1, 1, 1, 0, 0, true); }, M_PI},
+        // Clockwise half circle from (0,0) to (2,0): starts north, ends south.
+        {"arc start radians", [] { return Bearing(2, 0, 1, true); }, 0},
+        {"arc end radians", [] { return Bearing(2, 0, 1, false); }, M_PI},
+        {"counter-clockwise start", [] { return Bearing(2, 0, -1, true); }, M_PI},
+        {"sagitta deltas", [] { return SagittaFromDeltas(0, 2, -1); }, 1},
+        {"length deltas 3d", [] { return SegmentLengthFromDeltas(0, 0, 5, 0); }, 5},
+        {"length deltas arc", [] { return SegmentLengthFromDeltas(2, 0, 0, 1); }, M_PI},
+        {"projection degenerate", [] { return ProjectionParameter(1, 1, 1, 1, 3, 4); }, 0},
+        {"projection snaps to one", [] { return ProjectionParameter(0, 0, 0, 10, 0, 10 + 1e-10); }, 1},
+    }, 1e-12);
+    int d = 0;
+    double m = 0;
+    std::string letter;
+    EXPECT_EQ(SplitDegreesDm(-0.75, false, &d, &m, &letter), "W");
+    EXPECT_EQ(d, 0);
+    EXPECT_DOUBLE_EQ(m, 45);
+    EXPECT_EQ(letter, "W");
+    std::uint8_t byte = 0x0F;
+    SetFlag(&byte, std::uint8_t{0x03}, false);
+    EXPECT_EQ(byte, 0x0C);
+    SetFlag(&byte, std::uint8_t{0x80}, true);
+    EXPECT_EQ(byte, 0x8C);
+}
+
+TEST(Interpolation, SmallHelpers)
+{
+    RunTable({
+        {"lerp", [] { return Lerp(0.25, 10, 20); }, 12.5},
+        {"lerp unchecked", [] { return Lerp(2, 10, 20); }, 30},
+        {"unclamped", [] { return InterpolateUnclamped(0, 10, 0, 1, 20); }, 2},
+        {"clamped below", [] { return InterpolateClamped(0, 10, 1, 0, 20); }, 0},
+        {"clamped above", [] { return InterpolateClamped(0, 10, 1, 3, -10); }, 1},
+        {"mean of two", [] { return MeanOf2(3, 4); }, 3.5},
+        {"difference", [] { return Difference(3, 4); }, -1},
+        {"simpson", [] { return SimpsonMean(1, 2, 9); }, 3},
+        {"wrap negative", [] { return WrapIntoRange(-10, 360); }, 350},
+        {"wrap above", [] { return WrapIntoRange(370, 360); }, 10},
+        {"wrap one step only", [] { return WrapIntoRange(800, 360); }, 440},
+        {"wrap zero period", [] { return WrapIntoRange(-5, 0); }, -5},
+        {"cosine before", [] { return InterpolateCosine(0, 10, 2, 4, -1); }, 2},
+        {"cosine after", [] { return InterpolateCosine(0, 10, 2, 4, 11); }, 4},
+        {"cosine quarter", [] { return InterpolateCosine(0, 10, 0, 2, 2.5); }, 1 - std::sqrt(0.5)},
+        {"ellipse zero axis", [] { return EllipseRadius(30, 0, 3); }, 1},
+        {"ellipse at 0", [] { return EllipseRadius(0, 2, 3); }, 3},
+    }, 1e-12);
+    // GaussianNoise: twelve uniform draws less 6; mean 0 and spread sigma.
+    std::srand(1);
+    double sum = 0, sumSq = 0;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        double v = GaussianNoise(2.0);
+        EXPECT_LE(std::fabs(v), 12.0 + 1e-9);
+        sum += v;
+        sumSq += v * v;
+    }
+    EXPECT_NEAR(sum / n, 0, 0.1);
+    EXPECT_NEAR(std::sqrt(sumSq / n), 2.0, 0.1);
+    double values[] = {1, 2, 3};
+    EXPECT_DOUBLE_EQ(WeightedMean(3, values, nullptr), 2);
+    double nanWeights[] = {NAN, 1, 1};
+    EXPECT_DOUBLE_EQ(WeightedMean(3, values, nanWeights), 2);
+    EXPECT_DOUBLE_EQ(InverseVarianceMean(3, values, nullptr, nullptr, nullptr), 2);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Inputs shared by the triangulation and area benchmarks and by
+// oracle_timings.py, which times scipy and GEOS on exactly the same data:
+// both sides draw from the same 64-bit linear congruential generator.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "geometry/Area.h"
+#include "geometry/Vertex.h"
+
+namespace bench
+{
+class Lcg
+{
+public:
+    explicit Lcg(std::uint64_t seed) : m_state(seed) {}
+    /// Uniform in [0, 1) from the top 53 bits.
+    double Next()
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(m_state >> 11) * (1.0 / 9007199254740992.0);
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+/// n points uniform in the square [0, 1000)^2.
+inline std::vector<Kve::vertex<double>> RandomPoints(std::size_t n, std::uint64_t seed)
+{
+    Lcg rng(seed);
+    std::vector<Kve::vertex<double>> p(n);
+    for (auto& v : p) {
+        v.x = rng.Next() * 1000.0;
+        v.y = rng.Next() * 1000.0;
+    }
+    return p;
+}
+
+/// A wavy ring of n vertices about (cx, cy): radius r + a sin(5 angle) with
+/// a jitter of a millimetre, counter-clockwise. Smooth enough that two such
+/// rings cross a few dozen times whatever n is (rings of random spikes
+/// would cross O(n^2) times and measure nothing but that).
+inline Kve::cg::area::edge Wavy(std::size_t n, double cx, double cy, double r, double a, Lcg& rng,
+                                bool hole)
+{
+    Kve::cg::area::edge ring;
+    ring.hole = hole;
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+        double radius = r + a * std::sin(5.0 * t) + 0.001 * (rng.Next() - 0.5);
+        ring.vertices.push_back({cx + radius * std::cos(t), cy + radius * std::sin(t)});
+    }
+    return ring;
+}
+
+/// Subject and clip of n vertices each (the subject's hole n / 4 + 3 more):
+/// overlapping wavy rings, the subject with a hole.
+inline std::pair<Kve::cg::area, Kve::cg::area> RingPair(std::size_t n, std::uint64_t seed)
+{
+    Lcg rng(seed);
+    Kve::cg::area a, b;
+    a.rings.push_back(Wavy(n, 0.0, 0.0, 80.0, 15.0, rng, false));
+    a.rings.push_back(Wavy(n / 4 + 3, 0.0, 0.0, 30.0, 5.0, rng, true));
+    b.rings.push_back(Wavy(n, 50.0, 30.0, 80.0, 15.0, rng, false));
+    return {a, b};
+}
+} // namespace bench
