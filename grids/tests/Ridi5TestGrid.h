@@ -86,7 +86,7 @@ struct test_grid
         // configurations, chained
         ha.entries[0].count = static_cast<std::int32_t>(configuration_types.size());
         std::vector<std::size_t> at_config;
-        for (std::int32_t type : configuration_types)
+        for (std::size_t i = 0; i < configuration_types.size(); ++i)
             at_config.push_back(append(configuration_record_size));
         ha.entries[0].offset = at_config.empty() ? 0 : static_cast<std::int64_t>(at_config[0]);
         for (std::size_t i = 0; i < at_config.size(); ++i)
@@ -187,7 +187,7 @@ inline void write_container(const std::string& path, const std::vector<unsigned 
         c.begin_block(Kve::bfz_tag_grd5_metadata, 1, 0);
         const std::int32_t sizes[2] = {parts.reserve, static_cast<std::int32_t>(parts.metadata.size())};
         c.write(sizes, 4, 2);
-        std::vector<char> text(static_cast<std::size_t>(parts.reserve), 0);
+        std::vector<char> text(std::max(static_cast<std::size_t>(parts.reserve), parts.metadata.size()), 0);
         std::copy(parts.metadata.begin(), parts.metadata.end(), text.begin());
         c.write(text.data(), 1, text.size());
         c.end_block();
