@@ -1,5 +1,7 @@
 #include "surveydb/CDbIterator.h"
 
+#include "surveydb/ObservationHeaderLookup.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -31,6 +33,15 @@ CDbIterator::CDbIterator(CKVEFile& database, const CHdrList& header, std::int32_
 CDbIterator::CDbIterator(CKVEFile& database, const sHdrEntry* entry) {
   Reset();
   AddFile(entry, &database, true, false);
+  Rewind();
+}
+
+CDbIterator::CDbIterator(CKVEFile& database, const sObsDef& observation, const CHdrList& header,
+                         const CSysDefList& systems, const CObsDefList* observations,
+                         const CNodeDefList& nodes) {
+  Reset();
+  AddFile(FindObservationHeaderEntry(observation, header, systems, observations, nodes), &database,
+          true, false);
   Rewind();
 }
 

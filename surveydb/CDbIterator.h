@@ -13,7 +13,11 @@
 
 class CHdrList;
 class CKVEFile;
+class CSysDefList;
+class CObsDefList;
+class CNodeDefList;
 struct sHdrEntry;
+struct sObsDef;
 
 class CDbIterator {
  public:
@@ -30,6 +34,10 @@ class CDbIterator {
   CDbIterator() { Reset(); }
   CDbIterator(CKVEFile& database, const CHdrList& header, std::int32_t recordId, int n);
   CDbIterator(CKVEFile& database, const sHdrEntry* entry);
+  // The chain that carries an observation's raw data.
+  CDbIterator(CKVEFile& database, const sObsDef& observation, const CHdrList& header,
+              const CSysDefList& systems, const CObsDefList* observations,
+              const CNodeDefList& nodes);
   virtual ~CDbIterator() = default;
 
   void Reset();
