@@ -717,3 +717,44 @@ bool CPing::operator==(const CPing& o) const
 }
 
 } // namespace Kve::YWD2
+
+namespace Kve::YWD2 {
+
+void CPing::MergeBeamsFrom(CPing& other, bool copyTime)
+{
+    if (rawFootprints.footprints.empty() || other.rawFootprints.footprints.empty())
+        return;
+    if (copyTime)
+        SetTimeSeconds(other.timeSeconds);
+    const Position dr = Minus(other.GetReferencePosition1(), GetReferencePosition1());
+    const Position dv = Minus(other.GetReferencePosition2(), GetReferencePosition2());
+    for (std::size_t i = 0; i < other.beams.size(); ++i) {
+        const auto k = static_cast<std::int32_t>(i);
+        const Position ro = Plus(Minus(other.GetRawFootprintPosition(k), other.GetBeamOrigin1(k)), dr);
+        const Position vo = Plus(Minus(other.GetValidatedFootprintPosition(k), other.GetBeamOrigin2(k)), dv);
+        Beam& beam = other.beams[i];
+        RawFootprint& raw = other.rawFootprints.GetFootprint(static_cast<std::uint32_t>(i));
+        if (BeamResolution(beam) == kExtendedBits) {
+            raw.offset.SetExtendedHeight(RoundToInt(ro.z * 100.0));
+            other.StoreBeamOffset(beam, 0, 0, vo.z, true);
+        } else {
+            raw.offset.SetFromPosition(ro.x, ro.y, ro.z, other.status & ResolutionMask);
+            other.StoreBeamOffset(beam, vo.x, vo.y, vo.z, false);
+        }
+        // Copies: appending to this ping may move other's beams when both are one.
+        const Beam b = beam;
+        const RawFootprint r = raw;
+        const std::int32_t at = IndexOfBeam(b.beamId);
+        if (at >= 0 && beams[static_cast<std::size_t>(at)].status.status != 0xFFFFFFFFu) {
+            beams[static_cast<std::size_t>(at)] = b;
+            rawFootprints.GetFootprint(static_cast<std::uint32_t>(at)) = r;
+        } else {
+            AppendBeam(b, r);
+            beamIndex[b.beamId] = static_cast<std::uint16_t>(beams.size() - 1);
+        }
+    }
+    if (&other != this)
+        footprintInfo = other.footprintInfo;
+}
+
+} // namespace Kve::YWD2

@@ -197,6 +197,9 @@ public:
 
     // ---- combining ----
     void InterpolateFrom(const CPing& a, const CPing& b, double t1, double t2, double t);
+    // Re-expresses other's beams (in place in other) relative to this ping and
+    // takes them over: a beam of the same id is replaced, others appended.
+    void MergeBeamsFrom(CPing& other, bool copyTime);
     void CopyFootprintInfo(const FootPrintInfo::Container& other) { footprintInfo = other; }
 
     // ---- attribute values ----
