@@ -1,5 +1,6 @@
 #include "surveydb/CDbIterator.h"
 
+#include "surveydb/CKVEContainer.h"
 #include "surveydb/ObservationHeaderLookup.h"
 
 #include <algorithm>
@@ -42,6 +43,42 @@ CDbIterator::CDbIterator(CKVEFile& database, const sObsDef& observation, const C
   Reset();
   AddFile(FindObservationHeaderEntry(observation, header, systems, observations, nodes), &database,
           true, false);
+  Rewind();
+}
+
+CDbIterator::CDbIterator(const CKVEContainerCollection& collection, std::int32_t recordId, int n) {
+  Reset();
+  for (std::size_t i = 0; i < collection.GetCount(); ++i) {
+    CKVEContainer& c = collection.GetAt(i);
+    AddFile(c.m_header.FindEntry(recordId, n), &c.m_database, m_files.empty(), false);
+  }
+  Rewind();
+}
+
+CDbIterator::CDbIterator(const CKVEContainerCollection& collection, std::int32_t observationId,
+                         bool preRead) {
+  Reset();
+  if (collection.GetCount() == 0) return;
+  if (const sObsDef* o = collection.GetAt(0).m_observations.FindObservation(observationId))
+    AddObservation(collection, *o, preRead);
+}
+
+CDbIterator::CDbIterator(const CKVEContainerCollection& collection, const sObsDef& observation) {
+  Reset();
+  AddObservation(collection, observation, false);
+}
+
+void CDbIterator::AddObservation(const CKVEContainerCollection& collection,
+                                 const sObsDef& observation, bool preRead) {
+  Reset();
+  // The first container's definition is matched against every container's
+  // lists; files without the observation's data are left out.
+  for (std::size_t i = 0; i < collection.GetCount(); ++i) {
+    CKVEContainer& c = collection.GetAt(i);
+    const sHdrEntry* e = FindObservationHeaderEntry(observation, c.m_header, c.m_systems,
+                                                    &c.m_observations, c.m_nodes);
+    AddFile(e, &c.m_database, m_files.empty(), preRead);
+  }
   Rewind();
 }
 

@@ -16,6 +16,7 @@ class CKVEFile;
 class CSysDefList;
 class CObsDefList;
 class CNodeDefList;
+class CKVEContainerCollection;
 struct sHdrEntry;
 struct sObsDef;
 
@@ -38,6 +39,13 @@ class CDbIterator {
   CDbIterator(CKVEFile& database, const sObsDef& observation, const CHdrList& header,
               const CSysDefList& systems, const CObsDefList* observations,
               const CNodeDefList& nodes);
+  // The chains of the containers of a collection, file after file (the
+  // database files must be open).
+  CDbIterator(const CKVEContainerCollection& collection, std::int32_t recordId, int n);
+  CDbIterator(const CKVEContainerCollection& collection, std::int32_t observationId, bool preRead);
+  CDbIterator(const CKVEContainerCollection& collection, const sObsDef& observation);
+  void AddObservation(const CKVEContainerCollection& collection, const sObsDef& observation,
+                      bool preRead);
   virtual ~CDbIterator() = default;
 
   void Reset();
