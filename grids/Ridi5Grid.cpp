@@ -199,7 +199,6 @@ bool grid::read_container_blocks()
         m_trailing_position = tag == bfz_tag_eof ? -1 : m_end_of_blocks;
         c.seek(0, std::ios::beg);
         m_file->set_region(0, 0);
-        reset_metadata();
         return true;
     }
 

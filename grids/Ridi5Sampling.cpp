@@ -66,7 +66,7 @@ bool partition_index(const grid& g, std::int32_t level, double x, double y, std:
     const double s = h.partition_size;
     if (level < 0 || level >= level_count || !(s > 0))
     {
-        column = row = -1;
+        column = row = 0; // -1, clamped
         return false;
     }
     const double f = level_factor(level);
