@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <functional>
 #include <stdexcept>
+#include <unordered_map>
 
 #include <boost/pool/object_pool.hpp>
 
@@ -672,25 +674,54 @@ void Clipper::PrepareNextBeam(double yt)
     }
 }
 
-// Splits a ring at a vertex it passes through twice; the cut-off loops go
-// to the end of the result.
+struct VertexHash {
+    std::size_t operator()(const vertex<double>& v) const
+    {
+        // + 0.0 makes -0.0 hash like 0.0, which it equals.
+        return std::hash<double>()(v.y + 0.0) ^ std::hash<double>()(v.x + 0.0);
+    }
+};
+
+// Splits a ring at a vertex it passes through twice: scanning from the
+// start, the stretch from a vertex up to (not including) its next
+// occurrence is cut off as a loop at the end of the result, and the scan
+// goes on after that occurrence. Everything at and after the scan position
+// is still the original sequence, so the next occurrences are looked up
+// once, beforehand (a search per vertex made large results quadratic).
 void SplitRepeatedVertices(area& result, std::size_t index)
 {
-    for (std::size_t i = 0; i < result.rings[index].vertices.size(); ++i) {
-        auto& v = result.rings[index].vertices;
-        for (std::size_t j = i + 1; j < v.size(); ++j) {
-            if (v[j] != v[i])
-                continue;
-            area::edge loop;
-            loop.vertices.assign(v.begin() + static_cast<std::ptrdiff_t>(i),
-                                 v.begin() + static_cast<std::ptrdiff_t>(j));
-            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i), v.begin() + static_cast<std::ptrdiff_t>(j));
-            loop.hole = loop.vertices.size() < 3 || ring_signed_area(loop) >= 0.0;
-            result.rings.push_back(std::move(loop));
-            j = i;
-            break;
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::vector<vertex<double>> original = std::move(result.rings[index].vertices);
+    const std::size_t n = original.size();
+    std::vector<std::size_t> next(n, none);
+    std::unordered_map<vertex<double>, std::size_t, VertexHash> later;
+    later.reserve(n);
+    for (std::size_t k = n; k-- > 0;) {
+        auto [it, inserted] = later.try_emplace(original[k], k);
+        if (!inserted) {
+            next[k] = it->second;
+            it->second = k;
         }
     }
+    std::vector<vertex<double>> kept;
+    kept.reserve(n);
+    std::vector<area::edge> loops;
+    for (std::size_t p = 0; p < n;) {
+        if (next[p] == none) {
+            kept.push_back(original[p++]);
+            continue;
+        }
+        area::edge loop;
+        loop.vertices.assign(original.begin() + static_cast<std::ptrdiff_t>(p),
+                             original.begin() + static_cast<std::ptrdiff_t>(next[p]));
+        loop.hole = loop.vertices.size() < 3 || ring_signed_area(loop) >= 0.0;
+        loops.push_back(std::move(loop));
+        kept.push_back(original[next[p]]);
+        p = next[p] + 1;
+    }
+    result.rings[index].vertices = std::move(kept);
+    for (auto& loop : loops)
+        result.rings.push_back(std::move(loop));
 }
 
 void Clipper::Collect(area& result)

@@ -17,6 +17,7 @@
 
 #include "geometry/FresnelIntegrals.h"
 #include "geometry/GreatCircle.h"
+#include "geometry/EllipsoidDifferences.h"
 #include "geometry/RhumbLine.h"
 #include "geometry/VesselMotion.h"
 
@@ -233,4 +234,114 @@ TEST(VesselMotion, ClothoidMatchesIntegratedVelocity)
         EXPECT_NEAR(heading, psi0 + k.w * t + k.c * t * t / 2, 1e-12);
         EXPECT_NEAR(u, k.u + k.a * t, 1e-12);
     }
+}
+
+TEST(SphereNavigation, VerticesMidpointsAndCrossTracks)
+{
+    // Clairaut: the vertex latitude of a great circle through (lat, course)
+    // satisfies cos(vertex) = sin(course) cos(lat); the circle passes through
+    // the start point again at its longitude.
+    const double D = M_PI / 180;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> lat(-60, 60), lon(-180, 180), course(5, 175),
+        offset(-2, 2);
+    for (int k = 0; k < 100; ++k) {
+        double la = lat(rng), lo = lon(rng), c = course(rng);
+        double vlat, vlon;
+        GreatCircleVertex(la, lo, c, &vlat, &vlon);
+        EXPECT_NEAR(std::cos(vlat * D), std::fabs(std::sin(c * D)) * std::cos(la * D), 1e-12) << k;
+        double back;
+        GreatCircleLatitudeAt(vlat, vlon, lo, &back);
+        EXPECT_NEAR(back, la, 1e-9) << k;
+        double lonBack = 999;
+        GreatCircleLongitudeAt(lo + 0.1, vlat, vlon, la, &lonBack);
+        EXPECT_LT(AngleGap(lonBack, lo), 1e-6) << k;
+
+        // A point a little off the track, a little further along.
+        double la3, lo3;
+        GreatCircleDestination(la, lo, c + 90, offset(rng) * 60, &la3, &lo3);
+        GreatCircleDestination(la3, lo3, c, 30, &la3, &lo3);
+        double ahead[2], cross, along, crossFromVertex;
+        GreatCircleDestination(la, lo, c, 3000, &ahead[0], &ahead[1]);
+        CrossTrackDistance(la, lo, ahead[0], ahead[1], la3, lo3, &cross, &along);
+        CrossTrackFromVertex(la, lo, c, la3, lo3, &crossFromVertex);
+        EXPECT_NEAR(crossFromVertex, cross, 1e-6) << k;
+
+        // Midpoints: equally far from both ends, half the whole way.
+        double la2 = lat(rng), lo2 = lo + offset(rng) * 20, mlat, mlon, d, d1, d2, ignored;
+        GreatCircleMidpoint(la, lo, la2, lo2, &mlat, &mlon);
+        GreatCircleInverse(la, lo, la2, lo2, &d, &ignored);
+        GreatCircleInverse(la, lo, mlat, mlon, &d1, &ignored);
+        GreatCircleInverse(mlat, mlon, la2, lo2, &d2, &ignored);
+        EXPECT_NEAR(d1, d / 2, 1e-6) << k;
+        EXPECT_NEAR(d2, d / 2, 1e-6) << k;
+        // The rhumb-line midpoint keeps the line's course.
+        double rc, rd, rc1, rd1;
+        RhumbLineMidpoint(la, lo, la2, lo2, &mlat, &mlon);
+        RhumbLineInverse(la, lo, la2, lo2, &rd, &rc);
+        RhumbLineInverse(la, lo, mlat, mlon, &rd1, &rc1);
+        EXPECT_LT(AngleGap(rc1, rc), 1e-7) << k;
+        EXPECT_NEAR(rd1, rd / 2, 1e-6 * std::max(1.0, rd)) << k;
+    }
+    double mlat, mlon;
+    GreatCircleMidpoint(10, 170, 10, -170, &mlat, &mlon);
+    EXPECT_EQ(mlat, 10);
+    EXPECT_NEAR(mlon, 180, 1e-12);
+    double untouched = 7;
+    GreatCircleLongitudeAt(0, 0, 0, 10, &untouched); // equatorial circle
+    EXPECT_EQ(untouched, 7);
+    EXPECT_NEAR(MeridionalPart(0), 0, 1e-12);
+    EXPECT_NEAR(LatitudeFromMeridionalPart(MeridionalPart(63.5)), 63.5, 1e-12);
+    EXPECT_NEAR(MeridionalPartsDifference(10, 20), MeridionalPart(20) - MeridionalPart(10), 1e-12);
+}
+
+TEST(SphereNavigation, MovingVesselsAndEllipsoidDifferences)
+{
+    // Head-on along the equator, 60 nm apart at 10 knots each: meet in 3 h.
+    double d, t, lat, lon;
+    ClosestApproachMoving(0, 0, 10, 90, 0, 1, 10, 270, &d, &t, &lat, &lon);
+    EXPECT_NEAR(t, 10800, 1e-6);
+    EXPECT_NEAR(d, 0, 1e-9);
+    EXPECT_NEAR(lon, 0.5, 1e-9);
+    // Parallel at equal speed: no approach, the current distance.
+    ClosestApproachMoving(0, 0, 10, 0, 0, 1, 10, 0, &d, &t, &lat, &lon);
+    EXPECT_EQ(t, 0);
+    EXPECT_NEAR(d, 60, 1e-9);
+    EXPECT_EQ(lon, 0);
+
+    double la = 0, lo = 0, value = 5, course = 0, speed = 1;
+    EXPECT_TRUE(AdvanceWithAcceleration(10, &la, &lo, &value, &course, &speed, 0.5, 0.2, 1));
+    EXPECT_NEAR(la * 60 * 1852, 20, 1e-9); // 10 s at 1 m/s plus 0.2 * 100 / 2
+    EXPECT_EQ(value, 10);
+    EXPECT_EQ(course, 10);
+    EXPECT_NEAR(speed, 3, 1e-12);
+    speed = -1;
+    EXPECT_FALSE(AdvanceWithAcceleration(10, &la, &lo, &value, &course, &speed, 0, 0, 0));
+    EXPECT_EQ(speed, -1);
+
+    const double a = 6378137, invf = 298.257223563, e2 = (2 - 1 / invf) / invf;
+    double M, N;
+    EllipsoidRadii(0, &M, &N, a, invf);
+    EXPECT_NEAR(M, a * (1 - e2), 1e-6);
+    EXPECT_NEAR(N, a, 1e-6);
+    EllipsoidRadii(45, &M, &N, 6371000, 0);
+    EXPECT_EQ(M, 6371000);
+    EXPECT_EQ(N, 6371000);
+    double east, north;
+    DegreeDifferencesToMetres(60, 0.001, 0.002, &east, &north, 6371000, 0);
+    EXPECT_NEAR(east, 0.5 * 0.002 * M_PI / 180 * 6371000, 1e-9);
+    EXPECT_NEAR(north, 0.001 * M_PI / 180 * 6371000, 1e-9);
+    DegreeDifferencesToMetresRadii(0, 1, 1, &east, &north, 100, 200, 10);
+    EXPECT_NEAR(east, M_PI / 180 * 210, 1e-12);
+    EXPECT_NEAR(north, M_PI / 180 * 110, 1e-12);
+    // A point on the ellipsoid's surface gives its geodetic latitude back.
+    const double phi = 37 * M_PI / 180, lam = -120 * M_PI / 180;
+    const double Nphi = a / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
+    double gl, gm;
+    GeocentricToLatLon(Nphi * std::cos(phi) * std::cos(lam), Nphi * std::cos(phi) * std::sin(lam),
+                       Nphi * (1 - e2) * std::sin(phi), &gl, &gm, invf, true);
+    EXPECT_NEAR(gl, 37, 1e-12);
+    EXPECT_NEAR(gm, -120, 1e-12);
+    GeocentricToLatLon(1, 0, 1, &gl, &gm, 0, false);
+    EXPECT_NEAR(gl, M_PI / 4, 1e-15);
 }
