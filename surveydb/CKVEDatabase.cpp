@@ -24,9 +24,9 @@ namespace {
 constexpr std::int32_t kRawData = 7;
 constexpr std::int32_t kRawDataOld = 15;
 
-// Blocks this class rewrites from its lists (current and the legacy forms
-// their readers convert).
-const std::set<std::int32_t> kRewritten = {0, 1, 2, 8, 27, 33, 35, 43};
+// Blocks this class always rewrites from its main lists (current and the
+// legacy forms their readers convert).
+const std::set<std::int32_t> kMainBlocks = {0, 1, 2, 8, 27, 33, 35, 43};
 
 struct BlockInfo {
   std::int32_t id;
@@ -81,6 +81,7 @@ void CKVEDatabase::Reset() {
   m_objects = nullptr;
   m_observations = nullptr;
   m_nodes = nullptr;
+  m_lists = DatabaseDefinitionLists{};
 }
 
 bool CKVEDatabase::AttachMainLists(CHdrList* header, CHisList* history, CSysDefList* systems,
@@ -232,7 +233,9 @@ bool CKVEDatabase::DeriveLists() {
 
 bool CKVEDatabase::Read(int report, std::uint32_t flags) {
   if (m_closed) return false;
+  m_report = report;
   ClearMainLists();
+  ClearDefinitionLists();
   if (!m_header) {
     Close();
     m_closed = true;
@@ -251,6 +254,7 @@ bool CKVEDatabase::Read(int report, std::uint32_t flags) {
     }
     ApplyUnitsAndEpoch(report);
     DeriveLists();
+    ReadAdjustmentBlock(flags);
   } catch (const CKVEFileException& e) {
     Abort();
     m_closed = true;
@@ -312,19 +316,23 @@ bool CKVEDatabase::Write(int report) {
     const std::uint64_t rawEnd = rawIt == old.end() ? 4 : rawIt->End();
     const std::size_t keptBefore = rawIt == old.end() ? 0 : static_cast<std::size_t>(rawIt - old.begin()) + 1;
 
-    // Definition blocks no list of ours rewrites travel unchanged (the
-    // first of each id, as readers find them).
-    std::vector<const BlockInfo*> carried;
-    std::set<std::int32_t> seen;
-    for (const auto& b : old)
-      if (!kRewritten.count(b.id) && b.id != kRawData && b.id != kRawDataOld && seen.insert(b.id).second)
-        carried.push_back(&b);
-
     // 1. Append the new blocks behind everything there is, and sync.
     Seek(tail);
     std::int32_t added = 0;
     WriteDefinitions(added);
+    std::vector<std::int32_t> written;
+    WriteDefinitionBlocks(added, written);
     std::uint64_t end = GetPosition();
+
+    // Definition blocks no list of ours rewrote travel unchanged (the
+    // first of each id, as readers find them).
+    std::set<std::int32_t> rewritten(kMainBlocks);
+    rewritten.insert(written.begin(), written.end());
+    std::vector<const BlockInfo*> carried;
+    std::set<std::int32_t> seen;
+    for (const auto& b : old)
+      if (!rewritten.count(b.id) && b.id != kRawData && b.id != kRawDataOld && seen.insert(b.id).second)
+        carried.push_back(&b);
     std::vector<std::uint8_t> payload;
     for (const BlockInfo* b : carried) {
       payload.resize(b->size);
@@ -424,5 +432,32 @@ bool CKVEDatabase::Save(const std::string& path, bool exclusive, int report, CHd
                         CObsDefList* observations, CNodeDefList* nodes) {
   if (!Open(path, false, exclusive, report)) return false;
   if (header) AttachMainLists(header, history, systems, objects, observations, nodes);
+  return Write(report);
+}
+
+bool CKVEDatabase::ReadDefinitions(const std::string& path, bool exclusive, int report,
+                                   const DatabaseDefinitionLists& lists, std::uint32_t flags) {
+  if (!Open(path, true, exclusive, report)) return false;
+  if (lists.computations) AttachLists(lists);
+  return Read(report, flags);
+}
+
+bool CKVEDatabase::Load(const std::string& path, bool exclusive, int report, CHdrList* header,
+                        CHisList* history, CSysDefList* systems, CObjDefList* objects,
+                        CObsDefList* observations, CNodeDefList* nodes,
+                        const DatabaseDefinitionLists& lists, std::uint32_t flags) {
+  if (!Open(path, true, exclusive, report)) return false;
+  if (header) AttachMainLists(header, history, systems, objects, observations, nodes);
+  if (lists.computations) AttachLists(lists);
+  return Read(report, flags);
+}
+
+bool CKVEDatabase::Save(const std::string& path, bool exclusive, int report, CHdrList* header,
+                        CHisList* history, CSysDefList* systems, CObjDefList* objects,
+                        CObsDefList* observations, CNodeDefList* nodes,
+                        const DatabaseDefinitionLists& lists) {
+  if (!Open(path, false, exclusive, report)) return false;
+  if (header) AttachMainLists(header, history, systems, objects, observations, nodes);
+  if (lists.computations) AttachLists(lists);
   return Write(report);
 }

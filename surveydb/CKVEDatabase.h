@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/SystemTime.h"
+#include "session/AdcpRecords.h"
 #include "surveydb/CKVEFile.h"
 
 class CHdrList;
@@ -21,6 +22,39 @@ class CSysDefList;
 class CObjDefList;
 class CObsDefList;
 class CNodeDefList;
+class CAdjDefList;
+class CFiltDefList;
+class CObsFiltDefList;
+class CEsDtmDefList;
+class CSnippetSettingsArray;
+class CHeightDefList;
+class CAnchorDefList;
+class COutputDefList;
+class CFixDef;
+struct sLineInfo;
+namespace Kve::Monitor {
+class CMonitorSettingsCollection;
+}
+namespace Kve::Tides {
+class CTideSettingsContainer;
+}
+
+// The definition lists beside the main ones; any may be null (not attached).
+struct DatabaseDefinitionLists {
+  CAdjDefList* computations = nullptr;
+  CFiltDefList* filters = nullptr;
+  CObsFiltDefList* observationFilters = nullptr;
+  CEsDtmDefList* echosounders = nullptr;
+  CSnippetSettingsArray* snippets = nullptr;
+  CHeightDefList* heights = nullptr;
+  CAnchorDefList* anchors = nullptr;
+  COutputDefList* outputs = nullptr;
+  CFixDef* fixDefinition = nullptr;
+  sLineInfo* lineInfo = nullptr;
+  Kve::Adcp::AdcpSettingsMap* adcpSettings = nullptr;
+  Kve::Monitor::CMonitorSettingsCollection* monitorSettings = nullptr;
+  Kve::Tides::CTideSettingsContainer* tideSettings = nullptr;
+};
 
 class CKVEDatabase : public CKVEFile {
  public:
@@ -41,7 +75,12 @@ class CKVEDatabase : public CKVEFile {
                        CObjDefList* objects, CObsDefList* observations, CNodeDefList* nodes);
   bool HasMainLists(bool all) const;
   void ClearMainLists();
+  // The thirteen further lists; false (nothing stored) without computations.
+  bool AttachLists(const DatabaseDefinitionLists& lists);
+  bool HasDefinitionLists(bool all) const;
+  void ClearDefinitionLists();
   void ClearEpochOverride() { m_epochOverride = 0.0; }
+  void SetEpochOverrideToNow();
   void SetEpochOverride(double year) { m_epochOverride = year; }
   int GetKind();
 
@@ -61,6 +100,14 @@ class CKVEDatabase : public CKVEFile {
   bool Save(const std::string& path, bool exclusive, int report, CHdrList* header, CHisList* history,
             CSysDefList* systems, CObjDefList* objects, CObsDefList* observations,
             CNodeDefList* nodes);
+  bool ReadDefinitions(const std::string& path, bool exclusive, int report,
+                       const DatabaseDefinitionLists& lists, std::uint32_t flags);
+  bool Load(const std::string& path, bool exclusive, int report, CHdrList* header, CHisList* history,
+            CSysDefList* systems, CObjDefList* objects, CObsDefList* observations, CNodeDefList* nodes,
+            const DatabaseDefinitionLists& lists, std::uint32_t flags);
+  bool Save(const std::string& path, bool exclusive, int report, CHdrList* header, CHisList* history,
+            CSysDefList* systems, CObjDefList* objects, CObsDefList* observations, CNodeDefList* nodes,
+            const DatabaseDefinitionLists& lists);
 
   std::uint32_t GetVersion() const { return m_version; }
   const SYSTEMTIME& GetFirstTime() const { return m_firstTime; }
@@ -85,6 +132,18 @@ class CKVEDatabase : public CKVEFile {
   bool DeriveLists();
   void Report(int report, int level, const std::string& text);
   void WriteDefinitions(std::int32_t& added);
+  // Block 34 and the blocks after it (computations, fix definition,
+  // outputs, objects, line information, filters, echosounders, snippets,
+  // heights, anchors, ADCP, monitoring and tide settings).
+  bool ReadAdjustmentBlock(std::uint32_t flags);
+  bool ReadAdjustmentSections(std::uint32_t flags);
+  void ReadFurtherDefinitionBlocks();
+  void ConvertObjectReferences();
+  void ReadObjectOrder();
+  // Writes the blocks of the attached definition lists; `written` gets the
+  // ids whose old blocks (current and legacy ids) are superseded.
+  void WriteDefinitionBlocks(std::int32_t& added, std::vector<std::int32_t>& written);
+  void WriteAdjustmentBlock();
 
   std::string m_pathText;
   std::string m_fileName;
@@ -98,6 +157,7 @@ class CKVEDatabase : public CKVEFile {
   bool m_closed = true;
   double m_epochOverride = 0.0;
   std::string m_lastMessage;
+  int m_report = 0;
 
   CHdrList* m_header = nullptr;
   CHisList* m_history = nullptr;
@@ -105,6 +165,7 @@ class CKVEDatabase : public CKVEFile {
   CObjDefList* m_objects = nullptr;
   CObsDefList* m_observations = nullptr;
   CNodeDefList* m_nodes = nullptr;
+  DatabaseDefinitionLists m_lists;
 };
 
 std::string DatabaseKindText(int kind);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "surveydb/CHdrList.h"
+#include "surveydb/CLegacyTideConverter.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/FixedText.h"
@@ -399,7 +400,7 @@ void CObjDefList::WriteAdjustmentSection(CKVEFile& file) const {
   }
 }
 
-bool CObjDefList::ReadAdjustmentSection(CKVEFile& file, bool hasVersion) {
+bool CObjDefList::ReadAdjustmentSection(CKVEFile& file, bool hasVersion, CLegacyTideConverter* tides) {
   std::uint8_t version = 0;
   if (hasVersion && !file.ReadValue(version)) return false;
   std::int32_t count = 0;
@@ -418,6 +419,10 @@ bool CObjDefList::ReadAdjustmentSection(CKVEFile& file, bool hasVersion) {
       if (!Skip(file, 8)) return false;
       continue;
     }
+    if (version >= 1 && version <= 4) {
+      if (!ReadLegacyEntry(file, version, *o, tides)) return false;
+      continue;
+    }
     if (version != 5) return false;
     sObjDef in = *o;
     bool ok = ReadExact(file, in.aSourcesA, 40) && ReadExact(file, in.aSourcesB, 40) &&
@@ -434,6 +439,39 @@ bool CObjDefList::ReadAdjustmentSection(CKVEFile& file, bool hasVersion) {
     std::memcpy(in.aSettings332, o->aSettings332, sizeof in.aSettings332);
     *o = in;
   }
+  return true;
+}
+
+// Object entries of sections 1 to 4 carried the tide settings themselves;
+// they become a strategy of the tide settings through the converter.
+bool CObjDefList::ReadLegacyEntry(CKVEFile& file, int version, sObjDef& o, CLegacyTideConverter* tides) {
+  std::vector<std::uint8_t> legacy(kLegacyTideSettingsSize, 0);
+  const std::int32_t preset[] = {-1, -1, 0, 0};
+  std::memcpy(legacy.data(), preset, sizeof preset);
+  sObjDef in = o;
+  double dropped8;
+  std::int32_t dropped4;
+  std::uint8_t drop[36];
+  if (!ReadExact(file, in.aSourcesA, 40) || !ReadExact(file, in.aSourcesB, 40) ||
+      !ReadExact(file, in.aSourcesC, 40) || !ReadExact(file, legacy.data(), 1076) ||
+      !ReadExact(file, &in.nSquatRef, 12) || !ReadExact(file, &dropped4, 4) ||
+      !ReadExact(file, &dropped8, 8) || !ReadExact(file, &in.dRefValue2, 8))
+    return false;
+  if (version == 2 && !ReadExact(file, &in.nOrderIndex, 8)) return false;
+  if (version >= 3) {
+    std::uint8_t envFlag = 0;
+    if (!ReadExact(file, &in.nOrderIndex, 20) || !ReadExact(file, in.aBlock268, 40) ||
+        !ReadExact(file, drop, 8) || !ReadExact(file, &in.nEnvMode, 4) ||
+        !ReadExact(file, &in.fAtmPressure, 4) || !ReadExact(file, &envFlag, 1) ||
+        !ReadExact(file, &in.fWaterDensity, 4) || !ReadExact(file, drop, 20))
+      return false;
+    in.nEnvFlag = envFlag;
+    if (version == 4 && !ReadExact(file, legacy.data() + 1076, 12)) return false;
+    if (!ReadExact(file, drop, 3) || !ReadExact(file, drop, version == 4 ? 24 : 36)) return false;
+  }
+  const std::int32_t strategy = tides ? tides->Convert(legacy.data()) : 0;
+  std::memcpy(in.aTideRef, &strategy, sizeof strategy);
+  o = in;
   return true;
 }
 

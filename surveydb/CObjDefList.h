@@ -16,6 +16,7 @@ class CHdrList;
 class CNodeDefList;
 class CObsDefList;
 
+class CLegacyTideConverter;
 class CObjDefList : public CDefinitionList<sObjDef, offsetof(sObjDef, nObjectId)> {
  public:
   static constexpr std::int32_t kBlockId = 5;
@@ -62,11 +63,16 @@ class CObjDefList : public CDefinitionList<sObjDef, offsetof(sObjDef, nObjectId)
 
   void WriteAdjustmentSection(CKVEFile& file) const;
   // Reads the object section of block 34; `hasVersion` tells whether it
-  // starts with its version byte. False on a short or damaged section.
-  bool ReadAdjustmentSection(CKVEFile& file, bool hasVersion);
+  // starts with its version byte. Sections 1 to 4 hand their tide settings
+  // to the converter (none: no strategy). False on a short or damaged
+  // section.
+  bool ReadAdjustmentSection(CKVEFile& file, bool hasVersion, CLegacyTideConverter* tides = nullptr);
 
   bool ReadBlock(CKVEFile& file, bool peek);
   bool WriteBlock(CKVEFile& file) { return WriteRecords(file, kBlockId); }
+
+ private:
+  bool ReadLegacyEntry(CKVEFile& file, int version, sObjDef& o, CLegacyTideConverter* tides);
 
  protected:
   void InitRecord(sObjDef& r) const override { SetDefaults(r); }

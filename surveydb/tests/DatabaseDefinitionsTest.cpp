@@ -1,0 +1,342 @@
+// Every definition list of a survey database through a write and a read:
+// block 34 with its sections, the blocks after it, and the older forms of
+// block 34 that the reader still accepts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/ISerializable.h"
+#include "session/CMonitorSettings.h"
+#include "session/CTideSettingsContainer.h"
+#include "session/MonitorCollections.h"
+#include "session/SerializeToBytes.h"
+#include "session/TideStrategy.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/CAnchorDefList.h"
+#include "surveydb/CEsDtmDefList.h"
+#include "surveydb/CFiltDefList.h"
+#include "surveydb/CFixDef.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CHeightDefList.h"
+#include "surveydb/CHisList.h"
+#include "surveydb/CKVEDatabase.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CObsFiltDefList.h"
+#include "surveydb/COutputDefList.h"
+#include "surveydb/CSnippetSettings.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/LineInfo.h"
+#include "surveydb/tests/TestSupport.h"
+
+using namespace surveydb_test;
+
+namespace {
+
+template <typename T>
+void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
+  std::memcpy(r.data() + at, &v, sizeof v);
+}
+
+struct AllLists {
+  CHdrList header;
+  CHisList history;
+  CSysDefList systems;
+  CObjDefList objects;
+  CObsDefList observations;
+  CNodeDefList nodes;
+  CAdjDefList computations;
+  CFiltDefList filters;
+  CObsFiltDefList observationFilters;
+  CEsDtmDefList echosounders;
+  CSnippetSettingsArray snippets;
+  CHeightDefList heights;
+  CAnchorDefList anchors;
+  COutputDefList outputs;
+  CFixDef fix;
+  sLineInfo lineInfo{};
+  Kve::Adcp::AdcpSettingsMap adcp;
+  Kve::Monitor::CMonitorSettingsCollection monitors;
+  Kve::Tides::CTideSettingsContainer tides;
+
+  DatabaseDefinitionLists Definitions() {
+    return {&computations, &filters, &observationFilters, &echosounders, &snippets, &heights, &anchors,
+            &outputs,      &fix,     &lineInfo,           &adcp,         &monitors, &tides};
+  }
+  bool Load(const std::filesystem::path& path) {
+    CKVEDatabase db;
+    return db.Load(path.string(), false, 0, &header, &history, &systems, &objects, &observations, &nodes,
+                   Definitions(), 0);
+  }
+  bool Save(const std::filesystem::path& path) {
+    CKVEDatabase db;
+    return db.Save(path.string(), false, 0, &header, &history, &systems, &objects, &observations, &nodes,
+                   Definitions());
+  }
+};
+
+// A set-up of one vessel with a GNSS system that measures latitude and
+// longitude at its antenna node.
+void MakeMainLists(AllLists& l, std::uint32_t version) {
+  l.header.SetVersion(700, version);
+  std::vector<std::uint8_t> unit(48, 0);
+  std::memcpy(unit.data(), "Meters", 6);
+  Put(unit, 40, 1.0);
+  l.header.AddRecord(153, 48, unit.data(), -1);
+  std::vector<std::uint8_t> object(28080, 0);
+  Put<std::int32_t>(object, 40, 1);
+  std::memcpy(object.data() + 4, "Survey Ship", 11);
+  l.header.AddRecord(166, 28080, object.data(), -1);
+  std::vector<std::uint8_t> node(56, 0);
+  Put<std::int32_t>(node, 0, 1);
+  Put<std::int32_t>(node, 4, 1);
+  std::memcpy(node.data() + 8, "Antenna", 7);
+  Put<std::int32_t>(node, 28, 1);
+  l.header.AddRecord(201, 56, node.data(), -1);
+  std::vector<std::uint8_t> position(712, 0);
+  Put<std::int32_t>(position, 4, 12);
+  Put<std::int32_t>(position, 8, 7);
+  Put<std::int32_t>(position, 12, 2);
+  Put<std::int32_t>(position, 16, 1);
+  l.header.AddRecord(258, 712, position.data(), -1);
+  sSysDef gnss{};
+  gnss.nSystemId = 12;
+  gnss.nSystemType = 12;
+  gnss.nKey1 = 7;
+  gnss.nKey2 = 2;
+  gnss.nKey3 = 1;
+  std::strcpy(gnss.szName, "DGNSS");
+  l.systems.Append(gnss);
+  l.history.AddEntry(1, 0, nullptr, false);
+}
+
+void FillDefinitions(AllLists& l) {
+  ASSERT_GT(l.observations.GetCount(), 0u);
+  auto setup = std::make_unique<CAdjustDef>(3, "Main");
+  setup->Setup().nPriority = 0;
+  setup->Setup().nState = 0;
+  ValidateAdjSetup(setup->Setup());
+  for (const auto& o : l.observations) {
+    setup->CreateEntry(o.get(), nullptr);
+    sAdjObs* e = setup->FindEntry(o->nObsId);
+    e->nState = 0;
+    e->pFromNode = l.nodes.FindNode(o->nFromNodeId);
+    e->pToNode = l.nodes.FindNode(o->nToNodeId);
+  }
+  l.computations.Append(std::move(setup));
+
+  sFiltDef filter{};
+  filter.adjustmentId = 3;
+  filter.objectId = 1;
+  InitFiltDef(&filter);
+  l.filters.Append(filter);
+  sObsFiltDef obsFilter;
+  obsFilter.bytes[0] = 1;
+  obsFilter.bytes[4] = 2;
+  l.observationFilters.Append(obsFilter);
+  sEsDtmDef sounder;
+  InitEsDtmDef(sounder);
+  sounder.nSystemId = 12;
+  sounder.dScale1 = 2.0;
+  sounder.dScale2 = 0.25;
+  l.echosounders.Append(sounder);
+  CSnippetSettings snippet;
+  snippet.keyId = 12;
+  snippet.text2 = "snippets";
+  l.snippets.Add(snippet);
+  l.heights.Append(sHeightDef{16, 1, 12, 2});
+  sAnchorDef anchor{};
+  anchor.nAnchorId = 5;
+  std::strcpy(anchor.szName, "Bow");
+  l.anchors.Append(anchor);
+  l.outputs.Add({1, 2, 3, 4});
+  l.fix.nMode = 3;
+  l.fix.dInterval = 25.0;
+  std::strcpy(l.lineInfo.szPath, "/lines/a.lin");
+  l.lineInfo.dValues5to8[2] = 7.5;
+  Kve::Adcp::AdcpSettingsRecord adcp{};
+  adcp.bytes[20] = 4;
+  l.adcp[4] = adcp;
+  l.monitors.Add(Kve::Monitor::CreateMonitorSettings(6));
+  auto strategy = Kve::Tides::CreateTideStrategy(-1);
+  strategy->SetName("Off");
+  l.tides.GetStrategies().AddNumbered(std::move(strategy));
+}
+
+// Objects are completed from block 34 when read, so only lists that were
+// both read compare equal in their objects.
+void ExpectSame(AllLists& a, AllLists& b, bool bothRead = true) {
+  if (bothRead) {
+    EXPECT_EQ(a.objects.Compare(b.objects), 0);
+  }
+  EXPECT_EQ(a.observations.Compare(b.observations), 0);
+  EXPECT_EQ(a.nodes.Compare(b.nodes), 0);
+  EXPECT_EQ(a.systems.Compare(b.systems), 0);
+  EXPECT_EQ(a.computations.Compare(b.computations), 0);
+  EXPECT_EQ(a.filters.Compare(b.filters), 0);
+  EXPECT_EQ(a.observationFilters.Compare(b.observationFilters), 0);
+  EXPECT_EQ(a.echosounders.Compare(b.echosounders), 0);
+  EXPECT_EQ(a.snippets, b.snippets);
+  EXPECT_EQ(a.heights.Compare(b.heights), 0);
+  EXPECT_TRUE(a.anchors.IsEqual(b.anchors));
+  EXPECT_TRUE(a.outputs.IsEqual(b.outputs));
+  EXPECT_EQ(a.fix.IsDifferent(b.fix), 0);
+  EXPECT_EQ(std::memcmp(&a.lineInfo, &b.lineInfo, sizeof(sLineInfo)), 0);
+  EXPECT_EQ(a.adcp, b.adcp);
+  EXPECT_TRUE(a.monitors.IsEqual(b.monitors));
+  std::vector<char> ta, tb;
+  ASSERT_TRUE(Kve::serialize_to_bytes(a.tides, ta));
+  ASSERT_TRUE(Kve::serialize_to_bytes(b.tides, tb));
+  EXPECT_EQ(ta, tb);
+}
+
+}  // namespace
+
+TEST(SurveyDatabaseDefinitions, ReadWriteReadKeepsEveryList) {
+  TempDir dir;
+  const auto path = dir / "all.db";
+  AllLists a;
+  MakeMainLists(a, 18);
+  CKVEDatabase first;
+  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
+                         &a.observations, &a.nodes));
+  ASSERT_TRUE(a.Load(path));
+  FillDefinitions(a);
+  ASSERT_TRUE(a.Save(path));
+
+  AllLists b;
+  ASSERT_TRUE(b.Load(path));
+  EXPECT_EQ(b.computations.GetCount(), 1u);
+  EXPECT_EQ(b.computations.GetAt(0)->GetEntryCount(), a.observations.GetCount());
+  EXPECT_EQ(b.fix.nMode, 3);
+  EXPECT_STREQ(b.lineInfo.szPath, "/lines/a.lin");
+  ExpectSame(a, b, false);
+
+  ASSERT_TRUE(b.Save(path));
+  AllLists c;
+  ASSERT_TRUE(c.Load(path));
+  ExpectSame(b, c);
+
+  // Every definition block appears once: the old ones were retired.
+  CKVEFile f;
+  ASSERT_TRUE(f.Open(path, CKVEFile::modeRead));
+  std::vector<std::int32_t> ids;
+  f.Seek(4);
+  KveBlockHeader h;
+  for (std::int32_t i = 0, n = f.ReadBlockCount(); i < n; ++i) {
+    f.Seek(i == 0 ? 4 : f.GetPosition());
+    if (!f.ReadBlockHeader(h)) break;
+    if (h.id != 0) ids.push_back(h.id);
+    f.SeekRelative(h.size);
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+  for (std::int32_t id : {19, 23, 31, 32, 33, 34, 35, 36, 39, 41, 42, 43, 44})
+    EXPECT_TRUE(std::binary_search(ids.begin(), ids.end(), id)) << "block " << id;
+}
+
+TEST(SurveyDatabaseDefinitions, MainListsAloneCarryTheDefinitionBlocks) {
+  TempDir dir;
+  const auto path = dir / "carry.db";
+  AllLists a;
+  MakeMainLists(a, 18);
+  CKVEDatabase first;
+  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
+                         &a.observations, &a.nodes));
+  ASSERT_TRUE(a.Load(path));
+  FillDefinitions(a);
+  ASSERT_TRUE(a.Save(path));
+  AllLists before;
+  ASSERT_TRUE(before.Load(path));
+
+  AllLists main;
+  CKVEDatabase db;
+  ASSERT_TRUE(db.ReadMain(path.string(), false, 0, &main.header, &main.history, &main.systems,
+                          &main.objects, &main.observations, &main.nodes, 0));
+  CKVEDatabase again;
+  ASSERT_TRUE(again.Save(path.string(), false, 0, &main.header, &main.history, &main.systems,
+                         &main.objects, &main.observations, &main.nodes));
+  AllLists b;
+  ASSERT_TRUE(b.Load(path));
+  ExpectSame(before, b);
+}
+
+TEST(SurveyDatabaseDefinitions, OlderBlock34FormsAndReferenceConversion) {
+  TempDir dir;
+  const auto path = dir / "v8.db";
+  AllLists a;
+  MakeMainLists(a, 8);
+  CKVEDatabase first;
+  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
+                         &a.observations, &a.nodes));
+  ASSERT_TRUE(a.Load(path));
+  ASSERT_EQ(a.objects.GetCount(), 1u);
+  const sObsDef* anyObs = a.observations.GetAt(0);
+  const std::int32_t objectId = a.objects.GetAt(0)->nObjectId;
+
+  // Version 8: block 34 without its format byte, the set-up list of version
+  // 6, the fix section with its version byte, outputs, objects of section
+  // version 5 with a true-bearing reference, then the object order and no
+  // line information.
+  Bytes payload;
+  payload.put(std::uint8_t{6}).put(std::int32_t{0});
+  payload.put(std::uint8_t{1}).put(std::int32_t{2}).put(5.0f).put(10.0f).put(5.0f);
+  payload.put(std::int32_t{200}).put(std::int32_t{1}).put(std::uint8_t{7}).put(std::uint8_t{0x10}).zeros(2);
+  payload.put(std::uint8_t{2}).put(std::int32_t{0});
+  payload.put(std::uint8_t{5}).put(std::int32_t{1}).put(objectId);
+  std::vector<std::uint8_t> entry(40 * 4 + 16 + 16 + 20 + 40 + 44 + 32, 0);
+  Put<std::int32_t>(entry, 0, 11000000 + (anyObs->nObsId % 1000000));
+  payload.raw(entry.data(), entry.size());
+  payload.put(std::int32_t{1}).put(std::int32_t{0}).put(a.nodes.GetAt(0)->nNodeId);
+  {
+    CKVEFile f;
+    ASSERT_TRUE(f.Open(path, CKVEFile::modeReadWrite));
+    ASSERT_TRUE(f.SeekToEnd());
+    const std::uint64_t start = f.BeginBlock();
+    f.Write(payload.data().data(), payload.size());
+    f.EndBlock(start, payload.size(), 34);
+    f.Seek(0);
+    const std::int32_t count = f.ReadBlockCount() + 1;
+    f.Seek(0);
+    f.WriteValue(count);
+  }
+  AllLists b;
+  ASSERT_TRUE(b.Load(path));
+  EXPECT_EQ(b.fix.nMode, 2);
+  EXPECT_EQ(b.fix.nPortNumber, 7);
+  EXPECT_EQ(b.fix.dwFlags, FIX_BEEP_ON_FIX);
+  const sObjDef* o = b.objects.FindObject(objectId);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->nOrderIndex, 0);
+  EXPECT_EQ(o->nSetting252, a.nodes.GetAt(0)->nNodeId);
+  EXPECT_EQ(b.lineInfo.szPath[0], 0) << "no line information: zeros";
+}
+
+TEST(SurveyDatabaseDefinitions, DamagedComputationBlockLeavesTheDatabaseReadable) {
+  TempDir dir;
+  const auto path = dir / "bad34.db";
+  AllLists a;
+  MakeMainLists(a, 18);
+  CKVEDatabase first;
+  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
+                         &a.observations, &a.nodes));
+  {
+    CKVEFile f;
+    ASSERT_TRUE(f.Open(path, CKVEFile::modeReadWrite));
+    ASSERT_TRUE(f.SeekToEnd());
+    const std::uint64_t start = f.BeginBlock();
+    Bytes bad;
+    bad.put(std::uint8_t{2}).put(std::uint8_t{6}).put(std::int32_t{1000000});
+    f.Write(bad.data().data(), bad.size());
+    f.EndBlock(start, bad.size(), 34);
+    f.Seek(0);
+    const std::int32_t count = f.ReadBlockCount() + 1;
+    f.Seek(0);
+    f.WriteValue(count);
+  }
+  AllLists b;
+  EXPECT_TRUE(b.Load(path));
+  EXPECT_EQ(b.computations.GetCount(), 0u);
+  EXPECT_GT(b.observations.GetCount(), 0u);
+}
