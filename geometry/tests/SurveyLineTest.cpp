@@ -299,3 +299,187 @@ TEST(SurveyLine, ApproachAndPositionValues)
     EXPECT_NEAR(x, 5, 1e-9);
     EXPECT_NEAR(y, 50, 1e-9);
 }
+
+namespace
+{
+// North 100 m rising 10 m, east 100 m level, south 100 m falling back;
+// attributes (1, 2), (3, 4), (5, 6); KPs generated from 0.
+CSurveyLine Hook()
+{
+    std::vector<SectionRecord> r = {
+        {0, 0, 0, 0, 100, 10, 0, 0, 0, 1, 2},
+        {0, 100, 10, 100, 100, 10, 0, 0, 0, 3, 4},
+        {100, 100, 10, 100, 0, 0, 0, 0, 0, 5, 6},
+    };
+    CSurveyLine line("lines.txt", "Hook", 2, 7, 0);
+    line.SetSections(&r);
+    return line;
+}
+} // namespace
+
+TEST(SurveyLine, SectionReadersByCodeAndByPosition)
+{
+    CSurveyLine line = Hook();
+    ASSERT_EQ(line.GetSectionCount(), 3u);
+    // Without a current section code 1 falls back to the first section.
+    EXPECT_EQ(line.ResolveSectionCode(1), 0);
+    EXPECT_EQ(line.ResolveSectionCode(2), 2);
+    EXPECT_EQ(line.ResolveSectionCode(9), 2);
+    EXPECT_EQ(line.GetSectionByCode(3), nullptr);
+    EXPECT_EQ(line.GetSectionLength(3), 300);
+    EXPECT_NEAR(line.GetSectionLength3D(3), 100 + 2 * std::sqrt(10100.0), 1e-9);
+    EXPECT_NEAR(line.GetLength3D(), 100 + 2 * std::sqrt(10100.0), 1e-9);
+    EXPECT_EQ(line.GetSectionKpScale(3), 1);
+    EXPECT_EQ(line.GetSectionKpStart(2), 200);
+    EXPECT_EQ(line.GetSectionKpEnd(2), 300);
+    EXPECT_EQ(line.GetSectionKmEnd(2), 0.3);
+    EXPECT_EQ(line.GetSectionAttribute1(2), 5);
+    EXPECT_EQ(line.GetSectionAttribute2(0), 2);
+    EXPECT_EQ(line.GetSectionRadius(0), 0);
+    EXPECT_FALSE(line.IsSectionArc(0));
+    EXPECT_EQ(line.GetSectionEndTangent(0), 0);
+    double x, y, z;
+    line.GetSectionEnd(0, &x, &y, &z);
+    EXPECT_EQ(y, 100);
+    EXPECT_EQ(z, 10);
+
+    // A position north of the middle section.
+    EXPECT_EQ(line.FindSection(40, 110), 1);
+    EXPECT_EQ(line.GetSectionByCode(1), &line.Sections()[1]);
+    EXPECT_EQ(line.GetSectionAt(40, 110), &line.Sections()[1]);
+    EXPECT_EQ(line.GetSectionLengthAt(40, 110), 100);
+    EXPECT_EQ(line.GetSectionStartTangentAt(40, 110), 90);
+    EXPECT_EQ(line.GetSectionKpStartAt(40, 110), 100);
+    EXPECT_EQ(line.GetSectionKmEndAt(40, 110), 0.2);
+    line.GetSectionStartAt(40, 110, &x, &y, &z);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 100);
+    EXPECT_FALSE(line.IsSectionArcAt(40, 110));
+
+    double kp, a1, a2;
+    EXPECT_TRUE(line.GetSectionMid(2, &x, &y, &z, &kp, &a1, &a2));
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+    EXPECT_EQ(z, 5);
+    EXPECT_EQ(kp, 250);
+    EXPECT_EQ(a1, 5);
+    EXPECT_FALSE(line.GetSectionMid(3, &x, &y, &z, &kp, &a1, &a2));
+    double ex, ey, ez, k1, k2;
+    EXPECT_TRUE(line.GetSection(1, &x, &y, nullptr, &ex, &ey, &ez, &k1, &k2, nullptr, &a2));
+    EXPECT_EQ(ex, 100);
+    EXPECT_EQ(k2, 200);
+    EXPECT_EQ(a2, 4);
+    EXPECT_FALSE(line.GetSection(-1, &x, &y, &z, &ex, &ey, &ez, &k1, &k2, &a1, &a2));
+    SectionRecord record;
+    EXPECT_TRUE(line.GetSectionRecord(2, record));
+    EXPECT_EQ(record.startZ, 10);
+    EXPECT_EQ(record.kpStart, 200);
+    EXPECT_FALSE(line.GetSectionRecord(3, record));
+}
+
+TEST(SurveyLine, PositionQuestionsOnARoute)
+{
+    CSurveyLine line = Hook();
+    const double x = 40, y = 110; // 10 m left of the middle section
+    EXPECT_NEAR(line.GetOffset(x, y), -10, 1e-12);
+    EXPECT_EQ(line.GetKp(x, y), 140);
+    EXPECT_NEAR(line.GetKpOffset(x, y), -10, 1e-12);
+    EXPECT_EQ(line.GetDistanceAlong(x, y), 140);
+    EXPECT_EQ(line.GetDistanceRemaining(x, y), 160);
+    EXPECT_EQ(line.GetDistanceAlongByKp(x, y), 140);
+    EXPECT_EQ(line.GetDistanceRemainingByKp(x, y), 160);
+    EXPECT_NEAR(line.GetDistanceToStart(x, y), std::hypot(40, 110), 1e-12);
+    EXPECT_NEAR(line.GetDistanceToFirstPoint(x, y), std::hypot(40, 110), 1e-12);
+    EXPECT_NEAR(line.GetDistanceToEnd(x, y), std::hypot(60, 110), 1e-12);
+    EXPECT_NEAR(line.GetDistanceToSectionStart(x, y), std::hypot(40, 10), 1e-12);
+    EXPECT_NEAR(line.GetDistanceToSectionEnd(x, y), std::hypot(60, 10), 1e-12);
+    EXPECT_NEAR(line.GetBearingToStart(x, y), 180 + std::atan2(40, 110) * 180 / M_PI, 1e-9);
+    EXPECT_NEAR(line.GetBearingToEnd(x, y), 180 - std::atan2(60, 110) * 180 / M_PI, 1e-9);
+    // Within the section: steer for its end point.
+    EXPECT_NEAR(line.GetBearingToSail(x, y), 90 + std::atan2(10, 60) * 180 / M_PI, 1e-9);
+    EXPECT_EQ(line.GetBearingAt(x, y), 90);
+    EXPECT_EQ(line.GetBearingAtKp(x, y), 90);
+    EXPECT_EQ(line.GetCurrentBearing(), 90);
+    EXPECT_EQ(line.GetSide(x, y), 3); // north of an eastward section
+    EXPECT_EQ(line.GetDz(x, y, 15), 5);
+    EXPECT_EQ(line.GetOverallBearing(), 90);
+
+    double nx, ny, nz;
+    EXPECT_NEAR(line.GetNearest3D(40, 110, 50, &nx, &ny, &nz), std::hypot(10, 40), 1e-12);
+    EXPECT_EQ(nx, 40);
+    EXPECT_EQ(ny, 100);
+    EXPECT_EQ(nz, 10);
+
+    // Letting go of the current section only happens without full search.
+    line.ReleaseIfOffLine(x, y, 5);
+    EXPECT_EQ(line.CurrentSection(), 1);
+    line.SetFlags(line.Flags() & ~CSurveyLine::FlagFullSearch);
+    line.ReleaseIfOffLine(x, y, 20);
+    EXPECT_EQ(line.CurrentSection(), 1);
+    line.ReleaseIfOffLine(x, y, 5);
+    EXPECT_EQ(line.CurrentSection(), -1);
+
+    // Scaled KPs: the distance by KP divides the scale out again.
+    line.SetKpRange(1000, 1600);
+    EXPECT_TRUE(line.Flags() & CSurveyLine::FlagKpScaled);
+    EXPECT_FALSE(line.Flags() & CSurveyLine::FlagKpUnit);
+    EXPECT_EQ(line.GetKpScale(), 2);
+    EXPECT_EQ(line.GetKp(x, y), 1280);
+    EXPECT_EQ(line.GetDistanceAlongByKp(x, y), 140);
+    // KPs counting down from 500 when the line's KP runs backwards.
+    line.SetFlags(line.Flags() & ~CSurveyLine::FlagKpIncreasing);
+    line.SetStartKp(500);
+    EXPECT_TRUE(line.Flags() & CSurveyLine::FlagKpUnit);
+    EXPECT_EQ(line.GetSectionKpEnd(2), 200);
+    EXPECT_EQ(line.GetKp(x, y), 360);
+    EXPECT_NEAR(line.GetKpOffset(x, y), 10, 1e-12); // right of the direction of increasing KP
+    EXPECT_EQ(line.GetCurrentBearingKp(), 270);
+    EXPECT_EQ(line.GetBearingAtKp(x, y), 270);
+}
+
+TEST(SurveyLine, SingleSectionBuildersAndIdentity)
+{
+    CSurveyLine line("a.bfz", "Single", 1, 3, 9);
+    line.SetSingleSection(10, 20, 1, 50, 60, 1, 0, 0, 0, 7, 8);
+    ASSERT_EQ(line.GetSectionCount(), 1u);
+    line.SetNorthSection(100);
+    double sx, sy, sz, ex, ey, ez;
+    line.GetSection(0, &sx, &sy, &sz, &ex, &ey, &ez, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(sx, 10);
+    EXPECT_EQ(sy, -30);
+    EXPECT_EQ(ey, 70);
+    EXPECT_EQ(sz, 1);
+    EXPECT_EQ(line.GetSectionAttribute1(0), 7);
+    line.ExtendAlongBearing(50);
+    ASSERT_EQ(line.GetSectionCount(), 2u);
+    EXPECT_EQ(line.GetKind(), CSurveyLine::KindRoute);
+    line.GetSectionEnd(2, &ex, &ey, &ez);
+    EXPECT_NEAR(ex, 10, 1e-12);
+    EXPECT_NEAR(ey, 120, 1e-12);
+    EXPECT_EQ(line.GetSectionAttribute2(2), 8);
+    line.ExtendAlongBearing(50); // only a line of one section grows
+    EXPECT_EQ(line.GetSectionCount(), 2u);
+    line.SetNorthSection(10);
+    EXPECT_EQ(line.GetSectionEndTangent(2), 0);
+    EXPECT_EQ(line.GetSectionCount(), 2u);
+
+    CSurveyLine copy;
+    copy.Assign(line);
+    EXPECT_TRUE(copy == line);
+    EXPECT_TRUE(copy.IsSame(line, false));
+    copy.FindSection(0, 0);
+    EXPECT_FALSE(copy.IsSame(line, true)); // the line's caches differ
+    copy.SetAttributes("b.txt", "Renamed", 4, 5);
+    EXPECT_EQ(copy.LineName(), "Renamed");
+    EXPECT_EQ(copy.GetSectionCount(), 2u);
+    EXPECT_FALSE(copy == line);
+    copy.SetFlags(0);
+    copy.ResetSections();
+    EXPECT_EQ(copy.GetSectionCount(), 0u);
+    EXPECT_EQ(copy.Flags(), 0x0Du);
+    EXPECT_EQ(copy.FileName(), "b.txt");
+    line.SetFlags(0x1234);
+    line.RemoveAllSections();
+    EXPECT_EQ(line.Flags(), 0x1234u);
+    EXPECT_EQ(line.CurrentSection(), -1);
+}
