@@ -1,6 +1,7 @@
 // Real rectangles in both y conventions, and the binner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -112,4 +113,88 @@ TEST(Binner, ModesAndSpreading)
     EXPECT_EQ(cells[1].centreY, -10);
     EXPECT_EQ(cells[4].centreX, 10);
     EXPECT_EQ(spread.IndexOf(-15, -5), -2); // a negative cell boundary
+}
+
+TEST(RealRect, ResizingNormalisingAndRounding)
+{
+    CRealRect down(0, 0, 10, 20);
+    EXPECT_EQ(down.AspectRatio(), 2);
+    EXPECT_EQ(CRealRect(5, 0, 5, 20).AspectRatio(), 0);
+    down.SetYRangeKeepAspect(0, 40); // twice as high, so twice as wide about x = 5
+    EXPECT_TRUE(down == CRealRect(-5, 0, 15, 40));
+    CRealRect swapped(10, 20, 0, 0);
+    swapped.Normalize();
+    EXPECT_TRUE(swapped == CRealRect(0, 0, 10, 20));
+    CRealRectPosUp up(10, 0, 0, 20);
+    up.Normalize();
+    EXPECT_TRUE(up == CRealRectPosUp(0, 20, 10, 0));
+    up.Deflate(2, 4);
+    EXPECT_TRUE(up == CRealRectPosUp(1, 18, 9, 2));
+    up.SetSize(4, 6);
+    EXPECT_TRUE(up == CRealRectPosUp(3, 13, 7, 7));
+    up.SetSquareSize(2);
+    EXPECT_TRUE(up == CRealRectPosUp(4, 11, 6, 9));
+    CRealRect pct(0, 0, 100, 50);
+    pct.DeflatePercentXY(10, 20);
+    EXPECT_TRUE(pct == CRealRect(10, 10, 90, 40));
+    pct.DeflatePercent(-10); // a negative percentage inflates
+    EXPECT_TRUE(pct == CRealRect(2, 7, 98, 43));
+    CRealRect r(0.5, -0.5, 1.49, 2.5);
+    r.Round();
+    EXPECT_TRUE(r == CRealRect(1, 0, 1, 3));
+    r.OffsetX(5);
+    r.OffsetY(-2);
+    EXPECT_TRUE(r == CRealRect(6, -2, 6, 1));
+    CRealRect copy;
+    EXPECT_TRUE(copy.Assign(r));
+    EXPECT_TRUE(copy == r);
+    EXPECT_FALSE(copy.Assign(CRealRect()));
+    EXPECT_TRUE(copy.IsEmpty());
+    copy.Set(1, 2, 3, 4);
+    copy.SetEmpty();
+    EXPECT_TRUE(copy.IsEmpty());
+}
+
+TEST(Binner, HighestValueCountsAndSpreadWeights)
+{
+    std::vector<CBinner::Cell> cells;
+    CBinner high(0, 0, 10, 1, 2);
+    for (auto [x, z] : {std::pair{1.0, 5.0}, {2.0, 9.0}, {3.0, 7.0}})
+        high.Add(x, 0, z, static_cast<int>(x));
+    high.GetCells(cells);
+    ASSERT_EQ(cells.size(), 1u); // the spread is forced to 1 outside mode 2
+    EXPECT_EQ(cells[0].value, 9);
+    EXPECT_EQ(cells[0].x, 2);
+    EXPECT_EQ(cells[0].tag, 2);
+    EXPECT_EQ(cells[0].count, 3);
+
+    CBinner hits(0, 0, 10, 7, 1);
+    hits.Add(1, 1, 5, 1);
+    hits.Add(2, 2, 50, 2);
+    hits.GetCells(cells);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].value, 5);
+    EXPECT_EQ(cells[0].count, 2);
+    EXPECT_EQ(cells[0].tag, 1);
+
+    // Spread over nine cells, the weighted values of each point add up to
+    // its z, also for a second point in the same cell (reused cell list).
+    CBinner nine(0, 0, 10, 2, 3);
+    nine.Add(3, 1, 6, 1);
+    nine.Add(-2, 4, 4, 2);
+    nine.GetCells(cells);
+    ASSERT_EQ(cells.size(), 9u);
+    double total = 0;
+    for (const auto& c : cells) {
+        EXPECT_EQ(c.count, 2);
+        EXPECT_GT(c.value, 0);
+        total += c.value;
+    }
+    EXPECT_NEAR(total, 10, 1e-12);
+    // The nearest centre carries the largest share.
+    auto own = std::find_if(cells.begin(), cells.end(),
+                            [](const CBinner::Cell& c) { return c.centreX == 0 && c.centreY == 0; });
+    ASSERT_NE(own, cells.end());
+    for (const auto& c : cells)
+        EXPECT_LE(c.value, own->value);
 }
