@@ -6,19 +6,35 @@
 
 #include "core/TimeTexts.h"
 #include "platform/UnitLibrary.h"
+#include "session/CTideSettingsContainer.h"
+#include "session/MonitorCollections.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/CAnchorDefList.h"
+#include "surveydb/CDbMetaInformation.h"
+#include "surveydb/CEsDtmDefList.h"
+#include "surveydb/CFiltDefList.h"
+#include "surveydb/CFixDef.h"
 #include "surveydb/CHdrList.h"
+#include "surveydb/CHeightDefList.h"
 #include "surveydb/CHisList.h"
 #include "surveydb/CKVEDatabase.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
+#include "surveydb/CObsFiltDefList.h"
+#include "surveydb/COutputDefList.h"
+#include "surveydb/CSnippetSettings.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/LineInfo.h"
 #include "surveydb/SurveyLog.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// All nineteen lists: an upgrade rewrites every block in its current form
+// (a block carried unchanged would keep a layout that the new version
+// number no longer announces, e.g. the short echosounder records).
 struct AllLists {
   CHdrList header;
   CHisList history;
@@ -26,12 +42,36 @@ struct AllLists {
   CObjDefList objects;
   CObsDefList observations;
   CNodeDefList nodes;
+  CAdjDefList computations;
+  CFiltDefList filters;
+  CObsFiltDefList observationFilters;
+  CEsDtmDefList echosounders;
+  CSnippetSettingsArray snippets;
+  CHeightDefList heights;
+  CAnchorDefList anchors;
+  COutputDefList outputs;
+  CFixDef fix;
+  sLineInfo lineInfo{};
+  Kve::Adcp::AdcpSettingsMap adcp;
+  Kve::Monitor::CMonitorSettingsCollection monitors;
+  Kve::Tides::CTideSettingsContainer tides;
+
+  DatabaseDefinitionLists Definitions() {
+    return {&computations, &filters, &observationFilters, &echosounders, &snippets, &heights, &anchors,
+            &outputs,      &fix,     &lineInfo,           &adcp,         &monitors, &tides};
+  }
 };
 
 bool ReadAll(const std::string& path, AllLists& l, std::uint32_t flags) {
   CKVEDatabase db;
-  return db.ReadMain(path, false, 0, &l.header, &l.history, &l.systems, &l.objects,
-                     &l.observations, &l.nodes, flags);
+  return db.Load(path, false, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
+                 &l.nodes, l.Definitions(), flags);
+}
+
+bool SaveAll(const std::string& path, AllLists& l, CHdrList* header) {
+  CKVEDatabase writer;
+  return writer.Save(path, true, 0, header, &l.history, &l.systems, &l.objects, &l.observations,
+                     &l.nodes, l.Definitions());
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -133,8 +173,8 @@ bool CKVEDatabase::Upgrade(const std::string& path, std::uint32_t flags, int& co
   code = 0;
   AllLists l;
   CKVEDatabase reader;
-  if (!reader.ReadMain(path, false, 0, &l.header, &l.history, &l.systems, &l.objects,
-                       &l.observations, &l.nodes, flags)) {
+  if (!reader.Load(path, false, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
+                   &l.nodes, l.Definitions(), flags)) {
     code = 1;
     return false;
   }
@@ -150,9 +190,7 @@ bool CKVEDatabase::Upgrade(const std::string& path, std::uint32_t flags, int& co
   if (l.header.CountRecords(272) == 0)
     SurveyLog(1, SurveyLogLevel::Info,
               "Database " + path + " upgraded without a coordinate-system text record (272)");
-  CKVEDatabase writer;
-  if (!writer.Save(path, true, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
-                   &l.nodes)) {
+  if (!SaveAll(path, l, &l.header)) {
     code = 2;
     return false;
   }
@@ -162,9 +200,7 @@ bool CKVEDatabase::Upgrade(const std::string& path, std::uint32_t flags, int& co
 bool CKVEDatabase::Resave(const std::string& path, CHdrList* replacement) {
   AllLists l;
   if (!ReadAll(path, l, 0)) return false;
-  CKVEDatabase writer;
-  return writer.Save(path, true, 0, replacement ? replacement : &l.header, &l.history, &l.systems,
-                     &l.objects, &l.observations, &l.nodes);
+  return SaveAll(path, l, replacement ? replacement : &l.header);
 }
 
 std::uint32_t ReadDatabaseVersion(CKVEFile& file) {
@@ -241,10 +277,25 @@ bool StampHistory(const std::string& path, int action, std::int32_t reserved) {
   }
 }
 
-int CopyHeaderBlocks(CKVEFile& source, CKVEFile* target, int report, int upgradeMode, bool clearLinks) {
+namespace {
+
+// A new database made from another one describes the program and machine
+// that made it in its meta data record.
+void FillMetaData(CHdrList& header) {
+  sHdrEntry* meta = header.FindEntry(233, 1);
+  if (!meta || meta->data.size() < 1280) return;
+  CDbMetaInformation info;
+  info.ReadInstalledVersion(true);
+  info.ReadOsVersion(true);
+  info.FillMetaDataRecord(meta->data.data());
+}
+
+int CopyHeaderBlocksFilled(CKVEFile& source, CKVEFile* target, int report, int upgradeMode,
+                           bool clearLinks, bool fillMetaData) {
   if (!target) return 0;
   CHdrList header;
   header.ReadBlock(source, report, upgradeMode);
+  if (fillMetaData) FillMetaData(header);
   CSysDefList systems;
   systems.ReadBlock(source);
   CHisList history;
@@ -253,6 +304,12 @@ int CopyHeaderBlocks(CKVEFile& source, CKVEFile* target, int report, int upgrade
   systems.WriteBlock(*target);
   history.WriteBlock(*target);
   return 3;
+}
+
+}  // namespace
+
+int CopyHeaderBlocks(CKVEFile& source, CKVEFile* target, int report, int upgradeMode, bool clearLinks) {
+  return CopyHeaderBlocksFilled(source, target, report, upgradeMode, clearLinks, false);
 }
 
 bool CopyDatabaseDefinitions(const std::string& sourcePath, const std::string& targetPath,
@@ -266,7 +323,7 @@ bool CopyDatabaseDefinitions(const std::string& sourcePath, const std::string& t
   if (!target.Open(temp, CKVEFile::modeCreate)) return false;
   try {
     target.WriteValue(std::int32_t{0});
-    std::int32_t count = CopyHeaderBlocks(source, &target, 1, 2, true);
+    std::int32_t count = CopyHeaderBlocksFilled(source, &target, 1, 2, true, true);
     for (std::int32_t id : {34, 32, 19, 23, 36, 31, 39, 41, 42, 44}) {
       if (std::find(blockIds.begin(), blockIds.end(), id) == blockIds.end()) continue;
       count += source.CopyBlock(&target, id) ? 1 : 0;

@@ -13,6 +13,7 @@
 #include "session/TideStrategy.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CAnchorDefList.h"
+#include "surveydb/CDbMetaInformation.h"
 #include "surveydb/CEsDtmDefList.h"
 #include "surveydb/CFiltDefList.h"
 #include "surveydb/CFixDef.h"
@@ -339,4 +340,98 @@ TEST(SurveyDatabaseDefinitions, DamagedComputationBlockLeavesTheDatabaseReadable
   EXPECT_TRUE(b.Load(path));
   EXPECT_EQ(b.computations.GetCount(), 0u);
   EXPECT_GT(b.observations.GetCount(), 0u);
+}
+
+TEST(SurveyDatabaseDefinitions, UpgradeRewritesOldEchosounderRecordsInTheWideForm) {
+  TempDir dir;
+  const auto path = dir / "v14.db";
+  AllLists a;
+  MakeMainLists(a, 14);
+  CKVEDatabase first;
+  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
+                         &a.observations, &a.nodes));
+  ASSERT_TRUE(a.Load(path));
+  FillDefinitions(a);
+  a.echosounders.GetAt(0)->nFlags = 1u << 13;
+  ASSERT_TRUE(a.Save(path));  // version 14: the 568-byte records
+  {
+    CKVEFile f;
+    ASSERT_TRUE(f.Open(path, CKVEFile::modeRead));
+    ASSERT_TRUE(f.SeekBlock(23));
+    KveBlockHeader h;
+    f.ReadBlockHeader(h);
+    EXPECT_EQ(h.size, 568u);
+  }
+  int code = -1;
+  ASSERT_TRUE(CKVEDatabase::Upgrade(path.string(), 0, code)) << code;
+  AllLists b;
+  ASSERT_TRUE(b.Load(path));
+  ASSERT_EQ(b.echosounders.GetCount(), 1u);
+  const sEsDtmDef* e = b.echosounders.FindEchosounder(12);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->nRecordSize, 768);
+  EXPECT_EQ(e->nFlags, 1u << 13);
+  EXPECT_DOUBLE_EQ(e->dScale1, 2.0);
+  EXPECT_EQ(b.computations.Compare(a.computations), 0);
+  EXPECT_EQ(b.fix.IsDifferent(a.fix), 0);
+}
+
+TEST(DatabaseMetaInformation, MetaDataRecordOfANewObject) {
+  CDbMetaInformation info;
+  EXPECT_FALSE(info.GetTime1().IsValid());
+  EXPECT_EQ(info.GetTime1().Day(), 0);
+  ASSERT_TRUE(info.ReadOsVersion(true));
+  EXPECT_EQ(info.osVersion.dwOSVersionInfoSize, 156u);
+  OSVERSIONINFOEX out{};
+  ASSERT_TRUE(info.GetOsVersion(out));
+  EXPECT_EQ(out.dwMajorVersion, info.osVersion.dwMajorVersion);
+  EXPECT_TRUE(info.IsOsVersion(out.dwMajorVersion, out.dwMinorVersion, 0));
+  std::string text;
+  info.installedVersion = "9.1.2";
+  EXPECT_TRUE(info.GetInstalledVersionText(text));
+  EXPECT_EQ(text, "9.1.2");
+
+  std::vector<std::uint8_t> record(1280, 0xEE);
+  info.FillMetaDataRecord(record.data());
+  for (std::size_t at : {16u, 32u, 56u, 72u}) {
+    std::int32_t day;
+    double seconds;
+    std::memcpy(&day, record.data() + at, 4);
+    std::memcpy(&seconds, record.data() + at + 8, 8);
+    EXPECT_EQ(day, 0);
+    EXPECT_DOUBLE_EQ(seconds, -1.0);
+  }
+  EXPECT_EQ(record[88], 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 608)), "9.1.2");
+  std::uint32_t size;
+  std::memcpy(&size, record.data() + 868, 4);
+  EXPECT_EQ(size, 156u);
+  EXPECT_EQ(record[0], 0xEE) << "bytes outside the facts stay";
+
+  EXPECT_EQ(info.Clear(), info.notAdministrator);
+  EXPECT_TRUE(info.installedVersion.empty());
+  EXPECT_EQ(info.osVersion.dwMajorVersion, 0u);
+}
+
+TEST(DatabaseMetaInformation, DefinitionCopyFillsTheMetaDataRecord) {
+  TempDir dir;
+  AllLists a;
+  MakeMainLists(a, 18);
+  std::vector<std::uint8_t> meta(1280, 0);
+  a.header.AddRecord(233, 1280, meta.data(), -1);
+  CKVEDatabase first;
+  ASSERT_TRUE(first.Save((dir / "src.db").string(), false, 0, &a.header, &a.history, &a.systems,
+                         &a.objects, &a.observations, &a.nodes));
+  ASSERT_TRUE(CopyDatabaseDefinitions((dir / "src.db").string(), (dir / "copy.db").string(), {}));
+  CHdrList header;
+  CKVEDatabase db;
+  ASSERT_TRUE(db.ReadHeaderList((dir / "copy.db").string(), &header, 0));
+  const std::uint8_t* r = header.GetRecord(233, 1);
+  ASSERT_NE(r, nullptr);
+  std::uint32_t size;
+  std::memcpy(&size, r + 868, 4);
+  EXPECT_EQ(size, 156u);
+  double seconds;
+  std::memcpy(&seconds, r + 24, 8);
+  EXPECT_DOUBLE_EQ(seconds, -1.0);
 }
