@@ -31,6 +31,12 @@ class CAdjustDef {
                 CNodeDefList* nodes, CFiltDefList* filters, const void* sources);
   void SetNameAndId(std::int32_t id, const std::string& name);
 
+  // The borrowed lists (null when not set).
+  CObjDefList* Objects() const { return m_objects; }
+  CSysDefList* Systems() const { return m_systems; }
+  CObsDefList* Observations() const { return m_observations; }
+  CNodeDefList* Nodes() const { return m_nodes; }
+  CFiltDefList* Filters() const { return m_filters; }
   sAdjSetup& Setup() { return m_setup; }
   const sAdjSetup& Setup() const { return m_setup; }
   std::int32_t GetId() const { return m_setup.nAdjId; }
