@@ -211,6 +211,30 @@ std::string CompactPathText(const std::string& path, std::size_t maximumLength)
     return text;
 }
 
+std::string CompactPathToWidth(const std::string& path, const std::function<int(const std::string&)>& textWidth,
+                               int width)
+{
+    std::string drive, folder, title, extension;
+    SplitPath(path, drive, folder, title, extension);
+    if (folder.empty() || textWidth(path) <= width)
+        return path;
+    const std::string name = title + extension;
+    if (textWidth(drive + name) > width)
+        return path;
+    const char separator = folder.front();
+    const std::string ellipsis = std::string(1, separator) + "..." + separator;
+    std::string rest = folder.substr(1);
+    while (!rest.empty())
+    {
+        const std::size_t next = rest.find_first_of(kSeparators);
+        rest = next == std::string::npos ? std::string() : rest.substr(next + 1);
+        const std::string candidate = drive + ellipsis + rest + name;
+        if (textWidth(candidate) <= width)
+            return candidate;
+    }
+    return drive + ellipsis + name;
+}
+
 bool EqualsNoCase(const std::string& string, const char* text)
 {
     return text && boost::iequals(string, text);

@@ -5,6 +5,7 @@
 // paths built here use the slash.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace Kve
@@ -55,6 +56,13 @@ std::string MakeValidPath(const std::string& path, bool replace, char replacemen
 /// Drops folders from the front (behind the first separator) in favour of
 /// "..." until the text fits `maximumLength`; the file name is never cut.
 std::string CompactPathText(const std::string& path, std::size_t maximumLength);
+/// Shortens the path to fit `width` as `textWidth` measures it (the user
+/// interface passes its font's measure and the client width): folders are
+/// dropped from the front in favour of "..." after the drive; the path
+/// comes back unchanged when it fits, when it has no folder part, or when
+/// even drive, title and extension do not fit.
+std::string CompactPathToWidth(const std::string& path, const std::function<int(const std::string&)>& textWidth,
+                               int width);
 /// Equal without regard to ASCII case; false for a null `text`.
 bool EqualsNoCase(const std::string& string, const char* text);
 

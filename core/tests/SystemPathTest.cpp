@@ -94,6 +94,21 @@ TEST(PathText, JoiningCleaningAndCompacting)
     EXPECT_EQ(CompactPathText(path, 5), "C:\\...\\file.txt"); // the file name is never cut
 }
 
+TEST(PathText, CompactingToAWidth)
+{
+    // Every character 10 units wide.
+    const auto width = [](const std::string& text) { return static_cast<int>(text.size()) * 10; };
+    const std::string path = "C:\\aaaa\\bbbb\\cccc\\file.txt";  // 26 characters
+    EXPECT_EQ(CompactPathToWidth(path, width, 260), path);
+    EXPECT_EQ(CompactPathToWidth(path, width, 250), "C:\\...\\bbbb\\cccc\\file.txt");
+    EXPECT_EQ(CompactPathToWidth(path, width, 200), "C:\\...\\cccc\\file.txt");
+    EXPECT_EQ(CompactPathToWidth(path, width, 150), "C:\\...\\file.txt");
+    EXPECT_EQ(CompactPathToWidth(path, width, 100), "C:\\...\\file.txt");  // the shortest form
+    EXPECT_EQ(CompactPathToWidth(path, width, 50), path);                 // not even the name fits
+    EXPECT_EQ(CompactPathToWidth("file.txt", width, 10), "file.txt");
+    EXPECT_EQ(CompactPathToWidth("/home/u/data/file.txt", width, 180), "/.../data/file.txt");
+}
+
 class FileSystemTest : public ::testing::Test
 {
 protected:
