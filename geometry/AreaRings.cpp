@@ -202,11 +202,43 @@ void offset_ring(area::edge& ring, double d)
     }
 }
 
+namespace
+{
+// True when every edge of the offset ring runs against its former
+// direction: the ring was offset past its own width and turned inside out.
+bool TurnedInsideOut(const area::edge& before, const area::edge& after)
+{
+    const auto& p = before.vertices;
+    const auto& q = after.vertices;
+    const std::size_t n = p.size();
+    if (n < 3)
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const double dot = (p[j].x - p[i].x) * (q[j].x - q[i].x) + (p[j].y - p[i].y) * (q[j].y - q[i].y);
+        if (!(dot < 0.0))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 void offset_area(area& a, double d)
 {
     normalize_orientation(a);
-    for (auto& r : a.rings)
+    // A ring offset past its own width turns inside out (a hole grown over
+    // by the material, an outer ring shrunk away) and the union, which reads
+    // rings by the even-odd rule, would keep it as a phantom hole or island:
+    // such a ring is dropped instead.
+    std::vector<area::edge> kept;
+    kept.reserve(a.rings.size());
+    for (auto& r : a.rings) {
+        area::edge before = r;
         offset_ring(r, d);
+        if (!TurnedInsideOut(before, r))
+            kept.push_back(std::move(r));
+    }
+    a.rings = std::move(kept);
     area_binary_operation(area_op_union, a, a, a);
 }
 

@@ -227,3 +227,76 @@ TEST(Area, BooleanAreasAgreeWithGeos)
                 EXPECT_EQ(ring.hole, ring_signed_area(ring) > 0) << "case " << k << " op " << op;
         }
 }
+
+TEST(Area, PinchedResultsAreSplitAtTheSharedVertex)
+{
+    // A triangular notch whose corner touches the square's left side: the
+    // boundary of the result passes twice through (0, 2).
+    area notched = Square(0, 0, 4, 4);
+    notched.rings.push_back(Ring({{0, 2}, {2, 1}, {2, 3}}));
+    // Two squares meeting at one corner.
+    area corner = Square(0, 0, 1, 1);
+    corner.rings.push_back(Ring({{1, 1}, {2, 1}, {2, 2}, {1, 2}}));
+    for (const auto& [input, measure] : {std::pair{notched, 14.0}, std::pair{corner, 2.0}}) {
+        area r = area_union(input, area());
+        EXPECT_NEAR(area_measure(r), measure, 1e-12);
+        for (const auto& ring : r.rings) {
+            EXPECT_GE(ring.vertices.size(), 3u);
+            EXPECT_EQ(ring.hole, ring_signed_area(ring) > 0);
+            for (size_t i = 0; i < ring.vertices.size(); ++i)
+                for (size_t j = i + 1; j < ring.vertices.size(); ++j)
+                    EXPECT_NE(ring.vertices[i], ring.vertices[j]) << i << " " << j;
+        }
+    }
+}
+
+TEST(Area, OrientationComplementAndOffsetRings)
+{
+    area a = Square(0, 0, 4, 4);                           // counter-clockwise outer ring
+    a.rings.push_back(Ring({{1, 1}, {3, 1}, {3, 3}, {1, 3}}, true)); // counter-clockwise hole
+    EXPECT_TRUE(is_outer(a.rings[0]));
+    EXPECT_FALSE(is_outer(a.rings[1]));
+    normalize_orientation(a);
+    EXPECT_GT(ring_signed_area(a.rings[0]), 0);
+    EXPECT_LT(ring_signed_area(a.rings[1]), 0);
+    area c = a;
+    complement_in_place(c);
+    EXPECT_TRUE(c.rings[0].hole);
+    EXPECT_FALSE(c.rings[1].hole);
+    EXPECT_EQ(c.rings[0].vertices.front(), a.rings[0].vertices.back());
+    EXPECT_NEAR(area_measure(c), -area_measure(a), 1e-12);
+    // The complement's parity is that of the area's holes; the inversion
+    // for unbounded areas applies only to area_contains.
+    EXPECT_FALSE(area_contains_parity({2, 2}, c, false, false)); // inside both rings
+    EXPECT_TRUE(area_contains({2, 2}, c, false, false));         // the old hole
+    EXPECT_FALSE(area_contains_parity({10, 10}, c, false, false));
+    EXPECT_TRUE(area_contains({10, 10}, c, false, false));
+    EXPECT_FALSE(area_contains({0.5, 0.5}, c, false, false));    // the old material
+
+    // Mitre offsets to the right of the direction of travel: outwards for
+    // the counter-clockwise outer ring, into the hole for the clockwise one;
+    // either way the material grows.
+    area::edge outer = a.rings[0];
+    offset_ring(outer, 0.5);
+    EXPECT_NEAR(ring_signed_area(outer), 25, 1e-12);
+    area::edge hole = a.rings[1];
+    offset_ring(hole, 0.5);
+    EXPECT_NEAR(ring_signed_area(hole), -1, 1e-12);
+    area grown = a;
+    offset_area(grown, 0.5);
+    EXPECT_NEAR(area_measure(grown), 25 - 1, 1e-12);
+    // Grown past the hole's half width the hole closes up (its offset ring
+    // would turn inside out and count as a hole again); shrunk past the
+    // square's half width nothing is left.
+    area closed = a;
+    offset_area(closed, 1.5);
+    EXPECT_NEAR(area_measure(closed), 49, 1e-12);
+    EXPECT_EQ(closed.rings.size(), 1u);
+    area gone = Square(0, 0, 4, 4);
+    offset_area(gone, -2.5);
+    EXPECT_TRUE(gone.empty());
+    area shrunk = a;
+    offset_area(shrunk, -0.25);
+    EXPECT_NEAR(area_measure(shrunk), 12.25 - 6.25, 1e-12);
+
+}
