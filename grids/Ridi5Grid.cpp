@@ -14,6 +14,11 @@ namespace
 {
 constexpr std::int64_t trailing_chunk_size = 10485760;
 
+const ::Json::Value* member(const ::Json::Value& v, const char* key)
+{
+    return v.isObject() && v.isMember(key) ? &v[key] : nullptr;
+}
+
 bool is_parent_tag(std::int32_t tag)
 {
     return tag == bfz_tag_grd5_surface || tag == bfz_tag_grd5_scalar || tag == bfz_tag_grd5_image;
@@ -42,6 +47,8 @@ std::string grid::illumination_key() const
 
 void grid::reset_metadata()
 {
+    if (!m_metadata.isObject())
+        m_metadata = ::Json::Value(::Json::objectValue);
     m_metadata["Version"] = format_version;
     ::Json::Value& range = m_metadata["RangeData"];
     range["zMin"] = 0.0;
@@ -232,6 +239,10 @@ bool grid::read_container_blocks()
         return fail("the metadata text cannot be read");
     text.resize(std::min(text.find('\0'), text.size()));
     m_metadata = Json::parse(text);
+    // The writer and the users index the document by key: anything but an
+    // object is a damaged block.
+    if (!m_metadata.isObject())
+        return fail("the metadata text is not a JSON object");
 
     c.seek(meta_start + size, std::ios::beg);
     if (c.next_block(&size) != bfz_tag_georef)
@@ -353,7 +364,9 @@ grid_partition* grid::find_partition(std::int32_t layer_id, std::int32_t level, 
 
 bool grid::write_metadata(bool update_data_block_size)
 {
-    if (!is_open() || m_file->is_read_only() || !m_file->container())
+    // Only a grid whose blocks were found has a place for them: a container
+    // read as if plain has its region at 0, where the text header lies.
+    if (!is_open() || m_file->is_read_only() || !m_file->container() || m_file->region_start() <= 0)
         return false;
     bfz_container& c = *m_file->container();
     m_file->seek_put_to_end();
@@ -369,10 +382,13 @@ bool grid::write_metadata(bool update_data_block_size)
     bfz_georef_record georef;
     if (!m_empty && m_header_b.extent_valid)
         header_extent(m_header_b, georef.x_range, georef.y_range);
-    const ::Json::Value& range = m_metadata["RangeData"];
-    const double z_min = range["zMin"].asDouble(), z_max = range["zMax"].asDouble();
-    if (z_max >= z_min)
-        georef.z_range[0] = z_min, georef.z_range[1] = z_max;
+    // A writer's document may lack the range or hold other types there; the
+    // height range is then left empty rather than failing the close.
+    const ::Json::Value* range = member(m_metadata, "RangeData");
+    const ::Json::Value* low = range ? member(*range, "zMin") : nullptr;
+    const ::Json::Value* high = range ? member(*range, "zMax") : nullptr;
+    if (low && high && low->isNumeric() && high->isNumeric() && high->asDouble() >= low->asDouble())
+        georef.z_range[0] = low->asDouble(), georef.z_range[1] = high->asDouble();
     georef.coordinate_system = m_coordinate_system;
     if (bfz_georef_size(georef) != m_georef_block_size)
         grew = true;

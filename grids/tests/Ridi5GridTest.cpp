@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <sys/wait.h>
@@ -595,4 +596,64 @@ TEST(Ridi5Grid, GrownMetadataMovesTrailingBlocks)
     EXPECT_EQ(again.metadata_reserve(), 7500);
     EXPECT_EQ(again.metadata()["Big"].asString().size(), 4990u);
     EXPECT_EQ(again.partition_count(), 2u);
+}
+
+TEST(Ridi5Grid, MetadataThatIsNoObjectIsDamage)
+{
+    scratch s;
+    const std::string path = s.file("array.grd");
+    container_parts parts;
+    parts.metadata = "[1, 2]";
+    write_container(path, sampling_grid().region(), parts);
+    Kve::Ridi5::grid g;
+    EXPECT_FALSE(g.open(path, true));
+    EXPECT_NE(g.last_error().find("not a JSON object"), std::string::npos) << g.last_error();
+    // the same object opens a plain grid afterwards with the default document
+    const std::string plain = s.file("plain.grd");
+    write_bytes(plain, sampling_grid().region());
+    ASSERT_TRUE(g.open(plain, true));
+    EXPECT_EQ(g.metadata()["Version"].asInt(), 20190221);
+}
+
+TEST(Ridi5Grid, WriterCloseSurvivesOddDocumentsAndMisplacedGrids)
+{
+    scratch s;
+    {
+        // a height range of the wrong type is left empty
+        const std::string path = s.file("odd.grd");
+        container_parts parts;
+        parts.with_parent = false;
+        write_container(path, sampling_grid().region(), parts);
+        {
+            Kve::Ridi5::grid g;
+            ASSERT_TRUE(g.open(path, false));
+            g.metadata()["RangeData"]["zMin"] = "low";
+            g.set_modified(true);
+        }
+        const ::Json::Value v = python_view(path);
+        EXPECT_EQ(v["georef"]["ranges"][4].asDouble(), std::numeric_limits<double>::max());
+        EXPECT_EQ(v["metadata"]["document"]["RangeData"]["zMin"].asString(), "low");
+    }
+    {
+        // a container without grid blocks reads as plain from offset 0; its
+        // writer never puts blocks over the text header
+        const std::string path = s.file("misplaced.grd");
+        write_bytes(path, {});
+        {
+            Kve::bfz_container c;
+            ASSERT_EQ(c.open(path, std::ios::in | std::ios::out | std::ios::binary), 0);
+            c.write_header();
+            c.begin_block(1000, 1, 0);
+            c.end_block();
+            c.begin_block(Kve::bfz_tag_eof, 1, 0);
+            c.close();
+        }
+        const std::vector<unsigned char> before = read_bytes(path);
+        Kve::Ridi5::grid g;
+        EXPECT_FALSE(g.open(path, false)); // its "header" is the text header
+        g.set_modified(true);
+        EXPECT_FALSE(g.write_metadata(true));
+        g.close();
+        EXPECT_EQ(read_bytes(path), before);
+    }
 }
