@@ -232,29 +232,32 @@ void ApplyObservationParameters(const std::uint8_t* r65, sObsDef& o, const CHdrL
   if (r68[62] != 0) o.nQualifier = r68[62];
 }
 
+void CompleteObjectDefinition(const CHdrList& header, sObjDef& o) {
+  const std::int32_t id = o.nObjectId;
+  char name[sizeof o.szName];
+  std::memcpy(name, o.szName, sizeof name);
+  CObjDefList::SetDefaults(o);
+  o.nObjectId = id;
+  std::memcpy(o.szName, name, sizeof name);
+  CObjDefList::ApplyObjectTypeRule(o);
+  if (const std::uint8_t* r228 = header.GetRecord(228, 1))
+    o.nSetting224 = MakeHeightModelId(Word(r228, 600), Word(r228, 872));
+  ForEach(header, 197, 16, [&](const std::uint8_t* p) {
+    if (Word(p, 0) != id) return;
+    o.nRefPointState = 0;
+    o.dRefPointValue = Get<float>(p, 12);
+    o.dRefValue2 = 0.0;
+    o.nObjectType = Word(p, 4);
+  });
+}
+
 void BuildObjectList(const CHdrList& header, CObjDefList& objects) {
   objects.RemoveAll();
-  std::int32_t heightModel = 0;
-  bool hasVertical = false;
-  if (const std::uint8_t* r228 = header.GetRecord(228, 1)) {
-    hasVertical = true;
-    heightModel = MakeHeightModelId(Word(r228, 600), Word(r228, 872));
-  }
   auto add = [&](std::int32_t id, const std::string& name) {
     sObjDef o{};
     o.nObjectId = id;
-    CObjDefList::SetDefaults(o);
-    o.nObjectId = id;
     CopyFixedText(o.szName, name.c_str(), 35);
-    CObjDefList::ApplyObjectTypeRule(o);
-    if (hasVertical) o.nSetting224 = heightModel;
-    ForEach(header, 197, 16, [&](const std::uint8_t* p) {
-      if (Word(p, 0) != id) return;
-      o.nRefPointState = 0;
-      o.dRefPointValue = Get<float>(p, 12);
-      o.dRefValue2 = 0.0;
-      o.nObjectType = Word(p, 4);
-    });
+    CompleteObjectDefinition(header, o);
     objects.Append(o);
   };
   for (std::int32_t rid : {166, 267, 167, 168, 169})

@@ -8,11 +8,16 @@
 class CHdrList;
 class CNodeDefList;
 class CObjDefList;
+struct sObjDef;
 class CObsDefList;
 class CSysDefList;
 
 // Objects from the object records 166, 267, 167..169 and 229.
 void BuildObjectList(const CHdrList& header, CObjDefList& objects);
+// Defaults of a new object record with the fields that come from the
+// vertical datum (228) and reference point (197) records; the id and name
+// are kept.
+void CompleteObjectDefinition(const CHdrList& header, sObjDef& object);
 
 void BuildDefinitionLists(CNodeDefList& nodes, CObsDefList& observations, CObjDefList& objects,
                           CHdrList& header, CSysDefList& systems);
