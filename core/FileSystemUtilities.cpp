@@ -3,6 +3,8 @@
 #include "core/AnsiPath.h"
 #include "core/PathText.h"
 #include "core/WildcardToRegex.h"
+#include "platform/ProcessSpawn.h"
+#include "platform/UserFolders.h"
 
 #include <boost/regex.hpp>
 
@@ -11,9 +13,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <cstdio>
+#include <ctime>
+#include <sstream>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -154,7 +163,121 @@ bool CopyFolderLevel(const fs::path& source, const fs::path& target, bool recurs
     return ok;
 }
 
+// The path as the trash's info record writes it: percent-encoded bytes.
+std::string TrashInfoPath(const fs::path& path)
+{
+    std::string out;
+    for (unsigned char c : path.string())
+    {
+        if (std::isalnum(c) || std::strchr("/-._~", c))
+            out += static_cast<char>(c);
+        else
+        {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+std::string LocalTimeText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return text;
+}
+
+// Claims a name in the trash by creating its info record exclusively, so
+// two programs trashing files of the same name never take the same slot.
+bool ClaimTrashName(const fs::path& trash, const fs::path& original, std::string& name)
+{
+    const std::string base = original.filename().string();
+    for (int n = 1; n < 10000; ++n)
+    {
+        name = n == 1 ? base : base + "." + std::to_string(n);
+        const fs::path info = trash / "info" / (name + ".trashinfo");
+        const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        const std::string record = "[Trash Info]\nPath=" + TrashInfoPath(original) +
+                                   "\nDeletionDate=" + LocalTimeText() + "\n";
+        const bool written = ::write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size());
+        ::close(fd);
+        if (written)
+            return true;
+        ::unlink(info.c_str());
+        return false;
+    }
+    return false;
+}
+
+fs::path FindOnSearchPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/local/bin:/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+    {
+        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / program;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
 } // namespace
+
+bool DeleteToRecycleBin(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path original = fs::absolute(AnsiToFsPath(path), ec).lexically_normal();
+    if (ec || path.empty() || !fs::exists(fs::symlink_status(original, ec)))
+        return false;
+    const auto dataHome = Platform::KnownFolderPath(Platform::kFolderLocalAppData);
+    if (!dataHome)
+        return false;
+    const fs::path trash = *dataHome / "Trash";
+    fs::create_directories(trash / "files", ec);
+    fs::create_directories(trash / "info", ec);
+    std::string name;
+    if (!ClaimTrashName(trash, original, name))
+        return false;
+    const fs::path target = trash / "files" / name;
+    fs::rename(original, target, ec);
+    if (ec == std::errc::cross_device_link)
+    {
+        ec.clear();
+        fs::copy(original, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+        if (!ec)
+            fs::remove_all(original, ec);
+    }
+    if (ec)
+        fs::remove(trash / "info" / (name + ".trashinfo"), ec);
+    return !ec && !fs::exists(fs::symlink_status(original, ec));
+}
+
+bool OpenDocument(const std::string& path)
+{
+    const fs::path opener = FindOnSearchPath("xdg-open");
+    if (opener.empty() || path.empty())
+        return false;
+    Platform::SpawnOptions options;
+    options.arguments = {"xdg-open", AnsiToUtf8(path)};
+    const pid_t pid = Platform::SpawnProcess(opener.string(), options);
+    if (pid <= 0)
+        return false;
+    // The opener may outlive the call; collect it whenever it ends.
+    std::thread([pid] { Platform::CollectProcess(pid); }).detach();
+    return true;
+}
 
 bool FileExists(const char* name, const char* folder)
 {

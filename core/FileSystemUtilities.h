@@ -67,6 +67,13 @@ bool CreateLocalFolderPath(const std::string& folder);
 bool CreateFolderPath(const std::string& folder);
 /// Deletes everything below the folder; the folder itself stays.
 void DeleteFolderContents(const std::string& folder);
+/// Moves the file or folder to the user's trash (the desktop's home trash
+/// below the local application-data folder, with its ".trashinfo" record),
+/// so the user can restore it. True when it was moved.
+bool DeleteToRecycleBin(const std::string& path);
+/// Hands the file to the desktop's opener ("xdg-open", found on the search
+/// path) as one argument; true when the opener was started.
+bool OpenDocument(const std::string& path);
 bool CopyFolder(const std::string& source, const std::string& target, bool recursive);
 /// Copies the files of `source` (and, when recursive, its sub-folders) into
 /// the existing folder `target`, replacing files there. True when every

@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using namespace Kve;
 namespace fs = std::filesystem;
@@ -253,4 +255,53 @@ TEST_F(FileSystemTest, KnownFoldersFollowTheTestFolders)
     EXPECT_EQ(GetCurrentFolder(true), S(fs::current_path()) + "/");
     SetCurrentFolder(nullptr);
     EXPECT_EQ(GetCurrentFolder(false), S(fs::current_path()));
+}
+
+TEST_F(FileSystemTest, TrashKeepsWhatCanBeRestored)
+{
+    Touch(root / "a" / "report 1.txt", "one");
+    Touch(root / "b" / "report 1.txt", "two");
+    Touch(root / "folder" / "inner.txt");
+    const fs::path trash = folders.Root() / "data" / "Trash";
+
+    EXPECT_TRUE(DeleteToRecycleBin(S(root / "a" / "report 1.txt")));
+    EXPECT_TRUE(DeleteToRecycleBin(S(root / "b" / "report 1.txt")));
+    EXPECT_TRUE(DeleteToRecycleBin(S(root / "folder")));
+    EXPECT_FALSE(DeleteToRecycleBin(S(root / "missing")));
+    EXPECT_FALSE(fs::exists(root / "a" / "report 1.txt"));
+    EXPECT_FALSE(fs::exists(root / "folder"));
+    EXPECT_TRUE(fs::exists(trash / "files" / "folder" / "inner.txt"));
+
+    std::ifstream second(trash / "files" / "report 1.txt.2");
+    std::string text;
+    second >> text;
+    EXPECT_EQ(text, "two");
+    std::ifstream info(trash / "info" / "report 1.txt.trashinfo");
+    std::string header, path;
+    std::getline(info, header);
+    std::getline(info, path);
+    EXPECT_EQ(header, "[Trash Info]");
+    EXPECT_EQ(path, "Path=" + S(root / "a" / "report%201.txt"));
+}
+
+TEST_F(FileSystemTest, DocumentGoesToTheDesktopOpenerWhole)
+{
+    const fs::path bin = root / "bin";
+    const fs::path seen = root / "seen.txt";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << S(seen) << ".part'\n/bin/mv '" << S(seen)
+                                    << ".part' '" << S(seen) << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* oldPath = std::getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    ::setenv("PATH", S(bin).c_str(), 1);
+    const bool started = OpenDocument("/data/my report;rm -rf x.pdf");
+    ::setenv("PATH", saved.c_str(), 1);
+    ASSERT_TRUE(started);
+    for (int i = 0; i < 500 && !fs::exists(seen); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(seen);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "/data/my report;rm -rf x.pdf|");
 }
