@@ -1,6 +1,7 @@
 #include "core/CSysInfo.h"
 
 #include "core/AnsiPath.h"
+#include "platform/ProcessSpawn.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -16,8 +17,12 @@
 #include <boost/algorithm/string/trim.hpp>
 
 #include <algorithm>
+#include <fcntl.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -65,6 +70,20 @@ std::uint64_t ResidentBytes(pid_t pid)
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stoull(line.substr(6)) * 1024;
     return 0;
+}
+
+fs::path FindOnSearchPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/local/bin:/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+    {
+        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / program;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
 }
 
 } // namespace
@@ -231,6 +250,32 @@ bool CSysInfo::GetPowerStatus(std::uint8_t& acLine, std::uint8_t& batteryFlag)
         batteryFlag = static_cast<std::uint8_t>((capacity > 66 ? 1 : capacity < 5 ? 4 : capacity < 33 ? 2 : 0) |
                                                 (charging ? 8 : 0));
     return acLine != 255;
+}
+
+bool CSysInfo::IsServiceRunning(const std::string& name, bool& running)
+{
+    const fs::path manager = FindOnSearchPath("systemctl");
+    int pipeFds[2];
+    if (manager.empty() || name.empty() || ::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return false;
+    Kve::Platform::SpawnOptions options;
+    // "--" keeps a name that starts with a dash from being read as an option.
+    options.arguments = {"systemctl", "show", "--property=ActiveState", "--value", "--", name};
+    options.standardOutput = pipeFds[1];
+    const pid_t pid = Kve::Platform::SpawnProcess(manager.string(), options);
+    ::close(pipeFds[1]);
+    std::string state;
+    char buffer[256];
+    for (ssize_t n; pid > 0 && (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        state.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    if (pid <= 0 || Kve::Platform::CollectProcess(pid) != 0)
+        return false;
+    boost::trim(state);
+    if (state.empty())
+        return false;
+    running = state == "active" || state == "reloading" || state == "deactivating";
+    return true;
 }
 
 const char* CSysInfo::ProgramExecutable(int index)

@@ -47,6 +47,12 @@ public:
     /// AC line state is known.
     static bool GetPowerStatus(std::uint8_t& acLine, std::uint8_t& batteryFlag);
 
+    /// Asks the service manager ("systemctl", found on the search path) for
+    /// the state of unit `name`; `running` becomes true for an active,
+    /// reloading or deactivating unit. False, and `running` untouched, when
+    /// the manager cannot be asked.
+    static bool IsServiceRunning(const std::string& name, bool& running);
+
     /// The resident memory in bytes of the program of `index` (0
     /// "Wendrov.exe", 1 "DrvTelmar.exe", 2 "Pilsarn.exe"): 0 on the call that
     /// finds it, its memory from then on (0 once it has ended).

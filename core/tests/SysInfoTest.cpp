@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace Kve;
@@ -119,6 +120,31 @@ TEST(CSysInfo, ProgramMemoryFromTheCallAfterTheOneThatFindsIt)
     Platform::CollectProcess(pid);
     EXPECT_EQ(info.GetProgramMemory(2), 0u);
     EXPECT_STREQ(CSysInfo::ProgramExecutable(0), "Wendrov.exe");
+}
+
+TEST(CSysInfo, ServiceStateFromTheServiceManager)
+{
+    KveTest::ScopedSettingsFolder folder;
+    const std::filesystem::path bin = folder.Root() / "bin";
+    std::filesystem::create_directories(bin);
+    // A stand-in manager that knows two units and checks how it is asked.
+    std::ofstream(bin / "systemctl")
+        << "#!/bin/sh\n[ \"$1 $2 $3 $4\" = 'show --property=ActiveState --value --' ] || exit 3\n"
+           "case \"$5\" in\n  ssh) echo active ;;\n  cron) echo inactive ;;\n  *) exit 1 ;;\nesac\n";
+    std::filesystem::permissions(bin / "systemctl", std::filesystem::perms::owner_all);
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", bin.c_str(), 1);
+    bool running = false;
+    EXPECT_TRUE(CSysInfo::IsServiceRunning("ssh", running));
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(CSysInfo::IsServiceRunning("cron", running));
+    EXPECT_FALSE(running);
+    running = true;
+    EXPECT_FALSE(CSysInfo::IsServiceRunning("--unknown", running));
+    EXPECT_TRUE(running); // untouched
+    ::setenv("PATH", (folder.Root() / "none").c_str(), 1);
+    EXPECT_FALSE(CSysInfo::IsServiceRunning("ssh", running));
+    ::setenv("PATH", saved.c_str(), 1);
 }
 
 TEST(CodePageText, WideTextBothWays)
