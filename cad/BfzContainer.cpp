@@ -31,14 +31,22 @@ std::string bfz_tag_name(std::int32_t tag)
 {
     switch (tag)
     {
-    case bfz_tag_grd5_data: return "SD_GRD5_DATA";
-    case bfz_tag_grd5_metadata: return "GRD5_METADATA";
-    case bfz_tag_grd5_surface: return "SD_GRD5_SURFACE";
-    case bfz_tag_grd5_scalar: return "SD_GRD5_SCALAR";
-    case bfz_tag_grd5_image: return "SD_GRD5_IMAGE";
-    case bfz_tag_georef: return "GEOREF";
-    case bfz_tag_eof: return "EOF";
-    default: return {};
+    case bfz_tag_grd5_data:
+        return "SD_GRD5_DATA";
+    case bfz_tag_grd5_metadata:
+        return "GRD5_METADATA";
+    case bfz_tag_grd5_surface:
+        return "SD_GRD5_SURFACE";
+    case bfz_tag_grd5_scalar:
+        return "SD_GRD5_SCALAR";
+    case bfz_tag_grd5_image:
+        return "SD_GRD5_IMAGE";
+    case bfz_tag_georef:
+        return "GEOREF";
+    case bfz_tag_eof:
+        return "EOF";
+    default:
+        return {};
     }
 }
 
@@ -52,7 +60,9 @@ int bfz_container::open(const std::string& path, std::ios_base::openmode mode)
     close();
     if (path.empty())
         return -1;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) != 0)
         return -1;
     const bool output = (mode & std::ios::out) != 0;
@@ -135,7 +145,9 @@ bool bfz_container::seek(std::int64_t offset, std::ios_base::seekdir origin)
 
 std::int64_t bfz_container::length() const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         return -1;
     return st.st_size;
@@ -156,7 +168,8 @@ int bfz_container::read_header()
 
     // A line ends at "\n"; an overlong one is cut after 126 characters, the
     // next character is dropped and the rest reads as the next line.
-    auto read_line = [this](std::string& line) {
+    auto read_line = [this](std::string& line)
+    {
         line.clear();
         char c = 0;
         while (read(&c, 1, 1))
@@ -177,7 +190,8 @@ int bfz_container::read_header()
         return 1;
     }
     std::size_t p = 2;
-    auto word = [&line, &p]() {
+    auto word = [&line, &p]()
+    {
         while (p < line.size() && (line[p] == ' ' || line[p] == '\t'))
             ++p;
         std::string w;
@@ -289,7 +303,8 @@ bool bfz_container::write_block_header(std::int32_t tag, std::int16_t version, s
 {
     unsigned char h[block_header_size] = {};
     PutLE<std::int32_t>(h, 0, tag);
-    PutLE<std::int32_t>(h, 4, size >= 0 && size < 0x7FFFFFFF ? static_cast<std::int32_t>(size) : -1);
+    PutLE<std::int32_t>(h, 4,
+                        size >= 0 && size < 0x7FFFFFFF ? static_cast<std::int32_t>(size) : -1);
     PutLE<std::int16_t>(h, 8, 0);
     h[10] = 1;
     h[11] = 1;
@@ -318,8 +333,8 @@ int bfz_container::end_block()
     if (end >= bfz_size_limit)
         return -1;
     m_position = m_block_start - static_cast<std::int64_t>(block_header_size);
-    const bool written = write_block_header(m_tag, static_cast<std::int16_t>(m_version),
-                                            end - m_block_start);
+    const bool written =
+        write_block_header(m_tag, static_cast<std::int16_t>(m_version), end - m_block_start);
     m_position = end;
     return written ? 0 : -1;
 }
@@ -422,7 +437,9 @@ int bfz_read_georef(bfz_container& stream, bfz_georef_record& record)
     bool ok = true;
     switch (stream.block_version())
     {
-    case 0: ok = read_georef_v0(stream, record); break;
+    case 0:
+        ok = read_georef_v0(stream, record);
+        break;
     case 1:
     {
         std::int32_t ignored[3];
@@ -431,8 +448,11 @@ int bfz_read_georef(bfz_container& stream, bfz_georef_record& record)
              read_values(stream, tail, 5);
         break;
     }
-    case 2: ok = read_georef_v2(stream, record); break;
-    default: break;
+    case 2:
+        ok = read_georef_v2(stream, record);
+        break;
+    default:
+        break;
     }
     normalise_range(record.x_range);
     normalise_range(record.y_range);
@@ -447,7 +467,8 @@ int bfz_write_georef(const bfz_georef_record& record, bfz_container& stream)
     std::vector<unsigned char> b(static_cast<std::size_t>(bfz_georef_size(record)));
     std::size_t at = 0;
     auto put = [&b, &at](double v) { PutLE<double>(b.data(), at, v), at += 8; };
-    auto ranges = [&]() {
+    auto ranges = [&]()
+    {
         for (const double* r : {record.x_range, record.y_range, record.z_range})
             put(r[0]), put(r[1]);
     };

@@ -13,16 +13,21 @@ std::int32_t bin_type_size(std::int32_t type)
     {
     case 1:
     case 2:
-    case 3: return 1;
+    case 3:
+        return 1;
     case 4:
-    case 5: return 2;
+    case 5:
+        return 2;
     case 6:
     case 7:
-    case 10: return 4;
+    case 10:
+        return 4;
     case 8:
     case 9:
-    case 11: return 8;
-    default: return -1;
+    case 11:
+        return 8;
+    default:
+        return -1;
     }
 }
 
@@ -90,27 +95,75 @@ const std::vector<standard_row>& standard_table()
         {"Bathy Surface (Simple)",
          {{0, "Flags", 5}, {1, "SigmaX", 11}, {3, "Count", 7}, {15, "Lighting", 7}}},
         {"Bathy Surface (Standard)",
-         {{0, "Flags", 5}, {1, "SigmaX", 11}, {3, "Count", 7}, {2, "SigmaX2", 11}, {15, "Lighting", 7}}},
+         {{0, "Flags", 5},
+          {1, "SigmaX", 11},
+          {3, "Count", 7},
+          {2, "SigmaX2", 11},
+          {15, "Lighting", 7}}},
         {"Bathy Surface (Extended)",
-         {{0, "Flags", 5}, {1, "SigmaX", 11}, {3, "Count", 7}, {2, "SigmaX2", 11}, {4, "Minimum", 10},
-          {5, "Maximum", 10}, {6, "BinMinX", 3}, {7, "BinMinY", 3}, {8, "BinMaxX", 3}, {9, "BinMaxY", 3},
+         {{0, "Flags", 5},
+          {1, "SigmaX", 11},
+          {3, "Count", 7},
+          {2, "SigmaX2", 11},
+          {4, "Minimum", 10},
+          {5, "Maximum", 10},
+          {6, "BinMinX", 3},
+          {7, "BinMinY", 3},
+          {8, "BinMaxX", 3},
+          {9, "BinMaxY", 3},
           {15, "Lighting", 7}}},
         {"Bathy Surface (Complete)",
-         {{0, "Flags", 5}, {1, "SigmaX", 11}, {3, "Count", 7}, {2, "SigmaX2", 11}, {4, "Minimum", 10},
-          {5, "Maximum", 10}, {6, "BinMinX", 3}, {7, "BinMinY", 3}, {8, "BinMaxX", 3}, {9, "BinMaxY", 3},
-          {10, "Time", 11}, {11, "Quality", 3}, {15, "Lighting", 7}}},
+         {{0, "Flags", 5},
+          {1, "SigmaX", 11},
+          {3, "Count", 7},
+          {2, "SigmaX2", 11},
+          {4, "Minimum", 10},
+          {5, "Maximum", 10},
+          {6, "BinMinX", 3},
+          {7, "BinMinY", 3},
+          {8, "BinMaxX", 3},
+          {9, "BinMaxY", 3},
+          {10, "Time", 11},
+          {11, "Quality", 3},
+          {15, "Lighting", 7}}},
         {"Dynamic Surface (Core)",
-         {{0, "Flags", 5}, {24, "RejectCount", 5}, {1, "SigmaX", 11}, {3, "Count", 7}, {2, "SigmaX2", 11},
-          {4, "Minimum", 10}, {5, "Maximum", 10}, {15, "Lighting", 7}, {6, "BinMinX", 3}, {7, "BinMinY", 3},
-          {8, "BinMaxX", 3}, {9, "BinMaxY", 3}}},
+         {{0, "Flags", 5},
+          {24, "RejectCount", 5},
+          {1, "SigmaX", 11},
+          {3, "Count", 7},
+          {2, "SigmaX2", 11},
+          {4, "Minimum", 10},
+          {5, "Maximum", 10},
+          {15, "Lighting", 7},
+          {6, "BinMinX", 3},
+          {7, "BinMinY", 3},
+          {8, "BinMaxX", 3},
+          {9, "BinMaxY", 3}}},
         {"Dynamic Surface (Cube)",
-         {{0, "Flags", 5}, {24, "RejectCount", 5}, {1, "SigmaX", 11}, {3, "Count", 7}, {2, "SigmaX2", 11},
-          {4, "Minimum", 10}, {5, "Maximum", 10}, {15, "Lighting", 7}, {16, "NumHypo", 7},
-          {17, "SelectedHypo", 5}, {18, "CurrentHypo", 7}, {19, "HypoCount", 7}, {20, "HypoStrength", 10},
-          {21, "Depth", 10}, {22, "HypoUncertainty", 10}, {6, "BinMinX", 3}, {7, "BinMinY", 3},
-          {8, "BinMaxX", 3}, {9, "BinMaxY", 3}}},
+         {{0, "Flags", 5},
+          {24, "RejectCount", 5},
+          {1, "SigmaX", 11},
+          {3, "Count", 7},
+          {2, "SigmaX2", 11},
+          {4, "Minimum", 10},
+          {5, "Maximum", 10},
+          {15, "Lighting", 7},
+          {16, "NumHypo", 7},
+          {17, "SelectedHypo", 5},
+          {18, "CurrentHypo", 7},
+          {19, "HypoCount", 7},
+          {20, "HypoStrength", 10},
+          {21, "Depth", 10},
+          {22, "HypoUncertainty", 10},
+          {6, "BinMinX", 3},
+          {7, "BinMinY", 3},
+          {8, "BinMaxX", 3},
+          {9, "BinMaxY", 3}}},
         {"Dynamic Surface (Hypo)",
-         {{0, "Flags", 5}, {5, "HypoCount", 7}, {6, "HypoStrength", 10}, {7, "Depth", 10},
+         {{0, "Flags", 5},
+          {5, "HypoCount", 7},
+          {6, "HypoStrength", 10},
+          {7, "Depth", 10},
           {8, "HypoUncertainty", 10}}},
         {"Scalar Attributed",
          {{0, "Flags", 5}, {1, "Height", 11}, {12, "Attribute", 10}, {15, "Lighting", 7}}},

@@ -36,7 +36,8 @@ std::uint16_t float_to_half(float value)
         return sign | 0x7C00;
     const int e = static_cast<int>(exponent) - 127 + 15;
     if (e >= 1)
-        return sign | static_cast<std::uint16_t>(e << 10) | static_cast<std::uint16_t>(mantissa >> 13);
+        return sign | static_cast<std::uint16_t>(e << 10) |
+               static_cast<std::uint16_t>(mantissa >> 13);
     if (e < -10)
         return sign;
     mantissa |= 0x800000;
@@ -67,7 +68,8 @@ grid_cell_data::grid_cell_data(configuration_ptr configuration, std::int32_t cel
 {
     const std::int32_t size = record_size();
     if (size > 0)
-        m_buffer->assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(m_cell_count), 0);
+        m_buffer->assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(m_cell_count),
+                         0);
 }
 
 bool grid_cell_data::clear()
@@ -107,7 +109,8 @@ bool grid_cell_data::merge_average(const grid_cell_data* other)
     return other && same_size(*other);
 }
 
-bool grid_cell_data::aggregate(const grid_cell_data* source, std::int32_t width, std::int32_t height)
+bool grid_cell_data::aggregate(const grid_cell_data* source, std::int32_t width,
+                               std::int32_t height)
 {
     return source && m_buffer && source->m_buffer && record_size() > 0 &&
            record_size() == source->record_size() && m_cell_count == 1 && width > 0 && height > 0 &&
@@ -116,7 +119,10 @@ bool grid_cell_data::aggregate(const grid_cell_data* source, std::int32_t width,
 
 void grid_cell_data::merge_min_into(grid_cell_data*) const {}
 void grid_cell_data::merge_max_into(grid_cell_data*) const {}
-bool grid_cell_data::is_populated(std::int32_t) const { return false; }
+bool grid_cell_data::is_populated(std::int32_t) const
+{
+    return false;
+}
 
 // ---------------------------------------------------------------- surface
 
@@ -150,10 +156,12 @@ void surface_grid_cell_data::find_bins()
         m_has_hypo[id - bin_selected_hypo] = has(id);
 }
 
-unsigned char* surface_grid_cell_data::at(std::int32_t offset, std::int32_t i, std::size_t size) const
+unsigned char* surface_grid_cell_data::at(std::int32_t offset, std::int32_t i,
+                                          std::size_t size) const
 {
     const std::size_t start =
-        static_cast<std::size_t>(i) * static_cast<std::size_t>(record_size()) + static_cast<std::size_t>(offset);
+        static_cast<std::size_t>(i) * static_cast<std::size_t>(record_size()) +
+        static_cast<std::size_t>(offset);
     if (i < 0 || i >= m_cell_count || !m_buffer || start + size > m_buffer->size())
         throw std::out_of_range("Buffer size is too small.");
     return m_buffer->data() + start;
@@ -174,26 +182,86 @@ template <typename T> void surface_grid_cell_data::set(std::int32_t id, std::int
         PutLE<T>(at(offset, i, sizeof(T)), 0, v);
 }
 
-std::uint16_t surface_grid_cell_data::flags(std::int32_t i) const { return get<std::uint16_t>(bin_flags, i, 0); }
-void surface_grid_cell_data::set_flags(std::int32_t i, std::uint16_t v) { set(bin_flags, i, v); }
-double surface_grid_cell_data::sigma_x(std::int32_t i) const { return get<double>(bin_sigma_x, i, 0.0); }
-void surface_grid_cell_data::set_sigma_x(std::int32_t i, double v) { set(bin_sigma_x, i, v); }
-double surface_grid_cell_data::sigma_x2(std::int32_t i) const { return get<double>(bin_sigma_x2, i, 0.0); }
-void surface_grid_cell_data::set_sigma_x2(std::int32_t i, double v) { set(bin_sigma_x2, i, v); }
-std::uint32_t surface_grid_cell_data::count(std::int32_t i) const { return get<std::uint32_t>(bin_count, i, 0); }
-void surface_grid_cell_data::set_count(std::int32_t i, std::uint32_t v) { set(bin_count, i, v); }
-float surface_grid_cell_data::minimum(std::int32_t i) const { return get<float>(bin_minimum, i, 0.0f); }
-void surface_grid_cell_data::set_minimum(std::int32_t i, float v) { set(bin_minimum, i, v); }
-float surface_grid_cell_data::maximum(std::int32_t i) const { return get<float>(bin_maximum, i, 0.0f); }
-void surface_grid_cell_data::set_maximum(std::int32_t i, float v) { set(bin_maximum, i, v); }
-double surface_grid_cell_data::time(std::int32_t i) const { return get<double>(bin_time, i, 0.0); }
-void surface_grid_cell_data::set_time(std::int32_t i, double v) { set(bin_time, i, v); }
-std::uint8_t surface_grid_cell_data::quality(std::int32_t i) const { return get<std::uint8_t>(bin_quality, i, 0); }
-void surface_grid_cell_data::set_quality(std::int32_t i, std::uint8_t v) { set(bin_quality, i, v); }
-std::uint32_t surface_grid_cell_data::lighting(std::int32_t i) const { return get<std::uint32_t>(bin_lighting, i, 0); }
-void surface_grid_cell_data::set_lighting(std::int32_t i, std::uint32_t v) { set(bin_lighting, i, v); }
-std::uint32_t surface_grid_cell_data::num_hypo(std::int32_t i) const { return get<std::uint32_t>(bin_num_hypo, i, 0); }
-void surface_grid_cell_data::set_num_hypo(std::int32_t i, std::uint32_t v) { set(bin_num_hypo, i, v); }
+std::uint16_t surface_grid_cell_data::flags(std::int32_t i) const
+{
+    return get<std::uint16_t>(bin_flags, i, 0);
+}
+void surface_grid_cell_data::set_flags(std::int32_t i, std::uint16_t v)
+{
+    set(bin_flags, i, v);
+}
+double surface_grid_cell_data::sigma_x(std::int32_t i) const
+{
+    return get<double>(bin_sigma_x, i, 0.0);
+}
+void surface_grid_cell_data::set_sigma_x(std::int32_t i, double v)
+{
+    set(bin_sigma_x, i, v);
+}
+double surface_grid_cell_data::sigma_x2(std::int32_t i) const
+{
+    return get<double>(bin_sigma_x2, i, 0.0);
+}
+void surface_grid_cell_data::set_sigma_x2(std::int32_t i, double v)
+{
+    set(bin_sigma_x2, i, v);
+}
+std::uint32_t surface_grid_cell_data::count(std::int32_t i) const
+{
+    return get<std::uint32_t>(bin_count, i, 0);
+}
+void surface_grid_cell_data::set_count(std::int32_t i, std::uint32_t v)
+{
+    set(bin_count, i, v);
+}
+float surface_grid_cell_data::minimum(std::int32_t i) const
+{
+    return get<float>(bin_minimum, i, 0.0f);
+}
+void surface_grid_cell_data::set_minimum(std::int32_t i, float v)
+{
+    set(bin_minimum, i, v);
+}
+float surface_grid_cell_data::maximum(std::int32_t i) const
+{
+    return get<float>(bin_maximum, i, 0.0f);
+}
+void surface_grid_cell_data::set_maximum(std::int32_t i, float v)
+{
+    set(bin_maximum, i, v);
+}
+double surface_grid_cell_data::time(std::int32_t i) const
+{
+    return get<double>(bin_time, i, 0.0);
+}
+void surface_grid_cell_data::set_time(std::int32_t i, double v)
+{
+    set(bin_time, i, v);
+}
+std::uint8_t surface_grid_cell_data::quality(std::int32_t i) const
+{
+    return get<std::uint8_t>(bin_quality, i, 0);
+}
+void surface_grid_cell_data::set_quality(std::int32_t i, std::uint8_t v)
+{
+    set(bin_quality, i, v);
+}
+std::uint32_t surface_grid_cell_data::lighting(std::int32_t i) const
+{
+    return get<std::uint32_t>(bin_lighting, i, 0);
+}
+void surface_grid_cell_data::set_lighting(std::int32_t i, std::uint32_t v)
+{
+    set(bin_lighting, i, v);
+}
+std::uint32_t surface_grid_cell_data::num_hypo(std::int32_t i) const
+{
+    return get<std::uint32_t>(bin_num_hypo, i, 0);
+}
+void surface_grid_cell_data::set_num_hypo(std::int32_t i, std::uint32_t v)
+{
+    set(bin_num_hypo, i, v);
+}
 std::int32_t surface_grid_cell_data::selected_hypo(std::int32_t i) const
 {
     return m_offsets[bin_selected_hypo] < 0 ? -1 : get<std::uint16_t>(bin_selected_hypo, i, 0);
@@ -202,18 +270,54 @@ void surface_grid_cell_data::set_selected_hypo(std::int32_t i, std::int32_t v)
 {
     set(bin_selected_hypo, i, static_cast<std::uint16_t>(v));
 }
-std::int32_t surface_grid_cell_data::current_hypo(std::int32_t i) const { return get<std::int32_t>(bin_current_hypo, i, -1); }
-void surface_grid_cell_data::set_current_hypo(std::int32_t i, std::int32_t v) { set(bin_current_hypo, i, v); }
-std::uint32_t surface_grid_cell_data::hypo_count(std::int32_t i) const { return get<std::uint32_t>(bin_hypo_count, i, 0); }
-void surface_grid_cell_data::set_hypo_count(std::int32_t i, std::uint32_t v) { set(bin_hypo_count, i, v); }
-float surface_grid_cell_data::hypo_strength(std::int32_t i) const { return get<float>(bin_hypo_strength, i, 0.0f); }
-void surface_grid_cell_data::set_hypo_strength(std::int32_t i, float v) { set(bin_hypo_strength, i, v); }
-float surface_grid_cell_data::depth(std::int32_t i) const { return get<float>(bin_depth, i, 0.0f); }
-void surface_grid_cell_data::set_depth(std::int32_t i, float v) { set(bin_depth, i, v); }
-float surface_grid_cell_data::hypo_uncertainty(std::int32_t i) const { return get<float>(bin_hypo_uncertainty, i, 0.0f); }
-void surface_grid_cell_data::set_hypo_uncertainty(std::int32_t i, float v) { set(bin_hypo_uncertainty, i, v); }
-std::uint32_t surface_grid_cell_data::pixel(std::int32_t i) const { return get<std::uint32_t>(bin_pixel, i, 0); }
-void surface_grid_cell_data::set_pixel(std::int32_t i, std::uint32_t v) { set(bin_pixel, i, v); }
+std::int32_t surface_grid_cell_data::current_hypo(std::int32_t i) const
+{
+    return get<std::int32_t>(bin_current_hypo, i, -1);
+}
+void surface_grid_cell_data::set_current_hypo(std::int32_t i, std::int32_t v)
+{
+    set(bin_current_hypo, i, v);
+}
+std::uint32_t surface_grid_cell_data::hypo_count(std::int32_t i) const
+{
+    return get<std::uint32_t>(bin_hypo_count, i, 0);
+}
+void surface_grid_cell_data::set_hypo_count(std::int32_t i, std::uint32_t v)
+{
+    set(bin_hypo_count, i, v);
+}
+float surface_grid_cell_data::hypo_strength(std::int32_t i) const
+{
+    return get<float>(bin_hypo_strength, i, 0.0f);
+}
+void surface_grid_cell_data::set_hypo_strength(std::int32_t i, float v)
+{
+    set(bin_hypo_strength, i, v);
+}
+float surface_grid_cell_data::depth(std::int32_t i) const
+{
+    return get<float>(bin_depth, i, 0.0f);
+}
+void surface_grid_cell_data::set_depth(std::int32_t i, float v)
+{
+    set(bin_depth, i, v);
+}
+float surface_grid_cell_data::hypo_uncertainty(std::int32_t i) const
+{
+    return get<float>(bin_hypo_uncertainty, i, 0.0f);
+}
+void surface_grid_cell_data::set_hypo_uncertainty(std::int32_t i, float v)
+{
+    set(bin_hypo_uncertainty, i, v);
+}
+std::uint32_t surface_grid_cell_data::pixel(std::int32_t i) const
+{
+    return get<std::uint32_t>(bin_pixel, i, 0);
+}
+void surface_grid_cell_data::set_pixel(std::int32_t i, std::uint32_t v)
+{
+    set(bin_pixel, i, v);
+}
 
 void surface_grid_cell_data::min_position(std::int32_t i, std::int32_t& x, std::int32_t& y) const
 {
@@ -291,8 +395,10 @@ std::uint32_t pack_lighting(const aggregate_sums& s)
     const float f = 1.0f / static_cast<float>(s.n);
     if (s.flags & flag_lighting_10_10_10_2)
     {
-        auto ten = [](double v) {
-            return std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(0.0, std::trunc(v * 1023))), 1023);
+        auto ten = [](double v)
+        {
+            return std::min<std::uint32_t>(
+                static_cast<std::uint32_t>(std::max(0.0, std::trunc(v * 1023))), 1023);
         };
         const double r = s.channels[0] * f, g = s.channels[1] * f, b = s.channels[2] * f,
                      a = s.channels[3] * f;
@@ -399,7 +505,8 @@ bool surface_grid_cell_data::aggregate(const grid_cell_data* source, std::int32_
         set_depth(0, f * s.depth);
         set_hypo_uncertainty(0, f * s.uncertainty);
         set_hypo_strength(0, f * s.strength);
-        set_hypo_count(0, static_cast<std::uint32_t>(std::trunc(static_cast<double>(s.hypo_count) * f)));
+        set_hypo_count(
+            0, static_cast<std::uint32_t>(std::trunc(static_cast<double>(s.hypo_count) * f)));
     }
     if (s.j == 0)
         return true;
@@ -493,13 +600,12 @@ bool surface_grid_cell_data::merge_average(const grid_cell_data* other)
     return true;
 }
 
-void surface_grid_cell_data::take_values(const surface_grid_cell_data& from, surface_grid_cell_data& to,
-                                         bool larger, bool always) const
+void surface_grid_cell_data::take_values(const surface_grid_cell_data& from,
+                                         surface_grid_cell_data& to, bool larger, bool always) const
 {
     // NaN compares neither greater nor smaller, so it is never taken.
-    auto better = [larger, always](auto mine, auto theirs) {
-        return always || (larger ? mine > theirs : mine < theirs);
-    };
+    auto better = [larger, always](auto mine, auto theirs)
+    { return always || (larger ? mine > theirs : mine < theirs); };
     std::int32_t x, y;
     if (m_has_min_max)
     {

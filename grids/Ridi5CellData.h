@@ -43,7 +43,10 @@ public:
     virtual bool is_populated(std::int32_t index) const;
 
     const configuration_ptr& configuration() const { return m_configuration; }
-    std::int32_t record_size() const { return m_configuration ? m_configuration->record_size() : 0; }
+    std::int32_t record_size() const
+    {
+        return m_configuration ? m_configuration->record_size() : 0;
+    }
     std::int32_t cell_count() const { return m_cell_count; }
     bool has_bytes() const { return m_buffer && !m_buffer->empty(); }
     std::size_t byte_size() const { return m_buffer ? m_buffer->size() : 0; }

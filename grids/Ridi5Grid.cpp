@@ -100,8 +100,10 @@ bool grid::open(const std::string& path, bool read_only)
     m_path = path;
     m_file = std::make_unique<grid_file>();
     if (!m_file->open(path, read_only))
-        return fail(read_only ? "the file cannot be opened"
-                              : "the file cannot be opened for writing (missing, or another program writes it)");
+        return fail(
+            read_only
+                ? "the file cannot be opened"
+                : "the file cannot be opened for writing (missing, or another program writes it)");
     if (!m_file->container())
         reset_metadata();
     else if (!read_container_blocks())
@@ -159,7 +161,8 @@ std::int32_t grid::refresh()
 void grid::close()
 {
     m_cache.flush_all();
-    if (m_file && m_file->is_open() && !m_file->is_read_only() && (m_file->is_modified() || m_modified))
+    if (m_file && m_file->is_open() && !m_file->is_read_only() &&
+        (m_file->is_modified() || m_modified))
         write_metadata(true);
     m_empty = m_containers.empty() ? true : m_empty;
     drop_partitions();
@@ -231,8 +234,9 @@ bool grid::read_container_blocks()
     // Both sizes come from the file: the text must lie inside its reserve
     // and the reserve inside the block.
     if (text_length < 0 || reserve < text_length || reserve > size - 8)
-        return fail("the metadata block is damaged (reserve " + std::to_string(reserve) + ", text length " +
-                    std::to_string(text_length) + ", block size " + std::to_string(size) + ")");
+        return fail("the metadata block is damaged (reserve " + std::to_string(reserve) +
+                    ", text length " + std::to_string(text_length) + ", block size " +
+                    std::to_string(size) + ")");
     m_metadata_reserve = reserve;
     std::string text(static_cast<std::size_t>(reserve), '\0');
     if (reserve > 0 && !c.read(text.data(), 1, text.size()))
@@ -277,13 +281,15 @@ bool grid::load_configurations(grid_cell_configuration_container& out)
     const directory_entry& entry = m_header_a.entries[0];
     std::string what;
     return walk_records(
-        *m_file, entry.count, entry.offset, kind_configuration, configuration_record_size,
-        [&out](const unsigned char* bytes) {
-            stored_configuration_record record;
-            Ridi5::load(bytes, record);
-            out.add(std::make_shared<grid_cell_configuration>(record));
-        },
-        what) || fail(what);
+               *m_file, entry.count, entry.offset, kind_configuration, configuration_record_size,
+               [&out](const unsigned char* bytes)
+               {
+                   stored_configuration_record record;
+                   Ridi5::load(bytes, record);
+                   out.add(std::make_shared<grid_cell_configuration>(record));
+               },
+               what) ||
+           fail(what);
 }
 
 bool grid::layer_configuration(std::int32_t layer_id, configuration_ptr& out)
@@ -311,7 +317,8 @@ bool grid::load_partitions()
     const directory_entry& entry = m_header_a.entries[2];
     const bool read = walk_records(
         *m_file, entry.count, entry.offset, kind_partition_table, partition_table_record_size,
-        [&](const unsigned char* bytes) {
+        [&](const unsigned char* bytes)
+        {
             for (std::size_t n = 0; n < partition_entries_per_table && damage.empty(); ++n)
             {
                 partition_entry e;
@@ -325,14 +332,16 @@ bool grid::load_partitions()
                 // partition reads: it must be the configuration's own.
                 if (e.record_size != configuration->record_size() || e.record_size <= 0)
                 {
-                    damage = "a partition entry has cell records of " + std::to_string(e.record_size) +
-                             " bytes where its configuration " + std::to_string(e.configuration_type) +
-                             " has " + std::to_string(configuration->record_size());
+                    damage = "a partition entry has cell records of " +
+                             std::to_string(e.record_size) + " bytes where its configuration " +
+                             std::to_string(e.configuration_type) + " has " +
+                             std::to_string(configuration->record_size());
                     break;
                 }
                 auto partition = std::make_unique<grid_partition>(e);
-                partition_box(m_header_b.origin_x, m_header_b.origin_y, partition->level, partition->column,
-                              partition->row, m_header_b.cell_size, partition->x_range, partition->y_range);
+                partition_box(m_header_b.origin_x, m_header_b.origin_y, partition->level,
+                              partition->column, partition->row, m_header_b.cell_size,
+                              partition->x_range, partition->y_range);
                 if (!partition_container(e.layer_id).add(partition))
                     partition->release();
             }
@@ -343,12 +352,14 @@ bool grid::load_partitions()
     return read || fail(what);
 }
 
-grid_partition* grid::find_partition(std::int32_t layer_id, std::int32_t level, std::int32_t configuration_type,
-                                     std::int32_t variant, std::int32_t column, std::int32_t row)
+grid_partition* grid::find_partition(std::int32_t layer_id, std::int32_t level,
+                                     std::int32_t configuration_type, std::int32_t variant,
+                                     std::int32_t column, std::int32_t row)
 {
     grid_partition* last = m_cache.last_used(level);
-    if (last && last->is_loaded() && last->layer_id == layer_id && last->column == column && last->row == row &&
-        last->configuration_type == configuration_type && last->variant == variant)
+    if (last && last->is_loaded() && last->layer_id == layer_id && last->column == column &&
+        last->row == row && last->configuration_type == configuration_type &&
+        last->variant == variant)
         return last;
     const auto found = m_containers.find(layer_id);
     if (found == m_containers.end() || !is_open())
@@ -413,7 +424,8 @@ bool grid::write_metadata(bool update_data_block_size)
     bool ok = c.begin_block(bfz_tag_grd5_metadata, 1, 0) == 0 && c.write(sizes, 4, 2) &&
               c.write(text.data(), 1, text.size()) && c.write(zeros.data(), 1, zeros.size()) &&
               c.end_block() == 0;
-    ok = ok && c.begin_block(bfz_tag_georef, 2, 0) == 0 && bfz_write_georef(georef, c) == 0 && c.end_block() == 0;
+    ok = ok && c.begin_block(bfz_tag_georef, 2, 0) == 0 && bfz_write_georef(georef, c) == 0 &&
+         c.end_block() == 0;
     m_end_of_blocks = c.tell();
     if (!chunks.empty())
     {

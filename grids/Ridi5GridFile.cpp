@@ -27,7 +27,8 @@ bool grid_file::open(const std::string& path, bool read_only)
     if (!read_only)
     {
         writer = std::make_shared<CWinFile64>();
-        if (!writer->Open(path, GridAccess::ReadWrite, GridShare::Read, GridDisposition::OpenExisting))
+        if (!writer->Open(path, GridAccess::ReadWrite, GridShare::Read,
+                          GridDisposition::OpenExisting))
             return false;
     }
 
@@ -50,7 +51,8 @@ bool grid_file::open(const std::string& path, bool read_only)
     else
     {
         m_plain = std::make_shared<CWinFile64>();
-        if (!m_plain->Open(path, GridAccess::Read, GridShare::ReadWrite, GridDisposition::OpenExisting))
+        if (!m_plain->Open(path, GridAccess::Read, GridShare::ReadWrite,
+                           GridDisposition::OpenExisting))
         {
             m_plain.reset();
             m_owns_stream = false;
@@ -162,7 +164,8 @@ bool grid_file::read(void* bytes, std::int64_t count)
         return m_container->read(bytes, 1, static_cast<std::size_t>(count));
     try
     {
-        return m_plain->Read(bytes, static_cast<std::size_t>(count)) == static_cast<std::size_t>(count);
+        return m_plain->Read(bytes, static_cast<std::size_t>(count)) ==
+               static_cast<std::size_t>(count);
     }
     catch (const CFileException&)
     {

@@ -8,7 +8,8 @@ bool grid_layer_container::load(grid_file& file, const directory_entry& entry, s
     m_layers.clear();
     const bool read = walk_records(
         file, entry.count, entry.offset, kind_layer, layer_record_size,
-        [this](const unsigned char* bytes) {
+        [this](const unsigned char* bytes)
+        {
             stored_layer_record record;
             Ridi5::load(bytes, record);
             grid_layer layer;

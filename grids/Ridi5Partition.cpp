@@ -13,8 +13,9 @@ std::int32_t level_factor(std::int32_t level)
 
 grid_partition::grid_partition(const partition_entry& entry)
     : layer_id(entry.layer_id), level(entry.level), value(entry.value), column(entry.column),
-      row(entry.row), block_offset(entry.block_offset), configuration_type(entry.configuration_type),
-      record_size(entry.record_size), variant(entry.variant)
+      row(entry.row), block_offset(entry.block_offset),
+      configuration_type(entry.configuration_type), record_size(entry.record_size),
+      variant(entry.variant)
 {
     x_range = {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
     y_range = x_range;
@@ -54,7 +55,8 @@ bool grid_partition::load(const grid_file& file, bool zero_fill)
         std::fill(m_cells.begin(), m_cells.end(), 0);
         return true;
     }
-    if (m_view->seek(block_offset + static_cast<std::int64_t>(partition_block_header_size), std::ios::beg) < 0 ||
+    if (m_view->seek(block_offset + static_cast<std::int64_t>(partition_block_header_size),
+                     std::ios::beg) < 0 ||
         !m_view->read(m_cells.data(), cell_bytes))
     {
         m_view.reset();
@@ -71,14 +73,16 @@ bool grid_partition::copy_cells(std::int32_t c, std::int32_t r, std::int32_t w, 
         static_cast<std::int64_t>(w) * record_size <= 0 || h < 0)
         return false;
     if (c < 0 || r < 0 || c + w > partition_cells || r + h > partition_cells ||
-        buffer.byte_size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * record_size)
+        buffer.byte_size() <
+            static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * record_size)
         return false;
     const std::size_t line = static_cast<std::size_t>(w) * static_cast<std::size_t>(record_size);
     unsigned char* out = buffer.bytes();
     for (std::int32_t i = 0; i < h; ++i)
     {
         const std::size_t from =
-            (static_cast<std::size_t>(r + i) * partition_cells + static_cast<std::size_t>(c)) * record_size;
+            (static_cast<std::size_t>(r + i) * partition_cells + static_cast<std::size_t>(c)) *
+            record_size;
         std::memcpy(out + line * static_cast<std::size_t>(i), m_cells.data() + from, line);
     }
     return true;
@@ -92,7 +96,8 @@ void grid_partition::flush()
         return;
     bool ok = true;
     if (header.written)
-        ok = m_view->seek(block_offset + static_cast<std::int64_t>(partition_block_header_size), std::ios::beg) >= 0;
+        ok = m_view->seek(block_offset + static_cast<std::int64_t>(partition_block_header_size),
+                          std::ios::beg) >= 0;
     else
     {
         header.written = 1;
@@ -116,13 +121,15 @@ bool grid_partition::release()
 grid_partition_container::grid_partition_container()
 {
     for (std::int32_t level = 0; level < level_count; ++level)
-        m_matrices[static_cast<std::size_t>(level)].init(65536 / level_factor(level), 65536 / level_factor(level), 4, -1);
+        m_matrices[static_cast<std::size_t>(level)].init(65536 / level_factor(level),
+                                                         65536 / level_factor(level), 4, -1);
 }
 
 bool grid_partition_container::add(std::unique_ptr<grid_partition>& partition)
 {
     if (!partition || partition->level < 0 || partition->level >= level_count ||
-        partition->column < 0 || partition->column > 65535 || partition->row < 0 || partition->row > 65535)
+        partition->column < 0 || partition->column > 65535 || partition->row < 0 ||
+        partition->row > 65535)
         return false;
     const std::int32_t f = level_factor(partition->level);
     grid_sparse_matrix& m = m_matrices[static_cast<std::size_t>(partition->level)];

@@ -89,7 +89,10 @@ public:
     grid_partition* find(std::int32_t level, std::int32_t configuration_type, std::int32_t variant,
                          std::int32_t column, std::int32_t row) const;
     std::size_t size() const { return m_list.size(); }
-    const grid_sparse_matrix& matrix(std::int32_t level) const { return m_matrices[static_cast<std::size_t>(level)]; }
+    const grid_sparse_matrix& matrix(std::int32_t level) const
+    {
+        return m_matrices[static_cast<std::size_t>(level)];
+    }
 
 private:
     std::vector<std::unique_ptr<grid_partition>> m_list;

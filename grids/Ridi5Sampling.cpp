@@ -77,8 +77,8 @@ bool partition_index(const grid& g, std::int32_t level, double x, double y, std:
     return column_ok && row_ok;
 }
 
-void cell_index(const grid& g, std::int32_t level, double x, double y, std::int32_t column, std::int32_t row,
-                std::int32_t& cell_column, std::int32_t& cell_row)
+void cell_index(const grid& g, std::int32_t level, double x, double y, std::int32_t column,
+                std::int32_t row, std::int32_t& cell_column, std::int32_t& cell_row)
 {
     const header_b& h = g.header_b_fields();
     double x0 = h.origin_x - 1, y0 = h.origin_y - 1, size = 0;
@@ -92,8 +92,9 @@ void cell_index(const grid& g, std::int32_t level, double x, double y, std::int3
     cell_row = cell_of(y, y0, size);
 }
 
-void partition_box(double origin_x, double origin_y, std::int32_t level, std::int32_t column, std::int32_t row,
-                   double cell_size, std::array<double, 2>& x_range, std::array<double, 2>& y_range)
+void partition_box(double origin_x, double origin_y, std::int32_t level, std::int32_t column,
+                   std::int32_t row, double cell_size, std::array<double, 2>& x_range,
+                   std::array<double, 2>& y_range)
 {
     const double span = level_factor(level) * partition_cells * cell_size;
     const double ax = partition_start(column, level, cell_size);
@@ -106,13 +107,12 @@ void header_extent(const header_b& h, double* x_range, double* y_range)
 {
     const bool usable = h.cell_size > 0;
     const double unit = partition_cells * h.cell_size;
-    auto offset = [&](std::int32_t index, std::int32_t bias) {
-        return usable ? static_cast<double>(index - bias) * unit : -1.0;
-    };
+    auto offset = [&](std::int32_t index, std::int32_t bias)
+    { return usable ? static_cast<double>(index - bias) * unit : -1.0; };
     order_range(h.origin_x + offset(h.min_column, partition_bias),
                 h.origin_x + offset(h.max_column, partition_bias - 1), x_range);
-    order_range(h.origin_y + offset(h.min_row, partition_bias), h.origin_y + offset(h.max_row, partition_bias - 1),
-                y_range);
+    order_range(h.origin_y + offset(h.min_row, partition_bias),
+                h.origin_y + offset(h.max_row, partition_bias - 1), y_range);
 }
 
 bool grid_reader::read(double x, double y, grid_cell_data& buffer)
@@ -123,12 +123,13 @@ bool grid_reader::read(double x, double y, grid_cell_data& buffer)
     cell_index(m_grid, m_level, x, y, column, row, cell_column, cell_row);
     if (!buffer.configuration())
         return false;
-    grid_partition* p = m_grid.find_partition(m_layer_id, m_level, buffer.configuration()->type(), m_variant,
-                                              column, row);
+    grid_partition* p = m_grid.find_partition(m_layer_id, m_level, buffer.configuration()->type(),
+                                              m_variant, column, row);
     return p && p->copy_cell(cell_column, cell_row, buffer);
 }
 
-bool grid_sample(grid& g, grid_cell_data& buffer, std::int32_t layer_id, std::int32_t level, double x, double y)
+bool grid_sample(grid& g, grid_cell_data& buffer, std::int32_t layer_id, std::int32_t level,
+                 double x, double y)
 {
     buffer.clear();
     grid_sampler sampler(g, buffer, layer_id, level);

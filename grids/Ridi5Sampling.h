@@ -19,12 +19,13 @@ namespace Kve::Ridi5
 bool partition_index(const grid& g, std::int32_t level, double x, double y, std::int32_t& column,
                      std::int32_t& row);
 /// The cell (0..127 each way) of the position inside that partition.
-void cell_index(const grid& g, std::int32_t level, double x, double y, std::int32_t column, std::int32_t row,
-                std::int32_t& cell_column, std::int32_t& cell_row);
+void cell_index(const grid& g, std::int32_t level, double x, double y, std::int32_t column,
+                std::int32_t row, std::int32_t& cell_column, std::int32_t& cell_row);
 /// World box of a partition; each range ordered, empty when its bounds do
 /// not compare.
-void partition_box(double origin_x, double origin_y, std::int32_t level, std::int32_t column, std::int32_t row,
-                   double cell_size, std::array<double, 2>& x_range, std::array<double, 2>& y_range);
+void partition_box(double origin_x, double origin_y, std::int32_t level, std::int32_t column,
+                   std::int32_t row, double cell_size, std::array<double, 2>& x_range,
+                   std::array<double, 2>& y_range);
 /// World box of the populated extent in header B.
 void header_extent(const header_b& h, double* x_range, double* y_range);
 
@@ -69,6 +70,7 @@ private:
 
 /// The cell of the layer at (x, y) at the level, into `buffer`; false, with
 /// the buffer zeroed, when there is none.
-bool grid_sample(grid& g, grid_cell_data& buffer, std::int32_t layer_id, std::int32_t level, double x, double y);
+bool grid_sample(grid& g, grid_cell_data& buffer, std::int32_t layer_id, std::int32_t level,
+                 double x, double y);
 
 } // namespace Kve::Ridi5

@@ -22,12 +22,14 @@ bool grid_sparse_matrix::init(std::int32_t w, std::int32_t h, std::int32_t d, st
     m_root.reset();
     m_width = w, m_height = h, m_depth = d, m_default = v, m_count = 0;
     m_interior = m_leaf_index = d - 1;
-    auto base = [d](std::int32_t side) {
+    auto base = [d](std::int32_t side)
+    {
         const double r = std::floor(static_cast<double>(round_log2(side)) / d + 0.5);
         return static_cast<std::int32_t>(1) << static_cast<int>(r);
     };
     m_base_x = base(w), m_base_y = base(h);
-    auto leaf = [d](std::int32_t side, std::int32_t b) {
+    auto leaf = [d](std::int32_t side, std::int32_t b)
+    {
         const double span = std::pow(static_cast<double>(b), d - 1);
         return 2 * static_cast<std::int32_t>(std::ceil(side / span / 2));
     };
@@ -96,7 +98,8 @@ bool grid_sparse_matrix::set(std::int32_t x, std::int32_t y, std::int32_t value)
             }
             else
             {
-                next->values.assign(static_cast<std::size_t>(m_leaf_width * m_leaf_height), m_default);
+                next->values.assign(static_cast<std::size_t>(m_leaf_width * m_leaf_height),
+                                    m_default);
                 m_memory += m_leaf_width * m_leaf_height * 4;
             }
         }

@@ -20,7 +20,8 @@ public:
 
     /// Refused unless width, height, depth > 1 and round(log2(min(w, h)))
     /// is at least the depth.
-    bool init(std::int32_t width, std::int32_t height, std::int32_t depth, std::int32_t default_value);
+    bool init(std::int32_t width, std::int32_t height, std::int32_t depth,
+              std::int32_t default_value);
     /// The stored value, or the default (also outside the table).
     std::int32_t get(std::int32_t x, std::int32_t y) const;
     /// False outside the table.

@@ -35,7 +35,12 @@ class reader
 {
 public:
     explicit reader(const unsigned char* p) : m_p(p) {}
-    template <typename T> T get() { T v = GetLE<T>(m_p, m_at); m_at += sizeof(T); return v; }
+    template <typename T> T get()
+    {
+        T v = GetLE<T>(m_p, m_at);
+        m_at += sizeof(T);
+        return v;
+    }
     template <typename T> void get(T& v) { v = get<T>(); }
     void bytes(void* b, std::size_t n) { std::memcpy(b, m_p + m_at, n), m_at += n; }
     std::string name(std::size_t field)

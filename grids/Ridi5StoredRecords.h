@@ -148,8 +148,10 @@ struct partition_entry
 
 struct stored_partition_table
 {
-    record_header head{kind_partition_table, static_cast<std::int32_t>(partition_table_record_size)};
-    std::vector<partition_entry> entries = std::vector<partition_entry>(partition_entries_per_table);
+    record_header head{kind_partition_table,
+                       static_cast<std::int32_t>(partition_table_record_size)};
+    std::vector<partition_entry> entries =
+        std::vector<partition_entry>(partition_entries_per_table);
 };
 
 struct partition_block_header

@@ -66,7 +66,12 @@ TEST_F(BfzContainer, HeaderStatuses)
         thousand += block(1000, 3);
         thousand_last += i == 999 ? eof : block(1000, 3);
     }
-    struct { const char* name; std::string bytes; int status; } cases[] = {
+    struct
+    {
+        const char* name;
+        std::string bytes;
+        int status;
+    } cases[] = {
         {"plain", "%% ZIZ 2.1 Binary\n%%\f\n" + eof, 0},
         {"no blank", "%%ZIZ 2.1 Binary\n%%\f\n" + eof, 0},
         {"comments", "%% ZIZ 2.1 Binary\nmade by a test\n%%\f\n" + block(1500, 10) + eof, 0},

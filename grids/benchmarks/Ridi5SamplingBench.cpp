@@ -31,10 +31,12 @@ std::string build_grid()
                                  .string();
     const auto configuration = make_standard_configuration(type);
     const std::int32_t rs = configuration->record_size();
-    const std::int64_t block = static_cast<std::int64_t>(partition_block_header_size) + rs * cells_per_partition;
+    const std::int64_t block =
+        static_cast<std::int64_t>(partition_block_header_size) + rs * cells_per_partition;
     const std::int64_t n = static_cast<std::int64_t>(side) * side;
     const std::int64_t configs_at = header_a_size + header_b_size;
-    const std::int64_t layers_at = configs_at + static_cast<std::int64_t>(configuration_record_size);
+    const std::int64_t layers_at =
+        configs_at + static_cast<std::int64_t>(configuration_record_size);
     const std::int64_t blocks_at = layers_at + static_cast<std::int64_t>(layer_record_size);
     const std::int64_t tables_at = blocks_at + n * block;
     const auto tables = static_cast<std::int32_t>((n + 999) / 1000);
@@ -47,31 +49,39 @@ std::string build_grid()
     ha.entries[2].count = tables, ha.entries[2].offset = tables_at;
     store(ha, bytes.data());
     store(header_b{}, bytes.data() + header_a_size);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     bytes.assign(configuration_record_size, 0);
     store(to_record(*configuration), bytes.data());
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     stored_layer_record layer;
     layer.id = 1, layer.configuration_type = type;
     bytes.assign(layer_record_size, 0);
     store(layer, bytes.data());
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 
     std::vector<unsigned char> cells(static_cast<std::size_t>(block), 0);
     store(partition_block_header{}, cells.data());
     for (std::int32_t i = 0; i < cells_per_partition; ++i)
     {
         Kve::PutLE<std::uint16_t>(cells.data(), partition_block_header_size + i * rs, 1);
-        Kve::PutLE<std::uint32_t>(cells.data(), partition_block_header_size + i * rs + 2, static_cast<std::uint32_t>(i));
+        Kve::PutLE<std::uint32_t>(cells.data(), partition_block_header_size + i * rs + 2,
+                                  static_cast<std::uint32_t>(i));
     }
     for (std::int64_t p = 0; p < n; ++p)
-        out.write(reinterpret_cast<const char*>(cells.data()), static_cast<std::streamsize>(cells.size()));
+        out.write(reinterpret_cast<const char*>(cells.data()),
+                  static_cast<std::streamsize>(cells.size()));
 
     std::vector<unsigned char> table(partition_table_record_size);
     for (std::int32_t t = 0; t < tables; ++t)
     {
         stored_partition_table record;
-        record.head.next = t + 1 < tables ? tables_at + (t + 1) * static_cast<std::int64_t>(partition_table_record_size) : 0;
+        record.head.next =
+            t + 1 < tables
+                ? tables_at + (t + 1) * static_cast<std::int64_t>(partition_table_record_size)
+                : 0;
         for (std::int64_t k = 0; k < 1000 && t * 1000 + k < n; ++k)
         {
             const std::int64_t p = t * 1000 + k;
@@ -82,7 +92,8 @@ std::string build_grid()
             e.block_offset = blocks_at + p * block;
         }
         store(record, table.data());
-        out.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+        out.write(reinterpret_cast<const char*>(table.data()),
+                  static_cast<std::streamsize>(table.size()));
     }
     return path;
 }

@@ -14,10 +14,11 @@ using namespace Kve::Ridi5;
 TEST(Ridi5Configuration, StandardTableRecordSizesAndOffsets)
 {
     const std::int32_t sizes[] = {14, 18, 26, 38, 47, 40, 66, 18, 18, 6};
-    const char* names[] = {"Bathy Surface (Minimum)", "Bathy Surface (Simple)", "Bathy Surface (Standard)",
-                           "Bathy Surface (Extended)", "Bathy Surface (Complete)", "Dynamic Surface (Core)",
-                           "Dynamic Surface (Cube)", "Dynamic Surface (Hypo)", "Scalar Attributed",
-                           "Imagery (RGBA)"};
+    const char* names[] = {"Bathy Surface (Minimum)",  "Bathy Surface (Simple)",
+                           "Bathy Surface (Standard)", "Bathy Surface (Extended)",
+                           "Bathy Surface (Complete)", "Dynamic Surface (Core)",
+                           "Dynamic Surface (Cube)",   "Dynamic Surface (Hypo)",
+                           "Scalar Attributed",        "Imagery (RGBA)"};
     for (std::int32_t type = 0; type < 10; ++type)
     {
         const auto c = make_standard_configuration(type);
@@ -33,13 +34,24 @@ TEST(Ridi5Configuration, StandardTableRecordSizesAndOffsets)
             expected += bin_type_size(p.type);
         }
     }
-    struct { std::int32_t type, id, offset; } cases[] = {
-        {4, bin_lighting, 43}, {4, bin_quality, 42}, {6, bin_selected_hypo, 40}, {6, bin_current_hypo, 42},
-        {7, 5, 2}, {5, bin_reject_count, 2}, {5, bin_min_x, 36}, {8, bin_attribute, 10}, {9, bin_pixel, 2},
+    struct
+    {
+        std::int32_t type, id, offset;
+    } cases[] = {
+        {4, bin_lighting, 43},
+        {4, bin_quality, 42},
+        {6, bin_selected_hypo, 40},
+        {6, bin_current_hypo, 42},
+        {7, 5, 2},
+        {5, bin_reject_count, 2},
+        {5, bin_min_x, 36},
+        {8, bin_attribute, 10},
+        {9, bin_pixel, 2},
         {0, bin_count, -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(make_standard_configuration(c.type)->offset_of(c.id), c.offset) << c.type << " " << c.id;
+        EXPECT_EQ(make_standard_configuration(c.type)->offset_of(c.id), c.offset)
+            << c.type << " " << c.id;
 
     const auto other = make_standard_configuration(10);
     EXPECT_EQ(other->type(), 10);
@@ -70,10 +82,21 @@ TEST(Ridi5Configuration, BinTypeSizesAndAddLimits)
 
 TEST(Ridi5HalfFloat, ConversionVectors)
 {
-    struct { float in; std::uint16_t half; } cases[] = {
-        {0.0f, 0x0000}, {1.0f, 0x3C00}, {-2.0f, 0xC000}, {65504.0f, 0x7BFF}, {65520.0f, 0x7C00},
-        {1e10f, 0x7C00}, {std::ldexp(1.0f, -14), 0x0400}, {std::ldexp(1.0f, -24), 0x0001},
-        {std::ldexp(1.0f, -26), 0x0000}, {0.333333f, 0x3555}, // truncated, not rounded to 0x3556
+    struct
+    {
+        float in;
+        std::uint16_t half;
+    } cases[] = {
+        {0.0f, 0x0000},
+        {1.0f, 0x3C00},
+        {-2.0f, 0xC000},
+        {65504.0f, 0x7BFF},
+        {65520.0f, 0x7C00},
+        {1e10f, 0x7C00},
+        {std::ldexp(1.0f, -14), 0x0400},
+        {std::ldexp(1.0f, -24), 0x0001},
+        {std::ldexp(1.0f, -26), 0x0000},
+        {0.333333f, 0x3555}, // truncated, not rounded to 0x3556
         {std::numeric_limits<float>::infinity(), 0x7C00},
     };
     for (const auto& c : cases)
@@ -88,7 +111,8 @@ namespace
 struct block
 {
     explicit block(std::int32_t type, std::int32_t cells = 4)
-        : configuration(make_standard_configuration(type)), source(configuration, cells), target(configuration)
+        : configuration(make_standard_configuration(type)), source(configuration, cells),
+          target(configuration)
     {
     }
     surface_grid_cell_data cells() { return surface_grid_cell_data(source); }
@@ -200,7 +224,8 @@ TEST(Ridi5CellData, AggregateLighting)
         for (int i = 0; i < 4; ++i)
         {
             s.set_flags(i, 1);
-            s.set_lighting(i, static_cast<std::uint32_t>(float_to_half(high[i])) << 16 | float_to_half(low[i]));
+            s.set_lighting(i, static_cast<std::uint32_t>(float_to_half(high[i])) << 16 |
+                                  float_to_half(low[i]));
         }
         ASSERT_TRUE(b.target.aggregate_2x2(&b.source));
         const auto l = Kve::GetLE<std::uint32_t>(b.target.bytes(), 14);
@@ -237,8 +262,9 @@ TEST(Ridi5CellData, AggregatePixelsAverageEachChannel)
     }
     ASSERT_TRUE(b.target.aggregate_2x2(&b.source));
     // the unpopulated cell takes no part; each byte is averaged on its own
-    const std::uint32_t expected = ((0x10u + 0x30u + 0xFFu) / 3) << 24 | ((0x20u + 0x40u + 0xFFu) / 3) << 16 |
-                                   ((0x30u + 0x50u + 0xFFu) / 3) << 8 | ((0x40u + 0x60u + 0xFFu) / 3);
+    const std::uint32_t expected =
+        ((0x10u + 0x30u + 0xFFu) / 3) << 24 | ((0x20u + 0x40u + 0xFFu) / 3) << 16 |
+        ((0x30u + 0x50u + 0xFFu) / 3) << 8 | ((0x40u + 0x60u + 0xFFu) / 3);
     EXPECT_EQ(b.target.pixel(0), expected);
 }
 
@@ -361,7 +387,12 @@ TEST(Ridi5CellData, KeepLargerAndKeepSmaller)
 
 TEST(Ridi5SparseMatrix, LevelGeometry)
 {
-    struct { std::int32_t width, base, leaf; std::int32_t shifts[4]; std::int32_t masks[4]; } levels[] = {
+    struct
+    {
+        std::int32_t width, base, leaf;
+        std::int32_t shifts[4];
+        std::int32_t masks[4];
+    } levels[] = {
         {65536, 16, 16, {12, 8, 4, 0}, {0xF000, 0xF00, 0xF0, 0xF}},
         {32768, 16, 8, {11, 7, 3, 0}, {0x7800, 0x780, 0x78, 0x7}},
         {16384, 16, 4, {10, 6, 2, 0}, {0x3C00, 0x3C0, 0x3C, 0x3}},
@@ -379,7 +410,8 @@ TEST(Ridi5SparseMatrix, LevelGeometry)
         EXPECT_EQ(m.leaf_width(), l.leaf) << l.width;
         for (int i = 0; i < 4; ++i)
         {
-            EXPECT_EQ(m.shifts_x()[static_cast<std::size_t>(i)], l.shifts[i]) << l.width << " " << i;
+            EXPECT_EQ(m.shifts_x()[static_cast<std::size_t>(i)], l.shifts[i])
+                << l.width << " " << i;
             EXPECT_EQ(m.masks_x()[static_cast<std::size_t>(i)], l.masks[i]) << l.width << " " << i;
         }
         EXPECT_EQ(m.memory(), l.base * l.base * 4);

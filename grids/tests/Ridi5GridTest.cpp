@@ -1,15 +1,15 @@
 #include "grids/Ridi5Grid.h"
-#include "grids/Ridi5Sampling.h"
 #include "Ridi5TestGrid.h"
+#include "grids/Ridi5Sampling.h"
 
 #include "core/JsonUtilities.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <limits>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sys/wait.h>
 #include <thread>
 
@@ -19,8 +19,8 @@ namespace
 {
 ::Json::Value python_view(const std::string& path)
 {
-    const std::string cmd =
-        std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR + "/read_ridi5_grid.py " + path + " 2>&1";
+    const std::string cmd = std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR +
+                            "/read_ridi5_grid.py " + path + " 2>&1";
     std::string text;
     if (FILE* p = popen(cmd.c_str(), "r"))
     {
@@ -115,7 +115,8 @@ TEST(Ridi5Grid, PositionArithmetic)
     for (const auto& c : cases)
     {
         std::int32_t column = 0, row = 0, cc = 0, cr = 0;
-        EXPECT_EQ(Kve::Ridi5::partition_index(g, c.level, c.x, c.y, column, row), c.ok) << c.x << " " << c.level;
+        EXPECT_EQ(Kve::Ridi5::partition_index(g, c.level, c.x, c.y, column, row), c.ok)
+            << c.x << " " << c.level;
         EXPECT_EQ(column, c.column) << c.x << " " << c.level;
         EXPECT_EQ(row, c.row) << c.x << " " << c.level;
         if (!c.ok)
@@ -149,13 +150,18 @@ TEST(Ridi5Grid, SamplingAnswersTheStoredCell)
     EXPECT_DOUBLE_EQ(cell.mean(0), expected_value(1000.0, 2, 127));
     ASSERT_TRUE(Kve::Ridi5::grid_sample(g, cell, 1, 1, 130.5, -0.5));
     EXPECT_DOUBLE_EQ(cell.mean(0), expected_value(5000.0, 65, 127));
-    ASSERT_TRUE(Kve::Ridi5::grid_sample(g, cell, 1, 0, 255.9, -127.5)); // last cell of the partition
+    ASSERT_TRUE(
+        Kve::Ridi5::grid_sample(g, cell, 1, 0, 255.9, -127.5)); // last cell of the partition
     EXPECT_DOUBLE_EQ(cell.mean(0), expected_value(1000.0, 127, 0));
 
-    struct { std::int32_t layer, level; double x, y; } none[] = {
-        {2, 0, 130.5, -0.5},  // a layer without partitions
-        {1, 0, 10.0, 10.0},   // no partition there
-        {1, 8, 130.5, -0.5},  // no level 8
+    struct
+    {
+        std::int32_t layer, level;
+        double x, y;
+    } none[] = {
+        {2, 0, 130.5, -0.5}, // a layer without partitions
+        {1, 0, 10.0, 10.0},  // no partition there
+        {1, 8, 130.5, -0.5}, // no level 8
         {1, 0, -std::ldexp(128.0, 23), 0.0},
     };
     for (const auto& n : none)
@@ -318,8 +324,14 @@ namespace
 {
 using region_edit = void (*)(std::vector<unsigned char>&);
 
-void put32(std::vector<unsigned char>& b, std::size_t at, std::int32_t v) { Kve::PutLE<std::int32_t>(b.data(), at, v); }
-void put64(std::vector<unsigned char>& b, std::size_t at, std::int64_t v) { Kve::PutLE<std::int64_t>(b.data(), at, v); }
+void put32(std::vector<unsigned char>& b, std::size_t at, std::int32_t v)
+{
+    Kve::PutLE<std::int32_t>(b.data(), at, v);
+}
+void put64(std::vector<unsigned char>& b, std::size_t at, std::int64_t v)
+{
+    Kve::PutLE<std::int64_t>(b.data(), at, v);
+}
 std::int64_t directory_offset(const std::vector<unsigned char>& b, int entry)
 {
     return Kve::GetLE<std::int64_t>(b.data(), 12 + 24 * entry + 8);
@@ -339,18 +351,25 @@ struct damage
 const damage damages[] = {
     {"short header", [](std::vector<unsigned char>& b) { b.resize(150); }, "header cannot be read"},
     {"no layer", [](std::vector<unsigned char>& b) { put32(b, 36 + 4, 0); }, "no layer"},
-    {"huge configuration count", [](std::vector<unsigned char>& b) { put32(b, 12 + 4, 1000000); }, "does not fit"},
-    {"negative table count", [](std::vector<unsigned char>& b) { put32(b, 60 + 4, -1); }, "does not fit"},
-    {"layer chain outside", [](std::vector<unsigned char>& b) { put64(b, 36 + 8, 1LL << 40); }, "outside the file"},
-    {"negative layer offset", [](std::vector<unsigned char>& b) { put64(b, 36 + 8, -120); }, "outside the file"},
+    {"huge configuration count", [](std::vector<unsigned char>& b) { put32(b, 12 + 4, 1000000); },
+     "does not fit"},
+    {"negative table count", [](std::vector<unsigned char>& b) { put32(b, 60 + 4, -1); },
+     "does not fit"},
+    {"layer chain outside", [](std::vector<unsigned char>& b) { put64(b, 36 + 8, 1LL << 40); },
+     "outside the file"},
+    {"negative layer offset", [](std::vector<unsigned char>& b) { put64(b, 36 + 8, -120); },
+     "outside the file"},
     {"layer record of another kind",
-     [](std::vector<unsigned char>& b) { put32(b, static_cast<std::size_t>(directory_offset(b, 1)), 2); },
+     [](std::vector<unsigned char>& b)
+     { put32(b, static_cast<std::size_t>(directory_offset(b, 1)), 2); },
      "not a record of kind 1"},
     {"partition table of another size",
-     [](std::vector<unsigned char>& b) { put32(b, static_cast<std::size_t>(directory_offset(b, 2)) + 4, 99); },
+     [](std::vector<unsigned char>& b)
+     { put32(b, static_cast<std::size_t>(directory_offset(b, 2)) + 4, 99); },
      "not a record of kind 2"},
     {"entry record size unlike its configuration",
-     [](std::vector<unsigned char>& b) { put32(b, first_entry(b) + 29, 1 << 30); }, "cell records of 1073741824"},
+     [](std::vector<unsigned char>& b) { put32(b, first_entry(b) + 29, 1 << 30); },
+     "cell records of 1073741824"},
 };
 } // namespace
 
@@ -369,7 +388,8 @@ TEST(Ridi5Grid, DamagedFilesFailClearlyAndAreNeverWritten)
             EXPECT_FALSE(g.open(path, read_only)) << d.name;
             EXPECT_FALSE(g.is_open()) << d.name;
             EXPECT_NE(g.last_error().find(path + ": "), std::string::npos) << g.last_error();
-            EXPECT_NE(g.last_error().find(d.message), std::string::npos) << d.name << ": " << g.last_error();
+            EXPECT_NE(g.last_error().find(d.message), std::string::npos)
+                << d.name << ": " << g.last_error();
             g.close();
             EXPECT_EQ(read_bytes(path), region) << d.name;
         }
@@ -379,9 +399,13 @@ TEST(Ridi5Grid, DamagedFilesFailClearlyAndAreNeverWritten)
 TEST(Ridi5Grid, DamagedMetadataSizesFailTheOpen)
 {
     scratch s;
-    struct { std::int32_t reserve; const char* text; } cases[] = {
-        {10, "{\"a\":123456789012}"},  // text longer than its reserve
-        {-4, "{}"},                    // negative reserve
+    struct
+    {
+        std::int32_t reserve;
+        const char* text;
+    } cases[] = {
+        {10, "{\"a\":123456789012}"}, // text longer than its reserve
+        {-4, "{}"},                   // negative reserve
     };
     for (const auto& c : cases)
     {
@@ -398,7 +422,8 @@ TEST(Ridi5Grid, DamagedMetadataSizesFailTheOpen)
         write_bytes(path, bytes);
         Kve::Ridi5::grid g;
         EXPECT_FALSE(g.open(path, false)) << c.reserve;
-        EXPECT_NE(g.last_error().find("metadata block is damaged"), std::string::npos) << g.last_error();
+        EXPECT_NE(g.last_error().find("metadata block is damaged"), std::string::npos)
+            << g.last_error();
         g.close();
         EXPECT_EQ(read_bytes(path), bytes);
     }
@@ -421,7 +446,8 @@ TEST(Ridi5Grid, DamagedPartitionBlocksGiveNoCells)
     test_grid t = sampling_grid();
     t.partitions[1].block_kind = 7; // the level-1 block is not a partition block
     std::vector<unsigned char> region = t.region();
-    Kve::PutLE<std::int64_t>(region.data(), first_entry(region) + 33, static_cast<std::int64_t>(region.size()) - 100);
+    Kve::PutLE<std::int64_t>(region.data(), first_entry(region) + 33,
+                             static_cast<std::int64_t>(region.size()) - 100);
     write_bytes(path, region);
     Kve::Ridi5::grid g;
     ASSERT_TRUE(g.open(path, true)) << g.last_error();
@@ -446,12 +472,14 @@ TEST(Ridi5Grid, RefreshFollowsAWriterProcess)
 
     // Another process rewrites the grid as its writer would; the reader
     // waits for it, bounded in time.
-    auto in_writer_process = [&path](const test_grid& next) {
+    auto in_writer_process = [&path](const test_grid& next)
+    {
         const pid_t child = fork();
         if (child == 0)
         {
             CWinFile64 lock;
-            const bool locked = lock.Open(path, GridAccess::ReadWrite, GridShare::Read, GridDisposition::OpenExisting);
+            const bool locked = lock.Open(path, GridAccess::ReadWrite, GridShare::Read,
+                                          GridDisposition::OpenExisting);
             write_bytes(path, next.region());
             _exit(locked ? 0 : 1);
         }
@@ -656,4 +684,46 @@ TEST(Ridi5Grid, WriterCloseSurvivesOddDocumentsAndMisplacedGrids)
         g.close();
         EXPECT_EQ(read_bytes(path), before);
     }
+}
+
+TEST(Ridi5Grid, DirtyPartitionsAreWrittenBackOnlyByAWriter)
+{
+    scratch s;
+    const std::string path = s.file("dirty.grd");
+    write_bytes(path, sampling_grid().region());
+    const std::vector<unsigned char> before = read_bytes(path);
+    auto touch = [&path](bool read_only)
+    {
+        Kve::Ridi5::grid g;
+        EXPECT_TRUE(g.open(path, read_only));
+        Kve::Ridi5::grid_partition* p = g.find_partition(1, 0, 1, 0, 32769, 32767);
+        EXPECT_TRUE(p);
+        if (!p)
+            return;
+        Kve::PutLE<double>(p->cells(), 2, -42.0); // SigmaX of cell (0, 0)
+        p->dirty = true;
+    };
+    touch(true);
+    EXPECT_EQ(read_bytes(path), before);
+    touch(false);
+    const ::Json::Value v = python_view(path);
+    EXPECT_EQ(v["partitions"][0]["written"].asInt(), 1);
+    std::vector<unsigned char> cell(18);
+    Kve::PutLE<std::uint16_t>(cell.data(), 0, 1);
+    Kve::PutLE<double>(cell.data(), 2, -42.0);
+    Kve::PutLE<std::uint32_t>(cell.data(), 10, 1);
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char b : cell)
+        hex += digits[b >> 4], hex += digits[b & 15];
+    EXPECT_EQ(v["partitions"][0]["first_cell"].asString(), hex);
+    EXPECT_EQ(read_bytes(path).size(), before.size());
+
+    // zero-filled cells of a partition
+    Kve::Ridi5::grid g;
+    ASSERT_TRUE(g.open(path, true));
+    Kve::Ridi5::grid_partition* p = g.partition_container(1).find(0, 1, 0, 32769, 32767);
+    ASSERT_TRUE(p && p->load(*g.file(), true));
+    EXPECT_EQ(p->cells_length(), 18u * 16384);
+    EXPECT_EQ(Kve::GetLE<double>(p->cells(), 2), 0.0);
 }

@@ -47,8 +47,9 @@ struct test_grid
 
     /// A level-0 partition of layer 1 with every cell populated with SigmaX
     /// `value` and Count 1, in configuration `type`.
-    test_partition& add_partition(std::int32_t column, std::int32_t row, double value, std::int32_t type = 1,
-                                  std::int32_t level = 0, std::int32_t layer = 1)
+    test_partition& add_partition(std::int32_t column, std::int32_t row, double value,
+                                  std::int32_t type = 1, std::int32_t level = 0,
+                                  std::int32_t layer = 1)
     {
         const auto configuration = make_standard_configuration(type);
         test_partition p;
@@ -58,7 +59,8 @@ struct test_grid
         p.entry.level = static_cast<std::uint8_t>(level);
         p.entry.configuration_type = type;
         p.entry.record_size = configuration->record_size();
-        p.cells.assign(static_cast<std::size_t>(configuration->record_size()) * cells_per_partition, 0);
+        p.cells.assign(static_cast<std::size_t>(configuration->record_size()) * cells_per_partition,
+                       0);
         const std::int32_t rs = configuration->record_size();
         for (std::int32_t i = 0; i < cells_per_partition; ++i)
         {
@@ -78,7 +80,8 @@ struct test_grid
     {
         std::vector<unsigned char> out(header_a_size + header_b_size);
         header_a ha;
-        auto append = [&out](std::size_t n) {
+        auto append = [&out](std::size_t n)
+        {
             const std::size_t at = out.size();
             out.resize(at + n, 0);
             return at;
@@ -91,8 +94,10 @@ struct test_grid
         ha.entries[0].offset = at_config.empty() ? 0 : static_cast<std::int64_t>(at_config[0]);
         for (std::size_t i = 0; i < at_config.size(); ++i)
         {
-            stored_configuration_record r = to_record(*make_standard_configuration(configuration_types[i]));
-            r.head.next = i + 1 < at_config.size() ? static_cast<std::int64_t>(at_config[i + 1]) : 0;
+            stored_configuration_record r =
+                to_record(*make_standard_configuration(configuration_types[i]));
+            r.head.next =
+                i + 1 < at_config.size() ? static_cast<std::int64_t>(at_config[i + 1]) : 0;
             store(r, out.data() + at_config[i]);
         }
         // layers, chained
@@ -115,13 +120,15 @@ struct test_grid
             partition_block_header h;
             h.kind = p.block_kind;
             store(h, out.data() + at);
-            std::copy(p.cells.begin(), p.cells.end(), out.begin() + static_cast<std::ptrdiff_t>(at + partition_block_header_size));
+            std::copy(p.cells.begin(), p.cells.end(),
+                      out.begin() + static_cast<std::ptrdiff_t>(at + partition_block_header_size));
             partition_entry e = p.entry;
             e.block_offset = static_cast<std::int64_t>(at);
             entries.push_back(e);
         }
         // tables of 1000 entries
-        std::size_t tables = (entries.size() + partition_entries_per_table - 1) / partition_entries_per_table;
+        std::size_t tables =
+            (entries.size() + partition_entries_per_table - 1) / partition_entries_per_table;
         if (empty_table && tables == 0)
             tables = 1;
         std::vector<std::size_t> at_table;
@@ -150,7 +157,8 @@ struct test_grid
 inline void write_bytes(const std::string& path, const std::vector<unsigned char>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::vector<unsigned char> read_bytes(const std::string& path)
@@ -185,9 +193,11 @@ inline void write_container(const std::string& path, const std::vector<unsigned 
     if (parts.with_metadata)
     {
         c.begin_block(Kve::bfz_tag_grd5_metadata, 1, 0);
-        const std::int32_t sizes[2] = {parts.reserve, static_cast<std::int32_t>(parts.metadata.size())};
+        const std::int32_t sizes[2] = {parts.reserve,
+                                       static_cast<std::int32_t>(parts.metadata.size())};
         c.write(sizes, 4, 2);
-        std::vector<char> text(std::max(static_cast<std::size_t>(parts.reserve), parts.metadata.size()), 0);
+        std::vector<char> text(
+            std::max(static_cast<std::size_t>(parts.reserve), parts.metadata.size()), 0);
         std::copy(parts.metadata.begin(), parts.metadata.end(), text.begin());
         c.write(text.data(), 1, text.size());
         c.end_block();
