@@ -6,6 +6,8 @@
 
 namespace Kve::YWD2
 {
+using namespace OffsetCodes;
+
 namespace
 {
 double FactorOf(std::uint32_t code)

@@ -8,12 +8,17 @@
 
 namespace Kve::YWD2
 {
+/// The codes as the point-data node record defines them; kept in a namespace
+/// of their own so that the record's code can include both headers.
+namespace OffsetCodes
+{
 inline constexpr std::uint32_t ResolutionMask = 0x11800000;
 inline constexpr std::uint32_t ResolutionCentimetre = 0;
 inline constexpr std::uint32_t ResolutionDecimetre = 0x800000;
 inline constexpr std::uint32_t ResolutionMetre = 0x1000000;
 inline constexpr std::uint32_t ResolutionMillimetre = 0x10000000;
 inline constexpr std::uint32_t ResolutionExtendedHeight = 0x1800000;
+} // namespace OffsetCodes
 
 /// Scales metres into integers under `code`, coarsening the code (mm to cm,
 /// cm to dm, dm to m) while a value does not fit 32 bits; values too large

@@ -5,6 +5,7 @@
 #include "geometry/ScaledOffset.h"
 
 using namespace Kve::YWD2;
+using namespace Kve::YWD2::OffsetCodes;
 
 namespace
 {

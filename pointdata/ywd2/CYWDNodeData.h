@@ -68,6 +68,11 @@ public:
 
     std::uint32_t Resolution() const { return status & ResolutionMask; }
     Position GetOffsetPosition(std::int32_t a, std::int32_t b, std::int32_t c) const;
+    // Stores metres into the raw position (selector bit 0) and/or the
+    // validated position (bit 1) under the resolution of `status`, coarsened
+    // when a value does not fit; the other position is re-expressed then.
+    void SetOffsetPosition(std::uint8_t selector, const Position& p);
+    void SetOffsetPosition(std::uint8_t selector, double x, double y, double z);
     // variant 1: raw; anything else: validated.
     Position GetPosition(int variant) const;
     std::string GetStatusText() const;
