@@ -108,6 +108,21 @@ std::size_t DecodeReference(std::string_view text, std::size_t pos, std::string&
     return semicolon - pos + 1;
 }
 
+// True when the parser's current event is a tag written in the text itself
+// (starting with `opening`). Elements from the replacement text of a DTD
+// entity are reported at the entity reference instead: their positions, and
+// every edit made at them, would land on the reference and damage the text.
+bool EventIsTagInText(XML_Parser parser, const std::string& doc, std::string_view opening)
+{
+    const XML_Index at = XML_GetCurrentByteIndex(parser);
+    const int count = XML_GetCurrentByteCount(parser);
+    if (at < 0 || count <= static_cast<int>(opening.size()))
+        return false;
+    const auto from = static_cast<std::size_t>(at);
+    const auto end = from + static_cast<std::size_t>(count);
+    return end <= doc.size() && doc.compare(from, opening.size(), opening) == 0 && doc[end - 1] == '>';
+}
+
 } // namespace
 
 CMarkup::CMarkup() { SetDoc({}); }
@@ -164,6 +179,7 @@ bool CMarkup::Parse()
         std::vector<Element>* elements;
         std::vector<int> open{0};
         const std::string* doc;
+        bool entityMarkup = false;
     } state{parser, &elements_, {0}, &doc_};
 
     XML_SetUserData(parser, &state);
@@ -172,6 +188,12 @@ bool CMarkup::Parse()
         [](void* data, const XML_Char*, const XML_Char**)
         {
             auto& s = *static_cast<State*>(data);
+            if (s.entityMarkup || !EventIsTagInText(s.parser, *s.doc, "<"))
+            {
+                s.entityMarkup = true;
+                XML_StopParser(s.parser, XML_FALSE);
+                return;
+            }
             auto& list = *s.elements;
             const int index = static_cast<int>(list.size());
             Element e;
@@ -196,6 +218,8 @@ bool CMarkup::Parse()
         [](void* data, const XML_Char*)
         {
             auto& s = *static_cast<State*>(data);
+            if (s.entityMarkup)
+                return;
             Element& e = (*s.elements)[s.open.back()];
             s.open.pop_back();
             if (e.empty)
@@ -203,18 +227,27 @@ bool CMarkup::Parse()
                 e.endTagStart = e.end = e.startTagEnd;
                 return;
             }
+            if (!EventIsTagInText(s.parser, *s.doc, "</"))
+            {
+                s.entityMarkup = true;
+                XML_StopParser(s.parser, XML_FALSE);
+                return;
+            }
             e.endTagStart = static_cast<std::size_t>(XML_GetCurrentByteIndex(s.parser));
             e.end = e.endTagStart + static_cast<std::size_t>(XML_GetCurrentByteCount(s.parser));
         });
 
-    const bool ok = XML_Parse(parser, doc_.data(), static_cast<int>(doc_.size()), 1) == XML_STATUS_OK;
+    const bool ok =
+        XML_Parse(parser, doc_.data(), static_cast<int>(doc_.size()), 1) == XML_STATUS_OK && !state.entityMarkup;
     if (!ok)
     {
         char where[64];
         std::snprintf(where, sizeof where, " at line %lu, column %lu",
                       static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)),
                       static_cast<unsigned long>(XML_GetCurrentColumnNumber(parser)));
-        error_ = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + where;
+        error_ = state.entityMarkup ? std::string("elements inside an entity reference are not supported")
+                                    : std::string(XML_ErrorString(XML_GetErrorCode(parser)));
+        error_ += where;
         elements_.assign(1, Element{});
         elements_[0].endTagStart = elements_[0].end = doc_.size();
     }

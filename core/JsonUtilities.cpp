@@ -1,6 +1,7 @@
 #include "core/JsonUtilities.h"
 
 #include "core/AnsiText.h"
+#include "core/FileOpenError.h"
 #include "core/TextFile.h"
 
 namespace Kve::Json
@@ -62,14 +63,36 @@ const ::Json::Value* Member(const ::Json::Value& object, std::string_view name)
 {
     ::Json::Reader reader;
     ::Json::Value value;
-    if (!reader.parse(text, value, true))
-        throw Parse_error("could not parse JSON: " + reader.getFormattedErrorMessages(), text);
+    try
+    {
+        if (!reader.parse(text, value, true))
+            throw Parse_error("could not parse JSON: " + reader.getFormattedErrorMessages(), text);
+    }
+    catch (const ::Json::Exception& e)
+    {
+        // The reader throws instead of failing for text nested too deeply.
+        throw Parse_error(std::string("could not parse JSON: ") + e.what(), text);
+    }
     return value;
 }
 
 ::Json::Value parse_file(const std::filesystem::path& path)
 {
-    const std::string text = ReadTextFile(path);
+    std::string text;
+    try
+    {
+        text = ReadTextFile(path);
+    }
+    catch (const file_open_error&)
+    {
+        throw;
+    }
+    catch (const std::runtime_error& e)
+    {
+        // Undecodable text (broken UTF-16, UTF-32) is reported like text
+        // that does not parse, so the caller learns which file it was.
+        throw Parse_error(std::string("could not parse JSON: ") + e.what(), Utf8ToAnsi(path.string()));
+    }
     try
     {
         return parse(text);

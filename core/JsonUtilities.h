@@ -58,7 +58,9 @@ public:
 /// Parses with jsoncpp's default features, collecting comments.
 ::Json::Value parse(const std::string& text);
 /// Reads the file with `ReadTextFile` (byte-order mark decoded) and parses
-/// it; a `Parse_error` then carries the file name (Windows-1252) as data.
+/// it; a `Parse_error` then carries the file name (Windows-1252) as data,
+/// also for text that cannot be decoded. `file_open_error` when the file
+/// cannot be opened.
 ::Json::Value parse_file(const std::filesystem::path& path);
 /// The whole value on one line, without a line end.
 std::string to_string(const ::Json::Value& value);

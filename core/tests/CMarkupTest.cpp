@@ -79,8 +79,12 @@ TEST(CMarkup, NavigatesAndReadsAsStored)
 
 TEST(CMarkup, TextThatIsNotOneWellFormedElementIsKeptButNotNavigable)
 {
+    // Elements that come from an entity's replacement text have no tags in
+    // the text; edits at them once wrote into the entity reference.
     for (const char* text : {"", "<?xml version=\"1.0\"?>\r\n", "<a><b></a>", "<a/><b/>",
-                             "<a x=\"1\" x=\"2\"/>", "<a>&undefined;</a>"})
+                             "<a x=\"1\" x=\"2\"/>", "<a>&undefined;</a>",
+                             "<!DOCTYPE a [<!ENTITY e \"<b/>\">]><a>&e;</a>",
+                             "<!DOCTYPE a [<!ENTITY e \"<b>t</b>\">]><a><c/>&e;<d/></a>"})
     {
         CMarkup doc;
         EXPECT_FALSE(doc.SetDoc(text)) << text;

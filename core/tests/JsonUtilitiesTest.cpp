@@ -95,6 +95,31 @@ TEST(JsonUtilities, ParsingAndWriting)
     }
 }
 
+TEST(JsonUtilities, DamagedInputIsAlwaysAParseError)
+{
+    // Texts nested too deeply for the reader, and files that cannot be
+    // decoded: each one the smallest that once escaped as another error.
+    const std::string texts[] = {std::string(1002, '['), "{\"a\":" + std::string(1002, '[')};
+    for (const std::string& text : texts)
+        EXPECT_THROW(Kve::Json::parse(text), Kve::Json::Parse_error) << text.size();
+
+    KveTest::TempDir dir;
+    const std::string files[] = {"\xFF\xFE\x00\xD8"s, "\x00\x00\xFE\xFF{}"s};
+    for (const std::string& bytes : files)
+    {
+        KveTest::WriteFile(dir / "damaged.json", bytes);
+        try
+        {
+            Kve::Json::parse_file(dir / "damaged.json");
+            ADD_FAILURE() << KveTest::Hex(bytes);
+        }
+        catch (const Kve::Json::Parse_error& e)
+        {
+            EXPECT_EQ(e.data(), dir / "damaged.json") << e.what();
+        }
+    }
+}
+
 TEST(JsonUtilities, SchemaEnumerations)
 {
     const ::Json::Value schema = Kve::Json::parse(R"({
