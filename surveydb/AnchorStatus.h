@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/ColourTable.h"
+#include "surveydb/DefinitionRecords.h"
 
 enum AnchorStatusFlag : std::int32_t {
   kAnchorTugHandling = 1,
@@ -46,3 +47,20 @@ void SetAnchorRemote(std::int32_t& flags);
 
 // sqrt(a² - b²) of the two span lengths when a > 0, b > 0 and a >= b.
 bool AnchorHorizontalSpan(const std::uint8_t* anchorDef, double& span);
+
+// The same on the anchor list's record.
+inline const std::uint8_t* AnchorBytes(const sAnchorDef& a) {
+  return reinterpret_cast<const std::uint8_t*>(&a);
+}
+inline std::string AnchorStatusText(const sAnchorDef& a) { return AnchorStatusText(AnchorBytes(a)); }
+inline std::string AnchorStatusMessage(const sAnchorDef& a, const std::string& first,
+                                       const std::string& second) {
+  return AnchorStatusMessage(AnchorBytes(a), first, second);
+}
+inline COLORREF AnchorColour(const sAnchorDef& a, int column) { return AnchorColour(AnchorBytes(a), column); }
+inline COLORREF AnchorTextColour(const sAnchorDef& a, int column) {
+  return AnchorTextColour(AnchorBytes(a), column);
+}
+inline bool AnchorHorizontalSpan(const sAnchorDef& a, double& span) {
+  return AnchorHorizontalSpan(AnchorBytes(a), span);
+}

@@ -1,5 +1,6 @@
 #include "surveydb/CKVEContainer.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "core/Klog.h"
@@ -45,15 +46,18 @@ void CKVEContainer::Clear() {
   m_observations.RemoveAll();
   m_nodes.RemoveAll();
   m_computations.RemoveAll();
+  m_filters.RemoveAll();
+  m_observationFilters.RemoveAll();
   m_echosounders.RemoveAll();
   m_heights.RemoveAll();
   m_anchors.RemoveAll();
   m_outputs.RemoveAll();
+  m_snippets.RemoveAll();
   m_adcpSettings.clear();
   m_monitorSettings.RemoveAll();
   m_tideSettings.Clear();
   m_fixDefinition.Reset();
-  m_lineInfo.fill(0);
+  std::memset(&m_lineInfo, 0, sizeof m_lineInfo);
 }
 
 bool CKVEContainer::Open(const std::string& path) {
@@ -72,27 +76,52 @@ bool CKVEContainer::ReadHeader(const std::string& path, std::uint32_t flags) {
   return ok;
 }
 
+DatabaseDefinitionLists CKVEContainer::FurtherLists(std::uint32_t flags) {
+  DatabaseDefinitionLists l;
+  // The database attaches the further lists only together with the
+  // computation set-ups.
+  if (!(flags & kComputations)) return l;
+  l.computations = &m_computations;
+  if (flags & kFiltersAndSettings) {
+    l.filters = &m_filters;
+    l.observationFilters = &m_observationFilters;
+    l.echosounders = &m_echosounders;
+    l.snippets = &m_snippets;
+    l.heights = &m_heights;
+  }
+  if (flags & kOutputsAndResults) {
+    l.anchors = &m_anchors;
+    l.outputs = &m_outputs;
+    l.fixDefinition = &m_fixDefinition;
+    l.lineInfo = &m_lineInfo;
+    l.adcpSettings = &m_adcpSettings;
+    l.monitorSettings = &m_monitorSettings;
+    l.tideSettings = &m_tideSettings;
+  }
+  return l;
+}
+
 bool CKVEContainer::Load(const std::string& path, std::uint32_t flags) {
   const bool wasOpen = m_database.IsOpen();
   const bool derived = (flags & kObservationsAndNodes) != 0;
-  // The further lists (computations, filters, settings, outputs) join when
-  // the database file reads them; the main lists are read here.
-  const bool ok = m_database.ReadMain(path, m_exclusive != 0, Report(), &m_header, &m_history,
-                                      &m_systems, &m_objects, derived ? &m_observations : nullptr,
-                                      derived ? &m_nodes : nullptr, flags);
+  const bool ok = m_database.Load(path, m_exclusive != 0, Report(), &m_header, &m_history,
+                                  &m_systems, &m_objects, derived ? &m_observations : nullptr,
+                                  derived ? &m_nodes : nullptr, FurtherLists(flags), flags);
   if (wasOpen && !m_database.IsOpen()) m_database.Open(path, true, m_exclusive != 0, Report());
   return ok;
 }
 
 bool CKVEContainer::LoadAll(const std::string& path, bool clearFirst) {
   if (clearFirst) Clear();
-  return m_database.ReadMain(path, true, Report(), &m_header, &m_history, &m_systems, &m_objects,
-                             &m_observations, &m_nodes, 0);
+  return m_database.Load(path, true, Report(), &m_header, &m_history, &m_systems, &m_objects,
+                         &m_observations, &m_nodes,
+                         FurtherLists(kComputations | kFiltersAndSettings | kOutputsAndResults), 0);
 }
 
 bool CKVEContainer::SaveAll(const std::string& path, bool clearAfter) {
-  const bool ok = m_database.Save(path, true, Report(), &m_header, &m_history, &m_systems,
-                                  &m_objects, &m_observations, &m_nodes);
+  const bool ok = m_database.Save(
+      path, true, Report(), &m_header, &m_history, &m_systems, &m_objects, &m_observations,
+      &m_nodes, FurtherLists(kComputations | kFiltersAndSettings | kOutputsAndResults));
   if (clearAfter) Clear();
   return ok;
 }

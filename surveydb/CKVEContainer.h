@@ -16,6 +16,7 @@
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CAnchorDefList.h"
 #include "surveydb/CEsDtmDefList.h"
+#include "surveydb/CFiltDefList.h"
 #include "surveydb/CFixDef.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CHeightDefList.h"
@@ -24,8 +25,11 @@
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
+#include "surveydb/CObsFiltDefList.h"
 #include "surveydb/COutputDefList.h"
+#include "surveydb/CSnippetSettings.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/LineInfo.h"
 
 class CKVEContainer {
  public:
@@ -67,18 +71,24 @@ class CKVEContainer {
   CObsDefList m_observations;
   CNodeDefList m_nodes;
   CAdjDefList m_computations;
+  CFiltDefList m_filters;
+  CObsFiltDefList m_observationFilters;
   CEsDtmDefList m_echosounders;
+  CSnippetSettingsArray m_snippets;
   CHeightDefList m_heights;
   CAnchorDefList m_anchors;
   COutputDefList m_outputs;
   CFixDef m_fixDefinition;
-  std::array<std::uint8_t, 464> m_lineInfo{};
+  sLineInfo m_lineInfo{};
   Kve::Adcp::AdcpSettingsMap m_adcpSettings;
   Kve::Monitor::CMonitorSettingsCollection m_monitorSettings;
   Kve::Tides::CTideSettingsContainer m_tideSettings;
 
  private:
   int Report() const { return m_report ? 1 : 0; }
+  // The further lists a load with these flags attaches (all of them for 0
+  // bits asked = every list).
+  DatabaseDefinitionLists FurtherLists(std::uint32_t flags);
 };
 
 class CKVEContainerCollection {

@@ -145,3 +145,40 @@ TEST(ContainerCollection, ContainerReadHeaderKeepsTheOpenState) {
   EXPECT_TRUE(k.m_database.IsOpen());
   EXPECT_EQ(k.m_header.CountRecords(149), 1);
 }
+
+TEST(ContainerCollection, ContainerSavesAndLoadsEveryList) {
+  TempDir dir;
+  const auto a = (dir / "a.db").string();
+  MakeDatabase(a, At(10), At(5), 0, 5);
+  CKVEContainer k;
+  ASSERT_TRUE(k.LoadAll(a, true));
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  k.m_computations.Append(std::move(setup));
+  sAnchorDef anchor{};
+  anchor.nAnchorId = 3;
+  k.m_anchors.Append(anchor);
+  std::strcpy(k.m_lineInfo.szName, "Line 7");
+  ASSERT_TRUE(k.SaveAll(a, true));
+  EXPECT_EQ(k.m_computations.GetCount(), 0u);  // cleared after the save
+  ASSERT_TRUE(k.LoadAll(a, true));
+  EXPECT_EQ(k.m_computations.GetCount(), 1u);
+  EXPECT_EQ(k.m_anchors.GetCount(), 1u);
+  EXPECT_STREQ(k.m_lineInfo.szName, "Line 7");
+  EXPECT_TRUE(k.RecordingEnd().IsValid());
+  // Flags choose the lists: without 256 the further lists stay empty.
+  CKVEContainer plain;
+  ASSERT_TRUE(plain.Load(a, 0));
+  EXPECT_EQ(plain.m_computations.GetCount(), 0u);
+  CKVEContainer withSetups;
+  ASSERT_TRUE(withSetups.Load(a, CKVEContainer::kComputations | CKVEContainer::kOutputsAndResults));
+  EXPECT_EQ(withSetups.m_computations.GetCount(), 1u);
+  EXPECT_EQ(withSetups.m_anchors.GetCount(), 1u);
+  // The raw data stayed where it was.
+  CDbIterator it(k.m_database, k.m_header, 149, 1);
+  EXPECT_EQ(it.Next(true), 0);  // the file is closed after a load
+  ASSERT_TRUE(k.Open(a));
+  CDbIterator walk(k.m_database, k.m_header, 149, 1);
+  int n = 0;
+  while (walk.Next(true)) ++n;
+  EXPECT_EQ(n, 5);
+}

@@ -159,6 +159,16 @@ TEST(AnchorStatus, FlagChangesColoursAndSpan) {
     EXPECT_TRUE(text == GetColourTableEntry(0, 1) || text == GetColourTableEntry(1, 1));
   }
 
+  sAnchorDef record{};
+  std::strcpy(record.szName, "B2");
+  record.nStatusBits = 1 | 2 | 16 | 1024 | 64;
+  record.dSpanLength1 = 5.0;
+  record.dSpanLength2 = 3.0;
+  EXPECT_EQ(AnchorStatusText(record), "Dropped (Deployed)");
+  double fromRecord = 0;
+  EXPECT_TRUE(AnchorHorizontalSpan(record, fromRecord));
+  EXPECT_EQ(fromRecord, 4.0);
+
   auto d = Anchor(0);
   Kve::PutLE<double>(d.data(), 200, 5.0);
   Kve::PutLE<double>(d.data(), 208, 3.0);
