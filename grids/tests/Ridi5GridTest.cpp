@@ -294,6 +294,19 @@ TEST(Ridi5Grid, ContainerWithoutMetadataBlockStaysOpenEmpty)
     EXPECT_FALSE(g.is_open());
 }
 
+TEST(Ridi5Grid, MetadataFillingItsReserveIsReadWhole)
+{
+    scratch s;
+    const std::string path = s.file("full.grd");
+    container_parts parts;
+    parts.reserve = static_cast<std::int32_t>(parts.metadata.size()); // no zero byte follows
+    write_container(path, sampling_grid().region(), parts);
+    Kve::Ridi5::grid g;
+    ASSERT_TRUE(g.open(path, true)) << g.last_error();
+    EXPECT_EQ(g.metadata_reserve(), parts.reserve);
+    EXPECT_EQ(g.metadata()["RangeData"]["zMin"].asDouble(), -3.25);
+}
+
 TEST(Ridi5Grid, CorruptMetadataTextThrowsParseError)
 {
     scratch s;
