@@ -436,9 +436,17 @@ bool IsMainSystem(const CAdjustDef& s, const sSysDef& system) {
 
 // --- connected objects ----------------------------------------------------------------
 
-bool ConnectedObjects(const CAdjustDef& s, std::map<std::int32_t, int>& connected,
-                      std::int32_t x, const CObjDefList* objects, const CNodeDefList* nodes,
-                      const CHdrList* header, bool transitive, bool allKinds) {
+namespace {
+
+// The closure shared by ConnectedObjects and ConnectedComputedObjects. The
+// computed form counts only links between computed nodes, also joins the
+// objects of used observations between computed nodes (markers 2 and -2,
+// without the positioned test), and in the transitive step an object
+// reached through such an observation gets one more than the object it was
+// reached from.
+bool Connected(const CAdjustDef& s, std::map<std::int32_t, int>& connected, std::int32_t x,
+               const CObjDefList* objects, const CNodeDefList* nodes, const CHdrList* header,
+               bool transitive, bool allKinds, bool computed) {
   if (x == -1 || x == -2 || !objects || !nodes || !header) return false;
   const sObjDef* self = objects->FindObject(x);
   if (!self || (!allKinds && !IsNotLineObject(self))) return false;
@@ -451,15 +459,31 @@ bool ConnectedObjects(const CAdjustDef& s, std::map<std::int32_t, int>& connecte
   auto mark = [&](std::int32_t id, int marker) {
     if (id > 0 && s.PositionsObjectUsed(id, nodes, true)) connected[id] = marker;
   };
-  for (const NodeLink& link : NodeLinks(header, nodes)) {
-    const std::int32_t a = link.a->nObjectId, b = link.b->nObjectId;
-    if (a == b) continue;
+  auto join = [&](const sNodeDef& na, const sNodeDef& nb, int level, bool positioned) {
+    const std::int32_t a = na.nObjectId, b = nb.nObjectId;
+    if (a == b) return;
+    auto put = [&](std::int32_t id, int marker) {
+      if (positioned)
+        mark(id, marker);
+      else
+        connected[id] = marker;
+    };
     if (a == x && passes(b)) {
-      mark(a, 1);
-      mark(b, -1);
+      put(a, level);
+      put(b, -level);
     } else if (b == x && passes(a)) {
-      mark(a, -1);
-      mark(b, 1);
+      put(a, -level);
+      put(b, level);
+    }
+  };
+  for (const NodeLink& link : NodeLinks(header, nodes))
+    if (!computed || (IsComputedNode(*link.a) && IsComputedNode(*link.b))) join(*link.a, *link.b, 1, true);
+  if (computed) {
+    for (const auto& e : s.Entries()) {
+      if (!IsUsed(e.get()) || e->pObs->nToNodeId <= 0) continue;
+      const sNodeDef* from = nodes->FindNode(e->pObs->nFromNodeId);
+      const sNodeDef* to = nodes->FindNode(e->pObs->nToNodeId);
+      if (from && to && IsComputedNode(*from) && IsComputedNode(*to)) join(*from, *to, 2, false);
     }
   }
   if (transitive) {
@@ -469,12 +493,12 @@ bool ConnectedObjects(const CAdjustDef& s, std::map<std::int32_t, int>& connecte
       for (auto& [k, v] : connected) {
         if (v >= 1) continue;
         std::map<std::int32_t, int> sub;
-        ConnectedObjects(s, sub, k, objects, nodes, header, false, allKinds);
+        Connected(s, sub, k, objects, nodes, header, false, allKinds, computed);
         const int level = std::abs(v);
         v = level;
         for (const auto& [id, marker] : sub)
           if (!connected.count(id)) {
-            connected[id] = -level;
+            connected[id] = computed && std::abs(marker) == 2 ? -level - 1 : -level;
             added = true;
           }
         if (added) break;  // the map changed: start the next pass from the beginning
@@ -483,6 +507,21 @@ bool ConnectedObjects(const CAdjustDef& s, std::map<std::int32_t, int>& connecte
   }
   connected.erase(x);
   return !connected.empty();
+}
+
+}  // namespace
+
+bool ConnectedObjects(const CAdjustDef& s, std::map<std::int32_t, int>& connected, std::int32_t x,
+                      const CObjDefList* objects, const CNodeDefList* nodes, const CHdrList* header,
+                      bool transitive, bool allKinds) {
+  return Connected(s, connected, x, objects, nodes, header, transitive, allKinds, false);
+}
+
+bool ConnectedComputedObjects(const CAdjustDef& s, std::map<std::int32_t, int>& connected,
+                              std::int32_t x, const CObjDefList* objects,
+                              const CNodeDefList* nodes, const CHdrList* header, bool transitive,
+                              bool allKinds) {
+  return Connected(s, connected, x, objects, nodes, header, transitive, allKinds, true);
 }
 
 namespace {

@@ -79,6 +79,12 @@ bool IsMainSystem(const CAdjustDef& setup, const sSysDef& system);
 bool ConnectedObjects(const CAdjustDef& setup, std::map<std::int32_t, int>& connected,
                       std::int32_t objectId, const CObjDefList* objects, const CNodeDefList* nodes,
                       const CHdrList* header, bool transitive, bool allKinds);
+// The same over computed nodes only, joined also by used observations
+// between computed nodes on different objects (markers 2 / -2).
+bool ConnectedComputedObjects(const CAdjustDef& setup, std::map<std::int32_t, int>& connected,
+                              std::int32_t objectId, const CObjDefList* objects,
+                              const CNodeDefList* nodes, const CHdrList* header, bool transitive,
+                              bool allKinds);
 bool IsLinkedTo(const CAdjustDef& setup, std::int32_t objectId, bool flag,
                 const CNodeDefList* nodes, const CHdrList* header);
 bool IsLinkedFrom(const CAdjustDef& setup, std::int32_t objectId, bool flag,

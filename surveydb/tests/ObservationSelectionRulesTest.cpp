@@ -155,6 +155,22 @@ TEST(ObservationSelection, ConnectedObjectsAndHeightThroughLinks) {
   EXPECT_TRUE(IsLinkedFrom(s.setup, 2, true, &s.nodes, &s.header));
   EXPECT_FALSE(IsLinkedTo(s.setup, 1, true, &s.nodes, &s.header));
 
+  // Over computed nodes, a used observation between the ROV and the tow
+  // fish joins them too, without a node link.
+  Survey t;
+  t.AddSystem(9, 12);
+  ActivateObservation(t.setup, *t.AddObs(510, 20, 9, 30001));
+  ActivateObservation(t.setup, *t.AddObs(511, 20, 9, 30002));
+  ActivateObservation(t.setup, *t.AddObs(512, 43, 9, 30002, 30003));
+  t.Link(1, 2);
+  std::map<std::int32_t, int> cc;
+  EXPECT_TRUE(ConnectedComputedObjects(t.setup, cc, 1, &t.objects, &t.nodes, &t.header, true, true));
+  // Expanded objects end positive; the one reached by the observation one level deeper.
+  EXPECT_EQ(cc, (std::map<std::int32_t, int>{{2, 1}, {3, 2}}));
+  EXPECT_FALSE(ConnectedObjects(t.setup, c, 3, &t.objects, &t.nodes, &t.header, true, true));
+  EXPECT_TRUE(ConnectedComputedObjects(t.setup, cc, 3, &t.objects, &t.nodes, &t.header, false, true));
+  EXPECT_EQ(cc, (std::map<std::int32_t, int>{{2, -2}}));
+
   // Height aiding on the tow fish reaches the vessel through the links.
   s.AddObs(600, 40, 10, 30003);
   ActivateObservation(s.setup, *s.observations.FindObservation(600));
