@@ -64,7 +64,7 @@ Kve::Monitor::CMonitorResultsCollection Monitors(int round) {
     r->SetMonitorId(10 + i);
     r->SetValid(true);
     // Enough text to make the later rounds outgrow the 1024-byte block.
-    r->AddWarning(std::string(200 * (round + 1), 'w'));
+    r->AddWarning(std::string(600 * (round + 1), 'w'));
     c.Add(std::move(r));
   }
   return c;
@@ -132,7 +132,7 @@ TEST(ResultBuffers, PublisherAndReaderProcessesExchangeMonitorAndTideResults) {
     ASSERT_EQ(got.GetCount(), static_cast<std::size_t>(round + 1));
     std::vector<std::string> warnings;
     got.GetAt(0)->GetWarnings(warnings);
-    EXPECT_EQ(warnings.at(0).size(), 200u * (round + 1));
+    EXPECT_EQ(warnings.at(0).size(), 600u * (round + 1));
     // Read again without a publish: the object again, changed false.
     ASSERT_TRUE(monitors.Read(got, changed));
     EXPECT_FALSE(changed);
@@ -204,5 +204,28 @@ TEST(ResultBuffers, AnchorBufferKeepsItsItemSize) {
   EXPECT_EQ(peek.Buffer().GetRecordSize(0), 1000u);
   EXPECT_EQ(peek.Buffer().GetBlockId(0), 118);
   peek.Unlock();
+  Kve::Platform::RemoveIpcObjectsWithPrefix(name);
+}
+
+TEST(ResultBuffers, ReaderSeesTheBlockGrow) {
+  const std::string name = UniqueName("TIDE_SETTINGS_BUFFER");
+  CSerializedIpcBuffer writer(name, 130);
+  ASSERT_TRUE(writer.Create());
+  CSerializedIpcBuffer reader(name, 130);
+  ASSERT_TRUE(reader.Open());
+  std::vector<char> big(5000);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i % 251);
+  ASSERT_TRUE(writer.WriteBytes(big, CKVETime()));
+  CIpcBlockBuffer peek(name, 0);
+  ASSERT_TRUE(peek.Lock());
+  EXPECT_GE(peek.Buffer().GetBlockSize(0), 5000u);
+  peek.Unlock();
+  // The reader's copy of the published bytes through its own block read.
+  ASSERT_TRUE(peek.Lock());
+  std::vector<char> out(peek.Buffer().GetBlockSize(0));
+  std::memcpy(out.data(), static_cast<const Kve::MultiIPCBuffer&>(peek.Buffer()).GetBlockData(0), big.size());
+  peek.Unlock();
+  out.resize(big.size());
+  EXPECT_EQ(out, big);
   Kve::Platform::RemoveIpcObjectsWithPrefix(name);
 }
