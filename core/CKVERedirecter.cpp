@@ -158,6 +158,11 @@ bool CKVERedirecter::StartProcess()
 
 bool CKVERedirecter::Start(OwnerWindow owner)
 {
+    // The threads of a run that has finished are collected before new ones
+    // take their places.
+    if (m_waiter.joinable())
+        m_waiter.join();
+    JoinReader();
     m_finished = false;
     if (!CreatePipes())
         return false;

@@ -91,6 +91,22 @@ TEST(CKVERedirecter, OwnerGetsAllOutputThenTheExitCode)
     }
 }
 
+TEST(CKVERedirecter, ARunnerStartsAgainAfterItsChildEnded)
+{
+    CKVERedirecter runner;
+    ASSERT_TRUE(runner.SetProgram("/bin/sh"));
+    for (const char* word : {"first", "second"})
+    {
+        Owner owner;
+        runner.SetCommandLine(std::string("sh -c \"printf ") + word + "\"");
+        ASSERT_TRUE(runner.Start(owner.Window()));
+        ASSERT_TRUE(owner.WaitForEnd());
+        EXPECT_EQ(owner.output, word);
+        for (int i = 0; i < 2000 && !runner.IsFinished(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 TEST(CKVERedirecter, WithoutOwnerTheCallerUsesThePipes)
 {
     CKVERedirecter runner;
