@@ -145,7 +145,18 @@ bool CopyFolderLevel(const fs::path& source, const fs::path& target, bool recurs
     {
         const fs::path to = target / entry.path().filename();
         std::error_code ec;
-        if (IsFolderEntry(entry))
+        if (entry.is_symlink(ec) && IsFolderEntry(entry))
+        {
+            // The link itself is copied: following it could lead back up
+            // the tree and never end.
+            if (!recursive)
+                continue;
+            fs::remove(to, ec);
+            fs::copy_symlink(entry.path(), to, ec);
+            if (ec)
+                fail(FsPathToAnsi(entry.path()));
+        }
+        else if (IsFolderEntry(entry))
         {
             if (!recursive)
                 continue;

@@ -202,6 +202,11 @@ TEST_F(FileSystemTest, CopyReportsTheFirstFailure)
     EXPECT_TRUE(fs::exists(root / "dst" / "inner" / "b.txt"));
     EXPECT_EQ(failed, "");
 
+    // A link back up the tree is copied as a link, not followed for ever.
+    fs::create_directory_symlink(root / "src", root / "src" / "inner" / "loop");
+    EXPECT_TRUE(CopyFolderEx(S(root / "src"), S(root / "dst"), true, true, failed));
+    EXPECT_TRUE(fs::is_symlink(root / "dst" / "inner" / "loop"));
+
     // A file standing where a folder must go makes that folder fail.
     Touch(root / "dst2" / "inner");
     EXPECT_FALSE(CopyFolderEx(S(root / "src"), S(root / "dst2"), true, false, failed));
