@@ -32,6 +32,8 @@ public:
     std::uint32_t Offset() const { return offset_; }
     std::uint32_t FileIndex() const { return fileIndex_; }
     const std::vector<char>& Payload() const { return buffer_; }
+    // Hands the payload read last to the caller without copying it.
+    void TakePayload(std::vector<char>& out) { out.swap(buffer_); }
     std::uint32_t Delivered() const { return delivered_; }
     std::int32_t Total() const { return total_; }
 

@@ -435,6 +435,7 @@ bool CPing::RemoveBeamById(std::uint16_t id)
 void CPing::RebuildBeamIndex()
 {
     beamIndex.clear();
+    beamIndex.reserve(beams.size());
     for (std::size_t i = 0; i < beams.size(); ++i)
         beamIndex[beams[i].beamId] = static_cast<std::uint16_t>(i);
 }

@@ -53,13 +53,13 @@ void WriteOrigin(IArchive& ar, const BeamOrigin& o)
     ar.WriteInt16(o.dx).WriteInt16(o.dy).WriteInt16(o.dz).WriteInt16(o.extra).WriteUInt16(o.heading);
 }
 
-void ReadOrigin(IArchive& ar, BeamOrigin& o)
+void ParseOrigin(const char* p, BeamOrigin& o)
 {
-    ar.ReadInt16(o.dx);
-    ar.ReadInt16(o.dy);
-    ar.ReadInt16(o.dz);
-    ar.ReadInt16(o.extra);
-    ar.ReadUInt16(o.heading);
+    o.dx = GetLE<std::int16_t>(p, 0);
+    o.dy = GetLE<std::int16_t>(p, 2);
+    o.dz = GetLE<std::int16_t>(p, 4);
+    o.extra = GetLE<std::int16_t>(p, 6);
+    o.heading = GetLE<std::uint16_t>(p, 8);
 }
 
 void ReadIntTriple(IArchive& ar, std::int32_t v[3])
@@ -161,23 +161,29 @@ void CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
 {
     std::int32_t m = 0;
     ar.ReadInt32(m);
-    ReadCounted(
-        ar, m, beams,
-        [withStatusEx](IArchive& a, Beam& b) {
-            a.ReadUInt16(b.beamId);
-            a.ReadInt16(b.offset[0]);
-            a.ReadInt16(b.offset[1]);
-            a.ReadInt16(b.offset[2]);
-            a.ReadUInt32(b.status.status);
+    ReadFixedRecords(
+        ar, m, withStatusEx ? 16 : 12, beams,
+        [withStatusEx](const char* p, Beam& b) {
+            b.beamId = GetLE<std::uint16_t>(p, 0);
+            b.offset[0] = GetLE<std::int16_t>(p, 2);
+            b.offset[1] = GetLE<std::int16_t>(p, 4);
+            b.offset[2] = GetLE<std::int16_t>(p, 6);
+            b.status.status = GetLE<std::uint32_t>(p, 8);
             if (withStatusEx)
-                a.ReadUInt32(b.status.statusEx);
+                b.status.statusEx = GetLE<std::uint32_t>(p, 12);
         },
         "YWD PING");
     std::uint8_t flag = 0;
     ar.ReadUInt8(flag);
-    if (flag)
-        for (Beam& b : beams)
-            ar.ReadUInt8(b.quality);
+    // The beams are there, so buffers of one and two bytes per beam are no
+    // larger than what the record already delivered.
+    std::vector<char> bytes;
+    if (flag) {
+        bytes.resize(beams.size());
+        ar.ReadBytes(bytes.data(), bytes.size());
+        for (std::size_t i = 0; i < beams.size(); ++i)
+            beams[i].quality = static_cast<std::uint8_t>(bytes[i]);
+    }
     ar.ReadUInt8(flag);
     if (!flag)
         return;
@@ -185,10 +191,11 @@ void CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
     ar.ReadFloat(lo);
     ar.ReadFloat(scale);
     const float inverse = 1.0f / scale;
-    for (Beam& b : beams) {
-        std::uint16_t v = 0;
-        ar.ReadUInt16(v);
-        b.intensity = scale == 0.0f ? lo : static_cast<float>(v) * inverse + lo;
+    bytes.resize(beams.size() * 2);
+    ar.ReadBytes(bytes.data(), bytes.size());
+    for (std::size_t i = 0; i < beams.size(); ++i) {
+        const auto v = GetLE<std::uint16_t>(bytes.data(), 2 * i);
+        beams[i].intensity = scale == 0.0f ? lo : static_cast<float>(v) * inverse + lo;
     }
 }
 
@@ -268,7 +275,7 @@ void CPing::serialize_from(IArchive& ar)
         ar.ReadFloat(zOffset);
         std::int32_t n = 0;
         ar.ReadInt32(n);
-        ReadCounted(ar, n, beamOrigins, ReadOrigin, "YWD PING");
+        ReadFixedRecords(ar, n, 10, beamOrigins, ParseOrigin, "YWD PING");
         footprintInfo.serialize_from(ar);
         ReadTpuInput(ar, tpuInput);
         ReadBeamBlock(ar, version == 7);
@@ -300,7 +307,7 @@ void CPing::serialize_from(IArchive& ar)
             const std::uint32_t again = ReadCount16(ar);
             if (again != static_cast<std::uint32_t>(n))
                 ar.ReportError(7, "YWD PING");
-            ReadCounted(ar, n, beamOrigins, ReadOrigin, "YWD PING");
+            ReadFixedRecords(ar, n, 10, beamOrigins, ParseOrigin, "YWD PING");
         }
         footprintInfo.serialize_from(ar);
     }

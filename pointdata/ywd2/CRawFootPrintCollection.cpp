@@ -53,8 +53,19 @@ void CRawFootPrintCollection::serialize_from(IArchive& ar)
     ar.ReadUInt32(pingId);
     std::int32_t n = 0;
     ar.ReadInt32(n);
-    ReadCounted(ar, n, footprints, [](IArchive& a, RawFootprint& f) { ReadRawFootprint(a, f); },
-                "YWD PING RAW FOOTPRINT");
+    ReadFixedRecords(
+        ar, n, RawFootprint::kStoredSize, footprints,
+        [](const char* p, RawFootprint& f) {
+            f.offset.code = GetLE<std::uint8_t>(p, 0);
+            f.offset.x = GetLE<std::int16_t>(p, 1);
+            f.offset.y = GetLE<std::int16_t>(p, 3);
+            f.offset.z = GetLE<std::int16_t>(p, 5);
+            f.beamAngle = GetLE<std::int16_t>(p, 7);
+            f.tiltAngle = GetLE<std::int16_t>(p, 9);
+            f.roll = GetLE<std::int16_t>(p, 11);
+            f.travelTime = GetLE<std::uint32_t>(p, 13);
+        },
+        "YWD PING RAW FOOTPRINT");
 }
 
 } // namespace Kve::YWD2

@@ -408,7 +408,8 @@ std::shared_ptr<RawPingMemory> PingIterator::Collect()
         ping->systemKey = systemKey;
         ping->transducerKey = transducerKey;
         ping->records.push_back(
-            {static_cast<std::int32_t>(files.FileIndex()), files.Offset(), h, files.Payload()});
+            {static_cast<std::int32_t>(files.FileIndex()), files.Offset(), h, {}});
+        files.TakePayload(ping->records.back().payload);
         mask |= TypeBit(h.type);
         Advance();
         if (fileInfo && mask == fileInfo->expectedMask && attributes.empty())

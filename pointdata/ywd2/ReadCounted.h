@@ -4,26 +4,59 @@
 // more than the data holds (the archive throws when the bytes run out).
 
 #include "core/IArchive.h"
+#include "core/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 // A negative count is damage: reported to the archive (code 7, tag).
 template <typename T, typename ReadOne>
-void ReadCounted(IArchive& ar, std::int64_t n, std::vector<T>& out, ReadOne readOne, const char* tag)
+void ReadCounted(IArchive& ar, std::int64_t n, std::vector<T>& out, ReadOne readOne,
+                 const char* tag)
 {
     if (n < 0)
         ar.ReportError(7, tag);
     std::vector<T> items;
     items.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, 4096)));
-    for (std::int64_t i = 0; i < n; ++i) {
+    for (std::int64_t i = 0; i < n; ++i)
+    {
         T item{};
         readOne(ar, item);
         items.push_back(std::move(item));
+    }
+    out = std::move(items);
+}
+
+// A list of fixed-size records whose count comes from the file, read in
+// blocks of at most 256 records: one archive read per block instead of one
+// per field, and never more memory than the data delivers.
+template <typename T, typename Parse>
+void ReadFixedRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std::vector<T>& out,
+                      Parse parse, const char* tag)
+{
+    if (n < 0)
+        ar.ReportError(7, tag);
+    constexpr std::int64_t kBlock = 256;
+    std::vector<T> items;
+    items.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, 4096)));
+    std::vector<char> block;
+    for (std::int64_t done = 0; done < n;)
+    {
+        const std::int64_t k = std::min(kBlock, n - done);
+        block.resize(static_cast<std::size_t>(k) * recordSize);
+        ar.ReadBytes(block.data(), block.size());
+        for (std::int64_t i = 0; i < k; ++i)
+        {
+            T item{};
+            parse(block.data() + static_cast<std::size_t>(i) * recordSize, item);
+            items.push_back(std::move(item));
+        }
+        done += k;
     }
     out = std::move(items);
 }
