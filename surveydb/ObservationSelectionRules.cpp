@@ -29,8 +29,20 @@ bool Used(const CAdjustDef& s, std::int32_t observationId) {
   return IsUsed(s.FindEntry(observationId));
 }
 
+// A new entry (excluded; a template's settings when given) that points at
+// this set-up's own observation and node records, as entries read from a
+// database do.
+void AddEntry(CAdjustDef& s, const sObsDef& o, const sAdjObs* pattern) {
+  if (!s.CreateEntry(&o, pattern)) return;
+  sAdjObs* e = s.FindEntry(o.nObsId);
+  if (!e) return;
+  e->pObs = &o;
+  e->pFromNode = s.Nodes() ? s.Nodes()->FindNode(o.nFromNodeId) : nullptr;
+  e->pToNode = s.Nodes() ? s.Nodes()->FindNode(o.nToNodeId) : nullptr;
+}
+
 sAdjObs* Ensure(CAdjustDef& s, const sObsDef& o) {
-  if (!s.FindEntry(o.nObsId)) s.CreateEntry(&o, nullptr);
+  if (!s.FindEntry(o.nObsId)) AddEntry(s, o, nullptr);
   return s.FindEntry(o.nObsId);
 }
 
@@ -264,20 +276,18 @@ void FillFromObservations(CAdjustDef& s, const CAdjDefList* templates) {
   if (!observations) return;
   for (const auto& q : *observations) {
     if (s.IsPositioningOrBundle(*q)) {
-      s.CreateEntry(q.get(), nullptr);
+      AddEntry(s, *q, nullptr);
     } else if (IsOrientationObservation(*q)) {
       const sAdjObs* pattern = nullptr;
       if (templates)
         for (const auto& t : templates->Setups())
           if (!pattern) pattern = t->FindEntry(q->nObsId);
-      s.CreateEntry(q.get(), pattern);
-      // A template's entry points into its own list: take this list's record.
-      if (sAdjObs* e = s.FindEntry(q->nObsId)) e->pObs = q.get();
+      AddEntry(s, *q, pattern);  // a template's entry pointed into the template's lists
       const sSysDef* system = s.Systems() ? s.Systems()->FindById(q->nSystemId) : nullptr;
       if (!(q->nObsType == kRovDepth && s.IsSystemUsed(system, 0, true)))
         ExcludeObservation(s, *q);
     } else if (IsNumberedSingleNodeObservation(*q) || IsTideOrDraftObservation(*q)) {
-      s.CreateEntry(q.get(), nullptr);
+      AddEntry(s, *q, nullptr);
     }
     // Groups follow their first member into exclusion.
     const int n = ObservationGroupSize(*q);

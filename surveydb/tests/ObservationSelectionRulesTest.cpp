@@ -256,3 +256,69 @@ TEST(ObservationSelection, ListWideQueries) {
   EXPECT_EQ(last->fTimeout2, 20.0f);
   EXPECT_EQ(list.GetAt(0)->FindEntry(900)->fTimeout, 20.0f);
 }
+
+TEST(ObservationSelection, ObjectsAndSystemsLeaveWithTheirObservations) {
+  Survey s;
+  s.AddSystem(20, 12);  // GNSS on the vessel
+  s.AddSystem(21, 2);   // USBL: vessel to ROV
+  s.AddSystem(22, 0);   // a computed system
+  s.AddNode(30012, 22, 2, 3);  // a second node on the ROV
+  const sObsDef* gps = s.AddObs(1000, 20, 20, 30001);
+  const sObsDef* usbl = s.AddObs(1001, 44, 21, 30001, 30002);
+  const sObsDef* other = s.AddObs(1002, 20, 20, 30003);
+  const sObsDef* computed = s.AddObs(1003, 37, 22, 30002, 30012);
+  for (const sObsDef* o : {gps, usbl, other, computed}) ActivateObservation(s.setup, *o);
+  EXPECT_TRUE(HasDirectPositionSource(s.setup, 1));  // GNSS from a vessel node
+  EXPECT_TRUE(HasDirectPositionSource(s.setup, 2));  // USBL to an ROV node
+  EXPECT_FALSE(HasDirectPositionSource(s.setup, 4));
+  EXPECT_TRUE(UsesNodeActively(s.setup, 30002, false, true));
+  EXPECT_FALSE(UsesNodeActively(s.setup, 30012, false, false));
+  EXPECT_TRUE(UsesNodeActively(s.setup, 30012, true, false));
+
+  // The ROV leaves: the USBL observation ending there goes, and the offset
+  // starting there; the rest stays.
+  ExcludeObject(s.setup, 2);
+  EXPECT_EQ(s.State(1001), 2);
+  EXPECT_EQ(s.State(1003), 2);
+  EXPECT_EQ(s.State(1000), 0);
+  EXPECT_EQ(s.State(1002), 0);
+  // The vessel leaves: its GNSS observation goes and with it every
+  // observation of that (not computed) system, also on the tow fish.
+  ExcludeObject(s.setup, 1);
+  EXPECT_EQ(s.State(1000), 2);
+  EXPECT_EQ(s.State(1002), 2);
+  // A computed system is never excluded as a whole.
+  ActivateObservation(s.setup, *computed);
+  ExcludeSystem(s.setup, *s.systems.FindById(22));
+  EXPECT_EQ(s.State(1003), 0);
+  EXPECT_TRUE(HasExcludedOfSystem(s.setup, *s.systems.FindById(20), false));
+  EXPECT_FALSE(HasSupersededOfSystem(s.setup, *s.systems.FindById(20), false));
+}
+
+TEST(ObservationSelection, FiltersCopiedBetweenSetups) {
+  Survey s;
+  s.AddSystem(30, 12);
+  const sObsDef* onVessel = s.AddObs(1100, 20, 30, 30001);
+  const sObsDef* onRov = s.AddObs(1101, 20, 30, 30002);
+  ActivateObservation(s.setup, *onVessel);
+  ActivateObservation(s.setup, *onRov);
+  SyncFilters(s.setup, &s.filters, &s.objects, &s.nodes);
+  s.filters.FindFilter(1, 1)->spanA = 12;
+  s.filters.FindFilter(1, 1)->spanB = 100;
+
+  CAdjustDef second(2, "Second");
+  second.SetLists(&s.objects, &s.systems, &s.observations, &s.nodes, &s.filters, nullptr);
+  second.Setup().fMinTimeout = 20.0f;
+  ActivateObservation(second, *onVessel);
+  sFiltDef stale;
+  InitFiltDef(&stale);
+  stale.adjustmentId = 2;
+  stale.objectId = 2;
+  s.filters.Append(stale);  // a record for an object the second set-up does not position
+  CopyFilters(second, s.setup, &s.filters, &s.objects, &s.nodes);
+  const sFiltDef* copied = s.filters.FindFilter(2, 1);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->spanA, 20.0);  // raised to the second set-up's minimum
+  EXPECT_EQ(copied->spanB, 100.0);
+  EXPECT_EQ(s.filters.FindFilter(2, 2), nullptr);
+}
