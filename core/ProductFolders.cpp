@@ -75,8 +75,12 @@ const std::map<int, FileSearchDefinition>& SearchDefinitions()
 
 bool KnownRoot(int folder, const char* sub, std::string& out)
 {
+    // The folder is made when it is missing; a folder that cannot be made
+    // (a machine-wide folder without the rights) still names the root, and
+    // the kinds below it then report that they do not exist.
     std::string path;
-    if (!GetKnownFolderPath(folder, "", path, true))
+    GetKnownFolderPath(folder, "", path, true);
+    if (path.empty())
         return false;
     out = path + sub;
     return true;

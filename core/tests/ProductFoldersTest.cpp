@@ -66,6 +66,15 @@ TEST_F(ProductFoldersTest, KindsGiveRootAndSubPath)
     EXPECT_TRUE(GetProductFolder(24, out, true, false));
     EXPECT_EQ(out, (folders.Root() / "common" / "Common Files" / "KVE" / "Geo").string());
 
+    // A machine-wide folder that cannot be made still gives the path, reported missing.
+    const fs::path blocked = folders.Root() / "blocked";
+    std::ofstream(blocked) << "a file, not a folder";
+    ::setenv("KVE_COMMON_HOME", blocked.c_str(), 1);
+    out = "unchanged";
+    EXPECT_FALSE(GetProductFolder(10, out, true, false));
+    EXPECT_EQ(out, (blocked / "Documents" / "KVE" / "TOVRa" / "Drivers").string());
+    ::setenv("KVE_COMMON_HOME", (folders.Root() / "common").c_str(), 1);
+
     std::string root = "unchanged";
     EXPECT_TRUE(GetProductRootFolder(5, root));
     EXPECT_EQ(root, "");
