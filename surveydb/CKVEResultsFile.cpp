@@ -356,7 +356,7 @@ bool CKVEResultsFile::Write(bool report) {
     Close();
     return true;
   } catch (const std::exception& e) {
-    // A failed save is an error, not a piece of information.
+    // A failed save is an error, not mere information.
     ReportFileError(report, 42332, e.what(), true);
     return false;
   }

@@ -1,5 +1,5 @@
 #pragma once
-// Two pieces of deriving observations from header records: the header
+// Two steps of deriving observations from header records: the header
 // record whose raw records carry an observation's data, and the PPS pulse
 // systems that time-synchronisation systems with PPS drivers get.
 #include <cstdint>
