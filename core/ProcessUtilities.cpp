@@ -152,6 +152,9 @@ bool AssignToKillOnCloseJob(pid_t process)
 
 std::uint32_t WaitForAnyObject(std::uint32_t count, const pid_t* processes, int timeoutMs)
 {
+    // Nothing to wait for would otherwise wait without end.
+    if (count == 0 || !processes)
+        return kWaitFailed;
     const std::vector<pid_t> pids(processes, processes + count);
     const int index = Platform::WaitForAnyProcess(pids, timeoutMs);
     if (index == -1)

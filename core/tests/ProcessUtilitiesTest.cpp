@@ -193,6 +193,7 @@ TEST(ProcessUtilities, WaitingForManyPrograms)
     stop(sleeping);
     const pid_t notOurs = 1;
     EXPECT_EQ(WaitForAnyObject(1, &notOurs, 0), kWaitFailed);
+    EXPECT_EQ(WaitForAnyObject(0, &notOurs, -1), kWaitFailed);
 }
 
 TEST(ProcessUtilities, JobProcessesEndWithTheProgram)
