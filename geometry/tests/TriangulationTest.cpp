@@ -141,3 +141,53 @@ TEST(Triangulation, DelaunayAndAgreesWithScipy)
         EXPECT_EQ(TriangleSet(t.triangles), TriangleSet(flat)) << p.size();
     }
 }
+
+TEST(Triangulation, DegenerateGridWithRepeats)
+{
+    // A square grid: every cell's four corners are co-circular, many points
+    // are collinear with hull edges, and some points come twice.
+    Pts p;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            p.push_back({static_cast<double>(i), static_cast<double>(j)});
+    std::mt19937 rng(8);
+    std::shuffle(p.begin(), p.end(), rng);
+    for (int k = 0; k < 30; ++k)
+        p.push_back(p[k * 7]);
+    sweep_triangulation t(p);
+    ExpectDelaunay(p, t);
+    // All 400 distinct points take part, the hull runs round the 76 border
+    // points, and the triangles fill the 19 x 19 square exactly.
+    std::set<std::uint32_t> used;
+    std::set<std::pair<double, double>> distinct;
+    for (auto i : t.triangles) {
+        used.insert(i);
+        distinct.insert({p[i].x, p[i].y});
+    }
+    EXPECT_EQ(distinct.size(), 400u);
+    EXPECT_EQ(used.size(), 400u);
+    std::uint32_t h = 0, e = t.hull_start;
+    do {
+        ++h;
+        e = t.hull_next[e];
+    } while (e != t.hull_start && h < 1000);
+    EXPECT_EQ(h, 76u);
+    EXPECT_EQ(t.triangles.size() / 3, 2u * 400 - 2 - h);
+    double twiceArea = 0;
+    for (size_t i = 0; i < t.triangles.size(); i += 3) {
+        const auto &a = p[t.triangles[i]], &b = p[t.triangles[i + 1]], &c = p[t.triangles[i + 2]];
+        twiceArea += (b.y - a.y) * (c.x - b.x) - (b.x - a.x) * (c.y - b.y);
+    }
+    EXPECT_NEAR(twiceArea, 2 * 19 * 19, 1e-9);
+    EXPECT_NEAR(t.hull_area(), 2 * 19 * 19, 1e-9);
+    // Every interior half-edge is paired with the one running the other way.
+    for (size_t e2 = 0; e2 < t.opposite.size(); ++e2) {
+        auto o = t.opposite[e2];
+        if (o == sweep_triangulation::none)
+            continue;
+        EXPECT_EQ(t.opposite[o], e2);
+        auto next = [](size_t x) { return x % 3 == 2 ? x - 2 : x + 1; };
+        EXPECT_EQ(t.triangles[e2], t.triangles[next(o)]);
+        EXPECT_EQ(t.triangles[next(e2)], t.triangles[o]);
+    }
+}
