@@ -168,6 +168,13 @@ void ConvertAttitudeOrder(double* roll, double* pitch, double* heading, int sour
                          radians);
 }
 
+void ConvertAttitudeOrder(double* roll, double* pitch, double* heading, const double* refHeading,
+                          int sourceOrder, int targetOrder, bool radians)
+{
+    ConvertAttitudeOrder(roll, pitch, heading, nullptr, nullptr, refHeading, sourceOrder,
+                         targetOrder, radians);
+}
+
 void ConvertAttitudeOrder(double* roll, double* pitch, double* heading, const double* refRoll,
                           const double* refPitch, const double* refHeading, int sourceOrder,
                           int targetOrder, bool radians)

@@ -44,6 +44,9 @@ void ConvertAttitudeOrder(double* roll, double* pitch, double* heading, const do
                           int targetOrder, bool radians = false);
 void ConvertAttitudeOrder(double* roll, double* pitch, double* heading, int sourceOrder,
                           int targetOrder, bool radians = false);
+/// With a reference heading only.
+void ConvertAttitudeOrder(double* roll, double* pitch, double* heading, const double* refHeading,
+                          int sourceOrder, int targetOrder, bool radians = false);
 /// Between orders 0 and 1 only, keeping the heading and the vertical.
 void ConvertRollPitchOrder(double* roll, double* pitch, double* heading, int sourceOrder,
                            int targetOrder, bool radians = false);

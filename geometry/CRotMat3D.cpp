@@ -336,6 +336,12 @@ void CRotMat3D::ExtractAttitude(double* roll, double* pitch, double* heading, in
     ExtractAttitude(roll, pitch, heading, nullptr, nullptr, nullptr, order, radians);
 }
 
+void CRotMat3D::ExtractAttitude(double* roll, double* pitch, double* heading,
+                                const double* refHeading, int order, bool radians) const
+{
+    ExtractAttitude(roll, pitch, heading, nullptr, nullptr, refHeading, order, radians);
+}
+
 void CRotMat3D::ExtractInverseAttitude(double* roll, double* pitch, double* heading,
                                        const double* refRoll, const double* refPitch,
                                        const double* refHeading, int order, bool radians) const

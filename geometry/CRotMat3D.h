@@ -102,6 +102,9 @@ public:
                          bool radians = false) const;
     void ExtractAttitude(double* roll, double* pitch, double* heading, int order = 0,
                          bool radians = false) const;
+    /// With a reference heading only.
+    void ExtractAttitude(double* roll, double* pitch, double* heading, const double* refHeading,
+                         int order = 0, bool radians = false) const;
     /// The same from a matrix that holds M transposed.
     void ExtractInverseAttitude(double* roll, double* pitch, double* heading,
                                 const double* refRoll, const double* refPitch,

@@ -104,3 +104,17 @@ void CSkewMat3D::SetAndApplyReverseDrift(Kve::Point3D& p, double time, double sp
     SetDrift(-time, speed, direction, radians);
     ApplyDrift(p);
 }
+
+void CSkewMat3D::SetAndApplyDrift(double* x, double* y, double* z, double time, double speed,
+                                  double direction, bool radians)
+{
+    SetDrift(time, speed, direction, radians);
+    ApplyDrift(x, y, z);
+}
+
+void CSkewMat3D::SetAndApplyReverseDrift(double* x, double* y, double* z, double time,
+                                         double speed, double direction, bool radians)
+{
+    SetDrift(-time, speed, direction, radians);
+    ApplyDrift(x, y, z);
+}

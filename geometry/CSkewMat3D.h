@@ -29,6 +29,10 @@ public:
                           bool radians = false);
     void SetAndApplyReverseDrift(Kve::Point3D& p, double time, double speed, double direction,
                                  bool radians = false);
+    void SetAndApplyDrift(double* x, double* y, double* z, double time, double speed,
+                          double direction, bool radians = false);
+    void SetAndApplyReverseDrift(double* x, double* y, double* z, double time, double speed,
+                                 double direction, bool radians = false);
 
     double m_displacement[3] = {0.0, 0.0, 0.0};
     double m_time = 0.0;

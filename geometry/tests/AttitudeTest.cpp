@@ -404,3 +404,33 @@ TEST(Attitude, DriftAppliedAndRemoved)
     EXPECT_EQ(s.m_speed, 0);
     EXPECT_EQ(s.m_direction, 0);
 }
+
+TEST(Attitude, ReferenceHeadingEntriesAndPointerDrift)
+{
+    // Angles with the heading near the reference come back unchanged; a
+    // reference half a turn away picks the second solution.
+    const double D = M_PI / 180;
+    CAttMat3D m(10, 20, 30);
+    double r = 0, p = 0, h = 0, ref = 30;
+    m.ExtractAttitude(&r, &p, &h, &ref, 0);
+    EXPECT_NEAR(h, 30, 1e-9);
+    ref = 210;
+    m.ExtractAttitude(&r, &p, &h, &ref, 0);
+    EXPECT_NEAR(h, 210, 1e-9);
+    ExpectMatrixNear(CAttMat3D(r, p, h), m, 1e-12);
+    double rp = 10, pp = 20, hp = 30;
+    ConvertAttitudeOrder(&rp, &pp, &hp, 0, 1);
+    r = 10, p = 20, h = 30, ref = hp + 180;
+    ConvertAttitudeOrder(&r, &p, &h, &ref, 0, 1);
+    EXPECT_NEAR(h, hp + 180, 1e-9);
+    ExpectMatrixNear(CAttMat3D(r, p, h, 1), m, 1e-12);
+    (void)D;
+
+    CSkewMat3D s;
+    double x = 1, y = 2, z = 3;
+    s.SetAndApplyDrift(&x, &y, &z, 2, 1, 90);
+    EXPECT_NEAR(x, 3, 1e-12);
+    s.SetAndApplyReverseDrift(&x, &y, &z, 2, 1, 90);
+    EXPECT_NEAR(x, 1, 1e-12);
+    EXPECT_NEAR(y, 2, 1e-12);
+}
