@@ -317,7 +317,8 @@ bool IsFolderReadOnly(const std::string& folder)
     if (folder.empty())
         return true;
     const fs::path test = AnsiToFsPath(folder) / "~1BBC170.tmp";
-    const int fd = ::open(test.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // A test file left behind by an earlier run is reused, never a link.
+    const int fd = ::open(test.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return true;
     ::close(fd);

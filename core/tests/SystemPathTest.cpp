@@ -161,6 +161,9 @@ TEST_F(FileSystemTest, FoldersAreCreatedAndTestsLeaveNothingBehind)
     EXPECT_FALSE(IsFolderReadOnly(S(root)));
     EXPECT_TRUE(IsFolderReadOnly(S(root / "missing")));
     EXPECT_FALSE(fs::exists(root / "~1BBC170.tmp"));
+    Touch(root / "~1BBC170.tmp"); // left behind by a run that ended early
+    EXPECT_FALSE(IsFolderReadOnly(S(root)));
+    EXPECT_FALSE(fs::exists(root / "~1BBC170.tmp"));
 
     EXPECT_TRUE(CanCreateFile(S(root / "x" / "y" / "new.txt")));
     EXPECT_FALSE(fs::exists(root / "x")); // folders made for the test are gone again
