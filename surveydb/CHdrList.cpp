@@ -10,6 +10,7 @@
 #include "core/TimeTexts.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/CKVEFile.h"
+#include "surveydb/HeaderRecordUpgrades.h"
 #include "surveydb/HeaderRecordSize.h"
 #include "surveydb/SurveyLog.h"
 
@@ -282,6 +283,7 @@ bool CHdrList::ReadBlock(CKVEFile& file, int report, int mode) {
   if (!hasRawData) ClearLinks();
   if (mode == 0) return true;
   ApplySurveyUnits();
+  UpgradeHeaderRecords(*this, !hasRawData || mode == 2);
   return true;
 }
 

@@ -8,7 +8,9 @@
 #include "core/CKVERegistry.h"
 #include "core/tests/SettingsTestFolder.h"
 #include "platform/UnitLibrary.h"
+#include "session/CMonitorResults.h"
 #include "session/CMonitorSettings.h"
+#include "session/SerializeToBytes.h"
 #include "session/CTideSettingsContainer.h"
 #include "session/MonitorCollections.h"
 #include "session/TideStrategy.h"
@@ -245,4 +247,19 @@ TEST(SerialisedSettingsBlocks, DamagedOrMissingBlocksLeaveSettingsAlone) {
 
   CKVEFile closed;
   EXPECT_FALSE(WriteTideSettingsBlock(closed, tides));
+}
+
+// The safe area of a moon pool result comes with a point count from shared
+// memory; a count beyond the bytes there must fail the read, not size the
+// area to it.
+TEST(SerialisedSettingsBlocks, MonitorResultCountBeyondItsBytesFails) {
+  Kve::Monitor::CMonitorResultsCollection results;
+  results.Add(Kve::Monitor::CreateMonitorResults(6));
+  std::vector<char> bytes;
+  ASSERT_TRUE(Kve::serialize_to_bytes(results, bytes));
+  ASSERT_GE(bytes.size(), 4u);
+  const std::uint32_t huge = 0xFFFFFFFFu;
+  std::memcpy(bytes.data() + bytes.size() - 4, &huge, 4);
+  Kve::Monitor::CMonitorResultsCollection back;
+  EXPECT_FALSE(Kve::deserialize_from_bytes(bytes, back));
 }
