@@ -12,6 +12,7 @@
 #include "session/CVelocityProfile.h"
 #include "surveydb/RawRecordConverters.h"
 #include "surveydb/RawRecordCodes.h"
+#include "surveydb/tests/TestSupport.h"
 
 using Kve::GetLE;
 using Kve::PutLE;
@@ -311,4 +312,40 @@ TEST(RawRecordConverters, LaybackSplitsAndInitialisers) {
   double xyz[3] = {1, 2, 3};
   ScaleTripleByUnitKinds(xyz, 1, 1, 3);
   EXPECT_EQ(xyz[2], 3.0);
+}
+
+TEST(RawRecordConverters, IndependentlyWrittenGnssRecord) {
+  surveydb_test::TempDir dir;
+  const auto path = (dir / "gnss165.bin").string();
+  const Json::Value v = surveydb_test::RunOracle("gnss_record_oracle.py", path);
+  ASSERT_TRUE(v.isObject());
+  const Bytes raw = surveydb_test::ReadFileBytes(path);
+  ASSERT_EQ(raw.size(), 160u);
+  Bytes value = Value();
+  Raw165ToGnssValue(value.data(), raw.data());
+  EXPECT_NEAR(GetLE<double>(value.data(), 40), v["latitude"].asDouble(), 1e-9);
+  EXPECT_NEAR(GetLE<double>(value.data(), 56), v["longitude"].asDouble(), 1e-9);
+  EXPECT_EQ(GetLE<double>(value.data(), 72), v["height"].asDouble());
+  EXPECT_EQ(GetLE<std::int32_t>(value.data(), 80), v["height_ref"].asInt());
+  EXPECT_EQ(GetLE<std::int32_t>(value.data(), 168), v["word168"].asInt());
+  EXPECT_EQ(GetLE<std::int32_t>(value.data(), 252), v["count"].asInt());
+  for (Json::ArrayIndex i = 0; i < v["sats"].size(); ++i)
+    EXPECT_EQ(GetLE<std::int32_t>(value.data(), 84 + 4 * i), v["sats"][i].asInt());
+  for (Json::ArrayIndex i = 0; i < v["second"].size(); ++i)
+    EXPECT_EQ(GetLE<std::int32_t>(value.data(), 132 + 4 * i), v["second"][i].asInt());
+  for (Json::ArrayIndex i = 0; i < 6; ++i) {
+    EXPECT_EQ(GetLE<std::int32_t>(value.data(), 184 + 4 * i), v["codes"][i].asInt());
+    EXPECT_EQ(GetLE<float>(value.data(), 208 + 4 * i), v["values"][i].asFloat());
+  }
+  EXPECT_EQ(GetLE<float>(value.data(), 248), v["code6"].asFloat());
+  EXPECT_NEAR(GetLE<float>(value.data(), 244), v["sd3"].asDouble(), 1e-6);
+  const int order[] = {0, 1, 3, 4, 5, 6, 7};  // year, month, day, hour, minute, second, ms
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(GetLE<std::uint16_t>(value.data(), 2 * order[i]), v["time"][i].asInt()) << i;
+  EXPECT_EQ(GetLE<std::int32_t>(value.data(), 16), v["gps_week"].asInt());
+  EXPECT_DOUBLE_EQ(GetLE<double>(value.data(), 24), v["gps_seconds"].asDouble());
+  // Back to raw: byte for byte, the code-6 value back in the first free slot.
+  Bytes back(160);
+  GnssValueToRaw165(value.data(), back.data());
+  EXPECT_EQ(back, raw);
 }
