@@ -521,6 +521,15 @@ void Clipper::BuildIntersections(double dy)
 
 void Clipper::SwapInActive(Edge* e0, Edge* e1)
 {
+    // The crossings of a scanbeam are processed in height order, which
+    // leaves the two bundles next to each other in the active list; input
+    // whose crossings were found inconsistently (near-coincident edges) can
+    // break that, and the relinking below would then corrupt the list.
+    Edge* between = e0->next;
+    while (between && between != e1)
+        between = between->next;
+    if (!between)
+        throw std::runtime_error(Malformed);
     Edge* prev = e0->prev;
     Edge* next = e1->next;
     if (next)

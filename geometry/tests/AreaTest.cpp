@@ -3,10 +3,12 @@
 
 #include "TempPath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "geometry/Area.h"
@@ -299,4 +301,106 @@ TEST(Area, OrientationComplementAndOffsetRings)
     offset_area(shrunk, -0.25);
     EXPECT_NEAR(area_measure(shrunk), 12.25 - 6.25, 1e-12);
 
+}
+
+namespace
+{
+bool EvenOdd(const V& p, const area& a)
+{
+    bool in = false;
+    for (const auto& r : a.rings)
+        in ^= ring_contains(p, r);
+    return in;
+}
+
+bool Expected(int op, bool a, bool b)
+{
+    return op == 0 ? (a && b) : op == 1 ? (a && !b) : op == 2 ? (a != b) : (a || b);
+}
+
+// A simple ring through distinct lattice points taken in angular order
+// about an off-lattice centre: collinear runs, shared edges and shared
+// vertices with other rings are common, crossings of its own edges are not.
+area::edge LatticeStar(std::mt19937& rng, int n)
+{
+    std::uniform_int_distribution<int> coord(0, 6);
+    std::set<std::pair<int, int>> points;
+    while (static_cast<int>(points.size()) < n)
+        points.insert({coord(rng), coord(rng)});
+    std::vector<std::pair<double, V>> byAngle;
+    for (auto [x, y] : points)
+        byAngle.push_back({std::atan2(y - 2.9137, x - 3.1071), V{double(x), double(y)}});
+    std::sort(byAngle.begin(), byAngle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    area::edge ring;
+    for (const auto& [angle, v] : byAngle)
+        ring.vertices.push_back(v);
+    return ring;
+}
+} // namespace
+
+TEST(Area, LatticePolygonsAgreeWithPointSampling)
+{
+    // The operands are read by the even-odd rule, so at sample points off
+    // the lattice lines the result's parity must equal the operation
+    // applied to the operands' parities.
+    std::mt19937 rng(21);
+    std::uniform_int_distribution<int> count(3, 9), rings(1, 2);
+    std::uniform_int_distribution<int> cell(-1, 6);
+    int checked = 0;
+    for (int k = 0; k < 300; ++k) {
+        area operands[2];
+        for (auto& a : operands)
+            for (int r = rings(rng); r > 0; --r)
+                a.rings.push_back(LatticeStar(rng, count(rng)));
+        for (int op = 0; op < 4; ++op) {
+            area result;
+            area_binary_operation(op, operands[0], operands[1], result);
+            for (int s = 0; s < 40; ++s) {
+                V p{cell(rng) + 0.3183, cell(rng) + 0.7071};
+                EXPECT_EQ(EvenOdd(p, result), Expected(op, EvenOdd(p, operands[0]), EvenOdd(p, operands[1])))
+                    << "case " << k << " op " << op << " at " << p.x << ", " << p.y;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 300 * 4 * 40);
+}
+
+TEST(Area, SelfCrossingLatticeRingsNeverBreakTheOperation)
+{
+    // Rings through random lattice points cross themselves and each other
+    // at shared vertices and along shared edges. Whatever the operation makes
+    // of them, it must end normally or with the malformed-area error, never
+    // by corrupting memory (the sanitizer build runs this).
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> coord(0, 6), count(3, 8), rings(1, 2);
+    int thrown = 0;
+    for (int k = 0; k < 2000; ++k) {
+        area operands[2];
+        for (auto& a : operands)
+            for (int r = rings(rng); r > 0; --r) {
+                area::edge ring;
+                for (int n = count(rng); n > 0; --n)
+                    ring.vertices.push_back({double(coord(rng)), double(coord(rng))});
+                a.rings.push_back(ring);
+            }
+        for (int op = 0; op < 4; ++op) {
+            area result;
+            try {
+                area_binary_operation(op, operands[0], operands[1], result);
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "malformed area given as input to area binary operation");
+                ++thrown;
+                continue;
+            }
+            for (const auto& ring : result.rings)
+                EXPECT_GE(ring.vertices.size(), 3u);
+        }
+    }
+    EXPECT_LT(thrown, 400); // about 2 % of these operations give up
+    // The case that used to break the active edge list.
+    area a, b, r;
+    a.rings.push_back(Ring({{0, 6}, {0, 5}, {2, 3}, {2, 4}, {4, 6}, {5, 6}, {1, 3}}));
+    b.rings.push_back(Ring({{5, 3}, {1, 4}, {3, 1}}));
+    EXPECT_THROW(area_binary_operation(area_op_xor, a, b, r), std::runtime_error);
 }
