@@ -42,6 +42,7 @@ class CHdrSubList {
   std::size_t GetCount() const { return m_items.size(); }
   std::uint8_t* GetItem(std::size_t i) { return m_items[i].data(); }
   const std::uint8_t* GetItem(std::size_t i) const { return m_items[i].data(); }
+  std::size_t GetItemSize(std::size_t i) const { return m_items[i].size(); }
   void AddItem(const std::uint8_t* bytes, std::int32_t size);
 
   bool SaveToIpc(CIpcBlockBuffer& buffer, int blockNumber) const;
