@@ -67,6 +67,22 @@ std::uint32_t FileIO_fStream::Seek(std::int64_t offset, int whence)
 {
     if (!buf_)
         return 0;
+    // Skipping a short payload while reading: the bytes are mostly in the
+    // stream's buffer already, and consuming them is far cheaper than a
+    // seek, which drops the buffer and costs two system calls.
+    if (whence == 1 && offset > 0 && offset <= static_cast<std::int64_t>(kBufferSize) && last_ != LastOp::Write &&
+        !atEof_ && buf_->in_avail() >= offset)
+    {
+        char scratch[kBufferSize];
+        const auto got = buf_->sgetn(scratch, static_cast<std::streamsize>(offset));
+        if (got > 0)
+            pos_ += static_cast<std::uint64_t>(got);
+        if (got == offset)
+        {
+            last_ = LastOp::Read;
+            return Tell();
+        }
+    }
     atEof_ = false;
     last_ = LastOp::None;
     std::int64_t target;

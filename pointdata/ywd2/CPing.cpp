@@ -434,10 +434,7 @@ bool CPing::RemoveBeamById(std::uint16_t id)
 
 void CPing::RebuildBeamIndex()
 {
-    beamIndex.clear();
-    beamIndex.reserve(beams.size());
-    for (std::size_t i = 0; i < beams.size(); ++i)
-        beamIndex[beams[i].beamId] = static_cast<std::uint16_t>(i);
+    beamIndex.Assign(beams);
 }
 
 std::int32_t CPing::ValidBeamCount() const
@@ -448,10 +445,8 @@ std::int32_t CPing::ValidBeamCount() const
 
 std::int32_t CPing::IndexOfBeam(std::uint16_t id) const
 {
-    auto it = beamIndex.find(id);
-    if (it == beamIndex.end() || it->second >= beams.size())
-        return -1;
-    return it->second;
+    const std::int32_t i = beamIndex.Find(id);
+    return i < 0 || static_cast<std::size_t>(i) >= beams.size() ? -1 : i;
 }
 
 std::int64_t CPing::GetBeamStatusById(std::uint16_t id) const
@@ -751,7 +746,7 @@ void CPing::MergeBeamsFrom(CPing& other, bool copyTime)
             rawFootprints.GetFootprint(static_cast<std::uint32_t>(at)) = r;
         } else {
             AppendBeam(b, r);
-            beamIndex[b.beamId] = static_cast<std::uint16_t>(beams.size() - 1);
+            beamIndex.Set(b.beamId, static_cast<std::uint16_t>(beams.size() - 1));
         }
     }
     if (&other != this)

@@ -35,6 +35,7 @@
 #include "pointdata/ywd2/AttributeContainer.h"
 #include "pointdata/ywd2/AttributeLayout.h"
 #include "pointdata/ywd2/Beam.h"
+#include "pointdata/ywd2/BeamIdIndex.h"
 #include "pointdata/ywd2/CRawFootPrintCollection.h"
 #include "pointdata/ywd2/CTpuContainer.h"
 #include "pointdata/ywd2/FootPrintInfo.h"
@@ -43,7 +44,6 @@
 #include "pointdata/ywd2/RawPingMemory.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace Kve::YWD2 {
@@ -77,7 +77,7 @@ public:
     float value1 = 0.0f;
     float zOffset = 0.0f;
     std::int16_t markCount = 0;
-    std::unordered_map<std::uint16_t, std::uint16_t> beamIndex;
+    BeamIdIndex beamIndex;
     TpuInput tpuInput;
     CYWDNodeData* node = nullptr;
     FootPrintInfo::Container footprintInfo;

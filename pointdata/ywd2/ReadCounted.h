@@ -50,12 +50,10 @@ void ReadFixedRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std:
         const std::int64_t k = std::min(kBlock, n - done);
         block.resize(static_cast<std::size_t>(k) * recordSize);
         ar.ReadBytes(block.data(), block.size());
+        items.resize(static_cast<std::size_t>(done + k));
+        T* first = items.data() + done;
         for (std::int64_t i = 0; i < k; ++i)
-        {
-            T item{};
-            parse(block.data() + static_cast<std::size_t>(i) * recordSize, item);
-            items.push_back(std::move(item));
-        }
+            parse(block.data() + static_cast<std::size_t>(i) * recordSize, first[i]);
         done += k;
     }
     out = std::move(items);

@@ -32,25 +32,6 @@ struct Facts {
 
 bool HasErrors(const StatusPair& p) { return AnyErrors(p.status, p.statusEx); }
 
-bool SetStatusPair(StatusPair& pair, std::uint32_t s, std::uint32_t x)
-{
-    if (!(s & (Hold | Rejected)) && ((x & ExForcedReject) || (AnyErrors(s, x) && !(x & ExOverride))))
-        s |= Rejected;
-    if (!(s & Hold)) {
-        if (s & Rejected)
-            s &= ~Valid;
-        else
-            s |= Valid;
-    }
-    const std::uint32_t dS = pair.status ^ s;
-    const std::uint32_t dX = pair.statusEx ^ x;
-    if (((dS & (Watched | Valid)) || (dX & ExWatched)) && (pair.status || pair.statusEx))
-        x |= ExChanged;
-    pair.status = s;
-    pair.statusEx = x;
-    return dS || dX;
-}
-
 bool SetStatus(StatusPair& pair, std::uint32_t status) { return SetStatusPair(pair, status, pair.statusEx); }
 
 bool SetStatusEx(StatusPair& pair, std::uint32_t statusEx) { return SetStatusPair(pair, pair.status, statusEx); }
@@ -62,14 +43,6 @@ StatusPair MakeStatusPair(const StatusPair& from)
     StatusPair p;
     SetStatusPair(p, from);
     return p;
-}
-
-bool ApplyStatusMask(const StatusMask& m, StatusPair& pair)
-{
-    const std::uint32_t s = m.statusMask ? (m.statusMask & m.status) | (pair.status & ~m.statusMask) : pair.status;
-    const std::uint32_t x =
-        m.statusExMask ? (m.statusExMask & m.statusEx) | (pair.statusEx & ~m.statusExMask) : pair.statusEx;
-    return SetStatusPair(pair, s, x);
 }
 
 bool AcceptStatus(StatusPair& pair, bool keepHeld)

@@ -36,15 +36,41 @@ inline constexpr std::uint32_t ExChanged = 0x400;
 inline constexpr std::uint32_t ExOverride = 0x1000;
 } // namespace StatusBits
 
-// True when either word differs from its old value.
-bool SetStatusPair(StatusPair& pair, std::uint32_t status, std::uint32_t statusEx);
+// True when either word differs from its old value. Inline: it runs for
+// every beam of every ping read.
+inline bool SetStatusPair(StatusPair& pair, std::uint32_t s, std::uint32_t x)
+{
+    using namespace StatusBits;
+    const bool errors = (s & Errors) || (x & ExErrors);
+    if (!(s & (Hold | Rejected)) && ((x & ExForcedReject) || (errors && !(x & ExOverride))))
+        s |= Rejected;
+    if (!(s & Hold)) {
+        if (s & Rejected)
+            s &= ~Valid;
+        else
+            s |= Valid;
+    }
+    const std::uint32_t dS = pair.status ^ s;
+    const std::uint32_t dX = pair.statusEx ^ x;
+    if (((dS & (Watched | Valid)) || (dX & ExWatched)) && (pair.status || pair.statusEx))
+        x |= ExChanged;
+    pair.status = s;
+    pair.statusEx = x;
+    return dS || dX;
+}
 bool SetStatus(StatusPair& pair, std::uint32_t status);
 bool SetStatusEx(StatusPair& pair, std::uint32_t statusEx);
 bool SetStatusPair(StatusPair& pair, const StatusPair& from);
 StatusPair MakeStatusPair(const StatusPair& from);
 bool HasErrors(const StatusPair& pair);
 
-bool ApplyStatusMask(const StatusMask& mask, StatusPair& pair);
+inline bool ApplyStatusMask(const StatusMask& m, StatusPair& pair)
+{
+    const std::uint32_t s = m.statusMask ? (m.statusMask & m.status) | (pair.status & ~m.statusMask) : pair.status;
+    const std::uint32_t x =
+        m.statusExMask ? (m.statusExMask & m.statusEx) | (pair.statusEx & ~m.statusExMask) : pair.statusEx;
+    return SetStatusPair(pair, s, x);
+}
 bool AcceptStatus(StatusPair& pair, bool keepHeld);
 bool RejectStatus(StatusPair& pair, bool keepHeld);
 bool ForceRejectStatus(StatusPair& pair, bool keepHeld);
