@@ -67,6 +67,7 @@ std::uint32_t FileIO_fStream::Seek(std::int64_t offset, int whence)
 {
     if (!buf_)
         return 0;
+    const std::uint64_t start = pos_;
     // Skipping a short payload while reading: the bytes are mostly in the
     // stream's buffer already, and consuming them is far cheaper than a
     // seek, which drops the buffer and costs two system calls.
@@ -82,13 +83,14 @@ std::uint32_t FileIO_fStream::Seek(std::int64_t offset, int whence)
             last_ = LastOp::Read;
             return Tell();
         }
+        pos_ = start; // fewer bytes than announced: an ordinary seek below
     }
     atEof_ = false;
     last_ = LastOp::None;
     std::int64_t target;
     switch (whence) {
     case 0: target = offset; break;
-    case 1: target = static_cast<std::int64_t>(pos_) + offset; break;
+    case 1: target = static_cast<std::int64_t>(start) + offset; break;
     case 2: {
         const auto end = buf_->pubseekoff(0, std::ios::end, std::ios::in | std::ios::out);
         target = static_cast<std::int64_t>(end) + offset;

@@ -93,6 +93,44 @@ TEST_P(WritableIO, ShortSeeksBackInsideTheBufferReachTheFile)
     io->Close();
 }
 
+TEST_P(WritableIO, ForwardSkipsWhileReadingLandWhereAskedForReadsAndWrites)
+{
+    TempDir dir;
+    const std::string path = dir.File("d.bin");
+    std::vector<char> data(100000);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 7 + i / 251);
+    WriteAll(path, data);
+    auto io = MakeWritable(GetParam());
+    ASSERT_TRUE(io->Open(path, false, false, nullptr));
+    std::size_t at = 0;
+    char got[20];
+    // Skips of every size up to beyond a stream buffer, across buffer ends.
+    for (std::int64_t skip : {1, 19, 300, 4000, 16383, 16384, 16385, 20000, 7})
+    {
+        ASSERT_EQ(io->Read(got, 20), 20u);
+        EXPECT_EQ(std::vector<char>(got, got + 20), std::vector<char>(data.begin() + at, data.begin() + at + 20));
+        at += 20 + static_cast<std::size_t>(skip);
+        EXPECT_EQ(io->Seek(skip, 1), at) << skip;
+    }
+    // A write after a skip lands at the position reached.
+    io->Write("WXYZ", 4);
+    EXPECT_EQ(io->Tell(), at + 4);
+    ASSERT_EQ(io->Read(got, 4), 4u);
+    EXPECT_EQ(std::vector<char>(got, got + 4), std::vector<char>(data.begin() + at + 4, data.begin() + at + 8));
+    io->Close();
+    auto expected = data;
+    std::copy_n("WXYZ", 4, expected.begin() + static_cast<std::ptrdiff_t>(at));
+    EXPECT_EQ(ReadAll(path), expected);
+    // Skipping past the end while reading leaves the position at the target.
+    ASSERT_TRUE(io->Open(path, true, false, nullptr));
+    io->Seek(99990, 0);
+    ASSERT_EQ(io->Read(got, 5), 5u);
+    io->Seek(100, 1);
+    EXPECT_EQ(io->Read(got, 1), 0u);
+    io->Close();
+}
+
 TEST_P(WritableIO, LargeWritesAndReadsCrossManyBuffers)
 {
     TempDir dir;
