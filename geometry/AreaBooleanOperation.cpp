@@ -111,7 +111,8 @@ public:
 private:
     void BuildBounds(const area& a, int type, std::vector<Edge>& table);
     void InsertBound(double y, Edge* bound);
-    void AddEdgeToActive(Edge* edge);
+    void LinkLocalMinima();
+    Edge* AddEdgeToActive(Edge* edge, Edge* after);
     void BundleAbove(double yb);
     void ProcessBoundary(double yb);
     void RemoveTerminating(double yb, double yt);
@@ -134,6 +135,7 @@ private:
     std::vector<Edge> m_clipEdges, m_subjectEdges;
     std::vector<double> m_beams;
     LocalMinimum* m_lmt = nullptr;
+    std::vector<std::pair<double, Edge*>> m_bounds; // (bottom y, bound) in the order made
     Edge* m_aet = nullptr;
     Intersection* m_it = nullptr;
     Contour* m_out = nullptr;
@@ -153,18 +155,34 @@ bool Clipper::Combine(bool c, bool s) const
     }
 }
 
-void Clipper::InsertBound(double y, Edge* bound)
+void Clipper::InsertBound(double y, Edge* bound) { m_bounds.emplace_back(y, bound); }
+
+// The local-minimum table: one node per bottom height, ascending, each with
+// its bounds ascending by bottom x and then dx, bounds that tie kept in the
+// order they were made. A stable sort gives that order at once (inserting
+// each bound into sorted lists took quadratic time on rings with many
+// local minima).
+void Clipper::LinkLocalMinima()
 {
+    std::stable_sort(m_bounds.begin(), m_bounds.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (a.second->bot.x != b.second->bot.x)
+            return a.second->bot.x < b.second->bot.x;
+        return a.second->dx < b.second->dx;
+    });
     LocalMinimum** node = &m_lmt;
-    while (*node && (*node)->y < y)
-        node = &(*node)->next;
-    if (!*node || (*node)->y != y)
-        *node = m_lmtPool.construct(LocalMinimum{y, nullptr, *node});
-    Edge** b = &(*node)->firstBound;
-    while (*b && (bound->bot.x > (*b)->bot.x || (bound->bot.x == (*b)->bot.x && bound->dx >= (*b)->dx)))
-        b = &(*b)->nextBound;
-    bound->nextBound = *b;
-    *b = bound;
+    Edge** bound = nullptr;
+    for (std::size_t i = 0; i < m_bounds.size(); ++i) {
+        if (i == 0 || m_bounds[i].first != m_bounds[i - 1].first) {
+            *node = m_lmtPool.construct(LocalMinimum{m_bounds[i].first, nullptr, nullptr});
+            bound = &(*node)->firstBound;
+            node = &(*node)->next;
+        }
+        *bound = m_bounds[i].second;
+        m_bounds[i].second->nextBound = nullptr;
+        bound = &m_bounds[i].second->nextBound;
+    }
 }
 
 void Clipper::BuildBounds(const area& a, int type, std::vector<Edge>& table)
@@ -225,10 +243,14 @@ void Clipper::BuildBounds(const area& a, int type, std::vector<Edge>& table)
     }
 }
 
-void Clipper::AddEdgeToActive(Edge* edge)
+// Places the edge before the first active edge with a larger xb, or equal xb
+// and larger dx. The bounds of one local minimum arrive in that same order,
+// so the search for the next one can start after the one placed before it:
+// every edge in front of that one is no larger than either.
+Edge* Clipper::AddEdgeToActive(Edge* edge, Edge* after)
 {
-    Edge* prev = nullptr;
-    Edge* cur = m_aet;
+    Edge* prev = after;
+    Edge* cur = after ? after->next : m_aet;
     while (cur && !(edge->xb < cur->xb || (edge->xb == cur->xb && edge->dx < cur->dx))) {
         prev = cur;
         cur = cur->next;
@@ -241,6 +263,7 @@ void Clipper::AddEdgeToActive(Edge* edge)
         prev->next = edge;
     else
         m_aet = edge;
+    return edge;
 }
 
 void Clipper::BundleAbove(double yb)
@@ -276,54 +299,70 @@ Contour* Clipper::NewContour(Edge* edge, double x, double y)
     return c;
 }
 
+// The contour a contour's vertices went to. Merging redirects a whole
+// contour and all those already redirected to it; following and shortening
+// the chain of proxies does that without visiting every output contour on
+// each merge (which made outlines with thousands of teeth quadratic). Only a
+// contour that is its own proxy can still be active.
+Contour* Root(Contour* c)
+{
+    Contour* root = c;
+    while (root->proxy != root)
+        root = root->proxy;
+    while (c->proxy != root) {
+        Contour* next = c->proxy;
+        c->proxy = root;
+        c = next;
+    }
+    return root;
+}
+
 void Clipper::AddLeft(Contour* p, double x, double y)
 {
     if (!p)
         throw Abandon();
-    p->proxy->v[LEFT] = m_vertexPool.construct(OutVertex{x, y, p->proxy->v[LEFT]});
+    Contour* r = Root(p);
+    r->v[LEFT] = m_vertexPool.construct(OutVertex{x, y, r->v[LEFT]});
 }
 
 void Clipper::AddRight(Contour* p, double x, double y)
 {
     if (!p)
         throw Abandon();
+    Contour* r = Root(p);
     OutVertex* v = m_vertexPool.construct(OutVertex{x, y, nullptr});
-    p->proxy->v[RIGHT]->next = v;
-    p->proxy->v[RIGHT] = v;
+    r->v[RIGHT]->next = v;
+    r->v[RIGHT] = v;
 }
 
 void Clipper::MergeLeft(Contour* p, Contour* q)
 {
     if (!p || !q)
         throw std::runtime_error(Malformed);
-    q->proxy->hole = true;
-    if (p->proxy == q->proxy)
+    Contour* pr = Root(p);
+    Contour* qr = Root(q);
+    qr->hole = true;
+    if (pr == qr)
         return;
-    p->proxy->v[RIGHT]->next = q->proxy->v[LEFT];
-    q->proxy->v[LEFT] = p->proxy->v[LEFT];
-    Contour* target = p->proxy;
-    for (Contour* c = m_out; c; c = c->next)
-        if (c->proxy == target) {
-            c->active = 0;
-            c->proxy = q->proxy;
-        }
+    pr->v[RIGHT]->next = qr->v[LEFT];
+    qr->v[LEFT] = pr->v[LEFT];
+    pr->active = 0;
+    pr->proxy = qr;
 }
 
 void Clipper::MergeRight(Contour* p, Contour* q)
 {
     if (!p || !q)
         throw std::runtime_error(Malformed);
-    q->proxy->hole = false;
-    if (p->proxy == q->proxy)
+    Contour* pr = Root(p);
+    Contour* qr = Root(q);
+    qr->hole = false;
+    if (pr == qr)
         return;
-    q->proxy->v[RIGHT]->next = p->proxy->v[LEFT];
-    q->proxy->v[RIGHT] = p->proxy->v[RIGHT];
-    Contour* target = p->proxy;
-    for (Contour* c = m_out; c; c = c->next)
-        if (c->proxy == target) {
-            c->active = 0;
-            c->proxy = q->proxy;
-        }
+    qr->v[RIGHT]->next = pr->v[LEFT];
+    qr->v[RIGHT] = pr->v[RIGHT];
+    pr->active = 0;
+    pr->proxy = qr;
 }
 
 void Clipper::ProcessBoundary(double yb)
@@ -740,7 +779,7 @@ void Clipper::Collect(area& result)
         if (!c->active)
             continue;
         int count = 0;
-        for (OutVertex* v = c->proxy->v[LEFT]; v; v = v->next)
+        for (OutVertex* v = Root(c)->v[LEFT]; v; v = v->next)
             ++count;
         c->active = count > 2 ? count : 0;
     }
@@ -748,8 +787,8 @@ void Clipper::Collect(area& result)
         if (!c->active)
             continue;
         area::edge ring;
-        ring.hole = c->proxy->hole;
-        for (OutVertex* v = c->proxy->v[LEFT]; v; v = v->next)
+        ring.hole = Root(c)->hole;
+        for (OutVertex* v = Root(c)->v[LEFT]; v; v = v->next)
             ring.vertices.push_back({v->x, v->y});
         double a = ring_signed_area(ring);
         if ((ring.hole && a < 0.0) || (!ring.hole && a >= 0.0))
@@ -766,8 +805,15 @@ void Clipper::Collect(area& result)
 
 bool Clipper::Run(const area& subject, const area& clip, area& result)
 {
+    // A coordinate that is not a number (or not finite) has no place in the
+    // height order the sweep relies on.
+    for (const area* a : {&subject, &clip})
+        for (auto v = a->vertices_begin(); v != a->vertices_end(); ++v)
+            if (!std::isfinite(v->x) || !std::isfinite(v->y))
+                throw std::runtime_error(Malformed);
     BuildBounds(clip, CLIP, m_clipEdges);
     BuildBounds(subject, SUBJ, m_subjectEdges);
+    LinkLocalMinima();
     if (!m_lmt) {
         result.clear();
         return true;
@@ -781,8 +827,9 @@ bool Clipper::Run(const area& subject, const area& clip, area& result)
             bool last = b + 1 == m_beams.size();
             double yt = last ? yb : m_beams[b + 1];
             if (lm && lm->y == yb) {
+                Edge* placed = nullptr;
                 for (Edge* e = lm->firstBound; e; e = e->nextBound)
-                    AddEdgeToActive(e);
+                    placed = AddEdgeToActive(e, placed);
                 lm = lm->next;
             }
             BundleAbove(yb);
