@@ -182,3 +182,8 @@ bool StampHistory(const std::string& path, int action, std::int32_t reserved);
 int CopyHeaderBlocks(CKVEFile& source, CKVEFile* target, int report, int upgradeMode, bool clearLinks);
 bool CopyDatabaseDefinitions(const std::string& sourcePath, const std::string& targetPath,
                              const std::vector<std::int32_t>& blockIds);
+// Copies the transponder tags of changed USBL observations into the USBL
+// header records (260, else 128); the changed records take the list's
+// values. True when a tag changed.
+bool UpdateUsblHeaderRecords(const CObsDefList& observations, CObsDefList& changed, CHdrList& header,
+                             const CSysDefList& systems, const CNodeDefList& nodes);

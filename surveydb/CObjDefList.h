@@ -39,6 +39,10 @@ class CObjDefList : public CDefinitionList<sObjDef, offsetof(sObjDef, nObjectId)
   sObjDef* FindObjectOfNode(std::int32_t nodeId, const CNodeDefList* nodes) const;
   sObjDef* FindObjectOfSystem(std::int32_t systemId, const CObsDefList* observations,
                               const CNodeDefList* nodes) const;
+  sObjDef* FindObjectOfSystemRecord(const sSysDef* system, const CObsDefList* observations,
+                                    const CNodeDefList* nodes) const {
+    return system ? FindObjectOfSystem(system->nSystemId, observations, nodes) : nullptr;
+  }
   void ListObjects(std::vector<std::string>& names, std::vector<std::int32_t>& ids) const;
   bool CollectObjectsOfType(CObjDefList& target, std::int32_t type, bool append) const;
   std::int32_t FindTowingNode(std::int32_t objectId, std::int32_t towingObjectId,

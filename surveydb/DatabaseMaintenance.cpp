@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -26,7 +27,9 @@
 #include "surveydb/CSnippetSettings.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/LineInfo.h"
+#include "surveydb/FixedText.h"
 #include "surveydb/SurveyLog.h"
+#include "surveydb/TypeCodes.h"
 
 namespace fs = std::filesystem;
 
@@ -340,4 +343,38 @@ bool CopyDatabaseDefinitions(const std::string& sourcePath, const std::string& t
     fs::remove(temp, ec);
     return false;
   }
+}
+
+bool UpdateUsblHeaderRecords(const CObsDefList& observations, CObsDefList& changed, CHdrList& header,
+                             const CSysDefList& systems, const CNodeDefList& nodes) {
+  const bool current = header.CountRecords(260) > 0;
+  const std::int32_t id = current ? 260 : 128;
+  const std::int32_t size = current ? 72 : 36;
+  const std::size_t nodeAt = current ? 12 : 8, tagAt = current ? 16 : 12;
+  CHdrSubList records(id, header, size);
+  bool tagChanged = false;
+  for (const auto& c : changed) {
+    const sObsDef* o = observations.FindObservation(c->nObsId);
+    if (!o || std::memcmp(o, c.get(), sizeof(sObsDef)) == 0) continue;
+    *c = *o;
+    const sNodeDef* node = nodes.FindNode(o->nToNodeId);
+    if (!IsUsblObservation(*o) || !node) continue;
+    for (std::size_t i = 0; i < records.GetCount(); ++i) {
+      std::uint8_t* r = records.GetItem(i);
+      const std::int32_t system = current ? systems.FindUsblSystemId(r) : systems.FindUsblSystemIdByKeys(r);
+      std::int32_t number;
+      std::memcpy(&number, r + nodeAt, 4);
+      if (system != o->nSystemId || number != node->nNodeNumber) continue;
+      for (int t = 0; t < 2; ++t) {
+        char* field = reinterpret_cast<char*>(r + tagAt + 11 * t);
+        const std::string tag = FixedText(t == 0 ? o->szTag1 : o->szTag2);
+        if (FixedText(field, 11) == tag) continue;
+        std::memset(field, 0, 11);
+        std::memcpy(field, tag.data(), std::min<std::size_t>(tag.size(), 10));
+        tagChanged = true;
+      }
+    }
+  }
+  header.ReplaceRecords(records, id, size);
+  return tagChanged;
 }

@@ -231,3 +231,51 @@ TEST(HeaderRecordQueries, ProjectionParameters) {
   CHdrList empty;
   EXPECT_FALSE(GetProjectionRecords(empty, r16, r236, parameters));
 }
+
+#include "surveydb/CKVEDatabase.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/FixedText.h"
+#include "surveydb/TypeCodes.h"
+
+TEST(HeaderRecordQueries, UsblTagsFollowChangedObservations) {
+  CHdrList h;
+  auto r260 = Record(260);
+  Put<std::int32_t>(r260, 4, 7);
+  Put<std::int32_t>(r260, 8, 1);
+  Put<std::int32_t>(r260, 12, 5);  // transponder node number
+  std::memcpy(r260.data() + 16, "OLD", 3);
+  Add(h, 260, r260);
+  CSysDefList systems;
+  sSysDef usbl{};
+  usbl.nSystemId = 3;
+  usbl.nSystemType = 2;
+  usbl.nKey1 = 7;
+  usbl.nKey2 = 1;
+  systems.Append(usbl);
+  CNodeDefList nodes;
+  sNodeDef transponder{};
+  transponder.nNodeId = 40005;
+  transponder.nNodeNumber = 5;
+  nodes.Append(transponder);
+  CObsDefList observations;
+  sObsDef o{};
+  o.nObsId = 1;
+  o.nSystemId = 3;
+  o.nObsType = 43;
+  o.nToNodeId = 40005;
+  CopyFixedText(o.szTag1, "T17", 10);
+  CopyFixedText(o.szTag2, "R2", 10);
+  observations.Append(o);
+  CObsDefList changed;
+  sObsDef before = o;
+  CopyFixedText(before.szTag1, "OLD", 10);
+  changed.Append(before);
+  ASSERT_TRUE(IsUsblObservation(o));
+  EXPECT_TRUE(UpdateUsblHeaderRecords(observations, changed, h, systems, nodes));
+  EXPECT_EQ(FixedText(reinterpret_cast<const char*>(h.GetRecord(260, 1) + 16), 11), "T17");
+  EXPECT_EQ(FixedText(reinterpret_cast<const char*>(h.GetRecord(260, 1) + 27), 11), "R2");
+  EXPECT_EQ(FixedText(changed.GetAt(0)->szTag1), "T17");
+  EXPECT_FALSE(UpdateUsblHeaderRecords(observations, changed, h, systems, nodes)) << "nothing left to change";
+}
