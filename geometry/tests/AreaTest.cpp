@@ -404,3 +404,34 @@ TEST(Area, SelfCrossingLatticeRingsNeverBreakTheOperation)
     b.rings.push_back(Ring({{5, 3}, {1, 4}, {3, 1}}));
     EXPECT_THROW(area_binary_operation(area_op_xor, a, b, r), std::runtime_error);
 }
+
+TEST(Area, CombOutlinesAndCoordinatesThatAreNotNumbers)
+{
+    // Teeth down to y = 0 (one local minimum each, many contours merged).
+    area comb, band = Square(-1, 5, 201, 15);
+    area::edge r;
+    for (int i = 0; i < 100; ++i) {
+        r.vertices.push_back({2.0 * i, 0.0});
+        r.vertices.push_back({2.0 * i + 1, 10.0});
+    }
+    r.vertices.push_back({200, 20});
+    r.vertices.push_back({0, 20});
+    comb.rings.push_back(r);
+    for (int op = 0; op < 4; ++op) {
+        area result;
+        area_binary_operation(op, comb, band, result);
+        for (int x = -1; x <= 201; ++x)
+            for (double y : {2.5, 7.5, 12.5, 17.5}) {
+                V p{x + 0.3183, y + 0.1}; // off every edge
+                EXPECT_EQ(EvenOdd(p, result), Expected(op, EvenOdd(p, comb), EvenOdd(p, band)))
+                    << "op " << op << " at " << p.x << ", " << p.y;
+            }
+    }
+    area broken = Square(0, 0, 1, 1);
+    broken.rings[0].vertices[2].x = std::nan("");
+    area untouched = Square(5, 5, 6, 6);
+    EXPECT_THROW(area_binary_operation(area_op_union, broken, band, untouched), std::runtime_error);
+    EXPECT_NEAR(area_measure(untouched), 1, 1e-12);
+    broken.rings[0].vertices[2].x = INFINITY;
+    EXPECT_THROW(area_union(band, broken), std::runtime_error);
+}
