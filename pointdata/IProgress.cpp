@@ -1,6 +1,9 @@
 #include "pointdata/IProgress.h"
 
-bool IProgress::Report(double, std::string, std::string) { return true; }
+bool IProgress::Report(double, std::string, std::string)
+{
+    return true;
+}
 
 IProgress& IProgress::Default()
 {

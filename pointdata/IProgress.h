@@ -4,7 +4,8 @@
 
 #include <string>
 
-class IProgress {
+class IProgress
+{
 public:
     virtual ~IProgress() = default;
     // fraction in [0, 1]; returns false to ask the caller to stop.

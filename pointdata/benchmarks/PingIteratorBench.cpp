@@ -17,7 +17,8 @@
 
 using namespace Kve::YWD2;
 
-namespace {
+namespace
+{
 
 const std::uint64_t kTarget = 1ull << 30;
 
@@ -36,7 +37,8 @@ std::string BenchFile()
     std::vector<CPing> shapes;
     for (int beams : {256, 320, 384, 448, 512})
         shapes.push_back(PointDataTest::SyntheticPing(1, 1, 0, beams));
-    for (std::uint32_t i = 0; f.RecordFile().Position() < kTarget; ++i) {
+    for (std::uint32_t i = 0; f.RecordFile().Position() < kTarget; ++i)
+    {
         CPing& p = shapes[i % shapes.size()];
         p.SetPingId(i);
         p.SetTimeSeconds(60000 * 86400.0 + i * 0.1);
@@ -49,8 +51,10 @@ std::string BenchFile()
 
 void SetBytes(benchmark::State& state, std::uint64_t bytes, std::uint64_t pings)
 {
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * static_cast<std::int64_t>(state.iterations()));
-    state.counters["pings/s"] = benchmark::Counter(static_cast<double>(pings), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) *
+                            static_cast<std::int64_t>(state.iterations()));
+    state.counters["pings/s"] =
+        benchmark::Counter(static_cast<double>(pings), benchmark::Counter::kIsRate);
 }
 
 void BM_CatYwd(benchmark::State& state)
@@ -68,11 +72,13 @@ void BM_ReadNext(benchmark::State& state)
     const std::string path = BenchFile();
     YWDFileCollection c(path, true, 100);
     std::uint64_t pings = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         PingIterator it(&c, &IProgress::Default());
         std::int32_t s, t;
         CPing p;
-        while (it.ReadNext(s, t, p)) {
+        while (it.ReadNext(s, t, p))
+        {
             benchmark::DoNotOptimize(p.beams.data());
             ++pings;
         }
@@ -85,10 +91,12 @@ void BM_NextView(benchmark::State& state)
     const std::string path = BenchFile();
     YWDFileCollection c(path, true, 100);
     std::uint64_t pings = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         PingIterator it(&c, &IProgress::Default());
         LazyPing lazy;
-        while (it.Next(lazy)) {
+        while (it.Next(lazy))
+        {
             if (lazy.LoadView())
                 benchmark::DoNotOptimize(lazy.View()->GetValidatedFootprintPosition(0));
             ++pings;

@@ -16,7 +16,8 @@
 
 using namespace Kve::GenBin2;
 
-namespace {
+namespace
+{
 
 const std::uint64_t kTarget = 1ull << 30;
 
@@ -30,9 +31,11 @@ std::string BenchFile()
     File f(File::IoFStream);
     f.Open(path, File::Write, true);
     std::vector<char> payload;
-    for (std::uint32_t i = 0; f.Position() < kTarget; ++i) {
+    for (std::uint32_t i = 0; f.Position() < kTarget; ++i)
+    {
         payload.assign(2000 + (i * 7919) % 14000, static_cast<char>(i));
-        f.AppendRecord({2010, i % 4, 0}, 10, 1, payload.data(), static_cast<std::uint32_t>(payload.size()));
+        f.AppendRecord({2010, i % 4, 0}, 10, 1, payload.data(),
+                       static_cast<std::uint32_t>(payload.size()));
     }
     f.Close();
     return path;
@@ -40,7 +43,8 @@ std::string BenchFile()
 
 void SetBytes(benchmark::State& state, std::uint64_t bytes)
 {
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * static_cast<std::int64_t>(state.iterations()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) *
+                            static_cast<std::int64_t>(state.iterations()));
 }
 
 void BM_Cat(benchmark::State& state)
@@ -57,21 +61,25 @@ void BM_IterateAll(benchmark::State& state)
 {
     const std::string path = BenchFile();
     File f(static_cast<int>(state.range(0)));
-    if (!f.Open(path, File::Read)) {
+    if (!f.Open(path, File::Read))
+    {
         state.SkipWithError("open failed");
         return;
     }
     FileList list(&f);
     std::uint64_t records = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         CFileIteratorAll it(&list);
-        while (it.Next()) {
+        while (it.Next())
+        {
             it.ReadPayload();
             benchmark::DoNotOptimize(it.Payload().data());
             ++records;
         }
     }
-    state.counters["records"] = static_cast<double>(records) / static_cast<double>(state.iterations());
+    state.counters["records"] =
+        static_cast<double>(records) / static_cast<double>(state.iterations());
     SetBytes(state, std::filesystem::file_size(path));
 }
 
@@ -81,9 +89,11 @@ void BM_IterateStreams(benchmark::State& state)
     File f(File::IoFStream);
     f.Open(path, File::Read);
     FileList list(&f);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         CFileIteratorMultiStream it(&list, 2010u);
-        while (it.Next()) {
+        while (it.Next())
+        {
             it.ReadPayload();
             benchmark::DoNotOptimize(it.Payload().data());
         }
@@ -94,5 +104,11 @@ void BM_IterateStreams(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(BM_IterateAll)->Arg(File::IoFStream)->Arg(File::IoStd)->Arg(File::IoMapped)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(BM_IterateAll)
+    ->Arg(File::IoFStream)
+    ->Arg(File::IoStd)
+    ->Arg(File::IoMapped)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
 BENCHMARK(BM_IterateStreams)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
 // ---- base ------------------------------------------------------------------
 
@@ -18,7 +19,8 @@ std::uint32_t CFileIterator::FileCount() const
 
 File* CFileIterator::CurrentFile()
 {
-    return fileIndex_ < FileCount() ? files_->Access(static_cast<std::int32_t>(fileIndex_)) : nullptr;
+    return fileIndex_ < FileCount() ? files_->Access(static_cast<std::int32_t>(fileIndex_))
+                                    : nullptr;
 }
 
 bool CFileIterator::ReadObject(void* object)
@@ -58,7 +60,8 @@ bool CFileIteratorAll::Reset()
     const std::uint32_t n = FileCount();
     fileIndex_ = n;
     delivered_ = 0;
-    for (std::uint32_t i = 0; i < n; ++i) {
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
         File* f = files_->Access(static_cast<std::int32_t>(i));
         if (f->SeekPastFileHeader() && fileIndex_ == n)
             fileIndex_ = i;
@@ -68,10 +71,12 @@ bool CFileIteratorAll::Reset()
 
 bool CFileIteratorAll::Next()
 {
-    for (; fileIndex_ < FileCount(); ++fileIndex_) {
+    for (; fileIndex_ < FileCount(); ++fileIndex_)
+    {
         File* f = files_->Access(static_cast<std::int32_t>(fileIndex_));
         offset_ = f->Position();
-        if (f->ReadRecordHeader(&header_)) {
+        if (f->ReadRecordHeader(&header_))
+        {
             ++delivered_;
             return true;
         }
@@ -95,7 +100,8 @@ CFileIterateRequestedRecords::CFileIterateRequestedRecords(
     : CFileIteratorAll(files), requests_(std::move(requests))
 {
     std::int64_t n = 0;
-    for (auto& [file, offsets] : requests_) {
+    for (auto& [file, offsets] : requests_)
+    {
         std::sort(offsets.begin(), offsets.end());
         n += static_cast<std::int64_t>(offsets.size());
     }
@@ -115,13 +121,16 @@ bool CFileIterateRequestedRecords::Reset()
 
 bool CFileIterateRequestedRecords::Next()
 {
-    while (cursor_ != requests_.end()) {
+    while (cursor_ != requests_.end())
+    {
         fileIndex_ = cursor_->first;
         const auto& offsets = cursor_->second;
-        if (inList_ < offsets.size() && fileIndex_ < FileCount()) {
+        if (inList_ < offsets.size() && fileIndex_ < FileCount())
+        {
             const std::uint32_t at = offsets[inList_];
             File* f = files_->Access(static_cast<std::int32_t>(fileIndex_));
-            if (f->SeekTo(at) && f->ReadRecordHeader(&header_)) {
+            if (f->SeekTo(at) && f->ReadRecordHeader(&header_))
+            {
                 offset_ = at;
                 ++inList_;
                 ++delivered_;
@@ -153,13 +162,16 @@ CFileIteratorStream::CFileIteratorStream(FileList* files, std::uint32_t slot) : 
     total_ = Count();
 }
 
-void CFileIteratorStream::SelectStream(std::uint32_t part1, std::uint32_t part2, std::uint32_t part3)
+void CFileIteratorStream::SelectStream(std::uint32_t part1, std::uint32_t part2,
+                                       std::uint32_t part3)
 {
     entry_ = StreamEntry{};
     entry_.key = {part1, part2, part3};
     entryFile_ = FileCount();
     for (std::uint32_t i = 0; i < FileCount(); ++i)
-        if (const StreamEntry* e = files_->Access(static_cast<std::int32_t>(i))->FindStream(entry_.key)) {
+        if (const StreamEntry* e =
+                files_->Access(static_cast<std::int32_t>(i))->FindStream(entry_.key))
+        {
             entry_ = *e;
             entryFile_ = i;
             return;
@@ -171,7 +183,9 @@ void CFileIteratorStream::SelectStream(std::uint32_t slot)
     entry_ = StreamEntry{};
     entryFile_ = FileCount();
     for (std::uint32_t i = 0; i < FileCount(); ++i)
-        if (const StreamEntry* e = files_->Access(static_cast<std::int32_t>(i))->Index().FindBySlot(slot)) {
+        if (const StreamEntry* e =
+                files_->Access(static_cast<std::int32_t>(i))->Index().FindBySlot(slot))
+        {
             entry_ = *e;
             entryFile_ = i;
             return;
@@ -199,10 +213,11 @@ bool CFileIteratorStream::Deliver(File* f)
 
 bool CFileIteratorStream::Next()
 {
-    if (File* f = CurrentFile(); f && header_.next != 0 && ++steps_ <= f->MaxChainSteps()
-                                 && f->SeekToNextRecord(header_) && Deliver(f))
+    if (File* f = CurrentFile(); f && header_.next != 0 && ++steps_ <= f->MaxChainSteps() &&
+                                 f->SeekToNextRecord(header_) && Deliver(f))
         return true;
-    while (fileIndex_ + 1 < FileCount()) {
+    while (fileIndex_ + 1 < FileCount())
+    {
         ++fileIndex_;
         steps_ = 1;
         File* f = files_->Access(static_cast<std::int32_t>(fileIndex_));
@@ -218,18 +233,21 @@ std::int32_t CFileIteratorStream::Count()
 {
     std::int64_t sum = 0;
     for (std::uint32_t i = 0; i < FileCount(); ++i)
-        if (const StreamEntry* e = files_->Access(static_cast<std::int32_t>(i))->FindStream(entry_.key))
+        if (const StreamEntry* e =
+                files_->Access(static_cast<std::int32_t>(i))->FindStream(entry_.key))
             sum += e->count;
     return static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX));
 }
 
 // ---- several streams -------------------------------------------------------
 
-CFileIteratorMultiStream::CFileIteratorMultiStream(FileList* files, const std::vector<StreamKey>& keys)
+CFileIteratorMultiStream::CFileIteratorMultiStream(FileList* files,
+                                                   const std::vector<StreamKey>& keys)
     : CFileIterator(files)
 {
     std::vector<StreamEntry> entries;
-    if (FileCount() > 0) {
+    if (FileCount() > 0)
+    {
         File* first = files_->Access(0);
         for (const StreamKey& k : keys)
             if (const StreamEntry* e = first->FindStream(k))
@@ -238,13 +256,15 @@ CFileIteratorMultiStream::CFileIteratorMultiStream(FileList* files, const std::v
     SetStreams(entries);
 }
 
-CFileIteratorMultiStream::CFileIteratorMultiStream(FileList* files, const std::vector<StreamEntry>& entries)
+CFileIteratorMultiStream::CFileIteratorMultiStream(FileList* files,
+                                                   const std::vector<StreamEntry>& entries)
     : CFileIterator(files)
 {
     SetStreams(entries);
 }
 
-CFileIteratorMultiStream::CFileIteratorMultiStream(FileList* files, std::uint32_t kind) : CFileIterator(files)
+CFileIteratorMultiStream::CFileIteratorMultiStream(FileList* files, std::uint32_t kind)
+    : CFileIterator(files)
 {
     std::vector<StreamEntry> entries;
     if (FileCount() > 0)
@@ -266,9 +286,12 @@ void CFileIteratorMultiStream::PlaceFrom(Cursor& c, std::uint32_t firstFile)
 {
     c.header = RecordHeader{};
     c.steps = 0;
-    for (std::uint32_t i = firstFile; i < FileCount(); ++i) {
-        const StreamEntry* e = files_->Access(static_cast<std::int32_t>(i))->FindStream(c.entry.key);
-        if (e && e->first > 0) {
+    for (std::uint32_t i = firstFile; i < FileCount(); ++i)
+    {
+        const StreamEntry* e =
+            files_->Access(static_cast<std::int32_t>(i))->FindStream(c.entry.key);
+        if (e && e->first > 0)
+        {
             c.fileIndex = i;
             c.header.next = e->first;
             return;
@@ -281,7 +304,8 @@ bool CFileIteratorMultiStream::Reset()
 {
     delivered_ = 0;
     bool any = false;
-    for (Cursor& c : cursors_) {
+    for (Cursor& c : cursors_)
+    {
         PlaceFrom(c, 0);
         any = any || c.fileIndex < FileCount();
     }
@@ -290,20 +314,24 @@ bool CFileIteratorMultiStream::Reset()
 
 bool CFileIteratorMultiStream::Next()
 {
-    while (true) {
+    while (true)
+    {
         Cursor* best = nullptr;
-        for (Cursor& c : cursors_) {
+        for (Cursor& c : cursors_)
+        {
             if (c.header.next == 0 || c.fileIndex >= FileCount())
                 continue;
-            if (!best || c.fileIndex < best->fileIndex
-                || (c.fileIndex == best->fileIndex && c.header.next < best->header.next))
+            if (!best || c.fileIndex < best->fileIndex ||
+                (c.fileIndex == best->fileIndex && c.header.next < best->header.next))
                 best = &c;
         }
         if (!best)
             return false;
         File* f = files_->Access(static_cast<std::int32_t>(best->fileIndex));
         const std::uint32_t at = best->header.next;
-        if (++best->steps > f->MaxChainSteps() || !f->SeekTo(at) || !f->ReadRecordHeader(&best->header)) {
+        if (++best->steps > f->MaxChainSteps() || !f->SeekTo(at) ||
+            !f->ReadRecordHeader(&best->header))
+        {
             // A broken chain ends this stream's part in this file.
             PlaceFrom(*best, best->fileIndex + 1);
             continue;
@@ -323,7 +351,8 @@ std::int32_t CFileIteratorMultiStream::Count()
     std::int64_t sum = 0;
     for (const Cursor& c : cursors_)
         for (std::uint32_t i = 0; i < FileCount(); ++i)
-            if (const StreamEntry* e = files_->Access(static_cast<std::int32_t>(i))->FindStream(c.entry.key))
+            if (const StreamEntry* e =
+                    files_->Access(static_cast<std::int32_t>(i))->FindStream(c.entry.key))
                 sum += e->count;
     return static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX));
 }

@@ -10,9 +10,11 @@
 #include <map>
 #include <vector>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-class CFileIterator : public IRecordInfoProvider {
+class CFileIterator : public IRecordInfoProvider
+{
 public:
     explicit CFileIterator(FileList* files) : files_(files) {}
 
@@ -52,7 +54,8 @@ protected:
 
 // Every record of every file in file order, the index record and dead
 // records included; callers filter by slot or type.
-class CFileIteratorAll : public CFileIterator {
+class CFileIteratorAll : public CFileIterator
+{
 public:
     explicit CFileIteratorAll(FileList* files);
     bool Reset() override;
@@ -61,7 +64,8 @@ public:
 };
 
 // A chosen set of records: file index -> record offsets.
-class CFileIterateRequestedRecords : public CFileIteratorAll {
+class CFileIterateRequestedRecords : public CFileIteratorAll
+{
 public:
     CFileIterateRequestedRecords(FileList* files,
                                  std::map<std::uint32_t, std::vector<std::uint32_t>> requests);
@@ -75,9 +79,11 @@ private:
 };
 
 // The records of one stream, across files in list order.
-class CFileIteratorStream : public CFileIterator {
+class CFileIteratorStream : public CFileIterator
+{
 public:
-    CFileIteratorStream(FileList* files, std::uint32_t part1, std::uint32_t part2, std::uint32_t part3);
+    CFileIteratorStream(FileList* files, std::uint32_t part1, std::uint32_t part2,
+                        std::uint32_t part3);
     CFileIteratorStream(FileList* files, std::uint32_t slot);
     void SelectStream(std::uint32_t part1, std::uint32_t part2, std::uint32_t part3);
     void SelectStream(std::uint32_t slot);
@@ -94,7 +100,8 @@ private:
 };
 
 // Several streams merged in file order: by file index, then by position.
-class CFileIteratorMultiStream : public CFileIterator {
+class CFileIteratorMultiStream : public CFileIterator
+{
 public:
     CFileIteratorMultiStream(FileList* files, const std::vector<StreamKey>& keys);
     CFileIteratorMultiStream(FileList* files, const std::vector<StreamEntry>& entries);
@@ -105,7 +112,8 @@ public:
     std::int32_t Count() override;
 
 private:
-    struct Cursor {
+    struct Cursor
+    {
         StreamEntry entry;
         std::uint32_t fileIndex = 0;
         RecordHeader header;

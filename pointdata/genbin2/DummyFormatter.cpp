@@ -1,8 +1,12 @@
 #include "pointdata/genbin2/DummyFormatter.h"
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-void* DummyFormatter::CreateRecord(std::uint32_t) const { return new std::vector<char>; }
+void* DummyFormatter::CreateRecord(std::uint32_t) const
+{
+    return new std::vector<char>;
+}
 
 void DummyFormatter::DeleteRecord(std::uint32_t, void* object) const
 {

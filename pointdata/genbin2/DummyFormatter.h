@@ -4,9 +4,11 @@
 
 #include "pointdata/genbin2/IFileFormat.h"
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-class DummyFormatter : public IFileFormat {
+class DummyFormatter : public IFileFormat
+{
 public:
     std::string Name() const override { return "DUMMY"; }
     std::int32_t Version() const override { return 0; }

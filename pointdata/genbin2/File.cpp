@@ -2,8 +2,8 @@
 
 #include "core/ByteVectorArchive.h"
 #include "core/IArchive.h"
-#include "core/SerializeBytes.h"
 #include "core/LittleEndian.h"
+#include "core/SerializeBytes.h"
 #include "pointdata/genbin2/DummyFormatter.h"
 #include "pointdata/genbin2/FileIO_Std.h"
 #include "pointdata/genbin2/FileIO_fStream.h"
@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <array>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-namespace {
+namespace
+{
 
 constexpr std::uint32_t kLayout1RecordHeaderSize = 72;
 constexpr std::uint16_t kIndexRecordType = 1;
@@ -22,11 +24,16 @@ constexpr std::uint16_t kMetaRecordType = 2;
 
 std::unique_ptr<IFileIO> MakeIo(int ioKind)
 {
-    switch (ioKind) {
-    case File::IoFStream: return std::make_unique<FileIO_fStream>();
-    case File::IoStd: return std::make_unique<FileIO_Std>();
-    case File::IoMapped: return std::make_unique<FileIO_mapped>();
-    default: return nullptr;
+    switch (ioKind)
+    {
+    case File::IoFStream:
+        return std::make_unique<FileIO_fStream>();
+    case File::IoStd:
+        return std::make_unique<FileIO_Std>();
+    case File::IoMapped:
+        return std::make_unique<FileIO_mapped>();
+    default:
+        return nullptr;
     }
 }
 
@@ -43,7 +50,8 @@ File::File(int ioKind) : File(nullptr, MakeIo(ioKind)) {}
 
 File::File(IFileFormat* format, std::unique_ptr<IFileIO> io) : io_(std::move(io)), format_(format)
 {
-    if (!format_) {
+    if (!format_)
+    {
         format_ = new DummyFormatter;
         ownFormat_ = true;
     }
@@ -52,9 +60,12 @@ File::File(IFileFormat* format, std::unique_ptr<IFileIO> io) : io_(std::move(io)
 
 File::~File()
 {
-    try {
+    try
+    {
         Close();
-    } catch (...) {
+    }
+    catch (...)
+    {
         // A destructor must not throw; the index stays as last written.
     }
     if (ownFormat_)
@@ -69,25 +80,39 @@ void File::ResetHeaderFromFormat()
     header_.formatName = format_->Name();
 }
 
-bool File::IsOpen() const { return io_ && io_->IsOpen(); }
+bool File::IsOpen() const
+{
+    return io_ && io_->IsOpen();
+}
 
-std::string File::Path() const { return io_ ? io_->Path() : std::string(); }
+std::string File::Path() const
+{
+    return io_ ? io_->Path() : std::string();
+}
 
 std::uint32_t File::FileHeaderSize() const
 {
-    switch (header_.layoutVersion) {
-    case 2: return FileHeader::kLayout2Size;
-    case 1: return FileHeader::kLayout1Size;
-    default: return 0;
+    switch (header_.layoutVersion)
+    {
+    case 2:
+        return FileHeader::kLayout2Size;
+    case 1:
+        return FileHeader::kLayout1Size;
+    default:
+        return 0;
     }
 }
 
 std::uint32_t File::RecordHeaderSize() const
 {
-    switch (header_.layoutVersion) {
-    case 2: return RecordHeader::kSize;
-    case 1: return kLayout1RecordHeaderSize;
-    default: return 0;
+    switch (header_.layoutVersion)
+    {
+    case 2:
+        return RecordHeader::kSize;
+    case 1:
+        return kLayout1RecordHeaderSize;
+    default:
+        return 0;
     }
 }
 
@@ -101,19 +126,32 @@ bool File::Open(const std::string& path, int mode, bool truncate)
     atEnd_ = false;
     written_ = false;
     bool ok = false;
-    if (io_) {
-        try {
-            switch (mode) {
-            case Write: ok = OpenForWriting(path, truncate); break;
-            case Read: ok = OpenForReading(path, false); break;
-            case RawRead: ok = OpenForReading(path, true); break;
-            default: ok = false;
+    if (io_)
+    {
+        try
+        {
+            switch (mode)
+            {
+            case Write:
+                ok = OpenForWriting(path, truncate);
+                break;
+            case Read:
+                ok = OpenForReading(path, false);
+                break;
+            case RawRead:
+                ok = OpenForReading(path, true);
+                break;
+            default:
+                ok = false;
             }
-        } catch (const std::exception&) {
+        }
+        catch (const std::exception&)
+        {
             ok = false;
         }
     }
-    if (!ok) {
+    if (!ok)
+    {
         if (io_ && io_->IsOpen())
             io_->Close();
         mode_ = Closed;
@@ -161,15 +199,17 @@ bool File::OpenForReading(const std::string& path, bool raw)
     io_->Rewind();
     if (raw)
         return true;
-    return ReadHeader(header_) && FormatAccepted() && LoadStreamIndex() == IndexRead::Ok
-           && ReadStreamMeta();
+    return ReadHeader(header_) && FormatAccepted() && LoadStreamIndex() == IndexRead::Ok &&
+           ReadStreamMeta();
 }
 
 void File::Close()
 {
-    if (io_ && io_->IsOpen()) {
+    if (io_ && io_->IsOpen())
+    {
         const std::uint32_t here = io_->Tell();
-        if (mode_ == Write && written_) {
+        if (mode_ == Write && written_)
+        {
             WriteStreamMeta();
             WriteStreamIndex();
         }
@@ -198,9 +238,12 @@ bool File::Flush(bool writeIndex)
     bool ok = true;
     if (writeIndex)
         ok = WriteStreamIndex();
-    try {
+    try
+    {
         io_->Flush();
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         return false;
     }
     return ok;
@@ -208,8 +251,8 @@ bool File::Flush(bool writeIndex)
 
 bool File::FormatAccepted() const
 {
-    return (ownFormat_ || header_.formatName == format_->Name()) && header_.layoutVersion <= 2
-           && header_.layoutVersion >= 1;
+    return (ownFormat_ || header_.formatName == format_->Name()) && header_.layoutVersion <= 2 &&
+           header_.layoutVersion >= 1;
 }
 
 // Recognises layout 2 first, then layout 1.
@@ -218,8 +261,9 @@ bool File::ReadHeader(FileHeader& out)
     std::array<unsigned char, FileHeader::kLayout2Size> b{};
     io_->Rewind();
     atEnd_ = false;
-    if (io_->Read(b.data(), FileHeader::kLayout2Size) == FileHeader::kLayout2Size
-        && GetLE<std::uint32_t>(b.data(), 28) >= 2 && GetLE<std::int32_t>(b.data(), 0) == 1) {
+    if (io_->Read(b.data(), FileHeader::kLayout2Size) == FileHeader::kLayout2Size &&
+        GetLE<std::uint32_t>(b.data(), 28) >= 2 && GetLE<std::int32_t>(b.data(), 0) == 1)
+    {
         out.formatVersion = GetLE<std::int32_t>(b.data(), 4);
         const char* name = reinterpret_cast<const char*>(b.data() + 8);
         out.formatName.assign(name, std::find(name, name + 20, '\0'));
@@ -229,8 +273,9 @@ bool File::ReadHeader(FileHeader& out)
         return true;
     }
     io_->Rewind();
-    if (io_->Read(b.data(), FileHeader::kLayout1Size) == FileHeader::kLayout1Size
-        && GetLE<std::int32_t>(b.data(), 24) == 1 && GetLE<std::uint64_t>(b.data(), 28) < 512) {
+    if (io_->Read(b.data(), FileHeader::kLayout1Size) == FileHeader::kLayout1Size &&
+        GetLE<std::int32_t>(b.data(), 24) == 1 && GetLE<std::uint64_t>(b.data(), 28) < 512)
+    {
         const char* name = reinterpret_cast<const char*>(b.data());
         out.formatName.assign(name, std::find(name, name + 20, '\0'));
         out.formatVersion = GetLE<std::int32_t>(b.data(), 20);
@@ -258,7 +303,10 @@ bool File::ReadHeaderInfo(int* formatVersion, int* layoutVersion, std::string* n
     return true;
 }
 
-bool File::ReadStreamIndex() { return LoadStreamIndex() == IndexRead::Ok; }
+bool File::ReadStreamIndex()
+{
+    return LoadStreamIndex() == IndexRead::Ok;
+}
 
 File::IndexRead File::LoadStreamIndex()
 {
@@ -267,17 +315,24 @@ File::IndexRead File::LoadStreamIndex()
         return IndexRead::Failed;
     if (header_.layoutVersion > 3)
         return IndexRead::Failed;
-    if (header_.indexOffset != 0) {
+    if (header_.indexOffset != 0)
+    {
         RecordHeader h;
         std::vector<char> payload;
         if (!SeekTo(header_.indexOffset) || !ReadRecordHeader(&h) || !ReadPayload(h, payload))
             return IndexRead::Failed;
-        if (header_.layoutVersion == 1) {
+        if (header_.layoutVersion == 1)
+        {
             index_.ReadLayout1(payload);
-        } else {
-            try {
+        }
+        else
+        {
+            try
+            {
                 DeserializeFromBytes(index_, payload);
-            } catch (const IArchiveException&) {
+            }
+            catch (const IArchiveException&)
+            {
                 index_.Clear();
                 return IndexRead::Failed;
             }
@@ -296,9 +351,12 @@ bool File::ReadStreamMeta()
     std::vector<char> payload;
     if (!SeekTo(e->first) || !ReadRecordHeader(&h) || !ReadPayload(h, payload))
         return false;
-    try {
+    try
+    {
         DeserializeFromBytes(meta_, payload);
-    } catch (const IArchiveException&) {
+    }
+    catch (const IArchiveException&)
+    {
         meta_.Clear();
         return false;
     }
@@ -335,7 +393,8 @@ bool File::WriteStreamIndex()
     h.version = static_cast<std::uint8_t>(header_.layoutVersion);
     h.size = static_cast<std::uint32_t>(bytes.size());
     bool ok = SeekTo(at) && WriteRecordHeader(h) && WriteBytes(bytes);
-    if (ok && header_.indexOffset == 0) {
+    if (ok && header_.indexOffset == 0)
+    {
         header_.indexOffset = at;
         ok = WriteFileHeader();
     }
@@ -359,21 +418,27 @@ bool File::WriteStreamMeta()
 
 // ---- raw access ------------------------------------------------------------
 
-std::uint32_t File::Position() { return IsOpen() ? io_->Tell() : 0; }
+std::uint32_t File::Position()
+{
+    return IsOpen() ? io_->Tell() : 0;
+}
 
 bool File::SeekTo(std::uint32_t offset)
 {
     if (!IsOpen())
         return false;
     atEnd_ = false;
-    try {
+    try
+    {
         // Walking a chain usually lands on the very next record: keep the
         // read buffer instead of seeking (read-only files only, where no
         // write can make an earlier end-of-file state stale).
         if (mode_ != Write && io_->Tell() == offset)
             return true;
         return io_->Seek(offset, 0) == offset;
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         return false;
     }
 }
@@ -432,9 +497,12 @@ bool File::ReadBytes(void* data, std::uint32_t n)
 {
     if (n == 0 || !IsOpen())
         return false;
-    try {
+    try
+    {
         return io_->Read(data, n) == n;
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         return false;
     }
 }
@@ -451,11 +519,14 @@ bool File::WriteBytes(const void* data, std::uint32_t n)
         return false;
     if (n == 0 || !data)
         return true;
-    try {
+    try
+    {
         io_->Write(data, n);
         NoteWritten();
         return true;
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         return false;
     }
 }
@@ -468,7 +539,8 @@ bool File::WriteBytes(const std::vector<char>& bytes)
 bool File::WriteZeros(std::uint32_t n)
 {
     static const std::array<char, 4096> zeros{};
-    while (n > 0) {
+    while (n > 0)
+    {
         const std::uint32_t k = std::min<std::uint32_t>(n, zeros.size());
         if (!WriteBytes(zeros.data(), k))
             return false;
@@ -488,18 +560,28 @@ bool File::ReadPayload(const RecordHeader& header, std::vector<char>& payload)
     return ReadBytes(payload.data(), header.size);
 }
 
-bool File::SeekPastFileHeader() { return SeekTo(FileHeaderSize()); }
+bool File::SeekPastFileHeader()
+{
+    return SeekTo(FileHeaderSize());
+}
 
-bool File::SeekBackOverRecordHeader() { return SeekRelative(-static_cast<std::int64_t>(RecordHeaderSize())); }
+bool File::SeekBackOverRecordHeader()
+{
+    return SeekRelative(-static_cast<std::int64_t>(RecordHeaderSize()));
+}
 
 bool File::SeekToEnd()
 {
     if (!IsOpen())
         return false;
-    if (!atEnd_) {
-        try {
+    if (!atEnd_)
+    {
+        try
+        {
             io_->SeekEnd();
-        } catch (const std::exception&) {
+        }
+        catch (const std::exception&)
+        {
             return false;
         }
         atEnd_ = true;
@@ -512,10 +594,13 @@ bool File::SeekRelative(std::int64_t n)
     if (!IsOpen())
         return false;
     atEnd_ = false;
-    try {
+    try
+    {
         const std::int64_t target = std::int64_t{io_->Tell()} + n;
         return target >= 0 && io_->Seek(n, 1) == static_cast<std::uint64_t>(target);
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         return false;
     }
 }
@@ -544,7 +629,8 @@ bool File::SeekToPreviousRecord(const RecordHeader& header)
 
 bool File::SetRecordLink(std::uint32_t recordOffset, std::uint32_t value, bool next)
 {
-    if (header_.layoutVersion == 1) {
+    if (header_.layoutVersion == 1)
+    {
         const std::uint64_t v = value;
         return SeekTo(recordOffset + (next ? 16 : 24)) && WriteBytes(&v, sizeof v);
     }
@@ -581,14 +667,17 @@ bool File::AppendRecord(const StreamKey& key, std::uint16_t type, std::uint8_t v
     h.type = type;
     h.version = version;
     const StreamEntry* e = index_.FindByKey(key);
-    if (e && e->last != 0) {
+    if (e && e->last != 0)
+    {
         const std::uint32_t prev = e->last;
         if (!SetRecordLink(prev, pos, true) || !SeekTo(pos))
             return false;
         atEnd_ = true;
         h.previous = prev;
         index_.SetPositions(e, e->first, pos, e->count + 1);
-    } else {
+    }
+    else
+    {
         if (!e)
             e = index_.AddStream(key);
         if (!e)
@@ -614,7 +703,8 @@ bool File::ReplaceRecord(const StreamKey& key, std::uint16_t type, std::uint8_t 
     RecordHeader old;
     if (!SeekTo(at) || !ReadRecordHeader(&old))
         return false;
-    if (size <= old.size) {
+    if (size <= old.size)
+    {
         // The payload is encoded for the new version: the header says so.
         RecordHeader h = old;
         h.type = type;
@@ -652,7 +742,8 @@ bool File::ReplaceRecord(const StreamKey& key, std::uint16_t type, std::uint8_t 
     return ok;
 }
 
-bool File::ReadOneRecord(const StreamEntry* e, bool last, RecordHeader* out, std::vector<char>* payload)
+bool File::ReadOneRecord(const StreamEntry* e, bool last, RecordHeader* out,
+                         std::vector<char>* payload)
 {
     if (!e || !out)
         return false;
@@ -685,14 +776,16 @@ bool File::ListStreamRecords(const StreamKey& key, StreamRecords* out)
         return false;
     *out = StreamRecords{};
     const StreamEntry* e = index_.FindByKey(key);
-    if (!e) {
+    if (!e)
+    {
         out->entry.key = key;
         return false;
     }
     out->entry = *e;
     out->records.reserve(std::min<std::uint64_t>(e->count, MaxChainSteps()));
     std::uint32_t at = e->first;
-    for (std::uint64_t steps = 0; at != 0 && IsOpen() && steps < MaxChainSteps(); ++steps) {
+    for (std::uint64_t steps = 0; at != 0 && IsOpen() && steps < MaxChainSteps(); ++steps)
+    {
         RecordInfo info;
         info.offset = at;
         if (!SeekTo(at) || !ReadRecordHeader(&info.header))
@@ -714,18 +807,22 @@ bool File::RemoveStream(std::uint16_t slot)
 
 // ---- objects ---------------------------------------------------------------
 
-bool File::WriteObject(const StreamKey& key, std::uint16_t type, std::uint8_t version, const void* object)
+bool File::WriteObject(const StreamKey& key, std::uint16_t type, std::uint8_t version,
+                       const void* object)
 {
     if (mode_ != Write || !format_->EncodeRecord(object, type, version, scratch_, MetaFor(key)))
         return false;
-    return ReplaceRecord(key, type, version, 0, scratch_.data(), static_cast<std::uint32_t>(scratch_.size()));
+    return ReplaceRecord(key, type, version, 0, scratch_.data(),
+                         static_cast<std::uint32_t>(scratch_.size()));
 }
 
-bool File::AppendObject(const StreamKey& key, std::uint16_t type, std::uint8_t version, const void* object)
+bool File::AppendObject(const StreamKey& key, std::uint16_t type, std::uint8_t version,
+                        const void* object)
 {
     if (mode_ != Write || !format_->EncodeRecord(object, type, version, scratch_, MetaFor(key)))
         return false;
-    return AppendRecord(key, type, version, scratch_.data(), static_cast<std::uint32_t>(scratch_.size()));
+    return AppendRecord(key, type, version, scratch_.data(),
+                        static_cast<std::uint32_t>(scratch_.size()));
 }
 
 bool File::WriteObjectAt(const StreamRecords& list, std::uint32_t i, std::uint16_t type,

@@ -17,12 +17,25 @@
 #include <string>
 #include <vector>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-class File {
+class File
+{
 public:
-    enum Mode { Closed = 0, Write = 1, Read = 2, RawRead = 3 };
-    enum IoKind { IoFStream = 0, IoStd = 1, IoMapped = 2 };
+    enum Mode
+    {
+        Closed = 0,
+        Write = 1,
+        Read = 2,
+        RawRead = 3
+    };
+    enum IoKind
+    {
+        IoFStream = 0,
+        IoStd = 1,
+        IoMapped = 2
+    };
 
     // format null: the File uses (and owns) a DummyFormatter and accepts a
     // file of any format name.
@@ -89,12 +102,17 @@ public:
     bool ReadLastRecord(const StreamKey& key, RecordHeader* out, std::vector<char>* payload);
     bool ListStreamRecords(const StreamKey& key, StreamRecords* out);
     const StreamEntry* FindStream(const StreamKey& key) const { return index_.FindByKey(key); }
-    const StreamEntry* FindStreamBySlot(std::uint16_t slot) const { return index_.FindBySlot(slot); }
+    const StreamEntry* FindStreamBySlot(std::uint16_t slot) const
+    {
+        return index_.FindBySlot(slot);
+    }
     bool RemoveStream(std::uint16_t slot);
 
     // Objects through the descriptor.
-    bool WriteObject(const StreamKey& key, std::uint16_t type, std::uint8_t version, const void* object);
-    bool AppendObject(const StreamKey& key, std::uint16_t type, std::uint8_t version, const void* object);
+    bool WriteObject(const StreamKey& key, std::uint16_t type, std::uint8_t version,
+                     const void* object);
+    bool AppendObject(const StreamKey& key, std::uint16_t type, std::uint8_t version,
+                      const void* object);
     bool WriteObjectAt(const StreamRecords& list, std::uint32_t i, std::uint16_t type,
                        std::uint8_t version, const void* object);
     bool ReadFirstObject(void* object, RecordHeader* out, const StreamKey& key);
@@ -118,7 +136,12 @@ public:
     std::uint64_t MaxChainSteps() const;
 
 private:
-    enum class IndexRead { Ok, Empty, Failed };
+    enum class IndexRead
+    {
+        Ok,
+        Empty,
+        Failed
+    };
 
     void ResetHeaderFromFormat();
     bool ReadHeader(FileHeader& out);
@@ -131,7 +154,8 @@ private:
     bool ReadLayout1Header(RecordHeader* out);
     void NoteWritten();
     bool FitsBelow4GiB(std::uint32_t pos, std::uint32_t size) const;
-    bool ReadOneRecord(const StreamEntry* entry, bool last, RecordHeader* out, std::vector<char>* payload);
+    bool ReadOneRecord(const StreamEntry* entry, bool last, RecordHeader* out,
+                       std::vector<char>* payload);
     bool ReadObjectAt(void* object, RecordHeader* out, const StreamKey& key, bool last);
 
     StreamIndex index_;
@@ -145,7 +169,7 @@ private:
     bool atEnd_ = false;
     bool written_ = false;
     std::vector<char> scratch_;
-    std::uint64_t endPos_ = 0;  // end of the file as far as known
+    std::uint64_t endPos_ = 0; // end of the file as far as known
     Json::Value orphanMeta_;
 };
 

@@ -22,9 +22,11 @@
 #include <string>
 #include <vector>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-struct FileHeader {
+struct FileHeader
+{
     std::int32_t formatVersion = 0;
     std::string formatName;
     std::int32_t layoutVersion = 0;

@@ -3,24 +3,31 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-namespace {
+namespace
+{
 constexpr std::uint32_t kChunk = 0x8000;
 }
 
-FileIO_Std::~FileIO_Std() { Close(); }
+FileIO_Std::~FileIO_Std()
+{
+    Close();
+}
 
 bool FileIO_Std::Open(const std::string& path, bool readOnly, bool truncate, bool* existed)
 {
     Close();
-    try {
+    try
+    {
         const bool there = ::access(path.c_str(), F_OK) == 0;
         if (existed)
             *existed = there;
         const char* mode = readOnly ? "rb" : (there && !truncate ? "rb+" : "wb+");
         file_ = std::fopen(path.c_str(), mode);
-        if (!file_) {
+        if (!file_)
+        {
             path_.clear();
             return false;
         }
@@ -28,7 +35,9 @@ bool FileIO_Std::Open(const std::string& path, bool readOnly, bool truncate, boo
         readOnly_ = readOnly;
         path_ = path;
         return true;
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         Close();
         path_.clear();
         return false;
@@ -37,11 +46,13 @@ bool FileIO_Std::Open(const std::string& path, bool readOnly, bool truncate, boo
 
 void FileIO_Std::Close()
 {
-    if (buffer_) {
+    if (buffer_)
+    {
         buffer_->pubsync();
         buffer_.reset();
     }
-    if (file_) {
+    if (file_)
+    {
         std::fclose(file_);
         file_ = nullptr;
     }
@@ -67,9 +78,12 @@ std::uint32_t FileIO_Std::Read(void* data, std::uint32_t n)
 {
     if (!buffer_)
         return 0;
-    try {
+    try
+    {
         return static_cast<std::uint32_t>(buffer_->sgetn(static_cast<char*>(data), n));
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         return 0;
     }
 }

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <memory>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-class FileIO_Std : public IFileIO {
+class FileIO_Std : public IFileIO
+{
 public:
     ~FileIO_Std() override;
 

@@ -3,33 +3,41 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-namespace {
+namespace
+{
 constexpr std::size_t kBufferSize = 0x4000;
 }
 
 FileIO_fStream::FileIO_fStream() : storage_(kBufferSize) {}
 
-FileIO_fStream::~FileIO_fStream() { Close(); }
+FileIO_fStream::~FileIO_fStream()
+{
+    Close();
+}
 
 bool FileIO_fStream::Open(const std::string& path, bool readOnly, bool truncate, bool* existed)
 {
     Close();
-    try {
+    try
+    {
         std::error_code ec;
         const bool there = std::filesystem::exists(path, ec);
         if (existed)
             *existed = there;
         std::ios::openmode mode = std::ios::binary | std::ios::in;
-        if (!readOnly) {
+        if (!readOnly)
+        {
             mode |= std::ios::out;
             if (!there || truncate)
                 mode |= std::ios::trunc;
         }
         auto buf = std::make_unique<std::filebuf>();
         buf->pubsetbuf(storage_.data(), static_cast<std::streamsize>(storage_.size()));
-        if (!buf->open(path, mode)) {
+        if (!buf->open(path, mode))
+        {
             path_.clear();
             return false;
         }
@@ -40,7 +48,9 @@ bool FileIO_fStream::Open(const std::string& path, bool readOnly, bool truncate,
         atEof_ = false;
         pos_ = 0;
         return true;
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         path_.clear();
         return false;
     }
@@ -48,7 +58,8 @@ bool FileIO_fStream::Open(const std::string& path, bool readOnly, bool truncate,
 
 void FileIO_fStream::Close()
 {
-    if (buf_) {
+    if (buf_)
+    {
         buf_->close();
         buf_.reset();
     }
@@ -56,7 +67,10 @@ void FileIO_fStream::Close()
     last_ = LastOp::None;
 }
 
-bool FileIO_fStream::IsOpen() const { return buf_ && buf_->is_open(); }
+bool FileIO_fStream::IsOpen() const
+{
+    return buf_ && buf_->is_open();
+}
 
 std::uint32_t FileIO_fStream::Tell()
 {
@@ -71,8 +85,8 @@ std::uint32_t FileIO_fStream::Seek(std::int64_t offset, int whence)
     // Skipping a short payload while reading: the bytes are mostly in the
     // stream's buffer already, and consuming them is far cheaper than a
     // seek, which drops the buffer and costs two system calls.
-    if (whence == 1 && offset > 0 && offset <= static_cast<std::int64_t>(kBufferSize) && last_ != LastOp::Write &&
-        !atEof_ && buf_->in_avail() >= offset)
+    if (whence == 1 && offset > 0 && offset <= static_cast<std::int64_t>(kBufferSize) &&
+        last_ != LastOp::Write && !atEof_ && buf_->in_avail() >= offset)
     {
         char scratch[kBufferSize];
         const auto got = buf_->sgetn(scratch, static_cast<std::streamsize>(offset));
@@ -88,17 +102,25 @@ std::uint32_t FileIO_fStream::Seek(std::int64_t offset, int whence)
     atEof_ = false;
     last_ = LastOp::None;
     std::int64_t target;
-    switch (whence) {
-    case 0: target = offset; break;
-    case 1: target = static_cast<std::int64_t>(start) + offset; break;
-    case 2: {
+    switch (whence)
+    {
+    case 0:
+        target = offset;
+        break;
+    case 1:
+        target = static_cast<std::int64_t>(start) + offset;
+        break;
+    case 2:
+    {
         const auto end = buf_->pubseekoff(0, std::ios::end, std::ios::in | std::ios::out);
         target = static_cast<std::int64_t>(end) + offset;
         break;
     }
-    default: return Tell();
+    default:
+        return Tell();
     }
-    if (target >= 0) {
+    if (target >= 0)
+    {
         const auto got = buf_->pubseekpos(target, std::ios::in | std::ios::out);
         if (got >= 0)
             pos_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(got));
@@ -115,7 +137,8 @@ std::uint32_t FileIO_fStream::Read(void* data, std::uint32_t n)
 {
     if (!buf_ || atEof_)
         return 0;
-    if (!readOnly_ && last_ == LastOp::Write) {
+    if (!readOnly_ && last_ == LastOp::Write)
+    {
         buf_->pubsync();
         Reposition();
     }

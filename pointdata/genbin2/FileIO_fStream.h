@@ -7,9 +7,11 @@
 #include <memory>
 #include <vector>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-class FileIO_fStream : public IFileIO {
+class FileIO_fStream : public IFileIO
+{
 public:
     FileIO_fStream();
     ~FileIO_fStream() override;
@@ -25,7 +27,12 @@ public:
     void Flush() override;
 
 private:
-    enum class LastOp { None, Read, Write };
+    enum class LastOp
+    {
+        None,
+        Read,
+        Write
+    };
     // A file buffer may not switch between reading and writing without a
     // positioning call in between.
     void Reposition();

@@ -4,9 +4,13 @@
 #include <cstring>
 #include <filesystem>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-FileIO_mapped::~FileIO_mapped() { Close(); }
+FileIO_mapped::~FileIO_mapped()
+{
+    Close();
+}
 
 bool FileIO_mapped::Open(const std::string& path, bool readOnly, bool truncate, bool* existed)
 {
@@ -17,13 +21,16 @@ bool FileIO_mapped::Open(const std::string& path, bool readOnly, bool truncate, 
         *existed = there;
     if (!there || !readOnly || truncate)
         return false;
-    try {
+    try
+    {
         // An empty file cannot be mapped; it is open with nothing to read.
         if (std::filesystem::file_size(path, ec) > 0 && !ec)
             map_.open(path);
         else if (ec)
             return false;
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         return false;
     }
     open_ = true;
@@ -42,11 +49,19 @@ void FileIO_mapped::Close()
 std::uint32_t FileIO_mapped::Seek(std::int64_t offset, int whence)
 {
     std::int64_t target;
-    switch (whence) {
-    case 0: target = offset; break;
-    case 1: target = static_cast<std::int64_t>(position_) + offset; break;
-    case 2: target = static_cast<std::int64_t>(Size()) + offset; break;
-    default: return position_;
+    switch (whence)
+    {
+    case 0:
+        target = offset;
+        break;
+    case 1:
+        target = static_cast<std::int64_t>(position_) + offset;
+        break;
+    case 2:
+        target = static_cast<std::int64_t>(Size()) + offset;
+        break;
+    default:
+        return position_;
     }
     target = std::clamp<std::int64_t>(target, 0, static_cast<std::int64_t>(Size()));
     position_ = static_cast<std::uint32_t>(target);

@@ -6,9 +6,11 @@
 
 #include <boost/iostreams/device/mapped_file.hpp>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-class FileIO_mapped : public IFileIO {
+class FileIO_mapped : public IFileIO
+{
 public:
     ~FileIO_mapped() override;
 

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
 class File;
 class IFileFormat;
 
-class FileInfo {
+class FileInfo
+{
 public:
     // Copies what the File holds.
     explicit FileInfo(const File& file);

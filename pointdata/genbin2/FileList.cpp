@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
 void FileList::MakeRoomForOne()
 {
@@ -25,8 +26,10 @@ void FileList::Add(File* file)
     if (files_.size() < limit_)
         return;
     const auto index = static_cast<std::int32_t>(files_.size() - 1);
-    if (!openOrder_.empty()) {
-        if (file && file->IsOpen()) {
+    if (!openOrder_.empty())
+    {
+        if (file && file->IsOpen())
+        {
             MakeRoomForOne();
             openOrder_.push_front(index);
         }
@@ -39,7 +42,8 @@ void FileList::Add(File* file)
 
 void FileList::SetFiles(const std::vector<File*>& files)
 {
-    if (!files_.empty()) {
+    if (!files_.empty())
+    {
         for (File* f : files)
             Add(f);
         return;
@@ -62,7 +66,8 @@ File* FileList::Access(std::int32_t index)
     auto it = std::find(openOrder_.begin(), openOrder_.end(), index);
     if (it == openOrder_.begin())
         return file;
-    if (it != openOrder_.end()) {
+    if (it != openOrder_.end())
+    {
         openOrder_.erase(it);
         openOrder_.push_front(index);
         return file;
@@ -84,7 +89,8 @@ void FileList::Register(std::int32_t index, bool reopen)
 
 void FileList::EvictLeastRecent(std::int32_t n)
 {
-    for (std::int32_t i = 0; i < n && !openOrder_.empty(); ++i) {
+    for (std::int32_t i = 0; i < n && !openOrder_.empty(); ++i)
+    {
         const std::int32_t victim = openOrder_.back();
         openOrder_.pop_back();
         if (File* f = files_[static_cast<std::size_t>(victim)])

@@ -11,9 +11,11 @@
 #include <deque>
 #include <vector>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-class FileList {
+class FileList
+{
 public:
     FileList() = default;
     explicit FileList(File* file) { Add(file); }

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-class IFileFormat {
+class IFileFormat
+{
 public:
     virtual ~IFileFormat() = default;
 

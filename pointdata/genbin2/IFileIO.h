@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-class IFileIO {
+class IFileIO
+{
 public:
     virtual ~IFileIO() = default;
 

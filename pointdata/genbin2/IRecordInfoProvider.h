@@ -3,11 +3,13 @@
 
 #include "pointdata/genbin2/RecordInfo.h"
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
 class FileList;
 
-class IRecordInfoProvider {
+class IRecordInfoProvider
+{
 public:
     virtual ~IRecordInfoProvider() = default;
     virtual RecordInfo GetRecordInfo() const = 0;

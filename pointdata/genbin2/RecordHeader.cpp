@@ -2,7 +2,8 @@
 
 #include "core/LittleEndian.h"
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
 std::array<unsigned char, RecordHeader::kSize> RecordHeader::ToBytes() const
 {

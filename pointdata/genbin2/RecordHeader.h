@@ -15,9 +15,11 @@
 #include <array>
 #include <cstdint>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-struct RecordHeader {
+struct RecordHeader
+{
     std::uint16_t slot = 0;
     std::uint32_t size = 0;
     std::uint16_t type = 0;

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-struct RecordInfo {
+struct RecordInfo
+{
     std::uint32_t fileIndex = 0;
     std::uint32_t offset = 0;
     RecordHeader header;
@@ -18,7 +20,8 @@ struct RecordInfo {
 };
 
 // The records of one stream in chain order.
-struct StreamRecords {
+struct StreamRecords
+{
     StreamEntry entry;
     std::vector<RecordInfo> records;
 };

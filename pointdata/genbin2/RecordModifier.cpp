@@ -2,7 +2,8 @@
 
 #include "pointdata/IProgress.h"
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
 File* RecordModifier::FileAt(std::uint32_t fileIndex)
 {
@@ -24,7 +25,8 @@ bool RecordModifier::Encode(const RecordInfo& info, File*& file)
 bool RecordModifier::ModifyRecord(const RecordInfo& info, bool keepPosition)
 {
     File* f = nullptr;
-    return Encode(info, f) && WriteInPlace(info.fileIndex, info.offset, info.header, f->Scratch(), keepPosition);
+    return Encode(info, f) &&
+           WriteInPlace(info.fileIndex, info.offset, info.header, f->Scratch(), keepPosition);
 }
 
 bool RecordModifier::ModifyFollowingRecord(const RecordInfo& previous, const RecordInfo& info,
@@ -33,23 +35,26 @@ bool RecordModifier::ModifyFollowingRecord(const RecordInfo& previous, const Rec
     File* f = nullptr;
     if (!Encode(info, f))
         return false;
-    const std::uint64_t at = std::uint64_t{previous.offset} + f->RecordHeaderSize() + previous.header.size;
+    const std::uint64_t at =
+        std::uint64_t{previous.offset} + f->RecordHeaderSize() + previous.header.size;
     if (at > 0xFFFFFFFFu)
         return false;
-    return WriteInPlace(info.fileIndex, static_cast<std::uint32_t>(at), info.header, f->Scratch(), keepPosition);
+    return WriteInPlace(info.fileIndex, static_cast<std::uint32_t>(at), info.header, f->Scratch(),
+                        keepPosition);
 }
 
-bool RecordModifier::WriteInPlace(std::uint32_t fileIndex, std::uint32_t offset, const RecordHeader& expected,
-                                  const std::vector<char>& payload, bool keepPosition)
+bool RecordModifier::WriteInPlace(std::uint32_t fileIndex, std::uint32_t offset,
+                                  const RecordHeader& expected, const std::vector<char>& payload,
+                                  bool keepPosition)
 {
     File* f = FileAt(fileIndex);
     if (!f || f->GetMode() != File::Write)
         return false;
     const std::uint32_t here = f->Position();
     RecordHeader stored;
-    bool ok = f->SeekTo(offset) && f->ReadRecordHeader(&stored) && stored.slot == expected.slot
-              && stored.size == expected.size && stored.type == expected.type
-              && stored.size >= payload.size() && f->WriteBytes(payload);
+    bool ok = f->SeekTo(offset) && f->ReadRecordHeader(&stored) && stored.slot == expected.slot &&
+              stored.size == expected.size && stored.type == expected.type &&
+              stored.size >= payload.size() && f->WriteBytes(payload);
     if (keepPosition)
         f->SeekTo(here);
     return ok;
@@ -60,18 +65,22 @@ bool RecordModifier::ModifyRecords(const std::vector<RecordInfo>& items, IProgre
     if (items.empty() || !files_)
         return false;
     std::vector<std::uint32_t> positions(static_cast<std::size_t>(files_->Count()), 0);
-    for (std::size_t i = 0; i < positions.size(); ++i) {
+    for (std::size_t i = 0; i < positions.size(); ++i)
+    {
         File* f = files_->Access(static_cast<std::int32_t>(i));
         positions[i] = f->IsOpen() ? f->Position() : 0;
     }
     bool all = true;
     std::uint64_t lastPercent = 0;
-    for (std::size_t k = 0; k < items.size(); ++k) {
+    for (std::size_t k = 0; k < items.size(); ++k)
+    {
         all = ModifyRecord(items[k], false) && all;
         const std::uint64_t percent = std::uint64_t{k} * 100 / items.size();
-        if (percent != lastPercent) {
+        if (percent != lastPercent)
+        {
             lastPercent = percent;
-            if (progress && !progress->Report(static_cast<double>(percent) * 0.01, "Modifying records...", ""))
+            if (progress &&
+                !progress->Report(static_cast<double>(percent) * 0.01, "Modifying records...", ""))
                 break;
         }
     }
@@ -86,7 +95,8 @@ bool RecordModifier::ReadRecordAt(std::uint32_t fileIndex, std::uint32_t offset,
     File* f = FileAt(fileIndex);
     if (!f || !f->IsOpen() || !out || !payload || !f->SeekTo(offset) || !f->ReadRecordHeader(out))
         return false;
-    if (out->size == 0) {
+    if (out->size == 0)
+    {
         payload->clear();
         return true;
     }
@@ -101,10 +111,11 @@ bool RecordModifier::ReadFollowingRecord(std::uint32_t fileIndex, std::uint32_t 
     if (!f || !f->IsOpen() || !header || !payload)
         return false;
     const std::uint64_t at = std::uint64_t{offset} + f->RecordHeaderSize() + header->size;
-    if (at > 0xFFFFFFFFu || !f->SeekTo(static_cast<std::uint32_t>(at)) || !f->ReadRecordHeader(header)
-        || header->type != expectedType)
+    if (at > 0xFFFFFFFFu || !f->SeekTo(static_cast<std::uint32_t>(at)) ||
+        !f->ReadRecordHeader(header) || header->type != expectedType)
         return false;
-    if (header->size == 0) {
+    if (header->size == 0)
+    {
         payload->clear();
         return true;
     }

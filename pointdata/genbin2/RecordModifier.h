@@ -10,23 +10,27 @@
 
 class IProgress;
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-class RecordModifier {
+class RecordModifier
+{
 public:
     void SetFiles(FileList* files) { files_ = files; }
 
     // info must carry the object to encode.
     bool ModifyRecord(const RecordInfo& info, bool keepPosition);
     // Writes info's object into the record that physically follows previous.
-    bool ModifyFollowingRecord(const RecordInfo& previous, const RecordInfo& info, bool keepPosition);
+    bool ModifyFollowingRecord(const RecordInfo& previous, const RecordInfo& info,
+                               bool keepPosition);
     bool ModifyRecords(const std::vector<RecordInfo>& items, IProgress* progress);
     bool WriteInPlace(std::uint32_t fileIndex, std::uint32_t offset, const RecordHeader& expected,
                       const std::vector<char>& payload, bool keepPosition);
     bool ReadRecordAt(std::uint32_t fileIndex, std::uint32_t offset, RecordHeader* out,
                       std::vector<char>* payload);
-    bool ReadFollowingRecord(std::uint32_t fileIndex, std::uint32_t offset, std::uint16_t expectedType,
-                             RecordHeader* header, std::vector<char>* payload);
+    bool ReadFollowingRecord(std::uint32_t fileIndex, std::uint32_t offset,
+                             std::uint16_t expectedType, RecordHeader* header,
+                             std::vector<char>* payload);
 
 private:
     File* FileAt(std::uint32_t fileIndex);

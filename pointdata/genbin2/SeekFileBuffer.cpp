@@ -4,21 +4,26 @@
 #include <cstring>
 #include <sys/types.h>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
 SeekFileBuffer::SeekFileBuffer(std::FILE* file, std::uint32_t chunk)
     : file_(file), chunk_(std::max<std::uint32_t>(2, (chunk + 1u) & ~1u)), buf_(2 * chunk_)
 {
     std::setvbuf(file_, nullptr, _IONBF, 0);
     const off_t here = ftello(file_);
-    if (fseeko(file_, 0, SEEK_END) == 0) {
+    if (fseeko(file_, 0, SEEK_END) == 0)
+    {
         const off_t end = ftello(file_);
         knownEnd_ = end < 0 ? 0 : static_cast<std::uint64_t>(end);
     }
     fseeko(file_, here < 0 ? 0 : here, SEEK_SET);
 }
 
-SeekFileBuffer::~SeekFileBuffer() { WriteOut(); }
+SeekFileBuffer::~SeekFileBuffer()
+{
+    WriteOut();
+}
 
 std::uint64_t SeekFileBuffer::KnownEnd() const
 {
@@ -30,8 +35,8 @@ bool SeekFileBuffer::WriteOut()
     if (dirtyHi_ <= dirtyLo_)
         return true;
     const std::size_t n = dirtyHi_ - dirtyLo_;
-    bool ok = fseeko(file_, static_cast<off_t>(bufPos_ + dirtyLo_), SEEK_SET) == 0
-              && std::fwrite(buf_.data() + dirtyLo_, 1, n, file_) == n;
+    bool ok = fseeko(file_, static_cast<off_t>(bufPos_ + dirtyLo_), SEEK_SET) == 0 &&
+              std::fwrite(buf_.data() + dirtyLo_, 1, n, file_) == n;
     if (ok)
         knownEnd_ = std::max<std::uint64_t>(knownEnd_, bufPos_ + dirtyHi_);
     dirtyLo_ = dirtyHi_ = 0;
@@ -68,10 +73,12 @@ void SeekFileBuffer::MakeRoom()
 std::streamsize SeekFileBuffer::xsgetn(char* s, std::streamsize n)
 {
     std::streamsize done = 0;
-    while (done < n) {
+    while (done < n)
+    {
         if (cur_ >= valid_ && !Refill())
             break;
-        const std::size_t k = std::min<std::size_t>(valid_ - cur_, static_cast<std::size_t>(n - done));
+        const std::size_t k =
+            std::min<std::size_t>(valid_ - cur_, static_cast<std::size_t>(n - done));
         std::memcpy(s + done, buf_.data() + cur_, k);
         cur_ += k;
         done += static_cast<std::streamsize>(k);
@@ -82,15 +89,20 @@ std::streamsize SeekFileBuffer::xsgetn(char* s, std::streamsize n)
 std::streamsize SeekFileBuffer::xsputn(const char* s, std::streamsize n)
 {
     std::streamsize done = 0;
-    while (done < n) {
+    while (done < n)
+    {
         if (cur_ >= buf_.size())
             MakeRoom();
-        const std::size_t k = std::min<std::size_t>(buf_.size() - cur_, static_cast<std::size_t>(n - done));
+        const std::size_t k =
+            std::min<std::size_t>(buf_.size() - cur_, static_cast<std::size_t>(n - done));
         std::memcpy(buf_.data() + cur_, s + done, k);
-        if (dirtyHi_ <= dirtyLo_) {
+        if (dirtyHi_ <= dirtyLo_)
+        {
             dirtyLo_ = cur_;
             dirtyHi_ = cur_ + k;
-        } else {
+        }
+        else
+        {
             dirtyLo_ = std::min(dirtyLo_, cur_);
             dirtyHi_ = std::max(dirtyHi_, cur_ + k);
         }
@@ -139,7 +151,8 @@ SeekFileBuffer::pos_type SeekFileBuffer::seekoff(off_type off, std::ios_base::se
     if (target < 0)
         return pos_type(off_type(-1));
     const auto t = static_cast<std::uint64_t>(target);
-    if (t >= bufPos_ && t <= bufPos_ + valid_) {
+    if (t >= bufPos_ && t <= bufPos_ + valid_)
+    {
         cur_ = static_cast<std::size_t>(t - bufPos_);
         return pos_type(static_cast<off_type>(t));
     }

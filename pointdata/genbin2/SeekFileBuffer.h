@@ -8,9 +8,11 @@
 #include <streambuf>
 #include <vector>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-class SeekFileBuffer : public std::streambuf {
+class SeekFileBuffer : public std::streambuf
+{
 public:
     // chunk is rounded up to an even number; the buffer holds two chunks.
     // The FILE stays owned by the caller; its own buffering is switched off.
@@ -39,10 +41,10 @@ private:
     std::FILE* file_;
     std::size_t chunk_;
     std::vector<char> buf_;
-    std::uint64_t bufPos_ = 0;   // file position of buf_[0]
-    std::size_t valid_ = 0;      // bytes of buf_ that hold file content
-    std::size_t cur_ = 0;        // current position inside buf_
-    std::size_t dirtyLo_ = 0;    // changed bytes not yet written: [dirtyLo_, dirtyHi_)
+    std::uint64_t bufPos_ = 0; // file position of buf_[0]
+    std::size_t valid_ = 0;    // bytes of buf_ that hold file content
+    std::size_t cur_ = 0;      // current position inside buf_
+    std::size_t dirtyLo_ = 0;  // changed bytes not yet written: [dirtyLo_, dirtyHi_)
     std::size_t dirtyHi_ = 0;
     std::uint64_t knownEnd_ = 0;
 };

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
 std::array<unsigned char, StreamEntry::kSize> StreamEntry::ToBytes() const
 {

@@ -15,9 +15,11 @@
 #include <array>
 #include <cstdint>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-struct StreamEntry {
+struct StreamEntry
+{
     std::uint32_t slot = 0;
     StreamKey key;
     std::uint32_t first = 0;

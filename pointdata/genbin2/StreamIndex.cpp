@@ -3,7 +3,8 @@
 #include "core/IArchive.h"
 #include "core/LittleEndian.h"
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
 const StreamEntry* StreamIndex::AddStream(const StreamKey& key)
 {
@@ -71,11 +72,13 @@ void StreamIndex::SetPositions(const StreamEntry* entry, std::uint32_t first, st
     auto it = idx.find(entry->slot);
     if (it == idx.end())
         return;
-    idx.modify(it, [&](StreamEntry& e) {
-        e.first = first;
-        e.last = last;
-        e.count = count;
-    });
+    idx.modify(it,
+               [&](StreamEntry& e)
+               {
+                   e.first = first;
+                   e.last = last;
+                   e.count = count;
+               });
 }
 
 bool StreamIndex::EraseByKey(const StreamKey& key)
@@ -98,7 +101,8 @@ bool StreamIndex::ReadLayout1(const std::vector<char>& payload)
     const std::uint64_t stored = GetLE<std::uint32_t>(p, 0);
     const std::uint64_t whole = (payload.size() - 4) / kEntry;
     const std::uint64_t n = std::min(stored, whole);
-    for (std::uint64_t i = 0; i < n; ++i) {
+    for (std::uint64_t i = 0; i < n; ++i)
+    {
         const unsigned char* e = p + 4 + i * kEntry;
         const auto part2 = GetLE<std::uint32_t>(e, 0);
         if (part2 == 0)
@@ -118,7 +122,8 @@ void StreamIndex::serialize_to(IArchive& archive, unsigned) const
     archive.WriteInt32(1);
     archive.WriteInt32(Count());
     std::uint32_t written = 0;
-    for (const StreamEntry& e : entries_.get<BySlot>()) {
+    for (const StreamEntry& e : entries_.get<BySlot>())
+    {
         if (written == kMaxStreams)
             break;
         const auto bytes = e.ToBytes();
@@ -139,7 +144,8 @@ void StreamIndex::serialize_from(IArchive& archive)
         archive.ReportError(7, "STREAM INDEX");
     std::int32_t n = 0;
     archive.ReadInt32(n);
-    for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t i = 0; i < n; ++i)
+    {
         std::array<unsigned char, StreamEntry::kSize> bytes;
         archive.ReadBytes(bytes.data(), bytes.size());
         const StreamEntry e = StreamEntry::FromBytes(bytes.data());

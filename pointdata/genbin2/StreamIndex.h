@@ -19,9 +19,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-class StreamIndex : public ISerializable {
+class StreamIndex : public ISerializable
+{
 public:
     static constexpr std::uint32_t kMaxStreams = 256;
     static constexpr std::uint32_t kPayloadSize = 8 + kMaxStreams * StreamEntry::kSize;
@@ -58,20 +60,29 @@ public:
     void serialize_from(IArchive& archive) override;
 
 private:
-    struct BySlot {};
-    struct ByKey {};
-    struct ByKind {};
-    struct KindOf {
+    struct BySlot
+    {
+    };
+    struct ByKey
+    {
+    };
+    struct ByKind
+    {
+    };
+    struct KindOf
+    {
         using result_type = std::uint32_t;
         std::uint32_t operator()(const StreamEntry& e) const { return e.key.part1; }
     };
     using Container = boost::multi_index_container<
         StreamEntry,
         boost::multi_index::indexed_by<
-            boost::multi_index::ordered_unique<boost::multi_index::tag<BySlot>,
-                                               boost::multi_index::member<StreamEntry, std::uint32_t, &StreamEntry::slot>>,
-            boost::multi_index::ordered_unique<boost::multi_index::tag<ByKey>,
-                                               boost::multi_index::member<StreamEntry, StreamKey, &StreamEntry::key>>,
+            boost::multi_index::ordered_unique<
+                boost::multi_index::tag<BySlot>,
+                boost::multi_index::member<StreamEntry, std::uint32_t, &StreamEntry::slot>>,
+            boost::multi_index::ordered_unique<
+                boost::multi_index::tag<ByKey>,
+                boost::multi_index::member<StreamEntry, StreamKey, &StreamEntry::key>>,
             boost::multi_index::ordered_non_unique<boost::multi_index::tag<ByKind>, KindOf>>>;
 
     Container entries_;

@@ -5,9 +5,11 @@
 #include <compare>
 #include <cstdint>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-struct StreamKey {
+struct StreamKey
+{
     std::uint32_t part1 = 0;
     std::uint32_t part2 = 0;
     std::uint32_t part3 = 0;

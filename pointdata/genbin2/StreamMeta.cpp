@@ -8,9 +8,11 @@
 #include <memory>
 #include <stdexcept>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-namespace {
+namespace
+{
 
 std::string CompactJson(const Json::Value& value)
 {
@@ -50,7 +52,8 @@ void StreamMeta::serialize_to(IArchive& archive, unsigned) const
     const std::size_t n = std::min<std::size_t>(values_.size(), 0xFFFF);
     archive.WriteUInt16(static_cast<std::uint16_t>(n));
     std::size_t written = 0;
-    for (const auto& [key, value] : values_) {
+    for (const auto& [key, value] : values_)
+    {
         if (written++ == n)
             break;
         archive.WriteUInt32(key.part1).WriteUInt32(key.part2).WriteUInt32(key.part3);
@@ -64,7 +67,8 @@ void StreamMeta::serialize_from(IArchive& archive)
     archive.ReadInt32(version);
     std::uint16_t n = 0;
     archive.ReadUInt16(n);
-    for (std::uint16_t i = 0; i < n; ++i) {
+    for (std::uint16_t i = 0; i < n; ++i)
+    {
         StreamKey key;
         archive.ReadUInt32(key.part1);
         archive.ReadUInt32(key.part2);

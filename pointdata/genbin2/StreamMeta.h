@@ -16,9 +16,11 @@
 
 #include <map>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 
-class StreamMeta : public ISerializable {
+class StreamMeta : public ISerializable
+{
 public:
     // Inserts a null value when absent.
     Json::Value& operator[](const StreamKey& key) { return values_[key]; }

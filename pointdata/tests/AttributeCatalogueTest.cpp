@@ -2,9 +2,9 @@
 
 #include "pointdata/ywd2/AttributeCatalogue.h"
 
+#include <gtest/gtest.h>
 #include <json/reader.h>
 #include <json/writer.h>
-#include <gtest/gtest.h>
 
 using namespace Kve::YWD2;
 
@@ -27,7 +27,8 @@ TEST(AttributeCatalogue, HoldsTheTwentyNineAttributesInNameOrder)
     const auto& cat = AttributeCatalogue::Get();
     ASSERT_EQ(cat.Count(), AttributeCount);
     const auto names = cat.Names();
-    for (std::int32_t i = 0; i < cat.Count(); ++i) {
+    for (std::int32_t i = 0; i < cat.Count(); ++i)
+    {
         EXPECT_EQ(cat.At(i).index, i);
         EXPECT_EQ(cat.At(i).name, names[static_cast<std::size_t>(i)]);
         for (const Attribute& child : cat.At(i).children)
@@ -41,9 +42,9 @@ TEST(AttributeCatalogue, HoldsTheTwentyNineAttributesInNameOrder)
     EXPECT_EQ(AttrTPU, 22);
     EXPECT_EQ(cat.Find("Tide")->index, 23);
     EXPECT_EQ(cat.Find("nope"), nullptr);
-    const std::pair<const char*, int> sizes[] = {{"Motion", 12},           {"RGB8", 3},
-                                                 {"FootprintStatus", 8},   {"TransducerPosition", 24},
-                                                 {"RecordNumber", 1},      {"NIR", 2}};
+    const std::pair<const char*, int> sizes[] = {{"Motion", 12},         {"RGB8", 3},
+                                                 {"FootprintStatus", 8}, {"TransducerPosition", 24},
+                                                 {"RecordNumber", 1},    {"NIR", 2}};
     for (const auto& [name, size] : sizes)
         EXPECT_EQ(cat.Find(name)->size, size) << name;
     EXPECT_EQ(cat.Find("RGB8")->children[0].type, AttributeInt8);
@@ -55,10 +56,12 @@ TEST(Attribute, JsonFormRoundTripsAndKeepsStoredSizes)
     const auto& cat = AttributeCatalogue::Get();
     Json::StreamWriterBuilder w;
     w["indentation"] = "";
-    EXPECT_EQ(Json::writeString(w, cat.At(AttrLaunchAngle).ToJson()),
-              "{\"attribute_name\":\"LaunchAngle\",\"attribute_size\":8,\"attribute_type\":\"custom\","
-              "\"children\":[{\"attribute_name\":\"Horizontal\",\"attribute_size\":4,\"attribute_type\":\"float\"},"
-              "{\"attribute_name\":\"Vertical\",\"attribute_size\":4,\"attribute_type\":\"float\"}]}");
+    EXPECT_EQ(
+        Json::writeString(w, cat.At(AttrLaunchAngle).ToJson()),
+        "{\"attribute_name\":\"LaunchAngle\",\"attribute_size\":8,\"attribute_type\":\"custom\","
+        "\"children\":[{\"attribute_name\":\"Horizontal\",\"attribute_size\":4,\"attribute_type\":"
+        "\"float\"},"
+        "{\"attribute_name\":\"Vertical\",\"attribute_size\":4,\"attribute_type\":\"float\"}]}");
     const Json::Value beam = cat.At(AttrBeamId).ToJson();
     EXPECT_FALSE(beam.isMember("children"));
     const Attribute back = Attribute::FromJson(beam);
@@ -92,10 +95,13 @@ TEST(AttributeRegistry, ReRegisteringMovesToTheEndAndDuplicateNamesFail)
     EXPECT_EQ(r.Pending(), (std::vector<AttributeDefinition*>{b, a}));
     auto* dup = new AttributeDefinition{Attribute("A", AttributeDouble), {}};
     r.RegisterAttribute(dup);
-    try {
+    try
+    {
         r.FinaliseAttributeCatalogue();
         FAIL();
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         EXPECT_STREQ(e.what(), "Duplicate attribute name: A");
     }
 }

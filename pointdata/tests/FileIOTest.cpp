@@ -14,7 +14,8 @@ using PointDataTest::ReadAll;
 using PointDataTest::TempDir;
 using PointDataTest::WriteAll;
 
-namespace {
+namespace
+{
 
 std::unique_ptr<IFileIO> MakeWritable(int kind)
 {
@@ -23,7 +24,9 @@ std::unique_ptr<IFileIO> MakeWritable(int kind)
     return std::make_unique<FileIO_Std>();
 }
 
-class WritableIO : public ::testing::TestWithParam<int> {};
+class WritableIO : public ::testing::TestWithParam<int>
+{
+};
 
 } // namespace
 
@@ -109,7 +112,8 @@ TEST_P(WritableIO, ForwardSkipsWhileReadingLandWhereAskedForReadsAndWrites)
     for (std::int64_t skip : {1, 19, 300, 4000, 16383, 16384, 16385, 20000, 7})
     {
         ASSERT_EQ(io->Read(got, 20), 20u);
-        EXPECT_EQ(std::vector<char>(got, got + 20), std::vector<char>(data.begin() + at, data.begin() + at + 20));
+        EXPECT_EQ(std::vector<char>(got, got + 20),
+                  std::vector<char>(data.begin() + at, data.begin() + at + 20));
         at += 20 + static_cast<std::size_t>(skip);
         EXPECT_EQ(io->Seek(skip, 1), at) << skip;
     }
@@ -117,7 +121,8 @@ TEST_P(WritableIO, ForwardSkipsWhileReadingLandWhereAskedForReadsAndWrites)
     io->Write("WXYZ", 4);
     EXPECT_EQ(io->Tell(), at + 4);
     ASSERT_EQ(io->Read(got, 4), 4u);
-    EXPECT_EQ(std::vector<char>(got, got + 4), std::vector<char>(data.begin() + at + 4, data.begin() + at + 8));
+    EXPECT_EQ(std::vector<char>(got, got + 4),
+              std::vector<char>(data.begin() + at + 4, data.begin() + at + 8));
     io->Close();
     auto expected = data;
     std::copy_n("WXYZ", 4, expected.begin() + static_cast<std::ptrdiff_t>(at));

@@ -1,9 +1,9 @@
 // File list with an open-file limit, and the iterators walking it.
 
+#include "pointdata/genbin2/FileList.h"
 #include "pointdata/IProgress.h"
 #include "pointdata/genbin2/CFileIterator.h"
 #include "pointdata/genbin2/FileInfo.h"
-#include "pointdata/genbin2/FileList.h"
 #include "pointdata/genbin2/RecordModifier.h"
 #include "pointdata/tests/TempDir.h"
 
@@ -14,25 +14,32 @@
 using namespace Kve::GenBin2;
 using PointDataTest::TempDir;
 
-namespace {
+namespace
+{
 
 // n record files, each with `records` records of stream (1000, i % 3, 0).
-struct Files {
+struct Files
+{
     TempDir dir;
     std::vector<std::unique_ptr<File>> files;
 
     Files(int n, int records, const std::vector<int>& skipStreamIn = {})
     {
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
+        {
             const std::string path = dir.File("f" + std::to_string(i));
             File w(File::IoFStream);
             w.Open(path, File::Write);
-            const bool skip = std::find(skipStreamIn.begin(), skipStreamIn.end(), i) != skipStreamIn.end();
-            for (int r = 0; r < records; ++r) {
+            const bool skip =
+                std::find(skipStreamIn.begin(), skipStreamIn.end(), i) != skipStreamIn.end();
+            for (int r = 0; r < records; ++r)
+            {
                 const std::string payload = std::to_string(i) + ":" + std::to_string(r);
                 if (!skip)
-                    w.AppendRecord({1000, 0, 0}, 5, 1, payload.data(), static_cast<std::uint32_t>(payload.size()));
-                w.AppendRecord({1001, 0, 0}, 6, 1, payload.data(), static_cast<std::uint32_t>(payload.size()));
+                    w.AppendRecord({1000, 0, 0}, 5, 1, payload.data(),
+                                   static_cast<std::uint32_t>(payload.size()));
+                w.AppendRecord({1001, 0, 0}, 6, 1, payload.data(),
+                               static_cast<std::uint32_t>(payload.size()));
             }
             w.Close();
             files.push_back(std::make_unique<File>(File::IoFStream));
@@ -48,7 +55,8 @@ struct Files {
     }
     int OpenCount() const
     {
-        return static_cast<int>(std::count_if(files.begin(), files.end(), [](const auto& f) { return f->IsOpen(); }));
+        return static_cast<int>(
+            std::count_if(files.begin(), files.end(), [](const auto& f) { return f->IsOpen(); }));
     }
 };
 
@@ -75,7 +83,8 @@ TEST(FileList, StaysWithinItsLimitAndReopensWhereFilesWere)
     CFileIteratorStream stream(&list, 1000, 0, 0);
     EXPECT_EQ(stream.Count(), 300);
     std::vector<std::string> seen;
-    while (stream.Next()) {
+    while (stream.Next())
+    {
         seen.push_back(PayloadText(stream));
         ASSERT_LE(set.OpenCount(), 64);
     }
@@ -86,7 +95,8 @@ TEST(FileList, StaysWithinItsLimitAndReopensWhereFilesWere)
     // Every record of every file, with positions kept across evictions.
     CFileIteratorAll all(&list);
     int records = 0;
-    while (all.Next()) {
+    while (all.Next())
+    {
         if (all.Header().slot != 0)
             ++records;
         ASSERT_TRUE(all.SkipPayload());
@@ -128,7 +138,8 @@ TEST(FileIterators, StreamSkipsFilesWithoutItAndMultiStreamMergesInFileOrder)
     EXPECT_EQ(merged.Count(), 10);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
     got.clear();
-    while (merged.Next()) {
+    while (merged.Next())
+    {
         order.emplace_back(merged.FileIndex(), merged.Offset());
         got.push_back(PayloadText(merged));
     }
@@ -160,13 +171,15 @@ TEST(RecordModifier, RewritesInPlaceReportsProgressAndRestoresPositions)
     ASSERT_EQ(records.records.size(), 200u);
     std::vector<std::vector<char>> objects(200);
     std::vector<RecordInfo> items;
-    for (std::size_t i = 0; i < 200; ++i) {
+    for (std::size_t i = 0; i < 200; ++i)
+    {
         objects[i] = {'Z'};
         RecordInfo info = records.records[i];
         info.object = &objects[i];
         items.push_back(info);
     }
-    struct Recorder : IProgress {
+    struct Recorder : IProgress
+    {
         std::vector<int> percents;
         int stopAt = 1000;
         bool Report(double fraction, std::string caption, std::string) override

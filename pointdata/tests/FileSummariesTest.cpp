@@ -13,7 +13,8 @@
 using namespace Kve::YWD2;
 using namespace PointDataTest;
 
-namespace {
+namespace
+{
 
 template <typename T> std::vector<char> Store(const T& object, unsigned version = 0)
 {
@@ -48,7 +49,8 @@ TEST(Extents, StoredFormsUnionsAndRectangles)
     const auto bytes = Store(c);
     EXPECT_EQ(bytes.size(), 1 + 4 + 165 + 113 + 165u);
     EXPECT_EQ(std::vector<char>(bytes.begin() + 5, bytes.begin() + 5 + 165),
-              PyBytes("struct.pack('<Bii18dIII', 2, 1, 2, 0,0,0,10,10,5, 1,1,0,2,2,0, -100,-100,0,100,100,0, 0, 0, 3)"));
+              PyBytes("struct.pack('<Bii18dIII', 2, 1, 2, 0,0,0,10,10,5, 1,1,0,2,2,0, "
+                      "-100,-100,0,100,100,0, 0, 0, 3)"));
     SystemExtentsContainer back;
     Load(back, bytes);
     EXPECT_EQ(back.extents[1].version, 1);
@@ -63,13 +65,17 @@ TEST(Extents, StoredFormsUnionsAndRectangles)
     EXPECT_EQ(back.extents[1].CombinedBox(), ExtentBox{}); // validatedCount 0: the third box
     EXPECT_EQ(SystemExtentsContainer{}.RawUnion(), ExtentBox{});
     EXPECT_EQ(back.FindBySystemAndTransducer(1, 3), &back.extents[1]);
-    for (char bad : {0, 3}) {
+    for (char bad : {0, 3})
+    {
         auto refused = bytes;
         refused[0] = bad;
-        try {
+        try
+        {
             Load(back, refused);
             FAIL();
-        } catch (const Kve::IArchiveException& e) {
+        }
+        catch (const Kve::IArchiveException& e)
+        {
             EXPECT_NE(std::string(e.what()).find("System EXTENTS CONTAINER"), std::string::npos);
         }
     }

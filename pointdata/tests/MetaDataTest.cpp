@@ -1,17 +1,18 @@
 // Meta data, its configuration and geodetic records, and node lists.
 
+#include "pointdata/ywd2/MetaData.h"
 #include "core/ByteVectorArchive.h"
 #include "core/IArchive.h"
 #include "pointdata/tests/PyBytes.h"
 #include "pointdata/ywd2/CYWDNode.h"
-#include "pointdata/ywd2/MetaData.h"
 
 #include <gtest/gtest.h>
 
 using namespace Kve::YWD2;
 using namespace PointDataTest;
 
-namespace {
+namespace
+{
 
 template <typename T> std::vector<char> Store(const T& object, unsigned version = 0)
 {
@@ -29,9 +30,12 @@ template <typename T> void Load(T& object, std::vector<char> bytes)
 
 template <typename T> int Refusal(T& object, const std::vector<char>& bytes)
 {
-    try {
+    try
+    {
         Load(object, bytes);
-    } catch (const Kve::IArchiveException& e) {
+    }
+    catch (const Kve::IArchiveException& e)
+    {
         return e.code();
     }
     return -1;
@@ -130,7 +134,8 @@ TEST(MetaData, RoundTripWithSystemsAndDummyGroup)
 
 TEST(NodeList, ExactTimesAndInterpolation)
 {
-    auto record = [](double t, std::int32_t x) {
+    auto record = [](double t, std::int32_t x)
+    {
         CYWDNodeData r;
         r.time.SetFromTotalSeconds(t);
         r.validatedPosition[0] = x;

@@ -16,7 +16,8 @@ using PointDataTest::PyBytes;
 
 TEST(Offsets, EncodeCoarsensAndSaturatesWithTheSign)
 {
-    struct Case {
+    struct Case
+    {
         double x, y, z;
         std::uint32_t start;
         std::int32_t a, b, c;
@@ -30,7 +31,8 @@ TEST(Offsets, EncodeCoarsensAndSaturatesWithTheSign)
         // Beyond the 32-bit range even in metres: keep the sign.
         {5e9, -5e9, 7, ResolutionMetre, 2'147'483'647, -2'147'483'647, 7, ResolutionMetre},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         std::int32_t a, b, cc;
         EXPECT_EQ(EncodeOffset(c.x, c.y, c.z, a, b, cc, c.start), c.used) << c.x;
         EXPECT_EQ(a, c.a) << c.x;
@@ -71,7 +73,8 @@ TEST(Offsets, DecodeExtendedHeightAndUnknownResolutions)
     EXPECT_EQ(s.z, -7233);
 }
 
-namespace {
+namespace
+{
 
 CYWDNodeData Sample()
 {
@@ -106,9 +109,10 @@ TEST(NodeData, VersionFourMatchesTheByteTable)
 {
     std::vector<char> bytes;
     Kve::SerializeToBytes(bytes, Sample(), 1024);
-    const auto expected = PyBytes(
-        "struct.pack('<BdHhi3i3i3ihfffffIIiB', 4, 5000000000.25, 0x1234, -2, 77, 100, -200, 300, 101, -201, 301,"
-        " 0, 0, 1, -15, 1.5, 3.5, 2.5, -0.25, 6.0, 0x40000 | 0x800000, 0x10000, 4, 0xA5)");
+    const auto expected =
+        PyBytes("struct.pack('<BdHhi3i3i3ihfffffIIiB', 4, 5000000000.25, 0x1234, -2, 77, 100, "
+                "-200, 300, 101, -201, 301,"
+                " 0, 0, 1, -15, 1.5, 3.5, 2.5, -0.25, 6.0, 0x40000 | 0x800000, 0x10000, 4, 0xA5)");
     ASSERT_EQ(bytes.size(), 88u);
     EXPECT_EQ(bytes, expected);
     CYWDNodeData back;
@@ -121,18 +125,22 @@ TEST(NodeData, VersionFourMatchesTheByteTable)
 
 TEST(NodeData, ReadsOlderVersionsAndDerivesTheValidBit)
 {
-    struct Case {
+    struct Case
+    {
         const char* python;
         std::uint32_t nodeStatus;
         std::int32_t posMode;
         std::uint32_t status;
     };
     const Case cases[] = {
-        {"struct.pack('<Bd9ihffffIIi', 3, 86400.0, *range(9), 7, 1, 2, 3, 4, 0x10000, 5, 6)", 5, 6, 0x10000},
+        {"struct.pack('<Bd9ihffffIIi', 3, 86400.0, *range(9), 7, 1, 2, 3, 4, 0x10000, 5, 6)", 5, 6,
+         0x10000},
         {"struct.pack('<Bd9ihffffII', 2, 86400.0, *range(9), 7, 1, 2, 3, 4, 0, 5)", 5, 0, 0x40000},
-        {"struct.pack('<Bd9ihffffI', 1, 86400.0, *range(9), 7, 1, 2, 3, 4, 0x20000)", 99, 0, 0x20000},
+        {"struct.pack('<Bd9ihffffI', 1, 86400.0, *range(9), 7, 1, 2, 3, 4, 0x20000)", 99, 0,
+         0x20000},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.python);
         const auto bytes = PyBytes(c.python);
         CYWDNodeData n;
@@ -150,21 +158,26 @@ TEST(NodeData, ReadsOlderVersionsAndDerivesTheValidBit)
         EXPECT_EQ(n.pitch, 2.0f);
         EXPECT_EQ(n.roll, 3.0f);
         EXPECT_EQ(n.time.Day(), 1);
-        if (c.python[21] == '3') {
+        if (c.python[21] == '3')
+        {
             std::vector<char> again;
             Kve::ByteVectorArchive out(again);
             n.serialize_to(out, 3);
             EXPECT_EQ(again.size(), 75u);
         }
     }
-    for (int bad : {0, 5}) {
+    for (int bad : {0, 5})
+    {
         std::vector<char> bytes(88, 0);
         bytes[0] = static_cast<char>(bad);
         CYWDNodeData n;
-        try {
+        try
+        {
             Kve::DeserializeFromBytes(n, bytes);
             FAIL();
-        } catch (const Kve::IArchiveException& e) {
+        }
+        catch (const Kve::IArchiveException& e)
+        {
             EXPECT_EQ(e.code(), 7);
             EXPECT_NE(std::string(e.what()).find("YWD NODE DATA"), std::string::npos);
         }

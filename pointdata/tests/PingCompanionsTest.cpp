@@ -14,7 +14,8 @@
 using namespace Kve::YWD2;
 using namespace PointDataTest;
 
-namespace {
+namespace
+{
 
 template <typename T> std::vector<char> Store(const T& object)
 {
@@ -26,9 +27,12 @@ template <typename T> std::vector<char> Store(const T& object)
 template <typename T> int RefusalCode(const std::vector<char>& bytes)
 {
     T object;
-    try {
+    try
+    {
         Kve::DeserializeFromBytes(object, bytes);
-    } catch (const Kve::IArchiveException& e) {
+    }
+    catch (const Kve::IArchiveException& e)
+    {
         return e.code();
     }
     return -1;
@@ -51,7 +55,8 @@ TEST(RawFootprints, StoredFormAndDefaults)
     c.Append(RawFootprint{});
     const auto bytes = Store(c);
     EXPECT_EQ(bytes.size(), 51u);
-    EXPECT_EQ(bytes, PyBytes("struct.pack('<BdIi', 1, 12.5, 9, 2) + struct.pack('<BhhhhhhI', 3, -1, 2, -3, 100, -100, 7,"
+    EXPECT_EQ(bytes, PyBytes("struct.pack('<BdIi', 1, 12.5, 9, 2) + struct.pack('<BhhhhhhI', 3, "
+                             "-1, 2, -3, 100, -100, 7,"
                              " 123456) + struct.pack('<BhhhhhhI', 2, 0, 0, 0, 0, 0, 0, 0)"));
     CRawFootPrintCollection back;
     Kve::DeserializeFromBytes(back, bytes);
@@ -81,8 +86,17 @@ TEST(FootPrintInfo, StoredFormIterationOrderAndReadBack)
     Container c;
     EXPECT_EQ(Hex(Store(c)), "0100000000");
     c.Add({-1, 5, 6, 7, 300}, 2);
-    EXPECT_EQ(Hex(Store(c)), "01" "01000000" "ffffffff" "01000000" "05000000" "01000000" "06000000" "01000000"
-                             "07000000" "01000000" "2c0102");
+    EXPECT_EQ(Hex(Store(c)), "01"
+                             "01000000"
+                             "ffffffff"
+                             "01000000"
+                             "05000000"
+                             "01000000"
+                             "06000000"
+                             "01000000"
+                             "07000000"
+                             "01000000"
+                             "2c0102");
     c.Add({3, 1, 1, 1, 10}, 0);
     c.Add({-2, 9, 9, 9, 20}, 0);
     c.Add({-2, 9, 9, 9, 21}, 1);
@@ -107,8 +121,9 @@ TEST(FootPrintInfo, StoredFormIterationOrderAndReadBack)
 
     // Empty inner levels read from a file do not trip the iterator.
     Container sparse;
-    Kve::DeserializeFromBytes(sparse, PyBytes("struct.pack('<B11i', 1, 2, 1, 0, 2, 1, 3, 1, 4, 1, 5, 1)"
-                                              "+ struct.pack('<HB', 77, 1)"));
+    Kve::DeserializeFromBytes(sparse,
+                              PyBytes("struct.pack('<B11i', 1, 2, 1, 0, 2, 1, 3, 1, 4, 1, 5, 1)"
+                                      "+ struct.pack('<HB', 77, 1)"));
     ContainerIterator s(sparse);
     ASSERT_TRUE(s.Next(item, flag));
     EXPECT_EQ(item.value, 77);
@@ -123,7 +138,10 @@ TEST(LaunchAnglesAndTpu, StoredFormsAndScales)
     la.pingId = 3;
     la.angles = {{-32768, 32768}, {16384, 0}};
     const auto bytes = Store(la);
-    EXPECT_EQ(bytes, PyBytes("struct.pack('<Bdih', 1, 1.0, 3, 2) + struct.pack('<hHhH', -32768, 32768, 16384, 0)"));
+    EXPECT_EQ(
+        bytes,
+        PyBytes(
+            "struct.pack('<Bdih', 1, 1.0, 3, 2) + struct.pack('<hHhH', -32768, 32768, 16384, 0)"));
     LaunchAngles back;
     Kve::DeserializeFromBytes(back, bytes);
     EXPECT_EQ(back, la);
@@ -140,11 +158,13 @@ TEST(LaunchAnglesAndTpu, StoredFormsAndScales)
     negative[14] = '\xFF';
     EXPECT_EQ(RefusalCode<LaunchAngles>(negative), 7);
 
-    struct Scale {
+    struct Scale
+    {
         float largest;
         std::uint16_t scale;
     };
-    for (const Scale& s : {Scale{65.535f, 1000}, Scale{70.0f, 100}, Scale{700.0f, 10}, Scale{7000.0f, 1}})
+    for (const Scale& s :
+         {Scale{65.535f, 1000}, Scale{70.0f, 100}, Scale{700.0f, 10}, Scale{7000.0f, 1}})
         EXPECT_EQ(ChooseTpuScale({0.5f, s.largest, -1e9f}), s.scale) << s.largest;
     EXPECT_EQ(ChooseTpuScale({}), 1000);
 
@@ -153,7 +173,8 @@ TEST(LaunchAnglesAndTpu, StoredFormsAndScales)
     t.horizontal = {0.25f, 1.5f};
     t.vertical = {70.0f, 1.0f};
     const auto tb = Store(t);
-    EXPECT_EQ(tb, PyBytes("struct.pack('<BIdiHH', 1, 4, 0.0, 2, 1000, 100) + struct.pack('<4H', 250, 1500, 7000, 100)"));
+    EXPECT_EQ(tb, PyBytes("struct.pack('<BIdiHH', 1, 4, 0.0, 2, 1000, 100) + struct.pack('<4H', "
+                          "250, 1500, 7000, 100)"));
     CTpuContainer tback;
     Kve::DeserializeFromBytes(tback, tb);
     EXPECT_EQ(tback.horizontal[0], 0.25f);

@@ -14,7 +14,8 @@
 using namespace Kve::YWD2;
 using namespace PointDataTest;
 
-namespace {
+namespace
+{
 
 std::vector<char> Store(const CPing& p, unsigned version = 0)
 {
@@ -58,8 +59,10 @@ CPing Sample()
     p.zOffset = 0.5f;
     p.tpuInput.soundVelocity = 150000;
     p.tpuInput.heading = 31415;
-    for (std::uint16_t i = 0; i < 5; ++i) {
-        p.AppendBeam(MakeBeam(i, static_cast<std::int16_t>(i * 100 - 200), 10, -2000, 2.0f * i, static_cast<std::uint8_t>(i)),
+    for (std::uint16_t i = 0; i < 5; ++i)
+    {
+        p.AppendBeam(MakeBeam(i, static_cast<std::int16_t>(i * 100 - 200), 10, -2000, 2.0f * i,
+                              static_cast<std::uint8_t>(i)),
                      RawFootprint{});
         p.beamOrigins.push_back({static_cast<std::int16_t>(i), 0, -50, 0, 1000});
     }
@@ -77,9 +80,10 @@ TEST(Ping, EmptyPingVersionSevenMatchesTheByteTable)
     p.pingId = 7;
     p.status = 0x40000; // as every ping read back has it
     const auto bytes = Store(p);
-    const auto expected = PyBytes(
-        "struct.pack('<Bd3d3d3ihIIIHHffi', 7, 86400.0, 0,0,0, 0,0,0, 0,0,0, 0, 0x40000, 7, 0, 0, 0, 0.0, 0.0, 0)"
-        " + bytes([1,0,0,0,0]) + bytes(16) + struct.pack('<iBBff', 0, 0, 1, 3.4028234663852886e38, -0.0)");
+    const auto expected = PyBytes("struct.pack('<Bd3d3d3ihIIIHHffi', 7, 86400.0, 0,0,0, 0,0,0, "
+                                  "0,0,0, 0, 0x40000, 7, 0, 0, 0, 0.0, 0.0, 0)"
+                                  " + bytes([1,0,0,0,0]) + bytes(16) + struct.pack('<iBBff', 0, 0, "
+                                  "1, 3.4028234663852886e38, -0.0)");
     EXPECT_EQ(Hex(bytes), Hex(expected));
     const CPing back = Load(bytes);
     EXPECT_EQ(back.GetBeamCount(), 0);
@@ -88,7 +92,8 @@ TEST(Ping, EmptyPingVersionSevenMatchesTheByteTable)
 
 TEST(Ping, IntensitiesAndQualitiesArePackedAndRestored)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<float> intensities;
         float scale;
         std::vector<float> back;
@@ -98,23 +103,29 @@ TEST(Ping, IntensitiesAndQualitiesArePackedAndRestored)
         {{2.5f, 2.5f, 2.5f}, 0.0f, {2.5f, 2.5f, 2.5f}},
         {{0.0f, 0.0f}, -1.0f, {0.0f, 0.0f}}, // flag 0: nothing stored
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CPing p;
         for (std::size_t i = 0; i < c.intensities.size(); ++i)
             p.AppendBeam(MakeBeam(static_cast<std::uint16_t>(i), 0, 0, 0, c.intensities[i]), {});
         const auto bytes = Store(p);
-        const std::size_t block = 1 + 8 + 48 + 12 + 2 + 4 * 3 + 4 + 8 + 4 + 5 + 16 + 4 + 16 * c.intensities.size();
+        const std::size_t block =
+            1 + 8 + 48 + 12 + 2 + 4 * 3 + 4 + 8 + 4 + 5 + 16 + 4 + 16 * c.intensities.size();
         ASSERT_GT(bytes.size(), block + 1);
         EXPECT_EQ(bytes[block], 0); // quality flag
-        if (c.scale < 0) {
+        if (c.scale < 0)
+        {
             EXPECT_EQ(bytes[block + 1], 0);
             EXPECT_EQ(bytes.size(), block + 2);
-        } else {
+        }
+        else
+        {
             float scale;
             std::memcpy(&scale, bytes.data() + block + 6, 4);
             EXPECT_EQ(scale, c.scale);
         }
-        if (c.scale == 6553.5f) {
+        if (c.scale == 6553.5f)
+        {
             std::uint16_t top;
             std::memcpy(&top, bytes.data() + block + 10 + 2, 2);
             EXPECT_EQ(top, 65535);
@@ -145,7 +156,7 @@ TEST(Ping, EveryVersionWrittenReadsBackAndRewritesIdentically)
         b.intensity = 0; // version 5 has no intensities
     const auto v5 = Store(p5, 5);
     CPing back5 = Load(v5);
-    EXPECT_EQ(back5.pingNumber, 42u); // version 5 has no ping number
+    EXPECT_EQ(back5.pingNumber, 42u);                           // version 5 has no ping number
     EXPECT_NEAR(back5.GetReferencePosition2().x, 1000.3, 1e-9); // decimetres, half away from zero
     EXPECT_EQ(back5.beams, p5.beams);
     EXPECT_EQ(back5.beamOrigins, p5.beamOrigins);
@@ -186,13 +197,18 @@ TEST(Ping, ReadsOldVersionsBuiltIndependently)
     Kve::DeserializeFromBytes(old, v1);
     EXPECT_EQ(old.pingId, 77u);
     EXPECT_NEAR(old.GetReferencePosition2().z, 0.06, 1e-12);
-    for (const char* bad : {"struct.pack('<Bd', 8, 0.0)", "struct.pack('<Bd3i3ihIi', 1, 5.0, 1, 2, 3, 4, 5, 6, 0, 0, 1)"
-                                                          " + struct.pack('<B', 5)"}) {
+    for (const char* bad : {"struct.pack('<Bd', 8, 0.0)",
+                            "struct.pack('<Bd3i3ihIi', 1, 5.0, 1, 2, 3, 4, 5, 6, 0, 0, 1)"
+                            " + struct.pack('<B', 5)"})
+    {
         CPing q;
-        try {
+        try
+        {
             Kve::DeserializeFromBytes(q, PyBytes(bad));
             FAIL() << bad;
-        } catch (const Kve::IArchiveException& e) {
+        }
+        catch (const Kve::IArchiveException& e)
+        {
             EXPECT_EQ(e.code(), 7);
         }
     }
@@ -204,10 +220,13 @@ TEST(Ping, ACountBeyondTheRecordIsAnArchiveError)
     const std::int32_t huge = 0x7FFFFFF0;
     std::memcpy(bytes.data() + 95, &huge, 4); // beam origin count
     CPing p;
-    try {
+    try
+    {
         Kve::DeserializeFromBytes(p, bytes);
         FAIL();
-    } catch (const Kve::IArchiveException& e) {
+    }
+    catch (const Kve::IArchiveException& e)
+    {
         EXPECT_EQ(e.code(), 7);
     }
 }
@@ -267,7 +286,8 @@ TEST(Ping, BeamOperations)
     CPing wide;
     wide.status = 0x40000;
     for (int i = 0; i < 40; ++i)
-        wide.AppendBeam(MakeBeam(static_cast<std::uint16_t>(i), static_cast<std::int16_t>(100 - i), 0, 0), {});
+        wide.AppendBeam(
+            MakeBeam(static_cast<std::uint16_t>(i), static_cast<std::int16_t>(100 - i), 0, 0), {});
     wide.beamOrigins.resize(30);
     std::int32_t first, last;
     wide.FindOuterBeams(first, last);
@@ -300,7 +320,8 @@ TEST(Ping, StatusPropagationAndMarks)
     p.status = 0x80000 | 0x1000 | 0x10000;
     p.PropagateStatus();
     EXPECT_EQ(p.status & 0x40000, 0u);
-    for (const Beam& b : p.beams) {
+    for (const Beam& b : p.beams)
+    {
         EXPECT_TRUE(b.status.status & 0x1000);
         EXPECT_TRUE(b.status.status & 0x80000);
     }

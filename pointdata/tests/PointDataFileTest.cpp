@@ -66,7 +66,8 @@ TEST(PointDataFile, SyntheticFileReadsBackAndAgreesWithAnIndependentCount)
     EXPECT_GT(records, 300);
     EXPECT_NE(dump.str().find("Validated Ping Data\n\nPing ID: 19"), std::string::npos);
     EXPECT_NE(dump.str().find("Meta Data\n\nProject Name: Synthetic"), std::string::npos);
-    EXPECT_NE(dump.str().find("Coverage container\n\nSystem ID: 1, Transducer ID: 1, Vertices: 3"), std::string::npos);
+    EXPECT_NE(dump.str().find("Coverage container\n\nSystem ID: 1, Transducer ID: 1, Vertices: 3"),
+              std::string::npos);
     EXPECT_EQ(dump.str().find("damaged record"), std::string::npos);
     int rc = -1;
     const std::string counts =

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-namespace PointDataTest {
+namespace PointDataTest
+{
 
 inline std::vector<char> PyBytes(const std::string& expression)
 {
     int rc = -1;
-    const std::string hex = RunTool("/usr/bin/python3 -c \"import struct,sys; sys.stdout.write((" + expression
-                                        + ").hex())\"",
+    const std::string hex = RunTool("/usr/bin/python3 -c \"import struct,sys; sys.stdout.write((" +
+                                        expression + ").hex())\"",
                                     &rc);
     if (rc != 0)
         throw std::runtime_error("python failed for " + expression);
@@ -28,7 +29,8 @@ inline std::string Hex(const std::vector<char>& bytes)
 {
     static const char* digits = "0123456789abcdef";
     std::string s;
-    for (char c : bytes) {
+    for (char c : bytes)
+    {
         s += digits[static_cast<unsigned char>(c) >> 4];
         s += digits[c & 15];
     }

@@ -16,11 +16,16 @@
 using namespace Kve::GenBin2;
 using namespace PointDataTest;
 
-namespace {
+namespace
+{
 
-class NamedFormat : public DummyFormatter {
+class NamedFormat : public DummyFormatter
+{
 public:
-    explicit NamedFormat(std::string name, int version = 3) : name_(std::move(name)), version_(version) {}
+    explicit NamedFormat(std::string name, int version = 3)
+        : name_(std::move(name)), version_(version)
+    {
+    }
     std::string Name() const override { return name_; }
     std::int32_t Version() const override { return version_; }
 
@@ -29,7 +34,10 @@ private:
     int version_;
 };
 
-std::vector<char> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<char> Bytes(const std::string& s)
+{
+    return {s.begin(), s.end()};
+}
 
 std::uint32_t U32(const std::vector<char>& b, std::size_t at)
 {
@@ -44,7 +52,8 @@ std::vector<std::string> WalkForward(File& f, const StreamKey& key)
     std::vector<std::string> out;
     StreamRecords list;
     f.ListStreamRecords(key, &list);
-    for (const auto& r : list.records) {
+    for (const auto& r : list.records)
+    {
         std::vector<char> payload;
         f.SeekTo(r.offset + 20);
         f.ReadPayload(r.header, payload);
@@ -110,10 +119,13 @@ TEST(RecordFile, IndependentReaderAgreesWithTheLibrary)
     {
         File f(File::IoStd);
         ASSERT_TRUE(f.Open(path, File::Write));
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 5; ++i)
+        {
             const std::string a = "a" + std::to_string(i), b = "bb" + std::to_string(i);
-            ASSERT_TRUE(f.AppendRecord({2010, 0, 0}, 10, 1, a.data(), static_cast<std::uint32_t>(a.size())));
-            ASSERT_TRUE(f.AppendRecord({2010, 1, 0}, 11, 2, b.data(), static_cast<std::uint32_t>(b.size())));
+            ASSERT_TRUE(f.AppendRecord({2010, 0, 0}, 10, 1, a.data(),
+                                       static_cast<std::uint32_t>(a.size())));
+            ASSERT_TRUE(f.AppendRecord({2010, 1, 0}, 11, 2, b.data(),
+                                       static_cast<std::uint32_t>(b.size())));
         }
         f.MetaFor({2010, 1, 0})["unit"] = "m";
         StreamRecords list;
@@ -133,20 +145,22 @@ TEST(RecordFile, IndependentReaderAgreesWithTheLibrary)
     ASSERT_TRUE(f.Open(path, File::Read));
     mine << "header 0 DUMMY 2 256\n";
     for (const auto& e : f.Index().ListAll())
-        mine << "stream " << e.slot << ' ' << e.key.part1 << ' ' << e.key.part2 << ' ' << e.key.part3 << ' '
-             << e.first << ' ' << e.last << ' ' << e.count << '\n';
+        mine << "stream " << e.slot << ' ' << e.key.part1 << ' ' << e.key.part2 << ' '
+             << e.key.part3 << ' ' << e.first << ' ' << e.last << ' ' << e.count << '\n';
     FileList files(&f);
     CFileIteratorAll all(&files);
     ASSERT_TRUE(all.Next()); // the index record
     EXPECT_EQ(all.Header().type, 1);
     ASSERT_TRUE(all.SkipPayload());
     int dead = 0;
-    while (all.Next()) {
+    while (all.Next())
+    {
         const RecordHeader& h = all.Header();
         ASSERT_TRUE(all.ReadPayload());
         static const char* hex = "0123456789abcdef";
         std::string payload;
-        for (char c : all.Payload()) {
+        for (char c : all.Payload())
+        {
             payload += hex[(static_cast<unsigned char>(c) >> 4)];
             payload += hex[c & 15];
         }
@@ -155,7 +169,8 @@ TEST(RecordFile, IndependentReaderAgreesWithTheLibrary)
              << int(h.version) << ' ' << h.next << ' ' << h.previous << ' ' << payload << '\n';
     }
     EXPECT_EQ(dead, 1);
-    for (const auto& e : f.Index().ListAll()) {
+    for (const auto& e : f.Index().ListAll())
+    {
         StreamRecords list;
         f.ListStreamRecords(e.key, &list);
         mine << "chain " << e.slot;
@@ -164,13 +179,15 @@ TEST(RecordFile, IndependentReaderAgreesWithTheLibrary)
         mine << '\n';
     }
     EXPECT_EQ(out, mine.str());
-    EXPECT_EQ(WalkForward(f, {2010, 0, 0}), (std::vector<std::string>{"a0", "a1", "LONGER", "a3", "a4"}));
+    EXPECT_EQ(WalkForward(f, {2010, 0, 0}),
+              (std::vector<std::string>{"a0", "a1", "LONGER", "a3", "a4"}));
     EXPECT_EQ(f.MetaAt({2010, 1, 0})["unit"].asString(), "m");
 }
 
 TEST(RecordFile, ReplacingKeepsTheChainWalkableBothWays)
 {
-    struct Case {
+    struct Case
+    {
         int position;
         std::string payload;
         std::vector<std::string> expected;
@@ -181,7 +198,8 @@ TEST(RecordFile, ReplacingKeepsTheChainWalkableBothWays)
         {2, "last+++", {"one", "two", "last+++"}},
         {1, "x", {"one", "xwo", "three"}}, // shorter: rest of the old payload stays
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.payload);
         TempDir dir;
         NamedFormat format("TEST");
@@ -261,11 +279,13 @@ TEST(RecordFile, DamagedOrForeignFilesAreRefusedAndLeftUnchanged)
         {"badindex.gb2", badIndexVersion},
         {"huge.gb2", hugeRecord},
     };
-    for (const auto& [name, bytes] : files) {
+    for (const auto& [name, bytes] : files)
+    {
         SCOPED_TRACE(name);
         const std::string path = dir.File(name);
         WriteAll(path, bytes);
-        for (int io : {0, 1, 2}) {
+        for (int io : {0, 1, 2})
+        {
             File f(&theirs, io);
             EXPECT_FALSE(f.Open(path, File::Read));
             EXPECT_FALSE(f.Open(path, File::Write));
@@ -364,8 +384,8 @@ TEST(RecordFile, ReadsLayoutOneFiles)
     put32(indexAt + 36, 10);
     const std::size_t p = indexAt + 72;
     put32(p, 2);
-    put32(p + 4 + 72, 7);         // entry 2: part 2
-    put32(p + 4 + 72 + 4, 8);     // part 3
+    put32(p + 4 + 72, 7);     // entry 2: part 2
+    put32(p + 4 + 72 + 4, 8); // part 3
     put64(p + 4 + 72 + 8, recordAt);
     put64(p + 4 + 72 + 16, recordAt);
     put32(recordAt, 7);

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <string>
 
-namespace PointDataTest {
+namespace PointDataTest
+{
 
 inline std::string RunTool(const std::string& command, int* status = nullptr)
 {

@@ -10,9 +10,11 @@
 #include <map>
 #include <stdexcept>
 
-namespace PointDataTest {
+namespace PointDataTest
+{
 
-class SparseMemoryIO : public Kve::GenBin2::IFileIO {
+class SparseMemoryIO : public Kve::GenBin2::IFileIO
+{
 public:
     bool Open(const std::string& path, bool readOnly, bool truncate, bool* existed) override
     {
@@ -20,7 +22,8 @@ public:
             *existed = exists_;
         if (readOnly && !exists_)
             return false;
-        if (truncate || !exists_) {
+        if (truncate || !exists_)
+        {
             pages_.clear();
             size_ = 0;
         }
@@ -36,8 +39,9 @@ public:
     std::string Path() const override { return path_; }
     std::uint32_t Seek(std::int64_t offset, int whence) override
     {
-        std::int64_t base = whence == 0 ? 0 : whence == 1 ? static_cast<std::int64_t>(pos_)
-                                                           : static_cast<std::int64_t>(size_);
+        std::int64_t base = whence == 0   ? 0
+                            : whence == 1 ? static_cast<std::int64_t>(pos_)
+                                          : static_cast<std::int64_t>(size_);
         if (whence >= 0 && whence <= 2 && base + offset >= 0)
             pos_ = static_cast<std::uint64_t>(base + offset);
         return static_cast<std::uint32_t>(pos_);
@@ -57,7 +61,8 @@ public:
     {
         const std::uint64_t k = pos_ >= size_ ? 0 : std::min<std::uint64_t>(n, size_ - pos_);
         auto* p = static_cast<unsigned char*>(data);
-        for (std::uint64_t i = 0; i < k; ++i) {
+        for (std::uint64_t i = 0; i < k; ++i)
+        {
             auto it = pages_.find((pos_ + i) / kPage);
             p[i] = it == pages_.end() ? 0 : it->second[(pos_ + i) % kPage];
         }

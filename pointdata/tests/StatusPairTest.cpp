@@ -8,28 +8,31 @@ using namespace Kve::YWD2;
 
 TEST(StatusPair, UpdateRule)
 {
-    struct Case {
+    struct Case
+    {
         StatusPair before;
         std::uint32_t s, x;
         StatusPair after;
         bool changed;
     };
     const Case cases[] = {
-        {{0, 0}, 0, 0, {0x40000, 0}, true},                       // first set: valid, no mark
-        {{0, 0}, 1, 0, {0x30001, 0}, true},                       // error rejects
-        {{0, 0}, 1, 0x1000, {0x40001, 0x1000}, true},             // override
-        {{0, 0}, 0x80000000, 0x100, {0x80000000, 0x100}, true},   // held: no rejection, no validity
-        {{0, 0}, 0, 0x100, {0x30000, 0x100}, true},               // forced
-        {{0x40000, 0}, 0x30000, 0, {0x30000, 0x400}, true},       // valid bit changed: marked
-        {{0x40000, 0}, 0x40000, 0, {0x40000, 0}, false},          // nothing changed
+        {{0, 0}, 0, 0, {0x40000, 0}, true},                     // first set: valid, no mark
+        {{0, 0}, 1, 0, {0x30001, 0}, true},                     // error rejects
+        {{0, 0}, 1, 0x1000, {0x40001, 0x1000}, true},           // override
+        {{0, 0}, 0x80000000, 0x100, {0x80000000, 0x100}, true}, // held: no rejection, no validity
+        {{0, 0}, 0, 0x100, {0x30000, 0x100}, true},             // forced
+        {{0x40000, 0}, 0x30000, 0, {0x30000, 0x400}, true},     // valid bit changed: marked
+        {{0x40000, 0}, 0x40000, 0, {0x40000, 0}, false},        // nothing changed
         {{0x40001, 0x1000}, 0x40000, 0x1000, {0x40000, 0x1000}, true}, // unwatched change: no mark
-        {{0x40000, 0}, 0x20040000, 0, {0x20040000, 0x400}, true}, // watched status bit
-        {{0x40000, 0}, 0x40000, 1, {0x40000, 0x401}, true},       // watched ex bit
+        {{0x40000, 0}, 0x20040000, 0, {0x20040000, 0x400}, true},      // watched status bit
+        {{0x40000, 0}, 0x40000, 1, {0x40000, 0x401}, true},            // watched ex bit
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         StatusPair p = c.before;
         EXPECT_EQ(SetStatusPair(p, c.s, c.x), c.changed) << std::hex << c.s << ' ' << c.x;
-        EXPECT_EQ(p, c.after) << std::hex << c.s << ' ' << c.x << " -> " << p.status << ' ' << p.statusEx;
+        EXPECT_EQ(p, c.after) << std::hex << c.s << ' ' << c.x << " -> " << p.status << ' '
+                              << p.statusEx;
     }
 }
 

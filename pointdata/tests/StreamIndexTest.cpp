@@ -1,16 +1,17 @@
 // Stream index and stream metadata: what is loaded, what is dropped.
 
+#include "pointdata/genbin2/StreamIndex.h"
 #include "core/ByteVectorArchive.h"
 #include "core/IArchive.h"
 #include "core/SerializeBytes.h"
-#include "pointdata/genbin2/StreamIndex.h"
 #include "pointdata/genbin2/StreamMeta.h"
 
 #include <gtest/gtest.h>
 
 using namespace Kve::GenBin2;
 
-namespace {
+namespace
+{
 
 void PutEntry(std::vector<char>& payload, const StreamEntry& e)
 {
@@ -49,7 +50,8 @@ TEST(StreamIndex, WritesFixedSizeAndReadsBack)
     std::vector<char> bytes;
     Kve::SerializeToBytes(bytes, index, 1024);
     ASSERT_EQ(bytes.size(), StreamIndex::kPayloadSize);
-    EXPECT_TRUE(std::all_of(bytes.begin() + 8 + 3 * 56, bytes.end(), [](char c) { return c == 0; }));
+    EXPECT_TRUE(
+        std::all_of(bytes.begin() + 8 + 3 * 56, bytes.end(), [](char c) { return c == 0; }));
     StreamIndex back;
     Kve::DeserializeFromBytes(back, bytes);
     EXPECT_EQ(back.ListAll(), index.ListAll());
@@ -58,14 +60,13 @@ TEST(StreamIndex, WritesFixedSizeAndReadsBack)
 
 TEST(StreamIndex, SkipsInvalidAndDuplicateEntriesAndKeepsKindOrder)
 {
-    const auto payload = IndexPayload(1, {
-                                             Entry(5, {2010, 0, 0}),
-                                             Entry(0, {2011, 0, 0}),    // slot 0
-                                             Entry(7, {0, 1, 1}),       // kind 0
-                                             Entry(3, {2010, 1, 0}),
-                                             Entry(8, {2010, 0, 0}),    // duplicate key
-                                             Entry(3, {2012, 0, 0}),    // duplicate slot
-                                         });
+    const auto payload =
+        IndexPayload(1, {
+                            Entry(5, {2010, 0, 0}), Entry(0, {2011, 0, 0}), // slot 0
+                            Entry(7, {0, 1, 1}),                            // kind 0
+                            Entry(3, {2010, 1, 0}), Entry(8, {2010, 0, 0}), // duplicate key
+                            Entry(3, {2012, 0, 0}),                         // duplicate slot
+                        });
     StreamIndex index;
     Kve::DeserializeFromBytes(index, payload);
     EXPECT_EQ(index.Count(), 2);
@@ -80,10 +81,13 @@ TEST(StreamIndex, SkipsInvalidAndDuplicateEntriesAndKeepsKindOrder)
 TEST(StreamIndex, RefusesUnknownVersionsAndShortPayloads)
 {
     StreamIndex index;
-    try {
+    try
+    {
         Kve::DeserializeFromBytes(index, IndexPayload(2, {}));
         FAIL() << "version 2 accepted";
-    } catch (const Kve::IArchiveException& e) {
+    }
+    catch (const Kve::IArchiveException& e)
+    {
         EXPECT_EQ(e.code(), 7);
         EXPECT_NE(std::string(e.what()).find("STREAM INDEX"), std::string::npos);
     }
@@ -133,7 +137,8 @@ TEST(StreamMeta, SkipsTextThatIsNotJson)
     Kve::ByteVectorArchive out(bytes);
     out.WriteInt32(0).WriteUInt16(2);
     out.WriteUInt32(2010).WriteUInt32(0).WriteUInt32(0).WriteString("{not json");
-    out.WriteUInt32(3000).WriteUInt32(1).WriteUInt32(0).WriteString("{\"attribute_name\":\"Tide\"}");
+    out.WriteUInt32(3000).WriteUInt32(1).WriteUInt32(0).WriteString(
+        "{\"attribute_name\":\"Tide\"}");
     StreamMeta meta;
     Kve::DeserializeFromBytes(meta, bytes);
     EXPECT_EQ(meta.size(), 1u);

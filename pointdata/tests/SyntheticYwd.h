@@ -15,9 +15,11 @@
 #include <cmath>
 #include <string>
 
-namespace PointDataTest {
+namespace PointDataTest
+{
 
-struct SyntheticOptions {
+struct SyntheticOptions
+{
     int pingsPerTransducer = 20;
     int beams = 16;
 };
@@ -37,7 +39,8 @@ inline Kve::YWD2::CPing SyntheticPing(int system, int transducer, int i, int bea
     const auto& cat = AttributeCatalogue::Get();
     p.EnsureAttribute(cat.At(AttrClassification));
     p.EnsureAttribute(cat.At(AttrFileOffset));
-    for (int b = 0; b < beams; ++b) {
+    for (int b = 0; b < beams; ++b)
+    {
         Beam beam;
         beam.beamId = static_cast<std::uint16_t>(b);
         beam.offset[0] = static_cast<std::int16_t>((b - beams / 2) * 150 + i);
@@ -47,7 +50,8 @@ inline Kve::YWD2::CPing SyntheticPing(int system, int transducer, int i, int bea
         beam.quality = static_cast<std::uint8_t>(b);
         beam.intensity = static_cast<float>(b) * 1.5f;
         RawFootprint raw;
-        raw.offset = {2, beam.offset[0], beam.offset[1], static_cast<std::int16_t>(beam.offset[2] + 5)};
+        raw.offset = {2, beam.offset[0], beam.offset[1],
+                      static_cast<std::int16_t>(beam.offset[2] + 5)};
         raw.travelTime = static_cast<std::uint32_t>(1000 + b);
         p.AppendBeam(beam, raw);
         p.beamOrigins.push_back({static_cast<std::int16_t>(b), 0, -30, 0, 500});
@@ -56,7 +60,8 @@ inline Kve::YWD2::CPing SyntheticPing(int system, int transducer, int i, int bea
     p.tpu.vertical.assign(static_cast<std::size_t>(beams), 0.5f);
     p.launchAngles.angles.assign(static_cast<std::size_t>(beams), BeamLaunchAngle(1000, 8000));
     for (auto& list : p.attributes)
-        list.values.assign(static_cast<std::size_t>(beams) * list.ValueSize(), static_cast<unsigned char>(i));
+        list.values.assign(static_cast<std::size_t>(beams) * list.ValueSize(),
+                           static_cast<unsigned char>(i));
     p.RebuildBeamIndex();
     return p;
 }
@@ -72,13 +77,15 @@ inline int WriteSyntheticYwd(const std::string& path, const SyntheticOptions& op
     meta.configuration.projectName = "Synthetic";
     meta.configuration.AddVehicle("Boat");
     const std::pair<int, int> keys[] = {{1, 1}, {1, 2}, {2, 1}};
-    for (int system : {1, 2}) {
+    for (int system : {1, 2})
+    {
         CSystem s;
         s.systemId = system;
         s.systemType = 2;
         s.name = "System " + std::to_string(system);
         for (auto [sys, t] : keys)
-            if (sys == system) {
+            if (sys == system)
+            {
                 CTransducer tr;
                 tr.systemId = sys;
                 tr.transducerId = t;
@@ -92,7 +99,8 @@ inline int WriteSyntheticYwd(const std::string& path, const SyntheticOptions& op
     start.SetFromTotalSeconds(60000 * 86400.0);
     end.SetFromTotalSeconds(60000 * 86400.0 + 3600);
     f.AppendHistoryItem(CHistoryItem(1, start, end, "surveyor", "synthetic"));
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 10; ++i)
+    {
         CYWDNodeData n;
         n.time.SetFromTotalSeconds(60000 * 86400.0 + i * 2.0);
         n.validatedPosition[0] = n.rawPosition[0] = 100000 + i * 200;
@@ -101,7 +109,8 @@ inline int WriteSyntheticYwd(const std::string& path, const SyntheticOptions& op
     }
     int written = 0;
     for (int i = 0; i < options.pingsPerTransducer; ++i)
-        for (auto [system, transducer] : keys) {
+        for (auto [system, transducer] : keys)
+        {
             const CPing p = SyntheticPing(system, transducer, i, options.beams);
             for (std::uint32_t part = 0; part <= 4; ++part)
                 f.AppendPingPart(system, transducer, p, part);

@@ -13,7 +13,8 @@
 using namespace Kve::YWD2;
 using namespace PointDataTest;
 
-namespace {
+namespace
+{
 
 template <typename T> std::vector<char> Store(const T& object, unsigned version = 0)
 {
@@ -128,7 +129,8 @@ TEST(Transducer, StoredFormsAndIndexes)
     t.auxValue = 0.5f;
     t.pings.resize(2);
     const auto v6 = Store(t);
-    EXPECT_EQ(v6, PyBytes("struct.pack('<BiiIiI3d3dfi', 6, 3, 4, 5, 6, 7, 2, 1, 3, 2, 1, 3, 0.5, 0)"));
+    EXPECT_EQ(v6,
+              PyBytes("struct.pack('<BiiIiI3d3dfi', 6, 3, 4, 5, 6, 7, 2, 1, 3, 2, 1, 3, 0.5, 0)"));
     CTransducer back;
     Load(back, v6);
     EXPECT_TRUE(back.pings.empty());
@@ -140,7 +142,8 @@ TEST(Transducer, StoredFormsAndIndexes)
     // Version 1 with three embedded version-1 pings: numbered 0, 1, 2.
     const std::string ping = "struct.pack('<Bd3i3ihIi', 1, 5.0, 0, 0, 0, 0, 0, 0, 0, 0, 1)"
                              " + struct.pack('<BH3h3hI', 1, 65531, 0, 0, 0, 0, 0, 0, 0x40000)";
-    const auto v1 = PyBytes("struct.pack('<BBBi', 1, 3, 4, 3) + " + ping + " + " + ping + " + " + ping);
+    const auto v1 =
+        PyBytes("struct.pack('<BBBi', 1, 3, 4, 3) + " + ping + " + " + ping + " + " + ping);
     Load(back, v1);
     ASSERT_EQ(back.pings.size(), 3u);
     EXPECT_EQ(back.pings[2].pingId, 2u);
@@ -181,8 +184,9 @@ TEST(System, StoredFormsOldVersionsAndTransducerMerging)
     EXPECT_EQ(old.systemValues, (std::vector<double>{42.0, 7.0}));
     // Three stored values: the third is read past, not left for the next record.
     CSystem three;
-    std::vector<char> bytes = PyBytes("struct.pack('<iB1sii', 4, 1, b'A', 1, 2) + struct.pack('<H3d', 3, 1, 2, 3)"
-                                      " + struct.pack('<i', 77)");
+    std::vector<char> bytes =
+        PyBytes("struct.pack('<iB1sii', 4, 1, b'A', 1, 2) + struct.pack('<H3d', 3, 1, 2, 3)"
+                " + struct.pack('<i', 77)");
     Kve::ByteVectorArchive ar(bytes);
     three.serialize_from(ar);
     std::int32_t next = 0;
@@ -222,8 +226,9 @@ TEST(LegacyRecords, BothVersionsRead)
     Load(back, v2);
     EXPECT_TRUE(back == p);
     EXPECT_EQ(back.rawX, 123);
-    Load(back, PyBytes("struct.pack('<B3xiid', 1, 1, 2, 3600.0) + struct.pack('<iIi', 257, 10003, 70000)"
-                       " + struct.pack('<9dI', 1, 2, 3, 4, 5, 6, 0, 0, 0.259, 0x30000)"));
+    Load(back,
+         PyBytes("struct.pack('<B3xiid', 1, 1, 2, 3600.0) + struct.pack('<iIi', 257, 10003, 70000)"
+                 " + struct.pack('<9dI', 1, 2, 3, 4, 5, 6, 0, 0, 0.259, 0x30000)"));
     EXPECT_EQ(back.systemId, 1);
     EXPECT_EQ(back.transducerId, 3);
     EXPECT_EQ(back.auxWord, static_cast<std::int16_t>(70000));

@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
-namespace PointDataTest {
+namespace PointDataTest
+{
 
-class TempDir {
+class TempDir
+{
 public:
     TempDir()
     {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("kve-pointdata-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("kve-pointdata-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir()

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-enum AttributeType : std::int32_t {
+enum AttributeType : std::int32_t
+{
     AttributeNone = 0,
     AttributeFloat = 1,
     AttributeDouble = 2,
@@ -35,7 +37,8 @@ std::int32_t AttributeTypeFromName(const std::string& name);
 // 0 for none, custom and codes outside 0..11.
 std::int32_t AttributeTypeSize(std::int32_t type);
 
-struct Attribute {
+struct Attribute
+{
     std::string name;
     std::int32_t type = AttributeNone;
     std::int32_t size = 0;
@@ -47,8 +50,8 @@ struct Attribute {
     // Child form: no default, no children, index -1.
     Attribute(std::string name, std::int32_t type);
     // Catalogue form: the size of a composite is the sum of its children.
-    Attribute(std::int32_t index, std::string name, std::int32_t type, const unsigned char* defaultValue,
-              std::vector<Attribute> children);
+    Attribute(std::int32_t index, std::string name, std::int32_t type,
+              const unsigned char* defaultValue, std::vector<Attribute> children);
 
     // Keeps the stored size as it is; no default value, index -1. Members of
     // the wrong kind raise the JSON library's error.

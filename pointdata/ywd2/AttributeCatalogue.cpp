@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 bool AttributeRegistry::RegisterAttribute(AttributeDefinition* entry)
 {
@@ -15,14 +16,17 @@ bool AttributeRegistry::RegisterAttribute(AttributeDefinition* entry)
     return fresh;
 }
 
-std::map<std::string, std::unique_ptr<AttributeDefinition>> AttributeRegistry::FinaliseAttributeCatalogue()
+std::map<std::string, std::unique_ptr<AttributeDefinition>>
+AttributeRegistry::FinaliseAttributeCatalogue()
 {
     std::map<std::string, std::unique_ptr<AttributeDefinition>> map;
     std::vector<AttributeDefinition*> pending;
     pending.swap(list_);
-    for (std::size_t i = 0; i < pending.size(); ++i) {
+    for (std::size_t i = 0; i < pending.size(); ++i)
+    {
         const std::string name = pending[i]->attribute.name;
-        if (map.count(name)) {
+        if (map.count(name))
+        {
             for (std::size_t j = i; j < pending.size(); ++j)
                 delete pending[j];
             throw std::runtime_error("Duplicate attribute name: " + name);
@@ -38,9 +42,11 @@ AttributeRegistry::~AttributeRegistry()
         delete e;
 }
 
-namespace {
+namespace
+{
 
-struct Spec {
+struct Spec
+{
     const char* name;
     std::int32_t type;
     std::vector<std::pair<const char*, std::int32_t>> children;
@@ -55,19 +61,32 @@ const std::vector<Spec>& Specs()
         {"Classification", AttributeUInt8, {}},
         {"FileIndex", AttributeUInt32, {}},
         {"FileOffset", AttributeUInt32, {}},
-        {"FootprintStatus", AttributeCustom, {{"Status", AttributeUInt32}, {"StatusEx", AttributeUInt32}}},
+        {"FootprintStatus",
+         AttributeCustom,
+         {{"Status", AttributeUInt32}, {"StatusEx", AttributeUInt32}}},
         {"Frequency", AttributeFloat, {}},
         {"Intensity", AttributeFloat, {}},
-        {"LaunchAngle", AttributeCustom, {{"Horizontal", AttributeFloat}, {"Vertical", AttributeFloat}}},
-        {"Motion", AttributeCustom, {{"Heading", AttributeFloat}, {"Pitch", AttributeFloat}, {"Roll", AttributeFloat}}},
+        {"LaunchAngle",
+         AttributeCustom,
+         {{"Horizontal", AttributeFloat}, {"Vertical", AttributeFloat}}},
+        {"Motion",
+         AttributeCustom,
+         {{"Heading", AttributeFloat}, {"Pitch", AttributeFloat}, {"Roll", AttributeFloat}}},
         {"NIR", AttributeUInt16, {}},
         {"PingId", AttributeUInt32, {}},
         {"PingNumber", AttributeUInt32, {}},
         {"PositionMode", AttributeInt32, {}},
-        {"PositionRaw", AttributeCustom, {{"X", AttributeDouble}, {"Y", AttributeDouble}, {"Z", AttributeDouble}}},
-        {"PositionValidated", AttributeCustom, {{"X", AttributeDouble}, {"Y", AttributeDouble}, {"Z", AttributeDouble}}},
+        {"PositionRaw",
+         AttributeCustom,
+         {{"X", AttributeDouble}, {"Y", AttributeDouble}, {"Z", AttributeDouble}}},
+        {"PositionValidated",
+         AttributeCustom,
+         {{"X", AttributeDouble}, {"Y", AttributeDouble}, {"Z", AttributeDouble}}},
         {"Quality", AttributeUInt8, {}},
-        {"RGB8", AttributeCustom, {{"Red", AttributeInt8}, {"Green", AttributeInt8}, {"Blue", AttributeInt8}}, 0xFF},
+        {"RGB8",
+         AttributeCustom,
+         {{"Red", AttributeInt8}, {"Green", AttributeInt8}, {"Blue", AttributeInt8}},
+         0xFF},
         {"RecordNumber", AttributeUInt8, {}},
         {"SoundVelocityUsedByEchoSounder", AttributeFloat, {}},
         {"SourceFileOffset", AttributeUInt32, {}},
@@ -77,7 +96,9 @@ const std::vector<Spec>& Specs()
         {"Time", AttributeDouble, {}},
         {"TransducerDepth", AttributeFloat, {}},
         {"TransducerId", AttributeUInt32, {}},
-        {"TransducerPosition", AttributeCustom, {{"X", AttributeDouble}, {"Y", AttributeDouble}, {"Z", AttributeDouble}}},
+        {"TransducerPosition",
+         AttributeCustom,
+         {{"X", AttributeDouble}, {"Y", AttributeDouble}, {"Z", AttributeDouble}}},
         {"TravelTime", AttributeFloat, {}},
     };
     return specs;
@@ -92,7 +113,8 @@ const AttributeCatalogue& kBuiltAtStartUp = AttributeCatalogue::Get();
 AttributeCatalogue::AttributeCatalogue()
 {
     AttributeRegistry registry;
-    for (const Spec& s : Specs()) {
+    for (const Spec& s : Specs())
+    {
         auto* entry = new AttributeDefinition;
         std::vector<Attribute> children;
         for (const auto& [name, type] : s.children)

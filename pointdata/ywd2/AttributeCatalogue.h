@@ -9,19 +9,46 @@
 #include <string>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-enum AttributeIndex : std::int32_t {
-    AttrBeamId, AttrBeamIndex, AttrClassification, AttrFileIndex, AttrFileOffset, AttrFootprintStatus,
-    AttrFrequency, AttrIntensity, AttrLaunchAngle, AttrMotion, AttrNIR, AttrPingId, AttrPingNumber,
-    AttrPositionMode, AttrPositionRaw, AttrPositionValidated, AttrQuality, AttrRGB8, AttrRecordNumber,
-    AttrSoundVelocityUsedByEchoSounder, AttrSourceFileOffset, AttrSystemId, AttrTPU, AttrTide, AttrTime,
-    AttrTransducerDepth, AttrTransducerId, AttrTransducerPosition, AttrTravelTime,
+enum AttributeIndex : std::int32_t
+{
+    AttrBeamId,
+    AttrBeamIndex,
+    AttrClassification,
+    AttrFileIndex,
+    AttrFileOffset,
+    AttrFootprintStatus,
+    AttrFrequency,
+    AttrIntensity,
+    AttrLaunchAngle,
+    AttrMotion,
+    AttrNIR,
+    AttrPingId,
+    AttrPingNumber,
+    AttrPositionMode,
+    AttrPositionRaw,
+    AttrPositionValidated,
+    AttrQuality,
+    AttrRGB8,
+    AttrRecordNumber,
+    AttrSoundVelocityUsedByEchoSounder,
+    AttrSourceFileOffset,
+    AttrSystemId,
+    AttrTPU,
+    AttrTide,
+    AttrTime,
+    AttrTransducerDepth,
+    AttrTransducerId,
+    AttrTransducerPosition,
+    AttrTravelTime,
     AttributeCount
 };
 
 // An attribute with its default value stored beside it.
-struct AttributeDefinition {
+struct AttributeDefinition
+{
     Attribute attribute;
     std::vector<unsigned char> defaultBytes;
 };
@@ -29,7 +56,8 @@ struct AttributeDefinition {
 // The start-up steps: entries are registered in index order, then moved into
 // the name map. A name registered twice makes Finalise throw
 // std::runtime_error("Duplicate attribute name: <name>").
-class AttributeRegistry {
+class AttributeRegistry
+{
 public:
     // Re-registering an entry moves it to the end; true when it was new.
     bool RegisterAttribute(AttributeDefinition* entry);
@@ -41,13 +69,17 @@ private:
     std::vector<AttributeDefinition*> list_;
 };
 
-class AttributeCatalogue {
+class AttributeCatalogue
+{
 public:
     static const AttributeCatalogue& Get();
 
     // null when the name is not in the catalogue.
     const Attribute* Find(const std::string& name) const;
-    const Attribute& At(std::int32_t index) const { return *byIndex_.at(static_cast<std::size_t>(index)); }
+    const Attribute& At(std::int32_t index) const
+    {
+        return *byIndex_.at(static_cast<std::size_t>(index));
+    }
     std::int32_t Count() const { return static_cast<std::int32_t>(byName_.size()); }
     // Names in byte order.
     std::vector<std::string> Names() const;

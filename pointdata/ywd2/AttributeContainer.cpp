@@ -2,7 +2,8 @@
 
 #include "core/IArchive.h"
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 void AttributeContainer::serialize_to(IArchive& ar, unsigned) const
 {
@@ -24,7 +25,8 @@ void AttributeContainer::ReadValues(IArchive& ar, std::uint16_t version)
     const std::uint64_t total = std::uint64_t{count} * ValueSize();
     std::vector<unsigned char> read;
     constexpr std::uint64_t kSlice = 1 << 16;
-    for (std::uint64_t done = 0; done < total;) {
+    for (std::uint64_t done = 0; done < total;)
+    {
         const std::uint64_t k = std::min(kSlice, total - done);
         read.resize(static_cast<std::size_t>(done + k));
         ar.ReadBytes(read.data() + done, static_cast<std::size_t>(k));

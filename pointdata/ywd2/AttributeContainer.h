@@ -14,15 +14,20 @@
 #include <cstdint>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-class AttributeContainer : public ISerializable {
+class AttributeContainer : public ISerializable
+{
 public:
     std::vector<unsigned char> values;
     const Attribute* attribute = nullptr;
     std::uint32_t pingId = 0;
 
-    std::size_t ValueSize() const { return attribute && attribute->size > 0 ? static_cast<std::size_t>(attribute->size) : 0; }
+    std::size_t ValueSize() const
+    {
+        return attribute && attribute->size > 0 ? static_cast<std::size_t>(attribute->size) : 0;
+    }
     std::size_t Count() const { return ValueSize() ? values.size() / ValueSize() : 0; }
 
     void serialize_to(IArchive& archive, unsigned version) const override;

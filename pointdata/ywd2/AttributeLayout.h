@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-struct AttributeLayout {
+struct AttributeLayout
+{
     std::array<std::int32_t, AttributeCount> listByIndex;
     std::array<std::int32_t, AttributeCount> offsetByIndex;
     std::vector<const Attribute*> registered;

@@ -5,32 +5,36 @@
 
 #include <boost/tuple/tuple.hpp>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 void AttributeStreamTable::ReadFromFile(GenBin2::File& file)
 {
     Clear();
-    for (const GenBin2::StreamEntry& e : file.Index().ListAll()) {
+    for (const GenBin2::StreamEntry& e : file.Index().ListAll())
+    {
         if (e.key.part1 <= 2999)
             continue;
         const Json::Value* meta = file.Meta().Find(e.key);
         if (!meta || !meta->isObject())
             continue;
-        try {
+        try
+        {
             const Attribute a = Attribute::FromJson(*meta);
             if (const Attribute* known = AttributeCatalogue::Get().Find(a.name))
                 Insert(e.slot, e.key.part1, static_cast<std::int32_t>(e.key.part2),
                        static_cast<std::int32_t>(e.key.part3), known);
-        } catch (const Json::Exception&) {
+        }
+        catch (const Json::Exception&)
+        {
             // A malformed description names no attribute; the stream is left out.
         }
     }
 }
 
-std::pair<const AttributeStreamEntry*, bool> AttributeStreamTable::Insert(std::uint32_t slot, std::uint32_t kind,
-                                                                          std::int32_t systemId,
-                                                                          std::int32_t transducerId,
-                                                                          const Attribute* attribute)
+std::pair<const AttributeStreamEntry*, bool>
+AttributeStreamTable::Insert(std::uint32_t slot, std::uint32_t kind, std::int32_t systemId,
+                             std::int32_t transducerId, const Attribute* attribute)
 {
     auto [it, inserted] = entries_.insert(Entry{slot, kind, systemId, transducerId, attribute});
     if (!inserted)
@@ -39,7 +43,8 @@ std::pair<const AttributeStreamEntry*, bool> AttributeStreamTable::Insert(std::u
 }
 
 const AttributeStreamEntry* AttributeStreamTable::Add(std::uint32_t kind, std::int32_t systemId,
-                                                      std::int32_t transducerId, const Attribute* attribute)
+                                                      std::int32_t transducerId,
+                                                      const Attribute* attribute)
 {
     return Insert(GetMaxSlot() + 1, kind, systemId, transducerId, attribute).first;
 }
@@ -57,18 +62,21 @@ const AttributeStreamEntry* AttributeStreamTable::FindBySlot(std::uint32_t slot)
     return it == idx.end() ? nullptr : &*it;
 }
 
-std::int32_t AttributeStreamTable::CountByOwner(std::int32_t systemId, std::int32_t transducerId) const
+std::int32_t AttributeStreamTable::CountByOwner(std::int32_t systemId,
+                                                std::int32_t transducerId) const
 {
     if (transducerId == -1)
         return static_cast<std::int32_t>(entries_.get<BySystem>().count(systemId));
-    return static_cast<std::int32_t>(entries_.get<ByOwner>().count(boost::make_tuple(systemId, transducerId)));
+    return static_cast<std::int32_t>(
+        entries_.get<ByOwner>().count(boost::make_tuple(systemId, transducerId)));
 }
 
-std::vector<const AttributeStreamEntry*> AttributeStreamTable::FindByOwner(std::int32_t systemId,
-                                                                           std::int32_t transducerId) const
+std::vector<const AttributeStreamEntry*>
+AttributeStreamTable::FindByOwner(std::int32_t systemId, std::int32_t transducerId) const
 {
     std::vector<const AttributeStreamEntry*> out;
-    if (transducerId == -1) {
+    if (transducerId == -1)
+    {
         auto [lo, hi] = entries_.get<BySystem>().equal_range(systemId);
         for (; lo != hi; ++lo)
             out.push_back(&*lo);
@@ -80,7 +88,8 @@ std::vector<const AttributeStreamEntry*> AttributeStreamTable::FindByOwner(std::
     return out;
 }
 
-std::vector<const AttributeStreamEntry*> AttributeStreamTable::FindByAttribute(const Attribute* attribute) const
+std::vector<const AttributeStreamEntry*>
+AttributeStreamTable::FindByAttribute(const Attribute* attribute) const
 {
     std::vector<const AttributeStreamEntry*> out;
     auto [lo, hi] = entries_.get<ByAttribute>().equal_range(attribute);

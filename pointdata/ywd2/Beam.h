@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-struct Beam {
+struct Beam
+{
     std::uint16_t beamId = 0;
     std::int16_t offset[3] = {0, 0, 0}; // in the resolution of status.status
     StatusPair status;
@@ -16,14 +18,15 @@ struct Beam {
 
     bool operator==(const Beam& o) const
     {
-        return beamId == o.beamId && offset[0] == o.offset[0] && offset[1] == o.offset[1]
-               && offset[2] == o.offset[2] && status == o.status && quality == o.quality
-               && intensity == o.intensity;
+        return beamId == o.beamId && offset[0] == o.offset[0] && offset[1] == o.offset[1] &&
+               offset[2] == o.offset[2] && status == o.status && quality == o.quality &&
+               intensity == o.intensity;
     }
 };
 
 // Where a beam starts relative to the ping's reference position (10 bytes).
-struct BeamOrigin {
+struct BeamOrigin
+{
     std::int16_t dx = 0; // cm
     std::int16_t dy = 0;
     std::int16_t dz = 0;
@@ -34,7 +37,8 @@ struct BeamOrigin {
 };
 
 // Inputs of the uncertainty model (16 bytes).
-struct TpuInput {
+struct TpuInput
+{
     std::uint32_t soundVelocity = 0; // cm/s
     std::uint16_t horizontalTpu = 0; // cm
     std::uint16_t verticalTpu = 0;   // cm

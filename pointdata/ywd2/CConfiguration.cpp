@@ -6,9 +6,11 @@
 
 #include <cstring>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-namespace {
+namespace
+{
 
 void WriteTriple(IArchive& ar, const std::array<double, 3>& t)
 {
@@ -52,9 +54,9 @@ void CNodeDefinition::serialize_from(IArchive& ar)
 
 bool CNodeDefinition::operator==(const CNodeDefinition& o) const
 {
-    return id == o.id && nodeId == o.nodeId && name == o.name
-           && std::memcmp(firstTriple.data(), o.firstTriple.data(), sizeof firstTriple) == 0
-           && std::memcmp(secondTriple.data(), o.secondTriple.data(), sizeof secondTriple) == 0;
+    return id == o.id && nodeId == o.nodeId && name == o.name &&
+           std::memcmp(firstTriple.data(), o.firstTriple.data(), sizeof firstTriple) == 0 &&
+           std::memcmp(secondTriple.data(), o.secondTriple.data(), sizeof secondTriple) == 0;
 }
 
 CNodeDefinition CYWDVehicle::FindNodeDefinition(std::int32_t nodeId) const
@@ -69,7 +71,8 @@ void CYWDVehicle::serialize_to(IArchive& ar, unsigned) const
 {
     ar.WriteUInt8(1);
     WriteCountedString(ar, name);
-    ar.WriteInt32(id).WriteInt32(refNodeId).WriteInt32(static_cast<std::int32_t>(nodeDefinitions.size()));
+    ar.WriteInt32(id).WriteInt32(refNodeId).WriteInt32(
+        static_cast<std::int32_t>(nodeDefinitions.size()));
     for (const CNodeDefinition& d : nodeDefinitions)
         d.serialize_to(ar, 0);
 }
@@ -82,7 +85,9 @@ void CYWDVehicle::serialize_from(IArchive& ar)
     ar.ReadInt32(refNodeId);
     std::int32_t n = 0;
     ar.ReadInt32(n);
-    ReadCounted(ar, n, nodeDefinitions, [](IArchive& a, CNodeDefinition& d) { d.serialize_from(a); }, "YWD VEHICLE");
+    ReadCounted(
+        ar, n, nodeDefinitions, [](IArchive& a, CNodeDefinition& d) { d.serialize_from(a); },
+        "YWD VEHICLE");
 }
 
 CYWDVehicle CConfiguration::FindVehicle(std::int32_t id) const
@@ -121,14 +126,18 @@ void CConfiguration::AddVehicle(const std::string& name)
 void CConfiguration::SetVehicle(const CYWDVehicle& v)
 {
     for (CYWDVehicle& mine : vehicles)
-        if (mine.id == v.id) {
+        if (mine.id == v.id)
+        {
             mine = v;
             return;
         }
     vehicles.push_back(v);
 }
 
-std::string CConfiguration::GetVehicleName() const { return vehicles.empty() ? "Undefined" : vehicles.front().name; }
+std::string CConfiguration::GetVehicleName() const
+{
+    return vehicles.empty() ? "Undefined" : vehicles.front().name;
+}
 
 void CConfiguration::SetVehicleName(const std::string& name)
 {
@@ -165,7 +174,9 @@ void CConfiguration::serialize_from(IArchive& ar)
     ar.ReadInt32(f);
     flag = f != 0;
     ar.ReadInt32(n);
-    ReadCounted(ar, n, vehicles, [](IArchive& a, CYWDVehicle& v) { v.serialize_from(a); }, "YWD CONFIGURATION");
+    ReadCounted(
+        ar, n, vehicles, [](IArchive& a, CYWDVehicle& v) { v.serialize_from(a); },
+        "YWD CONFIGURATION");
 }
 
 } // namespace Kve::YWD2

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-class CNodeDefinition : public ISerializable {
+class CNodeDefinition : public ISerializable
+{
 public:
     std::int32_t id = 0;
     std::int32_t nodeId = 0;
@@ -38,7 +40,8 @@ public:
     bool operator==(const CNodeDefinition& o) const;
 };
 
-class CYWDVehicle : public ISerializable {
+class CYWDVehicle : public ISerializable
+{
 public:
     std::string name;
     std::int32_t id = 0;
@@ -57,11 +60,13 @@ public:
     void serialize_from(IArchive& archive) override;
     bool operator==(const CYWDVehicle& o) const
     {
-        return name == o.name && id == o.id && refNodeId == o.refNodeId && nodeDefinitions == o.nodeDefinitions;
+        return name == o.name && id == o.id && refNodeId == o.refNodeId &&
+               nodeDefinitions == o.nodeDefinitions;
     }
 };
 
-class CConfiguration : public ISerializable {
+class CConfiguration : public ISerializable
+{
 public:
     std::vector<CYWDVehicle> vehicles;
     std::string projectName;
@@ -83,7 +88,8 @@ public:
     void serialize_from(IArchive& archive) override;
     bool operator==(const CConfiguration& o) const
     {
-        return projectName == o.projectName && userName == o.userName && flag == o.flag && vehicles == o.vehicles;
+        return projectName == o.projectName && userName == o.userName && flag == o.flag &&
+               vehicles == o.vehicles;
     }
     bool operator!=(const CConfiguration& o) const { return !(*this == o); }
 };

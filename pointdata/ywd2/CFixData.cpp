@@ -2,11 +2,13 @@
 
 #include "core/IArchive.h"
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 void CFixData::serialize_to(IArchive& ar, unsigned) const
 {
-    ar.WriteUInt8(2).WriteInt32(number).WriteDouble(time).WriteDouble(x).WriteDouble(y).WriteDouble(z);
+    ar.WriteUInt8(2).WriteInt32(number).WriteDouble(time).WriteDouble(x).WriteDouble(y).WriteDouble(
+        z);
 }
 
 void CFixData::serialize_from(IArchive& ar)
@@ -17,7 +19,8 @@ void CFixData::serialize_from(IArchive& ar)
         ar.ReportError(7, "YWD FIX");
     ar.ReadInt32(number);
     ar.ReadDouble(time);
-    if (version == 2) {
+    if (version == 2)
+    {
         ar.ReadDouble(x);
         ar.ReadDouble(y);
         ar.ReadDouble(z);

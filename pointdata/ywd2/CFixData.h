@@ -9,9 +9,11 @@
 
 #include <cstdint>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-class CFixData : public ISerializable {
+class CFixData : public ISerializable
+{
 public:
     std::int32_t number = 0;
     double time = 0;

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 void CGeodetic::Reset()
 {
@@ -39,7 +40,8 @@ void CGeodetic::serialize_from(IArchive& ar)
     ReadCountedString(ar, reserved);
     ar.ReadDouble(skip);
     ar.ReadDouble(skip);
-    if (version >= 2) {
+    if (version >= 2)
+    {
         ar.ReadDouble(convToMeters);
         ReadCountedString(ar, unitName);
     }

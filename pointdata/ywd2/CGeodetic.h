@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-class CGeodetic : public ISerializable {
+class CGeodetic : public ISerializable
+{
 public:
     std::int32_t version = 2;
     std::string wkt;
@@ -27,8 +29,8 @@ public:
     void serialize_from(IArchive& archive) override;
     bool operator==(const CGeodetic& o) const
     {
-        return version == o.version && wkt == o.wkt && convToMeters == o.convToMeters && unitName == o.unitName
-               && parameters == o.parameters;
+        return version == o.version && wkt == o.wkt && convToMeters == o.convToMeters &&
+               unitName == o.unitName && parameters == o.parameters;
     }
     bool operator!=(const CGeodetic& o) const { return !(*this == o); }
 };

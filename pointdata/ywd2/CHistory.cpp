@@ -3,27 +3,40 @@
 #include "core/CountedStrings.h"
 #include "core/IArchive.h"
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 std::string CHistoryItem::GetActionName() const
 {
-    static const char* names[] = {"Recording",     "Import", "Organized",          "Tide Processor",
-                                  "Validate",      "Tide Manager", "Export",       "Sound Velocity Processor",
-                                  "SidescanViewer", "Track Import", "YWD Recording Format"};
+    static const char* names[] = {"Recording",
+                                  "Import",
+                                  "Organized",
+                                  "Tide Processor",
+                                  "Validate",
+                                  "Tide Manager",
+                                  "Export",
+                                  "Sound Velocity Processor",
+                                  "SidescanViewer",
+                                  "Track Import",
+                                  "YWD Recording Format"};
     return action >= 1 && action <= 11 ? names[action - 1] : "";
 }
 
 void CHistoryItem::serialize_to(IArchive& ar, unsigned v) const
 {
-    if (v != 0 && v != 3 && v != 2) {
+    if (v != 0 && v != 3 && v != 2)
+    {
         ar.ReportError(7, "HISTORY ITEM");
         return;
     }
     ar.WriteInt32(v == 2 ? 2 : 3).WriteInt32(action);
-    if (v == 2) {
+    if (v == 2)
+    {
         WriteCountedString(ar, user);
         WriteCountedString(ar, comment);
-    } else {
+    }
+    else
+    {
         WritePaddedString(ar, user, 128);
         WritePaddedString(ar, comment, 128);
     }
@@ -37,7 +50,8 @@ void CHistoryItem::serialize_from(IArchive& ar)
     if (version < 1 || version > 3)
         ar.ReportError(7, "YWD HISTORY ITEM");
     ar.ReadInt32(action);
-    if (version >= 2) {
+    if (version >= 2)
+    {
         ReadCountedString(ar, user);
         ReadCountedString(ar, comment);
     }
@@ -48,7 +62,8 @@ void CHistoryItem::serialize_from(IArchive& ar)
 CHistoryItem& CHistory::SetItem(const CHistoryItem& item)
 {
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->action == item.action) {
+        if (it->action == item.action)
+        {
             *it = item;
             return *it;
         }
@@ -68,7 +83,8 @@ const CHistoryItem* CHistory::FindItem(std::int32_t action, std::int32_t n) cons
 {
     const CHistoryItem* last = nullptr;
     std::int32_t seen = 0;
-    for (const auto& i : items) {
+    for (const auto& i : items)
+    {
         if (i.action != action)
             continue;
         last = &i;
@@ -88,7 +104,8 @@ CKVETime CHistory::GetItemTime(std::int32_t action, std::int32_t which, std::int
 
 void CHistory::serialize_to(IArchive& ar, unsigned v) const
 {
-    if (v != 0 && v != 2 && v != 1) {
+    if (v != 0 && v != 2 && v != 1)
+    {
         ar.ReportError(7, "HISTORY");
         return;
     }
@@ -106,7 +123,8 @@ void CHistory::serialize_from(IArchive& ar)
     std::int32_t n = 0;
     ar.ReadInt32(n);
     // Items are appended as they are really read: n comes from the file.
-    for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t i = 0; i < n; ++i)
+    {
         CHistoryItem item;
         item.serialize_from(ar);
         items.push_back(item);

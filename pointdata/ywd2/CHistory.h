@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-class CHistoryItem : public ISerializable {
+class CHistoryItem : public ISerializable
+{
 public:
     std::int32_t version = 3;
     std::int32_t action = 0;
@@ -26,7 +28,8 @@ public:
     std::string comment;
 
     CHistoryItem() = default;
-    CHistoryItem(std::int32_t a, const CKVETime& start, const CKVETime& end, std::string u = {}, std::string c = {})
+    CHistoryItem(std::int32_t a, const CKVETime& start, const CKVETime& end, std::string u = {},
+                 std::string c = {})
         : action(a), startTime(start), endTime(end), user(std::move(u)), comment(std::move(c))
     {
     }
@@ -35,15 +38,16 @@ public:
     static std::int32_t CurrentVersion() { return 3; }
     bool operator==(const CHistoryItem& o) const
     {
-        return action == o.action && startTime == o.startTime && endTime == o.endTime && user == o.user
-               && comment == o.comment;
+        return action == o.action && startTime == o.startTime && endTime == o.endTime &&
+               user == o.user && comment == o.comment;
     }
 
     void serialize_to(IArchive& archive, unsigned version) const override;
     void serialize_from(IArchive& archive) override;
 };
 
-class CHistory : public ISerializable {
+class CHistory : public ISerializable
+{
 public:
     std::int32_t version = 2;
     std::vector<CHistoryItem> items;

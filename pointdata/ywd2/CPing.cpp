@@ -11,19 +11,30 @@
 #include <limits>
 #include <stdexcept>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-namespace {
+namespace
+{
 
 constexpr std::uint32_t kPropagatedBits = 0x13f000;
 constexpr std::uint32_t kTideBit = 0x80000;
 constexpr std::uint32_t kExtendedBits = 0x1800000;
 
-std::uint32_t BeamResolution(const Beam& b) { return b.status.status & ResolutionMask; }
+std::uint32_t BeamResolution(const Beam& b)
+{
+    return b.status.status & ResolutionMask;
+}
 
-Position Plus(Position p, const Position& d) { return {p.x + d.x, p.y + d.y, p.z + d.z}; }
+Position Plus(Position p, const Position& d)
+{
+    return {p.x + d.x, p.y + d.y, p.z + d.z};
+}
 
-Position Minus(Position p, const Position& d) { return {p.x - d.x, p.y - d.y, p.z - d.z}; }
+Position Minus(Position p, const Position& d)
+{
+    return {p.x - d.x, p.y - d.y, p.z - d.z};
+}
 
 void ApplyValidBitRule(std::uint32_t& status)
 {
@@ -35,7 +46,10 @@ void ApplyValidBitRule(std::uint32_t& status)
 
 } // namespace
 
-CPing::CPing(std::shared_ptr<RawPingMemory> memory, bool attachPings) { LoadFromRaw(std::move(memory), attachPings); }
+CPing::CPing(std::shared_ptr<RawPingMemory> memory, bool attachPings)
+{
+    LoadFromRaw(std::move(memory), attachPings);
+}
 
 CPing& CPing::operator=(const CPing& other) = default;
 
@@ -43,7 +57,8 @@ void CPing::Reset()
 {
     raw.reset();
     timeSeconds = 0;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3; ++k)
+    {
         rawReference[k] = validatedReference[k] = 0;
         appliedShift[k] = 0;
     }
@@ -75,33 +90,48 @@ void CPing::LoadFromRaw(std::shared_ptr<RawPingMemory> memory, bool attachPings)
     detached = attachPings ? 0 : 1;
     if (!raw)
         return;
-    for (const RawRecord& r : raw->records) {
+    for (const RawRecord& r : raw->records)
+    {
         ByteVectorArchive ar(const_cast<std::vector<char>&>(r.payload));
-        switch (r.header.type) {
+        switch (r.header.type)
+        {
         case 19:
             recordOffset = raw->records.front().recordOffset;
             serialize_from(ar);
             break;
-        case 20: rawFootprints.serialize_from(ar); break;
-        case 21: tpu.serialize_from(ar); break;
-        case 22: launchAngles.serialize_from(ar); break;
-        case 23: {
-            const Attribute* a = raw->fileInfo ? raw->fileInfo->AttributeOfSlot(r.header.slot) : nullptr;
+        case 20:
+            rawFootprints.serialize_from(ar);
+            break;
+        case 21:
+            tpu.serialize_from(ar);
+            break;
+        case 22:
+            launchAngles.serialize_from(ar);
+            break;
+        case 23:
+        {
+            const Attribute* a =
+                raw->fileInfo ? raw->fileInfo->AttributeOfSlot(r.header.slot) : nullptr;
             if (!a)
                 break;
             EnsureAttribute(*a);
-            attributes[static_cast<std::size_t>(attributeLayout.listByIndex[static_cast<std::size_t>(a->index)])]
+            attributes[static_cast<std::size_t>(
+                           attributeLayout.listByIndex[static_cast<std::size_t>(a->index)])]
                 .ReadValues(ar, r.header.version);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }
 
 // ---- IPing -----------------------------------------------------------------
 
-std::int32_t CPing::GetFileIndex() const { return raw && raw->fileInfo ? raw->fileInfo->fileIndex : 0; }
+std::int32_t CPing::GetFileIndex() const
+{
+    return raw && raw->fileInfo ? raw->fileInfo->fileIndex : 0;
+}
 
 CKVETime CPing::GetTime() const
 {
@@ -110,9 +140,15 @@ CKVETime CPing::GetTime() const
     return t;
 }
 
-Position CPing::NodeRaw() const { return node ? node->GetPosition(1) : Position{}; }
+Position CPing::NodeRaw() const
+{
+    return node ? node->GetPosition(1) : Position{};
+}
 
-Position CPing::NodeValidated() const { return node ? node->GetPosition(2) : Position{}; }
+Position CPing::NodeValidated() const
+{
+    return node ? node->GetPosition(2) : Position{};
+}
 
 Position CPing::GetReferencePosition1() const
 {
@@ -121,7 +157,8 @@ Position CPing::GetReferencePosition1() const
 
 Position CPing::GetReferencePosition2() const
 {
-    return Plus({validatedReference[0], validatedReference[1], validatedReference[2]}, NodeValidated());
+    return Plus({validatedReference[0], validatedReference[1], validatedReference[2]},
+                NodeValidated());
 }
 
 Position CPing::GetReferencePosition(int variant) const
@@ -137,9 +174,15 @@ static Position OriginOffset(const std::vector<BeamOrigin>& origins, std::int32_
     return {o.dx * 0.01, o.dy * 0.01, o.dz * 0.01};
 }
 
-Position CPing::GetBeamOrigin1(std::int32_t i) const { return Plus(GetReferencePosition1(), OriginOffset(beamOrigins, i)); }
+Position CPing::GetBeamOrigin1(std::int32_t i) const
+{
+    return Plus(GetReferencePosition1(), OriginOffset(beamOrigins, i));
+}
 
-Position CPing::GetBeamOrigin2(std::int32_t i) const { return Plus(GetReferencePosition2(), OriginOffset(beamOrigins, i)); }
+Position CPing::GetBeamOrigin2(std::int32_t i) const
+{
+    return Plus(GetReferencePosition2(), OriginOffset(beamOrigins, i));
+}
 
 Position CPing::GetBeamOriginBelow(std::int32_t i) const
 {
@@ -150,11 +193,15 @@ Position CPing::GetBeamOriginBelow(std::int32_t i) const
 
 TpuInputValues CPing::GetTpuInput() const
 {
-    return {tpuInput.soundVelocity / 100.0, tpuInput.horizontalTpu / 100.0, tpuInput.verticalTpu / 100.0,
-            tpuInput.roll / 10000.0,        tpuInput.pitch / 10000.0,       tpuInput.heading / 10000.0};
+    return {tpuInput.soundVelocity / 100.0, tpuInput.horizontalTpu / 100.0,
+            tpuInput.verticalTpu / 100.0,   tpuInput.roll / 10000.0,
+            tpuInput.pitch / 10000.0,       tpuInput.heading / 10000.0};
 }
 
-float CPing::GetTide() const { return static_cast<float>(node ? node->tideCm : tideCm) * 0.01f; }
+float CPing::GetTide() const
+{
+    return static_cast<float>(node ? node->tideCm : tideCm) * 0.01f;
+}
 
 Position CPing::GetRawOffset(std::int32_t i) const
 {
@@ -194,14 +241,16 @@ float CPing::GetLaunchAzimuth(std::int32_t i) const
 {
     if (i < 0 || static_cast<std::size_t>(i) >= launchAngles.angles.size())
         return 0.0f;
-    return static_cast<float>(launchAngles.angles[static_cast<std::size_t>(i)].azimuth * 0.0054931640625);
+    return static_cast<float>(launchAngles.angles[static_cast<std::size_t>(i)].azimuth *
+                              0.0054931640625);
 }
 
 float CPing::GetLaunchDepression(std::int32_t i) const
 {
     if (i < 0 || static_cast<std::size_t>(i) >= launchAngles.angles.size())
         return 0.0f;
-    return static_cast<float>(launchAngles.angles[static_cast<std::size_t>(i)].depression * 0.00274658203125);
+    return static_cast<float>(launchAngles.angles[static_cast<std::size_t>(i)].depression *
+                              0.00274658203125);
 }
 
 double CPing::GetMeanDepth(std::int32_t step) const
@@ -231,7 +280,8 @@ void CPing::ApplyStatusMaskToAll(const StatusMask& mask)
 
 void CPing::StoreBeamOffset(Beam& beam, double dx, double dy, double dz, bool heightOnly)
 {
-    if (heightOnly) {
+    if (heightOnly)
+    {
         const std::int32_t h = RoundToInt(dz * 100.0);
         beam.status.status = (beam.status.status & ~ResolutionMask) | kExtendedBits;
         beam.offset[0] = 0;
@@ -239,8 +289,8 @@ void CPing::StoreBeamOffset(Beam& beam, double dx, double dy, double dz, bool he
         beam.offset[2] = static_cast<std::int16_t>(h - (h / 32767) * 32767);
         return;
     }
-    const std::uint32_t used =
-        EncodeOffset16(dx, dy, dz, beam.offset[0], beam.offset[1], beam.offset[2], BeamResolution(beam));
+    const std::uint32_t used = EncodeOffset16(dx, dy, dz, beam.offset[0], beam.offset[1],
+                                              beam.offset[2], BeamResolution(beam));
     beam.status.status = (beam.status.status & ~ResolutionMask) | used;
 }
 
@@ -288,12 +338,14 @@ void CPing::SetPingId(std::uint32_t id)
 void CPing::SetReferencePosition(int which, double x, double y, double z)
 {
     const Position p = Minus({x, y, z}, which == 1 ? NodeRaw() : NodeValidated());
-    if (which & 1) {
+    if (which & 1)
+    {
         rawReference[0] = p.x;
         rawReference[1] = p.y;
         rawReference[2] = p.z;
     }
-    if (which & 2) {
+    if (which & 2)
+    {
         validatedReference[0] = p.x;
         validatedReference[1] = p.y;
         validatedReference[2] = p.z;
@@ -304,7 +356,8 @@ bool CPing::GetBeamPosition(int variant, std::int32_t i, Position& out) const
 {
     if (i < 0)
         return false;
-    if (variant == 1) {
+    if (variant == 1)
+    {
         if (static_cast<std::size_t>(i) >= rawFootprints.footprints.size())
             return false;
         out = GetRawFootprintPosition(i);
@@ -321,7 +374,8 @@ void CPing::AttachNode(CYWDNodeData* n)
     if (node)
         return;
     node = n;
-    if (n) {
+    if (n)
+    {
         const Position r = n->GetPosition(1), v = n->GetPosition(2);
         rawReference[0] -= r.x;
         rawReference[1] -= r.y;
@@ -344,7 +398,8 @@ void CPing::DetachNode()
     validatedReference[0] += v.x;
     validatedReference[1] += v.y;
     validatedReference[2] += v.z;
-    tideCm = static_cast<std::int16_t>(RoundToInt(static_cast<float>(node->tideCm) * 0.01f * 100.0));
+    tideCm =
+        static_cast<std::int16_t>(RoundToInt(static_cast<float>(node->tideCm) * 0.01f * 100.0));
     node = nullptr;
 }
 
@@ -372,7 +427,8 @@ void CPing::ShiftValidated(double dx, double dy, double dz)
 
 void CPing::UndoShift()
 {
-    const Position d = DecodeOffset(appliedShift[0], appliedShift[1], appliedShift[2], status & ResolutionMask);
+    const Position d =
+        DecodeOffset(appliedShift[0], appliedShift[1], appliedShift[2], status & ResolutionMask);
     validatedReference[0] -= d.x;
     validatedReference[1] -= d.y;
     validatedReference[2] -= d.z;
@@ -403,7 +459,8 @@ void CPing::RemoveBeam(std::int32_t i)
     if (i < 0)
         return;
     const auto k = static_cast<std::size_t>(i);
-    auto eraseAt = [k](auto& v) {
+    auto eraseAt = [k](auto& v)
+    {
         if (k < v.size())
             v.erase(v.begin() + static_cast<std::ptrdiff_t>(k));
     };
@@ -413,7 +470,8 @@ void CPing::RemoveBeam(std::int32_t i)
     eraseAt(tpu.horizontal);
     eraseAt(tpu.vertical);
     eraseAt(launchAngles.angles);
-    for (AttributeContainer& a : attributes) {
+    for (AttributeContainer& a : attributes)
+    {
         const std::size_t size = a.ValueSize();
         if (a.values.size() < (k + 1) * size)
             throw std::out_of_range("attribute values of a ping do not cover the removed beam");
@@ -439,8 +497,8 @@ void CPing::RebuildBeamIndex()
 
 std::int32_t CPing::ValidBeamCount() const
 {
-    return static_cast<std::int32_t>(
-        std::count_if(beams.begin(), beams.end(), [](const Beam& b) { return b.status.status & StatusValid; }));
+    return static_cast<std::int32_t>(std::count_if(
+        beams.begin(), beams.end(), [](const Beam& b) { return b.status.status & StatusValid; }));
 }
 
 std::int32_t CPing::IndexOfBeam(std::uint16_t id) const
@@ -519,19 +577,23 @@ void CPing::FindOuterBeams(std::int32_t& first, std::int32_t& last) const
 {
     first = last = -1;
     const auto origins = beamOrigins.size();
-    if (origins >= 1 && origins <= 49) {
+    if (origins >= 1 && origins <= 49)
+    {
         first = 0;
         last = static_cast<std::int32_t>(std::min(beams.size(), origins)) - 1;
         return;
     }
     Position lo, hi;
-    for (std::size_t i = 0; i < beams.size(); ++i) {
+    for (std::size_t i = 0; i < beams.size(); ++i)
+    {
         const Position p = GetValidatedOffset(static_cast<std::int32_t>(i));
-        if (first < 0 || p.x < lo.x || (p.x == lo.x && p.y < lo.y)) {
+        if (first < 0 || p.x < lo.x || (p.x == lo.x && p.y < lo.y))
+        {
             first = static_cast<std::int32_t>(i);
             lo = p;
         }
-        if (last < 0 || p.x > hi.x || (p.x == hi.x && p.y > hi.y)) {
+        if (last < 0 || p.x > hi.x || (p.x == hi.x && p.y > hi.y))
+        {
             last = static_cast<std::int32_t>(i);
             hi = p;
         }
@@ -561,7 +623,8 @@ double CPing::GetNadirDepth(bool validated) const
     bool found = false;
     double best = 0;
     Position nadir;
-    for (std::size_t i = 0; i < beams.size(); ++i) {
+    for (std::size_t i = 0; i < beams.size(); ++i)
+    {
         if (validated && !(beams[i].status.status & StatusValid))
             continue;
         const auto k = static_cast<std::int32_t>(i);
@@ -569,7 +632,8 @@ double CPing::GetNadirDepth(bool validated) const
         if (p.x == 0 && p.y == 0 && p.z == 0)
             continue;
         const double d = p.x * p.x + p.y * p.y;
-        if (!found || d < best) {
+        if (!found || d < best)
+        {
             found = true;
             best = d;
             nadir = p;
@@ -581,7 +645,10 @@ double CPing::GetNadirDepth(bool validated) const
     return -(ref + nadir.z);
 }
 
-Position CPing::GetValidatedMinusRaw(std::int32_t i) const { return Minus(GetValidatedOffset(i), GetRawOffset(i)); }
+Position CPing::GetValidatedMinusRaw(std::int32_t i) const
+{
+    return Minus(GetValidatedOffset(i), GetRawOffset(i));
+}
 
 // ---- status ----------------------------------------------------------------
 
@@ -598,7 +665,8 @@ void CPing::PropagateStatus()
 void CPing::MarkBeams()
 {
     status |= StatusMarked;
-    for (Beam& b : beams) {
+    for (Beam& b : beams)
+    {
         b.status.status |= StatusMarked;
         ++markCount;
     }
@@ -607,7 +675,8 @@ void CPing::MarkBeams()
 void CPing::UnmarkBeams()
 {
     status &= ~StatusMarked;
-    for (Beam& b : beams) {
+    for (Beam& b : beams)
+    {
         b.status.status &= ~StatusMarked;
         if (markCount > 0)
             --markCount;
@@ -647,7 +716,8 @@ void CPing::InterpolateFrom(const CPing& a, const CPing& b, double t1, double t2
     tideCm = static_cast<std::int16_t>(RoundToInt(lerp(a.GetTide(), b.GetTide()) * 100.0));
     std::vector<Beam> kept;
     std::vector<RawFootprint> keptRaw;
-    for (const Beam& ba : a.beams) {
+    for (const Beam& ba : a.beams)
+    {
         const std::int32_t j = b.IndexOfBeam(ba.beamId);
         if (j < 0 || b.beams[static_cast<std::size_t>(j)].status.status != ba.status.status)
             continue;
@@ -691,7 +761,8 @@ AttributeContainer* CPing::AttributeList(std::int32_t k)
 
 bool CPing::operator==(const CPing& o) const
 {
-    auto same6 = [](const double* p, const double* q) {
+    auto same6 = [](const double* p, const double* q)
+    {
         for (int k = 0; k < 3; ++k)
             if (RoundToDecimalsStrict(p[k], 6) != RoundToDecimalsStrict(q[k], 6))
                 return false;
@@ -699,13 +770,14 @@ bool CPing::operator==(const CPing& o) const
     };
     if (!same6(rawReference, o.rawReference) || !same6(validatedReference, o.validatedReference))
         return false;
-    if (timeSeconds != o.timeSeconds || appliedShift[0] != o.appliedShift[0] || appliedShift[1] != o.appliedShift[1]
-        || appliedShift[2] != o.appliedShift[2] || status != o.status || pingId != o.pingId
-        || pingNumber != o.pingNumber || word1 != o.word1 || word2 != o.word2 || value1 != o.value1
-        || zOffset != o.zOffset || tideCm != o.tideCm || markCount != o.markCount || !(tpuInput == o.tpuInput))
+    if (timeSeconds != o.timeSeconds || appliedShift[0] != o.appliedShift[0] ||
+        appliedShift[1] != o.appliedShift[1] || appliedShift[2] != o.appliedShift[2] ||
+        status != o.status || pingId != o.pingId || pingNumber != o.pingNumber ||
+        word1 != o.word1 || word2 != o.word2 || value1 != o.value1 || zOffset != o.zOffset ||
+        tideCm != o.tideCm || markCount != o.markCount || !(tpuInput == o.tpuInput))
         return false;
-    if (beams != o.beams || rawFootprints != o.rawFootprints || beamOrigins != o.beamOrigins
-        || beamIndex != o.beamIndex || footprintInfo != o.footprintInfo)
+    if (beams != o.beams || rawFootprints != o.rawFootprints || beamOrigins != o.beamOrigins ||
+        beamIndex != o.beamIndex || footprintInfo != o.footprintInfo)
         return false;
     if ((node == nullptr) != (o.node == nullptr))
         return false;
@@ -714,7 +786,8 @@ bool CPing::operator==(const CPing& o) const
 
 } // namespace Kve::YWD2
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 void CPing::MergeBeamsFrom(CPing& other, bool copyTime)
 {
@@ -724,16 +797,22 @@ void CPing::MergeBeamsFrom(CPing& other, bool copyTime)
         SetTimeSeconds(other.timeSeconds);
     const Position dr = Minus(other.GetReferencePosition1(), GetReferencePosition1());
     const Position dv = Minus(other.GetReferencePosition2(), GetReferencePosition2());
-    for (std::size_t i = 0; i < other.beams.size(); ++i) {
+    for (std::size_t i = 0; i < other.beams.size(); ++i)
+    {
         const auto k = static_cast<std::int32_t>(i);
-        const Position ro = Plus(Minus(other.GetRawFootprintPosition(k), other.GetBeamOrigin1(k)), dr);
-        const Position vo = Plus(Minus(other.GetValidatedFootprintPosition(k), other.GetBeamOrigin2(k)), dv);
+        const Position ro =
+            Plus(Minus(other.GetRawFootprintPosition(k), other.GetBeamOrigin1(k)), dr);
+        const Position vo =
+            Plus(Minus(other.GetValidatedFootprintPosition(k), other.GetBeamOrigin2(k)), dv);
         Beam& beam = other.beams[i];
         RawFootprint& raw = other.rawFootprints.GetFootprint(static_cast<std::uint32_t>(i));
-        if (BeamResolution(beam) == kExtendedBits) {
+        if (BeamResolution(beam) == kExtendedBits)
+        {
             raw.offset.SetExtendedHeight(RoundToInt(ro.z * 100.0));
             other.StoreBeamOffset(beam, 0, 0, vo.z, true);
-        } else {
+        }
+        else
+        {
             raw.offset.SetFromPosition(ro.x, ro.y, ro.z, other.status & ResolutionMask);
             other.StoreBeamOffset(beam, vo.x, vo.y, vo.z, false);
         }
@@ -741,10 +820,13 @@ void CPing::MergeBeamsFrom(CPing& other, bool copyTime)
         const Beam b = beam;
         const RawFootprint r = raw;
         const std::int32_t at = IndexOfBeam(b.beamId);
-        if (at >= 0 && beams[static_cast<std::size_t>(at)].status.status != 0xFFFFFFFFu) {
+        if (at >= 0 && beams[static_cast<std::size_t>(at)].status.status != 0xFFFFFFFFu)
+        {
             beams[static_cast<std::size_t>(at)] = b;
             rawFootprints.GetFootprint(static_cast<std::uint32_t>(at)) = r;
-        } else {
+        }
+        else
+        {
             AppendBeam(b, r);
             beamIndex.Set(b.beamId, static_cast<std::uint16_t>(beams.size() - 1));
         }

@@ -46,11 +46,13 @@
 #include <memory>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 class CYWDNodeData;
 
-class CPing : public ISerializable, public IPing {
+class CPing : public ISerializable, public IPing
+{
 public:
     static constexpr std::uint32_t StatusInvalid = 0x30000;
     static constexpr std::uint32_t StatusValid = 0x40000;
@@ -127,14 +129,32 @@ public:
     Position GetBeamOriginBelow(std::int32_t i) const override;
     Position GetRawFootprintPosition(std::int32_t i) const override;
     Position GetValidatedFootprintPosition(std::int32_t i) const override;
-    std::uint16_t GetBeamId(std::int32_t i) const override { return beams[static_cast<std::size_t>(i)].beamId; }
-    const StatusPair* GetBeamStatus(std::int32_t i) const override { return &beams[static_cast<std::size_t>(i)].status; }
-    std::uint8_t GetBeamQuality(std::int32_t i) const override { return beams[static_cast<std::size_t>(i)].quality; }
-    float GetBeamIntensity(std::int32_t i) const override { return beams[static_cast<std::size_t>(i)].intensity; }
+    std::uint16_t GetBeamId(std::int32_t i) const override
+    {
+        return beams[static_cast<std::size_t>(i)].beamId;
+    }
+    const StatusPair* GetBeamStatus(std::int32_t i) const override
+    {
+        return &beams[static_cast<std::size_t>(i)].status;
+    }
+    std::uint8_t GetBeamQuality(std::int32_t i) const override
+    {
+        return beams[static_cast<std::size_t>(i)].quality;
+    }
+    float GetBeamIntensity(std::int32_t i) const override
+    {
+        return beams[static_cast<std::size_t>(i)].intensity;
+    }
     double GetTravelTime(std::int32_t i) const override;
     bool HasTpu() const override { return !tpu.horizontal.empty() || !tpu.vertical.empty(); }
-    float GetHorizontalTpu(std::int32_t i) const override { return i < 0 ? 0.0f : tpu.GetHorizontal(static_cast<std::uint32_t>(i)); }
-    float GetVerticalTpu(std::int32_t i) const override { return i < 0 ? 0.0f : tpu.GetVertical(static_cast<std::uint32_t>(i)); }
+    float GetHorizontalTpu(std::int32_t i) const override
+    {
+        return i < 0 ? 0.0f : tpu.GetHorizontal(static_cast<std::uint32_t>(i));
+    }
+    float GetVerticalTpu(std::int32_t i) const override
+    {
+        return i < 0 ? 0.0f : tpu.GetVertical(static_cast<std::uint32_t>(i));
+    }
     bool HasLaunchAngles() const override { return !launchAngles.angles.empty(); }
     float GetLaunchAzimuth(std::int32_t i) const override;
     float GetLaunchDepression(std::int32_t i) const override;

@@ -27,9 +27,11 @@
 #include <cmath>
 #include <limits>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-namespace {
+namespace
+{
 
 void WriteTpuInput(IArchive& ar, const TpuInput& t)
 {
@@ -50,7 +52,8 @@ void ReadTpuInput(IArchive& ar, TpuInput& t)
 
 void WriteOrigin(IArchive& ar, const BeamOrigin& o)
 {
-    ar.WriteInt16(o.dx).WriteInt16(o.dy).WriteInt16(o.dz).WriteInt16(o.extra).WriteUInt16(o.heading);
+    ar.WriteInt16(o.dx).WriteInt16(o.dy).WriteInt16(o.dz).WriteInt16(o.extra).WriteUInt16(
+        o.heading);
 }
 
 void ParseOrigin(const char* p, BeamOrigin& o)
@@ -83,16 +86,18 @@ void CPing::serialize_to(IArchive& ar, unsigned version) const
 {
     if (version != 0 && version != 7 && version != 5)
         ar.ReportError(7, "YWD PING");
-    if (version == 5) {
+    if (version == 5)
+    {
         // Both references share the status resolution: encode the one that
         // needs the coarser resolution last and redo the other with it.
         std::int32_t r[3], v[3];
-        std::uint32_t res = EncodeOffset(rawReference[0], rawReference[1], rawReference[2], r[0], r[1], r[2],
-                                         status & ResolutionMask);
-        const std::uint32_t resV = EncodeOffset(validatedReference[0], validatedReference[1], validatedReference[2],
-                                                v[0], v[1], v[2], res);
+        std::uint32_t res = EncodeOffset(rawReference[0], rawReference[1], rawReference[2], r[0],
+                                         r[1], r[2], status & ResolutionMask);
+        const std::uint32_t resV = EncodeOffset(validatedReference[0], validatedReference[1],
+                                                validatedReference[2], v[0], v[1], v[2], res);
         if (resV != res)
-            res = EncodeOffset(rawReference[0], rawReference[1], rawReference[2], r[0], r[1], r[2], resV);
+            res = EncodeOffset(rawReference[0], rawReference[1], rawReference[2], r[0], r[1], r[2],
+                               resV);
         ar.WriteUInt8(5).WriteDouble(timeSeconds);
         for (std::int32_t x : r)
             ar.WriteInt32(x);
@@ -102,7 +107,8 @@ void CPing::serialize_to(IArchive& ar, unsigned version) const
         ar.WriteInt16(tideCm).WriteUInt32((status & ~ResolutionMask) | res).WriteUInt32(pingId);
         ar.WriteUInt16(word1).WriteUInt16(word2).WriteFloat(value1).WriteFloat(zOffset);
         ar.WriteInt32(static_cast<std::int32_t>(beamOrigins.size()));
-        if (!beamOrigins.empty()) {
+        if (!beamOrigins.empty())
+        {
             WriteCount16(ar, static_cast<std::uint32_t>(beamOrigins.size()));
             for (const BeamOrigin& o : beamOrigins)
                 WriteOrigin(ar, o);
@@ -131,21 +137,28 @@ void CPing::serialize_to(IArchive& ar, unsigned version) const
 void CPing::WriteBeamBlock(IArchive& ar) const
 {
     ar.WriteInt32(static_cast<std::int32_t>(beams.size()));
-    for (const Beam& b : beams) {
-        ar.WriteUInt16(b.beamId).WriteInt16(b.offset[0]).WriteInt16(b.offset[1]).WriteInt16(b.offset[2]);
+    for (const Beam& b : beams)
+    {
+        ar.WriteUInt16(b.beamId)
+            .WriteInt16(b.offset[0])
+            .WriteInt16(b.offset[1])
+            .WriteInt16(b.offset[2]);
         ar.WriteUInt32(b.status.status).WriteUInt32(b.status.statusEx);
     }
-    const bool anyQuality = std::any_of(beams.begin(), beams.end(), [](const Beam& b) { return b.quality != 0; });
+    const bool anyQuality =
+        std::any_of(beams.begin(), beams.end(), [](const Beam& b) { return b.quality != 0; });
     ar.WriteUInt8(anyQuality ? 1 : 0);
     if (anyQuality)
         for (const Beam& b : beams)
             ar.WriteUInt8(b.quality);
     float lo = std::numeric_limits<float>::max(), hi = -std::numeric_limits<float>::max();
-    for (const Beam& b : beams) {
+    for (const Beam& b : beams)
+    {
         lo = std::min(lo, b.intensity);
         hi = std::max(hi, b.intensity);
     }
-    if (lo == 0.0f && hi == 0.0f) {
+    if (lo == 0.0f && hi == 0.0f)
+    {
         ar.WriteUInt8(0);
         return;
     }
@@ -163,7 +176,8 @@ void CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
     ar.ReadInt32(m);
     ReadFixedRecords(
         ar, m, withStatusEx ? 16 : 12, beams,
-        [withStatusEx](const char* p, Beam& b) {
+        [withStatusEx](const char* p, Beam& b)
+        {
             b.beamId = GetLE<std::uint16_t>(p, 0);
             b.offset[0] = GetLE<std::int16_t>(p, 2);
             b.offset[1] = GetLE<std::int16_t>(p, 4);
@@ -178,7 +192,8 @@ void CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
     // The beams are there, so buffers of one and two bytes per beam are no
     // larger than what the record already delivered.
     std::vector<char> bytes;
-    if (flag) {
+    if (flag)
+    {
         bytes.resize(beams.size());
         ar.ReadBytes(bytes.data(), bytes.size());
         for (std::size_t i = 0; i < beams.size(); ++i)
@@ -193,7 +208,8 @@ void CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
     const float inverse = 1.0f / scale;
     bytes.resize(beams.size() * 2);
     ar.ReadBytes(bytes.data(), bytes.size());
-    for (std::size_t i = 0; i < beams.size(); ++i) {
+    for (std::size_t i = 0; i < beams.size(); ++i)
+    {
         const auto v = GetLE<std::uint16_t>(bytes.data(), 2 * i);
         beams[i].intensity = scale == 0.0f ? lo : static_cast<float>(v) * inverse + lo;
     }
@@ -202,14 +218,18 @@ void CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
 void CPing::WriteLegacyFootprints(IArchive& ar) const
 {
     ar.WriteInt32(static_cast<std::int32_t>(beams.size()));
-    for (std::size_t i = 0; i < beams.size(); ++i) {
+    for (std::size_t i = 0; i < beams.size(); ++i)
+    {
         const Beam& b = beams[i];
         const RawFootprint& f = rawFootprints.GetFootprint(static_cast<std::uint32_t>(i));
         ar.WriteUInt8(4).WriteUInt16(b.beamId);
         ar.WriteInt16(f.offset.x).WriteInt16(f.offset.y).WriteInt16(f.offset.z);
         ar.WriteInt16(b.offset[0]).WriteInt16(b.offset[1]).WriteInt16(b.offset[2]);
         ar.WriteUInt32(b.status.status).WriteUInt8(b.quality);
-        ar.WriteInt16(f.beamAngle).WriteInt16(f.tiltAngle).WriteInt16(f.roll).WriteUInt32(f.travelTime);
+        ar.WriteInt16(f.beamAngle)
+            .WriteInt16(f.tiltAngle)
+            .WriteInt16(f.roll)
+            .WriteUInt32(f.travelTime);
     }
 }
 
@@ -220,8 +240,10 @@ void CPing::ReadLegacyFootprints(IArchive& ar, std::int32_t m)
     // Grow with the records really read: m comes from the file.
     std::vector<Beam> readBeams;
     std::vector<RawFootprint> readRaw;
-    for (std::int32_t i = 0; i < m; ++i) {
-        Beam b = static_cast<std::size_t>(i) < beams.size() ? beams[static_cast<std::size_t>(i)] : Beam{};
+    for (std::int32_t i = 0; i < m; ++i)
+    {
+        Beam b = static_cast<std::size_t>(i) < beams.size() ? beams[static_cast<std::size_t>(i)]
+                                                            : Beam{};
         RawFootprint f;
         std::uint8_t version = 0;
         ar.ReadUInt8(version);
@@ -238,7 +260,8 @@ void CPing::ReadLegacyFootprints(IArchive& ar, std::int32_t m)
         b.status.statusEx = 0;
         if (version >= 2)
             ar.ReadUInt8(b.quality);
-        if (version == 4) {
+        if (version == 4)
+        {
             ar.ReadInt16(f.beamAngle);
             ar.ReadInt16(f.tiltAngle);
             ar.ReadInt16(f.roll);
@@ -259,7 +282,8 @@ void CPing::serialize_from(IArchive& ar)
     if (version < 1 || version > 7)
         ar.ReportError(7, "YWD PING");
     ar.ReadDouble(timeSeconds);
-    if (version >= 6) {
+    if (version >= 6)
+    {
         for (double& d : rawReference)
             ar.ReadDouble(d);
         for (double& d : validatedReference)
@@ -289,13 +313,15 @@ void CPing::serialize_from(IArchive& ar)
         ReadIntTriple(ar, appliedShift);
     ar.ReadInt16(tideCm);
     ar.ReadUInt32(status);
-    if (version >= 3) {
+    if (version >= 3)
+    {
         ar.ReadUInt32(pingId);
         pingNumber = pingId;
     }
     SetFromInts(rawReference, r, status & ResolutionMask);
     SetFromInts(validatedReference, v, status & ResolutionMask);
-    if (version == 5) {
+    if (version == 5)
+    {
         ar.ReadUInt16(word1);
         ar.ReadUInt16(word2);
         ar.ReadFloat(value1);
@@ -303,7 +329,8 @@ void CPing::serialize_from(IArchive& ar)
         std::int32_t n = 0;
         ar.ReadInt32(n);
         beamOrigins.clear();
-        if (n > 0) {
+        if (n > 0)
+        {
             const std::uint32_t again = ReadCount16(ar);
             if (again != static_cast<std::uint32_t>(n))
                 ar.ReportError(7, "YWD PING");
@@ -323,11 +350,13 @@ void CPing::FinishRead(std::uint8_t version)
 {
     rawFootprints.timeSeconds = timeSeconds;
     tpu.timeSeconds = timeSeconds;
-    if (version >= 3) {
+    if (version >= 3)
+    {
         rawFootprints.pingId = pingId;
         tpu.pingId = pingId;
     }
-    if (!detached) {
+    if (!detached)
+    {
         RebuildBeamIndex();
         PropagateStatus();
     }

@@ -3,11 +3,15 @@
 #include "core/IArchive.h"
 #include "pointdata/ywd2/ReadCounted.h"
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 void WriteRawFootprint(IArchive& ar, const RawFootprint& f)
 {
-    ar.WriteUInt8(f.offset.code).WriteInt16(f.offset.x).WriteInt16(f.offset.y).WriteInt16(f.offset.z);
+    ar.WriteUInt8(f.offset.code)
+        .WriteInt16(f.offset.x)
+        .WriteInt16(f.offset.y)
+        .WriteInt16(f.offset.z);
     ar.WriteInt16(f.beamAngle).WriteInt16(f.tiltAngle).WriteInt16(f.roll).WriteUInt32(f.travelTime);
 }
 
@@ -55,7 +59,8 @@ void CRawFootPrintCollection::serialize_from(IArchive& ar)
     ar.ReadInt32(n);
     ReadFixedRecords(
         ar, n, RawFootprint::kStoredSize, footprints,
-        [](const char* p, RawFootprint& f) {
+        [](const char* p, RawFootprint& f)
+        {
             f.offset.code = GetLE<std::uint8_t>(p, 0);
             f.offset.x = GetLE<std::int16_t>(p, 1);
             f.offset.y = GetLE<std::int16_t>(p, 3);

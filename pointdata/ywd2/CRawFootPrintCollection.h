@@ -18,11 +18,13 @@
 #include <cstdint>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-struct RawFootprint {
+struct RawFootprint
+{
     ScaledOffset offset;
-    std::int16_t beamAngle = 0;  // units of 0.005494505494 degree
+    std::int16_t beamAngle = 0; // units of 0.005494505494 degree
     std::int16_t tiltAngle = 0;
     std::int16_t roll = 0;
     std::uint32_t travelTime = 0; // one way, units of 100 ns
@@ -35,7 +37,8 @@ struct RawFootprint {
 void WriteRawFootprint(IArchive& archive, const RawFootprint& footprint);
 void ReadRawFootprint(IArchive& archive, RawFootprint& footprint);
 
-class CRawFootPrintCollection : public ISerializable {
+class CRawFootPrintCollection : public ISerializable
+{
 public:
     RawFootprint defaultFootprint; // answered beyond the list; never stored
     double timeSeconds = 0.0;
@@ -43,7 +46,10 @@ public:
     std::vector<RawFootprint> footprints;
 
     static std::int32_t GetVersion() { return 1; }
-    RawFootprint& GetFootprint(std::uint32_t i) { return i < footprints.size() ? footprints[i] : defaultFootprint; }
+    RawFootprint& GetFootprint(std::uint32_t i)
+    {
+        return i < footprints.size() ? footprints[i] : defaultFootprint;
+    }
     const RawFootprint& GetFootprint(std::uint32_t i) const
     {
         return i < footprints.size() ? footprints[i] : defaultFootprint;

@@ -5,9 +5,13 @@
 
 #include <algorithm>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-CSystem::CSystem(const CSystem& other) { *this = other; }
+CSystem::CSystem(const CSystem& other)
+{
+    *this = other;
+}
 
 CSystem& CSystem::operator=(const CSystem& o)
 {
@@ -24,7 +28,8 @@ CSystem& CSystem::operator=(const CSystem& o)
     settingsBlock = o.settingsBlock;
     errorModel = o.errorModel;
     transducers.clear();
-    for (const auto& t : o.transducers) {
+    for (const auto& t : o.transducers)
+    {
         auto copy = std::make_unique<CTransducer>();
         *copy = *t;
         transducers.push_back(std::move(copy));
@@ -69,7 +74,8 @@ void CSystem::serialize_from(IArchive& ar)
         ar.ReadInt32(systemType);
     if (systemValues.size() < 2)
         systemValues.resize(2, 0.0);
-    if (stored == 3) {
+    if (stored == 3)
+    {
         std::int32_t v = 0;
         ar.ReadInt32(v);
         systemValues[0] = v;
@@ -77,12 +83,14 @@ void CSystem::serialize_from(IArchive& ar)
     }
     if (stored >= 5)
         ar.ReadBytes(settingsBlock.data(), settingsBlock.size());
-    if (stored >= 4) {
+    if (stored >= 4)
+    {
         std::uint16_t n = 0;
         ar.ReadUInt16(n);
         // Values beyond the two we hold are read and dropped, so that what
         // follows the record is read from its own place.
-        for (std::uint16_t i = 0; i < n; ++i) {
+        for (std::uint16_t i = 0; i < n; ++i)
+        {
             double v = 0;
             ar.ReadDouble(v);
             if (i < 2)
@@ -93,7 +101,8 @@ void CSystem::serialize_from(IArchive& ar)
 
 void CSystem::AddTransducer(const CTransducer& t)
 {
-    if (CTransducer* present = FindTransducer(t.transducerId)) {
+    if (CTransducer* present = FindTransducer(t.transducerId))
+    {
         present->pings.insert(present->pings.end(), t.pings.begin(), t.pings.end());
         present->MergeBeamList(t.beamList);
         return;
@@ -157,9 +166,18 @@ void CSystem::UnmarkAllBeams()
 
 bool CSystem::HasFootprintType() const
 {
-    switch (systemType) {
-    case 1: case 2: case 3: case 7: case 8: case 9: case 10: return true;
-    default: return false;
+    switch (systemType)
+    {
+    case 1:
+    case 2:
+    case 3:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -176,10 +194,12 @@ void CSystem::CopyHeader(CSystem& out) const
     out.systemType = systemType;
     out.settingsBlock = settingsBlock;
     out.systemValues = systemValues;
-    for (const auto& t : transducers) {
+    for (const auto& t : transducers)
+    {
         CTransducer header;
         t->CopyHeaderTo(header);
-        if (CTransducer* present = out.FindTransducer(header.transducerId)) {
+        if (CTransducer* present = out.FindTransducer(header.transducerId))
+        {
             present->MergeBeamList(header.beamList);
             continue;
         }
@@ -195,9 +215,10 @@ bool CSystem::operator==(const CSystem& o) const
     for (std::size_t i = 0; i < transducers.size(); ++i)
         if (transducers[i].get() != o.transducers[i].get())
             return false;
-    return version == o.version && name == o.name && systemId == o.systemId && systemType == o.systemType
-           && empty == o.empty && settingsBlock == o.settingsBlock && transducerData == o.transducerData
-           && pointData == o.pointData && systemValues == o.systemValues;
+    return version == o.version && name == o.name && systemId == o.systemId &&
+           systemType == o.systemType && empty == o.empty && settingsBlock == o.settingsBlock &&
+           transducerData == o.transducerData && pointData == o.pointData &&
+           systemValues == o.systemValues;
 }
 
 } // namespace Kve::YWD2

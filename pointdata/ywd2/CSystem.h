@@ -25,9 +25,11 @@
 #include <string>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-class CSystem : public ISerializable {
+class CSystem : public ISerializable
+{
 public:
     std::vector<double> systemValues{0.0, 0.0};
     std::int32_t version = 6;
@@ -53,7 +55,10 @@ public:
     CTransducer* FindTransducer(std::int32_t transducerId) const;
     std::int32_t CountFootprints() const;
     std::int32_t CountValidFootprints() const;
-    std::int32_t CountInvalidFootprints() const { return CountFootprints() - CountValidFootprints(); }
+    std::int32_t CountInvalidFootprints() const
+    {
+        return CountFootprints() - CountValidFootprints();
+    }
     std::int32_t CountPings() const;
     std::int32_t CountValidPings() const;
     std::int32_t CountInvalidPings() const { return CountPings() - CountValidPings(); }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-namespace {
+namespace
+{
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kPi = 3.14159265358979323846;
@@ -16,7 +18,8 @@ double SumOfPowers(std::int32_t n, double x)
     if (n < 2)
         return x;
     double sum = 0, power = 1;
-    for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t i = 0; i < n; ++i)
+    {
         power *= x;
         sum += power;
     }
@@ -25,11 +28,13 @@ double SumOfPowers(std::int32_t n, double x)
 
 bool WrapAngle(double& angle, double limit)
 {
-    if (angle < -limit) {
+    if (angle < -limit)
+    {
         angle += 2 * limit;
         return true;
     }
-    if (angle > limit) {
+    if (angle > limit)
+    {
         angle -= 2 * limit;
         return true;
     }
@@ -44,15 +49,23 @@ double WrapAngleValue(double angle, double limit)
 
 std::string GetLimitTypeName(std::int32_t code)
 {
-    switch (code) {
-    case 1: return "Vertical depth limit";
-    case 2: return "Horizontal position limit";
-    case 3: return "Depth and position limit";
-    default: return "Undefined";
+    switch (code)
+    {
+    case 1:
+        return "Vertical depth limit";
+    case 2:
+        return "Horizontal position limit";
+    case 3:
+        return "Depth and position limit";
+    default:
+        return "Undefined";
     }
 }
 
-CTotalPropagatedError::CTotalPropagatedError(const CTotalPropagatedError& other) { *this = other; }
+CTotalPropagatedError::CTotalPropagatedError(const CTotalPropagatedError& other)
+{
+    *this = other;
+}
 
 CTotalPropagatedError& CTotalPropagatedError::operator=(const CTotalPropagatedError& other)
 {
@@ -101,23 +114,32 @@ bool CTotalPropagatedError::SetModel(std::int32_t code)
 
 std::string CTotalPropagatedError::GetModelName(std::int32_t code) const
 {
-    switch (code < 0 ? model_ : code) {
-    case 1: return "KVE DTM Error Analysis";
-    case 2: return "KVE YWD Error Analysis";
-    case 3: return "CHS Error Budget Analysis";
-    default: return "Undefined";
+    switch (code < 0 ? model_ : code)
+    {
+    case 1:
+        return "KVE DTM Error Analysis";
+    case 2:
+        return "KVE YWD Error Analysis";
+    case 3:
+        return "CHS Error Budget Analysis";
+    default:
+        return "Undefined";
     }
 }
 
 std::string CTotalPropagatedError::GetModelReference(std::int32_t code) const
 {
-    switch (code < 0 ? model_ : code) {
+    switch (code < 0 ? model_ : code)
+    {
     case 1:
-    case 2: return "KVE technical note: error analysis of swath soundings and terrain models, 2003.";
+    case 2:
+        return "KVE technical note: error analysis of swath soundings and terrain models, 2003.";
     case 3:
-        return "Error budget analysis of the hydrographic survey systems of the naval oceanographic office, "
+        return "Error budget analysis of the hydrographic survey systems of the naval "
+               "oceanographic office, "
                "technical report, September 2001.";
-    default: return "Undefined";
+    default:
+        return "Undefined";
     }
 }
 
@@ -169,7 +191,10 @@ void CTotalPropagatedError::SetAngles(double g4, double g5, double g6)
     SetGeometryValue(6, g6);
 }
 
-double CTotalPropagatedError::ScaleG1() const { return g_[1] < 100 ? g_[1] * 100 : g_[1]; }
+double CTotalPropagatedError::ScaleG1() const
+{
+    return g_[1] < 100 ? g_[1] * 100 : g_[1];
+}
 
 bool CTotalPropagatedError::IsValid() const
 {
@@ -183,7 +208,8 @@ std::int32_t CTotalPropagatedError::CheckValidity()
     return validity_;
 }
 
-double CTotalPropagatedError::ComputeFromRangeAndAngle(double r, double angleDegrees, bool angleFromTransducer)
+double CTotalPropagatedError::ComputeFromRangeAndAngle(double r, double angleDegrees,
+                                                       bool angleFromTransducer)
 {
     model_ = 1;
     ResetWorkingValues();
@@ -191,7 +217,8 @@ double CTotalPropagatedError::ComputeFromRangeAndAngle(double r, double angleDeg
         return 0;
     range_ = r;
     rangeSquared_ = r * r;
-    if (r >= 0.1) {
+    if (r >= 0.1)
+    {
         const double a = angleDegrees * kDegToRad;
         beamAngle_ = angleFromTransducer ? a : a - g_[4];
         verticalAngle_ = angleFromTransducer ? a + g_[4] : a;
@@ -213,16 +240,20 @@ double CTotalPropagatedError::ComputeFromVector(double x, double y, double z)
         return 0;
     rangeSquared_ = x * x + y * y + z * z;
     range_ = std::sqrt(rangeSquared_);
-    if (range_ >= 0.1) {
+    if (range_ >= 0.1)
+    {
         verticalFraction_ = z * z / rangeSquared_;
         tiltCos2_ = std::pow(std::cos(g_[5]), 2);
         const double horizontal = WrapAngleValue(std::atan2(x, y) - g_[6], kPi);
-        if (tiltCos2_ < 0.0002) {
+        if (tiltCos2_ < 0.0002)
+        {
             beamAngle_ = horizontal;
             if (g_[5] < 0)
                 beamAngle_ = WrapAngleValue(beamAngle_ - kPi, kPi);
             beamCos2_ = std::pow(std::cos(beamAngle_), 2);
-        } else {
+        }
+        else
+        {
             // A tilted head can make the ratio exceed 1 by rounding or
             // geometry; the cosine of a real angle cannot.
             beamCos2_ = std::clamp(verticalFraction_ / tiltCos2_, 0.0, 1.0);
@@ -251,39 +282,50 @@ double CTotalPropagatedError::Recompute()
 double CTotalPropagatedError::Formula(bool signedTangent)
 {
     const double c = ScaleG1();
-    const double R = rangeSquared_, v = verticalFraction_, t = tiltCos2_, b = beamCos2_, q = beamTan2_;
+    const double R = rangeSquared_, v = verticalFraction_, t = tiltCos2_, b = beamCos2_,
+                 q = beamTan2_;
     if (c <= 0 || g_[2] <= 0 || g_[3] <= 0 || range_ < 0.1 || std::fabs(g_[5]) >= kPi / 2)
         return verticalVariance_;
     double D = 0, u = 0, T = 0;
     if (p_[2] < kPi)
         D = std::fabs(verticalAngle_) - p_[2];
-    if (D > 0) {
+    if (D > 0)
+    {
         u = std::pow(std::tan(D), 2);
         T = signedTangent ? std::pow(std::sqrt(q) - std::tan(D), 2) : q + u - 2 * std::sqrt(q * u);
     }
-    if (p_[7] > 0) {
+    if (p_[7] > 0)
+    {
         rangeVariance_ = p_[7];
-    } else {
+    }
+    else
+    {
         rangeVariance_ = p_[3] * c * c * 3.125e-8 + p_[4] * 0.125;
         p_[7] = rangeVariance_;
     }
-    if (p_[8] > 0) {
+    if (p_[8] > 0)
+    {
         angleVariance_ = p_[8];
-    } else {
+    }
+    else
+    {
         angleVariance_ = p_[1] * p_[1] * 0.00694444;
-        if (R > 0 && q > 0) {
+        if (R > 0 && q > 0)
+        {
             const double alt = std::sqrt(p_[4] * 0.0016 * p_[1] * p_[1] / (R * q));
             angleVariance_ = std::min(angleVariance_, alt);
         }
     }
-    if (p_[5] > 0) {
+    if (p_[5] > 0)
+    {
         const double k = p_[5] / (c * c);
         rangeVariance_ += R * k;
         angleVariance_ += 0.25 * q * k;
         if (D > 0)
             angleVariance_ += u * k;
     }
-    if (p_[6] > 0) {
+    if (p_[6] > 0)
+    {
         const double k6 = p_[6] / (c * c);
         angleVariance_ += D > 0 ? k6 * T : k6 * q;
     }
@@ -295,7 +337,8 @@ double CTotalPropagatedError::Formula(bool signedTangent)
     const double A = p_[9] + angleVariance_ + p_[10] + p_[11];
     horizontalVariance_ += (p_[15] + p_[16]) * R * (1 - v) + R * v * C + (1 - (t - v)) * R * A;
     verticalVariance_ += (b - v) * R * C + (t - v) * R * A;
-    if (p_[1] > 0) {
+    if (p_[1] > 0)
+    {
         const double h = p_[1] / 2;
         horizontalVariance_ += h * h * 0.33333333 * R;
         verticalVariance_ += R * std::pow(1 - std::cos(h), 2) * v;

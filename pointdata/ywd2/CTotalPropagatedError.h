@@ -14,7 +14,8 @@
 #include <cstdint>
 #include <string>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 double SumOfPowers(std::int32_t n, double x);
 // One step of 2 * limit towards [-limit, limit].
@@ -22,7 +23,8 @@ bool WrapAngle(double& angle, double limit);
 double WrapAngleValue(double angle, double limit);
 std::string GetLimitTypeName(std::int32_t code);
 
-class CTotalPropagatedError {
+class CTotalPropagatedError
+{
 public:
     static constexpr int kParameters = 18;
     static constexpr int kGeometry = 7;

@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 std::uint16_t ChooseTpuScale(const std::vector<float>& values)
 {
@@ -38,7 +39,8 @@ void CTpuContainer::RemoveAt(std::int32_t i)
     vertical.erase(vertical.begin() + i);
 }
 
-namespace {
+namespace
+{
 
 // trunc(scale * value) in single precision, then the low 16 bits; values the
 // 16 bits cannot hold (negative, NaN, beyond 65,535 units) are clamped.
@@ -56,7 +58,10 @@ void CTpuContainer::serialize_to(IArchive& ar, unsigned) const
 {
     const std::size_t n = horizontal.size();
     const std::uint16_t sh = ChooseTpuScale(horizontal), sv = ChooseTpuScale(vertical);
-    ar.WriteUInt8(1).WriteUInt32(pingId).WriteDouble(timeSeconds).WriteInt32(static_cast<std::int32_t>(n));
+    ar.WriteUInt8(1)
+        .WriteUInt32(pingId)
+        .WriteDouble(timeSeconds)
+        .WriteInt32(static_cast<std::int32_t>(n));
     ar.WriteUInt16(sh).WriteUInt16(sv);
     for (float v : horizontal)
         ar.WriteUInt16(Stored(sh, v));
@@ -78,8 +83,10 @@ void CTpuContainer::serialize_from(IArchive& ar)
     ar.ReadUInt16(sh);
     ar.ReadUInt16(sv);
     const float rh = 1.0f / static_cast<float>(sh), rv = 1.0f / static_cast<float>(sv);
-    auto reader = [](float r) {
-        return [r](IArchive& a, float& v) {
+    auto reader = [](float r)
+    {
+        return [r](IArchive& a, float& v)
+        {
             std::uint16_t s = 0;
             a.ReadUInt16(s);
             v = static_cast<float>(s) * r;

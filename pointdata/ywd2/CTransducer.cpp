@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 CTransducer& CTransducer::operator=(const CTransducer& o)
 {
@@ -60,23 +61,31 @@ void CTransducer::ResetRecord()
     owner = nullptr;
 }
 
-void CTransducer::Clear() { ResetRecord(); }
+void CTransducer::Clear()
+{
+    ResetRecord();
+}
 
 void CTransducer::serialize_to(IArchive& ar, unsigned version) const
 {
-    if (version != 0 && version != 5 && version != 6) {
+    if (version != 0 && version != 5 && version != 6)
+    {
         ar.ReportError(7, "YWD TRANSDUCER");
         return;
     }
-    if (version == 5) {
+    if (version == 5)
+    {
         ar.WriteUInt8(5).WriteInt32(systemId).WriteInt32(transducerId).WriteUInt32(nodeId);
-    } else {
+    }
+    else
+    {
         ar.WriteUInt8(6).WriteInt32(systemId).WriteInt32(transducerId).WriteUInt32(nodeId);
         ar.WriteInt32(vehicleId).WriteUInt32(vehicleNodeId);
     }
     ar.WriteDouble(triple[0]).WriteDouble(triple[1]).WriteDouble(triple[2]);
     ar.WriteDouble(roll).WriteDouble(pitch).WriteDouble(heading).WriteFloat(auxValue);
-    if (version != 5) {
+    if (version != 5)
+    {
         ar.WriteInt32(0);
         return;
     }
@@ -92,7 +101,8 @@ void CTransducer::serialize_from(IArchive& ar)
     ar.ReadUInt8(version);
     if (version < 1 || version > 6)
         ar.ReportError(7, "YWD TRANSDUCER");
-    if (version <= 4) {
+    if (version <= 4)
+    {
         std::uint8_t s = 0, t = 0;
         ar.ReadUInt8(s);
         ar.ReadUInt8(t);
@@ -100,21 +110,26 @@ void CTransducer::serialize_from(IArchive& ar)
         transducerId = t;
         if (version == 4)
             ar.ReadUInt32(nodeId);
-    } else {
+    }
+    else
+    {
         ar.ReadInt32(systemId);
         ar.ReadInt32(transducerId);
         ar.ReadUInt32(nodeId);
-        if (version == 6) {
+        if (version == 6)
+        {
             ar.ReadInt32(vehicleId);
             ar.ReadUInt32(vehicleNodeId);
         }
     }
-    if (version >= 2) {
+    if (version >= 2)
+    {
         ar.ReadDouble(triple[0]);
         ar.ReadDouble(triple[1]);
         ar.ReadDouble(triple[2]);
     }
-    if (version >= 3) {
+    if (version >= 3)
+    {
         ar.ReadDouble(roll);
         ar.ReadDouble(pitch);
         ar.ReadDouble(heading);
@@ -124,7 +139,8 @@ void CTransducer::serialize_from(IArchive& ar)
     std::int32_t n = 0;
     ar.ReadInt32(n);
     if (version <= 5)
-        ReadCounted(ar, n, pings, [](IArchive& a, CPing& p) { p.serialize_from(a); }, "YWD TRANSDUCER");
+        ReadCounted(
+            ar, n, pings, [](IArchive& a, CPing& p) { p.serialize_from(a); }, "YWD TRANSDUCER");
     NumberPings();
     RebuildIndexes();
 }
@@ -141,14 +157,16 @@ void CTransducer::RebuildIndexes()
 {
     pingIndex.clear();
     beamIds.clear();
-    for (std::size_t i = 0; i < pings.size(); ++i) {
+    for (std::size_t i = 0; i < pings.size(); ++i)
+    {
         pingIndex[pings[i].pingId] = static_cast<std::int32_t>(i);
         for (const Beam& b : pings[i].beams)
             beamIds.insert(static_cast<std::int16_t>(b.beamId));
     }
     beamList.clear();
     beamPositions.clear();
-    for (std::int32_t id : beamIds) {
+    for (std::int32_t id : beamIds)
+    {
         beamPositions[static_cast<std::int16_t>(id)] = static_cast<std::uint16_t>(beamList.size());
         beamList.push_back({static_cast<std::int16_t>(id), 0});
     }
@@ -170,10 +188,13 @@ std::int32_t CTransducer::AddBeamIds(const CPing* ping)
 {
     if (!ping)
         return 0;
-    for (const Beam& b : ping->beams) {
+    for (const Beam& b : ping->beams)
+    {
         const auto id = static_cast<std::int16_t>(b.beamId);
-        const bool listed = std::any_of(beamList.begin(), beamList.end(), [id](const BeamListEntry& e) { return e.beamId == id; });
-        if (!listed) {
+        const bool listed = std::any_of(beamList.begin(), beamList.end(),
+                                        [id](const BeamListEntry& e) { return e.beamId == id; });
+        if (!listed)
+        {
             beamList.push_back({id, 0});
             beamIds.insert(id);
         }
@@ -221,7 +242,8 @@ bool CTransducer::GetMountAngles(double& p, double& r, double& h) const
 void CTransducer::ClearTriple()
 {
     std::fill(triple, triple + 3, 0.0);
-    for (CPing& p : pings) {
+    for (CPing& p : pings)
+    {
         p.status |= 0x2000000;
         p.PropagateStatus();
     }
@@ -320,26 +342,33 @@ std::int32_t CTransducer::FindPingAtOrAfter(const CKVETime& t, std::int32_t from
     return -1;
 }
 
-void CTransducer::ComputeCourses(std::vector<double>& out, std::int32_t start, std::int32_t window) const
+void CTransducer::ComputeCourses(std::vector<double>& out, std::int32_t start,
+                                 std::int32_t window) const
 {
     out.clear();
     window = std::max(window, 2);
     const auto n = static_cast<std::int32_t>(pings.size());
     if (n < window || start < 0 || start >= n)
         return;
-    auto valid = [&](std::int32_t i) { return pings[static_cast<std::size_t>(i)].status & CPing::StatusValid; };
-    auto pos = [&](std::int32_t i) { return pings[static_cast<std::size_t>(i)].GetReferencePosition2(); };
+    auto valid = [&](std::int32_t i)
+    { return pings[static_cast<std::size_t>(i)].status & CPing::StatusValid; };
+    auto pos = [&](std::int32_t i)
+    { return pings[static_cast<std::size_t>(i)].GetReferencePosition2(); };
     std::vector<Position> points{pos(start)};
-    for (std::int32_t i = start - 1; i >= 0 && static_cast<std::int32_t>(points.size()) < window; --i)
+    for (std::int32_t i = start - 1; i >= 0 && static_cast<std::int32_t>(points.size()) < window;
+         --i)
         if (valid(i))
             points.push_back(pos(i));
-    if (points.size() > 1) {
+    if (points.size() > 1)
+    {
         for (std::size_t k = 0; k + 1 < points.size(); ++k)
-            out.push_back(BearingDeg(points[k + 1].x, points[k + 1].y, points[k].x, points[k].y, 0.0, false));
+            out.push_back(
+                BearingDeg(points[k + 1].x, points[k + 1].y, points[k].x, points[k].y, 0.0, false));
         return;
     }
     for (std::int32_t i = start + 1; i < n; ++i)
-        if (valid(i)) {
+        if (valid(i))
+        {
             const Position p = pos(i);
             out.push_back(BearingDeg(points[0].x, points[0].y, p.x, p.y, 0.0, false));
             return;
@@ -348,11 +377,11 @@ void CTransducer::ComputeCourses(std::vector<double>& out, std::int32_t start, s
 
 bool CTransducer::operator==(const CTransducer& o) const
 {
-    return systemId == o.systemId && transducerId == o.transducerId && nodeId == o.nodeId
-           && vehicleId == o.vehicleId && vehicleNodeId == o.vehicleNodeId && triple[0] == o.triple[0]
-           && triple[1] == o.triple[1] && triple[2] == o.triple[2] && roll == o.roll && pitch == o.pitch
-           && heading == o.heading && auxValue == o.auxValue && pings == o.pings && beamList == o.beamList
-           && beamIds == o.beamIds;
+    return systemId == o.systemId && transducerId == o.transducerId && nodeId == o.nodeId &&
+           vehicleId == o.vehicleId && vehicleNodeId == o.vehicleNodeId &&
+           triple[0] == o.triple[0] && triple[1] == o.triple[1] && triple[2] == o.triple[2] &&
+           roll == o.roll && pitch == o.pitch && heading == o.heading && auxValue == o.auxValue &&
+           pings == o.pings && beamList == o.beamList && beamIds == o.beamIds;
 }
 
 } // namespace Kve::YWD2

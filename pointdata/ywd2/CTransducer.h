@@ -26,17 +26,20 @@
 #include <set>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 class CSystem;
 
-struct BeamListEntry {
+struct BeamListEntry
+{
     std::int16_t beamId = 0;
     std::uint8_t flag = 1;
     bool operator==(const BeamListEntry&) const = default;
 };
 
-class CTransducer : public ISerializable {
+class CTransducer : public ISerializable
+{
 public:
     std::int32_t systemId = 0;
     std::int32_t transducerId = 0;

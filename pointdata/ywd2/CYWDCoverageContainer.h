@@ -12,9 +12,11 @@
 #include <map>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-struct OutlinePoint {
+struct OutlinePoint
+{
     double x = 0;
     double y = 0;
     bool operator==(const OutlinePoint&) const = default;
@@ -22,7 +24,8 @@ struct OutlinePoint {
 
 using Outline = std::vector<OutlinePoint>;
 
-class CYWDCoverageContainer : public ISerializable {
+class CYWDCoverageContainer : public ISerializable
+{
 public:
     std::map<std::int32_t, std::map<std::int32_t, Outline>> outlines;
 

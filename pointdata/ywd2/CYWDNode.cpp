@@ -3,11 +3,13 @@
 #include "core/IArchive.h"
 #include "pointdata/ywd2/CTransducer.h"
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 void CYWDNode::serialize_to(IArchive& ar, unsigned version) const
 {
-    if (version != 0 && version != 1 && version != 2) {
+    if (version != 0 && version != 1 && version != 2)
+    {
         ar.ReportError(7, "YWDNODE");
         return;
     }
@@ -32,7 +34,8 @@ void CYWDNode::serialize_from(IArchive& ar)
         ar.ReportError(7, "YWD NODE");
     // Records are kept as they are really read: n comes from the file.
     std::vector<CYWDNodeData> kept;
-    for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t i = 0; i < n; ++i)
+    {
         CYWDNodeData r;
         r.serialize_from(ar);
         const double t = r.time.TotalSeconds();
@@ -85,11 +88,15 @@ CYWDNodeData CYWDNode::InterpolateAt(double t) const
     if (t > T(n - 1))
         return records[n - 1];
     std::size_t lo = 0, hi = n - 1;
-    while (hi - lo > 1) {
+    while (hi - lo > 1)
+    {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (t > T(mid)) {
+        if (t > T(mid))
+        {
             lo = mid;
-        } else {
+        }
+        else
+        {
             hi = mid;
             if (!(T(mid) > t))
                 lo = mid;
@@ -130,9 +137,11 @@ CYWDNode* CYWDNodeList::FindNodeOfTransducer(const CTransducer& t) const
     return FindNode(static_cast<std::int32_t>(t.nodeId));
 }
 
-CYWDNode* CYWDNodeList::FindNodeOfTransducers(const std::vector<const CTransducer*>& transducers) const
+CYWDNode*
+CYWDNodeList::FindNodeOfTransducers(const std::vector<const CTransducer*>& transducers) const
 {
-    for (const CTransducer* t : transducers) {
+    for (const CTransducer* t : transducers)
+    {
         if (!t || static_cast<std::int32_t>(t->nodeId) < 0)
             continue;
         if (CYWDNode* n = FindNodeOfTransducer(*t))

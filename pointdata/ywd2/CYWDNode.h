@@ -12,11 +12,13 @@
 #include <memory>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 class CTransducer;
 
-class CYWDNode : public ISerializable {
+class CYWDNode : public ISerializable
+{
 public:
     std::uint32_t id = 0;
     std::uint32_t nodeId = 0;
@@ -50,7 +52,8 @@ public:
     bool operator!=(const CYWDNode& o) const { return !(*this == o); }
 };
 
-class CYWDNodeList {
+class CYWDNodeList
+{
 public:
     void Clear() { nodes_.clear(); }
     std::size_t Count() const { return nodes_.size(); }

@@ -5,9 +5,11 @@
 
 #include <cmath>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-namespace {
+namespace
+{
 
 void WriteTriple(IArchive& ar, const std::int32_t v[3])
 {
@@ -40,7 +42,8 @@ void CYWDNodeData::serialize_to(IArchive& ar, unsigned version) const
     const bool v4 = version != 3;
     ar.WriteUInt8(v4 ? 4 : 3);
     ar.WriteDouble(time.TotalSeconds());
-    if (v4) {
+    if (v4)
+    {
         ar.WriteUInt16(static_cast<std::uint16_t>(objectId));
         ar.WriteInt16(static_cast<std::int16_t>(adjustmentId));
         ar.WriteInt32(nodeId);
@@ -70,7 +73,8 @@ void CYWDNodeData::serialize_from(IArchive& ar)
     double seconds = 0;
     ar.ReadDouble(seconds);
     time.SetFromTotalSeconds(seconds);
-    if (version == 4) {
+    if (version == 4)
+    {
         std::uint16_t object = 0;
         std::int16_t adjustment = 0;
         ar.ReadUInt16(object);
@@ -115,23 +119,34 @@ Position CYWDNodeData::GetPosition(int variant) const
 
 std::string CYWDNodeData::GetStatusText() const
 {
-    switch (nodeStatus) {
-    case 0: return "Ok";
-    case 1: return "Bad Data";
-    case 0x10000: return "Old Data";
-    case 0x20000: return "No Data";
-    case 0x100000: return "Bad Geoid";
-    case 0x200000: return "No Rotation";
-    case 0x10000000: return "Predicted";
-    case 0x20000000: return "Too Old";
-    default: return "Unhandled Status";
+    switch (nodeStatus)
+    {
+    case 0:
+        return "Ok";
+    case 1:
+        return "Bad Data";
+    case 0x10000:
+        return "Old Data";
+    case 0x20000:
+        return "No Data";
+    case 0x100000:
+        return "Bad Geoid";
+    case 0x200000:
+        return "No Rotation";
+    case 0x10000000:
+        return "Predicted";
+    case 0x20000000:
+        return "Too Old";
+    default:
+        return "Unhandled Status";
     }
 }
 
 void CYWDNodeData::StoreValidated(const Position& p)
 {
     const std::uint32_t used =
-        EncodeOffset(p.x, p.y, p.z, validatedPosition[0], validatedPosition[1], validatedPosition[2], Resolution());
+        EncodeOffset(p.x, p.y, p.z, validatedPosition[0], validatedPosition[1],
+                     validatedPosition[2], Resolution());
     status = (status & ~ResolutionMask) | used;
 }
 
@@ -180,7 +195,10 @@ std::int32_t CYWDNodeData::ApplyTide(double metres)
     return tideCm;
 }
 
-void CYWDNodeData::Clear() { *this = CYWDNodeData(); }
+void CYWDNodeData::Clear()
+{
+    *this = CYWDNodeData();
+}
 
 CYWDNodeData CYWDNodeData::Interpolate(double t, const CYWDNodeData& a, const CYWDNodeData& b)
 {
@@ -198,7 +216,8 @@ CYWDNodeData CYWDNodeData::Interpolate(double t, const CYWDNodeData& a, const CY
     r.adjustmentId = a.adjustmentId;
     r.nodeId = a.nodeId;
     r.posMode = a.posMode;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         r.rawPosition[i] = Blend(a.rawPosition[i], b.rawPosition[i], w);
         r.validatedPosition[i] = Blend(a.validatedPosition[i], b.validatedPosition[i], w);
         r.appliedShift[i] = Blend(a.appliedShift[i], b.appliedShift[i], w);
@@ -215,20 +234,22 @@ CYWDNodeData CYWDNodeData::Interpolate(double t, const CYWDNodeData& a, const CY
     return r;
 }
 
-CYWDNodeData CYWDNodeData::Interpolate(const CKVETime& t, const CYWDNodeData& a, const CYWDNodeData& b)
+CYWDNodeData CYWDNodeData::Interpolate(const CKVETime& t, const CYWDNodeData& a,
+                                       const CYWDNodeData& b)
 {
     return Interpolate(t.TotalSeconds(), a, b);
 }
 
 bool CYWDNodeData::operator==(const CYWDNodeData& o) const
 {
-    auto same3 = [](const std::int32_t* p, const std::int32_t* q) { return p[0] == q[0] && p[1] == q[1] && p[2] == q[2]; };
-    return objectId == o.objectId && adjustmentId == o.adjustmentId && nodeId == o.nodeId && time == o.time
-           && same3(rawPosition, o.rawPosition) && same3(validatedPosition, o.validatedPosition)
-           && same3(appliedShift, o.appliedShift) && tideCm == o.tideCm && update == o.update
-           && nodeStatus == o.nodeStatus && status == o.status && posMode == o.posMode && heading == o.heading
-           && roll == o.roll && pitch == o.pitch && heave == o.heave
-           && depthBelowWaterline == o.depthBelowWaterline;
+    auto same3 = [](const std::int32_t* p, const std::int32_t* q)
+    { return p[0] == q[0] && p[1] == q[1] && p[2] == q[2]; };
+    return objectId == o.objectId && adjustmentId == o.adjustmentId && nodeId == o.nodeId &&
+           time == o.time && same3(rawPosition, o.rawPosition) &&
+           same3(validatedPosition, o.validatedPosition) && same3(appliedShift, o.appliedShift) &&
+           tideCm == o.tideCm && update == o.update && nodeStatus == o.nodeStatus &&
+           status == o.status && posMode == o.posMode && heading == o.heading && roll == o.roll &&
+           pitch == o.pitch && heave == o.heave && depthBelowWaterline == o.depthBelowWaterline;
 }
 
 } // namespace Kve::YWD2

@@ -35,9 +35,11 @@
 #include <cstdint>
 #include <string>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-class CYWDNodeData : public ISerializable {
+class CYWDNodeData : public ISerializable
+{
 public:
     static constexpr std::uint32_t StatusTideApplied = 0x80000;
     static constexpr std::uint32_t StatusInvalid = 0x30000;
@@ -87,7 +89,8 @@ public:
     void Clear();
 
     static CYWDNodeData Interpolate(double seconds, const CYWDNodeData& a, const CYWDNodeData& b);
-    static CYWDNodeData Interpolate(const CKVETime& t, const CYWDNodeData& a, const CYWDNodeData& b);
+    static CYWDNodeData Interpolate(const CKVETime& t, const CYWDNodeData& a,
+                                    const CYWDNodeData& b);
 
     bool operator==(const CYWDNodeData& other) const;
     bool operator!=(const CYWDNodeData& other) const { return !(*this == other); }

@@ -3,7 +3,8 @@
 #include "geometry/ScaledOffset.h"
 #include "pointdata/ywd2/CYWDNodeData.h"
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 void CYWDNodeData::SetOffsetPosition(std::uint8_t selector, const Position& p)
 {

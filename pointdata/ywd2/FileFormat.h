@@ -21,9 +21,11 @@
 
 #include "pointdata/genbin2/IFileFormat.h"
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-class FileFormat : public GenBin2::IFileFormat {
+class FileFormat : public GenBin2::IFileFormat
+{
 public:
     static constexpr const char* FormatName = "TOVRA_RESULTS";
     static constexpr std::int32_t FormatVersion = 9;
@@ -36,12 +38,13 @@ public:
     std::string RecordTypeName(std::uint32_t type) const override;
     void* CreateRecord(std::uint32_t type) const override;
     void DeleteRecord(std::uint32_t type, void* object) const override;
-    std::string DescribeRecord(std::uint32_t type, std::uint16_t version, const std::vector<char>& payload,
+    std::string DescribeRecord(std::uint32_t type, std::uint16_t version,
+                               const std::vector<char>& payload,
                                Json::Value& metadata) const override;
-    bool DecodeRecord(void* object, std::uint16_t type, std::uint16_t version, const std::vector<char>& payload,
-                      Json::Value& metadata) const override;
-    bool EncodeRecord(const void* object, std::uint16_t type, std::uint16_t version, std::vector<char>& payload,
-                      Json::Value& metadata) const override;
+    bool DecodeRecord(void* object, std::uint16_t type, std::uint16_t version,
+                      const std::vector<char>& payload, Json::Value& metadata) const override;
+    bool EncodeRecord(const void* object, std::uint16_t type, std::uint16_t version,
+                      std::vector<char>& payload, Json::Value& metadata) const override;
 };
 
 } // namespace Kve::YWD2

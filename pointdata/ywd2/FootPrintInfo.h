@@ -13,15 +13,18 @@
 #include <map>
 #include <vector>
 
-namespace Kve::YWD2::FootPrintInfo {
+namespace Kve::YWD2::FootPrintInfo
+{
 
-struct FootPrintInfoEntry {
+struct FootPrintInfoEntry
+{
     std::uint16_t value = 0;
     std::uint8_t flag = 0;
     bool operator==(const FootPrintInfoEntry&) const = default;
 };
 
-struct FootPrintInfoItem {
+struct FootPrintInfoItem
+{
     std::int8_t level1 = 0;
     std::int32_t level2 = 0;
     std::int32_t level3 = 0;
@@ -34,7 +37,8 @@ using Level3 = std::map<std::int32_t, Level4>;
 using Level2 = std::map<std::int32_t, Level3>;
 using Level1 = std::map<std::int8_t, Level2>;
 
-class Container : public ISerializable {
+class Container : public ISerializable
+{
 public:
     void Add(const FootPrintInfoItem& item, std::uint8_t flag);
     void Clear() { map_.clear(); }
@@ -52,7 +56,8 @@ private:
     Level1 map_;
 };
 
-class ContainerIterator {
+class ContainerIterator
+{
 public:
     explicit ContainerIterator(const Container& container);
     virtual ~ContainerIterator() = default;

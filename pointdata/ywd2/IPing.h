@@ -9,23 +9,26 @@
 
 #include <cstdint>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 class CYWDNodeData;
 
 // Seconds between MJD day 0 and 1970-01-01.
 inline constexpr double kUnixEpochSeconds = 3'506'716'800.0;
 
-struct TpuInputValues {
-    double soundVelocity = 0;  // m/s
-    double horizontalTpu = 0;  // m
-    double verticalTpu = 0;    // m
-    double roll = 0;           // rad
-    double pitch = 0;          // rad
-    double heading = 0;        // rad
+struct TpuInputValues
+{
+    double soundVelocity = 0; // m/s
+    double horizontalTpu = 0; // m
+    double verticalTpu = 0;   // m
+    double roll = 0;          // rad
+    double pitch = 0;         // rad
+    double heading = 0;       // rad
 };
 
-class IPing {
+class IPing
+{
 public:
     virtual ~IPing() = default;
     virtual std::int32_t GetFileIndex() const = 0;
@@ -69,7 +72,8 @@ public:
     virtual void SetBeamStatus(std::int32_t i, const StatusPair& status) = 0;
     virtual void ApplyStatusMaskToAll(const StatusMask& mask) = 0;
     virtual void SetBeamPosition(std::int32_t i, double x, double y, double z, bool heightOnly) = 0;
-    virtual void SetBeamOffset(std::int32_t i, double dx, double dy, double dz, bool heightOnly) = 0;
+    virtual void SetBeamOffset(std::int32_t i, double dx, double dy, double dz,
+                               bool heightOnly) = 0;
 };
 
 } // namespace Kve::YWD2

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 void BeamLaunchAngle::serialize_to(IArchive& ar, unsigned) const
 {
@@ -21,7 +22,10 @@ void BeamLaunchAngle::serialize_from(IArchive& ar)
 void LaunchAngles::serialize_to(IArchive& ar, unsigned) const
 {
     const std::size_t n = std::min<std::size_t>(angles.size(), 32767);
-    ar.WriteUInt8(1).WriteDouble(timeSeconds).WriteInt32(pingId).WriteInt16(static_cast<std::int16_t>(n));
+    ar.WriteUInt8(1)
+        .WriteDouble(timeSeconds)
+        .WriteInt32(pingId)
+        .WriteInt16(static_cast<std::int16_t>(n));
     for (std::size_t i = 0; i < n; ++i)
         angles[i].serialize_to(ar, 0);
 }
@@ -35,7 +39,9 @@ void LaunchAngles::serialize_from(IArchive& ar)
     ar.ReadInt32(pingId);
     std::int16_t n = 0;
     ar.ReadInt16(n);
-    ReadCounted(ar, n, angles, [](IArchive& a, BeamLaunchAngle& b) { b.serialize_from(a); }, "YWD LaunchAngles");
+    ReadCounted(
+        ar, n, angles, [](IArchive& a, BeamLaunchAngle& b) { b.serialize_from(a); },
+        "YWD LaunchAngles");
 }
 
 } // namespace Kve::YWD2

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-class BeamLaunchAngle : public ISerializable {
+class BeamLaunchAngle : public ISerializable
+{
 public:
-    static constexpr double AzimuthUnit = 180.0 / 32768.0;    // degree
-    static constexpr double DepressionUnit = 90.0 / 32768.0;  // degree
+    static constexpr double AzimuthUnit = 180.0 / 32768.0;   // degree
+    static constexpr double DepressionUnit = 90.0 / 32768.0; // degree
 
     std::int16_t azimuth = 0;
     std::uint16_t depression = 0;
@@ -27,13 +29,17 @@ public:
     double AzimuthDegrees() const { return azimuth * AzimuthUnit; }
     double DepressionDegrees() const { return depression * DepressionUnit; }
 
-    bool operator==(const BeamLaunchAngle& o) const { return azimuth == o.azimuth && depression == o.depression; }
+    bool operator==(const BeamLaunchAngle& o) const
+    {
+        return azimuth == o.azimuth && depression == o.depression;
+    }
 
     void serialize_to(IArchive& archive, unsigned version) const override;
     void serialize_from(IArchive& archive) override;
 };
 
-class LaunchAngles : public ISerializable {
+class LaunchAngles : public ISerializable
+{
 public:
     std::uint8_t version = 0; // of the record last read
     double timeSeconds = 0.0;

@@ -5,14 +5,20 @@
 
 #include <cmath>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-namespace {
+namespace
+{
 
-std::int32_t Centimetres(double metres) { return static_cast<std::int32_t>(std::trunc(metres * 100.0)); }
+std::int32_t Centimetres(double metres)
+{
+    return static_cast<std::int32_t>(std::trunc(metres * 100.0));
+}
 
 // The common head of both version-1 records.
-void ReadVersion1Head(IArchive& ar, double& time, std::uint8_t& systemId, std::uint8_t& transducerId)
+void ReadVersion1Head(IArchive& ar, double& time, std::uint8_t& systemId,
+                      std::uint8_t& transducerId)
 {
     std::uint8_t skipped[3];
     ar.ReadBytes(skipped, 3);
@@ -57,29 +63,36 @@ void CTransducerData::serialize_from(IArchive& ar)
 {
     std::uint8_t version = 0;
     ar.ReadUInt8(version);
-    if (version == 2) {
+    if (version == 2)
+    {
         ar.ReadDouble(time);
         ar.ReadUInt8(systemId);
         ar.ReadUInt8(transducerId);
         ar.ReadInt32(x);
         ar.ReadInt32(y);
         ar.ReadInt32(z);
-    } else if (version == 1) {
+    }
+    else if (version == 1)
+    {
         ReadVersion1Head(ar, time, systemId, transducerId);
         ReadMetres(ar, x, y, z);
-    } else {
+    }
+    else
+    {
         ar.ReportError(7, "YWD Transducer Data");
     }
 }
 
 void CPointData::SetPosition(int which, double px, double py, double pz)
 {
-    if (which & 1) {
+    if (which & 1)
+    {
         rawX = Centimetres(px);
         rawY = Centimetres(py);
         rawZ = Centimetres(pz);
     }
-    if (which & 2) {
+    if (which & 2)
+    {
         validatedX = Centimetres(px);
         validatedY = Centimetres(py);
         validatedZ = Centimetres(pz);
@@ -96,7 +109,11 @@ void CPointData::ApplyValidRule()
 
 void CPointData::serialize_to(IArchive& ar, unsigned) const
 {
-    ar.WriteUInt8(2).WriteDouble(time).WriteUInt8(systemId).WriteUInt8(transducerId).WriteInt16(auxWord);
+    ar.WriteUInt8(2)
+        .WriteDouble(time)
+        .WriteUInt8(systemId)
+        .WriteUInt8(transducerId)
+        .WriteInt16(auxWord);
     ar.WriteInt32(rawX).WriteInt32(rawY).WriteInt32(rawZ);
     ar.WriteInt32(validatedX).WriteInt32(validatedY).WriteInt32(validatedZ);
     ar.WriteInt16(tideCm).WriteUInt32(status);
@@ -106,7 +123,8 @@ void CPointData::serialize_from(IArchive& ar)
 {
     std::uint8_t version = 0;
     ar.ReadUInt8(version);
-    if (version == 2) {
+    if (version == 2)
+    {
         ar.ReadDouble(time);
         ar.ReadUInt8(systemId);
         ar.ReadUInt8(transducerId);
@@ -119,7 +137,9 @@ void CPointData::serialize_from(IArchive& ar)
         ar.ReadInt32(validatedZ);
         ar.ReadInt16(tideCm);
         ar.ReadUInt32(status);
-    } else if (version == 1) {
+    }
+    else if (version == 1)
+    {
         ReadVersion1Head(ar, time, systemId, transducerId);
         std::int32_t aux = 0;
         ar.ReadInt32(aux);
@@ -132,7 +152,9 @@ void CPointData::serialize_from(IArchive& ar)
         ar.ReadDouble(tide);
         tideCm = static_cast<std::int16_t>(Centimetres(tide));
         ar.ReadUInt32(status);
-    } else {
+    }
+    else
+    {
         ar.ReportError(7, "YWD Point data");
     }
 }

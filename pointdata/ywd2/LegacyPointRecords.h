@@ -17,9 +17,11 @@
 
 #include <cstdint>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-class CTransducerData : public ISerializable {
+class CTransducerData : public ISerializable
+{
 public:
     double time = 0;
     std::uint8_t systemId = 0;
@@ -32,12 +34,13 @@ public:
     void serialize_from(IArchive& archive) override;
     bool operator==(const CTransducerData& o) const
     {
-        return time == o.time && systemId == o.systemId && transducerId == o.transducerId && x == o.x && y == o.y
-               && z == o.z;
+        return time == o.time && systemId == o.systemId && transducerId == o.transducerId &&
+               x == o.x && y == o.y && z == o.z;
     }
 };
 
-class CPointData : public ISerializable {
+class CPointData : public ISerializable
+{
 public:
     double time = 0;
     std::uint8_t systemId = 0;
@@ -56,10 +59,10 @@ public:
     void serialize_from(IArchive& archive) override;
     bool operator==(const CPointData& o) const
     {
-        return time == o.time && systemId == o.systemId && transducerId == o.transducerId && auxWord == o.auxWord
-               && rawX == o.rawX && rawY == o.rawY && rawZ == o.rawZ && validatedX == o.validatedX
-               && validatedY == o.validatedY && validatedZ == o.validatedZ && tideCm == o.tideCm
-               && status == o.status;
+        return time == o.time && systemId == o.systemId && transducerId == o.transducerId &&
+               auxWord == o.auxWord && rawX == o.rawX && rawY == o.rawY && rawZ == o.rawZ &&
+               validatedX == o.validatedX && validatedY == o.validatedY &&
+               validatedZ == o.validatedZ && tideCm == o.tideCm && status == o.status;
     }
 };
 

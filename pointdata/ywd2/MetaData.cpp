@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 void MetaData::Clear()
 {
@@ -38,14 +39,16 @@ CNodeDefinition MetaData::FindNodeDefinition(std::int32_t systemId, std::int32_t
     const CTransducer* t = s ? s->FindTransducer(transducerId) : nullptr;
     if (!t)
         return {};
-    return configuration.FindVehicle(t->vehicleId).FindNodeDefinition(static_cast<std::int32_t>(t->vehicleNodeId));
+    return configuration.FindVehicle(t->vehicleId)
+        .FindNodeDefinition(static_cast<std::int32_t>(t->vehicleNodeId));
 }
 
 std::string MetaData::RecordingIdText() const
 {
     std::string out;
     char buf[3];
-    for (std::size_t i = 0; i < recordingId.size(); ++i) {
+    for (std::size_t i = 0; i < recordingId.size(); ++i)
+    {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             out += '-';
         std::snprintf(buf, sizeof buf, "%02x", recordingId[i]);
@@ -63,22 +66,26 @@ void MetaData::serialize_to(IArchive& ar, unsigned) const
     configuration.serialize_to(ar, 0);
     geodetic.serialize_to(ar, 0);
     ar.WriteInt32(static_cast<std::int32_t>(systems.size()));
-    for (const CSystem& s : systems) {
+    for (const CSystem& s : systems)
+    {
         s.serialize_to(ar, 0);
         ar.WriteInt32(static_cast<std::int32_t>(s.transducers.size()));
         for (const auto& t : s.transducers)
             t->serialize_to(ar, 0);
     }
-    const bool type6 = std::any_of(systems.begin(), systems.end(), [](const CSystem& s) { return s.systemType == 6; });
+    const bool type6 = std::any_of(systems.begin(), systems.end(),
+                                   [](const CSystem& s) { return s.systemType == 6; });
     ar.WriteInt32(type6 ? 0 : 1);
-    if (!type6) {
+    if (!type6)
+    {
         CSystem().serialize_to(ar, 0);
         ar.WriteInt32(1);
         CTransducer().serialize_to(ar, 0);
     }
 }
 
-namespace {
+namespace
+{
 
 // One group of the systems block: a system and its transducers.
 void ReadGroup(IArchive& ar, CSystem& system)
@@ -88,7 +95,8 @@ void ReadGroup(IArchive& ar, CSystem& system)
     ar.ReadInt32(t);
     if (t < 0)
         ar.ReportError(7, "YWD SYSTEM");
-    for (std::int32_t i = 0; i < t; ++i) {
+    for (std::int32_t i = 0; i < t; ++i)
+    {
         CTransducer transducer;
         transducer.serialize_from(ar);
         system.AddTransducer(transducer);
@@ -118,7 +126,8 @@ void MetaData::serialize_from(IArchive& ar)
         ar.ReportError(7, "YWD SYSTEM");
     // Systems grow as they are really read: n comes from the file.
     std::vector<CSystem> read;
-    for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t i = 0; i < n; ++i)
+    {
         read.emplace_back();
         if (static_cast<std::size_t>(i) < systems.size())
             read.back() = systems[static_cast<std::size_t>(i)];
@@ -131,7 +140,8 @@ void MetaData::serialize_from(IArchive& ar)
             t->owner = &s;
     std::int32_t m = 0;
     ar.ReadInt32(m);
-    for (std::int32_t i = 0; i < m; ++i) {
+    for (std::int32_t i = 0; i < m; ++i)
+    {
         CSystem dropped;
         ReadGroup(ar, dropped);
     }

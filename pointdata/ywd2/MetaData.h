@@ -17,9 +17,11 @@
 #include <array>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-class MetaData : public ISerializable {
+class MetaData : public ISerializable
+{
 public:
     std::vector<CSystem> systems;
     CConfiguration configuration;

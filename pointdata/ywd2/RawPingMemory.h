@@ -8,18 +8,21 @@
 #include <memory>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 struct SharedFileInfo;
 
-struct RawRecord {
+struct RawRecord
+{
     std::int32_t fileIndex = 0;
     std::uint32_t recordOffset = 0;
     GenBin2::RecordHeader header;
     std::vector<char> payload;
 };
 
-struct RawPingMemory {
+struct RawPingMemory
+{
     std::int32_t systemKey = 0;
     std::int32_t transducerKey = 0;
     std::vector<RawRecord> records;

@@ -4,11 +4,13 @@
 
 #include <iosfwd>
 
-namespace Kve::GenBin2 {
+namespace Kve::GenBin2
+{
 class File;
 }
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 // One block per record: offset, stream slot, type name and the descriptor's
 // description. Returns the number of records dumped (index and dead records

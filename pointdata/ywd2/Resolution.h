@@ -9,7 +9,8 @@
 #include <array>
 #include <cstdint>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 inline constexpr std::uint32_t ResolutionCentimetre = 0;
 inline constexpr std::uint32_t ResolutionDecimetre = 0x800000;
@@ -18,7 +19,8 @@ inline constexpr std::uint32_t ResolutionMillimetre = 0x10000000;
 inline constexpr std::uint32_t ResolutionExtendedHeight = 0x1800000;
 inline constexpr std::uint32_t ResolutionMask = 0x11800000;
 
-struct Position {
+struct Position
+{
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
@@ -33,10 +35,10 @@ void AddScaledOffset(Position& p, const std::int16_t v[3], std::uint32_t resolut
 // Encodes at the resolution or a coarser one when a value does not fit;
 // returns the resolution used. At metre a value that still does not fit is
 // saturated with its sign.
-std::uint32_t EncodeOffset(double x, double y, double z, std::int32_t& a, std::int32_t& b, std::int32_t& c,
-                           std::uint32_t resolution);
-std::uint32_t EncodeOffset16(double x, double y, double z, std::int16_t& a, std::int16_t& b, std::int16_t& c,
-                             std::uint32_t resolution);
+std::uint32_t EncodeOffset(double x, double y, double z, std::int32_t& a, std::int32_t& b,
+                           std::int32_t& c, std::uint32_t resolution);
+std::uint32_t EncodeOffset16(double x, double y, double z, std::int16_t& a, std::int16_t& b,
+                             std::int16_t& c, std::uint32_t resolution);
 
 std::uint32_t ResolutionFromCode(std::uint8_t code);
 std::uint8_t ResolutionToCode(std::uint32_t resolution);

@@ -1,6 +1,7 @@
 #include "pointdata/ywd2/ScaledOffset.h"
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 void ScaledOffset::Set(const std::int16_t v[3], std::uint32_t resolution)
 {

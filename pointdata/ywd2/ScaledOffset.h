@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-struct ScaledOffset {
+struct ScaledOffset
+{
     std::uint8_t code = 2;
     std::int16_t x = 0;
     std::int16_t y = 0;

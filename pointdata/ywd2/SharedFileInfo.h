@@ -12,9 +12,11 @@
 #include <memory>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-struct SharedFileInfo {
+struct SharedFileInfo
+{
     std::int32_t fileIndex = -1;
     std::vector<const Attribute*> slotAttributes; // by stream slot
     CYWDNodeList nodes;

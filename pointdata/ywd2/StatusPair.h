@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-struct StatusPair {
+struct StatusPair
+{
     std::uint32_t status = 0;
     std::uint32_t statusEx = 0;
 
@@ -16,14 +18,16 @@ struct StatusPair {
 };
 
 // Where a mask bit is 1 the value's bit is taken; a zero mask leaves its word.
-struct StatusMask {
+struct StatusMask
+{
     std::uint32_t status = 0;
     std::uint32_t statusEx = 0;
     std::uint32_t statusMask = 0;
     std::uint32_t statusExMask = 0;
 };
 
-namespace StatusBits {
+namespace StatusBits
+{
 inline constexpr std::uint32_t Errors = 0xFFF;
 inline constexpr std::uint32_t Rejected = 0x30000;
 inline constexpr std::uint32_t Valid = 0x40000;
@@ -44,7 +48,8 @@ inline bool SetStatusPair(StatusPair& pair, std::uint32_t s, std::uint32_t x)
     const bool errors = (s & Errors) || (x & ExErrors);
     if (!(s & (Hold | Rejected)) && ((x & ExForcedReject) || (errors && !(x & ExOverride))))
         s |= Rejected;
-    if (!(s & Hold)) {
+    if (!(s & Hold))
+    {
         if (s & Rejected)
             s &= ~Valid;
         else
@@ -66,9 +71,11 @@ bool HasErrors(const StatusPair& pair);
 
 inline bool ApplyStatusMask(const StatusMask& m, StatusPair& pair)
 {
-    const std::uint32_t s = m.statusMask ? (m.statusMask & m.status) | (pair.status & ~m.statusMask) : pair.status;
-    const std::uint32_t x =
-        m.statusExMask ? (m.statusExMask & m.statusEx) | (pair.statusEx & ~m.statusExMask) : pair.statusEx;
+    const std::uint32_t s =
+        m.statusMask ? (m.statusMask & m.status) | (pair.status & ~m.statusMask) : pair.status;
+    const std::uint32_t x = m.statusExMask
+                                ? (m.statusExMask & m.statusEx) | (pair.statusEx & ~m.statusExMask)
+                                : pair.statusEx;
     return SetStatusPair(pair, s, x);
 }
 bool AcceptStatus(StatusPair& pair, bool keepHeld);

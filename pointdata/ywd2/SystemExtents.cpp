@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-namespace {
+namespace
+{
 
 ExtentBox Union(const ExtentBox& a, const ExtentBox& b)
 {
@@ -30,7 +32,8 @@ template <typename Pick> ExtentBox UnionOf(const std::vector<SystemExtents>& ent
 {
     bool any = false;
     ExtentBox out;
-    for (const SystemExtents& e : entries) {
+    for (const SystemExtents& e : entries)
+    {
         const ExtentBox b = pick(e);
         if (!(b.maxX - b.minX > 0 && b.maxY - b.minY > 0))
             continue;
@@ -61,7 +64,8 @@ void SystemExtents::serialize_to(IArchive& ar, unsigned) const
     ar.WriteUInt8(version).WriteInt32(systemId).WriteInt32(transducerId);
     WriteBox(ar, rawBox);
     WriteBox(ar, validatedBox);
-    if (version >= 2) {
+    if (version >= 2)
+    {
         WriteBox(ar, thirdBox);
         ar.WriteUInt32(thirdCount);
     }
@@ -77,7 +81,8 @@ void SystemExtents::serialize_from(IArchive& ar)
     ar.ReadInt32(transducerId);
     ReadBox(ar, rawBox);
     ReadBox(ar, validatedBox);
-    if (version == 2) {
+    if (version == 2)
+    {
         ReadBox(ar, thirdBox);
         ar.ReadUInt32(thirdCount);
     }
@@ -102,7 +107,8 @@ void SystemExtentsContainer::serialize_from(IArchive& ar)
     // Entries beyond the old list start as constructed; the list grows only
     // with entries really read.
     std::vector<SystemExtents> read;
-    for (std::uint32_t i = 0; i < n; ++i) {
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
         SystemExtents e = i < extents.size() ? extents[i] : SystemExtents();
         e.serialize_from(ar);
         read.push_back(e);
@@ -110,7 +116,10 @@ void SystemExtentsContainer::serialize_from(IArchive& ar)
     extents = std::move(read);
 }
 
-ExtentBox SystemExtentsContainer::RawUnion() const { return UnionOf(extents, [](const SystemExtents& e) { return e.rawBox; }); }
+ExtentBox SystemExtentsContainer::RawUnion() const
+{
+    return UnionOf(extents, [](const SystemExtents& e) { return e.rawBox; });
+}
 
 ExtentBox SystemExtentsContainer::ValidatedUnion() const
 {
@@ -159,7 +168,8 @@ SystemExtents* SystemExtentsContainer::FindBySystem(std::int32_t systemId)
     return nullptr;
 }
 
-SystemExtents* SystemExtentsContainer::FindBySystemAndTransducer(std::int32_t systemId, std::int32_t transducerId)
+SystemExtents* SystemExtentsContainer::FindBySystemAndTransducer(std::int32_t systemId,
+                                                                 std::int32_t transducerId)
 {
     for (auto& e : extents)
         if (e.systemId == systemId && e.transducerId == transducerId)

@@ -17,16 +17,19 @@
 #include <cstdint>
 #include <vector>
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-struct ExtentBox {
+struct ExtentBox
+{
     double minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
     bool operator==(const ExtentBox&) const = default;
 };
 
 CRealRectPosUp RectFromBox(const ExtentBox& box);
 
-class SystemExtents : public ISerializable {
+class SystemExtents : public ISerializable
+{
 public:
     std::uint8_t version = 2;
     std::int32_t systemId = 0;
@@ -35,7 +38,10 @@ public:
     std::uint32_t rawCount = 0, validatedCount = 0, thirdCount = 0;
 
     SystemExtents() = default;
-    SystemExtents(std::int32_t system, std::int32_t transducer) : systemId(system), transducerId(transducer) {}
+    SystemExtents(std::int32_t system, std::int32_t transducer)
+        : systemId(system), transducerId(transducer)
+    {
+    }
     void Clear() { *this = SystemExtents(); }
     static std::uint8_t CurrentVersion() { return 2; }
     ExtentBox CombinedBox() const;
@@ -43,7 +49,8 @@ public:
     void serialize_from(IArchive& archive) override;
 };
 
-class SystemExtentsContainer : public ISerializable {
+class SystemExtentsContainer : public ISerializable
+{
 public:
     std::uint8_t version = 2;
     std::vector<SystemExtents> extents;
@@ -68,7 +75,10 @@ public:
     std::int32_t TotalRawCount() const;
     std::int32_t TotalValidatedCount() const;
     std::int32_t TotalThirdCount() const;
-    std::int32_t TotalValidatedAndThirdCount() const { return TotalValidatedCount() + TotalThirdCount(); }
+    std::int32_t TotalValidatedAndThirdCount() const
+    {
+        return TotalValidatedCount() + TotalThirdCount();
+    }
     SystemExtents* FindBySystem(std::int32_t systemId);
     SystemExtents* FindBySystemAndTransducer(std::int32_t systemId, std::int32_t transducerId);
 };

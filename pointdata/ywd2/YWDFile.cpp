@@ -13,14 +13,16 @@
 #include "pointdata/ywd2/SpatialIndex.h"
 #include "pointdata/ywd2/SystemExtents.h"
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
-namespace {
+namespace
+{
 
 using GenBin2::StreamKey;
 
-constexpr StreamKey kMeta{1000, 0, 0}, kExtents{1005, 0, 0}, kHistory{1010, 0, 0}, kLine{1020, 0, 0},
-    kCoverage{1025, 0, 0}, kFixes{2000, 0, 0};
+constexpr StreamKey kMeta{1000, 0, 0}, kExtents{1005, 0, 0}, kHistory{1010, 0, 0},
+    kLine{1020, 0, 0}, kCoverage{1025, 0, 0}, kFixes{2000, 0, 0};
 
 StreamKey Key(std::uint32_t kind, std::int32_t a, std::int32_t b)
 {
@@ -46,11 +48,19 @@ bool YWDFile::Open(const std::string& path, int mode)
     if (IsOpen())
         Close();
     bool ok = false;
-    switch (mode) {
-    case ReadOnly: ok = file_.Open(path, GenBin2::File::Read, false); break;
-    case Append: ok = file_.Open(path, GenBin2::File::Write, false); break;
-    case Create: ok = file_.Open(path, GenBin2::File::Write, true); break;
-    default: return false;
+    switch (mode)
+    {
+    case ReadOnly:
+        ok = file_.Open(path, GenBin2::File::Read, false);
+        break;
+    case Append:
+        ok = file_.Open(path, GenBin2::File::Write, false);
+        break;
+    case Create:
+        ok = file_.Open(path, GenBin2::File::Write, true);
+        break;
+    default:
+        return false;
     }
     attributes_->ReadFromFile(file_);
     return ok;
@@ -67,24 +77,64 @@ bool YWDFile::ReadSingle(void* object, std::uint32_t kind, std::uint16_t)
     return IsOpen() && file_.ReadFirstObject(object, nullptr, {kind, 0, 0});
 }
 
-bool YWDFile::WriteSingle(const void* object, std::uint32_t kind, std::uint16_t type, std::uint8_t version)
+bool YWDFile::WriteSingle(const void* object, std::uint32_t kind, std::uint16_t type,
+                          std::uint8_t version)
 {
     return IsOpen() && file_.WriteObject({kind, 0, 0}, type, version, object);
 }
 
-bool YWDFile::ReadMetaData(MetaData& m) { return ReadSingle(&m, kMeta.part1, 11); }
-bool YWDFile::WriteMetaData(const MetaData& m) { return WriteSingle(&m, kMeta.part1, 11, 1); }
-bool YWDFile::ReadExtents(SystemExtentsContainer& e) { return ReadSingle(&e, kExtents.part1, 12); }
-bool YWDFile::WriteExtents(const SystemExtentsContainer& e) { return WriteSingle(&e, kExtents.part1, 12, 2); }
-bool YWDFile::HasExtents() const { return file_.FindStream(kExtents) != nullptr; }
-bool YWDFile::ReadSurveyLine(CSurveyLine& line) { return ReadSingle(&line, kLine.part1, 16); }
-bool YWDFile::WriteSurveyLine(const CSurveyLine& line) { return WriteSingle(&line, kLine.part1, 16, 5); }
-bool YWDFile::ReadCoverage(CYWDCoverageContainer& c) { return ReadSingle(&c, kCoverage.part1, 17); }
-bool YWDFile::WriteCoverage(const CYWDCoverageContainer& c) { return WriteSingle(&c, kCoverage.part1, 17, 2); }
-bool YWDFile::HasCoverage() const { return file_.FindStream(kCoverage) != nullptr; }
-bool YWDFile::ReadSpatialIndex(SpatialIndex& index) { return ReadSingle(&index, 1035, 18); }
-bool YWDFile::WriteSpatialIndex(const SpatialIndex& index) { return WriteSingle(&index, 1035, 18, 1); }
-bool YWDFile::HasHistory() const { return file_.FindStream(kHistory) != nullptr; }
+bool YWDFile::ReadMetaData(MetaData& m)
+{
+    return ReadSingle(&m, kMeta.part1, 11);
+}
+bool YWDFile::WriteMetaData(const MetaData& m)
+{
+    return WriteSingle(&m, kMeta.part1, 11, 1);
+}
+bool YWDFile::ReadExtents(SystemExtentsContainer& e)
+{
+    return ReadSingle(&e, kExtents.part1, 12);
+}
+bool YWDFile::WriteExtents(const SystemExtentsContainer& e)
+{
+    return WriteSingle(&e, kExtents.part1, 12, 2);
+}
+bool YWDFile::HasExtents() const
+{
+    return file_.FindStream(kExtents) != nullptr;
+}
+bool YWDFile::ReadSurveyLine(CSurveyLine& line)
+{
+    return ReadSingle(&line, kLine.part1, 16);
+}
+bool YWDFile::WriteSurveyLine(const CSurveyLine& line)
+{
+    return WriteSingle(&line, kLine.part1, 16, 5);
+}
+bool YWDFile::ReadCoverage(CYWDCoverageContainer& c)
+{
+    return ReadSingle(&c, kCoverage.part1, 17);
+}
+bool YWDFile::WriteCoverage(const CYWDCoverageContainer& c)
+{
+    return WriteSingle(&c, kCoverage.part1, 17, 2);
+}
+bool YWDFile::HasCoverage() const
+{
+    return file_.FindStream(kCoverage) != nullptr;
+}
+bool YWDFile::ReadSpatialIndex(SpatialIndex& index)
+{
+    return ReadSingle(&index, 1035, 18);
+}
+bool YWDFile::WriteSpatialIndex(const SpatialIndex& index)
+{
+    return WriteSingle(&index, 1035, 18, 1);
+}
+bool YWDFile::HasHistory() const
+{
+    return file_.FindStream(kHistory) != nullptr;
+}
 
 bool YWDFile::ReadHistory(CHistory& history)
 {
@@ -93,12 +143,16 @@ bool YWDFile::ReadHistory(CHistory& history)
     history.items.clear();
     GenBin2::FileList list(&file_);
     GenBin2::CFileIteratorStream it(&list, kHistory.part1, 0, 0);
-    while (it.Next()) {
+    while (it.Next())
+    {
         CHistoryItem item;
-        try {
+        try
+        {
             if (it.ReadObject(&item))
                 history.items.push_back(item);
-        } catch (const IArchiveException&) {
+        }
+        catch (const IArchiveException&)
+        {
             // An item that does not decode is skipped; the others still count.
         }
     }
@@ -122,17 +176,24 @@ bool YWDFile::AppendHistoryItem(const CHistoryItem& item)
     return IsOpen() && file_.AppendObject(kHistory, 15, 3, &item);
 }
 
-bool YWDFile::ReadFirstHistoryItem(CHistoryItem& item) { return file_.ReadFirstObject(&item, nullptr, kHistory); }
+bool YWDFile::ReadFirstHistoryItem(CHistoryItem& item)
+{
+    return file_.ReadFirstObject(&item, nullptr, kHistory);
+}
 
 bool YWDFile::GetRecordingTimes(CKVETime& start, CKVETime& end)
 {
     CHistoryItem first;
     bool firstRead = false;
-    try {
+    try
+    {
         firstRead = ReadFirstHistoryItem(first);
-    } catch (const IArchiveException&) {
     }
-    if (firstRead && first.action == 1) {
+    catch (const IArchiveException&)
+    {
+    }
+    if (firstRead && first.action == 1)
+    {
         start = first.startTime;
         end = first.endTime;
         return true;
@@ -140,7 +201,8 @@ bool YWDFile::GetRecordingTimes(CKVETime& start, CKVETime& end)
     CHistory history;
     ReadHistory(history);
     for (std::size_t i = 1; i < history.items.size(); ++i)
-        if (history.items[i].action == 1) {
+        if (history.items[i].action == 1)
+        {
             start = history.items[i].startTime;
             end = history.items[i].endTime;
             return true;
@@ -148,14 +210,21 @@ bool YWDFile::GetRecordingTimes(CKVETime& start, CKVETime& end)
     return false;
 }
 
-bool YWDFile::AppendFix(const CFixData& fix) { return file_.AppendObject(kFixes, 13, 2, &fix); }
+bool YWDFile::AppendFix(const CFixData& fix)
+{
+    return file_.AppendObject(kFixes, 13, 2, &fix);
+}
 
-bool YWDFile::AppendNodeData(std::int32_t nodeId, std::int32_t secondKey, const CYWDNodeData& record)
+bool YWDFile::AppendNodeData(std::int32_t nodeId, std::int32_t secondKey,
+                             const CYWDNodeData& record)
 {
     return file_.AppendObject(Key(2005, nodeId, secondKey == -1 ? 0 : secondKey), 14, 4, &record);
 }
 
-std::vector<GenBin2::StreamEntry> YWDFile::ListNodeStreams() const { return file_.Index().ListOfKind(2005); }
+std::vector<GenBin2::StreamEntry> YWDFile::ListNodeStreams() const
+{
+    return file_.Index().ListOfKind(2005);
+}
 
 GenBin2::StreamEntry YWDFile::FindNodeStream(std::int32_t nodeId) const
 {
@@ -171,12 +240,17 @@ bool YWDFile::ReadNodeRange(std::int32_t nodeId, CYWDNodeData& first, CYWDNodeDa
     if (e.count == 0)
         return false;
     bool ok = false;
-    try {
-        ok = file_.ReadFirstObject(&first, nullptr, e.key) && file_.ReadLastObject(&last, nullptr, e.key);
-    } catch (const IArchiveException&) {
+    try
+    {
+        ok = file_.ReadFirstObject(&first, nullptr, e.key) &&
+             file_.ReadLastObject(&last, nullptr, e.key);
+    }
+    catch (const IArchiveException&)
+    {
         ok = false;
     }
-    if (!ok) {
+    if (!ok)
+    {
         first.Clear();
         last.Clear();
     }
@@ -192,7 +266,8 @@ bool YWDFile::GetNodeTimeSpan(CKVETime& first, CKVETime& last)
     const auto streams = ListNodeStreams();
     if (streams.empty())
         return false;
-    for (const GenBin2::StreamEntry& e : streams) {
+    for (const GenBin2::StreamEntry& e : streams)
+    {
         CYWDNodeData a, b;
         if (!ReadNodeRange(static_cast<std::int32_t>(e.key.part2), a, b))
             continue;
@@ -204,22 +279,33 @@ bool YWDFile::GetNodeTimeSpan(CKVETime& first, CKVETime& last)
     return first.IsValid() && last.IsValid() && first <= last;
 }
 
-bool YWDFile::AppendPingPart(std::int32_t systemId, std::int32_t transducerId, const CPing& ping, std::uint32_t part)
+bool YWDFile::AppendPingPart(std::int32_t systemId, std::int32_t transducerId, const CPing& ping,
+                             std::uint32_t part)
 {
-    switch (part) {
-    case 0: return file_.AppendObject(Key(2010, systemId, transducerId), 19, 7, &ping);
-    case 1: return file_.AppendObject(Key(2012, systemId, transducerId), 21, 1, &ping.tpu);
-    case 2: return file_.AppendObject(Key(2011, systemId, transducerId), 20, 1, &ping.rawFootprints);
-    case 3: return file_.AppendObject(Key(2013, systemId, transducerId), 22, 1, &ping.launchAngles);
-    case 4: break;
-    default: return false;
+    switch (part)
+    {
+    case 0:
+        return file_.AppendObject(Key(2010, systemId, transducerId), 19, 7, &ping);
+    case 1:
+        return file_.AppendObject(Key(2012, systemId, transducerId), 21, 1, &ping.tpu);
+    case 2:
+        return file_.AppendObject(Key(2011, systemId, transducerId), 20, 1, &ping.rawFootprints);
+    case 3:
+        return file_.AppendObject(Key(2013, systemId, transducerId), 22, 1, &ping.launchAngles);
+    case 4:
+        break;
+    default:
+        return false;
     }
     const auto& registered = ping.attributeLayout.registered;
     if (attributes_->CountByOwner(systemId, transducerId) == 0)
         for (std::size_t k = 0; k < registered.size(); ++k)
-            attributes_->Add(3000 + static_cast<std::uint32_t>(k), systemId, transducerId, registered[k]);
-    for (const AttributeStreamEntry* e : attributes_->FindByOwner(systemId, transducerId)) {
-        const std::int32_t at = ping.attributeLayout.listByIndex[static_cast<std::size_t>(e->attribute->index)];
+            attributes_->Add(3000 + static_cast<std::uint32_t>(k), systemId, transducerId,
+                             registered[k]);
+    for (const AttributeStreamEntry* e : attributes_->FindByOwner(systemId, transducerId))
+    {
+        const std::int32_t at =
+            ping.attributeLayout.listByIndex[static_cast<std::size_t>(e->attribute->index)];
         if (at < 0)
             return false;
         if (!file_.AppendObject(Key(e->kind, systemId, transducerId), 23, 1,
@@ -241,7 +327,8 @@ bool YWDFile::RewritePing(std::int32_t systemId, std::int32_t transducerId, cons
 std::int32_t YWDFile::CountRecords(std::uint32_t kind, std::int32_t part2, std::int32_t part3) const
 {
     std::int64_t n = 0;
-    for (const GenBin2::StreamEntry& e : GenBin2::FileInfo(file_).Find(static_cast<std::int32_t>(kind), part2, part3))
+    for (const GenBin2::StreamEntry& e :
+         GenBin2::FileInfo(file_).Find(static_cast<std::int32_t>(kind), part2, part3))
         n += e.count;
     return static_cast<std::int32_t>(n);
 }
@@ -250,17 +337,20 @@ std::int32_t YWDFile::CountAttributeRecords(const Attribute* attribute) const
 {
     std::int64_t n = 0;
     for (const AttributeStreamEntry* e : attributes_->FindByAttribute(attribute))
-        if (const GenBin2::StreamEntry* s = file_.FindStreamBySlot(static_cast<std::uint16_t>(e->slot)))
+        if (const GenBin2::StreamEntry* s =
+                file_.FindStreamBySlot(static_cast<std::uint16_t>(e->slot)))
             n += s->count;
     return static_cast<std::int32_t>(n);
 }
 
-std::int32_t YWDFile::CountAttributeRecords(const Attribute* attribute, std::int32_t part2, std::int32_t part3) const
+std::int32_t YWDFile::CountAttributeRecords(const Attribute* attribute, std::int32_t part2,
+                                            std::int32_t part3) const
 {
     std::int64_t n = 0;
     for (const AttributeStreamEntry* e : attributes_->FindByOwner(part2, part3))
         if (e->attribute == attribute)
-            if (const GenBin2::StreamEntry* s = file_.FindStreamBySlot(static_cast<std::uint16_t>(e->slot)))
+            if (const GenBin2::StreamEntry* s =
+                    file_.FindStreamBySlot(static_cast<std::uint16_t>(e->slot)))
                 n += s->count;
     return static_cast<std::int32_t>(n);
 }
@@ -268,15 +358,18 @@ std::int32_t YWDFile::CountAttributeRecords(const Attribute* attribute, std::int
 std::vector<PingStreamSummary> YWDFile::ListPingStreams() const
 {
     std::vector<PingStreamSummary> out;
-    for (const GenBin2::StreamEntry& e : file_.Index().ListOfKind(2010)) {
+    for (const GenBin2::StreamEntry& e : file_.Index().ListOfKind(2010))
+    {
         PingStreamSummary s;
         s.systemId = static_cast<std::int32_t>(e.key.part2);
         s.transducerId = static_cast<std::int32_t>(e.key.part3);
         s.streams[2010] = {e.slot, e.count};
-        for (std::uint32_t kind : {2011u, 2012u, 2013u}) {
+        for (std::uint32_t kind : {2011u, 2012u, 2013u})
+        {
             s.streams[kind] = {0, 0};
             for (const GenBin2::StreamEntry& c : file_.Index().ListOfKind(kind))
-                if (c.key.part2 == e.key.part2) {
+                if (c.key.part2 == e.key.part2)
+                {
                     s.streams[kind] = {c.slot, c.count};
                     break;
                 }
@@ -290,10 +383,13 @@ bool YWDFile::FirstPingWord1(const CSystem& system, std::uint16_t& word1)
 {
     const CTransducer& t = *system.transducers.front();
     CPing ping;
-    try {
+    try
+    {
         if (!file_.ReadFirstObject(&ping, nullptr, Key(2010, t.systemId, t.transducerId)))
             return false;
-    } catch (const IArchiveException&) {
+    }
+    catch (const IArchiveException&)
+    {
         return false;
     }
     word1 = ping.word1;
@@ -307,7 +403,8 @@ bool YWDFile::LacksExtendedPingData(const CSystem& system)
     if (system.systemType != 2 || system.transducers.empty())
         return false;
     const CTransducer& t = *system.transducers.front();
-    if (CountRecords(2012, t.systemId, t.transducerId) > 0 || CountRecords(2013, t.systemId, t.transducerId) > 0)
+    if (CountRecords(2012, t.systemId, t.transducerId) > 0 ||
+        CountRecords(2013, t.systemId, t.transducerId) > 0)
         return false;
     std::uint16_t word1 = 0;
     return FirstPingWord1(system, word1) && word1 == 0;
@@ -318,7 +415,8 @@ bool YWDFile::HasExtendedPingData(const CSystem& system)
     if (system.systemType != 2 || system.transducers.empty())
         return false;
     const CTransducer& t = *system.transducers.front();
-    if (CountRecords(2012, t.systemId, t.transducerId) > 0 || CountRecords(2013, t.systemId, t.transducerId) > 0)
+    if (CountRecords(2012, t.systemId, t.transducerId) > 0 ||
+        CountRecords(2013, t.systemId, t.transducerId) > 0)
         return true;
     std::uint16_t word1 = 0;
     return FirstPingWord1(system, word1) && word1 != 0;

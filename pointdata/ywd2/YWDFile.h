@@ -29,7 +29,8 @@
 
 class CSurveyLine;
 
-namespace Kve::YWD2 {
+namespace Kve::YWD2
+{
 
 class CFixData;
 class CHistory;
@@ -42,15 +43,23 @@ class MetaData;
 class SystemExtentsContainer;
 class SpatialIndex;
 
-struct PingStreamSummary {
+struct PingStreamSummary
+{
     std::int32_t systemId = 0;
     std::int32_t transducerId = 0;
-    std::unordered_map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> streams; // kind -> (slot, count)
+    std::unordered_map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>>
+        streams; // kind -> (slot, count)
 };
 
-class YWDFile {
+class YWDFile
+{
 public:
-    enum OpenMode { ReadOnly = 0, Append = 1, Create = 2 };
+    enum OpenMode
+    {
+        ReadOnly = 0,
+        Append = 1,
+        Create = 2
+    };
 
     YWDFile() : YWDFile(false) {}
     explicit YWDFile(bool mapped);
@@ -90,25 +99,34 @@ public:
     std::vector<GenBin2::StreamEntry> ListNodeStreams() const;
     GenBin2::StreamEntry FindNodeStream(std::int32_t nodeId) const;
     bool ReadNodeRange(std::int32_t nodeId, CYWDNodeData& first, CYWDNodeData& last);
-    bool ReadFirstNodeRange(CYWDNodeData& first, CYWDNodeData& last) { return ReadNodeRange(1, first, last); }
+    bool ReadFirstNodeRange(CYWDNodeData& first, CYWDNodeData& last)
+    {
+        return ReadNodeRange(1, first, last);
+    }
     bool GetNodeTimeSpan(CKVETime& first, CKVETime& last);
 
     // part: 0 ping, 1 uncertainties, 2 raw footprints, 3 launch angles,
     // 4 attribute values.
-    bool AppendPingPart(std::int32_t systemId, std::int32_t transducerId, const CPing& ping, std::uint32_t part);
+    bool AppendPingPart(std::int32_t systemId, std::int32_t transducerId, const CPing& ping,
+                        std::uint32_t part);
     bool RewritePing(std::int32_t systemId, std::int32_t transducerId, const CPing& ping);
     // -1 matches any value of a key part.
     std::int32_t CountRecords(std::uint32_t kind, std::int32_t part2, std::int32_t part3) const;
     std::int32_t CountAttributeRecords(const Attribute* attribute) const;
-    std::int32_t CountAttributeRecords(const Attribute* attribute, std::int32_t part2, std::int32_t part3) const;
-    std::vector<const AttributeStreamEntry*> ListAttributeStreams() const { return attributes_->ListAll(); }
+    std::int32_t CountAttributeRecords(const Attribute* attribute, std::int32_t part2,
+                                       std::int32_t part3) const;
+    std::vector<const AttributeStreamEntry*> ListAttributeStreams() const
+    {
+        return attributes_->ListAll();
+    }
     std::vector<PingStreamSummary> ListPingStreams() const;
     bool LacksExtendedPingData(const CSystem& system);
     bool HasExtendedPingData(const CSystem& system);
 
 private:
     bool ReadSingle(void* object, std::uint32_t kind, std::uint16_t type);
-    bool WriteSingle(const void* object, std::uint32_t kind, std::uint16_t type, std::uint8_t version);
+    bool WriteSingle(const void* object, std::uint32_t kind, std::uint16_t type,
+                     std::uint8_t version);
     bool FirstPingWord1(const CSystem& system, std::uint16_t& word1);
 
     FileFormat format_;
