@@ -16,6 +16,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionsFromHeader.h"
+#include "surveydb/LineInfo.h"
 #include "surveydb/RecordedTimeRanges.h"
 #include "surveydb/SurveyLog.h"
 
@@ -268,7 +269,7 @@ bool CKVEDatabase::Read(int report, std::uint32_t flags) {
 
 bool CKVEDatabase::ReadHeader(int report, CHdrList* header, CHisList* history, CSysDefList* systems,
                               std::int32_t* blockCount, std::uint32_t* version, int* kind,
-                              std::uint32_t flags) {
+                              std::uint32_t flags, sLineInfo* lineInfo) {
   if (m_closed) return false;
   try {
     CHdrList scratch;
@@ -284,6 +285,13 @@ bool CKVEDatabase::ReadHeader(int report, CHdrList* header, CHisList* history, C
     if (blockCount) *blockCount = m_blockCount;
     if (version) *version = m_version;
     if (kind) *kind = m_kind;
+    if (lineInfo && SeekBlock(34)) {
+      KveBlockHeader h;
+      if (ReadBlockHeader(h) && h.size >= sizeof(sLineInfo)) {
+        SeekRelative(static_cast<std::int64_t>(h.size) - static_cast<std::int64_t>(sizeof(sLineInfo)));
+        if (CKVEFile::Read(lineInfo, sizeof(sLineInfo)) != sizeof(sLineInfo)) Fail("line information cut short");
+      }
+    }
   } catch (const CKVEFileException& e) {
     Abort();
     m_closed = true;

@@ -89,8 +89,10 @@ class CKVEDatabase : public CKVEFile {
 
   bool Read(int report, std::uint32_t flags);
   bool Write(int report);
+  // With a line information, the last 464 bytes of block 34 are read into it.
   bool ReadHeader(int report, CHdrList* header, CHisList* history, CSysDefList* systems,
-                  std::int32_t* blockCount, std::uint32_t* version, int* kind, std::uint32_t flags);
+                  std::int32_t* blockCount, std::uint32_t* version, int* kind, std::uint32_t flags,
+                  sLineInfo* lineInfo = nullptr);
 
   // Path forms: open read-only, read, close.
   bool ReadHeaderList(const std::string& path, CHdrList* header, std::uint32_t flags);

@@ -214,6 +214,12 @@ TEST(SurveyDatabaseDefinitions, ReadWriteReadKeepsEveryList) {
   EXPECT_STREQ(b.lineInfo.szPath, "/lines/a.lin");
   ExpectSame(a, b, false);
 
+  sLineInfo headerLine{};
+  CKVEDatabase headerOnly;
+  ASSERT_TRUE(headerOnly.Open(path.string(), true, false, 0));
+  ASSERT_TRUE(headerOnly.ReadHeader(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, &headerLine));
+  EXPECT_STREQ(headerLine.szPath, "/lines/a.lin");
+
   ASSERT_TRUE(b.Save(path));
   AllLists c;
   ASSERT_TRUE(c.Load(path));
@@ -434,4 +440,55 @@ TEST(DatabaseMetaInformation, DefinitionCopyFillsTheMetaDataRecord) {
   double seconds;
   std::memcpy(&seconds, r + 24, 8);
   EXPECT_DOUBLE_EQ(seconds, -1.0);
+}
+
+// The blocks as an independent reader written from the byte tables sees them.
+TEST(SurveyDatabaseDefinitions, IndependentReaderSeesTheWrittenBlocks) {
+  TempDir dir;
+  const auto path = dir / "oracle.db";
+  AllLists a;
+  MakeMainLists(a, 18);
+  CKVEDatabase first;
+  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
+                         &a.observations, &a.nodes));
+  ASSERT_TRUE(a.Load(path));
+  FillDefinitions(a);
+  a.fix.nPortNumber = 300;
+  a.fix.dwFlags = FIX_GENERATE_ON_RECORD | 0x100;
+  ASSERT_TRUE(a.Save(path));
+
+  const Json::Value v = RunOracle("definition_blocks_oracle.py", path.string());
+  ASSERT_TRUE(v.isObject()) << "oracle failed";
+  const Json::Value& b34 = v["block34"];
+  EXPECT_EQ(b34["format"].asInt(), 2);
+  EXPECT_EQ(b34["adjustment_version"].asInt(), 6);
+  ASSERT_EQ(b34["setups"].size(), 1u);
+  EXPECT_EQ(b34["setups"][0]["name"].asString(), "Main");
+  EXPECT_EQ(b34["setups"][0]["id"].asInt(), 3);
+  EXPECT_EQ(b34["setups"][0]["entries"].size(), a.observations.GetCount());
+  EXPECT_EQ(b34["setups"][0]["entries"][0]["obs"].asInt(), a.observations.GetAt(0)->nObsId);
+  EXPECT_EQ(b34["fix"]["version"].asInt(), 1);
+  EXPECT_EQ(b34["fix"]["mode"].asInt(), 3);
+  EXPECT_DOUBLE_EQ(b34["fix"]["interval"].asDouble(), 25.0);
+  EXPECT_EQ(b34["fix"]["port"].asInt(), 44);
+  EXPECT_EQ(b34["fix"]["flags"].asInt(), 4);
+  EXPECT_EQ(b34["outputs"]["version"].asInt(), 2);
+  EXPECT_EQ(b34["outputs"]["items"][0][3].asInt(), 4);
+  EXPECT_EQ(b34["objects"]["version"].asInt(), 5);
+  EXPECT_EQ(b34["objects"]["ids"].size(), a.objects.GetCount());
+  EXPECT_EQ(b34["line"]["path"].asString(), "/lines/a.lin");
+  EXPECT_DOUBLE_EQ(b34["line"]["value7"].asDouble(), 7.5);
+  EXPECT_EQ(b34["rest"].asInt(), 0) << "nothing follows the line information";
+  EXPECT_EQ(v["echosounders"][0]["size"].asInt(), 768);
+  EXPECT_EQ(v["echosounders"][0]["system"].asInt(), 12);
+  EXPECT_DOUBLE_EQ(v["echosounders"][0]["scale1"].asDouble(), 2.0);
+  EXPECT_EQ(v["heights"][0][2].asInt(), 12);
+  EXPECT_EQ(v["anchors"][0]["name"].asString(), "Bow");
+  EXPECT_EQ(v["snippets"][0]["text2"].asString(), "snippets");
+  EXPECT_EQ(v["filters"][0]["version"][0].asInt(), 3);
+  EXPECT_EQ(v["filters"][0]["version"][1].asInt(), 1);
+  EXPECT_EQ(v["filters"][0]["flags2"].asUInt(), 0x2200u);
+  EXPECT_EQ(v["observation_filters"].asInt(), 1);
+  for (const char* key : {"settings41", "settings42", "settings44"})
+    EXPECT_EQ(v[key]["version"].asInt(), 1) << key;
 }
