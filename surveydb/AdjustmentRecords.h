@@ -72,6 +72,10 @@ struct sAdjObs {
   float fParamG = 0.0f;
   float fParamH = 0.0f;
   std::int32_t nParamI2 = -1;
+  // Ids the pointers stood for while the entry is detached from its lists.
+  std::int32_t nDetachedObsId = 0;
+  std::int32_t nDetachedFromId = 0;
+  std::int32_t nDetachedToId = 0;
 };
 
 constexpr std::size_t kAdjSetupSize = 176;

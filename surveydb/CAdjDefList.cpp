@@ -491,3 +491,18 @@ int CAdjDefList::ConvertLengthUnits(const CObsDefList* observations) {
   byVersion = kCurrentVersion;
   return total;
 }
+
+void CAdjDefList::DetachEntries(const CNodeDefList* nodes, const CObsDefList* observations) {
+  if (!nodes || !observations) return;
+  for (auto& s : m_setups) s->DetachEntries();
+}
+
+void CAdjDefList::AttachEntriesById(const CNodeDefList* nodes, const CObsDefList* observations) {
+  if (!nodes || !observations) return;
+  for (auto& s : m_setups) s->AttachEntriesById(*nodes, *observations);
+}
+
+void CAdjDefList::ReattachEntries(const CNodeDefList* nodes, const CObsDefList* observations) {
+  if (!nodes || !observations) return;
+  for (auto& s : m_setups) s->ReattachEntries(*nodes, *observations);
+}

@@ -66,6 +66,9 @@ class CAdjDefList {
   int Compare(const CAdjDefList& other) const;
   void GetNameArrays(std::vector<std::string>& names, std::vector<std::int32_t>& ids) const;
   bool AddFixedNodesSetup(const CNodeDefList* nodes, CObsDefList* observations);
+  void DetachEntries(const CNodeDefList* nodes, const CObsDefList* observations);
+  void AttachEntriesById(const CNodeDefList* nodes, const CObsDefList* observations);
+  void ReattachEntries(const CNodeDefList* nodes, const CObsDefList* observations);
 
   bool PropagateReferencePosition(CAdjustDef* setup);
   bool SetReferencePositionAll(double x, double y, double z, std::int32_t aux, std::uint8_t kind,

@@ -350,3 +350,36 @@ int CAdjustDef::Compare(const CAdjustDef& other) const {
     return 888;
   return 0;
 }
+
+void CAdjustDef::DetachEntries() {
+  auto idOf = [](std::int32_t id) { return id > 0 ? id : 0; };
+  for (auto& e : m_entries) {
+    e->nDetachedObsId = e->pObs ? idOf(e->pObs->nObsId) : 0;
+    e->nDetachedFromId = e->pFromNode ? idOf(e->pFromNode->nNodeId) : 0;
+    e->nDetachedToId = e->pToNode ? idOf(e->pToNode->nNodeId) : 0;
+    e->pObs = nullptr;
+    e->pFromNode = e->pToNode = nullptr;
+  }
+}
+
+void CAdjustDef::AttachEntriesById(const CNodeDefList& nodes, const CObsDefList& observations) {
+  const std::size_t before = m_entries.size();
+  std::erase_if(m_entries, [&](const auto& e) {
+    e->pObs = observations.FindObservation(e->nDetachedObsId);
+    e->pFromNode = nodes.FindNode(e->nDetachedFromId);
+    e->pToNode = nodes.FindNode(e->nDetachedToId);
+    return e->pObs == nullptr;
+  });
+  if (m_entries.size() != before) UpdateObsFlags();
+}
+
+void CAdjustDef::ReattachEntries(const CNodeDefList& nodes, const CObsDefList& observations) {
+  const std::size_t before = m_entries.size();
+  std::erase_if(m_entries, [&](const auto& e) {
+    e->pObs = e->pObs ? observations.FindObservation(e->pObs->nObsId) : nullptr;
+    e->pFromNode = e->pObs ? nodes.FindNode(e->pObs->nFromNodeId) : nullptr;
+    e->pToNode = e->pObs ? nodes.FindNode(e->pObs->nToNodeId) : nullptr;
+    return e->pObs == nullptr;
+  });
+  if (m_entries.size() != before) UpdateObsFlags();
+}

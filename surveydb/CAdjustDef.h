@@ -77,6 +77,13 @@ class CAdjustDef {
 
   int Compare(const CAdjustDef& other) const;
 
+  // Entries point into lists that an owner may replace: detach turns the
+  // pointers into ids, attach finds them again (an entry whose observation
+  // is gone is dropped).
+  void DetachEntries();
+  void AttachEntriesById(const CNodeDefList& nodes, const CObsDefList& observations);
+  void ReattachEntries(const CNodeDefList& nodes, const CObsDefList& observations);
+
  private:
   bool HasEntryState(std::int32_t observationId, std::int32_t state) const;
 

@@ -67,6 +67,13 @@ class CKVEDatabase : public CKVEFile {
   static constexpr std::uint32_t kCurrentVersion = 18;
 
   CKVEDatabase() { Reset(); }
+  // Also switches the process-wide message-box output of the log; the
+  // switch outlives the object.
+  explicit CKVEDatabase(bool messageBoxes) {
+    Reset();
+    SetLogMessageBoxes(messageBoxes);
+  }
+  static void SetLogMessageBoxes(bool messageBoxes);
   ~CKVEDatabase() override;
 
   void Reset();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Klog.h"
 #include "core/TimeTexts.h"
 #include "session/CTideSettingsContainer.h"
 #include "session/MonitorCollections.h"
@@ -67,6 +68,10 @@ void CKVEDatabase::ClearDefinitionLists() {
 }
 
 void CKVEDatabase::SetEpochOverrideToNow() { m_epochOverride = GetCurrentDecimalYear(); }
+
+void CKVEDatabase::SetLogMessageBoxes(bool messageBoxes) {
+  if (Klog::MessageBoxesEnabled() != messageBoxes) Klog::EnableMessageBoxes(messageBoxes);
+}
 
 // A damaged block 34 is reported and leaves what could be read; the raw
 // data and the other definitions stay readable.

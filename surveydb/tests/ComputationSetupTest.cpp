@@ -336,3 +336,27 @@ TEST(ComputationSetup, LoadFromLaterBlocksTakesWholePairs) {
   EXPECT_EQ(none.GetCount(), 0u);
   buffer.Unlock();
 }
+
+TEST(ComputationSetup, EntriesFollowReplacedLists) {
+  Survey s;
+  CAdjDefList list;
+  list.Append(MakeSetup(s, 1, 0));
+  ASSERT_EQ(list.GetAt(0)->GetEntryCount(), 3u);
+
+  // Detached, the entries keep only ids; the new lists lack one observation.
+  list.DetachEntries(&s.nodes, &s.observations);
+  EXPECT_EQ(list.GetAt(0)->Entries()[0]->pObs, nullptr);
+  CObsDefList observations;
+  for (const auto& o : s.observations)
+    if (o->nObsId != 31000021) observations.Append(*o);
+  CNodeDefList nodes(s.nodes);
+  list.AttachEntriesById(&nodes, &observations);
+  ASSERT_EQ(list.GetAt(0)->GetEntryCount(), 2u);
+  EXPECT_EQ(list.GetAt(0)->FindEntry(30000021)->pObs, observations.FindObservation(30000021));
+  EXPECT_EQ(list.GetAt(0)->FindEntry(30000021)->pFromNode, nodes.FindNode(30001));
+
+  // Reattached while the old records still exist.
+  CObsDefList again(observations);
+  list.ReattachEntries(&nodes, &again);
+  EXPECT_EQ(list.GetAt(0)->FindEntry(20000021)->pObs, again.FindObservation(20000021));
+}
