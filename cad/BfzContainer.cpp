@@ -352,6 +352,27 @@ int bfz_container::rewrite_block_header(std::int64_t payload_start)
     return end_block();
 }
 
+int bfz_container::patch_block_size(std::int64_t payload_start, std::int64_t size)
+{
+    const auto at = payload_start - static_cast<std::int64_t>(block_header_size);
+    unsigned char h[block_header_size];
+    if (!m_writable || at < 0 || size < 0 || !pread_all(h, sizeof h, at))
+        return -1;
+    const bool extended = h[10] != 0;
+    const bool swap = !(extended && h[12] != 0);
+    const bool fits_32 = size < 0x7FFFFFFF;
+    if (!extended && !fits_32)
+        return -1; // the old form has no 64-bit size
+    PutLE<std::int32_t>(h, 4, swapped_if(fits_32 ? static_cast<std::int32_t>(size) : -1, swap));
+    if (extended)
+        PutLE<std::int64_t>(h, 15, swapped_if(size, swap));
+    const std::int64_t keep = m_position;
+    m_position = at;
+    const bool written = write(h, 1, sizeof h);
+    m_position = keep;
+    return written ? 0 : -1;
+}
+
 bfz_georef_record::bfz_georef_record()
 {
     for (double* r : {x_range, y_range, z_range})

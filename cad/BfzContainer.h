@@ -103,6 +103,11 @@ public:
     int end_block();
     /// Ends the block whose payload starts at `payload_start` here.
     int rewrite_block_header(std::int64_t payload_start);
+    /// Sets the size of the block whose payload starts at `payload_start`,
+    /// keeping the header's form, byte order and every other field; the
+    /// stream position is kept. -1 when the header cannot be read or
+    /// written, or when an old-form header cannot hold the size.
+    int patch_block_size(std::int64_t payload_start, std::int64_t size);
 
 private:
     bool pread_all(void* bytes, std::size_t n, std::int64_t at) const;

@@ -19,6 +19,33 @@ const ::Json::Value* member(const ::Json::Value& v, const char* key)
     return v.isObject() && v.isMember(key) ? &v[key] : nullptr;
 }
 
+bool write_zeros(bfz_container& c, std::int64_t count)
+{
+    const std::vector<char> zeros(static_cast<std::size_t>(std::min<std::int64_t>(count, 65536)));
+    for (std::int64_t left = count; left > 0;)
+    {
+        const auto n = std::min<std::int64_t>(left, static_cast<std::int64_t>(zeros.size()));
+        if (!c.write(zeros.data(), 1, static_cast<std::size_t>(n)))
+            return false;
+        left -= n;
+    }
+    return true;
+}
+
+/// The bytes from `from` to `to` in chunks of at most 10 MiB.
+bool read_chunks(bfz_container& c, std::int64_t from, std::int64_t to,
+                 std::vector<std::vector<char>>& chunks)
+{
+    c.seek(from, std::ios::beg);
+    for (std::int64_t at = from; at < to; at += trailing_chunk_size)
+    {
+        chunks.emplace_back(static_cast<std::size_t>(std::min(trailing_chunk_size, to - at)));
+        if (!c.read(chunks.back().data(), 1, chunks.back().size()))
+            return false;
+    }
+    return true;
+}
+
 bool is_parent_tag(std::int32_t tag)
 {
     return tag == bfz_tag_grd5_surface || tag == bfz_tag_grd5_scalar || tag == bfz_tag_grd5_image;
@@ -196,8 +223,11 @@ bool grid::read_container_blocks()
     const std::int64_t length = c.length();
     std::int64_t size = 0;
     std::int32_t tag = c.next_block(&size);
+    m_parent_start = -1;
     if (is_parent_tag(tag))
     {
+        m_parent_start = c.tell();
+        m_parent_size = size;
         tag = c.next_block(&size);
         if (tag != bfz_tag_grd5_data)
             return fail("the grid block is not followed by its data block");
@@ -373,23 +403,8 @@ grid_partition* grid::find_partition(std::int32_t layer_id, std::int32_t level,
 
 // ---------------------------------------------------------------- writer
 
-bool grid::write_metadata(bool update_data_block_size)
+bfz_georef_record grid::georeference_record() const
 {
-    // Only a grid whose blocks were found has a place for them: a container
-    // read as if plain has its region at 0, where the text header lies.
-    if (!is_open() || m_file->is_read_only() || !m_file->container() || m_file->region_start() <= 0)
-        return false;
-    bfz_container& c = *m_file->container();
-    m_file->seek_put_to_end();
-    if (update_data_block_size)
-        c.rewrite_block_header(m_file->region_start());
-
-    const std::string text = Json::to_string(m_metadata);
-    const auto text_length = static_cast<std::int32_t>(text.size());
-    const std::int32_t spare = m_metadata_reserve - text_length;
-    const std::int32_t padding = spare >= 0 ? spare : text_length / 2;
-    bool grew = spare < 0;
-
     bfz_georef_record georef;
     if (!m_empty && m_header_b.extent_valid)
         header_extent(m_header_b, georef.x_range, georef.y_range);
@@ -401,23 +416,53 @@ bool grid::write_metadata(bool update_data_block_size)
     if (low && high && low->isNumeric() && high->isNumeric() && high->asDouble() >= low->asDouble())
         georef.z_range[0] = low->asDouble(), georef.z_range[1] = high->asDouble();
     georef.coordinate_system = m_coordinate_system;
-    if (bfz_georef_size(georef) != m_georef_block_size)
-        grew = true;
+    return georef;
+}
 
+bool grid::write_metadata(bool update_data_block_size)
+{
+    // Only a grid whose blocks were found has a place for them: a container
+    // read as if plain has its region at 0, where the text header lies.
+    if (!is_open() || m_file->is_read_only() || !m_file->container() || m_file->region_start() <= 0)
+        return false;
+    bfz_container& c = *m_file->container();
+    const std::int64_t old_length = c.length();
+    const std::int64_t blocks_start = m_file->region_start() + m_file->seek_put_to_end();
+
+    const std::string text = Json::to_string(m_metadata);
+    const auto text_length = static_cast<std::int32_t>(text.size());
+    const std::int32_t spare = m_metadata_reserve - text_length;
+    // A block stored with room beyond its reserve keeps that room: a smaller
+    // block would leave stale bytes in front of the blocks that follow.
+    const auto padding = static_cast<std::int32_t>(std::max<std::int64_t>(
+        spare >= 0 ? spare : text_length / 2, m_metadata_block_size - 8 - text_length));
+    const std::int64_t metadata_size = 8 + static_cast<std::int64_t>(text_length) + padding;
+    bool grew = metadata_size != m_metadata_block_size;
+
+    const bfz_georef_record georef = georeference_record();
+    const std::int64_t georef_size = bfz_georef_size(georef);
+    if (georef_size != m_georef_block_size)
+        grew = true;
+    const std::int64_t new_end = blocks_start + 2 * 32 + metadata_size + georef_size;
+
+    const bool move_trailing = grew && m_trailing_position > 0;
     std::vector<std::vector<char>> chunks;
-    if (grew && m_trailing_position > 0)
-    {
-        const std::int64_t here = c.tell();
-        const std::int64_t end = c.length();
-        c.seek(m_trailing_position, std::ios::beg);
-        for (std::int64_t at = m_trailing_position; at < end; at += trailing_chunk_size)
-        {
-            chunks.emplace_back(static_cast<std::size_t>(std::min(trailing_chunk_size, end - at)));
-            if (!c.read(chunks.back().data(), 1, chunks.back().size()))
-                return false; // the tail could not be saved: leave the file as it is
-        }
-        c.seek(here, std::ios::beg);
-    }
+    if (move_trailing && !read_chunks(c, m_trailing_position, old_length, chunks))
+        return false; // the tail could not be saved: leave the file as it is
+
+    // Only the bytes beyond the file's end can be refused for want of space.
+    // They are claimed first, while every old block is still whole, so a
+    // full disk leaves the grid as it was (with unused bytes after its end
+    // block). What follows overwrites space the file already holds.
+    std::int64_t final_length = new_end;
+    if (move_trailing)
+        final_length += std::max<std::int64_t>(old_length - m_trailing_position, 0);
+    else if (m_trailing_position < 0 && m_file->owns_container())
+        final_length += 32;
+    if (final_length > old_length &&
+        !(c.seek(old_length, std::ios::beg) && write_zeros(c, final_length - old_length)))
+        return false;
+    c.seek(blocks_start, std::ios::beg);
 
     const std::int32_t sizes[2] = {text_length + padding, text_length};
     const std::vector<char> zeros(static_cast<std::size_t>(padding), 0);
@@ -426,18 +471,43 @@ bool grid::write_metadata(bool update_data_block_size)
               c.end_block() == 0;
     ok = ok && c.begin_block(bfz_tag_georef, 2, 0) == 0 && bfz_write_georef(georef, c) == 0 &&
          c.end_block() == 0;
-    m_end_of_blocks = c.tell();
-    if (!chunks.empty())
+    for (std::vector<char>& chunk : chunks)
     {
-        for (std::vector<char>& chunk : chunks)
-        {
-            ok = ok && c.write(chunk.data(), 1, chunk.size());
-            std::vector<char>().swap(chunk);
-        }
+        ok = ok && c.write(chunk.data(), 1, chunk.size());
+        std::vector<char>().swap(chunk);
     }
-    else if (m_trailing_position < 0 && m_file->owns_container())
+    if (!move_trailing && m_trailing_position < 0 && m_file->owns_container())
         ok = ok && c.begin_block(bfz_tag_eof, 1, 0) == 0;
-    return c.flush() && ok;
+    ok = ok && c.flush();
+
+    // The sizes of the blocks that enclose the rewritten ones are patched
+    // last, once what they describe is in place. A grid block that reached
+    // to the end of the old blocks or beyond moves its end with them, or a
+    // reader's block search would stop inside them.
+    const std::int64_t shift = new_end - m_end_of_blocks;
+    const bool encloses = m_parent_start > 0 && m_parent_start + m_parent_size >= m_end_of_blocks;
+    if (update_data_block_size)
+        ok = ok && c.seek(blocks_start, std::ios::beg) &&
+             c.rewrite_block_header(m_file->region_start()) == 0;
+    if (encloses && shift != 0)
+        ok = ok && c.patch_block_size(m_parent_start, m_parent_size + shift) == 0;
+    ok = ok && c.flush();
+    if (!ok)
+        return false;
+
+    // The grid now describes the file as it stands, so a second rewrite in
+    // this session moves what really follows the blocks.
+    m_metadata_reserve = text_length + padding;
+    m_metadata_block_size = metadata_size;
+    m_georef_block_size = georef_size;
+    if (update_data_block_size)
+        m_data_block_size = blocks_start - m_file->region_start();
+    if (encloses)
+        m_parent_size += shift;
+    if (move_trailing)
+        m_trailing_position = new_end;
+    m_end_of_blocks = new_end;
+    return true;
 }
 
 } // namespace Kve::Ridi5

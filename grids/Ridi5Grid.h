@@ -64,7 +64,9 @@ public:
     bool read_header();
     bool read_container_blocks();
     /// Rewrites the metadata and georeference blocks of a container opened
-    /// for writing, moving any trailing blocks when they grew.
+    /// for writing, moving any trailing blocks when they grew and keeping an
+    /// enclosing grid block's size in step. A file that cannot grow is left
+    /// as it was.
     bool write_metadata(bool update_data_block_size);
 
     const header_a& header_a_fields() const { return m_header_a; }
@@ -87,6 +89,7 @@ public:
 
 private:
     bool fail(const std::string& what);
+    bfz_georef_record georeference_record() const;
     bool load_layers();
     bool load_configurations(grid_cell_configuration_container& out);
     void drop_partitions();
@@ -108,6 +111,8 @@ private:
     std::int64_t m_metadata_block_size = 0;
     std::int64_t m_georef_block_size = 0;
     std::int64_t m_trailing_position = -1;
+    std::int64_t m_parent_start = -1; // payload start of the enclosing grid block
+    std::int64_t m_parent_size = 0;
     std::string m_error;
 };
 

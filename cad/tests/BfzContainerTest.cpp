@@ -160,6 +160,83 @@ TEST_F(BfzContainer, OldFormHeaderIsBigEndian)
     EXPECT_FALSE(b.is_little_endian());
 }
 
+TEST_F(BfzContainer, BlockSizePatchKeepsTheHeaderForm)
+{
+    // A header written by another program keeps its word, byte, name and
+    // byte order; only the size fields change.
+    std::string little = block(10635, 4).substr(0, 32);
+    Kve::PutLE<std::int16_t>(little.data(), 8, 0x1234);
+    little[11] = 7;
+    little.replace(23, 9, "surface\0\0", 9);
+    std::string big(32, '\0');
+    const unsigned char big_tag[] = {0, 0, 0x29, 0x8B}; // 10635
+    std::memcpy(big.data(), big_tag, 4);
+    big[10] = 1; // extended, little-endian flag 0: big-endian fields
+    big[14] = 1; // version 1
+    big[22] = 4; // 64-bit size 4
+    big[7] = 4;
+    std::string old(32, '\0');
+    std::memcpy(old.data(), big_tag, 4);
+    old[7] = 4;
+    old.replace(15, 7, "surface");
+    struct
+    {
+        const char* name;
+        std::string header;
+        std::int64_t size;
+        int result;
+        bool little_endian;
+    } cases[] = {
+        {"extended little-endian", little, 5000, 0, true},
+        {"extended, 64-bit size", little, 0x7FFFFFFF, 0, true},
+        {"extended big-endian", big, 5000, 0, false},
+        {"extended big-endian, 64-bit size", big, 0x80000000LL, 0, false},
+        {"old form", old, 5000, 0, false},
+        {"old form cannot hold it", old, 0x7FFFFFFF, -1, false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string start = "%% ZIZ 2.1 Binary\n%%\f\n";
+        const std::string all = start + c.header + "pppp" + block(999999999, 0);
+        write(all);
+        const auto payload = static_cast<std::int64_t>(start.size() + 32);
+        {
+            bfz_container ro;
+            ASSERT_EQ(ro.open(path, std::ios::in | std::ios::binary), 0);
+            EXPECT_EQ(ro.patch_block_size(payload, c.size), -1) << c.name;
+        }
+        bfz_container b;
+        ASSERT_EQ(b.open(path, std::ios::in | std::ios::out | std::ios::binary), 0);
+        ASSERT_TRUE(b.seek(3, std::ios::beg));
+        EXPECT_EQ(b.patch_block_size(payload, c.size), c.result) << c.name;
+        EXPECT_EQ(b.tell(), 3) << c.name;
+        const std::string after = contents();
+        if (c.result != 0)
+        {
+            EXPECT_EQ(after, all) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(b.seek(payload - 32, std::ios::beg));
+        std::int64_t size = 0;
+        EXPECT_EQ(b.next_block(&size), 10635) << c.name;
+        EXPECT_EQ(size, c.size) << c.name;
+        EXPECT_EQ(b.is_little_endian(), c.little_endian) << c.name;
+        // nothing but the 32-bit size (offsets 4-7) and the 64-bit size
+        // (15-22, extended form only) changed
+        for (std::size_t i = 0; i < all.size(); ++i)
+        {
+            const std::size_t at = i - start.size();
+            const bool size_field =
+                i >= start.size() &&
+                ((at >= 4 && at < 8) || (c.header[10] != 0 && at >= 15 && at < 23));
+            if (!size_field)
+            {
+                EXPECT_EQ(after[i], all[i]) << c.name << " byte " << i;
+            }
+        }
+    }
+}
+
 TEST_F(BfzContainer, GeoreferenceRecords)
 {
     write("");

@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <limits>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -637,6 +639,160 @@ TEST(Ridi5Grid, GrownMetadataMovesTrailingBlocks)
     EXPECT_EQ(again.metadata_reserve(), 7500);
     EXPECT_EQ(again.metadata()["Big"].asString().size(), 4990u);
     EXPECT_EQ(again.partition_count(), 2u);
+}
+
+namespace
+{
+/// A document whose compact JSON text is `length` bytes long.
+::Json::Value document_of_length(std::size_t length)
+{
+    ::Json::Value doc;
+    doc["Big"] = std::string(length - 10, 'y');
+    return doc;
+}
+
+/// Waits for a child process, bounded in time; its exit code, or -1.
+int wait_for(pid_t child)
+{
+    int status = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done == 0)
+    {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+TEST(Ridi5Grid, RewrittenBlocksKeepTheContainerWhole)
+{
+    // After a rewrite the enclosing grid block, the blocks that follow and
+    // the grid's own idea of where they lie must all agree with the file:
+    // a reader's block search has to reach the end block, and a second
+    // rewrite in the same session must move what is really there.
+    struct
+    {
+        const char* name;
+        bool parent;
+        bool parent_encloses_trailing;
+        std::size_t trailing;
+        std::int32_t slack;
+        std::size_t text;
+        bool twice; // write_metadata, then close writes again
+        std::int32_t reserve_after;
+    } cases[] = {
+        {"parent, trailing block after it, grown", true, false, 1000, 0, 5000, false, 7500},
+        {"parent, end block after it, grown", true, false, 0, 0, 5000, false, 7500},
+        {"parent enclosing the trailing block, grown", true, true, 1000, 0, 5000, false, 7500},
+        {"parent, in the reserve", true, false, 1000, 0, 300, false, 4096},
+        {"bare, grown, written twice", false, false, 1000, 0, 5000, true, 7500},
+        {"parent, grown, written twice", true, false, 1000, 0, 5000, true, 7500},
+        {"parent, end block, grown, written twice", true, false, 0, 0, 5000, true, 7500},
+        {"bare, room beyond the reserve", false, false, 1000, 100, 300, false, 4196},
+        {"parent, room beyond the reserve", true, false, 0, 100, 300, false, 4196},
+        {"parent, grown past the room beyond the reserve", true, false, 1000, 100, 5000, false,
+         7500},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        scratch s;
+        const std::string path = s.file("whole.grd");
+        container_parts parts;
+        parts.with_parent = c.parent;
+        parts.parent_encloses_trailing = c.parent_encloses_trailing;
+        parts.trailing = std::vector<unsigned char>(c.trailing, 0xAB);
+        parts.metadata_slack = c.slack;
+        write_container(path, sampling_grid().region(), parts);
+        {
+            Kve::Ridi5::grid g;
+            ASSERT_TRUE(g.open(path, false)) << g.last_error();
+            g.metadata() = document_of_length(c.text);
+            g.set_modified(true);
+            if (c.twice)
+            {
+                ASSERT_TRUE(g.write_metadata(true));
+                EXPECT_EQ(g.metadata_reserve(), c.reserve_after);
+                EXPECT_EQ(g.trailing_data_position(), c.trailing ? g.end_of_grid_blocks() : -1);
+            }
+        } // close rewrites (again)
+
+        Kve::bfz_container b;
+        ASSERT_EQ(b.open(path, std::ios::in | std::ios::binary), 0);
+        EXPECT_EQ(b.read_header(), 0);
+
+        const ::Json::Value v = python_view(path);
+        EXPECT_TRUE(v["search"]["reaches_end"].asBool()) << v["search"];
+        EXPECT_EQ(v["parents"].size(), c.parent ? 1u : 0u);
+        for (const ::Json::Value& p : v["parents"])
+            EXPECT_TRUE(p["fits"].asBool()) << p;
+        EXPECT_EQ(v["metadata"]["length"].asUInt(), c.text);
+        EXPECT_EQ(v["metadata"]["reserve"].asInt(), c.reserve_after);
+        const std::vector<unsigned char> bytes = read_bytes(path);
+        std::size_t trailing_blocks = 0;
+        for (const ::Json::Value& block : v["blocks"])
+        {
+            if (block["tag"].asInt() != 1000)
+                continue;
+            ++trailing_blocks;
+            const auto at = static_cast<std::ptrdiff_t>(block["start"].asInt64());
+            ASSERT_EQ(block["size"].asUInt(), c.trailing);
+            EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + at,
+                                                 bytes.begin() + at +
+                                                     static_cast<std::ptrdiff_t>(c.trailing)),
+                      parts.trailing);
+        }
+        EXPECT_EQ(trailing_blocks, c.trailing ? 1u : 0u);
+
+        for (const bool read_only : {true, false})
+        {
+            Kve::Ridi5::grid again;
+            if (!again.open(path, read_only))
+            {
+                ADD_FAILURE() << again.last_error();
+                continue;
+            }
+            EXPECT_EQ(again.metadata_reserve(), c.reserve_after);
+            EXPECT_EQ(again.metadata()["Big"].asString().size(), c.text - 10);
+            EXPECT_EQ(again.partition_count(), 2u);
+            EXPECT_EQ(again.trailing_data_position(), c.trailing ? again.end_of_grid_blocks() : -1);
+        }
+    }
+}
+
+TEST(Ridi5Grid, RewriteThatCannotGrowTheFileLeavesItReadable)
+{
+    // A full disk refuses the bytes beyond the file's end. The rewrite asks
+    // for them before it touches anything, so the grid stays as it was.
+    scratch s;
+    const std::string path = s.file("full.grd");
+    container_parts parts;
+    parts.trailing = std::vector<unsigned char>(1000, 0xAB);
+    write_container(path, sampling_grid().region(), parts);
+    const std::vector<unsigned char> before = read_bytes(path);
+
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{before.size(), before.size()};
+        Kve::Ridi5::grid g;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || !g.open(path, false))
+            _exit(2);
+        g.metadata() = document_of_length(5000);
+        _exit(g.write_metadata(true) ? 1 : 0);
+    }
+    ASSERT_EQ(wait_for(child), 0); // the rewrite reported its failure
+    EXPECT_EQ(read_bytes(path), before);
+    Kve::Ridi5::grid g;
+    ASSERT_TRUE(g.open(path, false)) << g.last_error();
+    EXPECT_EQ(g.metadata()["RangeData"]["zMax"].asDouble(), 12.5);
 }
 
 TEST(Ridi5Grid, MetadataThatIsNoObjectIsDamage)

@@ -174,7 +174,9 @@ struct container_parts
     std::string coordinate_system = "PROJCS[\"Test\"]";
     bool with_parent = true;
     bool with_metadata = true;
-    std::vector<unsigned char> trailing; // a block written before the end block
+    std::vector<unsigned char> trailing;   // a block written before the end block
+    bool parent_encloses_trailing = false; // else the parent ends after the georeference
+    std::int32_t metadata_slack = 0;       // zero bytes after the reserve, inside the block
 };
 
 /// A Bfz container holding the grid's blocks.
@@ -199,6 +201,7 @@ inline void write_container(const std::string& path, const std::vector<unsigned 
         std::vector<char> text(
             std::max(static_cast<std::size_t>(parts.reserve), parts.metadata.size()), 0);
         std::copy(parts.metadata.begin(), parts.metadata.end(), text.begin());
+        text.resize(text.size() + static_cast<std::size_t>(parts.metadata_slack), 0);
         c.write(text.data(), 1, text.size());
         c.end_block();
     }
@@ -207,7 +210,7 @@ inline void write_container(const std::string& path, const std::vector<unsigned 
     g.coordinate_system = parts.coordinate_system;
     Kve::bfz_write_georef(g, c);
     c.end_block();
-    if (parent > 0)
+    if (parent > 0 && !parts.parent_encloses_trailing)
         c.rewrite_block_header(parent);
     if (!parts.trailing.empty())
     {
@@ -215,6 +218,8 @@ inline void write_container(const std::string& path, const std::vector<unsigned 
         c.write(parts.trailing.data(), 1, parts.trailing.size());
         c.end_block();
     }
+    if (parent > 0 && parts.parent_encloses_trailing)
+        c.rewrite_block_header(parent);
     c.begin_block(Kve::bfz_tag_eof, 1, 0);
     ASSERT_EQ(c.close(), 0);
 }

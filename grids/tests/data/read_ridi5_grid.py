@@ -34,6 +34,41 @@ def blocks(data, start):
     return out
 
 
+def search(data, start):
+    """The top-level walk a Bfz reader makes to check a file: every block,
+    parents included, skipped by its own size, at most 1000 blocks. The tags
+    met, and whether the walk reached the end block exactly."""
+    tags = []
+    at = start
+    while len(tags) < 1000 and at + 32 <= len(data):
+        tag, size32 = struct.unpack_from("<ii", data, at)
+        size64, = struct.unpack_from("<q", data, at + 15)
+        size = size32 if size32 >= 0 else size64
+        tags.append(tag)
+        if tag == END_TAG:
+            return tags, True
+        if size < 0:
+            break
+        at += 32 + size
+    return tags, False
+
+
+def parent_fit(data, blocks_found):
+    """For each parent: whether its children, walked from its payload start,
+    end exactly where its size says it ends."""
+    out = []
+    for tag, version, start, size in blocks_found:
+        if tag not in (10635, 10645, 10650):
+            continue
+        at, end = start, start + size
+        while at < end and at + 32 <= len(data):
+            child_size32, = struct.unpack_from("<i", data, at + 4)
+            child_size64, = struct.unpack_from("<q", data, at + 15)
+            at += 32 + (child_size32 if child_size32 >= 0 else child_size64)
+        out.append({"tag": tag, "size": size, "children_end": at - start, "fits": at == end})
+    return out
+
+
 def cstr(raw):
     return raw.split(b"\0", 1)[0].decode("latin-1")
 
@@ -115,6 +150,9 @@ def main(path):
         at = data.index(b"\n", at) + 1
         found = blocks(data, at)
         result["blocks"] = [{"tag": t, "version": v, "start": s, "size": z} for t, v, s, z in found]
+        tags, reached = search(data, at)
+        result["search"] = {"tags": tags, "reaches_end": reached}
+        result["parents"] = parent_fit(data, found)
         for tag, version, start, size in found:
             if tag == 1500:
                 base = start
