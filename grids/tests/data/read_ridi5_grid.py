@@ -64,7 +64,10 @@ def parent_fit(data, blocks_found):
         while at < end and at + 32 <= len(data):
             child_size32, = struct.unpack_from("<i", data, at + 4)
             child_size64, = struct.unpack_from("<q", data, at + 15)
-            at += 32 + (child_size32 if child_size32 >= 0 else child_size64)
+            child_size = child_size32 if child_size32 >= 0 else child_size64
+            if child_size < 0:
+                break
+            at += 32 + child_size
         out.append({"tag": tag, "size": size, "children_end": at - start, "fits": at == end})
     return out
 
