@@ -232,23 +232,42 @@ int CProjectSettings::Load(const char* path, bool force)
     // Held for the whole load, so readers see the values either before or
     // after it, never half replaced.
     std::lock_guard lock(m_lock);
-    const std::string file = path ? std::string(path) : m_settingsFilePath;
-    m_projectFolder = GetFolderOfPath(file, true);
-    m_projectName = GetFileTitleOfPath(m_projectFolder, true);
-    OpenFile(file, 1);
+    // A file that cannot be read (missing, cut short, damaged) leaves the
+    // values read from the last good file. The project folder and name come
+    // from the path and stand even without a readable file, as the version
+    // state tells of the refused one.
+    const CProjectSettings loaded(*this, 0, m_mode);
     try
     {
-        SerializeFile(*m_archive, force);
+        const std::string file = path ? std::string(path) : m_settingsFilePath;
+        m_projectFolder = GetFolderOfPath(file, true);
+        m_projectName = GetFileTitleOfPath(m_projectFolder, true);
+        OpenFile(file, 1);
+        try
+        {
+            SerializeFile(*m_archive, force);
+        }
+        catch (const CArchiveException&)
+        {
+            AbortFile();
+            throw;
+        }
+        const std::string metadata = GetMetadataPath(file.c_str(), true);
+        if (!ReadProjectMetadata(metadata) && m_mode == 0)
+            WriteProjectMetadata(metadata);
+        return CloseFile();
     }
-    catch (const CArchiveException&)
+    catch (...)
     {
-        AbortFile();
+        const std::int32_t state = m_fileVersionState;
+        const std::string folder = m_projectFolder;
+        const std::string name = m_projectName;
+        CopyValues(loaded);
+        m_fileVersionState = state;
+        m_projectFolder = folder;
+        m_projectName = name;
         throw;
     }
-    const std::string metadata = GetMetadataPath(file.c_str(), true);
-    if (!ReadProjectMetadata(metadata) && m_mode == 0)
-        WriteProjectMetadata(metadata);
-    return CloseFile();
 }
 
 int CProjectSettings::OpenFile(const std::string& path, int direction)

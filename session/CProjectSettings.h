@@ -54,7 +54,9 @@ public:
     void Reset();
     /// 1 when the file was read, 0 after a file or archive error; never throws.
     int Reload(const char* path = nullptr);
-    /// Throws CFileException and CArchiveException; returns CloseFile's result.
+    /// Throws CFileException and CArchiveException, keeping the values read
+    /// from the last good file (project folder, name and version state follow
+    /// the path tried); returns CloseFile's result.
     int Load(const char* path = nullptr, bool force = false);
     int OpenFile(const std::string& path, int direction);
     int CloseFile();

@@ -47,8 +47,11 @@ public:
     void ReadUInt16(std::uint16_t& value) override { *m_archive >> value; }
     void ReadInt8(std::int8_t& value) override { *m_archive >> value; }
     void ReadUInt8(std::uint8_t& value) override { *m_archive >> value; }
-    /// Reads what the stream still holds, up to `count` bytes.
-    void ReadBytes(void* data, std::size_t count) override { ReadAvailable(data, count); }
+    /// Exactly `count` bytes, or endOfFile as every other fixed-size read:
+    /// the interface cannot tell its caller of a short read, and records
+    /// read as raw bytes in a counted loop would otherwise run on past the
+    /// end of a damaged stream (`ReadAvailable` is the short form).
+    void ReadBytes(void* data, std::size_t count) override { m_archive->ReadExactly(data, count); }
     /// The raw read with its count: fewer bytes than asked at the end of the
     /// stream, without an error.
     std::size_t ReadAvailable(void* data, std::size_t count) { return m_archive->Read(data, count); }

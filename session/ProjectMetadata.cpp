@@ -10,7 +10,9 @@
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string_view>
 
 namespace pt = boost::property_tree;
 
@@ -51,6 +53,61 @@ void TrimElementTexts(pt::ptree& tree)
     for (auto& [key, child] : tree)
         if (key.rfind("<xml", 0) != 0) // attributes and comments stay as written
             TrimElementTexts(child);
+}
+
+// The property tree's parser descends one call level per open element, so a
+// damaged file of deeply nested tags would overflow the stack. The tags are
+// counted here first, the way that parser reads them: comments, CDATA,
+// processing instructions and declarations nest nothing, quoted attribute
+// values may hold any character. The file's own elements sit at document
+// level; other programs' entries are a few levels deep at most.
+bool NestsDeeperThan(const std::string& text, int limit)
+{
+    int depth = 0;
+    std::size_t pos = 0;
+    auto skipPast = [&](std::string_view end)
+    {
+        const std::size_t at = text.find(end, pos);
+        pos = at == std::string::npos ? text.size() : at + end.size();
+    };
+    while ((pos = text.find('<', pos)) != std::string::npos)
+    {
+        const std::string_view rest = std::string_view(text).substr(pos);
+        if (rest.starts_with("<!--"))
+            skipPast("-->");
+        else if (rest.starts_with("<![CDATA["))
+            skipPast("]]>");
+        else if (rest.starts_with("<?"))
+            skipPast("?>");
+        else if (rest.starts_with("<!") || rest.starts_with("</"))
+        {
+            if (rest[1] == '/' && depth > 0)
+                --depth;
+            skipPast(">");
+        }
+        else
+        {
+            // A start tag: to its '>' outside quotes; "/>" closes it at once.
+            char quote = 0;
+            char last = 0;
+            for (++pos; pos < text.size(); ++pos)
+            {
+                const char c = text[pos];
+                if (quote)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+                if (!quote && c != '>' && c != ' ' && c != '\t' && c != '\r' && c != '\n')
+                    last = c;
+            }
+            ++pos;
+            if (last != '/' && ++depth > limit)
+                return true;
+        }
+    }
+    return false;
 }
 
 void PutFirst(pt::ptree& tree, const std::string& key, const std::string& value)
@@ -96,9 +153,14 @@ bool ProjectMetadata::ReadTree(Tree& tree)
         return true;
     }
     m_failed = true;
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in)
+    std::ifstream file(m_path, std::ios::binary);
+    if (!file)
         return false;
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    constexpr int kMaxDepth = 256;
+    if (file.bad() || NestsDeeperThan(text, kMaxDepth))
+        return false;
+    std::istringstream in(text);
     try
     {
         pt::read_xml(in, tree.root);

@@ -162,6 +162,33 @@ TEST(CProjectSettings, TruncatedFileFailsWithoutThrowingFromReload)
     EXPECT_EQ(settings.Reload("/nonexistent/folder/project.zgx"), 0);
 }
 
+TEST(CProjectSettings, RefusedFileKeepsTheLoadedProject)
+{
+    Project good(SettingsFile({}));
+    // Each one once left the values read before the failure in the project.
+    auto cut = SettingsFile({});
+    cut.resize(40);
+    FileValues badOption;
+    badOption.option9 = 13;
+    const std::vector<unsigned char> refused[] = {cut, SettingsFile(badOption)};
+    for (const auto& bytes : refused)
+    {
+        Project other(bytes, "Other");
+        CProjectSettings settings(0, 1);
+        ASSERT_EQ(settings.Reload(good.file.c_str()), 1);
+        EXPECT_EQ(settings.Reload(other.file.c_str()), 0);
+        EXPECT_EQ(settings.GetProjectName(), "Other") << "the project is named by its path";
+        EXPECT_EQ(settings.GetAlternateRoot(), "/alt");
+        EXPECT_EQ(settings.GetUserName(), "surveyor");
+        EXPECT_EQ(settings.GetOption(9), 7);
+        EXPECT_EQ(settings.GetSurveyType(), "Pipeline");
+    }
+    CProjectSettings settings(0, 1);
+    ASSERT_EQ(settings.Reload(good.file.c_str()), 1);
+    EXPECT_EQ(settings.Reload("/nonexistent/folder/project.zgx"), 0);
+    EXPECT_EQ(settings.GetUserName(), "surveyor");
+}
+
 TEST(CProjectSettings, WrittenFileMatchesTheByteTable)
 {
     Project project(SettingsFile({}));

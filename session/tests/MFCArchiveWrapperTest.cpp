@@ -1,4 +1,5 @@
 #include "session/MFCArchiveWrapper.h"
+#include "session/AdcpRecords.h"
 #include "session/CTideStrategyResult.h"
 
 #include "geometry/CSurveyLine.h"
@@ -70,6 +71,45 @@ TEST(MFCArchiveWrapper, FailuresAreThoseOfTheArchive)
         EXPECT_EQ(e.m_cause, CArchiveException::writeOnly);
     }
     EXPECT_THROW(writer.ReportError(7, "Survey line"), Kve::IArchiveException);
+}
+
+TEST(MFCArchiveWrapper, RawReadsPastTheEndFail)
+{
+    // Records of raw bytes in a counted loop, with counts far beyond the
+    // bytes there: once they ran on for ever on short reads.
+    const std::vector<std::uint8_t> streams[] = {
+        {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},    // results count
+        {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1}, // settings count
+    };
+    for (int i = 0; i < 2; ++i)
+    {
+        CArchive load(streams[i], "s.dat");
+        Kve::MFCArchiveWrapper reader(load);
+        try
+        {
+            if (i == 0)
+            {
+                Kve::Adcp::AdcpResultsMap results;
+                Kve::Adcp::CAdcpResultsSerializer::serialize_from(reader, results);
+            }
+            else
+            {
+                Kve::Adcp::AdcpSettingsMap settings;
+                Kve::Adcp::CAdcpSettingsSerializer::serialize_from(reader, settings);
+            }
+            ADD_FAILURE() << i;
+        }
+        catch (const CArchiveException& e)
+        {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+            EXPECT_EQ(e.m_strFileName, "s.dat");
+        }
+    }
+    CArchive load(std::vector<std::uint8_t>{1, 2, 3}, "s.dat");
+    Kve::MFCArchiveWrapper reader(load);
+    char raw[8];
+    EXPECT_THROW(reader.ReadBytes(raw, 4), CArchiveException);
+    EXPECT_EQ(reader.ReadAvailable(raw, 8), 3u) << "the short form still reads what is there";
 }
 
 TEST(MFCArchiveWrapper, SurveyLineRoundTripAndVersionReport)

@@ -93,16 +93,21 @@ TEST(ProjectMetadata, DamagedFileIsNeverOverwritten)
 {
     TempFolder tmp;
     const auto file = tmp / "kve.project";
-    const std::string damaged = kDeclaration + "<user>half";
-    WriteText(file, damaged);
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) // once overflowed the parser's stack
+        deep += "<a>";
+    for (const std::string& damaged : {kDeclaration + "<user>half", kDeclaration + deep})
     {
-        auto metadata = ProjectMetadata::Open(file);
-        EXPECT_TRUE(metadata->HasFailed());
-        EXPECT_FALSE(metadata->GetUser());
-        metadata->SetUser("x");
-        EXPECT_FALSE(metadata->Save());
+        WriteText(file, damaged);
+        {
+            auto metadata = ProjectMetadata::Open(file);
+            EXPECT_TRUE(metadata->HasFailed());
+            EXPECT_FALSE(metadata->GetUser());
+            metadata->SetUser("x");
+            EXPECT_FALSE(metadata->Save());
+        }
+        EXPECT_EQ(ReadText(file), damaged);
     }
-    EXPECT_EQ(ReadText(file), damaged);
 }
 
 TEST(ProjectMetadata, ValuesOnlyAtDocumentLevel)
