@@ -192,12 +192,12 @@ void CKVEGrid::GetWorldRect(CRealRectPosUp& rect) const
     }
     const double s = m_header.binSize;
     const double x0 = m_header.cellMode == 1 ? 0 : m_header.originX;
-    const double left = static_cast<double>((m_header.minTileColumn - kTileCentre) * 32) * s + x0;
-    const double right = static_cast<double>((m_header.maxTileColumn - 32767) * 32) * s + x0;
-    const double bottom = static_cast<double>((m_header.minTileRow - kTileCentre) * 32) * s +
-                          m_header.originY;
-    const double top = static_cast<double>((m_header.maxTileRow - 32767) * 32) * s +
-                       m_header.originY;
+    // In doubles: the tile numbers come from the file and may be anything.
+    auto tiles = [](std::int32_t tile, int base) { return (static_cast<double>(tile) - base) * 32; };
+    const double left = tiles(m_header.minTileColumn, kTileCentre) * s + x0;
+    const double right = tiles(m_header.maxTileColumn, 32767) * s + x0;
+    const double bottom = tiles(m_header.minTileRow, kTileCentre) * s + m_header.originY;
+    const double top = tiles(m_header.maxTileRow, 32767) * s + m_header.originY;
     rect.Set(left, top, right, bottom);
 }
 

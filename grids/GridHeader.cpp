@@ -3,6 +3,7 @@
 #include "core/LittleEndian.h"
 #include "grids/GridFile.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -113,6 +114,17 @@ void DecodeGeometry(CKVEGridHeader& h, const unsigned char* in)
     h.maxTileRow = GetLE<std::int32_t>(in, 72);
 }
 
+// Every writer keeps the tile extent among the tile numbers 0..65535 and
+// the bin size positive; other values are damage, and would overflow the
+// tile arithmetic of every reader.
+bool PlausibleGeometry(const CKVEGridHeader& h)
+{
+    auto tile = [](std::int32_t t) { return t >= 0 && t <= 65535; };
+    return tile(h.minTileColumn) && tile(h.maxTileColumn) && tile(h.minTileRow) &&
+           tile(h.maxTileRow) && std::isnormal(h.binSize) && h.binSize > 0 &&
+           std::isfinite(h.originX) && std::isfinite(h.originY);
+}
+
 void EncodeExtension(const CKVEGridHeader& h, unsigned char* out)
 {
     std::memset(out, 0, kExtensionSize);
@@ -135,6 +147,8 @@ bool CKVEGridHeader::Read(CKVEGridFile& file)
             return false;
         DecodeFileHeader(*this, head);
         DecodeGeometry(*this, geometry);
+        if (!PlausibleGeometry(*this))
+            return false;
         if (extensionOffset == 0)
         {
             extensionPrevious = kGeometryOffset;

@@ -65,6 +65,22 @@ bool CKVEGridPartition::Open(const CKVEGridFile& gridFile, bool clear)
         return true;
     if (!gridFile.IsOpen())
         return false;
+    try
+    {
+        return OpenWindow(gridFile, clear);
+    }
+    catch (const CFileException&)
+    {
+        // The block offset comes from the directory: one that cannot be
+        // sought or read is a damaged record, not a failure of the caller.
+        m_bins.clear();
+        m_window.reset();
+        return false;
+    }
+}
+
+bool CKVEGridPartition::OpenWindow(const CKVEGridFile& gridFile, bool clear)
+{
     const std::int32_t length = m_descriptor.recordLength;
     const std::int64_t binsSize = 1024LL * length;
     m_window = gridFile.CreateWindow(m_blockOffset, true, kPartitionHeaderSize + binsSize);
@@ -154,7 +170,9 @@ bool CKVEGridPartition::GetBinRecordAtPoint(double x, double y, unsigned char* o
     auto index = [size](double v, double lowest, double highest) {
         if (v > highest || v - lowest < 0)
             return -1;
-        return static_cast<int>(std::floor((v - lowest) / size));
+        // A bin size that is zero in single precision gives no bin at all.
+        const double bin = std::floor((v - lowest) / size);
+        return bin >= 0 && bin <= 32 ? static_cast<int>(bin) : -1;
     };
     const int c = index(x, m_descriptor.lowestX, m_descriptor.highestX);
     const int r = index(y, m_descriptor.lowestY, m_descriptor.highestY);

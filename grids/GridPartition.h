@@ -70,6 +70,7 @@ public:
     void AdoptBins(std::vector<unsigned char> bins) { m_bins = std::move(bins); m_loaded = true; }
 
 private:
+    bool OpenWindow(const CKVEGridFile& gridFile, bool clear);
     bool ValidCell(int c, int r) const { return c >= 0 && c <= 31 && r >= 0 && r <= 31; }
     void ReportMissingBins(const char* operation) const;
 

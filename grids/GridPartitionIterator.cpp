@@ -24,13 +24,14 @@ void CKVEGridPartitionIterator::ComputeTileRange()
     m_grid.PointToTile(m_level, m_area.right, m_area.top, m_highColumn, m_highRow);
 }
 
-int CKVEGridPartitionIterator::TilePositions() const
+std::int64_t CKVEGridPartitionIterator::TilePositions() const
 {
     int lowC = 0, lowR = 0, highC = 0, highR = 0;
     m_grid.PointToTile(m_level, m_area.left, m_area.bottom, lowC, lowR);
     m_grid.PointToTile(m_level, m_area.right, m_area.top, highC, highR);
     const int f = LevelFactor(m_level);
-    return ((highC - lowC) / f + 1) * ((highR - lowR) / f + 1);
+    // 65536 x 65536 tile positions do not fit an int.
+    return (static_cast<std::int64_t>(highC - lowC) / f + 1) * ((highR - lowR) / f + 1);
 }
 
 int CKVEGridPartitionIterator::CountAtLevel() const
@@ -42,7 +43,7 @@ int CKVEGridPartitionIterator::Count() const
 {
     if (AreaIsEmpty())
         return CountAtLevel();
-    return std::min(CountAtLevel(), TilePositions());
+    return static_cast<int>(std::min<std::int64_t>(CountAtLevel(), TilePositions()));
 }
 
 CKVEGridPartition* CKVEGridPartitionIterator::First()

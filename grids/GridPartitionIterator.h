@@ -7,6 +7,8 @@
 
 #include "geometry/CRealRect.h"
 
+#include <cstdint>
+
 class CKVEGrid;
 class CKVEGridPartition;
 
@@ -29,7 +31,7 @@ public:
 
 private:
     bool AreaIsEmpty() const;
-    int TilePositions() const;
+    std::int64_t TilePositions() const;
     void ComputeTileRange();
     CKVEGridPartition* TileStep();
     CKVEGridPartition* ListStep(CKVEGridPartition* p);
