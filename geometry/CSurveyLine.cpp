@@ -1254,15 +1254,17 @@ void CSurveyLine::serialize_from(Kve::IArchive& ar)
     if (version != 4 && version != 5)
         ar.ReportError(Kve::ArchiveErrorUnreadable, "Survey line");
     m_version = version;
-    Kve::ReadCountedString(ar, m_fileName);
-    Kve::ReadCountedString(ar, m_lineName);
-    std::int32_t flags, count;
-    ar.ReadInt32(m_kind);
-    ar.ReadInt32(m_lineNumber);
-    ar.ReadInt32(m_userValue);
+    // Everything else is read into locals first: a damaged stream throws
+    // part way and must not leave the line half replaced.
+    std::string fileName, lineName;
+    std::int32_t kind, lineNumber, userValue, flags, count;
+    Kve::ReadCountedString(ar, fileName);
+    Kve::ReadCountedString(ar, lineName);
+    ar.ReadInt32(kind);
+    ar.ReadInt32(lineNumber);
+    ar.ReadInt32(userValue);
     ar.ReadInt32(flags);
     ar.ReadInt32(count);
-    m_flags = static_cast<std::uint32_t>(flags);
     if (count < 0)
         ar.ReportError(Kve::ArchiveErrorUnreadable, "Survey line: negative section count");
     // Sections are read one by one: a count larger than the stream holds
@@ -1273,8 +1275,16 @@ void CSurveyLine::serialize_from(Kve::IArchive& ar)
         sections.emplace_back();
         sections.back().serialize_from(ar);
     }
-    m_sections.swap(sections);
+    double searchDistance = m_searchDistance;
     if (version == 5)
-        ar.ReadDouble(m_searchDistance);
+        ar.ReadDouble(searchDistance);
+    m_fileName.swap(fileName);
+    m_lineName.swap(lineName);
+    m_kind = kind;
+    m_lineNumber = lineNumber;
+    m_userValue = userValue;
+    m_flags = static_cast<std::uint32_t>(flags);
+    m_sections.swap(sections);
+    m_searchDistance = searchDistance;
     UpdateKp();
 }

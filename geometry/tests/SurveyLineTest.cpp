@@ -483,3 +483,27 @@ TEST(SurveyLine, SingleSectionBuildersAndIdentity)
     EXPECT_EQ(line.Flags(), 0x1234u);
     EXPECT_EQ(line.CurrentSection(), -1);
 }
+
+TEST(SurveyLine, DamagedStreamLeavesTheLineAsItWas)
+{
+    CSurveyLine line = MixedRoute();
+    line.Init("a.bfz", "Main", 2, 7, 99);
+    std::vector<SectionRecord> recs(2, SectionRecord{0, 0, 0, 0, 50, 0, 0, 0, 0, 1, 2});
+    recs[1] = {0, 50, 0, 50, 50, 0, 0, 0, 0, 3, 4};
+    line.SetSections(&recs);
+    std::vector<char> bytes = Store(line);
+
+    CSurveyLine target = Hook();
+    target.SetSearchDistance(44);
+    const CSurveyLine before = target;
+    // Cut inside the second section: names, numbers and the first section
+    // were read when the stream ran out.
+    std::vector<char> cut(bytes.begin(), bytes.end() - 8 - 50);
+    Kve::ByteVectorArchive in(cut);
+    EXPECT_THROW(target.serialize_from(in), Kve::IArchiveException);
+    EXPECT_EQ(target.LineName(), "Hook");
+    EXPECT_EQ(target.FileName(), "lines.txt");
+    EXPECT_EQ(target.GetSectionCount(), 3u);
+    EXPECT_EQ(target.SearchDistance(), 44);
+    EXPECT_TRUE(target.IsSame(before, false));
+}
