@@ -42,6 +42,8 @@ class CAdjDefList {
   std::uint8_t byVersion = 0;
 
   CAdjustDef* FindAdjustment(std::int32_t id) const;
+  // The list position of a set-up (here the set-up itself; null when absent).
+  CAdjustDef* FindPosition(std::int32_t id) const { return FindAdjustment(id); }
   int GetIndex(std::int32_t id) const;
   std::string GetName(std::int32_t id) const;
   std::int32_t NextFreeId() const;

@@ -15,18 +15,7 @@ using namespace Kve::Tides;
 
 namespace {
 
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t at) {
-  T v;
-  std::memcpy(&v, p + at, sizeof v);
-  return v;
-}
-
-std::int32_t SourceId(const std::uint8_t* r, int i) { return Get<std::int32_t>(r, 16 + 4 * i); }
-
-std::string FileName(const std::uint8_t* r, int i) {
-  return FixedText(reinterpret_cast<const char*>(r + 32 + 261 * i), 261);
-}
+std::string FileName(const sLegacyTideSettings& r, int i) { return FixedText(r.fileNames[i], 261); }
 
 }  // namespace
 
@@ -36,21 +25,19 @@ void CLegacyTideConverter::Init(const CNodeDefList* nodes, const CObsDefList* ob
   m_observations = observations;
   m_tideTimeout = tideTimeout;
   m_container = container;
-  m_firstCall = true;
-  m_sameAsFirst = true;
+  firstCall = true;
+  sameAsFirst = true;
 }
 
-bool CLegacyTideConverter::SameAsCached(const std::uint8_t* r) const {
-  const std::uint8_t* c = m_first.data();
-  if (Get<std::int32_t>(r, 0) != Get<std::int32_t>(c, 0) ||
-      Get<std::int32_t>(r, 4) != Get<std::int32_t>(c, 4) ||
-      Get<float>(r, 8) != Get<float>(c, 8) || Get<std::int32_t>(r, 12) != Get<std::int32_t>(c, 12))
+bool CLegacyTideConverter::SameAsCached(const sLegacyTideSettings& r) const {
+  const sLegacyTideSettings& c = m_first;
+  if (r.strategyKind != c.strategyKind || r.intParameter != c.intParameter ||
+      r.floatParameter != c.floatParameter || r.closestParameter != c.closestParameter)
     return false;
   for (int i = 0; i < 4; ++i)
-    if (SourceId(r, i) != SourceId(c, i) || FileName(r, i) != FileName(c, i)) return false;
-  return Get<float>(r, 1076) == Get<float>(c, 1076) &&
-         Get<std::int32_t>(r, 1080) == Get<std::int32_t>(c, 1080) &&
-         Get<std::int32_t>(r, 1084) == Get<std::int32_t>(c, 1084);
+    if (r.sourceIds[i] != c.sourceIds[i] || FileName(r, i) != FileName(c, i)) return false;
+  return r.computedFloat == c.computedFloat && r.computedInt1 == c.computedInt1 &&
+         r.computedInt2 == c.computedInt2;
 }
 
 bool CLegacyTideConverter::AddObservationSource(std::int32_t id, CTideStrategyBase& strategy) {
@@ -66,9 +53,9 @@ bool CLegacyTideConverter::AddObservationSource(std::int32_t id, CTideStrategyBa
 }
 
 bool CLegacyTideConverter::FillStrategy(CTideStrategyBase& strategy, std::int32_t kind,
-                                        const std::uint8_t* r) {
-  const auto intParameter = Get<std::int32_t>(r, 4);
-  const auto floatParameter = Get<float>(r, 8);
+                                        const sLegacyTideSettings& r) {
+  const std::int32_t intParameter = r.intParameter;
+  const float floatParameter = r.floatParameter;
   if (auto* timed = dynamic_cast<CTideStrategyTimed*>(&strategy)) {
     timed->SetIntegerSetting(intParameter);
     timed->SetRealSetting(floatParameter);
@@ -77,10 +64,10 @@ bool CLegacyTideConverter::FillStrategy(CTideStrategyBase& strategy, std::int32_
       timed->SetTimeOutEnabled(true);
     }
     if (kind == 1) {
-      for (int i = 0; i < 4; ++i) AddObservationSource(SourceId(r, i), strategy);
+      for (int i = 0; i < 4; ++i) AddObservationSource(r.sourceIds[i], strategy);
     } else if (kind == -2) {
       for (int i = 0; i < 4; ++i) {
-        const std::int32_t node = SourceId(r, i);
+        const std::int32_t node = r.sourceIds[i];
         if (!m_nodes->FindNode(node) ||
             m_container->GetSources().FindFileSourceByNode(static_cast<std::uint32_t>(node)))
           continue;
@@ -95,36 +82,37 @@ bool CLegacyTideConverter::FillStrategy(CTideStrategyBase& strategy, std::int32_
       for (const auto& obs : *m_observations) AddObservationSource(obs->nObsId, strategy);
       if (timed->GetSourceIdCount() > 0)
         static_cast<CTideStrategyClosest&>(strategy).SetSecondIntegerSetting(
-            static_cast<std::uint32_t>(Get<std::int32_t>(r, 12)));
+            static_cast<std::uint32_t>(r.closestParameter));
     }
     return timed->GetSourceIdCount() > 0;
   }
   if (auto* computed = dynamic_cast<CTideStrategyComputed*>(&strategy)) {
     computed->SetIntegerSetting(intParameter);
     computed->SetRealSetting(floatParameter);
-    computed->SetSecondIntegerSetting(Get<std::int32_t>(r, 1080));
-    computed->SetSecondRealSetting(Get<float>(r, 1076));
+    computed->SetSecondIntegerSetting(r.computedInt1);
+    computed->SetSecondRealSetting(r.computedFloat);
     if (m_tideTimeout > 0.0f) {
       computed->SetTimeOut(m_tideTimeout);
       computed->SetTimeOutEnabled(true);
     }
-    computed->SetThirdIntegerSetting(Get<std::int32_t>(r, 1084));
+    computed->SetThirdIntegerSetting(r.computedInt2);
     return true;
   }
   return kind == -9 || kind == -1;
 }
 
-std::int32_t CLegacyTideConverter::Convert(const std::uint8_t* record) {
-  if (!record || !m_nodes || !m_observations || !m_container) return 0;
-  if (m_firstCall) {
-    std::memcpy(m_first.data(), record, m_first.size());
-    m_firstCall = false;
-  } else if (m_sameAsFirst && !SameAsCached(record)) {
-    m_sameAsFirst = false;
+std::int32_t CLegacyTideConverter::Convert(const std::uint8_t* bytes) {
+  if (!bytes || !m_nodes || !m_observations || !m_container) return 0;
+  sLegacyTideSettings record;
+  std::memcpy(&record, bytes, sizeof record);
+  if (firstCall) {
+    m_first = record;
+    firstCall = false;
+  } else if (sameAsFirst && !SameAsCached(record)) {
+    sameAsFirst = false;
   }
-  std::int32_t kind = Get<std::int32_t>(record, 0);
-  if (kind == 0) kind = -1;
-  if (m_sameAsFirst || kind == -1 || kind == -9)
+  const std::int32_t kind = record.strategyKind == 0 ? -1 : record.strategyKind;
+  if (sameAsFirst || kind == -1 || kind == -9)
     if (const CTideStrategyBase* existing = m_container->GetStrategies().FindStrategyByKind(kind))
       return static_cast<std::int32_t>(existing->GetId());
   std::unique_ptr<CTideStrategyBase> strategy = CreateTideStrategy(kind);

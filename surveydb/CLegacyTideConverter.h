@@ -20,7 +20,22 @@ class CTideSettingsContainer;
 class CTideStrategyBase;
 }
 
-constexpr std::size_t kLegacyTideSettingsSize = 1088;
+#pragma pack(push, 1)
+struct sLegacyTideSettings {
+  std::int32_t strategyKind;  // 1 gauge, 2 closest, -9 MWLM, -3 computed, -2 file, -1/0 disabled
+  std::int32_t intParameter;
+  float floatParameter;
+  std::int32_t closestParameter;
+  std::int32_t sourceIds[4];
+  char fileNames[4][261];
+  float computedFloat;
+  std::int32_t computedInt1;
+  std::int32_t computedInt2;
+};
+#pragma pack(pop)
+static_assert(sizeof(sLegacyTideSettings) == 1088);
+
+constexpr std::size_t kLegacyTideSettingsSize = sizeof(sLegacyTideSettings);
 
 class CLegacyTideConverter {
  public:
@@ -34,14 +49,14 @@ class CLegacyTideConverter {
   std::int32_t Convert(const std::uint8_t* record1088);
 
  private:
-  bool SameAsCached(const std::uint8_t* record) const;
+  bool SameAsCached(const sLegacyTideSettings& record) const;
   bool FillStrategy(Kve::Tides::CTideStrategyBase& strategy, std::int32_t kind,
-                    const std::uint8_t* record);
+                    const sLegacyTideSettings& record);
   bool AddObservationSource(std::int32_t observationId, Kve::Tides::CTideStrategyBase& strategy);
 
-  bool m_firstCall = true;
-  bool m_sameAsFirst = true;
-  std::array<std::uint8_t, kLegacyTideSettingsSize> m_first{};
+  bool firstCall = true;
+  bool sameAsFirst = true;
+  sLegacyTideSettings m_first{};
   const CNodeDefList* m_nodes = nullptr;
   const CObsDefList* m_observations = nullptr;
   float m_tideTimeout = 0.0f;

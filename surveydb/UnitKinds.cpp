@@ -54,7 +54,9 @@ const PrefixRow kPrefixes[13] = {
 bool Known(std::int32_t kind) { return kind >= 0 && kind <= 35; }
 bool KnownPrefix(std::int32_t p) { return p >= 0 && p <= 12; }
 
-std::string Ansi(const char* utf8) { return Kve::Utf8ToAnsi(utf8); }
+// Texts with symbols beyond ASCII are kept as UTF-8 and handed out in the
+// 8-bit code page.
+std::string Utf8ToText(const char* utf8) { return Kve::Utf8ToAnsi(utf8); }
 
 std::string Compact(std::string s) {
   std::string out;
@@ -80,7 +82,7 @@ int AngCode(std::int32_t kind) {
 std::string UnitKindCaption(std::int32_t kind) { return Known(kind) ? kKinds[kind].caption : "???"; }
 
 std::string UnitKindShortText(std::int32_t kind) {
-  return Known(kind) ? Ansi(kKinds[kind].shortText) : "?";
+  return Known(kind) ? Utf8ToText(kKinds[kind].shortText) : "?";
 }
 
 std::string UnitKindName(std::int32_t kind, bool useSurveyUnitName) {
@@ -113,7 +115,7 @@ std::string UnitKindRateShortName(std::int32_t kind, bool useSurveyUnitName) {
 
 std::string PrefixCaption(std::int32_t p) { return KnownPrefix(p) ? kPrefixes[p].caption : ""; }
 std::string PrefixShortText(std::int32_t p) {
-  return KnownPrefix(p) ? Ansi(kPrefixes[p].shortText) : "";
+  return KnownPrefix(p) ? Utf8ToText(kPrefixes[p].shortText) : "";
 }
 
 std::string PrefixedUnitName(std::int32_t prefix, std::int32_t kind, bool compact) {
@@ -129,9 +131,9 @@ std::string PrefixedUnitShortName(std::int32_t prefix, std::int32_t kind, bool c
 std::string AppendPerSecond(const std::string& t) { return t + " / Second"; }
 std::string AppendPerSecondShort(const std::string& t) { return t + "/s"; }
 std::string AppendSquared(const std::string& t) { return t + " Squared"; }
-std::string AppendSquaredShort(const std::string& t) { return t + Ansi("\u00b2"); }
+std::string AppendSquaredShort(const std::string& t) { return t + Utf8ToText("\u00b2"); }
 std::string AppendCubed(const std::string& t) { return t + " Cubed"; }
-std::string AppendCubedShort(const std::string& t) { return t + Ansi("\u00b3"); }
+std::string AppendCubedShort(const std::string& t) { return t + Utf8ToText("\u00b3"); }
 std::string UnitNameOfFactor(double f) { return GetUnitName(GetUnitConstant(f)); }
 std::string UnitShortNameOfFactor(double f) { return GetUnitAbbr(GetUnitConstant(f)); }
 
