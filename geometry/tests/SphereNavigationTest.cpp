@@ -345,3 +345,26 @@ TEST(SphereNavigation, MovingVesselsAndEllipsoidDifferences)
     GeocentricToLatLon(1, 0, 1, &gl, &gm, 0, false);
     EXPECT_NEAR(gl, M_PI / 4, 1e-15);
 }
+
+TEST(SphereNavigation, BowCrossingAheadAlongsideAndAstern)
+{
+    // Own vessel heading north along the meridian 0 at 10 knots, bow and
+    // stern 0.001 degrees either side of the equator; targets 6 nm to the
+    // east heading west at 10 knots reach the meridian after 0.6 h, when the
+    // bow is at 0.101 degrees north (up to the sphere's curvature over a few
+    // miles, hence the tolerances).
+    const double bow = 0.001, stern = -0.001;
+    double range, time;
+    BowCrossingRange(bow, 0, stern, 0, 10, 0, 0.5, 0.1, 10, 270, &range, &time);
+    EXPECT_NEAR(time, 2160, 0.1);
+    EXPECT_NEAR(range, (0.5 - 0.101) * 60, 1e-3); // crosses ahead of the bow
+    BowCrossingRange(bow, 0, stern, 0, 10, 0, -0.5, 0.1, 10, 270, &range, &time);
+    EXPECT_NEAR(range, -(0.099 + 0.5) * 60, 1e-3); // crosses astern of the stern
+    EXPECT_NEAR(time, 2160, 0.1);
+    BowCrossingRange(bow, 0, stern, 0, 10, 0, 0.1, 0.1, 10, 270, &range, &time);
+    EXPECT_EQ(range, 0); // between stern and bow
+    // A target moving away from the track never crosses it.
+    BowCrossingRange(bow, 0, stern, 0, 10, 0, 0.5, 0.1, 10, 90, &range, &time);
+    EXPECT_EQ(time, -1);
+    EXPECT_EQ(range, 0);
+}
