@@ -368,3 +368,42 @@ TEST(SphereNavigation, BowCrossingAheadAlongsideAndAstern)
     EXPECT_EQ(time, -1);
     EXPECT_EQ(range, 0);
 }
+
+TEST(SphereNavigation, IntersectionsAndRhumbFeetLieOnTheirLines)
+{
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> lat(-50, 50), lon(-170, 170), course(0, 360), d(10, 300);
+    int found = 0;
+    for (int k = 0; k < 200; ++k) {
+        double la1 = lat(rng), lo1 = lon(rng), c1 = course(rng);
+        double la2, lo2;
+        GreatCircleDestination(la1, lo1, course(rng), d(rng), &la2, &lo2);
+        double c2 = course(rng), la, lo;
+        if (!GreatCircleIntersection(la1, lo1, c1, la2, lo2, c2, &la, &lo))
+            continue;
+        ++found;
+        // The point lies on both great circles: no cross track from either.
+        for (auto [pla, plo, pc] : {std::tuple{la1, lo1, c1}, {la2, lo2, c2}}) {
+            double ala, alo, cross, along;
+            GreatCircleDestination(pla, plo, pc, 1000, &ala, &alo);
+            CrossTrackDistance(pla, plo, ala, alo, la, lo, &cross, &along);
+            EXPECT_NEAR(cross, 0, 1e-6) << k;
+        }
+    }
+    EXPECT_GT(found, 50);
+
+    // Rhumb cross track: the foot lies on the line at the along distance,
+    // and the point lies the cross distance from the foot.
+    for (int k = 0; k < 200; ++k) {
+        double la1 = lat(rng), lo1 = lon(rng), la2, lo2;
+        RhumbLineDestination(la1, lo1, course(rng), d(rng) * 3, &la2, &lo2);
+        double la3, lo3;
+        RhumbLineDestination(la1, lo1, course(rng), d(rng), &la3, &lo3);
+        double cross, along, dist, c, footLat, footLon, toPoint, ignored;
+        ASSERT_TRUE(RhumbCrossTrack(la1, lo1, la2, lo2, la3, lo3, &cross, &along));
+        RhumbLineInverse(la1, lo1, la2, lo2, &dist, &c);
+        RhumbLineDestination(la1, lo1, along >= 0 ? c : c + 180, std::fabs(along), &footLat, &footLon);
+        RhumbLineInverse(footLat, footLon, la3, lo3, &toPoint, &ignored);
+        EXPECT_NEAR(toPoint, std::fabs(cross), 1e-6 * std::max(1.0, toPoint)) << k;
+    }
+}
