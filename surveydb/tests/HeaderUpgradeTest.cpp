@@ -164,3 +164,72 @@ TEST(HeaderRecordUpgrades, ShapesMoveIntoBlobsWhenConditional) {
   EXPECT_EQ(h.CountRecords(268), 1);
   EXPECT_EQ(h.CountRecords(269), 1);
 }
+
+TEST(HeaderRecordUpgrades, FixedNodesDredgingAndShiftCompanions) {
+  CHdrList h;
+  // A fixed node with its height correction in a record 142.
+  auto fixed = Record(63);
+  Put<std::int32_t>(fixed, 0, 8);
+  std::memcpy(fixed.data() + 4, "Benchmark", 9);
+  Put<double>(fixed, 64, 100.0);
+  Put<float>(fixed, 80, 12.0f);
+  Add(h, 63, fixed);
+  auto correction = Record(142);
+  Put<std::int32_t>(correction, 0, 8);
+  Put<float>(correction, 4, 2.0f);
+  Add(h, 142, correction);
+
+  // A dredging record whose two nodes have reference points.
+  for (std::int32_t n : {1, 2}) {
+    auto node = Record(201);
+    Put<std::int32_t>(node, 0, 10 + n);
+    Put<std::int32_t>(node, 4, n);
+    Add(h, 201, node);
+    auto ref = Record(197);
+    Put<std::int32_t>(ref, 0, 10 + n);
+    Add(h, 197, ref);
+  }
+  auto dredge = Record(207);
+  Put<std::int32_t>(dredge, 0, 3);
+  Put<std::int32_t>(dredge, 8, 10001);
+  Put<std::int32_t>(dredge, 12, 2);
+  Add(h, 207, dredge);
+  auto system = Record(208);
+  Put<std::int32_t>(system, 4, 3);
+  Add(h, 208, system);
+
+  // A datum shift without its companions, and a stray companion pair.
+  auto shift = Record(206);
+  Put<std::int32_t>(shift, 0, 1);
+  Put<std::int32_t>(shift, 4, 2);
+  Put<double>(shift, 32, -87.0);
+  Add(h, 206, shift);
+
+  UpgradeHeaderRecords(h, false);
+  ASSERT_EQ(h.CountRecords(204), 1);
+  const std::uint8_t* node = h.GetRecord(204, 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(node + 4), "Benchmark");
+  EXPECT_DOUBLE_EQ(Get<double>(node, 640), 100.0);
+  EXPECT_DOUBLE_EQ(Get<double>(node, 672), 2.0);
+  EXPECT_DOUBLE_EQ(Get<double>(node, 664), 10.0) << "the correction is taken off the height";
+  EXPECT_EQ(h.CountRecords(142), 0);
+
+  EXPECT_EQ(Get<std::int32_t>(h.GetRecord(207, 1), 4), 1);
+  EXPECT_EQ(Get<std::int32_t>(h.GetRecord(197, 1), 4), 12);
+  EXPECT_EQ(Get<std::int32_t>(h.GetRecord(197, 2), 4), 12);
+  ASSERT_EQ(h.CountRecords(208), 2) << "a copy for the second reference point";
+  EXPECT_EQ(Get<std::int32_t>(h.GetRecord(208, 1), 4), 11);
+  EXPECT_STREQ(reinterpret_cast<const char*>(h.GetRecord(208, 1) + 28), "Upgraded System 3");
+  EXPECT_EQ(Get<std::int32_t>(h.GetRecord(208, 2), 4), 12);
+  EXPECT_STREQ(reinterpret_cast<const char*>(h.GetRecord(208, 2) + 28), "Upgraded System 3(2)");
+
+  for (std::int32_t id : {188, 246, 247}) EXPECT_EQ(h.CountRecords(id), 1) << id;
+  EXPECT_DOUBLE_EQ(Get<double>(h.GetRecord(246, 1), 32), 0.0) << "only the first 32 bytes of the shift";
+  EXPECT_EQ(Get<std::int32_t>(h.GetRecord(246, 1), 4), 2);
+
+  CHdrList stray;
+  auto pair = Record(188);
+  stray.AddRecord(188, 40, pair.data(), -1);
+  UpgradeHeaderRecords(stray, false);
+  EXPECT_EQ(stray.CountRecords(188), 0) << "companions without a shift go";
+}
