@@ -72,20 +72,6 @@ std::uint64_t ResidentBytes(pid_t pid)
     return 0;
 }
 
-fs::path FindOnSearchPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "/usr/local/bin:/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':'))
-    {
-        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / program;
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
-
 } // namespace
 
 CSysInfo::CSysInfo() = default;
@@ -254,7 +240,7 @@ bool CSysInfo::GetPowerStatus(std::uint8_t& acLine, std::uint8_t& batteryFlag)
 
 bool CSysInfo::IsServiceRunning(const std::string& name, bool& running)
 {
-    const fs::path manager = FindOnSearchPath("systemctl");
+    const fs::path manager = Kve::Platform::FindProgramOnSearchPath("systemctl");
     int pipeFds[2];
     if (manager.empty() || name.empty() || ::pipe2(pipeFds, O_CLOEXEC) != 0)
         return false;

@@ -230,20 +230,6 @@ bool ClaimTrashName(const fs::path& trash, const fs::path& original, std::string
     return false;
 }
 
-fs::path FindOnSearchPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "/usr/local/bin:/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':'))
-    {
-        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / program;
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
-
 } // namespace
 
 bool DeleteToRecycleBin(const std::string& path)
@@ -277,7 +263,7 @@ bool DeleteToRecycleBin(const std::string& path)
 
 bool OpenDocument(const std::string& path)
 {
-    const fs::path opener = FindOnSearchPath("xdg-open");
+    const fs::path opener = Platform::FindProgramOnSearchPath("xdg-open");
     if (opener.empty() || path.empty())
         return false;
     Platform::SpawnOptions options;

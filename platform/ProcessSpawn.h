@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct SpawnOptions
     int standardOutput = -1;
     int standardError = -1;
 };
+
+/// The first executable `program` in the folders of PATH (a standard
+/// list when PATH is unset); empty when there is none.
+std::filesystem::path FindProgramOnSearchPath(const std::string& program);
 
 /// Starts `program` (a path; the search path is not consulted). The
 /// process id, or -1 with errno set.

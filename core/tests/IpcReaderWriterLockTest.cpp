@@ -4,6 +4,7 @@
 #include "platform/NamedEvent.h"
 
 #include "platform/tests/ChildProcess.h"
+#include "platform/tests/IpcNamesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +19,7 @@ using Platform::NamedEvent;
 namespace
 {
 
-class LockTest : public ::testing::Test
-{
-protected:
-    std::string Name(const std::string& stem)
-    {
-        m_names.push_back(KveTest::UniqueIpcName(stem));
-        return m_names.back();
-    }
-    void TearDown() override
-    {
-        for (const auto& n : m_names)
-            Platform::RemoveIpcObjectsWithPrefix(n);
-    }
-
-private:
-    std::vector<std::string> m_names;
-};
+using LockTest = KveTest::IpcNamesTest;
 
 // A child that takes a lock, reports it and then waits to be told to go.
 int HoldLock(const std::string& name, bool exclusive, NamedEvent& held, NamedEvent& release)

@@ -2,6 +2,7 @@
 #include "core/MultiIPCBuffer.h"
 
 #include "platform/tests/ChildProcess.h"
+#include "platform/tests/IpcNamesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,7 @@ using namespace Kve;
 namespace
 {
 
-class MultiIPCBufferTest : public ::testing::Test
-{
-protected:
-    std::string Name(const std::string& stem)
-    {
-        m_names.push_back(KveTest::UniqueIpcName(stem));
-        return m_names.back();
-    }
-    void TearDown() override
-    {
-        for (const auto& n : m_names)
-            ResizableIPCBuffer::RemoveAll(n);
-    }
-
-private:
-    std::vector<std::string> m_names;
-};
+using MultiIPCBufferTest = KveTest::IpcNamesTest;
 
 std::vector<std::uint8_t> Bytes(const void* p, std::size_t n)
 {

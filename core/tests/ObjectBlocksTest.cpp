@@ -1,6 +1,6 @@
 #include "core/ObjectBlocks.h"
 
-#include "core/CArchive.h"
+#include "core/tests/SampleObject.h"
 
 #include "platform/tests/ChildProcess.h"
 
@@ -14,25 +14,7 @@ using namespace Kve;
 namespace
 {
 
-struct Sample final : CObject
-{
-    std::int32_t number = 0;
-    std::string name;
-
-    void Serialize(CArchive& archive) override
-    {
-        if (archive.IsStoring())
-        {
-            archive << number;
-            archive.WriteString(name);
-        }
-        else
-        {
-            archive >> number;
-            archive.ReadString(name);
-        }
-    }
-};
+using Sample = KveTest::SampleObject;
 
 // Stored form: int32 and a one-byte counted name, 10 bytes for "Kp 12".
 Sample TenBytes()

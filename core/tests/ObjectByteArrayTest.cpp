@@ -1,6 +1,6 @@
 #include "core/ObjectByteArray.h"
 
-#include "core/CArchive.h"
+#include "core/tests/SampleObject.h"
 
 #include <gtest/gtest.h>
 
@@ -8,25 +8,8 @@
 
 namespace
 {
-struct Sample final : CObject
-{
-    std::int32_t number = 0;
-    std::string name;
+using Sample = KveTest::SampleObject;
 
-    void Serialize(CArchive& archive) override
-    {
-        if (archive.IsStoring())
-        {
-            archive << number;
-            archive.WriteString(name);
-        }
-        else
-        {
-            archive >> number;
-            archive.ReadString(name);
-        }
-    }
-};
 } // namespace
 
 TEST(ObjectByteArray, RoundTripReplacesTheArray)
