@@ -492,3 +492,45 @@ TEST(SurveyDatabaseDefinitions, IndependentReaderSeesTheWrittenBlocks) {
   for (const char* key : {"settings41", "settings42", "settings44"})
     EXPECT_EQ(v[key]["version"].asInt(), 1) << key;
 }
+
+// Rewriting the same lists and failing at any write must leave a database
+// that reads back with every list as it was.
+TEST(SurveyDatabaseDefinitions, InterruptedWriteOfEveryListLeavesTheListsReadable) {
+  TempDir dir;
+  const auto base = dir / "base.db";
+  AllLists a;
+  MakeMainLists(a, 18);
+  CKVEDatabase first;
+  ASSERT_TRUE(first.Save(base.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
+                         &a.observations, &a.nodes));
+  ASSERT_TRUE(a.Load(base));
+  FillDefinitions(a);
+  ASSERT_TRUE(a.Save(base));
+  AllLists before;
+  ASSERT_TRUE(before.Load(base));
+
+  int failures = 0;
+  bool completed = false;
+  for (int n = 1; !completed && n < 20000; n += n < 150 ? 1 : 37) {
+    const auto path = dir / "w.db";
+    std::filesystem::copy_file(base, path, std::filesystem::copy_options::overwrite_existing);
+    AllLists l;
+    ASSERT_TRUE(l.Load(path));
+    CKVEDatabase db;
+    ASSERT_TRUE(db.Open(path.string(), false, true, 0));
+    db.AttachMainLists(&l.header, &l.history, &l.systems, &l.objects, &l.observations, &l.nodes);
+    db.AttachLists(l.Definitions());
+    db.FailWriteAfter(n);
+    completed = db.Write(0);
+    failures += !completed;
+    AllLists back;
+    ASSERT_TRUE(back.Load(path)) << "write failing at write " << n;
+    ExpectSame(before, back);
+    if (HasFailure()) {
+      ADD_FAILURE() << "lists differ after a write failing at write " << n;
+      break;
+    }
+  }
+  EXPECT_TRUE(completed) << "the hook never let a write finish";
+  EXPECT_GT(failures, 50);
+}
