@@ -555,3 +555,49 @@ TEST(BeamFlattening, RecordsAndRowsFromViewsAndPings)
     it.FillBeamRecord(bare, 0, r);
     EXPECT_EQ(r.tpuHorizontal, 0.0f);
 }
+
+TEST(PingIterator, WalksTheFilesOfACollectionInStartOrder)
+{
+    TempDir dir;
+    const std::string a = dir.File("a.ywd"), b = dir.File("b.ywd");
+    WriteShifted(a, 60002 * 86400.0, 3);
+    WriteShifted(b, 59998 * 86400.0, 5);
+    YWDFileCollection c({a, b}, true, false, 1); // one open file at a time
+    ASSERT_EQ(c.FileCount(), 2);
+    PingIterator it(&c, nullptr);
+    std::map<std::int32_t, int> perFile;
+    LazyPing lazy;
+    while (it.Next(lazy))
+    {
+        ASSERT_TRUE(lazy.LoadView());
+        ++perFile[lazy.View()->GetFileIndex()];
+        EXPECT_EQ(it.GetRecordInfo().fileIndex,
+                  static_cast<std::uint32_t>(lazy.View()->GetFileIndex()));
+    }
+    EXPECT_EQ(perFile[0], 15); // b starts first: 5 pings x 3 transducers
+    EXPECT_EQ(perFile[1], 9);
+    EXPECT_EQ(c.TotalPingCount(), 24);
+}
+
+TEST(PingView, FollowsTheStoredPositionNotLaterNodeChanges)
+{
+    TempDir dir;
+    const std::string path = dir.File("n.ywd");
+    WriteNodeFile(path, 3);
+    YWDFileCollection c(path, true, 100);
+    PingIterator it(&c, nullptr);
+    it.SetOptions(false, false, true, false, {});
+    it.SetNodeInfo(true);
+    LazyPing lazy;
+    ASSERT_TRUE(it.Next(lazy));
+    ASSERT_TRUE(it.Next(lazy));
+    ASSERT_TRUE(lazy.LoadPing());
+    ASSERT_TRUE(lazy.LoadView());
+    ASSERT_NE(lazy.Ping()->GetNodeData(), nullptr);
+    EXPECT_EQ(lazy.View()->GetNodeData(), lazy.Ping()->GetNodeData());
+    const Position before = lazy.View()->GetReferencePosition2();
+    EXPECT_EQ(lazy.Ping()->GetReferencePosition2(), before);
+    lazy.Ping()->GetNodeData()->validatedPosition[0] += 250;
+    EXPECT_EQ(lazy.View()->GetReferencePosition2(), before);
+    EXPECT_NE(lazy.Ping()->GetReferencePosition2().x, before.x);
+}
