@@ -129,14 +129,7 @@ TimeRecord TimeRecordFromTimeT(std::int64_t seconds)
     std::tm fields{};
     if (!localtime_r(&value, &fields) || fields.tm_year + 1900 < 1 || fields.tm_year + 1900 > 65535)
         return InvalidTimeRecord;
-    SYSTEMTIME t;
-    t.wYear = static_cast<std::uint16_t>(fields.tm_year + 1900);
-    t.wMonth = static_cast<std::uint16_t>(fields.tm_mon + 1);
-    t.wDay = static_cast<std::uint16_t>(fields.tm_mday);
-    t.wHour = static_cast<std::uint16_t>(fields.tm_hour);
-    t.wMinute = static_cast<std::uint16_t>(fields.tm_min);
-    t.wSecond = static_cast<std::uint16_t>(fields.tm_sec);
-    return TimeRecordFromSystemTime(t);
+    return TimeRecordFromSystemTime(Kve::SystemTimeFromTm(fields));
 }
 
 SYSTEMTIME SystemTimeFromKveTime(const CKVETime& time)

@@ -11,19 +11,6 @@ namespace
 constexpr std::int64_t secondsFrom1601To1970 = 11644473600;
 constexpr std::int64_t ticksPerSecond = 10000000;
 
-SYSTEMTIME FromTm(const std::tm& fields, int milliseconds)
-{
-    SYSTEMTIME t;
-    t.wYear = static_cast<std::uint16_t>(fields.tm_year + 1900);
-    t.wMonth = static_cast<std::uint16_t>(fields.tm_mon + 1);
-    t.wDayOfWeek = static_cast<std::uint16_t>(fields.tm_wday);
-    t.wDay = static_cast<std::uint16_t>(fields.tm_mday);
-    t.wHour = static_cast<std::uint16_t>(fields.tm_hour);
-    t.wMinute = static_cast<std::uint16_t>(fields.tm_min);
-    t.wSecond = static_cast<std::uint16_t>(fields.tm_sec);
-    t.wMilliseconds = static_cast<std::uint16_t>(milliseconds);
-    return t;
-}
 
 bool IsLeap(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
@@ -44,10 +31,24 @@ SYSTEMTIME Now(bool utc)
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
     std::tm fields{};
     utc ? gmtime_r(&seconds, &fields) : localtime_r(&seconds, &fields);
-    return FromTm(fields, static_cast<int>(ms % 1000));
+    return SystemTimeFromTm(fields, static_cast<int>(ms % 1000));
 }
 
 } // namespace
+
+SYSTEMTIME SystemTimeFromTm(const std::tm& fields, int milliseconds)
+{
+    SYSTEMTIME t;
+    t.wYear = static_cast<std::uint16_t>(fields.tm_year + 1900);
+    t.wMonth = static_cast<std::uint16_t>(fields.tm_mon + 1);
+    t.wDayOfWeek = static_cast<std::uint16_t>(fields.tm_wday);
+    t.wDay = static_cast<std::uint16_t>(fields.tm_mday);
+    t.wHour = static_cast<std::uint16_t>(fields.tm_hour);
+    t.wMinute = static_cast<std::uint16_t>(fields.tm_min);
+    t.wSecond = static_cast<std::uint16_t>(fields.tm_sec);
+    t.wMilliseconds = static_cast<std::uint16_t>(milliseconds);
+    return t;
+}
 
 std::tm ToTm(const SYSTEMTIME& t)
 {
@@ -95,7 +96,7 @@ std::optional<SYSTEMTIME> FileTimeToSystemTime(std::int64_t fileTime)
     std::tm fields{};
     if (!gmtime_r(&seconds, &fields) || fields.tm_year + 1900 > 30827)
         return std::nullopt;
-    return FromTm(fields, static_cast<int>(fileTime % ticksPerSecond / 10000));
+    return SystemTimeFromTm(fields, static_cast<int>(fileTime % ticksPerSecond / 10000));
 }
 
 std::optional<SYSTEMTIME> UtcToLocalSystemTimeZone(const SYSTEMTIME& utc)
@@ -107,7 +108,7 @@ std::optional<SYSTEMTIME> UtcToLocalSystemTimeZone(const SYSTEMTIME& utc)
     std::tm local{};
     if (!localtime_r(&seconds, &local))
         return std::nullopt;
-    return FromTm(local, utc.wMilliseconds);
+    return SystemTimeFromTm(local, utc.wMilliseconds);
 }
 
 std::optional<SYSTEMTIME> LocalToUtcSystemTimeZone(const SYSTEMTIME& local)
@@ -121,7 +122,7 @@ std::optional<SYSTEMTIME> LocalToUtcSystemTimeZone(const SYSTEMTIME& local)
         return std::nullopt;
     if (!gmtime_r(&seconds, &utc))
         return std::nullopt;
-    return FromTm(utc, local.wMilliseconds);
+    return SystemTimeFromTm(utc, local.wMilliseconds);
 }
 
 std::optional<double> CurrentUtcOffsetHours()

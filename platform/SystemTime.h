@@ -29,6 +29,8 @@ SYSTEMTIME MakeSystemTime(int year, int month, int day, int hour = 0, int minute
 /// The C library's broken-down time of the fields, daylight saving left to
 /// mktime (tm_isdst = -1).
 std::tm ToTm(const SYSTEMTIME& time);
+/// The record of the C library's broken-down time, day of week included.
+SYSTEMTIME SystemTimeFromTm(const std::tm& fields, int milliseconds = 0);
 
 /// The current UTC or local date and time, millisecond resolution.
 SYSTEMTIME SystemTimeNowUtc();
