@@ -75,13 +75,24 @@ void CKVEDatabase::SetLogMessageBoxes(bool messageBoxes) {
 
 // A damaged block 34 is reported and leaves what could be read; the raw
 // data and the other definitions stay readable.
+// The blocks behind block 34 are read even when block 34 is missing or
+// damaged: a later rewrite of the attached lists would otherwise replace
+// good blocks with empty ones.
 bool CKVEDatabase::ReadAdjustmentBlock(std::uint32_t flags) {
+  bool ok = false;
   try {
-    return ReadAdjustmentSections(flags);
+    ok = ReadAdjustmentSections(flags);
   } catch (const CKVEFileException& e) {
     Report(m_report, 2, std::string("Damaged computation block in database\n\n[") + m_pathText + "]\n" + e.what());
+  }
+  if (!m_header || (!m_lists.computations && !m_objects) || m_version < 3) return ok;
+  try {
+    ReadFurtherDefinitionBlocks();
+  } catch (const CKVEFileException& e) {
+    Report(m_report, 2, std::string("Damaged definition block in database\n\n[") + m_pathText + "]\n" + e.what());
     return false;
   }
+  return ok;
 }
 
 bool CKVEDatabase::ReadAdjustmentSections(std::uint32_t /*flags*/) {
@@ -145,7 +156,6 @@ bool CKVEDatabase::ReadAdjustmentSections(std::uint32_t /*flags*/) {
       }
     }
   }
-  ReadFurtherDefinitionBlocks();
   return true;
 }
 

@@ -348,6 +348,37 @@ TEST(SurveyDatabaseDefinitions, DamagedComputationBlockLeavesTheDatabaseReadable
   EXPECT_GT(b.observations.GetCount(), 0u);
 }
 
+TEST(SurveyDatabaseDefinitions, BlocksBehindAMissingComputationBlockStillRead) {
+  TempDir dir;
+  const auto path = dir / "no34.db";
+  AllLists a;
+  MakeMainLists(a, 18);
+  CKVEDatabase first;
+  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
+                         &a.observations, &a.nodes));
+  ASSERT_TRUE(a.Load(path));
+  FillDefinitions(a);
+  ASSERT_TRUE(a.Save(path));
+  {
+    // Retire block 34: the database now lacks it.
+    CKVEFile f;
+    ASSERT_TRUE(f.Open(path, CKVEFile::modeReadWrite));
+    ASSERT_TRUE(f.SeekBlock(34));
+    f.WriteValue(std::int32_t{0});
+  }
+  AllLists b;
+  ASSERT_TRUE(b.Load(path));
+  EXPECT_EQ(b.computations.GetCount(), 0u);
+  EXPECT_EQ(b.echosounders.Compare(a.echosounders), 0);
+  EXPECT_TRUE(b.anchors.IsEqual(a.anchors));
+  EXPECT_EQ(b.heights.Compare(a.heights), 0);
+  // Saving again keeps them.
+  ASSERT_TRUE(b.Save(path));
+  AllLists c;
+  ASSERT_TRUE(c.Load(path));
+  EXPECT_EQ(c.echosounders.Compare(a.echosounders), 0);
+}
+
 TEST(SurveyDatabaseDefinitions, UpgradeRewritesOldEchosounderRecordsInTheWideForm) {
   TempDir dir;
   const auto path = dir / "v14.db";
