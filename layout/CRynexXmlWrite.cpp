@@ -11,6 +11,7 @@
 #include "layout/XmlElementText.h"
 
 #include <filesystem>
+#include <string_view>
 
 using namespace LayoutXml;
 
@@ -348,7 +349,12 @@ bool CRynexXml::SaveHeader(const CRynexHeader& newHeader)
     if (!Load(path, -1))
         return false;
     const std::string doc = GetDoc();
-    const std::size_t oldStart = doc.find("<Header");
+    // The tag itself, not another element whose name starts the same
+    // ("<HeaderNote/>"), which would be cut away with everything after it.
+    std::size_t oldStart = doc.find("<Header");
+    while (oldStart != std::string::npos && oldStart + 7 < doc.size() &&
+           std::string_view(" \t\r\n/>").find(doc[oldStart + 7]) == std::string_view::npos)
+        oldStart = doc.find("<Header", oldStart + 7);
     if (oldStart == std::string::npos)
         return false;
     std::size_t oldEnd = doc.find("</Header>", oldStart);
