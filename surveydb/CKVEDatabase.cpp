@@ -270,6 +270,45 @@ bool CKVEDatabase::Read(int report, std::uint32_t flags) {
 bool CKVEDatabase::ReadHeader(int report, CHdrList* header, CHisList* history, CSysDefList* systems,
                               std::int32_t* blockCount, std::uint32_t* version, int* kind,
                               std::uint32_t flags, sLineInfo* lineInfo) {
+  return ReadHeader(report, header, history, systems, lineInfo, nullptr, nullptr, nullptr, nullptr,
+                    blockCount, version, kind, flags);
+}
+
+bool CKVEDatabase::ReadHeader(const std::string& path, bool exclusive, int report, std::uint32_t flags) {
+  return ReadHeader(path, exclusive, report, nullptr, nullptr, nullptr, nullptr, flags);
+}
+
+bool CKVEDatabase::ReadHeader(const std::string& path, bool exclusive, int report, CHdrList* header,
+                              CHisList* history, CSysDefList* systems, sLineInfo* lineInfo,
+                              std::uint32_t flags) {
+  if (!Open(path, true, exclusive, report)) return false;
+  return ReadHeader(report, header, history, systems, lineInfo, nullptr, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr, flags);
+}
+
+void CKVEDatabase::ReadTimesAndFixes(const CHdrList& list, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime,
+                                     std::int32_t* firstFix, std::int32_t* lastFix, std::uint32_t flags) {
+  const bool times = firstTime && lastTime;
+  const bool fixes = firstFix && lastFix;
+  if (times && fixes) {
+    ReadFixRange(*this, list, firstFix, firstTime, lastFix, lastTime);
+    if (flags & kReadHeartbeatRange) ReadHeartbeatRange(*this, list, firstTime, lastTime);
+  } else if (fixes) {
+    if (flags & 1) ReadFixRange(*this, list, firstFix, &m_firstTime, lastFix, &m_lastTime);
+  } else if (times) {
+    if (flags & 2) ReadFixRange(*this, list, &m_firstFix, firstTime, &m_lastFix, lastTime);
+    if (flags & kReadHeartbeatRange) ReadHeartbeatRange(*this, list, firstTime, lastTime);
+  }
+  if (!times) {
+    if (flags & kReadFixRange) ReadFixRange(*this, list, &m_firstFix, &m_firstTime, &m_lastFix, &m_lastTime);
+    if (flags & kReadHeartbeatRange) ReadHeartbeatRange(*this, list, &m_firstTime, &m_lastTime);
+  }
+}
+
+bool CKVEDatabase::ReadHeader(int report, CHdrList* header, CHisList* history, CSysDefList* systems,
+                              sLineInfo* lineInfo, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime,
+                              std::int32_t* firstFix, std::int32_t* lastFix, std::int32_t* blockCount,
+                              std::uint32_t* version, int* kind, std::uint32_t flags) {
   if (m_closed) return false;
   try {
     CHdrList scratch;
@@ -278,6 +317,7 @@ bool CKVEDatabase::ReadHeader(int report, CHdrList* header, CHisList* history, C
     list.ReadBlock(*this, 0, static_cast<int>(HeaderReadMode(flags)));
     if (systems) systems->ReadBlock(*this);
     if (history) history->ReadBlock(*this);
+    ReadTimesAndFixes(list, firstTime, lastTime, firstFix, lastFix, flags);
     m_blockCount = ReadBlockCount();
     m_kind = 0;
     GetKind();

@@ -100,6 +100,17 @@ class CKVEDatabase : public CKVEFile {
   bool ReadHeader(int report, CHdrList* header, CHisList* history, CSysDefList* systems,
                   std::int32_t* blockCount, std::uint32_t* version, int* kind, std::uint32_t flags,
                   sLineInfo* lineInfo = nullptr);
+  // The full form: recorded times and fix numbers go to the outputs given
+  // (flags 1 and 2 the fix range, 4 the heartbeat range), the rest to this
+  // object's own members.
+  bool ReadHeader(int report, CHdrList* header, CHisList* history, CSysDefList* systems,
+                  sLineInfo* lineInfo, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime,
+                  std::int32_t* firstFix, std::int32_t* lastFix, std::int32_t* blockCount,
+                  std::uint32_t* version, int* kind, std::uint32_t flags);
+  // Path forms: open for reading, then the header read.
+  bool ReadHeader(const std::string& path, bool exclusive, int report, std::uint32_t flags);
+  bool ReadHeader(const std::string& path, bool exclusive, int report, CHdrList* header,
+                  CHisList* history, CSysDefList* systems, sLineInfo* lineInfo, std::uint32_t flags);
 
   // Path forms: open read-only, read, close.
   bool ReadHeaderList(const std::string& path, CHdrList* header, std::uint32_t flags);
@@ -121,6 +132,8 @@ class CKVEDatabase : public CKVEFile {
   std::uint32_t GetVersion() const { return m_version; }
   const SYSTEMTIME& GetFirstTime() const { return m_firstTime; }
   const SYSTEMTIME& GetLastTime() const { return m_lastTime; }
+  std::int32_t GetFirstFix() const { return m_firstFix; }
+  std::int32_t GetLastFix() const { return m_lastFix; }
   std::int32_t GetBlockCountRead() const { return m_blockCount; }
   const std::string& GetPath() const { return m_pathText; }
   const std::string& GetLastMessage() const { return m_lastMessage; }
@@ -136,6 +149,8 @@ class CKVEDatabase : public CKVEFile {
  private:
   static std::uint32_t HeaderReadMode(std::uint32_t flags);
   bool ReadHeaderBlocks(int report, std::uint32_t flags);
+  void ReadTimesAndFixes(const CHdrList& list, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime,
+                         std::int32_t* firstFix, std::int32_t* lastFix, std::uint32_t flags);
   bool CheckVersion(int report);
   bool ApplyUnitsAndEpoch(int report);
   bool DeriveLists();

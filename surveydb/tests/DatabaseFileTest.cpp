@@ -291,3 +291,28 @@ TEST(SurveyDatabase, HistoryStampAndDefinitionCopy) {
   EXPECT_TRUE(t.SeekBlock(36));
   EXPECT_EQ(CKVEDatabase::GetDatabaseKind((dir / "t.db").string()), 1);
 }
+
+TEST(SurveyDatabase, HeaderReadGivesRecordedTimes) {
+  TempDir dir;
+  MakeDatabase(dir / "t.db", 18);
+  CKVEDatabase db;
+  ASSERT_TRUE(db.Open((dir / "t.db").string(), true, false, 0));
+  SYSTEMTIME first{}, last{};
+  std::int32_t blocks = 0;
+  std::uint32_t version = 0;
+  int kind = 0;
+  ASSERT_TRUE(db.ReadHeader(0, nullptr, nullptr, nullptr, nullptr, &first, &last, nullptr, nullptr, &blocks,
+                            &version, &kind, CKVEDatabase::kReadHeartbeatRange));
+  EXPECT_EQ(version, 18u);
+  EXPECT_EQ(kind, 2);
+  EXPECT_GT(blocks, 0);
+  EXPECT_EQ(first.wYear, 2023);  // day 60000
+  EXPECT_EQ(first.wMinute, 0);
+  EXPECT_EQ(last.wMinute, 8);  // 490 seconds
+  EXPECT_EQ(last.wSecond, 10);
+
+  // Path form without outputs: the object keeps the times itself.
+  CKVEDatabase own;
+  ASSERT_TRUE(own.ReadHeader((dir / "t.db").string(), false, 0, CKVEDatabase::kReadHeartbeatRange));
+  EXPECT_EQ(own.GetLastTime().wSecond, 10);
+}
