@@ -396,7 +396,8 @@ TEST(DamagedInput, DateAndTimeTextsNeverThrowOrOverflow)
     const std::vector<std::string> tokens = {"9", "99999999999", "-", "+", ".", ":", "T", "2147483647",
                                              "-2147483648", "1e308", "0000", "\0"};
     Mutator mutate(1008, tokens);
-    const std::string samples[] = {"05.03.2024", "2024-03-05T12:34:56.789+02:30", "12:34:56.5", "093015.25",
+    const std::string samples[] = {"05.03.2024", "2024-03-05T12:34:56.789+02:30", "2024-03-05 06:07:08.5",
+                                   "20240305T060708", "12:34:56.5", "093015.25",
                                    "20240305", "050324", "2024.3.5.7", "1:02:03.4", "03/05/24 23:59"};
     for (int i = 0; i < 4000; ++i)
     {
@@ -415,6 +416,13 @@ TEST(DamagedInput, DateAndTimeTextsNeverThrowOrOverflow)
         (void)ParseTimeToSystemTime(text.c_str());
         (void)ParseTimeToSeconds(text.c_str());
         (void)ParseDottedDate(text);
+        try
+        {
+            (void)CKVETime::FromString(text);
+        }
+        catch (const std::exception&) // the date-time library's errors, as documented
+        {
+        }
     }
 }
 

@@ -341,3 +341,35 @@ TEST_F(DamagedLayoutFile, HeaderRewriteKeepsEverythingElse)
         EXPECT_EQ(back.header.output.fileNamePattern, c.saved ? "x.txt" : layout.header.output.fileNamePattern);
     }
 }
+
+// File name patterns come from layout files: whatever they hold, the name
+// built stays a file in the output folder, and expanding it stays small.
+TEST(DamagedOutputFileName, PatternsNeverLeaveTheFolder)
+{
+    const std::vector<std::string> tokens = {"%", "%%", "%Y", "%m", "%d", "%H", "%j", "%S", "%s", "%ss", "%#",
+                                             "#", "#P", "#S", "#X", "#Q", "#C", "#J", "../", "..", ".", "/",
+                                             "\\", ":", "*", "\xB0", "%-", "%0"};
+    Mutator mutate(6100, tokens);
+    CKVETime time;
+    time.SetDateTime(2026, 12, 17, 10, 20, 30.5);
+    AllocationGuard guard;
+    int built = 0;
+    for (int i = 0; i < 3000; ++i)
+    {
+        CQOutput output;
+        output.folder = "C:\\Out\\Logs";
+        output.fileNamePattern = mutate.Mutate(i % 2 ? "#S_%Y%m%d.txt" : "%j_#P/#X_#Q.log");
+        guard.Reset();
+        const std::string path = output.BuildFileName(time, "../proj", "a/../b", "..", "x\\..\\y", "sys", -1,
+                                                      2147483647, "..\\job");
+        ASSERT_LE(guard.Largest(), AllocationLimit(output.fileNamePattern.size() * 64)) << output.fileNamePattern;
+        if (path.empty())
+            continue;
+        ++built;
+        const fs::path file(path);
+        EXPECT_EQ(file.parent_path(), fs::path("C:/Out/Logs")) << output.fileNamePattern << " -> " << path;
+        EXPECT_NE(file.filename(), "..");
+        EXPECT_NE(file.filename(), ".");
+    }
+    EXPECT_GT(built, 1000) << "most damaged patterns still give a name";
+}
