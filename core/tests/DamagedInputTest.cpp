@@ -7,7 +7,9 @@
 #include "core/CArchive.h"
 #include "core/CMarkup.h"
 #include "core/CQMarkup.h"
+#include "core/CmdLineParams.h"
 #include "core/CountedStrings.h"
+#include "core/DmsValue.h"
 #include "core/FileOpenError.h"
 #include "core/JsonUtilities.h"
 #include "core/MessageNotifier.h"
@@ -24,6 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using KveTest::AllocationGuard;
 using KveTest::AllocationLimit;
@@ -150,6 +156,32 @@ TEST(DamagedInput, DeeplyNestedMarkupIsReadWithoutExhaustingTheStack)
         EXPECT_FALSE(broken.IsWellFormed());
         EXPECT_FALSE(broken.GetError().empty());
     }
+}
+
+TEST(DamagedInput, EntityExpansionBombsAreRefused)
+{
+    std::string bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE a [\n<!ENTITY e0 \"lol\">\n";
+    for (int i = 1; i < 12; ++i)
+        bomb += "<!ENTITY e" + std::to_string(i) + " \"" + [&] {
+            std::string refs;
+            for (int k = 0; k < 10; ++k)
+                refs += "&e" + std::to_string(i - 1) + ";";
+            return refs;
+        }() + "\">\n";
+    bomb += "]>\n<a>&e11;</a>\n";
+#if defined(__SANITIZE_ADDRESS__)
+    // The system's expat (2.5) keeps 40 bytes when it aborts a document at
+    // its amplification limit; that leak is the library's, not the readers'.
+    __lsan::ScopedDisabler expatLeaksOnAbort;
+#endif
+    AllocationGuard guard;
+    CMarkup doc(bomb);
+    EXPECT_FALSE(doc.IsWellFormed());
+    EXPECT_FALSE(doc.GetError().empty());
+    std::istringstream in(bomb);
+    Kve::xml::reader reader(in);
+    EXPECT_THROW(Kve::xml::dom tree(reader), Kve::xml::reader::parse_error);
+    EXPECT_LE(guard.Largest(), AllocationLimit(bomb.size()));
 }
 
 TEST(DamagedInput, MarkupFilesFailWithTheFileNamed)
@@ -423,6 +455,33 @@ TEST(DamagedInput, DateAndTimeTextsNeverThrowOrOverflow)
         catch (const std::exception&) // the date-time library's errors, as documented
         {
         }
+    }
+}
+
+TEST(DamagedInput, AngleTextsAndCommandLinesNeverThrowOrOverflow)
+{
+    const std::vector<std::string> tokens = {"9", "99999999999", "-", "+", ".", ";", " ", "N", "S", "E", "W",
+                                             "1e308", "nan", "inf", "59.999999", "/", "=", "\"", "-key", "\0"};
+    Mutator mutate(1011, tokens);
+    const std::string samples[] = {"52 30.5 N", "-52.5", "004;15;30.25W", "52;30.5S", "179.9999E",
+                                   "/a=1 -b \"two words\" /c"};
+    for (int i = 0; i < 4000; ++i)
+    {
+        const std::string text = mutate.Mutate(samples[i % std::size(samples)]);
+        double value = 0;
+        (void)ParseLatitudeText(text, value);
+        (void)ParseLongitudeText(text, value);
+        (void)ParseDmsDegrees(text);
+        (void)ParseDmsRadians(text.c_str());
+        std::string edited = text;
+        (void)ParseDmsTextToDegrees(edited, value);
+        edited = text;
+        DmsValue dms;
+        (void)ParseDmsText(edited, dms, i % 2 == 0);
+        Kve::CmdLineParams params;
+        Kve::ParseCmdLineParams(params, text);
+        Kve::CmdLineParamsByKey byKey;
+        Kve::ParseCmdLineParamsByKey(byKey, text);
     }
 }
 
