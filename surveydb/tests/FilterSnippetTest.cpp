@@ -328,3 +328,67 @@ TEST(SnippetSettings, BlockClaimingMoreThanTheFileStopsAtItsEnd) {
   ASSERT_EQ(a.GetCount(), 1u);
   EXPECT_EQ(a.GetAt(0).keyId, 3);
 }
+
+#include "surveydb/CAnchorDefList.h"
+#include "surveydb/CEsDtmDefList.h"
+
+namespace {
+std::string IpcName(const char* what) {
+  static int n = 0;
+  return std::string("KVE_TEST_") + what + "_" + std::to_string(getpid()) + "_" + std::to_string(++n);
+}
+}  // namespace
+
+// The controller hands these lists over as items of buffer blocks.
+TEST(DefinitionListsInSharedMemory, RoundTripThroughBlockItems) {
+  UnitLib::SetUnit(1);
+  CIpcBlockBuffer buffer(IpcName("LISTS"), 1);
+  buffer.Lock();
+  const std::int32_t ids[] = {25, 22, 16, 32, 19};
+  const std::uint32_t sizes[] = {768 * 2, 284 * 2, 616 * 2, 264 * 2, 72 * 2};
+  const std::uint32_t items[] = {768, 284, 616, 264, 72};
+  buffer.AddBlocks(5, ids, sizes, items);
+
+  CEsDtmDefList sounders;
+  sEsDtmDef e;
+  InitEsDtmDef(e);
+  e.nSystemId = 4;
+  e.dScale1 = 3.0;
+  sounders.Append(e);
+  CAnchorDefList anchors;
+  sAnchorDef a{};
+  a.nAnchorId = 2;
+  anchors.Append(a);
+  CSnippetSettingsArray snippets;
+  CSnippetSettings s;
+  s.keyId = 6;
+  snippets.Add(s);
+  snippets.Add(s);
+  CFiltDefList filters;
+  filters.Append(Filter(1, 2));
+  CObsFiltDefList observationFilters;
+  observationFilters.Append(sObsFiltDef{});
+
+  ASSERT_TRUE(sounders.SaveToIpc(buffer, 1));
+  ASSERT_TRUE(anchors.SaveToIpc(buffer, 2));
+  ASSERT_EQ(snippets.SaveToIpc(buffer, 3), 1);
+  ASSERT_EQ(filters.SaveToIpc(buffer, 4), 1);
+  ASSERT_EQ(observationFilters.SaveToIpc(buffer, 5), 1);
+
+  CEsDtmDefList sounders2;
+  CAnchorDefList anchors2;
+  CSnippetSettingsArray snippets2;
+  CFiltDefList filters2;
+  CObsFiltDefList observationFilters2;
+  ASSERT_TRUE(sounders2.LoadFromIpc(buffer, 1));
+  ASSERT_TRUE(anchors2.LoadFromIpc(buffer, 2));
+  snippets2.LoadFromIpc(buffer, 3);
+  filters2.LoadFromIpc(buffer, 4);
+  observationFilters2.LoadFromIpc(buffer, 5);
+  buffer.Unlock();
+  EXPECT_EQ(sounders2.Compare(sounders), 0);
+  EXPECT_TRUE(anchors2.IsEqual(anchors));
+  EXPECT_EQ(snippets2, snippets);
+  EXPECT_EQ(filters2.Compare(filters), 0);
+  EXPECT_EQ(observationFilters2.GetCount(), 1u);
+}
