@@ -156,9 +156,18 @@ Enum::Enum(std::string name, const ::Json::Value& definition) : name_(std::move(
     const ::Json::Value* values = Member(definition, "enum_values");
     if (values && values->size() != texts->size())
         throw std::runtime_error("'enum' and 'enum_values' should have the same number of elements in " + name_);
-    for (::Json::ArrayIndex i = 0; i < texts->size(); ++i)
-        entries_.emplace_back((*texts)[i].asString(),
-                              values ? (*values)[i].asInt() : static_cast<std::int32_t>(i));
+    try
+    {
+        for (::Json::ArrayIndex i = 0; i < texts->size(); ++i)
+            entries_.emplace_back((*texts)[i].asString(),
+                                  values ? (*values)[i].asInt() : static_cast<std::int32_t>(i));
+    }
+    catch (const ::Json::Exception&)
+    {
+        // Lists that are objects, texts that are objects or arrays, values
+        // that are no 32-bit integers: the schema is damaged.
+        throw std::runtime_error("'enum' and 'enum_values' hold values of the wrong kind in " + name_);
+    }
 }
 
 namespace

@@ -85,7 +85,8 @@ class Enum
 public:
     /// Entries from the definition's "enum" texts, numbered from 0 or by
     /// "enum_values". std::invalid_argument without "enum";
-    /// std::runtime_error when the two lists differ in length.
+    /// std::runtime_error when the two lists differ in length or hold values
+    /// of the wrong kind.
     Enum(std::string name, const ::Json::Value& definition);
     /// The enumeration found by `find_enum_definition`; any failure on the
     /// way becomes std::runtime_error "Unknown enum '<path>'".

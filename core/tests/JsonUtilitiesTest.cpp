@@ -173,6 +173,20 @@ TEST(JsonUtilities, SchemaEnumerations)
     {
         EXPECT_STREQ(e.what(), "'enum' and 'enum_values' should have the same number of elements in broken");
     }
+    // Damaged definitions once let the JSON library's own errors escape.
+    for (const char* damaged : {R"({"enum": {"a": 1}})", R"({"enum": [{}]})", R"({"enum": ["a"], "enum_values": ["x"]})",
+                                R"({"enum": ["a"], "enum_values": [1e20]})", R"({"enum": ["a"], "enum_values": {"k": 1}})"})
+    {
+        try
+        {
+            Kve::Json::Enum("damaged", Kve::Json::parse(damaged));
+            ADD_FAILURE() << damaged;
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+        }
+    }
     EXPECT_THROW(Kve::Json::find_enum_definition("nothing", schema), std::runtime_error);
     EXPECT_EQ(&Kve::Json::find_enum_definition("", schema), &schema);
 }
