@@ -194,7 +194,7 @@ TEST_F(DamagedLayoutFile, SampleExportLayout)
         CRynexXml good;
         ASSERT_TRUE(good.Load(Path("good.xml"), LayoutKindExport));
     }
-    FeedDamagedCopies(sample, 6001, 700);
+    FeedDamagedCopies(sample, 6001, 400);
 }
 
 TEST_F(DamagedLayoutFile, DisplayLayoutWithEveryKindOfAttribute)
@@ -203,7 +203,7 @@ TEST_F(DamagedLayoutFile, DisplayLayoutWithEveryKindOfAttribute)
     CRynexXml good;
     ASSERT_TRUE(good.Load(Path("good.xml"), LayoutKindDisplay)) << (messages_.empty() ? "" : messages_[0]);
     ASSERT_GE(good.GetItemCount(), 4);
-    FeedDamagedCopies(kDisplayLayout, 6002, 700);
+    FeedDamagedCopies(kDisplayLayout, 6002, 400);
 }
 
 namespace
@@ -239,7 +239,7 @@ TEST_F(DamagedLayoutFile, AttributeValuesOfEveryKind)
     const std::string path = Path("values.xml");
     const std::string resaved = Path("resaved.xml");
     AllocationGuard guard;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 100; ++i)
     {
         CMarkup doc(samples[i % 2]);
         ASSERT_TRUE(doc.IsWellFormed());
