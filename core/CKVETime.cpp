@@ -396,7 +396,8 @@ void CKVETime::ToDateTimeMs(int& year, int& month, int& day, int& weekday, int& 
         return;
     const double r = std::trunc(std::floor(m_seconds * 1000.0 + 0.5)) * 0.001;
     if (r >= SecondsPerDay) {
-        MjdToDate(m_day + 1, year, month, day);
+        // The day after the last one wraps as the date arithmetic does.
+        MjdToDate(static_cast<std::int32_t>(static_cast<std::uint32_t>(m_day) + 1u), year, month, day);
         weekday = Weekday(std::int64_t{m_day} + 1);
         return;
     }

@@ -130,7 +130,10 @@ int CDbIterator::AddFile(const sHdrEntry* entry, CKVEFile* file, bool first, boo
   file->ReadBlockHeader(h);
   e.header = entry;
   e.dataStart = file->GetPosition();
-  e.blockSize = h.size;
+  // The stored size may claim more than the file holds: record lengths are
+  // checked against the bytes really there, before anything is sized by them.
+  const std::uint64_t length = file->GetLength();
+  e.blockSize = std::min<std::uint64_t>(h.size, length - std::min(length, e.dataStart));
   e.file = file;
   m_files.push_back(e);
   if (first) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/CKVETime.h"
@@ -21,6 +22,13 @@ using Kve::PutLE;
 std::int32_t I32(const std::uint8_t* p, std::size_t o) { return GetLE<std::int32_t>(p, o); }
 float F32(const std::uint8_t* p, std::size_t o) { return GetLE<float>(p, o); }
 double F64(const std::uint8_t* p, std::size_t o) { return GetLE<double>(p, o); }
+
+// A double of a record as a 32-bit integer, as the x86 conversion of the
+// recording programs gives it: NaN and values outside the range become
+// 0x80000000 (a plain cast of those would be undefined here).
+std::int32_t ToInt32(double v) {
+  return v > -2147483649.0 && v < 2147483648.0 ? static_cast<std::int32_t>(v) : INT32_MIN;
+}
 
 void Copy(std::uint8_t* dst, std::size_t to, const std::uint8_t* src, std::size_t from,
           std::size_t n) {
@@ -558,20 +566,20 @@ void EphemerisValueToRaw115(const std::uint8_t* value, std::uint8_t* raw) {
 
 void Raw115ToEphemerisValue(std::uint8_t* value, const std::uint8_t* raw) {
   PutLE(value, 24, F64(raw, 8));
-  PutLE(value, 16, static_cast<std::int32_t>(F64(raw, 192)));
-  PutLE(value, 212, static_cast<std::int32_t>(F64(raw, 192)));
-  PutLE(value, 32, static_cast<std::int32_t>(F64(raw, 232)));
+  PutLE(value, 16, ToInt32(F64(raw, 192)));
+  PutLE(value, 212, ToInt32(F64(raw, 192)));
+  PutLE(value, 32, ToInt32(F64(raw, 232)));
   PutLE(value, 56, F64(raw, 16));
   PutLE(value, 48, F64(raw, 24));
   PutLE(value, 40, F64(raw, 32));
   PutLE(value, 64, F64(raw, 40));
-  PutLE(value, 72, static_cast<std::int32_t>(F64(raw, 48)));
+  PutLE(value, 72, ToInt32(F64(raw, 48)));
   Copy(value, 80, raw, 56, 48);
   PutLE(value, 128, F64(raw, 104) * F64(raw, 104));
   Copy(value, 136, raw, 112, 72);
-  PutLE(value, 208, static_cast<std::int32_t>(F64(raw, 184)));
+  PutLE(value, 208, ToInt32(F64(raw, 184)));
   for (int i = 0; i < 3; ++i)
-    PutLE(value, 216 + 4 * i, static_cast<std::int32_t>(F64(raw, 200 + 8 * i)));
+    PutLE(value, 216 + 4 * i, ToInt32(F64(raw, 200 + 8 * i)));
   PutLE(value, 232, F64(raw, 224));
   TrToSt(value, 0, raw, 240);
 }
@@ -592,9 +600,9 @@ void UtcIonoValueToRaw116(const std::uint8_t* value, std::uint8_t* raw) {
   Copy(raw, 40, value, 16, 64);
   PutLE(raw, 8, F64(value, 80));
   PutLE(raw, 16, F64(value, 88));
-  PutLE(raw, 24, static_cast<std::int32_t>(F64(value, 96)));
-  PutLE(raw, 28, static_cast<std::int32_t>(F64(value, 128)));
-  PutLE(raw, 32, static_cast<std::int32_t>(F64(value, 112)));
+  PutLE(raw, 24, ToInt32(F64(value, 96)));
+  PutLE(raw, 28, ToInt32(F64(value, 128)));
+  PutLE(raw, 32, ToInt32(F64(value, 112)));
   StToTr(raw, 104, value, 0);
 }
 

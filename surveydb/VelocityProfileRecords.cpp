@@ -99,7 +99,9 @@ bool BuildVelocityProfile(CVelocityProfile& profile, const CHdrSubList& profiles
   profile.profileId = GetLE<std::int32_t>(p, 0);
   const char* name = reinterpret_cast<const char*>(p + 100);
   profile.name.assign(name, strnlen(name, kProfileRecordSize - 100));
-  profile.SetTime(t.IsValid() ? (t.Day() - CKVETime::MjdUnixEpoch) * 86400.0 + t.Seconds() : 0.0);
+  // In doubles: a damaged date may give any day number.
+  profile.SetTime(t.IsValid() ? (static_cast<double>(t.Day()) - CKVETime::MjdUnixEpoch) * 86400.0 + t.Seconds()
+                              : 0.0);
   profile.latitude = DmsToDegrees(ReadDms(p + 32));
   profile.longitude = DmsToDegrees(ReadDms(p + 48));
   profile.extra1 = profile.extra2 = 0.0;
