@@ -333,6 +333,39 @@ TEST_F(DamagedLayeredGrid, HugeCountsAndOffsetsInEveryField)
     }
 }
 
+// A reader follows a writer with Refresh: the file it holds open changes
+// under it into a damaged one.
+TEST_F(DamagedLayeredGrid, RefreshOverDamagedFiles)
+{
+    const std::string good = GoodGrid();
+    KveTest::Mutator mutator(20261218);
+    for (int i = 0; i < 300; ++i)
+    {
+        WriteAll(path, good);
+        CKVEGrid grid;
+        ASSERT_TRUE(grid.Open(path, true));
+        unsigned char record[8];
+        ASSERT_TRUE(grid.GetBinRecord(0, 0, 32768, 32768, 0, 0, record));
+        // Rewritten in place: the reader's descriptor sees the new bytes.
+        std::string bytes = i % 3 == 0 ? good.substr(0, static_cast<std::size_t>(mutator.Below(static_cast<int>(good.size()))))
+                                       : mutator.Mutate(good);
+        WriteAll(path, bytes);
+        try
+        {
+            grid.Refresh();
+            ReadEverything(grid);
+            grid.Refresh();
+        }
+        catch (const std::exception& e)
+        {
+            ADD_FAILURE() << "mutation " << i << ": " << e.what();
+        }
+        ASSERT_FALSE(HasFatalFailure()) << "mutation " << i;
+        grid.Close();
+        ASSERT_EQ(ReadAll(path), bytes) << "mutation " << i;
+    }
+}
+
 TEST_F(DamagedLayeredGrid, CutAtManyLengths)
 {
     const std::string good = GoodGrid();

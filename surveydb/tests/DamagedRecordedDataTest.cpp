@@ -262,6 +262,14 @@ TEST(DamagedRecordedData, ResultsFilesNeverCrashThrowOrChange) {
     ASSERT_EQ(f.GetStatus(), 0);
     ASSERT_EQ(l.nodes.GetCount(), 1u);
   }
+  // Every error the reader reports names the file.
+  const std::int32_t oldFlags = Klog::SetFlags(8);
+  const std::int32_t oldLevel = Klog::SetLevel(5);
+  std::vector<std::string> errors;
+  boost::signals2::scoped_connection listening = Klog::GetSubscribers().connect(
+      [&](const CKVETime&, Klog::eSeverity severity, const std::string& text) {
+        if (severity == Klog::Error || severity == Klog::Fatal) errors.push_back(text);
+      });
   KveTest::AllocationGuard guard;
   KveTest::Mutator mutator(7002);
   std::vector<std::string> inputs = CountsAtEveryNthOffset(good, 4);
@@ -269,25 +277,33 @@ TEST(DamagedRecordedData, ResultsFilesNeverCrashThrowOrChange) {
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     Spill(path, inputs[i]);
     guard.Reset();
+    errors.clear();
     try {
       ResultLists l;
       CKVEResultsFile f;
       const int flags = i % 2 ? 9 : 2;
-      f.OpenAndReadAll(path.string(), false, false, &l.header, &l.history, &l.systems, &l.objects,
+      f.OpenAndReadAll(path.string(), false, true, &l.header, &l.history, &l.systems, &l.objects,
                        &l.observations, &l.nodes, &l.fix, &l.adjustments, &l.obsResults,
                        &l.nodeResults, i % 3 ? &l.secondNodes : nullptr, flags);
       SYSTEMTIME first{}, last{};
       std::int32_t firstFix = 0, lastFix = 0, count = 0, version = 0, lists = 0;
       CKVEResultsFile info;
-      info.OpenAndReadInfo(path.string(), false, false, &first, &last, &firstFix, &lastFix, &count,
+      info.OpenAndReadInfo(path.string(), false, true, &first, &last, &firstFix, &lastFix, &count,
                            &version, &lists, flags);
     } catch (const std::exception& e) {
       ADD_FAILURE() << "input " << i << ": " << e.what();
     }
+    if (!errors.empty())
+      ASSERT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+        return e.find(path.string()) != std::string::npos;
+      })) << "input " << i << ": " << errors.front();
     ASSERT_FALSE(HasFatalFailure()) << "input " << i;
     ASSERT_LE(guard.Largest(), AllocationLimit(inputs[i].size())) << "input " << i;
     ASSERT_EQ(Slurp(path), inputs[i]) << "input " << i;
   }
+  listening.disconnect();
+  Klog::SetFlags(oldFlags);
+  Klog::SetLevel(oldLevel);
 }
 
 TEST(DamagedRecordedData, OnlineRawObservationRecordsReadOnlyWhatIsThere) {
