@@ -14,15 +14,6 @@ constexpr double ArcMinutesPerRad = DegPerRad * 60.0;
 
 bool IsPolar(double lat) { return std::fabs(lat) > 89.99999999; }
 
-double FoldOnce(double d)
-{
-    if (d > 180.0)
-        return d - 360.0;
-    if (d < -180.0)
-        return d + 360.0;
-    return d;
-}
-
 double Haversine(double lat1, double lat2, double dlonDeg)
 {
     double s1 = std::sin(dlonDeg * K / 2.0), s2 = std::sin((lat2 - lat1) * K / 2.0);
@@ -66,7 +57,7 @@ void GreatCircleInverse(double lat1, double lon1, double lat2, double lon2, doub
     *course = 0.0;
     if (std::fabs(lat1 - lat2) < 1e-8 && std::fabs(lon1 - lon2) < 1e-8)
         return;
-    double dlon = FoldOnce(lon2 - lon1);
+    double dlon = AngleDifferenceDeg(lon2, lon1);
     double x = Haversine(lat1, lat2, dlon);
     if (std::fabs(x) > 1.0)
         return;
@@ -105,7 +96,7 @@ bool GreatCircleIntersection(double lat1, double lon1, double course1, double la
 {
     *lat = 0.0;
     *lon = 0.0;
-    double dlon = FoldOnce(lon2 - lon1);
+    double dlon = AngleDifferenceDeg(lon2, lon1);
     double d12 = 2.0 * std::asin(Haversine(lat1, lat2, dlon));
     if (d12 == 0.0)
         return false;
@@ -150,7 +141,8 @@ void GreatCircleLongitudeAt(double referenceLon, double vertexLat, double vertex
         return;
     double f = std::acos(std::tan(lat * K) / std::tan(vertexLat * K)) * DegPerRad;
     double a = vertexLon - f, b = vertexLon + f;
-    double da = std::fabs(FoldOnce(a - referenceLon)), db = std::fabs(FoldOnce(b - referenceLon));
+    double da = std::fabs(AngleDifferenceDeg(a, referenceLon));
+    double db = std::fabs(AngleDifferenceDeg(b, referenceLon));
     *lon = NormalizeAngle180(db < da ? b : a);
 }
 

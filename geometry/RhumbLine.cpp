@@ -15,14 +15,6 @@ constexpr double K = RadPerDeg;
 
 bool IsPolar(double lat) { return std::fabs(lat) > 89.99999999; }
 
-double FoldOnce(double d)
-{
-    if (d > 180.0)
-        return d - 360.0;
-    if (d < -180.0)
-        return d + 360.0;
-    return d;
-}
 } // namespace
 
 double MeridionalPart(double lat) { return std::log(std::tan(Pi / 4.0 + lat * K / 2.0)) * DegPerRad; }
@@ -63,7 +55,7 @@ bool RhumbLineInverse(double lat1, double lon1, double lat2, double lon2, double
         GreatCircleInverse(lat1, lon1, lat2, lon2, distance, course);
         return false;
     }
-    double dlon = FoldOnce(lon2 - lon1), dlat = lat2 - lat1;
+    double dlon = AngleDifferenceDeg(lon2, lon1), dlat = lat2 - lat1;
     if (std::fabs(dlon) < 1e-8) {
         *distance = std::fabs(dlat) * 60.0;
         *course = dlat >= 0.0 ? 0.0 : 180.0;
@@ -91,7 +83,7 @@ bool RhumbLineMidpoint(double lat1, double lon1, double lat2, double lon2, doubl
         *lon = MeanAngle180(lon1, lon2);
         return true;
     }
-    double dlon = FoldOnce(lon2 - lon1);
+    double dlon = AngleDifferenceDeg(lon2, lon1);
     double p1 = MeridionalPart(lat1);
     *lon = lon1 + (MeridionalPart(*lat) - p1) * dlon / (MeridionalPart(lat2) - p1);
     return true;
@@ -104,7 +96,7 @@ bool RhumbCrossTrack(double lat1, double lon1, double lat2, double lon2, double 
     *along = 0.0;
     if (IsPolar(lat1) || IsPolar(lat2) || IsPolar(lat3))
         return false;
-    double dlat = lat2 - lat1, dlon = FoldOnce(lon2 - lon1);
+    double dlat = lat2 - lat1, dlon = AngleDifferenceDeg(lon2, lon1);
     if (std::fabs(dlon) < 1e-8) {
         double c3 = std::cos(lat3 * K) * 60.0;
         if (dlat >= 0.0) {

@@ -3,6 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// Restarts the count, not the sums: the first value added sets the sums
+// afresh, as each record's `Add` does for a count of zero.
+template <class Statistics>
+std::int32_t AddEach(Statistics& statistics, std::int32_t n, const double* values)
+{
+    if (n <= 0 || !values) {
+        statistics.Clear();
+        return 0;
+    }
+    statistics.count = 0;
+    for (std::int32_t i = 0; i < n; ++i)
+        statistics.Add(values[i]);
+    return n;
+}
+} // namespace
+
 CRunningStatistics& CRunningStatistics::Clear()
 {
     *this = CRunningStatistics();
@@ -47,14 +65,7 @@ std::int32_t CRunningStatistics::Remove(double value)
 
 std::int32_t CRunningStatistics::AddArray(std::int32_t n, const double* values)
 {
-    if (n <= 0 || !values) {
-        Clear();
-        return 0;
-    }
-    count = 0;
-    for (std::int32_t i = 0; i < n; ++i)
-        Add(values[i]);
-    return n;
+    return AddEach(*this, n, values);
 }
 
 CRunningStatistics& CRunningStatistics::Merge(const CRunningStatistics& o)
@@ -144,14 +155,7 @@ std::int32_t CCyclicStatistics::Remove(double x)
 
 std::int32_t CCyclicStatistics::AddArray(std::int32_t n, const double* values)
 {
-    if (n <= 0 || !values) {
-        Clear();
-        return 0;
-    }
-    count = 0;
-    for (std::int32_t i = 0; i < n; ++i)
-        Add(values[i]);
-    return n;
+    return AddEach(*this, n, values);
 }
 
 std::int32_t CCyclicStatistics::UseWrapped()

@@ -15,15 +15,6 @@ namespace
 constexpr double K = RadPerDeg;
 constexpr double TrackHalfLength = 50.0; // nautical miles either side
 
-double FoldOnce(double d)
-{
-    if (d > 180.0)
-        return d - 360.0;
-    if (d < -180.0)
-        return d + 360.0;
-    return d;
-}
-
 // Cross-track distance of the target from the own track through P, drawn
 // from the point ahead to the point behind, and the crossing time (hours).
 double CrossingHours(double lat, double lon, double course, double tLat, double tLon, double w)
@@ -97,7 +88,7 @@ void BowCrossingRange(double bowLat, double bowLon, double sternLat, double ster
 {
     *time = -1.0;
     *range = 0.0;
-    double w = std::sin(FoldOnce(tCourse - course) * K) * tSpeed;
+    double w = std::sin(AngleDifferenceDeg(tCourse, course) * K) * tSpeed;
     if (std::fabs(w) < 1e-8)
         return;
     double t = CrossingHours(bowLat, bowLon, course, tLat, tLon, w);

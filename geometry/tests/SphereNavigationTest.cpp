@@ -20,6 +20,7 @@
 #include "geometry/EllipsoidDifferences.h"
 #include "geometry/RhumbLine.h"
 #include "geometry/VesselMotion.h"
+#include "OracleRows.h"
 
 namespace
 {
@@ -44,21 +45,7 @@ std::vector<std::vector<double>> RunOracle(const std::string& tool, const std::s
             in << '\n';
         }
     }
-    std::string cmd = "/usr/bin/" + tool + " " + args + " < " + path;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::vector<std::vector<double>> out;
-    if (!p)
-        return out;
-    char line[512];
-    while (fgets(line, sizeof line, p)) {
-        std::istringstream s(line);
-        std::vector<double> v;
-        double x;
-        while (s >> x)
-            v.push_back(x);
-        out.push_back(v);
-    }
-    pclose(p);
+    const auto out = OracleRows("/usr/bin/" + tool + " " + args + " < " + path);
     std::remove(path.c_str());
     return out;
 }

@@ -14,6 +14,7 @@
 #include "geometry/CSymmetricEigen.h"
 #include "geometry/ErrorFigures.h"
 #include "geometry/RunningStatistics.h"
+#include "OracleRows.h"
 
 TEST(RunningStatistics, AddRemoveAndMerge)
 {
@@ -184,19 +185,9 @@ TEST(SymmetricEigen, AgreesWithNumpy)
         "    print(' '.join(repr(x) for x in list(w[order]) + list(vec[:, order].T.ravel())))\n";
     std::string scriptPath = testing::TempDir() + "/kve_eigen_" + std::to_string(getpid()) + ".py";
     std::ofstream(scriptPath) << script;
-    FILE* p = popen(("/usr/bin/python3 " + scriptPath + " " + in + " 2>/dev/null").c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::vector<std::vector<double>> rows;
-    char line[4096];
-    while (fgets(line, sizeof line, p)) {
-        std::istringstream s(line);
-        std::vector<double> v;
-        double x;
-        while (s >> x)
-            v.push_back(x);
-        rows.push_back(v);
-    }
-    int status = pclose(p);
+    int status = 0;
+    const auto rows =
+        OracleRows("/usr/bin/python3 " + scriptPath + " " + in + " 2>/dev/null", &status);
     if (rows.empty() && status != 0)
         GTEST_SKIP() << "numpy not available";
     ASSERT_EQ(rows.size(), cases.size());
