@@ -3,6 +3,7 @@
 #include "core/ByteVectorArchive.h"
 #include "core/IArchive.h"
 #include "pointdata/tests/PyBytes.h"
+#include "pointdata/tests/StoredForms.h"
 #include "pointdata/ywd2/CFixData.h"
 #include "pointdata/ywd2/CHistory.h"
 #include "pointdata/ywd2/CYWDCoverageContainer.h"
@@ -12,25 +13,6 @@
 
 using namespace Kve::YWD2;
 using namespace PointDataTest;
-
-namespace
-{
-
-template <typename T> std::vector<char> Store(const T& object, unsigned version = 0)
-{
-    std::vector<char> bytes;
-    Kve::ByteVectorArchive ar(bytes);
-    object.serialize_to(ar, version);
-    return bytes;
-}
-
-template <typename T> void Load(T& object, std::vector<char> bytes)
-{
-    Kve::ByteVectorArchive ar(bytes);
-    object.serialize_from(ar);
-}
-
-} // namespace
 
 TEST(Extents, StoredFormsUnionsAndRectangles)
 {

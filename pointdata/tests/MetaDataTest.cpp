@@ -4,44 +4,13 @@
 #include "core/ByteVectorArchive.h"
 #include "core/IArchive.h"
 #include "pointdata/tests/PyBytes.h"
+#include "pointdata/tests/StoredForms.h"
 #include "pointdata/ywd2/CYWDNode.h"
 
 #include <gtest/gtest.h>
 
 using namespace Kve::YWD2;
 using namespace PointDataTest;
-
-namespace
-{
-
-template <typename T> std::vector<char> Store(const T& object, unsigned version = 0)
-{
-    std::vector<char> bytes;
-    Kve::ByteVectorArchive ar(bytes);
-    object.serialize_to(ar, version);
-    return bytes;
-}
-
-template <typename T> void Load(T& object, std::vector<char> bytes)
-{
-    Kve::ByteVectorArchive ar(bytes);
-    object.serialize_from(ar);
-}
-
-template <typename T> int Refusal(T& object, const std::vector<char>& bytes)
-{
-    try
-    {
-        Load(object, bytes);
-    }
-    catch (const Kve::IArchiveException& e)
-    {
-        return e.code();
-    }
-    return -1;
-}
-
-} // namespace
 
 TEST(MetaDataRecords, DefaultSizesAndBytes)
 {

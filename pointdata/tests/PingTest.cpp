@@ -4,6 +4,7 @@
 #include "core/IArchive.h"
 #include "core/SerializeBytes.h"
 #include "pointdata/tests/PyBytes.h"
+#include "pointdata/tests/StoredForms.h"
 #include "pointdata/ywd2/CPing.h"
 #include "pointdata/ywd2/CYWDNodeData.h"
 
@@ -16,14 +17,6 @@ using namespace PointDataTest;
 
 namespace
 {
-
-std::vector<char> Store(const CPing& p, unsigned version = 0)
-{
-    std::vector<char> bytes;
-    Kve::ByteVectorArchive ar(bytes);
-    p.serialize_to(ar, version);
-    return bytes;
-}
 
 CPing Load(const std::vector<char>& bytes)
 {

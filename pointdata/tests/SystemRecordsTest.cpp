@@ -4,6 +4,7 @@
 #include "core/IArchive.h"
 #include "core/SerializeBytes.h"
 #include "pointdata/tests/PyBytes.h"
+#include "pointdata/tests/StoredForms.h"
 #include "pointdata/ywd2/CSystem.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +16,6 @@ using namespace PointDataTest;
 
 namespace
 {
-
-template <typename T> std::vector<char> Store(const T& object, unsigned version = 0)
-{
-    std::vector<char> bytes;
-    Kve::ByteVectorArchive ar(bytes);
-    object.serialize_to(ar, version);
-    return bytes;
-}
-
-template <typename T> void Load(T& object, const std::vector<char>& bytes)
-{
-    std::vector<char> copy = bytes;
-    Kve::ByteVectorArchive ar(copy);
-    object.serialize_from(ar);
-}
 
 CTotalPropagatedError Model()
 {

@@ -20,24 +20,6 @@ double Orient(const OutlineVertex& a, const OutlineVertex& b, const OutlineVerte
 {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
-
-bool Counted(std::int32_t systemType)
-{
-    switch (systemType)
-    {
-    case 1:
-    case 2:
-    case 3:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 // ---- CoverageOutline ----
@@ -141,7 +123,7 @@ void CoverageCalculator::Compute(const CYWD& file, IProgress& progress)
     std::int64_t total = 0;
     for (const auto& s : file.systems)
     {
-        if (!Counted(s->systemType))
+        if (!s->HasFootprintType())
             continue;
         for (const auto& t : s->transducers)
         {
