@@ -542,6 +542,26 @@ bool surface_grid_cell_data::aggregate(const grid_cell_data* source, std::int32_
 
 // ---------------------------------------------------------------- merges
 
+namespace
+{
+// An extreme is taken together with its position inside the cell.
+void take_minimum(const surface_grid_cell_data& from, surface_grid_cell_data& to)
+{
+    std::int32_t x, y;
+    from.min_position(0, x, y);
+    to.set_minimum(0, from.minimum(0));
+    to.set_min_position(0, x, y);
+}
+
+void take_maximum(const surface_grid_cell_data& from, surface_grid_cell_data& to)
+{
+    std::int32_t x, y;
+    from.max_position(0, x, y);
+    to.set_maximum(0, from.maximum(0));
+    to.set_max_position(0, x, y);
+}
+} // namespace
+
 bool surface_grid_cell_data::merge_average(const grid_cell_data* other)
 {
     if (!grid_cell_data::merge_average(other))
@@ -570,19 +590,10 @@ bool surface_grid_cell_data::merge_average(const grid_cell_data* other)
     {
         if (o->m_has_min_max)
         {
-            std::int32_t x, y;
             if (o->minimum(0) < minimum(0))
-            {
-                o->min_position(0, x, y);
-                set_minimum(0, o->minimum(0));
-                set_min_position(0, x, y);
-            }
+                take_minimum(*o, *this);
             if (o->maximum(0) > maximum(0))
-            {
-                o->max_position(0, x, y);
-                set_maximum(0, o->maximum(0));
-                set_max_position(0, x, y);
-            }
+                take_maximum(*o, *this);
         }
         else
         {
@@ -606,21 +617,12 @@ void surface_grid_cell_data::take_values(const surface_grid_cell_data& from,
     // NaN compares neither greater nor smaller, so it is never taken.
     auto better = [larger, always](auto mine, auto theirs)
     { return always || (larger ? mine > theirs : mine < theirs); };
-    std::int32_t x, y;
     if (m_has_min_max)
     {
         if (better(from.minimum(0), to.minimum(0)))
-        {
-            from.min_position(0, x, y);
-            to.set_minimum(0, from.minimum(0));
-            to.set_min_position(0, x, y);
-        }
+            take_minimum(from, to);
         if (better(from.maximum(0), to.maximum(0)))
-        {
-            from.max_position(0, x, y);
-            to.set_maximum(0, from.maximum(0));
-            to.set_max_position(0, x, y);
-        }
+            take_maximum(from, to);
     }
     if (m_has_time && better(from.time(0), to.time(0)))
         to.set_time(0, from.time(0));
