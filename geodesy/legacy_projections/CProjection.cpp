@@ -68,6 +68,12 @@ void CProjection::FinishForward(const sGeoPoint& in, sGridPoint& out, double nor
     CorrectForward(out);
 }
 
+void CProjection::OriginInto(sGeoPoint& out) const
+{
+    out.latitude = latitudeOfOrigin;
+    out.longitude = NormalizeLongitude(longitudeOfOrigin);
+}
+
 double CProjection::NumericConvergence(const sGeoPoint& geo, double northing,
                                        double easting) const
 {

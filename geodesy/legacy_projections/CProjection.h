@@ -108,6 +108,9 @@ protected:
     /// Writes the common head of a forward result.
     void FinishForward(const sGeoPoint& in, sGridPoint& out, double northing,
                        double easting) const;
+    /// Writes the origin's latitude and folded longitude; also what an
+    /// inverse answers at the centre, where its formulas divide by zero.
+    void OriginInto(sGeoPoint& out) const;
 
 private:
     sEllipsoid* m_ellipsoid;

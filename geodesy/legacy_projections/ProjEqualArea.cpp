@@ -56,8 +56,7 @@ void ProjAlbers::Inverse(const sGridPoint& in, sGeoPoint& out) const
     out.height = in.height;
     if (std::fabs(r) <= 1e-4)
     {
-        out.latitude = latitudeOfOrigin;
-        out.longitude = NormalizeLongitude(longitudeOfOrigin);
+        OriginInto(out);
         return;
     }
     if (m_n < 0)
@@ -130,8 +129,7 @@ void ProjLambert::Inverse(const sGridPoint& in, sGeoPoint& out) const
     out.height = in.height;
     if (rho <= 1e-4)
     {
-        out.latitude = latitudeOfOrigin;
-        out.longitude = NormalizeLongitude(longitudeOfOrigin);
+        OriginInto(out);
         return;
     }
     double dLambda = 0;

@@ -31,8 +31,7 @@ void ProjMercator::SetUp()
         m_scale = a * scaleFactor;
     }
     sGeoPoint origin(Ellipsoid());
-    origin.latitude = latitudeOfOrigin;
-    origin.longitude = NormalizeLongitude(longitudeOfOrigin);
+    OriginInto(origin);
     sGridPoint grid(this);
     Forward(origin, grid);
     falseEasting = 2 * falseEasting - grid.easting;

@@ -115,8 +115,7 @@ void ProjStereo::InverseStereo(const GridXY& p, sGeoPoint& out) const
     out.height = p.height;
     if (rho <= 1e-4)
     {
-        out.latitude = latitudeOfOrigin;
-        out.longitude = NormalizeLongitude(longitudeOfOrigin);
+        OriginInto(out);
         return;
     }
     double dLambda = 0;
