@@ -1,5 +1,6 @@
 #include "layout/CRynexGeoFormat.h"
 
+#include "layout/FormatTypeNames.h"
 #include "layout/LayoutText.h"
 
 #include <cmath>
@@ -11,13 +12,7 @@ const char* const CRynexGeoFormat::kDefaultMask = "#ddd\xB0#0m'#0s.ss\"#h";
 namespace
 {
 
-struct TypeName
-{
-    const char* longName;
-    const char* shortName;
-};
-
-constexpr TypeName kTypeNames[] = {
+constexpr FormatTypeName kTypeNames[] = {
     {"", ""},           {"NMEA", "NMEA"},         {"DMS", "DMS"},         {"DMM", "DMM"}, {"DDD", "DDD"},
     {"UKOOA P2", "UKOOA"}, {"UKOOA Veripos", "UKOOA VP"}, {"Radians", "RAD"}, {"User Defined", "UD"},
 };
@@ -241,20 +236,10 @@ std::string CRynexGeoFormat::GetTypeName() const
 
 void CRynexGeoFormat::SetTypeByShortName(const std::string& text)
 {
-    type = TypeNone;
-    for (int t = 0; t < static_cast<int>(std::size(kTypeNames)); ++t)
-    {
-        if (EqualsNoCase(text, kTypeNames[t].shortName))
-        {
-            type = t;
-            return;
-        }
-    }
+    type = FormatTypeByShortName(kTypeNames, text, TypeNone);
 }
 
 std::string GetGeoFormatTypeName(std::int32_t type, bool shortName)
 {
-    if (type < 0 || type >= static_cast<std::int32_t>(std::size(kTypeNames)))
-        return {};
-    return shortName ? kTypeNames[type].shortName : kTypeNames[type].longName;
+    return FormatTypeNameOf(kTypeNames, type, shortName);
 }

@@ -4,6 +4,7 @@
 #include "geometry/AngleFolding.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/LayoutNotifier.h"
+#include "layout/FormatTypeNames.h"
 #include "layout/LayoutText.h"
 #include "layout/PrintfMask.h"
 
@@ -15,13 +16,7 @@
 namespace
 {
 
-struct TypeName
-{
-    const char* longName;
-    const char* shortName;
-};
-
-constexpr TypeName kTypeNames[] = {
+constexpr FormatTypeName kTypeNames[] = {
     {"", ""},
     {"x", "0"},
     {"x.x", "1"},
@@ -32,7 +27,7 @@ constexpr TypeName kTypeNames[] = {
     {"User Defined", "UD"},
 };
 
-constexpr TypeName kOperatorNames[] = {
+constexpr FormatTypeName kOperatorNames[] = {
     {"[None]", "[None]"}, {"ADD", "+"},       {"SUB", "-"},        {"MUL", "*"},     {"DIV", "/"},
     {"MOD", "%"},         {"MASK", "&"},      {"ABS", "Abs"},      {"INT", "Int"},   {"SIN", "Sin"},
     {"MIN", "Min"},       {"MAX", "Max"},     {"AVE", "Ave"},      {"STD", "Std"},   {"POS", "Pos"},
@@ -368,15 +363,7 @@ std::string CRynexNrFormat::GetTypeShortName() const
 
 void CRynexNrFormat::SetTypeByShortName(const std::string& text)
 {
-    type = 0;
-    for (int t = 0; t < static_cast<int>(std::size(kTypeNames)); ++t)
-    {
-        if (EqualsNoCase(text, kTypeNames[t].shortName))
-        {
-            type = t;
-            return;
-        }
-    }
+    type = FormatTypeByShortName(kTypeNames, text, 0);
 }
 
 std::string CRynexNrFormat::GetOperatorText() const
@@ -447,16 +434,12 @@ void CRynexNrFormat::SetOperatorText(const std::string& text)
 
 std::string GetNrFormatTypeName(std::int32_t type, bool shortName)
 {
-    if (type < 0 || type >= static_cast<std::int32_t>(std::size(kTypeNames)))
-        return {};
-    return shortName ? kTypeNames[type].shortName : kTypeNames[type].longName;
+    return FormatTypeNameOf(kTypeNames, type, shortName);
 }
 
 std::string GetOperatorTypeName(std::int32_t type, bool longName)
 {
-    if (type < 0 || type >= kOperatorTypeCount)
-        return {};
-    return longName ? kOperatorNames[type].longName : kOperatorNames[type].shortName;
+    return FormatTypeNameOf(kOperatorNames, type, !longName);
 }
 
 void GetNrFormatTypeChoices(int itemId, std::vector<std::string>& names, std::vector<int>& values)

@@ -1,18 +1,13 @@
 #include "layout/CRynexTextFormat.h"
 
 #include "layout/ItemCatalogue.h"
+#include "layout/FormatTypeNames.h"
 #include "layout/LayoutText.h"
 #include "layout/PrintfMask.h"
 
 namespace
 {
-struct TypeName
-{
-    const char* longName;
-    const char* shortName;
-};
-
-constexpr TypeName kTypeNames[] = {
+constexpr FormatTypeName kTypeNames[] = {
     {"", ""}, {"Normal Text", "Normal"}, {"User Defined", "UD"}, {"Binary", "Binary"}, {"New Line", "Linefeed"},
 };
 
@@ -76,22 +71,12 @@ std::string CRynexTextFormat::GetTypeShortName() const
 
 void CRynexTextFormat::SetTypeByShortName(const std::string& text)
 {
-    type = TypeUserMask0;
-    for (int t = 0; t < static_cast<int>(std::size(kTypeNames)); ++t)
-    {
-        if (EqualsNoCase(text, kTypeNames[t].shortName))
-        {
-            type = t;
-            return;
-        }
-    }
+    type = FormatTypeByShortName(kTypeNames, text, TypeUserMask0);
 }
 
 std::string GetTextFormatTypeName(std::int32_t type, bool shortName)
 {
-    if (type < 0 || type >= static_cast<std::int32_t>(std::size(kTypeNames)))
-        return {};
-    return shortName ? kTypeNames[type].shortName : kTypeNames[type].longName;
+    return FormatTypeNameOf(kTypeNames, type, shortName);
 }
 
 void GetTextFormatTypeChoices(int itemId, std::vector<std::string>& names, std::vector<int>& values)

@@ -1,5 +1,6 @@
 #include "layout/CRynexTimeFormat.h"
 
+#include "layout/FormatTypeNames.h"
 #include "layout/LayoutText.h"
 #include "layout/LayoutTimeTexts.h"
 
@@ -9,13 +10,7 @@
 
 namespace
 {
-struct TypeName
-{
-    const char* longName;
-    const char* shortName;
-};
-
-constexpr TypeName kTypeNames[] = {
+constexpr FormatTypeName kTypeNames[] = {
     {"", ""},
     {"HH:MM:SS", "0"},
     {"HH:MM:SS.s", "1"},
@@ -127,22 +122,12 @@ std::string CRynexTimeFormat::GetTypeName() const
 
 void CRynexTimeFormat::SetTypeByShortName(const std::string& text)
 {
-    type = TypeDefault;
-    for (int t = 0; t < static_cast<int>(std::size(kTypeNames)); ++t)
-    {
-        if (EqualsNoCase(text, kTypeNames[t].shortName))
-        {
-            type = t;
-            return;
-        }
-    }
+    type = FormatTypeByShortName(kTypeNames, text, TypeDefault);
 }
 
 std::string GetTimeFormatTypeName(std::int32_t type, bool shortName)
 {
-    if (type < 0 || type >= static_cast<std::int32_t>(std::size(kTypeNames)))
-        return {};
-    return shortName ? kTypeNames[type].shortName : kTypeNames[type].longName;
+    return FormatTypeNameOf(kTypeNames, type, shortName);
 }
 
 void GetTimeFormatTypeChoices(std::vector<std::string>& names, std::vector<int>& values)
