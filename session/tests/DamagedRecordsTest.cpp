@@ -18,6 +18,7 @@
 
 #include "RecordTestSupport.h"
 #include "TempFolder.h"
+#include "TideSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -32,46 +33,7 @@ namespace
 {
 
 using namespace Kve::Tides;
-
-CKVETime Time(std::int32_t day, double seconds)
-{
-    CKVETime time;
-    time.SetFromTimeRecord(TimeRecord{day, 0, seconds});
-    return time;
-}
-
-CTideSettingsContainer TideSettings()
-{
-    CTideSettingsContainer settings;
-    auto gauge = std::make_unique<CTideStrategyGauge>();
-    gauge->SetId(1);
-    gauge->SetName("Gauge");
-    gauge->AddSourceId(2);
-    gauge->AddSourceId(1);
-    gauge->SetTimeOutEnabled(true);
-    settings.GetStrategies().Add(std::move(gauge));
-    auto closest = std::make_unique<CTideStrategyClosest>();
-    closest->SetId(2);
-    closest->SetSecondIntegerSetting(77);
-    settings.GetStrategies().Add(std::move(closest));
-    auto computed = std::make_unique<CTideStrategyComputed>();
-    computed->SetId(3);
-    settings.GetStrategies().Add(std::move(computed));
-    auto disabled = std::make_unique<CTideStrategyDisabled>();
-    disabled->SetId(4);
-    settings.GetStrategies().Add(std::move(disabled));
-    auto observation = std::make_unique<CTideSourceObservation>();
-    observation->SetId(1);
-    observation->SetObservationId(59);
-    observation->Clipping().enabled = true;
-    settings.GetSources().Add(std::move(observation));
-    auto file = std::make_unique<CTideSourceFile>();
-    file->SetId(2);
-    file->SetNodeId(7);
-    file->SetFilePath("tide.zdr");
-    settings.GetSources().Add(std::move(file));
-    return settings;
-}
+using TideSamples::Time;
 
 CTideStrategyResultsContainer TideStrategyResults()
 {
@@ -259,7 +221,7 @@ RecordReader MapReader(const std::string& name, std::string sample)
 std::vector<RecordReader> Readers()
 {
     return {
-        ObjectReader("tide settings", TideSettings()),
+        ObjectReader("tide settings", TideSamples::SampleSettings()),
         ObjectReader("tide strategy results", TideStrategyResults()),
         ObjectReader("tide source results", TideSourceResults()),
         ObjectReader("monitor settings", MonitorSettings()),

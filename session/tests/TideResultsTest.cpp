@@ -3,20 +3,15 @@
 
 #include "ByteBuilder.h"
 #include "RecordTestSupport.h"
+#include "TideSamples.h"
 
 #include <gtest/gtest.h>
 
 using namespace Kve::Tides;
+using TideSamples::Time;
 
 namespace
 {
-CKVETime Time(std::int32_t day, double seconds)
-{
-    CKVETime time;
-    time.SetFromTimeRecord(TimeRecord{day, 0, seconds});
-    return time;
-}
-
 CTideStrategyResult SampleResult()
 {
     CTideStrategyResult r;

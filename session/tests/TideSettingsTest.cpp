@@ -3,6 +3,7 @@
 
 #include "ByteBuilder.h"
 #include "RecordTestSupport.h"
+#include "TideSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -10,54 +11,10 @@
 #include <sstream>
 
 using namespace Kve::Tides;
+using namespace TideSamples;
 
 namespace
 {
-std::unique_ptr<CTideStrategyGauge> Gauge(std::uint32_t id, std::vector<std::uint32_t> sources)
-{
-    auto gauge = std::make_unique<CTideStrategyGauge>();
-    gauge->SetId(id);
-    gauge->SetName("Gauge");
-    for (auto s : sources)
-        gauge->AddSourceId(s);
-    return gauge;
-}
-
-CTideSettingsContainer SampleSettings()
-{
-    CTideSettingsContainer settings;
-    auto gauge = Gauge(1, {2, 1});
-    gauge->SetIntegerSetting(4);
-    gauge->SetRealSetting(0.5f);
-    gauge->SetTimeOutEnabled(true);
-    gauge->SetTimeOut(90.0f);
-    settings.GetStrategies().Add(std::move(gauge));
-    auto closest = std::make_unique<CTideStrategyClosest>();
-    closest->SetId(2);
-    closest->SetSecondIntegerSetting(77);
-    settings.GetStrategies().Add(std::move(closest));
-    auto computed = std::make_unique<CTideStrategyComputed>();
-    computed->SetId(3);
-    computed->SetThirdIntegerSetting(9);
-    settings.GetStrategies().Add(std::move(computed));
-    auto disabled = std::make_unique<CTideStrategyDisabled>();
-    disabled->SetId(4);
-    settings.GetStrategies().Add(std::move(disabled));
-
-    auto observation = std::make_unique<CTideSourceObservation>();
-    observation->SetId(1);
-    observation->SetObservationId(59);
-    observation->Clipping().enabled = true;
-    observation->Filtering().real = 0.75;
-    settings.GetSources().Add(std::move(observation));
-    auto file = std::make_unique<CTideSourceFile>();
-    file->SetId(2);
-    file->SetNodeId(7);
-    file->SetFilePath("tide.zdr");
-    settings.GetSources().Add(std::move(file));
-    return settings;
-}
-
 // A Closest strategy record of version 1: base, then the older layout.
 ByteBuilder ClosestVersion1()
 {
