@@ -86,9 +86,13 @@ bool CKVEGridPartition::OpenWindow(const CKVEGridFile& gridFile, bool clear)
     m_window = gridFile.CreateWindow(m_blockOffset, true, kPartitionHeaderSize + binsSize);
     // A block that is not a partition block leaves the partition closed, so
     // that a later open tries again instead of finding a window without bins.
+    // A block of another size belongs to a layer of another record length
+    // (a damaged directory record): its bins would be read from, and later
+    // written over, the blocks after it.
     if (m_window->SeekToStart() <= 0 || m_window->File().Read(m_header, 40) != 40 ||
         GridBlockHeader::Decode(m_header).type != kTypePartition ||
-        GridBlockHeader::Decode(m_header).format != kPartition)
+        GridBlockHeader::Decode(m_header).format != kPartition ||
+        GridBlockHeader::Decode(m_header).size != kPartitionHeaderSize + binsSize)
     {
         m_window.reset();
         return false;

@@ -160,7 +160,7 @@ protected:
             }
             ASSERT_LE(guard.Largest(), (4u << 20) + 16 * bytes.size()) << what;
             guard.Reset();
-            ASSERT_EQ(ReadAll(path), bytes) << what << ": a reader changed the file";
+            ASSERT_TRUE(ReadAll(path) == bytes) << what << ": a reader changed the file";
         }
     }
 
@@ -215,7 +215,53 @@ TEST_F(DamagedLayeredGrid, FieldsThatOnceBrokeTheReader)
             EXPECT_NO_THROW(ReadEverything(grid)) << c.what;
         }
         grid.Close();
-        EXPECT_EQ(ReadAll(path), bytes) << c.what;
+        EXPECT_TRUE(ReadAll(path) == bytes) << c.what;
+    }
+
+    // A directory record of the 5-byte layer pointing at a block of the
+    // 2-byte layer: the partition took 5 KiB of "bins" from the blocks after
+    // it and wrote them back over those blocks.
+    {
+        const auto* g = reinterpret_cast<const unsigned char*>(good.data());
+        auto blockOf = [&](int k) {
+            return Kve::GetLE<std::int64_t>(g, firstRecord + kDirectoryRecordSize * k + 10);
+        };
+        int narrow = -1, wide = -1;
+        for (int k = 0; k < Kve::GetLE<std::int32_t>(g, 8 + 3 * 32); ++k)
+        {
+            const std::size_t r = firstRecord + kDirectoryRecordSize * k;
+            if (g[r + 8] == 0 && g[r + 9] == 1 && narrow < 0)
+                narrow = k;
+            if (g[r + 8] == 0 && g[r + 9] == 0 && Kve::GetLE<std::int32_t>(g, r) == 32768 &&
+                Kve::GetLE<std::int32_t>(g, r + 4) == 32768)
+                wide = k;
+        }
+        ASSERT_GE(narrow, 0);
+        ASSERT_GE(wide, 0);
+        std::string bytes = good;
+        const std::int64_t target = blockOf(narrow);
+        for (int i = 0; i < 8; ++i)
+            bytes[firstRecord + kDirectoryRecordSize * wide + 10 + i] = static_cast<char>(target >> (8 * i));
+        WriteAll(path, bytes);
+        {
+            CKVEGrid grid;
+            ASSERT_TRUE(grid.Open(path, false));
+            const unsigned char depth[5] = {1, 9, 0, 0, 0};
+            unsigned char record[8];
+            EXPECT_FALSE(grid.GetBinRecord(0, 0, 32768, 32768, 0, 2, record));
+            grid.SetBinRecord(0, 0, 32768, 32768, 31, 31, depth);
+        }
+        // The writer may add a partition for the tile; the bins of every
+        // partition block that was there are as they were.
+        const std::string after = ReadAll(path);
+        ASSERT_GE(after.size(), bytes.size());
+        for (int k = 0; k < Kve::GetLE<std::int32_t>(g, 8 + 3 * 32); ++k)
+        {
+            const auto block = static_cast<std::size_t>(blockOf(k));
+            const auto size = static_cast<std::size_t>(Kve::GetLE<std::int32_t>(g, block + 24));
+            EXPECT_TRUE(after.compare(block + 32, size - 32, bytes, block + 32, size - 32) == 0)
+                << "the write reached the partition block at " << block;
+        }
     }
 
     // The widest extent a file may hold: 65536 x 65536 tile positions,
@@ -362,7 +408,7 @@ TEST_F(DamagedLayeredGrid, RefreshOverDamagedFiles)
         }
         ASSERT_FALSE(HasFatalFailure()) << "mutation " << i;
         grid.Close();
-        ASSERT_EQ(ReadAll(path), bytes) << "mutation " << i;
+        ASSERT_TRUE(ReadAll(path) == bytes) << "mutation " << i;
     }
 }
 

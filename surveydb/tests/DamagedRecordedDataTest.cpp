@@ -187,7 +187,7 @@ TEST(DamagedRecordedData, RawRecordChainsNeverCrashHangOrOverAllocate) {
     ASSERT_FALSE(HasFatalFailure()) << "input " << i;
     ASSERT_LE(guard.Largest(), AllocationLimit(inputs[i].size())) << "input " << i;
     f.Close();
-    ASSERT_EQ(Slurp(path), inputs[i]) << "input " << i;
+    ASSERT_TRUE(Slurp(path) == inputs[i]) << "input " << i;
   }
 }
 
@@ -299,7 +299,7 @@ TEST(DamagedRecordedData, ResultsFilesNeverCrashThrowOrChange) {
       })) << "input " << i << ": " << errors.front();
     ASSERT_FALSE(HasFatalFailure()) << "input " << i;
     ASSERT_LE(guard.Largest(), AllocationLimit(inputs[i].size())) << "input " << i;
-    ASSERT_EQ(Slurp(path), inputs[i]) << "input " << i;
+    ASSERT_TRUE(Slurp(path) == inputs[i]) << "input " << i;
   }
   listening.disconnect();
   Klog::SetFlags(oldFlags);
@@ -572,7 +572,7 @@ TEST(DamagedRecordedData, BatchListsKeepOnlyExistingDatabases) {
     }
     ASSERT_EQ(n, static_cast<int>(batch.Databases().size()));
     for (const auto& p : batch.Databases()) ASSERT_TRUE(std::filesystem::is_regular_file(p)) << p;
-    ASSERT_EQ(Slurp(path), bytes);
+    ASSERT_TRUE(Slurp(path) == bytes);
   }
 }
 
