@@ -65,7 +65,8 @@ void CHdrSubList::FillTwo(std::int32_t idA, std::int32_t idB, const CHdrList& li
     if (e->nRecId != idA && e->nRecId != idB) continue;
     // A short payload is padded rather than read past.
     std::vector<std::uint8_t> item(static_cast<std::size_t>(itemSize), 0);
-    std::memcpy(item.data(), e->pData(), std::min<std::size_t>(item.size(), e->data.size()));
+    const std::size_t n = std::min<std::size_t>(item.size(), e->data.size());
+    if (n > 0) std::memcpy(item.data(), e->pData(), n);
     m_items.push_back(std::move(item));
   }
 }

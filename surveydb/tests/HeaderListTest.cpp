@@ -220,6 +220,17 @@ TEST(HeaderList, RecordEditing) {
   EXPECT_FALSE(list.RemoveRecord(247, 1));
 }
 
+TEST(HeaderList, SubListOfEmptyRecordsIsZeroFilled) {
+  // A record stored without payload (a damaged or minimal file) gives a
+  // zero item of the asked size.
+  CHdrList list;
+  list.AddRecord(193, 0, nullptr, -1);
+  CHdrSubList items;
+  items.Fill(193, list, 16);
+  ASSERT_EQ(items.GetCount(), 1u);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(items.GetItem(0)[i], 0) << i;
+}
+
 TEST(HeaderList, EpochOnlyReplacesUnsetDynamicEpochs) {
   CHdrList list;
   auto epoch = [](std::int32_t kind, double year) {
