@@ -293,10 +293,11 @@ TEST(DamagedRecordedData, ResultsFilesNeverCrashThrowOrChange) {
     } catch (const std::exception& e) {
       ADD_FAILURE() << "input " << i << ": " << e.what();
     }
-    if (!errors.empty())
+    if (!errors.empty()) {
       ASSERT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
         return e.find(path.string()) != std::string::npos;
       })) << "input " << i << ": " << errors.front();
+    }
     ASSERT_FALSE(HasFatalFailure()) << "input " << i;
     ASSERT_LE(guard.Largest(), AllocationLimit(inputs[i].size())) << "input " << i;
     ASSERT_TRUE(Slurp(path) == inputs[i]) << "input " << i;
