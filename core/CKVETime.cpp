@@ -90,6 +90,13 @@ CKVETime CKVETime::FromUnixSeconds(double seconds)
     return t;
 }
 
+CKVETime CKVETime::FromTotalSeconds(double secondsSinceMjd0)
+{
+    CKVETime t;
+    t.SetFromTotalSeconds(secondsSinceMjd0);
+    return t;
+}
+
 CKVETime CKVETime::FromTm(const std::tm& fields)
 {
     CKVETime t;

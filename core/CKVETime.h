@@ -41,6 +41,7 @@ public:
     static CKVETime FromTimeRecord(const TimeRecord& record);
     static CKVETime FromGpsTime(const GpsTimeRecord& record);
     static CKVETime FromUnixSeconds(double seconds);
+    static CKVETime FromTotalSeconds(double secondsSinceMjd0);
     static CKVETime FromTm(const std::tm& fields);
     static CKVETime FromDateTime(int year, int month, int day, int hour, int minute, double seconds);
     static CKVETime FromDecimalYear(int year, double fraction, bool meanYear);

@@ -135,9 +135,7 @@ std::int32_t CPing::GetFileIndex() const
 
 CKVETime CPing::GetTime() const
 {
-    CKVETime t;
-    t.SetFromTotalSeconds(timeSeconds);
-    return t;
+    return CKVETime::FromTotalSeconds(timeSeconds);
 }
 
 Position CPing::NodeRaw() const

@@ -16,13 +16,6 @@ namespace
 constexpr std::uint32_t kValid = 0x40000;
 constexpr std::uint32_t kTideApplied = 0x80000;
 
-CKVETime TimeOf(double seconds)
-{
-    CKVETime t;
-    t.SetFromTotalSeconds(seconds);
-    return t;
-}
-
 } // namespace
 
 void CSystem::GrowTransducerData(std::int32_t n)
@@ -74,7 +67,7 @@ bool CSystem::GetPointTimeRange(double& min, double& max) const
     for (const CPointData& p : pointData)
         if (p.status & kValid)
         {
-            const double t = TimeOf(p.time).TotalSeconds();
+            const double t = CKVETime::FromTotalSeconds(p.time).TotalSeconds();
             min = std::min(min, t);
             max = std::max(max, t);
             any = true;
@@ -95,7 +88,7 @@ bool CSystem::ConvertLegacyData()
         T.resize(nP);
         for (std::size_t i = 0; i < nP; ++i)
         {
-            T[i].time = TimeOf(P[i].time).TotalSeconds();
+            T[i].time = CKVETime::FromTotalSeconds(P[i].time).TotalSeconds();
             T[i].systemId = P[i].systemId;
             T[i].transducerId = P[i].transducerId;
             T[i].x = P[i].rawX;
@@ -113,7 +106,7 @@ bool CSystem::ConvertLegacyData()
     for (std::size_t j = 0; j < nT; ++j)
     {
         CPing Q;
-        const CKVETime t = TimeOf(T[j].time);
+        const CKVETime t = CKVETime::FromTotalSeconds(T[j].time);
         Q.SetTime(t);
         const double x = T[j].x / 100.0, y = T[j].y / 100.0, z = T[j].z / 100.0;
         Q.SetReferencePosition(1, x, y, z);
@@ -128,7 +121,7 @@ bool CSystem::ConvertLegacyData()
             if (used[i])
                 continue;
             const CPointData& p = P[i];
-            const CKVETime u = TimeOf(p.time);
+            const CKVETime u = CKVETime::FromTotalSeconds(p.time);
             if (u > t)
                 break;
             if (u != t)

@@ -16,13 +16,6 @@ constexpr std::uint32_t kValid = 0x40000;
 constexpr std::uint32_t kRejected = 0x30000;
 constexpr std::uint32_t kTideApplied = 0x80000;
 
-CKVETime TimeOf(double seconds)
-{
-    CKVETime t;
-    t.SetFromTotalSeconds(seconds);
-    return t;
-}
-
 // Minimum over a range of positions by (key, position): the first of equal
 // keys wins, as a left-to-right scan with "<" finds it.
 class MinTree
@@ -361,7 +354,7 @@ std::int32_t CYWD::FindFixAtOrBefore(const CKVETime& t, std::int32_t start) cons
     if (static_cast<std::size_t>(i) >= fixes.size())
         return -1;
     for (; i >= 0; --i)
-        if (TimeOf(fixes[static_cast<std::size_t>(i)].time) <= t)
+        if (CKVETime::FromTotalSeconds(fixes[static_cast<std::size_t>(i)].time) <= t)
             return i;
     return -1;
 }
@@ -369,7 +362,7 @@ std::int32_t CYWD::FindFixAtOrBefore(const CKVETime& t, std::int32_t start) cons
 std::int32_t CYWD::FindFixAtOrAfter(const CKVETime& t, std::int32_t start) const
 {
     for (std::size_t i = start < 0 ? 0 : static_cast<std::size_t>(start); i < fixes.size(); ++i)
-        if (TimeOf(fixes[i].time) >= t)
+        if (CKVETime::FromTotalSeconds(fixes[i].time) >= t)
             return static_cast<std::int32_t>(i);
     return -1;
 }
@@ -604,13 +597,14 @@ bool CYWD::UpdateRecordingPeriod()
             recording = &item;
     if (recording)
     {
-        recording->startTime = TimeOf(start);
-        recording->endTime = TimeOf(end);
+        recording->startTime = CKVETime::FromTotalSeconds(start);
+        recording->endTime = CKVETime::FromTotalSeconds(end);
     }
     else
     {
-        history.items.push_back(
-            CHistoryItem(1, TimeOf(start), TimeOf(end), {}, tide ? "Online Tide Applied" : ""));
+        history.items.push_back(CHistoryItem(1, CKVETime::FromTotalSeconds(start),
+                                             CKVETime::FromTotalSeconds(end), {},
+                                             tide ? "Online Tide Applied" : ""));
     }
     modified = true;
     return true;

@@ -93,9 +93,7 @@ ISerializable* AsSerializable(std::uint32_t type, void* object)
 
 std::string TimeOfDay(double seconds)
 {
-    CKVETime t;
-    t.SetFromTotalSeconds(seconds);
-    return t.FormatTimeOfDayStd(3, ':');
+    return CKVETime::FromTotalSeconds(seconds).FormatTimeOfDayStd(3, ':');
 }
 
 // Date and time in the simple text form: 2024-Mar-05 06:07:08[.fraction].

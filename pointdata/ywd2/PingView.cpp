@@ -231,9 +231,7 @@ double PingView::GetTimeSeconds() const
 
 CKVETime PingView::GetTime() const
 {
-    CKVETime t;
-    t.SetFromTotalSeconds(GetTimeSeconds());
-    return t;
+    return CKVETime::FromTotalSeconds(GetTimeSeconds());
 }
 
 float PingView::GetWord1() const
