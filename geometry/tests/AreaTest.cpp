@@ -1,6 +1,7 @@
 // Area rings and boolean operations; areas checked against GEOS (shapely).
 #include <gtest/gtest.h>
 
+#include "OracleRows.h"
 #include "TempPath.h"
 
 #include <algorithm>
@@ -205,21 +206,14 @@ TEST(Area, BooleanAreasAgreeWithGeos)
                              "    a, b = (wkt.loads(t) for t in line.strip().split(';'))\n"
                              "    print(a.intersection(b).area, a.difference(b).area,\n"
                              "          a.symmetric_difference(b).area, a.union(b).area)\n";
-    FILE* p = popen(("/usr/bin/python3 " + script + " " + in + " 2>/dev/null").c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::vector<std::array<double, 4>> expected;
-    char line[512];
-    while (fgets(line, sizeof line, p)) {
-        std::istringstream s(line);
-        std::array<double, 4> v{};
-        s >> v[0] >> v[1] >> v[2] >> v[3];
-        expected.push_back(v);
-    }
-    int status = pclose(p);
+    int status = 0;
+    const auto expected =
+        OracleRows("/usr/bin/python3 " + script + " " + in + " 2>/dev/null", &status);
     if (expected.empty() && status != 0)
         GTEST_SKIP() << "shapely not available";
     ASSERT_EQ(expected.size(), cases.size());
-    for (size_t k = 0; k < cases.size(); ++k)
+    for (size_t k = 0; k < cases.size(); ++k) {
+        ASSERT_EQ(expected[k].size(), 4u) << "case " << k;
         for (int op = 0; op < 4; ++op) {
             area r;
             area_binary_operation(op, cases[k].first, cases[k].second, r);
@@ -228,6 +222,7 @@ TEST(Area, BooleanAreasAgreeWithGeos)
             for (const auto& ring : r.rings)
                 EXPECT_EQ(ring.hole, ring_signed_area(ring) > 0) << "case " << k << " op " << op;
         }
+    }
 }
 
 TEST(Area, PinchedResultsAreSplitAtTheSharedVertex)

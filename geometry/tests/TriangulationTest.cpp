@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "geometry/SweepTriangulation.h"
+#include "OracleRows.h"
 
 using Kve::cg::sweep_triangulation;
 using Pts = std::vector<Kve::vertex<double>>;
@@ -125,17 +126,12 @@ TEST(Triangulation, DelaunayAndAgreesWithScipy)
             for (auto& v : p)
                 f << v.x << ' ' << v.y << '\n';
         }
-        FILE* pipe = popen(("/usr/bin/python3 " + script + " " + in + " 2>/dev/null").c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
+        int status = 0;
         std::vector<std::uint32_t> flat;
-        char line[256];
-        while (fgets(line, sizeof line, pipe)) {
-            std::istringstream s(line);
-            std::uint32_t a;
-            while (s >> a)
-                flat.push_back(a);
-        }
-        int status = pclose(pipe);
+        for (const auto& row :
+             OracleRows("/usr/bin/python3 " + script + " " + in + " 2>/dev/null", &status))
+            for (double a : row)
+                flat.push_back(static_cast<std::uint32_t>(a));
         if (flat.empty() && status != 0)
             GTEST_SKIP() << "scipy not available";
         EXPECT_EQ(TriangleSet(t.triangles), TriangleSet(flat)) << p.size();
