@@ -210,7 +210,7 @@ TEST(Area, BooleanAreasAgreeWithGeos)
     const auto expected =
         OracleRows("/usr/bin/python3 " + script + " " + in + " 2>/dev/null", &status);
     if (expected.empty() && status != 0)
-        GTEST_SKIP() << "shapely not available";
+        FAIL() << "shapely not available; the oracles come with scripts/setup.sh";
     ASSERT_EQ(expected.size(), cases.size());
     for (size_t k = 0; k < cases.size(); ++k) {
         ASSERT_EQ(expected[k].size(), 4u) << "case " << k;

@@ -73,7 +73,7 @@ struct RandomCases {
 TEST(SphereNavigation, GreatCirclesAgreeWithGeodSolve)
 {
     if (!HaveTool("GeodSolve"))
-        GTEST_SKIP() << "GeodSolve not installed";
+        FAIL() << "GeodSolve not installed; the oracles come with scripts/setup.sh";
     RandomCases cases;
     auto inverse = RunOracle("GeodSolve", std::string(Sphere) + " -i", cases.pairs);
     auto direct = RunOracle("GeodSolve", Sphere, cases.directs);
@@ -98,7 +98,7 @@ TEST(SphereNavigation, GreatCirclesAgreeWithGeodSolve)
 TEST(SphereNavigation, RhumbLinesAgreeWithRhumbSolve)
 {
     if (!HaveTool("RhumbSolve"))
-        GTEST_SKIP() << "RhumbSolve not installed";
+        FAIL() << "RhumbSolve not installed; the oracles come with scripts/setup.sh";
     RandomCases cases;
     auto inverse = RunOracle("RhumbSolve", std::string(Sphere) + " -i", cases.pairs);
     auto direct = RunOracle("RhumbSolve", Sphere, cases.directs);

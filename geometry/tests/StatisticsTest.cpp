@@ -189,7 +189,7 @@ TEST(SymmetricEigen, AgreesWithNumpy)
     const auto rows =
         OracleRows("/usr/bin/python3 " + scriptPath + " " + in + " 2>/dev/null", &status);
     if (rows.empty() && status != 0)
-        GTEST_SKIP() << "numpy not available";
+        FAIL() << "numpy not available; the oracles come with scripts/setup.sh";
     ASSERT_EQ(rows.size(), cases.size());
     for (size_t k = 0; k < cases.size(); ++k) {
         const Case& c = cases[k];

@@ -133,7 +133,7 @@ TEST(Triangulation, DelaunayAndAgreesWithScipy)
             for (double a : row)
                 flat.push_back(static_cast<std::uint32_t>(a));
         if (flat.empty() && status != 0)
-            GTEST_SKIP() << "scipy not available";
+            FAIL() << "scipy not available; the oracles come with scripts/setup.sh";
         EXPECT_EQ(TriangleSet(t.triangles), TriangleSet(flat)) << p.size();
     }
 }

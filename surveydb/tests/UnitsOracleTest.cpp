@@ -23,7 +23,7 @@ double GnuUnits(const std::string& from, const std::string& to) {
 }  // namespace
 
 TEST(UnitKindFactors, AgreeWithGnuUnits) {
-  if (std::system("units -t m ft >/dev/null 2>&1") != 0) GTEST_SKIP() << "GNU units is not installed";
+  if (std::system("units -t m ft >/dev/null 2>&1") != 0) FAIL() << "GNU units is not installed; the oracles come with scripts/setup.sh";
   UnitLib::SetUnit(1);  // survey unit metres: lengths and speeds in metres
   struct Case {
     std::int32_t kind;

@@ -46,7 +46,7 @@ vertex3d WithCct(const StoredSet& s, const vertex3d& p)
 TEST(NorwayOffshoreHelmert, SetsAgreeWithProj)
 {
     if (std::system("command -v cct >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "cct (proj-bin) is not installed";
+        FAIL() << "cct (proj-bin) is not installed; the oracles come with scripts/setup.sh";
     const StoredSet sets[] = {
         {&norway_offshore_helmert_a, -1.51, -0.84, -3.5, -1.893e-06, -6.87e-07, -2.764e-06, 6.09e-07},
         {&norway_offshore_helmert_b, -116.641, -56.931, -110.559, 4.3294e-06, 4.4651e-06, -4.4457e-06, -3.52e-06},
