@@ -166,13 +166,34 @@ int bfz_container::read_header()
     m_position = 0;
     m_comments.clear();
 
+    // Read in chunks: a damaged header without its end line runs on to the
+    // end of the file, which byte-by-byte reads would make take for ever.
+    char chunk[4096];
+    std::size_t chunk_length = 0, chunk_at = 0;
+    auto next_char = [&](char& c)
+    {
+        if (chunk_at == chunk_length)
+        {
+            ssize_t got = 0;
+            do
+                got = ::pread(m_fd, chunk, sizeof chunk, m_position);
+            while (got < 0 && errno == EINTR);
+            if (got <= 0)
+                return false;
+            chunk_length = static_cast<std::size_t>(got);
+            chunk_at = 0;
+        }
+        c = chunk[chunk_at++];
+        ++m_position;
+        return true;
+    };
     // A line ends at "\n"; an overlong one is cut after 126 characters, the
     // next character is dropped and the rest reads as the next line.
-    auto read_line = [this](std::string& line)
+    auto read_line = [&next_char](std::string& line)
     {
         line.clear();
         char c = 0;
-        while (read(&c, 1, 1))
+        while (next_char(c))
         {
             if (c == '\n')
                 return true;
@@ -217,6 +238,7 @@ int bfz_container::read_header()
     m_data_start = m_position;
 
     bool found = false;
+    const std::int64_t file_length = length();
     for (int i = 0; i < most_blocks_searched && !found; ++i)
     {
         std::int64_t size = 0;
@@ -225,6 +247,10 @@ int bfz_container::read_header()
             break;
         found = (tag == 10572 && size == 0) || (tag == 10592 && size == 0) ||
                 (tag == 10625 && size == 77) || tag == bfz_tag_eof;
+        // A block running past the end leads to no further block; its size
+        // (up to the largest 64-bit value) must not overflow the position.
+        if (size > file_length - m_position)
+            break;
         m_position += size;
     }
     m_position = m_data_start;
@@ -423,7 +449,7 @@ bool read_georef_v2(bfz_container& s, bfz_georef_record& r)
         return false;
     // The text must lie inside the block: a damaged length never becomes a
     // huge allocation.
-    if (n < 0 || n > s.block_size() - 158)
+    if (n < 0 || s.block_size() < 158 || n > s.block_size() - 158)
         return false;
     r.coordinate_system.assign(static_cast<std::size_t>(n), '\0');
     return n == 0 || s.read(r.coordinate_system.data(), 1, static_cast<std::size_t>(n));

@@ -44,8 +44,9 @@ double partition_start(std::int32_t index, std::int32_t level, double cell_size)
 {
     if (level < 0 || level >= level_count || !(cell_size > 0))
         return -1;
-    const std::int32_t f = level_factor(level);
-    const std::int32_t unbiased = index - partition_bias;
+    // In 64 bits: the index comes from a partition entry of the file.
+    const std::int64_t f = level_factor(level);
+    const std::int64_t unbiased = std::int64_t{index} - partition_bias;
     return static_cast<double>(unbiased - unbiased % f) * partition_cells * cell_size;
 }
 
@@ -108,7 +109,7 @@ void header_extent(const header_b& h, double* x_range, double* y_range)
     const bool usable = h.cell_size > 0;
     const double unit = partition_cells * h.cell_size;
     auto offset = [&](std::int32_t index, std::int32_t bias)
-    { return usable ? static_cast<double>(index - bias) * unit : -1.0; };
+    { return usable ? static_cast<double>(std::int64_t{index} - bias) * unit : -1.0; };
     order_range(h.origin_x + offset(h.min_column, partition_bias),
                 h.origin_x + offset(h.max_column, partition_bias - 1), x_range);
     order_range(h.origin_y + offset(h.min_row, partition_bias),

@@ -60,6 +60,12 @@ TEST_F(BfzContainer, HeaderStatuses)
     std::string negative = block(1500, 0);
     Kve::PutLE<std::int32_t>(negative.data(), 4, -1);
     Kve::PutLE<std::int64_t>(negative.data(), 15, -5);
+    std::string largest = block(1500, 0); // a size that overflowed the position
+    Kve::PutLE<std::int32_t>(largest.data(), 4, -1);
+    Kve::PutLE<std::int64_t>(largest.data(), 15, std::numeric_limits<std::int64_t>::max());
+    std::string many_comments;
+    for (int i = 0; i < 150; ++i)
+        many_comments += "comment line " + std::to_string(i) + std::string(40, '.') + "\n";
     std::string thousand, thousand_last;
     for (int i = 0; i < 1000; ++i)
     {
@@ -83,6 +89,13 @@ TEST_F(BfzContainer, HeaderStatuses)
         {"1000 blocks", "%% ZIZ 2.1 Binary\n%%\f\n" + thousand + eof, 3},
         {"end as the 1000th", "%% ZIZ 2.1 Binary\n%%\f\n" + thousand_last, 0},
         {"negative size", "%% ZIZ 2.1 Binary\n%%\f\n" + negative + eof, 3},
+        {"comments past the first 4096 bytes", "%% ZIZ 2.1 Binary\n" + many_comments + "%%\f\n" + eof, 0},
+        {"no end line in a long file", "%% ZIZ 2.1 Binary\n" + std::string(1 << 20, 'x'), 1},
+        {"largest size", "%% ZIZ 2.1 Binary\n%%\f\n" + largest + eof, 3},
+        {"largest size of the end block", "%% ZIZ 2.1 Binary\n%%\f\n" + block(1500, 4) +
+             [&] { std::string e = eof; Kve::PutLE<std::int32_t>(e.data(), 4, -1);
+                   Kve::PutLE<std::int64_t>(e.data(), 15, std::numeric_limits<std::int64_t>::max());
+                   return e; }(), 0},
     };
     for (const auto& c : cases)
     {
@@ -332,4 +345,39 @@ TEST_F(BfzContainer, OversizedFiles)
     EXPECT_EQ(b.close(), -1);
     EXPECT_EQ(b.open("", std::ios::in), -1);
     EXPECT_EQ(b.open((dir / "missing").string(), std::ios::in), -1);
+}
+
+TEST_F(BfzContainer, GeoreferenceInABlockTooSmallOrNegativeIsRefused)
+{
+    // The text length is checked against the block's size: sizes below the
+    // fixed part (down to the smallest 64-bit value) once overflowed there.
+    for (const std::int64_t size : {std::numeric_limits<std::int64_t>::min(), std::int64_t{-1},
+                                    std::int64_t{0}, std::int64_t{157}})
+    {
+        write("");
+        {
+            bfz_container b;
+            ASSERT_EQ(b.open(path, std::ios::in | std::ios::out | std::ios::binary), 0);
+            b.write_header();
+            b.begin_block(15000, 2, 0);
+            Kve::bfz_georef_record r;
+            r.coordinate_system = "abc";
+            Kve::bfz_write_georef(r, b);
+            b.end_block();
+            b.begin_block(999999999, 1, 0);
+            b.close();
+        }
+        std::string bytes = contents();
+        Kve::PutLE<std::int32_t>(bytes.data(), 22 + 4, -1);
+        Kve::PutLE<std::int64_t>(bytes.data(), 22 + 15, size);
+        write(bytes);
+        bfz_container b;
+        ASSERT_EQ(b.open(path, std::ios::in | std::ios::binary), 0);
+        b.read_header();
+        b.seek(22, std::ios::beg);
+        ASSERT_EQ(b.next_block(), 15000);
+        Kve::bfz_georef_record r;
+        EXPECT_EQ(Kve::bfz_read_georef(b, r), -1) << size;
+        EXPECT_EQ(contents(), bytes);
+    }
 }

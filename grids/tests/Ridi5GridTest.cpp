@@ -475,6 +475,56 @@ TEST(Ridi5Grid, DamagedPartitionBlocksGiveNoCells)
     EXPECT_EQ(read_bytes(path), region);
 }
 
+TEST(Ridi5Grid, PartitionPositionsAtTheEndsOfTheirRangeOpen)
+{
+    // A partition's box is computed from the stored column and row: at the
+    // ends of the 32-bit range that arithmetic once overflowed.
+    scratch s;
+    const std::string path = s.file("extreme.grd");
+    struct
+    {
+        std::int32_t column, row;
+    } cases[] = {
+        {std::numeric_limits<std::int32_t>::min(), 32767},
+        {32769, std::numeric_limits<std::int32_t>::min()},
+        {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()},
+        {-1, -1},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<unsigned char> region = sampling_grid().region();
+        put32(region, first_entry(region) + 4, c.column);
+        put32(region, first_entry(region) + 8, c.row);
+        write_bytes(path, region);
+        Kve::Ridi5::grid g;
+        ASSERT_TRUE(g.open(path, true)) << g.last_error();
+        Kve::Ridi5::surface_grid_cell_data cell(Kve::Ridi5::make_standard_configuration(1));
+        EXPECT_FALSE(Kve::Ridi5::grid_sample(g, cell, 1, 0, 130.5, -0.5)) << c.column << ' ' << c.row;
+        EXPECT_TRUE(Kve::Ridi5::grid_sample(g, cell, 1, 1, 130.5, -0.5)); // the other partition
+        EXPECT_EQ(read_bytes(path), region);
+    }
+}
+
+TEST(Ridi5Grid, HeaderExtentAtTheEndsOfTheRangeIsWrittenBack)
+{
+    // A writer's close turns the header's partition range into the
+    // georeference extent; extreme stored values once overflowed there.
+    scratch s;
+    const std::string path = s.file("extent.grd");
+    test_grid t = sampling_grid();
+    t.hb.min_column = std::numeric_limits<std::int32_t>::min();
+    t.hb.max_row = std::numeric_limits<std::int32_t>::min();
+    write_container(path, t.region());
+    {
+        Kve::Ridi5::grid g;
+        ASSERT_TRUE(g.open(path, false)) << g.last_error();
+        g.set_modified(true);
+        g.close();
+    }
+    Kve::Ridi5::grid g;
+    EXPECT_TRUE(g.open(path, true)) << g.last_error();
+}
+
 TEST(Ridi5Grid, RefreshFollowsAWriterProcess)
 {
     scratch s;
