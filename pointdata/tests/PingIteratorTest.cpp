@@ -443,6 +443,53 @@ TEST(PingView, ShortRecordsAndTestedValues)
     EXPECT_EQ(decoded.beams[2].status, s);
 }
 
+TEST(PingView, CompanionRecordsShorterThanThePingAnswerWhatAPingAnswers)
+{
+    // A ping of five beams whose uncertainties, raw footprints, launch
+    // angles and attribute values cover only two (a damaged or cut file):
+    // views once threw out_of_range for beams 2 to 4 from inside the beam
+    // flattening of an export.
+    TempDir dir;
+    const std::string path = dir.File("short.ywd");
+    {
+        YWDFile f;
+        ASSERT_TRUE(f.Open(path, YWDFile::Create));
+        CKVETime start;
+        start.SetFromTotalSeconds(60000 * 86400.0);
+        f.AppendHistoryItem(CHistoryItem(1, start, start));
+        const CPing wide = SyntheticPing(1, 1, 0, 5), narrow = SyntheticPing(1, 1, 0, 2);
+        f.AppendPingPart(1, 1, wide, 0);
+        for (std::uint32_t part = 1; part <= 4; ++part)
+            f.AppendPingPart(1, 1, narrow, part);
+    }
+    YWDFileCollection c(path, true, 100);
+    PingIterator it(&c, nullptr);
+    const auto& cat = AttributeCatalogue::Get();
+    it.SetOptions(true, true, true, true, {&cat.At(AttrClassification)});
+    LazyPing lazy;
+    ASSERT_TRUE(it.Next(lazy));
+    ASSERT_TRUE(lazy.LoadView());
+    ASSERT_TRUE(lazy.LoadPing());
+    const PingView& v = *lazy.View();
+    const CPing& p = *lazy.Ping();
+    ASSERT_EQ(v.GetBeamCount(), 5);
+    for (std::int32_t i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(v.GetTravelTime(i), p.GetTravelTime(i));
+        EXPECT_EQ(v.GetRawOffset(i), p.GetRawOffset(i));
+        EXPECT_EQ(v.GetRawFootprintPosition(i), p.GetRawFootprintPosition(i));
+        EXPECT_FLOAT_EQ(v.GetHorizontalTpu(i), p.GetHorizontalTpu(i));
+        EXPECT_FLOAT_EQ(v.GetVerticalTpu(i), p.GetVerticalTpu(i));
+        EXPECT_EQ(v.GetLaunchAzimuth(i), p.GetLaunchAzimuth(i));
+        EXPECT_EQ(v.AttributeValue(AttrClassification, i) != nullptr, i < 2);
+        BeamRecord record;
+        EXPECT_NO_THROW(it.FillBeamRecord(v, i, record));
+    }
+    EXPECT_THROW(v.GetHorizontalTpu(5), std::out_of_range); // beyond the ping: the caller's error
+    EXPECT_THROW(v.GetTravelTime(-1), std::out_of_range);
+}
+
 TEST(RefPositionIterator, WalksNodeRecordsAndSkipsADamagedOne)
 {
     TempDir dir;

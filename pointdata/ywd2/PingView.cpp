@@ -311,11 +311,18 @@ std::int32_t PingView::GetBeamCount() const
     return ping_ ? static_cast<std::int32_t>(ping_->beams.size()) : 0;
 }
 
+const char* PingView::CompanionAt(const vector_view& list, std::int32_t i) const
+{
+    if (i >= 0 && i < GetBeamCount() && static_cast<std::uint32_t>(i) >= list.size())
+        return nullptr;
+    return list[i];
+}
+
 Position PingView::GetRawOffset(std::int32_t i) const
 {
-    if (!rawFootprints_)
+    const char* f = rawFootprints_ ? CompanionAt(rawFootprints_->footprints, i) : nullptr;
+    if (!f)
         return {};
-    const char* f = rawFootprints_->footprints[i];
     return DecodeOffset(GetLE<std::int16_t>(f, 1), GetLE<std::int16_t>(f, 3),
                         GetLE<std::int16_t>(f, 5), ResolutionFromCode(GetLE<std::uint8_t>(f, 0)));
 }
@@ -330,9 +337,9 @@ Position PingView::GetValidatedOffset(std::int32_t i) const
 Position PingView::GetRawFootprintPosition(std::int32_t i) const
 {
     Position p = GetBeamOrigin1(i);
-    if (!rawFootprints_)
+    const char* f = rawFootprints_ ? CompanionAt(rawFootprints_->footprints, i) : nullptr;
+    if (!f)
         return p;
-    const char* f = rawFootprints_->footprints[i];
     const std::int16_t v[3] = {GetLE<std::int16_t>(f, 1), GetLE<std::int16_t>(f, 3),
                                GetLE<std::int16_t>(f, 5)};
     AddScaledOffset(p, v, ResolutionFromCode(GetLE<std::uint8_t>(f, 0)));
@@ -389,22 +396,25 @@ float PingView::GetBeamIntensity(std::int32_t i) const
 
 double PingView::GetTravelTime(std::int32_t i) const
 {
-    return rawFootprints_ ? GetLE<std::uint32_t>(rawFootprints_->footprints[i], 13) * 1e-7 : 0.0;
+    const char* f = rawFootprints_ ? CompanionAt(rawFootprints_->footprints, i) : nullptr;
+    return f ? GetLE<std::uint32_t>(f, 13) * 1e-7 : 0.0;
 }
 
 float PingView::GetHorizontalTpu(std::int32_t i) const
 {
-    if (!tpu_)
+    const char* v = tpu_ ? CompanionAt(tpu_->horizontal, i) : nullptr;
+    if (!v)
         return 0.0f;
-    return static_cast<float>(GetLE<std::uint16_t>(tpu_->horizontal[i], 0)) *
+    return static_cast<float>(GetLE<std::uint16_t>(v, 0)) *
            (1.0f / tpu_->horizontalScale);
 }
 
 float PingView::GetVerticalTpu(std::int32_t i) const
 {
-    if (!tpu_)
+    const char* v = tpu_ ? CompanionAt(tpu_->vertical, i) : nullptr;
+    if (!v)
         return 0.0f;
-    return static_cast<float>(GetLE<std::uint16_t>(tpu_->vertical[i], 0)) *
+    return static_cast<float>(GetLE<std::uint16_t>(v, 0)) *
            (1.0f / tpu_->verticalScale);
 }
 
@@ -502,7 +512,7 @@ const char* PingView::AttributeValue(std::int32_t catalogueIndex, std::int32_t i
         attributeLayout_.listByIndex[static_cast<std::size_t>(catalogueIndex)];
     if (list < 0 || static_cast<std::size_t>(list) >= attributeViews_.size())
         return nullptr;
-    return attributeViews_[static_cast<std::size_t>(list)].values[i];
+    return CompanionAt(attributeViews_[static_cast<std::size_t>(list)].values, i);
 }
 
 } // namespace Kve::YWD2

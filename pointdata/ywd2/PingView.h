@@ -181,6 +181,12 @@ public:
 private:
     const char* PingBytes() const;
     char* BeamBytes(std::int32_t i) const;
+    // The element of a companion list for beam i, or null for a beam of the
+    // ping that a short (damaged) companion record does not cover: a decoded
+    // ping answers its defaults there too. An index outside the ping's beams
+    // stays the caller's error.
+    const char* CompanionAt(const View::fixed_element_size::vector_view& list,
+                            std::int32_t i) const;
 
     std::shared_ptr<RawPingMemory> raw_;
     std::optional<PingData> ping_;
