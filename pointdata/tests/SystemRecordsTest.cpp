@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 using namespace Kve::YWD2;
@@ -229,4 +231,38 @@ TEST(LegacyRecords, BothVersionsRead)
     Load(dback, Store(d));
     EXPECT_TRUE(dback == d);
     EXPECT_EQ(dback.z, -1);
+}
+
+TEST(LegacyRecords, PositionsBeyondTheCentimetreRangeGiveNoValue)
+{
+    // Version-1 records hold metres as doubles; a damaged one can hold any
+    // double, which once went through an out-of-range conversion to int.
+    struct
+    {
+        const char* value;
+        std::int32_t expected;
+    } cases[] = {
+        {"1.6e267", std::numeric_limits<std::int32_t>::min()},
+        {"-1e10", std::numeric_limits<std::int32_t>::min()},
+        {"float('nan')", std::numeric_limits<std::int32_t>::min()},
+        {"float('inf')", std::numeric_limits<std::int32_t>::min()},
+        {"21474837.0", std::numeric_limits<std::int32_t>::min()}, // 2147483700 cm
+        {"-20000000.0", -2000000000},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        const std::string v = c.value;
+        CTransducerData d;
+        Load(d, PyBytes("struct.pack('<B3xiid', 1, 1, 2, 0.0) + struct.pack('<iI', 1, 1)"
+                        " + struct.pack('<3d', " + v + ", 1.0, " + v + ")"));
+        EXPECT_EQ(d.x, c.expected);
+        EXPECT_EQ(d.y, 100);
+        EXPECT_EQ(d.z, c.expected);
+        CPointData p;
+        Load(p, PyBytes("struct.pack('<B3xiid', 1, 1, 2, 0.0) + struct.pack('<iIi', 1, 1, 0)"
+                        " + struct.pack('<9dI', " + v + ", 0, 0, 0, " + v + ", 0, 0, 0, " + v + ", 0)"));
+        EXPECT_EQ(p.rawX, c.expected);
+        EXPECT_EQ(p.validatedY, c.expected);
+    }
 }

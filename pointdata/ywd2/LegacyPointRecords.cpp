@@ -4,6 +4,7 @@
 #include "core/IArchive.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Kve::YWD2
 {
@@ -11,9 +12,15 @@ namespace Kve::YWD2
 namespace
 {
 
+// Truncates toward zero. A value beyond the 32-bit range (or NaN), which
+// only a damaged record holds, gives INT32_MIN, the "no value" of the
+// rounding helpers.
 std::int32_t Centimetres(double metres)
 {
-    return static_cast<std::int32_t>(std::trunc(metres * 100.0));
+    const double cm = std::trunc(metres * 100.0);
+    if (!(cm >= -2147483648.0 && cm <= 2147483647.0))
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(cm);
 }
 
 // The common head of both version-1 records.
