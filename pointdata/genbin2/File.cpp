@@ -654,6 +654,19 @@ bool File::FitsBelow4GiB(std::uint32_t pos, std::uint32_t size) const
     return 0xFFFFFFFFull - pos > std::uint64_t{size} + RecordHeader::kSize;
 }
 
+// The index and the links of an existing file are outside input: a record is
+// linked to or replaced only when the header there is one of the stream's own,
+// so that a damaged index never makes a write land in another record.
+bool File::IsRecordOf(std::uint32_t at, std::uint32_t slot, RecordHeader* out)
+{
+    RecordHeader h;
+    if (at == 0 || !SeekTo(at) || !ReadRecordHeader(&h) || h.slot != slot)
+        return false;
+    if (out)
+        *out = h;
+    return true;
+}
+
 bool File::AppendRecord(const StreamKey& key, std::uint16_t type, std::uint8_t version,
                         const void* data, std::uint32_t size)
 {
@@ -670,6 +683,9 @@ bool File::AppendRecord(const StreamKey& key, std::uint16_t type, std::uint8_t v
     if (e && e->last != 0)
     {
         const std::uint32_t prev = e->last;
+        RecordHeader last;
+        if (!IsRecordOf(prev, e->slot, &last) || last.next != 0)
+            return false;
         if (!SetRecordLink(prev, pos, true) || !SeekTo(pos))
             return false;
         atEnd_ = true;
@@ -701,7 +717,7 @@ bool File::ReplaceRecord(const StreamKey& key, std::uint16_t type, std::uint8_t 
     if (at == 0)
         at = e->first;
     RecordHeader old;
-    if (!SeekTo(at) || !ReadRecordHeader(&old))
+    if (!IsRecordOf(at, e->slot, &old))
         return false;
     if (size <= old.size)
     {
@@ -711,6 +727,9 @@ bool File::ReplaceRecord(const StreamKey& key, std::uint16_t type, std::uint8_t 
         h.version = version;
         return SeekTo(at) && WriteRecordHeader(h) && WriteBytes(data, size);
     }
+    if ((old.previous != 0 && !IsRecordOf(old.previous, e->slot, nullptr)) ||
+        (old.next != 0 && !IsRecordOf(old.next, e->slot, nullptr)))
+        return false;
     if (!SeekToEnd())
         return false;
     const std::uint32_t pos = io_->Tell();

@@ -154,6 +154,7 @@ private:
     bool ReadLayout1Header(RecordHeader* out);
     void NoteWritten();
     bool FitsBelow4GiB(std::uint32_t pos, std::uint32_t size) const;
+    bool IsRecordOf(std::uint32_t at, std::uint32_t slot, RecordHeader* out);
     bool ReadOneRecord(const StreamEntry* entry, bool last, RecordHeader* out,
                        std::vector<char>* payload);
     bool ReadObjectAt(void* object, RecordHeader* out, const StreamKey& key, bool last);

@@ -423,3 +423,59 @@ TEST(RecordFile, ReadsLayoutOneFiles)
     EXPECT_FALSE(w.Open(path, File::Write));
     EXPECT_EQ(ReadAll(path), b);
 }
+
+TEST(RecordFile, AppendingToADamagedChainNeverWritesIntoOtherRecords)
+{
+    // The index of an existing file is outside input: a stream's first or
+    // last offset, or a record's links, may point into another stream's
+    // record. Appending or replacing must then fail instead of writing a
+    // link or a payload over that record.
+    TempDir dir;
+    NamedFormat format("TEST");
+    const StreamKey a{1000, 0, 0}, b{1000, 1, 0};
+    const std::string path = dir.File("d.gb2");
+    {
+        File f(&format, File::IoFStream);
+        ASSERT_TRUE(f.Open(path, File::Write));
+        ASSERT_TRUE(f.AppendRecord(a, 1, 1, "first of a", 10));
+        ASSERT_TRUE(f.AppendRecord(b, 1, 1, "payload of b, 32 bytes long.....", 32));
+        ASSERT_TRUE(f.AppendRecord(a, 1, 1, "second of a", 11));
+    }
+    const auto good = ReadAll(path);
+    const std::uint32_t bAt = 14620 + 20 + 10;
+    ASSERT_EQ(std::string(good.data() + bAt + 20, 32), "payload of b, 32 bytes long.....");
+    auto put32 = [](std::vector<char>& v, std::size_t at, std::uint32_t x) { std::memcpy(v.data() + at, &x, 4); };
+    struct Case
+    {
+        const char* name;
+        std::size_t field; // offset of the 32-bit value changed
+        std::uint32_t value;
+    };
+    // index entry of a: slot at 284, key 288.., first 300, last 304, count 308
+    const Case cases[] = {
+        {"last of a is b's record", 304, bAt},
+        {"last of a inside b's payload", 304, bAt + 20 + 4},
+        {"first of a is b's record", 300, bAt},
+        {"a's second record links back to b", 14620 + 20 + 10 + 20 + 32 + 16, bAt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<char> bytes = good;
+        put32(bytes, c.field, c.value);
+        WriteAll(path, bytes);
+        {
+            File f(&format, File::IoFStream);
+            if (f.Open(path, File::Write))
+            {
+                f.AppendRecord(a, 1, 1, "third", 5);
+                f.ReplaceRecord(a, 1, 1, "replacement longer than any record of a", 39);
+                f.ReplaceRecord(a, 1, 1, "x", 1);
+            }
+        }
+        const auto after = ReadAll(path);
+        ASSERT_GE(after.size(), bAt + 52u);
+        EXPECT_EQ(std::string(after.data() + bAt, 52), std::string(good.data() + bAt, 52))
+            << "b's record was written over";
+    }
+}
