@@ -4,22 +4,11 @@
 
 namespace Kve::Adcp
 {
-namespace
-{
-void ReadVersion1(Kve::IArchive& archive, const char* reader)
-{
-    std::int32_t version = 0;
-    archive.ReadInt32(version);
-    if (version != 1)
-        ReportUnsupportedVersion(archive, reader);
-}
-} // namespace
-
 void CAdcpResultsSerializer::serialize_from(Kve::IArchive& archive, AdcpResultsMap& results)
 {
     constexpr const char* kReader = "Kve::Adcp::CAdcpResultsSerializer::serialize_from";
     results.clear();
-    ReadVersion1(archive, kReader);
+    ReadVersionOne(archive, kReader);
     std::uint32_t count = 0;
     archive.ReadUInt32(count);
     for (std::uint32_t i = 0; i < count; ++i)
@@ -55,7 +44,7 @@ void CAdcpResultsSerializer::serialize_to(Kve::IArchive& archive, const AdcpResu
 void CAdcpSettingsSerializer::serialize_from(Kve::IArchive& archive, AdcpSettingsMap& settings)
 {
     settings.clear();
-    ReadVersion1(archive, "Kve::Adcp::CAdcpSettingsSerializer::serialize_from");
+    ReadVersionOne(archive, "Kve::Adcp::CAdcpSettingsSerializer::serialize_from");
     std::uint32_t count = 0;
     archive.ReadUInt32(count);
     for (std::uint32_t i = 0; i < count; ++i)

@@ -94,7 +94,7 @@ void AnchorPosition::serialize_to(Kve::IArchive& archive, unsigned) const
 
 void AnchorPosition::serialize_from(Kve::IArchive& archive)
 {
-    ReadVersion1(archive, "AnchorPosition");
+    ReadTaggedVersionOne(archive, "AnchorPosition");
     unsigned char raw[kStoredSize];
     archive.ReadBytes(raw, sizeof raw);
     ReadRaw(raw);
@@ -137,7 +137,7 @@ void AnchorResult::serialize_to(Kve::IArchive& archive, unsigned) const
 
 void AnchorResult::serialize_from(Kve::IArchive& archive)
 {
-    ReadVersion1(archive, "AnchorResult");
+    ReadTaggedVersionOne(archive, "AnchorResult");
     archive.ReadInt32(id);
     archive.ReadString(name);
     archive.ReadInt32(mode);
@@ -200,7 +200,7 @@ void TugResult::serialize_to(Kve::IArchive& archive, unsigned) const
 
 void TugResult::serialize_from(Kve::IArchive& archive)
 {
-    ReadVersion1(archive, "TugResult");
+    ReadTaggedVersionOne(archive, "TugResult");
     archive.ReadInt32(id);
     archive.ReadInt32(integer1);
     position.serialize_from(archive);
@@ -237,7 +237,7 @@ void AnchorHandlingResults::serialize_to(Kve::IArchive& archive, unsigned) const
 
 void AnchorHandlingResults::serialize_from(Kve::IArchive& archive)
 {
-    ReadVersion1(archive, "AnchorHandlingResults");
+    ReadTaggedVersionOne(archive, "AnchorHandlingResults");
     archive.ReadUInt32(integer1);
     time.serialize_from(archive);
     std::uint32_t positions = 0;

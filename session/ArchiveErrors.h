@@ -4,7 +4,9 @@
 
 #include "core/IArchive.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Kve
 {
@@ -30,6 +32,26 @@ namespace Kve
     const std::string text = "Invalid element count in " + reader;
     archive.ReportError(ArchiveErrorUnreadable, text);
     throw IArchiveException(ArchiveErrorUnreadable, text);
+}
+
+/// Reads the 32-bit version a record starts with; only version 1 is known,
+/// anything else is code 7 with "Unsupported version in <reader>".
+inline void ReadVersionOne(IArchive& archive, std::string_view reader)
+{
+    std::int32_t version = 0;
+    archive.ReadInt32(version);
+    if (version != 1)
+        ReportUnsupportedVersion(archive, std::string(reader));
+}
+
+/// Reads the one-byte version of a tagged record; only version 1 is known,
+/// anything else is code 7 with the bare tag.
+inline void ReadTaggedVersionOne(IArchive& archive, std::string_view tag)
+{
+    std::uint8_t version = 0;
+    archive.ReadUInt8(version);
+    if (version != 1)
+        ReportUnsupportedTag(archive, std::string(tag));
 }
 
 } // namespace Kve

@@ -8,14 +8,6 @@ namespace Kve::Monitor
 {
 namespace
 {
-void ReadOwnVersion(Kve::IArchive& archive, const char* reader)
-{
-    std::int32_t version = 0;
-    archive.ReadInt32(version);
-    if (version != 1)
-        ReportUnsupportedVersion(archive, reader);
-}
-
 void WriteTexts(Kve::IArchive& archive, const std::vector<std::string>& texts)
 {
     archive.WriteUInt32(static_cast<std::uint32_t>(texts.size()));
@@ -84,7 +76,7 @@ void CMonitorResults::serialize_to(Kve::IArchive& archive, unsigned) const
 
 void CMonitorResults::serialize_from(Kve::IArchive& archive)
 {
-    ReadOwnVersion(archive, "Kve::Monitor::CMonitorResults::serialize_from");
+    ReadVersionOne(archive, "Kve::Monitor::CMonitorResults::serialize_from");
     archive.ReadInt32(m_monitorId);
     archive.ReadBool(m_valid);
     for (std::uint16_t* field : {&m_time.wYear, &m_time.wMonth, &m_time.wDayOfWeek, &m_time.wDay, &m_time.wHour,
@@ -158,7 +150,7 @@ void CDynamicMoonPoolResults::serialize_from(Kve::IArchive& archive)
 {
     Clear();
     CMonitorResults::serialize_from(archive);
-    ReadOwnVersion(archive, "Kve::Monitor::CDynamicMoonPoolResults::serialize_from");
+    ReadVersionOne(archive, "Kve::Monitor::CDynamicMoonPoolResults::serialize_from");
     ReadPoint(archive, m_first);
     ReadPoint(archive, m_second);
     ReadPoint(archive, m_third);
@@ -213,7 +205,7 @@ void CSeabedCollisionResults::serialize_from(Kve::IArchive& archive)
 {
     Clear();
     CMonitorResults::serialize_from(archive);
-    ReadOwnVersion(archive, "Kve::Monitor::CSeabedCollisionResults::serialize_from");
+    ReadVersionOne(archive, "Kve::Monitor::CSeabedCollisionResults::serialize_from");
     ReadPoint(archive, m_first);
     ReadPoint(archive, m_second);
     ReadPoint(archive, m_collision);

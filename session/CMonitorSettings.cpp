@@ -6,14 +6,6 @@ namespace Kve::Monitor
 {
 namespace
 {
-void ReadOwnVersion(Kve::IArchive& archive, const char* reader)
-{
-    std::int32_t version = 0;
-    archive.ReadInt32(version);
-    if (version != 1)
-        ReportUnsupportedVersion(archive, reader);
-}
-
 std::string AfterLastBackslash(const std::string& path)
 {
     const auto pos = path.rfind('\\');
@@ -36,7 +28,7 @@ void CMonitorSettings::serialize_to(Kve::IArchive& archive, unsigned) const
 
 void CMonitorSettings::serialize_from(Kve::IArchive& archive)
 {
-    ReadOwnVersion(archive, "Kve::Monitor::CMonitorSettings::serialize_from");
+    ReadVersionOne(archive, "Kve::Monitor::CMonitorSettings::serialize_from");
     archive.ReadString(m_name);
     archive.ReadInt32(m_id);
 }
@@ -65,7 +57,7 @@ void CDynamicMoonPoolSettings::serialize_from(Kve::IArchive& archive)
 {
     Clear();
     CMonitorSettings::serialize_from(archive);
-    ReadOwnVersion(archive, "Kve::Monitor::CDynamicMoonPoolSettings::serialize_from");
+    ReadVersionOne(archive, "Kve::Monitor::CDynamicMoonPoolSettings::serialize_from");
     archive.ReadInt32(firstReferenceId);
     archive.ReadInt32(secondReferenceId);
     archive.ReadString(m_filePath);
@@ -147,7 +139,7 @@ void CSeabedCollisionSettings::serialize_from(Kve::IArchive& archive)
 {
     Clear();
     CMonitorSettings::serialize_from(archive);
-    ReadOwnVersion(archive, "Kve::Monitor::CSeabedCollisionSettings::serialize_from");
+    ReadVersionOne(archive, "Kve::Monitor::CSeabedCollisionSettings::serialize_from");
     archive.ReadInt32(referenceId);
     archive.ReadDouble(realSetting);
     archive.ReadString(m_filePath);

@@ -78,10 +78,7 @@ void CTideSettingsContainer::serialize_to(Kve::IArchive& archive, unsigned) cons
 void CTideSettingsContainer::serialize_from(Kve::IArchive& archive)
 {
     Clear();
-    std::int32_t version = 0;
-    archive.ReadInt32(version);
-    if (version != 1)
-        ReportUnsupportedVersion(archive, kReader);
+    ReadVersionOne(archive, kReader);
     ReadList(archive, m_strategies, CreateTideStrategy, "CTideStrategyBase");
     ReadList(archive, m_sources, CreateTideSource, "CTideSourceBase");
 }

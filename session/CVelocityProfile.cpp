@@ -21,10 +21,7 @@ void CVelocityProfileItem::serialize_to(Kve::IArchive& archive, unsigned) const
 
 void CVelocityProfileItem::serialize_from(Kve::IArchive& archive)
 {
-    std::uint8_t version = 0;
-    archive.ReadUInt8(version);
-    if (version != 1)
-        ReportUnsupportedTag(archive, "CVelocityProfileItem");
+    ReadTaggedVersionOne(archive, "CVelocityProfileItem");
     archive.ReadUInt8(flags);
     for (double* v : {&depth, &velocity, &temperature, &salinity, &conductivity, &density, &pressure})
         archive.ReadDouble(*v);

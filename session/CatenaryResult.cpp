@@ -44,14 +44,6 @@ CatenaryVertex ReadVertex(Kve::IArchive& archive)
 }
 } // namespace
 
-void ReadVersion1(Kve::IArchive& archive, const char* tag)
-{
-    std::uint8_t version = 0;
-    archive.ReadUInt8(version);
-    if (version != 1)
-        ReportUnsupportedTag(archive, tag);
-}
-
 // --- status -----------------------------------------------------------------
 
 void CatenaryCalculatorStatus::serialize_to(Kve::IArchive& archive, unsigned) const
@@ -64,7 +56,7 @@ void CatenaryCalculatorStatus::serialize_to(Kve::IArchive& archive, unsigned) co
 
 void CatenaryCalculatorStatus::serialize_from(Kve::IArchive& archive)
 {
-    ReadVersion1(archive, "CatenaryCalculatorStatus");
+    ReadTaggedVersionOne(archive, "CatenaryCalculatorStatus");
     archive.ReadInt32(method);
     archive.ReadInt32(errorCode);
     archive.ReadString(errorMessage);
@@ -94,7 +86,7 @@ void CatenaryResult::serialize_to(Kve::IArchive& archive, unsigned) const
 
 void CatenaryResult::serialize_from(Kve::IArchive& archive)
 {
-    ReadVersion1(archive, "CatenaryResult");
+    ReadTaggedVersionOne(archive, "CatenaryResult");
     archive.ReadInt32(id);
     status.serialize_from(archive);
     std::uint32_t count = 0;

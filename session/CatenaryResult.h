@@ -89,7 +89,4 @@ public:
     std::vector<CatenaryVertex> vertices;
 };
 
-/// Reads a uint8 version that must be 1, else reports `tag`.
-void ReadVersion1(Kve::IArchive& archive, const char* tag);
-
 } // namespace Kve::Anchor

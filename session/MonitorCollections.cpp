@@ -33,10 +33,7 @@ template <class List, class Create>
 void ReadElements(Kve::IArchive& archive, List& list, Create create, const std::string& reader)
 {
     list.clear();
-    std::int32_t version = 0;
-    archive.ReadInt32(version);
-    if (version != 1)
-        ReportUnsupportedVersion(archive, reader);
+    ReadVersionOne(archive, reader);
     std::uint32_t count = 0;
     archive.ReadUInt32(count);
     for (std::uint32_t i = 0; i < count; ++i)

@@ -42,10 +42,7 @@ void PipePosition::serialize_to(Kve::IArchive& archive, unsigned) const
 
 void PipePosition::serialize_from(Kve::IArchive& archive)
 {
-    std::uint8_t version = 0;
-    archive.ReadUInt8(version);
-    if (version != 1)
-        ReportUnsupportedTag(archive, "PipePosition");
+    ReadTaggedVersionOne(archive, "PipePosition");
     unsigned char raw[136];
     archive.ReadBytes(raw, sizeof raw);
     position.ReadRaw(raw);

@@ -20,10 +20,7 @@ template <class Result, class Container>
 void ReadAll(Kve::IArchive& archive, Container& container, const char* reader)
 {
     container.Clear();
-    std::int32_t version = 0;
-    archive.ReadInt32(version);
-    if (version != 1)
-        ReportUnsupportedVersion(archive, reader);
+    ReadVersionOne(archive, reader);
     std::uint32_t count = 0;
     archive.ReadUInt32(count);
     for (std::uint32_t i = 0; i < count; ++i)

@@ -13,10 +13,7 @@ void CTideSourceBase::serialize_to(Kve::IArchive& archive, unsigned) const
 void CTideSourceBase::serialize_from(Kve::IArchive& archive)
 {
     RestoreDefaults();
-    std::int32_t version = 0;
-    archive.ReadInt32(version);
-    if (version != 1)
-        ReportUnsupportedVersion(archive, "Kve::Tides::CTideSourceBase::serialize_from");
+    ReadVersionOne(archive, "Kve::Tides::CTideSourceBase::serialize_from");
     archive.ReadUInt32(m_id);
 }
 
@@ -43,10 +40,7 @@ void CTideSourceFile::serialize_to(Kve::IArchive& archive, unsigned version) con
 void CTideSourceFile::serialize_from(Kve::IArchive& archive)
 {
     CTideSourceBase::serialize_from(archive);
-    std::int32_t version = 0;
-    archive.ReadInt32(version);
-    if (version != 1)
-        ReportUnsupportedVersion(archive, "Kve::Tides::CTideSourceFile::serialize_from");
+    ReadVersionOne(archive, "Kve::Tides::CTideSourceFile::serialize_from");
     archive.ReadUInt32(m_nodeId);
     archive.ReadString(m_filePath);
 }

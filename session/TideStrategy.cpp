@@ -30,10 +30,7 @@ void CTideStrategyBase::serialize_to(Kve::IArchive& archive, unsigned) const
 void CTideStrategyBase::serialize_from(Kve::IArchive& archive)
 {
     RestoreDefaults();
-    std::int32_t version = 0;
-    archive.ReadInt32(version);
-    if (version != 1)
-        ReportUnsupportedVersion(archive, "Kve::Tides::CTideStrategyBase::serialize_from");
+    ReadVersionOne(archive, "Kve::Tides::CTideStrategyBase::serialize_from");
     archive.ReadString(m_name);
     archive.ReadUInt32(m_id);
 }
@@ -183,10 +180,7 @@ void CTideStrategyComputed::serialize_to(Kve::IArchive& archive, unsigned versio
 void CTideStrategyComputed::serialize_from(Kve::IArchive& archive)
 {
     CTideStrategyBase::serialize_from(archive);
-    std::int32_t version = 0;
-    archive.ReadInt32(version);
-    if (version != 1)
-        ReportUnsupportedVersion(archive, "Kve::Tides::CTideStrategyComputed::serialize_from");
+    ReadVersionOne(archive, "Kve::Tides::CTideStrategyComputed::serialize_from");
     archive.ReadInt32(m_integer);
     archive.ReadFloat(m_real);
     archive.ReadFloat(m_real2);
@@ -216,10 +210,7 @@ void CTideStrategyPlain::serialize_to(Kve::IArchive& archive, unsigned version) 
 void CTideStrategyPlain::serialize_from(Kve::IArchive& archive)
 {
     CTideStrategyBase::serialize_from(archive);
-    std::int32_t version = 0;
-    archive.ReadInt32(version);
-    if (version != 1)
-        ReportUnsupportedVersion(archive, ReaderName());
+    ReadVersionOne(archive, ReaderName());
 }
 
 std::unique_ptr<CTideStrategyBase> CreateTideStrategy(std::int32_t kind)
