@@ -125,6 +125,19 @@ void CKVEDatabase::Report(int report, int level, const std::string& text) {
   SurveyLog(report, static_cast<SurveyLogLevel>(std::min(level, 2)), text);
 }
 
+bool CKVEDatabase::Finish(bool ok) {
+  Close();
+  m_closed = true;
+  return ok;
+}
+
+bool CKVEDatabase::Abandon(int report, const std::string& what, const CKVEFileException& e) {
+  Abort();
+  m_closed = true;
+  Report(report, 2, what + "\n\n[" + m_pathText + "]\n" + e.what());
+  return false;
+}
+
 bool CKVEDatabase::Open(const std::string& path, bool readOnly, bool /*exclusive*/, int report) {
   ResetFileInfo();
   Close();
@@ -237,34 +250,21 @@ bool CKVEDatabase::Read(int report, std::uint32_t flags) {
   m_report = report;
   ClearMainLists();
   ClearDefinitionLists();
-  if (!m_header) {
-    Close();
-    m_closed = true;
-    return false;
-  }
+  if (!m_header) return Finish(false);
   try {
     if (flags & kPreRead) {
       std::vector<char> chunk(1 << 24);
       while (CKVEFile::Read(chunk.data(), chunk.size()) == chunk.size()) {
       }
     }
-    if (!ReadHeaderBlocks(report, flags)) {
-      Close();
-      m_closed = true;
-      return false;
-    }
+    if (!ReadHeaderBlocks(report, flags)) return Finish(false);
     ApplyUnitsAndEpoch(report);
     DeriveLists();
     ReadAdjustmentBlock(flags);
   } catch (const CKVEFileException& e) {
-    Abort();
-    m_closed = true;
-    Report(report, 2, "Unable to read database\nTerminating application\n\n[" + m_pathText + "]\n" + e.what());
-    return false;
+    return Abandon(report, "Unable to read database\nTerminating application", e);
   }
-  Close();
-  m_closed = true;
-  return true;
+  return Finish(true);
 }
 
 bool CKVEDatabase::ReadHeader(int report, CHdrList* header, CHisList* history, CSysDefList* systems,
@@ -333,14 +333,9 @@ bool CKVEDatabase::ReadHeader(int report, CHdrList* header, CHisList* history, C
       }
     }
   } catch (const CKVEFileException& e) {
-    Abort();
-    m_closed = true;
-    Report(report, 2, "Unable to read database\nTerminating application\n\n[" + m_pathText + "]\n" + e.what());
-    return false;
+    return Abandon(report, "Unable to read database\nTerminating application", e);
   }
-  Close();
-  m_closed = true;
-  return true;
+  return Finish(true);
 }
 
 void CKVEDatabase::WriteDefinitions(std::int32_t& added) {
@@ -352,11 +347,7 @@ void CKVEDatabase::WriteDefinitions(std::int32_t& added) {
 
 bool CKVEDatabase::Write(int report) {
   if (m_closed) return false;
-  if (!HasMainLists(true)) {
-    Close();
-    m_closed = true;
-    return false;
-  }
+  if (!HasMainLists(true)) return Finish(false);
   try {
     const std::vector<BlockInfo> old = SurveyBlocks(*this);
     const auto rawIt = std::find_if(old.begin(), old.end(), [](const BlockInfo& b) { return b.id == kRawData; });
@@ -444,14 +435,9 @@ bool CKVEDatabase::Write(int report) {
     }
     Flush();
   } catch (const CKVEFileException& e) {
-    Abort();
-    m_closed = true;
-    Report(report, 2, "Unable to save database\n\n[" + m_pathText + "]\n" + e.what());
-    return false;
+    return Abandon(report, "Unable to save database", e);
   }
-  Close();
-  m_closed = true;
-  return true;
+  return Finish(true);
 }
 
 bool CKVEDatabase::ReadHeaderList(const std::string& path, CHdrList* header, std::uint32_t flags) {

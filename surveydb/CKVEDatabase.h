@@ -155,6 +155,11 @@ class CKVEDatabase : public CKVEFile {
   bool ApplyUnitsAndEpoch(int report);
   bool DeriveLists();
   void Report(int report, int level, const std::string& text);
+  // Closes the file at the end of a read or write; `ok` passes through.
+  bool Finish(bool ok);
+  // Drops the file after a failed read or write and reports `what` with the
+  // path and the failure; always false.
+  bool Abandon(int report, const std::string& what, const CKVEFileException& e);
   void WriteDefinitions(std::int32_t& added);
   // Block 34 and the blocks after it (computations, fix definition,
   // outputs, objects, line information, filters, echosounders, snippets,
