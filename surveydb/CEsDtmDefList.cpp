@@ -3,18 +3,15 @@
 #include <cstring>
 #include <vector>
 
+#include "core/LittleEndian.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/LegacyDefinitionLayouts.h"
 
 namespace {
 
-std::int32_t Word(const std::uint8_t* p, std::size_t at) {
-  std::int32_t v;
-  std::memcpy(&v, p + at, sizeof v);
-  return v;
-}
+std::int32_t Word(const std::uint8_t* p, std::size_t at) { return Kve::GetLE<std::int32_t>(p, at); }
 
-void PutWord(std::uint8_t* p, std::size_t at, std::int32_t v) { std::memcpy(p + at, &v, sizeof v); }
+void PutWord(std::uint8_t* p, std::size_t at, std::int32_t v) { Kve::PutLE(p, at, v); }
 
 template <typename T>
 void CopyFrom(T& field, const std::uint8_t* p, std::size_t at) {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "core/LittleEndian.h"
 #include "core/TimeTexts.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/CKVEFile.h"
@@ -14,24 +15,15 @@
 #include "surveydb/HeaderRecordSize.h"
 #include "surveydb/SurveyLog.h"
 
+using Kve::GetLE;
+using Kve::PutLE;
+
 namespace {
 
 constexpr std::int32_t kUtcToGps = 139;
 constexpr std::int32_t kVersion = 151;
 constexpr std::int32_t kSurveyUnit = 153;
 constexpr std::int32_t kDatumEpoch = 247;
-
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t offset) {
-  T v;
-  std::memcpy(&v, p + offset, sizeof v);
-  return v;
-}
-
-template <typename T>
-void Put(std::uint8_t* p, std::size_t offset, T v) {
-  std::memcpy(p + offset, &v, sizeof v);
-}
 
 std::unique_ptr<sHdrEntry> MakeEntry(std::int32_t id, std::int32_t size, std::int32_t link) {
   auto e = std::make_unique<sHdrEntry>();
@@ -84,8 +76,8 @@ CHdrList& CHdrList::operator=(const CHdrList& other) {
 }
 
 void CHdrList::UpdateCache(std::int32_t recordId, const std::uint8_t* payload, std::int32_t size) {
-  if (recordId == kUtcToGps && size >= 4) m_dUtcToGps = Get<float>(payload, 0);
-  if (recordId == kSurveyUnit && size >= 48) m_dMetersPerUnit = Get<double>(payload, 40);
+  if (recordId == kUtcToGps && size >= 4) m_dUtcToGps = GetLE<float>(payload, 0);
+  if (recordId == kSurveyUnit && size >= 48) m_dMetersPerUnit = GetLE<double>(payload, 40);
 }
 
 int CHdrList::CountRecords(std::int32_t recordId) const {
@@ -170,9 +162,9 @@ bool CHdrList::RemoveRecord(std::int32_t recordId, int n) {
 void CHdrList::RemoveRecordsByKey(std::int32_t recordId, std::int32_t key) {
   std::erase_if(m_entries, [&](const std::unique_ptr<sHdrEntry>& e) {
     if (e->nRecId != recordId) return false;
-    if (recordId == 210) return e->nSize >= 8 && Get<std::int32_t>(e->pData(), 4) == key;
+    if (recordId == 210) return e->nSize >= 8 && GetLE<std::int32_t>(e->pData(), 4) == key;
     if (recordId == 269 || recordId == 270)
-      return e->nSize >= 4 && Get<std::int32_t>(e->pData(), 0) == key;
+      return e->nSize >= 4 && GetLE<std::int32_t>(e->pData(), 0) == key;
     return true;
   });
 }
@@ -307,14 +299,14 @@ bool CHdrList::WriteBlock(CKVEFile& file, bool clearLinks) {
 std::uint32_t CHdrList::GetDatabaseVersion() const {
   const std::uint8_t* r = GetRecord(kVersion, 1);
   if (!r) return m_entries.empty() ? kCurrentDatabaseVersion : 0;
-  const auto w0 = Get<std::uint32_t>(r, 0), w1 = Get<std::uint32_t>(r, 4);
+  const auto w0 = GetLE<std::uint32_t>(r, 0), w1 = GetLE<std::uint32_t>(r, 4);
   return w0 >= 100 ? w1 : 2;
 }
 
 std::uint32_t CHdrList::GetProgramVersion() const {
   const std::uint8_t* r = GetRecord(kVersion, 1);
   if (!r) return m_entries.empty() ? kCurrentProgramVersion : 0;
-  const auto w0 = Get<std::uint32_t>(r, 0), w1 = Get<std::uint32_t>(r, 4);
+  const auto w0 = GetLE<std::uint32_t>(r, 0), w1 = GetLE<std::uint32_t>(r, 4);
   return w0 >= 100 ? w0 : w0 * 100 + w1;
 }
 
@@ -334,14 +326,14 @@ bool CHdrList::SetVersion(std::uint32_t w0, std::uint32_t w1) {
   std::uint8_t* r = GetRecord(kVersion, 1);
   if (!r) {
     std::uint8_t bytes[8];
-    Put(bytes, 0, w0);
-    Put(bytes, 4, w1);
+    PutLE(bytes, 0, w0);
+    PutLE(bytes, 4, w1);
     AddRecord(kVersion, 8, bytes, -1);
     return true;
   }
-  if (Get<std::uint32_t>(r, 0) == w0 && Get<std::uint32_t>(r, 4) == w1) return false;
-  Put(r, 0, w0);
-  Put(r, 4, w1);
+  if (GetLE<std::uint32_t>(r, 0) == w0 && GetLE<std::uint32_t>(r, 4) == w1) return false;
+  PutLE(r, 0, w0);
+  PutLE(r, 4, w1);
   return true;
 }
 
@@ -354,7 +346,7 @@ bool ApplySurveyUnitRecord(const std::uint8_t* record153, int flag) {
   if (record153) {
     const std::string name(reinterpret_cast<const char*>(record153),
                            strnlen(reinterpret_cast<const char*>(record153), 40));
-    UnitLib::SetUnit(name, Get<double>(record153, 40), flag);
+    UnitLib::SetUnit(name, GetLE<double>(record153, 40), flag);
   } else {
     UnitLib::SetUnit(UnitLib::kMeters);
   }
@@ -388,9 +380,9 @@ bool CHdrList::SetEpoch(double year, bool force) {
   bool changed = false;
   for (std::size_t i = 0; i < copies.GetCount(); ++i) {
     std::uint8_t* r = copies.GetItem(i);
-    if (Get<std::int32_t>(r, 8) != 2) continue;
-    if (!force && Get<double>(r, 32) >= 1900.0) continue;
-    Put(r, 32, year);
+    if (GetLE<std::int32_t>(r, 8) != 2) continue;
+    if (!force && GetLE<double>(r, 32) >= 1900.0) continue;
+    PutLE(r, 32, year);
     changed = true;
   }
   if (changed) ReplaceRecords(copies, kDatumEpoch, 40);

@@ -3,18 +3,15 @@
 #include <cstring>
 #include <vector>
 
+#include "core/LittleEndian.h"
 #include "surveydb/CLegacyTideConverter.h"
 #include "surveydb/CObjDefList.h"
 
 namespace {
 
-std::int32_t Word(const std::uint8_t* p, std::size_t at) {
-  std::int32_t v;
-  std::memcpy(&v, p + at, sizeof v);
-  return v;
-}
+std::int32_t Word(const std::uint8_t* p, std::size_t at) { return Kve::GetLE<std::int32_t>(p, at); }
 
-void PutWord(std::uint8_t* p, std::size_t at, std::int32_t v) { std::memcpy(p + at, &v, sizeof v); }
+void PutWord(std::uint8_t* p, std::size_t at, std::int32_t v) { Kve::PutLE(p, at, v); }
 
 // The settings of a block-30 record in the form of the legacy tide record.
 std::int32_t ConvertTideSettings(const std::uint8_t* in, CLegacyTideConverter* tides) {

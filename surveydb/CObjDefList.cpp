@@ -4,20 +4,16 @@
 #include <climits>
 #include <cstring>
 
+#include "core/LittleEndian.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CLegacyTideConverter.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/FixedText.h"
 
-namespace {
+using Kve::GetLE;
 
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t offset) {
-  T v;
-  std::memcpy(&v, p + offset, sizeof v);
-  return v;
-}
+namespace {
 
 bool IsVesselType(std::int32_t t) { return t == 0 || t == 10; }
 
@@ -52,9 +48,9 @@ void FromLegacy(const std::uint8_t* in, const LegacyOffsets& o, sObjDef& r) {
     r.byAttr1 = in[6];
     r.byAttr2 = in[7];
   }
-  r.nObjectId = Get<std::int32_t>(in, 8);
+  r.nObjectId = GetLE<std::int32_t>(in, 8);
   std::memcpy(r.szName, in + 12, 36);
-  r.nRefNodeId = Get<std::int32_t>(in, 48);
+  r.nRefNodeId = GetLE<std::int32_t>(in, 48);
   std::memcpy(r.aSourcesA, in + o.sources, 40);
   std::memcpy(r.aSourcesB, in + o.sources + 40, 40);
   std::memcpy(r.aSourcesC, in + o.sources + 80, 40);
@@ -65,9 +61,9 @@ void FromLegacy(const std::uint8_t* in, const LegacyOffsets& o, sObjDef& r) {
   std::memcpy(&r.nRefPointState, in + o.refState, 12);
   std::memcpy(r.aBlock268, in + o.block268, 40);
   std::memcpy(&r.nObjectType, in + o.type, 12);
-  r.fAtmPressure = Get<float>(in, o.pressure);
+  r.fAtmPressure = GetLE<float>(in, o.pressure);
   r.nEnvFlag = in[o.flag];
-  r.fWaterDensity = Get<float>(in, o.density);
+  r.fWaterDensity = GetLE<float>(in, o.density);
   std::memcpy(r.aSettings332, in + o.settings, 20);
 }
 
@@ -229,8 +225,8 @@ std::vector<std::int32_t> CObjDefList::LinkedObjectIds(std::int32_t objectId,
                                                        const CHdrList& header) const {
   std::vector<std::int32_t> ids;
   for (int i = 1; const std::uint8_t* link = header.GetRecord(230, i); ++i) {
-    const sNodeDef* a = nodes.FindNodeByNumber(Get<std::int32_t>(link, 0));
-    const sNodeDef* b = nodes.FindNodeByNumber(Get<std::int32_t>(link, 4));
+    const sNodeDef* a = nodes.FindNodeByNumber(GetLE<std::int32_t>(link, 0));
+    const sNodeDef* b = nodes.FindNodeByNumber(GetLE<std::int32_t>(link, 4));
     if (!a || !b || a->nObjectId == b->nObjectId) continue;
     std::int32_t other;
     if (a->nObjectId == objectId) other = b->nObjectId;
@@ -292,7 +288,7 @@ bool CObjDefList::ShareTideRef(const sObjDef* source) {
   if (!source) {
     source = m_records.back().get();
     for (const auto& r : m_records) {
-      if (Get<std::int32_t>(r->aTideRef, 0) != -1) {
+      if (GetLE<std::int32_t>(r->aTideRef, 0) != -1) {
         source = r.get();
         break;
       }
@@ -353,26 +349,26 @@ void CObjDefList::RenumberOrder() {
 void CObjDefList::FixUpAfterAdjustmentRead(const CHdrList& header) {
   auto findByFirstWord = [&](std::int32_t recordId, std::int32_t objectId) -> const std::uint8_t* {
     for (int n = 1; const std::uint8_t* p = header.GetRecord(recordId, n); ++n)
-      if (Get<std::int32_t>(p, 0) == objectId) return p;
+      if (GetLE<std::int32_t>(p, 0) == objectId) return p;
     return nullptr;
   };
   for (auto& o : m_records) {
     const std::uint8_t* refPoint = findByFirstWord(197, o->nObjectId);
     const std::uint8_t* squat = findByFirstWord(213, o->nObjectId);
-    if (refPoint && Get<std::int32_t>(refPoint, 4) != 0)
-      o->nObjectType = Get<std::int32_t>(refPoint, 4);
+    if (refPoint && GetLE<std::int32_t>(refPoint, 4) != 0)
+      o->nObjectType = GetLE<std::int32_t>(refPoint, 4);
     else
       ApplyObjectTypeRule(*o);
     if (IsVesselType(o->nObjectType) && refPoint) {
       if (o->nRefPointState == -1) o->nRefPointState = 0;
-      o->dRefPointValue = Get<float>(refPoint, 12);
+      o->dRefPointValue = GetLE<float>(refPoint, 12);
     } else {
       o->nRefPointState = -1;
     }
     if (!IsVesselType(o->nObjectType) || !squat)
       o->nSquatRef = -1;
     else if (o->nSquatRef != -1)
-      o->nSquatRef = Get<std::int32_t>(squat, 28);
+      o->nSquatRef = GetLE<std::int32_t>(squat, 28);
     if (o->aSourcesC[0] == 0) {
       int k = 0;
       for (std::int32_t id : o->aSourcesB)
@@ -488,7 +484,7 @@ bool CObjDefList::ReadBlock(CKVEFile& file, bool peek) {
       const std::uint64_t at = file.GetPosition();
       if (!ReadExact(file, ahead, sizeof ahead)) return false;
       file.Seek(at);
-      const std::int32_t stated = Get<std::int32_t>(ahead, 0);
+      const std::int32_t stated = GetLE<std::int32_t>(ahead, 0);
       std::uint8_t version = ahead[4], second = ahead[5];
       if (version < 4) second = 0;
       if ((version == 4 || version == 5) && second != 0) return false;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/CKVETime.h"
+#include "core/LittleEndian.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CNodeDefList.h"
@@ -11,22 +12,13 @@
 #include "surveydb/TypeCodes.h"
 #include "surveydb/UnitKinds.h"
 
+using Kve::GetLE;
+using Kve::PutLE;
+
 namespace {
 
 constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr double kPi = 3.14159265358979323846;
-
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t at) {
-  T v;
-  std::memcpy(&v, p + at, sizeof v);
-  return v;
-}
-
-template <typename T>
-void Put(std::uint8_t* p, std::size_t at, T v) {
-  std::memcpy(p + at, &v, sizeof v);
-}
 
 bool IsRangeTravelTime(const sObsDef& d) { return d.nObsType == 1 && (d.nUnitKind == 8 || d.nUnitKind == 9); }
 
@@ -51,14 +43,14 @@ Shift Prepare(const std::uint8_t* s) {
   Shift out;
   if (!s) return out;
   for (int i = 0; i < 3; ++i) {
-    out.t[i] = Get<double>(s, 32 + 8 * i);
-    double r = Get<double>(s, 56 + 8 * i);
-    r = Get<std::int32_t>(s, 12) == 1 ? r * 1e-6 : r / 3600.0 * kPi / 180.0;
-    out.r[i] = Get<std::int32_t>(s, 8) == 1 ? -r : r;
+    out.t[i] = GetLE<double>(s, 32 + 8 * i);
+    double r = GetLE<double>(s, 56 + 8 * i);
+    r = GetLE<std::int32_t>(s, 12) == 1 ? r * 1e-6 : r / 3600.0 * kPi / 180.0;
+    out.r[i] = GetLE<std::int32_t>(s, 8) == 1 ? -r : r;
   }
-  out.scale = Get<double>(s, 80);
+  out.scale = GetLE<double>(s, 80);
   out.m = 1.0 / (1.0 + out.scale * 1e-6);
-  out.method = Get<std::int32_t>(s, 24);
+  out.method = GetLE<std::int32_t>(s, 24);
   return out;
 }
 
@@ -90,14 +82,14 @@ void ReverseOne(std::uint8_t* s) {
     for (int i = 0; i < 3; ++i) t[i] = -m * (R[i][0] * dx + R[i][1] * dy + R[i][2] * dz);
     scale = (m - 1.0) * 1e6;
   }
-  for (int i = 0; i < 3; ++i) Put(s, 32 + 8 * i, t[i]);
-  Put(s, 80, scale);
+  for (int i = 0; i < 3; ++i) PutLE(s, 32 + 8 * i, t[i]);
+  PutLE(s, 80, scale);
 }
 
-void Negate(std::uint8_t* s, std::size_t at) { Put(s, at, -Get<double>(s, at)); }
+void Negate(std::uint8_t* s, std::size_t at) { PutLE(s, at, -GetLE<double>(s, at)); }
 
 void ZeroSmall(std::uint8_t* p, std::size_t at, double limit) {
-  if (std::fabs(Get<double>(p, at)) < limit) Put(p, at, 0.0);
+  if (std::fabs(GetLE<double>(p, at)) < limit) PutLE(p, at, 0.0);
 }
 
 }  // namespace
@@ -194,7 +186,7 @@ bool IsNodeAtReferencePoint(const sNodeDef* n) {
 bool HasNodeOffsets(const sNodeDef* n) { return n && !IsNodeAtReferencePoint(n); }
 
 bool IsFloatOffsetZero(const std::uint8_t* r) {
-  return r && Get<float>(r, 32) == 0.0f && Get<float>(r, 36) == 0.0f && Get<float>(r, 40) == 0.0f;
+  return r && GetLE<float>(r, 32) == 0.0f && GetLE<float>(r, 36) == 0.0f && GetLE<float>(r, 40) == 0.0f;
 }
 
 bool HasFloatOffset(const std::uint8_t* r) { return r && !IsFloatOffsetZero(r); }
@@ -245,20 +237,20 @@ void InitHeightReference(std::uint8_t* h, std::int32_t datum, std::int32_t code,
   } else {
     first = second = -2;
   }
-  Put(h, 0, datum);
-  Put(h, 4, first);
-  Put(h, 8, geoid);
-  Put(h, 276, second);
-  Put(h, 280, levelModel);
-  Put(h, 552, parameter);
-  Put(h, 560, p2);
+  PutLE(h, 0, datum);
+  PutLE(h, 4, first);
+  PutLE(h, 8, geoid);
+  PutLE(h, 276, second);
+  PutLE(h, 280, levelModel);
+  PutLE(h, 552, parameter);
+  PutLE(h, 560, p2);
 }
 
 std::int32_t HeightReferenceKind(const std::uint8_t* h, std::int32_t recordId) {
   const bool fixed = recordId == 204;
-  const std::int32_t level = Get<std::int32_t>(h, 280);
-  if (Get<std::uint64_t>(h, 552) != 0 || (level >= 1001 && level <= 1998)) return fixed ? 5 : 2;
-  const std::int32_t geoid = Get<std::int32_t>(h, 8);
+  const std::int32_t level = GetLE<std::int32_t>(h, 280);
+  if (GetLE<std::uint64_t>(h, 552) != 0 || (level >= 1001 && level <= 1998)) return fixed ? 5 : 2;
+  const std::int32_t geoid = GetLE<std::int32_t>(h, 8);
   if (geoid >= 2 && geoid <= 998) return fixed ? 0 : 1;
   return fixed ? 4 : 0;
 }
@@ -266,25 +258,25 @@ std::int32_t HeightReferenceKind(const std::uint8_t* h, std::int32_t recordId) {
 std::int32_t DatumIndexOrZero(std::int32_t word) { return word == -1 ? 0 : word; }
 
 void ReverseDatumShift(std::uint8_t* a, std::uint8_t* pair, std::uint8_t* b, std::int32_t* datumIds) {
-  const std::int32_t mode = pair ? Get<std::int32_t>(pair, 8) : 0;
+  const std::int32_t mode = pair ? GetLE<std::int32_t>(pair, 8) : 0;
   if (mode == 0) {
     ReverseOne(a);
     ReverseOne(b);
     if (pair)
-      for (std::size_t at : {16u, 24u, 32u}) Put(pair, at, 0.0);
+      for (std::size_t at : {16u, 24u, 32u}) PutLE(pair, at, 0.0);
   } else if (mode == 1) {
     for (int i = 0; i < 3; ++i)
-      if (a) Put(pair, 16 + 8 * i, Get<double>(pair, 16 + 8 * i) + Get<double>(a, 32 + 8 * i));
+      if (a) PutLE(pair, 16 + 8 * i, GetLE<double>(pair, 16 + 8 * i) + GetLE<double>(a, 32 + 8 * i));
     for (std::uint8_t* s : {a, b})
       if (s)
         for (std::size_t at : {32u, 40u, 48u, 80u}) Negate(s, at);
   }
-  const std::int32_t ida = a ? Get<std::int32_t>(a, 0) : 0;
-  const std::int32_t idb = a ? Get<std::int32_t>(a, 4) : 0;
+  const std::int32_t ida = a ? GetLE<std::int32_t>(a, 0) : 0;
+  const std::int32_t idb = a ? GetLE<std::int32_t>(a, 4) : 0;
   for (std::uint8_t* s : {a, b, pair}) {
     if (!s) continue;
-    Put(s, 0, idb);
-    Put(s, 4, ida);
+    PutLE(s, 0, idb);
+    PutLE(s, 4, ida);
   }
   if (datumIds) {
     datumIds[0] = idb;
@@ -312,9 +304,9 @@ void ReverseDatumShiftOf(std::uint8_t* shift, std::int32_t* datumIds) {
 bool IsTimeInsideWindow(const std::uint8_t* r) {
   if (!r) return false;
   auto time = [&](std::size_t at) {
-    return CKVETime::FromTimeRecord(TimeRecord{Get<std::int32_t>(r, at), 0, Get<double>(r, at + 8)});
+    return CKVETime::FromTimeRecord(TimeRecord{GetLE<std::int32_t>(r, at), 0, GetLE<double>(r, at + 8)});
   };
-  if (Get<std::int32_t>(r, 16) == 0 || Get<std::int32_t>(r, 32) == 0 || Get<std::int32_t>(r, 56) == 0) return false;
+  if (GetLE<std::int32_t>(r, 16) == 0 || GetLE<std::int32_t>(r, 32) == 0 || GetLE<std::int32_t>(r, 56) == 0) return false;
   const CKVETime start = time(16), end = time(32), t = time(56);
   return start < t && t < end;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "core/LittleEndian.h"
 #include "geodesy/legacy_datum/DatumDefinitionRecords.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/CHdrList.h"
@@ -17,16 +18,11 @@
 #include "surveydb/TypeCodes.h"
 #include "surveydb/UnitKinds.h"
 
+using Kve::GetLE;
+
 namespace {
 
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t offset) {
-  T v;
-  std::memcpy(&v, p + offset, sizeof v);
-  return v;
-}
-
-std::int32_t Word(const std::uint8_t* p, std::size_t offset) { return Get<std::int32_t>(p, offset); }
+std::int32_t Word(const std::uint8_t* p, std::size_t offset) { return GetLE<std::int32_t>(p, offset); }
 
 std::string Text(const std::uint8_t* p, std::size_t offset, std::size_t size) {
   return FixedText(reinterpret_cast<const char*>(p + offset), size);
@@ -193,7 +189,7 @@ void ApplyObservationParameters(const std::uint8_t* r65, sObsDef& o, const CHdrL
     if (!r68 && Word(p, 4) == number) r68 = p;
   });
   if (!r68) return;
-  const double a = Get<double>(r68, 8), c = Get<double>(r68, 16);
+  const double a = GetLE<double>(r68, 8), c = GetLE<double>(r68, 16);
   o.dParamC = a;
   const std::int32_t mode = Word(r68, 28);
   if (mode == 0) {
@@ -209,21 +205,21 @@ void ApplyObservationParameters(const std::uint8_t* r65, sObsDef& o, const CHdrL
     if (o.dParamB == 0.0 && o.dParamA != 0.0) o.dParamB = a / (2 * o.dParamA);
     if (o.dParamA == 0.0 && o.dParamB != 0.0) o.dParamA = a / (2 * o.dParamB);
   }
-  o.fStdDev = Get<float>(r68, 56);
+  o.fStdDev = GetLE<float>(r68, 56);
   o.fTimeout = DefaultObservationTimeout(o.nObsType);
   double factor = UnitKindFactor(o.nUnitKind);
   if (o.nObsType == 1 && (o.nUnitKind == 8 || o.nUnitKind == 9)) factor *= o.dParamC;
-  const double scale = Get<double>(r68, 32);
+  const double scale = GetLE<double>(r68, 32);
   o.dScale = (scale == 0.0 ? 1.0 : scale) * factor;
   if (mode == 2) o.dQuadratic *= factor * factor;
-  o.dOffset1 = Get<double>(r68, 40);
-  double offset2 = Get<double>(r68, 48);
+  o.dOffset1 = GetLE<double>(r68, 40);
+  double offset2 = GetLE<double>(r68, 48);
   for (std::size_t at : {28u, 32u, 36u}) {
     const std::int32_t node = Word(r65, at);
     bool found = false;
     ForEach(header, 70, 80, [&](const std::uint8_t* p) {
       if (!found && Word(p, 4) == node && Word(p, 8) == o.nSystemId) {
-        offset2 += Get<double>(p, 16);
+        offset2 += GetLE<double>(p, 16);
         found = true;
       }
     });
@@ -245,7 +241,7 @@ void CompleteObjectDefinition(const CHdrList& header, sObjDef& o) {
   ForEach(header, 197, 16, [&](const std::uint8_t* p) {
     if (Word(p, 0) != id) return;
     o.nRefPointState = 0;
-    o.dRefPointValue = Get<float>(p, 12);
+    o.dRefPointValue = GetLE<float>(p, 12);
     o.dRefValue2 = 0.0;
     o.nObjectType = Word(p, 4);
   });
@@ -323,7 +319,7 @@ void BuildDefinitionLists(CNodeDefList& nodes, CObsDefList& observations, CObjDe
       AssignObservationId(o);
       if (gps) SetName(o, Printf("%s PRN %2d", ObservationTypeName(type, true, 0), prn));
       ApplyObservationParameters(p, o, header);
-      if (type == 10 && variation) o.dOffset1 += Get<float>(variation, 56);
+      if (type == 10 && variation) o.dOffset1 += GetLE<float>(variation, 56);
       o.nFromNodeId = mapped(Word(p, 28));
       o.nToNodeId = Word(p, 32) >= 1 ? mapped(Word(p, 32)) : Word(p, 36) >= 1 ? mapped(Word(p, 36)) : 0;
       if (gps) o.nToNodeId = nodes.SatelliteNodeId(prn, type);
@@ -353,7 +349,7 @@ void BuildDefinitionLists(CNodeDefList& nodes, CObsDefList& observations, CObjDe
       o.nFromNodeId = node;
       o.nToNodeId = -1;
       if (current) {
-        o.fStdDev = Get<float>(p, 620 + 4 * static_cast<std::size_t>(k));
+        o.fStdDev = GetLE<float>(p, 620 + 4 * static_cast<std::size_t>(k));
         const std::int32_t datum = Word(p, 32);
         o.nQualifier = k < 2 ? (datum == -1 ? 0 : datum)
                              : (Word(p, 584) != 0 || IsLevelModelId(Word(p, 312))) ? 2
@@ -362,7 +358,7 @@ void BuildDefinitionLists(CNodeDefList& nodes, CObsDefList& observations, CObjDe
         const std::string tag = Text(p, 669, 11);
         CopyFixedText(o.szTag1, (tag.empty() ? std::to_string(Word(p, 16)) : tag).c_str(), 10);
       } else if (positionRecord == 205) {
-        o.fStdDev = static_cast<float>(UnitLib::UnitsToMeters(Get<float>(p, 604 + 4 * static_cast<std::size_t>(k))));
+        o.fStdDev = static_cast<float>(UnitLib::UnitsToMeters(GetLE<float>(p, 604 + 4 * static_cast<std::size_t>(k))));
         const std::int32_t datum = Word(p, 16);
         o.nQualifier = k < 2 ? (datum == -1 ? 0 : datum)
                              : (Word(p, 568) != 0 || IsLevelModelId(Word(p, 296))) ? 2
@@ -390,7 +386,7 @@ void BuildDefinitionLists(CNodeDefList& nodes, CObsDefList& observations, CObjDe
       SetName(o, Printf("%s PRN %2d", Text(p, 8, 12), prn));
       o.nObsNumber = n.nNodeNumber;
       o.nSystemId = Word(p, 0);
-      o.fStdDev = Get<float>(p, 84);
+      o.fStdDev = GetLE<float>(p, 84);
       o.nFromNodeId = n.nNodeId;
       o.nToNodeId = nodes.SatelliteNodeId(prn, 33);
       CopyFixedText(o.szTag1, Text(p, 88, 11).c_str(), 10);

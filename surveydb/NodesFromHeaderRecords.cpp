@@ -5,18 +5,14 @@
 #include <string>
 #include <cstring>
 
+#include "core/LittleEndian.h"
 #include "surveydb/FixedText.h"
+
+using Kve::GetLE;
 
 namespace {
 
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t offset) {
-  T v;
-  std::memcpy(&v, p + offset, sizeof v);
-  return v;
-}
-
-DmsValue Dms(const std::uint8_t* p, std::size_t offset) { return Get<DmsValue>(p, offset); }
+DmsValue Dms(const std::uint8_t* p, std::size_t offset) { return GetLE<DmsValue>(p, offset); }
 
 // The name is taken up to its terminator, at most 60 characters, and never
 // beyond its own field: an unterminated name must not pull in the record's
@@ -34,47 +30,47 @@ void Start(sNodeDef& node, const std::uint8_t* record, std::size_t nameOffset,
 
 bool NodeFromSystemPosition(const std::uint8_t* r, sNodeDef& node) {
   Start(node, r, 4, 20);
-  node.nNodeNumber = Get<std::int32_t>(r, 0);
+  node.nNodeNumber = GetLE<std::int32_t>(r, 0);
   node.nNodeType = 2;
   node.nObjectId = -2;
-  node.nAuxRef = Get<std::int32_t>(r, 32);
+  node.nAuxRef = GetLE<std::int32_t>(r, 32);
   node.byAttr2 = r[680];
   node.byAttr3 = r[24];
   if (r[24] == 0) {
     node.dOffsetX = DmsToDegrees(Dms(r, 608));
     node.dOffsetY = DmsToDegrees(Dms(r, 624));
   } else {
-    node.dOffsetX = Get<double>(r, 648);
-    node.dOffsetY = Get<double>(r, 640);
+    node.dOffsetX = GetLE<double>(r, 648);
+    node.dOffsetY = GetLE<double>(r, 640);
   }
-  node.dOffsetZ = Get<double>(r, 656);
+  node.dOffsetZ = GetLE<double>(r, 656);
   return true;
 }
 
 bool NodeFromFixedPosition(const std::uint8_t* r, sNodeDef& node) {
   Start(node, r, 8, 12);
-  node.nNodeNumber = Get<std::int32_t>(r, 4);
+  node.nNodeNumber = GetLE<std::int32_t>(r, 4);
   node.nNodeType = 1;
   node.nObjectId = -2;
   node.byAttr2 = 25;
   node.byAttr3 = 0;
-  node.nAuxRef = Get<std::int32_t>(r, 20) - 1;
+  node.nAuxRef = GetLE<std::int32_t>(r, 20) - 1;
   node.dOffsetX = DmsToDegrees(Dms(r, 24));
   node.dOffsetY = DmsToDegrees(Dms(r, 40));
-  node.dOffsetZ = Get<float>(r, 56);
+  node.dOffsetZ = GetLE<float>(r, 56);
   return true;
 }
 
 bool NodeFromOffsetPoint(const std::uint8_t* r, sNodeDef& node, bool polar) {
   Start(node, r, 8, 20);
-  node.nNodeNumber = Get<std::int32_t>(r, 4);
+  node.nNodeNumber = GetLE<std::int32_t>(r, 4);
   node.nNodeType = 4;
-  node.nObjectId = Get<std::int32_t>(r, 28);
+  node.nObjectId = GetLE<std::int32_t>(r, 28);
   node.nAuxRef = -1;
   node.byAttr2 = 25;
   node.byAttr3 = 2;
-  const double range = Get<float>(r, 32), bearing = Get<float>(r, 36), height = Get<float>(r, 40);
-  const double sdRange = Get<float>(r, 44), sdBearing = Get<float>(r, 48);
+  const double range = GetLE<float>(r, 32), bearing = GetLE<float>(r, 36), height = GetLE<float>(r, 40);
+  const double sdRange = GetLE<float>(r, 44), sdBearing = GetLE<float>(r, 48);
   node.dOffsetZ = height;
   std::memcpy(&node.fSdZ, r + 52, 4);
   if (!polar) {
@@ -97,19 +93,19 @@ bool NodeFromOffsetPoint(const std::uint8_t* r, sNodeDef& node, bool polar) {
 
 bool NodeFromOlderNode(const std::uint8_t* r, sNodeDef& node) {
   Start(node, r, 12, 22);
-  node.nNodeId = Get<std::int32_t>(r, 0);
-  node.nNodeNumber = Get<std::int32_t>(r, 4);
-  node.nPrn = Get<std::int32_t>(r, 8);
+  node.nNodeId = GetLE<std::int32_t>(r, 0);
+  node.nNodeNumber = GetLE<std::int32_t>(r, 4);
+  node.nPrn = GetLE<std::int32_t>(r, 8);
   node.byAttr2 = r[34];
   node.byAttr3 = r[35];
-  node.nNodeType = Get<std::int32_t>(r, 36);
+  node.nNodeType = GetLE<std::int32_t>(r, 36);
   if (node.nNodeType == 0) node.nNodeType = 2;
-  node.nObjectId = Get<std::int32_t>(r, 40);
+  node.nObjectId = GetLE<std::int32_t>(r, 40);
   if (node.nObjectId == 0) node.nObjectId = -2;
-  node.nAuxRef = Get<std::int32_t>(r, 44);
-  node.dOffsetX = Get<double>(r, 48);
-  node.dOffsetY = Get<double>(r, 56);
-  node.dOffsetZ = Get<double>(r, 64);
+  node.nAuxRef = GetLE<std::int32_t>(r, 44);
+  node.dOffsetX = GetLE<double>(r, 48);
+  node.dOffsetY = GetLE<double>(r, 56);
+  node.dOffsetZ = GetLE<double>(r, 64);
   return true;
 }
 
