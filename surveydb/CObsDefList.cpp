@@ -6,18 +6,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/LittleEndian.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/FixedText.h"
 #include "surveydb/TypeCodes.h"
 
-namespace {
+using Kve::GetLE;
 
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t offset) {
-  T v;
-  std::memcpy(&v, p + offset, sizeof v);
-  return v;
-}
+namespace {
 
 bool NodesMatch(const sObsDef& r, std::int32_t type, std::int32_t from, std::int32_t to) {
   return (type <= 0 || r.nObsType == type) && (from <= 0 || r.nFromNodeId == from) &&
@@ -42,12 +38,12 @@ void FromLegacy37(const std::uint8_t* in, sObsDef& r) {
   r.byAttr2 = in[75];
   std::memcpy(&r.nFromNodeId, in + 76, 24);
   std::memcpy(&r.dParamA, in + 104, 48);
-  r.fStdDev = Get<float>(in, 152);
-  r.nReserved164 = Get<std::int32_t>(in, 156);
+  r.fStdDev = GetLE<float>(in, 152);
+  r.nReserved164 = GetLE<std::int32_t>(in, 156);
   CopyFixedText(r.szTag1, reinterpret_cast<const char*>(in + 160), 10);
   CopyFixedText(r.szTag2, reinterpret_cast<const char*>(in + 171), 10);
   CopyFixedText(r.szTag3, reinterpret_cast<const char*>(in + 182), 13);
-  r.fTimeout = Get<float>(in, 196);
+  r.fTimeout = GetLE<float>(in, 196);
 }
 
 void FromLegacy4(const std::uint8_t* in, sObsDef& r) {
@@ -56,7 +52,7 @@ void FromLegacy4(const std::uint8_t* in, sObsDef& r) {
   CopyFixedText(r.szName, reinterpret_cast<const char*>(in + 12), 60);
   std::memcpy(&r.nFromNodeId, in + 76, 16);
   std::memcpy(&r.dParamA, in + 104, 48);
-  r.fStdDev = Get<float>(in, 152);
+  r.fStdDev = GetLE<float>(in, 152);
   CopyFixedText(r.szTag1, reinterpret_cast<const char*>(in + 156), 10);
   CopyFixedText(r.szTag2, reinterpret_cast<const char*>(in + 167), 10);
   CopyFixedText(r.szTag3, reinterpret_cast<const char*>(in + 178), 13);
@@ -172,25 +168,24 @@ int CObsDefList::CountByNodes(std::int32_t from, std::int32_t to) const {
   }));
 }
 
-void CObsDefList::CopySystemObservations(CObsDefList* target, std::int32_t systemId) const {
+template <typename Keep>
+void CObsDefList::CopyWhere(CObsDefList* target, Keep keep) const {
   if (!target) return;
   target->RemoveAll();
   for (const auto& r : m_records)
-    if (r->nSystemId == systemId) target->Append(*r);
+    if (keep(*r)) target->Append(*r);
+}
+
+void CObsDefList::CopySystemObservations(CObsDefList* target, std::int32_t systemId) const {
+  CopyWhere(target, [&](const sObsDef& r) { return r.nSystemId == systemId; });
 }
 
 void CObsDefList::CopyObservationsOfType(CObsDefList* target, std::int32_t type) const {
-  if (!target) return;
-  target->RemoveAll();
-  for (const auto& r : m_records)
-    if (r->nObsType == type) target->Append(*r);
+  CopyWhere(target, [&](const sObsDef& r) { return r.nObsType == type; });
 }
 
 void CObsDefList::CopyObservationsWithTag3(CObsDefList* target, const std::string& text) const {
-  if (!target) return;
-  target->RemoveAll();
-  for (const auto& r : m_records)
-    if (FixedText(r->szTag3) == text) target->Append(*r);
+  CopyWhere(target, [&](const sObsDef& r) { return FixedText(r.szTag3) == text; });
 }
 
 int CObsDefList::CountTagUse(std::int32_t systemId, const std::string& text, std::int32_t ex1,
@@ -247,41 +242,38 @@ const sNodeDef* FirstNodeWithId(const CNodeDefList& nodes, std::int32_t id) {
   return nullptr;
 }
 
+// One end of the observation on the object and the other off it: leaving
+// the object (outgoing) or coming into it.
+bool CrossesObject(const sObsDef& r, const CNodeDefList& nodes, std::int32_t objectId,
+                   bool outgoing) {
+  if (r.nFromNodeId <= 0 || r.nToNodeId <= 0) return false;
+  const sNodeDef* from = FirstNodeWithId(nodes, r.nFromNodeId);
+  const sNodeDef* to = nodes.FindNode(r.nToNodeId);
+  if (!from || !to) return false;
+  const sNodeDef* inside = outgoing ? from : to;
+  const sNodeDef* outside = outgoing ? to : from;
+  return inside->nObjectId == objectId && outside->nObjectId != objectId;
+}
+
 }  // namespace
 
 void CObsDefList::CopyTypeFromObject(CObsDefList* target, const CNodeDefList& nodes,
                                      std::int32_t type, std::int32_t objectId) const {
-  if (!target) return;
-  target->RemoveAll();
-  for (const auto& r : m_records) {
-    if (r->nObsType != type || r->nFromNodeId <= 0) continue;
-    const sNodeDef* n = nodes.FindNode(r->nFromNodeId);
-    if (n && n->nObjectId == objectId) target->Append(*r);
-  }
+  CopyWhere(target, [&](const sObsDef& r) {
+    if (r.nObsType != type || r.nFromNodeId <= 0) return false;
+    const sNodeDef* n = nodes.FindNode(r.nFromNodeId);
+    return n && n->nObjectId == objectId;
+  });
 }
 
 void CObsDefList::CopyOutgoingFromObject(CObsDefList* target, const CNodeDefList& nodes,
                                          std::int32_t objectId) const {
-  if (!target) return;
-  target->RemoveAll();
-  for (const auto& r : m_records) {
-    if (r->nFromNodeId <= 0 || r->nToNodeId <= 0) continue;
-    const sNodeDef* from = FirstNodeWithId(nodes, r->nFromNodeId);
-    const sNodeDef* to = nodes.FindNode(r->nToNodeId);
-    if (from && to && from->nObjectId == objectId && to->nObjectId != objectId) target->Append(*r);
-  }
+  CopyWhere(target, [&](const sObsDef& r) { return CrossesObject(r, nodes, objectId, true); });
 }
 
 void CObsDefList::CopyIncomingToObject(CObsDefList* target, const CNodeDefList& nodes,
                                        std::int32_t objectId) const {
-  if (!target) return;
-  target->RemoveAll();
-  for (const auto& r : m_records) {
-    if (r->nFromNodeId <= 0 || r->nToNodeId <= 0) continue;
-    const sNodeDef* from = FirstNodeWithId(nodes, r->nFromNodeId);
-    const sNodeDef* to = nodes.FindNode(r->nToNodeId);
-    if (from && to && to->nObjectId == objectId && from->nObjectId != objectId) target->Append(*r);
-  }
+  CopyWhere(target, [&](const sObsDef& r) { return CrossesObject(r, nodes, objectId, false); });
 }
 
 double CObsDefList::CorrectValue(double x, std::int32_t obsId) const {

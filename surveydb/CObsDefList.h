@@ -72,6 +72,10 @@ class CObsDefList : public CDefinitionList<sObsDef, offsetof(sObsDef, nObsId)> {
  private:
   template <typename Match>
   sObsDef* FindNth(int n, Match match) const;
+  // Empties `target` (when given) and fills it with copies of the records
+  // `keep` accepts.
+  template <typename Keep>
+  void CopyWhere(CObsDefList* target, Keep keep) const;
 };
 
 double CorrectObservationValue(double x, const sObsDef* record);
