@@ -40,6 +40,7 @@
 #include "surveydb/ResultContainers.h"
 #include "surveydb/SerializedResultBuffers.h"
 #include "surveydb/VelocityProfileRecords.h"
+#include "surveydb/tests/ResultsFileLists.h"
 #include "surveydb/tests/TestSupport.h"
 
 using namespace surveydb_test;
@@ -193,22 +194,8 @@ TEST(DamagedRecordedData, RawRecordChainsNeverCrashHangOrOverAllocate) {
 
 namespace {
 
-struct ResultLists {
-  CHdrList header;
-  CHisList history;
-  CSysDefList systems;
-  CObjDefList objects;
-  CObsDefList observations;
-  CNodeDefList nodes;
-  CResFix fix;
-  CResAdjList adjustments;
-  CResObsList obsResults;
-  CResNodeList nodeResults;
-  CResNodeList secondNodes;
-};
-
 std::string GoodResultsFile(const std::filesystem::path& path) {
-  ResultLists l;
+  ResultsFileLists l;
   sNodeDef node{};
   node.nNodeId = 10001;
   node.nNodeNumber = 1;
@@ -221,10 +208,7 @@ std::string GoodResultsFile(const std::filesystem::path& path) {
   l.obsResults.FindOrAdd(5, 7);
   l.nodeResults.FindOrAdd(3, 10001)->nFirst = 0;
   l.secondNodes.FindOrAdd(3, 10002);
-  CKVEResultsFile f;
-  EXPECT_TRUE(f.OpenAndWrite(path.string(), false, false, &l.header, &l.history, &l.systems,
-                             &l.objects, &l.observations, &l.nodes, &l.fix, &l.adjustments,
-                             &l.obsResults, &l.nodeResults, &l.secondNodes));
+  EXPECT_TRUE(l.Write(path.string()));
   // The event blocks the computation appends: fix events (13), two
   // unused, node events (16 and the one after it).
   std::string bytes = Slurp(path);
@@ -254,11 +238,9 @@ TEST(DamagedRecordedData, ResultsFilesNeverCrashThrowOrChange) {
   const auto path = dir / "line.res";
   const std::string good = GoodResultsFile(path);
   {
-    ResultLists l;
+    ResultsFileLists l;
     CKVEResultsFile f;
-    ASSERT_TRUE(f.OpenAndReadAll(path.string(), false, false, &l.header, &l.history, &l.systems,
-                                 &l.objects, &l.observations, &l.nodes, &l.fix, &l.adjustments,
-                                 &l.obsResults, &l.nodeResults, &l.secondNodes, 9));
+    ASSERT_TRUE(l.Read(f, path.string(), 9));
     ASSERT_EQ(f.GetStatus(), 0);
     ASSERT_EQ(l.nodes.GetCount(), 1u);
   }
@@ -279,12 +261,10 @@ TEST(DamagedRecordedData, ResultsFilesNeverCrashThrowOrChange) {
     guard.Reset();
     errors.clear();
     try {
-      ResultLists l;
+      ResultsFileLists l;
       CKVEResultsFile f;
       const int flags = i % 2 ? 9 : 2;
-      f.OpenAndReadAll(path.string(), false, true, &l.header, &l.history, &l.systems, &l.objects,
-                       &l.observations, &l.nodes, &l.fix, &l.adjustments, &l.obsResults,
-                       &l.nodeResults, i % 3 ? &l.secondNodes : nullptr, flags);
+      l.Read(f, path.string(), flags, i % 3 != 0, true);
       SYSTEMTIME first{}, last{};
       std::int32_t firstFix = 0, lastFix = 0, count = 0, version = 0, lists = 0;
       CKVEResultsFile info;

@@ -35,11 +35,6 @@ using namespace surveydb_test;
 
 namespace {
 
-template <typename T>
-void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
-  std::memcpy(r.data() + at, &v, sizeof v);
-}
-
 struct AllLists {
   CHdrList header;
   CHisList history;

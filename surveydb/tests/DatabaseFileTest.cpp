@@ -27,11 +27,6 @@ struct MainLists {
   CNodeDefList nodes;
 };
 
-template <typename T>
-void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
-  std::memcpy(r.data() + at, &v, sizeof v);
-}
-
 // A recorded database as the recorder leaves it: a block before the raw
 // data, the raw data (heartbeats), then the definitions.
 std::vector<double> MakeDatabase(const std::filesystem::path& path, std::uint32_t version) {

@@ -24,11 +24,6 @@ class Metres : public ::testing::Test {
   void SetUp() override { UnitLib::SetUnit(1); }
 };
 
-template <typename T>
-void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
-  std::memcpy(r.data() + at, &v, sizeof v);
-}
-
 // A one-block file opened at the block's header.
 struct BlockFile {
   TempDir dir;

@@ -10,20 +10,11 @@
 #include "surveydb/DefinitionsFromHeader.h"
 #include "surveydb/HeaderBlobs.h"
 #include "surveydb/HeaderRecordCounts.h"
+#include "surveydb/tests/TestSupport.h"
+
+using namespace surveydb_test;
 
 namespace {
-
-template <typename T>
-void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
-  std::memcpy(r.data() + at, &v, sizeof v);
-}
-
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t at) {
-  T v;
-  std::memcpy(&v, p + at, sizeof v);
-  return v;
-}
 
 void AddObject(CHdrList& h, std::int32_t recordId, std::int32_t objectId, const char* name) {
   std::vector<std::uint8_t> r(recordId == 166 ? 28080 : 76, 0);

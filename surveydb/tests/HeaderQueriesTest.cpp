@@ -7,27 +7,11 @@
 
 #include "surveydb/HeaderRecordQueries.h"
 #include "surveydb/HeaderRecordSize.h"
+#include "surveydb/tests/HeaderRecordBuilding.h"
+
+using namespace surveydb_test;
 
 namespace {
-
-template <typename T>
-void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
-  std::memcpy(r.data() + at, &v, sizeof v);
-}
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t at) {
-  T v;
-  std::memcpy(&v, p + at, sizeof v);
-  return v;
-}
-
-std::vector<std::uint8_t> Record(std::int32_t id) {
-  return std::vector<std::uint8_t>(static_cast<std::size_t>(HeaderRecordSize(id)), 0);
-}
-
-void Add(CHdrList& h, std::int32_t id, const std::vector<std::uint8_t>& r, std::int32_t link = -1) {
-  h.AddRecord(id, static_cast<std::int32_t>(r.size()), r.data(), link);
-}
 
 sSysDef Gnss(std::int32_t id, std::int32_t k1, std::int32_t k2, std::int32_t k3) {
   sSysDef s{};

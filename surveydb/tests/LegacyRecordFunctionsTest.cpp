@@ -11,6 +11,9 @@
 #include "surveydb/LegacyDefinitionLayouts.h"
 #include "surveydb/NodesFromHeaderRecords.h"
 #include "surveydb/FixedText.h"
+#include "surveydb/tests/TestSupport.h"
+
+using namespace surveydb_test;
 
 namespace {
 
@@ -23,11 +26,6 @@ std::vector<std::uint8_t> DatumRecord(const char* datum, const char* ellipsoid, 
   std::memcpy(r.data() + 56, &factor, 8);
   std::memcpy(r.data() + 64, &invF, 8);
   return r;
-}
-
-template <typename T>
-void Put(std::vector<std::uint8_t>& r, std::size_t offset, T v) {
-  std::memcpy(r.data() + offset, &v, sizeof v);
 }
 
 }  // namespace

@@ -17,43 +17,15 @@
 #include "surveydb/CSysDefList.h"
 #include "surveydb/ResultContainers.h"
 #include "surveydb/VelocityProfileRecords.h"
+#include "surveydb/tests/ResultsFileLists.h"
 #include "surveydb/tests/TestSupport.h"
 
 using namespace surveydb_test;
 
-namespace {
-
-struct Lists {
-  CHdrList header;
-  CHisList history;
-  CSysDefList systems;
-  CObjDefList objects;
-  CObsDefList observations;
-  CNodeDefList nodes;
-  CResFix fix;
-  CResAdjList adjustments;
-  CResObsList obsResults;
-  CResNodeList nodeResults;
-  CResNodeList secondNodes;
-
-  bool Write(const std::string& path) {
-    CKVEResultsFile f;
-    return f.OpenAndWrite(path, false, false, &header, &history, &systems, &objects, &observations,
-                          &nodes, &fix, &adjustments, &obsResults, &nodeResults, &secondNodes);
-  }
-  bool Read(CKVEResultsFile& f, const std::string& path, int flags, bool second = true) {
-    return f.OpenAndReadAll(path, false, false, &header, &history, &systems, &objects,
-                            &observations, &nodes, &fix, &adjustments, &obsResults, &nodeResults,
-                            second ? &secondNodes : nullptr, flags);
-  }
-};
-
-}  // namespace
-
 TEST(ResultsFile, WrittenFileReadsInAnIndependentReader) {
   TempDir dir;
   const std::string path = (dir / "line.res").string();
-  Lists l;
+  ResultsFileLists l;
   sNodeDef node{};
   node.nNodeId = 10001;
   node.nNodeNumber = 1;
@@ -91,7 +63,7 @@ TEST(ResultsFile, WrittenFileReadsInAnIndependentReader) {
   EXPECT_EQ(v["node_blocks"][1][0][1].asInt(), 10002);
 
   // Our own reader takes it back whole.
-  Lists back;
+  ResultsFileLists back;
   CKVEResultsFile f;
   ASSERT_TRUE(back.Read(f, path, 0));
   EXPECT_EQ(f.GetNodeListsRead(), 2);
@@ -106,7 +78,7 @@ TEST(ResultsFile, WrittenFileReadsInAnIndependentReader) {
   EXPECT_EQ(back.nodeResults.GetAt(0)->value.size(), 176u);
 
   // With only a first node list, the second block replaces the first.
-  Lists one;
+  ResultsFileLists one;
   CKVEResultsFile g;
   ASSERT_TRUE(one.Read(g, path, 0, false));
   ASSERT_EQ(one.nodeResults.GetCount(), 1u);
@@ -118,7 +90,7 @@ TEST(ResultsFile, IndependentlyWrittenFileReadsWithTimeRanges) {
   const std::string path = (dir / "py.res").string();
   RunCommand("/usr/bin/python3 " + std::string(KVE_TEST_DATA_DIR) +
              "/results_file_oracle.py write " + path);
-  Lists l;
+  ResultsFileLists l;
   CKVEResultsFile f;
   ASSERT_TRUE(l.Read(f, path, 1));
   EXPECT_EQ(f.GetStatus(), 0);
@@ -160,7 +132,7 @@ TEST(ResultsFile, VersionsDamageAndRefusals) {
   old.block(26, Bytes().put(std::int32_t{65000}));
   const auto oldPath = (dir / "old.res").string();
   old.writeTo(oldPath);
-  Lists l;
+  ResultsFileLists l;
   CKVEResultsFile f;
   ASSERT_TRUE(l.Read(f, oldPath, 0));
   EXPECT_EQ(f.CheckVersion(false), 0x800);

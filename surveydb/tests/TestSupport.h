@@ -27,6 +27,19 @@ class TempDir {
   std::filesystem::path m_path;
 };
 
+// A field of a raw record, in this machine's byte order (little-endian, as
+// the records are stored).
+template <typename T>
+void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
+  std::memcpy(r.data() + at, &v, sizeof v);
+}
+template <typename T>
+T Get(const std::uint8_t* p, std::size_t at) {
+  T v;
+  std::memcpy(&v, p + at, sizeof v);
+  return v;
+}
+
 // Little-endian byte builder.
 class Bytes {
  public:
