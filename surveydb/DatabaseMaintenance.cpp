@@ -7,26 +7,10 @@
 
 #include "core/TimeTexts.h"
 #include "platform/UnitLibrary.h"
-#include "session/CTideSettingsContainer.h"
-#include "session/MonitorCollections.h"
-#include "surveydb/CAdjDefList.h"
-#include "surveydb/CAnchorDefList.h"
+#include "surveydb/AllDatabaseLists.h"
 #include "surveydb/CDbMetaInformation.h"
-#include "surveydb/CEsDtmDefList.h"
-#include "surveydb/CFiltDefList.h"
-#include "surveydb/CFixDef.h"
 #include "surveydb/CHdrList.h"
-#include "surveydb/CHeightDefList.h"
-#include "surveydb/CHisList.h"
 #include "surveydb/CKVEDatabase.h"
-#include "surveydb/CNodeDefList.h"
-#include "surveydb/CObjDefList.h"
-#include "surveydb/CObsDefList.h"
-#include "surveydb/CObsFiltDefList.h"
-#include "surveydb/COutputDefList.h"
-#include "surveydb/CSnippetSettings.h"
-#include "surveydb/CSysDefList.h"
-#include "surveydb/LineInfo.h"
 #include "surveydb/FixedText.h"
 #include "surveydb/SurveyLog.h"
 #include "surveydb/TypeCodes.h"
@@ -38,40 +22,12 @@ namespace {
 // All nineteen lists: an upgrade rewrites every block in its current form
 // (a block carried unchanged would keep a layout that the new version
 // number no longer announces, e.g. the short echosounder records).
-struct AllLists {
-  CHdrList header;
-  CHisList history;
-  CSysDefList systems;
-  CObjDefList objects;
-  CObsDefList observations;
-  CNodeDefList nodes;
-  CAdjDefList computations;
-  CFiltDefList filters;
-  CObsFiltDefList observationFilters;
-  CEsDtmDefList echosounders;
-  CSnippetSettingsArray snippets;
-  CHeightDefList heights;
-  CAnchorDefList anchors;
-  COutputDefList outputs;
-  CFixDef fix;
-  sLineInfo lineInfo{};
-  Kve::Adcp::AdcpSettingsMap adcp;
-  Kve::Monitor::CMonitorSettingsCollection monitors;
-  Kve::Tides::CTideSettingsContainer tides;
-
-  DatabaseDefinitionLists Definitions() {
-    return {&computations, &filters, &observationFilters, &echosounders, &snippets, &heights, &anchors,
-            &outputs,      &fix,     &lineInfo,           &adcp,         &monitors, &tides};
-  }
-};
-
-bool ReadAll(const std::string& path, AllLists& l, std::uint32_t flags) {
-  CKVEDatabase db;
+bool ReadAll(CKVEDatabase& db, const std::string& path, AllDatabaseLists& l, std::uint32_t flags) {
   return db.Load(path, false, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
                  &l.nodes, l.Definitions(), flags);
 }
 
-bool SaveAll(const std::string& path, AllLists& l, CHdrList* header) {
+bool SaveAll(const std::string& path, AllDatabaseLists& l, CHdrList* header) {
   CKVEDatabase writer;
   return writer.Save(path, true, 0, header, &l.history, &l.systems, &l.objects, &l.observations,
                      &l.nodes, l.Definitions());
@@ -174,10 +130,9 @@ bool BackupDatabase(const std::string& path, std::string& errorText) {
 
 bool CKVEDatabase::Upgrade(const std::string& path, std::uint32_t flags, int& code) {
   code = 0;
-  AllLists l;
+  AllDatabaseLists l;
   CKVEDatabase reader;
-  if (!reader.Load(path, false, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
-                   &l.nodes, l.Definitions(), flags)) {
+  if (!ReadAll(reader, path, l, flags)) {
     code = 1;
     return false;
   }
@@ -201,8 +156,9 @@ bool CKVEDatabase::Upgrade(const std::string& path, std::uint32_t flags, int& co
 }
 
 bool CKVEDatabase::Resave(const std::string& path, CHdrList* replacement) {
-  AllLists l;
-  if (!ReadAll(path, l, 0)) return false;
+  AllDatabaseLists l;
+  CKVEDatabase reader;
+  if (!ReadAll(reader, path, l, 0)) return false;
   return SaveAll(path, l, replacement ? replacement : &l.header);
 }
 

@@ -11,6 +11,7 @@
 #include "session/MonitorCollections.h"
 #include "session/SerializeToBytes.h"
 #include "session/TideStrategy.h"
+#include "surveydb/AllDatabaseLists.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CAnchorDefList.h"
 #include "surveydb/CDbMetaInformation.h"
@@ -35,31 +36,8 @@ using namespace surveydb_test;
 
 namespace {
 
-struct AllLists {
-  CHdrList header;
-  CHisList history;
-  CSysDefList systems;
-  CObjDefList objects;
-  CObsDefList observations;
-  CNodeDefList nodes;
-  CAdjDefList computations;
-  CFiltDefList filters;
-  CObsFiltDefList observationFilters;
-  CEsDtmDefList echosounders;
-  CSnippetSettingsArray snippets;
-  CHeightDefList heights;
-  CAnchorDefList anchors;
-  COutputDefList outputs;
-  CFixDef fix;
-  sLineInfo lineInfo{};
-  Kve::Adcp::AdcpSettingsMap adcp;
-  Kve::Monitor::CMonitorSettingsCollection monitors;
-  Kve::Tides::CTideSettingsContainer tides;
-
-  DatabaseDefinitionLists Definitions() {
-    return {&computations, &filters, &observationFilters, &echosounders, &snippets, &heights, &anchors,
-            &outputs,      &fix,     &lineInfo,           &adcp,         &monitors, &tides};
-  }
+// Every list, read and written as a whole.
+struct AllLists : AllDatabaseLists {
   bool Load(const std::filesystem::path& path) {
     CKVEDatabase db;
     return db.Load(path.string(), false, 0, &header, &history, &systems, &objects, &observations, &nodes,
