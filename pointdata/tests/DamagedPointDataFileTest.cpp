@@ -221,13 +221,13 @@ template <typename F> void Guard(const char* what, F f)
 }
 
 // Answers the number of pings delivered.
-int ReadWholeFile(const std::string& path)
+int ReadWholeFile(const std::string& path, bool mapped = false)
 {
     int pings = 0;
     Guard("file",
           [&]
           {
-              YWDFile f;
+              YWDFile f(mapped);
               if (!f.Open(path, YWDFile::ReadOnly))
                   return;
               MetaData meta;
@@ -419,7 +419,7 @@ TEST(DamagedPointDataFile, WholeFilesAreRefusedOrReadSafelyAndNeverWritten)
             damaged.resize(recordsAt + static_cast<std::size_t>(mutate.Below(static_cast<int>(good.size() - recordsAt))));
         Spit(path, damaged);
         guard.Reset();
-        read += ReadWholeFile(path) > 0;
+        read += ReadWholeFile(path, i % 3 == 0) > 0;
         EXPECT_LE(guard.Largest(), KveTest::AllocationLimit(damaged.size()));
         EXPECT_TRUE(Slurp(path) == damaged) << "a reader wrote the file";
         if (HasFailure())
