@@ -48,6 +48,11 @@ struct AllLists : AllDatabaseLists {
     return db.Save(path.string(), false, 0, &header, &history, &systems, &objects, &observations, &nodes,
                    Definitions());
   }
+  // The main lists alone, as a database is first made.
+  bool SaveMain(const std::filesystem::path& path) {
+    CKVEDatabase db;
+    return db.Save(path.string(), false, 0, &header, &history, &systems, &objects, &observations, &nodes);
+  }
 };
 
 // A set-up of one vessel with a GNSS system that measures latitude and
@@ -165,18 +170,22 @@ void ExpectSame(AllLists& a, AllLists& b, bool bothRead = true) {
   EXPECT_EQ(ta, tb);
 }
 
+// The main lists of `version` saved to `path` and read back, then every
+// definition list filled (not yet saved).
+bool StartDatabase(AllLists& a, const std::filesystem::path& path, std::uint32_t version) {
+  MakeMainLists(a, version);
+  if (!a.SaveMain(path) || !a.Load(path)) return false;
+  FillDefinitions(a);
+  return !::testing::Test::HasFatalFailure();
+}
+
 }  // namespace
 
 TEST(SurveyDatabaseDefinitions, ReadWriteReadKeepsEveryList) {
   TempDir dir;
   const auto path = dir / "all.db";
   AllLists a;
-  MakeMainLists(a, 18);
-  CKVEDatabase first;
-  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
-                         &a.observations, &a.nodes));
-  ASSERT_TRUE(a.Load(path));
-  FillDefinitions(a);
+  ASSERT_TRUE(StartDatabase(a, path, 18));
   ASSERT_TRUE(a.Save(path));
 
   AllLists b;
@@ -220,12 +229,7 @@ TEST(SurveyDatabaseDefinitions, MainListsAloneCarryTheDefinitionBlocks) {
   TempDir dir;
   const auto path = dir / "carry.db";
   AllLists a;
-  MakeMainLists(a, 18);
-  CKVEDatabase first;
-  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
-                         &a.observations, &a.nodes));
-  ASSERT_TRUE(a.Load(path));
-  FillDefinitions(a);
+  ASSERT_TRUE(StartDatabase(a, path, 18));
   ASSERT_TRUE(a.Save(path));
   AllLists before;
   ASSERT_TRUE(before.Load(path));
@@ -247,9 +251,7 @@ TEST(SurveyDatabaseDefinitions, OlderBlock34FormsAndReferenceConversion) {
   const auto path = dir / "v8.db";
   AllLists a;
   MakeMainLists(a, 8);
-  CKVEDatabase first;
-  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
-                         &a.observations, &a.nodes));
+  ASSERT_TRUE(a.SaveMain(path));
   ASSERT_TRUE(a.Load(path));
   ASSERT_EQ(a.objects.GetCount(), 1u);
   const sObsDef* anyObs = a.observations.GetAt(0);
@@ -298,9 +300,7 @@ TEST(SurveyDatabaseDefinitions, DamagedComputationBlockLeavesTheDatabaseReadable
   const auto path = dir / "bad34.db";
   AllLists a;
   MakeMainLists(a, 18);
-  CKVEDatabase first;
-  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
-                         &a.observations, &a.nodes));
+  ASSERT_TRUE(a.SaveMain(path));
   {
     CKVEFile f;
     ASSERT_TRUE(f.Open(path, CKVEFile::modeReadWrite));
@@ -325,12 +325,7 @@ TEST(SurveyDatabaseDefinitions, BlocksBehindAMissingComputationBlockStillRead) {
   TempDir dir;
   const auto path = dir / "no34.db";
   AllLists a;
-  MakeMainLists(a, 18);
-  CKVEDatabase first;
-  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
-                         &a.observations, &a.nodes));
-  ASSERT_TRUE(a.Load(path));
-  FillDefinitions(a);
+  ASSERT_TRUE(StartDatabase(a, path, 18));
   ASSERT_TRUE(a.Save(path));
   {
     // Retire block 34: the database now lacks it.
@@ -356,12 +351,7 @@ TEST(SurveyDatabaseDefinitions, UpgradeRewritesOldEchosounderRecordsInTheWideFor
   TempDir dir;
   const auto path = dir / "v14.db";
   AllLists a;
-  MakeMainLists(a, 14);
-  CKVEDatabase first;
-  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
-                         &a.observations, &a.nodes));
-  ASSERT_TRUE(a.Load(path));
-  FillDefinitions(a);
+  ASSERT_TRUE(StartDatabase(a, path, 14));
   a.echosounders.GetAt(0)->nFlags = 1u << 13;
   ASSERT_TRUE(a.Save(path));  // version 14: the 568-byte records
   {
@@ -429,9 +419,7 @@ TEST(DatabaseMetaInformation, DefinitionCopyFillsTheMetaDataRecord) {
   MakeMainLists(a, 18);
   std::vector<std::uint8_t> meta(1280, 0);
   a.header.AddRecord(233, 1280, meta.data(), -1);
-  CKVEDatabase first;
-  ASSERT_TRUE(first.Save((dir / "src.db").string(), false, 0, &a.header, &a.history, &a.systems,
-                         &a.objects, &a.observations, &a.nodes));
+  ASSERT_TRUE(a.SaveMain(dir / "src.db"));
   ASSERT_TRUE(CopyDatabaseDefinitions((dir / "src.db").string(), (dir / "copy.db").string(), {}));
   CHdrList header;
   CKVEDatabase db;
@@ -451,12 +439,7 @@ TEST(SurveyDatabaseDefinitions, IndependentReaderSeesTheWrittenBlocks) {
   TempDir dir;
   const auto path = dir / "oracle.db";
   AllLists a;
-  MakeMainLists(a, 18);
-  CKVEDatabase first;
-  ASSERT_TRUE(first.Save(path.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
-                         &a.observations, &a.nodes));
-  ASSERT_TRUE(a.Load(path));
-  FillDefinitions(a);
+  ASSERT_TRUE(StartDatabase(a, path, 18));
   a.fix.nPortNumber = 300;
   a.fix.dwFlags = FIX_GENERATE_ON_RECORD | 0x100;
   ASSERT_TRUE(a.Save(path));
@@ -503,12 +486,7 @@ TEST(SurveyDatabaseDefinitions, InterruptedWriteOfEveryListLeavesTheListsReadabl
   TempDir dir;
   const auto base = dir / "base.db";
   AllLists a;
-  MakeMainLists(a, 18);
-  CKVEDatabase first;
-  ASSERT_TRUE(first.Save(base.string(), false, 0, &a.header, &a.history, &a.systems, &a.objects,
-                         &a.observations, &a.nodes));
-  ASSERT_TRUE(a.Load(base));
-  FillDefinitions(a);
+  ASSERT_TRUE(StartDatabase(a, base, 18));
   ASSERT_TRUE(a.Save(base));
   AllLists before;
   ASSERT_TRUE(before.Load(base));
