@@ -355,11 +355,24 @@ void FeedDamagedBytes(const std::string& good, std::uint32_t seed, Publish publi
 std::string AsString(const std::vector<char>& v) { return {v.begin(), v.end()}; }
 std::vector<char> AsBytes(const std::string& s) { return {s.begin(), s.end()}; }
 
+// FeedDamagedBytes through a result buffer: `writer` publishes, `reader`
+// reads into a fresh `Results`.
+template <typename Results, typename Buffer>
+void FeedDamagedResults(Buffer& writer, Buffer& reader, const std::string& good, std::uint32_t seed,
+                        const CKVETime& now) {
+  bool changed = false;
+  FeedDamagedBytes(
+      good, seed, [&](const std::string& b) { return writer.WriteBytes(AsBytes(b), now); },
+      [&] {
+        Results back;
+        return reader.Read(back, changed);
+      });
+}
+
 }  // namespace
 
 TEST(DamagedRecordedData, SerialisedResultBuffersRefuseDamagedBytes) {
   const CKVETime now = CKVETime::FromTimeRecord(TimeRecord{60000, 0, 12.5});
-  bool changed = false;
   {
     const std::string name = UniqueBufferName("MONITOR");
     Kve::Monitor::CMonitorResultsCollection results;
@@ -374,12 +387,8 @@ TEST(DamagedRecordedData, SerialisedResultBuffersRefuseDamagedBytes) {
     ASSERT_TRUE(writer.Create());
     ASSERT_TRUE(writer.Write(results, now));
     ASSERT_TRUE(reader.Open());
-    FeedDamagedBytes(
-        AsString(writer.Bytes()), 7004, [&](const std::string& b) { return writer.WriteBytes(AsBytes(b), now); },
-        [&] {
-          Kve::Monitor::CMonitorResultsCollection back;
-          return reader.Read(back, changed);
-        });
+    FeedDamagedResults<Kve::Monitor::CMonitorResultsCollection>(writer, reader, AsString(writer.Bytes()),
+                                                                7004, now);
     Kve::Platform::RemoveIpcObjectsWithPrefix(name);
   }
   {
@@ -395,12 +404,7 @@ TEST(DamagedRecordedData, SerialisedResultBuffersRefuseDamagedBytes) {
     ASSERT_TRUE(writer.Create());
     ASSERT_TRUE(writer.Write(results, now));
     ASSERT_TRUE(reader.Open());
-    FeedDamagedBytes(
-        AsString(writer.Bytes()), 7007, [&](const std::string& b) { return writer.WriteBytes(AsBytes(b), now); },
-        [&] {
-          Kve::Adcp::AdcpResultsMap back;
-          return reader.Read(back, changed);
-        });
+    FeedDamagedResults<Kve::Adcp::AdcpResultsMap>(writer, reader, AsString(writer.Bytes()), 7007, now);
     Kve::Platform::RemoveIpcObjectsWithPrefix(name);
   }
   {
@@ -418,12 +422,7 @@ TEST(DamagedRecordedData, SerialisedResultBuffersRefuseDamagedBytes) {
     std::vector<char> bytes;
     Kve::ByteVectorArchive a(bytes);
     results.serialize_to(a, 0);
-    FeedDamagedBytes(
-        AsString(bytes), 7008, [&](const std::string& b) { return writer.WriteBytes(AsBytes(b), now); },
-        [&] {
-          Kve::Anchor::AnchorHandlingResults back;
-          return reader.Read(back, changed);
-        });
+    FeedDamagedResults<Kve::Anchor::AnchorHandlingResults>(writer, reader, AsString(bytes), 7008, now);
     Kve::Platform::RemoveIpcObjectsWithPrefix(name);
   }
   {
@@ -438,12 +437,7 @@ TEST(DamagedRecordedData, SerialisedResultBuffersRefuseDamagedBytes) {
     std::vector<char> bytes;
     Kve::ByteVectorArchive a(bytes);
     results.serialize_to(a, 0);
-    FeedDamagedBytes(
-        AsString(bytes), 7009, [&](const std::string& b) { return writer.WriteBytes(AsBytes(b), now); },
-        [&] {
-          Kve::Pipe::PipeHandlingResults back;
-          return reader.Read(back, changed);
-        });
+    FeedDamagedResults<Kve::Pipe::PipeHandlingResults>(writer, reader, AsString(bytes), 7009, now);
     Kve::Platform::RemoveIpcObjectsWithPrefix(name);
   }
 }
