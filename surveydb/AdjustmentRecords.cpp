@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/LittleEndian.h"
+
+using Kve::PutLE;
+
 namespace {
 
-template <typename T>
-void Put(std::uint8_t* p, std::size_t at, T v) {
-  std::memcpy(p + at, &v, sizeof v);
-}
 template <typename T>
 void Take(const std::uint8_t* p, std::size_t at, T& v) {
   std::memcpy(&v, p + at, sizeof v);
@@ -48,8 +48,8 @@ void ValidateAdjRefPosition(std::uint8_t* p) {
   std::int32_t e;
   Take(p, 0, e);
   if (e < 1) {
-    Put<std::int32_t>(p, 0, 10000);
-    Put<std::int32_t>(p, 136 - 96, -2);
+    PutLE<std::int32_t>(p, 0, 10000);
+    PutLE<std::int32_t>(p, 136 - 96, -2);
   }
   if (kind == 2 && code != 0) {
     double x, y, z;
@@ -96,26 +96,26 @@ bool EntryHasObservation(const sAdjObs* e) { return e && e->pObs; }
 
 void AdjObsToImage(const sAdjObs& e, std::uint8_t* p, std::int32_t slot32, std::int32_t slot36,
                    std::int32_t slot40) {
-  Put(p, 0, e.nState);
-  Put(p, 4, e.dwFlags);
-  Put(p, 8, e.fParamA);
-  Put(p, 12, e.fParamB);
-  Put(p, 16, e.nParamC);
-  Put(p, 20, e.nParamD);
-  Put(p, 24, e.dwUsage);
-  Put(p, 28, e.fStdDev);
-  Put(p, 32, slot32);
-  Put(p, 36, slot36);
-  Put(p, 40, slot40);
-  Put(p, 44, e.fTimeout);
-  Put(p, 48, e.fTimeout2);
-  Put(p, 52, e.fLengthA);
-  Put(p, 56, e.fLengthB);
-  Put(p, 60, e.nParamE2);
-  Put(p, 64, e.nParamF2);
-  Put(p, 68, e.fParamG);
-  Put(p, 72, e.fParamH);
-  Put(p, 76, e.nParamI2);
+  PutLE(p, 0, e.nState);
+  PutLE(p, 4, e.dwFlags);
+  PutLE(p, 8, e.fParamA);
+  PutLE(p, 12, e.fParamB);
+  PutLE(p, 16, e.nParamC);
+  PutLE(p, 20, e.nParamD);
+  PutLE(p, 24, e.dwUsage);
+  PutLE(p, 28, e.fStdDev);
+  PutLE(p, 32, slot32);
+  PutLE(p, 36, slot36);
+  PutLE(p, 40, slot40);
+  PutLE(p, 44, e.fTimeout);
+  PutLE(p, 48, e.fTimeout2);
+  PutLE(p, 52, e.fLengthA);
+  PutLE(p, 56, e.fLengthB);
+  PutLE(p, 60, e.nParamE2);
+  PutLE(p, 64, e.nParamF2);
+  PutLE(p, 68, e.fParamG);
+  PutLE(p, 72, e.fParamH);
+  PutLE(p, 76, e.nParamI2);
 }
 
 void AdjObsFromImage(const std::uint8_t* p, sAdjObs& e) {

@@ -5,22 +5,18 @@
 #include <cstring>
 #include <limits>
 
+#include "core/LittleEndian.h"
 #include "surveydb/CKVEFile.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/TypeCodes.h"
 
+using Kve::GetLE;
+
 namespace {
 
 constexpr std::uint32_t kFlagBits012 = 7;
-
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t at) {
-  T v;
-  std::memcpy(&v, p + at, sizeof v);
-  return v;
-}
 
 void SetBit(std::uint32_t& word, int bit, bool on) {
   if (on)
@@ -44,30 +40,30 @@ std::int32_t EntryFromStored(const std::uint8_t* p, std::uint8_t version, sAdjOb
   InitAdjObs(e);
   if (version >= 4) {
     AdjObsFromImage(p, e);
-    return Get<std::int32_t>(p, 32);
+    return GetLE<std::int32_t>(p, 32);
   }
-  e.nState = Get<std::int32_t>(p, 0);
+  e.nState = GetLE<std::int32_t>(p, 0);
   e.dwFlags &= ~kFlagBits012;
-  SetBit(e.dwFlags, 0, Get<std::int32_t>(p, 4) != 0);
-  e.fParamA = Get<float>(p, 8);
-  SetBit(e.dwFlags, 2, Get<std::int32_t>(p, 12) != 0);
-  e.fParamB = Get<float>(p, 16);
-  SetBit(e.dwFlags, 1, Get<std::int32_t>(p, 20) != 0);
+  SetBit(e.dwFlags, 0, GetLE<std::int32_t>(p, 4) != 0);
+  e.fParamA = GetLE<float>(p, 8);
+  SetBit(e.dwFlags, 2, GetLE<std::int32_t>(p, 12) != 0);
+  e.fParamB = GetLE<float>(p, 16);
+  SetBit(e.dwFlags, 1, GetLE<std::int32_t>(p, 20) != 0);
   e.fTimeout2 = 0.0f;
   if (version <= 2) {
-    e.fTimeout = static_cast<float>(Get<std::uint32_t>(p, 24));
-    e.fStdDev = Get<float>(p, 32);
-    return Get<std::int32_t>(p, 36);
+    e.fTimeout = static_cast<float>(GetLE<std::uint32_t>(p, 24));
+    e.fStdDev = GetLE<float>(p, 32);
+    return GetLE<std::int32_t>(p, 36);
   }
-  e.dwUsage = Get<std::uint32_t>(p, 24);
-  e.fStdDev = Get<float>(p, 28);
-  e.fTimeout = Get<float>(p, 52);
+  e.dwUsage = GetLE<std::uint32_t>(p, 24);
+  e.fStdDev = GetLE<float>(p, 28);
+  e.fTimeout = GetLE<float>(p, 52);
   SetBit(e.dwFlags, 4, p[56] != 0);
-  e.fLengthB = Get<float>(p, 64);
+  e.fLengthB = GetLE<float>(p, 64);
   SetBit(e.dwFlags, 5, p[68] != 0);
-  e.nParamE2 = TruncatedInt(Get<float>(p, 72));
-  e.nParamF2 = TruncatedInt(Get<float>(p, 76));
-  return Get<std::int32_t>(p, 32);
+  e.nParamE2 = TruncatedInt(GetLE<float>(p, 72));
+  e.nParamF2 = TruncatedInt(GetLE<float>(p, 76));
+  return GetLE<std::int32_t>(p, 32);
 }
 
 void Require(CKVEFile& file, bool ok, const std::string& what) {

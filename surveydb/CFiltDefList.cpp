@@ -3,25 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/LittleEndian.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CKVEFile.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/DefinitionList.h"
 
-namespace {
+using Kve::GetLE;
 
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t at) {
-  T v;
-  std::memcpy(&v, p + at, sizeof v);
-  return v;
-}
+namespace {
 
 double M(double metres) { return UnitLib::MetersToUnits(metres); }
 
 // An old int32 switch counts as on only when it is exactly 1.
-bool Switch(const std::uint8_t* p, std::size_t at) { return Get<std::int32_t>(p, at) == 1; }
+bool Switch(const std::uint8_t* p, std::size_t at) { return GetLE<std::int32_t>(p, at) == 1; }
 
 void SetFlag(std::uint32_t& flags, int bit, bool on) {
   if (on)
@@ -147,61 +143,61 @@ void NormalizeFiltDef(sFiltDef* r) {
 void FiltDefFromVersion0(const std::uint8_t* p, sFiltDef& r) {
   InitFiltDef(&r);
   r.flags = 0x1100;
-  r.adjustmentId = Get<std::int32_t>(p, 0);
-  r.objectId = Get<std::int32_t>(p, 4);
-  r.mode = Get<std::int32_t>(p, 8);
-  r.lengthLimit = Get<double>(p, 16);
+  r.adjustmentId = GetLE<std::int32_t>(p, 0);
+  r.objectId = GetLE<std::int32_t>(p, 4);
+  r.mode = GetLE<std::int32_t>(p, 8);
+  r.lengthLimit = GetLE<double>(p, 16);
   SetFlag(r.flags, 0, Switch(p, 24));
   for (int bit : {1, 2, 3}) SetFlag(r.flags, bit, Switch(p, 40));
-  r.lengthA = r.lengthB = Get<double>(p, 48);
-  r.ratioA = r.ratioB = Get<double>(p, 64);
-  if (Get<std::int32_t>(p, 40) != 0) {
+  r.lengthA = r.lengthB = GetLE<double>(p, 48);
+  r.ratioA = r.ratioB = GetLE<double>(p, 64);
+  if (GetLE<std::int32_t>(p, 40) != 0) {
     std::int32_t* ids[] = {&r.channelId1, &r.channelId2, &r.channelId3};
     const std::size_t from[] = {72, 80, 132};
     for (int i = 0; i < 3; ++i) {
-      const std::int32_t v = Get<std::int32_t>(p, from[i]);
+      const std::int32_t v = GetLE<std::int32_t>(p, from[i]);
       if (v >= 1 || v == -2) *ids[i] = v;
     }
   }
-  if (Get<std::int32_t>(p, 76) != 0) r.channelRef1 = Get<std::int32_t>(p, 72);
-  if (Get<std::int32_t>(p, 84) != 0) r.channelRef2 = Get<std::int32_t>(p, 80);
-  if (Get<std::int32_t>(p, 132) >= 1) r.channelRef3 = Get<std::int32_t>(p, 132);
-  r.lengthI = Get<double>(p, 88);
-  r.windowCount = Get<std::int32_t>(p, 96);
+  if (GetLE<std::int32_t>(p, 76) != 0) r.channelRef1 = GetLE<std::int32_t>(p, 72);
+  if (GetLE<std::int32_t>(p, 84) != 0) r.channelRef2 = GetLE<std::int32_t>(p, 80);
+  if (GetLE<std::int32_t>(p, 132) >= 1) r.channelRef3 = GetLE<std::int32_t>(p, 132);
+  r.lengthI = GetLE<double>(p, 88);
+  r.windowCount = GetLE<std::int32_t>(p, 96);
   r.halfCount = r.windowCount / 2;
-  r.spanA = Get<double>(p, 104);
-  r.spanB = Get<double>(p, 112);
-  r.minimumB = Get<double>(p, 120);
+  r.spanA = GetLE<double>(p, 104);
+  r.spanB = GetLE<double>(p, 112);
+  r.minimumB = GetLE<double>(p, 120);
   r.flags2 = 1;
 }
 
 void FiltDefFromVersion12(const std::uint8_t* p, int major, sFiltDef& r) {
   InitFiltDef(&r);
   r.flags = 0x1100;
-  r.adjustmentId = Get<std::int32_t>(p, 8);
-  r.objectId = Get<std::int32_t>(p, 12);
-  r.mode = Get<std::int32_t>(p, 16);
-  r.lengthLimit = Get<double>(p, 24);
+  r.adjustmentId = GetLE<std::int32_t>(p, 8);
+  r.objectId = GetLE<std::int32_t>(p, 12);
+  r.mode = GetLE<std::int32_t>(p, 16);
+  r.lengthLimit = GetLE<double>(p, 24);
   SetFlag(r.flags, 0, Switch(p, 32));
-  r.ratioA = Get<double>(p, 40);
+  r.ratioA = GetLE<double>(p, 40);
   SetFlag(r.flags, 1, Switch(p, 64));
-  r.ratioB = Get<double>(p, 72);
+  r.ratioB = GetLE<double>(p, 72);
   SetFlag(r.flags, 2, Switch(p, 48));
-  r.lengthA = Get<double>(p, 56);
-  r.channelId1 = Get<std::int32_t>(p, 80);
-  r.channelId2 = Get<std::int32_t>(p, 84);
-  r.lengthG = r.lengthH = Get<double>(p, 88);
-  r.channelRef1 = Get<std::int32_t>(p, 96);
-  r.channelRef2 = Get<std::int32_t>(p, 100);
-  r.lengthI = Get<double>(p, 104);
-  r.windowCount = Get<std::int32_t>(p, 112);
+  r.lengthA = GetLE<double>(p, 56);
+  r.channelId1 = GetLE<std::int32_t>(p, 80);
+  r.channelId2 = GetLE<std::int32_t>(p, 84);
+  r.lengthG = r.lengthH = GetLE<double>(p, 88);
+  r.channelRef1 = GetLE<std::int32_t>(p, 96);
+  r.channelRef2 = GetLE<std::int32_t>(p, 100);
+  r.lengthI = GetLE<double>(p, 104);
+  r.windowCount = GetLE<std::int32_t>(p, 112);
   r.halfCount = r.windowCount / 2;
   r.flags2 = Switch(p, 116) ? 1 : 0;
-  r.spanA = Get<double>(p, 120);
-  r.spanB = Get<double>(p, 128);
-  r.minimumB = Get<double>(p, 136);
+  r.spanA = GetLE<double>(p, 120);
+  r.spanB = GetLE<double>(p, 128);
+  r.minimumB = GetLE<double>(p, 136);
   if (major == 1) {
-    r.ratioA = Get<double>(p, 72);
+    r.ratioA = GetLE<double>(p, 72);
     SetFlag(r.flags, 1, Switch(p, 48));
     if (r.mode == 2) r.mode = 4;
   }
@@ -215,11 +211,11 @@ void FiltDefFromVersion30(const std::uint8_t* p, sFiltDef& r) {
   SetFlag(r.flags, 2, Switch(p, 56));
   SetFlag(r.flags, 3, Switch(p, 88));
   SetFlag(r.flags, 4, Switch(p, 104));
-  r.ratioA = Get<double>(p, 48);
-  r.ratioB = Get<double>(p, 80);
-  r.lengthA = Get<double>(p, 64);
-  r.lengthB = Get<double>(p, 96);
-  r.lengthC = Get<double>(p, 112);
+  r.ratioA = GetLE<double>(p, 48);
+  r.ratioB = GetLE<double>(p, 80);
+  r.lengthA = GetLE<double>(p, 64);
+  r.lengthB = GetLE<double>(p, 96);
+  r.lengthC = GetLE<double>(p, 112);
   r.factorA = 1.0;
   r.lengthD = M(1.0);
   r.factorB = 1.0;

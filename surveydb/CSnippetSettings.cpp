@@ -5,23 +5,16 @@
 #include <stdexcept>
 
 #include "core/CArchive.h"
+#include "core/LittleEndian.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CKVEFile.h"
 #include "surveydb/DefinitionList.h"
 #include "surveydb/FixedText.h"
 
-namespace {
+using Kve::GetLE;
+using Kve::PutLE;
 
-template <typename T>
-void Put(std::uint8_t* p, std::size_t at, T v) {
-  std::memcpy(p + at, &v, sizeof v);
-}
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t at) {
-  T v;
-  std::memcpy(&v, p + at, sizeof v);
-  return v;
-}
+namespace {
 
 void PutText(std::uint8_t* p, std::size_t at, const std::string& text) {
   const std::size_t n = std::min<std::size_t>(text.size(), 259);
@@ -58,57 +51,57 @@ void CSnippetSettings::Reset() {
 
 void CSnippetSettings::ToRecord(std::uint8_t* r) const {
   std::memset(r, 0, kSnippetDefSize);
-  Put<std::int32_t>(r, 0, static_cast<std::int32_t>(kSnippetDefSize));
-  Put(r, 4, number6);
-  Put(r, 8, number7);
-  Put(r, 16, real1);
+  PutLE<std::int32_t>(r, 0, static_cast<std::int32_t>(kSnippetDefSize));
+  PutLE(r, 4, number6);
+  PutLE(r, 8, number7);
+  PutLE(r, 16, real1);
   PutText(r, 24, text2);
   PutText(r, 284, text1);
-  Put(r, 544, number8);
-  Put(r, 548, number9);
-  Put(r, 552, keyId);
-  Put(r, 556, number1);
-  Put(r, 560, number5);
-  Put(r, 564, number2);
-  Put(r, 568, number3);
-  Put(r, 572, number4);
-  Put(r, 576, itemMask);
-  Put(r, 580, itemCount);
+  PutLE(r, 544, number8);
+  PutLE(r, 548, number9);
+  PutLE(r, 552, keyId);
+  PutLE(r, 556, number1);
+  PutLE(r, 560, number5);
+  PutLE(r, 564, number2);
+  PutLE(r, 568, number3);
+  PutLE(r, 572, number4);
+  PutLE(r, 576, itemMask);
+  PutLE(r, 580, itemCount);
   r[584] = static_cast<std::uint8_t>(small1);
-  Put(r, 586, static_cast<std::uint16_t>(small2));
+  PutLE(r, 586, static_cast<std::uint16_t>(small2));
   r[588] = static_cast<std::uint8_t>(switch1);
-  Put(r, 592, static_cast<float>(real2));
-  Put(r, 596, static_cast<float>(real3));
-  Put(r, 600, static_cast<float>(real4));
-  Put(r, 604, number11);
-  Put(r, 608, number10);
+  PutLE(r, 592, static_cast<float>(real2));
+  PutLE(r, 596, static_cast<float>(real3));
+  PutLE(r, 600, static_cast<float>(real4));
+  PutLE(r, 604, number11);
+  PutLE(r, 608, number10);
 }
 
 void CSnippetSettings::FromRecord(const std::uint8_t* r) {
   Reset();
-  number6 = Get<std::int32_t>(r, 4);
-  number7 = Get<std::int32_t>(r, 8);
-  real1 = Get<double>(r, 16);
+  number6 = GetLE<std::int32_t>(r, 4);
+  number7 = GetLE<std::int32_t>(r, 8);
+  real1 = GetLE<double>(r, 16);
   text2 = FixedText(reinterpret_cast<const char*>(r + 24), 260);
   text1 = FixedText(reinterpret_cast<const char*>(r + 284), 260);
-  number8 = Get<std::int32_t>(r, 544);
-  number9 = Get<std::int32_t>(r, 548);
-  keyId = Get<std::int32_t>(r, 552);
-  number1 = Get<std::int32_t>(r, 556);
-  number5 = Get<std::int32_t>(r, 560);
-  number2 = Get<std::int32_t>(r, 564);
-  number3 = Get<std::int32_t>(r, 568);
-  number4 = Get<std::int32_t>(r, 572);
-  itemMask = Get<std::uint32_t>(r, 576);
-  itemCount = Get<std::int32_t>(r, 580);
+  number8 = GetLE<std::int32_t>(r, 544);
+  number9 = GetLE<std::int32_t>(r, 548);
+  keyId = GetLE<std::int32_t>(r, 552);
+  number1 = GetLE<std::int32_t>(r, 556);
+  number5 = GetLE<std::int32_t>(r, 560);
+  number2 = GetLE<std::int32_t>(r, 564);
+  number3 = GetLE<std::int32_t>(r, 568);
+  number4 = GetLE<std::int32_t>(r, 572);
+  itemMask = GetLE<std::uint32_t>(r, 576);
+  itemCount = GetLE<std::int32_t>(r, 580);
   small1 = r[584];
-  small2 = Get<std::uint16_t>(r, 586);
+  small2 = GetLE<std::uint16_t>(r, 586);
   switch1 = r[588];
-  real2 = Get<float>(r, 592);
-  real3 = Get<float>(r, 596);
-  real4 = Get<float>(r, 600);
-  number11 = Get<std::int32_t>(r, 604);
-  number10 = Get<std::int32_t>(r, 608);
+  real2 = GetLE<float>(r, 592);
+  real3 = GetLE<float>(r, 596);
+  real4 = GetLE<float>(r, 600);
+  number11 = GetLE<std::int32_t>(r, 604);
+  number10 = GetLE<std::int32_t>(r, 608);
   // Records written before the group of five existed hold zeros there.
   if (real2 == 0.0 && real3 == 0.0 && real4 == 0.0 && switch1 == 0 && number11 == 0)
     DefaultsOfGroupOfFive();

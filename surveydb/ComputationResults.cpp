@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/LittleEndian.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CNodeDefList.h"
@@ -10,19 +11,14 @@
 #include "surveydb/ComputationStatusTexts.h"
 #include "surveydb/DefinitionList.h"
 
+using Kve::GetLE;
+
 namespace {
 
 constexpr std::int32_t kSetupBlockId = 16;
 constexpr std::int32_t kEntryBlockId = 18;
 
 std::int32_t IdOrZero(std::int32_t id) { return id > 0 ? id : 0; }
-
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t at) {
-  T v;
-  std::memcpy(&v, p + at, sizeof v);
-  return v;
-}
 
 // Searches the block pairs for a header whose 32-bit word at `keyOffset`
 // equals the key, and in its node block for the node.
@@ -36,12 +32,12 @@ bool SearchResults(CIpcBlockBuffer* buffer, std::size_t headerSize, std::size_t 
   const int n = buffer->Buffer().GetBlockCount();
   for (int b = 1; b + 1 <= n; b += 2) {
     IpcReadItem(*buffer, b, 1, header.data(), header.size());
-    if (Get<std::int32_t>(header.data(), keyOffset) != key) continue;
+    if (GetLE<std::int32_t>(header.data(), keyOffset) != key) continue;
     const int records = IpcItemCount(*buffer, b + 1);
     for (int j = 1; j <= records; ++j) {
       IpcReadItem(*buffer, b + 1, j, node, sizeof node);
-      if (Get<std::int32_t>(node, 8) != nodeId) continue;
-      if (!IsResultStatusAcceptable(level, Get<std::uint32_t>(node, 12))) break;
+      if (GetLE<std::int32_t>(node, 8) != nodeId) continue;
+      if (!IsResultStatusAcceptable(level, GetLE<std::uint32_t>(node, 12))) break;
       if (headerOut) std::memcpy(headerOut, header.data(), header.size());
       if (nodeOut) std::memcpy(nodeOut, node, sizeof node);
       return true;

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/LittleEndian.h"
 #include "core/TimeTexts.h"
 #include "platform/SystemTime.h"
 #include "surveydb/CHdrList.h"
+
+using Kve::GetLE;
 
 namespace {
 
@@ -353,13 +356,6 @@ const RawLayout* FindRaw(std::int32_t id) {
   return nullptr;
 }
 
-template <typename T>
-T Get(const std::uint8_t* p, std::size_t offset) {
-  T v;
-  std::memcpy(&v, p + offset, sizeof v);
-  return v;
-}
-
 bool IsVariantHeader(std::int32_t id) {
   switch (id) {
     case 65: case 68: case 219: case 220: case 221: case 226: case 238: case 240: case 243:
@@ -432,7 +428,7 @@ std::int32_t RawRecordIdForType(std::int32_t h, std::int32_t v) {
 std::int32_t RawRecordIdForHeader(const sHdrEntry* e) {
   if (!e) return 0;
   std::int32_t v = 0;
-  if (IsVariantHeader(e->nRecId) && e->data.size() >= 4) v = Get<std::int32_t>(e->pData(), 0);
+  if (IsVariantHeader(e->nRecId) && e->data.size() >= 4) v = GetLE<std::int32_t>(e->pData(), 0);
   return RawRecordIdForType(e->nRecId, v);
 }
 
@@ -453,10 +449,10 @@ std::int64_t RawRecordTotalSize(std::int32_t rawId, const std::uint8_t* rec) {
   if (!rec) return r->fixedSize;
   switch (r->tail) {
     case Tail::None: return r->fixedSize;
-    case Tail::Count16x: return r->base + std::int64_t{r->factor} * Get<std::uint16_t>(rec, r->countAt);
-    case Tail::Int32Plus: return r->base + std::int64_t{Get<std::int32_t>(rec, r->countAt)};
+    case Tail::Count16x: return r->base + std::int64_t{r->factor} * GetLE<std::uint16_t>(rec, r->countAt);
+    case Tail::Int32Plus: return r->base + std::int64_t{GetLE<std::int32_t>(rec, r->countAt)};
     case Tail::GunController:
-      return 136 + 4 * (9 * std::int64_t{Get<std::int32_t>(rec, 80)} + Get<std::int32_t>(rec, 76));
+      return 136 + 4 * (9 * std::int64_t{GetLE<std::int32_t>(rec, 80)} + GetLE<std::int32_t>(rec, 76));
   }
   return r->fixedSize;
 }
@@ -464,8 +460,8 @@ std::int64_t RawRecordTotalSize(std::int32_t rawId, const std::uint8_t* rec) {
 CKVETime RawRecordTime(std::int32_t rawId, const std::uint8_t* rec) {
   const RawLayout* r = FindRaw(rawId);
   if (!r || !rec) return CKVETime();
-  if (rawId == 242 && Get<std::int32_t>(rec, 4) == 0)
-    return CKVETime::FromTimeRecord(TimeRecordFromSystemTime(Get<SYSTEMTIME>(rec, 48)));
+  if (rawId == 242 && GetLE<std::int32_t>(rec, 4) == 0)
+    return CKVETime::FromTimeRecord(TimeRecordFromSystemTime(GetLE<SYSTEMTIME>(rec, 48)));
   TimeRecord t;
   std::memcpy(&t, rec + r->timeAt, sizeof t);
   return CKVETime::FromTimeRecord(t);
@@ -531,9 +527,9 @@ void HeaderRecordKeys(std::int32_t h, const std::uint8_t* p, std::size_t size, s
     if (!out[i]) continue;
     std::int32_t value = -1;
     if (offsets[i] == -2) {  // record 204: the datum index at 32, counted from 1
-      if (p && size >= 36) value = Get<std::int32_t>(p, 32) + 1;
+      if (p && size >= 36) value = GetLE<std::int32_t>(p, 32) + 1;
     } else if (offsets[i] >= 0 && p && static_cast<std::size_t>(offsets[i]) + 4 <= size) {
-      value = Get<std::int32_t>(p, static_cast<std::size_t>(offsets[i]));
+      value = GetLE<std::int32_t>(p, static_cast<std::size_t>(offsets[i]));
     }
     *out[i] = value;
   }
@@ -597,8 +593,8 @@ std::string HeaderRecordCaption(std::int32_t h, const std::uint8_t* p, std::size
     case 241: return "--- PPS";
     case 271: return "--- Last Used ID's (extension 2)";
     case 195: case 202: return "-";
-    case 249: return Format("PPS timetag %d", p && size >= 8 ? Get<std::int32_t>(p, 4) : 0);
-    case 251: return Format("PPS pulse %d", p && size >= 8 ? Get<std::int32_t>(p, 4) : 0);
+    case 249: return Format("PPS timetag %d", p && size >= 8 ? GetLE<std::int32_t>(p, 4) : 0);
+    case 251: return Format("PPS pulse %d", p && size >= 8 ? GetLE<std::int32_t>(p, 4) : 0);
     default: return RecordIdName(h, true);
   }
 }
