@@ -8,6 +8,7 @@
 //   int32 link | int32 index.
 // Links are offsets into the raw-data block 7 (-1 = none).
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ struct sHdrEntry {
   std::uint8_t* pData() { return data.data(); }
   const std::uint8_t* pData() const { return data.data(); }
 };
+
+// A field of a header record's payload; zero where the record is too short
+// to hold it.
+template <typename T>
+T FieldOrZero(const sHdrEntry& e, std::size_t at) {
+  T v{};
+  if (static_cast<std::size_t>(e.nSize) >= at + sizeof v) std::memcpy(&v, e.pData() + at, sizeof v);
+  return v;
+}
 
 class CHdrList;
 

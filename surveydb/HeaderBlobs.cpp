@@ -16,12 +16,7 @@ constexpr std::int32_t kWktRecord = 272;
 constexpr std::size_t kChunkBytes = 2048;
 constexpr std::size_t kMaxInlinePoints = 1000;
 
-template <typename T>
-T Get(const sHdrEntry& e, std::size_t at) {
-  T v{};
-  if (static_cast<std::size_t>(e.nSize) >= at + sizeof v) std::memcpy(&v, e.pData() + at, sizeof v);
-  return v;
-}
+std::int32_t WordAt(const sHdrEntry& e, std::size_t at) { return FieldOrZero<std::int32_t>(e, at); }
 
 template <typename T>
 void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
@@ -36,13 +31,13 @@ const sHdrEntry* FindWhere(const CHdrList& header, std::int32_t recordId, auto m
 
 sHdrEntry* FindObjectRecord(const CHdrList& header, std::int32_t recordId, std::int32_t objectId) {
   for (const auto& e : header.Entries())
-    if (e->nRecId == recordId && (objectId < 0 || Get<std::int32_t>(*e, 40) == objectId)) return e.get();
+    if (e->nRecId == recordId && (objectId < 0 || WordAt(*e, 40) == objectId)) return e.get();
   return nullptr;
 }
 
 sHdrEntry* FindShapeRecord(const CHdrList& header, std::int32_t objectId) {
   for (const auto& e : header.Entries())
-    if (e->nRecId == kShapeRecord && Get<std::int32_t>(*e, 0) == objectId && Get<std::int32_t>(*e, 4) == 1)
+    if (e->nRecId == kShapeRecord && WordAt(*e, 0) == objectId && WordAt(*e, 4) == 1)
       return e.get();
   return nullptr;
 }
@@ -58,7 +53,7 @@ std::vector<std::uint8_t> ShapeContent(const std::vector<ShapePoint>& points) {
 
 std::int32_t NextFreeBlobId(const CHdrList& header) {
   std::int32_t id = 1;
-  while (FindWhere(header, kBlobRecord, [&](const sHdrEntry& e) { return Get<std::int32_t>(e, 0) == id; })) ++id;
+  while (FindWhere(header, kBlobRecord, [&](const sHdrEntry& e) { return WordAt(e, 0) == id; })) ++id;
   return id;
 }
 
@@ -66,16 +61,16 @@ void ReadBlob(const CHdrList& header, std::int32_t id, std::string& type, std::v
   type.clear();
   content.clear();
   const sHdrEntry* blob =
-      FindWhere(header, kBlobRecord, [&](const sHdrEntry& e) { return Get<std::int32_t>(e, 0) == id; });
+      FindWhere(header, kBlobRecord, [&](const sHdrEntry& e) { return WordAt(e, 0) == id; });
   if (!blob) return;
-  const std::int32_t chunks = Get<std::int32_t>(*blob, 4);
+  const std::int32_t chunks = WordAt(*blob, 4);
   std::vector<char> bytes;
   for (std::int32_t n = 0; n < chunks; ++n) {
     const sHdrEntry* chunk = FindWhere(header, kChunkRecord, [&](const sHdrEntry& e) {
-      return Get<std::int32_t>(e, 0) == id && Get<std::int32_t>(e, 4) == n;
+      return WordAt(e, 0) == id && WordAt(e, 4) == n;
     });
     if (!chunk) return;
-    const auto used = static_cast<std::size_t>(std::clamp<std::int32_t>(Get<std::int32_t>(*chunk, 8), 0, kChunkBytes));
+    const auto used = static_cast<std::size_t>(std::clamp<std::int32_t>(WordAt(*chunk, 8), 0, kChunkBytes));
     const auto* data = reinterpret_cast<const char*>(chunk->pData() + 12);
     bytes.insert(bytes.end(), data, data + std::min<std::size_t>(used, chunk->data.size() - 12));
   }
@@ -125,7 +120,7 @@ void RemoveBlob(CHdrList& header, std::int32_t id) {
 void GetObjectShape(const CHdrList& header, std::int32_t objectId, std::vector<ShapePoint>& points) {
   points.clear();
   if (const sHdrEntry* object = FindObjectRecord(header, 166, objectId)) {
-    const auto n = static_cast<std::size_t>(std::clamp<std::int32_t>(Get<std::int32_t>(*object, 76), 0, kMaxInlinePoints));
+    const auto n = static_cast<std::size_t>(std::clamp<std::int32_t>(WordAt(*object, 76), 0, kMaxInlinePoints));
     for (std::size_t i = 0; i < n && 80 + 28 * (i + 1) <= object->data.size(); ++i) {
       ShapePoint p;
       std::memcpy(p.data(), object->pData() + 80 + 28 * i, 28);
@@ -137,7 +132,7 @@ void GetObjectShape(const CHdrList& header, std::int32_t objectId, std::vector<S
   if (!shape) return;
   std::string type;
   std::vector<std::uint8_t> content;
-  ReadBlob(header, Get<std::int32_t>(*shape, 8), type, content);
+  ReadBlob(header, WordAt(*shape, 8), type, content);
   if (type != kVesselShapeType || content.size() < 4) return;
   std::int32_t n;
   std::memcpy(&n, content.data(), 4);
@@ -159,7 +154,7 @@ void SetObjectShape(CHdrList& header, std::int32_t objectId, const std::vector<S
   if (!FindObjectRecord(header, 267, objectId)) return;
   std::int32_t blobId;
   if (sHdrEntry* shape = FindShapeRecord(header, objectId)) {
-    blobId = Get<std::int32_t>(*shape, 8);
+    blobId = WordAt(*shape, 8);
     RemoveBlob(header, blobId);
   } else {
     blobId = NextFreeBlobId(header);
@@ -179,7 +174,7 @@ void GetWkt(const CHdrList& header, std::string& text, std::int32_t& blobId) {
   blobId = -1;
   const sHdrEntry* wkt = FindWhere(header, kWktRecord, [](const sHdrEntry&) { return true; });
   if (!wkt) return;
-  const std::int32_t id = Get<std::int32_t>(*wkt, 0);
+  const std::int32_t id = WordAt(*wkt, 0);
   std::string type;
   std::vector<std::uint8_t> content;
   ReadBlob(header, id, type, content);
@@ -202,7 +197,7 @@ void SetWkt(CHdrList& header, const std::string& text, std::int32_t blobId) {
       break;
     }
   if (wkt) {
-    const std::int32_t old = Get<std::int32_t>(*wkt, 0);
+    const std::int32_t old = WordAt(*wkt, 0);
     RemoveBlob(header, old);
     const std::int32_t id = blobId == -1 ? old : blobId;
     std::memcpy(wkt->pData(), &id, 4);

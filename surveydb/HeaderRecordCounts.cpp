@@ -10,13 +10,6 @@
 namespace {
 
 template <typename T>
-T Get(const sHdrEntry& e, std::size_t at) {
-  T v{};
-  if (static_cast<std::size_t>(e.nSize) >= at + sizeof v) std::memcpy(&v, e.pData() + at, sizeof v);
-  return v;
-}
-
-template <typename T>
 void Set(sHdrEntry& e, std::size_t at, T v) {
   if (static_cast<std::size_t>(e.nSize) >= at + sizeof v) std::memcpy(e.pData() + at, &v, sizeof v);
 }
@@ -35,7 +28,7 @@ std::int32_t Count(const CHdrList& header, std::int32_t id, const std::function<
   return n;
 }
 
-std::int32_t WordAt(const sHdrEntry& e, std::size_t at) { return Get<std::int32_t>(e, at); }
+std::int32_t WordAt(const sHdrEntry& e, std::size_t at) { return FieldOrZero<std::int32_t>(e, at); }
 
 // The object of a variable node given by its node number, -1 when none.
 std::int32_t ObjectOfVariableNode(const CHdrList& header, std::int32_t number) {
@@ -77,7 +70,7 @@ void UpdateSummaryRecord(CHdrList& header) {
   Set(*summary, 12, Count(header, 13, [](const sHdrEntry&) { return true; }));
   std::int32_t unit = 0;
   if (const sHdrEntry* r153 = header.FindEntry(153, 1)) {
-    const double perUnit = Get<double>(*r153, 40);
+    const double perUnit = FieldOrZero<double>(*r153, 40);
     if (perUnit == UnitLib::GetConvToMeters(1))
       unit = 0;
     else if (perUnit == UnitLib::GetConvToMeters(2))
@@ -139,7 +132,7 @@ void UpdateCorrectionRecords(CHdrList& header) {
     if (!obs) continue;
     for (const sHdrEntry* fixed : Records(header, 204))
       if (WordAt(*fixed, 0) == WordAt(*obs, 28)) {
-        Set(*c, 16, Get<double>(*fixed, 672));
+        Set(*c, 16, FieldOrZero<double>(*fixed, 672));
         break;
       }
     for (const sHdrEntry* s : Records(header, 141))
