@@ -32,6 +32,16 @@ int CompareRecords(const R* a, const R* b) {
                       sizeof(R));
 }
 
+// The observation positions the object: it starts at a node of the object
+// that is not a known position, or ends at a computed node of it.
+bool ObservationPositionsObject(const sObsDef& obs, std::int32_t objectId, const CNodeDefList& nodes) {
+  const sNodeDef* from = nodes.FindNode(obs.nFromNodeId);
+  if (!from) return false;
+  if (!IsKnownPositionNode(*from) && from->nObjectId == objectId) return true;
+  const sNodeDef* to = nodes.FindNode(obs.nToNodeId);
+  return to && IsComputedNode(*to) && to->nObjectId == objectId;
+}
+
 }  // namespace
 
 CAdjustDef::CAdjustDef() : m_setup(DefaultAdjSetup()) {}
@@ -209,14 +219,8 @@ bool CAdjustDef::IsSystemUsed(const sSysDef* system, std::int32_t objectId, bool
 
 bool CAdjustDef::PositionsObject(std::int32_t objectId, const CNodeDefList* nodes) const {
   if (objectId <= 0 || !nodes) return false;
-  for (const auto& e : m_entries) {
-    if (!e->pObs) continue;
-    const sNodeDef* from = nodes->FindNode(e->pObs->nFromNodeId);
-    if (!from) continue;
-    if (!IsKnownPositionNode(*from) && from->nObjectId == objectId) return true;
-    const sNodeDef* to = nodes->FindNode(e->pObs->nToNodeId);
-    if (to && IsComputedNode(*to) && to->nObjectId == objectId) return true;
-  }
+  for (const auto& e : m_entries)
+    if (e->pObs && ObservationPositionsObject(*e->pObs, objectId, *nodes)) return true;
   return false;
 }
 
@@ -225,11 +229,7 @@ bool CAdjustDef::PositionsObjectUsed(std::int32_t objectId, const CNodeDefList* 
   for (const auto& e : m_entries) {
     if (e->nState != 0 || !e->pObs) continue;
     if (filter && !IsPositioningOrBundle(*e->pObs)) continue;
-    const sNodeDef* from = nodes->FindNode(e->pObs->nFromNodeId);
-    if (!from) continue;
-    if (!IsKnownPositionNode(*from) && from->nObjectId == objectId) return true;
-    const sNodeDef* to = nodes->FindNode(e->pObs->nToNodeId);
-    if (to && IsComputedNode(*to) && to->nObjectId == objectId) return true;
+    if (ObservationPositionsObject(*e->pObs, objectId, *nodes)) return true;
   }
   return false;
 }
