@@ -14,25 +14,15 @@
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/tests/ChildProcess.h"
+
+using namespace surveydb_test;
 
 namespace {
 
 std::string UniqueName(const char* what) {
   static int n = 0;
   return std::string("KVE_TEST_") + what + "_" + std::to_string(getpid()) + "_" + std::to_string(++n);
-}
-
-// Waits for a child at most `seconds`; kills it and reports a hang after.
-int WaitBounded(pid_t pid, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  int status = 0;
-  while (std::chrono::steady_clock::now() < end) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return 99;  // hung
 }
 
 struct Lists {

@@ -15,6 +15,9 @@
 #include "session/TideResultsContainers.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/SerializedResultBuffers.h"
+#include "surveydb/tests/ChildProcess.h"
+
+using namespace surveydb_test;
 
 namespace {
 
@@ -44,18 +47,6 @@ struct Channel {
   }
   static void Send(int fd, char c) { (void)!write(fd, &c, 1); }
 };
-
-int WaitBounded(pid_t pid, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  int status = 0;
-  while (std::chrono::steady_clock::now() < end) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return 99;
-}
 
 Kve::Monitor::CMonitorResultsCollection Monitors(int round) {
   Kve::Monitor::CMonitorResultsCollection c;
