@@ -259,3 +259,53 @@ TEST(DamagedRidi5Grid, HugeSizesInTheContainerAndCutsEverywhere)
             return;
     }
 }
+
+TEST(DamagedRidi5Grid, WriterCloseOfADamagedContainerKeepsTheGridData)
+{
+    // A writer that opens a container with damaged headers or trailing blocks
+    // and rewrites a grown metadata document on close may move blocks; the
+    // grid's data region must stay as it was.
+    scratch s;
+    const test_grid t = good_grid();
+    const std::vector<unsigned char> region = t.region();
+    write_container(s.file("good.bfz"), region);
+    const std::string container = to_string(read_bytes(s.file("good.bfz")));
+    const std::string good = to_string(region);
+    const std::size_t region_at = container.find(good.substr(0, 200));
+    const std::string head = container.substr(0, region_at);
+    const std::string tail = container.substr(region_at + good.size());
+    KveTest::Mutator mutate(77);
+    const std::string path = s.file("w.grd");
+    int opened = 0;
+    for (int i = 0; i < 150; ++i)
+    {
+        SCOPED_TRACE(i);
+        const std::string damaged = i % 2 ? mutate.Mutate(head) + good + tail : head + good + mutate.Mutate(tail);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
+        }
+        const std::size_t at = damaged.find(good.substr(0, 200));
+        try
+        {
+            Kve::Ridi5::grid g;
+            if (g.open(path, false))
+            {
+                ++opened;
+                g.metadata()["RangeData"]["zMax"] = 1e6;
+                g.metadata()["Extra"] = std::string(5000, 'x');
+                g.set_modified(true);
+                g.close();
+            }
+        }
+        catch (const Kve::Json::Parse_error&)
+        {
+        }
+        const std::string after = slurp(path);
+        ASSERT_GE(after.size(), at + good.size());
+        EXPECT_TRUE(after.compare(at, good.size(), good) == 0) << "grid data overwritten";
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(opened, 0);
+}

@@ -23,9 +23,9 @@ File* CFileIterator::CurrentFile()
                                     : nullptr;
 }
 
-bool CFileIterator::ReadObject(void* object)
+bool CFileIterator::ReadObject(void* object, std::int32_t type)
 {
-    if (!object)
+    if (!object || (type >= 0 && header_.type != type))
         return false;
     File* f = CurrentFile();
     if (!f || !f->ReadPayload(header_, buffer_))

@@ -24,8 +24,9 @@ public:
     virtual bool Reset() = 0;
     virtual bool Next() = 0;
     // Decodes the current record's payload into object through the file's
-    // descriptor.
-    virtual bool ReadObject(void* object);
+    // descriptor; with type >= 0 only a record of that type (see
+    // File::ReadFirstObject).
+    virtual bool ReadObject(void* object, std::int32_t type = -1);
     virtual bool ReadPayload();
     virtual bool SkipPayload();
     virtual std::int32_t Count() = 0;

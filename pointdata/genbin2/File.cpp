@@ -858,24 +858,29 @@ bool File::WriteObjectAt(const StreamRecords& list, std::uint32_t i, std::uint16
     return AppendRecord(key, type, version, scratch_.data(), size);
 }
 
-bool File::ReadObjectAt(void* object, RecordHeader* out, const StreamKey& key, bool last)
+bool File::ReadObjectAt(void* object, RecordHeader* out, const StreamKey& key, bool last,
+                        std::int32_t type)
 {
     RecordHeader h;
     if (!ReadOneRecord(index_.FindByKey(key), last, &h, &scratch_))
+        return false;
+    if (type >= 0 && h.type != type)
         return false;
     if (out)
         *out = h;
     return format_->DecodeRecord(object, h.type, h.version, scratch_, MetaFor(key));
 }
 
-bool File::ReadFirstObject(void* object, RecordHeader* out, const StreamKey& key)
+bool File::ReadFirstObject(void* object, RecordHeader* out, const StreamKey& key,
+                           std::int32_t type)
 {
-    return ReadObjectAt(object, out, key, false);
+    return ReadObjectAt(object, out, key, false, type);
 }
 
-bool File::ReadLastObject(void* object, RecordHeader* out, const StreamKey& key)
+bool File::ReadLastObject(void* object, RecordHeader* out, const StreamKey& key,
+                          std::int32_t type)
 {
-    return ReadObjectAt(object, out, key, true);
+    return ReadObjectAt(object, out, key, true, type);
 }
 
 Json::Value& File::MetaForSlot(std::uint16_t slot)

@@ -115,8 +115,14 @@ public:
                       const void* object);
     bool WriteObjectAt(const StreamRecords& list, std::uint32_t i, std::uint16_t type,
                        std::uint8_t version, const void* object);
-    bool ReadFirstObject(void* object, RecordHeader* out, const StreamKey& key);
-    bool ReadLastObject(void* object, RecordHeader* out, const StreamKey& key);
+    // type >= 0: only a record of that type is decoded (false otherwise). The
+    // type in a record header comes from the file, and the descriptor takes
+    // the object for the class of that type: a damaged chain that links a
+    // record of another kind must not have it decoded into this object.
+    bool ReadFirstObject(void* object, RecordHeader* out, const StreamKey& key,
+                         std::int32_t type = -1);
+    bool ReadLastObject(void* object, RecordHeader* out, const StreamKey& key,
+                        std::int32_t type = -1);
     Json::Value& MetaFor(const StreamKey& key) { return meta_[key]; }
     Json::Value& MetaForSlot(std::uint16_t slot);
     Json::Value& MetaAt(const StreamKey& key) { return meta_.at(key); }
@@ -157,7 +163,8 @@ private:
     bool IsRecordOf(std::uint32_t at, std::uint32_t slot, RecordHeader* out);
     bool ReadOneRecord(const StreamEntry* entry, bool last, RecordHeader* out,
                        std::vector<char>* payload);
-    bool ReadObjectAt(void* object, RecordHeader* out, const StreamKey& key, bool last);
+    bool ReadObjectAt(void* object, RecordHeader* out, const StreamKey& key, bool last,
+                      std::int32_t type);
 
     StreamIndex index_;
     StreamMeta meta_;

@@ -427,3 +427,158 @@ TEST(DamagedPointDataFile, WholeFilesAreRefusedOrReadSafelyAndNeverWritten)
     }
     EXPECT_GT(read, 150); // damaged pings leave the others readable
 }
+
+TEST(DamagedPointDataFile, AppendingToADamagedFileKeepsThePingRecords)
+{
+    // A program that opens a damaged file to append history, a spatial index
+    // or new meta data must not write into the ping records it holds.
+    TempDir dir;
+    const std::string goodPath = dir.File("good.ywd");
+    WriteGoodFile(goodPath);
+    const std::string good = Slurp(goodPath);
+    std::vector<std::pair<std::size_t, std::size_t>> pingPayloads;
+    {
+        YWDFile f;
+        ASSERT_TRUE(f.Open(goodPath, YWDFile::ReadOnly));
+        Kve::GenBin2::FileList list(&f.RecordFile());
+        Kve::GenBin2::CFileIteratorAll all(&list);
+        while (all.Next())
+        {
+            if (all.Header().type >= 19 && all.Header().type <= 23)
+                pingPayloads.emplace_back(all.Offset() + 20, all.Header().size);
+            all.SkipPayload();
+        }
+    }
+    const std::string path = dir.File("append.ywd");
+    KveTest::Mutator mutate(1010);
+    int appended = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        SCOPED_TRACE(i);
+        // Length-kept edits of the index entries and of the record headers and
+        // links; the ping payloads keep their place.
+        std::string damaged = good;
+        if (i % 3 == 2)
+        {
+            // a stream's first or last record moved onto a ping record or
+            // into its payload (entries of 56 bytes from 284: first +16, last +20)
+            const auto& [payload, size] = pingPayloads[static_cast<std::size_t>(mutate.Below(static_cast<int>(pingPayloads.size())))];
+            const std::uint32_t target = static_cast<std::uint32_t>(mutate.Below(2) ? payload - 20 : payload + size / 2);
+            const std::size_t field = 284 + 56 * static_cast<std::size_t>(mutate.Below(8)) + (mutate.Below(2) ? 16 : 20);
+            for (int b = 0; b < 4; ++b)
+                damaged[field + static_cast<std::size_t>(b)] = static_cast<char>(target >> (8 * b));
+        }
+        for (int k = 0; k < (i % 3 == 2 ? 0 : 1 + i % 3); ++k)
+        {
+            const std::size_t at = i % 2 ? 256 + 20 + 8 + static_cast<std::size_t>(mutate.Below(24 * 40))
+                                         : 14620 + static_cast<std::size_t>(mutate.Below(static_cast<int>(good.size() - 14620 - 8)));
+            std::string edited = mutate.Mutate(damaged.substr(at, 8));
+            edited.resize(8, '\0');
+            damaged.replace(at, 8, edited);
+        }
+        // the edits themselves may have hit a ping payload: that is the baseline
+        Spit(path, damaged);
+        Guard("append",
+              [&]
+              {
+                  YWDFile f;
+                  if (!f.Open(path, YWDFile::Append))
+                      return;
+                  ++appended;
+                  CKVETime t;
+                  t.SetFromTotalSeconds(60000 * 86400.0);
+                  f.AppendHistoryItem(CHistoryItem(2, t, t, "u", "append"));
+                  CHistory h;
+                  f.ReadHistory(h);
+                  f.UpdateHistory(h);
+                  SpatialIndex index;
+                  index.Finalize();
+                  f.WriteSpatialIndex(index);
+                  MetaData meta;
+                  meta.configuration.projectName = "A longer project name than before, so the record grows";
+                  f.WriteMetaData(meta);
+                  f.AppendFix(CFixData(99, 1.0));
+                  f.Close();
+              });
+        const std::string after = Slurp(path);
+        for (const auto& [at, size] : pingPayloads)
+        {
+            ASSERT_GE(after.size(), at + size);
+            EXPECT_TRUE(after.compare(at, size, damaged, at, size) == 0) << "ping payload at " << at << " written";
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(appended, 100);
+}
+
+TEST(DamagedPointDataFile, RecordsOfAnotherKindInAStreamAreNotDecoded)
+{
+    // A stream whose first or last offset (or a link) reaches a record of
+    // another kind: the record header's type once chose the class the
+    // caller's object was taken for (a history item decoded as attribute
+    // values, meta data as a ping).
+    TempDir dir;
+    const std::string goodPath = dir.File("good.ywd");
+    WriteGoodFile(goodPath);
+    const std::string good = Slurp(goodPath);
+    std::map<std::uint16_t, std::uint32_t> recordOfType;
+    std::map<std::uint32_t, std::size_t> entryOfKind; // kind -> index entry offset
+    {
+        YWDFile f;
+        ASSERT_TRUE(f.Open(goodPath, YWDFile::ReadOnly));
+        Kve::GenBin2::FileList list(&f.RecordFile());
+        Kve::GenBin2::CFileIteratorAll all(&list);
+        while (all.Next())
+        {
+            recordOfType.emplace(all.Header().type, all.Offset());
+            all.SkipPayload();
+        }
+        std::size_t at = 284;
+        for (const auto& e : f.RecordFile().Index().ListAll())
+        {
+            entryOfKind.emplace(e.key.part1, at);
+            at += 56;
+        }
+    }
+    struct Case
+    {
+        std::uint32_t kind;
+        std::uint16_t foreignType;
+    };
+    const Case cases[] = {{1010, 23}, {1010, 19}, {1000, 19}, {1000, 23}, {1005, 22},
+                          {1025, 20}, {1035, 21}, {2005, 23}, {2010, 11}};
+    const std::string path = dir.File("foreign.ywd");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.kind) + " -> type " + std::to_string(c.foreignType));
+        ASSERT_TRUE(entryOfKind.count(c.kind));
+        ASSERT_TRUE(recordOfType.count(c.foreignType));
+        std::string bytes = good;
+        for (std::size_t field : {std::size_t{16}, std::size_t{20}}) // first and last
+            for (int b = 0; b < 4; ++b)
+                bytes[entryOfKind[c.kind] + field + static_cast<std::size_t>(b)] =
+                    static_cast<char>(recordOfType[c.foreignType] >> (8 * b));
+        Spit(path, bytes);
+        YWDFile f;
+        ASSERT_TRUE(f.Open(path, YWDFile::ReadOnly));
+        MetaData meta;
+        SystemExtentsContainer extents;
+        CYWDCoverageContainer coverage;
+        SpatialIndex index;
+        CHistory history;
+        CKVETime a, b;
+        CYWDNodeData first, last;
+        EXPECT_EQ(f.ReadMetaData(meta), c.kind != 1000);
+        EXPECT_EQ(f.ReadExtents(extents), c.kind != 1005);
+        EXPECT_EQ(f.ReadCoverage(coverage), c.kind != 1025);
+        EXPECT_EQ(f.ReadSpatialIndex(index), c.kind != 1035);
+        EXPECT_TRUE(f.ReadHistory(history));
+        EXPECT_EQ(history.items.empty(), c.kind == 1010);
+        EXPECT_EQ(f.GetRecordingTimes(a, b), c.kind != 1010);
+        EXPECT_EQ(f.ReadFirstNodeRange(first, last), c.kind != 2005);
+        for (const CSystem& s : meta.systems)
+            f.LacksExtendedPingData(s);
+        EXPECT_TRUE(Slurp(path) == bytes);
+    }
+}

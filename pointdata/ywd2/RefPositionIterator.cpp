@@ -59,7 +59,7 @@ bool RefPositionIterator::Next(CYWDNodeData& out)
         bool decoded = false;
         try
         {
-            decoded = files_->ReadObject(&out);
+            decoded = files_->ReadObject(&out, 14);
         }
         catch (const IArchiveException&)
         {

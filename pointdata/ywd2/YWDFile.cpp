@@ -72,9 +72,9 @@ void YWDFile::Close()
     file_.Close();
 }
 
-bool YWDFile::ReadSingle(void* object, std::uint32_t kind, std::uint16_t)
+bool YWDFile::ReadSingle(void* object, std::uint32_t kind, std::uint16_t type)
 {
-    return IsOpen() && file_.ReadFirstObject(object, nullptr, {kind, 0, 0});
+    return IsOpen() && file_.ReadFirstObject(object, nullptr, {kind, 0, 0}, type);
 }
 
 bool YWDFile::WriteSingle(const void* object, std::uint32_t kind, std::uint16_t type,
@@ -148,7 +148,7 @@ bool YWDFile::ReadHistory(CHistory& history)
         CHistoryItem item;
         try
         {
-            if (it.ReadObject(&item))
+            if (it.ReadObject(&item, 15))
                 history.items.push_back(item);
         }
         catch (const IArchiveException&)
@@ -178,7 +178,7 @@ bool YWDFile::AppendHistoryItem(const CHistoryItem& item)
 
 bool YWDFile::ReadFirstHistoryItem(CHistoryItem& item)
 {
-    return file_.ReadFirstObject(&item, nullptr, kHistory);
+    return file_.ReadFirstObject(&item, nullptr, kHistory, 15);
 }
 
 bool YWDFile::GetRecordingTimes(CKVETime& start, CKVETime& end)
@@ -242,8 +242,8 @@ bool YWDFile::ReadNodeRange(std::int32_t nodeId, CYWDNodeData& first, CYWDNodeDa
     bool ok = false;
     try
     {
-        ok = file_.ReadFirstObject(&first, nullptr, e.key) &&
-             file_.ReadLastObject(&last, nullptr, e.key);
+        ok = file_.ReadFirstObject(&first, nullptr, e.key, 14) &&
+             file_.ReadLastObject(&last, nullptr, e.key, 14);
     }
     catch (const IArchiveException&)
     {
@@ -385,7 +385,7 @@ bool YWDFile::FirstPingWord1(const CSystem& system, std::uint16_t& word1)
     CPing ping;
     try
     {
-        if (!file_.ReadFirstObject(&ping, nullptr, Key(2010, t.systemId, t.transducerId)))
+        if (!file_.ReadFirstObject(&ping, nullptr, Key(2010, t.systemId, t.transducerId), 19))
             return false;
     }
     catch (const IArchiveException&)
