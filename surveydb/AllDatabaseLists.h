@@ -10,26 +10,15 @@
 #include "surveydb/CEsDtmDefList.h"
 #include "surveydb/CFiltDefList.h"
 #include "surveydb/CFixDef.h"
-#include "surveydb/CHdrList.h"
 #include "surveydb/CHeightDefList.h"
-#include "surveydb/CHisList.h"
 #include "surveydb/CKVEDatabase.h"
-#include "surveydb/CNodeDefList.h"
-#include "surveydb/CObjDefList.h"
-#include "surveydb/CObsDefList.h"
 #include "surveydb/CObsFiltDefList.h"
 #include "surveydb/COutputDefList.h"
 #include "surveydb/CSnippetSettings.h"
-#include "surveydb/CSysDefList.h"
 #include "surveydb/LineInfo.h"
+#include "surveydb/MainDatabaseLists.h"
 
-struct AllDatabaseLists {
-  CHdrList header;
-  CHisList history;
-  CSysDefList systems;
-  CObjDefList objects;
-  CObsDefList observations;
-  CNodeDefList nodes;
+struct AllDatabaseLists : MainDatabaseLists {
   CAdjDefList computations;
   CFiltDefList filters;
   CObsFiltDefList observationFilters;

@@ -11,21 +11,13 @@
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/MainDatabaseLists.h"
 #include "surveydb/RawRecordCodes.h"
 #include "surveydb/tests/TestSupport.h"
 
 using namespace surveydb_test;
 
 namespace {
-
-struct MainLists {
-  CHdrList header;
-  CHisList history;
-  CSysDefList systems;
-  CObjDefList objects;
-  CObsDefList observations;
-  CNodeDefList nodes;
-};
 
 // A recorded database as the recorder leaves it: a block before the raw
 // data, the raw data (heartbeats), then the definitions.
@@ -114,7 +106,7 @@ std::vector<std::uint8_t> RawBlock(const std::filesystem::path& path) {
   return bytes;
 }
 
-std::vector<double> Heartbeats(const std::filesystem::path& path, MainLists& l) {
+std::vector<double> Heartbeats(const std::filesystem::path& path, MainDatabaseLists& l) {
   CKVEFile f;
   EXPECT_TRUE(f.Open(path, CKVEFile::modeRead));
   CDbIterator it(f, l.header, 149, 1);
@@ -124,7 +116,7 @@ std::vector<double> Heartbeats(const std::filesystem::path& path, MainLists& l) 
   return times;
 }
 
-bool ReadAll(const std::filesystem::path& path, MainLists& l, int report = 0) {
+bool ReadAll(const std::filesystem::path& path, MainDatabaseLists& l, int report = 0) {
   CKVEDatabase db;
   return db.ReadMain(path.string(), false, report, &l.header, &l.history, &l.systems, &l.objects,
                      &l.observations, &l.nodes, 0);
@@ -135,7 +127,7 @@ bool ReadAll(const std::filesystem::path& path, MainLists& l, int report = 0) {
 TEST(SurveyDatabase, ReadsAndDerivesDefinitions) {
   TempDir dir;
   MakeDatabase(dir / "s.db", 18);
-  MainLists l;
+  MainDatabaseLists l;
   ASSERT_TRUE(ReadAll(dir / "s.db", l));
   EXPECT_EQ(l.header.GetDatabaseVersion(), 18u);
   ASSERT_EQ(l.objects.GetCount(), 1u);
@@ -159,7 +151,7 @@ TEST(SurveyDatabase, RewriteKeepsRawDataAndCarriesOtherBlocks) {
   TempDir dir;
   const std::vector<double> times = MakeDatabase(dir / "s.db", 18);
   const std::vector<std::uint8_t> rawBefore = RawBlock(dir / "s.db");
-  MainLists l;
+  MainDatabaseLists l;
   ASSERT_TRUE(ReadAll(dir / "s.db", l));
   l.history.SetUserAndComment(3, "surveyor", "edited");
   for (int round = 0; round < 3; ++round) {
@@ -180,7 +172,7 @@ TEST(SurveyDatabase, RewriteKeepsRawDataAndCarriesOtherBlocks) {
   EXPECT_STREQ(carried, "adjustment-section");
   EXPECT_TRUE(f.SeekBlock(36));  // a block before the raw data is carried too
 
-  MainLists back;
+  MainDatabaseLists back;
   ASSERT_TRUE(ReadAll(dir / "s.db", back));
   EXPECT_EQ(back.systems.Compare(l.systems), 0);
   EXPECT_EQ(back.objects.Compare(l.objects), 0);
@@ -196,7 +188,7 @@ TEST(SurveyDatabase, RewriteKeepsRawDataAndCarriesOtherBlocks) {
 TEST(SurveyDatabase, InterruptedWriteLeavesAReadableDatabase) {
   TempDir dir;
   const std::vector<double> times = MakeDatabase(dir / "base.db", 18);
-  MainLists l;
+  MainDatabaseLists l;
   ASSERT_TRUE(ReadAll(dir / "base.db", l));
   int failures = 0;
   for (int n = 1; n <= 40; ++n) {
@@ -207,7 +199,7 @@ TEST(SurveyDatabase, InterruptedWriteLeavesAReadableDatabase) {
     db.AttachMainLists(&l.header, &l.history, &l.systems, &l.objects, &l.observations, &l.nodes);
     db.FailWriteAfter(n);
     failures += !db.Write(0);
-    MainLists back;
+    MainDatabaseLists back;
     ASSERT_TRUE(ReadAll(dir / "w.db", back)) << "write failing at write " << n;
     EXPECT_EQ(back.systems.Compare(l.systems), 0) << n;
     EXPECT_EQ(Heartbeats(dir / "w.db", back), times) << n;
@@ -221,7 +213,7 @@ TEST(SurveyDatabase, VersionsAndReports) {
   const Case cases[] = {{18, 2, true}, {17, 1, true}, {17, 2, false}, {19, 0, false}, {2, 0, true}};
   for (const auto& c : cases) {
     MakeDatabase(dir / "v.db", c.version);
-    MainLists l;
+    MainDatabaseLists l;
     EXPECT_EQ(ReadAll(dir / "v.db", l, c.report), c.accepted) << c.version << " " << c.report;
   }
   MakeDatabase(dir / "n.db", 19);
@@ -250,7 +242,7 @@ TEST(SurveyDatabase, UpgradeBacksUpAndKeepsRawData) {
     CKVEFile f;
     ASSERT_TRUE(f.Open(dir / name, CKVEFile::modeRead));
     EXPECT_TRUE(f.IsBlockChainComplete()) << version;
-    MainLists l;
+    MainDatabaseLists l;
     ASSERT_TRUE(ReadAll(dir / name, l));
     EXPECT_NE(l.observations.FindObservation(30000120), nullptr) << version;
     EXPECT_EQ(Heartbeats(dir / name, l), times) << version;
@@ -267,7 +259,7 @@ TEST(SurveyDatabase, HistoryStampAndDefinitionCopy) {
   MakeDatabase(dir / "s.db", 18);
   const std::vector<std::uint8_t> raw = RawBlock(dir / "s.db");
   ASSERT_TRUE(StampHistory((dir / "s.db").string(), 5, 9));
-  MainLists l;
+  MainDatabaseLists l;
   ASSERT_TRUE(ReadAll(dir / "s.db", l));
   EXPECT_EQ(l.history.GetEntry(5).nReserved, 9);
   EXPECT_EQ(RawBlock(dir / "s.db"), raw);

@@ -2,24 +2,13 @@
 // Every list a results file holds, written and read as a whole.
 #include <string>
 
-#include "surveydb/CHdrList.h"
-#include "surveydb/CHisList.h"
 #include "surveydb/CKVEResultsFile.h"
-#include "surveydb/CNodeDefList.h"
-#include "surveydb/CObjDefList.h"
-#include "surveydb/CObsDefList.h"
-#include "surveydb/CSysDefList.h"
+#include "surveydb/MainDatabaseLists.h"
 #include "surveydb/ResultContainers.h"
 
 namespace surveydb_test {
 
-struct ResultsFileLists {
-  CHdrList header;
-  CHisList history;
-  CSysDefList systems;
-  CObjDefList objects;
-  CObsDefList observations;
-  CNodeDefList nodes;
+struct ResultsFileLists : MainDatabaseLists {
   CResFix fix;
   CResAdjList adjustments;
   CResObsList obsResults;
