@@ -17,6 +17,7 @@
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/MainDatabaseLists.h"
 #include "surveydb/RawRecordCodes.h"
 
 namespace fs = std::filesystem;
@@ -136,14 +137,10 @@ void BM_RewriteHugeDatabase(benchmark::State& state) {
     CSysDefList().WriteBlock(f);
     CHisList().WriteBlock(f);
   }
-  CHdrList header;
-  CHisList history;
-  CSysDefList systems;
-  CObjDefList objects;
-  CObsDefList observations;
-  CNodeDefList nodes;
+  MainDatabaseLists l;
   CKVEDatabase reader;
-  reader.ReadMain(path.string(), false, 0, &header, &history, &systems, &objects, &observations, &nodes, 0);
+  reader.ReadMain(path.string(), false, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
+                  &l.nodes, 0);
   const auto writtenBefore = [] {
     // Bytes this process has written, from the kernel's accounting.
     FILE* io = std::fopen("/proc/self/io", "r");
@@ -157,7 +154,7 @@ void BM_RewriteHugeDatabase(benchmark::State& state) {
   const unsigned long long start = writtenBefore();
   for (auto _ : state) {
     CKVEDatabase db;
-    db.Save(path.string(), true, 0, &header, &history, &systems, &objects, &observations, &nodes);
+    db.Save(path.string(), true, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations, &l.nodes);
   }
   const unsigned long long written = writtenBefore() - start;
   state.counters["bytes written per rewrite"] = static_cast<double>(written) / static_cast<double>(state.iterations());
