@@ -42,6 +42,7 @@ void CKVEGrid::Close(bool closeFile)
     for (auto& table : m_tables)
         table->Clear();
     m_tables.clear();
+    m_claimedBlocks.clear();
     m_codecs.clear();
     m_header.Init();
     if (!closeFile)

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CRealPolygon;
@@ -172,6 +173,9 @@ private:
     bool m_empty = true;
     std::string m_name;
     std::vector<std::unique_ptr<CKVEGridPartitionTable>> m_tables;
+    // Block offsets claimed by the partitions of every layer: a damaged
+    // directory must not let two partitions write one block.
+    std::unordered_set<std::int64_t> m_claimedBlocks;
     LevelCache m_caches[6];
     int m_cacheLimits[6] = {512, 256, 128, 64, 48, 16};
 };

@@ -106,11 +106,18 @@ CKVEGridPartition* CKVEGrid::MakePartition(const GridDirectoryRecord& record)
     d.highestX = d.lowestX + span;
     d.highestY = d.lowestY + span;
     d.recordLength = GetRecordLength(record.layer);
+    // A block already given to another partition belongs to that one: the
+    // later record of a damaged directory is dropped like a repeated tile.
+    if (m_claimedBlocks.count(record.blockOffset))
+        return nullptr;
     auto partition = std::make_unique<CKVEGridPartition>(d, record.blockOffset, m_readOnly);
     CKVEGridPartition* raw = partition.get();
     // A tile's first partition wins; a refused one is dropped here rather
     // than handed out unowned.
-    return m_tables[record.layer]->Add(partition) ? raw : nullptr;
+    if (!m_tables[record.layer]->Add(partition))
+        return nullptr;
+    m_claimedBlocks.insert(record.blockOffset);
+    return raw;
 }
 
 bool CKVEGrid::AddPartitionRecord(GridDirectoryRecord& record)

@@ -284,6 +284,49 @@ TEST_F(DamagedLayeredGrid, FieldsThatOnceBrokeTheReader)
     EXPECT_EQ(n, 3);
 }
 
+// Two directory records of one layer naming the same partition block: the
+// second tile's writes went into the first tile's bins.
+TEST_F(DamagedLayeredGrid, TwoRecordsNamingOneBlockNeverShareIt)
+{
+    const std::string good = GoodGrid();
+    const auto* g = reinterpret_cast<const unsigned char*>(good.data());
+    const auto directory = static_cast<std::size_t>(Kve::GetLE<std::int64_t>(g, 8 + 32 + 16));
+    const std::size_t firstRecord = directory + 32;
+    auto recordOf = [&](int column, int row) {
+        for (int k = 0; k < Kve::GetLE<std::int32_t>(g, 8 + 3 * 32); ++k)
+        {
+            const std::size_t r = firstRecord + kDirectoryRecordSize * k;
+            if (g[r + 8] == 0 && g[r + 9] == 0 && Kve::GetLE<std::int32_t>(g, r) == column &&
+                Kve::GetLE<std::int32_t>(g, r + 4) == row)
+                return static_cast<long>(r);
+        }
+        return -1L;
+    };
+    const long first = recordOf(32768, 32768), second = recordOf(32769, 32768);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    const std::int64_t block = Kve::GetLE<std::int64_t>(g, first + 10);
+    std::string bytes = good;
+    for (int i = 0; i < 8; ++i)
+        bytes[second + 10 + i] = static_cast<char>(block >> (8 * i));
+    WriteAll(path, bytes);
+    {
+        CKVEGrid grid;
+        ASSERT_TRUE(grid.Open(path, false));
+        unsigned char record[5];
+        // The first tile keeps its bin; the second has none of its own.
+        EXPECT_TRUE(grid.GetBinRecord(0, 0, 32768, 32768, 0, 0, record));
+        EXPECT_EQ(record[1], 3);
+        EXPECT_FALSE(grid.GetBinRecord(0, 0, 32769, 32768, 1, 2, record));
+        const unsigned char depth[5] = {1, 9, 0, 0, 0};
+        EXPECT_TRUE(grid.SetBinRecord(0, 0, 32769, 32768, 0, 0, depth));
+    }
+    const std::string after = ReadAll(path);
+    const auto size = static_cast<std::size_t>(Kve::GetLE<std::int32_t>(g, block + 24));
+    EXPECT_TRUE(after.compare(static_cast<std::size_t>(block), size, bytes,
+                              static_cast<std::size_t>(block), size) == 0);
+}
+
 TEST_F(DamagedLayeredGrid, RandomDamageNeverCrashesThrowsOrWrites)
 {
     const std::string good = GoodGrid();
