@@ -26,6 +26,10 @@ CArchive::CArchive(std::vector<std::uint8_t> bytes, std::string fileName)
 
 CArchive CArchive::FromFile(const std::filesystem::path& path)
 {
+    // Only regular files: opening a FIFO or a device would wait for ever.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+        throw CFileException(CFileException::invalidFile, 0, path.string());
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw CFileException(CFileException::fileNotFound, errno, path.string());

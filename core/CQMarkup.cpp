@@ -32,8 +32,9 @@ enum class ReadOutcome
 ReadOutcome ReadWholeFile(const std::string& ansiName, std::string& bytes)
 {
     const std::string name = Kve::AnsiToUtf8(ansiName);
+    // Only regular files: opening a FIFO or a device would wait for ever.
     std::error_code ec;
-    if (std::filesystem::is_directory(name, ec))
+    if (!std::filesystem::is_regular_file(name, ec))
         return ReadOutcome::CannotOpen;
     std::ifstream in(name, std::ios::binary);
     if (!in)

@@ -109,6 +109,10 @@ std::string ReadText(std::istream& input)
 
 std::string ReadTextFile(const std::filesystem::path& fileName)
 {
+    // Only regular files: opening a FIFO or a device would wait for ever.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec))
+        throw file_open_error(fileName);
     std::ifstream input(fileName, std::ios::binary);
     if (!input)
         throw file_open_error(fileName);

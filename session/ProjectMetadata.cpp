@@ -153,6 +153,9 @@ bool ProjectMetadata::ReadTree(Tree& tree)
         return true;
     }
     m_failed = true;
+    // Only regular files: opening a FIFO or a device would wait for ever.
+    if (!std::filesystem::is_regular_file(status))
+        return false;
     std::ifstream file(m_path, std::ios::binary);
     if (!file)
         return false;

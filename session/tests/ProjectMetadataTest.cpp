@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace
 {
@@ -108,6 +110,17 @@ TEST(ProjectMetadata, DamagedFileIsNeverOverwritten)
         }
         EXPECT_EQ(ReadText(file), damaged);
     }
+}
+
+TEST(ProjectMetadata, FifoIsRefusedWithoutWaiting)
+{
+    TempFolder tmp;
+    const auto file = tmp / "kve.project";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    auto metadata = ProjectMetadata::Open(file);
+    EXPECT_TRUE(metadata->HasFailed());
+    EXPECT_FALSE(metadata->Save());
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
 TEST(ProjectMetadata, ValuesOnlyAtDocumentLevel)
