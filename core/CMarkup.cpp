@@ -134,6 +134,7 @@ CMarkup::~CMarkup() = default;
 bool CMarkup::SetDoc(std::string_view doc)
 {
     doc_.assign(doc);
+    ++revision_;
     ResetPos();
     return Parse();
 }
@@ -343,17 +344,47 @@ std::vector<CMarkup::AttribSpan> CMarkup::Attribs(int index) const
     }
 }
 
+const std::vector<CMarkup::AttribSpan>& CMarkup::CachedAttribs(int index) const
+{
+    if (index != attribCacheIndex_ || revision_ != attribCacheRevision_ || index <= 0)
+    {
+        attribCache_ = Attribs(index);
+        attribCacheIndex_ = index;
+        attribCacheRevision_ = revision_;
+        attribByName_.clear();
+    }
+    return attribCache_;
+}
+
 std::string CMarkup::Attrib(int index, std::string_view name) const
 {
-    for (const AttribSpan& a : Attribs(index))
-        if (std::string_view(doc_).substr(a.nameStart, a.nameEnd - a.nameStart) == name)
-            return UnescapeText(std::string_view(doc_).substr(a.valueStart, a.valueEnd - a.valueStart));
-    return {};
+    const auto& spans = CachedAttribs(index);
+    auto nameOf = [this](const AttribSpan& a) {
+        return std::string_view(doc_).substr(a.nameStart, a.nameEnd - a.nameStart);
+    };
+    auto valueOf = [this](const AttribSpan& a) {
+        return UnescapeText(std::string_view(doc_).substr(a.valueStart, a.valueEnd - a.valueStart));
+    };
+    // A short tag is searched directly; a long one (many translator rules)
+    // through a name index built on its first lookup.
+    constexpr std::size_t kIndexFrom = 32;
+    if (spans.size() < kIndexFrom)
+    {
+        for (const AttribSpan& a : spans)
+            if (nameOf(a) == name)
+                return valueOf(a);
+        return {};
+    }
+    if (attribByName_.empty())
+        for (std::size_t i = 0; i < spans.size(); ++i)
+            attribByName_.emplace(nameOf(spans[i]), i);
+    const auto found = attribByName_.find(name);
+    return found == attribByName_.end() ? std::string() : valueOf(spans[found->second]);
 }
 
 std::string CMarkup::GetAttribName(int index) const
 {
-    const auto spans = Attribs(main_);
+    const auto& spans = CachedAttribs(main_);
     if (index < 0 || static_cast<std::size_t>(index) >= spans.size())
         return {};
     const AttribSpan& a = spans[static_cast<std::size_t>(index)];
@@ -442,6 +473,7 @@ bool CMarkup::SetAttribOf(int index, std::string_view name, std::string_view val
     // Only the start tag changes: shift what lies behind it instead of
     // parsing the whole text again.
     doc_.replace(from, to - from, text);
+    ++revision_;
     const auto delta = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(to - from);
     for (Element& e : elements_)
         for (std::size_t* field : {&e.start, &e.startTagEnd, &e.endTagStart, &e.end})
@@ -476,6 +508,7 @@ bool CMarkup::Splice(std::size_t from, std::size_t to, std::string_view text)
     const int main = main_;
     const int child = child_;
     doc_.replace(from, to - from, text);
+    ++revision_;
     if (!Parse())
     {
         ResetPos();
@@ -518,6 +551,7 @@ int CMarkup::LastDescendant(int index) const
 void CMarkup::InsertShifting(std::size_t at, std::string_view text)
 {
     doc_.insert(at, text);
+    ++revision_;
     // At the insertion point, what begins there moves with the text and
     // what ends there stays in front of it.
     for (Element& e : elements_)
@@ -536,6 +570,7 @@ void CMarkup::InsertShifting(std::size_t at, std::string_view text)
 void CMarkup::ReplaceShifting(std::size_t from, std::size_t to, std::string_view text)
 {
     doc_.replace(from, to - from, text);
+    ++revision_;
     const auto delta = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(to - from);
     for (Element& e : elements_)
         for (std::size_t* field : {&e.start, &e.startTagEnd, &e.endTagStart, &e.end})

@@ -16,8 +16,10 @@
 // text itself, so values keep tabs and line breaks as stored.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -133,6 +135,12 @@ private:
     std::string Data(int index) const;
     std::string Attrib(int index, std::string_view name) const;
     std::vector<AttribSpan> Attribs(int index) const;
+    /// Attribs of `index`, kept until the document text changes: a reader
+    /// asks for an element's attributes one by one, and parsing the start
+    /// tag again each time made that quadratic in the tag's length. (The
+    /// cache makes const reads of one object unsafe from several threads at
+    /// once, which no caller does.)
+    const std::vector<AttribSpan>& CachedAttribs(int index) const;
     bool SetAttribOf(int index, std::string_view name, std::string_view value);
     bool SetDataOf(int index, std::string_view data);
     int FindAfter(int parent, int after, std::string_view tag) const;
@@ -147,7 +155,12 @@ private:
     bool Splice(std::size_t from, std::size_t to, std::string_view text);
 
     std::string doc_;
+    std::uint64_t revision_ = 0; // counts changes of doc_
     std::vector<Element> elements_; // [0] stands for the document itself
+    mutable int attribCacheIndex_ = 0;
+    mutable std::uint64_t attribCacheRevision_ = 0;
+    mutable std::vector<AttribSpan> attribCache_;
+    mutable std::unordered_map<std::string_view, std::size_t> attribByName_; // into doc_
     std::string error_;
     bool wellFormed_ = false;
     int parent_ = 0;

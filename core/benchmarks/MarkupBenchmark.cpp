@@ -53,4 +53,26 @@ void ParseAndWalk(benchmark::State& state)
 }
 BENCHMARK(ParseAndWalk)->Arg(200)->Arg(1000);
 
+// One element with n attributes read one by one, as the layout reader reads
+// an item with many translator rules: linear in n, not quadratic.
+void ReadManyAttributes(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::string text = "<a";
+    for (int i = 0; i < n; ++i)
+        text += " n" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    text += "/>";
+    CMarkup doc(text);
+    doc.FindElem();
+    for (auto _ : state)
+    {
+        std::size_t total = 0;
+        for (int i = 0; i < n; ++i)
+            total += doc.GetAttrib("n" + std::to_string(i)).size();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(ReadManyAttributes)->Arg(100)->Arg(1000)->Arg(10000);
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <random>
 
 namespace
@@ -249,4 +250,35 @@ TEST(CMarkup, PositionsStayRightThroughManyEdits)
     CMarkup fresh(doc.GetDoc());
     ASSERT_TRUE(fresh.IsWellFormed()) << fresh.GetError();
     EXPECT_EQ(Outline(doc), Outline(fresh));
+}
+
+TEST(CMarkup, AttributeReadsFollowEveryEdit)
+{
+    // Two edits that leave the start tag as long as it was: reads between
+    // and after them must see the new text, not positions of the old one.
+    CMarkup doc("<r><e a=\"12\" b=\"3\"/></r>");
+    ASSERT_TRUE(doc.FindElem());
+    ASSERT_TRUE(doc.IntoElem());
+    ASSERT_TRUE(doc.FindElem("e"));
+    EXPECT_EQ(doc.GetAttrib("b"), "3");
+    ASSERT_TRUE(doc.SetAttrib("a", "1"));
+    ASSERT_TRUE(doc.SetAttrib("b", "34"));
+    EXPECT_EQ(doc.GetAttrib("a"), "1");
+    EXPECT_EQ(doc.GetAttrib("b"), "34");
+    EXPECT_EQ(doc.GetAttribName(1), "b");
+
+    // Random edits against a model of the attributes, read after each one.
+    std::mt19937 random(11);
+    std::map<std::string, std::string> model{{"a", "1"}, {"b", "34"}};
+    // Forty names: the tag soon holds more attributes than are searched
+    // directly, so the name index is exercised too.
+    for (int i = 0; i < 800; ++i)
+    {
+        const std::string name = "n" + std::to_string(random() % 40);
+        const std::string value(random() % 4, static_cast<char>('a' + random() % 26));
+        ASSERT_TRUE(doc.SetAttrib(name, value));
+        model[name] = value;
+        for (const auto& [n, v] : model)
+            ASSERT_EQ(doc.GetAttrib(n), v) << "after edit " << i;
+    }
 }
