@@ -83,17 +83,27 @@ bool CKVEGrid::Create(const std::string& name, double binSize, int cellMode, boo
 
 bool CKVEGrid::OpenFileAs(bool readOnly)
 {
-    return readOnly ? m_file->Open(m_name, GridAccess::Read, GridShare::ReadWrite,
-                                   GridDisposition::OpenExisting)
-                    : m_file->Open(m_name, GridAccess::ReadWrite, GridShare::Read,
-                                   GridDisposition::OpenExisting);
+    CFileException error(CFileException::none, 0, m_name);
+    const bool opened = readOnly ? m_file->Open(m_name, GridAccess::Read, GridShare::ReadWrite,
+                                                GridDisposition::OpenExisting, &error)
+                                 : m_file->Open(m_name, GridAccess::ReadWrite, GridShare::Read,
+                                                GridDisposition::OpenExisting, &error);
+    if (!opened)
+        m_lastError = error.Cause() == CFileException::sharingViolation
+                          ? m_name + ": another program writes the grid"
+                          : std::string(error.what());
+    return opened;
 }
 
 bool CKVEGrid::Open(const std::string& name, bool readOnly, bool keepFile)
 {
+    m_lastError.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(name, ec))
+    {
+        m_lastError = name + ": no such grid file";
         return false;
+    }
     Close(!keepFile);
     m_readOnly = readOnly;
     m_name = name;
@@ -102,8 +112,15 @@ bool CKVEGrid::Open(const std::string& name, bool readOnly, bool keepFile)
         Close(true);
         return false;
     }
-    if (!m_header.Read(*m_file) || !LoadLayers())
+    if (!m_header.Read(*m_file))
     {
+        m_lastError = name + ": not a layered grid file, or its header is damaged";
+        Close(true);
+        return false;
+    }
+    if (!LoadLayers())
+    {
+        m_lastError = name + ": the layer records of the grid are damaged";
         Close(true);
         return false;
     }

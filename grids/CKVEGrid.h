@@ -55,6 +55,8 @@ public:
     /// Throws CFileException when the header cannot be written.
     bool Create(const std::string& name, double binSize, int cellMode, bool reuse = false);
     bool Open(const std::string& name, bool readOnly, bool keepFile = false);
+    /// Why the last Open failed, naming the file; empty after a good open.
+    const std::string& GetLastError() const { return m_lastError; }
     /// 0 failed or closed, 1 unchanged, 2 reloaded, 3 new partitions, 4 new layers.
     int Refresh();
     bool IsOpen() const { return m_file->IsOpen(); }
@@ -172,6 +174,7 @@ private:
     bool m_readOnly = false;
     bool m_empty = true;
     std::string m_name;
+    std::string m_lastError;
     std::vector<std::unique_ptr<CKVEGridPartitionTable>> m_tables;
     // Block offsets claimed by the partitions of every layer: a damaged
     // directory must not let two partitions write one block.

@@ -289,7 +289,11 @@ TEST_F(LayeredGrid, DamagedFilesAreRefusedAndLeftAlone)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     CKVEGrid grid;
     EXPECT_FALSE(grid.Open(path, true));
+    EXPECT_EQ(grid.GetLastError(), path + ": not a layered grid file, or its header is damaged");
     EXPECT_EQ(Bytes(), bytes);
+
+    EXPECT_FALSE(grid.Open((dir / "missing.grd").string(), true));
+    EXPECT_EQ(grid.GetLastError(), (dir / "missing.grd").string() + ": no such grid file");
 }
 
 TEST_F(LayeredGrid, OneWriterManyReadersAcrossProcesses)
@@ -301,6 +305,7 @@ TEST_F(LayeredGrid, OneWriterManyReadersAcrossProcesses)
 
     CKVEGrid second;
     EXPECT_FALSE(second.Open(path, false)); // one writer at a time
+    EXPECT_EQ(second.GetLastError(), path + ": another program writes the grid");
     EXPECT_FALSE(CanOpenForWriting(path));
 
     CKVEGrid reader;
