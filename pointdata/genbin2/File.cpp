@@ -125,6 +125,7 @@ bool File::Open(const std::string& path, int mode, bool truncate)
     mode_ = mode;
     atEnd_ = false;
     written_ = false;
+    lastError_.clear();
     bool ok = false;
     if (io_)
     {
@@ -142,12 +143,12 @@ bool File::Open(const std::string& path, int mode, bool truncate)
                 ok = OpenForReading(path, true);
                 break;
             default:
-                ok = false;
+                ok = Refuse(path, "unknown open mode");
             }
         }
-        catch (const std::exception&)
+        catch (const std::exception& e)
         {
-            ok = false;
+            ok = Refuse(path, e.what());
         }
     }
     if (!ok)
@@ -159,23 +160,32 @@ bool File::Open(const std::string& path, int mode, bool truncate)
     return ok;
 }
 
+bool File::Refuse(const std::string& path, const char* what)
+{
+    if (lastError_.empty())
+        lastError_ = path + ": " + what;
+    return false;
+}
+
 bool File::OpenForWriting(const std::string& path, bool truncate)
 {
     bool existed = false;
     if (!io_->Open(path, false, truncate, &existed))
-        return false;
+        return Refuse(path, "cannot be opened for writing");
     io_->SeekEnd();
     endPos_ = io_->Tell();
     io_->Rewind();
     if (!existed || truncate || endPos_ == 0)
-        return StartAfresh();
+        return StartAfresh() || Refuse(path, "the file header cannot be written");
     // Existing content is never started afresh: a file that is not ours (or
     // that we cannot read completely) is refused and left as it is. Layout-1
     // files are read only.
-    if (!ReadHeader(header_) || !FormatAccepted() || header_.layoutVersion != 2)
-        return false;
+    if (!ReadHeader(header_) || !FormatAccepted())
+        return Refuse(path, "not a record file of this format; left as it is");
+    if (header_.layoutVersion != 2)
+        return Refuse(path, "a record file of an older layout, which is only read");
     if (LoadStreamIndex() == IndexRead::Failed || !ReadStreamMeta())
-        return false;
+        return Refuse(path, "the stream index or stream descriptions are damaged; left as it is");
     return SeekToEnd();
 }
 
@@ -193,14 +203,17 @@ bool File::StartAfresh()
 bool File::OpenForReading(const std::string& path, bool raw)
 {
     if (!io_->Open(path, true, false, nullptr))
-        return false;
+        return Refuse(path, "cannot be opened for reading");
     io_->SeekEnd();
     endPos_ = io_->Tell();
     io_->Rewind();
     if (raw)
         return true;
-    return ReadHeader(header_) && FormatAccepted() && LoadStreamIndex() == IndexRead::Ok &&
-           ReadStreamMeta();
+    if (!ReadHeader(header_) || !FormatAccepted())
+        return Refuse(path, "not a record file of this format");
+    if (LoadStreamIndex() != IndexRead::Ok || !ReadStreamMeta())
+        return Refuse(path, "the stream index or stream descriptions are damaged");
+    return true;
 }
 
 void File::Close()

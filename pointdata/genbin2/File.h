@@ -51,6 +51,8 @@ public:
     // file of this format and layout 2; anything else is refused and left
     // untouched. A new or empty file, or truncate, starts a fresh file.
     bool Open(const std::string& path, int mode, bool truncate = false);
+    // Why the last Open failed, naming the file; empty after a good open.
+    const std::string& LastError() const { return lastError_; }
     void Close();
     bool Reopen();
     bool Flush(bool writeIndex);
@@ -155,6 +157,7 @@ private:
     IndexRead LoadStreamIndex();
     bool ReadStreamMeta();
     bool OpenForWriting(const std::string& path, bool truncate);
+    bool Refuse(const std::string& path, const char* what);
     bool OpenForReading(const std::string& path, bool raw);
     bool StartAfresh();
     bool ReadLayout1Header(RecordHeader* out);
@@ -179,6 +182,7 @@ private:
     std::vector<char> scratch_;
     std::uint64_t endPos_ = 0; // end of the file as far as known
     Json::Value orphanMeta_;
+    std::string lastError_;
 };
 
 } // namespace Kve::GenBin2

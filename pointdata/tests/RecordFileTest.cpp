@@ -288,7 +288,14 @@ TEST(RecordFile, DamagedOrForeignFilesAreRefusedAndLeftUnchanged)
         {
             File f(&theirs, io);
             EXPECT_FALSE(f.Open(path, File::Read));
+            EXPECT_EQ(f.LastError().rfind(path + ": ", 0), 0u) << f.LastError();
             EXPECT_FALSE(f.Open(path, File::Write));
+            EXPECT_EQ(f.LastError().rfind(path + ": ", 0), 0u) << f.LastError();
+            // The mapped back-end only reads; the others refuse the content.
+            if (io != 2)
+            {
+                EXPECT_NE(f.LastError().find("left as it is"), std::string::npos) << f.LastError();
+            }
             EXPECT_EQ(f.GetMode(), File::Closed);
         }
         EXPECT_EQ(ReadAll(path), bytes);
