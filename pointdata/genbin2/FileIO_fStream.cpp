@@ -8,7 +8,11 @@ namespace Kve::GenBin2
 
 namespace
 {
-constexpr std::size_t kBufferSize = 0x4000;
+// Large enough that reading a file from start to end costs few system
+// calls (their fixed cost was a good part of a full read).
+constexpr std::size_t kBufferSize = 0x20000;
+// Forward skips up to this size are read through rather than sought.
+constexpr std::size_t kSkipSize = 0x4000;
 }
 
 FileIO_fStream::FileIO_fStream() : storage_(kBufferSize) {}
@@ -85,10 +89,10 @@ std::uint32_t FileIO_fStream::Seek(std::int64_t offset, int whence)
     // Skipping a short payload while reading: the bytes are mostly in the
     // stream's buffer already, and consuming them is far cheaper than a
     // seek, which drops the buffer and costs two system calls.
-    if (whence == 1 && offset > 0 && offset <= static_cast<std::int64_t>(kBufferSize) &&
+    if (whence == 1 && offset > 0 && offset <= static_cast<std::int64_t>(kSkipSize) &&
         last_ != LastOp::Write && !atEof_ && buf_->in_avail() >= offset)
     {
-        char scratch[kBufferSize];
+        char scratch[kSkipSize];
         const auto got = buf_->sgetn(scratch, static_cast<std::streamsize>(offset));
         if (got > 0)
             pos_ += static_cast<std::uint64_t>(got);

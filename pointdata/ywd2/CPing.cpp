@@ -36,6 +36,26 @@ Position Minus(Position p, const Position& d)
     return {p.x - d.x, p.y - d.y, p.z - d.z};
 }
 
+// ApplyStatusMask with a status-only mask, written without branches so the
+// loop over the beams of every ping read vectorises; same rule as
+// SetStatusPair.
+inline void PropagateToBeam(StatusPair& pair, std::uint32_t set, std::uint32_t keep)
+{
+    using namespace StatusBits;
+    const std::uint32_t old = pair.status;
+    const std::uint32_t x = pair.statusEx;
+    std::uint32_t s = set | (old & keep);
+    const bool errors = ((s & Errors) | (x & ExErrors)) != 0;
+    const bool reject = ((s & (Hold | Rejected)) == 0) &
+                        (((x & ExForcedReject) != 0) | (errors & ((x & ExOverride) == 0)));
+    s |= reject ? Rejected : 0u;
+    const std::uint32_t valid = (s & Rejected) ? 0u : Valid;
+    s = (s & Hold) ? s : ((s & ~Valid) | valid);
+    const bool changed = (((old ^ s) & (Watched | Valid)) != 0) & ((old | x) != 0);
+    pair.status = s;
+    pair.statusEx = x | (changed ? ExChanged : 0u);
+}
+
 void ApplyValidBitRule(std::uint32_t& status)
 {
     if (status & CPing::StatusInvalid)
@@ -653,11 +673,10 @@ Position CPing::GetValidatedMinusRaw(std::int32_t i) const
 void CPing::PropagateStatus()
 {
     ApplyValidBitRule(status);
-    StatusMask m;
-    m.statusMask = (status & kPropagatedBits) | kTideBit;
-    m.status = (status & kPropagatedBits) | (status & kTideBit);
+    const std::uint32_t mask = (status & kPropagatedBits) | kTideBit;
+    const std::uint32_t set = (status & kPropagatedBits) | (status & kTideBit);
     for (Beam& b : beams)
-        ApplyStatusMask(m, b.status);
+        PropagateToBeam(b.status, set, ~mask);
 }
 
 void CPing::MarkBeams()

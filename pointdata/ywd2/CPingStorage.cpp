@@ -191,7 +191,7 @@ void CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
     ar.ReadUInt8(flag);
     // The beams are there, so buffers of one and two bytes per beam are no
     // larger than what the record already delivered.
-    std::vector<char> bytes;
+    thread_local std::vector<char> bytes;
     if (flag)
     {
         bytes.resize(beams.size());

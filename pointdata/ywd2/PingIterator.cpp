@@ -351,11 +351,46 @@ void PingIterator::KeysOfCurrent(std::int32_t& systemKey, std::int32_t& transduc
     }
 }
 
+std::shared_ptr<RawPingMemory> PingIterator::TakeRawPing()
+{
+    // Only the pool holds such a ping, and nothing can take a new reference
+    // to it but the pool: reusing it cannot change what a caller sees.
+    for (std::shared_ptr<RawPingMemory>& p : rawPool)
+    {
+        if (p.use_count() != 1)
+            continue;
+        for (RawRecord& r : p->records)
+        {
+            r.payload.clear();
+            sparePayloads.push_back(std::move(r.payload));
+        }
+        p->records.clear();
+        p->fileInfo.reset();
+        p->systemKey = p->transducerKey = 0;
+        return p;
+    }
+    auto p = std::make_shared<RawPingMemory>();
+    // A caller that keeps every ping (a list of lazy pings) gets fresh ones.
+    constexpr std::size_t kPoolSize = 4;
+    if (rawPool.size() < kPoolSize)
+        rawPool.push_back(p);
+    return p;
+}
+
+std::vector<char> PingIterator::TakeSparePayload()
+{
+    if (sparePayloads.empty())
+        return {};
+    std::vector<char> b = std::move(sparePayloads.back());
+    sparePayloads.pop_back();
+    return b;
+}
+
 std::shared_ptr<RawPingMemory> PingIterator::Collect()
 {
     if (!fileInfo)
         fileInfo = MakeFileInfo(files.FileIndex());
-    auto ping = std::make_shared<RawPingMemory>();
+    std::shared_ptr<RawPingMemory> ping = TakeRawPing();
     ping->fileInfo = fileInfo;
     std::uint32_t mask = 0;
     std::int32_t previousTransducer = 0;
@@ -408,7 +443,7 @@ std::shared_ptr<RawPingMemory> PingIterator::Collect()
         ping->systemKey = systemKey;
         ping->transducerKey = transducerKey;
         ping->records.push_back(
-            {static_cast<std::int32_t>(files.FileIndex()), files.Offset(), h, {}});
+            {static_cast<std::int32_t>(files.FileIndex()), files.Offset(), h, TakeSparePayload()});
         files.TakePayload(ping->records.back().payload);
         mask |= TypeBit(h.type);
         Advance();

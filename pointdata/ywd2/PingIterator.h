@@ -150,6 +150,8 @@ private:
     std::shared_ptr<SharedFileInfo> MakeFileInfo(std::uint32_t fileIndex);
     bool LoadNodeTables(SharedFileInfo& info, const std::string& path);
     std::shared_ptr<RawPingMemory> Collect();
+    std::shared_ptr<RawPingMemory> TakeRawPing();
+    std::vector<char> TakeSparePayload();
     bool Advance();
     bool DeliverRaw();
     void LoadInto(CPing& out);
@@ -160,6 +162,10 @@ private:
     GenBin2::CFileIteratorAll files;
     std::shared_ptr<SharedFileInfo> fileInfo;
     std::shared_ptr<RawPingMemory> current;
+    // Pings the caller has let go of, and the payload buffers of their
+    // records: the next pings reuse them instead of allocating anew.
+    std::vector<std::shared_ptr<RawPingMemory>> rawPool;
+    std::vector<std::vector<char>> sparePayloads;
     bool started = false;
     bool atEnd = false;
     std::uint32_t lastPercent = 0;

@@ -34,7 +34,9 @@ void ReadCounted(IArchive& ar, std::int64_t n, std::vector<T>& out, ReadOne read
 
 // A list of fixed-size records whose count comes from the file, read in
 // blocks of at most 256 records: one archive read per block instead of one
-// per field, and never more memory than the data delivers.
+// per field, and never more memory than the data delivers. The list keeps
+// its storage from the last read (a ping object read over and over); when
+// the data runs out it is left empty.
 template <typename T, typename Parse>
 void ReadFixedRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std::vector<T>& out,
                       Parse parse, const char* tag)
@@ -42,21 +44,29 @@ void ReadFixedRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std:
     if (n < 0)
         ar.ReportError(7, tag);
     constexpr std::int64_t kBlock = 256;
-    std::vector<T> items;
-    items.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, 4096)));
-    std::vector<char> block;
-    for (std::int64_t done = 0; done < n;)
+    thread_local std::vector<char> block;
+    out.clear();
+    out.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, 4096)));
+    try
     {
-        const std::int64_t k = std::min(kBlock, n - done);
-        block.resize(static_cast<std::size_t>(k) * recordSize);
-        ar.ReadBytes(block.data(), block.size());
-        items.resize(static_cast<std::size_t>(done + k));
-        T* first = items.data() + done;
-        for (std::int64_t i = 0; i < k; ++i)
-            parse(block.data() + static_cast<std::size_t>(i) * recordSize, first[i]);
-        done += k;
+        for (std::int64_t done = 0; done < n;)
+        {
+            const std::int64_t k = std::min(kBlock, n - done);
+            block.resize(static_cast<std::size_t>(k) * recordSize);
+            ar.ReadBytes(block.data(), block.size());
+            out.resize(static_cast<std::size_t>(done + k));
+            T* first = out.data() + done;
+            const char* p = block.data();
+            for (std::int64_t i = 0; i < k; ++i, p += recordSize)
+                parse(p, first[i]);
+            done += k;
+        }
     }
-    out = std::move(items);
+    catch (...)
+    {
+        out.clear();
+        throw;
+    }
 }
 
 } // namespace Kve::YWD2
