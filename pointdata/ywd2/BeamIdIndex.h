@@ -25,10 +25,12 @@ public:
         entries_.clear();
         entries_.reserve(beams.size());
         bool ascending = true;
+        std::int32_t previous = -1;
         for (std::size_t i = 0; i < beams.size(); ++i)
         {
             const std::uint16_t id = beams[i].beamId;
-            ascending = ascending && (entries_.empty() || entries_.back().first < id);
+            ascending &= previous < id;
+            previous = id;
             entries_.emplace_back(id, static_cast<std::uint16_t>(i));
         }
         if (ascending)
