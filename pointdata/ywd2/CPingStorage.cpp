@@ -191,11 +191,10 @@ void CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
     ar.ReadUInt8(flag);
     // The beams are there, so buffers of one and two bytes per beam are no
     // larger than what the record already delivered.
-    thread_local std::vector<char> bytes;
+    thread_local std::vector<char> scratch;
     if (flag)
     {
-        bytes.resize(beams.size());
-        ar.ReadBytes(bytes.data(), bytes.size());
+        const char* bytes = ReadBlock(ar, beams.size(), scratch);
         for (std::size_t i = 0; i < beams.size(); ++i)
             beams[i].quality = static_cast<std::uint8_t>(bytes[i]);
     }
@@ -206,11 +205,10 @@ void CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
     ar.ReadFloat(lo);
     ar.ReadFloat(scale);
     const float inverse = 1.0f / scale;
-    bytes.resize(beams.size() * 2);
-    ar.ReadBytes(bytes.data(), bytes.size());
+    const char* bytes = ReadBlock(ar, beams.size() * 2, scratch);
     for (std::size_t i = 0; i < beams.size(); ++i)
     {
-        const auto v = GetLE<std::uint16_t>(bytes.data(), 2 * i);
+        const auto v = GetLE<std::uint16_t>(bytes, 2 * i);
         beams[i].intensity = scale == 0.0f ? lo : static_cast<float>(v) * inverse + lo;
     }
 }

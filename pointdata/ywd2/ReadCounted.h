@@ -5,6 +5,7 @@
 
 #include "core/IArchive.h"
 #include "core/LittleEndian.h"
+#include "pointdata/ywd2/PayloadArchive.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,6 +33,17 @@ void ReadCounted(IArchive& ar, std::int64_t n, std::vector<T>& out, ReadOne read
     out = std::move(items);
 }
 
+// The next n bytes of the archive: in place where the archive reads a
+// payload in memory, else copied into the scratch buffer.
+inline const char* ReadBlock(IArchive& ar, std::size_t n, std::vector<char>& scratch)
+{
+    if (auto* direct = dynamic_cast<PayloadArchive*>(&ar))
+        return direct->Consume(n);
+    scratch.resize(n);
+    ar.ReadBytes(scratch.data(), n);
+    return scratch.data();
+}
+
 // A list of fixed-size records whose count comes from the file, read in
 // blocks of at most 256 records: one archive read per block instead of one
 // per field, and never more memory than the data delivers. The list keeps
@@ -44,7 +56,7 @@ void ReadFixedRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std:
     if (n < 0)
         ar.ReportError(7, tag);
     constexpr std::int64_t kBlock = 256;
-    thread_local std::vector<char> block;
+    thread_local std::vector<char> scratch;
     out.clear();
     out.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, 4096)));
     try
@@ -52,11 +64,9 @@ void ReadFixedRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std:
         for (std::int64_t done = 0; done < n;)
         {
             const std::int64_t k = std::min(kBlock, n - done);
-            block.resize(static_cast<std::size_t>(k) * recordSize);
-            ar.ReadBytes(block.data(), block.size());
+            const char* p = ReadBlock(ar, static_cast<std::size_t>(k) * recordSize, scratch);
             out.resize(static_cast<std::size_t>(done + k));
             T* first = out.data() + done;
-            const char* p = block.data();
             for (std::int64_t i = 0; i < k; ++i, p += recordSize)
                 parse(p, first[i]);
             done += k;
