@@ -648,3 +648,100 @@ TEST(PingView, FollowsTheStoredPositionNotLaterNodeChanges)
     EXPECT_EQ(lazy.View()->GetReferencePosition2(), before);
     EXPECT_NE(lazy.Ping()->GetReferencePosition2().x, before.x);
 }
+
+// The iterator reuses the memory of pings its caller let go of: pings and
+// raw records still held must keep their contents while later pings are
+// read, and every ping must equal one decoded on its own from a copy of its
+// records.
+TEST(PingIterator, HeldPingsKeepTheirRecordsWhileLaterOnesReuseMemory)
+{
+    TempDir dir;
+    const std::string path = dir.File("s.ywd");
+    ASSERT_EQ(WriteSyntheticYwd(path, {10, 16}), 30);
+    YWDFileCollection c(path, true, 100);
+    PingIterator it(&c, &IProgress::Default());
+    std::vector<std::shared_ptr<RawPingMemory>> held;
+    std::vector<std::vector<std::vector<char>>> payloadsWhenRead;
+    std::vector<CPing> decoded;
+    LazyPing lazy;
+    CPing reused;
+    for (int n = 0;; ++n)
+    {
+        // Alternate the two ways of reading; keep every third raw ping.
+        std::shared_ptr<RawPingMemory> raw;
+        if (n % 2 == 0)
+        {
+            std::int32_t s, t;
+            if (!it.ReadNext(s, t, reused))
+                break;
+            raw = reused.raw;
+            decoded.push_back(reused);
+        }
+        else
+        {
+            if (!it.Next(lazy))
+                break;
+            raw = lazy.Raw();
+            ASSERT_TRUE(lazy.LoadPing());
+            decoded.push_back(*lazy.Ping());
+        }
+        std::vector<std::vector<char>> payloads;
+        for (const RawRecord& r : raw->records)
+            payloads.push_back(r.payload);
+        if (n % 3 == 0)
+        {
+            held.push_back(raw);
+            payloadsWhenRead.push_back(payloads);
+        }
+        auto copy = std::make_shared<RawPingMemory>(*raw);
+        EXPECT_TRUE(CPing(copy, true) == decoded.back()) << "ping " << n;
+    }
+    EXPECT_EQ(decoded.size(), 30u);
+    ASSERT_EQ(held.size(), payloadsWhenRead.size());
+    for (std::size_t i = 0; i < held.size(); ++i)
+    {
+        ASSERT_EQ(held[i]->records.size(), payloadsWhenRead[i].size());
+        for (std::size_t k = 0; k < held[i]->records.size(); ++k)
+            EXPECT_EQ(held[i]->records[k].payload, payloadsWhenRead[i][k]) << i << "/" << k;
+    }
+    for (std::size_t i = 1; i < decoded.size(); ++i)
+        EXPECT_GT(decoded[i].GetRecordOffset(), decoded[i - 1].GetRecordOffset());
+}
+
+// A ping record cut short anywhere is an archive error, never a crash or a
+// read past the payload; the whole record decodes as the generic reader does.
+TEST(PingIterator, EveryTruncationOfAPingRecordIsAnArchiveError)
+{
+    CPing p = SyntheticPing(1, 1, 3, 7);
+    std::vector<char> bytes;
+    ASSERT_TRUE(Kve::SerializeToBytes(bytes, p, 0));
+    CPing generic;
+    ASSERT_TRUE(Kve::DeserializeFromBytes(generic, bytes));
+    auto one = [](std::vector<char> payload, std::uint16_t type)
+    {
+        auto raw = std::make_shared<RawPingMemory>();
+        RawRecord r;
+        r.header.type = type;
+        r.header.version = 7;
+        r.payload = std::move(payload);
+        raw->records.push_back(std::move(r));
+        return raw;
+    };
+    const CPing whole(one(bytes, 19), true);
+    EXPECT_TRUE(whole == generic);
+    for (std::size_t n = 0; n < bytes.size(); ++n)
+        EXPECT_THROW(CPing(one(std::vector<char>(bytes.begin(), bytes.begin() + n), 19), true),
+                     Kve::IArchiveException)
+            << n;
+    std::vector<char> footprints;
+    ASSERT_TRUE(Kve::SerializeToBytes(footprints, p.rawFootprints, 0));
+    for (std::size_t n = 0; n < footprints.size(); ++n)
+    {
+        auto raw = one(bytes, 19);
+        RawRecord r;
+        r.header.type = 20;
+        r.payload.assign(footprints.begin(), footprints.begin() + n);
+        raw->records.push_back(r);
+        EXPECT_THROW(CPing(raw, true), Kve::IArchiveException) << n;
+    }
+}
