@@ -22,8 +22,8 @@ public:
     // The last position of each id wins.
     void Assign(const std::vector<Beam>& beams)
     {
-        entries_.clear();
-        entries_.reserve(beams.size());
+        entries_.resize(beams.size());
+        auto* out = entries_.data();
         bool ascending = true;
         std::int32_t previous = -1;
         for (std::size_t i = 0; i < beams.size(); ++i)
@@ -31,7 +31,7 @@ public:
             const std::uint16_t id = beams[i].beamId;
             ascending &= previous < id;
             previous = id;
-            entries_.emplace_back(id, static_cast<std::uint16_t>(i));
+            out[i] = {id, static_cast<std::uint16_t>(i)};
         }
         if (ascending)
             return;

@@ -359,11 +359,10 @@ std::shared_ptr<RawPingMemory> PingIterator::TakeRawPing()
     {
         if (p.use_count() != 1)
             continue;
+        // Payloads keep their size: the next read into one then only
+        // overwrites bytes instead of zeroing them first.
         for (RawRecord& r : p->records)
-        {
-            r.payload.clear();
             sparePayloads.push_back(std::move(r.payload));
-        }
         p->records.clear();
         p->fileInfo.reset();
         p->systemKey = p->transducerKey = 0;
