@@ -16,18 +16,13 @@ template <typename T> IArchive& ByteVectorArchive::Append(T value)
 
 template <typename T> void ByteVectorArchive::Take(T& value)
 {
-    ReadBytes(&value, sizeof value);
-}
-
-void ByteVectorArchive::CheckAvailable(std::size_t count)
-{
-    const std::size_t size = m_bytes->size();
-    if (m_position > size || count > size - m_position)
-        ReportError(ArchiveErrorUnreadable, "Tried to serialize outside block");
+    std::memcpy(&value, Consume(sizeof value), sizeof value);
 }
 
 IArchive& ByteVectorArchive::WriteBytes(const void* data, std::size_t count)
 {
+    if (!m_bytes)
+        ReportError(ArchiveErrorUnreadable, "Tried to write to a record being read");
     if (count > 0) {
         const char* p = static_cast<const char*>(data);
         m_bytes->insert(m_bytes->end(), p, p + count);
@@ -55,11 +50,9 @@ IArchive& ByteVectorArchive::WriteUInt8(std::uint8_t value) { return Append(valu
 
 void ByteVectorArchive::ReadBytes(void* data, std::size_t count)
 {
-    CheckAvailable(count);
-    if (count > 0) {
-        std::memcpy(data, m_bytes->data() + m_position, count);
-        m_position += static_cast<std::uint32_t>(count);
-    }
+    const char* p = Consume(count);
+    if (count > 0)
+        std::memcpy(data, p, count);
 }
 
 void ByteVectorArchive::ReadString(std::string& value)
@@ -73,8 +66,7 @@ void ByteVectorArchive::ReadString(std::string& value)
         m_position = start;
         throw;
     }
-    value.assign(m_bytes->data() + m_position, length);
-    m_position += length;
+    value.assign(Consume(length), length);
 }
 
 void ByteVectorArchive::ReadBool(bool& value)

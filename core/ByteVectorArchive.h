@@ -1,7 +1,8 @@
 #pragma once
 // Archive over a caller's byte vector: writes append at the end, reads
 // consume from a position starting at 0. One archive object is used either
-// for writing or for reading, never both.
+// for writing or for reading, never both; one made over a const vector only
+// reads.
 
 #include "core/IArchive.h"
 
@@ -15,7 +16,19 @@ class ByteVectorArchive final : public IArchive
 {
 public:
     /// The vector is not owned and must outlive the archive.
-    explicit ByteVectorArchive(std::vector<char>& bytes) : m_bytes(&bytes) {}
+    explicit ByteVectorArchive(std::vector<char>& bytes) : m_bytes(&bytes), m_source(&bytes) {}
+    /// A reading archive: every write throws code 7.
+    explicit ByteVectorArchive(const std::vector<char>& bytes) : m_source(&bytes) {}
+
+    /// The next `count` bytes in place, consumed; throws as a read past the
+    /// end does. Lets lists of fixed-size records be parsed without a copy.
+    const char* Consume(std::size_t count)
+    {
+        CheckAvailable(count);
+        const char* p = m_source->data() + m_position;
+        m_position += static_cast<std::uint32_t>(count);
+        return p;
+    }
 
     IArchive& WriteString(const std::string& value) override;
     IArchive& WriteBool(bool value) override;
@@ -53,9 +66,15 @@ public:
 private:
     template <typename T> IArchive& Append(T value);
     template <typename T> void Take(T& value);
-    void CheckAvailable(std::size_t count);
+    void CheckAvailable(std::size_t count)
+    {
+        const std::size_t size = m_source->size();
+        if (m_position > size || count > size - m_position)
+            ReportError(ArchiveErrorUnreadable, "Tried to serialize outside block");
+    }
 
-    std::vector<char>* m_bytes;
+    std::vector<char>* m_bytes = nullptr;  // null for a reading archive
+    const std::vector<char>* m_source;     // what reads consume
     std::uint32_t m_position = 0;
 };
 

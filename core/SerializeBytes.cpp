@@ -18,9 +18,7 @@ bool DeserializeFromBytes(ISerializable& object, const std::vector<char>& bytes)
 {
     if (bytes.empty())
         return true;
-    // Reading never changes the vector; the archive only needs one kind of
-    // pointer for both directions.
-    ByteVectorArchive archive(const_cast<std::vector<char>&>(bytes));
+    ByteVectorArchive archive(bytes);
     object.serialize_from(archive);
     return true;
 }

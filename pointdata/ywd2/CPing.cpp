@@ -3,7 +3,7 @@
 #include "geometry/Interpolation.h"
 #include "geometry/Rounding.h"
 #include "pointdata/ywd2/CYWDNodeData.h"
-#include "pointdata/ywd2/PayloadArchive.h"
+#include "core/ByteVectorArchive.h"
 #include "pointdata/ywd2/SharedFileInfo.h"
 
 #include <algorithm>
@@ -112,7 +112,7 @@ void CPing::LoadFromRaw(std::shared_ptr<RawPingMemory> memory, bool attachPings)
         return;
     for (const RawRecord& r : raw->records)
     {
-        PayloadArchive ar(r.payload);
+        ByteVectorArchive ar(r.payload);
         switch (r.header.type)
         {
         case 19:

@@ -5,7 +5,7 @@
 
 #include "core/IArchive.h"
 #include "core/LittleEndian.h"
-#include "pointdata/ywd2/PayloadArchive.h"
+#include "core/ByteVectorArchive.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,7 +37,7 @@ void ReadCounted(IArchive& ar, std::int64_t n, std::vector<T>& out, ReadOne read
 // payload in memory, else copied into the scratch buffer.
 inline const char* ReadBlock(IArchive& ar, std::size_t n, std::vector<char>& scratch)
 {
-    if (auto* direct = dynamic_cast<PayloadArchive*>(&ar))
+    if (auto* direct = dynamic_cast<ByteVectorArchive*>(&ar))
         return direct->Consume(n);
     scratch.resize(n);
     ar.ReadBytes(scratch.data(), n);
