@@ -9,8 +9,9 @@
 namespace Kve
 {
 
-/// Replaces `bytes` with the object's stored form. `growStep` is the
-/// allocation step of the array while it is written (0: the library's own).
+/// Replaces `bytes` with the object's stored form. `growStep` was the class
+/// library's allocation step while writing; the archive collects the bytes
+/// itself, so it has no effect here.
 bool SerializeObjectToByteArray(CByteArray& bytes, const CObject& object, int growStep);
 
 /// Reads the object from `bytes`; true at once for an empty array, which
