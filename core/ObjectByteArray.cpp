@@ -2,7 +2,6 @@
 
 #include "core/CArchive.h"
 
-
 namespace Kve
 {
 
