@@ -1,6 +1,7 @@
 #include "core/CQMarkup.h"
 
 #include "core/AnsiText.h"
+#include "core/FileUtilities.h"
 #include "core/MessageNotifier.h"
 #include "core/ReplaceFile.h"
 #include "core/UtfConversion.h"
@@ -22,26 +23,6 @@ constexpr const char* kEmptyDocument = "<?xml version=\"1.0\" encoding=\"ISO-885
 constexpr const char* kDefaultNumberFormat = "%.2lf";
 constexpr const char* kBrowserFile = "_untitled~.xml";
 
-enum class ReadOutcome
-{
-    Read,
-    CannotOpen,
-    Failed, // opened, but reading broke off
-};
-
-ReadOutcome ReadWholeFile(const std::string& ansiName, std::string& bytes)
-{
-    const std::string name = Kve::AnsiToUtf8(ansiName);
-    // Only regular files: opening a FIFO or a device would wait for ever.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(name, ec))
-        return ReadOutcome::CannotOpen;
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
-        return ReadOutcome::CannotOpen;
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return in.bad() ? ReadOutcome::Failed : ReadOutcome::Read;
-}
 
 // A file that cannot be opened is an ordinary "no"; a failure after that is
 // reported to the user, as the class library did for its file exceptions.
@@ -122,16 +103,16 @@ bool CQMarkup::Load(const char* fileName)
     if (fileName)
         m_strFileName = fileName;
     std::string bytes;
-    switch (ReadWholeFile(m_strFileName, bytes))
+    switch (Kve::ReadWholeFile(Kve::AnsiToUtf8(m_strFileName), bytes))
     {
-    case ReadOutcome::CannotOpen:
+    case Kve::WholeFileRead::CannotOpen:
         SetError(m_strFileName + ": cannot open the file");
         return false;
-    case ReadOutcome::Failed:
+    case Kve::WholeFileRead::Failed:
         SetError(m_strFileName + ": the file could not be read");
         Report(GetError());
         return false;
-    case ReadOutcome::Read:
+    case Kve::WholeFileRead::Read:
         break;
     }
     const std::size_t n = bytes.size();
@@ -200,10 +181,10 @@ bool CQMarkup::FileHasData(const char* fileName)
     if (fileName)
         m_strFileName = fileName;
     std::string bytes;
-    const ReadOutcome outcome = ReadWholeFile(m_strFileName, bytes);
-    if (outcome == ReadOutcome::Failed)
+    const Kve::WholeFileRead outcome = Kve::ReadWholeFile(Kve::AnsiToUtf8(m_strFileName), bytes);
+    if (outcome == Kve::WholeFileRead::Failed)
         Report(m_strFileName + ": the file could not be read");
-    return outcome == ReadOutcome::Read && !bytes.empty();
+    return outcome == Kve::WholeFileRead::Read && !bytes.empty();
 }
 
 void CQMarkup::ShowInBrowser(bool temporary)

@@ -1,6 +1,8 @@
 #include "core/FileUtilities.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -111,6 +113,18 @@ int stricmp_null(const char* a, const char* b)
     if (!b)
         return 1;
     return strcasecmp(a, b);
+}
+
+WholeFileRead ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return WholeFileRead::CannotOpen;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return WholeFileRead::CannotOpen;
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    return in.bad() ? WholeFileRead::Failed : WholeFileRead::Read;
 }
 
 } // namespace Kve

@@ -54,4 +54,16 @@ std::string MakeTempFileName(const std::string& prefix);
 /// comparison of the two.
 int stricmp_null(const char* a, const char* b);
 
+enum class WholeFileRead
+{
+    Read,
+    CannotOpen, // missing, not a regular file, or refused
+    Failed,     // opened, but reading broke off
+};
+
+/// Reads a whole regular file into `bytes`. Anything else (a folder, a FIFO,
+/// a device) counts as not openable: opening or reading it to its end could
+/// wait for ever.
+WholeFileRead ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+
 } // namespace Kve

@@ -1,5 +1,7 @@
 #include "session/ProjectMetadata.h"
 
+#include "core/FileUtilities.h"
+
 #include "core/CArchive.h"
 
 #include <boost/algorithm/string/trim.hpp>
@@ -153,15 +155,9 @@ bool ProjectMetadata::ReadTree(Tree& tree)
         return true;
     }
     m_failed = true;
-    // Only regular files: opening a FIFO or a device would wait for ever.
-    if (!std::filesystem::is_regular_file(status))
-        return false;
-    std::ifstream file(m_path, std::ios::binary);
-    if (!file)
-        return false;
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text;
     constexpr int kMaxDepth = 256;
-    if (file.bad() || NestsDeeperThan(text, kMaxDepth))
+    if (Kve::ReadWholeFile(m_path, text) != Kve::WholeFileRead::Read || NestsDeeperThan(text, kMaxDepth))
         return false;
     std::istringstream in(text);
     try
