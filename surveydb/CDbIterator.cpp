@@ -214,11 +214,13 @@ bool CDbIterator::ReadOne(sDbEntry& e, bool readTail, std::vector<std::uint8_t>&
 
 int CDbIterator::Next(bool readTail) {
   if (m_files.empty()) return 0;
-  m_error = kNoError;
   if (m_currentFile < 0 || m_currentFile >= static_cast<int>(m_files.size()))
     throw std::invalid_argument("CDbIterator: no current file");
-  sDbEntry* e = &m_files[static_cast<std::size_t>(m_currentFile)];
+  // An ended walk keeps its error: a chain whose header link was already
+  // found damaged by Rewind must not look like an empty, intact one.
   if (m_nextLink == -1) return 0;
+  m_error = kNoError;
+  sDbEntry* e = &m_files[static_cast<std::size_t>(m_currentFile)];
   // The mark moves only when a record is read, so that Reread after the
   // end still gives the last record.
   m_markFile = m_currentFile;

@@ -249,7 +249,9 @@ bool CKVEResultsFile::ReadDefinitions(bool report, int flags) {
   if (m_systems && !m_systems->ReadBlock(*this)) return false;
   if (m_objects) {
     if (!SeekBlock(5)) return false;
-    if (!m_objects->ReadBlock(*this, false)) return false;
+    // Objects of every layout may stand in a results file: look at each
+    // record's size and version before reading it.
+    if (!m_objects->ReadBlock(*this, true)) return false;
   }
   return true;
 }

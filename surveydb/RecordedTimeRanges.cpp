@@ -92,11 +92,14 @@ bool ReadFixRange(CKVEFile& f, const CHdrList& header, std::int32_t* firstFix, S
   if (!FindChain(f, FixEntry(header, layout), c)) return false;
   bool first = true;
   return Walk(f, c, *layout, [&](const Record& r) {
-    if (r.next == 0 || r.next < -1) return true;  // damaged: not reported
+    // The first record was read whole and is reported whatever its link;
+    // a damaged link only ends the walk after it.
     if (first) {
       if (firstFix) *firstFix = r.fix;
       if (firstTime) *firstTime = SystemTimeFromKveTime(r.time);
       first = false;
+    } else if (r.next == 0 || r.next < -1) {
+      return true;  // damaged: not reported
     } else {
       if (lastFix) *lastFix = r.fix;
       if (lastTime) *lastTime = SystemTimeFromKveTime(r.time);
@@ -112,8 +115,8 @@ bool ReadHeartbeatRange(CKVEFile& f, const CHdrList& header, SYSTEMTIME* firstTi
   if (!FindChain(f, header.FindEntry(149, 1), c)) return false;
   bool first = true;
   return Walk(f, c, kHeartbeat, [&](const Record& r) {
-    if (r.next == 0 || r.next < -1 || (r.next > 0 && static_cast<std::uint64_t>(r.next) > c.size))
-      return true;  // damaged: not reported
+    if (!first && (r.next == 0 || r.next < -1 || (r.next > 0 && static_cast<std::uint64_t>(r.next) > c.size)))
+      return true;  // damaged: not reported (the first record always is)
     SYSTEMTIME* out = first ? firstTime : lastTime;
     if (out) *out = SystemTimeFromKveTime(r.time);
     first = false;

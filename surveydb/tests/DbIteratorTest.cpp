@@ -251,3 +251,70 @@ TEST(RecordedTimeRanges, HeartbeatRangeAndGaps) {
   EXPECT_FALSE(ReadHeartbeatRange(f, header, &s, &e));
   EXPECT_EQ(s.wSecond, 10);
 }
+
+TEST(DbIterator, HeaderLinksOutsideTheBlockEndWithErrorFourAndNoRecords) {
+  TempDir dir;
+  WriteDatabase(dir / "l.db", 0, 4);
+  CKVEFile f;
+  ASSERT_TRUE(f.Open(dir / "l.db", CKVEFile::modeRead));
+  CHdrList h;
+  ASSERT_TRUE(h.ReadBlock(f, 0, 0));
+  ASSERT_TRUE(f.SeekBlock(7));
+  KveBlockHeader block;
+  ASSERT_TRUE(f.ReadBlockHeader(block));
+  for (std::int32_t link : {-2, -5, static_cast<std::int32_t>(block.size),
+                            static_cast<std::int32_t>(block.size) - 4}) {
+    h.FindEntry(149, 1)->nLink = link;
+    CDbIterator it(f, h, 149, 1);
+    EXPECT_EQ(it.GetError(), CDbIterator::kDamaged) << link;
+    EXPECT_EQ(it.Next(true), 0) << link;
+    EXPECT_EQ(it.GetError(), CDbIterator::kDamaged) << link;
+    EXPECT_EQ(it.Next(true), 0) << link;
+    EXPECT_EQ(it.GetError(), CDbIterator::kDamaged) << link;
+
+    // The version chain collector reports the damage instead of success.
+    h.FindEntry(151, 1)->nLink = link;
+    std::vector<std::vector<std::uint8_t>> records{{1, 2, 3}};
+    EXPECT_FALSE(CollectVersionRecords(f, h, records)) << link;
+    EXPECT_TRUE(records.empty()) << link;
+  }
+  // An intact chain still ends without error.
+  h.FindEntry(149, 1)->nLink = 0;
+  CDbIterator intact(f, h, 149, 1);
+  EXPECT_EQ(Walk(intact).size(), 4u);
+  EXPECT_EQ(intact.GetError(), 0);
+  EXPECT_EQ(intact.Next(true), 0);
+  EXPECT_EQ(intact.GetError(), 0);
+}
+
+TEST(RecordedTimeRanges, DamagedSecondLinkKeepsTheFirstRecord) {
+  TempDir dir;
+  const Recorded rec = WriteDatabase(dir / "r.db", 100, 7);  // fixes at 0, 3, 6 (+100.5)
+  for (std::int32_t damaged : {0, -7}) {
+    CKVEFile f;
+    ASSERT_TRUE(f.Open(dir / "r.db", CKVEFile::modeReadWrite));
+    CHdrList h;
+    ASSERT_TRUE(h.ReadBlock(f, 0, 0));
+    ASSERT_TRUE(f.SeekBlock(7));
+    const std::uint64_t dataStart = f.GetPosition() + 8;
+    for (std::int32_t id : {215, 149}) {
+      f.Seek(dataStart + static_cast<std::uint32_t>(h.FindEntry(id, 1)->nLink));
+      f.WriteValue(damaged);
+    }
+    std::int32_t firstFix = 9, lastFix = 9;
+    SYSTEMTIME first{}, last{};
+    EXPECT_FALSE(ReadFixRange(f, h, &firstFix, &first, &lastFix, &last)) << damaged;
+    EXPECT_EQ(first.wSecond, 40) << damaged;  // 100.5 s into the minute of day 60000
+    EXPECT_EQ(first.wMilliseconds, 500) << damaged;
+    EXPECT_EQ(last.wSecond, 0) << damaged;
+    EXPECT_EQ(lastFix, 0) << damaged;
+
+    SYSTEMTIME hbFirst{}, hbLast{};
+    EXPECT_FALSE(ReadHeartbeatRange(f, h, &hbFirst, &hbLast)) << damaged;
+    EXPECT_EQ(hbFirst.wSecond, 40) << damaged;
+    EXPECT_EQ(hbLast.wSecond, 0) << damaged;
+    f.Close();
+    WriteDatabase(dir / "r.db", 100, 7);
+  }
+  (void)rec;
+}

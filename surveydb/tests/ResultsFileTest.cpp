@@ -264,3 +264,61 @@ TEST(VelocityProfileRecords, ForeignPointsAndMissingProfile) {
   EXPECT_TRUE(p.Samples().empty());
   EXPECT_EQ(p.GetTime(), 0.0);
 }
+
+TEST(ResultsFile, DefinitionsWithObjectsReadBackEqual) {
+  TempDir dir;
+  const std::string path = (dir / "objects.res").string();
+  ResultsFileLists l;
+  for (std::int32_t id : {3, 8}) {
+    sObjDef o{};
+    CObjDefList::SetDefaults(o);
+    o.nObjectId = id;
+    o.nObjectType = id == 3 ? 0 : 10;
+    CObjDefList::ApplyObjectTypeRule(o);
+    std::snprintf(o.szName, sizeof o.szName, "Object %d", id);
+    o.nRefNodeId = 10000 + id;
+    l.objects.Append(o);
+  }
+  sNodeDef node{};
+  node.nNodeId = 10003;
+  node.nNodeNumber = 3;
+  node.nObjectId = 3;
+  std::strcpy(node.szName, "Antenna");
+  CNodeDefList::ApplyAttributeDefaults(node);
+  l.nodes.Append(node);
+  sObsDef obs{};
+  obs.nObsId = 11000001;
+  obs.nObsType = 11;
+  obs.nFromNodeId = 10003;
+  std::strcpy(obs.szName, "Gyro");
+  l.observations.Append(obs);
+  sSysDef sys{};
+  sys.nSystemId = 4;
+  sys.nSystemType = 16;
+  sys.nKey1 = 3;
+  std::strcpy(sys.szName, "Offsets");
+  l.systems.Append(sys);
+  l.fix.Create();
+  l.fix.Get()->nLast = 24;
+  l.adjustments.FindOrAdd(2)->nFirst = 0;
+  l.obsResults.FindOrAdd(2, 11000001)->nFirst = 0;
+  l.nodeResults.FindOrAdd(2, 10003)->nFirst = 0;
+  l.secondNodes.FindOrAdd(2, 10003);
+  ASSERT_TRUE(l.Write(path));
+
+  ResultsFileLists back;
+  CKVEResultsFile f;
+  ASSERT_TRUE(back.Read(f, path, 0));
+  EXPECT_EQ(f.GetStatus(), 0);
+  EXPECT_EQ(back.objects.Compare(l.objects), 0);
+  EXPECT_EQ(back.nodes.Compare(l.nodes), 0);
+  EXPECT_EQ(back.observations.Compare(l.observations), 0);
+  EXPECT_EQ(back.systems.Compare(l.systems), 0);
+  ASSERT_NE(back.fix.Get(), nullptr);
+  EXPECT_EQ(back.fix.Get()->nLast, 24);
+  EXPECT_TRUE(back.adjustments.Contains(2));
+  EXPECT_EQ(back.obsResults.GetCount(), 1u);
+  EXPECT_TRUE(back.nodeResults.HasValidEntry(2, 10003));
+  ASSERT_EQ(back.secondNodes.GetCount(), 1u);
+  EXPECT_EQ(back.secondNodes.GetAt(0)->nItem, 10003);
+}
