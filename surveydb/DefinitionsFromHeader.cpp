@@ -13,6 +13,8 @@
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/DefinitionDerivation.h"
+#include "surveydb/HeaderRecordQueries.h"
 #include "surveydb/FixedText.h"
 #include "surveydb/NodesFromHeaderRecords.h"
 #include "surveydb/TypeCodes.h"
@@ -20,20 +22,9 @@
 
 using Kve::GetLE;
 
+using namespace Derivation;
+
 namespace {
-
-std::int32_t Word(const std::uint8_t* p, std::size_t offset) { return GetLE<std::int32_t>(p, offset); }
-
-std::string Text(const std::uint8_t* p, std::size_t offset, std::size_t size) {
-  return FixedText(reinterpret_cast<const char*>(p + offset), size);
-}
-
-// Visits every payload of a record id whose entry is as long as `size`.
-template <typename Visit>
-void ForEach(const CHdrList& header, std::int32_t id, std::size_t size, Visit visit) {
-  for (const auto& e : header.Entries())
-    if (e->nRecId == id && e->data.size() >= size) visit(e->pData());
-}
 
 bool InRange(std::int32_t t, std::int32_t lo, std::int32_t hi) { return t >= lo && t <= hi; }
 
@@ -42,24 +33,6 @@ bool IsSingleValueType(std::int32_t t) {
          t == 70 || t == 77 || InRange(t, 81, 88) || InRange(t, 91, 95) || t == 97 ||
          InRange(t, 99, 109);
 }
-
-sObsDef StandardObservation(std::int32_t type, std::int32_t unitKind) {
-  sObsDef o{};
-  o.nObsType = type;
-  o.nUnitKind = unitKind;
-  o.fTimeout = DefaultObservationTimeout(type);
-  o.dScale = UnitKindFactor(unitKind);
-  o.nFromNodeId = -1;
-  o.nToNodeId = -1;
-  o.fStdDev = DefaultObservationStdDev(type);
-  return o;
-}
-
-void CompleteStdDev(sObsDef& o) {
-  if (o.fStdDev <= 0.0f) o.fStdDev = DefaultObservationStdDevInUnit(o.nObsType, o.nUnitKind, 0.0);
-}
-
-void SetName(sObsDef& o, const std::string& name) { CopyFixedText(o.szName, name.c_str(), 60); }
 
 std::string Printf(const char* mask, const std::string& a, int n) {
   char text[256];
@@ -266,20 +239,14 @@ void BuildDefinitionLists(CNodeDefList& nodes, CObsDefList& observations, CObjDe
   observations.RemoveAll();
   nodes.RemoveAll();
   BuildObjectList(header, objects);
-  std::map<std::int32_t, std::int32_t> nodeOfNumber;
-  auto mapped = [&](std::int32_t number) {
-    const auto it = nodeOfNumber.find(number);
-    return it == nodeOfNumber.end() ? -1 : it->second;
-  };
+  DefinitionDerivation d{nodes, observations, objects, header, systems, {}};
+  auto mapped = [&](std::int32_t number) { return d.NodeOfNumber(number); };
   auto appendNode = [&](sNodeDef& n, std::int32_t recordNumber) {
     CNodeDefList::ApplyAttributeDefaults(n);
-    nodeOfNumber[recordNumber] = n.nNodeId;
+    d.nodeOfNumber[recordNumber] = n.nNodeId;
     nodes.Append(n);
   };
-  auto appendObs = [&](sObsDef& o, bool complete) {
-    if (complete) CompleteStdDev(o);
-    observations.Append(o);
-  };
+  auto appendObs = [&](sObsDef& o, bool complete) { d.Append(o, complete); };
 
   // Nodes: fixed, variable (polar when the summary says so), satellites.
   ForEach(header, 204, 688, [&](const std::uint8_t* p) {
@@ -368,6 +335,8 @@ void BuildDefinitionLists(CNodeDefList& nodes, CObsDefList& observations, CObjDe
         CopyFixedText(o.szTag1, (tag.empty() ? std::to_string(Word(p, 8)) : tag).c_str(), 10);
       } else {
         o.fStdDev = 0.0f;
+        const std::int32_t datum = k < 2 ? GetPositionSystemDatumId(header, system) : 0;
+        o.nQualifier = datum == -1 ? 0 : datum;  // no datum found: no qualifier, as for 258 and 205
         CopyFixedText(o.szTag1, std::to_string(Word(p, 8)).c_str(), 10);
       }
       AssignObservationId(o);
@@ -398,6 +367,8 @@ void BuildDefinitionLists(CNodeDefList& nodes, CObsDefList& observations, CObjDe
       appendObs(o, true);
     }
   });
+
+  DeriveRecordedSystemObservations(d);
 
   // Object systems, offsets and links.
   {
@@ -499,4 +470,5 @@ void BuildDefinitionLists(CNodeDefList& nodes, CObsDefList& observations, CObjDe
       }
     }
   }
+  DeriveDependentObservations(d);
 }
