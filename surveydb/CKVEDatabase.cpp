@@ -8,6 +8,8 @@
 #include <set>
 #include <vector>
 
+#include "core/Klog.h"
+#include "core/MessageNotifier.h"
 #include "core/TimeTexts.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CHisList.h"
@@ -187,7 +189,6 @@ bool CKVEDatabase::CheckVersion(int report) {
     return false;
   }
   if (report < 2) return true;
-  // Questions are answered No while there is no one to ask.
   const std::string text =
       m_version >= 3
           ? "Database format needs to be upgraded to a new version in order to support new "
@@ -197,8 +198,41 @@ bool CKVEDatabase::CheckVersion(int report) {
                 m_pathText + "]"
           : "Old settings have been encountered and will be removed.\nDo you wish to continue?\n\n[" +
                 m_pathText + "]";
+  if (AskYesNo(text)) return true;
   Report(report, 1, text);
   return false;
+}
+
+bool CKVEDatabase::AskYesNo(const std::string& question) {
+  // Button and icon codes of the platform's message box, and its Yes answer.
+  constexpr int kYesNo = 0x4, kIconQuestion = 0x20, kSystemModal = 0x1000, kYes = 6;
+  // Questions are answered No while there is no one to ask.
+  if (!Klog::MessageBoxesEnabled()) return false;
+  return Kve::ShowMessage(question, Klog::MessageBoxCaption(Klog::Warning),
+                          kYesNo | kIconQuestion | kSystemModal) == kYes;
+}
+
+bool CKVEDatabase::ReadOpening(const std::string& path, bool exclusive, int report,
+                               const std::function<bool()>& read) {
+  const bool wasOpen = IsOpen();
+  if (!wasOpen && !Open(path, true, exclusive, report)) return false;
+  const bool ok = read();
+  if (!wasOpen) return ok;
+  // Opening again resets what the read found; the caller keeps it.
+  const std::uint32_t version = m_version;
+  const int kind = m_kind;
+  const std::int32_t blockCount = m_blockCount, firstFix = m_firstFix, lastFix = m_lastFix;
+  const SYSTEMTIME firstTime = m_firstTime, lastTime = m_lastTime;
+  const std::string reopen = m_pathText;
+  Open(reopen, true, exclusive, report);
+  m_version = version;
+  m_kind = kind;
+  m_blockCount = blockCount;
+  m_firstFix = firstFix;
+  m_lastFix = lastFix;
+  m_firstTime = firstTime;
+  m_lastTime = lastTime;
+  return ok;
 }
 
 bool CKVEDatabase::ReadHeaderBlocks(int report, std::uint32_t flags) {
@@ -281,9 +315,19 @@ bool CKVEDatabase::ReadHeader(const std::string& path, bool exclusive, int repor
 bool CKVEDatabase::ReadHeader(const std::string& path, bool exclusive, int report, CHdrList* header,
                               CHisList* history, CSysDefList* systems, sLineInfo* lineInfo,
                               std::uint32_t flags) {
-  if (!Open(path, true, exclusive, report)) return false;
-  return ReadHeader(report, header, history, systems, lineInfo, nullptr, nullptr, nullptr, nullptr,
-                    nullptr, nullptr, nullptr, flags);
+  return ReadHeader(path, exclusive, report, header, history, systems, lineInfo, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr, nullptr, flags);
+}
+
+bool CKVEDatabase::ReadHeader(const std::string& path, bool exclusive, int report, CHdrList* header,
+                              CHisList* history, CSysDefList* systems, sLineInfo* lineInfo,
+                              SYSTEMTIME* firstTime, SYSTEMTIME* lastTime, std::int32_t* firstFix,
+                              std::int32_t* lastFix, std::int32_t* blockCount, std::uint32_t* version,
+                              int* kind, std::uint32_t flags) {
+  return ReadOpening(path, exclusive, report, [&] {
+    return ReadHeader(report, header, history, systems, lineInfo, firstTime, lastTime, firstFix, lastFix,
+                      blockCount, version, kind, flags);
+  });
 }
 
 void CKVEDatabase::ReadTimesAndFixes(const CHdrList& list, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime,
@@ -441,24 +485,26 @@ bool CKVEDatabase::Write(int report) {
 }
 
 bool CKVEDatabase::ReadHeaderList(const std::string& path, CHdrList* header, std::uint32_t flags) {
-  if (!Open(path, true, false, 0)) return false;
-  if (header) {
-    m_header = header;
-    m_history = nullptr;
-    m_systems = nullptr;
-    m_objects = nullptr;
-    m_observations = nullptr;
-    m_nodes = nullptr;
-  }
-  return Read(0, flags);
+  return ReadOpening(path, false, 0, [&] {
+    if (header) {
+      m_header = header;
+      m_history = nullptr;
+      m_systems = nullptr;
+      m_objects = nullptr;
+      m_observations = nullptr;
+      m_nodes = nullptr;
+    }
+    return Read(0, flags);
+  });
 }
 
 bool CKVEDatabase::ReadMain(const std::string& path, bool exclusive, int report, CHdrList* header,
                             CHisList* history, CSysDefList* systems, CObjDefList* objects,
                             CObsDefList* observations, CNodeDefList* nodes, std::uint32_t flags) {
-  if (!Open(path, true, exclusive, report)) return false;
-  if (header) AttachMainLists(header, history, systems, objects, observations, nodes);
-  return Read(report, flags);
+  return ReadOpening(path, exclusive, report, [&] {
+    if (header) AttachMainLists(header, history, systems, objects, observations, nodes);
+    return Read(report, flags);
+  });
 }
 
 bool CKVEDatabase::Save(const std::string& path, bool exclusive, int report, CHdrList* header,
@@ -471,19 +517,21 @@ bool CKVEDatabase::Save(const std::string& path, bool exclusive, int report, CHd
 
 bool CKVEDatabase::ReadDefinitions(const std::string& path, bool exclusive, int report,
                                    const DatabaseDefinitionLists& lists, std::uint32_t flags) {
-  if (!Open(path, true, exclusive, report)) return false;
-  if (lists.computations) AttachLists(lists);
-  return Read(report, flags);
+  return ReadOpening(path, exclusive, report, [&] {
+    if (lists.computations) AttachLists(lists);
+    return Read(report, flags);
+  });
 }
 
 bool CKVEDatabase::Load(const std::string& path, bool exclusive, int report, CHdrList* header,
                         CHisList* history, CSysDefList* systems, CObjDefList* objects,
                         CObsDefList* observations, CNodeDefList* nodes,
                         const DatabaseDefinitionLists& lists, std::uint32_t flags) {
-  if (!Open(path, true, exclusive, report)) return false;
-  if (header) AttachMainLists(header, history, systems, objects, observations, nodes);
-  if (lists.computations) AttachLists(lists);
-  return Read(report, flags);
+  return ReadOpening(path, exclusive, report, [&] {
+    if (header) AttachMainLists(header, history, systems, objects, observations, nodes);
+    if (lists.computations) AttachLists(lists);
+    return Read(report, flags);
+  });
 }
 
 bool CKVEDatabase::Save(const std::string& path, bool exclusive, int report, CHdrList* header,

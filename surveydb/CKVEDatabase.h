@@ -9,6 +9,7 @@
 // header block (whose links are the only way into block 7). Definition
 // blocks that no attached list rewrites are carried over unchanged.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,10 @@ class CKVEDatabase : public CKVEFile {
   int GetKind();
 
   bool Open(const std::string& path, bool readOnly, bool exclusive, int report);
+  void Close() {
+    CKVEFile::Close();
+    m_closed = true;
+  }
   void Abort() { Close(); }
 
   bool Read(int report, std::uint32_t flags);
@@ -107,12 +112,16 @@ class CKVEDatabase : public CKVEFile {
                   sLineInfo* lineInfo, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime,
                   std::int32_t* firstFix, std::int32_t* lastFix, std::int32_t* blockCount,
                   std::uint32_t* version, int* kind, std::uint32_t flags);
-  // Path forms: open for reading, then the header read.
+  // Path forms. Each opens the path read-only when no file is open; a file
+  // that was open on entry is read and then opened again read-only, so the
+  // caller finds it open as before (with what the read found kept).
   bool ReadHeader(const std::string& path, bool exclusive, int report, std::uint32_t flags);
   bool ReadHeader(const std::string& path, bool exclusive, int report, CHdrList* header,
                   CHisList* history, CSysDefList* systems, sLineInfo* lineInfo, std::uint32_t flags);
-
-  // Path forms: open read-only, read, close.
+  bool ReadHeader(const std::string& path, bool exclusive, int report, CHdrList* header,
+                  CHisList* history, CSysDefList* systems, sLineInfo* lineInfo, SYSTEMTIME* firstTime,
+                  SYSTEMTIME* lastTime, std::int32_t* firstFix, std::int32_t* lastFix,
+                  std::int32_t* blockCount, std::uint32_t* version, int* kind, std::uint32_t flags);
   bool ReadHeaderList(const std::string& path, CHdrList* header, std::uint32_t flags);
   bool ReadMain(const std::string& path, bool exclusive, int report, CHdrList* header,
                 CHisList* history, CSysDefList* systems, CObjDefList* objects,
@@ -144,6 +153,9 @@ class CKVEDatabase : public CKVEFile {
   static bool IsCurrentFormat(const std::string& path);
   static bool IsNewerFormat(const std::string& path);
   static bool Upgrade(const std::string& path, std::uint32_t flags, int& code);
+  static bool Upgrade(const std::string& path, std::uint32_t flags);
+  // The failure as the text of UpgradeErrorText (empty on success).
+  static bool Upgrade(const std::string& path, std::uint32_t flags, std::string& message);
   static bool Resave(const std::string& path, CHdrList* replacement);
 
  private:
@@ -152,6 +164,11 @@ class CKVEDatabase : public CKVEFile {
   void ReadTimesAndFixes(const CHdrList& list, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime,
                          std::int32_t* firstFix, std::int32_t* lastFix, std::uint32_t flags);
   bool CheckVersion(int report);
+  // A Yes/No question through the message notifier; No while the log's
+  // message boxes are off.
+  static bool AskYesNo(const std::string& question);
+  // Opening for reading of the path forms around `read`.
+  bool ReadOpening(const std::string& path, bool exclusive, int report, const std::function<bool()>& read);
   bool ApplyUnitsAndEpoch(int report);
   bool DeriveLists();
   void Report(int report, int level, const std::string& text);

@@ -155,6 +155,18 @@ bool CKVEDatabase::Upgrade(const std::string& path, std::uint32_t flags, int& co
   return true;
 }
 
+bool CKVEDatabase::Upgrade(const std::string& path, std::uint32_t flags) {
+  int code = 0;
+  return Upgrade(path, flags, code);
+}
+
+bool CKVEDatabase::Upgrade(const std::string& path, std::uint32_t flags, std::string& message) {
+  int code = 0;
+  const bool ok = Upgrade(path, flags, code);
+  message = UpgradeErrorText(code);
+  return ok;
+}
+
 bool CKVEDatabase::Resave(const std::string& path, CHdrList* replacement) {
   AllDatabaseLists l;
   CKVEDatabase reader;

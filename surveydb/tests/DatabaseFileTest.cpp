@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/Klog.h"
+#include "core/MessageNotifier.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/CDbIterator.h"
 #include "surveydb/CHdrList.h"
@@ -302,4 +304,97 @@ TEST(SurveyDatabase, HeaderReadGivesRecordedTimes) {
   CKVEDatabase own;
   ASSERT_TRUE(own.ReadHeader((dir / "t.db").string(), false, 0, CKVEDatabase::kReadHeartbeatRange));
   EXPECT_EQ(own.GetLastTime().wSecond, 10);
+}
+
+TEST(SurveyDatabase, PathFormsKeepAFileOpenOnEntryOpen) {
+  TempDir dir;
+  MakeDatabase(dir / "p.db", 18);
+  const std::string path = (dir / "p.db").string();
+  CKVEDatabase db;
+  ASSERT_TRUE(db.Open(path, true, false, 0));
+  SYSTEMTIME first{}, last{};
+  std::int32_t firstFix = 5, lastFix = 5, blocks = 0;
+  std::uint32_t version = 0;
+  int kind = 0;
+  CHdrList header;
+  ASSERT_TRUE(db.ReadHeader(path, false, 0, &header, nullptr, nullptr, nullptr, &first, &last, &firstFix,
+                            &lastFix, &blocks, &version, &kind, CKVEDatabase::kReadHeartbeatRange));
+  EXPECT_TRUE(db.IsOpen());
+  EXPECT_EQ(version, 18u);
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(blocks, 6);
+  EXPECT_EQ(first.wMinute, 0);
+  EXPECT_EQ(last.wMinute, 8);
+  EXPECT_EQ(firstFix, 0);  // no fix chain: zeroed
+  EXPECT_GT(header.GetCount(), 0u);
+  EXPECT_EQ(db.GetVersion(), 18u);
+
+  MainDatabaseLists l;
+  ASSERT_TRUE(db.ReadMain(path, false, 0, &l.header, &l.history, &l.systems, &l.objects, &l.observations,
+                          &l.nodes, 0));
+  EXPECT_TRUE(db.IsOpen());
+  EXPECT_NE(l.observations.FindObservation(30000120), nullptr);
+  CHdrList only;
+  ASSERT_TRUE(db.ReadHeaderList(path, &only, 0)) << db.GetLastMessage();
+  EXPECT_TRUE(db.IsOpen());
+  EXPECT_EQ(only.GetDatabaseVersion(), 18u);
+  db.Close();
+  // Closed on entry: closed afterwards.
+  ASSERT_TRUE(db.ReadHeaderList(path, &only, 0));
+  EXPECT_FALSE(db.IsOpen());
+}
+
+TEST(SurveyDatabase, VersionQuestionsGoThroughTheNotifier) {
+  TempDir dir;
+  const bool boxes = Klog::MessageBoxesEnabled();
+  std::vector<std::string> asked;
+  int answer = 6;  // Yes
+  Kve::MessageHandler previous = Kve::SetMessageHandler([&](const std::string& text, const std::string&, int type) {
+    asked.push_back(text);
+    EXPECT_EQ(type & 0xF, 4);  // Yes and No buttons
+    EXPECT_EQ(type & 0xF0, 0x20);  // the question icon
+    return answer;
+  });
+  struct Case { std::uint32_t version; bool messageBoxes; int answer; int report; bool read; const char* question; };
+  const Case cases[] = {
+      {17, true, 6, 2, true, "Database format needs to be upgraded"},
+      {17, true, 7, 2, false, "Database format needs to be upgraded"},
+      {2, true, 6, 2, true, "Old settings have been encountered"},
+      {2, true, 7, 2, false, "Old settings have been encountered"},
+      {17, false, 6, 2, false, nullptr},  // nobody to ask: No
+      {17, false, 6, 1, true, nullptr},   // report 1 asks nothing
+      {18, true, 7, 2, true, nullptr},    // the current version is never asked about
+  };
+  for (const Case& c : cases) {
+    MakeDatabase(dir / "q.db", c.version);
+    CKVEDatabase::SetLogMessageBoxes(c.messageBoxes);
+    asked.clear();
+    answer = c.answer;
+    MainDatabaseLists l;
+    EXPECT_EQ(ReadAll(dir / "q.db", l, c.report), c.read) << c.version << " " << c.answer;
+    if (c.question) {
+      ASSERT_EQ(asked.size(), 1u) << c.version;
+      EXPECT_EQ(asked[0].rfind(c.question, 0), 0u) << asked[0];
+      EXPECT_NE(asked[0].find("q.db]"), std::string::npos);
+    } else {
+      EXPECT_TRUE(asked.empty()) << c.version;
+    }
+  }
+  Kve::SetMessageHandler(previous);
+  CKVEDatabase::SetLogMessageBoxes(boxes);
+}
+
+TEST(SurveyDatabase, UpgradeFormsWithoutCodeAndWithMessage) {
+  TempDir dir;
+  MakeDatabase(dir / "a.db", 14);
+  EXPECT_TRUE(CKVEDatabase::Upgrade((dir / "a.db").string(), 0));
+  EXPECT_TRUE(CKVEDatabase::IsCurrentFormat((dir / "a.db").string()));
+  std::string message = "stale";
+  MakeDatabase(dir / "b.db", 17);
+  EXPECT_TRUE(CKVEDatabase::Upgrade((dir / "b.db").string(), 0, message));
+  EXPECT_EQ(message, "");
+  MakeDatabase(dir / "c.db", 19);
+  EXPECT_FALSE(CKVEDatabase::Upgrade((dir / "c.db").string(), 0, message));
+  EXPECT_EQ(message, "Unable to load database");
+  EXPECT_FALSE(CKVEDatabase::Upgrade((dir / "missing.db").string(), 0));
 }
