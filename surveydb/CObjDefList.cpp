@@ -10,6 +10,7 @@
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/FixedText.h"
+#include "surveydb/LegacyObjectLayouts.h"
 
 using Kve::GetLE;
 
@@ -35,41 +36,6 @@ bool Skip(CKVEFile& file, std::size_t n) {
   }
   return true;
 }
-
-// Field-by-field conversion of the block-5 layouts of versions 2 to 4.
-struct LegacyOffsets {
-  std::size_t sources, squat, refValues, order, refState, block268, type, pressure, flag,
-      density, settings;
-  bool hasAttrs;
-};
-
-void FromLegacy(const std::uint8_t* in, const LegacyOffsets& o, sObjDef& r) {
-  if (o.hasAttrs) {
-    r.byAttr1 = in[6];
-    r.byAttr2 = in[7];
-  }
-  r.nObjectId = GetLE<std::int32_t>(in, 8);
-  std::memcpy(r.szName, in + 12, 36);
-  r.nRefNodeId = GetLE<std::int32_t>(in, 48);
-  std::memcpy(r.aSourcesA, in + o.sources, 40);
-  std::memcpy(r.aSourcesB, in + o.sources + 40, 40);
-  std::memcpy(r.aSourcesC, in + o.sources + 80, 40);
-  std::memcpy(&r.nSquatRef, in + o.squat, 16);
-  std::memcpy(&r.dRefPointValue, in + o.refValues, 16);
-  std::memcpy(&r.nOrderIndex, in + o.order, 8);
-  if (!o.refState) return;
-  std::memcpy(&r.nRefPointState, in + o.refState, 12);
-  std::memcpy(r.aBlock268, in + o.block268, 40);
-  std::memcpy(&r.nObjectType, in + o.type, 12);
-  r.fAtmPressure = GetLE<float>(in, o.pressure);
-  r.nEnvFlag = in[o.flag];
-  r.fWaterDensity = GetLE<float>(in, o.density);
-  std::memcpy(r.aSettings332, in + o.settings, 20);
-}
-
-constexpr LegacyOffsets kV4{52, 1248, 1264, 1280, 1288, 1300, 1340, 1352, 1356, 1360, 1364, true};
-constexpr LegacyOffsets kV3{28056, 29252, 29272, 29288, 29296, 29308, 29348, 29360, 29364, 29368, 29372, true};
-constexpr LegacyOffsets kV2{28056, 29256, 29272, 29288, 0, 0, 0, 0, 0, 0, 0, false};
 
 }  // namespace
 
@@ -441,30 +407,11 @@ bool CObjDefList::ReadAdjustmentSection(CKVEFile& file, bool hasVersion, CLegacy
 // Object entries of sections 1 to 4 carried the tide settings themselves;
 // they become a strategy of the tide settings through the converter.
 bool CObjDefList::ReadLegacyEntry(CKVEFile& file, int version, sObjDef& o, CLegacyTideConverter* tides) {
+  std::vector<std::uint8_t> entry(LegacyObjectEntrySize(version));
+  if (!ReadExact(file, entry.data(), entry.size())) return false;
   std::vector<std::uint8_t> legacy(kLegacyTideSettingsSize, 0);
-  const std::int32_t preset[] = {-1, -1, 0, 0};
-  std::memcpy(legacy.data(), preset, sizeof preset);
   sObjDef in = o;
-  double dropped8;
-  std::int32_t dropped4;
-  std::uint8_t drop[36];
-  if (!ReadExact(file, in.aSourcesA, 40) || !ReadExact(file, in.aSourcesB, 40) ||
-      !ReadExact(file, in.aSourcesC, 40) || !ReadExact(file, legacy.data(), 1076) ||
-      !ReadExact(file, &in.nSquatRef, 12) || !ReadExact(file, &dropped4, 4) ||
-      !ReadExact(file, &dropped8, 8) || !ReadExact(file, &in.dRefValue2, 8))
-    return false;
-  if (version == 2 && !ReadExact(file, &in.nOrderIndex, 8)) return false;
-  if (version >= 3) {
-    std::uint8_t envFlag = 0;
-    if (!ReadExact(file, &in.nOrderIndex, 20) || !ReadExact(file, in.aBlock268, 40) ||
-        !ReadExact(file, drop, 8) || !ReadExact(file, &in.nEnvMode, 4) ||
-        !ReadExact(file, &in.fAtmPressure, 4) || !ReadExact(file, &envFlag, 1) ||
-        !ReadExact(file, &in.fWaterDensity, 4) || !ReadExact(file, drop, 20))
-      return false;
-    in.nEnvFlag = envFlag;
-    if (version == 4 && !ReadExact(file, legacy.data() + 1076, 12)) return false;
-    if (!ReadExact(file, drop, 3) || !ReadExact(file, drop, version == 4 ? 24 : 36)) return false;
-  }
+  if (!ObjectFromLegacyEntry(version, entry.data(), entry.size(), in, legacy.data())) return false;
   const std::int32_t strategy = tides ? tides->Convert(legacy.data()) : 0;
   std::memcpy(in.aTideRef, &strategy, sizeof strategy);
   o = in;
@@ -498,7 +445,7 @@ bool CObjDefList::ReadBlock(CKVEFile& file, bool peek) {
     sObjDef r{};
     SetDefaults(r);
     if (size == 384) std::memcpy(&r, raw.data(), 384);
-    else FromLegacy(raw.data(), size == 1424 ? kV4 : size == 29432 ? kV3 : kV2, r);
+    else ObjectFromLegacyRecord(raw.data(), size, r, nullptr);  // embedded settings dropped
     r.nRecordSize = 384;
     r.nVersion = 5;
     ApplyObjectTypeRule(r);
