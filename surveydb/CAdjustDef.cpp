@@ -69,7 +69,8 @@ void CAdjustDef::Clear() {
 }
 
 void CAdjustDef::SetLists(CObjDefList* objects, CSysDefList* systems, CObsDefList* observations,
-                          CNodeDefList* nodes, CFiltDefList* filters, const void* sources) {
+                          CNodeDefList* nodes, CFiltDefList* filters,
+                          const CObservationSourceContainer* sources) {
   m_objects = objects;
   m_systems = systems;
   m_observations = observations;

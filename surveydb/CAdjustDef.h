@@ -17,6 +17,8 @@ class CObsDefList;
 class CNodeDefList;
 class CFiltDefList;
 
+class CObservationSourceContainer;
+
 class CAdjustDef {
  public:
   CAdjustDef();
@@ -28,7 +30,7 @@ class CAdjustDef {
 
   void Clear();
   void SetLists(CObjDefList* objects, CSysDefList* systems, CObsDefList* observations,
-                CNodeDefList* nodes, CFiltDefList* filters, const void* sources);
+                CNodeDefList* nodes, CFiltDefList* filters, const CObservationSourceContainer* sources);
   void SetNameAndId(std::int32_t id, const std::string& name);
 
   // The borrowed lists (null when not set).
@@ -37,6 +39,7 @@ class CAdjustDef {
   CObsDefList* Observations() const { return m_observations; }
   CNodeDefList* Nodes() const { return m_nodes; }
   CFiltDefList* Filters() const { return m_filters; }
+  const CObservationSourceContainer* Sources() const { return m_sources; }
   sAdjSetup& Setup() { return m_setup; }
   const sAdjSetup& Setup() const { return m_setup; }
   std::int32_t GetId() const { return m_setup.nAdjId; }
@@ -92,7 +95,7 @@ class CAdjustDef {
   CObsDefList* m_observations = nullptr;
   CNodeDefList* m_nodes = nullptr;
   CFiltDefList* m_filters = nullptr;
-  const void* m_sources = nullptr;
+  const CObservationSourceContainer* m_sources = nullptr;
   std::vector<std::unique_ptr<sAdjObs>> m_entries;
   sAdjSetup m_setup;
 };

@@ -15,6 +15,7 @@
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/ObservationSourceContainer.h"
 #include "surveydb/TypeCodes.h"
 
 namespace {
@@ -448,21 +449,30 @@ bool IsMainSystem(const CAdjustDef& s, const sSysDef& system) {
 
 namespace {
 
-// The closure shared by ConnectedObjects and ConnectedComputedObjects. The
-// computed form counts only links between computed nodes, also joins the
-// objects of used observations between computed nodes (markers 2 and -2,
-// without the positioned test), and in the transitive step an object
-// reached through such an observation gets one more than the object it was
-// reached from.
+// What the closure follows. The plain form reads node links in both
+// directions; the computed form counts only links between computed nodes,
+// may also join the objects of used observations between computed nodes
+// (markers 2 and -2, without the positioned test), and in its transitive
+// step an object reached through such an observation gets one more than
+// the object it was reached from.
+struct Closure {
+  bool nodeLinks = true;
+  bool observationLinks = false;
+  bool reverse = true;  // X may hold the second node of a link
+  bool transitive = false;
+  bool allKinds = false;
+  bool computed = false;
+};
+
 bool Connected(const CAdjustDef& s, std::map<std::int32_t, int>& connected, std::int32_t x,
                const CObjDefList* objects, const CNodeDefList* nodes, const CHdrList* header,
-               bool transitive, bool allKinds, bool computed) {
-  if (x == -1 || x == -2 || !objects || !nodes || !header) return false;
+               const Closure& c) {
+  if (x == -1 || x == -2 || !objects || !nodes || (c.nodeLinks && !header)) return false;
   const sObjDef* self = objects->FindObject(x);
-  if (!self || (!allKinds && !IsNotLineObject(self))) return false;
+  if (!self || (!c.allKinds && !IsNotLineObject(self))) return false;
   connected.clear();
   auto passes = [&](std::int32_t id) {
-    if (allKinds) return true;
+    if (c.allKinds) return true;
     const sObjDef* o = objects->FindObject(id);
     return o && IsNotLineObject(o);
   };
@@ -481,14 +491,15 @@ bool Connected(const CAdjustDef& s, std::map<std::int32_t, int>& connected, std:
     if (a == x && passes(b)) {
       put(a, level);
       put(b, -level);
-    } else if (b == x && passes(a)) {
+    } else if (c.reverse && b == x && passes(a)) {
       put(a, -level);
       put(b, level);
     }
   };
-  for (const NodeLink& link : NodeLinks(header, nodes))
-    if (!computed || (IsComputedNode(*link.a) && IsComputedNode(*link.b))) join(*link.a, *link.b, 1, true);
-  if (computed) {
+  if (c.nodeLinks)
+    for (const NodeLink& link : NodeLinks(header, nodes))
+      if (!c.computed || (IsComputedNode(*link.a) && IsComputedNode(*link.b))) join(*link.a, *link.b, 1, true);
+  if (c.computed && c.observationLinks) {
     for (const auto& e : s.Entries()) {
       if (!IsUsed(e.get()) || e->pObs->nToNodeId <= 0) continue;
       const sNodeDef* from = nodes->FindNode(e->pObs->nFromNodeId);
@@ -496,19 +507,21 @@ bool Connected(const CAdjustDef& s, std::map<std::int32_t, int>& connected, std:
       if (from && to && IsComputedNode(*from) && IsComputedNode(*to)) join(*from, *to, 2, false);
     }
   }
-  if (transitive) {
+  if (c.transitive) {
+    Closure step = c;
+    step.transitive = false;
     bool added = true;
     while (added) {
       added = false;
       for (auto& [k, v] : connected) {
         if (v >= 1) continue;
         std::map<std::int32_t, int> sub;
-        Connected(s, sub, k, objects, nodes, header, false, allKinds, computed);
+        Connected(s, sub, k, objects, nodes, header, step);
         const int level = std::abs(v);
         v = level;
         for (const auto& [id, marker] : sub)
           if (!connected.count(id)) {
-            connected[id] = computed && std::abs(marker) == 2 ? -level - 1 : -level;
+            connected[id] = c.computed && std::abs(marker) == 2 ? -level - 1 : -level;
             added = true;
           }
         if (added) break;  // the map changed: start the next pass from the beginning
@@ -519,19 +532,51 @@ bool Connected(const CAdjustDef& s, std::map<std::int32_t, int>& connected, std:
   return !connected.empty();
 }
 
+// The options word: first word bit 0 node links, bit 1 observation links
+// (computed form), bit 2 transitive; second word bit 0 links in which the
+// object holds the second node (computed form; the plain form always
+// admits them), bit 1 all object kinds.
+Closure FromOptions(const ConnectionOptions& o, bool computed) {
+  Closure c;
+  c.nodeLinks = (o.first & 1) != 0;
+  c.observationLinks = computed && (o.first & 2) != 0;
+  c.transitive = (o.first & 4) != 0;
+  c.reverse = !computed || (o.second & 1) != 0;
+  c.allKinds = (o.second & 2) != 0;
+  c.computed = computed;
+  return c;
+}
+
 }  // namespace
 
 bool ConnectedObjects(const CAdjustDef& s, std::map<std::int32_t, int>& connected, std::int32_t x,
                       const CObjDefList* objects, const CNodeDefList* nodes, const CHdrList* header,
                       bool transitive, bool allKinds) {
-  return Connected(s, connected, x, objects, nodes, header, transitive, allKinds, false);
+  return ConnectedObjectsWithOptions(
+      s, connected, x, objects, nodes, header,
+      ConnectionOptions{1u | (transitive ? 4u : 0u), allKinds ? 2u : 0u});
 }
 
 bool ConnectedComputedObjects(const CAdjustDef& s, std::map<std::int32_t, int>& connected,
                               std::int32_t x, const CObjDefList* objects,
                               const CNodeDefList* nodes, const CHdrList* header, bool transitive,
                               bool allKinds) {
-  return Connected(s, connected, x, objects, nodes, header, transitive, allKinds, true);
+  return ConnectedComputedObjectsWithOptions(
+      s, connected, x, objects, nodes, header,
+      ConnectionOptions{3u | (transitive ? 4u : 0u), 1u | (allKinds ? 2u : 0u)});
+}
+
+bool ConnectedObjectsWithOptions(const CAdjustDef& s, std::map<std::int32_t, int>& connected,
+                                 std::int32_t x, const CObjDefList* objects, const CNodeDefList* nodes,
+                                 const CHdrList* header, const ConnectionOptions& options) {
+  return Connected(s, connected, x, objects, nodes, header, FromOptions(options, false));
+}
+
+bool ConnectedComputedObjectsWithOptions(const CAdjustDef& s, std::map<std::int32_t, int>& connected,
+                                         std::int32_t x, const CObjDefList* objects,
+                                         const CNodeDefList* nodes, const CHdrList* header,
+                                         const ConnectionOptions& options) {
+  return Connected(s, connected, x, objects, nodes, header, FromOptions(options, true));
 }
 
 namespace {
@@ -687,6 +732,14 @@ bool HeightInputAvailable(const CAdjustDef& s, std::int32_t x, std::int32_t excl
   return HasHeightInput(s, x, excludedSystem) || HasHeightInputVia(s, x, excludedSystem, -1, header);
 }
 
+void ApplySystemHeightRules(CAdjustDef& s, const sSysDef& system, bool check) {
+  ApplySystemHeightRules(s, system, nullptr, check);
+}
+
+void ApplySystemHeightRules(CAdjustDef& s, const sSysDef& system) {
+  ApplySystemHeightRules(s, system, nullptr, false);
+}
+
 void ApplySystemHeightRules(CAdjustDef& s, const sSysDef& system, const CHdrList* header,
                             bool check) {
   const CObsDefList* observations = s.Observations();
@@ -755,6 +808,9 @@ void RaiseObjectSourceTimeouts(CAdjustDef& s, const sObjDef& object, float t) {
     ids.push_back(object.aSourcesC[i]);
     ids.push_back(Kve::GetLE<std::int32_t>(object.aBlock268, 4 * static_cast<std::size_t>(i)));
   }
+  if (const CObservationSourceContainer* sources = s.Sources())
+    for (std::size_t i = 0; i < sources->GetCount(); ++i)
+      if (sources->GetAt(i).BelongsToObject(object)) ids.push_back(sources->GetAt(i).GetObservationId());
   for (std::int32_t id : ids)
     if (sAdjObs* e = id > 0 ? s.FindEntry(id) : nullptr) RaiseEntry(*e, timeout);
 }

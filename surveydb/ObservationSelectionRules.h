@@ -34,6 +34,9 @@ void ExcludeObject(CAdjustDef& setup, std::int32_t objectId);
 void ExcludeSystem(CAdjustDef& setup, const sSysDef& system);
 void ApplySystemHeightRules(CAdjustDef& setup, const sSysDef& system, const CHdrList* header,
                             bool checkOtherSources);
+// The short forms: without a header list, and without checking other sources.
+void ApplySystemHeightRules(CAdjustDef& setup, const sSysDef& system, bool checkOtherSources);
+void ApplySystemHeightRules(CAdjustDef& setup, const sSysDef& system);
 void ApplyHeightChoice(CAdjustDef& setup, std::int32_t systemId, int choice);
 void ActivateObjectOffsets(CAdjustDef& setup, std::int32_t objectId);
 void ActivateObjectOffsets(CAdjustDef& setup, const CObsDefList& observations,
@@ -85,6 +88,24 @@ bool ConnectedComputedObjects(const CAdjustDef& setup, std::map<std::int32_t, in
                               std::int32_t objectId, const CObjDefList* objects,
                               const CNodeDefList* nodes, const CHdrList* header, bool transitive,
                               bool allKinds);
+// The two flags above as one options word of two 32-bit words. First word:
+// bit 0 follows node links, bit 1 (computed form only) follows used
+// observations between computed nodes, bit 2 makes the closure transitive.
+// Second word: bit 0 (computed form only) also admits links in which the
+// object holds the second node (the to node of an observation), bit 1
+// admits all object kinds. The transitive step keeps the link bits.
+struct ConnectionOptions {
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+};
+bool ConnectedObjectsWithOptions(const CAdjustDef& setup, std::map<std::int32_t, int>& connected,
+                                 std::int32_t objectId, const CObjDefList* objects,
+                                 const CNodeDefList* nodes, const CHdrList* header,
+                                 const ConnectionOptions& options);
+bool ConnectedComputedObjectsWithOptions(const CAdjustDef& setup, std::map<std::int32_t, int>& connected,
+                                         std::int32_t objectId, const CObjDefList* objects,
+                                         const CNodeDefList* nodes, const CHdrList* header,
+                                         const ConnectionOptions& options);
 bool IsLinkedTo(const CAdjustDef& setup, std::int32_t objectId, bool flag,
                 const CNodeDefList* nodes, const CHdrList* header);
 bool IsLinkedFrom(const CAdjustDef& setup, std::int32_t objectId, bool flag,

@@ -12,6 +12,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/ObservationSelectionRules.h"
+#include "surveydb/ObservationSourceContainer.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST(ObservationSelection, SystemHeightRules) {
   const sObsDef* aiding = s.AddObs(401, 40, 8, 30001);
   // Height aiding used: height observations go, aiding stays.
   ActivateObservation(s.setup, *aiding);
-  ApplySystemHeightRules(s.setup, *s.systems.FindById(8), nullptr, false);
+  ApplySystemHeightRules(s.setup, *s.systems.FindById(8));
   EXPECT_EQ(s.State(400), 2);
   EXPECT_EQ(s.State(401), 0);
   EXPECT_EQ(SystemHeightSource(s.setup, 8), 1);
@@ -125,7 +126,7 @@ TEST(ObservationSelection, SystemHeightRules) {
   ExcludeObservation(s.setup, *aiding);
   ActivateObservation(s.setup, *height);
   EXPECT_EQ(SystemHeightSource(s.setup, 8), 0);
-  ApplySystemHeightRules(s.setup, *s.systems.FindById(8), nullptr, false);
+  ApplySystemHeightRules(s.setup, *s.systems.FindById(8), false);
   EXPECT_EQ(s.State(400), 0);
   EXPECT_EQ(s.State(401), 2);
   // Choice 1 of a used system: aiding in, height out.
@@ -321,4 +322,69 @@ TEST(ObservationSelection, FiltersCopiedBetweenSetups) {
   EXPECT_EQ(copied->spanA, 20.0);  // raised to the second set-up's minimum
   EXPECT_EQ(copied->spanB, 100.0);
   EXPECT_EQ(s.filters.FindFilter(2, 2), nullptr);
+}
+
+TEST(ObservationSelection, ConnectedObjectsByOptionsWord) {
+  Survey s;
+  s.AddSystem(9, 12);
+  for (std::int32_t node : {30001, 30002, 30003})
+    ActivateObservation(s.setup, *s.AddObs(500 + node % 10, 20, 9, node));
+  s.Link(1, 2);
+  s.Link(2, 3);
+  // The two-flag form is the options word with node links.
+  for (bool transitive : {false, true})
+    for (bool allKinds : {false, true}) {
+      std::map<std::int32_t, int> a, b;
+      const bool fa = ConnectedObjects(s.setup, a, 1, &s.objects, &s.nodes, &s.header, transitive, allKinds);
+      const bool fb = ConnectedObjectsWithOptions(s.setup, b, 1, &s.objects, &s.nodes, &s.header,
+                                                  {1u | (transitive ? 4u : 0u), allKinds ? 2u : 0u});
+      EXPECT_EQ(fa, fb);
+      EXPECT_EQ(a, b);
+    }
+  std::map<std::int32_t, int> c;
+  EXPECT_TRUE(ConnectedObjectsWithOptions(s.setup, c, 1, &s.objects, &s.nodes, &s.header, {5, 2}));
+  EXPECT_EQ(c, (std::map<std::int32_t, int>{{2, 1}, {3, 1}}));
+  // Without node links there is nothing to follow, transitive or not.
+  EXPECT_FALSE(ConnectedObjectsWithOptions(s.setup, c, 1, &s.objects, &s.nodes, &s.header, {4, 2}));
+  EXPECT_FALSE(ConnectedObjectsWithOptions(s.setup, c, 1, &s.objects, &s.nodes, nullptr, {0, 2}));
+
+  Survey t;
+  t.AddSystem(9, 12);
+  ActivateObservation(t.setup, *t.AddObs(510, 20, 9, 30001));
+  ActivateObservation(t.setup, *t.AddObs(511, 20, 9, 30002));
+  ActivateObservation(t.setup, *t.AddObs(512, 43, 9, 30002, 30003));
+  t.Link(1, 2);
+  std::map<std::int32_t, int> cc;
+  EXPECT_TRUE(ConnectedComputedObjectsWithOptions(t.setup, cc, 1, &t.objects, &t.nodes, &t.header, {7, 3}));
+  EXPECT_EQ(cc, (std::map<std::int32_t, int>{{2, 1}, {3, 2}}));
+  // Node links only: the observation between ROV and tow fish is not followed.
+  EXPECT_TRUE(ConnectedComputedObjectsWithOptions(t.setup, cc, 1, &t.objects, &t.nodes, &t.header, {5, 3}));
+  EXPECT_EQ(cc, (std::map<std::int32_t, int>{{2, 1}}));
+  // Observation links only, seen from either end or from the from node's object alone.
+  EXPECT_TRUE(ConnectedComputedObjectsWithOptions(t.setup, cc, 3, &t.objects, &t.nodes, nullptr, {2, 3}));
+  EXPECT_EQ(cc, (std::map<std::int32_t, int>{{2, -2}}));
+  EXPECT_FALSE(ConnectedComputedObjectsWithOptions(t.setup, cc, 3, &t.objects, &t.nodes, nullptr, {2, 2}));
+  EXPECT_TRUE(ConnectedComputedObjectsWithOptions(t.setup, cc, 2, &t.objects, &t.nodes, nullptr, {2, 2}));
+  EXPECT_EQ(cc, (std::map<std::int32_t, int>{{3, -2}}));
+}
+
+TEST(ObservationSelection, ObjectSourceTimeoutsReachTheSourceContainer) {
+  Survey s;
+  s.AddSystem(9, 12);
+  CObservationSourceContainer sources;
+  sources.Add(std::make_unique<CObjectObservationSource>(1, 700));
+  sources.Add(std::make_unique<CObjectObservationSource>(2, 701));
+  s.setup.SetLists(&s.objects, &s.systems, &s.observations, &s.nodes, &s.filters, &sources);
+  for (std::int32_t id : {700, 701, 702}) ActivateObservation(s.setup, *s.AddObs(id, 20, 9, 30001));
+  s.objects.GetAt(0)->aSourcesB[3] = 702;
+  for (std::int32_t id : {700, 701, 702}) s.setup.FindEntry(id)->fTimeout = 10.0f;
+  RaiseObjectSourceTimeouts(s.setup, *s.objects.GetAt(0), 30.0f);
+  EXPECT_EQ(s.setup.FindEntry(700)->fTimeout, 30.0f);  // the container's source of object 1
+  EXPECT_EQ(s.setup.FindEntry(701)->fTimeout, 10.0f);  // a source of object 2
+  EXPECT_EQ(s.setup.FindEntry(702)->fTimeout, 30.0f);  // the object's own source list
+  // Without a container only the object's lists count.
+  s.setup.SetLists(&s.objects, &s.systems, &s.observations, &s.nodes, &s.filters, nullptr);
+  s.setup.FindEntry(700)->fTimeout = 10.0f;
+  RaiseObjectSourceTimeouts(s.setup, *s.objects.GetAt(0), 30.0f);
+  EXPECT_EQ(s.setup.FindEntry(700)->fTimeout, 10.0f);
 }
