@@ -5,7 +5,6 @@
 //
 // A record whose system is not in the system list yields nothing: its id
 // and name would come from that system.
-#include <algorithm>
 
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"

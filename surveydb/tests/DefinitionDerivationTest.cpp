@@ -10,11 +10,14 @@
 
 #include "platform/UnitLibrary.h"
 #include "surveydb/CHdrList.h"
+#include "surveydb/CHisList.h"
+#include "surveydb/CKVEDatabase.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionsFromHeader.h"
+#include "surveydb/MainDatabaseLists.h"
 #include "surveydb/TypeCodes.h"
 #include "surveydb/UnitKinds.h"
 #include "surveydb/tests/HeaderRecordBuilding.h"
@@ -524,4 +527,28 @@ TEST(DefinitionDerivation, PositionRecords73QualifyLatitudeAndLongitudeByTheirDa
   EXPECT_EQ(lon->nQualifier, 3);
   EXPECT_EQ(height->nQualifier, 0);
   EXPECT_EQ(lat->nFromNodeId, 40002);
+}
+
+TEST(DefinitionDerivation, SavedDatabaseReadsBackWithHeadingsAtTheReferenceNode) {
+  TempDir dir;
+  const std::string path = (dir / "heading.db").string();
+  {
+    Lists l;
+    l.System(117, 0, "Gyros");
+    l.Observation(11, 1, "Gyro", 3, 0, 3, 117);
+    l.header.SetVersion(700, 18);
+    CHisList history;
+    history.AddEntry(1, 0, nullptr, false);
+    CKVEDatabase db;
+    ASSERT_TRUE(db.Save(path, false, 0, &l.header, &history, &l.systems, &l.objects, &l.observations, &l.nodes));
+  }
+  MainDatabaseLists back;
+  CKVEDatabase db;
+  ASSERT_TRUE(db.ReadMain(path, false, 0, &back.header, &back.history, &back.systems, &back.objects,
+                          &back.observations, &back.nodes, 0));
+  const sObsDef* gyro = back.observations.FindObservation(11000001);
+  ASSERT_NE(gyro, nullptr);
+  EXPECT_EQ(gyro->nFromNodeId, 40001);  // the ship's reference node, not the gyro's own
+  ASSERT_NE(back.objects.FindObject(1), nullptr);
+  EXPECT_EQ(back.objects.FindObject(1)->nObjectType, 10);
 }
