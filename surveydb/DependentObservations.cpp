@@ -40,15 +40,6 @@ void HeadingsToReferenceNodes(DefinitionDerivation& d) {
   }
 }
 
-const std::uint8_t* FindByWords01(const CHdrList& header, std::int32_t id, std::size_t size,
-                                  std::int32_t w0, std::int32_t w1) {
-  const std::uint8_t* found = nullptr;
-  ForEach(header, id, size, [&](const std::uint8_t* p) {
-    if (!found && Word(p, 0) == w0 && Word(p, 4) == w1) found = p;
-  });
-  return found;
-}
-
 // Record 260 or 128: where its keys, target node number and tags lie.
 struct UsblLayout {
   std::int32_t recordId;
@@ -58,10 +49,11 @@ struct UsblLayout {
 void UsblObservations(DefinitionDerivation& d) {
   const bool current = d.header.CountRecords(260) > 0;
   const UsblLayout l = current ? UsblLayout{260, 72, 4, 12, 16, 27} : UsblLayout{128, 36, 0, 8, 12, 23};
+  const CHdrSubList transceivers(202, d.header, 52), settings(195, d.header, 72);
   ForEach(d.header, l.recordId, l.size, [&](const std::uint8_t* p) {
     const std::int32_t k1 = Word(p, l.keys), k2 = Word(p, l.keys + 4);
-    const std::uint8_t* r202 = FindByWords01(d.header, 202, 52, k1, k2);
-    const std::uint8_t* r195 = FindByWords01(d.header, 195, 72, k1, k2);
+    const std::uint8_t* r202 = FindItemByWords01(transceivers, k1, k2);
+    const std::uint8_t* r195 = FindItemByWords01(settings, k1, k2);
     if (!r195) return;
     const sNodeDef* at202 = r202 ? d.nodes.FindNodeByNumber(Word(r202, 48)) : nullptr;
     const sNodeDef* at195 = d.nodes.FindNodeByNumber(Word(r195, 8));
