@@ -529,8 +529,8 @@ void read_group(const std::string& path, group& g)
     {
         std::int64_t offset = 0;
         std::int64_t length = 0;
-        Kve::bfz_container tagged;
-        if (tagged.open(path, std::ios::in | std::ios::binary) == 0)
+        Kve::bfz_container tagged(true);
+        if (tagged.open(path, "rb") == 0)
         {
             const int status = tagged.read_header();
             if (status == 0 || status == 3)
