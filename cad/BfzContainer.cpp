@@ -348,6 +348,8 @@ std::int32_t bfz_container::next_block(std::int64_t* payload_size)
             size = swapped_if(GetLE<std::int64_t>(h, 15), swap);
     }
     m_little_endian = little;
+    m_word = swapped_if(GetLE<std::int16_t>(h, 8), swap);
+    m_byte = h[11];
     m_tag = tag;
     m_position += static_cast<std::int64_t>(block_header_size);
     m_block_start = m_position;
@@ -363,17 +365,20 @@ bool bfz_container::write_block_header(std::int32_t tag, std::int16_t version, s
     PutLE<std::int32_t>(h, 0, tag);
     PutLE<std::int32_t>(h, 4,
                         size >= 0 && size < 0x7FFFFFFF ? static_cast<std::int32_t>(size) : -1);
-    PutLE<std::int16_t>(h, 8, 0);
+    PutLE<std::int16_t>(h, 8, m_word);
     h[10] = 1;
-    h[11] = 1;
+    h[11] = m_byte;
     h[12] = 1;
     PutLE<std::uint16_t>(h, 13, static_cast<std::uint16_t>(version));
     PutLE<std::int64_t>(h, 15, size);
     return write(h, 1, sizeof h);
 }
 
-int bfz_container::begin_block(std::int32_t tag, std::int16_t version, std::int64_t payload_size)
+int bfz_container::begin_block(std::int32_t tag, std::int16_t version, std::int64_t payload_size,
+                               std::int16_t word, std::uint8_t byte)
 {
+    m_word = word;
+    m_byte = byte;
     if (!m_binary)
         return -1;
     if (!write_block_header(tag, version, payload_size))

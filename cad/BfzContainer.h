@@ -111,7 +111,13 @@ public:
 
     /// Writes an extended block header here; `payload_size` 0 leaves the
     /// size to `end_block`.
-    int begin_block(std::int32_t tag, std::int16_t version, std::int64_t payload_size);
+    /// `word` and `byte` go to offsets 8 and 11 of the header (this
+    /// system's writers leave them 0 and 1).
+    int begin_block(std::int32_t tag, std::int16_t version, std::int64_t payload_size, std::int16_t word = 0,
+                    std::uint8_t byte = 1);
+    /// The caller's word and byte of the last block header read or begun.
+    std::int16_t block_word() const { return m_word; }
+    std::uint8_t block_byte() const { return m_byte; }
     /// Patches the size of the block begun last to end here; 0 when none was
     /// begun, -1 at or beyond `bfz_size_limit` (nothing patched).
     int end_block();
@@ -139,6 +145,8 @@ private:
     std::int64_t m_block_start = -1; // payload start of the block begun last
     std::int32_t m_tag = 0;
     std::int16_t m_block_header_version = 1;
+    std::int16_t m_word = 0;
+    std::uint8_t m_byte = 1;
     bool m_little_endian = true;
     std::uint16_t m_version = 1;
     std::int64_t m_block_size = 0;

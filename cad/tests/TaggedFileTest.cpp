@@ -70,7 +70,9 @@ TEST(TaggedFile, StrictAndLenientHeadersAndModes)
         EXPECT_EQ(b.read_header(), k.status) << k.name;
         EXPECT_EQ(b.is_text_mode(), k.text) << k.name;
         if (k.strict && k.status == 1)
+        {
             EXPECT_EQ(b.tell(), 5) << k.name;
+        }
         if (k.text)
         {
             const auto at = b.tell();
@@ -108,6 +110,9 @@ TEST(TaggedFile, NoSearchRestoreSkipAndLargeSizes)
     ASSERT_EQ(out.open(w, "w+"), 0);
     ASSERT_EQ(out.write_header(), 0);
     ASSERT_EQ(out.begin_block(1500, 1, 0x7FFFFFFF), 0);
+    ASSERT_EQ(out.begin_block(1501, 2, 0, 7, 9), 0);
+    out.write("abc", 1, 3);
+    ASSERT_EQ(out.end_block(), 0);
     out.close();
     const std::string bytes = read_file(w);
     EXPECT_EQ(Kve::GetLE<std::int32_t>(bytes.data(), start.size() + 4), -1);
@@ -116,6 +121,12 @@ TEST(TaggedFile, NoSearchRestoreSkipAndLargeSizes)
     in.read_header(true);
     EXPECT_EQ(in.next_block(&size), 1500);
     EXPECT_EQ(size, 0x7FFFFFFF);
+    EXPECT_EQ(in.block_word(), 0);
+    EXPECT_EQ(in.block_byte(), 1);
+    EXPECT_EQ(in.next_block(&size), 1501); // a block inside the first
+    EXPECT_EQ(size, 3);
+    EXPECT_EQ(in.block_word(), 7);
+    EXPECT_EQ(in.block_byte(), 9);
 
     // An old-form header is big-endian.
     ByteBuilder old;
