@@ -431,3 +431,25 @@ TEST(CadBfzWriter, StreamAndPathFailures)
     EXPECT_EQ(read_file(path), before);
     EXPECT_TRUE(same_bytes(write_bfz(group(path)), write_bfz(read_bytes(write_bfz(*tree)))));
 }
+
+TEST(CadBfzReader, FilesFromTheLimitOnAreReadFromTheStream)
+{
+    // At and above 50 MiB the reader parses the file stream itself.
+    scratch_folder dir;
+    group g;
+    auto* cloud = new point_cloud();
+    cloud->points.resize(bfz::in_memory_limit / 24 + 10);
+    for (std::size_t i = 0; i < cloud->points.size(); i += 1000)
+        cloud->points[i] = {double(i), 1, 2};
+    g.children.push_back(cloud);
+    g.add(std::make_unique<line>());
+    const std::string path = dir.file("large.bfz");
+    write_bfz(path, g);
+    ASSERT_GE(std::filesystem::file_size(path), bfz::in_memory_limit);
+    group back(path);
+    ASSERT_EQ(back.children.size(), 2u);
+    const auto& points = back.children[0].as_point_cloud()->points;
+    ASSERT_EQ(points.size(), cloud->points.size());
+    EXPECT_EQ(points[2000].x, 2000);
+    EXPECT_TRUE(back.children[1].is_line());
+}

@@ -122,7 +122,7 @@ TEST(SurveyLineConversion, AppendPointMergesCloserThanTheLimit)
     v.append_point({0.003, 0, 0, 2});
     ASSERT_EQ(v.points.size(), 1u);
     EXPECT_EQ(v.points[0].measure, 2);
-    v.append_point({0.007, 0, 0, 3});
+    v.append_point({0.007, 0, 0, 3}); // 0.004 from the last point
     EXPECT_EQ(v.points.size(), 2u);
 }
 
