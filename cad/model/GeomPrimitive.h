@@ -43,6 +43,12 @@ public:
     const arc_3d* as_arc_3d() const;
     const elliptical_arc* as_elliptical_arc() const;
     const spline* as_spline() const;
+    line* as_line();
+    line_3d* as_line_3d();
+    arc* as_arc();
+    arc_3d* as_arc_3d();
+    elliptical_arc* as_elliptical_arc();
+    spline* as_spline();
 
 protected:
     primitive() = default;

@@ -135,5 +135,11 @@ inline const elliptical_arc* primitive::as_elliptical_arc() const
     return dynamic_cast<const elliptical_arc*>(this);
 }
 inline const spline* primitive::as_spline() const { return dynamic_cast<const spline*>(this); }
+inline line* primitive::as_line() { return dynamic_cast<line*>(this); }
+inline line_3d* primitive::as_line_3d() { return dynamic_cast<line_3d*>(this); }
+inline arc* primitive::as_arc() { return dynamic_cast<arc*>(this); }
+inline arc_3d* primitive::as_arc_3d() { return dynamic_cast<arc_3d*>(this); }
+inline elliptical_arc* primitive::as_elliptical_arc() { return dynamic_cast<elliptical_arc*>(this); }
+inline spline* primitive::as_spline() { return dynamic_cast<spline*>(this); }
 
 } // namespace Kve::cad::geom

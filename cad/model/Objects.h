@@ -179,5 +179,10 @@ inline const triangle_mesh* primitive::as_triangle_mesh() const
     return dynamic_cast<const triangle_mesh*>(this);
 }
 inline const text_label* primitive::as_text_label() const { return dynamic_cast<const text_label*>(this); }
+inline area* primitive::as_area() { return dynamic_cast<area*>(this); }
+inline point_3d* primitive::as_point_3d() { return dynamic_cast<point_3d*>(this); }
+inline point_cloud* primitive::as_point_cloud() { return dynamic_cast<point_cloud*>(this); }
+inline triangle_mesh* primitive::as_triangle_mesh() { return dynamic_cast<triangle_mesh*>(this); }
+inline text_label* primitive::as_text_label() { return dynamic_cast<text_label*>(this); }
 
 } // namespace Kve::cad

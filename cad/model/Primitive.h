@@ -36,10 +36,15 @@ public:
     const line* as_line() const;
     line* as_line();
     const area* as_area() const;
+    area* as_area();
     const point_3d* as_point_3d() const;
+    point_3d* as_point_3d();
     const point_cloud* as_point_cloud() const;
+    point_cloud* as_point_cloud();
     const triangle_mesh* as_triangle_mesh() const;
+    triangle_mesh* as_triangle_mesh();
     const text_label* as_text_label() const;
+    text_label* as_text_label();
     bool is_group() const { return as_group() != nullptr; }
     bool is_line() const { return as_line() != nullptr; }
     bool is_area() const { return as_area() != nullptr; }
