@@ -23,6 +23,24 @@ using namespace Kve::cad;
 constexpr std::int32_t sd_bfz = 10640;
 constexpr std::int32_t sd_bfz_data = 1600;
 constexpr std::size_t max_edges = 0xAAAAAA9;
+// Groups nest by recursion: a damaged or hostile file must not nest them
+// deep enough to exhaust the stack. Real drawings nest a few levels.
+constexpr int max_group_depth = 256;
+thread_local int group_depth = 0;
+
+class nesting_guard
+{
+public:
+    nesting_guard()
+    {
+        if (group_depth >= max_group_depth)
+            throw structure_error();
+        ++group_depth;
+    }
+    ~nesting_guard() { --group_depth; }
+    nesting_guard(const nesting_guard&) = delete;
+    nesting_guard& operator=(const nesting_guard&) = delete;
+};
 
 template <typename T> T read_value(file_iterator& it, std::uint64_t offset = 0)
 {
@@ -482,6 +500,7 @@ void read_triangle_mesh(file_iterator it, triangle_mesh& m)
 
 void read_group_contents(file_iterator it, group& g)
 {
+    const nesting_guard depth;
     for_each_block(it, [&](file_iterator& b) {
         const std::uint32_t tag = b.tag();
         if (tag == tags::grup)

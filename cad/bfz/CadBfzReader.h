@@ -8,7 +8,8 @@
 //
 // Errors: Kve::file_open_error, Kve::file_read_error, the Kve::bfz read
 // errors, the spline and buffer errors, std::runtime_error "bfz::read_line:
-// missing vertex attributes". The path forms add ": " and the path to the
+// missing vertex attributes"; groups nested deeper than 256 levels are a
+// structure_error. The path forms add ": " and the path to the
 // message of every error they pass on (same exception class).
 
 #include <cstdint>

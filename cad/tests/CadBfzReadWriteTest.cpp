@@ -453,3 +453,32 @@ TEST(CadBfzReader, FilesFromTheLimitOnAreReadFromTheStream)
     EXPECT_EQ(points[2000].x, 2000);
     EXPECT_TRUE(back.children[1].is_line());
 }
+
+TEST(CadBfzReader, DeepNestingIsRefusedNotRecursedInto)
+{
+    // 100000 groups, each the only block of its parent.
+    const int depth = 100000;
+    std::vector<std::uint32_t> sizes(depth);
+    std::uint32_t size = 0;
+    for (int i = depth - 1; i >= 0; --i)
+    {
+        sizes[i] = size;
+        size += 10;
+    }
+    ByteBuilder b;
+    for (int i = 0; i < depth; ++i)
+        b.U32(tags::grup).U16(1).U32(sizes[i]);
+    EXPECT_THROW(read_bytes(signature() + bytes_of(b)), bfz::structure_error);
+
+    // A tree of 200 levels still reads.
+    auto root = std::make_unique<group>();
+    group* at = root.get();
+    for (int i = 0; i < 200; ++i)
+    {
+        auto next = std::make_unique<group>();
+        group* n = next.get();
+        at->add(std::move(next));
+        at = n;
+    }
+    EXPECT_EQ(read_bytes(write_bfz(*root)).children.size(), 1u);
+}
