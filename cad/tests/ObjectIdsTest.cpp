@@ -29,7 +29,7 @@ std::vector<std::uint32_t> ids_in_order(const primitive& root)
 }
 } // namespace
 
-TEST(ObjectIds, RepairAndAssignOnSpecTrees)
+TEST(ObjectIds, RepairAndAssignOnSmallTrees)
 {
     auto t = tree_with_ids({0, 0, 0});
     EXPECT_EQ(repair_duplicate_ids(*t), 3u);
