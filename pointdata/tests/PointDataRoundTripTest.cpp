@@ -10,7 +10,9 @@
 #include "pointdata/IProgress.h"
 #include "pointdata/tests/SyntheticYwd.h"
 #include "pointdata/tests/TempDir.h"
+#include "geometry/CSurveyLine.h"
 #include "pointdata/ywd2/PingIterator.h"
+#include "pointdata/ywd2/SpatialIndex.h"
 #include "pointdata/ywd2/PingView.h"
 #include "pointdata/ywd2/YWDFileCollection.h"
 
@@ -97,7 +99,118 @@ std::string ReadError(const std::vector<char>& bytes)
     return {};
 }
 
+std::vector<char> BytesOf(const Kve::ISerializable& record)
+{
+    std::vector<char> bytes;
+    Kve::SerializeToBytes(bytes, record, 256);
+    return bytes;
+}
+
 } // namespace
+
+// Each record kind the file access layer writes, read back from the
+// reopened file, serialises to the bytes of the record written.
+TEST(PointDataRoundTrip, EveryRecordKindReadsBackEqual)
+{
+    TempDir dir;
+    const std::string path = dir.File("records.ywd");
+    MetaData meta;
+    meta.configuration.projectName = "Records";
+    meta.configuration.AddVehicle("Boat");
+    CSystem system;
+    system.systemId = 4;
+    system.systemType = 2;
+    system.name = "Multibeam";
+    CTransducer transducer;
+    transducer.systemId = 4;
+    transducer.transducerId = 1;
+    transducer.nodeId = 2;
+    system.AddTransducer(transducer);
+    meta.systems.push_back(system);
+    SystemExtentsContainer extents;
+    SystemExtents e(4, 1);
+    e.rawBox = {1, 2, -3, 4, 5, 0};
+    e.rawCount = 17;
+    extents.extents.push_back(e);
+    CSurveyLine line("lines.bfz", "Line 7", CSurveyLine::KindRoute, 7, 3);
+    line.AppendPoint(0, 0, 0, 0, 1, 2);
+    line.AppendPoint(100, 50, -2, 0, 3, 4);
+    line.AppendPoint(150, 50, -2, 0, 5, 6);
+    CYWDCoverageContainer coverage;
+    coverage.outlines[4][1] = {{0, 0}, {10, 0}, {10, 10}};
+    SpatialIndex index;
+    for (std::uint32_t i = 0; i < 200; ++i)
+        index.AddPoint(i % 17 * 3.5, i % 13 * 2.5, {4, 1, i * 40});
+    index.Finalize();
+    CKVETime start, end;
+    start.SetFromTotalSeconds(60000 * 86400.0);
+    end.SetFromTotalSeconds(60000 * 86400.0 + 600);
+    const std::vector<CHistoryItem> history = {CHistoryItem(1, start, end, "surveyor", "line 7"),
+                                               CHistoryItem(3, end, end, "editor", "cleaned \xB0")};
+    std::vector<CFixData> fixes;
+    std::vector<CYWDNodeData> nodes;
+    for (int i = 0; i < 4; ++i)
+    {
+        fixes.emplace_back(10 + i, start.TotalSeconds() + i);
+        CYWDNodeData n;
+        n.time.SetFromTotalSeconds(start.TotalSeconds() + i);
+        n.validatedPosition[0] = n.rawPosition[0] = 1000 + i;
+        n.tideCm = static_cast<std::int16_t>(i * 5);
+        n.status = 0x40000; // the reader sets the valid bit of a record without a reject bit
+        nodes.push_back(n);
+    }
+    {
+        YWDFile f;
+        ASSERT_TRUE(f.Open(path, YWDFile::Create));
+        ASSERT_TRUE(f.WriteMetaData(meta));
+        ASSERT_TRUE(f.WriteExtents(extents));
+        ASSERT_TRUE(f.WriteSurveyLine(line));
+        ASSERT_TRUE(f.WriteCoverage(coverage));
+        ASSERT_TRUE(f.WriteSpatialIndex(index));
+        for (const CHistoryItem& item : history)
+            ASSERT_TRUE(f.AppendHistoryItem(item));
+        for (std::size_t i = 0; i < fixes.size(); ++i)
+        {
+            ASSERT_TRUE(f.AppendFix(fixes[i]));
+            ASSERT_TRUE(f.AppendNodeData(2, -1, nodes[i]));
+        }
+        f.Close();
+    }
+    YWDFile f;
+    ASSERT_TRUE(f.Open(path, YWDFile::ReadOnly));
+    MetaData metaBack;
+    SystemExtentsContainer extentsBack;
+    CSurveyLine lineBack;
+    CYWDCoverageContainer coverageBack;
+    SpatialIndex indexBack;
+    CHistory historyBack;
+    CFixData firstFix, lastFix;
+    CYWDNodeData firstNode, lastNode;
+    ASSERT_TRUE(f.ReadMetaData(metaBack));
+    ASSERT_TRUE(f.ReadExtents(extentsBack));
+    ASSERT_TRUE(f.ReadSurveyLine(lineBack));
+    ASSERT_TRUE(f.ReadCoverage(coverageBack));
+    ASSERT_TRUE(f.ReadSpatialIndex(indexBack));
+    ASSERT_TRUE(f.ReadHistory(historyBack));
+    ASSERT_TRUE(f.RecordFile().ReadFirstObject(&firstFix, nullptr, {2000, 0, 0}));
+    ASSERT_TRUE(f.RecordFile().ReadLastObject(&lastFix, nullptr, {2000, 0, 0}));
+    ASSERT_TRUE(f.ReadNodeRange(2, firstNode, lastNode));
+    const std::pair<const Kve::ISerializable*, const Kve::ISerializable*> pairs[] = {
+        {&meta, &metaBack},          {&extents, &extentsBack},   {&line, &lineBack},
+        {&coverage, &coverageBack},  {&index, &indexBack},       {&fixes.front(), &firstFix},
+        {&fixes.back(), &lastFix},   {&nodes.front(), &firstNode}, {&nodes.back(), &lastNode}};
+    for (std::size_t i = 0; i < std::size(pairs); ++i)
+    {
+        const std::vector<char> a = BytesOf(*pairs[i].first), b = BytesOf(*pairs[i].second);
+        const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+        EXPECT_EQ(a, b) << "record " << i << " first difference at byte " << (at.first - a.begin());
+    }
+    ASSERT_EQ(historyBack.items.size(), history.size());
+    for (std::size_t i = 0; i < history.size(); ++i)
+        EXPECT_EQ(BytesOf(history[i]), BytesOf(historyBack.items[i])) << "history " << i;
+    EXPECT_EQ(f.CountRecords(2000, -1, -1), 4);
+    EXPECT_EQ(f.CountRecords(2005, 2, -1), 4);
+}
 
 TEST(PointDataRoundTrip, EveryAttributeIsCountedWhileWritingAndAfterReopening)
 {
