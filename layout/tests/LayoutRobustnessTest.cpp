@@ -219,9 +219,9 @@ TEST_F(LayoutRobustness, CraftedLayoutsLoadQuicklyWithAMessageOrASoundResult)
 {
     // Items nested far below the reader's depth limit.
     std::string deep = "<Item Id=\"Counter\">";
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 100000; ++i)
         deep += "<SubItem Id=\"Counter\">";
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 100000; ++i)
         deep += "</SubItem>";
     deep += "</Item>";
     Write(Path("deep.xml"), LayoutFile(deep));

@@ -337,7 +337,7 @@ TEST_F(LayoutXml, ReadingOlderAndOddFiles)
     EXPECT_EQ(layout.GetItem(2)->itemId, 293);
     EXPECT_NE(layout.GetItem(2)->property.flags & CRynexProperty::FlagSlantRange, 0u);
     EXPECT_EQ(layout.GetItem(2)->property.translator->GetRuleCount(), 2);
-    EXPECT_EQ(layout.GetItem(3)->property.translator->GetRuleCount(), 2) << "stops at the first missing pair";
+    EXPECT_EQ(layout.GetItem(3)->property.translator->GetRuleCount(), 2) << "the rules the element names below the count";
     EXPECT_EQ(layout.GetItem(3)->property.nrFormat->operators[0].WindowLength(), 100000);
     EXPECT_FALSE(messages_.empty()) << "the capped window is reported";
 
