@@ -61,6 +61,13 @@ void CKVEGrid::ResetState()
 
 bool CKVEGrid::Create(const std::string& name, double binSize, int cellMode, bool reuse)
 {
+    // Refused before anything is closed or created: the grid written would
+    // not open again.
+    if (const std::string problem = CKVEGridHeader::GridGeometryProblem(binSize, 0, 0); !problem.empty())
+    {
+        m_lastError = name + ": " + problem;
+        return false;
+    }
     Close(!reuse);
     m_name = name;
     m_header.binSize = binSize;
@@ -114,7 +121,8 @@ bool CKVEGrid::Open(const std::string& name, bool readOnly, bool keepFile)
     }
     if (!m_header.Read(*m_file))
     {
-        m_lastError = name + ": not a layered grid file, or its header is damaged";
+        const std::string problem = m_header.GeometryProblem();
+        m_lastError = name + ": " + (problem.empty() ? "not a layered grid file, or its header is damaged" : problem);
         Close(true);
         return false;
     }
@@ -226,8 +234,15 @@ bool CKVEGrid::SetOriginExact(double x, double y, bool snap)
     if (!m_file->IsOpen() || m_header.originSet != 0)
         return false;
     const double s = m_header.binSize;
-    m_header.originX = snap ? std::floor(x / s) * s : x;
-    m_header.originY = snap ? std::floor(y / s) * s : y;
+    const double originX = snap ? std::floor(x / s) * s : x;
+    const double originY = snap ? std::floor(y / s) * s : y;
+    if (const std::string problem = CKVEGridHeader::GridGeometryProblem(s, originX, originY); !problem.empty())
+    {
+        m_lastError = m_name + ": " + problem;
+        return false;
+    }
+    m_header.originX = originX;
+    m_header.originY = originY;
     m_header.originSet = 1;
     WriteHeader();
     return true;
@@ -283,6 +298,11 @@ bool CKVEGrid::AddLayer(const std::string& name, const std::vector<std::int32_t>
 {
     if (!m_file->IsOpen() || m_readOnly)
         return false;
+    if (const std::string problem = m_header.GeometryProblem(); !problem.empty())
+    {
+        m_lastError = m_name + ": " + problem;
+        return false;
+    }
     std::vector<unsigned char> record(kLayerRecordSize, 0);
     GridBlockHeader{0, m_header.Layers().last, kTypeLayer, kLayer, kLayerRecordSize, 0}.Encode(
         record.data());

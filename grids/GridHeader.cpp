@@ -4,6 +4,7 @@
 #include "grids/GridFile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -114,6 +115,13 @@ void DecodeGeometry(CKVEGridHeader& h, const unsigned char* in)
     h.maxTileRow = GetLE<std::int32_t>(in, 72);
 }
 
+std::string FormatNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 // Every writer keeps the tile extent among the tile numbers 0..65535 and
 // the bin size positive; other values are damage, and would overflow the
 // tile arithmetic of every reader.
@@ -121,8 +129,7 @@ bool PlausibleGeometry(const CKVEGridHeader& h)
 {
     auto tile = [](std::int32_t t) { return t >= 0 && t <= 65535; };
     return tile(h.minTileColumn) && tile(h.maxTileColumn) && tile(h.minTileRow) &&
-           tile(h.maxTileRow) && std::isnormal(h.binSize) && h.binSize > 0 &&
-           std::isfinite(h.originX) && std::isfinite(h.originY);
+           tile(h.maxTileRow) && h.GeometryProblem().empty();
 }
 
 void EncodeExtension(const CKVEGridHeader& h, unsigned char* out)
@@ -132,6 +139,15 @@ void EncodeExtension(const CKVEGridHeader& h, unsigned char* out)
     PutLE(out, 32, h.originSet);
 }
 } // namespace
+
+std::string CKVEGridHeader::GridGeometryProblem(double binSize, double originX, double originY)
+{
+    if (!std::isnormal(binSize) || binSize <= 0)
+        return "the bin size " + FormatNumber(binSize) + " is not a positive number";
+    if (!std::isfinite(originX) || !std::isfinite(originY))
+        return "the origin (" + FormatNumber(originX) + ", " + FormatNumber(originY) + ") is not finite";
+    return {};
+}
 
 bool CKVEGridHeader::Read(CKVEGridFile& file)
 {

@@ -114,6 +114,11 @@ struct CKVEGridHeader
     bool Read(CKVEGridFile& file);
     /// File errors pass to the caller as CFileException.
     void Write(CKVEGridFile& file);
+    /// Why `Read` would refuse this bin size and origin ("" when it would
+    /// not): the writer refuses the same values with the same text, so no
+    /// grid is written that cannot be opened again.
+    std::string GeometryProblem() const { return GridGeometryProblem(binSize, originX, originY); }
+    static std::string GridGeometryProblem(double binSize, double originX, double originY);
 
     GridDirectoryEntry& Geometry() { return entries[0]; }
     GridDirectoryEntry& Directory() { return entries[1]; }

@@ -243,13 +243,30 @@ std::vector<std::pair<double, double>> CKVEGridPartition::Corners() const
             {d.lowestX, d.lowestY}};
 }
 
-void WritePartition(std::ostream& stream, const CKVEGridPartition& partition)
+bool WritePartition(std::ostream& stream, const CKVEGridPartition& partition)
 {
+    const std::int32_t length = partition.Descriptor().recordLength;
+    if (length <= 0 || partition.Bins().size() != 1024 * static_cast<std::size_t>(length))
+        return false;
     unsigned char head[GridPartitionDescriptor::kSize];
     partition.Descriptor().Encode(head);
     stream.write(reinterpret_cast<const char*>(head), sizeof head);
     stream.write(reinterpret_cast<const char*>(partition.Bins().data()),
                  static_cast<std::streamsize>(partition.Bins().size()));
+    return static_cast<bool>(stream);
+}
+
+bool WritePartition(std::ostream& stream, CKVEGridPartition& partition, const CKVEGridFile& gridFile)
+{
+    if (partition.HasBins())
+        return WritePartition(stream, partition);
+    const bool wasOpen = partition.IsOpen();
+    if (!partition.Open(gridFile, false))
+        return false;
+    const bool written = WritePartition(stream, partition);
+    if (!wasOpen)
+        partition.Close();
+    return written;
 }
 
 bool ReadPartitions(std::istream& stream, std::vector<CKVEGridPartition>& list)

@@ -84,8 +84,14 @@ private:
     bool m_loaded = false;
 };
 
-/// Stream form: the descriptor, then the 1024 x L bytes of bins.
-void WritePartition(std::ostream& stream, const CKVEGridPartition& partition);
+/// Stream form: the descriptor, then the 1024 x L bytes of bins. A partition
+/// whose bins are not in memory (closed, or evicted by the cache) is
+/// refused: false, and nothing is written, since a descriptor without its
+/// bins would make the rest of the stream unreadable.
+bool WritePartition(std::ostream& stream, const CKVEGridPartition& partition);
+/// The same for a partition of the open grid file `gridFile`: a closed
+/// partition is opened to read its bins, and closed again once written.
+bool WritePartition(std::ostream& stream, CKVEGridPartition& partition, const CKVEGridFile& gridFile);
 /// Reads partitions until the stream ends; false on a stream failure or
 /// when no partition was read.
 bool ReadPartitions(std::istream& stream, std::vector<CKVEGridPartition>& list);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace
@@ -174,19 +177,47 @@ void CQOutput::SetDelimiterCodes(const std::string& text)
     }
 }
 
+// Both directions go through the text once. Replacing the escapes one kind
+// after the other in place gives the same text (an escape starts with a
+// backslash and holds none further, no escape begins another, and a
+// replacement never forms a new one) but moved the rest of the text on every
+// replacement, which took seconds for long prefixes.
 std::string CQOutput::GetPrefixDisplayText() const
 {
-    std::string text = prefix;
-    for (auto [character, escape] : kPrefixEscapes)
-        ReplaceAll(text, std::string(1, character), escape);
+    std::string text;
+    text.reserve(prefix.size());
+    for (const char c : prefix)
+    {
+        const auto* escape = std::find_if(std::begin(kPrefixEscapes), std::end(kPrefixEscapes),
+                                          [c](const auto& e) { return e.first == c; });
+        if (escape != std::end(kPrefixEscapes))
+            text += escape->second;
+        else
+            text += c;
+    }
     return text;
 }
 
 void CQOutput::SetPrefixFromDisplayText(const std::string& text)
 {
-    prefix = text;
-    for (auto [character, escape] : kPrefixEscapes)
-        ReplaceAll(prefix, escape, std::string(1, character));
+    std::string bytes;
+    bytes.reserve(text.size());
+    const std::string_view rest(text);
+    for (std::size_t i = 0; i < rest.size();)
+    {
+        const auto* escape =
+            rest[i] != '\\' ? std::end(kPrefixEscapes)
+                            : std::find_if(std::begin(kPrefixEscapes), std::end(kPrefixEscapes),
+                                           [&](const auto& e) { return rest.substr(i).starts_with(e.second); });
+        if (escape == std::end(kPrefixEscapes))
+        {
+            bytes += rest[i++];
+            continue;
+        }
+        bytes += escape->first;
+        i += std::char_traits<char>::length(escape->second);
+    }
+    prefix = std::move(bytes);
 }
 
 std::string CQOutput::GetChecksumText() const

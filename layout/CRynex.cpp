@@ -4,6 +4,7 @@
 #include "layout/LayoutText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 CRynex::CRynex() : project_(std::make_unique<LayoutProject>()) {}
@@ -21,6 +22,9 @@ void CRynex::Clear()
     items.clear();
     fileTime = 0;
     nextUid_ = 0;
+    usedUids_.clear();
+    usedUidsValid_ = false;
+    freeUidFrom_ = 1;
 }
 
 void CRynex::CopyFrom(const CRynex& source)
@@ -89,18 +93,20 @@ int CRynex::CountItems(int group) const
 {
     if (group == -1)
         return GetItemCount();
-    const int end = GetItemGroupEnd(group);
+    const int end = GetItemCategoryEnd(group);
     if (end == -1)
         return 0;
+    // A group item's category is the group id alone; counting up to but not
+    // including it would find nothing, so its own items are counted.
     return static_cast<int>(std::count_if(items.begin(), items.end(), [&](const auto& item) {
-        return item->itemId >= group && item->itemId < end;
+        return item->itemId >= group && (item->itemId < end || item->itemId == group);
     }));
 }
 
 int CRynex::CollectItemsOfGroup(int startId, std::vector<CRynexItem*>& list) const
 {
     list.clear();
-    const int end = GetItemGroupEnd(startId);
+    const int end = GetItemCategoryEnd(startId);
     if (end == -1)
         return 0;
     for (const auto& item : items)
@@ -175,11 +181,39 @@ std::int32_t CRynex::NextItemUid()
                 nextUid_ = std::max(nextUid_, sub->uid);
         }
     }
-    return ++nextUid_;
+    if (nextUid_ < INT32_MAX)
+        return ++nextUid_;
+    return NextFreeUid();
+}
+
+std::int32_t CRynex::NextFreeUid()
+{
+    if (!usedUidsValid_)
+    {
+        usedUids_.clear();
+        for (const auto& item : items)
+        {
+            usedUids_.insert(item->uid);
+            for (const auto& sub : item->subItems)
+                usedUids_.insert(sub->uid);
+        }
+        usedUidsValid_ = true;
+    }
+    // A layout cannot hold 2^31 items, so a free uid is always found.
+    std::int32_t uid = freeUidFrom_;
+    for (auto used = usedUids_.lower_bound(uid); used != usedUids_.end() && *used == uid; ++used)
+        ++uid;
+    usedUids_.insert(uid);
+    freeUidFrom_ = uid;
+    return uid;
 }
 
 void CRynex::MakeUidsUnique()
 {
+    // Items read since the last search may hold uids the search has not
+    // seen: look at the tree afresh.
+    usedUidsValid_ = false;
+    freeUidFrom_ = 1;
     std::set<std::int32_t> seen;
     auto visit = [&](CRynexItem& item) {
         if (item.uid == 0 || seen.count(item.uid))

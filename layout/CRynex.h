@@ -53,6 +53,9 @@ public:
     void InsertSubItemsByOrder(const CRynexItem& group, std::vector<CRynexItem*>& list) const;
     std::set<std::int32_t> CollectSourceIds(int slot) const;
 
+    /// The largest uid plus one on the first call, then one more on each
+    /// call; once that would pass the largest 32-bit uid, the smallest
+    /// positive uid that no item holds and that was not handed out before.
     std::int32_t NextItemUid();
     void MakeUidsUnique();
     /// Removes the generated copies and un-hides the templates of a run.
@@ -72,7 +75,14 @@ public:
 
 private:
     void RenumberParents();
+    std::int32_t NextFreeUid();
 
     std::unique_ptr<LayoutProject> project_;
     std::int32_t nextUid_ = 0;
+    // After the counter reached the largest uid: the uids in use (built on
+    // demand from the items, then grown by every uid handed out) and where
+    // the search for a free one goes on.
+    std::set<std::int32_t> usedUids_;
+    bool usedUidsValid_ = false;
+    std::int32_t freeUidFrom_ = 1;
 };

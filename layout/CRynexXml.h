@@ -58,8 +58,11 @@ private:
         int mode = 0;
         CRynexItem* item = nullptr;
         bool inLayout = false;
+        bool tooDeep = false;  ///< levels below the reader's limit were left out
+        std::string modeText;  ///< the last "Mode" read
     };
-    void ParseDocument();
+    ParseState ParseDocument();
+    void ReportKindMismatch(const std::string& path, const ParseState& state, int expectedKind) const;
     void WalkLevel(ParseState& state, int depth);
     void VisitElement(ParseState& state);
     void ReadHeaderAttributes();

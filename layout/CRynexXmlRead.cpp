@@ -9,6 +9,9 @@
 #include "layout/LayoutText.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -18,6 +21,8 @@ namespace
 {
 
 namespace fs = std::filesystem;
+
+constexpr int kMaxLayoutDepth = 64;
 
 bool IsExistingFolder(const std::string& path)
 {
@@ -79,6 +84,36 @@ private:
     const CMarkup& markup_;
 };
 
+/// The numbers below `count`, ascending, of the translator rules that the
+/// current element names ("TranslatorInput%d" or "TranslatorOutput%d",
+/// numbers as "%d" writes them).
+std::vector<std::int32_t> TranslatorRuleNumbers(const CMarkup& markup, std::int32_t count)
+{
+    std::vector<std::int32_t> numbers;
+    for (int a = 0;; ++a)
+    {
+        const std::string name = markup.GetAttribName(a);
+        if (name.empty())
+            break;
+        std::string_view digits(name);
+        if (digits.starts_with("TranslatorInput"))
+            digits.remove_prefix(std::strlen("TranslatorInput"));
+        else if (digits.starts_with("TranslatorOutput"))
+            digits.remove_prefix(std::strlen("TranslatorOutput"));
+        else
+            continue;
+        if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == '0') ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const long long number = std::stoll(std::string(digits));
+        if (number < count)
+            numbers.push_back(static_cast<std::int32_t>(number));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
 } // namespace
 
 // ===================================================================== load
@@ -91,10 +126,18 @@ bool CRynexXml::Load(const std::string& path, int expectedKind)
             NotifyLayoutProblem("The layout file " + path + " cannot be read: " + GetError());
         return false;
     }
-    ParseDocument();
+    const ParseState state = ParseDocument();
+    if (state.tooDeep && reportFailures_)
+        NotifyLayoutProblem("The layout file " + path + " nests elements deeper than " +
+                            std::to_string(kMaxLayoutDepth) +
+                            " levels; the items and settings below that level were not read.");
     const bool kindMatches = expectedKind == -1 ? header.kind != -1 : header.kind == expectedKind;
     if (!kindMatches)
+    {
+        if (reportFailures_)
+            ReportKindMismatch(path, state, expectedKind);
         return false;
+    }
     MakeUidsUnique();
     header.modified = 0;
     struct stat status{};
@@ -103,12 +146,26 @@ bool CRynexXml::Load(const std::string& path, int expectedKind)
     return true;
 }
 
-void CRynexXml::ParseDocument()
+void CRynexXml::ReportKindMismatch(const std::string& path, const ParseState& state, int expectedKind) const
+{
+    std::string reason;
+    if (header.kind != -1)
+        reason = "is a " + GetLayoutKindText(header.kind) + " layout, not a " + GetLayoutKindText(expectedKind) +
+                 " layout";
+    else if (!state.modeText.empty())
+        reason = "is of an unknown layout kind \"" + state.modeText + "\"";
+    else
+        reason = "names no layout kind (its header has no Mode)";
+    NotifyLayoutProblem("The layout file " + path + " " + reason + ".");
+}
+
+CRynexXml::ParseState CRynexXml::ParseDocument()
 {
     ResetPos();
     CRynex::Clear();
     ParseState state;
     WalkLevel(state, 0);
+    return state;
 }
 
 // Visits every element of a level and, depth first, the levels below it.
@@ -116,9 +173,12 @@ void CRynexXml::WalkLevel(ParseState& state, int depth)
 {
     // Layout files are a few levels deep; a file nested far deeper is
     // damaged or hostile and its deeper levels are not read.
-    constexpr int kMaxDepth = 64;
-    if (depth > kMaxDepth)
+    if (depth > kMaxLayoutDepth)
+    {
+        if (FindElem())
+            state.tooDeep = true;
         return;
+    }
     while (FindElem())
     {
         VisitElement(state);
@@ -189,7 +249,11 @@ void CRynexXml::VisitElement(ParseState& state)
         state.mode = ModeItem;
     }
     if (state.mode == ModeHeader)
+    {
+        if (std::string mode = GetAttrib("Mode"); !mode.empty())
+            state.modeText = std::move(mode);
         ReadHeaderAttributes();
+    }
     else if (state.mode == ModeItem && state.item)
         ReadItemAttributes(*state.item);
 }
@@ -389,14 +453,16 @@ void CRynexXml::ReadItemTranslator(CRynexItem& item)
             translator->SetRulesText(compact);
         return;
     }
-    // The count is outside input: the rules end at the first missing pair.
-    for (std::int32_t i = 0; i < count; ++i)
+    // Rules 0 to count - 1 are read and only empty ones are skipped. The
+    // count is outside input and may be huge, so the rule numbers are taken
+    // from the attributes the element really holds.
+    for (const std::int32_t i : TranslatorRuleNumbers(*this, count))
     {
         const std::string index = std::to_string(i);
         const std::string input = GetAttrib("TranslatorInput" + index);
         const std::string output = GetAttrib("TranslatorOutput" + index);
         if (input.empty() && output.empty())
-            break;
+            continue;
         std::int32_t s52 = -1, rgb = -1, expression = 0;
         read.Int(("TranslatorS52" + index).c_str(), s52);
         read.Int(("TranslatorRGB" + index).c_str(), rgb);

@@ -1016,6 +1016,15 @@ int GetItemGroupEnd(int startId)
     return kItemCatalogueEnd;
 }
 
+int GetItemCategoryEnd(int startId)
+{
+    if (!InCatalogue(startId))
+        return -1;
+    if (IsHeading(startId))
+        return GetItemGroupEnd(startId);
+    return (kCatalogue[startId].flags & ItemFlag::Group) != 0 ? startId : -1;
+}
+
 ResolvedItemName ResolveItemName(std::string_view storedName)
 {
     ResolvedItemName result;

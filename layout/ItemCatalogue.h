@@ -69,6 +69,12 @@ bool IsKpItem(int itemId, bool includeMp = false);
 /// closes its category (773 for the last one); -1 for every other id.
 int GetItemGroupEnd(int startId);
 
+/// End id of the catalogue category that starts at `startId`, as the layout
+/// counts and collects its items: for a heading the separator that closes
+/// its category, for a group item the group id itself (its items are the
+/// layout's group items of that id), -1 for every other id.
+int GetItemCategoryEnd(int startId);
+
 /// Result of resolving a stored item name.
 struct ResolvedItemName
 {

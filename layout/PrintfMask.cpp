@@ -25,6 +25,11 @@ bool ReadNumber(std::string_view mask, std::size_t& pos, int& number)
     return true;
 }
 
+bool IsIntegerConversion(char conversion)
+{
+    return std::strchr("diouxX", conversion) != nullptr;
+}
+
 bool Fits(char conversion, MaskArgument kind)
 {
     switch (kind)
@@ -33,7 +38,7 @@ bool Fits(char conversion, MaskArgument kind)
         return std::strchr("eEfFgGaA", conversion) != nullptr;
     case MaskArgument::Int32:
     case MaskArgument::UInt32:
-        return std::strchr("diouxX", conversion) != nullptr;
+        return IsIntegerConversion(conversion);
     case MaskArgument::Text:
         return conversion == 's';
     }
@@ -112,8 +117,20 @@ bool FormatUserMask(std::string& out, std::string_view mask, const MaskValue& va
         int longs = 0;
         while (pos < mask.size() && mask[pos] == 'l' && longs < 2)
             ++pos, ++longs;
+        // "h" and "hh" are kept: C converts the integer to short or char
+        // before printing it, and printf does that with our 32-bit argument.
+        std::string_view shorts;
+        if (longs == 0 && pos < mask.size() && mask[pos] == 'h')
+        {
+            const bool twice = pos + 1 < mask.size() && mask[pos + 1] == 'h';
+            shorts = mask.substr(pos, twice ? 2 : 1);
+            pos += shorts.size();
+        }
         if (pos >= mask.size() || !Fits(mask[pos], value.kind))
             return false;
+        if (!shorts.empty() && !IsIntegerConversion(mask[pos]))
+            return false;
+        conversionText.append(shorts);
         if (++conversions > maxConversions)
             return false;
         conversionText += mask[pos++];

@@ -337,7 +337,7 @@ TEST_F(LayoutXml, ReadingOlderAndOddFiles)
     EXPECT_EQ(layout.GetItem(2)->itemId, 293);
     EXPECT_NE(layout.GetItem(2)->property.flags & CRynexProperty::FlagSlantRange, 0u);
     EXPECT_EQ(layout.GetItem(2)->property.translator->GetRuleCount(), 2);
-    EXPECT_EQ(layout.GetItem(3)->property.translator->GetRuleCount(), 2) << "stops at the first missing pair";
+    EXPECT_EQ(layout.GetItem(3)->property.translator->GetRuleCount(), 2) << "the rules the element names below the count";
     EXPECT_EQ(layout.GetItem(3)->property.nrFormat->operators[0].WindowLength(), 100000);
     EXPECT_FALSE(messages_.empty()) << "the capped window is reported";
 
@@ -472,4 +472,67 @@ TEST_F(LayoutXml, AnyWellFormedSpellingIsRead)
     ASSERT_EQ(layout.GetItemCount(), 1);
     EXPECT_EQ(layout.GetItem(0)->noDataText, "\"none\"");
     EXPECT_EQ(layout.GetItem(0)->GetSubItemCount(), 1);
+}
+
+// Every kind of layout, with every item field the writer stores off its
+// default and translators that hold empty rules, reads back equal: the
+// layout read back writes the same file as the layout it came from, less
+// the empty rules, which the reader skips.
+TEST_F(LayoutXml, EveryKindWithEmptyTranslatorRulesReadsBackEqual)
+{
+    auto fill = [](CRynex& layout, int kind, bool withEmptyRules) {
+        FillRichLayout(layout, kind);
+        auto sources = std::make_unique<CRynexItem>(241);
+        for (int slot = 0; slot < CRynexItem::SlotCount; ++slot)
+            if (slot != CRynexItem::SlotExpansion) // not stored
+                sources->sourceIds[static_cast<std::size_t>(slot)] = 100 + slot;
+        sources->order = 7;
+        sources->noDataText = "n/a";
+        sources->property.staleAge = 2.5;
+        sources->property.SetTimeAccuracy(1);
+        sources->property.translator = std::make_unique<CRynexTranslator>();
+        for (const char* output : {"one", "", "two", "", "three"})
+        {
+            if (*output)
+                sources->property.translator->AddRuleFields(2, output, std::string("=") + output, 5, 0x10);
+            else if (withEmptyRules)
+                sources->property.translator->AddRuleFields(0, "", "", -1, -1);
+        }
+        if (kind == LayoutKindDisplay || kind == LayoutKindController)
+            sources->SetViewFlags(kind == LayoutKindDisplay ? 0x111 : 0x444);
+        layout.AddItem(std::move(sources));
+        auto points = std::make_unique<CRynexItem>(720);
+        points->property.fileName = "survey.ywd";
+        points->property.layer = 3;
+        if (kind == LayoutKindDisplay || kind == LayoutKindController)
+            points->SetViewFlags(kind == LayoutKindDisplay ? 0x111 : 0x444);
+        layout.AddItem(std::move(points));
+        CRynexItem& height = *layout.GetItem(2)->GetSubItem(1);
+        if (withEmptyRules)
+            height.property.translator->AddRuleFields(0, "", "", -1, -1);
+        height.property.translator->AddRuleFields(1, "20", "HIGHER", -1, -1);
+    };
+    for (int kind = 0; kind <= 4; ++kind)
+    {
+        CRynexXml written;
+        fill(written, kind, true);
+        const std::string first = Path("rules" + std::to_string(kind) + ".xml");
+        ASSERT_TRUE(written.Save(first)) << kind;
+        EXPECT_NE(Read(first).find("TranslatorCount=\"5\""), std::string::npos) << kind;
+        CRynexXml read;
+        ASSERT_TRUE(read.Load(first, kind)) << kind;
+        EXPECT_EQ(read.GetItemCount(), written.GetItemCount()) << kind;
+        EXPECT_EQ(read.GetItem(2)->GetSubItem(1)->property.translator->GetRuleCount(), 3) << kind;
+        EXPECT_EQ(read.items.back()->property.fileName, "survey.ywd") << kind;
+
+        CRynexXml expected;
+        fill(expected, kind, false);
+        expected.creation = read.creation;
+        const std::string fromRead = Path("read" + std::to_string(kind) + ".xml");
+        const std::string fromExpected = Path("expected" + std::to_string(kind) + ".xml");
+        ASSERT_TRUE(read.Save(fromRead)) << kind;
+        ASSERT_TRUE(expected.Save(fromExpected)) << kind;
+        EXPECT_EQ(Read(fromRead), Read(fromExpected)) << "kind " << kind;
+        EXPECT_NE(Read(fromRead).find("AnchorId=\"112\""), std::string::npos) << kind;
+    }
 }

@@ -63,7 +63,7 @@ TEST(NrFormat, MasksThatCannotBeAppliedGiveError)
 {
     // Layout files are outside input: these would read or write memory, or
     // print an argument that was never passed.
-    for (const char* mask : {"%s", "%n", "%*d", "%p", "%c", "%5$d", "%d %d %d %d", "%hd", "%Lf", "%i",
+    for (const char* mask : {"%s", "%n", "%*d", "%p", "%c", "%5$d", "%d %d %d %d", "%hf", "%Lf", "%i",
                              "%.1f and %d", "abc %", "%9999999d", "%.600f"})
     {
         EXPECT_EQ(MaskFormat(mask).Format(1.0), "#error") << mask;

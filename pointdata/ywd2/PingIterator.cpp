@@ -365,6 +365,7 @@ std::shared_ptr<RawPingMemory> PingIterator::TakeRawPing()
             sparePayloads.push_back(std::move(r.payload));
         p->records.clear();
         p->fileInfo.reset();
+        p->beamStatus.clear();
         p->systemKey = p->transducerKey = 0;
         return p;
     }

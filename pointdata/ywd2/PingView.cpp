@@ -42,10 +42,9 @@ std::uint64_t SkipFootprintInfo(const View::memory_view& v, std::uint64_t at,
     auto count = [&](std::uint64_t pos)
     {
         require(pos, 4);
+        // A count of 0 or less reads no items, as the ping's own reader does.
         const auto n = GetLE<std::int32_t>(v.begin(), pos);
-        if (n < 0)
-            throw View::memory_range_error();
-        return static_cast<std::uint32_t>(n);
+        return n > 0 ? static_cast<std::uint32_t>(n) : 0u;
     };
     const std::uint32_t n1 = count(at);
     at += 4;
@@ -364,16 +363,19 @@ std::uint16_t PingView::GetBeamId(std::int32_t i) const
 const StatusPair* PingView::GetBeamStatus(std::int32_t i) const
 {
     ping_->beams[i]; // checks i
-    if (statusCache_.empty())
+    // The words are handed out from the raw memory, not from this view, so
+    // that every view of one ping sees what any of them set.
+    std::vector<StatusPair>& status = raw_->beamStatus;
+    if (status.size() != ping_->beams.size())
     {
-        statusCache_.resize(ping_->beams.size());
+        status.resize(ping_->beams.size());
         for (std::uint32_t k = 0; k < ping_->beams.size(); ++k)
         {
             const char* e = ping_->beams[k];
-            statusCache_[k] = {GetLE<std::uint32_t>(e, 8), GetLE<std::uint32_t>(e, 12)};
+            status[k] = {GetLE<std::uint32_t>(e, 8), GetLE<std::uint32_t>(e, 12)};
         }
     }
-    return &statusCache_[static_cast<std::size_t>(i)];
+    return &status[static_cast<std::size_t>(i)];
 }
 
 std::uint8_t PingView::GetBeamQuality(std::int32_t i) const
@@ -452,8 +454,8 @@ void PingView::SetBeamStatus(std::int32_t i, const StatusPair& status)
     char* b = BeamBytes(i);
     PutLE<std::uint32_t>(b, 8, status.status);
     PutLE<std::uint32_t>(b, 12, status.statusEx);
-    if (!statusCache_.empty())
-        statusCache_[static_cast<std::size_t>(i)] = status;
+    if (static_cast<std::size_t>(i) < raw_->beamStatus.size())
+        raw_->beamStatus[static_cast<std::size_t>(i)] = status;
 }
 
 void PingView::ApplyStatusMaskToAll(const StatusMask& mask)

@@ -195,9 +195,6 @@ private:
     std::optional<PingLaunchAngles> launchAngles_;
     std::vector<PingAttribute> attributeViews_;
     AttributeLayout attributeLayout_;
-    // Status words are handed out as StatusPair objects: the record bytes
-    // are not aligned for one, so they are copied once, on first request.
-    mutable std::vector<StatusPair> statusCache_;
 };
 
 } // namespace Kve::YWD2

@@ -3,6 +3,7 @@
 // shared by every ping and view built from them.
 
 #include "pointdata/genbin2/RecordHeader.h"
+#include "pointdata/ywd2/StatusPair.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,11 @@ struct RawPingMemory
     std::int32_t transducerKey = 0;
     std::vector<RawRecord> records;
     std::shared_ptr<SharedFileInfo> fileInfo;
+    // The beams' status words as StatusPair objects (the record bytes are
+    // not aligned for one): copied on the first request of any view, then
+    // kept in step with the record bytes by the views' setters, so every
+    // view of this memory hands out the same words.
+    std::vector<StatusPair> beamStatus;
 };
 
 } // namespace Kve::YWD2

@@ -15,13 +15,19 @@
 namespace Kve::YWD2
 {
 
-// A negative count is damage: reported to the archive (code 7, tag).
+// A negative count is damage: the record is refused as unreadable (code 7)
+// with a text that says so, not with the bare tag of a version refusal.
+[[noreturn]] inline void ReportNegativeCount(IArchive& ar, std::int64_t n, const char* tag)
+{
+    ar.ReportError(7, std::string(tag) + ": negative count " + std::to_string(n));
+}
+
 template <typename T, typename ReadOne>
 void ReadCounted(IArchive& ar, std::int64_t n, std::vector<T>& out, ReadOne readOne,
                  const char* tag)
 {
     if (n < 0)
-        ar.ReportError(7, tag);
+        ReportNegativeCount(ar, n, tag);
     std::vector<T> items;
     items.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, 4096)));
     for (std::int64_t i = 0; i < n; ++i)
@@ -54,7 +60,7 @@ void ReadFixedRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std:
                       Parse parse, const char* tag)
 {
     if (n < 0)
-        ar.ReportError(7, tag);
+        ReportNegativeCount(ar, n, tag);
     constexpr std::int64_t kBlock = 256;
     thread_local std::vector<char> scratch;
     out.clear();

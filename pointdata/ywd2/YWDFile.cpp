@@ -297,22 +297,41 @@ bool YWDFile::AppendPingPart(std::int32_t systemId, std::int32_t transducerId, c
     default:
         return false;
     }
-    const auto& registered = ping.attributeLayout.registered;
     if (attributes_->CountByOwner(systemId, transducerId) == 0)
-        for (std::size_t k = 0; k < registered.size(); ++k)
-            attributes_->Add(3000 + static_cast<std::uint32_t>(k), systemId, transducerId,
-                             registered[k]);
+        return AppendFirstAttributes(systemId, transducerId, ping);
     for (const AttributeStreamEntry* e : attributes_->FindByOwner(systemId, transducerId))
+        if (!AppendAttribute(Key(e->kind, systemId, transducerId), e->attribute, ping))
+            return false;
+    return true;
+}
+
+// The first attributes of a system and transducer open their streams. Each
+// entry of the table gets the slot that the file gave its stream, so the
+// counts by slot find the right stream while the file is still being written
+// (the table's own next number would name the meta data, the history ...).
+bool YWDFile::AppendFirstAttributes(std::int32_t systemId, std::int32_t transducerId, const CPing& ping)
+{
+    const auto& registered = ping.attributeLayout.registered;
+    for (std::size_t k = 0; k < registered.size(); ++k)
     {
-        const std::int32_t at =
-            ping.attributeLayout.listByIndex[static_cast<std::size_t>(e->attribute->index)];
-        if (at < 0)
+        const std::uint32_t kind = 3000 + static_cast<std::uint32_t>(k);
+        const GenBin2::StreamKey key = Key(kind, systemId, transducerId);
+        if (!AppendAttribute(key, registered[k], ping))
             return false;
-        if (!file_.AppendObject(Key(e->kind, systemId, transducerId), 23, 1,
-                                &ping.attributes[static_cast<std::size_t>(at)]))
+        const GenBin2::StreamEntry* stream = file_.FindStream(key);
+        if (!stream)
             return false;
+        attributes_->Insert(stream->slot, kind, systemId, transducerId, registered[k]);
     }
     return true;
+}
+
+bool YWDFile::AppendAttribute(const GenBin2::StreamKey& key, const Attribute* attribute, const CPing& ping)
+{
+    const std::int32_t at = ping.attributeLayout.listByIndex[static_cast<std::size_t>(attribute->index)];
+    if (at < 0)
+        return false;
+    return file_.AppendObject(key, 23, 1, &ping.attributes[static_cast<std::size_t>(at)]);
 }
 
 bool YWDFile::RewritePing(std::int32_t systemId, std::int32_t transducerId, const CPing& ping)

@@ -128,6 +128,8 @@ private:
     bool WriteSingle(const void* object, std::uint32_t kind, std::uint16_t type,
                      std::uint8_t version);
     bool FirstPingWord1(const CSystem& system, std::uint16_t& word1);
+    bool AppendFirstAttributes(std::int32_t systemId, std::int32_t transducerId, const CPing& ping);
+    bool AppendAttribute(const GenBin2::StreamKey& key, const Attribute* attribute, const CPing& ping);
 
     FileFormat format_;
     GenBin2::File file_;
