@@ -1,7 +1,8 @@
 # kve_library(<target> [DEPENDS <targets>...])
 #
 # Builds the library of the calling folder from every .cpp below it except
-# those under tests/ and benchmarks/. When the folder has a tests/ folder,
+# those under tests/ and benchmarks/ and under a sub-folder with a
+# CMakeLists.txt of its own (a library of its own, e.g. cad/engine). When the folder has a tests/ folder,
 # a test program <target>_tests is built from it and registered with CTest,
 # labelled with the library's name; tests/data is passed to the tests as
 # KVE_TEST_DATA_DIR. A benchmarks/ folder gives <target>_bench when
@@ -12,6 +13,11 @@ function(kve_library target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/(tests|benchmarks)/")
+  file(GLOB_RECURSE own_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(own_list IN LISTS own_lists)
+    get_filename_component(own_folder ${own_list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${own_folder}/")
+  endforeach()
 
   if(sources)
     add_library(${target} ${sources})
