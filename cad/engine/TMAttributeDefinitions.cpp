@@ -67,7 +67,7 @@ bool LoadAttributeDefinitions(const std::string& path, std::vector<AttributeDefi
         {
             if (line.back() != ']' || !IsName(Trim(line.substr(1, line.size() - 2))))
                 return fail("a definition name in brackets is expected");
-            read.push_back({Trim(line.substr(1, line.size() - 2)), {}, 0});
+            read.push_back({Trim(line.substr(1, line.size() - 2)), {}, 0, {}});
             continue;
         }
         const std::size_t equals = line.find('=');
@@ -76,6 +76,16 @@ bool LoadAttributeDefinitions(const std::string& path, std::vector<AttributeDefi
         const std::string field = Trim(line.substr(0, equals));
         const std::string type = Trim(line.substr(equals + 1));
         AttributeDefinition& d = read.back();
+        if (field == "records")
+        {
+            std::istringstream types(type);
+            int t = 0;
+            while (types >> t)
+                d.recordTypes.push_back(t);
+            if (!types.eof() || d.recordTypes.empty())
+                return fail("record type numbers are expected");
+            continue;
+        }
         if (field == "block")
         {
             const int size = std::atoi(type.c_str());

@@ -6,6 +6,7 @@
 //   kp = double         a field: double, int or string (256 bytes)
 //   [Point]
 //   block = 48          an older definition: one raw block of that size
+//   records = 1 5       record types that get the definition when made
 //
 // Definition and field names are at most 63 characters.
 
@@ -33,6 +34,7 @@ struct AttributeDefinition
     std::string name;
     std::vector<AttributeField> fields;
     int blockSize = 0; // > 0 for a raw-block definition
+    std::vector<int> recordTypes; // records of these types carry it from the start
 
     const AttributeField* FindField(const std::string& field) const;
 };

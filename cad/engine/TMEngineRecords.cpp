@@ -3,6 +3,7 @@
 
 #include "geometry/PlaneGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -60,6 +61,9 @@ int CTMEngine::NewRecord(Record record, int* rec)
     if (record.layer < 0 || record.layer >= static_cast<int>(m_data.layers.size()))
         return Fail(kBadIndex, "no layer " + std::to_string(record.layer));
     record.marked = false;
+    for (const AttributeDefinition& d : m_definitions)
+        if (std::find(d.recordTypes.begin(), d.recordTypes.end(), record.type) != d.recordTypes.end())
+            record.attributes.emplace(d.name, AttributeValues{});
     m_data.records.push_back(std::move(record));
     *rec = static_cast<int>(m_data.records.size());
     m_dirty = true;
