@@ -47,6 +47,128 @@ bool Intersect(double px, double py, double dx, double dy, double qx, double qy,
     return true;
 }
 
+
+/// Direction (unit east, north) of an element at its start or its end.
+void Tangent(const PolysegElement& e, bool atEnd, double* u, double* v)
+{
+    double x, y, z;
+    e.Locate(atEnd ? e.Length() : 0.0, &x, &y, &z, u, v);
+}
+
+/// The intersections of the line P + t·(dx, dy) with a circle.
+std::vector<std::pair<double, double>> LineCircle(double px, double py, double dx, double dy, double cx, double cy,
+                                                  double r)
+{
+    const double n = std::hypot(dx, dy);
+    if (n == 0.0)
+        return {};
+    dx /= n;
+    dy /= n;
+    const double fx = px - cx;
+    const double fy = py - cy;
+    const double b = fx * dx + fy * dy;
+    const double c = fx * fx + fy * fy - r * r;
+    const double disc = b * b - c;
+    if (disc < 0.0)
+        return {};
+    const double root = std::sqrt(disc);
+    return {{px + (-b - root) * dx, py + (-b - root) * dy}, {px + (-b + root) * dx, py + (-b + root) * dy}};
+}
+
+std::vector<std::pair<double, double>> CircleCircle(double x1, double y1, double r1, double x2, double y2, double r2)
+{
+    const double d = std::hypot(x2 - x1, y2 - y1);
+    if (d == 0.0 || d > r1 + r2 || d < std::fabs(r1 - r2))
+        return {};
+    const double a = (r1 * r1 - r2 * r2 + d * d) / (2.0 * d);
+    const double h = std::sqrt(std::max(0.0, r1 * r1 - a * a));
+    const double mx = x1 + a * (x2 - x1) / d;
+    const double my = y1 + a * (y2 - y1) / d;
+    return {{mx + h * (y2 - y1) / d, my - h * (x2 - x1) / d}, {mx - h * (y2 - y1) / d, my + h * (x2 - x1) / d}};
+}
+
+PolysegElement Bridge(double x1, double y1, double z1, double x2, double y2, double z2)
+{
+    PolysegElement b;
+    b.x1 = x1;
+    b.y1 = y1;
+    b.z1 = z1;
+    b.x2 = x2;
+    b.y2 = y2;
+    b.z2 = z2;
+    return b;
+}
+
+/// Joins `cur` to the last element of `joined` after both were shifted.
+/// Where the shifted pieces overlap (the inner side of a corner) both are
+/// cut at their crossing; where they part (the outer side) both are carried
+/// on along their end tangents to where those meet, as a mitre.
+void Join(std::vector<PolysegElement>& joined, PolysegElement& cur, double offset)
+{
+    PolysegElement& prev = joined.back();
+    if (Meets(prev.x2, prev.y2, cur.x1, cur.y1))
+    {
+        cur.x1 = prev.x2;
+        cur.y1 = prev.y2;
+        return;
+    }
+    double u1, v1, u2, v2;
+    Tangent(prev, true, &u1, &v1);
+    Tangent(cur, false, &u2, &v2);
+    const bool turnsRight = u1 * v2 - v1 * u2 < 0.0;
+    const bool inside = (offset > 0.0) == turnsRight;
+    const double rx = (prev.x2 + cur.x1) / 2.0;
+    const double ry = (prev.y2 + cur.y1) / 2.0;
+    if (inside)
+    {
+        std::vector<std::pair<double, double>> hits;
+        double x = 0.0, y = 0.0;
+        if (!prev.arc && !cur.arc)
+        {
+            if (Intersect(prev.x1, prev.y1, u1, v1, cur.x1, cur.y1, u2, v2, &x, &y))
+                hits.push_back({x, y});
+        }
+        else if (!prev.arc)
+            hits = LineCircle(prev.x1, prev.y1, u1, v1, cur.cx, cur.cy, cur.Radius());
+        else if (!cur.arc)
+            hits = LineCircle(cur.x1, cur.y1, u2, v2, prev.cx, prev.cy, prev.Radius());
+        else
+            hits = CircleCircle(prev.cx, prev.cy, prev.Radius(), cur.cx, cur.cy, cur.Radius());
+        if (!hits.empty())
+        {
+            auto best = std::min_element(hits.begin(), hits.end(), [&](const auto& a, const auto& b) {
+                return std::hypot(a.first - rx, a.second - ry) < std::hypot(b.first - rx, b.second - ry);
+            });
+            prev.x2 = cur.x1 = best->first;
+            prev.y2 = cur.y1 = best->second;
+            return;
+        }
+        joined.push_back(Bridge(prev.x2, prev.y2, prev.z2, cur.x1, cur.y1, cur.z1));
+        return;
+    }
+    double mx = 0.0, my = 0.0;
+    if (!Intersect(prev.x2, prev.y2, u1, v1, cur.x1, cur.y1, u2, v2, &mx, &my))
+    {
+        joined.push_back(Bridge(prev.x2, prev.y2, prev.z2, cur.x1, cur.y1, cur.z1));
+        return;
+    }
+    if (prev.arc)
+        joined.push_back(Bridge(prev.x2, prev.y2, prev.z2, mx, my, prev.z2));
+    else
+    {
+        prev.x2 = mx;
+        prev.y2 = my;
+    }
+    PolysegElement& last = joined.back();
+    if (cur.arc)
+        joined.push_back(Bridge(mx, my, cur.z1, cur.x1, cur.y1, cur.z1));
+    else
+    {
+        cur.x1 = last.x2;
+        cur.y1 = last.y2;
+    }
+}
+
 } // namespace
 
 double PolysegElement::Radius() const
@@ -156,37 +278,7 @@ bool Polyseg::Offset(double offset, Polyseg& out) const
     {
         PolysegElement cur = shifted[i];
         if (!joined.empty())
-        {
-            PolysegElement& prev = joined.back();
-            if (!Meets(prev.x2, prev.y2, cur.x1, cur.y1))
-            {
-                double x = 0.0;
-                double y = 0.0;
-                if (!prev.arc && !cur.arc &&
-                    Intersect(prev.x1, prev.y1, prev.x2 - prev.x1, prev.y2 - prev.y1, cur.x1, cur.y1,
-                              cur.x2 - cur.x1, cur.y2 - cur.y1, &x, &y))
-                {
-                    prev.x2 = cur.x1 = x;
-                    prev.y2 = cur.y1 = y;
-                }
-                else
-                {
-                    PolysegElement bridge;
-                    bridge.x1 = prev.x2;
-                    bridge.y1 = prev.y2;
-                    bridge.z1 = prev.z2;
-                    bridge.x2 = cur.x1;
-                    bridge.y2 = cur.y1;
-                    bridge.z2 = cur.z1;
-                    joined.push_back(bridge);
-                }
-            }
-            else
-            {
-                cur.x1 = prev.x2;
-                cur.y1 = prev.y2;
-            }
-        }
+            Join(joined, cur, offset);
         joined.push_back(cur);
     }
     out.elements = std::move(joined);
