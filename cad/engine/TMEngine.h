@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+class OGRGeometry;
+
 namespace Kve::TM
 {
 
@@ -235,6 +237,9 @@ public:
     int TM_DgnOut(int view, int flag, const std::string& path, const std::string& second,
                   const std::string& third, int* status);
 
+    /// Metres per unit of resolution of the last DGN file written.
+    double TM_LastDgnResolution() const { return m_lastResolution; }
+
     /// The project's data, for the exchange code of this engine.
     ProjectData& Data() { return m_data; }
     bool IsOpen() const { return m_open; }
@@ -254,6 +259,10 @@ private:
     void DropLock();
     std::string LockPath(const std::string& path) const;
     int BuildPolyseg(const Record& r, Polyseg& poly);
+    int ExportFeatures(const char* driverName, const std::string& path, bool selectedOnly,
+                       const std::vector<std::string>& baseOptions);
+    int ImportFeatures(const char* driverName, const std::string& path);
+    int ImportGeometry(const OGRGeometry& geometry, const std::string& text, int layer);
     int AttributeSlot(int definition, const char* name, int rec, FieldKind kind, AttributeValues** values,
                       bool create);
 
@@ -265,6 +274,7 @@ private:
     std::vector<AttributeDefinition> m_definitions;
     std::map<int, Polyseg> m_polysegs;
     int m_nextPolyseg = 1;
+    double m_lastResolution = 0.0;
     int m_statusMark = -1;
     int m_userSettings[4] = {1, 1, 0, 0};
     Platform::CFileLock m_lock;
