@@ -91,8 +91,11 @@ bool CTMProjectFile::SetRecordInfo(int rec, const TMRecordInfo* info)
 
 int CTMProjectFile::GetVertexCount(int rec)
 {
+    // The count alone: the name and the link texts are not needed here.
     TMRecordInfo info = {};
-    return GetRecordInfo(rec, &info) ? info.count : -1;
+    m_nLastError = m_engine->TM_GetRecInfo(rec, &info.type, &info.layer, &info.colour, &info.word4, &info.link,
+                                           &info.word6, &info.word7, &info.flags, &info.count);
+    return m_nLastError == 0 ? info.count : -1;
 }
 
 int CTMProjectFile::CountSegmentsOf(int rec, int type, int count)

@@ -47,7 +47,10 @@ void CTMProjectFile::ValidateSets()
                 WritePointAttr(pointRec, block);
             }
             TMRecordInfo pointInfo = {};
-            if (GetRecordInfo(pointRec, &pointInfo) && pointInfo.layer != info.layer)
+            if (m_engine->TM_GetRecInfo(pointRec, &pointInfo.type, &pointInfo.layer, &pointInfo.colour,
+                                        &pointInfo.word4, &pointInfo.link, &pointInfo.word6, &pointInfo.word7,
+                                        &pointInfo.flags, &pointInfo.count) == 0 &&
+                pointInfo.layer != info.layer && GetRecordInfo(pointRec, &pointInfo))
             {
                 pointInfo.layer = info.layer;
                 SetRecordInfo(pointRec, &pointInfo);

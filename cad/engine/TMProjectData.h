@@ -39,6 +39,50 @@ struct ControlPoint
     double y = 0.0;
 };
 
+/// A few named entries in the order they were added: records carry a
+/// handful of attribute definitions with a handful of fields each, where a
+/// straight search beats a tree and costs one allocation.
+template <typename V> class SmallMap
+{
+public:
+    using Item = std::pair<std::string, V>;
+    using iterator = typename std::vector<Item>::iterator;
+    using const_iterator = typename std::vector<Item>::const_iterator;
+
+    iterator begin() { return m_items.begin(); }
+    iterator end() { return m_items.end(); }
+    const_iterator begin() const { return m_items.begin(); }
+    const_iterator end() const { return m_items.end(); }
+    std::size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    iterator find(const std::string& key)
+    {
+        for (auto it = m_items.begin(); it != m_items.end(); ++it)
+            if (it->first == key)
+                return it;
+        return m_items.end();
+    }
+    const_iterator find(const std::string& key) const
+    {
+        for (auto it = m_items.begin(); it != m_items.end(); ++it)
+            if (it->first == key)
+                return it;
+        return m_items.end();
+    }
+    std::size_t count(const std::string& key) const { return find(key) == end() ? 0 : 1; }
+    std::pair<iterator, bool> emplace(const std::string& key, V value)
+    {
+        if (auto it = find(key); it != end())
+            return {it, false};
+        m_items.emplace_back(key, std::move(value));
+        return {m_items.end() - 1, true};
+    }
+    V& operator[](const std::string& key) { return emplace(key, V{}).first->second; }
+
+private:
+    std::vector<Item> m_items;
+};
+
 /// One attribute value: a double, an int or a text.
 using AttributeValue = std::variant<double, std::int32_t, std::string>;
 
@@ -46,7 +90,7 @@ using AttributeValue = std::variant<double, std::int32_t, std::string>;
 /// for the older definitions without fields one raw block.
 struct AttributeValues
 {
-    std::map<std::string, AttributeValue> values;
+    SmallMap<AttributeValue> values;
     std::string raw;
 };
 
@@ -79,7 +123,7 @@ struct Record
     std::vector<std::int32_t> ints;
     std::vector<double> doubles;
     // attributes by definition name
-    std::map<std::string, AttributeValues> attributes;
+    SmallMap<AttributeValues> attributes;
 };
 
 struct Layer

@@ -28,10 +28,8 @@ CREATE TABLE layers(layer INTEGER PRIMARY KEY, name BLOB, d1 REAL, d2 REAL,
   w1 INTEGER, w2 INTEGER, w3 INTEGER, w4 INTEGER, w5 INTEGER, w6 INTEGER, w7 INTEGER, w8 INTEGER, w9 INTEGER);
 CREATE TABLE records(rec INTEGER PRIMARY KEY, type INTEGER, layer INTEGER, colour INTEGER, word4 INTEGER,
   link INTEGER, word6 INTEGER, word7 INTEGER, flags INTEGER, name BLOB, point_number INTEGER,
-  x REAL, y REAL, z REAL, elevation REAL, begin_station REAL, closed INTEGER, text BLOB, ints BLOB, doubles BLOB);
-CREATE TABLE vertices(rec INTEGER, seq INTEGER, x REAL, y REAL, point INTEGER, PRIMARY KEY(rec, seq)) WITHOUT ROWID;
-CREATE TABLE attributes(rec INTEGER, definition BLOB, field BLOB, value, raw BLOB,
-  PRIMARY KEY(rec, definition, field)) WITHOUT ROWID;
+  x REAL, y REAL, z REAL, elevation REAL, begin_station REAL, closed INTEGER, text BLOB, ints BLOB, doubles BLOB,
+  vertices BLOB, attributes BLOB);
 CREATE TABLE images(seq INTEGER PRIMARY KEY, path BLOB, d1 REAL, d2 REAL, d3 REAL, d4 REAL, view INTEGER, flag INTEGER);
 )";
 
@@ -201,24 +199,174 @@ void WriteLayers(sqlite3* db, const ProjectData& data)
     }
 }
 
-void BindAttributeValue(sqlite3_stmt* s, int i, const AttributeValue& value)
+/// Little-endian bytes appended one value at a time.
+class BlobWriter
 {
-    if (const double* d = std::get_if<double>(&value))
-        sqlite3_bind_double(s, i, *d);
-    else if (const std::int32_t* n = std::get_if<std::int32_t>(&value))
-        sqlite3_bind_int(s, i, *n);
-    else
+public:
+    template <typename T> void Put(T v)
     {
-        const std::string& t = std::get<std::string>(value);
-        sqlite3_bind_text(s, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        const std::size_t at = bytes.size();
+        bytes.resize(at + sizeof(T));
+        PutLE<T>(bytes.data(), at, v);
+    }
+    void PutText16(const std::string& text)
+    {
+        Put<std::uint16_t>(static_cast<std::uint16_t>(std::min<std::size_t>(text.size(), 0xFFFF)));
+        bytes.append(text, 0, std::min<std::size_t>(text.size(), 0xFFFF));
+    }
+    void PutText32(const std::string& text)
+    {
+        Put<std::uint32_t>(static_cast<std::uint32_t>(text.size()));
+        bytes += text;
+    }
+    std::string bytes;
+};
+
+/// Reads what BlobWriter wrote; every read is checked against the bytes
+/// that are there.
+class BlobReader
+{
+public:
+    explicit BlobReader(const std::string& bytes) : m_bytes(bytes) {}
+    template <typename T> T Get()
+    {
+        Need(sizeof(T));
+        const T v = GetLE<T>(m_bytes.data(), m_at);
+        m_at += sizeof(T);
+        return v;
+    }
+    std::string Text(std::size_t n)
+    {
+        Need(n);
+        std::string t = m_bytes.substr(m_at, n);
+        m_at += n;
+        return t;
+    }
+    std::string Text16() { return Text(Get<std::uint16_t>()); }
+    std::string Text32() { return Text(Get<std::uint32_t>()); }
+    bool AtEnd() const { return m_at == m_bytes.size(); }
+
+private:
+    void Need(std::size_t n) const
+    {
+        if (n > m_bytes.size() - m_at)
+            throw BadProject("a damaged record block");
+    }
+    const std::string& m_bytes;
+    std::size_t m_at = 0;
+};
+
+enum : std::uint8_t
+{
+    kDoubleValue = 0,
+    kIntValue = 1,
+    kTextValue = 2,
+};
+
+/// SET: the signed point numbers (int32); PLINE: x, y per control point.
+std::string PackVertices(const Record& r)
+{
+    BlobWriter w;
+    for (int point : r.setPoints)
+        w.Put<std::int32_t>(point);
+    for (const ControlPoint& cp : r.controlPoints)
+    {
+        w.Put<double>(cp.x);
+        w.Put<double>(cp.y);
+    }
+    return w.bytes;
+}
+
+/// Per definition: name (u16 length), raw block (u32 length), field count
+/// (u16), then per field: name (u16 length), kind (u8: 0 double, 1 int32,
+/// 2 text with u32 length) and the value.
+std::string PackAttributes(const Record& r)
+{
+    BlobWriter w;
+    for (const auto& [definition, values] : r.attributes)
+    {
+        w.PutText16(definition);
+        w.PutText32(values.raw);
+        w.Put<std::uint16_t>(static_cast<std::uint16_t>(values.values.size()));
+        for (const auto& [field, value] : values.values)
+        {
+            w.PutText16(field);
+            if (const double* d = std::get_if<double>(&value))
+            {
+                w.Put<std::uint8_t>(kDoubleValue);
+                w.Put<double>(*d);
+            }
+            else if (const std::int32_t* n = std::get_if<std::int32_t>(&value))
+            {
+                w.Put<std::uint8_t>(kIntValue);
+                w.Put<std::int32_t>(*n);
+            }
+            else
+            {
+                w.Put<std::uint8_t>(kTextValue);
+                w.PutText32(std::get<std::string>(value));
+            }
+        }
+    }
+    return w.bytes;
+}
+
+void UnpackVertices(const std::string& bytes, Record& r)
+{
+    BlobReader in(bytes);
+    if (r.type == kSet)
+        while (!in.AtEnd())
+        {
+            const std::int32_t point = in.Get<std::int32_t>();
+            if (point == 0 || point == INT32_MIN)
+                throw BadProject("a SET refers to point number 0");
+            r.setPoints.push_back(point);
+        }
+    else if (r.type == kPline)
+        while (!in.AtEnd())
+        {
+            const double x = in.Get<double>();
+            const double y = in.Get<double>();
+            if (std::isnan(x) || std::isnan(y))
+                throw BadProject("a control point that is not a number");
+            r.controlPoints.push_back({x, y});
+        }
+    else if (!bytes.empty())
+        throw BadProject("a record that is no line has vertices");
+}
+
+void UnpackAttributes(const std::string& bytes, Record& r)
+{
+    BlobReader in(bytes);
+    while (!in.AtEnd())
+    {
+        AttributeValues& values = r.attributes[in.Text16()];
+        values.raw = in.Text32();
+        const unsigned fields = in.Get<std::uint16_t>();
+        for (unsigned f = 0; f < fields; ++f)
+        {
+            const std::string field = in.Text16();
+            switch (in.Get<std::uint8_t>())
+            {
+            case kDoubleValue:
+                values.values[field] = in.Get<double>();
+                break;
+            case kIntValue:
+                values.values[field] = in.Get<std::int32_t>();
+                break;
+            case kTextValue:
+                values.values[field] = in.Text32();
+                break;
+            default:
+                throw BadProject("an attribute of unknown kind");
+            }
+        }
     }
 }
 
 void WriteRecords(sqlite3* db, const ProjectData& data)
 {
-    Stmt rec = Prepare(db, "INSERT INTO records VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    Stmt vtx = Prepare(db, "INSERT INTO vertices VALUES(?,?,?,?,?)");
-    Stmt att = Prepare(db, "INSERT INTO attributes VALUES(?,?,?,?,?)");
+    Stmt rec = Prepare(db, "INSERT INTO records VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     for (std::size_t i = 0; i < data.records.size(); ++i)
     {
         const Record& r = data.records[i];
@@ -240,47 +388,9 @@ void WriteRecords(sqlite3* db, const ProjectData& data)
         BindText(s, 18, r.text);
         BindText(s, 19, PackLE(r.ints));
         BindText(s, 20, PackLE(r.doubles));
+        BindText(s, 21, PackVertices(r));
+        BindText(s, 22, PackAttributes(r));
         Step(db, s);
-        int seq = 1;
-        for (const ControlPoint& cp : r.controlPoints)
-        {
-            sqlite3_bind_int(vtx.get(), 1, number);
-            sqlite3_bind_int(vtx.get(), 2, seq++);
-            sqlite3_bind_double(vtx.get(), 3, cp.x);
-            sqlite3_bind_double(vtx.get(), 4, cp.y);
-            sqlite3_bind_null(vtx.get(), 5);
-            Step(db, vtx.get());
-        }
-        for (int point : r.setPoints)
-        {
-            sqlite3_bind_int(vtx.get(), 1, number);
-            sqlite3_bind_int(vtx.get(), 2, seq++);
-            sqlite3_bind_null(vtx.get(), 3);
-            sqlite3_bind_null(vtx.get(), 4);
-            sqlite3_bind_int(vtx.get(), 5, point);
-            Step(db, vtx.get());
-        }
-        for (const auto& [definition, values] : r.attributes)
-        {
-            for (const auto& [field, value] : values.values)
-            {
-                sqlite3_bind_int(att.get(), 1, number);
-                BindText(att.get(), 2, definition);
-                BindText(att.get(), 3, field);
-                BindAttributeValue(att.get(), 4, value);
-                sqlite3_bind_null(att.get(), 5);
-                Step(db, att.get());
-            }
-            if (!values.raw.empty() || values.values.empty())
-            {
-                sqlite3_bind_int(att.get(), 1, number);
-                BindText(att.get(), 2, definition);
-                BindText(att.get(), 3, "");
-                sqlite3_bind_null(att.get(), 4);
-                BindText(att.get(), 5, values.raw);
-                Step(db, att.get());
-            }
-        }
     }
 }
 
@@ -414,18 +524,10 @@ void ReadLayers(sqlite3* db, ProjectData& data)
         throw BadProject("it has no layer 0");
 }
 
-Record& RecordAt(ProjectData& data, sqlite3_int64 number)
-{
-    if (number < 1 || static_cast<std::size_t>(number) > data.records.size() ||
-        data.records[static_cast<std::size_t>(number - 1)].type == kDeleted)
-        throw BadProject("a row refers to record " + std::to_string(number) + ", which does not exist");
-    return data.records[static_cast<std::size_t>(number - 1)];
-}
-
 void ReadRecords(sqlite3* db, ProjectData& data)
 {
     Stmt s = Prepare(db, "SELECT rec, type, layer, colour, word4, link, word6, word7, flags, name, point_number, "
-                         "x, y, z, elevation, begin_station, closed, text, ints, doubles FROM records ORDER BY rec");
+                         "x, y, z, elevation, begin_station, closed, text, ints, doubles, vertices, attributes FROM records ORDER BY rec");
     while (Row(db, s.get()))
     {
         const sqlite3_int64 number = sqlite3_column_int64(s.get(), 0);
@@ -456,70 +558,14 @@ void ReadRecords(sqlite3* db, ProjectData& data)
         r.text = ColumnText(s.get(), 17);
         r.ints = UnpackLE<std::int32_t>(ColumnText(s.get(), 18));
         r.doubles = UnpackLE<double>(ColumnText(s.get(), 19));
+        UnpackVertices(ColumnText(s.get(), 20), r);
+        UnpackAttributes(ColumnText(s.get(), 21), r);
         if (r.type == kPoint)
         {
             if (r.pointNumber < 1 || !data.pointRecords.emplace(r.pointNumber, static_cast<int>(number)).second)
                 throw BadProject("point number " + std::to_string(r.pointNumber) + " is invalid or used twice");
         }
         data.records[static_cast<std::size_t>(number - 1)] = std::move(r);
-    }
-}
-
-void ReadVertices(sqlite3* db, ProjectData& data)
-{
-    Stmt s = Prepare(db, "SELECT rec, seq, x, y, point FROM vertices ORDER BY rec, seq");
-    std::size_t total = 0;
-    while (Row(db, s.get()))
-    {
-        Record& r = RecordAt(data, sqlite3_column_int64(s.get(), 0));
-        if (++total > static_cast<std::size_t>(kMaxVertices))
-            throw BadProject("too many vertices");
-        const std::size_t expected = r.controlPoints.size() + r.setPoints.size() + 1;
-        if (sqlite3_column_int64(s.get(), 1) != static_cast<sqlite3_int64>(expected))
-            throw BadProject("the vertices of a record are not numbered from 1 without gaps");
-        if (r.type == kPline)
-            r.controlPoints.push_back({ColumnDouble(s.get(), 2), ColumnDouble(s.get(), 3)});
-        else if (r.type == kSet)
-        {
-            const int point = ColumnInt(s.get(), 4);
-            if (point == 0 || point == INT32_MIN)
-                throw BadProject("a SET refers to point number 0");
-            r.setPoints.push_back(point);
-        }
-        else
-            throw BadProject("a record that is no line has vertices");
-    }
-}
-
-AttributeValue ColumnValue(sqlite3_stmt* s, int i)
-{
-    switch (sqlite3_column_type(s, i))
-    {
-    case SQLITE_INTEGER:
-        return static_cast<std::int32_t>(ColumnInt(s, i));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(s, i);
-    case SQLITE_TEXT: {
-        const unsigned char* t = sqlite3_column_text(s, i);
-        return std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
-    }
-    default:
-        throw BadProject("an attribute without a value");
-    }
-}
-
-void ReadAttributes(sqlite3* db, ProjectData& data)
-{
-    Stmt s = Prepare(db, "SELECT rec, definition, field, value, raw FROM attributes");
-    while (Row(db, s.get()))
-    {
-        Record& r = RecordAt(data, sqlite3_column_int64(s.get(), 0));
-        AttributeValues& values = r.attributes[ColumnText(s.get(), 1)];
-        const std::string field = ColumnText(s.get(), 2);
-        if (field.empty())
-            values.raw = ColumnText(s.get(), 4);
-        else
-            values.values[field] = ColumnValue(s.get(), 3);
     }
 }
 
@@ -560,8 +606,6 @@ bool LoadProject(const std::string& path, ProjectData& data, std::string& error)
         ReadLayers(db.get(), loaded);
         loaded.records.resize(slots);
         ReadRecords(db.get(), loaded);
-        ReadVertices(db.get(), loaded);
-        ReadAttributes(db.get(), loaded);
         ReadImages(db.get(), loaded);
         CheckSetMembers(loaded);
         if (loaded.currentLayer < 0 || loaded.currentLayer >= static_cast<int>(loaded.layers.size()))

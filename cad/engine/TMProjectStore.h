@@ -9,12 +9,14 @@
 // |                            | unit and link settings, application id and version, limits   |
 // | layers(layer, name, d1, d2, w1 .. w9)                      | one row per layer, 0 first   |
 // | records(rec, type, layer, colour, word4, link, word6, word7, flags, name,               |
-// |         point_number, x, y, z, elevation, begin_station, closed, text, ints, doubles)    |
+// |         point_number, x, y, z, elevation, begin_station, closed, text, ints, doubles,    |
+// |         vertices, attributes)                                                          |
 // |                            | live records only; deleted numbers stay free until compress  |
-// | vertices(rec, seq, x, y, point)                             | PLINE control points (x, y), |
-// |                            | SET members (signed point numbers in `point`), seq from 1    |
-// | attributes(rec, definition, field, value, raw)              | a value per field; the raw   |
-// |                            | block of an older definition under the empty field name      |
+// |                            | vertices: SET int32 signed point numbers, PLINE x, y doubles |
+// |                            | attributes: per definition its name (u16 length), raw block  |
+// |                            | (u32 length), u16 field count, then per field its name (u16  |
+// |                            | length), kind u8 (0 double, 1 int32, 2 text u32 length) and  |
+// |                            | value                                                        |
 // | images(seq, path, d1 .. d4, view, flag)                     | images placed in the project |
 //
 // Texts (names, record texts) are stored as BLOBs of their Windows-1252
