@@ -3,6 +3,7 @@
 #include "core/FileUtilities.h"
 
 #include <cctype>
+#include <cstring>
 #include <cstdlib>
 #include <sstream>
 
@@ -32,10 +33,10 @@ bool IsName(const std::string& name)
 
 } // namespace
 
-const AttributeField* AttributeDefinition::FindField(const std::string& field) const
+const AttributeField* AttributeDefinition::FindField(const char* field) const
 {
     for (const AttributeField& f : fields)
-        if (f.name == field)
+        if (std::strcmp(f.name.c_str(), field) == 0)
             return &f;
     return nullptr;
 }
@@ -94,7 +95,7 @@ bool LoadAttributeDefinitions(const std::string& path, std::vector<AttributeDefi
             d.blockSize = size;
             continue;
         }
-        if (!IsName(field) || d.FindField(field) || d.blockSize > 0)
+        if (!IsName(field) || d.FindField(field.c_str()) || d.blockSize > 0)
             return fail("the field name is invalid or repeated");
         if (type == "double")
             d.fields.push_back({field, FieldKind::Double});

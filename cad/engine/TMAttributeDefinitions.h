@@ -36,7 +36,7 @@ struct AttributeDefinition
     int blockSize = 0; // > 0 for a raw-block definition
     std::vector<int> recordTypes; // records of these types carry it from the start
 
-    const AttributeField* FindField(const std::string& field) const;
+    const AttributeField* FindField(const char* field) const;
 };
 
 /// Reads the definition file `path`; false with `error` naming the file and

@@ -241,6 +241,7 @@ int CTMEngine::TM_CloseProject()
     m_statusMark = -1;
     m_data.records.clear();
     m_data.pointRecords.clear();
+    m_data.highestPointNumber = 0;
     m_data.layers.clear();
     m_data.images.clear();
     return kOk;

@@ -72,11 +72,13 @@ int CTMEngine::NewRecord(Record record, int* rec)
 
 int CTMEngine::NextPointNumber() const
 {
-    return m_data.pointRecords.empty() ? 1 : m_data.pointRecords.rbegin()->first + 1;
+    return m_data.highestPointNumber + 1;
 }
 
 int CTMEngine::NewPoint(double x, double y, double z, int layer, int* pointNumber, int* rec)
 {
+    if (m_data.highestPointNumber == INT32_MAX)
+        return Fail(kLimit, "no point number is left");
     Record r;
     r.type = kPoint;
     r.layer = layer;
@@ -91,6 +93,7 @@ int CTMEngine::NewPoint(double x, double y, double z, int layer, int* pointNumbe
     if (const int status = NewRecord(std::move(r), rec))
         return status;
     m_data.pointRecords[number] = *rec;
+    m_data.highestPointNumber = std::max(m_data.highestPointNumber, number);
     *pointNumber = number;
     return kOk;
 }
@@ -332,11 +335,14 @@ int CTMEngine::TM_CopyRec(int rec, int* copy)
     Record c = *r;
     if (c.type == kPoint)
     {
+        if (m_data.highestPointNumber == INT32_MAX)
+            return Fail(kLimit, "no point number is left");
         c.pointNumber = NextPointNumber();
         const int number = c.pointNumber;
         if (const int status = NewRecord(std::move(c), copy))
             return status;
         m_data.pointRecords[number] = *copy;
+        m_data.highestPointNumber = std::max(m_data.highestPointNumber, number);
         return kOk;
     }
     return NewRecord(std::move(c), copy);

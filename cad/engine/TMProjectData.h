@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -162,7 +163,8 @@ struct LinkSettings
 struct ProjectData
 {
     std::vector<Record> records;  // record n at index n - 1
-    std::map<int, int> pointRecords; // point number -> record
+    std::unordered_map<int, int> pointRecords; // point number -> record
+    int highestPointNumber = 0;                // new points are numbered above it
     std::vector<Layer> layers;
     std::vector<Image> images;
     int currentLayer = 0;

@@ -562,8 +562,10 @@ void ReadRecords(sqlite3* db, ProjectData& data)
         UnpackAttributes(ColumnText(s.get(), 21), r);
         if (r.type == kPoint)
         {
-            if (r.pointNumber < 1 || !data.pointRecords.emplace(r.pointNumber, static_cast<int>(number)).second)
+            if (r.pointNumber < 1 || r.pointNumber == INT32_MAX ||
+                !data.pointRecords.emplace(r.pointNumber, static_cast<int>(number)).second)
                 throw BadProject("point number " + std::to_string(r.pointNumber) + " is invalid or used twice");
+            data.highestPointNumber = std::max(data.highestPointNumber, r.pointNumber);
         }
         data.records[static_cast<std::size_t>(number - 1)] = std::move(r);
     }
@@ -632,6 +634,9 @@ bool SaveProject(const std::string& path, const ProjectData& data, std::string& 
     try
     {
         Db db = OpenMemory();
+        // The database is built once in memory and thrown away on failure:
+        // it needs no rollback journal.
+        Exec(db.get(), "PRAGMA journal_mode = OFF");
         Exec(db.get(), kSchema);
         Exec(db.get(), "BEGIN");
         WriteSettings(db.get(), data);
