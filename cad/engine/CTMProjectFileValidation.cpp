@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 using namespace Kve::TM;
 
@@ -83,8 +84,8 @@ void CTMProjectFile::ValidateSets()
     for (int s : remove)
         m_nLastError = m_engine->TM_DeleteRecs(s);
 
+    const std::unordered_set<int> seenSet(seen.begin(), seen.end());
     m_nLastError = m_engine->TM_SelectByType(kPoint, 0, 3, 0);
-    std::size_t lastHit = 0;
     for (int p : MarkedRecords())
     {
         int number = 0;
@@ -100,24 +101,9 @@ void CTMProjectFile::ValidateSets()
             m_nLastError = m_engine->TM_GetRecName(p, 81, name);
             WritePointAttr(p, block);
         }
-        if (block.setrec == 0)
-            continue;
-        auto hit = std::find(seen.begin() + static_cast<std::ptrdiff_t>(std::min(lastHit, seen.size())), seen.end(),
-                             block.setrec);
-        if (hit == seen.end())
-        {
-            hit = std::find(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(std::min(lastHit, seen.size())),
-                            block.setrec);
-            if (hit == seen.begin() + static_cast<std::ptrdiff_t>(std::min(lastHit, seen.size())))
-                hit = seen.end();
-        }
-        if (hit != seen.end())
-            lastHit = static_cast<std::size_t>(hit - seen.begin());
-        else
-        {
-            lastHit = 0;
+        // A point that claims a SET the walk above did not meet goes.
+        if (block.setrec != 0 && !seenSet.count(block.setrec))
             m_nLastError = m_engine->TM_DeleteRecs(p);
-        }
     }
 
     m_nLastError = m_engine->TM_SelectByType(kSet, 0, 3, 0);

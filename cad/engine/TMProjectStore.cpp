@@ -533,7 +533,8 @@ void ReadRecords(sqlite3* db, ProjectData& data)
         const sqlite3_int64 number = sqlite3_column_int64(s.get(), 0);
         if (number < 1 || static_cast<std::size_t>(number) > data.records.size())
             throw BadProject("record number " + std::to_string(number) + " is out of range");
-        Record r;
+        // Filled in place: the rows come in order of their unique numbers.
+        Record& r = data.records[static_cast<std::size_t>(number - 1)];
         r.type = ColumnInt(s.get(), 1);
         static const std::set<int> types = {kPoint, kPline, kText, kSet, kTable, kAttribute, kBlock};
         if (!types.count(r.type))
@@ -567,7 +568,6 @@ void ReadRecords(sqlite3* db, ProjectData& data)
                 throw BadProject("point number " + std::to_string(r.pointNumber) + " is invalid or used twice");
             data.highestPointNumber = std::max(data.highestPointNumber, r.pointNumber);
         }
-        data.records[static_cast<std::size_t>(number - 1)] = std::move(r);
     }
 }
 
