@@ -1,0 +1,179 @@
+#pragma once
+// The contents of one open project of the CAD/terrain engine, held in memory
+// while the project is open and stored as one SQLite file (TMProjectStore).
+//
+// Records are numbered from 1; a deleted record keeps its number (its type
+// becomes 0) until the project is compressed, so record numbers stored in
+// attributes ("setrec") and links stay valid. POINT records carry their own
+// point numbers besides. A SET lists signed point numbers: a negative one
+// refers to the centre point of the arc between its neighbours.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace Kve::TM
+{
+
+enum RecordType : int
+{
+    kDeleted = 0,
+    kPoint = 1,
+    kPline = 3,
+    kText = 4,
+    kSet = 5,
+    kTable = 7,
+    kAttribute = 8,
+    kBlock = 10,
+};
+
+/// The elevation the engine stores for "no height".
+constexpr double kNoElevation = -9.99e29;
+
+struct ControlPoint
+{
+    double x = 0.0;
+    double y = 0.0;
+};
+
+/// A few named entries in the order they were added: records carry a
+/// handful of attribute definitions with a handful of fields each, where a
+/// straight search beats a tree and costs one allocation.
+template <typename V> class SmallMap
+{
+public:
+    using Item = std::pair<std::string, V>;
+    using iterator = typename std::vector<Item>::iterator;
+    using const_iterator = typename std::vector<Item>::const_iterator;
+
+    iterator begin() { return m_items.begin(); }
+    iterator end() { return m_items.end(); }
+    const_iterator begin() const { return m_items.begin(); }
+    const_iterator end() const { return m_items.end(); }
+    std::size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    iterator find(const std::string& key)
+    {
+        for (auto it = m_items.begin(); it != m_items.end(); ++it)
+            if (it->first == key)
+                return it;
+        return m_items.end();
+    }
+    const_iterator find(const std::string& key) const
+    {
+        for (auto it = m_items.begin(); it != m_items.end(); ++it)
+            if (it->first == key)
+                return it;
+        return m_items.end();
+    }
+    std::size_t count(const std::string& key) const { return find(key) == end() ? 0 : 1; }
+    std::pair<iterator, bool> emplace(const std::string& key, V value)
+    {
+        if (auto it = find(key); it != end())
+            return {it, false};
+        m_items.emplace_back(key, std::move(value));
+        return {m_items.end() - 1, true};
+    }
+    V& operator[](const std::string& key) { return emplace(key, V{}).first->second; }
+
+private:
+    std::vector<Item> m_items;
+};
+
+/// One attribute value: a double, an int or a text.
+using AttributeValue = std::variant<double, std::int32_t, std::string>;
+
+/// The attributes a record carries under one definition: named values, or
+/// for the older definitions without fields one raw block.
+struct AttributeValues
+{
+    SmallMap<AttributeValue> values;
+    std::string raw;
+};
+
+struct Record
+{
+    int type = kDeleted;
+    int layer = 0;
+    int colour = 0;
+    int word4 = 0;
+    int link = 0;
+    int word6 = 0;
+    int word7 = 0;
+    int flags = 0;
+    std::string name;
+    bool marked = false;
+    // POINT
+    int pointNumber = 0;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    // PLINE (control points) and SET (signed point numbers)
+    std::vector<ControlPoint> controlPoints;
+    std::vector<int> setPoints;
+    double elevation = kNoElevation;
+    double beginStation = 0.0;
+    bool closed = false;
+    // TEXT: the text with its four ints and seven doubles (x, y, z, height,
+    // angle, width factor, slant); BLOCK insert: name, five ints, nine doubles
+    std::string text;
+    std::vector<std::int32_t> ints;
+    std::vector<double> doubles;
+    // attributes by definition name
+    SmallMap<AttributeValues> attributes;
+};
+
+struct Layer
+{
+    std::string name;
+    double d1 = 0.0;
+    double d2 = 0.0;
+    int words[9] = {14, 14, 0, 0, 1, 0, 0, 0, 0};
+};
+
+struct Image
+{
+    std::string path;
+    double d[4] = {};
+    int view = 0;
+    int flag = 0;
+};
+
+/// The project's unit settings: three doubles (the first is metres per
+/// unit), three ints (the first is the unit code) and six texts.
+struct UnitSettings
+{
+    double doubles[3] = {1.0, 0.0, 0.0};
+    int ints[3] = {77, 0, 0};
+    std::string texts[6];
+};
+
+/// The link settings of DTM layers: three doubles, ten ints, four texts.
+struct LinkSettings
+{
+    double doubles[3] = {};
+    int ints[10] = {};
+    std::string texts[4];
+};
+
+struct ProjectData
+{
+    std::vector<Record> records;  // record n at index n - 1
+    std::unordered_map<int, int> pointRecords; // point number -> record
+    int highestPointNumber = 0;                // new points are numbered above it
+    std::vector<Layer> layers;
+    std::vector<Image> images;
+    int currentLayer = 0;
+    int isolatedLayer = -1;
+    UnitSettings units;
+    LinkSettings links;
+    int appId = 0;
+    int appVersion = 0;
+    int maxObjects[3] = {9999999, 9999999, 500};
+};
+
+} // namespace Kve::TM

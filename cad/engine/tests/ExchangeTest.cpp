@@ -1,0 +1,189 @@
+// DXF and DGN exchange, checked with GDAL's ogrinfo and ogr2ogr.
+#include "ProjectTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <regex>
+#include <set>
+
+using namespace EngineTest;
+
+namespace
+{
+
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+std::set<std::string> Listing(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+/// Fills a project with a point, a text, a PLINE and a SET with an arc on
+/// two layers.
+void Fill(CTMProjectFile& p)
+{
+    p.AddPoint(500010.0, 6200020.0, -3.25, "P1", 0.0, false, -1);
+    p.AddText(500001.0, 6200002.0, 1.5, "Caf\xE9", -1);
+    const double xy[] = {500000, 6200000, 500100, 6200000};
+    const int other = p.FindOrCreateLayer("PLAN");
+    p.AddPolyline(xy, "Base", other);
+    const int set = AddLine(p, {{500000, 6200100}, {500050, 6200150}, {500150, 6200150}}, "Arc");
+    TMPointData v = {};
+    p.GetPolylineVertex(set, &v, 1);
+    v.radius1 = 50.0;
+    p.SetPolylineVertex(set, &v, 1);
+    p.RecomputeRadiusPoints(set);
+}
+
+} // namespace
+
+TEST(Exchange, OgrinfoReadsOurDxf)
+{
+    TempDir dir;
+    CTMProjectFile p(dir.File("x.pro").c_str(), 1, 0, 1);
+    Fill(p);
+    MessageCatcher messages;
+    ASSERT_TRUE(p.ExportDwg(true, dir.File("Plan").c_str(), false, false)) << p.m_strMessage;
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0], "Successfully exported to DXF File " + dir.File("Plan.dxf"));
+    const std::string info = RunCommand("ogrinfo -al " + dir.File("Plan.dxf") + " 2>&1");
+    EXPECT_NE(info.find("Feature Count: 4"), std::string::npos) << info;
+    EXPECT_NE(info.find("POINT Z (500010 6200020 -3.25)"), std::string::npos) << info;
+    EXPECT_NE(info.find("LINESTRING Z (500000 6200000 0,500100 6200000 0)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Layer (String) = PLAN"), std::string::npos);
+    EXPECT_NE(info.find("Text (String) = Caf\xC3\xA9"), std::string::npos) << info;
+    // The arc arrives as chords, every point on the circle of radius 50.
+    const std::regex arc(R"(LINESTRING Z \((500000 6200100 0,[^)]*)\))");
+    std::smatch m;
+    const std::string::const_iterator from = info.begin();
+    ASSERT_TRUE(std::regex_search(from, info.end(), m, arc)) << info;
+    std::istringstream points(std::regex_replace(m[1].str(), std::regex(","), "\n"));
+    std::string row;
+    int n = 0;
+    while (std::getline(points, row))
+    {
+        double x = 0, y = 0, z = 0;
+        std::istringstream(row) >> x >> y >> z;
+        if (x > 500050.000001)
+            break;
+        EXPECT_NEAR(std::hypot(x - 500050.0, y - 6200100.0), 50.0, 1e-6) << row;
+        ++n;
+    }
+    EXPECT_GT(n, 40);
+}
+
+TEST(Exchange, OurDxfAndAnOgr2ogrDxfImportOnOpen)
+{
+    TempDir dir;
+    {
+        CTMProjectFile p(dir.File("x.pro").c_str(), 1, 0, 1);
+        Fill(p);
+        ASSERT_TRUE(p.ExportDwg(true, dir.File("ours.dxf").c_str(), false, true));
+    }
+    CTMProjectFile q(dir.File("ours.dxf").c_str(), 1, 0, 1);
+    ASSERT_EQ(q.m_nLastError, 0) << q.m_strMessage;
+    EXPECT_EQ(q.m_szPath, dir.File("ours.pro"));
+    EXPECT_GE(q.FindLayer("PLAN"), 0);
+    EXPECT_EQ(q.CountPoints(nullptr, false, false), 1);
+    TMPointData text = {};
+    bool foundText = false;
+    for (int rec = 1; rec <= q.GetObjectCount(); ++rec)
+        if (q.GetTextInfo(rec, text))
+        {
+            foundText = true;
+            EXPECT_EQ(q.GetRecordName(rec), "");
+            TMRecordInfo info = {};
+            q.GetRecordInfo(rec, &info);
+            EXPECT_STREQ(info.name, "Caf\xE9");
+        }
+    EXPECT_TRUE(foundText);
+
+    WriteBytes(dir.File("in.geojson"),
+               R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{},"geometry":{"type":"LineString","coordinates":[[1,2,3],[4,5,6],[7,8,9]]}},
+{"type":"Feature","properties":{},"geometry":{"type":"Point","coordinates":[10,20,30]}}]})");
+    ASSERT_EQ(std::system(("ogr2ogr -f DXF " + dir.File("theirs.dxf") + " " + dir.File("in.geojson")).c_str()), 0);
+    CTMProjectFile r(dir.File("theirs.dxf").c_str(), 1, 0, 1);
+    ASSERT_EQ(r.m_nLastError, 0) << r.m_strMessage;
+    r.Engine().TM_SelectByType(5, 0, 3, 0);
+    int rec = 0;
+    ASSERT_EQ(r.Engine().TM_Search4SelectRec(0, 0, 1, 1, &rec), 0);
+    const std::vector<TMPointData> v = Vertices(r, rec);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_DOUBLE_EQ(v[2].x, 7.0);
+    EXPECT_DOUBLE_EQ(v[2].z, 9.0);
+    EXPECT_EQ(v[2].setrec, rec);
+}
+
+TEST(Exchange, GarbageDxfIsRefusedAndNothingOnDiskChanges)
+{
+    TempDir dir;
+    WriteBytes(dir.File("junk.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
+    const auto before = Listing(dir.File(""));
+    {
+        MessageCatcher messages;
+        CTMProjectFile p(dir.File("junk.dxf").c_str(), 1, 1, 1);
+        EXPECT_NE(p.m_nLastError, 0);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].find(dir.File("junk.dxf")), std::string::npos) << messages.messages[0];
+    }
+    EXPECT_EQ(Listing(dir.File("")), before);
+}
+
+TEST(Exchange, DwgAndDgnV8AreNotAvailable)
+{
+    TempDir dir;
+    CTMProjectFile p(dir.File("x.pro").c_str(), 1, 0, 1);
+    MessageCatcher messages;
+    EXPECT_FALSE(p.ExportDwg(false, dir.File("out/plan").c_str(), false, false));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].find("Could not write DXF file " + dir.File("out/plan.dwg")), std::string::npos);
+    EXPECT_FALSE(p.ImportDwg(false, dir.File("a.dwg")));
+    WriteBytes(dir.File("v8.dgn"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'));
+    EXPECT_FALSE(p.ImportDgn(dir.File("v8.dgn"), "", 1, 0, 1, 0));
+    EXPECT_NE(p.Engine().TM_ErrorText().find("version 8"), std::string::npos);
+}
+
+TEST(Exchange, OurDgnReadsBackWithinItsResolution)
+{
+    TempDir dir;
+    CTMProjectFile p(dir.File("x.pro").c_str(), 1, 0, 1);
+    Fill(p);
+    MessageCatcher messages;
+    ASSERT_TRUE(p.ExportDgn(dir.File("plan.dgn"), "", "")) << p.m_strMessage;
+    EXPECT_EQ(messages.messages.at(0), "Successfully exported to DGN File " + dir.File("plan.dgn"));
+    const double resolution = p.Engine().TM_LastDgnResolution();
+    EXPECT_GT(resolution, 0.0);
+    EXPECT_LE(resolution, 1e-5);
+    const std::string info = RunCommand("ogrinfo -al " + dir.File("plan.dgn") + " 2>&1");
+    // DGN keeps a point as a line of length zero.
+    const std::regex point(R"(Z \(50001([-0-9.e]+) ([-0-9.e]+) ([-0-9.e]+)[,)])");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(info, m, point)) << info;
+    EXPECT_NEAR(std::stod("50001" + m[1].str()), 500010.0, resolution);
+    EXPECT_NEAR(std::stod(m[2]), 6200020.0, resolution);
+    EXPECT_NEAR(std::stod(m[3]), -3.25, resolution);
+    // And our own reader takes it in.
+    CTMProjectFile q(dir.File("plan.dgn").c_str(), 1, 0, 1);
+    ASSERT_EQ(q.m_nLastError, 0) << q.m_strMessage;
+    EXPECT_EQ(q.m_szPath, dir.File("plan.pro"));
+    EXPECT_EQ(q.CountPoints(nullptr, false, false), 1); // the zero-length line is a point again
+    EXPECT_EQ(q.CountPolylines(nullptr, false), 1);
+    EXPECT_EQ(q.CountSingleSegmentLines(nullptr, false), 1);
+}
