@@ -183,6 +183,9 @@ public:
     bool FullSearchFallback() const { return m_fallback; }
     void SetFullSearchFallback(bool on) { m_fallback = on; }
     int CurrentSection() const { return m_current; }
+    /// Makes a section the current one (a host that tracks the line itself);
+    /// capped at the last section, at least -1.
+    void SetCurrentSection(int index);
     std::size_t GetSectionCount() const { return m_sections.size(); }
     const std::vector<CSection>& Sections() const { return m_sections; }
 

@@ -32,7 +32,10 @@ class CAdjDefList;
 class CAnchorDefList;
 class CEsDtmDefList;
 class CIpcBlockBuffer;
+namespace Kve::Svp
+{
 class CVelocityProfile;
+}
 class CSerializedIpcBuffer;
 class CAnchorResultBuffer;
 class CPipeResultBuffer;
@@ -124,7 +127,7 @@ public:
     std::vector<CSurveyLine>* surveyLines = nullptr;
     const std::vector<RynexLineRecord>* lineRecords = nullptr;
     const std::vector<std::int32_t>* steeredNodes = nullptr;
-    const CVelocityProfile* velocityProfile = nullptr;
+    const Kve::Svp::CVelocityProfile* velocityProfile = nullptr;
     const RynexBargetrackRecord* bargetrack = nullptr;
     const RynexActiveGridRecord* activeGrid = nullptr;
     sMetaData metaData;
