@@ -30,6 +30,13 @@ Reader* OpenOnFirstUse(std::unique_ptr<Reader>& reader, Make make, Open open)
     return reader.get();
 }
 
+std::unique_ptr<CSerializedIpcBuffer> NamedBuffer(const std::string& prefix, CSerializedIpcBuffer model)
+{
+    if (prefix.empty())
+        return std::make_unique<CSerializedIpcBuffer>(std::move(model));
+    return std::make_unique<CSerializedIpcBuffer>(prefix + model.GetName(), model.GetBlockId());
+}
+
 bool IsPositionedNode(const sNodeDef& node)
 {
     return node.nNodeType == 1 || node.nNodeType == 2;
@@ -73,21 +80,21 @@ bool CRynexShared::HasReaders() const
 CAnchorResultBuffer* CRynexShared::AnchorResultsReader()
 {
     return OpenOnFirstUse(
-        anchorReader_, [] { return std::make_unique<CAnchorResultBuffer>(); },
+        anchorReader_, [this] { return std::make_unique<CAnchorResultBuffer>(bufferNamePrefix + "ANCHOR_RES_BUFFER"); },
         [](CAnchorResultBuffer& r) { r.Open(); });
 }
 
 CPipeResultBuffer* CRynexShared::PipeResultsReader()
 {
     return OpenOnFirstUse(
-        pipeReader_, [] { return std::make_unique<CPipeResultBuffer>(); },
+        pipeReader_, [this] { return std::make_unique<CPipeResultBuffer>(bufferNamePrefix + "PIPE_RES_BUFFER"); },
         [](CPipeResultBuffer& r) { r.Open(); });
 }
 
 CSerializedIpcBuffer* CRynexShared::AdcpResultsReader()
 {
     return OpenOnFirstUse(
-        adcpReader_, [] { return std::make_unique<CSerializedIpcBuffer>(CSerializedIpcBuffer::AdcpResults()); },
+        adcpReader_, [this] { return NamedBuffer(bufferNamePrefix, CSerializedIpcBuffer::AdcpResults()); },
         [](CSerializedIpcBuffer& r) { r.Open(); });
 }
 
@@ -95,7 +102,7 @@ CSerializedIpcBuffer* CRynexShared::MonitorResultsReader()
 {
     return OpenOnFirstUse(
         monitorResultsReader_,
-        [] { return std::make_unique<CSerializedIpcBuffer>(CSerializedIpcBuffer::MonitorResults()); },
+        [this] { return NamedBuffer(bufferNamePrefix, CSerializedIpcBuffer::MonitorResults()); },
         [](CSerializedIpcBuffer& r) { r.Open(); });
 }
 
@@ -103,7 +110,7 @@ CSerializedIpcBuffer* CRynexShared::MonitorSettingsReader()
 {
     return OpenOnFirstUse(
         monitorSettingsReader_,
-        [] { return std::make_unique<CSerializedIpcBuffer>(CSerializedIpcBuffer::MonitorSettings()); },
+        [this] { return NamedBuffer(bufferNamePrefix, CSerializedIpcBuffer::MonitorSettings()); },
         [](CSerializedIpcBuffer& r) { r.Open(); });
 }
 
@@ -111,7 +118,7 @@ CSerializedIpcBuffer* CRynexShared::TideSettingsReader()
 {
     return OpenOnFirstUse(
         tideSettingsReader_,
-        [] { return std::make_unique<CSerializedIpcBuffer>(CSerializedIpcBuffer::TideSettings()); },
+        [this] { return NamedBuffer(bufferNamePrefix, CSerializedIpcBuffer::TideSettings()); },
         [](CSerializedIpcBuffer& r) { r.Open(); });
 }
 
@@ -119,14 +126,14 @@ CTideResultsBuffer* CRynexShared::TideStrategyResultsReader()
 {
     return OpenOnFirstUse(
         tideStrategyReader_, [] { return std::make_unique<CTideResultsBuffer>(); },
-        [](CTideResultsBuffer& r) { r.OpenStrategyResults(); });
+        [this](CTideResultsBuffer& r) { r.Open(bufferNamePrefix + CTideResultsBuffer::kStrategyResultsName); });
 }
 
 CTideResultsBuffer* CRynexShared::TideSourceResultsReader()
 {
     return OpenOnFirstUse(
         tideSourceReader_, [] { return std::make_unique<CTideResultsBuffer>(); },
-        [](CTideResultsBuffer& r) { r.OpenSourceResults(); });
+        [this](CTideResultsBuffer& r) { r.Open(bufferNamePrefix + CTideResultsBuffer::kSourceResultsName); });
 }
 
 bool CRynexShared::ReadMonitorSettings(bool& readResult, bool& changed)

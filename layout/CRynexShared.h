@@ -140,6 +140,10 @@ public:
     Kve::Monitor::CMonitorSettingsCollection monitorSettings;
     Kve::Monitor::CMonitorResultsCollection monitorResults;
 
+    /// Put in front of the names of the result buffers; empty in the
+    /// programs (tests keep their buffers apart with it).
+    std::string bufferNamePrefix;
+
     // Result-buffer readers: created and opened on first use; a reader that
     // failed to open stays and is tried again through its own open state.
     CAnchorResultBuffer* AnchorResultsReader();
