@@ -14,6 +14,7 @@
 #include "layout/IRynexDatum.h"
 #include "layout/RynexNodeResult.h"
 #include "session/MonitorCollections.h"
+#include "session/PipeHandlingResults.h"
 #include "session/CTideSettingsContainer.h"
 #include "session/TideResultsContainers.h"
 
@@ -139,6 +140,9 @@ public:
     Kve::Tides::CTideSourceResultsContainer tideSourceResults;
     Kve::Monitor::CMonitorSettingsCollection monitorSettings;
     Kve::Monitor::CMonitorResultsCollection monitorResults;
+    /// The last anchor and pipe handling results read.
+    Kve::Anchor::AnchorHandlingResults anchorResults;
+    Kve::Pipe::PipeHandlingResults pipeResults;
 
     /// Put in front of the names of the result buffers; empty in the
     /// programs (tests keep their buffers apart with it).
@@ -154,6 +158,8 @@ public:
     CSerializedIpcBuffer* TideSettingsReader();
     CTideResultsBuffer* TideStrategyResultsReader();
     CTideResultsBuffer* TideSourceResultsReader();
+    bool HasAnchorResultsReader() const { return anchorReader_ != nullptr; }
+    bool HasPipeResultsReader() const { return pipeReader_ != nullptr; }
     /// Whether any reader exists (for tests of Clear).
     bool HasReaders() const;
 
