@@ -90,7 +90,7 @@ public:
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
-    ~TempFolder()
+    ~TempFolder() noexcept
     {
         std::error_code error;
         std::filesystem::remove_all(path_, error);
