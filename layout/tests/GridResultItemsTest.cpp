@@ -192,3 +192,45 @@ TEST(GridResultItems, TextTables)
     EXPECT_EQ(GetDredgeStateText(5), "Pumping Ashore");
     EXPECT_EQ(GetDredgeStateText(9), "Unknown");
 }
+
+#include "grids/tests/Ridi5TestGrid.h"
+
+TEST(GridResultItems, SurfaceGridCellStatistics)
+{
+    using namespace Ridi5Test;
+    TempFolder folder("kve_surface_grid");
+    const std::string path = folder / "depths.surface";
+    test_grid g;
+    g.hb.min_column = 32769, g.hb.max_column = 32769, g.hb.min_row = 32767, g.hb.max_row = 32767;
+    g.hb.extent_valid = 1;
+    // The standard surface cell: flags, sum, count, sum of squares.
+    g.configuration_types = {2};
+    g.layers[0].configuration_type = 2;
+    test_partition& p = g.add_partition(32769, 32767, 0.0, 2);
+    const auto configuration = make_standard_configuration(2);
+    ASSERT_GE(configuration->offset_of(bin_sigma_x2), 0);
+    const std::int32_t size = configuration->record_size();
+    // Every cell holds the depths 1 and 3: count 2, sum 4, sum of squares 10.
+    for (std::int32_t i = 0; i < cells_per_partition; ++i)
+    {
+        unsigned char* cell = p.cells.data() + static_cast<std::size_t>(i) * size;
+        Kve::PutLE<std::uint32_t>(cell, configuration->offset_of(bin_count), 2);
+        Kve::PutLE<double>(cell, configuration->offset_of(bin_sigma_x), 4.0);
+        Kve::PutLE<double>(cell, configuration->offset_of(bin_sigma_x2), 10.0);
+    }
+    write_bytes(path, g.region());
+
+    CGridMap map;
+    CGridMap::GridInfo* info = map.GetGridInfo(path);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->surfaceGrid != nullptr);
+    EXPECT_EQ(GetGridLayerName(*info, 0), "Depth");
+    double value = 0;
+    ASSERT_TRUE(GetGridCellValue(value, *info, 0, 130.5, -10.5, 0, 0));
+    EXPECT_EQ(value, 2.0);
+    ASSERT_TRUE(GetGridCellValue(value, *info, 0, 130.5, -10.5, 0, 3));
+    EXPECT_EQ(value, 2.0);
+    ASSERT_TRUE(GetGridCellValue(value, *info, 0, 130.5, -10.5, 0, 4));
+    EXPECT_NEAR(value, 1.96 * std::sqrt(2.0), 1e-12);
+    EXPECT_FALSE(GetGridCellValue(value, *info, 0, 10.5, 10.5, 0, 0)); // no partition there
+}
