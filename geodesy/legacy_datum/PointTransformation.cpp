@@ -136,10 +136,15 @@ double CDatumTrafo::TransformPoint(double* p, int inKind, int outKind, int sourc
     {
         if (inKind == 0 && outKind == 0)
         {
+            // The work point takes the position (the grid quantities read
+            // it there); the caller's values change only when folded.
             const double lon = radians ? p[1] : p[1] * RadPerDeg;
-            const double folded = NormalizeLongitude(lon);
-            if (folded != lon)
-                p[1] = radians ? folded : folded * DegPerRad;
+            t.geo->latitude = radians ? p[0] : p[0] * RadPerDeg;
+            t.geo->longitude = NormalizeLongitude(lon);
+            t.geo->height = p[2];
+            t.geo->ellipsoid = t.ellipsoid;
+            if (t.geo->longitude != lon)
+                p[1] = radians ? t.geo->longitude : t.geo->longitude * DegPerRad;
             return 0;
         }
         if (inKind == 1 && outKind == 1)
@@ -153,6 +158,8 @@ double CDatumTrafo::TransformPoint(double* p, int inKind, int outKind, int sourc
         {
             if (std::fabs(p[0]) < 0.1 && std::fabs(p[1]) < 0.1 && std::fabs(p[2]) < 0.1)
                 p[0] = s.ellipsoid->semiMajor;
+            t.xyz->x = p[0], t.xyz->y = p[1], t.xyz->z = p[2];
+            t.xyz->ellipsoid = t.ellipsoid;
             return 0;
         }
     }
