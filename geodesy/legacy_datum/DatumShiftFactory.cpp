@@ -1,6 +1,7 @@
 #include "geodesy/legacy_datum/DatumShiftFactory.h"
 
 #include "geodesy/legacy_datum/CMolodensky.h"
+#include "geodesy/legacy_datum/NadconGrid.h"
 
 namespace
 {
@@ -15,6 +16,19 @@ bool IsParametricKind(int kind)
     }
 }
 
+/// The grid files a kind takes from a datum slot whose spheroid is the one
+/// of the shift definition.
+void LoadGrids(CDatumShift& shift, int shiftId, int kind, const sDatumRecord& slot,
+               sEllipsoid* ellipsoid)
+{
+    const double a = slot.semiMajor * slot.metresPerUnit;
+    if (kind == 2)
+        LoadNadConGrid(shiftId, a, slot.inverseFlattening, static_cast<CNadConShift*>(&shift),
+                       nullptr);
+    else if (kind == 3 && ellipsoid)
+        LoadNadConGrid(shiftId, a, slot.inverseFlattening, nullptr, ellipsoid);
+}
+
 std::unique_ptr<CDatumShift> MakeOfKind(int kind)
 {
     if (IsParametricKind(kind))
@@ -23,6 +37,9 @@ std::unique_ptr<CDatumShift> MakeOfKind(int kind)
     {
     case 11:
         return std::make_unique<CMolodensky>();
+    case 2:
+    case 3:
+        return std::make_unique<CNadConShift>();
     default:
         return nullptr;
     }
@@ -40,6 +57,8 @@ std::unique_ptr<CDatumShift> CreateDatumShift(int shiftId, int kind,
     std::unique_ptr<CDatumShift> shift = MakeOfKind(kind);
     if (!shift)
         return nullptr;
+    LoadGrids(*shift, shiftId, kind, sourceSlot, source);
+    LoadGrids(*shift, shiftId, kind, targetSlot, target);
     shift->SetEllipsoids(source, target);
     if (sourceSlot.optionKind == 3 || targetSlot.optionKind == 3)
         shift->SetDomain(1);
@@ -53,7 +72,9 @@ std::unique_ptr<CDatumShift> CreateDatumShift(int shiftId, int kind,
     const int prepared = shift->Prepare();
     // The parametric kinds have nothing to prepare; the others are usable
     // only when their grids, ellipsoids or projections were accepted.
-    shift->SetUsable(IsParametricKind(kind) || prepared == 1);
+    // A HARN shift carries no grid of its own: its grids sit on the datum
+    // ellipsoids, and the shift itself is the seven-parameter step.
+    shift->SetUsable(IsParametricKind(kind) || kind == 3 || prepared == 1);
     return shift;
 }
 

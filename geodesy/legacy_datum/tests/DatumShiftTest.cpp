@@ -95,7 +95,9 @@ TEST(DatumShift, ForwardThenBackwardByModel)
         EXPECT_NEAR(back.y, in.y, c.tolerance) << c.model;
         EXPECT_NEAR(back.z, in.z, c.tolerance) << c.model;
         if (c.model == 2)
+        {
             EXPECT_DOUBLE_EQ(shift.InverseScale(), 2 - shift.Scale());
+        }
     }
 }
 
