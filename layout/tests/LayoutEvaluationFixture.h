@@ -389,7 +389,7 @@ private:
     void WriteExpected(const std::vector<CRynexItem*>& items)
     {
         std::ostringstream json;
-        json.precision(12);
+        json.precision(15);
         int headerLines = 2 + static_cast<int>(items.size());
         json << "{\"header_lines\": " << headerLines << ", \"records\": " << recordCount
              << ", \"easting_field\": " << FieldOf(items, 415) + 1 << ", \"northing_field\": "
@@ -404,6 +404,13 @@ private:
         json << "]";
         if (!sourceCrs.empty())
             json << ", \"positions\": true, \"source_crs\": \"" << sourceCrs << "\"";
+        if (!fixedNode.empty())
+        {
+            json << ", \"fixed_node\": [";
+            for (std::size_t i = 0; i < fixedNode.size(); ++i)
+                json << (i ? ", " : "") << fixedNode[i];
+            json << "], \"helmert\": \"" << helmert << "\"";
+        }
         json << "}";
         std::ofstream(expectedPath) << json.str();
     }
@@ -411,6 +418,11 @@ private:
 public:
     /// Set with a real datum: the CRS pyproj checks the positions in.
     std::string sourceCrs;
+    /// Geocentric X, Y, Z of a fixed node on the survey datum and the WGS 84
+    /// latitude and longitude the datum gave for it.
+    std::vector<double> fixedNode;
+    /// The seven parameters in PROJ's helmert form.
+    std::string helmert;
 
 private:
     ScaledDatum standIn_;

@@ -73,6 +73,18 @@ def main():
             # 1 mm is about 9e-9 degrees of latitude.
             if abs(got_lat - lat) > 9e-9 or abs(got_lon - lon) > 9e-9 / max(0.1, abs(__import__('math').cos(lat / 57.29577951308232))):
                 fail('record %d: position %.9f %.9f, pyproj %.9f %.9f' % (number, got_lat, got_lon, lat, lon))
+    fixed = expected.get('fixed_node')
+    if fixed:
+        import pyproj
+        # Geocentric on the survey datum, through the seven parameters, to
+        # WGS 84 degrees.
+        to_wgs84 = pyproj.Transformer.from_pipeline(
+            '+proj=pipeline +step +proj=helmert ' + expected['helmert'] +
+            ' +convention=position_vector +step +inv +proj=cart +ellps=WGS84'
+            ' +step +proj=unitconvert +xy_in=rad +xy_out=deg')
+        lon, lat = to_wgs84.transform(fixed[0], fixed[1], fixed[2])[:2]
+        if abs(lat - fixed[3]) > 9e-9 or abs(lon - fixed[4]) > 1.5e-8:
+            fail('fixed node: %.10f %.10f, pyproj %.10f %.10f' % (fixed[3], fixed[4], lat, lon))
     if checked_depths != expected['depth_records']:
         fail('%d records with depths, expected %d' % (checked_depths, expected['depth_records']))
     print('ok')
