@@ -1,5 +1,6 @@
 #include "EvaluationTestSupport.h"
 
+#include "core/MessageNotifier.h"
 #include "layout/CRynexDefaultProperty.h"
 
 #include <gtest/gtest.h>
@@ -111,10 +112,18 @@ TEST(DefaultProperty, GarbledFileLoadsNothing)
     TempFolder folder("kve_defaults_bad");
     const std::string path = folder / "GenericDefaults.xml";
     Write(path, "<tbl_GenericDefaults><Properties><Definition Id=\"Display\" FontSize=\"40\"");
+    std::vector<std::string> messages;
+    auto previous = Kve::SetMessageHandler([&](const std::string& text, const std::string&, int) {
+        messages.push_back(text);
+        return 0;
+    });
     CRynexDefaultProperty d;
     d.fontSize = 20;
     EXPECT_EQ(d.Load(path), 0);
     EXPECT_EQ(d.fontSize, 20);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(path), std::string::npos) << messages[0];
     EXPECT_EQ(d.Load(folder / "missing.xml"), 0);
     EXPECT_EQ(d.Save(folder / "no/such/folder/GenericDefaults.xml"), 0);
+    Kve::SetMessageHandler(previous);
 }
