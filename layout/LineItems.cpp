@@ -226,14 +226,12 @@ void LineEvaluation::SetNextSectionBearing(CRynexItem& item)
     if (!node_ || Kind() != CSurveyLine::KindRoute)
         return;
     const int index = line_.FindSection(x_, y_);
-    const auto& sections = line_.Sections();
-    const int last = static_cast<int>(sections.size()) - 1;
     if (index < 0)
         return;
-    if (index < last)
-        item.SetValueDouble(Referenced(item, sections[static_cast<std::size_t>(index + 1)].StartTangent()));
-    else if (line_.GetDistanceToSectionEnd(x_, y_) >= 0 && Remaining() >= 0)
-        item.SetValueDouble(Referenced(item, sections.back().EndTangent()));
+    if (const CSection* next = line_.GetSectionAtIndex(index + 1))
+        item.SetValueDouble(Referenced(item, next->StartTangent()));
+    else if (Remaining() >= 0)
+        item.SetValueDouble(Referenced(item, line_.GetSectionAtIndex(line_.GetLastSectionIndex())->EndTangent()));
 }
 
 void LineEvaluation::SetMotion(CRynexItem& item, int id)

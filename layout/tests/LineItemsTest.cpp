@@ -210,3 +210,42 @@ TEST(SourceNames, TextsOfMissingSources)
     EXPECT_FALSE(SystemTypeFitsCategory(166, 34));
     EXPECT_TRUE(SystemTypeFitsCategory(708, 35));
 }
+
+TEST(LineItems, NextSectionBearingOnARoute)
+{
+    LineFixture f;
+    CSurveyLine route("r.lin", "Route", CSurveyLine::KindRoute, 1, 0);
+    std::vector<SectionRecord> sections(2);
+    sections[0] = {1000, 2000, 0, 1000, 2100, 0, 0, 0, 100, 0, 0};
+    sections[1] = {1000, 2100, 0, 1100, 2100, 0, 0, 100, 200, 0, 0};
+    route.SetSections(&sections);
+    f.lines[0] = route;
+    EXPECT_EQ(f.lines[0].GetLastSectionIndex(), 1);
+    EXPECT_EQ(f.lines[0].GetSectionAtIndex(2), nullptr);
+    EXPECT_EQ(f.lines[0].GetSectionAtIndex(-1), nullptr);
+    auto group = MakeGroup(406, {411, 424, 430, 431});
+    f.Place(1001, 2050, 1.0f, 0.0f);
+    EvaluateLineItem(f.shared, *group, &f.node, f.time, f.result);
+    EXPECT_NEAR(std::stod(Sub(*group, 424).valueText), 90.0, 1e-6);
+    EXPECT_EQ(Sub(*group, 430).valueText, "1");
+    EXPECT_EQ(Sub(*group, 431).valueText, "2");
+    EXPECT_EQ(Sub(*group, 411).valueText, "Full Search"); // a new line searches in full
+
+    // Without the flag, the steered node takes the host's section; any
+    // other node searches in full for that evaluation only.
+    f.lines[0].SetFlags(f.lines[0].Flags() & ~CSurveyLine::FlagFullSearch);
+    EvaluateLineItem(f.shared, *group, &f.node, f.time, f.result);
+    EXPECT_EQ(Sub(*group, 411).valueText, "Narrow Search");
+    f.node.nNodeId = 8;
+    EvaluateLineItem(f.shared, *group, &f.node, f.time, f.result);
+    EXPECT_EQ(Sub(*group, 411).valueText, "Full Search");
+    EXPECT_EQ(f.lines[0].Flags() & CSurveyLine::FlagFullSearch, 0u);
+    f.node.nNodeId = 7;
+    // On the last section: its end bearing while the end is ahead.
+    f.Place(1050, 2101, 1.0f, 90.0f);
+    EvaluateLineItem(f.shared, *group, &f.node, f.time, f.result);
+    EXPECT_NEAR(std::stod(Sub(*group, 424).valueText), 90.0, 1e-6);
+    f.Place(1150, 2101, 1.0f, 90.0f);
+    EvaluateLineItem(f.shared, *group, &f.node, f.time, f.result);
+    EXPECT_FALSE(HasValue(Sub(*group, 424)));
+}
