@@ -18,6 +18,8 @@
 #include "layout/GridResultItems.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/LineItems.h"
+#include "layout/MonitoringItems.h"
+#include "layout/SoundVelocityItems.h"
 #include "layout/OutputFileHeader.h"
 #include "layout/RecordChecksum.h"
 #include "layout/ResultBufferItems.h"

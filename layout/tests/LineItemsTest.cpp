@@ -3,6 +3,7 @@
 #include "layout/CRynex.h"
 #include "layout/CRynexShared.h"
 #include "layout/LineItems.h"
+#include "layout/SoundVelocityItems.h"
 #include "layout/SourceNames.h"
 #include "session/CVelocityProfile.h"
 #include "surveydb/DefinitionRecords.h"

@@ -2,6 +2,7 @@
 
 #include "layout/CRynexShared.h"
 #include "layout/LineItems.h"
+#include "layout/MonitoringItems.h"
 #include "layout/ResultBufferItems.h"
 #include "layout/SourceSelection.h"
 #include "platform/IpcName.h"
