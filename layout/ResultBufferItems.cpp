@@ -184,15 +184,3 @@ void GetLayoutSystemChoices(const CRynex& layout, const CSysDefList* systems, st
         values.push_back(static_cast<std::uint32_t>(id));
     }
 }
-
-bool CRynexItem::UsesOperandItem() const
-{
-    if (property.nrFormat)
-        for (const auto& op : property.nrFormat->operators)
-            if (op.HasOperandItem())
-                return true;
-    for (const auto& sub : subItems)
-        if (sub->UsesOperandItem())
-            return true;
-    return false;
-}

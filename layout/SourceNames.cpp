@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 namespace
@@ -190,25 +189,4 @@ void FillGeoFormatTypeChoices(std::vector<std::string>& names, std::vector<std::
 {
     names = {"DMS", "DMM", "DDD", "NMEA", "UKOOA P2", "UKOOA Veripos", "Radians", "User Defined"};
     values = {2, 3, 4, 1, 5, 6, 7, 8};
-}
-
-void UpdateOperandValues(CRynex& layout, std::map<std::int32_t, double>& operands)
-{
-    std::vector<CRynexItem*> all;
-    for (auto& item : layout.items)
-    {
-        all.push_back(item.get());
-        for (auto& sub : item->subItems)
-            all.push_back(sub.get());
-    }
-    for (CRynexItem* item : all)
-        if (item->property.nrFormat)
-            if (auto found = operands.find(item->uid); found != operands.end())
-                found->second = std::atof(item->valueText.c_str());
-    for (CRynexItem* item : all)
-        if (item->property.nrFormat)
-            for (auto& op : item->property.nrFormat->operators)
-                if (op.HasOperandItem())
-                    if (auto found = operands.find(op.operandItem); found != operands.end())
-                        op.operand = found->second;
 }

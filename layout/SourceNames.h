@@ -1,10 +1,8 @@
 #pragma once
 // The display names of the sources of a layout's items (printed in file
-// headers and shown by the editor), the editor's source texts, and the
-// carrying of operand values between records.
+// headers and shown by the editor) and the editor's source texts.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -36,7 +34,3 @@ bool SystemTypeFitsCategory(int categoryId, std::int32_t systemType);
 
 /// The geographic format types in the editor's order with their numbers.
 void FillGeoFormatTypeChoices(std::vector<std::string>& names, std::vector<std::uint32_t>& values);
-
-/// Stores the value of every item whose uid is a key of the map, then sets
-/// the operand of each operator that names an item of the map.
-void UpdateOperandValues(CRynex& layout, std::map<std::int32_t, double>& operands);
