@@ -1,5 +1,6 @@
 #include "geodesy/legacy_datum/DatumShiftFactory.h"
 
+#include "geodesy/legacy_datum/CED50WGS84Sea.h"
 #include "geodesy/legacy_datum/CMolodensky.h"
 #include "geodesy/legacy_datum/NadconGrid.h"
 
@@ -40,6 +41,8 @@ std::unique_ptr<CDatumShift> MakeOfKind(int kind)
     case 2:
     case 3:
         return std::make_unique<CNadConShift>();
+    case 1:
+        return std::make_unique<CED50WGS84Sea>();
     default:
         return nullptr;
     }
