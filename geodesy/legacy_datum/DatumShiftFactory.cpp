@@ -1,6 +1,8 @@
 #include "geodesy/legacy_datum/DatumShiftFactory.h"
 
+#include "geodesy/legacy_datum/CED50WGS84Sea.h"
 #include "geodesy/legacy_datum/CMolodensky.h"
+#include "geodesy/legacy_datum/COSTNShift.h"
 #include "geodesy/legacy_datum/NadconGrid.h"
 
 namespace
@@ -40,6 +42,13 @@ std::unique_ptr<CDatumShift> MakeOfKind(int kind)
     case 2:
     case 3:
         return std::make_unique<CNadConShift>();
+    case 1:
+        return std::make_unique<CED50WGS84Sea>();
+    case 6:
+    case 16:
+        return std::make_unique<COSTNShift>();
+    case 7:
+        return std::make_unique<COSIOSNIShift>();
     default:
         return nullptr;
     }

@@ -89,6 +89,18 @@ struct GridValues
     std::function<double(int, int)> latitudeShift, longitudeShift;
 };
 
+/// The 96 header bytes of a NADCON file.
+inline std::vector<char> NadconHeader(const GridValues& g)
+{
+    Bytes b;
+    b.Text("KVE test grid", 56).Text("NADGRD", 8);
+    b.Put<std::int32_t>(g.columns).Put<std::int32_t>(g.rows).Put<std::int32_t>(1);
+    b.Put<float>(static_cast<float>(g.xMin)).Put<float>(static_cast<float>(g.dx));
+    b.Put<float>(static_cast<float>(g.yMin)).Put<float>(static_cast<float>(g.dy));
+    b.Put<float>(0.0f);
+    return b.data;
+}
+
 inline std::vector<char> NadconFile(const GridValues& g, bool latitude)
 {
     Bytes b;
