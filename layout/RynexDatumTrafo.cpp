@@ -1,7 +1,8 @@
 #include "layout/RynexDatumTrafo.h"
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
-#include "geometry/DeadReckoning.h"
+#include "geodesy/legacy_datum/NodePositionRecords.h"
+#include "geodesy/legacy_survey/NodePositions.h"
 #include "layout/RynexNodeResult.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -57,41 +58,47 @@ bool RynexDatumTrafo::GetNodePosition(const sNodeDef& node, RynexNodeResult& pos
     if (trafo_.GetState() == 0)
         return false;
     // Hosts convert node definitions to geocentric coordinates first.
-    const double geocentric[3] = {node.dOffsetX, node.dOffsetY, node.dOffsetZ};
-    double grid[3] = {geocentric[0], geocentric[1], geocentric[2]};
-    double survey[3] = {geocentric[0], geocentric[1], geocentric[2]};
-    double wgs84[3] = {geocentric[0], geocentric[1], geocentric[2]};
-    if (trafo_.TransformPoint(grid, kGeocentricKind, kGridKind, kSurveySide, kSurveySide, false) == kNotAvailable ||
-        trafo_.TransformPoint(survey, kGeocentricKind, kGeographicKind, kSurveySide, kSurveySide, false) ==
-            kNotAvailable)
+    sNodePosition record;
+    if (!FillNodePositionFromNode(trafo_, node, record, kSurveySide))
         return false;
     position = RynexNodeResult();
     position.nodeId = node.nNodeId;
     position.qualityState = 0;
-    position.easting = grid[0];
-    position.northing = grid[1];
-    position.latitude = survey[0];
-    position.longitude = survey[1];
-    position.heights[RynexNodeResult::HeightSurvey] = grid[2];
-    position.heights[RynexNodeResult::HeightChart] = grid[2];
-    if (trafo_.TransformPoint(wgs84, kGeocentricKind, kGeographicKind, kSurveySide, kWgs84Side, false) !=
-        kNotAvailable)
-    {
-        position.latitudeWgs84 = wgs84[0];
-        position.longitudeWgs84 = wgs84[1];
-        position.heights[RynexNodeResult::HeightWgs84] = wgs84[2];
-    }
-    position.convergence = GetConvergenceAt(grid[0], grid[1]);
+    position.easting = record.easting[0];
+    position.northing = record.northing[0];
+    position.latitude = record.latitude[0];
+    position.longitude = record.longitude[0];
+    position.latitudeWgs84 = record.wgs84Latitude;
+    position.longitudeWgs84 = record.wgs84Longitude;
+    position.heights[RynexNodeResult::HeightSurvey] = record.gridHeight[0];
+    position.heights[RynexNodeResult::HeightWgs84] = record.wgs84Height;
+    position.heights[RynexNodeResult::HeightChart] = record.gridHeight[0];
+    position.convergence = record.convergence;
     return true;
 }
 
 void RynexDatumTrafo::ShiftByTime(RynexNodeResult& position, double seconds) const
 {
-    if (!AdvancePosition(&position.easting, &position.northing, position.speed, position.course, seconds))
+    if (trafo_.GetState() == 0)
         return;
-    GridToGeographic(position.easting, position.northing, TargetSurvey, position.latitude, position.longitude);
-    GridToGeographic(position.easting, position.northing, TargetWgs84, position.latitudeWgs84,
-                     position.longitudeWgs84);
+    sNodePosition record;
+    record.easting[0] = record.easting[1] = position.easting;
+    record.northing[0] = record.northing[1] = position.northing;
+    record.latitude[0] = record.latitude[1] = position.latitude;
+    record.longitude[0] = record.longitude[1] = position.longitude;
+    record.speed = position.speed;
+    // The record moves along its heading field: the direction of motion.
+    record.heading = position.course;
+    AdvancePositionRecord(trafo_, record, seconds);
+    position.easting = record.easting[0];
+    position.northing = record.northing[0];
+    position.latitude = record.latitude[0];
+    position.longitude = record.longitude[0];
+    if (record.wgs84Latitude != 0.0 || record.wgs84Longitude != 0.0)
+    {
+        position.latitudeWgs84 = record.wgs84Latitude;
+        position.longitudeWgs84 = record.wgs84Longitude;
+    }
 }
 
 bool RynexDatumTrafo::ToGeographicGridPosition(double easting, double northing, double& x, double& y) const

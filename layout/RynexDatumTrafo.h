@@ -3,7 +3,8 @@
 // transformation definition: grid to latitude and longitude on the survey
 // datum or WGS 84 and back, grid convergence, distances on the survey
 // ellipsoid, node positions from node definitions held in geocentric
-// coordinates, and dead reckoning of a node result.
+// coordinates (hosts convert them first, ConvertNodeDefinitions with kind
+// 2), and dead reckoning of a node result.
 //
 // Chart datum reductions are not applied yet: a node position's chart
 // height is its survey height, and geographic grids are addressed in the

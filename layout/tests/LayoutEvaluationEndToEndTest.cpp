@@ -7,7 +7,9 @@
 #include "LayoutEvaluationFixture.h"
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "geodesy/legacy_survey/NodePositions.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
+#include "surveydb/CNodeDefList.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "layout/RynexDatumTrafo.h"
 
@@ -51,19 +53,25 @@ TEST(LayoutEvaluationEndToEnd, AsciiAndKmlOutputsPassTheOutsideChecks)
     f.UseDatum(survey.datum.get());
     f.sourceCrs = kSourceCrs;
 
-    // A fixed node held in geocentric coordinates, as hosts convert them.
-    double point[3] = {LayoutEvaluationFixture::kE0 + 100, LayoutEvaluationFixture::kN0 + 50, 12.0};
-    survey.trafo.TransformPoint(point, kGridKind, kGeocentricKind, 0, 0, false);
-    sNodeDef fixed{};
-    fixed.nNodeId = 9;
-    fixed.nNodeType = 2;
-    fixed.dOffsetX = point[0];
-    fixed.dOffsetY = point[1];
-    fixed.dOffsetZ = point[2];
+    // A fixed node defined in grid coordinates, converted to geocentric as
+    // hosts convert their node definitions.
+    CNodeDefList nodes;
+    sNodeDef defined{};
+    defined.nNodeId = 9;
+    defined.nNodeType = 2;
+    defined.byAttr3 = kGridKind;
+    defined.dOffsetX = LayoutEvaluationFixture::kE0 + 100;
+    defined.dOffsetY = LayoutEvaluationFixture::kN0 + 50;
+    defined.dOffsetZ = 12.0;
+    nodes.Append(defined);
+    ASSERT_TRUE(ConvertNodeDefinitions(survey.trafo, nodes, kGeocentricKind));
+    const sNodeDef& fixed = *nodes.FindNode(9);
+    ASSERT_EQ(fixed.byAttr3, kGeocentricKind);
     RynexNodeResult position;
     ASSERT_TRUE(survey.datum->GetNodePosition(fixed, position));
     EXPECT_NEAR(position.easting, LayoutEvaluationFixture::kE0 + 100, 1e-4);
     EXPECT_NEAR(position.northing, LayoutEvaluationFixture::kN0 + 50, 1e-4);
+    const double point[3] = {fixed.dOffsetX, fixed.dOffsetY, fixed.dOffsetZ};
     f.fixedNode = {point[0], point[1], point[2], position.latitudeWgs84, position.longitudeWgs84};
     f.helmert = kHelmert;
 
@@ -135,4 +143,32 @@ TEST(LayoutEvaluationEndToEnd, UnavailableConversionLeavesLatitudesEmpty)
     EvaluateLineItem(f.shared, *group, nullptr, f.time, f.result);
     EXPECT_TRUE(HasValue(Sub(*group, 92)));
     EXPECT_FALSE(HasValue(Sub(*group, 93)));
+}
+
+TEST(LayoutEvaluationEndToEnd, ResultsShiftedToTheReferenceTime)
+{
+    SurveyDatum survey;
+    CRynexShared shared;
+    shared.datum = survey.datum.get();
+    RynexNodeResult result;
+    result.easting = LayoutEvaluationFixture::kE0;
+    result.northing = LayoutEvaluationFixture::kN0;
+    result.speed = 2.0f;
+    result.course = 90.0f;
+    result.time = CKVETime::FromUnixSeconds(1.7e9);
+    survey.datum->GridToGeographic(result.easting, result.northing, IRynexDatum::TargetSurvey, result.latitude,
+                                   result.longitude);
+    const double latitude = result.latitude;
+    EXPECT_EQ(shared.ShiftToReferenceTime(result.time + 10.0, result), 1);
+    EXPECT_NEAR(result.easting, LayoutEvaluationFixture::kE0 + 20.0, 1e-6);
+    EXPECT_NEAR(result.northing, LayoutEvaluationFixture::kN0, 1e-6);
+    EXPECT_NEAR(result.time.ToUnixSeconds(), 1.7e9 + 10.0, 1e-6);
+    EXPECT_NEAR(result.latitude, latitude, 1e-5);
+    double lat = 0, lon = 0;
+    survey.datum->GridToGeographic(result.easting, result.northing, IRynexDatum::TargetWgs84, lat, lon);
+    EXPECT_NEAR(result.latitudeWgs84, lat, 1e-9);
+    EXPECT_NEAR(result.longitudeWgs84, lon, 1e-9);
+    // The same time moves nothing.
+    EXPECT_EQ(shared.ShiftToReferenceTime(result.time, result), 1);
+    EXPECT_NEAR(result.easting, LayoutEvaluationFixture::kE0 + 20.0, 1e-6);
 }
