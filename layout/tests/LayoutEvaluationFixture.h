@@ -308,7 +308,6 @@ private:
         shared.anchors = &anchors_;
     }
 
-    template <class... Ids>
     void AddGroup(int groupId, std::initializer_list<int> subIds, const std::function<void(CRynexItem&)>& setUp = {})
     {
         auto group = MakeGroup(groupId, subIds);
