@@ -1,5 +1,7 @@
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 
+#include "geodesy/legacy_datum/CorrectionGridFiles.h"
+
 #include "geodesy/legacy_projections/CProjection.h"
 #include "geodesy/legacy_projections/ProjectionFactory.h"
 #include "geodesy/legacy_projections/sEllipsoid.h"
@@ -174,6 +176,7 @@ std::unique_ptr<sEllipsoid> EllipsoidFromDatumSlot(const sDatumRecord& slot)
 std::unique_ptr<CProjection> CreateProjectionFromSetup(const sDatumTrafoSetup& setup,
                                                        sEllipsoid* ellipsoid)
 {
+    InstallCorrectionGridSource();
     ProjectionParameters p;
     LocalGridParameters l;
     std::memcpy(p.data(), setup.projectionParameters, sizeof setup.projectionParameters);

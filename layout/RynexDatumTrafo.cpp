@@ -1,0 +1,107 @@
+#include "layout/RynexDatumTrafo.h"
+
+#include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "geodesy/legacy_datum/NodePositionRecords.h"
+#include "geodesy/legacy_survey/NodePositions.h"
+#include "layout/RynexNodeResult.h"
+#include "surveydb/DefinitionRecords.h"
+
+namespace
+{
+constexpr int kSurveySide = 0;
+} // namespace
+
+bool RynexDatumTrafo::GridToGeographic(double easting, double northing, std::int32_t target, double& latitude,
+                                       double& longitude) const
+{
+    if (trafo_.GetState() == 0)
+        return false;
+    double point[3] = {easting, northing, 0.0};
+    const int side = target == TargetWgs84 ? kWgs84Side : kSurveySide;
+    if (trafo_.TransformPoint(point, kGridKind, kGeographicKind, kSurveySide, side, false) == kNotAvailable)
+        return false;
+    latitude = point[0];
+    longitude = point[1];
+    return true;
+}
+
+bool RynexDatumTrafo::GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const
+{
+    if (trafo_.GetState() == 0)
+        return false;
+    double point[3] = {latitude, longitude, 0.0};
+    if (trafo_.TransformPoint(point, kGeographicKind, kGridKind, kSurveySide, kSurveySide, false) == kNotAvailable)
+        return false;
+    easting = point[0];
+    northing = point[1];
+    return true;
+}
+
+double RynexDatumTrafo::GetConvergenceAt(double easting, double northing) const
+{
+    if (trafo_.GetState() == 0)
+        return 0.0;
+    const double point[3] = {easting, northing, 0.0};
+    return trafo_.GetConvergenceAt(point, kGridKind, kSurveySide, false);
+}
+
+bool RynexDatumTrafo::GetEllipsoidalDistance(double latitude1, double longitude1, double latitude2,
+                                             double longitude2, double& distance) const
+{
+    double azimuth1 = 0, azimuth2 = 0;
+    return trafo_.GetState() != 0 && trafo_.GeodesicInverseOnSide(latitude1, longitude1, latitude2, longitude2,
+                                                                   kSurveySide, false, distance, azimuth1, azimuth2);
+}
+
+bool RynexDatumTrafo::GetNodePosition(const sNodeDef& node, RynexNodeResult& position) const
+{
+    if (trafo_.GetState() == 0)
+        return false;
+    // Hosts convert node definitions to geocentric coordinates first.
+    sNodePosition record;
+    if (!FillNodePositionFromNode(trafo_, node, record, kSurveySide))
+        return false;
+    position = RynexNodeResult();
+    position.nodeId = node.nNodeId;
+    position.qualityState = 0;
+    position.easting = record.easting[0];
+    position.northing = record.northing[0];
+    position.latitude = record.latitude[0];
+    position.longitude = record.longitude[0];
+    position.latitudeWgs84 = record.wgs84Latitude;
+    position.longitudeWgs84 = record.wgs84Longitude;
+    position.heights[RynexNodeResult::HeightSurvey] = record.gridHeight[0];
+    position.heights[RynexNodeResult::HeightWgs84] = record.wgs84Height;
+    position.heights[RynexNodeResult::HeightChart] = record.gridHeight[0];
+    position.convergence = record.convergence;
+    return true;
+}
+
+void RynexDatumTrafo::ShiftByTime(RynexNodeResult& position, double seconds) const
+{
+    if (trafo_.GetState() == 0)
+        return;
+    sNodePosition record;
+    record.easting[0] = record.easting[1] = position.easting;
+    record.northing[0] = record.northing[1] = position.northing;
+    record.latitude[0] = record.latitude[1] = position.latitude;
+    record.longitude[0] = record.longitude[1] = position.longitude;
+    record.speed = position.speed;
+    // The record moves along its heading field: the direction of motion.
+    record.heading = position.course;
+    AdvancePositionRecord(trafo_, record, seconds);
+    position.easting = record.easting[0];
+    position.northing = record.northing[0];
+    position.latitude = record.latitude[0];
+    position.longitude = record.longitude[0];
+    if (record.wgs84Latitude != 0.0 || record.wgs84Longitude != 0.0)
+    {
+        position.latitudeWgs84 = record.wgs84Latitude;
+        position.longitudeWgs84 = record.wgs84Longitude;
+    }
+}
+
+bool RynexDatumTrafo::ToGeographicGridPosition(double easting, double northing, double& x, double& y) const
+{
+    return GridToGeographic(easting, northing, TargetSurvey, y, x);
+}

@@ -1,0 +1,61 @@
+#include "layout/SoundVelocityItems.h"
+
+#include "layout/CRynexItem.h"
+#include "layout/CRynexShared.h"
+#include "layout/EvaluatorSupport.h"
+#include "session/CVelocityProfile.h"
+
+#include <cmath>
+
+using namespace RynexEvaluation;
+
+void EvaluateSoundVelocityItem(CRynexShared& shared, CRynexItem& group, const CKVETime& referenceTime,
+                               const RynexNodeResult* result)
+{
+    MarkNoData(group);
+    const Kve::Svp::CVelocityProfile* profile = shared.velocityProfile;
+    if (!profile)
+        return;
+    double easting = 0, northing = 0;
+    const bool converted =
+        shared.datum && shared.datum->GeographicToGrid(profile->latitude, profile->longitude, easting, northing);
+    const double age = referenceTime.ToUnixSeconds() - profile->GetTime();
+
+    ForEachSubItem(group, [&](CRynexItem& item, int id) {
+        switch (id)
+        {
+        case 155: item.SetValueInt(profile->profileId); break;
+        case 156:
+            if (profile->GetTime() > 0)
+                item.SetValueTime(CKVETime::FromUnixSeconds(profile->GetTime()));
+            break;
+        case 157: item.SetValueTimeSeconds(age); break;
+        case 158:
+            if (result && converted)
+                item.SetValueDouble(std::hypot(result->easting - easting, result->northing - northing));
+            break;
+        case 159: item.SetValueInt(static_cast<std::int32_t>(profile->Samples().size())); break;
+        case 160:
+            if (converted)
+                item.SetValueDouble(easting);
+            break;
+        case 161:
+            if (converted)
+                item.SetValueDouble(northing);
+            break;
+        case 162: item.SetValueGeo(profile->latitude); break;
+        case 163: item.SetValueGeo(profile->longitude); break;
+        case 164:
+        {
+            const int parameter = item.property.parameter;
+            if (parameter < 0 || parameter > 5)
+                break;
+            const double mean = profile->GetColumnStatistic(2u << parameter, 3);
+            if (mean != 0)
+                item.SetValueDouble(mean);
+            break;
+        }
+        }
+    });
+    StaleTextStep(group, age);
+}

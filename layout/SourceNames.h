@@ -1,0 +1,36 @@
+#pragma once
+// The display names of the sources of a layout's items (printed in file
+// headers and shown by the editor) and the editor's source texts.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CRynex;
+class CRynexShared;
+class CSysDefList;
+class CObsDefList;
+class CNodeDefList;
+namespace Kve::Tides
+{
+class CTideSettingsContainer;
+}
+
+/// Sets the source-name text of every top-level group item with sub-items
+/// and of its sub-items.
+void AssignSourceNames(CRynexShared& shared, CRynex& layout);
+
+/// "[Mainline]", "[2nd Mainline]", "[3rd Mainline]", "[4th Mainline]" ...
+std::string GetMainlineName(int index);
+
+/// "File - <node name>" for a file source, "<system> - <observation>" for an
+/// observation source, empty otherwise.
+std::string GetTideSourceText(std::uint32_t sourceId, const Kve::Tides::CTideSettingsContainer& tideSettings,
+                              const CNodeDefList* nodes, const CObsDefList* observations,
+                              const CSysDefList* systems);
+
+/// Whether a system of this type can be the source of the category.
+bool SystemTypeFitsCategory(int categoryId, std::int32_t systemType);
+
+/// The geographic format types in the editor's order with their numbers.
+void FillGeoFormatTypeChoices(std::vector<std::string>& names, std::vector<std::uint32_t>& values);
