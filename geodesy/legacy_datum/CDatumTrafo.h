@@ -237,7 +237,6 @@ void ReleaseProcessDefaults();
 /// Name of a projection or local grid type (Windows-1252 text, as the
 /// projection classes name themselves); empty for an unknown number.
 std::string GetProjectionTypeName(int type);
-/// Name of a datum shift or grid in the legacy shift list; empty when the
-/// list has no such id. The shift list file is not read by this system yet,
-/// so every id is unknown for now.
+/// Name (description) of a datum shift or grid in the shift definition
+/// list; empty when the list has no such id.
 std::string GetShiftName(std::int16_t shiftId);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/DmsValue.h"
+#include "geodesy/legacy_datum/ShiftFileChecks.h"
 
 namespace
 {
@@ -197,4 +198,7 @@ std::string GetProjectionTypeName(int type)
     }
 }
 
-std::string GetShiftName(std::int16_t) { return {}; }
+std::string GetShiftName(std::int16_t shiftId)
+{
+    return shiftId > 0 ? ShiftDefinitionName(shiftId) : std::string();
+}

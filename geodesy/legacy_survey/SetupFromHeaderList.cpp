@@ -362,6 +362,20 @@ bool BuildSetupRecord(sDatumTrafoSetup* setup, CHdrList* header, const CSysDefLi
     return true;
 }
 
+void LoadFromHeaderListUnattached(CDatumTrafo& trafo, CHdrList& header,
+                                  const CSysDefList* systems, int surveyIndex, int otherIndex,
+                                  int reportLevel)
+{
+    trafo.ResetRecords();
+    sDatumTrafoSetup built{};
+    if (!BuildSetupRecord(&built, &header, systems, reportLevel))
+        return;
+    trafo.SetBuiltRecords(built);
+    trafo.InitState();
+    trafo.SetSides(surveyIndex, otherIndex);
+    trafo.Build();
+}
+
 void LoadFromHeaderList(CDatumTrafo& trafo, CHdrList& header, const CSysDefList* systems,
                         int surveyIndex, int otherIndex, int reportLevel)
 {

@@ -28,3 +28,8 @@ bool BuildSetupRecord(sDatumTrafoSetup* setup, CHdrList* header, const CSysDefLi
 /// BuildSetupRecord fails.
 void LoadFromHeaderList(CDatumTrafo& trafo, CHdrList& header, const CSysDefList* systems,
                         int surveyIndex, int otherIndex, int reportLevel);
+/// The same for an object that is not set up, without clearing it first
+/// and without attaching the work points at the end.
+void LoadFromHeaderListUnattached(CDatumTrafo& trafo, CHdrList& header,
+                                  const CSysDefList* systems, int surveyIndex, int otherIndex,
+                                  int reportLevel);

@@ -2,12 +2,14 @@
 // positions to WGS 84 and back, checked against PROJ's cct.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/Klog.h"
+#include "geodesy/legacy_datum/CDatumShift.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_projections/tests/ExternalTool.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
@@ -274,4 +276,49 @@ TEST(SetupFromHeaderList, ShiftKindWithoutShiftGivesNotAvailable)
     EXPECT_EQ(trafo.TransformPoint(point, 1, 0, 0, 0, false), 0.0);
     EXPECT_NEAR(point[1], 3.0, 1e-9);
     EXPECT_EQ(log.Count(43024), 1);
+}
+
+TEST(SetupFromHeaderList, NationalShiftKindsThroughTheHeaderList)
+{
+    struct Case
+    {
+        const char* name;
+        int kind, shiftId;
+        const char* datum1;
+        const char* spheroid1;
+        double a1, invF1;
+        const char* spheroid2;
+        double a2, invF2;
+        double centralMeridian, latitude, longitude;
+    };
+    const Case cases[] = {
+        {"North Sea", 1, 1, "ED50", "International 1924", 6378388, 297, "WGS 84", 6378137,
+         298.257223563, 3, 56.0, 2.5},
+        {"OSi/OSNI", 7, 54, "Ireland 1965", "Airy Modified 1849", 6377340.189, 299.3249646,
+         "GRS 1980", 6378137, 298.257222101, -8, 53.2, -7.4},
+    };
+    for (const Case& c : cases)
+    {
+        HeaderListBuilder b;
+        b.Datum(1, c.datum1, c.spheroid1, c.a1, c.invF1);
+        b.Datum(2, "Other", c.spheroid2, c.a2, c.invF2);
+        b.TransverseMercator(3, c.centralMeridian);
+        b.Transformation(2, 1, c.kind, {}, 0, 0, c.shiftId);
+        CHdrList header = b.RoundTrip();
+        CDatumTrafo trafo;
+        LoadFromHeaderList(trafo, header, nullptr, 0, -2, 0);
+        ASSERT_EQ(trafo.GetState(), 2) << c.name;
+        ASSERT_TRUE(trafo.DatumShift() && trafo.DatumShift()->IsUsable()) << c.name;
+        double p[3] = {c.latitude, c.longitude, 15};
+        trafo.TransformPoint(p, 0, 1, -2, 0, false);
+        const double e = p[0], n = p[1];
+        trafo.TransformPoint(p, 1, 0, 0, -2, false);
+        EXPECT_NEAR(p[0], c.latitude, 1e-7) << c.name;
+        EXPECT_NEAR(p[1], c.longitude, 1e-7) << c.name;
+        // The shift moved the position: the grid is not the plain projection
+        // of the WGS 84 side's coordinates on the survey ellipsoid.
+        double plain[3] = {c.latitude, c.longitude, 15};
+        trafo.TransformPoint(plain, 0, 1, 0, 0, false);
+        EXPECT_GT(std::hypot(plain[0] - e, plain[1] - n), 1.0) << c.name;
+    }
 }

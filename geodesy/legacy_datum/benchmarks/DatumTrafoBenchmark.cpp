@@ -1,0 +1,113 @@
+// One million UTM 31N (ED50) grid positions to WGS 84 latitude and
+// longitude with a seven-parameter shift, through a datum transformation
+// definition and through libproj's pipeline of the same steps.
+
+#include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "platform/UnitLibrary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#ifdef KVE_HAVE_PROJ
+#include <proj.h>
+#endif
+
+namespace
+{
+constexpr int kPoints = 1000000;
+constexpr double kDeg = 0.017453292519943295;
+
+struct Positions
+{
+    std::vector<double> e, n;
+    Positions()
+    {
+        std::mt19937 rng(1);
+        std::uniform_real_distribution<double> de(200000, 800000), dn(4000000, 7500000);
+        for (int i = 0; i < kPoints; ++i)
+            e.push_back(de(rng)), n.push_back(dn(rng));
+    }
+};
+
+const Positions& Points()
+{
+    static const Positions positions;
+    return positions;
+}
+
+sDatumTrafoSetup Ed50Utm31()
+{
+    sDatumTrafoSetup s{};
+    auto datum = [](sDatumRecord& d, int number, const char* name, double a, double invF) {
+        d.number = number;
+        std::strcpy(d.datumName, name);
+        std::strcpy(d.spheroidName, name);
+        d.semiMajor = a;
+        d.metresPerUnit = 1;
+        d.inverseFlattening = invF;
+    };
+    datum(s.datums[0], 1, "International 1924", 6378388, 297);
+    datum(s.datums[1], 2, "WGS84", 6378137, 298.257223563);
+    s.wgs84DatumIndex = 1;
+    s.projectionType = 1;
+    const double p[7] = {0, 3 * kDeg, 500000, 0, 0.9996, 0, 0};
+    std::memcpy(s.projectionParameters, p, sizeof p);
+    sTransformationRecord& t = s.transformations[0];
+    // ED50 to WGS 84 reversed: the entry runs from WGS 84 to ED50.
+    t.fromDatum = 2, t.toDatum = 1;
+    t.dX = 89.5, t.dY = 93.8, t.dZ = 123.1, t.rZ = 0.156, t.scalePpm = -1.2;
+    return s;
+}
+
+void LegacyGridToWgs84(benchmark::State& state)
+{
+    UnitLib::SetUnit(UnitLib::kMeters);
+    const sDatumTrafoSetup setup = Ed50Utm31();
+    CDatumTrafo trafo(&setup, 0, -2);
+    const Positions& pts = Points();
+    for (auto _ : state)
+    {
+        double sum = 0;
+        for (int i = 0; i < kPoints; ++i)
+        {
+            double p[3] = {pts.e[i], pts.n[i], 0};
+            trafo.TransformPoint(p, 1, 0, 0, -2, true);
+            sum += p[0];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(LegacyGridToWgs84)->Unit(benchmark::kMillisecond);
+
+#ifdef KVE_HAVE_PROJ
+void ProjGridToWgs84(benchmark::State& state)
+{
+    PJ_CONTEXT* ctx = proj_context_create();
+    PJ* pipeline = proj_create(
+        ctx, "+proj=pipeline +step +inv +proj=utm +zone=31 +ellps=intl "
+             "+step +proj=cart +ellps=intl "
+             "+step +inv +proj=helmert +x=89.5 +y=93.8 +z=123.1 +rz=0.156 +s=-1.2 "
+             "+convention=position_vector +exact "
+             "+step +inv +proj=cart +ellps=WGS84");
+    const Positions& pts = Points();
+    std::vector<double> x(kPoints), y(kPoints), z(kPoints);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kPoints; ++i)
+            x[i] = pts.e[i], y[i] = pts.n[i], z[i] = 0;
+        proj_trans_generic(pipeline, PJ_FWD, x.data(), sizeof(double), kPoints, y.data(),
+                           sizeof(double), kPoints, z.data(), sizeof(double), kPoints, nullptr,
+                           0, 0);
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+    proj_destroy(pipeline);
+    proj_context_destroy(ctx);
+}
+BENCHMARK(ProjGridToWgs84)->Unit(benchmark::kMillisecond);
+#endif
+} // namespace
