@@ -161,7 +161,20 @@ int CopyReplacing(const std::string& source, const std::string& target)
     return 0;
 }
 
+BackupFileCopier g_copier;
+
+int CopyFile(const std::string& source, const std::string& target)
+{
+    return g_copier ? g_copier(source, target) : CopyReplacing(source, target);
+}
+
 } // namespace
+
+BackupFileCopier SetBackupFileCopier(BackupFileCopier copier)
+{
+    std::swap(g_copier, copier);
+    return copier;
+}
 
 std::string CBackup::GetLogFileName()
 {
@@ -325,7 +338,7 @@ private:
 
     bool CopyAndMove(const std::string& path, const std::string& target, const std::string& name, bool moving)
     {
-        if (const int error = CopyReplacing(path, target))
+        if (const int error = CopyFile(path, target))
         {
             const std::string text = Printf(" Automatic transfer of %s failed\n %s\n", name.c_str(),
                                             Kve::GetSystemErrorText(error, true).c_str());

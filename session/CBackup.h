@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -24,6 +25,13 @@ namespace Kve
 {
 class CKVERegistry;
 }
+
+/// Copies a file over another and answers 0 or the system error code. The
+/// transfer copies through it so that tests can make a copy fail or come
+/// out short; an empty copier restores the default one. Returns the
+/// previous copier.
+using BackupFileCopier = std::function<int(const std::string& source, const std::string& target)>;
+BackupFileCopier SetBackupFileCopier(BackupFileCopier copier);
 
 class CBackup : public CObject
 {
