@@ -376,3 +376,27 @@ TEST(AutoSurvey, SettingsStoreWithRulesAndBackup)
     EXPECT_EQ(back.Backup.BackupMethod, 2);
     EXPECT_EQ(std::memcmp(&back.StartTime, &survey.StartTime, sizeof(SYSTEMTIME)), 0);
 }
+
+TEST(AutoSurvey, ClockWindow)
+{
+    CAutoSurvey s;
+    s.StartRecording = s.StopRecording = 1;
+    s.Type = CAutoSurvey::TypeTime;
+    s.StartTime = Kve::SystemTimeNowLocal();
+    s.StartTime.wYear = static_cast<std::uint16_t>(s.StartTime.wYear + 1);
+    s.StopTime = s.StartTime;
+    s.StopTime.wYear = static_cast<std::uint16_t>(s.StopTime.wYear + 1);
+    EXPECT_EQ(s.CheckTime(), 0);
+    s.StartTime.wYear = static_cast<std::uint16_t>(s.StartTime.wYear - 3);
+    EXPECT_EQ(s.CheckTime(), 1);
+    s.StopTime.wYear = static_cast<std::uint16_t>(s.StopTime.wYear - 3);
+    EXPECT_EQ(s.CheckTime(), 2);
+
+    s.StartTime = Kve::MakeSystemTime(2020, 1, 1, 10, 0, 0);
+    s.StopTime = Kve::MakeSystemTime(2020, 1, 1, 11, 0, 0);
+    EXPECT_EQ(s.GetWindowSeconds(), 3600.0);
+    s.UpdateTimeWindow();
+    EXPECT_GE(s.StartTime.wYear, 2024) << "a start in the past moves to now";
+    EXPECT_EQ(s.StartTime.wMilliseconds, 0);
+    EXPECT_EQ(s.GetWindowSeconds(), 0.0) << "the stop follows a start that passed it";
+}
