@@ -1,0 +1,98 @@
+#include "geodesy/legacy_datum/DatumShiftFactory.h"
+
+#include "geodesy/legacy_datum/CMolodensky.h"
+
+namespace
+{
+bool IsParametricKind(int kind)
+{
+    switch (kind)
+    {
+    case 0: case 20: case 10: case 30: case 4: case 5: case 8: case 8900:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::unique_ptr<CDatumShift> MakeOfKind(int kind)
+{
+    if (IsParametricKind(kind))
+        return std::make_unique<CDatumShift>();
+    switch (kind)
+    {
+    case 11:
+        return std::make_unique<CMolodensky>();
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+std::unique_ptr<CDatumShift> CreateDatumShift(int shiftId, int kind,
+                                              const sTransformationRecord& parameters,
+                                              const sRotationPointRecord& pivot,
+                                              const sDatumRecord& sourceSlot,
+                                              const sDatumRecord& targetSlot,
+                                              sEllipsoid* source, sEllipsoid* target,
+                                              const sDatumTrafoSetup* projection)
+{
+    std::unique_ptr<CDatumShift> shift = MakeOfKind(kind);
+    if (!shift)
+        return nullptr;
+    shift->SetEllipsoids(source, target);
+    if (sourceSlot.optionKind == 3 || targetSlot.optionKind == 3)
+        shift->SetDomain(1);
+    shift->SetShiftId(shiftId);
+    shift->SetParameters(parameters);
+    if (pivot.defined == 1)
+        shift->SetPivot(1, pivot.x, pivot.y, pivot.z);
+    else
+        shift->SetPivot(0);
+    shift->SetupProjection(projection);
+    const int prepared = shift->Prepare();
+    // The parametric kinds have nothing to prepare; the others are usable
+    // only when their grids, ellipsoids or projections were accepted.
+    shift->SetUsable(IsParametricKind(kind) || prepared == 1);
+    return shift;
+}
+
+double TransformationEpoch(const sEpochRecord& epoch)
+{
+    if (epoch.epochKind != 1 && epoch.epochKind != 2)
+        return 0;
+    if (!(epoch.referenceEpoch >= 1900))
+        return 0;
+    const double t = epoch.epochKind == 2 && epoch.dynamicEpoch > 1900 ? epoch.dynamicEpoch
+                                                                        : epoch.fixedEpoch;
+    if (!(t > 1900) || t == epoch.referenceEpoch)
+        return 0;
+    return t;
+}
+
+std::unique_ptr<CDatumShift> CreateDatumShiftFromRecords(
+    int shiftId, int kind, const sTransformationRecord& transformation,
+    const sRotationPointRecord* pivot, const sTransformationRecord* rate,
+    const sEpochRecord* epoch, const sDatumRecord& sourceSlot, const sDatumRecord& targetSlot,
+    sEllipsoid* source, sEllipsoid* target, const sDatumTrafoSetup* projection)
+{
+    sTransformationRecord merged = transformation;
+    const sRotationPointRecord pivotRecord = pivot ? *pivot : sRotationPointRecord{};
+    if (rate && epoch)
+    {
+        const double t = TransformationEpoch(*epoch);
+        if (t != 0)
+        {
+            const double dt = t - epoch->referenceEpoch;
+            merged.dX += rate->dX * dt;
+            merged.dY += rate->dY * dt;
+            merged.dZ += rate->dZ * dt;
+            merged.rX += rate->rX * dt;
+            merged.rY += rate->rY * dt;
+            merged.rZ += rate->rZ * dt;
+            merged.scalePpm += rate->scalePpm * dt;
+        }
+    }
+    return CreateDatumShift(shiftId, kind, merged, pivotRecord, sourceSlot, targetSlot, source,
+                            target, projection);
+}
