@@ -27,29 +27,6 @@ template <typename T> T swapped_if(T v, bool swap)
 }
 } // namespace
 
-std::string bfz_tag_name(std::int32_t tag)
-{
-    switch (tag)
-    {
-    case bfz_tag_grd5_data:
-        return "SD_GRD5_DATA";
-    case bfz_tag_grd5_metadata:
-        return "GRD5_METADATA";
-    case bfz_tag_grd5_surface:
-        return "SD_GRD5_SURFACE";
-    case bfz_tag_grd5_scalar:
-        return "SD_GRD5_SCALAR";
-    case bfz_tag_grd5_image:
-        return "SD_GRD5_IMAGE";
-    case bfz_tag_georef:
-        return "GEOREF";
-    case bfz_tag_eof:
-        return "EOF";
-    default:
-        return {};
-    }
-}
-
 bfz_container::~bfz_container()
 {
     close();
@@ -78,6 +55,51 @@ int bfz_container::open(const std::string& path, std::ios_base::openmode mode)
     m_block_start = -1;
     m_comments.clear();
     m_version_text = "2.1";
+    return 0;
+}
+
+int bfz_container::open(const std::string& path, const std::string& mode)
+{
+    const bool read = mode.find_first_of("rR") != std::string::npos;
+    const bool write = mode.find_first_of("wW") != std::string::npos;
+    const bool plus = mode.find('+') != std::string::npos;
+    const bool append = mode.find_first_of("aA") != std::string::npos;
+    auto create_or_empty = [&path]() {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0;
+    };
+    if (read && !plus)
+        return open(path, std::ios::in | std::ios::binary);
+    if (write)
+    {
+        if (!path.empty() && !create_or_empty())
+            return -1;
+        return open(path, std::ios::in | std::ios::out | std::ios::binary);
+    }
+    if (read) // "r+"
+        return open(path, std::ios::in | std::ios::out | std::ios::binary);
+    if (append)
+    {
+        struct stat st
+        {
+        };
+        if (!path.empty() && ::stat(path.c_str(), &st) != 0 && !create_or_empty())
+            return -1;
+        const int result = open(path, std::ios::in | std::ios::out | std::ios::binary);
+        if (result == 0)
+            m_position = length();
+        return result;
+    }
+    return -1; // binary alone opens nothing
+}
+
+int bfz_container::skip(std::int64_t count)
+{
+    if (m_fd < 0)
+        return -1;
+    m_position += count == 0 ? m_block_size : count;
     return 0;
 }
 
@@ -158,7 +180,7 @@ bool bfz_container::flush()
     return m_fd >= 0 && (!m_writable || ::fsync(m_fd) == 0);
 }
 
-int bfz_container::read_header()
+int bfz_container::read_header(bool no_search, bool restore)
 {
     if (m_fd < 0)
         return 1;
@@ -205,12 +227,18 @@ int bfz_container::read_header()
     };
 
     std::string line;
-    if (!read_line(line) || line.compare(0, 2, "%%") != 0)
+    const bool have_line = read_line(line);
+    int status = 0;
+    if (!have_line || line.compare(0, 2, "%%") != 0)
     {
-        m_position = start;
-        return 1;
+        if (m_strict || !have_line)
+        {
+            m_position = start;
+            return 1;
+        }
+        status = 1; // a lenient reader parses the line all the same
     }
-    std::size_t p = 2;
+    std::size_t p = line.compare(0, 2, "%%") == 0 ? 2 : 0;
     auto word = [&line, &p]()
     {
         while (p < line.size() && (line[p] == ' ' || line[p] == '\t'))
@@ -222,7 +250,9 @@ int bfz_container::read_header()
     };
     const std::string magic = word();
     m_version_text = word();
-    int status = m_version_text.empty() || m_version_text[0] != '2' ? 2 : 0;
+    m_binary = word() != "ASCII";
+    if (m_version_text.empty() || m_version_text[0] != '2')
+        status = 2;
 
     for (;;)
     {
@@ -237,7 +267,7 @@ int bfz_container::read_header()
     }
     m_data_start = m_position;
 
-    bool found = false;
+    bool found = no_search || !m_binary;
     const std::int64_t file_length = length();
     for (int i = 0; i < most_blocks_searched && !found; ++i)
     {
@@ -253,16 +283,16 @@ int bfz_container::read_header()
             break;
         m_position += size;
     }
-    m_position = m_data_start;
+    m_position = restore ? start : m_data_start;
     m_block_start = -1;
-    if (status == 0 && !found)
+    if (status != 2 && !found)
         status = 3;
     return status;
 }
 
 int bfz_container::write_header()
 {
-    const std::string text = "%% ZIZ " + m_version_text + " Binary\n";
+    const std::string text = "%% ZIZ " + m_version_text + (m_binary ? " Binary\n" : " Ascii\n");
     std::string all = text;
     for (const std::string& c : m_comments)
         all += c;
@@ -300,6 +330,8 @@ int bfz_container::close()
 std::int32_t bfz_container::next_block(std::int64_t* payload_size)
 {
     unsigned char h[block_header_size];
+    if (!m_binary)
+        return m_tag; // text mode has no block headers
     if (m_fd < 0 || !pread_all(h, sizeof h, m_position))
         return 0;
     const bool extended = h[10] != 0;
@@ -316,6 +348,8 @@ std::int32_t bfz_container::next_block(std::int64_t* payload_size)
             size = swapped_if(GetLE<std::int64_t>(h, 15), swap);
     }
     m_little_endian = little;
+    m_word = swapped_if(GetLE<std::int16_t>(h, 8), swap);
+    m_byte = h[11];
     m_tag = tag;
     m_position += static_cast<std::int64_t>(block_header_size);
     m_block_start = m_position;
@@ -331,17 +365,22 @@ bool bfz_container::write_block_header(std::int32_t tag, std::int16_t version, s
     PutLE<std::int32_t>(h, 0, tag);
     PutLE<std::int32_t>(h, 4,
                         size >= 0 && size < 0x7FFFFFFF ? static_cast<std::int32_t>(size) : -1);
-    PutLE<std::int16_t>(h, 8, 0);
+    PutLE<std::int16_t>(h, 8, m_word);
     h[10] = 1;
-    h[11] = 1;
+    h[11] = m_byte;
     h[12] = 1;
     PutLE<std::uint16_t>(h, 13, static_cast<std::uint16_t>(version));
     PutLE<std::int64_t>(h, 15, size);
     return write(h, 1, sizeof h);
 }
 
-int bfz_container::begin_block(std::int32_t tag, std::int16_t version, std::int64_t payload_size)
+int bfz_container::begin_block(std::int32_t tag, std::int16_t version, std::int64_t payload_size,
+                               std::int16_t word, std::uint8_t byte)
 {
+    m_word = word;
+    m_byte = byte;
+    if (!m_binary)
+        return -1;
     if (!write_block_header(tag, version, payload_size))
         return -1;
     m_tag = tag;
@@ -353,7 +392,7 @@ int bfz_container::begin_block(std::int32_t tag, std::int16_t version, std::int6
 
 int bfz_container::end_block()
 {
-    if (m_block_start < 0 || m_fd < 0)
+    if (m_block_start < 0 || m_fd < 0 || !m_binary)
         return 0;
     const std::int64_t end = m_position;
     if (end >= bfz_size_limit)

@@ -47,14 +47,17 @@ enum bfz_tag : std::int32_t
     bfz_tag_eof = 999999999,
 };
 
-/// The tag's name ("SD_GRD5_DATA" ...) for the tags of grid files; empty
-/// for any other.
+/// The tag's name ("SD_GRD5_DATA" ...) from the table of 176 known ids,
+/// answering the id; "UNKNOWN TAG ID: <id>" and 3 for any other.
+int bfz_tag_name(std::int32_t tag, std::string& name);
 std::string bfz_tag_name(std::int32_t tag);
 
 class bfz_container
 {
 public:
-    bfz_container() = default;
+    /// A strict container gives up on a first line without "%%"; a lenient
+    /// one parses it as the header line all the same (status 1 stands).
+    explicit bfz_container(bool strict = true) : m_strict(strict) {}
     ~bfz_container();
     bfz_container(const bfz_container&) = delete;
     bfz_container& operator=(const bfz_container&) = delete;
@@ -64,11 +67,20 @@ public:
     /// not opened; -2 when opened for input only and the file is larger than
     /// `bfz_size_limit`.
     int open(const std::string& path, std::ios_base::openmode mode);
+    /// Opens by a C mode text ("rb", "r+", "w", "w+", "a" ...): "w" and
+    /// "w+" create or empty the file first, "a" creates it when missing.
+    int open(const std::string& path, const std::string& mode);
     /// 0 when the file begins with a Bfz header of version 2.x and its block
     /// chain reaches a closing block; 1 no header mark, 2 unsupported
-    /// version, 3 no closing block among the first 1000. The stream is then
-    /// at the first block (status 0 and 3) or where it was (status 1).
-    int read_header();
+    /// version, 3 no closing block among the first 1000 (not searched with
+    /// `no_search`). The stream is then at the first block (status 0 and 3)
+    /// or where it was (status 1 of a strict container, or with `restore`).
+    /// A mode word "ASCII" selects text mode, in which no block header is
+    /// read or written.
+    int read_header(bool no_search = false, bool restore = false);
+    bool is_text_mode() const { return !m_binary; }
+    /// "Binary" (default) or "Ascii" in the header line written.
+    void set_text_mode(bool text) { m_binary = !text; }
     /// Writes a new text header at offset 0 and leaves the stream after it.
     int write_header();
     /// Rewrites the header with version "3.0" when the file has grown beyond
@@ -87,6 +99,8 @@ public:
     std::int64_t block_size() const { return m_block_size; }
 
     std::int64_t tell() const { return m_position; }
+    /// Moves forward by `count` bytes (0: the size of the current block).
+    int skip(std::int64_t count = 0);
     /// origin std::ios::beg, cur or end; false for a negative target.
     bool seek(std::int64_t offset, std::ios_base::seekdir origin);
     std::int64_t length() const;
@@ -97,7 +111,13 @@ public:
 
     /// Writes an extended block header here; `payload_size` 0 leaves the
     /// size to `end_block`.
-    int begin_block(std::int32_t tag, std::int16_t version, std::int64_t payload_size);
+    /// `word` and `byte` go to offsets 8 and 11 of the header (this
+    /// system's writers leave them 0 and 1).
+    int begin_block(std::int32_t tag, std::int16_t version, std::int64_t payload_size, std::int16_t word = 0,
+                    std::uint8_t byte = 1);
+    /// The caller's word and byte of the last block header read or begun.
+    std::int16_t block_word() const { return m_word; }
+    std::uint8_t block_byte() const { return m_byte; }
     /// Patches the size of the block begun last to end here; 0 when none was
     /// begun, -1 at or beyond `bfz_size_limit` (nothing patched).
     int end_block();
@@ -113,6 +133,8 @@ private:
     bool pread_all(void* bytes, std::size_t n, std::int64_t at) const;
     bool write_block_header(std::int32_t tag, std::int16_t version, std::int64_t size);
 
+    bool m_strict = true;
+    bool m_binary = true;
     int m_fd = -1;
     bool m_writable = false;
     std::string m_path;
@@ -123,6 +145,8 @@ private:
     std::int64_t m_block_start = -1; // payload start of the block begun last
     std::int32_t m_tag = 0;
     std::int16_t m_block_header_version = 1;
+    std::int16_t m_word = 0;
+    std::uint8_t m_byte = 1;
     bool m_little_endian = true;
     std::uint16_t m_version = 1;
     std::int64_t m_block_size = 0;

@@ -1,7 +1,8 @@
 # kve_library(<target> [DEPENDS <targets>...])
 #
 # Builds the library of the calling folder from every .cpp below it except
-# those under tests/ and benchmarks/. When the folder has a tests/ folder,
+# those under tests/ and benchmarks/ and those of sub-folders that have a
+# CMakeLists.txt of their own. When the folder has a tests/ folder,
 # a test program <target>_tests is built from it and registered with CTest,
 # labelled with the library's name; tests/data is passed to the tests as
 # KVE_TEST_DATA_DIR. A benchmarks/ folder gives <target>_bench when
@@ -12,6 +13,13 @@ function(kve_library target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/(tests|benchmarks)/")
+  # A sub-folder with a CMakeLists.txt of its own is a library of its own.
+  file(GLOB_RECURSE nested_lists CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(nested IN LISTS nested_lists)
+    get_filename_component(nested_dir ${nested} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${nested_dir}/")
+  endforeach()
 
   if(sources)
     add_library(${target} ${sources})

@@ -1,0 +1,92 @@
+#include "cad/BfzContainer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace Kve
+{
+namespace
+{
+struct tag_name {
+    std::int32_t tag;
+    const char* name;
+};
+
+// Sorted by id for the halving search.
+constexpr std::array<tag_name, 176> tag_names = {{
+    {1000, "SCALAR"}, {1010, "SEG_Y_DATA"}, {1020, "BORE_DATA"}, {1040, "METAINFO"},
+    {1050, "SOLIDMODEL_DATA"}, {1500, "SD_GRD5_DATA"}, {1501, "GRD5_METADATA"}, {1600, "SD_BFZ_DATA"},
+    {1601, "BFZ_METADATA"}, {9900, "SD_HIERARCHY"}, {9910, "SD_NODE"}, {9950, "SD_PARENT"},
+    {9955, "SD_SCENEPARENT"}, {9956, "SD_SCENEPARENT_ATB"}, {9960, "SD_CABLEPARENT"},
+    {9961, "SD_CABLEPARENT_ATB"}, {9965, "SD_SHIPPARENT"}, {9966, "SD_SHIPPARENT_ATB"},
+    {9970, "SD_LAYCABLEPARENT"}, {9971, "SD_FLYCABLEPARENT_ATB"}, {9975, "SD_ROVPARENT"},
+    {9976, "SD_ROVPARENT_ATB"}, {9980, "SD_CABLESPHPARENT"}, {9981, "SD_CABLESPHPARENT_ATB"},
+    {10000, "SD_BASICDTM"}, {10002, "SD_BASICDTM_ATB"}, {10005, "SD_SONARDTM"}, {10007, "SD_SONARDTM_ATB"},
+    {10010, "SD_SPECTRUMDTM"}, {10012, "SD_SPECTRUMDTM_ATB"}, {10015, "SD_SPHEREDTM"},
+    {10017, "SD_SPHEREDTM_ATB"}, {10020, "SD_COMPRESSDTM"}, {10022, "SD_COMPRESSDTM_ATB"},
+    {10025, "SD_CABLEROUTE"}, {10027, "SD_CABLEROUTE_ATB"}, {10030, "SD_CONTOURDTM"},
+    {10031, "SD_CONTOURDTM_ATB"}, {10035, "SD_SURFACEPLOT"}, {10036, "SD_SURFACEPLOT_ATB"},
+    {10040, "SD_SURFACESERIES"}, {10041, "SD_SURFACESERIES_ATB"}, {10045, "SD_VRDTM"},
+    {10046, "SD_VRDTM_ATB"}, {10050, "SD_TEXTUREDTM"}, {10051, "SD_TEXTUREDTM_ATB"}, {10070, "SD_BOREHOLE"},
+    {10071, "SD_BOREHOLE_ATB"}, {10075, "SD_PFMDTM"}, {10076, "SD_PFMDTM_ATB"}, {10080, "SD_SURFACE"},
+    {10081, "SD_SURFACE_ATB"}, {10085, "SD_DYNAMICSURFACE"}, {10086, "SD_DYNAMICSURFACE_ATB"},
+    {10100, "SD_GRID2D"}, {10102, "SD_GRID2D_ATB"}, {10105, "SD_LABELEDGRID"}, {10110, "SD_LABEL"},
+    {10112, "SD_LABEL_ATB"}, {10200, "SD_VOLUME"}, {10202, "SD_VOLUME_ATB"}, {10210, "SD_VOLUMESERIE"},
+    {10212, "SD_VOLUMESERIE_ATB"}, {10300, "SD_SEISMIC"}, {10302, "SD_SEISMIC_ATB"}, {10400, "SD_SOUNDING"},
+    {10402, "SD_SOUNDING_ATB"}, {10403, "SD_SOUNDING_EDITS"}, {10410, "SD_GEOEDITOR"},
+    {10411, "SD_GEOEDITOR_ATB"}, {10500, "SD_PLANE"}, {10502, "SD_PLANE_ATB"}, {10505, "SD_CUBE"},
+    {10507, "SD_CUBE_ATB"}, {10510, "SD_SOLIDMODEL"}, {10511, "SD_SOLIDMODEL_ATB"}, {10515, "SD_LINES2D"},
+    {10516, "SD_LINES2D_ATB"}, {10520, "SD_POINT3D"}, {10521, "SD_POINT3D_ATB"}, {10522, "SD_POINT3D"},
+    {10525, "SD_LINES3D"}, {10526, "SD_LINES3D_ATB"}, {10530, "SD_GEOIMAGE"}, {10531, "SD_GEOIMAGE_ATB"},
+    {10535, "SD_QUADRATIC"}, {10536, "SD_QUADRATIC_ATB"}, {10540, "SD_GRID3D"}, {10541, "SD_GRID3D_ATB"},
+    {10545, "SD_HTFSOUNDING"}, {10546, "SD_HTFSOUNDING_ATB"}, {10547, "SD_HTFSOUNDING_EDITS"},
+    {10550, "SD_REALTIMEDTM"}, {10555, "SD_VIMAGE"}, {10556, "SD_VIMAGE_ATB"}, {10557, "SD_ROV"},
+    {10558, "SD_ROV_ATB"}, {10559, "SD_CAMERA"}, {10560, "SD_CAMERA_ATB"}, {10561, "SD_ALIGNPARENT"},
+    {10562, "SD_ALIGNPARENT_ATB"}, {10563, "SD_SCALAR"}, {10564, "SD_SCALAR_ATB"}, {10570, "SD_MWFAN"},
+    {10571, "SD_MWFAN_ATB"}, {10572, "SD_MWBEAM"}, {10573, "SD_MWBEAM_ATB"}, {10574, "SD_PLUGIN"},
+    {10575, "SD_PLUGIN_ATB"}, {10580, "SD_ARCWORKSPACE"}, {10581, "SD_ARCWORKSPACE_ATB"},
+    {10585, "SD_CHARTIMAGE"}, {10586, "SD_CHARTIMAGE_ATB"}, {10590, "SD_VERTEX3D"}, {10591, "SD_VERTEX_ATB"},
+    {10592, "SD_INTERPRETATION"}, {10593, "SD_INTERPRETATION_ATB"}, {10594, "SD_INTERACTIVEPROFILE"},
+    {10595, "SD_CROSSPROFILE"}, {10605, "SD_PIPELINE"}, {10606, "SD_PIPELINE_ATB"}, {10610, "SD_VIDEO"},
+    {10611, "SD_VIDEO_ATB"}, {10615, "SD_EVENTS"}, {10616, "SD_EVENTS_ATB"}, {10620, "SD_IMAGECOLLECTION"},
+    {10621, "SD_IMAGECOLLECTION_ATB"}, {10625, "SD_DYNAMICPOINTS"}, {10626, "SD_DYNAMICPOINTS_ATB"},
+    {10635, "SD_GRD5_SURFACE"}, {10636, "SD_GRD5_SURFACE_ATB"}, {10640, "SD_BFZ"}, {10641, "SD_BFZ_ATB"},
+    {10645, "SD_GRD5_SCALAR"}, {10646, "ZIZ_TAG_SD_GRD5_SCALAR_ATB"}, {10650, "SD_GRD5_IMAGE"},
+    {10651, "SD_GRD5_IMAGE_ATB"}, {10660, "SD_YWD"}, {10661, "SD_YWD_ATB"}, {10665, "SD_LAS"},
+    {10666, "SD_LAS_ATB"}, {10675, "SD_PTS"}, {10676, "SD_PTS_ATB"}, {14000, "SD_COLORMAP"},
+    {15000, "GEOREF"}, {16000, "HISTOGRAM"}, {20000, "PL_PREFS"}, {20002, "PL_SCENE"}, {20006, "PL_MOVIE"},
+    {20008, "PL_ANIMATION"}, {20010, "PL_CMAP"}, {20012, "PL_CMAPTABLE"}, {21000, "SHADE_PRAMS"},
+    {21001, "SHADE_ATB_V1"}, {21002, "SHADE_TOOL_UI"}, {21003, "SHADE_TOOL_PREFS"}, {21004, "SHADE_ATB_V2"},
+    {22001, "PLTOOL_UI_1"}, {22002, "PLTOOL_PREFS_1"}, {22003, "PLTOOL_UI_2"}, {22004, "PLTOOL_PREFS_2"},
+    {22005, "PLCOMMAND_PREFS"}, {22006, "PLTOOL_UI_3"}, {22007, "PLTOOL_PREFS_3"}, {22008, "PLTOOL_UI_4"},
+    {22009, "PLTRACKER_PREFS"}, {30000, "HTFINFO"}, {30010, "HTFSND_HEADER"}, {30011, "HTFSND_DATA"},
+    {30020, "HTFPOLYGON_HEADER"}, {30021, "HTFPOLYGON_DATA"}, {30022, "HTFLOOKUPTABLES"},
+    {40000, "PLTRACKER_PROJECT"}, {50000, "ATTRIBUTE TABLE"}, {911111111, "UNITTEST"}, {999999999, "EOF"},
+}};
+static_assert(std::is_sorted(tag_names.begin(), tag_names.end(),
+                             [](const tag_name& a, const tag_name& b) { return a.tag < b.tag; }));
+} // namespace
+
+int bfz_tag_name(std::int32_t tag, std::string& name)
+{
+    auto it = std::lower_bound(tag_names.begin(), tag_names.end(), tag,
+                               [](const tag_name& t, std::int32_t id) { return t.tag < id; });
+    if (it != tag_names.end() && it->tag == tag)
+    {
+        name = it->name;
+        return tag;
+    }
+    char text[50];
+    std::snprintf(text, sizeof text, "UNKNOWN TAG ID: %d", tag);
+    name = text;
+    return 3;
+}
+
+std::string bfz_tag_name(std::int32_t tag)
+{
+    std::string name;
+    bfz_tag_name(tag, name);
+    return name;
+}
+} // namespace Kve
