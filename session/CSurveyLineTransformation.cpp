@@ -1,9 +1,11 @@
 #include "session/CSurveyLineTransformation.h"
 
+#include "cad/model/Objects.h"
 #include "geometry/AngleFolding.h"
 #include "geometry/CSurveyLine.h"
 #include "geometry/PlaneGeometry.h"
 #include "session/CProjectSettings.h"
+#include "session/ChartDatumTransformationHelper.h"
 #include "session/Geo2TransformationHelper.h"
 #include "session/SurveyLineSegments.h"
 
@@ -27,6 +29,36 @@ double SegmentChord(const sPolylineSegment& g)
 
 CSurveyLineTransformation::CSurveyLineTransformation() = default;
 CSurveyLineTransformation::~CSurveyLineTransformation() = default;
+
+CSurveyLineTransformation::CSurveyLineTransformation(CDatumTrafo* definition, CProjectSettings* settings)
+{
+    SetChartDatum(definition, settings);
+}
+
+CSurveyLineTransformation::CSurveyLineTransformation(CDatumTrafo& definition, CProjectSettings& settings)
+{
+    SetChartDatum(&definition, &settings);
+}
+
+bool CSurveyLineTransformation::SetChartDatum(CDatumTrafo* definition, CProjectSettings* settings)
+{
+    return SetHelper(std::make_unique<Kve::ChartDatumTransformationHelper>(definition), settings);
+}
+
+bool CSurveyLineTransformation::SetChartDatum(CDatumTrafo& definition, CProjectSettings& settings)
+{
+    return SetChartDatum(&definition, &settings);
+}
+
+void CSurveyLineTransformation::ConvertPointToGrid(Kve::cad::point_3d& point) const
+{
+    if (!HelperValid())
+        return;
+    const auto grid = m_helper->ToGrid({point.position.x, point.position.y, point.position.z});
+    point.position.x = grid.X;
+    point.position.y = grid.Y;
+    point.position.z = grid.Height;
+}
 
 bool CSurveyLineTransformation::SetHelper(std::unique_ptr<Kve::ITransformationHelper> helper,
                                           CProjectSettings* settings)

@@ -20,9 +20,14 @@
 #include <memory>
 #include <string>
 
+class CDatumTrafo;
 class CProjectSettings;
 class CSection;
 class CSurveyLine;
+namespace Kve::cad
+{
+class point_3d;
+}
 
 class CSurveyLineTransformation
 {
@@ -36,6 +41,10 @@ public:
     enum Which : int { FirstSection = 0, CurrentSection = 1, LastSection = 2, WholeLine = 3 };
 
     CSurveyLineTransformation();
+    /// A chart-datum helper over the definition (borrowed); the settings are
+    /// borrowed when given, else made and owned (watched for reloads).
+    CSurveyLineTransformation(CDatumTrafo* definition, CProjectSettings* settings);
+    CSurveyLineTransformation(CDatumTrafo& definition, CProjectSettings& settings);
     virtual ~CSurveyLineTransformation();
     CSurveyLineTransformation(const CSurveyLineTransformation&) = delete;
     CSurveyLineTransformation& operator=(const CSurveyLineTransformation&) = delete;
@@ -44,6 +53,9 @@ public:
     /// project settings of its own (watched for reloads). Answers whether
     /// the new helper is valid.
     bool SetHelper(std::unique_ptr<Kve::ITransformationHelper> helper, CProjectSettings* settings);
+    /// Replaces the helper by a chart-datum helper over the definition.
+    bool SetChartDatum(CDatumTrafo* definition, CProjectSettings* settings);
+    bool SetChartDatum(CDatumTrafo& definition, CProjectSettings& settings);
     /// A helper over a coordinate-system text; an unreadable text leaves an
     /// invalid helper.
     bool SetGeo2Transformation(const std::string& coordinateSystemText, CProjectSettings* settings);
@@ -61,6 +73,9 @@ public:
     /// (0 ellipsoidal, 1 grid), walking from its start KP (from its end KP
     /// when reversed).
     bool RecomputeKp(CSurveyLine* line, std::int32_t distanceKind, bool force);
+    /// Replaces the position of a CAD point given in WGS 84 (x longitude,
+    /// y latitude) by its survey grid position; nothing without a valid helper.
+    void ConvertPointToGrid(Kve::cad::point_3d& point) const;
 
     double GetLength(const CSurveyLine* line, int which);
     double GetLengthAt(CSurveyLine* line, double x, double y);

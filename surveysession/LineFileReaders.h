@@ -2,6 +2,13 @@
 // The readers that turn a line file into survey lines for a session: Bfz
 // CAD files and CAD-engine projects. Each is replaceable (tests, and
 // programs that bring a reader of their own).
+//
+// Bfz CAD files: every layer (a group below the top group) gives its named
+// objects: points as point lines, lines through their geometry, areas
+// through the geometry of their edges. Layers whose "wkte" text is "WGS84"
+// hold WGS 84 positions, converted to the survey grid. Record: the
+// object's id; attribute: its colour ("lcol", else the layer's, else
+// opaque black) packed red, green, blue, alpha from the low byte up.
 
 #include "geometry/CSurveyLine.h"
 
@@ -15,6 +22,9 @@ struct LineFileContents
 {
     std::vector<CSurveyLine> Lines;
     bool Complete = true;
+    /// Given by the session: a WGS 84 position (x longitude, y latitude,
+    /// height) into the survey grid; positions stay as they are without it.
+    std::function<void(double& x, double& y, double& z)> ToGrid;
 };
 
 /// False when the file cannot be opened at all.

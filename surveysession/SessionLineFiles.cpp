@@ -6,6 +6,7 @@
 #include "surveysession/CSession.h"
 
 #include "core/AnsiPath.h"
+#include "session/CSurveyLineTransformation.h"
 #include "surveysession/LineFileReaders.h"
 
 #include <boost/algorithm/string/predicate.hpp>
@@ -144,6 +145,11 @@ void CSession::RecordFileRead(const std::string& path)
 int CSession::LoadBfzFile(const std::string& path, bool select)
 {
     LineFileContents contents;
+    if (Transformation && Transformation->GetHelper() && Transformation->GetHelper()->IsValid())
+        contents.ToGrid = [this](double& x, double& y, double& z) {
+            const auto grid = Transformation->GetHelper()->ToGrid({x, y, z});
+            x = grid.X, y = grid.Y, z = grid.Height;
+        };
     if (!ReadBfzLineFile(path, contents))
         return 0;
     int added = 0;
