@@ -7,7 +7,7 @@ PACKAGES=(
   # build
   cmake ninja-build g++ ccache pkg-config
   # libraries
-  libboost-all-dev libsqlite3-dev libjsoncpp-dev libexpat1-dev
+  libboost-all-dev libsqlite3-dev libjsoncpp-dev libexpat1-dev libgdal-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # oracles used by tests

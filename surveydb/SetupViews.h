@@ -1,11 +1,12 @@
 #pragma once
 // Filling the set-up views of the programs (trees of systems, observations,
 // nodes and objects; combo boxes of nodes and computation set-ups). The
-// controls belong to the user interface; it implements these two small
-// interfaces over its own widgets.
+// controls belong to the user interface; it implements ISetupTree here and
+// ISetupCombo (core) over its own widgets.
 #include <cstdint>
 #include <string>
 
+#include "core/ISetupCombo.h"
 #include "surveydb/DefinitionRecords.h"
 
 class CObsDefList;
@@ -24,17 +25,6 @@ class ISetupTree {
                           const void* data) = 0;
   virtual void DeleteItem(Item item) = 0;
   virtual bool HasChildren(Item item) const = 0;
-};
-
-class ISetupCombo {
- public:
-  virtual ~ISetupCombo() = default;
-  virtual void ResetContent() = 0;
-  virtual void SetRedraw(bool on) = 0;
-  // Appends an item and returns its index.
-  virtual int AddString(const std::string& text, std::intptr_t data) = 0;
-  virtual void SetCurSel(int index) = 0;
-  virtual int GetCount() const = 0;
 };
 
 ISetupTree::Item InsertObservationTreeItem(ISetupTree& tree, ISetupTree::Item parent, const sObsDef& d, int base);

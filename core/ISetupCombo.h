@@ -1,0 +1,17 @@
+#pragma once
+// A combo box or list box as library code fills it: the user interface
+// implements this small interface over its own widget, so list fillers
+// (set-up views, layer and record lists of projects) stay free of widgets.
+#include <cstdint>
+#include <string>
+
+class ISetupCombo {
+ public:
+  virtual ~ISetupCombo() = default;
+  virtual void ResetContent() = 0;
+  virtual void SetRedraw(bool on) = 0;
+  // Appends an item and returns its index.
+  virtual int AddString(const std::string& text, std::intptr_t data) = 0;
+  virtual void SetCurSel(int index) = 0;
+  virtual int GetCount() const = 0;
+};
