@@ -8,8 +8,10 @@
 #include "session/ChartDatumTransformationHelper.h"
 #include "session/Geo2TransformationHelper.h"
 #include "session/SurveyLineSegments.h"
+#include "session/SurveyLinesInProjects.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -142,6 +144,25 @@ bool CSurveyLineTransformation::UpdateSegments(sPolylineSegment* segments, std::
     if (!UpdateLine(&line, force))
         return false;
     return WriteLineToSegments(line, segments, count);
+}
+
+bool CSurveyLineTransformation::UpdateSegments(TMSegment* segments, std::int32_t count, bool force)
+{
+    if (!segments || count <= 0)
+        return false;
+    std::vector<sPolylineSegment> copies(static_cast<std::size_t>(count));
+    std::memcpy(copies.data(), segments, copies.size() * sizeof(sPolylineSegment));
+    if (!UpdateSegments(copies.data(), count, force))
+        return false;
+    std::memcpy(segments, copies.data(), copies.size() * sizeof(sPolylineSegment));
+    return true;
+}
+
+bool CSurveyLineTransformation::UpdateProjectRecord(CTMProjectFile& project, int record, bool force)
+{
+    CSurveyLine line;
+    return ReadLineFromProject(project, record, line) && UpdateLine(&line, force) &&
+           UpdateRecordFromLine(line, project, record);
 }
 
 bool CSurveyLineTransformation::RecomputeKp(CSurveyLine* line, std::int32_t distanceKind, bool force)

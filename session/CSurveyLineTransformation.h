@@ -21,6 +21,7 @@
 #include <string>
 
 class CDatumTrafo;
+class CTMProjectFile;
 class CProjectSettings;
 class CSection;
 class CSurveyLine;
@@ -69,6 +70,10 @@ public:
 
     bool UpdateLine(CSurveyLine* line, bool force);
     bool UpdateSegments(sPolylineSegment* segments, std::int32_t count, bool force);
+    bool UpdateSegments(TMSegment* segments, std::int32_t count, bool force);
+    /// Reads the record into a line, recomputes its KPs and writes them back;
+    /// true when all three succeed.
+    bool UpdateProjectRecord(CTMProjectFile& project, int record, bool force);
     /// Recomputes the line's KPs from its section lengths of `distanceKind`
     /// (0 ellipsoidal, 1 grid), walking from its start KP (from its end KP
     /// when reversed).

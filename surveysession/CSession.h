@@ -109,7 +109,7 @@ public:
     int CountResolvedMainLines() const;
     void UpdateMainLines();
     /// Replaces the way wing lines are offset (an empty one restores the
-    /// built-in parallel offset).
+    /// CAD engine's offset).
     void SetLineOffsetter(LineOffsetter offsetter);
 
     // Selection.
@@ -219,7 +219,11 @@ private:
     LineOffsetter m_offsetter;
 };
 
-/// The built-in parallel offset of a line: every section moved `offset` to
+/// The CAD engine's parallel offset of a line, made in a temporary project:
+/// the line is written as a record, offset `offset` to the right, and the
+/// new record read back (named after the main line's file, without a name).
+bool OffsetLineInEngine(const CSurveyLine& line, double offset, CSurveyLine& out);
+/// A parallel offset without the engine: every section moved `offset` to
 /// the right of its direction (arcs keep their centre), corners of straight
 /// sections joined by extending both to their intersection (a mitre).
 bool OffsetLineParallel(const CSurveyLine& line, double offset, CSurveyLine& out);

@@ -1,10 +1,12 @@
 #include "surveysession/LineFileReaders.h"
 
 #include "cad/bfz/CadBfzReader.h"
+#include "cad/engine/CTMProjectFile.h"
 #include "cad/model/FourCharCode.h"
 #include "cad/model/Objects.h"
 #include "cad/model/SurveyLineVisitor.h"
 #include "core/Klog.h"
+#include "session/SurveyLineSegments.h"
 
 #include <exception>
 
@@ -154,10 +156,54 @@ bool BuiltInBfzReader(const std::string& path, LineFileContents& contents)
     return true;
 }
 
-bool NoEngineReader(const std::string& path, LineFileContents&)
+constexpr int kPointRecord = 1;
+constexpr int kSetRecord = 5;
+
+// Named POINT records (not vertices of a SET) and named SETs with segments.
+bool BuiltInEngineReader(const std::string& path, LineFileContents& contents)
 {
-    Klog::Write(Klog::Warning, "Line file %s: CAD-engine projects cannot be opened here", path.c_str());
-    return false;
+    CTMProjectFile project(path.c_str(), 1, 0, 1);
+    if (project.m_nLastError != 0)
+    {
+        Klog::Write(Klog::Warning, "Line file %s: the project cannot be opened (%d)", path.c_str(),
+                    project.m_nLastError);
+        return false;
+    }
+    const int count = project.GetObjectCount();
+    for (int record = 1; record <= count; ++record)
+    {
+        TMRecordInfo info{};
+        if (!project.GetRecordInfo(record, &info) || (info.type != kPointRecord && info.type != kSetRecord))
+            continue;
+        const std::string name = project.GetRecordName(record);
+        if (name.empty())
+            continue;
+        CSurveyLine line;
+        if (info.type == kPointRecord)
+        {
+            TMPointData p{};
+            if (!project.GetPointXyz(record, &p) || p.setrec > 0)
+                continue;
+            line.Init(path, name, CSurveyLine::KindPoint, record, info.colour);
+            line.SetPoint(p.x, p.y, p.z, p.attr1, p.attr2, p.radius1);
+        }
+        else
+        {
+            std::vector<TMSegment> segments;
+            if (project.GetPolylineSegments(record, segments) <= 0)
+                continue;
+            std::vector<SectionRecord> records;
+            for (const TMSegment& segment : segments)
+                records.push_back(SectionFromSegment(AsPolylineSegment(segment)));
+            line.Init(path, name, segments.size() > 1 ? CSurveyLine::KindRoute : CSurveyLine::KindSingle, record,
+                      info.colour);
+            line.SetSections(&records);
+            if (line.GetSectionCount() == 0)
+                continue;
+        }
+        contents.Lines.push_back(std::move(line));
+    }
+    return true;
 }
 } // namespace
 
@@ -180,5 +226,5 @@ bool ReadBfzLineFile(const std::string& path, LineFileContents& contents)
 
 bool ReadEngineLineFile(const std::string& path, LineFileContents& contents)
 {
-    return g_engineReader ? g_engineReader(path, contents) : NoEngineReader(path, contents);
+    return g_engineReader ? g_engineReader(path, contents) : BuiltInEngineReader(path, contents);
 }

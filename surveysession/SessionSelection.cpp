@@ -368,7 +368,7 @@ void CSession::UpdateMainLines()
                 std::fabs(offset) <= MaxWingLineOffset)
             {
                 CSurveyLine wing;
-                const bool made = m_offsetter ? m_offsetter(*line, offset, wing) : OffsetLineParallel(*line, offset, wing);
+                const bool made = m_offsetter ? m_offsetter(*line, offset, wing) : OffsetLineInEngine(*line, offset, wing);
                 if (made)
                     WingLines[i] = wing;
             }

@@ -1,10 +1,16 @@
-// The parallel offset that makes wing lines from main lines when no CAD
-// engine does it: each section moves sideways along its normals, arcs keep
-// their centre, and corners between straight sections are mitred.
+// The parallel offsets that make wing lines from main lines: the CAD
+// engine's, and one of our own (each section moves sideways along its
+// normals, arcs keep their centre, corners between straight sections are
+// mitred).
 
 #include "surveysession/CSession.h"
 
+#include "cad/engine/CTMProjectFile.h"
 #include "geometry/SectionRecord.h"
+#include "session/SurveyLinesInProjects.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <cmath>
 #include <vector>
@@ -94,4 +100,32 @@ bool OffsetLineParallel(const CSurveyLine& line, double offset, CSurveyLine& out
     out.SetSections(&records);
     out.SetFlags(line.Flags());
     return out.GetSectionCount() > 0;
+}
+
+bool OffsetLineInEngine(const CSurveyLine& line, double offset, CSurveyLine& out)
+{
+    // The engine keeps a project file and a lock beside it: a folder of its own.
+    std::string pattern = (std::filesystem::temp_directory_path() / "kve-wing-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return false;
+    const std::filesystem::path folder(pattern);
+    bool made = false;
+    {
+        CTMProjectFile project((folder / "wing.pro").c_str(), 1, 0, 1);
+        if (project.m_nLastError == 0)
+        {
+            const int record = WriteLineToProject(line, project);
+            const int offsetRecord = record > 0 ? project.OffsetPolyline(record, offset, "", -1, -1) : 0;
+            CSurveyLine wing;
+            if (offsetRecord > 0 && ReadLineFromProject(project, offsetRecord, wing))
+            {
+                wing.SetAttributes(line.FileName(), "", wing.LineNumber(), wing.UserValue());
+                out = wing;
+                made = true;
+            }
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return made;
 }

@@ -47,6 +47,8 @@ void ReadDamaged(const std::string& bytes, KveTest::AllocationGuard& guard)
     guard.Reset();
     CArchive archive(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "damaged.ses");
     CSession session;
+    // The reader is under test, not the engine: wing lines offset in memory.
+    session.SetLineOffsetter(OffsetLineParallel);
     try
     {
         session.Serialize(archive);

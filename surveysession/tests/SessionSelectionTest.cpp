@@ -211,6 +211,17 @@ TEST(SessionSelection, MainAndWingLines)
     }
     EXPECT_NEAR(wing->Sections().back().EndX(), expected.back().first, 1e-6);
     EXPECT_NEAR(wing->Sections().back().EndY(), expected.back().second, 1e-6);
+
+    // The offset made without the engine agrees with the engine's.
+    CSurveyLine own;
+    ASSERT_TRUE(OffsetLineParallel(*s.GetLine(0), 10.0, own));
+    ASSERT_EQ(own.GetSectionCount(), wing->GetSectionCount());
+    for (std::size_t i = 0; i < own.GetSectionCount(); ++i)
+    {
+        EXPECT_NEAR(own.Sections()[i].EndX(), wing->Sections()[i].EndX(), 1e-6);
+        EXPECT_NEAR(own.Sections()[i].EndY(), wing->Sections()[i].EndY(), 1e-6);
+    }
+    EXPECT_EQ(wing->FileName(), s.GetLine(0)->FileName());
 }
 
 TEST(SessionSelection, AreaPolygonsOfRoutes)
