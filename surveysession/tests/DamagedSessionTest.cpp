@@ -101,14 +101,32 @@ TEST(DamagedSession, RandomMutations)
     }
 }
 
-TEST(DamagedSession, PrefixesAndHugeCounts)
+TEST(DamagedSession, EveryPrefix)
 {
     const std::string good = GoodSession();
     KveTest::AllocationGuard guard;
     for (std::size_t n = 0; n < good.size(); ++n)
         ReadDamaged(good.substr(0, n), guard);
-    for (const std::string& input : KveTest::CountsAtEveryOffset(good))
-        ReadDamaged(input, guard);
+}
+
+// Two halves, to keep each test short under the sanitizers.
+void HugeCounts(std::size_t half)
+{
+    const std::string good = GoodSession();
+    KveTest::AllocationGuard guard;
+    const std::vector<std::string> inputs = KveTest::CountsAtEveryOffset(good);
+    for (std::size_t i = half; i < inputs.size(); i += 2)
+        ReadDamaged(inputs[i], guard);
+}
+
+TEST(DamagedSession, HugeCountsAtEveryOffsetFirstHalf)
+{
+    HugeCounts(0);
+}
+
+TEST(DamagedSession, HugeCountsAtEveryOffsetSecondHalf)
+{
+    HugeCounts(1);
 }
 
 TEST(DamagedSession, SettingsRecords)
