@@ -13,9 +13,22 @@ namespace Kve
 enum MessageBoxType : int
 {
     kMbOk = 0,
+    kMbYesNoCancel = 0x3,
     kMbIconError = 0x10,
+    kMbIconQuestion = 0x20,
     kMbIconWarning = 0x30,
     kMbIconInformation = 0x40,
+    kMbDefButton2 = 0x100,
+    kMbDefButton3 = 0x200,
+};
+
+/// Buttons a message box answers with.
+enum MessageBoxResult : int
+{
+    kIdOk = 1,
+    kIdCancel = 2,
+    kIdYes = 6,
+    kIdNo = 7,
 };
 
 /// Shows `text` under `caption`; returns the button pressed (1: OK).
@@ -25,6 +38,8 @@ using MessageHandler = std::function<int(const std::string& text, const std::str
 /// returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);
 
+/// Without a handler the message goes to the standard error and the answer
+/// is the box's default button (OK, or Yes/No/Cancel as `type` chooses).
 int ShowMessage(const std::string& text, const std::string& caption, int type);
 
 } // namespace Kve

@@ -332,6 +332,17 @@ void CSurveyLine::AssignSectionKps(double start, double scale)
     }
 }
 
+bool CSurveyLine::SetSectionKps(std::size_t index, double kpStart, double kpEnd)
+{
+    if (index >= m_sections.size())
+        return false;
+    CSection& s = m_sections[index];
+    s.m_kpStart = kpStart;
+    s.m_kpEnd = kpEnd;
+    s.UpdateKpScale(true);
+    return true;
+}
+
 void CSurveyLine::SetKpRange(double kpStart, double kpEnd)
 {
     double length = GetLength();

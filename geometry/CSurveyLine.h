@@ -75,6 +75,9 @@ public:
     void Reverse(bool keepCurrent);
     void SetKpRange(double kpStart, double kpEnd);
     void SetStartKp(double kp);
+    /// Writes the KPs of section `index` and refreshes its derived values;
+    /// false for an index outside the sections.
+    bool SetSectionKps(std::size_t index, double kpStart, double kpEnd);
     void UpdateKind();
     int UpdateKp();
     void UpdateKpFlags(double scale);

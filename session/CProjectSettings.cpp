@@ -165,6 +165,14 @@ std::int32_t CProjectSettings::GetOption(int number) const
     return number >= 1 && number <= kOptionCount ? m_options[number - 1] : 0;
 }
 
+void CProjectSettings::SetOption(int number, std::int32_t value)
+{
+    if (number < 1 || number > kOptionCount)
+        return;
+    std::lock_guard lock(m_lock);
+    m_options[number - 1] = value;
+}
+
 CProjectSettings::ValueRange CProjectSettings::GetValueRange(int index) const
 {
     std::lock_guard lock(m_lock);

@@ -91,6 +91,9 @@ public:
     std::uint32_t GetLocalFolderMask() const { return Locked(m_localFolderMask); }
     std::int32_t GetFileVersionState() const { return Locked(m_fileVersionState); }
     std::int32_t GetOption(int number) const; ///< options 1 to 14; 0 for others
+    /// Changes option 1 to 14 in memory only (programs that hold settings of
+    /// their own, and tests); other numbers are ignored.
+    void SetOption(int number, std::int32_t value);
     ValueRange GetValueRange(int index) const;
     std::array<std::uint32_t, 4> GetProjectBlock() const { return Locked(m_projectBlock); }
     int GetMode() const { return m_mode; }
