@@ -105,10 +105,12 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
     const CKVETime t = RawObservationTime(source.entry.recordType, m_scratch);
     if (!t.IsValid()) return nullptr;
     const std::int32_t link = LinkOfRecord(m_scratch);
-    if (source.kept.empty()) keep(t);
     double dF = CKVETime::Difference(t, time);
     if (link == -1) dF = std::fabs(dF);
-    const double dB = CKVETime::Difference(time, source.keptTime);
+    // Before the stream's first record there is no record behind the
+    // trigger: the first record is then delivered when it lies within the
+    // forward limit (taking it as the record behind made it unreachable).
+    const double dB = source.kept.empty() ? HUGE_VAL : CKVETime::Difference(time, source.keptTime);
     // A trigger exactly at the record passed last (dB = 0) takes that
     // record; with dB > 0 alone such a trigger walked the stream to its end.
     if (dF >= 0 && dB >= 0) {

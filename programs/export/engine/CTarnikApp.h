@@ -76,7 +76,9 @@ class CTarnikApp {
   std::string BuildOutputFileName(CRynexExport& object, const CQTrigger& trigger, const std::string& databasePath,
                                   const std::string& source, std::int32_t sequence, std::int32_t counter);
   bool OpenOutput(CQOutput& output);
-  std::string BuildFileHeader();
+  // The common header of all export objects; `kmlNameAt` gets the offset
+  // of a KML document's name field in it (-1: none).
+  std::string BuildFileHeader(std::int64_t& kmlNameAt);
   void CloseKmlDocuments();
   bool StopRequested();
 

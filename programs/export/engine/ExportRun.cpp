@@ -146,7 +146,8 @@ bool CTarnikApp::OpenOutput(CQOutput& output) {
   return true;
 }
 
-std::string CTarnikApp::BuildFileHeader() {
+std::string CTarnikApp::BuildFileHeader(std::int64_t& kmlNameAt) {
+  kmlNameAt = -1;
   const std::size_t n = m_exportList.GetCount();
   if (n == 0) return {};
   auto upper = [](std::string s) {
@@ -166,7 +167,9 @@ std::string CTarnikApp::BuildFileHeader() {
     if (out.headerMode == 4 || out.headerMode == 5) {
       text += BuildOgpHeaderFor(object, m_exportList, ogpMode, upper(FileName(m_lastOutputPath)));
     } else if (out.headerMode != 0) {
-      text += BuildLayoutFileHeader(object).text;
+      const LayoutFileHeader built = BuildLayoutFileHeader(object);
+      if (built.kmlNameAt >= 0 && kmlNameAt < 0) kmlNameAt = static_cast<std::int64_t>(text.size()) + built.kmlNameAt;
+      text += built.text;
     }
     // The header is written here: the first record must not repeat it.
     out.headerPending = 0;
@@ -218,7 +221,9 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
     if (!output) continue;  // could not be opened: reported once, records not written
     std::string error;
     if (output->bytes == 0 && output->lines == 0) {
-      const std::string header = BuildFileHeader();
+      std::int64_t headerNameAt = -1;
+      const std::string header = BuildFileHeader(headerNameAt);
+      if (headerNameAt >= 0) output->kmlNameAt = headerNameAt;
       if (header.empty()) {
         object->Output().headerPending = object->Output().headerMode != 0 ? 1 : 0;
         if (object->Output().headerMode == 4 || object->Output().headerMode == 5) {
