@@ -35,6 +35,10 @@ struct TarnikSettings {
   std::int32_t itemAlignment = 0, propAlignment = 0;
 };
 
+// In the OGP modes the numbered parts of a split recording share one output
+// name: "LineA-00001.db" names its files as "Line.db" would.
+std::string OgpNamePath(const std::string& databasePath);
+
 class CTarnikApp {
  public:
   enum Status { StatusFinished = 0, StatusError = 1, StatusRefused = 2, StatusCancelled = 3 };
