@@ -189,6 +189,10 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
                     database.ReadHeader(0, &m_header, &m_history, &m_systems, nullptr, &first, &last, &firstFix,
                                         &lastFix, &blocks, &version, &kind, CKVEDatabase::kReadHeartbeatRange);
     database.Abort();
+    if (ok && m_header.IsEmpty()) {
+      error = path + ": not a survey database (no header records)";
+      return false;
+    }
     if (!ok) {
       const std::string why = database.GetLastMessage();
       error = path + ": the survey database cannot be read" + (why.empty() ? "" : " (" + why + ")");

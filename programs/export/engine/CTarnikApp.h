@@ -99,6 +99,7 @@ class CTarnikApp {
   std::string m_lastOutputPath;
   std::vector<std::string> m_reports;
   std::vector<std::string> m_written;
+  std::vector<std::string> m_refusedOutputs;  // reported once each
   bool m_errorReported = false;
   StopQuestion m_stop = nullptr;
   void* m_stopContext = nullptr;

@@ -138,8 +138,11 @@ std::string CTarnikApp::BuildOutputFileName(CRynexExport& object, const CQTrigge
 
 bool CTarnikApp::OpenOutput(CQOutput& output) {
   if (output.outputPath.empty() || m_outputs.Contains(output.outputPath)) return true;
+  if (std::find(m_refusedOutputs.begin(), m_refusedOutputs.end(), output.outputPath) != m_refusedOutputs.end())
+    return false;
   std::string error;
   if (!m_outputs.Open(output.outputPath, (output.outputFlags & CQOutput::FlagOverwrite) != 0, error)) {
+    m_refusedOutputs.push_back(output.outputPath);
     Report(error);
     return false;
   }
