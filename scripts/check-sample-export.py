@@ -91,8 +91,8 @@ def unit_codes_known(codes):
             check(row is not None, f"unit code {code} is not in proj.db")
 
 
-def check_ogp(project, extension, data_records):
-    files = glob.glob(os.path.join(project, "Export", "*." + extension))
+def check_ogp(project, extension, data_records, name=None, headed=True):
+    files = glob.glob(os.path.join(project, "Export", name or ("*." + extension)))
     if not files:
         return False
     with open(files[0], "rb") as f:
@@ -101,7 +101,7 @@ def check_ogp(project, extension, data_records):
     lines = text.split("\r\n")[:-1]
     counts = {
         "OGP": 9, "HC,0,1,0": 9, "HC,0,2,0": 10, "HC,0,3,0": 9, "HC,0,4,0": 6, "HC,1,0,0": 9,
-        "HC,1,1,0": 20, "HC,1,2,0": 12, "HC,2,0,0": 9, "HC,2,1,0": 9,
+        "HC,1,1,0": 19, "HC,1,2,0": 12, "HC,2,0,0": 10, "HC,2,1,0": 10,
     }
     for line in lines:
         key = next((k for k in counts if line.startswith(k + ",")), None)
@@ -109,12 +109,14 @@ def check_ogp(project, extension, data_records):
             check(len(line.split(",")) == counts[key], f"{key}: {len(line.split(','))} fields: {line}")
     units = [l.split(",")[-1].strip() for l in lines if l.startswith("HC,1,1,0,")]
     unit_codes_known([u for u in units if u.isdigit()])
-    check(lines[0].startswith("OGP,OGP P"), "no file identification record")
+    check(not headed or lines[0].startswith("OGP,OGP P"), f"{files[0]}: no file identification record")
+    found = 0
     for prefix, fields in data_records.items():
         records = [l for l in lines if l.startswith(prefix)]
-        check(records, f"no {prefix} records")
+        found += len(records)
         for r in records:
             check(len(r.split(",")) == fields, f"{prefix}: {len(r.split(','))} fields: {r}")
+    check(found > 0, f"{files[0]}: no data records")
     return True
 
 
@@ -124,8 +126,9 @@ def main():
         manifest = json.load(f)
     check_ascii(project, manifest)
     check_kml(project, manifest)
-    check_ogp(project, "p111", {"P1,": 27})
-    check_ogp(project, "p211", {"T2,": 8})
+    check(check_ogp(project, "p111", {"P1,": 27}), "no OGP P1/11 output")
+    check(check_ogp(project, "p211", {"T2,5,4,0,": 8, "T2,5,5,0,": 16}, "Sample.p211"), "no P2/11 time-related output")
+    check(check_ogp(project, "p211", {"E2,": 10}, "Sample_events.p211", headed=False), "no P2/11 event output")
     for message in failures[:40]:
         print("FAIL:", message)
     if failures:

@@ -33,6 +33,7 @@ run kml "$PROJECT/Layouts/SampleTrack.xml" "$DB"
 if [ -f "$PROJECT/Layouts/Sample.p1.xml" ]; then
   run p111 P111 "$PROJECT/Layouts/Sample.p1.xml" "$DB"
   run p211 P211 "$PROJECT/Layouts/Sample.p2t.xml" "$DB"
+  run p211e P211 "$PROJECT/Layouts/Sample.p2e.xml" "$DB"
 fi
 echo "Output folder: $PROJECT/Export"
 for f in "$PROJECT"/Export/*; do

@@ -168,6 +168,14 @@ void CRynexExportList::PrepareItems() {
     for (std::size_t i = 0; i < object.layout.items.size(); ++i) {
       CRynexItem& item = *object.layout.items[i];
       item.SetNoData({}, false);
+      // Binary and line-break texts take their character codes as value.
+      const auto codes = [](CRynexItem& it) {
+        if ((GetItemTypeFlags(it.itemId) & ItemFlag::Comment) && it.property.textFormat &&
+            (it.property.textFormat->type == 3 || it.property.textFormat->type == 4))
+          it.SetValueText(it.idList);
+      };
+      codes(item);
+      for (auto& sub : item.subItems) codes(*sub);
       const std::int32_t id = item.itemId;
       if (id == 70) object.needs |= CRynexExport::NeedsCounter;
       if (id >= 105 && id <= 112) object.needs |= CRynexExport::NeedsFixRecord;

@@ -18,6 +18,7 @@
 #include "core/TimeTexts.h"
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"
+#include "programs/export/engine/COGPLayout.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CHisList.h"
 #include "surveydb/CKVEDatabase.h"
@@ -249,6 +250,28 @@ void MakeKml(CRynexXml& layout) {
   layout.AddItem(std::move(position));
 }
 
+// The OGP P1/11 layout (every vessel node selected) and the P2/11
+// time-related event layout over the database's definitions.
+bool WriteOgpLayouts(const fs::path& database, const fs::path& layouts, const fs::path& exportFolder) {
+  CHdrList header;
+  CHisList history;
+  CSysDefList systems;
+  CObjDefList objects;
+  CObsDefList observations;
+  CNodeDefList nodes;
+  CKVEDatabase db;
+  if (!db.ReadMain(database.string(), false, 0, &header, &history, &systems, &objects, &observations, &nodes, 0))
+    return false;
+  COGPLayout p1(0, 0, objects, nodes, systems, observations, exportFolder.string());
+  for (OgpNodeEntry& e : p1.nodeList) e.selected = true;
+  COGPLayout p2(1, 2, objects, nodes, systems, observations, exportFolder.string());
+  // The demo exports the event records on their own, into a file of their own.
+  COGPLayout events(1, 1, objects, nodes, systems, observations, exportFolder.string());
+  events.output.fileNamePattern = "#S_events.p211";
+  return p1.Generate((layouts / "Sample.p1.xml").string()) && p2.Generate((layouts / "Sample.p2t.xml").string()) &&
+         events.Generate((layouts / "Sample.p2e.xml").string());
+}
+
 void WriteManifest(const fs::path& path, const std::vector<Sample>& samples) {
   std::ofstream out(path);
   out.precision(17);
@@ -279,6 +302,10 @@ int main(int argc, char** argv) {
     if (!WriteLayout(source, project / "Layouts" / "SampleExport.xml", exportFolder, nullptr) ||
         !WriteLayout(source, project / "Layouts" / "SampleTrack.xml", exportFolder, &MakeKml)) {
       std::fprintf(stderr, "tarnik-sample: %s: the layouts cannot be written\n", source.string().c_str());
+      return 1;
+    }
+    if (!WriteOgpLayouts(project / "Database" / "Sample.db", project / "Layouts", exportFolder)) {
+      std::fputs("tarnik-sample: the OGP layouts cannot be written\n", stderr);
       return 1;
     }
   } catch (const std::exception& e) {
