@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
@@ -58,6 +59,10 @@ std::unique_ptr<ProgressWindowView> ProgressWindowView::Create(int& argc, char**
 ProgressWindowView::ProgressWindowView() : m_w(std::make_unique<Widgets>()) {
   QDialog& d = m_w->dialog;
   d.setWindowTitle("Dialog");
+  // The template's dialog units are those of an 8-point dialog font.
+  QFont font = d.font();
+  font.setPixelSize(11);
+  d.setFont(font);
   for (QProgressBar* bar : {m_w->upperBar, m_w->lowerBar}) {
     bar->setRange(0, 100);
     bar->setValue(0);
