@@ -449,6 +449,12 @@ int CSurveyLine::Search(int from, int to, double x, double y)
     return best;
 }
 
+void CSurveyLine::SetCurrentSection(int index)
+{
+    const int last = static_cast<int>(m_sections.size()) - 1;
+    m_current = std::max(-1, std::min(index, last));
+}
+
 int CSurveyLine::FindSection(double x, double y)
 {
     if (x == m_lastX && y == m_lastY && m_current != -1)

@@ -183,6 +183,17 @@ public:
     bool FullSearchFallback() const { return m_fallback; }
     void SetFullSearchFallback(bool on) { m_fallback = on; }
     int CurrentSection() const { return m_current; }
+    /// The index of the last section (-1 without sections).
+    int GetLastSectionIndex() const { return static_cast<int>(m_sections.size()) - 1; }
+    /// The section at an index; null when the index is negative or beyond the last section.
+    const CSection* GetSectionAtIndex(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_sections.size()) ? &m_sections[static_cast<std::size_t>(index)]
+                                                                         : nullptr;
+    }
+    /// Makes a section the current one (a host that tracks the line itself);
+    /// capped at the last section, at least -1.
+    void SetCurrentSection(int index);
     std::size_t GetSectionCount() const { return m_sections.size(); }
     const std::vector<CSection>& Sections() const { return m_sections; }
 

@@ -62,6 +62,9 @@ public:
     void SetTypeFromText(const std::string& text);
 
     static std::string GetTriggerKindText(std::int32_t kind);
+    /// The events of an event-based output ("[init] [fix] "...); empty for
+    /// other trigger kinds.
+    std::string GetEventTriggerText() const;
     static bool IsStandardUpdateRate(double seconds);
 
     /// The full path of the output file from the file name pattern: "%"

@@ -53,6 +53,13 @@ public:
     void InsertSubItemsByOrder(const CRynexItem& group, std::vector<CRynexItem*>& list) const;
     std::set<std::int32_t> CollectSourceIds(int slot) const;
 
+    /// "[  7 - Position Easting]" for the item with the uid; "[unknown]".
+    std::string GetItemLabel(std::int32_t uid) const;
+    /// Appends the item to a top-level group; the group's sub-item count.
+    int AddSubItem(CRynexItem& group, std::unique_ptr<CRynexItem> item);
+    /// Exchanges two items of one list, or only their order numbers.
+    void SwapItems(CRynexItem& first, CRynexItem& second);
+
     std::int32_t NextItemUid();
     void MakeUidsUnique();
     /// Removes the generated copies and un-hides the templates of a run.

@@ -84,6 +84,10 @@ public:
     /// Whether a value of this age (seconds) counts as stale.
     bool UpdateStale(double age);
 
+    /// Whether the number format (of the item or of any sub-item) takes an
+    /// operand from another item.
+    bool UsesOperandItem() const;
+
     /// Sets the view flags, creating a default view property when needed.
     void SetViewFlags(std::int32_t viewFlags);
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CRynexProperty
 {
@@ -57,6 +58,10 @@ public:
     std::string GetFormatSpecifier() const;
     void SetFormatSpecifier(const std::string& text);
     std::string GetDefaultFormatSpecifier() const;
+    /// The type of the first present format; 0 without formats.
+    std::int32_t GetFormatType() const;
+    /// The type choices of the first present format; empty without formats.
+    void GetFormatTypeChoices(std::vector<std::string>& texts, std::vector<std::uint32_t>& values, int itemId) const;
 
     std::string GetHeightReferenceText() const;
     void SetHeightReferenceText(const std::string& text);

@@ -83,23 +83,22 @@ std::string CRynexTimeFormat::FormatMaskLanguage(const CKVETime& t, std::string 
         ReplaceAll(m, "%ss", digits.substr(0, 2));
         ReplaceAll(m, "%s", digits.substr(0, 1));
     }
-    if (m.find("#M") != std::string::npos && m.find("%#M") == std::string::npos)
-        ReplaceAll(m, "#M", Count(t.Seconds()));
-    if (m.find("#J") != std::string::npos)
-        ReplaceAll(m, "#J", Count(t.ToUnixSeconds()));
-    if (m.find("#D") != std::string::npos)
-        ReplaceAll(m, "#D", Count(t.ToUnixSeconds() / 86400.0));
-    if (m.find("#G") != std::string::npos)
-        ReplaceAll(m, "#G", Count(SecondsOfGpsWeek(t)));
+    // "#" codes share their letters with the "%#" flag codes ("%#S" is the
+    // seconds without a leading zero): a mask that holds the flag code of a
+    // letter keeps every "#" code of that letter.
+    const auto replaceCode = [&m](const char* code, auto value) {
+        if (m.find(code) != std::string::npos && m.find(std::string("%") + code) == std::string::npos)
+            ReplaceAll(m, code, value());
+    };
+    replaceCode("#M", [&] { return Count(t.Seconds()); });
+    replaceCode("#J", [&] { return Count(t.ToUnixSeconds()); });
+    replaceCode("#D", [&] { return Count(t.ToUnixSeconds() / 86400.0); });
+    replaceCode("#G", [&] { return Count(SecondsOfGpsWeek(t)); });
     const GpsTimeRecord gps = t.ToGpsTime();
-    if (m.find("#W") != std::string::npos)
-        ReplaceAll(m, "#W", FormatText("%d", gps.week));
-    if (m.find("#S") != std::string::npos)
-        ReplaceAll(m, "#S", Count(gps.week * 604800.0 + gps.seconds));
-    if (m.find("#X") != std::string::npos)
-        ReplaceAll(m, "#X", LayoutTime::FormatXmlDateTime(t));
-    if (m.find("#Y") != std::string::npos)
-        ReplaceAll(m, "#Y", FormatText("%.8lf", t.ToDecimalYear()));
+    replaceCode("#W", [&] { return FormatText("%d", gps.week); });
+    replaceCode("#S", [&] { return Count(gps.week * 604800.0 + gps.seconds); });
+    replaceCode("#X", [&] { return LayoutTime::FormatXmlDateTime(t); });
+    replaceCode("#Y", [&] { return FormatText("%.8lf", t.ToDecimalYear()); });
     try
     {
         return LayoutTime::FormatMask(t, m);

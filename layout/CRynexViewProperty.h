@@ -27,6 +27,8 @@ public:
     void SetViewSpecifier(const std::string& text) { viewSpecifier = text; }
 
     std::string GetViewTypeShortName() const;
+    /// The long name of the view type ("Value", ... "User Defined").
+    std::string GetViewTypeText() const;
     /// Unknown texts give the default view type 5.
     void SetViewTypeByShortName(const std::string& text);
 

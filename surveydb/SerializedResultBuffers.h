@@ -71,6 +71,7 @@ class CSerializedIpcBuffer {
 
   int GetState() const { return m_state; }
   const std::string& GetName() const { return m_name; }
+  std::int32_t GetBlockId() const { return m_blockId; }
   const std::vector<char>& Bytes() const { return m_bytes; }
 
  private:

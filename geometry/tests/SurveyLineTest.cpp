@@ -10,6 +10,7 @@
 #include "core/IArchive.h"
 #include "geometry/CRealPolygon.h"
 #include "geometry/CSurveyLine.h"
+#include "geometry/LineTypeNames.h"
 
 namespace
 {
@@ -506,4 +507,23 @@ TEST(SurveyLine, DamagedStreamLeavesTheLineAsItWas)
     EXPECT_EQ(target.GetSectionCount(), 3u);
     EXPECT_EQ(target.SearchDistance(), 44);
     EXPECT_TRUE(target.IsSame(before, false));
+}
+
+TEST(SurveyLine, LineTypeNamesAndCurrentSection)
+{
+    EXPECT_EQ(GetLineTypeName(0), "Point");
+    EXPECT_EQ(GetLineTypeName(1), "Single Line");
+    EXPECT_EQ(GetLineTypeName(2), "Route");
+    EXPECT_EQ(GetLineTypeName(5), "Unknown");
+    CSurveyLine line("r.lin", "Route", CSurveyLine::KindRoute, 1, 0);
+    line.SetCurrentSection(3);
+    EXPECT_EQ(line.CurrentSection(), -1); // no sections
+    std::vector<SectionRecord> sections(2);
+    sections[0] = {0, 0, 0, 0, 100, 0, 0, 0, 100, 0, 0};
+    sections[1] = {0, 100, 0, 100, 100, 0, 0, 100, 200, 0, 0};
+    line.SetSections(&sections);
+    line.SetCurrentSection(7);
+    EXPECT_EQ(line.CurrentSection(), 1);
+    line.SetCurrentSection(-4);
+    EXPECT_EQ(line.CurrentSection(), -1);
 }

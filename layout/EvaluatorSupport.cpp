@@ -1,0 +1,98 @@
+#include "layout/EvaluatorSupport.h"
+
+#include "layout/CRynexItem.h"
+#include "layout/IRynexDatum.h"
+#include "layout/ItemCatalogue.h"
+
+#include <cmath>
+
+namespace RynexEvaluation
+{
+
+void MarkNoData(CRynexItem& group)
+{
+    group.SetNoData({}, false);
+}
+
+void StaleTextStep(CRynexItem& group, double age)
+{
+    if (!group.UpdateStale(age))
+        return;
+    for (auto& sub : group.subItems)
+    {
+        if (sub->property.staleMode == 0 || (GetItemTypeFlags(sub->itemId) & ItemFlag::StaleExempt))
+            continue;
+        std::string text = sub->property.staleMode == 1 ? group.property.staleText : sub->property.staleText;
+        const std::string value = sub->valueText;
+        for (std::size_t at = text.find("#V"); at != std::string::npos; at = text.find("#V", at + value.size()))
+            text.replace(at, 2, value);
+        sub->SetNoData(text, true);
+    }
+}
+
+double SecondsBetween(const CKVETime& later, const CKVETime& earlier)
+{
+    return (later.Day() - earlier.Day()) * 86400.0 + (later.Seconds() - earlier.Seconds());
+}
+
+double Fold360(double degrees)
+{
+    double folded = std::fmod(degrees, 360.0);
+    if (folded < 0)
+        folded += 360.0;
+    return folded >= 360.0 ? 0.0 : folded;
+}
+
+bool UsesTrueReference(const CRynexItem& item)
+{
+    return (item.property.flags & CRynexProperty::FlagReferenceTrue) != 0;
+}
+
+bool UsesWgs84(const CRynexItem& item)
+{
+    return (item.property.flags & CRynexProperty::FlagHeightWgs84) != 0;
+}
+
+void ForEachSubItem(CRynexItem& group, const std::function<void(CRynexItem&, int)>& set)
+{
+    for (auto& sub : group.subItems)
+        set(*sub, sub->itemId);
+}
+
+GeoPosition::GeoPosition(const IRynexDatum* datum, double easting, double northing)
+    : datum_(datum), easting_(easting), northing_(northing)
+{
+}
+
+bool GeoPosition::Convert(bool wgs84, double& latitude, double& longitude)
+{
+    const int k = wgs84 ? 1 : 0;
+    if (state_[k] == 0)
+    {
+        state_[k] = -1;
+        if (datum_ &&
+            datum_->GridToGeographic(easting_, northing_, wgs84 ? IRynexDatum::TargetWgs84 : IRynexDatum::TargetSurvey,
+                                     latitude_[k], longitude_[k]) &&
+            latitude_[k] != -999.0 && longitude_[k] != -999.0)
+            state_[k] = 1;
+    }
+    latitude = latitude_[k];
+    longitude = longitude_[k];
+    return state_[k] == 1;
+}
+
+void GeoPosition::SetLatitude(CRynexItem& item)
+{
+    double latitude = 0, longitude = 0;
+    if (Convert(UsesWgs84(item), latitude, longitude))
+        item.SetValueGeo(latitude);
+}
+
+void GeoPosition::SetLongitude(CRynexItem& item)
+{
+    double latitude = 0, longitude = 0;
+    if (Convert(UsesWgs84(item), latitude, longitude))
+        item.SetValueGeo(longitude);
+}
+
+} // namespace RynexEvaluation

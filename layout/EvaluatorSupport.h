@@ -1,0 +1,62 @@
+#pragma once
+// What every category evaluator does the same way: marking a group as
+// having no data, the stale text step, the True/Grid reference, folding
+// angles and converting grid positions to latitude and longitude at most
+// once per datum target within one evaluation.
+
+#include "core/CKVETime.h"
+
+#include <cstdint>
+#include <functional>
+
+class CRynexItem;
+class IRynexDatum;
+
+namespace RynexEvaluation
+{
+
+/// Marks the group item and its sub-items as having no data.
+void MarkNoData(CRynexItem& group);
+
+/// When the group's data of this age is stale, every sub-item with a stale
+/// mode other than 0 (and not exempt by its catalogue flags) shows its stale
+/// text ("#V" replaced by its value text) and counts as having no value.
+void StaleTextStep(CRynexItem& group, double age);
+
+/// Seconds from `earlier` to `later`.
+double SecondsBetween(const CKVETime& later, const CKVETime& earlier);
+
+/// Degrees folded into [0, 360).
+double Fold360(double degrees);
+
+/// Whether the sub-item asks for the True reference (property flag 0x04).
+bool UsesTrueReference(const CRynexItem& item);
+/// Whether the sub-item asks for WGS 84 (property flag 0x02).
+bool UsesWgs84(const CRynexItem& item);
+
+/// Calls `set` for each sub-item of the group with its catalogue id.
+void ForEachSubItem(CRynexItem& group, const std::function<void(CRynexItem&, int)>& set);
+
+/// A grid position converted to latitude and longitude once per target
+/// datum; the latitude and longitude sub-items share the result.
+class GeoPosition
+{
+public:
+    GeoPosition(const IRynexDatum* datum, double easting, double northing);
+    /// Sets the sub-item to the latitude (or longitude) of the position on
+    /// the datum its WGS 84 flag asks for; no data when unavailable.
+    void SetLatitude(CRynexItem& item);
+    void SetLongitude(CRynexItem& item);
+
+private:
+    bool Convert(bool wgs84, double& latitude, double& longitude);
+
+    const IRynexDatum* datum_;
+    double easting_;
+    double northing_;
+    int state_[2] = {0, 0}; ///< per target: 0 not tried, 1 converted, -1 unavailable
+    double latitude_[2] = {0, 0};
+    double longitude_[2] = {0, 0};
+};
+
+} // namespace RynexEvaluation

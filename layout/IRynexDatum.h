@@ -1,0 +1,43 @@
+#pragma once
+// The datum operations the layout evaluators need of the survey's datum
+// transformation and chart datum. Hosts implement it over their datum
+// set-up; the evaluators only call it, so that an item that needs a
+// conversion gets no data when the host has none.
+
+#include <cstdint>
+
+struct sNodeDef;
+struct RynexNodeResult;
+
+class IRynexDatum
+{
+public:
+    /// Datum targets of the geographic conversions.
+    static constexpr std::int32_t TargetSurvey = 0;
+    static constexpr std::int32_t TargetWgs84 = -2;
+
+    virtual ~IRynexDatum() = default;
+
+    /// Grid easting and northing of the survey to latitude and longitude
+    /// (degrees) on the target datum; false when unavailable.
+    virtual bool GridToGeographic(double easting, double northing, std::int32_t target, double& latitude,
+                                  double& longitude) const = 0;
+    /// Latitude and longitude of the survey datum (degrees) to grid.
+    virtual bool GeographicToGrid(double latitude, double longitude, double& easting,
+                                  double& northing) const = 0;
+    /// Grid convergence (degrees) at a grid position.
+    virtual double GetConvergenceAt(double easting, double northing) const = 0;
+    /// Distance on the survey ellipsoid between two geographic positions
+    /// (degrees), in survey units; false when unavailable.
+    virtual bool GetEllipsoidalDistance(double latitude1, double longitude1, double latitude2,
+                                        double longitude2, double& distance) const = 0;
+    /// The node definition's stored position as a node result, reduced to
+    /// chart datum; false when unavailable.
+    virtual bool GetNodePosition(const sNodeDef& node, RynexNodeResult& position) const = 0;
+    /// Dead-reckons the result's easting and northing along its course at
+    /// its speed over the seconds and recomputes its geographic position.
+    virtual void ShiftByTime(RynexNodeResult& position, double seconds) const = 0;
+    /// A survey grid position in the coordinates of a geographic grid
+    /// (longitude as x, latitude as y, degrees); false when unavailable.
+    virtual bool ToGeographicGridPosition(double easting, double northing, double& x, double& y) const = 0;
+};

@@ -1,0 +1,169 @@
+#include "EvaluationTestSupport.h"
+
+#include "layout/AnchorItems.h"
+#include "layout/CRynexShared.h"
+#include "layout/NodeResultRecord.h"
+#include "platform/IpcName.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/CAdjustDef.h"
+#include "surveydb/CAnchorDefList.h"
+#include "surveydb/CIpcBlockBuffer.h"
+#include "surveydb/DefinitionList.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace EvaluationTest;
+
+namespace
+{
+std::string Prefix()
+{
+    return "KVE_TEST_LAYOUT_ANCHOR_" + std::to_string(getpid()) + "_";
+}
+
+// One computation's block pair: a 40-byte header naming the set-up and one
+// node result.
+void AddResult(CIpcBlockBuffer& buffer, std::int32_t setupId, std::int32_t nodeId, double e, double n,
+               double heading)
+{
+    const std::int32_t ids[] = {1, 2};
+    const std::uint32_t sizes[] = {40, 496};
+    const int first = buffer.Buffer().GetBlockCount() + 1;
+    buffer.AddBlocks(2, ids, sizes, sizes);
+    std::uint8_t header[40] = {};
+    std::memcpy(header + 32, &setupId, 4);
+    IpcWriteItem(buffer, first, 1, header, sizeof header);
+    IpcSetItemCount(buffer, first, 1);
+    RynexNodeResult result;
+    result.nodeId = nodeId;
+    result.qualityState = 0;
+    result.easting = e;
+    result.northing = n;
+    result.heading = heading;
+    std::uint8_t node[496];
+    WriteNodeResultRecord(result, node);
+    IpcWriteItem(buffer, first + 1, 1, node, sizeof node);
+    IpcSetItemCount(buffer, first + 1, 1);
+}
+
+struct AnchorFixture
+{
+    std::string prefix = Prefix();
+    CRynexShared shared;
+    CAdjDefList adjustments;
+    CAnchorDefList anchors;
+    CIpcBlockBuffer buffer{prefix + "POSFILTER", 1};
+    sAnchorDef* anchor = nullptr;
+
+    AnchorFixture()
+    {
+        adjustments.Append(std::make_unique<CAdjustDef>(1, "Rig"));
+        adjustments.Append(std::make_unique<CAdjustDef>(2, "Tug"));
+        buffer.Lock();
+        AddResult(buffer, 1, 101, 500, 600, 30);
+        AddResult(buffer, 2, 102, 700, 800, 90);
+        buffer.Unlock();
+        sAnchorDef def{};
+        std::strcpy(def.szName, "A1");
+        def.nAnchorId = 4;
+        AnchorFields f;
+        f.flags = 0x1 | 0x4;
+        f.rigAdjustmentId = 1;
+        f.rigResultId = 101;
+        f.tugAdjustmentId = 2;
+        f.tugResultId = 102;
+        f.plannedEasting = 900;
+        f.plannedNorthing = 1000;
+        WriteAnchorFields(f, def);
+        anchors.Append(def);
+        anchor = anchors.FindAnchor(4);
+        shared.adjustments = &adjustments;
+        shared.anchors = &anchors;
+        shared.bufferNamePrefix = prefix;
+    }
+    ~AnchorFixture() { Kve::Platform::RemoveIpcObjectsWithPrefix(prefix); }
+};
+} // namespace
+
+TEST(AnchorItems, RackedAnchorLiesAtTheRig)
+{
+    AnchorFixture f;
+    double e, n, wd, wb, td, tb, angle;
+    std::string rig, tug;
+    // The export program has no computation results: never known.
+    EXPECT_FALSE(ComputeAnchorPosition(f.shared, *f.anchor, e, n, wd, wb, td, tb, rig, tug, angle));
+
+    f.shared.buffers[CRynexShared::BufferPositionFilter] = &f.buffer;
+    ASSERT_TRUE(ComputeAnchorPosition(f.shared, *f.anchor, e, n, wd, wb, td, tb, rig, tug, angle));
+    EXPECT_EQ(e, 500);
+    EXPECT_EQ(n, 600);
+    EXPECT_EQ(rig, "Rig");
+    EXPECT_EQ(tug, "Tug");
+    EXPECT_EQ(angle, 30);
+    EXPECT_NEAR(td, std::hypot(200, 200), 1e-9); // the tug's target is the rig
+    EXPECT_NEAR(tb, 225, 1e-9);
+
+    auto group = MakeGroup(557, {558, 559, 561, 562, 572, 576, 580, 581});
+    group->sourceIds[CRynexItem::SlotAnchor] = 4;
+    Sub(*group, 581).property.flags |= CRynexProperty::FlagReferenceTrue;
+    EvaluateAnchorItem(f.shared, *group);
+    EXPECT_EQ(Sub(*group, 559).valueText, "A1");
+    EXPECT_EQ(std::stod(Sub(*group, 561).valueText), 500);
+    EXPECT_EQ(std::stod(Sub(*group, 572).valueText), 900);
+    EXPECT_EQ(Sub(*group, 576).valueText, "Rig");
+    EXPECT_NEAR(std::stod(Sub(*group, 581).valueText), 255, 1e-6); // plus the rig's angle
+
+    group->sourceIds[CRynexItem::SlotAnchor] = 9;
+    EvaluateAnchorItem(f.shared, *group);
+    EXPECT_FALSE(HasValue(Sub(*group, 558)));
+}
+
+TEST(AnchorItems, FirstCatenaryAndBargetrackEvaluationsOnlyOpen)
+{
+    AnchorFixture f;
+    auto catenary = MakeGroup(583, {584, 585});
+    catenary->sourceIds[CRynexItem::SlotAnchor] = 4;
+    EvaluateCatenaryItem(f.shared, *catenary, CKVETime::FromUnixSeconds(1.7e9));
+    EXPECT_EQ(Sub(*catenary, 584).valueText, "[None]");
+    EXPECT_FALSE(HasValue(Sub(*catenary, 585)));
+    EXPECT_TRUE(f.shared.HasAnchorResultsReader());
+
+    auto bargetrack = MakeGroup(611, {612, 613, 624});
+    Sub(*bargetrack, 612).property.translator.reset();
+    EvaluateBargetrackItem(f.shared, *bargetrack);
+    EXPECT_EQ(Sub(*bargetrack, 612).valueText, "0");
+    EXPECT_EQ(Sub(*bargetrack, 624).valueText, "[None]");
+    EXPECT_FALSE(HasValue(Sub(*bargetrack, 613)));
+}
+
+TEST(AnchorItems, NodeResultRecordRoundTrip)
+{
+    RynexNodeResult r;
+    r.nodeId = 12;
+    r.qualityState = 0x10000005;
+    r.time = CKVETime::FromUnixSeconds(1700000000.25);
+    r.easting = 1.5;
+    r.northing = 2.5;
+    r.latitudeWgs84 = 52.1;
+    r.heights[RynexNodeResult::HeightChart] = -3.25;
+    r.speed = 2.0f;
+    r.course = 45.0f;
+    r.heading = 44.0;
+    std::uint8_t record[kNodeResultRecordSize];
+    WriteNodeResultRecord(r, record);
+    const RynexNodeResult back = ReadNodeResultRecord(record);
+    EXPECT_EQ(back.nodeId, 12);
+    EXPECT_TRUE(back.IsUsable());
+    EXPECT_NEAR(back.time.ToUnixSeconds(), r.time.ToUnixSeconds(), 1e-3);
+    EXPECT_EQ(back.northing, 2.5);
+    EXPECT_EQ(back.latitudeWgs84, 52.1);
+    EXPECT_EQ(back.heights[RynexNodeResult::HeightChart], -3.25);
+    EXPECT_EQ(back.course, 45.0f);
+    EXPECT_EQ(back.heading, 44.0);
+    double scale = 0;
+    std::memcpy(&scale, record + 344, 8);
+    EXPECT_EQ(scale, 1.0);
+}

@@ -1,0 +1,203 @@
+#include "EvaluationTestSupport.h"
+
+#include "layout/CRynexShared.h"
+#include "layout/LineItems.h"
+#include "layout/ResultBufferItems.h"
+#include "layout/SourceSelection.h"
+#include "platform/IpcName.h"
+#include "pointdata/tests/SyntheticYwd.h"
+#include "session/AdcpRecords.h"
+#include "session/CMonitorResults.h"
+#include "session/CMonitorSettings.h"
+#include "surveydb/SerializedResultBuffers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace EvaluationTest;
+
+namespace
+{
+std::string TestPrefix(const char* what)
+{
+    return std::string("KVE_TEST_LAYOUT_") + what + "_" + std::to_string(getpid()) + "_";
+}
+
+struct PrefixCleanup
+{
+    std::string prefix;
+    ~PrefixCleanup() { Kve::Platform::RemoveIpcObjectsWithPrefix(prefix); }
+};
+} // namespace
+
+TEST(SharedEvaluationData, ClearFreesReadersAndGrids)
+{
+    CRynexShared shared;
+    shared.bufferNamePrefix = TestPrefix("clear");
+    PrefixCleanup cleanup{shared.bufferNamePrefix};
+    shared.Clear();
+    shared.Clear();
+    EXPECT_FALSE(shared.HasReaders());
+
+    // Readers of buffers nobody publishes stay allocated and closed.
+    ASSERT_NE(shared.AdcpResultsReader(), nullptr);
+    EXPECT_EQ(shared.AdcpResultsReader()->GetState(), CSerializedIpcBuffer::kClosed);
+    ASSERT_NE(shared.TideSourceResultsReader(), nullptr);
+    EXPECT_TRUE(shared.HasReaders());
+    shared.Clear();
+    EXPECT_FALSE(shared.HasReaders());
+    EXPECT_NE(shared.AnchorResultsReader(), nullptr);
+
+    EXPECT_EQ(shared.GetObservationValue(370.0, nullptr), 370.0);
+    std::vector<std::uint8_t> record;
+    EXPECT_FALSE(shared.FindBufferRecord(1, record));
+    RynexNodeResult position;
+    EXPECT_EQ(shared.GetNodePosition(1, position), nullptr);
+    CRynexItem item(173);
+    double factor = 7;
+    EXPECT_EQ(shared.GetObservationUnitType(item, 1, factor), -1);
+    EXPECT_EQ(factor, 7);
+
+    CRynexProperty property;
+    RynexNodeResult result;
+    for (int i = 0; i < RynexNodeResult::HeightCount; ++i)
+        result.heights[i] = i;
+    const std::pair<std::uint32_t, double> heights[] = {
+        {0, 0}, {0x2, 1}, {0x20, 2}, {0x40, 3}, {0x80, 4}, {0x100, 5}, {0x22, 1},
+    };
+    for (auto [flags, expected] : heights)
+    {
+        property.flags = flags;
+        EXPECT_EQ(CRynexShared::SelectHeightValue(property, result), expected) << flags;
+    }
+}
+
+TEST(SharedEvaluationData, PointDataFilesAreCachedByKey)
+{
+    TempFolder folder("kve_ywd_map");
+    const std::string path = folder / "survey.ywd";
+    ASSERT_GT(PointDataTest::WriteSyntheticYwd(path), 0);
+    CYwdMap map;
+    CYwdMap::YwdInfo* first = map.GetYwdInfo(path, 1, 0, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->firstTime.IsValid());
+    EXPECT_FALSE(first->nodes.empty());
+    EXPECT_NE(first->pingIterator, nullptr);
+    EXPECT_EQ(map.GetYwdInfo(path, 1, 0, 0), first);
+    CYwdMap::YwdInfo* second = map.GetYwdInfo(path, 2, 0, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->pingIterator, nullptr); // the file lists no node 2
+    EXPECT_EQ(map.GetCount(), 2u);
+    EXPECT_EQ(CYwdMap::MakeKey("a.ywd", 5, 1, 9), "a.ywd.5.1.9");
+
+    // A missing or damaged file gives no entry and is tried again later.
+    EXPECT_EQ(map.GetYwdInfo(folder / "missing.ywd", 1, 0, 0), nullptr);
+    const std::string damaged = folder / "damaged.ywd";
+    std::ofstream(damaged) << "garbage that is no record file";
+    EXPECT_EQ(map.GetYwdInfo(damaged, 1, 0, 0), nullptr);
+    EXPECT_EQ(map.GetCount(), 2u);
+    map.RemoveAll();
+    EXPECT_EQ(map.GetCount(), 0u);
+}
+
+TEST(SharedEvaluationData, AdcpItemsFromTheResultBuffer)
+{
+    CRynexShared shared;
+    shared.bufferNamePrefix = TestPrefix("adcp");
+    PrefixCleanup cleanup{shared.bufferNamePrefix};
+    CSerializedIpcBuffer writer(shared.bufferNamePrefix + "ADCP_RESULTS_BUFFER",
+                                CSerializedIpcBuffer::AdcpResults().GetBlockId());
+    ASSERT_TRUE(writer.Create());
+
+    Kve::Adcp::AdcpResultsMap results;
+    Kve::Adcp::AdcpResultEntry entry;
+    entry.record.Set<std::int32_t>(24, 5);     // system id
+    entry.record.Set<std::int32_t>(36, 3);     // cell count
+    entry.record.Set<std::int32_t>(40, 77);    // ping number
+    entry.record.Set<double>(64, -4.0);        // transducer height
+    entry.record.Set<double>(72, 2.0);         // grid convergence
+    entry.record.Set<double>(112, 1.0);        // average direction
+    for (int i = 0; i < 3; ++i)
+    {
+        Kve::Adcp::AdcpCellRecord cell;
+        cell.Set<std::int32_t>(4, i);
+        cell.Set<double>(8, 10.0 * (i + 1));
+        entry.cells.push_back(cell);
+    }
+    results[1] = entry;
+    const CKVETime now = CKVETime::FromUnixSeconds(1.7e9);
+    ASSERT_TRUE(writer.Write(results, now));
+
+    auto group = MakeGroup(500, {502, 505, 506, 511, 514, 515, 516});
+    group->sourceIds[CRynexItem::SlotSystem1] = 5;
+    std::vector<std::int32_t> cells;
+    group->sourceIds[CRynexItem::SlotExpansion] = 2;
+    EvaluateAdcpItem(shared, *group, now, cells);
+    EXPECT_EQ(Sub(*group, 505).valueText, "77");
+    EXPECT_EQ(std::stod(Sub(*group, 511).valueText), 359.0); // grid: minus the convergence
+    EXPECT_EQ(std::stod(Sub(*group, 515).valueText), 20.0);
+    EXPECT_EQ(std::stod(Sub(*group, 516).valueText), -24.0);
+    EXPECT_FALSE(HasValue(Sub(*group, 502))); // no system definitions
+
+    // A cell number above the count: ping items set, cell items empty.
+    group->sourceIds[CRynexItem::SlotExpansion] = 4;
+    EvaluateAdcpItem(shared, *group, now, cells);
+    EXPECT_TRUE(HasValue(Sub(*group, 506)));
+    EXPECT_FALSE(HasValue(Sub(*group, 515)));
+
+    group->sourceIds[CRynexItem::SlotExpansion] = ParseSourceSelection("all");
+    EvaluateAdcpItem(shared, *group, now, cells);
+    EXPECT_EQ(cells, (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_FALSE(HasValue(Sub(*group, 505)));
+    group->SetIdListText("1..2,3");
+    group->sourceIds[CRynexItem::SlotExpansion] = ParseSourceSelection(group->GetIdListText());
+    EvaluateAdcpItem(shared, *group, now, cells);
+    EXPECT_EQ(cells, (std::vector<std::int32_t>{1, 2, 3}));
+
+    // Another system: no record; the ping items take an all-zero record.
+    group->sourceIds[CRynexItem::SlotSystem1] = 0;
+    EvaluateAdcpItem(shared, *group, now, cells);
+    EXPECT_FALSE(HasValue(Sub(*group, 505)));
+}
+
+TEST(SharedEvaluationData, MonitoringItemsShowTheMostSevereMessages)
+{
+    CRynexShared shared;
+    shared.bufferNamePrefix = TestPrefix("monitor");
+    PrefixCleanup cleanup{shared.bufferNamePrefix};
+    CSerializedIpcBuffer settingsWriter(shared.bufferNamePrefix + "MONITOR_SETTINGS_BUFFER",
+                                        CSerializedIpcBuffer::MonitorSettings().GetBlockId());
+    CSerializedIpcBuffer resultsWriter(shared.bufferNamePrefix + "MONITOR_RESULTS_BUFFER",
+                                       CSerializedIpcBuffer::MonitorResults().GetBlockId());
+    ASSERT_TRUE(settingsWriter.Create());
+    ASSERT_TRUE(resultsWriter.Create());
+    const CKVETime now = CKVETime::FromUnixSeconds(1.7e9);
+
+    Kve::Monitor::CMonitorSettingsCollection settings;
+    auto monitor = Kve::Monitor::CreateMonitorSettings(7);
+    monitor->SetId(3);
+    monitor->SetName("Seabed watch");
+    settings.Add(std::move(monitor));
+    ASSERT_TRUE(settingsWriter.Write(settings, now));
+    Kve::Monitor::CMonitorResultsCollection results;
+    auto result = std::make_unique<Kve::Monitor::CSeabedCollisionResults>();
+    result->SetMonitorId(3);
+    result->SetValid(true);
+    result->SetTime(Kve::MakeSystemTime(2023, 11, 14, 22, 13, 10));
+    result->AddWarning("Close");
+    result->AddError("Too close. Stop");
+    results.Add(std::move(result));
+    ASSERT_TRUE(resultsWriter.Write(results, now));
+
+    auto group = MakeGroup(663, {665, 666, 670, 674});
+    group->sourceIds[CRynexItem::SlotMonitor] = 3;
+    Sub(*group, 674).property.parameter = 0; // line feeds kept
+    EvaluateMonitoringItem(shared, *group, now);
+    EXPECT_EQ(Sub(*group, 666).valueText, "Seabed watch");
+    EXPECT_EQ(Sub(*group, 670).valueText, "7");
+    EXPECT_EQ(Sub(*group, 674).valueText, "\nError: \nToo close. Stop ");
+    Sub(*group, 674).property.parameter = 10;
+    EvaluateMonitoringItem(shared, *group, now);
+    EXPECT_EQ(Sub(*group, 674).valueText, "\nError: \nToo close\nStop ");
+}
