@@ -1,6 +1,6 @@
 #include "programs/export/engine/ComposeRecord.h"
 
-#include "core/Checksum.h"
+#include "layout/RecordChecksum.h"
 #include "layout/ItemCatalogue.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/LayoutFileHeader.h"
@@ -23,7 +23,6 @@ std::string ComposeRecord(CRynexExport& object, std::int64_t* kmlNameAt) {
   std::string header;
   if (output.headerPending) {
     const LayoutFileHeader built = BuildLayoutFileHeader(object);
-    output.headerPending = 0;
     if (kmlNameAt) *kmlNameAt = built.kmlNameAt;
     if (output.headerMode >= 3 && output.headerMode <= 5) return built.text;
     header = built.text;
@@ -45,7 +44,7 @@ std::string ComposeRecord(CRynexExport& object, std::int64_t* kmlNameAt) {
       if (!IsLineBreak(item) && !IsLineBreak(next)) text += output.delimiter;
     }
   }
-  AppendOutputLineChecksum(text, output.checksumKind);
+  AppendRecordChecksum(output.checksumKind, text);
   AppendLineTerminator(output.terminator, text);
   return header + text;
 }

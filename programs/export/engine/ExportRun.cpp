@@ -10,6 +10,7 @@
 #include "programs/export/engine/CTarnikApp.h"
 #include "programs/export/engine/ComposeRecord.h"
 #include "programs/export/engine/EvaluateTrigger.h"
+#include "layout/OutputFileHeader.h"
 #include "programs/export/engine/LayoutFileHeader.h"
 #include "programs/export/engine/OgpHeader.h"
 
@@ -101,7 +102,7 @@ void CTarnikApp::CloseKmlDocuments() {
     // The name goes where this file's header reserved room for it.
     if (output->kmlNameAt >= 0 && !m_outputs.Patch(*output, output->kmlNameAt, KmlNameField(FileTitle(path)), error))
       Report(error);
-    if (!m_outputs.Write(*output, kKmlDocumentEnd, error)) Report(error);
+    if (!m_outputs.Write(*output, kKmlClosingText, error)) Report(error);
   }
 }
 

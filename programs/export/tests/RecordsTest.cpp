@@ -79,12 +79,14 @@ TEST(RecordComposition, HeaderOnceAndOutsideTheChecksum) {
   }
   Record kml({"4.5,52.1,0"});
   kml.object.Output().headerMode = 3;
+  kml.object.Output().fileNamePattern = "#S.kml";
   kml.object.Output().headerPending = 1;
   std::int64_t nameAt = -1;
   const std::string header = ComposeRecord(kml.object, &nameAt);
   EXPECT_EQ(header.rfind("<?xml", 0), 0u);
   ASSERT_GT(nameAt, 0);
-  EXPECT_EQ(header.substr(static_cast<std::size_t>(nameAt), kKmlNameFieldSize), std::string(kKmlNameFieldSize, ' '));
+  EXPECT_EQ(header.substr(static_cast<std::size_t>(nameAt), kKmlNameFieldSize),
+            "<name>" + std::string(50, ' ') + "</name>");
   EXPECT_EQ(ComposeRecord(kml.object).find("<?xml"), std::string::npos);
 }
 
@@ -97,6 +99,7 @@ TEST(KmlName, CutToFiftyBytesOnACharacterBoundaryAndPaddedTo63) {
   // 49 ASCII bytes and a two-byte letter: the letter does not fit.
   const std::string utf8 = std::string(49, 'a') + "\xC3\xA9" + "zz";
   EXPECT_EQ(KmlNameField(utf8), "<name>" + std::string(49, 'a') + "</name>" + std::string(1, ' '));
+  EXPECT_EQ(KmlNameField("a&b"), "<name>a&amp;b</name>" + std::string(43, ' '));
 }
 
 TEST(OgpNames, SplitRecordingPartsShareOneName) {
