@@ -8,6 +8,7 @@
 #include "core/StringUtilities.h"
 #include "core/TimeTexts.h"
 #include "surveydb/CKVEDatabase.h"
+#include "surveydb/CKVEResultsFile.h"
 
 namespace {
 
@@ -218,8 +219,27 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
   for (std::size_t i = 0; i < m_exportList.GetCount(); ++i) m_exportList.GetAt(i)->Reset(true);
   m_exportList.BindDatabase({&m_header, &m_systems, &m_observations, &m_nodes, &m_objects}, path);
   if (!m_exportList.RawObsMap().Block().IsOpen()) error = m_exportList.RawObsMap().Block().GetLastError();
+  // The results file's lists say where each result stream starts.
+  m_resultAdjustments.RemoveAll();
+  m_resultObservations.RemoveAll();
+  m_resultNodes.RemoveAll();
+  if (batch.resultsFile.exists) {
+    CHdrList header;
+    CHisList history;
+    CSysDefList systems;
+    CObjDefList objects;
+    CObsDefList observations;
+    CNodeDefList nodes;
+    CResNodeList second;
+    CKVEResultsFile results;
+    if (!results.OpenAndReadAll(batch.resultsFile.path, false, false, &header, &history, &systems, &objects,
+                                &observations, &nodes, &m_resultsFix, &m_resultAdjustments, &m_resultObservations,
+                                &m_resultNodes, &second, 0))
+      error = batch.resultsFile.path + ": the results file cannot be read";
+  }
   m_exportList.BindResults(batch.resultsFile.exists ? batch.resultsFile.path : std::string());
-  if (batch.resultsFile.exists && !m_exportList.ResultsMap().IsOpen())
+  m_exportList.ResultsMap().SetLists(&m_resultAdjustments, &m_resultNodes);
+  if (batch.resultsFile.exists && !m_exportList.ResultsMap().IsOpen() && error.empty())
     error = m_exportList.ResultsMap().GetLastError();
   m_exportList.ValidateItemSystems();
   m_exportList.PrepareItems();
@@ -243,6 +263,7 @@ int CTarnikApp::Run() {
       Report(header->header.filePath + ": an OGP layout needs the matching mode argument (P111 or P211)");
       continue;
     }
+    if (m_projectName.empty()) m_projectName = header->Project().GetProjectName();
     auto object = std::make_unique<CRynexExport>();
     object->layout.Load(header->header.filePath, -1);
     m_exportList.Add(std::move(object));

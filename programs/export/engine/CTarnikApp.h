@@ -24,6 +24,7 @@
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/ResultContainers.h"
 
 struct TarnikSettings {
   std::int32_t explore = 0, viewResult = 0, showBatchSummary = 1, showAllColumns = 0, askRepeatExport = 1;
@@ -95,6 +96,10 @@ class CTarnikApp {
   CObjDefList m_objects;
   CObsDefList m_observations;
   CNodeDefList m_nodes;
+  CResFix m_resultsFix;
+  CResAdjList m_resultAdjustments;
+  CResObsList m_resultObservations;
+  CResNodeList m_resultNodes;
   std::string m_projectName;
   std::string m_lastOutputPath;
   std::vector<std::string> m_reports;

@@ -206,6 +206,16 @@ TEST_F(CommandLine, AnUnwritableFolderIsReportedWithStatusOne) {
   EXPECT_NE(r.err.find("/proc/Sample_20261217.txt"), std::string::npos) << r.err;
 }
 
+TEST_F(CommandLine, ADamagedResultsFileIsNamedWithStatusOne) {
+  const fs::path results = Project() / "Database" / "Sample.res";
+  WriteFile(results, std::string(500, '\x7f'));
+  const Result r = Run({Ascii(), Database()});
+  fs::remove(results);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Sample.res"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(AsciiOutput()));  // the recorded data are still exported
+}
+
 TEST_F(CommandLine, AFullDiskKeepsTheOldFiles) {
   WriteFile(AsciiOutput(), "OLD\r\n");
   WriteFile(KmlOutput(), "OLD KML");
