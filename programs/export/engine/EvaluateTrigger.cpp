@@ -12,6 +12,13 @@
 
 namespace {
 
+template <typename T>
+T ReadValue(const std::uint8_t* p, std::size_t at) {
+  T v;
+  std::memcpy(&v, p + at, sizeof v);
+  return v;
+}
+
 double ReadDouble(const std::uint8_t* p, std::size_t at) {
   double v;
   std::memcpy(&v, p + at, sizeof v);
@@ -84,11 +91,30 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   }
 }
 
+// The fix record at the trigger (72-byte fix value): present when its
+// date is set.
+bool ReadFixRecord(CRynexExportList& list, const CQTrigger& trigger, std::uint8_t (&value)[72]) {
+  std::memset(value, 0, sizeof value);
+  const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, -1, -2, 0, 0);
+  const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
+  if (!source || source->kept.empty()) return false;
+  if (source->entry.recordType == 216 && source->kept.size() >= 56)
+    Raw216ToFixValue(value, source->kept.data());
+  else if (source->entry.recordType == 83 && source->kept.size() >= 64)
+    Raw83ToFixValue(value, source->kept.data());
+  std::uint16_t year = 0;
+  std::memcpy(&year, value, 2);
+  return year != 0;
+}
+
 }  // namespace
 
 bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass) {
   CRynexExport* object = trigger.exportIndex >= 0 ? list.GetAt(static_cast<std::size_t>(trigger.exportIndex)) : nullptr;
   if (!object) return false;
+  std::uint8_t fix[72];
+  const bool needsFix = (object->needs & CRynexExport::NeedsFixRecord) != 0;
+  const bool hasFix = needsFix && ReadFixRecord(list, trigger, fix);
   if ((object->needs & CRynexExport::NeedsCounter) && pass == 0) ++object->recordCount;
   const BoundDatabase& db = list.Database();
   for (std::size_t i = 0; i < object->layout.items.size(); ++i) {
@@ -96,6 +122,22 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
     switch (item.itemId) {
       case 70: item.SetValueInt(object->recordCount); break;
       case 71: case 72: item.SetValueTime(trigger); break;
+      case 105:
+        if (hasFix) item.SetValueInt(ReadValue<std::int32_t>(fix, 16));
+        break;
+      case 106:
+        if (hasFix) {
+          SYSTEMTIME st;
+          std::memcpy(&st, fix, sizeof st);
+          item.SetValueTimeFrom(st);
+        }
+        break;
+      case 107:
+        if (needsFix) {
+          const std::int32_t state = hasFix ? ReadValue<std::int32_t>(fix, 64) : 0;
+          item.SetValueText(state == 1 ? "Normal" : state == 2 ? "No trigger" : "waiting");
+        }
+        break;
       case 179: EvaluateSinglebeam(list, trigger, item, i); break;
       case 241: EvaluatePosition(list, trigger, item, i); break;
       case 684: if (db.objects) item.SetValueInt(static_cast<std::int32_t>(db.objects->GetCount())); break;

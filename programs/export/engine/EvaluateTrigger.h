@@ -3,7 +3,7 @@
 // export object gets its value for that moment.
 //
 // Evaluated here: the trigger's own values ("Counter", "Time", "Date"),
-// the record counts, and the recorded "System Position" and "System SBE"
+// the fix record's "Fix Number", "Fix Time" and "Fix Status", the counts, and the recorded "System Position" and "System SBE"
 // observations. Categories whose evaluators belong to the layout engine's
 // shared evaluation data keep the no-data value of the batch preparation.
 class CRynexExportList;

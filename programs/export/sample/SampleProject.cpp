@@ -166,9 +166,14 @@ std::vector<Sample> WriteDatabase(const fs::path& path) {
     SetRawRecordTime(150, hb, At(t));
     f.AppendChainedRecord(hb, sizeof hb, hbFirst, hbLast, base);
     if (i % 10 == 0) {
+      // Fix 1000 and up, each in state 1 ("Normal").
+      std::uint8_t fixValue[72] = {};
+      PutSystemTime(fixValue, 0, At(t));
+      const std::int32_t number = 1000 + i / 10, state = 1;
+      std::memcpy(fixValue + 16, &number, 4);
+      std::memcpy(fixValue + 64, &state, 4);
       std::uint8_t fx[56] = {};
-      std::memset(fx, 0xFF, 4);
-      SetRawRecordTime(216, fx, At(t));
+      FixValueToRaw216(fixValue, fx);
       f.AppendChainedRecord(fx, sizeof fx, fxFirst, fxLast, base);
     }
     // The position 0.2 s and the depth 0.1 s after the whole second.
