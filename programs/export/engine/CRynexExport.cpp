@@ -1,6 +1,11 @@
 #include "programs/export/engine/CRynexExport.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "layout/ItemCatalogue.h"
+#include "session/CProjectSettings.h"
+#include "surveydb/CObjDefList.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObsDefList.h"
@@ -29,6 +34,52 @@ bool SystemFits(std::int32_t itemId, std::int32_t type) {
     case 307: case 500: return type == 45;
     case 639: return type == 28;
     default: return true;
+  }
+}
+
+std::string RecordText(const CHdrList* header, std::int32_t id, std::size_t at) {
+  const sHdrEntry* e = header ? header->FindEntry(id, 1) : nullptr;
+  if (!e || e->nSize <= 0 || static_cast<std::size_t>(e->nSize) <= at) return {};
+  const char* text = reinterpret_cast<const char*>(e->pData()) + at;
+  return std::string(text, strnlen(text, static_cast<std::size_t>(e->nSize) - at));
+}
+
+// The values that hold for the whole batch (project, survey unit and
+// zone, vessel), given once by the batch preparation.
+void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db) {
+  const CHdrList* h = db.header;
+  switch (item.itemId) {
+    case 25:
+      if (const CProjectSettings* settings = layout.Project().Settings()) item.SetValueText(settings->GetProjectFolder());
+      break;
+    case 26: item.SetValueText(RecordText(h, 2, 0)); break;
+    case 27: item.SetValueText(RecordText(h, 2, 9)); break;
+    case 28: item.SetValueText(RecordText(h, 3, 0)); break;
+    case 29: item.SetValueText(RecordText(h, 5, 0)); break;
+    case 30: item.SetValueText(RecordText(h, 6, 0)); break;
+    case 31: item.SetValueText(RecordText(h, 7, 0)); break;
+    case 32: item.SetValueText(RecordText(h, 8, 0)); break;
+    case 35: if (h) item.SetValueText(h->GetSurveyUnitName()); break;
+    case 36: if (h) item.SetValueDouble(h->GetMetersPerUnit()); break;
+    case 39: {
+      const sHdrEntry* kind = h ? h->FindEntry(16, 1) : nullptr;
+      const sHdrEntry* zone = h ? h->FindEntry(17, 1) : nullptr;
+      const std::int32_t k = kind ? FieldOrZero<std::int32_t>(*kind, 0) : 0;
+      if (zone && (k == 1 || k == 2)) item.SetValueInt(FieldOrZero<std::int32_t>(*zone, 0));
+      break;
+    }
+    case 40: if (h) item.SetValueDouble(h->GetUtcToGps()); break;
+    case 49: {
+      const std::int32_t id = std::max(item.sourceIds[CRynexItem::SlotObject1], 1);
+      const sObjDef* object = db.objects ? db.objects->FindObject(id) : nullptr;
+      if (!object) break;
+      for (auto& sub : item.subItems) {
+        if (sub->itemId == 51) sub->SetValueText(std::string(object->szName, strnlen(object->szName, sizeof object->szName)));
+        if (sub->itemId == 52) sub->SetValueInt(object->nObjectId);
+      }
+      break;
+    }
+    default: break;
   }
 }
 
@@ -174,6 +225,7 @@ void CRynexExportList::PrepareItems() {
             (it.property.textFormat->type == 3 || it.property.textFormat->type == 4))
           it.SetValueText(it.idList);
       };
+      SetStaticValue(item, object.layout, m_database);
       codes(item);
       for (auto& sub : item.subItems) codes(*sub);
       const std::int32_t id = item.itemId;

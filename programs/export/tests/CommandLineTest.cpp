@@ -199,6 +199,25 @@ TEST_F(CommandLine, ExportsAndAppendsOnASecondRun) {
   EXPECT_EQ(ReadFile(AsciiOutput()), first + first);  // without "overwrite" a run appends
 }
 
+TEST_F(CommandLine, BatchValuesFromTheDatabaseHeader) {
+  const fs::path layout = m_home / "Static.xml";
+  WriteFile(layout,
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n"
+            "<Layout Name=\"Static\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
+            "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"600.00\" Delimited=\"44\" "
+            "Filename=\"static.txt\" Folder=\"" + Export().string() + "\" Type=\"ASCII\"/>\n<Export/>\n</Header>\n<Items>\n"
+            "<Item Id=\"Project Identifier\" Format=\"\"/>\n<Item Id=\"Project Name\" Format=\"\"/>\n"
+            "<Item Id=\"Client\" Format=\"\"/>\n<Item Id=\"UTM Zone Number\" Format=\"\"/>\n"
+            "<Item Id=\"Vessel\" Format=\"\">\n<SubItem Id=\"Vessel Name\" Format=\"\"/>\n</Item>\n"
+            "<Item Id=\"Counter\" Format=\"\"/>\n<Item Id=\"Fix Status\" Format=\"\"/>\n"
+            "</Items>\n</Layout>\n</tbl_Generic>\n");
+  const Result r = Run({layout.string(), Database()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = ReadFile(Export() / "static.txt");
+  EXPECT_EQ(text.substr(0, text.find('\n') + 1), "KVE-DEMO,Sample,KVE Demo Client,31,Survey Ship,1,Normal\r\n") << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);  // 10:00 to 11:00 every 10 minutes
+}
+
 TEST_F(CommandLine, AnUnwritableFolderIsReportedWithStatusOne) {
   // A folder that exists but takes no files (tests run as root: modes would not stop them).
   const Result r = Run({WithFolder(Ascii(), "/proc"), Database()});
