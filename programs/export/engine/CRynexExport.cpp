@@ -194,7 +194,21 @@ bool CRynexExportList::BuildObservationIndex() {
     const sSysDef* s = systems ? systems->FindSystem(FieldOrZero<std::int32_t>(*e, 0)) : nullptr;
     add(e, 53, s, firstObservation(s, 53), 143, 216);
   });
+  each(220, [&](const sHdrEntry* e) {
+    if (FieldOrZero<std::int32_t>(*e, 0) == 0) return;
+    const sSysDef* s = systemOf(e);
+    add(e, 54, s, firstObservation(s, 54), 223, 112);
+  });
+  each(221, [&](const sHdrEntry* e) {
+    if (FieldOrZero<std::int32_t>(*e, 0) == 0) return;
+    const sSysDef* s = systemOf(e);
+    add(e, 73, s, firstObservation(s, 73), 224, 112);
+  });
   if (const sHdrEntry* pps = header->FindEntry(241, 1)) add(pps, 110, nullptr, nullptr, 242, 152);
+  each(262, [&](const sHdrEntry* e) {
+    const sSysDef* s = systemOf(e);
+    add(e, 113, s, firstObservation(s, 113), 263, 92);
+  });
   return !obsIndex.empty();
 }
 
@@ -205,7 +219,26 @@ void CRynexExportList::ValidateItemSystems() {
       std::int32_t& id = item->sourceIds[CRynexItem::SlotSystem1];
       if (id <= 0) continue;
       const sSysDef* s = systems ? systems->FindSystem(id) : nullptr;
-      if (!s || !SystemFits(item->itemId, s->nSystemType)) id = 0;
+      if (!s || !SystemFits(item->itemId, s->nSystemType)) {
+        id = 0;
+        continue;
+      }
+      // A layback item takes its range and bearing observations and their
+      // nodes from the layback system itself.
+      if (item->itemId == 297 && m_database.observations) {
+        for (const auto& obs : *m_database.observations) {
+          if (obs->nSystemId != s->nSystemId) continue;
+          if (obs->nObsType == 97) {
+            item->sourceIds[CRynexItem::SlotObservation1] = obs->nObsId;
+            item->sourceIds[CRynexItem::SlotNode1] = obs->nFromNodeId;
+            item->sourceIds[CRynexItem::SlotNode2] = obs->nToNodeId;
+            item->sourceIds[CRynexItem::SlotAdjustment1] = -1;
+            item->sourceIds[CRynexItem::SlotAdjustment2] = -1;
+          } else if (obs->nObsType == 11) {
+            item->sourceIds[CRynexItem::SlotObservation2] = obs->nObsId;
+          }
+        }
+      }
     }
   }
 }
