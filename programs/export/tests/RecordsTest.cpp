@@ -90,6 +90,20 @@ TEST(RecordComposition, HeaderOnceAndOutsideTheChecksum) {
   EXPECT_EQ(ComposeRecord(kml.object).find("<?xml"), std::string::npos);
 }
 
+// The name field moves with the pen's texts before it: a two-digit width
+// puts it one byte later than a fixed offset would expect.
+TEST(KmlName, TheFieldIsWhereTheHeaderPutIt) {
+  for (int width : {3, 12}) {
+    Record kml({"x"});
+    kml.object.Output().headerMode = 3;
+    kml.object.Output().fileNamePattern = "#S.kml";
+    kml.object.layout.header.exportSettings.penWidth = width;
+    const LayoutFileHeader header = BuildLayoutFileHeader(kml.object);
+    ASSERT_GT(header.kmlNameAt, 0) << width;
+    EXPECT_EQ(header.text.substr(static_cast<std::size_t>(header.kmlNameAt), 6), "<name>") << width;
+  }
+}
+
 TEST(KmlName, CutToFiftyBytesOnACharacterBoundaryAndPaddedTo63) {
   const std::string sixty(60, 'x');
   const std::string field = KmlNameField(sixty);
