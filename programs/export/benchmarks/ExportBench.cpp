@@ -53,6 +53,22 @@ void BM_ComposeAndWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeAndWrite)->Unit(benchmark::kMillisecond);
 
+// Writing records already composed, one by one, through the output files.
+void BM_WriteComposedRecords(benchmark::State& state) {
+  CRynexExport object;
+  Fill(object, 5);
+  const std::string record = ComposeRecord(object);
+  for (auto _ : state) {
+    OpenOutputMap outputs;
+    std::string error;
+    OpenOutput* out = outputs.Open("/tmp/kve-export-bench.txt", true, error);
+    for (int i = 0; i < kTriggers; ++i) outputs.Write(*out, record, error);
+    outputs.CloseAll();
+  }
+  state.SetItemsProcessed(state.iterations() * kTriggers);
+}
+BENCHMARK(BM_WriteComposedRecords)->Unit(benchmark::kMillisecond);
+
 // The same bytes written as `cat` would, for comparison.
 void BM_WriteSameBytes(benchmark::State& state) {
   CRynexExport object;

@@ -28,7 +28,8 @@ CTarnikApp::~CTarnikApp() { ResetData(); }
 void CTarnikApp::Report(const std::string& text) {
   m_reports.push_back(text);
   m_errorReported = true;
-  m_progress.AddLine("ERROR:\t" + text);
+  // Before the run the messages are the command line's own (on stderr).
+  if (m_running) m_progress.AddLine("ERROR:\t" + text);
 }
 
 void CTarnikApp::ResetData() {
@@ -251,6 +252,7 @@ bool CTarnikApp::StopRequested() {
 }
 
 int CTarnikApp::Run() {
+  m_running = true;
   CloseOpenOutputs();
   m_exportList.Clear();
   for (const auto& header : headers) {

@@ -106,6 +106,7 @@ class CTarnikApp {
   std::vector<std::string> m_written;
   std::vector<std::string> m_refusedOutputs;  // reported once each
   bool m_errorReported = false;
+  bool m_running = false;
   StopQuestion m_stop = nullptr;
   void* m_stopContext = nullptr;
   std::int32_t m_metaSequence = -1;
