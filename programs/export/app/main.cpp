@@ -1,0 +1,106 @@
+// tarnik: exports a recorded survey database through a generic layout.
+//
+//   tarnik [--window] [P111|P211] LAYOUT.xml DATABASE.db
+//
+// Progress goes to stderr (one updating line on a terminal), the run's
+// list lines to stdout. Exit status: 0 finished, 1 finished with a
+// reported error, 2 command line refused, 3 cancelled (SIGINT, SIGTERM).
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/CrashSignals.h"
+#include "core/CCrashHandler.h"
+#include "programs/export/engine/CTarnikApp.h"
+#include "programs/export/engine/TerminalProgressView.h"
+#if KVE_EXPORT_HAS_GUI
+#include "programs/export/gui/ProgressWindow.h"
+#endif
+
+namespace {
+
+CDiaProgress* g_progress = nullptr;
+
+void OnStopSignal(int) {
+  if (g_progress) g_progress->OnCancel();
+}
+
+// Hands a crash to the shared crash handler once; the process then ends
+// with the signal, never with success.
+void ExportExceptionFilter(const Kve::Platform::CrashContext& context) {
+  static bool entered = false;
+  if (entered) return;
+  entered = true;
+  Kve::CCrashHandler::Handle(&context);
+}
+
+// A stop request on the command line is answered OK.
+bool AnswerStop(void*) { return true; }
+
+void Usage(std::FILE* out) {
+  std::fputs(
+      "Usage: tarnik [--window] [P111|P211] LAYOUT.xml DATABASE.db\n"
+      "Exports a recorded survey database through a generic layout (ASCII, KML,\n"
+      "OGP P1/11 with P111, OGP P2/11 with P211).\n"
+      "  --window   show the progress window (needs a display)\n"
+      "  --help     this text\n"
+      "Exit status: 0 finished, 1 finished with a reported error, 2 command line\n"
+      "refused, 3 cancelled.\n",
+      out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool window = false;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      Usage(stdout);
+      return 0;
+    }
+    if (!std::strcmp(argv[i], "--window"))
+      window = true;
+    else
+      args.emplace_back(argv[i]);
+  }
+  Kve::CCrashHandler::FullDump = true;
+  Kve::Platform::InstallCrashSignalHandler(&ExportExceptionFilter);
+  if (std::getenv("KVE_TARNIK_CRASH_TEST")) std::raise(SIGSEGV);
+  // A full disk or file-size limit must be a write error, not the end.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  CTarnikApp app;
+  TerminalProgressView terminal(stdout, stderr);
+  app.Progress().AddView(&terminal);
+#if KVE_EXPORT_HAS_GUI
+  std::unique_ptr<ProgressWindowView> gui;
+  if (window) gui = ProgressWindowView::Create(argc, argv);
+  if (gui) app.Progress().AddView(gui.get());
+#else
+  if (window) std::fputs("tarnik: built without the progress window\n", stderr);
+#endif
+  g_progress = &app.Progress();
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  app.SetStopQuestion(&AnswerStop, nullptr);
+
+  if (args.empty()) {
+    Usage(stderr);
+    return CTarnikApp::StatusRefused;
+  }
+  if (!app.ReadCommandLine(args)) {
+    for (const std::string& r : app.Reports()) std::fprintf(stderr, "tarnik: %s\n", r.c_str());
+    std::fputs("tarnik: the export wizard needs a layout and a database that both load; nothing exported\n", stderr);
+    return CTarnikApp::StatusRefused;
+  }
+  app.ReadSettings();
+  const int status = app.Run();
+  app.WriteSettings();
+  terminal.Finish();
+  for (const std::string& r : app.Reports()) std::fprintf(stderr, "tarnik: %s\n", r.c_str());
+  for (const std::string& f : app.WrittenFiles()) std::fprintf(stdout, "Output file:\t%s\n", f.c_str());
+  return status;
+}

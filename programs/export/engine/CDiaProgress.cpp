@@ -1,0 +1,91 @@
+#include "programs/export/engine/CDiaProgress.h"
+
+#include <cstdio>
+
+double ProgressPercent(double total, double done) {
+  if (total == 0) return done == 0 ? 100.0 : 0.0;
+  return done / total * 100.0;
+}
+
+std::string ProgressPercentText(double percent) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0lf %%", percent);
+  return text;
+}
+
+CDiaProgress::CDiaProgress(std::uint32_t features, std::string title)
+    : m_features(features), m_title(std::move(title)) {}
+
+void CDiaProgress::Notify(IProgressView::Change change) {
+  for (IProgressView* v : m_views) v->Update(*this, change);
+  for (IProgressView* v : m_views) v->Pump(*this);
+}
+
+bool CDiaProgress::Open() {
+  Notify(IProgressView::Title);
+  return true;
+}
+
+bool CDiaProgress::SetTitle(const std::string& text) {
+  m_title = text;
+  Notify(IProgressView::Title);
+  return true;
+}
+
+bool CDiaProgress::AddLine(const std::string& text) {
+  if (!(m_features & FeatureList)) return false;
+  m_lines.push_back(text);
+  Notify(IProgressView::Line);
+  return true;
+}
+
+bool CDiaProgress::SetUpperText(const std::string& text) {
+  if (!(m_features & FeatureUpperText)) return false;
+  m_upperText = text;
+  Notify(IProgressView::UpperText);
+  return true;
+}
+
+bool CDiaProgress::SetLowerText(const std::string& text) {
+  if (!(m_features & FeatureLowerText)) return false;
+  m_lowerText = text;
+  Notify(IProgressView::LowerText);
+  return true;
+}
+
+bool CDiaProgress::SetBar(Bar& bar, std::uint32_t feature, double total, double done, bool onlyWhenChanged,
+                          IProgressView::Change change) {
+  if (!(m_features & feature)) return false;
+  const double percent = ProgressPercent(total, done);
+  const int position = static_cast<int>(percent);
+  if (onlyWhenChanged && position == bar.position) return true;
+  bar.position = position;
+  bar.percentText = ProgressPercentText(percent);
+  Notify(change);
+  return true;
+}
+
+bool CDiaProgress::SetUpperProgress(double total, double done, bool onlyWhenChanged) {
+  return SetBar(m_upper, FeatureUpperBar, total, done, onlyWhenChanged, IProgressView::UpperBar);
+}
+
+bool CDiaProgress::SetLowerProgress(double total, double done, bool onlyWhenChanged) {
+  return SetBar(m_lower, FeatureLowerBar, total, done, onlyWhenChanged, IProgressView::LowerBar);
+}
+
+bool CDiaProgress::CheckCancel(bool reset) {
+  for (IProgressView* v : m_views) v->Pump(*this);
+  return reset ? m_cancel.exchange(false) : m_cancel.load();
+}
+
+void CDiaProgress::WaitForClose() {
+  m_button = "Close";
+  m_closing = true;
+  Notify(IProgressView::Closing);
+  for (IProgressView* v : m_views) v->WaitForClose(*this);
+  Notify(IProgressView::Closed);
+}
+
+void CDiaProgress::GetListText(std::string& text) const {
+  for (const std::string& line : m_lines) text += line + "\r\n";
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The progress of an export run: a log of text lines, an upper and a lower
+// status text with a progress bar each, a cancel request that the run
+// polls, and at the end two choices ("Open folder with explorer", "View the
+// results") and a Close button.
+//
+// This is the model: views (the terminal view of the command line, the Qt
+// window) draw it and are pumped on every update, as the run works on one
+// thread without a message loop of its own.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CDiaProgress;
+
+class IProgressView {
+ public:
+  enum Change { Title, Line, UpperText, LowerText, UpperBar, LowerBar, Closing, Closed };
+  virtual ~IProgressView() = default;
+  virtual void Update(const CDiaProgress& progress, Change change) = 0;
+  // Handles pending input (a Cancel click); called by every update.
+  virtual void Pump(CDiaProgress&) {}
+  // Waits for the user's close at the end of a run; the default is at once.
+  virtual void WaitForClose(CDiaProgress&) {}
+};
+
+class CDiaProgress {
+ public:
+  static constexpr std::uint32_t FeatureList = 0x001;
+  static constexpr std::uint32_t FeatureUpperBar = 0x002;
+  static constexpr std::uint32_t FeatureLowerBar = 0x004;
+  static constexpr std::uint32_t FeatureUpperText = 0x008;
+  static constexpr std::uint32_t FeatureLowerText = 0x010;
+  static constexpr std::uint32_t FeatureButton = 0x020;
+  static constexpr std::uint32_t FeatureAnimation = 0x040;
+  static constexpr std::uint32_t FeatureExplore = 0x080;
+  static constexpr std::uint32_t FeatureViewResult = 0x100;
+  static constexpr std::uint32_t ExportFeatures = 0x1BF;
+
+  struct Bar {
+    int position = 0;
+    std::string percentText = "0 %";
+  };
+
+  explicit CDiaProgress(std::uint32_t features = ExportFeatures, std::string title = {});
+
+  void AddView(IProgressView* view) { m_views.push_back(view); }
+  bool Open();
+  bool SetTitle(const std::string& text);
+  bool AddLine(const std::string& text);
+  bool SetUpperText(const std::string& text);
+  bool SetLowerText(const std::string& text);
+  bool SetUpperProgress(double total, double done, bool onlyWhenChanged);
+  bool SetLowerProgress(double total, double done, bool onlyWhenChanged);
+  // The cancel request after pumping the views; `reset` clears it.
+  bool CheckCancel(bool reset);
+  // The Cancel button (also from a signal handler: lock-free).
+  void OnCancel() { m_cancel.store(true); }
+  void WaitForClose();
+  void GetListText(std::string& text) const;
+
+  std::uint32_t Features() const { return m_features; }
+  const std::string& GetTitle() const { return m_title; }
+  const std::vector<std::string>& Lines() const { return m_lines; }
+  const std::string& UpperTextValue() const { return m_upperText; }
+  const std::string& LowerTextValue() const { return m_lowerText; }
+  const Bar& Upper() const { return m_upper; }
+  const Bar& Lower() const { return m_lower; }
+  const std::string& ButtonCaption() const { return m_button; }
+  bool IsClosing() const { return m_closing; }
+
+  std::int32_t exploreChecked = 0;
+  std::int32_t viewResultChecked = 0;
+
+ private:
+  bool SetBar(Bar& bar, std::uint32_t feature, double total, double done, bool onlyWhenChanged,
+              IProgressView::Change change);
+  void Notify(IProgressView::Change change);
+
+  std::uint32_t m_features;
+  std::string m_title;
+  std::vector<std::string> m_lines;
+  std::string m_upperText = "Item 1";
+  std::string m_lowerText = "Item 2";
+  Bar m_upper, m_lower;
+  std::string m_button = "Cancel";
+  std::atomic<bool> m_cancel{false};
+  bool m_closing = false;
+  std::vector<IProgressView*> m_views;
+};
+
+// Percent of done in total (100 when both are 0, 0 when only the total is),
+// the bar position (the percent cut to an integer) and its text ("%.0lf %").
+double ProgressPercent(double total, double done);
+std::string ProgressPercentText(double percent);

@@ -1,0 +1,43 @@
+#pragma once
+// A trigger of an export run: the moment at which one layout (an export
+// object of the export list) is evaluated, with the two search windows
+// (half the distance in time to the previous and the next trigger of the
+// same layout) inside which a recorded result may be used for it.
+//
+// CQTriggerList is the run's time-ordered list of triggers of one batch,
+// with the text that names each layout's trigger source ("Time", a system
+// name ...), used in output file names.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/CKVETime.h"
+
+class CQTrigger : public CKVETime {
+ public:
+  CQTrigger() = default;
+  CQTrigger(const CKVETime& time, std::int32_t exportIndex) : CKVETime(time), exportIndex(exportIndex) {}
+
+  // Seconds since 1970-01-01; an invalid time counts as 0.
+  double SortSeconds() const;
+
+  std::int32_t exportIndex = -1;
+  double windowAfter = 0.0;   // seconds a result may lie after the trigger
+  double windowBefore = 0.0;  // seconds a result may lie before the trigger
+};
+
+// The order of trigger lists: time, then export index. <0, 0, >0.
+int CompareTriggers(const CQTrigger& a, const CQTrigger& b);
+
+class CQTriggerList : public std::vector<CQTrigger> {
+ public:
+  void RemoveAll();
+  std::string GetSourceName(std::int32_t exportIndex) const;
+  void SetSourceName(std::int32_t exportIndex, const std::string& text) { m_names[exportIndex] = text; }
+  // Sorts, drops repeated (time, export index) pairs and sets the windows.
+  void SortAndSetWindows();
+
+ private:
+  std::map<std::int32_t, std::string> m_names;
+};

@@ -1,0 +1,135 @@
+#include "programs/export/engine/CRawObsDbMap.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/TimeRecord.h"
+#include "surveydb/DefinitionRecords.h"
+
+namespace {
+
+int TimePosition(std::int32_t type) {
+  switch (type) {
+    case 83: case 86: case 87: case 242: return 48;
+    case 85: case 150: case 222: case 223: case 224: case 227: case 259: case 261: case 263: return 8;
+    case 94: return 24;
+    case 98: return 72;
+    case 102: return 56;
+    case 143: return 200;
+    case 152: case 216: return 32;
+    case 165: return 128;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+CKVETime RawObservationTime(std::int32_t type, const std::vector<std::uint8_t>& record) {
+  const int at = TimePosition(type);
+  if (at < 0 || record.size() < static_cast<std::size_t>(at) + sizeof(TimeRecord)) return {};
+  if (type == 242) {
+    std::int32_t status = 0;
+    if (record.size() >= 8) std::memcpy(&status, record.data() + 4, 4);
+    if (status != 1) return {};
+  }
+  TimeRecord r;
+  std::memcpy(&r, record.data() + at, sizeof r);
+  return CKVETime::FromTimeRecord(r);
+}
+
+void CRawObsDb::Clear() {
+  kept.clear();
+  keptTime = CKVETime();
+  interval = 0.0;
+}
+
+bool CRawObsDbMap::OpenDatabase(const std::string& path) { return m_block.Open(path); }
+
+std::string CRawObsDbMap::MakeKey(std::int32_t e, std::int32_t i, std::int32_t s, std::int32_t o,
+                                  std::int32_t n) {
+  char key[80];
+  std::snprintf(key, sizeof key, "%d-%d-%d-%d-%d", e, i, s, o, n);
+  return key;
+}
+
+const sObsWrap* CRawObsDbMap::FindEntry(std::int32_t systemId, std::int32_t observationId,
+                                        std::int32_t nodeId) const {
+  if (!m_sources) return nullptr;
+  if (systemId < 0) {
+    const std::int32_t kind = systemId == -3 ? 110 : systemId == -2 ? 34 : systemId == -1 ? 58 : 0;
+    for (const auto& w : *m_sources)
+      if (w.kind == kind) return &w;
+    return nullptr;
+  }
+  for (const auto& w : *m_sources) {
+    if (!w.system || w.system->nSystemId != systemId) continue;
+    if (observationId > 0) {
+      if (w.observation && w.observation->nObsId == observationId) return &w;
+    } else if (nodeId > 0) {
+      if (w.observation && w.observation->nToNodeId == nodeId) return &w;
+    } else {
+      return &w;
+    }
+  }
+  return nullptr;
+}
+
+CRawObsDb* CRawObsDbMap::GetSource(std::int32_t e, std::int32_t i, std::int32_t s, std::int32_t o,
+                                   std::int32_t n) {
+  const sObsWrap* entry = FindEntry(s, o, n);
+  if (!entry) return nullptr;
+  auto& slot = m_map[MakeKey(e, i, s, o, n)];
+  if (!slot) {
+    slot = std::make_unique<CRawObsDb>();
+    slot->entry = *entry;
+  }
+  return slot.get();
+}
+
+const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETime& time,
+                                           double forwardLimit, double backwardLimit) {
+  if (m_map.empty() || !m_block.IsOpen()) return nullptr;
+  const auto it = m_map.find(key);
+  if (it == m_map.end()) return nullptr;
+  CRawObsDb& source = *it->second;
+  const std::size_t size = static_cast<std::size_t>(source.entry.recordSize);
+  std::int64_t offset = source.entry.firstOffset;
+  if (offset < 0 || size < 4) return nullptr;
+  const auto keep = [&](const CKVETime& t) {
+    source.kept = m_scratch;
+    source.interval = source.keptTime.IsValid() ? CKVETime::Difference(t, source.keptTime) : 0.0;
+    source.keptTime = t;
+  };
+  while (m_block.ReadRecord(offset, size, m_scratch)) {
+    const CKVETime t = RawObservationTime(source.entry.recordType, m_scratch);
+    if (!t.IsValid()) return nullptr;
+    const std::int32_t link = LinkOfRecord(m_scratch);
+    double dF = CKVETime::Difference(t, time);
+    if (link == -1) dF = std::fabs(dF);
+    // Before the stream's first record there is no record behind the
+    // trigger: the first record is then delivered when it lies within the
+    // forward limit (taking it as the record behind made it unreachable).
+    const double dB = source.kept.empty() ? HUGE_VAL : CKVETime::Difference(time, source.keptTime);
+    // A trigger exactly at the record passed last (dB = 0) takes that
+    // record; with dB > 0 alone such a trigger walked the stream to its end.
+    if (dF >= 0 && dB >= 0) {
+      if (dB >= dF && dF <= forwardLimit) {
+        source.entry.firstOffset = link;
+        keep(t);
+        return &source;
+      }
+      if (dB < dF && dB <= backwardLimit) {
+        source.entry.firstOffset = static_cast<std::int32_t>(offset);
+        return &source;
+      }
+      return nullptr;
+    }
+    if (dF > 0 && dB < 0) return nullptr;
+    // The chain's end, or a link that does not move forward inside the block.
+    if (link < 1 || !m_block.IsForwardLink(offset, link, size)) return nullptr;
+    keep(t);
+    offset = link;
+  }
+  return nullptr;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Recorded raw observations of the bound survey database, looked up by
+// time. One CRawObsDb per source (export object, item, system, observation,
+// node) walks its stream's chain forward and keeps the record last passed,
+// so that requests with increasing times read every record about once.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CKVETime.h"
+#include "programs/export/engine/RawDataBlock.h"
+#include "programs/export/engine/sObsWrap.h"
+
+class CRawObsDb {
+ public:
+  void Clear();
+
+  sObsWrap entry;                     // its firstOffset is the next record to read
+  std::vector<std::uint8_t> kept;     // the record last passed or delivered
+  CKVETime keptTime;
+  double interval = 0.0;
+};
+
+class CRawObsDbMap {
+ public:
+  void Init(const std::vector<sObsWrap>* sources) { m_sources = sources; }
+  bool OpenDatabase(const std::string& path);
+  void Close() { m_block.Close(); }
+  RawDataBlock& Block() { return m_block; }
+
+  static std::string MakeKey(std::int32_t exportIndex, std::int32_t itemIndex, std::int32_t systemId,
+                             std::int32_t observationId, std::int32_t nodeId);
+  // The source of the key, made on first use; null when no stream matches.
+  CRawObsDb* GetSource(std::int32_t exportIndex, std::int32_t itemIndex, std::int32_t systemId,
+                       std::int32_t observationId, std::int32_t nodeId);
+  // The record nearest to `time` within the limits (seconds after and
+  // before); null when there is none. The source must exist (GetSource).
+  const CRawObsDb* ReadNearest(const std::string& key, const CKVETime& time, double forwardLimit,
+                               double backwardLimit);
+  void RemoveAll() { m_map.clear(); }
+  std::size_t GetCount() const { return m_map.size(); }
+
+ private:
+  const sObsWrap* FindEntry(std::int32_t systemId, std::int32_t observationId, std::int32_t nodeId) const;
+
+  const std::vector<sObsWrap>* m_sources = nullptr;
+  std::map<std::string, std::unique_ptr<CRawObsDb>> m_map;
+  RawDataBlock m_block;
+  std::vector<std::uint8_t> m_scratch;
+};
+
+// The time of a raw record of a type (the positions of the observation
+// scan); invalid for a type without one, and for a PPS record (242) whose
+// status word is not 1.
+CKVETime RawObservationTime(std::int32_t recordType, const std::vector<std::uint8_t>& record);

@@ -1,0 +1,249 @@
+#include "programs/export/engine/CResDbMap.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/TimeTexts.h"
+#include "platform/SystemTime.h"
+#include "programs/export/engine/CQTrigger.h"
+#include "surveydb/ResultContainers.h"
+
+CKVETime ResultRecordTime(const std::vector<std::uint8_t>& record) {
+  if (record.size() < 4 + sizeof(SYSTEMTIME)) return {};
+  SYSTEMTIME st;
+  std::memcpy(&st, record.data() + 4, sizeof st);
+  return CKVETime::FromTimeRecord(TimeRecordFromSystemTime(st));
+}
+
+namespace {
+
+std::int32_t Link(const std::vector<std::uint8_t>& r) {
+  std::int32_t v = 0;
+  if (r.size() >= 4) std::memcpy(&v, r.data(), 4);
+  return v;
+}
+
+}  // namespace
+
+bool CResDbMap::Open(const std::string& path) {
+  Close();
+  try {
+    if (!m_file.Open(path, CKVEFile::modeRead)) {
+      m_error = path + ": " + m_file.GetLastError();
+      return false;
+    }
+    KveBlockHeader h;
+    if (m_file.SeekBlock(14) && m_file.ReadBlockHeader(h) && h.size != 0) {
+      m_adjustment = {static_cast<std::int64_t>(m_file.GetPosition()), h.size};
+    }
+    if (m_file.SeekBlock(16) && m_file.ReadBlockHeader(h)) {
+      m_file.SeekRelative(h.size);
+      KveBlockHeader next;
+      if (m_file.ReadBlockHeader(next) && next.size != 0)
+        m_node = {static_cast<std::int64_t>(m_file.GetPosition()), next.size};
+    }
+  } catch (const CKVEFileException& e) {
+    m_error = e.what();
+  }
+  const std::uint64_t length = m_file.IsOpen() ? m_file.GetLength() : 0;
+  for (Payload* p : {&m_adjustment, &m_node})
+    if (p->position >= 0 && static_cast<std::uint64_t>(p->position) + p->size > length) *p = Payload();
+  m_adjustmentPayload = m_adjustment.position;
+  m_nodePayload = m_node.position;
+  if (m_adjustment.position < 0 && m_node.position < 0) {
+    if (m_error.empty()) m_error = path + ": the results file holds no adjustment or node events";
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void CResDbMap::Close() {
+  if (m_file.IsOpen()) m_file.Close();
+  m_adjustment = m_node = Payload();
+  m_adjustmentPayload = m_nodePayload = -1;
+}
+
+std::string CResDbMap::MakeKey(std::int32_t e, std::int32_t k, std::int32_t a, std::int32_t b) {
+  char key[64];
+  std::snprintf(key, sizeof key, "%d-%d-%d-%d", e, k, a, b);
+  return key;
+}
+
+CResDb* CResDbMap::Lookup(const std::string& key) const {
+  const auto it = m_map.find(key);
+  return it == m_map.end() ? nullptr : it->second.get();
+}
+
+CResDb* CResDbMap::AddAdjustmentCursor(std::int32_t e, std::int32_t k, std::int32_t id) {
+  if (!m_adjustments || !m_nodes || m_adjustments->GetCount() == 0 || m_nodes->GetCount() == 0 || id <= 0)
+    return nullptr;
+  for (const auto& entry : m_adjustments->Entries()) {
+    if (entry->nAdjId != id || entry->nFirst < 0) continue;
+    auto cursor = std::make_unique<CResDb>();
+    cursor->id1 = id;
+    cursor->nextOffset = entry->nFirst;
+    cursor->record = entry->value;
+    cursor->record.resize(kAdjustmentRecordSize);
+    cursor->previous.assign(kAdjustmentRecordSize, 0);
+    auto& slot = m_map[MakeKey(e, k, id, 0)];
+    slot = std::move(cursor);
+    return slot.get();
+  }
+  return nullptr;
+}
+
+CResDb* CResDbMap::AddNodeCursor(std::int32_t e, std::int32_t k, std::int32_t c, std::int32_t n) {
+  if (!m_adjustments || !m_nodes || m_adjustments->GetCount() == 0 || m_nodes->GetCount() == 0 || c <= 0 ||
+      n <= 0)
+    return nullptr;
+  const sResIndexEntry* entry = m_nodes->Find(c, n);
+  if (!entry || entry->nFirst < 0) return nullptr;
+  auto cursor = std::make_unique<CResDb>();
+  cursor->isNode = true;
+  cursor->id1 = c;
+  cursor->id2 = n;
+  cursor->nextOffset = entry->nFirst;
+  cursor->record = entry->value;
+  cursor->record.resize(kNodeRecordSize);
+  cursor->previous.assign(kNodeRecordSize, 0);
+  auto& slot = m_map[MakeKey(e, k, c, n)];
+  slot = std::move(cursor);
+  return slot.get();
+}
+
+bool CResDbMap::ReadAt(const Payload& p, std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out) {
+  if (p.position < 0 || offset < 0 || static_cast<std::uint64_t>(offset) + size > p.size) return false;
+  out.resize(size);
+  try {
+    m_file.Seek(static_cast<std::uint64_t>(p.position + offset));
+    return m_file.Read(out.data(), size) == size;
+  } catch (const CKVEFileException& e) {
+    m_error = e.what();
+    return false;
+  }
+}
+
+bool CResDbMap::NextLinkOk(const Payload& p, std::int64_t current, std::int64_t link, std::size_t size) const {
+  return link >= current + static_cast<std::int64_t>(size) && static_cast<std::uint64_t>(link) + size <= p.size;
+}
+
+CResDb* CResDbMap::Nearest(CResDb* c, const Payload& p, std::size_t size, const CQTrigger& trigger) {
+  if (!c || !m_file.IsOpen() || p.position < 0) return nullptr;
+  std::int64_t offset = c->nextOffset;
+  std::vector<std::uint8_t> read;
+  if (!ReadAt(p, offset, size, read)) return nullptr;
+  for (;;) {
+    const std::int32_t e = Link(read);
+    if (e > 0 || e == -1) {
+      const CKVETime t = ResultRecordTime(read);
+      double g = CKVETime::Difference(t, trigger);
+      if (e == -1) g = std::fabs(g);
+      const double f = CKVETime::Difference(trigger, c->previousTime);
+      const bool fOk = c->isNode ? f > 0 : f >= 0;
+      if (g >= 0 && fOk) {
+        if (f >= g) {
+          if (g > trigger.windowAfter) return nullptr;
+          c->record = read;
+          c->previous = read;
+          c->previousTime = t;
+          c->nextOffset = e;
+          return c;
+        }
+        if (f > trigger.windowBefore) return nullptr;
+        c->record = c->previous;
+        c->previous = read;
+        c->nextOffset = offset;
+        return c;
+      }
+      if (g > 0 && f < 0) return nullptr;
+    }
+    // Follow the chain only forward inside the payload.
+    if (e <= 0 || !NextLinkOk(p, offset, e, size)) return nullptr;
+    c->previous = read;
+    c->previousTime = ResultRecordTime(read);
+    offset = e;
+    if (!ReadAt(p, offset, size, read)) return nullptr;
+  }
+}
+
+CResDb* CResDbMap::FindNearestAdjustmentRecord(const CQTrigger& t, std::int32_t k, std::int32_t id) {
+  return Nearest(Lookup(MakeKey(t.exportIndex, k, id, 0)), m_adjustment, kAdjustmentRecordSize, t);
+}
+
+CResDb* CResDbMap::FindNearestNodeRecord(const CQTrigger& t, std::int32_t k, std::int32_t c, std::int32_t n) {
+  return Nearest(Lookup(MakeKey(t.exportIndex, k, c, n)), m_node, kNodeRecordSize, t);
+}
+
+CResDb* CResDbMap::FindNodeRecordAtOrBefore(const CQTrigger& trigger, std::int32_t k, std::int32_t cId,
+                                            std::int32_t nId) {
+  CResDb* c = Lookup(MakeKey(trigger.exportIndex, k, cId, nId));
+  if (!c || !m_file.IsOpen() || m_node.position < 0) return nullptr;
+  std::int64_t offset = c->nextOffset;
+  std::vector<std::uint8_t> read;
+  if (!ReadAt(m_node, offset, kNodeRecordSize, read)) return nullptr;
+  for (;;) {
+    const std::int32_t e = Link(read);
+    const CKVETime t = ResultRecordTime(read);
+    double g = CKVETime::Difference(t, trigger);
+    if (e == -1) g = std::fabs(g);
+    const double f = CKVETime::Difference(trigger, c->previousTime);
+    if ((e > 0 || e == -1) && g > 0 && f >= 0) {
+      c->record = c->previous;
+      c->previous = read;
+      c->nextOffset = offset;
+      return c;
+    }
+    if (e == -1 && g == 0) {
+      c->record = read;
+      c->previous = read;
+      c->previousTime = t;
+      c->nextOffset = -1;
+      return c;
+    }
+    if (e <= 0 || !NextLinkOk(m_node, offset, e, kNodeRecordSize)) return nullptr;
+    c->previous = read;
+    c->previousTime = t;
+    offset = e;
+    if (!ReadAt(m_node, offset, kNodeRecordSize, read)) return nullptr;
+  }
+}
+
+bool CResDbMap::CollectNodeUpdateTimes(std::int32_t o, std::int32_t c, std::int32_t n, double step,
+                                       std::vector<CKVETime>& times, bool byDistance) {
+  times.clear();
+  if (step <= 0) return false;
+  const std::int64_t period = byDistance ? 1 : static_cast<std::int64_t>(step);
+  if (period < 1 || !m_file.IsOpen() || m_node.position < 0) return false;
+  AddNodeCursor(o, -1, c, n);
+  CResDb* cursor = Lookup(MakeKey(o, -1, c, n));
+  if (!cursor) return false;
+  std::int64_t offset = cursor->nextOffset;
+  std::vector<std::uint8_t> read;
+  std::int64_t count = -1;
+  double lastX = 0, lastY = 0;
+  while (ReadAt(m_node, offset, kNodeRecordSize, read)) {
+    const std::int32_t e = Link(read);
+    if (e > 0 || e == -1) {
+      count = (count + 1) % period;
+      bool take = false;
+      if (byDistance) {
+        double x, y;
+        std::memcpy(&x, read.data() + 56, 8);
+        std::memcpy(&y, read.data() + 64, 8);
+        if (std::hypot(x - lastX, y - lastY) >= step) {
+          take = true;
+          lastX = x;
+          lastY = y;
+        }
+      } else {
+        take = count == 0;
+      }
+      if (take) times.push_back(ResultRecordTime(read));
+    }
+    if (e <= 0 || !NextLinkOk(m_node, offset, e, kNodeRecordSize)) break;
+    offset = e;
+  }
+  return !times.empty();
+}

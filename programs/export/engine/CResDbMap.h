@@ -1,0 +1,90 @@
+#pragma once
+// Results of the batch's results file looked up by time: one forward-only
+// cursor per result stream (a computation's adjustment events, or a node's
+// position events under one computation), keyed by
+// "export index-item key-id-id".
+//
+// Results file parts used: block 14 holds the adjustment event records (56
+// bytes), the block after block 16 the node event records (176 bytes).
+// Every record starts with the offset of its chain's next record (-1: the
+// last one) and its time as a 16-byte SYSTEMTIME; node records carry the
+// position's two coordinates at bytes 56 and 64.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CKVETime.h"
+#include "surveydb/CKVEFile.h"
+
+class CResAdjList;
+class CResNodeList;
+class CQTrigger;
+
+class CResDb {
+ public:
+  bool isNode = false;
+  std::int32_t id1 = 0, id2 = 0;        // adjustment id and 0, or computation and node
+  std::int64_t nextOffset = -1;         // where the next search starts reading
+  std::vector<std::uint8_t> record;     // the record chosen by the last search
+  std::vector<std::uint8_t> previous;   // the record passed last
+  CKVETime previousTime;
+};
+
+class CResDbMap {
+ public:
+  static constexpr std::size_t kAdjustmentRecordSize = 56;
+  static constexpr std::size_t kNodeRecordSize = 176;
+
+  ~CResDbMap() { Close(); }
+  // Closes any open file, then opens the results file and finds the two
+  // event payloads; false when it cannot be opened or holds neither.
+  bool Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return m_file.IsOpen(); }
+  const std::string& GetLastError() const { return m_error; }
+  void SetLists(const CResAdjList* adjustments, const CResNodeList* nodes) {
+    m_adjustments = adjustments;
+    m_nodes = nodes;
+  }
+
+  static std::string MakeKey(std::int32_t exportIndex, std::int32_t itemKey, std::int32_t a, std::int32_t b);
+  CResDb* AddAdjustmentCursor(std::int32_t exportIndex, std::int32_t itemKey, std::int32_t adjustmentId);
+  CResDb* AddNodeCursor(std::int32_t exportIndex, std::int32_t itemKey, std::int32_t computationId,
+                        std::int32_t nodeId);
+  CResDb* FindNearestAdjustmentRecord(const CQTrigger& trigger, std::int32_t itemKey, std::int32_t adjustmentId);
+  CResDb* FindNearestNodeRecord(const CQTrigger& trigger, std::int32_t itemKey, std::int32_t computationId,
+                                std::int32_t nodeId);
+  CResDb* FindNodeRecordAtOrBefore(const CQTrigger& trigger, std::int32_t itemKey, std::int32_t computationId,
+                                   std::int32_t nodeId);
+  bool CollectNodeUpdateTimes(std::int32_t exportIndex, std::int32_t computationId, std::int32_t nodeId,
+                              double step, std::vector<CKVETime>& times, bool byDistance);
+  CResDb* Lookup(const std::string& key) const;
+  void RemoveAll() { m_map.clear(); }
+
+  // For tests and tools: the payload positions found (-1: not set).
+  std::int64_t AdjustmentPayload() const { return m_adjustmentPayload; }
+  std::int64_t NodePayload() const { return m_nodePayload; }
+
+ private:
+  struct Payload {
+    std::int64_t position = -1;
+    std::uint64_t size = 0;
+  };
+  CResDb* Nearest(CResDb* cursor, const Payload& payload, std::size_t size, const CQTrigger& trigger);
+  bool ReadAt(const Payload& payload, std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out);
+  bool NextLinkOk(const Payload& payload, std::int64_t current, std::int64_t link, std::size_t size) const;
+
+  CKVEFile m_file;
+  std::string m_error;
+  std::int64_t m_adjustmentPayload = -1;
+  std::int64_t m_nodePayload = -1;
+  Payload m_adjustment, m_node;
+  const CResAdjList* m_adjustments = nullptr;
+  const CResNodeList* m_nodes = nullptr;
+  std::map<std::string, std::unique_ptr<CResDb>> m_map;
+};
+
+// The time of a result record (SYSTEMTIME at byte 4); invalid when short.
+CKVETime ResultRecordTime(const std::vector<std::uint8_t>& record);

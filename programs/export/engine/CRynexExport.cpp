@@ -1,0 +1,315 @@
+#include "programs/export/engine/CRynexExport.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "layout/ItemCatalogue.h"
+#include "session/CProjectSettings.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/DefinitionRecords.h"
+#include "surveydb/RawRecordCodes.h"
+
+namespace {
+
+bool Contains(std::initializer_list<std::int32_t> list, std::int32_t v) {
+  for (std::int32_t x : list)
+    if (x == v) return true;
+  return false;
+}
+
+// System types an item of a system category accepts.
+bool SystemFits(std::int32_t itemId, std::int32_t type) {
+  switch (itemId) {
+    case 166: return Contains({5, 10, 12, 19, 22, 23, 30, 31, 35, 36, 37, 38, 39, 40, 41, 42, 46}, type);
+    case 179: return type == 1;
+    case 203: return type == 20 || type == 26;
+    case 241: return type == 12;
+    case 266: return type == 3;
+    case 282: return type == 2;
+    case 297: return type == 24;
+    case 307: case 500: return type == 45;
+    case 639: return type == 28;
+    default: return true;
+  }
+}
+
+std::string RecordText(const CHdrList* header, std::int32_t id, std::size_t at) {
+  const sHdrEntry* e = header ? header->FindEntry(id, 1) : nullptr;
+  if (!e || e->nSize <= 0 || static_cast<std::size_t>(e->nSize) <= at) return {};
+  const char* text = reinterpret_cast<const char*>(e->pData()) + at;
+  return std::string(text, strnlen(text, static_cast<std::size_t>(e->nSize) - at));
+}
+
+// The values that hold for the whole batch (project, survey unit and
+// zone, vessel), given once by the batch preparation.
+void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db) {
+  const CHdrList* h = db.header;
+  switch (item.itemId) {
+    case 25:
+      if (const CProjectSettings* settings = layout.Project().Settings()) item.SetValueText(settings->GetProjectFolder());
+      break;
+    case 26: item.SetValueText(RecordText(h, 2, 0)); break;
+    case 27: item.SetValueText(RecordText(h, 2, 9)); break;
+    case 28: item.SetValueText(RecordText(h, 3, 0)); break;
+    case 29: item.SetValueText(RecordText(h, 5, 0)); break;
+    case 30: item.SetValueText(RecordText(h, 6, 0)); break;
+    case 31: item.SetValueText(RecordText(h, 7, 0)); break;
+    case 32: item.SetValueText(RecordText(h, 8, 0)); break;
+    case 35: if (h) item.SetValueText(h->GetSurveyUnitName()); break;
+    case 36: if (h) item.SetValueDouble(h->GetMetersPerUnit()); break;
+    case 39: {
+      const sHdrEntry* kind = h ? h->FindEntry(16, 1) : nullptr;
+      const sHdrEntry* zone = h ? h->FindEntry(17, 1) : nullptr;
+      const std::int32_t k = kind ? FieldOrZero<std::int32_t>(*kind, 0) : 0;
+      if (zone && (k == 1 || k == 2)) item.SetValueInt(FieldOrZero<std::int32_t>(*zone, 0));
+      break;
+    }
+    case 40: if (h) item.SetValueDouble(h->GetUtcToGps()); break;
+    case 49: {
+      const std::int32_t id = std::max(item.sourceIds[CRynexItem::SlotObject1], 1);
+      const sObjDef* object = db.objects ? db.objects->FindObject(id) : nullptr;
+      if (!object) break;
+      for (auto& sub : item.subItems) {
+        if (sub->itemId == 51) sub->SetValueText(std::string(object->szName, strnlen(object->szName, sizeof object->szName)));
+        if (sub->itemId == 52) sub->SetValueInt(object->nObjectId);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+void CRynexExport::Reset(bool keepLayout) {
+  if (keepLayout)
+    layout.ClearItemMarks();
+  else
+    layout.Clear();
+  recordCount = 0;
+  needs = 0;
+  recordItems.clear();
+}
+
+void CRynexExportList::Clear() {
+  for (auto& o : m_objects) o->Reset(false);
+  m_objects.clear();
+  rawObsMap.RemoveAll();
+  rawObsMap.Close();
+  resultsMap.RemoveAll();
+  resultsMap.Close();
+  obsIndex.clear();
+  m_database = BoundDatabase();
+  positions.Reset();
+}
+
+void CRynexExportList::BindDatabase(const BoundDatabase& database, const std::string& databasePath) {
+  m_database = database;
+  m_databasePath = databasePath;
+  BuildObservationIndex();
+  rawObsMap.Init(&obsIndex);
+  rawObsMap.RemoveAll();
+  rawObsMap.OpenDatabase(databasePath);
+  if (database.header) positions.Setup(*database.header);
+}
+
+void CRynexExportList::BindResults(const std::string& resultsPath) {
+  resultsMap.RemoveAll();
+  resultsMap.Close();
+  if (!resultsPath.empty()) resultsMap.Open(resultsPath);
+}
+
+bool CRynexExportList::BuildObservationIndex() {
+  obsIndex.clear();
+  const CHdrList* header = m_database.header;
+  const CSysDefList* systems = m_database.systems;
+  const CObsDefList* observations = m_database.observations;
+  if (!header) return false;
+  const auto add = [&](const sHdrEntry* e, std::int32_t kind, const sSysDef* system, const sObsDef* obs,
+                       std::int32_t type, std::int32_t size) {
+    if (!e || e->nLink == -1) return;
+    sObsWrap w;
+    w.kind = kind;
+    w.system = system;
+    w.observation = obs;
+    w.recordType = type;
+    w.recordSize = size;
+    w.firstOffset = e->nLink;
+    obsIndex.push_back(w);
+  };
+  const auto firstObservation = [&](const sSysDef* s, std::int32_t type) -> const sObsDef* {
+    return s && observations ? observations->FindSystemObservation(s->nSystemId, type, 1) : nullptr;
+  };
+  const auto systemOf = [&](const sHdrEntry* e) -> const sSysDef* {
+    if (!systems) return nullptr;
+    const std::int32_t id = systems->SystemIdOfHeaderRecord(e);
+    return id > 0 ? systems->FindSystem(id) : nullptr;
+  };
+  const auto each = [&](std::int32_t id, auto visit) {
+    for (const auto& e : header->Entries())
+      if (e->nRecId == id) visit(e.get());
+  };
+  const auto rawTypeAndSize = [&](const sHdrEntry* e, std::int32_t& type, std::int32_t& size) {
+    type = RawRecordIdForHeader(e);
+    size = RawRecordFixedSize(type);
+  };
+
+  if (const sHdrEntry* fix = header->FindEntry(215, 1))
+    add(fix, 34, nullptr, nullptr, 216, 56);
+  else
+    add(header->FindEntry(125, 1), 34, nullptr, nullptr, 83, 64);
+  each(149, [&](const sHdrEntry* e) { add(e, 58, nullptr, nullptr, 150, 24); });
+  each(219, [&](const sHdrEntry* e) {
+    std::int32_t type, size;
+    rawTypeAndSize(e, type, size);
+    const sSysDef* s = systemOf(e);
+    add(e, 50, s, firstObservation(s, 50), type, size);
+  });
+  each(65, [&](const sHdrEntry* e) {
+    const std::int32_t kind = FieldOrZero<std::int32_t>(*e, 0);
+    const std::int32_t systemId = FieldOrZero<std::int32_t>(*e, 44);
+    const std::int32_t obsId = FieldOrZero<std::int32_t>(*e, 4);
+    const sSysDef* s = systems ? systems->FindSystem(systemId) : nullptr;
+    const sObsDef* o = observations ? observations->FindObservation(obsId) : nullptr;
+    const std::int32_t type = RawRecordIdForType(65, kind);
+    add(e, kind, s, o, type, RawRecordFixedSize(type));
+  });
+  each(226, [&](const sHdrEntry* e) {
+    std::int32_t type, size;
+    rawTypeAndSize(e, type, size);
+    const sSysDef* s = systemOf(e);
+    for (std::int32_t kind : {47, 46, 48}) add(e, kind, s, firstObservation(s, kind), type, size);
+  });
+  each(258, [&](const sHdrEntry* e) {
+    std::int32_t type, size;
+    rawTypeAndSize(e, type, size);
+    const sSysDef* s = systemOf(e);
+    for (std::int32_t kind : {30, 31, 32}) add(e, kind, s, firstObservation(s, kind), type, size);
+  });
+  each(143, [&](const sHdrEntry* e) {
+    const sSysDef* s = systems ? systems->FindSystem(FieldOrZero<std::int32_t>(*e, 0)) : nullptr;
+    add(e, 53, s, firstObservation(s, 53), 143, 216);
+  });
+  each(220, [&](const sHdrEntry* e) {
+    if (FieldOrZero<std::int32_t>(*e, 0) == 0) return;
+    const sSysDef* s = systemOf(e);
+    add(e, 54, s, firstObservation(s, 54), 223, 112);
+  });
+  each(221, [&](const sHdrEntry* e) {
+    if (FieldOrZero<std::int32_t>(*e, 0) == 0) return;
+    const sSysDef* s = systemOf(e);
+    add(e, 73, s, firstObservation(s, 73), 224, 112);
+  });
+  if (const sHdrEntry* pps = header->FindEntry(241, 1)) add(pps, 110, nullptr, nullptr, 242, 152);
+  each(262, [&](const sHdrEntry* e) {
+    const sSysDef* s = systemOf(e);
+    add(e, 113, s, firstObservation(s, 113), 263, 92);
+  });
+  return !obsIndex.empty();
+}
+
+void CRynexExportList::ValidateItemSystems() {
+  const CSysDefList* systems = m_database.systems;
+  for (auto& object : m_objects) {
+    for (auto& item : object->layout.items) {
+      std::int32_t& id = item->sourceIds[CRynexItem::SlotSystem1];
+      if (id <= 0) continue;
+      const sSysDef* s = systems ? systems->FindSystem(id) : nullptr;
+      if (!s || !SystemFits(item->itemId, s->nSystemType)) {
+        id = 0;
+        continue;
+      }
+      // A layback item takes its range and bearing observations and their
+      // nodes from the layback system itself.
+      if (item->itemId == 297 && m_database.observations) {
+        for (const auto& obs : *m_database.observations) {
+          if (obs->nSystemId != s->nSystemId) continue;
+          if (obs->nObsType == 97) {
+            item->sourceIds[CRynexItem::SlotObservation1] = obs->nObsId;
+            item->sourceIds[CRynexItem::SlotNode1] = obs->nFromNodeId;
+            item->sourceIds[CRynexItem::SlotNode2] = obs->nToNodeId;
+            item->sourceIds[CRynexItem::SlotAdjustment1] = -1;
+            item->sourceIds[CRynexItem::SlotAdjustment2] = -1;
+          } else if (obs->nObsType == 11) {
+            item->sourceIds[CRynexItem::SlotObservation2] = obs->nObsId;
+          }
+        }
+      }
+    }
+  }
+}
+
+void CRynexExportList::PrepareItems() {
+  rawObsMap.RemoveAll();
+  for (std::size_t e = 0; e < m_objects.size(); ++e) {
+    CRynexExport& object = *m_objects[e];
+    object.layout.CollectOutputItems(object.recordItems);
+    object.needs = 0;
+    for (std::size_t i = 0; i < object.layout.items.size(); ++i) {
+      CRynexItem& item = *object.layout.items[i];
+      item.SetNoData({}, false);
+      // Binary and line-break texts take their character codes as value.
+      const auto codes = [](CRynexItem& it) {
+        if ((GetItemTypeFlags(it.itemId) & ItemFlag::Comment) && it.property.textFormat &&
+            (it.property.textFormat->type == 3 || it.property.textFormat->type == 4))
+          it.SetValueText(it.idList);
+      };
+      SetStaticValue(item, object.layout, m_database);
+      codes(item);
+      for (auto& sub : item.subItems) codes(*sub);
+      const std::int32_t id = item.itemId;
+      if (id == 70) object.needs |= CRynexExport::NeedsCounter;
+      if (id >= 105 && id <= 112) object.needs |= CRynexExport::NeedsFixRecord;
+      const std::int32_t system = item.sourceIds[CRynexItem::SlotSystem1];
+      if ((id == 241 || id == 179 || id == 166) && system > 0)
+        rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system,
+                            id == 166 ? item.sourceIds[CRynexItem::SlotObservation1] : 0, 0);
+      if (object.needs & CRynexExport::NeedsFixRecord)
+        rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -2, 0, 0);
+    }
+  }
+}
+
+int CRynexExportList::CollectObservationTimes(std::int32_t kind, std::int32_t every, std::vector<CKVETime>& times,
+                                              std::int32_t observationId) {
+  if (every < 1) return 0;
+  std::vector<const sObsWrap*> selected;
+  const std::int32_t special = kind == -3 ? 110 : kind == -2 ? 34 : kind == -1 ? 58 : 0;
+  for (const sObsWrap& w : obsIndex) {
+    if (special != 0) {
+      if (w.kind == special) {
+        selected.push_back(&w);
+        break;
+      }
+    } else if (kind >= 1 && w.system && w.system->nSystemId == kind &&
+               (observationId == 0 || (w.observation && w.observation->nObsId == observationId))) {
+      selected.push_back(&w);
+    }
+  }
+  RawDataBlock& block = rawObsMap.Block();
+  if (selected.empty() || !block.IsOpen()) return 0;
+  std::vector<std::uint8_t> record;
+  for (const sObsWrap* w : selected) {
+    const std::size_t size = static_cast<std::size_t>(w->recordSize);
+    std::int64_t offset = w->firstOffset;
+    std::int64_t counter = -1;
+    while (block.ReadRecord(offset, size, record)) {
+      const CKVETime t = RawObservationTime(w->recordType, record);
+      if (!t.IsValid()) break;
+      const std::int32_t link = LinkOfRecord(record);
+      if (link > 0 || link == -1) {
+        counter = (counter + 1) % every;
+        if (counter == 0) times.push_back(t);
+      }
+      // The chain moves forward inside the block or it ends here.
+      if (link < 1 || !block.IsForwardLink(offset, link, size)) break;
+      offset = link;
+    }
+    if (!block.IsOpen()) return 0;  // a read error closed the file
+  }
+  return 1;
+}

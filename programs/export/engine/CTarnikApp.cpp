@@ -1,0 +1,277 @@
+#include "programs/export/engine/CTarnikApp.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/CKVERegistry.h"
+#include "core/MessageNotifier.h"
+#include "core/StringUtilities.h"
+#include "core/TimeTexts.h"
+#include "surveydb/CKVEDatabase.h"
+#include "surveydb/CKVEResultsFile.h"
+
+namespace {
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+CKVETime TimeOf(const SYSTEMTIME& st) { return CKVETime::FromTimeRecord(TimeRecordFromSystemTime(st)); }
+
+}  // namespace
+
+CTarnikApp::CTarnikApp() : m_progress(CDiaProgress::ExportFeatures) {}
+
+CTarnikApp::~CTarnikApp() { ResetData(); }
+
+void CTarnikApp::Report(const std::string& text) {
+  m_reports.push_back(text);
+  m_errorReported = true;
+  // Before the run the messages are the command line's own (on stderr).
+  if (m_running) m_progress.AddLine("ERROR:\t" + text);
+}
+
+void CTarnikApp::ResetData() {
+  m_exportList.Clear();
+  batches.clear();
+  CloseOpenOutputs();
+  m_header.RemoveAll();
+  m_systems.RemoveAll();
+  m_objects.RemoveAll();
+  m_observations.RemoveAll();
+  m_nodes.RemoveAll();
+}
+
+bool CTarnikApp::CloseOpenOutputs() {
+  std::vector<std::string> paths;
+  for (auto& [path, output] : m_outputs.Entries())
+    if (output->bytes > 0 || output->aside) paths.push_back(path);
+  std::string error;
+  const bool ok = m_outputs.CloseAll(&error);
+  if (!ok) Report(error);
+  for (const std::string& p : paths)
+    if (std::filesystem::exists(p) && std::find(m_written.begin(), m_written.end(), p) == m_written.end())
+      m_written.push_back(p);
+  return ok;
+}
+
+void CTarnikApp::ReadSettings() {
+  Kve::CKVERegistry key("Tarnik", 2, 8);
+  std::uint32_t scratch = 0;
+  key.ReadDword("Version", scratch);
+  auto dword = [&](const char* name, std::int32_t& value, std::int32_t fallback) {
+    std::uint32_t v = 0;
+    key.ReadDwordOr(name, v, static_cast<std::uint32_t>(fallback));
+    value = static_cast<std::int32_t>(v);
+  };
+  dword("Explore", settings.explore, 0);
+  dword("ViewResult", settings.viewResult, 0);
+  dword("ShowBatchSummary", settings.showBatchSummary, 1);
+  dword("ShowAllColumns", settings.showAllColumns, 0);
+  dword("AskRepeatExport", settings.askRepeatExport, 1);
+  dword("SupportYWD", settings.supportYwd, 1);
+  dword("SkipRuninRawData", settings.skipRunInRawData, 1);
+  dword("FormatTime", settings.formatTime, 0);
+  dword("ExportNodeId", settings.exportNodeId, -1);
+  dword("Speech", settings.speech, 0);
+  key.ReadStringOr("SpeechOnFinish", settings.speechOnFinish, "Ready");
+  key.ReadStringOr("SpeechOnCancel", settings.speechOnCancel, "The Export has been Cancelled");
+  std::uint8_t asc = 1;
+  key.ReadByteOr("Layout.Asc", asc, 1);
+  settings.layoutAscending = asc != 0;
+  dword("Layout.Col", settings.layoutColumn, 1);
+  key.ReadByteOr("Nodes.Asc", asc, 1);
+  settings.nodesAscending = asc != 0;
+  dword("Nodes.Col", settings.nodesColumn, 1);
+  settings.formatTime = std::clamp(settings.formatTime, 0, 3);
+  Kve::CKVERegistry editor("Mosvane", 2, 5);
+  std::uint32_t v = 0;
+  editor.ReadDwordOr("4_ItemAlignment", v, 0);
+  settings.itemAlignment = static_cast<std::int32_t>(v);
+  editor.ReadDwordOr("4_PropAlignment", v, 0);
+  settings.propAlignment = static_cast<std::int32_t>(v);
+}
+
+void CTarnikApp::WriteSettings() {
+  Kve::CKVERegistry key("Tarnik", 2, 8);
+  key.WriteDword("Version", 0);
+  const auto dword = [&](const char* name, std::int32_t value) { key.WriteDword(name, static_cast<std::uint32_t>(value)); };
+  dword("Explore", settings.explore);
+  dword("ViewResult", settings.viewResult);
+  dword("ShowBatchSummary", settings.showBatchSummary);
+  dword("ShowAllColumns", settings.showAllColumns);
+  dword("AskRepeatExport", settings.askRepeatExport);
+  dword("SupportYWD", settings.supportYwd);
+  dword("SkipRuninRawData", settings.skipRunInRawData);
+  dword("FormatTime", settings.formatTime);
+  dword("ExportNodeId", settings.exportNodeId);
+  dword("Speech", settings.speech);
+  key.WriteString("SpeechOnFinish", settings.speechOnFinish);
+  key.WriteString("SpeechOnCancel", settings.speechOnCancel);
+  key.WriteByte("Layout.Asc", settings.layoutAscending ? 1 : 0);
+  dword("Layout.Col", settings.layoutColumn);
+  key.WriteByte("Nodes.Asc", settings.nodesAscending ? 1 : 0);
+  dword("Nodes.Col", settings.nodesColumn);
+}
+
+bool CTarnikApp::ReadCommandLine(const std::vector<std::string>& args) {
+  bool refused = false;
+  // Problems the layout reader reports come back here with the file's name.
+  std::string layoutProblem;
+  const auto previous = Kve::SetMessageHandler([&](const std::string& text, const std::string&, int) {
+    layoutProblem = text;
+    return 1;
+  });
+  for (const std::string& arg : args) {
+    const std::string upper = Upper(arg);
+    if (upper == "P111") {
+      ogpMode = 1;
+    } else if (upper == "P211") {
+      ogpMode = 2;
+    } else if (upper.find(".XML") != std::string::npos && headers.empty()) {
+      auto layout = std::make_unique<CRynexXml>();
+      layoutProblem.clear();
+      if (!std::filesystem::is_regular_file(arg)) {
+        Report(arg + ": the layout file does not exist");
+        refused = true;
+      } else if (!layout->Load(arg, -1)) {
+        Report(layoutProblem.empty() ? arg + ": the layout cannot be read" : layoutProblem);
+        refused = true;
+      } else if (layout->header.kind != LayoutKindExport) {
+        Report(arg + ": not an export layout");
+        refused = true;
+      } else {
+        headers.push_back(std::move(layout));
+      }
+    } else if (upper.find(".DB") != std::string::npos && batches.empty()) {
+      Kve::Export::CBatch batch;
+      batch.databaseFile.path = arg;
+      std::string error;
+      if (LoadBatch(batch, true, error)) {
+        batches.push_back(batch);
+      } else {
+        Report(error);
+        refused = true;
+      }
+    } else {
+      Report(arg + ": argument not understood (only P111, P211, one layout .xml and one database .db)");
+      refused = true;
+    }
+  }
+  Kve::SetMessageHandler(previous);
+  if (headers.size() != batches.size() || headers.empty()) {
+    if (!refused) Report("a layout file and a survey database are both needed");
+    headers.clear();
+    batches.clear();
+    return false;
+  }
+  return !refused;
+}
+
+bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& error) {
+  const std::string& path = batch.databaseFile.path;
+  m_header.RemoveAll();
+  m_history = CHisList();
+  m_systems.RemoveAll();
+  m_objects.RemoveAll();
+  m_observations.RemoveAll();
+  m_nodes.RemoveAll();
+  if (!std::filesystem::is_regular_file(path)) {
+    error = path + ": the survey database does not exist";
+    return false;
+  }
+  CKVEDatabase database;
+  if (quick) {
+    SYSTEMTIME first{}, last{};
+    std::int32_t firstFix = -1, lastFix = -1, blocks = 0;
+    std::uint32_t version = 0;
+    int kind = 0;
+    const bool ok = database.Open(path, true, false, 0) &&
+                    database.ReadHeader(0, &m_header, &m_history, &m_systems, nullptr, &first, &last, &firstFix,
+                                        &lastFix, &blocks, &version, &kind, CKVEDatabase::kReadHeartbeatRange);
+    database.Abort();
+    if (ok && m_header.IsEmpty()) {
+      error = path + ": not a survey database (no header records)";
+      return false;
+    }
+    if (!ok) {
+      const std::string why = database.GetLastMessage();
+      error = path + ": the survey database cannot be read" + (why.empty() ? "" : " (" + why + ")");
+      return false;
+    }
+    batch.databaseFile.start = TimeOf(first);
+    batch.databaseFile.end = TimeOf(last);
+    batch.databaseFile.value1 = firstFix;
+    batch.databaseFile.value2 = lastFix;
+    batch.databaseFile.exists = true;
+    batch.databaseFile.size = std::filesystem::file_size(path);
+    batch.databaseVersion = static_cast<std::int32_t>(version);
+    const std::filesystem::path results = std::filesystem::path(path).replace_extension(".res");
+    batch.resultsFile.path = results.string();
+    batch.resultsFile.exists = std::filesystem::is_regular_file(results);
+    return true;
+  }
+  if (!database.ReadMain(path, false, 0, &m_header, &m_history, &m_systems, &m_objects, &m_observations, &m_nodes, 0)) {
+    const std::string why = database.GetLastMessage();
+    error = path + ": the survey database cannot be read" + (why.empty() ? "" : " (" + why + ")");
+    return false;
+  }
+  for (std::size_t i = 0; i < m_exportList.GetCount(); ++i) m_exportList.GetAt(i)->Reset(true);
+  m_exportList.BindDatabase({&m_header, &m_systems, &m_observations, &m_nodes, &m_objects}, path);
+  if (!m_exportList.RawObsMap().Block().IsOpen()) error = m_exportList.RawObsMap().Block().GetLastError();
+  // The results file's lists say where each result stream starts.
+  m_resultAdjustments.RemoveAll();
+  m_resultObservations.RemoveAll();
+  m_resultNodes.RemoveAll();
+  if (batch.resultsFile.exists) {
+    CHdrList header;
+    CHisList history;
+    CSysDefList systems;
+    CObjDefList objects;
+    CObsDefList observations;
+    CNodeDefList nodes;
+    CResNodeList second;
+    CKVEResultsFile results;
+    if (!results.OpenAndReadAll(batch.resultsFile.path, false, false, &header, &history, &systems, &objects,
+                                &observations, &nodes, &m_resultsFix, &m_resultAdjustments, &m_resultObservations,
+                                &m_resultNodes, &second, 0))
+      error = batch.resultsFile.path + ": the results file cannot be read";
+  }
+  m_exportList.BindResults(batch.resultsFile.exists ? batch.resultsFile.path : std::string());
+  m_exportList.ResultsMap().SetLists(&m_resultAdjustments, &m_resultNodes);
+  if (batch.resultsFile.exists && !m_exportList.ResultsMap().IsOpen() && error.empty())
+    error = m_exportList.ResultsMap().GetLastError();
+  m_exportList.ValidateItemSystems();
+  m_exportList.PrepareItems();
+  return error.empty();
+}
+
+bool CTarnikApp::StopRequested() {
+  return m_progress.CheckCancel(true) && (!m_stop || m_stop(m_stopContext));
+}
+
+int CTarnikApp::Run() {
+  m_running = true;
+  CloseOpenOutputs();
+  m_exportList.Clear();
+  for (const auto& header : headers) {
+    const CQOutput& out = header->header.output;
+    if (!out.IsEnabled()) {
+      Report(header->header.filePath + ": the layout's output is not enabled");
+      continue;
+    }
+    if ((out.headerMode == 4 && ogpMode != 1) || (out.headerMode == 5 && ogpMode != 2)) {
+      Report(header->header.filePath + ": an OGP layout needs the matching mode argument (P111 or P211)");
+      continue;
+    }
+    if (m_projectName.empty()) m_projectName = header->Project().GetProjectName();
+    auto object = std::make_unique<CRynexExport>();
+    object->layout.Load(header->header.filePath, -1);
+    m_exportList.Add(std::move(object));
+  }
+  const bool cancelled = ExportAll();
+  CloseOpenOutputs();
+  if (cancelled) return StatusCancelled;
+  return m_errorReported ? StatusError : StatusFinished;
+}

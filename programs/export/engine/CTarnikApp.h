@@ -1,0 +1,114 @@
+#pragma once
+// Tarnik, the export program: the one application object that owns the
+// program's data (settings, layouts, batches, export list, open outputs,
+// the database lists of the batch being worked on) and runs an export from
+// its command line.
+//
+// Exit statuses: 0 finished, 1 finished with a reported error, 2 the
+// command line was refused, 3 cancelled.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layout/CRynexXml.h"
+#include "programs/export/engine/CDiaProgress.h"
+#include "programs/export/engine/CQTrigger.h"
+#include "programs/export/engine/CRynexExport.h"
+#include "programs/export/engine/ExportBatchTypes.h"
+#include "programs/export/engine/OpenOutputs.h"
+#include "programs/export/engine/TriggerGeneration.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CHisList.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/ResultContainers.h"
+
+struct TarnikSettings {
+  std::int32_t explore = 0, viewResult = 0, showBatchSummary = 1, showAllColumns = 0, askRepeatExport = 1;
+  std::int32_t supportYwd = 1, skipRunInRawData = 1, formatTime = 0, exportNodeId = -1, speech = 0;
+  std::string speechOnFinish = "Ready";
+  std::string speechOnCancel = "The Export has been Cancelled";
+  bool layoutAscending = true, nodesAscending = true;
+  std::int32_t layoutColumn = 1, nodesColumn = 1;
+  std::int32_t itemAlignment = 0, propAlignment = 0;
+};
+
+// In the OGP modes the numbered parts of a split recording share one output
+// name: "LineA-00001.db" names its files as "Line.db" would.
+std::string OgpNamePath(const std::string& databasePath);
+
+class CTarnikApp {
+ public:
+  enum Status { StatusFinished = 0, StatusError = 1, StatusRefused = 2, StatusCancelled = 3 };
+
+  CTarnikApp();
+  ~CTarnikApp();
+
+  // Command-line arguments after the program name; false when they do not
+  // name a layout and a database that both load (the reasons are reported).
+  bool ReadCommandLine(const std::vector<std::string>& args);
+  void ReadSettings();
+  void WriteSettings();
+  // The export run; returns the exit status.
+  int Run();
+  void ResetData();
+  bool CloseOpenOutputs();
+
+  CDiaProgress& Progress() { return m_progress; }
+  // Every message for the user (also printed by the views).
+  void Report(const std::string& text);
+  const std::vector<std::string>& Reports() const { return m_reports; }
+  const std::vector<std::string>& WrittenFiles() const { return m_written; }
+  const std::string& LastOutputPath() const { return m_lastOutputPath; }
+  // The stop question; on the command line a stop request is answered OK.
+  void SetStopQuestion(StopQuestion question, void* context) {
+    m_stop = question;
+    m_stopContext = context;
+  }
+
+  std::int32_t ogpMode = 0;
+  TarnikSettings settings;
+  std::vector<Kve::Export::CBatch> batches;
+  std::vector<std::unique_ptr<CRynexXml>> headers;
+
+ private:
+  bool LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& error);
+  bool ExportAll();
+  bool ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQTrigger& carried);
+  std::string BuildOutputFileName(CRynexExport& object, const CQTrigger& trigger, const std::string& databasePath,
+                                  const std::string& source, std::int32_t sequence, std::int32_t counter);
+  bool OpenOutput(CQOutput& output);
+  // The common header of all export objects; `kmlNameAt` gets the offset
+  // of a KML document's name field in it (-1: none).
+  std::string BuildFileHeader(std::int64_t& kmlNameAt);
+  void CloseKmlDocuments();
+  bool StopRequested();
+
+  CDiaProgress m_progress;
+  CRynexExportList m_exportList;
+  OpenOutputMap m_outputs;
+  CHdrList m_header;
+  CHisList m_history;
+  CSysDefList m_systems;
+  CObjDefList m_objects;
+  CObsDefList m_observations;
+  CNodeDefList m_nodes;
+  CResFix m_resultsFix;
+  CResAdjList m_resultAdjustments;
+  CResObsList m_resultObservations;
+  CResNodeList m_resultNodes;
+  std::string m_projectName;
+  std::string m_lastOutputPath;
+  std::vector<std::string> m_reports;
+  std::vector<std::string> m_written;
+  std::vector<std::string> m_refusedOutputs;  // reported once each
+  bool m_errorReported = false;
+  bool m_running = false;
+  StopQuestion m_stop = nullptr;
+  void* m_stopContext = nullptr;
+  std::int32_t m_metaSequence = -1;
+  std::int32_t m_metaCounter = 0;
+};

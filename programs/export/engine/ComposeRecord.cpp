@@ -1,0 +1,50 @@
+#include "programs/export/engine/ComposeRecord.h"
+
+#include "layout/RecordChecksum.h"
+#include "layout/ItemCatalogue.h"
+#include "programs/export/engine/CRynexExport.h"
+#include "programs/export/engine/LayoutFileHeader.h"
+
+namespace {
+
+bool IsHidden(const CRynexItem* item) { return (item->flags & CRynexItem::FlagHidden) != 0; }
+
+// A text item whose format breaks the line takes no delimiter beside it.
+bool IsLineBreak(const CRynexItem* item) {
+  return (GetItemTypeFlags(item->itemId) & ItemFlag::Comment) && item->property.textFormat &&
+         item->property.textFormat->type == 4;
+}
+
+}  // namespace
+
+std::string ComposeRecord(CRynexExport& object, std::int64_t* kmlNameAt) {
+  CQOutput& output = object.Output();
+  if (kmlNameAt) *kmlNameAt = -1;
+  std::string header;
+  if (output.headerPending) {
+    const LayoutFileHeader built = BuildLayoutFileHeader(object);
+    if (kmlNameAt) *kmlNameAt = built.kmlNameAt;
+    if (output.headerMode >= 3 && output.headerMode <= 5) return built.text;
+    header = built.text;
+  }
+  std::string text = output.prefix;
+  const auto& items = object.recordItems;
+  std::ptrdiff_t last = -1;
+  for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(items.size()) - 1; i >= 0; --i)
+    if (!IsHidden(items[static_cast<std::size_t>(i)])) {
+      last = i;
+      break;
+    }
+  for (std::ptrdiff_t i = 0; i <= last; ++i) {
+    const CRynexItem* item = items[static_cast<std::size_t>(i)];
+    if (IsHidden(item)) continue;
+    text += item->valueText;
+    if (i < last) {
+      const CRynexItem* next = items[static_cast<std::size_t>(i) + 1];
+      if (!IsLineBreak(item) && !IsLineBreak(next)) text += output.delimiter;
+    }
+  }
+  AppendRecordChecksum(output.checksumKind, text);
+  AppendLineTerminator(output.terminator, text);
+  return header + text;
+}

@@ -1,0 +1,148 @@
+#include "programs/export/engine/EvaluateTrigger.h"
+
+#include <cstring>
+#include <string>
+
+#include "programs/export/engine/CQTrigger.h"
+#include "programs/export/engine/CRynexExport.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/DefinitionRecords.h"
+#include "surveydb/RawRecordConverters.h"
+
+namespace {
+
+template <typename T>
+T ReadValue(const std::uint8_t* p, std::size_t at) {
+  T v;
+  std::memcpy(&v, p + at, sizeof v);
+  return v;
+}
+
+double ReadDouble(const std::uint8_t* p, std::size_t at) {
+  double v;
+  std::memcpy(&v, p + at, sizeof v);
+  return v;
+}
+
+std::string SystemName(const sSysDef* s) {
+  return s ? std::string(s->szName, strnlen(s->szName, sizeof s->szName)) : std::string();
+}
+
+const CRawObsDb* Lookup(CRynexExportList& list, const CQTrigger& trigger, std::size_t itemIndex,
+                        std::int32_t systemId, std::int32_t observationId) {
+  const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(itemIndex),
+                                                systemId, observationId, 0);
+  return list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
+}
+
+// "System Position": the GNSS record at the trigger, in the common form.
+void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
+  item.SetNoData({}, false);
+  const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+  if (systemId <= 0) return;
+  const CRawObsDb* source = Lookup(list, trigger, index, systemId, 0);
+  if (!source || source->kept.empty()) return;
+  std::uint8_t value[kGnssValueSize] = {};
+  switch (source->entry.recordType) {
+    case 165: Raw165ToGnssValue(value, source->kept.data()); break;
+    case 98: Raw98ToGnssValue(value, source->kept.data(), nullptr); break;
+    default: return;
+  }
+  const double latitude = ReadDouble(value, 40), longitude = ReadDouble(value, 56), height = ReadDouble(value, 72);
+  item.UpdateStale(CKVETime::Difference(trigger, source->keptTime));
+  double easting = 0, northing = 0;
+  const bool grid = list.Positions().ToGrid(latitude, longitude, easting, northing);
+  const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  for (auto& sub : item.subItems) {
+    switch (sub->itemId) {
+      case 243: sub->SetValueText(SystemName(system)); break;
+      case 244: sub->SetValueInt(systemId); break;
+      case 245: sub->SetValueTime(source->keptTime); break;
+      case 246: if (grid) sub->SetValueDouble(easting); break;
+      case 247: if (grid) sub->SetValueDouble(northing); break;
+      case 248: sub->SetValueGeo(latitude); break;
+      case 249: sub->SetValueGeo(longitude); break;
+      case 250: sub->SetValueDouble(height); break;
+      default: break;
+    }
+  }
+}
+
+// "System SBE": the single-beam record at the trigger (recorded depth).
+void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
+  item.SetNoData({}, false);
+  const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+  if (systemId <= 0) return;
+  const CRawObsDb* source = Lookup(list, trigger, index, systemId, 0);
+  if (!source || source->kept.empty() || source->entry.recordType != 85) return;
+  std::uint8_t value[80] = {};
+  Raw85ToEchosounderValue(value, source->kept.data());
+  item.UpdateStale(CKVETime::Difference(trigger, source->keptTime));
+  const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  for (auto& sub : item.subItems) {
+    switch (sub->itemId) {
+      case 181: sub->SetValueText(SystemName(system)); break;
+      case 182: sub->SetValueInt(systemId); break;
+      case 183: sub->SetValueTime(source->keptTime); break;
+      case 184: sub->SetValueDouble(ReadDouble(value, 40)); break;
+      default: break;
+    }
+  }
+}
+
+// The fix record at the trigger (72-byte fix value): present when its
+// date is set.
+bool ReadFixRecord(CRynexExportList& list, const CQTrigger& trigger, std::uint8_t (&value)[72]) {
+  std::memset(value, 0, sizeof value);
+  const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, -1, -2, 0, 0);
+  const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
+  if (!source || source->kept.empty()) return false;
+  if (source->entry.recordType == 216 && source->kept.size() >= 56)
+    Raw216ToFixValue(value, source->kept.data());
+  else if (source->entry.recordType == 83 && source->kept.size() >= 64)
+    Raw83ToFixValue(value, source->kept.data());
+  std::uint16_t year = 0;
+  std::memcpy(&year, value, 2);
+  return year != 0;
+}
+
+}  // namespace
+
+bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass) {
+  CRynexExport* object = trigger.exportIndex >= 0 ? list.GetAt(static_cast<std::size_t>(trigger.exportIndex)) : nullptr;
+  if (!object) return false;
+  std::uint8_t fix[72];
+  const bool needsFix = (object->needs & CRynexExport::NeedsFixRecord) != 0;
+  const bool hasFix = needsFix && ReadFixRecord(list, trigger, fix);
+  if ((object->needs & CRynexExport::NeedsCounter) && pass == 0) ++object->recordCount;
+  const BoundDatabase& db = list.Database();
+  for (std::size_t i = 0; i < object->layout.items.size(); ++i) {
+    CRynexItem& item = *object->layout.items[i];
+    switch (item.itemId) {
+      case 70: item.SetValueInt(object->recordCount); break;
+      case 71: case 72: item.SetValueTime(trigger); break;
+      case 105:
+        if (hasFix) item.SetValueInt(ReadValue<std::int32_t>(fix, 16));
+        break;
+      case 106:
+        if (hasFix) {
+          SYSTEMTIME st;
+          std::memcpy(&st, fix, sizeof st);
+          item.SetValueTimeFrom(st);
+        }
+        break;
+      case 107:
+        if (needsFix) {
+          const std::int32_t state = hasFix ? ReadValue<std::int32_t>(fix, 64) : 0;
+          item.SetValueText(state == 1 ? "Normal" : state == 2 ? "No trigger" : "waiting");
+        }
+        break;
+      case 179: EvaluateSinglebeam(list, trigger, item, i); break;
+      case 241: EvaluatePosition(list, trigger, item, i); break;
+      case 684: if (db.objects) item.SetValueInt(static_cast<std::int32_t>(db.objects->GetCount())); break;
+      default: break;
+    }
+  }
+  return true;
+}

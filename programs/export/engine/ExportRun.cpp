@@ -1,0 +1,284 @@
+// The spine of one export run: all batches in order, each batch's triggers
+// evaluated, composed and written to the output files named by the
+// layouts' output patterns, and the KML documents closed at the end.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/TimeTexts.h"
+#include "core/ValueTexts.h"
+#include "programs/export/engine/CTarnikApp.h"
+#include "programs/export/engine/ComposeRecord.h"
+#include "programs/export/engine/EvaluateTrigger.h"
+#include "layout/OutputFileHeader.h"
+#include "programs/export/engine/LayoutFileHeader.h"
+#include "programs/export/engine/OgpHeader.h"
+
+namespace {
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+std::string FileTitle(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y)); });
+}
+
+std::string Format(const char* mask, const std::string& a) {
+  char text[4096];
+  std::snprintf(text, sizeof text, mask, a.c_str());
+  return text;
+}
+
+// In the OGP modes the numbered parts of a split recording ("LineA-00001.db")
+// share one file name ("Line.db").
+std::string OgpDatabasePath(const std::string& path) {
+  const std::size_t u = path.rfind('-');
+  if (u == std::string::npos || u <= 2 || path.size() - u - 1 != 8) return path;
+  return path.substr(0, u - 1) + ".db";
+}
+
+}  // namespace
+
+std::string OgpNamePath(const std::string& path) { return OgpDatabasePath(path); }
+
+bool CTarnikApp::ExportAll() {
+  m_progress.SetTitle("Tarnik Progress");
+  m_progress.Open();
+  const CKVETime start = LocalTimeNow();
+  for (std::size_t i = 0; i < m_exportList.GetCount(); ++i)
+    m_progress.AddLine(Format(i == 0 ? "Layout:\t%s" : "\t%s", FileName(m_exportList.GetAt(i)->layout.header.filePath)));
+  m_progress.AddLine(std::string(80, '-'));
+  m_progress.SetUpperText("Initializing...");
+  m_progress.SetLowerText("");
+  const double total = 10.0 * static_cast<double>(batches.size());
+  m_progress.SetUpperProgress(total, 0, false);
+  bool cancelled = false;
+  CQTrigger carried;
+  for (std::size_t k = 0; k < batches.size(); ++k) {
+    Kve::Export::CBatch batch = batches[k];
+    if (!batch.continuesPrevious) carried = CQTrigger();
+    if (batch.excludedFromExport) {
+      m_progress.AddLine(Format("File %s excluded from export", FileName(batch.databaseFile.path)));
+      continue;
+    }
+    char line[4200];
+    std::snprintf(line, sizeof line, "%d\tInput:\t%s", static_cast<int>(k + 1), FileName(batch.databaseFile.path).c_str());
+    m_progress.AddLine(line);
+    if (batch.resultsFile.exists) m_progress.AddLine(Format("\t\t%s", FileName(batch.resultsFile.path)));
+    std::string error;
+    if (!LoadBatch(batch, false, error)) Report(error);
+    const bool ok = ExportBatch(batch, static_cast<int>(10 * k), carried);
+    m_progress.AddLine(std::string(80, '-'));
+    if (!ok) {
+      cancelled = true;
+      break;
+    }
+    m_progress.SetUpperProgress(total, 10.0 * static_cast<double>(k + 1), false);
+  }
+  CloseKmlDocuments();
+  const double seconds = CKVETime::Difference(LocalTimeNow(), start);
+  char duration[64];
+  std::snprintf(duration, sizeof duration, "%.1lf s", seconds);
+  m_progress.AddLine(Format(cancelled ? "Export cancelled after %s" : "Finished\t(Duration %s)", duration));
+  if (!m_lastOutputPath.empty()) {
+    std::string folder = std::filesystem::path(m_lastOutputPath).parent_path().string();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    m_progress.AddLine(Format("Folder:\t%s\t \t ", folder));
+  }
+  if (!cancelled) {
+    m_progress.SetUpperProgress(1, 1, false);
+    m_progress.SetLowerProgress(1, 1, false);
+  }
+  return cancelled;
+}
+
+void CTarnikApp::CloseKmlDocuments() {
+  for (auto& [path, output] : m_outputs.Entries()) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    if (!EqualsNoCase(extension, ".kml") || output->failed) continue;
+    std::string error;
+    // The name goes where this file's header reserved room for it.
+    if (output->kmlNameAt >= 0 && !m_outputs.Patch(*output, output->kmlNameAt, KmlNameField(FileTitle(path)), error))
+      Report(error);
+    if (!m_outputs.Write(*output, kKmlClosingText, error)) Report(error);
+  }
+}
+
+std::string CTarnikApp::BuildOutputFileName(CRynexExport& object, const CQTrigger& trigger,
+                                            const std::string& databasePath, const std::string& source,
+                                            std::int32_t sequence, std::int32_t counter) {
+  CQOutput& out = object.Output();
+  const bool utc = (out.outputFlags & CQOutput::FlagUtcFileTime) != 0;
+  CKVETime nameTime = utc ? CKVETime(trigger) : UtcToLocalTime(trigger);
+  const bool isStatic = (out.outputFlags & CQOutput::FlagStaticFileName) != 0;
+  if (isStatic) {
+    if (out.staticFileTime.IsValid())
+      nameTime = out.staticFileTime;
+    else
+      out.staticFileTime = nameTime;
+  }
+  const std::string previous = out.outputPath;
+  const std::string mainLine;
+  const auto build = [&](const CKVETime& t) {
+    return out.BuildFileName(t, m_projectName, FileTitle(databasePath), mainLine,
+                             FileTitle(object.layout.header.filePath), source, sequence, counter, std::string());
+  };
+  std::string path = build(nameTime);
+  // A static file deleted during the export starts anew, named by this
+  // trigger; the file being written aside counts as present.
+  if (isStatic && !path.empty() && !std::filesystem::exists(path) && !m_outputs.Contains(path)) {
+    out.staticFileTime = utc ? CKVETime(trigger) : UtcToLocalTime(trigger);
+    path = build(out.staticFileTime);
+  }
+  if (path.empty()) return previous;
+  if (!EqualsNoCase(path, previous) || !m_outputs.Contains(path)) OpenOutput(out);
+  return path;
+}
+
+bool CTarnikApp::OpenOutput(CQOutput& output) {
+  if (output.outputPath.empty() || m_outputs.Contains(output.outputPath)) return true;
+  if (std::find(m_refusedOutputs.begin(), m_refusedOutputs.end(), output.outputPath) != m_refusedOutputs.end())
+    return false;
+  std::string error;
+  if (!m_outputs.Open(output.outputPath, (output.outputFlags & CQOutput::FlagOverwrite) != 0, error)) {
+    m_refusedOutputs.push_back(output.outputPath);
+    Report(error);
+    return false;
+  }
+  return true;
+}
+
+std::string CTarnikApp::BuildFileHeader(std::int64_t& kmlNameAt) {
+  kmlNameAt = -1;
+  const std::size_t n = m_exportList.GetCount();
+  if (n == 0) return {};
+  auto upper = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string first = upper(m_exportList.GetAt(0)->Output().fileNamePattern);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string pattern = upper(m_exportList.GetAt(i)->Output().fileNamePattern);
+    if (pattern != first || pattern.find("#X") != std::string::npos) return {};
+  }
+  std::string text;
+  for (std::size_t i = 0; i < n; ++i) {
+    CRynexExport& object = *m_exportList.GetAt(i);
+    CQOutput& out = object.Output();
+    out.headerPending = out.headerMode != 0 ? 1 : 0;
+    if (out.headerMode == 4 || out.headerMode == 5) {
+      text += BuildOgpHeaderFor(object, m_exportList, ogpMode, upper(FileName(m_lastOutputPath)));
+    } else if (out.headerMode != 0) {
+      const LayoutFileHeader built = BuildLayoutFileHeader(object);
+      if (built.kmlNameAt >= 0 && kmlNameAt < 0) kmlNameAt = static_cast<std::int64_t>(text.size()) + built.kmlNameAt;
+      text += built.text;
+    }
+    // The header is written here: the first record must not repeat it.
+    out.headerPending = 0;
+  }
+  return text;
+}
+
+bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQTrigger& carried) {
+  CQTriggerList triggers;
+  TriggerSettings ts;
+  ts.skipRunIn = settings.skipRunInRawData != 0;
+  if (!BuildTriggers(m_exportList, batch, ts, triggers, &m_progress, m_stop, m_stopContext)) return false;
+  m_progress.AddLine("Start");
+  m_metaSequence = batch.sequenceNumber;
+  m_metaCounter = 0;
+  std::string databasePath = batch.databaseFile.path;
+  if (ogpMode == 1 || ogpMode == 2) databasePath = OgpDatabasePath(databasePath);
+  const std::size_t count = triggers.size();
+  const std::size_t step = std::max<std::size_t>(10, count / 10);
+  int position = overallPosition;
+  std::string previousPath;
+  ::OpenOutput* previousOutput = nullptr;
+  const double totalUpper = 10.0 * static_cast<double>(batches.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const CQTrigger& trigger = triggers[i];
+    m_progress.SetLowerProgress(static_cast<double>(count), static_cast<double>(i), true);
+    if (i > 0 && i % step == 0) m_progress.SetUpperProgress(totalUpper, ++position, true);
+    CRynexExport* object = m_exportList.GetAt(static_cast<std::size_t>(std::max(trigger.exportIndex, 0)));
+    if (!object || trigger.exportIndex < 0) continue;
+    if (carried.IsValid() && batch.continuesPrevious && trigger == static_cast<const CKVETime&>(carried)) continue;
+    EvaluateTrigger(m_exportList, trigger, 0);
+    const std::string path = BuildOutputFileName(*object, trigger, databasePath,
+                                                 triggers.GetSourceName(trigger.exportIndex), m_metaSequence, m_metaCounter);
+    m_lastOutputPath = path;
+    if (path != previousPath) {
+      if (previousOutput && previousOutput->bytes > 0) {
+        char line[256];
+        std::snprintf(line, sizeof line, "\tSize:\t%s, %d lines", FormatByteSize64(previousOutput->bytes, true).c_str(),
+                      previousOutput->lines);
+        m_progress.AddLine(line);
+        m_progress.AddLine(Format("\t\t%s", FileName(path)));
+      } else {
+        m_progress.AddLine(Format("\tOutput:\t%s", FileName(path)));
+      }
+      previousPath = path;
+    }
+    ::OpenOutput* output = m_outputs.Find(path);
+    previousOutput = output;
+    if (!output) continue;  // could not be opened: reported once, records not written
+    std::string error;
+    if (output->bytes == 0 && output->lines == 0) {
+      std::int64_t headerNameAt = -1;
+      const std::string header = BuildFileHeader(headerNameAt);
+      if (headerNameAt >= 0) output->kmlNameAt = headerNameAt;
+      if (header.empty()) {
+        object->Output().headerPending = object->Output().headerMode != 0 ? 1 : 0;
+        if (object->Output().headerMode == 4 || object->Output().headerMode == 5) {
+          // An OGP layout whose header the common header did not carry.
+          const std::string ogp = BuildOgpHeaderFor(*object, m_exportList, ogpMode, FileName(path));
+          object->Output().headerPending = 0;
+          if (!m_outputs.Write(*output, ogp, error)) Report(error);
+          output->bytes += ogp.size();
+        }
+      } else {
+        if (!m_outputs.Write(*output, header, error)) Report(error);
+        output->bytes += header.size();
+      }
+    }
+    std::int64_t kmlNameAt = -1;
+    std::string text = ComposeRecord(*object, &kmlNameAt);
+    if (kmlNameAt >= 0) output->kmlNameAt = static_cast<std::int64_t>(output->bytes) + kmlNameAt;
+    bool write = true;
+    const std::int32_t mode = object->Output().headerMode;
+    if (ogpMode == 2) {
+      std::string kept;
+      std::size_t from = 0;
+      while (from <= text.size()) {
+        std::size_t to = text.find('\n', from);
+        if (to == std::string::npos) to = text.size();
+        const std::string piece = text.substr(from, to - from);
+        if (piece.size() > 8 && piece.find("NO_DATA") == std::string::npos) kept += piece + "\n";
+        from = to + 1;
+      }
+      text = kept;
+      write = !text.empty();
+    } else if (mode == 3 && text.find("<?xml") == std::string::npos) {
+      double lon = 0, lat = 0, height = 0;
+      const bool valid = std::sscanf(text.c_str(), "%lf,%lf,%lf", &lon, &lat, &height) == 3 &&
+                         text.size() >= 13 && lon != 0 && lat != 0;
+      text += ' ';
+      if (!valid) {
+        m_progress.AddLine("Invalid position found: " + text);
+        write = false;
+      }
+    }
+    if (write && !m_outputs.Write(*output, text, error)) Report(error);
+    output->bytes += text.size();
+    output->lines += 1;
+    if (m_progress.CheckCancel(false) && StopRequested()) return false;
+  }
+  if (!triggers.empty()) carried = triggers.back();
+  char line[256];
+  std::snprintf(line, sizeof line, "\tSize:\t%s, %d lines",
+                FormatByteSize64(previousOutput ? previousOutput->bytes : 0, true).c_str(),
+                previousOutput ? previousOutput->lines : 0);
+  m_progress.AddLine(line);
+  return true;
+}

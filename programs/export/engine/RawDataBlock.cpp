@@ -1,0 +1,65 @@
+#include "programs/export/engine/RawDataBlock.h"
+
+#include <cstring>
+
+bool RawDataBlock::Open(const std::string& path) {
+  Close();
+  m_path = path;
+  try {
+    if (!m_file.Open(path, CKVEFile::modeRead)) {
+      m_error = path + ": " + m_file.GetLastError();
+      return false;
+    }
+    KveBlockHeader header;
+    if (!m_file.SeekBlock(7) || !m_file.ReadBlockHeader(header) || header.size == 0) {
+      m_error = path + ": the database holds no recorded data (block 7 missing or empty)";
+      m_file.Close();
+      return false;
+    }
+    m_dataStart = m_file.GetPosition();
+    m_blockSize = header.size;
+    if (m_dataStart + m_blockSize > m_file.GetLength()) {
+      m_error = path + ": the recorded data block runs past the end of the file";
+      Close();
+      return false;
+    }
+  } catch (const CKVEFileException& e) {
+    m_error = e.what();
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void RawDataBlock::Close() {
+  if (m_file.IsOpen()) m_file.Close();
+  m_dataStart = 0;
+  m_blockSize = 0;
+}
+
+bool RawDataBlock::HasRoom(std::int64_t offset, std::size_t size) const {
+  return offset >= 0 && static_cast<std::uint64_t>(offset) + size <= m_blockSize;
+}
+
+bool RawDataBlock::IsForwardLink(std::int64_t current, std::int64_t link, std::size_t size) const {
+  return link >= current + static_cast<std::int64_t>(size) && HasRoom(link, size);
+}
+
+bool RawDataBlock::ReadRecord(std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out) {
+  if (!IsOpen() || size < 4 || !HasRoom(offset, size)) return false;
+  out.resize(size);
+  try {
+    m_file.Seek(m_dataStart + static_cast<std::uint64_t>(offset));
+    return m_file.Read(out.data(), size) == size;
+  } catch (const CKVEFileException& e) {
+    m_error = e.what();
+    Close();
+    return false;
+  }
+}
+
+std::int32_t LinkOfRecord(const std::vector<std::uint8_t>& record) {
+  std::int32_t link = 0;
+  if (record.size() >= 4) std::memcpy(&link, record.data(), 4);
+  return link;
+}

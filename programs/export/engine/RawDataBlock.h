@@ -1,0 +1,43 @@
+#pragma once
+// Read access to the raw data block (block 7) of a survey database file,
+// shared by the observation scan and the raw-observation map.
+//
+// Records of one source form a chain: each starts with the 32-bit offset of
+// the next (from the block's first payload byte; -1 or 0 end the chain).
+// A link is followed only when it points forward, inside the block, with
+// room for a whole record; anything else is damage and ends the chain, so a
+// looping or truncated file can neither hang the export nor read garbage.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "surveydb/CKVEFile.h"
+
+class RawDataBlock {
+ public:
+  // Opens the database read-only and finds block 7; false (with the reason
+  // in GetLastError()) when the file cannot be opened or has no raw data.
+  bool Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return m_file.IsOpen() && m_dataStart != 0; }
+  const std::string& GetPath() const { return m_path; }
+  const std::string& GetLastError() const { return m_error; }
+  std::uint64_t GetDataStart() const { return m_dataStart; }
+  std::uint64_t GetBlockSize() const { return m_blockSize; }
+
+  // Reads `size` bytes of the record at `offset`; false when the record does
+  // not lie wholly inside the block or the read is short.
+  bool ReadRecord(std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out);
+  // Whether `link` may follow the record at `current` of `size` bytes.
+  bool IsForwardLink(std::int64_t current, std::int64_t link, std::size_t size) const;
+  bool HasRoom(std::int64_t offset, std::size_t size) const;
+
+ private:
+  CKVEFile m_file;
+  std::string m_path;
+  std::string m_error;
+  std::uint64_t m_dataStart = 0;
+  std::uint64_t m_blockSize = 0;
+};
+
+std::int32_t LinkOfRecord(const std::vector<std::uint8_t>& record);

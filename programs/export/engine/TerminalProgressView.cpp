@@ -1,0 +1,34 @@
+#include "programs/export/engine/TerminalProgressView.h"
+
+#include <unistd.h>
+
+#include <string>
+
+TerminalProgressView::TerminalProgressView(std::FILE* list, std::FILE* status)
+    : m_list(list), m_status(status), m_terminal(status && ::isatty(::fileno(status))) {}
+
+void TerminalProgressView::Update(const CDiaProgress& progress, Change change) {
+  if (change == Line && m_list) {
+    if (m_shown) Finish();
+    std::fprintf(m_list, "%s\n", progress.Lines().back().c_str());
+    std::fflush(m_list);
+    return;
+  }
+  if (!m_terminal || (change != UpperBar && change != LowerBar)) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (m_shown && now - m_last < std::chrono::milliseconds(500)) return;
+  m_last = now;
+  std::fprintf(m_status, "\r%s %s  %s %s\x1b[K", progress.UpperTextValue().c_str(),
+               progress.Upper().percentText.c_str(), progress.LowerTextValue().c_str(),
+               progress.Lower().percentText.c_str());
+  std::fflush(m_status);
+  m_shown = true;
+}
+
+void TerminalProgressView::Finish() {
+  if (m_shown && m_status) {
+    std::fputs("\r\x1b[K", m_status);
+    std::fflush(m_status);
+  }
+  m_shown = false;
+}

@@ -1,0 +1,191 @@
+#include "programs/export/engine/TriggerGeneration.h"
+
+#include <cmath>
+
+#include "programs/export/engine/CDiaProgress.h"
+#include "programs/export/engine/CQTrigger.h"
+#include "programs/export/engine/CRynexExport.h"
+#include "programs/export/engine/ExportBatchTypes.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/DefinitionRecords.h"
+
+std::vector<CKVETime> TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interval) {
+  std::vector<CKVETime> times;
+  if (!(interval > 0) || !end.IsValid()) return times;
+  CKVETime t = start;
+  if (t.IsValid()) {
+    t = CKVETime::FromTotalSeconds(std::floor(t.TotalSeconds()));
+    const auto whole = static_cast<std::int64_t>(interval);
+    if (whole != 0) {
+      const auto unix = static_cast<std::int64_t>((static_cast<double>(t.Day()) - 40587.0) * 86400.0 + t.Seconds());
+      const std::int64_t back = ((unix % whole) + whole) % whole;
+      t = CKVETime::FromTotalSeconds(t.TotalSeconds() - static_cast<double>(back));
+    }
+  }
+  // Counting steps instead of adding the interval again and again keeps the
+  // times on their multiples over a long recording.
+  const double first = t.TotalSeconds(), last = end.TotalSeconds();
+  for (std::int64_t k = 0;; ++k) {
+    const double s = first + static_cast<double>(k) * interval;
+    if (s > last + 1e-9) break;
+    times.push_back(CKVETime::FromTotalSeconds(s));
+  }
+  return times;
+}
+
+namespace {
+
+std::string Name(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
+
+struct Generation {
+  CRynexExportList& list;
+  const Kve::Export::CBatch& batch;
+  const TriggerSettings& settings;
+  CDiaProgress* progress;
+  StopQuestion stop;
+  void* context;
+  double total = 0, done = 0;
+
+  void Step() {
+    done += 1;
+    if (progress) progress->SetLowerProgress(total, done, true);
+  }
+  bool Stopped() { return progress && progress->CheckCancel(true) && (!stop || stop(context)); }
+  void Line(const std::string& text) {
+    if (progress) progress->AddLine(text);
+  }
+};
+
+}  // namespace
+
+bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
+                   CQTriggerList& triggers, CDiaProgress* progress, StopQuestion stop, void* stopContext) {
+  Generation g{list, batch, settings, progress, stop, stopContext};
+  for (std::size_t e = 0; e < list.GetCount(); ++e) {
+    const CQOutput& out = list.GetAt(e)->layout.header.output;
+    g.total += (out.triggerKind == 2 ? static_cast<double>(out.systemIds.size()) : 1.0) + 2.0;
+  }
+  g.Line("\tAnalyzing\t...");
+  const BoundDatabase& db = list.Database();
+  for (std::size_t e = 0; e < list.GetCount(); ++e) {
+    CRynexExport& object = *list.GetAt(e);
+    const CQOutput& out = object.layout.header.output;
+    const auto E = static_cast<std::int32_t>(e);
+    std::vector<CKVETime> times;
+    std::string source;
+    bool named = true;
+    const std::int32_t firstCode = out.systemUpdates.empty() ? 1 : out.systemUpdates.front();
+    switch (out.triggerKind) {
+      case 0: {
+        g.Step();
+        CKVETime start = batch.databaseFile.start;
+        if (!settings.skipRunIn && start.IsValid())
+          start = CKVETime::FromTotalSeconds(start.TotalSeconds() - batch.runInSeconds);
+        times = TimeTriggerTimes(start, batch.databaseFile.end, out.updateRate);
+        source = "Time";
+        break;
+      }
+      case 1:
+        g.Step();
+        if (firstCode > 0) list.CollectObservationTimes(-2, firstCode, times, 0);
+        source = "Fix";
+        break;
+      case 2:
+        for (std::size_t j = 0; j < out.systemIds.size(); ++j) {
+          g.Step();
+          const std::int32_t x = out.systemIds[j];
+          const std::int32_t n = j < out.systemUpdates.size() ? out.systemUpdates[j] : 1;
+          const sSysDef* system = db.systems ? db.systems->FindSystem(x) : nullptr;
+          std::string text;
+          if (system)
+            text = Name(system->szName, sizeof system->szName);
+          else if (x == -3)
+            text = "PPS";
+          else {
+            text = "Trigger System Unknown";
+            g.Line("\tERROR:\tTriggering system not defined in database");
+          }
+          if ((system || x == -3) && n > 0 && db.observations) {
+            for (const auto& obs : *db.observations) {
+              if (obs->nSystemId != x) continue;
+              bool used = false;
+              for (const auto& item : object.layout.items)
+                if (item->sourceIds[CRynexItem::SlotSystem1] == x &&
+                    (item->itemId != 166 || item->sourceIds[CRynexItem::SlotObservation1] == obs->nObsId))
+                  used = true;
+              if (used) list.CollectObservationTimes(x, n, times, obs->nObsId);
+            }
+          }
+          source += (source.empty() ? "" : " - ") + text;
+          if (g.Stopped()) {
+            triggers.RemoveAll();
+            return false;
+          }
+        }
+        break;
+      case 3: case 5: {
+        g.Step();
+        const double every = out.triggerKind == 3 ? firstCode : out.updateRate;
+        const sNodeDef* node = db.nodes ? db.nodes->FindNode(out.nodeId) : nullptr;
+        source = node ? Name(node->szName, sizeof node->szName) : "Trigger Node Unknown";
+        if (!node) {
+          g.Line("\tERROR:\tTrigger node not defined in database");
+        } else if (every > 0 &&
+                   !list.resultsMap.CollectNodeUpdateTimes(E, out.adjustmentId, out.nodeId, every, times,
+                                                          out.triggerKind == 5)) {
+          g.Line("\tERROR:\tNode trigger updates not found");
+        }
+        break;
+      }
+      default:
+        // Events and pings: no times here.
+        g.Step();
+        named = false;
+        break;
+    }
+    if (named) triggers.SetSourceName(E, source);
+    g.Step();
+    if (g.Stopped()) {
+      triggers.RemoveAll();
+      return false;
+    }
+    CQTriggerList local;
+    const CKVETime& dbStart = batch.databaseFile.start;
+    bool passed = false;
+    CKVETime lastPassed;
+    for (const CKVETime& t : times) {
+      if (settings.skipRunIn && dbStart.IsValid() && t.TotalSeconds() < dbStart.TotalSeconds()) {
+        passed = true;
+        lastPassed = t;
+        continue;
+      }
+      if (passed) {
+        local.emplace_back(lastPassed, E);
+        passed = false;
+      }
+      local.emplace_back(t, E);
+    }
+    local.SortAndSetWindows();
+    g.Step();
+    if (g.Stopped()) {
+      triggers.RemoveAll();
+      return false;
+    }
+    triggers.insert(triggers.end(), local.begin(), local.end());
+  }
+  if (progress) progress->SetLowerProgress(g.total, g.total, false);
+  triggers.SortAndSetWindows();
+  if (g.Stopped()) {
+    triggers.RemoveAll();
+    return false;
+  }
+  if (progress) {
+    progress->SetLowerProgress(1, 0, false);
+    progress->SetUpperText("Total");
+    progress->SetLowerText("Batch");
+    progress->AddLine(std::string(80, '-'));
+  }
+  return true;
+}

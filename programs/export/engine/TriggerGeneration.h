@@ -1,0 +1,30 @@
+#pragma once
+// Trigger generation: for one batch, the moments at which each export
+// object's layout produces a record, by its output's trigger kind, merged
+// into one time-ordered list.
+#include <string>
+#include <vector>
+
+#include "core/CKVETime.h"
+
+class CRynexExportList;
+class CQTriggerList;
+class CDiaProgress;
+namespace Kve::Export {
+class CBatch;
+}
+
+struct TriggerSettings {
+  bool skipRunIn = true;  // "SkipRuninRawData"
+};
+
+// Stop question of a run: true when the user confirms the stop.
+using StopQuestion = bool (*)(void* context);
+
+// The candidate times of a time trigger of `interval` seconds from `start`
+// to `end`: on multiples of the interval's whole seconds since 1970.
+std::vector<CKVETime> TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interval);
+
+// Fills `triggers`; false when the user stopped (the list is then emptied).
+bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
+                   CQTriggerList& triggers, CDiaProgress* progress, StopQuestion stop, void* stopContext);

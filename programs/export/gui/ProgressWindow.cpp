@@ -1,0 +1,170 @@
+#include "programs/export/gui/ProgressWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+
+#include <cstdlib>
+
+namespace {
+
+// Template positions in dialog units (x, y, width, height) and their scale
+// to pixels for an 8-point sans-serif dialog font.
+struct Rect {
+  int x, y, w, h;
+};
+constexpr double kX = 1.5, kY = 1.625;
+constexpr Rect kAnimation{8, 4, 184, 28}, kList{8, 40, 184, 79}, kUpperText{8, 125, 160, 8},
+    kUpperBar{8, 136, 160, 8}, kUpperPercent{168, 136, 24, 8}, kLowerText{8, 152, 160, 8},
+    kLowerBar{8, 164, 160, 8}, kLowerPercent{168, 164, 24, 8}, kExplore{8, 180, 106, 10},
+    kViewResult{8, 195, 61, 10}, kButton{75, 195, 50, 14};
+constexpr int kDialogWidth = 200, kDialogHeight = 218;
+
+QRect Pixels(int x, int y, int w, int h) {
+  return QRect(static_cast<int>(x * kX), static_cast<int>(y * kY), static_cast<int>(w * kX), static_cast<int>(h * kY));
+}
+
+}  // namespace
+
+struct ProgressWindowView::Widgets {
+  QDialog dialog;
+  QListWidget* list = new QListWidget(&dialog);
+  QLabel* upperText = new QLabel(&dialog);
+  QProgressBar* upperBar = new QProgressBar(&dialog);
+  QLabel* upperPercent = new QLabel(&dialog);
+  QLabel* lowerText = new QLabel(&dialog);
+  QProgressBar* lowerBar = new QProgressBar(&dialog);
+  QLabel* lowerPercent = new QLabel(&dialog);
+  QCheckBox* explore = new QCheckBox("Open folder with explorer", &dialog);
+  QCheckBox* viewResult = new QCheckBox("View the results", &dialog);
+  QPushButton* button = new QPushButton("Cancel", &dialog);
+};
+
+std::unique_ptr<ProgressWindowView> ProgressWindowView::Create(int& argc, char** argv) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) return nullptr;
+  auto app = std::make_unique<QApplication>(argc, argv);
+  auto view = std::make_unique<ProgressWindowView>();
+  view->m_app = std::move(app);
+  view->m_w->dialog.show();
+  return view;
+}
+
+ProgressWindowView::ProgressWindowView() : m_w(std::make_unique<Widgets>()) {
+  QDialog& d = m_w->dialog;
+  d.setWindowTitle("Dialog");
+  // The template's dialog units are those of an 8-point dialog font.
+  QFont font = d.font();
+  font.setPixelSize(11);
+  d.setFont(font);
+  for (QProgressBar* bar : {m_w->upperBar, m_w->lowerBar}) {
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+  }
+  m_w->upperPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  m_w->lowerPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  m_w->upperPercent->setText("0 %");
+  m_w->lowerPercent->setText("0 %");
+  m_w->upperText->setText("Item 1");
+  m_w->lowerText->setText("Item 2");
+  QObject::connect(m_w->button, &QPushButton::clicked, [this] {
+    if (m_progress) m_progress->OnCancel();
+    m_closed = true;
+  });
+  QObject::connect(m_w->explore, &QCheckBox::toggled, [this](bool on) {
+    if (m_progress) m_progress->exploreChecked = on ? 1 : 0;
+  });
+  QObject::connect(m_w->viewResult, &QCheckBox::toggled, [this](bool on) {
+    if (m_progress) m_progress->viewResultChecked = on ? 1 : 0;
+  });
+  d.setFixedSize(static_cast<int>(kDialogWidth * kX), static_cast<int>(kDialogHeight * kY));
+}
+
+ProgressWindowView::~ProgressWindowView() = default;
+
+QWidget* ProgressWindowView::Window() const { return &m_w->dialog; }
+
+void ProgressWindowView::Update(const CDiaProgress& progress, Change change) {
+  Widgets& w = *m_w;
+  const std::uint32_t f = progress.Features();
+  switch (change) {
+    case Title: w.dialog.setWindowTitle(QString::fromStdString(progress.GetTitle())); break;
+    case Line:
+      w.list->addItem(QString::fromLatin1(progress.Lines().back().c_str()).replace('\t', "    "));
+      w.list->setCurrentRow(w.list->count() - 1);
+      break;
+    case UpperText: w.upperText->setText(QString::fromStdString(progress.UpperTextValue())); break;
+    case LowerText: w.lowerText->setText(QString::fromStdString(progress.LowerTextValue())); break;
+    case UpperBar:
+      w.upperBar->setValue(progress.Upper().position);
+      w.upperPercent->setText(QString::fromStdString(progress.Upper().percentText));
+      break;
+    case LowerBar:
+      w.lowerBar->setValue(progress.Lower().position);
+      w.lowerPercent->setText(QString::fromStdString(progress.Lower().percentText));
+      break;
+    case Closing:
+      w.button->setText(QString::fromStdString(progress.ButtonCaption()));
+      w.explore->setChecked(progress.exploreChecked != 0);
+      w.viewResult->setChecked(progress.viewResultChecked != 0);
+      break;
+    case Closed: w.dialog.hide(); break;
+  }
+  // Controls of the features that are on are stacked from the top with the
+  // template's gaps; the dialog shrinks to what is shown.
+  const struct {
+    std::uint32_t feature;
+    Rect rect;
+    std::vector<std::pair<QWidget*, Rect>> widgets;
+    int nextTop;
+    bool shown;
+  } rows[] = {
+      {CDiaProgress::FeatureList, kList, {{w.list, kList}}, kUpperText.y, true},
+      {CDiaProgress::FeatureUpperText, kUpperText, {{w.upperText, kUpperText}}, kUpperBar.y, true},
+      {CDiaProgress::FeatureUpperBar, kUpperBar, {{w.upperBar, kUpperBar}, {w.upperPercent, kUpperPercent}}, kLowerText.y, true},
+      {CDiaProgress::FeatureLowerText, kLowerText, {{w.lowerText, kLowerText}}, kLowerBar.y, true},
+      {CDiaProgress::FeatureLowerBar, kLowerBar, {{w.lowerBar, kLowerBar}, {w.lowerPercent, kLowerPercent}}, kExplore.y, true},
+      {CDiaProgress::FeatureExplore, kExplore, {{w.explore, kExplore}}, kViewResult.y, progress.IsClosing()},
+      {CDiaProgress::FeatureViewResult, kViewResult, {{w.viewResult, kViewResult}}, kButton.y, progress.IsClosing()},
+  };
+  int y = kAnimation.y;
+  for (const auto& row : rows) {
+    for (const auto& [widget, r] : row.widgets) widget->setVisible(false);
+    if (!(f & row.feature)) continue;
+    for (const auto& [widget, r] : row.widgets) {
+      widget->setGeometry(Pixels(r.x, y + (r.y - row.rect.y), r.w, r.h));
+      widget->setVisible(row.shown);
+    }
+    y += row.nextTop - row.rect.y;
+  }
+  if (f & CDiaProgress::FeatureButton) {
+    w.button->setGeometry(Pixels(kButton.x, y, kButton.w, kButton.h));
+    w.button->setVisible(true);
+    y += kDialogHeight - kButton.y;
+  } else {
+    w.button->setVisible(false);
+  }
+  w.dialog.setFixedSize(static_cast<int>(kDialogWidth * kX), static_cast<int>(y * kY));
+}
+
+void ProgressWindowView::Pump(CDiaProgress& progress) {
+  m_progress = &progress;
+  QCoreApplication::processEvents();
+}
+
+void ProgressWindowView::WaitForClose(CDiaProgress& progress) {
+  m_progress = &progress;
+  m_closed = false;
+  if (!m_w->dialog.isVisible()) return;
+  while (!m_closed && m_w->dialog.isVisible()) {
+    QCoreApplication::processEvents();
+    QThread::msleep(10);
+  }
+}

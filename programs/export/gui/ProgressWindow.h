@@ -1,0 +1,33 @@
+#pragma once
+// The progress window of an export run: a thin Qt view of CDiaProgress
+// with the log list, the two status texts and bars, the two end choices
+// and the Cancel/Close button. Every update processes the pending Qt
+// events, so the window repaints and Cancel can be pressed while the run
+// works on the same thread.
+#include <memory>
+
+#include "programs/export/engine/CDiaProgress.h"
+
+class QApplication;
+class QWidget;
+
+class ProgressWindowView : public IProgressView {
+ public:
+  // Null when no display can be opened.
+  static std::unique_ptr<ProgressWindowView> Create(int& argc, char** argv);
+  // A view on an existing application (tests).
+  ProgressWindowView();
+  ~ProgressWindowView() override;
+
+  void Update(const CDiaProgress& progress, Change change) override;
+  void Pump(CDiaProgress& progress) override;
+  void WaitForClose(CDiaProgress& progress) override;
+  QWidget* Window() const;
+
+ private:
+  struct Widgets;
+  std::unique_ptr<QApplication> m_app;
+  std::unique_ptr<Widgets> m_w;
+  CDiaProgress* m_progress = nullptr;
+  bool m_closed = false;
+};

@@ -1,0 +1,322 @@
+// tarnik-sample: writes the demo's sample project with the project's own
+// writers: one hour of a survey recorded at 1 Hz (a GNSS position system
+// and a single-beam echosounder on a vessel, fixes every 10 s, heartbeats)
+// in a survey database on UTM zone 31 north, the layouts the demo exports
+// through (the bundled sample layout, a KML track, OGP P1/11 and P2/11),
+// and a manifest of what was recorded for the demo's checker.
+//
+//   tarnik-sample SOURCE_LAYOUT PROJECT_FOLDER
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/CKVETime.h"
+#include "core/TimeTexts.h"
+#include "layout/CRynexXml.h"
+#include "layout/ItemCatalogue.h"
+#include "programs/export/engine/COGPLayout.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CHisList.h"
+#include "surveydb/CKVEDatabase.h"
+#include "surveydb/CKVEFile.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/DefinitionRecords.h"
+#include "surveydb/RawRecordCodes.h"
+#include "surveydb/RawRecordConverters.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSeconds = 3600;
+constexpr std::int32_t kDay = 61391;  // 2026-12-17
+constexpr double kStart = 10 * 3600.0;
+
+template <typename T>
+void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
+  std::memcpy(r.data() + at, &v, sizeof v);
+}
+
+template <typename T>
+T Get(const std::uint8_t* p, std::size_t at) {
+  T v;
+  std::memcpy(&v, p + at, sizeof v);
+  return v;
+}
+
+CKVETime At(double secondsOfDay) { return CKVETime::FromTimeRecord(TimeRecord{kDay, 0, secondsOfDay}); }
+
+struct Sample {
+  double time, latitude, longitude, height, depth;
+};
+
+void PutSystemTime(std::uint8_t* value, std::size_t at, const CKVETime& t) {
+  const SYSTEMTIME st = SystemTimeFromKveTime(t);
+  std::memcpy(value + at, &st, sizeof st);
+}
+
+// The header records a recorder writes for the vessel, its nodes, the two
+// systems, the survey unit and the UTM zone.
+CHdrList MakeHeader() {
+  CHdrList header;
+  header.SetVersion(700, 18);
+  std::vector<std::uint8_t> unit(48, 0);
+  std::memcpy(unit.data(), "Meters", 6);
+  Put(unit, 40, 1.0);
+  header.AddRecord(153, 48, unit.data(), -1);
+  std::vector<std::uint8_t> project(60, 0);
+  std::memcpy(project.data(), "KVE-DEMO", 8);
+  std::memcpy(project.data() + 9, "Sample", 6);
+  Put<std::int32_t>(project, 36, 2026);
+  Put<std::int32_t>(project, 40, 12);
+  Put<std::int32_t>(project, 44, 17);
+  header.AddRecord(2, 60, project.data(), -1);
+  const std::pair<std::int32_t, const char*> texts[] = {
+      {3, "Demo survey, one hour"}, {5, "KVE Demo Client"}, {6, "KVE Geophysics"}, {7, "KVE Positioning"},
+      {8, "KVE Processing"}};
+  for (const auto& [id, text] : texts) {
+    std::vector<std::uint8_t> record(53, 0);
+    std::memcpy(record.data(), text, std::strlen(text));
+    header.AddRecord(id, 53, record.data(), -1);
+  }
+  std::vector<std::uint8_t> gps(4, 0);
+  Put<float>(gps, 0, 18.0f);
+  header.AddRecord(139, 4, gps.data(), -1);
+  std::vector<std::uint8_t> kind(80, 0), zone(64, 0);
+  Put<std::int32_t>(kind, 0, 1);  // UTM north
+  Put<std::int32_t>(zone, 0, 31);
+  header.AddRecord(16, 80, kind.data(), -1);
+  header.AddRecord(17, 64, zone.data(), -1);
+  std::vector<std::uint8_t> object(28080, 0);
+  Put<std::int32_t>(object, 40, 1);
+  std::memcpy(object.data() + 4, "Survey Ship", 11);
+  header.AddRecord(166, 28080, object.data(), -1);
+  std::vector<std::uint8_t> refPoint(104, 0);
+  Put<std::int32_t>(refPoint, 0, 1);
+  Put<std::int32_t>(refPoint, 4, 10);
+  header.AddRecord(197, 104, refPoint.data(), -1);
+  for (std::int32_t number : {1, 2}) {
+    std::vector<std::uint8_t> node(56, 0);
+    Put<std::int32_t>(node, 0, number);
+    Put<std::int32_t>(node, 4, number);
+    std::memcpy(node.data() + 8, number == 1 ? "CRP" : "Antenna", number == 1 ? 3 : 7);
+    Put<std::int32_t>(node, 28, 1);
+    Put<float>(node, 32, number == 1 ? 0.0f : 2.0f);
+    header.AddRecord(201, 56, node.data(), -1);
+  }
+  std::vector<std::uint8_t> position(712, 0);  // variant 0: raw records 165
+  Put<std::int32_t>(position, 4, 12);
+  Put<std::int32_t>(position, 8, 7);
+  Put<std::int32_t>(position, 12, 2);
+  Put<std::int32_t>(position, 16, 1);
+  header.AddRecord(258, 712, position.data(), -1);
+  std::vector<std::uint8_t> sounder(352, 0);  // variant 0: raw records 85
+  Put<std::int32_t>(sounder, 4, 5);
+  Put<std::int32_t>(sounder, 8, 1);
+  header.AddRecord(219, 352, sounder.data(), -1);
+  header.AddRecord(149, 4, nullptr, -1);
+  header.AddRecord(215, 4, nullptr, -1);
+  return header;
+}
+
+CSysDefList MakeSystems() {
+  CSysDefList systems;
+  sSysDef gnss{};
+  gnss.nSystemId = 1;
+  gnss.nSystemType = 12;
+  gnss.nKey1 = 7;
+  gnss.nKey2 = 2;
+  gnss.nKey3 = 1;
+  std::strcpy(gnss.szName, "DGNSS");
+  systems.Append(gnss);
+  sSysDef sbe{};
+  sbe.nSystemId = 2;
+  sbe.nSystemType = 1;
+  sbe.nKey1 = 5;
+  sbe.nKey2 = 1;
+  std::strcpy(sbe.szName, "Echosounder");
+  systems.Append(sbe);
+  return systems;
+}
+
+// The vessel runs north-east at about 2.5 m/s from 52 N 3 E.
+std::vector<Sample> WriteDatabase(const fs::path& path) {
+  CHdrList header = MakeHeader();
+  CSysDefList systems = MakeSystems();
+  CHisList history;
+  history.AddEntry(1, 0, nullptr, false);
+  CKVEFile f;
+  if (!f.Open(path, CKVEFile::modeCreate)) throw std::runtime_error(path.string() + ": cannot be created");
+  f.WriteValue(std::int32_t{5});
+  const std::uint64_t base = f.BeginBlock();
+  std::int32_t hbFirst = -1, hbLast = -1, fxFirst = -1, fxLast = -1, psFirst = -1, psLast = -1, sbFirst = -1,
+               sbLast = -1;
+  std::vector<Sample> samples;
+  for (int i = 0; i <= kSeconds; ++i) {
+    const double t = kStart + i;
+    std::uint8_t hb[24] = {};
+    std::memset(hb, 0xFF, 4);
+    SetRawRecordTime(150, hb, At(t));
+    f.AppendChainedRecord(hb, sizeof hb, hbFirst, hbLast, base);
+    if (i % 10 == 0) {
+      // Fix 1000 and up, each in state 1 ("Normal").
+      std::uint8_t fixValue[72] = {};
+      PutSystemTime(fixValue, 0, At(t));
+      const std::int32_t number = 1000 + i / 10, state = 1;
+      std::memcpy(fixValue + 16, &number, 4);
+      std::memcpy(fixValue + 64, &state, 4);
+      std::uint8_t fx[56] = {};
+      FixValueToRaw216(fixValue, fx);
+      f.AppendChainedRecord(fx, sizeof fx, fxFirst, fxLast, base);
+    }
+    // The position 0.2 s and the depth 0.1 s after the whole second.
+    std::uint8_t value[kGnssValueSize] = {};
+    const double latitude = 52.0 + i * 1.6e-5, longitude = 3.0 + i * 2.6e-5;
+    const double height = 45.0 + std::sin(i / 60.0);
+    std::memcpy(value + 40, &latitude, 8);
+    std::memcpy(value + 56, &longitude, 8);
+    std::memcpy(value + 72, &height, 8);
+    PutSystemTime(value, 0, At(t + 0.2));
+    std::uint8_t raw165[160] = {};
+    GnssValueToRaw165(value, raw165);
+    f.AppendChainedRecord(raw165, sizeof raw165, psFirst, psLast, base);
+    std::uint8_t sounder[80] = {};
+    const double depth = 20.0 + 5.0 * std::sin(i / 300.0);
+    std::memcpy(sounder + 40, &depth, 8);
+    PutSystemTime(sounder, 2, At(t + 0.1));
+    std::uint8_t raw85[24] = {};
+    EchosounderValueToRaw85(sounder, raw85);
+    f.AppendChainedRecord(raw85, sizeof raw85, sbFirst, sbLast, base);
+    // The manifest holds the values as stored (angles pass through degrees,
+    // minutes and seconds; the depth through a float).
+    std::uint8_t back[kGnssValueSize] = {}, backDepth[80] = {};
+    Raw165ToGnssValue(back, raw165);
+    Raw85ToEchosounderValue(backDepth, raw85);
+    samples.push_back({t, Get<double>(back, 40), Get<double>(back, 56), Get<double>(back, 72), Get<double>(backDepth, 40)});
+  }
+  f.EndBlock(base, f.GetPosition() - base, 7);
+  header.FindEntry(149, 1)->nLink = hbFirst;
+  header.FindEntry(215, 1)->nLink = fxFirst;
+  header.FindEntry(258, 1)->nLink = psFirst;
+  header.FindEntry(219, 1)->nLink = sbFirst;
+  header.WriteBlock(f, false);
+  systems.WriteBlock(f);
+  history.WriteBlock(f);
+  const std::uint64_t start = f.BeginBlock();
+  f.EndBlock(start, 0, 34);
+  f.Close();
+  return samples;
+}
+
+// A layout copied from the bundled sample with its output in the project's
+// export folder (and its other settings as given).
+bool WriteLayout(const fs::path& source, const fs::path& target, const fs::path& exportFolder,
+                 void (*adjust)(CRynexXml&)) {
+  CRynexXml layout;
+  if (!layout.Load(source.string(), -1)) return false;
+  layout.header.output.folder = exportFolder.string();
+  if (adjust) adjust(layout);
+  return layout.Save(target.string());
+}
+
+std::unique_ptr<CRynexItem> Item(int id) { return std::make_unique<CRynexItem>(id, nullptr); }
+
+// A KML track: longitude, latitude and height of the position system.
+void MakeKml(CRynexXml& layout) {
+  layout.header.name = "Sample Track";
+  layout.header.information = "KML track of the vessel";
+  CQOutput& out = layout.header.output;
+  out.fileNamePattern = "#S_track.kml";
+  out.headerMode = 3;
+  out.prefix.clear();
+  out.checksumKind = 0;
+  out.outputFlags |= CQOutput::FlagOverwrite;
+  layout.items.clear();
+  auto position = Item(241);
+  position->sourceIds[CRynexItem::SlotSystem1] = 1;
+  for (int id : {249, 248, 250}) {
+    auto sub = Item(id);
+    if (id != 250) {
+      sub->property.SetFormatTypeByShortName("DDD");
+      if (sub->property.geoFormat) sub->property.geoFormat->flags |= CRynexGeoFormat::FlagNoHemisphere;
+    } else {
+      sub->property.SetFormatTypeByShortName("2");
+    }
+    sub->parentIndex = static_cast<std::int32_t>(layout.items.size());
+    position->AddSubItem(std::move(sub));
+  }
+  layout.AddItem(std::move(position));
+}
+
+// The OGP P1/11 layout (every vessel node selected) and the P2/11
+// time-related event layout over the database's definitions.
+bool WriteOgpLayouts(const fs::path& database, const fs::path& layouts, const fs::path& exportFolder) {
+  CHdrList header;
+  CHisList history;
+  CSysDefList systems;
+  CObjDefList objects;
+  CObsDefList observations;
+  CNodeDefList nodes;
+  CKVEDatabase db;
+  if (!db.ReadMain(database.string(), false, 0, &header, &history, &systems, &objects, &observations, &nodes, 0))
+    return false;
+  COGPLayout p1(0, 0, objects, nodes, systems, observations, exportFolder.string());
+  for (OgpNodeEntry& e : p1.nodeList) e.selected = true;
+  COGPLayout p2(1, 2, objects, nodes, systems, observations, exportFolder.string());
+  // The demo exports the event records on their own, into a file of their own.
+  COGPLayout events(1, 1, objects, nodes, systems, observations, exportFolder.string());
+  events.output.fileNamePattern = "#S_events.p211";
+  return p1.Generate((layouts / "Sample.p1.xml").string()) && p2.Generate((layouts / "Sample.p2t.xml").string()) &&
+         events.Generate((layouts / "Sample.p2e.xml").string());
+}
+
+void WriteManifest(const fs::path& path, const std::vector<Sample>& samples) {
+  std::ofstream out(path);
+  out.precision(17);
+  out << "{\n  \"day\": " << kDay << ",\n  \"start\": " << samples.front().time << ",\n  \"end\": "
+      << samples.back().time << ",\n  \"interval\": 1.0,\n  \"utm_zone\": 31,\n  \"position_delay\": 0.2,\n"
+      << "  \"depth_delay\": 0.1,\n  \"samples\": [\n";
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const Sample& s = samples[i];
+    out << "    [" << s.time << ", " << s.latitude << ", " << s.longitude << ", " << s.height << ", " << s.depth << "]"
+        << (i + 1 < samples.size() ? ",\n" : "\n");
+  }
+  out << "  ]\n}\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("Usage: tarnik-sample SOURCE_LAYOUT PROJECT_FOLDER\n", stderr);
+    return 2;
+  }
+  const fs::path source = argv[1], project = argv[2];
+  try {
+    for (const char* sub : {"Database", "Layouts", "Export"}) fs::create_directories(project / sub);
+    const std::vector<Sample> samples = WriteDatabase(project / "Database" / "Sample.db");
+    WriteManifest(project / "manifest.json", samples);
+    const fs::path exportFolder = project / "Export";
+    if (!WriteLayout(source, project / "Layouts" / "SampleExport.xml", exportFolder, nullptr) ||
+        !WriteLayout(source, project / "Layouts" / "SampleTrack.xml", exportFolder, &MakeKml)) {
+      std::fprintf(stderr, "tarnik-sample: %s: the layouts cannot be written\n", source.string().c_str());
+      return 1;
+    }
+    if (!WriteOgpLayouts(project / "Database" / "Sample.db", project / "Layouts", exportFolder)) {
+      std::fputs("tarnik-sample: the OGP layouts cannot be written\n", stderr);
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarnik-sample: %s\n", e.what());
+    return 1;
+  }
+  std::printf("%s\n", project.string().c_str());
+  return 0;
+}

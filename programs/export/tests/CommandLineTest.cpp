@@ -1,0 +1,281 @@
+// The tarnik program as a user runs it: exit statuses, messages naming the
+// file at fault, and output files that a failure, a stop or a kill never
+// leaves damaged.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "programs/export/tests/TestSupport.h"
+
+using namespace export_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+struct Result {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out, err;
+};
+
+class Tarnik {
+ public:
+  // Starts tarnik; `fileLimit` > 0 sets RLIMIT_FSIZE (bytes).
+  Tarnik(const std::vector<std::string>& args, const fs::path& home, rlim_t fileLimit = 0,
+         const char* extraEnv = nullptr) {
+    int out[2], err[2];
+    EXPECT_EQ(::pipe(out), 0);
+    EXPECT_EQ(::pipe(err), 0);
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::dup2(out[1], 1);
+      ::dup2(err[1], 2);
+      ::close(out[0]);
+      ::close(err[0]);
+      if (fileLimit > 0) {
+        rlimit limit{fileLimit, fileLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
+      ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
+      if (extraEnv) ::putenv(const_cast<char*>(extraEnv));
+      std::vector<char*> argv{const_cast<char*>(TARNIK_PATH)};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(TARNIK_PATH, argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    m_out = out[0];
+    m_err = err[0];
+  }
+
+  // Reads stdout until a line equal to `line` has been seen.
+  bool WaitForLine(const std::string& line) {
+    std::string buffer;
+    char c;
+    while (::read(m_out, &c, 1) == 1) {
+      m_result.out += c;
+      if (c != '\n') {
+        buffer += c;
+        continue;
+      }
+      if (buffer == line) return true;
+      buffer.clear();
+    }
+    return false;
+  }
+
+  void Signal(int signal) { ::kill(m_pid, signal); }
+
+  Result Wait() {
+    // Both pipes at once: a child blocked on a full stderr never closes stdout.
+    pollfd fds[2] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}};
+    std::string* sinks[2] = {&m_result.out, &m_result.err};
+    int open = 2;
+    while (open > 0 && ::poll(fds, 2, -1) > 0) {
+      for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+        char block[4096];
+        const ssize_t n = ::read(fds[i].fd, block, sizeof block);
+        if (n > 0) {
+          sinks[i]->append(block, static_cast<std::size_t>(n));
+        } else {
+          fds[i].fd = -1;
+          --open;
+        }
+      }
+    }
+    ::close(m_out);
+    ::close(m_err);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return m_result;
+  }
+
+ private:
+  pid_t m_pid = -1;
+  int m_out = -1, m_err = -1;
+  Result m_result;
+};
+
+class CommandLine : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = new TempDir;
+    const std::string command = std::string(TARNIK_SAMPLE_PATH) + " " + KVE_SOURCE_DIR +
+                                "/layout/samples/SampleExport.xml " + (s_dir->path() / "project").string() + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  static void TearDownTestSuite() {
+    delete s_dir;
+    s_dir = nullptr;
+  }
+  void SetUp() override {
+    fs::remove_all(Export());
+    fs::create_directories(Export());
+  }
+
+  static fs::path Project() { return s_dir->path() / "project"; }
+  static fs::path Export() { return Project() / "Export"; }
+  static std::string Database() { return (Project() / "Database" / "Sample.db").string(); }
+  static std::string Ascii() { return (Project() / "Layouts" / "SampleExport.xml").string(); }
+  static std::string Kml() { return (Project() / "Layouts" / "SampleTrack.xml").string(); }
+  static fs::path AsciiOutput() { return Export() / "Sample_20261217.txt"; }
+  static fs::path KmlOutput() { return Export() / "Sample_track.kml"; }
+  Result Run(const std::vector<std::string>& args, rlim_t fileLimit = 0) {
+    return Tarnik(args, m_home.path(), fileLimit).Wait();
+  }
+
+  // A copy of a layout with its output folder replaced.
+  std::string WithFolder(const std::string& layout, const fs::path& folder) {
+    const std::string text = std::regex_replace(ReadFile(layout), std::regex("Folder=\"[^\"]*\""),
+                                                "Folder=\"" + folder.string() + "\"");
+    const fs::path copy = m_home / fs::path(layout).filename();
+    WriteFile(copy, text);
+    return copy.string();
+  }
+
+  static TempDir* s_dir;
+  TempDir m_home;
+};
+
+TempDir* CommandLine::s_dir = nullptr;
+
+}  // namespace
+
+TEST_F(CommandLine, HelpAndRefusedCommandLines) {
+  EXPECT_EQ(Run({"--help"}).status, 0);
+  EXPECT_EQ(Run({}).status, 2);
+  WriteFile(m_home / "bad.db", std::string(300, 'x'));
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;
+  };
+  const Case cases[] = {
+      {{(m_home / "missing.xml").string(), Database()}, "missing.xml"},
+      {{Ascii(), (m_home / "bad.db").string()}, "bad.db"},
+      {{Ascii()}, "a layout file and a survey database are both needed"},
+      {{Ascii(), Database(), "--bogus"}, "--bogus"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.status, 2) << c.named;
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(fs::is_empty(Export()));
+}
+
+TEST_F(CommandLine, ExportsAndAppendsOnASecondRun) {
+  const Result r = Run({Ascii(), Database()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Finished\t(Duration"), std::string::npos);
+  EXPECT_NE(r.out.find("\tSize:\t"), std::string::npos);
+  const std::string first = ReadFile(AsciiOutput());
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 3601);
+  ASSERT_EQ(Run({Ascii(), Database()}).status, 0);
+  EXPECT_EQ(ReadFile(AsciiOutput()), first + first);  // without "overwrite" a run appends
+}
+
+TEST_F(CommandLine, BatchValuesFromTheDatabaseHeader) {
+  const fs::path layout = m_home / "Static.xml";
+  WriteFile(layout,
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n"
+            "<Layout Name=\"Static\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
+            "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"600.00\" Delimited=\"44\" "
+            "Filename=\"static.txt\" Folder=\"" + Export().string() + "\" Type=\"ASCII\"/>\n<Export/>\n</Header>\n<Items>\n"
+            "<Item Id=\"Project Identifier\" Format=\"\"/>\n<Item Id=\"Project Name\" Format=\"\"/>\n"
+            "<Item Id=\"Client\" Format=\"\"/>\n<Item Id=\"UTM Zone Number\" Format=\"\"/>\n"
+            "<Item Id=\"Vessel\" Format=\"\">\n<SubItem Id=\"Vessel Name\" Format=\"\"/>\n</Item>\n"
+            "<Item Id=\"Counter\" Format=\"\"/>\n<Item Id=\"Fix Status\" Format=\"\"/>\n"
+            "</Items>\n</Layout>\n</tbl_Generic>\n");
+  const Result r = Run({layout.string(), Database()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = ReadFile(Export() / "static.txt");
+  EXPECT_EQ(text.substr(0, text.find('\n') + 1), "KVE-DEMO,Sample,KVE Demo Client,31,Survey Ship,1,Normal\r\n") << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);  // 10:00 to 11:00 every 10 minutes
+}
+
+TEST_F(CommandLine, AnUnwritableFolderIsReportedWithStatusOne) {
+  // A folder that exists but takes no files (tests run as root: modes would not stop them).
+  const Result r = Run({WithFolder(Ascii(), "/proc"), Database()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("/proc/Sample_20261217.txt"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLine, ADamagedResultsFileIsNamedWithStatusOne) {
+  const fs::path results = Project() / "Database" / "Sample.res";
+  WriteFile(results, std::string(500, '\x7f'));
+  const Result r = Run({Ascii(), Database()});
+  fs::remove(results);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Sample.res"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(AsciiOutput()));  // the recorded data are still exported
+}
+
+TEST_F(CommandLine, AFullDiskKeepsTheOldFiles) {
+  WriteFile(AsciiOutput(), "OLD\r\n");
+  WriteFile(KmlOutput(), "OLD KML");
+  for (const std::string& layout : {Ascii(), Kml()}) {
+    const Result r = Run({layout, Database()}, 64 * 1024);
+    EXPECT_EQ(r.status, 1) << layout;
+    EXPECT_NE(r.err.find("Export/Sample_"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadFile(AsciiOutput()), "OLD\r\n");  // appended bytes cut back
+  EXPECT_EQ(ReadFile(KmlOutput()), "OLD KML");    // written aside, never renamed
+  for (const auto& e : fs::directory_iterator(Export()))
+    EXPECT_EQ(e.path().filename().string().find(".tarnik-"), std::string::npos) << e.path();
+}
+
+TEST_F(CommandLine, StopRequestEndsWithStatusThreeAndAValidKml) {
+  Tarnik t({Kml(), Database()}, m_home.path());
+  ASSERT_TRUE(t.WaitForLine("Start"));
+  t.Signal(SIGINT);
+  const Result r = t.Wait();
+  ASSERT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_NE(r.out.find("Export cancelled after"), std::string::npos);
+  const std::string check = "xmllint --noout " + KmlOutput().string();
+  EXPECT_EQ(std::system(check.c_str()), 0);
+  const std::string kml = ReadFile(KmlOutput());
+  EXPECT_NE(kml.find("<name>Sample_track</name>"), std::string::npos);
+}
+
+TEST_F(CommandLine, AKilledRunLeavesOldBytesIntact) {
+  WriteFile(AsciiOutput(), "OLD\r\n");
+  WriteFile(KmlOutput(), "OLD KML");
+  for (const std::string& layout : {Ascii(), Kml()}) {
+    Tarnik t({layout, Database()}, m_home.path());
+    ASSERT_TRUE(t.WaitForLine("Start"));
+    t.Signal(SIGKILL);
+    EXPECT_EQ(t.Wait().status, 128 + SIGKILL);
+  }
+  EXPECT_EQ(ReadFile(AsciiOutput()).rfind("OLD\r\n", 0), 0u);
+  EXPECT_EQ(ReadFile(KmlOutput()), "OLD KML");
+}
+
+TEST_F(CommandLine, ACrashEndsWithoutSuccess) {
+  const Result r = Tarnik({}, m_home.path(), 0, const_cast<char*>("KVE_TARNIK_CRASH_TEST=1")).Wait();
+  EXPECT_NE(r.status, 0);
+}

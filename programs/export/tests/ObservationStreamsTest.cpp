@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "programs/export/engine/CQTrigger.h"
+#include "programs/export/engine/CRynexExport.h"
+#include "programs/export/tests/TestSupport.h"
+
+using namespace export_test;
+
+namespace {
+
+// An export list whose observation index holds one heartbeat stream.
+struct Streams {
+  CRynexExportList list;
+  explicit Streams(const std::filesystem::path& db, std::int32_t first) {
+    sObsWrap w;
+    w.kind = 58;
+    w.recordType = 150;
+    w.recordSize = 24;
+    w.firstOffset = first;
+    list.obsIndex = {w};
+    list.rawObsMap.Init(&list.obsIndex);
+    EXPECT_TRUE(list.rawObsMap.OpenDatabase(db.string()));
+  }
+  std::vector<double> Collect(int every) {
+    std::vector<CKVETime> times;
+    list.CollectObservationTimes(-1, every, times, 0);
+    std::vector<double> seconds;
+    for (const auto& t : times) seconds.push_back(t.Seconds());
+    return seconds;
+  }
+};
+
+}  // namespace
+
+TEST(ObservationTimes, EveryNthRecordFromTheFirst) {
+  TempDir dir;
+  const auto first = WriteHeartbeatChain(dir / "a.db", {1, 2, 3, 4, 5, 6, 7});
+  Streams s(dir / "a.db", first);
+  EXPECT_EQ(s.Collect(3), (std::vector<double>{1, 4, 7}));  // the last record (link -1) counts
+  EXPECT_EQ(s.Collect(1).size(), 7u);
+  std::vector<CKVETime> none;
+  EXPECT_EQ(s.list.CollectObservationTimes(-1, 0, none, 0), 0);
+  EXPECT_EQ(s.list.CollectObservationTimes(-2, 1, none, 0), 0);  // no fix stream
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(ObservationTimes, DamagedChainsEndInsteadOfLoopingOrReadingPastTheBlock) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    int record;
+    std::int32_t link;
+    std::vector<double> expected;
+  };
+  const Case cases[] = {
+      {"first record has link 0", 0, 0, {}},
+      {"link to itself", 2, 2 * 24, {1, 2, 3}},
+      {"link backwards", 3, 24, {1, 2, 3, 4}},
+      {"link past the block", 1, 1 << 30, {1, 2}},
+      {"link without room for a record", 1, 6 * 24 + 10, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    const auto first = WriteHeartbeatChain(dir / "d.db", {1, 2, 3, 4, 5, 6});
+    PatchLink(dir / "d.db", c.record, 24, c.link);
+    Streams s(dir / "d.db", first);
+    EXPECT_EQ(s.Collect(1), c.expected) << c.name;
+  }
+}
+
+TEST(RawObservationMap, NearestRecordWithinTheLimitsMovingForward) {
+  TempDir dir;
+  const auto first = WriteHeartbeatChain(dir / "a.db", {10.2, 11.2, 12.2, 13.2});
+  Streams s(dir / "a.db", first);
+  CRawObsDbMap& map = s.list.rawObsMap;
+  ASSERT_NE(map.GetSource(0, 1, -1, 0, 0), nullptr);
+  EXPECT_EQ(map.GetSource(0, 1, 5, 0, 0), nullptr);  // no stream of system 5
+  const std::string key = CRawObsDbMap::MakeKey(0, 1, -1, 0, 0);
+  EXPECT_EQ(map.ReadNearest(CRawObsDbMap::MakeKey(0, 2, -1, 0, 0), At(10), 0.5, 0.5), nullptr);
+  struct Step {
+    double trigger;
+    double expected;  // -1: nothing
+  };
+  // The first record is reachable from a trigger before it; a trigger
+  // exactly at the record passed last takes it; records only move forward.
+  const Step steps[] = {{10.0, 10.2}, {10.2, 10.2}, {11.0, 11.2}, {11.9, 12.2}, {12.5, 12.2}, {13.6, 13.2}, {20, -1}};
+  for (const Step& step : steps) {
+    const CRawObsDb* found = map.ReadNearest(key, At(step.trigger), 0.5, 0.5);
+    if (step.expected < 0) {
+      EXPECT_EQ(found, nullptr) << step.trigger;
+    } else {
+      ASSERT_NE(found, nullptr) << step.trigger;
+      EXPECT_NEAR(found->keptTime.Seconds(), step.expected, 1e-9) << step.trigger;
+    }
+  }
+}
+
+TEST(RawObservationMap, ALoopingChainEndsTheSearch) {
+  TempDir dir;
+  const auto first = WriteHeartbeatChain(dir / "a.db", {1, 2, 3, 4});
+  PatchLink(dir / "a.db", 1, 24, 0 + 24);  // record 2 links to itself
+  Streams s(dir / "a.db", first);
+  s.list.rawObsMap.GetSource(0, 0, -1, 0, 0);
+  EXPECT_EQ(s.list.rawObsMap.ReadNearest(CRawObsDbMap::MakeKey(0, 0, -1, 0, 0), At(3.9), 0.5, 0.5), nullptr);
+}

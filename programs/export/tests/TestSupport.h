@@ -1,0 +1,62 @@
+#pragma once
+// Temporary folders and small survey databases for the export tests.
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/CKVETime.h"
+#include "surveydb/CKVEFile.h"
+#include "surveydb/RawRecordCodes.h"
+
+namespace export_test {
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/kve-export-XXXXXX";
+    m_path = ::mkdtemp(pattern);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+  }
+  const std::filesystem::path& path() const { return m_path; }
+  std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+inline CKVETime At(double secondsOfDay) { return CKVETime::FromTimeRecord(TimeRecord{60000, 0, secondsOfDay}); }
+
+// Block 7 with one chain of heartbeat records (150, 24 bytes) at the given
+// seconds; returns the offset of the chain's first record.
+inline std::int32_t WriteHeartbeatChain(const std::filesystem::path& path, const std::vector<double>& seconds) {
+  CKVEFile f;
+  f.Open(path, CKVEFile::modeCreate);
+  f.WriteValue(std::int32_t{1});
+  const std::uint64_t base = f.BeginBlock();
+  std::int32_t first = -1, last = -1;
+  for (double s : seconds) {
+    std::uint8_t hb[24] = {};
+    std::memset(hb, 0xFF, 4);
+    SetRawRecordTime(150, hb, At(s));
+    f.AppendChainedRecord(hb, sizeof hb, first, last, base);
+  }
+  f.EndBlock(base, f.GetPosition() - base, 7);
+  return first;
+}
+
+// Overwrites the link of the n-th record (0-based) of a chain of records of
+// `size` bytes written back to back from offset 0.
+inline void PatchLink(const std::filesystem::path& path, int n, std::size_t size, std::int32_t link) {
+  CKVEFile f;
+  f.Open(path, CKVEFile::modeReadWrite);
+  f.SeekBlock(7);
+  f.Seek(f.GetPosition() + 8 + n * size);
+  f.WriteValue(link);
+}
+
+}  // namespace export_test

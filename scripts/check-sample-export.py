@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+"""Independent check of the demo export (scripts/run-sample-export.sh).
+
+Reads the generator's manifest and Tarnik's outputs and checks, with tools
+that share no code with the program: NMEA checksums recomputed, time
+triggers on multiples of the interval over the recorded span, values equal
+to the recorded ones (grid coordinates through pyproj), the KML through
+xmllint and ogrinfo, and the OGP files' record field counts with their unit
+codes looked up in PROJ's proj.db.
+"""
+import glob
+import json
+import os
+import sqlite3
+import subprocess
+import sys
+from functools import reduce
+
+import pyproj
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+
+
+def nmea_ok(line):
+    body, _, checksum = line[1:].rpartition("*")
+    return f"{reduce(lambda a, c: a ^ c, body.encode('cp1252'), 0):02X}" == checksum
+
+
+def check_ascii(project, manifest):
+    files = glob.glob(os.path.join(project, "Export", "*.txt"))
+    check(len(files) == 1, f"one ASCII output expected, found {files}")
+    if not files:
+        return
+    with open(files[0], "rb") as f:
+        data = f.read()
+    lines = data.split(b"\r\n")
+    check(lines[-1] == b"", "the ASCII file does not end with CR LF")
+    lines = [l.decode("cp1252") for l in lines[:-1]]
+    samples = manifest["samples"]
+    check(len(lines) == len(samples), f"{len(lines)} records for {len(samples)} seconds recorded")
+    utm = pyproj.Transformer.from_crs("EPSG:4326", f"EPSG:326{manifest['utm_zone']}", always_xy=True)
+    for number, (line, sample) in enumerate(zip(lines, samples), 1):
+        check(line.startswith("$KVPOS,") and nmea_ok(line), f"record {number}: bad NMEA checksum: {line}")
+        fields = line[len("$KVPOS,"):line.rindex("*")].split(",")
+        check(len(fields) == 6, f"record {number}: {len(fields)} fields")
+        if len(fields) != 6:
+            continue
+        seconds = sample[0]
+        hms = fields[0].split(" ")[1]
+        h, m, s = hms.split(":")
+        t = int(h) * 3600 + int(m) * 60 + float(s)
+        check(abs(t - seconds) < 1e-6, f"record {number}: trigger {hms} is not at {seconds} s")
+        check(abs(t % manifest["interval"]) < 1e-9, f"record {number}: trigger {hms} off the interval")
+        lat, lon, east, north, depth = (float(x) for x in fields[1:])
+        check(abs(lat - sample[1]) < 5e-9 and abs(lon - sample[2]) < 5e-9,
+              f"record {number}: position {lat} {lon} recorded {sample[1]} {sample[2]}")
+        e, n = utm.transform(sample[2], sample[1])
+        check(abs(east - e) < 0.011 and abs(north - n) < 0.011,
+              f"record {number}: grid {east} {north}, pyproj {e:.3f} {n:.3f}")
+        check(abs(depth - sample[4]) < 0.0051, f"record {number}: depth {depth}, recorded {sample[4]}")
+    first, last = samples[0][0], samples[-1][0]
+    check(abs(first % manifest["interval"]) < 1e-9 and last - first == (len(samples) - 1) * manifest["interval"],
+          "the recorded span is not covered")
+
+
+def check_kml(project, manifest):
+    files = glob.glob(os.path.join(project, "Export", "*.kml"))
+    check(len(files) == 1, f"one KML output expected, found {files}")
+    if not files:
+        return
+    xml = subprocess.run(["xmllint", "--noout", files[0]], capture_output=True, text=True)
+    check(xml.returncode == 0, f"xmllint: {xml.stderr}")
+    info = subprocess.run(["ogrinfo", "-ro", "-al", files[0]], capture_output=True, text=True)
+    check(info.returncode == 0, f"ogrinfo: {info.stderr}")
+    strings = [l for l in info.stdout.splitlines() if l.strip().startswith("LINESTRING")]
+    check(len(strings) == 1, f"{len(strings)} line strings in the KML")
+    if strings:
+        points = strings[0].strip()[len("LINESTRING Z ("):-1].split(",")
+        check(len(points) == len(manifest["samples"]), f"{len(points)} KML points")
+
+
+def unit_codes_known(codes):
+    with sqlite3.connect("/usr/share/proj/proj.db") as db:
+        for code in codes:
+            row = db.execute("SELECT 1 FROM unit_of_measure WHERE auth_name='EPSG' AND code=?", (code,)).fetchone()
+            check(row is not None, f"unit code {code} is not in proj.db")
+
+
+def check_ogp(project, extension, data_records, name=None, headed=True):
+    files = glob.glob(os.path.join(project, "Export", name or ("*." + extension)))
+    if not files:
+        return False
+    with open(files[0], "rb") as f:
+        text = f.read().decode("cp1252")
+    check(text.endswith("\r\n"), f"{files[0]}: records do not end with CR LF")
+    lines = text.split("\r\n")[:-1]
+    counts = {
+        "OGP": 9, "HC,0,1,0": 9, "HC,0,2,0": 10, "HC,0,3,0": 9, "HC,0,4,0": 6, "HC,1,0,0": 9,
+        "HC,1,1,0": 19, "HC,1,2,0": 12, "HC,2,0,0": 10, "HC,2,1,0": 10,
+    }
+    for line in lines:
+        key = next((k for k in counts if line.startswith(k + ",")), None)
+        if key:
+            check(len(line.split(",")) == counts[key], f"{key}: {len(line.split(','))} fields: {line}")
+    units = [l.split(",")[-1].strip() for l in lines if l.startswith("HC,1,1,0,")]
+    unit_codes_known([u for u in units if u.isdigit()])
+    check(not headed or lines[0].startswith("OGP,OGP P"), f"{files[0]}: no file identification record")
+    found = 0
+    for prefix, fields in data_records.items():
+        records = [l for l in lines if l.startswith(prefix)]
+        found += len(records)
+        for r in records:
+            check(len(r.split(",")) == fields, f"{prefix}: {len(r.split(','))} fields: {r}")
+    check(found > 0, f"{files[0]}: no data records")
+    return True
+
+
+def main():
+    project = sys.argv[1]
+    with open(os.path.join(project, "manifest.json")) as f:
+        manifest = json.load(f)
+    check_ascii(project, manifest)
+    check_kml(project, manifest)
+    check(check_ogp(project, "p111", {"P1,": 27}), "no OGP P1/11 output")
+    check(check_ogp(project, "p211", {"T2,5,4,0,": 8, "T2,5,5,0,": 16}, "Sample.p211"), "no P2/11 time-related output")
+    check(check_ogp(project, "p211", {"E2,": 10}, "Sample_events.p211", headed=False), "no P2/11 event output")
+    for message in failures[:40]:
+        print("FAIL:", message)
+    if failures:
+        print(f"{len(failures)} failures")
+        return 1
+    print("sample export checked")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

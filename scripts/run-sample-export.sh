@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The demo: builds a sample project (one hour of a recorded survey) under
+# <build>/demo with the project's own writers, exports it with Tarnik
+# through the bundled sample layout, a KML track and OGP P1/11 and P2/11
+# layouts, and prints the output folder and files.
+#   scripts/run-sample-export.sh <build folder> [--check]
+# --check also runs the independent checker (Debian's python3).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=$(cd "${1:?build folder}" && pwd)
+CHECK=${2:-}
+BIN=$BUILD/programs/export
+DEMO=$BUILD/demo
+rm -rf "$DEMO"
+mkdir -p "$DEMO"
+# Settings and data of this run only.
+export KVE_CONFIG_HOME=$DEMO/config KVE_DATA_HOME=$DEMO/data
+PROJECT=$DEMO/project
+"$BIN/tarnik-sample" layout/samples/SampleExport.xml "$PROJECT" >/dev/null
+DB=$PROJECT/Database/Sample.db
+run() { # <log name> <arguments...>
+  local log=$1; shift
+  local status=0
+  "$BIN/tarnik" "$@" >"$DEMO/$log.log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "tarnik $* ended with status $status:" >&2
+    cat "$DEMO/$log.log" >&2
+    exit 1
+  fi
+}
+run ascii "$PROJECT/Layouts/SampleExport.xml" "$DB"
+run kml "$PROJECT/Layouts/SampleTrack.xml" "$DB"
+if [ -f "$PROJECT/Layouts/Sample.p1.xml" ]; then
+  run p111 P111 "$PROJECT/Layouts/Sample.p1.xml" "$DB"
+  run p211 P211 "$PROJECT/Layouts/Sample.p2t.xml" "$DB"
+  run p211e P211 "$PROJECT/Layouts/Sample.p2e.xml" "$DB"
+fi
+echo "Output folder: $PROJECT/Export"
+for f in "$PROJECT"/Export/*; do
+  echo "  $(basename "$f")  ($(stat -c %s "$f") bytes)"
+done
+if [ "$CHECK" = "--check" ]; then
+  /usr/bin/python3 scripts/check-sample-export.py "$PROJECT"
+fi
