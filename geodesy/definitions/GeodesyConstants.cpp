@@ -64,8 +64,9 @@ const std::string catalogue_prefix_pgc = "PGC_";
 const std::string catalogue_prefix_plc = "PLC_";
 const std::string catalogue_prefix_ppc = "PPC_";
 const std::string catalogue_prefix_pvc = "PVC_";
-const std::vector<std::string> replaceable_name_prefixes = {"PG_",  "PP_",  "PC_",  "PD_",  "PV_",  "PK_", "PGC_",
-                                                             "PPC_", "PCC_", "PDC_", "PVC_", "PLC_", "D_",  "GCS_"};
+const std::vector<std::string> replaceable_name_prefixes = {"PG_",  "PP_",  "PC_",  "PD_",  "PV_",
+                                                            "PK_",  "PGC_", "PPC_", "PCC_", "PDC_",
+                                                            "PVC_", "PLC_", "D_",   "GCS_"};
 
 const std::set<std::string> supported_projection_methods = {
     "Mercator",
@@ -105,8 +106,8 @@ const std::set<std::string> supported_projection_method_fragments = {
 };
 const std::set<std::string> wkt1_system_keywords = {"COMPD_CS", "FITTED_CS", "GEOCCS",  "GEOGCS",
                                                     "LOCAL_CS", "PROJCS",    "VERT_CS", "VDATUM"};
-const std::set<std::string> wkt2_system_keywords = {"GEODCRS", "GEODETICCRS", "PROJCRS", "PROJECTEDCRS",
-                                                    "COMPOUNDCRS"};
+const std::set<std::string> wkt2_system_keywords = {"GEODCRS", "GEODETICCRS", "PROJCRS",
+                                                    "PROJECTEDCRS", "COMPOUNDCRS"};
 
 std::string replace_name_prefix(std::string_view name, std::string_view prefix)
 {
@@ -133,14 +134,16 @@ bool is_supported_projection_method(std::string_view name)
 {
     if (supported_projection_methods.count(std::string(name)) > 0)
         return true;
-    return std::any_of(supported_projection_method_fragments.begin(), supported_projection_method_fragments.end(),
-                       [&](const std::string& fragment) { return name.find(fragment) != std::string_view::npos; });
+    return std::any_of(
+        supported_projection_method_fragments.begin(), supported_projection_method_fragments.end(),
+        [&](const std::string& fragment) { return name.find(fragment) != std::string_view::npos; });
 }
 
 bool is_wkt1_text(std::string_view text)
 {
     text = text.substr(0, text.find('['));
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    const auto blank = [](char c)
+    { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && blank(text.back()))
@@ -148,7 +151,10 @@ bool is_wkt1_text(std::string_view text)
     return wkt1_system_keywords.count(std::string(text)) > 0;
 }
 
-bool is_wkt2_keyword(std::string_view keyword) { return wkt2_system_keywords.count(std::string(keyword)) > 0; }
+bool is_wkt2_keyword(std::string_view keyword)
+{
+    return wkt2_system_keywords.count(std::string(keyword)) > 0;
+}
 
 std::mutex& crs_transformation_lock()
 {

@@ -14,8 +14,9 @@ namespace Kve::geo2::wkt
 
 const_wkt_object_node::const_wkt_object_node(const_wkt_object_node&& other) noexcept
     : const_wkt_object_interface(other), tokens_(other.tokens_), keyword_(other.keyword_),
-      attribute_first_(other.attribute_first_), attribute_end_(other.attribute_end_), first_child_(other.first_child_),
-      last_child_(other.last_child_), child_count_(other.child_count_)
+      attribute_first_(other.attribute_first_), attribute_end_(other.attribute_end_),
+      first_child_(other.first_child_), last_child_(other.last_child_),
+      child_count_(other.child_count_)
 {
     other.first_child_ = nullptr;
     other.last_child_ = nullptr;
@@ -40,9 +41,15 @@ wkt_token const_wkt_object_node::attribute_token(std::int32_t i) const
     return tokens_[attribute_first_ + i];
 }
 
-std::string const_wkt_object_node::name() const { return attribute_as_string(0); }
+std::string const_wkt_object_node::name() const
+{
+    return attribute_as_string(0);
+}
 
-bool const_wkt_object_node::keyword_found_in(std::string_view text) const { return keyword_.text() == text; }
+bool const_wkt_object_node::keyword_found_in(std::string_view text) const
+{
+    return keyword_.text() == text;
+}
 
 bool const_wkt_object_node::has_attribute(std::string_view text) const
 {
@@ -62,7 +69,10 @@ double const_wkt_object_node::attribute_as_double(std::int32_t i) const
     return wkt_text_to_double(attribute_token(i).text());
 }
 
-std::string const_wkt_object_node::attribute_as_string(std::int32_t i) const { return attribute_token(i).str(); }
+std::string const_wkt_object_node::attribute_as_string(std::int32_t i) const
+{
+    return attribute_token(i).str();
+}
 
 const const_wkt_object_node* const_wkt_object_node::get_child(std::int32_t i) const
 {
@@ -103,8 +113,8 @@ const const_wkt_object_node* const_wkt_object_node::find_child(std::string_view 
     return nullptr;
 }
 
-const const_wkt_object_node* const_wkt_object_node::find_child_with_name(std::string_view keyword,
-                                                                         std::string_view text) const
+const const_wkt_object_node*
+const_wkt_object_node::find_child_with_name(std::string_view keyword, std::string_view text) const
 {
     for (const const_wkt_object_node* child = first_child_; child; child = child->next_)
         if (child->keyword_.text() == keyword && child->has_attribute(text))
@@ -116,6 +126,7 @@ wkt_object const_wkt_object_node::to_wkt_object() const
 {
     wkt_object out;
     out.set_keyword(keyword_.text());
+    out.reserve_attributes(static_cast<std::size_t>(attribute_count()));
     for (std::int32_t i = attribute_first_; i < attribute_end_; ++i)
     {
         if (tokens_[i].type == quoted_text)
@@ -130,12 +141,14 @@ wkt_object const_wkt_object_node::to_wkt_object() const
 
 bool operator==(const const_wkt_object_node& a, const const_wkt_object_node& b)
 {
-    if (!(a.keyword_ == b.keyword_) || a.attribute_count() != b.attribute_count() || a.child_count_ != b.child_count_)
+    if (!(a.keyword_ == b.keyword_) || a.attribute_count() != b.attribute_count() ||
+        a.child_count_ != b.child_count_)
         return false;
     for (std::int32_t i = 0; i < a.attribute_count(); ++i)
         if (!(a.tokens_[a.attribute_first_ + i] == b.tokens_[b.attribute_first_ + i]))
             return false;
-    for (const_wkt_object_node *x = a.first_child_, *y = b.first_child_; x && y; x = x->next_, y = y->next_)
+    for (const_wkt_object_node *x = a.first_child_, *y = b.first_child_; x && y;
+         x = x->next_, y = y->next_)
         if (!(*x == *y))
             return false;
     return true;
@@ -198,7 +211,8 @@ const_wkt_object::const_wkt_object(std::string_view text)
 }
 
 const_wkt_object::const_wkt_object(const const_wkt_object& other)
-    : const_wkt_object(std::string_view(other.source_.get() ? other.source_.get() : "", other.source_size_))
+    : const_wkt_object(
+          std::string_view(other.source_.get() ? other.source_.get() : "", other.source_size_))
 {
 }
 
@@ -259,7 +273,8 @@ std::int32_t const_wkt_object::fill(const_wkt_object_node& node, std::int32_t po
 {
     const auto size = static_cast<std::int32_t>(source_tokens_.size());
     node.attribute_first_ = position;
-    while (position < size && source_tokens_[position].type != wkt_token_type::keyword && source_tokens_[position].type != close)
+    while (position < size && source_tokens_[position].type != wkt_token_type::keyword &&
+           source_tokens_[position].type != close)
         ++position;
     node.attribute_end_ = position;
 

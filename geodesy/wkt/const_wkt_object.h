@@ -50,9 +50,11 @@ public:
     const const_wkt_object_node* first_child() const override { return first_child_; }
     const const_wkt_object_node* get_child(std::int32_t i) const override;
     const const_wkt_object_node* find(std::string_view keyword) const override;
-    const const_wkt_object_node* find_with_name(std::string_view keyword, std::string_view name) const override;
+    const const_wkt_object_node* find_with_name(std::string_view keyword,
+                                                std::string_view name) const override;
     const const_wkt_object_node* find_child(std::string_view keyword) const override;
-    const const_wkt_object_node* find_child_with_name(std::string_view keyword, std::string_view text) const override;
+    const const_wkt_object_node* find_child_with_name(std::string_view keyword,
+                                                      std::string_view text) const override;
 
     /// The next child of the same parent; null for the last.
     const const_wkt_object_node* next_sibling() const { return next_; }

@@ -42,7 +42,8 @@ public:
     /// children's subtrees, depth first; null when none.
     virtual const const_wkt_object_interface* find(std::string_view keyword) const = 0;
     /// As `find`, a match also needing `name` equal to the name.
-    virtual const const_wkt_object_interface* find_with_name(std::string_view keyword, std::string_view name) const = 0;
+    virtual const const_wkt_object_interface* find_with_name(std::string_view keyword,
+                                                             std::string_view name) const = 0;
     /// First direct child with the keyword; null when none.
     virtual const const_wkt_object_interface* find_child(std::string_view keyword) const = 0;
     /// First direct child with the keyword and some attribute with exactly

@@ -10,8 +10,8 @@ namespace Kve::geo2::wkt
 namespace
 {
 constexpr double kZero = 1e-16;
-constexpr double kLengthTolerance = 1e-4;                 // metre
-constexpr double kTimeTolerance = 5e-7;                   // second
+constexpr double kLengthTolerance = 1e-4;                  // metre
+constexpr double kTimeTolerance = 5e-7;                    // second
 constexpr double kAngleTolerance = 1.5696105811844188e-11; // radian
 
 std::int32_t BalancedDecimals(double m)
@@ -75,9 +75,11 @@ std::string format_number(double value, const precision& policy)
     // about a double and would only grow the text.
     const int decimals = std::clamp(format.decimals, 0, 400);
     std::array<char, 512> buffer{};
-    const auto style =
-        format.notation == number_notation::scientific ? std::chars_format::scientific : std::chars_format::fixed;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, style, decimals);
+    const auto style = format.notation == number_notation::scientific
+                           ? std::chars_format::scientific
+                           : std::chars_format::fixed;
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, style, decimals);
     std::string text(buffer.data(), result.ec == std::errc() ? result.ptr : buffer.data());
     if (format.notation == number_notation::fixed && text.find('.') != std::string::npos)
     {

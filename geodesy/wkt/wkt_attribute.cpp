@@ -11,8 +11,8 @@ namespace
 std::string_view SkipBlanks(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\v' ||
-                               text[i] == '\f' || text[i] == '\r'))
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
+                               text[i] == '\v' || text[i] == '\f' || text[i] == '\r'))
         ++i;
     return text.substr(i);
 }
@@ -40,7 +40,8 @@ double wkt_text_to_double(std::string_view text)
             return 0.0; // "--1" is no number
     }
     double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range)
     {
         // As strtod: overflow gives infinity, underflow zero.
@@ -52,18 +53,25 @@ double wkt_text_to_double(std::string_view text)
     return negative ? -value : value;
 }
 
-std::string wkt_attribute::written() const { return kind == quoted ? "\"" + text + "\"" : text; }
+std::string wkt_attribute::written() const
+{
+    return kind == quoted ? "\"" + text + "\"" : text;
+}
 
 bool wkt_attribute::equals_numerically(const wkt_attribute& other) const
 {
     if (kind != other.kind)
         return false;
     if (kind == value)
-        return std::fabs(wkt_text_to_double(text) - wkt_text_to_double(other.text)) < wkt_number_tolerance;
+        return std::fabs(wkt_text_to_double(text) - wkt_text_to_double(other.text)) <
+               wkt_number_tolerance;
     return text == other.text;
 }
 
-bool wkt_attribute::equals_tolerantly(const wkt_attribute& other) const { return equals_tolerantly(other, false); }
+bool wkt_attribute::equals_tolerantly(const wkt_attribute& other) const
+{
+    return equals_tolerantly(other, false);
+}
 
 bool wkt_attribute::equals_tolerantly(const wkt_attribute& other, bool compare_quoted) const
 {

@@ -32,7 +32,10 @@ struct wkt_attribute
     /// The attribute as written: between double quotes when `quoted`.
     std::string written() const;
 
-    bool equals(const wkt_attribute& other) const { return kind == other.kind && text == other.text; }
+    bool equals(const wkt_attribute& other) const
+    {
+        return kind == other.kind && text == other.text;
+    }
     bool differs(const wkt_attribute& other) const { return !equals(other); }
     /// `value` texts equal as numbers within 1e-6; other kinds exactly.
     bool equals_numerically(const wkt_attribute& other) const;

@@ -24,8 +24,10 @@ class Formatter
 public:
     Formatter(const wkt_layout& layout, const wkt_token_list& tokens) : layout_(layout)
     {
-        const auto opens = std::count_if(tokens.begin(), tokens.end(), [](const wkt_token& t) { return t.type == open; });
-        indentation_.assign(static_cast<std::size_t>(opens) * static_cast<std::size_t>(std::max(layout.indent_width, 0)),
+        const auto opens = std::count_if(tokens.begin(), tokens.end(),
+                                         [](const wkt_token& t) { return t.type == open; });
+        indentation_.assign(static_cast<std::size_t>(opens) *
+                                static_cast<std::size_t>(std::max(layout.indent_width, 0)),
                             layout.indent_char);
         std::size_t length = 0;
         for (const wkt_token& t : tokens)
@@ -45,8 +47,8 @@ public:
             if (!layout_.inline_keywords.empty() && inline_ == -1)
             {
                 const std::string lowered = Lowered(token.text());
-                if (std::find(layout_.inline_keywords.begin(), layout_.inline_keywords.end(), lowered) !=
-                    layout_.inline_keywords.end())
+                if (std::find(layout_.inline_keywords.begin(), layout_.inline_keywords.end(),
+                              lowered) != layout_.inline_keywords.end())
                     inline_ = 0;
             }
             indented(token.text());
@@ -119,8 +121,10 @@ private:
     void indented(std::string_view text)
     {
         if (layout_.indent && inline_ <= 0)
-            out_.append(indentation_, 0, std::min(indentation_.size(), static_cast<std::size_t>(depth_) *
-                                                                           static_cast<std::size_t>(std::max(layout_.indent_width, 0))));
+            out_.append(indentation_, 0,
+                        std::min(indentation_.size(),
+                                 static_cast<std::size_t>(depth_) *
+                                     static_cast<std::size_t>(std::max(layout_.indent_width, 0))));
         out_ += text;
     }
 
@@ -142,10 +146,12 @@ private:
     /// go, so closing brackets join up.
     void join_closing_brackets()
     {
-        if (after_close_ == std::string::npos || after_close_ > out_.size() || after_close_ == out_.size())
+        if (after_close_ == std::string::npos || after_close_ > out_.size() ||
+            after_close_ == out_.size())
             return;
-        const bool only_blank = std::all_of(out_.begin() + static_cast<std::ptrdiff_t>(after_close_), out_.end(),
-                                            [&](char c) { return c == '\n' || c == ' ' || c == layout_.indent_char; });
+        const bool only_blank =
+            std::all_of(out_.begin() + static_cast<std::ptrdiff_t>(after_close_), out_.end(),
+                        [&](char c) { return c == '\n' || c == ' ' || c == layout_.indent_char; });
         if (only_blank)
             out_.resize(after_close_);
     }
@@ -180,6 +186,9 @@ std::string wkt_layout::format_text(std::string_view text) const
     return format(lexer.tokenize(text));
 }
 
-std::string wkt_layout::format_object(const wkt_object& node) const { return format(node.tokens()); }
+std::string wkt_layout::format_object(const wkt_object& node) const
+{
+    return format(node.tokens());
+}
 
 } // namespace Kve::geo2::wkt

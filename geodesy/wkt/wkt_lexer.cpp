@@ -12,11 +12,26 @@ namespace
 constexpr char kBrackets[] = "()[]";
 constexpr char kCommaQuote[] = ",\"";
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool StartsNumber(char c) { return IsDigit(c) || c == '-' || c == '+'; }
-bool StartsWord(char c) { return IsLetter(c) || c == '_'; }
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool StartsNumber(char c)
+{
+    return IsDigit(c) || c == '-' || c == '+';
+}
+bool StartsWord(char c)
+{
+    return IsLetter(c) || c == '_';
+}
 bool IsDelimiter(char c)
 {
     return IsSpace(c) || c == '"' || c == '[' || c == '(' || c == ']' || c == ')' || c == ',';
@@ -197,7 +212,8 @@ wkt_token_list wkt_lexer::tokenize(std::string_view text, std::int32_t& maximum_
     const bool spaces_kept = !leaves_out(space);
     std::int32_t depth = 0;
     wkt_lexer_cursor cursor(text);
-    for (wkt_token token = cursor.next(); !(token.type == none && token.length == 0); token = cursor.next())
+    for (wkt_token token = cursor.next(); !(token.type == none && token.length == 0);
+         token = cursor.next())
     {
         if (token.type == open)
             maximum_depth_ = std::max(maximum_depth_, ++depth);
@@ -236,7 +252,8 @@ wkt_token_list wkt_lexer::tokenize(std::string_view text, std::int32_t& maximum_
     return tokens;
 }
 
-std::string concatenate_tokens(wkt_token_list::const_iterator first, wkt_token_list::const_iterator last)
+std::string concatenate_tokens(wkt_token_list::const_iterator first,
+                               wkt_token_list::const_iterator last)
 {
     std::size_t length = 0;
     for (auto it = first; it != last; ++it)

@@ -59,7 +59,10 @@ public:
     std::int32_t error() const { return error_; }
     std::int32_t keyword_count() const { return keyword_count_; }
     std::int32_t maximum_depth() const { return maximum_depth_; }
-    bool leaves_out(std::int32_t type) const { return type >= 0 && type < wkt_token_type_count && left_out_[type]; }
+    bool leaves_out(std::int32_t type) const
+    {
+        return type >= 0 && type < wkt_token_type_count && left_out_[type];
+    }
 
 private:
     std::int32_t error_ = no_error;
@@ -84,11 +87,17 @@ private:
     std::string_view text_;
     std::int32_t position_ = 0;
     /// After an opening quote the quoted text follows, then the closing quote.
-    enum class quote_state { outside, text_next, close_next } quote_ = quote_state::outside;
+    enum class quote_state
+    {
+        outside,
+        text_next,
+        close_next
+    } quote_ = quote_state::outside;
 };
 
 /// The token texts joined with nothing between them.
-std::string concatenate_tokens(wkt_token_list::const_iterator first, wkt_token_list::const_iterator last);
+std::string concatenate_tokens(wkt_token_list::const_iterator first,
+                               wkt_token_list::const_iterator last);
 
 /// The text without the white space between its tokens (white space inside
 /// quoted texts remains).

@@ -20,7 +20,8 @@ bool EndsWith(std::string_view text, std::string_view suffix)
 
 bool IsValueToken(std::int32_t type)
 {
-    return type == integer || type == decimal || type == exponent || type == word || type == date_time;
+    return type == integer || type == decimal || type == exponent || type == word ||
+           type == date_time;
 }
 
 const std::string& EmptyText()
@@ -47,7 +48,10 @@ wkt_object& wkt_object::operator=(const wkt_object& other)
 
 // ---- Building ----------------------------------------------------------------
 
-void wkt_object::add_attribute(std::string_view text) { attributes_.push_back({quoted, std::string(text)}); }
+void wkt_object::add_attribute(std::string_view text)
+{
+    attributes_.push_back({quoted, std::string(text)});
+}
 
 void wkt_object::add_value(std::string_view text)
 {
@@ -55,7 +59,10 @@ void wkt_object::add_value(std::string_view text)
         attributes_.push_back({value, std::string(text)});
 }
 
-void wkt_object::add_number(double x) { add_value(Kve::double_to_string(x, 15)); }
+void wkt_object::add_number(double x)
+{
+    add_value(Kve::double_to_string(x, 15));
+}
 
 wkt_object* wkt_object::add_child(const wkt_object& node)
 {
@@ -133,9 +140,15 @@ wkt_object* wkt_object::get_child(std::int32_t i)
 
 // ---- Reading -------------------------------------------------------------------
 
-std::string wkt_object::name() const { return name_ref(); }
+std::string wkt_object::name() const
+{
+    return name_ref();
+}
 
-const std::string& wkt_object::name_ref() const { return attributes_.empty() ? EmptyText() : attributes_.front().text; }
+const std::string& wkt_object::name_ref() const
+{
+    return attributes_.empty() ? EmptyText() : attributes_.front().text;
+}
 
 bool wkt_object::keyword_found_in(std::string_view text) const
 {
@@ -149,26 +162,35 @@ bool wkt_object::keyword_found_in(std::string_view text) const
     return text.substr(0, keyword_.size()) == keyword_;
 }
 
-bool wkt_object::is_list() const { return keyword_.empty() && attributes_.empty() && !children_.empty(); }
+bool wkt_object::is_list() const
+{
+    return keyword_.empty() && attributes_.empty() && !children_.empty();
+}
 
 bool wkt_object::has_attribute(std::string_view text) const
 {
-    return std::any_of(attributes_.begin(), attributes_.end(), [&](const wkt_attribute& a) { return a.text == text; });
+    return std::any_of(attributes_.begin(), attributes_.end(),
+                       [&](const wkt_attribute& a) { return a.text == text; });
 }
 
 std::int32_t wkt_object::attribute_as_int(std::int32_t i) const
 {
-    return i >= 0 && i < attribute_count() ? wkt_text_to_int(attributes_[static_cast<std::size_t>(i)].text) : 0;
+    return i >= 0 && i < attribute_count()
+               ? wkt_text_to_int(attributes_[static_cast<std::size_t>(i)].text)
+               : 0;
 }
 
 double wkt_object::attribute_as_double(std::int32_t i) const
 {
-    return i >= 0 && i < attribute_count() ? wkt_text_to_double(attributes_[static_cast<std::size_t>(i)].text) : 0.0;
+    return i >= 0 && i < attribute_count()
+               ? wkt_text_to_double(attributes_[static_cast<std::size_t>(i)].text)
+               : 0.0;
 }
 
 std::string wkt_object::attribute_as_string(std::int32_t i) const
 {
-    return i >= 0 && i < attribute_count() ? attributes_[static_cast<std::size_t>(i)].text : std::string();
+    return i >= 0 && i < attribute_count() ? attributes_[static_cast<std::size_t>(i)].text
+                                           : std::string();
 }
 
 std::int32_t wkt_object::attribute_kind(std::int32_t i) const
@@ -209,7 +231,8 @@ const wkt_object* wkt_object::find_child(std::string_view keyword) const
     return nullptr;
 }
 
-const wkt_object* wkt_object::find_child_with_name(std::string_view keyword, std::string_view text) const
+const wkt_object* wkt_object::find_child_with_name(std::string_view keyword,
+                                                   std::string_view text) const
 {
     for (const wkt_object& child : children_)
         if (child.keyword_ == keyword && child.has_attribute(text))
@@ -224,7 +247,8 @@ wkt_object* wkt_object::find(std::string_view keyword)
 
 wkt_object* wkt_object::find_with_name(std::string_view keyword, std::string_view name)
 {
-    return const_cast<wkt_object*>(static_cast<const wkt_object*>(this)->find_with_name(keyword, name));
+    return const_cast<wkt_object*>(
+        static_cast<const wkt_object*>(this)->find_with_name(keyword, name));
 }
 
 wkt_object* wkt_object::find_child(std::string_view keyword)
@@ -234,7 +258,8 @@ wkt_object* wkt_object::find_child(std::string_view keyword)
 
 wkt_object* wkt_object::find_child_with_name(std::string_view keyword, std::string_view text)
 {
-    return const_cast<wkt_object*>(static_cast<const wkt_object*>(this)->find_child_with_name(keyword, text));
+    return const_cast<wkt_object*>(
+        static_cast<const wkt_object*>(this)->find_child_with_name(keyword, text));
 }
 
 std::int32_t wkt_object::count(std::string_view keyword) const
@@ -262,25 +287,27 @@ void CollectDescendants(const wkt_object& node, const Match& match, std::vector<
 std::vector<wkt_object> wkt_object::find_all(std::string_view keyword) const
 {
     std::vector<wkt_object> out;
-    CollectDescendants(*this, [&](const wkt_object& n) { return n.keyword_ == keyword; }, out);
+    CollectDescendants(
+        *this, [&](const wkt_object& n) { return n.keyword_ == keyword; }, out);
     return out;
 }
 
-std::vector<wkt_object> wkt_object::find_all_with_name(std::string_view keyword, std::string_view text) const
+std::vector<wkt_object> wkt_object::find_all_with_name(std::string_view keyword,
+                                                       std::string_view text) const
 {
     std::vector<wkt_object> out;
-    CollectDescendants(*this, [&](const wkt_object& n) { return n.keyword_ == keyword && n.has_attribute(text); },
-                       out);
+    CollectDescendants(
+        *this, [&](const wkt_object& n) { return n.keyword_ == keyword && n.has_attribute(text); },
+        out);
     return out;
 }
 
 // ---- Editing -----------------------------------------------------------------
 
-template <class Match>
-bool wkt_object::remove_matching(const Match& match)
+template <class Match> bool wkt_object::remove_matching(const Match& match)
 {
-    const auto first_removed =
-        std::remove_if(children_.begin(), children_.end(), [&](const wkt_object& child) { return match(child); });
+    const auto first_removed = std::remove_if(
+        children_.begin(), children_.end(), [&](const wkt_object& child) { return match(child); });
     bool removed = first_removed != children_.end();
     children_.erase(first_removed, children_.end());
     for (wkt_object& child : children_)
@@ -295,16 +322,18 @@ bool wkt_object::remove_all(std::string_view keyword)
 
 bool wkt_object::remove_all_with_name(std::string_view keyword, std::string_view text)
 {
-    return remove_matching(
-        [&](const wkt_object& n) { return n.keyword() == keyword && n.has_attribute(text); });
+    return remove_matching([&](const wkt_object& n)
+                           { return n.keyword() == keyword && n.has_attribute(text); });
 }
 
 bool wkt_object::remove_name_only(std::string_view keyword)
 {
-    return remove_matching([&](const wkt_object& n) {
-        return n.keyword() == keyword && n.children().empty() && n.attribute_count() == 1 &&
-               n.attribute_kind(0) == quoted;
-    });
+    return remove_matching(
+        [&](const wkt_object& n)
+        {
+            return n.keyword() == keyword && n.children().empty() && n.attribute_count() == 1 &&
+                   n.attribute_kind(0) == quoted;
+        });
 }
 
 bool wkt_object::remove_node(const wkt_object* node)
@@ -347,8 +376,8 @@ void wkt_object::strip_names()
 
 void wkt_object::spaces_in_names()
 {
-    if (!name_ref().empty() && keyword_ != "PARAMETER" && keyword_ != "PARAM_MT" && keyword_ != "TRANSFORM" &&
-        attribute_kind(0) == quoted)
+    if (!name_ref().empty() && keyword_ != "PARAMETER" && keyword_ != "PARAM_MT" &&
+        keyword_ != "TRANSFORM" && attribute_kind(0) == quoted)
         std::replace(attributes_.front().text.begin(), attributes_.front().text.end(), '_', ' ');
     for (wkt_object& child : children_)
         child.spaces_in_names();
@@ -362,10 +391,22 @@ void wkt_object::underscores_in_names()
         child.underscores_in_names();
 }
 
-bool wkt_object::is_cs() const { return EndsWith(keyword_, "CS"); }
-bool wkt_object::is_mt() const { return EndsWith(keyword_, "MT"); }
-bool wkt_object::is_transform() const { return EndsWith(keyword_, "TRANSFORM"); }
-bool wkt_object::is_datum_or_spheroid() const { return EndsWith(keyword_, "DATUM") || EndsWith(keyword_, "SPHEROID"); }
+bool wkt_object::is_cs() const
+{
+    return EndsWith(keyword_, "CS");
+}
+bool wkt_object::is_mt() const
+{
+    return EndsWith(keyword_, "MT");
+}
+bool wkt_object::is_transform() const
+{
+    return EndsWith(keyword_, "TRANSFORM");
+}
+bool wkt_object::is_datum_or_spheroid() const
+{
+    return EndsWith(keyword_, "DATUM") || EndsWith(keyword_, "SPHEROID");
+}
 
 bool wkt_object::equivalent(const wkt_object& other, bool compare_names) const
 {
@@ -373,22 +414,27 @@ bool wkt_object::equivalent(const wkt_object& other, bool compare_names) const
         return true;
     if (keyword_ != other.keyword_ || attributes_.size() != other.attributes_.size())
         return false;
-    const std::size_t first = !compare_names && (is_cs() || is_datum_or_spheroid() || is_transform()) ? 1 : 0;
+    const std::size_t first =
+        !compare_names && (is_cs() || is_datum_or_spheroid() || is_transform()) ? 1 : 0;
     for (std::size_t i = first; i < attributes_.size(); ++i)
         if (!attributes_[i].equals_numerically(other.attributes_[i]))
             return false;
     if (children_.size() != other.children_.size())
         return false;
-    return std::all_of(children_.begin(), children_.end(), [&](const wkt_object& mine) {
-        return std::any_of(other.children_.begin(), other.children_.end(),
-                           [&](const wkt_object& theirs) { return mine.equivalent(theirs, compare_names); });
-    });
+    return std::all_of(children_.begin(), children_.end(),
+                       [&](const wkt_object& mine)
+                       {
+                           return std::any_of(other.children_.begin(), other.children_.end(),
+                                              [&](const wkt_object& theirs)
+                                              { return mine.equivalent(theirs, compare_names); });
+                       });
 }
 
 bool operator==(const wkt_object& a, const wkt_object& b)
 {
     return a.keyword_ == b.keyword_ && a.attributes_.size() == b.attributes_.size() &&
-           std::equal(a.attributes_.begin(), a.attributes_.end(), b.attributes_.begin()) && a.children_ == b.children_;
+           std::equal(a.attributes_.begin(), a.attributes_.end(), b.attributes_.begin()) &&
+           a.children_ == b.children_;
 }
 
 // ---- Text ----------------------------------------------------------------------
@@ -479,11 +525,13 @@ void wkt_object::append_tokens(wkt_token_list& out) const
         out.pop_back();
         return;
     }
-    out.push_back({keyword_.data(), 0, static_cast<std::int32_t>(keyword_.size()), wkt_token_type::keyword});
+    out.push_back(
+        {keyword_.data(), 0, static_cast<std::int32_t>(keyword_.size()), wkt_token_type::keyword});
     out.push_back(punctuation_token(open, '['));
     for (const wkt_attribute& attribute : attributes_)
     {
-        const wkt_token text{attribute.text.data(), 0, static_cast<std::int32_t>(attribute.text.size()),
+        const wkt_token text{attribute.text.data(), 0,
+                             static_cast<std::int32_t>(attribute.text.size()),
                              attribute.kind == quoted ? quoted_text : integer};
         if (attribute.kind == quoted)
         {
@@ -505,13 +553,17 @@ void wkt_object::append_tokens(wkt_token_list& out) const
     out.push_back(punctuation_token(close, ']'));
 }
 
-std::string wkt_object::number_text(double x) { return format_number(x, -1, -1); }
+std::string wkt_object::number_text(double x)
+{
+    return format_number(x, -1, -1);
+}
 
 namespace
 {
 void NormaliseNames(wkt_object& node)
 {
-    if (!node.name_ref().empty() && !node.keyword_found_in("PARAMETER") && !node.keyword_found_in("PARAM_MT"))
+    if (!node.name_ref().empty() && !node.keyword_found_in("PARAMETER") &&
+        !node.keyword_found_in("PARAM_MT"))
         node.set_attribute(0, normalise_catalogue_name(node.name_ref()));
     for (std::int32_t i = 0; i < node.child_count(); ++i)
         NormaliseNames(*node.get_child(i));

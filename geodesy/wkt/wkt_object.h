@@ -52,8 +52,7 @@ public:
     /// A `value` attribute in fixed notation with 15 decimals.
     void add_number(double x);
     /// Three `value` attributes: x, y and z of a 3-D point.
-    template <class Point>
-    void add_point(const Point& p)
+    template <class Point> void add_point(const Point& p)
     {
         add_number(p.x);
         add_number(p.y);
@@ -77,6 +76,7 @@ public:
     void clear();
 
     void set_keyword(std::string_view keyword) { keyword_ = keyword; }
+    void reserve_attributes(std::size_t count) { attributes_.reserve(count); }
     const std::string& keyword() const { return keyword_; }
     const attribute_list& attributes() const { return attributes_; }
     const std::vector<wkt_object>& children() const { return children_; }
@@ -90,18 +90,26 @@ public:
     /// keyword, true only when nothing remains.
     bool keyword_found_in(std::string_view text) const override;
     bool is_list() const override;
-    std::int32_t attribute_count() const override { return static_cast<std::int32_t>(attributes_.size()); }
+    std::int32_t attribute_count() const override
+    {
+        return static_cast<std::int32_t>(attributes_.size());
+    }
     bool has_attribute(std::string_view text) const override;
     std::int32_t attribute_as_int(std::int32_t i) const override;
     double attribute_as_double(std::int32_t i) const override;
     std::string attribute_as_string(std::int32_t i) const override;
-    std::int32_t child_count() const override { return static_cast<std::int32_t>(children_.size()); }
+    std::int32_t child_count() const override
+    {
+        return static_cast<std::int32_t>(children_.size());
+    }
     const wkt_object* first_child() const override { return children_.data(); }
     const wkt_object* get_child(std::int32_t i) const override;
     const wkt_object* find(std::string_view keyword) const override;
-    const wkt_object* find_with_name(std::string_view keyword, std::string_view name) const override;
+    const wkt_object* find_with_name(std::string_view keyword,
+                                     std::string_view name) const override;
     const wkt_object* find_child(std::string_view keyword) const override;
-    const wkt_object* find_child_with_name(std::string_view keyword, std::string_view text) const override;
+    const wkt_object* find_child_with_name(std::string_view keyword,
+                                           std::string_view text) const override;
     wkt_object* find(std::string_view keyword);
     wkt_object* find_with_name(std::string_view keyword, std::string_view name);
     wkt_object* find_child(std::string_view keyword);
@@ -115,7 +123,8 @@ public:
     std::int32_t count(std::string_view keyword) const;
     /// Copies of the descendants with the keyword, each before its own descendants.
     std::vector<wkt_object> find_all(std::string_view keyword) const;
-    std::vector<wkt_object> find_all_with_name(std::string_view keyword, std::string_view text) const;
+    std::vector<wkt_object> find_all_with_name(std::string_view keyword,
+                                               std::string_view text) const;
 
     // ---- Editing the subtree ------------------------------------------------
 
@@ -168,8 +177,7 @@ public:
 private:
     void append_tokens(wkt_token_list& out) const;
     bool fill(const wkt_token_list& tokens, std::size_t& position, int depth);
-    template <class Match>
-    bool remove_matching(const Match& match);
+    template <class Match> bool remove_matching(const Match& match);
 
     std::string keyword_;
     attribute_list attributes_;

@@ -11,20 +11,20 @@ namespace Kve::geo2::wkt
 
 enum wkt_token_type : std::int32_t
 {
-    space = 0,        ///< a run of white space
-    keyword = 1,      ///< a word directly followed by an opening bracket
-    open = 2,         ///< "[" or "("
-    close = 3,        ///< "]" or ")"
+    space = 0,   ///< a run of white space
+    keyword = 1, ///< a word directly followed by an opening bracket
+    open = 2,    ///< "[" or "("
+    close = 3,   ///< "]" or ")"
     comma = 4,
-    open_quote = 5,   ///< the double quote that opens a quoted text
-    close_quote = 6,  ///< the double quote that closes it
-    quoted_text = 7,  ///< the characters between the quotes, doubled quotes kept
-    integer = 8,      ///< digits with an optional leading sign
-    decimal = 9,      ///< a number that has met a "."
-    exponent = 10,    ///< a number that has met "e" or "E"
-    word = 11,        ///< a letter or "_", then letters, digits and "_"
-    date_time = 12,   ///< a number turned date: digits and "-+.:TZ"
-    none = 13,        ///< unrecognised characters, or no token at all
+    open_quote = 5,  ///< the double quote that opens a quoted text
+    close_quote = 6, ///< the double quote that closes it
+    quoted_text = 7, ///< the characters between the quotes, doubled quotes kept
+    integer = 8,     ///< digits with an optional leading sign
+    decimal = 9,     ///< a number that has met a "."
+    exponent = 10,   ///< a number that has met "e" or "E"
+    word = 11,       ///< a letter or "_", then letters, digits and "_"
+    date_time = 12,  ///< a number turned date: digits and "-+.:TZ"
+    none = 13,       ///< unrecognised characters, or no token at all
 };
 
 /// Number of token types a lexer can leave out (0 to 12).
@@ -39,7 +39,8 @@ struct wkt_token
 
     std::string_view text() const
     {
-        return source ? std::string_view(source + start, static_cast<std::size_t>(length)) : std::string_view();
+        return source ? std::string_view(source + start, static_cast<std::size_t>(length))
+                      : std::string_view();
     }
     std::string str() const { return std::string(text()); }
 

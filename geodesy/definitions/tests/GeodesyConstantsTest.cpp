@@ -84,17 +84,18 @@ TEST(GeodesyConstants, NameConstantsTable)
     EXPECT_EQ(supported_projection_methods.size(), 19u);
     EXPECT_EQ(supported_projection_method_fragments.size(), 13u);
     EXPECT_EQ(wkt1_system_keywords,
-              (std::set<std::string>{"COMPD_CS", "FITTED_CS", "GEOCCS", "GEOGCS", "LOCAL_CS", "PROJCS", "VERT_CS",
-                                     "VDATUM"}));
-    EXPECT_EQ(wkt2_system_keywords,
-              (std::set<std::string>{"GEODCRS", "GEODETICCRS", "PROJCRS", "PROJECTEDCRS", "COMPOUNDCRS"}));
+              (std::set<std::string>{"COMPD_CS", "FITTED_CS", "GEOCCS", "GEOGCS", "LOCAL_CS",
+                                     "PROJCS", "VERT_CS", "VDATUM"}));
+    EXPECT_EQ(wkt2_system_keywords, (std::set<std::string>{"GEODCRS", "GEODETICCRS", "PROJCRS",
+                                                           "PROJECTEDCRS", "COMPOUNDCRS"}));
 }
 
 TEST(GeodesyConstants, NameRulesAndSets)
 {
     const std::pair<const char*, const char*> renames[] = {
-        {"PG_WGS_84", "PP_WGS_84"}, {"GCS_WGS_1984", "PP_WGS_1984"}, {"PLC_Site_A", "PP_Site_A"},
-        {"WGS_84", "PP_WGS_84"},    {"NoUnderscore", "PP_NoUnderscore"}, {"PX_A", "PP_PX_A"},
+        {"PG_WGS_84", "PP_WGS_84"},          {"GCS_WGS_1984", "PP_WGS_1984"},
+        {"PLC_Site_A", "PP_Site_A"},         {"WGS_84", "PP_WGS_84"},
+        {"NoUnderscore", "PP_NoUnderscore"}, {"PX_A", "PP_PX_A"},
     };
     for (const auto& [name, renamed] : renames)
         EXPECT_EQ(replace_name_prefix(name, "PP_"), renamed) << name;

@@ -22,7 +22,8 @@ namespace
 {
 const std::vector<std::string>& EpsgTexts()
 {
-    static const std::vector<std::string> texts = [] {
+    static const std::vector<std::string> texts = []
+    {
         std::vector<std::string> out;
         FILE* pipe = popen("/usr/bin/python3 '" KVE_WKT_TEST_DATA_DIR "/epsg_wkt1.py' 1", "r");
         if (!pipe)

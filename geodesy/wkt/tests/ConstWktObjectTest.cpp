@@ -10,16 +10,18 @@ using namespace Kve::geo2::wkt;
 
 namespace
 {
-const char* const kProj = "PROJCS[\"UTM\",GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,"
-                          "298.257223563]],UNIT[\"degree\",0.0174532925199433]],PROJECTION[\"Transverse_Mercator\"],"
-                          "PARAMETER[\"central_meridian\",3],PARAMETER[\"scale_factor\",0.9996],AXIS[\"E\",EAST],"
-                          "AUTHORITY[\"EPSG\",\"32631\"]]";
+const char* const kProj =
+    "PROJCS[\"UTM\",GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,"
+    "298.257223563]],UNIT[\"degree\",0.0174532925199433]],PROJECTION[\"Transverse_Mercator\"],"
+    "PARAMETER[\"central_meridian\",3],PARAMETER[\"scale_factor\",0.9996],AXIS[\"E\",EAST],"
+    "AUTHORITY[\"EPSG\",\"32631\"]]";
 }
 
 TEST(ConstWktObject, WritesAsTheMutableTree)
 {
-    const char* texts[] = {kProj, "A ( \"n\" , 1 , B( 2 ) )", "A[1]B[2]", "A[\"say \"\"hi\"\"\"]", "A[\"\"]",
-                           "T[2024-01-02T10:00:00Z]", "A[]", ""};
+    const char* texts[] = {
+        kProj,     "A ( \"n\" , 1 , B( 2 ) )", "A[1]B[2]", "A[\"say \"\"hi\"\"\"]",
+        "A[\"\"]", "T[2024-01-02T10:00:00Z]",  "A[]",      ""};
     for (const char* text : texts)
     {
         const const_wkt_object view(text);

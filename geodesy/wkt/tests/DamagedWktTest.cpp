@@ -22,22 +22,29 @@ using namespace Kve::geo2::wkt;
 namespace
 {
 const std::string kSample =
-    "COMPD_CS[\"Amersfoort / RD New + NAP height\",PROJCS[\"Amersfoort / RD New\",GEOGCS[\"Amersfoort\","
-    "DATUM[\"Amersfoort\",SPHEROID[\"Bessel 1841\",6377397.155,299.1528128,AUTHORITY[\"EPSG\",\"7004\"]],"
-    "TOWGS84[565.2369,50.0087,465.658,-0.406857,0.350733,-1.87035,4.0812],AUTHORITY[\"EPSG\",\"6289\"]],"
+    "COMPD_CS[\"Amersfoort / RD New + NAP height\",PROJCS[\"Amersfoort / RD "
+    "New\",GEOGCS[\"Amersfoort\","
+    "DATUM[\"Amersfoort\",SPHEROID[\"Bessel "
+    "1841\",6377397.155,299.1528128,AUTHORITY[\"EPSG\",\"7004\"]],"
+    "TOWGS84[565.2369,50.0087,465.658,-0.406857,0.350733,-1.87035,4.0812],AUTHORITY[\"EPSG\","
+    "\"6289\"]],"
     "PRIMEM[\"Greenwich\",0,AUTHORITY[\"EPSG\",\"8901\"]],UNIT[\"degree\",0.0174532925199433],"
-    "AUTHORITY[\"EPSG\",\"4289\"]],PROJECTION[\"Oblique_Stereographic\"],PARAMETER[\"latitude_of_origin\","
+    "AUTHORITY[\"EPSG\",\"4289\"]],PROJECTION[\"Oblique_Stereographic\"],PARAMETER[\"latitude_of_"
+    "origin\","
     "52.1561605555556],PARAMETER[\"scale_factor\",0.9999079],PARAMETER[\"false_easting\",155000],"
-    "UNIT[\"metre\",1],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH],AUTHORITY[\"EPSG\",\"28992\"]],"
+    "UNIT[\"metre\",1],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH],AUTHORITY[\"EPSG\","
+    "\"28992\"]],"
     "VERT_CS[\"NAP height\",VERT_DATUM[\"Normaal Amsterdams Peil\",2005],UNIT[\"metre\",1],"
-    "AXIS[\"Gravity-related height\",UP]],METADATA[\"t\",2024-01-02T10:00:00Z,1.5e-10,.5,\"say \"\"hi\"\"\"]]";
+    "AXIS[\"Gravity-related height\",UP]],METADATA[\"t\",2024-01-02T10:00:00Z,1.5e-10,.5,\"say "
+    "\"\"hi\"\"\"]]";
 
 /// The short sample the mutations start from: every kind of token, and
 /// nodes nested four deep.
 const std::string kMutationSample =
     "PROJCS[\"P / x\",GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\",6378137,298.257223563],"
     "TOWGS84[1,-2.5,3e-7,0,0,0,0]],UNIT[\"degree\",0.0174532925199433]],PROJECTION(\"TM\"),"
-    "PARAMETER[\"k\",0.9996],AXIS[\"E\",EAST],METADATA[\"t\",2024-01-02T10:00:00Z,.5,\"a \"\"b\"\"\",\"\"],"
+    "PARAMETER[\"k\",0.9996],AXIS[\"E\",EAST],METADATA[\"t\",2024-01-02T10:00:00Z,.5,\"a "
+    "\"\"b\"\"\",\"\"],"
     "AUTHORITY[\"EPSG\",\"32631\"]]";
 
 /// What the mutations check of every text: both trees built, and empty
@@ -48,8 +55,8 @@ void Build(std::string_view text)
     const const_wkt_object view(text);
     if (is_malformed(view.lexer().error()) &&
         (tree.child_count() != 0 || view.child_count() != 0 || view.attribute_count() != 0))
-        ADD_FAILURE() << "a malformed text gave trees of " << tree.child_count() << " and " << view.child_count()
-                      << " nodes";
+        ADD_FAILURE() << "a malformed text gave trees of " << tree.child_count() << " and "
+                      << view.child_count() << " nodes";
 }
 
 /// Everything a reader of WKT does with a text; checks what must hold for
@@ -101,7 +108,8 @@ TEST(DamagedWkt, EveryPrefix)
 
 TEST(DamagedWkt, SeededMutations)
 {
-    KveTest::Mutator mutator(28, {"[", "]", "(", ")", "\"", "\"\"", ",", " ", "GEOGCS[", "1e5", "2024-", ".", "-"});
+    KveTest::Mutator mutator(
+        28, {"[", "]", "(", ")", "\"", "\"\"", ",", " ", "GEOGCS[", "1e5", "2024-", ".", "-"});
     for (int i = 0; i < 100000; ++i)
     {
         const std::string text = mutator.Mutate(kMutationSample);
@@ -124,8 +132,9 @@ TEST(DamagedWkt, SeededMutations)
 
 TEST(DamagedWkt, DeepNestingIsRefused)
 {
-    for (const std::string& text : {KveTest::Nested("A[", "]", 100000), KveTest::Nested("(", ")", 100000),
-                                    KveTest::Nested("A[1,", "", 100000), KveTest::Nested("A[", "]", 257, "1")})
+    for (const std::string& text :
+         {KveTest::Nested("A[", "]", 100000), KveTest::Nested("(", ")", 100000),
+          KveTest::Nested("A[1,", "", 100000), KveTest::Nested("A[", "]", 257, "1")})
     {
         const wkt_object tree(text);
         EXPECT_EQ(tree, wkt_object());
@@ -148,7 +157,8 @@ TEST(DamagedWkt, TextBeyondTokenOffsetsIsRefused)
 {
     // Address space only: no page of it is ever read.
     const std::size_t size = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) + 1;
-    void* block = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* block =
+        mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     ASSERT_NE(block, MAP_FAILED);
     const std::string_view huge(static_cast<const char*>(block), size);
 

@@ -47,7 +47,8 @@ std::vector<EpsgText> EpsgTexts()
         const auto second = line.find(' ', first + 1);
         if (first == std::string::npos || second == std::string::npos)
             continue;
-        texts.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1), line.substr(second + 1)});
+        texts.push_back({line.substr(0, first), line.substr(first + 1, second - first - 1),
+                         line.substr(second + 1)});
     }
     return texts;
 }
@@ -61,7 +62,8 @@ void ForEachNode(wkt_object& node, const std::function<void(wkt_object&)>& visit
 
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 } // namespace
 
@@ -93,10 +95,13 @@ TEST(EpsgWkt, RoundTripsAndComparisons)
 
         wkt_object renamed = tree;
         bool any_renamed = false;
-        ForEachNode(renamed, [&](wkt_object& node) {
-            if (node.is_cs() || EndsWith(node.keyword(), "DATUM"))
-                any_renamed = node.set_attribute(0, "renamed " + node.name()) || any_renamed;
-        });
+        ForEachNode(renamed,
+                    [&](wkt_object& node)
+                    {
+                        if (node.is_cs() || EndsWith(node.keyword(), "DATUM"))
+                            any_renamed =
+                                node.set_attribute(0, "renamed " + node.name()) || any_renamed;
+                    });
         EXPECT_TRUE(any_renamed);
         EXPECT_TRUE(renamed.equivalent(tree, false));
         EXPECT_TRUE(tree.equivalent(renamed, false));
@@ -104,11 +109,14 @@ TEST(EpsgWkt, RoundTripsAndComparisons)
 
         wkt_object moved = tree;
         bool any_moved = false;
-        ForEachNode(moved, [&](wkt_object& node) {
-            if (any_moved || node.keyword() != "PARAMETER" || std::fabs(node.attribute_as_double(1)) >= 99999.0)
-                return;
-            any_moved = node.set_number(1, node.attribute_as_double(1) + 1e-5);
-        });
+        ForEachNode(moved,
+                    [&](wkt_object& node)
+                    {
+                        if (any_moved || node.keyword() != "PARAMETER" ||
+                            std::fabs(node.attribute_as_double(1)) >= 99999.0)
+                            return;
+                        any_moved = node.set_number(1, node.attribute_as_double(1) + 1e-5);
+                    });
         if (any_moved)
         {
             ++moved_parameters;

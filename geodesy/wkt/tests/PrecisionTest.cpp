@@ -63,8 +63,8 @@ TEST(Precision, DecimalsTableRowsAndBounds)
 {
     const balanced_precision p(0);
     const std::pair<double, std::int32_t> rows[] = {
-        {1e-16, 12}, {2e-16, 8}, {9.99e-6, 8}, {1e-5, 12}, {1.0, 12},      {1.0000001, 10}, {1000.0, 10},
-        {1000.1, 6}, {1e5, 6},   {100000.5, 4}, {1e8, 4},  {100000001, 8},
+        {1e-16, 12},  {2e-16, 8},  {9.99e-6, 8}, {1e-5, 12},    {1.0, 12}, {1.0000001, 10},
+        {1000.0, 10}, {1000.1, 6}, {1e5, 6},     {100000.5, 4}, {1e8, 4},  {100000001, 8},
     };
     for (const auto& [m, decimals] : rows)
         EXPECT_EQ(p.decimals(m), decimals) << m;
@@ -104,16 +104,19 @@ TEST(Precision, UnitBasedDecimals)
         double factor;
         std::int32_t decimals;
     } units[] = {
-        {"metre", 1, 1.0, 4},          {"kilometre", 1, 1000.0, 7}, {"foot", 1, kFoot, 3},
-        {"US survey foot", 1, kUsFoot, 3}, {"radian", 2, 1.0, 10}, {"degree", 2, kDegree, 9},
-        {"grad", 2, kGrad, 9},         {"arc-second", 2, kArcSecond, 5}, {"unity", 3, 1.0, 10},
-        {"parts per million", 3, 1e-6, 4}, {"second", 4, 1.0, 6}, {"year", 4, kYear, 13},
-        {"length (11)", 11, 1.0, 4},   {"time (14)", 14, 1.0, 6},
+        {"metre", 1, 1.0, 4},        {"kilometre", 1, 1000.0, 7},
+        {"foot", 1, kFoot, 3},       {"US survey foot", 1, kUsFoot, 3},
+        {"radian", 2, 1.0, 10},      {"degree", 2, kDegree, 9},
+        {"grad", 2, kGrad, 9},       {"arc-second", 2, kArcSecond, 5},
+        {"unity", 3, 1.0, 10},       {"parts per million", 3, 1e-6, 4},
+        {"second", 4, 1.0, 6},       {"year", 4, kYear, 13},
+        {"length (11)", 11, 1.0, 4}, {"time (14)", 14, 1.0, 6},
     };
     for (const auto& u : units)
     {
         EXPECT_EQ(unit_based_precision(u.type, u.factor).decimals(5.0), u.decimals) << u.unit;
-        EXPECT_EQ(unit_based_precision(u.type, u.factor, 2).decimals(5e7), u.decimals + 2) << u.unit;
+        EXPECT_EQ(unit_based_precision(u.type, u.factor, 2).decimals(5e7), u.decimals + 2)
+            << u.unit;
     }
     // No type: balanced, the magnitude decides.
     EXPECT_EQ(unit_based_precision(0, 1.0).decimals(5.0), 10);
@@ -192,10 +195,11 @@ TEST(Precision, AgreesWithPythonOn100000Values)
         else if (r.policy == "f")
             actual = format_number(r.value, fixed_precision(std::stoi(r.argument)));
         else
-            actual = format_number(r.value, unit_based_precision(r.policy == "u1" ? 1 : 2, std::stod(r.argument)));
+            actual = format_number(
+                r.value, unit_based_precision(r.policy == "u1" ? 1 : 2, std::stod(r.argument)));
         if (actual != expected && ++mismatches <= 10)
-            ADD_FAILURE() << r.policy << ' ' << r.argument << ' ' << std::setprecision(17) << r.value << ": "
-                          << actual << " != " << expected;
+            ADD_FAILURE() << r.policy << ' ' << r.argument << ' ' << std::setprecision(17)
+                          << r.value << ": " << actual << " != " << expected;
     }
     EXPECT_EQ(mismatches, 0);
     std::remove(input.c_str());

@@ -6,24 +6,27 @@ using namespace Kve::geo2::wkt;
 
 namespace
 {
-const char* const kProjected =
-    "PROJCS[\"P\",GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\",6378137,298.257223563]]],UNIT[\"metre\",1]]";
+const char* const kProjected = "PROJCS[\"P\",GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\",6378137,298."
+                               "257223563]]],UNIT[\"metre\",1]]";
 }
 
 TEST(WktLayout, IndentedLayout)
 {
-    EXPECT_EQ(wkt_layout::indented().format_text(kProjected), "PROJCS[\"P\",\n"
-                                                                "    GEOGCS[\"G\",\n"
-                                                                "        DATUM[\"D\",\n"
-                                                                "            SPHEROID[\"S\",6378137,298.257223563]]],\n"
-                                                                "    UNIT[\"metre\",1]]");
+    EXPECT_EQ(wkt_layout::indented().format_text(kProjected),
+              "PROJCS[\"P\",\n"
+              "    GEOGCS[\"G\",\n"
+              "        DATUM[\"D\",\n"
+              "            SPHEROID[\"S\",6378137,298.257223563]]],\n"
+              "    UNIT[\"metre\",1]]");
 }
 
 TEST(WktLayout, WhiteSpaceOfTheInputIsIgnored)
 {
-    const std::string spaced = "PROJCS [ \"P\" ,\n GEOGCS[\"G\" , DATUM[\"D\",SPHEROID[\"S\",6378137, 298.257223563]] ] ,"
-                               "UNIT[\"metre\",1]]";
-    EXPECT_EQ(wkt_layout::indented().format_text(spaced), wkt_layout::indented().format_text(kProjected));
+    const std::string spaced =
+        "PROJCS [ \"P\" ,\n GEOGCS[\"G\" , DATUM[\"D\",SPHEROID[\"S\",6378137, 298.257223563]] ] ,"
+        "UNIT[\"metre\",1]]";
+    EXPECT_EQ(wkt_layout::indented().format_text(spaced),
+              wkt_layout::indented().format_text(kProjected));
     EXPECT_EQ(wkt_layout().format_text(spaced), kProjected);
 }
 
@@ -70,5 +73,6 @@ TEST(WktLayout, OptionsTable)
     for (const Case& c : cases)
         EXPECT_EQ(c.layout.format_text("A[\"a\",1,B[2]]"), c.expected) << c.name;
 
-    EXPECT_EQ(inlined.format_text("G[\"g\",DATUM[\"d\",S[\"s\",1]],P[2]]"), "G[\"g\",\n    DATUM[\"d\",S[\"s\",1]],\n    P[2]]");
+    EXPECT_EQ(inlined.format_text("G[\"g\",DATUM[\"d\",S[\"s\",1]],P[2]]"),
+              "G[\"g\",\n    DATUM[\"d\",S[\"s\",1]],\n    P[2]]");
 }

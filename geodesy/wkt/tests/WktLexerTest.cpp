@@ -48,9 +48,14 @@ TEST(WktLexer, TokenClassesTable)
         {"2024-01-02T10:00:00Z", {"12:2024-01-02T10:00:00Z"}},
         {"123-4", {"8:123", "8:-4"}},
         {"NORTH_2,x", {"11:NORTH_2", "4:,", "11:x"}},
-        {"*/ x", {"0:*/ "}, },
+        {
+            "*/ x",
+            {"0:*/ "},
+        },
         {"a*b", {"11:a", "13:*", "11:b"}},
-        {"\xB0" "A", {"13:\xB0", "11:A"}},
+        {"\xB0"
+         "A",
+         {"13:\xB0", "11:A"}},
         {"1e5x", {"10:1e5", "11:x"}},
     };
     for (const Case& c : cases)
@@ -104,8 +109,10 @@ TEST(WktLexer, KeywordAcrossKeptWhiteSpace)
 
 TEST(WktLexer, LeftOutTypesAndUnrecognisedCharactersKept)
 {
-    wkt_lexer lexer{space, comma, open_quote, close_quote, open, wkt_token_type(13), wkt_token_type(40)};
-    EXPECT_EQ(Describe("A[\"x\", .]", lexer), (std::vector<std::string>{"1:A", "7:x", "13:.", "3:]"}));
+    wkt_lexer lexer{
+        space, comma, open_quote, close_quote, open, wkt_token_type(13), wkt_token_type(40)};
+    EXPECT_EQ(Describe("A[\"x\", .]", lexer),
+              (std::vector<std::string>{"1:A", "7:x", "13:.", "3:]"}));
     EXPECT_TRUE(lexer.leaves_out(open));
     EXPECT_FALSE(lexer.leaves_out(none));
 }

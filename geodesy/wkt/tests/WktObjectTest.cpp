@@ -13,9 +13,10 @@ using namespace Kve::geo2::wkt;
 
 namespace
 {
-const char* const kGeog = "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563,"
-                          "AUTHORITY[\"EPSG\",\"7030\"]],AUTHORITY[\"EPSG\",\"6326\"]],PRIMEM[\"Greenwich\",0],"
-                          "UNIT[\"degree\",0.0174532925199433],AXIS[\"Latitude\",NORTH],AUTHORITY[\"EPSG\",\"4326\"]]";
+const char* const kGeog =
+    "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563,"
+    "AUTHORITY[\"EPSG\",\"7030\"]],AUTHORITY[\"EPSG\",\"6326\"]],PRIMEM[\"Greenwich\",0],"
+    "UNIT[\"degree\",0.0174532925199433],AXIS[\"Latitude\",NORTH],AUTHORITY[\"EPSG\",\"4326\"]]";
 
 struct Point
 {
@@ -151,7 +152,8 @@ TEST(WktObject, Building)
     node.add_value("7");
     node.add_number(0.1);
     node.add_point(Point{1.0, -2.5, 3.0});
-    EXPECT_EQ(node.write(false), "P[\"\",7,0.100000000000000,1.000000000000000,-2.500000000000000,3.000000000000000]");
+    EXPECT_EQ(node.write(false),
+              "P[\"\",7,0.100000000000000,1.000000000000000,-2.500000000000000,3.000000000000000]");
     EXPECT_TRUE(node.set_number(1, 1234.5));
     EXPECT_FALSE(node.set_number(0, 1.0));
     EXPECT_FALSE(node.set_number(9, 1.0));
@@ -160,7 +162,6 @@ TEST(WktObject, Building)
     EXPECT_EQ(node.attribute_as_string(1), "1234.5");
     EXPECT_EQ(node.name(), "n");
     EXPECT_EQ(wkt_object::number_text(9.9e-6), "9.90000000e-06");
-
 }
 
 TEST(WktObject, AddChild)
@@ -207,7 +208,8 @@ TEST(WktObject, AddChildFromText)
     p.add_child_from_text("HOLDER", "A[1] B[2]");
     p.add_child_from_text("X", " \t\r\n ");
     EXPECT_EQ(node.write(false), "P[1,GEOGCS[\"WGS 84\",DATUM[a,b]],HOLDER[A[1],B[2]]]");
-    EXPECT_EQ(strip_wkt_whitespace("GEOGCS[ \"WGS 84\" , DATUM['a b'] ]"), "GEOGCS[\"WGS 84\",DATUM['a b']]");
+    EXPECT_EQ(strip_wkt_whitespace("GEOGCS[ \"WGS 84\" , DATUM['a b'] ]"),
+              "GEOGCS[\"WGS 84\",DATUM['a b']]");
     EXPECT_EQ(strip_wkt_whitespace("A[\"it's here\" , 'x \" y' ]"), "A[\"it's here\",'x \" y']");
     EXPECT_EQ(strip_wkt_whitespace("A[\"1\xB0 2\"]"), "A[\"1 2\"]");
 }
@@ -219,7 +221,8 @@ TEST(WktObject, Removing)
     EXPECT_EQ(tree.count("AUTHORITY"), 0);
     EXPECT_FALSE(tree.remove_all("AUTHORITY"));
 
-    wkt_object named("C[\"x\",DATUM[\"d\"],DATUM[\"d\",1],DATUM[\"e\",S[1]],DATUM[2],K[DATUM[\"f\"]]]");
+    wkt_object named(
+        "C[\"x\",DATUM[\"d\"],DATUM[\"d\",1],DATUM[\"e\",S[1]],DATUM[2],K[DATUM[\"f\"]]]");
     EXPECT_TRUE(named.remove_name_only("DATUM"));
     EXPECT_EQ(named.write(false), "C[\"x\",DATUM[\"d\",1],DATUM[\"e\",S[1]],DATUM[2],K[]]");
 
@@ -245,21 +248,25 @@ TEST(WktObject, Removing)
 
 TEST(WktObject, NamesEdits)
 {
-    wkt_object tree("PROJCS[\"P_1\",GEOGCS[\"G_1\",DATUM[\"D_1\",SPHEROID[\"S 1\",1,2]],AUTHORITY[\"EPSG\",\"1\"]],"
-                    "PARAMETER[\"false_easting\",0],X[A_B],TRANSFORM[\"T_1\"],Q[\"q\",AUTHORITY[\"K\",\"2\"]]]");
+    wkt_object tree("PROJCS[\"P_1\",GEOGCS[\"G_1\",DATUM[\"D_1\",SPHEROID[\"S "
+                    "1\",1,2]],AUTHORITY[\"EPSG\",\"1\"]],"
+                    "PARAMETER[\"false_easting\",0],X[A_B],TRANSFORM[\"T_1\"],Q[\"q\",AUTHORITY["
+                    "\"K\",\"2\"]]]");
     wkt_object spaced = tree;
     spaced.spaces_in_names();
-    EXPECT_EQ(spaced.write(false), "PROJCS[\"P 1\",GEOGCS[\"G 1\",DATUM[\"D 1\",SPHEROID[\"S 1\",1,2]],"
-                                   "AUTHORITY[\"EPSG\",\"1\"]],PARAMETER[\"false_easting\",0],X[A_B],"
-                                   "TRANSFORM[\"T_1\"],Q[\"q\",AUTHORITY[\"K\",\"2\"]]]");
+    EXPECT_EQ(spaced.write(false),
+              "PROJCS[\"P 1\",GEOGCS[\"G 1\",DATUM[\"D 1\",SPHEROID[\"S 1\",1,2]],"
+              "AUTHORITY[\"EPSG\",\"1\"]],PARAMETER[\"false_easting\",0],X[A_B],"
+              "TRANSFORM[\"T_1\"],Q[\"q\",AUTHORITY[\"K\",\"2\"]]]");
     spaced.underscores_in_names();
     EXPECT_EQ(spaced.find("SPHEROID")->name(), "S_1");
 
     wkt_object stripped = tree;
     stripped.strip_names();
-    EXPECT_EQ(stripped.write(false), "PROJCS[\"\",GEOGCS[\"\",DATUM[\"D_1\",SPHEROID[\"S 1\",1,2]],"
-                                     "AUTHORITY[\"EPSG\",\"1\"]],PARAMETER[\"false_easting\",0],X[A_B],"
-                                     "TRANSFORM[\"\"],Q[\"\",AUTHORITY[\"K\",\"2\"]]]");
+    EXPECT_EQ(stripped.write(false),
+              "PROJCS[\"\",GEOGCS[\"\",DATUM[\"D_1\",SPHEROID[\"S 1\",1,2]],"
+              "AUTHORITY[\"EPSG\",\"1\"]],PARAMETER[\"false_easting\",0],X[A_B],"
+              "TRANSFORM[\"\"],Q[\"\",AUTHORITY[\"K\",\"2\"]]]");
 
     wkt_object renamed = tree;
     EXPECT_TRUE(renamed.rename("DATUM", "D_1", "New"));
@@ -274,9 +281,11 @@ TEST(WktObject, NamesEdits)
     EXPECT_FALSE(tree.find("X")->is_mt());
     EXPECT_TRUE(wkt_object("PARAM_MT[1]").children()[0].is_mt());
 
-    EXPECT_EQ(wkt_object::normalise_wkt_names("PROJCS[\"PP_WGS_84_UTM\",GEOGCS[\"PG_WGS_84\"],"
-                                              "PARAMETER[\"PG_false_easting\",0],PARAM_MT[\"PD_x\"],DATUM[\"D_x\"]]"),
-              "PROJCS[\"WGS 84 UTM\",GEOGCS[\"WGS 84\"],PARAMETER[\"PG_false_easting\",0],PARAM_MT[\"PD_x\"],"
+    EXPECT_EQ(wkt_object::normalise_wkt_names(
+                  "PROJCS[\"PP_WGS_84_UTM\",GEOGCS[\"PG_WGS_84\"],"
+                  "PARAMETER[\"PG_false_easting\",0],PARAM_MT[\"PD_x\"],DATUM[\"D_x\"]]"),
+              "PROJCS[\"WGS 84 UTM\",GEOGCS[\"WGS "
+              "84\"],PARAMETER[\"PG_false_easting\",0],PARAM_MT[\"PD_x\"],"
               "DATUM[\"D x\"]]");
     EXPECT_EQ(Kve::geo2::normalise_catalogue_name("PK_A_B"), "A B");
     EXPECT_EQ(Kve::geo2::normalise_catalogue_name("PGC_A"), "PGC A");
@@ -331,8 +340,9 @@ TEST(WktObject, CopiesAreDeep)
     EXPECT_EQ(a, wkt_object(kGeog));
     // Assigning a node's own descendant to it.
     a = *a.find("DATUM");
-    EXPECT_EQ(a.write(false), "DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563,AUTHORITY[\"EPSG\","
-                              "\"7030\"]],AUTHORITY[\"EPSG\",\"6326\"]]");
+    EXPECT_EQ(a.write(false),
+              "DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563,AUTHORITY[\"EPSG\","
+              "\"7030\"]],AUTHORITY[\"EPSG\",\"6326\"]]");
     wkt_object moved = std::move(b);
     EXPECT_EQ(moved.find("SPHEROID")->name(), "other");
 }
