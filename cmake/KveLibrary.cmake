@@ -31,53 +31,20 @@ function(kve_library target)
     target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
   endif()
 
-  kve_folder_tests_and_benchmarks(${target} ${target} ${ARG_TEST_DEPENDS})
-endfunction()
-
-# kve_library_part(<library> <part> [DEPENDS <targets>...])
-#
-# For folders whose code calls each other both ways and so builds as one
-# library: adds the .cpp files of the calling folder (chosen as kve_library
-# does) to <library>, creating it at the first call. <part> stays a name of
-# the whole library (an alias), so targets that link <part> keep linking,
-# and the folder keeps its own test program <part>_tests and benchmark
-# program <part>_bench.
-function(kve_library_part library part)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
-
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/(tests|benchmarks)/")
-
-  if(NOT TARGET ${library})
-    add_library(${library})
-    target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR})
-  endif()
-  target_sources(${library} PRIVATE ${sources})
-  target_link_libraries(${library} PUBLIC ${ARG_DEPENDS})
-  add_library(${part} ALIAS ${library})
-
-  kve_folder_tests_and_benchmarks(${part} ${library} ${ARG_TEST_DEPENDS})
-endfunction()
-
-# The test program <name>_tests of the calling folder's tests/ and the
-# benchmark program <name>_bench of its benchmarks/, both linking <library>.
-function(kve_folder_tests_and_benchmarks name library)
-  set(test_depends ${ARGN})
   if(KVE_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(test_sources)
-      add_executable(${name}_tests ${test_sources})
-      target_link_libraries(${name}_tests PRIVATE ${library} ${test_depends}
+      add_executable(${target}_tests ${test_sources})
+      target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPENDS}
                             GTest::gtest GTest::gmock GTest::gtest_main)
-      target_compile_definitions(${name}_tests PRIVATE
+      target_compile_definitions(${target}_tests PRIVATE
         KVE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
         KVE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         KVE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-      gtest_discover_tests(${name}_tests
+      gtest_discover_tests(${target}_tests
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS ${name})
+        PROPERTIES LABELS ${target})
     endif()
   endif()
 
@@ -85,8 +52,8 @@ function(kve_folder_tests_and_benchmarks name library)
     file(GLOB_RECURSE bench_sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks/*.cpp)
     if(bench_sources)
-      add_executable(${name}_bench ${bench_sources})
-      target_link_libraries(${name}_bench PRIVATE ${library}
+      add_executable(${target}_bench ${bench_sources})
+      target_link_libraries(${target}_bench PRIVATE ${target}
                             benchmark::benchmark benchmark::benchmark_main)
     endif()
   endif()
@@ -134,3 +101,6 @@ function(kve_version_resource target)
   configure_file(${file}.in ${file} COPYONLY)
   target_sources(${target} PRIVATE ${file})
 endfunction()
+
+# Folders that build as one library with others.
+include(${CMAKE_CURRENT_LIST_DIR}/KveLibraryPart.cmake)
