@@ -101,3 +101,6 @@ function(kve_version_resource target)
   configure_file(${file}.in ${file} COPYONLY)
   target_sources(${target} PRIVATE ${file})
 endfunction()
+
+# Folders that build as one library with others.
+include(${CMAKE_CURRENT_LIST_DIR}/KveLibraryPart.cmake)
