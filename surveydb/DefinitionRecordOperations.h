@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "geodesy/legacy_datum/TransformationRecordReversal.h"
 #include "surveydb/DefinitionRecords.h"
 
 class CHdrList;
@@ -42,9 +43,5 @@ void InitHeightReference(std::uint8_t* reference576, std::int32_t datumIndex, st
 std::int32_t HeightReferenceKind(const std::uint8_t* reference576, std::int32_t recordId);
 std::int32_t DatumIndexOrZero(std::int32_t word);
 
-// Shifts are 88-byte records, the pair record 40 bytes; any may be null.
-// `datumIds` (two int32) receives the swapped ids.
-void ReverseDatumShift(std::uint8_t* shiftA, std::uint8_t* pair, std::uint8_t* shiftB, std::int32_t* datumIds);
-void ReverseDatumShiftOf(std::uint8_t* shift, std::int32_t* datumIds);
 
 bool IsTimeInsideWindow(const std::uint8_t* record);

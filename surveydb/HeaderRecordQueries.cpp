@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/UnitLibrary.h"
-#include "surveydb/DatumRecordTests.h"
+#include "geodesy/legacy_datum/DatumRecordTests.h"
 #include "surveydb/DefinitionRecordOperations.h"
 #include "surveydb/FixedText.h"
 #include "surveydb/TypeCodes.h"

@@ -10,7 +10,7 @@
 #include "geodesy/legacy_datum/DatumDefinitionRecords.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/CHdrList.h"
-#include "surveydb/DatumRecordTests.h"
+#include "geodesy/legacy_datum/DatumRecordTests.h"
 #include "surveydb/DefinitionRecordOperations.h"
 #include "surveydb/HeaderBlobs.h"
 #include "surveydb/HeaderRecordSize.h"

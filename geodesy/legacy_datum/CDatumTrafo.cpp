@@ -1,203 +1,365 @@
+// Set-up of a datum transformation definition: sides, ellipsoids,
+// projections and the datum shift from a set-up record.
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 
-#include <cstdio>
+#include <cstring>
 
-#include "core/DmsValue.h"
+#include "core/Klog.h"
+#include "geodesy/legacy_datum/CDatumShift.h"
+#include "geodesy/legacy_datum/DatumRecordTests.h"
+#include "geodesy/legacy_datum/DatumOptions.h"
+#include "geodesy/legacy_datum/DatumShiftFactory.h"
+#include "geodesy/legacy_datum/Geo2FrontEnd.h"
+#include "geodesy/legacy_datum/TransformationRecordReversal.h"
+#include "geodesy/legacy_projections/CLocalGrid.h"
+#include "geodesy/legacy_projections/CProjection.h"
+#include "geodesy/legacy_projections/sEllipsoid.h"
 
 namespace
 {
-constexpr double DegPerRad = 57.29577951308232;
-
-// Parameter kinds of rows 7 and 8 (and the option row).
-enum class Param { Option, LatitudeFirst, LatitudeSecond, LatitudeStandard, Azimuth, Altitude,
-                   RectifiedToSkew, GridOrientation, EarthRadius };
-
-struct TypeRows {
-    const char* scaleCaption;
-    Param row7;
-    Param row8;
-};
-
-constexpr const char* ScaleAtLongitude = "Scale factor at longitude of origin";
-constexpr const char* ScaleAtParallel = "Scale factor at standard parallel";
-constexpr const char* ScaleAtOrigin = "Scale factor at grid origin";
-constexpr const char* ScalePlain = "Scale factor";
-
-// Rows 6 to 8 of projection types 1 to 22, by type - 1.
-constexpr TypeRows Rows[22] = {
-    {ScaleAtLongitude, Param::Option, Param::Option},                       // 1 UTM north
-    {ScaleAtLongitude, Param::Option, Param::Option},                       // 2 UTM south
-    {ScaleAtLongitude, Param::Option, Param::Option},                       // 3 TM
-    {ScaleAtLongitude, Param::Option, Param::Option},                       // 4 TM south
-    {ScaleAtParallel, Param::LatitudeFirst, Param::LatitudeSecond},         // 5 LCC 1SP
-    {ScaleAtParallel, Param::LatitudeFirst, Param::LatitudeSecond},         // 6 LCC 2SP
-    {ScaleAtParallel, Param::Option, Param::Option},                        // 7 Mercator
-    {ScaleAtParallel, Param::LatitudeFirst, Param::LatitudeSecond},         // 8 Cassini
-    {ScaleAtOrigin, Param::Azimuth, Param::RectifiedToSkew},                // 9 HOM B
-    {ScaleAtOrigin, Param::LatitudeStandard, Param::Option},                // 10 stereographic
-    {ScalePlain, Param::Option, Param::Option},                             // 11 NZMG
-    {ScalePlain, Param::Altitude, Param::GridOrientation},                  // 12 tangent plane
-    {ScaleAtOrigin, Param::Azimuth, Param::RectifiedToSkew},                // 13 HOM A
-    {ScaleAtOrigin, Param::LatitudeStandard, Param::Option},                // 14 RD stereographic
-    {ScaleAtOrigin, Param::LatitudeStandard, Param::EarthRadius},           // 15 Plate Carree
-    {ScaleAtOrigin, Param::LatitudeStandard, Param::EarthRadius},           // 16 equirectangular
-    {ScalePlain, Param::Option, Param::Option},                             // 17 polyconic
-    {ScaleAtOrigin, Param::LatitudeStandard, Param::Option},                // 18 LAEA
-    {ScaleAtParallel, Param::LatitudeFirst, Param::LatitudeSecond},         // 19 Albers
-    {ScaleAtParallel, Param::LatitudeFirst, Param::LatitudeSecond},         // 20 LCC west
-    {ScaleAtParallel, Param::LatitudeFirst, Param::LatitudeSecond},         // 21 LCC Belgium
-    {ScaleAtParallel, Param::LatitudeFirst, Param::LatitudeSecond},         // 22 LCC Michigan
-};
-
-std::string Printf(const char* format, double v)
+const std::uint8_t* Bytes(const sDatumRecord& record)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, format, v);
-    return buffer;
-}
-
-std::string Dms(double radians, bool latitude)
-{
-    return FormatDegreesByStyle(0, radians * DegPerRad, latitude, false);
-}
-
-std::string Trim(const std::string& s)
-{
-    const char* blanks = " \t\r\n\v\f";
-    auto first = s.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+    return reinterpret_cast<const std::uint8_t*>(&record);
 }
 } // namespace
 
-CDatumTrafo::CDatumTrafo() : m_setup{} {}
+CDatumTrafo::CDatumTrafo() { InitState(); }
 
-CDatumTrafo::CDatumTrafo(const sDatumTrafoSetup& setup) : m_setup(setup) {}
-
-std::int32_t CDatumTrafo::GetProjectionRowCount() const
+CDatumTrafo::CDatumTrafo(const sDatumTrafoSetup* setup, int surveyIndex, int otherIndex)
 {
-    switch (m_setup.projectionType) {
-    case 6: case 9: case 12: case 13: case 15: case 16: case 19: case 21: case 22:
-        return 8;
-    case 5: case 20:
-        return 7;
-    case 10:
-        return m_setup.projectionParameters[5] != 0.0 ? 7 : 6;
-    default:
-        return m_setup.projectionType >= 1 && m_setup.projectionType <= 22 ? 6 : 0;
-    }
+    InitState();
+    SetSetupRecord(setup, surveyIndex, otherIndex);
 }
 
-std::int32_t CDatumTrafo::GetProjectionRowText(std::int32_t row, std::string& caption,
-                                               std::string& value) const
+CDatumTrafo::~CDatumTrafo()
 {
-    const std::int32_t type = m_setup.projectionType;
-    if (type < 1 || type > 22)
+    FreeObjects();
+    ReleaseProcessDefaults();
+}
+
+void CDatumTrafo::InitState()
+{
+    // The shift points at the ellipsoids and the projections at their
+    // ellipsoids, so they go first.
+    m_shift.reset();
+    m_otherOwned.reset();
+    m_surveyOwned.reset();
+    m_otherEllipsoid.reset();
+    m_surveyEllipsoid.reset();
+    m_otherProjection = m_surveyProjection = nullptr;
+    m_otherLocalGrid = m_surveyLocalGrid = nullptr;
+    m_setup = m_savedSetup;
+    m_otherIndex = m_surveyIndex = 0;
+    m_wgs84Marker = m_itrfMarker = -1;
+    m_flags = 0;
+    otherConvergence = surveyConvergence = 0;
+    otherScale1 = otherScale2 = surveyScale1 = surveyScale2 = 1.0;
+    scratch[0] = scratch[1] = scratch[2] = 0;
+}
+
+void CDatumTrafo::FreeObjects()
+{
+    std::memset(&m_setup, 0, sizeof m_setup);
+    m_shift.reset();
+    m_otherOwned.reset();
+    m_surveyOwned.reset();
+    m_otherEllipsoid.reset();
+    m_surveyEllipsoid.reset();
+    m_otherProjection = m_surveyProjection = nullptr;
+    m_otherLocalGrid = m_surveyLocalGrid = nullptr;
+}
+
+void CDatumTrafo::Clear()
+{
+    FreeObjects();
+    InitState();
+}
+
+void CDatumTrafo::ResetRecords()
+{
+    std::memset(&m_setup, 0, sizeof m_setup);
+    std::memset(&m_savedSetup, 0, sizeof m_savedSetup);
+    InitState();
+}
+
+int CDatumTrafo::GetState() const
+{
+    if (!m_surveyEllipsoid)
         return 0;
-    const double* p = m_setup.projectionParameters;
-    const TypeRows& rows = Rows[type - 1];
-    auto option = [&] {
-        caption = "Projection option";
-        value = GetShiftName(m_setup.correctionShiftId);
-        if (value.empty())
-            value = "Not Used";
-    };
-    auto parameter = [&](Param kind) {
-        switch (kind) {
-        case Param::Option: option(); break;
-        case Param::LatitudeFirst:
-            caption = "Latitude of (first) standard parallel";
-            value = Dms(p[5], true);
-            break;
-        case Param::LatitudeSecond:
-            caption = "Latitude of second standard parallel";
-            value = Dms(p[6], true);
-            break;
-        case Param::LatitudeStandard:
-            caption = "Latitude of standard parallel";
-            value = Dms(p[5], true);
-            break;
-        case Param::Azimuth:
-            caption = "Azimuth of central line";
-            value = Printf("%.9lf", p[5] * DegPerRad);
-            break;
-        case Param::Altitude:
-            caption = "Altitude of MSL";
-            value = Printf("%.3lf", p[5]);
-            break;
-        case Param::RectifiedToSkew:
-            caption = "Angle from rectified to skew grid";
-            value = Printf("%.9lf", p[6] * DegPerRad);
-            break;
-        case Param::GridOrientation:
-            caption = "Grid orientation";
-            value = Printf("%.9lf", p[6] * DegPerRad);
-            break;
-        case Param::EarthRadius:
-            caption = "Radius of earth sphere";
-            value = Printf("%.3lf", p[6]);
-            break;
-        }
-    };
-
-    caption = "Undefined";
-    value.clear();
-    switch (row) {
-    case 0: caption = "Projection"; break;
-    case 1: caption = "Projection name"; value = GetProjectionTypeName(type); break;
-    case 2: caption = "Latitude of grid origin"; value = Dms(p[0], true); break;
-    case 3: caption = "Longitude of grid origin"; value = Dms(p[1], false); break;
-    case 4: caption = "Grid Easting at grid origin"; value = Printf("%.3lf", p[2]); break;
-    case 5: caption = "Grid Northing at grid origin"; value = Printf("%.3lf", p[3]); break;
-    case 6: caption = rows.scaleCaption; value = Printf("%.6lf", p[4]); break;
-    case 7: parameter(rows.row7); break;
-    case 8: parameter(rows.row8); break;
-    case 9: option(); break;
-    default: break;
-    }
-    value = Trim(value);
-    return static_cast<std::int32_t>(value.size());
+    return m_surveyIndex == m_otherIndex ? 1 : 2;
 }
 
-std::string GetProjectionTypeName(int type)
+void CDatumTrafo::SetSetupRecord(const sDatumTrafoSetup* setup, int surveyIndex, int otherIndex)
 {
-    switch (type) {
-    case 0: return "Not Applicable";
-    case 1: return "Universal Transverse Mercator (North Hemisphere)";
-    case 2: return "Universal Transverse Mercator (South Hemisphere)";
-    case 3: return "Transverse Mercator (North Orientated)";
-    case 4: return "Transverse Mercator (South Hemisphere)";
-    case 5: return "Lambert Conic Conformal (One Standard Parallel)";
-    case 6: return "Lambert Conic Conformal (Two Standard Parallels)";
-    case 7: return "Mercator";
-    case 8: return "Cassini-Soldner";
-    case 9: return "Hotine Oblique Mercator (Variant B)";
-    case 10: return "Stereographic";
-    case 11: return "New Zealand Map Grid";
-    case 12: return "Tangent Plane";
-    case 13: return "Hotine Oblique Mercator (Variant A)";
-    case 14: return "Stereographic (RDNAPTRANS)";
-    case 15: return "Plate Carr\xE9" "e (Spherical Earth)"; // Windows-1252, as the projections name it
-    case 16: return "Equirectangular (Spherical Earth)";
-    case 17: return "American Polyconic";
-    case 18: return "Lambert Azimuthal Equal Area";
-    case 19: return "Albers Equal Area";
-    case 20: return "Lambert Conic Conformal (1SP West Orientated)";
-    case 21: return "Lambert Conic Conformal (2SP Belgium)";
-    case 22: return "Lambert Conic Conformal (2SP Michigan)";
-    case 23: return "Transverse Mercator (South Orientated)";
-    case 24: return "Laborde Oblique Mercator";
-    case 25: return "Krovak";
-    case 26: return "Tunisia Mining Grid";
-    case 27: return "Vertical Perspective";
-    case 999: return "Any Other Projection";
-    case 1000: return "Geographical Grid (Lat/Lon)";
-    case 1001: return "Local Grid (Point and Azimuth)";
-    case 1002: return "Local Grid (Two Common Points)";
-    case 1003: return "Local Grid (P6 Seismic Bin Grid)";
-    default: return {};
+    if (GetState() != 0)
+        Clear();
+    if (setup)
+    {
+        m_setup = *setup;
+        m_savedSetup = *setup;
+    }
+    SetSides(surveyIndex, otherIndex);
+    Build();
+    AttachWorkPoints();
+}
+
+void CDatumTrafo::SetSetupRecordKeepSides(const sDatumTrafoSetup* setup)
+{
+    const int survey = m_surveyIndex, other = m_otherIndex;
+    SetSetupRecord(setup, survey, other);
+}
+
+void CDatumTrafo::SetWorkingRecord(const sDatumTrafoSetup* setup)
+{
+    if (setup)
+        m_setup = *setup;
+}
+
+bool CDatumTrafo::IsSameWorkingRecord(const sDatumTrafoSetup* setup) const
+{
+    return setup && std::memcmp(setup, &m_setup, sizeof m_setup) == 0;
+}
+
+void CDatumTrafo::SetBuiltRecords(const sDatumTrafoSetup& setup)
+{
+    m_setup = setup;
+    m_savedSetup = setup;
+}
+
+void CDatumTrafo::DefaultSides()
+{
+    m_surveyIndex = 0;
+    if (m_setup.wgs84DatumIndex >= 1)
+        m_otherIndex = m_setup.wgs84DatumIndex;
+    else
+        m_otherIndex = CountDatums(m_setup) >= 2 ? 1 : 0;
+}
+
+void CDatumTrafo::Rebuild()
+{
+    if (GetState() != 0)
+    {
+        // Clear would restore the saved set-up; a rebuild keeps the working one.
+        const sDatumTrafoSetup working = m_setup;
+        Clear();
+        m_setup = working;
+    }
+    DefaultSides();
+    Build();
+    AttachWorkPoints();
+}
+
+CDatumTrafo& CDatumTrafo::operator=(const CDatumTrafo& other)
+{
+    if (this == &other)
+        return *this;
+    const sDatumTrafoSetup working = other.m_setup;
+    FreeObjects();
+    InitState();
+    m_setup = working;
+    DefaultSides();
+    Build();
+    AttachWorkPoints();
+    return *this;
+}
+
+bool CDatumTrafo::operator==(const CDatumTrafo& other) const
+{
+    return std::memcmp(&m_setup, &other.m_setup, sizeof m_setup) == 0 &&
+           m_surveyIndex == other.m_surveyIndex && m_otherIndex == other.m_otherIndex;
+}
+
+void CDatumTrafo::SetSides(int s, int o)
+{
+    const int n = CountDatums(m_setup);
+    const int w = m_setup.wgs84DatumIndex;
+    if (s >= 0 && s < n)
+        m_surveyIndex = s;
+    else if (s == kWgs84Side)
+        m_surveyIndex = w >= 1 ? w : 0;
+    else
+        m_surveyIndex = 0;
+    if (o >= 0 && o < n)
+        m_otherIndex = o;
+    else if (o == kWgs84Side || w >= 1)
+        m_otherIndex = w >= 1 ? w : 0;
+    else
+        m_otherIndex = n >= 2 ? 1 : 0;
+}
+
+std::unique_ptr<sEllipsoid> CDatumTrafo::MakeEllipsoid(const sDatumTrafoSetup& setup, int index)
+{
+    const sDatumRecord& slot = setup.datums[index];
+    std::unique_ptr<sEllipsoid> ellipsoid = EllipsoidFromDatumSlot(slot);
+    if (GrsDatumTest(Bytes(slot)) == 2 || WgsDatumTest(Bytes(slot)) == 2)
+        m_wgs84Marker = index;
+    else if (ItrfDatumTest(Bytes(slot)) == 2)
+        m_itrfMarker = index;
+    if (slot.optionKind == 3)
+        AttachHarnGrid(slot, *ellipsoid);
+    else if (slot.optionKind == 8900)
+        AttachPrimeMeridian(slot, *ellipsoid);
+    return ellipsoid;
+}
+
+std::unique_ptr<CProjection> CDatumTrafo::MakeProjection(const sDatumTrafoSetup& setup,
+                                                         sEllipsoid* ellipsoid)
+{
+    SetGeographicGrid(setup.projectionType == 1000);
+    return CreateProjectionFromSetup(setup, ellipsoid);
+}
+
+std::unique_ptr<CDatumShift> CDatumTrafo::MakeDatumShift(const sDatumTrafoSetup& setup, int k,
+                                                         sEllipsoid* source, sEllipsoid* target)
+{
+    if (k < 0 || k > 3)
+        return nullptr;
+    const sTransformationRecord& t = setup.transformations[k];
+    return CreateDatumShiftFromRecords(t.shiftId, t.shiftKind, t, &setup.rotationPoints[k],
+                                       &setup.rates[k], &setup.epochs[k],
+                                       setup.datums[m_otherIndex], setup.datums[m_surveyIndex],
+                                       source, target, &setup);
+}
+
+void CDatumTrafo::Build()
+{
+    if (m_surveyIndex > 4 || (m_surveyIndex != 0 && !IsUsableDatumSlot(m_setup, m_surveyIndex)))
+        m_surveyIndex = 0;
+    m_surveyEllipsoid = MakeEllipsoid(m_setup, m_surveyIndex);
+    m_surveyOwned = MakeProjection(m_setup, m_surveyEllipsoid.get());
+    m_surveyProjection = m_surveyOwned.get();
+    m_surveyLocalGrid =
+        m_surveyProjection && m_surveyProjection->IsLocalGrid() ? m_surveyProjection : nullptr;
+
+    if (m_otherIndex > 4 || m_otherIndex < 0 || !IsUsableDatumSlot(m_setup, m_otherIndex))
+        m_otherIndex = m_surveyIndex;
+    if (m_otherIndex == m_surveyIndex)
+        return;
+
+    m_otherEllipsoid = MakeEllipsoid(m_setup, m_otherIndex);
+    m_otherOwned = MakeProjection(m_setup, m_otherEllipsoid.get());
+    m_otherProjection = m_otherOwned.get();
+    m_otherLocalGrid =
+        m_otherProjection && m_otherProjection->IsLocalGrid() ? m_otherProjection : nullptr;
+
+    int k = m_otherIndex - 1;
+    if (k < 0)
+    {
+        k = m_surveyIndex - 1;
+        ReverseTransformation(k);
+    }
+    m_shift = MakeDatumShift(m_setup, k, m_otherEllipsoid.get(), m_surveyEllipsoid.get());
+    if (!ShiftUsable())
+        Klog::WriteWithFlags(0, Klog::Warning, "%s", GetSetupMessage(43024).c_str());
+}
+
+bool CDatumTrafo::ShiftUsable() const { return m_shift && m_shift->IsUsable(); }
+
+void CDatumTrafo::ReverseTransformation(int k)
+{
+    if (k < 0 || k > 3)
+        return;
+    auto* t = reinterpret_cast<std::uint8_t*>(&m_setup.transformations[k]);
+    auto* r = reinterpret_cast<std::uint8_t*>(&m_setup.rates[k]);
+    auto* p = reinterpret_cast<std::uint8_t*>(&m_setup.rotationPoints[k]);
+    ReverseDatumShift(t, p, r, nullptr);
+    sEpochRecord& e = m_setup.epochs[k];
+    std::swap(e.fromDatum, e.toDatum);
+}
+
+void CDatumTrafo::AttachWorkPoints()
+{
+    sEllipsoid* survey = m_surveyEllipsoid.get();
+    m_surveyGeo.ellipsoid = m_surveyXyz.ellipsoid = m_surveyGrid.ellipsoid = survey;
+    m_surveyGrid.projection = m_surveyProjection;
+    const bool twoSides = m_otherIndex != m_surveyIndex && m_otherEllipsoid;
+    sEllipsoid* other = twoSides ? m_otherEllipsoid.get() : survey;
+    m_otherGeo.ellipsoid = m_otherXyz.ellipsoid = m_otherGrid.ellipsoid = other;
+    m_otherGrid.projection = twoSides ? m_otherProjection : m_surveyProjection;
+}
+
+int CDatumTrafo::ResolveSide(int side) const
+{
+    const int w = m_setup.wgs84DatumIndex;
+    auto byMarker = [&](int marker) {
+        if (marker == m_otherIndex)
+            return m_otherIndex;
+        if (marker == m_surveyIndex && marker >= 0)
+            return m_surveyIndex;
+        if (w >= 0 && w == m_otherIndex)
+            return m_otherIndex;
+        return m_surveyIndex;
+    };
+    if (side >= 0)
+        return side == m_otherIndex && side != m_surveyIndex ? m_otherIndex : m_surveyIndex;
+    switch (side)
+    {
+    case kGnssSide:
+        if (w < 0 || (m_setup.gnssFlags & 1u) == 0)
+            return m_surveyIndex;
+        return w == m_otherIndex ? m_otherIndex : m_surveyIndex;
+    case kWgs84Side:
+        return byMarker(m_wgs84Marker);
+    case kItrfSide:
+        return byMarker(m_itrfMarker);
+    default:
+        return m_surveyIndex;
     }
 }
 
-std::string GetShiftName(std::int16_t) { return {}; }
+void CDatumTrafo::SetGnssFlag(bool on)
+{
+    if (on)
+        m_setup.gnssFlags |= 1u;
+    else
+        m_setup.gnssFlags &= ~1u;
+}
+
+std::uint32_t CDatumTrafo::SetGeographicGrid(bool on)
+{
+    if (on)
+        m_flags |= 1u;
+    else
+        m_flags &= ~1u;
+    return m_flags;
+}
+
+void CDatumTrafo::SelectSurveyLocalGrid(bool local)
+{
+    if (!m_surveyLocalGrid)
+        return;
+    m_surveyProjection =
+        local ? m_surveyLocalGrid : static_cast<CLocalGrid*>(m_surveyLocalGrid)->Inner();
+    AttachWorkPoints();
+}
+
+void CDatumTrafo::SelectOtherLocalGrid(bool local)
+{
+    if (!m_otherLocalGrid)
+        return;
+    m_otherProjection =
+        local ? m_otherLocalGrid : static_cast<CLocalGrid*>(m_otherLocalGrid)->Inner();
+    AttachWorkPoints();
+}
+
+void CDatumTrafo::SelectLocalGrids(bool local)
+{
+    SelectSurveyLocalGrid(local);
+    SelectOtherLocalGrid(local);
+}
+
+bool ClearSetupRecord(sDatumTrafoSetup* setup)
+{
+    if (!setup)
+        return false;
+    std::memset(setup, 0, sizeof *setup);
+    ReleaseProcessDefaults();
+    return true;
+}
+
+void ReleaseProcessDefaults()
+{
+    DeleteDefaultEllipsoid();
+    DeleteDefaultProjection();
+    geo2_release_if_started();
+}

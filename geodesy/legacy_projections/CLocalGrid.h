@@ -37,6 +37,7 @@ public:
     std::ostream& Print(std::ostream& os) const override;
 
     const CProjection* Inner() const { return m_inner.get(); }
+    CProjection* Inner() { return m_inner.get(); }
     double MeanScale() const { return m_meanScale; }
 
     /// 0 none, 1 point and azimuth, 2 two common points.

@@ -5,6 +5,7 @@
 #include "platform/UnitLibrary.h"
 
 #include <cmath>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
@@ -21,6 +22,24 @@ CPrimeMeridian::CPrimeMeridian(double longitudeFromGreenwich)
     : m_longitude(longitudeFromGreenwich), m_cos(std::cos(longitudeFromGreenwich)),
       m_sin(std::sin(longitudeFromGreenwich))
 {
+}
+
+CPrimeMeridian::CPrimeMeridian(int code, std::string name, double longitudeFromGreenwich)
+    : m_code(code), m_name(std::move(name)), m_longitude(longitudeFromGreenwich),
+      m_cos(std::cos(longitudeFromGreenwich)), m_sin(std::sin(longitudeFromGreenwich))
+{
+}
+
+void CPrimeMeridian::RotateToGreenwich(double& x, double& y) const
+{
+    const double rx = x * m_cos - y * m_sin, ry = y * m_cos + x * m_sin;
+    x = rx, y = ry;
+}
+
+void CPrimeMeridian::RotateFromGreenwich(double& x, double& y) const
+{
+    const double rx = x * m_cos + y * m_sin, ry = y * m_cos - x * m_sin;
+    x = rx, y = ry;
 }
 
 double NormalizeLongitude(double lambda)

@@ -30,12 +30,23 @@ public:
 class CPrimeMeridian
 {
 public:
+    /// The default: code -1, "Greenwich".
     explicit CPrimeMeridian(double longitudeFromGreenwich);
+    /// A meridian of a shift definition (code 8900), longitude in radians.
+    CPrimeMeridian(int code, std::string name, double longitudeFromGreenwich);
+    int Code() const { return m_code; }
+    const std::string& Name() const { return m_name; }
     double Longitude() const { return m_longitude; }
     double Cos() const { return m_cos; }
     double Sin() const { return m_sin; }
+    double ToGreenwich(double longitude) const { return longitude + m_longitude; }
+    double FromGreenwich(double longitude) const { return longitude - m_longitude; }
+    void RotateToGreenwich(double& x, double& y) const;
+    void RotateFromGreenwich(double& x, double& y) const;
 
 private:
+    int m_code = -1;
+    std::string m_name = "Greenwich";
     double m_longitude;
     double m_cos;
     double m_sin;

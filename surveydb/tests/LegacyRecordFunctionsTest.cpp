@@ -7,7 +7,7 @@
 #include "surveydb/CHdrList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/VerticalDatumRecords.h"
-#include "surveydb/DatumRecordTests.h"
+#include "geodesy/legacy_datum/DatumRecordTests.h"
 #include "surveydb/LegacyDefinitionLayouts.h"
 #include "surveydb/NodesFromHeaderRecords.h"
 #include "surveydb/FixedText.h"

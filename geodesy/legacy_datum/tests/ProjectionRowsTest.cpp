@@ -2,19 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "core/DmsValue.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 
 namespace
 {
-CDatumTrafo Definition(int type, std::initializer_list<double> parameters)
+std::unique_ptr<CDatumTrafo> Definition(int type, std::initializer_list<double> parameters)
 {
-    CDatumTrafo d;
-    d.Setup().projectionType = type;
+    auto d = std::make_unique<CDatumTrafo>();
+    d->Setup().projectionType = type;
     int i = 0;
     for (double p : parameters)
-        d.Setup().projectionParameters[i++] = p;
+        d->Setup().projectionParameters[i++] = p;
     return d;
 }
 
@@ -54,9 +55,9 @@ TEST(ProjectionRows, CaptionsAndValuesByType)
         {16, 1, "Projection name", "Equirectangular (Spherical Earth)"},
     };
     for (const auto& c : table) {
-        CDatumTrafo d = Definition(c.type, {0.9, 0.1, 500000, -12.3456, 0.9996, M_PI / 6, M_PI / 4});
+        auto d = Definition(c.type, {0.9, 0.1, 500000, -12.3456, 0.9996, M_PI / 6, M_PI / 4});
         std::string caption = "x", value = "y";
-        int length = d.GetProjectionRowText(c.row, caption, value);
+        int length = d->GetProjectionRowText(c.row, caption, value);
         EXPECT_EQ(caption, c.caption) << c.type << "/" << c.row;
         EXPECT_EQ(value, c.value) << c.type << "/" << c.row;
         EXPECT_EQ(length, static_cast<int>(value.size())) << c.type << "/" << c.row;
@@ -66,22 +67,22 @@ TEST(ProjectionRows, CaptionsAndValuesByType)
 TEST(ProjectionRows, LatitudesAndLongitudesAsDegreesMinutesSeconds)
 {
     const double lat = 52.5 / 57.29577951308232, lon = -3.25 / 57.29577951308232;
-    CDatumTrafo d = Definition(6, {lat, lon, 0, 0, 1, 0.9, 0.95});
+    auto d = Definition(6, {lat, lon, 0, 0, 1, 0.9, 0.95});
     std::string caption, value;
-    d.GetProjectionRowText(2, caption, value);
+    d->GetProjectionRowText(2, caption, value);
     EXPECT_EQ(caption, "Latitude of grid origin");
     EXPECT_EQ(value, "52;30;00.000 N");
-    d.GetProjectionRowText(3, caption, value);
+    d->GetProjectionRowText(3, caption, value);
     EXPECT_EQ(caption, "Longitude of grid origin");
     // The value is trimmed: the style pads the degrees of a longitude.
     EXPECT_EQ(value, "3;15;00.000 W");
-    d.GetProjectionRowText(7, caption, value);
+    d->GetProjectionRowText(7, caption, value);
     EXPECT_EQ(caption, "Latitude of (first) standard parallel");
     EXPECT_EQ(value, FormatDegreesByStyle(0, 0.9 * 57.29577951308232, true, false));
-    d.GetProjectionRowText(8, caption, value);
+    d->GetProjectionRowText(8, caption, value);
     EXPECT_EQ(caption, "Latitude of second standard parallel");
     EXPECT_EQ(value, FormatDegreesByStyle(0, 0.95 * 57.29577951308232, true, false));
-    Definition(10, {0, 0, 0, 0, 1, 0.9}).GetProjectionRowText(7, caption, value);
+    Definition(10, {0, 0, 0, 0, 1, 0.9})->GetProjectionRowText(7, caption, value);
     EXPECT_EQ(caption, "Latitude of standard parallel");
 }
 
@@ -89,10 +90,10 @@ TEST(ProjectionRows, TypesOutsideTheTableLeaveTheTexts)
 {
     for (int type : {0, 23, 999, 1000, -1}) {
         std::string caption = "keep", value = "this";
-        EXPECT_EQ(Definition(type, {}).GetProjectionRowText(1, caption, value), 0) << type;
+        EXPECT_EQ(Definition(type, {})->GetProjectionRowText(1, caption, value), 0) << type;
         EXPECT_EQ(caption, "keep");
         EXPECT_EQ(value, "this");
-        EXPECT_EQ(Definition(type, {}).GetProjectionRowCount(), 0) << type;
+        EXPECT_EQ(Definition(type, {})->GetProjectionRowCount(), 0) << type;
     }
 }
 
@@ -102,9 +103,9 @@ TEST(ProjectionRows, RowCountsByType)
                                          {13, 8}, {15, 8}, {16, 8}, {19, 8}, {20, 7}, {21, 8},
                                          {22, 8}, {18, 6}, {22, 8}};
     for (auto [type, rows] : table)
-        EXPECT_EQ(Definition(type, {0, 0, 0, 0, 1, 0, 0}).GetProjectionRowCount(), rows) << type;
-    EXPECT_EQ(Definition(10, {0, 0, 0, 0, 1, 0}).GetProjectionRowCount(), 6);
-    EXPECT_EQ(Definition(10, {0, 0, 0, 0, 1, 0.5}).GetProjectionRowCount(), 7);
+        EXPECT_EQ(Definition(type, {0, 0, 0, 0, 1, 0, 0})->GetProjectionRowCount(), rows) << type;
+    EXPECT_EQ(Definition(10, {0, 0, 0, 0, 1, 0})->GetProjectionRowCount(), 6);
+    EXPECT_EQ(Definition(10, {0, 0, 0, 0, 1, 0.5})->GetProjectionRowCount(), 7);
 }
 
 TEST(ProjectionRows, TypeNames)

@@ -1,4 +1,4 @@
-#include "surveydb/DatumRecordTests.h"
+#include "geodesy/legacy_datum/DatumRecordTests.h"
 
 #include <cmath>
 #include <cstring>

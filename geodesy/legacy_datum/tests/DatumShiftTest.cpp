@@ -1,0 +1,231 @@
+// The seven-parameter datum shift, its factory and the Molodensky shift.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "geodesy/legacy_datum/CDatumShift.h"
+#include "geodesy/legacy_datum/CMolodensky.h"
+#include "geodesy/legacy_datum/DatumShiftFactory.h"
+#include "geodesy/legacy_projections/sEllipsoid.h"
+
+namespace
+{
+constexpr double Arcsec = 4.84813681109536e-6;
+
+std::unique_ptr<sEllipsoid> Wgs84()
+{
+    return sEllipsoid::FromInverseFlattening("WGS84", 6378137.0, 0, 298.257223563, 1, 1);
+}
+std::unique_ptr<sEllipsoid> International()
+{
+    return sEllipsoid::FromInverseFlattening("International 1924", 6378388.0, 0, 297.0, 1, 1);
+}
+
+sTransformationRecord Record(double dX, double dY, double dZ, double rX, double rY, double rZ,
+                             double ppm, int convention = 0, int model = 0, int unit = 0)
+{
+    sTransformationRecord r{};
+    r.rotationConvention = convention;
+    r.rotationUnit = unit;
+    r.setting1 = model;
+    r.dX = dX, r.dY = dY, r.dZ = dZ, r.rX = rX, r.rY = rY, r.rZ = rZ, r.scalePpm = ppm;
+    return r;
+}
+
+struct Pair
+{
+    std::unique_ptr<sEllipsoid> source = Wgs84();
+    std::unique_ptr<sEllipsoid> target = International();
+    sXyzPoint At(double x, double y, double z, bool onSource = true) const
+    {
+        sXyzPoint p(onSource ? source.get() : target.get());
+        p.x = x, p.y = y, p.z = z;
+        return p;
+    }
+};
+} // namespace
+
+TEST(DatumShift, RotationAboutZMovesTheXAxisByConvention)
+{
+    Pair e;
+    const double x = 6378137.0;
+    for (int convention : {0, 1})
+    {
+        CDatumShift shift;
+        shift.SetEllipsoids(e.source.get(), e.target.get());
+        shift.SetParameters(Record(0, 0, 0, 0, 0, 1, 0, convention));
+        sXyzPoint out;
+        shift.ShiftGeocentric(e.At(x, 0, 0), out);
+        const double sign = convention == 0 ? 1 : -1;
+        EXPECT_NEAR(out.x, x * std::cos(Arcsec), 1e-6);
+        EXPECT_NEAR(out.y, sign * x * std::sin(Arcsec), 1e-6) << convention;
+        EXPECT_EQ(out.ellipsoid, e.target.get());
+        std::ostringstream text;
+        text << shift;
+        EXPECT_NE(text.str().find(convention == 0 ? "Position Vector Rotation:  RX: 0\" RY: 0\" RZ: 1\""
+                                                  : "Coordinate Frame Rotation:  RX: 0\" RY: 0\" RZ: 1\""),
+                  std::string::npos)
+            << text.str();
+    }
+}
+
+TEST(DatumShift, ForwardThenBackwardByModel)
+{
+    Pair e;
+    struct Case
+    {
+        int model;
+        double tolerance;
+    };
+    // Model 2 reverses with 2 - s and the transposed matrix: not exact.
+    for (Case c : {Case{0, 1e-8}, Case{1, 1e-8}, Case{3, 1e-8}, Case{4, 1e-8}, Case{2, 1.0}})
+    {
+        CDatumShift shift;
+        shift.SetEllipsoids(e.source.get(), e.target.get());
+        shift.SetParameters(Record(-87, -98, -121, 1.5, -0.8, 2.2, 3.5));
+        shift.SetRotation(c.model, 0, 0, 1.5, -0.8, 2.2);
+        shift.SetScalePpm(3.5);
+        const sXyzPoint in = e.At(3900000, 300000, 5000000);
+        sXyzPoint fwd, back;
+        shift.ShiftGeocentric(in, fwd);
+        shift.ShiftGeocentric(fwd, back);
+        EXPECT_EQ(back.ellipsoid, e.source.get());
+        EXPECT_NEAR(back.x, in.x, c.tolerance) << c.model;
+        EXPECT_NEAR(back.y, in.y, c.tolerance) << c.model;
+        EXPECT_NEAR(back.z, in.z, c.tolerance) << c.model;
+        if (c.model == 2)
+        {
+            EXPECT_DOUBLE_EQ(shift.InverseScale(), 2 - shift.Scale());
+        }
+    }
+}
+
+TEST(DatumShift, IdentityPivotAndRecordSelectors)
+{
+    Pair e;
+    CDatumShift identity;
+    identity.SetEllipsoids(e.source.get(), e.target.get());
+    identity.SetParameters(Record(0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(identity.IsIdentity(), 1);
+    sXyzPoint out;
+    identity.ShiftGeocentric(e.At(1, 2, 3, false), out);
+    EXPECT_EQ(out.x, 1);
+    EXPECT_EQ(out.ellipsoid, e.source.get());
+
+    // About a pivot the pivot itself only moves by the translation.
+    CDatumShift pivoted;
+    pivoted.SetEllipsoids(e.source.get(), e.target.get());
+    pivoted.SetParameters(Record(10, 20, 30, 3, -4, 5, 12));
+    pivoted.SetPivot(1, 3900000, 300000, 5000000);
+    pivoted.ShiftGeocentric(e.At(3900000, 300000, 5000000), out);
+    EXPECT_NEAR(out.x, 3900010, 1e-6);
+    EXPECT_NEAR(out.y, 300020, 1e-6);
+    EXPECT_NEAR(out.z, 5000030, 1e-6);
+    sXyzPoint back;
+    pivoted.ShiftGeocentric(out, back);
+    EXPECT_NEAR(back.x, 3900000, 1e-6);
+
+    // A unit of 7 keeps arc-seconds, a model of 3 keeps model 0.
+    CDatumShift kept;
+    kept.SetParameters(Record(0, 0, 0, 0, 0, 1, 0, 0, 3, 7));
+    EXPECT_EQ(kept.RotationModel(), 0);
+    EXPECT_NEAR(kept.Rotation()[2], Arcsec, 1e-18);
+
+    // A point on neither ellipsoid leaves the output unwritten.
+    auto stranger = International();
+    sXyzPoint foreign(stranger.get());
+    foreign.x = 5;
+    sXyzPoint untouched(nullptr);
+    untouched.x = 42;
+    pivoted.ShiftGeocentric(foreign, untouched);
+    EXPECT_EQ(untouched.x, 42);
+}
+
+TEST(DatumShift, FactoryKinds)
+{
+    Pair e;
+    sRotationPointRecord pivot{};
+    sDatumRecord plain{}, harn{};
+    harn.optionKind = 3;
+    const auto r = Record(1, 2, 3, 0, 0, 0, 0);
+    for (int kind : {0, 20, 10, 30, 4, 5, 8, 8900, 11})
+    {
+        auto s = CreateDatumShift(0, kind, r, pivot, plain, plain, e.source.get(), e.target.get(),
+                                  nullptr);
+        ASSERT_TRUE(s) << kind;
+        EXPECT_TRUE(s->IsUsable()) << kind;
+        EXPECT_EQ(s->Domain(), kind == 11 ? 1 : 0) << kind;
+    }
+    for (int kind : {9, 13, 14, 15, 17, 18, 19, 21, 29, 31, -1})
+        EXPECT_FALSE(CreateDatumShift(0, kind, r, pivot, plain, plain, e.source.get(),
+                                      e.target.get(), nullptr))
+            << kind;
+    auto s = CreateDatumShift(0, 0, r, pivot, harn, plain, e.source.get(), e.target.get(), nullptr);
+    EXPECT_EQ(s->Domain(), 1);
+}
+
+TEST(DatumShift, EpochRatesApplyOnlyForAValidEpoch)
+{
+    sEpochRecord epoch{};
+    epoch.epochKind = 1;
+    epoch.referenceEpoch = 2010;
+    epoch.fixedEpoch = 2020;
+    EXPECT_EQ(TransformationEpoch(epoch), 2020);
+    epoch.epochKind = 2;
+    epoch.dynamicEpoch = 2024.5;
+    EXPECT_EQ(TransformationEpoch(epoch), 2024.5);
+    epoch.dynamicEpoch = 0;
+    EXPECT_EQ(TransformationEpoch(epoch), 2020);
+    epoch.fixedEpoch = 2010;
+    EXPECT_EQ(TransformationEpoch(epoch), 0);
+    epoch.fixedEpoch = 2020;
+    epoch.referenceEpoch = 1800;
+    EXPECT_EQ(TransformationEpoch(epoch), 0);
+    epoch.referenceEpoch = 2010;
+    epoch.epochKind = 0;
+    EXPECT_EQ(TransformationEpoch(epoch), 0);
+}
+
+TEST(Molodensky, ForwardBackwardAndIdentity)
+{
+    Pair e;
+    CMolodensky shift;
+    shift.SetEllipsoids(e.source.get(), e.target.get());
+    shift.SetShiftId(5);
+    shift.SetParameters(Record(-87, -98, -121, 0, 0, 0, 0));
+    ASSERT_EQ(shift.Prepare(), 1);
+    EXPECT_EQ(shift.Variant(), 3);
+    for (double latitude = 10; latitude <= 80; latitude += 10)
+    {
+        sGeoPoint in(e.source.get());
+        in.latitude = latitude * M_PI / 180, in.longitude = 0.3, in.height = 25;
+        sGeoPoint fwd, back;
+        shift.ShiftGeographic(in, fwd);
+        EXPECT_EQ(fwd.ellipsoid, e.target.get());
+        shift.ShiftGeographic(fwd, back);
+        EXPECT_NEAR(back.latitude, in.latitude, 1e-11) << latitude;
+        EXPECT_NEAR(back.longitude, in.longitude, 1e-11) << latitude;
+        EXPECT_NEAR(back.height, in.height, 1e-4) << latitude;
+    }
+
+    auto grs = sEllipsoid::FromInverseFlattening("GRS 1980", 6378137.0, 0, 298.257222101, 1, 1);
+    CMolodensky nothing;
+    nothing.SetEllipsoids(grs.get(), e.source.get());
+    nothing.SetParameters(Record(0, 0, 0, 0, 0, 0, 0));
+    nothing.Prepare();
+    sGeoPoint in(grs.get()), out;
+    in.latitude = 0.9, in.longitude = M_PI - 1e-9, in.height = 0;
+    nothing.ShiftGeographic(in, out);
+    EXPECT_LT(std::fabs(out.latitude - in.latitude), 1e-9);
+    EXPECT_LT(std::fabs(out.height), 1e-3);
+
+    // Shifted east across the antimeridian the longitude folds to near -pi.
+    CMolodensky east;
+    east.SetEllipsoids(grs.get(), e.source.get());
+    east.SetParameters(Record(0, -100, 0, 0, 0, 0, 0));
+    east.Prepare();
+    in.latitude = 0;
+    east.ShiftGeographic(in, out);
+    EXPECT_LT(out.longitude, -M_PI + 1e-4);
+}
