@@ -225,15 +225,15 @@ double CGeoidGrid::ReadValue(std::int64_t index) const
     }
 }
 
-std::int64_t CGeoidGrid::StorageIndex(std::int64_t k1, std::int64_t k2, std::int64_t n1,
-                                      std::int64_t n2) const
+std::int64_t CGeoidGrid::StorageIndexFor(int order, int swap, std::int64_t k1, std::int64_t k2,
+                                         std::int64_t n1, std::int64_t n2)
 {
-    if (axisSwap == 1)
+    if (swap == 1)
     {
         std::swap(k1, k2);
         std::swap(n1, n2);
     }
-    switch (storageOrder)
+    switch (order)
     {
     case 0: return std::max<std::int64_t>(n1 - 1 - k1, 0) * n2 + std::min(k2, n2 - 1);
     case 1: return std::max<std::int64_t>(k1, 0) * n2 + std::min(k2, n2 - 1);
@@ -241,6 +241,12 @@ std::int64_t CGeoidGrid::StorageIndex(std::int64_t k1, std::int64_t k2, std::int
     case 3: return std::min(k2, n2 - 1) * n1 + std::max<std::int64_t>(k1, 0);
     default: return 0;
     }
+}
+
+std::int64_t CGeoidGrid::StorageIndex(std::int64_t k1, std::int64_t k2, std::int64_t n1,
+                                      std::int64_t n2) const
+{
+    return StorageIndexFor(storageOrder, axisSwap, k1, k2, n1, n2);
 }
 
 std::int64_t CGeoidGrid::IndexOf(double x1, double x2) const
@@ -254,24 +260,27 @@ std::int64_t CGeoidGrid::IndexOf(double x1, double x2) const
 void CGeoidGrid::CopySubArea(const CGeoidData& extent, const float* values, std::int32_t n1,
                              std::int32_t n2)
 {
-    if (m_values.empty() || !values || nodes2 <= 0 || extent.del1 <= 0.0 || extent.del2 <= 0.0)
+    if (m_values.empty() || !values || extent.del1 <= 0.0 || extent.del2 <= 0.0)
         return;
+    // The source is read in its own storage order, so grids imported in
+    // any order give the same sub-area.
     const std::int64_t sourceCount = std::int64_t(n1) * n2;
-    for (std::int64_t i = 0; i < count; ++i)
-    {
-        const double x1 = max1 - double(i / nodes2) * del1;
-        double x2 = min2 + double(i % nodes2) * del2;
-        if (x1 < min1 - 0.01 * del1 || x1 > max1 + 0.01 * del1 || x2 < min2 - 0.01 * del2 ||
-            x2 > max2 + 0.01 * del2)
-            continue;
-        if (IsGeographicFormat(format))
-            x2 = WrapLongitude(x2, extent);
-        const std::int64_t at =
-            StorageIndex(RoundToInt((x1 - extent.min1) / extent.del1),
-                         RoundToInt((x2 - extent.min2) / extent.del2), n1, n2);
-        if (at >= 0 && at < sourceCount)
-            m_values[std::size_t(i)] = values[at];
-    }
+    for (std::int64_t k1 = 0; k1 < nodes1; ++k1)
+        for (std::int64_t k2 = 0; k2 < nodes2; ++k2)
+        {
+            const double x1 = min1 + double(k1) * del1;
+            double x2 = min2 + double(k2) * del2;
+            if (x1 > max1 + 0.01 * del1 || x2 > max2 + 0.01 * del2)
+                continue;
+            if (IsGeographicFormat(format))
+                x2 = WrapLongitude(x2, extent);
+            const std::int64_t at = StorageIndexFor(
+                extent.storageOrder, extent.axisSwap, RoundToInt((x1 - extent.min1) / extent.del1),
+                RoundToInt((x2 - extent.min2) / extent.del2), n1, n2);
+            const std::int64_t to = StorageIndex(k1, k2, nodes1, nodes2);
+            if (at >= 0 && at < sourceCount && to >= 0 && to < count)
+                m_values[std::size_t(to)] = values[at];
+        }
 }
 
 bool CGeoidGrid::Contains(double x1, double x2) const
@@ -285,9 +294,18 @@ double CGeoidGrid::NodeValue(std::int64_t k1, std::int64_t k2) const
     return ValueAt(StorageIndex(k1, k2, nodes1, nodes2));
 }
 
+double CGeoidGrid::FinishHeight(double value, double height) const
+{
+    // Values in memory were scaled when they were stored; only values read
+    // from the file get the factor and offset here, so both apply once.
+    if (value == kNoHeight)
+        return value;
+    return HasValues() ? value - height : Scaled(value, height);
+}
+
 double CGeoidGrid::GetBilinear(double x1, double x2, double height) const
 {
-    return Scaled(RawBilinear(x1, x2), height);
+    return FinishHeight(RawBilinear(x1, x2), height);
 }
 
 double CGeoidGrid::RawBilinear(double x1, double x2) const
@@ -358,7 +376,7 @@ double CGeoidGrid::BilinearCorners(double x1, double x2) const
 
 double CGeoidGrid::GetSpline(int window, double x1, double x2, double height) const
 {
-    return Scaled(RawSpline(window, x1, x2), height);
+    return FinishHeight(RawSpline(window, x1, x2), height);
 }
 
 double CGeoidGrid::RawSpline(int n, double x1, double x2) const

@@ -55,8 +55,11 @@ public:
 
     std::int64_t StorageIndex(std::int64_t k1, std::int64_t k2, std::int64_t n1,
                               std::int64_t n2) const;
+    static std::int64_t StorageIndexFor(int order, int swap, std::int64_t k1, std::int64_t k2,
+                                        std::int64_t n1, std::int64_t n2);
     std::int64_t IndexOf(double x1, double x2) const;
-    /// Fills this grid (order 0) with the nearest nodes of a source grid.
+    /// Fills this grid with the nearest nodes of a source grid, read in the
+    /// source extent's storage order.
     void CopySubArea(const CGeoidData& extent, const float* values, std::int32_t n1,
                      std::int32_t n2);
 
@@ -72,6 +75,7 @@ public:
     std::int64_t dataOffset = 0;
 
 private:
+    double FinishHeight(double value, double height) const;
     double NodeValue(std::int64_t k1, std::int64_t k2) const;
     double RawBilinear(double x1, double x2) const;
     double RawSpline(int window, double x1, double x2) const;

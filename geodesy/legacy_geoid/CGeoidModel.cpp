@@ -296,9 +296,10 @@ bool CGeoidModel::ReadOrLoad(bool load, int id, int method, const char* fileName
     if (factor == 0.0)
         offset = m_offset;
     m_definition = CGeoidInfo(id);
+    // The call's name, else the definition's file for the operation.
     if (fileName && *fileName)
         m_fileName = fileName;
-    if (m_method != 31 && m_method != 32 && m_fileName.empty())
+    else if (m_method != 31 && m_method != 32)
         m_fileName = load ? m_definition.GeoidFile : m_definition.GeoidData;
     if (m_fileName.empty())
         return false;
@@ -343,7 +344,7 @@ std::int64_t CGeoidModel::WriteFile(const char* fileName, const double* subArea,
         return 0;
     if (fileName && *fileName)
         m_fileName = fileName;
-    if (m_method != 31 && m_method != 32 && m_fileName.empty())
+    else if (m_method != 31 && m_method != 32)
         m_fileName = m_definition.GeoidFile;
     if (m_fileName.empty())
         return 0;

@@ -23,6 +23,7 @@
 #include "pointdata/IProgress.h"
 
 #include <cstring>
+#include <vector>
 #include <stdexcept>
 
 namespace
@@ -97,6 +98,9 @@ bool CGeoidModel::LoadGridFile(int format)
         for (int i = 0; i < 6; ++i)
             header[i] = Kve::GetLE<float>(b, 4 * i);
         g.ApplyHeader(true, header);
+        // The own format holds heights with the factor and offset applied.
+        g.scale = 1.0;
+        g.offset = 0.0;
         g.dataOffset = 24;
         g.valueType = 0;
         g.storageOrder = 0;
@@ -199,13 +203,16 @@ std::int64_t CGeoidModel::WriteGridFile(const double* subArea, int format, IProg
     if (format >= 0)
         writer.format = format;
     writer.storageOrder = 0;
-    const float* values = g.Values().data();
-    std::size_t valueCount = g.HasValues() ? g.Values().size() : 0;
+    // The own format holds storage order 0 (projected: rows along the
+    // northing); a grid imported in another order is rearranged for it.
+    writer.axisSwap = writer.format == 20 || writer.format == 25 ? 1 : 0;
+    std::vector<float> ordered;
     if (subArea)
     {
         // The sub-area is checked before anything is written: a sub-area
         // outside the grid leaves the model file as it was.
-        writer.SetSubArea(subArea, &g.del1);
+        const double spacings[2] = {g.del1, g.del2};
+        writer.SetSubArea(subArea, spacings);
         if (!writer.ClipBounds(g))
         {
             Report(false, "Unable to write to file: %s");
@@ -214,11 +221,23 @@ std::int64_t CGeoidModel::WriteGridFile(const double* subArea, int format, IProg
         if (writer.Allocate(true, 0.0, 0.0) <= 0 || !g.HasValues())
             return 0;
         writer.CopySubArea(g, g.Values().data(), g.nodes1, g.nodes2);
-        values = writer.Values().data();
-        valueCount = writer.Values().size();
+        ordered = writer.Values();
     }
     else
+    {
         writer.BuildHeader(true);
+        writer.UpdateSize();
+        if (g.count > 0)
+        {
+            ordered.assign(std::size_t(g.count), float(kNoHeight));
+            for (std::int64_t k1 = 0; k1 < g.nodes1; ++k1)
+                for (std::int64_t k2 = 0; k2 < g.nodes2; ++k2)
+                    ordered[std::size_t(writer.StorageIndex(k1, k2, g.nodes1, g.nodes2))] =
+                        float(g.ValueAt(g.StorageIndex(k1, k2, g.nodes1, g.nodes2)));
+        }
+    }
+    const float* values = ordered.data();
+    const std::size_t valueCount = ordered.size();
     std::string bytes;
     bytes.reserve(24 + 4 * valueCount);
     if (writer.HasHeader())

@@ -103,7 +103,8 @@ bool CGeoidModel::ReadGridSource(IProgress* progress)
         {
             // A header that promised nodes but gives no usable count (or
             // one too large to hold) is a damaged file.
-            if (g.del1 > 0.0 && g.del2 > 0.0 && (count <= 0 || !g.HasValues()))
+            const bool promised = !text || (g.del1 > 0.0 && g.del2 > 0.0);
+            if (promised && !m_scanFailed && (count <= 0 || !g.HasValues()))
                 Report(false, "Unable to read from file: %s");
             g.Close();
             return false;
