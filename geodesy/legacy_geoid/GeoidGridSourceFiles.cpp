@@ -99,7 +99,7 @@ bool CGeoidModel::ReadGridSource(IProgress* progress)
         const std::int32_t count = g.Allocate(true, 0.0, 0.0);
         m_progressStep = count / 100;
         ReportProgress(progress, 0, 100, -10);
-        if (count <= 0 || !g.HasValues() || m_scanFailed || !ShowSummary(order))
+        if (count <= 0 || !g.HasValues() || !ShowSummary(order) || m_scanFailed)
         {
             // A header that promised nodes but gives no usable count (or
             // one too large to hold) is a damaged file.

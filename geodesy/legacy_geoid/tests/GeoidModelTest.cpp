@@ -65,7 +65,7 @@ const std::vector<Point> kBetween = {{50.1, 10.07},  {-33.8, 151.2}, {0.13, -120
 TEST(GeoidModel, Egm96ImportsWritesReloadsAndAgreesWithGdalAndProj)
 {
     GeoidTestFolder folder;
-    std::filesystem::create_symlink(kEgm96, folder.path / "Geoid/egm96_15.gtx");
+    std::filesystem::copy_file(kEgm96, folder.path / "Geoid/egm96_15.gtx");
     folder.WriteModelList(Egm96Model("egm96_15.gtx", "gtx"), "");
 
     CGeoidModel imported(5, 1, -1, nullptr, 0.0, 0.0, false);
@@ -271,7 +271,7 @@ TEST(GeoidModel, WideLittleEndianGtxAndDamagedFiles)
 TEST(GeoidModel, FailedWriteKeepsTheOldFile)
 {
     GeoidTestFolder folder;
-    std::filesystem::create_symlink(kEgm96, folder.path / "Geoid/egm96_15.gtx");
+    std::filesystem::copy_file(kEgm96, folder.path / "Geoid/egm96_15.gtx");
     folder.WriteModelList(Egm96Model("egm96_15.gtx", "gtx"), "");
     CGeoidModel m(5, 0, -1, nullptr, 0.0, 0.0, false);
     ASSERT_TRUE(m.ImportData(-1, -1, nullptr, 0, 0, nullptr));
