@@ -103,6 +103,17 @@ double CGeoidData::WrapLongitude(double x, const CGeoidData& extent) const
     return std::fmod(x, 360.0);
 }
 
+float CGeoidData::WrapHeaderLongitude(float x, const CGeoidData& extent) const
+{
+    if (!IsGeographicFormat(format))
+        return x;
+    if (x < 0.0f && x < extent.min2 && extent.max2 >= 180.0)
+        return x + 360.0f;
+    if (x > 180.0f && x > extent.max2 && extent.min2 < 0.0)
+        return x - 360.0f;
+    return std::fmod(x, 360.0f);
+}
+
 double& CGeoidData::Bound(int index)
 {
     double* limits[] = {&min1, &max1, &del1, &min2, &max2, &del2};

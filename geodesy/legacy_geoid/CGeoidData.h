@@ -38,6 +38,9 @@ public:
     std::int32_t UpdateSize();
     /// Node count along one axis of a six-value extent (min, max, del).
     static std::int32_t NodesOf(double minimum, double maximum, double spacing);
+    /// Node counts of a six-value extent (min1, max1, del1, min2, max2, del2).
+    static std::int32_t RowsOf(const double* six) { return NodesOf(six[0], six[1], six[2]); }
+    static std::int32_t ColumnsOf(const double* six) { return NodesOf(six[3], six[4], six[5]); }
     /// Rounds the limits to 0.001 arc-second (geographic formats) or 0.001
     /// (projected formats).
     void RoundBounds();
@@ -49,6 +52,9 @@ public:
     static int BoundIndexOf(int format, int position);
     /// Longitude `x` brought into the range of `extent`'s second axis.
     double WrapLongitude(double x, const CGeoidData& extent) const;
+    /// The same for a longitude of header floats (arc-seconds or degrees as
+    /// the header holds them), folding only beyond 180.
+    float WrapHeaderLongitude(float x, const CGeoidData& extent) const;
     static bool IsLatitude(double x) { return x > -90.0 && x <= 90.0; }
 
     double& Bound(int index);

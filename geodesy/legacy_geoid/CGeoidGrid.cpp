@@ -125,6 +125,14 @@ void CGeoidGrid::ApplyHeader(bool apply, const float* values)
     RoundBounds();
 }
 
+void CGeoidGrid::SetHeaderValue(int index, float value, bool inSeconds)
+{
+    if (index < 0 || index > 5)
+        return;
+    m_hasHeader = true;
+    m_header[index] = inSeconds ? value : value * 3600.0f;
+}
+
 void CGeoidGrid::SetSubArea(const double* six, const double* spacings)
 {
     for (int i = 0; i < 6; ++i)
@@ -255,6 +263,15 @@ std::int64_t CGeoidGrid::IndexOf(double x1, double x2) const
         return -1;
     return StorageIndex(RoundToInt((x1 - min1) / del1), RoundToInt((x2 - min2) / del2), nodes1,
                         nodes2);
+}
+
+std::int64_t CGeoidGrid::IndexOf(double x1, double x2, const CGeoidData& extent, std::int64_t n1,
+                                 std::int64_t n2) const
+{
+    if (extent.del1 <= 0.0 || extent.del2 <= 0.0)
+        return -1;
+    return StorageIndex(RoundToInt((x1 - extent.min1) / extent.del1),
+                        RoundToInt((x2 - extent.min2) / extent.del2), n1, n2);
 }
 
 void CGeoidGrid::CopySubArea(const CGeoidData& extent, const float* values, std::int32_t n1,

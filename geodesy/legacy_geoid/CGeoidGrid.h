@@ -34,6 +34,9 @@ public:
     void ApplyHeader(bool apply, const float* values = nullptr);
     /// Six values in the format's header order, optional spacings (del1, del2).
     void SetSubArea(const double* six, const double* spacings = nullptr);
+    /// One header value in the grid's order; a value not yet in seconds of
+    /// arc is multiplied by 3600.
+    void SetHeaderValue(int index, float value, bool inSeconds);
     bool HasHeader() const { return m_hasHeader; }
     const std::array<float, 6>& Header() const { return m_header; }
 
@@ -58,6 +61,10 @@ public:
     static std::int64_t StorageIndexFor(int order, int swap, std::int64_t k1, std::int64_t k2,
                                         std::int64_t n1, std::int64_t n2);
     std::int64_t IndexOf(double x1, double x2) const;
+    /// The index of (x1, x2) in another extent of n1 × n2 nodes, read in
+    /// this grid's storage order.
+    std::int64_t IndexOf(double x1, double x2, const CGeoidData& extent, std::int64_t n1,
+                         std::int64_t n2) const;
     /// Fills this grid with the nearest nodes of a source grid, read in the
     /// source extent's storage order.
     void CopySubArea(const CGeoidData& extent, const float* values, std::int32_t n1,

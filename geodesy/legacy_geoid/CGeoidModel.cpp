@@ -58,10 +58,10 @@ bool CGeoidModel::Init(int id, int kind, int method, const char* fileName, doubl
 void CGeoidModel::Reset()
 {
     reportFlag = false;
-    // The sources are released, not deleted: callers free them first.
-    (void)m_dll.release();
-    (void)m_grid.release();
-    (void)m_coef.release();
+    // Callers free the sources first; any left are deleted, never leaked.
+    m_dll.reset();
+    m_grid.reset();
+    m_coef.reset();
     m_kind = m_id = m_method = -1;
     m_fileName.clear();
     m_factor = 1.0;

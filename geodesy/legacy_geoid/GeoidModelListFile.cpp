@@ -7,6 +7,7 @@
 #include "geodesy/legacy_geoid/ModelListFile.h"
 
 #include "core/CMarkup.h"
+#include "core/Klog.h"
 #include "core/ProductFolders.h"
 #include "core/ReplaceFile.h"
 #include "geodesy/legacy_projections/ModelFileSearch.h"
@@ -65,8 +66,15 @@ bool ReadModelListText(const std::string& path, std::string& text, bool joinLine
 bool OpenModelList(CMarkup& doc, bool readDate)
 {
     std::string text;
-    if (!ReadModelListText(ModelListFilePath(), text, true) || !doc.SetDoc(text))
+    const std::string path = ModelListFilePath();
+    if (!ReadModelListText(path, text, true))
         return false;
+    if (!doc.SetDoc(text) || !doc.IsWellFormed())
+    {
+        Klog::Write(Klog::Warning, "%s", ("Unable to read the geoid model list " + path + ": " +
+                                          doc.GetError()).c_str());
+        return false;
+    }
     if (!doc.FindElem("GEOIDMODELS"))
         return false;
     (void)doc.GetAttrib("version");

@@ -241,3 +241,13 @@ double GetHeightModelStDev(std::int32_t combined)
 
 std::int32_t GetModelFileDatum(int id) { return CGeoidInfo(id).FileDatum; }
 std::string GetModelFileName(int id) { return CGeoidInfo(id).GeoidFile; }
+
+bool GeoidModelCheckPasses(int id, std::string& file, const IProjectModelFolders* project)
+{
+    return CheckGeoidModel(id, file, project, 0) == 0;
+}
+
+bool ProjectModelFileResolves(std::string& file, const IProjectModelFolders* project)
+{
+    return ResolveProjectModelFile(0, file, project, 0) == 0;
+}

@@ -46,6 +46,10 @@ double GetModelStDev(int id);
 double GetHeightModelsStDev(int geoidId, int levelId);
 double GetHeightModelStDev(std::int32_t combined);
 
+/// Whether CheckGeoidModel and ResolveProjectModelFile find nothing wrong.
+bool GeoidModelCheckPasses(int id, std::string& file, const IProjectModelFolders* project);
+bool ProjectModelFileResolves(std::string& file, const IProjectModelFolders* project);
+
 /// The FileDatum and the GeoidFile of the model list entry of `id`.
 std::int32_t GetModelFileDatum(int id);
 std::string GetModelFileName(int id);

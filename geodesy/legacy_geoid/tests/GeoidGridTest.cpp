@@ -63,6 +63,16 @@ TEST(GeoidGrid, ExtentHeaderAndStorageOrders)
     EXPECT_DOUBLE_EQ(p.max1, 1010.0);
     EXPECT_DOUBLE_EQ(p.del1, 0.5);
 
+    const double six[6] = {50, 52, 0.5, 2, 3, 0.25};
+    EXPECT_EQ(CGeoidData::RowsOf(six), 5);
+    EXPECT_EQ(CGeoidData::ColumnsOf(six), 5);
+    EXPECT_EQ(g.IndexOf(50.0, 2.0), 20);
+    EXPECT_EQ(g.IndexOf(51.0, 2.5, g, 5, 5), 12);
+    g.SetHeaderValue(2, 0.25f, false);
+    EXPECT_FLOAT_EQ(g.Header()[2], 900.0f);
+    EXPECT_FLOAT_EQ(g.WrapHeaderLongitude(-10.0f, g), 350.0f - 360.0f); // extent 2..3: unchanged
+    EXPECT_DOUBLE_EQ(g.WrapLongitude(362.5, g), 2.5);
+
     EXPECT_EQ(g.StorageIndex(0, 0, 5, 5), 20);
     g.storageOrder = 1;
     EXPECT_EQ(g.StorageIndex(0, 0, 5, 5), 0);

@@ -243,7 +243,11 @@ TEST(GeoidModel, WideLittleEndianGtxAndDamagedFiles)
     badSurfer[4] = 1; // one column
     std::string badNgs(44, '\0');
     badNgs[40] = 7;
+    std::string badNga(4, '\0');
+    badNga[0] = 64; // records of 16 values
     const Damaged damaged[] = {{"huge.gtx", "gtx", hugeGtx},
+                               {"bad.nga", "nga", badNga},
+                               {"short.ife", "ife", std::string(30, '\0')},
                                {"short.gtx", "gtx", std::string(12, '\1')},
                                {"bad.byn", "nrcan", badByn},
                                {"bad.grd", "dsbb", badSurfer},
@@ -264,6 +268,12 @@ TEST(GeoidModel, WideLittleEndianGtxAndDamagedFiles)
         }
         EXPECT_EQ(bad.GetHeight(1, 1, 0), -999.0);
     }
+    // A damaged model list: no record, the log names the file.
+    folder.Write("Geoid/GEOIDMODELS.xml", "<GEOIDMODELS version=\"1\"><GeoidModel id=\"5\">");
+    logged.clear();
+    EXPECT_EQ(CGeoidInfo(5).Id, 0);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.back().find("GEOIDMODELS.xml"), std::string::npos);
     connection.disconnect();
     Klog::Stop();
 }
