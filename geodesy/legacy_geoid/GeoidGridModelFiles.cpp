@@ -205,7 +205,7 @@ std::int64_t CGeoidModel::WriteGridFile(const double* subArea, int format, IProg
     writer.storageOrder = 0;
     // The own format holds storage order 0 (projected: rows along the
     // northing); a grid imported in another order is rearranged for it.
-    writer.axisSwap = writer.format == 20 || writer.format == 25 ? 1 : 0;
+    writer.axisSwap = writer.format >= 20 && writer.format <= 26 ? 1 : 0;
     std::vector<float> ordered;
     if (subArea)
     {

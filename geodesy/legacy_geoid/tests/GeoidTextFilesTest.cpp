@@ -89,6 +89,13 @@ TEST(GeoidTextFiles, DataErrorsAndIgnHeader)
     std::vector<std::string> shown;
     ASSERT_TRUE(Import(m, shown));
     ASSERT_EQ(shown.size(), 2u); // the data error once, then the summary
+    // Written in the own projected format and read back on demand.
+    ASSERT_GT(m.WriteFile(nullptr, nullptr, 20, nullptr), 24);
+    CGeoidModel loaded;
+    loaded.Init(5, 0, -1, nullptr, 0.0, 0.0, false);
+    ASSERT_TRUE(loaded.LoadFile(-1, -1, nullptr, 0.0, 0.0, 20));
+    EXPECT_NEAR(loaded.GetHeight(1010, 2000, 0), 2.5, 1e-6);
+    EXPECT_NEAR(loaded.GetHeight(1000, 2010, 0), 3.0, 1e-6);
     EXPECT_EQ(shown[0], "Geoid height data error at\n( 1000.000000 ; 2000.000000 ).\n"
                         "Please fix the geoid data file.");
     EXPECT_EQ(m.Grid()->count, 4);
