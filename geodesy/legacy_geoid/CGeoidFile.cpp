@@ -1,6 +1,8 @@
 #include "geodesy/legacy_geoid/CGeoidFile.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 CGeoidFile::CGeoidFile(const char* n) : CGeoidData(n) {}
@@ -34,7 +36,24 @@ bool CGeoidFile::OpenWith(const char* mode, int lock)
 // The text flag only changes line ends on the original platform; files are
 // read as bytes here, so both types open alike.
 bool CGeoidFile::Open(int) { return OpenWith("rb", LOCK_EX); }
-bool CGeoidFile::Create(int) { return OpenWith("wb", LOCK_EX); }
+// The file is emptied only once the lock is held, so a file another user
+// has open is never truncated under it.
+bool CGeoidFile::Create(int)
+{
+    Abort();
+    if (name.empty())
+        return false;
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0 ||
+        !(m_file = ::fdopen(fd, "w+b")))
+    {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
 bool CGeoidFile::Load(int) { return OpenWith("rb", LOCK_SH); }
 
 void CGeoidFile::Abort()

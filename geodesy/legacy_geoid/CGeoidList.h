@@ -18,6 +18,8 @@ public:
     CGeoidList(int kind, int firstId, int keptId, bool usableOnly);
 
     bool Load();
+    /// Load without a result.
+    void LoadModels() { Load(); }
     bool LoadFromRegistry();
     bool LoadFromModelListFile();
     void RemoveAll();

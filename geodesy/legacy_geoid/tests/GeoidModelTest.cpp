@@ -373,6 +373,17 @@ TEST(GeoidModel, UserLibraryOnlyFromAFoundPath)
     EXPECT_EQ(logged.back(), "Unable to open DLL: libc.so.6");
     connection.disconnect();
     Klog::Stop();
+    // A file source is emptied only under its lock.
+    const std::string held = folder.Write("held.bin", "keep");
+    CGeoidFile reader(held.c_str()), writer(held.c_str());
+    ASSERT_TRUE(reader.Load(kBinaryFileType));
+    EXPECT_FALSE(writer.Create(kBinaryFileType));
+    EXPECT_EQ(folder.Read("held.bin"), "keep");
+    reader.Close();
+    EXPECT_TRUE(writer.Create(kBinaryFileType));
+    EXPECT_EQ(folder.Read("held.bin"), "");
+    CGeoidFile unnamed("");
+    EXPECT_FALSE(unnamed.Open(kBinaryFileType));
     CGeoidDLL source("/nonexistent/lib.so", "f");
     EXPECT_FALSE(source.Open(0));
     EXPECT_FALSE(source.IsOpen());
