@@ -267,4 +267,20 @@ TEST(ChartDatumConverter, CellModesAndWgs84)
     EXPECT_NEAR(y, pn, 1e-3);
 
     EXPECT_FALSE(u.LoadFromDatabase((folder.path / "missing.db").string()));
+
+    // A survey database file's header list sets the datum up.
+    const std::filesystem::path db = folder.path / "survey.db";
+    {
+        CKVEFile f;
+        ASSERT_TRUE(f.Open(db, CKVEFile::modeCreate));
+        f.WriteValue(std::int32_t{1});
+        CHdrList copy = b.list;
+        copy.WriteBlock(f, false);
+    }
+    CChartDatumConverter fromFile(&geographic);
+    ASSERT_TRUE(fromFile.LoadFromDatabase(db.string()));
+    fromFile.Wgs84ToCellPoint(10.0, -175.0, &x, &y);
+    EXPECT_NEAR(x, 15.0, 1e-9);
+    folder.Write("damaged.db", "not a database");
+    EXPECT_FALSE(fromFile.LoadFromDatabase((folder.path / "damaged.db").string()));
 }
