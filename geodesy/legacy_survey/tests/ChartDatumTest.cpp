@@ -162,6 +162,25 @@ TEST(ChartDatum, GeoidAndLevelHeightsAddUp)
     EXPECT_NEAR(Field(node, NodePositionField::Vertical), 6.0, 1e-6);
     EXPECT_NEAR(Field(node, NodePositionField::Reference), 2.0, 1e-6);
 
+    // A node known by its grid position only is completed, then reduced.
+    std::uint8_t gridNode[496] = {};
+    Kve::PutLE<std::uint16_t>(gridNode, NodePositionField::Flag, 1);
+    Kve::PutLE(gridNode, NodePositionField::Easting, 500000.0);
+    Kve::PutLE(gridNode, NodePositionField::Northing, 5540000.0);
+    Kve::PutLE(gridNode, NodePositionField::Ellipsoidal, 20.0);
+    EXPECT_NEAR(datum.ReduceNodePosition(gridNode), 4.0, 1e-6);
+    EXPECT_NEAR(Field(gridNode, NodePositionField::Longitude), 3.0, 1e-9);
+    EXPECT_NEAR(Field(gridNode, NodePositionField::Latitude), 50.012315519, 1e-8); // cs2cs
+    EXPECT_NEAR(Field(gridNode, NodePositionField::Wgs84Latitude),
+                Field(gridNode, NodePositionField::Latitude), 1e-9);
+    EXPECT_NEAR(Field(gridNode, NodePositionField::Vertical), 16.0, 1e-6);
+    std::uint8_t target[496] = {};
+    Kve::PutLE<std::uint16_t>(target, NodePositionField::Flag, 1);
+    Kve::PutLE(target, NodePositionField::Ellipsoidal, 30.0);
+    EXPECT_NEAR(datum.CopyChartDatumReduction(target, gridNode), 4.0, 1e-6);
+    EXPECT_NEAR(Field(target, NodePositionField::Vertical), 26.0, 1e-6);
+    EXPECT_NEAR(Field(target, NodePositionField::Latitude), Field(gridNode, NodePositionField::Latitude), 1e-9);
+
     // Copies make their own models; comparison sees the same definition.
     CChartDatum copy;
     copy = datum;
