@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <ctime>
 
 // ---- painting -------------------------------------------------------------------------------
 
@@ -499,7 +500,12 @@ void CGridCtrl::PrintPageFooter(QPainter* dc, CPrintInfo& info)
     char page[64];
     std::snprintf(page, sizeof page, "Page %d of %d", info.currentPage, info.maxPage);
     GridDrawText(dc, rect, page, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    const std::string now = QStringToAnsi(QLocale::c().toString(QDateTime::currentDateTime(), QLocale::LongFormat));
+    // "%c" of the C locale, as the footer always showed it.
+    char now[64] = {};
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::strftime(now, sizeof now, "%c", &local);
     GridDrawText(dc, rect, now, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
