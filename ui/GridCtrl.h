@@ -11,6 +11,7 @@
 
 #include "ui/CellClass.h"
 #include "ui/GridCell.h"
+#include "ui/GridDropTarget.h"
 #include "ui/GridTypes.h"
 #include "ui/TitleTip.h"
 
@@ -276,6 +277,7 @@ public:
     void OnAutoScrollTimer(CPoint cursor);
     int GetAutoScrollInterval() const { return m_autoScrollInterval; }
     CTitleTip& GetTitleTip() { return m_titleTip; }
+    CGridDropTarget& GetDropTarget() { return m_dropTarget; }
     /// Scrolls as the Windows scroll-bar codes say (SB_LINEUP = 0 ... SB_BOTTOM = 7).
     void OnVScroll(int code, int trackPos = 0);
     void OnHScroll(int code, int trackPos = 0);
@@ -407,5 +409,5 @@ private:
     CTitleTip m_titleTip;
     // drag and drop
     CCellID m_dropCell;
-    bool m_dropTargetRegistered = false;
+    CGridDropTarget m_dropTarget;
 };

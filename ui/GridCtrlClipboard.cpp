@@ -290,7 +290,7 @@ bool CGridCtrl::OnDrop(const QMimeData* data, CPoint)
 void CGridCtrl::dragEnterEvent(QDragEnterEvent* event)
 {
     const QPoint p = viewport()->mapFrom(this, event->position().toPoint());
-    const int effect = OnDragEnter(event->mimeData(), event->modifiers() & Qt::ControlModifier, {p.x(), p.y()});
+    const int effect = m_dropTarget.OnDragEnter(this, event->mimeData(), event->modifiers() & Qt::ControlModifier, {p.x(), p.y()});
     if (effect)
     {
         event->setDropAction(effect == 1 ? Qt::CopyAction : Qt::MoveAction);
@@ -303,7 +303,7 @@ void CGridCtrl::dragEnterEvent(QDragEnterEvent* event)
 void CGridCtrl::dragMoveEvent(QDragMoveEvent* event)
 {
     const QPoint p = viewport()->mapFrom(this, event->position().toPoint());
-    const int effect = OnDragOver(event->mimeData(), event->modifiers() & Qt::ControlModifier, {p.x(), p.y()});
+    const int effect = m_dropTarget.OnDragOver(this, event->mimeData(), event->modifiers() & Qt::ControlModifier, {p.x(), p.y()});
     if (effect)
     {
         event->setDropAction(effect == 1 ? Qt::CopyAction : Qt::MoveAction);
@@ -315,13 +315,13 @@ void CGridCtrl::dragMoveEvent(QDragMoveEvent* event)
 
 void CGridCtrl::dragLeaveEvent(QDragLeaveEvent*)
 {
-    OnDragLeave();
+    m_dropTarget.OnDragLeave(this);
 }
 
 void CGridCtrl::dropEvent(QDropEvent* event)
 {
     const QPoint p = viewport()->mapFrom(this, event->position().toPoint());
-    if (OnDrop(event->mimeData(), {p.x(), p.y()}))
+    if (m_dropTarget.OnDrop(this, event->mimeData(), {p.x(), p.y()}))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -141,8 +141,14 @@ void CGridCtrl::RecalcScrollBars()
 
 void CGridCtrl::resizeEvent(QResizeEvent* event)
 {
-    QAbstractScrollArea::resizeEvent(event);
+    static bool inSize = false; // showing a scroll bar resizes again
+    if (inSize)
+        return QAbstractScrollArea::resizeEvent(event);
+    inSize = true;
+    m_dropTarget.Register(this);
     EndEditing();
+    QAbstractScrollArea::resizeEvent(event);
+    inSize = false;
     RecalcScrollBars();
 }
 

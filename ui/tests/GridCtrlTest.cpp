@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -380,4 +381,34 @@ TEST(GridCtrl, ClickReportsAndNoExceptionLeavesAHandler)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 30));
     EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 1));
     EXPECT_EQ(rec.Count(NM_CLICK), 1);
+}
+
+TEST(GridCtrl, DropTargetHighlightsAndPastesButRefusesReadOnlyCells)
+{
+    auto grid = MakeGrid(4, 4, 1, 1);
+    grid->EnableDragAndDrop(true);
+    CGridDropTarget& target = grid->GetDropTarget();
+    EXPECT_TRUE(target.IsRegistered()); // by the first size message
+    EXPECT_EQ(target.Register(grid.get()), 0);
+    CGridDropTarget other;
+    QWidget plain;
+    EXPECT_EQ(other.Register(&plain), 0);
+    EXPECT_EQ(target.OnDragScroll(grid.get(), true), 1);
+    EXPECT_EQ(target.OnDragScroll(&plain, true), 0);
+
+    QMimeData data;
+    data.setText("p,q");
+    EXPECT_EQ(target.OnDragEnter(grid.get(), &data, false, {75, 30}), 2);
+    EXPECT_TRUE(grid->GetItemState(1, 1) & GRIDCELL_DROPHILITED);
+    EXPECT_EQ(target.OnDragOver(grid.get(), &data, true, {125, 50}), 1);
+    EXPECT_FALSE(grid->GetItemState(1, 1) & GRIDCELL_DROPHILITED);
+    EXPECT_TRUE(grid->GetItemState(2, 2) & GRIDCELL_DROPHILITED);
+    EXPECT_TRUE(target.OnDrop(grid.get(), &data, {125, 50}));
+    EXPECT_EQ(grid->GetItemText(2, 2), "p");
+    EXPECT_EQ(grid->GetItemText(2, 3), "q");
+    EXPECT_FALSE(grid->GetItemState(2, 2) & GRIDCELL_DROPHILITED);
+
+    grid->SetReadOnly(true, 3, 1);
+    EXPECT_EQ(target.OnDragOver(grid.get(), &data, false, {75, 70}), 0);
+    EXPECT_FALSE(target.OnDrop(grid.get(), &data, {75, 70}));
 }
