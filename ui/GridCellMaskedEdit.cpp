@@ -210,6 +210,18 @@ void CInPlaceMaskedEdit::keyPressEvent(QKeyEvent* event)
         TypeCharacter('\b');
         return;
     }
+    if (vk == VK_DELETE && m_logic.GetType() != MASK_NONE && !m_logic.GetWorkingText().empty())
+    {
+        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        const int end = hasSelectedText() ? start + int(selectedText().size()) : start;
+        const int caret = m_logic.DeleteChars(start, end);
+        if (caret >= 0)
+        {
+            setText(AnsiToQString(m_logic.GetWorkingText()));
+            setCursorPosition(caret);
+        }
+        return;
+    }
     const std::string typed = QStringToAnsi(event->text());
     if (!typed.empty() && static_cast<unsigned char>(typed[0]) >= 32 && !ctrl)
     {

@@ -397,3 +397,24 @@ int CMaskedEdt::TypeChar(char c, int start, int end)
     m_text[std::size_t(start)] = c;
     return start + 1;
 }
+
+int CMaskedEdt::DeleteChars(int start, int end)
+{
+    if (m_text.empty())
+        return -1;
+    const int last = int(m_text.size()) - 1;
+    start = std::clamp(start, 0, last);
+    end = std::clamp(end, start, last + 1);
+    while (start < last && start < int(m_mask.size()) && IsSeparator(m_mask[std::size_t(start)]))
+        ++start;
+    if (start > last)
+        return -1;
+    const int count = std::max(1, end - start);
+    std::string text = m_text;
+    text.erase(std::size_t(start), std::size_t(count));
+    SetValueText(text);
+    int caret = std::min(start, int(m_text.size()));
+    while (caret < int(m_text.size()) && m_text[std::size_t(caret)] == ' ')
+        ++caret;
+    return caret;
+}

@@ -74,6 +74,10 @@ public:
     /// A typed character at the selection [start, end); the new caret, or
     /// -1 when the character is ignored.
     int TypeChar(char c, int start, int end);
+    /// The Delete key at the selection [start, end): removes at least one
+    /// character after any separators and reformats; the new caret, -1
+    /// when nothing is removed.
+    int DeleteChars(int start, int end);
 
     /// The printf format a caller's mask gives for a type (2, 3, 4 or other).
     static std::string BuildFormat(const std::string& mask, std::int32_t type);
