@@ -4,6 +4,7 @@
 #include "core/ColourTable.h"
 #include "core/Klog.h"
 #include "core/StringUtilities.h"
+#include "platform/ResourceText.h"
 #include "ui/GridAccessible.h"
 #include "ui/SysColours.h"
 
@@ -60,6 +61,17 @@ void CGridCtrl::SetupDefaultCells()
         m_defaults[i]->SetTextClr(GetSysColor(COLOR_WINDOWTEXT));
         m_defaults[i]->SetBackClr(GetSysColor(i == kNormal ? COLOR_WINDOW : COLOR_BTNFACE));
     }
+}
+
+bool CGridCtrl::Create(const CRect& rect, QWidget* parent, int id)
+{
+    setParent(parent);
+    setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    m_controlId = id;
+    std::fill(m_rowHeights.begin(), m_rowHeights.end(), m_defaults[kNormal]->GetHeight());
+    std::fill(m_colWidths.begin(), m_colWidths.end(), m_defaults[kNormal]->GetWidth());
+    RecalcScrollBars();
+    return true;
 }
 
 // ---- parent link --------------------------------------------------------------
@@ -889,6 +901,16 @@ bool CGridCtrl::SetItemTextFmt(int row, int col, const char* format, ...)
     va_list args;
     va_start(args, format);
     const std::string text = Kve::vformat_string(format, args);
+    va_end(args);
+    return SetItemText(row, col, text);
+}
+
+bool CGridCtrl::SetItemTextFmtID(int row, int col, int id, ...)
+{
+    const std::string format = WKJS_GetString(id);
+    va_list args;
+    va_start(args, id);
+    const std::string text = Kve::vformat_string(format.c_str(), args);
     va_end(args);
     return SetItemText(row, col, text);
 }

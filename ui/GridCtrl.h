@@ -50,6 +50,10 @@ public:
                        QWidget* parent = nullptr);
     ~CGridCtrl() override;
 
+    /// Places the grid in `parent` at `rect` with control id `id` and sizes
+    /// the row and column arrays with the normal default cell's sizes.
+    bool Create(const CRect& rect, QWidget* parent, int id);
+
     // ---- parent link ---------------------------------------------------
     void SetNotifyHandler(NotifyHandler handler) { m_notify = std::move(handler); }
     void SetDlgCtrlID(int id) { m_controlId = id; }
@@ -158,6 +162,9 @@ public:
     bool GetItem(GridItem* item);
     bool SetItemText(int row, int col, const std::string& text);
     bool SetItemTextFmt(int row, int col, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    /// The format is the resource text `id` (a compiled-in text, never one
+    /// read from a file).
+    bool SetItemTextFmtID(int row, int col, int id, ...);
     std::string GetItemText(int row, int col) const;
     bool SetItemData(int row, int col, LPARAM data);
     LPARAM GetItemData(int row, int col) const;

@@ -1,5 +1,6 @@
 // The cell kinds: check, combo, colour, date/time, masked, button cells, the
 // set-up functions and the title tip.
+#include "ui/ComboBoxColor.h"
 #include "ui/GridBtnCell.h"
 #include "ui/GridCellCheck.h"
 #include "ui/GridCellCombo.h"
@@ -436,4 +437,28 @@ TEST(GridCellDateTime, InitAndTimeRecords)
     cell.SetTime(bad); // not a date: the current time
     EXPECT_EQ(cell.GetTime(back), 0);
     EXPECT_GE(back.year, 2024);
+}
+
+TEST(GridCellComboColor, ListOpensOnTheValueAndEscapeKeepsTheChoice)
+{
+    auto grid = MakeGrid(3, 3, 1, 1);
+    grid->SetCellType(1, 1, RuntimeCellClass<CGridCellComboColorS52>());
+    auto* cell = dynamic_cast<CGridCellComboColorS52*>(grid->GetCell(1, 1));
+    ASSERT_NE(cell, nullptr);
+    cell->SetColourValue(5);
+    cell->AddExtraItem(0, "Default", -1);
+    cell->MeasureItems();
+    EXPECT_GT(cell->m_dropWidth, 32);
+    grid->AutoSizeColumn(1);
+    EXPECT_EQ(grid->GetColumnWidth(1), std::int16_t(cell->m_dropWidth) + GetHScrollArrowWidth());
+    grid->OnEditCell(1, 1, {-1, -1}, VK_LBUTTON);
+    auto* list = grid->viewport()->findChild<CComboBoxColor*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 25);
+    EXPECT_EQ(list->currentText().toStdString(), "Light Green");
+    list->setCurrentIndex(0); // the extra item
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(cell->m_value, -1);
+    EXPECT_EQ(grid->GetItemText(1, 1), "Default");
+    EXPECT_FALSE(cell->IsEditing());
 }

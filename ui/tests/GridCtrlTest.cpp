@@ -412,3 +412,15 @@ TEST(GridCtrl, DropTargetHighlightsAndPastesButRefusesReadOnlyCells)
     EXPECT_EQ(target.OnDragOver(grid.get(), &data, false, {75, 70}), 0);
     EXPECT_FALSE(target.OnDrop(grid.get(), &data, {75, 70}));
 }
+
+TEST(GridCtrl, FindNextCellByStateAndDirection)
+{
+    auto grid = MakeGrid(4, 4, 1, 1);
+    grid->SetModified(true, 2, 3);
+    grid->SetReadOnly(true, 3, 1);
+    EXPECT_EQ(grid->FindNextCell({0, -1}, 0xE00 | 0x20), CCellID(2, 3));
+    EXPECT_EQ(grid->FindNextCell({2, 3}, 0xE00 | 0x08), CCellID(3, 1));
+    EXPECT_EQ(grid->FindNextCell({1, 3}, 0x200 | 0x20), CCellID(2, 3));
+    EXPECT_EQ(grid->FindNextCell({3, 3}, 0x400 | 0x08), CCellID(3, 1));
+    EXPECT_FALSE(grid->FindNextCell({1, 1}, 0xE00).IsValid()); // direction bits alone
+}
