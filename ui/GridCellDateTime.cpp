@@ -29,6 +29,12 @@ CGridCellDateTime::CGridCellDateTime(std::uint32_t style) : CGridCellDateTime()
     Init(style);
 }
 
+CGridCellDateTime::~CGridCellDateTime()
+{
+    if (auto* picker = qobject_cast<CInPlaceDateTime*>(m_editWnd.data()))
+        picker->DetachCell();
+}
+
 void CGridCellDateTime::Init(std::uint32_t style)
 {
     m_time = QDateTime::currentSecsSinceEpoch();
@@ -195,7 +201,8 @@ void CInPlaceDateTime::EndEdit()
     if (m_ended)
         return;
     m_ended = true;
-    *m_time = dateTime().toSecsSinceEpoch();
+    if (m_time)
+        *m_time = dateTime().toSecsSinceEpoch();
     GridDispInfo info;
     info.window = this;
     info.controlId = m_controlId;

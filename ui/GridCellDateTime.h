@@ -21,6 +21,7 @@ public:
     static constexpr const char* kClassName = "CGridCellDateTime";
     CGridCellDateTime();
     explicit CGridCellDateTime(std::uint32_t style);
+    ~CGridCellDateTime() override;
     const char* ClassName() const override { return kClassName; }
 
     void Init(std::uint32_t style);
@@ -59,6 +60,8 @@ public:
     CInPlaceDateTime(CGridCtrl* grid, std::int64_t* time, std::uint32_t style, CRect rect, int controlId, int row,
                      int col);
     void EndEdit();
+    /// The cell is going away: its time field is no longer written.
+    void DetachCell() { m_time = nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

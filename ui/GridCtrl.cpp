@@ -452,7 +452,7 @@ CCellID CGridCtrl::GetCellFromPt(CPoint point, bool allowFixed)
 {
     const CCellID tl = GetTopleftNonFixedCell();
     CCellID cell;
-    if (!IsValid(tl) && !(tl.row >= 0 && tl.col >= 0))
+    if (!IsValid(tl))
         return cell;
     const int fixedW = GetFixedColumnWidth();
     if (point.x < 0)

@@ -462,3 +462,21 @@ TEST(GridCellComboColor, ListOpensOnTheValueAndEscapeKeepsTheChoice)
     EXPECT_EQ(grid->GetItemText(1, 1), "Default");
     EXPECT_FALSE(cell->IsEditing());
 }
+
+TEST(GridCellDateTime, PickerOutlivingItsCellWritesNothing)
+{
+    auto grid = MakeGrid(3, 3, 1, 1);
+    grid->SetCellType(1, 1, RuntimeCellClass<CGridCellDateTime>());
+    auto* cell = dynamic_cast<CGridCellDateTime*>(grid->GetCell(1, 1));
+    ASSERT_NE(cell, nullptr);
+    cell->Init(DTS_SHORTDATEFORMAT);
+    grid->OnEditCell(1, 1, {-1, -1}, VK_LBUTTON);
+    auto* picker = grid->viewport()->findChild<CInPlaceDateTime*>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(cell->GetDateTimeCtrl(), picker);
+    // The cell is replaced while its picker is open.
+    grid->SetCellType(1, 1, RuntimeCellClass<CGridCell>());
+    picker->EndEdit();
+    EXPECT_FALSE(grid->IsItemEditing(1, 1));
+    EXPECT_FALSE(grid->GetItemText(1, 1).empty());
+}
