@@ -222,6 +222,16 @@ void CInPlaceMaskedEdit::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
+    if ((vk == VK_LEFT || vk == VK_RIGHT || vk == VK_HOME || vk == VK_END) && m_logic.GetType() != MASK_NONE &&
+        !m_logic.GetWorkingText().empty())
+    {
+        // The mask decides where the caret may stand; the key then moves it.
+        const int caret = m_logic.AdjustCaret(cursorPosition(), vk == VK_LEFT);
+        setText(AnsiToQString(m_logic.GetWorkingText()));
+        setCursorPosition(vk == VK_LEFT ? caret + 1 : caret);
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
     const std::string typed = QStringToAnsi(event->text());
     if (!typed.empty() && static_cast<unsigned char>(typed[0]) >= 32 && !ctrl)
     {

@@ -365,6 +365,14 @@ void CGridCtrl::MouseMove(CPoint point, bool buttonHeld)
             if (!hover.PtInRect(point.x, point.y))
                 m_titleTip.Hide();
         }
+        // Outside virtual mode the cell under the mouse decides the cursor.
+        if (!m_virtualMode)
+        {
+            const CCellID cell = GetCellFromPt(point, true);
+            if (CGridCellBase* c = GetCell(cell.row, cell.col))
+                if (c->OnSetCursor())
+                    viewport()->setCursor(Qt::ArrowCursor);
+        }
         if (!(m_virtualMode && !m_titleTips && !m_cellTitleTips))
         {
             const CCellID cell = GetCellFromPt(point, true);

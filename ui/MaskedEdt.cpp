@@ -418,3 +418,21 @@ int CMaskedEdt::DeleteChars(int start, int end)
         ++caret;
     return caret;
 }
+
+int CMaskedEdt::AdjustCaret(int start, bool leftArrow)
+{
+    if (m_text.empty())
+        return start;
+    if (leftArrow)
+        --start;
+    if (start >= int(m_mask.size()))
+        start = int(m_mask.size()) - 1;
+    if (start < 0)
+        start = 0;
+    if (start < int(m_mask.size()) && start < int(m_text.size()) && IsSeparator(m_mask[std::size_t(start)]))
+    {
+        m_text[std::size_t(start)] = m_mask[std::size_t(start)];
+        ++start;
+    }
+    return start;
+}

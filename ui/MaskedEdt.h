@@ -78,6 +78,10 @@ public:
     /// character after any separators and reformats; the new caret, -1
     /// when nothing is removed.
     int DeleteChars(int start, int end);
+    /// Before a navigation key: keeps the caret on the mask, and when the
+    /// mask has a separator at the caret, restores it and steps over it.
+    /// The caret to use (Left arrow moves one back first).
+    int AdjustCaret(int start, bool leftArrow);
 
     /// The printf format a caller's mask gives for a type (2, 3, 4 or other).
     static std::string BuildFormat(const std::string& mask, std::int32_t type);

@@ -175,3 +175,27 @@ TEST(GridInput, MaskedEditorKeepsTheMaskWhileTyping)
     cell->GetDate(date);
     EXPECT_EQ(date.day, 15);
 }
+
+TEST(GridInput, DoubleClickOnABorderSizesToContents)
+{
+    auto grid = MakeGrid(4, 4);
+    grid->SetItemText(2, 1, "a rather long text for this column");
+    QTest::mouseMove(grid->viewport(), QPoint(99, 10));
+    ASSERT_EQ(grid->GetMouseMode(), 8);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(99, 10));
+    EXPECT_EQ(grid->GetColumnWidth(1), grid->GetCell(2, 1)->GetCellExtent().cx);
+    EXPECT_GT(grid->GetColumnWidth(1), 100);
+}
+
+TEST(GridInput, MaskCaretSkipsSeparators)
+{
+    CMaskedEdt edit;
+    edit.SetType(MASK_TIME);
+    edit.SetMask("", false);
+    edit.FormatTime(9, 5);
+    EXPECT_EQ(edit.AdjustCaret(2, false), 3); // on the colon: behind it
+    EXPECT_EQ(edit.AdjustCaret(9, false), 4); // beyond the mask: its last position
+    EXPECT_EQ(edit.AdjustCaret(0, true), 0);
+    EXPECT_EQ(edit.DeleteChars(0, 1), 0);
+    EXPECT_EQ(edit.GetWorkingText(), "09:00"); // "9:05": minutes from as many characters as the hours
+}
