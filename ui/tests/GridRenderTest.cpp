@@ -1,6 +1,8 @@
 // A populated grid painted offscreen (kept as a PNG for a look by eye) with
 // pixel probes, and a long grid printed to PDF and read back with poppler.
+#include "core/ColourTable.h"
 #include "ui/BtnDataBase.h"
+#include "ui/ComboBoxColor.h"
 #include "ui/GridCellComboColor.h"
 #include "ui/GridCellMaskedEdit.h"
 #include "ui/GridCtrl.h"
@@ -9,6 +11,7 @@
 #include "ui/SysColours.h"
 #include "GuiTestApp.h"
 
+#include <QAbstractItemView>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -192,4 +195,25 @@ TEST(GridRender, LongGridPrintsPagesWithFooters)
     EXPECT_NE(text.find("Page " + std::to_string(pages) + " of " + std::to_string(pages)), std::string::npos);
     EXPECT_NE(text.find("depth 600"), std::string::npos);
     EXPECT_NE(text.find("Depth"), std::string::npos);
+}
+
+TEST(GridRender, ColourListShowsSwatchesBesideNames)
+{
+    Populated p;
+    CGridCtrl& grid = *p.grid;
+    grid.OnEditCell(4, 4, {-1, -1}, VK_LBUTTON);
+    auto* list = grid.viewport()->findChild<CComboBoxColor*>();
+    ASSERT_NE(list, nullptr);
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(view->isVisible());
+    QImage image(view->viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    view->viewport()->render(&image);
+    ASSERT_TRUE(image.save(QString::fromStdString(std::string(KVE_BINARY_DIR) + "/ui/grid_colour_list.png")));
+    // Entry 2 is "Red": its swatch shows the table's colour.
+    const QRect item = view->visualRect(list->model()->index(2, 0));
+    ASSERT_FALSE(item.isEmpty());
+    EXPECT_EQ(Pixel(image, item.left() + 8, item.center().y()), ToQColor(GetColourTableEntry(2, 1)));
+    list->TakeChoice();
 }
