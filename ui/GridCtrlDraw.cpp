@@ -37,6 +37,17 @@ void CGridCtrl::OnDraw(QPainter* dc)
     const CRect client = GetClientRect();
     CRect clip = clipBox.isEmpty() ? client : CRect{clipBox.left(), clipBox.top(), clipBox.right() + 1, clipBox.bottom() + 1};
     DrawGridLinesAndCells(dc, clip);
+    // The tracker line of a row or column being sized, inverted over the cells.
+    if (m_mouseMode == 7 || m_mouseMode == 9)
+    {
+        dc->save();
+        dc->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        if (m_mouseMode == 9)
+            dc->fillRect(QRect(m_lastMousePoint.x, 0, 2, client.Height()), Qt::white);
+        else
+            dc->fillRect(QRect(0, m_lastMousePoint.y, client.Width(), 2), Qt::white);
+        dc->restore();
+    }
 }
 
 void CGridCtrl::DrawGridLinesAndCells(QPainter* dc, const CRect& clip)

@@ -5,6 +5,7 @@
 #include "ui/InPlaceEdit.h"
 #include "GuiTestApp.h"
 
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -198,4 +199,54 @@ TEST(GridInput, MaskCaretSkipsSeparators)
     EXPECT_EQ(edit.AdjustCaret(0, true), 0);
     EXPECT_EQ(edit.DeleteChars(0, 1), 0);
     EXPECT_EQ(edit.GetWorkingText(), "09:00"); // "9:05": minutes from as many characters as the hours
+}
+
+TEST(GridInput, ListModeSelectsRowsAndSortsByHeaderClicks)
+{
+    auto grid = MakeGrid(4, 3);
+    grid->SetListMode(true);
+    grid->SetHeaderSort(true);
+    const char* names[] = {"pear", "apple", "fig"};
+    for (int r = 1; r < 4; ++r)
+        grid->SetItemText(r, 1, names[r - 1]);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 50));
+    EXPECT_EQ(grid->GetSelectedCellRange(), CCellRange(2, 1, 2, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 10));
+    EXPECT_EQ(grid->GetSortColumn(), 1);
+    EXPECT_TRUE(grid->GetSortAscending());
+    EXPECT_EQ(grid->GetItemText(1, 1), "apple");
+    EXPECT_EQ(grid->GetItemText(3, 1), "pear");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 10));
+    EXPECT_FALSE(grid->GetSortAscending());
+    EXPECT_EQ(grid->GetItemText(1, 1), "pear");
+}
+
+TEST(GridInput, VirtualGridPaintsTheCallbacksTexts)
+{
+    GuiTestApp();
+    CGridCtrl grid;
+    grid.setFrameShape(QFrame::NoFrame);
+    grid.resize(300, 200);
+    grid.SetVirtualMode(true);
+    static int requests = 0;
+    grid.SetCallbackFunc([](GridDispInfo* info, LPARAM value) {
+        ++requests;
+        info->item.text = std::to_string(info->item.row + value);
+        return true;
+    }, 1000);
+    grid.SetRowCount(100000);
+    grid.SetColumnCount(3);
+    grid.SetFixedRowCount(1);
+    grid.show();
+    grid.OnVScroll(7); // to the bottom
+    QImage image(300, 200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    requests = 0;
+    grid.OnDraw(&painter);
+    painter.end();
+    EXPECT_GT(requests, 10);
+    EXPECT_LT(requests, 200); // only the visible cells are asked for
+    EXPECT_EQ(grid.GetItemText(99999, 0), "100999");
+    const CCellRange visible = grid.GetVisibleNonFixedCellRange();
+    EXPECT_EQ(visible.maxRow, 99999);
 }
