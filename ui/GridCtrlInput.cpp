@@ -637,8 +637,8 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
         int vk = VirtualKeyOf(event->key());
         if (event->key() == Qt::Key_Backtab)
             vk = VK_TAB;
-        if (ctrl && !IsValid(m_focus) && event->key() != Qt::Key_A)
-            return;
+        if (!IsValid(m_focus))
+            return QAbstractScrollArea::keyPressEvent(event);
         if (ctrl)
         {
             switch (event->key())

@@ -8,6 +8,7 @@
 #include "ui/GridCellMaskedEdit.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridDraw.h"
+#include "ui/SafeNumbers.h"
 #include "ui/SysColours.h"
 
 #include <cstdlib>
@@ -135,7 +136,7 @@ void SetGridCellLook(CGridCellBase* cell, std::uint32_t flags, const std::string
     {
         cell->SetText(text);
         if (flags & GCK_IMAGE)
-            cell->SetImage(std::abs(std::atoi(text.c_str())) % 16);
+            cell->SetImage(int(std::llabs(std::int64_t(ParseInt32(text.c_str()))) % 16));
     }
     if (flags & GCK_CHECK)
         if (auto* box = dynamic_cast<CGridCellCheck*>(cell))

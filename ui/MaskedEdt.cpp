@@ -1,5 +1,7 @@
 #include "ui/MaskedEdt.h"
 
+#include "ui/SafeNumbers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -191,7 +193,7 @@ const std::string& CMaskedEdt::SetValueText(const std::string& text)
 {
     switch (m_type)
     {
-    case MASK_INT: m_text = Apply(double(std::int32_t(std::atoi(text.c_str()))), true); break;
+    case MASK_INT: m_text = Apply(double(ParseInt32(text.c_str())), true); break;
     case MASK_FLOAT: m_text = Apply(double(float(std::atof(text.c_str()))), false); break;
     case MASK_DOUBLE: m_text = Apply(std::atof(text.c_str()), false); break;
     case MASK_DMS: case MASK_DMS2: case MASK_DM: case MASK_DEG:
@@ -236,9 +238,9 @@ LatLonValue CMaskedEdt::ParseLatLon() const
     {
         const auto first = t.find(';');
         const auto second = first == std::string::npos ? first : t.find(';', first + 1);
-        v.degrees = std::atoi(t.c_str());
+        v.degrees = ParseInt32(t.c_str());
         if (first != std::string::npos)
-            v.minutes = std::atoi(t.c_str() + first + 1);
+            v.minutes = ParseInt32(t.c_str() + first + 1);
         std::size_t space = std::string::npos;
         if (second != std::string::npos)
         {
@@ -250,12 +252,12 @@ LatLonValue CMaskedEdt::ParseLatLon() const
     else if (m_type == MASK_DM)
     {
         const auto first = t.find(';');
-        v.degrees = std::atoi(t.c_str());
+        v.degrees = ParseInt32(t.c_str());
         std::size_t space = std::string::npos;
         if (first != std::string::npos)
         {
             const double m = std::atof(t.c_str() + first + 1);
-            v.minutes = int(std::floor(m));
+            v.minutes = ClampToInt32(std::floor(m));
             v.seconds = float((m - v.minutes) * 60.0);
             space = t.find(' ', first + 1);
         }
@@ -264,9 +266,9 @@ LatLonValue CMaskedEdt::ParseLatLon() const
     else
     {
         const double d = std::atof(t.c_str());
-        v.degrees = int(std::floor(d));
+        v.degrees = ClampToInt32(std::floor(d));
         const double r = (d - v.degrees) * 60.0;
-        v.minutes = int(std::floor(r));
+        v.minutes = ClampToInt32(std::floor(r));
         v.seconds = float((r - v.minutes) * 60.0);
         v.hemisphere = hemisphereAfter(t.find(' '));
     }
@@ -282,10 +284,10 @@ DateValue CMaskedEdt::ParseDate() const
     if (first == std::string::npos)
         return d;
     const auto second = m_text.find('-', first + 1);
-    d.day = std::atoi(m_text.c_str());
-    d.month = std::atoi(m_text.c_str() + first + 1);
+    d.day = ParseInt32(m_text.c_str());
+    d.month = ParseInt32(m_text.c_str() + first + 1);
     if (second != std::string::npos)
-        d.year = std::atoi(m_text.c_str() + second + 1);
+        d.year = ParseInt32(m_text.c_str() + second + 1);
     return d;
 }
 
@@ -297,8 +299,8 @@ TimeValue CMaskedEdt::ParseTime() const
     const auto colon = m_text.find(':');
     if (colon == std::string::npos)
         return t;
-    t.hours = std::atoi(m_text.c_str());
-    t.minutes = std::atoi(m_text.substr(colon + 1, colon).c_str());
+    t.hours = ParseInt32(m_text.c_str());
+    t.minutes = ParseInt32(m_text.substr(colon + 1, colon).c_str());
     return t;
 }
 

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -479,4 +480,28 @@ TEST(GridCellDateTime, PickerOutlivingItsCellWritesNothing)
     picker->EndEdit();
     EXPECT_FALSE(grid->IsItemEditing(1, 1));
     EXPECT_FALSE(grid->GetItemText(1, 1).empty());
+}
+
+TEST(MaskedEdit, OversizedNumbersAreHeldTo32Bits)
+{
+    CMaskedEdt edit;
+    edit.SetType(MASK_INT);
+    edit.SetMask("###########", false);
+    EXPECT_EQ(edit.SetValueText("99999999999999999999"), "2147483647");
+    EXPECT_EQ(edit.SetValueText("-99999999999999999999"), "-2147483648");
+    edit.SetType(MASK_DEG);
+    edit.SetMask("N", false);
+    edit.SetWorkingText("1e300 N");
+    const LatLonValue v = edit.ParseLatLon();
+    EXPECT_EQ(v.degrees, std::numeric_limits<std::int32_t>::max());
+    edit.SetType(MASK_DATE);
+    edit.SetMask("", false);
+    edit.SetWorkingText("99999999999-1-2");
+    EXPECT_EQ(edit.ParseDate().day, std::numeric_limits<std::int32_t>::max());
+
+    auto grid = MakeGrid(3, 3, 1, 1);
+    SetGridCellKind(*grid, nullptr, 1, 1, GCK_TEXT | GCK_IMAGE, "-2147483648", 0, 0, -1, nullptr, nullptr, false);
+    EXPECT_EQ(grid->GetItemImage(1, 1), 0);
+    SetGridCellKind(*grid, nullptr, 1, 2, GCK_TEXT | GCK_IMAGE, "123456789012345", 0, 0, -1, nullptr, nullptr, false);
+    EXPECT_EQ(grid->GetItemImage(1, 2), 2147483647 % 16);
 }
