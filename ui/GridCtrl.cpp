@@ -1049,7 +1049,8 @@ bool CGridCtrl::SetItemColourIndex(GridItem& item, int index)
 {
     if (m_virtualMode)
         return false;
-    const int i = std::abs(index) % 16;
+    // In 64 bits: the magnitude of the lowest 32-bit index does not fit 32.
+    const int i = int(std::llabs(std::int64_t(index)) % 16);
     if (!SetItemBkColour(item.row, item.col, GetStandardColour(i)))
         return false;
     SetItemFgColour(item.row, item.col, GetStandardColour(i <= 1 ? 15 : 0));
@@ -1062,8 +1063,9 @@ bool CGridCtrl::SetItemNumberImage(GridItem& item, int number, int image, bool s
 {
     if (m_virtualMode)
         return false;
-    const int n = smallPalette ? std::abs(number) % 16 : std::abs(number);
-    item.text = Kve::format_string("%d", n);
+    const long long magnitude = std::llabs(std::int64_t(number));
+    const long long n = smallPalette ? magnitude % 16 : magnitude;
+    item.text = Kve::format_string("%lld", n);
     if (!SetItemText(item.row, item.col, item.text))
         return false;
     SetItemImage(item.row, item.col, smallPalette ? std::abs(image % 16) : std::abs(image % 64));

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <fstream>
 
 namespace
@@ -89,7 +90,8 @@ TEST(GridCtrl, ColourIndexSetsPaletteColoursAndText)
     auto grid = MakeGrid(3, 3, 1, 1);
     struct Case { int index; const char* text; COLORREF back; COLORREF fore; };
     for (const Case& c : {Case{-3, "3", 0x808000, 0x000000}, Case{1, "1", 0x800000, 0xFFFFFF},
-                          Case{19, "3", 0x808000, 0x000000}, Case{0, "0", 0x000000, 0xFFFFFF}})
+                          Case{19, "3", 0x808000, 0x000000}, Case{0, "0", 0x000000, 0xFFFFFF},
+                          Case{std::numeric_limits<int>::min(), "0", 0x000000, 0xFFFFFF}})
     {
         GridItem item;
         item.row = 1;
@@ -101,6 +103,12 @@ TEST(GridCtrl, ColourIndexSetsPaletteColoursAndText)
         EXPECT_EQ(grid->GetItemFgColour(1, 1), c.fore) << c.index;
         EXPECT_TRUE(grid->GetModified(1, 1));
     }
+    GridItem item;
+    item.row = 2;
+    item.col = 2;
+    ASSERT_TRUE(grid->SetItemNumberImage(item, std::numeric_limits<int>::min(), -70, false));
+    EXPECT_EQ(item.text, "2147483648");
+    EXPECT_EQ(grid->GetItemImage(2, 2), 6);
 }
 
 TEST(GridCtrl, ExpandColumnsToFitSpreadsTheRemainder)
