@@ -352,7 +352,6 @@ void CGridCtrl::PrintPage(QPainter* dc, CPrintInfo& info)
         return;
     dc->save();
     dc->setFont(*m_printFont);
-    const int marginW = (m_leftMargin + m_rightMargin) * m_charWidth;
     PageMapping map{-m_leftMargin * m_charWidth, 0};
     map.Apply(dc, m_pageWidth, m_pageHeight, m_printerWidth, m_printerHeight);
 
@@ -442,7 +441,6 @@ void CGridCtrl::PrintPage(QPainter* dc, CPrintInfo& info)
     map.Apply(dc, m_pageWidth, m_pageHeight, m_printerWidth, m_printerHeight);
     PrintPageFooter(dc, pageInfo);
     dc->restore();
-    (void)marginW;
 }
 
 void CGridCtrl::PrintFixedRows(QPainter* dc, CPrintInfo&)

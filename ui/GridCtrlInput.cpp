@@ -180,13 +180,12 @@ void CGridCtrl::LeftButtonDown(CPoint point, bool shift, bool ctrl)
     m_lastMousePoint = point;
 
     // A press on a combo cell's button opens the list at once.
-    if (auto* combo = dynamic_cast<CGridCellCombo*>(cell))
+    if (dynamic_cast<CGridCellCombo*>(cell))
     {
         CRect rect;
         if (!IsCellFixed(m_mouseDownCell.row, m_mouseDownCell.col) && GetCellRect(m_mouseDownCell, rect) &&
             point.x > rect.right - GetVScrollWidth() && IsCellEditable(m_mouseDownCell.row, m_mouseDownCell.col))
         {
-            (void)combo;
             SetFocusCell(m_mouseDownCell);
             m_mouseMode = 10;
             LeftButtonUp(point);

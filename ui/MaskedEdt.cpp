@@ -117,11 +117,10 @@ void CMaskedEdt::SetMask(const std::string& mask, bool highPrecision)
     m_positionKind = -1;
 }
 
-std::string CMaskedEdt::Apply(double value, bool integer) const
+std::string CMaskedEdt::Apply(double value) const
 {
     // The argument follows the format's own conversion, so a type changed
     // after the mask can never hand printf the wrong argument.
-    (void)integer;
     const char conversion = m_format.empty() ? 0 : m_format.back();
     std::string text;
     if (conversion == 'd')
@@ -138,19 +137,19 @@ std::string CMaskedEdt::Apply(double value, bool integer) const
 void CMaskedEdt::FormatInt(std::int32_t value)
 {
     m_type = MASK_INT;
-    m_text = Apply(double(value), true);
+    m_text = Apply(double(value));
 }
 
 void CMaskedEdt::FormatFloat(float value)
 {
     m_type = MASK_FLOAT;
-    m_text = Apply(double(value), false);
+    m_text = Apply(double(value));
 }
 
 void CMaskedEdt::FormatDouble(double value)
 {
     m_type = MASK_DOUBLE;
-    m_text = Apply(value, false);
+    m_text = Apply(value);
 }
 
 void CMaskedEdt::FormatLatLon(std::int32_t degrees, std::int32_t minutes, double seconds, char hemisphere)
@@ -193,9 +192,9 @@ const std::string& CMaskedEdt::SetValueText(const std::string& text)
 {
     switch (m_type)
     {
-    case MASK_INT: m_text = Apply(double(ParseInt32(text.c_str())), true); break;
-    case MASK_FLOAT: m_text = Apply(double(float(std::atof(text.c_str()))), false); break;
-    case MASK_DOUBLE: m_text = Apply(std::atof(text.c_str()), false); break;
+    case MASK_INT: m_text = Apply(double(ParseInt32(text.c_str()))); break;
+    case MASK_FLOAT: m_text = Apply(double(float(std::atof(text.c_str())))); break;
+    case MASK_DOUBLE: m_text = Apply(std::atof(text.c_str())); break;
     case MASK_DMS: case MASK_DMS2: case MASK_DM: case MASK_DEG:
     {
         m_text = text;

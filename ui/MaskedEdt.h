@@ -87,7 +87,7 @@ public:
     static std::string BuildFormat(const std::string& mask, std::int32_t type);
 
 private:
-    std::string Apply(double value, bool integer) const;
+    std::string Apply(double value) const;
     char DefaultHemisphere() const { return m_latitude ? 'N' : 'E'; }
 
     std::string m_text;
