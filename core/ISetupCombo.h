@@ -14,4 +14,6 @@ class ISetupCombo {
   virtual int AddString(const std::string& text, std::intptr_t data) = 0;
   virtual void SetCurSel(int index) = 0;
   virtual int GetCount() const = 0;
+  // Enables or disables the control (record lists disable an empty one).
+  virtual void EnableWindow(bool /*enable*/) {}
 };
