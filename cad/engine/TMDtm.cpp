@@ -28,6 +28,12 @@ double AngleAt(const DtmNode& a, const DtmNode& b, const DtmNode& c)
 
 bool Dropped(const DtmNode& a, const DtmNode& b, const DtmNode& c, const DtmFilter& filter)
 {
+    // Slivers of (nearly) collinear points carry no surface; the sweep can
+    // leave them along straight runs of hull points.
+    const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    const double longest = std::max({Distance(a, b), Distance(b, c), Distance(c, a)});
+    if (std::abs(cross) <= 1e-12 * longest * longest)
+        return true;
     if (filter.maxEdge > 0.0 &&
         (Distance(a, b) > filter.maxEdge || Distance(b, c) > filter.maxEdge || Distance(c, a) > filter.maxEdge))
         return true;
