@@ -5,10 +5,11 @@
 # CMakeLists.txt of their own. When the folder has a tests/ folder,
 # a test program <target>_tests is built from it and registered with CTest,
 # labelled with the library's name; tests/data is passed to the tests as
-# KVE_TEST_DATA_DIR. A benchmarks/ folder gives <target>_bench when
+# KVE_TEST_DATA_DIR. TEST_ENVIRONMENT sets variables for every test (GUI
+# tests run with QT_QPA_PLATFORM=offscreen). A benchmarks/ folder gives <target>_bench when
 # KVE_BUILD_BENCHMARKS is on.
 function(kve_library target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS;TEST_ENVIRONMENT" ${ARGN})
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -42,9 +43,15 @@ function(kve_library target)
         KVE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
         KVE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         KVE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-      gtest_discover_tests(${target}_tests
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS ${target})
+      if(ARG_TEST_ENVIRONMENT)
+        gtest_discover_tests(${target}_tests
+          DISCOVERY_MODE PRE_TEST
+          PROPERTIES LABELS ${target} ENVIRONMENT "${ARG_TEST_ENVIRONMENT}")
+      else()
+        gtest_discover_tests(${target}_tests
+          DISCOVERY_MODE PRE_TEST
+          PROPERTIES LABELS ${target})
+      endif()
     endif()
   endif()
 

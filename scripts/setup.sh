@@ -14,6 +14,8 @@ PACKAGES=(
   python3 python3-crcmod python3-numpy python3-scipy python3-shapely python3-pyproj
   proj-bin proj-data libproj-dev geographiclib-tools gdal-bin libxml2-utils jq sqlite3
   units
+  # the Qt user interface and its rendering and printing checks
+  qt6-base-dev fonts-dejavu-core poppler-utils python3-pil
 )
 
 missing=()

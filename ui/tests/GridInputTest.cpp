@@ -1,0 +1,252 @@
+// Mouse and keyboard: resizing by the fixed cells' borders, control-clicks,
+// the wheel, page keys, the title tip on hover, and typing into editors.
+#include "ui/GridCellMaskedEdit.h"
+#include "ui/GridCtrl.h"
+#include "ui/InPlaceEdit.h"
+#include "GuiTestApp.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+std::unique_ptr<CGridCtrl> MakeGrid(int rows, int cols, int width = 400, int height = 300)
+{
+    GuiTestApp();
+    auto grid = std::make_unique<CGridCtrl>(rows, cols, 1, 1);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->resize(width, height);
+    grid->show();
+    for (int c = 0; c < cols; ++c)
+        grid->SetColumnWidth(c, 50);
+    for (int r = 0; r < rows; ++r)
+        grid->SetRowHeight(r, 20);
+    return grid;
+}
+
+void Drag(CGridCtrl& grid, QPoint from, QPoint to)
+{
+    QTest::mouseMove(grid.viewport(), from);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(grid.viewport(), to);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, Qt::NoModifier, to);
+}
+
+} // namespace
+
+TEST(GridInput, DraggingAColumnBorderResizesAndMayHide)
+{
+    auto grid = MakeGrid(4, 4);
+    QTest::mouseMove(grid->viewport(), QPoint(99, 10));
+    EXPECT_EQ(grid->GetMouseMode(), 8);
+    Drag(*grid, QPoint(99, 10), QPoint(60, 10));
+    EXPECT_EQ(grid->GetColumnWidth(1), 10);
+    EXPECT_EQ(grid->GetMouseMode(), 0);
+    Drag(*grid, QPoint(59, 10), QPoint(59, 10)); // released where pressed
+    EXPECT_EQ(grid->GetColumnWidth(1), 10);
+    Drag(*grid, QPoint(59, 10), QPoint(30, 10)); // left of the column's left edge
+    EXPECT_EQ(grid->GetColumnWidth(1), 0);
+
+    // Rows by the fixed column's borders.
+    Drag(*grid, QPoint(10, 39), QPoint(10, 70));
+    EXPECT_EQ(grid->GetRowHeight(1), 50);
+}
+
+TEST(GridInput, ControlClickDeselectsASelectedCell)
+{
+    auto grid = MakeGrid(4, 4);
+    grid->SetSelectedRange(1, 1, 2, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(125, 50));
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(2, 2));
+    EXPECT_FALSE(grid->IsCellSelected(2, 2));
+    EXPECT_TRUE(grid->IsCellSelected(1, 1));
+
+    // A press on the focus cell edits on release; with Ctrl it does not.
+    grid->SetSelectedRange(-1, -1, -1, -1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(125, 50));
+    EXPECT_FALSE(grid->IsItemEditing(2, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(125, 50));
+    EXPECT_TRUE(grid->IsItemEditing(2, 2));
+    grid->EndEditing();
+    EXPECT_FALSE(grid->IsItemEditing(2, 2));
+}
+
+TEST(GridInput, PressesOnFixedCellsSelectRowsColumnsOrAll)
+{
+    auto grid = MakeGrid(4, 4);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 10));
+    EXPECT_EQ(grid->GetSelectedCellRange(), CCellRange(1, 1, 3, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(25, 50));
+    EXPECT_EQ(grid->GetSelectedCellRange(), CCellRange(2, 1, 2, 3));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(grid->GetSelectedCellRange(), CCellRange(1, 1, 3, 3));
+}
+
+TEST(GridInput, WheelAndPageKeys)
+{
+    auto grid = MakeGrid(100, 4, 300, 200);
+    grid->SetFocusCell(1, 1);
+    grid->SetWheelScrollLines(-1);
+    QWheelEvent up(QPointF(75, 50), grid->viewport()->mapToGlobal(QPointF(75, 50)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &up);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 200 - 20);
+    grid->OnKeyDown(VK_END, false, true);
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(99, 3));
+    grid->SetFocusCell(95, 3);
+    grid->OnKeyDown(VK_NEXT, false, false); // the last page: the last row
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(99, 3));
+    grid->OnKeyDown(VK_HOME, false, true);
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 1));
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+}
+
+TEST(GridInput, EscapeAndTabDoNotStartEditing)
+{
+    auto grid = MakeGrid(4, 4);
+    grid->SetFocusCell(1, 1);
+    QTest::keyClick(grid.get(), Qt::Key_Escape);
+    EXPECT_FALSE(grid->IsItemEditing(1, 1));
+    QTest::keyClick(grid.get(), Qt::Key_Tab);
+    EXPECT_FALSE(grid->IsItemEditing(1, 1));
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 2));
+    grid->OnKeyDown(VK_F2, false, false);
+    EXPECT_TRUE(grid->IsItemEditing(1, 2));
+    auto* editor = grid->viewport()->findChild<CInPlaceEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "ab");
+    QTest::keyClick(editor, Qt::Key_Escape); // back to the starting text
+    EXPECT_EQ(grid->GetItemText(1, 2), "");
+    EXPECT_FALSE(grid->GetModified(1, 2));
+}
+
+TEST(GridInput, TabEndsAnEditAndEditsTheNextCell)
+{
+    auto grid = MakeGrid(4, 4);
+    grid->SetFocusCell(1, 1);
+    QTest::keyClick(grid.get(), Qt::Key_X);
+    auto* editor = grid->viewport()->findChild<CInPlaceEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(grid->GetItemText(1, 1), "x");
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 2));
+    EXPECT_TRUE(grid->IsItemEditing(1, 2));
+}
+
+TEST(GridInput, TitleTipOverACellWhoseTextDoesNotFit)
+{
+    auto grid = MakeGrid(4, 4);
+    grid->SetItemText(1, 1, "a text far too long for fifty pixels");
+    grid->SetItemText(1, 2, "ok");
+    grid->activateWindow();
+    grid->setFocus();
+    QApplication::setActiveWindow(grid.get());
+    QTest::mouseMove(grid->viewport(), QPoint(125, 30));
+    EXPECT_FALSE(grid->GetTitleTip().IsVisible());
+    QTest::mouseMove(grid->viewport(), QPoint(75, 30));
+    if (!QApplication::focusWidget())
+        GTEST_SKIP() << "no focus window on this platform";
+    EXPECT_TRUE(grid->GetTitleTip().IsVisible());
+    QTest::keyClick(grid.get(), Qt::Key_Down); // any key hides it
+    EXPECT_FALSE(grid->GetTitleTip().IsVisible());
+}
+
+TEST(GridInput, MaskedEditorKeepsTheMaskWhileTyping)
+{
+    auto grid = MakeGrid(4, 4);
+    grid->SetColumnWidth(1, 120);
+    grid->SetCellType(1, 1, RuntimeCellClass<CGridCellMaskedEdit>());
+    auto* cell = dynamic_cast<CGridCellMaskedEdit*>(grid->GetCell(1, 1));
+    ASSERT_NE(cell, nullptr);
+    cell->SetDate(2024, 3, 7);
+    grid->OnEditCell(1, 1, {-1, -1}, VK_LBUTTON);
+    auto* editor = grid->viewport()->findChild<CInPlaceMaskedEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text().toStdString(), "07-03-2024");
+    QTest::keyClicks(editor, "15");
+    EXPECT_EQ(editor->text().toStdString(), "15-03-2024");
+    QTest::keyClick(editor, Qt::Key_X); // not a digit position
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid->GetItemText(1, 1), "15-03-2024");
+    DateValue date;
+    cell->GetDate(date);
+    EXPECT_EQ(date.day, 15);
+}
+
+TEST(GridInput, DoubleClickOnABorderSizesToContents)
+{
+    auto grid = MakeGrid(4, 4);
+    grid->SetItemText(2, 1, "a rather long text for this column");
+    QTest::mouseMove(grid->viewport(), QPoint(99, 10));
+    ASSERT_EQ(grid->GetMouseMode(), 8);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(99, 10));
+    EXPECT_EQ(grid->GetColumnWidth(1), grid->GetCell(2, 1)->GetCellExtent().cx);
+    EXPECT_GT(grid->GetColumnWidth(1), 100);
+}
+
+TEST(GridInput, MaskCaretSkipsSeparators)
+{
+    CMaskedEdt edit;
+    edit.SetType(MASK_TIME);
+    edit.SetMask("", false);
+    edit.FormatTime(9, 5);
+    EXPECT_EQ(edit.AdjustCaret(2, false), 3); // on the colon: behind it
+    EXPECT_EQ(edit.AdjustCaret(9, false), 4); // beyond the mask: its last position
+    EXPECT_EQ(edit.AdjustCaret(0, true), 0);
+    EXPECT_EQ(edit.DeleteChars(0, 1), 0);
+    EXPECT_EQ(edit.GetWorkingText(), "09:00"); // "9:05": minutes from as many characters as the hours
+}
+
+TEST(GridInput, ListModeSelectsRowsAndSortsByHeaderClicks)
+{
+    auto grid = MakeGrid(4, 3);
+    grid->SetListMode(true);
+    grid->SetHeaderSort(true);
+    const char* names[] = {"pear", "apple", "fig"};
+    for (int r = 1; r < 4; ++r)
+        grid->SetItemText(r, 1, names[r - 1]);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 50));
+    EXPECT_EQ(grid->GetSelectedCellRange(), CCellRange(2, 1, 2, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 10));
+    EXPECT_EQ(grid->GetSortColumn(), 1);
+    EXPECT_TRUE(grid->GetSortAscending());
+    EXPECT_EQ(grid->GetItemText(1, 1), "apple");
+    EXPECT_EQ(grid->GetItemText(3, 1), "pear");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 10));
+    EXPECT_FALSE(grid->GetSortAscending());
+    EXPECT_EQ(grid->GetItemText(1, 1), "pear");
+}
+
+TEST(GridInput, VirtualGridPaintsTheCallbacksTexts)
+{
+    GuiTestApp();
+    CGridCtrl grid;
+    grid.setFrameShape(QFrame::NoFrame);
+    grid.resize(300, 200);
+    grid.SetVirtualMode(true);
+    static int requests = 0;
+    grid.SetCallbackFunc([](GridDispInfo* info, LPARAM value) {
+        ++requests;
+        info->item.text = std::to_string(info->item.row + value);
+        return true;
+    }, 1000);
+    grid.SetRowCount(100000);
+    grid.SetColumnCount(3);
+    grid.SetFixedRowCount(1);
+    grid.show();
+    grid.OnVScroll(7); // to the bottom
+    QImage image(300, 200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    requests = 0;
+    grid.OnDraw(&painter);
+    painter.end();
+    EXPECT_GT(requests, 10);
+    EXPECT_LT(requests, 200); // only the visible cells are asked for
+    EXPECT_EQ(grid.GetItemText(99999, 0), "100999");
+    const CCellRange visible = grid.GetVisibleNonFixedCellRange();
+    EXPECT_EQ(visible.maxRow, 99999);
+}
