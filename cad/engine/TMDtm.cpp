@@ -14,35 +14,33 @@ namespace Kve::TM
 namespace
 {
 
-double Distance(const DtmNode& a, const DtmNode& b)
+double Squared(const DtmNode& a, const DtmNode& b)
 {
-    return std::hypot(b.x - a.x, b.y - a.y);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return dx * dx + dy * dy;
 }
 
-/// The inner angle at `a` of the triangle a, b, c.
-double AngleAt(const DtmNode& a, const DtmNode& b, const DtmNode& c)
+/// Dropped by the link settings, or a sliver of (nearly) collinear points
+/// that carries no surface (the sweep can leave them along straight runs
+/// of hull points). Works on squared edges: an angle above the limit can
+/// only be the largest one, the one facing the longest edge.
+bool Dropped(const DtmNode& a, const DtmNode& b, const DtmNode& c, const DtmFilter& filter, double cosMax)
 {
-    const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - a.x, vy = c.y - a.y;
-    return std::atan2(std::abs(ux * vy - uy * vx), ux * vx + uy * vy);
-}
-
-bool Dropped(const DtmNode& a, const DtmNode& b, const DtmNode& c, const DtmFilter& filter)
-{
-    // Slivers of (nearly) collinear points carry no surface; the sweep can
-    // leave them along straight runs of hull points.
+    const double ab = Squared(a, b), bc = Squared(b, c), ca = Squared(c, a);
+    const double longest = std::max({ab, bc, ca});
     const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    const double longest = std::max({Distance(a, b), Distance(b, c), Distance(c, a)});
-    if (std::abs(cross) <= 1e-12 * longest * longest)
+    if (std::abs(cross) <= 1e-12 * longest)
         return true;
-    if (filter.maxEdge > 0.0 &&
-        (Distance(a, b) > filter.maxEdge || Distance(b, c) > filter.maxEdge || Distance(c, a) > filter.maxEdge))
+    if (filter.maxEdge > 0.0 && longest > filter.maxEdge * filter.maxEdge)
         return true;
     if (filter.maxAngleRad > 0.0)
     {
-        const double angles[3] = {AngleAt(a, b, c), AngleAt(b, c, a), AngleAt(c, a, b)};
-        for (double angle : angles)
-            if (angle > filter.maxAngleRad)
-                return true;
+        // Law of cosines at the corner facing the longest edge.
+        const double p = longest == bc ? ab : longest == ca ? ab : bc;
+        const double q = longest == bc ? ca : longest == ca ? bc : ca;
+        const double dot = (p + q - longest) / 2.0;
+        if (dot < cosMax * std::sqrt(p * q))
+            return true;
     }
     return false;
 }
@@ -86,10 +84,11 @@ bool TMDtm::Build(std::vector<DtmNode> nodes, const DtmFilter& filter)
     const std::size_t count = triangles.size() / 3;
     std::vector<char> kept(count, 1);
     std::size_t keptCount = 0;
+    const double cosMax = std::cos(filter.maxAngleRad);
     for (std::size_t t = 0; t < count; ++t)
     {
         kept[t] = !Dropped(m_nodes[triangles[3 * t]], m_nodes[triangles[3 * t + 1]], m_nodes[triangles[3 * t + 2]],
-                           filter);
+                           filter, cosMax);
         keptCount += kept[t] ? 1 : 0;
     }
 
