@@ -541,5 +541,6 @@ TEST_F(Dtm, TriangleOwnersArePickedAndAreasMeasured)
     EXPECT_TRUE(p.PickObjects(101.9, 0.0, &count, &nearest)); // 2 m around
     TMPointData vertex = {};
     EXPECT_TRUE(nearest == a || (p.GetPointXyz(nearest, &vertex) && vertex.setrec == a)) << nearest;
-    EXPECT_FALSE(p.PickObjects(102.1, 60.0, &count, &nearest));
+    EXPECT_FALSE(p.PickObjects(102.1, 0.0, &count, &nearest)); // beyond 1 % of the 200 m view
+    EXPECT_EQ(count, 0);
 }

@@ -267,10 +267,20 @@ TEST_F(View, RecordListsAndSummaries)
     EXPECT_EQ(recs[0], route);
     EXPECT_EQ(p.ListRecords(&names, &recs, 0, false), 0); // the points have no names
     EXPECT_EQ(p.ListRecords(&names, &recs, 0, true), 4);
+    // Closed SETs of more than one segment only, in arrays and combo boxes.
+    EXPECT_EQ(p.ListRecords(&names, &recs, -3, false), 0);
+    const int ring = AddLine(p, {{0, 0}, {10, 0}, {10, 10}, {0, 0}}, "RING");
+    ASSERT_TRUE(p.CloseSet(ring) || p.IsClosed(ring, false));
+    EXPECT_EQ(p.ListRecords(&names, &recs, -3, false), 1);
+    EXPECT_EQ(recs[0], ring);
+    ASSERT_TRUE(p.DeleteRecord(ring));
     EXPECT_EQ(p.FillRecordCombo(combo, -1, true), 2);
     EXPECT_TRUE(combo.enabled);
     FakeList list;
-    EXPECT_EQ(p.FillRecordList(list, -3, true), p.GetRecordCount());
+    int live = 0;
+    for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+        live += p.IsValidRecord(rec) ? 1 : 0;
+    EXPECT_EQ(p.FillRecordList(list, -3, true), live); // every record in a list box
     FakeListCtrl ctrl;
     EXPECT_EQ(p.FillRecordListCtrl(ctrl, 2, true, false), 1);
     ASSERT_EQ(ctrl.columns.size(), 2u);
