@@ -21,4 +21,6 @@ class ISetupCombo {
   // Inserts before `index` (at the end for -1) and returns the new index.
   virtual int InsertString(int, const std::string& text, std::intptr_t data) { return AddString(text, data); }
   virtual void DeleteString(int) {}
+  // Enables or disables the control (record lists disable an empty one).
+  virtual void EnableWindow(bool /*enable*/) {}
 };

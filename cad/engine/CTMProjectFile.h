@@ -18,6 +18,8 @@
 #include <vector>
 
 class ISetupCombo;
+class IRecordListCtrl;
+class TMPlotTarget;
 
 class CTMProjectFile
 {
@@ -232,6 +234,67 @@ public:
     /// `layer` (-1: the current layer), in `colour` (-1: kept).
     int OffsetPolyline(int rec, double offset, const std::string& name, int layer, int colour);
 
+    // ---- terrain models, quick profiles, contours and link settings ----------------------
+    bool GetDtmElevation(int dtm, double x, double y, double* z, int* p1 = nullptr, int* p2 = nullptr,
+                         int* p3 = nullptr);
+    bool LinkDtm(int layer, int* dtm);
+    bool CheckDtm(int layer, int* dtm = nullptr);
+    bool HasDtm(int layer);
+    bool EnsureDtmLinked(int layer);
+    bool GetDtmTriangleOwners(double x, double y, double* z, int layer, int owners[3] = nullptr);
+    /// The DTM's numbers of a layer: `arg` 0 points, 1 start point, 2 triangles.
+    bool GetDtmEdge(int layer, int arg, int* out = nullptr);
+    void SetLinkSettings(double angleRad, double distance, bool keepFlags);
+    /// Reads the link settings of this project (the engine keeps them per project).
+    int GetLinkSettings(double* angle, double* distance);
+    static int SetContourSettings(double c1, double c3);
+    static int GetContourSettings(double* c1, double* c3);
+    bool GenerateContours(int dtmLayer, double angleRad, double distance, double c1, double c3);
+    /// The area enclosed by a line (`area`) and its length (`length`), both optional.
+    bool GetPolylineArea(int rec, double* area, double* length);
+    bool PickObjects(double x, double y, int* count, int* nearest);
+    bool QuickProfile(TMProfileLine& line);
+    bool QuickProfileSelected(TMProfileLine& line);
+    bool QuickProfileMarked(TMProfileLine& line);
+    std::vector<TMProfileLine> QuickProfileLines(double x1, double y1, double x2, double y2);
+    bool ProfileFromPline(int rec, TMProfileLine& line, bool clearFirst);
+
+    // ---- record lists and object summaries ------------------------------------------------
+    int ListRecords(std::vector<std::string>* names, std::vector<int>* recs, int kind, bool showUnnamed);
+    int FillRecordCombo(ISetupCombo& combo, int kind, bool showUnnamed);
+    int FillRecordList(ISetupCombo& list, int kind, bool showUnnamed);
+    int FillRecordListCtrl(IRecordListCtrl& list, int kind, bool withLayer, bool showUnnamed);
+    bool GetObjectSummary(int rec, TMObjectSummary* out);
+
+    // ---- view window, plotting, display settings, undo ------------------------------------
+    void ZoomExtents(double factor);
+    void Pan(int direction, double fraction);
+    void CenterOn(double x, double y);
+    void SetViewWindow(double x1, double y1, double x2, double y2);
+    void PushView();
+    bool PopView();
+    bool IsViewEmpty() const;
+    double GetViewAspect() const;
+    void PixelToWorld(int px, int py, double* x, double* y) const;
+    void WorldToPixel(double x, double y, int out[2]) const;
+    /// Sets the plot size in pixels (the size of the surface plotted onto).
+    void SetPlotSize(int width, int height);
+    /// Plots the view window onto `target` within `rect` (left, top, right,
+    /// bottom; null: the target's paint rectangle).
+    void PlotToDC(TMPlotTarget& target, const int* rect, bool keepAspect);
+    void PlotToDCScaled(TMPlotTarget& target, const int* rect, bool keepAspect, int n);
+    int GetPointMarkerStyle();
+    void SetPointMarkerStyle(int style);
+    void GetGridSettings(int* on, double* a, double* b, int* c, int* d);
+    int SetGridSettings(bool on, double a, double b, int c, int d);
+    int InitUndo(int n);
+    int BeginUndoStep();
+    bool Undo();
+    static std::string GetProgramPath(bool folderOnly, bool withSlash);
+    static bool ConfirmLineDatabaseSize(const char* path);
+    /// Registers the engine's drawing callbacks with the marker style of this project.
+    void RegisterDrawingCallbacks();
+
     // ---- fields ------------------------------------------------------------------------
     int m_nLastError = 0;
     std::string m_szPath;
@@ -253,15 +316,16 @@ public:
     int m_nNewLayerColour2 = 14;
     int m_nNewLayerColour = 14;
     int m_bUndoArmed = 0;
+    int m_nUndoCommand = 0;
     TMViewPort m_viewWindow = {};
     std::vector<TMViewPort> m_viewPorts;
-    /// Layers whose DTM is linked (part of the DTM operations).
-    std::set<int> m_linkedDtmLayers;
 
 private:
     void Open(const char* path, int loadAttributeDefinitions, int showMessages, int createDefaultLayer);
     bool ImportOnOpen(const char* extension);
-    void RegisterDrawingCallbacks() {}
+    void ApplyPlotSize(const int rect[4], bool keepAspect);
+    bool ProfileFromRecords(TMProfileLine& line, int made, bool fromSelection, bool testFlag);
+    bool ListsRecord(int rec, int kind, int control, bool showUnnamed, std::string* name, int* layer);
     int Show(const std::string& text, int type);
     int ResolveLayer(int layer) const { return layer < 0 ? m_nCurrentLayer : layer; }
     std::vector<int> MarkedRecords();

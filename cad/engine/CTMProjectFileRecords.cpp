@@ -178,7 +178,7 @@ int CTMProjectFile::GetPointOwner(int pointNumber)
 
 bool CTMProjectFile::IsLayerDtmLinked(int layer) const
 {
-    return m_linkedDtmLayers.count(layer) != 0;
+    return m_dtmLayers.count(layer) != 0;
 }
 
 bool CTMProjectFile::LinkRecordsToPolyline(int layerA, int layerB, int recFilter)

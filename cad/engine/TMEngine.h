@@ -13,6 +13,8 @@
 // for Write"), held by an advisory lock while the project is open.
 
 #include "cad/engine/TMAttributeDefinitions.h"
+#include "cad/engine/TMDtm.h"
+#include "cad/engine/TMPlot.h"
 #include "cad/engine/TMPolyseg.h"
 #include "cad/engine/TMProjectData.h"
 #include "platform/FileLock.h"
@@ -21,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class OGRGeometry;
@@ -116,12 +119,66 @@ public:
     int TM_SetLayerInfo(double d1, double d2, int layer, const int words[9]);
     int TM_SetLayerIsolate(int on, int layer);
     int TM_GetLayerIsolate(int* on, int* layer);
-    /// The three ints are the DTM's points, triangles and breaklines; this
-    /// build keeps no DTMs, so the flag is always 0.
-    int TM_CheckDtm(int layer, int* points, int* triangles, int* breaklines, int* hasDtm);
+    /// The DTM of a layer: its points, its handle (the point number it
+    /// starts at) and its triangles; the flag is 1 when the layer has one.
+    /// A layer whose link switch (layer word 3) is on and that has no DTM
+    /// in this session is linked first with the current link settings.
+    int TM_CheckDtm(int layer, int* points, int* handle, int* triangles, int* hasDtm);
     /// Kinds: 0 points, 1 lines (PLINE, SET), 2 texts, 3 blocks, 4 others.
     int TM_DeleteObjectsOnLayer(int kind, int layer);
     int TM_DeleteLayer(int layer);
+
+    // ---- terrain models (TMEngineDtm.cpp) ---------------------------------------
+    /// Triangulates the layer's points and the points of its SETs, dropping
+    /// the triangles the link settings rule out (angle doubles[0] in radians,
+    /// distance doubles[1]; 0 = no limit). `handle` in: a point number to
+    /// start at (kept when it is a point of the model); out: the handle.
+    int TM_DtmLink(int layer, int* handle);
+    /// Elevation in the DTM of `handle`: the corners' point numbers, the
+    /// triangle's number, `inside` and z (-9.99e29 outside).
+    int TM_GetDtmElevation(int handle, double x, double y, int* a, int* b, int* c, int* triangle, int* inside,
+                           double* z);
+    int TM_NumLinksAtPnt(int pointNumber, int* count);
+    int TM_LinkPnt(int pointNumber, int k, int* linked);
+    /// The model of a layer; null when it has none in this session.
+    const TMDtm* Dtm(int layer) const;
+    /// Contours of the DTM of `dtmLayer` as PLINEs on `contourLayer`, one
+    /// per line piece with its level as elevation, at base doubles[2] and
+    /// interval doubles[0] of the contour settings.
+    int TM_GenerateContours(int unused, int dtmLayer, int contourLayer, int textLayer);
+    /// The section of every linked DTM along the line as PLINEs flagged
+    /// 0x80 (control points: distance from the start, height). Returns the
+    /// number of PLINEs made (also in `made`), negative on failure.
+    int TM_QuickProfile(int unused, const char* layers, double x1, double y1, double x2, double y2, int* dtmLayer,
+                        int* made, double* length);
+    /// Records with a vertex within ±tolX, ±tolY of (x, y): their number
+    /// and the nearest one.
+    int TM_SearchObject(double x, double y, double tolX, double tolY, int view, int* count, int* nearest);
+    int TM_AreaOfPolyseg(int poly, double* area, double* length, int* elements);
+
+    // ---- views, plotting, settings, undo (TMEngineView.cpp) ----------------------
+    int TM_GetViewExtents(int view, double* xmin, double* ymin, double* xmax, double* ymax, double* aspect,
+                          int* valid);
+    int TM_SetClip(int left, int top, int right, int bottom);
+    int TM_SetViewport(int x0, int y0, int x1, int y1);
+    int TM_SetWorld(double x0, double y0, double x1, double y1);
+    /// Draws the records within the world rectangle through the registered
+    /// drawing callbacks (P3RegisterCallbacksGraphic).
+    int TM_PlotWindow(double x0, double y0, double x1, double y1, int i1, int view, int i2, int i3, int i4, int i5,
+                      int i6, int i7, int i8, int i9, int i10);
+    /// Fifteen display values; [10] is the point-marker style (1 dot, 2 and 3 cross).
+    int TM_GetDisplaySettings(int values[15]);
+    int TM_SetDisplaySettings(const int values[15]);
+    int TM_GetGridSettings(int view, double* a, double* b, double* e, double* f, int* on, int* c, int* d);
+    int TM_SetGridSettings(int view, double a, double b, double e, double f, int on, int c, int d);
+    /// Keeps the last `levels` undo steps (0: undo off).
+    int TM_UndoInit(int levels);
+    /// Starts an undo step: the records as they are now are what Undo restores.
+    int TM_SetUndoCmd(int unused, int* command);
+    /// The number of undo steps there are.
+    int TM_SelectUndoRecs(int unused, int* count);
+    /// Restores the records of the last undo step.
+    int TM_UndoCommand(int unused);
 
     // ---- selection ---------------------------------------------------------
     // Mode 3 starts a new selection; mode 0 keeps only the marked records
@@ -266,7 +323,32 @@ private:
     int AttributeSlot(int definition, const char* name, int rec, FieldKind kind, AttributeValues** values,
                       bool create);
 
+    std::vector<DtmNode> DtmNodesOf(int layer) const;
+    int DtmLayerOfHandle(int handle) const;
+    void Pixel(double x, double y, int* px, int* py) const;
+    void PlotRecord(const Record& r, const TMGraphicCallbacks& draw);
+
+    struct UndoStep
+    {
+        std::vector<Record> records;
+        std::unordered_map<int, int> pointRecords;
+        int highestPointNumber = 0;
+    };
+
     ProjectData m_data;
+    std::map<int, TMDtm> m_dtms; // linked DTMs by layer
+    std::vector<UndoStep> m_undo;
+    int m_undoLevels = 10;
+    int m_display[15] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+    struct Grid
+    {
+        double a = 10.0, b = 10.0, e = 0.0, f = 0.0;
+        int on = 0, c = 0, d = 0;
+    };
+    std::map<int, Grid> m_grids;
+    int m_viewport[4] = {0, 0, 0, 0};
+    double m_world[4] = {0.0, 0.0, 1.0, 1.0};
+    int m_clip[4] = {0, 0, 0, 0};
     bool m_open = false;
     bool m_dirty = false;
     std::string m_path;
@@ -280,6 +362,17 @@ private:
     Platform::CFileLock m_lock;
     bool m_lockOwned = false; // the lock file was written by this context
 };
+
+/// The contour settings of the engine (one set per process): three
+/// doubles (interval, unused, base level), thirteen ints, three texts.
+struct ContourSettings
+{
+    double doubles[3] = {1.0, 0.0, 0.0};
+    int ints[13] = {};
+    std::string texts[3];
+};
+int TM_GetContourSettings(ContourSettings* settings);
+int TM_SetContourSettings(const ContourSettings& settings);
 
 int TM_ContextCreate(int* context);
 int TM_ContextDestroy(int context);

@@ -132,14 +132,6 @@ int CTMEngine::TM_GetLayerIsolate(int* on, int* layer)
     return m_open ? kOk : Fail(kNoProject, "no project is open");
 }
 
-int CTMEngine::TM_CheckDtm(int layer, int* points, int* triangles, int* breaklines, int* hasDtm)
-{
-    *points = *triangles = *breaklines = *hasDtm = 0;
-    if (layer < 0 || layer >= static_cast<int>(m_data.layers.size()))
-        return Fail(kBadIndex, "no layer " + std::to_string(layer));
-    return kOk;
-}
-
 int CTMEngine::TM_DeleteObjectsOnLayer(int kind, int layer)
 {
     if (layer < 0 || layer >= static_cast<int>(m_data.layers.size()))
@@ -167,6 +159,11 @@ int CTMEngine::TM_DeleteLayer(int layer)
         if (r.type != kDeleted && r.layer > layer)
             --r.layer;
     m_data.layers.erase(m_data.layers.begin() + layer);
+    std::map<int, TMDtm> dtms; // the models move down with their layers
+    for (auto& [l, dtm] : m_dtms)
+        if (l != layer)
+            dtms.emplace(l > layer ? l - 1 : l, std::move(dtm));
+    m_dtms = std::move(dtms);
     if (m_data.currentLayer >= layer)
         m_data.currentLayer = std::max(0, m_data.currentLayer - 1);
     if (m_data.isolatedLayer == layer)

@@ -236,6 +236,8 @@ int CTMEngine::TM_CloseProject()
 {
     DropLock();
     m_polysegs.clear();
+    m_dtms.clear();
+    m_undo.clear();
     m_open = false;
     m_dirty = false;
     m_statusMark = -1;

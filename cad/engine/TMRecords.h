@@ -4,6 +4,7 @@
 // lines and record links. Callers own them and zero them before use.
 
 #include <cstdint>
+#include <vector>
 
 struct TMRecordInfo
 {
@@ -98,14 +99,57 @@ struct TMRecordLinks
     char comment1[256];
 };
 
-/// A saved view window.
+/// A saved view window: the world window, the engine's aspect factor,
+/// the plot size in pixels (0: none yet), whether the engine gave the
+/// extents, and the plot origin.
 struct TMViewPort
 {
-    double xMin;
-    double yMin;
-    double xMax;
-    double yMax;
-    int aspect;
-    int plotWidth;
-    int plotHeight;
+    double xmin;
+    double ymin;
+    double xmax;
+    double ymax;
+    double aspect;
+    int width;
+    int height;
+    int viewValid;
+    int originX;
+    int originY;
 };
+
+/// One control point of a profile PLINE: its record, its 1-based index
+/// and its two coordinates (distance along the profile, height).
+struct sProfileAttr
+{
+    int rec;
+    int index;
+    double u;
+    double v;
+};
+
+/// A quick profile: its end points and the profile's control points.
+struct TMProfileLine
+{
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    std::vector<sProfileAttr> points;
+};
+
+/// The fixed-layout summary of a point or a survey line (2-D).
+struct TMObjectSummary
+{
+    char projectFile[260];
+    char name[81];
+    int vertexCount;
+    int shape; // 0 point, 1 one-segment line, 2 line of more segments
+    int reserved;
+    double x1, y1, x2, y2;
+    double attr1, attr2;
+    double radius;
+    double kp1, kp2;
+    int colour;
+    int pointFlag; // -1 point, 0 SET
+    int rec;
+};
+

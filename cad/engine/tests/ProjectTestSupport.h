@@ -5,6 +5,7 @@
 #include "cad/engine/CTMProjectFile.h"
 #include "core/MessageNotifier.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -87,6 +88,48 @@ inline std::vector<TMPointData> Vertices(CTMProjectFile& p, int rec)
         TMPointData v = {};
         p.GetPolylineVertex(rec, &v, n);
         out.push_back(v);
+    }
+    return out;
+}
+
+} // namespace EngineTest
+
+namespace EngineTest
+{
+
+/// The standard output of a shell command.
+inline std::string RunProgram(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+struct NumberedPoint
+{
+    int number;
+    double x, y, z;
+};
+
+/// The POINT records of a layer with their point numbers.
+inline std::vector<NumberedPoint> PointsOfLayer(CTMProjectFile& p, int layer)
+{
+    std::vector<NumberedPoint> out;
+    for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+    {
+        TMRecordInfo info = {};
+        TMPointData point = {};
+        if (!p.GetRecordInfo(rec, &info) || info.type != 1 || info.layer != layer || !p.GetPointXyz(rec, &point))
+            continue;
+        int number = 0;
+        p.Engine().TM_PtRec2PtNum(rec, &number);
+        out.push_back({number, point.x, point.y, point.z});
     }
     return out;
 }

@@ -1,0 +1,402 @@
+#include "cad/engine/TMDtm.h"
+
+#include "geometry/SweepTriangulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace Kve::TM
+{
+
+namespace
+{
+
+double Squared(const DtmNode& a, const DtmNode& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return dx * dx + dy * dy;
+}
+
+/// Dropped by the link settings, or a sliver of (nearly) collinear points
+/// that carries no surface (the sweep can leave them along straight runs
+/// of hull points). Works on squared edges: an angle above the limit can
+/// only be the largest one, the one facing the longest edge.
+bool Dropped(const DtmNode& a, const DtmNode& b, const DtmNode& c, const DtmFilter& filter, double cosMax)
+{
+    const double ab = Squared(a, b), bc = Squared(b, c), ca = Squared(c, a);
+    const double longest = std::max({ab, bc, ca});
+    const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (std::abs(cross) <= 1e-12 * longest)
+        return true;
+    if (filter.maxEdge > 0.0 && longest > filter.maxEdge * filter.maxEdge)
+        return true;
+    if (filter.maxAngleRad > 0.0)
+    {
+        // Law of cosines at the corner facing the longest edge.
+        const double p = longest == bc ? ab : longest == ca ? ab : bc;
+        const double q = longest == bc ? ca : longest == ca ? bc : ca;
+        const double dot = (p + q - longest) / 2.0;
+        if (dot < cosMax * std::sqrt(p * q))
+            return true;
+    }
+    return false;
+}
+
+std::uint64_t EdgeKey(std::uint32_t a, std::uint32_t b)
+{
+    if (a > b)
+        std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+} // namespace
+
+bool TMDtm::Build(std::vector<DtmNode> nodes, const DtmFilter& filter)
+{
+    m_nodes = std::move(nodes);
+    m_triangles.clear();
+    m_cellStart.clear();
+    m_cellTriangles.clear();
+    m_order.resize(m_nodes.size());
+    std::iota(m_order.begin(), m_order.end(), 0u);
+    std::sort(m_order.begin(), m_order.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return m_nodes[a].pointNumber < m_nodes[b].pointNumber; });
+
+    std::vector<vertex<double>> points(m_nodes.size());
+    for (std::size_t i = 0; i < m_nodes.size(); ++i)
+        points[i] = {m_nodes[i].x, m_nodes[i].y};
+    std::vector<std::uint32_t> triangles, opposite;
+    try
+    {
+        cg::sweep_triangulation sweep(points);
+        triangles = std::move(sweep.triangles);
+        opposite = std::move(sweep.opposite);
+    }
+    catch (const std::runtime_error&)
+    {
+        BuildLinks();
+        return false;
+    }
+
+    const std::size_t count = triangles.size() / 3;
+    std::vector<char> kept(count, 1);
+    std::size_t keptCount = 0;
+    const double cosMax = std::cos(filter.maxAngleRad);
+    for (std::size_t t = 0; t < count; ++t)
+    {
+        kept[t] = !Dropped(m_nodes[triangles[3 * t]], m_nodes[triangles[3 * t + 1]], m_nodes[triangles[3 * t + 2]],
+                           filter, cosMax);
+        keptCount += kept[t] ? 1 : 0;
+    }
+
+    // Links: each half-edge of a kept triangle gives its start a link to
+    // its end; where the triangle beyond is missing or dropped, the end is
+    // given the link back, so every edge is linked both ways exactly once.
+    std::vector<std::uint32_t> degree(m_nodes.size() + 1, 0);
+    auto forEachLink = [&](auto&& visit) {
+        for (std::size_t e = 0; e < triangles.size(); ++e)
+        {
+            if (!kept[e / 3])
+                continue;
+            const std::uint32_t from = triangles[e];
+            const std::uint32_t to = triangles[e % 3 == 2 ? e - 2 : e + 1];
+            visit(from, to);
+            const std::uint32_t o = opposite[e];
+            if (o == cg::sweep_triangulation::none || !kept[o / 3])
+                visit(to, from);
+        }
+    };
+    forEachLink([&](std::uint32_t from, std::uint32_t) { ++degree[from + 1]; });
+    m_linkStart.assign(m_nodes.size() + 1, 0);
+    std::partial_sum(degree.begin(), degree.end(), m_linkStart.begin());
+    m_links.resize(m_linkStart.back());
+    std::vector<std::uint32_t> fill(m_linkStart.begin(), m_linkStart.end() - 1);
+    forEachLink([&](std::uint32_t from, std::uint32_t to) { m_links[fill[from]++] = to; });
+
+    // Stored counter-clockwise (the sweep keeps them clockwise).
+    m_triangles.reserve(keptCount * 3);
+    for (std::size_t t = 0; t < count; ++t)
+        if (kept[t])
+            m_triangles.insert(m_triangles.end(), {triangles[3 * t], triangles[3 * t + 2], triangles[3 * t + 1]});
+    return true;
+}
+
+void TMDtm::BuildLinks()
+{
+    m_linkStart.assign(m_nodes.size() + 1, 0);
+    m_links.clear();
+}
+
+int TMDtm::NodeIndex(int pointNumber) const
+{
+    auto it = std::lower_bound(m_order.begin(), m_order.end(), pointNumber,
+                               [this](std::uint32_t i, int n) { return m_nodes[i].pointNumber < n; });
+    return it != m_order.end() && m_nodes[*it].pointNumber == pointNumber ? static_cast<int>(*it) : -1;
+}
+
+bool TMDtm::HasNode(int pointNumber) const
+{
+    return NodeIndex(pointNumber) >= 0;
+}
+
+int TMDtm::LinkCount(int pointNumber) const
+{
+    const int i = NodeIndex(pointNumber);
+    return i < 0 ? -1 : static_cast<int>(m_linkStart[i + 1] - m_linkStart[i]);
+}
+
+int TMDtm::Link(int pointNumber, int k) const
+{
+    const int i = NodeIndex(pointNumber);
+    if (i < 0 || k < 1 || k > static_cast<int>(m_linkStart[i + 1] - m_linkStart[i]))
+        return 0;
+    return m_nodes[m_links[m_linkStart[i] + k - 1]].pointNumber;
+}
+
+void TMDtm::BuildLocator() const
+{
+    const std::size_t count = TriangleCount();
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (std::uint32_t i : m_triangles)
+    {
+        x0 = std::min(x0, m_nodes[i].x);
+        y0 = std::min(y0, m_nodes[i].y);
+        x1 = std::max(x1, m_nodes[i].x);
+        y1 = std::max(y1, m_nodes[i].y);
+    }
+    const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
+    const double cells = std::max<double>(1.0, static_cast<double>(count) / 2.0);
+    m_cell = std::sqrt(w * h / cells);
+    m_cell = std::max(m_cell, std::max(w, h) / 4096.0);
+    m_x0 = x0;
+    m_y0 = y0;
+    m_nx = static_cast<int>(w / m_cell) + 1;
+    m_ny = static_cast<int>(h / m_cell) + 1;
+    auto cellRange = [&](std::size_t t, int* cx0, int* cy0, int* cx1, int* cy1) {
+        const DtmNode& a = m_nodes[m_triangles[3 * t]];
+        const DtmNode& b = m_nodes[m_triangles[3 * t + 1]];
+        const DtmNode& c = m_nodes[m_triangles[3 * t + 2]];
+        *cx0 = static_cast<int>((std::min({a.x, b.x, c.x}) - m_x0) / m_cell);
+        *cy0 = static_cast<int>((std::min({a.y, b.y, c.y}) - m_y0) / m_cell);
+        *cx1 = std::min(m_nx - 1, static_cast<int>((std::max({a.x, b.x, c.x}) - m_x0) / m_cell));
+        *cy1 = std::min(m_ny - 1, static_cast<int>((std::max({a.y, b.y, c.y}) - m_y0) / m_cell));
+    };
+    std::vector<std::uint32_t> counts(static_cast<std::size_t>(m_nx) * m_ny + 1, 0);
+    int cx0, cy0, cx1, cy1;
+    for (std::size_t t = 0; t < count; ++t)
+    {
+        cellRange(t, &cx0, &cy0, &cx1, &cy1);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx)
+                ++counts[static_cast<std::size_t>(cy) * m_nx + cx + 1];
+    }
+    m_cellStart.assign(counts.size(), 0);
+    std::partial_sum(counts.begin(), counts.end(), m_cellStart.begin());
+    m_cellTriangles.resize(m_cellStart.back());
+    std::vector<std::uint32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (std::size_t t = 0; t < count; ++t)
+    {
+        cellRange(t, &cx0, &cy0, &cx1, &cy1);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx)
+                m_cellTriangles[fill[static_cast<std::size_t>(cy) * m_nx + cx]++] = static_cast<std::uint32_t>(t);
+    }
+}
+
+bool TMDtm::InTriangle(std::size_t t, double x, double y, double* z) const
+{
+    const DtmNode& a = m_nodes[m_triangles[3 * t]];
+    const DtmNode& b = m_nodes[m_triangles[3 * t + 1]];
+    const DtmNode& c = m_nodes[m_triangles[3 * t + 2]];
+    const double det = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+    if (det == 0.0)
+        return false;
+    const double l1 = ((b.y - c.y) * (x - c.x) + (c.x - b.x) * (y - c.y)) / det;
+    const double l2 = ((c.y - a.y) * (x - c.x) + (a.x - c.x) * (y - c.y)) / det;
+    const double l3 = 1.0 - l1 - l2;
+    constexpr double kSlack = -1e-12;
+    if (l1 < kSlack || l2 < kSlack || l3 < kSlack)
+        return false;
+    *z = l1 * a.z + l2 * b.z + l3 * c.z;
+    return true;
+}
+
+double TMDtm::PlaneZ(std::size_t t, double x, double y) const
+{
+    const DtmNode& a = m_nodes[m_triangles[3 * t]];
+    const DtmNode& b = m_nodes[m_triangles[3 * t + 1]];
+    const DtmNode& c = m_nodes[m_triangles[3 * t + 2]];
+    const double det = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+    const double l1 = ((b.y - c.y) * (x - c.x) + (c.x - b.x) * (y - c.y)) / det;
+    const double l2 = ((c.y - a.y) * (x - c.x) + (a.x - c.x) * (y - c.y)) / det;
+    return l1 * a.z + l2 * b.z + (1.0 - l1 - l2) * c.z;
+}
+
+bool TMDtm::Elevation(double x, double y, double* z, int corners[3]) const
+{
+    if (m_triangles.empty())
+        return false;
+    if (m_cellStart.empty())
+        BuildLocator();
+    const double fx = (x - m_x0) / m_cell, fy = (y - m_y0) / m_cell;
+    if (!(fx >= 0.0 && fy >= 0.0 && fx < m_nx && fy < m_ny))
+        return false;
+    const std::size_t cell = static_cast<std::size_t>(fy) * m_nx + static_cast<std::size_t>(fx);
+    for (std::uint32_t i = m_cellStart[cell]; i < m_cellStart[cell + 1]; ++i)
+    {
+        const std::uint32_t t = m_cellTriangles[i];
+        if (InTriangle(t, x, y, z))
+        {
+            for (int k = 0; k < 3; ++k)
+                corners[k] = m_nodes[m_triangles[3 * t + k]].pointNumber;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<DtmContour> TMDtm::Contours(double interval, double base) const
+{
+    std::vector<DtmContour> out;
+    if (!(interval > 0.0) || m_triangles.empty())
+        return out;
+    double zmin = HUGE_VAL, zmax = -HUGE_VAL;
+    for (std::uint32_t i : m_triangles)
+    {
+        zmin = std::min(zmin, m_nodes[i].z);
+        zmax = std::max(zmax, m_nodes[i].z);
+    }
+    const double first = std::ceil((zmin - base) / interval), last = std::floor((zmax - base) / interval);
+    if (!(last - first < 1e6))
+        return out; // an interval far too fine for the model
+    struct Piece
+    {
+        std::uint64_t from, to;
+        double x0, y0, x1, y1;
+    };
+    for (double k = first; k <= last; k += 1.0)
+    {
+        const double level = base + k * interval;
+        // A crossing is computed from the edge's end points in one fixed
+        // order, so both triangles at an edge find the very same point.
+        auto crossing = [&](std::uint32_t i, std::uint32_t j, double* x, double* y) {
+            if (i > j)
+                std::swap(i, j);
+            const DtmNode& p = m_nodes[i];
+            const DtmNode& q = m_nodes[j];
+            const double t = (level - p.z) / (q.z - p.z);
+            *x = p.x + (q.x - p.x) * t;
+            *y = p.y + (q.y - p.y) * t;
+        };
+        std::vector<Piece> pieces;
+        for (std::size_t t = 0; t < TriangleCount(); ++t)
+        {
+            const std::uint32_t v[3] = {m_triangles[3 * t], m_triangles[3 * t + 1], m_triangles[3 * t + 2]};
+            bool above[3];
+            for (int e = 0; e < 3; ++e)
+                above[e] = m_nodes[v[e]].z >= level;
+            if (above[0] == above[1] && above[1] == above[2])
+                continue;
+            Piece piece = {};
+            for (int e = 0; e < 3; ++e)
+            {
+                const std::uint32_t a = v[e], b = v[(e + 1) % 3];
+                if (above[e] == above[(e + 1) % 3])
+                    continue;
+                double x, y;
+                crossing(a, b, &x, &y);
+                if (!above[e]) // rising along the triangle's turn: the piece starts here
+                    piece.from = EdgeKey(a, b), piece.x0 = x, piece.y0 = y;
+                else
+                    piece.to = EdgeKey(a, b), piece.x1 = x, piece.y1 = y;
+            }
+            pieces.push_back(piece);
+        }
+        std::unordered_map<std::uint64_t, std::size_t> byStart;
+        std::unordered_map<std::uint64_t, char> isEnd;
+        byStart.reserve(pieces.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+        {
+            byStart.emplace(pieces[i].from, i);
+            isEnd[pieces[i].to] = 1;
+        }
+        std::vector<char> used(pieces.size(), 0);
+        auto follow = [&](std::size_t i) {
+            DtmContour line;
+            line.level = level;
+            line.xy = {pieces[i].x0, pieces[i].y0};
+            while (!used[i])
+            {
+                used[i] = 1;
+                line.xy.push_back(pieces[i].x1);
+                line.xy.push_back(pieces[i].y1);
+                auto next = byStart.find(pieces[i].to);
+                if (next == byStart.end())
+                    break;
+                i = next->second;
+            }
+            out.push_back(std::move(line));
+        };
+        for (std::size_t i = 0; i < pieces.size(); ++i) // open lines start on the model's edge
+            if (!used[i] && !isEnd.count(pieces[i].from))
+                follow(i);
+        for (std::size_t i = 0; i < pieces.size(); ++i) // what is left are rings
+            if (!used[i])
+                follow(i);
+    }
+    return out;
+}
+
+std::vector<std::vector<std::pair<double, double>>> TMDtm::Section(double x1, double y1, double x2, double y2) const
+{
+    struct Stretch
+    {
+        double t0, z0, t1, z1;
+    };
+    std::vector<Stretch> stretches;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0))
+        return {};
+    for (std::size_t t = 0; t < TriangleCount(); ++t)
+    {
+        // Clip the parameter range [0, 1] to the triangle's three half-planes.
+        double lo = 0.0, hi = 1.0;
+        for (int e = 0; e < 3 && lo <= hi; ++e)
+        {
+            const DtmNode& a = m_nodes[m_triangles[3 * t + e]];
+            const DtmNode& b = m_nodes[m_triangles[3 * t + (e + 1) % 3]];
+            // inside (left of a→b for counter-clockwise triangles): s(t) >= 0
+            const double s0 = (b.x - a.x) * (y1 - a.y) - (b.y - a.y) * (x1 - a.x);
+            const double ds = (b.x - a.x) * dy - (b.y - a.y) * dx;
+            if (ds == 0.0)
+            {
+                if (s0 < 0.0)
+                    hi = -1.0;
+            }
+            else if (ds > 0.0)
+                lo = std::max(lo, -s0 / ds);
+            else
+                hi = std::min(hi, -s0 / ds);
+        }
+        if (!(hi - lo > 1e-12))
+            continue;
+        stretches.push_back({lo, PlaneZ(t, x1 + dx * lo, y1 + dy * lo), hi, PlaneZ(t, x1 + dx * hi, y1 + dy * hi)});
+    }
+    std::sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) { return a.t0 < b.t0; });
+    std::vector<std::vector<std::pair<double, double>>> runs;
+    double end = -1.0;
+    for (const Stretch& s : stretches)
+    {
+        if (runs.empty() || s.t0 - end > 1e-9)
+            runs.push_back({{s.t0 * length, s.z0}});
+        runs.back().push_back({s.t1 * length, s.z1});
+        end = s.t1;
+    }
+    return runs;
+}
+
+} // namespace Kve::TM

@@ -1,0 +1,88 @@
+#pragma once
+// The terrain model (DTM) of one layer: a Delaunay triangulation of the
+// layer's points, of which the link settings may drop long-edged or
+// sharp-angled triangles. Each node is a point of the project (its point
+// number); the edges of the kept triangles are the node's links.
+// Elevations are linear within the containing triangle.
+
+#include <cstdint>
+#include <vector>
+
+namespace Kve::TM
+{
+
+struct DtmNode
+{
+    int pointNumber = 0;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+/// Which triangles a link drops: one with an edge longer than `maxEdge`
+/// (when above 0) or an inner angle above `maxAngleRad` (when above 0).
+struct DtmFilter
+{
+    double maxAngleRad = 0.0;
+    double maxEdge = 0.0;
+};
+
+/// One iso-line piece: its vertices in order (closed when first == last).
+struct DtmContour
+{
+    double level = 0.0;
+    std::vector<double> xy;
+};
+
+class TMDtm
+{
+public:
+    /// Triangulates the nodes; false when fewer than three of them span an
+    /// area (the model then has no triangles).
+    bool Build(std::vector<DtmNode> nodes, const DtmFilter& filter);
+
+    const std::vector<DtmNode>& Nodes() const { return m_nodes; }
+    /// Kept triangles: node indexes, three per triangle, counter-clockwise.
+    const std::vector<std::uint32_t>& Triangles() const { return m_triangles; }
+    std::size_t TriangleCount() const { return m_triangles.size() / 3; }
+    bool HasNode(int pointNumber) const;
+    /// The point number that starts the model (its first node); 0 when empty.
+    int StartPoint() const { return m_nodes.empty() ? 0 : m_nodes.front().pointNumber; }
+
+    /// Links at a point; -1 when the point is no node.
+    int LinkCount(int pointNumber) const;
+    /// The k-th (1-based) linked point number; 0 when there is none.
+    int Link(int pointNumber, int k) const;
+
+    /// The triangle containing (x, y); false outside the model. `corners`
+    /// receives its three point numbers.
+    bool Elevation(double x, double y, double* z, int corners[3]) const;
+
+    /// Lines of equal height at base + k·interval over the kept triangles,
+    /// joined across shared edges.
+    std::vector<DtmContour> Contours(double interval, double base) const;
+
+    /// The section of the model along (x1, y1)–(x2, y2): one run of
+    /// (distance along the line, height) pairs per stretch inside the model.
+    std::vector<std::vector<std::pair<double, double>>> Section(double x1, double y1, double x2, double y2) const;
+
+private:
+    void BuildLinks();
+    void BuildLocator() const;
+    bool InTriangle(std::size_t t, double x, double y, double* z) const;
+    double PlaneZ(std::size_t t, double x, double y) const;
+    int NodeIndex(int pointNumber) const;
+
+    std::vector<DtmNode> m_nodes;
+    std::vector<std::uint32_t> m_triangles;
+    std::vector<std::uint32_t> m_linkStart; // links of node i: m_links[m_linkStart[i] .. m_linkStart[i + 1])
+    std::vector<std::uint32_t> m_links;
+    std::vector<std::uint32_t> m_order; // node indexes sorted by point number
+    // triangle buckets of a uniform grid, made on the first elevation query
+    mutable std::vector<std::uint32_t> m_cellStart;
+    mutable std::vector<std::uint32_t> m_cellTriangles;
+    mutable double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
+    mutable int m_nx = 0, m_ny = 0;
+};
+
+} // namespace Kve::TM

@@ -1,0 +1,546 @@
+// Terrain models: elevations and kept triangles against scipy, the point
+// links, contours on known surfaces and against gdal_contour, quick
+// profiles, picking and the adapter's DTM bookkeeping.
+#include "ProjectTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+using namespace EngineTest;
+
+namespace
+{
+
+const char* const kScipyScript = R"(
+import sys, math
+import numpy as np
+from scipy.spatial import Delaunay
+from scipy.interpolate import LinearNDInterpolator
+pts = np.loadtxt(sys.argv[1])
+queries = np.loadtxt(sys.argv[2])
+max_angle, max_edge = float(sys.argv[3]), float(sys.argv[4])
+tri = Delaunay(pts[:, 1:3])
+f = LinearNDInterpolator(tri, pts[:, 3])
+for z in f(queries):
+    print("nan" if math.isnan(z) else repr(float(z)))
+def dropped(s):
+    a, b, c = (pts[i, 1:3] for i in s)
+    edges = [np.linalg.norm(b - a), np.linalg.norm(c - b), np.linalg.norm(a - c)]
+    if max_edge > 0 and max(edges) > max_edge:
+        return True
+    if max_angle > 0:
+        for p, q, r in ((a, b, c), (b, c, a), (c, a, b)):
+            u, v = q - p, r - p
+            ang = math.atan2(abs(u[0] * v[1] - u[1] * v[0]), u @ v)
+            if ang > max_angle:
+                return True
+    return False
+print("triangles")
+for s in tri.simplices:
+    if not dropped(s):
+        print(" ".join(str(int(pts[i, 0])) for i in sorted(s, key=lambda i: pts[i, 0])))
+)";
+
+class Dtm : public ::testing::Test
+{
+protected:
+    TempDir dir;
+    CTMProjectFile p{dir.File("dtm.pro").c_str(), 1, 0, 1};
+
+    int AddRandomPoints(int n, unsigned seed, double size, std::vector<NumberedPoint>* out)
+    {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> xy(0.0, size), z(0.0, 50.0);
+        std::vector<double> xs, ys, zs;
+        for (int i = 0; i < n; ++i)
+        {
+            xs.push_back(xy(rng));
+            ys.push_back(xy(rng));
+            zs.push_back(z(rng));
+        }
+        const int layer = p.FindOrCreateLayer("TERRAIN");
+        p.AddPoints(xs.data(), ys.data(), zs.data(), n, layer);
+        *out = PointsOfLayer(p, layer);
+        return layer;
+    }
+
+    /// scipy's elevations at the queries ("nan" outside) and its triangles
+    /// (sorted point numbers) after the same filter.
+    void Scipy(const std::vector<NumberedPoint>& points, const std::vector<std::pair<double, double>>& queries,
+               double maxAngle, double maxEdge, std::vector<std::string>* z, std::set<std::vector<int>>* triangles)
+    {
+        std::ostringstream a, b;
+        a.precision(17);
+        b.precision(17);
+        for (const NumberedPoint& pt : points)
+            a << pt.number << " " << pt.x << " " << pt.y << " " << pt.z << "\n";
+        for (auto [x, y] : queries)
+            b << x << " " << y << "\n";
+        WriteBytes(dir.File("pts.txt"), a.str());
+        WriteBytes(dir.File("q.txt"), b.str());
+        WriteBytes(dir.File("dtm.py"), kScipyScript);
+        std::istringstream out(RunProgram("/usr/bin/python3 " + dir.File("dtm.py") + " " + dir.File("pts.txt") + " " +
+                                          dir.File("q.txt") + " " + std::to_string(maxAngle) + " " +
+                                          std::to_string(maxEdge)));
+        std::string line;
+        while (std::getline(out, line) && line != "triangles")
+            z->push_back(line);
+        int i, j, k;
+        while (out >> i >> j >> k)
+            triangles->insert({i, j, k});
+    }
+
+    std::set<std::vector<int>> OurTriangles(int layer)
+    {
+        std::set<std::vector<int>> out;
+        const Kve::TM::TMDtm* dtm = p.Engine().Dtm(layer);
+        if (!dtm)
+            return out;
+        for (std::size_t t = 0; t < dtm->TriangleCount(); ++t)
+        {
+            std::vector<int> corners;
+            for (int k = 0; k < 3; ++k)
+                corners.push_back(dtm->Nodes()[dtm->Triangles()[3 * t + k]].pointNumber);
+            std::sort(corners.begin(), corners.end());
+            out.insert(corners);
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(Dtm, ElevationsAndFilteredTrianglesMatchScipy)
+{
+    std::vector<NumberedPoint> points;
+    const int layer = AddRandomPoints(400, 7, 1000.0, &points);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> q(-50.0, 1050.0);
+    std::vector<std::pair<double, double>> queries;
+    for (int i = 0; i < 500; ++i)
+        queries.emplace_back(q(rng), q(rng));
+
+    struct Case
+    {
+        double angleDeg, distance;
+    } cases[] = {{0.0, 0.0}, {0.0, 80.0}, {150.0, 0.0}, {120.0, 100.0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.angleDeg << " " << c.distance);
+        const double angle = c.angleDeg * M_PI / 180.0;
+        p.SetLinkSettings(angle, c.distance, true);
+        int handle = -1;
+        ASSERT_TRUE(p.LinkDtm(layer, &handle));
+        std::vector<std::string> z;
+        std::set<std::vector<int>> triangles;
+        Scipy(points, queries, angle, c.distance, &z, &triangles);
+        ASSERT_EQ(z.size(), queries.size());
+        EXPECT_EQ(OurTriangles(layer), triangles);
+        if (c.distance != 0.0 || c.angleDeg != 0.0)
+            continue; // scipy's interpolation knows no filter
+        int inside = 0;
+        for (std::size_t i = 0; i < queries.size(); ++i)
+        {
+            double ours = -1.0;
+            const bool in = p.GetDtmElevation(handle, queries[i].first, queries[i].second, &ours);
+            if (z[i] == "nan")
+            {
+                EXPECT_FALSE(in) << i;
+                EXPECT_EQ(ours, 0.0);
+            }
+            else
+            {
+                inside += 1;
+                EXPECT_TRUE(in) << i;
+                EXPECT_NEAR(ours, std::stod(z[i]), 1e-9) << i;
+            }
+        }
+        EXPECT_GT(inside, 300);
+    }
+}
+
+TEST_F(Dtm, TheLinkWalkOfTheTerrainReaderRebuildsTheTriangles)
+{
+    std::vector<NumberedPoint> points;
+    const int layer = AddRandomPoints(300, 3, 500.0, &points);
+    std::map<int, NumberedPoint> byNumber;
+    for (const NumberedPoint& pt : points)
+        byNumber[pt.number] = pt;
+    int start = -1;
+    ASSERT_TRUE(p.CheckDtm(layer, &start) == false);
+    ASSERT_TRUE(p.LinkDtm(layer, &start));
+    int a = 0, handle = -1, triangles = 0, has = 0;
+    Kve::TM::CTMEngine& engine = p.Engine();
+    ASSERT_EQ(engine.TM_CheckDtm(layer, &a, &handle, &triangles, &has), 0);
+    ASSERT_EQ(has, 1);
+    EXPECT_EQ(handle, start);
+
+    // Breadth first from the start point; neighbours sorted by angle.
+    std::map<int, std::vector<std::pair<int, double>>> m;
+    std::deque<int> queue{start};
+    while (!queue.empty())
+    {
+        const int pt = queue.front();
+        queue.pop_front();
+        int n = 0;
+        if (m.count(pt) || engine.TM_NumLinksAtPnt(pt, &n) != 0 || n <= 0)
+            continue;
+        std::vector<std::pair<int, double>> list;
+        for (int k = 1; k <= n; ++k)
+        {
+            int q = 0;
+            ASSERT_EQ(engine.TM_LinkPnt(pt, k, &q), 0);
+            list.emplace_back(q, std::atan2(byNumber[q].y - byNumber[pt].y, byNumber[q].x - byNumber[pt].x));
+            if (!m.count(q))
+                queue.push_back(q);
+        }
+        std::sort(list.begin(), list.end(), [](auto& l, auto& r) { return l.second < r.second; });
+        m[pt] = list;
+    }
+    EXPECT_EQ(m.size(), points.size());
+    // Triangles at their lowest point: consecutive neighbours that are
+    // linked and turn counter-clockwise by less than half a turn.
+    int found = 0;
+    auto linked = [&](int u, int v) {
+        for (auto& [w, angle] : m[u])
+            if (w == v)
+                return true;
+        return false;
+    };
+    for (auto& [pt, list] : m)
+        for (std::size_t i = 0; i < list.size(); ++i)
+        {
+            const auto& [u, au] = list[i];
+            const auto& [v, av] = list[(i + 1) % list.size()];
+            double turn = av - au;
+            if (turn <= 0.0)
+                turn += 2.0 * M_PI;
+            if (u > pt && v > pt && turn < M_PI && linked(u, v))
+                ++found;
+        }
+    EXPECT_EQ(found, triangles);
+}
+
+TEST_F(Dtm, ContoursOfAPlaneAreStraightAndOfAConeAreCircles)
+{
+    // Plane z = 0.02 x - 0.01 y + 5 over scattered points.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> xy(0.0, 200.0);
+    std::vector<double> xs, ys, zs;
+    for (int i = 0; i < 300; ++i)
+    {
+        xs.push_back(xy(rng));
+        ys.push_back(xy(rng));
+        zs.push_back(0.02 * xs.back() - 0.01 * ys.back() + 5.0);
+    }
+    const int plane = p.FindOrCreateLayer("PLANE");
+    p.AddPoints(xs.data(), ys.data(), zs.data(), 300, plane);
+    ASSERT_TRUE(p.GenerateContours(plane, 0.0, 0.0, 0.5, 0.25));
+    const int cont = p.FindLayer("CONT");
+    ASSERT_GT(cont, 0);
+    int plines = 0;
+    for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+    {
+        TMRecordInfo info = {};
+        if (!p.GetRecordInfo(rec, &info) || info.layer != cont || info.type != 3)
+            continue;
+        ++plines;
+        int count = 0;
+        double station = 0.0, level = 0.0;
+        ASSERT_EQ(p.Engine().TM_PlineGetHeader(rec, &count, &station, &level), 0);
+        EXPECT_NEAR(std::fmod(level - 0.25 + 1000.0, 0.5), 0.0, 1e-9);
+        for (int i = 1; i <= count; ++i)
+        {
+            double x = 0.0, y = 0.0;
+            p.Engine().TM_PlineGetCp(rec, i, &x, &y);
+            EXPECT_NEAR(0.02 * x - 0.01 * y + 5.0, level, 1e-9);
+        }
+    }
+    // Every level from the lowest to the highest crossing is one open line.
+    EXPECT_GE(plines, 5);
+
+    // A cone z = r over rings of points at whole radii.
+    const int cone = p.FindOrCreateLayer("CONE");
+    xs.clear(), ys.clear(), zs.clear();
+    xs.push_back(0.0), ys.push_back(0.0), zs.push_back(0.0);
+    for (int ring = 1; ring <= 12; ++ring)
+        for (int k = 0; k < 360; ++k)
+        {
+            const double angle = (k + 0.37 * ring) * M_PI / 180.0;
+            xs.push_back(ring * std::cos(angle));
+            ys.push_back(ring * std::sin(angle));
+            zs.push_back(ring);
+        }
+    p.AddPoints(xs.data(), ys.data(), zs.data(), static_cast<int>(xs.size()), cone);
+    ASSERT_TRUE(p.GenerateContours(cone, 0.0, 0.0, 2.0, 0.0));
+    const int cont2 = p.FindLayer("CONT");
+    std::map<double, double> worst;
+    for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+    {
+        TMRecordInfo info = {};
+        if (!p.GetRecordInfo(rec, &info) || info.layer != cont2 || info.type != 3)
+            continue;
+        int count = 0;
+        double station = 0.0, level = 0.0;
+        p.Engine().TM_PlineGetHeader(rec, &count, &station, &level);
+        for (int i = 1; i <= count; ++i)
+        {
+            double x = 0.0, y = 0.0;
+            p.Engine().TM_PlineGetCp(rec, i, &x, &y);
+            worst[level] = std::max(worst[level], std::abs(std::hypot(x, y) - level));
+        }
+    }
+    ASSERT_EQ(worst.size(), 6u); // 2, 4, .., 12
+    for (auto [level, error] : worst)
+        EXPECT_LT(error, 0.001) << level;
+}
+
+TEST_F(Dtm, ContourLengthsAgreeWithGdalContourOnASampledRaster)
+{
+    std::vector<NumberedPoint> points;
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> xy(0.0, 100.0);
+    std::vector<double> xs, ys, zs;
+    for (int i = 0; i < 200; ++i)
+    {
+        xs.push_back(xy(rng));
+        ys.push_back(xy(rng));
+        zs.push_back(10.0 + 5.0 * std::sin(xs.back() / 20.0) + 4.0 * std::cos(ys.back() / 15.0));
+    }
+    // Corner points make the model cover the whole raster.
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {100.0, 0.0}, {0.0, 100.0}, {100.0, 100.0}})
+        xs.push_back(x), ys.push_back(y), zs.push_back(10.0 + 5.0 * std::sin(x / 20.0) + 4.0 * std::cos(y / 15.0));
+    const int layer = p.FindOrCreateLayer("TIN");
+    p.AddPoints(xs.data(), ys.data(), zs.data(), static_cast<int>(xs.size()), layer);
+    int handle = -1;
+    ASSERT_TRUE(p.LinkDtm(layer, &handle));
+    const double cell = 0.25;
+    const int n = static_cast<int>(100.0 / cell);
+    std::ostringstream grid;
+    grid.precision(12);
+    grid << "ncols " << n << "\nnrows " << n << "\nxllcorner 0\nyllcorner 0\ncellsize " << cell
+         << "\nNODATA_value -9999\n";
+    for (int row = 0; row < n; ++row)
+    {
+        for (int col = 0; col < n; ++col)
+        {
+            double z = 0.0;
+            const bool in = p.GetDtmElevation(handle, (col + 0.5) * cell, 100.0 - (row + 0.5) * cell, &z);
+            grid << (in ? z : -9999.0) << " ";
+        }
+        grid << "\n";
+    }
+    WriteBytes(dir.File("tin.asc"), grid.str());
+    RunProgram("gdal_contour -q -a elev -fl 8 10 12 " + dir.File("tin.asc") + " " + dir.File("c.csv") +
+               " -f CSV -lco GEOMETRY=AS_WKT 2>&1");
+    ASSERT_TRUE(p.GenerateContours(layer, 0.0, 0.0, 2.0, 0.0));
+    const int cont = p.FindLayer("CONT");
+    std::ostringstream ours;
+    ours.precision(17);
+    for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+    {
+        TMRecordInfo info = {};
+        if (!p.GetRecordInfo(rec, &info) || info.layer != cont || info.type != 3)
+            continue;
+        int count = 0;
+        double station = 0.0, lv = 0.0;
+        p.Engine().TM_PlineGetHeader(rec, &count, &station, &lv);
+        ours << lv;
+        for (int i = 1; i <= count; ++i)
+        {
+            double x = 0.0, y = 0.0;
+            p.Engine().TM_PlineGetCp(rec, i, &x, &y);
+            ours << " " << x << " " << y;
+        }
+        ours << "\n";
+    }
+    WriteBytes(dir.File("ours.txt"), ours.str());
+    // Both sets of lines summed per level, away from the long flat triangles
+    // along the model's edge that the raster samples only in part.
+    const char* script = R"(
+import csv, sys
+from shapely import wkt
+from shapely.geometry import LineString, box
+csv.field_size_limit(1 << 30)
+clip = box(2.0, 2.0, 98.0, 98.0)
+gdal, ours = {}, {}
+for row in csv.DictReader(open(sys.argv[1])):
+    lv = float(row["elev"])
+    gdal[lv] = gdal.get(lv, 0.0) + wkt.loads(row["WKT"]).intersection(clip).length
+for line in open(sys.argv[2]):
+    v = [float(t) for t in line.split()]
+    if v[0] in gdal:
+        ours[v[0]] = ours.get(v[0], 0.0) + LineString(list(zip(v[1::2], v[2::2]))).intersection(clip).length
+for k in sorted(gdal): print(k, repr(gdal[k]), repr(ours.get(k, 0.0)))
+)";
+    WriteBytes(dir.File("len.py"), script);
+    std::istringstream out(
+        RunProgram("/usr/bin/python3 " + dir.File("len.py") + " " + dir.File("c.csv") + " " + dir.File("ours.txt")));
+    double level, theirs, mine;
+    int levels = 0;
+    while (out >> level >> theirs >> mine)
+    {
+        SCOPED_TRACE(level);
+        ++levels;
+        EXPECT_GT(theirs, 50.0);
+        EXPECT_NEAR(mine, theirs, cell);
+    }
+    EXPECT_EQ(levels, 3);
+}
+
+TEST_F(Dtm, LinkingAndTheCachedSets)
+{
+    std::vector<NumberedPoint> points;
+    const int layer = AddRandomPoints(20, 1, 100.0, &points);
+    int h = -1;
+    EXPECT_TRUE(p.LinkDtm(layer, &h));
+    EXPECT_TRUE(p.LinkDtm(layer, &h));
+    EXPECT_EQ(p.m_dtmLayers.count(layer), 1u);
+    EXPECT_EQ(p.m_dtmLayers.size(), 1u);
+    EXPECT_TRUE(p.HasDtm(layer));
+    EXPECT_TRUE(p.IsLayerDtmLinked(layer));
+    // A layer without points: no DTM, remembered as such.
+    const int empty = p.FindOrCreateLayer("EMPTY");
+    EXPECT_FALSE(p.HasDtm(empty));
+    EXPECT_EQ(p.m_noDtmLayers.count(empty), 1u);
+    MessageCatcher catcher;
+    EXPECT_FALSE(p.EnsureDtmLinked(empty));
+    ASSERT_EQ(catcher.messages.size(), 1u);
+    EXPECT_EQ(catcher.messages[0], "Could not link DTM layer EMPTY");
+    // A handle of no model: the query fails, z stays clear of the no-data value.
+    double z = 7.0;
+    EXPECT_FALSE(p.GetDtmElevation(999999, 1.0, 1.0, &z));
+    EXPECT_EQ(z, 0.0);
+    // The link switch rebuilds the model after reopening.
+    p.SetLayerLinkFlag(layer, true);
+    ASSERT_TRUE(p.Write(nullptr, 0, 0));
+    CTMProjectFile again(dir.File("dtm.pro").c_str(), 1, 0, 1);
+    int handle = -1;
+    EXPECT_TRUE(again.CheckDtm(layer, &handle));
+    EXPECT_GT(handle, 0);
+}
+
+TEST_F(Dtm, ContoursOnLayerZeroNamedContKeepTheLayer)
+{
+    ASSERT_TRUE(p.SetLayerName(0, "CONT"));
+    std::vector<NumberedPoint> points;
+    const int layer = AddRandomPoints(50, 2, 100.0, &points);
+    ASSERT_TRUE(p.AddPolyline(1.0, 1.0, 2.0, 2.0, 0)); // an old object on "CONT"
+    const int layers = p.GetLayerCount();
+    ASSERT_TRUE(p.GenerateContours(layer, 0.0, 0.0, 5.0, 0.0));
+    EXPECT_EQ(p.GetLayerCount(), layers);
+    EXPECT_EQ(p.FindLayer("CONT"), 0);
+    int onZero = 0;
+    for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+    {
+        TMRecordInfo info = {};
+        if (p.GetRecordInfo(rec, &info) && info.layer == 0)
+        {
+            ++onZero;
+            int count = 0;
+            double station = 0.0, level = 0.0;
+            p.Engine().TM_PlineGetHeader(rec, &count, &station, &level);
+            EXPECT_NEAR(std::fmod(level, 5.0), 0.0, 1e-9); // the old line is gone
+        }
+    }
+    EXPECT_GT(onZero, 0);
+    // A "CONT" above the DTM layer goes and comes back; the DTM layer's
+    // contours are still made.
+    ASSERT_TRUE(p.SetLayerName(0, "BASE"));
+    const int cont = p.FindOrCreateLayer("CONT");
+    ASSERT_GT(cont, layer);
+    ASSERT_TRUE(p.GenerateContours(layer, 0.0, 0.0, 5.0, 0.0));
+    int made = 0;
+    for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+    {
+        TMRecordInfo info = {};
+        made += p.GetRecordInfo(rec, &info) && info.layer == p.FindLayer("CONT") && info.type == 3 ? 1 : 0;
+    }
+    EXPECT_GT(made, 0);
+}
+
+TEST_F(Dtm, QuickProfilesFollowThePlaneAndLeaveNoRecords)
+{
+    std::vector<double> xs, ys, zs;
+    std::mt19937 rng(4);
+    std::uniform_real_distribution<double> jitter(-2.0, 2.0);
+    for (int i = 0; i <= 10; ++i)
+        for (int j = 0; j <= 10; ++j)
+        {
+            xs.push_back(i * 10.0 + jitter(rng));
+            ys.push_back(j * 10.0 + jitter(rng));
+            zs.push_back(2.0 + 0.1 * xs.back() + 0.05 * ys.back());
+        }
+    const int layer = p.FindOrCreateLayer("T");
+    p.AddPoints(xs.data(), ys.data(), zs.data(), static_cast<int>(xs.size()), layer);
+    int h = -1;
+    ASSERT_TRUE(p.LinkDtm(layer, &h));
+    const int records = p.GetObjectCount();
+    auto check = [](const TMProfileLine& line) {
+        ASSERT_GE(line.points.size(), 2u);
+        const double length = std::hypot(line.x2 - line.x1, line.y2 - line.y1);
+        for (const sProfileAttr& a : line.points)
+        {
+            const double x = line.x1 + (line.x2 - line.x1) * a.u / length;
+            const double y = line.y1 + (line.y2 - line.y1) * a.u / length;
+            EXPECT_NEAR(a.v, 2.0 + 0.1 * x + 0.05 * y, 1e-9);
+        }
+        EXPECT_NEAR(line.points.front().u, 0.0, 1e-9);
+
+    };
+    TMProfileLine line;
+    line.x1 = 5.0, line.y1 = 5.0, line.x2 = 95.0, line.y2 = 60.0;
+    ASSERT_TRUE(p.QuickProfile(line));
+    check(line);
+    TMProfileLine selected = line;
+    ASSERT_TRUE(p.QuickProfileSelected(selected));
+    check(selected);
+    TMProfileLine marked = line;
+    ASSERT_TRUE(p.QuickProfileMarked(marked));
+    check(marked);
+    const auto lines = p.QuickProfileLines(line.x1, line.y1, line.x2, line.y2);
+    ASSERT_EQ(lines.size(), 1u);
+    check(lines[0]);
+    // Profile records are deleted once read.
+    for (int rec = records + 1; rec <= p.GetObjectCount(); ++rec)
+        EXPECT_FALSE(p.IsValidRecord(rec)) << rec;
+    // A line that misses the model: nothing made, still true.
+    TMProfileLine outside;
+    outside.x1 = 500.0, outside.y1 = 500.0, outside.x2 = 600.0, outside.y2 = 600.0;
+    EXPECT_TRUE(p.QuickProfile(outside));
+    EXPECT_TRUE(outside.points.empty());
+}
+
+TEST_F(Dtm, TriangleOwnersArePickedAndAreasMeasured)
+{
+    const int a = AddLine(p, {{0, 0}, {100, 0}}, "A");
+    const int b = AddLine(p, {{0, 50}, {100, 50}}, "B");
+    int owners[3] = {};
+    double z = 0.0;
+    ASSERT_TRUE(p.GetDtmTriangleOwners(50.0, 25.0, &z, -1, owners));
+    std::set<int> set(owners, owners + 3);
+    EXPECT_EQ(set, (std::set<int>{a, b}));
+    EXPECT_FALSE(p.GetDtmTriangleOwners(50.0, 75.0, &z, -1, owners));
+
+    // A square with an arc bulging outwards on one side.
+    const int square = AddLine(p, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, "Q");
+    double area = 0.0, length = 0.0;
+    ASSERT_TRUE(p.GetPolylineArea(square, &area, &length));
+    EXPECT_NEAR(area, 100.0, 1e-9);
+    EXPECT_NEAR(length, 40.0, 1e-9);
+
+    p.SetViewWindow(0.0, 0.0, 200.0, 200.0);
+    int count = 0, nearest = 0;
+    EXPECT_TRUE(p.PickObjects(101.9, 0.0, &count, &nearest)); // 2 m around
+    TMPointData vertex = {};
+    EXPECT_TRUE(nearest == a || (p.GetPointXyz(nearest, &vertex) && vertex.setrec == a)) << nearest;
+    EXPECT_FALSE(p.PickObjects(102.1, 0.0, &count, &nearest)); // beyond 1 % of the 200 m view
+    EXPECT_EQ(count, 0);
+}
