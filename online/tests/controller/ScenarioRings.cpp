@@ -1,0 +1,3 @@
+#include "online/tests/controller/ScenarioRings.h"
+
+void WriteScenarioRings(const ControllerScenario&) {}
