@@ -181,21 +181,32 @@ std::string RunController(const std::string& scenario, int& exitCode) {
   return ReadFile(out);
 }
 
-std::string WriteScenario(const std::string& name, const std::string& commands, const std::string& transcript) {
+std::string WriteScenario(const std::string& name, const std::string& commands, const std::string& transcript,
+                          const std::string& firedBuffer) {
   const std::string path = ::testing::TempDir() + name;
-  std::ofstream(path) << "{ \"child\": [\"" << KVE_PROBE_CHILD << "\", \"" << transcript
-                      << "\", \"1\"],\n  \"link\": 1,\n"
+  std::ofstream(path) << "{ \"child\": [\"" << KVE_PROBE_CHILD << "\", \"" << transcript << "\", \"1\", \""
+                      << firedBuffer << "\"],\n  \"link\": 1,\n"
                       << "  \"settings_blocks\": [ {\"id\": 2, \"size\": 64, \"item_size\": 16} ],\n"
+                      << "  \"fired_events\": { \"buffer\": \"" << firedBuffer << "\", \"capacity\": 4,\n"
+                      << "    \"events\": [ {\"event_id\": 5, \"event_number\": 1, \"comment\": \"abc\"},\n"
+                      << "                {\"event_id\": 6, \"event_number\": 2, \"comment\": \"second\"} ] },\n"
                       << "  \"commands\": [" << commands << "] }\n";
   return path;
 }
 
+struct RemovedAfterwards {
+  explicit RemovedAfterwards(std::string n) : name(std::move(n)) {}
+  ~RemovedAfterwards() { Kve::Platform::RemoveIpcObjectsWithPrefix(name); }
+  std::string name;
+};
+
 TEST(TestController, DrivesTheProbeChildAndMatchesTheGoldenTranscript) {
   const std::string transcript = ::testing::TempDir() + "probe_transcript.txt";
+  const RemovedAfterwards fired(KveTest::UniqueIpcName("fired"));
   const std::string scenario = WriteScenario(
       "scenario_ok.json",
       "{\"code\": 0}, {\"code\": 4}, {\"code\": 1}, {\"code\": 13, \"delay_ms\": 5}, {\"code\": 14}, {\"code\": 7}",
-      transcript);
+      transcript, fired.name);
   int exitCode = -1;
   const std::string log = RunController(scenario, exitCode);
   EXPECT_EQ(exitCode, 0) << log;
@@ -207,8 +218,9 @@ TEST(TestController, DrivesTheProbeChildAndMatchesTheGoldenTranscript) {
 TEST(TestController, FailsOnAMissedAcknowledgement) {
   // The probe ends at CMD_EXIT; the command after it is never acknowledged.
   const std::string transcript = ::testing::TempDir() + "probe_transcript_missed.txt";
+  const RemovedAfterwards fired(KveTest::UniqueIpcName("fired"));
   const std::string scenario =
-      WriteScenario("scenario_missed.json", "{\"code\": 7}, {\"code\": 2, \"timeout_ms\": 200}", transcript);
+      WriteScenario("scenario_missed.json", "{\"code\": 7}, {\"code\": 2, \"timeout_ms\": 200}", transcript, fired.name);
   int exitCode = -1;
   const std::string log = RunController(scenario, exitCode);
   EXPECT_EQ(exitCode, 1) << log;

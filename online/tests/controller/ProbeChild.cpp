@@ -2,11 +2,15 @@
 // line per command it receives to the transcript file given as its first
 // argument, acknowledges after handling as the drivers do, and ends on
 // CMD_EXIT (or after 20 s without a command, so it never outlives a test).
+// With a fired-events buffer name as third argument it lists the fired
+// events new at each command.
+//   kve_probe_child <transcript> [poll ms] [fired-events buffer]
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "online/CChildProcess.h"
+#include "online/CFiredEvent.h"
 
 int main(int argc, char** argv) {
   const char* prefix = std::getenv("Prefix");
@@ -19,6 +23,8 @@ int main(int argc, char** argv) {
   transcript << "link " << (link.IsStarted() ? "open" : "closed") << "\n";
   const int pollMs = argc > 2 ? std::atoi(argv[2]) : 5;
   int idleMs = 0;
+  Kve::Event::CFiredEventReader fired;
+  const bool readsEvents = argc > 3 && fired.Open(argv[3]);
   for (;;) {
     std::uint32_t result = CChildProcess::kWaitTimeout;
     link.Wait(EVT_NEW_SETTINGS, pollMs, result);
@@ -30,6 +36,13 @@ int main(int argc, char** argv) {
     idleMs = 0;
     const std::int32_t code = link.GetCommand();
     transcript << "command " << code << " " << CChildProcess::CommandName(code) << "\n";
+    if (readsEvents) {
+      for (const auto& e : fired.ReadNew()) {
+        const auto* comment = e.m_GenEventEntry.FindProperty(100);
+        transcript << "fired " << e.GetEventId() << " " << e.m_GenEventEntry.GetEventNumber() << " "
+                   << (comment ? comment->Value : std::string()) << "\n";
+      }
+    }
     transcript.flush();
     link.Reset(EVT_NEW_SETTINGS);
     link.Signal(EVT_SETTINGS_READ);

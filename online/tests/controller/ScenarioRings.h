@@ -1,5 +1,7 @@
 #pragma once
-// The ring buffers a scenario asks the controller to fill before the commands.
+// The ring buffers a scenario asks the controller to own and fill before
+// the commands; they live until the controller ends.
 #include "online/tests/controller/ControllerScenario.h"
 
-void WriteScenarioRings(const ControllerScenario& s);
+// False when a buffer cannot be made or written.
+bool WriteScenarioRings(const ControllerScenario& s);

@@ -43,14 +43,18 @@ void AddSettingsBlocks(CChildProcess& link, const ControllerScenario& s) {
 }
 
 int Run(const ControllerScenario& s) {
-  // Block 1 exists before the child starts, so its first read finds the command block.
   auto link = CChildProcess::LaunchChild(CommandLine(s.child), static_cast<std::uint32_t>(::getpid()), s.link);
   if (!link->IsStarted()) {
     std::printf("child not started\n");
     return 1;
   }
   AddSettingsBlocks(*link, s);
-  WriteScenarioRings(s);
+  if (!WriteScenarioRings(s)) {
+    std::printf("ring buffers not written\n");
+    link->Terminate();
+    Kve::Platform::CollectProcess(link->GetProcessId());
+    return 1;
+  }
   std::printf("link %s started\n", link->GetPrefix().c_str());
   for (const auto& c : s.commands) {
     if (c.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
