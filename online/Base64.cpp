@@ -1,6 +1,7 @@
 #include "online/Base64.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 
@@ -155,4 +156,16 @@ int Base64DecodeFile(const std::string& inputPath, const std::string& outputPath
   }
   out.flush();
   return 0;
+}
+
+std::size_t Base64AllocEncodeBuffer(std::size_t n, char** out) {
+  const std::size_t size = Base64EncodedLength(n);
+  *out = static_cast<char*>(std::calloc(size ? size : 1, 1));
+  return *out ? size : 0;
+}
+
+std::size_t Base64AllocDecodeBuffer(std::string_view text, std::uint8_t** out) {
+  const std::size_t size = Base64DecodedLength(text);
+  *out = static_cast<std::uint8_t*>(std::calloc(size ? size : 1, 1));
+  return *out ? size : 0;
 }

@@ -31,3 +31,8 @@ std::size_t Base64DecodeText(const char* text, std::uint8_t* out, std::size_t ou
 // 0 done (or input not opened), 1 output not opened.
 int Base64EncodeFile(const std::string& inputPath, const std::string& outputPath);
 int Base64DecodeFile(const std::string& inputPath, const std::string& outputPath);
+
+// Zeroed buffers from the C heap (the caller frees them with free()) of
+// the encoded or decoded size; the size, 0 when nothing could be allocated.
+std::size_t Base64AllocEncodeBuffer(std::size_t n, char** out);
+std::size_t Base64AllocDecodeBuffer(std::string_view text, std::uint8_t** out);

@@ -220,3 +220,38 @@ void ReverseBytes(void* buffer, std::int32_t length) {
   auto* p = static_cast<std::uint8_t*>(buffer);
   std::reverse(p, p + length);
 }
+
+namespace {
+RecordBlock CopyRecord(const RecordBlock& source, std::size_t length) {
+  RecordBlock copy(new std::uint8_t[length]);
+  if (source) std::memcpy(copy.get(), source.get(), length);
+  else std::memset(copy.get(), 0, length);
+  return copy;
+}
+}  // namespace
+
+int CopyRecordList(std::list<RecordBlock>& target, const std::list<RecordBlock>& source, std::size_t length) {
+  if (length == 0) return 0;
+  for (const auto& r : source) target.push_back(CopyRecord(r, length));
+  return 1;
+}
+
+int CopyRecordMap(std::map<std::uintptr_t, RecordBlock>& target, const std::map<std::uintptr_t, RecordBlock>& source,
+                  std::size_t length) {
+  if (length == 0) return 0;
+  for (const auto& [key, r] : source) target[key] = CopyRecord(r, length);
+  return 1;
+}
+
+int CopyRecordArray(std::vector<RecordBlock>& target, const std::vector<RecordBlock>& source, std::size_t length) {
+  if (length == 0) return 0;
+  target.clear();
+  target.reserve(source.size());
+  for (const auto& r : source) target.push_back(CopyRecord(r, length));
+  return 1;
+}
+
+int CopyDWordArray(std::vector<std::uint32_t>& target, const std::vector<std::uint32_t>& source) {
+  target = source;
+  return 1;
+}

@@ -4,6 +4,9 @@
 // Its archive form is the class library's byte array: element count
 // (uint16, or 0xFFFF and a uint32), then the bytes.
 #include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,3 +60,12 @@ std::int32_t SetByteArray(std::vector<std::uint8_t>& target, const void* buffer,
 std::int32_t AppendToByteArray(std::vector<std::uint8_t>& target, const void* buffer, std::size_t length);
 void ReverseBytes(std::vector<std::uint8_t>& bytes);
 void ReverseBytes(void* buffer, std::int32_t length);
+
+// Deep copies of fixed-size records of `length` bytes held by pointer
+// containers; a length of 0 copies nothing and answers 0.
+using RecordBlock = std::unique_ptr<std::uint8_t[]>;
+int CopyRecordList(std::list<RecordBlock>& target, const std::list<RecordBlock>& source, std::size_t length);
+int CopyRecordMap(std::map<std::uintptr_t, RecordBlock>& target, const std::map<std::uintptr_t, RecordBlock>& source,
+                  std::size_t length);
+int CopyRecordArray(std::vector<RecordBlock>& target, const std::vector<RecordBlock>& source, std::size_t length);
+int CopyDWordArray(std::vector<std::uint32_t>& target, const std::vector<std::uint32_t>& source);

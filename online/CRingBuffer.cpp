@@ -368,31 +368,73 @@ bool CNavRingBuffer::IsValidRecord(const std::uint8_t* record) const {
 bool CNavRingBuffer::AddFromIpc(std::int32_t observationId, CIpcBlockBuffer& rawBuffer, void* out,
                                 std::int32_t kind) {
   std::uint8_t record[kRecordSize] = {};
-  bool found = false;
-  {
-    RawLock lock(rawBuffer, false);
-    if (!lock.Locked()) return false;
-    auto& raw = rawBuffer.Buffer();
-    try {
-      for (std::uint32_t b = 0; !found && b < static_cast<std::uint32_t>(raw.GetBlockCount()); ++b) {
-        if (raw.GetBlockId(b) != kind || raw.GetRecordSize(b) < kRecordSize) continue;
-        const std::uint32_t n = std::min(raw.GetRecordCount(b), raw.GetRecordCapacity(b));
-        for (std::uint32_t i = 0; i < n; ++i) {
-          const void* item = raw.GetRecordData(b, i);
-          if (ObservationIdOf(item) == observationId) {
-            std::memcpy(record, item, kRecordSize);
-            found = true;
-            break;
-          }
-        }
-      }
-    } catch (const std::exception&) {
-      return false;
-    }
-  }
-  if (!found || ((m_flags & 1) && !IsValidRecord(record))) return false;
+  if (!FindInIpc(rawBuffer, kind, observationId, record)) return false;
+  if ((m_flags & 1) && !IsValidRecord(record)) return false;
   if (out) std::memcpy(out, record, kRecordSize);
   return AddRecord(record);
+}
+
+void NavEntryFromKind35(const std::uint8_t* item, std::uint8_t* entry) {
+  std::memset(entry, 0, CNavRingBuffer::kRecordSize);
+  std::memcpy(entry, item, 16);
+  std::memcpy(entry + 16, item + 64, 4);
+  std::memcpy(entry + 24, item + 72, 8);
+  std::memcpy(entry + 32, item + 180, 4);
+  std::memcpy(entry + 40, item + 16, 16);
+}
+
+void NavEntryFromKind48(const std::uint8_t* item, std::int32_t observationId, std::uint8_t* entry) {
+  std::memset(entry, 0, CNavRingBuffer::kRecordSize);
+  std::memcpy(entry, item + 2, 16);
+  std::memcpy(entry + 16, &observationId, 4);
+  std::memcpy(entry + 24, item + 40, 8);
+  double quality;
+  std::memcpy(&quality, item + 48, 8);
+  const auto narrowed = static_cast<float>(quality);
+  std::memcpy(entry + 32, &narrowed, 4);
+}
+
+bool FindInIpc(CIpcBlockBuffer& rawBuffer, std::int32_t kind, std::int32_t observationId, std::uint8_t* out) {
+  const std::uint32_t needed = kind == 35 ? 184 : kind == 48 ? 56 : kind == 40 ? 120 : 56;
+  RawLock lock(rawBuffer, false);
+  if (!lock.Locked()) return false;
+  auto& raw = rawBuffer.Buffer();
+  try {
+    for (std::uint32_t b = 0; b < static_cast<std::uint32_t>(raw.GetBlockCount()); ++b) {
+      const std::uint32_t size = raw.GetRecordSize(b);
+      if (raw.GetBlockId(b) != kind || size == 0) continue;
+      const std::uint32_t n = std::min(raw.GetRecordCount(b), raw.GetRecordCapacity(b));
+      for (std::uint32_t i = 0; i < n; ++i) {
+        // Each item is read over a zeroed buffer of the size its layout needs.
+        std::vector<std::uint8_t> item(std::max(needed, 80u), 0);
+        if (kind == 48) {
+          item[0] = 1;
+          const std::uint32_t tag = 0xA0002, one = 1;
+          std::memcpy(item.data() + 24, &tag, 4);
+          std::memcpy(item.data() + 76, &one, 4);
+        }
+        std::memcpy(item.data(), raw.GetRecordData(b, i), std::min<std::size_t>(size, item.size()));
+        auto id = [&](std::size_t at) {
+          std::int32_t v;
+          std::memcpy(&v, item.data() + at, 4);
+          return v;
+        };
+        if (kind == 35) {
+          if (id(32) != observationId && id(48) != observationId && id(64) != observationId) continue;
+          NavEntryFromKind35(item.data(), out);
+        } else if (kind == 48) {
+          if (id(20) != observationId) continue;
+          NavEntryFromKind48(item.data(), observationId, out);
+        } else {
+          if (id(16) != observationId) continue;
+          std::memcpy(out, item.data(), kind == 40 ? 120 : CNavRingBuffer::kRecordSize);
+        }
+        return true;
+      }
+    }
+  } catch (const std::exception&) {
+  }
+  return false;
 }
 
 // --- attitude ring -----------------------------------------------------------
@@ -469,29 +511,8 @@ std::int32_t CVRURingBuffer::GetMeans(double& mean1, double& mean2, double& mean
 
 bool CVRURingBuffer::AddFromIpc(std::int32_t observationId, CIpcBlockBuffer& rawBuffer, void* out) {
   std::uint8_t record[kRecordSize] = {};
-  bool found = false;
-  {
-    RawLock lock(rawBuffer, false);
-    if (!lock.Locked()) return false;
-    auto& raw = rawBuffer.Buffer();
-    try {
-      for (std::uint32_t b = 0; !found && b < static_cast<std::uint32_t>(raw.GetBlockCount()); ++b) {
-        if (raw.GetBlockId(b) != 40 || raw.GetRecordSize(b) < kRecordSize) continue;
-        const std::uint32_t n = std::min(raw.GetRecordCount(b), raw.GetRecordCapacity(b));
-        for (std::uint32_t i = 0; i < n; ++i) {
-          const void* item = raw.GetRecordData(b, i);
-          if (ObservationIdOf(item) == observationId) {
-            std::memcpy(record, item, kRecordSize);
-            found = true;
-            break;
-          }
-        }
-      }
-    } catch (const std::exception&) {
-      return false;
-    }
-  }
-  if (!found || ((m_flags & 1) && !IsValidRecord(record))) return false;
+  if (!FindInIpc(rawBuffer, 40, observationId, record)) return false;
+  if ((m_flags & 1) && !IsValidRecord(record)) return false;
   if (out) std::memcpy(out, record, kRecordSize);
   return AddRecordWithMeans(record, out);
 }

@@ -104,6 +104,17 @@ class CRingBuffer {
   void InterpolationWeights(const CKVETime& t, const CKVETime& tA, const CKVETime& tB, double& wA,
                             double& wB) const;
 
+  // The lever-arm functions with this ring's arm: 0 (vertical forms) or the
+  // input unchanged without an arm; an order below 0 is used as given, any
+  // other is replaced by the ring's rotation order.
+  double VerticalLeverArm(double a1, double a2, std::int32_t order) const;
+  double VerticalLeverArmDelta(double a1, double a2, double b1, double b2, std::int32_t order) const;
+  double HeaveLeverArm(double a1, double a2, double h, double m1, double m2, double mh, std::int32_t order) const;
+  double HeaveLeverArmPlus(double a1, double a2, double c, double b1, double b2, std::int32_t order) const;
+  // Unchanged unless the observation is vertical; up when the value is at least 0.
+  double LeverArmReduce(const sObsDef& obsDef, double v, double a1, double a2, std::int32_t order) const;
+  double LeverArmRestore(const sObsDef& obsDef, double v, double a1, double a2, std::int32_t order) const;
+
  protected:
   virtual bool IsValidRecord(const std::uint8_t* record) const = 0;
   virtual void AfterAdd() {}
@@ -182,6 +193,20 @@ class CVRURingBuffer : public CRingBuffer {
   bool IsValidRecord(const std::uint8_t* record) const override;
   void AfterAdd() override;
 };
+
+// Looks one record of an observation up in a raw-observation buffer (the
+// lock taken here) and gives it as a navigation entry (56 bytes; kinds 11,
+// 35, 48) or an attitude record (120 bytes; kind 40):
+//   11 the item whose id at 16 matches
+//   35 an item with the id at 32, 48 or 64: time 0-15, id from 64, value the double
+//      at 72, quality the float at 180, second field bytes 16-31
+//   48 the item with the id at 20, read over 80 bytes prepared with byte 0 = 1,
+//      0xA0002 at 24 and 1 at 76: time 2-17, value the double at 40, quality the
+//      double at 48 as a float
+// False without the lock or a match.
+bool FindInIpc(CIpcBlockBuffer& rawBuffer, std::int32_t kind, std::int32_t observationId, std::uint8_t* out);
+void NavEntryFromKind35(const std::uint8_t* item, std::uint8_t* entry);
+void NavEntryFromKind48(const std::uint8_t* item, std::int32_t observationId, std::uint8_t* entry);
 
 // Lever-arm functions; angles in degrees.
 double VerticalLeverArm(const LeverArm& arm, double a1, double a2, std::int32_t order);

@@ -125,7 +125,7 @@ bool CNavRingBuffer::Interpolate(const CKVETime& time, const sObsDef* obsDef, do
   }
   if (obsDef) v *= obsDef->dScale;
   if (rotationOrderFlag >= 0 && obsDef && m_leverArm && IsVerticalObservation(*obsDef))
-    v = LeverArmReduce(*m_leverArm, v, v >= 0, angle1, angle2, m_rotationOrder);
+    v = ::LeverArmReduce(*m_leverArm, v, v >= 0, angle1, angle2, m_rotationOrder);
   value = v;
   return true;
 }
@@ -179,8 +179,8 @@ bool CVRURingBuffer::Interpolate(const CKVETime& t, const sObsDef* angle1Def, co
     r.presentFlags |= 1;
     if (m_leverArm && angle1Def && angle2Def && HasAngle1(A) && HasAngle1(B) && HasAngle2(A) && HasAngle2(B)) {
       r.heave = m_averagingWindow > 0
-                    ? HeaveLeverArm(*m_leverArm, r.angle1, r.angle2, r.heave, r.mean1, r.mean2, r.meanHeave, -1)
-                    : HeaveLeverArm(*m_leverArm, r.angle1, r.angle2, r.heave, 0, 0, 0, -1);
+                    ? ::HeaveLeverArm(*m_leverArm, r.angle1, r.angle2, r.heave, r.mean1, r.mean2, r.meanHeave, -1)
+                    : ::HeaveLeverArm(*m_leverArm, r.angle1, r.angle2, r.heave, 0, 0, 0, -1);
     }
   }
   r.rotationOrder = m_rotationOrder;
@@ -241,4 +241,36 @@ double VerticalToSlant(double d, bool up, double a1, double a2) {
   if (!up) d = -d;
   if (a1 == 0 && a2 == 0) return d;
   return std::cos(a2 * kDegree) * d * std::cos(a1 * kDegree);
+}
+
+namespace {
+std::int32_t OrderFor(std::int32_t order, std::int32_t ringOrder) { return order < 0 ? order : ringOrder; }
+}  // namespace
+
+double CRingBuffer::VerticalLeverArm(double a1, double a2, std::int32_t order) const {
+  return m_leverArm ? ::VerticalLeverArm(*m_leverArm, a1, a2, OrderFor(order, m_rotationOrder)) : 0;
+}
+
+double CRingBuffer::VerticalLeverArmDelta(double a1, double a2, double b1, double b2, std::int32_t order) const {
+  return m_leverArm ? ::VerticalLeverArmDelta(*m_leverArm, a1, a2, b1, b2, OrderFor(order, m_rotationOrder)) : 0;
+}
+
+double CRingBuffer::HeaveLeverArm(double a1, double a2, double h, double m1, double m2, double mh,
+                                  std::int32_t order) const {
+  return m_leverArm ? ::HeaveLeverArm(*m_leverArm, a1, a2, h, m1, m2, mh, OrderFor(order, m_rotationOrder)) : h;
+}
+
+double CRingBuffer::HeaveLeverArmPlus(double a1, double a2, double c, double b1, double b2,
+                                      std::int32_t order) const {
+  return m_leverArm ? ::HeaveLeverArmPlus(*m_leverArm, a1, a2, c, b1, b2, OrderFor(order, m_rotationOrder)) : c;
+}
+
+double CRingBuffer::LeverArmReduce(const sObsDef& obsDef, double v, double a1, double a2, std::int32_t order) const {
+  if (!m_leverArm || !IsVerticalObservation(obsDef)) return v;
+  return ::LeverArmReduce(*m_leverArm, v, v >= 0, a1, a2, OrderFor(order, m_rotationOrder));
+}
+
+double CRingBuffer::LeverArmRestore(const sObsDef& obsDef, double v, double a1, double a2, std::int32_t order) const {
+  if (!m_leverArm || !IsVerticalObservation(obsDef)) return v;
+  return ::LeverArmRestore(*m_leverArm, v, v >= 0, a1, a2, OrderFor(order, m_rotationOrder));
 }

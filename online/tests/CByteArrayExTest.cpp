@@ -91,6 +91,21 @@ TEST(ByteArrayEx, Helpers) {
   EXPECT_EQ(AppendToByteArray(v, "ab", 2), 5);
   std::vector<std::uint8_t> w;
   EXPECT_EQ(CopyByteArray(w, v), 5);
+  std::vector<RecordBlock> records;
+  records.emplace_back(new std::uint8_t[4]{1, 2, 3, 4});
+  std::vector<RecordBlock> copies;
+  EXPECT_EQ(CopyRecordArray(copies, records, 0), 0);
+  EXPECT_EQ(CopyRecordArray(copies, records, 4), 1);
+  records[0][0] = 9;
+  EXPECT_EQ(copies[0][0], 1);  // a deep copy
+  std::list<RecordBlock> list, listCopy;
+  list.emplace_back(new std::uint8_t[2]{5, 6});
+  EXPECT_EQ(CopyRecordList(listCopy, list, 2), 1);
+  EXPECT_EQ(listCopy.front()[1], 6);
+  std::map<std::uintptr_t, RecordBlock> map, mapCopy;
+  map[3].reset(new std::uint8_t[1]{7});
+  EXPECT_EQ(CopyRecordMap(mapCopy, map, 1), 1);
+  EXPECT_EQ(mapCopy[3][0], 7);
   CByteArrayEx a = Bytes("ab");
   EXPECT_EQ(a.Append("c", 1), 3);
   EXPECT_EQ(a.Append("c", 0), 3);

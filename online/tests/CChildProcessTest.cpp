@@ -175,17 +175,22 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string RunController(const std::string& scenario, int& exitCode) {
-  const std::string out = ::testing::TempDir() + "controller_out.txt";
+  // Tests run in parallel processes: each scenario logs beside itself.
+  const std::string out = scenario + ".log";
   const std::string command = std::string(KVE_TEST_CONTROLLER) + " " + scenario + " > " + out + " 2>&1";
   exitCode = WEXITSTATUS(std::system(command.c_str()));
   return ReadFile(out);
 }
 
 std::string WriteScenario(const std::string& name, const std::string& commands, const std::string& transcript,
-                          const std::string& firedBuffer) {
+                          const std::string& firedBuffer, bool history = false) {
   const std::string path = ::testing::TempDir() + name;
   std::ofstream(path) << "{ \"child\": [\"" << KVE_PROBE_CHILD << "\", \"" << transcript << "\", \"1\", \""
-                      << firedBuffer << "\"],\n  \"link\": 1,\n"
+                      << firedBuffer << "\"" << (history ? ", \"history\"" : "") << "],\n  \"link\": 1,\n"
+                      << (history ? "  \"history\": [ {\"name\": \"A\", \"second\": \"B\", \"attribute\": 7, "
+                                    "\"runs\": [1, 2]},\n    {\"name\": \"L\", \"second\": \"F\", \"attribute\": 8, "
+                                    "\"runs\": [4, 1]} ],\n"
+                                  : "")
                       << "  \"settings_blocks\": [ {\"id\": 2, \"size\": 64, \"item_size\": 16} ],\n"
                       << "  \"fired_events\": { \"buffer\": \"" << firedBuffer << "\", \"capacity\": 4,\n"
                       << "    \"events\": [ {\"event_id\": 5, \"event_number\": 1, \"comment\": \"abc\"},\n"
@@ -203,10 +208,11 @@ struct RemovedAfterwards {
 TEST(TestController, DrivesTheProbeChildAndMatchesTheGoldenTranscript) {
   const std::string transcript = ::testing::TempDir() + "probe_transcript.txt";
   const RemovedAfterwards fired(KveTest::UniqueIpcName("fired"));
+  const RemovedAfterwards history("CTRL_SESSIONHISTORY_BUFFER");
   const std::string scenario = WriteScenario(
       "scenario_ok.json",
       "{\"code\": 0}, {\"code\": 4}, {\"code\": 1}, {\"code\": 13, \"delay_ms\": 5}, {\"code\": 14}, {\"code\": 7}",
-      transcript, fired.name);
+      transcript, fired.name, true);
   int exitCode = -1;
   const std::string log = RunController(scenario, exitCode);
   EXPECT_EQ(exitCode, 0) << log;

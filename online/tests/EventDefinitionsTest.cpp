@@ -180,6 +180,37 @@ TEST(EventDefinitions, DamagedArchivesNeverCrashOrOverAllocate) {
   }
 }
 
+template <class T>
+void FeedDamagedCopies(T good, std::uint32_t seed) {
+  const auto bytes = Store(good);
+  const std::string text(bytes.begin(), bytes.end());
+  KveTest::Mutator mutator(seed);
+  KveTest::AllocationGuard guard;
+  auto load = [&](const std::string& damaged) {
+    guard.Reset();
+    try {
+      Load<T>(std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
+    } catch (const CArchiveException&) {
+    }
+    ASSERT_LE(guard.Largest(), KveTest::AllocationLimit(damaged.size()));
+  };
+  for (int i = 0; i < 1500; ++i) load(mutator.Mutate(text));
+  for (const auto& damaged : KveTest::CountsAtEveryOffset(text)) load(damaged);
+}
+
+TEST(EventDefinitions, EveryArchiveFormSurvivesDamage) {
+  TemplateClassCollection classes;
+  classes.Classes.resize(2);
+  classes.Classes[1].Symbol.SetData("abcdef", 6);
+  FeedDamagedCopies(classes, 1061);
+  CFireDefCollection fire;
+  fire.Definitions.resize(3);
+  FeedDamagedCopies(fire, 2101);
+  CSymbol symbol;
+  symbol.SetData("0123456789", 10);
+  FeedDamagedCopies(symbol, 2102);
+}
+
 TEST(EventSymbol, LoadAndSaveFiles) {
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "symbols";
   std::filesystem::create_directories(dir);

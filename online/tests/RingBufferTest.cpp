@@ -154,4 +154,44 @@ TEST_F(RingRefresh, CopiesTheObservationsBlockKeepingTheNewestRecords) {
   EXPECT_EQ(ring.GetCount(), 8);
 }
 
+TEST_F(RingRefresh, SingleRecordsOfTheOtherKinds) {
+  ASSERT_TRUE(m_owner->Lock());
+  auto& raw = m_owner->Buffer();
+  const std::uint32_t k48 = raw.AddBlock(48, 2 * 60, 60);
+  const std::uint32_t k35 = raw.AddBlock(35, 184, 184);
+  const std::uint32_t k11 = raw.AddBlock(11, 56, 56);
+  std::uint8_t* r48 = static_cast<std::uint8_t*>(raw.GetRecordData(k48, 1));
+  const std::int32_t id48 = 12;
+  const double v48 = 4.25, q48 = 0.5;
+  std::memcpy(r48 + 20, &id48, 4);
+  std::memcpy(r48 + 40, &v48, 8);
+  std::memcpy(r48 + 48, &q48, 8);
+  raw.SetRecordCount(k48, 2);
+  std::uint8_t* r35 = static_cast<std::uint8_t*>(raw.GetRecordData(k35, 0));
+  const std::int32_t id35 = 13;
+  const double v35 = 8.5;
+  std::memcpy(r35 + 48, &id35, 4);
+  std::memcpy(r35 + 64, &id35, 4);
+  std::memcpy(r35 + 72, &v35, 8);
+  raw.SetRecordCount(k35, 1);
+  auto nav = Nav(kT0, 3.5, 1, 14);
+  std::memcpy(raw.GetRecordData(k11, 0), nav.data(), 56);
+  raw.SetRecordCount(k11, 1);
+  m_owner->Unlock();
+
+  std::uint8_t entry[56];
+  ASSERT_TRUE(FindInIpc(*m_owner, 48, 12, entry));
+  EXPECT_EQ(ValueOf(entry), 4.25);
+  float quality;
+  std::memcpy(&quality, entry + 32, 4);
+  EXPECT_EQ(quality, 0.5f);
+  ASSERT_TRUE(FindInIpc(*m_owner, 35, 13, entry));
+  EXPECT_EQ(ValueOf(entry), 8.5);
+  EXPECT_FALSE(FindInIpc(*m_owner, 35, 99, entry));
+  CNavRingBuffer ring(4, nullptr, 0, 0, nullptr);
+  EXPECT_TRUE(ring.AddFromIpc(14, *m_owner, entry));
+  EXPECT_EQ(ring.GetCount(), 1);
+  EXPECT_EQ(ValueOf(ring.At(0)), 3.5);
+}
+
 }  // namespace

@@ -59,6 +59,17 @@ ControllerScenario LoadScenario(const std::string& path) {
       s.firedEvents.push_back(event);
     }
   }
+  for (const auto& h : root["history"]) {
+    ScenarioLine line;
+    line.name = h.get("name", "").asString();
+    line.second = h.get("second", "").asString();
+    line.attribute = IntMember(h, "attribute", 0, path);
+    for (const auto& k : h["runs"]) {
+      if (!k.isInt()) Bad(path, "a history run kind is not an integer");
+      line.runs.push_back(k.asInt());
+    }
+    s.history.push_back(line);
+  }
   for (const auto& c : root["commands"]) {
     ScenarioCommand command;
     command.code = IntMember(c, "code", 0, path);

@@ -5,7 +5,9 @@
 //     "settings_blocks": [ {"id": 2, "size": 64, "item_size": 16} ... ],
 //     "fired_events": { "buffer": "name", "capacity": 8,
 //                       "events": [ {"event_id": 5, "comment": "abc"} ... ] },
+//     "history": [ {"name": "A", "second": "B", "attribute": 7, "runs": [1, 2]} ... ],
 //     "commands": [ {"code": 0, "delay_ms": 0, "timeout_ms": 2000} ... ] }
+// The history goes to the controller's session history buffer.
 // Settings blocks follow block 1 (the command block) in the "_SETTINGS" buffer.
 #include <cstdint>
 #include <string>
@@ -29,6 +31,13 @@ struct ScenarioFiredEvent {
   std::string comment;
 };
 
+struct ScenarioLine {
+  std::string name;
+  std::string second;
+  std::int32_t attribute = 0;
+  std::vector<std::int32_t> runs;  // run kinds
+};
+
 struct ControllerScenario {
   std::vector<std::string> child;
   std::int32_t link = 1;
@@ -36,6 +45,7 @@ struct ControllerScenario {
   std::string firedEventsBuffer;
   std::uint32_t firedEventsCapacity = 8;
   std::vector<ScenarioFiredEvent> firedEvents;
+  std::vector<ScenarioLine> history;
   std::vector<ScenarioCommand> commands;
 };
 

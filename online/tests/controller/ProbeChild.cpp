@@ -4,13 +4,18 @@
 // CMD_EXIT (or after 20 s without a command, so it never outlives a test).
 // With a fired-events buffer name as third argument it lists the fired
 // events new at each command.
-//   kve_probe_child <transcript> [poll ms] [fired-events buffer]
+// With "history" as fourth argument it lists the line histories of the
+// session history buffer whenever it changed.
+//   kve_probe_child <transcript> [poll ms] [fired-events buffer] [history]
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "online/CChildProcess.h"
 #include "online/CFiredEvent.h"
+#include "online/SessionBuffers.h"
+#include "online/SessionHistory.h"
 
 int main(int argc, char** argv) {
   const char* prefix = std::getenv("Prefix");
@@ -25,6 +30,8 @@ int main(int argc, char** argv) {
   int idleMs = 0;
   Kve::Event::CFiredEventReader fired;
   const bool readsEvents = argc > 3 && fired.Open(argv[3]);
+  const bool readsHistory = argc > 4 && std::string(argv[4]) == "history";
+  SessionHistory::CHistory history;
   for (;;) {
     std::uint32_t result = CChildProcess::kWaitTimeout;
     link.Wait(EVT_NEW_SETTINGS, pollMs, result);
@@ -36,6 +43,10 @@ int main(int argc, char** argv) {
     idleMs = 0;
     const std::int32_t code = link.GetCommand();
     transcript << "command " << code << " " << CChildProcess::CommandName(code) << "\n";
+    bool changed = false;
+    if (readsHistory && ReadSessionHistoryBufferIfChanged(history, &changed) && changed) {
+      for (const auto& [key, line] : history.Lines) transcript << "history " << key << " " << line.Runs.size() << "\n";
+    }
     if (readsEvents) {
       for (const auto& e : fired.ReadNew()) {
         const auto* comment = e.m_GenEventEntry.FindProperty(100);

@@ -3,7 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/CSurveyLine.h"
 #include "online/CFiredEvent.h"
+#include "online/SessionBuffers.h"
+#include "online/SessionHistory.h"
 #include "surveydb/CIpcBlockBuffer.h"
 
 namespace {
@@ -13,7 +16,24 @@ std::vector<std::unique_ptr<CIpcBlockBuffer>>& OwnedBuffers() {
 }
 }  // namespace
 
+namespace {
+bool WriteHistory(const ControllerScenario& s) {
+  if (s.history.empty()) return true;
+  SessionHistory::CHistory history;
+  for (const auto& l : s.history) {
+    const CSurveyLine line(l.second, l.name, 0, l.attribute, 0);
+    for (std::int32_t kind : l.runs) {
+      SessionHistory::CMetaData run;
+      run.Kind = kind;
+      history.AddLineEvent(&line, run);
+    }
+  }
+  return OpenSessionHistoryBuffer(true) && WriteSessionHistoryBuffer(history);
+}
+}  // namespace
+
 bool WriteScenarioRings(const ControllerScenario& s) {
+  if (!WriteHistory(s)) return false;
   if (s.firedEventsBuffer.empty()) return true;
   auto buffer = std::make_unique<CIpcBlockBuffer>(s.firedEventsBuffer, 1);
   if (!buffer->Lock()) return false;
