@@ -1,0 +1,81 @@
+#include "online/tests/controller/ControllerScenario.h"
+
+#include <json/json.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void Bad(const std::string& path, const std::string& what) {
+  throw std::runtime_error("scenario " + path + ": " + what);
+}
+
+int IntMember(const Json::Value& v, const char* name, int fallback, const std::string& path) {
+  if (!v.isMember(name)) return fallback;
+  if (!v[name].isInt()) Bad(path, std::string("\"") + name + "\" is not an integer");
+  return v[name].asInt();
+}
+
+}  // namespace
+
+ControllerScenario LoadScenario(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) Bad(path, "cannot be opened");
+  Json::Value root;
+  Json::CharReaderBuilder builder;
+  std::string errors;
+  if (!Json::parseFromStream(builder, in, &root, &errors)) Bad(path, "not JSON: " + errors);
+  if (!root.isObject()) Bad(path, "not a JSON object");
+  ControllerScenario s;
+  if (!root["child"].isArray() || root["child"].empty()) Bad(path, "\"child\" must list the program and its arguments");
+  for (const auto& a : root["child"]) {
+    if (!a.isString()) Bad(path, "\"child\" holds a non-text argument");
+    s.child.push_back(a.asString());
+  }
+  s.link = IntMember(root, "link", 1, path);
+  for (const auto& b : root["settings_blocks"]) {
+    ScenarioBlock block;
+    block.id = IntMember(b, "id", 0, path);
+    const int size = IntMember(b, "size", 0, path);
+    const int itemSize = IntMember(b, "item_size", size, path);
+    if (size <= 0 || itemSize <= 0 || itemSize > size) Bad(path, "a settings block has a bad size");
+    block.size = static_cast<std::uint32_t>(size);
+    block.itemSize = static_cast<std::uint32_t>(itemSize);
+    s.settingsBlocks.push_back(block);
+  }
+  if (root.isMember("fired_events")) {
+    const auto& f = root["fired_events"];
+    if (!f["buffer"].isString()) Bad(path, "\"fired_events\" needs a \"buffer\" name");
+    s.firedEventsBuffer = f["buffer"].asString();
+    const int capacity = IntMember(f, "capacity", 8, path);
+    if (capacity <= 0 || capacity > 4096) Bad(path, "\"fired_events\" capacity out of range");
+    s.firedEventsCapacity = static_cast<std::uint32_t>(capacity);
+    for (const auto& e : f["events"]) {
+      ScenarioFiredEvent event;
+      event.eventId = IntMember(e, "event_id", 0, path);
+      event.eventNumber = IntMember(e, "event_number", 0, path);
+      event.comment = e.get("comment", "").asString();
+      s.firedEvents.push_back(event);
+    }
+  }
+  for (const auto& h : root["history"]) {
+    ScenarioLine line;
+    line.name = h.get("name", "").asString();
+    line.second = h.get("second", "").asString();
+    line.attribute = IntMember(h, "attribute", 0, path);
+    for (const auto& k : h["runs"]) {
+      if (!k.isInt()) Bad(path, "a history run kind is not an integer");
+      line.runs.push_back(k.asInt());
+    }
+    s.history.push_back(line);
+  }
+  for (const auto& c : root["commands"]) {
+    ScenarioCommand command;
+    command.code = IntMember(c, "code", 0, path);
+    command.delayMs = IntMember(c, "delay_ms", 0, path);
+    command.timeoutMs = IntMember(c, "timeout_ms", 2000, path);
+    s.commands.push_back(command);
+  }
+  return s;
+}

@@ -1,0 +1,94 @@
+// The test controller: plays the controller's side of the link for one
+// child program from a JSON scenario (see ControllerScenario.h), logs each
+// command round trip on standard output and fails on a missed
+// acknowledgement.
+//   kve_test_controller <scenario.json>
+// Exit codes: 0 all commands acknowledged and the child ended with 0,
+// 1 a missed acknowledgement or a failed child, 2 a bad scenario.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+#include "online/CChildProcess.h"
+#include "online/tests/controller/ControllerScenario.h"
+#include "online/tests/controller/ScenarioRings.h"
+#include "platform/ProcessSpawn.h"
+
+namespace {
+
+std::string QuoteArgument(const std::string& a) {
+  if (!a.empty() && a.find_first_of(" \t\"") == std::string::npos) return a;
+  std::string q = "\"";
+  for (char c : a) {
+    if (c == '"') q += '\\';
+    q += c;
+  }
+  return q + "\"";
+}
+
+std::string CommandLine(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (const auto& a : arguments) line += (line.empty() ? "" : " ") + QuoteArgument(a);
+  return line;
+}
+
+void AddSettingsBlocks(CChildProcess& link, const ControllerScenario& s) {
+  CIpcBlockBuffer* buffer = link.GetSettingsBuffer();
+  if (s.settingsBlocks.empty() || !buffer || !buffer->Lock()) return;
+  for (const auto& b : s.settingsBlocks) buffer->AddBlocks(1, &b.id, &b.size, &b.itemSize);
+  buffer->Unlock();
+}
+
+int Run(const ControllerScenario& s) {
+  auto link = CChildProcess::LaunchChild(CommandLine(s.child), static_cast<std::uint32_t>(::getpid()), s.link);
+  if (!link->IsStarted()) {
+    std::printf("child not started\n");
+    return 1;
+  }
+  AddSettingsBlocks(*link, s);
+  if (!WriteScenarioRings(s)) {
+    std::printf("ring buffers not written\n");
+    link->Terminate();
+    Kve::Platform::CollectProcess(link->GetProcessId());
+    return 1;
+  }
+  std::printf("link %s started\n", link->GetPrefix().c_str());
+  for (const auto& c : s.commands) {
+    if (c.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
+    const std::string name = CChildProcess::CommandName(c.code);
+    if (!link->SendCommand(c.code) || !link->PostSettingsAndWait(c.timeoutMs)) {
+      std::printf("%s not acknowledged\n", name.c_str());
+      link->Terminate();
+      Kve::Platform::CollectProcess(link->GetProcessId());
+      return 1;
+    }
+    std::printf("%s acknowledged\n", name.c_str());
+  }
+  const int exitCode = Kve::Platform::WaitForAnyProcess({link->GetProcessId()}, 20000) == 0
+                           ? Kve::Platform::CollectProcess(link->GetProcessId())
+                           : (link->Terminate(), Kve::Platform::CollectProcess(link->GetProcessId()), -1);
+  std::printf("child ended with %d\n", exitCode);
+  std::fflush(stdout);
+  return exitCode == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: kve_test_controller <scenario.json>\n");
+    return 2;
+  }
+  ControllerScenario scenario;
+  try {
+    scenario = LoadScenario(argv[1]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
+  }
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  return Run(scenario);
+}
