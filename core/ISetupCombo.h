@@ -14,4 +14,11 @@ class ISetupCombo {
   virtual int AddString(const std::string& text, std::intptr_t data) = 0;
   virtual void SetCurSel(int index) = 0;
   virtual int GetCount() const = 0;
+  // Editing in place; a list that cannot edit keeps the defaults.
+  virtual int GetCurSel() const { return -1; }
+  virtual std::intptr_t GetItemData(int) const { return -1; }
+  virtual std::string GetText(int) const { return {}; }
+  // Inserts before `index` (at the end for -1) and returns the new index.
+  virtual int InsertString(int, const std::string& text, std::intptr_t data) { return AddString(text, data); }
+  virtual void DeleteString(int) {}
 };

@@ -77,6 +77,8 @@ public:
     double GetCellSize() const { return m_header.binSize; }
     double GetLevelCellSize(int level) const { return m_header.binSize * LevelFactor(level); }
     int GetCellMode() const { return m_header.cellMode; }
+    /// The origin meridian of geographic cells (cell mode 1), degrees; else 0.
+    double GetLongitudeOrigin() const { return GetXOffset(); }
     int GetFormatNumber() const { return m_header.fileFormat; }
     bool IsCurrentFormat() const { return m_header.fileFormat == GridFormat::kFile; }
     bool IsOldFormat() const { return !IsCurrentFormat(); }
