@@ -26,6 +26,22 @@ namespace
 {
 constexpr std::int32_t kWorkWireMode = 4;
 constexpr int kAlternativeMessage = 9;
+// Byte offsets in the pipe result's tension block. Tensions come in two
+// values; the item's 0x04 property flag (otherwise the True reference) picks
+// the second.
+constexpr std::size_t kReleaseTension1 = 48;
+constexpr std::size_t kReleaseTension2 = 56;
+constexpr std::size_t kBottomTension1 = 64;
+constexpr std::size_t kBottomTension2 = 72;
+constexpr std::size_t kCurvatureRadius = 128;
+
+/// The plain (or, with the slant-range flag, the slant) layback range plus
+/// the pipe result's range offset.
+double LaybackRange(const Kve::Pipe::PipeHandlingResults& pipe, const CRynexItem& item)
+{
+    const bool slant = (item.property.flags & CRynexProperty::FlagSlantRange) != 0;
+    return (slant ? pipe.real2 : pipe.real1) + pipe.real4;
+}
 
 struct ComputedPosition
 {
@@ -373,6 +389,11 @@ void EvaluateBargetrackItem(CRynexShared& shared, CRynexItem& group)
         case 630: item.SetValueDouble(pipe.flopForward.position.y); break;
         case 631: item.SetValueDouble(pipe.flopForward.kp); break;
         case 632: item.SetValueDouble(host->flopForwardLength1 + host->flopForwardLength2); break;
+        case 622: item.SetValueDouble(LaybackRange(pipe, item)); break;
+        case 623: item.SetValueDouble(pipe.position4.position.z - pipe.touchdown.position.z); break;
+        case 633: item.SetValueDouble(pipe.TensionAt(UsesTrueReference(item) ? kBottomTension2 : kBottomTension1)); break;
+        case 634: item.SetValueDouble(pipe.TensionAt(UsesTrueReference(item) ? kReleaseTension2 : kReleaseTension1)); break;
+        case 635: item.SetValueDouble(pipe.TensionAt(kCurvatureRadius)); break;
         }
     });
 }

@@ -5,7 +5,7 @@
 #include "grids/Ridi5CellData.h"
 #include "grids/Ridi5Grid.h"
 #include "grids/Ridi5Sampling.h"
-#include "layout/IRynexDatum.h"
+#include "geodesy/legacy_survey/CChartDatumConverter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,7 +169,7 @@ void CGridMap::RemoveAllGrids()
         if (info->surfaceGrid)
             info->surfaceGrid->close();
         info->surfaceGrid.reset();
-        info->datumConverter = nullptr;
+        info->datumConverter.reset();
     }
     grids_.clear();
 }

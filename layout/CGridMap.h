@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+class CChartDatumConverter;
 class CKVEGrid;
-class IRynexDatum;
 namespace Kve::Ridi5
 {
 class grid;
@@ -30,9 +30,9 @@ public:
         bool IsOpen() const;
         int GetLayerCount() const { return static_cast<int>(layerNames.size()); }
 
-        /// Converts survey positions into a geographic grid's coordinates;
-        /// set by the first evaluation that needs it.
-        const IRynexDatum* datumConverter = nullptr;
+        /// Converts survey positions into a geographic grid's cells; made
+        /// by the first evaluation that needs it.
+        std::unique_ptr<CChartDatumConverter> datumConverter;
         bool geographic = false;
         double binSize = 0.0; ///< degrees for geographic grids, else survey units
         std::vector<std::string> layerNames;

@@ -1,6 +1,8 @@
 #include "layout/CYwdMap.h"
 
+#include "pointdata/ywd2/MetaData.h"
 #include "pointdata/ywd2/PingIterator.h"
+#include "pointdata/ywd2/RefPositionIterator.h"
 #include "pointdata/ywd2/YWDFile.h"
 #include "pointdata/ywd2/YWDFileCollection.h"
 
@@ -12,21 +14,60 @@ namespace
 // The collection's arguments: read-only, at most 100 files open at once.
 constexpr bool kReadOnly = true;
 constexpr std::int32_t kOpenFileLimit = 100;
-// The stream kind of a node's position records.
-constexpr std::int32_t kNodeStreamKind = 2005;
+// The stream kind of validated pings.
+constexpr std::uint32_t kPingStreamKind = 2010;
+// Pings of systems of this type are stored under node 0.
+constexpr std::int32_t kNodeZeroSystemType = 6;
 
-std::unique_ptr<Kve::YWD2::YWDFileCollection> OpenCollection(const std::string& fileName)
+void ListNodeEntries(const Kve::YWD2::YWDFile& file, const Kve::YWD2::MetaData& meta,
+                     std::vector<CYwdMap::NodeEntry>& nodes)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error))
-        return nullptr;
-    try
+    for (const Kve::YWD2::CSystem& system : meta.systems)
+        for (const auto& transducer : system.transducers)
+        {
+            CYwdMap::NodeEntry entry;
+            entry.kind = system.systemType;
+            entry.number = system.systemId;
+            entry.transducerId = transducer->transducerId;
+            entry.nodeId = static_cast<std::int32_t>(transducer->nodeId);
+            entry.name = system.name;
+            entry.recordCount = static_cast<std::uint32_t>(
+                file.CountRecords(kPingStreamKind, system.systemId, transducer->transducerId));
+            nodes.push_back(std::move(entry));
+        }
+}
+
+// Each position record goes to the node of its node id, made when missing.
+void CollectNodeRecords(Kve::YWD2::YWDFileCollection& collection, Kve::YWD2::CYWDNodeList& list)
+{
+    list.Clear();
+    Kve::YWD2::RefPositionIterator positions(&collection, nullptr, false);
+    Kve::YWD2::CYWDNodeData record;
+    while (positions.Next(record))
     {
-        return std::make_unique<Kve::YWD2::YWDFileCollection>(fileName, kReadOnly, kOpenFileLimit);
+        Kve::YWD2::CYWDNode* node = list.FindNode(record.nodeId);
+        if (!node)
+        {
+            Kve::YWD2::CYWDNode empty;
+            empty.nodeId = static_cast<std::uint32_t>(record.nodeId);
+            list.AddNode(empty);
+            node = list.FindNode(record.nodeId);
+        }
+        if (node)
+            node->AddNodeData(record);
     }
-    catch (const std::exception&)
+}
+
+void CollectPingTimes(Kve::YWD2::YWDFileCollection& collection, std::map<CKVETime, CYwdMap::TdInfo>& times)
+{
+    times.clear();
+    Kve::YWD2::PingIterator pings(&collection, nullptr);
+    Kve::YWD2::CPing ping;
+    std::int32_t system = 0, transducer = 0;
+    while (pings.ReadNext(system, transducer, ping))
     {
-        return nullptr;
+        const CKVETime time = ping.GetTime();
+        times.emplace(time, CYwdMap::TdInfo{time, system, transducer});
     }
 }
 } // namespace
@@ -42,10 +83,13 @@ void CYwdMap::YwdInfo::Reset()
 {
     pingCount = 0;
     recordCount = 0;
+    fixNumberMin = -1;
+    fixNumberMax = -1;
     firstTime = CKVETime();
     lastTime = CKVETime();
     nodes.clear();
-    nodeRecords.clear();
+    nodeRecords.Clear();
+    pingTimes.clear();
     surveyLine.Clear();
     pingIterator.reset();
     if (collection)
@@ -53,7 +97,7 @@ void CYwdMap::YwdInfo::Reset()
     collection.reset();
 }
 
-CYwdMap::CYwdMap() = default;
+CYwdMap::CYwdMap() : opener_(&CYwdMap::OpenCollection) {}
 
 CYwdMap::~CYwdMap()
 {
@@ -66,6 +110,21 @@ std::string CYwdMap::MakeKey(const std::string& fileName, std::int32_t second, s
     char numbers[48];
     std::snprintf(numbers, sizeof(numbers), ".%d.%d.%d", second, nodeNumber, third);
     return fileName + numbers;
+}
+
+std::unique_ptr<Kve::YWD2::YWDFileCollection> CYwdMap::OpenCollection(const std::string& fileName)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error))
+        return nullptr;
+    try
+    {
+        return std::make_unique<Kve::YWD2::YWDFileCollection>(fileName, kReadOnly, kOpenFileLimit);
+    }
+    catch (const std::exception&)
+    {
+        return nullptr;
+    }
 }
 
 void CYwdMap::RemoveAll()
@@ -83,16 +142,19 @@ CYwdMap::YwdInfo* CYwdMap::GetYwdInfo(const std::string& fileName, std::int32_t 
         return found->second.get();
 
     auto info = std::make_unique<YwdInfo>();
-    info->collection = OpenCollection(fileName);
+    info->collection = opener_ ? opener_(fileName) : nullptr;
     if (!info->collection || info->collection->FileCount() != 1)
         return nullptr;
-    if (!ReadYwdFileSummary(*info->collection, info->firstTime, info->lastTime, info->nodes))
+    const SummaryParts parts{&info->surveyLine, &info->nodeRecords, nullptr};
+    if (!ReadYwdFileSummary(*info->collection, info->firstTime, info->lastTime, info->fixNumberMin,
+                            info->fixNumberMax, info->nodes, parts))
         return nullptr;
     for (const NodeEntry& node : info->nodes)
     {
         if (node.number != nodeNumber)
             continue;
         info->pingIterator = std::make_unique<Kve::YWD2::PingIterator>(info->collection.get(), nullptr);
+        info->pingIterator->SetSystemFilter(node.kind == kNodeZeroSystemType ? 0 : nodeNumber);
         info->recordCount = static_cast<std::int32_t>(node.recordCount);
         break;
     }
@@ -102,7 +164,8 @@ CYwdMap::YwdInfo* CYwdMap::GetYwdInfo(const std::string& fileName, std::int32_t 
 }
 
 bool ReadYwdFileSummary(Kve::YWD2::YWDFileCollection& collection, CKVETime& first, CKVETime& last,
-                        std::vector<CYwdMap::NodeEntry>& nodes)
+                        std::int32_t& fixNumberMin, std::int32_t& fixNumberMax,
+                        std::vector<CYwdMap::NodeEntry>& nodes, const CYwdMap::SummaryParts& parts)
 {
     first = CKVETime();
     last = CKVETime();
@@ -114,10 +177,21 @@ bool ReadYwdFileSummary(Kve::YWD2::YWDFileCollection& collection, CKVETime& firs
         return false;
     try
     {
-        if (!file->GetRecordingTimes(first, last) || !first.IsValid())
+        if (!file->GetNodeTimeSpan(first, last))
             return false;
-        for (const auto& stream : file->ListNodeStreams())
-            nodes.push_back({kNodeStreamKind, static_cast<std::int32_t>(stream.key.part2), stream.count});
+        Kve::YWD2::MetaData meta;
+        if (file->ReadMetaData(meta))
+        {
+            fixNumberMin = meta.fixNumberMin;
+            fixNumberMax = meta.fixNumberMax;
+            ListNodeEntries(*file, meta, nodes);
+        }
+        if (parts.surveyLine && !file->ReadSurveyLine(*parts.surveyLine))
+            parts.surveyLine->Clear();
+        if (parts.nodeRecords)
+            CollectNodeRecords(collection, *parts.nodeRecords);
+        if (parts.pingTimes)
+            CollectPingTimes(collection, *parts.pingTimes);
     }
     catch (const std::exception&)
     {
@@ -127,12 +201,20 @@ bool ReadYwdFileSummary(Kve::YWD2::YWDFileCollection& collection, CKVETime& firs
 }
 
 bool ReadYwdFileSummaryByName(const std::string& fileName, CKVETime& first, CKVETime& last,
-                              std::vector<CYwdMap::NodeEntry>& nodes)
+                              std::int32_t& fixNumberMin, std::int32_t& fixNumberMax,
+                              std::vector<CYwdMap::NodeEntry>& nodes, const CYwdMap::SummaryParts& parts)
 {
-    auto collection = OpenCollection(fileName);
+    auto collection = CYwdMap::OpenCollection(fileName);
     if (!collection)
         return false;
-    const bool ok = ReadYwdFileSummary(*collection, first, last, nodes);
+    const bool ok = ReadYwdFileSummary(*collection, first, last, fixNumberMin, fixNumberMax, nodes, parts);
     collection->Clear();
     return ok;
+}
+
+bool ReadYwdFileNodes(const std::string& fileName, std::vector<CYwdMap::NodeEntry>& nodes)
+{
+    CKVETime first, last;
+    std::int32_t fixMin = -1, fixMax = -1;
+    return ReadYwdFileSummaryByName(fileName, first, last, fixMin, fixMax, nodes);
 }

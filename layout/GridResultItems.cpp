@@ -1,10 +1,12 @@
 #include "layout/GridResultItems.h"
 
+#include "geodesy/legacy_survey/CChartDatumConverter.h"
 #include "grids/CKVEGrid.h"
 #include "grids/Ridi5Grid.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexShared.h"
 #include "layout/EvaluatorSupport.h"
+#include "layout/IRynexDatum.h"
 #include "surveydb/CEsDtmDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/FixedText.h"
@@ -20,6 +22,24 @@ constexpr int kSourceActiveGrid = 1;
 constexpr int kLayerFromEchosounder = -2;
 constexpr int kUnitSeconds = 16;
 constexpr double kNoNodeAge = 999999.9;
+
+// A survey grid position in the cells of a geographic layered grid
+// (longitude east of the grid's origin meridian, latitude), through the
+// grid's own converter made from the survey's datum set-up on first use.
+bool GeographicCell(CGridMap::GridInfo& grid, const IRynexDatum* datum, double easting, double northing,
+                    double& x, double& y)
+{
+    if (!grid.datumConverter)
+        grid.datumConverter = std::make_unique<CChartDatumConverter>(grid.layeredGrid.get());
+    CChartDatumConverter& converter = *grid.datumConverter;
+    if (!converter.IsDatumSet())
+    {
+        const sDatumTrafoSetup* setup = datum ? datum->GetDatumSetup() : nullptr;
+        if (!setup || !converter.SetDatum(setup))
+            return false;
+    }
+    return converter.GridToCellPoint(easting, northing, &x, &y) != 0;
+}
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -98,10 +118,7 @@ void EvaluateGridResultItem(CRynexShared& shared, CRynexItem& group, const CKVET
         bool positioned = true;
         if (grid->geographic && grid->layeredGrid)
         {
-            if (!grid->datumConverter)
-                grid->datumConverter = shared.datum;
-            positioned = grid->datumConverter &&
-                         grid->datumConverter->ToGeographicGridPosition(result.easting, result.northing, x, y);
+            positioned = GeographicCell(*grid, shared.datum, result.easting, result.northing, x, y);
         }
         if (!positioned || !GetGridCellValue(gridValue, *grid, layer, x, y, p.level, p.attribute))
             status = GridResultStatus::NoValue;

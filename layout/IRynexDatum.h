@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+struct sDatumTrafoSetup;
 struct sNodeDef;
 struct RynexNodeResult;
 
@@ -37,7 +38,7 @@ public:
     /// Dead-reckons the result's easting and northing along its course at
     /// its speed over the seconds and recomputes its geographic position.
     virtual void ShiftByTime(RynexNodeResult& position, double seconds) const = 0;
-    /// A survey grid position in the coordinates of a geographic grid
-    /// (longitude as x, latitude as y, degrees); false when unavailable.
-    virtual bool ToGeographicGridPosition(double easting, double northing, double& x, double& y) const = 0;
+    /// The survey's datum transformation set-up, from which each geographic
+    /// grid builds its own converter; null when there is none.
+    virtual const sDatumTrafoSetup* GetDatumSetup() const { return nullptr; }
 };

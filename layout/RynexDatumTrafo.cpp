@@ -2,6 +2,7 @@
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/NodePositionRecords.h"
+#include "geodesy/legacy_survey/CChartDatum.h"
 #include "geodesy/legacy_survey/NodePositions.h"
 #include "layout/RynexNodeResult.h"
 #include "surveydb/DefinitionRecords.h"
@@ -9,7 +10,21 @@
 namespace
 {
 constexpr int kSurveySide = 0;
+// The chart datum offset only, for a geographic point in degrees.
+constexpr int kOffsetOnly = 0;
 } // namespace
+
+RynexDatumTrafo::RynexDatumTrafo(CChartDatum& chart) : trafo_(chart), chart_(&chart) {}
+
+double RynexDatumTrafo::ChartHeight(const sNodePosition& record) const
+{
+    if (!chart_)
+        return record.gridHeight[0];
+    double point[3] = {record.latitude[0], record.longitude[0], record.ellipsoidalHeight};
+    const double offset = chart_->ComputeChartDatumOffset(point, kGeographicKind, kGeographicKind, kSurveySide,
+                                                          kSurveySide, false, kOffsetOnly);
+    return offset == kNotAvailable ? record.gridHeight[0] : record.ellipsoidalHeight - offset;
+}
 
 bool RynexDatumTrafo::GridToGeographic(double easting, double northing, std::int32_t target, double& latitude,
                                        double& longitude) const
@@ -72,7 +87,7 @@ bool RynexDatumTrafo::GetNodePosition(const sNodeDef& node, RynexNodeResult& pos
     position.longitudeWgs84 = record.wgs84Longitude;
     position.heights[RynexNodeResult::HeightSurvey] = record.gridHeight[0];
     position.heights[RynexNodeResult::HeightWgs84] = record.wgs84Height;
-    position.heights[RynexNodeResult::HeightChart] = record.gridHeight[0];
+    position.heights[RynexNodeResult::HeightChart] = ChartHeight(record);
     position.convergence = record.convergence;
     return true;
 }
@@ -101,7 +116,7 @@ void RynexDatumTrafo::ShiftByTime(RynexNodeResult& position, double seconds) con
     }
 }
 
-bool RynexDatumTrafo::ToGeographicGridPosition(double easting, double northing, double& x, double& y) const
+const sDatumTrafoSetup* RynexDatumTrafo::GetDatumSetup() const
 {
-    return GridToGeographic(easting, northing, TargetSurvey, y, x);
+    return trafo_.GetState() == 0 ? nullptr : &trafo_.Setup();
 }

@@ -6,19 +6,24 @@
 // coordinates (hosts convert them first, ConvertNodeDefinitions with kind
 // 2), and dead reckoning of a node result.
 //
-// Chart datum reductions are not applied yet: a node position's chart
-// height is its survey height, and geographic grids are addressed in the
-// survey datum's latitude and longitude.
+// Over a chart datum, node positions get their chart height from the chart
+// datum offset at the node (its survey-datum ellipsoidal height minus the
+// offset); over a plain datum transformation, or where the chart datum has
+// no offset, the chart height is the survey height.
 
 #include "layout/IRynexDatum.h"
 
+class CChartDatum;
 class CDatumTrafo;
+struct sNodePosition;
 
 class RynexDatumTrafo : public IRynexDatum
 {
 public:
     /// `trafo` stays the host's; it must be set up (state 2 for WGS 84).
     explicit RynexDatumTrafo(CDatumTrafo& trafo) : trafo_(trafo) {}
+    /// `chart` stays the host's; its vertical models reduce node heights.
+    explicit RynexDatumTrafo(CChartDatum& chart);
 
     bool GridToGeographic(double easting, double northing, std::int32_t target, double& latitude,
                           double& longitude) const override;
@@ -28,8 +33,11 @@ public:
                                 double& distance) const override;
     bool GetNodePosition(const sNodeDef& node, RynexNodeResult& position) const override;
     void ShiftByTime(RynexNodeResult& position, double seconds) const override;
-    bool ToGeographicGridPosition(double easting, double northing, double& x, double& y) const override;
+    const sDatumTrafoSetup* GetDatumSetup() const override;
 
 private:
+    double ChartHeight(const sNodePosition& record) const;
+
     CDatumTrafo& trafo_;
+    CChartDatum* chart_ = nullptr;
 };

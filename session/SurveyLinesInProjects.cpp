@@ -127,12 +127,20 @@ bool UpdateRecordFromLine(const CSurveyLine& line, CTMProjectFile& project, int 
             p.radius1 = *radius;
         written = project.SetPolylineVertex(record, &p, n) || written;
     };
+    // Arc centres of a SET are vertices of their own: section k runs
+    // between the k-th and the next vertex that is not a centre.
+    std::vector<int> vertices;
+    for (int n = 1; n <= project.GetVertexCount(record); ++n)
+        if (info.type != kSetRecord || project.GetSetPointNumber(record, n) >= 0)
+            vertices.push_back(n);
+    if (vertices.size() != sections.size() + 1)
+        return false;
     for (std::size_t k = 1; k <= sections.size(); ++k)
     {
         const CSection& s = sections[k - 1];
         const double radius = s.Radius();
-        write(static_cast<int>(k), s.StartX(), s.StartY(), s.StartZ(), s.Attribute1(), s.KpStart() * 0.001, &radius);
-        write(static_cast<int>(k + 1), s.EndX(), s.EndY(), s.EndZ(), s.Attribute2(), s.KpEnd() * 0.001, nullptr);
+        write(vertices[k - 1], s.StartX(), s.StartY(), s.StartZ(), s.Attribute1(), s.KpStart() * 0.001, &radius);
+        write(vertices[k], s.EndX(), s.EndY(), s.EndZ(), s.Attribute2(), s.KpEnd() * 0.001, nullptr);
     }
     if (written)
         project.RecomputeRadiusPoints(record);

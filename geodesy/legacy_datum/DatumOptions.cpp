@@ -4,11 +4,6 @@
 #include "geodesy/legacy_datum/NadconGrid.h"
 #include "geodesy/legacy_projections/sEllipsoid.h"
 
-namespace
-{
-constexpr double RadPerDeg = 0.017453292519943295;
-} // namespace
-
 bool AttachPrimeMeridian(int shiftId, sEllipsoid& ellipsoid)
 {
     CShiftList list;
@@ -16,8 +11,7 @@ bool AttachPrimeMeridian(int shiftId, sEllipsoid& ellipsoid)
     const CShiftInfo* e = list.Find(shiftId);
     if (!e || e->kind != 8900)
         return false;
-    ellipsoid.primeMeridian =
-        std::make_unique<CPrimeMeridian>(8900, e->description, e->value * RadPerDeg);
+    ellipsoid.primeMeridian = std::make_unique<CPrimeMeridian>(e->description, e->value);
     return true;
 }
 

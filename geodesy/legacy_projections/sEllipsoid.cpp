@@ -30,6 +30,11 @@ CPrimeMeridian::CPrimeMeridian(int code, std::string name, double longitudeFromG
 {
 }
 
+CPrimeMeridian::CPrimeMeridian(std::string name, double degreesFromGreenwich)
+    : CPrimeMeridian(kDefinedCode, std::move(name), degreesFromGreenwich * (kPi / 180.0))
+{
+}
+
 void CPrimeMeridian::RotateToGreenwich(double& x, double& y) const
 {
     const double rx = x * m_cos - y * m_sin, ry = y * m_cos + x * m_sin;

@@ -34,6 +34,9 @@ public:
     explicit CPrimeMeridian(double longitudeFromGreenwich);
     /// A meridian of a shift definition (code 8900), longitude in radians.
     CPrimeMeridian(int code, std::string name, double longitudeFromGreenwich);
+    /// A named meridian (code 8900, as one of a shift definition) at a
+    /// longitude from Greenwich given in degrees.
+    CPrimeMeridian(std::string name, double degreesFromGreenwich);
     int Code() const { return m_code; }
     const std::string& Name() const { return m_name; }
     double Longitude() const { return m_longitude; }
@@ -45,6 +48,7 @@ public:
     void RotateFromGreenwich(double& x, double& y) const;
 
 private:
+    static constexpr int kDefinedCode = 8900;
     int m_code = -1;
     std::string m_name = "Greenwich";
     double m_longitude;

@@ -10,10 +10,12 @@
 #include "geodesy/legacy_datum/ShiftFileChecks.h"
 #include "geodesy/legacy_datum/TransformationOptions.h"
 #include "geodesy/legacy_datum/TransformationRecordReversal.h"
+#include "geodesy/legacy_geoid/HeightModelChecks.h"
 #include "geodesy/legacy_projections/CProjection.h"
 #include "geodesy/legacy_projections/sEllipsoid.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/FixedText.h"
 #include "surveydb/HeaderRecordQueries.h"
 
 namespace
@@ -241,6 +243,44 @@ bool HasTransformationToDatumOne(const CHdrList& h, int wgs84Index)
 {
     return HasDatumShift(h, wgs84Index + 1, 1);
 }
+
+/// Height models are given in WGS 84 (or GRS 80): a set-up using them needs
+/// that datum and, when it is not the survey datum, a transformation to it.
+bool LacksWgs84Link(const CHdrList& h, int wgs84Index)
+{
+    return wgs84Index < 0 || (wgs84Index > 0 && !HasTransformationToDatumOne(h, wgs84Index));
+}
+
+std::uint32_t UsesHeightModels(const sDatumDef& d, int reportLevel)
+{
+    return ::UsesHeightModels(d.geoidModelId, d.levelModelId, FixedText(d.geoidFileName),
+                              FixedText(d.levelFileName), nullptr, reportLevel);
+}
+
+/// The chart datum's models (and, from report level 2, the mean water
+/// level's, as a warning only) against the WGS 84 link.
+bool CheckVerticalModels(sDatumTrafoSetup& s, const CHdrList& h, int level)
+{
+    constexpr std::uint32_t kUsesModel = 0x4;
+    constexpr std::uint32_t kModelProblems = 0xCCC0;
+    const bool lacksWgs84 = LacksWgs84Link(h, s.wgs84DatumIndex);
+    s.modelStatus |= UsesHeightModels(s.verticalDefinitions[0], level >= 1 ? 1 : 0);
+    if ((s.modelStatus & kUsesModel) && lacksWgs84)
+    {
+        Report(level, 43026);
+        return false;
+    }
+    s.modelStatus &= ~0xFu;
+    if (level >= 2)
+    {
+        const int report = (s.modelStatus & kModelProblems) == 0 ? 1 : 0;
+        s.modelStatus |= UsesHeightModels(s.verticalDefinitions[1], report);
+        if ((s.modelStatus & kUsesModel) && lacksWgs84)
+            Report(level, 43027);
+        s.modelStatus &= ~0xFu;
+    }
+    return true;
+}
 } // namespace
 
 bool BuildSetupRecord(sDatumTrafoSetup* setup, CHdrList* header, const CSysDefList* systems,
@@ -356,8 +396,8 @@ bool BuildSetupRecord(sDatumTrafoSetup* setup, CHdrList* header, const CSysDefLi
         std::memcpy(&record, v, sizeof record);
         s.verticalDefinitions[0] = record.setupDefinition;
         s.verticalDefinitions[1] = record.definition;
-        // The height model checks belong to the height models; without
-        // them a set-up asks nothing of the WGS 84 datum here.
+        if (!CheckVerticalModels(s, h, level))
+            return false;
     }
     return true;
 }

@@ -9,6 +9,8 @@
 #include "surveydb/CAnchorDefList.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/DefinitionList.h"
+#include "surveydb/SerializedResultBuffers.h"
+#include "session/PipeHandlingResults.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,67 @@ TEST(AnchorItems, FirstCatenaryAndBargetrackEvaluationsOnlyOpen)
     EXPECT_EQ(Sub(*bargetrack, 612).valueText, "0");
     EXPECT_EQ(Sub(*bargetrack, 624).valueText, "[None]");
     EXPECT_FALSE(HasValue(Sub(*bargetrack, 613)));
+}
+
+namespace
+{
+void PutTension(Kve::Pipe::PipeHandlingResults& pipe, std::size_t offset, double value)
+{
+    std::memcpy(pipe.tensionBlock.data() + offset, &value, sizeof value);
+}
+} // namespace
+
+TEST(AnchorItems, BargetrackLaybackTensionsAndCurvatureFromThePipeResults)
+{
+    AnchorFixture f;
+    CPipeResultBuffer writer(f.prefix + "PIPE_RES_BUFFER");
+    ASSERT_TRUE(writer.Create());
+    Kve::Pipe::PipeHandlingResults pipe;
+    pipe.catenary.status.touchdownMethod = 4;
+    pipe.real1 = 40.25;
+    pipe.real2 = 55.5;
+    pipe.real3 = 1000.0; // carried only
+    pipe.real4 = 2.0;
+    pipe.touchdown.position.z = -30.5;
+    pipe.position4.position.z = 4.25;
+    PutTension(pipe, 48, 11.0);
+    PutTension(pipe, 56, 12.0);
+    PutTension(pipe, 64, 21.0);
+    PutTension(pipe, 72, 22.0);
+    PutTension(pipe, 128, 1500.0);
+    const CKVETime time = CKVETime::FromUnixSeconds(1.7e9);
+    ASSERT_TRUE(writer.Write(pipe, time));
+    RynexBargetrackRecord host;
+    host.active = true;
+    f.shared.bargetrack = &host;
+
+    auto group = MakeGroup(611, {612, 622, 623, 624, 633, 634, 635});
+    const auto value = [&](int id) { return std::stod(Sub(*group, id).valueText); };
+    EvaluateBargetrackItem(f.shared, *group); // opens the reader
+    EXPECT_FALSE(HasValue(Sub(*group, 622)));
+    EvaluateBargetrackItem(f.shared, *group);
+    EXPECT_EQ(Sub(*group, 624).valueText, "Tension");
+    EXPECT_DOUBLE_EQ(value(622), 42.25); // plain range plus offset
+    EXPECT_DOUBLE_EQ(value(623), 34.75); // position 4 above the touchdown
+    EXPECT_DOUBLE_EQ(value(633), 21.0);
+    EXPECT_DOUBLE_EQ(value(634), 11.0);
+    EXPECT_DOUBLE_EQ(value(635), 1500.0);
+
+    // The slant range, and the second tension values.
+    Sub(*group, 622).property.flags |= CRynexProperty::FlagSlantRange;
+    Sub(*group, 633).property.flags |= CRynexProperty::FlagReferenceTrue;
+    Sub(*group, 634).property.flags |= CRynexProperty::FlagReferenceTrue;
+    EvaluateBargetrackItem(f.shared, *group);
+    EXPECT_DOUBLE_EQ(value(622), 57.5);
+    EXPECT_DOUBLE_EQ(value(633), 22.0);
+    EXPECT_DOUBLE_EQ(value(634), 12.0);
+
+    // An inactive host record: only the status and touchdown texts.
+    host.active = false;
+    EvaluateBargetrackItem(f.shared, *group);
+    EXPECT_FALSE(HasValue(Sub(*group, 622)));
+    EXPECT_FALSE(HasValue(Sub(*group, 635)));
+    EXPECT_EQ(Sub(*group, 624).valueText, "Tension");
 }
 
 TEST(AnchorItems, NodeResultRecordRoundTrip)

@@ -73,12 +73,6 @@ public:
     }
     bool GetNodePosition(const sNodeDef&, RynexNodeResult&) const override { return false; }
     void ShiftByTime(RynexNodeResult&, double) const override {}
-    bool ToGeographicGridPosition(double e, double n, double& x, double& y) const override
-    {
-        x = e / 100000.0;
-        y = n / 100000.0;
-        return true;
-    }
 };
 
 class TempFolder

@@ -7,6 +7,8 @@
 #include "layout/SourceSelection.h"
 #include "platform/IpcName.h"
 #include "pointdata/tests/SyntheticYwd.h"
+#include "pointdata/ywd2/PingIterator.h"
+#include "pointdata/ywd2/YWDFileCollection.h"
 #include "session/AdcpRecords.h"
 #include "session/CMonitorResults.h"
 #include "session/CMonitorSettings.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <tuple>
 
 using namespace EvaluationTest;
 
@@ -86,9 +90,9 @@ TEST(SharedEvaluationData, PointDataFilesAreCachedByKey)
     EXPECT_FALSE(first->nodes.empty());
     EXPECT_NE(first->pingIterator, nullptr);
     EXPECT_EQ(map.GetYwdInfo(path, 1, 0, 0), first);
-    CYwdMap::YwdInfo* second = map.GetYwdInfo(path, 2, 0, 0);
+    CYwdMap::YwdInfo* second = map.GetYwdInfo(path, 9, 0, 0);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->pingIterator, nullptr); // the file lists no node 2
+    EXPECT_EQ(second->pingIterator, nullptr); // the file lists no node 9
     EXPECT_EQ(map.GetCount(), 2u);
     EXPECT_EQ(CYwdMap::MakeKey("a.ywd", 5, 1, 9), "a.ywd.5.1.9");
 
@@ -100,6 +104,161 @@ TEST(SharedEvaluationData, PointDataFilesAreCachedByKey)
     EXPECT_EQ(map.GetCount(), 2u);
     map.RemoveAll();
     EXPECT_EQ(map.GetCount(), 0u);
+}
+
+namespace
+{
+// A point-data file with a multibeam system 1 (transducers 1 and 2), a
+// system 3 of type 6 whose pings are stored under node 0, node position
+// records of two nodes, fix numbers and a survey line.
+void WriteNodeZeroYwd(const std::string& path)
+{
+    using namespace Kve::YWD2;
+    YWDFile f;
+    ASSERT_TRUE(f.Open(path, YWDFile::Create));
+    MetaData meta;
+    meta.configuration.AddVehicle("Boat");
+    meta.fixNumberMin = 12;
+    meta.fixNumberMax = 15;
+    const std::tuple<int, int, const char*> systems[] = {{1, 2, "Multibeam"}, {3, 6, "Single"}};
+    for (auto [id, type, name] : systems)
+    {
+        CSystem s;
+        s.systemId = id;
+        s.systemType = type;
+        s.name = name;
+        for (int t = 1; t <= (id == 1 ? 2 : 1); ++t)
+        {
+            CTransducer tr;
+            tr.systemId = id;
+            tr.transducerId = t;
+            tr.nodeId = static_cast<std::uint32_t>(10 + t);
+            s.AddTransducer(tr);
+        }
+        meta.systems.push_back(s);
+    }
+    ASSERT_TRUE(f.WriteMetaData(meta));
+    CSurveyLine line("lines.bfz", "Line 7", CSurveyLine::KindRoute, 7, 3);
+    line.AppendPoint(0, 0, 0, 0, 1, 2);
+    line.AppendPoint(100, 50, -2, 0, 3, 4);
+    ASSERT_TRUE(f.WriteSurveyLine(line));
+    CKVETime start, end;
+    start.SetFromTotalSeconds(60000 * 86400.0);
+    end.SetFromTotalSeconds(60000 * 86400.0 + 60);
+    ASSERT_TRUE(f.AppendHistoryItem(CHistoryItem(1, start, end, "surveyor", "node zero")));
+    for (int node : {11, 12})
+        for (int i = 0; i < 4; ++i)
+        {
+            CYWDNodeData n;
+            n.nodeId = node;
+            n.time.SetFromTotalSeconds(60000 * 86400.0 + i * 2.0 + node);
+            n.validatedPosition[0] = n.rawPosition[0] = 1000 + i;
+            ASSERT_TRUE(f.AppendNodeData(node, -1, n));
+        }
+    for (int i = 0; i < 5; ++i)
+    {
+        for (int t : {1, 2})
+            for (std::uint32_t part = 0; part <= 4; ++part)
+                f.AppendPingPart(1, t, PointDataTest::SyntheticPing(1, t, i, 4), part);
+        if (i < 3)
+            for (std::uint32_t part = 0; part <= 4; ++part)
+                f.AppendPingPart(0, 1, PointDataTest::SyntheticPing(0, 1, i, 4), part);
+    }
+    f.Close();
+}
+
+int CountPings(Kve::YWD2::PingIterator& pings, std::set<std::int32_t>& systems)
+{
+    int count = 0;
+    std::int32_t system = 0, transducer = 0;
+    Kve::YWD2::CPing ping;
+    while (pings.ReadNext(system, transducer, ping))
+    {
+        ++count;
+        systems.insert(system);
+    }
+    return count;
+}
+} // namespace
+
+TEST(SharedEvaluationData, PointDataSummaryAndNodeFilter)
+{
+    TempFolder folder("kve_ywd_summary");
+    const std::string path = folder / "nodes.ywd";
+    WriteNodeZeroYwd(path);
+    if (testing::Test::HasFatalFailure())
+        return;
+
+    CKVETime first, last;
+    std::int32_t fixMin = 0, fixMax = 0;
+    std::vector<CYwdMap::NodeEntry> nodes;
+    CSurveyLine line;
+    Kve::YWD2::CYWDNodeList records;
+    std::map<CKVETime, CYwdMap::TdInfo> times;
+    ASSERT_TRUE(ReadYwdFileSummaryByName(path, first, last, fixMin, fixMax, nodes, {&line, &records, &times}));
+    EXPECT_NEAR(first.TotalSeconds(), 60000 * 86400.0 + 11, 1e-6);
+    EXPECT_NEAR(last.TotalSeconds(), 60000 * 86400.0 + 18, 1e-6);
+    EXPECT_EQ(fixMin, 12);
+    EXPECT_EQ(fixMax, 15);
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[1].kind, 2);
+    EXPECT_EQ(nodes[1].number, 1);
+    EXPECT_EQ(nodes[1].transducerId, 2);
+    EXPECT_EQ(nodes[1].nodeId, 12);
+    EXPECT_EQ(nodes[1].name, "Multibeam");
+    EXPECT_EQ(nodes[1].recordCount, 5u);
+    EXPECT_EQ(nodes[2].kind, 6);
+    EXPECT_EQ(nodes[2].recordCount, 0u); // its pings lie under node 0
+    EXPECT_EQ(line.LineName(), "Line 7");
+    ASSERT_EQ(records.Count(), 2u);
+    ASSERT_NE(records.FindNode(12), nullptr);
+    EXPECT_EQ(records.FindNode(12)->records.size(), 4u);
+    // Node 0's pings share their times with transducer 1 of system 1.
+    EXPECT_EQ(times.size(), 10u);
+    EXPECT_EQ(times.begin()->second.second, 1);
+
+    std::vector<CYwdMap::NodeEntry> only;
+    ASSERT_TRUE(ReadYwdFileNodes(path, only));
+    EXPECT_EQ(only.size(), 3u);
+
+    // One file asked for with two node numbers: two entries, each iterator
+    // on its own node; the type-6 system reads node 0.
+    CYwdMap map;
+    CYwdMap::YwdInfo* multibeam = map.GetYwdInfo(path, 1, 0, 0);
+    CYwdMap::YwdInfo* single = map.GetYwdInfo(path, 3, 0, 0);
+    ASSERT_NE(multibeam, nullptr);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(map.GetCount(), 2u);
+    EXPECT_EQ(multibeam->fixNumberMax, 15);
+    EXPECT_EQ(multibeam->surveyLine.LineName(), "Line 7");
+    EXPECT_EQ(multibeam->nodeRecords.Count(), 2u);
+    ASSERT_NE(multibeam->pingIterator, nullptr);
+    ASSERT_NE(single->pingIterator, nullptr);
+    std::set<std::int32_t> systems;
+    EXPECT_EQ(CountPings(*multibeam->pingIterator, systems), 10);
+    EXPECT_EQ(systems, std::set<std::int32_t>{1});
+    systems.clear();
+    EXPECT_EQ(CountPings(*single->pingIterator, systems), 3);
+    EXPECT_EQ(systems, std::set<std::int32_t>{0});
+}
+
+TEST(SharedEvaluationData, PointDataCollectionOfTwoFilesIsRefused)
+{
+    TempFolder folder("kve_ywd_two");
+    const std::string a = folder / "a.ywd";
+    const std::string b = folder / "b.ywd";
+    ASSERT_GT(PointDataTest::WriteSyntheticYwd(a), 0);
+    WriteNodeZeroYwd(b);
+    int opened = 0;
+    CYwdMap map;
+    map.SetCollectionOpener([&](const std::string& name) {
+        ++opened;
+        return std::make_unique<Kve::YWD2::YWDFileCollection>(std::vector<std::string>{name, b}, true, true, 100);
+    });
+    EXPECT_EQ(map.GetYwdInfo(a, 1, 0, 0), nullptr);
+    EXPECT_EQ(map.GetCount(), 0u);
+    EXPECT_EQ(map.GetYwdInfo(a, 1, 0, 0), nullptr); // asked again: opened again
+    EXPECT_EQ(opened, 2);
 }
 
 TEST(SharedEvaluationData, AdcpItemsFromTheResultBuffer)

@@ -135,3 +135,40 @@ TEST_F(ProjectFixture, TransformationUpdatesARecordInPlace)
     ASSERT_TRUE(ReadLineFromProject(project, record, back));
     EXPECT_NEAR(back.Sections()[1].KpEnd(), 100, 1e-9);
 }
+
+TEST_F(ProjectFixture, UpdatingARouteWithAnArcSkipsTheArcCentre)
+{
+    // An arc from (0, 0) to (100, 0) and a straight piece north: the SET
+    // holds A, the arc centre, B and D.
+    CSurveyLine line("/l/a.pro", "Arc", CSurveyLine::KindRoute, 3, 12);
+    std::vector<SectionRecord> records(2);
+    records[0].endX = 100, records[0].radius = 80, records[0].kpEnd = 100, records[0].Attribute1 = 1;
+    records[1].startX = 100, records[1].endX = 100, records[1].endY = 100;
+    records[1].kpStart = 100, records[1].kpEnd = 200, records[1].Attribute1 = 2;
+    line.SetSections(&records);
+    const int record = WriteLineToProject(line, project);
+    ASSERT_GT(record, 0);
+    ASSERT_EQ(project.GetVertexCount(record), 4);
+
+    // The route moved 10 east, written over the record in place.
+    for (SectionRecord& r : records)
+        r.startX += 10, r.endX += 10;
+    line.SetSections(&records);
+    ASSERT_TRUE(UpdateRecordFromLine(line, project, record));
+    ASSERT_EQ(project.GetVertexCount(record), 4);
+    std::vector<TMSegment> segments;
+    ASSERT_EQ(project.GetPolylineSegments(record, segments), 2);
+    const double expected[2][8] = {{10, 0, 110, 0, 0.0, 0.1, 80, 1}, {110, 0, 110, 100, 0.1, 0.2, 0, 2}};
+    for (int i = 0; i < 2; ++i)
+    {
+        const TMSegment& s = segments[static_cast<std::size_t>(i)];
+        const double got[8] = {s.x1, s.y1, s.x2, s.y2, s.kp1, s.kp2, s.radius, s.attr1};
+        for (int k = 0; k < 8; ++k)
+            EXPECT_NEAR(got[k], expected[i][k], 1e-9) << "segment " << i << " field " << k;
+    }
+    CSurveyLine back;
+    ASSERT_TRUE(ReadLineFromProject(project, record, back));
+    ASSERT_EQ(back.GetSectionCount(), 2);
+    EXPECT_NEAR(back.Sections()[0].Radius(), 80, 1e-9);
+    EXPECT_NEAR(back.Sections()[1].EndY(), 100, 1e-9);
+}

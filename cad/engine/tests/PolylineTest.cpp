@@ -358,3 +358,41 @@ TEST_F(Polyline, LayersByName)
     EXPECT_EQ(p.GetUnitName(), "Feet");
     EXPECT_FALSE(p.LinkRecordsToPolyline(3, 3, -1));
 }
+
+TEST_F(Polyline, SegmentsAfterRadiusPointsAreRecomputed)
+{
+    // A, arc to B, straight to D; every vertex carries its KP and
+    // attributes as survey lines write them.
+    const int set = AddLine(p, {{0, 0}, {50, 50}, {150, 50}}, "Arc");
+    const double kps[] = {0.0, 0.0785, 0.1785};
+    for (int n = 1; n <= 3; ++n)
+    {
+        TMPointData v = {};
+        ASSERT_TRUE(p.GetPolylineVertex(set, &v, n));
+        v.kp = kps[n - 1];
+        v.attr1 = n;
+        v.attr2 = 10 * n;
+        v.radius1 = n == 1 ? 50.0 : 0.0;
+        ASSERT_TRUE(p.SetPolylineVertex(set, &v, n));
+    }
+    for (int pass = 0; pass < 2; ++pass) // the second pass finds "radiuspoints" set
+    {
+        ASSERT_EQ(p.RecomputeRadiusPoints(set), 1);
+        TMLineAttr line = {};
+        ASSERT_TRUE(p.ReadLineAttr(set, line));
+        EXPECT_EQ(line.radiuspoints, 1);
+        std::vector<TMSegment> segments;
+        ASSERT_EQ(p.GetPolylineSegments(set, segments), 2) << pass;
+        const double expected[2][9] = {{0, 0, 50, 50, 0.0, 0.0785, 50.0, 1, 10},
+                                       {50, 50, 150, 50, 0.0785, 0.1785, 0.0, 2, 20}};
+        for (int i = 0; i < 2; ++i)
+        {
+            const TMSegment& s = segments[static_cast<std::size_t>(i)];
+            const double got[9] = {s.x1, s.y1, s.x2, s.y2, s.kp1, s.kp2, s.radius, s.attr1, s.attr2};
+            for (int k = 0; k < 9; ++k)
+                EXPECT_NEAR(got[k], expected[i][k], 1e-9) << "pass " << pass << " segment " << i << " field " << k;
+            EXPECT_EQ(s.rec, set);
+            EXPECT_EQ(s.z1, 0.0);
+        }
+    }
+}

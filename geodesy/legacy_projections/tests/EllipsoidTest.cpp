@@ -105,6 +105,19 @@ TEST_F(Ellipsoid, GeocentricConversions)
     EXPECT_NEAR(r.y, shifted.y, 1e-6);
 }
 
+TEST_F(Ellipsoid, NamedMeridianFromDegrees)
+{
+    const CPrimeMeridian paris("Paris", 2.33722917);
+    EXPECT_EQ(paris.Code(), 8900);
+    EXPECT_EQ(paris.Name(), "Paris");
+    EXPECT_NEAR(paris.Longitude(), 2.33722917 * kDeg, 1e-15);
+    EXPECT_NEAR(paris.Cos(), std::cos(2.33722917 * kDeg), 1e-15);
+    EXPECT_NEAR(paris.ToGreenwich(0.0), 2.33722917 * kDeg, 1e-15);
+    const CPrimeMeridian west("Ferro", -17.66666667);
+    EXPECT_NEAR(west.Sin(), std::sin(-17.66666667 * kDeg), 1e-15);
+    EXPECT_NEAR(west.FromGreenwich(0.0), 17.66666667 * kDeg, 1e-15);
+}
+
 TEST_F(Ellipsoid, LongitudeFolding)
 {
     EXPECT_EQ(NormalizeLongitude(kPi + 5e-9), kPi + 5e-9);

@@ -11,6 +11,8 @@
 #include "core/Klog.h"
 #include "geodesy/legacy_datum/CDatumShift.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "geodesy/legacy_datum/DatumDefinitionRecords.h"
+#include "geodesy/legacy_geoid/tests/GeoidTestFolder.h"
 #include "geodesy/legacy_projections/tests/ExternalTool.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
@@ -238,6 +240,48 @@ TEST(SetupFromHeaderList, FailedChecksReportTheirMessage)
         CDatumTrafo trafo;
         LoadFromHeaderList(trafo, b.list, c.gnss ? &systems : nullptr, 0, -2, 0);
         EXPECT_EQ(trafo.GetState(), 0) << c.name;
+    }
+}
+
+TEST(SetupFromHeaderList, HeightModelsNeedTheWgs84Link)
+{
+    GeoidTestFolder folder; // no model files: only the model ids matter here
+    struct Case
+    {
+        const char* name;
+        int chartGeoid, meanWaterGeoid;
+        bool linked;
+        int level;
+        bool built;
+        int chartMessages, meanWaterMessages;
+    };
+    const Case cases[] = {
+        {"chart datum model, no transformation", 5, 0, false, 1, false, 1, 0},
+        {"chart datum model, silent", 5, 0, false, 0, false, 0, 0},
+        {"chart datum model, transformation to WGS 84", 5, 0, true, 1, true, 0, 0},
+        {"no model", 0, 0, false, 2, true, 0, 0},
+        {"mean water level model warns", 0, 5, false, 2, true, 0, 1},
+        {"mean water level model below level 2", 0, 5, false, 1, true, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        HeaderListBuilder b = Ed50Utm31();
+        if (c.linked)
+            b.Transformation(1, 2, 0, {-87, -98, -121});
+        sVerticalDatumRecord record;
+        InitVerticalDatumRecord(record, 0);
+        record.setupDefinition.geoidModelId = c.chartGeoid;
+        record.definition.geoidModelId = c.meanWaterGeoid;
+        b.list.AddRecord(228, sizeof record, reinterpret_cast<const std::uint8_t*>(&record), -1);
+        CHdrList header = b.RoundTrip();
+        LogCapture log;
+        sDatumTrafoSetup setup{};
+        EXPECT_EQ(BuildSetupRecord(&setup, &header, nullptr, c.level), c.built) << c.name;
+        EXPECT_EQ(log.Count(43026), c.chartMessages) << c.name;
+        EXPECT_EQ(log.Count(43027), c.meanWaterMessages) << c.name;
+        if (c.built)
+            EXPECT_EQ(setup.modelStatus & 0xFu, 0u) << c.name;
+        EXPECT_EQ(setup.verticalDefinitions[0].geoidModelId, c.chartGeoid) << c.name;
     }
 }
 
