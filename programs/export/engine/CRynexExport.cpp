@@ -114,7 +114,7 @@ void CRynexExportList::BindDatabase(const BoundDatabase& database, const std::st
   rawObsMap.Init(&obsIndex);
   rawObsMap.RemoveAll();
   rawObsMap.OpenDatabase(databasePath);
-  if (database.header) positions.Setup(*database.header);
+  if (database.header) positions.Setup(*database.header, database.systems);
 }
 
 void CRynexExportList::BindResults(const std::string& resultsPath) {

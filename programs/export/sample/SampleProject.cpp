@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/CKVETime.h"
+#include "core/DmsValue.h"
 #include "core/TimeTexts.h"
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"
@@ -28,6 +29,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
+#include "surveydb/HeaderRecordSize.h"
 #include "surveydb/RawRecordCodes.h"
 #include "surveydb/RawRecordConverters.h"
 
@@ -89,9 +91,28 @@ CHdrList MakeHeader() {
   std::vector<std::uint8_t> gps(4, 0);
   Put<float>(gps, 0, 18.0f);
   header.AddRecord(139, 4, gps.data(), -1);
+  // The survey datum (WGS 84) and the projection: UTM north, zone 31
+  // (central meridian 3 E) with its parameters.
+  std::vector<std::uint8_t> datum(HeaderRecordSize(13), 0);
+  Put<std::int32_t>(datum, 0, 1);
+  std::memcpy(datum.data() + 4, "WGS84", 5);
+  std::memcpy(datum.data() + 23, "WGS84", 5);
+  Put<double>(datum, 48, 6378137.0);
+  Put<double>(datum, 56, 1.0);
+  Put<double>(datum, 64, 298.257223563);
+  header.AddRecord(13, static_cast<std::int32_t>(datum.size()), datum.data(), -1);
   std::vector<std::uint8_t> kind(80, 0), zone(64, 0);
   Put<std::int32_t>(kind, 0, 1);  // UTM north
+  std::memcpy(kind.data() + 16, "UTM 31N", 7);
   Put<std::int32_t>(zone, 0, 31);
+  DmsValue angle;
+  DegreesToDms(0.0, true, angle, 59.999996f);
+  std::memcpy(zone.data() + 4, &angle, sizeof angle);
+  DegreesToDms(3.0, false, angle, 59.999996f);
+  std::memcpy(zone.data() + 20, &angle, sizeof angle);
+  Put<double>(zone, 40, 0.0);
+  Put<double>(zone, 48, 500000.0);
+  Put<double>(zone, 56, 0.9996);
   header.AddRecord(16, 80, kind.data(), -1);
   header.AddRecord(17, 64, zone.data(), -1);
   std::vector<std::uint8_t> object(28080, 0);
