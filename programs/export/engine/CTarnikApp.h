@@ -49,6 +49,8 @@ class CTarnikApp {
 
   // Command-line arguments after the program name; false when they do not
   // name a layout and a database that both load (the reasons are reported).
+  // Why the layout's export folder cannot take the run's files; empty when it can.
+  static std::string ExportFolderProblem(const CRynexXml& layout);
   bool ReadCommandLine(const std::vector<std::string>& args);
   void ReadSettings();
   void WriteSettings();
