@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "layout/ItemCatalogue.h"
+#include "programs/export/engine/NodeRecord.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CHdrList.h"
@@ -105,6 +106,18 @@ void CRynexExportList::Clear() {
   obsIndex.clear();
   m_database = BoundDatabase();
   positions.Reset();
+  CRynexShared::Clear();
+  BindShared();
+}
+
+// The shared evaluation data follow the bound batch.
+void CRynexExportList::BindShared() {
+  headerList = m_database.header;
+  systems = m_database.systems;
+  observations = m_database.observations;
+  nodes = m_database.nodes;
+  objects = m_database.objects;
+  datum = positions.Datum();
 }
 
 void CRynexExportList::BindDatabase(const BoundDatabase& database, const std::string& databasePath) {
@@ -115,6 +128,7 @@ void CRynexExportList::BindDatabase(const BoundDatabase& database, const std::st
   rawObsMap.RemoveAll();
   rawObsMap.OpenDatabase(databasePath);
   if (database.header) positions.Setup(*database.header, database.systems);
+  BindShared();
 }
 
 void CRynexExportList::BindResults(const std::string& resultsPath) {
@@ -268,6 +282,8 @@ void CRynexExportList::PrepareItems() {
       if ((id == 241 || id == 179 || id == 166) && system > 0)
         rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system,
                             id == 166 ? item.sourceIds[CRynexItem::SlotObservation1] : 0, 0);
+      if (id == 154 || id == 343 || id == 406 || id == 708)
+        RegisterNodeStreams(*this, static_cast<std::int32_t>(e), i, item);
       if (object.needs & CRynexExport::NeedsFixRecord)
         rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -2, 0, 0);
     }

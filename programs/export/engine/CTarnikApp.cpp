@@ -10,6 +10,7 @@
 #include "core/MessageNotifier.h"
 #include "core/StringUtilities.h"
 #include "core/TimeTexts.h"
+#include "geodesy/legacy_survey/NodePositions.h"
 #include "layout/LayoutProject.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/CKVEDatabase.h"
@@ -244,6 +245,9 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
   }
   for (std::size_t i = 0; i < m_exportList.GetCount(); ++i) m_exportList.GetAt(i)->Reset(true);
   m_exportList.BindDatabase({&m_header, &m_systems, &m_observations, &m_nodes, &m_objects}, path);
+  // The fixed-node evaluation reads node definitions in geocentric form.
+  if (m_exportList.Positions().HasProjection())
+    ConvertNodeDefinitions(m_exportList.Positions().Trafo(), m_nodes, kGeocentricKind);
   if (!m_exportList.RawObsMap().Block().IsOpen()) error = m_exportList.RawObsMap().Block().GetLastError();
   // The results file's lists say where each result stream starts.
   m_resultAdjustments.RemoveAll();

@@ -1,11 +1,18 @@
 #include "programs/export/engine/EvaluateTrigger.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
+#include "programs/export/engine/EvaluateNodeItems.h"
+#include "core/TimeTexts.h"
+#include "layout/LayoutProject.h"
+#include "session/CProjectSettings.h"
+#include "surveydb/CAdjDefList.h"
 #include "surveydb/CObjDefList.h"
+#include "surveydb/ResultContainers.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/RawRecordConverters.h"
@@ -138,10 +145,36 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
           item.SetValueText(state == 1 ? "Normal" : state == 2 ? "No trigger" : "waiting");
         }
         break;
+      case 41: item.SetValueDouble(GetUtcOffsetHours()); break;
+      case 75:
+        if (const CProjectSettings* settings = object->layout.Project().Settings()) {
+          bool isSet = false;
+          const std::string name = settings->GetUserNameText(isSet);
+          if (isSet) item.SetValueText(name);
+        }
+        break;
+      case 81:
+        if (const CProjectSettings* settings = object->layout.Project().Settings())
+          item.SetValueText(settings->GetJobNumberText());
+        break;
+      case 130: {
+        // The storage database's folder; the current folder without one.
+        std::filesystem::path folder = std::filesystem::path(list.GetDatabasePath()).parent_path();
+        if (folder.empty()) folder = ".";
+        std::error_code ec;
+        const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+        if (!ec) item.SetValueDouble(static_cast<double>(space.available));
+        break;
+      }
+      case 467: case 490: case 522: item.SetNoData({}, false); break;
+      case 685:
+        if (const CResAdjList* adjustments = list.ResultsMap().Adjustments())
+          item.SetValueInt(static_cast<std::int32_t>(adjustments->GetCount()));
+        break;
       case 179: EvaluateSinglebeam(list, trigger, item, i); break;
       case 241: EvaluatePosition(list, trigger, item, i); break;
       case 684: if (db.objects) item.SetValueInt(static_cast<std::int32_t>(db.objects->GetCount())); break;
-      default: break;
+      default: EvaluateNodeOrSharedItem(list, trigger, item, i); break;
     }
   }
   return true;
