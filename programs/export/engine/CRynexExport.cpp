@@ -1,6 +1,7 @@
 #include "programs/export/engine/CRynexExport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "layout/ItemCatalogue.h"
@@ -188,7 +189,17 @@ bool CRynexExportList::BuildObservationIndex() {
     const std::int32_t systemId = FieldOrZero<std::int32_t>(*e, 44);
     const std::int32_t obsId = FieldOrZero<std::int32_t>(*e, 4);
     const sSysDef* s = systems ? systems->FindSystem(systemId) : nullptr;
-    const sObsDef* o = observations ? observations->FindObservation(obsId) : nullptr;
+    // The record holds the observation's number; its definition's id is
+    // derived from type and number, so look it up by those.
+    const sObsDef* o = nullptr;
+    if (observations)
+      for (const auto& candidate : *observations)
+        if (candidate->nSystemId == systemId && candidate->nObsType == kind &&
+            std::abs(candidate->nObsNumber) == obsId) {
+          o = candidate.get();
+          break;
+        }
+    if (!o && observations) o = observations->FindObservation(obsId);
     const std::int32_t type = RawRecordIdForType(65, kind);
     add(e, kind, s, o, type, RawRecordFixedSize(type));
   });

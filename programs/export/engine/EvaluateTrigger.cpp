@@ -12,6 +12,7 @@
 #include "session/CProjectSettings.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
 #include "surveydb/ResultContainers.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
@@ -98,6 +99,43 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   }
 }
 
+std::string ObservationName(const sObsDef* o) {
+  return o ? std::string(o->szName, strnlen(o->szName, sizeof o->szName)) : std::string();
+}
+
+// "System Obs": the single-value observation record at the trigger.
+void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
+  item.SetNoData({}, false);
+  for (auto& sub : item.subItems) sub->SetNoData({}, false);
+  const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+  const std::int32_t observationId = item.sourceIds[CRynexItem::SlotObservation1];
+  if (systemId <= 0 || observationId <= 0) return;
+  const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(index), systemId,
+                                                observationId, 0);
+  const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
+  if (!source || source->kept.size() < 40 || source->entry.recordType != 94) return;
+  std::uint8_t value[40] = {};
+  Raw94ToObservationValue(value, source->kept.data());
+  item.UpdateStale(CKVETime::Difference(trigger, source->keptTime));
+  const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  const sObsDef* observation =
+      list.Database().observations ? list.Database().observations->FindObservation(observationId) : nullptr;
+  const double recorded = ReadDouble(value, 24);
+  for (auto& sub : item.subItems) {
+    switch (sub->itemId) {
+      case 168: sub->SetValueText(SystemName(system)); break;
+      case 169: sub->SetValueInt(systemId); break;
+      case 170: sub->SetValueText(ObservationName(observation)); break;
+      case 171: sub->SetValueInt(observationId); break;
+      case 172: sub->SetValueTime(source->keptTime); break;
+      case 173: sub->SetValueDouble(recorded); break;
+      case 174: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
+      case 175: sub->SetValueDouble(static_cast<double>(ReadValue<std::int32_t>(value, 32))); break;
+      default: break;
+    }
+  }
+}
+
 // The fix record at the trigger (72-byte fix value): present when its
 // date is set.
 bool ReadFixRecord(CRynexExportList& list, const CQTrigger& trigger, std::uint8_t (&value)[72]) {
@@ -171,6 +209,7 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
         if (const CResAdjList* adjustments = list.ResultsMap().Adjustments())
           item.SetValueInt(static_cast<std::int32_t>(adjustments->GetCount()));
         break;
+      case 166: EvaluateObservation(list, trigger, item, i); break;
       case 179: EvaluateSinglebeam(list, trigger, item, i); break;
       case 241: EvaluatePosition(list, trigger, item, i); break;
       case 684: if (db.objects) item.SetValueInt(static_cast<std::int32_t>(db.objects->GetCount())); break;
