@@ -229,6 +229,23 @@ bool CRynexExportList::BuildObservationIndex() {
     const sSysDef* s = systemOf(e);
     add(e, 73, s, firstObservation(s, 73), 224, 112);
   });
+  // USBL: the record's system and target node (number at byte 12); the
+  // three streams only when the system observes that node.
+  const auto usblObservation = [&](const sSysDef* s, std::int32_t type, std::int32_t nodeId) -> const sObsDef* {
+    if (!observations) return nullptr;
+    for (const auto& o : *observations)
+      if (o->nSystemId == s->nSystemId && o->nObsType == type && o->nToNodeId == nodeId) return o.get();
+    return nullptr;
+  };
+  each(260, [&](const sHdrEntry* e) {
+    const sSysDef* s = systemOf(e);
+    const sNodeDef* node = m_database.nodes ? m_database.nodes->FindNodeByNumber(FieldOrZero<std::int32_t>(*e, 12))
+                                            : nullptr;
+    if (!s || !node || !usblObservation(s, 43, node->nNodeId)) return;
+    std::int32_t type, size;
+    rawTypeAndSize(e, type, size);
+    for (std::int32_t kind : {43, 44, 45}) add(e, kind, s, usblObservation(s, kind, node->nNodeId), type, size);
+  });
   if (const sHdrEntry* pps = header->FindEntry(241, 1)) add(pps, 110, nullptr, nullptr, 242, 152);
   each(262, [&](const sHdrEntry* e) {
     const sSysDef* s = systemOf(e);
