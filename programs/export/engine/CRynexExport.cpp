@@ -126,6 +126,7 @@ void CRynexExportList::BindDatabase(const BoundDatabase& database, const std::st
   m_databasePath = databasePath;
   BuildObservationIndex();
   rawObsMap.Init(&obsIndex);
+  rawObsMap.SetDefinitions(database.header, database.systems, database.observations, database.nodes);
   rawObsMap.RemoveAll();
   rawObsMap.OpenDatabase(databasePath);
   if (database.header) positions.Setup(*database.header, database.systems);
