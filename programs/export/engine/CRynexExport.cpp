@@ -1,9 +1,14 @@
 #include "programs/export/engine/CRynexExport.h"
 
+#include <netdb.h>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "layout/EvaluatorSupport.h"
 #include "layout/ItemCatalogue.h"
 #include "programs/export/engine/NodeRecord.h"
 #include "session/CProjectSettings.h"
@@ -48,7 +53,54 @@ std::string RecordText(const CHdrList* header, std::int32_t id, std::size_t at) 
 
 // The values that hold for the whole batch (project, survey unit and
 // zone, vessel), given once by the batch preparation.
-void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db) {
+std::string ComputerName() {
+  char name[256] = {};
+  return ::gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string();
+}
+
+// The host name with its domain, determined once.
+const std::string& HostName() {
+  static const std::string name = [] {
+    std::string host = ComputerName();
+    addrinfo hints{};
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* found = nullptr;
+    if (!host.empty() && ::getaddrinfo(host.c_str(), nullptr, &hints, &found) == 0 && found) {
+      if (found->ai_canonname) host = found->ai_canonname;
+      ::freeaddrinfo(found);
+    }
+    return host;
+  }();
+  return name;
+}
+
+std::string LoginName() {
+  if (const passwd* entry = ::getpwuid(::geteuid())) return entry->pw_name;
+  return {};
+}
+
+// "Fixed Node": the node's position from its definition.
+void SetFixedNode(CRynexItem& item, const CRynexShared& shared) {
+  RynexNodeResult position;
+  const std::int32_t nodeId = item.sourceIds[CRynexItem::SlotNode1];
+  const sNodeDef* node = nodeId > 0 ? shared.GetNodePosition(nodeId, position) : nullptr;
+  if (!node) return;
+  RynexEvaluation::GeoPosition geo(shared.datum, position.easting, position.northing);
+  RynexEvaluation::ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+    switch (id) {
+      case 59: sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+      case 60: sub.SetValueDouble(position.easting); break;
+      case 61: sub.SetValueDouble(position.northing); break;
+      case 62: geo.SetLatitude(sub); break;
+      case 63: geo.SetLongitude(sub); break;
+      case 64: sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, position)); break;
+      case 65: sub.SetValueDouble(position.convergence); break;
+      default: break;
+    }
+  });
+}
+
+void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db, const CRynexShared& shared) {
   const CHdrList* h = db.header;
   switch (item.itemId) {
     case 25:
@@ -71,6 +123,10 @@ void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db) {
       break;
     }
     case 40: if (h) item.SetValueDouble(h->GetUtcToGps()); break;
+    case 57: SetFixedNode(item, shared); break;
+    case 127: item.SetValueText(ComputerName()); break;
+    case 128: item.SetValueText(LoginName()); break;
+    case 129: item.SetValueText(HostName()); break;
     case 49: {
       const std::int32_t id = std::max(item.sourceIds[CRynexItem::SlotObject1], 1);
       const sObjDef* object = db.objects ? db.objects->FindObject(id) : nullptr;
@@ -301,7 +357,7 @@ void CRynexExportList::PrepareItems() {
             (it.property.textFormat->type == 3 || it.property.textFormat->type == 4))
           it.SetValueText(it.idList);
       };
-      SetStaticValue(item, object.layout, m_database);
+      SetStaticValue(item, object.layout, m_database, *this);
       codes(item);
       for (auto& sub : item.subItems) codes(*sub);
       const std::int32_t id = item.itemId;

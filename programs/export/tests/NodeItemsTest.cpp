@@ -3,6 +3,8 @@
 // export loop hands to the layout engine.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 
 #include "core/TimeTexts.h"
@@ -137,4 +139,32 @@ TEST(NodeItems, WithoutResultsOrWithAMissingComputationNoPosition) {
   CKVETime time;
   RynexNodeResult result;
   EXPECT_EQ(GetNodeRecord(f.list, Trigger(21), *object.layout.items[0], 0, time, result, 1), nullptr);
+}
+
+TEST(NodeItems, BatchValuesOfTheFixedNodeAndTheComputer) {
+  NodeFixture f;
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  auto fixed = std::make_unique<CRynexItem>(57);
+  for (int id : {59, 60, 61, 62, 64}) fixed->AddSubItem(std::make_unique<CRynexItem>(id));
+  fixed->sourceIds[CRynexItem::SlotNode1] = kFixedNode;
+  items.push_back(std::move(fixed));
+  auto missing = std::make_unique<CRynexItem>(57);
+  missing->AddSubItem(std::make_unique<CRynexItem>(60));
+  missing->sourceIds[CRynexItem::SlotNode1] = 99999;
+  items.push_back(std::move(missing));
+  for (int id : {127, 128, 129}) items.push_back(std::make_unique<CRynexItem>(id));
+  // Without a results file: these are batch values.
+  CRynexExport& object = f.Bind(false, std::move(items));
+  const auto& got = object.layout.items;
+  EXPECT_EQ(Sub(*got[0], 59).valueText, "Reference Station");
+  EXPECT_NEAR(std::stod(Sub(*got[0], 60).valueText), 575000.0, 1e-3);
+  EXPECT_NEAR(std::stod(Sub(*got[0], 61).valueText), 5795000.0, 1e-3);
+  EXPECT_TRUE(HasValue(Sub(*got[0], 62)));
+  EXPECT_NEAR(std::stod(Sub(*got[0], 64).valueText), 12.5, 1e-3);
+  EXPECT_FALSE(HasValue(Sub(*got[1], 60)));
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  EXPECT_EQ(got[2]->valueText, host);
+  EXPECT_FALSE(got[3]->valueText.empty());
+  EXPECT_FALSE(got[4]->valueText.empty());
 }
