@@ -363,6 +363,7 @@ void CRynexExportList::PrepareItems() {
       const std::int32_t id = item.itemId;
       if (id == 70) object.needs |= CRynexExport::NeedsCounter;
       if (id >= 105 && id <= 112) object.needs |= CRynexExport::NeedsFixRecord;
+      if (id == 73 || id == 135 || (id >= 691 && id <= 706)) object.needs |= CRynexExport::NeedsTimeSyncRecord;
       const std::int32_t system = item.sourceIds[CRynexItem::SlotSystem1];
       if ((id == 241 || id == 179 || id == 166) && system > 0)
         rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system,
@@ -371,6 +372,8 @@ void CRynexExportList::PrepareItems() {
         RegisterNodeStreams(*this, static_cast<std::int32_t>(e), i, item);
       if (object.needs & CRynexExport::NeedsFixRecord)
         rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -2, 0, 0);
+      if (object.needs & CRynexExport::NeedsTimeSyncRecord)
+        rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -3, 0, 0);
     }
   }
 }

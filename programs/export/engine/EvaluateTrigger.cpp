@@ -152,6 +152,53 @@ bool ReadFixRecord(CRynexExportList& list, const CQTrigger& trigger, std::uint8_
   return year != 0;
 }
 
+// The time-synchronisation record at the trigger (128-byte PPS value):
+// present when its second time is set.
+bool ReadPpsRecord(CRynexExportList& list, const CQTrigger& trigger, std::uint8_t (&value)[128]) {
+  std::memset(value, 0, sizeof value);
+  const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, -1, -3, 0, 0);
+  const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
+  if (!source || source->kept.size() < 152 || source->entry.recordType != 242) return false;
+  Raw242ToPpsValue(value, source->kept.data());
+  return ReadValue<std::uint16_t>(value, 32) != 0;
+}
+
+// Items of the time-synchronisation record; false for other ids.
+bool SetPpsValue(CRynexItem& item, const std::uint8_t (&pps)[128]) {
+  const auto timeAt = [&](std::size_t at) {
+    SYSTEMTIME st;
+    std::memcpy(&st, pps + at, sizeof st);
+    item.SetValueTimeFrom(st);
+  };
+  const std::int64_t frequency = ReadValue<std::int64_t>(pps, 0);
+  switch (item.itemId) {
+    case 73: item.SetValueInt(pps[49]); return true;
+    case 135: case 706:
+      if (frequency > 0)
+        item.SetValueTimeSeconds(static_cast<double>(ReadValue<std::int64_t>(pps, 8)) /
+                                 static_cast<double>(frequency));
+      return true;
+    case 691:
+      switch (item.property.parameter) {
+        case 5: item.SetValueInt(pps[48]); break;
+        case 6: item.SetValueInt(pps[49]); break;
+        case 7: item.SetValueInt(pps[50]); break;
+        case 8: item.SetValueInt(pps[51] != 0 ? 1 : 0); break;
+        default: break;
+      }
+      return true;
+    case 692: timeAt(16); return true;
+    case 693: timeAt(32); return true;
+    case 696: item.SetValueInt64(frequency); return true;
+    case 697: item.SetValueInt64(ReadValue<std::int64_t>(pps, 8)); return true;
+    case 699: item.SetValueInt64(ReadValue<std::int64_t>(pps, 80)); return true;
+    case 700: case 701: case 702: case 703: case 704: case 705:
+      item.SetValueDouble(ReadValue<float>(pps, 104 + 4 * static_cast<std::size_t>(item.itemId - 700)));
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass) {
@@ -161,6 +208,8 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
   const bool needsFix = (object->needs & CRynexExport::NeedsFixRecord) != 0;
   const bool hasFix = needsFix && ReadFixRecord(list, trigger, fix);
   if ((object->needs & CRynexExport::NeedsCounter) && pass == 0) ++object->recordCount;
+  std::uint8_t pps[128];
+  const bool hasPps = (object->needs & CRynexExport::NeedsTimeSyncRecord) && ReadPpsRecord(list, trigger, pps);
   const BoundDatabase& db = list.Database();
   for (std::size_t i = 0; i < object->layout.items.size(); ++i) {
     CRynexItem& item = *object->layout.items[i];
@@ -182,6 +231,10 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
           const std::int32_t state = hasFix ? ReadValue<std::int32_t>(fix, 64) : 0;
           item.SetValueText(state == 1 ? "Normal" : state == 2 ? "No trigger" : "waiting");
         }
+        break;
+      case 73: case 135: case 691: case 692: case 693: case 696: case 697: case 699: case 700: case 701:
+      case 702: case 703: case 704: case 705: case 706:
+        if (hasPps) SetPpsValue(item, pps);
         break;
       case 41: item.SetValueDouble(GetUtcOffsetHours()); break;
       case 75:
