@@ -136,6 +136,41 @@ void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRyne
   }
 }
 
+// "System MRU": the attitude record at the trigger. The record holds roll,
+// pitch and heave (the system's first, second and third observations).
+void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
+  item.SetNoData({}, false);
+  for (auto& sub : item.subItems) sub->SetNoData({}, false);
+  const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+  if (systemId <= 0) return;
+  const CRawObsDb* source = Lookup(list, trigger, index, systemId, 0);
+  if (!source || source->kept.empty() || source->entry.recordType != 87) return;
+  std::uint8_t value[120] = {};
+  Raw87ToAttitudeValue(value, source->kept.data());
+  const double age = CKVETime::Difference(trigger, source->keptTime);
+  item.UpdateStale(age);
+  const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  const auto observationId = [&](std::int32_t type) { return 46000000 + (type - 46) + systemId * 10; };
+  for (auto& sub : item.subItems) {
+    switch (sub->itemId) {
+      case 268: sub->SetValueText(SystemName(system)); break;
+      case 269: sub->SetValueInt(systemId); break;
+      case 270: sub->SetValueTime(source->keptTime); break;
+      case 271: sub->SetValueDouble(ReadDouble(value, 40)); break;
+      case 272: sub->SetValueDouble(ReadDouble(value, 24)); break;
+      case 273: sub->SetValueDouble(ReadDouble(value, 56)); break;
+      case 274: sub->SetValueDouble(age); break;
+      case 275: sub->SetValueDouble(ReadValue<float>(value, 48)); break;
+      case 276: sub->SetValueDouble(ReadValue<float>(value, 32)); break;
+      case 277: sub->SetValueDouble(ReadValue<float>(value, 64)); break;
+      case 278: sub->SetValueInt(observationId(46)); break;
+      case 279: sub->SetValueInt(observationId(47)); break;
+      case 280: sub->SetValueInt(observationId(48)); break;
+      default: break;
+    }
+  }
+}
+
 // The fix record at the trigger (72-byte fix value): present when its
 // date is set.
 bool ReadFixRecord(CRynexExportList& list, const CQTrigger& trigger, std::uint8_t (&value)[72]) {
@@ -264,6 +299,7 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
         break;
       case 166: EvaluateObservation(list, trigger, item, i); break;
       case 179: EvaluateSinglebeam(list, trigger, item, i); break;
+      case 266: EvaluateAttitude(list, trigger, item, i); break;
       case 241: EvaluatePosition(list, trigger, item, i); break;
       case 684: if (db.objects) item.SetValueInt(static_cast<std::int32_t>(db.objects->GetCount())); break;
       default: EvaluateNodeOrSharedItem(list, trigger, item, i); break;
