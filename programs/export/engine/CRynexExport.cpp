@@ -365,9 +365,13 @@ void CRynexExportList::PrepareItems() {
       if (id >= 105 && id <= 112) object.needs |= CRynexExport::NeedsFixRecord;
       if (id == 73 || id == 135 || (id >= 691 && id <= 706)) object.needs |= CRynexExport::NeedsTimeSyncRecord;
       const std::int32_t system = item.sourceIds[CRynexItem::SlotSystem1];
-      if ((id == 241 || id == 179 || id == 166 || id == 266 || id == 282) && system > 0)
+      if ((id == 241 || id == 179 || id == 166 || id == 266) && system > 0)
         rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system,
                             id == 166 ? item.sourceIds[CRynexItem::SlotObservation1] : 0, 0);
+      // A USBL system tracks several nodes: the stream of the item's node.
+      if (id == 282 && system > 0)
+        rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system, 0,
+                            std::max(item.sourceIds[CRynexItem::SlotNode1], 0));
       if (id == 154 || id == 343 || id == 406 || id == 708)
         RegisterNodeStreams(*this, static_cast<std::int32_t>(e), i, item);
       if (object.needs & CRynexExport::NeedsFixRecord)

@@ -1,5 +1,7 @@
 #include "programs/export/engine/EvaluateTrigger.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -8,6 +10,7 @@
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/EvaluateNodeItems.h"
 #include "core/TimeTexts.h"
+#include "layout/CRynexProperty.h"
 #include "layout/LayoutProject.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/CAdjDefList.h"
@@ -171,6 +174,46 @@ void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   }
 }
 
+// "System USBL": the USBL record of the item's system and node.
+void EvaluateUsbl(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
+  item.SetNoData({}, false);
+  for (auto& sub : item.subItems) sub->SetNoData({}, false);
+  const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+  const std::int32_t nodeId = std::max(item.sourceIds[CRynexItem::SlotNode1], 0);
+  if (systemId <= 0) return;
+  const std::string key =
+      CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(index), systemId, 0, nodeId);
+  const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
+  if (!source || source->kept.size() < 64 || source->entry.recordType != 86) return;
+  std::uint8_t value[96] = {};
+  Raw86ToUsblValue(value, source->kept.data());
+  const double age = CKVETime::Difference(trigger, source->keptTime);
+  item.UpdateStale(age);
+  const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  const sNodeDef* node = source->toNode;
+  const double x = ReadDouble(value, 24), y = ReadDouble(value, 40), z = ReadDouble(value, 56);
+  for (auto& sub : item.subItems) {
+    switch (sub->itemId) {
+      case 284: sub->SetValueText(SystemName(system)); break;
+      case 285: sub->SetValueInt(systemId); break;
+      case 286: if (node) sub->SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+      case 287: if (node) sub->SetValueInt(node->nNodeId); break;
+      case 289: sub->SetValueTime(source->keptTime); break;
+      case 290: sub->SetValueDouble(x); break;
+      case 291: sub->SetValueDouble(y); break;
+      case 292: sub->SetValueDouble(z); break;
+      case 293: {
+        // The slant range counts the depth only when asked for.
+        const bool slant = (sub->property.flags & CRynexProperty::FlagSlantRange) != 0;
+        sub->SetValueDouble(std::sqrt(x * x + y * y + (slant ? z * z : 0.0)));
+        break;
+      }
+      case 294: sub->SetValueDouble(age); break;
+      default: break;
+    }
+  }
+}
+
 // The fix record at the trigger (72-byte fix value): present when its
 // date is set.
 bool ReadFixRecord(CRynexExportList& list, const CQTrigger& trigger, std::uint8_t (&value)[72]) {
@@ -300,6 +343,7 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
       case 166: EvaluateObservation(list, trigger, item, i); break;
       case 179: EvaluateSinglebeam(list, trigger, item, i); break;
       case 266: EvaluateAttitude(list, trigger, item, i); break;
+      case 282: EvaluateUsbl(list, trigger, item, i); break;
       case 241: EvaluatePosition(list, trigger, item, i); break;
       case 684: if (db.objects) item.SetValueInt(static_cast<std::int32_t>(db.objects->GetCount())); break;
       default: EvaluateNodeOrSharedItem(list, trigger, item, i); break;
