@@ -120,6 +120,19 @@ def check_ogp(project, extension, data_records, name=None, headed=True):
     return True
 
 
+def check_observations(project, manifest):
+    """The gyro's heading (observation 10000001, 45 + 0.01 per second) in the
+    P2/11 observation records, one per trigger."""
+    with open(os.path.join(project, "Export", "Sample.p211"), "rb") as f:
+        lines = f.read().decode("cp1252").split("\r\n")
+    records = [l.split(",") for l in lines if l.startswith("T2,5,4,0,10000001,")]
+    check(len(records) == len(manifest["samples"]), f"{len(records)} heading observation records")
+    for number, fields in enumerate(records):
+        check(len(fields) == 8, f"heading record {number + 1}: {len(fields)} fields")
+        check(abs(float(fields[5]) - (45.0 + 0.01 * number)) < 0.0051,
+              f"heading record {number + 1}: {fields[5]}, recorded {45.0 + 0.01 * number:.2f}")
+
+
 def main():
     project = sys.argv[1]
     with open(os.path.join(project, "manifest.json")) as f:
@@ -129,6 +142,7 @@ def main():
     check(check_ogp(project, "p111", {"P1,": 27}), "no OGP P1/11 output")
     check(check_ogp(project, "p211", {"T2,5,4,0,": 8, "T2,5,5,0,": 16}, "Sample.p211"), "no P2/11 time-related output")
     check(check_ogp(project, "p211", {"E2,": 10}, "Sample_events.p211", headed=False), "no P2/11 event output")
+    check_observations(project, manifest)
     for message in failures[:40]:
         print("FAIL:", message)
     if failures:

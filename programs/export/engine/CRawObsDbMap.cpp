@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "core/TimeRecord.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
 
 namespace {
@@ -39,6 +42,11 @@ CKVETime RawObservationTime(std::int32_t type, const std::vector<std::uint8_t>& 
 }
 
 void CRawObsDb::Clear() {
+  fromNode = toNode = nullptr;
+  systemObservations.clear();
+  headerRecordId = 0;
+  headerRecord.clear();
+  auxiliary.clear();
   kept.clear();
   keptTime = CKVETime();
   interval = 0.0;
@@ -83,8 +91,45 @@ CRawObsDb* CRawObsDbMap::GetSource(std::int32_t e, std::int32_t i, std::int32_t 
   if (!slot) {
     slot = std::make_unique<CRawObsDb>();
     slot->entry = *entry;
+    if (s > 0) FillDefinitions(*slot, s, o, n);
   }
   return slot.get();
+}
+
+void CRawObsDbMap::FillDefinitions(CRawObsDb& source, std::int32_t systemId, std::int32_t observationId,
+                                   std::int32_t nodeId) const {
+  for (const auto& w : *m_sources) {
+    if (!w.system || w.system->nSystemId != systemId || !w.observation || w.observation->nObsType == 63) continue;
+    if (observationId > 0 && w.observation->nObsId != observationId) continue;
+    if (observationId <= 0 && nodeId > 0 && w.observation->nToNodeId != nodeId) continue;
+    source.systemObservations.push_back(w.observation);
+  }
+  if (m_nodes && source.entry.observation) {
+    source.fromNode = m_nodes->FindNode(source.entry.observation->nFromNodeId);
+    source.toNode = m_nodes->FindNode(source.entry.observation->nToNodeId);
+  }
+  const std::int32_t type = source.entry.system ? source.entry.system->nSystemType : 0;
+  const std::int32_t recordId = type == 1 ? 219 : type == 20 ? 220 : type == 26 ? 221 : type == 45 ? 262 : 0;
+  if (!recordId || !m_header || !m_systems) return;
+  for (const auto& e : m_header->Entries()) {
+    if (e->nRecId != recordId || e->nSize <= 0 || m_systems->SystemIdOfHeaderRecord(e.get()) != systemId) continue;
+    source.headerRecordId = recordId;
+    source.headerRecord.assign(e->pData(), e->pData() + e->nSize);
+    break;
+  }
+}
+
+const CRawObsDb* CRawObsDbMap::FetchCurrent(const std::string& key) const {
+  const auto it = m_map.find(key);
+  if (it == m_map.end() || it->second->kept.empty()) return nullptr;
+  return it->second.get();
+}
+
+const std::uint8_t* CRawObsDbMap::GetAuxiliaryData(const CRawObsDb& source, std::size_t& size) {
+  size = 0;
+  if (source.auxiliary.size() <= 32) return nullptr;
+  size = source.auxiliary.size() - 32;
+  return source.auxiliary.data() + 32;
 }
 
 const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETime& time,

@@ -13,11 +13,30 @@
 #include "programs/export/engine/RawDataBlock.h"
 #include "programs/export/engine/sObsWrap.h"
 
+class CHdrList;
+class CSysDefList;
+class CObsDefList;
+class CNodeDefList;
+struct sNodeDef;
+struct sObsDef;
+
 class CRawObsDb {
  public:
   void Clear();
 
   sObsWrap entry;                     // its firstOffset is the next record to read
+  // The chosen observation's two nodes, and the observations of the
+  // system's streams that fit the source (type 63 left out).
+  const sNodeDef* fromNode = nullptr;
+  const sNodeDef* toNode = nullptr;
+  std::vector<const sObsDef*> systemObservations;
+  // The system's definition record from the header list: 219 for a
+  // single-beam system, 220 for a multibeam, 221 for a multi-transducer,
+  // 262 for an ADCP system; empty for others.
+  std::int32_t headerRecordId = 0;
+  std::vector<std::uint8_t> headerRecord;
+  // Extra data of the source; no stream of this format carries any.
+  std::vector<std::uint8_t> auxiliary;
   std::vector<std::uint8_t> kept;     // the record last passed or delivered
   CKVETime keptTime;
   double interval = 0.0;
@@ -26,6 +45,14 @@ class CRawObsDb {
 class CRawObsDbMap {
  public:
   void Init(const std::vector<sObsWrap>* sources) { m_sources = sources; }
+  // The definition lists of the bound database (borrowed; any may be null).
+  void SetDefinitions(const CHdrList* header, const CSysDefList* systems, const CObsDefList* observations,
+                      const CNodeDefList* nodes) {
+    m_header = header;
+    m_systems = systems;
+    m_observations = observations;
+    m_nodes = nodes;
+  }
   bool OpenDatabase(const std::string& path);
   void Close() { m_block.Close(); }
   RawDataBlock& Block() { return m_block; }
@@ -39,13 +66,25 @@ class CRawObsDbMap {
   // before); null when there is none. The source must exist (GetSource).
   const CRawObsDb* ReadNearest(const std::string& key, const CKVETime& time, double forwardLimit,
                                double backwardLimit);
+  // The source's kept record, without reading; null when there is none.
+  const CRawObsDb* FetchCurrent(const std::string& key) const;
+  // The source's auxiliary data after its first 32 bytes; null when it
+  // has none.
+  static const std::uint8_t* GetAuxiliaryData(const CRawObsDb& source, std::size_t& size);
   void RemoveAll() { m_map.clear(); }
   std::size_t GetCount() const { return m_map.size(); }
 
  private:
   const sObsWrap* FindEntry(std::int32_t systemId, std::int32_t observationId, std::int32_t nodeId) const;
 
+  void FillDefinitions(CRawObsDb& source, std::int32_t systemId, std::int32_t observationId,
+                       std::int32_t nodeId) const;
+
   const std::vector<sObsWrap>* m_sources = nullptr;
+  const CHdrList* m_header = nullptr;
+  const CSysDefList* m_systems = nullptr;
+  const CObsDefList* m_observations = nullptr;
+  const CNodeDefList* m_nodes = nullptr;
   std::map<std::string, std::unique_ptr<CRawObsDb>> m_map;
   RawDataBlock m_block;
   std::vector<std::uint8_t> m_scratch;

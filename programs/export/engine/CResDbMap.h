@@ -49,6 +49,9 @@ class CResDbMap {
     m_nodes = nodes;
   }
 
+  const CResAdjList* Adjustments() const { return m_adjustments; }
+  const CResNodeList* Nodes() const { return m_nodes; }
+
   static std::string MakeKey(std::int32_t exportIndex, std::int32_t itemKey, std::int32_t a, std::int32_t b);
   CResDb* AddAdjustmentCursor(std::int32_t exportIndex, std::int32_t itemKey, std::int32_t adjustmentId);
   CResDb* AddNodeCursor(std::int32_t exportIndex, std::int32_t itemKey, std::int32_t computationId,

@@ -1,9 +1,16 @@
 #include "programs/export/engine/CRynexExport.h"
 
+#include <netdb.h>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include "layout/EvaluatorSupport.h"
 #include "layout/ItemCatalogue.h"
+#include "programs/export/engine/NodeRecord.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CHdrList.h"
@@ -46,7 +53,54 @@ std::string RecordText(const CHdrList* header, std::int32_t id, std::size_t at) 
 
 // The values that hold for the whole batch (project, survey unit and
 // zone, vessel), given once by the batch preparation.
-void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db) {
+std::string ComputerName() {
+  char name[256] = {};
+  return ::gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string();
+}
+
+// The host name with its domain, determined once.
+const std::string& HostName() {
+  static const std::string name = [] {
+    std::string host = ComputerName();
+    addrinfo hints{};
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* found = nullptr;
+    if (!host.empty() && ::getaddrinfo(host.c_str(), nullptr, &hints, &found) == 0 && found) {
+      if (found->ai_canonname) host = found->ai_canonname;
+      ::freeaddrinfo(found);
+    }
+    return host;
+  }();
+  return name;
+}
+
+std::string LoginName() {
+  if (const passwd* entry = ::getpwuid(::geteuid())) return entry->pw_name;
+  return {};
+}
+
+// "Fixed Node": the node's position from its definition.
+void SetFixedNode(CRynexItem& item, const CRynexShared& shared) {
+  RynexNodeResult position;
+  const std::int32_t nodeId = item.sourceIds[CRynexItem::SlotNode1];
+  const sNodeDef* node = nodeId > 0 ? shared.GetNodePosition(nodeId, position) : nullptr;
+  if (!node) return;
+  RynexEvaluation::GeoPosition geo(shared.datum, position.easting, position.northing);
+  RynexEvaluation::ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+    switch (id) {
+      case 59: sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+      case 60: sub.SetValueDouble(position.easting); break;
+      case 61: sub.SetValueDouble(position.northing); break;
+      case 62: geo.SetLatitude(sub); break;
+      case 63: geo.SetLongitude(sub); break;
+      case 64: sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, position)); break;
+      case 65: sub.SetValueDouble(position.convergence); break;
+      default: break;
+    }
+  });
+}
+
+void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db, const CRynexShared& shared) {
   const CHdrList* h = db.header;
   switch (item.itemId) {
     case 25:
@@ -69,6 +123,10 @@ void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db) {
       break;
     }
     case 40: if (h) item.SetValueDouble(h->GetUtcToGps()); break;
+    case 57: SetFixedNode(item, shared); break;
+    case 127: item.SetValueText(ComputerName()); break;
+    case 128: item.SetValueText(LoginName()); break;
+    case 129: item.SetValueText(HostName()); break;
     case 49: {
       const std::int32_t id = std::max(item.sourceIds[CRynexItem::SlotObject1], 1);
       const sObjDef* object = db.objects ? db.objects->FindObject(id) : nullptr;
@@ -105,6 +163,18 @@ void CRynexExportList::Clear() {
   obsIndex.clear();
   m_database = BoundDatabase();
   positions.Reset();
+  CRynexShared::Clear();
+  BindShared();
+}
+
+// The shared evaluation data follow the bound batch.
+void CRynexExportList::BindShared() {
+  headerList = m_database.header;
+  systems = m_database.systems;
+  observations = m_database.observations;
+  nodes = m_database.nodes;
+  objects = m_database.objects;
+  datum = positions.Datum();
 }
 
 void CRynexExportList::BindDatabase(const BoundDatabase& database, const std::string& databasePath) {
@@ -112,9 +182,11 @@ void CRynexExportList::BindDatabase(const BoundDatabase& database, const std::st
   m_databasePath = databasePath;
   BuildObservationIndex();
   rawObsMap.Init(&obsIndex);
+  rawObsMap.SetDefinitions(database.header, database.systems, database.observations, database.nodes);
   rawObsMap.RemoveAll();
   rawObsMap.OpenDatabase(databasePath);
-  if (database.header) positions.Setup(*database.header);
+  if (database.header) positions.Setup(*database.header, database.systems);
+  BindShared();
 }
 
 void CRynexExportList::BindResults(const std::string& resultsPath) {
@@ -174,7 +246,17 @@ bool CRynexExportList::BuildObservationIndex() {
     const std::int32_t systemId = FieldOrZero<std::int32_t>(*e, 44);
     const std::int32_t obsId = FieldOrZero<std::int32_t>(*e, 4);
     const sSysDef* s = systems ? systems->FindSystem(systemId) : nullptr;
-    const sObsDef* o = observations ? observations->FindObservation(obsId) : nullptr;
+    // The record holds the observation's number; its definition's id is
+    // derived from type and number, so look it up by those.
+    const sObsDef* o = nullptr;
+    if (observations)
+      for (const auto& candidate : *observations)
+        if (candidate->nSystemId == systemId && candidate->nObsType == kind &&
+            std::abs(candidate->nObsNumber) == obsId) {
+          o = candidate.get();
+          break;
+        }
+    if (!o && observations) o = observations->FindObservation(obsId);
     const std::int32_t type = RawRecordIdForType(65, kind);
     add(e, kind, s, o, type, RawRecordFixedSize(type));
   });
@@ -203,6 +285,23 @@ bool CRynexExportList::BuildObservationIndex() {
     if (FieldOrZero<std::int32_t>(*e, 0) == 0) return;
     const sSysDef* s = systemOf(e);
     add(e, 73, s, firstObservation(s, 73), 224, 112);
+  });
+  // USBL: the record's system and target node (number at byte 12); the
+  // three streams only when the system observes that node.
+  const auto usblObservation = [&](const sSysDef* s, std::int32_t type, std::int32_t nodeId) -> const sObsDef* {
+    if (!observations) return nullptr;
+    for (const auto& o : *observations)
+      if (o->nSystemId == s->nSystemId && o->nObsType == type && o->nToNodeId == nodeId) return o.get();
+    return nullptr;
+  };
+  each(260, [&](const sHdrEntry* e) {
+    const sSysDef* s = systemOf(e);
+    const sNodeDef* node = m_database.nodes ? m_database.nodes->FindNodeByNumber(FieldOrZero<std::int32_t>(*e, 12))
+                                            : nullptr;
+    if (!s || !node || !usblObservation(s, 43, node->nNodeId)) return;
+    std::int32_t type, size;
+    rawTypeAndSize(e, type, size);
+    for (std::int32_t kind : {43, 44, 45}) add(e, kind, s, usblObservation(s, kind, node->nNodeId), type, size);
   });
   if (const sHdrEntry* pps = header->FindEntry(241, 1)) add(pps, 110, nullptr, nullptr, 242, 152);
   each(262, [&](const sHdrEntry* e) {
@@ -258,18 +357,27 @@ void CRynexExportList::PrepareItems() {
             (it.property.textFormat->type == 3 || it.property.textFormat->type == 4))
           it.SetValueText(it.idList);
       };
-      SetStaticValue(item, object.layout, m_database);
+      SetStaticValue(item, object.layout, m_database, *this);
       codes(item);
       for (auto& sub : item.subItems) codes(*sub);
       const std::int32_t id = item.itemId;
       if (id == 70) object.needs |= CRynexExport::NeedsCounter;
       if (id >= 105 && id <= 112) object.needs |= CRynexExport::NeedsFixRecord;
+      if (id == 73 || id == 135 || (id >= 691 && id <= 706)) object.needs |= CRynexExport::NeedsTimeSyncRecord;
       const std::int32_t system = item.sourceIds[CRynexItem::SlotSystem1];
-      if ((id == 241 || id == 179 || id == 166) && system > 0)
+      if ((id == 241 || id == 179 || id == 166 || id == 266) && system > 0)
         rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system,
                             id == 166 ? item.sourceIds[CRynexItem::SlotObservation1] : 0, 0);
+      // A USBL system tracks several nodes: the stream of the item's node.
+      if (id == 282 && system > 0)
+        rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system, 0,
+                            std::max(item.sourceIds[CRynexItem::SlotNode1], 0));
+      if (id == 154 || id == 343 || id == 406 || id == 708)
+        RegisterNodeStreams(*this, static_cast<std::int32_t>(e), i, item);
       if (object.needs & CRynexExport::NeedsFixRecord)
         rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -2, 0, 0);
+      if (object.needs & CRynexExport::NeedsTimeSyncRecord)
+        rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -3, 0, 0);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/CRynexShared.h"
 #include "layout/CRynexXml.h"
 #include "programs/export/engine/CRawObsDbMap.h"
 #include "programs/export/engine/CResDbMap.h"
@@ -53,10 +54,12 @@ struct BoundDatabase {
   const CObjDefList* objects = nullptr;
 };
 
-class CRynexExportList {
+// The list is the evaluation context its layouts share: the layout
+// evaluators read the bound definitions and the datum through it.
+class CRynexExportList : public CRynexShared {
  public:
   CRynexExportList() { Clear(); }
-  ~CRynexExportList() { Clear(); }
+  ~CRynexExportList() override { Clear(); }
 
   void Clear();
   std::size_t GetCount() const { return m_objects.size(); }
@@ -88,6 +91,8 @@ class CRynexExportList {
   PositionConverter positions;
 
  private:
+  void BindShared();
+
   std::vector<std::unique_ptr<CRynexExport>> m_objects;
   BoundDatabase m_database;
   std::string m_databasePath;

@@ -1,5 +1,8 @@
 #include "programs/export/engine/CTarnikApp.h"
 
+#include "layout/LayoutProject.h"
+#include "session/CProjectSettings.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -7,6 +10,9 @@
 #include "core/MessageNotifier.h"
 #include "core/StringUtilities.h"
 #include "core/TimeTexts.h"
+#include "geodesy/legacy_survey/NodePositions.h"
+#include "layout/LayoutProject.h"
+#include "session/CProjectSettings.h"
 #include "surveydb/CKVEDatabase.h"
 #include "surveydb/CKVEResultsFile.h"
 
@@ -115,6 +121,23 @@ void CTarnikApp::WriteSettings() {
   dword("Nodes.Col", settings.nodesColumn);
 }
 
+// The export folder must exist, as the layout page demands before a run.
+// The layout reader puts the project's export folder in place of a missing
+// one; without a configured project that would be "/Export" at the root,
+// which is no place for a run's files.
+std::string CTarnikApp::ExportFolderProblem(const CRynexXml& layout) {
+  const std::string& folder = layout.header.output.folder;
+  const CProjectSettings* settings = layout.Project().Settings();
+  const bool noProject = !settings || settings->GetProjectFolder().empty();
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec) ||
+      (noProject && folder == layout.Project().GetFolder(LayoutProject::kExportFolder)))
+    return "the export folder \"" + folder + "\" does not exist" +
+           (noProject ? " (no project is configured)" : "") + "; please change the export folder for layout " +
+           layout.header.name;
+  return {};
+}
+
 bool CTarnikApp::ReadCommandLine(const std::vector<std::string>& args) {
   bool refused = false;
   // Problems the layout reader reports come back here with the file's name.
@@ -140,6 +163,9 @@ bool CTarnikApp::ReadCommandLine(const std::vector<std::string>& args) {
         refused = true;
       } else if (layout->header.kind != LayoutKindExport) {
         Report(arg + ": not an export layout");
+        refused = true;
+      } else if (std::string problem = ExportFolderProblem(*layout); !problem.empty()) {
+        Report(arg + ": " + problem);
         refused = true;
       } else {
         headers.push_back(std::move(layout));
@@ -219,6 +245,9 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
   }
   for (std::size_t i = 0; i < m_exportList.GetCount(); ++i) m_exportList.GetAt(i)->Reset(true);
   m_exportList.BindDatabase({&m_header, &m_systems, &m_observations, &m_nodes, &m_objects}, path);
+  // The fixed-node evaluation reads node definitions in geocentric form.
+  if (m_exportList.Positions().HasProjection())
+    ConvertNodeDefinitions(m_exportList.Positions().Trafo(), m_nodes, kGeocentricKind);
   if (!m_exportList.RawObsMap().Block().IsOpen()) error = m_exportList.RawObsMap().Block().GetLastError();
   // The results file's lists say where each result stream starts.
   m_resultAdjustments.RemoveAll();

@@ -15,6 +15,7 @@
 #include "programs/export/engine/CDiaProgress.h"
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
+#include "programs/export/engine/CSpeech.h"
 #include "programs/export/engine/ExportBatchTypes.h"
 #include "programs/export/engine/OpenOutputs.h"
 #include "programs/export/engine/TriggerGeneration.h"
@@ -47,6 +48,8 @@ class CTarnikApp {
   CTarnikApp();
   ~CTarnikApp();
 
+  // Why the layout's export folder cannot take the run's files; empty when it can.
+  static std::string ExportFolderProblem(const CRynexXml& layout);
   // Command-line arguments after the program name; false when they do not
   // name a layout and a database that both load (the reasons are reported).
   bool ReadCommandLine(const std::vector<std::string>& args);
@@ -71,6 +74,8 @@ class CTarnikApp {
 
   std::int32_t ogpMode = 0;
   TarnikSettings settings;
+  // Notices at the end of a wizard run (a command-line run speaks none).
+  CSpeech speech;
   std::vector<Kve::Export::CBatch> batches;
   std::vector<std::unique_ptr<CRynexXml>> headers;
 

@@ -1,11 +1,22 @@
 #include "programs/export/engine/EvaluateTrigger.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
+#include "programs/export/engine/EvaluateNodeItems.h"
+#include "core/TimeTexts.h"
+#include "layout/CRynexProperty.h"
+#include "layout/LayoutProject.h"
+#include "session/CProjectSettings.h"
+#include "surveydb/CAdjDefList.h"
 #include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/ResultContainers.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/RawRecordConverters.h"
@@ -91,6 +102,118 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   }
 }
 
+std::string ObservationName(const sObsDef* o) {
+  return o ? std::string(o->szName, strnlen(o->szName, sizeof o->szName)) : std::string();
+}
+
+// "System Obs": the single-value observation record at the trigger.
+void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
+  item.SetNoData({}, false);
+  for (auto& sub : item.subItems) sub->SetNoData({}, false);
+  const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+  const std::int32_t observationId = item.sourceIds[CRynexItem::SlotObservation1];
+  if (systemId <= 0 || observationId <= 0) return;
+  const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(index), systemId,
+                                                observationId, 0);
+  const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
+  if (!source || source->kept.size() < 40 || source->entry.recordType != 94) return;
+  std::uint8_t value[40] = {};
+  Raw94ToObservationValue(value, source->kept.data());
+  item.UpdateStale(CKVETime::Difference(trigger, source->keptTime));
+  const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  const sObsDef* observation =
+      list.Database().observations ? list.Database().observations->FindObservation(observationId) : nullptr;
+  const double recorded = ReadDouble(value, 24);
+  for (auto& sub : item.subItems) {
+    switch (sub->itemId) {
+      case 168: sub->SetValueText(SystemName(system)); break;
+      case 169: sub->SetValueInt(systemId); break;
+      case 170: sub->SetValueText(ObservationName(observation)); break;
+      case 171: sub->SetValueInt(observationId); break;
+      case 172: sub->SetValueTime(source->keptTime); break;
+      case 173: sub->SetValueDouble(recorded); break;
+      case 174: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
+      case 175: sub->SetValueDouble(static_cast<double>(ReadValue<std::int32_t>(value, 32))); break;
+      default: break;
+    }
+  }
+}
+
+// "System MRU": the attitude record at the trigger. The record holds roll,
+// pitch and heave (the system's first, second and third observations).
+void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
+  item.SetNoData({}, false);
+  for (auto& sub : item.subItems) sub->SetNoData({}, false);
+  const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+  if (systemId <= 0) return;
+  const CRawObsDb* source = Lookup(list, trigger, index, systemId, 0);
+  if (!source || source->kept.empty() || source->entry.recordType != 87) return;
+  std::uint8_t value[120] = {};
+  Raw87ToAttitudeValue(value, source->kept.data());
+  const double age = CKVETime::Difference(trigger, source->keptTime);
+  item.UpdateStale(age);
+  const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  const auto observationId = [&](std::int32_t type) { return 46000000 + (type - 46) + systemId * 10; };
+  for (auto& sub : item.subItems) {
+    switch (sub->itemId) {
+      case 268: sub->SetValueText(SystemName(system)); break;
+      case 269: sub->SetValueInt(systemId); break;
+      case 270: sub->SetValueTime(source->keptTime); break;
+      case 271: sub->SetValueDouble(ReadDouble(value, 40)); break;
+      case 272: sub->SetValueDouble(ReadDouble(value, 24)); break;
+      case 273: sub->SetValueDouble(ReadDouble(value, 56)); break;
+      case 274: sub->SetValueDouble(age); break;
+      case 275: sub->SetValueDouble(ReadValue<float>(value, 48)); break;
+      case 276: sub->SetValueDouble(ReadValue<float>(value, 32)); break;
+      case 277: sub->SetValueDouble(ReadValue<float>(value, 64)); break;
+      case 278: sub->SetValueInt(observationId(46)); break;
+      case 279: sub->SetValueInt(observationId(47)); break;
+      case 280: sub->SetValueInt(observationId(48)); break;
+      default: break;
+    }
+  }
+}
+
+// "System USBL": the USBL record of the item's system and node.
+void EvaluateUsbl(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
+  item.SetNoData({}, false);
+  for (auto& sub : item.subItems) sub->SetNoData({}, false);
+  const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+  const std::int32_t nodeId = std::max(item.sourceIds[CRynexItem::SlotNode1], 0);
+  if (systemId <= 0) return;
+  const std::string key =
+      CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(index), systemId, 0, nodeId);
+  const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
+  if (!source || source->kept.size() < 64 || source->entry.recordType != 86) return;
+  std::uint8_t value[96] = {};
+  Raw86ToUsblValue(value, source->kept.data());
+  const double age = CKVETime::Difference(trigger, source->keptTime);
+  item.UpdateStale(age);
+  const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  const sNodeDef* node = source->toNode;
+  const double x = ReadDouble(value, 24), y = ReadDouble(value, 40), z = ReadDouble(value, 56);
+  for (auto& sub : item.subItems) {
+    switch (sub->itemId) {
+      case 284: sub->SetValueText(SystemName(system)); break;
+      case 285: sub->SetValueInt(systemId); break;
+      case 286: if (node) sub->SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+      case 287: if (node) sub->SetValueInt(node->nNodeId); break;
+      case 289: sub->SetValueTime(source->keptTime); break;
+      case 290: sub->SetValueDouble(x); break;
+      case 291: sub->SetValueDouble(y); break;
+      case 292: sub->SetValueDouble(z); break;
+      case 293: {
+        // The slant range counts the depth only when asked for.
+        const bool slant = (sub->property.flags & CRynexProperty::FlagSlantRange) != 0;
+        sub->SetValueDouble(std::sqrt(x * x + y * y + (slant ? z * z : 0.0)));
+        break;
+      }
+      case 294: sub->SetValueDouble(age); break;
+      default: break;
+    }
+  }
+}
+
 // The fix record at the trigger (72-byte fix value): present when its
 // date is set.
 bool ReadFixRecord(CRynexExportList& list, const CQTrigger& trigger, std::uint8_t (&value)[72]) {
@@ -107,6 +230,53 @@ bool ReadFixRecord(CRynexExportList& list, const CQTrigger& trigger, std::uint8_
   return year != 0;
 }
 
+// The time-synchronisation record at the trigger (128-byte PPS value):
+// present when its second time is set.
+bool ReadPpsRecord(CRynexExportList& list, const CQTrigger& trigger, std::uint8_t (&value)[128]) {
+  std::memset(value, 0, sizeof value);
+  const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, -1, -3, 0, 0);
+  const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
+  if (!source || source->kept.size() < 152 || source->entry.recordType != 242) return false;
+  Raw242ToPpsValue(value, source->kept.data());
+  return ReadValue<std::uint16_t>(value, 32) != 0;
+}
+
+// Items of the time-synchronisation record; false for other ids.
+bool SetPpsValue(CRynexItem& item, const std::uint8_t (&pps)[128]) {
+  const auto timeAt = [&](std::size_t at) {
+    SYSTEMTIME st;
+    std::memcpy(&st, pps + at, sizeof st);
+    item.SetValueTimeFrom(st);
+  };
+  const std::int64_t frequency = ReadValue<std::int64_t>(pps, 0);
+  switch (item.itemId) {
+    case 73: item.SetValueInt(pps[49]); return true;
+    case 135: case 706:
+      if (frequency > 0)
+        item.SetValueTimeSeconds(static_cast<double>(ReadValue<std::int64_t>(pps, 8)) /
+                                 static_cast<double>(frequency));
+      return true;
+    case 691:
+      switch (item.property.parameter) {
+        case 5: item.SetValueInt(pps[48]); break;
+        case 6: item.SetValueInt(pps[49]); break;
+        case 7: item.SetValueInt(pps[50]); break;
+        case 8: item.SetValueInt(pps[51] != 0 ? 1 : 0); break;
+        default: break;
+      }
+      return true;
+    case 692: timeAt(16); return true;
+    case 693: timeAt(32); return true;
+    case 696: item.SetValueInt64(frequency); return true;
+    case 697: item.SetValueInt64(ReadValue<std::int64_t>(pps, 8)); return true;
+    case 699: item.SetValueInt64(ReadValue<std::int64_t>(pps, 80)); return true;
+    case 700: case 701: case 702: case 703: case 704: case 705:
+      item.SetValueDouble(ReadValue<float>(pps, 104 + 4 * static_cast<std::size_t>(item.itemId - 700)));
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass) {
@@ -116,6 +286,8 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
   const bool needsFix = (object->needs & CRynexExport::NeedsFixRecord) != 0;
   const bool hasFix = needsFix && ReadFixRecord(list, trigger, fix);
   if ((object->needs & CRynexExport::NeedsCounter) && pass == 0) ++object->recordCount;
+  std::uint8_t pps[128];
+  const bool hasPps = (object->needs & CRynexExport::NeedsTimeSyncRecord) && ReadPpsRecord(list, trigger, pps);
   const BoundDatabase& db = list.Database();
   for (std::size_t i = 0; i < object->layout.items.size(); ++i) {
     CRynexItem& item = *object->layout.items[i];
@@ -138,10 +310,43 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
           item.SetValueText(state == 1 ? "Normal" : state == 2 ? "No trigger" : "waiting");
         }
         break;
+      case 73: case 135: case 691: case 692: case 693: case 696: case 697: case 699: case 700: case 701:
+      case 702: case 703: case 704: case 705: case 706:
+        if (hasPps) SetPpsValue(item, pps);
+        break;
+      case 41: item.SetValueDouble(GetUtcOffsetHours()); break;
+      case 75:
+        if (const CProjectSettings* settings = object->layout.Project().Settings()) {
+          bool isSet = false;
+          const std::string name = settings->GetUserNameText(isSet);
+          if (isSet) item.SetValueText(name);
+        }
+        break;
+      case 81:
+        if (const CProjectSettings* settings = object->layout.Project().Settings())
+          item.SetValueText(settings->GetJobNumberText());
+        break;
+      case 130: {
+        // The storage database's folder; the current folder without one.
+        std::filesystem::path folder = std::filesystem::path(list.GetDatabasePath()).parent_path();
+        if (folder.empty()) folder = ".";
+        std::error_code ec;
+        const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+        if (!ec) item.SetValueDouble(static_cast<double>(space.available));
+        break;
+      }
+      case 467: case 490: case 522: item.SetNoData({}, false); break;
+      case 685:
+        if (const CResAdjList* adjustments = list.ResultsMap().Adjustments())
+          item.SetValueInt(static_cast<std::int32_t>(adjustments->GetCount()));
+        break;
+      case 166: EvaluateObservation(list, trigger, item, i); break;
       case 179: EvaluateSinglebeam(list, trigger, item, i); break;
+      case 266: EvaluateAttitude(list, trigger, item, i); break;
+      case 282: EvaluateUsbl(list, trigger, item, i); break;
       case 241: EvaluatePosition(list, trigger, item, i); break;
       case 684: if (db.objects) item.SetValueInt(static_cast<std::int32_t>(db.objects->GetCount())); break;
-      default: break;
+      default: EvaluateNodeOrSharedItem(list, trigger, item, i); break;
     }
   }
   return true;

@@ -2,52 +2,38 @@
 
 #include <cmath>
 
-#include "geodesy/legacy_projections/CProjection.h"
-#include "geodesy/legacy_projections/GeoPoints.h"
-#include "geodesy/legacy_projections/ProjectionFactory.h"
 #include "geodesy/legacy_projections/sEllipsoid.h"
+#include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "surveydb/CHdrList.h"
 
-namespace {
-constexpr double kDegree = 0.017453292519943295;
-}
-
-PositionConverter::PositionConverter()
-    : m_ellipsoid(sEllipsoid::FromInverseFlattening("WGS 84", 6378137.0, 0, 298.257223563, 1.0, 1.0)) {}
+PositionConverter::PositionConverter() = default;
 
 PositionConverter::~PositionConverter() = default;
 
-void PositionConverter::Reset() {
-  m_projection.reset();
-  m_zone = 0;
-}
+void PositionConverter::Reset() { m_trafo.Clear(); }
 
-bool PositionConverter::Setup(const CHdrList& header) {
+bool PositionConverter::Setup(const CHdrList& header, const CSysDefList* systems) {
   Reset();
-  const sHdrEntry* kind = header.FindEntry(16, 1);
-  const sHdrEntry* zone = header.FindEntry(17, 1);
-  if (!kind || !zone) return false;
-  const std::int32_t k = FieldOrZero<std::int32_t>(*kind, 0);
-  const std::int32_t z = FieldOrZero<std::int32_t>(*zone, 0);
-  if ((k != 1 && k != 2) || z < 1 || z > 60) return false;
-  SetUtm(z, k == 2);
-  return true;
-}
-
-void PositionConverter::SetUtm(int zone, bool south) {
-  const ProjectionParameters p = {0, (zone * 6.0 - 183.0) * kDegree, 500000, south ? 10000000.0 : 0.0,
-                                  0.9996, 0, 0};
-  m_projection = CreateProjectionWithoutGrid(south ? 2 : 1, 0, p, {}, m_ellipsoid.get());
-  m_zone = m_projection ? zone : 0;
+  CHdrList copy = header;
+  LoadFromHeaderList(m_trafo, copy, systems, 0, kWgs84Side, 0);
+  return HasProjection();
 }
 
 bool PositionConverter::ToGrid(double latitude, double longitude, double& easting, double& northing) const {
-  if (!m_projection || !std::isfinite(latitude) || !std::isfinite(longitude)) return false;
-  sGeoPoint geo(m_ellipsoid.get());
-  geo.Set(latitude * kDegree, longitude * kDegree, 0);
-  sGridPoint grid(m_projection.get());
-  m_projection->Forward(geo, grid);
-  easting = grid.easting;
-  northing = grid.northing;
+  if (!HasProjection() || !std::isfinite(latitude) || !std::isfinite(longitude)) return false;
+  double point[3] = {latitude, longitude, 0.0};
+  // Without a WGS 84 side only a survey on the WGS 84 ellipsoid can take
+  // GNSS positions as they are.
+  int source = kWgs84Side;
+  if (!HasWgs84()) {
+    const sEllipsoid* e = m_trafo.SurveyEllipsoid();
+    const bool wgs84 = e && std::abs(e->semiMajor * e->metresPerUnit - 6378137.0) < 1e-3 &&
+                       std::abs(e->flattening - 1 / 298.257223563) < 1e-12;
+    if (!wgs84) return false;
+    source = 0;
+  }
+  if (m_trafo.TransformPoint(point, kGeographicKind, kGridKind, source, 0, false) == kNotAvailable) return false;
+  easting = point[0];
+  northing = point[1];
   return std::isfinite(easting) && std::isfinite(northing);
 }

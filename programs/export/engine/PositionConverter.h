@@ -1,15 +1,17 @@
 #pragma once
-// Grid coordinates of recorded geographic positions for the export items.
-//
-// This is the narrow stand-in for the database's datum transformation: it
-// knows the survey projection when the database names a UTM zone (header
-// record 16: 1 north, 2 south; record 17: the zone) on WGS 84, and nothing
-// else. Without one, grid values stay without data.
+// Grid coordinates of recorded positions for the export items, through the
+// database's own datum transformation: the set-up is built from the
+// geodetic header records (datums, projection, transformations) of the
+// bound database. GNSS positions are WGS 84; they are shifted onto the
+// survey datum and projected. Without a usable set-up (no survey datum,
+// no projection) grid values stay without data.
 #include <memory>
 
+#include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "layout/RynexDatumTrafo.h"
+
 class CHdrList;
-class CProjection;
-struct sEllipsoid;
+class CSysDefList;
 
 class PositionConverter {
  public:
@@ -18,17 +20,20 @@ class PositionConverter {
   PositionConverter(const PositionConverter&) = delete;
   PositionConverter& operator=(const PositionConverter&) = delete;
 
-  // Sets the projection up from the header list; false when it names none.
-  bool Setup(const CHdrList& header);
-  void SetUtm(int zone, bool south);
+  // Sets the transformation up from a copy of the header list (the set-up
+  // resolves some records in place); false when it cannot be set up.
+  bool Setup(const CHdrList& header, const CSysDefList* systems = nullptr);
   void Reset();
-  bool HasProjection() const { return m_projection != nullptr; }
-  int Zone() const { return m_zone; }
-  // Latitude and longitude in degrees to easting and northing in metres.
+  bool HasProjection() const { return m_trafo.GetState() != 0; }
+  // WGS 84 available beside the survey datum.
+  bool HasWgs84() const { return m_trafo.GetState() == 2; }
+  // WGS 84 latitude and longitude in degrees to survey easting and northing.
   bool ToGrid(double latitude, double longitude, double& easting, double& northing) const;
+  // The layout evaluators' view of the same transformation.
+  const IRynexDatum* Datum() const { return HasProjection() ? &m_datum : nullptr; }
+  CDatumTrafo& Trafo() { return m_trafo; }
 
  private:
-  std::unique_ptr<sEllipsoid> m_ellipsoid;
-  std::unique_ptr<CProjection> m_projection;
-  int m_zone = 0;
+  mutable CDatumTrafo m_trafo;
+  RynexDatumTrafo m_datum{m_trafo};
 };

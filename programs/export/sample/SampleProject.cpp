@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/CKVETime.h"
+#include "core/DmsValue.h"
 #include "core/TimeTexts.h"
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"
@@ -28,6 +29,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
+#include "surveydb/HeaderRecordSize.h"
 #include "surveydb/RawRecordCodes.h"
 #include "surveydb/RawRecordConverters.h"
 
@@ -89,9 +91,28 @@ CHdrList MakeHeader() {
   std::vector<std::uint8_t> gps(4, 0);
   Put<float>(gps, 0, 18.0f);
   header.AddRecord(139, 4, gps.data(), -1);
+  // The survey datum (WGS 84) and the projection: UTM north, zone 31
+  // (central meridian 3 E) with its parameters.
+  std::vector<std::uint8_t> datum(HeaderRecordSize(13), 0);
+  Put<std::int32_t>(datum, 0, 1);
+  std::memcpy(datum.data() + 4, "WGS84", 5);
+  std::memcpy(datum.data() + 23, "WGS84", 5);
+  Put<double>(datum, 48, 6378137.0);
+  Put<double>(datum, 56, 1.0);
+  Put<double>(datum, 64, 298.257223563);
+  header.AddRecord(13, static_cast<std::int32_t>(datum.size()), datum.data(), -1);
   std::vector<std::uint8_t> kind(80, 0), zone(64, 0);
   Put<std::int32_t>(kind, 0, 1);  // UTM north
+  std::memcpy(kind.data() + 16, "UTM 31N", 7);
   Put<std::int32_t>(zone, 0, 31);
+  DmsValue angle;
+  DegreesToDms(0.0, true, angle, 59.999996f);
+  std::memcpy(zone.data() + 4, &angle, sizeof angle);
+  DegreesToDms(3.0, false, angle, 59.999996f);
+  std::memcpy(zone.data() + 20, &angle, sizeof angle);
+  Put<double>(zone, 40, 0.0);
+  Put<double>(zone, 48, 500000.0);
+  Put<double>(zone, 56, 0.9996);
   header.AddRecord(16, 80, kind.data(), -1);
   header.AddRecord(17, 64, zone.data(), -1);
   std::vector<std::uint8_t> object(28080, 0);
@@ -121,6 +142,13 @@ CHdrList MakeHeader() {
   Put<std::int32_t>(sounder, 4, 5);
   Put<std::int32_t>(sounder, 8, 1);
   header.AddRecord(219, 352, sounder.data(), -1);
+  // The gyro's heading observation (type 10, number 1, system 3).
+  std::vector<std::uint8_t> heading(104, 0);
+  Put<std::int32_t>(heading, 0, 10);
+  Put<std::int32_t>(heading, 4, 1);
+  std::memcpy(heading.data() + 8, "Heading", 7);
+  Put<std::int32_t>(heading, 44, 3);
+  header.AddRecord(65, 104, heading.data(), -1);
   header.AddRecord(149, 4, nullptr, -1);
   header.AddRecord(215, 4, nullptr, -1);
   return header;
@@ -143,6 +171,11 @@ CSysDefList MakeSystems() {
   sbe.nKey2 = 1;
   std::strcpy(sbe.szName, "Echosounder");
   systems.Append(sbe);
+  sSysDef gyro{};
+  gyro.nSystemId = 3;
+  gyro.nSystemType = 5;
+  std::strcpy(gyro.szName, "Gyro");
+  systems.Append(gyro);
   return systems;
 }
 
@@ -157,7 +190,7 @@ std::vector<Sample> WriteDatabase(const fs::path& path) {
   f.WriteValue(std::int32_t{5});
   const std::uint64_t base = f.BeginBlock();
   std::int32_t hbFirst = -1, hbLast = -1, fxFirst = -1, fxLast = -1, psFirst = -1, psLast = -1, sbFirst = -1,
-               sbLast = -1;
+               sbLast = -1, hdFirst = -1, hdLast = -1;
   std::vector<Sample> samples;
   for (int i = 0; i <= kSeconds; ++i) {
     const double t = kStart + i;
@@ -194,6 +227,14 @@ std::vector<Sample> WriteDatabase(const fs::path& path) {
     std::uint8_t raw85[24] = {};
     EchosounderValueToRaw85(sounder, raw85);
     f.AppendChainedRecord(raw85, sizeof raw85, sbFirst, sbLast, base);
+    // The heading 0.3 s after the whole second.
+    std::uint8_t observation[40] = {};
+    const double course = 45.0 + 0.01 * i;
+    std::memcpy(observation + 24, &course, 8);
+    PutSystemTime(observation, 0, At(t + 0.3));
+    std::uint8_t raw94[40] = {};
+    ObservationValueToRaw94(observation, raw94);
+    f.AppendChainedRecord(raw94, sizeof raw94, hdFirst, hdLast, base);
     // The manifest holds the values as stored (angles pass through degrees,
     // minutes and seconds; the depth through a float).
     std::uint8_t back[kGnssValueSize] = {}, backDepth[80] = {};
@@ -206,6 +247,7 @@ std::vector<Sample> WriteDatabase(const fs::path& path) {
   header.FindEntry(215, 1)->nLink = fxFirst;
   header.FindEntry(258, 1)->nLink = psFirst;
   header.FindEntry(219, 1)->nLink = sbFirst;
+  header.FindEntry(65, 1)->nLink = hdFirst;
   header.WriteBlock(f, false);
   systems.WriteBlock(f);
   history.WriteBlock(f);

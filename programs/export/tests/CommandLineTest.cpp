@@ -225,6 +225,19 @@ TEST_F(CommandLine, AnUnwritableFolderIsReportedWithStatusOne) {
   EXPECT_NE(r.err.find("/proc/Sample_20261217.txt"), std::string::npos) << r.err;
 }
 
+TEST_F(CommandLine, AMissingExportFolderIsRefusedWithoutWritingElsewhere) {
+  // No project is configured here: the reader's fallback would be "/Export".
+  const bool rootExportBefore = fs::exists("/Export");
+  const fs::path missing = m_home / "no-such-folder";
+  const Result r = Run({WithFolder(Ascii(), missing), Database()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("SampleExport.xml"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("export folder"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_EQ(fs::exists("/Export"), rootExportBefore);
+  EXPECT_TRUE(fs::is_empty(Export()));
+}
+
 TEST_F(CommandLine, ADamagedResultsFileIsNamedWithStatusOne) {
   const fs::path results = Project() / "Database" / "Sample.res";
   WriteFile(results, std::string(500, '\x7f'));

@@ -10,35 +10,6 @@ using namespace export_test;
 
 namespace {
 
-// A results file with one adjustment chain (block 14) and one node chain
-// (the block after block 16), records at the given seconds.
-void WriteResults(const std::filesystem::path& path, const std::vector<double>& seconds) {
-  CKVEFile f;
-  f.Open(path, CKVEFile::modeCreate);
-  f.WriteValue(std::int32_t{3});
-  const auto chain = [&](std::size_t size, std::int32_t id) {
-    const std::uint64_t base = f.BeginBlock();
-    std::int32_t first = -1, last = -1;
-    for (std::size_t i = 0; i < seconds.size(); ++i) {
-      std::vector<std::uint8_t> r(size, 0);
-      std::memset(r.data(), 0xFF, 4);
-      const SYSTEMTIME st = SystemTimeFromKveTime(At(seconds[i]));
-      std::memcpy(r.data() + 4, &st, sizeof st);
-      const double x = 10.0 * static_cast<double>(i), y = 0;
-      if (size >= 72) {
-        std::memcpy(r.data() + 56, &x, 8);
-        std::memcpy(r.data() + 64, &y, 8);
-      }
-      f.AppendChainedRecord(r.data(), static_cast<std::uint32_t>(size), first, last, base);
-    }
-    f.EndBlock(base, f.GetPosition() - base, id);
-  };
-  chain(56, 14);
-  const std::uint64_t empty = f.BeginBlock();
-  f.EndBlock(empty, 0, 16);
-  chain(176, 17);
-}
-
 struct Fixture {
   CResAdjList adjustments;
   CResNodeList nodes;

@@ -1,0 +1,89 @@
+#include "programs/export/engine/NodeRecord.h"
+
+#include <cstring>
+
+#include "programs/export/engine/CQTrigger.h"
+#include "programs/export/engine/CRynexExport.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/DefinitionRecords.h"
+#include "surveydb/ResultContainers.h"
+
+namespace {
+
+constexpr std::uint32_t kUsableBit = 0x10000000u;
+
+double ReadDouble(const std::vector<std::uint8_t>& r, std::size_t at) {
+  double v = 0;
+  if (r.size() >= at + sizeof v) std::memcpy(&v, r.data() + at, sizeof v);
+  return v;
+}
+
+struct NodeChoice {
+  std::int32_t node = 0, computation = 0;
+};
+
+NodeChoice Choose(const CRynexItem& item, int which) {
+  if (which == 2) return {item.sourceIds[CRynexItem::SlotNode2], item.sourceIds[CRynexItem::SlotAdjustment2]};
+  return {item.sourceIds[CRynexItem::SlotNode1], item.sourceIds[CRynexItem::SlotAdjustment1]};
+}
+
+}  // namespace
+
+void RegisterNodeStreams(CRynexExportList& list, std::int32_t exportIndex, std::size_t itemIndex,
+                         const CRynexItem& item) {
+  for (int which : {1, 2}) {
+    const NodeChoice c = Choose(item, which);
+    if (c.node > 0 && c.computation > 0 &&
+        !list.ResultsMap().Lookup(CResDbMap::MakeKey(exportIndex, static_cast<std::int32_t>(itemIndex),
+                                                     c.computation, c.node)))
+      list.ResultsMap().AddNodeCursor(exportIndex, static_cast<std::int32_t>(itemIndex), c.computation, c.node);
+  }
+}
+
+const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, const CRynexItem& item,
+                              std::size_t itemIndex, CKVETime& timeOut, RynexNodeResult& record, int which,
+                              NodeRecordInfo* info) {
+  NodeRecordInfo local;
+  NodeRecordInfo& out = info ? *info : local;
+  out = NodeRecordInfo();
+  record = RynexNodeResult();
+  // Without bound results there are no node positions at all.
+  const CResNodeList* bound = list.ResultsMap().Nodes();
+  if (!list.ResultsMap().IsOpen() || !bound || bound->GetCount() == 0) return nullptr;
+  const NodeChoice c = Choose(item, which);
+  // Ids -1 and -2 name the nodes of the survey-session objects, which a
+  // command-line run does not bind.
+  if (c.node < 0 || c.computation == 0) return nullptr;
+  const CNodeDefList* nodes = list.Database().nodes;
+  const sNodeDef* node = nodes ? nodes->FindNode(c.node) : nullptr;
+  if (!node) return nullptr;
+  out.computationId = c.computation;
+  if (node->nNodeType == 1 || node->nNodeType == 2) {
+    const sNodeDef* fixed = list.GetNodePositionOf(node, record);
+    if (fixed) {
+      out.hasHeights = true;
+      timeOut = trigger;
+      record.time = trigger;
+    }
+    return fixed;
+  }
+  CResDb* result = list.ResultsMap().FindNearestNodeRecord(trigger, static_cast<std::int32_t>(itemIndex),
+                                                           c.computation, c.node);
+  if (!result) return nullptr;
+  const CKVETime time = ResultRecordTime(result->record);
+  if (!time.IsValid() || time < CKVETime::FromUnixSeconds(0)) return nullptr;
+  timeOut = time;
+  record.nodeId = c.node;
+  record.qualityState = 0;
+  record.time = time;
+  record.easting = ReadDouble(result->record, 56);
+  record.northing = ReadDouble(result->record, 64);
+  if (const IRynexDatum* datum = list.datum) {
+    record.convergence = datum->GetConvergenceAt(record.easting, record.northing);
+    datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetSurvey, record.latitude,
+                            record.longitude);
+    datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetWgs84, record.latitudeWgs84,
+                            record.longitudeWgs84);
+  }
+  return record.IsUsable() || (record.qualityState & kUsableBit) ? node : nullptr;
+}

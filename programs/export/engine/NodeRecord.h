@@ -1,0 +1,32 @@
+#pragma once
+// The position of an item's node at a trigger: a fixed node from its
+// definition through the datum transformation, any other node from the
+// results file's node stream of the item's computation.
+#include <cstddef>
+
+#include "core/CKVETime.h"
+#include "layout/RynexNodeResult.h"
+
+class CQTrigger;
+class CRynexExportList;
+class CRynexItem;
+struct sNodeDef;
+
+// What the record holds beside the node result.
+struct NodeRecordInfo {
+  std::int32_t computationId = 0;
+  // Heights are known (fixed nodes); results-file records carry the grid
+  // position alone.
+  bool hasHeights = false;
+};
+
+// `which` 1: the item's first node and computation, 2: its second.
+// `itemIndex` is the index the preparation registered the item under.
+// The node definition, or null when there is no usable position.
+const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, const CRynexItem& item,
+                              std::size_t itemIndex, CKVETime& timeOut, RynexNodeResult& record, int which,
+                              NodeRecordInfo* info = nullptr);
+
+// Registers the item's node streams with the results map.
+void RegisterNodeStreams(CRynexExportList& list, std::int32_t exportIndex, std::size_t itemIndex,
+                         const CRynexItem& item);

@@ -1,0 +1,170 @@
+// Node positions at the trigger (fixed nodes through the datum
+// transformation, other nodes from the results file) and the items the
+// export loop hands to the layout engine.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+
+#include "core/TimeTexts.h"
+#include "geodesy/legacy_survey/NodePositions.h"
+#include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
+#include "programs/export/engine/CQTrigger.h"
+#include "programs/export/engine/CRynexExport.h"
+#include "programs/export/engine/EvaluateTrigger.h"
+#include "programs/export/engine/NodeRecord.h"
+#include "programs/export/tests/TestSupport.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/DefinitionRecords.h"
+#include "surveydb/ResultContainers.h"
+
+using namespace export_test;
+
+namespace {
+
+constexpr std::int32_t kFixedNode = 20001;
+constexpr std::int32_t kVesselNode = 7;
+constexpr std::int32_t kComputation = 3;
+
+std::unique_ptr<CRynexItem> NodeResult(std::int32_t node, std::int32_t computation) {
+  auto item = std::make_unique<CRynexItem>(343);
+  for (int id : {345, 353, 354, 355, 356, 357, 358, 359, 362}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+  item->sourceIds[CRynexItem::SlotNode1] = node;
+  item->sourceIds[CRynexItem::SlotAdjustment1] = computation;
+  return item;
+}
+
+const CRynexItem& Sub(const CRynexItem& group, int id) {
+  for (const auto& sub : group.subItems)
+    if (sub->itemId == id) return *sub;
+  throw std::runtime_error("no sub-item");
+}
+
+bool HasValue(const CRynexItem& item) { return item.property.valueKind >= 0; }
+
+struct NodeFixture {
+  TempDir dir;
+  CHdrList header;
+  CNodeDefList nodes;
+  CObjDefList objects;
+  CResAdjList adjustments;
+  CResNodeList resultNodes;
+  CRynexExportList list;
+
+  NodeFixture() {
+    legacy_survey_test::HeaderListBuilder b;
+    b.Datum(1, "WGS84", "WGS84", 6378137.0, 298.257223563);
+    b.TransverseMercator(1, 3.0);
+    header = b.RoundTrip();
+    sNodeDef fixed{};
+    fixed.nNodeId = kFixedNode;
+    fixed.nNodeType = 2;
+    fixed.byAttr3 = kGridKind;
+    std::strcpy(fixed.szName, "Reference Station");
+    fixed.dOffsetX = 575000.0;
+    fixed.dOffsetY = 5795000.0;
+    fixed.dOffsetZ = 12.5;
+    nodes.Append(fixed);
+    sNodeDef vessel{};
+    vessel.nNodeId = kVesselNode;
+    vessel.nNodeType = 3;
+    std::strcpy(vessel.szName, "CRP");
+    nodes.Append(vessel);
+    WriteResults(dir / "batch.res", {10, 20, 30});
+    adjustments.FindOrAdd(kComputation)->nFirst = 0;
+    resultNodes.FindOrAdd(kComputation, kVesselNode)->nFirst = 0;
+  }
+
+  // Binds the batch with or without its results file and prepares a layout
+  // of the given items.
+  CRynexExport& Bind(bool withResults, std::vector<std::unique_ptr<CRynexItem>> items) {
+    auto object = std::make_unique<CRynexExport>();
+    for (auto& item : items) object->layout.AddItem(std::move(item));
+    list.Add(std::move(object));
+    list.BindDatabase({&header, nullptr, nullptr, &nodes, &objects}, (dir / "batch.db").string());
+    EXPECT_TRUE(ConvertNodeDefinitions(list.Positions().Trafo(), nodes, kGeocentricKind));
+    list.BindResults(withResults ? (dir / "batch.res").string() : std::string());
+    list.ResultsMap().SetLists(&adjustments, &resultNodes);
+    list.PrepareItems();
+    return *list.GetAt(0);
+  }
+};
+
+CQTrigger Trigger(double seconds) {
+  CQTrigger t(At(seconds), 0);
+  t.windowBefore = 5;
+  t.windowAfter = 5;
+  return t;
+}
+
+}  // namespace
+
+TEST(NodeItems, FixedAndComputedNodesAtTheTrigger) {
+  NodeFixture f;
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  items.push_back(NodeResult(kFixedNode, kComputation));
+  items.push_back(NodeResult(kVesselNode, kComputation));
+  items.push_back(std::make_unique<CRynexItem>(41));
+  items.push_back(std::make_unique<CRynexItem>(685));
+  CRynexExport& object = f.Bind(true, std::move(items));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+  const CRynexItem& fixed = *object.layout.items[0];
+  EXPECT_EQ(Sub(fixed, 345).valueText, "Reference Station");
+  EXPECT_NEAR(std::stod(Sub(fixed, 355).valueText), 575000.0, 1e-3);
+  EXPECT_NEAR(std::stod(Sub(fixed, 356).valueText), 5795000.0, 1e-3);
+  EXPECT_TRUE(HasValue(Sub(fixed, 357)));
+  EXPECT_TRUE(HasValue(Sub(fixed, 359)));
+  // The vessel node's record nearest 21 s is the second (x = 10).
+  const CRynexItem& vessel = *object.layout.items[1];
+  EXPECT_EQ(Sub(vessel, 345).valueText, "CRP");
+  EXPECT_EQ(Sub(vessel, 353).valueText, "3");
+  EXPECT_DOUBLE_EQ(std::stod(Sub(vessel, 355).valueText), 10.0);
+  EXPECT_NEAR(std::stod(Sub(vessel, 362).valueText), 1.0, 1e-6);
+  EXPECT_FALSE(HasValue(Sub(vessel, 359)));  // a results record carries no heights
+  EXPECT_NEAR(std::stod(object.layout.items[2]->valueText), GetUtcOffsetHours(), 1e-3);
+  EXPECT_EQ(object.layout.items[3]->valueText, "1");
+}
+
+TEST(NodeItems, WithoutResultsOrWithAMissingComputationNoPosition) {
+  NodeFixture f;
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  items.push_back(NodeResult(kFixedNode, kComputation));
+  items.push_back(NodeResult(kVesselNode, 0));
+  items.push_back(NodeResult(-1, kComputation));
+  CRynexExport& object = f.Bind(false, std::move(items));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+  for (const auto& item : object.layout.items) EXPECT_FALSE(HasValue(Sub(*item, 355)));
+  CKVETime time;
+  RynexNodeResult result;
+  EXPECT_EQ(GetNodeRecord(f.list, Trigger(21), *object.layout.items[0], 0, time, result, 1), nullptr);
+}
+
+TEST(NodeItems, BatchValuesOfTheFixedNodeAndTheComputer) {
+  NodeFixture f;
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  auto fixed = std::make_unique<CRynexItem>(57);
+  for (int id : {59, 60, 61, 62, 64}) fixed->AddSubItem(std::make_unique<CRynexItem>(id));
+  fixed->sourceIds[CRynexItem::SlotNode1] = kFixedNode;
+  items.push_back(std::move(fixed));
+  auto missing = std::make_unique<CRynexItem>(57);
+  missing->AddSubItem(std::make_unique<CRynexItem>(60));
+  missing->sourceIds[CRynexItem::SlotNode1] = 99999;
+  items.push_back(std::move(missing));
+  for (int id : {127, 128, 129}) items.push_back(std::make_unique<CRynexItem>(id));
+  // Without a results file: these are batch values.
+  CRynexExport& object = f.Bind(false, std::move(items));
+  const auto& got = object.layout.items;
+  EXPECT_EQ(Sub(*got[0], 59).valueText, "Reference Station");
+  EXPECT_NEAR(std::stod(Sub(*got[0], 60).valueText), 575000.0, 1e-3);
+  EXPECT_NEAR(std::stod(Sub(*got[0], 61).valueText), 5795000.0, 1e-3);
+  EXPECT_TRUE(HasValue(Sub(*got[0], 62)));
+  EXPECT_NEAR(std::stod(Sub(*got[0], 64).valueText), 12.5, 1e-3);
+  EXPECT_FALSE(HasValue(Sub(*got[1], 60)));
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  EXPECT_EQ(got[2]->valueText, host);
+  EXPECT_FALSE(got[3]->valueText.empty());
+  EXPECT_FALSE(got[4]->valueText.empty());
+}

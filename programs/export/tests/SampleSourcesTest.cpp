@@ -1,0 +1,59 @@
+// Raw-observation sources of the sample survey: their definitions and
+// header-record copies, and the kept record fetched without reading.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "programs/export/engine/CRynexExport.h"
+#include "programs/export/tests/TestSupport.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CHisList.h"
+#include "surveydb/CKVEDatabase.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/DefinitionRecords.h"
+
+using namespace export_test;
+
+TEST(SampleSources, DefinitionsHeaderCopiesAndTheKeptRecord) {
+  TempDir dir;
+  const std::string command = std::string(TARNIK_SAMPLE_PATH) + " " + KVE_SOURCE_DIR +
+                              "/layout/samples/SampleExport.xml " + (dir / "project").string() + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string path = (dir.path() / "project" / "Database" / "Sample.db").string();
+  CHdrList header;
+  CHisList history;
+  CSysDefList systems;
+  CObjDefList objects;
+  CObsDefList observations;
+  CNodeDefList nodes;
+  CKVEDatabase database;
+  ASSERT_TRUE(database.ReadMain(path, false, 0, &header, &history, &systems, &objects, &observations, &nodes, 0));
+  CRynexExportList list;
+  list.BindDatabase({&header, &systems, &observations, &nodes, &objects}, path);
+  CRawObsDbMap& map = list.RawObsMap();
+
+  const CRawObsDb* sounder = map.GetSource(0, 0, 2, 0, 0);
+  ASSERT_NE(sounder, nullptr);
+  EXPECT_EQ(sounder->headerRecordId, 219);
+  EXPECT_EQ(sounder->headerRecord.size(), 352u);
+  const CRawObsDb* gyro = map.GetSource(0, 1, 3, 10000001, 0);
+  ASSERT_NE(gyro, nullptr);
+  ASSERT_EQ(gyro->systemObservations.size(), 1u);
+  EXPECT_EQ(gyro->systemObservations[0]->nObsId, 10000001);
+  EXPECT_EQ(gyro->headerRecordId, 0);
+
+  const std::string key = CRawObsDbMap::MakeKey(0, 1, 3, 10000001, 0);
+  EXPECT_EQ(map.FetchCurrent(key), nullptr);  // nothing read yet
+  const CKVETime trigger = CKVETime::FromTimeRecord(TimeRecord{61391, 0, 36005.0});
+  const CRawObsDb* read = map.ReadNearest(key, trigger, 1.0, 1.0);
+  ASSERT_NE(read, nullptr);
+  const CRawObsDb* fetched = map.FetchCurrent(key);
+  ASSERT_EQ(fetched, read);
+  EXPECT_NEAR(CKVETime::Difference(fetched->keptTime, trigger), 0.3, 1e-6);
+  std::size_t size = 1;
+  EXPECT_EQ(CRawObsDbMap::GetAuxiliaryData(*fetched, size), nullptr);
+  EXPECT_EQ(size, 0u);
+}
