@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # oracles used by tests
   python3 python3-crcmod python3-numpy python3-scipy python3-shapely python3-pyproj
-  proj-bin proj-data libproj-dev geographiclib-tools gdal-bin libxml2-utils jq sqlite3
+  proj-bin proj-data libproj-dev geographiclib-tools libgeographiclib-dev gdal-bin libxml2-utils jq sqlite3
   units
   # the export program's progress window
   qt6-base-dev
