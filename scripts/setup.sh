@@ -25,13 +25,21 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-echo "Installing: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The geodesy library's EPSG dataset, built from PROJ's database; rebuilt
+# when PROJ's database or the generator is newer than it.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dataset="$root/data/geodesy/EPSGGeodeticDataset.db"
+generator="$root/scripts/make-epsg-dataset.py"
+if [ ! -f "$dataset" ] || [ /usr/share/proj/proj.db -nt "$dataset" ] || [ "$generator" -nt "$dataset" ]; then
+  mkdir -p "$(dirname "$dataset")"
+  /usr/bin/python3 "$generator" "$dataset"
+fi
