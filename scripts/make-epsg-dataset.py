@@ -133,8 +133,12 @@ def build(src, dst):
                     rows)
     dst.executemany("INSERT INTO epsg_coordinatesystem VALUES (?,?,?,?,?)", src.execute(
         f"SELECT code, type || ' CS', type, dimension, 0 FROM coordinate_system WHERE {epsg}"))
-    dst.executemany("INSERT INTO epsg_coordoperationmethod VALUES (?,?)", src.execute(
-        f"SELECT code, name FROM coordinate_operation_method WHERE {epsg}"))
+    # PROJ keeps the conversion (projection) methods apart from the others.
+    dst.executemany("INSERT OR REPLACE INTO epsg_coordoperationmethod VALUES (?,?)", src.execute(
+        f"SELECT code, name FROM coordinate_operation_method WHERE {epsg} UNION "
+        f"SELECT code, name FROM conversion_method WHERE {epsg} UNION "
+        f"SELECT method_code, method_name FROM coordinate_operation_view "
+        f"WHERE method_auth_name='EPSG'"))
 
     operations, values, parameters, usage = [], [], {}, {}
     cursor = src.execute(f"SELECT * FROM conversion WHERE {epsg}")

@@ -90,7 +90,11 @@ std::string sqlite_result_name(int code)
     return "UNKNOWN_ERROR";
 }
 
-epsg_dataset::epsg_dataset(std::string path) : m_path(std::move(path)) { open(); }
+epsg_dataset::epsg_dataset(std::string path) : m_path(std::move(path))
+{
+    fill_name_tables();
+    open();
+}
 
 epsg_dataset::~epsg_dataset()
 {
@@ -139,11 +143,12 @@ void epsg_dataset::open()
     }
     load_units();
     load_ellipsoids_and_meridians();
-    load_name_table("epsg_datum", "datum_code", "datum_name", "datum_type='vertical'",
-                    m_vertical_datum_codes);
-    load_name_table("epsg_datum", "datum_code", "datum_name", "datum_type='geodetic'",
-                    m_geodetic_datum_codes);
+    load_vertical_datums();
+    load_geodetic_datums();
     load_crs_names();
+    load_longitude_rotations();
+    load_conversions_and_methods();
+    load_parameter_names();
     m_loaded = true;
     if (const std::string error = last_error(); !error.empty())
         Klog::Write(Klog::Error, "EPSG dataset %s: not every table could be read (%s)",
@@ -266,9 +271,9 @@ std::vector<epsg_code> epsg_dataset::select_codes(const std::string& key_column,
     return codes;
 }
 
-bool epsg_dataset::load_name_table(const std::string& table, const std::string& code_column,
-                                   const std::string& name_column, const std::string& condition,
-                                   name_table& names)
+bool epsg_dataset::load_name_codes(name_table& names, const std::string& code_column,
+                                   const std::string& name_column, const std::string& table,
+                                   const std::string& condition)
 {
     if (!m_db)
         return false;
@@ -276,11 +281,22 @@ bool epsg_dataset::load_name_table(const std::string& table, const std::string& 
     if (!condition.empty())
         text += " WHERE " + condition;
     return run(text + ";", [&](sqlite3_stmt* s) {
-        const epsg_code code = column_code(s, 0);
-        std::string name = column_text(s, 1);
-        if (code != 0 && normalize_name_key("", name, 2))
-            names[name] = code;
+        const std::string name = normalized_name("", column_text(s, 1), 2);
+        if (!name.empty())
+            names[name] = column_code(s, 0);
     });
+}
+
+void epsg_dataset::load_vertical_datums()
+{
+    load_name_codes(m_vertical_datum_codes, "datum_code", "datum_name", "epsg_datum",
+                    "datum_type='vertical'");
+}
+
+void epsg_dataset::load_geodetic_datums()
+{
+    load_name_codes(m_geodetic_datum_codes, "datum_code", "datum_name", "epsg_datum",
+                    "datum_type='geodetic'");
 }
 
 void epsg_dataset::load_crs_names()
@@ -292,16 +308,150 @@ void epsg_dataset::load_crs_names()
         "epsg_coordinatereferencesystem;",
         [&](sqlite3_stmt* s) {
             const epsg_code code = column_code(s, 0);
-            if (code == 0)
-                return;
             const std::string name = column_text(s, 1);
             const std::string kind = column_text(s, 2);
             m_crs_names[code] = name;
+            std::string key = normalized_name("", name, 2);
+            if (key.empty())
+                return;
             if (kind == "geographic 2D")
-                m_geographic_crs_codes[normalized_name("", name, 2)] = code;
+            {
+                m_geographic_crs_codes[key] = code;
+                m_geographic_crs_set.insert(code);
+            }
+            else if (kind == "geographic 3D")
+                m_geographic_crs_set.insert(code);
+            else if (kind == "geocentric")
+            {
+                for (auto at = key.find("_geocentric"); at != std::string::npos;
+                     at = key.find("_geocentric"))
+                    key.erase(at, 11);
+                m_geocentric_crs_codes[key] = code;
+                m_geocentric_crs_set.insert(code);
+            }
             else if (kind == "projected")
-                m_projected_crs_codes[normalized_name("", name, 2)] = code;
+            {
+                m_projected_crs_codes[key] = code;
+                m_projected_crs_set.insert(code);
+            }
+            else if (kind == "compound")
+            {
+                m_compound_crs_codes[key] = code;
+                m_compound_crs_set.insert(code);
+            }
+            else if (kind == "vertical")
+            {
+                m_vertical_crs_codes[key] = code;
+                m_vertical_crs_set.insert(code);
+            }
         });
+}
+
+void epsg_dataset::load_longitude_rotations()
+{
+    if (!m_db)
+        return;
+    run("SELECT source_crs_code,target_crs_code FROM epsg_coordoperation WHERE "
+        "coord_op_method_code=9601;",
+        [&](sqlite3_stmt* s) {
+            const epsg_code source = column_code(s, 0);
+            const epsg_code target = column_code(s, 1);
+            if (target == 0)
+                return;
+            m_rotation_targets[source] = target;
+            m_rotation_sources[target] = source;
+        });
+}
+
+bool epsg_dataset::load_conversions_and_methods()
+{
+    run("SELECT coord_op_code,area_of_use_code,coord_op_method_code FROM epsg_coordoperation "
+        "WHERE coord_op_type='conversion';",
+        [&](sqlite3_stmt* s) {
+            if (const epsg_code code = column_code(s, 0); code != 0)
+                m_conversion_methods[code] = column_code(s, 2);
+        });
+    run("SELECT coord_op_method_code,coord_op_method_name FROM epsg_coordoperationmethod;",
+        [&](sqlite3_stmt* s) {
+            const epsg_code code = column_code(s, 0);
+            if (code == 0)
+                return;
+            const std::string name = column_text(s, 1);
+            m_method_names[code] = name;
+            m_method_codes[normalized_name("", name, 2)] = code;
+        });
+    return true;
+}
+
+bool epsg_dataset::load_parameter_names()
+{
+    run("SELECT parameter_code,parameter_name FROM epsg_coordoperationparam",
+        [&](sqlite3_stmt* s) {
+            const epsg_code code = column_code(s, 0);
+            if (code == 0)
+                return;
+            const std::string name = column_text(s, 1);
+            m_dataset_parameter_names[code] = name;
+            m_parameter_codes[name] = code;
+            m_parameter_names[code] = normalized_name("", name, 4);
+        });
+    return true;
+}
+
+epsg_code epsg_dataset::code_by_name(const name_table& table, std::string name) const
+{
+    if (name.empty() || !m_db)
+        return 0;
+    // The predefined-name prefixes PD_, PG_, PP_, PV_ and PC_ share their first letter.
+    if (name.size() > 3 && name[0] == 'P' && name[2] == '_')
+        name.erase(0, 3);
+    if (name.size() > 2 && name.compare(0, 2, "D_") == 0)
+        name.erase(0, 2);
+    if (name.size() > 4 && name.compare(0, 4, "GCS_") == 0)
+        name.erase(0, 4);
+    const auto found = table.find(normalized_name("", name, 2));
+    return found == table.end() ? 0 : found->second;
+}
+
+void epsg_dataset::add_compact_names(name_table& table)
+{
+    name_table compact;
+    for (const auto& [key, code] : table)
+        if (key.find(' ') != std::string::npos)
+        {
+            std::string joined = key;
+            joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+            compact[joined] = code;
+        }
+    for (auto& entry : compact)
+        table.insert(entry);
+}
+
+std::string epsg_dataset::parameter_name(epsg_code code) const
+{
+    const auto found = m_dataset_parameter_names.find(code);
+    return found == m_dataset_parameter_names.end() ? std::string() : found->second;
+}
+
+std::string epsg_dataset::parameter_key(epsg_code code) const
+{
+    const auto found = m_parameter_names.find(code);
+    return found == m_parameter_names.end() ? std::string() : found->second;
+}
+
+std::string epsg_dataset::aliased_name(const std::string& name) const
+{
+    if (const auto found = m_parameter_aliases.find(name); found != m_parameter_aliases.end())
+        return found->second;
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+std::string epsg_dataset::parameter_wkt_name(epsg_code code) const
+{
+    return aliased_name(parameter_key(code));
 }
 
 namespace

@@ -40,6 +40,9 @@ using code_set = std::set<epsg_code>;
 /// for 1000, "UNKNOWN_ERROR" for anything else (26, "not a database", too).
 std::string sqlite_result_name(int code);
 
+/// The substring test of exact bytes; an empty part always occurs.
+bool text_contains(const std::string& text, const std::string& part);
+
 /// The EPSG method-code sets the reader and the operation factories share.
 extern const code_set grid_file_methods;     // {9613, 9614, 9615}
 extern const code_set helmert_methods;       // {1031, 1032, 1033, 9603, 9606, 9607}
@@ -110,12 +113,64 @@ public:
     /// The EPSG code of the object's UNIT.
     epsg_code node_unit_code(const wkt::const_wkt_object_interface* object) const;
 
+    // Name and code tables read at open.
+    /// The name's code in the table, after dropping a predefined-name
+    /// prefix ("PG_" and the like), "D_" and "GCS_"; 0 when absent.
+    epsg_code code_by_name(const name_table& table, std::string name) const;
+    /// Adds, for every key holding blanks, the key without them (existing keys win).
+    static void add_compact_names(name_table& table);
+    /// The parameter's name as stored; empty when unknown.
+    std::string parameter_name(epsg_code code) const;
+    /// The parameter's name in style 4; empty when unknown.
+    std::string parameter_key(epsg_code code) const;
+    /// The WKT keyword of a style-4 parameter name, else the name in lower case.
+    std::string aliased_name(const std::string& name) const;
+    std::string parameter_wkt_name(epsg_code code) const;
+    /// A copy of the transformation methods the reader supports.
+    code_set transformation_methods() const { return supported_transformation_methods(); }
+    /// The EPSG datum name of a legacy or ESRI datum name; the name itself
+    /// when neither table holds it.
+    std::string aliased_datum_name(const std::string& name) const;
+
     epsg_code geodetic_datum_code(const std::string& name) const;
     epsg_code vertical_datum_code(const std::string& name) const;
     epsg_code geographic_crs_code(const std::string& name) const;
     epsg_code projected_crs_code(const std::string& name) const;
     /// The CRS name as stored; empty when unknown.
     std::string crs_name(epsg_code code) const;
+    const name_table& geographic_crs_codes() const { return m_geographic_crs_codes; }
+    const name_table& geocentric_crs_codes() const { return m_geocentric_crs_codes; }
+    const name_table& projected_crs_codes() const { return m_projected_crs_codes; }
+    const name_table& compound_crs_codes() const { return m_compound_crs_codes; }
+    const name_table& vertical_crs_codes() const { return m_vertical_crs_codes; }
+    const name_table& geodetic_datum_codes() const { return m_geodetic_datum_codes; }
+    const name_table& vertical_datum_codes() const { return m_vertical_datum_codes; }
+    const name_table& method_codes() const { return m_method_codes; }
+    const code_set& geographic_crs_set() const { return m_geographic_crs_set; }
+    const code_set& geocentric_crs_set() const { return m_geocentric_crs_set; }
+    const code_set& projected_crs_set() const { return m_projected_crs_set; }
+    const code_set& compound_crs_set() const { return m_compound_crs_set; }
+    const code_set& vertical_crs_set() const { return m_vertical_crs_set; }
+    const std::map<epsg_code, epsg_code>& rotation_targets() const { return m_rotation_targets; }
+    const std::map<epsg_code, epsg_code>& rotation_sources() const { return m_rotation_sources; }
+    const std::map<epsg_code, epsg_code>& conversion_methods() const
+    {
+        return m_conversion_methods;
+    }
+    const std::map<epsg_code, std::string>& method_names() const { return m_method_names; }
+    const std::map<std::string, std::string>& datum_aliases() const { return m_datum_aliases; }
+    const std::map<std::string, std::string>& esri_datum_aliases() const
+    {
+        return m_esri_datum_aliases;
+    }
+    const std::map<std::string, std::string>& parameter_aliases() const
+    {
+        return m_parameter_aliases;
+    }
+    const code_set& skipped_projection_method_codes() const
+    {
+        return m_skipped_projection_method_codes;
+    }
 
     const std::map<epsg_code, unit_of_measure>& units() const { return m_units; }
     const std::map<epsg_code, datum_ellipsoid>& ellipsoids() const { return m_ellipsoids; }
@@ -125,12 +180,18 @@ private:
     using row_reader = std::function<void(sqlite3_stmt*)>;
     /// Prepare, step while rows come, finalise; false when preparing failed.
     bool run(const std::string& statement, const row_reader& read);
+    void fill_name_tables();
     void load_units();
     void load_ellipsoids_and_meridians();
-    bool load_name_table(const std::string& table, const std::string& code_column,
-                         const std::string& name_column, const std::string& condition,
-                         name_table& names);
+    bool load_name_codes(name_table& names, const std::string& code_column,
+                         const std::string& name_column, const std::string& table,
+                         const std::string& condition);
+    void load_vertical_datums();
+    void load_geodetic_datums();
     void load_crs_names();
+    void load_longitude_rotations();
+    bool load_conversions_and_methods();
+    bool load_parameter_names();
     bool unit_codes(const std::string& condition, std::vector<epsg_code>& codes);
     bool query_areas(const std::string& statement, area_of_use<double>& area);
 
@@ -146,7 +207,27 @@ private:
     name_table m_geodetic_datum_codes;
     std::map<std::string, epsg_code> m_uom_codes;
     name_table m_geographic_crs_codes;
+    name_table m_geocentric_crs_codes;
     name_table m_projected_crs_codes;
+    name_table m_compound_crs_codes;
+    name_table m_vertical_crs_codes;
+    code_set m_geographic_crs_set;
+    code_set m_geocentric_crs_set;
+    code_set m_projected_crs_set;
+    code_set m_compound_crs_set;
+    code_set m_vertical_crs_set;
+    std::map<epsg_code, epsg_code> m_rotation_targets;
+    std::map<epsg_code, epsg_code> m_rotation_sources;
+    std::map<epsg_code, epsg_code> m_conversion_methods;
+    std::map<epsg_code, std::string> m_method_names;
+    name_table m_method_codes;
+    std::map<epsg_code, std::string> m_dataset_parameter_names;
+    std::map<epsg_code, std::string> m_parameter_names;
+    std::map<std::string, epsg_code> m_parameter_codes;
+    std::map<std::string, std::string> m_datum_aliases;
+    std::map<std::string, std::string> m_esri_datum_aliases;
+    std::map<std::string, std::string> m_parameter_aliases;
+    code_set m_skipped_projection_method_codes;
     sqlite3* m_db = nullptr;
     std::string m_last_error;
     bool m_areas_loaded = false;

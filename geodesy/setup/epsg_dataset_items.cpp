@@ -255,8 +255,8 @@ bool epsg_dataset::unit_codes(const std::string& condition, std::vector<epsg_cod
 {
     codes.clear();
     name_table names;
-    const bool ran = load_name_table("epsg_unitofmeasure", "uom_code", "unit_of_meas_name",
-                                     condition, names);
+    const bool ran = load_name_codes(names, "uom_code", "unit_of_meas_name",
+                                     "epsg_unitofmeasure", condition);
     for (const auto& [name, code] : names)
         if (m_units.count(code))
             codes.push_back(code);
@@ -342,9 +342,11 @@ epsg_code epsg_dataset::node_unit_code(const wkt::const_wkt_object_interface* ob
     const std::string name = lower_case(unit->name());
     if (const epsg_code code = uom_code_by_name(name); code != 0)
         return code;
-    for (const auto& [stored, code] : m_uom_codes)
-        if (Kve::string_equals(stored, unit->name(), true))
-            return code;
+    // The dataset's own spelling first: its unit names are not normalised keys.
+    if (const auto found = m_uom_codes.find(unit->name()); found != m_uom_codes.end())
+        return found->second;
+    if (const epsg_code code = code_by_name(m_uom_codes, unit->name()); code != 0)
+        return code;
     return uom_code_by_factor(unit->attribute_as_double(1), object);
 }
 

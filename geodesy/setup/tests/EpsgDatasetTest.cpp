@@ -394,3 +394,55 @@ TEST(EpsgDamagedDataset, NoCrashEmptyAnswersFileUnchanged)
     Klog::SetFlags(old_flags);
     Klog::SetLevel(old_level);
 }
+
+TEST_F(EpsgDataset, NameAndCodeTables)
+{
+    EXPECT_EQ(dataset->code_by_name(dataset->geographic_crs_codes(), "GCS_WGS_84"), 4326);
+    EXPECT_EQ(dataset->code_by_name(dataset->geographic_crs_codes(), "PG_ETRS89"), 4258);
+    EXPECT_EQ(dataset->code_by_name(dataset->geodetic_datum_codes(),
+                                    "D_European_Terrestrial_Reference_System_1989_ensemble"),
+              6258);
+    EXPECT_EQ(dataset->code_by_name(dataset->geographic_crs_codes(), ""), 0);
+    EXPECT_EQ(dataset->geocentric_crs_codes().count("itrf2008"), 1u);
+    EXPECT_TRUE(dataset->geographic_crs_set().count(4979)); // geographic 3D: set only
+    EXPECT_EQ(dataset->crs_name(4979), "WGS 84");
+    EXPECT_TRUE(dataset->projected_crs_set().count(32631));
+    EXPECT_TRUE(dataset->compound_crs_set().count(7405));
+    EXPECT_TRUE(dataset->vertical_crs_set().count(5701));
+    EXPECT_EQ(dataset->rotation_targets().at(4802), 4218); // Bogota 1975 (Bogota) → Bogota 1975
+    EXPECT_EQ(dataset->rotation_sources().at(4218), 4802);
+    EXPECT_EQ(dataset->conversion_methods().at(16031), 9807);
+    EXPECT_EQ(dataset->method_names().at(9807), "Transverse Mercator");
+    EXPECT_EQ(dataset->method_codes().at("transverse_mercator"), 9807);
+    EXPECT_EQ(dataset->parameter_name(8805), "Scale factor at natural origin");
+    EXPECT_EQ(dataset->parameter_key(8801), "Latitude_OF_Natural_Origin");
+    EXPECT_EQ(dataset->parameter_wkt_name(8605), "dx");
+    EXPECT_EQ(dataset->parameter_wkt_name(8806), "false_easting");
+    EXPECT_EQ(dataset->parameter_wkt_name(1), "");
+    EXPECT_EQ(dataset->aliased_name("x_axis_translation"), "x_axis_translation");
+    EXPECT_EQ(dataset->transformation_methods().size(), 17u);
+
+    name_table compact = {{"WGS 84", 4326}, {"WGS84", 1}, {"ED 50", 4230}};
+    epsg_dataset::add_compact_names(compact);
+    EXPECT_EQ(compact.at("WGS84"), 1);
+    EXPECT_EQ(compact.at("ED50"), 4230);
+}
+
+TEST_F(EpsgDataset, DatumAliasTables)
+{
+    EXPECT_EQ(dataset->datum_aliases().size(), 78u);
+    EXPECT_EQ(dataset->esri_datum_aliases().size(), 32u);
+    EXPECT_EQ(dataset->parameter_aliases().size(), 19u);
+    EXPECT_EQ(dataset->skipped_projection_method_codes().size(), 14u);
+    EXPECT_TRUE(dataset->skipped_projection_method_codes().count(9819));
+    EXPECT_EQ(dataset->aliased_datum_name("Dutch Datum (RD)"), "Amersfoort");
+    EXPECT_EQ(dataset->aliased_datum_name("D_North_American_1983"), "North American Datum 1983");
+    EXPECT_EQ(dataset->aliased_datum_name("Amersfoort"), "Amersfoort");
+    EXPECT_EQ(dataset->aliased_datum_name("os gb 1936"), "os gb 1936");
+    EXPECT_EQ(dataset->aliased_datum_name("Hj\xC3\xB6rsey 1955"), "Hjorsey 1955");
+    EXPECT_EQ(dataset->aliased_datum_name("Hjorsey 1955"), "Hjorsey 1955");
+    EXPECT_EQ(dataset->parameter_aliases().at("Transformation_Reference_Epoch"), "t_trans");
+    EXPECT_TRUE(text_contains("EGM2008 height", "2008"));
+    EXPECT_TRUE(text_contains("x", ""));
+    EXPECT_FALSE(text_contains("EGM2008", "egm"));
+}
