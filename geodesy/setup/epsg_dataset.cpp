@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <memory>
 
 namespace Kve::geo2
@@ -122,6 +123,35 @@ void epsg_dataset::report_error(int result, const char* sqlite_message, const st
     m_last_error = std::move(text);
 }
 
+bool epsg_dataset::ensure_open()
+{
+    if (m_db)
+        return true;
+    if (m_path.empty())
+        return false;
+    const int result = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    if (result == SQLITE_OK)
+        return true;
+    report_error(result, nullptr, "");
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    return false;
+}
+
+void epsg_dataset::close()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+std::string epsg_dataset::format_number(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 void epsg_dataset::open()
 {
     if (m_loaded)
@@ -130,12 +160,8 @@ void epsg_dataset::open()
     {
         if (m_path.empty())
             return;
-        const int result = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-        if (result != SQLITE_OK)
+        if (!ensure_open())
         {
-            report_error(result, nullptr, "");
-            sqlite3_close_v2(m_db);
-            m_db = nullptr;
             Klog::Write(Klog::Error, "EPSG dataset %s: cannot open (%s)", m_path.c_str(),
                         last_error().c_str());
             return;

@@ -87,6 +87,11 @@ public:
     std::vector<epsg_code> select_codes(const std::string& key_column, epsg_code code,
                                         const std::string& column, const std::string& table,
                                         const std::string& condition);
+    /// Opens the file read-only when no connection is held; true when one is.
+    bool ensure_open();
+    void close();
+    /// "%g": 0.5 → "0.5", 1e-7 → "1e-07".
+    static std::string format_number(double value);
     /// Sets the last error: the result's name, " : " message, " : " context.
     void report_error(int result, const char* sqlite_message, const std::string& context);
 

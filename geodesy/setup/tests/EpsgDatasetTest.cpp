@@ -446,3 +446,21 @@ TEST_F(EpsgDataset, DatumAliasTables)
     EXPECT_TRUE(text_contains("x", ""));
     EXPECT_FALSE(text_contains("EGM2008", "egm"));
 }
+
+TEST(EpsgQueries, WithoutAConnection)
+{
+    EXPECT_EQ(epsg_dataset::format_number(0.5), "0.5");
+    EXPECT_EQ(epsg_dataset::format_number(1e-7), "1e-07");
+    epsg_dataset reader(KVE_EPSG_DATASET);
+    ASSERT_TRUE(reader.is_open());
+    reader.close();
+    EXPECT_FALSE(reader.is_open());
+    // No handle: the statement is refused and reported.
+    EXPECT_EQ(reader.select_codes("datum_code", 6326, "datum_name", "epsg_datum", "").size(), 0u);
+    EXPECT_EQ(reader.last_error(), "SQLITE_MISUSE");
+    area_of_use<double> area;
+    EXPECT_FALSE(reader.get_area(1262, area));
+    EXPECT_TRUE(reader.ensure_open());
+    EXPECT_TRUE(reader.get_area(1262, area));
+    EXPECT_FALSE(epsg_dataset("").ensure_open());
+}
