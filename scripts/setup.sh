@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # oracles used by tests
   python3 python3-crcmod python3-numpy python3-scipy python3-shapely python3-pyproj
-  proj-bin proj-data libproj-dev geographiclib-tools gdal-bin libxml2-utils jq sqlite3
+  proj-bin proj-data libproj-dev geographiclib-tools libgeographiclib-dev gdal-bin libxml2-utils jq sqlite3
   units
   # the Qt user interface and its rendering and printing checks
   qt6-base-dev fonts-dejavu-core poppler-utils python3-pil
@@ -25,13 +25,21 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-echo "Installing: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The geodesy library's EPSG dataset, built from PROJ's database; rebuilt
+# when PROJ's database or the generator is newer than it.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dataset="$root/data/geodesy/EPSGGeodeticDataset.db"
+generator="$root/scripts/make-epsg-dataset.py"
+if [ ! -f "$dataset" ] || [ /usr/share/proj/proj.db -nt "$dataset" ] || [ "$generator" -nt "$dataset" ]; then
+  mkdir -p "$(dirname "$dataset")"
+  /usr/bin/python3 "$generator" "$dataset"
+fi

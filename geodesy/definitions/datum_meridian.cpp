@@ -1,65 +1,134 @@
 #include "geodesy/definitions/datum_meridian.h"
 
-#include <utility>
+#include "core/StringUtilities.h"
+#include "geodesy/definitions/angle_text.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace Kve::geo2
 {
 
-datum_meridian::datum_meridian()
-    : m_name("Greenwich"), m_longitude(0.0), m_angleUnit("degree"), m_authority("EPSG"), m_code(8901)
+namespace
 {
+
+constexpr double degrees_per_radian = 57.29577951308232;
+
+datum_meridian predefined_meridian(const char* name, const char* space, std::int32_t code,
+                                   double radians, const unit_of_measure& unit)
+{
+    datum_meridian item(name, radians);
+    item.set_authority(authority(space, code));
+    item.set_unit(unit);
+    item.complete_unit();
+    return item;
 }
 
-datum_meridian::datum_meridian(std::string name, double longitude, std::string unit,
-                               std::string authority, int code)
-    : m_name(std::move(name)), m_longitude(longitude), m_angleUnit(std::move(unit)),
-      m_authority(std::move(authority)), m_code(code)
+/// A meridian the EPSG dataset defines in packed DDD.MMSS.
+datum_meridian sexagesimal(const char* name, std::int32_t code, double packed,
+                           const char* space = "EPSG")
 {
+    return predefined_meridian(name, space, code, packed_dms_to_degrees(packed) / degrees_per_radian,
+                               unit_of_measure::sexagesimal_dms());
+}
+
+} // namespace
+
+bool prime_meridian::operator==(const prime_meridian& other) const
+{
+    return std::fabs(m_longitude - other.m_longitude) < 1.5696105811844188e-11;
+}
+
+datum_meridian::datum_meridian() : datum_meridian("Greenwich", 0.0)
+{
+    set_authority(Kve::geo2::authority("EPSG", 8901));
+}
+
+datum_meridian::datum_meridian(const std::string& name, double longitude)
+    : prime_meridian(longitude), geodetic_item(name)
+{
+    set_default_unit();
+}
+
+datum_meridian::datum_meridian(const std::string& name, const prime_meridian& meridian)
+    : prime_meridian(meridian), geodetic_item(name)
+{
+    set_default_unit();
 }
 
 datum_meridian datum_meridian::construct_undefined(const std::string& name)
 {
-    return datum_meridian(name, 6.283185307179586, "degree", "", -1);
+    return datum_meridian(name, 2 * std::numbers::pi);
 }
 
-datum_meridian datum_meridian::construct_from_code(int code)
+void datum_meridian::set_default_unit()
 {
-    struct Row
-    {
-        int code;
-        const char* name;
-        const char* unit;
-        double degrees;
-        const char* authority;
-    };
-    // Longitudes in decimal degrees of their published sexagesimal values.
-    static const Row rows[] = {
-        {8901, "Greenwich", "degree", 0, "EPSG"},
-        {8902, "Lisbon", "sexagesimal dms", -(9 + 7 / 60.0 + 54.862 / 3600), "EPSG"},
-        {8903, "Paris", "grad", 2.5969213 * 0.9, "EPSG"},
-        {8904, "Bogota", "sexagesimal dms", -(74 + 4 / 60.0 + 51.3 / 3600), "EPSG"},
-        {8905, "Madrid", "sexagesimal dms", -(3 + 41 / 60.0 + 16.58 / 3600), "EPSG"},
-        {8906, "Rome", "sexagesimal dms", 12 + 27 / 60.0 + 8.4 / 3600, "EPSG"},
-        {8907, "Bern", "sexagesimal dms", 7 + 26 / 60.0 + 22.5 / 3600, "EPSG"},
-        {8908, "Jakarta", "sexagesimal dms", 106 + 48 / 60.0 + 27.79 / 3600, "EPSG"},
-        {8909, "Ferro", "sexagesimal dms", -(17 + 40 / 60.0), "EPSG"},
-        {8910, "Brussels", "sexagesimal dms", 4 + 22 / 60.0 + 4.71 / 3600, "EPSG"},
-        {8911, "Stockholm", "sexagesimal dms", 18 + 3 / 60.0 + 29.8 / 3600, "EPSG"},
-        {8912, "Athens", "sexagesimal dms", 23 + 42 / 60.0 + 58.815 / 3600, "EPSG"},
-        {8913, "Oslo", "sexagesimal dms", 10 + 43 / 60.0 + 22.5 / 3600, "EPSG"},
-        {8914, "Paris RGS", "sexagesimal dms", 2 + 20 / 60.0 + 13.95 / 3600, "EPSG"},
-        {8920, "Amsterdam", "sexagesimal dms", 4 + 53 / 60.0 + 1.95 / 3600, "KVE"},
-    };
-    if (code == 8901)
-        return datum_meridian();
-    for (const Row& r : rows)
-        if (r.code == code)
-        {
-            const double radians = r.code == 8903 ? 0.04079234439015428
-                                                  : r.degrees / 57.29577951308232;
-            return datum_meridian(r.name, radians, r.unit, r.authority, r.code);
-        }
+    unit_ref() = unit_of_measure::degree();
+    complete_unit();
+}
+
+void datum_meridian::set_default_area()
+{
+    area_ref() = world_area();
+    check_area();
+}
+
+// clang-format off
+datum_meridian datum_meridian::greenwich() { return datum_meridian(); }
+datum_meridian datum_meridian::lisbon() { return sexagesimal("Lisbon", 8902, -9.0754862); }
+datum_meridian datum_meridian::paris() { return predefined_meridian("Paris", "EPSG", 8903, 0.04079234439015428, unit_of_measure::grad()); }
+datum_meridian datum_meridian::bogota() { return sexagesimal("Bogota", 8904, -74.04513); }
+datum_meridian datum_meridian::madrid() { return sexagesimal("Madrid", 8905, -3.411658); }
+datum_meridian datum_meridian::rome() { return sexagesimal("Rome", 8906, 12.27084); }
+datum_meridian datum_meridian::bern() { return sexagesimal("Bern", 8907, 7.26225); }
+datum_meridian datum_meridian::jakarta() { return sexagesimal("Jakarta", 8908, 106.482779); }
+datum_meridian datum_meridian::ferro() { return sexagesimal("Ferro", 8909, -17.4); }
+datum_meridian datum_meridian::brussels() { return sexagesimal("Brussels", 8910, 4.220471); }
+datum_meridian datum_meridian::stockholm() { return sexagesimal("Stockholm", 8911, 18.03298); }
+datum_meridian datum_meridian::athens() { return sexagesimal("Athens", 8912, 23.4258815); }
+datum_meridian datum_meridian::oslo() { return sexagesimal("Oslo", 8913, 10.43225); }
+datum_meridian datum_meridian::paris_rgs() { return sexagesimal("Paris RGS", 8914, 2.201395); }
+datum_meridian datum_meridian::amsterdam() { return sexagesimal("Amsterdam", 8920, 4.530195, "KVE"); }
+// clang-format on
+
+std::vector<datum_meridian> datum_meridian::predefined()
+{
+    return {greenwich(), lisbon(),    paris(),    bogota(), madrid(),
+            rome(),      bern(),      jakarta(),  ferro(),  brussels(),
+            stockholm(), athens(),    oslo(),     paris_rgs(), amsterdam()};
+}
+
+datum_meridian datum_meridian::construct_from_code(std::int32_t code)
+{
+    if (code >= 8901 && code <= 8920)
+        for (datum_meridian& item : predefined())
+            if (item.code() == code)
+                return std::move(item);
     return construct_undefined("");
+}
+
+datum_meridian datum_meridian::construct_from_name(const std::string& name)
+{
+    if (name.empty())
+        return construct_undefined("");
+    for (datum_meridian& item : predefined())
+        if (Kve::string_contains(name, item.name_ref(), true))
+            return std::move(item);
+    return construct_undefined(name);
+}
+
+std::string datum_meridian::parameter_text(std::int32_t id) const
+{
+    switch (id)
+    {
+    case 2: return authority_ref().name();
+    case 3: return Kve::int_to_string(code());
+    case 12: return name();
+    case 13: return Kve::double_to_string(longitude(), 10);
+    case 14: return unit().name();
+    case 15: return Kve::double_to_string(unit().factor(), 15);
+    default: return "unknown parameter";
+    }
 }
 
 } // namespace Kve::geo2

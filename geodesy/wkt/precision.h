@@ -7,6 +7,8 @@
 // node. The notation always follows the magnitude: scientific below 1e-5
 // and above 1e8, fixed in between; values within 1e-16 of zero are "0".
 
+#include "geodesy/definitions/unit_of_measure.h"
+
 #include <cstdint>
 #include <string>
 
@@ -77,6 +79,10 @@ class unit_based_precision : public precision, public with_extra_decimals
 public:
     unit_based_precision(std::int32_t unit_type, double factor, std::int32_t extra = 0)
         : with_extra_decimals(extra), unit_type_(unit_type), factor_(factor)
+    {
+    }
+    explicit unit_based_precision(const unit_of_measure& unit, std::int32_t extra = 0)
+        : unit_based_precision(unit.type(), unit.factor(), extra)
     {
     }
     std::int32_t decimals(double magnitude) const override;

@@ -10,8 +10,8 @@ TEST(GeodesyConstants, DefaultsAndNames)
     EXPECT_EQ(default_ellipsoid.semi_major_axis(), 6378137.0);
     EXPECT_EQ(default_ellipsoid.inverse_flattening(), 298.257223563);
     EXPECT_NEAR(default_ellipsoid.semi_minor_axis(), 6356752.314245, 1e-6);
-    EXPECT_EQ(default_ellipsoid.length_unit(), "metre");
-    EXPECT_EQ(default_ellipsoid.authority(), "EPSG");
+    EXPECT_EQ(default_ellipsoid.unit().name(), "meter");
+    EXPECT_EQ(default_ellipsoid.authority().name(), "EPSG");
     EXPECT_EQ(default_ellipsoid.code(), 7030);
     EXPECT_EQ(default_meridian.name(), "Greenwich");
     EXPECT_EQ(default_meridian.longitude(), 0.0);

@@ -204,3 +204,15 @@ TEST(Precision, AgreesWithPythonOn100000Values)
     EXPECT_EQ(mismatches, 0);
     std::remove(input.c_str());
 }
+
+TEST(Precision, UnitBasedFromAUnitOfMeasure)
+{
+    using Kve::geo2::unit_of_measure;
+    for (const unit_of_measure& unit :
+         {unit_of_measure::foot(), unit_of_measure::degree(), unit_of_measure::second(),
+          unit_of_measure(1.0, 0)})
+        for (double magnitude : {0.5, 5.0, 5e6})
+            EXPECT_EQ(unit_based_precision(unit, 1).decimals(magnitude),
+                      unit_based_precision(unit.type(), unit.factor(), 1).decimals(magnitude))
+                << unit.name();
+}

@@ -1,0 +1,244 @@
+#pragma once
+// The reader of "EPSGGeodeticDataset.db", the local copy of the EPSG
+// geodetic parameter dataset: owns the read-only SQLite connection, loads
+// the unit, ellipsoid, prime meridian and name tables when it opens, and
+// answers the library's questions from memory or by query. It never writes
+// the file. One instance serves the whole process; the few members filled
+// lazily (the area table, the last error) are guarded by one mutex, so
+// lookups may come from several threads.
+
+#include "geodesy/definitions/area_of_use.h"
+#include "geodesy/definitions/datum_ellipsoid.h"
+#include "geodesy/definitions/datum_meridian.h"
+#include "geodesy/definitions/unit_of_measure.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Kve::geo2
+{
+
+namespace wkt
+{
+class const_wkt_object_interface;
+}
+
+using epsg_code = std::int64_t;
+/// A normalised name → its code.
+using name_table = std::map<std::string, epsg_code>;
+using code_set = std::set<epsg_code>;
+
+/// The name of an SQLite primary result code ("SQLITE_ERROR"), "FILE_ERROR"
+/// for 1000, "UNKNOWN_ERROR" for anything else (26, "not a database", too).
+std::string sqlite_result_name(int code);
+
+/// The substring test of exact bytes; an empty part always occurs.
+bool text_contains(const std::string& text, const std::string& part);
+
+/// The EPSG method-code sets the reader and the operation factories share.
+extern const code_set grid_file_methods;     // {9613, 9614, 9615}
+extern const code_set helmert_methods;       // {1031, 1032, 1033, 9603, 9606, 9607}
+/// Geographic- and geocentric-domain parametric methods together.
+const code_set& parametric_methods();
+/// The parametric methods and the grid-file ones.
+const code_set& supported_transformation_methods();
+
+class epsg_dataset
+{
+public:
+    /// Opens at once; a missing or unreadable file leaves the reader
+    /// without a connection (every query then answers empty).
+    explicit epsg_dataset(std::string path);
+    ~epsg_dataset();
+    epsg_dataset(const epsg_dataset&) = delete;
+    epsg_dataset& operator=(const epsg_dataset&) = delete;
+
+    /// The opening sequence; does nothing once it has completed.
+    void open();
+    bool is_open() const { return m_db != nullptr; }
+    sqlite3* connection() const { return m_db; }
+    bool is_loaded() const { return m_loaded; }
+    const std::string& path() const { return m_path; }
+    std::string last_error() const;
+
+    /// Non-alphanumerics (but "+") to "_", runs collapsed, trailing "_" cut,
+    /// then style 1 upper, 2 lower, 4 title-ish (pieces of up to three
+    /// characters upper-cased whole), other styles unchanged; then the
+    /// prefix. False (name unchanged) for an empty name.
+    static bool normalize_name_key(const std::string& prefix, std::string& name, int style);
+    static std::string normalized_name(const std::string& prefix, const std::string& name,
+                                       int style);
+
+    // Query helpers: one column of one table by a numeric key.
+    epsg_code select_code(const std::string& key_column, epsg_code code,
+                          const std::string& column, const std::string& table,
+                          const std::string& condition);
+    std::string select_text(const std::string& key_column, epsg_code code,
+                            const std::string& column, const std::string& table,
+                            const std::string& condition);
+    std::vector<epsg_code> select_codes(const std::string& key_column, epsg_code code,
+                                        const std::string& column, const std::string& table,
+                                        const std::string& condition);
+    /// Opens the file read-only when no connection is held; true when one is.
+    bool ensure_open();
+    void close();
+    /// "%g": 0.5 → "0.5", 1e-7 → "1e-07".
+    static std::string format_number(double value);
+    /// Sets the last error: the result's name, " : " message, " : " context.
+    void report_error(int result, const char* sqlite_message, const std::string& context);
+
+    // Units, ellipsoids, meridians and areas.
+    void load_areas();
+    bool get_area(epsg_code code, area_of_use<double>& area);
+    bool get_area_by_name(const std::string& name, area_of_use<double>& area);
+    /// The named area holds the point (degrees), also across the antimeridian.
+    bool area_contains(const std::string& name, area_of_use<double>& area, double longitude,
+                       double latitude);
+    bool find_unit(epsg_code code, unit_of_measure& unit) const;
+    bool angular_unit_codes(std::vector<epsg_code>& codes);
+    bool linear_unit_codes(std::vector<epsg_code>& codes);
+    /// By code, or by name when the code is 0.
+    bool get_ellipsoid(epsg_code code, const std::string& name, datum_ellipsoid& ellipsoid) const;
+    bool get_meridian(epsg_code code, const std::string& name, datum_meridian& meridian) const;
+    epsg_code ellipsoid_code(const std::string& name) const;
+    epsg_code meridian_code(const std::string& name) const;
+    /// Fixed lower-case unit words: metres 9001, feet 9002, US feet 9003,
+    /// degrees 9102, grads 9105; else 0.
+    static epsg_code uom_code_by_name(const std::string& name);
+    /// First linear unit (angular when the object is a GEOGCS) with the factor.
+    epsg_code uom_code_by_factor(double factor, const wkt::const_wkt_object_interface* object) const;
+    /// The EPSG code of the object's UNIT.
+    epsg_code node_unit_code(const wkt::const_wkt_object_interface* object) const;
+
+    // Name and code tables read at open.
+    /// The name's code in the table, after dropping a predefined-name
+    /// prefix ("PG_" and the like), "D_" and "GCS_"; 0 when absent.
+    epsg_code code_by_name(const name_table& table, std::string name) const;
+    /// Adds, for every key holding blanks, the key without them (existing keys win).
+    static void add_compact_names(name_table& table);
+    /// The parameter's name as stored; empty when unknown.
+    std::string parameter_name(epsg_code code) const;
+    /// The parameter's name in style 4; empty when unknown.
+    std::string parameter_key(epsg_code code) const;
+    /// The WKT keyword of a style-4 parameter name, else the name in lower case.
+    std::string aliased_name(const std::string& name) const;
+    std::string parameter_wkt_name(epsg_code code) const;
+    /// A copy of the transformation methods the reader supports.
+    code_set transformation_methods() const { return supported_transformation_methods(); }
+    /// The EPSG datum name of a legacy or ESRI datum name; the name itself
+    /// when neither table holds it.
+    std::string aliased_datum_name(const std::string& name) const;
+
+    epsg_code geodetic_datum_code(const std::string& name) const;
+    epsg_code vertical_datum_code(const std::string& name) const;
+    epsg_code geographic_crs_code(const std::string& name) const;
+    epsg_code projected_crs_code(const std::string& name) const;
+    /// The CRS name as stored; empty when unknown.
+    std::string crs_name(epsg_code code) const;
+    const name_table& geographic_crs_codes() const { return m_geographic_crs_codes; }
+    const name_table& geocentric_crs_codes() const { return m_geocentric_crs_codes; }
+    const name_table& projected_crs_codes() const { return m_projected_crs_codes; }
+    const name_table& compound_crs_codes() const { return m_compound_crs_codes; }
+    const name_table& vertical_crs_codes() const { return m_vertical_crs_codes; }
+    const name_table& geodetic_datum_codes() const { return m_geodetic_datum_codes; }
+    const name_table& vertical_datum_codes() const { return m_vertical_datum_codes; }
+    const name_table& method_codes() const { return m_method_codes; }
+    const code_set& geographic_crs_set() const { return m_geographic_crs_set; }
+    const code_set& geocentric_crs_set() const { return m_geocentric_crs_set; }
+    const code_set& projected_crs_set() const { return m_projected_crs_set; }
+    const code_set& compound_crs_set() const { return m_compound_crs_set; }
+    const code_set& vertical_crs_set() const { return m_vertical_crs_set; }
+    const std::map<epsg_code, epsg_code>& rotation_targets() const { return m_rotation_targets; }
+    const std::map<epsg_code, epsg_code>& rotation_sources() const { return m_rotation_sources; }
+    const std::map<epsg_code, epsg_code>& conversion_methods() const
+    {
+        return m_conversion_methods;
+    }
+    const std::map<epsg_code, std::string>& method_names() const { return m_method_names; }
+    const std::map<std::string, std::string>& datum_aliases() const { return m_datum_aliases; }
+    const std::map<std::string, std::string>& esri_datum_aliases() const
+    {
+        return m_esri_datum_aliases;
+    }
+    const std::map<std::string, std::string>& parameter_aliases() const
+    {
+        return m_parameter_aliases;
+    }
+    const code_set& skipped_projection_method_codes() const
+    {
+        return m_skipped_projection_method_codes;
+    }
+
+    const std::map<epsg_code, unit_of_measure>& units() const { return m_units; }
+    const std::map<epsg_code, datum_ellipsoid>& ellipsoids() const { return m_ellipsoids; }
+    const std::map<epsg_code, datum_meridian>& meridians() const { return m_meridians; }
+
+private:
+    using row_reader = std::function<void(sqlite3_stmt*)>;
+    /// Prepare, step while rows come, finalise; false when preparing failed.
+    bool run(const std::string& statement, const row_reader& read);
+    void fill_name_tables();
+    void load_units();
+    void load_ellipsoids_and_meridians();
+    bool load_name_codes(name_table& names, const std::string& code_column,
+                         const std::string& name_column, const std::string& table,
+                         const std::string& condition);
+    void load_vertical_datums();
+    void load_geodetic_datums();
+    void load_crs_names();
+    void load_longitude_rotations();
+    bool load_conversions_and_methods();
+    bool load_parameter_names();
+    bool unit_codes(const std::string& condition, std::vector<epsg_code>& codes);
+    bool query_areas(const std::string& statement, area_of_use<double>& area);
+
+    std::string m_path;
+    std::map<epsg_code, area_of_use<double>> m_areas;
+    std::map<epsg_code, unit_of_measure> m_units;
+    std::map<epsg_code, datum_ellipsoid> m_ellipsoids;
+    std::map<epsg_code, datum_meridian> m_meridians;
+    std::map<epsg_code, std::string> m_crs_names;
+    name_table m_meridian_codes;
+    name_table m_ellipsoid_codes;
+    name_table m_vertical_datum_codes;
+    name_table m_geodetic_datum_codes;
+    std::map<std::string, epsg_code> m_uom_codes;
+    name_table m_geographic_crs_codes;
+    name_table m_geocentric_crs_codes;
+    name_table m_projected_crs_codes;
+    name_table m_compound_crs_codes;
+    name_table m_vertical_crs_codes;
+    code_set m_geographic_crs_set;
+    code_set m_geocentric_crs_set;
+    code_set m_projected_crs_set;
+    code_set m_compound_crs_set;
+    code_set m_vertical_crs_set;
+    std::map<epsg_code, epsg_code> m_rotation_targets;
+    std::map<epsg_code, epsg_code> m_rotation_sources;
+    std::map<epsg_code, epsg_code> m_conversion_methods;
+    std::map<epsg_code, std::string> m_method_names;
+    name_table m_method_codes;
+    std::map<epsg_code, std::string> m_dataset_parameter_names;
+    std::map<epsg_code, std::string> m_parameter_names;
+    std::map<std::string, epsg_code> m_parameter_codes;
+    std::map<std::string, std::string> m_datum_aliases;
+    std::map<std::string, std::string> m_esri_datum_aliases;
+    std::map<std::string, std::string> m_parameter_aliases;
+    code_set m_skipped_projection_method_codes;
+    sqlite3* m_db = nullptr;
+    std::string m_last_error;
+    bool m_areas_loaded = false;
+    bool m_loaded = false;
+    /// Guards the lazily filled members: the area table and the last error.
+    mutable std::recursive_mutex m_mutex;
+};
+
+} // namespace Kve::geo2

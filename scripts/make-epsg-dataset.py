@@ -1,0 +1,221 @@
+#!/usr/bin/python3
+"""Builds EPSGGeodeticDataset.db, the geodesy library's EPSG dataset, from
+the EPSG tables of PROJ's database (Debian's proj-data).
+
+    make-epsg-dataset.py [--proj-db /usr/share/proj/proj.db] OUTPUT
+
+The output is written aside and renamed into place, so a failed run never
+leaves a half-written dataset. The columns of epsg_ellipsoid and
+epsg_coordinatereferencesystem keep the EPSG order: readers read those rows
+by position.
+"""
+import argparse
+import os
+import sqlite3
+import sys
+
+SCHEMA = """
+CREATE TABLE epsg_area (area_code INTEGER PRIMARY KEY, area_name TEXT,
+  area_of_use TEXT, area_south_bound_lat REAL, area_north_bound_lat REAL,
+  area_west_bound_lon REAL, area_east_bound_lon REAL, deprecated SMALLINT);
+CREATE TABLE epsg_unitofmeasure (uom_code INTEGER PRIMARY KEY,
+  unit_of_meas_name TEXT, unit_of_meas_type TEXT, target_uom_code INTEGER,
+  factor_b REAL, factor_c REAL, deprecated SMALLINT);
+CREATE TABLE epsg_ellipsoid (ellipsoid_code INTEGER PRIMARY KEY,
+  ellipsoid_name TEXT, semi_major_axis REAL, uom_code INTEGER,
+  inv_flattening REAL, semi_minor_axis REAL, ellipsoid_shape SMALLINT,
+  remarks TEXT, deprecated SMALLINT);
+CREATE TABLE epsg_primemeridian (prime_meridian_code INTEGER PRIMARY KEY,
+  prime_meridian_name TEXT, greenwich_longitude REAL, uom_code INTEGER,
+  deprecated SMALLINT);
+CREATE TABLE epsg_datum (datum_code INTEGER PRIMARY KEY, datum_name TEXT,
+  datum_type TEXT, ellipsoid_code INTEGER, prime_meridian_code INTEGER,
+  realization_epoch TEXT, area_of_use_code INTEGER, deprecated SMALLINT);
+CREATE TABLE epsg_coordinatereferencesystem (coord_ref_sys_code INTEGER PRIMARY KEY,
+  coord_ref_sys_name TEXT, area_of_use_code INTEGER, coord_ref_sys_kind TEXT,
+  coord_sys_code INTEGER, datum_code INTEGER, source_geogcrs_code INTEGER,
+  projection_conv_code INTEGER, cmpd_horizcrs_code INTEGER,
+  cmpd_vertcrs_code INTEGER, deprecated SMALLINT);
+CREATE TABLE epsg_coordinatesystem (coord_sys_code INTEGER PRIMARY KEY,
+  coord_sys_name TEXT, coord_sys_type TEXT, dimension SMALLINT, deprecated SMALLINT);
+CREATE TABLE epsg_coordoperation (coord_op_code INTEGER PRIMARY KEY,
+  coord_op_name TEXT, coord_op_type TEXT, source_crs_code INTEGER,
+  target_crs_code INTEGER, coord_tfm_version TEXT, coord_op_accuracy REAL,
+  area_of_use_code INTEGER, coord_op_method_code INTEGER, remarks TEXT,
+  deprecated SMALLINT);
+CREATE TABLE epsg_coordoperationmethod (coord_op_method_code INTEGER PRIMARY KEY,
+  coord_op_method_name TEXT);
+CREATE TABLE epsg_coordoperationparam (parameter_code INTEGER PRIMARY KEY,
+  parameter_name TEXT);
+CREATE TABLE epsg_coordoperationparamusage (coord_op_method_code INTEGER,
+  parameter_code INTEGER, sort_order SMALLINT,
+  PRIMARY KEY (coord_op_method_code, parameter_code));
+CREATE TABLE epsg_coordoperationparamvalue (coord_op_code INTEGER,
+  coord_op_method_code INTEGER, parameter_code INTEGER, parameter_value REAL,
+  param_value_file_ref TEXT, uom_code INTEGER,
+  PRIMARY KEY (coord_op_code, coord_op_method_code, parameter_code));
+CREATE TABLE epsg_versionhistory (version_history_code INTEGER PRIMARY KEY,
+  version_date TEXT, version_number TEXT);
+"""
+
+BASE_UNITS = {"length": 9001, "angle": 9101, "scale": 9201, "time": 1040}
+
+# The Helmert columns of PROJ's table and the EPSG parameters they hold.
+HELMERT_PARAMETERS = [
+    ("tx", 8605, "translation_uom_code"), ("ty", 8606, "translation_uom_code"),
+    ("tz", 8607, "translation_uom_code"), ("rx", 8608, "rotation_uom_code"),
+    ("ry", 8609, "rotation_uom_code"), ("rz", 8610, "rotation_uom_code"),
+    ("scale_difference", 8611, "scale_difference_uom_code"),
+]
+
+
+def first_extents(src):
+    """Object table and code → the extent code of its first EPSG usage."""
+    out = {}
+    for table, code, extent in src.execute(
+            "SELECT object_table_name, object_code, extent_code FROM usage "
+            "WHERE object_auth_name='EPSG' AND extent_auth_name='EPSG' "
+            "ORDER BY object_table_name, object_code, extent_code"):
+        out.setdefault((table, str(code)), int(extent))
+    return out
+
+
+def build(src, dst):
+    dst.executescript(SCHEMA)
+    extents = first_extents(src)
+    epsg = "auth_name='EPSG'"
+
+    dst.executemany("INSERT INTO epsg_area VALUES (?,?,?,?,?,?,?,?)", src.execute(
+        f"SELECT code, name, description, south_lat, north_lat, west_lon, east_lon, "
+        f"deprecated FROM extent WHERE {epsg}"))
+    dst.executemany("INSERT INTO epsg_unitofmeasure VALUES (?,?,?,?,?,?,?)", (
+        (code, name, kind, BASE_UNITS.get(kind), factor, 1.0 if factor is not None else None, dep)
+        for code, name, kind, factor, dep in src.execute(
+            f"SELECT code, name, type, conv_factor, deprecated FROM unit_of_measure "
+            f"WHERE {epsg}")))
+    dst.executemany("INSERT INTO epsg_ellipsoid VALUES (?,?,?,?,?,?,?,?,?)", src.execute(
+        f"SELECT code, name, semi_major_axis, uom_code, inv_flattening, semi_minor_axis, "
+        f"1, description, deprecated FROM ellipsoid WHERE {epsg}"))
+    dst.executemany("INSERT INTO epsg_primemeridian VALUES (?,?,?,?,?)", src.execute(
+        f"SELECT code, name, longitude, uom_code, deprecated FROM prime_meridian "
+        f"WHERE {epsg}"))
+    rows = []
+    for table, kind in (("geodetic_datum", "geodetic"), ("vertical_datum", "vertical")):
+        pieces = "ellipsoid_code, prime_meridian_code" if kind == "geodetic" else "NULL, NULL"
+        for code, name, ell, pm, pub, dep in src.execute(
+                f"SELECT code, name, {pieces}, publication_date, deprecated FROM {table} "
+                f"WHERE {epsg}"):
+            rows.append((code, name, kind, ell, pm, pub, extents.get((table, str(code))), dep))
+    dst.executemany("INSERT INTO epsg_datum VALUES (?,?,?,?,?,?,?,?)", rows)
+
+    rows = []
+    for code, name, kind, cs, datum, dep in src.execute(
+            f"SELECT code, name, type, coordinate_system_code, datum_code, deprecated "
+            f"FROM geodetic_crs WHERE {epsg}"):
+        rows.append((code, name, extents.get(("geodetic_crs", str(code))), kind, cs, datum,
+                     None, None, None, None, dep))
+    for code, name, cs, base, conv, dep in src.execute(
+            f"SELECT code, name, coordinate_system_code, geodetic_crs_code, conversion_code, "
+            f"deprecated FROM projected_crs WHERE {epsg}"):
+        rows.append((code, name, extents.get(("projected_crs", str(code))), "projected", cs,
+                     None, base, conv, None, None, dep))
+    for code, name, cs, datum, dep in src.execute(
+            f"SELECT code, name, coordinate_system_code, datum_code, deprecated "
+            f"FROM vertical_crs WHERE {epsg}"):
+        rows.append((code, name, extents.get(("vertical_crs", str(code))), "vertical", cs,
+                     datum, None, None, None, None, dep))
+    for code, name, horiz, vert, dep in src.execute(
+            f"SELECT code, name, horiz_crs_code, vertical_crs_code, deprecated "
+            f"FROM compound_crs WHERE {epsg}"):
+        rows.append((code, name, extents.get(("compound_crs", str(code))), "compound", None,
+                     None, None, None, horiz, vert, dep))
+    dst.executemany("INSERT INTO epsg_coordinatereferencesystem VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                    rows)
+    dst.executemany("INSERT INTO epsg_coordinatesystem VALUES (?,?,?,?,?)", src.execute(
+        f"SELECT code, type || ' CS', type, dimension, 0 FROM coordinate_system WHERE {epsg}"))
+    # PROJ keeps the conversion (projection) methods apart from the others.
+    dst.executemany("INSERT OR REPLACE INTO epsg_coordoperationmethod VALUES (?,?)", src.execute(
+        f"SELECT code, name FROM coordinate_operation_method WHERE {epsg} UNION "
+        f"SELECT code, name FROM conversion_method WHERE {epsg} UNION "
+        f"SELECT method_code, method_name FROM coordinate_operation_view "
+        f"WHERE method_auth_name='EPSG'"))
+
+    operations, values, parameters, usage = [], [], {}, {}
+    cursor = src.execute(f"SELECT * FROM conversion WHERE {epsg}")
+    conversion_columns = [d[0] for d in cursor.description]
+    for raw in cursor:
+        r = dict(zip(conversion_columns, raw))
+        operations.append((r["code"], r["name"], "conversion", None, None, None, None,
+                           extents.get(("conversion", str(r["code"]))), r["method_code"],
+                           r["description"], r["deprecated"]))
+        for i in range(1, 8):
+            pcode = r.get(f"param{i}_code")
+            if pcode is None or r.get(f"param{i}_auth_name") != "EPSG":
+                continue
+            parameters[int(pcode)] = r[f"param{i}_name"]
+            usage[(int(r["method_code"]), int(pcode))] = i
+            values.append((r["code"], r["method_code"], pcode, r[f"param{i}_value"], None,
+                           r[f"param{i}_uom_code"]))
+    cursor = src.execute(f"SELECT * FROM helmert_transformation WHERE {epsg}")
+    helmert_columns = [d[0] for d in cursor.description]
+    for raw in cursor:
+        r = dict(zip(helmert_columns, raw))
+        for order, (column, pcode, unit) in enumerate(HELMERT_PARAMETERS, 1):
+            if r[column] is None:
+                continue
+            usage[(int(r["method_code"]), pcode)] = order
+            values.append((r["code"], r["method_code"], pcode, r[column], None, r[unit]))
+    for table, code, name, method, source, target, accuracy, dep in src.execute(
+            f"SELECT table_name, code, name, method_code, source_crs_code, target_crs_code, "
+            f"accuracy, deprecated FROM coordinate_operation_view WHERE {epsg} "
+            f"AND table_name != 'conversion'"):
+        version = None
+        operations.append((code, name, "transformation", source, target, version, accuracy,
+                           extents.get((table, str(code))), method, None, dep))
+    dst.executemany("INSERT OR REPLACE INTO epsg_coordoperation VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                    operations)
+    dst.executemany("INSERT OR REPLACE INTO epsg_coordoperationparamvalue VALUES (?,?,?,?,?,?)",
+                    values)
+    helmert_names = {8605: "X-axis translation", 8606: "Y-axis translation",
+                     8607: "Z-axis translation", 8608: "X-axis rotation",
+                     8609: "Y-axis rotation", 8610: "Z-axis rotation", 8611: "Scale difference"}
+    for pcode, name in helmert_names.items():
+        parameters.setdefault(pcode, name)
+    dst.executemany("INSERT INTO epsg_coordoperationparam VALUES (?,?)", parameters.items())
+    dst.executemany("INSERT INTO epsg_coordoperationparamusage VALUES (?,?,?)",
+                    ((m, p, o) for (m, p), o in usage.items()))
+
+    meta = dict(src.execute("SELECT key, value FROM metadata"))
+    dst.execute("INSERT INTO epsg_versionhistory VALUES (1,?,?)",
+                (meta.get("EPSG.DATE", ""), meta.get("EPSG.VERSION", "").lstrip("v")))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--proj-db", default="/usr/share/proj/proj.db")
+    parser.add_argument("output")
+    args = parser.parse_args()
+    if not os.path.isfile(args.proj_db):
+        sys.exit(f"make-epsg-dataset: {args.proj_db}: PROJ database not found "
+                 "(install proj-data)")
+    aside = args.output + ".tmp"
+    if os.path.exists(aside):
+        os.remove(aside)
+    src = sqlite3.connect(f"file:{args.proj_db}?mode=ro", uri=True)
+    dst = sqlite3.connect(aside)
+    try:
+        with dst:
+            build(src, dst)
+        dst.close()
+        with open(aside, "rb") as f:
+            os.fsync(f.fileno())
+        os.replace(aside, args.output)
+    except Exception as error:  # leave no half-written file behind
+        dst.close()
+        if os.path.exists(aside):
+            os.remove(aside)
+        sys.exit(f"make-epsg-dataset: {args.proj_db}: {error}")
+
+
+if __name__ == "__main__":
+    main()
