@@ -19,6 +19,25 @@ bool orient(const P& p, const P& q, const P& r)
     return (q.y - p.y) * (r.x - q.x) - (q.x - p.x) * (r.y - q.y) < 0.0;
 }
 
+// p sees the hull edge q -> r only when the orientation is clear of what
+// `slack` (a possible shift of each point) could change. Coordinates carry
+// rounding of their own (a grid computed as origin + i * step is "straight"
+// only to within a few units in the last place), so a point that is
+// collinear within that rounding is taken as collinear: joining it would
+// leave a zero-area sliver on the hull. The shift of q moves the determinant
+// in proportion to both edges, hence the far point's lever arm in the bound.
+bool sees(const P& p, const P& q, const P& r, double slack)
+{
+    const double ux = q.x - p.x, uy = q.y - p.y, vx = r.x - q.x, vy = r.y - q.y;
+    const double det = uy * vx - ux * vy;
+    return det < -slack * (std::fabs(ux) + std::fabs(uy) + std::fabs(vx) + std::fabs(vy));
+}
+
+// How far from a line a point must lie to count as off it: a few units in
+// the last place of the largest coordinate, which also bounds the rounding
+// of the orientation determinant itself.
+constexpr double SlackUlps = 16.0;
+
 double circumradius2(const P& a, const P& b, const P& c)
 {
     double dx = b.x - a.x, dy = b.y - a.y, ex = c.x - a.x, ey = c.y - a.y;
@@ -70,6 +89,8 @@ sweep_triangulation::sweep_triangulation(const std::vector<vertex<double>>& pts)
         maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
     }
     const P boxCentre{(minX + maxX) / 2.0, (minY + maxY) / 2.0};
+    const double slack =
+        SlackUlps * Eps * std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
     std::vector<std::uint32_t> ids(n);
     std::iota(ids.begin(), ids.end(), 0u);
 
@@ -160,14 +181,22 @@ sweep_triangulation::sweep_triangulation(const std::vector<vertex<double>>& pts)
         }
         if (start == none)
             continue;
+        // A point off the hull by no more than the rounding is passed over by
+        // the slack test; one that sees no edge even so (it lies within the
+        // rounding of a hull point but is not a repeat) is joined by the plain
+        // sign rather than lost.
         std::uint32_t e = start;
+        double tol = slack;
         bool visible = true;
-        while (!orient(p, points[e], points[hull_next[e]])) {
+        while (!sees(p, points[e], points[hull_next[e]], tol)) {
             e = hull_next[e];
-            if (e == start) {
+            if (e != start)
+                continue;
+            if (tol == 0.0) {
                 visible = false;
                 break;
             }
+            tol = 0.0;
         }
         if (!visible)
             continue;
@@ -177,7 +206,7 @@ sweep_triangulation::sweep_triangulation(const std::vector<vertex<double>>& pts)
         hull_tri[e] = t;
 
         std::uint32_t m = hull_next[e];
-        while (orient(p, points[m], points[hull_next[m]])) {
+        while (sees(p, points[m], points[hull_next[m]], tol)) {
             std::uint32_t q = hull_next[m];
             t = append_triangle(m, i, q, hull_tri[i], none, hull_tri[m]);
             hull_tri[i] = flip_edges(t + 2);
@@ -185,7 +214,7 @@ sweep_triangulation::sweep_triangulation(const std::vector<vertex<double>>& pts)
             m = q;
         }
         if (e == start) {
-            while (orient(p, points[hull_prev[e]], points[e])) {
+            while (sees(p, points[hull_prev[e]], points[e], tol)) {
                 std::uint32_t q = hull_prev[e];
                 t = append_triangle(q, i, e, none, hull_tri[e], hull_tri[q]);
                 flip_edges(t + 2);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -50,10 +51,14 @@ void ExpectDelaunay(const Pts& p, const sweep_triangulation& t)
         EXPECT_GE((b.y - a.y) * (c.x - b.x) - (b.x - a.x) * (c.y - b.y), 0.0);
         double dx = b.x - a.x, dy = b.y - a.y, ex = c.x - a.x, ey = c.y - a.y;
         double bl = dx * dx + dy * dy, cl = ex * ex + ey * ey, d = 0.5 / (dx * ey - dy * ex);
-        double cx = a.x + (ey * bl - dy * cl) * d, cy = a.y + (dx * cl - ex * bl) * d;
-        double r2 = (a.x - cx) * (a.x - cx) + (a.y - cy) * (a.y - cy);
-        for (const auto& q : p)
-            ASSERT_GE((q.x - cx) * (q.x - cx) + (q.y - cy) * (q.y - cy), r2 * (1 - 1e-9));
+        // Relative to corner a, so that coordinates far from the origin
+        // lose no digits.
+        double cx = (ey * bl - dy * cl) * d, cy = (dx * cl - ex * bl) * d;
+        double r2 = cx * cx + cy * cy;
+        for (const auto& q : p) {
+            double qx = q.x - a.x - cx, qy = q.y - a.y - cy;
+            ASSERT_GE(qx * qx + qy * qy, r2 * (1 - 1e-9));
+        }
     }
 }
 } // namespace
@@ -186,4 +191,157 @@ TEST(Triangulation, DegenerateGridWithRepeats)
         EXPECT_EQ(t.triangles[e2], t.triangles[next(o)]);
         EXPECT_EQ(t.triangles[next(e2)], t.triangles[o]);
     }
+}
+
+namespace
+{
+// A grid i * u + j * v about an origin, computed in doubles: its border rows
+// are straight only to within the rounding of the coordinates.
+Pts SkewedGrid(int n, double skewI, double skewJ, double angle, double x0, double y0, double step)
+{
+    Pts p;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double x = (i + skewI * j) * step, y = (j + skewJ * i) * step;
+            p.push_back({x0 + x * std::cos(angle) - y * std::sin(angle),
+                         y0 + x * std::sin(angle) + y * std::cos(angle)});
+        }
+    return p;
+}
+
+// Twice the area of each triangle, in the stored (clockwise) sense.
+std::vector<double> TwiceAreas(const Pts& p, const sweep_triangulation& t)
+{
+    std::vector<double> areas;
+    for (size_t i = 0; i < t.triangles.size(); i += 3) {
+        const auto &a = p[t.triangles[i]], &b = p[t.triangles[i + 1]], &c = p[t.triangles[i + 2]];
+        areas.push_back((b.y - a.y) * (c.x - b.x) - (b.x - a.x) * (c.y - b.y));
+    }
+    return areas;
+}
+
+double Sum(const std::vector<double>& v)
+{
+    double s = 0;
+    for (double x : v)
+        s += x;
+    return s;
+}
+} // namespace
+
+// Nearly collinear border points used to leave zero-area slivers along the
+// hull and holes at the corners. Checked against scipy: same triangle count,
+// the triangles cover the convex hull, none degenerate, all Delaunay. (On
+// some skewed grids far from the origin scipy itself keeps slivers; those
+// are checked below without it.)
+TEST(Triangulation, NearlyCollinearHullsAgreeWithScipy)
+{
+    struct Case {
+        const char* name;
+        Pts points;
+        bool unique; // no four points co-circular: the triangles themselves must agree
+    };
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(0, 500);
+    Pts collinearHull; // random inside a square whose sides carry many points
+    for (int k = 0; k <= 40; ++k) {
+        const double s = 500.0 * k / 40;
+        for (auto v : {Kve::vertex<double>{s, 0}, {500, s}, {500 - s, 500}, {0, 500 - s}})
+            collinearHull.push_back({712345.6 + 0.8 * v.x - 0.6 * v.y, 5432109.8 + 0.6 * v.x + 0.8 * v.y});
+    }
+    for (int k = 0; k < 300; ++k) {
+        const double x = u(rng), y = u(rng);
+        collinearHull.push_back({712345.6 + 0.8 * x - 0.6 * y, 5432109.8 + 0.6 * x + 0.8 * y});
+    }
+    Pts random(500);
+    for (auto& v : random)
+        v = {u(rng), u(rng)};
+    const std::vector<Case> cases{
+        {"regular", SkewedGrid(11, 0, 0, 0, 0, 0, 1), false},
+        {"skewed", SkewedGrid(11, 0.1, 0.05, 0, 0, 0, 1), true},
+        {"turned far", SkewedGrid(11, 0, 0, 0.3, 123456.7, 6543210.9, 1.5), false},
+        {"collinear hull", collinearHull, false},
+        {"random", random, true},
+    };
+    const std::string script =
+        testing::TempDir() + "/kve_delaunay_hull_" + std::to_string(getpid()) + ".py";
+    std::ofstream(script) << "import sys, numpy as np\n"
+                             "from scipy.spatial import Delaunay, ConvexHull\n"
+                             "p = np.loadtxt(sys.argv[1], ndmin=2)\n"
+                             "print(2 * ConvexHull(p).volume)\n"
+                             "for s in Delaunay(p).simplices: print(*sorted(s))\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pts& p = c.points;
+        sweep_triangulation t(p);
+        ExpectDelaunay(p, t);
+        const std::string in =
+            testing::TempDir() + "/kve_delaunay_hull_" + std::to_string(getpid()) + ".txt";
+        {
+            std::ofstream f(in);
+            f.precision(17);
+            for (auto& v : p)
+                f << v.x << ' ' << v.y << '\n';
+        }
+        int status = 0;
+        auto rows = OracleRows("/usr/bin/python3 " + script + " " + in + " 2>/dev/null", &status);
+        if (rows.empty() || status != 0)
+            FAIL() << "scipy not available; the oracles come with scripts/setup.sh";
+        const double hullArea = rows.front().at(0);
+        std::vector<std::uint32_t> flat;
+        for (size_t r = 1; r < rows.size(); ++r)
+            for (double a : rows[r])
+                flat.push_back(static_cast<std::uint32_t>(a));
+        EXPECT_EQ(t.triangles.size(), flat.size());
+        if (c.unique) {
+            EXPECT_EQ(TriangleSet(t.triangles), TriangleSet(flat));
+        }
+
+        const auto areas = TwiceAreas(p, t);
+        EXPECT_NEAR(Sum(areas), hullArea, 1e-9 * hullArea);
+        EXPECT_NEAR(t.hull_area(), hullArea, 1e-9 * hullArea);
+        const double smallest = *std::min_element(areas.begin(), areas.end());
+        EXPECT_GT(smallest, 1e-6 * hullArea / areas.size());
+    }
+}
+
+// Without an oracle, many skewed and turned grids far from the origin: every
+// point is used, the count is that of a full n x n grid (2 n^2 - 2 - 4 (n - 1)),
+// the triangles tile the parallelogram, and none is a sliver.
+TEST(Triangulation, SkewedGridsHaveNoSliversOrHoles)
+{
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<double> skew(-0.2, 0.2), angle(0, 3.14159), offset(-1e6, 1e6),
+        step(0.1, 100);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 5 + trial % 15;
+        const double si = skew(rng), sj = skew(rng), a = trial % 3 ? angle(rng) : 0.0;
+        const double h = step(rng);
+        const double x0 = trial % 2 ? offset(rng) : 0.0, y0 = trial % 2 ? offset(rng) : 0.0;
+        const Pts p = SkewedGrid(n, si, sj, a, x0, y0, h);
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        sweep_triangulation t(p);
+        const auto areas = TwiceAreas(p, t);
+        ASSERT_EQ(areas.size(), 2u * n * n - 2 - 4 * (n - 1));
+        const double cell = (1 - si * sj) * h * h;
+        EXPECT_NEAR(Sum(areas), 2 * (n - 1) * (n - 1) * cell, 1e-9 * n * n * cell);
+        EXPECT_GT(*std::min_element(areas.begin(), areas.end()), 0.5 * cell);
+        EXPECT_EQ(std::set<std::uint32_t>(t.triangles.begin(), t.triangles.end()).size(),
+                  p.size());
+    }
+}
+
+// A point a hair's breadth from a hull corner, but no repeat, is still
+// joined (by the plain sign) rather than dropped, and the mesh stays whole.
+TEST(Triangulation, PointWithinRoundingOfTheHullIsKept)
+{
+    Pts p = SkewedGrid(5, 0, 0, 0, 0, 0, 1);
+    p.push_back({4 + 1e-12, 4 + 0.5e-12});
+    p.push_back({2, -1e-12});
+    sweep_triangulation t(p);
+    EXPECT_EQ(std::set<std::uint32_t>(t.triangles.begin(), t.triangles.end()).size(), p.size());
+    const auto areas = TwiceAreas(p, t);
+    EXPECT_GE(*std::min_element(areas.begin(), areas.end()), 0.0);
+    EXPECT_NEAR(Sum(areas), t.hull_area(), 1e-12);
+    EXPECT_NEAR(Sum(areas), 32.0, 1e-9);
 }
