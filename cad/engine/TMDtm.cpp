@@ -21,8 +21,8 @@ double Squared(const DtmNode& a, const DtmNode& b)
 }
 
 /// Dropped by the link settings, or a sliver of (nearly) collinear points
-/// that carries no surface (the sweep can leave them along straight runs
-/// of hull points). Works on squared edges: an angle above the limit can
+/// that carries no surface (the sweep keeps a point lying within rounding
+/// of a hull corner, at the price of such a sliver). Works on squared edges: an angle above the limit can
 /// only be the largest one, the one facing the longest edge.
 bool Dropped(const DtmNode& a, const DtmNode& b, const DtmNode& c, const DtmFilter& filter, double cosMax)
 {
