@@ -4,6 +4,7 @@
 #include "core/LittleEndian.h"
 #include "core/ProductFolders.h"
 #include "session/CKVEIniFile.h"
+#include "session/DriversIOEntryJson.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,6 +48,7 @@ bool CDriversIO::Load()
   m_genericDefinitions.clear();
   if (m_readers.empty()) {
     m_readers.push_back(std::make_unique<DriversIO::FileReaderLegacy>());
+    m_readers.push_back(std::make_unique<DriversIO::FileReaderJSON>());
   }
   try {
     std::vector<std::string> files;

@@ -217,3 +217,62 @@ TEST(DriverCatalogue, DriverChoicesWithGenericDefinitions)
     catalogue.ClearGenericDefinitions();
     EXPECT_EQ(catalogue.FindGenericDefinitionId("a.ini"), -1);
 }
+
+TEST(DriverCatalogue, JsonCatalogueOverTextAndSchemaEnumerations)
+{
+    CatalogueFolders folders;
+    folders.Write(folders.work / "drivers.io", "100001,Text entry,T.exe\n100002,Text only,U.exe\n");
+    folders.Write(folders.work / "Drivers.IO.json", R"({"drivers": [
+        {"id": 100001, "description": "Json entry", "executable": "J.exe",
+         "executable_arguments": ["-a", "-b"], "driver_type": "Type One", "sd_type": "Unknown kind",
+         "baud_rate": "9600", "possible_slot_values": ["abcde", 7], "allow_manual_svp": false,
+         "time_of_arrival_supported": true, "third_party_timetag_supported": 1,
+         "channel_configuration": [{"slot_id": 3.9}], "supported_depth_units": ["Metres", "Miles"]},
+        {"id": 100001, "description": "Second"},
+        {"id": 100003, "do_not_use": true},
+        {"id": 100004, "do_not_use": "yes", "executable_arguments": ["x"]},
+        {"description": "No id"}]})");
+    folders.Write(folders.work / "Drivers" / "Schema" / "enums.json", R"({"properties": {
+        "driver_type": {"enum": ["Type Zero", "Type One"]},
+        "baud_rate": {"enum": ["4800", "9600"], "enum_values": [10, 20]},
+        "supported_depth_units": {"items": {"enum": ["Feet", "Metres"]}}}})");
+    CDriversIO catalogue;
+    ASSERT_TRUE(catalogue.Load());
+    EXPECT_EQ(catalogue.GetDescription(100001), "Json entry");
+    EXPECT_EQ(catalogue.GetCommandLine(100001), "J.exe -a -b");
+    EXPECT_EQ(catalogue.GetDescription(100002), "Text only");
+    EXPECT_EQ(catalogue.GetDescription(-1), "No id");
+    EXPECT_EQ(catalogue.GetCommandLine(100003), "");
+    EXPECT_EQ(catalogue.GetCommandLine(100004), " x");
+    EXPECT_EQ(catalogue.GetDriverType(100001), 1);
+    EXPECT_EQ(catalogue.GetDriverType(100004), 3);
+    EXPECT_EQ(catalogue.GetSdType(100001), 1);
+    EXPECT_EQ(catalogue.GetBaudRate(100001), 20);
+    EXPECT_EQ(catalogue.IsManualSvpDisallowed(100001), 1);
+    EXPECT_EQ(catalogue.IsManualSvpDisallowed(100004), 0);
+    EXPECT_EQ(catalogue.HasNoUserInterface(100004), 1);
+    EXPECT_EQ(catalogue.GetTimeTagCapabilities(100001), 5);
+    EXPECT_EQ(catalogue.GetNumberOfSlots(100004), -1);
+    std::vector<std::string> values;
+    EXPECT_EQ(catalogue.GetPossibleSlotValues(100001, values, 2), 1);
+    EXPECT_EQ(values, (std::vector<std::string>{"ab", "7"}));
+    const auto channels = catalogue.GetChannelConfiguration(100001);
+    ASSERT_TRUE(channels.has_value());
+    ASSERT_EQ(channels->size(), 1u);
+    EXPECT_EQ((*channels)[0].slotId, 3);
+    EXPECT_EQ((*channels)[0].beams, 1);
+    EXPECT_EQ((*channels)[0].verticalBeamWidth, 40.0);
+    EXPECT_EQ(catalogue.GetSupportedDepthUnits(100001), (std::set<std::int32_t>{1}));
+}
+
+TEST(DriverCatalogue, AFileThatIsNotJsonStopsTheLoad)
+{
+    CatalogueFolders folders;
+    folders.Write(folders.work / "drivers.io", "100001,Working,W.exe\n");
+    folders.Write(folders.Shared() / "drivers.io", "100002,Shared,S.exe\n");
+    folders.Write(folders.work / "drivers.io.json", "{ not json");
+    CDriversIO catalogue;
+    EXPECT_FALSE(catalogue.Load());
+    EXPECT_EQ(catalogue.GetDescription(100002), "Shared") << "entries read before stay";
+    EXPECT_EQ(catalogue.GetDescription(100001), "") << "later files are not read";
+}
