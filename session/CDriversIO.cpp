@@ -22,6 +22,17 @@ bool FileExists(const std::string& name)
   return !name.empty() && std::filesystem::exists(name, ec);
 }
 
+// Linux programs carry no ".exe": a driver whose stored executable exists
+// without it counts as installed too.
+bool IsInstalled(const std::string& executable)
+{
+  if (FileExists(executable)) return true;
+  const std::string suffix = ".exe";
+  return executable.size() > suffix.size() &&
+         executable.compare(executable.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+         FileExists(executable.substr(0, executable.size() - suffix.size()));
+}
+
 std::string Trim(const std::string& text)
 {
   const auto first = text.find_first_not_of(" \t\r\n\v\f");
@@ -193,7 +204,7 @@ std::int32_t CDriversIO::GetRequiredAddon(std::int32_t id) const
 std::int32_t CDriversIO::GetInstallStatus(std::int32_t id) const
 {
   const DriversIO::Entry* entry = Find(id);
-  if (!entry || !FileExists(entry->GetExecutableBaseName() + ".exe")) return 4;
+  if (!entry || !IsInstalled(entry->GetExecutableBaseName() + ".exe")) return 4;
   return entry->GetDeprecationStatus();
 }
 
@@ -317,7 +328,7 @@ void CDriversIO::FillDriverCombo(std::int32_t systemType, ISetupCombo& combo, co
     if (const auto exe = executable.find(".exe"); exe != std::string::npos) executable.resize(exe + 4);
     std::string name = entry->GetDescription();
     std::replace(name.begin(), name.end(), '\xB8', ',');
-    if (!FileExists(executable)) continue;
+    if (!IsInstalled(executable)) continue;
     std::int32_t transport = 0;
     if (GetGenericTransport(executable, transport)) {
       AddGenericDefinitions(systemType, combo, id, executable, transport);
@@ -367,7 +378,7 @@ void CDriversIO::FillDriverComboFromList(std::int32_t systemType, const std::vec
     if (id / 10000 != systemType) continue;
     const DriversIO::Entry* entry = Find(id);
     if (filter && (!entry || !filter(*entry))) continue;
-    if (entry && FileExists(entry->GetExecutableBaseName() + ".exe")) combo.AddString(entry->GetDescription(), id);
+    if (entry && IsInstalled(entry->GetExecutableBaseName() + ".exe")) combo.AddString(entry->GetDescription(), id);
   }
 }
 

@@ -113,8 +113,10 @@ TEST(DriverCatalogue, SharedFolderWinsAndTheFirstLineOfAnIdWins)
     EXPECT_EQ(catalogue.GetNumberOfSlots(100001), 8);
     EXPECT_EQ(catalogue.GetDriverType(100001), 1);
     EXPECT_EQ(catalogue.GetInstallStatus(100001), 4);
-    folders.Write(folders.work / "Shared.exe", "");
-    EXPECT_EQ(catalogue.GetInstallStatus(100001), 0);
+    folders.Write(folders.work / "Shared", "");
+    EXPECT_EQ(catalogue.GetInstallStatus(100001), 0) << "a Linux program without .exe";
+    folders.Write(folders.work / "Here.exe", "");
+    EXPECT_EQ(catalogue.GetInstallStatus(100002), 0);
 }
 
 TEST(DriverCatalogue, SlotSearchInTheArguments)
