@@ -1,0 +1,258 @@
+// The dredge design calculator: the classification rule, set-up changes,
+// layered-grid designs written with the grid's own writer, and the terrain
+// and Bfz designs through their seams.
+#include <gtest/gtest.h>
+
+#include "dredging/CDesignCalculator.h"
+#include "grids/CKVEGrid.h"
+#include "grids/GridCodec.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace Kve::Dredging;
+namespace fs = std::filesystem;
+
+namespace {
+
+CDredgingSetup Manual(double depth, double above, double below)
+{
+    CDredgingSetup s;
+    s.design.manualDepth = depth;
+    s.design.toleranceAbove = above;
+    s.design.toleranceBelow = below;
+    return s;
+}
+
+struct TempDir
+{
+    TempDir() : path(fs::temp_directory_path() / ("kve-design-" + std::to_string(::getpid())))
+    {
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    fs::path path;
+};
+
+// A bin record of `level` at (x, y) holding a mean of `mean`.
+void PutMean(CKVEGrid& grid, int level, double x, double y, double mean)
+{
+    int t = 0, u = 0, c = 0, r = 0;
+    ASSERT_TRUE(grid.PointToTileUnclamped(level, x, y, t, u));
+    ASSERT_TRUE(grid.BinInTile(level, x, y, t, u, c, r));
+    const CKVEGridCodec& codec = grid.GetLayerCodec(0);
+    std::vector<unsigned char> record(codec.GetRecordLength());
+    codec.PutByte(record.data(), GridField::Flags, 1);
+    codec.PutInt32(record.data(), GridField::Count, 1);
+    codec.PutDouble(record.data(), GridField::Sum, mean);
+    ASSERT_TRUE(grid.SetBinRecord(0, level, t, u, c, r, record.data()));
+}
+
+std::string MakeGrid(const fs::path& dir, int cellMode)
+{
+    const std::string path = (dir / ("design" + std::to_string(cellMode) + ".grd")).string();
+    CKVEGrid grid;
+    EXPECT_TRUE(grid.Create(path, 1.0, cellMode));
+    EXPECT_TRUE(grid.AddLayer("Design", {GridField::Flags, GridField::Count, GridField::Sum}));
+    EXPECT_TRUE(grid.SetOrigin(1000, 2000));
+    if (cellMode == 0) {
+        PutMean(grid, 0, 1000.5, 2000.5, -5.0);
+        PutMean(grid, 2, 1001.5, 2000.5, -7.0);
+    }
+    return path;
+}
+
+class FakeTerrain : public IDesignTerrainProject
+{
+public:
+    explicit FakeTerrain(std::string name) : m_name(std::move(name)) {}
+    const std::string& GetFileName() const override { return m_name; }
+    bool LinkDtm(int layer) override { return layer == 1; }
+    bool GetDtmElevation(double x, double, double& e) override
+    {
+        e = -4.0;
+        return x < 10.0;
+    }
+
+private:
+    std::string m_name;
+};
+
+class FakeBfz : public IDesignBfzFile
+{
+public:
+    explicit FakeBfz(std::string name) : m_name(std::move(name)) {}
+    const std::string& GetFileName() const override { return m_name; }
+    bool IsValidSurfaceLayer(int layer) override { return layer == 0; }
+    bool GetSurfaceHeight(int, double, double, double& h) override
+    {
+        h = -9.0;
+        return true;
+    }
+
+private:
+    std::string m_name;
+};
+
+} // namespace
+
+TEST(DesignCalculator, ManualDepthClassification)
+{
+    CDesignCalculator calc;
+    ASSERT_TRUE(calc.SetDesign(Manual(5.0, 0.2, 0.3), nullptr));
+    struct Case { double z; std::int32_t state; };
+    for (const Case& c : {Case{5.25, Above}, Case{5.2, OnTarget}, Case{4.7, OnTarget},
+                          Case{4.69, OverDredge}, Case{5.0, OnTarget}}) {
+        DesignFootprintResult r;
+        ASSERT_TRUE(calc.ComputePoint(1, 2, c.z, r));
+        EXPECT_EQ(r.designState, c.state) << c.z;
+        EXPECT_DOUBLE_EQ(r.difference, c.z - 5.0);
+        EXPECT_EQ(r.designHeight, 5.0);
+    }
+    calc.SetDesign(Manual(-3.0, 0.0, 0.0), nullptr);
+    for (const Case& c : {Case{-2.99, Above}, Case{-3.01, OverDredge}, Case{-3.0, OnTarget}}) {
+        DesignFootprintResult r;
+        calc.ComputePoint(0, 0, c.z, r);
+        EXPECT_EQ(r.designState, c.state) << c.z;
+    }
+}
+
+TEST(DesignCalculator, SetDesignReportsChanges)
+{
+    CDesignCalculator calc;
+    CDredgingSetup s = Manual(2.0, 0.1, 0.1);
+    EXPECT_TRUE(calc.SetDesign(s, nullptr));
+    EXPECT_FALSE(calc.SetDesign(s, nullptr));
+    s.production.integer1 = 9;
+    EXPECT_FALSE(calc.SetDesign(s, nullptr)) << "only the design counts";
+    s.design.toleranceAbove = 0.4;
+    EXPECT_TRUE(calc.SetDesign(s, nullptr));
+    double r = 1;
+    EXPECT_FALSE(calc.GetResolution(r));
+    EXPECT_EQ(r, 0.0);
+}
+
+TEST(DesignCalculator, PickDeepest)
+{
+    std::vector<DesignFootprintResult> results(3);
+    DesignFootprintResult out;
+    out.x = 4;
+    CDesignCalculator::PickDeepest(results, out);
+    EXPECT_EQ(out.x, 0.0);
+    EXPECT_EQ(out.designState, NotUsed);
+    results[1] = {1, 1, 0, 0, -0.5, OverDredge};
+    results[2] = {2, 2, 0, 0, -0.5, OverDredge};
+    results[0] = {3, 3, 0, 0, -2.0, NotUsed};
+    CDesignCalculator::PickDeepest(results, out);
+    EXPECT_EQ(out.x, 1.0);
+}
+
+TEST(DesignCalculator, LayeredGridDesignFallsBackToCoarserLevels)
+{
+    TempDir dir;
+    const std::string path = MakeGrid(dir.path, 0);
+    CDesignCalculator calc;
+    CDredgingSetup s = Manual(0.0, 0.1, 0.1);
+    s.design.type = LayeredGrid;
+    s.design.fileName = path;
+    ASSERT_TRUE(calc.SetDesign(s, nullptr));
+    ASSERT_TRUE(calc.Grid().IsOpen());
+    double resolution = 0;
+    EXPECT_TRUE(calc.GetResolution(resolution));
+    EXPECT_EQ(resolution, 1.0);
+
+    CModelCalcResult f;
+    f.footprints = {{1000.5, 2000.5, -4.5}, {1000.6, 2000.4, -4.8}, {1001.5, 2000.5, -7.05},
+                    {1090.5, 2090.5, -1.0}};
+    f.referenceIndex = 0;
+    std::vector<DesignFootprintResult> out;
+    ASSERT_TRUE(calc.Compute(f, out));
+    ASSERT_EQ(out.size(), 3u) << "one result per occupied cell";
+    EXPECT_EQ(out[0].measuredHeight, -4.8) << "the lowest footprint of a cell is kept";
+    EXPECT_DOUBLE_EQ(out[0].designHeight, -5.0);
+    EXPECT_EQ(out[0].designState, Above);
+    EXPECT_DOUBLE_EQ(out[1].designHeight, -7.0) << "empty at level 0, filled at level 2";
+    EXPECT_EQ(out[1].designState, OnTarget);
+    EXPECT_EQ(out[2].designState, NotUsed);
+
+    s.design.manualDepthIsMinimum = 1;
+    s.design.manualDepth = -6.0;
+    EXPECT_TRUE(calc.SetDesign(s, nullptr));
+    ASSERT_TRUE(calc.Compute(f, out));
+    EXPECT_DOUBLE_EQ(out[1].designHeight, -6.0);
+    EXPECT_EQ(out[1].designState, OverDredge);
+
+    s.design.layerIndex = 1;
+    calc.SetDesign(s, nullptr);
+    EXPECT_FALSE(calc.Compute(f, out));
+    EXPECT_TRUE(out.empty());
+    s.design.layerIndex = 0;
+    calc.SetDesign(s, nullptr);
+    f.referenceIndex = -1;
+    EXPECT_FALSE(calc.Compute(f, out));
+}
+
+TEST(DesignCalculator, GeographicGridsAreRefused)
+{
+    TempDir dir;
+    CDesignCalculator calc;
+    CDredgingSetup s;
+    s.design.type = LayeredGrid;
+    s.design.fileName = MakeGrid(dir.path, 1);
+    calc.SetDesign(s, nullptr);
+    double r = 1;
+    EXPECT_FALSE(calc.GetResolution(r));
+    DesignFootprintResult out;
+    out.x = 3;
+    EXPECT_FALSE(calc.ComputePoint(1000.5, 2000.5, 0, out));
+    EXPECT_EQ(out.x, 0.0);
+}
+
+TEST(DesignCalculator, TerrainAndBfzDesignsGoThroughTheirSources)
+{
+    CDesignCalculator calc;
+    CModelCalcResult f;
+    f.footprints = {{1.0, 1.0, -3.0}, {1.01, 1.01, -3.5}, {20.0, 1.0, -1.0}};
+    f.referenceIndex = 0;
+    std::vector<DesignFootprintResult> out;
+
+    CDredgingSetup s;
+    s.design.type = TerrainProject;
+    s.design.fileName = "site.prj";
+    s.design.layerIndex = 1;
+    calc.SetDesign(s, nullptr);
+    EXPECT_FALSE(calc.Compute(f, out)) << "no terrain engine installed";
+
+    int opened = 0;
+    calc.SetTerrainProjectOpener([&](const std::string& name) {
+        ++opened;
+        return std::make_unique<FakeTerrain>(name);
+    });
+    calc.SetBfzFileOpener([](const std::string& name) { return std::make_unique<FakeBfz>(name); });
+    s.design.fileName = "other.prj";
+    ASSERT_TRUE(calc.SetDesign(s, nullptr));
+    ASSERT_TRUE(calc.Compute(f, out));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].measuredHeight, -3.5);
+    EXPECT_EQ(out[0].designState, Above);
+    EXPECT_EQ(out[1].designState, NotUsed);
+    s.design.toleranceBelow = 1.0;
+    calc.SetDesign(s, nullptr);
+    EXPECT_EQ(opened, 1) << "a tolerance change keeps the project";
+    double r = 0;
+    EXPECT_TRUE(calc.GetResolution(r));
+    EXPECT_EQ(r, 0.075);
+    s.design.layerIndex = 2;
+    calc.SetDesign(s, nullptr);
+    EXPECT_FALSE(calc.Compute(f, out)) << "the layer has no DTM";
+
+    s.design.type = BfzGrid;
+    s.design.layerIndex = 0;
+    ASSERT_TRUE(calc.SetDesign(s, nullptr));
+    ASSERT_TRUE(calc.Compute(f, out));
+    EXPECT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].designHeight, -9.0);
+    s.design.layerIndex = 3;
+    calc.SetDesign(s, nullptr);
+    EXPECT_FALSE(calc.Compute(f, out));
+}
