@@ -203,9 +203,10 @@ TEST_F(LayoutRobustness, PrefixEscapesRoundTripInBothDirections)
     output.SetPrefixFromDisplayText("\\\\SOHLF\\S\\SOHOH\\TAB\\TA");
     EXPECT_EQ(output.prefix, "\\\x01LF\\S\x01OH\t\\TA");
 
-    // Both directions take time in proportion to the prefix length: eight
-    // times the escapes take about eight times as long, where replacing them
-    // in place took sixty-four times as long. (The time itself is measured by
+    // Both directions take time in proportion to the prefix length: sixteen
+    // times the escapes take about sixteen times as long, where replacing
+    // them in place took 256 times as long. The bound sits far from both so
+    // that a loaded machine cannot flip it. (The time itself is measured by
     // the prefix benchmark.)
     auto fastest = [&output](int escapes) {
         std::string text;
@@ -224,8 +225,8 @@ TEST_F(LayoutRobustness, PrefixEscapesRoundTripInBothDirections)
         return std::chrono::duration<double>(best).count();
     };
     const double small = fastest(16 * 1024);
-    const double large = fastest(128 * 1024);
-    EXPECT_LT(large, 24 * small) << small << " s for 16 k escapes, " << large << " s for 128 k";
+    const double large = fastest(256 * 1024);
+    EXPECT_LT(large, 80 * small) << small << " s for 16 k escapes, " << large << " s for 256 k";
 }
 
 TEST_F(LayoutRobustness, CraftedLayoutsLoadWithAMessageOrASoundResult)

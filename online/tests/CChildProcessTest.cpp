@@ -206,7 +206,7 @@ struct RemovedAfterwards {
 };
 
 TEST(TestController, DrivesTheProbeChildAndMatchesTheGoldenTranscript) {
-  const std::string transcript = ::testing::TempDir() + "probe_transcript.txt";
+  const std::string transcript = ::testing::TempDir() + "probe_transcript_" + std::to_string(getpid()) + ".txt";
   const RemovedAfterwards fired(KveTest::UniqueIpcName("fired"));
   const RemovedAfterwards history("CTRL_SESSIONHISTORY_BUFFER");
   const std::string scenario = WriteScenario(
@@ -223,7 +223,7 @@ TEST(TestController, DrivesTheProbeChildAndMatchesTheGoldenTranscript) {
 
 TEST(TestController, FailsOnAMissedAcknowledgement) {
   // The probe ends at CMD_EXIT; the command after it is never acknowledged.
-  const std::string transcript = ::testing::TempDir() + "probe_transcript_missed.txt";
+  const std::string transcript = ::testing::TempDir() + "probe_transcript_missed_" + std::to_string(getpid()) + ".txt";
   const RemovedAfterwards fired(KveTest::UniqueIpcName("fired"));
   const std::string scenario =
       WriteScenario("scenario_missed.json", "{\"code\": 7}, {\"code\": 2, \"timeout_ms\": 200}", transcript, fired.name);
@@ -234,7 +234,7 @@ TEST(TestController, FailsOnAMissedAcknowledgement) {
 }
 
 TEST(TestController, RefusesABadScenario) {
-  const std::string path = ::testing::TempDir() + "scenario_bad.json";
+  const std::string path = ::testing::TempDir() + "scenario_bad_" + std::to_string(getpid()) + ".json";
   std::ofstream(path) << "{ \"child\": 5 }";
   int exitCode = -1;
   const std::string log = RunController(path, exitCode);

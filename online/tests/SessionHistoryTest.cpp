@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "online/SessionHistory.h"
 
 #include <cstdio>
@@ -65,7 +66,7 @@ class QuietMessages : public ::testing::Test {
 };
 
 TEST(SessionHistory, AgreesWithAnIndependentReaderAndWriter) {
-  const std::string path = ::testing::TempDir() + "history_python.bin";
+  const std::string path = ::testing::TempDir() + "history_python_" + std::to_string(getpid()) + ".bin";
   Python("write " + path);
   const auto bytes = ReadFile(path);
   CHistory history;
@@ -81,7 +82,7 @@ TEST(SessionHistory, AgreesWithAnIndependentReaderAndWriter) {
   // Stored again, the independent reader sees the same history.
   CArchive out;
   history.Serialize(out);
-  const std::string again = ::testing::TempDir() + "history_cpp.bin";
+  const std::string again = ::testing::TempDir() + "history_cpp_" + std::to_string(getpid()) + ".bin";
   std::ofstream(again, std::ios::binary)
       .write(reinterpret_cast<const char*>(out.GetBytes().data()), static_cast<std::streamsize>(out.GetBytes().size()));
   EXPECT_EQ(Python("read " + again), Python("read " + path));

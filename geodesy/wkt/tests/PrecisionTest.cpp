@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "geodesy/wkt/precision.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST(Precision, AgreesWithPythonOn100000Values)
             rows.push_back({"u2", "0.017453292519943295", v});
     }
 
-    const std::string input = ::testing::TempDir() + "wkt_numbers.txt";
+    const std::string input = ::testing::TempDir() + "wkt_numbers_" + std::to_string(getpid()) + ".txt";
     {
         std::ofstream out(input);
         out << std::setprecision(17);
