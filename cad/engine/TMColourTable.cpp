@@ -3,10 +3,11 @@
 #include "cad/model/Palettes.h"
 #include "core/LibraryConstants.h"
 #include "core/ProgramInfo.h"
-#include "platform/PrivateProfile.h"
+#include "core/PrivateProfile.h"
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -92,7 +93,7 @@ std::string ColourSettingsPath()
 bool ReadIniValue(const std::string& section, const std::string& key, std::string& value,
                   const std::string& fallback)
 {
-    value = Platform::CPrivateProfile(ColourSettingsPath()).GetString(section, key, fallback);
+    value = GetPrivateProfileText(section, key, fallback, ColourSettingsPath());
     return !value.empty();
 }
 
@@ -103,25 +104,28 @@ void LoadColourMaps()
 
 void LoadColourMapsFrom(const std::string& path)
 {
-    const Platform::CPrivateProfile ini(path);
-    if (!ini.Exists())
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
         return;
-    const std::string mapSection = "Colormap." + ini.GetString("Colormaps", "CurrentColormap", "");
-    const int n = AtoI(ini.GetString(mapSection, "ColormapSize", ""));
+    auto text = [&path](const std::string& section, const std::string& key) {
+        return GetPrivateProfileText(section, key, "", path);
+    };
+    const std::string mapSection = "Colormap." + text("Colormaps", "CurrentColormap");
+    const int n = AtoI(text(mapSection, "ColormapSize"));
     if (n <= 0)
         return;
-    const std::string paletteSection = "Palette." + ini.GetString("Palettes", "CurrentPalette", "");
-    const int count = std::min(AtoI(ini.GetString(paletteSection, "PaletteSize", "")), kTableSize);
+    const std::string paletteSection = "Palette." + text("Palettes", "CurrentPalette");
+    const int count = std::min(AtoI(text(paletteSection, "PaletteSize")), kTableSize);
     if (count <= 0)
         return;
     // Only the first `count` map entries are ever used (k mod n for k below
     // count), so no more of them are read however large the map claims to be.
     std::vector<int> map(static_cast<std::size_t>(std::min(n, count)));
     for (std::size_t k = 0; k < map.size(); ++k)
-        map[k] = AtoI(ini.GetString(mapSection, std::to_string(k), ""));
+        map[k] = AtoI(text(mapSection, std::to_string(k)));
     std::vector<std::uint32_t> colours(static_cast<std::size_t>(count));
     for (int j = 0; j < count; ++j)
-        colours[static_cast<std::size_t>(j)] = ParseColour(ini.GetString(paletteSection, std::to_string(j), ""));
+        colours[static_cast<std::size_t>(j)] = ParseColour(text(paletteSection, std::to_string(j)));
     std::lock_guard<std::mutex> guard(g_tableMutex);
     for (int k = 0; k < count; ++k)
     {

@@ -239,7 +239,7 @@ TEST(TestController, RefusesABadScenario) {
   int exitCode = -1;
   const std::string log = RunController(path, exitCode);
   EXPECT_EQ(exitCode, 2);
-  EXPECT_NE(log.find("scenario_bad.json"), std::string::npos) << log;
+  EXPECT_NE(log.find(path), std::string::npos) << log;
 }
 
 }  // namespace
