@@ -2,6 +2,7 @@
 
 #include "core/ISettingsProvider.h"
 #include "layout/LayoutFolders.h"
+#include "online/JsonGroups.h"
 #include "surveydb/HeaderRecordUpgrades.h"
 
 #include <cstdio>
@@ -160,4 +161,13 @@ void CRynexOutputList::SaveToSettings(Kve::ISettingsProvider& settings) const
     settings.WriteInt("Msg Count", GetSize());
     for (int i = 0; i < GetSize(); ++i)
         settings.WriteString(MessageValueName(i), FileNamePart(outputs_[static_cast<std::size_t>(i)]->Layout.header.GetFilePath()));
+}
+
+void CRynexOutputList::ResolveItems()
+{
+    for (auto& output : outputs_)
+    {
+        output->RebuildItems();
+        AssignJsonGroups(*this, output->Layout, output->JsonGroups);
+    }
 }

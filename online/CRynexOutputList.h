@@ -62,6 +62,10 @@ public:
     void LoadFromSettings(Kve::ISettingsProvider& settings, int layoutKind, const LayoutProject& project);
     void SaveToSettings(Kve::ISettingsProvider& settings) const;
 
+    /// Binds every output's fields to its layout: rebuilds `Items` and
+    /// assigns the JSON group paths.
+    void ResolveItems();
+
     const std::vector<Kve::Event::CFiredEvent>* FiredEvents = nullptr;
 
 private:

@@ -1,11 +1,15 @@
 #include "online/GenericHelper.h"
 
+#include "core/CArchive.h"
 #include "core/TimeTexts.h"
+#include "online/EventTemplate.h"
 #include "online/CChildProcess.h"
 #include "online/ControllerItems.h"
 #include "surveydb/CIpcBlockBuffer.h"
 
 #include <cstring>
+#include <exception>
+#include <iostream>
 #include <strings.h>
 
 namespace
@@ -86,11 +90,64 @@ void GenericHelper::CreateIPCSettingsBuffers(CIpcBlockBuffer& settings)
         multibeamerBuffer = OpenByName(namePrefix, ReadNameItem(settings, 17));
         heightAidingBuffer = OpenByName(namePrefix, ReadNameItem(settings, 29));
     }
+    {
+        CIpcBlockBuffer eventSettings(namePrefix + "QEvtSettings", 0);
+        ReadEventDefinitions(eventSettings);
+    }
     firedEventsReaderOpen = firedEventsReader.Open(namePrefix + "QEvt_Fired_Events");
     if (firedEventsReaderOpen)
         firedEvents = std::make_unique<std::vector<Kve::Event::CFiredEvent>>();
     if (asciiLoggingEnabled && !startEventIds.empty() && !loggingEvent)
         loggingEvent = std::make_unique<CIpcEvent>(namePrefix + "ASCII_LOGGING_ACTIVE");
+}
+
+void GenericHelper::ReadEventDefinitions(CIpcBlockBuffer& eventSettings)
+{
+    BufferLock lock(eventSettings);
+    if (!lock.Locked())
+        return;
+    const int blocks = ControllerBlockCount(eventSettings);
+    std::vector<std::uint8_t> header(544, 0);
+    if (blocks < 1 || !ReadControllerItem(eventSettings, 1, 1, header.data(), header.size()))
+        return;
+    std::uint16_t present = 0;
+    std::int32_t count = 0;
+    std::memcpy(&present, header.data() + 268, sizeof present);
+    std::memcpy(&count, header.data() + 260, sizeof count);
+    if (present == 0 || count <= 0)
+        return;
+    // Definition k ends in block 5 + 4k: never look past the last block.
+    const std::int32_t held = blocks >= 5 ? (blocks - 5) / 4 + 1 : 0;
+    if (count > held)
+    {
+        std::cerr << "QEvtSettings: " << count << " event definitions claimed, " << held << " held\n";
+        count = held;
+    }
+    for (std::int32_t k = 0; k < count; ++k)
+    {
+        const int block = 5 + 4 * k;
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(eventSettings.GetBlockDataSize(block)));
+        if (!bytes.empty())
+            eventSettings.ReadBlock(block, bytes.data());
+        Kve::Event::TemplateCollection templates;
+        try
+        {
+            CArchive archive(std::move(bytes), "QEvtSettings");
+            templates.Serialize(archive);
+        }
+        catch (const std::exception& error)
+        {
+            std::cerr << "QEvtSettings: event definition " << k << " unreadable: " << error.what() << "\n";
+            continue;
+        }
+        for (const auto& entry : templates.Templates)
+        {
+            if (entry.Action == 1)
+                startEventIds.insert(entry.Id.TemplateId);
+            else if (entry.Action == 2)
+                stopEventIds.insert(entry.Id.TemplateId);
+        }
+    }
 }
 
 void GenericHelper::Trigger(std::int32_t mode)

@@ -74,6 +74,11 @@ public:
     /// per process (nothing when the fix buffer is already open).
     void CreateIPCSettingsBuffers(CIpcBlockBuffer& settings);
 
+    /// Collects the template ids whose action starts (1) or stops (2)
+    /// ASCII logging from the controller's event settings; a count that
+    /// claims more definitions than the buffer holds is cut to what it holds.
+    void ReadEventDefinitions(CIpcBlockBuffer& eventSettings);
+
     void Trigger(std::int32_t mode);
     void ReadEventing();
     bool ReadLineInfo();

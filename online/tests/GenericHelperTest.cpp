@@ -3,7 +3,9 @@
 // line records and the fix record from the controller's buffers.
 #include <gtest/gtest.h>
 
+#include "core/CArchive.h"
 #include "online/CFiredEvent.h"
+#include "online/EventTemplate.h"
 #include "online/GenericHelper.h"
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
@@ -270,4 +272,42 @@ TEST(GenericHelperLines, CompareLineTable) {
     EXPECT_EQ(changed, c.changed);
     EXPECT_EQ(stored, c.fresh) << "the stored record always takes the new one";
   }
+}
+
+namespace {
+
+void AddTemplateBlock(CIpcBlockBuffer& buffer, const std::vector<std::pair<int, int>>& idActions) {
+  Kve::Event::TemplateCollection templates;
+  for (const auto& [id, action] : idActions) {
+    Kve::Event::Template entry;
+    entry.Id.TemplateId = id;
+    entry.Action = action;
+    templates.Templates.push_back(entry);
+  }
+  CArchive store;
+  templates.Serialize(store);
+  const auto& bytes = store.GetBytes();
+  AddRecords(buffer, static_cast<std::uint32_t>(bytes.size()), 1, {bytes});
+}
+
+}  // namespace
+
+TEST_F(GenericHelperTest, EventDefinitionsGiveStartAndStopIdsWithinTheBuffer) {
+  CIpcBlockBuffer events(prefix + "QEvtSettings", 1);
+  ASSERT_TRUE(events.Lock());
+  std::vector<std::uint8_t> header(544, 0);
+  const std::int32_t count = 1000000;  // far more than the three blocks hold
+  const std::uint16_t present = 1;
+  std::memcpy(header.data() + 260, &count, 4);
+  std::memcpy(header.data() + 268, &present, 2);
+  AddRecords(events, 544, 1, {header});
+  for (int k = 0; k < 3; ++k) AddRecords(events, 16, 1);
+  AddTemplateBlock(events, {{7, 1}, {8, 2}, {9, 0}});
+  for (int k = 0; k < 3; ++k) AddRecords(events, 16, 1);
+  AddRecords(events, 8, 1, {{0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0}});  // damaged second definition
+  events.Unlock();
+  GenericHelper reader(&driver, nullptr, true);
+  reader.ReadEventDefinitions(events);
+  EXPECT_EQ(reader.startEventIds, (std::set<std::int32_t>{7}));
+  EXPECT_EQ(reader.stopEventIds, (std::set<std::int32_t>{8}));
 }
