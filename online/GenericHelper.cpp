@@ -150,6 +150,12 @@ void GenericHelper::ReadEventDefinitions(CIpcBlockBuffer& eventSettings)
     }
 }
 
+void GenericHelper::CopyFixSettings(CIpcBlockBuffer& settings)
+{
+    constexpr std::size_t kFixSettingsOffset = 72;
+    ReadControllerItem(settings, 32, 1, fixRecord.data() + kFixSettingsOffset, fixRecord.size() - kFixSettingsOffset);
+}
+
 void GenericHelper::Trigger(std::int32_t mode)
 {
     if (!driver || !driver->IsActive() || !lineOffsetBuffer)

@@ -79,6 +79,10 @@ public:
     /// claims more definitions than the buffer holds is cut to what it holds.
     void ReadEventDefinitions(CIpcBlockBuffer& eventSettings);
 
+    /// Copies settings block 32 item 1 into the fix record from byte 72 on,
+    /// at most the record's remaining room. The caller holds the lock.
+    void CopyFixSettings(CIpcBlockBuffer& settings);
+
     void Trigger(std::int32_t mode);
     void ReadEventing();
     bool ReadLineInfo();

@@ -311,3 +311,15 @@ TEST_F(GenericHelperTest, EventDefinitionsGiveStartAndStopIdsWithinTheBuffer) {
   EXPECT_EQ(reader.startEventIds, (std::set<std::int32_t>{7}));
   EXPECT_EQ(reader.stopEventIds, (std::set<std::int32_t>{8}));
 }
+
+TEST_F(GenericHelperTest, FixSettingsFillTheFixRecordTailOnly) {
+  helper->fixRecord.fill(0x22);
+  ASSERT_TRUE(settings->Lock());
+  for (int block = 30; block <= 31; ++block) AddRecords(*settings, 4, 0);
+  AddRecords(*settings, 200, 1, {std::vector<std::uint8_t>(200, 0x33)});  // block 32, longer than the room
+  helper->CopyFixSettings(*settings);
+  settings->Unlock();
+  EXPECT_EQ(helper->fixRecord[71], 0x22);
+  EXPECT_EQ(helper->fixRecord[72], 0x33);
+  EXPECT_EQ(helper->fixRecord[99], 0x33);
+}

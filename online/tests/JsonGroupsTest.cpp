@@ -5,6 +5,7 @@
 #include "layout/CRynexShared.h"
 #include "layout/ItemCatalogue.h"
 #include "online/CRynexOutputList.h"
+#include "online/ItemPosition.h"
 #include "online/JsonGroups.h"
 
 #include <json/json.h>
@@ -81,4 +82,19 @@ TEST(JsonGroups, ResolvedOutputNestsItsMembers) {
   for (char& c : key)
     if (c == ' ') c = '_';
   EXPECT_TRUE(root[GetItemName(57)]["Steered Node"].isMember(key)) << output.GetOutputText();
+}
+
+TEST(ItemPosition, TopLevelAndSubItems) {
+  CRynex layout;
+  layout.AddItem(std::make_unique<CRynexItem>(24));
+  CRynexItem& group = AddGroup(layout, 49, {{50, "a"}, {51, "b"}});
+  int top = 0, sub = 0;
+  EXPECT_TRUE(FindItemPosition(layout, layout.items[0].get(), top, sub));
+  EXPECT_EQ(std::make_pair(top, sub), std::make_pair(0, -1));
+  EXPECT_TRUE(FindItemPosition(layout, group.subItems[1].get(), top, sub));
+  EXPECT_EQ(std::make_pair(top, sub), std::make_pair(1, 1));
+  CRynexItem stranger(24);
+  EXPECT_FALSE(FindItemPosition(layout, &stranger, top, sub));
+  EXPECT_EQ(std::make_pair(top, sub), std::make_pair(-1, -1));
+  EXPECT_FALSE(FindItemPosition(layout, nullptr, top, sub));
 }
