@@ -1,0 +1,173 @@
+#include "online/CRynexOutputList.h"
+
+#include "core/ISettingsProvider.h"
+#include "layout/LayoutFolders.h"
+#include "online/JsonGroups.h"
+#include "surveydb/HeaderRecordUpgrades.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace
+{
+
+std::string MessageValueName(int index)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "Msg_%02d", index);
+    return name;
+}
+
+// The text after the last backslash (or slash, for paths of this system).
+std::string FileNamePart(const std::string& path)
+{
+    const std::size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+} // namespace
+
+CRynexOutputList::CRynexOutputList()
+{
+    RemoveAll();
+}
+
+CRynexOutputList::~CRynexOutputList()
+{
+    RemoveAll();
+}
+
+void CRynexOutputList::RemoveAll()
+{
+    Clear();
+    for (auto& output : outputs_)
+        output->Reset();
+    outputs_.clear();
+}
+
+CRynexEncode* CRynexOutputList::AddEncode()
+{
+    outputs_.push_back(std::make_unique<CRynexEncode>());
+    return outputs_.back().get();
+}
+
+CRynexEncode* CRynexOutputList::GetAt(int index) const
+{
+    if (index < 0 || index >= GetSize())
+        throw std::invalid_argument("CRynexOutputList: invalid output index");
+    return outputs_[static_cast<std::size_t>(index)].get();
+}
+
+void CRynexOutputList::RemoveEncode(int index)
+{
+    GetAt(index);
+    outputs_.erase(outputs_.begin() + index);
+}
+
+void CRynexOutputList::SwapOutputs(int first, int second)
+{
+    GetAt(first);
+    GetAt(second);
+    std::swap(outputs_[static_cast<std::size_t>(first)], outputs_[static_cast<std::size_t>(second)]);
+}
+
+void CRynexOutputList::CopyFrom(const CRynexOutputList& other)
+{
+    if (&other == this)
+        return;
+    RemoveAll();
+    for (const auto& output : other.outputs_)
+        AddEncode()->CopyFrom(*output);
+}
+
+void CRynexOutputList::SetDefinitions(CHdrList& headers, const CObjDefList& objectDefs,
+                                      const CSysDefList& systemDefs, const CObsDefList& observationDefs,
+                                      const CNodeDefList& nodeDefs, const CAdjDefList& adjustmentDefs,
+                                      const CAnchorDefList& anchorDefs, const CEsDtmDefList& echosounderDefs)
+{
+    UpgradeRecords128(headers);
+    UpgradePositionSystemRecords(headers);
+    headerList = &headers;
+    objects = &objectDefs;
+    systems = &systemDefs;
+    observations = &observationDefs;
+    nodes = &nodeDefs;
+    adjustments = &adjustmentDefs;
+    anchors = &anchorDefs;
+    echosounders = &echosounderDefs;
+}
+
+void CRynexOutputList::SetIpcBuffers(CIpcBlockBuffer* adjustment, CIpcBlockBuffer* posFilter,
+                                     CIpcBlockBuffer* fixGen, CIpcBlockBuffer* lineOffset,
+                                     CIpcBlockBuffer* multibeamer, CIpcBlockBuffer* heightAiding,
+                                     const std::vector<Kve::Event::CFiredEvent>* firedEvents)
+{
+    buffers[BufferAdjustment] = adjustment;
+    buffers[BufferPositionFilter] = posFilter;
+    buffers[BufferFixGeneration] = fixGen;
+    buffers[BufferLineOffset] = lineOffset;
+    buffers[BufferMultibeam] = multibeamer;
+    buffers[BufferHeightAiding] = heightAiding;
+    FiredEvents = firedEvents;
+}
+
+void CRynexOutputList::ReloadLayouts()
+{
+    for (int i = GetSize() - 1; i >= 0; --i)
+    {
+        CRynexEncode& output = *outputs_[static_cast<std::size_t>(i)];
+        CRynexXml loaded;
+        const std::string path = output.Layout.header.GetFilePath();
+        if (!path.empty() && loaded.Load(path, -1))
+        {
+            output.Items.clear();
+            output.JsonGroups.clear();
+            output.Layout.CRynex::CopyFrom(loaded);
+            output.Layout.header.filePath = path;
+        }
+        else
+        {
+            outputs_.erase(outputs_.begin() + i);
+        }
+    }
+}
+
+void CRynexOutputList::LoadFromSettings(Kve::ISettingsProvider& settings, int layoutKind,
+                                        const LayoutProject& project)
+{
+    RemoveAll();
+    const std::string folder = GetLayoutFolder(layoutKind, project);
+    std::int32_t count = 0;
+    if (!settings.ReadInt("Msg Count", count))
+        count = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        std::string text;
+        if (!settings.ReadString(MessageValueName(i), text))
+            continue;
+        std::string path;
+        const std::size_t open = text.find('"');
+        const std::size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+        if (close != std::string::npos)
+            path = text.substr(open + 1, close - open - 1);
+        else
+            path = folder + "\\" + text;
+        AddEncode()->Layout.header.filePath = path;
+    }
+}
+
+void CRynexOutputList::SaveToSettings(Kve::ISettingsProvider& settings) const
+{
+    settings.WriteInt("Msg Count", GetSize());
+    for (int i = 0; i < GetSize(); ++i)
+        settings.WriteString(MessageValueName(i), FileNamePart(outputs_[static_cast<std::size_t>(i)]->Layout.header.GetFilePath()));
+}
+
+void CRynexOutputList::ResolveItems()
+{
+    for (auto& output : outputs_)
+    {
+        output->RebuildItems();
+        AssignJsonGroups(*this, output->Layout, output->JsonGroups);
+    }
+}

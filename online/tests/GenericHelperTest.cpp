@@ -1,0 +1,325 @@
+// The generic driver helper: which trigger modes are due, the state codes
+// of commands and fired events, the first-line event, and reading the
+// line records and the fix record from the controller's buffers.
+#include <gtest/gtest.h>
+
+#include "core/CArchive.h"
+#include "online/CFiredEvent.h"
+#include "online/EventTemplate.h"
+#include "online/GenericHelper.h"
+#include "platform/IpcName.h"
+#include "platform/tests/ChildProcess.h"
+#include "surveydb/CIpcBlockBuffer.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FakeDriver : public IDriverBase {
+ public:
+  bool SetActive(bool on) override { return active = on; }
+  bool IsActive() const override { return active; }
+  const SYSTEMTIME* GetPpsTime() override { return &time; }
+  void ReadSettingsTexts(CIpcBlockBuffer&) override { ++textReads; }
+  std::array<std::string, 6>* GetSessionTexts() override { return &texts; }
+  void SetAsciiLoggingActive(bool on) override { logging = on; }
+
+  bool active = true;
+  bool logging = false;
+  int textReads = 0;
+  SYSTEMTIME time{2026, 12, 5, 18, 1, 2, 3, 400};
+  std::array<std::string, 6> texts;
+};
+
+// Appends a block of `count` records of `recordSize` bytes, record k
+// holding `fill(k)` at its start.
+void AddRecords(CIpcBlockBuffer& buffer, std::uint32_t recordSize, std::uint32_t count,
+                const std::vector<std::vector<std::uint8_t>>& records = {}) {
+  Kve::MultiIPCBuffer& raw = buffer.Buffer();
+  const std::uint32_t index = raw.AddBlock(static_cast<std::int32_t>(raw.GetBlockCount() + 1),
+                                           std::max<std::uint32_t>(recordSize * count, recordSize), recordSize);
+  raw.SetRecordCount(index, count);
+  for (std::uint32_t k = 0; k < records.size() && k < count; ++k) {
+    std::vector<std::uint8_t> record(recordSize, 0);
+    std::memcpy(record.data(), records[k].data(), std::min<std::size_t>(records[k].size(), recordSize));
+    buffer.WriteItem(static_cast<int>(index + 1), static_cast<int>(k + 1), record.data());
+  }
+}
+
+std::vector<std::uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::vector<std::uint8_t> LineRecord(const std::string& name, std::int32_t at352, std::int32_t at456) {
+  std::vector<std::uint8_t> record(464, 0);
+  std::memcpy(record.data(), name.data(), name.size());
+  std::memcpy(record.data() + 352, &at352, 4);
+  std::memcpy(record.data() + 456, &at456, 4);
+  return record;
+}
+
+std::vector<std::uint8_t> LineOffsetRecord(std::int32_t count, std::int32_t kind, std::size_t size = 5520) {
+  std::vector<std::uint8_t> record(size, 0);
+  std::memcpy(record.data() + 32, &count, 4);
+  std::memcpy(record.data() + 36, &kind, 4);
+  record[size - 1] = 0x5A;
+  return record;
+}
+
+struct Call {
+  int mode;
+  std::int32_t state;
+  bool timed;
+  bool operator==(const Call&) const = default;
+};
+
+class GenericHelperTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prefix = KveTest::UniqueIpcName("gh");
+    settings = std::make_unique<CIpcBlockBuffer>(prefix + "_SETTINGS", 1);
+    ASSERT_TRUE(settings->Lock());
+    for (int block = 1; block <= 29; ++block) {
+      std::string name;
+      if (block == 11) name = "FIXGEN";
+      if (block == 7) name = "ADJUSTMENT";
+      if (block == 6) name = "POSFILTER";
+      if (block == 14) name = "LINE_OFFSET";
+      if (name.empty())
+        AddRecords(*settings, 260, 0);
+      else
+        AddRecords(*settings, 260, 1, {Text(name)});
+    }
+    settings->Unlock();
+    lineOffset = std::make_unique<CIpcBlockBuffer>(prefix + "LINE_OFFSET", 1);
+    fixGen = std::make_unique<CIpcBlockBuffer>(prefix + "FIXGEN", 1);
+    fired = std::make_unique<CIpcBlockBuffer>(prefix + "QEvt_Fired_Events", 1);
+    ASSERT_TRUE(fired->Lock());
+    fired->Buffer().AddRingBlock(1, 8 * 256, 256);
+    fired->Unlock();
+    helper = std::make_unique<GenericHelper>(&driver, nullptr, false);
+    helper->namePrefix = prefix;
+    helper->SetModeCallback([this](GenericHelper::Mode mode) {
+      calls.push_back({mode, helper->stateCode, helper->stateTime.IsValid()});
+    });
+  }
+  void TearDown() override { Kve::Platform::RemoveIpcObjectsWithPrefix(prefix); }
+
+  void FillLineOffset(std::int32_t count, std::int32_t kind, std::uint32_t block8Items = 10,
+                      std::uint32_t block1Size = 5520) {
+    ASSERT_TRUE(lineOffset->Lock());
+    lineOffset->ClearBlocks();
+    AddRecords(*lineOffset, block1Size, 1, {LineOffsetRecord(count, kind, block1Size)});
+    AddRecords(*lineOffset, 464, 1, {LineRecord("Main A", 1, 2)});
+    AddRecords(*lineOffset, 552, 1);
+    AddRecords(*lineOffset, 464, 1);
+    AddRecords(*lineOffset, 64, 1);
+    AddRecords(*lineOffset, 4, 1);
+    AddRecords(*lineOffset, 4, 0);
+    std::vector<std::vector<std::uint8_t>> lines;
+    for (std::uint32_t k = 0; k < block8Items; ++k) lines.push_back(LineRecord("L" + std::to_string(k), 0, 0));
+    AddRecords(*lineOffset, 464, block8Items, lines);
+    lineOffset->Unlock();
+  }
+
+  // Rewrites the line-offset record in place (the controller's way).
+  void SetLineOffsetRecord(std::int32_t count, std::int32_t kind) {
+    ASSERT_TRUE(lineOffset->Lock());
+    lineOffset->WriteItem(1, 1, LineOffsetRecord(count, kind).data());
+    lineOffset->Unlock();
+  }
+
+  void Open() { helper->CreateIPCSettingsBuffers(*settings); }
+
+  std::string prefix;
+  FakeDriver driver;
+  std::unique_ptr<CIpcBlockBuffer> settings, lineOffset, fixGen, fired;
+  std::unique_ptr<GenericHelper> helper;
+  std::vector<Call> calls;
+};
+
+}  // namespace
+
+TEST_F(GenericHelperTest, OpensTheNamedBuffersOnce) {
+  Open();
+  EXPECT_NE(helper->FixGenBuffer(), nullptr);
+  EXPECT_NE(helper->AdjustmentBuffer(), nullptr);
+  EXPECT_NE(helper->PosFilterBuffer(), nullptr);
+  EXPECT_NE(helper->LineOffsetBuffer(), nullptr);
+  EXPECT_EQ(helper->MultibeamerBuffer(), nullptr) << "an empty name block leaves the buffer unopened";
+  EXPECT_EQ(helper->HeightAidingBuffer(), nullptr);
+  ASSERT_NE(helper->firedEvents, nullptr);
+  CIpcBlockBuffer* first = helper->LineOffsetBuffer();
+  Open();
+  EXPECT_EQ(helper->LineOffsetBuffer(), first);
+}
+
+TEST_F(GenericHelperTest, ModeMaskZeroNeverCallsBack) {
+  Open();
+  FillLineOffset(1, 0);
+  helper->Trigger(1);
+  helper->OnRecord();
+  helper->OnStop();
+  helper->OnExit();
+  helper->OnCycle();
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(GenericHelperTest, CommandsGiveStateCodesInModeSixteenCycles) {
+  Open();
+  FillLineOffset(0, 2);
+  helper->modeMask = GenericHelper::ModeUpdate | GenericHelper::ModeFix | GenericHelper::ModeSystemState;
+  helper->Trigger(GenericHelper::ModeUpdate);
+  helper->Trigger(GenericHelper::ModeEvent);  // not wanted
+  helper->OnRecord();
+  EXPECT_EQ(helper->recordingState, 1);
+  helper->OnPause();
+  EXPECT_TRUE(helper->paused);
+  helper->OnStop();
+  EXPECT_FALSE(helper->recording);
+  helper->OnExit();
+  EXPECT_TRUE(helper->OnSplit() == false) << "no controller link: no settings buffer";
+  const std::vector<Call> expected = {{1, 0, false}, {16, 4, true}, {16, 8, true}, {16, 16, true}, {16, 2, true}};
+  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(helper->stateCode, 0);
+
+  driver.active = false;
+  helper->OnRecord();
+  EXPECT_EQ(calls.size(), expected.size()) << "an inactive driver skips its cycles";
+}
+
+TEST_F(GenericHelperTest, FixUpdateReadsTheFixRecordAtMostItsSize) {
+  Open();
+  FillLineOffset(0, 2);
+  helper->modeMask = GenericHelper::ModeFix | GenericHelper::ModeSystemState;
+  EXPECT_FALSE(helper->OnFixUpdate()) << "no block yet";
+  ASSERT_TRUE(fixGen->Lock());
+  std::vector<std::uint8_t> record(200, 0x11);  // a longer record of a newer controller
+  AddRecords(*fixGen, 200, 1, {record});
+  fixGen->Unlock();
+  calls.clear();
+  EXPECT_TRUE(helper->OnFixUpdate());
+  EXPECT_EQ(helper->fixRecord[99], 0x11);
+  EXPECT_EQ(calls, (std::vector<Call>{{2, 0, false}, {16, 64, true}}));
+}
+
+TEST_F(GenericHelperTest, FiredEventsStartANestedStateCycle) {
+  Open();
+  FillLineOffset(0, 2);
+  helper->modeMask = GenericHelper::ModeSystemState;
+  Kve::Event::CFiredEvent event;
+  event.m_GenEventEntry.EventId = 8;
+  ASSERT_TRUE(fired->Lock());
+  ASSERT_TRUE(Kve::Event::WriteRingObject(event, *fired, 1));
+  fired->Unlock();
+  helper->OnStop();
+  EXPECT_EQ(calls, (std::vector<Call>{{16, 128, true}, {16, 0, false}}));
+  ASSERT_EQ(helper->firedEvents->size(), 1u);
+  EXPECT_EQ((*helper->firedEvents)[0].m_GenEventEntry.EventId, 8);
+}
+
+TEST_F(GenericHelperTest, FirstLineEventOnceForAKnownLineKind) {
+  Open();
+  helper->modeMask = GenericHelper::ModeSystemState;
+  FillLineOffset(0, 0);
+  helper->OnCycle();
+  EXPECT_TRUE(calls.empty()) << "no lines yet";
+  SetLineOffsetRecord(3, 5);
+  helper->OnCycle();
+  EXPECT_TRUE(calls.empty()) << "line kind 5 is not a survey line set";
+  SetLineOffsetRecord(3, 0x10000003);
+  helper->OnCycle();
+  helper->OnCycle();
+  EXPECT_EQ(calls, (std::vector<Call>{{16, 1, true}}));
+  EXPECT_TRUE(helper->lineEventSent);
+}
+
+TEST_F(GenericHelperTest, LineRecordsFollowTheBuffer) {
+  Open();
+  FillLineOffset(1, 0, 10, 6000);
+  ASSERT_TRUE(helper->ReadLineInfo());
+  EXPECT_EQ(helper->lineOffsetRecord.size(), 5520u) << "a longer controller record is cut to ours";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(helper->lines[0].data())), "Main A");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(helper->lines[9].data())), "L9");
+  EXPECT_TRUE(helper->lineNameChanged);
+}
+
+TEST_F(GenericHelperTest, NineLineRecordsUpdateOnlyTheFirst) {
+  FillLineOffset(1, 0, 9);
+  Open();
+  ASSERT_TRUE(helper->ReadLineInfo());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(helper->lines[0].data())), "Main A");
+  EXPECT_EQ(helper->lines[1][0], 0) << "nine records in block 8 update none beyond record 0";
+}
+
+TEST(GenericHelperLines, CompareLineTable) {
+  struct Case {
+    std::vector<std::uint8_t> stored, fresh;
+    bool changed;
+  };
+  const Case cases[] = {
+      {LineRecord("A", 1, 2), LineRecord("A", 1, 2), false},
+      {LineRecord("Main", 1, 2), LineRecord("MAIN", 1, 2), false},
+      {LineRecord("A", 1, 2), LineRecord("B", 1, 2), true},
+      {LineRecord("A", 1, 2), LineRecord("A", 7, 2), true},
+      {LineRecord("A", 1, 2), LineRecord("A", 1, 9), true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> stored = c.stored;
+    bool changed = false;
+    GenericHelper::CompareLine(c.fresh.data(), stored.data(), changed);
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(stored, c.fresh) << "the stored record always takes the new one";
+  }
+}
+
+namespace {
+
+void AddTemplateBlock(CIpcBlockBuffer& buffer, const std::vector<std::pair<int, int>>& idActions) {
+  Kve::Event::TemplateCollection templates;
+  for (const auto& [id, action] : idActions) {
+    Kve::Event::Template entry;
+    entry.Id.TemplateId = id;
+    entry.Action = action;
+    templates.Templates.push_back(entry);
+  }
+  CArchive store;
+  templates.Serialize(store);
+  const auto& bytes = store.GetBytes();
+  AddRecords(buffer, static_cast<std::uint32_t>(bytes.size()), 1, {bytes});
+}
+
+}  // namespace
+
+TEST_F(GenericHelperTest, EventDefinitionsGiveStartAndStopIdsWithinTheBuffer) {
+  CIpcBlockBuffer events(prefix + "QEvtSettings", 1);
+  ASSERT_TRUE(events.Lock());
+  std::vector<std::uint8_t> header(544, 0);
+  const std::int32_t count = 1000000;  // far more than the three blocks hold
+  const std::uint16_t present = 1;
+  std::memcpy(header.data() + 260, &count, 4);
+  std::memcpy(header.data() + 268, &present, 2);
+  AddRecords(events, 544, 1, {header});
+  for (int k = 0; k < 3; ++k) AddRecords(events, 16, 1);
+  AddTemplateBlock(events, {{7, 1}, {8, 2}, {9, 0}});
+  for (int k = 0; k < 3; ++k) AddRecords(events, 16, 1);
+  AddRecords(events, 8, 1, {{0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0}});  // damaged second definition
+  events.Unlock();
+  GenericHelper reader(&driver, nullptr, true);
+  reader.ReadEventDefinitions(events);
+  EXPECT_EQ(reader.startEventIds, (std::set<std::int32_t>{7}));
+  EXPECT_EQ(reader.stopEventIds, (std::set<std::int32_t>{8}));
+}
+
+TEST_F(GenericHelperTest, FixSettingsFillTheFixRecordTailOnly) {
+  helper->fixRecord.fill(0x22);
+  ASSERT_TRUE(settings->Lock());
+  for (int block = 30; block <= 31; ++block) AddRecords(*settings, 4, 0);
+  AddRecords(*settings, 200, 1, {std::vector<std::uint8_t>(200, 0x33)});  // block 32, longer than the room
+  helper->CopyFixSettings(*settings);
+  settings->Unlock();
+  EXPECT_EQ(helper->fixRecord[71], 0x22);
+  EXPECT_EQ(helper->fixRecord[72], 0x33);
+  EXPECT_EQ(helper->fixRecord[99], 0x33);
+}
