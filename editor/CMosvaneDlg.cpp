@@ -2,7 +2,9 @@
 
 #include "editor/EditorStart.h"
 #include "editor/EditorTitle.h"
+#include "layout/LayoutFolders.h"
 
+#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,6 +39,15 @@ CMosvaneDlg::CMosvaneDlg(const EditorRequest* request, QWidget* parent) : QDialo
     if (request)
         std::memcpy(&Request, request, sizeof Request);
     setSizeGripEnabled(true);
+    AskSaveAsPath = [this](const std::string& folder, const std::string& name) {
+        // The maker's file dialog comes with the dialog controls of ui/;
+        // until then Qt's own.
+        const QString start = QString::fromLocal8Bit((folder + "/" + name).c_str());
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save Generic Layout As"), start,
+                                            QStringLiteral("Generic Layout XML Files (*.xml)"))
+            .toLocal8Bit()
+            .toStdString();
+    };
     setMinimumSize(840, 512);
     BuildControls();
 }
@@ -219,6 +230,21 @@ void CMosvaneDlg::SetModified(bool modified)
 bool CMosvaneDlg::SaveLayout()
 {
     const std::string path = Layout.GetFileName();
+    if (NeedsSaveAs(path, GetLayoutFolder(Layout.header.kind, Layout.Project())))
+        return SaveLayoutAs();
+    if (!Layout.Save(path))
+        return false;
+    SetModified(false);
+    return true;
+}
+
+bool CMosvaneDlg::SaveLayoutAs()
+{
+    const std::string folder = GetLayoutFolder(Layout.header.kind, Layout.Project());
+    const std::string current = Layout.GetFileName();
+    const std::string name =
+        current.empty() ? Layout.header.name : std::filesystem::path(current).filename().string();
+    const std::string path = AskSaveAsPath(folder, name);
     if (path.empty() || !Layout.Save(path))
         return false;
     SetModified(false);

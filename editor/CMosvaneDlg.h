@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -62,6 +63,14 @@ public:
     /// What the request's generator bits asked for.
     GeneratorChoice Generator;
     EditorSettings Settings;
+    /// Asks for the file of Save As, starting in `folder` with `name`;
+    /// empty when cancelled. A file dialog unless replaced.
+    std::function<std::string(const std::string& folder, const std::string& name)> AskSaveAsPath;
+
+    /// Save: in place inside the kind's layout folder, else Save As. True
+    /// when the layout was written.
+    bool SaveLayout();
+    bool SaveLayoutAs();
 
 protected:
     void reject() override { OnCancel(); }
@@ -71,7 +80,6 @@ private:
     void BuildControls();
     void FillControls();
     void StartNewLayout(int kind);
-    bool SaveLayout();
 
     QListWidget* m_shortcutBar = nullptr;
     QLabel* m_pageTitle = nullptr;

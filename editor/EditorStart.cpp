@@ -54,3 +54,8 @@ StartPage ChooseStartPage(const CRynex& layout, int itemIndex, int subItemIndex)
     page.item = item->subItems[subItemIndex].get();
     return page;
 }
+
+bool NeedsSaveAs(const std::string& layoutPath, const std::string& kindFolder)
+{
+    return layoutPath.empty() || layoutPath.find(kindFolder) == std::string::npos;
+}

@@ -45,3 +45,7 @@ struct StartPage
 /// when the item index is -1 or either index is out of range (the sub-item
 /// index -1 means the item itself).
 StartPage ChooseStartPage(const CRynex& layout, int itemIndex, int subItemIndex);
+
+/// Save writes in place only inside the kind's layout folder (a plain
+/// substring test); a layout without a path or elsewhere goes to Save As.
+bool NeedsSaveAs(const std::string& layoutPath, const std::string& kindFolder);

@@ -3,6 +3,7 @@
 
 #include "EditorTestSupport.h"
 #include "editor/CMosvaneDlg.h"
+#include "layout/LayoutFolders.h"
 #include "ui/tests/GuiTestApp.h"
 
 #include <QImage>
@@ -48,7 +49,12 @@ protected:
 
 TEST_F(EditorDialog, FixedDisplayKindOpensResultPathNamesItAndSavesOnOk)
 {
-    const std::string path = SaveLayout(folder_ / "Display.xml", LayoutKindDisplay, "Harbour", 2);
+    // Saved in place: the layout lies in the Display layouts' folder.
+    CRynexXml probe;
+    const std::filesystem::path kindFolder = GetLayoutFolder(LayoutKindDisplay, probe.Project());
+    ASSERT_FALSE(kindFolder.empty());
+    std::filesystem::create_directories(kindFolder);
+    const std::string path = SaveLayout(kindFolder / "Display.xml", LayoutKindDisplay, "Harbour", 2);
     EditorRequest request = MakeEditorRequest();
     request.Kind = LayoutKindDisplay;
     std::strcpy(request.ResultPath, path.c_str());
@@ -62,6 +68,10 @@ TEST_F(EditorDialog, FixedDisplayKindOpensResultPathNamesItAndSavesOnOk)
     EXPECT_FALSE(Button(dialog, "Cancel")->isHidden());
     EXPECT_FALSE(Button(dialog, "Apply")->isHidden());
 
+    dialog.AskSaveAsPath = [](const std::string&, const std::string&) {
+        ADD_FAILURE() << "Save As asked for a layout inside its folder";
+        return std::string();
+    };
     dialog.Layout.AddItem(std::make_unique<CRynexItem>(7));
     dialog.SetModified(true);
     dialog.OnOK();
@@ -82,9 +92,43 @@ TEST_F(EditorDialog, NewDisplayLayoutTakesTheShortName)
     EXPECT_EQ(dialog.Layout.header.kind, LayoutKindDisplay);
     EXPECT_EQ(dialog.Layout.header.name, "OVERVIEW");
     EXPECT_EQ(dialog.GetLayoutPath(), "");
+    std::vector<std::string> asked;
+    dialog.AskSaveAsPath = [&](const std::string&, const std::string& name) {
+        asked.push_back(name);
+        return std::string();
+    };
     dialog.SetModified(true);
     dialog.OnOK();
-    EXPECT_NE(dialog.result(), QDialog::Accepted) << "a layout without a file cannot be saved in place";
+    EXPECT_NE(dialog.result(), QDialog::Accepted) << "Save As was cancelled";
+    EXPECT_EQ(asked, std::vector<std::string>{"OVERVIEW"});
+    EXPECT_TRUE(dialog.IsModified());
+}
+
+TEST_F(EditorDialog, SaveOutsideTheKindsFolderGoesToSaveAs)
+{
+    const std::string path = SaveLayout(folder_ / "Outside.xml", LayoutKindExport, "Out", 1);
+    EditorRequest request = MakeEditorRequest();
+    request.Kind = LayoutKindExport;
+    std::strcpy(request.LayoutPath, path.c_str());
+    CMosvaneDlg dialog(&request, nullptr);
+    dialog.InitFromRequest();
+    const std::string chosen = (folder_ / "Chosen.xml").string();
+    std::string startFolder, startName;
+    dialog.AskSaveAsPath = [&](const std::string& folder, const std::string& name) {
+        startFolder = folder;
+        startName = name;
+        return chosen;
+    };
+    dialog.SetModified(true);
+    EXPECT_NE(dialog.windowTitle().toStdString().find("Outside.xml [modified]"), std::string::npos);
+    ASSERT_TRUE(dialog.SaveLayout());
+    EXPECT_EQ(startName, "Outside.xml");
+    EXPECT_EQ(startFolder, GetLayoutFolder(LayoutKindExport, dialog.Layout.Project()));
+    EXPECT_EQ(dialog.GetLayoutPath(), chosen);
+    EXPECT_FALSE(dialog.IsModified());
+    EXPECT_EQ(dialog.windowTitle().toStdString().rfind("Chosen.xml - Mosvane Export Layout Editor", 0), 0u);
+    CRynexXml reread;
+    EXPECT_TRUE(reread.Load(chosen, LayoutKindExport));
 }
 
 TEST_F(EditorDialog, FreeEditingReplacesALastControllerLayoutByANewDisplayLayout)

@@ -130,3 +130,11 @@ TEST(EditorStart, FirstPageOnlyForValidIndices)
         EXPECT_EQ(page.item, c.expected) << c.item << "/" << c.sub;
     }
 }
+
+TEST(EditorStart, SaveInPlaceOnlyInsideTheKindsFolder)
+{
+    EXPECT_FALSE(NeedsSaveAs("/p/Export/E.xml", "/p/Export"));
+    EXPECT_TRUE(NeedsSaveAs("/q/E.xml", "/p/Export"));
+    EXPECT_TRUE(NeedsSaveAs("", "/p/Export"));
+    EXPECT_FALSE(NeedsSaveAs("/x/p/Export/y/E.xml", "/p/Export")) << "a plain substring test";
+}
