@@ -128,7 +128,10 @@ TEST_F(EditorDialog, SaveOutsideTheKindsFolderGoesToSaveAs)
     EXPECT_FALSE(dialog.IsModified());
     EXPECT_EQ(dialog.windowTitle().toStdString().rfind("Chosen.xml - Mosvane Export Layout Editor", 0), 0u);
     CRynexXml reread;
-    EXPECT_TRUE(reread.Load(chosen, LayoutKindExport));
+    ASSERT_TRUE(reread.Load(chosen, LayoutKindExport));
+    EXPECT_EQ(reread.GetItemCount(), 1);
+    EXPECT_EQ(reread.header.name, "Out");
+    EXPECT_EQ(std::system(("xmllint --noout '" + chosen + "' 2>/dev/null").c_str()), 0) << "not well-formed XML";
 }
 
 TEST_F(EditorDialog, FreeEditingReplacesALastControllerLayoutByANewDisplayLayout)
