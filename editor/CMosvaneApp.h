@@ -1,0 +1,31 @@
+#pragma once
+// The editor library's application object: what the library sets up once
+// per process when it is first used, and its help.
+
+#include <functional>
+#include <string>
+
+class CMosvaneApp
+{
+public:
+    /// The name the editor's settings are kept under.
+    static constexpr const char* ApplicationName = "Mosvane";
+
+    /// Once per process: the crash handler with its full dump on, so that a
+    /// fault inside an editor call leaves a crash log and ends the process
+    /// by its signal. True once installed.
+    static bool InitInstance();
+
+    /// The folder of the loaded library (or program) holding this code,
+    /// without a trailing separator.
+    static std::string GetModuleFolder();
+
+    /// The help page of a context id: "<help folder>/<id>.html" when it
+    /// exists, else the folder's "index.html".
+    static std::string GetHelpPage(const std::string& helpFolder, unsigned contextId,
+                                   const std::function<bool(const std::string&)>& exists);
+
+    /// Opens the help page of the context id in the desktop's viewer; false
+    /// when nothing could be opened.
+    static bool WinHelp(unsigned contextId);
+};

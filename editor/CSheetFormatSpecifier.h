@@ -1,0 +1,56 @@
+#pragma once
+// The modal sheet in which one formatting aspect of an item or an output is
+// edited. It shows exactly one page, chosen by its kind; the caller fills
+// the page's members before showing it and reads them back after OK. This
+// is the sheet with the file-name and event members the library's export
+// exchanges; the pages' own editing grows page by page.
+
+#include <QDialog>
+
+#include <cstdint>
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+
+class CSheetFormatSpecifier : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int FileNameKind = 7;
+    static constexpr int EventKind = 9;
+    static constexpr int LastKind = 10;
+
+    /// `itemFlags` bit 32 marks an item with an integer value.
+    CSheetFormatSpecifier(int kind, std::uint32_t itemFlags, QWidget* parent);
+
+    /// The kind names one of the eleven pages.
+    static bool IsValidKind(int kind) { return kind >= 0 && kind <= LastKind; }
+    /// The tab caption of a kind's page; empty outside 0 to 10.
+    static const char* PageCaption(int kind);
+
+    int GetKind() const { return m_kind; }
+    bool IsIntegerItem() const { return m_integerItem; }
+
+    /// Runs the sheet: OK takes the page's controls over into its members.
+    int exec() override;
+
+    // File-name page (kind 7).
+    std::string fullFileText;
+    std::string layoutPath;
+    std::string defaultFolder;
+    bool utcTime = false;
+    bool staticTime = false;
+    // Event page (kind 9).
+    std::int32_t eventMask = 0;
+
+private:
+    void BuildPage();
+    void TakeOver();
+
+    int m_kind;
+    bool m_integerItem;
+    QLineEdit* m_text = nullptr;
+    QCheckBox* m_utc = nullptr;
+    QCheckBox* m_static = nullptr;
+};
