@@ -381,46 +381,47 @@ DibColor CDIB::GetPixel(std::int32_t x, std::int32_t y) const
         return entry(0);
     if (BitCount() == 8)
         return entry(GetPixelIndex(x, y));
-    const QRgb c = ToImage().pixel(x, y);
+    if (RowLength() * GetHeight() > m_bitsSize)
+        return entry(0);
+    const QRgb c = DecodePixel(m_bits + static_cast<std::int64_t>(GetHeight() - 1 - y) * RowLength(), x);
     return static_cast<DibColor>(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16));
+}
+
+QRgb CDIB::DecodePixel(const std::uint8_t* line, int x) const
+{
+    const int bits = BitCount();
+    if (bits <= 8)
+    {
+        const int perByte = 8 / bits;
+        const int shift = 8 - bits * (x % perByte + 1);
+        const int index = (line[x / perByte] >> shift) & ((1 << bits) - 1);
+        const std::uint8_t* e = GetColorTable() + 4 * index;
+        return index < GetNumColors() ? qRgb(e[2], e[1], e[0]) : qRgb(0, 0, 0);
+    }
+    if (bits == 16)
+    {
+        const auto v = GetLE<std::uint16_t>(line, 2 * static_cast<std::size_t>(x));
+        return qRgb(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31);
+    }
+    const std::uint8_t* p = line + static_cast<std::size_t>(x) * static_cast<std::size_t>(bits / 8);
+    return qRgb(p[2], p[1], p[0]);
 }
 
 QImage CDIB::ToImage() const
 {
     if (m_info.empty() || !m_bits)
         return {};
-    const int width = GetWidth(), height = GetHeight(), bits = BitCount();
+    const int width = GetWidth(), height = GetHeight();
     const std::int64_t row = RowLength();
     if (row * height > m_bitsSize)
         return {};
-    const int n = GetNumColors();
-    const std::uint8_t* table = GetColorTable();
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
     {
         const std::uint8_t* line = m_bits + static_cast<std::int64_t>(height - 1 - y) * row;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x)
-        {
-            if (bits <= 8)
-            {
-                const int perByte = 8 / bits;
-                const int shift = 8 - bits * (x % perByte + 1);
-                const int index = (line[x / perByte] >> shift) & ((1 << bits) - 1);
-                const std::uint8_t* e = table + 4 * index;
-                out[x] = index < n ? qRgb(e[2], e[1], e[0]) : qRgb(0, 0, 0);
-            }
-            else if (bits == 16)
-            {
-                const auto v = GetLE<std::uint16_t>(line, 2 * static_cast<std::size_t>(x));
-                out[x] = qRgb(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31);
-            }
-            else
-            {
-                const std::uint8_t* p = line + static_cast<std::size_t>(x) * static_cast<std::size_t>(bits / 8);
-                out[x] = qRgb(p[2], p[1], p[0]);
-            }
-        }
+            out[x] = DecodePixel(line, x);
     }
     return image;
 }

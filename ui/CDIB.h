@@ -107,6 +107,8 @@ private:
     int BitCount() const;
     std::int64_t RowLength() const { return RowBytes(GetWidth(), BitCount()); }
     std::int64_t PixelOffset(std::int32_t x, std::int32_t y) const;
+    /// Pixel `x` of a row as the header describes it (a colour past the table: black).
+    QRgb DecodePixel(const std::uint8_t* line, int x) const;
 
     std::vector<std::uint8_t> m_info;       // header block
     std::vector<std::uint8_t> m_ownedBits;  // pixel block when owned
