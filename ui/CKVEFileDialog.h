@@ -40,7 +40,7 @@ public:
     void SetFileType(std::uint32_t type, bool navigationAllowed, bool setFilter);
     void SetInitialFolder(const std::string& folder, bool navigationAllowed);
     void GetPathNames(std::vector<std::string>& paths) const;
-    /// The runs the dialog modally (tests replace the runner).
+    /// Runs the dialog modally (tests replace the runner).
     int DoModal();
 
     bool NavigationAllowed() const { return m_navigationAllowed; }
