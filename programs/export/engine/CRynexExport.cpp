@@ -1,5 +1,7 @@
 #include "programs/export/engine/CRynexExport.h"
 
+#include "layout/SourceNames.h"
+
 #include <netdb.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -358,8 +360,16 @@ void CRynexExportList::PrepareItems() {
           it.SetValueText(it.idList);
       };
       SetStaticValue(item, object.layout, m_database, *this);
+      // Times of this database are shown with its own GPS-UTC offset.
+      const auto timeOffset = [&](CRynexItem& it) {
+        if (it.property.timeFormat && m_database.header) it.property.timeFormat->leapSeconds = m_database.header->GetUtcToGps();
+      };
       codes(item);
-      for (auto& sub : item.subItems) codes(*sub);
+      timeOffset(item);
+      for (auto& sub : item.subItems) {
+        codes(*sub);
+        timeOffset(*sub);
+      }
       const std::int32_t id = item.itemId;
       if (id == 70) object.needs |= CRynexExport::NeedsCounter;
       if (id >= 105 && id <= 112) object.needs |= CRynexExport::NeedsFixRecord;
@@ -379,6 +389,7 @@ void CRynexExportList::PrepareItems() {
       if (object.needs & CRynexExport::NeedsTimeSyncRecord)
         rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -3, 0, 0);
     }
+    AssignSourceNames(*this, object.layout);
   }
 }
 

@@ -15,6 +15,12 @@
 #include "session/CProjectSettings.h"
 #include "surveydb/CKVEDatabase.h"
 #include "surveydb/CKVEResultsFile.h"
+#include "surveydb/HeaderRecordQueries.h"
+#include "surveydb/LineInfo.h"
+#include "programs/export/engine/BatchFiles.h"
+#include "surveydb/CBatch.h"
+
+#include <cstring>
 
 namespace {
 
@@ -23,7 +29,18 @@ std::string Upper(std::string text) {
   return text;
 }
 
-CKVETime TimeOf(const SYSTEMTIME& st) { return CKVETime::FromTimeRecord(TimeRecordFromSystemTime(st)); }
+CKVETime TimeOf(const SYSTEMTIME& st) {
+  if (st.wYear == 0) return CKVETime();
+  return CKVETime::FromTimeRecord(TimeRecordFromSystemTime(st));
+}
+
+std::string FixedText(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
+
+// Project folder kinds of the batch's files.
+constexpr std::uint32_t kDatabaseFolder = 1;
+constexpr std::uint32_t kLineDataFolder = 8;
+constexpr std::uint32_t kPointDataFolder = 0x100;
+constexpr std::uint32_t kResultsFolder = 0x1000;
 
 }  // namespace
 
@@ -213,8 +230,9 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
     std::int32_t firstFix = -1, lastFix = -1, blocks = 0;
     std::uint32_t version = 0;
     int kind = 0;
+    sLineInfo mainLine{};
     const bool ok = database.Open(path, true, false, 0) &&
-                    database.ReadHeader(0, &m_header, &m_history, &m_systems, nullptr, &first, &last, &firstFix,
+                    database.ReadHeader(0, &m_header, &m_history, &m_systems, &mainLine, &first, &last, &firstFix,
                                         &lastFix, &blocks, &version, &kind, CKVEDatabase::kReadHeartbeatRange);
     database.Abort();
     if (ok && m_header.IsEmpty()) {
@@ -226,16 +244,34 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
       error = path + ": the survey database cannot be read" + (why.empty() ? "" : " (" + why + ")");
       return false;
     }
-    batch.databaseFile.start = TimeOf(first);
-    batch.databaseFile.end = TimeOf(last);
+    const CKVETime firstData = TimeOf(first);
+    CKVETime lastData = TimeOf(last);
+    Kve::Export::RecordingMeta meta;
+    if (Kve::Export::ReadRecordingMeta(m_header, meta)) Kve::Export::ApplyRecordingMeta(meta, firstData, lastData, batch);
+    batch.databaseFile.start = firstData.IsValid() ? CKVETime::FromTotalSeconds(firstData.TotalSeconds() + batch.runInSeconds)
+                                                   : firstData;
+    batch.databaseFile.end = lastData;
     batch.databaseFile.value1 = firstFix;
     batch.databaseFile.value2 = lastFix;
     batch.databaseFile.exists = true;
-    batch.databaseFile.size = std::filesystem::file_size(path);
+    std::error_code ec;
+    batch.databaseFile.size = std::filesystem::file_size(path, ec);
     batch.databaseVersion = static_cast<std::int32_t>(version);
-    const std::filesystem::path results = std::filesystem::path(path).replace_extension(".res");
-    batch.resultsFile.path = results.string();
-    batch.resultsFile.exists = std::filesystem::is_regular_file(results);
+    batch.sequenceNumber = GetLineNumberWord(m_header);
+    const sHisEntry& created = m_history.GetEntry(2);
+    batch.templateDatabase.end = created.nEntryVersion != 0 ? TimeOf(created.stStart) : CKVETime();
+    const std::string databaseFolder = ProjectFolder(kDatabaseFolder);
+    const std::string templateFile = std::filesystem::path(meta.templateName).filename().string();
+    batch.templateDatabase.exists = !databaseFolder.empty() && !templateFile.empty() &&
+                                    std::filesystem::is_regular_file(std::filesystem::path(databaseFolder) / templateFile, ec);
+    batch.lineInfo.path = FixedText(mainLine.szPath, sizeof mainLine.szPath);
+    batch.lineInfo.name = FixedText(mainLine.szName, sizeof mainLine.szName);
+    batch.lineInfo.id = mainLine.nInteger1;
+    batch.lineInfo.kind = mainLine.nInteger2;
+    batch.lineInfo.lineNameText = GetLineName(m_header);
+    FindResultsFile(batch);
+    FindPointDataFile(batch, true);
+    ResolveMainLine(batch);
     return true;
   }
   if (!database.ReadMain(path, false, 0, &m_header, &m_history, &m_systems, &m_objects, &m_observations, &m_nodes, 0)) {
@@ -274,6 +310,112 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
   m_exportList.ValidateItemSystems();
   m_exportList.PrepareItems();
   return error.empty();
+}
+
+std::string CTarnikApp::ProjectFolder(std::uint32_t kind) {
+  if (!headers.empty()) return headers.front()->Project().GetFolder(kind);
+  if (!m_project) m_project = std::make_unique<LayoutProject>();
+  return m_project->GetFolder(kind);
+}
+
+std::string CTarnikApp::JobNumber() {
+  const LayoutProject* project = headers.empty() ? m_project.get() : &headers.front()->Project();
+  if (!project) {
+    m_project = std::make_unique<LayoutProject>();
+    project = m_project.get();
+  }
+  return project->Settings() ? project->Settings()->GetJobNumberText() : std::string();
+}
+
+// The results file lies in the project's results folder; a database kept
+// outside a project has it beside itself.
+bool CTarnikApp::FindResultsFile(Kve::Export::CBatch& batch) {
+  const std::filesystem::path database(batch.databaseFile.path);
+  const std::string folder = ProjectFolder(kResultsFolder);
+  std::error_code ec;
+  std::filesystem::path results;
+  if (!folder.empty()) results = std::filesystem::path(folder) / (database.stem().string() + ".res");
+  if (results.empty() || !std::filesystem::is_regular_file(results, ec))
+    results = std::filesystem::path(database).replace_extension(".res");
+  batch.resultsFile.path = results.string();
+  batch.resultsFile.exists = std::filesystem::is_regular_file(results, ec);
+  if (batch.resultsFile.exists) batch.resultsFile.size = std::filesystem::file_size(results, ec);
+  return batch.resultsFile.exists;
+}
+
+bool CTarnikApp::FindPointDataFile(Kve::Export::CBatch& batch, bool quick) {
+  if (settings.supportYwd == 0) return false;
+  bool inSubFolder = false;
+  const std::string found =
+      Kve::Export::FindPointDataFile(ProjectFolder(kPointDataFolder), batch.databaseFile.path, inSubFolder);
+  if (found.empty()) return false;
+  if (quick) {
+    batch.pointDataFile.path = found;
+    batch.pointDataFile.exists = true;
+    std::error_code ec;
+    batch.pointDataFile.size = std::filesystem::file_size(found, ec);
+    batch.pointDataFile.inSubFolder = inSubFolder;
+  }
+  return true;
+}
+
+// A line database moved into the project's line-data folder is found there.
+void CTarnikApp::ResolveMainLine(Kve::Export::CBatch& batch) {
+  std::error_code ec;
+  Kve::Export::CBatch::ProInfo& line = batch.lineInfo;
+  line.exists = !line.path.empty() && std::filesystem::is_regular_file(line.path, ec);
+  if (line.exists || line.path.empty()) return;
+  // Recorded paths may carry the recording machine's backslashes.
+  std::string name = line.path;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  name = std::filesystem::path(name).filename().string();
+  const std::string folder = ProjectFolder(kLineDataFolder);
+  if (folder.empty() || name.empty()) return;
+  const std::filesystem::path moved = std::filesystem::path(folder) / name;
+  if (std::filesystem::is_regular_file(moved, ec)) {
+    line.path = moved.string();
+    line.exists = true;
+  }
+}
+
+bool CTarnikApp::AddBatchesFromList(const BatchListProgress& progress, const std::string& listPath) {
+  batches.clear();
+  try {
+    Kve::db::CBatch list;
+    // A named list that is missing must not fall back to the user's own.
+    if (!listPath.empty() && !std::filesystem::is_regular_file(listPath)) {
+      Report(listPath + ": the database list does not exist");
+      return false;
+    }
+    if (listPath.empty())
+      list.Load();
+    else
+      list.LoadFrom(listPath);
+    const int count = static_cast<int>(list.Databases().size());
+    if (progress) progress(0, count + 1);
+    for (int i = 0; i < count; ++i) {
+      Kve::Export::CBatch batch;
+      batch.databaseFile.path = list[static_cast<std::size_t>(i)];
+      std::string error;
+      if (LoadBatch(batch, true, error))
+        batches.push_back(batch);
+      else
+        Report(error);
+      if (progress) progress(i + 1, count + 1);
+    }
+    if (batches.size() > 1) Kve::Export::SortBatchesByStart(batches);
+    if (!batches.empty()) {
+      std::string error;
+      Kve::Export::CBatch first = batches.front();
+      LoadBatch(first, false, error);
+    }
+    Kve::Export::MarkContinuedAndExcluded(batches, ogpMode);
+    if (progress) progress(count + 1, count + 1);
+  } catch (const std::exception& e) {
+    Report(std::string("the database list cannot be read: ") + e.what());
+    return false;
+  }
+  return !batches.empty();
 }
 
 bool CTarnikApp::StopRequested() {

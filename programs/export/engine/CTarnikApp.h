@@ -7,11 +7,13 @@
 // Exit statuses: 0 finished, 1 finished with a reported error, 2 the
 // command line was refused, 3 cancelled.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "layout/CRynexXml.h"
+#include "layout/LayoutProject.h"
 #include "programs/export/engine/CDiaProgress.h"
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
@@ -53,6 +55,12 @@ class CTarnikApp {
   // Command-line arguments after the program name; false when they do not
   // name a layout and a database that both load (the reasons are reported).
   bool ReadCommandLine(const std::vector<std::string>& args);
+  // Loads every database of the user's database list (`listPath`, or the
+  // per-user list when empty) as a batch, sorted by start time and with the
+  // continued and excluded marks set; `progress` (when given) gets the
+  // position and the range. False when no batch could be loaded.
+  using BatchListProgress = std::function<void(int position, int range)>;
+  bool AddBatchesFromList(const BatchListProgress& progress, const std::string& listPath = std::string());
   void ReadSettings();
   void WriteSettings();
   // The export run; returns the exit status.
@@ -81,6 +89,12 @@ class CTarnikApp {
 
  private:
   bool LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& error);
+  bool FindResultsFile(Kve::Export::CBatch& batch);
+  bool FindPointDataFile(Kve::Export::CBatch& batch, bool quick);
+  void ResolveMainLine(Kve::Export::CBatch& batch);
+  // A folder of the layouts' project (kinds of the project settings).
+  std::string ProjectFolder(std::uint32_t kind);
+  std::string JobNumber();
   bool ExportAll();
   bool ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQTrigger& carried);
   std::string BuildOutputFileName(CRynexExport& object, const CQTrigger& trigger, const std::string& databasePath,
@@ -92,6 +106,8 @@ class CTarnikApp {
   void CloseKmlDocuments();
   bool StopRequested();
 
+  std::unique_ptr<LayoutProject> m_project;  // when no layout names one
+  std::string m_mainLineName;
   CDiaProgress m_progress;
   CRynexExportList m_exportList;
   OpenOutputMap m_outputs;

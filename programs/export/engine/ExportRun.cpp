@@ -120,10 +120,10 @@ std::string CTarnikApp::BuildOutputFileName(CRynexExport& object, const CQTrigge
       out.staticFileTime = nameTime;
   }
   const std::string previous = out.outputPath;
-  const std::string mainLine;
+  const std::string jobNumber = JobNumber();
   const auto build = [&](const CKVETime& t) {
-    return out.BuildFileName(t, m_projectName, FileTitle(databasePath), mainLine,
-                             FileTitle(object.layout.header.filePath), source, sequence, counter, std::string());
+    return out.BuildFileName(t, m_projectName, FileTitle(databasePath), m_mainLineName,
+                             FileTitle(object.layout.header.filePath), source, sequence, counter, jobNumber);
   };
   std::string path = build(nameTime);
   // A static file deleted during the export starts anew, named by this
@@ -188,6 +188,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
   if (!BuildTriggers(m_exportList, batch, ts, triggers, &m_progress, m_stop, m_stopContext)) return false;
   m_progress.AddLine("Start");
   m_metaSequence = batch.sequenceNumber;
+  m_mainLineName = batch.lineInfo.name;
   m_metaCounter = 0;
   std::string databasePath = batch.databaseFile.path;
   if (ogpMode == 1 || ogpMode == 2) databasePath = OgpDatabasePath(databasePath);

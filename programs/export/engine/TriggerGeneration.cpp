@@ -1,11 +1,15 @@
 #include "programs/export/engine/TriggerGeneration.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "programs/export/engine/CDiaProgress.h"
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/ExportBatchTypes.h"
+#include "programs/export/engine/PingTriggers.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
@@ -58,6 +62,69 @@ struct Generation {
   }
 };
 
+// The point-data file of a ping trigger: the batch's, or the one a
+// point-data item of the layout names itself (file selection 4).
+std::string PingFilePath(const CRynexExport& object, const Kve::Export::CBatch& batch) {
+  std::string path = batch.pointDataFile.path;
+  std::error_code ec;
+  for (const auto& item : object.layout.items)
+    if (item->itemId == 720 && item->property.source == 4 && !item->property.fileName.empty() &&
+        std::filesystem::is_regular_file(item->property.fileName, ec))
+      path = item->property.fileName;
+  return path;
+}
+
+// One progress step per triggering system; false when the user stopped.
+bool PingTriggers(Generation& g, const CRynexExport& object, const CQOutput& out, std::vector<CKVETime>& times,
+                  std::string& source) {
+  const std::string path = PingFilePath(object, g.batch);
+  Kve::Export::PingFile file;
+  const bool read = !path.empty() && Kve::Export::ReadPingFile(path, file);
+  for (std::size_t j = 0; j < out.systemIds.size(); ++j) {
+    g.Step();
+    const std::int32_t id = out.systemIds[j];
+    std::int32_t n = j < out.systemUpdates.size() ? out.systemUpdates[j] : 1;
+    double distance = 0.0;
+    if (n == 0) {
+      n = 1;
+      distance = out.updateRate;
+    }
+    const auto entry = std::find_if(file.systems.begin(), file.systems.end(),
+                                    [&](const CYwdMap::NodeEntry& e) { return e.number == id; });
+    if (read && entry != file.systems.end()) {
+      const auto found = file.pings.find(entry->kind == 6 ? 0 : id);
+      static const std::vector<Kve::Export::PingAt> kNone;
+      const std::vector<Kve::Export::PingAt>& pings = found == file.pings.end() ? kNone : found->second;
+      source += (source.empty() ? "" : " - ") + entry->name;
+      if (distance != 0.0) {
+        char every[64];
+        std::snprintf(every, sizeof every, ", Every %.2lf MP", distance);
+        source += every;
+        CSurveyLine& line = file.line;
+        if (line.GetSectionCount() > 0 && line.GetKind() != CSurveyLine::KindPoint && !pings.empty()) {
+          std::vector<CKVETime> pingTimes;
+          std::vector<double> kps;
+          for (const Kve::Export::PingAt& p : pings) {
+            pingTimes.push_back(p.time);
+            kps.push_back(line.GetKp(p.x, p.y));
+          }
+          bool decreasing = false;
+          const auto taken = Kve::Export::PingTimesByDistance(pingTimes, kps, distance, decreasing);
+          if (decreasing) g.Line("\tSurvey recorded with decreasing MP values");
+          times.insert(times.end(), taken.begin(), taken.end());
+        }
+      } else {
+        const auto taken = Kve::Export::PingTimesByCount(pings, n);
+        times.insert(times.end(), taken.begin(), taken.end());
+      }
+    }
+    if (g.Stopped()) return false;
+  }
+  std::sort(times.begin(), times.end(),
+            [](const CKVETime& a, const CKVETime& b) { return a.TotalSeconds() < b.TotalSeconds(); });
+  return true;
+}
+
 }  // namespace
 
 bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
@@ -65,7 +132,7 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
   Generation g{list, batch, settings, progress, stop, stopContext};
   for (std::size_t e = 0; e < list.GetCount(); ++e) {
     const CQOutput& out = list.GetAt(e)->layout.header.output;
-    g.total += (out.triggerKind == 2 ? static_cast<double>(out.systemIds.size()) : 1.0) + 2.0;
+    g.total += (out.triggerKind == 2 || out.triggerKind == 6 ? static_cast<double>(out.systemIds.size()) : 1.0) + 2.0;
   }
   g.Line("\tAnalyzing\t...");
   const BoundDatabase& db = list.Database();
@@ -139,8 +206,14 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
         }
         break;
       }
+      case 6:
+        if (!PingTriggers(g, object, out, times, source)) {
+          triggers.RemoveAll();
+          return false;
+        }
+        break;
       default:
-        // Events and pings: no times here.
+        // Events: no times here.
         g.Step();
         named = false;
         break;
