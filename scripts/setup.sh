@@ -14,6 +14,8 @@ PACKAGES=(
   python3 python3-crcmod python3-numpy python3-scipy python3-shapely python3-pyproj
   proj-bin proj-data libproj-dev geographiclib-tools gdal-bin libxml2-utils jq sqlite3
   units
+  # fuzzing (fuzz/run.sh): clang and its libFuzzer runtime
+  clang libclang-rt-14-dev
 )
 
 missing=()
