@@ -11,16 +11,21 @@ ROOT=$PWD
 BUILD=$ROOT/build-fuzz
 JOBS=${KVE_JOBS:-$(nproc)}
 PARALLEL=${KVE_FUZZ_JOBS:-$(nproc)}
-MAX_SEED_BYTES=16384
 MAX_SEEDS=64
-LIMITS=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=$MAX_SEED_BYTES)
+LIMITS=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512)
+
+max_len() { # the target's largest input: fuzz/seed-sizes.txt, else 16384
+  awk -v t="$1" '$1 == t { print $2; found = 1 } END { if (!found) print 16384 }' fuzz/seed-sizes.txt
+}
 
 targets() { sed -n 's/^kve_fuzz_target(\([a-z0-9_]*\) .*/\1/p' fuzz/CMakeLists.txt; }
 
 build() {
   local flags="-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
   export CCACHE_BASEDIR=$ROOT
+  # -O1 with the checks (no NDEBUG): what libFuzzer's own builds use.
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVE_BUILD_TESTS=OFF -DKVE_FUZZ=ON \
+    -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow" >/dev/null
@@ -38,7 +43,7 @@ fuzz_one() { # <target> <minutes>
   start=$(find "fuzz/corpus/$t" "$BUILD/corpus/$t" -type f 2>/dev/null | wc -l)
   echo "$t: $start inputs at start" >"$BUILD/logs/$t.log"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" "${dict[@]}" -max_total_time=$seconds -print_final_stats=1 \
+    "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -max_len="$(max_len "$t")" "${dict[@]}" -max_total_time=$seconds -print_final_stats=1 \
     -artifact_prefix="$BUILD/findings/$t/" "$BUILD/corpus/$t" "fuzz/corpus/$t" >>"$BUILD/logs/$t.log" 2>&1 \
     && echo "$t: done" || echo "$t: FINDING (see $BUILD/logs/$t.log, $BUILD/findings/$t)"
   summary "$t"
@@ -52,12 +57,14 @@ summary() { # the last status line: inputs, coverage, corpus
 
 merge_one() { # keeps the merged corpus when it stays within the seed limits
   local t=$1 merged=$BUILD/merged/$t
-  rm -rf "$merged"; mkdir -p "$merged"
-  "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -merge=1 "$merged" "fuzz/corpus/$t" "$BUILD/corpus/$t" \
+  rm -rf "$merged"; mkdir -p "$merged" "$BUILD/logs"
+  local limit
+  limit=$(max_len "$t")
+  "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -max_len="$limit" -merge=1 "$merged" "fuzz/corpus/$t" "$BUILD/corpus/$t" \
     >"$BUILD/logs/$t.merge.log" 2>&1
   local n big
   n=$(find "$merged" -type f | wc -l)
-  big=$(find "$merged" -type f -size +${MAX_SEED_BYTES}c | wc -l)
+  big=$(find "$merged" -type f -size +"$limit"c | wc -l)
   if [ "$n" -le $MAX_SEEDS ] && [ "$big" -eq 0 ]; then
     rm -rf "fuzz/corpus/$t"; cp -r "$merged" "fuzz/corpus/$t"
     echo "$t: corpus replaced by $n merged inputs"
@@ -79,7 +86,7 @@ case "$cmd" in
     minutes=${2:?minutes}
     list=$([ "$cmd" = all ] && targets || echo "$cmd")
     build $list
-    export -f fuzz_one summary
+    export -f fuzz_one summary max_len
     export BUILD
     export LIMITS_TEXT="${LIMITS[*]}"
     printf '%s\n' $list | xargs -P "$PARALLEL" -I{} bash -c 'LIMITS=($LIMITS_TEXT); fuzz_one {} '"$minutes" ;;
