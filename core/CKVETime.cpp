@@ -126,17 +126,40 @@ CKVETime CKVETime::FromTimeOfDay(int hours, int minutes, double seconds)
     return t;
 }
 
+namespace
+{
+
+// The library converts each field of a delimited date to a 16-bit number
+// with arithmetic that overflows (undefined behaviour) from five digits on;
+// no year, month or day has that many, so such a text is refused first.
+void CheckDelimitedDate(const std::string& date)
+{
+    std::size_t digits = 0;
+    for (const char c : date)
+    {
+        digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+        if (digits > 4)
+            throw gr::bad_year();
+    }
+}
+
+} // namespace
+
 CKVETime CKVETime::FromString(const std::string& text)
 {
-    if (text.find(' ') != std::string::npos)
+    if (const std::size_t space = text.find(' '); space != std::string::npos) {
+        CheckDelimitedDate(text.substr(0, space));
         return FromPosixTime(pt::time_from_string(text));
+    }
     if (text.size() > 14 && text.find('T') != std::string::npos) {
         if (text.find('-') == std::string::npos)
             return FromPosixTime(pt::from_iso_string(text));
         const std::size_t t = text.find('T');
+        CheckDelimitedDate(text.substr(0, t));
         return FromPosixTime(pt::ptime(gr::from_string(text.substr(0, t)),
                                        pt::duration_from_string(text.substr(t + 1))));
     }
+    CheckDelimitedDate(text);
     return FromPosixTime(pt::ptime(gr::from_string(text)));
 }
 

@@ -4,7 +4,8 @@
 #   fuzz/run.sh merge TARGET|all     merge what was found into fuzz/corpus/<target>
 #   fuzz/run.sh list                 name the targets
 # Inputs found go to build-fuzz/corpus/<target>, crashes to build-fuzz/findings/<target>,
-# logs to build-fuzz/logs/<target>.log. KVE_FUZZ_JOBS targets run at once (default: one per core).
+# logs to build-fuzz/logs/<target>.log. KVE_FUZZ_JOBS targets run at once (default: one per core);
+# KVE_FUZZ_FLAGS adds libFuzzer options (e.g. "-fork=1 -ignore_crashes=1" to go on past a finding).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -43,7 +44,7 @@ fuzz_one() { # <target> <minutes>
   start=$(find "fuzz/corpus/$t" "$BUILD/corpus/$t" -type f 2>/dev/null | wc -l)
   echo "$t: $start inputs at start" >"$BUILD/logs/$t.log"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -max_len="$(max_len "$t")" "${dict[@]}" -max_total_time=$seconds -print_final_stats=1 \
+    "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -max_len="$(max_len "$t")" "${dict[@]}" -max_total_time=$seconds -print_final_stats=1 ${KVE_FUZZ_FLAGS:-} \
     -artifact_prefix="$BUILD/findings/$t/" "$BUILD/corpus/$t" "fuzz/corpus/$t" >>"$BUILD/logs/$t.log" 2>&1 \
     && echo "$t: done" || echo "$t: FINDING (see $BUILD/logs/$t.log, $BUILD/findings/$t)"
   summary "$t"
