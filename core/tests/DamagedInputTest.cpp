@@ -480,13 +480,15 @@ TEST(DamagedInput, DateFieldsOfFiveDigitsAreRefusedBeforeTheLibraryOverflows)
     // Found by the texts fuzz target: the date-time library's conversion of
     // a date field of five digits or more overflows (a sanitizer report).
     for (const std::string text : {"02024-24-03 1", "2024-03-123456 10:00:00", "99999-01-01T10:00:00.5",
-                                   "2024-01-000001"})
+                                   "2024-01-000001", "2024-01-01 10:02000.5", "2024-01-01 10:00:99999",
+                                   "2024-01-01T10::-:000000"})
     {
         EXPECT_THROW((void)CKVETime::FromString(text), std::out_of_range) << text;
     }
     EXPECT_NO_THROW((void)CKVETime::FromString("2024-03-05 06:07:08.5"));
     EXPECT_NO_THROW((void)CKVETime::FromString("20240305T060708"));
     EXPECT_NO_THROW((void)CKVETime::FromString("2024-03-05T06:07:08"));
+    EXPECT_NO_THROW((void)CKVETime::FromString("2024-03-05 123456:07:08.123456789"));
 }
 
 TEST(DamagedInput, AngleTextsAndCommandLinesNeverThrowOrOverflow)
