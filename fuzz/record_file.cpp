@@ -21,12 +21,15 @@ void Bounded(std::uint64_t steps, std::uint64_t bound, const char* walk)
         throw std::logic_error(std::string("a record walk does not end: ") + walk);
 }
 
-void ReadEverything(File& f)
+void ReadEverything(File& f, std::uint64_t fileSize)
 {
-    const std::uint64_t bound = f.MaxChainSteps() + 2;
     int version = 0, layout = 0;
     std::string name;
     f.ReadHeaderInfo(&version, &layout, &name);
+    // The loops stop at the most records a file of this size can chain; the
+    // checks hold each walk to the file's own bound as it then stands (a
+    // damaged header can change the record header's size while it is read).
+    const std::uint64_t bound = fileSize + 3;
     FileInfo info(f);
     (void)info.Find(-1, -1, -1);
     std::vector<StreamKey> keys;
@@ -35,7 +38,9 @@ void ReadEverything(File& f)
         keys.push_back(e.key);
         StreamRecords list;
         f.ListStreamRecords(e.key, &list);
-        Bounded(list.records.size(), bound, "stream list");
+        // The file's own bound as it stands: a damaged header can change the
+        // record header's size, and so the bound, while the file is read.
+        Bounded(list.records.size(), f.MaxChainSteps() + 2, "stream list");
         for (const RecordInfo& r : list.records)
         {
             std::vector<char> payload;
@@ -60,21 +65,21 @@ void ReadEverything(File& f)
     while (all.Next() && ++steps <= bound)
         if (steps % 2 ? !all.ReadPayload() : !all.SkipPayload())
             break;
-    Bounded(steps, bound, "all records");
+    Bounded(steps, f.MaxChainSteps() + 2, "all records");
     for (const StreamKey& key : keys)
     {
         CFileIteratorStream stream(&files, key.part1, key.part2, key.part3);
         steps = 0;
         while (stream.Next() && ++steps <= bound)
             stream.ReadPayload();
-        Bounded(steps, bound, "one stream");
+        Bounded(steps, f.MaxChainSteps() + 2, "one stream");
     }
     const std::uint64_t multiBound = bound * std::max<std::size_t>(1, keys.size());
     CFileIteratorMultiStream multi(&files, keys);
     steps = 0;
     while (multi.Next() && ++steps <= multiBound)
         multi.ReadPayload();
-    Bounded(steps, multiBound, "merged streams");
+    Bounded(steps, (f.MaxChainSteps() + 2) * std::max<std::size_t>(1, keys.size()), "merged streams");
 }
 
 } // namespace
@@ -86,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         File f(size % 2 ? File::IoStd : File::IoMapped);
         if (f.Open(file.Path(), mode))
-            ReadEverything(f);
+            ReadEverything(f, size);
         f.Close();
     }
     return 0;
