@@ -45,8 +45,13 @@ fuzz_one() { # <target> <minutes>
   echo "$t: $start inputs at start" >"$BUILD/logs/$t.log"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1 \
     "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -max_len="$(max_len "$t")" "${dict[@]}" -max_total_time=$seconds -print_final_stats=1 ${KVE_FUZZ_FLAGS:-} \
-    -artifact_prefix="$BUILD/findings/$t/" "$BUILD/corpus/$t" "fuzz/corpus/$t" >>"$BUILD/logs/$t.log" 2>&1 \
-    && echo "$t: done" || echo "$t: FINDING (see $BUILD/logs/$t.log, $BUILD/findings/$t)"
+    -artifact_prefix="$BUILD/findings/$t/" "$BUILD/corpus/$t" "fuzz/corpus/$t" >>"$BUILD/logs/$t.log" 2>&1 || true
+  # With -ignore_crashes the exit status says nothing: the findings folder does.
+  if [ -n "$(ls -A "$BUILD/findings/$t")" ]; then
+    echo "$t: FINDING (see $BUILD/logs/$t.log, $BUILD/findings/$t)"
+  else
+    echo "$t: done"
+  fi
   summary "$t"
 }
 
