@@ -10,6 +10,7 @@
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <stdexcept>
 
 namespace pt = boost::posix_time;
 namespace gr = boost::gregorian;
@@ -126,17 +127,62 @@ CKVETime CKVETime::FromTimeOfDay(int hours, int minutes, double seconds)
     return t;
 }
 
+namespace
+{
+
+// The library converts each field of a delimited date, and the minutes and
+// seconds of a time of day, to a 16-bit number with arithmetic that
+// overflows (undefined behaviour) from five digits on; no such field has
+// that many, so a text with one is refused first.
+void CheckDelimitedDate(const std::string& date)
+{
+    std::size_t digits = 0;
+    for (const char c : date)
+    {
+        digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+        if (digits > 4)
+            throw gr::bad_year();
+    }
+}
+
+void CheckDelimitedTime(const std::string& time)
+{
+    // Fields as the library splits them: empty ones do not count.
+    std::size_t field = 0, length = 0, digits = 0;
+    for (const char c : time + '-')
+    {
+        if (c == '-' || c == ':' || c == ',' || c == '.')
+        {
+            field += length > 0 ? 1 : 0;
+            length = digits = 0;
+            continue;
+        }
+        ++length;
+        digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+        if ((field == 1 || field == 2) && digits > 4)
+            throw std::out_of_range("minutes or seconds of five digits or more: " + time);
+    }
+}
+
+} // namespace
+
 CKVETime CKVETime::FromString(const std::string& text)
 {
-    if (text.find(' ') != std::string::npos)
+    if (const std::size_t space = text.find(' '); space != std::string::npos) {
+        CheckDelimitedDate(text.substr(0, space));
+        CheckDelimitedTime(text.substr(space + 1));
         return FromPosixTime(pt::time_from_string(text));
+    }
     if (text.size() > 14 && text.find('T') != std::string::npos) {
         if (text.find('-') == std::string::npos)
             return FromPosixTime(pt::from_iso_string(text));
         const std::size_t t = text.find('T');
+        CheckDelimitedDate(text.substr(0, t));
+        CheckDelimitedTime(text.substr(t + 1));
         return FromPosixTime(pt::ptime(gr::from_string(text.substr(0, t)),
                                        pt::duration_from_string(text.substr(t + 1))));
     }
+    CheckDelimitedDate(text);
     return FromPosixTime(pt::ptime(gr::from_string(text)));
 }
 

@@ -105,9 +105,14 @@ const ::Json::Value* Member(const ::Json::Value& object, std::string_view name)
 
 std::string to_string(const ::Json::Value& value)
 {
-    ::Json::FastWriter writer;
-    writer.omitEndingLineFeed();
-    return writer.write(value);
+    // Texts are written as they are held: the default writer turns bytes
+    // that are no UTF-8 (Windows-1252 text read from a file) into U+FFFD,
+    // so what was read would not read back.
+    ::Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    builder["commentStyle"] = "None";
+    return ::Json::writeString(builder, value);
 }
 
 const ::Json::Value& get_pointer(const ::Json::Value& value, const std::string& pointer)

@@ -16,6 +16,8 @@ PACKAGES=(
   units
   # the Qt user interface and its rendering and printing checks
   qt6-base-dev fonts-dejavu-core poppler-utils python3-pil
+  # fuzzing (fuzz/run.sh): clang and its libFuzzer runtime
+  clang libclang-rt-14-dev
 )
 
 missing=()

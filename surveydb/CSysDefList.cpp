@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "surveydb/CHdrList.h"
 #include "surveydb/FixedText.h"
@@ -283,7 +284,12 @@ bool UpgradeSystemDriverCode(sSysDef* r) {
       }
     }
   }
-  if (r->nDriverCode < 10000) r->nDriverCode += (r->nDriverCode / 100) * 9900;
+  // Four-digit codes of old files take the six-digit form; a code of a
+  // damaged record whose six-digit form is no 32-bit number stays as it is.
+  if (r->nDriverCode < 10000) {
+    const std::int64_t code6 = r->nDriverCode + std::int64_t{r->nDriverCode / 100} * 9900;
+    if (code6 >= std::numeric_limits<std::int32_t>::min()) r->nDriverCode = static_cast<std::int32_t>(code6);
+  }
   return false;
 }
 

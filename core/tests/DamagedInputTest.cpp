@@ -310,6 +310,23 @@ TEST(DamagedInput, JsonTextThrowsOnlyParseErrors)
     }
 }
 
+TEST(DamagedInput, JsonTextsThatAreNoUtf8ReadBackOnceWritten)
+{
+    // Found by the json fuzz target: a Windows-1252 byte in a text was
+    // written as U+FFFD, so a value did not read back from its own text.
+    for (const std::string input : {std::string("{\"name\":\"quo\xCA" "ed \\u00e9\"}"),
+                                    std::string("[\"\xB0\",\"\xC3\xA9\",\"\xF0\x9F\x98\x80\"]"),
+                                    std::string("{\"a\":[1,2.5,null,true,{}]} // note")})
+    {
+        const ::Json::Value value = Kve::Json::parse(input);
+        const std::string text = Kve::Json::to_string(value);
+        EXPECT_EQ(Kve::Json::parse(text), value) << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    }
+    EXPECT_EQ(Kve::Json::to_string(Kve::Json::parse("{\"k\": [1, \"x\"], \"m\": {\"n\": null}}")),
+              "{\"k\":[1,\"x\"],\"m\":{\"n\":null}}");
+}
+
 TEST(DamagedInput, DeeplyNestedJsonIsAParseError)
 {
     const std::string inputs[] = {KveTest::Nested("[", "]", 100000), KveTest::Nested("{\"a\":", "}", 100000, "1"),
@@ -456,6 +473,22 @@ TEST(DamagedInput, DateAndTimeTextsNeverThrowOrOverflow)
         {
         }
     }
+}
+
+TEST(DamagedInput, DateFieldsOfFiveDigitsAreRefusedBeforeTheLibraryOverflows)
+{
+    // Found by the texts fuzz target: the date-time library's conversion of
+    // a date field of five digits or more overflows (a sanitizer report).
+    for (const std::string text : {"02024-24-03 1", "2024-03-123456 10:00:00", "99999-01-01T10:00:00.5",
+                                   "2024-01-000001", "2024-01-01 10:02000.5", "2024-01-01 10:00:99999",
+                                   "2024-01-01T10::-:000000"})
+    {
+        EXPECT_THROW((void)CKVETime::FromString(text), std::out_of_range) << text;
+    }
+    EXPECT_NO_THROW((void)CKVETime::FromString("2024-03-05 06:07:08.5"));
+    EXPECT_NO_THROW((void)CKVETime::FromString("20240305T060708"));
+    EXPECT_NO_THROW((void)CKVETime::FromString("2024-03-05T06:07:08"));
+    EXPECT_NO_THROW((void)CKVETime::FromString("2024-03-05 123456:07:08.123456789"));
 }
 
 TEST(DamagedInput, AngleTextsAndCommandLinesNeverThrowOrOverflow)

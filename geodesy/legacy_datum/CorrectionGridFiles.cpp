@@ -154,7 +154,9 @@ bool CCorrectionGridPair::ApplyForward(double& x, double& y) const
 {
     if (m_kind < 0)
         return false;
-    if (x < m_xMin || x > m_xMax || y < m_yMin || y > m_yMax)
+    // Written so that a coordinate that is no number (the inverse's next try
+    // after a damaged node) is outside too.
+    if (!(x >= m_xMin && x <= m_xMax && y >= m_yMin && y <= m_yMax))
         return false;
     const double fx = (x - m_xMin) / m_dx, fy = (y - m_yMin) / m_dy;
     const double rx = RoundHalfAway(fx), ry = RoundHalfAway(fy);
@@ -176,6 +178,8 @@ bool CCorrectionGridPair::ApplyForward(double& x, double& y) const
         if (!Interpolate(1, fx, fy, u, v, e) || !Interpolate(2, fx, fy, u, v, n))
             return false;
     }
+    if (!std::isfinite(e) || !std::isfinite(n)) // a damaged node
+        return false;
     x += e;
     y += n;
     return true;

@@ -582,3 +582,15 @@ TEST(DamagedPointDataFile, RecordsOfAnotherKindInAStreamAreNotDecoded)
         EXPECT_TRUE(Slurp(path) == bytes);
     }
 }
+
+TEST(DamagedPointDataFile, AStreamSlotNumberNeverSizesAnAllocation)
+{
+    // Found by the pointdata fuzz target: a stream index entry whose slot is
+    // 419430400 made the ping iterator allocate 3.3 GB for its slot table.
+    const std::string path = KVE_SOURCE_DIR "/fuzz/regressions/pointdata/huge-stream-slot.ywd";
+    const std::vector<char> bytes = ReadAll(path);
+    ASSERT_FALSE(bytes.empty());
+    KveTest::AllocationGuard guard;
+    ReadWholeFile(path);
+    EXPECT_LE(guard.Largest(), KveTest::AllocationLimit(bytes.size()));
+}

@@ -305,14 +305,13 @@ std::shared_ptr<SharedFileInfo> PingIterator::MakeFileInfo(std::uint32_t fileInd
     // records rather than not at all.
     if (nodeInfo)
         LoadNodeTables(*info, file->Path());
-    info->slotAttributes.assign(file->Index().MaxSlot() + 1, nullptr);
     if (!attributes.empty())
     {
         AttributeStreamTable table;
         table.ReadFromFile(*file);
         for (const AttributeStreamEntry* e : table.ListAll())
             if (std::find(attributes.begin(), attributes.end(), e->attribute) != attributes.end() &&
-                e->slot < info->slotAttributes.size())
+                e->slot <= file->Index().MaxSlot())
                 info->slotAttributes[e->slot] = e->attribute;
     }
     const GenBin2::StreamIndex& index = file->Index();

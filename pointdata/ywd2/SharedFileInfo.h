@@ -9,8 +9,8 @@
 #include "pointdata/ywd2/MetaData.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <vector>
 
 namespace Kve::YWD2
 {
@@ -18,14 +18,16 @@ namespace Kve::YWD2
 struct SharedFileInfo
 {
     std::int32_t fileIndex = -1;
-    std::vector<const Attribute*> slotAttributes; // by stream slot
+    // By stream slot; a map, as a damaged index can give any slot number.
+    std::map<std::uint32_t, const Attribute*> slotAttributes;
     CYWDNodeList nodes;
     std::unique_ptr<MetaData> metaData;
     std::uint32_t expectedMask = 1;
 
     const Attribute* AttributeOfSlot(std::uint32_t slot) const
     {
-        return slot < slotAttributes.size() ? slotAttributes[slot] : nullptr;
+        const auto found = slotAttributes.find(slot);
+        return found == slotAttributes.end() ? nullptr : found->second;
     }
 };
 

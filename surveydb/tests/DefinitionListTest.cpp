@@ -204,6 +204,9 @@ TEST(SystemDefinitions, DriverCodeUpgrades) {
       {0, 100083, 9, 310006, 31, false}, {0, -150, 1, -10050, 1, false},
       {0, 1072, 10, 100072, 10, false},
       {1, 1057, 5, 1057, 5, true},     {0, 120034, 12, 120034, 12, false},
+      // Found by the database fuzz target: the six-digit form of this
+      // damaged code overflowed; it stays as it is.
+      {0, -892679400, 1, -892679400, 1, false}, {0, -21474836, 1, -2147480036, 1, false},
   };
   for (const auto& c : cases) {
     sSysDef s{};

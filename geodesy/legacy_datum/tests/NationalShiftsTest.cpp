@@ -104,6 +104,38 @@ TEST(CorrectionGrid, NodesCellsOrdersAndInverse)
     EXPECT_TRUE(hole.ApplyForward(x, y));
 }
 
+TEST(CorrectionGrid, NodesThatAreNoNumberFailTheCorrection)
+{
+    // Found by the legacy_datum fuzz target: the inverse's next try after a
+    // damaged (NaN) node was no number, passed the area check and was
+    // converted to a node index (a sanitizer report).
+    WorkFolder folder;
+    CorrectionValues damaged = SmallGrid();
+    damaged.east = [](double x, double) { return x == 1100 ? std::nan("") : 1.0; };
+    damaged.north = [](double, double y) { return y == 5100 ? HUGE_VAL : -1.0; };
+    for (int kind : {6, 13})
+    {
+        folder.WriteBytes("Shift/nanE.bin", CorrectionFile(damaged, kind, true));
+        folder.WriteBytes("Shift/nanN.bin", CorrectionFile(damaged, kind, false));
+        CCorrectionGridPair grid("nan", -999.0, kind);
+        ASSERT_EQ(grid.Kind(), kind);
+        for (auto [px, py] : {std::pair{1100.0, 5050.0}, {1120.0, 5060.0}, {1300.0, 5100.0}, {1350.0, 5025.0}})
+        {
+            double x = px, y = py;
+            if (grid.ApplyForward(x, y))
+                EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << px << " " << py;
+            x = px, y = py;
+            if (grid.ApplyInverse(x, y))
+                EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << px << " " << py;
+        }
+        double x = std::nan(""), y = 5050;
+        EXPECT_FALSE(grid.ApplyForward(x, y));
+        EXPECT_FALSE(grid.ApplyInverse(x, y));
+        x = 1350, y = 5025;
+        EXPECT_TRUE(grid.ApplyForward(x, y)); // the nodes around are good
+    }
+}
+
 TEST(CorrectionGrid, DamagedFilesLoadNothing)
 {
     WorkFolder folder;

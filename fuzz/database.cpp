@@ -1,0 +1,67 @@
+// Survey databases: CKVEDatabase::Load with every list attached, then a
+// bounded CDbIterator walk of each record chain the header names. The
+// read-ahead options (a large fixed buffer by design) are left off.
+
+#include "core/CKVETime.h"
+#include "core/Klog.h"
+#include "fuzz/FuzzInput.h"
+#include "surveydb/AllDatabaseLists.h"
+#include "surveydb/CDbIterator.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CKVEDatabase.h"
+#include "surveydb/CKVEFile.h"
+
+namespace
+{
+
+void WalkChains(const std::string& path)
+{
+    CKVEFile file;
+    if (!file.Open(path, CKVEFile::modeRead))
+        return;
+    CHdrList header;
+    if (!header.ReadBlock(file, 0, 0))
+        return;
+    CDbIterator it;
+    int chains = 0;
+    for (const auto& entry : header.Entries())
+    {
+        if (entry->nLink < 0 || ++chains > 8)
+            continue;
+        it.Reset();
+        it.AddFile(entry.get(), &file, true, false);
+        it.Rewind();
+        for (int n = 0; n < 10000 && it.Next(true); ++n)
+        {
+        }
+        it.Rewind();
+        if (!it.Entries().empty())
+        {
+            CDbIterator::sDbEntry e = it.Entries()[0];
+            it.SkipTo(CKVETime::FromUnixSeconds(1.7e9), e);
+            it.ReadRecord(true, e);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool quiet = []
+    {
+        CKVEDatabase::SetLogMessageBoxes(false);
+        Klog::SetFlags(0);
+        return true;
+    }();
+    (void)quiet;
+    const KveFuzz::MemoryFile file(data, size);
+    {
+        AllDatabaseLists lists;
+        CKVEDatabase db(false);
+        db.Load(file.Path(), false, 0, &lists.header, &lists.history, &lists.systems, &lists.objects,
+                &lists.observations, &lists.nodes, lists.Definitions(), 0);
+    }
+    WalkChains(file.Path());
+    return 0;
+}

@@ -1,0 +1,116 @@
+// The controller's multi-block shared buffer as a reader finds it: a
+// writer of this process fills the data segment with the input (the size
+// the management segment records follows it), and a second user maps it
+// and reads every block, descriptor and ring record. A damaged table may
+// only be refused with the buffer's documented errors.
+
+#include "core/MultiIPCBuffer.h"
+#include "core/IpcBufferErrors.h"
+#include "fuzz/FuzzInput.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+
+namespace
+{
+
+const std::string& Name()
+{
+    // Kept to the end: the exit handler that removes the buffer uses it.
+    static const std::string& name = [] {
+        auto* n = new std::string("KVE_FUZZ_BLOCKS_" + std::to_string(getpid()));
+        std::atexit([] { Kve::ResizableIPCBuffer::RemoveAll(Name()); });
+        return std::ref(*n);
+    }();
+    return name;
+}
+
+void ReadAll(Kve::MultiIPCBuffer& buffer)
+{
+    buffer.Remap();
+    (void)buffer.GetBufferTime();
+    (void)buffer.GetChangeCounter();
+    (void)buffer.GetDescriptorTableSize();
+    const std::int32_t count = std::min(buffer.GetBlockCount(), 64);
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        const auto index = static_cast<std::uint32_t>(i);
+        try
+        {
+            (void)buffer.GetBlockId(index);
+            (void)buffer.FindBlock(buffer.GetBlockId(index));
+            (void)buffer.GetBlockModCount(index);
+            (void)buffer.GetBlockTime(index);
+            (void)buffer.GetDescriptor(index);
+            const std::uint32_t size = buffer.GetBlockSize(index);
+            if (const auto* bytes = static_cast<const unsigned char*>(std::as_const(buffer).GetBlockData(index)))
+            {
+                unsigned sum = 0;
+                for (std::uint32_t b = 0; b < size; b += 61)
+                    sum += bytes[b];
+                (void)sum;
+            }
+            const std::uint32_t records = std::min<std::uint32_t>(buffer.GetRecordCount(index), 256);
+            (void)buffer.GetRecordCapacity(index);
+            (void)buffer.GetRecordSize(index);
+            (void)buffer.IsRingBlock(index);
+            (void)buffer.GetNewestRecordIndex(index);
+            for (std::uint32_t r = 0; r < records; ++r)
+                if (const auto* rec = static_cast<const unsigned char*>(std::as_const(buffer).GetRecordData(index, r)))
+                    (void)rec[0];
+        }
+        catch (const std::out_of_range&)
+        {
+        }
+        catch (const std::runtime_error& e)
+        {
+            if (std::strstr(e.what(), "damaged") == nullptr)
+                throw;
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    // The reader first: it lays out an empty buffer. The writer is a plain
+    // resizable buffer, which keeps no view of the old table across a resize.
+    static Kve::MultiIPCBuffer reader(Name());
+    static Kve::ResizableIPCBuffer writer(Name());
+    const auto bytes = static_cast<std::uint32_t>(std::max<std::size_t>(size, 24));
+    writer.LockExclusive(-1);
+    try
+    {
+        writer.Resize(bytes);
+        auto* view = static_cast<unsigned char*>(writer.GetDataSegment()->View());
+        std::memset(view, 0, bytes);
+        std::memcpy(view, data, size);
+    }
+    catch (const Kve::IpcBuffer::ResizeError&)
+    {
+        writer.Unlock();
+        return 0;
+    }
+    writer.Unlock();
+    reader.LockShared(-1);
+    try
+    {
+        ReadAll(reader);
+    }
+    catch (...)
+    {
+        reader.Unlock();
+        throw;
+    }
+    reader.Unlock();
+    return 0;
+}

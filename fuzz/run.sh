@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer programs into build-fuzz/ (clang, ASan, UBSan) and runs them.
+#   fuzz/run.sh TARGET|all MINUTES   fuzz one target, or every target side by side
+#   fuzz/run.sh merge TARGET|all     merge what was found into fuzz/corpus/<target>
+#   fuzz/run.sh list                 name the targets
+# Inputs found go to build-fuzz/corpus/<target>, crashes to build-fuzz/findings/<target>,
+# logs to build-fuzz/logs/<target>.log. KVE_FUZZ_JOBS targets run at once (default: one per core);
+# KVE_FUZZ_FLAGS adds libFuzzer options (e.g. "-fork=1 -ignore_crashes=1" to go on past a finding).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+BUILD=$ROOT/build-fuzz
+JOBS=${KVE_JOBS:-$(nproc)}
+PARALLEL=${KVE_FUZZ_JOBS:-$(nproc)}
+MAX_SEEDS=64
+LIMITS=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512)
+
+max_len() { # the target's largest input: fuzz/seed-sizes.txt, else 16384
+  awk -v t="$1" '$1 == t { print $2; found = 1 } END { if (!found) print 16384 }' fuzz/seed-sizes.txt
+}
+
+targets() { sed -n 's/^kve_fuzz_target(\([a-z0-9_]*\) .*/\1/p' fuzz/CMakeLists.txt; }
+
+build() {
+  local flags="-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
+  export CCACHE_BASEDIR=$ROOT
+  # -O1 with the checks (no NDEBUG): what libFuzzer's own builds use.
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVE_BUILD_TESTS=OFF -DKVE_FUZZ=ON \
+    -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow" >/dev/null
+  local programs=()
+  for t in "$@"; do programs+=("fuzz_$t"); done
+  cmake --build "$BUILD" -j "$JOBS" --target "${programs[@]}"
+}
+
+fuzz_one() { # <target> <minutes>
+  local t=$1 seconds=$(($2 * 60))
+  local dict=()
+  [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
+  mkdir -p "$BUILD/corpus/$t" "$BUILD/findings/$t" "$BUILD/logs"
+  local start
+  start=$(find "fuzz/corpus/$t" "$BUILD/corpus/$t" -type f 2>/dev/null | wc -l)
+  echo "$t: $start inputs at start" >"$BUILD/logs/$t.log"
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -max_len="$(max_len "$t")" "${dict[@]}" -max_total_time=$seconds -print_final_stats=1 ${KVE_FUZZ_FLAGS:-} \
+    -artifact_prefix="$BUILD/findings/$t/" "$BUILD/corpus/$t" "fuzz/corpus/$t" >>"$BUILD/logs/$t.log" 2>&1 || true
+  # With -ignore_crashes the exit status says nothing: the findings folder does.
+  if [ -n "$(ls -A "$BUILD/findings/$t")" ]; then
+    echo "$t: FINDING (see $BUILD/logs/$t.log, $BUILD/findings/$t)"
+  else
+    echo "$t: done"
+  fi
+  summary "$t"
+}
+
+summary() { # the last status line: inputs, coverage, corpus
+  local line
+  line=$(grep -E '^#[0-9]+' "$BUILD/logs/$1.log" | tail -1 || true)
+  echo "$1: $(head -1 "$BUILD/logs/$1.log" | cut -d: -f2) | $line"
+}
+
+merge_one() { # keeps the merged corpus when it stays within the seed limits
+  local t=$1 merged=$BUILD/merged/$t
+  rm -rf "$merged"; mkdir -p "$merged" "$BUILD/logs"
+  local limit
+  limit=$(max_len "$t")
+  "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -max_len="$limit" -merge=1 "$merged" "fuzz/corpus/$t" "$BUILD/corpus/$t" \
+    >"$BUILD/logs/$t.merge.log" 2>&1
+  local n big
+  n=$(find "$merged" -type f | wc -l)
+  big=$(find "$merged" -type f -size +"$limit"c | wc -l)
+  if [ "$n" -le $MAX_SEEDS ] && [ "$big" -eq 0 ]; then
+    rm -rf "fuzz/corpus/$t"; cp -r "$merged" "fuzz/corpus/$t"
+    echo "$t: corpus replaced by $n merged inputs"
+  else
+    echo "$t: merged corpus has $n inputs ($big too large): seeds kept"
+  fi
+}
+
+cmd=${1:-help}
+case "$cmd" in
+  list) targets ;;
+  merge)
+    what=${2:?target or all}
+    list=$([ "$what" = all ] && targets || echo "$what")
+    build $list
+    for t in $list; do merge_one "$t"; done ;;
+  help|-h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//' ;;
+  *)
+    minutes=${2:?minutes}
+    list=$([ "$cmd" = all ] && targets || echo "$cmd")
+    build $list
+    export -f fuzz_one summary max_len
+    export BUILD
+    export LIMITS_TEXT="${LIMITS[*]}"
+    printf '%s\n' $list | xargs -P "$PARALLEL" -I{} bash -c 'LIMITS=($LIMITS_TEXT); fuzz_one {} '"$minutes" ;;
+esac

@@ -1,0 +1,64 @@
+// The table of seed writers, one per fuzz target.
+
+#include "fuzz/seeds/Seeds.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace KveFuzz
+{
+
+std::vector<Seed> XmlSeeds();
+std::vector<Seed> JsonSeeds();
+std::vector<Seed> TextSeeds();
+std::vector<Seed> ArchiveSeeds();
+std::vector<Seed> MetadataSeeds();
+std::vector<Seed> LayoutSeeds();
+std::vector<Seed> DatabaseSeeds();
+std::vector<Seed> ResultsSeeds();
+std::vector<Seed> ResultBufferSeeds();
+std::vector<Seed> RecordFileSeeds();
+std::vector<Seed> PointDataSeeds();
+std::vector<Seed> LayeredGridSeeds();
+std::vector<Seed> Ridi5Seeds();
+std::vector<Seed> IpcBlockSeeds();
+std::vector<Seed> CadBfzSeeds();
+std::vector<Seed> CadEngineSeeds();
+std::vector<Seed> LegacyDatumSeeds();
+
+std::size_t MaxSeedBytes(const std::string& target)
+{
+    std::ifstream in(KVE_SOURCE_DIR "/fuzz/seed-sizes.txt");
+    std::string name;
+    std::size_t bytes = 0;
+    for (std::string line; std::getline(in, line);)
+        if (std::istringstream(line) >> name >> bytes && name == target)
+            return bytes;
+    return kMaxSeedBytes;
+}
+
+const std::vector<SeedSource>& SeedSources()
+{
+    static const std::vector<SeedSource> sources = {
+        {"xml", XmlSeeds},
+        {"json", JsonSeeds},
+        {"texts", TextSeeds},
+        {"archive", ArchiveSeeds},
+        {"metadata", MetadataSeeds},
+        {"layout", LayoutSeeds},
+        {"database", DatabaseSeeds},
+        {"results", ResultsSeeds},
+        {"result_buffers", ResultBufferSeeds},
+        {"record_file", RecordFileSeeds},
+        {"pointdata", PointDataSeeds},
+        {"layered_grid", LayeredGridSeeds},
+        {"ridi5", Ridi5Seeds},
+        {"ipc_blocks", IpcBlockSeeds},
+        {"cad_bfz", CadBfzSeeds},
+        {"cad_engine", CadEngineSeeds},
+        {"legacy_datum", LegacyDatumSeeds},
+    };
+    return sources;
+}
+
+} // namespace KveFuzz
