@@ -335,6 +335,8 @@ private:
     int CollectSegments(int rec, std::vector<TMSegment>& out, int type, const char* typeName,
                         bool (CTMProjectFile::*segmentAt)(int, TMSegment*, int));
     int MarkLinesOfLayer(const char* layerName, bool onlyWhenShown);
+    /// The lines of the layer with one segment, or with more than one.
+    int CountLinesOfLayer(const char* layerName, bool onlyWhenShown, bool multiSegment);
     bool ReadSetVertexNumber(int rec, int n, int* number);
     int EndVertexOfSegment(int rec, int n, int count);
     bool IsRadiusVertex(int rec, int n);
