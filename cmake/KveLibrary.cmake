@@ -1,3 +1,47 @@
+# kve_test_programs(<name> <library> [TEST_DEPENDS <targets>...]
+#                   [TEST_ENVIRONMENT <VAR=value>...])
+#
+# The test program <name>_tests of the calling folder's tests/ (linked with
+# <library>, registered with CTest and labelled <name>, tests/data as
+# KVE_TEST_DATA_DIR) and, when KVE_BUILD_BENCHMARKS is on, the benchmark
+# program <name>_bench of its benchmarks/.
+function(kve_test_programs name library)
+  cmake_parse_arguments(ARG "" "" "TEST_DEPENDS;TEST_ENVIRONMENT" ${ARGN})
+
+  if(KVE_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(test_sources)
+      add_executable(${name}_tests ${test_sources})
+      target_link_libraries(${name}_tests PRIVATE ${library} ${ARG_TEST_DEPENDS}
+                            GTest::gtest GTest::gmock GTest::gtest_main)
+      target_compile_definitions(${name}_tests PRIVATE
+        KVE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+        KVE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        KVE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+      if(ARG_TEST_ENVIRONMENT)
+        gtest_discover_tests(${name}_tests
+          DISCOVERY_MODE PRE_TEST
+          PROPERTIES LABELS ${name} ENVIRONMENT "${ARG_TEST_ENVIRONMENT}")
+      else()
+        gtest_discover_tests(${name}_tests
+          DISCOVERY_MODE PRE_TEST
+          PROPERTIES LABELS ${name})
+      endif()
+    endif()
+  endif()
+
+  if(KVE_BUILD_BENCHMARKS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks)
+    file(GLOB_RECURSE bench_sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks/*.cpp)
+    if(bench_sources)
+      add_executable(${name}_bench ${bench_sources})
+      target_link_libraries(${name}_bench PRIVATE ${library}
+                            benchmark::benchmark benchmark::benchmark_main)
+    endif()
+  endif()
+endfunction()
+
 # kve_library(<target> [DEPENDS <targets>...])
 #
 # Builds the library of the calling folder from every .cpp below it except
@@ -32,38 +76,9 @@ function(kve_library target)
     target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
   endif()
 
-  if(KVE_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-    if(test_sources)
-      add_executable(${target}_tests ${test_sources})
-      target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPENDS}
-                            GTest::gtest GTest::gmock GTest::gtest_main)
-      target_compile_definitions(${target}_tests PRIVATE
-        KVE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-        KVE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        KVE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-      if(ARG_TEST_ENVIRONMENT)
-        gtest_discover_tests(${target}_tests
-          DISCOVERY_MODE PRE_TEST
-          PROPERTIES LABELS ${target} ENVIRONMENT "${ARG_TEST_ENVIRONMENT}")
-      else()
-        gtest_discover_tests(${target}_tests
-          DISCOVERY_MODE PRE_TEST
-          PROPERTIES LABELS ${target})
-      endif()
-    endif()
-  endif()
-
-  if(KVE_BUILD_BENCHMARKS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks)
-    file(GLOB_RECURSE bench_sources CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks/*.cpp)
-    if(bench_sources)
-      add_executable(${target}_bench ${bench_sources})
-      target_link_libraries(${target}_bench PRIVATE ${target}
-                            benchmark::benchmark benchmark::benchmark_main)
-    endif()
-  endif()
+  kve_test_programs(${target} ${target}
+                    TEST_DEPENDS ${ARG_TEST_DEPENDS}
+                    TEST_ENVIRONMENT ${ARG_TEST_ENVIRONMENT})
 endfunction()
 
 # kve_version_resource(<target> [BLOCK <lang+codepage>] [FILE_VERSION a.b.c.d]

@@ -22,30 +22,5 @@ function(kve_library_part library part)
   target_link_libraries(${library} PUBLIC ${ARG_DEPENDS})
   add_library(${part} ALIAS ${library})
 
-  if(KVE_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-    if(test_sources)
-      add_executable(${part}_tests ${test_sources})
-      target_link_libraries(${part}_tests PRIVATE ${library} ${ARG_TEST_DEPENDS}
-                            GTest::gtest GTest::gmock GTest::gtest_main)
-      target_compile_definitions(${part}_tests PRIVATE
-        KVE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-        KVE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        KVE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-      gtest_discover_tests(${part}_tests
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS ${part})
-    endif()
-  endif()
-
-  if(KVE_BUILD_BENCHMARKS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks)
-    file(GLOB_RECURSE bench_sources CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks/*.cpp)
-    if(bench_sources)
-      add_executable(${part}_bench ${bench_sources})
-      target_link_libraries(${part}_bench PRIVATE ${library}
-                            benchmark::benchmark benchmark::benchmark_main)
-    endif()
-  endif()
+  kve_test_programs(${part} ${library} TEST_DEPENDS ${ARG_TEST_DEPENDS})
 endfunction()

@@ -210,6 +210,10 @@ private:
     bool SetEntryFromLine(PRIORITY& entry, int index) const;
     void RemoveLineAt(std::size_t index);
     void AddLoadedLine(const CSurveyLine& line, bool select);
+    /// Refreshes the lines already held and adds the others; the record
+    /// numbers of all go to `records`. The count added.
+    int MergeLoadedLines(const std::vector<CSurveyLine>& lines, bool select,
+                         std::vector<std::int32_t>& records);
     int LoadBfzFile(const std::string& path, bool select);
     int LoadEngineProject(const std::string& path, bool select);
     void RecordFileRead(const std::string& path);

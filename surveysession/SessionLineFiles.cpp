@@ -142,6 +142,22 @@ void CSession::RecordFileRead(const std::string& path)
     CleanSelection();
 }
 
+int CSession::MergeLoadedLines(const std::vector<CSurveyLine>& lines, bool select,
+                               std::vector<std::int32_t>& records)
+{
+    int added = 0;
+    for (const CSurveyLine& line : lines)
+    {
+        records.push_back(line.LineNumber());
+        if (!RefreshLine(line))
+        {
+            AddLoadedLine(line, select);
+            ++added;
+        }
+    }
+    return added;
+}
+
 int CSession::LoadBfzFile(const std::string& path, bool select)
 {
     LineFileContents contents;
@@ -152,17 +168,8 @@ int CSession::LoadBfzFile(const std::string& path, bool select)
         };
     if (!ReadBfzLineFile(path, contents))
         return 0;
-    int added = 0;
     std::vector<std::int32_t> records;
-    for (const CSurveyLine& line : contents.Lines)
-    {
-        records.push_back(line.LineNumber());
-        if (!RefreshLine(line))
-        {
-            AddLoadedLine(line, select);
-            ++added;
-        }
-    }
+    const int added = MergeLoadedLines(contents.Lines, select, records);
     // A damaged file says nothing about the lines it did not reach: they
     // stay, and the file is not taken as read.
     if (contents.Lines.empty() || !contents.Complete)
@@ -177,17 +184,8 @@ int CSession::LoadEngineProject(const std::string& path, bool select)
     LineFileContents contents;
     if (!ReadEngineLineFile(path, contents))
         return 0;
-    int added = 0;
     std::vector<std::int32_t> records;
-    for (const CSurveyLine& line : contents.Lines)
-    {
-        records.push_back(line.LineNumber());
-        if (!RefreshLine(line))
-        {
-            AddLoadedLine(line, select);
-            ++added;
-        }
-    }
+    const int added = MergeLoadedLines(contents.Lines, select, records);
     RemoveFileLinesNotIn(path, records);
     RecordFileRead(path);
     return added;

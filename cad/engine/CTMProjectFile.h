@@ -330,7 +330,13 @@ private:
     int ResolveLayer(int layer) const { return layer < 0 ? m_nCurrentLayer : layer; }
     std::vector<int> MarkedRecords();
     int CountSegmentsOf(int rec, int type, int count);
+    /// The segments of a record of `type` read by `segmentAt`; their count
+    /// (0 on failure, with a message naming the record when it is of another type).
+    int CollectSegments(int rec, std::vector<TMSegment>& out, int type, const char* typeName,
+                        bool (CTMProjectFile::*segmentAt)(int, TMSegment*, int));
     int MarkLinesOfLayer(const char* layerName, bool onlyWhenShown);
+    /// The lines of the layer with one segment, or with more than one.
+    int CountLinesOfLayer(const char* layerName, bool onlyWhenShown, bool multiSegment);
     bool ReadSetVertexNumber(int rec, int n, int* number);
     int EndVertexOfSegment(int rec, int n, int count);
     bool IsRadiusVertex(int rec, int n);

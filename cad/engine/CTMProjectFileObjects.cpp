@@ -137,20 +137,15 @@ int CTMProjectFile::MarkLinesOfLayer(const char* layerName, bool onlyWhenShown)
 
 int CTMProjectFile::CountSingleSegmentLines(const char* layerName, bool onlyWhenShown)
 {
-    if (MarkLinesOfLayer(layerName, onlyWhenShown) < 0)
-        return 0;
-    int n = 0;
-    for (int rec : MarkedRecords())
-    {
-        TMRecordInfo info = {};
-        int segments = 0;
-        if (GetSegmentCount(rec, &info, &segments) && segments == 1)
-            ++n;
-    }
-    return n;
+    return CountLinesOfLayer(layerName, onlyWhenShown, false);
 }
 
 int CTMProjectFile::CountPolylines(const char* layerName, bool onlyWhenShown)
+{
+    return CountLinesOfLayer(layerName, onlyWhenShown, true);
+}
+
+int CTMProjectFile::CountLinesOfLayer(const char* layerName, bool onlyWhenShown, bool multiSegment)
 {
     if (MarkLinesOfLayer(layerName, onlyWhenShown) < 0)
         return 0;
@@ -159,7 +154,7 @@ int CTMProjectFile::CountPolylines(const char* layerName, bool onlyWhenShown)
     {
         TMRecordInfo info = {};
         int segments = 0;
-        if (GetSegmentCount(rec, &info, &segments) && segments > 1)
+        if (GetSegmentCount(rec, &info, &segments) && (multiSegment ? segments > 1 : segments == 1))
             ++n;
     }
     return n;

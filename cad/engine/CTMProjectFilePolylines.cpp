@@ -159,26 +159,7 @@ bool CTMProjectFile::SetSetSegmentInfo(int rec, const TMRecordInfo* info, const 
 
 int CTMProjectFile::GetPolylineSegments(int rec, std::vector<TMSegment>& out)
 {
-    out.clear();
-    TMRecordInfo info = {};
-    int segments = 0;
-    if (!GetSegmentCount(rec, &info, &segments))
-        return 0;
-    if (info.type != kSet)
-    {
-        m_strMessage = Kve::format_string("Current record %s (%d) is not a SET", info.name, rec);
-        Kve::ShowMessage(m_strMessage, "", Kve::kMbOk);
-        return 0;
-    }
-    out.reserve(static_cast<std::size_t>(segments));
-    for (int i = 1; i < info.count && static_cast<int>(out.size()) < segments; ++i)
-    {
-        TMSegment segment = {};
-        if (GetSetSegment(rec, &segment, i))
-            out.push_back(segment);
-    }
-    out.resize(static_cast<std::size_t>(segments));
-    return segments;
+    return CollectSegments(rec, out, kSet, "SET", &CTMProjectFile::GetSetSegment);
 }
 
 bool CTMProjectFile::GetPlineSegment(int rec, TMSegment* out, int n)
@@ -274,14 +255,20 @@ bool CTMProjectFile::DeletePlineVertex(int rec, int n)
 
 int CTMProjectFile::GetPlineSegments(int rec, std::vector<TMSegment>& out)
 {
+    return CollectSegments(rec, out, kPline, "PLINE", &CTMProjectFile::GetPlineSegment);
+}
+
+int CTMProjectFile::CollectSegments(int rec, std::vector<TMSegment>& out, int type, const char* typeName,
+                                    bool (CTMProjectFile::*segmentAt)(int, TMSegment*, int))
+{
     out.clear();
     TMRecordInfo info = {};
     int segments = 0;
     if (!GetSegmentCount(rec, &info, &segments))
         return 0;
-    if (info.type != kPline)
+    if (info.type != type)
     {
-        m_strMessage = Kve::format_string("Current record %s (%d) is not a PLINE", info.name, rec);
+        m_strMessage = Kve::format_string("Current record %s (%d) is not a %s", info.name, rec, typeName);
         Kve::ShowMessage(m_strMessage, "", Kve::kMbOk);
         return 0;
     }
@@ -289,7 +276,7 @@ int CTMProjectFile::GetPlineSegments(int rec, std::vector<TMSegment>& out)
     for (int i = 1; i < info.count && static_cast<int>(out.size()) < segments; ++i)
     {
         TMSegment segment = {};
-        if (GetPlineSegment(rec, &segment, i))
+        if ((this->*segmentAt)(rec, &segment, i))
             out.push_back(segment);
     }
     out.resize(static_cast<std::size_t>(segments));

@@ -324,22 +324,29 @@ std::uint32_t CDatumTrafo::SetGeographicGrid(bool on)
     return m_flags;
 }
 
+namespace
+{
+/// Points a side's projection at its local grid or at the map projection
+/// inside it; false when the side has no local grid.
+bool ChooseLocalGrid(CProjection*& projection, CProjection* localGrid, bool local)
+{
+    if (!localGrid)
+        return false;
+    projection = local ? localGrid : static_cast<CLocalGrid*>(localGrid)->Inner();
+    return true;
+}
+} // namespace
+
 void CDatumTrafo::SelectSurveyLocalGrid(bool local)
 {
-    if (!m_surveyLocalGrid)
-        return;
-    m_surveyProjection =
-        local ? m_surveyLocalGrid : static_cast<CLocalGrid*>(m_surveyLocalGrid)->Inner();
-    AttachWorkPoints();
+    if (ChooseLocalGrid(m_surveyProjection, m_surveyLocalGrid, local))
+        AttachWorkPoints();
 }
 
 void CDatumTrafo::SelectOtherLocalGrid(bool local)
 {
-    if (!m_otherLocalGrid)
-        return;
-    m_otherProjection =
-        local ? m_otherLocalGrid : static_cast<CLocalGrid*>(m_otherLocalGrid)->Inner();
-    AttachWorkPoints();
+    if (ChooseLocalGrid(m_otherProjection, m_otherLocalGrid, local))
+        AttachWorkPoints();
 }
 
 void CDatumTrafo::SelectLocalGrids(bool local)

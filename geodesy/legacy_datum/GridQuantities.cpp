@@ -2,6 +2,7 @@
 // scale factors, line quantities, geodesics and local differences on one
 // side, kept per side as the last results.
 #include <cmath>
+#include <utility>
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/CovariancePropagation.h"
@@ -17,6 +18,23 @@ constexpr double RadPerDeg = 0.017453292519943295;
 constexpr double GeodesicTolerance = 1.5696105811844187e-14;
 
 double Degrees(double radians, bool keepRadians) { return keepRadians ? radians : radians * DegPerRad; }
+
+/// The two points, given as `kind` (9, a local grid, counts as grid), as
+/// grid points of `side` shaped on that side's work grid point `grid`.
+std::pair<sGridPoint, sGridPoint> GridPointsOf(CDatumTrafo& trafo, const sGridPoint& grid,
+                                               const double* point1, const double* point2,
+                                               int kind, int side, bool radians)
+{
+    double p1[3] = {point1[0], point1[1], point1[2]}, p2[3] = {point2[0], point2[1], point2[2]};
+    const int in = kind == 9 ? 1 : kind;
+    trafo.TransformPoint(p1, in, 1, side, side, radians);
+    trafo.TransformPoint(p2, in, 1, side, side, radians);
+    // Copied as the transformations left the work point.
+    sGridPoint a(grid), b(grid);
+    a.easting = p1[0], a.northing = p1[1], a.height = p1[2];
+    b.easting = p2[0], b.northing = p2[1], b.height = p2[2];
+    return {a, b};
+}
 } // namespace
 
 double* CDatumTrafo::ConvergenceOf(int index)
@@ -49,15 +67,8 @@ double CDatumTrafo::GetConvergence(const double* point, int inKind, int gridKind
     surveyConvergence = otherConvergence = 0;
     scratch[0] = point[0], scratch[1] = point[1], scratch[2] = point[2];
     TransformPoint(scratch, inKind, 0, sourceSide, targetSide, radians);
-    Side t = SideOf(target);
-    if (!*t.projection)
+    if (!ConvergenceAtWorkPoint(target, gridKind))
         return 0;
-    const bool switched = gridKind == 9 && t.localGrid;
-    if (switched)
-        SwitchSide(t, true);
-    *ConvergenceOf(target) = (*t.projection)->Convergence(*t.geo);
-    if (switched)
-        SwitchSide(t, false);
     return Degrees(*ConvergenceOf(target), radians);
 }
 
@@ -196,13 +207,7 @@ double CDatumTrafo::LineScaleBetween(const double* point1, const double* point2,
     Side s = SideOf(index);
     if (!*s.projection)
         return 1.0;
-    double p1[3] = {point1[0], point1[1], point1[2]}, p2[3] = {point2[0], point2[1], point2[2]};
-    const int in = kind == 9 ? 1 : kind;
-    TransformPoint(p1, in, 1, side, side, false);
-    TransformPoint(p2, in, 1, side, side, false);
-    sGridPoint a(*s.grid), b(*s.grid);
-    a.easting = p1[0], a.northing = p1[1], a.height = p1[2];
-    b.easting = p2[0], b.northing = p2[1], b.height = p2[2];
+    const auto [a, b] = GridPointsOf(*this, *s.grid, point1, point2, kind, side, false);
     return (*s.projection)->LineScale(a, b);
 }
 
@@ -219,13 +224,7 @@ bool CDatumTrafo::GetLineQuantities(const double* point1, const double* point2, 
         out[2] = out[3] = out[4] = out[5] = 0;
         return false;
     }
-    double p1[3] = {point1[0], point1[1], point1[2]}, p2[3] = {point2[0], point2[1], point2[2]};
-    const int in = kind == 9 ? 1 : kind;
-    TransformPoint(p1, in, 1, side, side, radians);
-    TransformPoint(p2, in, 1, side, side, radians);
-    sGridPoint a(*s.grid), b(*s.grid);
-    a.easting = p1[0], a.northing = p1[1], a.height = p1[2];
-    b.easting = p2[0], b.northing = p2[1], b.height = p2[2];
+    const auto [a, b] = GridPointsOf(*this, *s.grid, point1, point2, kind, side, radians);
     const int result =
         (*s.projection)->LineQuantities(mode, a, b, out[0], out[1], out[2], out[3], out[4], out[5]);
     if (!radians)

@@ -69,16 +69,7 @@ void ApplyDatumOption(sTransformationRecord& t, sDatumRecord& from, sDatumRecord
 
 void ApplyDatumOption(sTransformationRecord& t, sDatumRecord& datum)
 {
-    if (t.shiftKind != 3 && t.shiftKind != 8900)
-        return;
-    CShiftList shifts;
-    shifts.Load();
-    CSpheroidList spheroids;
-    spheroids.Load();
-    const CShiftInfo* shift = shifts.Find(t.shiftId);
-    const CSpheroidInfo* s = SpheroidOf(spheroids, datum);
-    if (shift && s && shift->fromSpheroid == s->id)
-        MoveOption(t, *shift, datum);
+    ApplyDatumOption(t, datum, datum);
 }
 
 void ResolveRdnaptransIds(const sTransformationRecord& t, std::uint8_t* projection)

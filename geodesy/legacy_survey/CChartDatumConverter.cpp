@@ -64,23 +64,17 @@ int CellToGrid(CChartDatumConverter& c, double x, double y, double* ox, double* 
     return 1;
 }
 
-/// The bounding box of the four converted corners; `lonLat` rectangles
-/// hold longitude in x, and their point entries take latitude first.
+/// The bounding box of the four corners converted by `entry`.
 int ConvertRect(CChartDatumConverter& c, CChartDatumConverter::PointEntry entry,
-                const CRealRectBase& s, CRealRectBase& d, bool latitudeFirst)
+                const CRealRectBase& s, CRealRectBase& d)
 {
     const double corners[4][2] = {
         {s.left, s.bottom}, {s.left, s.top}, {s.right, s.top}, {s.right, s.bottom}};
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (int i = 0; i < 4; ++i)
     {
-        double a = corners[i][0], b = corners[i][1], ox = 0, oy = 0;
-        if (latitudeFirst)
-            entry(c, b, a, &ox, &oy);
-        else
-            entry(c, a, b, &ox, &oy);
-        if (latitudeFirst)
-            std::swap(ox, oy); // latitude, longitude back to x = longitude
+        double ox = 0, oy = 0;
+        entry(c, corners[i][0], corners[i][1], &ox, &oy);
         if (i == 0 || ox < minX) minX = ox;
         if (i == 0 || ox > maxX) maxX = ox;
         if (i == 0 || oy < minY) minY = oy;
@@ -92,12 +86,12 @@ int ConvertRect(CChartDatumConverter& c, CChartDatumConverter::PointEntry entry,
 
 int GridToCellRect(CChartDatumConverter& c, const CRealRectBase& s, CRealRectBase& d)
 {
-    return ConvertRect(c, GridToCell, s, d, false);
+    return ConvertRect(c, GridToCell, s, d);
 }
 
 int CellToGridRect(CChartDatumConverter& c, const CRealRectBase& s, CRealRectBase& d)
 {
-    return ConvertRect(c, CellToGrid, s, d, false);
+    return ConvertRect(c, CellToGrid, s, d);
 }
 
 int ConvertPolygon(CChartDatumConverter& c, CChartDatumConverter::PointEntry entry,
@@ -179,62 +173,41 @@ int CellToWgs84(CChartDatumConverter& c, double x, double y, double* latitude, d
     return 1;
 }
 
+// WGS 84 rectangles and polygons hold longitude in x and latitude in y;
+// these adapt the point entries, which take and give latitude first.
+
+int Wgs84XyToCell(CChartDatumConverter& c, double x, double y, double* ox, double* oy)
+{
+    return c.m_wgs84ToCellPoint(c, y, x, ox, oy);
+}
+
+int CellToWgs84Xy(CChartDatumConverter& c, double x, double y, double* ox, double* oy)
+{
+    double latitude = 0, longitude = 0;
+    const int ok = c.m_cellToWgs84Point(c, x, y, &latitude, &longitude);
+    *ox = longitude;
+    *oy = latitude;
+    return ok;
+}
+
 int Wgs84ToCellRect(CChartDatumConverter& c, const CRealRectBase& s, CRealRectBase& d)
 {
-    // A WGS 84 rectangle holds longitude in x and latitude in y.
-    const double corners[4][2] = {
-        {s.left, s.bottom}, {s.left, s.top}, {s.right, s.top}, {s.right, s.bottom}};
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    for (int i = 0; i < 4; ++i)
-    {
-        double ox = 0, oy = 0;
-        c.m_wgs84ToCellPoint(c, corners[i][1], corners[i][0], &ox, &oy);
-        if (i == 0 || ox < minX) minX = ox;
-        if (i == 0 || ox > maxX) maxX = ox;
-        if (i == 0 || oy < minY) minY = oy;
-        if (i == 0 || oy > maxY) maxY = oy;
-    }
-    d.Set(minX, maxY, maxX, minY);
-    return 1;
+    return ConvertRect(c, Wgs84XyToCell, s, d);
 }
 
 int CellToWgs84Rect(CChartDatumConverter& c, const CRealRectBase& s, CRealRectBase& d)
 {
-    const double corners[4][2] = {
-        {s.left, s.bottom}, {s.left, s.top}, {s.right, s.top}, {s.right, s.bottom}};
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    for (int i = 0; i < 4; ++i)
-    {
-        double latitude = 0, longitude = 0;
-        c.m_cellToWgs84Point(c, corners[i][0], corners[i][1], &latitude, &longitude);
-        if (i == 0 || longitude < minX) minX = longitude;
-        if (i == 0 || longitude > maxX) maxX = longitude;
-        if (i == 0 || latitude < minY) minY = latitude;
-        if (i == 0 || latitude > maxY) maxY = latitude;
-    }
-    d.Set(minX, maxY, maxX, minY);
-    return 1;
+    return ConvertRect(c, CellToWgs84Xy, s, d);
 }
 
 int Wgs84ToCellPolygon(CChartDatumConverter& c, const CRealPolygon& s, CRealPolygon& d)
 {
-    // Polygon points hold longitude in x and latitude in y.
-    auto entry = [](CChartDatumConverter& cc, double x, double y, double* ox, double* oy) {
-        return cc.m_wgs84ToCellPoint(cc, y, x, ox, oy);
-    };
-    return ConvertPolygon(c, entry, s, d, true);
+    return ConvertPolygon(c, Wgs84XyToCell, s, d, true);
 }
 
 int CellToWgs84Polygon(CChartDatumConverter& c, const CRealPolygon& s, CRealPolygon& d)
 {
-    auto entry = [](CChartDatumConverter& cc, double x, double y, double* ox, double* oy) {
-        double latitude = 0, longitude = 0;
-        const int ok = cc.m_cellToWgs84Point(cc, x, y, &latitude, &longitude);
-        *ox = longitude;
-        *oy = latitude;
-        return ok;
-    };
-    return ConvertPolygon(c, entry, s, d, true);
+    return ConvertPolygon(c, CellToWgs84Xy, s, d, true);
 }
 } // namespace
 

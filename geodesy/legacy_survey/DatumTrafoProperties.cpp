@@ -13,16 +13,6 @@
 
 namespace
 {
-std::string Trim(std::string s)
-{
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    s.erase(0, first);
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
 std::string Format(const char* format, double v)
 {
     char buffer[64];
@@ -32,8 +22,8 @@ std::string Format(const char* format, double v)
 
 int Finish(std::string& label, std::string& value, const std::string& l, const std::string& v)
 {
-    label = Trim(l);
-    value = Trim(v);
+    label = TrimSpaces(l);
+    value = TrimSpaces(v);
     return int(value.size());
 }
 

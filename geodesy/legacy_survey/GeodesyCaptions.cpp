@@ -16,26 +16,16 @@ constexpr const char* kUndefined = "Undefined";
 constexpr int kDisplayOrder[23] = {1, 2, 3, 4, 23, 7, 13, 9, 8, 5, 20, 6,
                                    21, 22, 19, 17, 18, 10, 14, 11, 15, 16, 12};
 
-std::string Trim(std::string s)
-{
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    s.erase(0, first);
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
 std::string Field(const char* text, std::size_t size)
 {
-    return Trim(std::string(text, strnlen(text, size)));
+    return TrimSpaces(std::string(text, strnlen(text, size)));
 }
 
 /// The part before the first "(" joined with the shift's caption.
 std::string WithShift(const std::string& caption, int id, int kind, int form, bool useName)
 {
     const auto paren = caption.find('(');
-    const std::string head = Trim(paren == std::string::npos ? caption : caption.substr(0, paren));
+    const std::string head = TrimSpaces(paren == std::string::npos ? caption : caption.substr(0, paren));
     return JoinCaption(head, ShiftCaption(id, kind, useName), form);
 }
 
@@ -116,7 +106,7 @@ std::string ProjectionTypeCaption(int type, int correctionId, int correctionKind
     const std::string name = GetProjectionTypeName(type);
     if ((flags & 1) && correctionKind == 15)
         return WithShift(name, correctionId, correctionKind, 1, useName);
-    return Trim(name);
+    return TrimSpaces(name);
 }
 
 std::string GetDatumCaption(const sDatumTrafoSetup* setup, int index)
@@ -156,7 +146,7 @@ std::string GetProjectionCaption(const sDatumTrafoSetup* setup, const char* extr
                                                 setup->correctionGridKind, 1, false);
     if (extra)
         caption = JoinCaption(caption, extra, 1);
-    return OrDefault(Trim(caption), kUndefined);
+    return OrDefault(TrimSpaces(caption), kUndefined);
 }
 
 std::string GetProjectionNameCaption(const sDatumTrafoSetup* setup, const char* extra)
@@ -166,7 +156,7 @@ std::string GetProjectionNameCaption(const sDatumTrafoSetup* setup, const char* 
     std::string caption = Field(setup->projectionName, sizeof setup->projectionName);
     if (extra)
         caption = JoinCaption(caption, extra, 1);
-    return OrDefault(Trim(caption), kUndefined);
+    return OrDefault(TrimSpaces(caption), kUndefined);
 }
 
 std::string GetModelDatumName(int id) { return CGeoidInfo(id).DatumName; }
@@ -188,9 +178,9 @@ std::string GetVerticalDatumCaption(const sDatumTrafoSetup* setup)
         return kSurveyDatum;
     const sDatumDef& def = setup->verticalDefinitions[0];
     if (def.levelModelId >= 1001)
-        return Trim(GetModelDatumName(def.levelModelId));
+        return TrimSpaces(GetModelDatumName(def.levelModelId));
     if (def.geoidModelId >= 1)
-        return Trim(GetModelDatumName(def.geoidModelId));
+        return TrimSpaces(GetModelDatumName(def.geoidModelId));
     return kSurveyDatum;
 }
 
@@ -350,4 +340,14 @@ void ReplaceSecondDatumItem(ISetupCombo* combo, const std::string& text, std::in
     combo->InsertString(anchor >= 0 ? anchor : 0, text.empty() ? "Second Datum" : text, key);
     if (keepSelection && selected >= 0)
         combo->SetCurSel(FindComboItem(combo, selectedData));
+}
+
+std::string TrimSpaces(std::string text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    text.erase(0, first);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
 }

@@ -13,6 +13,9 @@ struct sDatumRecord;
 struct sDatumTrafoSetup;
 struct sTransformationRecord;
 
+/// The text without the spaces at its ends (tabs and line ends stay).
+std::string TrimSpaces(std::string text);
+
 /// "%s <%s>" (form 2), "%s [%s]" (form 3), else "%s (%s)"; the caption
 /// alone when the extra is empty.
 std::string JoinCaption(const std::string& caption, const std::string& extra, int form);

@@ -4,6 +4,7 @@
 // in the message, and whatever is read can be saved and read again.
 
 #include "layout/CRynexXml.h"
+#include "layout/tests/LayoutFileFixture.h"
 
 #include "core/MessageNotifier.h"
 #include "core/tests/MutationSupport.h"
@@ -106,28 +107,10 @@ const char* const kAttributeValues[] = {
     "C:\\x\\..\\y", "Controller", "Display", "Log File", "Export", "Driver", "RGB", "3D", "XYZ", "True", "Grid",
     "Geoid Model Level", "Feet", "\t\r\n", "a\"b'c<d>&e"};
 
-class DamagedLayoutFile : public ::testing::Test
+class DamagedLayoutFile : public LayoutFileFixture
 {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("kve_layout_damaged_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        previous_ = Kve::SetMessageHandler([this](const std::string& text, const std::string&, int)
-                                           {
-                                               messages_.push_back(text);
-                                               return 1;
-                                           });
-    }
-    void TearDown() override
-    {
-        Kve::SetMessageHandler(previous_);
-        fs::remove_all(dir_);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    DamagedLayoutFile() : LayoutFileFixture("kve_layout_damaged_") {}
 
     // Loads each damaged copy; checks the message of a failure and that a
     // layout that was read saves and reads back.
@@ -177,10 +160,6 @@ protected:
             EXPECT_EQ(rewritten.GetItemCount(), layout.GetItemCount()) << "iteration " << i << "\n" << input;
         }
     }
-
-    fs::path dir_;
-    std::vector<std::string> messages_;
-    Kve::MessageHandler previous_;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "layout/CRynexNrFormat.h"
 #include "layout/CRynexTranslator.h"
 #include "layout/ItemCatalogue.h"
+#include "layout/tests/LayoutFileFixture.h"
 #include "core/MessageNotifier.h"
 
 #include <gtest/gtest.h>
@@ -26,34 +27,10 @@ namespace fs = std::filesystem;
 namespace
 {
 
-class LayoutRobustness : public ::testing::Test
+class LayoutRobustness : public LayoutFileFixture
 {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("kve_layout_robust_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        previous_ = Kve::SetMessageHandler([this](const std::string& m, const std::string&, int) {
-            messages_.push_back(m);
-            return 1;
-        });
-    }
-    void TearDown() override
-    {
-        Kve::SetMessageHandler(previous_);
-        fs::remove_all(dir_);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    LayoutRobustness() : LayoutFileFixture("kve_layout_robust_") {}
     // An export layout file around the given items.
     static std::string LayoutFile(const std::string& items, const std::string& mode = "Export")
     {
@@ -68,10 +45,6 @@ protected:
                 return true;
         return false;
     }
-
-    fs::path dir_;
-    std::vector<std::string> messages_;
-    Kve::MessageHandler previous_;
 };
 
 std::vector<std::pair<std::string, std::string>> RulesOf(const CRynexItem& item)

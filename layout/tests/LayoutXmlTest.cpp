@@ -1,5 +1,6 @@
 #include "layout/CRynexXml.h"
 #include "layout/LayoutFolders.h"
+#include "layout/tests/LayoutFileFixture.h"
 #include "core/MessageNotifier.h"
 
 #include <gtest/gtest.h>
@@ -14,42 +15,10 @@ namespace fs = std::filesystem;
 namespace
 {
 
-class LayoutXml : public ::testing::Test
+class LayoutXml : public LayoutFileFixture
 {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("kve_layout_xml_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        previous_ = Kve::SetMessageHandler([this](const std::string& m, const std::string&, int) {
-            messages_.push_back(m);
-            return 1;
-        });
-    }
-    void TearDown() override
-    {
-        Kve::SetMessageHandler(previous_);
-        fs::remove_all(dir_);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void Write(const std::string& path, const std::string& text)
-    {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
-    fs::path dir_;
-    std::vector<std::string> messages_;
-    Kve::MessageHandler previous_;
+    LayoutXml() : LayoutFileFixture("kve_layout_xml_") {}
 };
 
 // The text of one element's start tag (the first element with that tag).

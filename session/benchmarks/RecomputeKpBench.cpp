@@ -3,6 +3,7 @@
 // recomputation should cost little beyond its inverses (at most 1.2 times).
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "geodesy/legacy_datum/tests/SetupBuilding.h"
 #include "geometry/CSurveyLine.h"
 #include "session/CProjectSettings.h"
 #include "session/CSurveyLineTransformation.h"
@@ -17,22 +18,7 @@ namespace
 
 constexpr int kSections = 10000;
 
-sDatumTrafoSetup Utm31North()
-{
-    sDatumTrafoSetup s{};
-    sDatumRecord& d = s.datums[0];
-    d.number = 1;
-    std::strcpy(d.datumName, "WGS84");
-    std::strcpy(d.spheroidName, "WGS84");
-    d.semiMajor = 6378137;
-    d.metresPerUnit = 1;
-    d.inverseFlattening = 298.257223563;
-    s.wgs84DatumIndex = 0;
-    s.projectionType = 1;
-    const double p[7] = {0, 3 * M_PI / 180, 500000, 0, 0.9996, 0, 0};
-    std::memcpy(s.projectionParameters, p, sizeof p);
-    return s;
-}
+using legacy_datum_test::Utm31North;
 
 std::vector<SectionRecord> Zigzag()
 {

@@ -3,6 +3,7 @@
 // GeodSolve, WGS 84 positions against cs2cs.
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "geodesy/legacy_datum/tests/SetupBuilding.h"
 #include "geodesy/legacy_projections/tests/ExternalTool.h"
 #include "geometry/CSurveyLine.h"
 #include "session/CProjectSettings.h"
@@ -17,22 +18,7 @@
 namespace
 {
 
-sDatumTrafoSetup Utm31North()
-{
-    sDatumTrafoSetup s{};
-    sDatumRecord& d = s.datums[0];
-    d.number = 1;
-    std::strcpy(d.datumName, "WGS84");
-    std::strcpy(d.spheroidName, "WGS84");
-    d.semiMajor = 6378137;
-    d.metresPerUnit = 1;
-    d.inverseFlattening = 298.257223563;
-    s.wgs84DatumIndex = 0;
-    s.projectionType = 1;
-    const double p[7] = {0, 3 * M_PI / 180, 500000, 0, 0.9996, 0, 0};
-    std::memcpy(s.projectionParameters, p, sizeof p);
-    return s;
-}
+using legacy_datum_test::Utm31North;
 
 // Longitude and latitude of a UTM 31N grid point by cs2cs.
 std::pair<double, double> Geographic(double e, double n)

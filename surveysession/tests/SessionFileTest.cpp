@@ -1,7 +1,7 @@
 // The session file against an independent Python writer built from the
 // file's table, and the reading rules of older and damaged files.
 
-#include "TempFolder.h"
+#include "session/tests/TempFolder.h"
 
 #include "core/CArchive.h"
 #include "core/TimeTexts.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Lines, sessions and line-file readers the session tests share.
 
-#include "TempFolder.h"
+#include "session/tests/TempFolder.h"
 
 #include "surveysession/CSession.h"
 #include "surveysession/LineFileReaders.h"

@@ -1,7 +1,7 @@
 // Keeps every test of the session library away from the user's real
 // settings store.
 
-#include "TempFolder.h"
+#include "session/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 

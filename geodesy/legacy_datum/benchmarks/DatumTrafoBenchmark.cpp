@@ -3,6 +3,7 @@
 // definition and through libproj's pipeline of the same steps.
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "geodesy/legacy_datum/tests/SetupBuilding.h"
 #include "platform/UnitLibrary.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,9 @@
 #ifdef KVE_HAVE_PROJ
 #include <proj.h>
 #endif
+
+using legacy_datum_test::SetDatum;
+using legacy_datum_test::SetUtmProjection;
 
 namespace
 {
@@ -41,20 +45,10 @@ const Positions& Points()
 sDatumTrafoSetup Ed50Utm31()
 {
     sDatumTrafoSetup s{};
-    auto datum = [](sDatumRecord& d, int number, const char* name, double a, double invF) {
-        d.number = number;
-        std::strcpy(d.datumName, name);
-        std::strcpy(d.spheroidName, name);
-        d.semiMajor = a;
-        d.metresPerUnit = 1;
-        d.inverseFlattening = invF;
-    };
-    datum(s.datums[0], 1, "International 1924", 6378388, 297);
-    datum(s.datums[1], 2, "WGS84", 6378137, 298.257223563);
+    SetDatum(s.datums[0], 1, "International 1924", 6378388, 297);
+    SetDatum(s.datums[1], 2, "WGS84", 6378137, 298.257223563);
     s.wgs84DatumIndex = 1;
-    s.projectionType = 1;
-    const double p[7] = {0, 3 * kDeg, 500000, 0, 0.9996, 0, 0};
-    std::memcpy(s.projectionParameters, p, sizeof p);
+    SetUtmProjection(s, 1, 3 * kDeg);
     sTransformationRecord& t = s.transformations[0];
     // ED50 to WGS 84 reversed: the entry runs from WGS 84 to ED50.
     t.fromDatum = 2, t.toDatum = 1;

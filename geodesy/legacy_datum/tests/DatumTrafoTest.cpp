@@ -7,22 +7,14 @@
 
 #include "geodesy/legacy_datum/CDatumShift.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "geodesy/legacy_datum/tests/SetupBuilding.h"
 #include "geodesy/legacy_projections/CProjection.h"
 #include "geodesy/legacy_projections/sEllipsoid.h"
 
 namespace
 {
-void SetDatum(sDatumRecord& d, int number, const char* name, const char* spheroid, double a,
-              double invF)
-{
-    d = {};
-    d.number = number;
-    std::strncpy(d.datumName, name, sizeof d.datumName - 1);
-    std::strncpy(d.spheroidName, spheroid, sizeof d.spheroidName - 1);
-    d.semiMajor = a;
-    d.metresPerUnit = 1;
-    d.inverseFlattening = invF;
-}
+using legacy_datum_test::SetDatum;
+using legacy_datum_test::SetUtmProjection;
 
 /// ED50 (datum 1) / UTM 31N, WGS 84 (datum 2), optionally a third datum,
 /// with the transformation from datum 2 to datum 1.
@@ -34,9 +26,7 @@ sDatumTrafoSetup Ed50Setup(bool third = false)
     if (third)
         SetDatum(s.datums[2], 3, "Other", "Bessel 1841", 6377397.155, 299.1528128);
     s.wgs84DatumIndex = 1;
-    s.projectionType = 1;
-    const double p[7] = {0, 3 * M_PI / 180, 500000, 0, 0.9996, 0, 0};
-    std::memcpy(s.projectionParameters, p, sizeof p);
+    SetUtmProjection(s, 1, 3 * M_PI / 180);
     sTransformationRecord& t = s.transformations[0];
     t.fromDatum = 2, t.toDatum = 1, t.dX = 87, t.dY = 98, t.dZ = 121;
     if (third)

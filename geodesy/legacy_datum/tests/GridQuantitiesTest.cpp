@@ -7,26 +7,12 @@
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/CovariancePropagation.h"
+#include "geodesy/legacy_datum/tests/SetupBuilding.h"
 #include "geodesy/legacy_projections/tests/ExternalTool.h"
 
 namespace
 {
-sDatumTrafoSetup Wgs84Setup(int type, double centralMeridianDegrees)
-{
-    sDatumTrafoSetup s{};
-    sDatumRecord& d = s.datums[0];
-    d.number = 1;
-    std::strcpy(d.datumName, "WGS84");
-    std::strcpy(d.spheroidName, "WGS84");
-    d.semiMajor = 6378137;
-    d.metresPerUnit = 1;
-    d.inverseFlattening = 298.257223563;
-    s.wgs84DatumIndex = 0;
-    s.projectionType = type;
-    const double p[7] = {0, centralMeridianDegrees * M_PI / 180, 500000, 0, 0.9996, 0, 0};
-    std::memcpy(s.projectionParameters, p, sizeof p);
-    return s;
-}
+using legacy_datum_test::Wgs84Setup;
 } // namespace
 
 TEST(GridQuantities, TransverseMercatorAtTheCentralMeridian)

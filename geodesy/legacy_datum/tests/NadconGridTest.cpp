@@ -8,6 +8,7 @@
 #include "core/Klog.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/NadconGrid.h"
+#include "geodesy/legacy_datum/tests/SetupBuilding.h"
 #include "geodesy/legacy_datum/tests/WorkFolder.h"
 #include "geodesy/legacy_projections/tests/ExternalTool.h"
 
@@ -170,20 +171,10 @@ namespace
 sDatumTrafoSetup Nad27Setup(int kind, int shiftId)
 {
     sDatumTrafoSetup s{};
-    auto datum = [](sDatumRecord& d, int n, const char* name, double a, double invF) {
-        d.number = n;
-        std::strcpy(d.datumName, name);
-        std::strcpy(d.spheroidName, name);
-        d.semiMajor = a;
-        d.metresPerUnit = 1;
-        d.inverseFlattening = invF;
-    };
-    datum(s.datums[0], 1, "Clarke 1866", 6378206.4, 294.9786982);
-    datum(s.datums[1], 2, "WGS 84", 6378137, 298.257223563);
+    SetDatum(s.datums[0], 1, "Clarke 1866", 6378206.4, 294.9786982);
+    SetDatum(s.datums[1], 2, "WGS 84", 6378137, 298.257223563);
     s.wgs84DatumIndex = 1;
-    s.projectionType = 3;
-    const double p[7] = {0, -96 / 57.29577951308232, 500000, 0, 0.9996, 0, 0};
-    std::memcpy(s.projectionParameters, p, sizeof p);
+    SetUtmProjection(s, 3, -96 / 57.29577951308232);
     sTransformationRecord& t = s.transformations[0];
     t.fromDatum = 2, t.toDatum = 1, t.shiftId = shiftId, t.shiftKind = kind;
     return s;

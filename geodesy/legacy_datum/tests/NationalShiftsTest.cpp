@@ -10,6 +10,7 @@
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/COSTNShift.h"
 #include "geodesy/legacy_datum/CorrectionGridFiles.h"
+#include "geodesy/legacy_datum/tests/SetupBuilding.h"
 #include "geodesy/legacy_datum/tests/WorkFolder.h"
 #include "geodesy/legacy_projections/tests/ExternalTool.h"
 
@@ -184,20 +185,6 @@ TEST(OsiOsni, PolynomialAtTheOriginAndOutsideTheBox)
     EXPECT_NEAR(back * Deg, 53.5, 1e-9);
     EXPECT_NEAR(backLon * Deg, -7.7, 1e-9);
 }
-
-namespace
-{
-void SetDatum(sDatumRecord& d, int n, const char* name, const char* spheroid, double a,
-              double invF)
-{
-    d.number = n;
-    std::strcpy(d.datumName, name);
-    std::strcpy(d.spheroidName, spheroid);
-    d.semiMajor = a;
-    d.metresPerUnit = 1;
-    d.inverseFlattening = invF;
-}
-} // namespace
 
 TEST(OsiOsni, ThroughADatumTransformation)
 {

@@ -8,7 +8,11 @@
 #include "geodesy/legacy_datum/CDatumShift.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/CED50WGS84Sea.h"
+#include "geodesy/legacy_datum/tests/SetupBuilding.h"
 #include "geodesy/legacy_projections/tests/ExternalTool.h"
+
+using legacy_datum_test::SetDatum;
+using legacy_datum_test::SetUtmProjection;
 
 namespace
 {
@@ -17,21 +21,10 @@ constexpr double Deg = 57.29577951308232;
 sDatumTrafoSetup NorthSeaSetup(int shiftId)
 {
     sDatumTrafoSetup s{};
-    auto datum = [](sDatumRecord& d, int n, const char* name, const char* spheroid, double a,
-                    double invF) {
-        d.number = n;
-        std::strcpy(d.datumName, name);
-        std::strcpy(d.spheroidName, spheroid);
-        d.semiMajor = a;
-        d.metresPerUnit = 1;
-        d.inverseFlattening = invF;
-    };
-    datum(s.datums[0], 1, "ED50", "International 1924", 6378388, 297);
-    datum(s.datums[1], 2, "WGS84", "WGS 84", 6378137, 298.257223563);
+    SetDatum(s.datums[0], 1, "ED50", "International 1924", 6378388, 297);
+    SetDatum(s.datums[1], 2, "WGS84", "WGS 84", 6378137, 298.257223563);
     s.wgs84DatumIndex = 1;
-    s.projectionType = 1;
-    const double p[7] = {0, 3 / Deg, 500000, 0, 0.9996, 0, 0};
-    std::memcpy(s.projectionParameters, p, sizeof p);
+    SetUtmProjection(s, 1, 3 / Deg);
     sTransformationRecord& t = s.transformations[0];
     t.fromDatum = 2, t.toDatum = 1, t.shiftKind = 1, t.shiftId = shiftId;
     return s;

@@ -8,9 +8,13 @@
 #include "core/DmsValue.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/NodePositionRecords.h"
+#include "geodesy/legacy_datum/tests/SetupBuilding.h"
 #include "geodesy/legacy_survey/NodePositions.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/DefinitionRecords.h"
+
+using legacy_datum_test::SetDatum;
+using legacy_datum_test::SetUtmProjection;
 
 namespace
 {
@@ -19,30 +23,20 @@ constexpr double Deg = 57.29577951308232;
 sDatumTrafoSetup TestSetup(bool wgs84Survey)
 {
     sDatumTrafoSetup s{};
-    auto datum = [](sDatumRecord& d, int n, const char* name, double a, double invF) {
-        d.number = n;
-        std::strcpy(d.datumName, name);
-        std::strcpy(d.spheroidName, name);
-        d.semiMajor = a;
-        d.metresPerUnit = 1;
-        d.inverseFlattening = invF;
-    };
     if (wgs84Survey)
     {
-        datum(s.datums[0], 1, "WGS84", 6378137, 298.257223563);
+        SetDatum(s.datums[0], 1, "WGS84", 6378137, 298.257223563);
         s.wgs84DatumIndex = 0;
     }
     else
     {
-        datum(s.datums[0], 1, "International 1924", 6378388, 297);
-        datum(s.datums[1], 2, "WGS84", 6378137, 298.257223563);
+        SetDatum(s.datums[0], 1, "International 1924", 6378388, 297);
+        SetDatum(s.datums[1], 2, "WGS84", 6378137, 298.257223563);
         s.wgs84DatumIndex = 1;
         sTransformationRecord& t = s.transformations[0];
         t.fromDatum = 2, t.toDatum = 1, t.dX = 87, t.dY = 98, t.dZ = 121;
     }
-    s.projectionType = 1;
-    const double p[7] = {0, 3 / Deg, 500000, 0, 0.9996, 0, 0};
-    std::memcpy(s.projectionParameters, p, sizeof p);
+    SetUtmProjection(s, 1, 3 / Deg);
     return s;
 }
 
