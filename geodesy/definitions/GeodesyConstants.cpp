@@ -162,30 +162,4 @@ std::mutex& crs_transformation_lock()
     return lock;
 }
 
-// Function statics: whoever asks first, also from another file's static
-// initialisation, finds them built.
-std::map<std::string, std::string>& settings_paths()
-{
-    static std::map<std::string, std::string> map;
-    return map;
-}
-
-std::map<std::string, std::string>& settings_data_folders()
-{
-    static std::map<std::string, std::string> map;
-    return map;
-}
-
-std::map<std::string, std::string>& settings_model_paths()
-{
-    static std::map<std::string, std::string> map;
-    return map;
-}
-
-std::map<std::string, std::string>& settings_model_folders()
-{
-    static std::map<std::string, std::string> map;
-    return map;
-}
-
 } // namespace Kve::geo2

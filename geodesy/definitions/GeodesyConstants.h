@@ -1,8 +1,7 @@
 #pragma once
 // Process-wide constants of the geodesy definitions, the settings reader and
 // the model loaders: built before the program's own code runs and never
-// changed afterwards, except the settings maps, which the geodesy settings
-// reader fills.
+// changed afterwards. The settings store itself is geodesy/operations/settings.h.
 
 #include "geodesy/definitions/datum_ellipsoid.h"
 #include "geodesy/definitions/datum_meridian.h"
@@ -114,12 +113,5 @@ bool is_wkt2_keyword(std::string_view keyword);
 /// Held around every point operation of every CRS transformation and
 /// around every read or change of the CRS catalogue's tables.
 std::mutex& crs_transformation_lock();
-
-/// Paths and data folders of the geodesy settings, empty until the settings
-/// reader fills them. One thread sets them up at start.
-std::map<std::string, std::string>& settings_paths();
-std::map<std::string, std::string>& settings_data_folders();
-std::map<std::string, std::string>& settings_model_paths();
-std::map<std::string, std::string>& settings_model_folders();
 
 } // namespace Kve::geo2

@@ -22,9 +22,6 @@ TEST(GeodesyConstants, DefaultsAndNames)
     EXPECT_EQ(authority_kve, "KVE");
     EXPECT_EQ(coordinate_manager_authority, "EPSG");
     EXPECT_EQ(geoid_points_layer, "GEOIDPOINTS");
-    EXPECT_TRUE(settings_paths().empty());
-    settings_data_folders()["geoid"] = "/data/geoid";
-    EXPECT_EQ(settings_data_folders().at("geoid"), "/data/geoid");
 }
 
 TEST(GeodesyConstants, NameConstantsTable)

@@ -1,0 +1,108 @@
+#pragma once
+// The value record every coordinate operation takes and returns: the system
+// it belongs to (datum name and index, kind flag word), a point and a second
+// point in the kind's units, the state of the last computation and the
+// comparison tolerance that follows from the kind.
+
+#include <cstdint>
+#include <string>
+
+namespace Kve::geo2
+{
+
+/// Three coordinates: longitude/latitude/height, easting/northing/height or X/Y/Z.
+struct xyz
+{
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    bool operator==(const xyz&) const = default;
+};
+
+/// The 16-bit coordinate kind flag word.
+using coordinate_kind = std::uint16_t;
+
+namespace kind_bits
+{
+inline constexpr coordinate_kind geocentric = 0x0001;
+inline constexpr coordinate_kind geographic = 0x0002;
+inline constexpr coordinate_kind projected = 0x0004;
+inline constexpr coordinate_kind engineering = 0x0008;
+inline constexpr coordinate_kind ellipsoidal_height = 0x0010;
+inline constexpr coordinate_kind vertical_height = 0x0020;
+inline constexpr coordinate_kind radian = 0x0100;
+inline constexpr coordinate_kind degree = 0x0200;
+inline constexpr coordinate_kind metre = 0x1000;
+inline constexpr coordinate_kind any_kind = 0xFFFF;
+inline constexpr coordinate_kind unit_byte = 0xFF00;
+} // namespace kind_bits
+
+/// The kinds the library's operations use at their ends.
+namespace kinds
+{
+inline constexpr coordinate_kind geographic_radian = 274;   // 0x0112, the chain hub
+inline constexpr coordinate_kind geographic_degree = 530;   // 0x0212
+inline constexpr coordinate_kind geocentric_metre = 4113;   // 0x1011
+inline constexpr coordinate_kind projected_metre = 4116;    // 0x1014
+inline constexpr coordinate_kind engineering_metre = 4120;  // 0x1018
+inline constexpr coordinate_kind projected_vertical = 4132; // 0x1024
+} // namespace kinds
+
+/// State values of a coordinate: 0 no point, low bits when a point is
+/// stored, 0x0100 and above a failed computation.
+inline constexpr std::uint16_t state_point = 0x000F;
+inline constexpr std::uint16_t state_failed = 0x0100;
+
+/// The comparison tolerance that goes with a kind.
+double tolerance_of_kind(coordinate_kind kind);
+
+class coordinate
+{
+public:
+    std::string name;
+    std::int32_t datum = -1;
+    coordinate_kind kind = 0;
+    xyz point;
+    xyz aux_point;
+    std::uint16_t state = 0;
+    double tolerance = 0.0;
+
+    coordinate() = default;
+    coordinate(std::string name, coordinate_kind kind);
+    coordinate(std::string name, std::int32_t datum, coordinate_kind kind);
+    coordinate(std::string name, coordinate_kind kind, const xyz& p);
+    coordinate(std::string name, std::int32_t datum, coordinate_kind kind, const xyz& p);
+    coordinate(std::string name, std::int32_t datum, coordinate_kind kind, const xyz& p,
+               const xyz& aux);
+
+    /// Every field but the name, from another coordinate.
+    void take_values(const coordinate& other);
+
+    void assign(std::string name, coordinate_kind kind);
+    void assign(std::string name, coordinate_kind kind, const xyz& p);
+    void assign(std::string name, std::int32_t datum, coordinate_kind kind, const xyz& p);
+    void assign(std::string name, std::int32_t datum, coordinate_kind kind, const xyz& p,
+                const xyz& aux);
+    /// Name and kind, tolerance derived, state 0; datum and points kept.
+    void reset_kind(std::string name, coordinate_kind kind);
+
+    bool is_valid() const { return state != 0 && state < state_failed; }
+
+    /// Whether c belongs to the system the specification s describes.
+    static bool matches(const coordinate& s, const coordinate& c);
+    bool matches_at(std::int32_t datum_index, coordinate_kind k) const;
+    bool matches_named(const std::string& datum_name, coordinate_kind k) const;
+    bool same_datum(const coordinate& other) const;
+    bool near(const xyz& p) const;
+    bool near_scaled(const xyz& p, double scale) const;
+    /// Degrees ↔ radians towards the wanted kind's angle unit; true when
+    /// the unit byte then equals the wanted one.
+    bool convert_angle_unit(coordinate_kind wanted);
+    /// "(x,y,z)" with 15 decimals each.
+    std::string point_text() const;
+
+private:
+    void set_kind(coordinate_kind k);
+};
+
+} // namespace Kve::geo2
