@@ -17,6 +17,7 @@ void CRynexEncode::Reset()
     Layout.Clear();
     Items.clear();
     JsonGroups.clear();
+    Operands.clear();
     Counter = 0;
     CycleCounter = -1;
     EvalFlags = 0;
@@ -32,6 +33,7 @@ void CRynexEncode::CopyFrom(const CRynexEncode& other)
     Counter = other.Counter;
     CycleCounter = other.CycleCounter;
     EvalFlags = other.EvalFlags;
+    Operands = other.Operands;
 }
 
 void CRynexEncode::RebuildItems()

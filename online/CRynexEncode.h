@@ -7,6 +7,7 @@
 #include "online/OutputJson.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ public:
     /// checksum and terminator, or the fields as JSON.
     std::string GetOutputText();
 
+    // Evaluation flags, set by the item resolution from the layout's items.
+    static constexpr std::uint32_t EvalExpands = 0x001;
+    static constexpr std::uint32_t EvalFixInfo = 0x002;
+    static constexpr std::uint32_t EvalMultibeamMap = 0x008;
+    static constexpr std::uint32_t EvalPps = 0x020;
+    static constexpr std::uint32_t EvalEventSettings = 0x040;
+    static constexpr std::uint32_t EvalCounter = 0x080;
+    static constexpr std::uint32_t EvalAdcpMap = 0x100;
+    static constexpr std::uint32_t EvalOperands = 0x200;
+
     std::int32_t Counter = 0;
     CRynexXml Layout;
     std::vector<CRynexItem*> Items;
@@ -45,4 +56,6 @@ public:
     std::uint32_t EvalFlags = 0;
     /// The JSON group path of each field, set when the items are resolved.
     JsonGroupMap JsonGroups;
+    /// The values of the items other items' operators take (by uid).
+    std::map<std::int32_t, double> Operands;
 };

@@ -7,7 +7,9 @@
 // "Msg_%02d").
 
 #include "layout/CRynexShared.h"
+#include "core/CKVETime.h"
 #include "online/CRynexEncode.h"
+#include "online/OnlineRecords.h"
 
 #include <memory>
 #include <string>
@@ -66,8 +68,25 @@ public:
     /// assigns the JSON group paths.
     void ResolveItems();
 
+    /// Fills every field of output `index` with its value at the reference
+    /// time. std::invalid_argument outside the list, before anything
+    /// changes. A group whose evaluation rejects its arguments is left
+    /// without data and logged once.
+    void EvaluateOutput(int index, const CKVETime& referenceTime, bool operandPass = false);
+
     const std::vector<Kve::Event::CFiredEvent>* FiredEvents = nullptr;
+    /// The driver's settings records; null when the driver has none.
+    const sFixingSettings* FixingSettings = nullptr;
+    std::int32_t RecordingState = 0;
 
 private:
+    /// The items of the general, fixing and count categories; false for
+    /// an id another category handles.
+    bool EvaluateGeneralItem(CRynexEncode& output, CRynexItem& item, const CKVETime& referenceTime);
+    void EvaluateFixingItem(CRynexItem& item);
+    void ReportRejectedGroup(const CRynexItem& item, const char* what);
+
     std::vector<std::unique_ptr<CRynexEncode>> outputs_;
+    /// Items whose rejected evaluation was logged already (by uid).
+    std::vector<std::int32_t> reportedItems_;
 };
