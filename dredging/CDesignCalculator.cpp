@@ -1,5 +1,6 @@
 #include "dredging/CDesignCalculator.h"
 
+#include "dredging/CTerrainProjectDesign.h"
 #include "geodesy/legacy_survey/CChartDatumConverter.h"
 #include "geometry/CBinner.h"
 #include "grids/CKVEGrid.h"
@@ -19,7 +20,8 @@ constexpr int kDesignLevels = 4;
 
 CDesignCalculator::CDesignCalculator()
     : m_grid(std::make_unique<CKVEGrid>()),
-      m_datumConverter(std::make_unique<CChartDatumConverter>(m_grid.get()))
+      m_datumConverter(std::make_unique<CChartDatumConverter>(m_grid.get())),
+      m_openTerrain(&CTerrainProjectDesign::Open)
 {
     m_grid->Close();
 }

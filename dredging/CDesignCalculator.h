@@ -47,7 +47,8 @@ public:
     CDesignCalculator(const CDesignCalculator&) = delete;
     CDesignCalculator& operator=(const CDesignCalculator&) = delete;
 
-    /// How terrain projects and Bfz files are opened (none by default: such designs then fail).
+    /// How terrain projects and Bfz files are opened. Terrain projects open through
+    /// the terrain engine by default; Bfz files have no default opener (such designs fail).
     void SetTerrainProjectOpener(TerrainProjectOpener opener) { m_openTerrain = std::move(opener); }
     void SetBfzFileOpener(BfzFileOpener opener) { m_openBfz = std::move(opener); }
 

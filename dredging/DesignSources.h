@@ -1,8 +1,9 @@
 #pragma once
 // The design surfaces the calculator reads besides layered grids: the DTM of
 // a terrain-engine project layer and the surface layer of a Bfz grid file.
-// The calculator reaches them through these seams; a program that carries
-// the terrain engine or the Bfz document installs their openers.
+// The calculator reaches them through these seams: terrain projects open
+// through the terrain engine by default (CTerrainProjectDesign); a program
+// that carries the Bfz document installs a Bfz opener.
 
 #include <functional>
 #include <memory>

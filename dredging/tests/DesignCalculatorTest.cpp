@@ -221,7 +221,7 @@ TEST(DesignCalculator, TerrainAndBfzDesignsGoThroughTheirSources)
     s.design.fileName = "site.prj";
     s.design.layerIndex = 1;
     calc.SetDesign(s, nullptr);
-    EXPECT_FALSE(calc.Compute(f, out)) << "no terrain engine installed";
+    EXPECT_FALSE(calc.Compute(f, out)) << "the project does not exist";
 
     int opened = 0;
     calc.SetTerrainProjectOpener([&](const std::string& name) {

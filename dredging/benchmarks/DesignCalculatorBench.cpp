@@ -1,0 +1,116 @@
+// The layered-grid design over 10^5 footprints, one per design cell, against
+// the bare bin reads of the same cells in the same run. Target: Compute takes
+// at most 1.5 times the reads (binning and classification cost at most half
+// of the lookups themselves).
+#include "dredging/CDesignCalculator.h"
+#include "grids/CKVEGrid.h"
+#include "grids/GridCodec.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <unistd.h>
+#include <vector>
+
+using namespace Kve::Dredging;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSide = 317; // 317 x 317 cells: just over 10^5 footprints
+constexpr double kOriginX = 1000.0;
+constexpr double kOriginY = 2000.0;
+
+// A design grid of 1 m cells, every cell of level 0 holding a mean, written
+// once per run with the grid's own writer.
+struct DesignGrid
+{
+    fs::path dir = fs::temp_directory_path() / ("kve-design-bench-" + std::to_string(::getpid()));
+    std::string path = (dir / "design.grd").string();
+
+    DesignGrid()
+    {
+        fs::create_directories(dir);
+        CKVEGrid grid;
+        grid.Create(path, 1.0, 0);
+        grid.AddLayer("Design", {GridField::Flags, GridField::Count, GridField::Sum});
+        grid.SetOrigin(kOriginX, kOriginY);
+        const CKVEGridCodec& codec = grid.GetLayerCodec(0);
+        std::vector<unsigned char> record(codec.GetRecordLength());
+        for (int i = 0; i < kSide; ++i)
+            for (int j = 0; j < kSide; ++j) {
+                const double x = kOriginX + i + 0.5, y = kOriginY + j + 0.5;
+                int t = 0, u = 0, c = 0, r = 0;
+                grid.PointToTileUnclamped(0, x, y, t, u);
+                grid.BinInTile(0, x, y, t, u, c, r);
+                codec.PutByte(record.data(), GridField::Flags, 1);
+                codec.PutInt32(record.data(), GridField::Count, 1);
+                codec.PutDouble(record.data(), GridField::Sum, -10.0 - 0.01 * i - 0.02 * j);
+                grid.SetBinRecord(0, 0, t, u, c, r, record.data());
+            }
+        grid.Close();
+    }
+    ~DesignGrid() { fs::remove_all(dir); }
+};
+
+const DesignGrid& Grid()
+{
+    static const DesignGrid grid;
+    return grid;
+}
+
+// One footprint somewhere inside each cell, in random order.
+const CModelCalcResult& Footprints()
+{
+    static const CModelCalcResult footprints = [] {
+        CModelCalcResult f;
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<double> inCell(0.05, 0.95), z(-12.0, -8.0);
+        for (int i = 0; i < kSide; ++i)
+            for (int j = 0; j < kSide; ++j)
+                f.footprints.push_back({kOriginX + i + inCell(rng), kOriginY + j + inCell(rng), z(rng)});
+        std::shuffle(f.footprints.begin(), f.footprints.end(), rng);
+        f.referenceIndex = 0;
+        return f;
+    }();
+    return footprints;
+}
+
+void Compute(benchmark::State& state)
+{
+    CDesignCalculator calc;
+    CDredgingSetup s;
+    s.design.type = LayeredGrid;
+    s.design.fileName = Grid().path;
+    s.design.toleranceAbove = 0.2;
+    s.design.toleranceBelow = 0.3;
+    calc.SetDesign(s, nullptr);
+    std::vector<DesignFootprintResult> out;
+    for (auto _ : state) {
+        if (!calc.Compute(Footprints(), out) || out.size() != Footprints().footprints.size())
+            state.SkipWithError("the design computation failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Footprints().footprints.size()));
+}
+
+void BinRecordAtPoint(benchmark::State& state)
+{
+    CKVEGrid grid;
+    grid.Open(Grid().path, true, false);
+    std::vector<unsigned char> record(grid.GetLayerCodec(0).GetRecordLength());
+    for (auto _ : state) {
+        for (const auto& p : Footprints().footprints)
+            if (!grid.GetBinRecordAtPoint(0, 0, p.x, p.y, record.data()))
+                state.SkipWithError("a design cell could not be read");
+        benchmark::DoNotOptimize(record.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Footprints().footprints.size()));
+}
+
+BENCHMARK(Compute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BinRecordAtPoint)->Unit(benchmark::kMillisecond);
+
+} // namespace
