@@ -57,6 +57,12 @@ function(kve_library target)
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(CMAKE_AUTOMOC)
+    # The headers are listed too, so that the meta-object compiler sees a
+    # class added with signals in an incremental build as well.
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(APPEND sources ${headers})
+  endif()
   list(FILTER sources EXCLUDE REGEX "/(tests|benchmarks)/")
   # A sub-folder with a CMakeLists.txt of its own is a library of its own.
   file(GLOB_RECURSE nested_lists CONFIGURE_DEPENDS
