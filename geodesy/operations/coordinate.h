@@ -88,7 +88,7 @@ public:
 
     bool is_valid() const { return state != 0 && state < state_failed; }
 
-    /// Whether c belongs to the system the specification s describes.
+    /// Whether c belongs to the system that s describes.
     static bool matches(const coordinate& s, const coordinate& c);
     bool matches_at(std::int32_t datum_index, coordinate_kind k) const;
     bool matches_named(const std::string& datum_name, coordinate_kind k) const;
