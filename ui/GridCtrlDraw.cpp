@@ -169,44 +169,54 @@ void CGridCtrl::scrollContentsBy(int, int)
     viewport()->update();
 }
 
-void CGridCtrl::OnVScroll(int code, int trackPos)
+namespace
 {
-    EndEditing();
-    m_titleTip.Hide();
-    if (code > 7)
-        return;
-    QScrollBar* bar = verticalScrollBar();
+/// One scroll-bar command on one axis: line steps skip hidden (zero-size)
+/// rows or columns, page steps move by the client size less the fixed
+/// cells. `first` is the top-left non-fixed index on this axis.
+void ApplyScrollCode(QScrollBar* bar, int code, int trackPos, int first, int fixedCount, int count,
+                     int page, const std::function<int(int)>& sizeOf)
+{
     const int pos = bar->value();
-    const CCellID tl = GetTopleftNonFixedCell();
-    const CRect client = GetClientRect();
     switch (code)
     {
     case 0: // SB_LINEUP
-        if (pos > 0 && tl.row > m_fixedRows)
+        if (pos > 0 && first > fixedCount)
         {
-            int r = tl.row - 1;
-            while (r > m_fixedRows && GetRowHeight(r) == 0)
-                --r;
-            bar->setValue(std::max(0, pos - GetRowHeight(r)));
+            int i = first - 1;
+            while (i > fixedCount && sizeOf(i) == 0)
+                --i;
+            bar->setValue(std::max(0, pos - sizeOf(i)));
         }
         break;
     case 1: // SB_LINEDOWN
         if (pos < bar->maximum())
         {
-            int r = tl.row;
-            while (r < m_rows - 1 && GetRowHeight(r) == 0)
-                ++r;
-            bar->setValue(std::min(bar->maximum(), pos + std::max(1, GetRowHeight(r))));
+            int i = first;
+            while (i < count - 1 && sizeOf(i) == 0)
+                ++i;
+            bar->setValue(std::min(bar->maximum(), pos + std::max(1, sizeOf(i))));
         }
         break;
-    case 2: bar->setValue(std::max(0, pos - (client.Height() - GetFixedRowHeight()))); break;
-    case 3: bar->setValue(std::min(bar->maximum(), pos + (client.Height() - GetFixedRowHeight()))); break;
+    case 2: bar->setValue(std::max(0, pos - page)); break;
+    case 3: bar->setValue(std::min(bar->maximum(), pos + page)); break;
     case 4:
     case 5: bar->setValue(trackPos); break;
     case 6: bar->setValue(0); break;
     case 7: bar->setValue(bar->maximum()); break;
     default: break;
     }
+}
+} // namespace
+
+void CGridCtrl::OnVScroll(int code, int trackPos)
+{
+    EndEditing();
+    m_titleTip.Hide();
+    if (code > 7)
+        return;
+    ApplyScrollCode(verticalScrollBar(), code, trackPos, GetTopleftNonFixedCell().row, m_fixedRows, m_rows,
+                    GetClientRect().Height() - GetFixedRowHeight(), [this](int r) { return GetRowHeight(r); });
     m_topLeftCache = {};
     viewport()->update();
 }
@@ -217,38 +227,8 @@ void CGridCtrl::OnHScroll(int code, int trackPos)
     m_titleTip.Hide();
     if (code > 7)
         return;
-    QScrollBar* bar = horizontalScrollBar();
-    const int pos = bar->value();
-    const CCellID tl = GetTopleftNonFixedCell();
-    const CRect client = GetClientRect();
-    switch (code)
-    {
-    case 0:
-        if (pos > 0 && tl.col > m_fixedCols)
-        {
-            int c = tl.col - 1;
-            while (c > m_fixedCols && GetColumnWidth(c) == 0)
-                --c;
-            bar->setValue(std::max(0, pos - GetColumnWidth(c)));
-        }
-        break;
-    case 1:
-        if (pos < bar->maximum())
-        {
-            int c = tl.col;
-            while (c < m_cols - 1 && GetColumnWidth(c) == 0)
-                ++c;
-            bar->setValue(std::min(bar->maximum(), pos + std::max(1, GetColumnWidth(c))));
-        }
-        break;
-    case 2: bar->setValue(std::max(0, pos - (client.Width() - GetFixedColumnWidth()))); break;
-    case 3: bar->setValue(std::min(bar->maximum(), pos + (client.Width() - GetFixedColumnWidth()))); break;
-    case 4:
-    case 5: bar->setValue(trackPos); break;
-    case 6: bar->setValue(0); break;
-    case 7: bar->setValue(bar->maximum()); break;
-    default: break;
-    }
+    ApplyScrollCode(horizontalScrollBar(), code, trackPos, GetTopleftNonFixedCell().col, m_fixedCols, m_cols,
+                    GetClientRect().Width() - GetFixedColumnWidth(), [this](int c) { return GetColumnWidth(c); });
     m_topLeftCache = {};
     viewport()->update();
 }
