@@ -220,14 +220,7 @@ void CGridCellComboColor::EndEdit()
     }
     if (m_grid)
     {
-        GridDispInfo info;
-        info.window = m_editWnd.data();
-        info.controlId = m_grid->GetDlgCtrlID();
-        info.code = LVN_ENDLABELEDIT;
-        info.item.row = m_editRow;
-        info.item.col = m_editCol;
-        info.item.mask = GVIF_TEXT | GVIF_PARAM;
-        info.item.text = text;
+        GridDispInfo info = GridDispInfo::EndOfEdit(m_editWnd.data(), m_grid->GetDlgCtrlID(), m_editRow, m_editCol, text);
         m_grid->OnEndInPlaceEdit(&info);
     }
 }

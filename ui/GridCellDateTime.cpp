@@ -203,15 +203,7 @@ void CInPlaceDateTime::EndEdit()
     m_ended = true;
     if (m_time)
         *m_time = dateTime().toSecsSinceEpoch();
-    GridDispInfo info;
-    info.window = this;
-    info.controlId = m_controlId;
-    info.code = LVN_ENDLABELEDIT;
-    info.item.row = m_row;
-    info.item.col = m_col;
-    info.item.mask = GVIF_TEXT | GVIF_PARAM;
-    info.item.text = QStringToAnsi(text());
-    info.item.data = m_lastKey;
+    GridDispInfo info = GridDispInfo::EndOfEdit(this, m_controlId, m_row, m_col, QStringToAnsi(text()), m_lastKey);
     m_grid->OnEndInPlaceEdit(&info);
     QTimer::singleShot(0, this, [this] { close(); });
 }

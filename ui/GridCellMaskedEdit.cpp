@@ -253,15 +253,7 @@ void CInPlaceMaskedEdit::EndEdit()
         return;
     g_endingMaskedEdit = true;
     m_ended = true;
-    GridDispInfo info;
-    info.window = this;
-    info.controlId = m_controlId;
-    info.code = LVN_ENDLABELEDIT;
-    info.item.row = m_row;
-    info.item.col = m_col;
-    info.item.mask = GVIF_TEXT | GVIF_PARAM;
-    info.item.text = QStringToAnsi(text());
-    info.item.data = m_lastKey;
+    GridDispInfo info = GridDispInfo::EndOfEdit(this, m_controlId, m_row, m_col, QStringToAnsi(text()), m_lastKey);
     m_grid->OnEndInPlaceEdit(&info);
     g_endingMaskedEdit = false;
     close();

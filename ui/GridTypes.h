@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class CGridCtrl;
 
@@ -147,6 +148,23 @@ struct GridDispInfo
     int controlId = 0;
     int code = 0;
     GridItem item;
+
+    /// The report an in-place editor sends when editing of a cell ends:
+    /// its text and the key that ended it.
+    static GridDispInfo EndOfEdit(void* window, int controlId, int row, int col, std::string text,
+                                  LPARAM key = 0)
+    {
+        GridDispInfo info;
+        info.window = window;
+        info.controlId = controlId;
+        info.code = LVN_ENDLABELEDIT;
+        info.item.row = row;
+        info.item.col = col;
+        info.item.mask = GVIF_TEXT | GVIF_PARAM;
+        info.item.text = std::move(text);
+        info.item.data = key;
+        return info;
+    }
 };
 
 /// What the parent receives: the code, the cell, the item record when the

@@ -144,15 +144,7 @@ void CInPlaceEdit::EndEdit()
         return;
     g_endingEdit = true;
     m_ended = true;
-    GridDispInfo info;
-    info.window = this;
-    info.controlId = m_controlId;
-    info.code = LVN_ENDLABELEDIT;
-    info.item.row = m_row;
-    info.item.col = m_col;
-    info.item.mask = GVIF_TEXT | GVIF_PARAM;
-    info.item.text = QStringToAnsi(text());
-    info.item.data = m_exitKey;
+    GridDispInfo info = GridDispInfo::EndOfEdit(this, m_controlId, m_row, m_col, QStringToAnsi(text()), m_exitKey);
     m_grid->OnEndInPlaceEdit(&info);
     g_endingEdit = false;
     close();

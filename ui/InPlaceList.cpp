@@ -122,15 +122,7 @@ void CInPlaceList::EndEdit()
     if (m_ended)
         return;
     m_ended = true;
-    GridDispInfo info;
-    info.window = this;
-    info.controlId = m_controlId;
-    info.code = LVN_ENDLABELEDIT;
-    info.item.row = m_row;
-    info.item.col = m_col;
-    info.item.mask = GVIF_TEXT | GVIF_PARAM;
-    info.item.text = QStringToAnsi(currentText());
-    info.item.data = m_lastKey;
+    GridDispInfo info = GridDispInfo::EndOfEdit(this, m_controlId, m_row, m_col, QStringToAnsi(currentText()), m_lastKey);
     m_grid->OnEndInPlaceEdit(&info);
     QTimer::singleShot(0, this, [this] { close(); });
 }
