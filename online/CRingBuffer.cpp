@@ -437,6 +437,33 @@ bool FindInIpc(CIpcBlockBuffer& rawBuffer, std::int32_t kind, std::int32_t obser
   return false;
 }
 
+bool FindInIpc(CIpcBlockBuffer& rawBuffer, std::int32_t observationId, std::array<std::uint8_t, 256>& item) {
+  RawLock lock(rawBuffer, false);
+  if (!lock.Locked()) return false;
+  auto& raw = rawBuffer.Buffer();
+  try {
+    for (std::uint32_t b = 0; b < static_cast<std::uint32_t>(raw.GetBlockCount()); ++b) {
+      const std::uint32_t size = raw.GetRecordSize(b);
+      if (raw.GetBlockId(b) != 35 || size == 0) continue;
+      const std::uint32_t n = std::min(raw.GetRecordCount(b), raw.GetRecordCapacity(b));
+      for (std::uint32_t i = 0; i < n; ++i) {
+        std::array<std::uint8_t, 256> candidate{};
+        std::memcpy(candidate.data(), raw.GetRecordData(b, i), std::min<std::size_t>(size, candidate.size()));
+        auto id = [&](std::size_t at) {
+          std::int32_t v;
+          std::memcpy(&v, candidate.data() + at, 4);
+          return v;
+        };
+        if (id(32) != observationId && id(48) != observationId && id(64) != observationId) continue;
+        item = candidate;
+        return true;
+      }
+    }
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
 // --- attitude ring -----------------------------------------------------------
 
 namespace {

@@ -205,6 +205,9 @@ class CVRURingBuffer : public CRingBuffer {
 //      double at 48 as a float
 // False without the lock or a match.
 bool FindInIpc(CIpcBlockBuffer& rawBuffer, std::int32_t kind, std::int32_t observationId, std::uint8_t* out);
+// The kind-35 look-up giving the matching item itself: its first 256 bytes,
+// zero beyond a shorter item. False without the lock or a match.
+bool FindInIpc(CIpcBlockBuffer& rawBuffer, std::int32_t observationId, std::array<std::uint8_t, 256>& item);
 void NavEntryFromKind35(const std::uint8_t* item, std::uint8_t* entry);
 void NavEntryFromKind48(const std::uint8_t* item, std::int32_t observationId, std::uint8_t* entry);
 

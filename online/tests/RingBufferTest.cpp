@@ -1,5 +1,6 @@
 #include "online/CRingBuffer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -192,6 +193,39 @@ TEST_F(RingRefresh, SingleRecordsOfTheOtherKinds) {
   EXPECT_TRUE(ring.AddFromIpc(14, *m_owner, entry));
   EXPECT_EQ(ring.GetCount(), 1);
   EXPECT_EQ(ValueOf(ring.At(0)), 3.5);
+}
+
+TEST_F(RingRefresh, TheKind35ItemItselfIsItsFirst256Bytes) {
+  ASSERT_TRUE(m_owner->Lock());
+  auto& raw = m_owner->Buffer();
+  const std::uint32_t small = raw.AddBlock(35, 184, 184);
+  const std::uint32_t large = raw.AddBlock(35, 2 * 300, 300);
+  auto fill = [&](std::uint32_t block, std::uint32_t index, std::uint32_t size, std::size_t idAt, std::int32_t id) {
+    auto* r = static_cast<std::uint8_t*>(raw.GetRecordData(block, index));
+    for (std::uint32_t i = 0; i < size; ++i) r[i] = static_cast<std::uint8_t>(i * 7 + index + 1);
+    std::memcpy(r + 32, "\0\0\0\0", 4);
+    std::memcpy(r + 48, "\0\0\0\0", 4);
+    std::memcpy(r + 64, "\0\0\0\0", 4);
+    std::memcpy(r + idAt, &id, 4);
+    return r;
+  };
+  const std::uint8_t* shortItem = fill(small, 0, 184, 48, 21);
+  fill(large, 0, 300, 32, 22);
+  const std::uint8_t* longItem = fill(large, 1, 300, 64, 23);
+  raw.SetRecordCount(small, 1);
+  raw.SetRecordCount(large, 2);
+  const std::vector<std::uint8_t> shortCopy(shortItem, shortItem + 184), longCopy(longItem, longItem + 256);
+  m_owner->Unlock();
+
+  std::array<std::uint8_t, 256> item;
+  ASSERT_TRUE(FindInIpc(*m_owner, 21, item));  // an item shorter than 256 bytes: the rest is zero
+  EXPECT_TRUE(std::equal(shortCopy.begin(), shortCopy.end(), item.begin()));
+  EXPECT_TRUE(std::all_of(item.begin() + 184, item.end(), [](std::uint8_t b) { return b == 0; }));
+  ASSERT_TRUE(FindInIpc(*m_owner, 23, item));  // a longer item, in a later block and slot: its first 256 bytes
+  EXPECT_TRUE(std::equal(longCopy.begin(), longCopy.end(), item.begin()));
+  item.fill(0xEE);
+  EXPECT_FALSE(FindInIpc(*m_owner, 99, item));
+  EXPECT_EQ(item[0], 0xEE);  // untouched without a match
 }
 
 }  // namespace
