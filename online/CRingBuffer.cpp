@@ -230,6 +230,16 @@ void CRingBuffer::CopyFrom(const CRingBuffer& other) {
   Reorder();
 }
 
+const std::uint8_t* CRingBuffer::NextRawSlot(std::int32_t& cursor) const {
+  if (m_capacity <= 0 || m_start < 0 || m_start >= m_capacity || m_count < 0 || m_count > m_capacity) return nullptr;
+  if (cursor < 0 || cursor >= 2 * m_capacity) return nullptr;
+  const std::int32_t slot = cursor >= m_capacity ? cursor - m_capacity : cursor;
+  if (slot >= m_count) return nullptr;  // no record was ever stored there
+  cursor = slot + 1 >= m_capacity ? slot + 1 - m_capacity : slot + 1;
+  if (cursor == m_start || (m_start == 0 && cursor == m_count)) cursor = kNoSlot;
+  return Slot(slot);
+}
+
 const std::uint8_t* CRingBuffer::At(std::int32_t position) const {
   if (position < 0 || position >= m_count) return nullptr;
   return Slot(m_order[static_cast<std::size_t>(position)]);

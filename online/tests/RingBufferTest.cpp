@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,40 @@ TEST(RingBuffer, AppendingWrapsAndRestarts) {
   ring.SetFlags(0);
   EXPECT_TRUE(ring.AddRecord(Nav(kT0 - 10, 1).data()));  // earlier than the oldest: the ring restarts
   EXPECT_EQ(ring.GetCount(), 1);
+}
+
+TEST(RingBuffer, RawSlotWalksStopInsideTheRing) {
+  struct Case {
+    std::vector<double> times;
+    int capacity;
+    std::int32_t cursor;
+    std::vector<double> values;  // of the slots walked, in walk order
+  };
+  const std::vector<Case> cases = {
+      {{}, 4, 0, {}},                             // empty
+      {{0}, 4, 0, {0}},                           // start 0: ends at the count
+      {{0, 1, 2}, 8, 0, {0, 1, 2}},               // not yet wrapped (start index = count)
+      {{0, 1, 2}, 8, 3, {}},                      // a slot without a record
+      {{0, 1, 2, 3}, 4, 0, {0, 1, 2, 3}},         // full, start 0: ends at the count
+      {{0, 1, 2, 3, 4, 5}, 4, 2, {2, 3, 4, 5}},   // wrapped (slots 4 5 2 3): once around from the start
+      {{0, 1, 2, 3, 4, 5}, 4, 0, {4, 5}},         // ends at the start index
+      {{0, 1, 2, 3, 4, 5}, 4, 6, {2, 3, 4, 5}},   // a cursor beyond the capacity is taken back
+      {{0, 1, 2, 3, 4, 5}, 4, 8, {}},             // beyond one ring
+      {{0, 1, 2, 3, 4, 5}, 4, -1, {}},            // the end of a walk
+  };
+  for (const Case& c : cases) {
+    CNavRingBuffer ring(c.capacity, nullptr, 0, 0, nullptr);
+    for (double t : c.times) ring.AddRecord(Nav(kT0 + t, t).data());
+    std::vector<double> walked;
+    std::int32_t cursor = c.cursor;
+    for (int guard = 0; guard <= 2 * c.capacity; ++guard) {
+      const std::uint8_t* slot = ring.NextRawSlot(cursor);
+      if (!slot) break;
+      walked.push_back(ValueOf(slot));
+    }
+    EXPECT_EQ(walked, c.values) << "capacity " << c.capacity << ", " << c.times.size() << " records, cursor "
+                                << c.cursor;
+  }
 }
 
 TEST(RingBuffer, InterpolationWrapsAndExtrapolates) {
