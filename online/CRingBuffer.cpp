@@ -230,6 +230,16 @@ void CRingBuffer::CopyFrom(const CRingBuffer& other) {
   Reorder();
 }
 
+const std::uint8_t* CRingBuffer::NextRawSlot(std::int32_t& cursor) const {
+  if (m_capacity <= 0 || m_start < 0 || m_start >= m_capacity || m_count < 0 || m_count > m_capacity) return nullptr;
+  if (cursor < 0 || cursor >= 2 * m_capacity) return nullptr;
+  const std::int32_t slot = cursor >= m_capacity ? cursor - m_capacity : cursor;
+  if (slot >= m_count) return nullptr;  // no record was ever stored there
+  cursor = slot + 1 >= m_capacity ? slot + 1 - m_capacity : slot + 1;
+  if (cursor == m_start || (m_start == 0 && cursor == m_count)) cursor = kNoSlot;
+  return Slot(slot);
+}
+
 const std::uint8_t* CRingBuffer::At(std::int32_t position) const {
   if (position < 0 || position >= m_count) return nullptr;
   return Slot(m_order[static_cast<std::size_t>(position)]);
@@ -429,6 +439,33 @@ bool FindInIpc(CIpcBlockBuffer& rawBuffer, std::int32_t kind, std::int32_t obser
           if (id(16) != observationId) continue;
           std::memcpy(out, item.data(), kind == 40 ? 120 : CNavRingBuffer::kRecordSize);
         }
+        return true;
+      }
+    }
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
+bool FindInIpc(CIpcBlockBuffer& rawBuffer, std::int32_t observationId, std::array<std::uint8_t, 256>& item) {
+  RawLock lock(rawBuffer, false);
+  if (!lock.Locked()) return false;
+  auto& raw = rawBuffer.Buffer();
+  try {
+    for (std::uint32_t b = 0; b < static_cast<std::uint32_t>(raw.GetBlockCount()); ++b) {
+      const std::uint32_t size = raw.GetRecordSize(b);
+      if (raw.GetBlockId(b) != 35 || size == 0) continue;
+      const std::uint32_t n = std::min(raw.GetRecordCount(b), raw.GetRecordCapacity(b));
+      for (std::uint32_t i = 0; i < n; ++i) {
+        std::array<std::uint8_t, 256> candidate{};
+        std::memcpy(candidate.data(), raw.GetRecordData(b, i), std::min<std::size_t>(size, candidate.size()));
+        auto id = [&](std::size_t at) {
+          std::int32_t v;
+          std::memcpy(&v, candidate.data() + at, 4);
+          return v;
+        };
+        if (id(32) != observationId && id(48) != observationId && id(64) != observationId) continue;
+        item = candidate;
         return true;
       }
     }

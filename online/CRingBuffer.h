@@ -94,6 +94,16 @@ class CRingBuffer {
   std::int32_t IndexOf(const std::uint8_t* record) const;
   // The record at time-order position `position` (0 oldest), or null.
   const std::uint8_t* At(std::int32_t position) const;
+  // Walks the storage slots once around from `cursor` (the start index
+  // begins a walk of all records): gives the slot at the cursor (a cursor
+  // at or beyond the capacity taken back by the capacity) and advances it;
+  // once the advanced cursor meets the start index, or the count when the
+  // start index is 0, it becomes kNoSlot and the next call gives null. A
+  // walk thus visits at most capacity slots and never one without a
+  // record; a cursor outside 0 .. 2 x capacity - 1 or a damaged ring state
+  // gives null.
+  static constexpr std::int32_t kNoSlot = -1;
+  const std::uint8_t* NextRawSlot(std::int32_t& cursor) const;
   CKVETime TimeAt(std::int32_t position) const { return m_times[static_cast<std::size_t>(m_order[static_cast<std::size_t>(position)])]; }
   static CKVETime RecordTime(const std::uint8_t* record);
 
@@ -205,6 +215,9 @@ class CVRURingBuffer : public CRingBuffer {
 //      double at 48 as a float
 // False without the lock or a match.
 bool FindInIpc(CIpcBlockBuffer& rawBuffer, std::int32_t kind, std::int32_t observationId, std::uint8_t* out);
+// The kind-35 look-up giving the matching item itself: its first 256 bytes,
+// zero beyond a shorter item. False without the lock or a match.
+bool FindInIpc(CIpcBlockBuffer& rawBuffer, std::int32_t observationId, std::array<std::uint8_t, 256>& item);
 void NavEntryFromKind35(const std::uint8_t* item, std::uint8_t* entry);
 void NavEntryFromKind48(const std::uint8_t* item, std::int32_t observationId, std::uint8_t* entry);
 

@@ -114,9 +114,7 @@ bool WriteSessionHistoryBufferBytes(const std::vector<std::uint8_t>& bytes) {
   return SessionHistoryBuffer().WriteBytes(bytes);
 }
 
-bool WriteSessionBuffer(CObject& session) {
-  std::vector<std::uint8_t> bytes;
-  if (!Archived(session, bytes)) return false;
+bool WriteSessionBufferArchive(const std::vector<std::uint8_t>& bytes) {
   const SYSTEMTIME now = SystemTimeFromKveTime(CKVETime::FromSystemClockUtc());
   return SessionBuffer().WriteBytes(bytes, &now);
 }

@@ -5,6 +5,8 @@
 // every write. Readers load the object again only when that time changed.
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ class CChangeStampedBuffer {
 // only by a copy that loaded whole: an archive error (damaged data) keeps
 // the last good object, reports the buffer's name once and answers false.
 template <class T>
-bool ReadChangedObject(CChangeStampedBuffer& buffer, T& object, bool* changed = nullptr);
+bool ReadChangedObject(CChangeStampedBuffer& buffer, T& object, bool* changed = nullptr, bool allParts = false);
 
 bool OpenSessionHistoryBuffer(bool owner);
 template <class T>
@@ -50,7 +52,8 @@ bool WriteSessionHistoryBufferBytes(const std::vector<std::uint8_t>& bytes);
 bool OpenSessionBuffer(bool owner);
 template <class T>
 bool ReadSessionBufferIfChanged(T& session, bool* changed = nullptr);
-bool WriteSessionBuffer(CObject& session);
+template <class T>
+bool WriteSessionBuffer(T& session);
 bool WriteSessionBufferBytes(const std::vector<std::uint8_t>& bytes);
 
 // The process's holders of the two buffers.
@@ -59,17 +62,38 @@ CChangeStampedBuffer& SessionBuffer();
 // Once per buffer name: a damaged archive in that buffer.
 void ReportDamagedBuffer(const std::string& name, const std::string& what);
 
+// A session archives only the parts its part-selection flags name; the
+// session buffer always carries all of them, in both directions.
 template <class T>
-bool ReadChangedObject(CChangeStampedBuffer& buffer, T& object, bool* changed) {
+void SelectAllSessionParts(T& session) {
+  if constexpr (requires { session.Blocks = 0xFFFFu; }) session.Blocks = 0xFFFF;
+}
+
+// Runs the object's Serialize; a Serialize answering false (one that
+// catches its own archive errors) counts as an archive error too.
+template <class T>
+void SerializeOrThrow(T& object, CArchive& archive) {
+  if constexpr (std::is_same_v<decltype(object.Serialize(archive)), bool>) {
+    if (!object.Serialize(archive)) throw std::runtime_error("the object did not load whole");
+  } else {
+    object.Serialize(archive);
+  }
+}
+
+bool WriteSessionBufferArchive(const std::vector<std::uint8_t>& bytes);
+
+template <class T>
+bool ReadChangedObject(CChangeStampedBuffer& buffer, T& object, bool* changed, bool allParts) {
   std::vector<std::uint8_t> bytes;
   bool fresh = false;
   if (changed) *changed = false;
   if (!buffer.ReadIfChanged(bytes, fresh)) return false;
   if (!fresh) return true;
   T loaded;
+  if (allParts) SelectAllSessionParts(loaded);
   try {
     CArchive archive(std::move(bytes), buffer.GetName());
-    loaded.Serialize(archive);
+    SerializeOrThrow(loaded, archive);
   } catch (const std::exception& e) {
     ReportDamagedBuffer(buffer.GetName(), e.what());
     return false;
@@ -86,5 +110,25 @@ bool ReadSessionHistoryBufferIfChanged(T& history, bool* changed) {
 
 template <class T>
 bool ReadSessionBufferIfChanged(T& session, bool* changed) {
-  return ReadChangedObject(SessionBuffer(), session, changed);
+  return ReadChangedObject(SessionBuffer(), session, changed, true);
+}
+
+// The session's archive as the session buffer carries it: every part.
+template <class T>
+bool ArchiveWholeSession(T& session, std::vector<std::uint8_t>& bytes) {
+  SelectAllSessionParts(session);
+  try {
+    CArchive archive;
+    SerializeOrThrow(session, archive);
+    bytes = archive.GetBytes();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+template <class T>
+bool WriteSessionBuffer(T& session) {
+  std::vector<std::uint8_t> bytes;
+  return ArchiveWholeSession(session, bytes) && WriteSessionBufferArchive(bytes);
 }

@@ -1,7 +1,9 @@
 #include "online/CRingBuffer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,40 @@ TEST(RingBuffer, AppendingWrapsAndRestarts) {
   ring.SetFlags(0);
   EXPECT_TRUE(ring.AddRecord(Nav(kT0 - 10, 1).data()));  // earlier than the oldest: the ring restarts
   EXPECT_EQ(ring.GetCount(), 1);
+}
+
+TEST(RingBuffer, RawSlotWalksStopInsideTheRing) {
+  struct Case {
+    std::vector<double> times;
+    int capacity;
+    std::int32_t cursor;
+    std::vector<double> values;  // of the slots walked, in walk order
+  };
+  const std::vector<Case> cases = {
+      {{}, 4, 0, {}},                             // empty
+      {{0}, 4, 0, {0}},                           // start 0: ends at the count
+      {{0, 1, 2}, 8, 0, {0, 1, 2}},               // not yet wrapped (start index = count)
+      {{0, 1, 2}, 8, 3, {}},                      // a slot without a record
+      {{0, 1, 2, 3}, 4, 0, {0, 1, 2, 3}},         // full, start 0: ends at the count
+      {{0, 1, 2, 3, 4, 5}, 4, 2, {2, 3, 4, 5}},   // wrapped (slots 4 5 2 3): once around from the start
+      {{0, 1, 2, 3, 4, 5}, 4, 0, {4, 5}},         // ends at the start index
+      {{0, 1, 2, 3, 4, 5}, 4, 6, {2, 3, 4, 5}},   // a cursor beyond the capacity is taken back
+      {{0, 1, 2, 3, 4, 5}, 4, 8, {}},             // beyond one ring
+      {{0, 1, 2, 3, 4, 5}, 4, -1, {}},            // the end of a walk
+  };
+  for (const Case& c : cases) {
+    CNavRingBuffer ring(c.capacity, nullptr, 0, 0, nullptr);
+    for (double t : c.times) ring.AddRecord(Nav(kT0 + t, t).data());
+    std::vector<double> walked;
+    std::int32_t cursor = c.cursor;
+    for (int guard = 0; guard <= 2 * c.capacity; ++guard) {
+      const std::uint8_t* slot = ring.NextRawSlot(cursor);
+      if (!slot) break;
+      walked.push_back(ValueOf(slot));
+    }
+    EXPECT_EQ(walked, c.values) << "capacity " << c.capacity << ", " << c.times.size() << " records, cursor "
+                                << c.cursor;
+  }
 }
 
 TEST(RingBuffer, InterpolationWrapsAndExtrapolates) {
@@ -192,6 +228,39 @@ TEST_F(RingRefresh, SingleRecordsOfTheOtherKinds) {
   EXPECT_TRUE(ring.AddFromIpc(14, *m_owner, entry));
   EXPECT_EQ(ring.GetCount(), 1);
   EXPECT_EQ(ValueOf(ring.At(0)), 3.5);
+}
+
+TEST_F(RingRefresh, TheKind35ItemItselfIsItsFirst256Bytes) {
+  ASSERT_TRUE(m_owner->Lock());
+  auto& raw = m_owner->Buffer();
+  const std::uint32_t small = raw.AddBlock(35, 184, 184);
+  const std::uint32_t large = raw.AddBlock(35, 2 * 300, 300);
+  auto fill = [&](std::uint32_t block, std::uint32_t index, std::uint32_t size, std::size_t idAt, std::int32_t id) {
+    auto* r = static_cast<std::uint8_t*>(raw.GetRecordData(block, index));
+    for (std::uint32_t i = 0; i < size; ++i) r[i] = static_cast<std::uint8_t>(i * 7 + index + 1);
+    std::memcpy(r + 32, "\0\0\0\0", 4);
+    std::memcpy(r + 48, "\0\0\0\0", 4);
+    std::memcpy(r + 64, "\0\0\0\0", 4);
+    std::memcpy(r + idAt, &id, 4);
+    return r;
+  };
+  const std::uint8_t* shortItem = fill(small, 0, 184, 48, 21);
+  fill(large, 0, 300, 32, 22);
+  const std::uint8_t* longItem = fill(large, 1, 300, 64, 23);
+  raw.SetRecordCount(small, 1);
+  raw.SetRecordCount(large, 2);
+  const std::vector<std::uint8_t> shortCopy(shortItem, shortItem + 184), longCopy(longItem, longItem + 256);
+  m_owner->Unlock();
+
+  std::array<std::uint8_t, 256> item;
+  ASSERT_TRUE(FindInIpc(*m_owner, 21, item));  // an item shorter than 256 bytes: the rest is zero
+  EXPECT_TRUE(std::equal(shortCopy.begin(), shortCopy.end(), item.begin()));
+  EXPECT_TRUE(std::all_of(item.begin() + 184, item.end(), [](std::uint8_t b) { return b == 0; }));
+  ASSERT_TRUE(FindInIpc(*m_owner, 23, item));  // a longer item, in a later block and slot: its first 256 bytes
+  EXPECT_TRUE(std::equal(longCopy.begin(), longCopy.end(), item.begin()));
+  item.fill(0xEE);
+  EXPECT_FALSE(FindInIpc(*m_owner, 99, item));
+  EXPECT_EQ(item[0], 0xEE);  // untouched without a match
 }
 
 }  // namespace
