@@ -10,6 +10,7 @@
 #include "core/TimeParsing.h"
 #include "core/UtfConversion.h"
 #include "core/WildcardToRegex.h"
+#include "core/tests/EncodingRoundTrips.h"
 #include "fuzz/FuzzInput.h"
 
 #include <regex>
@@ -79,40 +80,8 @@ void CommandLinesAndPatterns(const std::string& text)
 
 void Encodings(const std::string& text)
 {
-    try
-    {
-        const std::u16string wide = Kve::utf8_to_utf16(text);
-        if (Kve::utf16_to_utf8(wide) != Kve::utf32_to_utf8(Kve::utf16_to_utf32(wide)))
-            throw std::logic_error("UTF-16 and UTF-32 paths disagree");
-        (void)Kve::utf8_to_latin1(text);
-    }
-    catch (const Kve::utf_encoding_error&)
-    {
-    }
-    catch (const Kve::unicode_plane_error&)
-    {
-    }
-    try
-    {
-        (void)Kve::ucs2_to_utf8(Kve::utf8_to_ucs2(text));
-    }
-    catch (const Kve::utf_encoding_error&)
-    {
-    }
-    std::u16string units;
-    for (std::size_t b = 0; b + 1 < text.size(); b += 2)
-        units += static_cast<char16_t>(static_cast<unsigned char>(text[b]) |
-                                       static_cast<unsigned char>(text[b + 1]) << 8);
-    try
-    {
-        (void)Kve::utf16_to_utf8(units);
-    }
-    catch (const Kve::utf_encoding_error&)
-    {
-    }
-    (void)Kve::Utf8ToAnsi(text);
-    (void)Kve::AnsiToUtf8(text);
-    (void)Kve::utf8_to_cp1252(Kve::cp1252_to_utf8(text));
+    if (!KveTest::RunEncodingConverters(text))
+        throw std::logic_error("UTF-16 and UTF-32 paths disagree");
     try
     {
         std::istringstream in(text);

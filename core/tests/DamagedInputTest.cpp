@@ -20,6 +20,7 @@
 #include "core/XmlDom.h"
 #include "core/XmlReader.h"
 
+#include "EncodingRoundTrips.h"
 #include "MutationSupport.h"
 #include "TextTestSupport.h"
 
@@ -404,39 +405,7 @@ TEST(DamagedInput, UtfConvertersThrowOnlyEncodingErrors)
     for (int i = 0; i < 5000; ++i)
     {
         const std::string input = mutate.Mutate(sample);
-        try
-        {
-            const std::u16string wide = Kve::utf8_to_utf16(input);
-            EXPECT_EQ(Kve::utf16_to_utf8(wide), Kve::utf32_to_utf8(Kve::utf16_to_utf32(wide)));
-            (void)Kve::utf8_to_latin1(input);
-        }
-        catch (const Kve::utf_encoding_error&)
-        {
-        }
-        catch (const Kve::unicode_plane_error&)
-        {
-        }
-        try
-        {
-            (void)Kve::ucs2_to_utf8(Kve::utf8_to_ucs2(input));
-        }
-        catch (const Kve::utf_encoding_error&)
-        {
-        }
-        std::u16string units;
-        for (std::size_t b = 0; b + 1 < input.size(); b += 2)
-            units += static_cast<char16_t>(static_cast<unsigned char>(input[b]) |
-                                           static_cast<unsigned char>(input[b + 1]) << 8);
-        try
-        {
-            (void)Kve::utf16_to_utf8(units);
-        }
-        catch (const Kve::utf_encoding_error&)
-        {
-        }
-        (void)Kve::Utf8ToAnsi(input);
-        (void)Kve::AnsiToUtf8(input);
-        (void)Kve::utf8_to_cp1252(Kve::cp1252_to_utf8(input));
+        EXPECT_TRUE(KveTest::RunEncodingConverters(input)) << "UTF-16 and UTF-32 paths disagree";
     }
 }
 
