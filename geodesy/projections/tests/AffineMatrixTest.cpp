@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 using namespace Kve::geo2;
@@ -71,6 +72,54 @@ TEST(AffineTransform, InverseAndIdentity)
     EXPECT_EQ(helmert.method_code(), 9624);
     EXPECT_EQ(helmert.name(), "Affine Parametric");
     EXPECT_TRUE(back->type() == helmert.type());
+}
+
+} // namespace
+
+#include "geodesy/projections/covariance.h"
+#include "geodesy/projections/plane_bearing.h"
+
+namespace
+{
+
+TEST(Covariance, RotationsKeepTheVariancesConsistent)
+{
+    // A diagonal geocentric covariance rotated into east, north, up gives
+    // variances_enu on its diagonal.
+    affine_matrix c = scale_matrix(4.0, 9.0, 16.0);
+    const double lambda = 0.3, phi = 0.8;
+    const affine_matrix enu = rotate_covariance_enu(c, lambda, phi);
+    const vertex3d v = variances_enu(lambda, phi, {4.0, 9.0, 16.0});
+    EXPECT_NEAR(enu[0], v.x, 1e-12);
+    EXPECT_NEAR(enu[5], v.y, 1e-12);
+    EXPECT_NEAR(enu[10], v.z, 1e-12);
+    EXPECT_EQ(enu[15], 1.0);
+    const auto rows = enu_rows(lambda, phi);
+    EXPECT_NEAR(rows[0].z, std::cos(phi) * std::cos(lambda), 1e-16);
+    EXPECT_NEAR(rows[0].x, -std::sin(lambda), 1e-16);
+    // A quarter turn about z exchanges the x and y variances.
+    const affine_matrix turned = rotate_covariance_z(c, std::numbers::pi / 2);
+    EXPECT_NEAR(turned[0], 9.0, 1e-12);
+    EXPECT_NEAR(turned[5], 4.0, 1e-12);
+    c[4] = 1.5; // (0, 1) only: the upper triangle is read
+    const affine_matrix swapped = swap_axes_covariance(c);
+    EXPECT_EQ(swapped[0], 9.0);
+    EXPECT_EQ(swapped[5], 4.0);
+    EXPECT_EQ(swapped[1], 1.5);
+    EXPECT_EQ(swapped[4], 1.5);
+    EXPECT_EQ(swap_xy({1, 2, 3}).x, 2.0);
+    EXPECT_NEAR(z_rotation_rows(0.2)[0].y, std::sin(0.2), 1e-16);
+}
+
+TEST(PlaneBearing, Quadrants)
+{
+    EXPECT_DOUBLE_EQ(bearing_between({0, 0}, {1, 0}), std::numbers::pi / 2);
+    EXPECT_DOUBLE_EQ(bearing_of({-1, 0}), 1.5 * std::numbers::pi);
+    EXPECT_DOUBLE_EQ(bearing_of({0, -1}), std::numbers::pi);
+    // A chord of length 2 r: the centre lies on the chord.
+    EXPECT_NEAR(chord_bearing({0, 2}, 1.0), 0.0, 1e-7);
+    EXPECT_NEAR(chord_bearing({0, 1}, 1.0), std::numbers::pi / 3, 1e-15);
+    EXPECT_EQ(sin_cos(0.0).second, 1.0);
 }
 
 } // namespace
