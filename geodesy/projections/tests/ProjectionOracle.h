@@ -4,7 +4,7 @@
 // convergence and point scale (proj -V). Shared by the tests of every
 // projection family.
 
-#include "geodesy/legacy_projections/tests/ExternalTool.h"
+#include "core/tests/ExternalTool.h"
 #include "geodesy/projections/map_projection.h"
 
 #include <gtest/gtest.h>
