@@ -15,7 +15,10 @@ struct RoleOf
 };
 
 constexpr RoleOf kRoles[] = {
+    {COLOR_ACTIVECAPTION, QPalette::Active, QPalette::Highlight},
     {COLOR_INACTIVECAPTION, QPalette::Inactive, QPalette::Highlight},
+    {COLOR_MENU, QPalette::Active, QPalette::Window},
+    {COLOR_MENUTEXT, QPalette::Active, QPalette::WindowText},
     {COLOR_WINDOW, QPalette::Active, QPalette::Base},
     {COLOR_WINDOWTEXT, QPalette::Active, QPalette::Text},
     {COLOR_INACTIVEBORDER, QPalette::Inactive, QPalette::Window},
