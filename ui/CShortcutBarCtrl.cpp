@@ -27,8 +27,7 @@ std::string GroupValueName(int data, const char* what)
 CShortcutBarCtrl::CShortcutBarCtrl(QWidget* parent) : QWidget(parent), m_scrollTimer(new QTimer(this))
 {
     LoadColours();
-    // The height of a menu bar line.
-    m_headerHeight = std::max(19, QFontMetrics(QApplication::font()).height() + 6);
+    m_headerHeight = GetMenuHeight();
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);

@@ -1,8 +1,11 @@
 #include "ui/SysColours.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace
 {
@@ -60,4 +63,9 @@ int GetVScrollWidth()
 int GetHScrollArrowWidth()
 {
     return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+int GetMenuHeight()
+{
+    return std::max(19, QFontMetrics(QApplication::font("QMenu")).height() + 6);
 }

@@ -41,3 +41,4 @@ inline COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.b
 int GetHScrollHeight(); ///< SM_CYHSCROLL
 int GetVScrollWidth();  ///< SM_CXVSCROLL
 int GetHScrollArrowWidth(); ///< SM_CXHSCROLL
+int GetMenuHeight();        ///< SM_CYMENU: one line of a menu bar
