@@ -611,10 +611,70 @@ std::uint32_t CBitmapMenu::TrackPopupMenu(const QPoint& point)
     return chosen ? chosen->data().toUInt() : 0;
 }
 
+void CBitmapMenu::SynchronizeMenu(CBitmapMenu* menu)
+{
+    if (menu)
+        menu->SynchronizeItems();
+}
+
+void CBitmapMenu::SynchronizeItems()
+{
+    for (auto& record : m_records)
+        record->taken = 0;
+    const auto take = [this](auto match) -> std::unique_ptr<CBitmapMenuData> {
+        for (auto& record : m_records)
+            if (record && !record->taken && match(*record))
+            {
+                record->taken = 1;
+                return std::move(record);
+            }
+        return nullptr;
+    };
+    std::vector<std::unique_ptr<CBitmapMenuData>> matched;
+    for (int position = 0; position < GetMenuItemCount(); ++position)
+    {
+        const QAction* action = ActionAt(position);
+        const std::uint32_t command = ItemCommand(position);
+        const QString text = GetMenuString(position).left(1024);
+        const std::uint32_t state = GetMenuState(std::uint32_t(position), MF_BYPOSITION) & 0xFF & ~MF_POPUP;
+        std::unique_ptr<CBitmapMenuData> record;
+        if (action->isSeparator())
+        {
+            record = take([](const CBitmapMenuData& r) { return r.command == 0; });
+            if (!record)
+            {
+                record = std::make_unique<CBitmapMenuData>();
+                record->flags = state | MF_SEPARATOR | MF_OWNERDRAW | MF_BYPOSITION;
+                record->text = QString();
+            }
+        }
+        else
+        {
+            const bool popup = GetSubMenu(position) != nullptr;
+            record = take([command](const CBitmapMenuData& r) { return r.command == command; });
+            if (!record)
+            {
+                record = std::make_unique<CBitmapMenuData>();
+                record->text = text;
+            }
+            else if (!text.isEmpty())
+                record->text = text;
+            record->command = command;
+            record->flags = state | MF_OWNERDRAW | MF_BYPOSITION | (popup ? MF_POPUP : 0);
+        }
+        record->taken = 1;
+        matched.push_back(std::move(record));
+    }
+    // Records whose items are gone are dropped.
+    m_records = std::move(matched);
+}
+
 std::uint32_t CBitmapMenu::FindMnemonic(QChar character, std::uint32_t flags, const CBitmapMenu* menu)
 {
     if (!menu || !(flags & MF_POPUP))
         return 0;
+    if (menu->GetMenuItemCount() != menu->RecordCount())
+        const_cast<CBitmapMenu*>(menu)->SynchronizeItems();
     const QString pattern = QStringLiteral("&") + character.toLower();
     for (int i = 0; i < menu->RecordCount(); ++i)
         if (menu->m_records[std::size_t(i)]->Text().toLower().contains(pattern))

@@ -102,6 +102,9 @@ public:
     static bool IsMenuHandle(std::uint32_t handle);
     static bool IsMenu(const CBitmapMenu* menu);
     static CBitmapMenu* FromHandle(std::uint32_t handle);
+    /// Matches the records to the items again after items were added or
+    /// removed on the QMenu directly.
+    static void SynchronizeMenu(CBitmapMenu* menu);
     static std::uint32_t FindMnemonic(QChar character, std::uint32_t flags, const CBitmapMenu* menu);
     static CBitmapMenu* FindPopupByText(const CBitmapMenu* menu, const QString& text);
 
@@ -156,6 +159,7 @@ private:
     int FindToolbarImageIndex(int toolbarId, std::uint32_t command) const;
     bool ModifyOccurrences(const QString* text, std::uint32_t command,
                            const std::function<void(CBitmapMenu&, CBitmapMenuData&)>& picture);
+    void SynchronizeItems();
     bool ParseTemplate(const std::vector<std::uint8_t>& bytes);
     QAction* ActionAt(int position) const;
     COLORREF MaskColour() const;

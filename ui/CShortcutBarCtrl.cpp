@@ -37,6 +37,15 @@ CShortcutBarCtrl::CShortcutBarCtrl(QWidget* parent) : QWidget(parent), m_scrollT
 
 CShortcutBarCtrl::~CShortcutBarCtrl() = default;
 
+bool CShortcutBarCtrl::Create(QWidget* parent, const QRect& rect, int controlId)
+{
+    setParent(parent);
+    setGeometry(rect);
+    m_controlId = controlId;
+    show();
+    return true;
+}
+
 void CShortcutBarCtrl::LoadColours()
 {
     m_background = GetSysColor(COLOR_BTNFACE);

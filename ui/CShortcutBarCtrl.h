@@ -50,6 +50,12 @@ public:
     explicit CShortcutBarCtrl(QWidget* parent = nullptr);
     ~CShortcutBarCtrl() override;
 
+    /// A child of `parent` at `rect` with the given control id, shown.
+    bool Create(QWidget* parent, const QRect& rect, int controlId);
+    /// Nothing to register here; kept for callers that ask.
+    static bool RegisterWindowClass() { return true; }
+    int ControlId() const { return m_controlId; }
+
     void SetNotifier(Notifier notifier) { m_notifier = std::move(notifier); }
 
     // Groups and items.
@@ -210,4 +216,5 @@ private:
     QTimer* m_scrollTimer = nullptr;
     QPoint m_lastPoint;
     Notifier m_notifier;
+    int m_controlId = 0;
 };

@@ -335,3 +335,50 @@ TEST(CBitmapMenu, ItemsDrawnByPixel)
     EXPECT_EQ(grab.pixelColor(first.left() + 4 + 5, first.top() + 4 + 5),
               C(CBitmapMenu::LightenColor(RGB(255, 0, 0), 0.3)));
 }
+
+TEST(CBitmapMenu, CheckMarkBitmapsBulletsAndSynchronisation)
+{
+    GuiTestApp();
+    QImage off(16, 15, QImage::Format_ARGB32), on(16, 15, QImage::Format_ARGB32);
+    off.fill(QColor(0, 0, 200));
+    on.fill(QColor(0, 200, 0));
+    RegisterBitmapResource(601, off);
+    RegisterBitmapResource(602, on);
+    CBitmapMenu menu;
+    menu.SetCheckMarkBitmaps(0, 602); // ignored
+    EXPECT_EQ(menu.CheckMarks(), nullptr);
+    menu.SetCheckMarkBitmaps(601, 4242); // one missing: no list
+    EXPECT_EQ(menu.CheckMarks(), nullptr);
+    menu.SetCheckMarkBitmaps(601, 602);
+    ASSERT_NE(menu.CheckMarks(), nullptr);
+    EXPECT_EQ(menu.CheckMarks()->GetImageCount(), 2);
+    CBitmapMenu* sub = menu.AppendPopup("Sub");
+    EXPECT_EQ(sub->CheckMarks(), menu.CheckMarks()); // shared with the popup
+    menu.AppendItem("Checked", MF_CHECKED, 12);
+    const CBitmapMenuData& checked = *menu.Record(1);
+    EXPECT_EQ(Draw(menu, checked, CBitmapMenu::ODS_CHECKED).pixelColor(4 + 3, 4 + 3), QColor(0, 0, 200));
+    EXPECT_EQ(Draw(menu, checked, CBitmapMenu::ODS_CHECKED | CBitmapMenu::ODS_SELECTED).pixelColor(4 + 3, 4 + 3),
+              QColor(0, 200, 0));
+
+    // Without check-mark bitmaps a radio item shows a bullet in the box.
+    CBitmapMenu plain;
+    plain.AppendItem("Radio", MF_CHECKED | MFT_RADIOCHECK, 13);
+    const QImage bullet = Draw(plain, *plain.Record(0), CBitmapMenu::ODS_CHECKED);
+    const int bx = (23 - 16 + 1) / 2, by = (22 - 16 + 1) / 2;
+    EXPECT_EQ(bullet.pixelColor(bx + 5 + 3, by + 4 + 3), C(GetSysColor(COLOR_MENUTEXT)));
+    EXPECT_NE(bullet.pixelColor(bx + 5 + 3, by + 4 - 1), C(GetSysColor(COLOR_MENUTEXT)));
+
+    // Items added and removed on the QMenu itself get their records back
+    // in step before a menu character is looked for.
+    auto* zoom = new QAction("&Zoom", plain.Menu());
+    zoom->setData(77);
+    plain.Menu()->addAction(zoom);
+    EXPECT_EQ(CBitmapMenu::FindMnemonic('z', MF_POPUP, &plain), 0x20001u);
+    ASSERT_EQ(plain.RecordCount(), 2);
+    EXPECT_EQ(plain.Record(1)->command, 77u);
+    EXPECT_EQ(plain.Record(0)->command, 13u);
+    plain.Menu()->removeAction(plain.Menu()->actions()[0]);
+    CBitmapMenu::SynchronizeMenu(&plain);
+    ASSERT_EQ(plain.RecordCount(), 1);
+    EXPECT_EQ(plain.Record(0)->Text(), "&Zoom");
+}

@@ -147,6 +147,13 @@ TEST(CResizablePropertySheet, RectangleKeptInTheSettingsStore)
     second.resize(saved.size());
     ASSERT_TRUE(second.LoadDialogRectangle());
     EXPECT_EQ(second.geometry(), QRect(QPoint(0, 50), saved.size()));
+    // Closed while maximised: the rectangle stored before stays.
+    second.showMaximized();
+    second.SaveDialogRectangle();
+    second.showNormal();
+    second.resize(saved.size());
+    ASSERT_TRUE(second.LoadDialogRectangle());
+    EXPECT_EQ(second.geometry(), QRect(QPoint(0, 50), saved.size()));
     // Another version: ignored.
     store.WriteDword("Version", 2);
     EXPECT_FALSE(second.LoadDialogRectangle());

@@ -11,6 +11,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -443,4 +445,53 @@ TEST(CShortcutBarCtrl, PaintsHeadersItemsFramesAndTheDropMarker)
     EXPECT_EQ(marked.pixelColor(WinRight(mark) - 6, mark.top() + 1), QColor(0, 0, 0));
     b.Send(QEvent::MouseButtonRelease, b.ItemRect(2).center());
     EXPECT_EQ(b.messages.back(), (Message{1028, {1, 0, 1}}));
+}
+
+TEST(CShortcutBarCtrl, HeldScrollButtonRepeatsUntilTheLastItemFits)
+{
+    Bar b(BGF_SELECTABLE | BGF_SMALLICONS, 9);
+    CShortcutBarCtrl& bar = b.bar;
+    bar.resize(160, 240);
+    b.Grab();
+    ASSERT_TRUE(bar.ScrollDownShown());
+    b.Send(QEvent::MouseButtonPress, bar.ScrollDownRect().center());
+    // Every 300 ms one item, until the list ends; then the press is over.
+    QElapsedTimer clock;
+    clock.start();
+    int last = 0, first = 0;
+    while (clock.elapsed() < 5000)
+    {
+        QTest::qWait(50);
+        bar.GetVisibleRange(0, first, last);
+        if (last == 8)
+            break;
+    }
+    EXPECT_EQ(last, 8);
+    EXPECT_GE(bar.GetFirstVisibleItem(), 2);
+    const int reached = bar.GetFirstVisibleItem();
+    QTest::qWait(400);
+    EXPECT_EQ(bar.GetFirstVisibleItem(), reached);
+    b.Send(QEvent::MouseButtonRelease, bar.ScrollDownRect().center());
+    EXPECT_EQ(bar.GetFirstVisibleItem(), reached);
+}
+
+TEST(CShortcutBarCtrl, BackgroundPictureBelowTheItems)
+{
+    Bar b(BGF_SMALLICONS, 2);
+    CShortcutBarCtrl& bar = b.bar;
+    const fs::path file = fs::temp_directory_path() / ("kve_sbar_bg_" + std::to_string(::getpid()) + ".bmp");
+    QImage picture(8, 8, QImage::Format_RGB888);
+    picture.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "BMP"));
+    bar.GetGroup(0)->SetBackgroundImage(QString::fromStdString(file.string()), true);
+    const QRect A = bar.GetItemAreaRect();
+    const int h0 = bar.GetItemExtent(0, 0, CShortcutBarCtrl::kPartCell).height();
+    const int top = A.top() + (10 + h0) * 2;
+    const QImage image = b.Grab();
+    EXPECT_EQ(image.pixelColor(80, top + 5), QColor(0, 0, 255));
+    EXPECT_NE(image.pixelColor(80, top - 5), QColor(0, 0, 255));
+    // A path naming no file draws nothing and says nothing.
+    bar.GetGroup(0)->SetBackgroundImage("/nonexistent/picture.bmp", true);
+    EXPECT_NE(b.Grab().pixelColor(80, top + 5), QColor(0, 0, 255));
+    fs::remove(file);
 }
