@@ -230,12 +230,31 @@ bool CBitmapMenu::AppendItemWithImage(const QString& text, std::uint32_t flags, 
     return AddItem(-1, text, itemFlags, command, std::move(record));
 }
 
+CImageList CBitmapMenu::OnePicture(const QImage& bitmap) const
+{
+    CImageList one(m_imageWidth, m_imageHeight);
+    one.Add(QPixmap::fromImage(MaskedPicture(bitmap.copy(0, 0, m_imageWidth, m_imageHeight), MaskColour())));
+    return one;
+}
+
 bool CBitmapMenu::AppendItemWithBitmap(const QString& text, std::uint32_t flags, std::uint32_t command,
                                        const QImage& bitmap)
 {
-    CImageList one(m_imageWidth, m_imageHeight);
-    one.Add(QPixmap::fromImage(MaskedPicture(bitmap, MaskColour())));
+    const CImageList one = OnePicture(bitmap);
     return AppendItemWithImage(text, flags, command, &one, 0);
+}
+
+bool CBitmapMenu::InsertItemWithBitmap(int position, const QString& text, std::uint32_t flags,
+                                       std::uint32_t command, const QImage& bitmap)
+{
+    const CImageList one = OnePicture(bitmap);
+    return InsertItemWithImage(position, text, flags, command, &one, 0);
+}
+
+bool CBitmapMenu::ModifyItemWithBitmap(const QString* text, std::uint32_t command, const QImage& bitmap)
+{
+    const CImageList one = OnePicture(bitmap);
+    return ModifyItemWithImage(text, command, &one, 0);
 }
 
 CBitmapMenu* CBitmapMenu::AppendPopup(const QString& text)
@@ -358,10 +377,8 @@ bool CBitmapMenu::ModifyItemWithImage(const QString* text, std::uint32_t command
 bool CBitmapMenu::ModifyItemWithSwatch(const QString* text, std::uint32_t command, COLORREF fill, COLORREF frame,
                                        int hatch, QSize swatch)
 {
-    CImageList one(m_imageWidth, m_imageHeight);
-    one.Add(QPixmap::fromImage(MakeSwatchBitmap(fill, frame, hatch, swatch.isValid() ? swatch
-                                                                                      : QSize(m_imageWidth, m_imageHeight))));
-    return ModifyItemWithImage(text, command, &one, 0);
+    return ModifyItemWithBitmap(
+        text, command, MakeSwatchBitmap(fill, frame, hatch, swatch.isValid() ? swatch : QSize(m_imageWidth, m_imageHeight)));
 }
 
 bool CBitmapMenu::ModifyItemByText(const QString* newText, const QString& oldText, int bitmapId)

@@ -54,7 +54,10 @@ public:
                     int bitmapId = -1);
     bool InsertItemWithImage(int position, const QString& text, std::uint32_t flags, std::uint32_t command,
                              const CImageList* list, int index);
+    bool InsertItemWithBitmap(int position, const QString& text, std::uint32_t flags, std::uint32_t command,
+                              const QImage& bitmap);
     bool ModifyItem(const QString* text, std::uint32_t command, int bitmapId);
+    bool ModifyItemWithBitmap(const QString* text, std::uint32_t command, const QImage& bitmap);
     bool ModifyItemWithImage(const QString* text, std::uint32_t command, const CImageList* list, int index);
     bool ModifyItemWithSwatch(const QString* text, std::uint32_t command, COLORREF fill, COLORREF frame,
                               int hatch = -1, QSize swatch = {});
@@ -160,6 +163,8 @@ private:
     bool ModifyOccurrences(const QString* text, std::uint32_t command,
                            const std::function<void(CBitmapMenu&, CBitmapMenuData&)>& picture);
     void SynchronizeItems();
+    /// A one-picture list of the menu's image size, masked like bitmaps.
+    CImageList OnePicture(const QImage& bitmap) const;
     bool ParseTemplate(const std::vector<std::uint8_t>& bytes);
     QAction* ActionAt(int position) const;
     COLORREF MaskColour() const;

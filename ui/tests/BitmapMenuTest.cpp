@@ -168,6 +168,17 @@ TEST(CBitmapMenu, ItemsAreAppendedInsertedRemovedAndFound)
     EXPECT_EQ(other.RecordCount(), 0);
     EXPECT_EQ(other.GetItemPositionByText("A"), -1);
 
+    // The bitmap-object forms take the picture through a one-image list.
+    QImage green(16, 15, QImage::Format_ARGB32);
+    green.fill(QColor(0, 200, 0));
+    ASSERT_TRUE(menu.InsertItemWithBitmap(0, "Picture", MF_BYPOSITION, 5, green));
+    EXPECT_EQ(menu.Record(0)->bitmapId, 0);
+    ASSERT_EQ(menu.Record(0)->images->GetImageCount(), 3);
+    EXPECT_EQ(menu.Record(0)->images->Image(0).toImage().pixelColor(3, 3), QColor(0, 200, 0));
+    EXPECT_TRUE(menu.ModifyItemWithBitmap(nullptr, 5, green));
+    EXPECT_FALSE(menu.ModifyItemWithBitmap(nullptr, 6, green));
+    ASSERT_TRUE(menu.RemoveMenu(5, 0));
+
     // The ordinary state calls.
     EXPECT_TRUE(menu.EnableMenuItem(2, 0));
     EXPECT_TRUE(menu.CheckMenuItem(1, MF_CHECKED));
