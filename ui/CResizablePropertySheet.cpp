@@ -1,5 +1,6 @@
 #include "ui/CResizablePropertySheet.h"
 
+#include "core/TextFields.h"
 #include "ui/WinRect.h"
 
 #include <QFrame>
@@ -26,6 +27,11 @@ CResizablePropertySheet::CResizablePropertySheet(const QString& caption, QWidget
     // A resizable frame with a caption and a window menu.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false); // the base paints its own grip
+}
+
+CResizablePropertySheet::CResizablePropertySheet(int captionId, QWidget* parent, int firstPage)
+    : CResizablePropertySheet(QString::fromStdString(LoadResourceString(captionId)), parent, firstPage)
+{
 }
 
 CResizablePropertySheet::~CResizablePropertySheet() = default;

@@ -32,6 +32,8 @@ public:
     static constexpr int kIdHelp = 9;
 
     explicit CResizablePropertySheet(const QString& caption = {}, QWidget* parent = nullptr, int firstPage = 0);
+    /// The caption from the program's string table.
+    CResizablePropertySheet(int captionId, QWidget* parent, int firstPage = 0);
     ~CResizablePropertySheet() override;
 
     /// Before the sheet is initialised: the pages, and whether it is a wizard

@@ -179,6 +179,20 @@ TEST(CBitmapMenu, ItemsAreAppendedInsertedRemovedAndFound)
     EXPECT_FALSE(menu.ModifyItemWithBitmap(nullptr, 6, green));
     ASSERT_TRUE(menu.RemoveMenu(5, 0));
 
+    // The record of a removed or deleted item goes with it, whatever its
+    // kind, text or command, so the others keep theirs.
+    CBitmapMenu records;
+    records.AppendItem("X", 0, 5);
+    records.AppendItem("Marked separator", 0, 0);
+    records.AppendItem("Y", 0, 6);
+    records.AppendItem("X again", 0, 5);
+    ASSERT_TRUE(records.DeleteMenu(1, MF_BYPOSITION));
+    ASSERT_TRUE(records.RemoveMenu(2, MF_BYPOSITION));
+    ASSERT_EQ(records.RecordCount(), 2);
+    EXPECT_EQ(records.Record(0)->Text(), "X");
+    EXPECT_EQ(records.Record(1)->Text(), "Y");
+    EXPECT_EQ(records.GetMenuItemCount(), 2);
+
     // The ordinary state calls.
     EXPECT_TRUE(menu.EnableMenuItem(2, 0));
     EXPECT_TRUE(menu.CheckMenuItem(1, MF_CHECKED));
