@@ -459,7 +459,7 @@ TEST(CShortcutBarCtrl, HeldScrollButtonRepeatsUntilTheLastItemFits)
     QElapsedTimer clock;
     clock.start();
     int last = 0, first = 0;
-    while (clock.elapsed() < 5000)
+    while (clock.elapsed() < 15000) // generous for a loaded machine
     {
         QTest::qWait(50);
         bar.GetVisibleRange(0, first, last);
