@@ -1,0 +1,119 @@
+#include "geodesy/projections/american_polyconic.h"
+
+#include "geodesy/projections/angle_normalization.h"
+#include "geodesy/projections/far_side_fold.h"
+#include "geodesy/projections/meridian_arc.h"
+
+#include <cmath>
+
+namespace Kve::geo2
+{
+
+namespace
+{
+/// The meridian arc of the method: the series to sin 6 phi.
+constexpr int arc_order = 6;
+} // namespace
+
+american_polyconic::american_polyconic() { recompute_derived_constants(); }
+
+american_polyconic::american_polyconic(const datum_ellipsoid& ellipsoid, std::pair<double, double> origin,
+                                       std::pair<double, double> false_origin, double scale_factor)
+    : map_projection(ellipsoid, origin, false_origin, scale_factor)
+{
+    if (scale_factor == 1.0)
+        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
+                            projection_false_easting, projection_false_northing});
+    else
+        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
+                            projection_false_easting, projection_false_northing, projection_scale_factor});
+    recompute_derived_constants();
+}
+
+transform* american_polyconic::create_inverse() const { return new reverse_american_polyconic(*this); }
+
+bool american_polyconic::affects_derived_constants(std::int32_t id) const
+{
+    return id == projection_ellipsoid || id == projection_latitude_of_origin;
+}
+
+void american_polyconic::recompute_derived_constants()
+{
+    m_meridian_arc_origin = meridian_arc(get_ellipsoid(), get_origin().second, arc_order);
+}
+
+double american_polyconic::arc(double phi) const
+{
+    return meridian_arc(get_ellipsoid(), phi, arc_order) / get_ellipsoid().semi_major_axis();
+}
+
+// The exact slope rho(phi) / a: the Newton step only needs it to converge,
+// its root is fixed by the arc series.
+double american_polyconic::arc_slope(double phi) const
+{
+    return get_ellipsoid().meridian_radius_at(phi) / get_ellipsoid().semi_major_axis();
+}
+
+vertex3d american_polyconic::apply(const vertex3d& p) const
+{
+    const vertex near = near_side(p, get_origin().first);
+    const double dlambda = near.x;
+    const double phi = near.y;
+    const double a = get_ellipsoid().semi_major_axis();
+    vertex3d natural{a * dlambda, -m_meridian_arc_origin, p.z};
+    if (std::fabs(phi) >= angular_tolerance)
+    {
+        const double sin_phi = std::sin(phi);
+        const double l = dlambda * sin_phi;
+        const double nu_cot = get_ellipsoid().prime_vertical_radius(sin_phi) * std::cos(phi) / sin_phi;
+        natural.x = nu_cot * std::sin(l);
+        natural.y = arc(phi) * a - m_meridian_arc_origin + nu_cot * (1.0 - std::cos(l));
+    }
+    return to_grid(natural.x, natural.y, natural.z);
+}
+
+vertex3d american_polyconic::reverse_point(const vertex3d& p) const
+{
+    const vertex3d q = from_grid(p);
+    const double a = get_ellipsoid().semi_major_axis();
+    const double e2 = get_ellipsoid().eccentricity_squared();
+    const double c = m_meridian_arc_origin + q.y;
+    double dlambda = q.x / a;
+    double phi = 0.0;
+    if (std::fabs(c) >= 1e-4)
+    {
+        const double big_a = c / a;
+        const double big_b = (q.x / a) * (q.x / a) + big_a * big_a;
+        double big_c = 0.0;
+        phi = big_a;
+        for (int step = 0; step < max_iterations; ++step)
+        {
+            if (std::fabs(phi) < angular_tolerance)
+                break;
+            const double sin_phi = std::sin(phi);
+            big_c = std::sqrt(1.0 - e2 * sin_phi * sin_phi) * std::tan(phi);
+            const double ma = arc(phi);
+            const double mp = arc_slope(phi);
+            const double j = (ma * ma + big_b) / 2.0;
+            const double sin_2phi = std::sin(2.0 * phi);
+            const double d = (j - ma * big_a) * e2 * sin_2phi / (2.0 * big_c) +
+                             (mp * big_c - 2.0 / sin_2phi) * (big_a - ma) - mp;
+            if (std::fabs(d) < angular_tolerance)
+                break;
+            const double next = phi - ((ma * big_c + 1.0) * big_a - ma - j * big_c) / d;
+            const bool settled = std::fabs(phi - next) < angular_tolerance;
+            phi = next;
+            if (settled)
+                break;
+        }
+        dlambda = std::asin(big_c * q.x / a) / std::sin(phi);
+        if (std::fabs(phi) > half_pi)
+        {
+            dlambda = mirror_through_pole(dlambda);
+            phi = mirror_through_pole(phi);
+        }
+    }
+    return {normalize_longitude(get_origin().first + dlambda), phi, p.z};
+}
+
+} // namespace Kve::geo2
