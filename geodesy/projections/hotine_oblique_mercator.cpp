@@ -22,6 +22,18 @@ double clamp_to_pole_limit(double phi)
         return -pole_limit;
     return phi;
 }
+/// asin(g), g = tan(gamma0) (F - 1/F) / 2 limited to -1..1: B times the
+/// longitude from the natural origin to the centre. Off the equator with D
+/// >= 1, (F - 1/F) / 2 = sgn s and 1 - g^2 = D^2 cos^2 alpha / (D^2 - sin^2
+/// alpha), so asin(g) = atan2(sgn s sin alpha, D |cos alpha|): the same
+/// angle without the loss of asin near 1, where an azimuth of 90 degrees
+/// puts it and a rounding of g by 1e-16 moves the grid by centimetres.
+double natural_origin_offset(double d, double s, double sign, double alpha_c, double f, double gamma0)
+{
+    if (sign != 0.0 && d >= 1.0)
+        return std::atan2(sign * s * std::sin(alpha_c), d * std::fabs(std::cos(alpha_c)));
+    return std::asin(std::clamp(std::tan(gamma0) * (f - 1.0 / f) / 2.0, -1.0, 1.0));
+}
 } // namespace
 
 hotine_oblique_mercator::hotine_oblique_mercator() { recompute_derived_constants(); }
@@ -107,8 +119,7 @@ void hotine_oblique_mercator::recompute_derived_constants()
     const double f = d + sign * s;
     m_h = f * std::pow(t0, m_b);
     const double gamma0 = std::asin(std::sin(alpha_c) / d);
-    const double g = std::clamp(std::tan(gamma0) * (f - 1.0 / f) / 2.0, -1.0, 1.0);
-    m_lon_natural_origin = lambda_c - std::asin(g) / m_b;
+    m_lon_natural_origin = lambda_c - natural_origin_offset(d, s, sign, alpha_c, f, gamma0) / m_b;
     m_sin_gamma0 = std::sin(gamma0);
     m_cos_gamma0 = std::cos(gamma0);
     m_sin_grid_angle = std::sin(get_rectified_grid_angle());
