@@ -77,8 +77,9 @@ vertex3d equidistant_cylindrical::apply(const vertex3d& p) const
 
 vertex3d equidistant_cylindrical::reverse_point(const vertex3d& p) const
 {
-    // A latitude of true scale at a pole leaves no parallel to measure on.
-    if (m_parallel_radius == 0.0)
+    // A latitude of true scale at a pole leaves no parallel to measure on
+    // (cos(pi/2) rounds to some 1e-10 m).
+    if (std::fabs(m_parallel_radius) < 1e-6)
         throw undefined_result({p.x, p.y, p.z}, result_not_defined_text);
     const vertex3d q = from_grid(p);
     return {normalize_longitude(get_origin().first + q.x / m_parallel_radius),

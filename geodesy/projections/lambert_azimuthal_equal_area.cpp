@@ -105,8 +105,9 @@ vertex3d lambert_azimuthal_equal_area::apply(const vertex3d& p) const
         const double sin_beta = std::sin(beta);
         const double cos_beta = std::cos(beta);
         const double denominator = 1.0 + m_sin_beta0 * sin_beta + m_cos_beta0 * cos_beta * std::cos(dlambda);
-        // The antipode of the origin spreads over the outer circle.
-        if (denominator <= 0.0)
+        // The antipode of the origin spreads over the outer circle; rounding
+        // leaves a trace of the vanishing denominator.
+        if (denominator <= 1e-12)
             undefined_at(p);
         const double b = m_rq * std::sqrt(2.0 / denominator);
         natural.x = b * m_d_factor * cos_beta * std::sin(dlambda);

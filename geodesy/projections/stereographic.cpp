@@ -8,6 +8,11 @@
 namespace Kve::geo2
 {
 
+namespace
+{
+constexpr double degenerate_denominator = 1e-12;
+} // namespace
+
 stereographic::stereographic() { recompute_derived_constants(); }
 
 stereographic::stereographic(const datum_ellipsoid& ellipsoid, std::pair<double, double> origin,
@@ -44,7 +49,9 @@ vertex3d stereographic::apply(const vertex3d& p) const
     const double sin_chi = std::sin(s.y);
     const double cos_chi = std::cos(s.y);
     const double denominator = 1.0 + m_sin_chi0 * sin_chi + m_cos_chi0 * cos_chi * std::cos(s.x);
-    if (denominator <= 0.0)
+    // At the antipode of the origin the denominator vanishes; rounding
+    // leaves a trace of it and points some 1e19 m out.
+    if (denominator <= degenerate_denominator)
         throw undefined_result({p.x, p.y, p.z}, result_not_defined_text);
     const double b = m_two_r / denominator;
     const vertex3d natural{b * cos_chi * std::sin(s.x),

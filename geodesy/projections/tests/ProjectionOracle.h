@@ -36,6 +36,7 @@ struct Limits
     double round_trip_deg = 1e-9;
     double convergence_rad = 0.0; // 0: not compared
     double scale = 0.0;           // 0: not compared
+    double reverse_m = 0.0;       // reverse against PROJ; 0: as forward_m
 };
 
 inline std::vector<std::pair<double, double>> Points(const Lattice& l)
@@ -92,9 +93,10 @@ inline void Check(const char* label, const map_projection& forward, const std::s
         const auto proj_back = Numbers(back[i]);
         ASSERT_GE(proj_back.size(), 2u);
         const vertex3d g = reverse->apply({expected[0], expected[1], 12.5});
-        EXPECT_NEAR(g.y / deg, proj_back[1], limits.forward_m / a / deg);
+        const double reverse_m = limits.reverse_m > 0 ? limits.reverse_m : limits.forward_m;
+        EXPECT_NEAR(g.y / deg, proj_back[1], reverse_m / a / deg);
         const double dlon = std::remainder(g.x / deg - proj_back[0], 360.0);
-        EXPECT_NEAR(dlon * std::cos(lat * deg), 0.0, limits.forward_m / a / deg);
+        EXPECT_NEAR(dlon * std::cos(lat * deg), 0.0, reverse_m / a / deg);
         EXPECT_EQ(g.z, 12.5);
 
         const vertex3d round = reverse->apply(ours);
@@ -125,8 +127,11 @@ inline void Check(const char* label, const map_projection& forward, const std::s
         const vertex p{lon * deg, lat * deg};
         if (limits.convergence_rad > 0)
         {
-            EXPECT_NEAR(forward.convergence(p), f[0] * deg, limits.convergence_rad);
-            EXPECT_NEAR(static_cast<const map_projection&>(*reverse).convergence(p), f[0] * deg,
+            // pi and -pi are the same convergence.
+            const double two_pi = 2 * std::numbers::pi;
+            EXPECT_NEAR(std::remainder(forward.convergence(p) - f[0] * deg, two_pi), 0.0, limits.convergence_rad);
+            const auto& reverse_projection = static_cast<const map_projection&>(*reverse);
+            EXPECT_NEAR(std::remainder(reverse_projection.convergence(p) - f[0] * deg, two_pi), 0.0,
                         limits.convergence_rad);
         }
         // The grid-step factors of a non-conformal method are the scales
