@@ -14,7 +14,7 @@
 #include <memory>
 
 using namespace Kve::geo2;
-using ProjectionOracle::deg;
+using namespace projection_oracle;
 
 namespace
 {
@@ -24,21 +24,34 @@ const datum_ellipsoid clarke66 = datum_ellipsoid::clarke_1866();
 
 TEST(AlbersEqualArea, AgreesWithProj)
 {
-    using namespace ProjectionOracle;
-    const Limits limits{1e-3, 1e-9, 1e-8, 1e-7};
+    // The grid-step factors of a non-conformal method are those along the
+    // parallel and the meridian where the meridian runs grid north.
+    const factor_checks checks{true, true, true, 1e-8 / deg, 1e-7};
     // NAD83 / Conus Albers (EPSG 5070).
     const albers_equal_area conus(grs80, {-96 * deg, 23 * deg}, {0, 0}, 1.0, 29.5 * deg, 45.5 * deg);
     const std::string conus_proj = "+proj=aea +lat_0=23 +lon_0=-96 +lat_1=29.5 +lat_2=45.5 +x_0=0 +y_0=0 +ellps=GRS80";
-    Check("Conus Albers", conus, conus_proj, {-130, -60, 15, 60}, limits, conus_proj);
+    {
+        SCOPED_TRACE("Conus Albers");
+        CheckBothDirections(conus, conus_proj, {15, 60, -130, -60, 5});
+        CheckFactors(conus, conus_proj, {15, 60, -130, -60, 5}, {true, false, false, 1e-8 / deg, 0});
+        CheckFactors(conus, conus_proj, {15, 60, -96, -96, 5}, checks);
+    }
     // GDA94 / Australian Albers (EPSG 3577): a southern cone.
     const albers_equal_area australia(grs80, {132 * deg, 0.0}, {0, 0}, 1.0, -18 * deg, -36 * deg);
     const std::string australia_proj = "+proj=aea +lat_0=0 +lon_0=132 +lat_1=-18 +lat_2=-36 +x_0=0 +y_0=0 +ellps=GRS80";
-    Check("Australian Albers", australia, australia_proj, {100, 170, -50, -5}, limits, australia_proj);
+    {
+        SCOPED_TRACE("Australian Albers");
+        CheckBothDirections(australia, australia_proj, {-50, -5, 100, 170, 5});
+        CheckFactors(australia, australia_proj, {-50, -5, 100, 170, 5}, {true, false, false, 1e-8 / deg, 0});
+        CheckFactors(australia, australia_proj, {-50, -5, 132, 132, 5}, checks);
+    }
     // A false origin, far from the central meridian (PROJ's aea has no
     // scale factor).
     const albers_equal_area far(clarke66, {10 * deg, 40 * deg}, {500000, 200000}, 1.0, 35 * deg, 55 * deg);
-    Check("far", far, "+proj=aea +lat_0=40 +lon_0=10 +lat_1=35 +lat_2=55 +x_0=500000 +y_0=200000 +ellps=clrk66",
-          {-120, 140, -20, 80}, {1e-3, 1e-9});
+    {
+        SCOPED_TRACE("far");
+        CheckBothDirections(far, "+proj=aea +lat_0=40 +lon_0=10 +lat_1=35 +lat_2=55 +x_0=500000 +y_0=200000 +ellps=clrk66", {-20, 80, -120, 140, 5}, 1e-3, 1e-9);
+    }
     const albers_equal_area scaled(clarke66, {10 * deg, 40 * deg}, {500000, 200000}, 0.9999, 35 * deg, 55 * deg);
     const vertex3d a = far.apply({50 * deg, 60 * deg, 0});
     const vertex3d b = scaled.apply({50 * deg, 60 * deg, 0});
@@ -100,14 +113,20 @@ TEST(AlbersEqualArea, WorksOnASphere)
 
 TEST(AmericanPolyconic, AgreesWithProj)
 {
-    using namespace ProjectionOracle;
     // SIRGAS 2000 / Brazil Polyconic (EPSG 5880).
     const american_polyconic brazil(grs80, {-54 * deg, 0.0}, {5000000, 10000000}, 1.0);
     const std::string brazil_proj = "+proj=poly +lat_0=0 +lon_0=-54 +x_0=5000000 +y_0=10000000 +ellps=GRS80";
-    Check("Brazil Polyconic", brazil, brazil_proj, {-75, -33, -35, 6}, {1e-3, 1e-9, 1e-6, 2e-7}, brazil_proj);
+    {
+        SCOPED_TRACE("Brazil Polyconic");
+        CheckBothDirections(brazil, brazil_proj, {-35, 6, -75, -33, 5}, 1e-3, 1e-9);
+        CheckFactors(brazil, brazil_proj, {-35, 6, -75, -33, 5}, {true, false, false, 1e-6 / deg, 0});
+        CheckFactors(brazil, brazil_proj, {-35, 6, -54, -54, 5}, {true, true, true, 1e-6 / deg, 2e-7});
+    }
     const american_polyconic north(clarke66, {-100 * deg, 40 * deg}, {100000, 50000}, 1.0);
-    Check("northern", north, "+proj=poly +lat_0=40 +lon_0=-100 +x_0=100000 +y_0=50000 +ellps=clrk66",
-          {-140, -60, 10, 80}, {1e-3, 1e-9});
+    {
+        SCOPED_TRACE("northern");
+        CheckBothDirections(north, "+proj=poly +lat_0=40 +lon_0=-100 +x_0=100000 +y_0=50000 +ellps=clrk66", {10, 80, -140, -60, 5}, 1e-3, 1e-9);
+    }
 }
 
 TEST(AmericanPolyconic, EquatorCentralMeridianAndFarSide)

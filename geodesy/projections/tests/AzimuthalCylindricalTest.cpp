@@ -14,7 +14,7 @@
 #include <memory>
 
 using namespace Kve::geo2;
-using ProjectionOracle::deg;
+using namespace projection_oracle;
 
 namespace
 {
@@ -28,23 +28,34 @@ const datum_ellipsoid intl = datum_ellipsoid::international_1924();
 // hold to 1e-9 degrees.
 TEST(LambertAzimuthalEqualArea, AgreesWithProj)
 {
-    using namespace ProjectionOracle;
-    const Limits limits{1e-3, 1e-9, 0.0, 0.0, 2e-3};
     // ETRS89-extended / LAEA Europe (EPSG 3035).
     const lambert_azimuthal_equal_area europe(grs80, {10 * deg, 52 * deg}, {4321000, 3210000}, 1.0);
     const std::string europe_proj = "+proj=laea +lat_0=52 +lon_0=10 +x_0=4321000 +y_0=3210000 +ellps=GRS80";
-    Check("LAEA Europe", europe, europe_proj, {-30, 60, 25, 85}, {1e-3, 1e-9, 1e-6, 1e-7, 2e-3}, europe_proj);
+    {
+        SCOPED_TRACE("LAEA Europe");
+        CheckBothDirections(europe, europe_proj, {25, 85, -30, 60, 5}, 1e-3, 1e-9, 2e-3);
+        CheckFactors(europe, europe_proj, {25, 85, -30, 60, 5}, {true, false, false, 1e-6 / deg, 0});
+        CheckFactors(europe, europe_proj, {25, 85, 10, 10, 5}, {true, true, true, 1e-6 / deg, 1e-7});
+    }
     const vertex3d grid = europe.apply({5 * deg, 50 * deg, 0});
     EXPECT_NEAR(grid.x, 3962799.45, 0.01);
     EXPECT_NEAR(grid.y, 2999718.85, 0.01);
     // North polar (EPSG 3571) and south polar aspects, and the equator.
     const lambert_azimuthal_equal_area north(wgs84, {180 * deg, 90 * deg}, {0, 0}, 1.0);
-    Check("north polar", north, "+proj=laea +lat_0=90 +lon_0=180 +ellps=WGS84", {-180, 180, -30, 89}, limits);
+    {
+        SCOPED_TRACE("north polar");
+        CheckBothDirections(north, "+proj=laea +lat_0=90 +lon_0=180 +ellps=WGS84", {-30, 89, -180, 180, 5}, 1e-3, 1e-9, 2e-3);
+    }
     const lambert_azimuthal_equal_area south(wgs84, {0.0, -90 * deg}, {100, 200}, 1.0);
-    Check("south polar", south, "+proj=laea +lat_0=-90 +lon_0=0 +x_0=100 +y_0=200 +ellps=WGS84",
-          {-179, 179, -89, 30}, limits);
+    {
+        SCOPED_TRACE("south polar");
+        CheckBothDirections(south, "+proj=laea +lat_0=-90 +lon_0=0 +x_0=100 +y_0=200 +ellps=WGS84", {-89, 30, -179, 179, 5}, 1e-3, 1e-9, 2e-3);
+    }
     const lambert_azimuthal_equal_area equator(wgs84, {-20 * deg, 0.0}, {0, 0}, 1.0);
-    Check("equatorial", equator, "+proj=laea +lat_0=0 +lon_0=-20 +ellps=WGS84", {-100, 60, -80, 80}, limits);
+    {
+        SCOPED_TRACE("equatorial");
+        CheckBothDirections(equator, "+proj=laea +lat_0=0 +lon_0=-20 +ellps=WGS84", {-80, 80, -100, 60, 5}, 1e-3, 1e-9, 2e-3);
+    }
 }
 
 TEST(LambertAzimuthalEqualArea, AspectsAndOrigin)
@@ -99,8 +110,10 @@ TEST(LambertAzimuthalEqualArea, WorksOnASphere)
 {
     const datum_ellipsoid sphere("sphere", datum_ellipsoid::construct_with_name("s", 6371000.0, 0.0));
     const lambert_azimuthal_equal_area laea(sphere, {10 * deg, 40 * deg}, {0, 0}, 1.0);
-    ProjectionOracle::Check("sphere", laea, "+proj=laea +lat_0=40 +lon_0=10 +R=6371000", {-30, 50, 0, 80},
-                            {1e-3, 1e-9});
+    {
+        SCOPED_TRACE("sphere");
+        CheckBothDirections(laea, "+proj=laea +lat_0=40 +lon_0=10 +R=6371000", {0, 80, -30, 50, 5}, 1e-3, 1e-9);
+    }
 }
 
 TEST(EquidistantCylindrical, WorkedExampleAndMeridianArc)
@@ -164,11 +177,12 @@ TEST(EquidistantCylindrical, TrueScaleAndWrap)
 
 TEST(EquidistantCylindricalSpherical, AgreesWithProj)
 {
-    using namespace ProjectionOracle;
     // World Equidistant Cylindrical (Sphere) (EPSG 4088) on its sphere.
     const equidistant_cylindrical_spherical world(datum_sphere("sphere", 6371007.0), {0.0, 0.0}, {0, 0}, 1.0);
-    Check("sphere", world, "+proj=eqc +lat_ts=0 +lat_0=0 +lon_0=0 +x_0=0 +y_0=0 +R=6371007", {-180, 179, -89, 89},
-          {1e-3, 1e-9});
+    {
+        SCOPED_TRACE("sphere");
+        CheckBothDirections(world, "+proj=eqc +lat_ts=0 +lat_0=0 +lon_0=0 +x_0=0 +y_0=0 +R=6371007", {-89, 89, -180, 179, 5}, 1e-3, 1e-9);
+    }
     // Variant B on an ellipsoid: R the Gaussian radius at phi1.
     const equidistant_cylindrical_spherical b(wgs84, {10 * deg, 20 * deg}, 40 * deg, {500, 600}, 1.0);
     const double r = wgs84.gaussian_radius_at(40 * deg);
@@ -177,7 +191,10 @@ TEST(EquidistantCylindricalSpherical, AgreesWithProj)
     EXPECT_TRUE(b.is_set(projection_standard_parallel_1));
     char proj[160];
     std::snprintf(proj, sizeof proj, "+proj=eqc +lat_ts=40 +lat_0=20 +lon_0=10 +x_0=500 +y_0=600 +R=%.6f", r);
-    Check("variant B", b, proj, {-170, 180, -80, 80}, {1e-3, 1e-9});
+    {
+        SCOPED_TRACE("variant B");
+        CheckBothDirections(b, proj, {-80, 80, -170, 180, 5}, 1e-3, 1e-9);
+    }
 }
 
 TEST(EquidistantCylindricalSpherical, VariantsAndScale)
@@ -239,11 +256,12 @@ TEST(PlateCarree, PassesCoordinatesThrough)
 
 TEST(NewZealandMapGrid, AgreesWithProj)
 {
-    using namespace ProjectionOracle;
     // NZGD49 / New Zealand Map Grid (EPSG 27200).
     const new_zealand_map_grid nzmg(intl, {173 * deg, -41 * deg}, {2510000, 6023150}, 1.0);
-    Check("NZMG", nzmg, "+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150 +ellps=intl",
-          {166, 179, -47.5, -34}, {1e-3, 1e-9});
+    {
+        SCOPED_TRACE("NZMG");
+        CheckBothDirections(nzmg, "+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150 +ellps=intl", {-47.5, -34, 166, 179, 5}, 1e-3, 1e-9);
+    }
     const vertex3d origin = nzmg.apply({173 * deg, -41 * deg, 5});
     EXPECT_EQ(origin.x, 2510000);
     EXPECT_EQ(origin.y, 6023150);

@@ -13,7 +13,7 @@
 #include <memory>
 
 using namespace Kve::geo2;
-using ProjectionOracle::deg;
+using namespace projection_oracle;
 
 namespace
 {
@@ -25,16 +25,22 @@ const datum_ellipsoid everest_ss("Everest 1830 (1967 Definition)", 6377298.556, 
 
 TEST(CassiniSoldner, AgreesWithProjNearTheCentralMeridian)
 {
-    using namespace ProjectionOracle;
     // DHDN / Soldner Berlin (EPSG 3068).
     const cassini_soldner berlin(bessel, {13.6272036666667 * deg, 52.4186482777778 * deg}, {40000, 10000}, 1.0);
     const std::string berlin_proj = "+proj=cass +lat_0=52.4186482777778 +lon_0=13.6272036666667 +x_0=40000 +y_0=10000 +ellps=bessel";
-    Check("Soldner Berlin", berlin, berlin_proj, {12.7, 14.6, 51, 54}, {1e-3, 9e-9, 1e-6, 1e-7}, berlin_proj);
+    {
+        SCOPED_TRACE("Soldner Berlin");
+        CheckBothDirections(berlin, berlin_proj, {51, 54, 12.7, 14.6, 5}, 1e-3, 9e-9);
+        CheckFactors(berlin, berlin_proj, {51, 54, 12.7, 14.6, 5}, {true, false, false, 1e-6 / deg, 0});
+        CheckFactors(berlin, berlin_proj, {51, 54, 13.6272036666667, 13.6272036666667, 5}, {true, true, true, 1e-6 / deg, 1e-7});
+    }
     // Within a degree of the central meridian from -80 to 80 degrees (PROJ's
     // cass has no scale factor).
     const cassini_soldner wide(datum_ellipsoid::clarke_1866(), {-61 * deg, 10 * deg}, {430000, 325000}, 1.0);
-    Check("wide", wide, "+proj=cass +lat_0=10 +lon_0=-61 +x_0=430000 +y_0=325000 +ellps=clrk66",
-          {-62, -60, -80, 80}, {1e-3, 1e-7});
+    {
+        SCOPED_TRACE("wide");
+        CheckBothDirections(wide, "+proj=cass +lat_0=10 +lon_0=-61 +x_0=430000 +y_0=325000 +ellps=clrk66", {-80, 80, -62, -60, 5}, 1e-3, 1e-7);
+    }
 }
 
 TEST(CassiniSoldner, OriginMeridianAndFold)
@@ -69,7 +75,7 @@ TEST(CassiniSoldner, OriginMeridianAndFold)
     EXPECT_EQ(cass.tag(), make_tag("fcas"));
     EXPECT_EQ(reverse->tag(), make_tag("rcas"));
     EXPECT_EQ(reverse->method_code(), -9806);
-    EXPECT_FALSE(cass.is_set(projection_scale_factor) && false);
+    EXPECT_TRUE(cass.is_set(projection_scale_factor));
 }
 
 // The worked examples: variant A from the natural origin with no false
@@ -100,39 +106,46 @@ TEST(HotineObliqueMercator, WorkedExamples)
 
 TEST(HotineObliqueMercator, AgreesWithProj)
 {
-    using namespace ProjectionOracle;
     const std::pair centre{115 * deg, 4 * deg};
     const double alpha = 53.3158204722222, gamma = 53.1301023611111;
     const hotine_oblique_mercator a(everest_ss, centre, {0, 0}, 0.99984, alpha * deg, gamma * deg);
     const std::string a_proj = "+proj=omerc +no_uoff +lat_0=4 +lonc=115 +alpha=53.3158204722222 +gamma=53.1301023611111 +k=0.99984 +x_0=0 +y_0=0 +a=6377298.556 +rf=300.8017";
-    Check("RSO Borneo variant A", a, a_proj, {109, 120, 0, 8}, {1e-3, 1e-9, 1e-7, 1e-7}, a_proj);
+    {
+        SCOPED_TRACE("RSO Borneo variant A");
+        CheckBothDirections(a, a_proj, {0, 8, 109, 120, 5}, 1e-3, 1e-9);
+        CheckFactors(a, a_proj, {0, 8, 109, 120, 5}, {true, true, true, 1e-7 / deg, 1e-7});
+    }
     // Timbalai 1948 / RSO Borneo (EPSG 29873).
     const hotine_oblique_mercator b(hotine_oblique_mercator::variant_b_tag{}, everest_ss, centre,
                                     {590476.87, 442857.65}, 0.99984, alpha * deg, gamma * deg);
-    Check("RSO Borneo variant B", b,
-          "+proj=omerc +lat_0=4 +lonc=115 +alpha=53.3158204722222 +gamma=53.1301023611111 +k=0.99984 "
-          "+x_0=590476.87 +y_0=442857.65 +a=6377298.556 +rf=300.8017",
-          {109, 120, 0, 8}, {1e-3, 1e-9});
+    {
+        SCOPED_TRACE("RSO Borneo variant B");
+        CheckBothDirections(b, "+proj=omerc +lat_0=4 +lonc=115 +alpha=53.3158204722222 +gamma=53.1301023611111 +k=0.99984 "
+          "+x_0=590476.87 +y_0=442857.65 +a=6377298.556 +rf=300.8017", {0, 8, 109, 120, 5}, 1e-3, 1e-9);
+    }
     // A southern centre, rectified grid angle apart from the azimuth.
     const hotine_oblique_mercator south(hotine_oblique_mercator::variant_b_tag{}, datum_ellipsoid::grs_1980(),
                                         {-70 * deg, -30 * deg}, {100000, 200000}, 0.9996, 30 * deg, 25 * deg);
-    Check("southern", south,
-          "+proj=omerc +lat_0=-30 +lonc=-70 +alpha=30 +gamma=25 +k=0.9996 +x_0=100000 +y_0=200000 +ellps=GRS80",
-          {-80, -60, -40, -20}, {1e-3, 1e-9});
+    {
+        SCOPED_TRACE("southern");
+        CheckBothDirections(south, "+proj=omerc +lat_0=-30 +lonc=-70 +alpha=30 +gamma=25 +k=0.9996 +x_0=100000 +y_0=200000 +ellps=GRS80", {-40, -20, -80, -60, 5}, 1e-3, 1e-9);
+    }
     // CH1903+ / LV95 (EPSG 2056): the Swiss grid as variant B with an
     // azimuth of 90 degrees, against PROJ's own Swiss oblique cylindrical
     // and its oblique Mercator.
     const hotine_oblique_mercator swiss(hotine_oblique_mercator::variant_b_tag{}, bessel,
                                         {7.43958333333333 * deg, 46.9524055555556 * deg}, {2600000, 1200000}, 1.0,
                                         90 * deg, 90 * deg);
-    Check("Swiss as oblique Mercator", swiss,
-          "+proj=omerc +lat_0=46.9524055555556 +lonc=7.43958333333333 +alpha=90 +gamma=90 +k=1 +x_0=2600000 "
-          "+y_0=1200000 +ellps=bessel",
-          {5.9, 10.5, 45.8, 47.8}, {1e-3, 1e-9});
-    Check("Swiss oblique cylindrical", swiss,
-          "+proj=somerc +lat_0=46.9524055555556 +lon_0=7.43958333333333 +k_0=1 +x_0=2600000 +y_0=1200000 "
-          "+ellps=bessel",
-          {5.9, 10.5, 45.8, 47.8}, {1e-3, 1e-9});
+    {
+        SCOPED_TRACE("Swiss as oblique Mercator");
+        CheckBothDirections(swiss, "+proj=omerc +lat_0=46.9524055555556 +lonc=7.43958333333333 +alpha=90 +gamma=90 +k=1 +x_0=2600000 "
+          "+y_0=1200000 +ellps=bessel", {45.8, 47.8, 5.9, 10.5, 5}, 1e-3, 1e-9);
+    }
+    {
+        SCOPED_TRACE("Swiss oblique cylindrical");
+        CheckBothDirections(swiss, "+proj=somerc +lat_0=46.9524055555556 +lon_0=7.43958333333333 +k_0=1 +x_0=2600000 +y_0=1200000 "
+          "+ellps=bessel", {45.8, 47.8, 5.9, 10.5, 5}, 1e-3, 1e-9);
+    }
 }
 
 TEST(HotineObliqueMercator, VariantsChooseCodeAndName)

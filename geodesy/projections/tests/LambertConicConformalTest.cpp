@@ -12,7 +12,7 @@
 #include <memory>
 
 using namespace Kve::geo2;
-using ProjectionOracle::deg;
+using namespace projection_oracle;
 
 namespace
 {
@@ -26,33 +26,49 @@ constexpr double us_foot = 1200.0 / 3937.0;
 
 TEST(LambertConicConformal, AgreesWithProj)
 {
-    using namespace ProjectionOracle;
-    const Limits limits{1e-3, 1e-9, 2e-9, 2e-7};
+    const factor_checks checks{true, true, true, 2e-9 / deg, 2e-7};
     // JAD69 / Jamaica National Grid (EPSG 24200).
     const lambert_conic_conformal_1sp jamaica(clarke66, {-77 * deg, 18 * deg}, {250000, 150000}, 1.0);
     const std::string jamaica_proj = "+proj=lcc +lat_1=18 +lat_0=18 +lon_0=-77 +k_0=1 +x_0=250000 +y_0=150000 +ellps=clrk66";
-    Check("Jamaica 1SP", jamaica, jamaica_proj, {-79, -75, 16, 20}, limits, jamaica_proj);
+    {
+        SCOPED_TRACE("Jamaica 1SP");
+        CheckBothDirections(jamaica, jamaica_proj, {16, 20, -79, -75, 5});
+        CheckFactors(jamaica, jamaica_proj, {16, 20, -79, -75, 5}, checks);
+    }
     // A southern 1SP cone with a scale factor, far out in longitude.
     const lambert_conic_conformal_1sp south(grs80, {140 * deg, -35 * deg}, {1000000, 5000000}, 0.9996);
     const std::string south_proj = "+proj=lcc +lat_1=-35 +lat_0=-35 +lon_0=140 +k_0=0.9996 +x_0=1000000 +y_0=5000000 +ellps=GRS80";
-    Check("southern 1SP", south, south_proj, {100, 179, -80, -5}, limits, south_proj);
+    {
+        SCOPED_TRACE("southern 1SP");
+        CheckBothDirections(south, south_proj, {-80, -5, 100, 179, 5});
+        CheckFactors(south, south_proj, {-80, -5, 100, 179, 5}, checks);
+    }
     // RGF93 / Lambert-93 (EPSG 2154).
     const lambert_conic_conformal_2sp lambert93(grs80, {3 * deg, 46.5 * deg}, {700000, 6600000}, 1.0, 49 * deg,
                                                 44 * deg);
     const std::string lambert93_proj = "+proj=lcc +lat_0=46.5 +lon_0=3 +lat_1=49 +lat_2=44 +x_0=700000 +y_0=6600000 +ellps=GRS80";
-    Check("Lambert-93", lambert93, lambert93_proj, {-10, 15, 30, 70}, limits, lambert93_proj);
+    {
+        SCOPED_TRACE("Lambert-93");
+        CheckBothDirections(lambert93, lambert93_proj, {30, 70, -10, 15, 5});
+        CheckFactors(lambert93, lambert93_proj, {30, 70, -10, 15, 5}, checks);
+    }
     // NAD27 / Michigan Central (EPSG 6201) in metres: PROJ's k_0 carries K.
     const lambert_conic_conformal_2sp_michigan michigan(clarke66, {-84.3333333333333 * deg, 43.3166666666667 * deg},
                                                         {609601.219202438, 0}, 1.0, 44.1833333333333 * deg,
                                                         45.7 * deg);
     const std::string michigan_proj = "+proj=lcc +lat_0=43.3166666666667 +lon_0=-84.3333333333333 +lat_1=44.1833333333333 +lat_2=45.7 +x_0=609601.219202438 +y_0=0 +k_0=1.0000382 +ellps=clrk66";
-    Check("Michigan Central", michigan, michigan_proj, {-90, -80, 40, 48}, limits, michigan_proj);
+    {
+        SCOPED_TRACE("Michigan Central");
+        CheckBothDirections(michigan, michigan_proj, {40, 48, -90, -80, 5});
+        CheckFactors(michigan, michigan_proj, {40, 48, -90, -80, 5}, checks);
+    }
     // The west orientated 1SP is PROJ's 1SP with the easting turned round.
     const lambert_conic_conformal_1sp_west west(intl, {10 * deg, 45 * deg}, {300000, 200000}, 0.9998);
-    Check("1SP West", west,
-          "+proj=pipeline +step +proj=lcc +lat_1=45 +lat_0=45 +lon_0=10 +k_0=0.9998 +x_0=-300000 +y_0=200000 "
-          "+ellps=intl +step +proj=axisswap +order=-1,2",
-          {0, 20, 35, 55}, {1e-3, 1e-9});
+    {
+        SCOPED_TRACE("1SP West");
+        CheckBothDirections(west, "+proj=pipeline +step +proj=lcc +lat_1=45 +lat_0=45 +lon_0=10 +k_0=0.9998 +x_0=-300000 +y_0=200000 "
+          "+ellps=intl +step +proj=axisswap +order=-1,2", {35, 55, 0, 20, 5}, 1e-3, 1e-9);
+    }
 }
 
 // Belgium is PROJ's 2SP cone turned about its apex by 29.2985 seconds of arc.
@@ -65,10 +81,10 @@ TEST(LambertConicConformal, BelgiumIsTheTwoParallelConeTurnedAboutItsApex)
     char proj[256];
     std::snprintf(proj, sizeof proj, "cct -d 9 +proj=lcc +lat_0=90 +lon_0=%.14f +lat_1=%.13f +lat_2=%.13f +ellps=intl",
                   lon0, lat1, lat2);
-    const auto points = ProjectionOracle::Points({2, 7, 49, 52});
+    const auto points = Lattice({49, 52, 2, 7, 5});
     std::vector<std::string> lines;
-    for (const auto& [lon, lat] : points)
-        lines.push_back(ProjectionOracle::Line(lon, lat));
+    for (const std::string& line : LonLatLines(points))
+        lines.push_back(line + " 0 0");
     const auto out = RunTool(proj, lines);
     ASSERT_EQ(out.size(), points.size());
     const double alpha = lambert_conic_conformal_2sp_belgium::belgium_angle;
@@ -80,12 +96,13 @@ TEST(LambertConicConformal, BelgiumIsTheTwoParallelConeTurnedAboutItsApex)
         // With the apex as origin PROJ gives x = rho sin theta, y = -rho cos theta.
         const double rho = std::hypot(v[0], v[1]);
         const double theta = std::atan2(v[0], -v[1]) - alpha;
-        const vertex3d ours = belgium.apply({points[i].first * deg, points[i].second * deg, 0});
+        const auto [lat, lon] = points[i];
+        const vertex3d ours = belgium.apply({lon * deg, lat * deg, 0});
         EXPECT_NEAR(ours.x, 150000.013 + rho * std::sin(theta), 1e-3);
         EXPECT_NEAR(ours.y, 5400088.438 - rho * std::cos(theta), 1e-3);
         const vertex3d back = reverse->apply(ours);
-        EXPECT_NEAR(back.x / deg, points[i].first, 1e-9);
-        EXPECT_NEAR(back.y / deg, points[i].second, 1e-9);
+        EXPECT_NEAR(back.x / deg, lon, 1e-9);
+        EXPECT_NEAR(back.y / deg, lat, 1e-9);
     }
 }
 

@@ -14,7 +14,7 @@
 #include <numbers>
 
 using namespace Kve::geo2;
-using ProjectionOracle::deg;
+using namespace projection_oracle;
 
 namespace
 {
@@ -32,7 +32,6 @@ stereographic Rd()
 
 TEST(Stereographic, RdNewAgreesWithProj)
 {
-    using namespace ProjectionOracle;
     const stereographic rd = Rd();
     const vertex3d grid = rd.apply({6 * deg, 53 * deg, 0});
     EXPECT_NEAR(grid.x, 196105.283, 1e-3);
@@ -41,10 +40,18 @@ TEST(Stereographic, RdNewAgreesWithProj)
     EXPECT_NEAR(origin.x, 155000, 1e-6);
     EXPECT_NEAR(origin.y, 463000, 1e-6);
     const std::string proj = "+proj=sterea +lat_0=52.1561605555556 +lon_0=5.38763888888889 +k=0.9999079 +x_0=155000 +y_0=463000 +ellps=bessel";
-    Check("RD New", rd, proj, {0, 12, 48, 56}, {1e-3, 1e-9, 1e-9, 1e-9}, proj);
+    {
+        SCOPED_TRACE("RD New");
+        CheckBothDirections(rd, proj, {48, 56, 0, 12, 5}, 1e-3, 1e-9);
+        CheckFactors(rd, proj, {48, 56, 0, 12, 5}, {true, true, true, 1e-9 / deg, 1e-8});
+    }
     const stereographic south(wgs84, {-60 * deg, -40 * deg}, {0, 0}, 1.0);
     const std::string south_proj = "+proj=sterea +lat_0=-40 +lon_0=-60 +k=1 +x_0=0 +y_0=0 +ellps=WGS84";
-    Check("southern", south, south_proj, {-110, -10, -85, 5}, {1e-3, 1e-9, 1e-9, 1e-9}, south_proj);
+    {
+        SCOPED_TRACE("southern");
+        CheckBothDirections(south, south_proj, {-85, 5, -110, -10, 5}, 1e-3, 1e-9);
+        CheckFactors(south, south_proj, {-85, 5, -110, -10, 5}, {true, true, true, 1e-9 / deg, 1e-8});
+    }
 }
 
 TEST(Stereographic, ReverseOfTheFalseOriginIsTheOrigin)
@@ -96,19 +103,30 @@ TEST(Stereographic, DescribesItself)
 
 TEST(PolarStereographic, AgreesWithProj)
 {
-    using namespace ProjectionOracle;
-    const Limits limits{1e-3, 1e-9, 1e-9, 1e-9};
+    const factor_checks checks{true, true, true, 1e-9 / deg, 1e-8};
     // WGS 84 / UPS North (EPSG 32661) and South (EPSG 32761).
     const polar_stereographic north(wgs84, {0.0, 90 * deg}, {2000000, 2000000}, 0.994);
     const std::string north_proj = "+proj=stere +lat_0=90 +lon_0=0 +k=0.994 +x_0=2000000 +y_0=2000000 +ellps=WGS84";
-    Check("UPS North", north, north_proj, {-180, 180, 60, 89.9}, limits, north_proj);
+    {
+        SCOPED_TRACE("UPS North");
+        CheckBothDirections(north, north_proj, {60, 89.9, -180, 180, 5});
+        CheckFactors(north, north_proj, {60, 89.9, -180, 180, 5}, checks);
+    }
     const polar_stereographic south(wgs84, {0.0, -90 * deg}, {2000000, 2000000}, 0.994);
     const std::string south_proj = "+proj=stere +lat_0=-90 +lon_0=0 +k=0.994 +x_0=2000000 +y_0=2000000 +ellps=WGS84";
-    Check("UPS South", south, south_proj, {-179, 179, -89.9, -60}, limits, south_proj);
+    {
+        SCOPED_TRACE("UPS South");
+        CheckBothDirections(south, south_proj, {-89.9, -60, -179, 179, 5});
+        CheckFactors(south, south_proj, {-89.9, -60, -179, 179, 5}, checks);
+    }
     // WGS 84 / Antarctic Polar Stereographic (EPSG 3031), variant B.
     const polar_stereographic antarctic(polar_stereographic::variant_b, wgs84, 0.0, -71 * deg, {0, 0});
     const std::string antarctic_proj = "+proj=stere +lat_0=-90 +lat_ts=-71 +lon_0=0 +x_0=0 +y_0=0 +ellps=WGS84";
-    Check("Antarctic", antarctic, antarctic_proj, {-170, 170, -89, -50}, limits, antarctic_proj);
+    {
+        SCOPED_TRACE("Antarctic");
+        CheckBothDirections(antarctic, antarctic_proj, {-89, -50, -170, 170, 5});
+        CheckFactors(antarctic, antarctic_proj, {-89, -50, -170, 170, 5}, checks);
+    }
     // Variant C is variant B's cone with the false origin on the standard
     // parallel: PROJ's northing origin lies a mF further out.
     const polar_stereographic petrels(polar_stereographic::variant_c, intl, 140 * deg, -67 * deg, {300000, 200000});
@@ -116,7 +134,10 @@ TEST(PolarStereographic, AgreesWithProj)
     char proj[200];
     std::snprintf(proj, sizeof proj, "+proj=stere +lat_0=-90 +lat_ts=-67 +lon_0=140 +x_0=300000 +y_0=%.6f +ellps=intl",
                   200000 - intl.semi_major_axis() * mF);
-    Check("Petrels", petrels, proj, {100, 179, -89, -60}, {1e-3, 1e-9});
+    {
+        SCOPED_TRACE("Petrels");
+        CheckBothDirections(petrels, proj, {-89, -60, 100, 179, 5}, 1e-3, 1e-9);
+    }
 }
 
 TEST(PolarStereographic, WorkedExamples)
