@@ -24,20 +24,26 @@ vertex3d geocentric_to_geographic::convert_iterative(const vertex3d& g) const
         return {std::atan2(g.y, g.x), 0.0, p - a};
     if (p < 0.001)
         return {0.0, g.z > 0.0 ? half_pi : -half_pi, std::fabs(g.z) - m_ellipsoid.semi_minor_axis()};
-    double phi = std::atan(g.z / p / (1.0 - m_e2));
-    double h_previous = 0.0, h = 0.0, next = phi;
+    // The iteration on phi written on t = tan phi (cos phi = 1/sqrt(1 + t^2),
+    // sin^2 phi = t^2/(1 + t^2)): the same passes without a trigonometric
+    // call; the change of phi is the change of t over 1 + t^2 to first order.
+    const double slope = g.z / p;
+    double t = slope / (1.0 - m_e2);
+    double h_previous = 0.0, h = 0.0;
     for (int i = 0; i < max_iterations; ++i)
     {
-        const double s = std::sin(phi);
-        const double n = a / std::sqrt(1.0 - m_e2 * s * s);
-        h = p / std::cos(phi) - n;
-        next = std::atan((g.z / p) / (1.0 - m_e2 * n / (n + h)));
-        if (std::fabs(next - phi) < angular_tolerance && std::fabs(h - h_previous) < 1e-4)
+        const double t2 = t * t;
+        const double secant = std::sqrt(1.0 + t2);
+        const double n = a / std::sqrt(1.0 - m_e2 * t2 / (1.0 + t2));
+        h = p * secant - n;
+        const double next = slope / (1.0 - m_e2 * n / (n + h));
+        const bool settled = std::fabs(next - t) / (1.0 + t2) < angular_tolerance && std::fabs(h - h_previous) < 1e-4;
+        t = next;
+        if (settled)
             break;
         h_previous = h;
-        phi = next;
     }
-    return {std::atan2(g.y, g.x), next, h};
+    return {std::atan2(g.y, g.x), std::atan(t), h};
 }
 
 vertex3d geocentric_to_geographic::convert_iterative_alt(const vertex3d& g) const

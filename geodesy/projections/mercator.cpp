@@ -94,6 +94,8 @@ void mercator::recompute_derived_constants()
     }
     // The scale factor parameter itself stays as given.
     set_axis_scales({scale, scale, 1.0});
+    const double f = get_ellipsoid().flattening();
+    m_conformal = conformal_series(f / (2.0 - f));
     m_offset = get_variant() == mercator_variant_c
                    ? scale * get_ellipsoid().semi_major_axis() * isometric_latitude(get_origin().second, e)
                    : 0.0;
@@ -112,8 +114,11 @@ vertex3d mercator::reverse_apply(const vertex3d& p) const
 {
     const double a = get_ellipsoid().semi_major_axis();
     const vertex3d natural = from_grid({p.x, p.y + m_offset, p.z});
-    return {normalize_longitude(get_origin().first + natural.x / a),
-            latitude_from_isometric(natural.y / a, get_ellipsoid().eccentricity()), natural.z};
+    // latitude_from_isometric without its iteration: the conformal latitude
+    // of the isometric latitude psi is atan(sinh psi), and the latitude
+    // follows from its series (the same value to rounding).
+    const double chi = std::atan(std::sinh(natural.y / a));
+    return {normalize_longitude(get_origin().first + natural.x / a), m_conformal.from_conformal(chi), natural.z};
 }
 
 transform* mercator::create_inverse() const { return new reverse_mercator(*this); }

@@ -3,6 +3,7 @@
 // 9805) and C (1044). The effective scale (k0, or the parallel factor of
 // the standard parallel) is held in the axis factors.
 
+#include "geodesy/projections/conformal_series.h"
 #include "geodesy/projections/map_projection.h"
 
 namespace Kve::geo2
@@ -58,6 +59,7 @@ private:
 
     /// The variant C northing of the latitude of false origin.
     double m_offset = 0.0;
+    conformal_series m_conformal;
 };
 
 class reverse_mercator : public mercator

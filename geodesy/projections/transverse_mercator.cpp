@@ -22,6 +22,29 @@ double ConformalBeta(double phi, double e)
     return std::atan(std::sinh(q));
 }
 
+/// sum over i of c[i] sin(2 (i + 1) (xi + i eta)) by Clenshaw's recurrence
+/// in complex numbers written out in reals: (sum c sin(2i xi) cosh(2i eta),
+/// sum c cos(2i xi) sinh(2i eta)) from one sine, cosine and exponential.
+std::pair<double, double> SineSeries(const std::array<double, 4>& c, double xi, double eta)
+{
+    const double s = std::sin(2.0 * xi), co = std::cos(2.0 * xi);
+    const double ex = std::exp(2.0 * eta);
+    const double sh = (ex - 1.0 / ex) / 2.0, ch = (ex + 1.0 / ex) / 2.0;
+    const double sin_re = s * ch, sin_im = co * sh;          // sin 2z
+    const double cos_re = 2.0 * co * ch, cos_im = -2.0 * s * sh; // 2 cos 2z
+    double b1_re = 0.0, b1_im = 0.0, b2_re = 0.0, b2_im = 0.0;
+    for (std::size_t k = c.size(); k-- > 0;)
+    {
+        const double re = c[k] + cos_re * b1_re - cos_im * b1_im - b2_re;
+        const double im = cos_re * b1_im + cos_im * b1_re - b2_im;
+        b2_re = b1_re;
+        b2_im = b1_im;
+        b1_re = re;
+        b1_im = im;
+    }
+    return {b1_re * sin_re - b1_im * sin_im, b1_re * sin_im + b1_im * sin_re};
+}
+
 } // namespace
 
 double mirror_angle(double x) { return x >= 0.0 ? pi - x : -pi - x; }
@@ -62,6 +85,7 @@ void transverse_mercator_base::compute_series()
     m_h_reverse = {n / 2.0 - 2.0 * n2 / 3.0 + 37.0 * n3 / 96.0 - n4 / 360.0,
                    n2 / 48.0 + n3 / 15.0 - 437.0 * n4 / 1440.0, 17.0 * n3 / 480.0 - 37.0 * n4 / 840.0,
                    4397.0 * n4 / 161280.0};
+    m_conformal = conformal_series(n);
     const double phi0 = get_origin().second;
     if (std::fabs(phi0) <= 2e-5 || std::fabs(phi0) >= pole_limit)
     {
@@ -83,16 +107,16 @@ vertex3d transverse_mercator_base::forward_formula(const vertex3d& p) const
     const bool beyond = std::fabs(l) > half_pi;
     if (beyond)
         l = mirror_angle(l);
-    const double beta = ConformalBeta(p.y, get_ellipsoid().eccentricity());
-    const double eta0 = std::atanh(std::cos(beta) * std::sin(l));
-    const double xi0 = std::asin(std::sin(beta) * std::cosh(eta0));
-    double xi = xi0, eta = eta0;
-    for (std::size_t i = 0; i < 4; ++i)
-    {
-        const double k = 2.0 * (i + 1);
-        xi += m_h[i] * std::sin(k * xi0) * std::cosh(k * eta0);
-        eta += m_h[i] * std::cos(k * xi0) * std::sinh(k * eta0);
-    }
+    // beta = atan(sinh Q), Q = asinh(tan phi) - e atanh(e sin phi), is the
+    // conformal latitude, taken from its series; xi0 = asin(sin beta cosh
+    // eta0) is the same angle as atan2(sin beta, cos beta cos L) for |L| <= pi/2.
+    const double beta = m_conformal.to_conformal(p.y);
+    const double sin_beta = std::sin(beta), cos_beta = std::cos(beta);
+    const double eta0 = std::atanh(cos_beta * std::sin(l));
+    const double xi0 = std::atan2(sin_beta, cos_beta * std::cos(l));
+    const auto [dxi, deta] = SineSeries(m_h, xi0, eta0);
+    double xi = xi0 + dxi;
+    const double eta = eta0 + deta;
     if (beyond)
         xi = mirror_northing_angle(xi, m_north);
     return to_grid(m_b * eta, m_b * xi - m_m0, p.z);
@@ -104,30 +128,18 @@ vertex3d transverse_mercator_base::reverse_formula(const vertex3d& p) const
     const double eta1 = natural.x / m_b;
     const double xi1 = (natural.y + m_m0) / m_b;
     const bool beyond = std::fabs(xi1) > half_pi;
-    double xi0 = xi1, eta0 = eta1;
-    for (std::size_t i = 0; i < 4; ++i)
-    {
-        const double k = 2.0 * (i + 1);
-        xi0 -= m_h_reverse[i] * std::sin(k * xi1) * std::cosh(k * eta1);
-        eta0 -= m_h_reverse[i] * std::cos(k * xi1) * std::sinh(k * eta1);
-    }
-    const double beta = std::asin(std::sin(xi0) / std::cosh(eta0));
-    const double e = get_ellipsoid().eccentricity();
-    const double q0 = std::asinh(std::tan(beta));
-    double q = q0 + e * std::atanh(e * std::tanh(q0));
-    // A contraction for e < 1; the cap only guards against a non-finite input.
-    for (int pass = 0; pass < 100; ++pass)
-    {
-        const double next = q0 + e * std::atanh(e * std::tanh(q));
-        const bool settled = !(std::fabs(next - q) > 1e-11);
-        q = next;
-        if (settled)
-            break;
-    }
-    double l = std::asin(std::tanh(eta0) / std::cos(beta));
+    const auto [dxi, deta] = SineSeries(m_h_reverse, xi1, eta1);
+    const double xi0 = xi1 - dxi;
+    const double eta0 = eta1 - deta;
+    // beta' = asin(sin xi0' / cosh eta0') and L = asin(tanh eta0' / cos beta')
+    // in their atan2 forms; the latitude of the conformal latitude beta'
+    // (the root of q = Q' + e atanh(e tanh q), phi = atan(sinh q)) from its series.
+    const double sinh_eta = std::sinh(eta0), cos_xi = std::cos(xi0);
+    const double beta = std::atan2(std::sin(xi0), std::hypot(sinh_eta, cos_xi));
+    double l = std::atan2(sinh_eta, std::fabs(cos_xi));
     if (beyond)
         l = mirror_angle(l);
-    return {normalize_longitude(l + get_origin().first), std::atan(std::sinh(q)), natural.z};
+    return {normalize_longitude(l + get_origin().first), m_conformal.from_conformal(beta), natural.z};
 }
 
 std::pair<double, bool> transverse_mercator_base::mirrored_longitude(double lambda) const

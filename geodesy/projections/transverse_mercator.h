@@ -3,6 +3,7 @@
 // with four terms, extended beyond 90 degrees from the central meridian by
 // mirroring. The scale factor is applied through the axis factors.
 
+#include "geodesy/projections/conformal_series.h"
 #include "geodesy/projections/map_projection.h"
 
 #include <array>
@@ -46,6 +47,7 @@ private:
     double m_m0 = 0.0;
     std::array<double, 4> m_h{};
     std::array<double, 4> m_h_reverse{};
+    conformal_series m_conformal;
 };
 
 class transverse_mercator : public transverse_mercator_base

@@ -2,7 +2,7 @@
 // lines on a sphere against GeodSolve and RhumbSolve.
 
 #include "geodesy/definitions/datum_ellipsoid.h"
-#include "geodesy/legacy_projections/tests/ExternalTool.h"
+#include "core/tests/ExternalTool.h"
 #include "geodesy/projections/geodesic.h"
 #include "geodesy/projections/great_circle.h"
 

@@ -2,7 +2,7 @@
 // the meridian arc; the latitude functions against PROJ where it has them.
 
 #include "geodesy/definitions/datum_ellipsoid.h"
-#include "geodesy/legacy_projections/tests/ExternalTool.h"
+#include "core/tests/ExternalTool.h"
 #include "geodesy/projections/angle_normalization.h"
 #include "geodesy/projections/conformal_sphere.h"
 #include "geodesy/projections/latitude_functions.h"

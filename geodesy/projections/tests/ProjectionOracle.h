@@ -5,7 +5,7 @@
 // which also takes PROJ pipelines. Shared by the tests of every projection
 // family.
 
-#include "geodesy/legacy_projections/tests/ExternalTool.h"
+#include "core/tests/ExternalTool.h"
 #include "geodesy/projections/map_projection.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "ProjectionOracle.h"
 #include "geodesy/operations/operation_errors.h"
 #include "geodesy/projections/transverse_mercator.h"
+#include "geodesy/projections/meridian_arc.h"
 #include "geodesy/projections/transverse_mercator_south.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,27 @@ TEST(TransverseMercator, AgreesWithExactTransverseMercator)
     }
     RecordProperty("worst_at_60_degrees_mm", std::to_string(worst60 * 1000.0));
     EXPECT_LT(worst60, 0.05);
+}
+
+// On the central meridian the northing is the meridian arc; the round trip
+// closes to rounding within 20 degrees of the central meridian (further
+// out the truncated series of the two directions part by more).
+TEST(TransverseMercator, MeridianArcAndTightRoundTrip)
+{
+    const datum_ellipsoid wgs84 = datum_ellipsoid::construct_wgs84();
+    const transverse_mercator tm(wgs84, {0.0, 0.0}, {0, 0}, 1.0);
+    std::unique_ptr<transform> reverse(tm.create_inverse());
+    for (double lat = -89.5; lat <= 89.5; lat += 4.75)
+    {
+        EXPECT_NEAR(tm.apply({0.0, lat * deg, 0}).y, meridian_arc(wgs84, lat * deg, 10), 1e-4) << lat;
+        for (double lon : {-20.0, 0.5, 12.0})
+        {
+            const vertex3d p{lon * deg, lat * deg, 0};
+            const vertex3d back = reverse->apply(tm.apply(p));
+            EXPECT_NEAR(back.x, p.x, 1e-12) << lat << " " << lon;
+            EXPECT_NEAR(back.y, p.y, 1e-12) << lat << " " << lon;
+        }
+    }
 }
 
 TEST(TransverseMercator, BritishNationalGridVector)
