@@ -57,7 +57,8 @@ void albers_equal_area::recompute_derived_constants()
     const double a = get_ellipsoid().semi_major_axis();
     const double e = get_ellipsoid().eccentricity();
     const double e2 = get_ellipsoid().eccentricity_squared();
-    m_q_pole = authalic_q_pole(e);
+    m_authalic = authalic_series(e);
+    m_q_pole = m_authalic.q_pole();
     const double q1 = authalic_q(phi1, e);
     const double q2 = authalic_q(phi2, e);
     const double m1_squared = parallel_factor_squared(phi1, e2);
@@ -105,9 +106,8 @@ vertex3d albers_equal_area::reverse_point(const vertex3d& p) const
         x = -x;
         y = -y;
     }
-    const double e = get_ellipsoid().eccentricity();
     const double beta = std::asin((m_c_constant - r * r) / n / m_q_pole);
-    const double phi = latitude_from_authalic(beta, e);
+    const double phi = m_authalic.from_authalic(beta);
     return {normalize_longitude(lambdaF + std::atan2(x, y) / n), phi, p.z};
 }
 

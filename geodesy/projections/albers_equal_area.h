@@ -10,6 +10,7 @@
 // undefined_result. On a sphere (e = 0) the authalic functions take their
 // spherical limits.
 
+#include "geodesy/projections/authalic_series.h"
 #include "geodesy/projections/map_projection.h"
 
 namespace Kve::geo2
@@ -57,6 +58,7 @@ private:
     double m_c_constant = 0.0;
     double m_radius_factor = 0.0;
     double m_rho_origin = 0.0;
+    authalic_series m_authalic;
 };
 
 class reverse_albers_equal_area : public albers_equal_area

@@ -2,18 +2,11 @@
 
 #include "geodesy/projections/angle_normalization.h"
 #include "geodesy/projections/far_side_fold.h"
-#include "geodesy/projections/meridian_arc.h"
 
 #include <cmath>
 
 namespace Kve::geo2
 {
-
-namespace
-{
-/// The meridian arc of the method: the series to sin 6 phi.
-constexpr int arc_order = 6;
-} // namespace
 
 american_polyconic::american_polyconic() { recompute_derived_constants(); }
 
@@ -39,19 +32,23 @@ bool american_polyconic::affects_derived_constants(std::int32_t id) const
 
 void american_polyconic::recompute_derived_constants()
 {
-    m_meridian_arc_origin = meridian_arc(get_ellipsoid(), get_origin().second, arc_order);
+    const double e2 = get_ellipsoid().eccentricity_squared();
+    const double e4 = e2 * e2, e6 = e4 * e2;
+    m_arc_coefficients = {1.0 - e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e6 / 256.0,
+                          -3.0 * e2 / 8.0 - 3.0 * e4 / 32.0 - 45.0 * e6 / 1024.0, 15.0 * e4 / 256.0 + 45.0 * e6 / 1024.0,
+                          -35.0 * e6 / 3072.0};
+    m_meridian_arc_origin = arc(get_origin().second) * get_ellipsoid().semi_major_axis();
 }
 
 double american_polyconic::arc(double phi) const
 {
-    return meridian_arc(get_ellipsoid(), phi, arc_order) / get_ellipsoid().semi_major_axis();
-}
-
-// The exact slope rho(phi) / a: the Newton step only needs it to converge,
-// its root is fixed by the arc series.
-double american_polyconic::arc_slope(double phi) const
-{
-    return get_ellipsoid().meridian_radius_at(phi) / get_ellipsoid().semi_major_axis();
+    // The sines by Clenshaw's recurrence: one sine and one cosine.
+    const auto& c = m_arc_coefficients;
+    const double twice_cos = 2.0 * std::cos(2.0 * phi);
+    const double b3 = c[3];
+    const double b2 = c[2] + twice_cos * b3;
+    const double b1 = c[1] + twice_cos * b2 - b3;
+    return c[0] * phi + b1 * std::sin(2.0 * phi);
 }
 
 vertex3d american_polyconic::apply(const vertex3d& p) const
@@ -91,9 +88,13 @@ vertex3d american_polyconic::reverse_point(const vertex3d& p) const
             if (std::fabs(phi) < angular_tolerance)
                 break;
             const double sin_phi = std::sin(phi);
-            big_c = std::sqrt(1.0 - e2 * sin_phi * sin_phi) * std::tan(phi);
+            const double w = 1.0 - e2 * sin_phi * sin_phi;
+            const double sqrt_w = std::sqrt(w);
+            big_c = sqrt_w * std::tan(phi);
             const double ma = arc(phi);
-            const double mp = arc_slope(phi);
+            // The exact slope rho(phi) / a = (1 - e^2) / w^1.5: the Newton
+            // step only needs it to converge, its root is fixed by the arc.
+            const double mp = (1.0 - e2) / (w * sqrt_w);
             const double j = (ma * ma + big_b) / 2.0;
             const double sin_2phi = std::sin(2.0 * phi);
             const double d = (j - ma * big_a) * e2 * sin_2phi / (2.0 * big_c) +

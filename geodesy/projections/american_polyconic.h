@@ -10,6 +10,8 @@
 
 #include "geodesy/projections/map_projection.h"
 
+#include <array>
+
 namespace Kve::geo2
 {
 
@@ -43,11 +45,13 @@ protected:
     vertex3d reverse_point(const vertex3d& p) const;
 
 private:
-    /// M(phi) / a and its slope M'(phi) / a.
+    /// M(phi) / a.
     double arc(double phi) const;
-    double arc_slope(double phi) const;
 
     double m_meridian_arc_origin = 0.0;
+    /// A0, A2, A4, A6 of M(phi) = a (A0 phi + A2 sin 2phi + A4 sin 4phi +
+    /// A6 sin 6phi): the reverse evaluates the arc at every Newton step.
+    std::array<double, 4> m_arc_coefficients{};
 };
 
 class reverse_american_polyconic : public american_polyconic

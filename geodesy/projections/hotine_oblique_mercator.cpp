@@ -110,6 +110,7 @@ void hotine_oblique_mercator::recompute_derived_constants()
     const double cos_phi = std::cos(phi_c);
     const double w2 = 1.0 - e2 * sin_phi * sin_phi;
 
+    m_conformal = conformal_series(ell.flattening() / (2.0 - ell.flattening()));
     m_b = std::sqrt(1.0 + e2 * std::pow(cos_phi, 4) / (1.0 - e2));
     m_a_over_b = a * std::sqrt(1.0 - e2) / w2;
     const double t0 = lambert_t(phi_c, e);
@@ -164,7 +165,8 @@ vertex3d hotine_oblique_mercator::reverse_point(const vertex3d& p) const
     const double big_u = (big_v * m_cos_gamma0 + s * m_sin_gamma0) / t;
     const double t_prime = std::pow(m_h / std::sqrt((1.0 + big_u) / (1.0 - big_u)), 1.0 / m_b);
     const double chi = half_pi - 2.0 * std::atan(t_prime);
-    const double phi = latitude_from_conformal(chi, get_ellipsoid().eccentricity());
+    // The series gives the latitude the fixed-point iteration converges to.
+    const double phi = m_conformal.from_conformal(chi);
     const double lambda =
         m_lon_natural_origin - std::atan2(s * m_cos_gamma0 - big_v * m_sin_gamma0, std::cos(u / m_a_over_b)) / m_b;
     return {normalize_longitude(lambda), phi, p.z};

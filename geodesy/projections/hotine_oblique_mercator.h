@@ -12,6 +12,7 @@
 // degrees from the initial line (U = +-1) give non-finite values. A round
 // trip agrees within 1e-13 rad within 5 degrees of the centre.
 
+#include "geodesy/projections/conformal_series.h"
 #include "geodesy/projections/map_projection.h"
 
 namespace Kve::geo2
@@ -83,6 +84,8 @@ private:
     double m_u_centre = 0.0;
     double m_v_centre = 0.0;
     double m_lon_natural_origin = 0.0;
+    /// The latitude of the reverse from its conformal latitude.
+    conformal_series m_conformal;
 };
 
 class reverse_hotine_oblique_mercator : public hotine_oblique_mercator

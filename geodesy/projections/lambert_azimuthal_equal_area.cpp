@@ -58,7 +58,8 @@ void lambert_azimuthal_equal_area::recompute_derived_constants()
     const double a = get_ellipsoid().semi_major_axis();
     const double e = get_ellipsoid().eccentricity();
     const double phi0 = get_origin().second;
-    m_q_pole = authalic_q_pole(e);
+    m_authalic = authalic_series(e);
+    m_q_pole = m_authalic.q_pole();
     m_rq = a * std::sqrt(m_q_pole / 2.0);
     m_half_over_rq = 0.5 / m_rq;
     if (std::fabs(phi0) >= pole_limit)
@@ -100,10 +101,9 @@ vertex3d lambert_azimuthal_equal_area::apply(const vertex3d& p) const
     }
     default:
     {
-        // Rounding can carry q at a pole just past qP.
-        const double beta = std::asin(std::fmax(-1.0, std::fmin(1.0, q / m_q_pole)));
-        const double sin_beta = std::sin(beta);
-        const double cos_beta = std::cos(beta);
+        // sin beta = q / qP; rounding can carry q at a pole just past qP.
+        const double sin_beta = std::fmax(-1.0, std::fmin(1.0, q / m_q_pole));
+        const double cos_beta = std::sqrt(1.0 - sin_beta * sin_beta);
         const double denominator = 1.0 + m_sin_beta0 * sin_beta + m_cos_beta0 * cos_beta * std::cos(dlambda);
         // The antipode of the origin spreads over the outer circle; rounding
         // leaves a trace of the vanishing denominator.
@@ -133,23 +133,25 @@ vertex3d lambert_azimuthal_equal_area::reverse_point(const vertex3d& p) const
     const auto [lambda0, phi0] = get_origin();
     if (rho < 1e-4)
         return {lambda0, phi0, p.z};
-    const double e = get_ellipsoid().eccentricity();
     double phi = 0.0;
     double big_lambda = 0.0;
     if (aspect == north_polar || aspect == south_polar)
     {
         const double r = rho / get_ellipsoid().semi_major_axis();
         const double beta = checked_asin((m_q_pole - r * r) / m_q_pole, p);
-        phi = latitude_from_authalic(aspect == north_polar ? beta : -beta, e);
+        phi = m_authalic.from_authalic(aspect == north_polar ? beta : -beta);
         big_lambda = aspect == north_polar ? std::atan2(x, -y) : std::atan2(x, y);
     }
     else
     {
-        const double c = 2.0 * checked_asin(m_half_over_rq * rho, p);
-        const double sin_c = std::sin(c);
-        const double cos_c = std::cos(c);
+        // C = 2 asin(u): sin C and cos C by the double angle.
+        const double u = m_half_over_rq * rho;
+        checked_asin(u, p);
+        const double u2 = std::fmin(1.0, u * u);
+        const double sin_c = 2.0 * u * std::sqrt(1.0 - u2);
+        const double cos_c = 1.0 - 2.0 * u2;
         const double beta = checked_asin(cos_c * m_sin_beta0 + y * sin_c * m_cos_beta0 / rho, p);
-        phi = latitude_from_authalic(beta, e);
+        phi = m_authalic.from_authalic(beta);
         big_lambda = std::atan2(x * sin_c, rho * m_cos_beta0 * cos_c - y * m_sin_beta0 * sin_c);
     }
     return {normalize_longitude(lambda0 + big_lambda), phi, p.z};

@@ -12,6 +12,7 @@
 // A point within 1e-4 m of the false origin reverses to the origin itself.
 // On a sphere (e = 0) the authalic functions take their spherical limits.
 
+#include "geodesy/projections/authalic_series.h"
 #include "geodesy/projections/map_projection.h"
 
 namespace Kve::geo2
@@ -61,6 +62,7 @@ private:
     double m_d_factor = 0.0;
     double m_sin_beta0 = 0.0;
     double m_cos_beta0 = 1.0;
+    authalic_series m_authalic;
 };
 
 class reverse_lambert_azimuthal_equal_area : public lambert_azimuthal_equal_area

@@ -13,6 +13,13 @@ namespace
 {
 constexpr double pi = std::numbers::pi;
 
+/// The conformal latitude series of the projection's ellipsoid.
+conformal_series conformal_of(const ellipsoid& ellipsoid)
+{
+    const double f = ellipsoid.flattening();
+    return conformal_series(f / (2.0 - f));
+}
+
 /// A cone constant of (nearly) zero would be a cylinder; the family keeps a
 /// cone and uses n = 1 there.
 double usable_cone_constant(double n) { return std::fabs(n) <= tiny_angle ? 1.0 : n; }
@@ -26,6 +33,7 @@ void lambert_conic_conformal_base::compute_one_parallel_cone()
     const double t0 = lambert_t(phi0, e);
     const double m0 = conformal_parallel_factor(phi0, e);
     const double n = usable_cone_constant(std::sin(phi0));
+    m_conformal = conformal_of(get_ellipsoid());
     m_cone_constant = n;
     m_radius_factor = a * m0 / (n * std::pow(t0, n));
     m_rho_origin = m_radius_factor * std::pow(t0, n);
@@ -47,6 +55,7 @@ void lambert_conic_conformal_base::compute_two_parallel_cone()
         n = (std::log(m1) - std::log(m2)) / (std::log(t1) - std::log(t2));
     }
     n = usable_cone_constant(n);
+    m_conformal = conformal_of(get_ellipsoid());
     m_cone_constant = n;
     m_radius_factor = a * m1 / (n * std::pow(t1, n));
     m_rho_origin = m_radius_factor * std::pow(tF, n);
@@ -63,7 +72,6 @@ vertex3d lambert_conic_conformal_base::cone_forward(const vertex3d& p) const
 
 vertex3d lambert_conic_conformal_base::cone_reverse(const vertex3d& p) const
 {
-    const double e = get_ellipsoid().eccentricity();
     const double n = m_cone_constant;
     double x = p.x;
     double y = m_rho_origin - p.y;
@@ -76,15 +84,9 @@ vertex3d lambert_conic_conformal_base::cone_reverse(const vertex3d& p) const
     }
     const double t = std::pow(rho / m_radius_factor, 1.0 / n);
     const double delta_lambda = (std::atan2(x, y) + m_angle_correction) / n;
-    double phi = pi / 2 - 2 * std::atan(t);
-    for (int pass = 0; pass < max_iterations; ++pass)
-    {
-        const double next = lambert_phi_step(phi, e, t);
-        const bool settled = std::fabs(next - phi) < angular_tolerance;
-        phi = next;
-        if (settled)
-            break;
-    }
+    // t is that of the conformal latitude on the sphere: the series gives
+    // the latitude the fixed-point iteration on t converges to, at once.
+    const double phi = m_conformal.from_conformal(pi / 2 - 2 * std::atan(t));
     return {normalize_longitude(get_origin().first + delta_lambda), phi, p.z};
 }
 

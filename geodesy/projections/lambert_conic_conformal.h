@@ -13,6 +13,7 @@
 // other pole is taken at that pole, non-finite input gives non-finite
 // output. Round trips agree within 1e-12 rad between the poles.
 
+#include "geodesy/projections/conformal_series.h"
 #include "geodesy/projections/map_projection.h"
 
 namespace Kve::geo2
@@ -56,6 +57,8 @@ private:
     double m_cone_constant = 0.0;
     double m_radius_factor = 0.0;
     double m_angle_correction = 0.0;
+    /// The latitude of the reverse from its conformal latitude.
+    conformal_series m_conformal;
 };
 
 class lambert_conic_conformal_1sp : public lambert_conic_conformal_base

@@ -82,6 +82,8 @@ void polar_stereographic::recompute_derived_constants()
     const double e = get_ellipsoid().eccentricity();
     m_rho_factor = 2.0 * a / pole_eccentricity_factor(e);
     m_northing_offset = 0.0;
+    const double f = get_ellipsoid().flattening();
+    m_conformal = conformal_series(f / (2.0 - f));
     const double phiF = get_standard_parallel_1();
     const double mF = conformal_parallel_factor(phiF, e);
     const double tF = lambert_t(m_hemisphere * phiF, e);
@@ -117,7 +119,8 @@ vertex3d polar_stereographic::reverse_point(const vertex3d& p) const
     const double t = std::hypot(q.x, q.y) / m_rho_factor;
     const double chi = m_hemisphere * (half_pi - 2.0 * std::atan(t));
     const double lambda = normalize_longitude(get_origin().first + std::atan2(q.x, -m_hemisphere * q.y));
-    return {lambda, latitude_from_conformal(chi, get_ellipsoid().eccentricity()), p.z};
+    // The series gives the latitude the fixed-point iteration converges to.
+    return {lambda, m_conformal.from_conformal(chi), p.z};
 }
 
 double polar_stereographic::convergence(const vertex& p) const

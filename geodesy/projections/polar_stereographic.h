@@ -10,6 +10,7 @@
 // there. At the projection's own pole the reverse returns latitude +-90
 // degrees with a meaningless longitude.
 
+#include "geodesy/projections/conformal_series.h"
 #include "geodesy/projections/map_projection.h"
 
 namespace Kve::geo2
@@ -75,6 +76,8 @@ private:
     double m_hemisphere = 1.0;
     double m_rho_factor = 0.0;
     double m_northing_offset = 0.0;
+    /// The latitude of the reverse from its conformal latitude.
+    conformal_series m_conformal;
 };
 
 class reverse_polar_stereographic : public polar_stereographic

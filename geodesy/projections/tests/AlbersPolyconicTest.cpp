@@ -143,7 +143,7 @@ TEST(AmericanPolyconic, EquatorCentralMeridianAndFarSide)
 
     const american_polyconic zero(grs80, {0.0, 0.0}, {0, 0}, 1.0);
     const std::unique_ptr<transform> reverse(zero.create_inverse());
-    for (const auto [lon, lat] : {std::pair{100.0, 30.0}, std::pair{-120.0, -40.0}})
+    for (const auto& [lon, lat] : {std::pair{100.0, 30.0}, std::pair{-120.0, -40.0}})
     {
         const vertex3d back = reverse->apply(zero.apply({lon * deg, lat * deg, 0}));
         EXPECT_NEAR(back.x / deg, lon, 1e-8) << lon;
