@@ -4,6 +4,8 @@
 
 #include "ProjectionOracle.h"
 #include "geodesy/operations/operation_errors.h"
+#include "geodesy/projections/authalic_series.h"
+#include "geodesy/projections/latitude_functions.h"
 #include "geodesy/projections/equidistant_cylindrical.h"
 #include "geodesy/projections/lambert_azimuthal_equal_area.h"
 #include "geodesy/projections/new_zealand_map_grid.h"
@@ -55,6 +57,30 @@ TEST(LambertAzimuthalEqualArea, AgreesWithProj)
     {
         SCOPED_TRACE("equatorial");
         CheckBothDirections(equator, "+proj=laea +lat_0=0 +lon_0=-20 +ellps=WGS84", {-80, 80, -100, 60, 5}, 1e-3, 1e-9, 2e-3);
+    }
+}
+
+// The series start with its Newton steps lands where the plain Newton
+// iteration does, and on a sphere; at the poles exactly on the pole (where
+// the plain iteration stalls some 0.4 m short).
+TEST(AuthalicSeries, AgreesWithTheNewtonIteration)
+{
+    for (const double e : {0.0, 0.0818191908426, 0.2})
+    {
+        const authalic_series series(e);
+        EXPECT_DOUBLE_EQ(series.q_pole(), authalic_q_pole(e));
+        for (double beta = -90; beta <= 90; beta += 0.5)
+        {
+            const double phi = series.from_authalic(beta * deg);
+            if (std::fabs(beta) == 90)
+            {
+                EXPECT_EQ(phi, beta * deg);
+                continue;
+            }
+            EXPECT_NEAR(phi, latitude_from_authalic(beta * deg, e), 1e-13) << e << " " << beta;
+            EXPECT_NEAR(std::asin(authalic_q(phi, e) / authalic_q_pole(e)), beta * deg, 1e-13) << e << " " << beta;
+        }
+        EXPECT_EQ(series.from_authalic(5e-9), 5e-9);
     }
 }
 
