@@ -75,7 +75,7 @@ void mercator::recompute_derived_constants()
     const double k0 = get_scale_factor();
     const bool scaled = std::fabs(k0 - 1.0) > unit_scale_tolerance;
     double scale = k0;
-    if (get_variant() == mercator_variant_a || get_variant() == 0)
+    if (get_variant() == mercator_variant_a)
     {
         const double phi0 = get_origin().second;
         if (!(phi0 == 0.0 || scaled))

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,23 @@ inline std::vector<std::string> LonLatLines(const std::vector<std::pair<double, 
         lines.push_back(line);
     }
     return lines;
+}
+
+/// The PROJ string of an EPSG projected system (projinfo), without its
+/// datum shift, axis order and CRS markers, ready for `proj`.
+inline std::string ProjStringOfEpsg(int code)
+{
+    const auto out = RunTool("projinfo -o PROJ -q EPSG:" + std::to_string(code), {});
+    std::string text;
+    for (const auto& line : out)
+        text += line + " ";
+    std::istringstream words(text);
+    std::string word, kept;
+    while (words >> word)
+        if (word.rfind("+towgs84", 0) != 0 && word.rfind("+axis", 0) != 0 && word != "+type=crs" &&
+            word != "+no_defs" && word != "+units=m")
+            kept += word + " ";
+    return kept;
 }
 
 /// Forward within `tolerance` metres of PROJ (x and y multiplied by the
