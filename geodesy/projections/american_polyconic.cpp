@@ -107,7 +107,12 @@ vertex3d american_polyconic::reverse_point(const vertex3d& p) const
             if (settled)
                 break;
         }
-        dlambda = std::asin(big_c * q.x / a) / std::sin(phi);
+        // C of the final latitude: that of the last pass belongs to the
+        // latitude before the last step, which near the equator moves the
+        // longitude by millimetres.
+        const double sin_phi = std::sin(phi);
+        big_c = std::sqrt(1.0 - e2 * sin_phi * sin_phi) * std::tan(phi);
+        dlambda = std::asin(big_c * q.x / a) / sin_phi;
         if (std::fabs(phi) > half_pi)
         {
             dlambda = mirror_through_pole(dlambda);

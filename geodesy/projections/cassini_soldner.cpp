@@ -11,9 +11,11 @@ namespace Kve::geo2
 
 namespace
 {
-/// The meridian arc of the method: e^2 series to sin 6 phi (its sin 8 phi
-/// coefficient is 0).
-constexpr int arc_order = 6;
+/// The meridian arc to e^10 and sin 10 phi. The guidance note's series
+/// stops at e^6, some 5e-11 rad short of the footpoint series in n^5 that
+/// inverts it: forward and reverse then miss each other by 0.35 mm. The
+/// longer arc makes them meet to 1e-12 rad.
+constexpr int arc_order = 10;
 } // namespace
 
 cassini_soldner::cassini_soldner() { recompute_derived_constants(); }

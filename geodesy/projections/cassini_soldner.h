@@ -1,7 +1,8 @@
 #pragma once
 // Cassini-Soldner (EPSG Guidance Note 7-2, method 9806): the ellipsoidal
 // series, forward to the fifth power of A, reverse through the footpoint
-// latitude (a series in the third flattening to n^5). Input of the forward
+// latitude (a series in the third flattening to n^5); the meridian arc to
+// e^10, so that the footpoint inverts it. Input of the forward
 // class: longitude and latitude in radians with an ellipsoidal height (kind
 // 274); output easting and northing in metres (kind 4116).
 //

@@ -30,7 +30,7 @@ TEST(CassiniSoldner, AgreesWithProjNearTheCentralMeridian)
     const std::string berlin_proj = "+proj=cass +lat_0=52.4186482777778 +lon_0=13.6272036666667 +x_0=40000 +y_0=10000 +ellps=bessel";
     {
         SCOPED_TRACE("Soldner Berlin");
-        CheckBothDirections(berlin, berlin_proj, {51, 54, 12.7, 14.6, 5}, 1e-3, 9e-9);
+        CheckBothDirections(berlin, berlin_proj, {51, 54, 12.7, 14.6, 5}, 1e-3, 2e-9);
         CheckFactors(berlin, berlin_proj, {51, 54, 12.7, 14.6, 5}, {true, false, false, 1e-6 / deg, 0});
         CheckFactors(berlin, berlin_proj, {51, 54, 13.6272036666667, 13.6272036666667, 5}, {true, true, true, 1e-6 / deg, 1e-7});
     }
@@ -52,7 +52,7 @@ TEST(CassiniSoldner, OriginMeridianAndFold)
     EXPECT_EQ(origin.z, 2);
     const vertex3d meridian = cass.apply({13 * deg, 60 * deg, 0});
     EXPECT_NEAR(meridian.x, 40000, 1e-9);
-    EXPECT_NEAR(meridian.y, 10000 + 0.9999 * (meridian_arc(bessel, 60 * deg, 6) - cass.meridian_arc_origin()), 1e-6);
+    EXPECT_NEAR(meridian.y, 10000 + 0.9999 * (meridian_arc(bessel, 60 * deg, 10) - cass.meridian_arc_origin()), 1e-6);
     EXPECT_THROW(cass.apply({103 * deg, 52 * deg, 0}), undefined_result);
     // Far-side points are the mirrored near-side ones.
     const vertex3d beyond = cass.apply({(13 + 90.0001) * deg, 20 * deg, 0});
