@@ -221,6 +221,19 @@ void qpainter_canvas::fill_polygon(const point_type* first, const point_type* la
     painter_->drawPolygon(polygon(first, last), Qt::OddEvenFill);
 }
 
+void qpainter_canvas::draw_turned_ellipse(const point_type& centre, double width, double height, double rotation)
+{
+    if (rotation == 0.0) {
+        painter_->drawEllipse(QRectF(centre.x - width / 2, centre.y - height / 2, width, height));
+        return;
+    }
+    painter_->save();
+    painter_->translate(centre.x, centre.y);
+    painter_->rotate(rotation * degrees);
+    painter_->drawEllipse(QRectF(-width / 2, -height / 2, width, height));
+    painter_->restore();
+}
+
 void qpainter_canvas::draw_ellipse(const point_type& centre, double width, double height, const color& c,
                                    double lineWidth, std::int32_t style, double rotation)
 {
@@ -228,11 +241,7 @@ void qpainter_canvas::draw_ellipse(const point_type& centre, double width, doubl
         return;
     painter_->setPen(make_pen(c, lineWidth, style, resolution().first));
     painter_->setBrush(Qt::NoBrush);
-    painter_->save();
-    painter_->translate(centre.x, centre.y);
-    painter_->rotate(rotation * degrees);
-    painter_->drawEllipse(QRectF(-width / 2, -height / 2, width, height));
-    painter_->restore();
+    draw_turned_ellipse(centre, width, height, rotation);
 }
 
 void qpainter_canvas::fill_ellipse(const point_type& centre, double width, double height, const color& c,
@@ -242,11 +251,7 @@ void qpainter_canvas::fill_ellipse(const point_type& centre, double width, doubl
         return;
     painter_->setPen(Qt::NoPen);
     painter_->setBrush(to_qcolor(c));
-    painter_->save();
-    painter_->translate(centre.x, centre.y);
-    painter_->rotate(rotation * degrees);
-    painter_->drawEllipse(QRectF(-width / 2, -height / 2, width, height));
-    painter_->restore();
+    draw_turned_ellipse(centre, width, height, rotation);
 }
 
 // Azimuths (from up, clockwise) to Qt's angles (from +x, counter-clockwise
