@@ -7,7 +7,7 @@
 #include <boost/format.hpp>
 
 #include "cad/draw2d/ColourScale.h"
-#include "cad/draw2d/GeodesicHooks.h"
+#include "cad/draw2d/Wgs84Geodesics.h"
 #include "cad/model/FourCharCode.h"
 
 namespace Kve::cad::draw2d
@@ -233,9 +233,8 @@ void geometry_projection::densify(const vertex2& a, const vertex2& b, const vert
 {
     if (t2_ >= squared(pb.x - pa.x) + squared(pb.y - pa.y) || depth > 6)
         return;
-    const geodesic_functions& g = wgs84_geodesics();
-    const auto [distance, azimuth] = g.inverse(a, b);
-    const vertex2 m = g.direct(a, distance / 2.0, azimuth);
+    const auto [distance, azimuth] = wgs84_inverse(a, b);
+    const vertex2 m = wgs84_direct(a, distance / 2.0, azimuth);
     const vertex2 pm = project(m);
     if (!too_far(pm, pa, pb))
         return;
@@ -277,10 +276,9 @@ void geometry_projection::circular_arc(const vertex2& c, double r, double s, dou
                true);
         return;
     }
-    const geodesic_functions& g = wgs84_geodesics();
-    join(g.direct(c, r, s));
-    sample([&](double a) { return project(g.direct(c, r, a)); }, s, sweep, 0, 8, true);
-    previous_ = g.direct(c, r, endAngle);
+    join(wgs84_direct(c, r, s));
+    sample([&](double a) { return project(wgs84_direct(c, r, a)); }, s, sweep, 0, 8, true);
+    previous_ = wgs84_direct(c, r, endAngle);
 }
 
 void geometry_projection::visit_elliptical_arc(const Kve::cad::geom::elliptical_arc& e)
@@ -526,7 +524,6 @@ std::unique_ptr<primitive> make_projection_::geodesic_ring(const Kve::cad::point
                                                            const std::string& label)
 {
     // The rings entry treats the point as degrees.
-    const geodesic_functions& g = wgs84_geodesics();
     auto ring = std::make_unique<line>();
     ring->id = static_cast<std::int32_t>(p.id);
     ring->text = decode_label_text(label);
@@ -537,7 +534,7 @@ std::unique_ptr<primitive> make_projection_::geodesic_ring(const Kve::cad::point
     const vertex2 centre{p.position.x / degrees, p.position.y / degrees};
     for (int i = 0; i < 128; ++i) {
         const double azimuth = -M_PI + i * M_PI / 64.0;
-        const vertex2 q = g.direct(centre, s_.ring_scale * radius, azimuth);
+        const vertex2 q = wgs84_direct(centre, s_.ring_scale * radius, azimuth);
         ring->vertices.push_back(project(vertex3(q.x * degrees, q.y * degrees, 0.0)));
     }
     ring->vertices.push_back(ring->vertices.front());

@@ -3,14 +3,27 @@
 #include <stdexcept>
 
 #include "cad/draw2d/BoundingBoxVisitor.h"
-#include "cad/draw2d/GeodesicHooks.h"
 #include "cad/draw2d/Projection.h"
 #include "cad/draw2d/Renderer.h"
 #include "cad/draw2d/ShapeFunctions.h"
 #include "cad/model/FourCharCode.h"
+#include "geodesy/projections/mercator.h"
+#include "geodesy/projections/transform.h"
 
 namespace Kve::cad::draw2d
 {
+namespace
+{
+/// Wraps a copy of a transform's forward point operation.
+template <typename Transform> projection_function point_function_of(const Transform& transform)
+{
+    return [transform](const Kve::vertex3d<double>& p) {
+        const Kve::geo2::vertex3d r = transform.apply({p.x, p.y, p.z});
+        return Kve::vertex3d<double>(r.x, r.y, r.z);
+    };
+}
+} // namespace
+
 void quick_draw(const primitive& drawing, Kve::canvas::base& canvas, const viewport_rectangle& viewport,
                 const color& background, bool hide_area_labels)
 {
@@ -43,7 +56,9 @@ void quick_draw(const Kve::cad::primitive& tree, Kve::canvas::base& canvas, cons
     const bool geographic = tree.texts.contains(fourcc("wkte"));
     projection_function f;
     if (geographic)
-        f = default_mercator();
+        f = point_function_of(Kve::geo2::mercator());
+    else
+        f = point_function_of(Kve::geo2::identity());
     std::unique_ptr<primitive> drawing = make_projection(tree, f, 0.1, false, geographic, "m");
     if (!drawing) {
         group empty;

@@ -1,4 +1,9 @@
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -203,11 +208,86 @@ TEST(Projection, EllipticalArcOfEqualAnglesGivesNoPoints)
     EXPECT_TRUE(dynamic_cast<d2::line&>(*made).vertices.empty());
 }
 
-TEST(Projection, GeodeticModeNeedsTheGeodesicFunctions)
+namespace
+{
+/// GeodSolve's inverse distances (metres) for pairs of positions in radians.
+std::vector<double> geodsolve_distances(const std::vector<std::array<double, 4>>& pairs)
+{
+    std::ostringstream input;
+    input.precision(17);
+    for (const auto& p : pairs)
+        input << p[1] * 180 / M_PI << ' ' << p[0] * 180 / M_PI << ' ' << p[3] * 180 / M_PI << ' ' << p[2] * 180 / M_PI
+              << '\n';
+    const std::string path = ::testing::TempDir() + "geod_in_" + std::to_string(::getpid()) + ".txt";
+    {
+        std::ofstream out(path);
+        out << input.str();
+    }
+    std::FILE* pipe = ::popen(("GeodSolve -i -p 9 < " + path).c_str(), "r");
+    std::vector<double> distances;
+    double a1, a2, s12;
+    while (pipe != nullptr && std::fscanf(pipe, "%lf %lf %lf", &a1, &a2, &s12) == 3)
+        distances.push_back(s12);
+    if (pipe != nullptr)
+        ::pclose(pipe);
+    std::remove(path.c_str());
+    return distances;
+}
+
+const double metres_per_radian = 6378137.0;
+Kve::vertex3d<double> plate(const Kve::vertex3d<double>& p)
+{
+    return Kve::vertex3d<double>(p.x * metres_per_radian, p.y * metres_per_radian, p.z);
+}
+} // namespace
+
+TEST(Projection, GeodeticSegmentsFollowTheGeodesic)
 {
     line l;
-    l.add_line().vertices = {{0, 0}, {0.1, 0.1}};
-    EXPECT_THROW(d2::make_projection(l, [](const Kve::vertex3d<double>& p) { return Kve::vertex3d<double>(p.x * 6e6, p.y * 6e6, 0); },
-                                     0.1, false, true, "m"),
-                 std::logic_error);
+    const Kve::vertex<double> a{0.0, 0.2}, b{0.3, 0.9};
+    l.add_line().vertices = {a, b};
+    auto made = d2::make_projection(l, plate, 100.0, false, true, "m");
+    const auto& v = dynamic_cast<d2::line&>(*made).vertices;
+    ASSERT_GT(v.size(), 10u);
+    EXPECT_LE(v.size(), 2u + 127u); // at most seven levels
+    std::vector<std::array<double, 4>> pairs;
+    const double ab = 0.0;
+    (void)ab;
+    for (std::size_t i = 1; i + 1 < v.size(); ++i) {
+        const double px = v[i].x / metres_per_radian, py = v[i].y / metres_per_radian;
+        pairs.push_back({a.x, a.y, px, py});
+        pairs.push_back({px, py, b.x, b.y});
+    }
+    pairs.push_back({a.x, a.y, b.x, b.y});
+    const std::vector<double> d = geodsolve_distances(pairs);
+    ASSERT_EQ(d.size(), pairs.size());
+    for (std::size_t i = 0; i + 1 < d.size(); i += 2)
+        EXPECT_NEAR(d[i] + d[i + 1], d.back(), 1e-4); // every inserted point lies on the geodesic
+}
+
+TEST(Projection, GeodeticCirclesAndRangeRings)
+{
+    line small;
+    small.add(std::make_unique<geom::arc>(0.0, 2 * M_PI, Kve::vertex<double>{0.1, 0.9}, 0.004, false));
+    EXPECT_NE(dynamic_cast<d2::circle*>(d2::make_projection(small, plate, 1.0, false, true, "m").get()), nullptr);
+    small.components.front().as_arc()->radius = 0.005;
+    EXPECT_EQ(dynamic_cast<d2::circle*>(d2::make_projection(small, plate, 1.0, false, true, "m").get()), nullptr);
+
+    point_3d p;
+    p.position = {10.0, 55.0, 0.0}; // the rings entry reads degrees
+    p.reals[fourcc("rad1")] = 2.5;
+    auto made = d2::make_projection_with_rings(p, [](const Kve::vertex3d<double>& q) { return q; }, 0.1, 2, false,
+                                               true, "NM", 1852.0);
+    const auto& ring = dynamic_cast<const d2::line&>(as_group(*made).children.at(0));
+    EXPECT_EQ(ring.text, L"2.5 NM");
+    ASSERT_EQ(ring.vertices.size(), 129u);
+    EXPECT_EQ(ring.vertices.front(), ring.vertices.back());
+    std::vector<std::array<double, 4>> pairs;
+    for (std::size_t i = 0; i < 128; i += 16)
+        pairs.push_back({10.0 * M_PI / 180, 55.0 * M_PI / 180, ring.vertices[i].x * M_PI / 180,
+                         ring.vertices[i].y * M_PI / 180});
+    // The geodesy library's direct problem agrees with GeodSolve to about
+    // 2.5e-6 of the distance.
+    for (double d : geodsolve_distances(pairs))
+        EXPECT_NEAR(d, 2.5 * 1852.0, 0.02);
 }

@@ -2,6 +2,7 @@
 
 #include "cad/draw2d/BoundingBoxVisitor.h"
 #include "cad/draw2d/QuickDraw.h"
+#include "cad/model/FourCharCode.h"
 #include "RecordingCanvas.h"
 
 namespace d2 = Kve::cad::draw2d;
@@ -83,4 +84,15 @@ TEST(QuickDraw, ErrorsAndDegenerateBoxes)
     cad.add(std::move(l));
     d2::quick_draw(cad, canvas, {0, 0, 1, 1}, white, false);
     EXPECT_EQ(canvas.ops(), (std::vector<std::string>{"fill_polygon"}));
+
+    // With a coordinate-system text the tree is drawn through Mercator.
+    canvas.calls.clear();
+    Kve::cad::group geographic;
+    auto track = std::make_unique<Kve::cad::line>();
+    track->add_line().vertices = {{0.1, 0.9}, {0.12, 0.91}};
+    geographic.add(std::move(track));
+    geographic.texts[Kve::cad::fourcc("wkte")] = "";
+    d2::quick_draw(geographic, canvas, {0, 0, 1, 1}, white, false);
+    ASSERT_EQ(canvas.ops(), (std::vector<std::string>{"fill_polygon", "draw_polyline"}));
+    EXPECT_GT(canvas.calls[1].points.size(), 2u); // densified along the geodesic
 }
