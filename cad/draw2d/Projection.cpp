@@ -265,8 +265,16 @@ void geometry_projection::sample(const std::function<vertex2(double)>& at, doubl
 void geometry_projection::circular_arc(const vertex2& c, double r, double s, double e, bool counterClockwise)
 {
     const double endAngle = e;
-    while (s > e)
+    if (!std::isfinite(s) || !std::isfinite(e) || !std::isfinite(r))
+        return; // stored angles of no arc: nothing to sample
+    // Whole turns at once for far-apart angles, so that no stored pair can
+    // keep the loop turning.
+    if (s - e > 64.0 * two_pi)
+        e += std::floor((s - e) / two_pi) * two_pi;
+    for (int turns = 0; s > e && turns < 128; ++turns)
         e += two_pi;
+    if (s > e)
+        e = s; // angles too large for a turn to tell
     double sweep = e - s;
     if (counterClockwise && !(s == 0.0 && e == two_pi))
         sweep -= two_pi;
@@ -488,9 +496,10 @@ void make_projection_::visit_line(const Kve::cad::line& l)
     made.line_width = real(l, a_lwid, style_.line_width);
     made.line_style = integer(l, a_styl, style_.line_style);
     const std::string scaleText = text(l, a_cscl, style_.colour_scale);
-    if (l.reals.contains(a_comd) && !scaleText.empty()) {
-        const Kve::interpolate_map& ramp = scale_for(scaleText);
-        made.line_colour = ramp.lookup(static_cast<float>(real(l, a_comd, 0.0)));
+    // A scale text of fewer than three parts parses to no stops: the line
+    // keeps its own colour rather than failing the whole drawing.
+    if (l.reals.contains(a_comd) && !scaleText.empty() && !scale_for(scaleText).empty()) {
+        made.line_colour = scale_for(scaleText).lookup(static_cast<float>(real(l, a_comd, 0.0)));
         made.text_attributes::colour = made.line_colour;
     }
     made.label_placement = integer(l, a_lbpl, style_.label_placement);

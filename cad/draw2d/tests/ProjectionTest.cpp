@@ -163,6 +163,11 @@ TEST(Projection, ProjectionFunctionAndColourScaledLine)
     EXPECT_FLOAT_EQ(dl.line_colour.red, 0.5f);
     EXPECT_FLOAT_EQ(dl.line_colour.blue, 0.5f);
     EXPECT_EQ(dl.text_attributes::colour, dl.line_colour);
+
+    l.texts[fourcc("cscl")] = "FF0000|0000FF"; // no stops: the line keeps its colour
+    l.colours[fourcc("lcol")] = {0, 1, 0, 1};
+    auto unscaled = d2::make_projection(l, {}, 0.1, false, false, "m");
+    EXPECT_EQ(dynamic_cast<d2::line&>(*unscaled).line_colour, (Kve::color{0, 1, 0, 1}));
 }
 
 TEST(Projection, TandemVisitorSeesEachPair)
