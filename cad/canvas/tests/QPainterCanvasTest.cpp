@@ -213,3 +213,32 @@ TEST(QPainterCanvas, PiesEllipsesAndRings)
     EXPECT_TRUE(is_red(holed.pixel(20, 50)));
     EXPECT_TRUE(is_white(holed.pixel(50, 50)));
 }
+
+TEST(QPainterCanvas, PatternsTileFromTheDeviceOriginAndBitmapsKeepTheirResolution)
+{
+    QImage image = white_image(40, 40);
+    qpainter_canvas canvas(&image, {1000, 1000});
+    auto pattern = canvas.create_subcanvas(0.002, 0.002);
+    Kve::canvas::fill_rectangle(*pattern, {0.0, 0.0, 0.001, 0.002}, red); // left half red
+    const Kve::canvas::point_type square[4] = {{0.01, 0.01}, {0.03, 0.01}, {0.03, 0.03}, {0.01, 0.03}};
+    canvas.fill_polygon_with_pattern(square, square + 4, pattern);
+    EXPECT_TRUE(is_red(image.pixel(20, 20)));
+    EXPECT_FALSE(is_red(image.pixel(21, 20)));
+    EXPECT_TRUE(is_white(image.pixel(5, 5)));
+    canvas.fill_area_with_pattern(Kve::cg::area{}, pattern); // draws nothing
+
+    QImage sheet = white_image(40, 40);
+    qpainter_canvas device(&sheet, {3000, 3000});
+    Kve::canvas::bitmap<Kve::canvas::rgba_pixel> b(2, 2);
+    for (auto& p : b.pixels)
+        p = {0, 0, 255, 255};
+    b.resolution_x = b.resolution_y = 3000;
+    device.draw_bitmap({0.002, 0.003}, b); // pixel for pixel at (6, 9)
+    EXPECT_TRUE(is_red(sheet.pixel(6, 9)));
+    EXPECT_TRUE(is_red(sheet.pixel(7, 10)));
+    EXPECT_TRUE(is_white(sheet.pixel(8, 9)));
+    EXPECT_TRUE(is_white(sheet.pixel(5, 9)));
+    device.draw_bitmap_in_rect({0.0, 0.0}, 0.002, 0.002, 0.0, b); // stretched to 6 x 6 pixels
+    EXPECT_TRUE(is_red(sheet.pixel(5, 5)));
+    EXPECT_TRUE(is_white(sheet.pixel(7, 0)));
+}

@@ -379,3 +379,50 @@ TEST_F(CBfzFileTest, DocumentReprojectedAtLoadIsNotSaved)
     ASSERT_TRUE(doc.Load(file("wgs.bfz")));
     EXPECT_TRUE(doc.Save());
 }
+
+TEST_F(CBfzFileTest, AreasPointCloudsAndTheFileOnDisk)
+{
+    group root;
+    auto layer = std::make_unique<group>();
+    layer->texts[fourcc("name")] = "Zones";
+    auto zone = std::make_unique<area>();
+    zone->edges.emplace_back();
+    auto ring = std::make_unique<geom::line>();
+    ring->vertices = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    zone->edges.back().geometry.push_back(ring.release());
+    layer->add(std::move(zone));
+    auto cloud = std::make_unique<point_cloud>();
+    cloud->points = {{1, 1, -2}, {2, 2, -3}};
+    layer->add(std::move(cloud));
+    root.add(std::move(layer));
+    write_bfz(file("zones.bfz"), root);
+
+    CBfzFile doc(file("zones.bfz"));
+    const int zones = static_cast<int>(doc.Root().children[0].id);
+    std::vector<CSurveyLine> edges;
+    bfz_object_info info;
+    ASSERT_TRUE(doc.GetArea(id_of(doc, 0, 0), edges, &info));
+    EXPECT_EQ(info.kind, 5);
+    ASSERT_EQ(edges.size(), 1u);
+    EXPECT_EQ(edges[0].LineNumber(), id_of(doc, 0, 0));
+    int cloudId = 0;
+    ASSERT_TRUE(doc.FirstPointCloudInLayer(zones, cloudId)); // no mesh needed
+    EXPECT_EQ(doc.PointCloudSize(cloudId), 2);
+    std::vector<Kve::vertex3d<double>> points;
+    ASSERT_TRUE(doc.GetPointCloud(cloudId, points));
+    EXPECT_EQ(points[1].z, -3);
+    EXPECT_EQ(doc.PointCloudSize(zones), 0);
+    int meshId = 0;
+    EXPECT_FALSE(doc.FirstMeshInLayer(zones, meshId));
+    EXPECT_TRUE(doc.RemoveArea(zones, id_of(doc, 0, 0)));
+    EXPECT_FALSE(doc.GetArea(id_of(doc, 0, 0), edges));
+
+    EXPECT_FALSE(doc.IsModifiedOnDisk());
+    fs::last_write_time(file("zones.bfz"), fs::last_write_time(file("zones.bfz")) + std::chrono::seconds(5));
+    EXPECT_TRUE(doc.IsModifiedOnDisk());
+    EXPECT_TRUE(doc.Save());
+    EXPECT_FALSE(doc.IsModifiedOnDisk());
+    EXPECT_TRUE(doc.ClearLayer("zones", false));
+    EXPECT_TRUE(doc.RemoveLayer(zones));
+    EXPECT_FALSE(doc.RemoveLayer(zones));
+}

@@ -112,33 +112,35 @@ TEST(RotateAdapter, PassesEverythingElseOnAndSharesTheResolution)
 
 TEST(IconRegistry, ProvidersInOrderThrowingOnesPassedOverAnswersCached)
 {
+    // Providers stay registered for the whole process: they hold what they
+    // use themselves.
     Kve::canvas::clear_icon_cache();
     recording_canvas canvas;
-    int callsA = 0;
-    int callsB = 0;
-    Kve::canvas::register_icon_provider([&](const std::string& name, Kve::canvas::base*) -> Kve::canvas::subcanvas_ptr {
-        ++callsA;
+    auto callsA = std::make_shared<int>(0);
+    auto callsB = std::make_shared<int>(0);
+    Kve::canvas::register_icon_provider([callsA](const std::string& name, Kve::canvas::base*) -> Kve::canvas::subcanvas_ptr {
+        ++*callsA;
         if (name == "buoy")
             throw std::runtime_error("A fails");
         return {};
     });
     auto icon = canvas.create_subcanvas(0.004, 0.004);
-    Kve::canvas::register_icon_provider([&](const std::string& name, Kve::canvas::base*) -> Kve::canvas::subcanvas_ptr {
-        ++callsB;
+    Kve::canvas::register_icon_provider([callsB, icon](const std::string& name, Kve::canvas::base*) -> Kve::canvas::subcanvas_ptr {
+        ++*callsB;
         return name == "buoy" ? icon : nullptr;
     });
     EXPECT_EQ(Kve::canvas::find_icon("buoy", &canvas), icon);
     recording_canvas other;
     other.set_resolution({100, 100});
     EXPECT_EQ(Kve::canvas::find_icon("buoy", &other), icon);
-    EXPECT_EQ(callsA, 1);
-    EXPECT_EQ(callsB, 1);
+    EXPECT_EQ(*callsA, 1);
+    EXPECT_EQ(*callsB, 1);
     EXPECT_FALSE(Kve::canvas::find_icon("none", &canvas));
     EXPECT_FALSE(Kve::canvas::find_icon("none", &canvas));
-    EXPECT_EQ(callsB, 2); // the empty answer is cached too
+    EXPECT_EQ(*callsB, 2); // the empty answer is cached too
     Kve::canvas::clear_icon_cache();
     EXPECT_EQ(Kve::canvas::find_icon("buoy", &canvas), icon);
-    EXPECT_EQ(callsB, 3);
+    EXPECT_EQ(*callsB, 3);
     Kve::canvas::clear_icon_cache();
 }
 

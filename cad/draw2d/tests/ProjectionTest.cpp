@@ -296,3 +296,14 @@ TEST(Projection, GeodeticCirclesAndRangeRings)
     for (double d : geodsolve_distances(pairs))
         EXPECT_NEAR(d, 2.5 * 1852.0, 0.02);
 }
+
+TEST(Projection, StoredArcAnglesFarApartStillFinish)
+{
+    for (const auto& angles : {std::pair{1e17, 0.0}, std::pair{0.0, -1e300}, std::pair{1e3, 0.0}}) {
+        line l;
+        l.add(std::make_unique<geom::arc>(angles.first, angles.second, Kve::vertex<double>{0, 0}, 10.0, false));
+        auto made = plain(l);
+        ASSERT_NE(made, nullptr);
+        EXPECT_LE(dynamic_cast<d2::line&>(*made).vertices.size(), 2u + 511u);
+    }
+}

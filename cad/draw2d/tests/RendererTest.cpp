@@ -4,6 +4,7 @@
 
 #include "cad/draw2d/BoundingBoxVisitor.h"
 #include "cad/draw2d/ColourScale.h"
+#include "cad/draw2d/IconRegistry.h"
 #include "cad/draw2d/Renderer.h"
 #include "RecordingCanvas.h"
 
@@ -250,4 +251,34 @@ TEST(Renderer, CentroidOfRings)
     const auto c = d2::renderer::ring_centroid({{1e6, 1e6}, {1e6 + 3, 1e6}, {1e6, 1e6 + 3}});
     EXPECT_NEAR(c.x, 1e6 + 1, 1e-9);
     EXPECT_NEAR(c.y, 1e6 + 1, 1e-9);
+}
+
+TEST(Renderer, NamedIconsAndLabelsBesideThem)
+{
+    Kve::canvas::clear_icon_cache();
+    recording_canvas canvas;
+    auto image = canvas.create_subcanvas(0.004, 0.002);
+    image->anchor = {0.001, 0.001};
+    Kve::canvas::register_icon_provider([image](const std::string& name, Kve::canvas::base*) {
+        return name == "anchor" ? image : nullptr;
+    });
+    d2::renderer r(canvas, page, 0.2, 0.2);
+    d2::point p;
+    p.position = {10, 10};
+    p.name = "anchor";
+    p.text_beside_icon = true;
+    p.text = L"A";
+    p.alignment = 6;
+    p.accept(r);
+    ASSERT_EQ(canvas.ops(), (std::vector<std::string>{"draw_subcanvas", "draw_rotated_text"}));
+    expect_point(canvas.calls[0].points[0], 0.1, 0.1);
+    expect_point(canvas.calls[1].points[0], 0.1 + 0.004 - 0.001 + 0.001, 0.1);
+
+    canvas.calls.clear();
+    p.name = "unknown"; // no image: no shape either, the label unmoved
+    p.icon = 2;
+    p.accept(r);
+    ASSERT_EQ(canvas.ops(), (std::vector<std::string>{"draw_rotated_text"}));
+    expect_point(canvas.calls[0].points[0], 0.1, 0.1);
+    Kve::canvas::clear_icon_cache();
 }
