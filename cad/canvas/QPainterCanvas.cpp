@@ -339,15 +339,15 @@ void qpainter_canvas::fill_area(const Kve::cg::area& a, const color& c)
     painter_->fillPath(area_path(a), to_qcolor(c));
 }
 
-QFont qpainter_canvas::make_font(const font_spec& spec) const
+QFont qpainter_canvas::make_font(const font_spec& wanted) const
 {
-    QFont font(family_name(spec.family));
+    QFont font(family_name(wanted.family));
     // Pixel size of the em at this resolution, given as points of the
     // painter's device (whose dots per inch may be anything).
-    const double pixels = spec.size * static_cast<double>(metres_per_point) * resolution().second;
+    const double pixels = wanted.size * static_cast<double>(metres_per_point) * resolution().second;
     const int dpi = painter_ != nullptr ? painter_->device()->logicalDpiY() : 96;
     font.setPointSizeF(std::max(pixels * 72.0 / dpi, 0.01));
-    const std::int32_t style = spec.style >= 1 && spec.style <= 3 ? spec.style : 0;
+    const std::int32_t style = wanted.style >= 1 && wanted.style <= 3 ? wanted.style : 0;
     font.setBold((style & 1) != 0);
     font.setItalic((style & 2) != 0);
     font.setHintingPreference(QFont::PreferNoHinting);

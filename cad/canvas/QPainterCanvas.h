@@ -115,7 +115,7 @@ private:
     void prepare();
     void canvas_space();
     void device_space();
-    QFont make_font(const font_spec& spec) const;
+    QFont make_font(const font_spec& wanted) const;
     void draw_turned_ellipse(const point_type& centre, double width, double height, double rotation);
     void draw_image_at(const point_type& p, const QImage& image, double bx, double by);
     void draw_image_in_rect(const point_type& p, double w, double h, double angle, const QImage& image);

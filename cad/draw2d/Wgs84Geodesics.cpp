@@ -1,5 +1,7 @@
 #include "cad/draw2d/Wgs84Geodesics.h"
 
+#include <cmath>
+
 #include "geodesy/definitions/ellipsoid.h"
 #include "geodesy/projections/geodesic.h"
 
@@ -16,7 +18,12 @@ const Kve::geo2::ellipsoid& wgs84()
 
 Kve::vertex<double> wgs84_direct(const Kve::vertex<double>& start, double distance, double azimuth)
 {
-    const Kve::geo2::vertex end = Kve::geo2::geodesic_direct(wgs84(), {start.x, start.y}, distance, azimuth);
+    // The direct problem is asked in [0, 2 pi): range rings start at -pi,
+    // where the library's series lose about 2e-6 of the distance.
+    double turned = std::fmod(azimuth, 2.0 * M_PI);
+    if (turned < 0.0)
+        turned += 2.0 * M_PI;
+    const Kve::geo2::vertex end = Kve::geo2::geodesic_direct(wgs84(), {start.x, start.y}, distance, turned);
     return {end.x, end.y};
 }
 

@@ -291,10 +291,8 @@ TEST(Projection, GeodeticCirclesAndRangeRings)
     for (std::size_t i = 0; i < 128; i += 16)
         pairs.push_back({10.0 * M_PI / 180, 55.0 * M_PI / 180, ring.vertices[i].x * M_PI / 180,
                          ring.vertices[i].y * M_PI / 180});
-    // The geodesy library's direct problem agrees with GeodSolve to about
-    // 2.5e-6 of the distance.
     for (double d : geodsolve_distances(pairs))
-        EXPECT_NEAR(d, 2.5 * 1852.0, 0.02);
+        EXPECT_NEAR(d, 2.5 * 1852.0, 1e-4);
 }
 
 TEST(Projection, StoredArcAnglesFarApartStillFinish)
