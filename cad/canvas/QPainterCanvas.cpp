@@ -440,18 +440,15 @@ void qpainter_canvas::fill_device_path(const QPainterPath& path, subcanvas_ptr p
     canvas_space();
 }
 
+// The painter's clip holds whatever the fill covers: the whole surface is
+// filled under it.
 void qpainter_canvas::fill_clip_with_pattern(subcanvas_ptr pattern)
 {
     if (painter_ == nullptr)
         return;
-    QPainterPath clip;
-    if (painter_->hasClipping()) {
-        clip = painter_->clipPath();
-        clip = (QTransform::fromScale(resolution().first, resolution().second)).map(clip);
-    } else {
-        clip.addRect(QRectF(0, 0, painter_->device()->width(), painter_->device()->height()));
-    }
-    fill_device_path(clip, std::move(pattern));
+    QPainterPath surface;
+    surface.addRect(QRectF(0, 0, painter_->device()->width(), painter_->device()->height()));
+    fill_device_path(device_transform_.inverted().map(surface), std::move(pattern));
 }
 
 void qpainter_canvas::fill_polygon_with_pattern(const point_type* first, const point_type* last, subcanvas_ptr pattern)

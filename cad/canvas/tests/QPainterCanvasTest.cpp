@@ -242,3 +242,23 @@ TEST(QPainterCanvas, PatternsTileFromTheDeviceOriginAndBitmapsKeepTheirResolutio
     EXPECT_TRUE(is_red(sheet.pixel(5, 5)));
     EXPECT_TRUE(is_white(sheet.pixel(7, 0)));
 }
+
+TEST(QPainterCanvas, ClipRectangleBoundsThePatternFillAndTheOriginMoves)
+{
+    QImage image = white_image(40, 40);
+    qpainter_canvas canvas(&image, {1000, 1000});
+    auto pattern = canvas.create_subcanvas(0.002, 0.002);
+    pattern->clear(red);
+    canvas.set_clip_rect(0.01, 0.01, 0.01, 0.02);
+    canvas.fill_clip_with_pattern(pattern);
+    EXPECT_TRUE(is_red(image.pixel(15, 25)));
+    EXPECT_TRUE(is_white(image.pixel(25, 15)));
+    EXPECT_TRUE(is_white(image.pixel(5, 5)));
+
+    QImage moved = white_image(40, 40);
+    qpainter_canvas shifted(&moved, {1000, 1000});
+    shifted.set_origin({0.02, 0.02});
+    Kve::canvas::fill_rectangle(shifted, {0.0, 0.0, 0.005, 0.005}, red);
+    EXPECT_TRUE(is_red(moved.pixel(22, 22)));
+    EXPECT_TRUE(is_white(moved.pixel(2, 2)));
+}
