@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "layout/EvaluatorSupport.h"
@@ -21,6 +22,10 @@
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/RawRecordCodes.h"
+#include "geodesy/legacy_survey/CChartDatum.h"
+#include "geodesy/legacy_survey/GeodesyCaptions.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/HeaderBlobs.h"
 
 namespace {
 
@@ -102,6 +107,36 @@ void SetFixedNode(CRynexItem& item, const CRynexShared& shared) {
   });
 }
 
+// "Vessel": the object's name and id, the extents of its outline (points
+// of 28 bytes, x and y first) and its draft offset.
+void SetVessel(CRynexItem& item, const BoundDatabase& db) {
+  const std::int32_t id = std::max(item.sourceIds[CRynexItem::SlotObject1], 1);
+  const sObjDef* object = db.objects ? db.objects->FindObject(id) : nullptr;
+  if (!object) return;
+  std::vector<ShapePoint> outline;
+  if (db.header) GetObjectShape(*db.header, object->nObjectId, outline);
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    double x, y;
+    std::memcpy(&x, outline[i].data(), sizeof x);
+    std::memcpy(&y, outline[i].data() + 8, sizeof y);
+    minX = i == 0 ? x : std::min(minX, x);
+    maxX = i == 0 ? x : std::max(maxX, x);
+    minY = i == 0 ? y : std::min(minY, y);
+    maxY = i == 0 ? y : std::max(maxY, y);
+  }
+  for (auto& sub : item.subItems) {
+    switch (sub->itemId) {
+      case 51: sub->SetValueText(std::string(object->szName, strnlen(object->szName, sizeof object->szName))); break;
+      case 52: sub->SetValueInt(object->nObjectId); break;
+      case 53: if (!outline.empty()) sub->SetValueDouble(std::abs(maxX - minX)); break;
+      case 54: if (!outline.empty()) sub->SetValueDouble(std::abs(maxY - minY)); break;
+      case 55: sub->SetValueDouble(object->nRefPointState == 0 ? object->dRefPointValue : 0.0); break;
+      default: break;
+    }
+  }
+}
+
 void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db, const CRynexShared& shared) {
   const CHdrList* h = db.header;
   switch (item.itemId) {
@@ -129,19 +164,25 @@ void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db, c
     case 127: item.SetValueText(ComputerName()); break;
     case 128: item.SetValueText(LoginName()); break;
     case 129: item.SetValueText(HostName()); break;
-    case 49: {
-      const std::int32_t id = std::max(item.sourceIds[CRynexItem::SlotObject1], 1);
-      const sObjDef* object = db.objects ? db.objects->FindObject(id) : nullptr;
-      if (!object) break;
-      for (auto& sub : item.subItems) {
-        if (sub->itemId == 51) sub->SetValueText(std::string(object->szName, strnlen(object->szName, sizeof object->szName)));
-        if (sub->itemId == 52) sub->SetValueInt(object->nObjectId);
-      }
-      break;
-    }
+    case 49: SetVessel(item, db); break;
     default: break;
   }
 }
+
+// The survey's geodesy as the chart datum of the bound session holds it.
+void SetGeodesyValue(CRynexItem& item, const CChartDatum* chart) {
+  if (!chart) return;
+  const sDatumTrafoSetup& setup = chart->Setup();
+  switch (item.itemId) {
+    case 37: item.SetValueText(GetSurveyDatumCaption(&setup)); break;
+    case 38: item.SetValueText(GetProjectionCaption(&setup, nullptr)); break;
+    case 42: item.SetValueText(GetVerticalDatumCaption(&setup)); break;
+    case 44: item.SetValueDouble(setup.verticalDefinitions[0].fixedVerticalOffset); break;
+    case 47: item.SetValueDouble(setup.verticalDefinitions[1].fixedVerticalOffset); break;
+    default: break;
+  }
+}
+
 
 }  // namespace
 
@@ -164,6 +205,8 @@ void CRynexExportList::Clear() {
   resultsMap.Close();
   obsIndex.clear();
   m_database = BoundDatabase();
+  m_session = SessionBinding();
+  m_batch = nullptr;
   positions.Reset();
   CRynexShared::Clear();
   BindShared();
@@ -176,6 +219,11 @@ void CRynexExportList::BindShared() {
   observations = m_database.observations;
   nodes = m_database.nodes;
   objects = m_database.objects;
+  adjustments = m_database.computations;
+  anchors = m_database.anchors;
+  echosounders = m_database.echosounders;
+  surveyLines = m_session.surveyLines;
+  velocityProfile = m_session.velocityProfile;
   datum = positions.Datum();
 }
 
@@ -195,6 +243,28 @@ void CRynexExportList::BindResults(const std::string& resultsPath) {
   resultsMap.RemoveAll();
   resultsMap.Close();
   if (!resultsPath.empty()) resultsMap.Open(resultsPath);
+}
+
+void CRynexExportList::BindSession(const SessionBinding& session) {
+  m_session = session;
+  BindShared();
+}
+
+std::int32_t CRynexExportList::ResolveNodeId(std::int32_t nodeId) const {
+  if (nodeId == -1) return m_session.steeredNodeId;
+  if (nodeId == -2) return m_session.exportNodeId;
+  return nodeId;
+}
+
+std::int32_t CRynexExportList::FirstComputationWithNode(std::int32_t nodeId) const {
+  const CAdjDefList* computations = m_database.computations;
+  if (!computations || nodeId <= 0) return -1;
+  const int top = computations->GetMaxPriority(0);
+  for (int rank = 0; rank <= top; ++rank) {
+    const CAdjustDef* s = computations->FindByPriority(rank, 0);
+    if (s && s->UsesNode(nodeId, true)) return s->GetId();
+  }
+  return -1;
 }
 
 bool CRynexExportList::BuildObservationIndex() {
@@ -360,6 +430,7 @@ void CRynexExportList::PrepareItems() {
           it.SetValueText(it.idList);
       };
       SetStaticValue(item, object.layout, m_database, *this);
+      SetGeodesyValue(item, m_session.chartDatum);
       // Times of this database are shown with its own GPS-UTC offset.
       const auto timeOffset = [&](CRynexItem& it) {
         if (it.property.timeFormat && m_database.header) it.property.timeFormat->leapSeconds = m_database.header->GetUtcToGps();
@@ -382,8 +453,17 @@ void CRynexExportList::PrepareItems() {
       if (id == 282 && system > 0)
         rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system, 0,
                             std::max(item.sourceIds[CRynexItem::SlotNode1], 0));
-      if (id == 154 || id == 343 || id == 406 || id == 708)
+      if (id == 708) gridMap.RemoveAllGrids();
+      if (id == 343 || id == 406 || id == 708) ResolveItemComputations(item);
+      if (id == 179 && system > 0) {
+        TakeSystemNode(item, system);
+        ResolveItemComputations(item);
+      }
+      if (id == 297) PrepareLayback(item, static_cast<std::int32_t>(e), static_cast<std::int32_t>(i));
+      if (id == 154 || id == 179 || id == 297 || id == 343 || id == 406 || id == 708)
         RegisterNodeStreams(*this, static_cast<std::int32_t>(e), i, item);
+      if (id == 134) rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -1, 0, 0);
+      if (id == 557 && item.sourceIds[CRynexItem::SlotAnchor] < 1) object.needs |= CRynexExport::NeedsItemCopies;
       if (object.needs & CRynexExport::NeedsFixRecord)
         rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -2, 0, 0);
       if (object.needs & CRynexExport::NeedsTimeSyncRecord)
@@ -391,6 +471,57 @@ void CRynexExportList::PrepareItems() {
     }
     AssignSourceNames(*this, object.layout);
   }
+}
+
+// Open computation choices (-1) become the first computation in priority
+// order that positions the node; the session's nodes (-1, -2) always take
+// that choice.
+void CRynexExportList::ResolveItemComputations(CRynexItem& item) const {
+  const std::pair<int, int> slots[] = {{CRynexItem::SlotNode1, CRynexItem::SlotAdjustment1},
+                                       {CRynexItem::SlotNode2, CRynexItem::SlotAdjustment2}};
+  for (const auto& [nodeSlot, computationSlot] : slots) {
+    const std::int32_t raw = item.sourceIds[static_cast<std::size_t>(nodeSlot)];
+    const std::int32_t node = ResolveNodeId(raw);
+    std::int32_t& computation = item.sourceIds[static_cast<std::size_t>(computationSlot)];
+    if (raw == -1 || raw == -2) computation = -1;
+    const bool exists = node > 0 && m_database.nodes && m_database.nodes->FindNode(node);
+    if (exists && computation == -1) computation = FirstComputationWithNode(node);
+  }
+}
+
+// A single-beam system's transducer is the first node of its first
+// observation.
+void CRynexExportList::TakeSystemNode(CRynexItem& item, std::int32_t systemId) const {
+  if (!m_database.observations) return;
+  for (const auto& o : *m_database.observations)
+    if (o->nSystemId == systemId) {
+      item.sourceIds[CRynexItem::SlotNode1] = o->nFromNodeId;
+      return;
+    }
+}
+
+// Layback: the range and bearing streams of the system, and one
+// computation (the first in priority order that positions both nodes, -1
+// when none does) for both nodes.
+void CRynexExportList::PrepareLayback(CRynexItem& item, std::int32_t exportIndex, std::int32_t itemIndex) {
+  const std::int32_t system = item.sourceIds[CRynexItem::SlotSystem1];
+  if (system <= 0) return;
+  for (int slot : {CRynexItem::SlotObservation1, CRynexItem::SlotObservation2})
+    if (item.sourceIds[static_cast<std::size_t>(slot)] > 0)
+      rawObsMap.GetSource(exportIndex, itemIndex, system, item.sourceIds[static_cast<std::size_t>(slot)], 0);
+  const std::int32_t a = item.sourceIds[CRynexItem::SlotNode1], b = item.sourceIds[CRynexItem::SlotNode2];
+  std::int32_t chosen = -1;
+  const CAdjDefList* computations = m_database.computations;
+  const bool bothExist = m_database.nodes && m_database.nodes->FindNode(a) && m_database.nodes->FindNode(b);
+  if (computations && bothExist) {
+    const int top = computations->GetMaxPriority(0);
+    for (int rank = 0; rank <= top && chosen == -1; ++rank) {
+      const CAdjustDef* s = computations->FindByPriority(rank, 0);
+      if (s && s->UsesNode(a, true) && s->UsesNode(b, true)) chosen = s->GetId();
+    }
+  }
+  item.sourceIds[CRynexItem::SlotAdjustment1] = chosen;
+  item.sourceIds[CRynexItem::SlotAdjustment2] = chosen;
 }
 
 int CRynexExportList::CollectObservationTimes(std::int32_t kind, std::int32_t every, std::vector<CKVETime>& times,

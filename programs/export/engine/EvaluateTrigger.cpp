@@ -20,6 +20,11 @@
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/RawRecordConverters.h"
+#include "layout/AnchorItems.h"
+#include "session/CVelocityProfile.h"
+#include "surveydb/CAnchorDefList.h"
+#include "surveydb/CFixDef.h"
+#include "programs/export/engine/ExportBatchTypes.h"
 
 namespace {
 
@@ -277,6 +282,102 @@ bool SetPpsValue(CRynexItem& item, const std::uint8_t (&pps)[128]) {
   }
 }
 
+// Anchors that the survey handles (status 4, 8 or 16).
+bool IsHandledAnchor(const sAnchorDef& anchor) { return (anchor.nStatusBits & (4 | 8 | 16)) != 0; }
+
+// The fix definition's items; false for other ids.
+bool SetFixSettingValue(CRynexItem& item, const SessionBinding& session) {
+  if (item.itemId < 140 || item.itemId > 147) return false;
+  if (!session.hasFixSettings) return true;
+  const sFixDef& fix = session.fixSettings;
+  const std::int32_t mode = fix.nMode;
+  switch (item.itemId) {
+    case 140: item.SetValueText(mode < 0 || mode > 6 ? std::string("Unknown") : FixModeName(mode)); break;
+    case 141: if (mode == 2 || mode == 6) item.SetValueInt(fix.byPortNumber); break;
+    case 142: if (mode != 0 && mode != 2) item.SetValueDouble(fix.fInterval); break;
+    case 143: item.SetValueInt(fix.nIncrement); break;
+    case 144: item.SetValueInt(fix.nSolFix); break;
+    case 145: {
+      // The fixes a line of this length gives at the fix interval.
+      const double length = session.surveyLine ? session.surveyLine->GetLength() : 0.0;
+      if (mode >= 3 && mode <= 6 && length != 0.0 && fix.fInterval != 0.0f)
+        item.SetValueInt(static_cast<std::int32_t>(length / fix.fInterval) * fix.nIncrement + fix.nSolFix);
+      break;
+    }
+    case 146: if (mode == 6) item.SetValueDouble(fix.fPreloadTime); break;
+    case 147: if (mode == 6) item.SetValueDouble(fix.fTriggerTimeout); break;
+    default: break;
+  }
+  return true;
+}
+
+// Replaces the item by one copy per number: the template is hidden, each
+// copy is marked for removal at the next trigger, appended to the layout
+// (the loop evaluates it later) and its fields join the record.
+void MakeCopies(CRynexExport& object, std::size_t index, const std::vector<std::int32_t>& numbers,
+                std::size_t slot) {
+  if (numbers.empty()) return;
+  CRynexItem& pattern = *object.layout.items[index];
+  pattern.SetHiddenRecursive(true);
+  for (std::int32_t n : numbers) {
+    auto copy = std::make_unique<CRynexItem>();
+    copy->CopyFrom(*object.layout.items[index]);
+    copy->SetMarkRecursive(true);
+    copy->sourceIds[slot] = n;
+    CRynexItem& added = *copy;
+    object.layout.AddItem(std::move(copy));
+    if (added.subItems.empty()) {
+      const auto at = std::find(object.recordItems.begin(), object.recordItems.end(), &pattern);
+      if (at != object.recordItems.end()) object.recordItems.insert(at + 1, &added);
+    } else {
+      object.layout.InsertSubItemsByOrder(added, object.recordItems);
+    }
+  }
+}
+
+// "Anchor Result": an item without an anchor stands for every handled
+// anchor of the database.
+void EvaluateAnchor(CRynexExportList& list, CRynexExport& object, std::size_t index) {
+  CRynexItem& item = *object.layout.items[index];
+  if (item.sourceIds[CRynexItem::SlotAnchor] >= 1) {
+    EvaluateAnchorItem(list, item);
+    return;
+  }
+  std::vector<std::int32_t> anchors;
+  if (list.anchors)
+    for (const auto& anchor : *list.anchors)
+      if (IsHandledAnchor(*anchor)) anchors.push_back(anchor->nAnchorId);
+  MakeCopies(object, index, anchors, CRynexItem::SlotAnchor);
+}
+
+// Values of the session and the batch's files; false for other ids.
+bool SetSessionValue(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item) {
+  const SessionBinding& session = list.Session();
+  switch (item.itemId) {
+    case 76: case 77: case 78: item.SetValueText(session.fileNames[static_cast<std::size_t>(item.itemId - 76)]); return true;
+    case 80: item.SetValueInt(session.sequenceNumber); return true;
+    case 134: {
+      const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, -1, -1, 0, 0);
+      const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
+      // The heartbeat record: link, the usage word, the time.
+      if (source && source->kept.size() >= 24) item.SetValueUInt(ReadValue<std::uint32_t>(source->kept.data(), 4));
+      return true;
+    }
+    case 686: {
+      std::int32_t count = 0;
+      if (list.anchors)
+        for (const auto& anchor : *list.anchors) count += IsHandledAnchor(*anchor) ? 1 : 0;
+      item.SetValueInt(count);
+      return true;
+    }
+    case 687:
+      if (list.velocityProfile)
+        item.SetValueInt(static_cast<std::int32_t>(list.velocityProfile->Samples().size()));
+      return true;
+    default: return SetFixSettingValue(item, session);
+  }
+}
+
 }  // namespace
 
 bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass) {
@@ -289,9 +390,19 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
   std::uint8_t pps[128];
   const bool hasPps = (object->needs & CRynexExport::NeedsTimeSyncRecord) && ReadPpsRecord(list, trigger, pps);
   const BoundDatabase& db = list.Database();
+  // The copies of the previous trigger go first.
+  if (object->needs & CRynexExport::NeedsItemCopies) {
+    CRynex::RemoveMarkedFromArray(object->recordItems);
+    object->layout.ClearItemMarks();
+  }
+  // Copies appended during the loop are evaluated in it.
   for (std::size_t i = 0; i < object->layout.items.size(); ++i) {
     CRynexItem& item = *object->layout.items[i];
+    if (SetSessionValue(list, trigger, item)) continue;
     switch (item.itemId) {
+      case 557: EvaluateAnchor(list, *object, i); break;
+      case 583: if (item.sourceIds[CRynexItem::SlotAnchor] >= 1) EvaluateCatenaryItem(list, item, trigger); break;
+      case 611: EvaluateBargetrackItem(list, item); break;
       case 70: item.SetValueInt(object->recordCount); break;
       case 71: case 72: item.SetValueTime(trigger); break;
       case 105:
