@@ -87,6 +87,9 @@ class CTarnikApp {
   const std::vector<std::string>& Reports() const { return m_reports; }
   const std::vector<std::string>& WrittenFiles() const { return m_written; }
   const std::string& LastOutputPath() const { return m_lastOutputPath; }
+  // The line records and survey lines of the batch loaded last.
+  const std::array<sLineInfo, 10>& LineRecords() const { return m_lineRecords; }
+  const std::vector<CSurveyLine>& SurveyLines() const { return m_surveyLines; }
   // The stop question; on the command line a stop request is answered OK.
   void SetStopQuestion(StopQuestion question, void* context) {
     m_stop = question;
