@@ -453,6 +453,7 @@ void CRynexExportList::PrepareItems() {
       if (id == 282 && system > 0)
         rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system, 0,
                             std::max(item.sourceIds[CRynexItem::SlotNode1], 0));
+      if (id == 166) TakeObservationUnit(item);
       if (id == 708) gridMap.RemoveAllGrids();
       if (id == 343 || id == 406 || id == 708) ResolveItemComputations(item);
       if (id == 179 && system > 0) {
@@ -487,6 +488,18 @@ void CRynexExportList::ResolveItemComputations(CRynexItem& item) const {
     const bool exists = node > 0 && m_database.nodes && m_database.nodes->FindNode(node);
     if (exists && computation == -1) computation = FirstComputationWithNode(node);
   }
+}
+
+// "System Obs": the "Value" sub-item takes the unit of the observation.
+void CRynexExportList::TakeObservationUnit(CRynexItem& item) const {
+  double factor = 1.0;
+  const std::int32_t unitType = GetObservationUnitType(item, 1, factor);
+  if (unitType < 0) return;
+  for (auto& sub : item.subItems)
+    if (sub->itemId == 173) {
+      sub->property.unitType = unitType;
+      sub->property.UpdateUnitFactor();
+    }
 }
 
 // A single-beam system's transducer is the first node of its first

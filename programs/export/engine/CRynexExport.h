@@ -142,6 +142,7 @@ class CRynexExportList : public CRynexShared {
   void BindShared();
   void ResolveItemComputations(CRynexItem& item) const;
   void TakeSystemNode(CRynexItem& item, std::int32_t systemId) const;
+  void TakeObservationUnit(CRynexItem& item) const;
   void PrepareLayback(CRynexItem& item, std::int32_t exportIndex, std::int32_t itemIndex);
 
   std::vector<std::unique_ptr<CRynexExport>> m_objects;

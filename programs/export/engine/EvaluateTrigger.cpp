@@ -136,7 +136,12 @@ void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRyne
       case 170: sub->SetValueText(ObservationName(observation)); break;
       case 171: sub->SetValueInt(observationId); break;
       case 172: sub->SetValueTime(source->keptTime); break;
-      case 173: sub->SetValueDouble(recorded); break;
+      case 173: {
+        // Corrected by the observation's definition when asked for.
+        const bool correct = ((sub->property.flags | item.property.flags) & CRynexProperty::FlagApplyCmO) != 0;
+        sub->SetValueDouble(correct ? list.GetObservationValue(recorded, observation) : recorded);
+        break;
+      }
       case 174: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
       case 175: sub->SetValueDouble(static_cast<double>(ReadValue<std::int32_t>(value, 32))); break;
       default: break;
