@@ -1,6 +1,7 @@
 #include "programs/export/engine/CRynexExport.h"
 
 #include "layout/SourceNames.h"
+#include "layout/SourceSelection.h"
 
 #include <netdb.h>
 #include <pwd.h>
@@ -416,6 +417,7 @@ void CRynexExportList::ValidateItemSystems() {
 
 void CRynexExportList::PrepareItems() {
   rawObsMap.RemoveAll();
+  ywdMap.RemoveAll();
   for (std::size_t e = 0; e < m_objects.size(); ++e) {
     CRynexExport& object = *m_objects[e];
     object.layout.CollectOutputItems(object.recordItems);
@@ -465,6 +467,15 @@ void CRynexExportList::PrepareItems() {
         RegisterNodeStreams(*this, static_cast<std::int32_t>(e), i, item);
       if (id == 134) rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -1, 0, 0);
       if (id == 557 && item.sourceIds[CRynexItem::SlotAnchor] < 1) object.needs |= CRynexExport::NeedsItemCopies;
+      // Beam, cell and point selections: "ALL" and lists stand for copies.
+      if (id == 203 || id == 307 || id == 720)
+        item.sourceIds[CRynexItem::SlotExpansion] = ParseSourceSelection(item.idList);
+      if (id == 203) object.needs |= CRynexExport::NeedsBeamMap;
+      if (id == 307) object.needs |= CRynexExport::NeedsCellMap;
+      const std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
+      if ((id == 203 || id == 307 || id == 500 || id == 720) &&
+          (selection == SourceSelection::All || selection == SourceSelection::List))
+        object.needs |= CRynexExport::NeedsItemCopies;
       if (object.needs & CRynexExport::NeedsFixRecord)
         rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -2, 0, 0);
       if (object.needs & CRynexExport::NeedsTimeSyncRecord)

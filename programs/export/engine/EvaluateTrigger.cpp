@@ -25,6 +25,8 @@
 #include "surveydb/CAnchorDefList.h"
 #include "surveydb/CFixDef.h"
 #include "programs/export/engine/ExportBatchTypes.h"
+#include "programs/export/engine/PointDataItems.h"
+#include "layout/ResultBufferItems.h"
 
 namespace {
 
@@ -406,6 +408,16 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
     if (SetSessionValue(list, trigger, item)) continue;
     switch (item.itemId) {
       case 557: EvaluateAnchor(list, *object, i); break;
+      case 500: case 720: {
+        // Items that stand for several cells or points become copies.
+        std::vector<std::int32_t> numbers;
+        if (item.itemId == 500)
+          EvaluateAdcpItem(list, item, trigger, numbers);
+        else
+          EvaluatePointItem(list, item, trigger, i, numbers);
+        MakeCopies(*object, i, numbers, CRynexItem::SlotExpansion);
+        break;
+      }
       case 583: if (item.sourceIds[CRynexItem::SlotAnchor] >= 1) EvaluateCatenaryItem(list, item, trigger); break;
       case 611: EvaluateBargetrackItem(list, item); break;
       case 70: item.SetValueInt(object->recordCount); break;
