@@ -26,6 +26,7 @@
 #include "surveydb/CFixDef.h"
 #include "programs/export/engine/ExportBatchTypes.h"
 #include "programs/export/engine/PointDataItems.h"
+#include "programs/export/engine/LaybackItem.h"
 #include "layout/ResultBufferItems.h"
 
 namespace {
@@ -408,6 +409,7 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
     if (SetSessionValue(list, trigger, item)) continue;
     switch (item.itemId) {
       case 557: EvaluateAnchor(list, *object, i); break;
+      case 297: EvaluateLaybackItem(list, trigger, item, i); break;
       case 500: case 720: {
         // Items that stand for several cells or points become copies.
         std::vector<std::int32_t> numbers;
