@@ -58,6 +58,11 @@ const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, 
   const sNodeDef* node = nodes ? nodes->FindNode(c.node) : nullptr;
   if (!node) return nullptr;
   out.computationId = c.computation;
+  // The second node of an item whose two nodes and computations are the
+  // same is the first: nothing to look up again.
+  if (which == 2 && item.sourceIds[CRynexItem::SlotNode1] == item.sourceIds[CRynexItem::SlotNode2] &&
+      item.sourceIds[CRynexItem::SlotAdjustment1] == item.sourceIds[CRynexItem::SlotAdjustment2])
+    return node;
   if (node->nNodeType == 1 || node->nNodeType == 2) {
     const sNodeDef* fixed = list.GetNodePositionOf(node, record);
     if (fixed) {
@@ -67,8 +72,13 @@ const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, 
     }
     return fixed;
   }
-  CResDb* result = list.ResultsMap().FindNearestNodeRecord(trigger, static_cast<std::int32_t>(itemIndex),
-                                                           c.computation, c.node);
+  // Unfiltered (flag 1): the result at or before the trigger, moved on to
+  // the trigger below; otherwise the nearest result.
+  const bool unfiltered = (item.property.flags & CRynexProperty::FlagDeskew) != 0;
+  CResDb* result = unfiltered ? list.ResultsMap().FindNodeRecordAtOrBefore(
+                                    trigger, static_cast<std::int32_t>(itemIndex), c.computation, c.node)
+                              : list.ResultsMap().FindNearestNodeRecord(trigger, static_cast<std::int32_t>(itemIndex),
+                                                                        c.computation, c.node);
   if (!result) return nullptr;
   const CKVETime time = ResultRecordTime(result->record);
   if (!time.IsValid() || time < CKVETime::FromUnixSeconds(0)) return nullptr;
@@ -85,5 +95,7 @@ const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, 
     datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetWgs84, record.latitudeWgs84,
                             record.longitudeWgs84);
   }
-  return record.IsUsable() || (record.qualityState & kUsableBit) ? node : nullptr;
+  if (!(record.IsUsable() || (record.qualityState & kUsableBit))) return nullptr;
+  if (unfiltered && trigger.IsValid()) list.ShiftToReferenceTime(trigger, record);
+  return node;
 }

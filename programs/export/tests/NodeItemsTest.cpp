@@ -168,3 +168,23 @@ TEST(NodeItems, BatchValuesOfTheFixedNodeAndTheComputer) {
   EXPECT_FALSE(got[3]->valueText.empty());
   EXPECT_FALSE(got[4]->valueText.empty());
 }
+
+// Unfiltered (flag 1): the result at or before the trigger, moved on to
+// the trigger's time (by its own velocity, none here); otherwise the
+// nearest result.
+TEST(NodeItems, UnfilteredTakesTheResultBeforeTheTriggerAtTheTriggersTime) {
+  NodeFixture f;
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  items.push_back(NodeResult(kVesselNode, kComputation));
+  items.push_back(NodeResult(kVesselNode, kComputation));
+  items.back()->property.flags |= CRynexProperty::FlagDeskew;
+  CRynexExport& object = f.Bind(true, std::move(items));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(28), 0));
+  const CRynexItem& nearest = *object.layout.items[0];
+  const CRynexItem& unfiltered = *object.layout.items[1];
+  EXPECT_DOUBLE_EQ(std::stod(Sub(nearest, 355).valueText), 20.0);
+  EXPECT_DOUBLE_EQ(std::stod(Sub(unfiltered, 355).valueText), 10.0);
+  EXPECT_NEAR(std::stod(Sub(nearest, 362).valueText), -2.0, 1e-6);  // the age: 28 - 30
+  // The age stays that of the result itself.
+  EXPECT_NEAR(std::stod(Sub(unfiltered, 362).valueText), 8.0, 1e-6);
+}
