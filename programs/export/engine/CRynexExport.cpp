@@ -257,6 +257,11 @@ std::int32_t CRynexExportList::ResolveNodeId(std::int32_t nodeId) const {
   return nodeId;
 }
 
+std::int32_t CRynexExportList::ComputationOf(const CRynexItem& item) const {
+  const std::int32_t id = item.sourceIds[CRynexItem::SlotAdjustment1];
+  return id > 0 ? id : m_session.defaultComputationId;
+}
+
 std::int32_t CRynexExportList::FirstComputationWithNode(std::int32_t nodeId) const {
   const CAdjDefList* computations = m_database.computations;
   if (!computations || nodeId <= 0) return -1;
@@ -466,6 +471,9 @@ void CRynexExportList::PrepareItems() {
       if (id == 154 || id == 179 || id == 297 || id == 343 || id == 406 || id == 708)
         RegisterNodeStreams(*this, static_cast<std::int32_t>(e), i, item);
       if (id == 134) rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -1, 0, 0);
+      if (id == 332)
+        resultsMap.AddAdjustmentCursor(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i),
+                                       ComputationOf(item));
       if (id == 557 && item.sourceIds[CRynexItem::SlotAnchor] < 1) object.needs |= CRynexExport::NeedsItemCopies;
       // Beam, cell and point selections: "ALL" and lists stand for copies.
       if (id == 203 || id == 307 || id == 720)

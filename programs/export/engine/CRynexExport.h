@@ -127,6 +127,9 @@ class CRynexExportList : public CRynexShared {
   // The first computation in priority order whose set-up uses the node;
   // -1 when none does.
   std::int32_t FirstComputationWithNode(std::int32_t nodeId) const;
+  // A "Computation Result" item's computation: its own, else the session's
+  // default computation.
+  std::int32_t ComputationOf(const CRynexItem& item) const;
   const std::vector<sObsWrap>& ObservationIndex() const { return obsIndex; }
   CRawObsDbMap& RawObsMap() { return rawObsMap; }
   CResDbMap& ResultsMap() { return resultsMap; }

@@ -358,6 +358,32 @@ void EvaluateAnchor(CRynexExportList& list, CRynexExport& object, std::size_t in
   MakeCopies(object, index, anchors, CRynexItem::SlotAnchor);
 }
 
+// "Computation Result": the computation's record at the trigger. Of the
+// record the export knows the time; the name comes from the results file.
+void EvaluateComputation(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
+  item.SetNoData({}, false);
+  for (auto& sub : item.subItems) sub->SetNoData({}, false);
+  const std::int32_t id = list.ComputationOf(item);
+  if (!list.ResultsMap().IsOpen() || id <= 0) return;
+  CResDb* result = list.ResultsMap().FindNearestAdjustmentRecord(trigger, static_cast<std::int32_t>(index), id);
+  if (!result) return;
+  const CKVETime time = ResultRecordTime(result->record);
+  if (!time.IsValid()) return;
+  item.UpdateStale(CKVETime::Difference(trigger, time));
+  std::string name;
+  if (const CResAdjList* computations = list.ResultsMap().Adjustments())
+    for (const auto& entry : computations->Entries())
+      if (entry->nAdjId == id) name = std::string(entry->szName, strnlen(entry->szName, sizeof entry->szName));
+  for (auto& sub : item.subItems) {
+    switch (sub->itemId) {
+      case 334: sub->SetValueText(name); break;
+      case 335: sub->SetValueInt(id); break;
+      case 336: sub->SetValueTime(time); break;
+      default: break;
+    }
+  }
+}
+
 // Values of the session and the batch's files; false for other ids.
 bool SetSessionValue(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item) {
   const SessionBinding& session = list.Session();
@@ -410,6 +436,7 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
     switch (item.itemId) {
       case 557: EvaluateAnchor(list, *object, i); break;
       case 297: EvaluateLaybackItem(list, trigger, item, i); break;
+      case 332: EvaluateComputation(list, trigger, item, i); break;
       case 500: case 720: {
         // Items that stand for several cells or points become copies.
         std::vector<std::int32_t> numbers;

@@ -188,3 +188,20 @@ TEST(NodeItems, UnfilteredTakesTheResultBeforeTheTriggerAtTheTriggersTime) {
   // The age stays that of the result itself.
   EXPECT_NEAR(std::stod(Sub(unfiltered, 362).valueText), 8.0, 1e-6);
 }
+
+TEST(NodeItems, ComputationResultNearestTheTrigger) {
+  NodeFixture f;
+  std::strcpy(f.adjustments.FindOrAdd(kComputation)->szName, "Primary");
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  auto item = std::make_unique<CRynexItem>(332);
+  for (int id : {334, 335, 336, 337}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+  item->sourceIds[CRynexItem::SlotAdjustment1] = kComputation;
+  items.push_back(std::move(item));
+  CRynexExport& object = f.Bind(true, std::move(items));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+  const CRynexItem& result = *object.layout.items[0];
+  EXPECT_EQ(Sub(result, 334).valueText, "Primary");
+  EXPECT_EQ(Sub(result, 335).valueText, "3");
+  EXPECT_TRUE(HasValue(Sub(result, 336)));
+  EXPECT_FALSE(HasValue(Sub(result, 337)));  // the record's status is not known to the export
+}
