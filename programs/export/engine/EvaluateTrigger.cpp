@@ -9,6 +9,9 @@
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/EvaluateNodeItems.h"
+#include "programs/export/engine/NodeRecord.h"
+#include "layout/EvaluatorSupport.h"
+#include "surveydb/CNodeDefList.h"
 #include "core/TimeTexts.h"
 #include "layout/CRynexProperty.h"
 #include "layout/LayoutProject.h"
@@ -99,12 +102,29 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   Raw85ToEchosounderValue(value, source->kept.data());
   item.UpdateStale(CKVETime::Difference(trigger, source->keptTime));
   const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  // The transducer's node (the first node of the system's first
+  // observation) when the item names one.
+  CKVETime nodeTime;
+  RynexNodeResult transducer;
+  NodeRecordInfo info;
+  const sNodeDef* node = item.sourceIds[CRynexItem::SlotNode1] >= 1
+                             ? GetNodeRecord(list, trigger, item, index, nodeTime, transducer, 1, &info)
+                             : nullptr;
+  RynexEvaluation::GeoPosition geo(list.datum, transducer.easting, transducer.northing);
   for (auto& sub : item.subItems) {
     switch (sub->itemId) {
       case 181: sub->SetValueText(SystemName(system)); break;
       case 182: sub->SetValueInt(systemId); break;
       case 183: sub->SetValueTime(source->keptTime); break;
       case 184: sub->SetValueDouble(ReadDouble(value, 40)); break;
+      case 192: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
+      case 194: if (node) sub->SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+      case 195: if (node) sub->SetValueDouble(transducer.easting); break;
+      case 196: if (node) sub->SetValueDouble(transducer.northing); break;
+      case 197: if (node) geo.SetLatitude(*sub); break;
+      case 198: if (node) geo.SetLongitude(*sub); break;
+      case 199: if (node && info.hasHeights) sub->SetValueDouble(CRynexShared::SelectHeightValue(sub->property, transducer)); break;
+      case 201: if (node) sub->SetValueDouble(node->dOffsetZ); break;
       default: break;
     }
   }
