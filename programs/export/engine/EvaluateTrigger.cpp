@@ -11,6 +11,7 @@
 #include "programs/export/engine/EvaluateNodeItems.h"
 #include "programs/export/engine/NodeRecord.h"
 #include "layout/EvaluatorSupport.h"
+#include "surveydb/CHdrList.h"
 #include "surveydb/CNodeDefList.h"
 #include "core/TimeTexts.h"
 #include "layout/CRynexProperty.h"
@@ -76,6 +77,9 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   double easting = 0, northing = 0;
   const bool grid = list.Positions().ToGrid(latitude, longitude, easting, northing);
   const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  // GNSS lengths are metres.
+  const double metresPerUnit = list.Database().header ? list.Database().header->GetMetersPerUnit() : 1.0;
+  const double toSurvey = metresPerUnit > 0 ? 1.0 / metresPerUnit : 1.0;
   for (auto& sub : item.subItems) {
     switch (sub->itemId) {
       case 243: sub->SetValueText(SystemName(system)); break;
@@ -86,6 +90,18 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
       case 248: sub->SetValueGeo(latitude); break;
       case 249: sub->SetValueGeo(longitude); break;
       case 250: sub->SetValueDouble(height); break;
+      case 251: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
+      // Standard deviations and the error ellipse in the survey unit.
+      case 252: sub->SetValueDouble(ReadValue<float>(value, 172) * toSurvey); break;
+      case 253: sub->SetValueDouble(ReadValue<float>(value, 176) * toSurvey); break;
+      case 254: sub->SetValueDouble(ReadValue<float>(value, 180) * toSurvey); break;
+      case 255: sub->SetValueDouble(GetQualityValue(value, 4)); break;
+      case 256: sub->SetValueDouble(GetQualityValue(value, 2)); break;
+      case 257: sub->SetValueDouble(GetQualityValue(value, 1)); break;
+      case 260: sub->SetValueDouble(ReadValue<float>(value, 232) * toSurvey); break;
+      case 261: sub->SetValueDouble(ReadValue<float>(value, 236) * toSurvey); break;
+      case 262: sub->SetValueDouble(ReadValue<float>(value, 240)); break;
+      case 263: sub->SetValueInt(GetSatelliteCount(value)); break;
       default: break;
     }
   }
