@@ -188,6 +188,15 @@ void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRyne
   }
 }
 
+// The observation definitions of a system, in the list's order.
+std::vector<const sObsDef*> SystemObservations(const CRynexExportList& list, std::int32_t systemId) {
+  std::vector<const sObsDef*> found;
+  if (list.Database().observations)
+    for (const auto& o : *list.Database().observations)
+      if (o->nSystemId == systemId) found.push_back(o.get());
+  return found;
+}
+
 // "System MRU": the attitude record at the trigger. The record holds roll,
 // pitch and heave (the system's first, second and third observations).
 void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
@@ -203,14 +212,21 @@ void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   item.UpdateStale(age);
   const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
   const auto observationId = [&](std::int32_t type) { return 46000000 + (type - 46) + systemId * 10; };
+  const std::vector<const sObsDef*> definitions = SystemObservations(list, systemId);
+  const auto corrected = [&](const CRynexItem& sub, double raw, std::size_t which) {
+    const bool correct = ((sub.property.flags | item.property.flags) & CRynexProperty::FlagApplyCmO) != 0;
+    return correct && which < definitions.size() ? list.GetObservationValue(raw, definitions[which]) : raw;
+  };
   for (auto& sub : item.subItems) {
     switch (sub->itemId) {
       case 268: sub->SetValueText(SystemName(system)); break;
       case 269: sub->SetValueInt(systemId); break;
       case 270: sub->SetValueTime(source->keptTime); break;
-      case 271: sub->SetValueDouble(ReadDouble(value, 40)); break;
-      case 272: sub->SetValueDouble(ReadDouble(value, 24)); break;
-      case 273: sub->SetValueDouble(ReadDouble(value, 56)); break;
+      // Pitch, roll and heave, corrected on request by the system's second,
+      // first and third observation definitions.
+      case 271: sub->SetValueDouble(corrected(*sub, ReadDouble(value, 40), 1)); break;
+      case 272: sub->SetValueDouble(corrected(*sub, ReadDouble(value, 24), 0)); break;
+      case 273: sub->SetValueDouble(corrected(*sub, ReadDouble(value, 56), 2)); break;
       case 274: sub->SetValueDouble(age); break;
       case 275: sub->SetValueDouble(ReadValue<float>(value, 48)); break;
       case 276: sub->SetValueDouble(ReadValue<float>(value, 32)); break;
@@ -240,7 +256,14 @@ void EvaluateUsbl(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& 
   item.UpdateStale(age);
   const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
   const sNodeDef* node = source->toNode;
-  const double x = ReadDouble(value, 24), y = ReadDouble(value, 40), z = ReadDouble(value, 56);
+  // With corrections the offsets take the scale of the system's first
+  // observation definition.
+  const std::vector<const sObsDef*> definitions = SystemObservations(list, systemId);
+  const double scale = (item.property.flags & CRynexProperty::FlagApplyCmO) && !definitions.empty() &&
+                               definitions.front()->dScale != 0.0
+                           ? definitions.front()->dScale
+                           : 1.0;
+  const double x = ReadDouble(value, 24) * scale, y = ReadDouble(value, 40) * scale, z = ReadDouble(value, 56) * scale;
   for (auto& sub : item.subItems) {
     switch (sub->itemId) {
       case 284: sub->SetValueText(SystemName(system)); break;
