@@ -11,6 +11,7 @@
 #include "programs/export/engine/EvaluateNodeItems.h"
 #include "programs/export/engine/NodeRecord.h"
 #include "layout/EvaluatorSupport.h"
+#include "platform/UnitLibrary.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CNodeDefList.h"
 #include "core/TimeTexts.h"
@@ -46,6 +47,25 @@ double ReadDouble(const std::uint8_t* p, std::size_t at) {
   double v;
   std::memcpy(&v, p + at, sizeof v);
   return v;
+}
+
+// A recorded length in the survey unit: the observation's unit kind 0 or
+// 20 is metres (only 0 where `onlyKindZero`), 1 feet; others are written
+// as recorded.
+double InSurveyUnit(double value, const sObsDef* observation, bool onlyKindZero) {
+  const std::int32_t kind = observation ? observation->nUnitKind : -1;
+  if (kind == 0 || (kind == 20 && !onlyKindZero)) return UnitLib::MetersToUnits(value);
+  if (kind == 1) return UnitLib::FeetToUnits(value);
+  return value;
+}
+
+// The observation definitions of a system, in the list's order.
+std::vector<const sObsDef*> SystemObservations(const CRynexExportList& list, std::int32_t systemId) {
+  std::vector<const sObsDef*> found;
+  if (list.Database().observations)
+    for (const auto& o : *list.Database().observations)
+      if (o->nSystemId == systemId) found.push_back(o.get());
+  return found;
 }
 
 std::string SystemName(const sSysDef* s) {
@@ -127,12 +147,14 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
                              ? GetNodeRecord(list, trigger, item, index, nodeTime, transducer, 1, &info)
                              : nullptr;
   RynexEvaluation::GeoPosition geo(list.datum, transducer.easting, transducer.northing);
+  const std::vector<const sObsDef*> definitions = SystemObservations(list, systemId);
+  const sObsDef* depthObservation = definitions.empty() ? nullptr : definitions.front();
   for (auto& sub : item.subItems) {
     switch (sub->itemId) {
       case 181: sub->SetValueText(SystemName(system)); break;
       case 182: sub->SetValueInt(systemId); break;
       case 183: sub->SetValueTime(source->keptTime); break;
-      case 184: sub->SetValueDouble(ReadDouble(value, 40)); break;
+      case 184: sub->SetValueDouble(InSurveyUnit(ReadDouble(value, 40), depthObservation, true)); break;
       case 192: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
       case 194: if (node) sub->SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
       case 195: if (node) sub->SetValueDouble(transducer.easting); break;
@@ -178,7 +200,8 @@ void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRyne
       case 173: {
         // Corrected by the observation's definition when asked for.
         const bool correct = ((sub->property.flags | item.property.flags) & CRynexProperty::FlagApplyCmO) != 0;
-        sub->SetValueDouble(correct ? list.GetObservationValue(recorded, observation) : recorded);
+        sub->SetValueDouble(InSurveyUnit(correct ? list.GetObservationValue(recorded, observation) : recorded,
+                                         observation, false));
         break;
       }
       case 174: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
@@ -186,15 +209,6 @@ void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRyne
       default: break;
     }
   }
-}
-
-// The observation definitions of a system, in the list's order.
-std::vector<const sObsDef*> SystemObservations(const CRynexExportList& list, std::int32_t systemId) {
-  std::vector<const sObsDef*> found;
-  if (list.Database().observations)
-    for (const auto& o : *list.Database().observations)
-      if (o->nSystemId == systemId) found.push_back(o.get());
-  return found;
 }
 
 // "System MRU": the attitude record at the trigger. The record holds roll,

@@ -22,6 +22,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/RawRecordConverters.h"
+#include "platform/UnitLibrary.h"
 
 using namespace export_test;
 
@@ -249,7 +250,9 @@ TEST(NodeItems, SinglebeamTransducerFromTheSystemsFirstObservation) {
   depth.nObsType = 50;
   depth.nSystemId = 2;
   depth.nFromNodeId = kFixedNode;
+  depth.nUnitKind = 1;  // recorded in feet
   observations.Append(depth);
+  UnitLib::SetUnit(UnitLib::kMeters);
 
   auto item = std::make_unique<CRynexItem>(179);
   for (int id : {184, 192, 194, 195, 201}) item->AddSubItem(std::make_unique<CRynexItem>(id));
@@ -267,7 +270,7 @@ TEST(NodeItems, SinglebeamTransducerFromTheSystemsFirstObservation) {
   const CRynexItem& got = *f.list.GetAt(0)->layout.items[0];
   EXPECT_EQ(got.sourceIds[CRynexItem::SlotNode1], kFixedNode);
   ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(20), 0));
-  EXPECT_NEAR(std::stod(Sub(got, 184).valueText), 12.5, 1e-3);
+  EXPECT_NEAR(std::stod(Sub(got, 184).valueText), 12.5 * 0.3048, 1e-3);  // feet in metres
   EXPECT_NEAR(std::stod(Sub(got, 192).valueText), -0.1, 1e-3);
   EXPECT_EQ(Sub(got, 194).valueText, "Reference Station");
   EXPECT_NEAR(std::stod(Sub(got, 195).valueText), 575000.0, 1e-3);
