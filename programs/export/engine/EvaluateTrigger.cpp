@@ -277,7 +277,10 @@ void EvaluateUsbl(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& 
                                definitions.front()->dScale != 0.0
                            ? definitions.front()->dScale
                            : 1.0;
-  const double x = ReadDouble(value, 24) * scale, y = ReadDouble(value, 40) * scale, z = ReadDouble(value, 56) * scale;
+  const sObsDef* recorded = source->entry.observation;
+  const double x = InSurveyUnit(ReadDouble(value, 24) * scale, recorded, false);
+  const double y = InSurveyUnit(ReadDouble(value, 40) * scale, recorded, false);
+  const double z = InSurveyUnit(ReadDouble(value, 56) * scale, recorded, false);
   for (auto& sub : item.subItems) {
     switch (sub->itemId) {
       case 284: sub->SetValueText(SystemName(system)); break;
