@@ -206,6 +206,19 @@ void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRyne
       }
       case 174: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
       case 175: sub->SetValueDouble(static_cast<double>(ReadValue<std::int32_t>(value, 32))); break;
+      case 176: {
+        // Parameters 1 to 4: the definition's first four values.
+        const int parameter = sub->property.parameter;
+        if (observation && parameter >= 1 && parameter <= 4) {
+          const double values[4] = {observation->dParamA, observation->dParamB, observation->dParamC,
+                                    observation->dOffset1};
+          sub->SetValueDouble(values[parameter - 1]);
+        }
+        break;
+      }
+      case 177:
+        if (observation) sub->SetValueText(std::string(observation->szTag1, strnlen(observation->szTag1, sizeof observation->szTag1)));
+        break;
       default: break;
     }
   }

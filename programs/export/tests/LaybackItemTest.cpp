@@ -27,30 +27,6 @@ namespace {
 
 constexpr std::int32_t kSystem = 9, kTow = 7, kFish = 8;
 
-// Block 7 with one chain of observation records (94) per value list.
-std::vector<std::int32_t> WriteObservationChains(const std::filesystem::path& path,
-                                                 const std::vector<std::vector<std::pair<double, double>>>& chains) {
-  CKVEFile f;
-  f.Open(path, CKVEFile::modeCreate);
-  f.WriteValue(std::int32_t{1});
-  const std::uint64_t base = f.BeginBlock();
-  std::vector<std::int32_t> firsts;
-  for (const auto& chain : chains) {
-    std::int32_t first = -1, last = -1;
-    for (const auto& [seconds, value] : chain) {
-      std::uint8_t observation[40] = {}, raw[40] = {};
-      const SYSTEMTIME st = SystemTimeFromKveTime(At(seconds));
-      std::memcpy(observation, &st, sizeof st);
-      std::memcpy(observation + 24, &value, 8);
-      ObservationValueToRaw94(observation, raw);
-      f.AppendChainedRecord(raw, sizeof raw, first, last, base);
-    }
-    firsts.push_back(first);
-  }
-  f.EndBlock(base, f.GetPosition() - base, 7);
-  return firsts;
-}
-
 sNodeDef FixedNode(std::int32_t id, double e, double n, double z) {
   sNodeDef node{};
   node.nNodeId = id;
