@@ -59,6 +59,12 @@ std::string RecordText(const CHdrList* header, std::int32_t id, std::size_t at) 
   return std::string(text, strnlen(text, static_cast<std::size_t>(e->nSize) - at));
 }
 
+bool HasSubItemIn(const CRynexItem& item, int first, int last) {
+  for (const auto& sub : item.subItems)
+    if (sub->itemId >= first && sub->itemId <= last) return true;
+  return false;
+}
+
 // The values that hold for the whole batch (project, survey unit and
 // zone, vessel), given once by the batch preparation.
 std::string ComputerName() {
@@ -460,6 +466,8 @@ void CRynexExportList::PrepareItems() {
       if (id == 282 && system > 0)
         rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system, 0,
                             std::max(item.sourceIds[CRynexItem::SlotNode1], 0));
+      if (id == 203 || id == 307 || id == 720)
+        item.sourceIds[CRynexItem::SlotExpansion] = ParseSourceSelection(item.idList);
       if (id == 166) TakeObservationUnit(item);
       if (id == 708) gridMap.RemoveAllGrids();
       if (id == 343 || id == 406 || id == 708) ResolveItemComputations(item);
@@ -468,6 +476,17 @@ void CRynexExportList::PrepareItems() {
         ResolveItemComputations(item);
       }
       if (id == 297) PrepareLayback(item, static_cast<std::int32_t>(e), static_cast<std::int32_t>(i));
+      if ((id == 203 || id == 307) && system > 0) {
+        rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system, 0, 0);
+        // The transducer's node, for a nadir selection or node values.
+        const bool nodeValues = id == 203 ? (item.sourceIds[CRynexItem::SlotExpansion] == SourceSelection::Nadir ||
+                                             HasSubItemIn(item, 218, 224))
+                                          : HasSubItemIn(item, 319, 324);
+        if (nodeValues) {
+          TakeSystemNode(item, system);
+          RegisterNodeStreams(*this, static_cast<std::int32_t>(e), i, item);
+        }
+      }
       if (id == 154 || id == 179 || id == 297 || id == 343 || id == 406 || id == 708)
         RegisterNodeStreams(*this, static_cast<std::int32_t>(e), i, item);
       if (id == 134) rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -1, 0, 0);
@@ -476,8 +495,6 @@ void CRynexExportList::PrepareItems() {
                                        ComputationOf(item));
       if (id == 557 && item.sourceIds[CRynexItem::SlotAnchor] < 1) object.needs |= CRynexExport::NeedsItemCopies;
       // Beam, cell and point selections: "ALL" and lists stand for copies.
-      if (id == 203 || id == 307 || id == 720)
-        item.sourceIds[CRynexItem::SlotExpansion] = ParseSourceSelection(item.idList);
       if (id == 203) object.needs |= CRynexExport::NeedsBeamMap;
       if (id == 307) object.needs |= CRynexExport::NeedsCellMap;
       const std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
