@@ -426,6 +426,73 @@ void CRynexExportList::ValidateItemSystems() {
   }
 }
 
+// The item's values for the whole batch.
+void CRynexExportList::SetBatchValues(CRynexItem& item, CRynex& layout) const {
+  item.SetNoData({}, false);
+  SetStaticValue(item, layout, m_database, *this);
+  SetGeodesyValue(item, m_session.chartDatum);
+  const auto formats = [&](CRynexItem& it) {
+    // Binary and line-break texts take their character codes as value.
+    if ((GetItemTypeFlags(it.itemId) & ItemFlag::Comment) && it.property.textFormat &&
+        (it.property.textFormat->type == 3 || it.property.textFormat->type == 4))
+      it.SetValueText(it.idList);
+    // Times of this database are shown with its own GPS-UTC offset.
+    if (it.property.timeFormat && m_database.header) it.property.timeFormat->leapSeconds = m_database.header->GetUtcToGps();
+  };
+  formats(item);
+  for (auto& sub : item.subItems) formats(*sub);
+}
+
+// What the main loop will need for the item: the export object's needs,
+// the item's streams and node results, and its resolved choices.
+void CRynexExportList::PrepareItem(CRynexExport& object, std::int32_t e, std::size_t index, CRynexItem& item) {
+  const std::int32_t id = item.itemId;
+  const std::int32_t i = static_cast<std::int32_t>(index);
+  if (id == 70) object.needs |= CRynexExport::NeedsCounter;
+  if (id >= 105 && id <= 112) object.needs |= CRynexExport::NeedsFixRecord;
+  if (id == 73 || id == 135 || (id >= 691 && id <= 706)) object.needs |= CRynexExport::NeedsTimeSyncRecord;
+  const std::int32_t system = item.sourceIds[CRynexItem::SlotSystem1];
+  if ((id == 241 || id == 179 || id == 166 || id == 266) && system > 0)
+    rawObsMap.GetSource(e, i, system, id == 166 ? item.sourceIds[CRynexItem::SlotObservation1] : 0, 0);
+  // A USBL system tracks several nodes: the stream of the item's node.
+  if (id == 282 && system > 0) rawObsMap.GetSource(e, i, system, 0, std::max(item.sourceIds[CRynexItem::SlotNode1], 0));
+  if (id == 203 || id == 307 || id == 720)
+    item.sourceIds[CRynexItem::SlotExpansion] = ParseSourceSelection(item.idList);
+  if (id == 166) TakeObservationUnit(item);
+  if (id == 708) gridMap.RemoveAllGrids();
+  if (id == 343 || id == 406 || id == 708) ResolveItemComputations(item);
+  if (id == 179 && system > 0) {
+    TakeSystemNode(item, system);
+    ResolveItemComputations(item);
+  }
+  if (id == 297) PrepareLayback(item, e, i);
+  if ((id == 203 || id == 307) && system > 0) {
+    rawObsMap.GetSource(e, i, system, 0, 0);
+    // The transducer's node, for a nadir selection or node values.
+    const bool nodeValues = id == 203 ? (item.sourceIds[CRynexItem::SlotExpansion] == SourceSelection::Nadir ||
+                                         HasSubItemIn(item, 218, 224))
+                                      : HasSubItemIn(item, 319, 324);
+    if (nodeValues) {
+      TakeSystemNode(item, system);
+      RegisterNodeStreams(*this, e, index, item);
+    }
+  }
+  if (id == 154 || id == 179 || id == 297 || id == 343 || id == 406 || id == 708)
+    RegisterNodeStreams(*this, e, index, item);
+  if (id == 134) rawObsMap.GetSource(e, -1, -1, 0, 0);
+  if (id == 332) resultsMap.AddAdjustmentCursor(e, i, ComputationOf(item));
+  if (id == 557 && item.sourceIds[CRynexItem::SlotAnchor] < 1) object.needs |= CRynexExport::NeedsItemCopies;
+  if (id == 203) object.needs |= CRynexExport::NeedsBeamMap;
+  if (id == 307) object.needs |= CRynexExport::NeedsCellMap;
+  // Beam, cell and point selections: "ALL" and lists stand for copies.
+  const std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
+  if ((id == 203 || id == 307 || id == 500 || id == 720) &&
+      (selection == SourceSelection::All || selection == SourceSelection::List))
+    object.needs |= CRynexExport::NeedsItemCopies;
+  if (object.needs & CRynexExport::NeedsFixRecord) rawObsMap.GetSource(e, -1, -2, 0, 0);
+  if (object.needs & CRynexExport::NeedsTimeSyncRecord) rawObsMap.GetSource(e, -1, -3, 0, 0);
+}
+
 void CRynexExportList::PrepareItems() {
   rawObsMap.RemoveAll();
   ywdMap.RemoveAll();
@@ -435,76 +502,8 @@ void CRynexExportList::PrepareItems() {
     object.needs = 0;
     for (std::size_t i = 0; i < object.layout.items.size(); ++i) {
       CRynexItem& item = *object.layout.items[i];
-      item.SetNoData({}, false);
-      // Binary and line-break texts take their character codes as value.
-      const auto codes = [](CRynexItem& it) {
-        if ((GetItemTypeFlags(it.itemId) & ItemFlag::Comment) && it.property.textFormat &&
-            (it.property.textFormat->type == 3 || it.property.textFormat->type == 4))
-          it.SetValueText(it.idList);
-      };
-      SetStaticValue(item, object.layout, m_database, *this);
-      SetGeodesyValue(item, m_session.chartDatum);
-      // Times of this database are shown with its own GPS-UTC offset.
-      const auto timeOffset = [&](CRynexItem& it) {
-        if (it.property.timeFormat && m_database.header) it.property.timeFormat->leapSeconds = m_database.header->GetUtcToGps();
-      };
-      codes(item);
-      timeOffset(item);
-      for (auto& sub : item.subItems) {
-        codes(*sub);
-        timeOffset(*sub);
-      }
-      const std::int32_t id = item.itemId;
-      if (id == 70) object.needs |= CRynexExport::NeedsCounter;
-      if (id >= 105 && id <= 112) object.needs |= CRynexExport::NeedsFixRecord;
-      if (id == 73 || id == 135 || (id >= 691 && id <= 706)) object.needs |= CRynexExport::NeedsTimeSyncRecord;
-      const std::int32_t system = item.sourceIds[CRynexItem::SlotSystem1];
-      if ((id == 241 || id == 179 || id == 166 || id == 266) && system > 0)
-        rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system,
-                            id == 166 ? item.sourceIds[CRynexItem::SlotObservation1] : 0, 0);
-      // A USBL system tracks several nodes: the stream of the item's node.
-      if (id == 282 && system > 0)
-        rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system, 0,
-                            std::max(item.sourceIds[CRynexItem::SlotNode1], 0));
-      if (id == 203 || id == 307 || id == 720)
-        item.sourceIds[CRynexItem::SlotExpansion] = ParseSourceSelection(item.idList);
-      if (id == 166) TakeObservationUnit(item);
-      if (id == 708) gridMap.RemoveAllGrids();
-      if (id == 343 || id == 406 || id == 708) ResolveItemComputations(item);
-      if (id == 179 && system > 0) {
-        TakeSystemNode(item, system);
-        ResolveItemComputations(item);
-      }
-      if (id == 297) PrepareLayback(item, static_cast<std::int32_t>(e), static_cast<std::int32_t>(i));
-      if ((id == 203 || id == 307) && system > 0) {
-        rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system, 0, 0);
-        // The transducer's node, for a nadir selection or node values.
-        const bool nodeValues = id == 203 ? (item.sourceIds[CRynexItem::SlotExpansion] == SourceSelection::Nadir ||
-                                             HasSubItemIn(item, 218, 224))
-                                          : HasSubItemIn(item, 319, 324);
-        if (nodeValues) {
-          TakeSystemNode(item, system);
-          RegisterNodeStreams(*this, static_cast<std::int32_t>(e), i, item);
-        }
-      }
-      if (id == 154 || id == 179 || id == 297 || id == 343 || id == 406 || id == 708)
-        RegisterNodeStreams(*this, static_cast<std::int32_t>(e), i, item);
-      if (id == 134) rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -1, 0, 0);
-      if (id == 332)
-        resultsMap.AddAdjustmentCursor(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i),
-                                       ComputationOf(item));
-      if (id == 557 && item.sourceIds[CRynexItem::SlotAnchor] < 1) object.needs |= CRynexExport::NeedsItemCopies;
-      // Beam, cell and point selections: "ALL" and lists stand for copies.
-      if (id == 203) object.needs |= CRynexExport::NeedsBeamMap;
-      if (id == 307) object.needs |= CRynexExport::NeedsCellMap;
-      const std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
-      if ((id == 203 || id == 307 || id == 500 || id == 720) &&
-          (selection == SourceSelection::All || selection == SourceSelection::List))
-        object.needs |= CRynexExport::NeedsItemCopies;
-      if (object.needs & CRynexExport::NeedsFixRecord)
-        rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -2, 0, 0);
-      if (object.needs & CRynexExport::NeedsTimeSyncRecord)
-        rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -3, 0, 0);
+      SetBatchValues(item, object.layout);
+      PrepareItem(object, static_cast<std::int32_t>(e), i, item);
     }
     AssignSourceNames(*this, object.layout);
   }

@@ -143,6 +143,8 @@ class CRynexExportList : public CRynexShared {
 
  private:
   void BindShared();
+  void SetBatchValues(CRynexItem& item, CRynex& layout) const;
+  void PrepareItem(CRynexExport& object, std::int32_t exportIndex, std::size_t index, CRynexItem& item);
   void ResolveItemComputations(CRynexItem& item) const;
   void TakeSystemNode(CRynexItem& item, std::int32_t systemId) const;
   void TakeObservationUnit(CRynexItem& item) const;
