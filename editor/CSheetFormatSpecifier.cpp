@@ -1,5 +1,7 @@
 #include "editor/CSheetFormatSpecifier.h"
 
+#include "editor/CFormatPage.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -11,6 +13,7 @@ CSheetFormatSpecifier::CSheetFormatSpecifier(int kind, std::uint32_t itemFlags, 
     : QDialog(parent), m_kind(kind), m_integerItem((itemFlags & 32u) != 0)
 {
     setWindowTitle(QStringLiteral("User Defined Format Specifiers"));
+    m_page = CreateFormatPage(*this);
 }
 
 const char* CSheetFormatSpecifier::PageCaption(int kind)
@@ -28,6 +31,20 @@ int CSheetFormatSpecifier::exec()
     if (result == QDialog::Accepted)
         TakeOver();
     return result;
+}
+
+void CSheetFormatSpecifier::accept()
+{
+    if (m_page && !m_page->Apply())
+        return;
+    QDialog::accept();
+}
+
+void CSheetFormatSpecifier::reject()
+{
+    if (m_page)
+        m_page->Cancel();
+    QDialog::reject();
 }
 
 void CSheetFormatSpecifier::BuildPage()
@@ -53,6 +70,13 @@ void CSheetFormatSpecifier::BuildPage()
         m_text = new QLineEdit(QString::number(eventMask), page);
         pageLayout->addWidget(m_text);
     }
+    else if (m_page)
+    {
+        m_page->setParent(page);
+        pageLayout->addWidget(m_page);
+        m_page->show();
+        m_page->InitDialog();
+    }
     pageLayout->addStretch();
     if (IsValidKind(m_kind))
         tabs->addTab(page, QString::fromLatin1(PageCaption(m_kind)));
@@ -62,6 +86,8 @@ void CSheetFormatSpecifier::BuildPage()
     auto* sheetLayout = new QVBoxLayout(this);
     sheetLayout->addWidget(tabs);
     sheetLayout->addWidget(buttons);
+    if (m_page)
+        m_page->SetActive();
 }
 
 void CSheetFormatSpecifier::TakeOver()

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+class CFormatPage;
+class CProjectSettings;
 class QCheckBox;
 class QLineEdit;
 
@@ -34,6 +36,21 @@ public:
 
     /// Runs the sheet: OK takes the page's controls over into its members.
     int exec() override;
+    /// OK: the page may refuse and keep the sheet open.
+    void accept() override;
+    void reject() override;
+
+    /// The page of the kind, whose members the caller fills and reads;
+    /// null for a kind without a page.
+    CFormatPage* GetPage() const { return m_page; }
+    template <class Page> Page* GetPage() const { return dynamic_cast<Page*>(m_page); }
+
+    // Kinds 0 to 3: the format specifier.
+    std::string formatText;
+    /// Borrowed; set by every caller before showing.
+    const CProjectSettings* projectSettings = nullptr;
+    /// Kind 6: what the translated item is (set by the property window).
+    std::int32_t translatorContext[2] = {0, 0};
 
     // File-name page (kind 7).
     std::string fullFileText;
@@ -50,6 +67,7 @@ private:
 
     int m_kind;
     bool m_integerItem;
+    CFormatPage* m_page = nullptr;
     QLineEdit* m_text = nullptr;
     QCheckBox* m_utc = nullptr;
     QCheckBox* m_static = nullptr;

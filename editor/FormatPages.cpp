@@ -1,0 +1,35 @@
+// The sheet's page factory and what the pages share.
+
+#include "editor/CFormatPage.h"
+
+#include "core/MessageNotifier.h"
+#include "editor/CPropNumberFormat.h"
+#include "editor/CPropOperator.h"
+#include "editor/CPropTextFormat.h"
+#include "editor/CPropTimeFormat.h"
+#include "editor/CPropViewFormat.h"
+#include "editor/CSheetFormatSpecifier.h"
+
+CFormatPage::CFormatPage(CSheetFormatSpecifier& sheet) : QWidget(&sheet), m_sheet(sheet)
+{
+    hide();
+}
+
+CFormatPage* CreateFormatPage(CSheetFormatSpecifier& sheet)
+{
+    switch (sheet.GetKind())
+    {
+    case 0: return new CPropTextFormat(sheet);
+    case 1: return new CPropNumberFormat(sheet);
+    case 2: return new CPropTimeFormat(sheet);
+    case 5: return new CPropOperator(sheet);
+    case 8: return new CPropViewFormat(sheet);
+    default: return nullptr;
+    }
+}
+
+void ShowInvalidSpecifierMessage()
+{
+    Kve::ShowMessage("The given format specifier is not valid\nPlease modify...", "Mosvane",
+                     Kve::kMbOk | Kve::kMbIconWarning);
+}
