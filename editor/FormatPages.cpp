@@ -3,6 +3,7 @@
 #include "editor/CFormatPage.h"
 
 #include "core/MessageNotifier.h"
+#include "editor/CPropGeoFormat.h"
 #include "editor/CPropNumberFormat.h"
 #include "editor/CPropOperator.h"
 #include "editor/CPropTextFormat.h"
@@ -22,6 +23,7 @@ CFormatPage* CreateFormatPage(CSheetFormatSpecifier& sheet)
     case 0: return new CPropTextFormat(sheet);
     case 1: return new CPropNumberFormat(sheet);
     case 2: return new CPropTimeFormat(sheet);
+    case 3: return new CPropGeoFormat(sheet);
     case 5: return new CPropOperator(sheet);
     case 8: return new CPropViewFormat(sheet);
     default: return nullptr;

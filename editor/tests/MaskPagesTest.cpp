@@ -2,6 +2,7 @@
 // each page in its sheet: typing, Test, and OK refused on "#ERROR".
 
 #include "core/MessageNotifier.h"
+#include "editor/CPropGeoFormat.h"
 #include "editor/CPropNumberFormat.h"
 #include "editor/CPropTextFormat.h"
 #include "editor/CPropTimeFormat.h"
@@ -12,6 +13,7 @@
 #include "editor/tests/PageTestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -166,4 +168,28 @@ TEST(MaskPages, RenderedPages)
             shown.reject();
         });
     }
+}
+
+TEST(GeoPage, HemispheresSwapInTheSample)
+{
+    GuiTestApp();
+    CSheetFormatSpecifier sheet(3, 0, nullptr);
+    sheet.formatText = "#0dd;#0m;#0s.sssss #h";
+    auto* page = sheet.GetPage<CPropGeoFormat>();
+    ASSERT_NE(page, nullptr);
+    RunSheetWith(sheet, [&](CSheetFormatSpecifier& shown) {
+        EXPECT_EQ(page->Result(0), "060;23;39.49980 N");
+        EXPECT_EQ(page->Result(1), "005;19;33.30912 E");
+        page->SwapBox()->click();
+        EXPECT_EQ(page->Result(0), "060;23;39.49980 S");
+        EXPECT_EQ(page->Result(1), "005;19;33.30912 W");
+        EXPECT_EQ(page->samples.latitude, -60.3943055);
+        ExpectRenderedPage(shown, "geo_page");
+        page->MaskEdit()->setText(QString());
+        shown.accept();
+    });
+    EXPECT_EQ(sheet.formatText, "");
+    const MaskSamples labels = SampleGeoMask("#d", GeoSampleValues{}, 0);
+    EXPECT_NE(labels.firstLabel.find("becomes"), std::string::npos);
+    EXPECT_NE(labels.firstLabel, labels.secondLabel);
 }
