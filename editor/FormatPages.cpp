@@ -8,6 +8,7 @@
 #include "editor/CPropOperator.h"
 #include "editor/CPropTextFormat.h"
 #include "editor/CPropTimeFormat.h"
+#include "editor/CPropTranslator.h"
 #include "editor/CPropViewFormat.h"
 #include "editor/CSheetFormatSpecifier.h"
 
@@ -25,6 +26,7 @@ CFormatPage* CreateFormatPage(CSheetFormatSpecifier& sheet)
     case 2: return new CPropTimeFormat(sheet);
     case 3: return new CPropGeoFormat(sheet);
     case 5: return new CPropOperator(sheet);
+    case 6: return new CPropTranslator(sheet);
     case 8: return new CPropViewFormat(sheet);
     default: return nullptr;
     }
