@@ -2,10 +2,8 @@
 
 #include "editor/CFormatPage.h"
 
-#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,10 +25,7 @@ const char* CSheetFormatSpecifier::PageCaption(int kind)
 int CSheetFormatSpecifier::exec()
 {
     BuildPage();
-    const int result = QDialog::exec();
-    if (result == QDialog::Accepted)
-        TakeOver();
-    return result;
+    return QDialog::exec();
 }
 
 void CSheetFormatSpecifier::accept()
@@ -54,23 +49,7 @@ void CSheetFormatSpecifier::BuildPage()
     auto* tabs = new QTabWidget(this);
     auto* page = new QWidget(tabs);
     auto* pageLayout = new QVBoxLayout(page);
-    if (m_kind == FileNameKind)
-    {
-        m_text = new QLineEdit(QString::fromLocal8Bit(fullFileText.c_str()), page);
-        m_utc = new QCheckBox(QStringLiteral("UTC Time (when using time format specifier)"), page);
-        m_static = new QCheckBox(QStringLiteral("Static Time (when using time format specifier)"), page);
-        m_utc->setChecked(utcTime);
-        m_static->setChecked(staticTime);
-        pageLayout->addWidget(m_text);
-        pageLayout->addWidget(m_utc);
-        pageLayout->addWidget(m_static);
-    }
-    else if (m_kind == EventKind)
-    {
-        m_text = new QLineEdit(QString::number(eventMask), page);
-        pageLayout->addWidget(m_text);
-    }
-    else if (m_page)
+    if (m_page)
     {
         m_page->setParent(page);
         pageLayout->addWidget(m_page);
@@ -88,20 +67,4 @@ void CSheetFormatSpecifier::BuildPage()
     sheetLayout->addWidget(buttons);
     if (m_page)
         m_page->SetActive();
-}
-
-void CSheetFormatSpecifier::TakeOver()
-{
-    if (m_kind == FileNameKind && m_text)
-    {
-        fullFileText = m_text->text().toLocal8Bit().toStdString();
-        utcTime = m_utc->isChecked();
-        staticTime = m_static->isChecked();
-    }
-    else if (m_kind == EventKind && m_text)
-    {
-        bool ok = false;
-        const int value = m_text->text().trimmed().toInt(&ok);
-        eventMask = ok ? value : 0;
-    }
 }

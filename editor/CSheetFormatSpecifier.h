@@ -12,8 +12,6 @@
 
 class CFormatPage;
 class CProjectSettings;
-class QCheckBox;
-class QLineEdit;
 
 class CSheetFormatSpecifier : public QDialog
 {
@@ -34,7 +32,7 @@ public:
     int GetKind() const { return m_kind; }
     bool IsIntegerItem() const { return m_integerItem; }
 
-    /// Runs the sheet: OK takes the page's controls over into its members.
+    /// Runs the sheet: OK lets the page write its members.
     int exec() override;
     /// OK: the page may refuse and keep the sheet open.
     void accept() override;
@@ -63,12 +61,8 @@ public:
 
 private:
     void BuildPage();
-    void TakeOver();
 
     int m_kind;
     bool m_integerItem;
     CFormatPage* m_page = nullptr;
-    QLineEdit* m_text = nullptr;
-    QCheckBox* m_utc = nullptr;
-    QCheckBox* m_static = nullptr;
 };

@@ -3,6 +3,8 @@
 #include "editor/CFormatPage.h"
 
 #include "core/MessageNotifier.h"
+#include "editor/CPropEvent.h"
+#include "editor/CPropFileFormat.h"
 #include "editor/CPropGeoFormat.h"
 #include "editor/CPropNumberFormat.h"
 #include "editor/CPropOperator.h"
@@ -27,7 +29,9 @@ CFormatPage* CreateFormatPage(CSheetFormatSpecifier& sheet)
     case 3: return new CPropGeoFormat(sheet);
     case 5: return new CPropOperator(sheet);
     case 6: return new CPropTranslator(sheet);
+    case 7: return new CPropFileFormat(sheet);
     case 8: return new CPropViewFormat(sheet);
+    case 9: return new CPropEvent(sheet);
     default: return nullptr;
     }
 }
