@@ -3,6 +3,7 @@
 #include "editor/CFormatPage.h"
 
 #include "core/MessageNotifier.h"
+#include "editor/CPropDelimiter.h"
 #include "editor/CPropEvent.h"
 #include "editor/CPropFileFormat.h"
 #include "editor/CPropGeoFormat.h"
@@ -27,6 +28,7 @@ CFormatPage* CreateFormatPage(CSheetFormatSpecifier& sheet)
     case 1: return new CPropNumberFormat(sheet);
     case 2: return new CPropTimeFormat(sheet);
     case 3: return new CPropGeoFormat(sheet);
+    case 4: return new CPropDelimiter(sheet);
     case 5: return new CPropOperator(sheet);
     case 6: return new CPropTranslator(sheet);
     case 7: return new CPropFileFormat(sheet);

@@ -1,5 +1,6 @@
 // The output's pages: file name and events.
 
+#include "editor/CPropDelimiter.h"
 #include "editor/CPropEvent.h"
 #include "editor/CPropFileFormat.h"
 #include "editor/CSheetFormatSpecifier.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <ctime>
 
@@ -113,4 +115,58 @@ TEST(EventPage, RowsOverTheMask)
         });
         EXPECT_EQ(sheet.eventMask, c.after);
     }
+}
+
+TEST(DelimiterList, CodesChoicesAndSample)
+{
+    EXPECT_EQ(ReadDelimiterCodes("44  32"), (std::vector<std::int32_t>{44, 32}));
+    EXPECT_EQ(WriteDelimiterCodes({9, 200, 44}), "9 200 44");
+    EXPECT_EQ(WriteDelimiterCodes({}), "");
+
+    std::vector<std::int32_t> codes = {9, 44, 200, 'a'};
+    DelimiterListModel shortList(codes, false);
+    EXPECT_EQ(shortList.Cell(0, 1).text, "TAB");
+    EXPECT_EQ(shortList.Cell(1, 1).text, "COMMA");
+    EXPECT_EQ(shortList.Cell(2, 1).text, "");
+    EXPECT_EQ(shortList.Cell(3, 1).text, "");
+    EXPECT_EQ(shortList.ChoiceTexts().size(), 5u + 94u - 52u);
+    DelimiterListModel extended(codes, true);
+    EXPECT_EQ(extended.Cell(3, 1).text, " a");
+    EXPECT_EQ(extended.ChoiceTexts().size(), 127u);
+    EXPECT_EQ(extended.ChoiceTexts().front(), "SOH");
+    EXPECT_EQ(extended.ChoiceTexts().back(), "DEL");
+    EXPECT_TRUE(extended.ReadBack({{2, 1, "esc"}}));
+    EXPECT_EQ(codes[2], 27);
+    EXPECT_FALSE(extended.ReadBack({{2, 1, "no such"}}));
+    EXPECT_EQ(codes[2], 27);
+}
+
+TEST(DelimiterPage, SampleAndCodesText)
+{
+    GuiTestApp();
+    for (bool ok : {true, false})
+    {
+        CSheetFormatSpecifier sheet(4, 0, nullptr);
+        auto* page = sheet.GetPage<CPropDelimiter>();
+        page->codesText = "9 44 200";
+        RunSheetWith(sheet, [&](CSheetFormatSpecifier& shown) {
+            EXPECT_EQ(page->Grid()->rowCount(), 3);
+            EXPECT_EQ(page->SampleText(), "Field1\t,\xC8" "Field2\t,\xC8" "Field3\t,\xC8" "Field4");
+            page->SelectRow(2);
+            page->Button(1)->click();
+            EXPECT_EQ(page->SampleText(), "Field1\t,Field2\t,Field3\t,Field4");
+            if (ok)
+                ExpectRenderedPage(shown, "delimiter_page");
+            ok ? shown.accept() : shown.reject();
+        });
+        EXPECT_EQ(page->codesText, ok ? "9 44" : "9 44 200");
+    }
+    CSheetFormatSpecifier empty(4, 0, nullptr);
+    auto* page = empty.GetPage<CPropDelimiter>();
+    RunSheetWith(empty, [&](CSheetFormatSpecifier& shown) {
+        EXPECT_EQ(page->Grid()->rowCount(), 0);
+        EXPECT_EQ(page->SampleText(), "Field1Field2Field3Field4");
+        shown.accept();
+    });
+    EXPECT_EQ(page->codesText, "");
 }
