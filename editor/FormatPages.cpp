@@ -6,6 +6,7 @@
 #include "editor/CPropDelimiter.h"
 #include "editor/CPropEvent.h"
 #include "editor/CPropFileFormat.h"
+#include "editor/CPropFontProperty.h"
 #include "editor/CPropGeoFormat.h"
 #include "editor/CPropNumberFormat.h"
 #include "editor/CPropOperator.h"
@@ -34,6 +35,7 @@ CFormatPage* CreateFormatPage(CSheetFormatSpecifier& sheet)
     case 7: return new CPropFileFormat(sheet);
     case 8: return new CPropViewFormat(sheet);
     case 9: return new CPropEvent(sheet);
+    case 10: return new CPropFontProperty(sheet);
     default: return nullptr;
     }
 }

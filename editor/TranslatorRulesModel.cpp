@@ -1,10 +1,10 @@
 #include "editor/TranslatorRulesModel.h"
 
+#include "editor/RgbColourText.h"
 #include "editor/RowListEdits.h"
 #include "layout/ChoiceLists.h"
 #include "layout/LayoutText.h"
 
-#include <cstdio>
 
 namespace
 {
@@ -66,9 +66,7 @@ std::string TranslatorRulesModel::ColourText(std::int32_t colour) const
         return kFromItem;
     if (m_colourMode == 1)
         return GetPaletteColorName(colour);
-    char text[40];
-    std::snprintf(text, sizeof text, "RGB(%d,%d,%d)", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    return text;
+    return RgbColourText(colour);
 }
 
 bool TranslatorRulesModel::ReadColourText(const std::string& text, std::int32_t& colour) const
@@ -82,15 +80,7 @@ bool TranslatorRulesModel::ReadColourText(const std::string& text, std::int32_t&
                 return colour = index, true;
         return false;
     }
-    int red = 0, green = 0, blue = 0;
-    char end = 0;
-    if (std::sscanf(text.c_str(), " RGB ( %d , %d , %d %c", &red, &green, &blue, &end) != 4 || end != ')')
-        return false;
-    for (int part : {red, green, blue})
-        if (part < 0 || part > 255)
-            return false;
-    colour = red | (green << 8) | (blue << 16);
-    return true;
+    return ReadRgbColourText(text, colour);
 }
 
 GridCellView TranslatorRulesModel::Cell(int row, int column) const
