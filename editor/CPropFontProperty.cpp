@@ -1,5 +1,6 @@
 #include "editor/CPropFontProperty.h"
 
+#include "editor/CPropertyGridView.h"
 #include "editor/CSheetFormatSpecifier.h"
 #include "layout/ChoiceLists.h"
 #include "session/CProjectSettings.h"
@@ -7,11 +8,8 @@
 #include "ui/DialogControlHelpers.h"
 #include "ui/SysColours.h"
 
-#include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace
@@ -46,17 +44,13 @@ void CPropFontProperty::InitDialog()
     auto* layout = new QVBoxLayout(this);
     auto* properties = new QGroupBox(QStringLiteral("Font Properties"), this);
     SetDlgItemId(properties, 1024);
-    m_grid = new QTableWidget(FontPropertyModel::RowCount, 1, properties);
+    m_grid = new CPropertyGridView(*m_model, properties);
     SetDlgItemId(m_grid, 1023);
-    m_grid->horizontalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    for (int row = 0; row < FontPropertyModel::RowCount; ++row)
+    for (int row = 0; row < m_model->RowCount(); ++row)
     {
-        auto* label = new QTableWidgetItem(QString::fromLatin1(FontPropertyModel::Label(row)));
         const std::int32_t shade = row < FontPropertyModel::BoldRow ? kFontLabelBackground : kStyleLabelBackground;
-        label->setBackground(ToQColor(GetColourTableEntry(FindNearestPaletteColor(shade), ColourScheme())));
-        m_grid->setVerticalHeaderItem(row, label);
-        m_grid->setRowHidden(row, !m_model->RowVisible(row));
+        m_grid->verticalHeaderItem(row)->setBackground(
+            ToQColor(GetColourTableEntry(FindNearestPaletteColor(shade), ColourScheme())));
     }
     (new QVBoxLayout(properties))->addWidget(m_grid);
     layout->addWidget(properties, 1);
@@ -65,40 +59,8 @@ void CPropFontProperty::InitDialog()
     m_sample->setMinimumHeight(48);
     (new QVBoxLayout(sampleGroup))->addWidget(m_sample);
     layout->addWidget(sampleGroup);
-    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!m_filling)
-            EditRow(item->row(), item->text().toLocal8Bit().toStdString());
-    });
-    Fill();
-}
-
-void CPropFontProperty::Fill()
-{
-    m_filling = true;
-    for (int row = 0; row < FontPropertyModel::RowCount; ++row)
-    {
-        const GridCellView cell = m_model->Cell(row);
-        m_grid->setItem(row, 0, new QTableWidgetItem(QString::fromLocal8Bit(cell.text.c_str())));
-        if (cell.choices.empty())
-            continue;
-        auto* combo = new QComboBox(m_grid);
-        for (const std::string& choice : cell.choices)
-            combo->addItem(QString::fromLocal8Bit(choice.c_str()));
-        combo->setCurrentIndex(combo->findText(QString::fromLocal8Bit(cell.text.c_str())));
-        connect(combo, &QComboBox::textActivated, this, [this, row](const QString& text) {
-            EditRow(row, text.toLocal8Bit().toStdString());
-        });
-        m_grid->setCellWidget(row, 0, combo);
-    }
-    m_filling = false;
-}
-
-void CPropFontProperty::EditRow(int row, const std::string& text)
-{
-    if (!m_model->ReadBack(row, text))
-        return;
-    Fill();
-    ShowSample();
+    connect(m_grid, &CPropertyGridView::Changed, this, [this] { ShowSample(); });
+    m_grid->Fill();
 }
 
 void CPropFontProperty::ShowSample()

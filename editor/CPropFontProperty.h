@@ -12,7 +12,7 @@
 #include <memory>
 
 class CLabel;
-class QTableWidget;
+class CPropertyGridView;
 
 class CPropFontProperty : public CFormatPage
 {
@@ -29,19 +29,15 @@ public:
     const CRynexViewProperty* parentView = nullptr;
     const CQDisplay* display = nullptr;
 
-    QTableWidget* Grid() const { return m_grid; }
+    CPropertyGridView* Grid() const { return m_grid; }
     CLabel* SampleLabel() const { return m_sample; }
-    /// Chooses a cell's text as the user would.
-    void EditRow(int row, const std::string& text);
 
 private:
-    void Fill();
     void ShowSample();
     int ColourScheme() const;
 
     CQDisplay m_defaultDisplay;
     std::unique_ptr<FontPropertyModel> m_model;
-    QTableWidget* m_grid = nullptr;
+    CPropertyGridView* m_grid = nullptr;
     CLabel* m_sample = nullptr;
-    bool m_filling = false;
 };

@@ -75,9 +75,9 @@ FontPropertyModel::FontPropertyModel(CRynexViewProperty& view, FontContext conte
 {
 }
 
-const char* FontPropertyModel::Label(int row)
+std::string FontPropertyModel::Label(int row) const
 {
-    return row >= 0 && row < RowCount ? kLabels[row] : "";
+    return row >= 0 && row < kRows ? kLabels[row] : "";
 }
 
 bool FontPropertyModel::RgbMode() const
@@ -91,7 +91,7 @@ bool FontPropertyModel::RowVisible(int row) const
         return !RgbMode();
     if (row == RgbColourRow)
         return RgbMode();
-    return row >= 0 && row < RowCount;
+    return row >= 0 && row < kRows;
 }
 
 FontPropertyModel::Choices FontPropertyModel::InheritChoices() const
@@ -237,7 +237,7 @@ bool FontPropertyModel::ReadBack(int row, const std::string& text)
     }
     default:
     {
-        if (row < BoldRow || row >= RowCount || !StyleChoices(row).ValueOf(text, value))
+        if (row < BoldRow || row >= kRows || !StyleChoices(row).ValueOf(text, value))
             return false;
         const std::int32_t style =
             value ? (m_view.fontProperty | StyleBit(row)) : (m_view.fontProperty & ~StyleBit(row));

@@ -5,7 +5,7 @@
 // the display settings or the parent item; and the font the sample shows.
 
 #include "core/ColourTable.h"
-#include "editor/RowGridModel.h"
+#include "editor/PropertyGridModel.h"
 
 #include <cstdint>
 #include <string>
@@ -34,7 +34,7 @@ struct FontSample
     COLORREF background = 0;
 };
 
-class FontPropertyModel
+class FontPropertyModel : public PropertyGridModel
 {
 public:
     enum Row
@@ -47,19 +47,20 @@ public:
         ItalicRow,
         UnderlineRow,
         StrikeRow,
-        RowCount,
+        kRows,
     };
 
     /// `fontNames`: the fonts offered; `parent` only for a sub-item.
     FontPropertyModel(CRynexViewProperty& view, FontContext context, const CRynexViewProperty* parent,
                       const CQDisplay& display, std::vector<std::string> fontNames);
 
-    static const char* Label(int row);
-    GridCellView Cell(int row) const;
+    int RowCount() const override { return kRows; }
+    std::string Label(int row) const override;
+    GridCellView Cell(int row) const override;
     /// Only the colour row of the display's colour mode is shown.
-    bool RowVisible(int row) const;
+    bool RowVisible(int row) const override;
     /// Takes a changed cell over; true when the view property changed.
-    bool ReadBack(int row, const std::string& text);
+    bool ReadBack(int row, const std::string& text) override;
 
     /// The font and colours the sample shows, colours from `colourScheme`.
     FontSample Sample(int colourScheme) const;

@@ -2,6 +2,7 @@
 // and the page in its sheet.
 
 #include "editor/CPropFontProperty.h"
+#include "editor/CPropertyGridView.h"
 #include "editor/CSheetFormatSpecifier.h"
 #include "editor/FontPropertyModel.h"
 #include "editor/tests/PageTestSupport.h"
@@ -94,7 +95,7 @@ TEST(FontPage, BoldAtOnceAndRowsByColourMode)
             EXPECT_EQ(page->Grid()->isRowHidden(M::RgbColourRow), !rgb);
             EXPECT_EQ(page->Grid()->isRowHidden(M::PaletteColourRow), rgb);
             EXPECT_FALSE(page->SampleLabel()->LogFont().bold());
-            page->EditRow(M::BoldRow, "Bold");
+            page->Grid()->EditRow(M::BoldRow, "Bold");
             EXPECT_TRUE(page->SampleLabel()->LogFont().bold());
             if (rgb)
                 ExpectRenderedPage(shown, "font_page");
