@@ -5,6 +5,7 @@
 #include "core/MessageNotifier.h"
 #include "ui/tests/GuiTestApp.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 #include <QTimer>
@@ -54,6 +55,8 @@ struct MessageCapture
 inline void ExpectRenderedPage(QWidget& widget, const std::string& name)
 {
     widget.resize(widget.sizeHint().expandedTo(QSize(420, 360)));
+    // Controls made after the window was shown appear on the next turn.
+    QCoreApplication::processEvents();
     QImage image = widget.grab().toImage();
     ASSERT_FALSE(image.isNull()) << name;
     int dark = 0;
