@@ -14,6 +14,7 @@
 #include <string>
 
 struct KmlSourceChoices;
+struct VisualEditSources;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -66,6 +67,7 @@ public:
     EditorSettings Settings;
     /// The systems, nodes and computations the generator dialogs offer.
     std::function<KmlSourceChoices()> SourceChoices;
+    std::function<VisualEditSources()> VisualEditChoices;
     /// Asks for the file of Save As, starting in `folder` with `name`;
     /// empty when cancelled. A file dialog unless replaced.
     std::function<std::string(const std::string& folder, const std::string& name)> AskSaveAsPath;

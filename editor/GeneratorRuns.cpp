@@ -3,6 +3,7 @@
 #include "core/MessageNotifier.h"
 #include "editor/CControllerViewGenerator.h"
 #include "editor/CDiaGenerateKML.h"
+#include "editor/CDiaGenerateVW.h"
 #include "editor/CMosvaneDlg.h"
 #include "layout/LayoutFolders.h"
 
@@ -54,12 +55,42 @@ bool RunKmlCommand(CMosvaneDlg& editor, const KmlSourceChoices& choices)
     return true;
 }
 
+bool RunVisualEditCommand(CMosvaneDlg& editor, const VisualEditSources& sources)
+{
+    auto store = EditorSettings::OpenStore();
+    CDiaGenerateVW dialog(store.get(), sources, &editor);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    CVisualEditGenerator& generator = dialog.Generator();
+    const int sensors = static_cast<int>(generator.settings.sensors.size());
+    for (int index = 0; index < sensors; ++index)
+    {
+        generator.Generate(CVisualEditGenerator::Sensor, index);
+        if (!SaveGeneratedLayout(editor, generator, generator.header.name + ".xml"))
+            return false;
+    }
+    for (int kind : {CVisualEditGenerator::RawSurvey, CVisualEditGenerator::CrossProfile})
+    {
+        generator.Generate(kind, 0);
+        if (!SaveGeneratedLayout(editor, generator, generator.header.name + ".xml"))
+            return false;
+    }
+    Kve::ShowMessage("Generated two layouts for exporting raw profiler data to VisualSoft's file format:\n\n"
+                     "* Layout XP\n* Layout RAWSURVEY\n\nEnable these layouts and continue with the Export Wizard."
+                     "\n\nAfter a successful export you may import the data files in VisualEdit Professional for "
+                     "further processing.",
+                     "Mosvane", Kve::kMbOk | Kve::kMbIconInformation);
+    return true;
+}
+
 bool RunRequestedGenerator(CMosvaneDlg& editor)
 {
     switch (editor.Generator.kind)
     {
     case GeneratorKind::ControllerView: return RunControllerViewCommand(editor, editor.Generator.style, true);
     case GeneratorKind::Kml: return RunKmlCommand(editor, editor.SourceChoices ? editor.SourceChoices() : KmlSourceChoices{});
+    case GeneratorKind::VisualWorks:
+        return RunVisualEditCommand(editor, editor.VisualEditChoices ? editor.VisualEditChoices() : VisualEditSources{});
     default: return false;
     }
 }

@@ -15,6 +15,11 @@ bool RunControllerViewCommand(CMosvaneDlg& editor, int style, bool save);
 struct KmlSourceChoices;
 bool RunKmlCommand(CMosvaneDlg& editor, const KmlSourceChoices& choices);
 
+/// The VisualEdit dialog, then the sensor layouts, "RAWSURVEY.xml" and
+/// "XP.xml"; false when cancelled.
+struct VisualEditSources;
+bool RunVisualEditCommand(CMosvaneDlg& editor, const VisualEditSources& sources);
+
 /// Runs the generator the request's flags chose; false when none ran or
 /// it was cancelled.
 bool RunRequestedGenerator(CMosvaneDlg& editor);

@@ -3,6 +3,10 @@
 
 #include "editor/CControllerViewGenerator.h"
 #include "editor/CDiaGenerateKML.h"
+#include "editor/CDiaGenerateVW.h"
+#include "editor/CVisualEditGenerator.h"
+#include "editor/EditorSettings.h"
+#include "core/ISettingsProvider.h"
 #include "editor/CKMLGenerator.h"
 #include "editor/CMosvaneDlg.h"
 #include "editor/CPropertyGridView.h"
@@ -214,4 +218,120 @@ TEST(GeneratorRequests, ControllerViewFlagsThroughTheLibrary)
     EXPECT_EQ(saved.header.information, "Condensed Layout");
     EXPECT_EQ(saved.GetItemCount(), 9);
     EXPECT_EQ(RunCommand("xmllint --noout '" + path + "' 2>&1"), "");
+}
+
+TEST(VisualEditGenerator, SettingsAndLayouts)
+{
+    CVisualEditGenerator generator;
+    const std::string general = "1 2 3 4 5";
+    const std::string profilers = "12 15 17 21 ";
+    const std::string odd = "1 2 3";
+    generator.ParseSettings(&general, &profilers, &odd);
+    EXPECT_EQ(generator.settings.profilers, (std::vector<std::int32_t>{12, 15, 17, 21}));
+    EXPECT_TRUE(generator.settings.sensors.empty()) << "an odd count restores no sensors";
+    EXPECT_EQ(generator.settings.node, 4);
+    EXPECT_EQ(generator.FormatGeneral(), "1 2 3 4 5");
+    EXPECT_EQ(generator.FormatProfilers(), "12 15 17 21 ");
+    EXPECT_EQ(generator.FormatSensors(), "");
+    generator.ParseSettings(nullptr, nullptr, nullptr);
+    EXPECT_EQ(generator.settings.profilers, (std::vector<std::int32_t>{0}));
+
+    generator.settings.profilers = {12, 15};
+    generator.Generate(CVisualEditGenerator::CrossProfile, 0);
+    EXPECT_EQ(generator.header.name, "XP");
+    EXPECT_EQ(generator.header.output.fileNamePattern, "#P_#S_XP.txt");
+    ASSERT_EQ(TopLevelIds(generator), (std::vector<int>{203, 203, 203, 203}));
+    EXPECT_EQ(generator.GetItem(1)->idList, "ALL");
+    EXPECT_EQ(generator.GetItem(2)->sourceIds[CRynexItem::SlotSystem1], 15);
+    const CRynexItem& pingTime = *generator.GetItem(0)->GetSubItem(0);
+    ASSERT_TRUE(pingTime.property.timeFormat);
+    EXPECT_EQ(pingTime.property.timeFormat->type, 12);
+    EXPECT_EQ(pingTime.property.timeFormat->zone, 0);
+
+    generator.Generate(CVisualEditGenerator::RawSurvey, 0);
+    EXPECT_EQ(generator.header.name, "RAWSURVEY");
+    EXPECT_EQ(TopLevelIds(generator), (std::vector<int>{203, 406, 343}));
+    const CRynexItem& height = *generator.GetItem(0)->GetSubItem(5);
+    EXPECT_EQ(height.itemId, 223);
+    ASSERT_TRUE(height.property.nrFormat);
+    ASSERT_EQ(height.property.nrFormat->operators.size(), 1u);
+    EXPECT_EQ(height.property.nrFormat->operators[0].operand, -1.0);
+    EXPECT_EQ(generator.GetItem(0)->GetSubItem(1)->property.timeFormat->mask, "%d/%m/%Y");
+
+    generator.Generate(CVisualEditGenerator::Sensor, 4);
+    EXPECT_EQ(generator.header.name, "SENSOR 5");
+    EXPECT_EQ(generator.header.output.triggerKind, 2);
+    EXPECT_EQ(generator.header.output.systemIds.at(0), 0);
+    EXPECT_EQ(generator.GetItem(0)->sourceIds[CRynexItem::SlotObservation1], 0);
+}
+
+TEST(VisualEditDialog, ThreeProfilersKeptAndInvalidSystemsRefused)
+{
+    GuiTestApp();
+    VisualEditSources sources;
+    sources.profilerSystems.Add("MBE A", 12);
+    sources.profilerSystems.Add("MBE B", 15);
+    sources.systemType = [](std::int32_t id) { return id == 12 || id == 15 || id == 17 ? 20 : (id == 3 ? 5 : -1); };
+    sources.nodeOfSystem = [](std::int32_t id) { return id == 12 ? 7 : 0; };
+    sources.computationOfNode = [](std::int32_t node) { return node == 7 ? 2 : 0; };
+    auto store = EditorSettings::OpenStore();
+    ASSERT_TRUE(store);
+    store->WriteString("VisualEdit_ProfilerIndices", "12 15 17 21 ");
+    MessageCapture messages;
+    CDiaGenerateVW dialog(store.get(), sources, nullptr);
+    RunSheetWith(dialog, [&](CDiaGenerateVW& shown) {
+        EXPECT_EQ(shown.Counts().profilers, 3);
+        EXPECT_FALSE(shown.SystemsGrid()->isRowHidden(2));
+        EXPECT_TRUE(shown.SystemsGrid()->isRowHidden(3));
+        EXPECT_EQ(shown.SystemsGrid()->item(2, 0)->text().toStdString(), "[unknown]");
+        ExpectRenderedPage(shown, "visualedit_dialog");
+        shown.accept();
+    });
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(dialog.Generator().settings.profilers, (std::vector<std::int32_t>{12, 15, 17}));
+    EXPECT_EQ(dialog.Generator().settings.node, 7);
+    EXPECT_EQ(dialog.Generator().settings.computation, 2);
+    std::string saved;
+    store->ReadStringOr("VisualEdit_ProfilerIndices", saved, "");
+    EXPECT_EQ(saved, "12 15 17 ");
+
+    CVisualEditGenerator bad;
+    bad.settings.profilers = {3};
+    EXPECT_EQ(CompleteVisualEditSettings(bad, VisualEditCounts{}, sources),
+              "Please select a valid profiler (multibeam) system");
+    store->WriteString("VisualEdit_ProfilerIndices", "");
+}
+
+TEST(GeneratorRequests, VisualEditRunSavesXpAndRawSurvey)
+{
+    GuiTestApp();
+    const EditorRequest request = MakeEditorRequest();
+    CMosvaneDlg editor(&request, nullptr);
+    editor.Generator.kind = GeneratorKind::VisualWorks;
+    editor.VisualEditChoices = [] {
+        VisualEditSources sources;
+        sources.profilerSystems.Add("MBE A", 12);
+        sources.systemType = [](std::int32_t) { return 26; };
+        return sources;
+    };
+    if (auto store = EditorSettings::OpenStore())
+        store->WriteString("VisualEdit_ProfilerIndices", "12 ");
+    MessageCapture messages;
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<CDiaGenerateVW*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    ASSERT_TRUE(RunRequestedGenerator(editor));
+    for (const char* name : {"XP", "RAWSURVEY"})
+    {
+        const std::string path = LayoutFolderOf(LayoutKindExport) + "/" + name + ".xml";
+        CRynexXml saved;
+        ASSERT_TRUE(saved.Load(path, LayoutKindExport)) << path;
+        EXPECT_EQ(saved.header.name, name);
+        EXPECT_EQ(saved.GetItem(0)->sourceIds[CRynexItem::SlotSystem1], 12);
+        EXPECT_EQ(RunCommand("xmllint --noout '" + path + "' 2>&1"), "");
+    }
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("Layout RAWSURVEY"), std::string::npos);
 }
