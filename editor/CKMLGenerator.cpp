@@ -2,6 +2,7 @@
 
 #include "core/ISettingsProvider.h"
 #include "core/PathText.h"
+#include "editor/GeneratedItems.h"
 #include "layout/CRynexItem.h"
 #include "layout/LayoutText.h"
 
@@ -14,19 +15,7 @@ constexpr int kNodeResult = 343;
 constexpr int kSystemPosition = 241;
 constexpr int kNodeResultSubItems[] = {358, 357, 359};     // longitude, latitude, height
 constexpr int kSystemPositionSubItems[] = {249, 248, 250}; // longitude, latitude, height
-constexpr int kDecimalDegrees = 4;
 constexpr std::int32_t kKmlHeaderMode = 3;
-
-// A position sub-item: heights on WGS84, longitude and latitude in decimal degrees.
-std::unique_ptr<CRynexItem> PositionSubItem(int id, bool coordinate)
-{
-    auto item = std::make_unique<CRynexItem>(id);
-    item->property.flags =
-        (item->property.flags & ~CRynexProperty::HeightReferenceFlags) | CRynexProperty::FlagHeightWgs84;
-    if (coordinate)
-        item->property.SetSubMode(kDecimalDegrees);
-    return item;
-}
 
 } // namespace
 
@@ -122,7 +111,7 @@ void CKMLGenerator::AddItems()
     CRynexItem& added = *items.back();
     const int* ids = fromNode ? kNodeResultSubItems : kSystemPositionSubItems;
     for (int i = 0; i < 3; ++i)
-        AddSubItem(added, PositionSubItem(ids[i], i < 2));
+        AddSubItem(added, NewWgs84Item(ids[i], i < 2));
 }
 
 std::string ValidateKmlSettings(const CKMLGenerator& generator)

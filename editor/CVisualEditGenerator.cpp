@@ -1,6 +1,7 @@
 #include "editor/CVisualEditGenerator.h"
 
 #include "core/ISettingsProvider.h"
+#include "editor/GeneratedItems.h"
 #include "layout/CRynexItem.h"
 #include "layout/LayoutText.h"
 
@@ -31,10 +32,7 @@ std::vector<std::int32_t> Numbers(const std::string& text)
 
 std::unique_ptr<CRynexItem> Item(int id, int formatKind = 0)
 {
-    auto item = std::make_unique<CRynexItem>(id);
-    if (formatKind > 0)
-        item->property.SetSubMode(formatKind);
-    return item;
+    return NewGeneratedItem(id, formatKind);
 }
 
 // A time sub-item in UTC without offset.

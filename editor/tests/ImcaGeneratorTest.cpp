@@ -1,0 +1,123 @@
+// The IMCA message layouts: names, prefixes and item groups by the
+// data-type list, the anchor spread message, and the stored settings.
+
+#include "editor/CIMCAGenerator.h"
+#include "editor/tests/EditorTestSupport.h"
+#include "layout/CRynexItem.h"
+#include "layout/CRynexXml.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+std::vector<int> TopIds(const CRynex& layout)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < layout.GetItemCount(); ++i)
+        ids.push_back(layout.GetItem(i)->itemId);
+    return ids;
+}
+
+} // namespace
+
+TEST(ImcaGenerator, GenericMessagesByDataTypes)
+{
+    struct Case
+    {
+        std::vector<std::int32_t> types;
+        const char* name;
+        const char* comment;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {{0, 1}, "IMCA GENERIC - PK", "PK", {24, 49, 71, 343, 24, 83, 406}},
+        {{3, 0}, "IMCA GENERIC - RP", "RP", {24, 49, 71, 266, 343, 24}},
+        {{5, 9, 12}, "IMCA GENERIC - BX", "BX?", {24, 49, 71}},
+        {{2, 4}, "IMCA GENERIC - HD", "HD", {24, 49, 71, 166, 166, 166}},
+    };
+    for (const Case& c : cases)
+    {
+        CIMCAGenerator generator;
+        generator.settings.dataTypes = c.types;
+        generator.Generate();
+        EXPECT_EQ(generator.header.name, c.name);
+        EXPECT_EQ(generator.GetItem(0)->valueText, c.comment) << c.name;
+        EXPECT_EQ(TopIds(generator), c.ids) << c.name;
+        EXPECT_EQ(generator.header.output.prefix, "$KVTEL,");
+        EXPECT_EQ(generator.header.output.checksumKind, 1);
+        EXPECT_EQ(generator.header.kind, LayoutKindDriver);
+    }
+    CIMCAGenerator position;
+    position.settings.dataTypes = {0};
+    position.settings.positionNode = 0;
+    position.settings.positionComputation = 5;
+    position.Generate();
+    const CRynexItem& node = *position.GetItem(3);
+    EXPECT_EQ(node.sourceIds[CRynexItem::SlotAdjustment1], -1) << "no computation without a node";
+    ASSERT_EQ(node.GetSubItemCount(), 5);
+    EXPECT_EQ(node.GetSubItem(0)->property.geoFormat->type, CRynexGeoFormat::TypeDdd);
+    EXPECT_EQ(position.GetItem(4)->valueText, "2");
+
+    CIMCAGenerator talker;
+    talker.settings.talker = "A";
+    talker.Generate();
+    EXPECT_EQ(talker.header.output.prefix, "$ ATEL,");
+}
+
+TEST(ImcaGenerator, AnchorSpreadAndSettings)
+{
+    for (std::int32_t anchor : {0, 3})
+    {
+        CIMCAGenerator generator;
+        generator.settings.messageType = 1;
+        generator.settings.anchor = anchor;
+        generator.Generate();
+        EXPECT_EQ(generator.header.name, "IMCA ANCHOR SPREAD");
+        EXPECT_EQ(generator.header.output.prefix, "$KVANC,");
+        EXPECT_EQ(TopIds(generator), (std::vector<int>{49, 71, 24, anchor == 0 ? 686 : 24, 557}));
+        const CRynexItem& result = *generator.GetItem(4);
+        EXPECT_EQ(result.sourceIds[CRynexItem::SlotAnchor], anchor);
+        ASSERT_EQ(result.GetSubItemCount(), 4);
+        std::string status = "Racked";
+        ASSERT_TRUE(result.GetSubItem(3)->property.translator);
+        result.GetSubItem(3)->property.translator->Apply(status, nullptr, 4);
+        EXPECT_EQ(status, "1");
+    }
+    CIMCAGenerator generator;
+    generator.ParseIndices("1 0 0 5 7 3 4");
+    EXPECT_EQ(generator.settings.sourceFlags, 1);
+    EXPECT_EQ(generator.settings.positionNode, 5);
+    EXPECT_EQ(generator.settings.line, 7);
+    EXPECT_EQ(generator.settings.headingSensor, 4);
+    EXPECT_EQ(generator.settings.headingNode, -1);
+    EXPECT_EQ(generator.FormatIndices(), "1 0 0 5 7 3 4 -1 -1 0 -1 -1 0 0 0 0");
+    generator.ParseDataTypes("0  2 3");
+    EXPECT_EQ(generator.FormatDataTypes(), "0 2 3");
+    EXPECT_FALSE(generator.AddDataType(2));
+    generator.SetDataType(2, false);
+    EXPECT_EQ(generator.FormatDataTypes(), "0 3");
+    EXPECT_EQ(GetImcaDataTypeLetter(12), '?');
+}
+
+TEST(ImcaGenerator, SavedLayoutPassesXmllintAndReadsBack)
+{
+    const auto folder = EditorTestFolder("imca");
+    for (std::int32_t type : {0, 1})
+    {
+        CIMCAGenerator generator;
+        generator.settings.messageType = type;
+        generator.settings.dataTypes = {0, 1, 2, 3, 4};
+        generator.Generate();
+        CRynexXml layout;
+        layout.CopyFrom(generator);
+        const std::string path = (folder / ("imca" + std::to_string(type) + ".xml")).string();
+        ASSERT_TRUE(layout.Save(path));
+        EXPECT_EQ(RunCommand("xmllint --noout '" + path + "' 2>&1"), "");
+        CRynexXml back;
+        ASSERT_TRUE(back.Load(path, LayoutKindDriver));
+        EXPECT_EQ(back.header.name, generator.header.name);
+        EXPECT_EQ(back.header.output.prefix, generator.header.output.prefix);
+        EXPECT_EQ(back.GetItemCount(), generator.GetItemCount());
+    }
+}
