@@ -22,7 +22,11 @@ CPropertyGridView::CPropertyGridView(PropertyGridModel& model, QWidget* parent)
     for (int row = 0; row < model.RowCount(); ++row)
         setVerticalHeaderItem(row, new QTableWidgetItem(FromLocal(model.Label(row))));
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!m_filling)
+        if (m_filling)
+            return;
+        if (item->flags() & Qt::ItemIsUserCheckable)
+            EditRow(item->row(), item->checkState() == Qt::Checked ? "1" : "0");
+        else
             EditRow(item->row(), item->text().toLocal8Bit().toStdString());
     });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { EditMask(row); });
@@ -33,7 +37,11 @@ void CPropertyGridView::Fill()
     m_filling = true;
     for (int row = 0; row < m_model.RowCount(); ++row)
     {
-        setRowHidden(row, !m_model.RowVisible(row));
+        const bool visible = m_model.RowVisible(row);
+        setRowHidden(row, !visible);
+        // The old widget goes later; until then it must not show.
+        if (QWidget* old = cellWidget(row, 0))
+            old->hide();
         removeCellWidget(row, 0);
         const GridCellView cell = m_model.Cell(row);
         auto* item = new QTableWidgetItem(FromLocal(cell.text));
@@ -42,7 +50,15 @@ void CPropertyGridView::Fill()
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             item->setBackground(palette().color(QPalette::ToolTipBase));
         }
+        if (cell.check >= 0)
+        {
+            item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+            item->setCheckState(cell.check ? Qt::Checked : Qt::Unchecked);
+        }
         setItem(row, 0, item);
+        // A hidden row's widget would still be drawn over its neighbour.
+        if (!visible)
+            continue;
         if (m_model.MaskKind(row) >= 0)
         {
             auto* holder = new QWidget(this);
@@ -67,6 +83,9 @@ void CPropertyGridView::Fill()
         }
     }
     m_filling = false;
+    // Rows shown or hidden move the remaining widgets at once.
+    updateGeometries();
+    doItemsLayout();
 }
 
 void CPropertyGridView::EditRow(int row, const std::string& text)

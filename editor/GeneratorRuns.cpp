@@ -2,6 +2,7 @@
 
 #include "core/MessageNotifier.h"
 #include "editor/CControllerViewGenerator.h"
+#include "editor/CDiaGenerateIMCA.h"
 #include "editor/CDiaGenerateKML.h"
 #include "editor/CDiaGenerateVW.h"
 #include "editor/CMosvaneDlg.h"
@@ -79,6 +80,26 @@ bool RunVisualEditCommand(CMosvaneDlg& editor, const VisualEditSources& sources)
                      "* Layout XP\n* Layout RAWSURVEY\n\nEnable these layouts and continue with the Export Wizard."
                      "\n\nAfter a successful export you may import the data files in VisualEdit Professional for "
                      "further processing.",
+                     "Mosvane", Kve::kMbOk | Kve::kMbIconInformation);
+    return true;
+}
+
+bool RunImcaCommand(CMosvaneDlg& editor, CIMCAGenerator& generator, const ImcaSources& sources)
+{
+    CDiaGenerateIMCA dialog(sources, nullptr);
+    dialog.Generator().CopySettings(generator);
+    dialog.Refresh();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    generator.CopySettings(dialog.Generator());
+    generator.Generate();
+    editor.Layout.CopyFrom(generator);
+    editor.SetModified(true);
+    const bool anchors = generator.settings.messageType == 1;
+    Kve::ShowMessage(anchors ? "Successfully generated an IMCA Anchor Spread Message Layout.\nPlease save the layout, "
+                               "in order to use it in the Kelbrin Output Driver\n"
+                             : "Successfully generated an IMCA Generic Message Layout.\nPlease save the layout, in "
+                               "order to use it in the Kelbrin Output Driver",
                      "Mosvane", Kve::kMbOk | Kve::kMbIconInformation);
     return true;
 }

@@ -28,3 +28,10 @@ bool RunRequestedGenerator(CMosvaneDlg& editor);
 /// `<layout folder of its kind>/<fileName>`; true when written.
 class CRynex;
 bool SaveGeneratedLayout(CMosvaneDlg& editor, const CRynex& generated, const std::string& fileName);
+
+/// The IMCA dialog over a copy of `generator`'s settings; on Generate the
+/// settings go back, the layout is generated and copied into the editor
+/// (not saved) and message 2005 or 2006 is shown. False when cancelled.
+class CIMCAGenerator;
+struct ImcaSources;
+bool RunImcaCommand(CMosvaneDlg& editor, CIMCAGenerator& generator, const ImcaSources& sources);

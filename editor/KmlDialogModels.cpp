@@ -2,28 +2,13 @@
 
 #include "editor/RgbColourText.h"
 #include "layout/ChoiceLists.h"
+#include "editor/ChoiceLookup.h"
 #include "layout/LayoutText.h"
 
 namespace
 {
 
 constexpr int kPaletteCount = 24;
-
-std::string TextOf(const EditorChoices& choices, std::int32_t value)
-{
-    for (std::size_t i = 0; i < choices.values.size(); ++i)
-        if (choices.values[i] == value)
-            return choices.names[i];
-    return {};
-}
-
-bool ValueOf(const EditorChoices& choices, const std::string& text, std::int32_t& value)
-{
-    for (std::size_t i = 0; i < choices.names.size(); ++i)
-        if (EqualsNoCase(choices.names[i], text))
-            return value = choices.values[i], true;
-    return false;
-}
 
 EditorChoices Headed(EditorChoices list)
 {
@@ -93,8 +78,8 @@ GridCellView KmlGeneralModel::Cell(int row) const
     switch (row)
     {
     case TypeRow: return {m_settings.tourType == 0 ? "Google Earth Tour" : "", {"Google Earth Tour"}, false};
-    case PenWidthRow: return {TextOf(PenWidths(), m_settings.penWidth), PenWidths().names, false};
-    case PenS52Row: return {TextOf(PaletteColours(), m_settings.penS52), PaletteColours().names, false};
+    case PenWidthRow: return {ChoiceText(PenWidths(), m_settings.penWidth), PenWidths().names, false};
+    case PenS52Row: return {ChoiceText(PaletteColours(), m_settings.penS52), PaletteColours().names, false};
     case PenRgbRow: return {RgbColourText(m_settings.penRgb), {}, false};
     default: return {};
     }
@@ -106,8 +91,8 @@ bool KmlGeneralModel::ReadBack(int row, const std::string& text)
     switch (row)
     {
     case TypeRow: return EqualsNoCase(text, "Google Earth Tour") && Store(m_settings.tourType, 0);
-    case PenWidthRow: return ValueOf(PenWidths(), text, value) && Store(m_settings.penWidth, value);
-    case PenS52Row: return ValueOf(PaletteColours(), text, value) && Store(m_settings.penS52, value);
+    case PenWidthRow: return ChoiceValue(PenWidths(), text, value) && Store(m_settings.penWidth, value);
+    case PenS52Row: return ChoiceValue(PaletteColours(), text, value) && Store(m_settings.penS52, value);
     case PenRgbRow: return ReadRgbColourText(text, value) && Store(m_settings.penRgb, value);
     default: return false;
     }
@@ -147,11 +132,11 @@ GridCellView KmlPositionModel::Cell(int row) const
     switch (row)
     {
     case SourceRow:
-        return {TextOf(Sources(), m_settings.sourceFlags & CKMLGenerator::FlagFromNodeResult), Sources().names, false};
-    case SystemRow: return {TextOf(m_choices.systems, m_settings.positionSystem), m_choices.systems.names, false};
-    case NodeRow: return {TextOf(m_choices.nodes, m_settings.node), m_choices.nodes.names, false};
+        return {ChoiceText(Sources(), m_settings.sourceFlags & CKMLGenerator::FlagFromNodeResult), Sources().names, false};
+    case SystemRow: return {ChoiceText(m_choices.systems, m_settings.positionSystem), m_choices.systems.names, false};
+    case NodeRow: return {ChoiceText(m_choices.nodes, m_settings.node), m_choices.nodes.names, false};
     case ComputationRow:
-        return {TextOf(m_choices.computations, m_settings.computation), m_choices.computations.names, false};
+        return {ChoiceText(m_choices.computations, m_settings.computation), m_choices.computations.names, false};
     default: return {};
     }
 }
@@ -162,13 +147,13 @@ bool KmlPositionModel::ReadBack(int row, const std::string& text)
     switch (row)
     {
     case SourceRow:
-        if (!ValueOf(Sources(), text, value))
+        if (!ChoiceValue(Sources(), text, value))
             return false;
         return Store(m_settings.sourceFlags, (m_settings.sourceFlags & ~CKMLGenerator::FlagFromNodeResult) |
                                                  (value ? CKMLGenerator::FlagFromNodeResult : 0));
-    case SystemRow: return ValueOf(m_choices.systems, text, value) && Store(m_settings.positionSystem, value);
-    case NodeRow: return ValueOf(m_choices.nodes, text, value) && Store(m_settings.node, value);
-    case ComputationRow: return ValueOf(m_choices.computations, text, value) && Store(m_settings.computation, value);
+    case SystemRow: return ChoiceValue(m_choices.systems, text, value) && Store(m_settings.positionSystem, value);
+    case NodeRow: return ChoiceValue(m_choices.nodes, text, value) && Store(m_settings.node, value);
+    case ComputationRow: return ChoiceValue(m_choices.computations, text, value) && Store(m_settings.computation, value);
     default: return false;
     }
 }

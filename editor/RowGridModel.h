@@ -12,6 +12,8 @@ struct GridCellView
     std::string text;
     std::vector<std::string> choices; ///< not empty: a choice cell
     bool readOnly = false;
+    /// 0 or 1: a check box beside the text, read back as "0" or "1".
+    int check = -1;
 };
 
 struct GridCellEdit

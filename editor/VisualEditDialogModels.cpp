@@ -1,5 +1,6 @@
 #include "editor/VisualEditDialogModels.h"
 
+#include "editor/ChoiceLookup.h"
 #include "layout/LayoutText.h"
 
 #include <algorithm>
@@ -9,22 +10,6 @@ namespace
 
 constexpr int kMaxProfilers = 3;
 constexpr int kMaxSensors = 9;
-
-std::string TextOf(const EditorChoices& choices, std::int32_t value)
-{
-    for (std::size_t i = 0; i < choices.values.size(); ++i)
-        if (choices.values[i] == value)
-            return choices.names[i];
-    return "[unknown]";
-}
-
-bool ValueOf(const EditorChoices& choices, const std::string& text, std::int32_t& value)
-{
-    for (std::size_t i = 0; i < choices.names.size(); ++i)
-        if (EqualsNoCase(choices.names[i], text))
-            return value = choices.values[i], true;
-    return false;
-}
 
 EditorChoices Counts(int from, int to)
 {
@@ -59,7 +44,7 @@ GridCellView VisualEditGeneralModel::Cell(int row) const
     {
     case ProfilersRow: return {std::to_string(m_counts.profilers), Counts(1, kMaxProfilers).names, false};
     case SensorsRow: return {std::to_string(m_counts.sensors), Counts(0, kMaxSensors).names, false};
-    case VesselRow: return {TextOf(m_vessels, m_generator.settings.vessel), m_vessels.names, false};
+    case VesselRow: return {ChoiceText(m_vessels, m_generator.settings.vessel, "[unknown]"), m_vessels.names, false};
     default: return {};
     }
 }
@@ -70,7 +55,7 @@ bool VisualEditGeneralModel::ReadBack(int row, const std::string& text)
     if (row == VesselRow)
     {
         std::int32_t vessel = 0;
-        if (!ValueOf(m_vessels, text, vessel) || vessel == s.vessel)
+        if (!ChoiceValue(m_vessels, text, vessel) || vessel == s.vessel)
             return false;
         s.vessel = vessel;
         return true;
@@ -122,11 +107,11 @@ GridCellView VisualEditSystemsModel::Cell(int row) const
     if (row < kProfilerRows)
     {
         const std::int32_t id = static_cast<std::size_t>(row) < s.profilers.size() ? s.profilers[row] : 0;
-        return {TextOf(m_sources.profilerSystems, id), m_sources.profilerSystems.names, false};
+        return {ChoiceText(m_sources.profilerSystems, id, "[unknown]"), m_sources.profilerSystems.names, false};
     }
     const auto index = static_cast<std::size_t>(row - kProfilerRows);
     const std::int32_t id = index < s.sensors.size() ? s.sensors[index].first : 0;
-    return {TextOf(m_sources.sensorSystems, id), m_sources.sensorSystems.names, false};
+    return {ChoiceText(m_sources.sensorSystems, id, "[unknown]"), m_sources.sensorSystems.names, false};
 }
 
 bool VisualEditSystemsModel::ReadBack(int row, const std::string& text)
@@ -136,13 +121,13 @@ bool VisualEditSystemsModel::ReadBack(int row, const std::string& text)
     if (row < kProfilerRows)
     {
         const auto index = static_cast<std::size_t>(row);
-        if (index >= s.profilers.size() || !ValueOf(m_sources.profilerSystems, text, id) || s.profilers[index] == id)
+        if (index >= s.profilers.size() || !ChoiceValue(m_sources.profilerSystems, text, id) || s.profilers[index] == id)
             return false;
         s.profilers[index] = id;
         return true;
     }
     const auto index = static_cast<std::size_t>(row - kProfilerRows);
-    if (index >= s.sensors.size() || !ValueOf(m_sources.sensorSystems, text, id) || s.sensors[index].first == id)
+    if (index >= s.sensors.size() || !ChoiceValue(m_sources.sensorSystems, text, id) || s.sensors[index].first == id)
         return false;
     s.sensors[index].first = id;
     return true;

@@ -1,10 +1,15 @@
 // The IMCA message layouts: names, prefixes and item groups by the
 // data-type list, the anchor spread message, and the stored settings.
 
+#include "editor/CDiaGenerateIMCA.h"
 #include "editor/CIMCAGenerator.h"
+#include "editor/CPropertyGridView.h"
+#include "editor/tests/PageTestSupport.h"
 #include "editor/tests/EditorTestSupport.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
+
+#include <QGroupBox>
 
 #include <gtest/gtest.h>
 
@@ -120,4 +125,65 @@ TEST(ImcaGenerator, SavedLayoutPassesXmllintAndReadsBack)
         EXPECT_EQ(back.header.output.prefix, generator.header.output.prefix);
         EXPECT_EQ(back.GetItemCount(), generator.GetItemCount());
     }
+}
+
+namespace
+{
+
+ImcaSources TestSources()
+{
+    ImcaSources sources;
+    sources.vessels.Add("Vessel A", 1);
+    sources.anchors.Add("All", 0);
+    sources.anchors.Add("Anchor 3", 3);
+    sources.nodes.Add("CRP", 4);
+    sources.bathySensors.Add("Echo", 8);
+    sources.bathySensors.Add("Echo 2", 9);
+    sources.observationsOf = [](std::int32_t sensor) {
+        EditorChoices observations;
+        observations.Add("Depth " + std::to_string(sensor), sensor * 10);
+        return observations;
+    };
+    return sources;
+}
+
+} // namespace
+
+TEST(ImcaDialog, RowsTalkerAndCodeOrder)
+{
+    GuiTestApp();
+    using D = ImcaDataModel;
+    MessageCapture messages;
+    CDiaGenerateIMCA dialog(TestSources(), nullptr);
+    RunSheetWith(dialog, [&](CDiaGenerateIMCA& shown) {
+        shown.accept();
+        EXPECT_TRUE(shown.isVisible());
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], "Please select at least one data type in order to generate a layout");
+        shown.GeneralGrid()->EditRow(ImcaGeneralModel::TalkerRow, "abc");
+        EXPECT_EQ(shown.Generator().settings.talker, "AB");
+        EXPECT_EQ(shown.GeneralGrid()->item(ImcaGeneralModel::TalkerRow, 0)->text().toStdString(), "AB");
+        shown.DataGrid()->item(11, 0)->setCheckState(Qt::Checked); // R
+        shown.DataGrid()->item(1, 0)->setCheckState(Qt::Checked);  // P
+        shown.DataGrid()->item(16, 0)->setCheckState(Qt::Checked); // D
+        EXPECT_FALSE(shown.DataGrid()->isRowHidden(2));
+        shown.DataGrid()->EditRow(17, "Echo 2");
+        EXPECT_EQ(shown.Generator().settings.depthObservation, 0);
+        EXPECT_EQ(shown.DataGrid()->item(18, 0)->text().toStdString(), "");
+        shown.DataGrid()->EditRow(18, "Depth 9");
+        EXPECT_EQ(shown.Generator().settings.depthObservation, 90);
+        ExpectRenderedPage(shown, "imca_dialog");
+
+        shown.GeneralGrid()->EditRow(ImcaGeneralModel::MessageTypeRow, "Anchor Spread Message");
+        for (int row = 1; row < D::kRows; ++row)
+            EXPECT_TRUE(shown.DataGrid()->isRowHidden(row)) << row;
+        EXPECT_FALSE(shown.DataGrid()->isRowHidden(0));
+        EXPECT_EQ(shown.DataGroup()->title().toStdString(),
+                  "Active anchor spread may include all, or one specific anchor:");
+        shown.GeneralGrid()->EditRow(ImcaGeneralModel::MessageTypeRow, "Generic Message");
+        EXPECT_FALSE(shown.DataGrid()->isRowHidden(2)) << "the data-type rows come back";
+        shown.accept();
+    });
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Generator().FormatDataTypes(), "0 3 4");
 }
