@@ -51,7 +51,7 @@ CDiaGenerateVW::CDiaGenerateVW(Kve::ISettingsProvider* store, VisualEditSources 
     SetDlgItemId(description, 1054);
     auto* link = new CHyperlinkStatic(QStringLiteral("About Visual Soft..."), this);
     link->SetLinkTarget(QStringLiteral("https://www.visualsoft.co.uk"));
-    link->setMinimumHeight(20);
+    link->setMinimumSize(140, 20);
     SetDlgItemId(link, 1008);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Generate"), QDialogButtonBox::AcceptRole);

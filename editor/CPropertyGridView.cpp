@@ -77,6 +77,7 @@ void CPropertyGridView::Fill()
             for (const std::string& choice : cell.choices)
                 combo->addItem(FromLocal(choice));
             combo->setCurrentIndex(combo->findText(FromLocal(cell.text)));
+            combo->setPlaceholderText(FromLocal(cell.text)); // a value no entry offers
             connect(combo, &QComboBox::textActivated, this,
                     [this, row](const QString& text) { EditRow(row, text.toLocal8Bit().toStdString()); });
             setCellWidget(row, 0, combo);

@@ -101,6 +101,7 @@ void CRowGridPage::SetCellWidget(int row, int column, const GridCellView& cell)
     for (const std::string& choice : cell.choices)
         combo->addItem(FromLocal(choice));
     combo->setCurrentIndex(combo->findText(FromLocal(cell.text)));
+    combo->setPlaceholderText(FromLocal(cell.text)); // a value no entry offers
     connect(combo, &QComboBox::textActivated, this, [this, row, column](const QString& text) {
         EditCell(row, column + 1, text.toLocal8Bit().toStdString());
     });

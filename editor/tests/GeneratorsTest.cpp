@@ -335,3 +335,18 @@ TEST(GeneratorRequests, VisualEditRunSavesXpAndRawSurvey)
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find("Layout RAWSURVEY"), std::string::npos);
 }
+
+TEST(GeneratorRequests, DialogGeneratorsCancelledThroughTheLibraryWriteNothing)
+{
+    const auto folder = EditorTestFolder("generator_cancel");
+    const auto record = folder / "editor.bin";
+    for (unsigned flags : {1u, 2u})
+    {
+        const std::string name = flags == 1 ? "/XP.xml" : "/KML EXPORT.xml";
+        const std::string path = LayoutFolderOf(LayoutKindExport) + name;
+        std::filesystem::remove(path);
+        PackWithPython(record, kEditorRecordFormat, EditorValues("", "", 0, flags));
+        EXPECT_EQ(RunHost("editor", record, "cancel"), "2") << flags;
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    }
+}

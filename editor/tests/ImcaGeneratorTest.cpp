@@ -8,6 +8,7 @@
 #include "editor/tests/EditorTestSupport.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
+#include "layout/RecordChecksum.h"
 
 #include <QGroupBox>
 
@@ -186,4 +187,27 @@ TEST(ImcaDialog, RowsTalkerAndCodeOrder)
     });
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Generator().FormatDataTypes(), "0 3 4");
+}
+
+TEST(ImcaGenerator, ComposedSentenceChecksumMatchesAnIndependentXor)
+{
+    CIMCAGenerator generator;
+    generator.settings.dataTypes = {0, 2};
+    generator.Generate();
+    // Fixture values in the layout's field order, joined by its delimiter.
+    const std::vector<std::string> fields = {generator.GetItem(0)->valueText, "NORTH STAR", "123456.00",
+                                             "52.1234567", "4.7654321", "12.30", "0.25", "2", "181.4"};
+    const std::string delimiter(1, static_cast<char>(std::stoi(generator.header.output.GetDelimiterCodes())));
+    std::string record = generator.header.output.prefix;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        record += (i ? delimiter : "") + fields[i];
+    AppendRecordChecksum(generator.header.output.checksumKind, record);
+    ASSERT_EQ(record.rfind("$KVTEL,PH,NORTH STAR,", 0), 0u) << record;
+    const std::size_t star = record.rfind('*');
+    ASSERT_NE(star, std::string::npos);
+    const std::string body = record.substr(1, star - 1);
+    const std::string xorText = RunCommand("/usr/bin/python3 -c \"import functools,sys; "
+                                           "print('%02X' % functools.reduce(lambda a,c: a ^ ord(c), sys.argv[1], 0))\" '" +
+                                           body + "'");
+    EXPECT_EQ(record.substr(star + 1), xorText.substr(0, 2)) << record;
 }
