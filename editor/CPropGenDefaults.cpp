@@ -77,6 +77,9 @@ void CPropGenDefaults::InitDialog()
         for (const auto& [row, tip] : tips)
             m_displayGrid->verticalHeaderItem(row)->setToolTip(QString::fromLatin1(tip));
     }
+    // The editor's own alignment, not the one being edited on the view page.
+    for (CPropertyGridView* grid : {m_displayGrid, m_generalGrid})
+        grid->SetValueAlignment(Sheet().settings.propAlignment);
     auto editor = [this](int kind, std::string& text) { return EditMask(kind, text); };
     SetMaskEditor(editor);
     m_displayGrid->Fill();

@@ -45,6 +45,8 @@ void CPropertyGridView::Fill()
         removeCellWidget(row, 0);
         const GridCellView cell = m_model.Cell(row);
         auto* item = new QTableWidgetItem(FromLocal(cell.text));
+        const Qt::Alignment horizontal = m_alignment == 1 ? Qt::AlignHCenter : (m_alignment == 2 ? Qt::AlignRight : Qt::AlignLeft);
+        item->setTextAlignment(horizontal | Qt::AlignVCenter);
         if (cell.readOnly)
         {
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);

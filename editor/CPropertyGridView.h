@@ -22,6 +22,8 @@ public:
     /// kind and the text and returns false when cancelled.
     using MaskEditor = std::function<bool(int kind, std::string& text)>;
     void SetMaskEditor(MaskEditor editor) { m_maskEditor = std::move(editor); }
+    /// Value texts left (0), centred (1) or right (2).
+    void SetValueAlignment(int alignment) { m_alignment = alignment; }
     /// The "..." of a row (or a double click on it).
     void EditMask(int row);
 
@@ -32,4 +34,5 @@ private:
     PropertyGridModel& m_model;
     MaskEditor m_maskEditor;
     bool m_filling = false;
+    int m_alignment = 0;
 };

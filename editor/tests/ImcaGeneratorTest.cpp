@@ -12,6 +12,10 @@
 
 #include <QGroupBox>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -106,7 +110,27 @@ TEST(ImcaGenerator, AnchorSpreadAndSettings)
     EXPECT_EQ(GetImcaDataTypeLetter(12), '?');
 }
 
-TEST(ImcaGenerator, SavedLayoutPassesXmllintAndReadsBack)
+namespace
+{
+
+// The saved text with the day of saving and the program versions masked.
+std::string MaskedLayoutText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    for (const char* attribute : {" Date=\"", " Version=\"", " Tovra=\"", " Product=\""})
+        for (std::size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at + 1))
+        {
+            const std::size_t start = at + std::strlen(attribute);
+            const std::size_t end = text.find('"', start);
+            text.replace(start, end - start, "*");
+        }
+    return text;
+}
+
+} // namespace
+
+TEST(ImcaGenerator, SavedLayoutsEqualTheGoldenFilesPassXmllintAndReadBack)
 {
     const auto folder = EditorTestFolder("imca");
     for (std::int32_t type : {0, 1})
@@ -114,6 +138,11 @@ TEST(ImcaGenerator, SavedLayoutPassesXmllintAndReadsBack)
         CIMCAGenerator generator;
         generator.settings.messageType = type;
         generator.settings.dataTypes = {0, 1, 2, 3, 4};
+        generator.settings.sourceFlags = type == 0 ? 0 : 3;
+        generator.settings.anchor = 3;
+        generator.settings.vessel = 2;
+        generator.settings.positionNode = 4;
+        generator.settings.positionComputation = 1;
         generator.Generate();
         CRynexXml layout;
         layout.CopyFrom(generator);
@@ -125,7 +154,14 @@ TEST(ImcaGenerator, SavedLayoutPassesXmllintAndReadsBack)
         EXPECT_EQ(back.header.name, generator.header.name);
         EXPECT_EQ(back.header.output.prefix, generator.header.output.prefix);
         EXPECT_EQ(back.GetItemCount(), generator.GetItemCount());
+        const std::string golden = std::string(KVE_TEST_DATA_DIR) + (type == 0 ? "/ImcaGeneric.xml" : "/ImcaAnchor.xml");
+        if (std::getenv("KVE_WRITE_GOLDEN"))
+            std::ofstream(golden) << MaskedLayoutText(path);
+        std::ifstream expected(golden);
+        EXPECT_EQ(MaskedLayoutText(path), std::string(std::istreambuf_iterator<char>(expected), {})) << golden;
     }
+    if (!::testing::Test::HasFailure())
+        std::filesystem::remove_all(folder);
 }
 
 namespace
