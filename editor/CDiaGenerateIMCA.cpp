@@ -41,7 +41,8 @@ CDiaGenerateIMCA::CDiaGenerateIMCA(ImcaSources sources, QWidget* parent)
     layout->addWidget(link);
     layout->addWidget(buttons);
     // The message type decides which data rows are shown.
-    auto refreshData = [this] {
+    auto refreshData = [this]
+    {
         m_dataGrid->Fill();
         m_dataGroup->setTitle(QString::fromLatin1(m_data->GroupTitle().c_str()));
     };

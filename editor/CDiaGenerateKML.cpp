@@ -23,7 +23,8 @@ QGroupBox* GridGroup(const char* title, int id, QWidget* grid, QWidget* parent)
 
 } // namespace
 
-CDiaGenerateKML::CDiaGenerateKML(Kve::ISettingsProvider* store, KmlSourceChoices choices, QWidget* parent)
+CDiaGenerateKML::CDiaGenerateKML(Kve::ISettingsProvider* store, KmlSourceChoices choices,
+                                 QWidget* parent)
     : QDialog(parent), m_store(store)
 {
     setWindowTitle(QStringLiteral("KML Generator"));
@@ -51,7 +52,9 @@ CDiaGenerateKML::CDiaGenerateKML(Kve::ISettingsProvider* store, KmlSourceChoices
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GridGroup("General", 1030, m_generalGrid, this), 1);
-    layout->addWidget(GridGroup("Select the Position Source for the Trajectory (Tour)", 1031, m_positionGrid, this), 1);
+    layout->addWidget(GridGroup("Select the Position Source for the Trajectory (Tour)", 1031,
+                                m_positionGrid, this),
+                      1);
     layout->addWidget(link);
     layout->addWidget(buttons);
     m_generalGrid->Fill();

@@ -15,10 +15,11 @@
 namespace
 {
 
-constexpr const char* kDescription =
-    "Quickly generate two layouts in order to export raw profiler data to\nVisualSoft's VisualEdit Professional data "
-    "processing software:\n\n* Layout XP for exporting Cross-Profile files\n\n* Layout RAWSURVEY for exporting Raw "
-    "Survey data files\n";
+constexpr const char* kDescription = "Quickly generate two layouts in order to export raw profiler "
+                                     "data to\nVisualSoft's VisualEdit Professional data "
+                                     "processing software:\n\n* Layout XP for exporting "
+                                     "Cross-Profile files\n\n* Layout RAWSURVEY for exporting Raw "
+                                     "Survey data files\n";
 
 QGroupBox* GridGroup(const char* title, int id, QWidget* grid, QWidget* parent)
 {
@@ -30,7 +31,8 @@ QGroupBox* GridGroup(const char* title, int id, QWidget* grid, QWidget* parent)
 
 } // namespace
 
-CDiaGenerateVW::CDiaGenerateVW(Kve::ISettingsProvider* store, VisualEditSources sources, QWidget* parent)
+CDiaGenerateVW::CDiaGenerateVW(Kve::ISettingsProvider* store, VisualEditSources sources,
+                               QWidget* parent)
     : QDialog(parent), m_store(store), m_sources(std::move(sources))
 {
     setWindowTitle(QStringLiteral("Visual Works"));

@@ -63,7 +63,8 @@ void CIMCAGenerator::SetDataType(std::int32_t code, bool on)
 
 bool CIMCAGenerator::HasDataType(std::int32_t code) const
 {
-    return std::find(settings.dataTypes.begin(), settings.dataTypes.end(), code) != settings.dataTypes.end();
+    return std::find(settings.dataTypes.begin(), settings.dataTypes.end(), code) !=
+           settings.dataTypes.end();
 }
 
 bool CIMCAGenerator::AddDataType(std::int32_t code)
@@ -77,11 +78,21 @@ bool CIMCAGenerator::AddDataType(std::int32_t code)
 void CIMCAGenerator::ParseIndices(const std::string& text)
 {
     ImcaSettings& s = settings;
-    std::int32_t* const fields[] = {&s.sourceFlags,         &s.messageType,      &s.vessel,
-                                    &s.positionNode,        &s.line,             &s.positionComputation,
-                                    &s.headingSensor,       &s.headingNode,      &s.headingComputation,
-                                    &s.attitudeSensor,      &s.attitudeNode,     &s.attitudeComputation,
-                                    &s.anchor,              &s.bathySensor,      &s.depthObservation,
+    std::int32_t* const fields[] = {&s.sourceFlags,
+                                    &s.messageType,
+                                    &s.vessel,
+                                    &s.positionNode,
+                                    &s.line,
+                                    &s.positionComputation,
+                                    &s.headingSensor,
+                                    &s.headingNode,
+                                    &s.headingComputation,
+                                    &s.attitudeSensor,
+                                    &s.attitudeNode,
+                                    &s.attitudeComputation,
+                                    &s.anchor,
+                                    &s.bathySensor,
+                                    &s.depthObservation,
                                     &s.altitudeObservation};
     const std::vector<std::int32_t> numbers = Numbers(text);
     for (std::size_t i = 0; i < numbers.size() && i < std::size(fields); ++i)
@@ -91,10 +102,11 @@ void CIMCAGenerator::ParseIndices(const std::string& text)
 std::string CIMCAGenerator::FormatIndices() const
 {
     const ImcaSettings& s = settings;
-    return FormatText("%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", s.sourceFlags, s.messageType, s.vessel,
-                      s.positionNode, s.line, s.positionComputation, s.headingSensor, s.headingNode,
-                      s.headingComputation, s.attitudeSensor, s.attitudeNode, s.attitudeComputation, s.anchor,
-                      s.bathySensor, s.depthObservation, s.altitudeObservation);
+    return FormatText("%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", s.sourceFlags,
+                      s.messageType, s.vessel, s.positionNode, s.line, s.positionComputation,
+                      s.headingSensor, s.headingNode, s.headingComputation, s.attitudeSensor,
+                      s.attitudeNode, s.attitudeComputation, s.anchor, s.bathySensor,
+                      s.depthObservation, s.altitudeObservation);
 }
 
 void CIMCAGenerator::ParseDataTypes(const std::string& text)
@@ -206,8 +218,10 @@ void CIMCAGenerator::AddNodeResult(std::int32_t node, std::int32_t computation, 
 void CIMCAGenerator::AddGroup(std::int32_t code)
 {
     const ImcaSettings& s = settings;
-    auto withSub = [this](std::unique_ptr<CRynexItem> sub) { AddSubItem(*items.back(), std::move(sub)); };
-    auto cmO = [](int id) {
+    auto withSub = [this](std::unique_ptr<CRynexItem> sub)
+    { AddSubItem(*items.back(), std::move(sub)); };
+    auto cmO = [](int id)
+    {
         auto item = NewGeneratedItem(id);
         item->property.flags |= CRynexProperty::FlagApplyCmO;
         return item;
@@ -280,7 +294,8 @@ void CIMCAGenerator::AddGroup(std::int32_t code)
             withSub(NewGeneratedItem(kObsValue));
         }
         break;
-    default: break; // the letter only
+    default:
+        break; // the letter only
     }
 }
 
@@ -299,8 +314,11 @@ void CIMCAGenerator::AddAnchorSpread()
     AddSubItem(result, NewWgs84Item(564, true));
     auto status = NewGeneratedItem(560);
     if (status->property.translator)
-        for (const auto& [input, output] : {std::pair{"Free", "0"}, {"Not Assigned", "0"}, {"Racked", "1"},
-                                            {"Transit", "2"}, {"Dropped", "3"}})
+        for (const auto& [input, output] : {std::pair{"Free", "0"},
+                                            {"Not Assigned", "0"},
+                                            {"Racked", "1"},
+                                            {"Transit", "2"},
+                                            {"Dropped", "3"}})
             status->property.translator->AddRuleFields(0, input, output, -1, -1);
     AddSubItem(result, std::move(status));
 }

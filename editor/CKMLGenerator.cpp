@@ -39,9 +39,10 @@ void CKMLGenerator::CopySettings(const CKMLGenerator& other)
 void CKMLGenerator::ParseSettings(const std::string& text)
 {
     std::int32_t unused = 0;
-    std::int32_t* const fields[] = {&settings.sourceFlags, &settings.tourType,    &unused,
-                                    &settings.positionSystem, &settings.node,     &settings.computation,
-                                    &settings.penWidth,       &settings.penRgb,   &settings.penS52};
+    std::int32_t* const fields[] = {
+        &settings.sourceFlags,    &settings.tourType, &unused,
+        &settings.positionSystem, &settings.node,     &settings.computation,
+        &settings.penWidth,       &settings.penRgb,   &settings.penS52};
     std::size_t at = 0;
     for (const std::string& field : SplitText(text, ' ', true))
         if (at < std::size(fields))
@@ -51,8 +52,8 @@ void CKMLGenerator::ParseSettings(const std::string& text)
 std::string CKMLGenerator::FormatSettings() const
 {
     const KmlSettings& s = settings;
-    return FormatText("%d %d %d %d %d %d %d %d %d", s.sourceFlags, s.tourType, 0, s.positionSystem, s.node,
-                      s.computation, s.penWidth, s.penRgb, s.penS52);
+    return FormatText("%d %d %d %d %d %d %d %d %d", s.sourceFlags, s.tourType, 0, s.positionSystem,
+                      s.node, s.computation, s.penWidth, s.penRgb, s.penS52);
 }
 
 void CKMLGenerator::LoadSettings(Kve::ISettingsProvider& store)

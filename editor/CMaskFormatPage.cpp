@@ -29,7 +29,8 @@ QString FromLocal(const std::string& text)
 
 } // namespace
 
-CMaskFormatPage::CMaskFormatPage(CSheetFormatSpecifier& sheet, const Shape& shape) : CFormatPage(sheet)
+CMaskFormatPage::CMaskFormatPage(CSheetFormatSpecifier& sheet, const Shape& shape)
+    : CFormatPage(sheet)
 {
     auto* layout = new QVBoxLayout(this);
     auto* maskLabel = new QLabel(QString::fromLatin1(shape.maskLabel), this);
@@ -97,8 +98,9 @@ std::string CMaskFormatPage::Result(int index) const
 {
     if (m_multiLine)
         return index == 0 ? m_multiLine->toPlainText().toLocal8Bit().toStdString() : std::string();
-    return index >= 0 && index < 2 && m_results[index] ? m_results[index]->text().toLocal8Bit().toStdString()
-                                                       : std::string();
+    return index >= 0 && index < 2 && m_results[index]
+               ? m_results[index]->text().toLocal8Bit().toStdString()
+               : std::string();
 }
 
 void CMaskFormatPage::SetMask(const std::string& mask)

@@ -24,7 +24,7 @@ public:
         int resultCount;      ///< 1 or 2
         bool multiLineResult; ///< the view page's result
         const char* description;
-        const char* link;     ///< null: no link
+        const char* link; ///< null: no link
     };
 
     QLineEdit* MaskEdit() const { return m_mask; }

@@ -9,7 +9,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-CPropEvent::CPropEvent(CSheetFormatSpecifier& sheet) : CFormatPage(sheet), m_list(new QListWidget(this))
+CPropEvent::CPropEvent(CSheetFormatSpecifier& sheet)
+    : CFormatPage(sheet), m_list(new QListWidget(this))
 {
     SetDlgItemId(m_list, 1023);
     auto* layout = new QVBoxLayout(this);
@@ -18,18 +19,20 @@ CPropEvent::CPropEvent(CSheetFormatSpecifier& sheet) : CFormatPage(sheet), m_lis
     (new QVBoxLayout(triggers))->addWidget(m_list);
     layout->addWidget(triggers, 1);
     auto* explanation = new QGroupBox(QStringLiteral("Explanation"), this);
-    auto* text = new QPlainTextEdit(
-        QStringLiteral("The output will be triggered once, whenever each of the above enabled events do occur"),
-        explanation);
+    auto* text = new QPlainTextEdit(QStringLiteral("The output will be triggered once, whenever "
+                                                   "each of the above enabled events do occur"),
+                                    explanation);
     text->setReadOnly(true);
     text->setMaximumHeight(60);
     SetDlgItemId(text, 1009);
     (new QVBoxLayout(explanation))->addWidget(text);
     layout->addWidget(explanation);
-    connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        if (!m_filling)
-            SetRowChecked(m_list->row(item), item->checkState() == Qt::Checked);
-    });
+    connect(m_list, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item)
+            {
+                if (!m_filling)
+                    SetRowChecked(m_list->row(item), item->checkState() == Qt::Checked);
+            });
 }
 
 void CPropEvent::InitDialog()
@@ -47,7 +50,8 @@ void CPropEvent::FillChecks()
 {
     m_filling = true;
     for (int row = 0; row < m_list->count(); ++row)
-        m_list->item(row)->setCheckState(IsEventRowSet(Sheet().eventMask, row) ? Qt::Checked : Qt::Unchecked);
+        m_list->item(row)->setCheckState(IsEventRowSet(Sheet().eventMask, row) ? Qt::Checked
+                                                                               : Qt::Unchecked);
     m_filling = false;
 }
 

@@ -15,7 +15,7 @@
 namespace
 {
 
-constexpr std::int32_t kFontLabelBackground = 0xE6FFE6; // RGB(230,255,230)
+constexpr std::int32_t kFontLabelBackground = 0xE6FFE6;  // RGB(230,255,230)
 constexpr std::int32_t kStyleLabelBackground = 0xC8FFC8; // RGB(200,255,200)
 
 std::vector<std::string> InstalledFontNames()
@@ -39,8 +39,8 @@ int CPropFontProperty::ColourScheme() const
 
 void CPropFontProperty::InitDialog()
 {
-    m_model = std::make_unique<FontPropertyModel>(view, context, parentView, display ? *display : m_defaultDisplay,
-                                                  InstalledFontNames());
+    m_model = std::make_unique<FontPropertyModel>(
+        view, context, parentView, display ? *display : m_defaultDisplay, InstalledFontNames());
     auto* layout = new QVBoxLayout(this);
     auto* properties = new QGroupBox(QStringLiteral("Font Properties"), this);
     SetDlgItemId(properties, 1024);
@@ -48,7 +48,8 @@ void CPropFontProperty::InitDialog()
     SetDlgItemId(m_grid, 1023);
     for (int row = 0; row < m_model->RowCount(); ++row)
     {
-        const std::int32_t shade = row < FontPropertyModel::BoldRow ? kFontLabelBackground : kStyleLabelBackground;
+        const std::int32_t shade =
+            row < FontPropertyModel::BoldRow ? kFontLabelBackground : kStyleLabelBackground;
         m_grid->verticalHeaderItem(row)->setBackground(
             ToQColor(GetColourTableEntry(FindNearestPaletteColor(shade), ColourScheme())));
     }

@@ -57,22 +57,28 @@ void CPropGenDefaults::InitDialog()
     connect(m_reset, &QPushButton::clicked, this, [this] { Reset(); });
 
     const int scheme = Sheet().projectSettings ? Sheet().projectSettings->GetColourScheme() : 0;
-    const QColor viewShade = ToQColor(GetColourTableEntry(FindNearestPaletteColor(kViewLabelBackground), scheme));
+    const QColor viewShade =
+        ToQColor(GetColourTableEntry(FindNearestPaletteColor(kViewLabelBackground), scheme));
     for (int row = DisplayDefaultsModel::DisplayModeRow; row < DisplayDefaultsModel::kRows; ++row)
         m_displayGrid->verticalHeaderItem(row)->setBackground(viewShade);
     if (Sheet().settings.showTooltips)
     {
         const std::pair<int, const char*> tips[] = {
-            {DisplayDefaultsModel::ColourSourceRow, "General Color Selection\nSelect S52 colors if you need palette "
-                                                    "support\nSelect RGB colors for an extensive list with colors"},
-            {DisplayDefaultsModel::FontNameRow, "Default Display Font Name\nNew added items will use this font by "
-                                                "default"},
-            {DisplayDefaultsModel::FontSizeRow, "Default Display Font Size\nNew added items will use this size by "
-                                                "default"},
-            {DisplayDefaultsModel::PaletteFontColourRow, "Default Display Font Color\nNew added items will use this "
-                                                         "color by default"},
-            {DisplayDefaultsModel::RgbFontColourRow, "Default Display Font Color\nNew added items will use this "
-                                                     "color by default"},
+            {DisplayDefaultsModel::ColourSourceRow,
+             "General Color Selection\nSelect S52 colors if you need palette "
+             "support\nSelect RGB colors for an extensive list with colors"},
+            {DisplayDefaultsModel::FontNameRow,
+             "Default Display Font Name\nNew added items will use this font by "
+             "default"},
+            {DisplayDefaultsModel::FontSizeRow,
+             "Default Display Font Size\nNew added items will use this size by "
+             "default"},
+            {DisplayDefaultsModel::PaletteFontColourRow,
+             "Default Display Font Color\nNew added items will use this "
+             "color by default"},
+            {DisplayDefaultsModel::RgbFontColourRow,
+             "Default Display Font Color\nNew added items will use this "
+             "color by default"},
         };
         for (const auto& [row, tip] : tips)
             m_displayGrid->verticalHeaderItem(row)->setToolTip(QString::fromLatin1(tip));
@@ -108,8 +114,8 @@ bool CPropGenDefaults::EditMask(int kind, std::string& text)
 
 void CPropGenDefaults::Reset()
 {
-    if (Kve::ShowMessage("Are you sure to reset all your user-defined default properties", "Mosvane",
-                         kYesNo | Kve::kMbIconQuestion) != Kve::kIdYes)
+    if (Kve::ShowMessage("Are you sure to reset all your user-defined default properties",
+                         "Mosvane", kYesNo | Kve::kMbIconQuestion) != Kve::kIdYes)
         return;
     ResetDefaultProperty(Sheet().DefaultProperty, Sheet().fontNames);
     m_displayGrid->Fill();

@@ -56,7 +56,8 @@ void CPropGenSetColors::SelectColours()
     {
         // A colour the list does not hold leaves no selection.
         m_combos[i]->setCurrentIndex(-1);
-        m_combos[i]->SelectColor(static_cast<std::uint32_t>(Sheet().settings.colors[static_cast<std::size_t>(i)]));
+        m_combos[i]->SelectColor(
+            static_cast<std::uint32_t>(Sheet().settings.colors[static_cast<std::size_t>(i)]));
     }
 }
 
@@ -75,5 +76,6 @@ void CPropGenSetColors::Reset()
 void CPropGenSetColors::Apply()
 {
     for (int i = 0; i < 12; ++i)
-        Sheet().settings.colors[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(m_combos[i]->GetSelectedColor());
+        Sheet().settings.colors[static_cast<std::size_t>(i)] =
+            static_cast<std::int32_t>(m_combos[i]->GetSelectedColor());
 }

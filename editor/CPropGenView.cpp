@@ -24,8 +24,10 @@ constexpr CheckText kChecks[] = {
     {"&Save Icon acts as Save As...", 1029, nullptr},
     {"Show &tooltips, where applicable", 1028, nullptr},
     {"Show &PPS Results (re-start required)", 1056,
-     "Show/hide category PPS in Group RESULT DATA\nChanging this setting will only be effective after a restart"},
-    {"&Extend Delimiters List", 1051, "Enable to show more delimiters when setting the field delimiter"},
+     "Show/hide category PPS in Group RESULT DATA\nChanging this setting will only be effective "
+     "after a restart"},
+    {"&Extend Delimiters List", 1051,
+     "Enable to show more delimiters when setting the field delimiter"},
 };
 
 } // namespace
@@ -80,7 +82,8 @@ void CPropGenView::InitDialog()
             m_combos[i]->addItem(QString::fromStdString(text), values[m_combos[i]->count()]);
         // A stored value no entry carries leaves the combo without a selection.
         m_combos[i]->setCurrentIndex(FindComboItemByData(m_combos[i], *ComboField(i)));
-        (i == ColumnsCombo ? overview : alignment)->addRow(QString::fromLatin1(labels[i]), m_combos[i]);
+        (i == ColumnsCombo ? overview : alignment)
+            ->addRow(QString::fromLatin1(labels[i]), m_combos[i]);
     }
     for (QGroupBox* group : groups)
         layout->addWidget(group);

@@ -8,16 +8,20 @@ namespace
 
 constexpr const char* kExplanation =
     "The format specifier has the following form:\r\n\r\n%[flags] [width] [.precision] type\r\n\r\n"
-    "Some examples:\r\n\r\n%d\tan integer number\r\n%f\ta floating number\r\n%.3lf\tthree decimals\r\n"
+    "Some examples:\r\n\r\n%d\tan integer number\r\n%f\ta floating number\r\n%.3lf\tthree "
+    "decimals\r\n"
     "%8.2lf\tat least 8 characters wide, two decimals\r\n%.3le\texponent notation\r\n\r\n"
-    "#B\tbinary digits\r\n#i, #I\tsign character (+, - or blank)\r\n#STA\tstation text (#STA_ to #STA___: decimals)";
+    "#B\tbinary digits\r\n#i, #I\tsign character (+, - or blank)\r\n#STA\tstation text (#STA_ to "
+    "#STA___: decimals)";
 
 constexpr CMaskFormatPage::Shape kShape = {"&Format Specifier:", 2, false, kExplanation,
                                            "https://en.cppreference.com/w/cpp/io/c/fprintf"};
 
 } // namespace
 
-CPropNumberFormat::CPropNumberFormat(CSheetFormatSpecifier& sheet) : CMaskFormatPage(sheet, kShape) {}
+CPropNumberFormat::CPropNumberFormat(CSheetFormatSpecifier& sheet) : CMaskFormatPage(sheet, kShape)
+{
+}
 
 void CPropNumberFormat::InitDialog()
 {

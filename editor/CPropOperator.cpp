@@ -24,13 +24,15 @@ void CPropOperator::InitDialog()
 {
     if (!item.property.nrFormat)
         item.property.nrFormat = std::make_unique<CRynexNrFormat>();
-    m_model = std::make_unique<OperatorListModel>(item.property.nrFormat->operators, sourceTexts, sourceValues);
+    m_model = std::make_unique<OperatorListModel>(item.property.nrFormat->operators, sourceTexts,
+                                                  sourceValues);
     BuildGrid(*m_model);
     auto* sample = new QGroupBox(QStringLiteral("Sample"), this);
     auto* grid = new QGridLayout(sample);
     for (int i = 0; i < 2; ++i)
     {
-        auto* label = new QLabel(QString::fromStdString(FormatText(kSampleFormats[i], kSamples[i])), sample);
+        auto* label =
+            new QLabel(QString::fromStdString(FormatText(kSampleFormats[i], kSamples[i])), sample);
         SetDlgItemId(label, 1015 + i);
         m_results[i] = new QLineEdit(sample);
         m_results[i]->setReadOnly(true);

@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-CPropTranslator::CPropTranslator(CSheetFormatSpecifier& sheet) : CRowGridPage(sheet, "Translation Table") {}
+CPropTranslator::CPropTranslator(CSheetFormatSpecifier& sheet)
+    : CRowGridPage(sheet, "Translation Table")
+{
+}
 
 CPropTranslator::~CPropTranslator() = default;
 

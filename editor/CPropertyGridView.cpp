@@ -21,14 +21,16 @@ CPropertyGridView::CPropertyGridView(PropertyGridModel& model, QWidget* parent)
     horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < model.RowCount(); ++row)
         setVerticalHeaderItem(row, new QTableWidgetItem(FromLocal(model.Label(row))));
-    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (m_filling)
-            return;
-        if (item->flags() & Qt::ItemIsUserCheckable)
-            EditRow(item->row(), item->checkState() == Qt::Checked ? "1" : "0");
-        else
-            EditRow(item->row(), item->text().toLocal8Bit().toStdString());
-    });
+    connect(this, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* item)
+            {
+                if (m_filling)
+                    return;
+                if (item->flags() & Qt::ItemIsUserCheckable)
+                    EditRow(item->row(), item->checkState() == Qt::Checked ? "1" : "0");
+                else
+                    EditRow(item->row(), item->text().toLocal8Bit().toStdString());
+            });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { EditMask(row); });
 }
 
@@ -45,7 +47,9 @@ void CPropertyGridView::Fill()
         removeCellWidget(row, 0);
         const GridCellView cell = m_model.Cell(row);
         auto* item = new QTableWidgetItem(FromLocal(cell.text));
-        const Qt::Alignment horizontal = m_alignment == 1 ? Qt::AlignHCenter : (m_alignment == 2 ? Qt::AlignRight : Qt::AlignLeft);
+        const Qt::Alignment horizontal = m_alignment == 1
+                                             ? Qt::AlignHCenter
+                                             : (m_alignment == 2 ? Qt::AlignRight : Qt::AlignLeft);
         item->setTextAlignment(horizontal | Qt::AlignVCenter);
         if (cell.readOnly)
         {
@@ -81,7 +85,8 @@ void CPropertyGridView::Fill()
             combo->setCurrentIndex(combo->findText(FromLocal(cell.text)));
             combo->setPlaceholderText(FromLocal(cell.text)); // a value no entry offers
             connect(combo, &QComboBox::textActivated, this,
-                    [this, row](const QString& text) { EditRow(row, text.toLocal8Bit().toStdString()); });
+                    [this, row](const QString& text)
+                    { EditRow(row, text.toLocal8Bit().toStdString()); });
             setCellWidget(row, 0, combo);
         }
     }

@@ -60,10 +60,13 @@ void CRowGridPage::BuildGrid(RowGridModel& model)
     row->addLayout(buttons);
     m_layout->insertLayout(1, row, 1);
 
-    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!m_filling)
-            EditCell(item->row(), item->column() + 1, item->text().toLocal8Bit().toStdString());
-    });
+    connect(m_grid, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* item)
+            {
+                if (!m_filling)
+                    EditCell(item->row(), item->column() + 1,
+                             item->text().toLocal8Bit().toStdString());
+            });
     connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
 }
 
@@ -79,7 +82,8 @@ int CRowGridPage::SelectedRow() const
 void CRowGridPage::SelectRow(int row)
 {
     m_grid->clearSelection();
-    m_grid->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, m_grid->columnCount() - 1), true);
+    m_grid->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, m_grid->columnCount() - 1),
+                             true);
 }
 
 void CRowGridPage::SetCellWidget(int row, int column, const GridCellView& cell)
@@ -102,9 +106,9 @@ void CRowGridPage::SetCellWidget(int row, int column, const GridCellView& cell)
         combo->addItem(FromLocal(choice));
     combo->setCurrentIndex(combo->findText(FromLocal(cell.text)));
     combo->setPlaceholderText(FromLocal(cell.text)); // a value no entry offers
-    connect(combo, &QComboBox::textActivated, this, [this, row, column](const QString& text) {
-        EditCell(row, column + 1, text.toLocal8Bit().toStdString());
-    });
+    connect(combo, &QComboBox::textActivated, this,
+            [this, row, column](const QString& text)
+            { EditCell(row, column + 1, text.toLocal8Bit().toStdString()); });
     m_grid->setCellWidget(row, column, combo);
 }
 
@@ -125,8 +129,9 @@ void CRowGridPage::Fill(int select, bool wholeRow)
     {
         const int row = std::min(select, rows - 1);
         m_grid->setCurrentCell(row, 0);
-        m_grid->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, wholeRow ? m_grid->columnCount() - 1 : 0),
-                                 true);
+        m_grid->setRangeSelected(
+            QTableWidgetSelectionRange(row, 0, row, wholeRow ? m_grid->columnCount() - 1 : 0),
+            true);
         m_grid->setFocus();
     }
     m_grid->resizeColumnsToContents();

@@ -31,12 +31,14 @@ CSheetGeneralSettings::CSheetGeneralSettings(int startPage, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index < 0 || index > 2)
-            return;
-        m_pages[index]->EnsureInitialised();
-        ActivePage = index;
-    });
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            [this](int index)
+            {
+                if (index < 0 || index > 2)
+                    return;
+                m_pages[index]->EnsureInitialised();
+                ActivePage = index;
+            });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);

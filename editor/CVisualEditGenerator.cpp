@@ -80,8 +80,8 @@ void CVisualEditGenerator::ParseSettings(const std::string* general, const std::
 {
     if (general)
     {
-        std::int32_t* const fields[] = {&settings.reservedA, &settings.vessel, &settings.reservedB, &settings.node,
-                                        &settings.computation};
+        std::int32_t* const fields[] = {&settings.reservedA, &settings.vessel, &settings.reservedB,
+                                        &settings.node, &settings.computation};
         const std::vector<std::int32_t> numbers = Numbers(*general);
         for (std::size_t i = 0; i < numbers.size() && i < std::size(fields); ++i)
             *fields[i] = numbers[i];
@@ -90,7 +90,8 @@ void CVisualEditGenerator::ParseSettings(const std::string* general, const std::
     if (settings.profilers.empty())
         settings.profilers.push_back(0);
     settings.sensors.clear();
-    const std::vector<std::int32_t> pairs = sensors ? Numbers(*sensors) : std::vector<std::int32_t>{};
+    const std::vector<std::int32_t> pairs =
+        sensors ? Numbers(*sensors) : std::vector<std::int32_t>{};
     // An odd count is a damaged value: no sensors rather than a half pair.
     if (pairs.size() % 2 == 0)
         for (std::size_t i = 0; i < pairs.size(); i += 2)
@@ -149,10 +150,17 @@ void CVisualEditGenerator::Generate(int kind, int index)
     SetHeader(kind, index);
     switch (kind)
     {
-    case CrossProfile: AddCrossProfileItems(); break;
-    case RawSurvey: AddRawSurveyItems(); break;
-    case Sensor: AddSensorItems(index); break;
-    default: break;
+    case CrossProfile:
+        AddCrossProfileItems();
+        break;
+    case RawSurvey:
+        AddRawSurveyItems();
+        break;
+    case Sensor:
+        AddSensorItems(index);
+        break;
+    default:
+        break;
     }
 }
 
@@ -188,7 +196,8 @@ void CVisualEditGenerator::SetHeader(int kind, int index)
         output.triggerKind = kTriggerSystem;
         output.SetSystemId(0, SensorAt(index).first);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -217,7 +226,8 @@ void CVisualEditGenerator::AddCrossProfileItems()
 void CVisualEditGenerator::AddRawSurveyItems()
 {
     auto system = Item(203);
-    system->sourceIds[CRynexItem::SlotSystem1] = settings.profilers.empty() ? 0 : settings.profilers.front();
+    system->sourceIds[CRynexItem::SlotSystem1] =
+        settings.profilers.empty() ? 0 : settings.profilers.front();
     CRynexItem& mbe = AddTop(*this, std::move(system));
     AddTimeColumns(*this, mbe, 207);
     AddSubItem(mbe, Item(219));

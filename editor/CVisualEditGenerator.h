@@ -19,7 +19,7 @@ class ISettingsProvider;
 struct VisualEditSettings
 {
     std::int32_t reservedA = 0;
-    std::vector<std::int32_t> profilers{0}; ///< multibeam system ids
+    std::vector<std::int32_t> profilers{0};                     ///< multibeam system ids
     std::vector<std::pair<std::int32_t, std::int32_t>> sensors; ///< system and observation ids
     std::int32_t vessel = 0;
     std::int32_t reservedB = 0;
@@ -45,7 +45,8 @@ public:
     void GrowSensors(std::size_t count) { settings.sensors.resize(count, {0, 0}); }
 
     /// The three stored texts; see the store's value names below.
-    void ParseSettings(const std::string* general, const std::string* profilers, const std::string* sensors);
+    void ParseSettings(const std::string* general, const std::string* profilers,
+                       const std::string* sensors);
     std::string FormatGeneral() const;
     std::string FormatProfilers() const;
     std::string FormatSensors() const;

@@ -8,6 +8,7 @@
 #include <string>
 
 /// `missing` when no entry carries the value.
-std::string ChoiceText(const EditorChoices& choices, std::int32_t value, const std::string& missing = {});
+std::string ChoiceText(const EditorChoices& choices, std::int32_t value,
+                       const std::string& missing = {});
 /// False when no entry has the text.
 bool ChoiceValue(const EditorChoices& choices, const std::string& text, std::int32_t& value);

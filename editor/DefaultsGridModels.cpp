@@ -2,8 +2,8 @@
 
 #include "editor/EditorChoiceLists.h"
 #include "editor/RgbColourText.h"
-#include "layout/ChoiceLists.h"
 #include "layout/CRynexDefaultProperty.h"
+#include "layout/ChoiceLists.h"
 #include "layout/LayoutText.h"
 
 #include <cmath>
@@ -113,8 +113,7 @@ GridCellView ChoiceCell(const Options& options, std::int32_t value)
     return {options.TextOf(value), options.texts, false};
 }
 
-template <class Field, class Value>
-bool Store(Field& field, const Value& value)
+template <class Field, class Value> bool Store(Field& field, const Value& value)
 {
     if (field == value)
         return false;
@@ -132,14 +131,14 @@ bool SetFlag(std::uint32_t& flags, std::uint32_t bit, std::int32_t value)
 }
 
 constexpr const char* kGeneralLabels[] = {
-    "Deskew:",      "Apply C-O:",    "Reference:",   "Text Format:", "User Defined:", "Nr Format:",
-    "User Defined:", "Geo Format:",  "User Defined:", "Time Format:", "User Defined:",
+    "Deskew:",       "Apply C-O:",  "Reference:",    "Text Format:", "User Defined:", "Nr Format:",
+    "User Defined:", "Geo Format:", "User Defined:", "Time Format:", "User Defined:",
 };
 
 constexpr const char* kDisplayLabels[] = {
-    "Color Source:", "Background:",   "Background:", "Font Name:",   "Font Size:",
-    "Font Color:",   "Font Color:",   "Display:",    "User Defined:", "Font Name:",
-    "Font Size:",    "Font Color:",   "Font Color:", "Stale Age:",   "Stale Text:",
+    "Color Source:", "Background:", "Background:", "Font Name:",    "Font Size:",
+    "Font Color:",   "Font Color:", "Display:",    "User Defined:", "Font Name:",
+    "Font Size:",    "Font Color:", "Font Color:", "Stale Age:",    "Stale Text:",
 };
 
 constexpr int kPaletteCount = 24;
@@ -148,7 +147,9 @@ constexpr int kPaletteCount = 24;
 
 // ------------------------------------------------------------------ general
 
-GeneralDefaultsModel::GeneralDefaultsModel(CRynexDefaultProperty& defaults) : m_defaults(defaults) {}
+GeneralDefaultsModel::GeneralDefaultsModel(CRynexDefaultProperty& defaults) : m_defaults(defaults)
+{
+}
 
 std::string GeneralDefaultsModel::Label(int row) const
 {
@@ -160,18 +161,30 @@ GridCellView GeneralDefaultsModel::Cell(int row) const
     const std::uint32_t flags = m_defaults.CRynexProperty::flags;
     switch (row)
     {
-    case DeskewRow: return ChoiceCell(YesNo(), (flags & CRynexProperty::FlagDeskew) ? 1 : 0);
-    case ApplyCmORow: return ChoiceCell(YesNo(), (flags & CRynexProperty::FlagApplyCmO) ? 1 : 0);
-    case ReferenceRow: return ChoiceCell(References(), (flags & CRynexProperty::FlagReferenceTrue) ? 1 : 0);
-    case TextFormatRow: return ChoiceCell(TextTypes(), m_defaults.textFormat->type);
-    case NrFormatRow: return ChoiceCell(NrTypes(), m_defaults.nrFormat->type);
-    case GeoFormatRow: return ChoiceCell(GeoTypes(), m_defaults.geoFormat->type);
-    case TimeFormatRow: return ChoiceCell(TimeTypes(), m_defaults.timeFormat->type);
-    case TextMaskRow: return {m_defaults.textFormat->mask, {}, true};
-    case NrMaskRow: return {m_defaults.nrFormat->GetMask(), {}, true};
-    case GeoMaskRow: return {m_defaults.geoFormat->mask, {}, true};
-    case TimeMaskRow: return {m_defaults.timeFormat->mask, {}, true};
-    default: return {};
+    case DeskewRow:
+        return ChoiceCell(YesNo(), (flags & CRynexProperty::FlagDeskew) ? 1 : 0);
+    case ApplyCmORow:
+        return ChoiceCell(YesNo(), (flags & CRynexProperty::FlagApplyCmO) ? 1 : 0);
+    case ReferenceRow:
+        return ChoiceCell(References(), (flags & CRynexProperty::FlagReferenceTrue) ? 1 : 0);
+    case TextFormatRow:
+        return ChoiceCell(TextTypes(), m_defaults.textFormat->type);
+    case NrFormatRow:
+        return ChoiceCell(NrTypes(), m_defaults.nrFormat->type);
+    case GeoFormatRow:
+        return ChoiceCell(GeoTypes(), m_defaults.geoFormat->type);
+    case TimeFormatRow:
+        return ChoiceCell(TimeTypes(), m_defaults.timeFormat->type);
+    case TextMaskRow:
+        return {m_defaults.textFormat->mask, {}, true};
+    case NrMaskRow:
+        return {m_defaults.nrFormat->GetMask(), {}, true};
+    case GeoMaskRow:
+        return {m_defaults.geoFormat->mask, {}, true};
+    case TimeMaskRow:
+        return {m_defaults.timeFormat->mask, {}, true};
+    default:
+        return {};
     }
 }
 
@@ -179,11 +192,16 @@ bool GeneralDefaultsModel::RowVisible(int row) const
 {
     switch (row)
     {
-    case TextMaskRow: return m_defaults.textFormat->type == CRynexTextFormat::TypeUserDefined;
-    case NrMaskRow: return m_defaults.nrFormat->type == CRynexNrFormat::TypeUserDefined;
-    case GeoMaskRow: return m_defaults.geoFormat->type == CRynexGeoFormat::TypeUserDefined;
-    case TimeMaskRow: return m_defaults.timeFormat->type == CRynexTimeFormat::TypeUserDefined;
-    default: return row >= 0 && row < kRows;
+    case TextMaskRow:
+        return m_defaults.textFormat->type == CRynexTextFormat::TypeUserDefined;
+    case NrMaskRow:
+        return m_defaults.nrFormat->type == CRynexNrFormat::TypeUserDefined;
+    case GeoMaskRow:
+        return m_defaults.geoFormat->type == CRynexGeoFormat::TypeUserDefined;
+    case TimeMaskRow:
+        return m_defaults.timeFormat->type == CRynexTimeFormat::TypeUserDefined;
+    default:
+        return row >= 0 && row < kRows;
     }
 }
 
@@ -191,11 +209,16 @@ int GeneralDefaultsModel::MaskKind(int row) const
 {
     switch (row)
     {
-    case TextMaskRow: return 0;
-    case NrMaskRow: return 1;
-    case GeoMaskRow: return 3;
-    case TimeMaskRow: return 2;
-    default: return -1;
+    case TextMaskRow:
+        return 0;
+    case NrMaskRow:
+        return 1;
+    case GeoMaskRow:
+        return 3;
+    case TimeMaskRow:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -204,28 +227,40 @@ bool GeneralDefaultsModel::ReadBack(int row, const std::string& text)
     std::uint32_t& flags = m_defaults.CRynexProperty::flags;
     switch (row)
     {
-    case DeskewRow: return SetFlag(flags, CRynexProperty::FlagDeskew, YesNo().ValueOf(text));
-    case ApplyCmORow: return SetFlag(flags, CRynexProperty::FlagApplyCmO, YesNo().ValueOf(text));
-    case ReferenceRow: return SetFlag(flags, CRynexProperty::FlagReferenceTrue, References().ValueOf(text));
-    case TextFormatRow: return Store(m_defaults.textFormat->type, TextTypes().ValueOf(text));
-    case NrFormatRow: return Store(m_defaults.nrFormat->type, NrTypes().ValueOf(text));
-    case GeoFormatRow: return Store(m_defaults.geoFormat->type, GeoTypes().ValueOf(text));
-    case TimeFormatRow: return Store(m_defaults.timeFormat->type, TimeTypes().ValueOf(text));
-    case TextMaskRow: return Store(m_defaults.textFormat->mask, text);
+    case DeskewRow:
+        return SetFlag(flags, CRynexProperty::FlagDeskew, YesNo().ValueOf(text));
+    case ApplyCmORow:
+        return SetFlag(flags, CRynexProperty::FlagApplyCmO, YesNo().ValueOf(text));
+    case ReferenceRow:
+        return SetFlag(flags, CRynexProperty::FlagReferenceTrue, References().ValueOf(text));
+    case TextFormatRow:
+        return Store(m_defaults.textFormat->type, TextTypes().ValueOf(text));
+    case NrFormatRow:
+        return Store(m_defaults.nrFormat->type, NrTypes().ValueOf(text));
+    case GeoFormatRow:
+        return Store(m_defaults.geoFormat->type, GeoTypes().ValueOf(text));
+    case TimeFormatRow:
+        return Store(m_defaults.timeFormat->type, TimeTypes().ValueOf(text));
+    case TextMaskRow:
+        return Store(m_defaults.textFormat->mask, text);
     case NrMaskRow:
         if (m_defaults.nrFormat->GetMask() == text)
             return false;
         m_defaults.nrFormat->SetMask(text);
         return true;
-    case GeoMaskRow: return Store(m_defaults.geoFormat->mask, text);
-    case TimeMaskRow: return Store(m_defaults.timeFormat->mask, text);
-    default: return false;
+    case GeoMaskRow:
+        return Store(m_defaults.geoFormat->mask, text);
+    case TimeMaskRow:
+        return Store(m_defaults.timeFormat->mask, text);
+    default:
+        return false;
     }
 }
 
 // ------------------------------------------------------------------ display
 
-DisplayDefaultsModel::DisplayDefaultsModel(CRynexDefaultProperty& defaults, std::vector<std::string> fontNames)
+DisplayDefaultsModel::DisplayDefaultsModel(CRynexDefaultProperty& defaults,
+                                           std::vector<std::string> fontNames)
     : m_defaults(defaults), m_fontNames(std::move(fontNames))
 {
 }
@@ -277,14 +312,18 @@ GridCellView DisplayDefaultsModel::Cell(int row) const
     const CRynexViewProperty& view = *m_defaults.viewProperty;
     switch (row)
     {
-    case ColourSourceRow: return ChoiceCell(ColourSources(), RgbMode() ? 0 : 1);
-    case PaletteBackgroundRow: return ColourCell(display.backS52, true);
-    case RgbBackgroundRow: return ColourCell(display.backRgb, false);
+    case ColourSourceRow:
+        return ChoiceCell(ColourSources(), RgbMode() ? 0 : 1);
+    case PaletteBackgroundRow:
+        return ColourCell(display.backS52, true);
+    case RgbBackgroundRow:
+        return ColourCell(display.backRgb, false);
     case FontNameRow:
     {
         Options names;
         for (std::size_t i = 0; i < m_fontNames.size(); ++i)
-            names.texts.push_back(m_fontNames[i]), names.values.push_back(static_cast<std::int32_t>(i));
+            names.texts.push_back(m_fontNames[i]),
+                names.values.push_back(static_cast<std::int32_t>(i));
         // A name the machine lacks (a reset's fallback) is still offered.
         if (!display.fontName.empty() && names.ValueOf(display.fontName) < 0)
             names.texts.insert(names.texts.begin(), display.fontName);
@@ -296,17 +335,28 @@ GridCellView DisplayDefaultsModel::Cell(int row) const
         AppendFontSizeChoices(sizes, display.fontSize);
         return {std::to_string(display.fontSize), sizes.names, false};
     }
-    case PaletteFontColourRow: return ColourCell(display.fontS52, true);
-    case RgbFontColourRow: return ColourCell(display.fontRgb, false);
-    case DisplayModeRow: return ChoiceCell(ViewTypes(), view.viewType);
-    case ViewSpecifierRow: return {view.viewSpecifier, {}, true};
-    case ViewFontNameRow: return ViewFont().Cell(FontPropertyModel::NameRow);
-    case ViewFontSizeRow: return ViewFont().Cell(FontPropertyModel::SizeRow);
-    case ViewPaletteColourRow: return ViewFont().Cell(FontPropertyModel::PaletteColourRow);
-    case ViewRgbColourRow: return ViewFont().Cell(FontPropertyModel::RgbColourRow);
-    case StaleAgeRow: return {FormatText("%.2lf [sec]", m_defaults.staleAge), {}, false};
-    case StaleTextRow: return {m_defaults.staleText, {}, false};
-    default: return {};
+    case PaletteFontColourRow:
+        return ColourCell(display.fontS52, true);
+    case RgbFontColourRow:
+        return ColourCell(display.fontRgb, false);
+    case DisplayModeRow:
+        return ChoiceCell(ViewTypes(), view.viewType);
+    case ViewSpecifierRow:
+        return {view.viewSpecifier, {}, true};
+    case ViewFontNameRow:
+        return ViewFont().Cell(FontPropertyModel::NameRow);
+    case ViewFontSizeRow:
+        return ViewFont().Cell(FontPropertyModel::SizeRow);
+    case ViewPaletteColourRow:
+        return ViewFont().Cell(FontPropertyModel::PaletteColourRow);
+    case ViewRgbColourRow:
+        return ViewFont().Cell(FontPropertyModel::RgbColourRow);
+    case StaleAgeRow:
+        return {FormatText("%.2lf [sec]", m_defaults.staleAge), {}, false};
+    case StaleTextRow:
+        return {m_defaults.staleText, {}, false};
+    default:
+        return {};
     }
 }
 
@@ -316,12 +366,16 @@ bool DisplayDefaultsModel::RowVisible(int row) const
     {
     case PaletteBackgroundRow:
     case PaletteFontColourRow:
-    case ViewPaletteColourRow: return !RgbMode();
+    case ViewPaletteColourRow:
+        return !RgbMode();
     case RgbBackgroundRow:
     case RgbFontColourRow:
-    case ViewRgbColourRow: return RgbMode();
-    case ViewSpecifierRow: return m_defaults.viewProperty->viewType == CRynexViewProperty::kUserDefinedViewType;
-    default: return row >= 0 && row < kRows;
+    case ViewRgbColourRow:
+        return RgbMode();
+    case ViewSpecifierRow:
+        return m_defaults.viewProperty->viewType == CRynexViewProperty::kUserDefinedViewType;
+    default:
+        return row >= 0 && row < kRows;
     }
 }
 
@@ -339,26 +393,40 @@ bool DisplayDefaultsModel::ReadBack(int row, const std::string& text)
         return Store(display.flags, source == 0 ? (display.flags | CQDisplay::FlagRgb)
                                                 : (display.flags & ~CQDisplay::FlagRgb));
     }
-    case PaletteBackgroundRow: return ReadColour(display.backS52, text, true);
-    case RgbBackgroundRow: return ReadColour(display.backRgb, text, false);
-    case FontNameRow: return Store(display.fontName, text);
-    case FontSizeRow: return Store(display.fontSize, ReadInt(text));
-    case PaletteFontColourRow: return ReadColour(display.fontS52, text, true);
-    case RgbFontColourRow: return ReadColour(display.fontRgb, text, false);
-    case DisplayModeRow: return Store(view.viewType, ViewTypes().ValueOf(text));
-    case ViewSpecifierRow: return Store(view.viewSpecifier, text);
-    case ViewFontNameRow: return ViewFont().ReadBack(FontPropertyModel::NameRow, text);
-    case ViewFontSizeRow: return ViewFont().ReadBack(FontPropertyModel::SizeRow, text);
-    case ViewPaletteColourRow: return ViewFont().ReadBack(FontPropertyModel::PaletteColourRow, text);
-    case ViewRgbColourRow: return ViewFont().ReadBack(FontPropertyModel::RgbColourRow, text);
-    case StaleAgeRow: return Store(m_defaults.staleAge, std::fabs(ReadDouble(text)));
+    case PaletteBackgroundRow:
+        return ReadColour(display.backS52, text, true);
+    case RgbBackgroundRow:
+        return ReadColour(display.backRgb, text, false);
+    case FontNameRow:
+        return Store(display.fontName, text);
+    case FontSizeRow:
+        return Store(display.fontSize, ReadInt(text));
+    case PaletteFontColourRow:
+        return ReadColour(display.fontS52, text, true);
+    case RgbFontColourRow:
+        return ReadColour(display.fontRgb, text, false);
+    case DisplayModeRow:
+        return Store(view.viewType, ViewTypes().ValueOf(text));
+    case ViewSpecifierRow:
+        return Store(view.viewSpecifier, text);
+    case ViewFontNameRow:
+        return ViewFont().ReadBack(FontPropertyModel::NameRow, text);
+    case ViewFontSizeRow:
+        return ViewFont().ReadBack(FontPropertyModel::SizeRow, text);
+    case ViewPaletteColourRow:
+        return ViewFont().ReadBack(FontPropertyModel::PaletteColourRow, text);
+    case ViewRgbColourRow:
+        return ViewFont().ReadBack(FontPropertyModel::RgbColourRow, text);
+    case StaleAgeRow:
+        return Store(m_defaults.staleAge, std::fabs(ReadDouble(text)));
     case StaleTextRow:
     {
         std::string stale = text;
         ReplaceAll(stale, "#v", "#V");
         return Store(m_defaults.staleText, stale);
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -371,7 +439,8 @@ std::string ChooseResetFontName(const std::vector<std::string>& fontNames)
     return "Courier New";
 }
 
-void ResetDefaultProperty(CRynexDefaultProperty& defaults, const std::vector<std::string>& fontNames)
+void ResetDefaultProperty(CRynexDefaultProperty& defaults,
+                          const std::vector<std::string>& fontNames)
 {
     defaults.Reset();
     // New items take their font, size and colours from their parent.

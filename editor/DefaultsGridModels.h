@@ -94,4 +94,5 @@ private:
 std::string ChooseResetFontName(const std::vector<std::string>& fontNames);
 
 /// The factory defaults, with the display font chosen from `fontNames`.
-void ResetDefaultProperty(CRynexDefaultProperty& defaults, const std::vector<std::string>& fontNames);
+void ResetDefaultProperty(CRynexDefaultProperty& defaults,
+                          const std::vector<std::string>& fontNames);

@@ -7,8 +7,8 @@ namespace
 {
 
 constexpr const char* kControlNames[] = {
-    "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",  "VT",
-    "FF",  "CR",  "SO",  "ST",  "SLE", "CS1", "DC2", "DC3", "DC4", "NAK", "SYN",
+    "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",    "VT",
+    "FF",  "CR",  "SO",  "ST",  "SLE", "CS1", "DC2", "DC3", "DC4", "NAK",   "SYN",
     "ETB", "CAN", "EM",  "STB", "ESC", "FS",  "GS",  "RS",  "US",  "SPACE",
 };
 
@@ -24,9 +24,11 @@ std::string PrintableText(int code)
 
 } // namespace
 
-DelimiterListModel::DelimiterListModel(std::vector<std::int32_t>& codes, bool extendedList) : m_codes(codes)
+DelimiterListModel::DelimiterListModel(std::vector<std::int32_t>& codes, bool extendedList)
+    : m_codes(codes)
 {
-    auto add = [this](std::string text, std::int32_t code) {
+    auto add = [this](std::string text, std::int32_t code)
+    {
         m_texts.push_back(std::move(text));
         m_values.push_back(code);
     };
@@ -39,7 +41,8 @@ DelimiterListModel::DelimiterListModel(std::vector<std::int32_t>& codes, bool ex
         add("DEL", 127);
         return;
     }
-    for (auto [text, code] : {std::pair{"TAB", 9}, {"SPACE", 32}, {"COMMA", 44}, {"CR", 13}, {"LF", 10}})
+    for (auto [text, code] :
+         {std::pair{"TAB", 9}, {"SPACE", 32}, {"COMMA", 44}, {"CR", 13}, {"LF", 10}})
         add(text, code);
     for (int code = 33; code <= 126; ++code)
         if (!IsLetter(code))

@@ -17,8 +17,8 @@ std::string FileNameSampler::Sample(std::string& pattern, const std::string& fol
         projectFolder.pop_back();
     const std::string name =
         output.BuildFileName(time, Kve::GetFileName(projectFolder, false), "database", "mainline",
-                             Kve::GetFileName(Kve::RemoveFileExtension(context.layoutPath), false), "triggersystem",
-                             1, 1, context.jobNumber);
+                             Kve::GetFileName(Kve::RemoveFileExtension(context.layoutPath), false),
+                             "triggersystem", 1, 1, context.jobNumber);
     m_extension = Kve::GetFileExtension(pattern, false);
     if (name.empty())
         return pattern.empty() ? std::string() : kErrorSample;

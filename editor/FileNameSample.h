@@ -21,8 +21,8 @@ public:
     /// last separator), or "#ERROR" when a pattern gives no name. A pattern
     /// without an extension first gets the one remembered from the last
     /// sample.
-    std::string Sample(std::string& pattern, const std::string& folder, const FileNameContext& context,
-                       const CKVETime& time);
+    std::string Sample(std::string& pattern, const std::string& folder,
+                       const FileNameContext& context, const CKVETime& time);
 
     const std::string& RememberedExtension() const { return m_extension; }
 
@@ -35,4 +35,5 @@ private:
 /// backslash when there is none.
 char SplitOutputPath(const std::string& fullPath, std::string& folder, std::string& pattern);
 /// The stored form: folder, the separator and the pattern.
-std::string JoinOutputPath(const std::string& folder, const std::string& pattern, char separator = '\\');
+std::string JoinOutputPath(const std::string& folder, const std::string& pattern,
+                           char separator = '\\');

@@ -26,7 +26,7 @@ constexpr std::int32_t kNameBits = kNameFromDisplay | kNameFromParent | kOwnName
 constexpr std::int32_t kSizeBits = kSizeFromDisplay | kSizeFromParent | kOwnSize;
 constexpr int kPaletteCount = 24;
 
-constexpr const char* kLabels[] = {"Font Name:", "Size:",   "Color:",      "Color:",
+constexpr const char* kLabels[] = {"Font Name:", "Size:",   "Color:",     "Color:",
                                    "Style:",     "Italic:", "Underline:", "Strike Through:"};
 
 std::int32_t StyleBit(int row)
@@ -70,8 +70,9 @@ bool FontPropertyModel::Choices::ValueOf(const std::string& text, std::int32_t& 
 FontPropertyModel::FontPropertyModel(CRynexViewProperty& view, FontContext context,
                                      const CRynexViewProperty* parent, const CQDisplay& display,
                                      std::vector<std::string> fontNames)
-    : m_view(view), m_context(context), m_parent(context == FontContext::SubItem ? parent : nullptr),
-      m_display(display), m_fontNames(std::move(fontNames))
+    : m_view(view), m_context(context),
+      m_parent(context == FontContext::SubItem ? parent : nullptr), m_display(display),
+      m_fontNames(std::move(fontNames))
 {
 }
 
@@ -204,7 +205,8 @@ bool FontPropertyModel::ReadBack(int row, const std::string& text)
         if (!names.ValueOf(text, value))
             return false;
         const std::int32_t flags = (m_view.viewFlags & ~kNameBits) |
-                                   InheritBits(text, kNameFromDisplay, kNameFromParent) | (value >= 0 ? kOwnName : 0);
+                                   InheritBits(text, kNameFromDisplay, kNameFromParent) |
+                                   (value >= 0 ? kOwnName : 0);
         const std::string name = value >= 0 ? names.TextOf(value) : m_view.fontName;
         const bool changed = flags != m_view.viewFlags || name != m_view.fontName;
         m_view.viewFlags = flags;
@@ -216,7 +218,8 @@ bool FontPropertyModel::ReadBack(int row, const std::string& text)
         if (!SizeChoices().ValueOf(text, value))
             return false;
         const std::int32_t flags = (m_view.viewFlags & ~kSizeBits) |
-                                   InheritBits(text, kSizeFromDisplay, kSizeFromParent) | (value > 0 ? kOwnSize : 0);
+                                   InheritBits(text, kSizeFromDisplay, kSizeFromParent) |
+                                   (value > 0 ? kOwnSize : 0);
         const std::int32_t size = value > 0 ? value : m_view.fontSize;
         const bool changed = flags != m_view.viewFlags || size != m_view.fontSize;
         m_view.viewFlags = flags;
@@ -269,7 +272,8 @@ FontSample FontPropertyModel::Sample(int colourScheme) const
     sample.strikeThrough = m_view.fontProperty & 8;
     const std::int32_t palette =
         ResolveColour(m_view.fontS52, m_parent ? &m_parent->fontS52 : nullptr, m_display.fontS52);
-    const std::int32_t rgb = ResolveColour(m_view.fontRgb, m_parent ? &m_parent->fontRgb : nullptr, m_display.fontRgb);
+    const std::int32_t rgb =
+        ResolveColour(m_view.fontRgb, m_parent ? &m_parent->fontRgb : nullptr, m_display.fontRgb);
     if (RgbMode())
     {
         sample.text = static_cast<COLORREF>(rgb);

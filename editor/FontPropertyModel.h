@@ -51,8 +51,9 @@ public:
     };
 
     /// `fontNames`: the fonts offered; `parent` only for a sub-item.
-    FontPropertyModel(CRynexViewProperty& view, FontContext context, const CRynexViewProperty* parent,
-                      const CQDisplay& display, std::vector<std::string> fontNames);
+    FontPropertyModel(CRynexViewProperty& view, FontContext context,
+                      const CRynexViewProperty* parent, const CQDisplay& display,
+                      std::vector<std::string> fontNames);
 
     int RowCount() const override { return kRows; }
     std::string Label(int row) const override;

@@ -25,18 +25,30 @@ CFormatPage* CreateFormatPage(CSheetFormatSpecifier& sheet)
 {
     switch (sheet.GetKind())
     {
-    case 0: return new CPropTextFormat(sheet);
-    case 1: return new CPropNumberFormat(sheet);
-    case 2: return new CPropTimeFormat(sheet);
-    case 3: return new CPropGeoFormat(sheet);
-    case 4: return new CPropDelimiter(sheet);
-    case 5: return new CPropOperator(sheet);
-    case 6: return new CPropTranslator(sheet);
-    case 7: return new CPropFileFormat(sheet);
-    case 8: return new CPropViewFormat(sheet);
-    case 9: return new CPropEvent(sheet);
-    case 10: return new CPropFontProperty(sheet);
-    default: return nullptr;
+    case 0:
+        return new CPropTextFormat(sheet);
+    case 1:
+        return new CPropNumberFormat(sheet);
+    case 2:
+        return new CPropTimeFormat(sheet);
+    case 3:
+        return new CPropGeoFormat(sheet);
+    case 4:
+        return new CPropDelimiter(sheet);
+    case 5:
+        return new CPropOperator(sheet);
+    case 6:
+        return new CPropTranslator(sheet);
+    case 7:
+        return new CPropFileFormat(sheet);
+    case 8:
+        return new CPropViewFormat(sheet);
+    case 9:
+        return new CPropEvent(sheet);
+    case 10:
+        return new CPropFontProperty(sheet);
+    default:
+        return nullptr;
     }
 }
 

@@ -16,7 +16,7 @@ std::unique_ptr<CRynexItem> NewGeneratedItem(int id, int formatKind)
 std::unique_ptr<CRynexItem> NewWgs84Item(int id, bool decimalDegrees)
 {
     auto item = NewGeneratedItem(id, decimalDegrees ? kDecimalDegrees : 0);
-    item->property.flags =
-        (item->property.flags & ~CRynexProperty::HeightReferenceFlags) | CRynexProperty::FlagHeightWgs84;
+    item->property.flags = (item->property.flags & ~CRynexProperty::HeightReferenceFlags) |
+                           CRynexProperty::FlagHeightWgs84;
     return item;
 }

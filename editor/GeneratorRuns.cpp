@@ -50,9 +50,12 @@ bool RunKmlCommand(CMosvaneDlg& editor, const KmlSourceChoices& choices)
     dialog.Generator().Generate();
     if (!SaveGeneratedLayout(editor, dialog.Generator(), "KML EXPORT.xml"))
         return false;
-    Kve::ShowMessage("Successfully generated a layout for exporting your vessel track to Google Earth's KML file format:\n\n"
-                     "Layout KML EXPORT\n\nEnable this layout and continue with the Export Wizard.\n\n"
-                     "After a successful export you may open the kml file using Google Earth.", "Mosvane", Kve::kMbOk | Kve::kMbIconInformation);
+    Kve::ShowMessage(
+        "Successfully generated a layout for exporting your vessel track to Google Earth's KML "
+        "file format:\n\n"
+        "Layout KML EXPORT\n\nEnable this layout and continue with the Export Wizard.\n\n"
+        "After a successful export you may open the kml file using Google Earth.",
+        "Mosvane", Kve::kMbOk | Kve::kMbIconInformation);
     return true;
 }
 
@@ -76,11 +79,14 @@ bool RunVisualEditCommand(CMosvaneDlg& editor, const VisualEditSources& sources)
         if (!SaveGeneratedLayout(editor, generator, generator.header.name + ".xml"))
             return false;
     }
-    Kve::ShowMessage("Generated two layouts for exporting raw profiler data to VisualSoft's file format:\n\n"
-                     "* Layout XP\n* Layout RAWSURVEY\n\nEnable these layouts and continue with the Export Wizard."
-                     "\n\nAfter a successful export you may import the data files in VisualEdit Professional for "
-                     "further processing.",
-                     "Mosvane", Kve::kMbOk | Kve::kMbIconInformation);
+    Kve::ShowMessage(
+        "Generated two layouts for exporting raw profiler data to VisualSoft's file format:\n\n"
+        "* Layout XP\n* Layout RAWSURVEY\n\nEnable these layouts and continue with the Export "
+        "Wizard."
+        "\n\nAfter a successful export you may import the data files in VisualEdit Professional "
+        "for "
+        "further processing.",
+        "Mosvane", Kve::kMbOk | Kve::kMbIconInformation);
     return true;
 }
 
@@ -96,11 +102,14 @@ bool RunImcaCommand(CMosvaneDlg& editor, CIMCAGenerator& generator, const ImcaSo
     editor.Layout.CopyFrom(generator);
     editor.SetModified(true);
     const bool anchors = generator.settings.messageType == 1;
-    Kve::ShowMessage(anchors ? "Successfully generated an IMCA Anchor Spread Message Layout.\nPlease save the layout, "
-                               "in order to use it in the Kelbrin Output Driver\n"
-                             : "Successfully generated an IMCA Generic Message Layout.\nPlease save the layout, in "
-                               "order to use it in the Kelbrin Output Driver",
-                     "Mosvane", Kve::kMbOk | Kve::kMbIconInformation);
+    Kve::ShowMessage(
+        anchors
+            ? "Successfully generated an IMCA Anchor Spread Message Layout.\nPlease save the "
+              "layout, "
+              "in order to use it in the Kelbrin Output Driver\n"
+            : "Successfully generated an IMCA Generic Message Layout.\nPlease save the layout, in "
+              "order to use it in the Kelbrin Output Driver",
+        "Mosvane", Kve::kMbOk | Kve::kMbIconInformation);
     return true;
 }
 
@@ -108,10 +117,15 @@ bool RunRequestedGenerator(CMosvaneDlg& editor)
 {
     switch (editor.Generator.kind)
     {
-    case GeneratorKind::ControllerView: return RunControllerViewCommand(editor, editor.Generator.style, true);
-    case GeneratorKind::Kml: return RunKmlCommand(editor, editor.SourceChoices ? editor.SourceChoices() : KmlSourceChoices{});
+    case GeneratorKind::ControllerView:
+        return RunControllerViewCommand(editor, editor.Generator.style, true);
+    case GeneratorKind::Kml:
+        return RunKmlCommand(editor,
+                             editor.SourceChoices ? editor.SourceChoices() : KmlSourceChoices{});
     case GeneratorKind::VisualWorks:
-        return RunVisualEditCommand(editor, editor.VisualEditChoices ? editor.VisualEditChoices() : VisualEditSources{});
-    default: return false;
+        return RunVisualEditCommand(editor, editor.VisualEditChoices ? editor.VisualEditChoices()
+                                                                     : VisualEditSources{});
+    default:
+        return false;
     }
 }

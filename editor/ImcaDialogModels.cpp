@@ -10,7 +10,8 @@ namespace
 
 const EditorChoices& MessageTypes()
 {
-    static const EditorChoices types = [] {
+    static const EditorChoices types = []
+    {
         EditorChoices list;
         list.Add("Generic Message", 0);
         list.Add("Anchor Spread Message", 1);
@@ -20,16 +21,44 @@ const EditorChoices& MessageTypes()
 }
 
 constexpr const char* kLabels[ImcaDataModel::kRows] = {
-    "Anchor:",         "P (Position)  ", "Node:",          "Computation:",         "K (Stationing)",
-    "Line:",           "H (Heading)   ", "Heading:",       "Heading Sensor:",      "Node:",
-    "Computation:",    "R (Attitude)  ", "Attitude:",      "Attitude Sensor:",     "Node:",
-    "Computation:",    "D (Bathy)     ", "Bathy Sensor:",  "Depth Observation:",   "Altitude Observation:",
-    "B (Burial)    ",  "A (Acoustic)  ", "T (Tow)       ", "M (Message)   ",       "X (Auxiliary) ",
+    "Anchor:",
+    "P (Position)  ",
+    "Node:",
+    "Computation:",
+    "K (Stationing)",
+    "Line:",
+    "H (Heading)   ",
+    "Heading:",
+    "Heading Sensor:",
+    "Node:",
+    "Computation:",
+    "R (Attitude)  ",
+    "Attitude:",
+    "Attitude Sensor:",
+    "Node:",
+    "Computation:",
+    "D (Bathy)     ",
+    "Bathy Sensor:",
+    "Depth Observation:",
+    "Altitude Observation:",
+    "B (Burial)    ",
+    "A (Acoustic)  ",
+    "T (Tow)       ",
+    "M (Message)   ",
+    "X (Auxiliary) ",
 };
 
 constexpr const char* kDescriptions[10] = {
-    "Lat, Lon, Hgt, Sd, Src, Status", "Line name, KP, DX", "True, degrees", "Pitch, Roll", "Depth, Altitude",
-    "Depth of Burial", "Id, No.Ranges, Sd, RMS", "Tension", "Purpose, Message", "Any other item",
+    "Lat, Lon, Hgt, Sd, Src, Status",
+    "Line name, KP, DX",
+    "True, degrees",
+    "Pitch, Roll",
+    "Depth, Altitude",
+    "Depth of Burial",
+    "Id, No.Ranges, Sd, RMS",
+    "Tension",
+    "Purpose, Message",
+    "Any other item",
 };
 
 } // namespace
@@ -45,10 +74,14 @@ GridCellView ImcaGeneralModel::Cell(int row) const
     const ImcaSettings& s = m_generator.settings;
     switch (row)
     {
-    case MessageTypeRow: return {ChoiceText(MessageTypes(), s.messageType), MessageTypes().names, false};
-    case TalkerRow: return {s.talker, {}, false};
-    case VesselRow: return {ChoiceText(m_sources.vessels, s.vessel), m_sources.vessels.names, false};
-    default: return {};
+    case MessageTypeRow:
+        return {ChoiceText(MessageTypes(), s.messageType), MessageTypes().names, false};
+    case TalkerRow:
+        return {s.talker, {}, false};
+    case VesselRow:
+        return {ChoiceText(m_sources.vessels, s.vessel), m_sources.vessels.names, false};
+    default:
+        return {};
     }
 }
 
@@ -75,7 +108,8 @@ bool ImcaGeneralModel::ReadBack(int row, const std::string& text)
             return false;
         s.vessel = value;
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -92,8 +126,9 @@ ImcaDataModel::ImcaDataModel(CIMCAGenerator& generator, const ImcaSources& sourc
 
 void ImcaDataModel::ReloadObservations()
 {
-    m_observations = m_sources.observationsOf ? m_sources.observationsOf(m_generator.settings.bathySensor)
-                                              : EditorChoices{};
+    m_observations = m_sources.observationsOf
+                         ? m_sources.observationsOf(m_generator.settings.bathySensor)
+                         : EditorChoices{};
 }
 
 int ImcaDataModel::CodeOfRow(int row)
@@ -116,8 +151,9 @@ bool ImcaDataModel::Ticked(int code) const
 
 std::string ImcaDataModel::GroupTitle() const
 {
-    return m_generator.settings.messageType == 0 ? "Select Data Type to Include:"
-                                                 : "Active anchor spread may include all, or one specific anchor:";
+    return m_generator.settings.messageType == 0
+               ? "Select Data Type to Include:"
+               : "Active anchor spread may include all, or one specific anchor:";
 }
 
 bool ImcaDataModel::RowVisible(int row) const
@@ -127,21 +163,42 @@ bool ImcaDataModel::RowVisible(int row) const
     const bool attitudeFromNode = s.sourceFlags & CIMCAGenerator::FlagAttitudeFromNode;
     switch (row)
     {
-    case 0: return s.messageType != 0;
-    case 1: case 4: case 6: case 11: case 16: return s.messageType != 1;
-    case 2: return Ticked(0);
-    case 3: return Ticked(0) && s.positionNode >= 0;
-    case 5: return Ticked(1);
-    case 7: return Ticked(2);
-    case 8: return Ticked(2) && !headingFromNode;
-    case 9: return Ticked(2) && headingFromNode;
-    case 10: return Ticked(2) && headingFromNode && s.headingNode >= 0;
-    case 12: return Ticked(3);
-    case 13: return Ticked(3) && !attitudeFromNode;
-    case 14: return Ticked(3) && attitudeFromNode;
-    case 15: return Ticked(3) && attitudeFromNode && s.attitudeNode >= 0;
-    case 17: case 18: case 19: return Ticked(4);
-    default: return false;
+    case 0:
+        return s.messageType != 0;
+    case 1:
+    case 4:
+    case 6:
+    case 11:
+    case 16:
+        return s.messageType != 1;
+    case 2:
+        return Ticked(0);
+    case 3:
+        return Ticked(0) && s.positionNode >= 0;
+    case 5:
+        return Ticked(1);
+    case 7:
+        return Ticked(2);
+    case 8:
+        return Ticked(2) && !headingFromNode;
+    case 9:
+        return Ticked(2) && headingFromNode;
+    case 10:
+        return Ticked(2) && headingFromNode && s.headingNode >= 0;
+    case 12:
+        return Ticked(3);
+    case 13:
+        return Ticked(3) && !attitudeFromNode;
+    case 14:
+        return Ticked(3) && attitudeFromNode;
+    case 15:
+        return Ticked(3) && attitudeFromNode && s.attitudeNode >= 0;
+    case 17:
+    case 18:
+    case 19:
+        return Ticked(4);
+    default:
+        return false;
     }
 }
 
@@ -150,20 +207,34 @@ std::int32_t* ImcaDataModel::Field(int row) const
     ImcaSettings& s = m_generator.settings;
     switch (row)
     {
-    case 0: return &s.anchor;
-    case 2: return &s.positionNode;
-    case 3: return &s.positionComputation;
-    case 5: return &s.line;
-    case 8: return &s.headingSensor;
-    case 9: return &s.headingNode;
-    case 10: return &s.headingComputation;
-    case 13: return &s.attitudeSensor;
-    case 14: return &s.attitudeNode;
-    case 15: return &s.attitudeComputation;
-    case 17: return &s.bathySensor;
-    case 18: return &s.depthObservation;
-    case 19: return &s.altitudeObservation;
-    default: return nullptr;
+    case 0:
+        return &s.anchor;
+    case 2:
+        return &s.positionNode;
+    case 3:
+        return &s.positionComputation;
+    case 5:
+        return &s.line;
+    case 8:
+        return &s.headingSensor;
+    case 9:
+        return &s.headingNode;
+    case 10:
+        return &s.headingComputation;
+    case 13:
+        return &s.attitudeSensor;
+    case 14:
+        return &s.attitudeNode;
+    case 15:
+        return &s.attitudeComputation;
+    case 17:
+        return &s.bathySensor;
+    case 18:
+        return &s.depthObservation;
+    case 19:
+        return &s.altitudeObservation;
+    default:
+        return nullptr;
     }
 }
 
@@ -171,15 +242,29 @@ const EditorChoices& ImcaDataModel::ChoicesOf(int row) const
 {
     switch (row)
     {
-    case 0: return m_sources.anchors;
-    case 2: case 9: case 14: return m_sources.nodes;
-    case 3: case 10: case 15: return m_computations;
-    case 5: return m_sources.mainlines;
-    case 7: case 12: return m_sourceKinds;
-    case 8: return m_sources.headingSensors;
-    case 13: return m_sources.attitudeSensors;
-    case 17: return m_sources.bathySensors;
-    default: return m_observations;
+    case 0:
+        return m_sources.anchors;
+    case 2:
+    case 9:
+    case 14:
+        return m_sources.nodes;
+    case 3:
+    case 10:
+    case 15:
+        return m_computations;
+    case 5:
+        return m_sources.mainlines;
+    case 7:
+    case 12:
+        return m_sourceKinds;
+    case 8:
+        return m_sources.headingSensors;
+    case 13:
+        return m_sources.attitudeSensors;
+    case 17:
+        return m_sources.bathySensors;
+    default:
+        return m_observations;
     }
 }
 
@@ -195,8 +280,10 @@ GridCellView ImcaDataModel::Cell(int row) const
     const EditorChoices& choices = ChoicesOf(row);
     if (row == 7 || row == 12)
     {
-        const std::int32_t bit = row == 7 ? CIMCAGenerator::FlagHeadingFromNode : CIMCAGenerator::FlagAttitudeFromNode;
-        return {ChoiceText(choices, (m_generator.settings.sourceFlags & bit) ? 1 : 0), choices.names, false};
+        const std::int32_t bit =
+            row == 7 ? CIMCAGenerator::FlagHeadingFromNode : CIMCAGenerator::FlagAttitudeFromNode;
+        return {ChoiceText(choices, (m_generator.settings.sourceFlags & bit) ? 1 : 0),
+                choices.names, false};
     }
     const std::int32_t* field = Field(row);
     return {field ? ChoiceText(choices, *field) : std::string(), choices.names, false};
@@ -219,7 +306,8 @@ bool ImcaDataModel::ReadBack(int row, const std::string& text)
         return false;
     if (row == 7 || row == 12)
     {
-        const std::int32_t bit = row == 7 ? CIMCAGenerator::FlagHeadingFromNode : CIMCAGenerator::FlagAttitudeFromNode;
+        const std::int32_t bit =
+            row == 7 ? CIMCAGenerator::FlagHeadingFromNode : CIMCAGenerator::FlagAttitudeFromNode;
         const std::int32_t flags = value ? (s.sourceFlags | bit) : (s.sourceFlags & ~bit);
         if (flags == s.sourceFlags)
             return false;

@@ -14,11 +14,11 @@ struct ImcaSources
     EditorChoices vessels;
     EditorChoices anchors;
     EditorChoices nodes;
-    EditorChoices computations;      ///< "[Priority List]" (-1) is put first
-    EditorChoices headingSensors;    ///< systems that feed "System Obs"
-    EditorChoices attitudeSensors;   ///< systems that feed "System MRU"
-    EditorChoices bathySensors;      ///< systems that feed "System Obs"
-    EditorChoices mainlines;         ///< the ten mainline choices
+    EditorChoices computations;    ///< "[Priority List]" (-1) is put first
+    EditorChoices headingSensors;  ///< systems that feed "System Obs"
+    EditorChoices attitudeSensors; ///< systems that feed "System MRU"
+    EditorChoices bathySensors;    ///< systems that feed "System Obs"
+    EditorChoices mainlines;       ///< the ten mainline choices
     /// The observations of a sensor.
     std::function<EditorChoices(std::int32_t sensor)> observationsOf;
 };

@@ -1,8 +1,8 @@
 #include "editor/KmlDialogModels.h"
 
+#include "editor/ChoiceLookup.h"
 #include "editor/RgbColourText.h"
 #include "layout/ChoiceLists.h"
-#include "editor/ChoiceLookup.h"
 #include "layout/LayoutText.h"
 
 namespace
@@ -37,7 +37,8 @@ EditorChoices PaletteColours()
 
 const EditorChoices& Sources()
 {
-    static const EditorChoices sources = [] {
+    static const EditorChoices sources = []
+    {
         EditorChoices list;
         list.Add("From Position System", 0);
         list.Add("From Node Result", 1);
@@ -46,8 +47,7 @@ const EditorChoices& Sources()
     return sources;
 }
 
-template <class Field>
-bool Store(Field& field, Field value)
+template <class Field> bool Store(Field& field, Field value)
 {
     if (field == value)
         return false;
@@ -77,11 +77,16 @@ GridCellView KmlGeneralModel::Cell(int row) const
 {
     switch (row)
     {
-    case TypeRow: return {m_settings.tourType == 0 ? "Google Earth Tour" : "", {"Google Earth Tour"}, false};
-    case PenWidthRow: return {ChoiceText(PenWidths(), m_settings.penWidth), PenWidths().names, false};
-    case PenS52Row: return {ChoiceText(PaletteColours(), m_settings.penS52), PaletteColours().names, false};
-    case PenRgbRow: return {RgbColourText(m_settings.penRgb), {}, false};
-    default: return {};
+    case TypeRow:
+        return {m_settings.tourType == 0 ? "Google Earth Tour" : "", {"Google Earth Tour"}, false};
+    case PenWidthRow:
+        return {ChoiceText(PenWidths(), m_settings.penWidth), PenWidths().names, false};
+    case PenS52Row:
+        return {ChoiceText(PaletteColours(), m_settings.penS52), PaletteColours().names, false};
+    case PenRgbRow:
+        return {RgbColourText(m_settings.penRgb), {}, false};
+    default:
+        return {};
     }
 }
 
@@ -90,11 +95,16 @@ bool KmlGeneralModel::ReadBack(int row, const std::string& text)
     std::int32_t value = 0;
     switch (row)
     {
-    case TypeRow: return EqualsNoCase(text, "Google Earth Tour") && Store(m_settings.tourType, 0);
-    case PenWidthRow: return ChoiceValue(PenWidths(), text, value) && Store(m_settings.penWidth, value);
-    case PenS52Row: return ChoiceValue(PaletteColours(), text, value) && Store(m_settings.penS52, value);
-    case PenRgbRow: return ReadRgbColourText(text, value) && Store(m_settings.penRgb, value);
-    default: return false;
+    case TypeRow:
+        return EqualsNoCase(text, "Google Earth Tour") && Store(m_settings.tourType, 0);
+    case PenWidthRow:
+        return ChoiceValue(PenWidths(), text, value) && Store(m_settings.penWidth, value);
+    case PenS52Row:
+        return ChoiceValue(PaletteColours(), text, value) && Store(m_settings.penS52, value);
+    case PenRgbRow:
+        return ReadRgbColourText(text, value) && Store(m_settings.penRgb, value);
+    default:
+        return false;
     }
 }
 
@@ -119,11 +129,16 @@ bool KmlPositionModel::RowVisible(int row) const
     const bool fromNode = (m_settings.sourceFlags & CKMLGenerator::FlagFromNodeResult) != 0;
     switch (row)
     {
-    case SourceRow: return true;
-    case SystemRow: return tour && !fromNode;
-    case NodeRow: return tour && fromNode;
-    case ComputationRow: return tour && fromNode && m_settings.node >= 0;
-    default: return false;
+    case SourceRow:
+        return true;
+    case SystemRow:
+        return tour && !fromNode;
+    case NodeRow:
+        return tour && fromNode;
+    case ComputationRow:
+        return tour && fromNode && m_settings.node >= 0;
+    default:
+        return false;
     }
 }
 
@@ -132,12 +147,18 @@ GridCellView KmlPositionModel::Cell(int row) const
     switch (row)
     {
     case SourceRow:
-        return {ChoiceText(Sources(), m_settings.sourceFlags & CKMLGenerator::FlagFromNodeResult), Sources().names, false};
-    case SystemRow: return {ChoiceText(m_choices.systems, m_settings.positionSystem), m_choices.systems.names, false};
-    case NodeRow: return {ChoiceText(m_choices.nodes, m_settings.node), m_choices.nodes.names, false};
+        return {ChoiceText(Sources(), m_settings.sourceFlags & CKMLGenerator::FlagFromNodeResult),
+                Sources().names, false};
+    case SystemRow:
+        return {ChoiceText(m_choices.systems, m_settings.positionSystem), m_choices.systems.names,
+                false};
+    case NodeRow:
+        return {ChoiceText(m_choices.nodes, m_settings.node), m_choices.nodes.names, false};
     case ComputationRow:
-        return {ChoiceText(m_choices.computations, m_settings.computation), m_choices.computations.names, false};
-    default: return {};
+        return {ChoiceText(m_choices.computations, m_settings.computation),
+                m_choices.computations.names, false};
+    default:
+        return {};
     }
 }
 
@@ -149,11 +170,18 @@ bool KmlPositionModel::ReadBack(int row, const std::string& text)
     case SourceRow:
         if (!ChoiceValue(Sources(), text, value))
             return false;
-        return Store(m_settings.sourceFlags, (m_settings.sourceFlags & ~CKMLGenerator::FlagFromNodeResult) |
-                                                 (value ? CKMLGenerator::FlagFromNodeResult : 0));
-    case SystemRow: return ChoiceValue(m_choices.systems, text, value) && Store(m_settings.positionSystem, value);
-    case NodeRow: return ChoiceValue(m_choices.nodes, text, value) && Store(m_settings.node, value);
-    case ComputationRow: return ChoiceValue(m_choices.computations, text, value) && Store(m_settings.computation, value);
-    default: return false;
+        return Store(m_settings.sourceFlags,
+                     (m_settings.sourceFlags & ~CKMLGenerator::FlagFromNodeResult) |
+                         (value ? CKMLGenerator::FlagFromNodeResult : 0));
+    case SystemRow:
+        return ChoiceValue(m_choices.systems, text, value) &&
+               Store(m_settings.positionSystem, value);
+    case NodeRow:
+        return ChoiceValue(m_choices.nodes, text, value) && Store(m_settings.node, value);
+    case ComputationRow:
+        return ChoiceValue(m_choices.computations, text, value) &&
+               Store(m_settings.computation, value);
+    default:
+        return false;
     }
 }

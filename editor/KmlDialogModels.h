@@ -33,7 +33,7 @@ private:
 
 struct KmlSourceChoices
 {
-    EditorChoices systems;      ///< systems that feed "System Position"
+    EditorChoices systems; ///< systems that feed "System Position"
     EditorChoices nodes;
     EditorChoices computations;
 };

@@ -27,8 +27,7 @@ bool HasSourceCell(const COperator& op)
     return op.type >= COperator::Add && op.type <= COperator::Div;
 }
 
-template <class Value>
-int FindValue(const std::vector<Value>& values, Value value)
+template <class Value> int FindValue(const std::vector<Value>& values, Value value)
 {
     for (std::size_t i = 0; i < values.size(); ++i)
         if (values[i] == value)
@@ -55,9 +54,11 @@ bool SampleStep(const COperator& op, double& x)
 
 } // namespace
 
-OperatorListModel::OperatorListModel(std::vector<COperator>& operators, std::vector<std::string> sourceTexts,
+OperatorListModel::OperatorListModel(std::vector<COperator>& operators,
+                                     std::vector<std::string> sourceTexts,
                                      std::vector<std::int32_t> sourceValues)
-    : m_operators(operators), m_sourceTexts(std::move(sourceTexts)), m_sourceValues(std::move(sourceValues))
+    : m_operators(operators), m_sourceTexts(std::move(sourceTexts)),
+      m_sourceValues(std::move(sourceValues))
 {
     GetOperatorChoices(true, m_operatorTexts, m_operatorTypes);
 }
@@ -70,10 +71,12 @@ std::vector<std::string> OperatorListModel::Headers() const
 std::string OperatorListModel::HeaderTip(int column) const
 {
     if (column == ValueColumn)
-        return "Constants you may use:\nHALFPI (1.5708)\nPI (3.1416)\nTWOPI (6.2832)\nRAD2DEG (57.2958)\n"
+        return "Constants you may use:\nHALFPI (1.5708)\nPI (3.1416)\nTWOPI (6.2832)\nRAD2DEG "
+               "(57.2958)\n"
                "DEG2RAD (0.01745)";
     if (column == PeriodColumn)
-        return "Period is only used by operator Min, Max, Ave and Std.\nSet the length for a buffer containing the "
+        return "Period is only used by operator Min, Max, Ave and Std.\nSet the length for a "
+               "buffer containing the "
                "last nr. of trigger updates.\nLeave to zero for an 'endless' buffer.";
     return {};
 }
@@ -117,7 +120,8 @@ GridCellView OperatorListModel::Cell(int row, int column) const
         else
             cell = {kNotApplicable, {}, true};
         break;
-    default: break;
+    default:
+        break;
     }
     return cell;
 }
@@ -126,8 +130,8 @@ double OperatorListModel::ReadValueText(const std::string& text)
 {
     const std::string upper = ToUpper(text);
     const std::pair<const char*, double> constants[] = {
-        {"HALFPI", std::numbers::pi / 2},    {"TWOPI", 2 * std::numbers::pi},
-        {"PI", std::numbers::pi},            {"RAD2DEG", 57.29577951308232},
+        {"HALFPI", std::numbers::pi / 2},  {"TWOPI", 2 * std::numbers::pi},
+        {"PI", std::numbers::pi},          {"RAD2DEG", 57.29577951308232},
         {"DEG2RAD", 0.017453292519943295},
     };
     for (const auto& [name, value] : constants)

@@ -24,8 +24,8 @@ public:
 
     /// `operators` is edited in place; the source choices are "[ Manual ]"
     /// (0) and the layout's number items by uid.
-    OperatorListModel(std::vector<CRynexNrFormat::COperator>& operators, std::vector<std::string> sourceTexts,
-                      std::vector<std::int32_t> sourceValues);
+    OperatorListModel(std::vector<CRynexNrFormat::COperator>& operators,
+                      std::vector<std::string> sourceTexts, std::vector<std::int32_t> sourceValues);
 
     std::vector<std::string> Headers() const override;
     std::string HeaderTip(int column) const override;

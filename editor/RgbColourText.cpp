@@ -5,7 +5,8 @@
 std::string RgbColourText(std::int32_t rgb)
 {
     char text[40];
-    std::snprintf(text, sizeof text, "RGB(%d,%d,%d)", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    std::snprintf(text, sizeof text, "RGB(%d,%d,%d)", rgb & 0xFF, (rgb >> 8) & 0xFF,
+                  (rgb >> 16) & 0xFF);
     return text;
 }
 
@@ -13,7 +14,8 @@ bool ReadRgbColourText(const std::string& text, std::int32_t& rgb)
 {
     int red = 0, green = 0, blue = 0;
     char end = 0;
-    if (std::sscanf(text.c_str(), " RGB ( %d , %d , %d %c", &red, &green, &blue, &end) != 4 || end != ')')
+    if (std::sscanf(text.c_str(), " RGB ( %d , %d , %d %c", &red, &green, &blue, &end) != 4 ||
+        end != ')')
         return false;
     for (int part : {red, green, blue})
         if (part < 0 || part > 255)

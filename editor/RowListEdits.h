@@ -18,8 +18,7 @@ struct RowButtonStates
 /// `selected` is -1 without a selection of exactly one row.
 RowButtonStates GetRowButtonStates(int selected, int count);
 
-template <class Row>
-bool RemoveRowAt(std::vector<Row>& rows, int index)
+template <class Row> bool RemoveRowAt(std::vector<Row>& rows, int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= rows.size())
         return false;
@@ -28,8 +27,7 @@ bool RemoveRowAt(std::vector<Row>& rows, int index)
 }
 
 /// Up moves the row before its neighbour; false on the first row.
-template <class Row>
-bool MoveRowUp(std::vector<Row>& rows, int index)
+template <class Row> bool MoveRowUp(std::vector<Row>& rows, int index)
 {
     if (index < 1 || static_cast<std::size_t>(index) >= rows.size())
         return false;
@@ -38,8 +36,7 @@ bool MoveRowUp(std::vector<Row>& rows, int index)
 }
 
 /// Down moves the row after its neighbour; false on the last row.
-template <class Row>
-bool MoveRowDown(std::vector<Row>& rows, int index)
+template <class Row> bool MoveRowDown(std::vector<Row>& rows, int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) + 1 >= rows.size())
         return false;

@@ -5,7 +5,6 @@
 #include "layout/ChoiceLists.h"
 #include "layout/LayoutText.h"
 
-
 namespace
 {
 
@@ -94,8 +93,12 @@ GridCellView TranslatorRulesModel::Cell(int row, int column) const
             cell.choices.push_back(GetTranslatorExpressionName(expression, true));
         cell.text = GetTranslatorExpressionName(rule.comparison, true);
         break;
-    case InputColumn: cell.text = rule.input; break;
-    case OutputColumn: cell.text = rule.output; break;
+    case InputColumn:
+        cell.text = rule.input;
+        break;
+    case OutputColumn:
+        cell.text = rule.output;
+        break;
     case ColourColumn:
         cell.text = ColourText(m_colourMode == 1 ? rule.s52 : rule.rgb);
         if (m_colourMode == 1)
@@ -118,7 +121,8 @@ bool TranslatorRulesModel::ReadBack(const std::vector<GridCellEdit>& edits)
             edit.column > static_cast<int>(m_columns.size()))
             continue;
         CRynexTranslator::TextTrans& rule = m_rules[static_cast<std::size_t>(edit.row)];
-        auto store = [&changed](auto& field, const auto& value) {
+        auto store = [&changed](auto& field, const auto& value)
+        {
             if (field != value)
                 field = value, changed = true;
         };
@@ -133,8 +137,12 @@ bool TranslatorRulesModel::ReadBack(const std::vector<GridCellEdit>& edits)
             store(rule.comparison, expression);
             break;
         }
-        case InputColumn: store(rule.input, EqualsNoCase(edit.text, "REPLACE") ? ToUpper(edit.text) : edit.text); break;
-        case OutputColumn: store(rule.output, edit.text); break;
+        case InputColumn:
+            store(rule.input, EqualsNoCase(edit.text, "REPLACE") ? ToUpper(edit.text) : edit.text);
+            break;
+        case OutputColumn:
+            store(rule.output, edit.text);
+            break;
         case ColourColumn:
         {
             std::int32_t colour = -1;

@@ -26,7 +26,8 @@ bool IsProfilerType(int type)
 
 } // namespace
 
-VisualEditGeneralModel::VisualEditGeneralModel(CVisualEditGenerator& generator, VisualEditCounts& counts,
+VisualEditGeneralModel::VisualEditGeneralModel(CVisualEditGenerator& generator,
+                                               VisualEditCounts& counts,
                                                const EditorChoices& vessels)
     : m_generator(generator), m_counts(counts), m_vessels(vessels)
 {
@@ -42,10 +43,15 @@ GridCellView VisualEditGeneralModel::Cell(int row) const
 {
     switch (row)
     {
-    case ProfilersRow: return {std::to_string(m_counts.profilers), Counts(1, kMaxProfilers).names, false};
-    case SensorsRow: return {std::to_string(m_counts.sensors), Counts(0, kMaxSensors).names, false};
-    case VesselRow: return {ChoiceText(m_vessels, m_generator.settings.vessel, "[unknown]"), m_vessels.names, false};
-    default: return {};
+    case ProfilersRow:
+        return {std::to_string(m_counts.profilers), Counts(1, kMaxProfilers).names, false};
+    case SensorsRow:
+        return {std::to_string(m_counts.sensors), Counts(0, kMaxSensors).names, false};
+    case VesselRow:
+        return {ChoiceText(m_vessels, m_generator.settings.vessel, "[unknown]"), m_vessels.names,
+                false};
+    default:
+        return {};
     }
 }
 
@@ -62,7 +68,8 @@ bool VisualEditGeneralModel::ReadBack(int row, const std::string& text)
     }
     const bool profilers = row == ProfilersRow;
     int& count = profilers ? m_counts.profilers : m_counts.sensors;
-    const int value = std::clamp(ReadInt(text), profilers ? 1 : 0, profilers ? kMaxProfilers : kMaxSensors);
+    const int value =
+        std::clamp(ReadInt(text), profilers ? 1 : 0, profilers ? kMaxProfilers : kMaxSensors);
     if (value == count)
         return false;
     count = value;
@@ -75,7 +82,8 @@ bool VisualEditGeneralModel::ReadBack(int row, const std::string& text)
     return true;
 }
 
-VisualEditSystemsModel::VisualEditSystemsModel(CVisualEditGenerator& generator, const VisualEditCounts& counts,
+VisualEditSystemsModel::VisualEditSystemsModel(CVisualEditGenerator& generator,
+                                               const VisualEditCounts& counts,
                                                const VisualEditSources& sources)
     : m_generator(generator), m_counts(counts), m_sources(sources)
 {
@@ -83,8 +91,9 @@ VisualEditSystemsModel::VisualEditSystemsModel(CVisualEditGenerator& generator, 
     const EditorChoices& systems = sources.sensorSystems;
     for (auto& sensor : generator.settings.sensors)
     {
-        const bool offered = std::find(systems.values.begin() + std::min<std::size_t>(1, systems.values.size()),
-                                       systems.values.end(), sensor.first) != systems.values.end();
+        const bool offered =
+            std::find(systems.values.begin() + std::min<std::size_t>(1, systems.values.size()),
+                      systems.values.end(), sensor.first) != systems.values.end();
         if (!offered)
             sensor.first = systems.values.size() > 1 ? systems.values[1] : 0;
     }
@@ -106,12 +115,15 @@ GridCellView VisualEditSystemsModel::Cell(int row) const
     const VisualEditSettings& s = m_generator.settings;
     if (row < kProfilerRows)
     {
-        const std::int32_t id = static_cast<std::size_t>(row) < s.profilers.size() ? s.profilers[row] : 0;
-        return {ChoiceText(m_sources.profilerSystems, id, "[unknown]"), m_sources.profilerSystems.names, false};
+        const std::int32_t id =
+            static_cast<std::size_t>(row) < s.profilers.size() ? s.profilers[row] : 0;
+        return {ChoiceText(m_sources.profilerSystems, id, "[unknown]"),
+                m_sources.profilerSystems.names, false};
     }
     const auto index = static_cast<std::size_t>(row - kProfilerRows);
     const std::int32_t id = index < s.sensors.size() ? s.sensors[index].first : 0;
-    return {ChoiceText(m_sources.sensorSystems, id, "[unknown]"), m_sources.sensorSystems.names, false};
+    return {ChoiceText(m_sources.sensorSystems, id, "[unknown]"), m_sources.sensorSystems.names,
+            false};
 }
 
 bool VisualEditSystemsModel::ReadBack(int row, const std::string& text)
@@ -121,19 +133,22 @@ bool VisualEditSystemsModel::ReadBack(int row, const std::string& text)
     if (row < kProfilerRows)
     {
         const auto index = static_cast<std::size_t>(row);
-        if (index >= s.profilers.size() || !ChoiceValue(m_sources.profilerSystems, text, id) || s.profilers[index] == id)
+        if (index >= s.profilers.size() || !ChoiceValue(m_sources.profilerSystems, text, id) ||
+            s.profilers[index] == id)
             return false;
         s.profilers[index] = id;
         return true;
     }
     const auto index = static_cast<std::size_t>(row - kProfilerRows);
-    if (index >= s.sensors.size() || !ChoiceValue(m_sources.sensorSystems, text, id) || s.sensors[index].first == id)
+    if (index >= s.sensors.size() || !ChoiceValue(m_sources.sensorSystems, text, id) ||
+        s.sensors[index].first == id)
         return false;
     s.sensors[index].first = id;
     return true;
 }
 
-std::string CompleteVisualEditSettings(CVisualEditGenerator& generator, const VisualEditCounts& counts,
+std::string CompleteVisualEditSettings(CVisualEditGenerator& generator,
+                                       const VisualEditCounts& counts,
                                        const VisualEditSources& sources)
 {
     VisualEditSettings& s = generator.settings;
@@ -142,13 +157,15 @@ std::string CompleteVisualEditSettings(CVisualEditGenerator& generator, const Vi
     auto typeOf = [&](std::int32_t id) { return sources.systemType ? sources.systemType(id) : -1; };
     for (int i = 0; i < counts.profilers; ++i)
     {
-        const std::int32_t id = static_cast<std::size_t>(i) < s.profilers.size() ? s.profilers[i] : 0;
+        const std::int32_t id =
+            static_cast<std::size_t>(i) < s.profilers.size() ? s.profilers[i] : 0;
         if (!IsProfilerType(typeOf(id)))
             return "Please select a valid profiler (multibeam) system";
     }
     for (int i = 0; i < counts.sensors; ++i)
     {
-        const std::int32_t id = static_cast<std::size_t>(i) < s.sensors.size() ? s.sensors[i].first : 0;
+        const std::int32_t id =
+            static_cast<std::size_t>(i) < s.sensors.size() ? s.sensors[i].first : 0;
         if (typeOf(id) < 0)
             return "Please select a valid sensor";
     }

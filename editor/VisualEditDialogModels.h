@@ -41,7 +41,8 @@ public:
         kRows,
     };
 
-    VisualEditGeneralModel(CVisualEditGenerator& generator, VisualEditCounts& counts, const EditorChoices& vessels);
+    VisualEditGeneralModel(CVisualEditGenerator& generator, VisualEditCounts& counts,
+                           const EditorChoices& vessels);
 
     int RowCount() const override { return kRows; }
     std::string Label(int row) const override;
@@ -78,5 +79,6 @@ private:
 
 /// "Generate": an empty text when the choice can be generated, and then the
 /// lists are cut to the counts and node and computation are set.
-std::string CompleteVisualEditSettings(CVisualEditGenerator& generator, const VisualEditCounts& counts,
+std::string CompleteVisualEditSettings(CVisualEditGenerator& generator,
+                                       const VisualEditCounts& counts,
                                        const VisualEditSources& sources);

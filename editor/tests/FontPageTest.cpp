@@ -91,16 +91,18 @@ TEST(FontPage, BoldAtOnceAndRowsByColourMode)
         page->context = FontContext::PlainItem;
         page->display = &display;
         page->view.fontProperty = 0;
-        RunSheetWith(sheet, [&](CSheetFormatSpecifier& shown) {
-            EXPECT_EQ(page->Grid()->isRowHidden(M::RgbColourRow), !rgb);
-            EXPECT_EQ(page->Grid()->isRowHidden(M::PaletteColourRow), rgb);
-            EXPECT_FALSE(page->SampleLabel()->LogFont().bold());
-            page->Grid()->EditRow(M::BoldRow, "Bold");
-            EXPECT_TRUE(page->SampleLabel()->LogFont().bold());
-            if (rgb)
-                ExpectRenderedPage(shown, "font_page");
-            shown.accept();
-        });
+        RunSheetWith(sheet,
+                     [&](CSheetFormatSpecifier& shown)
+                     {
+                         EXPECT_EQ(page->Grid()->isRowHidden(M::RgbColourRow), !rgb);
+                         EXPECT_EQ(page->Grid()->isRowHidden(M::PaletteColourRow), rgb);
+                         EXPECT_FALSE(page->SampleLabel()->LogFont().bold());
+                         page->Grid()->EditRow(M::BoldRow, "Bold");
+                         EXPECT_TRUE(page->SampleLabel()->LogFont().bold());
+                         if (rgb)
+                             ExpectRenderedPage(shown, "font_page");
+                         shown.accept();
+                     });
         EXPECT_EQ(page->view.fontProperty, 1);
     }
 }

@@ -78,19 +78,21 @@ TEST(GeneralSettingsSheet, ResetThenCancelChangesNothing)
         sheet.DefaultProperty.CQDisplay::fontName = "Mine";
         sheet.DefaultProperty.staleText = "old";
         MessageCapture yes(Kve::kIdYes);
-        RunSheetWith(sheet, [&](CSheetGeneralSettings& shown) {
-            EXPECT_EQ(shown.Tabs()->currentIndex(), 2);
-            EXPECT_FALSE(shown.Page(0)->IsInitialised());
-            auto* page = static_cast<CPropGenDefaults*>(shown.Page(2));
-            page->ResetButton()->click();
-            EXPECT_EQ(yes.texts.size(), 1u);
-            if (ok)
-            {
-                ExpectRenderedPage(shown, "general_settings_defaults");
-                shown.Tabs()->setCurrentIndex(1);
-                shown.accept();
-            }
-        });
+        RunSheetWith(sheet,
+                     [&](CSheetGeneralSettings& shown)
+                     {
+                         EXPECT_EQ(shown.Tabs()->currentIndex(), 2);
+                         EXPECT_FALSE(shown.Page(0)->IsInitialised());
+                         auto* page = static_cast<CPropGenDefaults*>(shown.Page(2));
+                         page->ResetButton()->click();
+                         EXPECT_EQ(yes.texts.size(), 1u);
+                         if (ok)
+                         {
+                             ExpectRenderedPage(shown, "general_settings_defaults");
+                             shown.Tabs()->setCurrentIndex(1);
+                             shown.accept();
+                         }
+                     });
         EXPECT_EQ(sheet.DefaultProperty.CQDisplay::fontName, "Courier New")
             << "the sheet's copy is reset; the editor takes it on OK only";
         EXPECT_EQ(sheet.ActivePage, ok ? 1 : 2);
@@ -104,19 +106,23 @@ TEST(GeneralSettingsSheet, UserDefinedRowOpensTheFormatSheet)
     CSheetGeneralSettings sheet(2, nullptr);
     sheet.DefaultProperty.nrFormat->type = CRynexNrFormat::TypeUserDefined;
     sheet.DefaultProperty.nrFormat->SetMask("%.1lf");
-    RunSheetWith(sheet, [&](CSheetGeneralSettings& shown) {
-        auto* page = static_cast<CPropGenDefaults*>(shown.Page(2));
-        int openedKind = -1;
-        page->SetMaskEditor([&](int kind, std::string& text) {
-            openedKind = kind;
-            EXPECT_EQ(text, "%.1lf");
-            text = "%.4lf";
-            return true;
-        });
-        page->GeneralGrid()->EditMask(G::NrMaskRow);
-        EXPECT_EQ(openedKind, 1);
-        shown.accept();
-    });
+    RunSheetWith(sheet,
+                 [&](CSheetGeneralSettings& shown)
+                 {
+                     auto* page = static_cast<CPropGenDefaults*>(shown.Page(2));
+                     int openedKind = -1;
+                     page->SetMaskEditor(
+                         [&](int kind, std::string& text)
+                         {
+                             openedKind = kind;
+                             EXPECT_EQ(text, "%.1lf");
+                             text = "%.4lf";
+                             return true;
+                         });
+                     page->GeneralGrid()->EditMask(G::NrMaskRow);
+                     EXPECT_EQ(openedKind, 1);
+                     shown.accept();
+                 });
     EXPECT_EQ(sheet.DefaultProperty.nrFormat->GetMask(), "%.4lf");
 }
 
@@ -130,22 +136,28 @@ TEST(GeneralSettingsSheet, ViewOptionsAndColours)
     EditorSettings::ResetColors(defaults);
     sheet.settings.colors = {0x000000, 0x123456};
     MessageCapture yes(Kve::kIdYes);
-    RunSheetWith(sheet, [&](CSheetGeneralSettings& shown) {
-        auto* view = static_cast<CPropGenView*>(shown.Page(0));
-        EXPECT_EQ(view->ComboBox(CPropGenView::ItemAlignmentCombo)->currentIndex(), -1);
-        EXPECT_EQ(view->ComboBox(CPropGenView::PropAlignmentCombo)->currentText().toStdString(), "Right");
-        view->CheckBox(CPropGenView::PpsCheck)->click();
-        ExpectRenderedPage(shown, "general_settings_view");
-        shown.Tabs()->setCurrentIndex(1);
-        auto* colours = static_cast<CPropGenSetColors*>(shown.Page(1));
-        EXPECT_EQ(colours->Combo(1)->currentIndex(), -1) << "a colour the list does not hold";
-        ExpectRenderedPage(shown, "general_settings_colours");
-        colours->ResetButton()->click();
-        shown.accept();
-    });
+    RunSheetWith(
+        sheet,
+        [&](CSheetGeneralSettings& shown)
+        {
+            auto* view = static_cast<CPropGenView*>(shown.Page(0));
+            EXPECT_EQ(view->ComboBox(CPropGenView::ItemAlignmentCombo)->currentIndex(), -1);
+            EXPECT_EQ(view->ComboBox(CPropGenView::PropAlignmentCombo)->currentText().toStdString(),
+                      "Right");
+            view->CheckBox(CPropGenView::PpsCheck)->click();
+            ExpectRenderedPage(shown, "general_settings_view");
+            shown.Tabs()->setCurrentIndex(1);
+            auto* colours = static_cast<CPropGenSetColors*>(shown.Page(1));
+            EXPECT_EQ(colours->Combo(1)->currentIndex(), -1) << "a colour the list does not hold";
+            ExpectRenderedPage(shown, "general_settings_colours");
+            colours->ResetButton()->click();
+            shown.accept();
+        });
     EXPECT_EQ(sheet.settings.itemAlignment, -1);
     EXPECT_EQ(sheet.settings.propAlignment, 2);
     EXPECT_EQ(sheet.settings.showPpsResults, 1);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(sheet.settings.colors[static_cast<std::size_t>(i)], defaults[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(sheet.settings.colors[static_cast<std::size_t>(i)],
+                  defaults[static_cast<std::size_t>(i)])
+            << i;
 }

@@ -1,15 +1,15 @@
 // The layout generators: controller view, KML; their dialogs and the
 // editor requests that run them.
 
+#include "core/ISettingsProvider.h"
 #include "editor/CControllerViewGenerator.h"
 #include "editor/CDiaGenerateKML.h"
 #include "editor/CDiaGenerateVW.h"
-#include "editor/CVisualEditGenerator.h"
-#include "editor/EditorSettings.h"
-#include "core/ISettingsProvider.h"
 #include "editor/CKMLGenerator.h"
 #include "editor/CMosvaneDlg.h"
 #include "editor/CPropertyGridView.h"
+#include "editor/CVisualEditGenerator.h"
+#include "editor/EditorSettings.h"
 #include "editor/GeneratorRuns.h"
 #include "editor/KmlDialogModels.h"
 #include "editor/tests/EditorTestSupport.h"
@@ -49,7 +49,8 @@ TEST(ControllerViewGenerator, StylesAndWarningsLast)
     {
         CControllerViewGenerator generator(style);
         ASSERT_GT(generator.GetItemCount(), 0) << style;
-        EXPECT_EQ(GetItemName(generator.GetItem(generator.GetItemCount() - 1)->itemId), "Warnings") << style;
+        EXPECT_EQ(GetItemName(generator.GetItem(generator.GetItemCount() - 1)->itemId), "Warnings")
+            << style;
         EXPECT_EQ(generator.header.kind, LayoutKindController);
         EXPECT_EQ(generator.header.name, "ControllerView");
         EXPECT_EQ(generator.header.controller.style, style);
@@ -153,26 +154,30 @@ TEST(KmlDialog, SourceRowsAndGenerate)
     choices.computations.Add("Main", 3);
     MessageCapture messages;
     CDiaGenerateKML dialog(nullptr, choices, nullptr);
-    RunSheetWith(dialog, [&](CDiaGenerateKML& shown) {
-        using P = KmlPositionModel;
-        EXPECT_FALSE(shown.PositionGrid()->isRowHidden(P::SystemRow));
-        EXPECT_TRUE(shown.PositionGrid()->isRowHidden(P::NodeRow));
-        EXPECT_TRUE(shown.GeneralGrid()->isRowHidden(KmlGeneralModel::PenS52Row));
-        EXPECT_EQ(shown.Generator().settings.positionSystem, 11) << "matched against the list";
-        shown.PositionGrid()->EditRow(P::SourceRow, "From Node Result");
-        EXPECT_TRUE(shown.PositionGrid()->isRowHidden(P::SystemRow));
-        EXPECT_FALSE(shown.PositionGrid()->isRowHidden(P::NodeRow));
-        EXPECT_TRUE(shown.PositionGrid()->isRowHidden(P::ComputationRow)) << "no node yet";
-        shown.accept();
-        EXPECT_TRUE(shown.isVisible());
-        ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0], "Please select valid node");
-        shown.PositionGrid()->EditRow(P::NodeRow, "Vessel CRP");
-        EXPECT_FALSE(shown.PositionGrid()->isRowHidden(P::ComputationRow));
-        shown.PositionGrid()->EditRow(P::ComputationRow, "Main");
-        ExpectRenderedPage(shown, "kml_dialog");
-        shown.accept();
-    });
+    RunSheetWith(dialog,
+                 [&](CDiaGenerateKML& shown)
+                 {
+                     using P = KmlPositionModel;
+                     EXPECT_FALSE(shown.PositionGrid()->isRowHidden(P::SystemRow));
+                     EXPECT_TRUE(shown.PositionGrid()->isRowHidden(P::NodeRow));
+                     EXPECT_TRUE(shown.GeneralGrid()->isRowHidden(KmlGeneralModel::PenS52Row));
+                     EXPECT_EQ(shown.Generator().settings.positionSystem, 11)
+                         << "matched against the list";
+                     shown.PositionGrid()->EditRow(P::SourceRow, "From Node Result");
+                     EXPECT_TRUE(shown.PositionGrid()->isRowHidden(P::SystemRow));
+                     EXPECT_FALSE(shown.PositionGrid()->isRowHidden(P::NodeRow));
+                     EXPECT_TRUE(shown.PositionGrid()->isRowHidden(P::ComputationRow))
+                         << "no node yet";
+                     shown.accept();
+                     EXPECT_TRUE(shown.isVisible());
+                     ASSERT_EQ(messages.texts.size(), 1u);
+                     EXPECT_EQ(messages.texts[0], "Please select valid node");
+                     shown.PositionGrid()->EditRow(P::NodeRow, "Vessel CRP");
+                     EXPECT_FALSE(shown.PositionGrid()->isRowHidden(P::ComputationRow));
+                     shown.PositionGrid()->EditRow(P::ComputationRow, "Main");
+                     ExpectRenderedPage(shown, "kml_dialog");
+                     shown.accept();
+                 });
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Generator().FormatSettings(), "1 0 0 11 7 3 2 16711935 14");
 }
@@ -183,16 +188,20 @@ TEST(GeneratorRequests, KmlRunSavesTheLayoutInTheExportFolder)
     const EditorRequest request = MakeEditorRequest();
     CMosvaneDlg editor(&request, nullptr);
     editor.Generator.kind = GeneratorKind::Kml;
-    editor.SourceChoices = [] {
+    editor.SourceChoices = []
+    {
         KmlSourceChoices choices;
         choices.systems.Add("GPS 1", 11);
         return choices;
     };
     MessageCapture messages;
-    QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<CDiaGenerateKML*>(QApplication::activeModalWidget()))
-            dialog->accept();
-    });
+    QTimer::singleShot(
+        0,
+        []
+        {
+            if (auto* dialog = qobject_cast<CDiaGenerateKML*>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
     ASSERT_TRUE(RunRequestedGenerator(editor));
     const std::string path = LayoutFolderOf(LayoutKindExport) + "/KML EXPORT.xml";
     CRynexXml saved;
@@ -271,7 +280,8 @@ TEST(VisualEditDialog, ThreeProfilersKeptAndInvalidSystemsRefused)
     VisualEditSources sources;
     sources.profilerSystems.Add("MBE A", 12);
     sources.profilerSystems.Add("MBE B", 15);
-    sources.systemType = [](std::int32_t id) { return id == 12 || id == 15 || id == 17 ? 20 : (id == 3 ? 5 : -1); };
+    sources.systemType = [](std::int32_t id)
+    { return id == 12 || id == 15 || id == 17 ? 20 : (id == 3 ? 5 : -1); };
     sources.nodeOfSystem = [](std::int32_t id) { return id == 12 ? 7 : 0; };
     sources.computationOfNode = [](std::int32_t node) { return node == 7 ? 2 : 0; };
     auto store = EditorSettings::OpenStore();
@@ -279,14 +289,16 @@ TEST(VisualEditDialog, ThreeProfilersKeptAndInvalidSystemsRefused)
     store->WriteString("VisualEdit_ProfilerIndices", "12 15 17 21 ");
     MessageCapture messages;
     CDiaGenerateVW dialog(store.get(), sources, nullptr);
-    RunSheetWith(dialog, [&](CDiaGenerateVW& shown) {
-        EXPECT_EQ(shown.Counts().profilers, 3);
-        EXPECT_FALSE(shown.SystemsGrid()->isRowHidden(2));
-        EXPECT_TRUE(shown.SystemsGrid()->isRowHidden(3));
-        EXPECT_EQ(shown.SystemsGrid()->item(2, 0)->text().toStdString(), "[unknown]");
-        ExpectRenderedPage(shown, "visualedit_dialog");
-        shown.accept();
-    });
+    RunSheetWith(dialog,
+                 [&](CDiaGenerateVW& shown)
+                 {
+                     EXPECT_EQ(shown.Counts().profilers, 3);
+                     EXPECT_FALSE(shown.SystemsGrid()->isRowHidden(2));
+                     EXPECT_TRUE(shown.SystemsGrid()->isRowHidden(3));
+                     EXPECT_EQ(shown.SystemsGrid()->item(2, 0)->text().toStdString(), "[unknown]");
+                     ExpectRenderedPage(shown, "visualedit_dialog");
+                     shown.accept();
+                 });
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(dialog.Generator().settings.profilers, (std::vector<std::int32_t>{12, 15, 17}));
@@ -309,7 +321,8 @@ TEST(GeneratorRequests, VisualEditRunSavesXpAndRawSurvey)
     const EditorRequest request = MakeEditorRequest();
     CMosvaneDlg editor(&request, nullptr);
     editor.Generator.kind = GeneratorKind::VisualWorks;
-    editor.VisualEditChoices = [] {
+    editor.VisualEditChoices = []
+    {
         VisualEditSources sources;
         sources.profilerSystems.Add("MBE A", 12);
         sources.systemType = [](std::int32_t) { return 26; };
@@ -318,10 +331,13 @@ TEST(GeneratorRequests, VisualEditRunSavesXpAndRawSurvey)
     if (auto store = EditorSettings::OpenStore())
         store->WriteString("VisualEdit_ProfilerIndices", "12 ");
     MessageCapture messages;
-    QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<CDiaGenerateVW*>(QApplication::activeModalWidget()))
-            dialog->accept();
-    });
+    QTimer::singleShot(0,
+                       []
+                       {
+                           if (auto* dialog =
+                                   qobject_cast<CDiaGenerateVW*>(QApplication::activeModalWidget()))
+                               dialog->accept();
+                       });
     ASSERT_TRUE(RunRequestedGenerator(editor));
     for (const char* name : {"XP", "RAWSURVEY"})
     {

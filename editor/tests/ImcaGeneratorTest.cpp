@@ -4,8 +4,8 @@
 #include "editor/CDiaGenerateIMCA.h"
 #include "editor/CIMCAGenerator.h"
 #include "editor/CPropertyGridView.h"
-#include "editor/tests/PageTestSupport.h"
 #include "editor/tests/EditorTestSupport.h"
+#include "editor/tests/PageTestSupport.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
 #include "layout/RecordChecksum.h"
@@ -119,7 +119,8 @@ std::string MaskedLayoutText(const std::string& path)
     std::ifstream in(path);
     std::string text{std::istreambuf_iterator<char>(in), {}};
     for (const char* attribute : {" Date=\"", " Version=\"", " Tovra=\"", " Product=\""})
-        for (std::size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at + 1))
+        for (std::size_t at = text.find(attribute); at != std::string::npos;
+             at = text.find(attribute, at + 1))
         {
             const std::size_t start = at + std::strlen(attribute);
             const std::size_t end = text.find('"', start);
@@ -154,11 +155,13 @@ TEST(ImcaGenerator, SavedLayoutsEqualTheGoldenFilesPassXmllintAndReadBack)
         EXPECT_EQ(back.header.name, generator.header.name);
         EXPECT_EQ(back.header.output.prefix, generator.header.output.prefix);
         EXPECT_EQ(back.GetItemCount(), generator.GetItemCount());
-        const std::string golden = std::string(KVE_TEST_DATA_DIR) + (type == 0 ? "/ImcaGeneric.xml" : "/ImcaAnchor.xml");
+        const std::string golden =
+            std::string(KVE_TEST_DATA_DIR) + (type == 0 ? "/ImcaGeneric.xml" : "/ImcaAnchor.xml");
         if (std::getenv("KVE_WRITE_GOLDEN"))
             std::ofstream(golden) << MaskedLayoutText(path);
         std::ifstream expected(golden);
-        EXPECT_EQ(MaskedLayoutText(path), std::string(std::istreambuf_iterator<char>(expected), {})) << golden;
+        EXPECT_EQ(MaskedLayoutText(path), std::string(std::istreambuf_iterator<char>(expected), {}))
+            << golden;
     }
     if (!::testing::Test::HasFailure())
         std::filesystem::remove_all(folder);
@@ -176,7 +179,8 @@ ImcaSources TestSources()
     sources.nodes.Add("CRP", 4);
     sources.bathySensors.Add("Echo", 8);
     sources.bathySensors.Add("Echo 2", 9);
-    sources.observationsOf = [](std::int32_t sensor) {
+    sources.observationsOf = [](std::int32_t sensor)
+    {
         EditorChoices observations;
         observations.Add("Depth " + std::to_string(sensor), sensor * 10);
         return observations;
@@ -192,35 +196,41 @@ TEST(ImcaDialog, RowsTalkerAndCodeOrder)
     using D = ImcaDataModel;
     MessageCapture messages;
     CDiaGenerateIMCA dialog(TestSources(), nullptr);
-    RunSheetWith(dialog, [&](CDiaGenerateIMCA& shown) {
-        shown.accept();
-        EXPECT_TRUE(shown.isVisible());
-        ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0], "Please select at least one data type in order to generate a layout");
-        shown.GeneralGrid()->EditRow(ImcaGeneralModel::TalkerRow, "abc");
-        EXPECT_EQ(shown.Generator().settings.talker, "AB");
-        EXPECT_EQ(shown.GeneralGrid()->item(ImcaGeneralModel::TalkerRow, 0)->text().toStdString(), "AB");
-        shown.DataGrid()->item(11, 0)->setCheckState(Qt::Checked); // R
-        shown.DataGrid()->item(1, 0)->setCheckState(Qt::Checked);  // P
-        shown.DataGrid()->item(16, 0)->setCheckState(Qt::Checked); // D
-        EXPECT_FALSE(shown.DataGrid()->isRowHidden(2));
-        shown.DataGrid()->EditRow(17, "Echo 2");
-        EXPECT_EQ(shown.Generator().settings.depthObservation, 0);
-        EXPECT_EQ(shown.DataGrid()->item(18, 0)->text().toStdString(), "");
-        shown.DataGrid()->EditRow(18, "Depth 9");
-        EXPECT_EQ(shown.Generator().settings.depthObservation, 90);
-        ExpectRenderedPage(shown, "imca_dialog");
+    RunSheetWith(
+        dialog,
+        [&](CDiaGenerateIMCA& shown)
+        {
+            shown.accept();
+            EXPECT_TRUE(shown.isVisible());
+            ASSERT_EQ(messages.texts.size(), 1u);
+            EXPECT_EQ(messages.texts[0],
+                      "Please select at least one data type in order to generate a layout");
+            shown.GeneralGrid()->EditRow(ImcaGeneralModel::TalkerRow, "abc");
+            EXPECT_EQ(shown.Generator().settings.talker, "AB");
+            EXPECT_EQ(
+                shown.GeneralGrid()->item(ImcaGeneralModel::TalkerRow, 0)->text().toStdString(),
+                "AB");
+            shown.DataGrid()->item(11, 0)->setCheckState(Qt::Checked); // R
+            shown.DataGrid()->item(1, 0)->setCheckState(Qt::Checked);  // P
+            shown.DataGrid()->item(16, 0)->setCheckState(Qt::Checked); // D
+            EXPECT_FALSE(shown.DataGrid()->isRowHidden(2));
+            shown.DataGrid()->EditRow(17, "Echo 2");
+            EXPECT_EQ(shown.Generator().settings.depthObservation, 0);
+            EXPECT_EQ(shown.DataGrid()->item(18, 0)->text().toStdString(), "");
+            shown.DataGrid()->EditRow(18, "Depth 9");
+            EXPECT_EQ(shown.Generator().settings.depthObservation, 90);
+            ExpectRenderedPage(shown, "imca_dialog");
 
-        shown.GeneralGrid()->EditRow(ImcaGeneralModel::MessageTypeRow, "Anchor Spread Message");
-        for (int row = 1; row < D::kRows; ++row)
-            EXPECT_TRUE(shown.DataGrid()->isRowHidden(row)) << row;
-        EXPECT_FALSE(shown.DataGrid()->isRowHidden(0));
-        EXPECT_EQ(shown.DataGroup()->title().toStdString(),
-                  "Active anchor spread may include all, or one specific anchor:");
-        shown.GeneralGrid()->EditRow(ImcaGeneralModel::MessageTypeRow, "Generic Message");
-        EXPECT_FALSE(shown.DataGrid()->isRowHidden(2)) << "the data-type rows come back";
-        shown.accept();
-    });
+            shown.GeneralGrid()->EditRow(ImcaGeneralModel::MessageTypeRow, "Anchor Spread Message");
+            for (int row = 1; row < D::kRows; ++row)
+                EXPECT_TRUE(shown.DataGrid()->isRowHidden(row)) << row;
+            EXPECT_FALSE(shown.DataGrid()->isRowHidden(0));
+            EXPECT_EQ(shown.DataGroup()->title().toStdString(),
+                      "Active anchor spread may include all, or one specific anchor:");
+            shown.GeneralGrid()->EditRow(ImcaGeneralModel::MessageTypeRow, "Generic Message");
+            EXPECT_FALSE(shown.DataGrid()->isRowHidden(2)) << "the data-type rows come back";
+            shown.accept();
+        });
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Generator().FormatDataTypes(), "0 3 4");
 }
@@ -231,9 +241,17 @@ TEST(ImcaGenerator, ComposedSentenceChecksumMatchesAnIndependentXor)
     generator.settings.dataTypes = {0, 2};
     generator.Generate();
     // Fixture values in the layout's field order, joined by its delimiter.
-    const std::vector<std::string> fields = {generator.GetItem(0)->valueText, "NORTH STAR", "123456.00",
-                                             "52.1234567", "4.7654321", "12.30", "0.25", "2", "181.4"};
-    const std::string delimiter(1, static_cast<char>(std::stoi(generator.header.output.GetDelimiterCodes())));
+    const std::vector<std::string> fields = {generator.GetItem(0)->valueText,
+                                             "NORTH STAR",
+                                             "123456.00",
+                                             "52.1234567",
+                                             "4.7654321",
+                                             "12.30",
+                                             "0.25",
+                                             "2",
+                                             "181.4"};
+    const std::string delimiter(
+        1, static_cast<char>(std::stoi(generator.header.output.GetDelimiterCodes())));
     std::string record = generator.header.output.prefix;
     for (std::size_t i = 0; i < fields.size(); ++i)
         record += (i ? delimiter : "") + fields[i];
@@ -242,8 +260,9 @@ TEST(ImcaGenerator, ComposedSentenceChecksumMatchesAnIndependentXor)
     const std::size_t star = record.rfind('*');
     ASSERT_NE(star, std::string::npos);
     const std::string body = record.substr(1, star - 1);
-    const std::string xorText = RunCommand("/usr/bin/python3 -c \"import functools,sys; "
-                                           "print('%02X' % functools.reduce(lambda a,c: a ^ ord(c), sys.argv[1], 0))\" '" +
-                                           body + "'");
+    const std::string xorText =
+        RunCommand("/usr/bin/python3 -c \"import functools,sys; "
+                   "print('%02X' % functools.reduce(lambda a,c: a ^ ord(c), sys.argv[1], 0))\" '" +
+                   body + "'");
     EXPECT_EQ(record.substr(star + 1), xorText.substr(0, 2)) << record;
 }

@@ -18,7 +18,8 @@ namespace
 int CountOf(const std::string& text, const std::string& what)
 {
     int count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+    for (std::size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + what.size()))
         ++count;
     return count;
 }
@@ -30,7 +31,8 @@ std::string Between(const std::string& text, const std::string& open, const std:
     if (start == std::string::npos)
         return {};
     const std::size_t end = text.find(close, start + open.size());
-    return end == std::string::npos ? std::string() : text.substr(start + open.size(), end - start - open.size());
+    return end == std::string::npos ? std::string()
+                                    : text.substr(start + open.size(), end - start - open.size());
 }
 
 } // namespace
@@ -38,14 +40,16 @@ std::string Between(const std::string& text, const std::string& open, const std:
 TEST(KmlExportEndToEnd, OneLineStringWithAPointPerRecord)
 {
     const std::filesystem::path programs = TARNIK_FOLDER;
-    if (!std::filesystem::exists(programs / "tarnik") || !std::filesystem::exists(programs / "tarnik-sample"))
+    if (!std::filesystem::exists(programs / "tarnik") ||
+        !std::filesystem::exists(programs / "tarnik-sample"))
         GTEST_SKIP() << "the export program is not built";
     const auto folder = EditorTestFolder("kml_e2e");
     const auto project = folder / "project";
-    ASSERT_EQ(std::system(((programs / "tarnik-sample").string() + " " + KVE_SOURCE_DIR +
-                           "/layout/samples/SampleExport.xml '" + project.string() + "' >/dev/null 2>&1")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(((programs / "tarnik-sample").string() + " " + KVE_SOURCE_DIR +
+                     "/layout/samples/SampleExport.xml '" + project.string() + "' >/dev/null 2>&1")
+                        .c_str()),
+        0);
 
     CKMLGenerator generator;
     generator.settings.positionSystem = 1; // the sample's positioning system

@@ -58,8 +58,10 @@ TEST(NumberSamples, MasksOnRealAndIntegerItems)
 TEST(MaskPreviews, TextAndView)
 {
     const std::pair<const char*, const char*> texts[] = {
-        {"#S", "THE MATRIX"}, {"#s!", "the matrix!"}, {"%5.5s", "The M"}, {"%-12s|", "The Matrix  |"},
-        {"plain", "plain"},   {"", ""},               {"%d", "#ERROR"},   {"%s%s", "#ERROR"},
+        {"#S", "THE MATRIX"}, {"#s!", "the matrix!"},
+        {"%5.5s", "The M"},   {"%-12s|", "The Matrix  |"},
+        {"plain", "plain"},   {"", ""},
+        {"%d", "#ERROR"},     {"%s%s", "#ERROR"},
         {"%n", "#ERROR"},
     };
     for (const auto& [mask, expected] : texts)
@@ -93,28 +95,33 @@ TEST(MaskPages, OkRefusedWithMessageAndMaskFocused)
         const char* bad;
         const char* good;
     };
-    for (const Case& c : {Case{1, 0, "%s", "%.3lf"}, Case{1, 32, "%n", "%6d"}, Case{0, 0, "%d", "#S"}})
+    for (const Case& c :
+         {Case{1, 0, "%s", "%.3lf"}, Case{1, 32, "%n", "%6d"}, Case{0, 0, "%d", "#S"}})
     {
         CSheetFormatSpecifier sheet(c.kind, c.flags, nullptr);
         sheet.formatText = c.bad;
         MessageCapture messages;
-        const int result = RunSheetWith(sheet, [&](CSheetFormatSpecifier& shown) {
-            auto* page = shown.GetPage<CMaskFormatPage>();
-            ASSERT_NE(page, nullptr);
-            EXPECT_EQ(page->Mask(), c.bad);
-            shown.accept();
-            EXPECT_TRUE(shown.isVisible()) << c.bad;
-            ASSERT_EQ(messages.texts.size(), 1u);
-            EXPECT_EQ(messages.texts[0], "The given format specifier is not valid\nPlease modify...");
-            EXPECT_EQ(shown.focusWidget(), page->MaskEdit());
-            EXPECT_EQ(page->MaskEdit()->selectedText(), QString::fromLatin1(c.bad));
-            page->MaskEdit()->setText(QString::fromLatin1(c.good));
-            EXPECT_TRUE(page->TestButton()->isEnabled());
-            page->TestButton()->click();
-            EXPECT_FALSE(page->TestButton()->isEnabled());
-            EXPECT_NE(page->Result(0), kErrorSample);
-            shown.accept();
-        });
+        const int result = RunSheetWith(
+            sheet,
+            [&](CSheetFormatSpecifier& shown)
+            {
+                auto* page = shown.GetPage<CMaskFormatPage>();
+                ASSERT_NE(page, nullptr);
+                EXPECT_EQ(page->Mask(), c.bad);
+                shown.accept();
+                EXPECT_TRUE(shown.isVisible()) << c.bad;
+                ASSERT_EQ(messages.texts.size(), 1u);
+                EXPECT_EQ(messages.texts[0],
+                          "The given format specifier is not valid\nPlease modify...");
+                EXPECT_EQ(shown.focusWidget(), page->MaskEdit());
+                EXPECT_EQ(page->MaskEdit()->selectedText(), QString::fromLatin1(c.bad));
+                page->MaskEdit()->setText(QString::fromLatin1(c.good));
+                EXPECT_TRUE(page->TestButton()->isEnabled());
+                page->TestButton()->click();
+                EXPECT_FALSE(page->TestButton()->isEnabled());
+                EXPECT_NE(page->Result(0), kErrorSample);
+                shown.accept();
+            });
         EXPECT_EQ(result, QDialog::Accepted);
         EXPECT_EQ(sheet.formatText, c.good);
     }
@@ -129,11 +136,13 @@ TEST(MaskPages, ViewMaskIsThePagesOwnAndCancelKeepsIt)
         auto* page = sheet.GetPage<CPropViewFormat>();
         ASSERT_NE(page, nullptr);
         page->mask = "#V";
-        RunSheetWith(sheet, [&](CSheetFormatSpecifier& shown) {
-            EXPECT_EQ(page->Result(0), "987.20");
-            page->MaskEdit()->setText(QStringLiteral("#l: #V #u"));
-            ok ? shown.accept() : shown.reject();
-        });
+        RunSheetWith(sheet,
+                     [&](CSheetFormatSpecifier& shown)
+                     {
+                         EXPECT_EQ(page->Result(0), "987.20");
+                         page->MaskEdit()->setText(QStringLiteral("#l: #V #u"));
+                         ok ? shown.accept() : shown.reject();
+                     });
         EXPECT_EQ(page->mask, ok ? "#l: #V #u" : "#V");
         EXPECT_TRUE(sheet.formatText.empty());
     }
@@ -146,12 +155,14 @@ TEST(MaskPages, TimePageTimerRunsWhileShown)
     sheet.formatText = "%H:%M:%S.%sss";
     auto* page = sheet.GetPage<CPropTimeFormat>();
     ASSERT_NE(page, nullptr);
-    RunSheetWith(sheet, [&](CSheetFormatSpecifier& shown) {
-        EXPECT_TRUE(page->IsTimerRunning());
-        EXPECT_EQ(page->Result(0).size(), 12u);
-        shown.reject();
-        EXPECT_FALSE(page->IsTimerRunning());
-    });
+    RunSheetWith(sheet,
+                 [&](CSheetFormatSpecifier& shown)
+                 {
+                     EXPECT_TRUE(page->IsTimerRunning());
+                     EXPECT_EQ(page->Result(0).size(), 12u);
+                     shown.reject();
+                     EXPECT_FALSE(page->IsTimerRunning());
+                 });
 }
 
 TEST(MaskPages, RenderedPages)
@@ -163,10 +174,12 @@ TEST(MaskPages, RenderedPages)
         sheet.formatText = kind == 1 ? "%.3lf" : (kind == 2 ? "%H%M%S.%ss" : "#S");
         if (kind == 8)
             sheet.GetPage<CPropViewFormat>()->mask = "#L:\\t#V [#u] [#r][#d]";
-        RunSheetWith(sheet, [&](CSheetFormatSpecifier& shown) {
-            ExpectRenderedPage(shown, "mask_page_" + std::to_string(kind));
-            shown.reject();
-        });
+        RunSheetWith(sheet,
+                     [&](CSheetFormatSpecifier& shown)
+                     {
+                         ExpectRenderedPage(shown, "mask_page_" + std::to_string(kind));
+                         shown.reject();
+                     });
     }
 }
 
@@ -177,17 +190,19 @@ TEST(GeoPage, HemispheresSwapInTheSample)
     sheet.formatText = "#0dd;#0m;#0s.sssss #h";
     auto* page = sheet.GetPage<CPropGeoFormat>();
     ASSERT_NE(page, nullptr);
-    RunSheetWith(sheet, [&](CSheetFormatSpecifier& shown) {
-        EXPECT_EQ(page->Result(0), "060;23;39.49980 N");
-        EXPECT_EQ(page->Result(1), "005;19;33.30912 E");
-        page->SwapBox()->click();
-        EXPECT_EQ(page->Result(0), "060;23;39.49980 S");
-        EXPECT_EQ(page->Result(1), "005;19;33.30912 W");
-        EXPECT_EQ(page->samples.latitude, -60.3943055);
-        ExpectRenderedPage(shown, "geo_page");
-        page->MaskEdit()->setText(QString());
-        shown.accept();
-    });
+    RunSheetWith(sheet,
+                 [&](CSheetFormatSpecifier& shown)
+                 {
+                     EXPECT_EQ(page->Result(0), "060;23;39.49980 N");
+                     EXPECT_EQ(page->Result(1), "005;19;33.30912 E");
+                     page->SwapBox()->click();
+                     EXPECT_EQ(page->Result(0), "060;23;39.49980 S");
+                     EXPECT_EQ(page->Result(1), "005;19;33.30912 W");
+                     EXPECT_EQ(page->samples.latitude, -60.3943055);
+                     ExpectRenderedPage(shown, "geo_page");
+                     page->MaskEdit()->setText(QString());
+                     shown.accept();
+                 });
     EXPECT_EQ(sheet.formatText, "");
     const MaskSamples labels = SampleGeoMask("#d", GeoSampleValues{}, 0);
     EXPECT_NE(labels.firstLabel.find("becomes"), std::string::npos);

@@ -19,7 +19,10 @@ using COperator = CRynexNrFormat::COperator;
 
 struct BeepCounter
 {
-    BeepCounter() { previous = SetEditorBeepHandler([this] { ++count; }); }
+    BeepCounter()
+    {
+        previous = SetEditorBeepHandler([this] { ++count; });
+    }
     ~BeepCounter() { SetEditorBeepHandler(previous); }
     int count = 0;
     std::function<void()> previous;
@@ -74,8 +77,13 @@ TEST(OperatorList, SamplesThroughTheChain)
 TEST(OperatorList, ValueTextsAndCorrections)
 {
     const std::pair<const char*, double> values[] = {
-        {"2*PI", std::numbers::pi}, {"halfpi", std::numbers::pi / 2}, {"TwoPi", 2 * std::numbers::pi},
-        {"rad2deg", 57.29577951308232}, {"DEG2RAD", 0.017453292519943295}, {"12.5abc", 12.5}, {"abc", 0.0},
+        {"2*PI", std::numbers::pi},
+        {"halfpi", std::numbers::pi / 2},
+        {"TwoPi", 2 * std::numbers::pi},
+        {"rad2deg", 57.29577951308232},
+        {"DEG2RAD", 0.017453292519943295},
+        {"12.5abc", 12.5},
+        {"abc", 0.0},
     };
     for (const auto& [text, value] : values)
         EXPECT_EQ(OperatorListModel::ReadValueText(text), value) << text;
@@ -111,8 +119,8 @@ TEST(OperatorList, ValueTextsAndCorrections)
 TEST(OperatorList, CellsBySourceAndType)
 {
     ModelFixture f;
-    f.ops = {Op(COperator::Add, 2, 77), Op(COperator::Sub, 1.25, 55), Op(COperator::Abs), Op(COperator::Min),
-             Op(COperator::None)};
+    f.ops = {Op(COperator::Add, 2, 77), Op(COperator::Sub, 1.25, 55), Op(COperator::Abs),
+             Op(COperator::Min), Op(COperator::None)};
     using M = OperatorListModel;
     const GridCellView sourced = f.model.Cell(0, M::ValueColumn);
     EXPECT_EQ(sourced.text, "[2]");
@@ -139,29 +147,31 @@ TEST(OperatorPage, ButtonsInTheSheet)
     ASSERT_NE(page, nullptr);
     page->sourceTexts = {"[ Manual ]"};
     page->sourceValues = {0};
-    RunSheetWith(sheet, [&](CSheetFormatSpecifier& shown) {
-        EXPECT_EQ(page->SampleText(0), "100.0");
-        EXPECT_EQ(page->SampleText(1), "-100.0");
-        EXPECT_FALSE(page->Button(1)->isEnabled());
-        page->Button(2)->click(); // disabled: nothing
-        page->Button(0)->click();
-        page->Button(0)->click();
-        EXPECT_EQ(page->Grid()->rowCount(), 2);
-        EXPECT_EQ(page->SelectedRow(), 1);
-        EXPECT_TRUE(page->Button(2)->isEnabled());
-        EXPECT_FALSE(page->Button(3)->isEnabled());
-        page->EditCell(1, OperatorListModel::OperatorColumn, "SQRT");
-        EXPECT_EQ(page->SampleText(1), "#invalid operator");
-        page->SelectRow(1);
-        page->Button(2)->click();
-        EXPECT_EQ(page->SelectedRow(), 0);
-        EXPECT_EQ(page->SampleText(0), "10.0");
-        EXPECT_EQ(page->Grid()->item(0, 2)->text().toStdString(), "n/a");
-        page->Button(1)->click();
-        EXPECT_EQ(page->Grid()->rowCount(), 1);
-        ExpectRenderedPage(shown, "operator_page");
-        shown.accept();
-    });
+    RunSheetWith(sheet,
+                 [&](CSheetFormatSpecifier& shown)
+                 {
+                     EXPECT_EQ(page->SampleText(0), "100.0");
+                     EXPECT_EQ(page->SampleText(1), "-100.0");
+                     EXPECT_FALSE(page->Button(1)->isEnabled());
+                     page->Button(2)->click(); // disabled: nothing
+                     page->Button(0)->click();
+                     page->Button(0)->click();
+                     EXPECT_EQ(page->Grid()->rowCount(), 2);
+                     EXPECT_EQ(page->SelectedRow(), 1);
+                     EXPECT_TRUE(page->Button(2)->isEnabled());
+                     EXPECT_FALSE(page->Button(3)->isEnabled());
+                     page->EditCell(1, OperatorListModel::OperatorColumn, "SQRT");
+                     EXPECT_EQ(page->SampleText(1), "#invalid operator");
+                     page->SelectRow(1);
+                     page->Button(2)->click();
+                     EXPECT_EQ(page->SelectedRow(), 0);
+                     EXPECT_EQ(page->SampleText(0), "10.0");
+                     EXPECT_EQ(page->Grid()->item(0, 2)->text().toStdString(), "n/a");
+                     page->Button(1)->click();
+                     EXPECT_EQ(page->Grid()->rowCount(), 1);
+                     ExpectRenderedPage(shown, "operator_page");
+                     shown.accept();
+                 });
     ASSERT_TRUE(page->item.property.nrFormat);
     ASSERT_EQ(page->item.property.nrFormat->operators.size(), 1u);
     EXPECT_EQ(page->item.property.nrFormat->operators[0].type, COperator::Add);

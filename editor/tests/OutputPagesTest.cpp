@@ -24,7 +24,8 @@ TEST(FileNameSample, PatternsAndRememberedExtension)
     std::string pattern = "#P_%Y%m%d.txt";
     EXPECT_EQ(sampler.Sample(pattern, "C:\\Logs", context, time), "North Sea_20240305.txt");
     pattern = "#X #J #T #L #Q";
-    EXPECT_EQ(sampler.Sample(pattern, "", context, time), "Export A J-77 triggersystem mainline 1.txt");
+    EXPECT_EQ(sampler.Sample(pattern, "", context, time),
+              "Export A J-77 triggersystem mainline 1.txt");
     EXPECT_EQ(pattern, "#X #J #T #L #Q.txt");
     pattern = "#S.csv";
     sampler.Sample(pattern, "", context, time);
@@ -55,30 +56,35 @@ TEST(FileNamePage, RefusedPatternAndUtcSample)
     sheet.defaultFolder = "/no/such/default";
     auto* page = sheet.GetPage<CPropFileFormat>();
     std::string browsedFrom;
-    page->SetFolderBrowser([&](std::string& folder) {
-        browsedFrom = folder;
-        folder = "/data/out";
-        return true;
-    });
+    page->SetFolderBrowser(
+        [&](std::string& folder)
+        {
+            browsedFrom = folder;
+            folder = "/data/out";
+            return true;
+        });
     MessageCapture messages;
-    const int result = RunSheetWith(sheet, [&](CSheetFormatSpecifier& shown) {
-        EXPECT_EQ(page->FolderEdit()->text().toStdString(), "C:\\Logs");
-        EXPECT_EQ(page->Result(0), "#ERROR");
-        shown.accept();
-        EXPECT_TRUE(shown.isVisible());
-        EXPECT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(shown.focusWidget(), page->MaskEdit());
-        page->MaskEdit()->setText(QStringLiteral("E_%Y"));
-        page->UtcBox()->click();
-        const std::time_t now = std::time(nullptr);
-        char year[8];
-        std::strftime(year, sizeof year, "%Y", std::gmtime(&now));
-        EXPECT_EQ(page->Result(0), std::string("E_") + year + ".txt");
-        page->BrowseButton()->click();
-        EXPECT_EQ(browsedFrom, "/no/such/default");
-        ExpectRenderedPage(shown, "file_name_page");
-        shown.accept();
-    });
+    const int result =
+        RunSheetWith(sheet,
+                     [&](CSheetFormatSpecifier& shown)
+                     {
+                         EXPECT_EQ(page->FolderEdit()->text().toStdString(), "C:\\Logs");
+                         EXPECT_EQ(page->Result(0), "#ERROR");
+                         shown.accept();
+                         EXPECT_TRUE(shown.isVisible());
+                         EXPECT_EQ(messages.texts.size(), 1u);
+                         EXPECT_EQ(shown.focusWidget(), page->MaskEdit());
+                         page->MaskEdit()->setText(QStringLiteral("E_%Y"));
+                         page->UtcBox()->click();
+                         const std::time_t now = std::time(nullptr);
+                         char year[8];
+                         std::strftime(year, sizeof year, "%Y", std::gmtime(&now));
+                         EXPECT_EQ(page->Result(0), std::string("E_") + year + ".txt");
+                         page->BrowseButton()->click();
+                         EXPECT_EQ(browsedFrom, "/no/such/default");
+                         ExpectRenderedPage(shown, "file_name_page");
+                         shown.accept();
+                     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(sheet.fullFileText, "/data/out\\E_%Y.txt");
     EXPECT_TRUE(sheet.utcTime);
@@ -98,21 +104,25 @@ TEST(EventPage, RowsOverTheMask)
         std::int32_t after;
         int checkedRows;
     };
-    for (const Case& c : {Case{0, 1, true, 64, 0}, Case{257, 0, false, 256, 1}, Case{-1, 7, false, -129, 8}})
+    for (const Case& c :
+         {Case{0, 1, true, 64, 0}, Case{257, 0, false, 256, 1}, Case{-1, 7, false, -129, 8}})
     {
         CSheetFormatSpecifier sheet(9, 0, nullptr);
         sheet.eventMask = c.mask;
         auto* page = sheet.GetPage<CPropEvent>();
-        RunSheetWith(sheet, [&](CSheetFormatSpecifier& shown) {
-            int checkedRows = 0;
-            for (int row = 0; row < page->List()->count(); ++row)
-                checkedRows += page->List()->item(row)->checkState() == Qt::Checked;
-            EXPECT_EQ(checkedRows, c.checkedRows) << c.mask;
-            page->List()->item(c.row)->setCheckState(c.checked ? Qt::Checked : Qt::Unchecked);
-            if (c.mask == 0)
-                ExpectRenderedPage(shown, "event_page");
-            shown.accept();
-        });
+        RunSheetWith(sheet,
+                     [&](CSheetFormatSpecifier& shown)
+                     {
+                         int checkedRows = 0;
+                         for (int row = 0; row < page->List()->count(); ++row)
+                             checkedRows += page->List()->item(row)->checkState() == Qt::Checked;
+                         EXPECT_EQ(checkedRows, c.checkedRows) << c.mask;
+                         page->List()->item(c.row)->setCheckState(c.checked ? Qt::Checked
+                                                                            : Qt::Unchecked);
+                         if (c.mask == 0)
+                             ExpectRenderedPage(shown, "event_page");
+                         shown.accept();
+                     });
         EXPECT_EQ(sheet.eventMask, c.after);
     }
 }
@@ -149,24 +159,31 @@ TEST(DelimiterPage, SampleAndCodesText)
         CSheetFormatSpecifier sheet(4, 0, nullptr);
         auto* page = sheet.GetPage<CPropDelimiter>();
         page->codesText = "9 44 200";
-        RunSheetWith(sheet, [&](CSheetFormatSpecifier& shown) {
-            EXPECT_EQ(page->Grid()->rowCount(), 3);
-            EXPECT_EQ(page->SampleText(), "Field1\t,\xC8" "Field2\t,\xC8" "Field3\t,\xC8" "Field4");
-            page->SelectRow(2);
-            page->Button(1)->click();
-            EXPECT_EQ(page->SampleText(), "Field1\t,Field2\t,Field3\t,Field4");
-            if (ok)
-                ExpectRenderedPage(shown, "delimiter_page");
-            ok ? shown.accept() : shown.reject();
-        });
+        RunSheetWith(sheet,
+                     [&](CSheetFormatSpecifier& shown)
+                     {
+                         EXPECT_EQ(page->Grid()->rowCount(), 3);
+                         EXPECT_EQ(page->SampleText(), "Field1\t,\xC8"
+                                                       "Field2\t,\xC8"
+                                                       "Field3\t,\xC8"
+                                                       "Field4");
+                         page->SelectRow(2);
+                         page->Button(1)->click();
+                         EXPECT_EQ(page->SampleText(), "Field1\t,Field2\t,Field3\t,Field4");
+                         if (ok)
+                             ExpectRenderedPage(shown, "delimiter_page");
+                         ok ? shown.accept() : shown.reject();
+                     });
         EXPECT_EQ(page->codesText, ok ? "9 44" : "9 44 200");
     }
     CSheetFormatSpecifier empty(4, 0, nullptr);
     auto* page = empty.GetPage<CPropDelimiter>();
-    RunSheetWith(empty, [&](CSheetFormatSpecifier& shown) {
-        EXPECT_EQ(page->Grid()->rowCount(), 0);
-        EXPECT_EQ(page->SampleText(), "Field1Field2Field3Field4");
-        shown.accept();
-    });
+    RunSheetWith(empty,
+                 [&](CSheetFormatSpecifier& shown)
+                 {
+                     EXPECT_EQ(page->Grid()->rowCount(), 0);
+                     EXPECT_EQ(page->SampleText(), "Field1Field2Field3Field4");
+                     shown.accept();
+                 });
     EXPECT_EQ(page->codesText, "");
 }

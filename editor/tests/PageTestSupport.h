@@ -24,11 +24,13 @@
 template <class Sheet>
 int RunSheetWith(Sheet& sheet, const std::type_identity_t<std::function<void(Sheet&)>>& body)
 {
-    QTimer::singleShot(0, &sheet, [&] {
-        body(sheet);
-        if (sheet.isVisible())
-            sheet.reject();
-    });
+    QTimer::singleShot(0, &sheet,
+                       [&]
+                       {
+                           body(sheet);
+                           if (sheet.isVisible())
+                               sheet.reject();
+                       });
     return sheet.exec();
 }
 
@@ -37,10 +39,12 @@ struct MessageCapture
 {
     explicit MessageCapture(int answer = Kve::kIdOk)
     {
-        previous = Kve::SetMessageHandler([this, answer](const std::string& text, const std::string&, int) {
-            texts.push_back(text);
-            return answer;
-        });
+        previous = Kve::SetMessageHandler(
+            [this, answer](const std::string& text, const std::string&, int)
+            {
+                texts.push_back(text);
+                return answer;
+            });
     }
     ~MessageCapture() { Kve::SetMessageHandler(previous); }
     MessageCapture(const MessageCapture&) = delete;
@@ -67,5 +71,6 @@ inline void ExpectRenderedPage(QWidget& widget, const std::string& name)
     EXPECT_GT(dark, 50) << name;
     EXPECT_GT(light, dark) << name;
     if (const char* folder = std::getenv("KVE_PNG_DIR"))
-        image.save(QString::fromStdString((std::filesystem::path(folder) / (name + ".png")).string()));
+        image.save(
+            QString::fromStdString((std::filesystem::path(folder) / (name + ".png")).string()));
 }
