@@ -3,6 +3,7 @@
 #include "core/ISettingsProvider.h"
 #include "layout/LayoutFolders.h"
 #include "online/JsonGroups.h"
+#include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/HeaderRecordUpgrades.h"
 
 #include <cstdio>
@@ -43,6 +44,10 @@ void CRynexOutputList::RemoveAll()
     for (auto& output : outputs_)
         output->Reset();
     outputs_.clear();
+    RawObs.RemoveAll();
+    GpsTimeBuffer.reset();
+    EventSettingsBuffer.reset();
+    EventTemplates.clear();
 }
 
 CRynexEncode* CRynexOutputList::AddEncode()
@@ -95,6 +100,7 @@ void CRynexOutputList::SetDefinitions(CHdrList& headers, const CObjDefList& obje
     adjustments = &adjustmentDefs;
     anchors = &anchorDefs;
     echosounders = &echosounderDefs;
+    RawObs.SetDefinitions(&headers, &systemDefs, &observationDefs, &nodeDefs);
 }
 
 void CRynexOutputList::SetIpcBuffers(CIpcBlockBuffer* adjustment, CIpcBlockBuffer* posFilter,
@@ -163,11 +169,4 @@ void CRynexOutputList::SaveToSettings(Kve::ISettingsProvider& settings) const
         settings.WriteString(MessageValueName(i), FileNamePart(outputs_[static_cast<std::size_t>(i)]->Layout.header.GetFilePath()));
 }
 
-void CRynexOutputList::ResolveItems()
-{
-    for (auto& output : outputs_)
-    {
-        output->RebuildItems();
-        AssignJsonGroups(*this, output->Layout, output->JsonGroups);
-    }
-}
+

@@ -1,0 +1,380 @@
+// The sensor categories of the online outputs: each reads the newest raw
+// record of its system and fills its fields; the eventing system also
+// filters by event id and expands over a list of ids.
+
+#include "online/CRynexOutputList.h"
+
+#include "layout/EvaluatorSupport.h"
+#include "layout/SourceSelection.h"
+#include "online/GenericEventData.h"
+#include "platform/UnitLibrary.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace
+{
+
+using RynexEvaluation::ForEachSubItem;
+using RynexEvaluation::MarkNoData;
+using RynexEvaluation::SecondsBetween;
+
+template <typename T>
+T FieldAt(const std::uint8_t* bytes, std::size_t at)
+{
+    T value{};
+    std::memcpy(&value, bytes + at, sizeof value);
+    return value;
+}
+
+CKVETime TimeAt(const std::uint8_t* bytes, std::size_t at)
+{
+    return CKVETime::FromTimeRecord(FieldAt<TimeRecord>(bytes, at));
+}
+
+std::string SystemName(const sSysDef* system)
+{
+    return system ? std::string(system->szName, strnlen(system->szName, sizeof system->szName)) : std::string();
+}
+
+std::string ObservationName(const sObsDef& observation)
+{
+    return std::string(observation.szName, strnlen(observation.szName, sizeof observation.szName));
+}
+
+/// A raw length in the definition's unit kind to the survey unit.
+double ToUnits(double value, const sObsDef* observation)
+{
+    if (!observation)
+        return value;
+    if (observation->nUnitKind == 0 || observation->nUnitKind == 20)
+        return UnitLib::MetersToUnits(value);
+    if (observation->nUnitKind == 1)
+        return UnitLib::FeetToUnits(value);
+    return value;
+}
+
+/// Runs the stale text step on a sub-item that was just set.
+void StaleAfterSet(const CRynexItem& group, bool stale, CRynexItem& sub)
+{
+    if (stale)
+        RynexEvaluation::ApplyStaleText(group, sub);
+}
+
+} // namespace
+
+void CRynexOutputList::EvaluateSystemObsItem(int index, CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    const std::int32_t observationId = item.sourceIds[CRynexItem::SlotObservation1];
+    std::uint8_t record[RawSize::Value] = {};
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry || !RawObs.FindRawObs(index, systemId, observationId, record))
+        return;
+    const sObsDef* observation = observations ? observations->FindObservation(observationId) : nullptr;
+    if (!observation && entry->observations.size() == 1)
+        observation = entry->observations.front();
+    const CKVETime time = TimeAt(record, 0);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 168: sub.SetValueText(SystemName(entry->system)); break;
+        case 169: sub.SetValueInt(systemId); break;
+        case 170: if (!observation) return; sub.SetValueText(ObservationName(*observation)); break;
+        case 171: sub.SetValueInt(observationId); break;
+        case 172: sub.SetValueTime(time); break;
+        case 173:
+        {
+            if (!observation)
+                return;
+            double value = FieldAt<double>(record, 24);
+            if ((item.property.flags | sub.property.flags) & 0x8)
+                value = GetObservationValue(value, observation);
+            sub.SetValueDouble(ToUnits(value, observation));
+            break;
+        }
+        case 174: sub.SetValueDouble(age); break;
+        case 175: sub.SetValueDouble(FieldAt<float>(record, 32)); break;
+        case 176:
+            if (!observation)
+                return;
+            switch (sub.property.parameter)
+            {
+            case 1: sub.SetValueDouble(observation->fStdDev); break;
+            case 2: sub.SetValueDouble(observation->dOffset1); break;
+            case 3: sub.SetValueDouble(observation->dParamC); break;
+            case 4: sub.SetValueDouble(observation->dScale); break;
+            default: return;
+            }
+            break;
+        case 177: if (!observation) return; sub.SetValueText(ObservationSlotText(*observation)); break;
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+}
+
+void CRynexOutputList::EvaluateMruItem(int index, CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry)
+        return;
+    std::uint8_t record[RawSize::Attitude] = {};
+    RawObsRequest request;
+    request.attitudeRecord = record;
+    if (!RawObs.GetRawObs(index, systemId, request))
+        return;
+    const CKVETime time = TimeAt(record, 0);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    static constexpr std::size_t kId[] = {16, 36, 52};
+    static constexpr std::size_t kValue[] = {24, 40, 56};
+    static constexpr std::size_t kQuality[] = {32, 48, 64};
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        if (id == 268)
+            sub.SetValueText(SystemName(entry->system));
+        else if (id == 269)
+            sub.SetValueInt(systemId);
+        else if (id == 270)
+            sub.SetValueTime(time);
+        else if (id >= 271 && id <= 273)
+        {
+            const auto slot = static_cast<std::size_t>(id - 271);
+            double value = FieldAt<double>(record, kValue[slot]);
+            if ((item.property.flags | sub.property.flags) & 0x8)
+            {
+                // Pitch, roll and heave are corrected with the system's
+                // first, second and third definition.
+                if (entry->observations.size() < 3)
+                    throw std::invalid_argument("motion sensor with fewer than three observation definitions");
+                value = GetObservationValue(value, entry->observations[slot]);
+            }
+            sub.SetValueDouble(value);
+        }
+        else if (id == 274)
+            sub.SetValueDouble(age);
+        else if (id >= 275 && id <= 277)
+            sub.SetValueDouble(FieldAt<float>(record, kQuality[id - 275]));
+        else if (id >= 278 && id <= 280)
+            sub.SetValueInt(FieldAt<std::int32_t>(record, kId[id - 278]));
+        else
+            return;
+        StaleAfterSet(item, stale, sub);
+    });
+}
+
+std::vector<std::int32_t> CRynexOutputList::EvaluateMultibeamItem(int index, CRynexItem& item,
+                                                                  const CKVETime& referenceTime, CallState& call)
+{
+    MarkNoData(item);
+    std::vector<std::int32_t> expansion;
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry || entry->pingHeader.size() < RawSize::PingHeader)
+        return expansion;
+    const std::int32_t key = CRawObsIpcMap::Key(index, systemId);
+    if (!call.multibeamPings.count(key))
+    {
+        RawObsRequest request;
+        request.mode = CRawObsIpcMap::kMultibeamMode;
+        call.multibeamPings[key] = RawObs.GetRawObs(index, systemId, request) != nullptr;
+    }
+    if (!call.multibeamPings[key])
+        return expansion;
+
+    const std::uint8_t* header = entry->pingHeader.data();
+    const std::int32_t beamKind = FieldAt<std::int16_t>(header, 26);
+    const std::int32_t beamCount = entry->beamCount;
+    auto beamAt = [&](std::int32_t i) { return entry->beams.data() + static_cast<std::size_t>(i) * RawSize::Beam; };
+    auto beamNumber = [&](std::int32_t i) { return FieldAt<std::int32_t>(beamAt(i), 44); };
+
+    std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
+    if (selection == SourceSelection::List)
+    {
+        ParseIdList(item, expansion);
+        return expansion;
+    }
+    if (selection == SourceSelection::All)
+    {
+        for (std::int32_t i = 0; i < beamCount; ++i)
+            expansion.push_back(beamNumber(i));
+        return expansion;
+    }
+    if (selection == SourceSelection::Center ||
+        (selection == SourceSelection::Nadir && entry->system && entry->system->nSystemType == 26))
+        selection = (beamCount + 1) / 2;
+    else if (selection == SourceSelection::Nadir)
+    {
+        double mounting = 0.0;
+        if (entry->transducerRecord.size() >= 56)
+            mounting = FieldAt<float>(entry->transducerRecord.data(), FieldAt<std::int32_t>(entry->transducerRecord.data(), 28) == 2 ? 52 : 48);
+        double best = 0.0;
+        for (std::int32_t i = 0; i < beamCount; ++i)
+        {
+            const std::uint8_t* beam = beamAt(i);
+            const double angle = beamKind == 1
+                                     ? std::atan2(FieldAt<double>(beam, 8), FieldAt<double>(beam, 24)) * 180.0 / M_PI
+                                     : FieldAt<double>(beam, 24);
+            const double off = std::abs(angle - mounting);
+            if (i == 0 || off < best)
+            {
+                best = off;
+                selection = beamNumber(i);
+            }
+        }
+    }
+
+    const std::uint8_t* beam = nullptr;
+    for (std::int32_t i = 0; i < beamCount && !beam; ++i)
+        if (beamNumber(i) == selection)
+            beam = beamAt(i);
+
+    const CKVETime time = TimeAt(header, 2);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    const double soundVelocity = FieldAt<double>(header, 32);
+    const std::int32_t sampleRate = FieldAt<std::int32_t>(header, 68);
+    const float pingRate = FieldAt<float>(header, 40);
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 205: sub.SetValueText(SystemName(entry->system)); break;
+        case 206: sub.SetValueInt(systemId); break;
+        case 207: sub.SetValueTime(time); break;
+        case 208: sub.SetValueDouble(UnitLib::MetersToUnits(soundVelocity)); break;
+        case 209: sub.SetValueInt(sampleRate); break;
+        case 210: sub.SetValueInt(FieldAt<std::int32_t>(header, 44)); break;
+        case 211: sub.SetValueInt(FieldAt<std::int32_t>(header, 72)); break;
+        case 212: sub.SetValueInt(beamCount); break;
+        case 213: sub.SetValueDouble(age); break;
+        case 214: sub.SetValueDouble(pingRate); break;
+        case 215: sub.SetValueInt(static_cast<std::int32_t>(beamCount * pingRate)); break;
+        case 216: sub.SetValueUInt(FieldAt<std::uint32_t>(header, 64)); break;
+        case 217: sub.SetValueDouble(FieldAt<double>(header, 56)); break;
+        default:
+        {
+            if (!beam || id < 226 || id > 239)
+                return;
+            const double first = FieldAt<double>(beam, 8);
+            const double second = FieldAt<double>(beam, 16);
+            const double third = FieldAt<double>(beam, 24);
+            const double delay = FieldAt<double>(beam, 0);
+            switch (id)
+            {
+            case 226: sub.SetValueTime(delay != 0.0 ? time + delay : time); break;
+            case 227: sub.SetValueInt(FieldAt<std::int32_t>(beam, 44)); break;
+            case 228: if (beamKind == 1) return; sub.SetValueDouble(first); break;
+            case 229:
+                if (beamKind == 1)
+                    sub.SetValueDouble(UnitLib::MetersToUnits(std::sqrt(first * first + second * second + third * third)));
+                else
+                    sub.SetValueDouble(UnitLib::MetersToUnits(soundVelocity) * first / (sampleRate != 0 ? sampleRate : 1));
+                break;
+            case 230: if (beamKind != 0) return; sub.SetValueDouble(second); break;
+            case 231: case 232: case 233:
+                if (beamKind != 1) return;
+                sub.SetValueDouble(UnitLib::MetersToUnits(id == 231 ? first : id == 232 ? second : third));
+                break;
+            case 234:
+                if (beamKind != 1)
+                    sub.SetValueDouble(third);
+                else if (sub.property.flags & 0x4)
+                    sub.SetValueDouble(std::atan2(std::hypot(first, second), third) * 180.0 / M_PI);
+                else
+                    sub.SetValueDouble(RynexEvaluation::Fold360(std::atan2(first, second) * 180.0 / M_PI));
+                break;
+            case 235: sub.SetValueDouble(delay); break;
+            case 236: sub.SetValueInt(FieldAt<std::int16_t>(beam, 40)); break;
+            case 237: sub.SetValueDouble(FieldAt<double>(beam, 32)); break;
+            case 238: sub.SetValueInt(beam[42]); break;
+            case 239: sub.SetValueInt(beam[43]); break;
+            default: return;
+            }
+        }
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+    return expansion;
+}
+
+std::vector<std::int32_t> CRynexOutputList::EvaluateEventItem(int index, CRynexItem& item,
+                                                              const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    std::vector<std::int32_t> expansion;
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry)
+        return expansion;
+    Kve::Tovra::Data::GenericEventData event;
+    RawObsRequest request;
+    request.eventData = &event;
+    if (!RawObs.GetRawObs(index, systemId, request))
+        return expansion;
+    const std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
+    if (selection == SourceSelection::List)
+    {
+        ParseIdList(item, expansion);
+        return expansion;
+    }
+    if (selection != SourceSelection::Any && selection != 0 && selection != event.EventId)
+        return expansion;
+
+    const CKVETime time = event.Time;
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    auto property = [&](std::int32_t code) { return event.FindProperty(code); };
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 641:
+        {
+            const auto path = EventDefinitionPaths.find(systemId);
+            sub.SetValueText(path == EventDefinitionPaths.end() ? std::string() : path->second);
+            break;
+        }
+        case 642:
+            sub.SetValueText(std::string(reinterpret_cast<const char*>(EventSettingsHeader.data()),
+                                         strnlen(reinterpret_cast<const char*>(EventSettingsHeader.data()), 260)));
+            break;
+        case 643: sub.SetValueInt(event.EventId); break;
+        case 647: sub.SetValueTime(time); break;
+        case 648: sub.SetValueDouble(age); break;
+        case 649: sub.SetValueInt(event.EventNumber); break;
+        case 656:
+        case 660:
+        {
+            const auto* found = property(id == 656 ? 'd' : 'h');
+            sub.SetValueText(found ? found->Value : std::string());
+            break;
+        }
+        case 657: case 658: case 659:
+        {
+            const auto* found = property(id == 657 ? 'e' : id == 658 ? 'f' : 'g');
+            if (!found)
+                return;
+            sub.SetValueDouble(std::strtod(found->Value.c_str(), nullptr));
+            break;
+        }
+        case 661:
+        {
+            const auto* found = property(sub.property.parameter);
+            if (!found)
+                return;
+            sub.SetValueText(found->Value);
+            break;
+        }
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+    return expansion;
+}
