@@ -201,12 +201,12 @@ CRawObsIpc* CRawObsIpcMap::Create(int outputIndex, std::int32_t systemId, int ca
                 continue;
             entry->observations.push_back(observation.get());
             const bool open = std::any_of(entry->buffers.begin(), entry->buffers.end(),
-                                          [&](const auto& buffer) { return buffer->GetName() == name; });
+                                          [&](const auto& buffer) { return buffer->GetName() == namePrefix + name; });
             if (open)
                 continue;
             try
             {
-                entry->buffers.push_back(std::make_unique<CIpcBlockBuffer>(name, 0));
+                entry->buffers.push_back(std::make_unique<CIpcBlockBuffer>(namePrefix + name, 0));
             }
             catch (const std::exception&)
             {

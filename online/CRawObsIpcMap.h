@@ -153,6 +153,10 @@ public:
     void RemoveAll();
     std::size_t GetCount() const { return entries_.size(); }
 
+    /// Put in front of the observations' buffer names (tests keep their
+    /// buffers apart with it; empty in the programs).
+    std::string namePrefix;
+
 private:
     bool SearchBuffer(CRawObsIpc& entry, CIpcBlockBuffer& buffer, std::int32_t observationId,
                       RawObsRequest& request);

@@ -124,6 +124,7 @@ void CRynexOutputList::ResolveItems()
         return;
     }
     RawObs.RemoveAll();
+    RawObs.namePrefix = bufferNamePrefix;
     DredgeSystemCount = -1;
     DredgeDesignText.clear();
     DredgeLayerText.clear();

@@ -91,6 +91,7 @@ bool CRynexOutputList::GetEventTime(int index, CKVETime& time)
     const CRynexEncode& output = *GetAt(index);
     const auto& systemIds = output.Layout.header.output.systemIds;
     const std::int32_t systemId = systemIds.empty() ? 0 : systemIds.front();
+    RawObs.namePrefix = bufferNamePrefix;
     if (!RawObs.Find(index, systemId) && !RawObs.Create(index, systemId, -1))
         return false;
     CRawObsIpc* entry = RawObs.GetLatestTime(index, systemId);
