@@ -5,6 +5,9 @@
 #include "online/EventTemplate.h"
 #include "online/CChildProcess.h"
 #include "online/ControllerItems.h"
+#include "online/SessionBuffers.h"
+#include "geodesy/legacy_survey/CChartDatum.h"
+#include "session/CVelocityProfile.h"
 #include "surveydb/CIpcBlockBuffer.h"
 
 #include <cstring>
@@ -71,6 +74,7 @@ GenericHelper::GenericHelper(IDriverBase* driverBase, CChildProcess* controllerL
     // A line kind of 2 until the first read: no first-line event from zeros.
     const std::int32_t kind = 2;
     std::memcpy(lineOffsetRecord.data() + 36, &kind, sizeof kind);
+    velocityProfile = std::make_unique<Kve::Svp::CVelocityProfile>();
 }
 
 GenericHelper::~GenericHelper() = default;
@@ -246,6 +250,21 @@ bool GenericHelper::ReadLineInfo()
                     if (ReadControllerItem(buffer, 8, e + 1, fresh.data(), fresh.size()))
                         CompareLine(fresh.data(), lines[static_cast<std::size_t>(e)].data(), lineNameChanged);
         }
+    }
+    if (!lineEventSent || !present)
+        return present;
+    bool sessionChanged = false;
+    ReadSessionBufferIfChanged(session, &sessionChanged);
+    if (sessionChanged || lineNameChanged)
+    {
+        lineNameChanged = false;
+        UpdateLines();
+        if (CSurveyLine* run = session.GetRunLine())
+            runLine = *run;
+        else
+            runLine.Clear();
+        metaData.sequenceNumber = session.SequenceNr;
+        metaData.uniqueCounter = session.UniqueCounter;
     }
     return present;
 }
