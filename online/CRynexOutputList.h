@@ -8,6 +8,7 @@
 
 #include "layout/CRynexShared.h"
 #include "core/CKVETime.h"
+#include "dredging/CDesignCalculator.h"
 #include "online/CRawObsIpcMap.h"
 #include "online/CRynexEncode.h"
 #include "online/OnlineRecords.h"
@@ -131,6 +132,9 @@ public:
     /// system id; empty when no product folder holds it).
     std::map<std::int32_t, std::string> EventDefinitionPaths;
 
+    /// The dredging design of the design items (grid results of source 5).
+    Kve::Dredging::CDesignCalculator DesignCalculator;
+
     /// Dredging texts, set once per resolution (-1: not counted yet).
     std::int32_t DredgeSystemCount = -1;
     std::string DredgeDesignText;
@@ -172,6 +176,11 @@ private:
     void EvaluateLineStatisticsItem(CRynexItem& item);
     void EvaluateSystemItem(CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateDelegatedItem(CRynexEncode& output, CRynexItem& item, const CKVETime& referenceTime);
+    void EvaluateComputationItem(CRynexItem& item);
+    void EvaluateNodeResultItem(CRynexItem& item, const CKVETime& referenceTime);
+    void EvaluateGridOrDesignItem(CRynexItem& item, const CKVETime& referenceTime);
+    void EvaluateLineGroup(CRynexItem& item, const CKVETime& referenceTime);
+    void EvaluateDredgeItem(CRynexItem& item);
     void EvaluateSystemObsItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateMruItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     std::vector<std::int32_t> EvaluateMultibeamItem(int index, CRynexItem& item, const CKVETime& referenceTime,

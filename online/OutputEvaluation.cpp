@@ -154,6 +154,22 @@ void CRynexOutputList::EvaluateItem(int index, CRynexEncode& output, CRynexItem&
     case 166:
         EvaluateSystemObsItem(index, item, referenceTime);
         return;
+    case 83:
+    case 406:
+        EvaluateLineGroup(item, referenceTime);
+        return;
+    case 332:
+        EvaluateComputationItem(item);
+        return;
+    case 343:
+        EvaluateNodeResultItem(item, referenceTime);
+        return;
+    case 522:
+        EvaluateDredgeItem(item);
+        return;
+    case 708:
+        EvaluateGridOrDesignItem(item, referenceTime);
+        return;
     case 203:
         expansion = EvaluateMultibeamItem(index, item, referenceTime, call);
         break;

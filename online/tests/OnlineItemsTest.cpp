@@ -502,3 +502,96 @@ TEST_F(OnlineItems, InformationItemsReadTheDriversData) {
 }
 
 }  // namespace
+
+namespace {
+
+// A live node result of node 5 under computation 4 ("Main").
+void AddLiveNode(CNodeDefList& nodes, CAdjDefList& adjustments, CIpcBlockBuffer& filter, const CKVETime& time,
+                 std::uint32_t status = 0) {
+  sNodeDef node{};
+  node.nNodeId = 5;
+  node.nNodeType = 3;
+  node.dOffsetX = 1.5;
+  std::strcpy(node.szName, "Antenna");
+  nodes.Append(node);
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  setup->Setup().nState = 0;
+  adjustments.Append(std::move(setup));
+  std::vector<std::uint8_t> header(40, 0);
+  PutTime(header, 0, time);
+  Put(header, 32, std::int32_t{4});
+  std::vector<std::uint8_t> record(496, 0);
+  RynexNodeResult result;
+  result.nodeId = 5;
+  result.qualityState = status;
+  result.easting = 1000.0;
+  result.northing = 2000.0;
+  result.time = time;
+  WriteNodeResultRecord(result, record.data());
+  ASSERT_TRUE(filter.Lock());
+  filter.RemoveBlocksFrom(1);
+  AddBlock(filter, 1, 40, {header});
+  AddBlock(filter, 2, 496, {record});
+  filter.Unlock();
+}
+
+}  // namespace
+
+TEST_F(OnlineItems, NodeResultComparedWithItsUnfilteredSolution) {
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  AddLiveNode(nodes, adjustments, filter, kReference);
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 343, {345, 346, 352, 355, 390, 392, 396});
+  group.sourceIds[CRynexItem::SlotNode1] = 5;
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  group.sourceIds[CRynexItem::SlotNode2] = -3;
+  for (auto& sub : group.subItems) sub->noDataText = "-";
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "Antenna");
+  EXPECT_NE(group.subItems[1]->valueText.find("1.5"), std::string::npos);
+  EXPECT_EQ(group.subItems[2]->valueText, "Main");
+  EXPECT_NE(group.subItems[3]->valueText.find("1000"), std::string::npos);
+  EXPECT_EQ(group.subItems[4]->valueText, "Antenna [Unfiltered]");
+  EXPECT_NE(group.subItems[5]->valueText, "-");
+  EXPECT_NE(group.subItems[6]->valueText, "-") << "the bearing is given for the unfiltered compare";
+}
+
+TEST_F(OnlineItems, UnusableNodeResultShowsOnlyItsIdentity) {
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  AddLiveNode(nodes, adjustments, filter, kReference, 2);
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 343, {345, 355});
+  group.sourceIds[CRynexItem::SlotNode1] = 5;
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  for (auto& sub : group.subItems) sub->noDataText = "-";
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "Antenna");
+  EXPECT_EQ(group.subItems[1]->valueText, "-");
+}
+
+TEST_F(OnlineItems, DesignWithoutNodeAgesAtTheNoNodeAge) {
+  Kve::Dredging::CDredgingSetup dredging;
+  sOnlineDataSources sources;
+  sources.DredgeSettings = &dredging;
+  list.SetDataSources(sources);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 708, {710, 711});
+  group.property.source = 5;
+  group.sourceIds[CRynexItem::SlotNode1] = 77;
+  list.ResolveItems();
+  for (double limit : {999999.0, 1000000.0}) {
+    group.property.staleAge = limit;
+    list.EvaluateOutput(0, kReference);
+    EXPECT_EQ(group.property.stale, limit < 999999.9) << limit;
+    EXPECT_EQ(group.subItems[1]->valueText, limit < 999999.9 ? "" : "Manual") << "a stale group shows its stale text";
+  }
+  EXPECT_EQ(group.subItems[0]->valueText.find("6") != std::string::npos ||
+                group.subItems[0]->valueText.find("NO NODE") != std::string::npos,
+            true)
+      << group.subItems[0]->valueText;
+}

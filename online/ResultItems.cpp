@@ -1,0 +1,350 @@
+// The result categories of the online outputs: computation results, node
+// results and their comparison, grid and design results, dredge results
+// and the survey-line groups.
+
+#include "online/CRynexOutputList.h"
+
+#include "dredging/CDesignCalculator.h"
+#include "dredging/DredgingTexts.h"
+#include "layout/EvaluatorSupport.h"
+#include "layout/GridResultItems.h"
+#include "layout/LineItems.h"
+#include "layout/NodeResultRecord.h"
+#include "online/ControllerItems.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/CAdjustDef.h"
+#include "surveydb/CIpcBlockBuffer.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/ComputationStatusTexts.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+namespace
+{
+
+using RynexEvaluation::ForEachSubItem;
+using RynexEvaluation::MarkNoData;
+using RynexEvaluation::SecondsBetween;
+
+template <typename T>
+T FieldAt(const std::uint8_t* bytes, std::size_t at)
+{
+    T value{};
+    std::memcpy(&value, bytes + at, sizeof value);
+    return value;
+}
+
+CKVETime TimeAt(const std::uint8_t* bytes, std::size_t at)
+{
+    return CKVETime::FromTimeRecord(FieldAt<TimeRecord>(bytes, at));
+}
+
+std::string FixedName(const char* text, std::size_t room)
+{
+    return std::string(text, strnlen(text, room));
+}
+
+/// Age of a design result without a node.
+constexpr double kNoNodeAge = 999999.9;
+/// Source kind of a grid result that shows the dredging design.
+constexpr std::int32_t kSourceDredgingDesign = 5;
+constexpr std::int32_t kUnfilteredNode = -3;
+constexpr std::int32_t kDredgeResultBlockId = 93;
+constexpr std::size_t kDredgeResultSize = 3312;
+constexpr std::size_t kComputationResultSize = 88;
+
+void SetWithStale(const CRynexItem& group, bool stale, CRynexItem& sub)
+{
+    if (stale)
+        RynexEvaluation::ApplyStaleText(group, sub);
+}
+
+/// A course or bearing by the angle rules: true north adds the
+/// convergence, flag 0x10 gives the mathematical angle.
+double Bearing(double degrees, double convergence, std::uint32_t flags)
+{
+    double angle = degrees + ((flags & 0x4) ? convergence : 0.0);
+    angle = RynexEvaluation::Fold360(angle);
+    return (flags & 0x10) ? RynexEvaluation::Fold360(90.0 - angle) : angle;
+}
+
+/// A heading by the angle rules: -1 takes COG plus convergence; without
+/// true north the convergence is taken off.
+double Heading(const RynexNodeResult& result, std::uint32_t flags)
+{
+    double heading = result.heading == -1.0 ? result.course + result.convergence : result.heading;
+    if (!(flags & 0x4))
+        heading -= result.convergence;
+    heading = RynexEvaluation::Fold360(heading);
+    return (flags & 0x10) ? RynexEvaluation::Fold360(90.0 - heading) : heading;
+}
+
+} // namespace
+
+void CRynexOutputList::EvaluateComputationItem(CRynexItem& item)
+{
+    MarkNoData(item);
+    std::int32_t computationId = item.sourceIds[CRynexItem::SlotAdjustment1];
+    CIpcBlockBuffer* buffer = buffers[BufferAdjustment];
+    if (!buffer || !adjustments || !buffer->Lock())
+        return;
+    std::uint8_t record[kComputationResultSize] = {};
+    bool found = false;
+    try
+    {
+        const int blocks = ControllerBlockCount(*buffer);
+        for (int block = 1; block <= blocks && !found; block += 3)
+            found = ReadControllerItem(*buffer, block, 1, record, sizeof record) &&
+                    (computationId <= 0 || FieldAt<std::int32_t>(record, 0) == computationId);
+    }
+    catch (const std::exception&)
+    {
+        found = false;
+    }
+    buffer->Unlock();
+    const CAdjustDef* definition = found ? adjustments->FindAdjustment(FieldAt<std::int32_t>(record, 0)) : nullptr;
+    if (!definition)
+        return;
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 334: sub.SetValueText(definition->GetName()); break;
+        case 335: sub.SetValueInt(definition->GetId()); break;
+        case 336: sub.SetValueTime(TimeAt(record, 32)); break;
+        case 337: sub.SetValueText(FormatStatusFlags(FieldAt<std::uint32_t>(record, 68), " ")); break;
+        case 338: sub.SetValueDouble(FieldAt<float>(record, 4)); break;
+        case 339: sub.SetValueDouble(FieldAt<float>(record, 56)); break;
+        case 340: sub.SetValueInt(FieldAt<std::int32_t>(record, 64)); break;
+        case 341: sub.SetValueInt(FieldAt<std::int32_t>(record, 8)); break;
+        default: break;
+        }
+    });
+}
+
+void CRynexOutputList::EvaluateNodeResultItem(CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    std::uint8_t header[CAdjDefList::kResultHeaderSize] = {};
+    RynexNodeResult first;
+    const sNodeDef* node = GetNodeResult(item, &referenceTime, 1, header, first, false);
+    if (!node)
+        return;
+    const bool unfiltered = item.sourceIds[CRynexItem::SlotNode2] == kUnfilteredNode;
+    RynexNodeResult second;
+    std::uint8_t secondHeader[CAdjDefList::kResultHeaderSize] = {};
+    const sNodeDef* secondNode = unfiltered ? GetNodeResult(item, &referenceTime, 1, secondHeader, second, true)
+                                            : GetNodeResult(item, &referenceTime, 2, secondHeader, second, true);
+    const CKVETime time = TimeAt(header, 0).IsValid() ? TimeAt(header, 0) : first.time;
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    const bool usable = first.IsUsable();
+    const bool deltas = usable && secondNode;
+    const double dE = deltas ? second.easting - first.easting : 0.0;
+    const double dN = deltas ? second.northing - first.northing : 0.0;
+    const double dH = deltas ? second.heights[0] - first.heights[0] : 0.0;
+    const CAdjustDef* computation = adjustments ? adjustments->FindAdjustment(FieldAt<std::int32_t>(header, 32)) : nullptr;
+    const sObjDef* vessel = objects ? objects->FindObject(node->nObjectId) : nullptr;
+
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        const std::uint32_t flags = sub.property.flags;
+        switch (id)
+        {
+        case 345: sub.SetValueText(FixedName(node->szName, sizeof node->szName)); break;
+        case 346: sub.SetValueDouble(node->dOffsetX); break;
+        case 347: sub.SetValueDouble(node->dOffsetY); break;
+        case 348: sub.SetValueDouble(node->dOffsetZ); break;
+        case 349: if (!vessel) return; sub.SetValueText(FixedName(vessel->szName, sizeof vessel->szName)); break;
+        case 350: if (!vessel) return; sub.SetValueInt(vessel->nObjectId); break;
+        case 352: if (!computation) return; sub.SetValueText(computation->GetName()); break;
+        case 353: if (!computation) return; sub.SetValueInt(computation->GetId()); break;
+        case 354: sub.SetValueTime(time); break;
+        case 362: sub.SetValueDouble(age); break;
+        case 363: sub.SetValueText(FormatStatusFlags(first.qualityState, " ")); break;
+        default:
+        {
+            if (!usable)
+                return;
+            switch (id)
+            {
+            case 355: sub.SetValueDouble(first.easting); break;
+            case 356: sub.SetValueDouble(first.northing); break;
+            case 357: sub.SetValueGeo((flags & 0x2) ? first.latitudeWgs84 : first.latitude); break;
+            case 358: sub.SetValueGeo((flags & 0x2) ? first.longitudeWgs84 : first.longitude); break;
+            case 359: sub.SetValueDouble(SelectHeightValue(sub.property, first)); break;
+            case 361: sub.SetValueDouble(SelectHeightValue(sub.property, first) - first.heights[0]); break;
+            case 365: sub.SetValueDouble(first.speed); break;
+            case 366: sub.SetValueDouble(Bearing(first.course, first.convergence, flags & 0x4)); break;
+            case 368: sub.SetValueDouble(Heading(first, flags)); break;
+            case 380: sub.SetValueDouble(first.convergence); break;
+            case 390:
+                if (!secondNode) return;
+                sub.SetValueText(FixedName(secondNode->szName, sizeof secondNode->szName) +
+                                 (unfiltered ? " [Unfiltered]" : ""));
+                break;
+            case 391:
+            {
+                const CAdjustDef* other =
+                    adjustments ? adjustments->FindAdjustment(FieldAt<std::int32_t>(secondHeader, 32)) : nullptr;
+                if (!secondNode || !other) return;
+                sub.SetValueText(other->GetName());
+                break;
+            }
+            case 392: if (!deltas) return; sub.SetValueDouble(dE); break;
+            case 393: if (!deltas) return; sub.SetValueDouble(dN); break;
+            case 394: if (!deltas) return; sub.SetValueDouble(dH); break;
+            case 395:
+                if (!deltas) return;
+                sub.SetValueDouble((flags & 0x200) ? std::sqrt(dE * dE + dN * dN + dH * dH) : std::hypot(dE, dN));
+                break;
+            case 396:
+                if (!deltas || (secondNode == node && !unfiltered)) return;
+                sub.SetValueDouble(Bearing(std::atan2(dE, dN) * 180.0 / M_PI, first.convergence, flags));
+                break;
+            case 397:
+                if (!deltas || (secondNode == node && !unfiltered) || std::hypot(dE, dN) <= 0.0) return;
+                sub.SetValueDouble(std::atan(dH / std::hypot(dE, dN)) * 180.0 / M_PI);
+                break;
+            default: return;
+            }
+        }
+        }
+        SetWithStale(item, stale, sub);
+    });
+}
+
+void CRynexOutputList::EvaluateGridOrDesignItem(CRynexItem& item, const CKVETime& referenceTime)
+{
+    RynexNodeResult result;
+    const sNodeDef* node = GetNodeResult(item, &referenceTime, 1, nullptr, result, true);
+    if (item.property.source != kSourceDredgingDesign)
+    {
+        EvaluateGridResultItem(*this, item, referenceTime, node, result.time, result);
+        return;
+    }
+    MarkNoData(item);
+    const Kve::Dredging::CDredgingSetup* setup = sources_.DredgeSettings;
+    if (setup && datum)
+        DesignCalculator.SetDesign(*setup, datum->GetDatumSetup());
+    const auto& design = DesignCalculator.GetSetup().design;
+    const std::string designName = design.fileName.empty() ? std::string("Manual") : design.fileName;
+    std::int32_t status = GridResultStatus::NoNode;
+    Kve::Dredging::DesignFootprintResult found;
+    bool related = false;
+    if (node && result.IsUsable())
+    {
+        status = 7;
+        related = DesignCalculator.ComputePoint(result.easting, result.northing, result.heights[0], found);
+        if (related && found.designState >= 1 && found.designState <= 3)
+            status = 7 + found.designState;
+        else if (!design.fileName.empty())
+        {
+            std::error_code error;
+            if (!std::filesystem::exists(design.fileName, error))
+                status = 3;
+            else if (design.layerName.empty())
+                status = 5;
+        }
+        related = related && found.designState >= 1 && found.designState <= 3;
+    }
+    const double age = node ? SecondsBetween(referenceTime, result.time) : kNoNodeAge;
+    const bool stale = item.UpdateStale(age);
+    double binSize = 0.0;
+    const bool hasBin = DesignCalculator.GetResolution(binSize);
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 710: sub.SetValueInt(status); break;
+        case 711: sub.SetValueText(designName); break;
+        case 712: if (design.fileName.empty()) return; sub.SetValueText(design.layerName); break;
+        case 713: if (!hasBin) return; sub.SetValueDouble(binSize); break;
+        case 714: if (!node) return; sub.SetValueText(FixedName(node->szName, sizeof node->szName)); break;
+        case 715: if (!node || !result.IsUsable()) return; sub.SetValueDouble(result.heights[0]); break;
+        case 716: if (!related) return; sub.SetValueDouble(found.difference); break;
+        case 717: if (!related) return; sub.SetValueDouble(found.designHeight); break;
+        default: return;
+        }
+        SetWithStale(item, stale, sub);
+    });
+}
+
+void CRynexOutputList::EvaluateLineGroup(CRynexItem& item, const CKVETime& referenceTime)
+{
+    RynexNodeResult result;
+    const sNodeDef* node = nullptr;
+    if (item.itemId == 406)
+        node = GetNodeResult(item, &referenceTime, 1, nullptr, result, true);
+    EvaluateLineItem(*this, item, node, node ? result.time : referenceTime, result);
+}
+
+void CRynexOutputList::EvaluateDredgeItem(CRynexItem& item)
+{
+    MarkNoData(item);
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    CIpcBlockBuffer* buffer = buffers[BufferMultibeam];
+    if (!buffer || !buffer->Lock())
+        return;
+    std::vector<std::uint8_t> record(kDredgeResultSize, 0);
+    bool found = false;
+    try
+    {
+        const int blocks = ControllerBlockCount(*buffer);
+        for (int block = 1; block <= blocks && !found; ++block)
+            found = buffer->Buffer().GetBlockId(static_cast<std::uint32_t>(block - 1)) == kDredgeResultBlockId &&
+                    ReadControllerItem(*buffer, block, 1, record.data(), record.size()) &&
+                    (systemId == 0 || FieldAt<std::int32_t>(record.data(), 0) == systemId);
+    }
+    catch (const std::exception&)
+    {
+        found = false;
+    }
+    buffer->Unlock();
+    if (!found)
+        return;
+    const std::uint8_t* bytes = record.data();
+    const std::uint8_t* part = bytes + (item.sourceIds[CRynexItem::SlotHead] == 1 ? 744 : 32);
+    const sNodeDef* node = nodes ? nodes->FindNode(FieldAt<std::int32_t>(part, 0)) : nullptr;
+    const bool volumes = (FieldAt<std::uint32_t>(bytes, 3080) & 0x100) != 0;
+    const sSysDef* system = systems ? systems->FindSystem(systemId) : nullptr;
+    const sObjDef* object = node && objects ? objects->FindObject(node->nObjectId) : nullptr;
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 523: sub.SetValueText(Kve::Dredging::GetDredgeStateText(FieldAt<std::int32_t>(bytes, 24))); return;
+        case 524: sub.SetValueTime(TimeAt(bytes, 8)); return;
+        case 525: case 526: case 527: case 528:
+        {
+            static constexpr std::size_t kAt[] = {3088, 3112, 3104, 3096};
+            if (volumes)
+                sub.SetValueDouble(FieldAt<double>(bytes, kAt[id - 525]));
+            return;
+        }
+        default: break;
+        }
+        if (!node)
+            return;
+        switch (id)
+        {
+        case 529: if (system) sub.SetValueText(FixedName(system->szName, sizeof system->szName)); return;
+        case 530: if (object) sub.SetValueText(FixedName(object->szName, sizeof object->szName)); return;
+        case 531: sub.SetValueText(Kve::Dredging::GetDesignStateText(static_cast<std::int32_t>(FieldAt<double>(part, 296)))); return;
+        case 532: sub.SetValueInt(FieldAt<std::int32_t>(part, 216) != 0 ? 1 : 0); return;
+        case 533: sub.SetValueInt(FieldAt<std::int32_t>(part, 492) != 0 ? 1 : 0); return;
+        case 534:
+            sub.SetValueInt((FieldAt<std::int32_t>(part, 492) != 0 ? 1 : 0) | (FieldAt<std::int32_t>(part, 216) != 0 ? 2 : 0) |
+                            (FieldAt<std::int32_t>(part, 220) != 0 ? 4 : 0));
+            return;
+        default: break;
+        }
+        static const std::map<int, std::size_t> kReals = {
+            {535, 160}, {536, 168}, {537, 136}, {538, 128}, {540, 120}, {541, 112}, {542, 104},
+            {543, 80},  {544, 88},  {545, 96},  {546, 56},  {547, 64},  {548, 72},  {549, 272},
+            {550, 280}, {551, 288}, {552, 312}, {553, 304}, {554, 480}, {555, 200}};
+        const auto at = kReals.find(id);
+        if (at != kReals.end())
+            sub.SetValueDouble(FieldAt<double>(part, at->second));
+    });
+}
