@@ -182,6 +182,10 @@ private:
     void EvaluateLineGroup(CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateDredgeItem(CRynexItem& item);
     void EvaluateSystemObsItem(int index, CRynexItem& item, const CKVETime& referenceTime);
+    void EvaluateEchosounderItem(int index, CRynexItem& item, const CKVETime& referenceTime);
+    void EvaluateUsblItem(int index, CRynexItem& item, const CKVETime& referenceTime);
+    void EvaluateLaybackItem(int index, CRynexItem& item, const CKVETime& referenceTime);
+    std::vector<std::int32_t> EvaluateAdcpSystemItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateMruItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     std::vector<std::int32_t> EvaluateMultibeamItem(int index, CRynexItem& item, const CKVETime& referenceTime,
                                                     CallState& call);

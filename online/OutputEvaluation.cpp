@@ -176,6 +176,18 @@ void CRynexOutputList::EvaluateItem(int index, CRynexEncode& output, CRynexItem&
     case 266:
         EvaluateMruItem(index, item, referenceTime);
         return;
+    case 179:
+        EvaluateEchosounderItem(index, item, referenceTime);
+        return;
+    case 282:
+        EvaluateUsblItem(index, item, referenceTime);
+        return;
+    case 297:
+        EvaluateLaybackItem(index, item, referenceTime);
+        return;
+    case 307:
+        expansion = EvaluateAdcpSystemItem(index, item, referenceTime);
+        break;
     case 639:
         expansion = EvaluateEventItem(index, item, referenceTime);
         break;

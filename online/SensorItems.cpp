@@ -8,8 +8,11 @@
 #include "layout/SourceSelection.h"
 #include "online/GenericEventData.h"
 #include "platform/UnitLibrary.h"
+#include "surveydb/CEsDtmDefList.h"
+#include "surveydb/CNodeDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/RawRecordConverters.h"
 
 #include <cmath>
 #include <cstring>
@@ -370,6 +373,282 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateEventItem(int index, CRynexI
             if (!found)
                 return;
             sub.SetValueText(found->Value);
+            break;
+        }
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+    return expansion;
+}
+
+void CRynexOutputList::EvaluateEchosounderItem(int index, CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry || entry->observations.empty())
+        return;
+    std::uint8_t record[RawSize::Echosounder] = {};
+    record[0] = 1;
+    const std::int16_t word2 = 2;
+    const std::int16_t word10 = 10;
+    std::memcpy(record + 24, &word2, 2);
+    std::memcpy(record + 26, &word10, 2);
+    RawObsRequest request;
+    request.observationId = entry->observations.front()->nObsId;
+    request.echosounderRecord = record;
+    if (!RawObs.GetRawObs(index, systemId, request))
+        return;
+    const sObsDef* observation = entry->observations.front();
+    const sEsDtmDef* definition = echosounders ? echosounders->FindById(systemId) : nullptr;
+    EchosounderDepthSettings settings;
+    if (definition)
+        std::memcpy(&settings.soundVelocityMode, reinterpret_cast<const std::uint8_t*>(definition) + 658, 2);
+    EchosounderDepths depths;
+    const bool corrected = ComputeEchosounderDepths(record, definition ? &settings : nullptr, 0.0,
+                                                    settings.soundVelocityMode == 2 ? velocityProfile : nullptr, 1.0,
+                                                    depths);
+    const CKVETime time = TimeAt(record, 2);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    const std::uint16_t status = FieldAt<std::uint16_t>(record, 68);
+    RynexNodeResult position;
+    const sNodeDef* node = item.sourceIds[CRynexItem::SlotNode1] >= 1
+                               ? GetNodeResult(item, nullptr, 1, nullptr, position, false)
+                               : nullptr;
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        const bool wantCorrected = ((item.property.flags | sub.property.flags) & 0x8) != 0;
+        switch (id)
+        {
+        case 181: sub.SetValueText(SystemName(entry->system)); break;
+        case 182: sub.SetValueInt(systemId); break;
+        case 183: sub.SetValueTime(time); break;
+        case 184:
+            if (wantCorrected && !corrected)
+                return;
+            sub.SetValueDouble(ToUnits(wantCorrected ? depths.correctedBelowTransducer : depths.belowTransducer, observation));
+            break;
+        case 185:
+            sub.SetValueDouble(ToUnits(wantCorrected ? depths.actualSoundVelocity : depths.soundVelocityUsed, observation));
+            break;
+        case 186: sub.SetValueInt(settings.soundVelocityMode); break;
+        case 187: sub.SetValueDouble(ToUnits(depths.draft, observation)); break;
+        case 188: if (!(status & 0x4)) return; sub.SetValueDouble(ToUnits(FieldAt<float>(record, 60), observation)); break;
+        case 189: if (!(status & 0x8)) return; sub.SetValueDouble(ToUnits(FieldAt<float>(record, 64), observation)); break;
+        case 190: sub.SetValueInt(status); break;
+        case 191: sub.SetValueUInt(FieldAt<std::uint32_t>(record, 72)); break;
+        case 192: sub.SetValueDouble(age); break;
+        case 193: sub.SetValueDouble(FieldAt<double>(record, 48)); break;
+        case 194: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+        case 195: if (!node) return; sub.SetValueDouble(position.easting); break;
+        case 196: if (!node) return; sub.SetValueDouble(position.northing); break;
+        case 197: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.latitudeWgs84 : position.latitude); break;
+        case 198: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.longitudeWgs84 : position.longitude); break;
+        case 199: if (!node) return; sub.SetValueDouble(SelectHeightValue(sub.property, position)); break;
+        case 200:
+            if (!node || !corrected) return;
+            sub.SetValueDouble(ToUnits(depths.correctedBelowSurface, observation) - position.heights[0]);
+            break;
+        case 201: if (!node) return; sub.SetValueDouble(node->dOffsetZ); break;
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+}
+
+void CRynexOutputList::EvaluateUsblItem(int index, CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    const std::int32_t transponder = item.sourceIds[CRynexItem::SlotNode1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry || entry->observations.empty())
+        return;
+    const sObsDef* slotObservation = nullptr;
+    for (const sObsDef* observation : entry->observations)
+        if (ObservationSlotNumber(*observation) == transponder)
+            slotObservation = observation;
+    std::uint8_t record[RawSize::Acoustic] = {};
+    RawObsRequest request;
+    request.slot = transponder;
+    request.acousticRecord = record;
+    if (!RawObs.GetRawObs(index, systemId, request))
+        return;
+    double x = FieldAt<double>(record, 24);
+    double y = FieldAt<double>(record, 40);
+    double z = FieldAt<double>(record, 56);
+    if (item.property.flags & 0x8)
+    {
+        const double scale = entry->observations.front()->dScale;
+        x *= scale;
+        y *= scale;
+        z *= scale;
+    }
+    const CKVETime time = TimeAt(record, 0);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    const sNodeDef* node = nodes ? nodes->FindNode(transponder) : nullptr;
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 284: sub.SetValueText(SystemName(entry->system)); break;
+        case 285: sub.SetValueInt(systemId); break;
+        case 286: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+        case 287: if (!node) return; sub.SetValueInt(node->nNodeId); break;
+        case 288: if (!slotObservation) return; sub.SetValueText(ObservationSlotText(*slotObservation)); break;
+        case 289: sub.SetValueTime(time); break;
+        case 290: sub.SetValueDouble(x); break;
+        case 291: sub.SetValueDouble(y); break;
+        case 292: sub.SetValueDouble(z); break;
+        case 293:
+            sub.SetValueDouble((sub.property.flags & 0x200) ? std::sqrt(x * x + y * y + z * z) : std::hypot(x, y));
+            break;
+        case 294: sub.SetValueDouble(age); break;
+        case 295: sub.SetValueDouble(FieldAt<float>(record, 76)); break;
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+}
+
+void CRynexOutputList::EvaluateLaybackItem(int index, CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    const std::int32_t rangeId = item.sourceIds[CRynexItem::SlotObservation1];
+    const std::int32_t bearingId = item.sourceIds[CRynexItem::SlotObservation2];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry)
+        return;
+    std::uint8_t range[RawSize::Value] = {};
+    std::uint8_t bearing[RawSize::Value] = {};
+    const bool haveRange = RawObs.FindRawObs(index, systemId, rangeId, range) != nullptr;
+    const bool haveBearing = RawObs.FindRawObs(index, systemId, bearingId, bearing) != nullptr;
+    if (!haveRange)
+        return;
+    const sObsDef* observation = observations ? observations->FindObservation(rangeId) : nullptr;
+    if (!observation && entry->observations.size() == 1)
+        observation = entry->observations.front();
+    RynexNodeResult first;
+    RynexNodeResult second;
+    const sNodeDef* firstNode = item.sourceIds[CRynexItem::SlotNode1] >= 1
+                                    ? GetNodeResult(item, nullptr, 1, nullptr, first, false)
+                                    : nullptr;
+    const sNodeDef* secondNode = item.sourceIds[CRynexItem::SlotNode2] >= 1
+                                     ? GetNodeResult(item, nullptr, 2, nullptr, second, false)
+                                     : nullptr;
+    const CKVETime time = TimeAt(range, 0);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    const double raw = FieldAt<double>(range, 24);
+    const double corrected = GetObservationValue(raw, observation);
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        const bool wantCorrected = ((item.property.flags | sub.property.flags) & 0x8) != 0;
+        switch (id)
+        {
+        case 299: sub.SetValueText(SystemName(entry->system)); break;
+        case 300: sub.SetValueInt(systemId); break;
+        case 301: sub.SetValueTime(time); break;
+        case 302:
+            if (!(sub.property.flags & 0x200) && firstNode && secondNode)
+            {
+                const double distance = std::hypot(second.easting - first.easting, second.northing - first.northing);
+                const double factor = wantCorrected || corrected == 0.0 ? 1.0 : raw / corrected;
+                sub.SetValueDouble(distance * factor);
+            }
+            else
+                sub.SetValueDouble(wantCorrected ? corrected : raw);
+            break;
+        case 303:
+            if (!haveBearing)
+                return;
+            if (sub.property.flags & 0x4)
+                sub.SetValueDouble(FieldAt<double>(bearing, 24));
+            else if (firstNode)
+                sub.SetValueDouble(RynexEvaluation::Fold360(FieldAt<double>(bearing, 24) - first.convergence));
+            else
+                return;
+            break;
+        case 304:
+            if (!firstNode || !secondNode) return;
+            sub.SetValueDouble(second.heights[1] - first.heights[1]);
+            break;
+        case 305: sub.SetValueDouble(age); break;
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+}
+
+std::vector<std::int32_t> CRynexOutputList::EvaluateAdcpSystemItem(int index, CRynexItem& item,
+                                                                   const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    std::vector<std::int32_t> expansion;
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry || entry->adcpHeader.size() < RawSize::AdcpHeader)
+        return expansion;
+    RawObsRequest request;
+    request.mode = CRawObsIpcMap::kAdcpMode;
+    if (!RawObs.GetRawObs(index, systemId, request))
+        return expansion;
+    const std::uint8_t* header = entry->adcpHeader.data();
+    const std::int32_t cellCount = entry->cellCount;
+    const std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
+    if (selection == SourceSelection::List)
+    {
+        ParseIdList(item, expansion);
+        return expansion;
+    }
+    if (selection == SourceSelection::All)
+    {
+        for (std::int32_t i = 0; i < cellCount; ++i)
+            expansion.push_back(FieldAt<std::int32_t>(entry->cells.data() + static_cast<std::size_t>(i) * RawSize::Cell, 4) + 1);
+        return expansion;
+    }
+    const std::uint8_t* cell = selection >= 1 && selection <= cellCount
+                                   ? entry->cells.data() + static_cast<std::size_t>(selection - 1) * RawSize::Cell
+                                   : nullptr;
+    RynexNodeResult position;
+    const sNodeDef* node = item.sourceIds[CRynexItem::SlotNode1] >= 1
+                               ? GetNodeResult(item, nullptr, 1, nullptr, position, false)
+                               : nullptr;
+    const CKVETime time = TimeAt(header, 2);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 309: sub.SetValueText(SystemName(entry->system)); break;
+        case 310: sub.SetValueInt(systemId); break;
+        case 311: sub.SetValueTime(time); break;
+        case 312: sub.SetValueDouble(age); break;
+        case 313: sub.SetValueUInt(FieldAt<std::uint32_t>(header, 56)); break;
+        case 314: sub.SetValueUInt(FieldAt<std::uint32_t>(header, 24)); break;
+        case 315: sub.SetValueUInt(static_cast<std::uint32_t>(cellCount)); break;
+        case 316: sub.SetValueDouble(FieldAt<float>(header, 32)); break;
+        case 317: sub.SetValueDouble(FieldAt<float>(header, 40)); break;
+        case 318: if (cellCount < 1) return; sub.SetValueInt(entry->cells[16]); break;
+        case 319: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+        case 320: if (!node) return; sub.SetValueDouble(position.easting); break;
+        case 321: if (!node) return; sub.SetValueDouble(position.northing); break;
+        case 322: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.latitudeWgs84 : position.latitude); break;
+        case 323: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.longitudeWgs84 : position.longitude); break;
+        case 324: if (!node) return; sub.SetValueDouble(SelectHeightValue(sub.property, position)); break;
+        case 325: if (!node) return; sub.SetValueDouble(position.speed); break;
+        case 326:
+            if (!node) return;
+            sub.SetValueDouble(RynexEvaluation::Fold360(position.course + ((sub.property.flags & 0x4) ? position.convergence : 0.0)));
+            break;
+        case 328: if (!cell) return; sub.SetValueInt(FieldAt<std::int32_t>(cell, 4) + 1); break;
+        case 329: if (!cell) return; sub.SetValueDouble(FieldAt<double>(cell, 8)); break;
+        case 330:
+        {
+            const std::int32_t component = sub.property.parameter - 13;
+            if (!cell || component < 0 || component > 3) return;
+            sub.SetValueDouble(FieldAt<double>(cell, 32 + 24 * static_cast<std::size_t>(component)));
             break;
         }
         default: return;

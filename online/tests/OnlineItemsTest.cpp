@@ -595,3 +595,27 @@ TEST_F(OnlineItems, DesignWithoutNodeAgesAtTheNoNodeAge) {
             true)
       << group.subItems[0]->valueText;
 }
+
+TEST_F(OnlineItems, UsblRangeCountsDepthOnlyWhenAsked) {
+  systems.Append(System(14, 2, "Usbl"));
+  observations.Append(Observation(140, 14, "USBL", "7"));
+  CIpcBlockBuffer& usbl = Owner("USBL");
+  std::vector<std::uint8_t> record(96, 0);
+  PutTime(record, 0, kReference);
+  Put(record, 16, std::int32_t{140});
+  Put(record, 24, 3.0);
+  Put(record, 40, 4.0);
+  Put(record, 56, 12.0);
+  Fill(usbl, 69, 96, {record});
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 282, {288, 293, 293});
+  group.sourceIds[CRynexItem::SlotSystem1] = 14;
+  group.sourceIds[CRynexItem::SlotNode1] = 7;
+  group.subItems[2]->property.flags |= 0x200;
+  list.ResolveItems();
+  EXPECT_TRUE(output.EvalFlags & CRynexEncode::EvalUsblSlot);
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "7");
+  EXPECT_EQ(group.subItems[1]->valueText.rfind("5", 0), 0u) << group.subItems[1]->valueText;
+  EXPECT_EQ(group.subItems[2]->valueText.rfind("13", 0), 0u) << group.subItems[2]->valueText;
+}
