@@ -28,23 +28,6 @@ std::string FixedText(const char* text, std::size_t room)
     return std::string(text, strnlen(text, room));
 }
 
-std::int32_t Int32At(const std::uint8_t* bytes, std::size_t at)
-{
-    std::int32_t value = 0;
-    std::memcpy(&value, bytes + at, sizeof value);
-    return value;
-}
-
-void PutInt32(std::uint8_t* bytes, std::size_t at, std::int32_t value)
-{
-    std::memcpy(bytes + at, &value, sizeof value);
-}
-
-void PutInt16(std::uint8_t* bytes, std::size_t at, std::int16_t value)
-{
-    std::memcpy(bytes + at, &value, sizeof value);
-}
-
 /// Where a kind's 16-byte time and identifying id lie.
 struct KindLayout
 {
@@ -110,7 +93,7 @@ std::int32_t ClampCount(CRawObsIpc& entry, const char* what, std::int32_t claime
 bool DecodeEventRecord(CRawObsIpc& entry, const std::vector<std::uint8_t>& record,
                        Kve::Tovra::Data::GenericEventData* data)
 {
-    const std::int32_t claimed = Int32At(record.data(), 32);
+    const std::int32_t claimed = Kve::GetLE<std::int32_t>(record.data(), 32);
     if (claimed == 0)
         return false;
     const std::int32_t length = ClampCount(entry, "event length", claimed, record.size(), RawSize::EventHeader, 1);
@@ -230,7 +213,7 @@ CRawObsIpc* CRawObsIpcMap::Create(int outputIndex, std::int32_t systemId, int ca
     if (headers_ && (type == 20 || type == 26))
         for (const auto& header : headers_->Entries())
         {
-            if (header->nSize < 4 || Int32At(header->pData(), 0) != systemId)
+            if (header->nSize < 4 || Kve::GetLE<std::int32_t>(header->pData(), 0) != systemId)
                 continue;
             if (type == 20 && header->nRecId == kTransducerRecord && entry->transducerRecord.empty())
             {
@@ -244,7 +227,7 @@ CRawObsIpc* CRawObsIpcMap::Create(int outputIndex, std::int32_t systemId, int ca
                                          strnlen(reinterpret_cast<const char*>(header->pData() + 16),
                                                  static_cast<std::size_t>(header->nSize) - 16));
                 entry->beamNodes[static_cast<std::int32_t>(std::strtol(number.c_str(), nullptr, 10))] =
-                    nodes_->FindNode(Int32At(header->pData(), 4));
+                    nodes_->FindNode(Kve::GetLE<std::int32_t>(header->pData(), 4));
             }
         }
 
@@ -315,14 +298,14 @@ bool CRawObsIpcMap::SearchBuffer(CRawObsIpc& entry, CIpcBlockBuffer& buffer, std
             if (count < 1)
                 continue;
             const auto record = ReadRecord(buffer, block, count, std::max(recordSize, RawSize::PingHeader));
-            if (Int32At(record.data(), 20) != observationId)
+            if (Kve::GetLE<std::int32_t>(record.data(), 20) != observationId)
                 continue;
             if (request.mode == kMultibeamMode)
             {
                 entry.pingHeader.assign(record.begin(), record.begin() + RawSize::PingHeader);
-                entry.beamCount = ClampCount(entry, "beam count", Int32At(record.data(), 76), recordSize,
+                entry.beamCount = ClampCount(entry, "beam count", Kve::GetLE<std::int32_t>(record.data(), 76), recordSize,
                                              RawSize::PingHeader, RawSize::Beam);
-                PutInt32(entry.pingHeader.data(), 76, entry.beamCount);
+                Kve::PutLE<std::int32_t>(entry.pingHeader.data(), 76, entry.beamCount);
                 const std::size_t bytes = static_cast<std::size_t>(entry.beamCount) * RawSize::Beam;
                 if (entry.beams.size() < bytes)
                     entry.beams.resize(bytes);
@@ -331,9 +314,9 @@ bool CRawObsIpcMap::SearchBuffer(CRawObsIpc& entry, CIpcBlockBuffer& buffer, std
             else
             {
                 entry.adcpHeader.assign(record.begin(), record.begin() + RawSize::AdcpHeader);
-                entry.cellCount = ClampCount(entry, "cell count", Int32At(record.data(), 52), recordSize,
+                entry.cellCount = ClampCount(entry, "cell count", Kve::GetLE<std::int32_t>(record.data(), 52), recordSize,
                                              RawSize::AdcpHeader, RawSize::Cell);
-                PutInt32(entry.adcpHeader.data(), 52, entry.cellCount);
+                Kve::PutLE<std::int32_t>(entry.adcpHeader.data(), 52, entry.cellCount);
                 const std::size_t bytes = static_cast<std::size_t>(entry.cellCount) * RawSize::Cell;
                 if (entry.cells.size() < bytes)
                     entry.cells.resize(bytes);
@@ -347,7 +330,7 @@ bool CRawObsIpcMap::SearchBuffer(CRawObsIpc& entry, CIpcBlockBuffer& buffer, std
             for (int item = 1; item <= count; ++item)
             {
                 const auto record = ReadRecord(buffer, block, item, std::max(recordSize, RawSize::EventHeader));
-                if (Int32At(record.data(), 32) != 0)
+                if (Kve::GetLE<std::int32_t>(record.data(), 32) != 0)
                     return DecodeEventRecord(entry, record, request.eventData);
             }
             continue;
@@ -374,7 +357,7 @@ bool CRawObsIpcMap::SearchBuffer(CRawObsIpc& entry, CIpcBlockBuffer& buffer, std
             if (target)
             {
                 auto record = ReadRecord(buffer, block, item, std::max(targetSize, layout.idAt + 4));
-                if (Int32At(record.data(), layout.idAt) != observationId)
+                if (Kve::GetLE<std::int32_t>(record.data(), layout.idAt) != observationId)
                     continue;
                 std::memcpy(target, record.data(), targetSize);
                 return true;
@@ -390,11 +373,11 @@ bool CRawObsIpcMap::SearchBuffer(CRawObsIpc& entry, CIpcBlockBuffer& buffer, std
                 static constexpr std::size_t kSlotValue[] = {24, 40, 56};
                 static constexpr std::size_t kSlotQuality[] = {32, 48, 64};
                 for (int slot = 0; slot < 3; ++slot)
-                    if (Int32At(record.data(), kSlotId[slot]) == observationId && (record[68] & (4 >> slot)))
+                    if (Kve::GetLE<std::int32_t>(record.data(), kSlotId[slot]) == observationId && (record[68] & (4 >> slot)))
                     {
                         std::memset(request.valueRecord, 0, RawSize::Value);
                         std::memcpy(request.valueRecord, record.data(), 16);
-                        PutInt32(request.valueRecord, 16, observationId);
+                        Kve::PutLE<std::int32_t>(request.valueRecord, 16, observationId);
                         std::memcpy(request.valueRecord + 24, record.data() + kSlotValue[slot], 8);
                         std::memcpy(request.valueRecord + 32, record.data() + kSlotQuality[slot], 4);
                         return true;
@@ -404,15 +387,15 @@ bool CRawObsIpcMap::SearchBuffer(CRawObsIpc& entry, CIpcBlockBuffer& buffer, std
             {
                 std::vector<std::uint8_t> record(RawSize::Echosounder, 0);
                 record[0] = 1;
-                PutInt16(record.data(), 24, 2);
-                PutInt16(record.data(), 26, 10);
-                PutInt32(record.data(), 76, 1);
+                Kve::PutLE<std::int16_t>(record.data(), 24, 2);
+                Kve::PutLE<std::int16_t>(record.data(), 26, 10);
+                Kve::PutLE<std::int32_t>(record.data(), 76, 1);
                 ReadControllerItem(buffer, block, item, record.data(), record.size());
-                if (Int32At(record.data(), 20) != observationId)
+                if (Kve::GetLE<std::int32_t>(record.data(), 20) != observationId)
                     continue;
                 std::memset(request.valueRecord, 0, RawSize::Value);
                 std::memcpy(request.valueRecord, record.data() + 2, 16);
-                PutInt32(request.valueRecord, 16, observationId);
+                Kve::PutLE<std::int32_t>(request.valueRecord, 16, observationId);
                 std::memcpy(request.valueRecord + 24, record.data() + 40, 8);
                 double quality = 0.0;
                 std::memcpy(&quality, record.data() + 48, 8);
@@ -423,12 +406,12 @@ bool CRawObsIpcMap::SearchBuffer(CRawObsIpc& entry, CIpcBlockBuffer& buffer, std
             else if (kind == RawKind::IntegerValue)
             {
                 const auto record = ReadRecord(buffer, block, item, 212);
-                if (Int32At(record.data(), 16) != observationId)
+                if (Kve::GetLE<std::int32_t>(record.data(), 16) != observationId)
                     continue;
                 std::memset(request.valueRecord, 0, RawSize::Value);
                 std::memcpy(request.valueRecord, record.data(), 20);
-                const double value = Int32At(record.data(), 204);
-                const float quality = static_cast<float>(Int32At(record.data(), 208));
+                const double value = Kve::GetLE<std::int32_t>(record.data(), 204);
+                const float quality = static_cast<float>(Kve::GetLE<std::int32_t>(record.data(), 208));
                 std::memcpy(request.valueRecord + 24, &value, 8);
                 std::memcpy(request.valueRecord + 32, &quality, 4);
                 return true;
@@ -477,7 +460,7 @@ CRawObsIpc* CRawObsIpcMap::GetLatestTime(int outputIndex, std::int32_t systemId)
                 for (int item = 1; item <= last && !found; ++item)
                 {
                     const auto record = ReadRecord(*buffer, block, item, std::max(recordSize, layout.size));
-                    const std::int32_t id = Int32At(record.data(), layout.idAt);
+                    const std::int32_t id = Kve::GetLE<std::int32_t>(record.data(), layout.idAt);
                     found = kind == RawKind::Generic || (kind == RawKind::Event ? id != 0 : id == observationId);
                     if (found)
                         std::memcpy(time.data(), record.data() + layout.timeAt, time.size());

@@ -4,6 +4,9 @@
 
 #include "online/CRynexOutputList.h"
 
+#include "core/LittleEndian.h"
+#include "online/ControllerItems.h"
+
 #include "core/CSysInfo.h"
 #include "core/Klog.h"
 #include "core/TimeTexts.h"
@@ -50,19 +53,6 @@ std::uint64_t SteadyMilliseconds()
 {
     using namespace std::chrono;
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-template <typename T>
-T FieldAt(const std::uint8_t* bytes, std::size_t at)
-{
-    T value{};
-    std::memcpy(&value, bytes + at, sizeof value);
-    return value;
-}
-
-CKVETime TimeAt(const std::uint8_t* bytes, std::size_t at)
-{
-    return CKVETime::FromTimeRecord(FieldAt<TimeRecord>(bytes, at));
 }
 
 /// Program-wide cached figures (one evaluating thread).
@@ -493,30 +483,30 @@ void CRynexOutputList::ReportRejectedGroup(const CRynexItem& item, const char* w
 
 void CRynexOutputList::EvaluatePpsItem(CRynexItem& item, const std::uint8_t* pps)
 {
-    const std::int64_t frequency = FieldAt<std::int64_t>(pps, 0);
+    const std::int64_t frequency = Kve::GetLE<std::int64_t>(pps, 0);
     switch (item.itemId)
     {
     case 73: item.SetValueInt(pps[49]); return;
     case 135:
     case 706:
         if (frequency != 0)
-            item.SetValueDouble(static_cast<double>(FieldAt<std::int64_t>(pps, 56)) / static_cast<double>(frequency));
+            item.SetValueDouble(static_cast<double>(Kve::GetLE<std::int64_t>(pps, 56)) / static_cast<double>(frequency));
         return;
     case 691:
         if (item.property.parameter >= 5 && item.property.parameter <= 8)
             item.SetValueInt(pps[48 + (item.property.parameter - 5)] != 0 ? 1 : 0);
         return;
-    case 692: item.SetValueTime(TimeAt(pps, 16)); return;
-    case 693: item.SetValueTime(TimeAt(pps, 32)); return;
-    case 694: item.SetValueTime(TimeAt(pps, 64)); return;
-    case 695: item.SetValueTime(TimeAt(pps, 88)); return;
+    case 692: item.SetValueTime(RecordTimeAt(pps, 16)); return;
+    case 693: item.SetValueTime(RecordTimeAt(pps, 32)); return;
+    case 694: item.SetValueTime(RecordTimeAt(pps, 64)); return;
+    case 695: item.SetValueTime(RecordTimeAt(pps, 88)); return;
     case 696: item.SetValueInt64(frequency); return;
-    case 697: item.SetValueInt64(FieldAt<std::int64_t>(pps, 8)); return;
-    case 698: item.SetValueInt64(FieldAt<std::int64_t>(pps, 56)); return;
-    case 699: item.SetValueInt64(FieldAt<std::int64_t>(pps, 80)); return;
+    case 697: item.SetValueInt64(Kve::GetLE<std::int64_t>(pps, 8)); return;
+    case 698: item.SetValueInt64(Kve::GetLE<std::int64_t>(pps, 56)); return;
+    case 699: item.SetValueInt64(Kve::GetLE<std::int64_t>(pps, 80)); return;
     default:
         if (item.itemId >= 700 && item.itemId <= 705)
-            item.SetValueDouble(FieldAt<float>(pps, 104 + 4 * static_cast<std::size_t>(item.itemId - 700)));
+            item.SetValueDouble(Kve::GetLE<float>(pps, 104 + 4 * static_cast<std::size_t>(item.itemId - 700)));
         return;
     }
 }

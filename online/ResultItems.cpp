@@ -4,6 +4,9 @@
 
 #include "online/CRynexOutputList.h"
 
+#include "core/LittleEndian.h"
+#include "online/ControllerItems.h"
+
 #include "dredging/CDesignCalculator.h"
 #include "dredging/DredgingTexts.h"
 #include "layout/EvaluatorSupport.h"
@@ -29,19 +32,6 @@ namespace
 using RynexEvaluation::ForEachSubItem;
 using RynexEvaluation::MarkNoData;
 using RynexEvaluation::SecondsBetween;
-
-template <typename T>
-T FieldAt(const std::uint8_t* bytes, std::size_t at)
-{
-    T value{};
-    std::memcpy(&value, bytes + at, sizeof value);
-    return value;
-}
-
-CKVETime TimeAt(const std::uint8_t* bytes, std::size_t at)
-{
-    return CKVETime::FromTimeRecord(FieldAt<TimeRecord>(bytes, at));
-}
 
 std::string FixedName(const char* text, std::size_t room)
 {
@@ -99,14 +89,14 @@ void CRynexOutputList::EvaluateComputationItem(CRynexItem& item)
         const int blocks = ControllerBlockCount(*buffer);
         for (int block = 1; block <= blocks && !found; block += 3)
             found = ReadControllerItem(*buffer, block, 1, record, sizeof record) &&
-                    (computationId <= 0 || FieldAt<std::int32_t>(record, 0) == computationId);
+                    (computationId <= 0 || Kve::GetLE<std::int32_t>(record, 0) == computationId);
     }
     catch (const std::exception&)
     {
         found = false;
     }
     buffer->Unlock();
-    const CAdjustDef* definition = found ? adjustments->FindAdjustment(FieldAt<std::int32_t>(record, 0)) : nullptr;
+    const CAdjustDef* definition = found ? adjustments->FindAdjustment(Kve::GetLE<std::int32_t>(record, 0)) : nullptr;
     if (!definition)
         return;
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
@@ -114,12 +104,12 @@ void CRynexOutputList::EvaluateComputationItem(CRynexItem& item)
         {
         case 334: sub.SetValueText(definition->GetName()); break;
         case 335: sub.SetValueInt(definition->GetId()); break;
-        case 336: sub.SetValueTime(TimeAt(record, 32)); break;
-        case 337: sub.SetValueText(FormatStatusFlags(FieldAt<std::uint32_t>(record, 68), " ")); break;
-        case 338: sub.SetValueDouble(FieldAt<float>(record, 4)); break;
-        case 339: sub.SetValueDouble(FieldAt<float>(record, 56)); break;
-        case 340: sub.SetValueInt(FieldAt<std::int32_t>(record, 64)); break;
-        case 341: sub.SetValueInt(FieldAt<std::int32_t>(record, 8)); break;
+        case 336: sub.SetValueTime(RecordTimeAt(record, 32)); break;
+        case 337: sub.SetValueText(FormatStatusFlags(Kve::GetLE<std::uint32_t>(record, 68), " ")); break;
+        case 338: sub.SetValueDouble(Kve::GetLE<float>(record, 4)); break;
+        case 339: sub.SetValueDouble(Kve::GetLE<float>(record, 56)); break;
+        case 340: sub.SetValueInt(Kve::GetLE<std::int32_t>(record, 64)); break;
+        case 341: sub.SetValueInt(Kve::GetLE<std::int32_t>(record, 8)); break;
         default: break;
         }
     });
@@ -138,7 +128,7 @@ void CRynexOutputList::EvaluateNodeResultItem(CRynexItem& item, const CKVETime& 
     std::uint8_t secondHeader[CAdjDefList::kResultHeaderSize] = {};
     const sNodeDef* secondNode = unfiltered ? GetNodeResult(item, &referenceTime, 1, secondHeader, second, true)
                                             : GetNodeResult(item, &referenceTime, 2, secondHeader, second, true);
-    const CKVETime time = TimeAt(header, 0).IsValid() ? TimeAt(header, 0) : first.time;
+    const CKVETime time = RecordTimeAt(header, 0).IsValid() ? RecordTimeAt(header, 0) : first.time;
     const double age = SecondsBetween(referenceTime, time);
     const bool stale = item.UpdateStale(age);
     const bool usable = first.IsUsable();
@@ -146,7 +136,7 @@ void CRynexOutputList::EvaluateNodeResultItem(CRynexItem& item, const CKVETime& 
     const double dE = deltas ? second.easting - first.easting : 0.0;
     const double dN = deltas ? second.northing - first.northing : 0.0;
     const double dH = deltas ? second.heights[0] - first.heights[0] : 0.0;
-    const CAdjustDef* computation = adjustments ? adjustments->FindAdjustment(FieldAt<std::int32_t>(header, 32)) : nullptr;
+    const CAdjustDef* computation = adjustments ? adjustments->FindAdjustment(Kve::GetLE<std::int32_t>(header, 32)) : nullptr;
     const sObjDef* vessel = objects ? objects->FindObject(node->nObjectId) : nullptr;
 
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
@@ -188,7 +178,7 @@ void CRynexOutputList::EvaluateNodeResultItem(CRynexItem& item, const CKVETime& 
             case 391:
             {
                 const CAdjustDef* other =
-                    adjustments ? adjustments->FindAdjustment(FieldAt<std::int32_t>(secondHeader, 32)) : nullptr;
+                    adjustments ? adjustments->FindAdjustment(Kve::GetLE<std::int32_t>(secondHeader, 32)) : nullptr;
                 if (!secondNode || !other) return;
                 sub.SetValueText(other->GetName());
                 break;
@@ -295,7 +285,7 @@ void CRynexOutputList::EvaluateDredgeItem(CRynexItem& item)
         for (int block = 1; block <= blocks && !found; ++block)
             found = buffer->Buffer().GetBlockId(static_cast<std::uint32_t>(block - 1)) == kDredgeResultBlockId &&
                     ReadControllerItem(*buffer, block, 1, record.data(), record.size()) &&
-                    (systemId == 0 || FieldAt<std::int32_t>(record.data(), 0) == systemId);
+                    (systemId == 0 || Kve::GetLE<std::int32_t>(record.data(), 0) == systemId);
     }
     catch (const std::exception&)
     {
@@ -306,20 +296,20 @@ void CRynexOutputList::EvaluateDredgeItem(CRynexItem& item)
         return;
     const std::uint8_t* bytes = record.data();
     const std::uint8_t* part = bytes + (item.sourceIds[CRynexItem::SlotHead] == 1 ? 744 : 32);
-    const sNodeDef* node = nodes ? nodes->FindNode(FieldAt<std::int32_t>(part, 0)) : nullptr;
-    const bool volumes = (FieldAt<std::uint32_t>(bytes, 3080) & 0x100) != 0;
+    const sNodeDef* node = nodes ? nodes->FindNode(Kve::GetLE<std::int32_t>(part, 0)) : nullptr;
+    const bool volumes = (Kve::GetLE<std::uint32_t>(bytes, 3080) & 0x100) != 0;
     const sSysDef* system = systems ? systems->FindSystem(systemId) : nullptr;
     const sObjDef* object = node && objects ? objects->FindObject(node->nObjectId) : nullptr;
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
         switch (id)
         {
-        case 523: sub.SetValueText(Kve::Dredging::GetDredgeStateText(FieldAt<std::int32_t>(bytes, 24))); return;
-        case 524: sub.SetValueTime(TimeAt(bytes, 8)); return;
+        case 523: sub.SetValueText(Kve::Dredging::GetDredgeStateText(Kve::GetLE<std::int32_t>(bytes, 24))); return;
+        case 524: sub.SetValueTime(RecordTimeAt(bytes, 8)); return;
         case 525: case 526: case 527: case 528:
         {
             static constexpr std::size_t kAt[] = {3088, 3112, 3104, 3096};
             if (volumes)
-                sub.SetValueDouble(FieldAt<double>(bytes, kAt[id - 525]));
+                sub.SetValueDouble(Kve::GetLE<double>(bytes, kAt[id - 525]));
             return;
         }
         default: break;
@@ -330,12 +320,12 @@ void CRynexOutputList::EvaluateDredgeItem(CRynexItem& item)
         {
         case 529: if (system) sub.SetValueText(FixedName(system->szName, sizeof system->szName)); return;
         case 530: if (object) sub.SetValueText(FixedName(object->szName, sizeof object->szName)); return;
-        case 531: sub.SetValueText(Kve::Dredging::GetDesignStateText(static_cast<std::int32_t>(FieldAt<double>(part, 296)))); return;
-        case 532: sub.SetValueInt(FieldAt<std::int32_t>(part, 216) != 0 ? 1 : 0); return;
-        case 533: sub.SetValueInt(FieldAt<std::int32_t>(part, 492) != 0 ? 1 : 0); return;
+        case 531: sub.SetValueText(Kve::Dredging::GetDesignStateText(static_cast<std::int32_t>(Kve::GetLE<double>(part, 296)))); return;
+        case 532: sub.SetValueInt(Kve::GetLE<std::int32_t>(part, 216) != 0 ? 1 : 0); return;
+        case 533: sub.SetValueInt(Kve::GetLE<std::int32_t>(part, 492) != 0 ? 1 : 0); return;
         case 534:
-            sub.SetValueInt((FieldAt<std::int32_t>(part, 492) != 0 ? 1 : 0) | (FieldAt<std::int32_t>(part, 216) != 0 ? 2 : 0) |
-                            (FieldAt<std::int32_t>(part, 220) != 0 ? 4 : 0));
+            sub.SetValueInt((Kve::GetLE<std::int32_t>(part, 492) != 0 ? 1 : 0) | (Kve::GetLE<std::int32_t>(part, 216) != 0 ? 2 : 0) |
+                            (Kve::GetLE<std::int32_t>(part, 220) != 0 ? 4 : 0));
             return;
         default: break;
         }
@@ -345,6 +335,6 @@ void CRynexOutputList::EvaluateDredgeItem(CRynexItem& item)
             {550, 280}, {551, 288}, {552, 312}, {553, 304}, {554, 480}, {555, 200}};
         const auto at = kReals.find(id);
         if (at != kReals.end())
-            sub.SetValueDouble(FieldAt<double>(part, at->second));
+            sub.SetValueDouble(Kve::GetLE<double>(part, at->second));
     });
 }

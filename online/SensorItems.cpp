@@ -4,6 +4,9 @@
 
 #include "online/CRynexOutputList.h"
 
+#include "core/LittleEndian.h"
+#include "online/ControllerItems.h"
+
 #include "layout/EvaluatorSupport.h"
 #include "layout/SourceSelection.h"
 #include "online/GenericEventData.h"
@@ -24,19 +27,6 @@ namespace
 using RynexEvaluation::ForEachSubItem;
 using RynexEvaluation::MarkNoData;
 using RynexEvaluation::SecondsBetween;
-
-template <typename T>
-T FieldAt(const std::uint8_t* bytes, std::size_t at)
-{
-    T value{};
-    std::memcpy(&value, bytes + at, sizeof value);
-    return value;
-}
-
-CKVETime TimeAt(const std::uint8_t* bytes, std::size_t at)
-{
-    return CKVETime::FromTimeRecord(FieldAt<TimeRecord>(bytes, at));
-}
 
 std::string SystemName(const sSysDef* system)
 {
@@ -81,7 +71,7 @@ void CRynexOutputList::EvaluateSystemObsItem(int index, CRynexItem& item, const 
     const sObsDef* observation = observations ? observations->FindObservation(observationId) : nullptr;
     if (!observation && entry->observations.size() == 1)
         observation = entry->observations.front();
-    const CKVETime time = TimeAt(record, 0);
+    const CKVETime time = RecordTimeAt(record, 0);
     const double age = SecondsBetween(referenceTime, time);
     const bool stale = item.UpdateStale(age);
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
@@ -96,14 +86,14 @@ void CRynexOutputList::EvaluateSystemObsItem(int index, CRynexItem& item, const 
         {
             if (!observation)
                 return;
-            double value = FieldAt<double>(record, 24);
+            double value = Kve::GetLE<double>(record, 24);
             if ((item.property.flags | sub.property.flags) & 0x8)
                 value = GetObservationValue(value, observation);
             sub.SetValueDouble(ToUnits(value, observation));
             break;
         }
         case 174: sub.SetValueDouble(age); break;
-        case 175: sub.SetValueDouble(FieldAt<float>(record, 32)); break;
+        case 175: sub.SetValueDouble(Kve::GetLE<float>(record, 32)); break;
         case 176:
             if (!observation)
                 return;
@@ -135,7 +125,7 @@ void CRynexOutputList::EvaluateMruItem(int index, CRynexItem& item, const CKVETi
     request.attitudeRecord = record;
     if (!RawObs.GetRawObs(index, systemId, request))
         return;
-    const CKVETime time = TimeAt(record, 0);
+    const CKVETime time = RecordTimeAt(record, 0);
     const double age = SecondsBetween(referenceTime, time);
     const bool stale = item.UpdateStale(age);
     static constexpr std::size_t kId[] = {16, 36, 52};
@@ -151,7 +141,7 @@ void CRynexOutputList::EvaluateMruItem(int index, CRynexItem& item, const CKVETi
         else if (id >= 271 && id <= 273)
         {
             const auto slot = static_cast<std::size_t>(id - 271);
-            double value = FieldAt<double>(record, kValue[slot]);
+            double value = Kve::GetLE<double>(record, kValue[slot]);
             if ((item.property.flags | sub.property.flags) & 0x8)
             {
                 // Pitch, roll and heave are corrected with the system's
@@ -165,9 +155,9 @@ void CRynexOutputList::EvaluateMruItem(int index, CRynexItem& item, const CKVETi
         else if (id == 274)
             sub.SetValueDouble(age);
         else if (id >= 275 && id <= 277)
-            sub.SetValueDouble(FieldAt<float>(record, kQuality[id - 275]));
+            sub.SetValueDouble(Kve::GetLE<float>(record, kQuality[id - 275]));
         else if (id >= 278 && id <= 280)
-            sub.SetValueInt(FieldAt<std::int32_t>(record, kId[id - 278]));
+            sub.SetValueInt(Kve::GetLE<std::int32_t>(record, kId[id - 278]));
         else
             return;
         StaleAfterSet(item, stale, sub);
@@ -194,10 +184,10 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateMultibeamItem(int index, CRy
         return expansion;
 
     const std::uint8_t* header = entry->pingHeader.data();
-    const std::int32_t beamKind = FieldAt<std::int16_t>(header, 26);
+    const std::int32_t beamKind = Kve::GetLE<std::int16_t>(header, 26);
     const std::int32_t beamCount = entry->beamCount;
     auto beamAt = [&](std::int32_t i) { return entry->beams.data() + static_cast<std::size_t>(i) * RawSize::Beam; };
-    auto beamNumber = [&](std::int32_t i) { return FieldAt<std::int32_t>(beamAt(i), 44); };
+    auto beamNumber = [&](std::int32_t i) { return Kve::GetLE<std::int32_t>(beamAt(i), 44); };
 
     std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
     if (selection == SourceSelection::List)
@@ -218,14 +208,14 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateMultibeamItem(int index, CRy
     {
         double mounting = 0.0;
         if (entry->transducerRecord.size() >= 56)
-            mounting = FieldAt<float>(entry->transducerRecord.data(), FieldAt<std::int32_t>(entry->transducerRecord.data(), 28) == 2 ? 52 : 48);
+            mounting = Kve::GetLE<float>(entry->transducerRecord.data(), Kve::GetLE<std::int32_t>(entry->transducerRecord.data(), 28) == 2 ? 52 : 48);
         double best = 0.0;
         for (std::int32_t i = 0; i < beamCount; ++i)
         {
             const std::uint8_t* beam = beamAt(i);
             const double angle = beamKind == 1
-                                     ? std::atan2(FieldAt<double>(beam, 8), FieldAt<double>(beam, 24)) * 180.0 / M_PI
-                                     : FieldAt<double>(beam, 24);
+                                     ? std::atan2(Kve::GetLE<double>(beam, 8), Kve::GetLE<double>(beam, 24)) * 180.0 / M_PI
+                                     : Kve::GetLE<double>(beam, 24);
             const double off = std::abs(angle - mounting);
             if (i == 0 || off < best)
             {
@@ -240,12 +230,12 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateMultibeamItem(int index, CRy
         if (beamNumber(i) == selection)
             beam = beamAt(i);
 
-    const CKVETime time = TimeAt(header, 2);
+    const CKVETime time = RecordTimeAt(header, 2);
     const double age = SecondsBetween(referenceTime, time);
     const bool stale = item.UpdateStale(age);
-    const double soundVelocity = FieldAt<double>(header, 32);
-    const std::int32_t sampleRate = FieldAt<std::int32_t>(header, 68);
-    const float pingRate = FieldAt<float>(header, 40);
+    const double soundVelocity = Kve::GetLE<double>(header, 32);
+    const std::int32_t sampleRate = Kve::GetLE<std::int32_t>(header, 68);
+    const float pingRate = Kve::GetLE<float>(header, 40);
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
         switch (id)
         {
@@ -254,26 +244,26 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateMultibeamItem(int index, CRy
         case 207: sub.SetValueTime(time); break;
         case 208: sub.SetValueDouble(UnitLib::MetersToUnits(soundVelocity)); break;
         case 209: sub.SetValueInt(sampleRate); break;
-        case 210: sub.SetValueInt(FieldAt<std::int32_t>(header, 44)); break;
-        case 211: sub.SetValueInt(FieldAt<std::int32_t>(header, 72)); break;
+        case 210: sub.SetValueInt(Kve::GetLE<std::int32_t>(header, 44)); break;
+        case 211: sub.SetValueInt(Kve::GetLE<std::int32_t>(header, 72)); break;
         case 212: sub.SetValueInt(beamCount); break;
         case 213: sub.SetValueDouble(age); break;
         case 214: sub.SetValueDouble(pingRate); break;
         case 215: sub.SetValueInt(static_cast<std::int32_t>(beamCount * pingRate)); break;
-        case 216: sub.SetValueUInt(FieldAt<std::uint32_t>(header, 64)); break;
-        case 217: sub.SetValueDouble(FieldAt<double>(header, 56)); break;
+        case 216: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(header, 64)); break;
+        case 217: sub.SetValueDouble(Kve::GetLE<double>(header, 56)); break;
         default:
         {
             if (!beam || id < 226 || id > 239)
                 return;
-            const double first = FieldAt<double>(beam, 8);
-            const double second = FieldAt<double>(beam, 16);
-            const double third = FieldAt<double>(beam, 24);
-            const double delay = FieldAt<double>(beam, 0);
+            const double first = Kve::GetLE<double>(beam, 8);
+            const double second = Kve::GetLE<double>(beam, 16);
+            const double third = Kve::GetLE<double>(beam, 24);
+            const double delay = Kve::GetLE<double>(beam, 0);
             switch (id)
             {
             case 226: sub.SetValueTime(delay != 0.0 ? time + delay : time); break;
-            case 227: sub.SetValueInt(FieldAt<std::int32_t>(beam, 44)); break;
+            case 227: sub.SetValueInt(Kve::GetLE<std::int32_t>(beam, 44)); break;
             case 228: if (beamKind == 1) return; sub.SetValueDouble(first); break;
             case 229:
                 if (beamKind == 1)
@@ -295,8 +285,8 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateMultibeamItem(int index, CRy
                     sub.SetValueDouble(RynexEvaluation::Fold360(std::atan2(first, second) * 180.0 / M_PI));
                 break;
             case 235: sub.SetValueDouble(delay); break;
-            case 236: sub.SetValueInt(FieldAt<std::int16_t>(beam, 40)); break;
-            case 237: sub.SetValueDouble(FieldAt<double>(beam, 32)); break;
+            case 236: sub.SetValueInt(Kve::GetLE<std::int16_t>(beam, 40)); break;
+            case 237: sub.SetValueDouble(Kve::GetLE<double>(beam, 32)); break;
             case 238: sub.SetValueInt(beam[42]); break;
             case 239: sub.SetValueInt(beam[43]); break;
             default: return;
@@ -409,10 +399,10 @@ void CRynexOutputList::EvaluateEchosounderItem(int index, CRynexItem& item, cons
     const bool corrected = ComputeEchosounderDepths(record, definition ? &settings : nullptr, 0.0,
                                                     settings.soundVelocityMode == 2 ? velocityProfile : nullptr, 1.0,
                                                     depths);
-    const CKVETime time = TimeAt(record, 2);
+    const CKVETime time = RecordTimeAt(record, 2);
     const double age = SecondsBetween(referenceTime, time);
     const bool stale = item.UpdateStale(age);
-    const std::uint16_t status = FieldAt<std::uint16_t>(record, 68);
+    const std::uint16_t status = Kve::GetLE<std::uint16_t>(record, 68);
     RynexNodeResult position;
     const sNodeDef* node = item.sourceIds[CRynexItem::SlotNode1] >= 1
                                ? GetNodeResult(item, nullptr, 1, nullptr, position, false)
@@ -434,12 +424,12 @@ void CRynexOutputList::EvaluateEchosounderItem(int index, CRynexItem& item, cons
             break;
         case 186: sub.SetValueInt(settings.soundVelocityMode); break;
         case 187: sub.SetValueDouble(ToUnits(depths.draft, observation)); break;
-        case 188: if (!(status & 0x4)) return; sub.SetValueDouble(ToUnits(FieldAt<float>(record, 60), observation)); break;
-        case 189: if (!(status & 0x8)) return; sub.SetValueDouble(ToUnits(FieldAt<float>(record, 64), observation)); break;
+        case 188: if (!(status & 0x4)) return; sub.SetValueDouble(ToUnits(Kve::GetLE<float>(record, 60), observation)); break;
+        case 189: if (!(status & 0x8)) return; sub.SetValueDouble(ToUnits(Kve::GetLE<float>(record, 64), observation)); break;
         case 190: sub.SetValueInt(status); break;
-        case 191: sub.SetValueUInt(FieldAt<std::uint32_t>(record, 72)); break;
+        case 191: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(record, 72)); break;
         case 192: sub.SetValueDouble(age); break;
-        case 193: sub.SetValueDouble(FieldAt<double>(record, 48)); break;
+        case 193: sub.SetValueDouble(Kve::GetLE<double>(record, 48)); break;
         case 194: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
         case 195: if (!node) return; sub.SetValueDouble(position.easting); break;
         case 196: if (!node) return; sub.SetValueDouble(position.northing); break;
@@ -475,9 +465,9 @@ void CRynexOutputList::EvaluateUsblItem(int index, CRynexItem& item, const CKVET
     request.acousticRecord = record;
     if (!RawObs.GetRawObs(index, systemId, request))
         return;
-    double x = FieldAt<double>(record, 24);
-    double y = FieldAt<double>(record, 40);
-    double z = FieldAt<double>(record, 56);
+    double x = Kve::GetLE<double>(record, 24);
+    double y = Kve::GetLE<double>(record, 40);
+    double z = Kve::GetLE<double>(record, 56);
     if (item.property.flags & 0x8)
     {
         const double scale = entry->observations.front()->dScale;
@@ -485,7 +475,7 @@ void CRynexOutputList::EvaluateUsblItem(int index, CRynexItem& item, const CKVET
         y *= scale;
         z *= scale;
     }
-    const CKVETime time = TimeAt(record, 0);
+    const CKVETime time = RecordTimeAt(record, 0);
     const double age = SecondsBetween(referenceTime, time);
     const bool stale = item.UpdateStale(age);
     const sNodeDef* node = nodes ? nodes->FindNode(transponder) : nullptr;
@@ -505,7 +495,7 @@ void CRynexOutputList::EvaluateUsblItem(int index, CRynexItem& item, const CKVET
             sub.SetValueDouble((sub.property.flags & 0x200) ? std::sqrt(x * x + y * y + z * z) : std::hypot(x, y));
             break;
         case 294: sub.SetValueDouble(age); break;
-        case 295: sub.SetValueDouble(FieldAt<float>(record, 76)); break;
+        case 295: sub.SetValueDouble(Kve::GetLE<float>(record, 76)); break;
         default: return;
         }
         StaleAfterSet(item, stale, sub);
@@ -538,10 +528,10 @@ void CRynexOutputList::EvaluateLaybackItem(int index, CRynexItem& item, const CK
     const sNodeDef* secondNode = item.sourceIds[CRynexItem::SlotNode2] >= 1
                                      ? GetNodeResult(item, nullptr, 2, nullptr, second, false)
                                      : nullptr;
-    const CKVETime time = TimeAt(range, 0);
+    const CKVETime time = RecordTimeAt(range, 0);
     const double age = SecondsBetween(referenceTime, time);
     const bool stale = item.UpdateStale(age);
-    const double raw = FieldAt<double>(range, 24);
+    const double raw = Kve::GetLE<double>(range, 24);
     const double corrected = GetObservationValue(raw, observation);
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
         const bool wantCorrected = ((item.property.flags | sub.property.flags) & 0x8) != 0;
@@ -564,9 +554,9 @@ void CRynexOutputList::EvaluateLaybackItem(int index, CRynexItem& item, const CK
             if (!haveBearing)
                 return;
             if (sub.property.flags & 0x4)
-                sub.SetValueDouble(FieldAt<double>(bearing, 24));
+                sub.SetValueDouble(Kve::GetLE<double>(bearing, 24));
             else if (firstNode)
-                sub.SetValueDouble(RynexEvaluation::Fold360(FieldAt<double>(bearing, 24) - first.convergence));
+                sub.SetValueDouble(RynexEvaluation::Fold360(Kve::GetLE<double>(bearing, 24) - first.convergence));
             else
                 return;
             break;
@@ -605,7 +595,7 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateAdcpSystemItem(int index, CR
     if (selection == SourceSelection::All)
     {
         for (std::int32_t i = 0; i < cellCount; ++i)
-            expansion.push_back(FieldAt<std::int32_t>(entry->cells.data() + static_cast<std::size_t>(i) * RawSize::Cell, 4) + 1);
+            expansion.push_back(Kve::GetLE<std::int32_t>(entry->cells.data() + static_cast<std::size_t>(i) * RawSize::Cell, 4) + 1);
         return expansion;
     }
     const std::uint8_t* cell = selection >= 1 && selection <= cellCount
@@ -615,7 +605,7 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateAdcpSystemItem(int index, CR
     const sNodeDef* node = item.sourceIds[CRynexItem::SlotNode1] >= 1
                                ? GetNodeResult(item, nullptr, 1, nullptr, position, false)
                                : nullptr;
-    const CKVETime time = TimeAt(header, 2);
+    const CKVETime time = RecordTimeAt(header, 2);
     const double age = SecondsBetween(referenceTime, time);
     const bool stale = item.UpdateStale(age);
     ForEachSubItem(item, [&](CRynexItem& sub, int id) {
@@ -625,11 +615,11 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateAdcpSystemItem(int index, CR
         case 310: sub.SetValueInt(systemId); break;
         case 311: sub.SetValueTime(time); break;
         case 312: sub.SetValueDouble(age); break;
-        case 313: sub.SetValueUInt(FieldAt<std::uint32_t>(header, 56)); break;
-        case 314: sub.SetValueUInt(FieldAt<std::uint32_t>(header, 24)); break;
+        case 313: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(header, 56)); break;
+        case 314: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(header, 24)); break;
         case 315: sub.SetValueUInt(static_cast<std::uint32_t>(cellCount)); break;
-        case 316: sub.SetValueDouble(FieldAt<float>(header, 32)); break;
-        case 317: sub.SetValueDouble(FieldAt<float>(header, 40)); break;
+        case 316: sub.SetValueDouble(Kve::GetLE<float>(header, 32)); break;
+        case 317: sub.SetValueDouble(Kve::GetLE<float>(header, 40)); break;
         case 318: if (cellCount < 1) return; sub.SetValueInt(entry->cells[16]); break;
         case 319: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
         case 320: if (!node) return; sub.SetValueDouble(position.easting); break;
@@ -642,13 +632,13 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateAdcpSystemItem(int index, CR
             if (!node) return;
             sub.SetValueDouble(RynexEvaluation::Fold360(position.course + ((sub.property.flags & 0x4) ? position.convergence : 0.0)));
             break;
-        case 328: if (!cell) return; sub.SetValueInt(FieldAt<std::int32_t>(cell, 4) + 1); break;
-        case 329: if (!cell) return; sub.SetValueDouble(FieldAt<double>(cell, 8)); break;
+        case 328: if (!cell) return; sub.SetValueInt(Kve::GetLE<std::int32_t>(cell, 4) + 1); break;
+        case 329: if (!cell) return; sub.SetValueDouble(Kve::GetLE<double>(cell, 8)); break;
         case 330:
         {
             const std::int32_t component = sub.property.parameter - 13;
             if (!cell || component < 0 || component > 3) return;
-            sub.SetValueDouble(FieldAt<double>(cell, 32 + 24 * static_cast<std::size_t>(component)));
+            sub.SetValueDouble(Kve::GetLE<double>(cell, 32 + 24 * static_cast<std::size_t>(component)));
             break;
         }
         default: return;
