@@ -1,5 +1,6 @@
 #include "online/CRynexOutputList.h"
 
+#include "core/CCpuLoadMeter.h"
 #include "core/ISettingsProvider.h"
 #include "layout/LayoutFolders.h"
 #include "online/JsonGroups.h"
@@ -19,14 +20,13 @@ std::string MessageValueName(int index)
     return name;
 }
 
-// The text after the last backslash (or slash, for paths of this system).
+} // namespace
+
 std::string FileNamePart(const std::string& path)
 {
     const std::size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
-
-} // namespace
 
 CRynexOutputList::CRynexOutputList()
 {
@@ -46,6 +46,7 @@ void CRynexOutputList::RemoveAll()
     outputs_.clear();
     RawObs.RemoveAll();
     GpsTimeBuffer.reset();
+    CpuLoad.reset();
     EventSettingsBuffer.reset();
     EventTemplates.clear();
 }

@@ -11,6 +11,7 @@
 #include "dredging/CDesignCalculator.h"
 #include "online/CRawObsIpcMap.h"
 #include "online/CRynexEncode.h"
+#include "online/EventTemplate.h"
 #include "online/OnlineRecords.h"
 
 #include <array>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class CCpuLoadMeter;
 class CHdrList;
 class LayoutProject;
 namespace Kve
@@ -32,10 +34,9 @@ class CFiredEvent;
 }
 } // namespace Kve
 
-/// The full path (at most 260 characters) under which the product's data
-/// folders hold the file, searched from the last folder to the first;
-/// empty when none does.
-std::string FindInProductFolders(const std::string& fileName);
+/// The text after the last backslash or slash: stored layout and model
+/// paths use either separator.
+std::string FileNamePart(const std::string& path);
 
 class CRynexOutputList : public CRynexShared
 {
@@ -124,13 +125,16 @@ public:
     std::unique_ptr<CIpcBlockBuffer> EventSettingsBuffer;
     static constexpr std::size_t kEventSettingsHeaderSize = 544;
     std::array<std::uint8_t, kEventSettingsHeaderSize> EventSettingsHeader{};
-    /// The identifier part (up to 64 bytes) of each event template; the
-    /// template id is its first 32-bit field.
-    std::vector<std::array<std::uint8_t, 64>> EventTemplates;
+    /// The event templates of the event settings (their codes, names and
+    /// descriptions show in the eventing items).
+    std::vector<Kve::Event::Template> EventTemplates;
 
     /// The full path of each eventing system's definitions file (by
     /// system id; empty when no product folder holds it).
     std::map<std::int32_t, std::string> EventDefinitionPaths;
+
+    /// The processor load meter of the CPU Usage item, made on first use.
+    std::unique_ptr<CCpuLoadMeter> CpuLoad;
 
     /// The dredging design of the design items (grid results of source 5).
     Kve::Dredging::CDesignCalculator DesignCalculator;
@@ -181,6 +185,8 @@ private:
     void EvaluateGridOrDesignItem(CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateLineGroup(CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateDredgeItem(CRynexItem& item);
+    void EvaluateHeightItem(CRynexItem& item, const CKVETime& referenceTime);
+    void EvaluatePositionItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateSystemObsItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateEchosounderItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateUsblItem(int index, CRynexItem& item, const CKVETime& referenceTime);

@@ -129,19 +129,10 @@ void GenericHelper::ReadEventDefinitions(CIpcBlockBuffer& eventSettings)
     }
     for (std::int32_t k = 0; k < count; ++k)
     {
-        const int block = 5 + 4 * k;
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(eventSettings.GetBlockDataSize(block)));
-        if (!bytes.empty())
-            eventSettings.ReadBlock(block, bytes.data());
         Kve::Event::TemplateCollection templates;
-        try
+        if (!Kve::Event::ReadTemplateBlock(eventSettings, 5 + 4 * k, templates))
         {
-            CArchive archive(std::move(bytes), "QEvtSettings");
-            templates.Serialize(archive);
-        }
-        catch (const std::exception& error)
-        {
-            std::cerr << "QEvtSettings: event definition " << k << " unreadable: " << error.what() << "\n";
+            std::cerr << "QEvtSettings: event definition " << k << " unreadable\n";
             continue;
         }
         for (const auto& entry : templates.Templates)

@@ -7,7 +7,6 @@
 
 #include "core/CSysInfo.h"
 #include "core/Klog.h"
-#include "core/ProductFolders.h"
 #include "dredging/CDredgingSetup.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/SourceNames.h"
@@ -23,7 +22,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace
 {
@@ -61,12 +59,6 @@ bool HasSubItemIn(const CRynexItem& item, int first, int last)
     return false;
 }
 
-std::string FileNamePart(const std::string& path)
-{
-    const std::size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 std::string Trimmed(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -94,23 +86,6 @@ std::string HeightModelName(const sOnlineDatumSettings::Model& model, bool full)
 }
 
 } // namespace
-
-std::string FindInProductFolders(const std::string& fileName)
-{
-    if (fileName.empty())
-        return {};
-    const std::vector<int> kinds = Kve::GetDataFolderKinds();
-    for (auto kind = kinds.rbegin(); kind != kinds.rend(); ++kind)
-    {
-        std::string folder;
-        if (!Kve::GetProductFolder(*kind, folder, false, true))
-            continue;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(folder + fileName, error))
-            return (folder + fileName).substr(0, 260);
-    }
-    return {};
-}
 
 void CRynexOutputList::ResolveItems()
 {
@@ -392,7 +367,10 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
             // path: search with its file-name part, so that a second
             // resolution finds the same file.
             const std::string stored(entry->system->szText1, strnlen(entry->system->szText1, sizeof entry->system->szText1));
-            EventDefinitionPaths[systemId] = FindInProductFolders(FileNamePart(stored));
+            std::string path;
+            if (!Kve::Event::FindEventDefinitionFile(FileNamePart(stored), path, false))
+                path.clear();
+            EventDefinitionPaths[systemId] = path.substr(0, 260);
         }
         return;
     }

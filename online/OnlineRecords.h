@@ -21,6 +21,7 @@ struct sFixingSettings
 #include <string>
 #include <vector>
 
+class CSurveyLine;
 class IRynexDatum;
 namespace Kve::Dredging
 {
@@ -90,4 +91,6 @@ struct sOnlineDataSources
     const Kve::Dredging::CDredgingSetup* DredgeSettings = nullptr;
     const sFixingSettings* FixingSettings = nullptr;
     const sSequenceInfo* SequenceInfo = nullptr;
+    /// The survey line being run (the last fix number needs its length).
+    const CSurveyLine* CurrentLine = nullptr;
 };

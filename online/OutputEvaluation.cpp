@@ -7,6 +7,7 @@
 #include "core/LittleEndian.h"
 #include "online/ControllerItems.h"
 
+#include "core/CCpuLoadMeter.h"
 #include "core/CSysInfo.h"
 #include "core/Klog.h"
 #include "core/TimeTexts.h"
@@ -19,6 +20,7 @@
 #include "layout/SourceSelection.h"
 #include "online/ControllerItems.h"
 #include "session/CProjectSettings.h"
+#include "geometry/CSurveyLine.h"
 #include "session/CVelocityProfile.h"
 #include "surveydb/CAnchorDefList.h"
 #include "surveydb/CIpcBlockBuffer.h"
@@ -30,6 +32,11 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sys/sysinfo.h>
 #include <cstring>
 #include <stdexcept>
 
@@ -63,6 +70,19 @@ struct CachedFigure
     double value = 0.0;
 };
 CachedFigure g_diskSpace;
+CachedFigure g_cpuLoad;
+
+/// A figure of /proc/self/status in kilobytes (0 when absent).
+double ProcessStatusFigure(const char* name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t length = std::strlen(name);
+    while (std::getline(status, line))
+        if (line.compare(0, length, name) == 0)
+            return std::strtod(line.c_str() + length, nullptr);
+    return 0.0;
+}
 
 /// The operand table's keys: the uids that operators of the layout name.
 void CollectOperandKeys(const CRynex& layout, std::map<std::int32_t, double>& operands)
@@ -156,6 +176,12 @@ void CRynexOutputList::EvaluateItem(int index, CRynexEncode& output, CRynexItem&
         return;
     case 522:
         EvaluateDredgeItem(item);
+        return;
+    case 441:
+        EvaluateHeightItem(item, referenceTime);
+        return;
+    case 241:
+        EvaluatePositionItem(index, item, referenceTime);
         return;
     case 708:
         EvaluateGridOrDesignItem(item, referenceTime);
@@ -334,18 +360,22 @@ void CRynexOutputList::ReadEventTemplates(int blocks)
 {
     std::int32_t claimed = 0;
     std::memcpy(&claimed, EventSettingsHeader.data() + 272, 4);
-    // Each template takes four blocks after the header block; a count the
-    // buffer cannot hold is cut to what it holds.
-    const std::int32_t room = blocks > 1 ? (blocks - 1) / 4 : 0;
+    // Template k ends in block 5 + 4k; a count the buffer cannot hold is
+    // cut to what it holds.
+    const std::int32_t room = blocks >= 5 ? (blocks - 5) / 4 + 1 : 0;
     std::int32_t count = claimed;
     if (claimed < 0 || claimed > room)
     {
         Klog::Write(Klog::Warning, "event settings: %d templates announced, the buffer holds %d", claimed, room);
         count = claimed < 0 ? 0 : room;
     }
-    EventTemplates.assign(static_cast<std::size_t>(count), {});
+    EventTemplates.clear();
     for (std::int32_t k = 0; k < count; ++k)
-        ReadControllerItem(*EventSettingsBuffer, 2 + 4 * k, 1, EventTemplates[static_cast<std::size_t>(k)].data(), 64);
+    {
+        Kve::Event::TemplateCollection templates;
+        if (Kve::Event::ReadTemplateBlock(*EventSettingsBuffer, 5 + 4 * k, templates))
+            EventTemplates.insert(EventTemplates.end(), templates.Templates.begin(), templates.Templates.end());
+    }
     eventTemplatesRead_ = true;
 }
 
@@ -457,10 +487,15 @@ void CRynexOutputList::EvaluateFixingItem(CRynexItem& item)
         item.SetValueInt(fixing.firstFix);
         break;
     case 145:
-        // The last fix needs the current survey line's length, which the
-        // driver does not hand over yet.
-        item.SetNoData("", false);
+    {
+        const double length = sources_.CurrentLine ? sources_.CurrentLine->GetLength() : 0.0;
+        if (mode >= 3 && mode <= 6 && length != 0.0 && fixing.fixInterval != 0.0f)
+            item.SetValueInt(static_cast<std::int32_t>(length / fixing.fixInterval) * fixing.fixIncrement +
+                             fixing.firstFix);
+        else
+            item.SetNoData("", false);
         break;
+    }
     case 146:
     case 147:
         if (mode == 6)
@@ -621,9 +656,54 @@ void CRynexOutputList::EvaluateSystemItem(CRynexItem& item, const CKVETime& refe
             item.SetValueInt(acLine == 1 ? 0 : battery > 1 ? 2 : 1);
         return;
     }
+    case 131:
+    case 132:
+    {
+        struct sysinfo info{};
+        if (::sysinfo(&info) != 0 || info.totalram == 0)
+            return;
+        const double unit = info.mem_unit ? info.mem_unit : 1;
+        const double total = static_cast<double>(info.totalram) * unit;
+        const double available = static_cast<double>(info.freeram + info.bufferram) * unit;
+        const double load = std::round(100.0 * (total - available) / total);
+        if (item.property.flags & 0x4)
+            item.SetValueDouble(item.itemId == 131 ? 100.0 - load : load);
+        else
+            item.SetValueDouble(item.itemId == 131 ? available : total - available);
+        return;
+    }
+    case 133:
+    {
+        static const char* const kFigures[] = {"VmRSS:", "VmHWM:", "VmSize:"};
+        const std::int32_t parameter = item.property.parameter;
+        if (parameter < 1 || parameter > 3)
+            return;
+        const double kilobytes = ProcessStatusFigure(kFigures[parameter - 1]);
+        if (kilobytes != 0.0)
+            item.SetValueDouble(kilobytes * 1024.0 / 1048576.0);
+        return;
+    }
+    case 134:
+        if (!CpuLoad)
+        {
+            // The first sample gives no load: the item shows from the next
+            // evaluation on.
+            CpuLoad = std::make_unique<CCpuLoadMeter>();
+            CpuLoad->GetCpuLoad();
+            return;
+        }
+        if (!g_cpuLoad.set || std::abs(referenceTime.TotalSeconds() - g_cpuLoad.time.TotalSeconds()) >= 1.0)
+            g_cpuLoad = {true, referenceTime, static_cast<double>(CpuLoad->GetCpuLoad())};
+        item.SetValueInt(static_cast<std::int32_t>(g_cpuLoad.value));
+        return;
+    case 137:
+    {
+        timespec resolution{};
+        if (::clock_getres(CLOCK_MONOTONIC, &resolution) == 0)
+            item.SetValueDouble(static_cast<double>(resolution.tv_sec) * 1000.0 + resolution.tv_nsec * 1e-6);
+        return;
+    }
     default:
-        // Memory, processor load and timer resolution have no source on
-        // this platform layer yet: the items keep their no-data text.
         return;
     }
 }

@@ -338,3 +338,83 @@ void CRynexOutputList::EvaluateDredgeItem(CRynexItem& item)
             sub.SetValueDouble(Kve::GetLE<double>(part, at->second));
     });
 }
+
+void CRynexOutputList::EvaluateHeightItem(CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t vesselId = std::max(item.sourceIds[CRynexItem::SlotObject1], 1);
+    const sObjDef* vessel = objects ? objects->FindObject(vesselId) : nullptr;
+    if (!vessel)
+        return;
+    // Height records carry the vessel id at byte 24; which values are valid
+    // is told by the status byte.
+    constexpr std::size_t kVesselIdAt = 24;
+    constexpr std::size_t kValidBitsAt = 152;
+    std::vector<std::uint8_t> record;
+    const bool found = FindBufferRecord(vesselId, record, kVesselIdAt) && record.size() >= kValidBitsAt + 1;
+    const std::uint8_t valid = found ? record[kValidBitsAt] : 0;
+    auto real = [&](std::size_t at) { return Kve::GetLE<double>(record.data(), at); };
+    // The reference value: the vessel's node result, the second height
+    // less the real at 288 (flag 0x2) or less the height (flag 0x20).
+    CRynexItem probe(item.itemId);
+    probe.sourceIds[CRynexItem::SlotNode1] = vessel->nRefNodeId;
+    probe.sourceIds[CRynexItem::SlotAdjustment1] = -1;
+    RynexNodeResult node;
+    const bool haveNode = GetNodeResult(probe, nullptr, 1, nullptr, node, false) != nullptr;
+    auto reference = [&](const CRynexItem& sub) {
+        if (!haveNode)
+            return 0.0;
+        if (sub.property.flags & 0x2)
+            return node.heights[RynexNodeResult::HeightWgs84] - node.heights[RynexNodeResult::HeightGeoid];
+        if (sub.property.flags & 0x20)
+            return node.heights[RynexNodeResult::HeightWgs84] - node.heights[RynexNodeResult::HeightSurvey];
+        return 0.0;
+    };
+    const CKVETime time = found ? RecordTimeAt(record.data(), 8) : CKVETime();
+    const bool stale = found && item.UpdateStale(SecondsBetween(referenceTime, time));
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        if (id == 444)
+        {
+            sub.SetValueText(FixedName(vessel->szName, sizeof vessel->szName));
+            return;
+        }
+        if (!found)
+            return;
+        static const std::map<int, std::pair<std::size_t, int>> kBitValues = {
+            {448, {56, 0}}, {450, {80, 7}}, {452, {72, 6}}, {454, {88, 5}}, {456, {136, 4}}, {458, {64, 1}}};
+        const auto bitValue = kBitValues.find(id);
+        if (bitValue != kBitValues.end())
+        {
+            if (!(valid & (1 << bitValue->second.second)))
+                return;
+            sub.SetValueDouble(real(bitValue->second.first));
+        }
+        else if (kBitValues.count(id - 1))
+            sub.SetValueInt((valid >> kBitValues.at(id - 1).second) & 1);
+        else
+            switch (id)
+            {
+            case 443: sub.SetValueTime(time); break;
+            case 445: sub.SetValueDouble(real(40) - reference(sub)); break;
+            case 446: sub.SetValueInt(Kve::GetLE<std::int32_t>(record.data(), 28) > 0 ? 1 : 0); break;
+            case 447: sub.SetValueDouble(real(48)); break;
+            case 460:
+            case 461:
+            case 462:
+            {
+                double level = real(144) - reference(sub);
+                if (id >= 461 && (valid & 0x1))
+                    level -= real(56);
+                if (id == 462 && (valid & 0x20))
+                    level -= real(88);
+                sub.SetValueDouble(level);
+                break;
+            }
+            case 463: sub.SetValueDouble(real(112)); break;
+            case 464: sub.SetValueDouble(real(120)); break;
+            case 465: sub.SetValueDouble(real(128)); break;
+            default: return;
+            }
+        SetWithStale(item, stale, sub);
+    });
+}

@@ -9,6 +9,7 @@
 
 #include "layout/EvaluatorSupport.h"
 #include "layout/SourceSelection.h"
+#include "online/CFiredEvent.h"
 #include "online/GenericEventData.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/CEsDtmDefList.h"
@@ -17,6 +18,7 @@
 #include "surveydb/CSysDefList.h"
 #include "surveydb/RawRecordConverters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -339,6 +341,40 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateEventItem(int index, CRynexI
                                          strnlen(reinterpret_cast<const char*>(EventSettingsHeader.data()), 260)));
             break;
         case 643: sub.SetValueInt(event.EventId); break;
+        case 644:
+        case 645:
+        case 646:
+        {
+            const auto found = std::find_if(EventTemplates.begin(), EventTemplates.end(),
+                                            [&](const auto& t) { return t.Id.TemplateId == event.EventId; });
+            if (found == EventTemplates.end())
+                return;
+            sub.SetValueText(id == 644 ? found->Id.Code : id == 645 ? found->Id.Abbreviation : found->Id.Description);
+            break;
+        }
+        case 650: case 651: case 652: case 653: case 654: case 655:
+        {
+            if (!FiredEvents || FiredEvents->empty())
+                return;
+            const Kve::Event::CFiredEvent& fired = FiredEvents->back();
+            if (id == 652)
+                sub.SetValueDouble(fired.Easting);
+            else if (id == 653)
+                sub.SetValueDouble(fired.Northing);
+            else if (id == 654 || id == 655)
+            {
+                double latitude = fired.Latitude;
+                double longitude = fired.Longitude;
+                if (!(sub.property.flags & 0x2) &&
+                    !(datum && datum->GridToGeographic(fired.Easting, fired.Northing, IRynexDatum::TargetSurvey,
+                                                       latitude, longitude)))
+                    return;
+                sub.SetValueGeo(id == 654 ? latitude : longitude);
+            }
+            else
+                return; // KP and distance across need the current survey line
+            break;
+        }
         case 647: sub.SetValueTime(time); break;
         case 648: sub.SetValueDouble(age); break;
         case 649: sub.SetValueInt(event.EventNumber); break;
@@ -646,4 +682,66 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateAdcpSystemItem(int index, CR
         StaleAfterSet(item, stale, sub);
     });
     return expansion;
+}
+
+void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry)
+        return;
+    std::uint8_t record[RawSize::Position] = {};
+    RawObsRequest request;
+    request.positionRecord = record;
+    if (!RawObs.GetRawObs(index, systemId, request))
+        return;
+    const std::int32_t heightUnit = Kve::GetLE<std::int32_t>(record, 68);
+    const double scale = heightUnit > 0 ? UnitLib::GetConvToMeters(heightUnit) : 1.0;
+    const double latitude = Kve::GetLE<double>(record, 40);
+    const double longitude = Kve::GetLE<double>(record, 56);
+    const double height = Kve::GetLE<double>(record, 72) * scale;
+    // Positions need the system's datum and the survey's transformation.
+    double easting = 0.0;
+    double northing = 0.0;
+    const bool projected = entry->GetPositionDatum() && datum && datum->GeographicToGrid(latitude, longitude, easting, northing);
+    const CKVETime time = RecordTimeAt(record, 0);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 243: sub.SetValueText(SystemName(entry->system)); break;
+        case 244: sub.SetValueInt(systemId); break;
+        case 245: sub.SetValueTime(time); break;
+        case 246: if (!projected) return; sub.SetValueDouble(easting); break;
+        case 247: if (!projected) return; sub.SetValueDouble(northing); break;
+        case 248:
+        case 249:
+        {
+            if (!projected)
+                return;
+            double lat = latitude;
+            double lon = longitude;
+            if (!(sub.property.flags & 0x2) && !datum->GridToGeographic(easting, northing, IRynexDatum::TargetSurvey, lat, lon))
+                return;
+            sub.SetValueGeo(id == 248 ? lat : lon);
+            break;
+        }
+        case 250: sub.SetValueDouble(height); break;
+        case 251: sub.SetValueDouble(age); break;
+        case 252: sub.SetValueDouble(Kve::GetLE<float>(record, 172) * scale); break;
+        case 253: sub.SetValueDouble(Kve::GetLE<float>(record, 176) * scale); break;
+        case 254: sub.SetValueDouble(Kve::GetLE<float>(record, 180) * scale); break;
+        case 258: sub.SetValueDouble(Kve::GetLE<float>(record, 244) * scale); break;
+        case 259: sub.SetValueInt(Kve::GetLE<std::int32_t>(record, 168)); break;
+        case 260: sub.SetValueDouble(Kve::GetLE<float>(record, 232) * scale); break;
+        case 261: sub.SetValueDouble(Kve::GetLE<float>(record, 236) * scale); break;
+        case 262: sub.SetValueDouble(Kve::GetLE<float>(record, 240)); break;
+        case 263: sub.SetValueInt(Kve::GetLE<std::int32_t>(record, 252)); break;
+        case 264: sub.SetValueDouble(Kve::GetLE<float>(record, 248)); break;
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
 }

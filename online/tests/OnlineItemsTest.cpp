@@ -5,6 +5,7 @@
 
 #include "core/ByteVectorArchive.h"
 #include "dredging/CDredgingSetup.h"
+#include "geometry/CSurveyLine.h"
 #include "layout/NodeResultRecord.h"
 #include "online/CRynexOutputList.h"
 #include "online/GenericEventData.h"
@@ -618,4 +619,59 @@ TEST_F(OnlineItems, UsblRangeCountsDepthOnlyWhenAsked) {
   EXPECT_EQ(group.subItems[0]->valueText, "7");
   EXPECT_EQ(group.subItems[1]->valueText.rfind("5", 0), 0u) << group.subItems[1]->valueText;
   EXPECT_EQ(group.subItems[2]->valueText.rfind("13", 0), 0u) << group.subItems[2]->valueText;
+}
+
+TEST_F(OnlineItems, LastFixAndSystemFigures) {
+  CSurveyLine line;
+  line.AddPoint(0, 0, 0, 0, 0);
+  line.AddPoint(0, 1000, 0, 0, 0);
+  sFixingSettings fixing;
+  fixing.mode = 3;
+  fixing.fixInterval = 25.0f;
+  fixing.fixIncrement = 2;
+  fixing.firstFix = 100;
+  sOnlineDataSources sources;
+  sources.FixingSettings = &fixing;
+  sources.CurrentLine = &line;
+  list.SetDataSources(sources);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& last = AddGroup(output, 145, {});
+  CRynexItem& load = AddGroup(output, 132, {});
+  load.property.flags = 0x4;
+  CRynexItem& resolution = AddGroup(output, 137, {});
+  last.noDataText = load.noDataText = resolution.noDataText = "-";
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(last.valueText, "180") << "40 fixes of 2 from 100";
+  const double percent = std::strtod(load.valueText.c_str(), nullptr);
+  EXPECT_GE(percent, 0.0);
+  EXPECT_LE(percent, 100.0);
+  EXPECT_NE(resolution.valueText, "-");
+  fixing.fixInterval = 0.0f;
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(last.valueText, "-") << "a zero interval has no last fix";
+}
+
+TEST_F(OnlineItems, PositionGroupScalesByTheHeightUnit) {
+  systems.Append(System(15, 12, "Gnss"));
+  observations.Append(Observation(150, 15, "POS"));
+  CIpcBlockBuffer& pos = Owner("POS");
+  std::vector<std::uint8_t> record(256, 0);
+  PutTime(record, 0, kReference);
+  Put(record, 32, std::int32_t{150});
+  Put(record, 72, 12.5);
+  Put(record, 168, std::int32_t{4});
+  Put(record, 252, std::int32_t{11});
+  Fill(pos, 35, 256, {record});
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 241, {243, 246, 250, 259, 263});
+  group.sourceIds[CRynexItem::SlotSystem1] = 15;
+  group.subItems[1]->noDataText = "-";
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "Gnss");
+  EXPECT_EQ(group.subItems[1]->valueText, "-") << "no position datum, no easting";
+  EXPECT_EQ(group.subItems[2]->valueText.rfind("12.5", 0), 0u) << group.subItems[2]->valueText;
+  EXPECT_EQ(group.subItems[3]->valueText, "4");
+  EXPECT_EQ(group.subItems[4]->valueText, "11");
 }
