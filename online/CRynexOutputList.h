@@ -186,6 +186,7 @@ private:
     void EvaluateLineGroup(CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateDredgeItem(CRynexItem& item);
     void EvaluateHeightItem(CRynexItem& item, const CKVETime& referenceTime);
+    void EvaluateTideSourceItem(CRynexItem& item, const CKVETime& referenceTime);
     void EvaluatePositionItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateSystemObsItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateEchosounderItem(int index, CRynexItem& item, const CKVETime& referenceTime);

@@ -180,6 +180,9 @@ void CRynexOutputList::EvaluateItem(int index, CRynexEncode& output, CRynexItem&
     case 441:
         EvaluateHeightItem(item, referenceTime);
         return;
+    case 490:
+        EvaluateTideSourceItem(item, referenceTime);
+        return;
     case 241:
         EvaluatePositionItem(index, item, referenceTime);
         return;

@@ -7,12 +7,15 @@
 #include "core/LittleEndian.h"
 #include "online/ControllerItems.h"
 
+#include "core/ByteVectorArchive.h"
 #include "dredging/CDesignCalculator.h"
 #include "dredging/DredgingTexts.h"
 #include "layout/EvaluatorSupport.h"
 #include "layout/GridResultItems.h"
 #include "layout/LineItems.h"
 #include "layout/NodeResultRecord.h"
+#include "layout/SourceNames.h"
+#include "session/TideSource.h"
 #include "online/ControllerItems.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CAdjustDef.h"
@@ -21,6 +24,7 @@
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/ComputationStatusTexts.h"
+#include "surveydb/SerializedResultBuffers.h"
 
 #include <cmath>
 #include <cstring>
@@ -415,6 +419,63 @@ void CRynexOutputList::EvaluateHeightItem(CRynexItem& item, const CKVETime& refe
             case 465: sub.SetValueDouble(real(128)); break;
             default: return;
             }
+        SetWithStale(item, stale, sub);
+    });
+}
+
+void CRynexOutputList::EvaluateTideSourceItem(CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    CSerializedIpcBuffer* settingsReader = TideSettingsReader();
+    CTideResultsBuffer* resultsReader = TideSourceResultsReader();
+    if (!settingsReader || !resultsReader)
+        return;
+    if (settingsReader->GetState() == CSerializedIpcBuffer::kClosed && !settingsReader->Open())
+        return;
+    bool changed = false;
+    if (!settingsReader->Read(tideSettings, changed))
+        return;
+    std::vector<char> bytes;
+    if (!resultsReader->Read(bytes, changed))
+        return;
+    if (changed && !bytes.empty())
+    {
+        try
+        {
+            Kve::Tides::CTideSourceResultsContainer fresh;
+            Kve::ByteVectorArchive archive(bytes);
+            fresh.serialize_from(archive);
+            tideSourceResults = std::move(fresh);
+        }
+        catch (const std::exception&)
+        {
+            return;
+        }
+    }
+    const auto sourceId = static_cast<std::uint32_t>(item.sourceIds[CRynexItem::SlotTideSource]);
+    if (sourceId == 0)
+        return;
+    const Kve::Tides::CTideSourceResult* result = tideSourceResults.FindResult(static_cast<std::int32_t>(sourceId));
+    if (!result)
+        return;
+    const auto* source = tideSettings.GetSources().FindById(sourceId);
+    const auto* file = source && source->GetKind() == 2 ? dynamic_cast<const Kve::Tides::CTideSourceFile*>(source) : nullptr;
+    const CKVETime time = result->GetTime();
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 491: sub.SetValueText(GetTideSourceText(sourceId, tideSettings, nodes, observations, systems)); break;
+        case 492: sub.SetValueTime(time); break;
+        case 493: sub.SetValueDouble(age); break;
+        case 494: sub.SetValueDouble((sub.property.flags & 0x4) ? result->GetFirstValue() : result->GetSecondValue()); break;
+        case 495: sub.SetValueDouble(result->GetSd()); break;
+        case 496: sub.SetValueDouble(result->GetQuality()); break;
+        case 497: sub.SetValueUInt(static_cast<std::uint32_t>(result->GetStatus())); break;
+        case 498: if (!file) return; sub.SetValueText(FileNamePart(file->GetFilePath())); break;
+        default: return;
+        }
         SetWithStale(item, stale, sub);
     });
 }

@@ -21,6 +21,9 @@
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/SerializedResultBuffers.h"
+#include "session/TideSource.h"
+#include "session/CTideSourceResult.h"
 
 #include <cstring>
 #include <memory>
@@ -674,4 +677,41 @@ TEST_F(OnlineItems, PositionGroupScalesByTheHeightUnit) {
   EXPECT_EQ(group.subItems[2]->valueText.rfind("12.5", 0), 0u) << group.subItems[2]->valueText;
   EXPECT_EQ(group.subItems[3]->valueText, "4");
   EXPECT_EQ(group.subItems[4]->valueText, "11");
+}
+
+TEST_F(OnlineItems, TideSourceGroupReadsTheControllersTideBuffers) {
+  Kve::Tides::CTideSettingsContainer settings;
+  auto source = std::make_unique<Kve::Tides::CTideSourceFile>();
+  source->SetId(3);
+  source->SetFilePath("C:\\tides\\harbour.tid");
+  settings.GetSources().Add(std::move(source));
+  CSerializedIpcBuffer settingsOwner(prefix + "TIDE_SETTINGS_BUFFER", 130);
+  ASSERT_TRUE(settingsOwner.Create());
+  ASSERT_TRUE(settingsOwner.Write(settings, kReference));
+
+  Kve::Tides::CTideSourceResultsContainer results;
+  auto result = std::make_unique<Kve::Tides::CTideSourceResult>();
+  result->SetSourceId(3);
+  result->SetTime(kReference - 4.0);
+  result->SetSecondValue(1.75);
+  result->SetStatus(2);
+  results.Add(std::move(result));
+  std::vector<char> bytes;
+  Kve::ByteVectorArchive archive(bytes);
+  results.serialize_to(archive, 0);
+  CTideResultsBuffer resultsOwner;
+  ASSERT_TRUE(resultsOwner.Create(prefix + CTideResultsBuffer::kSourceResultsName, 131));
+  ASSERT_TRUE(resultsOwner.Write(bytes, kReference));
+
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 490, {493, 494, 497, 498});
+  group.sourceIds[CRynexItem::SlotTideSource] = 3;
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText.rfind("4", 0), 0u) << group.subItems[0]->valueText;
+  EXPECT_EQ(group.subItems[1]->valueText.rfind("1.75", 0), 0u) << group.subItems[1]->valueText;
+  EXPECT_EQ(group.subItems[2]->valueText, "2");
+  EXPECT_EQ(group.subItems[3]->valueText, "harbour.tid");
+  settingsOwner.Close();
+  resultsOwner.Close();
 }
