@@ -82,6 +82,10 @@ public:
     const sNodeDef* GetNodeResult(const CRynexItem& item, const CKVETime* time, int which, std::uint8_t* header,
                                   RynexNodeResult& result, bool noSecondAttempt);
 
+    /// The vessel's draft observation: the first of type 88 on a system of
+    /// type 46 whose first node is the vessel's own node; null when none.
+    const sObsDef* FindDraftObservation(std::int32_t vesselId) const;
+
     /// True (and `time` set) when the first trigger system of the output
     /// has a newer raw observation than at the last call.
     bool GetEventTime(int index, CKVETime& time);
@@ -181,7 +185,7 @@ private:
     void EvaluateSystemItem(CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateDelegatedItem(CRynexEncode& output, CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateComputationItem(CRynexItem& item);
-    void EvaluateNodeResultItem(CRynexItem& item, const CKVETime& referenceTime);
+    void EvaluateNodeResultItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateGridOrDesignItem(CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateLineGroup(CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateDredgeItem(CRynexItem& item);

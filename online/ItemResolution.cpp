@@ -10,18 +10,21 @@
 #include "dredging/CDredgingSetup.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/SourceNames.h"
+#include "layout/CRynexViewProperty.h"
 #include "layout/SourceSelection.h"
 #include "online/JsonGroups.h"
 #include "platform/UnitLibrary.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CIpcBlockBuffer.h"
+#include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -254,6 +257,31 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
             }
         return;
     }
+    case 69:
+        if (output.Layout.header.kind == LayoutKindDisplay && item.property.viewProperty)
+        {
+            CRynexViewProperty& view = *item.property.viewProperty;
+            std::error_code error;
+            if (view.graphicType == 1 || (view.graphicType == 0 && std::filesystem::is_regular_file(view.viewSpecifier, error)))
+                output.EvalFlags |= CRynexEncode::EvalBackground;
+            view.row = view.row == 0 ? 1 : view.row;
+            view.column = view.column == 0 ? 1 : view.column;
+            view.viewType = 6;
+            view.viewSpecifier = std::string(10, ' ');
+        }
+        return;
+    case 343:
+        if (HasSubItemIn(item, 351, 351))
+        {
+            item.sourceIds[CRynexItem::SlotObject1] = 0;
+            item.sourceIds[CRynexItem::SlotSystem1] = 0;
+            item.sourceIds[CRynexItem::SlotObservation1] = 0;
+            if (objects)
+                for (const auto& object : *objects)
+                    if (const sObsDef* draft = FindDraftObservation(object->nObjectId))
+                        RawObs.Create(index, draft->nSystemId, -1);
+        }
+        return;
     case 70:
         output.EvalFlags |= CRynexEncode::EvalCounter;
         output.Counter = 0;
@@ -397,4 +425,22 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
             }
         }
     }
+}
+
+const sObsDef* CRynexOutputList::FindDraftObservation(std::int32_t vesselId) const
+{
+    constexpr std::int32_t kDraftObservationType = 88;
+    constexpr std::int32_t kDraftSystemType = 46;
+    const sObjDef* vessel = objects ? objects->FindObject(vesselId) : nullptr;
+    if (!vessel || !observations || !systems)
+        return nullptr;
+    for (const auto& observation : *observations)
+    {
+        if (observation->nObsType != kDraftObservationType || observation->nFromNodeId != vessel->nRefNodeId)
+            continue;
+        const sSysDef* system = systems->FindSystem(observation->nSystemId);
+        if (system && system->nSystemType == kDraftSystemType)
+            return observation.get();
+    }
+    return nullptr;
 }

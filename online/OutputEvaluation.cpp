@@ -172,7 +172,7 @@ void CRynexOutputList::EvaluateItem(int index, CRynexEncode& output, CRynexItem&
         EvaluateComputationItem(item);
         return;
     case 343:
-        EvaluateNodeResultItem(item, referenceTime);
+        EvaluateNodeResultItem(index, item, referenceTime);
         return;
     case 522:
         EvaluateDredgeItem(item);

@@ -119,7 +119,7 @@ void CRynexOutputList::EvaluateComputationItem(CRynexItem& item)
     });
 }
 
-void CRynexOutputList::EvaluateNodeResultItem(CRynexItem& item, const CKVETime& referenceTime)
+void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const CKVETime& referenceTime)
 {
     MarkNoData(item);
     std::uint8_t header[CAdjDefList::kResultHeaderSize] = {};
@@ -153,6 +153,15 @@ void CRynexOutputList::EvaluateNodeResultItem(CRynexItem& item, const CKVETime& 
         case 348: sub.SetValueDouble(node->dOffsetZ); break;
         case 349: if (!vessel) return; sub.SetValueText(FixedName(vessel->szName, sizeof vessel->szName)); break;
         case 350: if (!vessel) return; sub.SetValueInt(vessel->nObjectId); break;
+        case 351:
+        {
+            const sObsDef* draft = vessel ? FindDraftObservation(vessel->nObjectId) : nullptr;
+            std::uint8_t value[RawSize::Value] = {};
+            if (!draft || !RawObs.FindRawObs(index, draft->nSystemId, draft->nObsId, value))
+                return;
+            sub.SetValueDouble(Kve::GetLE<double>(value, 24));
+            break;
+        }
         case 352: if (!computation) return; sub.SetValueText(computation->GetName()); break;
         case 353: if (!computation) return; sub.SetValueInt(computation->GetId()); break;
         case 354: sub.SetValueTime(time); break;

@@ -9,9 +9,11 @@
 
 #include "layout/EvaluatorSupport.h"
 #include "layout/SourceSelection.h"
+#include "geometry/CSurveyLine.h"
 #include "online/CFiredEvent.h"
 #include "online/GenericEventData.h"
 #include "platform/UnitLibrary.h"
+#include "session/CVelocityProfile.h"
 #include "surveydb/CEsDtmDefList.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObsDefList.h"
@@ -203,14 +205,19 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateMultibeamItem(int index, CRy
             expansion.push_back(beamNumber(i));
         return expansion;
     }
-    if (selection == SourceSelection::Center ||
-        (selection == SourceSelection::Nadir && entry->system && entry->system->nSystemType == 26))
+    const bool multiTransducer = entry->system && entry->system->nSystemType == 26;
+    RynexNodeResult position;
+    const sNodeDef* node = !multiTransducer && item.sourceIds[CRynexItem::SlotNode1] >= 1
+                               ? GetNodeResult(item, nullptr, 1, nullptr, position, false)
+                               : nullptr;
+    double mounting = 0.0;
+    if (entry->transducerRecord.size() >= 56)
+        mounting = Kve::GetLE<float>(entry->transducerRecord.data(),
+                                     Kve::GetLE<std::int32_t>(entry->transducerRecord.data(), 28) == 2 ? 52 : 48);
+    if (selection == SourceSelection::Center || (selection == SourceSelection::Nadir && multiTransducer))
         selection = (beamCount + 1) / 2;
     else if (selection == SourceSelection::Nadir)
     {
-        double mounting = 0.0;
-        if (entry->transducerRecord.size() >= 56)
-            mounting = Kve::GetLE<float>(entry->transducerRecord.data(), Kve::GetLE<std::int32_t>(entry->transducerRecord.data(), 28) == 2 ? 52 : 48);
         double best = 0.0;
         for (std::int32_t i = 0; i < beamCount; ++i)
         {
@@ -231,6 +238,16 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateMultibeamItem(int index, CRy
     for (std::int32_t i = 0; i < beamCount && !beam; ++i)
         if (beamNumber(i) == selection)
             beam = beamAt(i);
+    // A multi-transducer system's beam names its transducer node.
+    if (multiTransducer && selection >= 1)
+    {
+        const auto mapped = entry->beamNodes.find(selection);
+        if (mapped != entry->beamNodes.end() && mapped->second)
+        {
+            item.sourceIds[CRynexItem::SlotNode1] = mapped->second->nNodeId;
+            node = GetNodeResult(item, nullptr, 1, nullptr, position, false);
+        }
+    }
 
     const CKVETime time = RecordTimeAt(header, 2);
     const double age = SecondsBetween(referenceTime, time);
@@ -254,6 +271,33 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateMultibeamItem(int index, CRy
         case 215: sub.SetValueInt(static_cast<std::int32_t>(beamCount * pingRate)); break;
         case 216: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(header, 64)); break;
         case 217: sub.SetValueDouble(Kve::GetLE<double>(header, 56)); break;
+        case 218: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+        case 219: if (!node) return; sub.SetValueDouble(position.easting); break;
+        case 220: if (!node) return; sub.SetValueDouble(position.northing); break;
+        case 221: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.latitudeWgs84 : position.latitude); break;
+        case 222: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.longitudeWgs84 : position.longitude); break;
+        case 223: if (!node) return; sub.SetValueDouble(SelectHeightValue(sub.property, position)); break;
+        case 224:
+        {
+            if (!node || !beam) return;
+            const double first = Kve::GetLE<double>(beam, 8);
+            const double third = Kve::GetLE<double>(beam, 24);
+            double range = 0.0;
+            if (beamKind == 0 || beamKind == 2 || beamKind == 3 || beamKind == 21)
+            {
+                range = UnitLib::MetersToUnits(soundVelocity) * first / (sampleRate != 0 ? sampleRate : 1);
+                if (beamKind != 21)
+                    range *= std::cos((third - mounting) * M_PI / 180.0);
+            }
+            else if (beamKind == 1 || beamKind == 20)
+                range = UnitLib::MetersToUnits(beamKind == 1 ? third : first);
+            sub.SetValueDouble(range - position.heights[0]);
+            break;
+        }
+        case 225:
+            if (!node || !velocityProfile || velocityProfile->Samples().empty()) return;
+            sub.SetValueDouble(velocityProfile->GetVelocityAtDepth(position.heights[0]));
+            break;
         default:
         {
             if (!beam || id < 226 || id > 239)
@@ -372,7 +416,13 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateEventItem(int index, CRynexI
                 sub.SetValueGeo(id == 654 ? latitude : longitude);
             }
             else
-                return; // KP and distance across need the current survey line
+            {
+                if (!sources_.CurrentLine || sources_.CurrentLine->GetSectionCount() == 0)
+                    return;
+                CSurveyLine line = *sources_.CurrentLine;
+                sub.SetValueDouble(id == 650 ? line.GetKp(fired.Easting, fired.Northing) * 0.001
+                                             : line.GetOffset(fired.Easting, fired.Northing));
+            }
             break;
         }
         case 647: sub.SetValueTime(time); break;

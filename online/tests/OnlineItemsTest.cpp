@@ -715,3 +715,43 @@ TEST_F(OnlineItems, TideSourceGroupReadsTheControllersTideBuffers) {
   settingsOwner.Close();
   resultsOwner.Close();
 }
+
+TEST_F(OnlineItems, BackgroundOfADisplayLayoutShowsItsLines) {
+  CRynexEncode& output = *list.AddEncode();
+  output.Layout.header.kind = LayoutKindDisplay;
+  CRynexItem& background = AddGroup(output, 69, {});
+  background.SetViewFlags(1);
+  ASSERT_NE(background.property.viewProperty, nullptr);
+  background.property.viewProperty->graphicType = 1;
+  list.ResolveItems();
+  EXPECT_EQ(output.EvalFlags, CRynexEncode::EvalBackground);
+  EXPECT_EQ(background.property.viewProperty->viewType, 6);
+  EXPECT_EQ(background.property.viewProperty->row, 1);
+  EXPECT_EQ(background.property.viewProperty->viewSpecifier, std::string(10, ' '));
+}
+
+TEST_F(OnlineItems, NodeResultShowsTheVesselsDraft) {
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  AddLiveNode(nodes, adjustments, filter, kReference);
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  sObjDef vessel{};
+  vessel.nObjectId = 2;
+  vessel.nRefNodeId = 5;
+  objects.Append(vessel);
+  nodes.GetAt(0)->nObjectId = 2;
+  systems.Append(System(16, 46, "Draft"));
+  observations.Append(Observation(160, 16, "DRAFT", "", 88));
+  observations.GetAt(observations.GetCount() - 1)->nFromNodeId = 5;
+  CIpcBlockBuffer& draft = Owner("DRAFT");
+  Fill(draft, 11, 56, {ValueRecord(160, kReference, 3.5)});
+  EXPECT_EQ(list.FindDraftObservation(2), observations.GetAt(observations.GetCount() - 1));
+
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 343, {350, 351});
+  group.sourceIds[CRynexItem::SlotNode1] = 5;
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "2");
+  EXPECT_EQ(group.subItems[1]->valueText.rfind("3.5", 0), 0u) << group.subItems[1]->valueText;
+}
