@@ -167,6 +167,8 @@ private:
         std::array<std::uint8_t, 128> pps{};
         /// Multibeam pings read in this call (by raw-observation key).
         std::map<std::int32_t, bool> multibeamPings;
+        /// ADCP pings read in this call (by raw-observation key).
+        std::map<std::int32_t, bool> adcpPings;
     };
 
     void ResolveOutput(int index, CRynexEncode& output);
@@ -196,7 +198,8 @@ private:
     void EvaluateEchosounderItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateUsblItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateLaybackItem(int index, CRynexItem& item, const CKVETime& referenceTime);
-    std::vector<std::int32_t> EvaluateAdcpSystemItem(int index, CRynexItem& item, const CKVETime& referenceTime);
+    std::vector<std::int32_t> EvaluateAdcpSystemItem(int index, CRynexItem& item, const CKVETime& referenceTime,
+                                                     CallState& call);
     void EvaluateMruItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     std::vector<std::int32_t> EvaluateMultibeamItem(int index, CRynexItem& item, const CKVETime& referenceTime,
                                                     CallState& call);

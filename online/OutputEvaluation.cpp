@@ -205,7 +205,7 @@ void CRynexOutputList::EvaluateItem(int index, CRynexEncode& output, CRynexItem&
         EvaluateLaybackItem(index, item, referenceTime);
         return;
     case 307:
-        expansion = EvaluateAdcpSystemItem(index, item, referenceTime);
+        expansion = EvaluateAdcpSystemItem(index, item, referenceTime, call);
         break;
     case 639:
         expansion = EvaluateEventItem(index, item, referenceTime);

@@ -658,7 +658,7 @@ void CRynexOutputList::EvaluateLaybackItem(int index, CRynexItem& item, const CK
 }
 
 std::vector<std::int32_t> CRynexOutputList::EvaluateAdcpSystemItem(int index, CRynexItem& item,
-                                                                   const CKVETime& referenceTime)
+                                                                   const CKVETime& referenceTime, CallState& call)
 {
     MarkNoData(item);
     std::vector<std::int32_t> expansion;
@@ -666,9 +666,14 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateAdcpSystemItem(int index, CR
     CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
     if (!entry || entry->adcpHeader.size() < RawSize::AdcpHeader)
         return expansion;
-    RawObsRequest request;
-    request.mode = CRawObsIpcMap::kAdcpMode;
-    if (!RawObs.GetRawObs(index, systemId, request))
+    const std::int32_t key = CRawObsIpcMap::Key(index, systemId);
+    if (!call.adcpPings.count(key))
+    {
+        RawObsRequest request;
+        request.mode = CRawObsIpcMap::kAdcpMode;
+        call.adcpPings[key] = RawObs.GetRawObs(index, systemId, request) != nullptr;
+    }
+    if (!call.adcpPings[key])
         return expansion;
     const std::uint8_t* header = entry->adcpHeader.data();
     const std::int32_t cellCount = entry->cellCount;

@@ -755,3 +755,45 @@ TEST_F(OnlineItems, NodeResultShowsTheVesselsDraft) {
   EXPECT_EQ(group.subItems[0]->valueText, "2");
   EXPECT_EQ(group.subItems[1]->valueText.rfind("3.5", 0), 0u) << group.subItems[1]->valueText;
 }
+
+TEST_F(OnlineItems, AdcpCellsSelectedExpandedAndCutToTheirRecord) {
+  systems.Append(System(17, 45, "Adcp"));
+  observations.Append(Observation(170, 17, "ADCP"));
+  auto ping = [](std::int32_t cells, std::int32_t claimed) {
+    std::vector<std::uint8_t> record(60 + 120 * static_cast<std::size_t>(cells), 0);
+    PutTime(record, 2, kReference);
+    Put(record, 20, std::int32_t{170});
+    Put(record, 52, claimed);
+    for (std::int32_t c = 0; c < cells; ++c) {
+      const std::size_t at = 60 + 120 * static_cast<std::size_t>(c);
+      Put(record, at + 4, c);
+      Put(record, at + 8, 2.0 * (c + 1));
+    }
+    return record;
+  };
+  CIpcBlockBuffer& adcp = Owner("ADCP");
+  Fill(adcp, 123, 60 + 3 * 120, {ping(3, 3)});
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 307, {315, 328, 329});
+  group.sourceIds[CRynexItem::SlotSystem1] = 17;
+  group.SetIdListText("2");
+  list.ResolveItems();
+  EXPECT_EQ(output.EvalFlags, CRynexEncode::EvalAdcpMap);
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "3");
+  EXPECT_EQ(group.subItems[1]->valueText, "2");
+  EXPECT_EQ(group.subItems[2]->valueText.rfind("4", 0), 0u) << group.subItems[2]->valueText;
+
+  group.SetIdListText("ALL");
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(output.Layout.GetItemCount(), 4);
+
+  // A billion cells announced in a record that holds two.
+  Fill(adcp, 123, 60 + 2 * 120, {ping(2, 1000000000)});
+  group.SetIdListText("2");
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "2");
+  EXPECT_TRUE(list.RawObs.Find(0, 17)->damageReported);
+}
