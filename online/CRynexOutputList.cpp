@@ -94,6 +94,7 @@ void CRynexOutputList::SetDefinitions(CHdrList& headers, const CObjDefList& obje
     UpgradeRecords128(headers);
     UpgradePositionSystemRecords(headers);
     headerList = &headers;
+    mutableHeaders_ = &headers;
     objects = &objectDefs;
     systems = &systemDefs;
     observations = &observationDefs;

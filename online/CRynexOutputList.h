@@ -208,6 +208,9 @@ private:
     std::int32_t RecordingStateValue() const;
 
     sOnlineDataSources sources_;
+    /// The header list as handed over (its system records are looked up
+    /// through queries that take it writable).
+    CHdrList* mutableHeaders_ = nullptr;
     std::string hostName_;
     bool eventTemplatesRead_ = false;
     /// The items of the general, fixing and count categories; false for

@@ -18,6 +18,7 @@
 #include "core/LittleEndian.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/HeaderBlobs.h"
+#include "surveydb/HeaderRecordQueries.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
@@ -342,15 +343,17 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
     case 241:
     {
         CRawObsIpc* entry = RawObs.Create(index, systemId, id);
-        if (!entry)
+        if (!entry || !entry->system || !mutableHeaders_)
             return;
+        const std::uint8_t* record = FindPositionSystemRecord(*mutableHeaders_, entry->system);
+        // A record from another process may be shorter than the current
+        // form: copy only what it holds.
         for (const auto& header : headerList->Entries())
-            if (header->nRecId == 258 && header->nSize >= 4 && FieldOrZero<std::int32_t>(*header, 0) == systemId)
+            if (record && header->pData() == record)
             {
                 entry->positionDatumRecord.assign(RawSize::PositionDatum, 0);
-                std::memcpy(entry->positionDatumRecord.data(), header->pData(),
-                            std::min<std::size_t>(RawSize::PositionDatum, static_cast<std::size_t>(header->nSize)));
-                break;
+                std::memcpy(entry->positionDatumRecord.data(), record,
+                            std::min<std::size_t>(RawSize::PositionDatum, header->data.size()));
             }
         return;
     }

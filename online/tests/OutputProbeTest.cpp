@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "core/CKVETime.h"
+#include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "layout/CRynexXml.h"
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
+#include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/DefinitionRecords.h"
 
 namespace {
@@ -58,6 +60,36 @@ std::vector<std::uint8_t> ValueRecord(double value) {
   return record;
 }
 
+// The receiver's position record: 52.1 N, 4.3 E, 12.5 m, on WGS 84.
+std::vector<std::uint8_t> PositionRecord() {
+  std::vector<std::uint8_t> record(256, 0);
+  Put(record, 0, kTime.ToTimeRecord());
+  Put(record, 32, std::int32_t{150});
+  Put(record, 40, 52.1);
+  Put(record, 56, 4.3);
+  Put(record, 72, 12.5);
+  return record;
+}
+
+// The header list as the controller lays it into its settings block.
+void HeaderBlock(const CHdrList& list, std::vector<std::uint8_t>& bytes, std::int32_t& count) {
+  const std::string name = KveTest::UniqueIpcName("hdr");
+  {
+    CIpcBlockBuffer buffer(name, 1);
+    ASSERT_TRUE(buffer.Lock());
+    const std::int32_t id = 23;
+    const std::uint32_t size = 16;
+    buffer.AddBlocks(1, &id, &size, &size);
+    list.SaveToIpc(buffer, 1);
+    const auto index = 0u;
+    bytes.resize(buffer.Buffer().GetBlockSize(index));
+    std::memcpy(bytes.data(), buffer.Buffer().GetBlockData(index), bytes.size());
+    count = static_cast<std::int32_t>(buffer.Buffer().GetRecordCount(index));
+    buffer.Unlock();
+  }
+  Kve::Platform::RemoveIpcObjectsWithPrefix(name);
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -85,6 +117,15 @@ std::string WriteLayout(const std::filesystem::path& dir, int n, int outputType,
   group.sourceIds[CRynexItem::SlotObservation1] = 130;
   layout.AddItem(std::move(made));
   for (int sub : {168, 172, 173}) layout.AddSubItem(group, std::make_unique<CRynexItem>(sub));
+  auto position = std::make_unique<CRynexItem>(241);
+  CRynexItem& gnss = *position;
+  gnss.sourceIds[CRynexItem::SlotSystem1] = 15;
+  layout.AddItem(std::move(position));
+  for (int sub : {246, 247, 250}) {
+    auto field = std::make_unique<CRynexItem>(sub);
+    if (field->property.nrFormat) field->property.nrFormat->type = CRynexNrFormat::TypeDecimals4;
+    layout.AddSubItem(gnss, std::move(field));
+  }
   const std::string path = (dir / ("probe" + std::to_string(n) + ".xml")).string();
   EXPECT_TRUE(layout.Save(path));
   return path;
@@ -108,6 +149,33 @@ struct Scenario {
     std::strcpy(observation.szName, "Heading");
     std::strcpy(observation.szTag3, "OBS");
 
+    sSysDef gnss{};
+    gnss.nSystemId = 15;
+    gnss.nSystemType = 12;
+    gnss.nKey1 = 7;
+    gnss.nKey2 = 8;
+    gnss.nKey3 = 9;
+    std::strcpy(gnss.szName, "Gnss");
+    sObsDef gnssObservation{};
+    gnssObservation.nObsId = 150;
+    gnssObservation.nSystemId = 15;
+    gnssObservation.nObsType = 1;
+    std::strcpy(gnssObservation.szTag3, "POS");
+
+    // WGS 84 and UTM zone 31 north; the receiver's datum record keyed to
+    // the system.
+    legacy_survey_test::HeaderListBuilder survey;
+    survey.Datum(1, "WGS84", "WGS84", 6378137.0, 298.257223563);
+    survey.TransverseMercator(1, 3.0);
+    std::vector<std::uint8_t> datumRecord(712, 0);
+    Put(datumRecord, 8, gnss.nKey1);
+    Put(datumRecord, 12, gnss.nKey2);
+    Put(datumRecord, 16, gnss.nKey3);
+    survey.list.AddRecord(258, 712, datumRecord.data(), -1);
+    std::vector<std::uint8_t> headerBlock;
+    std::int32_t headerCount = 0;
+    HeaderBlock(survey.list, headerBlock, headerCount);
+
     std::vector<std::uint8_t> fix(100, 0);
     const std::uint16_t date[8] = {2026, 12, 5, 18, 1, 30, 0, 0};
     std::memcpy(fix.data(), date, sizeof date);
@@ -127,8 +195,9 @@ struct Scenario {
       std::uint32_t size = 4;
       std::uint32_t item = 4;
       if (block == 6 || block == 7 || block == 11 || block == 14 || block == 3) size = item = 260;
-      if (block == 13) size = item = sizeof observation;
-      if (block == 19) size = item = sizeof system;
+      if (block == 13) item = sizeof observation, size = 2 * item;
+      if (block == 19) item = sizeof system, size = 2 * item;
+      if (block == 23) size = item = static_cast<std::uint32_t>(headerBlock.size());
       if (block == 32) size = item = 28;
       s << (block == 2 ? "" : ",") << "\n    {\"id\": " << block << ", \"size\": " << size << ", \"item_size\": " << item
         << "}";
@@ -139,10 +208,15 @@ struct Scenario {
       << "    {\"block\": 11, \"hex\": \"" << Hex(TextBytes("FIXGEN")) << "\"},\n"
       << "    {\"block\": 14, \"hex\": \"" << Hex(TextBytes("LINE_OFFSET")) << "\"},\n"
       << "    {\"block\": 13, \"hex\": \"" << Hex(BytesOf(observation)) << "\"},\n"
-      << "    {\"block\": 19, \"hex\": \"" << Hex(BytesOf(system)) << "\"} ],\n";
+      << "    {\"block\": 13, \"item\": 2, \"hex\": \"" << Hex(BytesOf(gnssObservation)) << "\"},\n"
+      << "    {\"block\": 19, \"hex\": \"" << Hex(BytesOf(system)) << "\"},\n"
+      << "    {\"block\": 19, \"item\": 2, \"hex\": \"" << Hex(BytesOf(gnss)) << "\"},\n"
+      << "    {\"block\": 23, \"count\": " << headerCount << ", \"hex\": \"" << Hex(headerBlock) << "\"} ],\n";
     s << "  \"buffers\": [\n"
       << "    {\"name\": \"" << names << "OBS\", \"blocks\": [{\"id\": 11, \"record_size\": 56, \"records\": [\""
       << Hex(ValueRecord(12.5)) << "\"]}]},\n"
+      << "    {\"name\": \"" << names << "POS\", \"blocks\": [{\"id\": 35, \"record_size\": 256, \"records\": [\""
+      << Hex(PositionRecord()) << "\"]}]},\n"
       << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [{\"id\": 1, \"record_size\": 100, \"capacity\": 1}, "
       << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]},\n"
       << "    {\"name\": \"" << names << "POSFILTER\", \"blocks\": []},\n"

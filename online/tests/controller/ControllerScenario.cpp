@@ -36,6 +36,7 @@ ScenarioWrite WriteOf(const Json::Value& w, const std::string& path) {
   write.buffer = w.get("buffer", "_SETTINGS").asString();
   write.block = IntMember(w, "block", 0, path);
   write.item = IntMember(w, "item", 1, path);
+  write.count = IntMember(w, "count", 0, path);
   if (write.block < 1 || write.item < 1) Bad(path, "a write names no block or item");
   write.bytes = HexBytes(w["hex"], path);
   return write;

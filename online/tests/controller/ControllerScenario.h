@@ -7,6 +7,8 @@
 //                       "events": [ {"event_id": 5, "comment": "abc"} ... ] },
 //     "history": [ {"name": "A", "second": "B", "attribute": 7, "runs": [1, 2]} ... ],
 //     "settings_items": [ {"block": 11, "item": 1, "hex": "4649584745..."} ... ],
+//                       (an optional "count" sets the block's record count,
+//                        for blocks of records of their own sizes)
 //     "buffers": [ {"name": "P_OBS", "blocks": [ {"id": 11, "record_size": 56, "capacity": 4,
 //                                                 "records": ["hex" ...]} ] } ... ],
 //     "commands": [ {"code": 0, "delay_ms": 0, "timeout_ms": 2000,
@@ -30,6 +32,7 @@ struct ScenarioWrite {
   std::string buffer;  // a scenario buffer, or "_SETTINGS"
   int block = 0;
   int item = 0;
+  int count = 0;  // above 0: the block's record count afterwards
   std::vector<std::uint8_t> bytes;
 };
 

@@ -10,8 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "geodesy/legacy_survey/SetupFromHeaderList.h"
+#include "layout/RynexDatumTrafo.h"
 #include "online/CChildProcess.h"
 #include "online/CRynexOutputList.h"
 #include "online/GenericHelper.h"
@@ -72,6 +76,11 @@ struct Probe {
     sources.RecordingState = &helper.recordingState;
     sources.FixInfo = &fix;
     sources.DredgeSettings = &helper.dredgingSetup;
+    // The survey's datum transformation from the settings' header list.
+    trafo = std::make_unique<CDatumTrafo>();
+    LoadFromHeaderList(*trafo, helper.headers, nullptr, 0, -2, 1);
+    datum = std::make_unique<RynexDatumTrafo>(*trafo);
+    sources.Datum = datum.get();
     list.SetDataSources(sources);
     list.ResolveItems();
     helper.initialised = true;
@@ -97,6 +106,8 @@ struct Probe {
   GenericHelper helper;
   CRynexOutputList list;
   sFixInfo fix;
+  std::unique_ptr<CDatumTrafo> trafo;
+  std::unique_ptr<RynexDatumTrafo> datum;
   std::ofstream& transcript;
 };
 

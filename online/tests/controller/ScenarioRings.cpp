@@ -111,6 +111,7 @@ bool ApplyScenarioWrite(const ScenarioWrite& write, CIpcBlockBuffer* settings) {
     std::vector<std::uint8_t> record(size, 0);
     std::copy_n(write.bytes.begin(), std::min<std::size_t>(write.bytes.size(), record.size()), record.begin());
     buffer->WriteItem(write.block, write.item, record.data());
+    if (write.count > 0) raw.SetRecordCount(index, static_cast<std::uint32_t>(write.count));
     buffer->SetBlockTimeNow(write.block);
   } catch (const std::exception&) {
     ok = false;

@@ -1,13 +1,19 @@
 #!/usr/bin/python3
 """Checks an output probe transcript with tools of its own: every ASCII
-record's checksum is recomputed (XOR, MOD256, and CRC-16/CRC-32 by crcmod)
-and every JSON record is parsed by jq, which must find its members.
+record's checksum is recomputed (XOR, MOD256, and CRC-16/CRC-32 by crcmod),
+its easting and northing must agree with pyproj's UTM 31 N projection of the
+receiver's WGS 84 position to 1 mm, and every JSON record is parsed by jq,
+which must find its members.
 Usage: check_output_probe.py <transcript>; exit 0 when all agree."""
 import json
 import subprocess
 import sys
 
 import crcmod
+from pyproj import Transformer
+
+# The receiver's position in the scenario: 52.1 N, 4.3 E.
+EXPECTED = Transformer.from_crs("EPSG:4326", "EPSG:32631", always_xy=True).transform(4.3, 52.1)
 
 crc16 = crcmod.mkCrcFun(0x11021, initCrc=0, rev=True, xorOut=0)
 crc32 = crcmod.mkCrcFun(0x104C11DB7, initCrc=0, rev=True, xorOut=0)
@@ -17,7 +23,15 @@ def unescape(text):
     return text.replace("\\r", "\r").replace("\\n", "\n")
 
 
+def check_position(record):
+    fields = record.split(",")
+    easting, northing = float(fields[7]), float(fields[8])
+    return abs(easting - EXPECTED[0]) <= 0.001 and abs(northing - EXPECTED[1]) <= 0.001
+
+
 def check_ascii(record, index):
+    if not check_position(record):
+        return False
     body = record.rstrip("\r\n")
     if index == 0:  # NMEA: "$" ... "*" two hex digits
         data, stated = body[1:].rsplit("*", 1)
@@ -40,7 +54,8 @@ def check_ascii(record, index):
 def check_json(record):
     text = record.rstrip("\r\n")
     json.loads(text)
-    for path in (".General.Counter", '."System Obs".Gyro.Heading.Value', '."Fix Info".Fix_Number'):
+    for path in (".General.Counter", '."System Obs".Gyro.Heading.Value', '."Fix Info".Fix_Number',
+                 '."System Position".Gnss'):
         found = subprocess.run(["jq", "-e", path], input=text, capture_output=True, text=True)
         if found.returncode != 0 and found.stdout.strip() != "\"\"":
             return False
