@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ByteVectorArchive.h"
+#include "core/ProductFolders.h"
 #include "dredging/CDredgingSetup.h"
 #include "geometry/CSurveyLine.h"
 #include "layout/NodeResultRecord.h"
@@ -25,7 +26,10 @@
 #include "session/TideSource.h"
 #include "session/CTideSourceResult.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -796,4 +800,42 @@ TEST_F(OnlineItems, AdcpCellsSelectedExpandedAndCutToTheirRecord) {
   list.EvaluateOutput(0, kReference);
   EXPECT_EQ(group.subItems[0]->valueText, "2");
   EXPECT_TRUE(list.RawObs.Find(0, 17)->damageReported);
+}
+
+TEST_F(OnlineItems, EventDefinitionsFileIsFoundAgainFromAStoredFullPath) {
+  // Product folders of this process only; restored afterwards.
+  const auto home = std::filesystem::temp_directory_path() / ("kve_online_events_" + std::to_string(::getpid()));
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* variable : {"KVE_COMMON_HOME", "KVE_DOCUMENTS_HOME", "KVE_DATA_HOME"}) {
+    const char* old = std::getenv(variable);
+    saved.emplace_back(variable, old ? old : "");
+    ::setenv(variable, (home / variable).c_str(), 1);
+  }
+  // The eventing folder (kind 13) lies below the documents home.
+  std::string eventing;
+  ASSERT_TRUE(Kve::GetProductFolder(13, eventing, true, true));
+  ASSERT_EQ(eventing.rfind(home.string(), 0), 0u) << eventing;
+  std::vector<std::string> folders;
+  Kve::GetSearchFolders(3, folders);
+  ASSERT_FALSE(folders.empty());
+  ASSERT_EQ(folders.back(), eventing);
+  std::ofstream(folders.back() + "events.xml") << "<events/>";
+
+  // A definition whose text is already a full path, as an earlier
+  // resolution left it.
+  std::strcpy(systems.FindSystem(12)->szText1, "C:\\Old\\Place\\events.xml");
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 639, {641});
+  group.sourceIds[CRynexItem::SlotSystem1] = 12;
+  for (int run = 0; run < 2; ++run) {
+    list.ResolveItems();
+    EXPECT_EQ(list.EventDefinitionPaths[12], folders.back() + "events.xml") << "run " << run;
+  }
+  for (const auto& [variable, value] : saved) {
+    if (value.empty())
+      ::unsetenv(variable.c_str());
+    else
+      ::setenv(variable.c_str(), value.c_str(), 1);
+  }
+  std::filesystem::remove_all(home);
 }
