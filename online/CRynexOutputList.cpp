@@ -2,6 +2,7 @@
 
 #include "core/CCpuLoadMeter.h"
 #include "core/ISettingsProvider.h"
+#include "online/CSoundVelocityObs.h"
 #include "layout/LayoutFolders.h"
 #include "online/JsonGroups.h"
 #include "surveydb/CIpcBlockBuffer.h"
@@ -47,6 +48,7 @@ void CRynexOutputList::RemoveAll()
     RawObs.RemoveAll();
     GpsTimeBuffer.reset();
     CpuLoad.reset();
+    SoundVelocityObs.clear();
     EventSettingsBuffer.reset();
     EventTemplates.clear();
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 class CCpuLoadMeter;
+class CSoundVelocityObs;
 class CHdrList;
 class LayoutProject;
 namespace Kve
@@ -136,6 +137,9 @@ public:
     /// The full path of each eventing system's definitions file (by
     /// system id; empty when no product folder holds it).
     std::map<std::int32_t, std::string> EventDefinitionPaths;
+
+    /// The sound-velocity readers of the echosounder items, by observation id.
+    std::map<std::int32_t, std::unique_ptr<CSoundVelocityObs>> SoundVelocityObs;
 
     /// The processor load meter of the CPU Usage item, made on first use.
     std::unique_ptr<CCpuLoadMeter> CpuLoad;

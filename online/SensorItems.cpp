@@ -11,6 +11,7 @@
 #include "layout/SourceSelection.h"
 #include "geometry/CSurveyLine.h"
 #include "online/CFiredEvent.h"
+#include "online/CSoundVelocityObs.h"
 #include "online/GenericEventData.h"
 #include "platform/UnitLibrary.h"
 #include "session/CVelocityProfile.h"
@@ -481,8 +482,24 @@ void CRynexOutputList::EvaluateEchosounderItem(int index, CRynexItem& item, cons
     EchosounderDepthSettings settings;
     if (definition)
         std::memcpy(&settings.soundVelocityMode, reinterpret_cast<const std::uint8_t*>(definition) + 658, 2);
+    // Mode 3 takes the velocity of a sound-velocity observation at the
+    // record time; one reader per observation lives with the list.
+    double givenVelocity = 0.0;
+    if (definition && settings.soundVelocityMode == 3)
+    {
+        const std::int32_t velocityId = Kve::GetLE<std::int32_t>(definition, 668);
+        const sObsDef* velocityObservation = observations ? observations->FindObservation(velocityId) : nullptr;
+        auto& reader = SoundVelocityObs[velocityId];
+        if (!reader && velocityObservation)
+        {
+            reader = std::make_unique<CSoundVelocityObs>();
+            reader->SetObservation(velocityObservation, 1.0);
+        }
+        if (reader && reader->IsValid() && reader->Update())
+            givenVelocity = reader->GetVelocity(RecordTimeAt(record, 2));
+    }
     EchosounderDepths depths;
-    const bool corrected = ComputeEchosounderDepths(record, definition ? &settings : nullptr, 0.0,
+    const bool corrected = ComputeEchosounderDepths(record, definition ? &settings : nullptr, givenVelocity,
                                                     settings.soundVelocityMode == 2 ? velocityProfile : nullptr, 1.0,
                                                     depths);
     const CKVETime time = RecordTimeAt(record, 2);

@@ -839,3 +839,33 @@ TEST_F(OnlineItems, EventDefinitionsFileIsFoundAgainFromAStoredFullPath) {
   }
   std::filesystem::remove_all(home);
 }
+
+TEST_F(OnlineItems, EchosounderGroupShowsHeaveOnlyWithItsStatusBit) {
+  systems.Append(System(18, 1, "Sounder"));
+  observations.Append(Observation(180, 18, "SBE"));
+  auto ping = [](std::uint16_t status) {
+    std::vector<std::uint8_t> record(80, 0);
+    PutTime(record, 2, kReference);
+    Put(record, 20, std::int32_t{180});
+    Put(record, 40, 14.25);
+    Put(record, 60, 0.5f);
+    Put(record, 68, status);
+    Put(record, 72, std::uint32_t{4711});
+    return record;
+  };
+  CIpcBlockBuffer& sbe = Owner("SBE");
+  Fill(sbe, 48, 80, {ping(0)});
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 179, {181, 188, 190, 191});
+  group.sourceIds[CRynexItem::SlotSystem1] = 18;
+  group.subItems[1]->noDataText = "-";
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "Sounder");
+  EXPECT_EQ(group.subItems[1]->valueText, "-");
+  EXPECT_EQ(group.subItems[2]->valueText, "0");
+  EXPECT_EQ(group.subItems[3]->valueText, "4711");
+  Fill(sbe, 48, 80, {ping(0x4)});
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[1]->valueText.rfind("0.5", 0), 0u) << group.subItems[1]->valueText;
+}
