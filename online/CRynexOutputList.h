@@ -197,6 +197,10 @@ private:
     void EvaluateDredgeItem(CRynexItem& item);
     void EvaluateHeightItem(CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateTideSourceItem(CRynexItem& item, const CKVETime& referenceTime);
+    void EvaluateTideResultItem(CRynexItem& item, const CKVETime& referenceTime);
+    /// Reads the tide settings, (with `strategies`) the strategy results and
+    /// the source results; false when any read fails.
+    bool ReadTideBuffers(bool strategies);
     void EvaluatePositionItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateSystemObsItem(int index, CRynexItem& item, const CKVETime& referenceTime);
     void EvaluateEchosounderItem(int index, CRynexItem& item, const CKVETime& referenceTime);
@@ -216,6 +220,8 @@ private:
     /// through queries that take it writable).
     CHdrList* mutableHeaders_ = nullptr;
     std::string hostName_;
+    /// The time of the last tide strategy result found.
+    CKVETime lastTideTime_;
     bool eventTemplatesRead_ = false;
     /// The items of the general, fixing and count categories; false for
     /// an id another category handles.

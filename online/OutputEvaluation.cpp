@@ -183,6 +183,9 @@ void CRynexOutputList::EvaluateItem(int index, CRynexEncode& output, CRynexItem&
     case 490:
         EvaluateTideSourceItem(item, referenceTime);
         return;
+    case 467:
+        EvaluateTideResultItem(item, referenceTime);
+        return;
     case 241:
         EvaluatePositionItem(index, item, referenceTime);
         return;

@@ -15,13 +15,16 @@
 #include "layout/LineItems.h"
 #include "layout/NodeResultRecord.h"
 #include "layout/SourceNames.h"
+#include "session/CTideStrategyResult.h"
 #include "session/TideSource.h"
+#include "session/TideStrategy.h"
 #include "online/ControllerItems.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CAdjustDef.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/ComputationStatusTexts.h"
 #include "surveydb/SerializedResultBuffers.h"
@@ -432,35 +435,54 @@ void CRynexOutputList::EvaluateHeightItem(CRynexItem& item, const CKVETime& refe
     });
 }
 
+namespace
+{
+/// Reads a tide results buffer into its container when it changed; false
+/// when the reader is missing or the read fails.
+template <typename Container>
+bool ReadTideResults(CTideResultsBuffer* reader, Container& container)
+{
+    std::vector<char> bytes;
+    bool changed = false;
+    if (!reader || !reader->Read(bytes, changed))
+        return false;
+    if (!changed || bytes.empty())
+        return true;
+    try
+    {
+        Container fresh;
+        Kve::ByteVectorArchive archive(bytes);
+        fresh.serialize_from(archive);
+        container = std::move(fresh);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool CRynexOutputList::ReadTideBuffers(bool strategies)
+{
+    CSerializedIpcBuffer* settingsReader = TideSettingsReader();
+    if (!settingsReader)
+        return false;
+    if (settingsReader->GetState() == CSerializedIpcBuffer::kClosed && !settingsReader->Open())
+        return false;
+    bool changed = false;
+    if (!settingsReader->Read(tideSettings, changed))
+        return false;
+    if (strategies && !ReadTideResults(TideStrategyResultsReader(), tideStrategyResults))
+        return false;
+    return ReadTideResults(TideSourceResultsReader(), tideSourceResults);
+}
+
 void CRynexOutputList::EvaluateTideSourceItem(CRynexItem& item, const CKVETime& referenceTime)
 {
     MarkNoData(item);
-    CSerializedIpcBuffer* settingsReader = TideSettingsReader();
-    CTideResultsBuffer* resultsReader = TideSourceResultsReader();
-    if (!settingsReader || !resultsReader)
+    if (!ReadTideBuffers(false))
         return;
-    if (settingsReader->GetState() == CSerializedIpcBuffer::kClosed && !settingsReader->Open())
-        return;
-    bool changed = false;
-    if (!settingsReader->Read(tideSettings, changed))
-        return;
-    std::vector<char> bytes;
-    if (!resultsReader->Read(bytes, changed))
-        return;
-    if (changed && !bytes.empty())
-    {
-        try
-        {
-            Kve::Tides::CTideSourceResultsContainer fresh;
-            Kve::ByteVectorArchive archive(bytes);
-            fresh.serialize_from(archive);
-            tideSourceResults = std::move(fresh);
-        }
-        catch (const std::exception&)
-        {
-            return;
-        }
-    }
     const auto sourceId = static_cast<std::uint32_t>(item.sourceIds[CRynexItem::SlotTideSource]);
     if (sourceId == 0)
         return;
@@ -483,6 +505,85 @@ void CRynexOutputList::EvaluateTideSourceItem(CRynexItem& item, const CKVETime& 
         case 496: sub.SetValueDouble(result->GetQuality()); break;
         case 497: sub.SetValueUInt(static_cast<std::uint32_t>(result->GetStatus())); break;
         case 498: if (!file) return; sub.SetValueText(FileNamePart(file->GetFilePath())); break;
+        default: return;
+        }
+        SetWithStale(item, stale, sub);
+    });
+}
+
+void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t vesselId = std::max(item.sourceIds[CRynexItem::SlotObject1], 1);
+    const sObjDef* vessel = objects ? objects->FindObject(vesselId) : nullptr;
+    if (!vessel || !ReadTideBuffers(true))
+        return;
+    // The item's strategy, or (-1) the one the vessel runs now.
+    const std::int32_t wanted = item.sourceIds[CRynexItem::SlotStrategy];
+    const Kve::Tides::CTideStrategyResult* result = nullptr;
+    for (const auto& candidate : tideStrategyResults)
+        if (candidate->GetObjectId() == static_cast<std::uint32_t>(vesselId) &&
+            (wanted == -1 || candidate->GetStrategyId() == static_cast<std::uint32_t>(wanted)))
+        {
+            result = candidate.get();
+            break;
+        }
+    const auto* strategy =
+        result ? tideSettings.GetStrategies().FindById(result->GetStrategyId())
+               : (wanted > 0 ? tideSettings.GetStrategies().FindById(static_cast<std::uint32_t>(wanted)) : nullptr);
+    if (result)
+        lastTideTime_ = result->GetTime();
+    const CKVETime time = result ? result->GetTime() : lastTideTime_;
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    auto gauge = [&](bool closest) -> const sObsDef* {
+        if (!result || !observations)
+            return nullptr;
+        return observations->FindObservation(closest ? result->GetClosestGauge() : result->GetSecondGauge());
+    };
+    auto gaugeResult = [&](bool closest) -> const Kve::Tides::CTideSourceResult* {
+        if (!result)
+            return nullptr;
+        return tideSourceResults.FindResult(
+            static_cast<std::int32_t>(closest ? result->GetClosestGaugeSource() : result->GetSecondGaugeSource()));
+    };
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        const bool closest = id >= 479 && id <= 483;
+        switch (id)
+        {
+        case 469: if (!result || !time.IsValid()) return; sub.SetValueTime(time); break;
+        case 470: if (!result || !time.IsValid()) return; sub.SetValueDouble(age); break;
+        case 471: sub.SetValueText(FixedName(vessel->szName, sizeof vessel->szName)); break;
+        case 472: if (!strategy) return; sub.SetValueText(strategy->GetName()); break;
+        case 474: if (!result) return; sub.SetValueDouble(result->GetTide()); break;
+        case 475: if (!result) return; sub.SetValueInt(result->GetStatus()); break;
+        case 479:
+        case 484:
+            if (!gauge(closest)) return;
+            sub.SetValueText(ObservationSlotText(*gauge(closest)));
+            break;
+        case 480:
+        case 485:
+        {
+            const sObsDef* observation = gauge(closest);
+            if (!observation) return;
+            std::string name = FixedName(observation->szName, sizeof observation->szName);
+            const sNodeDef* node = nodes ? nodes->FindNode(observation->nFromNodeId) : nullptr;
+            if (name.empty() && node)
+                name = FixedName(node->szName, sizeof node->szName);
+            sub.SetValueText(name);
+            break;
+        }
+        case 481:
+        case 486:
+            if (!gaugeResult(closest)) return;
+            sub.SetValueDouble(gaugeResult(closest)->GetFirstValue());
+            break;
+        case 482:
+        case 487:
+            if (!gaugeResult(closest)) return;
+            sub.SetValueDouble(gaugeResult(closest)->GetQuality());
+            break;
         default: return;
         }
         SetWithStale(item, stale, sub);

@@ -25,6 +25,8 @@
 #include "surveydb/SerializedResultBuffers.h"
 #include "session/TideSource.h"
 #include "session/CTideSourceResult.h"
+#include "session/CTideStrategyResult.h"
+#include "session/TideStrategy.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -868,4 +870,53 @@ TEST_F(OnlineItems, EchosounderGroupShowsHeaveOnlyWithItsStatusBit) {
   Fill(sbe, 48, 80, {ping(0x4)});
   list.EvaluateOutput(0, kReference);
   EXPECT_EQ(group.subItems[1]->valueText.rfind("0.5", 0), 0u) << group.subItems[1]->valueText;
+}
+
+TEST_F(OnlineItems, TideResultFollowsTheVesselsStrategy) {
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  std::strcpy(vessel.szName, "Survey Boat");
+  objects.Append(vessel);
+  Kve::Tides::CTideSettingsContainer settings;
+  auto strategy = std::make_unique<Kve::Tides::CTideStrategyGauge>();
+  strategy->SetId(2);
+  strategy->SetName("Harbour");
+  settings.GetStrategies().Add(std::move(strategy));
+  CSerializedIpcBuffer settingsOwner(prefix + "TIDE_SETTINGS_BUFFER", 130);
+  ASSERT_TRUE(settingsOwner.Create());
+  ASSERT_TRUE(settingsOwner.Write(settings, kReference));
+
+  auto write = [&](CTideResultsBuffer& owner, const char* name, std::int32_t block, const auto& container) {
+    std::vector<char> bytes;
+    Kve::ByteVectorArchive archive(bytes);
+    container.serialize_to(archive, 0);
+    ASSERT_TRUE(owner.Create(prefix + name, block));
+    ASSERT_TRUE(owner.Write(bytes, kReference));
+  };
+  Kve::Tides::CTideStrategyResultsContainer strategies;
+  auto result = std::make_unique<Kve::Tides::CTideStrategyResult>();
+  result->SetNodeId(1);
+  result->SetStrategyId(2);
+  result->SetTime(kReference - 2.0);
+  result->SetTide(0.85);
+  result->SetStatus(1);
+  strategies.Add(std::move(result));
+  CTideResultsBuffer strategyOwner;
+  write(strategyOwner, CTideResultsBuffer::kStrategyResultsName, 129, strategies);
+  CTideResultsBuffer sourceOwner;
+  write(sourceOwner, CTideResultsBuffer::kSourceResultsName, 131, Kve::Tides::CTideSourceResultsContainer());
+
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 467, {470, 471, 472, 474, 475});
+  group.sourceIds[CRynexItem::SlotStrategy] = -1;
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText.rfind("2", 0), 0u) << group.subItems[0]->valueText;
+  EXPECT_EQ(group.subItems[1]->valueText, "Survey Boat");
+  EXPECT_EQ(group.subItems[2]->valueText, "Harbour");
+  EXPECT_EQ(group.subItems[3]->valueText.rfind("0.85", 0), 0u) << group.subItems[3]->valueText;
+  EXPECT_EQ(group.subItems[4]->valueText, "Disabled") << "status 1 through the item's value table";
+  settingsOwner.Close();
+  strategyOwner.Close();
+  sourceOwner.Close();
 }
