@@ -10,6 +10,7 @@
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/HeaderRecordQueries.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,9 +20,7 @@ namespace
 {
 
 constexpr std::int32_t kIgnoredObservationType = 63;
-constexpr std::int32_t kTransducerRecord = 220;
 constexpr std::int32_t kBeamNodeRecord = 171;
-constexpr std::size_t kTransducerRecordSize = 360;
 
 std::string FixedText(const char* text, std::size_t room)
 {
@@ -118,6 +117,18 @@ bool DecodeEventRecord(CRawObsIpc& entry, const std::vector<std::uint8_t>& recor
 
 } // namespace
 
+std::vector<std::uint8_t> CopyHeaderRecord(const CHdrList& headers, const std::uint8_t* record, std::size_t size)
+{
+    std::vector<std::uint8_t> copy;
+    for (const auto& header : headers.Entries())
+        if (record && header->pData() == record)
+        {
+            copy.assign(size, 0);
+            std::memcpy(copy.data(), record, std::min(size, header->data.size()));
+        }
+    return copy;
+}
+
 std::string ObservationBufferName(const sObsDef& observation)
 {
     return FixedText(observation.szTag3, sizeof observation.szTag3);
@@ -210,26 +221,29 @@ CRawObsIpc* CRawObsIpcMap::Create(int outputIndex, std::int32_t systemId, int ca
         entry->adcpHeader.assign(RawSize::AdcpHeader, 0);
         entry->adcpHeader[0] = 1;
     }
-    if (headers_ && (type == 20 || type == 26))
-        for (const auto& header : headers_->Entries())
-        {
-            if (header->nSize < 4 || Kve::GetLE<std::int32_t>(header->pData(), 0) != systemId)
-                continue;
-            if (type == 20 && header->nRecId == kTransducerRecord && entry->transducerRecord.empty())
+    if (headers_)
+    {
+        if (type == 1 || type == 35)
+            entry->singlebeamRecord = CopyHeaderRecord(*headers_, FindSinglebeamRecord(*headers_, system), 352);
+        if (type == 20)
+            entry->transducerRecord = CopyHeaderRecord(*headers_, FindMultibeamRecord(*headers_, system), 360);
+        if (type == 26)
+            entry->multiTransducerRecord =
+                CopyHeaderRecord(*headers_, FindMultitransducerRecord(*headers_, system), 336);
+        if (type == 45)
+            entry->adcpSettingsRecord = CopyHeaderRecord(*headers_, FindAdcpRecord(*headers_, systemId, nullptr), 112);
+        if (type == 26 && nodes_)
+            for (const auto& header : headers_->Entries())
             {
-                entry->transducerRecord.assign(kTransducerRecordSize, 0);
-                std::memcpy(entry->transducerRecord.data(), header->pData(),
-                            std::min<std::size_t>(kTransducerRecordSize, static_cast<std::size_t>(header->nSize)));
-            }
-            if (type == 26 && header->nRecId == kBeamNodeRecord && header->nSize >= 17 && nodes_)
-            {
-                const std::string number(reinterpret_cast<const char*>(header->pData() + 16),
-                                         strnlen(reinterpret_cast<const char*>(header->pData() + 16),
-                                                 static_cast<std::size_t>(header->nSize) - 16));
+                if (header->nRecId != kBeamNodeRecord || header->data.size() < 17 ||
+                    Kve::GetLE<std::int32_t>(header->pData(), 0) != systemId)
+                    continue;
+                const char* text = reinterpret_cast<const char*>(header->pData() + 16);
+                const std::string number(text, strnlen(text, header->data.size() - 16));
                 entry->beamNodes[static_cast<std::int32_t>(std::strtol(number.c_str(), nullptr, 10))] =
                     nodes_->FindNode(Kve::GetLE<std::int32_t>(header->pData(), 4));
             }
-        }
+    }
 
     CRawObsIpc* made = entry.get();
     entries_[Key(outputIndex, systemId)] = std::move(entry);

@@ -62,6 +62,11 @@ constexpr std::size_t EventHeader = 40;
 constexpr std::size_t PositionDatum = 712;
 } // namespace RawSize
 
+/// A zero-filled copy of `size` bytes of the header record at `record` (a
+/// payload of `headers`), at most what its entry holds: a record of another
+/// process may be shorter than the current form. Empty without a record.
+std::vector<std::uint8_t> CopyHeaderRecord(const CHdrList& headers, const std::uint8_t* record, std::size_t size);
+
 /// The buffer an observation's raw records lie in (empty: none).
 std::string ObservationBufferName(const sObsDef& observation);
 /// The slot text of an observation and its number (0 when none).
@@ -90,8 +95,12 @@ public:
     std::vector<std::uint8_t> pingHeader;
     std::vector<std::uint8_t> beams;
     std::int32_t beamCount = 0;
-    /// Transducer record 220 of a multibeam system.
+    /// Copies of the system's header records: singlebeam 219, transducer
+    /// 220 of a multibeam, multi-transducer 221, ADCP settings 262.
+    std::vector<std::uint8_t> singlebeamRecord;
     std::vector<std::uint8_t> transducerRecord;
+    std::vector<std::uint8_t> multiTransducerRecord;
+    std::vector<std::uint8_t> adcpSettingsRecord;
     /// Multi-transducer systems: beam number to node.
     std::map<std::int32_t, const sNodeDef*> beamNodes;
     /// ADCP systems: the newest ping.

@@ -345,16 +345,8 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
         CRawObsIpc* entry = RawObs.Create(index, systemId, id);
         if (!entry || !entry->system || !mutableHeaders_)
             return;
-        const std::uint8_t* record = FindPositionSystemRecord(*mutableHeaders_, entry->system);
-        // A record from another process may be shorter than the current
-        // form: copy only what it holds.
-        for (const auto& header : headerList->Entries())
-            if (record && header->pData() == record)
-            {
-                entry->positionDatumRecord.assign(RawSize::PositionDatum, 0);
-                std::memcpy(entry->positionDatumRecord.data(), record,
-                            std::min<std::size_t>(RawSize::PositionDatum, header->data.size()));
-            }
+        entry->positionDatumRecord = CopyHeaderRecord(
+            *headerList, FindPositionSystemRecord(*mutableHeaders_, entry->system), RawSize::PositionDatum);
         return;
     }
     case 266: case 297:

@@ -920,3 +920,17 @@ TEST_F(OnlineItems, TideResultFollowsTheVesselsStrategy) {
   strategyOwner.Close();
   sourceOwner.Close();
 }
+
+TEST(RawHeaderRecords, ShortRecordsAreCopiedOnlyAsFarAsTheyReach) {
+  CHdrList headers;
+  const std::uint8_t shortRecord[20] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+  const std::uint8_t* stored = headers.AddRecord(258, sizeof shortRecord, shortRecord, -1);
+  const auto copy = CopyHeaderRecord(headers, stored, 712);
+  ASSERT_EQ(copy.size(), 712u);
+  EXPECT_EQ(copy[19], 20);
+  EXPECT_EQ(copy[20], 0);
+  EXPECT_EQ(copy[711], 0);
+  EXPECT_TRUE(CopyHeaderRecord(headers, nullptr, 712).empty());
+  const std::uint8_t foreign[4] = {};
+  EXPECT_TRUE(CopyHeaderRecord(headers, foreign, 712).empty()) << "a pointer outside the list copies nothing";
+}
