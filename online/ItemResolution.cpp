@@ -10,6 +10,7 @@
 #include "dredging/CDredgingSetup.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/SourceNames.h"
+#include "layout/CRynexTimeFormat.h"
 #include "layout/CRynexViewProperty.h"
 #include "layout/SourceSelection.h"
 #include "online/JsonGroups.h"
@@ -129,6 +130,8 @@ void CRynexOutputList::ResolveOutput(int index, CRynexEncode& output)
             const std::int32_t textType = one.property.textFormat ? one.property.textFormat->type : 0;
             if ((GetItemTypeFlags(one.itemId) & ItemFlag::Comment) && (textType == 3 || textType == 4))
                 one.SetValueText(one.GetIdListText());
+            if (one.property.timeFormat)
+                one.property.timeFormat->leapSeconds = headerList->GetUtcToGps();
             if (one.property.nrFormat)
                 for (const auto& op : one.property.nrFormat->operators)
                     if (op.HasOperandItem())
@@ -217,6 +220,7 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
             item.SetValueInt(FieldOrZero<std::int32_t>(*zone, 0));
         return;
     }
+    case 40: item.SetValueDouble(headerList->GetUtcToGps()); return;
     case 42: case 45:
         if (datums)
             item.SetValueText(ModelName(id == 42 ? datums->chartDatum : datums->meanWaterLevel, full));

@@ -7,6 +7,7 @@
 #include "core/ProductFolders.h"
 #include "dredging/CDredgingSetup.h"
 #include "geometry/CSurveyLine.h"
+#include "layout/CRynexTimeFormat.h"
 #include "layout/NodeResultRecord.h"
 #include "online/CRynexOutputList.h"
 #include "online/GenericEventData.h"
@@ -933,4 +934,16 @@ TEST(RawHeaderRecords, ShortRecordsAreCopiedOnlyAsFarAsTheyReach) {
   EXPECT_TRUE(CopyHeaderRecord(headers, nullptr, 712).empty());
   const std::uint8_t foreign[4] = {};
   EXPECT_TRUE(CopyHeaderRecord(headers, foreign, 712).empty()) << "a pointer outside the list copies nothing";
+}
+
+TEST_F(OnlineItems, LeapSecondsComeFromTheHeaderList) {
+  const float leap = 17.0f;
+  headers.AddRecord(139, sizeof leap, &leap, -1);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& item = AddGroup(output, 40, {});
+  CRynexItem& time = AddGroup(output, 71, {});
+  list.ResolveItems();
+  EXPECT_EQ(item.valueText, "17");
+  ASSERT_NE(time.property.timeFormat, nullptr);
+  EXPECT_EQ(time.property.timeFormat->leapSeconds, 17.0);
 }
