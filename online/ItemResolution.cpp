@@ -328,8 +328,19 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
         ResolveDredgeTexts(output);
         return;
     case 166:
+    {
         RawObs.Create(index, systemId, id);
+        // The value takes the unit kind of the item's observation.
+        double factor = 1.0;
+        const std::int32_t unitType = GetObservationUnitType(item, 1, factor);
+        for (auto& sub : item.subItems)
+            if (sub->itemId == 173 && unitType >= 0)
+            {
+                sub->property.unitType = unitType;
+                sub->property.UpdateUnitFactor();
+            }
         return;
+    }
     case 179:
         firstObservationNode(RawObs.Create(index, systemId, id));
         return;

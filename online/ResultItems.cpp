@@ -10,6 +10,7 @@
 #include "core/ByteVectorArchive.h"
 #include "dredging/CDesignCalculator.h"
 #include "dredging/DredgingTexts.h"
+#include "geometry/AngleFolding.h"
 #include "layout/EvaluatorSupport.h"
 #include "layout/GridResultItems.h"
 #include "layout/LineItems.h"
@@ -78,6 +79,12 @@ double Heading(const RynexNodeResult& result, std::uint32_t flags)
         heading -= result.convergence;
     heading = RynexEvaluation::Fold360(heading);
     return (flags & 0x10) ? RynexEvaluation::Fold360(90.0 - heading) : heading;
+}
+
+/// The true heading of a result: its heading, or COG plus convergence.
+double TrueHeading(const RynexNodeResult& result)
+{
+    return result.heading == -1.0 ? result.course + result.convergence : result.heading;
 }
 
 } // namespace
@@ -186,6 +193,30 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
             case 366: sub.SetValueDouble(Bearing(first.course, first.convergence, flags & 0x4)); break;
             case 368: sub.SetValueDouble(Heading(first, flags)); break;
             case 380: sub.SetValueDouble(first.convergence); break;
+            case 369:
+                if (first.heading == -1.0) return;
+                sub.SetValueDouble(NormalizeAngle180(NormalizeAngle360(first.heading - first.convergence) - first.course));
+                break;
+            case 398:
+                if (!deltas) return;
+                sub.SetValueDouble(AngleDifferenceDeg(TrueHeading(second), TrueHeading(first)));
+                break;
+            case 401: case 402: case 403: case 404:
+            {
+                // Deltas in the first node's frame: its COG (0x400) or its
+                // heading less the convergence (no frame flag).
+                const std::uint32_t frame = item.property.flags & 0x3C00;
+                if (!deltas || (frame != 0 && frame != 0x400)) return;
+                const double axis = frame == 0x400 ? first.course : TrueHeading(first) - first.convergence;
+                const double a = axis * M_PI / 180.0;
+                const double x = dE * std::cos(a) - dN * std::sin(a);
+                const double y = dE * std::sin(a) + dN * std::cos(a);
+                if (id == 401) sub.SetValueDouble(x);
+                else if (id == 402) sub.SetValueDouble(y);
+                else if (id == 403) sub.SetValueDouble(dH);
+                else sub.SetValueDouble(Bearing(std::atan2(x, y) * 180.0 / M_PI, first.convergence, flags));
+                break;
+            }
             case 390:
                 if (!secondNode) return;
                 sub.SetValueText(FixedName(secondNode->szName, sizeof secondNode->szName) +

@@ -740,6 +740,16 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateAdcpSystemItem(int index, CR
             if (!node) return;
             sub.SetValueDouble(RynexEvaluation::Fold360(position.course + ((sub.property.flags & 0x4) ? position.convergence : 0.0)));
             break;
+        case 327:
+        {
+            if (!node) return;
+            double heading = position.heading == -1.0 ? position.course + position.convergence : position.heading;
+            if (!(sub.property.flags & 0x4))
+                heading -= position.convergence;
+            heading = RynexEvaluation::Fold360(heading);
+            sub.SetValueDouble((sub.property.flags & 0x10) ? RynexEvaluation::Fold360(90.0 - heading) : heading);
+            break;
+        }
         case 328: if (!cell) return; sub.SetValueInt(Kve::GetLE<std::int32_t>(cell, 4) + 1); break;
         case 329: if (!cell) return; sub.SetValueDouble(Kve::GetLE<double>(cell, 8)); break;
         case 330:

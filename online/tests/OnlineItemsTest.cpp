@@ -554,7 +554,7 @@ TEST_F(OnlineItems, NodeResultComparedWithItsUnfilteredSolution) {
   AddLiveNode(nodes, adjustments, filter, kReference);
   list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
   CRynexEncode& output = *list.AddEncode();
-  CRynexItem& group = AddGroup(output, 343, {345, 346, 352, 355, 390, 392, 396});
+  CRynexItem& group = AddGroup(output, 343, {345, 346, 352, 355, 390, 392, 396, 398, 401});
   group.sourceIds[CRynexItem::SlotNode1] = 5;
   group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
   group.sourceIds[CRynexItem::SlotNode2] = -3;
@@ -568,6 +568,8 @@ TEST_F(OnlineItems, NodeResultComparedWithItsUnfilteredSolution) {
   EXPECT_EQ(group.subItems[4]->valueText, "Antenna [Unfiltered]");
   EXPECT_NE(group.subItems[5]->valueText, "-");
   EXPECT_NE(group.subItems[6]->valueText, "-") << "the bearing is given for the unfiltered compare";
+  EXPECT_EQ(group.subItems[7]->valueText, "0.00") << "same heading";
+  EXPECT_EQ(group.subItems[8]->valueText, "0.00") << "no offset in the node's frame";
 }
 
 TEST_F(OnlineItems, UnusableNodeResultShowsOnlyItsIdentity) {

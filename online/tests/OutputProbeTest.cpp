@@ -144,8 +144,8 @@ struct Scenario {
     sObsDef observation{};
     observation.nObsId = 130;
     observation.nSystemId = 13;
-    observation.nObsType = 1;
-    observation.nUnitKind = 5;
+    observation.nObsType = 0;  // a length in the survey unit
+    observation.nUnitKind = 0;
     std::strcpy(observation.szName, "Heading");
     std::strcpy(observation.szTag3, "OBS");
 
