@@ -53,6 +53,17 @@ public:
     virtual void SetAsciiLoggingActive(bool active) = 0;
 };
 
+/// The driver's own window, as far as the controller shows or hides it.
+class IDriverWindow
+{
+public:
+    virtual ~IDriverWindow() = default;
+    virtual bool IsVisible() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual bool IsMinimised() const = 0;
+    virtual void Restore() = 0;
+};
+
 class GenericHelper
 {
 public:
@@ -140,6 +151,11 @@ public:
     bool OnRecord();
     bool OnStop();
     bool OnSplit();
+
+    /// Shows or hides the driver's window as settings block 34 wants (shown
+    /// when the block holds nothing); a shown window that is minimised is
+    /// restored. The wanted visibility; true without a window.
+    static bool ShowDriverWindow(CIpcBlockBuffer& settings, IDriverWindow* window);
 
     CIpcBlockBuffer* AdjustmentBuffer() const { return adjustmentBuffer.get(); }
     CIpcBlockBuffer* PosFilterBuffer() const { return posFilterBuffer.get(); }

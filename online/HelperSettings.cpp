@@ -259,3 +259,27 @@ void GenericHelper::UpdateLines()
     const CSurveyLine* next = session.GetNextLine();
     (*driver->GetSessionTexts())[4] = next ? next->LineName() : std::string();
 }
+
+bool GenericHelper::ShowDriverWindow(CIpcBlockBuffer& settings, IDriverWindow* window)
+{
+    constexpr int kBlockWindow = 34;
+    if (!window)
+        return true;
+    bool wanted = true;
+    {
+        // The lock is ours to release: a reader left holding it would stall
+        // the controller's next write.
+        SettingsLock lock(settings);
+        if (lock.Locked() && HasItems(settings, kBlockWindow))
+        {
+            std::uint8_t visible = 1;
+            ReadControllerItem(settings, kBlockWindow, 1, &visible, sizeof visible);
+            wanted = visible != 0;
+        }
+    }
+    if (window->IsVisible() != wanted)
+        window->SetVisible(wanted);
+    if (wanted && window->IsMinimised())
+        window->Restore();
+    return wanted;
+}

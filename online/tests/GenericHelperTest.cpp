@@ -445,3 +445,32 @@ TEST_F(GenericHelperTest, UpdateLinesEmptiesSlotsWithoutSessionLinesAndNamesTheN
   EXPECT_EQ(helper->lineSlots[0].GetSectionCount(), 0u);
   EXPECT_EQ(driver.texts[4], "") << "no next line in an empty session";
 }
+
+namespace {
+class FakeWindow : public IDriverWindow {
+ public:
+  bool IsVisible() const override { return visible; }
+  void SetVisible(bool on) override { visible = on, ++changes; }
+  bool IsMinimised() const override { return minimised; }
+  void Restore() override { minimised = false; }
+  bool visible = true;
+  bool minimised = true;
+  int changes = 0;
+};
+}  // namespace
+
+TEST_F(GenericHelperTest, DriverWindowFollowsBlock34AndTheLockIsReleased) {
+  EXPECT_TRUE(GenericHelper::ShowDriverWindow(*settings, nullptr));
+  FakeWindow window;
+  BuildSettings(*settings, {{34, {1, {std::vector<std::uint8_t>{0}}}}});
+  EXPECT_FALSE(GenericHelper::ShowDriverWindow(*settings, &window));
+  EXPECT_FALSE(window.visible);
+  EXPECT_TRUE(window.minimised) << "a hidden window is not restored";
+  ASSERT_TRUE(settings->Lock()) << "the helper released the settings lock";
+  settings->Unlock();
+  BuildSettings(*settings, {{34, {1, {std::vector<std::uint8_t>{1}}}}});
+  EXPECT_TRUE(GenericHelper::ShowDriverWindow(*settings, &window));
+  EXPECT_TRUE(window.visible);
+  EXPECT_FALSE(window.minimised);
+  EXPECT_EQ(window.changes, 2);
+}
