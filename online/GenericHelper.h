@@ -200,6 +200,8 @@ public:
 
     /// Set by tests and by drivers without a controller link.
     CIpcBlockBuffer* settingsBuffer = nullptr;
+    /// Whether a settings buffer without the settings blocks was logged.
+    bool shortSettingsReported = false;
 
     // Survey definitions, refreshed by the settings command.
     CHdrList headers;

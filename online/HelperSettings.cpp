@@ -5,6 +5,7 @@
 
 #include "online/GenericHelper.h"
 
+#include "core/Klog.h"
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
 #include "online/CChildProcess.h"
@@ -87,6 +88,14 @@ bool GenericHelper::OnCmdSettings()
         if (!lock.Locked())
             return false;
         obsDefsChanged = false;
+        // A buffer without the blocks of the settings gives no definitions.
+        const int blocks = ControllerBlockCount(*settings);
+        if (blocks < kFirstSetupBlock - 1 && !shortSettingsReported)
+        {
+            shortSettingsReported = true;
+            Klog::Write(Klog::Warning, "settings buffer %s holds %d blocks, fewer than the %d of the settings",
+                        settings->GetName().c_str(), blocks, kFirstSetupBlock - 1);
+        }
         try
         {
             if (observations.GetCount() == 0 || obsReloadWanted)

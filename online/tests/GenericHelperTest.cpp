@@ -406,6 +406,7 @@ TEST_F(GenericHelperTest, ShortSettingsBufferGivesNoDataAndNoCrash) {
   BuildSettings(*settings, {}, 3);
   helper->settingsBuffer = settings.get();
   EXPECT_TRUE(helper->OnCmdSettings());
+  EXPECT_TRUE(helper->shortSettingsReported) << "logged once";
   EXPECT_EQ(helper->observations.GetCount(), 0u);
   EXPECT_EQ(helper->adjustments.GetCount(), 0u);
   EXPECT_EQ(helper->FixGenBuffer(), nullptr);
