@@ -531,7 +531,8 @@ void CRynexOutputList::EvaluatePpsItem(CRynexItem& item, const std::uint8_t* pps
     case 135:
     case 706:
         if (frequency != 0)
-            item.SetValueDouble(static_cast<double>(Kve::GetLE<std::int64_t>(pps, 56)) / static_cast<double>(frequency));
+            item.SetValueTimeSeconds(static_cast<double>(Kve::GetLE<std::int64_t>(pps, 56)) /
+                                     static_cast<double>(frequency));
         return;
     case 691:
         if (item.property.parameter >= 5 && item.property.parameter <= 8)
@@ -608,7 +609,7 @@ void CRynexOutputList::EvaluateFixItem(CRynexEncode& output, CRynexItem& item, c
             item.SetValueDouble(item.itemId == 108 ? fix->timeInterval : fix->distanceInterval);
         return;
     case 110: if (call.fixGenRead) item.SetValueInt(call.nextFixNumber); return;
-    case 111: if (call.fixGenRead) item.SetValueDouble(call.timeToNextFix); return;
+    case 111: if (call.fixGenRead) item.SetValueTimeSeconds(call.timeToNextFix); return;
     case 112: if (call.fixGenRead) item.SetValueDouble(call.distanceToNextFix); return;
     default: return;
     }
@@ -628,9 +629,9 @@ void CRynexOutputList::EvaluateLineStatisticsItem(CRynexItem& item)
     case 118: item.SetValueDouble(figures[5]); return;
     case 119: item.SetValueDouble(figures[alternative ? 8 : 6]); return;
     case 120: item.SetValueDouble(figures[alternative ? 9 : 7]); return;
-    case 121: if (figures[10] > 0) item.SetValueDouble(figures[10]); return;
-    case 122: item.SetValueDouble(figures[11]); return;
-    case 123: if (figures[12] > 0) item.SetValueDouble(figures[12]); return;
+    case 121: if (figures[10] > 0) item.SetValueTimeSeconds(figures[10]); return;
+    case 122: item.SetValueTimeSeconds(figures[11]); return;
+    case 123: if (figures[12] > 0) item.SetValueTimeSeconds(figures[12]); return;
     default: return;
     }
 }

@@ -162,7 +162,7 @@ class OnlineItems : public ::testing::Test {
   void Fill(CIpcBlockBuffer& buffer, std::int32_t kind, std::uint32_t recordSize,
             const std::vector<std::vector<std::uint8_t>>& records) {
     ASSERT_TRUE(buffer.Lock());
-    buffer.ClearBlocks();
+    buffer.RemoveBlocksFrom(1);
     AddBlock(buffer, kind, recordSize, records);
     buffer.Unlock();
   }
@@ -948,4 +948,34 @@ TEST_F(OnlineItems, LeapSecondsComeFromTheHeaderList) {
   EXPECT_EQ(item.valueText, "17");
   ASSERT_NE(time.property.timeFormat, nullptr);
   EXPECT_EQ(time.property.timeFormat->leapSeconds, 17.0);
+}
+
+TEST_F(OnlineItems, PpsItemsChangeOnlyWhenThePulseTimeMoves) {
+  CIpcBlockBuffer& gps = Owner(CRynexOutputList::kGpsTimeBufferName);
+  auto pps = [](std::uint8_t status, double pulseSeconds) {
+    std::vector<std::uint8_t> record(128, 0);
+    Put(record, 0, std::int64_t{1000});  // counter frequency
+    Put(record, 32, TimeRecord{61000, 0, pulseSeconds});
+    record[49] = status;
+    Put(record, 56, std::int64_t{5000});  // current counter: 5 s since boot
+    return record;
+  };
+  Fill(gps, 1, 128, {pps(1, 10.0)});
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& status = AddGroup(output, 73, {});
+  CRynexItem& boot = AddGroup(output, 135, {});
+  list.ResolveItems();
+  ASSERT_NE(list.GpsTimeBuffer, nullptr);
+  EXPECT_EQ(output.EvalFlags, CRynexEncode::EvalPps);
+  list.GpsTimeBuffer->readIntervalMs = 0;
+  list.EvaluateOutput(0, kReference);
+  const std::string first = status.valueText;
+  EXPECT_EQ(boot.valueText, "00:00:05") << "five seconds since boot";
+
+  Fill(gps, 1, 128, {pps(2, 10.0)});
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(status.valueText, first) << "same pulse time: last cycle's text";
+  Fill(gps, 1, 128, {pps(2, 11.0)});
+  list.EvaluateOutput(0, kReference);
+  EXPECT_NE(status.valueText, first);
 }
