@@ -979,3 +979,22 @@ TEST_F(OnlineItems, PpsItemsChangeOnlyWhenThePulseTimeMoves) {
   list.EvaluateOutput(0, kReference);
   EXPECT_NE(status.valueText, first);
 }
+
+TEST_F(OnlineItems, AnchorGroupWithoutAnchorExpandsPerAnchorDefinition) {
+  for (std::int32_t id : {4, 5, 6}) {
+    sAnchorDef anchor{};
+    anchor.nAnchorId = id;
+    anchor.nStatusBits = id == 5 ? 1 : 8;  // anchor 5 is of another kind
+    std::snprintf(anchor.szName, sizeof anchor.szName, "Anchor %d", id);
+    anchors.Append(anchor);
+  }
+  CRynexEncode& output = *list.AddEncode();
+  AddGroup(output, 557, {559});
+  list.ResolveItems();
+  EXPECT_TRUE(output.EvalFlags & CRynexEncode::EvalExpands);
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(output.Layout.GetItemCount(), 3) << "the hidden item and two clones";
+  EXPECT_EQ(output.Layout.GetItem(1)->sourceIds[CRynexItem::SlotAnchor], 4);
+  EXPECT_EQ(output.Layout.GetItem(2)->sourceIds[CRynexItem::SlotAnchor], 6);
+  EXPECT_TRUE(output.Layout.GetItem(0)->flags & CRynexItem::FlagHidden);
+}
