@@ -370,6 +370,11 @@ void CRynexOutputList::EvaluateDredgeItem(CRynexItem& item)
         case 531: sub.SetValueText(Kve::Dredging::GetDesignStateText(static_cast<std::int32_t>(Kve::GetLE<double>(part, 296)))); return;
         case 532: sub.SetValueInt(Kve::GetLE<std::int32_t>(part, 216) != 0 ? 1 : 0); return;
         case 533: sub.SetValueInt(Kve::GetLE<std::int32_t>(part, 492) != 0 ? 1 : 0); return;
+        case 539:
+            // The production kind is the sub-item's parameter (23 or 24).
+            if (sub.property.parameter == 23 || sub.property.parameter == 24)
+                sub.SetValueDouble(Kve::GetLE<double>(part, sub.property.parameter == 23 ? 144 : 152));
+            return;
         case 534:
             sub.SetValueInt((Kve::GetLE<std::int32_t>(part, 492) != 0 ? 1 : 0) | (Kve::GetLE<std::int32_t>(part, 216) != 0 ? 2 : 0) |
                             (Kve::GetLE<std::int32_t>(part, 220) != 0 ? 4 : 0));

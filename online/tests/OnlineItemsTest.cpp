@@ -998,3 +998,28 @@ TEST_F(OnlineItems, AnchorGroupWithoutAnchorExpandsPerAnchorDefinition) {
   EXPECT_EQ(output.Layout.GetItem(2)->sourceIds[CRynexItem::SlotAnchor], 6);
   EXPECT_TRUE(output.Layout.GetItem(0)->flags & CRynexItem::FlagHidden);
 }
+
+TEST_F(OnlineItems, DredgeVolumesNeedTheirValidityBit) {
+  CIpcBlockBuffer& multibeamer = Owner("MULTIBEAMER");
+  auto result = [](std::uint32_t validity) {
+    std::vector<std::uint8_t> record(3312, 0);
+    Put(record, 0, std::int32_t{20});
+    PutTime(record, 8, kReference);
+    Put(record, 3080, validity);
+    Put(record, 3088, 1.25);
+    return record;
+  };
+  Fill(multibeamer, 93, 3312, {result(0)});
+  list.SetIpcBuffers(nullptr, nullptr, nullptr, nullptr, &multibeamer, nullptr, nullptr);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 522, {524, 525});
+  group.sourceIds[CRynexItem::SlotSystem1] = 20;
+  group.subItems[1]->noDataText = "-";
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "01:30:00");
+  EXPECT_EQ(group.subItems[1]->valueText, "-");
+  Fill(multibeamer, 93, 3312, {result(0x100)});
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[1]->valueText.rfind("1.25", 0), 0u) << group.subItems[1]->valueText;
+}
