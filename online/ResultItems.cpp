@@ -620,6 +620,19 @@ void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& 
             if (!gaugeResult(closest)) return;
             sub.SetValueDouble(gaugeResult(closest)->GetQuality());
             break;
+        case 483:
+        case 488:
+        {
+            // The horizontal distance from the item's node to the gauge.
+            const sObsDef* observation = gauge(closest);
+            RynexNodeResult gaugePosition;
+            RynexNodeResult here;
+            if (!observation || !GetNodePosition(observation->nFromNodeId, gaugePosition) ||
+                !GetNodeResult(item, &referenceTime, 1, nullptr, here, false))
+                return;
+            sub.SetValueDouble(std::hypot(gaugePosition.easting - here.easting, gaugePosition.northing - here.northing));
+            break;
+        }
         default: return;
         }
         SetWithStale(item, stale, sub);
