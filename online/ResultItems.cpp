@@ -593,6 +593,26 @@ void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& 
         case 472: if (!strategy) return; sub.SetValueText(strategy->GetName()); break;
         case 474: if (!result) return; sub.SetValueDouble(result->GetTide()); break;
         case 475: if (!result) return; sub.SetValueInt(result->GetStatus()); break;
+        case 477:
+        {
+            // The strategy's file source of the closest gauge's node.
+            const auto* withSources = dynamic_cast<const Kve::Tides::CTideStrategyWithSources*>(strategy);
+            const sObsDef* closestGauge = gauge(true);
+            if (!withSources || !closestGauge)
+                return;
+            const Kve::Tides::CTideSourceFile* found = nullptr;
+            for (std::uint32_t sourceId : withSources->GetSourceIds())
+            {
+                const auto* file =
+                    dynamic_cast<const Kve::Tides::CTideSourceFile*>(tideSettings.GetSources().FindById(sourceId));
+                if (!found && file && file->GetNodeId() == static_cast<std::uint32_t>(closestGauge->nFromNodeId))
+                    found = file;
+            }
+            if (!found)
+                return;
+            sub.SetValueText(FileNamePart(found->GetFilePath()));
+            break;
+        }
         case 479:
         case 484:
             if (!gauge(closest)) return;
