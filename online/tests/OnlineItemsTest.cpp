@@ -884,7 +884,15 @@ TEST_F(OnlineItems, TideResultFollowsTheVesselsStrategy) {
   auto strategy = std::make_unique<Kve::Tides::CTideStrategyGauge>();
   strategy->SetId(2);
   strategy->SetName("Harbour");
+  strategy->AddSourceId(9);
   settings.GetStrategies().Add(std::move(strategy));
+  auto file = std::make_unique<Kve::Tides::CTideSourceFile>();
+  file->SetId(9);
+  file->SetNodeId(33);
+  file->SetFilePath("C:\\tides\\gauge.tid");
+  settings.GetSources().Add(std::move(file));
+  observations.Append(Observation(190, 13, "GAUGE"));
+  observations.GetAt(observations.GetCount() - 1)->nFromNodeId = 33;
   CSerializedIpcBuffer settingsOwner(prefix + "TIDE_SETTINGS_BUFFER", 130);
   ASSERT_TRUE(settingsOwner.Create());
   ASSERT_TRUE(settingsOwner.Write(settings, kReference));
@@ -903,6 +911,7 @@ TEST_F(OnlineItems, TideResultFollowsTheVesselsStrategy) {
   result->SetTime(kReference - 2.0);
   result->SetTide(0.85);
   result->SetStatus(1);
+  result->SetClosestGauge(190);
   strategies.Add(std::move(result));
   CTideResultsBuffer strategyOwner;
   write(strategyOwner, CTideResultsBuffer::kStrategyResultsName, 129, strategies);
@@ -910,7 +919,7 @@ TEST_F(OnlineItems, TideResultFollowsTheVesselsStrategy) {
   write(sourceOwner, CTideResultsBuffer::kSourceResultsName, 131, Kve::Tides::CTideSourceResultsContainer());
 
   CRynexEncode& output = *list.AddEncode();
-  CRynexItem& group = AddGroup(output, 467, {470, 471, 472, 474, 475});
+  CRynexItem& group = AddGroup(output, 467, {470, 471, 472, 474, 475, 477, 480});
   group.sourceIds[CRynexItem::SlotStrategy] = -1;
   list.ResolveItems();
   list.EvaluateOutput(0, kReference);
@@ -919,6 +928,8 @@ TEST_F(OnlineItems, TideResultFollowsTheVesselsStrategy) {
   EXPECT_EQ(group.subItems[2]->valueText, "Harbour");
   EXPECT_EQ(group.subItems[3]->valueText.rfind("0.85", 0), 0u) << group.subItems[3]->valueText;
   EXPECT_EQ(group.subItems[4]->valueText, "Disabled") << "status 1 through the item's value table";
+  EXPECT_EQ(group.subItems[5]->valueText, "gauge.tid");
+  EXPECT_EQ(group.subItems[6]->valueText, "Obs 190");
   settingsOwner.Close();
   strategyOwner.Close();
   sourceOwner.Close();
