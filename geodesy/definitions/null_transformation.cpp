@@ -7,7 +7,7 @@ namespace Kve::geo2
 {
 
 null_transformation::null_transformation(std::int32_t kind)
-    : transformation(transformation_types::null_type, kind, vertex3d{}, 1.0)
+    : transformation(transformation_types::null_type, kind)
 {
 }
 

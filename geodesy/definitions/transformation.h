@@ -19,6 +19,7 @@ class transformation : public operation_builder, public transformation_item
 {
 public:
     transformation();
+    transformation(std::int32_t type, std::int32_t kind) : transformation_item(type, kind) {}
     transformation(std::int32_t type, std::int32_t kind, const vertex3d& offsets, double scale);
     transformation(std::int32_t type, std::int32_t kind, const datum_ellipsoid& source,
                    const datum_ellipsoid& target, const vertex3d& offsets, double scale);

@@ -37,6 +37,11 @@ unit_of_measure KindUnit(std::int32_t bits)
 
 transformation_item::transformation_item() : parameter_item(count) {}
 
+transformation_item::transformation_item(std::int32_t type, std::int32_t kind)
+    : parameter_item(count), m_transformation_type(type), m_coordinate_kind(kind)
+{
+}
+
 transformation_item::transformation_item(std::int32_t type, std::int32_t kind, const vertex3d& offsets,
                                          double scale)
     : parameter_item(count), m_transformation_type(type), m_coordinate_kind(kind), m_offsets(offsets)
@@ -198,6 +203,8 @@ bool transformation_item::is_set(std::int32_t id) const
 {
     if (id == 6 || id == 8)
         return true;
+    if (id == 4 || id == 5) // the stored authority, not the method's fallback
+        return method().authority_ref().is_complete();
     const int common = common_is_set(*this, id, first_unit_id);
     if (common >= 0)
         return common != 0;

@@ -34,6 +34,8 @@ public:
     static constexpr std::int32_t count = 25;
 
     transformation_item();
+    /// Type and kind stored, nothing marked.
+    transformation_item(std::int32_t type, std::int32_t kind);
     transformation_item(std::int32_t type, std::int32_t kind, const vertex3d& offsets, double scale);
     transformation_item(std::int32_t type, std::int32_t kind, const datum_ellipsoid& source,
                         const datum_ellipsoid& target, const vertex3d& offsets, double scale);
