@@ -23,6 +23,13 @@ transformation_operation::transformation_operation(std::int32_t op_kind, coordin
 {
 }
 
+transformation_operation::transformation_operation(std::int32_t op_kind, coordinate_kind source_kind,
+                                                   coordinate_kind target_kind, const std::string& source_name,
+                                                   const std::string& target_name)
+    : operation(source_kind, target_kind, source_name, target_name, op_kind)
+{
+}
+
 coordinate transformation_operation::apply_geocentric(std::int32_t datum)
 {
     return apply_from_datum(datum, kinds::geocentric_metre);
@@ -43,6 +50,13 @@ coordinate transformation_operation::apply_from_datum(std::int32_t datum, coordi
 
 transform_operation::transform_operation(std::int32_t op_kind, coordinate_kind kind, transform* forward)
     : transformation_operation(op_kind, kind, "", "")
+{
+    set_transform(forward);
+}
+
+transform_operation::transform_operation(std::int32_t op_kind, coordinate_kind source_kind,
+                                         coordinate_kind target_kind, const std::string& name, transform* forward)
+    : transformation_operation(op_kind, source_kind, target_kind, name, name)
 {
     set_transform(forward);
 }

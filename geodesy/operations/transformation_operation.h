@@ -18,6 +18,8 @@ public:
     /// Both ends of `kind`.
     transformation_operation(std::int32_t op_kind, coordinate_kind kind, const std::string& source_name,
                              const std::string& target_name);
+    transformation_operation(std::int32_t op_kind, coordinate_kind source_kind, coordinate_kind target_kind,
+                             const std::string& source_name, const std::string& target_name);
     transformation_operation(const transformation_operation&) = default;
 
     /// The record of datum `datum` in geocentric (geographic) coordinates,
@@ -38,6 +40,8 @@ class transform_operation : public transformation_operation
 public:
     /// Takes over `forward` (may be null) and builds its inverse.
     transform_operation(std::int32_t op_kind, coordinate_kind kind, transform* forward);
+    transform_operation(std::int32_t op_kind, coordinate_kind source_kind, coordinate_kind target_kind,
+                        const std::string& name, transform* forward);
     transform_operation(const transform_operation& other);
 
     /// Deletes both, then takes over the new one and its inverse.
