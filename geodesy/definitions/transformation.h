@@ -50,9 +50,6 @@ public:
     const authorized_index_item& source_end() const { return m_source_end; }
     const authorized_index_item& target_end() const { return m_target_end; }
 
-    /// The operation built so far, or null; never builds one.
-    operation* cached_operation() const { return held_operation; }
-
 private:
     authorized_index_item m_source_end{"", -1};
     authorized_index_item m_target_end{"", -1};

@@ -76,4 +76,11 @@ shift_ostn15::shift_ostn15()
     mask_value = grid_defaults().grid_mask_value;
 }
 
+shift_tin::shift_tin() : shift(1)
+{
+    set_name("TIN shift");
+    component_kind = 240;
+    coordinate_kind = 4116;
+}
+
 } // namespace Kve::geo2

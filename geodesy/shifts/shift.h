@@ -92,4 +92,14 @@ public:
     shift_ostn15();
 };
 
+class shift_tin : public shift
+{
+public:
+    shift_tin();
+    shift_tin(const shift_tin& other) = default;
+    shift_tin* clone() const override { return new shift_tin(*this); }
+
+    std::string tin_file;
+};
+
 } // namespace Kve::geo2
