@@ -168,6 +168,27 @@ vertical_model* vertical_datum::find_model(std::int32_t code, const std::string&
     return nullptr;
 }
 
+vertical_model* vertical_datum::find_fixed_vertical_offset(double value, const unit_of_measure& unit,
+                                                           const std::string& datum_name,
+                                                           std::int32_t datum_index) const
+{
+    return find_fixed_vertical_offset(value * unit.factor(), datum_name, datum_index);
+}
+
+vertical_model* vertical_datum::replace_fixed_vertical_offset(double value, double old_value,
+                                                              const unit_of_measure& unit,
+                                                              const std::string& datum_name,
+                                                              std::int32_t datum_index)
+{
+    return replace_fixed_vertical_offset(value * unit.factor(), old_value * unit.factor(), datum_name, datum_index);
+}
+
+vertical_model* vertical_datum::set_fixed_vertical_offset(double value, const unit_of_measure& unit,
+                                                          const std::string& datum_name, std::int32_t datum_index)
+{
+    return set_fixed_vertical_offset(value * unit.factor(), datum_name, datum_index);
+}
+
 double vertical_datum::fixed_offset(std::int32_t n) const
 {
     double sum = 0.0;

@@ -80,6 +80,8 @@ public:
                                      std::int32_t datum_index) const;
     vertical_model* find_fixed_vertical_offset(double metres, const std::string& datum_name,
                                                std::int32_t datum_index) const;
+    vertical_model* find_fixed_vertical_offset(double value, const unit_of_measure& unit,
+                                               const std::string& datum_name, std::int32_t datum_index) const;
     /// Model files (".bfzvom", ".pro") match by file name; other models by
     /// code, and a saturated long-key code also needs the file name.
     vertical_model* find_model(std::int32_t code, const std::string& file_name, const std::string& datum_name,
@@ -90,7 +92,11 @@ public:
     double fixed_offset_in(std::int32_t n, const unit_of_measure& unit) const;
     vertical_model* replace_fixed_vertical_offset(double metres, double old_metres, const std::string& datum_name,
                                                   std::int32_t datum_index);
+    vertical_model* replace_fixed_vertical_offset(double value, double old_value, const unit_of_measure& unit,
+                                                  const std::string& datum_name, std::int32_t datum_index);
     vertical_model* set_fixed_vertical_offset(double metres, const std::string& datum_name, std::int32_t datum_index);
+    vertical_model* set_fixed_vertical_offset(double value, const unit_of_measure& unit,
+                                              const std::string& datum_name, std::int32_t datum_index);
 
     void remove_model(vertical_model* model);
     void remove_models_of_variant(std::int32_t variant);

@@ -56,6 +56,9 @@ TEST(VerticalDatum, FixedOffsetsAndAdmission)
     EXPECT_EQ(msl.models().size(), 1u);
     EXPECT_NE(msl.replace_fixed_vertical_offset(4.0, 3.0, "WGS 84", 0), nullptr);
     EXPECT_EQ(msl.fixed_offset(-1), 4.0);
+    EXPECT_NE(msl.set_fixed_vertical_offset(10.0, unit_of_measure::foot(), "WGS 84", 0), nullptr);
+    EXPECT_NEAR(msl.fixed_offset(-1), 3.048, 1e-12);
+    EXPECT_NE(msl.find_fixed_vertical_offset(10.0, unit_of_measure::foot(), "WGS 84", 0), nullptr);
 
     msl.set_status(5);
     EXPECT_EQ(msl.models().front()->status(), 5);
