@@ -86,6 +86,9 @@ bool IsSphere(const ellipsoid& ell) { return ell.semi_major_axis() > 0.0 && ell.
 
 vertex geodesic_direct(const ellipsoid& ell, const vertex& start, double distance, double azimuth)
 {
+    // The southward test below expects [0, 2pi): callers pass bearings
+    // such as -pi or 3pi/2 + 2pi just as well.
+    azimuth = angle_zero_to_two_pi(azimuth);
     if (IsSphere(ell))
         return sphere_direct(sphere(ell.semi_major_axis()), start, distance, azimuth);
     const double a = ell.semi_major_axis(), b = ell.semi_minor_axis(), ep2 = ell.second_eccentricity_squared();

@@ -36,13 +36,19 @@ Series ArcSeriesN(double n, int order)
             -693.0 * n5 / 1280.0};
 }
 
-/// c[0] x + sum c[k] sin(2k x).
+/// c[0] x + sum c[k] sin(2k x), the sines by Clenshaw's recurrence (one
+/// sine and one cosine for all terms).
 double SumSines(const Series& c, double x)
 {
-    double sum = c[0] * x;
-    for (std::size_t k = 1; k < c.size(); ++k)
-        sum += c[k] * std::sin(2.0 * static_cast<double>(k) * x);
-    return sum;
+    const double twice_cos = 2.0 * std::cos(2.0 * x);
+    double b1 = 0.0, b2 = 0.0;
+    for (std::size_t k = c.size() - 1; k >= 1; --k)
+    {
+        const double b0 = c[k] + twice_cos * b1 - b2;
+        b2 = b1;
+        b1 = b0;
+    }
+    return c[0] * x + b1 * std::sin(2.0 * x);
 }
 
 double ThirdFlattening(const ellipsoid& ell) { return ell.flattening() / (2.0 - ell.flattening()); }

@@ -72,6 +72,22 @@ TEST(Geodesic, InverseAndDirectAgreeWithGeodSolve)
     EXPECT_EQ(geodesic_inverse(wgs84, {0.1, 0.2}, {0.1, 0.2}).first, 0.0);
 }
 
+TEST(Geodesic, DirectTakesAnyTurnOfTheAzimuth)
+{
+    const datum_ellipsoid wgs84 = datum_ellipsoid::construct_wgs84();
+    const vertex start{10.0 * deg, 55.0 * deg};
+    for (const double azimuth : {0.3, 2.0, 3.5, 5.9})
+    {
+        const vertex reference = geodesic_direct(wgs84, start, 4630.0, azimuth);
+        for (const double turns : {-2.0, -1.0, 1.0})
+        {
+            const vertex end = geodesic_direct(wgs84, start, 4630.0, azimuth + turns * 2.0 * std::numbers::pi);
+            EXPECT_NEAR(end.y, reference.y, 1e-12) << azimuth << " " << turns;
+            EXPECT_NEAR(AzimuthDifference(end.x, reference.x), 0.0, 1e-12) << azimuth << " " << turns;
+        }
+    }
+}
+
 TEST(Geodesic, SphereUsesGreatCircle)
 {
     const ellipsoid sphere_like(6371000.0, 0.0);

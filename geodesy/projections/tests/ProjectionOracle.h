@@ -1,8 +1,9 @@
 #pragma once
 // Checks a map projection against PROJ on a lattice of points: forward
 // positions (proj), round trips through the reverse object, and grid
-// convergence and point scale (proj -V). Shared by the tests of every
-// projection family.
+// convergence and point scale (proj -V); or both directions through cct,
+// which also takes PROJ pipelines. Shared by the tests of every projection
+// family.
 
 #include "core/tests/ExternalTool.h"
 #include "geodesy/projections/map_projection.h"
@@ -146,6 +147,56 @@ inline void CheckFactors(const Kve::geo2::map_projection& projection, const std:
             if (checks.h)
                 EXPECT_NEAR(factors.y, h[i], checks.scale) << proj << " at " << input[i];
         }
+    }
+}
+
+/// Forward against `cct` and reverse against `cct -I` on PROJ's grid
+/// points, within `tolerance` metres (the reverse as arc lengths; PROJ's
+/// own reverse may be the coarser one: `reverse_tolerance`, 0 for the same),
+/// and the round trip through our reverse within `round_trip` degrees.
+/// `proj` may be a pipeline (input longitude and latitude in degrees).
+inline void CheckBothDirections(const Kve::geo2::map_projection& projection, const std::string& proj,
+                                const lattice_bounds& bounds, double tolerance = 1e-3, double round_trip = 1e-9,
+                                double reverse_tolerance = 0.0)
+{
+    const auto points = Lattice(bounds);
+    std::vector<std::string> input;
+    for (const std::string& line : LonLatLines(points))
+        input.push_back(line + " 0 0");
+    const auto grid = RunTool("cct -d 9 " + proj, input);
+    ASSERT_EQ(grid.size(), points.size()) << "cct must be installed (scripts/setup.sh)";
+    std::vector<std::string> grid_input;
+    for (const auto& line : grid)
+    {
+        const auto v = Numbers(line);
+        char text[96];
+        std::snprintf(text, sizeof text, "%.6f %.6f 0 0", v.size() >= 2 ? v[0] : 0.0, v.size() >= 2 ? v[1] : 0.0);
+        grid_input.push_back(text);
+    }
+    const auto back = RunTool("cct -I -d 12 " + proj, grid_input);
+    ASSERT_EQ(back.size(), points.size());
+    const std::unique_ptr<Kve::geo2::transform> reverse(projection.create_inverse());
+    const double arc = projection.get_ellipsoid().semi_major_axis() * deg;
+    const double reverse_limit = (reverse_tolerance > 0 ? reverse_tolerance : tolerance) / arc;
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const auto [lat, lon] = points[i];
+        SCOPED_TRACE(proj + " at " + input[i]);
+        const auto expected = Numbers(grid[i]);
+        const auto expected_back = Numbers(back[i]);
+        ASSERT_GE(expected.size(), 2u) << grid[i];
+        ASSERT_GE(expected_back.size(), 2u) << back[i];
+        const Kve::geo2::vertex3d ours = projection.apply({lon * deg, lat * deg, 5.0});
+        EXPECT_NEAR(ours.x, expected[0], tolerance);
+        EXPECT_NEAR(ours.y, expected[1], tolerance);
+        EXPECT_EQ(ours.z, 5.0);
+        const Kve::geo2::vertex3d g = reverse->apply({expected[0], expected[1], 5.0});
+        EXPECT_NEAR(g.y / deg, expected_back[1], reverse_limit);
+        EXPECT_NEAR(std::remainder(g.x / deg - expected_back[0], 360.0) * std::cos(lat * deg), 0.0, reverse_limit);
+        EXPECT_EQ(g.z, 5.0);
+        const Kve::geo2::vertex3d round = reverse->apply(ours);
+        EXPECT_NEAR(round.y / deg, lat, round_trip);
+        EXPECT_NEAR(std::remainder(round.x / deg - lon, 360.0), 0.0, round_trip);
     }
 }
 
