@@ -1,0 +1,57 @@
+#pragma once
+// Choice lists the pages take from the template database, the layout and
+// the installed fonts. Each empties the choices first; a list whose
+// database is empty holds only its fixed first entries.
+
+#include "editor/EditorChoiceLists.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CRynex;
+class CRynexItem;
+struct TemplateDatabase;
+
+/// Where the lists come from: the loaded template database, the layout
+/// being edited with its kind, and the installed font names.
+struct ChoiceSources
+{
+    const TemplateDatabase& database;
+    const CRynex& layout;
+    int mode = 0;
+    const std::vector<std::string>* fontNames = nullptr;
+};
+
+/// "[not selected]" = 0, then every system the layout's items use as
+/// source: its name, or "[unknown] (<id>)".
+void FillLayoutSystemChoices(const ChoiceSources& sources, EditorChoices& choices);
+/// As above, only systems of types 1, 20, 26 and 35 and -4 "Detected Pipe".
+void FillProfilerSystemChoices(const ChoiceSources& sources, EditorChoices& choices);
+/// "[not selected]" = 0, then every system whose type the item accepts; a
+/// repeated name gets the ids of both entries.
+void FillSystemChoices(const ChoiceSources& sources, int itemId, EditorChoices& choices);
+/// "[not selected]" = 0 and the usable observations of the system; a single
+/// usable observation stands alone.
+void FillObservationChoices(const ChoiceSources& sources, std::int32_t systemId, EditorChoices& choices);
+/// The nodes an item may take, sorted, after the item's fixed first entries.
+void FillNodeChoices(const ChoiceSources& sources, int itemId, std::int32_t systemId, bool includeFixed,
+                     EditorChoices& choices);
+/// "[not selected]" = 0 or "[Priority List]" = -1, then every computation.
+void FillComputationChoices(const ChoiceSources& sources, bool notSelected, EditorChoices& choices);
+/// "[All Anchors]" = 1 for item 557, then every anchor as <number> "<name>".
+void FillAnchorChoices(const ChoiceSources& sources, int itemId, EditorChoices& choices);
+/// "[Reference Vessel]" = 0, then every object.
+void FillObjectChoices(const ChoiceSources& sources, EditorChoices& choices);
+/// Every monitoring settings object: its name, its id.
+void FillMonitorChoices(const ChoiceSources& sources, EditorChoices& choices);
+
+/// The font lists of an item (null: no item entries): "[From Parent]" = -2
+/// for items that may inherit, "[From Display]" = -1, then the list.
+void FillFontNameChoices(const ChoiceSources& sources, const CRynexItem* item, EditorChoices& choices);
+void FillFontSizeChoices(const ChoiceSources& sources, const CRynexItem* item, EditorChoices& choices);
+void FillFontPropertyChoices(const ChoiceSources& sources, const CRynexItem* item, EditorChoices& choices);
+
+/// The short source description of an item, with a blank before and after;
+/// "[unknown]" when the referenced definition is missing.
+std::string GetItemSourceText(const ChoiceSources& sources, const CRynexItem& item);
