@@ -205,6 +205,23 @@ void FillObjectChoices(const ChoiceSources& sources, EditorChoices& choices)
         choices.Add(FixedText(object->szName), object->nObjectId);
 }
 
+void FillPointDataSystemChoices(const ChoiceSources& sources, const CRynexItem& item, EditorChoices& choices)
+{
+    choices.Clear();
+    choices.Add("[not selected]", 0);
+    if (item.itemId != 720)
+        return;
+    EditorChoices systems;
+    for (const auto& system : sources.database.systems)
+        if (IsOneOf(system->nSystemType, {1, 20, 26, 35}))
+            systems.Add(FixedText(system->szName), system->nSystemId);
+    const std::int32_t current = item.sourceIds[CRynexItem::SlotSystem1];
+    if (current > 0 && std::find(systems.values.begin(), systems.values.end(), current) == systems.values.end())
+        choices.Add(Format("[unknown] (%d)", current), current);
+    for (std::size_t i = 0; i < systems.names.size(); ++i)
+        choices.Add(systems.names[i], systems.values[i]);
+}
+
 void FillMonitorChoices(const ChoiceSources& sources, EditorChoices& choices)
 {
     choices.Clear();

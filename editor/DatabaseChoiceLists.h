@@ -43,6 +43,10 @@ void FillComputationChoices(const ChoiceSources& sources, bool notSelected, Edit
 void FillAnchorChoices(const ChoiceSources& sources, int itemId, EditorChoices& choices);
 /// "[Reference Vessel]" = 0, then every object.
 void FillObjectChoices(const ChoiceSources& sources, EditorChoices& choices);
+/// The transducers of a YWD item (720): "[not selected]" = 0, the item's
+/// own unknown system first, then the profiling systems (types 1, 20, 26,
+/// 35) of the template database. Point-data files are not read here.
+void FillPointDataSystemChoices(const ChoiceSources& sources, const CRynexItem& item, EditorChoices& choices);
 /// Every monitoring settings object: its name, its id.
 void FillMonitorChoices(const ChoiceSources& sources, EditorChoices& choices);
 
