@@ -27,7 +27,7 @@ public:
     virtual void Beep() = 0;
 
     /// The request's kind (-1: free editing).
-    virtual int FixedKind() const = 0;
+    virtual int RequestKind() const = 0;
     virtual std::string TemplateDatabasePath() const = 0;
     virtual std::string ProjectDatabaseFolder() const = 0;
     /// Lets the user pick another template database; true when loaded.
