@@ -295,6 +295,7 @@ void CMosvaneDlg::BuildShortcutBar()
         auto* list = new QListWidget(m_bar);
         list->setViewMode(QListView::IconMode);
         list->setFlow(QListView::TopToBottom);
+        list->setWrapping(false);
         list->setMovement(QListView::Static);
         list->setIconSize(QSize(32, 32));
         list->setGridSize(QSize(130, 64));

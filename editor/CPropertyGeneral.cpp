@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -69,6 +70,8 @@ CPropertyGeneral::CPropertyGeneral(IEditorPageHost& host, QWidget* parent)
     all->addWidget(infoBox);
     all->addWidget(m_modeBox, 1);
     all->addWidget(m_sample);
+    FitColumnsOnResize(*m_info, [g = m_info] { g->FitColumnsToWindow(); });
+    FitColumnsOnResize(*m_mode, [g = m_mode] { g->FitColumnsToWindow(); });
     m_info->SetNotifyHandler([this](const GridNotification& note) { return OnInfoNotify(note); });
     m_mode->SetNotifyHandler([this](const GridNotification& note) { return OnModeNotify(note); });
     BuildInfoGrid();
@@ -304,3 +307,4 @@ bool CPropertyGeneral::EditWithSheet(int sheetKind)
     ShowDisplaySample();
     return changed;
 }
+

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace
@@ -66,6 +67,7 @@ CPropertyLayout::CPropertyLayout(IEditorPageHost& host, CRynexItem* select, QWid
     connect(m_up, &QPushButton::clicked, this, &CPropertyLayout::OnMoveUp);
     connect(m_down, &QPushButton::clicked, this, &CPropertyLayout::OnMoveDown);
     connect(m_properties, &QPushButton::clicked, this, &CPropertyLayout::OnProperties);
+    FitColumnsOnResize(*m_list, [this] { SizeColumns(); });
     m_list->SetNotifyHandler([this](const GridNotification& note) { return OnListNotify(note); });
     BuildList();
     FillCells(-1);
@@ -322,3 +324,4 @@ std::intptr_t CPropertyLayout::OnListNotify(const GridNotification& note)
     }
     return 0;
 }
+

@@ -7,7 +7,38 @@
 #include "ui/GridSetup.h"
 #include "ui/SysColours.h"
 
+#include <QEvent>
+#include <QObject>
+
 #include <strings.h>
+
+namespace
+{
+
+class ResizeWatcher : public QObject
+{
+public:
+    ResizeWatcher(QObject* parent, std::function<void()> fit) : QObject(parent), m_fit(std::move(fit)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_fit;
+};
+
+} // namespace
+
+void FitColumnsOnResize(CGridCtrl& grid, std::function<void()> fit)
+{
+    // The viewport: its size is the client area the columns are fitted to.
+    grid.viewport()->installEventFilter(new ResizeWatcher(&grid, std::move(fit)));
+}
 
 void PrepareGrid(CGridCtrl& grid, int kind)
 {

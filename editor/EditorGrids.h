@@ -6,6 +6,7 @@
 #include "editor/EditorChoiceLists.h"
 #include "ui/GridTypes.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ void SelectGridRow(CGridCtrl& grid, int row);
 /// Text and background colour of an item's cells (black on white without
 /// a format).
 void GetItemColours(const EditorSettings* settings, const CRynexItem& item, COLORREF& fore, COLORREF& back);
+
+/// Calls `fit` whenever the grid's size changed (the columns follow the
+/// window); the watcher belongs to the grid.
+void FitColumnsOnResize(CGridCtrl& grid, std::function<void()> fit);
 
 /// A list cell with its choices, or a text/read-only cell with its text.
 void SetChoiceCell(CGridCtrl& grid, CBtnDataBase* buttons, int row, int col, std::uint32_t flags,

@@ -496,7 +496,17 @@ std::string GeneralPageModel::ModeText(int row) const
     char text[96];
     switch (row)
     {
-    case 0: return output.folder;
+    case 0:
+    {
+        const bool log = Purpose() == LayoutKindLogFile;
+        if (!log && Purpose() != LayoutKindExport)
+            return output.folder;
+        const std::string project = m_document.layout->Project().GetFolder(log ? LayoutProject::kLogFilesFolder
+                                                                              : LayoutProject::kExportFolder);
+        if (output.folder.empty() || ::strcasecmp(output.folder.c_str(), project.c_str()) == 0)
+            return log ? "[ project's logfiles folder ]" : "[ project's export folder ]";
+        return output.folder;
+    }
     case 1: return output.fileNamePattern;
     case 5:
     {

@@ -127,6 +127,9 @@ TEST(GeneralPage, DisplayRatesAndLocks)
     EXPECT_TRUE(logPage.ReadMode(4, "Move after Logging").changed);
     EXPECT_TRUE(logPage.ModeVisible(5));
     EXPECT_EQ(logPage.ModeText(5), "[not selected]");
+    EXPECT_EQ(logPage.ModeText(0), "[ project's logfiles folder ]");
+    log.layout.header.output.folder = "/somewhere/else";
+    EXPECT_EQ(logPage.ModeText(0), "/somewhere/else");
     EXPECT_TRUE(logPage.ReadMode(33, "abc").changed);
     EXPECT_TRUE(logPage.ModeRed(33));
 }
