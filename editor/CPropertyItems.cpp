@@ -106,9 +106,12 @@ QPushButton* CPropertyItems::Button(int id) const
 
 void CPropertyItems::FillAvailable()
 {
+    FillingGuard filling(m_filling);
     const auto& ids = m_model.AvailableIds();
     InitGridControl(*m_available, 1, static_cast<int>(ids.size()) + 1, nullptr, nullptr, 1, 0, true);
     PrepareGrid(*m_available, 1);
+    // Several catalogue items are picked at once.
+    m_available->SetSingleRowSelection(false);
     SetListHeaders(*m_available, {ListColumnAvailable}, false, Tooltips(m_host));
     for (int row = 0; row < static_cast<int>(ids.size()); ++row)
     {
@@ -120,11 +123,12 @@ void CPropertyItems::FillAvailable()
         GetItemColours(m_host.Document().settings, probe, fore, back);
         m_available->SetItemFgColour(row + 1, 0, fore);
     }
-    m_available->FitColumnsToWindow();
+    FinishGrid(*m_available);
 }
 
 void CPropertyItems::FillItems(int row)
 {
+    FillingGuard filling(m_filling);
     m_model.Refresh();
     const int count = static_cast<int>(m_model.Items().size());
     InitGridControl(*m_items, 2, count + 1, nullptr, nullptr, 1, 1, true);
@@ -141,12 +145,13 @@ void CPropertyItems::FillItems(int row)
         m_items->SetItemData(i + 1, 0, i);
         m_items->SetItemData(i + 1, 1, i);
     }
-    m_items->FitColumnsToWindow();
+    FinishGrid(*m_items);
     FillItemCells(row);
 }
 
 void CPropertyItems::FillItemCells(int row)
 {
+    FillingGuard filling(m_filling);
     const auto& items = m_model.Items();
     for (int i = 0; i < static_cast<int>(items.size()); ++i)
     {
@@ -165,9 +170,7 @@ void CPropertyItems::FillItemCells(int row)
     m_items->SetModified(false);
     if (row >= 0)
     {
-        m_filling = true;
         SelectGridRow(*m_items, std::min(row, static_cast<int>(items.size()) - 1) + 1);
-        m_filling = false;
     }
     UpdateStates();
 }

@@ -77,6 +77,7 @@ CPropertyLayout::~CPropertyLayout() = default;
 
 void CPropertyLayout::BuildList()
 {
+    FillingGuard filling(m_filling);
     m_model.Rebuild();
     const auto& columns = m_model.Columns();
     const int rows = static_cast<int>(m_model.Rows().size());
@@ -108,6 +109,7 @@ void CPropertyLayout::BuildList()
         }
     }
     m_box->setTitle(QString::fromLatin1(m_model.Caption().c_str()));
+    m_list->SetRedrawEnabled(true, true);
     SizeColumns();
 }
 
@@ -124,6 +126,7 @@ void CPropertyLayout::SizeColumns()
 
 void CPropertyLayout::FillCells(int row)
 {
+    FillingGuard filling(m_filling);
     const auto& columns = m_model.Columns();
     const auto& rows = m_model.Rows();
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
@@ -149,9 +152,7 @@ void CPropertyLayout::FillCells(int row)
     m_list->SetModified(false);
     if (row >= 0 && !rows.empty())
     {
-        m_filling = true;
         SelectGridRow(*m_list, std::min(row, static_cast<int>(rows.size()) - 1) + 1);
-        m_filling = false;
     }
     UpdateStates();
 }

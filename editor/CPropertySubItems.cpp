@@ -150,6 +150,7 @@ CRynexItem* CPropertySubItems::SelectedSubItem() const
 
 void CPropertySubItems::FillParents(int row)
 {
+    FillingGuard filling(m_filling);
     m_model.Refresh();
     const auto& parents = m_model.Parents();
     const int count = static_cast<int>(parents.size());
@@ -175,21 +176,20 @@ void CPropertySubItems::FillParents(int row)
             m_selectParent = nullptr;
         }
     }
-    m_parents->FitColumnsToWindow();
+    FinishGrid(*m_parents);
     m_parents->SetModified(false);
     if (row >= 0 && count > 0)
-    {
-        m_filling = true;
         SelectGridRow(*m_parents, std::min(row, count - 1) + 1);
-        m_filling = false;
-    }
 }
 
 void CPropertySubItems::FillAvailable()
 {
+    FillingGuard filling(m_filling);
     const auto& ids = m_model.AvailableIds();
     InitGridControl(*m_available, 1, static_cast<int>(ids.size()) + 1, nullptr, nullptr, 1, 0, true);
     PrepareGrid(*m_available, 1);
+    // Several catalogue items are picked at once.
+    m_available->SetSingleRowSelection(false);
     SetListHeaders(*m_available, {ListColumnAvailable}, true, Tooltips(m_host));
     for (int row = 0; row < static_cast<int>(ids.size()); ++row)
     {
@@ -197,7 +197,7 @@ void CPropertySubItems::FillAvailable()
                         -1, nullptr, nullptr, false);
         m_available->SetItemData(row + 1, 0, ids[static_cast<std::size_t>(row)]);
     }
-    m_available->FitColumnsToWindow();
+    FinishGrid(*m_available);
 }
 
 void CPropertySubItems::ApplyAvailability()
@@ -232,6 +232,7 @@ void CPropertySubItems::UpdateParentStates()
 
 void CPropertySubItems::FillSubItems(int row)
 {
+    FillingGuard filling(m_filling);
     const int parent = SelectedParent();
     std::string caption = GetItemName(m_model.GroupStart());
     if (parent >= 0)
@@ -260,13 +261,11 @@ void CPropertySubItems::FillSubItems(int row)
         if (&sub == m_selectSub)
             row = i;
     }
-    m_subItems->FitColumnsToWindow();
+    FinishGrid(*m_subItems);
     m_subItems->SetModified(false);
     if (row >= 0 && count > 0)
     {
-        m_filling = true;
         SelectGridRow(*m_subItems, std::min(row, count - 1) + 1);
-        m_filling = false;
     }
     UpdateSubStates();
 }

@@ -74,6 +74,12 @@ void SetListHeaders(CGridCtrl& grid, const std::vector<int>& kinds, bool subItem
     }
 }
 
+void FinishGrid(CGridCtrl& grid)
+{
+    grid.SetRedrawEnabled(true, true);
+    grid.FitColumnsToWindow();
+}
+
 std::vector<int> GetSelectedRows(const CGridCtrl& grid)
 {
     std::vector<int> rows;

@@ -28,6 +28,10 @@ void PrepareGrid(CGridCtrl& grid, int kind);
 /// " Available %sItems" with "Sub " for sub-item lists).
 void SetListHeaders(CGridCtrl& grid, const std::vector<int>& kinds, bool subItems, bool tooltips);
 
+/// Switches drawing back on after a fill (the grid set-up switches it off)
+/// and fits the columns to the window.
+void FinishGrid(CGridCtrl& grid);
+
 /// The rows with at least one selected data cell, in order.
 std::vector<int> GetSelectedRows(const CGridCtrl& grid);
 /// The only selected row, -1 when none or several.
@@ -38,6 +42,21 @@ void SelectGridRow(CGridCtrl& grid, int row);
 /// Text and background colour of an item's cells (black on white without
 /// a format).
 void GetItemColours(const EditorSettings* settings, const CRynexItem& item, COLORREF& fore, COLORREF& back);
+
+/// Holds a page's "filling" flag while its grids are rebuilt: the grids'
+/// selection reports during a fill are not answered.
+class FillingGuard
+{
+public:
+    explicit FillingGuard(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~FillingGuard() { m_flag = m_was; }
+    FillingGuard(const FillingGuard&) = delete;
+    FillingGuard& operator=(const FillingGuard&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
 
 /// Calls `fit` whenever the grid's size changed (the columns follow the
 /// window); the watcher belongs to the grid.
