@@ -227,7 +227,8 @@ void CPropertySubItems::UpdateParentStates()
     m_removeParent->setEnabled(editable && !GetSelectedRows(*m_parents).empty());
     m_parentUp->setEnabled(editable && single >= 1 && single <= count - 1);
     m_parentDown->setEnabled(editable && single >= 0 && single <= count - 2);
-    FillSubItems(0);
+    // Only the sub-item to select is selected here.
+    FillSubItems(-1);
 }
 
 void CPropertySubItems::FillSubItems(int row)

@@ -7,10 +7,12 @@
 #include "layout/SourceNames.h"
 #include "session/CMonitorSettings.h"
 #include "session/MonitorCollections.h"
+#include "session/TideSource.h"
 #include "surveydb/FixedText.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <strings.h>
 
 namespace
@@ -220,6 +222,39 @@ void FillPointDataSystemChoices(const ChoiceSources& sources, const CRynexItem& 
         choices.Add(Format("[unknown] (%d)", current), current);
     for (std::size_t i = 0; i < systems.names.size(); ++i)
         choices.Add(systems.names[i], systems.values[i]);
+}
+
+void FillTideGaugeChoices(const ChoiceSources& sources, EditorChoices& choices)
+{
+    choices.Clear();
+    const TemplateDatabase& database = sources.database;
+    for (const auto& source : database.tides.GetSources())
+        choices.Add(GetTideSourceText(source->GetId(), database.tides, &database.nodes, &database.observations,
+                                      &database.systems),
+                    static_cast<std::int32_t>(source->GetId()));
+    SortChoices(choices);
+    if (choices.names.empty())
+        choices.Add("[n/a]", 0);
+}
+
+void FillObjectTideChoices(const ChoiceSources& sources, std::int32_t objectId, EditorChoices& choices)
+{
+    choices.Clear();
+    choices.Add("[Priority List]", -1);
+    const TemplateDatabase& database = sources.database;
+    const sObjDef* object = database.objects.FindObject(objectId < 2 ? 1 : objectId);
+    if (!object)
+        return;
+    for (int slot = 0; slot < 10; ++slot)
+    {
+        std::int32_t id = 0;
+        std::memcpy(&id, object->aTideRef + slot * 4, sizeof id);
+        if (id <= 0 || !database.tides.GetSources().FindById(static_cast<std::uint32_t>(id)))
+            continue;
+        choices.Add(GetTideSourceText(static_cast<std::uint32_t>(id), database.tides, &database.nodes,
+                                      &database.observations, &database.systems),
+                    id);
+    }
 }
 
 void FillMonitorChoices(const ChoiceSources& sources, EditorChoices& choices)

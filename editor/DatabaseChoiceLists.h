@@ -47,6 +47,11 @@ void FillObjectChoices(const ChoiceSources& sources, EditorChoices& choices);
 /// own unknown system first, then the profiling systems (types 1, 20, 26,
 /// 35) of the template database. Point-data files are not read here.
 void FillPointDataSystemChoices(const ChoiceSources& sources, const CRynexItem& item, EditorChoices& choices);
+/// Every tide source with its name, sorted; "[n/a]" = 0 without any.
+void FillTideGaugeChoices(const ChoiceSources& sources, EditorChoices& choices);
+/// "[Priority List]" = -1, then the tide sources in the object's ten tide
+/// slots (object 1 for ids below 2) that exist.
+void FillObjectTideChoices(const ChoiceSources& sources, std::int32_t objectId, EditorChoices& choices);
 /// Every monitoring settings object: its name, its id.
 void FillMonitorChoices(const ChoiceSources& sources, EditorChoices& choices);
 

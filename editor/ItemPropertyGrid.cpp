@@ -665,6 +665,8 @@ void ItemPropertyGrid::Choices(int row, EditorChoices& choices) const
     case 10: FillPointDataSystemChoices(sources, item, choices); return;
     case 11: FillObservationChoices(sources, item.sourceIds[Slot::SlotSystem1], choices); return;
     case 14: FillMonitorChoices(sources, choices); return;
+    case 15: FillObjectTideChoices(sources, item.sourceIds[Slot::SlotObject1], choices); return;
+    case 16: FillTideGaugeChoices(sources, choices); return;
     case 17:
         FillNodeChoices(sources, id, item.sourceIds[Slot::SlotSystem1], id == 406, choices);
         return;

@@ -28,6 +28,12 @@ TEST(DatabaseChoiceLists, EmptyDatabaseGivesOnlyFixedEntries)
     EXPECT_EQ(choices.names, Names{"[All Anchors]"});
     FillObservationChoices(sources, 4, choices);
     EXPECT_EQ(choices.names, Names{"[not selected]"});
+    FillTideGaugeChoices(sources, choices);
+    EXPECT_EQ(choices.names, Names{"[n/a]"});
+    FillObjectTideChoices(sources, 0, choices);
+    EXPECT_EQ(choices.names, Names{"[Priority List]"});
+    FillMonitorChoices(sources, choices);
+    EXPECT_TRUE(choices.names.empty());
 }
 
 TEST(DatabaseChoiceLists, RepeatedSystemNamesCarryTheirIds)

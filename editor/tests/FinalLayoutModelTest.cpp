@@ -143,11 +143,11 @@ TEST(FinalLayoutCellsOfItems, FreeTextSourceIsStoredUpperCase)
     int textItem = -1;
     for (int id = 0; id < kItemCatalogueEnd && textItem < 0; ++id)
         if (GetItemTypeFlags(id) & ItemFlag::Comment)
-            if (CRynexItem probe(id); probe.property.textFormat && probe.property.textFormat->type != 1)
+            if (CRynexItem probe(id); probe.property.textFormat)
                 textItem = id;
-    if (textItem < 0)
-        GTEST_SKIP() << "no free-text item with a mask format";
-    edited.AddParent(textItem, {});
+    ASSERT_GE(textItem, 0);
+    // A binary text: the source cell holds the id-list text.
+    edited.AddParent(textItem, {}).property.textFormat->type = 3;
     FinalLayoutModel model(edited.Document());
     EXPECT_TRUE(model.CellEditable(0, ColumnSource));
     EXPECT_TRUE(model.WriteCell(0, ColumnSource, "centre,1", 0).changed);
