@@ -653,6 +653,12 @@ bool CMosvaneDlg::AskYesNo(const std::string& question)
     return Kve::ShowMessage(question, "Mosvane", 0x4 | Kve::kMbIconQuestion) != Kve::kIdNo;
 }
 
+std::string CMosvaneDlg::AskOpenFile(const std::string&, const std::string& folder, const std::string& name,
+                                     const std::string& filter)
+{
+    return AskOpenPath(folder, std::filesystem::path(name).filename().string(), filter);
+}
+
 void CMosvaneDlg::Beep()
 {
     QApplication::beep();

@@ -90,6 +90,8 @@ public:
     EditorDocument Document() override;
     void RequestItemPage(int action, CRynexItem* item) override;
     bool AskYesNo(const std::string& question) override;
+    std::string AskOpenFile(const std::string& title, const std::string& folder, const std::string& name,
+                            const std::string& filter) override;
     void Beep() override;
     int RequestKind() const override { return FixedKind; }
     std::string TemplateDatabasePath() const override { return TemplateDatabase; }

@@ -354,6 +354,16 @@ std::intptr_t CPropertyItems::OnPropertiesNotify(const GridNotification& note)
 {
     if (m_filling)
         return 0;
+    if (note.code == NM_DBLCLK || note.code == GVN_COMMAND)
+    {
+        ItemPropertyGrid grid(m_host.Document(), SelectedItem());
+        if (OnItemGridButton(*m_properties, m_propertyButtons.get(), grid, note.row, note.column, m_host))
+        {
+            m_host.Document().MarkModified();
+            UpdateStates();
+        }
+        return 0;
+    }
     if (note.code != LVN_ENDLABELEDIT)
         return 0;
     ItemPropertyGrid grid(m_host.Document(), SelectedItem());

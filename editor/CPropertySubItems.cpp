@@ -544,7 +544,19 @@ std::intptr_t CPropertySubItems::OnPropertiesNotify(CGridCtrl& grid, CBtnDataBas
 {
     if (m_filling)
         return 0;
-    if (note.code != LVN_ENDLABELEDIT || !item)
+    if (!item)
+        return 0;
+    if (note.code == NM_DBLCLK || note.code == GVN_COMMAND)
+    {
+        ItemPropertyGrid model(m_host.Document(), item);
+        if (OnItemGridButton(grid, buttons, model, note.row, note.column, m_host))
+        {
+            m_host.Document().MarkModified();
+            m_host.UpdateTitle();
+        }
+        return 0;
+    }
+    if (note.code != LVN_ENDLABELEDIT)
         return 0;
     ItemPropertyGrid model(m_host.Document(), item);
     const auto result = ReadItemGrid(grid, buttons, model, Tooltips(m_host));

@@ -23,6 +23,10 @@ public:
     virtual void RequestItemPage(int action, CRynexItem* item) = 0;
     /// A Yes/No question; false only for No.
     virtual bool AskYesNo(const std::string& question) = 0;
+    /// An open-file dialog titled `title`, started in `folder` on `name`;
+    /// the chosen path, empty when cancelled.
+    virtual std::string AskOpenFile(const std::string& title, const std::string& folder, const std::string& name,
+                                    const std::string& filter) = 0;
     /// The refusal beep (220 Hz, 100 ms).
     virtual void Beep() = 0;
 

@@ -1017,3 +1017,31 @@ ItemPropertyGrid::ReadResult ItemPropertyGrid::ReadInheritance(int row, const st
     result.changed = flags != v->viewFlags || name != v->fontName || size != v->fontSize || style != v->fontProperty;
     return result;
 }
+
+bool ItemPropertyGrid::GetFileKind(FileKind& kind) const
+{
+    if (!m_item)
+        return false;
+    switch (m_item->itemId)
+    {
+    case 69: kind = {"Image", "*", 128}; return true;
+    case 708: kind = {"Sounding Grid", "grd", 4}; return true;
+    case 720: kind = {"Tovra Processing", "ywd", 256}; return true;
+    default: return false;
+    }
+}
+
+bool ItemPropertyGrid::SetChosenFile(const std::string& path)
+{
+    if (!m_item || path.empty() || path == m_item->property.fileName)
+        return false;
+    m_item->property.fileName = path;
+    return true;
+}
+
+bool ItemPropertyGrid::ButtonAllowed(int row) const
+{
+    if (!m_item || !IsOneOf(row, {3, 24, 42, 43, 50, 55}))
+        return false;
+    return (m_document.layout->header.readonlyFlags & CRynexHeader::ReadonlyLayout) == 0;
+}

@@ -76,6 +76,21 @@ public:
     /// chosen (its value is looked up without regard to case, -1 when none).
     ReadResult Read(int row, const std::string& text);
 
+    struct FileKind
+    {
+        std::string type;
+        std::string extension;
+        std::uint32_t projectFolder = 0;
+    };
+    /// The file the "Filename:" button opens for the item: images (69), sounding
+    /// grids (708) and YWD files (720); false for other items.
+    bool GetFileKind(FileKind& kind) const;
+    /// Stores a chosen file as the item's file path; true when it changed.
+    bool SetChosenFile(const std::string& path);
+    /// Whether a button row may open its editor (not while the layout
+    /// settings are locked; only rows 3, 24, 42, 43, 50 and 55).
+    bool ButtonAllowed(int row) const;
+
 private:
     std::uint32_t TypeFlags() const;
     bool HasValue() const;

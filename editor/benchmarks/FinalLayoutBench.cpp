@@ -54,6 +54,12 @@ public:
     void UpdateItemCounts(int) override {}
     void RequestItemPage(int, CRynexItem*) override {}
     bool AskYesNo(const std::string&) override { return true; }
+    std::string AskOpenFile(const std::string&, const std::string&, const std::string&,
+                            const std::string&) override
+    {
+        return chosenFile;
+    }
+    std::string chosenFile;
     void Beep() override {}
     int RequestKind() const override { return 0; }
     std::string TemplateDatabasePath() const override { return {}; }

@@ -33,6 +33,12 @@ public:
         questions.push_back(question);
         return answer;
     }
+    std::string AskOpenFile(const std::string&, const std::string&, const std::string&,
+                            const std::string&) override
+    {
+        return chosenFile;
+    }
+    std::string chosenFile;
     void Beep() override { ++beeps; }
     int RequestKind() const override { return -1; }
     std::string TemplateDatabasePath() const override { return {}; }
@@ -189,4 +195,36 @@ TEST(FinalLayoutPageView, ControllerLayoutsHaveNoDisplayMenu)
     displayPage.OnProperties();
     ASSERT_EQ(display.requests.size(), 1u);
     EXPECT_EQ(display.requests[0].first, 2);
+}
+
+TEST(ItemsPageView, FilenameButtonOpensTheFileDialogUnlessLocked)
+{
+    GuiTestApp();
+    TestHost host(LayoutKindDisplay);
+    CPropertyItems page(host, 67, nullptr, nullptr);
+    page.resize(900, 500);
+    const auto& ids = page.Model().AvailableIds();
+    const int row = static_cast<int>(std::find(ids.begin(), ids.end(), 69) - ids.begin()) + 1;
+    page.AvailableGrid().SetSelectedRange(row, 0, row, 0);
+    page.OnSelect();
+    ASSERT_EQ(page.Model().Items().size(), 1u);
+    CRynexItem& image = *page.Model().Items()[0];
+    image.property.viewProperty = std::make_unique<CRynexViewProperty>();
+    image.property.viewProperty->graphicType = 0;
+    SelectGridRow(page.ItemsGrid(), 1);
+    // The grid reports a selection change itself; ask for the rows again.
+    page.ItemsGrid().NotifyParent(1, 1, LVN_ITEMCHANGED);
+    ASSERT_GT(page.PropertiesGrid().GetRowHeight(3), 0);
+    EXPECT_EQ(page.PropertiesGrid().GetItemText(3, 1), "[not selected]");
+
+    host.edited.layout.header.readonlyFlags = 1;
+    host.chosenFile = "/pictures/harbour.png";
+    page.PropertiesGrid().NotifyParent(3, 1, NM_DBLCLK);
+    EXPECT_TRUE(image.property.fileName.empty());
+    host.edited.layout.header.readonlyFlags = 0;
+    host.edited.layout.header.modified = 0;
+    page.PropertiesGrid().NotifyParent(3, 1, NM_DBLCLK);
+    EXPECT_EQ(image.property.fileName, "/pictures/harbour.png");
+    EXPECT_EQ(host.edited.layout.header.modified, 1);
+    EXPECT_EQ(page.PropertiesGrid().GetItemText(3, 1), "harbour.png");
 }
