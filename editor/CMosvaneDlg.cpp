@@ -1,14 +1,18 @@
 #include "editor/CMosvaneDlg.h"
 
 #include "editor/CGenericProperty.h"
+#include "editor/CMosvaneApp.h"
 #include "editor/EditorStart.h"
 #include "editor/EditorTitle.h"
 #include "editor/ItemGroups.h"
 #include "core/MessageNotifier.h"
 #include "layout/LayoutFolders.h"
 #include "session/CProjectSettings.h"
+#include "ui/AboutBoxDlg.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFrame>
@@ -186,7 +190,10 @@ void CMosvaneDlg::BuildMenu()
             Layout.ShowInBrowser(IsModified());
     });
     QMenu* help = m_menu->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&About Mosvane Layout Editor..."));
+    help->addAction(QStringLiteral("&Help Topics"), this, [] { CMosvaneApp::WinHelp(0); });
+    help->addAction(QStringLiteral("&About Mosvane Layout Editor..."), this, [] {
+        ShowAboutBox(CMosvaneApp::ApplicationName, CMosvaneApp::GetModuleFolder() + "/libmosvane.so");
+    });
 }
 
 NewLayoutSettings CMosvaneDlg::MakeNewLayoutSettings() const
@@ -311,6 +318,26 @@ void CMosvaneDlg::BuildShortcutBar()
         }
         connect(list, &QListWidget::itemClicked, this,
                 [this](QListWidgetItem* item) { OnShortcutEntry(item->data(Qt::UserRole).toInt()); });
+        // Small or large icons for the group, from its context menu.
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QListWidget::customContextMenuRequested, this, [list](const QPoint&) {
+            QMenu menu(list);
+            const bool small = list->iconSize().width() < 32;
+            QAction* smallIcons = menu.addAction(QStringLiteral("Small Icons"));
+            QAction* largeIcons = menu.addAction(QStringLiteral("Large Icons"));
+            menu.addAction(QStringLiteral("Cancel"));
+            smallIcons->setCheckable(true);
+            largeIcons->setCheckable(true);
+            smallIcons->setChecked(small);
+            largeIcons->setChecked(!small);
+            const QAction* chosen = menu.exec(QCursor::pos() + QPoint(-50, -25));
+            if (chosen == smallIcons || chosen == largeIcons)
+            {
+                const int size = chosen == smallIcons ? 16 : 32;
+                list->setIconSize(QSize(size, size));
+                list->setGridSize(QSize(130, size + 32));
+            }
+        });
         m_bar->addItem(list, ShortcutIcon(group.entries.empty() ? 0 : group.entries.front().image), Ansi(group.caption));
         m_barLists.push_back(list);
     }
