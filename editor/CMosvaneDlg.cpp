@@ -2,6 +2,8 @@
 
 #include "editor/CGenericProperty.h"
 #include "editor/CMosvaneApp.h"
+#include "editor/DatumNames.h"
+#include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "editor/EditorStart.h"
 #include "editor/EditorTitle.h"
 #include "editor/ItemGroups.h"
@@ -100,6 +102,7 @@ CMosvaneDlg::CMosvaneDlg(const EditorRequest* request, QWidget* parent) : QDialo
                                       : SaveChangesAnswer::Cancel;
     };
     FontNames = InstalledFonts();
+    DatumNames = GetDatumNames(nullptr, false);
     setMinimumSize(840, 512);
     BuildControls();
 }
@@ -625,9 +628,14 @@ bool CMosvaneDlg::AskSaveChanges()
 
 bool CMosvaneDlg::LoadTemplateDatabase(const std::string& path)
 {
-    // The datum transformation of the geodetic set-up comes with the
-    // legacy datum library's set-up from a header list.
-    return Definitions.Load(path);
+    DatumNames = GetDatumNames(nullptr, false);
+    if (!Definitions.Load(path))
+        return false;
+    // The geodetic set-up of the database gives the datum rows their names.
+    auto setup = std::make_unique<sDatumTrafoSetup>();
+    if (BuildSetupRecord(setup.get(), &Definitions.header, &Definitions.systems, 0))
+        DatumNames = GetDatumNames(setup.get(), false);
+    return true;
 }
 
 std::string CMosvaneDlg::ProjectDatabaseFolder() const
@@ -672,6 +680,7 @@ EditorDocument CMosvaneDlg::Document()
     document.defaults = &Defaults;
     document.settings = &Settings;
     document.fontNames = &FontNames;
+    document.datumNames = DatumNames;
     return document;
 }
 

@@ -15,6 +15,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -113,6 +114,8 @@ public:
     /// The template database's definition lists.
     ::TemplateDatabase Definitions;
     CRynexDefaultProperty Defaults;
+    /// Survey, second and chart datum names of the template database.
+    std::array<std::string, 3> DatumNames;
     std::vector<std::string> FontNames;
     /// What the request's generator bits asked for.
     GeneratorChoice Generator;

@@ -2,6 +2,8 @@
 // the template database read from a file.
 
 #include "editor/DatabaseChoiceLists.h"
+#include "editor/DatumNames.h"
+#include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "editor/tests/EditorModelSupport.h"
 #include "editor/tests/EditorTestSupport.h"
 
@@ -201,4 +203,17 @@ TEST(TemplateDatabase, ASecondDatabaseKeepsNothingOfTheFirst)
     EXPECT_EQ(database.monitors.GetCount(), 0u);
     EXPECT_FALSE(database.Load((folder / "missing.db").string()));
     std::filesystem::remove_all(folder);
+}
+
+TEST(DatumNames, FromTheGeodeticSetup)
+{
+    EXPECT_EQ(GetDatumNames(nullptr, false), (std::array<std::string, 3>{"Survey Datum", "", "Survey Datum"}));
+    auto setup = std::make_unique<sDatumTrafoSetup>();
+    std::memset(setup.get(), 0, sizeof *setup);
+    setup->datums[0].number = 1;
+    std::strcpy(setup->datums[0].datumName, "ED50 (North Sea)");
+    EXPECT_EQ(GetDatumNames(setup.get(), false), (std::array<std::string, 3>{"ED50 (North Sea)", "", "ED50 (North Sea)"}));
+    setup->datums[1].number = 2;
+    std::strcpy(setup->datums[1].datumName, " WGS 84 ");
+    EXPECT_EQ(GetDatumNames(setup.get(), true), (std::array<std::string, 3>{"ED50", "WGS 84", "ED50"}));
 }
