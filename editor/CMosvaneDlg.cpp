@@ -681,6 +681,8 @@ EditorDocument CMosvaneDlg::Document()
     document.settings = &Settings;
     document.fontNames = &FontNames;
     document.datumNames = DatumNames;
+    document.grids = &Grids;
+    document.soundingFile = SoundingFile;
     return document;
 }
 

@@ -10,6 +10,7 @@
 #include "editor/IEditorPageHost.h"
 #include "editor/ShortcutBar.h"
 #include "editor/TemplateDatabase.h"
+#include "layout/CGridMap.h"
 #include "layout/CRynexDefaultProperty.h"
 #include "layout/CRynexXml.h"
 
@@ -114,6 +115,8 @@ public:
     /// The template database's definition lists.
     ::TemplateDatabase Definitions;
     CRynexDefaultProperty Defaults;
+    /// The grids the layer lists were read from.
+    CGridMap Grids;
     /// Survey, second and chart datum names of the template database.
     std::array<std::string, 3> DatumNames;
     std::vector<std::string> FontNames;

@@ -2,6 +2,7 @@
 
 #include "editor/ItemGroups.h"
 #include "editor/TemplateDatabase.h"
+#include "layout/CGridMap.h"
 #include "layout/CRynex.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/SourceNames.h"
@@ -222,6 +223,23 @@ void FillPointDataSystemChoices(const ChoiceSources& sources, const CRynexItem& 
         choices.Add(Format("[unknown] (%d)", current), current);
     for (std::size_t i = 0; i < systems.names.size(); ++i)
         choices.Add(systems.names[i], systems.values[i]);
+}
+
+void FillGridLayerChoices(const ChoiceSources& sources, const CRynexItem* item, EditorChoices& choices)
+{
+    choices.Clear();
+    choices.Add("[not Selected]", -1);
+    if (!item)
+        return;
+    const bool session = item->property.source == 1;
+    if (session && sources.mode != LayoutKindExport)
+        choices.Add("[From Controller Session Storage Setup]", -2);
+    const std::string file = session ? sources.soundingFile : item->property.fileName;
+    if (!sources.grids || file.empty())
+        return;
+    if (const CGridMap::GridInfo* grid = sources.grids->GetGridInfo(file))
+        for (int layer = 0; layer < grid->GetLayerCount(); ++layer)
+            choices.Add(grid->layerNames[static_cast<std::size_t>(layer)], layer);
 }
 
 void FillTideGaugeChoices(const ChoiceSources& sources, EditorChoices& choices)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CGridMap;
 class CRynex;
 class CRynexItem;
 struct TemplateDatabase;
@@ -21,6 +22,10 @@ struct ChoiceSources
     const CRynex& layout;
     int mode = 0;
     const std::vector<std::string>* fontNames = nullptr;
+    /// The grids read so far (opened and kept when first asked for) and the
+    /// sounding grid of the request.
+    CGridMap* grids = nullptr;
+    std::string soundingFile;
 };
 
 /// "[not selected]" = 0, then every system the layout's items use as
@@ -47,6 +52,10 @@ void FillObjectChoices(const ChoiceSources& sources, EditorChoices& choices);
 /// own unknown system first, then the profiling systems (types 1, 20, 26,
 /// 35) of the template database. Point-data files are not read here.
 void FillPointDataSystemChoices(const ChoiceSources& sources, const CRynexItem& item, EditorChoices& choices);
+/// "[not Selected]" = -1, "[From Controller Session Storage Setup]" = -2
+/// for an item on the session's sounding grid outside Export layouts, then
+/// the layers of the item's grid by position.
+void FillGridLayerChoices(const ChoiceSources& sources, const CRynexItem* item, EditorChoices& choices);
 /// Every tide source with its name, sorted; "[n/a]" = 0 without any.
 void FillTideGaugeChoices(const ChoiceSources& sources, EditorChoices& choices);
 /// "[Priority List]" = -1, then the tide sources in the object's ten tide

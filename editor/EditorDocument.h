@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CGridMap;
 class CRynexDefaultProperty;
 class CRynexItem;
 class CRynexXml;
@@ -27,6 +28,9 @@ struct EditorDocument
     const std::vector<std::string>* fontNames = nullptr;
     /// Survey, second and chart datum names of the height references.
     std::array<std::string, 3> datumNames;
+    /// The grids of the layer lists and the request's sounding grid.
+    CGridMap* grids = nullptr;
+    std::string soundingFile;
 
     /// Lock value 1 locks the layout settings (the pages' editing).
     bool IsLocked() const;

@@ -657,6 +657,7 @@ void ItemPropertyGrid::Choices(int row, EditorChoices& choices) const
     case 0: GetBackgroundKindChoices(texts, values); break;
     case 1: GetGridLineStyleChoices(texts, values); break;
     case 2: GetGridSourceChoices(id, texts, values, m_document.Kind() != LayoutKindExport); break;
+    case 4: FillGridLayerChoices(sources, &item, choices); return;
     case 5: GetGridStatisticChoices(id, texts, values); break;
     case 6: FillObjectChoices(sources, choices); return;
     case 7: FillMainlineChoices(choices); return;

@@ -217,3 +217,16 @@ TEST(DatumNames, FromTheGeodeticSetup)
     std::strcpy(setup->datums[1].datumName, " WGS 84 ");
     EXPECT_EQ(GetDatumNames(setup.get(), true), (std::array<std::string, 3>{"ED50", "WGS 84", "ED50"}));
 }
+
+TEST(DatabaseChoiceLists, GridLayersWithoutAGrid)
+{
+    EditedLayout edited(LayoutKindDriver);
+    CRynexItem item(708);
+    item.property.source = 1;
+    EditorChoices choices;
+    FillGridLayerChoices(edited.Document().Sources(), &item, choices);
+    EXPECT_EQ(choices.names, (Names{"[not Selected]", "[From Controller Session Storage Setup]"}));
+    edited.layout.header.kind = LayoutKindExport;
+    FillGridLayerChoices(edited.Document().Sources(), &item, choices);
+    EXPECT_EQ(choices.values, (Values{-1}));
+}
