@@ -6,6 +6,8 @@
 #include "layout/CRynex.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/SourceNames.h"
+#include "layout/TideSourceChoices.h"
+#include "session/TideResultsContainers.h"
 #include "session/CMonitorSettings.h"
 #include "session/MonitorCollections.h"
 #include "session/TideSource.h"
@@ -240,6 +242,36 @@ void FillGridLayerChoices(const ChoiceSources& sources, const CRynexItem* item, 
     if (const CGridMap::GridInfo* grid = sources.grids->GetGridInfo(file))
         for (int layer = 0; layer < grid->GetLayerCount(); ++layer)
             choices.Add(grid->layerNames[static_cast<std::size_t>(layer)], layer);
+}
+
+void FillTideSourceChoices(const ChoiceSources& sources, std::int32_t strategyId, EditorChoices& choices)
+{
+    choices.Clear();
+    if (strategyId == -1)
+    {
+        choices.Add("[not selected]", 0);
+        choices.Add("[ALL]", -1);
+        return;
+    }
+    const TemplateDatabase& database = sources.database;
+    const Kve::Tides::CTideSourceResultsContainer noResults;
+    TideStrategyView view;
+    FindTideStrategy(static_cast<std::uint32_t>(strategyId), database.tides, noResults, view);
+    if (view.fileSources.empty() && view.observationSources.empty())
+    {
+        choices.Add("[not selected]", 0);
+        return;
+    }
+    const auto add = [&](const Kve::Tides::CTideSourceBase* source) {
+        const std::string name = GetTideSourceText(source->GetId(), database.tides, &database.nodes,
+                                                   &database.observations, &database.systems);
+        if (!name.empty())
+            choices.Add(name, static_cast<std::int32_t>(source->GetId()));
+    };
+    for (const auto* source : view.fileSources)
+        add(source);
+    for (const auto* source : view.observationSources)
+        add(source);
 }
 
 void FillTideGaugeChoices(const ChoiceSources& sources, EditorChoices& choices)

@@ -56,6 +56,10 @@ void FillPointDataSystemChoices(const ChoiceSources& sources, const CRynexItem& 
 /// for an item on the session's sounding grid outside Export layouts, then
 /// the layers of the item's grid by position.
 void FillGridLayerChoices(const ChoiceSources& sources, const CRynexItem* item, EditorChoices& choices);
+/// The sources of a tide strategy: -1 gives "[not selected]" = 0 and
+/// "[ALL]" = -1; a strategy without sources "[not selected]" = 0; else its
+/// file sources, then its observation sources, that have a name.
+void FillTideSourceChoices(const ChoiceSources& sources, std::int32_t strategyId, EditorChoices& choices);
 /// Every tide source with its name, sorted; "[n/a]" = 0 without any.
 void FillTideGaugeChoices(const ChoiceSources& sources, EditorChoices& choices);
 /// "[Priority List]" = -1, then the tide sources in the object's ten tide

@@ -36,6 +36,10 @@ TEST(DatabaseChoiceLists, EmptyDatabaseGivesOnlyFixedEntries)
     EXPECT_EQ(choices.names, Names{"[Priority List]"});
     FillMonitorChoices(sources, choices);
     EXPECT_TRUE(choices.names.empty());
+    FillTideSourceChoices(sources, -1, choices);
+    EXPECT_EQ(choices.names, (Names{"[not selected]", "[ALL]"}));
+    FillTideSourceChoices(sources, 3, choices);
+    EXPECT_EQ(choices.names, Names{"[not selected]"});
 }
 
 TEST(DatabaseChoiceLists, RepeatedSystemNamesCarryTheirIds)
