@@ -6,6 +6,7 @@
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "editor/EditorStart.h"
 #include "editor/EditorTitle.h"
+#include "editor/GeneratorRuns.h"
 #include "editor/ItemGroups.h"
 #include "core/MessageNotifier.h"
 #include "layout/LayoutFolders.h"
@@ -529,6 +530,7 @@ int CMosvaneDlg::DoModal()
     // for one ends the editor through its Cancel path, as after a run.
     if (Generator.kind != GeneratorKind::None)
     {
+        RunRequestedGenerator(*this);
         WriteSettings();
         return 2;
     }

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+struct KmlSourceChoices;
+struct VisualEditSources;
 class CGenericProperty;
 class QListWidget;
 class QMenuBar;
@@ -123,6 +125,9 @@ public:
     /// What the request's generator bits asked for.
     GeneratorChoice Generator;
     EditorSettings Settings;
+    /// The systems, nodes and computations the generator dialogs offer.
+    std::function<KmlSourceChoices()> SourceChoices;
+    std::function<VisualEditSources()> VisualEditChoices;
 
     /// Asks for the file of Save As, starting in `folder` with `name`;
     /// empty when cancelled. A file dialog unless replaced.

@@ -15,7 +15,7 @@ PACKAGES=(
   proj-bin proj-data libproj-dev geographiclib-tools libgeographiclib-dev gdal-bin libxml2-utils jq sqlite3
   units
   # the Qt user interface and its rendering and printing checks
-  qt6-base-dev fonts-dejavu-core poppler-utils python3-pil
+  qt6-base-dev fonts-dejavu-core fonts-liberation2 poppler-utils python3-pil
   # fuzzing (fuzz/run.sh): clang and its libFuzzer runtime
   clang libclang-rt-14-dev
 )

@@ -339,7 +339,7 @@ void CLabel::paintEvent(QPaintEvent*)
     if (m_seeThrough)
     {
         QPainter painter(this);
-        PaintText(painter, client);
+        PaintText(painter, TextRect(client));
     }
     else
     {
@@ -348,7 +348,7 @@ void CLabel::paintEvent(QPaintEvent*)
         QPainter memory(&buffer);
         memory.fillRect(buffer.rect(), ToQColor(m_faceColour));
         PaintBackground(memory, client);
-        PaintText(memory, client);
+        PaintText(memory, TextRect(client));
         memory.end();
         QPainter painter(this);
         painter.drawPixmap(0, 0, buffer);

@@ -86,6 +86,11 @@ signals:
     void Notify(int controlId, int code);
 
 protected:
+    /// Where the text goes inside the client rectangle.
+    virtual QRect TextRect(const QRect& client) const { return client; }
+    /// The drawing flags the static style and the text ask for.
+    virtual int TextFlags() const;
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -97,7 +102,6 @@ private:
     void StartFlash(int kind);
     void PaintBackground(QPainter& painter, const QRect& rect) const;
     void PaintText(QPainter& painter, const QRect& rect) const;
-    int TextFlags() const;
 
     COLORREF m_textColour;
     COLORREF m_embossColour = 0xFFFFFF;

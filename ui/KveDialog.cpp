@@ -189,12 +189,14 @@ void QDialog::SavePlacement()
     m_settings->WriteWindowPlacement(placement);
 }
 
-bool QDialog::RestoreRectangle()
+bool QDialog::RestoreRectangle(bool notSmaller)
 {
     std::int32_t r[4] = {};
     if (!CheckSettings(false) || !m_settings->ReadBinary(kRectangle, r, sizeof r))
         return false;
     WindowRect rect{r[0], r[1], r[2], r[3]};
+    if (notSmaller && (std::int64_t(rect.right) - rect.left < width() || std::int64_t(rect.bottom) - rect.top < height()))
+        return false;
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return true;
     KeepRectOnScreen(rect, Monitors());

@@ -45,7 +45,9 @@ public:
     bool CheckSettings(bool create);
     bool RestorePlacement(bool anySize);
     void SavePlacement();
-    bool RestoreRectangle();
+    /// With `notSmaller`, a stored rectangle narrower or lower than the
+    /// window is ignored (false), so the window never opens below its size.
+    bool RestoreRectangle(bool notSmaller = false);
     void SaveRectangle();
     /// 0 % opaque, 100 % nearly clear (alpha 1); the alpha set is kept in
     /// Alpha().

@@ -1,8 +1,11 @@
 #include "ui/SysColours.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace
 {
@@ -15,7 +18,10 @@ struct RoleOf
 };
 
 constexpr RoleOf kRoles[] = {
+    {COLOR_ACTIVECAPTION, QPalette::Active, QPalette::Highlight},
     {COLOR_INACTIVECAPTION, QPalette::Inactive, QPalette::Highlight},
+    {COLOR_MENU, QPalette::Active, QPalette::Window},
+    {COLOR_MENUTEXT, QPalette::Active, QPalette::WindowText},
     {COLOR_WINDOW, QPalette::Active, QPalette::Base},
     {COLOR_WINDOWTEXT, QPalette::Active, QPalette::Text},
     {COLOR_INACTIVEBORDER, QPalette::Inactive, QPalette::Window},
@@ -57,4 +63,9 @@ int GetVScrollWidth()
 int GetHScrollArrowWidth()
 {
     return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+int GetMenuHeight()
+{
+    return std::max(19, QFontMetrics(QApplication::font("QMenu")).height() + 6);
 }

@@ -9,8 +9,11 @@
 
 enum SysColour : int
 {
+    COLOR_ACTIVECAPTION = 2,
     COLOR_INACTIVECAPTION = 3,
     COLOR_WINDOW = 5,
+    COLOR_MENU = 4,
+    COLOR_MENUTEXT = 7,
     COLOR_WINDOWTEXT = 8,
     COLOR_INACTIVEBORDER = 11,
     COLOR_HIGHLIGHT = 13,
@@ -38,3 +41,4 @@ inline COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.b
 int GetHScrollHeight(); ///< SM_CYHSCROLL
 int GetVScrollWidth();  ///< SM_CXVSCROLL
 int GetHScrollArrowWidth(); ///< SM_CXHSCROLL
+int GetMenuHeight();        ///< SM_CYMENU: one line of a menu bar

@@ -87,6 +87,8 @@ public:
     /// Local z := v, global z := 0.
     void set_vertical_offset(double v, bool notify);
     double get_vertical_offset() const { return m_vertical_offset; }
+    /// The derived height constant alone (local and global z kept).
+    void set_height_constant(double v) { m_vertical_offset = v; }
     void set_parameter_48(double v, bool notify);
     double get_parameter_48() const { return m_parameter_48; }
     void set_method(std::int32_t method, bool notify);

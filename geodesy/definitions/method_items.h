@@ -6,6 +6,7 @@
 
 #include "geodesy/definitions/geodetic_item.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -150,6 +151,8 @@ protected:
     /// Sets the ids' bits, then notifies with the highest id when asked and needed.
     void mark(std::initializer_list<std::int32_t> ids, bool notify);
     bool bit(std::int32_t id) const;
+    /// Clears every set-parameter bit (no notification).
+    void clear_bits() { std::fill(m_bits.begin(), m_bits.end(), 0u); }
     const std::vector<std::uint32_t>& bits() const { return m_bits; }
 
 private:

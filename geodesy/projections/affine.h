@@ -1,26 +1,19 @@
 #pragma once
-// A 4 x 4 affine transformation of 3-D points, stored column-major (16
-// doubles, translation in elements 12 to 14): x' = m[0] x + m[4] y + m[8] z
-// + m[12], and so on. So far only what the Norway offshore parameter sets
-// need: the Helmert constructor and the application to a point.
+// A 4 x 4 affine transformation of 3-D points as a transform (the matrix
+// layout of affine_matrix.h).
 
-#include <array>
+#include "geodesy/projections/affine_matrix.h"
+#include "geodesy/projections/transform.h"
 
 namespace Kve::geo2
 {
 
-struct vertex3d
-{
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-};
-
-class affine
+class affine : public transform
 {
 public:
     /// The identity.
     affine();
+    explicit affine(const affine_matrix& matrix) : m_matrix(matrix) {}
     /// Seven-parameter similarity (Helmert constructor): translations in
     /// metres, rotations in radians with exact sines and cosines, scale
     /// 1 + `scaleDifference`. Kind 0, in column form:
@@ -31,11 +24,18 @@ public:
     /// coordinate operations bring theirs.
     affine(double tx, double ty, double tz, double rx, double ry, double rz, double scaleDifference, int kind);
 
-    vertex3d apply(const vertex3d& p) const;
-    const std::array<double, 16>& matrix() const { return m_matrix; }
+    vertex3d apply(const vertex3d& p) const override { return apply_matrix(m_matrix, p); }
+    affine* clone() const override { return new affine(*this); }
+    /// Throws geo_error when the matrix is singular.
+    affine* create_inverse() const override { return new affine(inverse(m_matrix)); }
+    std::int32_t method_code() const override { return 9624; }
+    std::string name() const override { return "Affine Parametric"; }
+    std::uint32_t tag() const override { return make_tag("affi"); }
+
+    const affine_matrix& matrix() const { return m_matrix; }
 
 private:
-    std::array<double, 16> m_matrix;
+    alignas(16) affine_matrix m_matrix;
 };
 
 } // namespace Kve::geo2

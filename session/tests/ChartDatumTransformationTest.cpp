@@ -4,7 +4,7 @@
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/tests/SetupBuilding.h"
-#include "geodesy/legacy_projections/tests/ExternalTool.h"
+#include "core/tests/ExternalTool.h"
 #include "geometry/CSurveyLine.h"
 #include "session/CProjectSettings.h"
 #include "session/CSurveyLineTransformation.h"

@@ -8,7 +8,7 @@
 #include "cad/model/Objects.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/tests/SetupBuilding.h"
-#include "geodesy/legacy_projections/tests/ExternalTool.h"
+#include "core/tests/ExternalTool.h"
 #include "session/CProjectSettings.h"
 #include "session/CSurveyLineTransformation.h"
 

@@ -2,6 +2,8 @@
 // text flashing, text placement, link clicks; a labels dialog grabbed offscreen.
 #include "ui/CHyperlinkStatic.h"
 #include "ui/CLabel.h"
+#include "ui/KveLabel.h"
+#include "ui/SysColours.h"
 #include "GuiTestApp.h"
 
 #include <QDialog>
@@ -290,4 +292,72 @@ TEST(CLabel, LabelsDialogRendersOffscreen)
     // The frame's black line around the white label.
     EXPECT_EQ(image.pixelColor(10, 125), QColor(0, 0, 0));
     EXPECT_EQ(image.pixelColor(12, 125), QColor(255, 255, 255));
+}
+
+TEST(KveQLabel, KeepsMarginsAndTheStyleAlignmentWhenCentredVertically)
+{
+    GuiTestApp();
+    struct Case
+    {
+        int style;
+        QString text;
+        int expectLeftAtMost, expectRightAtLeast; // -1: not checked
+        bool verticallyCentred;
+    };
+    const Case cases[] = {
+        // Left-aligned text starts right of the 4-pixel margin.
+        {0, "Left", 8, -1, false},
+        // Centre-image: one line, vertically centred, still right-aligned,
+        // the tab expanded (the text is wider than without it).
+        {SS_CENTERIMAGE | SS_RIGHT, "A\tB", -1, 150, true},
+        {SS_CENTERIMAGE, "A\tB", 8, -1, true},
+    };
+    for (const Case& c : cases)
+    {
+        Kve::QLabel label(c.text);
+        Crisp(label).SetBackground(kWhite).SetForeColor(0);
+        label.resize(160, 80);
+        label.SetStaticStyle(c.style);
+        const QRect box = PixelBox(Grab(label), IsBlack);
+        ASSERT_FALSE(box.isNull()) << c.text.toStdString();
+        EXPECT_GE(box.left(), 4) << c.style;
+        EXPECT_LE(box.right(), 155) << c.style;
+        if (c.expectLeftAtMost >= 0)
+            EXPECT_LE(box.left(), c.expectLeftAtMost) << c.style;
+        if (c.expectRightAtLeast >= 0)
+            EXPECT_GE(box.right(), c.expectRightAtLeast) << c.style;
+        if (c.verticallyCentred)
+        {
+            EXPECT_NEAR(box.center().y(), 40, 4) << c.style;
+            EXPECT_GT(box.width(), 30) << "tab expanded";
+        }
+        else
+            EXPECT_LT(box.top(), 12);
+    }
+    // The base label centres such text horizontally; this one does not.
+    CLabel base("A\tB");
+    Crisp(base).SetBackground(kWhite).SetForeColor(0);
+    base.resize(160, 80);
+    base.SetStaticStyle(SS_CENTERIMAGE | SS_RIGHT);
+    EXPECT_LT(PixelBox(Grab(base), IsBlack).right(), 150);
+}
+
+TEST(KveQLabel, HeaderAndCaptionLooks)
+{
+    GuiTestApp();
+    Kve::QLabel header("Header");
+    header.SetHeaderLook();
+    EXPECT_EQ(header.LogFont().family(), "Tahoma");
+    EXPECT_EQ(header.LogFont().pointSize(), 12);
+    EXPECT_TRUE(header.LogFont().bold());
+    header.resize(120, 30);
+    EXPECT_EQ(Grab(header).pixelColor(1, 1), ToQColor(GetSysColor(COLOR_BTNSHADOW)));
+
+    Kve::QLabel caption("Caption");
+    caption.SetBackground(kRed);
+    caption.SetCaptionLook(false);
+    caption.resize(120, 30);
+    EXPECT_EQ(Grab(caption).pixelColor(1, 1), QColor(255, 0, 0)); // ground untouched
+    caption.SetCaptionLook(true);
+    EXPECT_EQ(Grab(caption).pixelColor(1, 1), ToQColor(GetSysColor(COLOR_WINDOW)));
 }

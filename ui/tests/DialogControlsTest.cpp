@@ -3,7 +3,11 @@
 #include "core/MessageNotifier.h"
 #include "ui/CCmbColorSelector.h"
 #include "ui/CDIB.h"
+#include "ui/CKveResourceBitmaps.h"
 #include "ui/CPropertyCtrl.h"
+#include "ui/CShortcutBarCtrl.h"
+#include "ui/KveLabel.h"
+#include "ui/SysColours.h"
 #include "GuiTestApp.h"
 
 #include <QImage>
@@ -192,7 +196,22 @@ TEST(DialogControls, DemoDialogGrabbedOffscreen)
     auto* picture = new PictureBox(dib);
     picture->setFixedSize(80, 40);
     layout->addWidget(picture);
-    dialog.resize(260, 220);
+    auto* header = new Kve::QLabel("Header label");
+    header->SetHeaderLook();
+    header->setFixedHeight(28);
+    layout->addWidget(header);
+    std::unique_ptr<CImageList> icons(CKveResourceBitmaps::CreateImageList({7138, 7095, 7135}, 0));
+    auto* bar = new CShortcutBarCtrl;
+    bar->setFixedHeight(130);
+    for (const char* name : {"Layout", "Items"})
+    {
+        const int g = bar->AddGroup(name, icons.get(), nullptr, BGF_SELECTIONFRAME);
+        for (int i = 0; i < 3; ++i)
+            bar->GetGroup(g)->InsertItem(-1, QString("Page %1").arg(i), i);
+    }
+    bar->SelectItem(0, 1);
+    layout->addWidget(bar);
+    dialog.resize(260, 420);
     dialog.show();
     auto* sheet = new QTabWidget(host);
     sheet->addTab(new QLabel("First page"), "General");
@@ -207,6 +226,18 @@ TEST(DialogControls, DemoDialogGrabbedOffscreen)
     EXPECT_EQ(image.pixelColor(pictureAt + QPoint(40, 5)), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(pictureAt + QPoint(40, 35)), QColor(0, 0, 255));
     EXPECT_EQ(colours->GetSelectedText(), "Lime");
+    const QPoint headerAt = header->mapTo(&dialog, QPoint(0, 0));
+    EXPECT_EQ(image.pixelColor(headerAt + QPoint(2, 2)), ToQColor(GetSysColor(COLOR_BTNSHADOW)));
+    // The shortcut bar: the open group's first icon and the second group's
+    // header at the bottom.
+    const QPoint barAt = bar->mapTo(&dialog, QPoint(0, 0));
+    QRect first, items;
+    bar->GetItemRect(0, 0, first);
+    bar->GetGroupHeaderRect(1, items);
+    EXPECT_EQ(image.pixel(barAt + QPoint(first.left() + 2 + 8, first.top() + (first.height() - 15) / 2 + 7)),
+              icons->Image(0).toImage().pixel(8, 7));
+    EXPECT_EQ(items.bottom(), bar->height() - 1);
+    EXPECT_EQ(image.pixelColor(barAt + QPoint(3, items.top() + 3)), ToQColor(bar->HeaderFaceColour()));
 
     // The open list draws swatches through the item delegate.
     QImage item(120, 20, QImage::Format_RGB32);

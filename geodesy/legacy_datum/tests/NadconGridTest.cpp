@@ -10,7 +10,7 @@
 #include "geodesy/legacy_datum/NadconGrid.h"
 #include "geodesy/legacy_datum/tests/SetupBuilding.h"
 #include "geodesy/legacy_datum/tests/WorkFolder.h"
-#include "geodesy/legacy_projections/tests/ExternalTool.h"
+#include "core/tests/ExternalTool.h"
 
 using namespace legacy_datum_test;
 

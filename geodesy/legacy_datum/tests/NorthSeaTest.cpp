@@ -9,7 +9,7 @@
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/CED50WGS84Sea.h"
 #include "geodesy/legacy_datum/tests/SetupBuilding.h"
-#include "geodesy/legacy_projections/tests/ExternalTool.h"
+#include "core/tests/ExternalTool.h"
 
 using legacy_datum_test::SetDatum;
 using legacy_datum_test::SetUtmProjection;

@@ -1,4 +1,4 @@
-#include "ExternalTool.h"
+#include "core/tests/ExternalTool.h"
 #include "geodesy/legacy_projections/GeoPoints.h"
 #include "geodesy/legacy_projections/LatitudeFunctions.h"
 #include "geodesy/legacy_projections/sEllipsoid.h"

@@ -2,7 +2,7 @@
 // in the kind's domain: forward positions, round trips, and convergence and
 // point scale from `proj -V`.
 
-#include "ExternalTool.h"
+#include "core/tests/ExternalTool.h"
 #include "geodesy/legacy_projections/CProjection.h"
 #include "geodesy/legacy_projections/ProjectionFactory.h"
 #include "geodesy/legacy_projections/sEllipsoid.h"

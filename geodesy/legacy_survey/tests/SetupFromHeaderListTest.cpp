@@ -13,7 +13,7 @@
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/DatumDefinitionRecords.h"
 #include "geodesy/legacy_geoid/tests/GeoidTestFolder.h"
-#include "geodesy/legacy_projections/tests/ExternalTool.h"
+#include "core/tests/ExternalTool.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "surveydb/CSysDefList.h"

@@ -1,0 +1,101 @@
+#include "geodesy/projections/geocentric.h"
+
+#include "geodesy/projections/angle_normalization.h"
+
+#include <cmath>
+
+namespace Kve::geo2
+{
+
+vertex3d geographic_to_geocentric::apply(const vertex3d& p) const
+{
+    const double s = std::sin(p.y), c = std::cos(p.y);
+    const double n = m_ellipsoid.semi_major_axis() / std::sqrt(1.0 - m_e2 * s * s);
+    return {(n + p.z) * c * std::cos(p.x), (n + p.z) * c * std::sin(p.x), (n * (1.0 - m_e2) + p.z) * s};
+}
+
+transform* geographic_to_geocentric::create_inverse() const { return new geocentric_to_geographic(m_ellipsoid); }
+
+vertex3d geocentric_to_geographic::convert_iterative(const vertex3d& g) const
+{
+    const double a = m_ellipsoid.semi_major_axis();
+    const double p = std::hypot(g.x, g.y);
+    if (std::fabs(g.z) < 0.001)
+        return {std::atan2(g.y, g.x), 0.0, p - a};
+    if (p < 0.001)
+        return {0.0, g.z > 0.0 ? half_pi : -half_pi, std::fabs(g.z) - m_ellipsoid.semi_minor_axis()};
+    // The iteration on phi written on t = tan phi (cos phi = 1/sqrt(1 + t^2),
+    // sin^2 phi = t^2/(1 + t^2)): the same passes without a trigonometric
+    // call; the change of phi is the change of t over 1 + t^2 to first order.
+    const double slope = g.z / p;
+    double t = slope / (1.0 - m_e2);
+    double h_previous = 0.0, h = 0.0;
+    for (int i = 0; i < max_iterations; ++i)
+    {
+        const double t2 = t * t;
+        const double secant = std::sqrt(1.0 + t2);
+        const double n = a / std::sqrt(1.0 - m_e2 * t2 / (1.0 + t2));
+        h = p * secant - n;
+        const double next = slope / (1.0 - m_e2 * n / (n + h));
+        const bool settled = std::fabs(next - t) / (1.0 + t2) < angular_tolerance && std::fabs(h - h_previous) < 1e-4;
+        t = next;
+        if (settled)
+            break;
+        h_previous = h;
+    }
+    return {std::atan2(g.y, g.x), std::atan(t), h};
+}
+
+vertex3d geocentric_to_geographic::convert_iterative_alt(const vertex3d& g) const
+{
+    const double a = m_ellipsoid.semi_major_axis();
+    const double p = std::hypot(g.x, g.y);
+    double phi = std::atan((g.z + m_e2 * g.z) / p);
+    double n = a;
+    for (int i = 0; i < max_iterations; ++i)
+    {
+        const double s = std::sin(phi);
+        n = a / std::sqrt(1.0 - m_e2 * s * s);
+        const double next = std::atan((g.z + m_e2 * n * s) / p);
+        const bool settled = std::fabs(next - phi) < angular_tolerance;
+        phi = next;
+        if (settled)
+            break;
+    }
+    const double s = std::sin(phi);
+    n = a / std::sqrt(1.0 - m_e2 * s * s);
+    return {std::atan2(g.y, g.x), phi, p * std::cos(phi) + g.z * s - (1.0 - m_e2 * s * s) * n};
+}
+
+vertex3d geocentric_to_geographic::convert_bowring(const vertex3d& g) const
+{
+    const double a = m_ellipsoid.semi_major_axis(), b = m_ellipsoid.semi_minor_axis();
+    const double p = std::hypot(g.x, g.y);
+    const double beta = std::atan(g.z * a / (b * p));
+    const double sb = std::sin(beta), cb = std::cos(beta);
+    const double phi = std::atan((g.z + m_ellipsoid.second_eccentricity_squared() * b * sb * sb * sb) /
+                                 (p - m_e2 * a * cb * cb * cb));
+    const double s = std::sin(phi);
+    return {std::atan2(g.y, g.x), phi, p / std::cos(phi) - a / std::sqrt(1.0 - m_e2 * s * s)};
+}
+
+vertex3d geocentric_to_geographic::convert_closed_form(const vertex3d& g) const
+{
+    const double a = m_ellipsoid.semi_major_axis();
+    const double e4 = m_e2 * m_e2;
+    const double p = std::hypot(g.x, g.y);
+    const double big_p = p * p / (a * a);
+    const double q = (1.0 - m_e2) * g.z * g.z / (a * a);
+    const double r = (big_p + q - e4) / 6.0;
+    const double s = e4 * big_p * q / (4.0 * r * r * r);
+    const double t = std::cbrt(1.0 + s + std::sqrt(s * (2.0 + s)));
+    const double u = r * (1.0 + t + 1.0 / t);
+    const double v = std::sqrt(u * u + e4 * q);
+    const double w = m_e2 * (u + v - q) / (2.0 * v);
+    const double k = std::sqrt(u + v + w * w) - w;
+    const double d = k * p / (k + m_e2);
+    const double root = std::hypot(d, g.z);
+    return {2.0 * std::atan(g.y / (g.x + p)), 2.0 * std::atan(g.z / (d + root)), (k + m_e2 - 1.0) * root / k};
+}
+
+} // namespace Kve::geo2
