@@ -6,7 +6,9 @@
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "editor/EditorStart.h"
 #include "editor/EditorTitle.h"
+#include "editor/CIMCAGenerator.h"
 #include "editor/GeneratorRuns.h"
+#include "editor/GeneratorSources.h"
 #include "editor/ItemGroups.h"
 #include "core/MessageNotifier.h"
 #include "layout/LayoutFolders.h"
@@ -102,6 +104,9 @@ CMosvaneDlg::CMosvaneDlg(const EditorRequest* request, QWidget* parent) : QDialo
                : answer == Kve::kIdNo ? SaveChangesAnswer::No
                                       : SaveChangesAnswer::Cancel;
     };
+    SourceChoices = [this] { return MakeKmlSourceChoices(Document().Sources()); };
+    VisualEditChoices = [this] { return MakeVisualEditSources(Document().Sources()); };
+    ImcaGenerator = std::make_unique<CIMCAGenerator>();
     FontNames = InstalledFonts();
     DatumNames = GetDatumNames(nullptr, false);
     setMinimumSize(840, 512);
@@ -183,6 +188,21 @@ void CMosvaneDlg::BuildMenu()
             newAction->setEnabled(FixedKind == -1 || FixedKind == kind);
             openAction->setEnabled(FixedKind == -1 || FixedKind == kind);
         });
+    }
+    QMenu* generate = file->addMenu(QStringLiteral("Generate Layout"));
+    const struct
+    {
+        int generator;
+        int kind;
+        const char* text;
+    } generators[] = {{2, 1, "IMCA Message..."}, {0, 0, "Google Earth KML..."}, {1, 0, "Visual Works..."}};
+    for (const auto& g : generators)
+    {
+        const int generator = g.generator;
+        const int kind = g.kind;
+        QAction* action = generate->addAction(QString::fromLatin1(g.text), this, [this, generator] { OnGenerate(generator); });
+        connect(file, &QMenu::aboutToShow, this,
+                [this, kind, action] { action->setEnabled(FixedKind == -1 || FixedKind == kind); });
     }
     file->addAction(QStringLiteral("&Save"), this, [this] { SaveLayout(); });
     file->addAction(QStringLiteral("Save &As..."), this, [this] { SaveLayoutAs(); });
@@ -554,9 +574,42 @@ void CMosvaneDlg::NewLayoutOfKind(int kind)
     if (AskSaveChanges())
         return;
     Mode = kind;
-    // The controller-view generator makes Controller layouts; it comes with
-    // the generators.
-    StartNewLayout(kind);
+    if (kind == LayoutKindController)
+    {
+        // A new Controller layout is the controller view of the request's
+        // style, saved at once when the request asked for it.
+        Layout.Clear();
+        RunControllerViewCommand(*this, Generator.style, (Request.Flags & 4) != 0);
+        Layout.header.kind = LayoutKindController;
+    }
+    else
+        StartNewLayout(kind);
+    AfterLayoutChange();
+}
+
+void CMosvaneDlg::OnGenerate(int generator)
+{
+    if (AskSaveChanges())
+        return;
+    // The dialogs' choice lists follow the mode: an export layout's.
+    const int mode = Mode;
+    const int kind = Layout.header.kind;
+    Mode = LayoutKindExport;
+    Layout.header.kind = LayoutKindExport;
+    bool done = false;
+    if (generator == 0)
+        done = RunKmlCommand(*this, SourceChoices());
+    else if (generator == 1)
+        done = RunVisualEditCommand(*this, VisualEditChoices());
+    else
+        done = RunImcaCommand(*this, *ImcaGenerator, MakeImcaSources(Document().Sources()));
+    if (!done)
+    {
+        Mode = mode;
+        Layout.header.kind = kind;
+        return;
+    }
+    Mode = Layout.header.kind;
     AfterLayoutChange();
 }
 

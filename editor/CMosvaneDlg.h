@@ -18,9 +18,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CIMCAGenerator;
 struct KmlSourceChoices;
 struct VisualEditSources;
 class CGenericProperty;
@@ -86,6 +88,8 @@ public:
     void UpdateItemCounts(int category) override;
     /// A click on a bar entry (New, Open, Save, Properties act as buttons).
     void OnShortcutEntry(int page);
+    /// The generator commands of the menu: 0 KML, 1 VisualEdit, 2 IMCA.
+    void OnGenerate(int generator);
     const std::vector<ShortcutGroup>& Groups() const { return m_groups; }
     QToolBox& ShortcutBar() const { return *m_bar; }
     CGenericProperty& PropertyWindow() const { return *m_property; }
@@ -128,6 +132,8 @@ public:
     /// The systems, nodes and computations the generator dialogs offer.
     std::function<KmlSourceChoices()> SourceChoices;
     std::function<VisualEditSources()> VisualEditChoices;
+    /// The IMCA generator's settings, kept between its runs.
+    std::unique_ptr<CIMCAGenerator> ImcaGenerator;
 
     /// Asks for the file of Save As, starting in `folder` with `name`;
     /// empty when cancelled. A file dialog unless replaced.
