@@ -14,6 +14,7 @@
 #include "layout/LayoutFolders.h"
 #include "session/CProjectSettings.h"
 #include "ui/AboutBoxDlg.h"
+#include "ui/CKveResourceBitmaps.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBox>
@@ -52,20 +52,15 @@ std::string FileNameOf(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
-/// The bar's picture of an image index. The program-wide picture set comes
-/// with the resource bitmaps of ui/; until then a drawn stand-in.
+/// The bar's picture of an image index, from the program-wide picture set
+/// (size class 2, the large pictures).
 QIcon ShortcutIcon(int imageIndex)
 {
-    QPixmap picture(32, 32);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor::fromHsv((imageIndex * 37) % 360, 140, 210));
-    painter.setPen(QPen(QColor(60, 60, 60), 1.5));
-    painter.drawRoundedRect(QRectF(3, 3, 26, 26), 5, 5);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(3, 3, 26, 26), Qt::AlignCenter, QString::number(imageIndex));
-    return QIcon(picture);
+    static CImageList* const pictures = CKveResourceBitmaps::CreateImageList(
+        std::vector<Kve::RegisteredIcons>(CKveResourceBitmaps::kEditorShortcutIcons.begin(),
+                                          CKveResourceBitmaps::kEditorShortcutIcons.end()),
+        2);
+    return pictures && pictures->HasImage(imageIndex) ? QIcon(pictures->Image(imageIndex)) : QIcon();
 }
 
 std::vector<std::string> InstalledFonts()
