@@ -3,6 +3,7 @@
 #include "editor/EditorGrids.h"
 #include "editor/EditorSettings.h"
 #include "editor/IEditorPageHost.h"
+#include "editor/ItemGridButtons.h"
 #include "editor/ItemPropertyView.h"
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"

@@ -4,6 +4,7 @@
 #include "editor/EditorSettings.h"
 #include "editor/IEditorPageHost.h"
 #include "editor/ItemsPageModel.h"
+#include "editor/ItemGridButtons.h"
 #include "editor/ItemPropertyView.h"
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"

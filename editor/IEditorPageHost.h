@@ -8,6 +8,7 @@
 #include <string>
 
 class CRynexItem;
+class CSheetFormatSpecifier;
 
 class IEditorPageHost
 {
@@ -27,6 +28,8 @@ public:
     /// the chosen path, empty when cancelled.
     virtual std::string AskOpenFile(const std::string& title, const std::string& folder, const std::string& name,
                                     const std::string& filter) = 0;
+    /// Runs a format specifier sheet modally; its result code.
+    virtual int RunSheet(CSheetFormatSpecifier& sheet);
     /// The refusal beep (220 Hz, 100 ms).
     virtual void Beep() = 0;
 

@@ -1,8 +1,6 @@
 #include "editor/ItemPropertyView.h"
 
 #include "editor/EditorGrids.h"
-#include "editor/IEditorPageHost.h"
-#include "layout/CRynexXml.h"
 #include "ui/GridCellBase.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridSetup.h"
@@ -119,21 +117,4 @@ ItemPropertyGrid::ReadResult ReadItemGrid(CGridCtrl& grid, CBtnDataBase* buttons
         BuildItemGrid(grid, buttons, model, tooltips);
     ShowItemProperties(grid, buttons, model);
     return total;
-}
-
-bool OnItemGridButton(CGridCtrl& grid, CBtnDataBase* buttons, ItemPropertyGrid& model, int row, int col,
-                      IEditorPageHost& host)
-{
-    if (col != 1 || !model.ButtonAllowed(row) || row != 3)
-        return false;
-    ItemPropertyGrid::FileKind kind;
-    if (!model.GetFileKind(kind))
-        return false;
-    const std::string folder = host.Document().layout->Project().GetFolder(kind.projectFolder);
-    const std::string filter = kind.type + " Files (*." + kind.extension + ")";
-    const std::string path = host.AskOpenFile("Open " + kind.type + " in " + folder, folder,
-                                              model.Item()->property.fileName, filter);
-    const bool changed = model.SetChosenFile(path);
-    ShowItemProperties(grid, buttons, model);
-    return changed;
 }

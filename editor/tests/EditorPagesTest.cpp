@@ -7,6 +7,15 @@
 #include "editor/CPropertySubItems.h"
 #include "editor/EditorGrids.h"
 #include "editor/IEditorPageHost.h"
+#include "editor/CPropOperator.h"
+#include "editor/CPropTranslator.h"
+#include "editor/CPropViewFormat.h"
+#include "editor/CSheetFormatSpecifier.h"
+#include "editor/ItemGridButtons.h"
+#include "editor/ItemPropertyView.h"
+#include "layout/CRynexNrFormat.h"
+#include "layout/CRynexTranslator.h"
+#include "ui/BtnDataBase.h"
 #include "editor/tests/EditorModelSupport.h"
 #include "layout/ItemCatalogue.h"
 #include "ui/GridCtrl.h"
@@ -227,4 +236,82 @@ TEST(ItemsPageView, FilenameButtonOpensTheFileDialogUnlessLocked)
     EXPECT_EQ(image.property.fileName, "/pictures/harbour.png");
     EXPECT_EQ(host.edited.layout.header.modified, 1);
     EXPECT_EQ(page.PropertiesGrid().GetItemText(3, 1), "harbour.png");
+}
+
+namespace
+{
+
+/// A host that answers the sheets itself.
+class SheetHost : public TestHost
+{
+public:
+    using TestHost::TestHost;
+    int RunSheet(CSheetFormatSpecifier& sheet) override
+    {
+        kinds.push_back(sheet.GetKind());
+        answer(sheet);
+        return accept ? QDialog::Accepted : QDialog::Rejected;
+    }
+    std::function<void(CSheetFormatSpecifier&)> answer = [](CSheetFormatSpecifier&) {};
+    bool accept = true;
+    std::vector<int> kinds;
+};
+
+int UserDefinedNumberItem()
+{
+    for (int id = 0; id < kItemCatalogueEnd; ++id)
+        if (CRynexItem probe(id); probe.property.nrFormat && !probe.property.textFormat &&
+                                  !(GetItemTypeFlags(id) & (ItemFlag::Group | ItemFlag::Comment | ItemFlag::Background)))
+            return id;
+    return -1;
+}
+
+} // namespace
+
+TEST(ItemGridButtons, SheetsWriteBackOnlyAfterOk)
+{
+    GuiTestApp();
+    SheetHost host(LayoutKindDisplay);
+    const int id = UserDefinedNumberItem();
+    ASSERT_GE(id, 0);
+    CRynexItem& item = host.edited.AddParent(id, {});
+    item.property.nrFormat->type = 7;
+    item.property.translator = std::make_unique<CRynexTranslator>();
+    ItemPropertyGrid model(host.Document(), &item);
+    CGridCtrl grid;
+    CBtnDataBase buttons;
+    BuildItemGrid(grid, &buttons, model, false);
+    ShowItemProperties(grid, &buttons, model);
+    ASSERT_GT(grid.GetRowHeight(24), 0);
+
+    host.answer = [](CSheetFormatSpecifier& sheet) { sheet.formatText = "%.3f m"; };
+    host.accept = false;
+    EXPECT_FALSE(OnItemGridButton(grid, &buttons, model, 24, 1, host));
+    host.accept = true;
+    EXPECT_TRUE(OnItemGridButton(grid, &buttons, model, 24, 1, host));
+    EXPECT_EQ(item.property.GetFormatSpecifier(), "%.3f m");
+    EXPECT_EQ(grid.GetItemText(24, 1), "%.3f m");
+
+    host.answer = [](CSheetFormatSpecifier& sheet) { sheet.GetPage<CPropTranslator>()->noDataText = "n/a"; };
+    EXPECT_TRUE(OnItemGridButton(grid, &buttons, model, 43, 1, host));
+    EXPECT_EQ(item.GetNoDataText(), "n/a");
+
+    host.answer = [](CSheetFormatSpecifier& sheet) { sheet.GetPage<CPropViewFormat>()->mask = "#L: #V"; };
+    EXPECT_TRUE(OnItemGridButton(grid, &buttons, model, 50, 1, host));
+    EXPECT_EQ(item.property.viewProperty->GetViewSpecifier(), "#L: #V");
+
+    host.answer = [](CSheetFormatSpecifier& sheet) {
+        CRynexNrFormat::COperator op;
+        op.type = CRynexNrFormat::COperator::Mul;
+        op.operand = 2;
+        sheet.GetPage<CPropOperator>()->item.property.nrFormat->operators.push_back(op);
+    };
+    EXPECT_TRUE(OnItemGridButton(grid, &buttons, model, 42, 1, host));
+    EXPECT_EQ(item.property.nrFormat->operators.size(), 1u);
+    EXPECT_EQ(host.kinds, (std::vector<int>{1, 1, 6, 8, 5}));
+
+    // Locked layout settings: no sheet at all.
+    host.edited.layout.header.readonlyFlags = 1;
+    EXPECT_FALSE(OnItemGridButton(grid, &buttons, model, 24, 1, host));
+    EXPECT_EQ(host.kinds.size(), 5u);
 }
