@@ -1,5 +1,6 @@
 #include "editor/CPropertyGeneral.h"
 
+#include "editor/CPropDelimiter.h"
 #include "editor/CSheetFormatSpecifier.h"
 #include "editor/EditorGrids.h"
 #include "editor/EditorSettings.h"
@@ -244,6 +245,7 @@ void CPropertyGeneral::ModeButton(int row)
     {
     case 0:
     case 1: EditWithSheet(CSheetFormatSpecifier::FileNameKind); break;
+    case 9: EditWithSheet(4); break;
     case 28: EditWithSheet(CSheetFormatSpecifier::EventKind); break;
     case 5:
     {
@@ -273,14 +275,33 @@ bool CPropertyGeneral::EditWithSheet(int sheetKind)
     CRynexXml& layout = *m_host.Document().layout;
     CQOutput& output = layout.header.output;
     CSheetFormatSpecifier sheet(sheetKind, 0, this);
+    sheet.projectSettings = layout.Project().Settings();
     bool changed = false;
-    if (sheetKind == CSheetFormatSpecifier::FileNameKind)
+    if (sheetKind == 4)
+    {
+        auto* page = sheet.GetPage<CPropDelimiter>();
+        if (!page)
+            return false;
+        page->codesText = output.GetDelimiterCodes();
+        const EditorSettings* settings = m_host.Document().settings;
+        page->extendedList = settings && settings->showAllDelimiters != 0;
+        if (m_host.RunSheet(sheet) != QDialog::Accepted)
+            return false;
+        changed = page->codesText != output.GetDelimiterCodes();
+        if (changed)
+            output.SetDelimiterCodes(page->codesText);
+    }
+    else if (sheetKind == CSheetFormatSpecifier::FileNameKind)
     {
         sheet.fullFileText = output.folder + "\\" + output.fileNamePattern;
         sheet.layoutPath = layout.GetFileName();
+        if (layout.header.kind == LayoutKindLogFile)
+            sheet.defaultFolder = layout.Project().GetFolder(LayoutProject::kLogFilesFolder);
+        else if (layout.header.kind == LayoutKindExport)
+            sheet.defaultFolder = layout.Project().GetFolder(LayoutProject::kExportFolder);
         sheet.utcTime = output.outputFlags & CQOutput::FlagUtcFileTime;
         sheet.staticTime = output.outputFlags & CQOutput::FlagStaticFileName;
-        if (sheet.exec() != QDialog::Accepted)
+        if (m_host.RunSheet(sheet) != QDialog::Accepted)
             return false;
         const std::string& path = sheet.fullFileText;
         const auto cut = path.find_last_of("\\/");
@@ -296,7 +317,7 @@ bool CPropertyGeneral::EditWithSheet(int sheetKind)
     else if (sheetKind == CSheetFormatSpecifier::EventKind)
     {
         sheet.eventMask = output.event;
-        if (sheet.exec() != QDialog::Accepted)
+        if (m_host.RunSheet(sheet) != QDialog::Accepted)
             return false;
         changed = sheet.eventMask != output.event;
         output.event = sheet.eventMask;

@@ -43,6 +43,7 @@ int FormatSheetKind(const CRynexProperty& property)
 bool EditFormatSpecifier(CRynexItem& item, const std::string& text, IEditorPageHost& host)
 {
     CSheetFormatSpecifier sheet(FormatSheetKind(item.property), GetItemTypeFlags(item.itemId), nullptr);
+    sheet.projectSettings = host.Document().layout->Project().Settings();
     sheet.formatText = text;
     if (host.RunSheet(sheet) != QDialog::Accepted || sheet.formatText == item.property.GetFormatSpecifier())
         return false;
@@ -106,6 +107,7 @@ bool EditFont(CRynexItem& item, IEditorPageHost& host)
 {
     CRynexViewProperty* view = item.property.viewProperty.get();
     CSheetFormatSpecifier sheet(10, GetItemTypeFlags(item.itemId), nullptr);
+    sheet.projectSettings = host.Document().layout->Project().Settings();
     auto* page = sheet.GetPage<CPropFontProperty>();
     if (!view || !page)
         return false;

@@ -7,7 +7,9 @@
 #include "editor/CPropertySubItems.h"
 #include "editor/EditorGrids.h"
 #include "editor/IEditorPageHost.h"
+#include "editor/CPropDelimiter.h"
 #include "editor/CPropOperator.h"
+#include "editor/CPropertyGeneral.h"
 #include "editor/CPropTranslator.h"
 #include "editor/CPropViewFormat.h"
 #include "editor/CSheetFormatSpecifier.h"
@@ -314,4 +316,33 @@ TEST(ItemGridButtons, SheetsWriteBackOnlyAfterOk)
     host.edited.layout.header.readonlyFlags = 1;
     EXPECT_FALSE(OnItemGridButton(grid, &buttons, model, 24, 1, host));
     EXPECT_EQ(host.kinds.size(), 5u);
+}
+
+TEST(GeneralPageView, DelimiterFileNameAndEventSheets)
+{
+    GuiTestApp();
+    SheetHost host(LayoutKindExport);
+    CPropertyGeneral page(host, nullptr);
+    host.answer = [](CSheetFormatSpecifier& sheet) {
+        if (auto* delimiter = sheet.GetPage<CPropDelimiter>())
+            delimiter->codesText = "59 32";
+        sheet.fullFileText = "/data/out\\#S_%d.txt";
+        sheet.utcTime = false;
+        sheet.eventMask = 6;
+    };
+    EXPECT_TRUE(page.EditWithSheet(4));
+    EXPECT_EQ(host.edited.layout.header.output.GetDelimiterCodes(), "59 32");
+    EXPECT_TRUE(page.EditWithSheet(7));
+    EXPECT_EQ(host.edited.layout.header.output.folder, "/data/out");
+    EXPECT_EQ(host.edited.layout.header.output.fileNamePattern, "#S_%d.txt");
+    EXPECT_FALSE(host.edited.layout.header.output.outputFlags & CQOutput::FlagUtcFileTime);
+    EXPECT_TRUE(page.EditWithSheet(9));
+    EXPECT_EQ(host.edited.layout.header.output.event, 6);
+    // Only layout settings locked: the events still open, the others not.
+    host.edited.layout.header.readonlyFlags = 1;
+    EXPECT_FALSE(page.EditWithSheet(4));
+    EXPECT_FALSE(page.EditWithSheet(7));
+    host.answer = [](CSheetFormatSpecifier& sheet) { sheet.eventMask = 1; };
+    EXPECT_TRUE(page.EditWithSheet(9));
+    EXPECT_EQ(host.kinds, (std::vector<int>{4, 7, 9, 9}));
 }
