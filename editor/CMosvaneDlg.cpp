@@ -2,6 +2,7 @@
 
 #include "editor/CGenericProperty.h"
 #include "editor/CMosvaneApp.h"
+#include "editor/CSheetGeneralSettings.h"
 #include "editor/DatumNames.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "editor/EditorStart.h"
@@ -102,6 +103,7 @@ CMosvaneDlg::CMosvaneDlg(const EditorRequest* request, QWidget* parent) : QDialo
     SourceChoices = [this] { return MakeKmlSourceChoices(Document().Sources()); };
     VisualEditChoices = [this] { return MakeVisualEditSources(Document().Sources()); };
     ImcaGenerator = std::make_unique<CIMCAGenerator>();
+    RunSettingsSheet = [](CSheetGeneralSettings& sheet) { return sheet.exec(); };
     FontNames = InstalledFonts();
     DatumNames = GetDatumNames(nullptr, false);
     setMinimumSize(840, 512);
@@ -204,6 +206,7 @@ void CMosvaneDlg::BuildMenu()
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), this, [this] { OnCancel(); });
     QMenu* view = m_menu->addMenu(QStringLiteral("&View"));
+    view->addAction(QStringLiteral("&Properties..."), this, [this] { OnSettingsSheet(); });
     view->addAction(QStringLiteral("&XML in Browser..."), this, [this] {
         if (!AskSaveChanges() && !GetLayoutPath().empty())
             Layout.ShowInBrowser(IsModified());
@@ -475,7 +478,7 @@ void CMosvaneDlg::OnShortcutEntry(int page)
         else
             SaveLayout();
         break;
-    case 6: break;
+    case 6: OnSettingsSheet(); break;
     default:
         ShowSelectedPage();
         UpdateTitle();
@@ -580,6 +583,56 @@ void CMosvaneDlg::NewLayoutOfKind(int kind)
     else
         StartNewLayout(kind);
     AfterLayoutChange();
+}
+
+void CMosvaneDlg::OnSettingsSheet()
+{
+    CSheetGeneralSettings sheet(SettingsPage, this);
+    GeneralSettingsRecord& record = sheet.settings;
+    record.itemAlignment = Settings.itemAlignment;
+    record.propAlignment = Settings.propertyAlignment;
+    record.showTooltips = Settings.showTooltips;
+    record.autoRetrieve = Settings.autoRetrieve;
+    record.autoUseTemplate = Settings.alwaysLoadTemplate;
+    record.autoUseTemplateXml = Settings.useTemplateXml;
+    record.saveAsSaveAs = Settings.saveAsSave;
+    record.showItemCountInShortcutBar = Settings.showItemCount;
+    record.colors = Settings.colours;
+    record.fitColumnsInLayout = Settings.fitLayoutColumns;
+    record.fitColumnsInProperties = Settings.fitPropertyColumns;
+    record.showAllDelimiters = Settings.showAllDelimiters;
+    record.showPpsResults = Settings.showPpsResults;
+    sheet.DefaultProperty = Defaults;
+    sheet.projectSettings = Layout.Project().Settings();
+    sheet.fontNames = FontNames;
+    if (RunSettingsSheet(sheet) != QDialog::Accepted)
+        return;
+    const bool saveAsChanged = record.saveAsSaveAs != Settings.saveAsSave;
+    const bool countChanged = record.showItemCountInShortcutBar != Settings.showItemCount;
+    const bool ppsChanged = record.showPpsResults != Settings.showPpsResults;
+    Settings.itemAlignment = record.itemAlignment;
+    Settings.propertyAlignment = record.propAlignment;
+    Settings.showTooltips = record.showTooltips;
+    Settings.autoRetrieve = record.autoRetrieve;
+    AutoRetrieve = record.autoRetrieve != 0;
+    Settings.alwaysLoadTemplate = record.autoUseTemplate;
+    Settings.useTemplateXml = record.autoUseTemplateXml;
+    Settings.saveAsSave = record.saveAsSaveAs;
+    Settings.showItemCount = record.showItemCountInShortcutBar;
+    Settings.colours = record.colors;
+    Settings.fitLayoutColumns = record.fitColumnsInLayout;
+    Settings.fitPropertyColumns = record.fitColumnsInProperties;
+    Settings.showAllDelimiters = record.showAllDelimiters;
+    Settings.showPpsResults = record.showPpsResults;
+    Defaults = sheet.DefaultProperty;
+    SettingsPage = sheet.ActivePage;
+    if (saveAsChanged || ppsChanged || countChanged)
+    {
+        BuildShortcutBar();
+        UpdateItemCounts(-1);
+    }
+    ShowSelectedPage();
+    UpdateTitle();
 }
 
 void CMosvaneDlg::OnGenerate(int generator)

@@ -26,6 +26,7 @@ class CIMCAGenerator;
 struct KmlSourceChoices;
 struct VisualEditSources;
 class CGenericProperty;
+class CSheetGeneralSettings;
 class QListWidget;
 class QMenuBar;
 class QPushButton;
@@ -88,6 +89,9 @@ public:
     void UpdateItemCounts(int category) override;
     /// A click on a bar entry (New, Open, Save, Properties act as buttons).
     void OnShortcutEntry(int page);
+    /// The settings sheet (menu "Properties..." and the overview entry);
+    /// everything is taken back on OK only.
+    void OnSettingsSheet();
     /// The generator commands of the menu: 0 KML, 1 VisualEdit, 2 IMCA.
     void OnGenerate(int generator);
     const std::vector<ShortcutGroup>& Groups() const { return m_groups; }
@@ -142,6 +146,11 @@ public:
     /// (*.xml)" or "Database Files (*.db)"); empty when cancelled.
     std::function<std::string(const std::string& folder, const std::string& name, const std::string& filter)>
         AskOpenPath;
+    /// Runs the settings sheet; its result code (a modal run unless
+    /// replaced).
+    std::function<int(CSheetGeneralSettings&)> RunSettingsSheet;
+    /// The settings sheet's page shown first.
+    int SettingsPage = 0;
     /// The unsaved-changes question; a message box unless replaced.
     std::function<SaveChangesAnswer()> AskSaveChangesAnswer;
 
