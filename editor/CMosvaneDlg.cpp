@@ -1,18 +1,34 @@
 #include "editor/CMosvaneDlg.h"
 
+#include "editor/CGenericProperty.h"
+#include "editor/CMosvaneApp.h"
+#include "editor/CSheetGeneralSettings.h"
+#include "editor/DatumNames.h"
+#include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "editor/EditorStart.h"
 #include "editor/EditorTitle.h"
+#include "editor/CIMCAGenerator.h"
 #include "editor/GeneratorRuns.h"
+#include "editor/GeneratorSources.h"
+#include "editor/ItemGroups.h"
+#include "core/MessageNotifier.h"
 #include "layout/LayoutFolders.h"
+#include "session/CProjectSettings.h"
+#include "ui/AboutBoxDlg.h"
+#include "ui/CKveResourceBitmaps.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTimer>
+#include <QToolBox>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -24,12 +40,36 @@ namespace
 bool FileExists(const std::string& path)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
 QString Ansi(const std::string& text)
 {
     return QString::fromLatin1(text.c_str());
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+/// The bar's picture of an image index, from the program-wide picture set
+/// (size class 2, the large pictures).
+QIcon ShortcutIcon(int imageIndex)
+{
+    static CImageList* const pictures = CKveResourceBitmaps::CreateImageList(
+        std::vector<Kve::RegisteredIcons>(CKveResourceBitmaps::kEditorShortcutIcons.begin(),
+                                          CKveResourceBitmaps::kEditorShortcutIcons.end()),
+        2);
+    return pictures && pictures->HasImage(imageIndex) ? QIcon(pictures->Image(imageIndex)) : QIcon();
+}
+
+std::vector<std::string> InstalledFonts()
+{
+    std::vector<std::string> names;
+    for (const QString& family : QFontDatabase::families())
+        names.push_back(family.toLatin1().toStdString());
+    return names;
 }
 
 } // namespace
@@ -41,36 +81,51 @@ CMosvaneDlg::CMosvaneDlg(const EditorRequest* request, QWidget* parent) : QDialo
         std::memcpy(&Request, request, sizeof Request);
     setSizeGripEnabled(true);
     AskSaveAsPath = [this](const std::string& folder, const std::string& name) {
-        // The maker's file dialog comes with the dialog controls of ui/;
-        // until then Qt's own.
         const QString start = QString::fromLocal8Bit((folder + "/" + name).c_str());
         return QFileDialog::getSaveFileName(this, QStringLiteral("Save Generic Layout As"), start,
                                             QStringLiteral("Generic Layout XML Files (*.xml)"))
             .toLocal8Bit()
             .toStdString();
     };
+    AskOpenPath = [this](const std::string& folder, const std::string& name, const std::string& filter) {
+        const QString start = QString::fromLocal8Bit((folder + "/" + name).c_str());
+        return QFileDialog::getOpenFileName(this, QString(), start, Ansi(filter)).toLocal8Bit().toStdString();
+    };
+    AskSaveChangesAnswer = [this] {
+        const int answer = Kve::ShowMessage(
+            "Current generic layout selection has been changed\n\nDo you want to save the changes?",
+            "Mosvane " + GetKindName(Mode) + " Layout Editor",
+            Kve::kMbYesNoCancel | Kve::kMbIconWarning | Kve::kMbDefButton3);
+        return answer == Kve::kIdYes  ? SaveChangesAnswer::Yes
+               : answer == Kve::kIdNo ? SaveChangesAnswer::No
+                                      : SaveChangesAnswer::Cancel;
+    };
+    SourceChoices = [this] { return MakeKmlSourceChoices(Document().Sources()); };
+    VisualEditChoices = [this] { return MakeVisualEditSources(Document().Sources()); };
+    ImcaGenerator = std::make_unique<CIMCAGenerator>();
+    RunSettingsSheet = [](CSheetGeneralSettings& sheet) { return sheet.exec(); };
+    FontNames = InstalledFonts();
+    DatumNames = GetDatumNames(nullptr, false);
     setMinimumSize(840, 512);
     BuildControls();
 }
 
+CMosvaneDlg::~CMosvaneDlg()
+{
+    // The pages refer to the layout: they go first.
+    if (m_property)
+        m_property->DestroyContent();
+}
+
 void CMosvaneDlg::BuildControls()
 {
-    m_shortcutBar = new QListWidget(this);
-    m_shortcutBar->setObjectName(QStringLiteral("ShortcutBar"));
-    m_shortcutBar->setFixedWidth(120);
-    for (const char* group : {"Layout", "Items", "Final Layout"})
-        m_shortcutBar->addItem(QString::fromLatin1(group));
-    m_pageTitle = new QLabel(this);
-    m_itemTable = new QTableWidget(0, 3, this);
-    m_itemTable->setObjectName(QStringLiteral("PropertyWindow"));
-    m_itemTable->setHorizontalHeaderLabels({QStringLiteral("Id"), QStringLiteral("Item"), QStringLiteral("Sub-Items")});
-    m_itemTable->horizontalHeader()->setStretchLastSection(true);
-    auto* pageLayout = new QVBoxLayout;
-    pageLayout->addWidget(m_pageTitle);
-    pageLayout->addWidget(m_itemTable);
+    m_bar = new QToolBox(this);
+    m_bar->setObjectName(QStringLiteral("ShortcutBar"));
+    m_bar->setFixedWidth(150);
+    m_property = new CGenericProperty(*this, this);
     auto* upper = new QHBoxLayout;
-    upper->addWidget(m_shortcutBar);
-    upper->addLayout(pageLayout, 1);
+    upper->addWidget(m_bar);
+    upper->addWidget(m_property, 1);
 
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
@@ -91,18 +146,100 @@ void CMosvaneDlg::BuildControls()
     buttons->addStretch();
 
     auto* all = new QVBoxLayout(this);
+    BuildMenu();
+    all->setMenuBar(m_menu);
     all->addLayout(upper, 1);
     all->addWidget(separator);
     all->addLayout(buttons);
-    resize(920, 560);
+    connect(m_bar, &QToolBox::currentChanged, this, [this](int) {
+        if (m_buildingBar)
+            return;
+        ReadBarSelection();
+        ShowSelectedPage();
+        UpdateTitle();
+    });
+    resize(1100, 680);
+}
+
+void CMosvaneDlg::BuildMenu()
+{
+    m_menu = new QMenuBar(this);
+    QMenu* file = m_menu->addMenu(QStringLiteral("&File"));
+    QMenu* create = file->addMenu(QStringLiteral("New Layout"));
+    QMenu* open = file->addMenu(QStringLiteral("&Open Layout"));
+    const struct
+    {
+        int kind;
+        const char* newText;
+        const char* openText;
+    } kinds[] = {{2, "Display\t(Replay/Online)", "Display...\t(Replay/Online)"},
+                 {1, "Driver\t(Online)", "Driver...\t(Online)"},
+                 {3, "Log file\t(Online)", "Log file...\t(Online)"},
+                 {0, "Export\t(Offline)", "Export...\t(Offline)"}};
+    for (const auto& k : kinds)
+    {
+        const int kind = k.kind;
+        QAction* newAction = create->addAction(QString::fromLatin1(k.newText), this, [this, kind] { NewLayoutOfKind(kind); });
+        QAction* openAction = open->addAction(QString::fromLatin1(k.openText), this, [this, kind] { OpenLayout(kind); });
+        connect(file, &QMenu::aboutToShow, this, [this, kind, newAction, openAction] {
+            newAction->setEnabled(FixedKind == -1 || FixedKind == kind);
+            openAction->setEnabled(FixedKind == -1 || FixedKind == kind);
+        });
+    }
+    QMenu* generate = file->addMenu(QStringLiteral("Generate Layout"));
+    const struct
+    {
+        int generator;
+        int kind;
+        const char* text;
+    } generators[] = {{2, 1, "IMCA Message..."}, {0, 0, "Google Earth KML..."}, {1, 0, "Visual Works..."}};
+    for (const auto& g : generators)
+    {
+        const int generator = g.generator;
+        const int kind = g.kind;
+        QAction* action = generate->addAction(QString::fromLatin1(g.text), this, [this, generator] { OnGenerate(generator); });
+        connect(file, &QMenu::aboutToShow, this,
+                [this, kind, action] { action->setEnabled(FixedKind == -1 || FixedKind == kind); });
+    }
+    file->addAction(QStringLiteral("&Save"), this, [this] { SaveLayout(); });
+    file->addAction(QStringLiteral("Save &As..."), this, [this] { SaveLayoutAs(); });
+    file->addSeparator();
+    file->addAction(QStringLiteral("E&xit"), this, [this] { OnCancel(); });
+    QMenu* view = m_menu->addMenu(QStringLiteral("&View"));
+    view->addAction(QStringLiteral("&Properties..."), this, [this] { OnSettingsSheet(); });
+    view->addAction(QStringLiteral("&XML in Browser..."), this, [this] {
+        if (!AskSaveChanges() && !GetLayoutPath().empty())
+            Layout.ShowInBrowser(IsModified());
+    });
+    QMenu* help = m_menu->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("&Help Topics"), this, [] { CMosvaneApp::WinHelp(0); });
+    help->addAction(QStringLiteral("&About Mosvane Layout Editor..."), this, [] {
+        ShowAboutBox(CMosvaneApp::ApplicationName, CMosvaneApp::GetModuleFolder() + "/libmosvane.so");
+    });
+}
+
+NewLayoutSettings CMosvaneDlg::MakeNewLayoutSettings() const
+{
+    NewLayoutSettings settings;
+    settings.mode = Mode;
+    settings.fixedKind = FixedKind;
+    settings.defaults = &Defaults;
+    settings.fontNames = &FontNames;
+    settings.templateFolder = QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
+    settings.useTemplateXml = Settings.useTemplateXml != 0;
+    return settings;
+}
+
+void CMosvaneDlg::NewLayout(CRynexXml& layout)
+{
+    ::NewLayout(layout, MakeNewLayoutSettings());
 }
 
 void CMosvaneDlg::StartNewLayout(int kind)
 {
-    Layout.Clear();
-    Layout.header.kind = kind;
     Mode = kind;
-    m_modified = false;
+    NewLayout(Layout);
+    Layout.header.modified = 0;
 }
 
 void CMosvaneDlg::InitFromRequest()
@@ -152,37 +289,234 @@ void CMosvaneDlg::InitFromRequest()
         SelectedGroup = 0;
         SelectedPage = 7;
     }
+    if (Mode != LayoutKindController && !TemplateDatabase.empty() && FileExists(TemplateDatabase))
+        LoadTemplateDatabase(TemplateDatabase);
     FillControls();
+    const StartPage start = ChooseStartPage(Layout, Request.ItemIndex, Request.SubItemIndex);
+    if (start.shown)
+        ShowItemPage(start.item, 2);
 }
 
 void CMosvaneDlg::FillControls()
 {
-    m_pageTitle->setText(Ansi(Layout.header.GetKindText()) + QStringLiteral(" Layout: ") + Ansi(Layout.header.name));
-    m_itemTable->setRowCount(Layout.GetItemCount());
-    for (int row = 0; row < Layout.GetItemCount(); ++row)
-    {
-        const CRynexItem* item = Layout.GetItem(row);
-        m_itemTable->setItem(row, 0, new QTableWidgetItem(QString::number(item->itemId)));
-        m_itemTable->setItem(row, 1, new QTableWidgetItem(Ansi(item->GetName())));
-        m_itemTable->setItem(row, 2, new QTableWidgetItem(QString::number(item->GetSubItemCount())));
-    }
-    m_shortcutBar->setCurrentRow(SelectedGroup);
+    BuildShortcutBar();
+    UpdateItemCounts(-1);
+    ShowSelectedPage();
     UpdateTitle();
 }
+
+// ------------------------------------------------------------------ navigation
+
+void CMosvaneDlg::BuildShortcutBar()
+{
+    m_buildingBar = true;
+    ShortcutBarState state{Mode, FixedKind, Settings.saveAsSave != 0, Settings.showPpsResults != 0};
+    m_groups = BuildShortcutGroups(state);
+    while (m_bar->count() > 0)
+    {
+        QWidget* page = m_bar->widget(0);
+        m_bar->removeItem(0);
+        delete page;
+    }
+    m_barLists.clear();
+    for (const ShortcutGroup& group : m_groups)
+    {
+        auto* list = new QListWidget(m_bar);
+        list->setViewMode(QListView::IconMode);
+        list->setFlow(QListView::TopToBottom);
+        list->setWrapping(false);
+        list->setMovement(QListView::Static);
+        list->setIconSize(QSize(32, 32));
+        list->setGridSize(QSize(130, 64));
+        list->setWordWrap(true);
+        list->setObjectName(Ansi("Group" + std::to_string(group.page)));
+        for (const ShortcutEntry& entry : group.entries)
+        {
+            QString caption = Ansi(entry.caption).trimmed();
+            caption.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            auto* item = new QListWidgetItem(ShortcutIcon(entry.image), caption, list);
+            item->setData(Qt::UserRole, entry.page);
+            item->setTextAlignment(Qt::AlignHCenter);
+        }
+        connect(list, &QListWidget::itemClicked, this,
+                [this](QListWidgetItem* item) { OnShortcutEntry(item->data(Qt::UserRole).toInt()); });
+        // Small or large icons for the group, from its context menu.
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QListWidget::customContextMenuRequested, this, [list](const QPoint&) {
+            QMenu menu(list);
+            const bool small = list->iconSize().width() < 32;
+            QAction* smallIcons = menu.addAction(QStringLiteral("Small Icons"));
+            QAction* largeIcons = menu.addAction(QStringLiteral("Large Icons"));
+            menu.addAction(QStringLiteral("Cancel"));
+            smallIcons->setCheckable(true);
+            largeIcons->setCheckable(true);
+            smallIcons->setChecked(small);
+            largeIcons->setChecked(!small);
+            const QAction* chosen = menu.exec(QCursor::pos() + QPoint(-50, -25));
+            if (chosen == smallIcons || chosen == largeIcons)
+            {
+                const int size = chosen == smallIcons ? 16 : 32;
+                list->setIconSize(QSize(size, size));
+                list->setGridSize(QSize(130, size + 32));
+            }
+        });
+        m_bar->addItem(list, ShortcutIcon(group.entries.empty() ? 0 : group.entries.front().image), Ansi(group.caption));
+        m_barLists.push_back(list);
+    }
+    SelectBarEntry(SelectedGroup, SelectedPage);
+    m_buildingBar = false;
+}
+
+void CMosvaneDlg::SelectBarEntry(int groupPage, int page)
+{
+    const bool building = m_buildingBar;
+    m_buildingBar = true;
+    for (std::size_t g = 0; g < m_groups.size(); ++g)
+    {
+        if (m_groups[g].page != groupPage)
+            continue;
+        m_bar->setCurrentIndex(static_cast<int>(g));
+        QListWidget* list = m_barLists[g];
+        list->clearSelection();
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->data(Qt::UserRole).toInt() == page)
+                list->setCurrentRow(row);
+    }
+    m_buildingBar = building;
+}
+
+void CMosvaneDlg::ReadBarSelection()
+{
+    const int index = m_bar->currentIndex();
+    if (index < 0 || index >= static_cast<int>(m_groups.size()))
+    {
+        SelectedGroup = SelectedPage = -1;
+        return;
+    }
+    SelectedGroup = m_groups[static_cast<std::size_t>(index)].page;
+    const QListWidgetItem* item = m_barLists[static_cast<std::size_t>(index)]->currentItem();
+    SelectedPage = item && item->isSelected() ? item->data(Qt::UserRole).toInt() : SelectedGroup;
+}
+
+void CMosvaneDlg::SelectPage(int groupPage, int page)
+{
+    SelectedGroup = groupPage;
+    SelectedPage = page;
+    SelectBarEntry(groupPage, page);
+    ShowSelectedPage();
+    UpdateTitle();
+}
+
+void CMosvaneDlg::ShowSelectedPage()
+{
+    m_property->ShowPage(SelectedGroup, SelectedPage == SelectedGroup ? -1 : SelectedPage, true, nullptr);
+}
+
+void CMosvaneDlg::ShowItemPage(CRynexItem* item, int action)
+{
+    const ItemPage page = FindItemPage(item, action);
+    if (!page.found)
+        return;
+    SelectedGroup = page.groupPage;
+    SelectedPage = page.page;
+    SelectBarEntry(SelectedGroup, SelectedPage);
+    m_property->ShowPage(SelectedGroup, SelectedPage, true, item);
+    UpdateTitle();
+}
+
+void CMosvaneDlg::ShowItemPageByIndex(int itemIndex, int subItemIndex)
+{
+    CRynexItem* item = Layout.GetItem(itemIndex);
+    if (!item)
+        return;
+    if (subItemIndex == -1)
+        ShowItemPage(item, 2);
+    else if (CRynexItem* sub = item->GetSubItem(subItemIndex))
+        ShowItemPage(sub, 2);
+}
+
+void CMosvaneDlg::UpdateOverviewItems()
+{
+    Mode = Layout.header.kind;
+    BuildShortcutBar();
+    UpdateItemCounts(-1);
+}
+
+void CMosvaneDlg::UpdateItemCounts(int category)
+{
+    if (!Settings.showItemCount)
+        return;
+    ::UpdateItemCounts(m_groups, Layout, category);
+    for (std::size_t g = 0; g < m_groups.size() && g < m_barLists.size(); ++g)
+        for (int row = 0; row < m_barLists[g]->count(); ++row)
+        {
+            QListWidgetItem* item = m_barLists[g]->item(row);
+            for (const ShortcutEntry& entry : m_groups[g].entries)
+                if (entry.page == item->data(Qt::UserRole).toInt())
+                {
+                    QString caption = Ansi(entry.caption).trimmed();
+                    caption.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                    item->setText(caption);
+                }
+        }
+}
+
+void CMosvaneDlg::OnShortcutEntry(int page)
+{
+    const int previousPage = SelectedPage;
+    ReadBarSelection();
+    switch (page)
+    {
+    case 3:
+        NewLayoutOfKind(Layout.header.kind);
+        SelectPage(0, Layout.header.kind == LayoutKindController ? 7 : 1);
+        return;
+    case 4: OpenLayout(Layout.header.kind); break;
+    case 5:
+        if (Settings.saveAsSave)
+            SaveLayoutAs();
+        else
+            SaveLayout();
+        break;
+    case 6: OnSettingsSheet(); break;
+    default:
+        ShowSelectedPage();
+        UpdateTitle();
+        return;
+    }
+    // New, Open, Save and Properties act as buttons.
+    SelectPage(0, previousPage >= 1 && previousPage <= 7 ? previousPage : 1);
+}
+
+void CMosvaneDlg::RequestItemPage(int action, CRynexItem* item)
+{
+    // The page that asks is replaced by the new one: after its handler.
+    QTimer::singleShot(0, this, [this, action, item] { ShowItemPage(item, action); });
+}
+
+// ----------------------------------------------------------------- the title
 
 void CMosvaneDlg::UpdateTitle()
 {
     EditorTitleState state;
     state.layoutPath = GetLayoutPath();
-    state.modified = m_modified;
+    state.modified = IsModified();
     state.mode = Mode;
     state.lockFlags = Layout.header.readonlyFlags;
     state.selectedGroup = SelectedGroup;
     state.selectedPage = SelectedPage;
     state.saveAsSave = Settings.saveAsSave != 0;
     setWindowTitle(QString::fromLatin1(FormatEditorTitle(state).c_str()));
-    m_applyButton->setEnabled(m_modified);
+    m_applyButton->setEnabled(IsModified());
 }
+
+void CMosvaneDlg::SetModified(bool modified)
+{
+    Layout.header.modified = modified ? 1 : 0;
+    UpdateTitle();
+}
+
+// ------------------------------------------------------------------- settings
 
 void CMosvaneDlg::ReadSettings()
 {
@@ -218,44 +552,272 @@ int CMosvaneDlg::DoModal()
         WriteSettings();
         return 2;
     }
+    if (Mode != LayoutKindController)
+        InitTemplateDatabase(TemplateDatabase);
     const int result = exec();
     WriteSettings();
     return result == QDialog::Accepted ? 1 : 2;
 }
 
-void CMosvaneDlg::SetModified(bool modified)
+// ---------------------------------------------------------------------- files
+
+void CMosvaneDlg::AfterLayoutChange()
 {
-    m_modified = modified;
+    UpdateOverviewItems();
+    SelectPage(0, Mode == LayoutKindController ? 7 : 1);
+}
+
+void CMosvaneDlg::NewLayoutOfKind(int kind)
+{
+    if (AskSaveChanges())
+        return;
+    Mode = kind;
+    if (kind == LayoutKindController)
+    {
+        // A new Controller layout is the controller view of the request's
+        // style, saved at once when the request asked for it.
+        Layout.Clear();
+        RunControllerViewCommand(*this, Generator.style, (Request.Flags & 4) != 0);
+        Layout.header.kind = LayoutKindController;
+    }
+    else
+        StartNewLayout(kind);
+    AfterLayoutChange();
+}
+
+void CMosvaneDlg::OnSettingsSheet()
+{
+    CSheetGeneralSettings sheet(SettingsPage, this);
+    GeneralSettingsRecord& record = sheet.settings;
+    record.itemAlignment = Settings.itemAlignment;
+    record.propAlignment = Settings.propertyAlignment;
+    record.showTooltips = Settings.showTooltips;
+    record.autoRetrieve = Settings.autoRetrieve;
+    record.autoUseTemplate = Settings.alwaysLoadTemplate;
+    record.autoUseTemplateXml = Settings.useTemplateXml;
+    record.saveAsSaveAs = Settings.saveAsSave;
+    record.showItemCountInShortcutBar = Settings.showItemCount;
+    record.colors = Settings.colours;
+    record.fitColumnsInLayout = Settings.fitLayoutColumns;
+    record.fitColumnsInProperties = Settings.fitPropertyColumns;
+    record.showAllDelimiters = Settings.showAllDelimiters;
+    record.showPpsResults = Settings.showPpsResults;
+    sheet.DefaultProperty = Defaults;
+    sheet.projectSettings = Layout.Project().Settings();
+    sheet.fontNames = FontNames;
+    if (RunSettingsSheet(sheet) != QDialog::Accepted)
+        return;
+    const bool saveAsChanged = record.saveAsSaveAs != Settings.saveAsSave;
+    const bool countChanged = record.showItemCountInShortcutBar != Settings.showItemCount;
+    const bool ppsChanged = record.showPpsResults != Settings.showPpsResults;
+    Settings.itemAlignment = record.itemAlignment;
+    Settings.propertyAlignment = record.propAlignment;
+    Settings.showTooltips = record.showTooltips;
+    Settings.autoRetrieve = record.autoRetrieve;
+    AutoRetrieve = record.autoRetrieve != 0;
+    Settings.alwaysLoadTemplate = record.autoUseTemplate;
+    Settings.useTemplateXml = record.autoUseTemplateXml;
+    Settings.saveAsSave = record.saveAsSaveAs;
+    Settings.showItemCount = record.showItemCountInShortcutBar;
+    Settings.colours = record.colors;
+    Settings.fitLayoutColumns = record.fitColumnsInLayout;
+    Settings.fitPropertyColumns = record.fitColumnsInProperties;
+    Settings.showAllDelimiters = record.showAllDelimiters;
+    Settings.showPpsResults = record.showPpsResults;
+    Defaults = sheet.DefaultProperty;
+    SettingsPage = sheet.ActivePage;
+    if (saveAsChanged || ppsChanged || countChanged)
+    {
+        BuildShortcutBar();
+        UpdateItemCounts(-1);
+    }
+    ShowSelectedPage();
     UpdateTitle();
+}
+
+void CMosvaneDlg::OnGenerate(int generator)
+{
+    if (AskSaveChanges())
+        return;
+    // The dialogs' choice lists follow the mode: an export layout's.
+    const int mode = Mode;
+    const int kind = Layout.header.kind;
+    Mode = LayoutKindExport;
+    Layout.header.kind = LayoutKindExport;
+    bool done = false;
+    if (generator == 0)
+        done = RunKmlCommand(*this, SourceChoices());
+    else if (generator == 1)
+        done = RunVisualEditCommand(*this, VisualEditChoices());
+    else
+        done = RunImcaCommand(*this, *ImcaGenerator, MakeImcaSources(Document().Sources()));
+    if (!done)
+    {
+        Mode = mode;
+        Layout.header.kind = kind;
+        return;
+    }
+    Mode = Layout.header.kind;
+    AfterLayoutChange();
+}
+
+void CMosvaneDlg::OpenLayout(int kind)
+{
+    if (AskSaveChanges())
+        return;
+    const std::string current = Layout.header.kind == kind ? FileNameOf(GetLayoutPath()) : std::string();
+    const std::string path =
+        AskOpenPath(GetLayoutFolder(kind, Layout.Project()), current, "Generic Layout XML Files (*.xml)");
+    if (path.empty())
+        return;
+    Layout.Clear();
+    if (Layout.Load(path, -1))
+    {
+        Mode = Layout.header.kind;
+        AfterLayoutChange();
+        return;
+    }
+    Kve::ShowMessage("Could not retrieve layout settings from " + FileNameOf(path) + "\nPlease select another XML",
+                     "Mosvane", Kve::kMbIconWarning);
+    Layout.header.modified = 0;
+    NewLayoutOfKind(kind);
 }
 
 bool CMosvaneDlg::SaveLayout()
 {
-    const std::string path = Layout.GetFileName();
+    if (!IsModified())
+        return true;
+    if (Layout.header.kind == LayoutKindController && !(Request.Flags & 4))
+        Layout.header.controller.style = 4;
+    const std::string path = GetLayoutPath();
     if (NeedsSaveAs(path, GetLayoutFolder(Layout.header.kind, Layout.Project())))
         return SaveLayoutAs();
+    Layout.header.database = TemplateDatabase;
     if (!Layout.Save(path))
+    {
+        Kve::ShowMessage("Could not save to " + path +
+                             "\n\nMake sure that the path and filename are correct and that the file is not "
+                             "write-protected",
+                         "Mosvane", Kve::kMbIconWarning);
         return false;
-    SetModified(false);
+    }
+    UpdateTitle();
     return true;
 }
 
 bool CMosvaneDlg::SaveLayoutAs()
 {
     const std::string folder = GetLayoutFolder(Layout.header.kind, Layout.Project());
-    const std::string current = Layout.GetFileName();
-    const std::string name =
-        current.empty() ? Layout.header.name : std::filesystem::path(current).filename().string();
+    const std::string current = GetLayoutPath();
+    const std::string name = current.empty() ? Layout.header.name : FileNameOf(current);
     const std::string path = AskSaveAsPath(folder, name);
-    if (path.empty() || !Layout.Save(path))
+    if (path.empty())
         return false;
-    SetModified(false);
+    Layout.header.database = TemplateDatabase;
+    const bool written = Layout.Save(path);
+    if (!written)
+        Kve::ShowMessage("Could not save to " + path +
+                             "\n\nMake sure that the path and filename are correct and that the file is not "
+                             "write-protected",
+                         "Mosvane", Kve::kMbIconWarning);
+    UpdateTitle();
+    return written;
+}
+
+bool CMosvaneDlg::AskSaveChanges()
+{
+    return AskSaveChangesStops(IsModified(), AskSaveChangesAnswer, [this] { return SaveLayout(); });
+}
+
+bool CMosvaneDlg::LoadTemplateDatabase(const std::string& path)
+{
+    DatumNames = GetDatumNames(nullptr, false);
+    if (!Definitions.Load(path))
+        return false;
+    // The geodetic set-up of the database gives the datum rows their names.
+    auto setup = std::make_unique<sDatumTrafoSetup>();
+    if (BuildSetupRecord(setup.get(), &Definitions.header, &Definitions.systems, 0))
+        DatumNames = GetDatumNames(setup.get(), false);
     return true;
 }
 
+std::string CMosvaneDlg::ProjectDatabaseFolder() const
+{
+    return Layout.Project().GetFolder(1);
+}
+
+void CMosvaneDlg::InitTemplateDatabase(const std::string& proposed)
+{
+    std::string active;
+    if (const CProjectSettings* project = Layout.Project().Settings())
+        if (!project->GetTemplateDatabase().empty())
+            active = ProjectDatabaseFolder() + "/" + project->GetTemplateDatabase();
+    TemplateDatabaseChoice choice{proposed, active, TemplateDatabase, Settings.alwaysLoadTemplate != 0};
+    TemplateDatabase = ::InitTemplateDatabase(
+        choice, [this](const std::string& path) { return LoadTemplateDatabase(path); },
+        [this] {
+            Kve::ShowMessage("No active template database was found, which is needed\nto extract data settings "
+                             "from for the layout\n\nPlease browse for a database\n(See also View Properties, "
+                             "General, Always load active template...)",
+                             "Mosvane", Kve::kMbIconInformation);
+            return AskOpenPath(ProjectDatabaseFolder(), FileNameOf(TemplateDatabase), "Database Files (*.db)");
+        });
+}
+
+bool CMosvaneDlg::ChooseTemplateDatabase()
+{
+    const std::string path = AskOpenPath(ProjectDatabaseFolder(), FileNameOf(TemplateDatabase), "Database Files (*.db)");
+    if (path.empty())
+        return false;
+    TemplateDatabase = path;
+    return LoadTemplateDatabase(path);
+}
+
+// ------------------------------------------------------------ the page host
+
+EditorDocument CMosvaneDlg::Document()
+{
+    EditorDocument document;
+    document.layout = &Layout;
+    document.database = &Definitions;
+    document.defaults = &Defaults;
+    document.settings = &Settings;
+    document.fontNames = &FontNames;
+    document.datumNames = DatumNames;
+    document.grids = &Grids;
+    document.soundingFile = SoundingFile;
+    return document;
+}
+
+bool CMosvaneDlg::AskYesNo(const std::string& question)
+{
+    return Kve::ShowMessage(question, "Mosvane", 0x4 | Kve::kMbIconQuestion) != Kve::kIdNo;
+}
+
+std::string CMosvaneDlg::AskOpenFile(const std::string&, const std::string& folder, const std::string& name,
+                                     const std::string& filter)
+{
+    return AskOpenPath(folder, std::filesystem::path(name).filename().string(), filter);
+}
+
+void CMosvaneDlg::Beep()
+{
+    QApplication::beep();
+}
+
+void CMosvaneDlg::TakePurpose(int purpose)
+{
+    Mode = purpose;
+    UpdateOverviewItems();
+    SelectBarEntry(0, 1);
+    UpdateTitle();
+}
+
+// ------------------------------------------------------------------- buttons
+
 void CMosvaneDlg::OnOK()
 {
-    if (FixedKind != -1 && m_modified && !SaveLayout())
+    if (FixedKind != -1 && IsModified() && !SaveLayout())
         return;
     QDialog::accept();
 }
@@ -267,6 +829,6 @@ void CMosvaneDlg::OnCancel()
 
 void CMosvaneDlg::OnApply()
 {
-    if (FixedKind != -1 && m_modified)
+    if (FixedKind != -1 && IsModified())
         SaveLayout();
 }

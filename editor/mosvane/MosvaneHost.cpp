@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QTimer>
 
 #include <dlfcn.h>
@@ -26,13 +27,18 @@ namespace
 using EditorCall = int (*)(void*, void*);
 using FormatCall = int (*)(void*);
 
+/// Answers every modal window as it comes up: a file dialog (the editor
+/// asking for a template database) is cancelled, the call's own window is
+/// closed with OK or Cancel.
 void CloseModal(bool ok)
 {
     QTimer::singleShot(50, [ok] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return CloseModal(ok);
-        ok ? dialog->accept() : dialog->reject();
+        if (qobject_cast<QFileDialog*>(dialog))
+            dialog->reject();
+        else if (dialog)
+            ok ? dialog->accept() : dialog->reject();
+        CloseModal(ok);
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "EditorTestSupport.h"
 #include "editor/CMosvaneDlg.h"
+#include "editor/CSheetGeneralSettings.h"
 #include "layout/LayoutFolders.h"
 #include "ui/tests/GuiTestApp.h"
 
@@ -183,4 +184,32 @@ TEST_F(EditorDialog, RendersOffscreen)
         colours.insert(image.pixel(image.width() / 2, y));
     EXPECT_GT(colours.size(), 2u);
     dialog.hide();
+}
+
+TEST_F(EditorDialog, SettingsSheetTakenBackOnOkOnly)
+{
+    EditorRequest request = MakeEditorRequest();
+    request.Kind = LayoutKindExport;
+    CMosvaneDlg dialog(&request, nullptr);
+    dialog.InitFromRequest();
+    const auto resultEntries = [&dialog] {
+        for (const ShortcutGroup& group : dialog.Groups())
+            if (group.page == 28)
+                return group.entries.size();
+        return std::size_t{0};
+    };
+    EXPECT_EQ(resultEntries(), 14u);
+    bool accept = false;
+    dialog.RunSettingsSheet = [&accept](CSheetGeneralSettings& sheet) {
+        sheet.settings.showPpsResults = 1;
+        sheet.settings.saveAsSaveAs = 0;
+        return accept ? QDialog::Accepted : QDialog::Rejected;
+    };
+    dialog.OnSettingsSheet();
+    EXPECT_EQ(resultEntries(), 14u);
+    accept = true;
+    dialog.OnSettingsSheet();
+    EXPECT_EQ(resultEntries(), 15u);
+    EXPECT_EQ(dialog.Settings.saveAsSave, 0);
+    EXPECT_EQ(dialog.Groups().front().entries[4].caption, " Save");
 }

@@ -1,0 +1,54 @@
+#include "editor/GeneratorSources.h"
+
+#include "editor/TemplateDatabase.h"
+
+KmlSourceChoices MakeKmlSourceChoices(const ChoiceSources& sources)
+{
+    KmlSourceChoices choices;
+    FillSystemChoices(sources, 241, choices.systems);
+    FillNodeChoices(sources, 343, 0, false, choices.nodes);
+    FillComputationChoices(sources, false, choices.computations);
+    return choices;
+}
+
+VisualEditSources MakeVisualEditSources(const ChoiceSources& sources)
+{
+    VisualEditSources result;
+    FillSystemChoices(sources, 203, result.profilerSystems);
+    FillSystemChoices(sources, 166, result.sensorSystems);
+    FillObjectChoices(sources, result.vessels);
+    const TemplateDatabase* database = &sources.database;
+    result.systemType = [database](std::int32_t system) {
+        const sSysDef* found = database->systems.FindSystem(system);
+        return found ? static_cast<int>(found->nSystemType) : -1;
+    };
+    result.nodeOfSystem = [database](std::int32_t system) {
+        for (const auto& observation : database->observations)
+            if (observation->nSystemId == system && observation->nObsType == 54)
+                return observation->nFromNodeId;
+        return std::int32_t{0};
+    };
+    // Which computation uses a node is part of the computation set-ups'
+    // entries; without them the generator leaves the computation open.
+    result.computationOfNode = [](std::int32_t) { return std::int32_t{0}; };
+    return result;
+}
+
+ImcaSources MakeImcaSources(const ChoiceSources& sources)
+{
+    ImcaSources result;
+    FillObjectChoices(sources, result.vessels);
+    FillAnchorChoices(sources, -1, result.anchors);
+    FillNodeChoices(sources, 343, 0, false, result.nodes);
+    FillComputationChoices(sources, false, result.computations);
+    FillSystemChoices(sources, 166, result.headingSensors);
+    FillSystemChoices(sources, 266, result.attitudeSensors);
+    FillSystemChoices(sources, 166, result.bathySensors);
+    FillMainlineChoices(result.mainlines);
+    result.observationsOf = [sources](std::int32_t sensor) {
+        EditorChoices choices;
+        FillObservationChoices(sources, sensor, choices);
+        return choices;
+    };
+    return result;
+}

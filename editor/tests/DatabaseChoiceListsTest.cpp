@@ -1,0 +1,236 @@
+// Choice lists from the template database, the layout and the fonts, and
+// the template database read from a file.
+
+#include "editor/DatabaseChoiceLists.h"
+#include "editor/DatumNames.h"
+#include "geodesy/legacy_datum/DatumTrafoSetup.h"
+#include "editor/tests/EditorModelSupport.h"
+#include "editor/tests/EditorTestSupport.h"
+
+#include "session/CMonitorSettings.h"
+
+#include <gtest/gtest.h>
+
+using Names = std::vector<std::string>;
+using Values = std::vector<std::int32_t>;
+
+TEST(DatabaseChoiceLists, EmptyDatabaseGivesOnlyFixedEntries)
+{
+    EditedLayout edited(LayoutKindExport);
+    const ChoiceSources sources = edited.Document().Sources();
+    EditorChoices choices;
+    FillSystemChoices(sources, 203, choices);
+    EXPECT_EQ(choices.names, Names{"[not selected]"});
+    FillComputationChoices(sources, false, choices);
+    EXPECT_EQ(choices.names, Names{"[Priority List]"});
+    EXPECT_EQ(choices.values, Values{-1});
+    FillObjectChoices(sources, choices);
+    EXPECT_EQ(choices.names, Names{"[Reference Vessel]"});
+    FillAnchorChoices(sources, 557, choices);
+    EXPECT_EQ(choices.names, Names{"[All Anchors]"});
+    FillObservationChoices(sources, 4, choices);
+    EXPECT_EQ(choices.names, Names{"[not selected]"});
+    FillTideGaugeChoices(sources, choices);
+    EXPECT_EQ(choices.names, Names{"[n/a]"});
+    FillObjectTideChoices(sources, 0, choices);
+    EXPECT_EQ(choices.names, Names{"[Priority List]"});
+    FillMonitorChoices(sources, choices);
+    EXPECT_TRUE(choices.names.empty());
+    FillTideSourceChoices(sources, -1, choices);
+    EXPECT_EQ(choices.names, (Names{"[not selected]", "[ALL]"}));
+    FillTideSourceChoices(sources, 3, choices);
+    EXPECT_EQ(choices.names, Names{"[not selected]"});
+}
+
+TEST(DatabaseChoiceLists, RepeatedSystemNamesCarryTheirIds)
+{
+    EditedLayout edited(LayoutKindExport);
+    edited.AddSystem(3, 20, "EM 2040");
+    edited.AddSystem(5, 1, "Singlebeam");
+    edited.AddSystem(7, 26, "EM 2040");
+    EditorChoices choices;
+    FillSystemChoices(edited.Document().Sources(), 203, choices);
+    EXPECT_EQ(choices.names, (Names{"[not selected]", "EM 2040 (3)", "EM 2040 (7)"}));
+    EXPECT_EQ(choices.values, (Values{0, 3, 7}));
+    FillSystemChoices(edited.Document().Sources(), 708, choices);
+    EXPECT_EQ(choices.names[1], "EM 2040 - Bathymetry (3)");
+}
+
+TEST(DatabaseChoiceLists, ObservationsOfASystem)
+{
+    EditedLayout edited(LayoutKindExport);
+    edited.AddSystem(4, 12, "GNSS");
+    edited.AddObservation(1, 4, 40, "Position");
+    edited.AddObservation(2, 4, 41, "Quality");
+    edited.AddSystem(6, 5, "Gyro");
+    edited.AddObservation(3, 6, 10, "Heading");
+    edited.AddObservation(4, 6, 11, "Negative", -1);
+    EditorChoices choices;
+    // A single usable observation stands alone.
+    FillObservationChoices(edited.Document().Sources(), 4, choices);
+    EXPECT_EQ(choices.names, Names{"Position"});
+    // Export layouts leave out observations with a negative number.
+    FillObservationChoices(edited.Document().Sources(), 6, choices);
+    EXPECT_EQ(choices.names, Names{"Heading"});
+    edited.layout.header.kind = LayoutKindDriver;
+    FillObservationChoices(edited.Document().Sources(), 6, choices);
+    EXPECT_EQ(choices.names, (Names{"[not selected]", "Heading", "Negative"}));
+}
+
+TEST(DatabaseChoiceLists, NodesByItemAndMode)
+{
+    EditedLayout edited(LayoutKindDisplay);
+    edited.AddObject(1, "Survey Ship");
+    edited.AddNode(10, 4, 1, "Transducer");
+    edited.AddNode(11, 4, 0, "Antenna");
+    edited.AddNode(12, 1, 0, "Benchmark");
+    EditorChoices choices;
+    FillNodeChoices(edited.Document().Sources(), 343, 0, false, choices);
+    EXPECT_EQ(choices.names, (Names{"[Steered Node]", "[From Display]", "Antenna", "Survey Ship - Transducer"}));
+    FillNodeChoices(edited.Document().Sources(), 343, 0, true, choices);
+    EXPECT_EQ(choices.names.back(), "Survey Ship - Transducer");
+    EXPECT_NE(std::find(choices.names.begin(), choices.names.end(), "Fixed - Benchmark"), choices.names.end());
+    FillNodeChoices(edited.Document().Sources(), 57, 0, false, choices);
+    EXPECT_EQ(choices.names, (Names{"[not selected]", "Benchmark"}));
+    EXPECT_EQ(choices.values, (Values{-1, 12}));
+    edited.layout.header.kind = LayoutKindExport;
+    FillNodeChoices(edited.Document().Sources(), 406, 0, false, choices);
+    EXPECT_EQ(choices.names.front(), "[not selected]");
+    edited.layout.header.kind = LayoutKindController;
+    FillNodeChoices(edited.Document().Sources(), 406, 0, false, choices);
+    EXPECT_EQ(choices.names.front(), "Antenna");
+}
+
+TEST(DatabaseChoiceLists, FontListsOfAnItem)
+{
+    EditedLayout edited(LayoutKindDisplay);
+    CRynexItem& parent = edited.AddParent(203, {205});
+    CRynexItem& sub = *parent.subItems.front();
+    sub.property.viewProperty = std::make_unique<CRynexViewProperty>();
+    sub.property.viewProperty->fontName = "Arial";
+    sub.property.viewProperty->fontSize = 13;
+    EditorChoices choices;
+    FillFontNameChoices(edited.Document().Sources(), &sub, choices);
+    EXPECT_EQ(choices.names, (Names{"[From Parent]", "[From Display]", "Arial", "Arial", "Lucida Console"}));
+    EXPECT_EQ(choices.values, (Values{-2, -1, 0, 0, 2}));
+    FillFontSizeChoices(edited.Document().Sources(), &sub, choices);
+    const auto at13 = std::find(choices.names.begin(), choices.names.end(), "13");
+    ASSERT_NE(at13, choices.names.end());
+    EXPECT_EQ(*(at13 - 1), "12");
+    EXPECT_EQ(*(at13 + 1), "14");
+    for (const int size : {5, 301})
+    {
+        sub.property.viewProperty->fontSize = size;
+        FillFontSizeChoices(edited.Document().Sources(), &sub, choices);
+        EXPECT_EQ(std::find(choices.names.begin(), choices.names.end(), std::to_string(size)), choices.names.end());
+    }
+    FillFontNameChoices(edited.Document().Sources(), nullptr, choices);
+    EXPECT_EQ(choices.names.front(), "Arial");
+}
+
+TEST(DatabaseChoiceLists, SourceTextsOfParents)
+{
+    EditedLayout edited(LayoutKindExport);
+    edited.AddSystem(3, 20, "EM 2040");
+    edited.AddObject(2, "Launch");
+    struct Case
+    {
+        int itemId;
+        int slot;
+        std::int32_t id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {203, CRynexItem::SlotSystem1, 3, " EM 2040 "},  {203, CRynexItem::SlotSystem1, 9, " [unknown] "},
+        {49, CRynexItem::SlotObject1, 0, " [reference] "}, {49, CRynexItem::SlotObject1, 2, " Launch "},
+        {343, CRynexItem::SlotNode1, -1, " [unknown] "},  {332, CRynexItem::SlotAdjustment1, -1, " [priority] "},
+        {611, CRynexItem::SlotSystem1, 0, " Controller "}, {557, CRynexItem::SlotAnchor, 0, " [all anchors] "},
+        {720, CRynexItem::SlotSystem1, -4, " Detected Pipe "}, {23, CRynexItem::SlotSystem1, 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        CRynexItem item(c.itemId);
+        item.sourceIds[static_cast<std::size_t>(c.slot)] = c.id;
+        EXPECT_EQ(GetItemSourceText(edited.Document().Sources(), item), c.text) << c.itemId;
+    }
+    edited.layout.header.kind = LayoutKindDisplay;
+    CRynexItem node(343);
+    node.sourceIds[CRynexItem::SlotNode1] = -2;
+    EXPECT_EQ(GetItemSourceText(edited.Document().Sources(), node), " [setup] ");
+}
+
+TEST(DatabaseChoiceLists, LayoutSystemsNameUnknownIds)
+{
+    EditedLayout edited(LayoutKindExport);
+    edited.AddSystem(3, 20, "EM 2040");
+    edited.AddParent(203, {}).sourceIds[CRynexItem::SlotSystem1] = 3;
+    edited.AddParent(179, {}).sourceIds[CRynexItem::SlotSystem1] = 8;
+    EditorChoices choices;
+    FillLayoutSystemChoices(edited.Document().Sources(), choices);
+    EXPECT_EQ(choices.names, (Names{"[not selected]", "EM 2040", "[unknown] (8)"}));
+    FillProfilerSystemChoices(edited.Document().Sources(), choices);
+    EXPECT_EQ(choices.names, (Names{"[not selected]", "EM 2040"}));
+}
+
+TEST(TemplateDatabase, ASecondDatabaseKeepsNothingOfTheFirst)
+{
+    const auto folder = EditorTestFolder("templatedb");
+    {
+        EditedLayout first(LayoutKindExport);
+        first.AddSystem(3, 20, "EM 2040");
+        sAnchorDef anchor{};
+        anchor.nAnchorId = 4;
+        CopyFixedText(anchor.szName, "Bow");
+        first.database.anchors.Append(anchor);
+        auto monitor = std::make_unique<Kve::Monitor::CSeabedCollisionSettings>();
+        first.database.monitors.Add(std::move(monitor));
+        first.database.header.SetVersion(700, 18);
+        CKVEDatabase writer;
+        ASSERT_TRUE(writer.Save((folder / "first.db").string(), false, 0, &first.database.header,
+                                &first.database.history, &first.database.systems, &first.database.objects,
+                                &first.database.observations, &first.database.nodes,
+                                first.database.Definitions()));
+        TemplateDatabase empty;
+        empty.header.SetVersion(700, 18);
+        ASSERT_TRUE(writer.Save((folder / "second.db").string(), false, 0, &empty.header, &empty.history,
+                                &empty.systems, &empty.objects, &empty.observations, &empty.nodes,
+                                empty.Definitions()));
+    }
+    TemplateDatabase database;
+    ASSERT_TRUE(database.Load((folder / "first.db").string()));
+    EXPECT_EQ(database.systems.GetCount(), 1u);
+    EXPECT_EQ(database.anchors.GetCount(), 1u);
+    EXPECT_EQ(database.monitors.GetCount(), 1u);
+    ASSERT_TRUE(database.Load((folder / "second.db").string()));
+    EXPECT_EQ(database.systems.GetCount(), 0u);
+    EXPECT_EQ(database.anchors.GetCount(), 0u);
+    EXPECT_EQ(database.monitors.GetCount(), 0u);
+    EXPECT_FALSE(database.Load((folder / "missing.db").string()));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(DatumNames, FromTheGeodeticSetup)
+{
+    EXPECT_EQ(GetDatumNames(nullptr, false), (std::array<std::string, 3>{"Survey Datum", "", "Survey Datum"}));
+    auto setup = std::make_unique<sDatumTrafoSetup>();
+    std::memset(setup.get(), 0, sizeof *setup);
+    setup->datums[0].number = 1;
+    std::strcpy(setup->datums[0].datumName, "ED50 (North Sea)");
+    EXPECT_EQ(GetDatumNames(setup.get(), false), (std::array<std::string, 3>{"ED50 (North Sea)", "", "ED50 (North Sea)"}));
+    setup->datums[1].number = 2;
+    std::strcpy(setup->datums[1].datumName, " WGS 84 ");
+    EXPECT_EQ(GetDatumNames(setup.get(), true), (std::array<std::string, 3>{"ED50", "WGS 84", "ED50"}));
+}
+
+TEST(DatabaseChoiceLists, GridLayersWithoutAGrid)
+{
+    EditedLayout edited(LayoutKindDriver);
+    CRynexItem item(708);
+    item.property.source = 1;
+    EditorChoices choices;
+    FillGridLayerChoices(edited.Document().Sources(), &item, choices);
+    EXPECT_EQ(choices.names, (Names{"[not Selected]", "[From Controller Session Storage Setup]"}));
+    edited.layout.header.kind = LayoutKindExport;
+    FillGridLayerChoices(edited.Document().Sources(), &item, choices);
+    EXPECT_EQ(choices.values, (Values{-1}));
+}

@@ -1,0 +1,135 @@
+// The general layout page's information and mode grids.
+
+#include "editor/GeneralPageModel.h"
+#include "editor/tests/EditorModelSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+TEST(GeneralPage, InformationRows)
+{
+    EditedLayout edited(LayoutKindExport);
+    GeneralPageModel page(edited.Document(), -1, "/p/Database/T.db", "/P/database");
+    EXPECT_EQ(page.InfoText(0), "Export");
+    EXPECT_FALSE(page.InfoReadOnly(0));
+    EXPECT_EQ(page.InfoText(6), "T.db");
+    EXPECT_FALSE(page.InfoRed(6));
+    bool purpose = false;
+    EXPECT_TRUE(page.ReadInfo(0, "display", purpose));
+    EXPECT_TRUE(purpose);
+    EXPECT_EQ(edited.layout.header.kind, LayoutKindDisplay);
+    struct Lock
+    {
+        const char* text;
+        std::int32_t bits;
+    };
+    for (const Lock& lock : {Lock{"All Settings Locked", 3}, Lock{"Only Layout Settings", 1},
+                             Lock{"Only Data Settings", 2}, Lock{"Not Locked", 0}})
+    {
+        EXPECT_TRUE(page.ReadInfo(2, lock.text, purpose));
+        EXPECT_EQ(edited.layout.header.readonlyFlags, lock.bits);
+        EXPECT_EQ(page.InfoText(2), lock.text);
+    }
+    EXPECT_TRUE(page.ReadInfo(3, "NOW", purpose));
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char today[32];
+    std::snprintf(today, sizeof today, "%4d.%02d.%02d.1", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+    EXPECT_EQ(edited.layout.header.version, today);
+    EXPECT_TRUE(page.ReadInfo(3, "V2.A", purpose));
+    EXPECT_EQ(edited.layout.header.version, "v2.a");
+    EXPECT_TRUE(page.ReadInfo(4, "Name", purpose));
+    EXPECT_FALSE(page.ReadInfo(4, "Name", purpose));
+
+    GeneralPageModel fixed(edited.Document(), 4, "/elsewhere/T.db", "/P/Database");
+    EXPECT_TRUE(fixed.InfoReadOnly(0));
+    EXPECT_TRUE(fixed.InfoRed(6));
+    EditorChoices choices;
+    fixed.InfoChoices(0, choices);
+    EXPECT_EQ(choices.names, std::vector<std::string>{"Controller"});
+}
+
+TEST(GeneralPage, AdvancedDelimiterComesAndGoes)
+{
+    EditedLayout edited(LayoutKindExport);
+    GeneralPageModel page(edited.Document(), -1, "", "");
+    EXPECT_FALSE(page.ModeVisible(9));
+    EXPECT_FALSE(page.ReadMode(8, "[Advanced]").changed);
+    EXPECT_TRUE(page.ModeVisible(9));
+    EXPECT_TRUE(page.ReadMode(8, "COMMA").changed);
+    EXPECT_EQ(edited.layout.header.output.delimiter, ",");
+    EXPECT_FALSE(page.ModeVisible(9));
+    EXPECT_EQ(page.ModeText(8), "COMMA");
+    edited.layout.header.output.SetDelimiterCodes("59 32");
+    GeneralPageModel advanced(edited.Document(), -1, "", "");
+    EXPECT_TRUE(advanced.ModeVisible(9));
+    EXPECT_EQ(advanced.ModeText(9), " ; SPACE ");
+    EXPECT_EQ(DelimiterName(0), "[None]");
+    EXPECT_EQ(DelimiterName(13), "CR");
+    EXPECT_EQ(DelimiterName(200), "ASCII 200");
+    EXPECT_EQ(DelimiterName(300), "");
+}
+
+TEST(GeneralPage, SystemBasedExportRows)
+{
+    EditedLayout edited(LayoutKindExport);
+    edited.AddSystem(3, 20, "EM 2040");
+    GeneralPageModel page(edited.Document(), -1, "", "");
+    EXPECT_TRUE(page.ReadMode(27, "System based").rebuild);
+    EXPECT_EQ(page.ModeRowCount(), 34);
+    edited.AddParent(203, {}).sourceIds[CRynexItem::SlotSystem1] = 3;
+    edited.AddParent(179, {}).sourceIds[CRynexItem::SlotSystem1] = 5;
+    edited.AddParent(241, {}).sourceIds[CRynexItem::SlotSystem1] = 6;
+    EXPECT_EQ(page.ModeRowCount(), 38);
+    EXPECT_EQ(page.ModeLabel(34), "Another System:");
+    EXPECT_EQ(page.ModeLabel(35), "Export Rate:");
+    EXPECT_TRUE(page.ModeVisible(31));
+    EXPECT_FALSE(page.ModeVisible(35));
+    EXPECT_TRUE(page.ReadMode(31, "EM 2040").changed);
+    EXPECT_TRUE(page.ModeVisible(34));
+    EXPECT_TRUE(page.ReadMode(34, "[unknown] (5)").changed);
+    EXPECT_TRUE(page.ModeVisible(35));
+    EXPECT_FALSE(page.ModeGrey(35));
+    EXPECT_EQ(page.ModeText(31), "EM 2040");
+}
+
+TEST(GeneralPage, DisplayRatesAndLocks)
+{
+    EditedLayout edited(LayoutKindDisplay);
+    GeneralPageModel page(edited.Document(), -1, "", "");
+    EXPECT_EQ(page.ModeCaption(), "Display specific settings");
+    EXPECT_EQ(page.ModeLabel(32), "Update Rate:");
+    EXPECT_EQ(page.ModeText(32), "Please use Refresh Rate in the display");
+    EXPECT_TRUE(page.ModeGrey(32));
+    EXPECT_TRUE(page.ModeReadOnly(32));
+    EXPECT_TRUE(page.ModeVisible(19));
+    EXPECT_FALSE(page.ModeVisible(0));
+
+    EditedLayout log(LayoutKindLogFile);
+    GeneralPageModel logPage(log.Document(), -1, "", "");
+    log.layout.header.readonlyFlags = 1;
+    EXPECT_FALSE(logPage.ModeReadOnly(27));
+    EXPECT_TRUE(logPage.ModeReadOnly(10));
+    EXPECT_TRUE(logPage.SheetAllowed(9));
+    EXPECT_FALSE(logPage.SheetAllowed(7));
+    EXPECT_FALSE(logPage.SheetAllowed(4));
+    log.layout.header.readonlyFlags = 3;
+    EXPECT_TRUE(logPage.ModeReadOnly(27));
+    EXPECT_FALSE(logPage.SheetAllowed(9));
+    log.layout.header.readonlyFlags = 0;
+    EXPECT_TRUE(logPage.ReadMode(2, "Recording").changed);
+    EXPECT_EQ(logPage.ModeText(2), "Recording");
+    EXPECT_TRUE(logPage.ReadMode(2, "Started/Stopped by Eventing System").changed);
+    EXPECT_EQ(log.layout.header.output.outputFlags & 0x12, 0x10);
+    EXPECT_FALSE(logPage.ModeVisible(5));
+    EXPECT_TRUE(logPage.ReadMode(4, "Move after Logging").changed);
+    EXPECT_TRUE(logPage.ModeVisible(5));
+    EXPECT_EQ(logPage.ModeText(5), "[not selected]");
+    EXPECT_EQ(logPage.ModeText(0), "[ project's logfiles folder ]");
+    log.layout.header.output.folder = "/somewhere/else";
+    EXPECT_EQ(logPage.ModeText(0), "/somewhere/else");
+    EXPECT_TRUE(logPage.ReadMode(33, "abc").changed);
+    EXPECT_TRUE(logPage.ModeRed(33));
+}

@@ -1,0 +1,34 @@
+// What the generator dialogs offer from the template database.
+
+#include "editor/GeneratorSources.h"
+#include "editor/tests/EditorModelSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(GeneratorSources, FromTheTemplateDatabase)
+{
+    EditedLayout edited(LayoutKindExport);
+    edited.AddSystem(3, 20, "EM 2040");
+    edited.AddSystem(4, 12, "GNSS");
+    edited.AddSystem(5, 3, "Octans");
+    edited.AddObservation(7, 3, 54, "Depth", 1, 11);
+    edited.AddObservation(8, 4, 40, "Position");
+    const ChoiceSources sources = edited.Document().Sources();
+
+    const KmlSourceChoices kml = MakeKmlSourceChoices(sources);
+    EXPECT_EQ(kml.systems.names, (std::vector<std::string>{"[not selected]", "GNSS"}));
+    EXPECT_EQ(kml.computations.values.front(), -1);
+
+    const VisualEditSources visual = MakeVisualEditSources(sources);
+    EXPECT_EQ(visual.profilerSystems.names, (std::vector<std::string>{"[not selected]", "EM 2040"}));
+    EXPECT_EQ(visual.systemType(3), 20);
+    EXPECT_EQ(visual.systemType(9), -1);
+    EXPECT_EQ(visual.nodeOfSystem(3), 11);
+    EXPECT_EQ(visual.nodeOfSystem(4), 0);
+
+    const ImcaSources imca = MakeImcaSources(sources);
+    EXPECT_EQ(imca.attitudeSensors.names, (std::vector<std::string>{"[not selected]", "Octans"}));
+    EXPECT_EQ(imca.mainlines.names.size(), 10u);
+    EXPECT_EQ(imca.observationsOf(4).names, std::vector<std::string>{"Position"});
+    EXPECT_EQ(imca.vessels.names.front(), "[Reference Vessel]");
+}
