@@ -1,0 +1,76 @@
+// DrvKelbrin without its window: the controller starts it with "Prefix" in
+// its environment; the layouts named on the command line are its outputs.
+//   drvkelbrin [--help] [layout.xml ...]
+// Exit codes: 0 after the controller's exit command (or SIGTERM/SIGINT),
+// 1 without "Prefix", 2 for a bad command line.
+#include "Drivers/Output/DrvKelbrin/CDrvKelbrin.h"
+#include "core/CCrashHandler.h"
+#include "core/Klog.h"
+#include "core/ProgramInfo.h"
+#include "online/CRynexEncode.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+
+void Usage(FILE* to)
+{
+    std::fputs("Usage: drvkelbrin [--help] [layout.xml ...]\n"
+               "Sends the texts of the due outputs of each cycle as one UDP datagram to the\n"
+               "host and port of the controller's driver record. Started by the controller\n"
+               "with \"Prefix\" in the environment.\n"
+               "Exit codes: 0 done, 1 no \"Prefix\", 2 bad command line.\n",
+               to);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int a = 1; a < argc; ++a)
+    {
+        if (!std::strcmp(argv[a], "--help") || !std::strcmp(argv[a], "-h"))
+        {
+            Usage(stdout);
+            return 0;
+        }
+        if (argv[a][0] == '-')
+        {
+            std::fprintf(stderr, "drvkelbrin: unknown option %s\n", argv[a]);
+            Usage(stderr);
+            return 2;
+        }
+    }
+    // A crash writes its log and ends the process with the signal, never 0.
+    Kve::CCrashHandler::Install();
+    const std::string prefix = Kve::GetEnvVariable("Prefix");
+    if (prefix.empty())
+    {
+        Klog::Write(Klog::Error, "drvkelbrin: no \"Prefix\" in the environment; no controller to follow");
+        std::fputs("drvkelbrin: no \"Prefix\" in the environment\n", stderr);
+        return 1;
+    }
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    Kve::Udp::CKelbrinModel model;
+    for (int a = 1; a < argc; ++a) model.outputs.AddEncode()->Layout.header.filePath = argv[a];
+    model.outputs.ReloadLayouts();
+    model.lastTexts.resize(static_cast<std::size_t>(model.outputs.GetSize()));
+    Kve::Udp::CDrvKelbrin driver(prefix, &model);
+    // The window answers the first settings notice with every change bit.
+    model.notify = [&](Kve::Udp::CKelbrinModel::Notice notice) {
+        if (notice != Kve::Udp::CKelbrinModel::SettingsDone) return;
+        Kve::Udp::ModelLock lock(model);
+        model.changeFlags = Kve::Udp::CKelbrinModel::ChangedAll;
+        model.showOutput = true;
+        if (driver.cycleUiEvent->m_hEvent) driver.cycleUiEvent->m_hEvent->Set();
+    };
+    driver.Run(&g_stop);
+    return 0;
+}
