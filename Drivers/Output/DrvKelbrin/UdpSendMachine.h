@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ private:
 
     const std::uint8_t* data_ = nullptr;
     std::size_t length_ = 0;
-    std::int32_t reportedPort_ = 0;
+    std::optional<std::int32_t> reportedPort_;
 };
 
 } // namespace Kve::Udp
