@@ -126,9 +126,8 @@ bool CDrvLinkBase::CreateIOBuffer()
     if (!lock.Locked()) return false;
     const std::int32_t id = kStatusBlockId;
     const std::uint32_t size = kStatusBlockSize;
-    const int index = ioBuffer->AddBlocks(1, &id, &size, &size);
-    if (index < 0) return false;
-    ioBlockIndex = index + 1;
+    // The block count after the addition is the new block's number.
+    ioBlockIndex = ioBuffer->AddBlocks(1, &id, &size, &size);
     return true;
 }
 
