@@ -1,6 +1,6 @@
 // DrvVastel, the logger: a console program the controller starts with
 // "Prefix" in its environment.
-//   drvvastel [--help] [--layouts FOLDER]
+//   drvvastel [--help] [--layouts FOLDER] [--names PREFIX]
 // FOLDER holds the log-file layouts (default: the current project's
 // log-file layout folder). Exit codes: 0 after the exit command (or
 // SIGTERM/SIGINT, which act as it), 1 without "Prefix", 2 bad command line.
@@ -25,11 +25,12 @@ void OnSignal(int) { g_stop = true; }
 
 void Usage(FILE* to)
 {
-    std::fputs("Usage: drvvastel [--help] [--layouts FOLDER]\n"
+    std::fputs("Usage: drvvastel [--help] [--layouts FOLDER] [--names PREFIX]\n"
                "Appends the text of each due output layout to the log file its file-name\n"
                "pattern names and transfers closed files. Started by the controller with\n"
                "\"Prefix\" in the environment.\n"
                "  --layouts FOLDER  the log-file layouts (default: the project's folder)\n"
+               "  --names PREFIX    prefix of the controller's buffer names (test runs)\n"
                "Exit codes: 0 done, 1 no \"Prefix\", 2 bad command line.\n",
                to);
 }
@@ -38,6 +39,7 @@ void Usage(FILE* to)
 int main(int argc, char** argv)
 {
     std::string folder;
+    std::string names;
     for (int a = 1; a < argc; ++a)
     {
         if (!std::strcmp(argv[a], "--help") || !std::strcmp(argv[a], "-h"))
@@ -48,6 +50,11 @@ int main(int argc, char** argv)
         if (!std::strcmp(argv[a], "--layouts") && a + 1 < argc)
         {
             folder = argv[++a];
+            continue;
+        }
+        if (!std::strcmp(argv[a], "--names") && a + 1 < argc)
+        {
+            names = argv[++a];
             continue;
         }
         std::fprintf(stderr, "drvvastel: unknown argument %s\n", argv[a]);
@@ -75,6 +82,8 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     Kve::Logger::CDrvVastel driver(prefix, folder);
+    driver.helper.namePrefix = names;
+    driver.outputs.bufferNamePrefix = names;
     driver.Run(&g_stop);
     return 0;
 }
