@@ -1,6 +1,6 @@
 // DrvKelbrin without its window: the controller starts it with "Prefix" in
 // its environment; the layouts named on the command line are its outputs.
-//   drvkelbrin [--help] [layout.xml ...]
+//   drvkelbrin [--help] [--names PREFIX] [layout.xml ...]
 // Exit codes: 0 after the controller's exit command (or SIGTERM/SIGINT),
 // 1 without "Prefix", 2 for a bad command line.
 #include "Drivers/Output/DrvKelbrin/CDrvKelbrin.h"
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -22,10 +23,11 @@ void OnSignal(int) { g_stop = true; }
 
 void Usage(FILE* to)
 {
-    std::fputs("Usage: drvkelbrin [--help] [layout.xml ...]\n"
+    std::fputs("Usage: drvkelbrin [--help] [--names PREFIX] [layout.xml ...]\n"
                "Sends the texts of the due outputs of each cycle as one UDP datagram to the\n"
                "host and port of the controller's driver record. Started by the controller\n"
                "with \"Prefix\" in the environment.\n"
+               "  --names PREFIX  prefix of the controller's buffer names (test runs)\n"
                "Exit codes: 0 done, 1 no \"Prefix\", 2 bad command line.\n",
                to);
 }
@@ -33,6 +35,8 @@ void Usage(FILE* to)
 
 int main(int argc, char** argv)
 {
+    std::string names;
+    std::vector<std::string> layouts;
     for (int a = 1; a < argc; ++a)
     {
         if (!std::strcmp(argv[a], "--help") || !std::strcmp(argv[a], "-h"))
@@ -40,12 +44,18 @@ int main(int argc, char** argv)
             Usage(stdout);
             return 0;
         }
+        if (!std::strcmp(argv[a], "--names") && a + 1 < argc)
+        {
+            names = argv[++a];
+            continue;
+        }
         if (argv[a][0] == '-')
         {
             std::fprintf(stderr, "drvkelbrin: unknown option %s\n", argv[a]);
             Usage(stderr);
             return 2;
         }
+        layouts.push_back(argv[a]);
     }
     // A crash writes its log and ends the process with the signal, never 0.
     Kve::CCrashHandler::Install();
@@ -59,10 +69,12 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     Kve::Udp::CKelbrinModel model;
-    for (int a = 1; a < argc; ++a) model.outputs.AddEncode()->Layout.header.filePath = argv[a];
+    for (const std::string& path : layouts) model.outputs.AddEncode()->Layout.header.filePath = path;
     model.outputs.ReloadLayouts();
     model.lastTexts.resize(static_cast<std::size_t>(model.outputs.GetSize()));
     Kve::Udp::CDrvKelbrin driver(prefix, &model);
+    driver.helper.namePrefix = names;
+    driver.outputs.bufferNamePrefix = names;
     // The window answers the first settings notice with every change bit.
     model.notify = [&](Kve::Udp::CKelbrinModel::Notice notice) {
         if (notice != Kve::Udp::CKelbrinModel::SettingsDone) return;
