@@ -4,12 +4,17 @@
 // Exit codes: 0 after the controller's exit command (or SIGTERM/SIGINT),
 // 1 without "Prefix", 2 for a bad command line.
 #include "Drivers/Output/DrvKelbrin/CDrvKelbrin.h"
+#include "Drivers/Output/DrvKelbrin/CKelbrinApp.h"
+#include "surveydb/CIpcBlockBuffer.h"
 #include "core/CCrashHandler.h"
 #include "core/Klog.h"
 #include "core/ProgramInfo.h"
 #include "online/CRynexEncode.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -68,21 +73,27 @@ int main(int argc, char** argv)
     }
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
-    Kve::Udp::CKelbrinModel model;
+    Kve::Udp::CKelbrinApp app(prefix, names);
+    Kve::Udp::CKelbrinModel& model = app.model;
     for (const std::string& path : layouts) model.outputs.AddEncode()->Layout.header.filePath = path;
     model.outputs.ReloadLayouts();
     model.lastTexts.resize(static_cast<std::size_t>(model.outputs.GetSize()));
-    Kve::Udp::CDrvKelbrin driver(prefix, &model);
-    driver.helper.namePrefix = names;
-    driver.outputs.bufferNamePrefix = names;
-    // The window answers the first settings notice with every change bit.
+    CIpcEvent* cycleUi = nullptr;
+    // Without a window the first settings notice is answered here, as the
+    // dialog does: every change bit, the output column shown.
     model.notify = [&](Kve::Udp::CKelbrinModel::Notice notice) {
         if (notice != Kve::Udp::CKelbrinModel::SettingsDone) return;
         Kve::Udp::ModelLock lock(model);
         model.changeFlags = Kve::Udp::CKelbrinModel::ChangedAll;
         model.showOutput = true;
-        if (driver.cycleUiEvent->m_hEvent) driver.cycleUiEvent->m_hEvent->Set();
+        if (cycleUi && cycleUi->m_hEvent) cycleUi->m_hEvent->Set();
     };
-    driver.Run(&g_stop);
+    app.Start([&](Kve::Udp::CDrvKelbrin& driver) { cycleUi = driver.cycleUiEvent.get(); });
+    while (!app.Finished() && !g_stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!app.Stop())
+    {
+        std::fputs("drvkelbrin: worker thread timeout while shutting down\n", stderr);
+        std::_Exit(1);
+    }
     return 0;
 }
