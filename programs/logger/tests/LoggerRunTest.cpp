@@ -12,6 +12,7 @@
 #include "layout/CRynexXml.h"
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
+#include "programs/drivers/tests/DriverScenario.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,27 +29,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Hex(const std::vector<std::uint8_t>& bytes)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string text;
-    for (std::uint8_t b : bytes)
-    {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
-
-std::string HexText(const std::string& text) { return Hex({text.begin(), text.end()}); }
+std::string Read(const fs::path& path) { return DriverTest::ReadFile(path.string()); }
 
 struct LayoutSpec
 {
@@ -79,60 +60,14 @@ void WriteLayout(const fs::path& dir, const fs::path& out, const LayoutSpec& spe
     ASSERT_TRUE(layout.Save((dir / spec.file).string()));
 }
 
-struct RemovedAfterwards
-{
-    explicit RemovedAfterwards(std::string n) : name(std::move(n)) {}
-    ~RemovedAfterwards() { Kve::Platform::RemoveIpcObjectsWithPrefix(name); }
-    std::string name;
-};
-
 std::string Scenario(const std::string& names, const fs::path& layouts)
 {
-    std::vector<std::uint8_t> fix(100, 0);
-    const std::uint16_t date[8] = {2026, 12, 5, 18, 1, 30, 0, 0};
-    std::memcpy(fix.data(), date, sizeof date);
-    const std::int32_t fixNumber = 1042;
-    std::memcpy(fix.data() + 16, &fixNumber, 4);
     std::vector<std::uint8_t> record(776, 0);
     const float interval = 3600.0f; // no time-based output in this run
     std::memcpy(record.data() + 40, &interval, 4);
-    std::ostringstream s;
-    s << "{ \"child\": [\"" << DRVVASTEL_PATH << "\", \"--layouts\", \"" << layouts.string() << "\", \"--names\", \""
-      << names << "\"],\n  \"link\": 1,\n  \"settings_blocks\": [";
-    for (int block = 2; block <= 38; ++block)
-    {
-        std::uint32_t size = 4;
-        if (block == 6 || block == 7 || block == 11 || block == 14) size = 260;
-        if (block == 2) size = 776;
-        if (block == 32) size = 28;
-        s << (block == 2 ? "" : ",") << "\n    {\"id\": " << block << ", \"size\": " << size
-          << ", \"item_size\": " << size << "}";
-    }
-    s << " ],\n  \"settings_items\": [\n"
-      << "    {\"block\": 2, \"hex\": \"" << Hex(record) << "\"},\n"
-      << "    {\"block\": 6, \"hex\": \"" << HexText("POSFILTER") << "\"},\n"
-      << "    {\"block\": 7, \"hex\": \"" << HexText("ADJUSTMENT") << "\"},\n"
-      << "    {\"block\": 11, \"hex\": \"" << HexText("FIXGEN") << "\"},\n"
-      << "    {\"block\": 14, \"hex\": \"" << HexText("LINE_OFFSET") << "\"} ],\n";
-    s << "  \"buffers\": [\n"
-      << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [{\"id\": 1, \"record_size\": 100, \"capacity\": 1}, "
-      << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]},\n"
-      << "    {\"name\": \"" << names << "POSFILTER\", \"blocks\": []},\n"
-      << "    {\"name\": \"" << names << "ADJUSTMENT\", \"blocks\": []},\n"
-      << "    {\"name\": \"" << names << "LINE_OFFSET\", \"blocks\": []} ],\n";
-    s << "  \"commands\": [\n"
-      << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": 50},\n"
-      << "    {\"code\": 6, \"delay_ms\": 50},\n    {\"code\": 5, \"delay_ms\": 50},\n"
-      << "    {\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" << names
-      << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(fix) << "\"}]},\n"
-      << "    {\"code\": 7, \"delay_ms\": 50} ] }\n";
-    return s.str();
-}
-
-int RunCommand(const std::string& command)
-{
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string child = "\"" + std::string(DRVVASTEL_PATH) + "\", \"--layouts\", \"" + layouts.string() +
+                              "\", \"--names\", \"" + names + "\"";
+    return DriverTest::Scenario(child, names, record);
 }
 
 } // namespace
@@ -152,12 +87,12 @@ TEST(LoggerRun, ScriptedRunWritesAndTransfersTheGoldenFiles)
         {"off.xml", 0, 4, 4 | 8 | 16, "off.txt", 0, 0, ""},
     };
     for (const LayoutSpec& spec : specs) WriteLayout(layouts, out, spec);
-    const RemovedAfterwards buffers(KveTest::UniqueIpcName("lg"));
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lg"));
     const std::string names = buffers.name + "_";
     const std::string scenarioPath = (dir / "scenario.json").string();
     std::ofstream(scenarioPath) << Scenario(names, layouts);
     const std::string log = (dir / "controller.log").string();
-    const int exitCode = RunCommand(std::string(KVE_TEST_CONTROLLER) + " " + scenarioPath + " > " + log + " 2>&1");
+    const int exitCode = DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log);
     ASSERT_EQ(exitCode, 0) << Read(log);
 
     const std::string golden = KVE_TEST_DATA_DIR;

@@ -10,6 +10,7 @@
 #include "layout/CRynexXml.h"
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
+#include "programs/drivers/tests/DriverScenario.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,27 +26,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Hex(const std::vector<std::uint8_t>& bytes)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string text;
-    for (std::uint8_t b : bytes)
-    {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
-
-std::string HexText(const std::string& text) { return Hex({text.begin(), text.end()}); }
+std::string Read(const fs::path& path) { return DriverTest::ReadFile(path.string()); }
 
 std::string WriteLayout(const fs::path& dir, const std::string& name, std::int32_t flags, std::int32_t kind,
                         std::int32_t event, const std::string& prefix, const std::string& delimiter = "44")
@@ -66,56 +47,17 @@ std::string WriteLayout(const fs::path& dir, const std::string& name, std::int32
     return path;
 }
 
-struct RemovedAfterwards
-{
-    explicit RemovedAfterwards(std::string n) : name(std::move(n)) {}
-    ~RemovedAfterwards() { Kve::Platform::RemoveIpcObjectsWithPrefix(name); }
-    std::string name;
-};
-
 std::string Scenario(const std::string& names, const std::vector<std::string>& layouts, int port)
 {
-    std::vector<std::uint8_t> fix(100, 0);
-    const std::uint16_t date[8] = {2026, 12, 5, 18, 1, 30, 0, 0};
-    std::memcpy(fix.data(), date, sizeof date);
     std::vector<std::uint8_t> record(776, 0);
     const std::uint8_t host[4] = {127, 0, 0, 1};
     std::memcpy(record.data() + 8, host, 4);
     std::memcpy(record.data() + 24, &port, 4);
     const float interval = 3600.0f; // no time-based output in this run
     std::memcpy(record.data() + 40, &interval, 4);
-    std::ostringstream s;
-    s << "{ \"child\": [\"" << DRVKELBRIN_PATH << "\", \"--names\", \"" << names << "\"";
-    for (const auto& l : layouts) s << ", \"" << l << "\"";
-    s << "],\n  \"link\": 1,\n  \"settings_blocks\": [";
-    for (int block = 2; block <= 38; ++block)
-    {
-        std::uint32_t size = 4;
-        if (block == 6 || block == 7 || block == 11 || block == 14) size = 260;
-        if (block == 2) size = 776;
-        if (block == 32) size = 28;
-        s << (block == 2 ? "" : ",") << "\n    {\"id\": " << block << ", \"size\": " << size
-          << ", \"item_size\": " << size << "}";
-    }
-    s << " ],\n  \"settings_items\": [\n"
-      << "    {\"block\": 2, \"hex\": \"" << Hex(record) << "\"},\n"
-      << "    {\"block\": 6, \"hex\": \"" << HexText("POSFILTER") << "\"},\n"
-      << "    {\"block\": 7, \"hex\": \"" << HexText("ADJUSTMENT") << "\"},\n"
-      << "    {\"block\": 11, \"hex\": \"" << HexText("FIXGEN") << "\"},\n"
-      << "    {\"block\": 14, \"hex\": \"" << HexText("LINE_OFFSET") << "\"} ],\n";
-    s << "  \"buffers\": [\n"
-      << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [{\"id\": 1, \"record_size\": 100, \"capacity\": 1}, "
-      << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]},\n"
-      << "    {\"name\": \"" << names << "POSFILTER\", \"blocks\": []},\n"
-      << "    {\"name\": \"" << names << "ADJUSTMENT\", \"blocks\": []},\n"
-      << "    {\"name\": \"" << names << "LINE_OFFSET\", \"blocks\": []} ],\n";
-    s << "  \"commands\": [\n"
-      << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": 100},\n"
-      << "    {\"code\": 6, \"delay_ms\": 50},\n    {\"code\": 5, \"delay_ms\": 50},\n"
-      << "    {\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" << names
-      << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(fix) << "\"}]},\n"
-      << "    {\"code\": 7, \"delay_ms\": 50} ] }\n";
-    return s.str();
+    std::string child = "\"" + std::string(DRVKELBRIN_PATH) + "\", \"--names\", \"" + names + "\"";
+    for (const auto& l : layouts) child += ", \"" + l + "\"";
+    return DriverTest::Scenario(child, names, record);
 }
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -135,13 +77,12 @@ TEST(KelbrinRun, OneDatagramPerCycleWithTheJoinedTexts)
         WriteLayout(dir, "fix.xml", on, 1, 0, "F,"),
         WriteLayout(dir, "off.xml", 0, 4, 4 | 8 | 16, "OFF,"),
     };
-    const RemovedAfterwards buffers(KveTest::UniqueIpcName("kb"));
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kb"));
     KelbrinTest::UdpReceiver receiver("127.0.0.1", 1.5);
     const std::string scenarioPath = (dir / "scenario.json").string();
     std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts, receiver.Port());
     const std::string log = (dir / "controller.log").string();
-    const int status = std::system((std::string(KVE_TEST_CONTROLLER) + " " + scenarioPath + " > " + log + " 2>&1").c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(log);
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
     const auto received = receiver.Finish();
     ASSERT_EQ(received.size(), 3u) << Read(log);
     // Record: both event outputs joined in list order, byte 31 as 0.
