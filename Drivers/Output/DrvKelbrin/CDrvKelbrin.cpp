@@ -103,7 +103,7 @@ bool CDrvKelbrin::OnCmdSettings()
             {
                 model_->interval = interval;
                 helper.wholeSecondInterval = IsWholeSecond(interval);
-                model_->SetDriverInfo(DriverName());
+                model_->SetDriverInfo(RecordInt(24), DriverName());
                 model_->systems = &helper.systems;
             }
         }

@@ -1,4 +1,5 @@
 #include "Drivers/Output/DrvKelbrin/CKelbrinModel.h"
+#include "Drivers/Output/DrvKelbrin/KelbrinView.h"
 
 #include <unistd.h>
 
@@ -9,10 +10,10 @@ std::string CKelbrinModel::MutexName() { return "DLG_MUX_" + std::to_string(::ge
 
 CKelbrinModel::CKelbrinModel() : mutex(MutexName()) {}
 
-void CKelbrinModel::SetDriverInfo(const std::string& name)
+void CKelbrinModel::SetDriverInfo(std::int32_t port, const std::string& name)
 {
     driverName = name;
-    title = name.empty() ? "UDP Output" : name + " - UDP Output";
+    title = KelbrinTitle(port, name);
 }
 
 ModelLock::ModelLock(CKelbrinModel& model)

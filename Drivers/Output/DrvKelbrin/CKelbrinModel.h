@@ -32,7 +32,8 @@ public:
     CKelbrinModel();
     static std::string MutexName();
 
-    void SetDriverInfo(const std::string& name);
+    /// The driver's name and the title "Kelbrin to UDP <port> - <name>".
+    void SetDriverInfo(std::int32_t port, const std::string& name);
 
     Kve::Platform::NamedMutex mutex;
     std::uint32_t changeFlags = 0;
