@@ -77,6 +77,8 @@ TEST(KelbrinRun, OneDatagramPerCycleWithTheJoinedTexts)
         WriteLayout(dir, "fix.xml", on, 1, 0, "F,"),
         WriteLayout(dir, "off.xml", 0, 4, 4 | 8 | 16, "OFF,"),
     };
+    // The program runs with its window, on Qt's offscreen platform.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kb"));
     KelbrinTest::UdpReceiver receiver("127.0.0.1", 1.5);
     const std::string scenarioPath = (dir / "scenario.json").string();
