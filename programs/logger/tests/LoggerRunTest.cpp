@@ -31,7 +31,7 @@ namespace
 
 std::string Read(const fs::path& path) { return DriverTest::ReadFile(path.string()); }
 
-struct LayoutSpec
+struct LayoutCase
 {
     std::string file;
     std::int32_t flags, kind, event;
@@ -40,24 +40,24 @@ struct LayoutSpec
     std::string transferFolder;
 };
 
-void WriteLayout(const fs::path& dir, const fs::path& out, const LayoutSpec& spec)
+void WriteLayout(const fs::path& dir, const fs::path& out, const LayoutCase& c)
 {
     CRynexXml layout;
     layout.header.kind = LayoutKindLogFile;
     CQOutput& output = layout.header.output;
-    output.outputFlags = spec.flags;
-    output.triggerKind = spec.kind;
-    output.event = spec.event;
-    output.fileNamePattern = spec.pattern;
+    output.outputFlags = c.flags;
+    output.triggerKind = c.kind;
+    output.event = c.event;
+    output.fileNamePattern = c.pattern;
     output.folder = out.string();
-    output.headerMode = spec.headerMode;
-    output.transferMode = spec.transferMode;
-    output.transferFolder = spec.transferFolder;
-    output.prefix = spec.file.substr(0, 3) + ",";
+    output.headerMode = c.headerMode;
+    output.transferMode = c.transferMode;
+    output.transferFolder = c.transferFolder;
+    output.prefix = c.file.substr(0, 3) + ",";
     output.delimiter = ",";
     output.terminator = 1;
     layout.AddItem(std::make_unique<CRynexItem>(70));
-    ASSERT_TRUE(layout.Save((dir / spec.file).string()));
+    ASSERT_TRUE(layout.Save((dir / c.file).string()));
 }
 
 std::string Scenario(const std::string& names, const fs::path& layouts)
@@ -79,14 +79,14 @@ TEST(LoggerRun, ScriptedRunWritesAndTransfersTheGoldenFiles)
     const fs::path layouts = dir / "layouts", out = dir / "out", copies = dir / "copies", moved = dir / "moved";
     for (const fs::path& p : {layouts, out, copies, moved}) fs::create_directories(p);
     const std::int32_t on = CQOutput::FlagEnabled;
-    const LayoutSpec specs[] = {
+    const LayoutCase cases[] = {
         {"events.xml", on, 4, 4 | 8 | 16, "#T_log.txt", 2, 1, copies.string()},
         {"recording.xml", on | CQOutput::FlagActiveRecording | CQOutput::FlagUtcFileTime, 4, 4 | 8 | 16,
          "rec_%Y.txt", 0, 2, moved.string()},
         {"fix.xml", on, 1, 0, "#T_#X.txt", 0, 0, ""},
         {"off.xml", 0, 4, 4 | 8 | 16, "off.txt", 0, 0, ""},
     };
-    for (const LayoutSpec& spec : specs) WriteLayout(layouts, out, spec);
+    for (const LayoutCase& c : cases) WriteLayout(layouts, out, c);
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lg"));
     const std::string names = buffers.name + "_";
     const std::string scenarioPath = (dir / "scenario.json").string();
