@@ -1,0 +1,72 @@
+#pragma once
+// What the main window of DrvKelbrin shows and does, without a display:
+// the rows of the output grid, the state of the buttons, the title with the
+// transmit rate, and the changes a user makes to the output list, each made
+// under the shared model's mutex and reported to the driver.
+#include "Drivers/Output/DrvKelbrin/CKelbrinModel.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CIpcEvent;
+
+namespace Kve::Udp
+{
+
+/// The options of the "General Settings" dialog.
+struct KelbrinOptions
+{
+    bool lockUI = false;
+    bool showOutput = true;
+    bool showPortUsage = true;
+    bool showTooltips = true;
+    bool allowAnimation = true;
+};
+
+struct OutputRow
+{
+    std::string number, enabled, layout, fileName, output;
+    bool isEnabled = false;
+};
+
+struct ButtonState
+{
+    bool add = false, remove = false, edit = false, up = false, down = false;
+    std::string editCaption;
+};
+
+/// Control characters as "<CR>", "<LF>", "<TAB>", "<null>" (byte 31) ...
+std::string ControlCharacterNames(const std::string& text);
+/// "Kelbrin to UDP %d - %s" of the port and the driver's name.
+std::string KelbrinTitle(std::int32_t port, const std::string& driverName);
+/// "   (Tx: %.0lf bytes/sec)" while the rate is monitored and outputs exist.
+std::string RateText(bool showPortUsage, int outputCount, std::uint32_t bytes);
+
+class KelbrinView
+{
+public:
+    KelbrinView(CKelbrinModel& model, CIpcEvent* cycleUi) : model_(model), cycleUi_(cycleUi) {}
+
+    std::vector<OutputRow> Rows();
+    ButtonState Buttons(int selectedRow) const;
+    /// Takes the transmit count (and clears it) for the title.
+    std::string Title();
+
+    // User changes: false (nothing changed) without a suitable row or when
+    // the mutex cannot be had.
+    bool Remove(int row);
+    bool Move(int row, bool up);
+    bool SetEnabled(int row, bool enabled);
+    void SetOptions(const KelbrinOptions& options);
+    /// Adds the change bit under the mutex and wakes the driver.
+    void Report(std::uint32_t bits);
+
+    KelbrinOptions options;
+
+private:
+    CKelbrinModel& model_;
+    CIpcEvent* cycleUi_;
+};
+
+} // namespace Kve::Udp

@@ -1,0 +1,144 @@
+// DrvKelbrin without its window: the controller starts it with "Prefix" in
+// its environment; the layouts named on the command line are its outputs.
+//   drvkelbrin [--help] [--no-window] [--names PREFIX] [layout.xml ...]
+// Exit codes: 0 after the controller's exit command (or SIGTERM/SIGINT),
+// 1 without "Prefix", 2 for a bad command line.
+#include "Drivers/Output/DrvKelbrin/CDrvKelbrin.h"
+#include "Drivers/Output/DrvKelbrin/CKelbrinApp.h"
+#include "programs/drivers/CDrvLinkBase.h"
+#include "surveydb/CIpcBlockBuffer.h"
+#ifdef KVE_KELBRIN_HAS_GUI
+#include "Drivers/Output/DrvKelbrin/gui/CKelbrinDlg.h"
+
+#include <QApplication>
+#include <QTimer>
+#endif
+#include "core/CCrashHandler.h"
+#include "core/Klog.h"
+#include "core/ProgramInfo.h"
+#include "online/CRynexEncode.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::atomic<bool> g_stop{false};
+void OnSignal(int) { g_stop = true; }
+
+#ifdef KVE_KELBRIN_HAS_GUI
+// The window on this thread, the driver on the worker; the window closes
+// once the driver has handled the exit command (or a signal arrived).
+int RunWithWindow(int argc, char** argv, Kve::Udp::CKelbrinApp& app)
+{
+    QApplication qt(argc, argv);
+    CIpcEvent cycleUi(Kve::Drivers::CycleUiEventName());
+    Kve::Udp::CKelbrinDlg dialog(app.model, &cycleUi);
+    app.model.notify = [&dialog](Kve::Udp::CKelbrinModel::Notice notice) { dialog.PostNotice(notice); };
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &dialog, [&] {
+        if (!app.Finished() && !g_stop.load()) return;
+        dialog.mayClose = true;
+        dialog.reject();
+    });
+    watch.start(50);
+    app.Start();
+    dialog.exec();
+    if (!app.Stop())
+    {
+        std::fputs("drvkelbrin: worker thread timeout while shutting down\n", stderr);
+        std::_Exit(1);
+    }
+    return 0;
+}
+#endif
+
+void Usage(FILE* to)
+{
+    std::fputs("Usage: drvkelbrin [--help] [--no-window] [--names PREFIX] [layout.xml ...]\n"
+               "Sends the texts of the due outputs of each cycle as one UDP datagram to the\n"
+               "host and port of the controller's driver record. Started by the controller\n"
+               "with \"Prefix\" in the environment.\n"
+               "  --names PREFIX  prefix of the controller's buffer names (test runs)\n"
+               "  --no-window     run without the window (also where no window can be shown)\n"
+               "Exit codes: 0 done, 1 no \"Prefix\", 2 bad command line.\n",
+               to);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string names;
+    std::vector<std::string> layouts;
+    bool noWindow = false;
+    for (int a = 1; a < argc; ++a)
+    {
+        if (!std::strcmp(argv[a], "--help") || !std::strcmp(argv[a], "-h"))
+        {
+            Usage(stdout);
+            return 0;
+        }
+        if (!std::strcmp(argv[a], "--no-window"))
+        {
+            noWindow = true;
+            continue;
+        }
+        if (!std::strcmp(argv[a], "--names") && a + 1 < argc)
+        {
+            names = argv[++a];
+            continue;
+        }
+        if (argv[a][0] == '-')
+        {
+            std::fprintf(stderr, "drvkelbrin: unknown option %s\n", argv[a]);
+            Usage(stderr);
+            return 2;
+        }
+        layouts.push_back(argv[a]);
+    }
+    // A crash writes its log and ends the process with the signal, never 0.
+    Kve::CCrashHandler::Install();
+    const std::string prefix = Kve::GetEnvVariable("Prefix");
+    if (prefix.empty())
+    {
+        Klog::Write(Klog::Error, "drvkelbrin: no \"Prefix\" in the environment; no controller to follow");
+        std::fputs("drvkelbrin: no \"Prefix\" in the environment\n", stderr);
+        return 1;
+    }
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    Kve::Udp::CKelbrinApp app(prefix, names);
+    Kve::Udp::CKelbrinModel& model = app.model;
+    for (const std::string& path : layouts) model.outputs.AddEncode()->Layout.header.filePath = path;
+    model.outputs.ReloadLayouts();
+    model.lastTexts.resize(static_cast<std::size_t>(model.outputs.GetSize()));
+#ifdef KVE_KELBRIN_HAS_GUI
+    if (!noWindow)
+        return RunWithWindow(argc, argv, app);
+#endif
+    CIpcEvent* cycleUi = nullptr;
+    // Without a window the first settings notice is answered here, as the
+    // dialog does: every change bit, the output column shown.
+    model.notify = [&](Kve::Udp::CKelbrinModel::Notice notice) {
+        if (notice != Kve::Udp::CKelbrinModel::SettingsDone) return;
+        Kve::Udp::ModelLock lock(model);
+        model.changeFlags = Kve::Udp::CKelbrinModel::ChangedAll;
+        model.showOutput = true;
+        if (cycleUi && cycleUi->m_hEvent) cycleUi->m_hEvent->Set();
+    };
+    app.Start([&](Kve::Udp::CDrvKelbrin& driver) { cycleUi = driver.cycleUiEvent.get(); });
+    while (!app.Finished() && !g_stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!app.Stop())
+    {
+        std::fputs("drvkelbrin: worker thread timeout while shutting down\n", stderr);
+        std::_Exit(1);
+    }
+    return 0;
+}

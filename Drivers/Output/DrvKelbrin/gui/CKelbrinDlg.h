@@ -1,0 +1,67 @@
+#pragma once
+// DrvKelbrin's window: a thin view over the shared model. It lists the
+// outputs with their last texts, shows the transmit rate in its title and
+// lets the user remove, reorder, enable and disable outputs and change the
+// options. The driver's notices arrive as queued calls.
+#include "Drivers/Output/DrvKelbrin/KelbrinView.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace Kve::Udp
+{
+
+class CDiaSelectOptions : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CDiaSelectOptions(const KelbrinOptions& options, QWidget* parent = nullptr);
+    KelbrinOptions Options() const;
+
+private:
+    QCheckBox *lockUI_, *showOutput_, *showPortUsage_, *showTooltips_, *allowAnimation_;
+};
+
+class CKelbrinDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CKelbrinDlg(CKelbrinModel& model, CIpcEvent* cycleUi, QWidget* parent = nullptr);
+
+    /// The driver's notice (any thread): queued to the window's thread.
+    void PostNotice(CKelbrinModel::Notice notice);
+    void OnNotice(int notice);
+
+    void FillGrid();
+    void UpdateButtons();
+    void UpdateTitle();
+    void EnableTxTimer(bool on);
+    void ApplyOptions(const KelbrinOptions& options);
+
+    KelbrinView view;
+    QTableWidget* grid;
+    QPushButton *add, *remove, *edit, *up, *down, *settings;
+    bool mayClose = false;
+
+    /// Enter, Escape and the window's close close only after the exit command.
+    void reject() override;
+    void accept() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int SelectedRow() const;
+    void SizeColumns();
+
+    CKelbrinModel& model_;
+    QTimer txTimer_;
+    bool filling_ = false;
+};
+
+} // namespace Kve::Udp

@@ -1,0 +1,96 @@
+// DrvKelbrin under the test controller with Debian's python3 receiving on
+// 127.0.0.1: one datagram per cycle with text, byte for byte the joined
+// texts of the due outputs with byte 31 sent as 0; the event-based output
+// only on the state codes of its mask (record and stop, not pause), the
+// fix-based one on the fix update, nothing from a disabled output.
+#include <gtest/gtest.h>
+
+#include "UdpReceiver.h"
+#include "layout/CRynexItem.h"
+#include "layout/CRynexXml.h"
+#include "platform/IpcName.h"
+#include "platform/tests/ChildProcess.h"
+#include "programs/drivers/tests/DriverScenario.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string Read(const fs::path& path) { return DriverTest::ReadFile(path.string()); }
+
+std::string WriteLayout(const fs::path& dir, const std::string& name, std::int32_t flags, std::int32_t kind,
+                        std::int32_t event, const std::string& prefix, const std::string& delimiter = "44")
+{
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDriver;
+    CQOutput& output = layout.header.output;
+    output.outputFlags = flags;
+    output.triggerKind = kind;
+    output.event = event;
+    output.prefix = prefix;
+    output.SetDelimiterCodes(delimiter);
+    output.terminator = 1;
+    layout.AddItem(std::make_unique<CRynexItem>(70));
+    layout.AddItem(std::make_unique<CRynexItem>(74));
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(layout.Save(path));
+    return path;
+}
+
+std::string Scenario(const std::string& names, const std::vector<std::string>& layouts, int port)
+{
+    std::vector<std::uint8_t> record(776, 0);
+    const std::uint8_t host[4] = {127, 0, 0, 1};
+    std::memcpy(record.data() + 8, host, 4);
+    std::memcpy(record.data() + 24, &port, 4);
+    const float interval = 3600.0f; // no time-based output in this run
+    std::memcpy(record.data() + 40, &interval, 4);
+    std::string child = "\"" + std::string(DRVKELBRIN_PATH) + "\", \"--names\", \"" + names + "\"";
+    for (const auto& l : layouts) child += ", \"" + l + "\"";
+    return DriverTest::Scenario(child, names, record);
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+} // namespace
+
+TEST(KelbrinRun, OneDatagramPerCycleWithTheJoinedTexts)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_run_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::int32_t on = CQOutput::FlagEnabled;
+    const std::vector<std::string> layouts = {
+        // Byte 31 as the delimiter stands for a zero byte on the wire.
+        WriteLayout(dir, "a.xml", on, 4, 4 | 16, "A,", "31"),
+        WriteLayout(dir, "b.xml", on, 4, 4, "B,"),
+        WriteLayout(dir, "fix.xml", on, 1, 0, "F,"),
+        WriteLayout(dir, "off.xml", 0, 4, 4 | 8 | 16, "OFF,"),
+    };
+    // The program runs with its window, on Qt's offscreen platform.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kb"));
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 1.5);
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts, receiver.Port());
+    const std::string log = (dir / "controller.log").string();
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    const auto received = receiver.Finish();
+    ASSERT_EQ(received.size(), 3u) << Read(log);
+    // Record: both event outputs joined in list order, byte 31 as 0.
+    EXPECT_EQ(received[0].bytes, Bytes(std::string("A,1\0Recording\r\nB,1,Recording\r\n", 30)));
+    // Pause is in neither mask; stop only in a's.
+    EXPECT_EQ(received[1].bytes, Bytes(std::string("A,2\0Idle\r\n", 10)));
+    EXPECT_EQ(received[2].bytes, Bytes("F,1,Idle\r\n"));
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Debian's python3 as an independent UDP receiver on a loopback address.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace KelbrinTest
+{
+
+struct Datagram
+{
+    std::int64_t receivedNs = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+class UdpReceiver
+{
+public:
+    UdpReceiver(const std::string& address, double idleSeconds);
+    ~UdpReceiver();
+    int Port() const { return port_; }
+    /// Waits for the receiver to end (idle time-out) and returns what came.
+    std::vector<Datagram> Finish();
+
+private:
+    FILE* pipe_ = nullptr;
+    int port_ = 0;
+};
+
+} // namespace KelbrinTest

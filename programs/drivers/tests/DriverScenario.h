@@ -1,0 +1,107 @@
+#pragma once
+// What the driver programs' runs under the test controller share: the
+// settings blocks 2 to 38 with a driver record and the names of the
+// controller's buffers, those buffers (prefixed, so runs stay apart), and
+// small helpers for the scenario text and the files a run leaves.
+#include "platform/IpcName.h"
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace DriverTest
+{
+
+inline std::string Hex(const std::vector<std::uint8_t>& bytes)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string text;
+    for (std::uint8_t b : bytes)
+    {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return text;
+}
+
+inline std::string HexText(const std::string& text) { return Hex({text.begin(), text.end()}); }
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct RemovedAfterwards
+{
+    explicit RemovedAfterwards(std::string n) : name(std::move(n)) {}
+    ~RemovedAfterwards() { Kve::Platform::RemoveIpcObjectsWithPrefix(name); }
+    std::string name;
+};
+
+/// The fix record of the fix-update command: 5 Dec 2026 18:01:30, fix 1042.
+inline std::vector<std::uint8_t> FixRecord()
+{
+    std::vector<std::uint8_t> fix(100, 0);
+    const std::uint16_t date[8] = {2026, 12, 5, 18, 1, 30, 0, 0};
+    std::memcpy(fix.data(), date, sizeof date);
+    const std::int32_t number = 1042;
+    std::memcpy(fix.data() + 16, &number, 4);
+    return fix;
+}
+
+/// The scenario: `child` (quoted JSON strings, comma-separated), the
+/// driver record, and init, settings, record, pause, stop, fix update and
+/// exit 50 ms apart (record 100 ms, so the driver takes its outputs first).
+inline std::string Scenario(const std::string& child, const std::string& names,
+                            const std::vector<std::uint8_t>& driverRecord)
+{
+    std::ostringstream s;
+    s << "{ \"child\": [" << child << "],\n  \"link\": 1,\n  \"settings_blocks\": [";
+    for (int block = 2; block <= 38; ++block)
+    {
+        std::uint32_t size = 4;
+        if (block == 6 || block == 7 || block == 11 || block == 14) size = 260;
+        if (block == 2) size = static_cast<std::uint32_t>(driverRecord.size());
+        if (block == 32) size = 28;
+        s << (block == 2 ? "" : ",") << "\n    {\"id\": " << block << ", \"size\": " << size
+          << ", \"item_size\": " << size << "}";
+    }
+    s << " ],\n  \"settings_items\": [\n"
+      << "    {\"block\": 2, \"hex\": \"" << Hex(driverRecord) << "\"},\n"
+      << "    {\"block\": 6, \"hex\": \"" << HexText("POSFILTER") << "\"},\n"
+      << "    {\"block\": 7, \"hex\": \"" << HexText("ADJUSTMENT") << "\"},\n"
+      << "    {\"block\": 11, \"hex\": \"" << HexText("FIXGEN") << "\"},\n"
+      << "    {\"block\": 14, \"hex\": \"" << HexText("LINE_OFFSET") << "\"} ],\n";
+    s << "  \"buffers\": [\n"
+      << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [{\"id\": 1, \"record_size\": 100, \"capacity\": 1}, "
+      << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]},\n"
+      << "    {\"name\": \"" << names << "POSFILTER\", \"blocks\": []},\n"
+      << "    {\"name\": \"" << names << "ADJUSTMENT\", \"blocks\": []},\n"
+      << "    {\"name\": \"" << names << "LINE_OFFSET\", \"blocks\": []} ],\n";
+    s << "  \"commands\": [\n"
+      << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": 100},\n"
+      << "    {\"code\": 6, \"delay_ms\": 50},\n    {\"code\": 5, \"delay_ms\": 50},\n"
+      << "    {\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" << names
+      << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"
+      << "    {\"code\": 7, \"delay_ms\": 50} ] }\n";
+    return s.str();
+}
+
+/// Runs the test controller on a scenario file; its exit code (-1 when it
+/// did not end normally).
+inline int RunController(const std::string& controller, const std::string& scenario, const std::string& log)
+{
+    const int status = std::system((controller + " " + scenario + " > " + log + " 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace DriverTest

@@ -1,0 +1,84 @@
+#include "programs/logger/CLogFileSet.h"
+
+#include "core/Klog.h"
+#include "layout/CQOutput.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace Kve::Logger
+{
+
+namespace
+{
+bool SameNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+} // namespace
+
+bool CLogFileSet::OpenLogFile(const CQOutput& output, const std::vector<const CQOutput*>& outputs,
+                              std::int32_t recordingState, std::int32_t asciiLoggingState)
+{
+    const std::string& name = output.outputPath;
+    if (name.empty()) return false;
+    if (files_.count(name)) return true;
+    auto file = std::make_unique<CLogFile>(name, (output.outputFlags & CQOutput::FlagOverwrite) != 0);
+    const bool opened = file->IsOpen();
+    if (opened)
+    {
+        file->backup.SetTransferFolder(CBackup::KindGenericLog, output.transferFolder);
+        file->backup.BackupMethod = output.transferMode == 1 || output.transferMode == 2 ? output.transferMode : 0;
+        file->backup.BackupVerbose = 1;
+        files_[name] = std::move(file);
+        Klog::Write(Klog::Info, "--- Log File %s opened successfully", name.c_str());
+    }
+    else
+        Klog::Write(Klog::Warning, "--- Could not open log file %s", name.c_str());
+    CloseUnneededFiles(outputs, recordingState, asciiLoggingState);
+    return opened;
+}
+
+CLogFile* CLogFileSet::Find(const std::string& name)
+{
+    const auto found = files_.find(name);
+    return found == files_.end() ? nullptr : found->second.get();
+}
+
+void CLogFileSet::CloseFile(std::string name)
+{
+    const auto found = files_.find(name);
+    if (found == files_.end()) return;
+    found->second.reset(); // closes and transfers
+    files_.erase(found);
+    Klog::Write(Klog::Info, "--- Closing %s. No longer needed!",
+                std::filesystem::path(name).filename().string().c_str());
+}
+
+void CLogFileSet::CloseUnneededFiles(const std::vector<const CQOutput*>& outputs, std::int32_t recordingState,
+                                     std::int32_t asciiLoggingState)
+{
+    for (const CQOutput* output : outputs)
+    {
+        if (!files_.count(output->outputPath)) continue;
+        if (((output->outputFlags & CQOutput::FlagActiveRecording) && recordingState == 0) ||
+            ((output->outputFlags & CQOutput::FlagActiveEventing) && asciiLoggingState != 1))
+            CloseFile(output->outputPath);
+    }
+    std::vector<std::string> unnamed;
+    for (const auto& [name, file] : files_)
+        if (std::none_of(outputs.begin(), outputs.end(),
+                         [&](const CQOutput* o) { return SameNoCase(o->outputPath, name); }))
+            unnamed.push_back(name);
+    for (const std::string& name : unnamed) CloseFile(name);
+}
+
+void CLogFileSet::CloseAll()
+{
+    while (!files_.empty()) CloseFile(files_.begin()->first);
+}
+
+} // namespace Kve::Logger

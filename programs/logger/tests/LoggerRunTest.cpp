@@ -1,0 +1,117 @@
+// DrvVastel under the test controller: four log-file layouts (event based
+// with a header and transfer by copy, recording-only with a UTC time in
+// its name and transfer by move, fix based named by trigger and layout,
+// and a disabled one) through init, settings, record, pause, stop, fix
+// update and exit. The files must equal the golden ones, the header once
+// per file, the recording file closed and moved at stop, every file closed
+// and transferred at exit, the backup log written.
+#include <gtest/gtest.h>
+
+#include "core/CKVETime.h"
+#include "layout/CRynexItem.h"
+#include "layout/CRynexXml.h"
+#include "platform/IpcName.h"
+#include "platform/tests/ChildProcess.h"
+#include "programs/drivers/tests/DriverScenario.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string Read(const fs::path& path) { return DriverTest::ReadFile(path.string()); }
+
+struct LayoutCase
+{
+    std::string file;
+    std::int32_t flags, kind, event;
+    std::string pattern;
+    std::int32_t headerMode, transferMode;
+    std::string transferFolder;
+};
+
+void WriteLayout(const fs::path& dir, const fs::path& out, const LayoutCase& c)
+{
+    CRynexXml layout;
+    layout.header.kind = LayoutKindLogFile;
+    CQOutput& output = layout.header.output;
+    output.outputFlags = c.flags;
+    output.triggerKind = c.kind;
+    output.event = c.event;
+    output.fileNamePattern = c.pattern;
+    output.folder = out.string();
+    output.headerMode = c.headerMode;
+    output.transferMode = c.transferMode;
+    output.transferFolder = c.transferFolder;
+    output.prefix = c.file.substr(0, 3) + ",";
+    output.delimiter = ",";
+    output.terminator = 1;
+    layout.AddItem(std::make_unique<CRynexItem>(70));
+    ASSERT_TRUE(layout.Save((dir / c.file).string()));
+}
+
+std::string Scenario(const std::string& names, const fs::path& layouts)
+{
+    std::vector<std::uint8_t> record(776, 0);
+    const float interval = 3600.0f; // no time-based output in this run
+    std::memcpy(record.data() + 40, &interval, 4);
+    const std::string child = "\"" + std::string(DRVVASTEL_PATH) + "\", \"--layouts\", \"" + layouts.string() +
+                              "\", \"--names\", \"" + names + "\"";
+    return DriverTest::Scenario(child, names, record);
+}
+
+} // namespace
+
+TEST(LoggerRun, ScriptedRunWritesAndTransfersTheGoldenFiles)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_run_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out", copies = dir / "copies", moved = dir / "moved";
+    for (const fs::path& p : {layouts, out, copies, moved}) fs::create_directories(p);
+    const std::int32_t on = CQOutput::FlagEnabled;
+    const LayoutCase cases[] = {
+        {"events.xml", on, 4, 4 | 8 | 16, "#T_log.txt", 2, 1, copies.string()},
+        {"recording.xml", on | CQOutput::FlagActiveRecording | CQOutput::FlagUtcFileTime, 4, 4 | 8 | 16,
+         "rec_%Y.txt", 0, 2, moved.string()},
+        {"fix.xml", on, 1, 0, "#T_#X.txt", 0, 0, ""},
+        {"off.xml", 0, 4, 4 | 8 | 16, "off.txt", 0, 0, ""},
+    };
+    for (const LayoutCase& c : cases) WriteLayout(layouts, out, c);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lg"));
+    const std::string names = buffers.name + "_";
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, layouts);
+    const std::string log = (dir / "controller.log").string();
+    const int exitCode = DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log);
+    ASSERT_EQ(exitCode, 0) << Read(log);
+
+    const std::string golden = KVE_TEST_DATA_DIR;
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const std::string recName = "rec_" + std::to_string(utc.tm_year + 1900) + ".txt";
+    // Event based: header once, one record per state code.
+    EXPECT_EQ(Read(out / "Event_log.txt"), Read(golden + "/Event_log.golden"));
+    EXPECT_EQ(Read(copies / "Event_log.txt"), Read(golden + "/Event_log.golden"));
+    // Recording only: written at record, closed and moved at stop.
+    EXPECT_FALSE(fs::exists(out / recName));
+    EXPECT_EQ(Read(moved / recName), Read(golden + "/rec.golden"));
+    // Fix based, named by its trigger and layout; no transfer.
+    EXPECT_EQ(Read(out / "Fix_fix.txt"), Read(golden + "/Fix_fix.golden"));
+    EXPECT_FALSE(fs::exists(out / "off.txt"));
+    bool backupLog = false;
+    for (const auto& entry : fs::directory_iterator(out))
+        backupLog = backupLog || entry.path().filename().string().rfind("backuplog-", 0) == 0;
+    EXPECT_TRUE(backupLog);
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}

@@ -1,0 +1,88 @@
+// The command-line form of DrvVastel: help, a bad argument and a missing
+// "Prefix" give their exit codes; SIGTERM acts as the exit command (status
+// 0); a crash ends the process with the signal, never with success.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// Starts the program with `prefix` ("" leaves the variable out).
+std::string ScratchHome() { return "/tmp/kve_vastel_home_" + std::to_string(::getpid()); }
+
+pid_t Start(const std::vector<std::string>& arguments, const std::string& prefix)
+{
+    const std::string home = ScratchHome();
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        if (prefix.empty()) ::unsetenv("Prefix");
+        else ::setenv("Prefix", prefix.c_str(), 1);
+        // Crash logs of this run go below a scratch home.
+        ::setenv("HOME", home.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(DRVVASTEL_PATH)};
+        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(DRVVASTEL_PATH, argv.data());
+        _exit(127);
+    }
+    return child;
+}
+
+int Wait(pid_t child)
+{
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+} // namespace
+
+TEST(VastelProgram, CommandLineExitCodes)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::string prefix;
+        int code;
+    };
+    const Case cases[] = {{{"--help"}, "", 0}, {{"--bogus"}, "", 2}, {{"--layouts"}, "", 2}, {{}, "", 1}};
+    for (const Case& c : cases)
+    {
+        const int status = Wait(Start(c.arguments, c.prefix));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << (c.arguments.empty() ? "" : c.arguments[0]);
+    }
+}
+
+TEST(VastelProgram, TerminationEndsCleanlyAndACrashNeverReportsSuccess)
+{
+    const std::string prefix = "kve_vastel_nolink_" + std::to_string(::getpid());
+    const std::string folder = "/tmp/kve_vastel_nofolder_" + std::to_string(::getpid());
+    for (int signal : {SIGTERM, SIGSEGV})
+    {
+        const pid_t child = Start({"--layouts", folder}, prefix);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ::kill(child, signal);
+        const int status = Wait(child);
+        if (signal == SIGTERM)
+        {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        else
+            EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    std::error_code error;
+    std::filesystem::remove_all(ScratchHome(), error);
+}
