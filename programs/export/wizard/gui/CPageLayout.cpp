@@ -1,0 +1,314 @@
+#include "programs/export/wizard/gui/CPageLayout.h"
+
+#include <QGroupBox>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <filesystem>
+
+#include "core/FileSystemUtilities.h"
+#include "programs/export/engine/COGPLayout.h"
+#include "programs/export/wizard/gui/CTarnikSheet.h"
+#include "programs/export/wizard/gui/GridFill.h"
+#include "programs/export/wizard/model/MosvaneLibrary.h"
+#include "programs/export/wizard/model/WizardLayouts.h"
+#include "programs/export/wizard/model/WizardNavigation.h"
+#include "programs/export/wizard/model/WizardText.h"
+#include "ui/CLabel.h"
+#include "ui/GridCellCheck.h"
+#include "ui/GridCtrl.h"
+#include "ui/GridSetup.h"
+
+using namespace Kve::Wizard;
+
+namespace {
+
+const char* const kPropertyLabels[CLayoutSelection::kPropertyRows] = {
+    "Export Folder:", "Export File:", "File Mode:",   "File Header:",   "Coordinate Reference System File",
+    "Comment Records File", "Trigger:", "Node:", "Computation:", "System:", "Update Rate:", "User Defined:"};
+
+const char* const kHeaderModes[6] = {"None",           "Simple (All in one row)", "Simple (Each item one row)",
+                                     "Reserved (KML)", "Reserved (P1/11)",        "Reserved (P2/11)"};
+
+std::string HeaderFileText(const std::string& path) {
+  if (path.empty()) return "[not selected]";
+  std::error_code error;
+  return std::filesystem::exists(path, error) ? path : path + " (FILE NOT FOUND)";
+}
+
+}  // namespace
+
+CPageLayout::CPageLayout(CTarnikSheet& sheet) : CWizardPage(sheet, PageLayout) {
+  const std::int32_t mode = sheet.App().ogpMode;
+  const char* title = mode == 1   ? "OGP P1 Layout"
+                      : mode == 2 ? "OGP P2 General Event and Time-related Event Layout"
+                                  : "Available Layouts";
+  m_title = new CLabel(title, this, 1063);
+  m_layouts = new CGridCtrl(0, 0, 0, 0, this);
+  m_layouts->SetDlgCtrlID(1012);
+  m_layouts->SetListMode(true);
+  m_layouts->SetSingleRowSelection(true);
+  m_layouts->SetNotifyHandler([this](const GridNotification& n) -> std::intptr_t {
+    if (n.code == NM_CLICK && n.row == 0) OnHeaderClick(n.column);
+    if (n.code == NM_CLICK && n.row > 0) SelectLayout(int(m_layouts->GetItemData(n.row, 0)));
+    if (n.code == NM_DBLCLK && n.row > 0 && n.column >= 2) OpenEditor(false);
+    if (n.code == LVN_ENDLABELEDIT && n.row > 0 && n.column == 1)
+      if (auto* check = dynamic_cast<CGridCellCheck*>(m_layouts->GetCell(n.row, 1)))
+        OnLayoutChecked(n.row, check->GetCheck());
+    return 0;
+  });
+  m_group = new QGroupBox("Properties", this);
+  m_properties = new CGridCtrl(0, 0, 0, 0, this);
+  m_properties->SetDlgCtrlID(1013);
+  m_new = new QPushButton(mode ? "Defaults..." : "New...", this);
+  m_edit = new QPushButton("Edit...", this);
+  m_delete = new QPushButton("Delete...", this);
+  m_generate = new QPushButton("Generate", this);
+  int id = 1044;
+  for (QPushButton* b : {m_new, m_edit, m_delete, m_generate}) b->setProperty("controlId", id++);
+  m_edit->setProperty("controlId", 1043);
+  m_delete->setProperty("controlId", 1046);
+  m_generate->setProperty("controlId", 1047);
+  connect(m_new, &QPushButton::clicked, this, [this] {
+    if (Sheet().App().ogpMode) DeleteLayout();
+    else OpenEditor(true);
+  });
+  connect(m_edit, &QPushButton::clicked, this, [this] { OpenEditor(false); });
+  connect(m_delete, &QPushButton::clicked, this, [this] { DeleteLayout(); });
+  auto* generators = new QMenu(m_generate);
+  connect(generators->addAction("Google Earth KML..."), &QAction::triggered, this, [this] { GenerateLayout(2); });
+  connect(generators->addAction("Visual Works..."), &QAction::triggered, this, [this] { GenerateLayout(1); });
+  m_generate->setMenu(generators);
+  if (!sheet.Mosvane().IsLoaded())
+    for (QPushButton* b : {m_new, m_edit, m_generate}) b->setToolTip(MosvaneLibrary::kNotInstalled);
+  m_model = std::make_unique<CLayoutSelection>(sheet.App().headers, mode);
+}
+
+QPushButton* CPageLayout::Button(int id) const {
+  for (QPushButton* b : {m_new, m_edit, m_delete, m_generate})
+    if (b->property("controlId").toInt() == id) return b;
+  return nullptr;
+}
+
+void CPageLayout::OnSetActive() {
+  Sheet().SetWizardButtons(0x3);
+  SetupLayoutList();
+  UpdateSelection();
+  Sheet().StartLayoutWatch(PageLayout);
+}
+
+int CPageLayout::OnWizardBack() { return Sheet().App().ogpMode == 1 ? int(PageNodes) : int(PageBatch); }
+
+int CPageLayout::OnWizardNext() {
+  const CheckResult result = m_model->CheckLayouts();
+  if (result.messageId == 0) return PageFinish;
+  if (result.headerIndex >= 0) SelectLayout(result.headerIndex);
+  Sheet().ShowMessage(result.messageId, result.text);
+  return kStay;
+}
+
+void CPageLayout::OnCancel() { Sheet().StopLayoutWatchAndSave(); }
+
+void CPageLayout::OnTimer(int id) {
+  if (id != CTarnikSheet::kTimerLayouts) return;
+  const CRynexHeader* selected = m_model->Selected();
+  const std::string path = selected ? selected->filePath : std::string();
+  Sheet().ListProjectLayouts();
+  m_model->selected = -1;
+  const auto& headers = Sheet().App().headers;
+  for (std::size_t i = 0; i < headers.size() && !path.empty(); ++i)
+    if (headers[i]->header.filePath == path) {
+      m_model->selected = int(i);
+      break;
+    }
+  SetupLayoutList();
+  UpdateSelection();
+}
+
+void CPageLayout::SetupLayoutList() {
+  m_model->SelectDefault();
+  const std::vector<Row> rows = m_model->LayoutRows();
+  FillGrid(*m_layouts, rows, 1, 1);
+  const bool ogp = Sheet().App().ogpMode != 0;
+  const auto& headers = Sheet().App().headers;
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    const int row = int(i) + 1;
+    if (!ogp) {
+      SetGridCellKind(*m_layouts, nullptr, row, 1, GCK_CHECK, rows[i + 1][1].text, DT_LEFT, 0, -1, nullptr, nullptr,
+                      false);
+      if (auto* check = dynamic_cast<CGridCellCheck*>(m_layouts->GetCell(row, 1)))
+        check->SetCheck(headers[i]->header.output.IsEnabled());
+    }
+    m_layouts->SetItemData(row, 1, LPARAM(i));
+  }
+  if (!headers.empty()) Sheet().SetGridBackgroundForMode(*m_layouts);
+  m_layouts->SetSortColumn(Sheet().App().settings.layoutColumn);
+  m_layouts->SetSortAscending(Sheet().App().settings.layoutAscending);
+  m_layouts->AutoSizeColumns();
+  if (m_model->selected >= 0)
+    m_layouts->SetSelectedRange(m_model->selected + 1, 1, m_model->selected + 1, CLayoutSelection::kLayoutColumns - 1);
+  m_layouts->update();
+}
+
+void CPageLayout::SelectLayout(int index) {
+  m_model->selected = index >= 0 && index < int(Sheet().App().headers.size()) ? index : -1;
+  UpdateSelection();
+}
+
+void CPageLayout::UpdateSelection() {
+  const bool selected = m_model->Selected() != nullptr;
+  const bool editor = Sheet().Mosvane().IsLoaded();
+  m_edit->setEnabled(selected && editor);
+  m_delete->setEnabled(selected);
+  m_new->setEnabled(editor || Sheet().App().ogpMode != 0);
+  m_generate->setEnabled(editor);
+  if (Sheet().App().ogpMode) {
+    m_new->setText("Defaults...");
+    for (QPushButton* b : {m_edit, m_delete, m_generate}) {
+      b->setEnabled(false);
+      b->hide();
+    }
+  }
+  FillPropertyValues();
+}
+
+std::string CPageLayout::PropertyValue(int row) const {
+  const CRynexHeader* h = m_model->Selected();
+  const CQOutput& o = h->output;
+  const std::int32_t firstCode = o.systemUpdates.empty() ? 1 : o.systemUpdates.front();
+  switch (row) {
+    case 0: return o.folder;
+    case 1: return o.fileNamePattern;
+    case 2: return (o.outputFlags & CQOutput::FlagOverwrite) ? "Overwrite" : "Append";
+    case 3: return o.headerMode >= 0 && o.headerMode < 6 ? kHeaderModes[o.headerMode] : "[unknown]";
+    case 4: return HeaderFileText(o.crsFileName);
+    case 5: return HeaderFileText(o.commentsFileName);
+    case 6: return CQOutput::GetTriggerKindText(o.triggerKind);
+    case 7: return o.nodeId > 0 ? Format("%d", o.nodeId) : "[not selected]";
+    case 8: return o.adjustmentId > 0 ? Format("%d", o.adjustmentId) : "[not selected]";
+    case 9: return o.systemIds.empty() || o.systemIds.front() == 0 ? "[not selected]" : Format("%d", o.systemIds.front());
+    case 10: return Format("%d", firstCode);
+    default: return Format("%.2lf %s", o.updateRate, o.triggerKind == 0 ? "seconds" : "");
+  }
+}
+
+void CPageLayout::FillPropertyValues() {
+  const CRynexHeader* h = m_model->Selected();
+  m_group->setTitle(h ? QString::fromStdString(Format("Properties Layout %s", h->name.c_str())) : "Properties");
+  std::vector<Row> rows;
+  if (h) {
+    const std::vector<bool> shown = m_model->PropertyRowsShown();
+    for (int r = 0; r < CLayoutSelection::kPropertyRows; ++r) {
+      Row row(2);
+      row[0].text = kPropertyLabels[r];
+      if (r == 9 && h->output.triggerKind == 6) row[0].text = "Transducer:";
+      row[1].text = PropertyValue(r);
+      row[1].fg = h->output.IsEnabled() ? m_model->PropertyValueColour(r, row[1].text) : kGreyText;
+      rows.push_back(row);
+    }
+    for (std::size_t r = CLayoutSelection::kPropertyRows; r < shown.size(); ++r) {
+      Row row(2);
+      const std::size_t j = (r - CLayoutSelection::kPropertyRows) / 2 + 1;
+      const bool systemRow = (r - CLayoutSelection::kPropertyRows) % 2 == 0;
+      row[0].text = systemRow ? "Another System:" : "Update Rate:";
+      const auto& o = h->output;
+      row[1].text = systemRow ? (j < o.systemIds.size() ? Format("%d", o.systemIds[j]) : "[not selected]")
+                              : (j < o.systemUpdates.size() ? Format("%d", o.systemUpdates[j]) : "1");
+      if (!(j < o.systemIds.size() && o.systemIds[j] > 0)) row[0].bg = row[1].bg = Rgb(255, 220, 220);
+      rows.push_back(row);
+    }
+    FillGrid(*m_properties, rows, 0, 1);
+    for (std::size_t r = 0; r < shown.size(); ++r)
+      if (!shown[r]) m_properties->SetRowHeight(int(r), 0);
+  } else {
+    FillGrid(*m_properties, rows, 0, 0);
+  }
+  m_properties->AutoSizeColumns();
+  m_properties->update();
+}
+
+std::string CPageLayout::TemplateDatabase() const {
+  const auto& batches = Sheet().App().batches;
+  return batches.empty() ? std::string() : batches.front().databaseFile.path;
+}
+
+void CPageLayout::OpenEditor(bool newLayout) {
+  if (!Sheet().Mosvane().IsLoaded()) return;
+  if (newLayout) m_model->selected = -1;
+  Sheet().StopLayoutWatchAndSave();
+  Sheet().StartLayoutWatch(PageLayout);
+  const CRynexHeader* h = m_model->Selected();
+  const auto& batches = Sheet().App().batches;
+  EditorRequest request = MakeLayoutEditorRequest(h ? h->filePath : std::string(), TemplateDatabase(),
+                                                  batches.empty() ? std::string() : batches.front().pointDataFile.path,
+                                                  0);
+  Sheet().Mosvane().InvokeMosvane(request, &Sheet());
+  UpdateSelection();
+}
+
+void CPageLayout::GenerateLayout(std::uint32_t flags) {
+  if (!Sheet().Mosvane().IsLoaded()) return;
+  m_model->selected = -1;
+  Sheet().StopLayoutWatchAndSave();
+  Sheet().StartLayoutWatch(PageLayout);
+  const auto& batches = Sheet().App().batches;
+  EditorRequest request = MakeLayoutEditorRequest(
+      std::string(), TemplateDatabase(), batches.empty() ? std::string() : batches.front().pointDataFile.path, flags);
+  Sheet().Mosvane().InvokeMosvane(request, &Sheet());
+  UpdateSelection();
+}
+
+void CPageLayout::DeleteLayout() {
+  const std::int32_t mode = Sheet().App().ogpMode;
+  const CRynexHeader* h = m_model->Selected();
+  if (mode) {
+    const QString text = QString::fromStdString(
+        Format("Select OK to reset all layout settings to default OGP %s settings", mode == 1 ? "P1" : "P2"));
+    if (QMessageBox::warning(this, "Tarnik", text, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) return;
+  } else if (h) {
+    const QString text = QString::fromStdString("Do you want to move \"" + FilePart(h->filePath) + "\" to the trash?");
+    if (QMessageBox::question(this, "Tarnik", text) != QMessageBox::Yes) return;
+  }
+  if (h) Kve::DeleteToRecycleBin(h->filePath);
+}
+
+void CPageLayout::OnHeaderClick(int column) {
+  auto& settings = Sheet().App().settings;
+  const int c = column < 2 ? 1 : column;
+  settings.layoutAscending = c == settings.layoutColumn ? !settings.layoutAscending : true;
+  settings.layoutColumn = c;
+  const CRynexXml* selected = m_model->selected >= 0 ? Sheet().App().headers[std::size_t(m_model->selected)].get() : nullptr;
+  SortLayouts(Sheet().App().headers, settings.layoutColumn, settings.layoutAscending);
+  m_model->selected = -1;
+  for (std::size_t i = 0; i < Sheet().App().headers.size(); ++i)
+    if (Sheet().App().headers[i].get() == selected) m_model->selected = int(i);
+  SetupLayoutList();
+  UpdateSelection();
+}
+
+void CPageLayout::OnLayoutChecked(int row, bool checked) {
+  m_model->SetEnabled(row - 1, checked);
+  SetupLayoutList();
+  UpdateSelection();
+}
+
+void CPageLayout::ArrangeControls() {
+  const int w = width(), h = height();
+  const int buttonsY = 20, buttonWidth = 90;
+  m_title->setGeometry(0, 0, w - 4 * (buttonWidth + 4), 18);
+  int x = w - 4 * (buttonWidth + 4);
+  for (QPushButton* b : {m_new, m_edit, m_delete, m_generate}) {
+    b->setGeometry(x, 0, buttonWidth, buttonsY);
+    x += buttonWidth + 4;
+  }
+  const int tableHeight = (h - buttonsY) / 2;
+  m_layouts->setGeometry(0, buttonsY + 4, w, tableHeight - 8);
+  m_group->setGeometry(0, buttonsY + tableHeight, w, h - buttonsY - tableHeight);
+  m_properties->setGeometry(8, buttonsY + tableHeight + 18, w - 16, h - buttonsY - tableHeight - 26);
+}
+
+void CPageLayout::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ArrangeControls();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The node selection page (OGP P1 only): which nodes the P1 file reports,
+// with computation and record type.
+#include <memory>
+
+#include "programs/export/wizard/gui/CWizardPage.h"
+#include "programs/export/wizard/model/CNodeSelection.h"
+
+class CGridCtrl;
+class CLabel;
+
+class CPageNodes : public CWizardPage {
+  Q_OBJECT
+
+ public:
+  explicit CPageNodes(CTarnikSheet& sheet);
+
+  void OnSetActive() override;
+  bool OnKillActive() override;
+  int OnWizardNext() override;
+  int OnWizardBack() override;
+  void OnTimer(int id) override;
+
+  void BuildNodeTable();
+  void OnHeaderClick(int column);
+  // An edit of a cell of the table (row = entry index + 1).
+  void OnCellEdited(int row, int column, const std::string& text);
+  Kve::Wizard::CNodeSelection& Model() { return *m_model; }
+  CGridCtrl& Grid() const { return *m_grid; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  std::unique_ptr<Kve::Wizard::CNodeSelection> m_model;
+  CGridCtrl* m_grid;
+  CLabel* m_label;
+};
