@@ -82,7 +82,7 @@ void CTarnikSheet::GoToPage(int index) {
                                                    : index == PageLayout ? static_cast<QWidget*>(m_layout)
                                                                          : static_cast<QWidget*>(m_finish));
   CWizardPage* current = ActiveWizardPage();
-  if (current && current != target && isVisible() && !current->OnKillActive()) return;
+  if (current && current != target && !current->OnKillActive()) return;
   SetActivePage(index);
   setWindowTitle(QString::fromStdString(PageTitle(index)));
   target->OnSetActive();
