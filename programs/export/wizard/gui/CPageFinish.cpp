@@ -29,7 +29,9 @@ void CPageFinish::OnSetActive() {
   for (const auto& h : app.headers) enabled += h->header.output.IsEnabled() ? 1 : 0;
   Sheet().SetWizardButtons(enabled > 0 ? 0x5 : 0x9);
   m_findings.Reset();
-  m_findings.AnalyseLayouts(app.headers, app.batches, app.ogpMode);
+  const auto& layouts = Sheet().Environment().ogpLayouts;
+  m_findings.AnalyseLayouts(app.headers, app.batches, app.ogpMode,
+                            {layouts[0] != nullptr, layouts[1] != nullptr, layouts[2] != nullptr});
   std::vector<Row> rows;
   for (const auto& overview : m_findings.FillOverview()) {
     Row row(1, overview.cell);

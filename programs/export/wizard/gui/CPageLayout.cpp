@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "core/FileSystemUtilities.h"
+#include "layout/ChoiceLists.h"
+#include "ui/CKVEFileDialog.h"
 #include "programs/export/engine/COGPLayout.h"
 #include "programs/export/wizard/gui/CTarnikSheet.h"
 #include "programs/export/wizard/gui/GridFill.h"
@@ -27,9 +29,6 @@ namespace {
 const char* const kPropertyLabels[CLayoutSelection::kPropertyRows] = {
     "Export Folder:", "Export File:", "File Mode:",   "File Header:",   "Coordinate Reference System File",
     "Comment Records File", "Trigger:", "Node:", "Computation:", "System:", "Update Rate:", "User Defined:"};
-
-const char* const kHeaderModes[6] = {"None",           "Simple (All in one row)", "Simple (Each item one row)",
-                                     "Reserved (KML)", "Reserved (P1/11)",        "Reserved (P2/11)"};
 
 std::string HeaderFileText(const std::string& path) {
   if (path.empty()) return "[not selected]";
@@ -53,6 +52,11 @@ CPageLayout::CPageLayout(CTarnikSheet& sheet) : CWizardPage(sheet, PageLayout) {
     if (n.code == NM_CLICK && n.row == 0) OnHeaderClick(n.column);
     if (n.code == NM_CLICK && n.row > 0) SelectLayout(int(m_layouts->GetItemData(n.row, 0)));
     if (n.code == NM_DBLCLK && n.row > 0 && n.column >= 2) OpenEditor(false);
+    if (n.code == NM_RCLICK) {
+      if (!Sheet().App().ogpMode && n.row > 0) m_model->selected = int(m_layouts->GetItemData(n.row, 0));
+      UpdateSelection();
+      ShowLayoutMenu(QCursor::pos(), false);
+    }
     if (n.code == LVN_ENDLABELEDIT && n.row > 0 && n.column == 1)
       if (auto* check = dynamic_cast<CGridCellCheck*>(m_layouts->GetCell(n.row, 1)))
         OnLayoutChecked(n.row, check->GetCheck());
@@ -61,6 +65,13 @@ CPageLayout::CPageLayout(CTarnikSheet& sheet) : CWizardPage(sheet, PageLayout) {
   m_group = new QGroupBox("Properties", this);
   m_properties = new CGridCtrl(0, 0, 0, 0, this);
   m_properties->SetDlgCtrlID(1013);
+  m_properties->SetNotifyHandler([this](const GridNotification& n) -> std::intptr_t {
+    if (n.code == LVN_ENDLABELEDIT && n.column == 1) OnPropertyEdited(n.row);
+    if (n.code == NM_DBLCLK && (n.row == 0 || n.row == 1)) EditExportFileName();
+    if (n.code == NM_DBLCLK && (n.row == 4 || n.row == 5)) BrowseHeaderRecordsFile(n.row);
+    if (n.code == NM_RCLICK) ShowLayoutMenu(QCursor::pos(), true);
+    return 0;
+  });
   m_new = new QPushButton(mode ? "Defaults..." : "New...", this);
   m_edit = new QPushButton("Edit...", this);
   m_delete = new QPushButton("Delete...", this);
@@ -180,15 +191,15 @@ std::string CPageLayout::PropertyValue(int row) const {
   switch (row) {
     case 0: return o.folder;
     case 1: return o.fileNamePattern;
-    case 2: return (o.outputFlags & CQOutput::FlagOverwrite) ? "Overwrite" : "Append";
-    case 3: return o.headerMode >= 0 && o.headerMode < 6 ? kHeaderModes[o.headerMode] : "[unknown]";
+    case 2: return ChoiceText(2, (o.outputFlags & CQOutput::FlagOverwrite) ? 1 : 0);
+    case 3: return ChoiceText(3, o.headerMode);
     case 4: return HeaderFileText(o.crsFileName);
     case 5: return HeaderFileText(o.commentsFileName);
-    case 6: return CQOutput::GetTriggerKindText(o.triggerKind);
+    case 6: return ChoiceText(6, o.triggerKind);
     case 7: return o.nodeId > 0 ? Format("%d", o.nodeId) : "[not selected]";
     case 8: return o.adjustmentId > 0 ? Format("%d", o.adjustmentId) : "[not selected]";
     case 9: return o.systemIds.empty() || o.systemIds.front() == 0 ? "[not selected]" : Format("%d", o.systemIds.front());
-    case 10: return Format("%d", firstCode);
+    case 10: return ChoiceText(10, firstCode);
     default: return Format("%.2lf %s", o.updateRate, o.triggerKind == 0 ? "seconds" : "");
   }
 }
@@ -219,6 +230,26 @@ void CPageLayout::FillPropertyValues() {
       rows.push_back(row);
     }
     FillGrid(*m_properties, rows, 0, 1);
+    const bool editable = h->output.IsEnabled();
+    const bool readOnlyLayout = (h->readonlyFlags & CRynexHeader::ReadonlyLayout) != 0;
+    for (int r = 0; r < int(rows.size()); ++r) {
+      std::vector<std::string> texts;
+      std::vector<std::uint32_t> values;
+      RowChoices(r, texts, values);
+      const bool locked = !editable || (readOnlyLayout && r >= 1 && r <= 5) || (r == 3 && Sheet().App().ogpMode != 0);
+      if (!texts.empty() && !locked)
+        SetGridCellKind(*m_properties, nullptr, r, 1, GCK_COMBO, rows[std::size_t(r)][1].text, DT_LEFT, 0, -1, &texts,
+                        &values, false);
+      else if (r == 1 && !locked)
+        SetGridCellKind(*m_properties, nullptr, r, 1, GCK_TEXT, rows[1][1].text, DT_LEFT, 0, -1, nullptr, nullptr, false);
+      else if (r == 11 && !locked)
+        SetGridCellKind(*m_properties, nullptr, r, 1, GCK_TEXT, rows[11][1].text, DT_LEFT, 0, -1, nullptr, nullptr, false);
+      else
+        SetGridCellKind(*m_properties, nullptr, r, 1, GCK_READONLY_TEXT, rows[std::size_t(r)][1].text, DT_LEFT, 0, -1,
+                        nullptr, nullptr, false);
+      m_properties->SetItemFgColour(r, 1, rows[std::size_t(r)][1].fg);
+      if (rows[std::size_t(r)][1].bg != kDefaultColour) m_properties->SetItemBkColour(r, 1, rows[std::size_t(r)][1].bg);
+    }
     for (std::size_t r = 0; r < shown.size(); ++r)
       if (!shown[r]) m_properties->SetRowHeight(int(r), 0);
   } else {
@@ -226,6 +257,49 @@ void CPageLayout::FillPropertyValues() {
   }
   m_properties->AutoSizeColumns();
   m_properties->update();
+}
+
+void CPageLayout::RowChoices(int row, std::vector<std::string>& texts, std::vector<std::uint32_t>& values) const {
+  texts.clear();
+  values.clear();
+  const CRynexHeader* h = m_model->Selected();
+  const std::int32_t kind = h ? h->output.triggerKind : 0;
+  switch (row) {
+    case 2: GetWriteModeChoices(texts, values); break;
+    case 3: GetHeaderModeChoices(true, texts, values); break;
+    case 6: GetTriggerKindChoices(texts, values); break;
+    case 10: GetUpdateIntervalChoices(1.0, kind, texts, values); break;
+    default:
+      if (row >= CLayoutSelection::kPropertyRows && (row - CLayoutSelection::kPropertyRows) % 2 == 1)
+        GetUpdateIntervalList(1.0, kind, texts, values);
+      break;
+  }
+}
+
+std::string CPageLayout::ChoiceText(int row, std::int32_t value) const {
+  std::vector<std::string> texts;
+  std::vector<std::uint32_t> values;
+  RowChoices(row, texts, values);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (std::int32_t(values[i]) == value) return texts[i];
+  return "[unknown]";
+}
+
+void CPageLayout::OnPropertyEdited(int row) {
+  const std::string text = m_properties->GetItemText(row, 1);
+  std::vector<std::string> texts;
+  std::vector<std::uint32_t> values;
+  RowChoices(row, texts, values);
+  std::int32_t value = -1;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (texts[i] == text) value = std::int32_t(values[i]);
+  const std::int32_t triggerBefore = m_model->Selected() ? m_model->Selected()->output.triggerKind : -1;
+  if (!texts.empty() && value < 0) return;
+  if (!m_model->StorePropertyEdit(row, text, value)) return;
+  const auto& batches = Sheet().App().batches;
+  if (!batches.empty()) m_model->SetDatabaseName(batches.front().databaseFile.path);
+  if (m_model->Selected() && m_model->Selected()->output.triggerKind != triggerBefore) SetupLayoutList();
+  FillPropertyValues();
 }
 
 std::string CPageLayout::TemplateDatabase() const {
@@ -271,6 +345,84 @@ void CPageLayout::DeleteLayout() {
     if (QMessageBox::question(this, "Tarnik", text) != QMessageBox::Yes) return;
   }
   if (h) Kve::DeleteToRecycleBin(h->filePath);
+}
+
+void CPageLayout::EditExportFileName() {
+  CRynexHeader* h = m_model->Selected();
+  if (!h || !Sheet().Mosvane().HasFormatSpecifier()) return;
+  FormatSpecifierRequest request{};
+  request.Kind = 7;
+  request.LayoutKind = 0;
+  const std::string joined = h->output.folder + "/" + h->output.fileNamePattern;
+  if (joined.size() < sizeof request.Text) joined.copy(request.Text, joined.size());
+  if (h->filePath.size() < sizeof request.LayoutPath) h->filePath.copy(request.LayoutPath, h->filePath.size());
+  request.UtcTime = (h->output.outputFlags & CQOutput::FlagUtcFileTime) ? 1 : 0;
+  request.StaticTime = (h->output.outputFlags & CQOutput::FlagStaticFileName) ? 1 : 0;
+  if (Sheet().Mosvane().InvokeFormatSpecifier(request) != 1) return;
+  const std::string text = ReadFixedText(request.Text);
+  h->output.fileNamePattern = FilePart(text);
+  h->output.folder = FolderPart(text);
+  auto setFlag = [&](std::int32_t flag, bool on) {
+    h->output.outputFlags = on ? (h->output.outputFlags | flag) : (h->output.outputFlags & ~flag);
+  };
+  setFlag(CQOutput::FlagUtcFileTime, request.UtcTime != 0);
+  setFlag(CQOutput::FlagStaticFileName, request.StaticTime != 0);
+  h->modified = 1;
+  SetupLayoutList();
+  FillPropertyValues();
+}
+
+void CPageLayout::BrowseHeaderRecordsFile(int row) {
+  CRynexHeader* h = m_model->Selected();
+  if (!h || (row != 4 && row != 5)) return;
+  std::string& file = row == 4 ? h->output.crsFileName : h->output.commentsFileName;
+  CKVEFileDialog dialog(true, "*", FilePart(file), 0, "User-defined ASCII OGP file (*.*)|*.*|", this);
+  if (!file.empty()) dialog.SetInitialFolder(FolderPart(file), true);
+  if (dialog.DoModal() != 1) return;
+  std::vector<std::string> paths;
+  dialog.GetPathNames(paths);
+  if (paths.empty()) return;
+  file = paths.front();
+  h->modified = 1;
+  FillPropertyValues();
+}
+
+void CPageLayout::OpenExportFolder() {
+  const CRynexHeader* h = m_model->Selected();
+  if (h) Kve::OpenDocument(h->output.folder);
+}
+
+void CPageLayout::ShowLayoutMenu(const QPoint& global, bool propertyTable) {
+  const bool ogp = Sheet().App().ogpMode != 0;
+  const bool selected = m_model->Selected() != nullptr;
+  const bool editor = Sheet().Mosvane().IsLoaded();
+  QMenu menu(this);
+  QAction* add = menu.addAction("New Layout...");
+  QAction* edit = menu.addAction("Edit Layout...");
+  QAction* remove = menu.addAction(ogp ? "     Defaults..." : "Delete Layout...");
+  menu.addSeparator();
+  QAction* kml = menu.addAction("Google Earth KML...");
+  QAction* works = menu.addAction("Visual Works...");
+  menu.addSeparator();
+  QAction* extra = propertyTable ? menu.addAction("Open Export Folder...") : menu.addAction("View in Browser...");
+  add->setEnabled(!ogp && editor);
+  kml->setEnabled(!ogp && editor);
+  works->setEnabled(!ogp && editor);
+  edit->setEnabled(selected && editor);
+  remove->setEnabled(selected || ogp);
+  if (!propertyTable) extra->setEnabled(selected);
+  QAction* chosen = menu.exec(global);
+  if (chosen == add) OpenEditor(true);
+  if (chosen == edit) OpenEditor(false);
+  if (chosen == remove) DeleteLayout();
+  if (chosen == kml) GenerateLayout(2);
+  if (chosen == works) GenerateLayout(1);
+  if (chosen == extra) {
+    if (propertyTable)
+      OpenExportFolder();
+    else if (selected)
+      Kve::OpenDocument(m_model->Selected()->filePath);
+  }
 }
 
 void CPageLayout::OnHeaderClick(int column) {

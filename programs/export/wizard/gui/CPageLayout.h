@@ -31,6 +31,13 @@ class CPageLayout : public CWizardPage {
   void OpenEditor(bool newLayout);
   void GenerateLayout(std::uint32_t flags);
   void DeleteLayout();
+  // Row 1's editor: the format specifier of the editor library.
+  void EditExportFileName();
+  // Rows 4 and 5: a user's OGP header record file.
+  void BrowseHeaderRecordsFile(int row);
+  // Context menus of the two tables (the commands of menu 131).
+  void ShowLayoutMenu(const QPoint& global, bool propertyTable);
+  void OpenExportFolder();
   void OnHeaderClick(int column);
   // The check box of a layout row (row = list index + 1).
   void OnLayoutChecked(int row, bool checked);
@@ -46,6 +53,10 @@ class CPageLayout : public CWizardPage {
 
  private:
   std::string PropertyValue(int row) const;
+  // The choice list of a property row; empty for the text rows.
+  void RowChoices(int row, std::vector<std::string>& texts, std::vector<std::uint32_t>& values) const;
+  void OnPropertyEdited(int row);
+  std::string ChoiceText(int row, std::int32_t value) const;
   std::string TemplateDatabase() const;
   void ArrangeControls();
 

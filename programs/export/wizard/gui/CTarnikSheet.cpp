@@ -218,8 +218,12 @@ void CTarnikSheet::done(int result) {
   CResizablePropertySheet::done(result);
 }
 
-int RunExportWizard(CTarnikApp& app, WizardEnvironment environment) {
-  CTarnikSheet sheet(app, std::move(environment));
-  if (sheet.DoModal() != QDialog::Accepted) return CTarnikApp::StatusCancelled;
+int RunExportWizard(CTarnikApp& app, WizardEnvironment environment, const std::function<void()>& beforeRun) {
+  {
+    CTarnikSheet sheet(app, std::move(environment));
+    if (sheet.DoModal() != QDialog::Accepted) return CTarnikApp::StatusCancelled;
+  }
+  DropDisabledLayouts(app.headers);
+  if (beforeRun) beforeRun();
   return app.Run();
 }

@@ -105,5 +105,7 @@ class CTarnikSheet : public CResizablePropertySheet {
 };
 
 // The wizard run of the program: shows the sheet and, on Finish, runs the
-// export; returns the run's exit status (cancelled when the wizard was).
-int RunExportWizard(CTarnikApp& app, WizardEnvironment environment);
+// export with the enabled layouts (`beforeRun` first, when given: the
+// program shows its progress window there); returns the run's exit status
+// (cancelled when the wizard was).
+int RunExportWizard(CTarnikApp& app, WizardEnvironment environment, const std::function<void()>& beforeRun = {});

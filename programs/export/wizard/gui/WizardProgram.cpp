@@ -28,11 +28,11 @@ int RunWizardProgram(CTarnikApp& app, int& argc, char** argv) {
   }
   std::error_code error;
   environment.moduleFile = std::filesystem::read_symlink("/proc/self/exe", error).string();
-  CTarnikSheet sheet(app, std::move(environment));
-  if (sheet.DoModal() != QDialog::Accepted) return CTarnikApp::StatusCancelled;
   // The run shows its progress window; nothing reports to it after the run.
-  ProgressWindowView view;
-  view.Window()->show();
-  app.Progress().AddView(&view);
-  return app.Run();
+  std::unique_ptr<ProgressWindowView> view;
+  return RunExportWizard(app, std::move(environment), [&] {
+    view = std::make_unique<ProgressWindowView>();
+    view->Window()->show();
+    app.Progress().AddView(view.get());
+  });
 }

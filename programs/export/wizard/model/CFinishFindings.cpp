@@ -1,5 +1,8 @@
 #include "programs/export/wizard/model/CFinishFindings.h"
 
+#include <cctype>
+#include <filesystem>
+
 #include "programs/export/wizard/model/CBatchTable.h"
 #include "programs/export/wizard/model/WizardText.h"
 
@@ -44,8 +47,12 @@ const TypeInfo kTypeInfo[CFinishFindings::kTypes] = {
 const int kOverviewOrder[CFinishFindings::kTypes] = {0, 15, 1, 4, 5, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14,
                                                     16, 17, 18, 19, 20, 21};
 
+std::string Upper(std::string text) {
+  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 bool ResultsMissing(const CBatch& b) {
-  std::error_code error;
   return b.resultsFile.path.empty() || !b.resultsFile.exists;
 }
 
@@ -119,7 +126,8 @@ std::string CFinishFindings::SummarySentence() const {
 }
 
 void CFinishFindings::AnalyseLayouts(const std::vector<std::unique_ptr<CRynexXml>>& headers,
-                                     const std::vector<CBatch>& batches, std::int32_t ogpMode) {
+                                     const std::vector<CBatch>& batches, std::int32_t ogpMode,
+                                     std::array<bool, 3> ogpLayouts) {
   std::vector<const CRynexXml*> enabled;
   for (const auto& h : headers)
     if (h->header.output.IsEnabled()) enabled.push_back(h.get());
@@ -130,6 +138,8 @@ void CFinishFindings::AnalyseLayouts(const std::vector<std::unique_ptr<CRynexXml
   for (std::size_t k = 0; k < enabled.size(); ++k) {
     CRynexXml loaded;
     if (!loaded.Load(enabled[k]->header.filePath, -1)) continue;
+    std::size_t index = 0;  // the layout's place in the whole list
+    while (index < headers.size() && headers[index].get() != enabled[k]) ++index;
     const std::string name = loaded.header.name;
     const std::string file = FilePart(loaded.header.filePath);
     if (enabled.size() == 1) {
@@ -138,10 +148,45 @@ void CFinishFindings::AnalyseLayouts(const std::vector<std::unique_ptr<CRynexXml
       if (k == 0) AddFinding(0, Format("You have selected %d layouts in order to export:", int(enabled.size())));
       AddFinding(0, Format("     Layout %s (%s)", name.c_str(), file.c_str()));
     }
-    if (ogpMode == 1 && loaded.header.output.triggerKind != 1)
-      AddFinding(16, "The OGP P1/11 Format recommends to set the trigger mode to Fix based");
+    const CQOutput& out = loaded.header.output;
+    if (ogpMode == 1 && ogpLayouts[0]) HeaderRecordFiles(out, true);
+    if (ogpMode == 2 && index == 1 && ogpLayouts[2]) HeaderRecordFiles(out, true);
     AnalyseLayout(loaded, batches);
+    if (ogpMode == 1 && ogpLayouts[0]) {
+      if (out.triggerKind != 1) AddFinding(16, "The OGP P1/11 Format recommends to set the trigger mode to Fix based");
+      HeaderRecordFiles(out, false);
+    }
+    if (ogpMode == 2 && index == 0 && ogpLayouts[1] && out.triggerKind != 1)
+      AddFinding(17, "The OGP P2/11 Format recommends to set the trigger mode to Fix based for General Event Data "
+                     "Layout");
+    if (ogpMode == 2 && index == 1 && ogpLayouts[2]) {
+      if (Upper(out.fileNamePattern) != Upper(headers[0]->header.output.fileNamePattern))
+        AddFinding(18, "The OGP P2/11 Format recommends to set the same export filename for both layouts");
+      HeaderRecordFiles(out, false);
+    }
   }
+}
+
+// `announce`: the summary lines of files that will be used; otherwise the
+// findings of files that are used but missing.
+void CFinishFindings::HeaderRecordFiles(const CQOutput& out, bool announce) {
+  std::error_code error;
+  const bool useCrs = (out.outputFlags & CQOutput::FlagUseCrsFile) != 0;
+  const bool useComments = (out.outputFlags & CQOutput::FlagUseCommentsFile) != 0;
+  const bool crsThere = !out.crsFileName.empty() && std::filesystem::exists(out.crsFileName, error);
+  const bool commentsThere = !out.commentsFileName.empty() && std::filesystem::exists(out.commentsFileName, error);
+  if (announce) {
+    if (useCrs && crsThere)
+      AddFinding(0, Format("       All co-ordinate reference system records (geodetic info) as found in file %s will "
+                           "replace the automatic generated co-ordinate reference system records",
+                           FilePart(out.crsFileName).c_str()));
+    if (useComments && commentsThere)
+      AddFinding(0, Format("       All general comment records as found in file %s will be inserted in the header",
+                           FilePart(out.commentsFileName).c_str()));
+    return;
+  }
+  if (useCrs && !crsThere) AddFinding(19, Format("File %s not found", out.crsFileName.c_str()));
+  if (useComments && !commentsThere) AddFinding(19, Format("File %s not found", out.commentsFileName.c_str()));
 }
 
 void CFinishFindings::AnalyseLayout(const CRynexXml& layout, const std::vector<CBatch>& batches) {

@@ -25,9 +25,11 @@ class CFinishFindings {
   std::string SummarySentence() const;
 
   // Fills the lists from the enabled layouts (each loaded from its file)
-  // and the batches that are not excluded.
+  // and the batches that are not excluded; `ogpLayouts` tells which of the
+  // OGP layouts (P1, P2 general event, P2 time-related) exist.
   void AnalyseLayouts(const std::vector<std::unique_ptr<CRynexXml>>& headers,
-                      const std::vector<Kve::Export::CBatch>& batches, std::int32_t ogpMode);
+                      const std::vector<Kve::Export::CBatch>& batches, std::int32_t ogpMode,
+                      std::array<bool, 3> ogpLayouts = {});
 
   // The overview: title rows, entry rows and empty rows in the page's
   // order of types; `icon` of an entry row is the cell's item data.
@@ -44,6 +46,7 @@ class CFinishFindings {
 
  private:
   void AnalyseLayout(const CRynexXml& layout, const std::vector<Kve::Export::CBatch>& batches);
+  void HeaderRecordFiles(const CQOutput& output, bool announce);
   std::array<std::vector<std::string>, kTypes> m_lists;
   int m_code = 0;
 };

@@ -155,6 +155,51 @@ bool CLayoutSelection::EditFirstSystem(std::int32_t id) {
   return true;
 }
 
+bool CLayoutSelection::StorePropertyEdit(int row, const std::string& text, std::int32_t value) {
+  CRynexHeader* h = Selected();
+  if (!h) return false;
+  CQOutput& o = h->output;
+  auto store = [&](std::int32_t& field) {
+    if (field == value) return false;
+    field = value;
+    return true;
+  };
+  bool changed = false;
+  switch (row) {
+    case 1: return EditExportFile(text);
+    case 2: {
+      const std::int32_t flags = value ? (o.outputFlags | CQOutput::FlagOverwrite) : (o.outputFlags & ~CQOutput::FlagOverwrite);
+      changed = flags != o.outputFlags;
+      o.outputFlags = flags;
+      break;
+    }
+    case 3: changed = store(o.headerMode); break;
+    case 6: changed = store(o.triggerKind); break;
+    case 7: changed = store(o.nodeId); break;
+    case 8: changed = store(o.adjustmentId); break;
+    case 9: return EditFirstSystem(value);
+    case 10:
+      if (o.systemUpdates.empty()) o.systemUpdates.push_back(1);
+      changed = store(o.systemUpdates.front());
+      // A standard code is also the rate in seconds.
+      if (changed && value != 0) o.updateRate = double(value);
+      break;
+    case 11: return EditUpdateRateText(text);
+    default: {
+      if (row < kPropertyRows) return false;
+      const std::size_t j = std::size_t(row - kPropertyRows) / 2 + 1;
+      const bool systemRow = (row - kPropertyRows) % 2 == 0;
+      // The two lists grow together: a new system gets code 1, a new code system 0.
+      while (o.systemIds.size() <= j) o.systemIds.push_back(0);
+      while (o.systemUpdates.size() <= j) o.systemUpdates.push_back(1);
+      changed = store(systemRow ? o.systemIds[j] : o.systemUpdates[j]);
+      break;
+    }
+  }
+  if (changed) MarkChanged(*h);
+  return changed;
+}
+
 CheckResult CLayoutSelection::CheckLayouts() const {
   CheckResult result;
   bool any = false;

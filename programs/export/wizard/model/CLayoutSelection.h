@@ -55,6 +55,10 @@ class CLayoutSelection {
   bool EditTriggerKind(std::int32_t kind);
   bool EditUpdateRateText(const std::string& text);
   bool EditFirstSystem(std::int32_t id);
+  // One edited value cell of the property table: rows 1 and 11 take the
+  // text, the choice rows the value of the chosen entry. True when the
+  // header changed.
+  bool StorePropertyEdit(int row, const std::string& text, std::int32_t value);
   void SetDatabaseName(const std::string& databasePath) { m_database = databasePath; }
 
   // Next's check (messages and the row to select); `ok` when it passes.

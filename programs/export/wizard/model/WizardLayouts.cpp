@@ -46,6 +46,10 @@ void SortLayouts(HeaderList& headers, int column, bool ascending) {
   });
 }
 
+void DropDisabledLayouts(HeaderList& headers) {
+  std::erase_if(headers, [](const auto& h) { return !h->header.output.IsEnabled(); });
+}
+
 void SaveModifiedHeaders(HeaderList& headers, const std::function<void(const std::string&)>& failed) {
   for (std::size_t i = 0; i < headers.size(); ++i) {
     CRynexHeader& header = headers[i]->header;

@@ -18,6 +18,8 @@ using HeaderList = std::vector<std::unique_ptr<CRynexXml>>;
 HeaderList ListLayoutsInFolder(const std::string& folder);
 // Column 1 "Selected" .. 5 "Additional Information" of the layout table.
 void SortLayouts(HeaderList& headers, int column, bool ascending);
+// The run exports every layout of the list: the disabled ones leave it.
+void DropDisabledLayouts(HeaderList& headers);
 // Saves each modified header into its file; a failure keeps the mark and
 // calls `failed` with message 42288's text.
 void SaveModifiedHeaders(HeaderList& headers, const std::function<void(const std::string&)>& failed);

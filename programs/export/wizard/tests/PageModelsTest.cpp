@@ -420,3 +420,64 @@ TEST(Navigation, PagesAndTitlesByMode) {
   EXPECT_EQ(PageTitle(2, 1), "Export OGP P1 - Layout Properties - Page 3 / 4");
   EXPECT_EQ(PageTitle(3, 2), "Export OGP P2 - Summary - Page 3 / 3");
 }
+
+TEST(LayoutSelection, StorePropertyEdits) {
+  HeaderList headers;
+  headers.push_back(MakeLayout("A", 2, "/tmp"));
+  headers.push_back(MakeLayout("Off", 0, "/tmp"));
+  headers[1]->header.output.outputFlags &= ~CQOutput::FlagEnabled;
+  CLayoutSelection page(headers, 0);
+  page.SelectDefault();
+  CQOutput& o = headers[0]->header.output;
+  EXPECT_FALSE(page.StorePropertyEdit(6, "", 2));  // unchanged
+  EXPECT_EQ(headers[0]->header.modified, 0);
+  EXPECT_TRUE(page.StorePropertyEdit(2, "Overwrite", 1));
+  EXPECT_TRUE(o.outputFlags & CQOutput::FlagOverwrite);
+  EXPECT_TRUE(page.StorePropertyEdit(10, "10 seconds", 10));
+  EXPECT_EQ(o.systemUpdates.front(), 10);
+  EXPECT_EQ(o.updateRate, 10.0);
+  EXPECT_TRUE(page.StorePropertyEdit(11, "2.5 seconds", 0));
+  EXPECT_EQ(o.updateRate, 2.5);
+  EXPECT_EQ(o.standardUpdateRate, 0);
+  EXPECT_TRUE(page.StorePropertyEdit(11, "5", 0));
+  EXPECT_EQ(o.standardUpdateRate, 5);
+  // The third system (row 12 + 2): both lists grow together.
+  EXPECT_TRUE(page.StorePropertyEdit(14, "", 42));
+  ASSERT_EQ(o.systemIds.size(), 3u);
+  EXPECT_EQ(o.systemIds[2], 42);
+  EXPECT_EQ(o.systemIds[1], 0);
+  ASSERT_EQ(o.systemUpdates.size(), 3u);
+  EXPECT_EQ(o.systemUpdates[2], 1);
+  EXPECT_EQ(headers[0]->header.modified, 1);
+  DropDisabledLayouts(headers);
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0]->header.name, "A");
+}
+
+TEST(FinishFindings, OgpRules) {
+  TempFolder dir;
+  HeaderList headers;
+  headers.push_back(SavedLayout(dir, "General", 0, 0));
+  headers.push_back(SavedLayout(dir, "Timed", 0, 0));
+  headers[0]->header.output.fileNamePattern = "Line.p211";
+  headers[1]->header.output.fileNamePattern = "LINE.P211";
+  for (auto& h : headers) ASSERT_TRUE(h->Save(h->header.filePath));
+  CFinishFindings same;
+  same.AnalyseLayouts(headers, {}, 2, {false, true, true});
+  EXPECT_EQ(same.List(17).size(), 1u);  // the general-event layout is not fix based
+  EXPECT_TRUE(same.List(18).empty());   // names differing only in case are the same
+  EXPECT_EQ(same.SummaryCode(), 16);
+  headers[1]->header.output.fileNamePattern = "Other.p211";
+  CRynexXml timed;
+  ASSERT_TRUE(timed.Load(headers[1]->header.filePath, -1));
+  timed.header.output.fileNamePattern = "Other.p211";
+  timed.header.output.outputFlags |= CQOutput::FlagUseCrsFile;
+  timed.header.output.crsFileName = (dir.path / "missing.crs").string();
+  ASSERT_TRUE(timed.Save(headers[1]->header.filePath));
+  CFinishFindings differ;
+  differ.AnalyseLayouts(headers, {}, 2, {false, true, true});
+  EXPECT_EQ(differ.List(18).size(), 1u);
+  ASSERT_EQ(differ.List(19).size(), 1u);
+  EXPECT_EQ(differ.List(19)[0], "File " + (dir.path / "missing.crs").string() + " not found");
+  EXPECT_EQ(differ.SummaryCode(), 18);
+}

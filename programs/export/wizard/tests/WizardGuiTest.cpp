@@ -409,6 +409,19 @@ TEST_F(WizardGui, LayoutEditorRequests) {
   const std::string ywd = m_app.batches[0].pointDataFile.path;
   EXPECT_EQ(ReadFile(log), "edit|" + path + "|" + db + "|" + ywd + "|0|-1|-1|0\n" + "edit||" + db + "|" + ywd +
                                "|0|-1|-1|2\n" + "edit||" + db + "|" + ywd + "|0|-1|-1|1\n");
+  // The export file through the format specifier: a new folder and name.
+  const std::string answer = (m_root / "out" / "renamed.csv").string();
+  ::setenv("KVE_STUB_FORMAT_ANSWER", answer.c_str(), 1);
+  sheet.LayoutPage().SelectLayout(0);
+  sheet.LayoutPage().EditExportFileName();
+  ::unsetenv("KVE_STUB_FORMAT_ANSWER");
+  const CRynexHeader* h = sheet.LayoutPage().Model().Selected();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->output.fileNamePattern, "renamed.csv");
+  EXPECT_EQ(h->output.folder, (m_root / "out").string());
+  EXPECT_FALSE(h->output.outputFlags & CQOutput::FlagUtcFileTime);
+  EXPECT_EQ(h->modified, 1);
+  EXPECT_NE(ReadFile(log).find("format|7|" + (m_root / "out").string() + "/x.txt|" + path + "\n"), std::string::npos);
   sheet.reject();
 
   CTarnikSheet without(m_app, Environment());

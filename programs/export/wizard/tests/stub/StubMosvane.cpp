@@ -2,6 +2,7 @@
 // in the file named by KVE_STUB_MOSVANE_LOG, one line per call.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "editor/EditorRequest.h"
 
@@ -30,5 +31,10 @@ extern "C" __attribute__((visibility("default"))) int InvokeFormatSpecifier(Form
   std::fprintf(log, "format|%d|%s|%s\n", request->Kind, ReadFixedText(request->Text).c_str(),
                ReadFixedText(request->LayoutPath).c_str());
   std::fclose(log);
-  return 0;
+  // A new file name when the test asks for one.
+  const char* answer = std::getenv("KVE_STUB_FORMAT_ANSWER");
+  if (!answer || std::strlen(answer) >= sizeof request->Text) return 0;
+  std::strcpy(request->Text, answer);
+  request->UtcTime = 0;
+  return 1;
 }
