@@ -104,6 +104,8 @@ QPushButton* CPageLayout::Button(int id) const {
 
 void CPageLayout::OnSetActive() {
   Sheet().SetWizardButtons(0x3);
+  // An edited header names the database it was edited for.
+  m_model->SetDatabaseName(TemplateDatabase());
   SetupLayoutList();
   UpdateSelection();
   Sheet().StartLayoutWatch(PageLayout);
@@ -196,8 +198,8 @@ std::string CPageLayout::PropertyValue(int row) const {
     case 4: return HeaderFileText(o.crsFileName);
     case 5: return HeaderFileText(o.commentsFileName);
     case 6: return ChoiceText(6, o.triggerKind);
-    case 7: return o.nodeId > 0 ? Format("%d", o.nodeId) : "[not selected]";
-    case 8: return o.adjustmentId > 0 ? Format("%d", o.adjustmentId) : "[not selected]";
+    case 7: return o.nodeId > 0 ? ChoiceText(7, o.nodeId) : "[not selected]";
+    case 8: return o.adjustmentId > 0 ? ChoiceText(8, o.adjustmentId) : "[not selected]";
     case 9: return o.systemIds.empty() || o.systemIds.front() == 0 ? "[not selected]" : Format("%d", o.systemIds.front());
     case 10: return ChoiceText(10, firstCode);
     default: return Format("%.2lf %s", o.updateRate, o.triggerKind == 0 ? "seconds" : "");
@@ -269,6 +271,19 @@ void CPageLayout::RowChoices(int row, std::vector<std::string>& texts, std::vect
     case 3: GetHeaderModeChoices(true, texts, values); break;
     case 6: GetTriggerKindChoices(texts, values); break;
     case 10: GetUpdateIntervalChoices(1.0, kind, texts, values); break;
+    case 7:
+    case 8: {
+      if (kind != 3 && kind != 5) break;
+      Choices choices = row == 8 ? Sheet().GetComputationChoices() : Choices();
+      if (row == 7) {
+        choices.Add("[not selected]", 0);
+        const Choices& nodes = Sheet().Environment().triggerNodes;
+        for (std::size_t i = 0; i < nodes.names.size(); ++i) choices.Add(nodes.names[i], nodes.values[i]);
+      }
+      texts = choices.names;
+      values.assign(choices.values.begin(), choices.values.end());
+      break;
+    }
     default:
       if (row >= CLayoutSelection::kPropertyRows && (row - CLayoutSelection::kPropertyRows) % 2 == 1)
         GetUpdateIntervalList(1.0, kind, texts, values);
@@ -296,8 +311,6 @@ void CPageLayout::OnPropertyEdited(int row) {
   const std::int32_t triggerBefore = m_model->Selected() ? m_model->Selected()->output.triggerKind : -1;
   if (!texts.empty() && value < 0) return;
   if (!m_model->StorePropertyEdit(row, text, value)) return;
-  const auto& batches = Sheet().App().batches;
-  if (!batches.empty()) m_model->SetDatabaseName(batches.front().databaseFile.path);
   if (m_model->Selected() && m_model->Selected()->output.triggerKind != triggerBefore) SetupLayoutList();
   FillPropertyValues();
 }

@@ -6,6 +6,7 @@
 #include "programs/export/wizard/gui/CTarnikSheet.h"
 #include "programs/export/wizard/gui/GridFill.h"
 #include "programs/export/wizard/model/WizardNavigation.h"
+#include "ui/CHyperlinkStatic.h"
 #include "ui/CLabel.h"
 #include "ui/GridCellCheck.h"
 #include "ui/GridCtrl.h"
@@ -23,6 +24,9 @@ const char* const kTitles[7] = {"Selected", "Node", "Object", "Computation", "Da
 CPageNodes::CPageNodes(CTarnikSheet& sheet) : CWizardPage(sheet, PageNodes) {
   m_label = new CLabel("Select P1 Positioning Records...", this, 1060);
   m_label->SetPointSize(12).SetForeColor(kActiveCaption);
+  m_link = new CHyperlinkStatic("More about OGP...", this);
+  m_link->SetLinkTarget(QString::fromStdString(sheet.Environment().ogpLink));
+  m_link->setVisible(sheet.App().ogpMode == 1);
   m_grid = new CGridCtrl(0, 0, 0, 0, this);
   m_grid->SetDlgCtrlID(1061);
   m_grid->SetNotifyHandler([this](const GridNotification& n) -> std::intptr_t {
@@ -118,6 +122,7 @@ void CPageNodes::OnCellEdited(int row, int column, const std::string& text) {
 void CPageNodes::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   m_label->setGeometry(0, 0, width() * 3 / 4, 40);
+  m_link->setGeometry(width() - 132, 4, 132, 16);
   m_grid->setGeometry(0, 44, width(), height() - 44);
   if (m_grid->GetColumnCount() > 0) m_grid->FitColumnsToWindow();
 }

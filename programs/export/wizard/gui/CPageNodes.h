@@ -8,6 +8,7 @@
 
 class CGridCtrl;
 class CLabel;
+class CHyperlinkStatic;
 
 class CPageNodes : public CWizardPage {
   Q_OBJECT
@@ -35,4 +36,5 @@ class CPageNodes : public CWizardPage {
   std::unique_ptr<Kve::Wizard::CNodeSelection> m_model;
   CGridCtrl* m_grid;
   CLabel* m_label;
+  CHyperlinkStatic* m_link;
 };

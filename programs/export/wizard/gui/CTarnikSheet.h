@@ -32,6 +32,10 @@ struct WizardEnvironment {
   std::array<COGPLayout*, 3> ogpLayouts{};
   Kve::Wizard::NodeLookup nodes = [](std::int32_t) { return Kve::Wizard::NodeFacts(); };
   Kve::Wizard::Choices computations;  // without "[not selected]", which the sheet adds
+  // The database's nodes of type 4 ("object - node"), sorted; without "[not selected]".
+  Kve::Wizard::Choices triggerNodes;
+  // Where "More about OGP..." leads.
+  std::string ogpLink;
   // A warning for the user: message id and text. Empty: a message box.
   std::function<void(int id, const std::string& text)> message;
   // The settings dialog's run (tests answer it); empty: the dialog, modally.

@@ -434,3 +434,37 @@ TEST_F(WizardGui, LayoutEditorRequests) {
   }
   without.reject();
 }
+
+TEST_F(WizardGui, PropertyTableChoicesAndEdits) {
+  const std::string path = SaveLayout("Nodes", true, 3);
+  {
+    CRynexXml layout;
+    ASSERT_TRUE(layout.Load(path, -1));
+    layout.header.output.nodeId = 5;
+    layout.header.output.adjustmentId = 7;
+    ASSERT_TRUE(layout.Save(path));
+  }
+  WizardEnvironment env = Environment();
+  env.triggerNodes.Add("Vessel - GPS", 5);
+  env.computations.Add("Main", 7);
+  CTarnikSheet sheet(m_app, env);
+  sheet.OnInitDialog();
+  sheet.BatchPage().OnTimer(CPageBatch::kScanTimer);
+  sheet.PressNext();
+  CGridCtrl& grid = sheet.LayoutPage().PropertyGrid();
+  EXPECT_EQ(grid.GetItemText(7, 1), "Vessel - GPS");
+  EXPECT_EQ(grid.GetItemText(8, 1), "Main");
+  EXPECT_EQ(grid.GetRowHeight(9), 0);   // no system for a node-based trigger
+  EXPECT_GT(grid.GetRowHeight(7), 0);
+  // Choosing "Time based" in the trigger row: stored, marked, rows rebuilt.
+  grid.SetItemText(6, 1, "Time based");
+  grid.NotifyParent(6, 1, LVN_ENDLABELEDIT);
+  const CRynexHeader* h = sheet.LayoutPage().Model().Selected();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->output.triggerKind, 0);
+  EXPECT_EQ(h->modified, 1);
+  EXPECT_EQ(h->database, "Line1.db");
+  EXPECT_EQ(grid.GetRowHeight(7), 0);
+  EXPECT_EQ(sheet.LayoutPage().LayoutGrid().GetItemText(1, 3), " Time based ");
+  sheet.reject();
+}
