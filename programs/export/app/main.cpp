@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
 
 #if KVE_EXPORT_HAS_WIZARD
   // Without export arguments the wizard collects the databases and layouts.
-  if (args.empty() && CanShowWizard()) {
+  if (CanShowWizard() && WizardArguments(args, app.ogpMode)) {
     app.ReadSettings();
     const int status = RunWizardProgram(app, argc, argv);
     app.WriteSettings();

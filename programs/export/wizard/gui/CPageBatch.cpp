@@ -70,6 +70,7 @@ void CPageBatch::Scan() {
           m_progress->setValue(position);
         },
         Sheet().Environment().databaseListPath);
+  if (Sheet().Environment().batchesRead) Sheet().Environment().batchesRead(Sheet());
   FillBatchTable();
   Sheet().ListProjectLayouts();
   if (Sheet().ActiveWizardPage() == this) Sheet().SetWizardButtons(app.batches.empty() ? 0x8 : 0x2);

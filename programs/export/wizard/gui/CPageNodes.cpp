@@ -34,14 +34,22 @@ CPageNodes::CPageNodes(CTarnikSheet& sheet) : CWizardPage(sheet, PageNodes) {
     if (n.code == LVN_ENDLABELEDIT && n.row > 0) OnCellEdited(n.row, n.column, m_grid->GetItemText(n.row, n.column));
     return 0;
   });
+  CreateModel();
+}
+
+void CPageNodes::CreateModel() {
+  CTarnikSheet& sheet = Sheet();
   m_model = std::make_unique<CNodeSelection>(sheet.Environment().nodes, sheet.GetComputationChoices());
   m_model->sortColumn = sheet.App().settings.nodesColumn;
   m_model->ascending = sheet.App().settings.nodesAscending;
   if (COGPLayout* p1 = sheet.Environment().ogpLayouts[0]) m_model->entries = p1->nodeList;
   m_model->SortEntries();
+  m_layout = sheet.Environment().ogpLayouts[0];
 }
 
 void CPageNodes::OnSetActive() {
+  // A rebuilt P1 layout (the batches were read since) brings its own list.
+  if (m_layout != Sheet().Environment().ogpLayouts[0]) CreateModel();
   Sheet().SetWizardButtons(0x3);
   BuildNodeTable();
   Sheet().StartLayoutWatch(PageNodes);

@@ -33,8 +33,11 @@ class CPageNodes : public CWizardPage {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The entries come from the P1 layout once the batches are read.
+  void CreateModel();
   std::unique_ptr<Kve::Wizard::CNodeSelection> m_model;
   CGridCtrl* m_grid;
   CLabel* m_label;
   CHyperlinkStatic* m_link;
+  class COGPLayout* m_layout = nullptr;  // the layout the entries came from
 };

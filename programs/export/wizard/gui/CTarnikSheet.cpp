@@ -155,6 +155,10 @@ void CTarnikSheet::SaveModifiedHeaders() {
 void CTarnikSheet::ListProjectLayouts() {
   m_app.headers = ListLayoutsInFolder(m_env.layoutFolder);
   SortLayouts(m_app.headers, m_app.settings.layoutColumn, m_app.settings.layoutAscending);
+  if (m_app.ogpMode != 1 && m_app.ogpMode != 2)
+    RemoveOgpDefaultLayouts(m_app.headers);
+  else if (m_env.createOgpLayouts)
+    m_env.createOgpLayouts(*this);
 }
 
 Choices CTarnikSheet::GetComputationChoices() const {

@@ -36,6 +36,11 @@ struct WizardEnvironment {
   Kve::Wizard::Choices triggerNodes;
   // Where "More about OGP..." leads.
   std::string ogpLink;
+  // After the batches were read (the program loads the first batch's
+  // definitions here and fills the lists above).
+  std::function<void(class CTarnikSheet&)> batchesRead;
+  // In the OGP modes: the default OGP layouts replace the header list.
+  std::function<void(class CTarnikSheet&)> createOgpLayouts;
   // A warning for the user: message id and text. Empty: a message box.
   std::function<void(int id, const std::string& text)> message;
   // The settings dialog's run (tests answer it); empty: the dialog, modally.
@@ -59,6 +64,7 @@ class CTarnikSheet : public CResizablePropertySheet {
 
   CTarnikApp& App() const { return m_app; }
   const WizardEnvironment& Environment() const { return m_env; }
+  WizardEnvironment& Environment() { return m_env; }
   const Kve::Wizard::MosvaneLibrary& Mosvane() const { return m_mosvane; }
   CPageBatch& BatchPage() const { return *m_batch; }
   CPageNodes& NodesPage() const { return *m_nodes; }

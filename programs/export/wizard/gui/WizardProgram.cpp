@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <strings.h>
 
 #include "layout/LayoutFolders.h"
 #include "layout/LayoutProject.h"
 #include "programs/export/gui/ProgressWindow.h"
 #include "programs/export/wizard/gui/CTarnikSheet.h"
+#include "programs/export/wizard/model/WizardDatabase.h"
+
+using Kve::Wizard::WizardDatabase;
 
 bool CanShowWizard() {
   if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
@@ -17,17 +21,60 @@ bool CanShowWizard() {
   return platform && *platform && std::strcmp(platform, "offscreen") != 0;
 }
 
+bool WizardArguments(const std::vector<std::string>& args, std::int32_t& ogpMode) {
+  std::int32_t mode = 0;
+  for (const std::string& arg : args) {
+    if (strcasecmp(arg.c_str(), "P111") == 0)
+      mode = 1;
+    else if (strcasecmp(arg.c_str(), "P211") == 0)
+      mode = 2;
+    else
+      return false;
+  }
+  ogpMode = mode;
+  return true;
+}
+
+namespace {
+
+// The first batch's definitions serve the pages' choices and the OGP layouts.
+void ReadFirstDatabase(CTarnikSheet& sheet, WizardDatabase& database) {
+  const auto& batches = sheet.App().batches;
+  if (batches.empty() || !database.Load(batches.front().databaseFile.path)) return;
+  WizardEnvironment& env = sheet.Environment();
+  env.nodes = [&database](std::int32_t id) { return database.Node(id); };
+  env.computations = database.Computations();
+  env.triggerNodes = database.TriggerNodes();
+}
+
+void CreateOgpLayouts(CTarnikSheet& sheet, WizardDatabase& database, const std::string& folder) {
+  const auto& batches = sheet.App().batches;
+  if (batches.empty() || batches.front().excludedFromExport) return;
+  const std::string base = std::filesystem::path(batches.front().templateDatabase.path).stem().string();
+  database.CreateOgpLayouts(sheet.App().ogpMode, folder, base, sheet.App().headers);
+  for (int k = 0; k < 3; ++k) sheet.Environment().ogpLayouts[std::size_t(k)] = database.Ogp(k);
+}
+
+}  // namespace
+
 int RunWizardProgram(CTarnikApp& app, int& argc, char** argv) {
   std::unique_ptr<QApplication> owned;
   if (!QApplication::instance()) owned = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName("Tarnik");
   WizardEnvironment environment;
+  std::string settingsFolder;
   {
     LayoutProject project;
     environment.layoutFolder = GetLayoutFolder(LayoutKindExport, project);
+    settingsFolder = project.GetFolder(LayoutProject::kExportSettingsFolder);
   }
   std::error_code error;
   environment.moduleFile = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  auto database = std::make_shared<WizardDatabase>();
+  environment.batchesRead = [database](CTarnikSheet& sheet) { ReadFirstDatabase(sheet, *database); };
+  environment.createOgpLayouts = [database, settingsFolder](CTarnikSheet& sheet) {
+    CreateOgpLayouts(sheet, *database, settingsFolder);
+  };
   // The run shows its progress window; nothing reports to it after the run.
   std::unique_ptr<ProgressWindowView> view;
   return RunExportWizard(app, std::move(environment), [&] {

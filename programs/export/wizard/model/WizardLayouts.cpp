@@ -30,19 +30,29 @@ HeaderList ListLayoutsInFolder(const std::string& folder) {
 }
 
 void SortLayouts(HeaderList& headers, int column, bool ascending) {
+  if (column < 1 || column > 5) return;
   auto key = [column](const CRynexXml& x) {
     const CRynexHeader& h = x.header;
     switch (column) {
-      case 1: return std::string(h.output.IsEnabled() ? "1" : "0") + h.name;
-      case 3: return CQOutput::GetTriggerKindText(h.output.triggerKind) + h.name;
-      case 4: return FilePart(h.filePath);
-      case 5: return h.information + h.name;
+      case 1: return std::string(h.output.IsEnabled() ? "A" : "B") + h.name;
+      case 3: return CQOutput::GetTriggerKindText(h.output.triggerKind);
+      case 4: return h.filePath;
+      case 5: return h.information;
       default: return h.name;
     }
   };
   std::stable_sort(headers.begin(), headers.end(), [&](const auto& a, const auto& b) {
     const int order = strcasecmp(key(*a).c_str(), key(*b).c_str());
     return ascending ? order < 0 : order > 0;
+  });
+}
+
+void RemoveOgpDefaultLayouts(HeaderList& headers) {
+  std::erase_if(headers, [](const auto& h) {
+    const std::string& path = h->header.filePath;
+    for (const char* name : {"p1.xml", "p2e.xml", "p2t.xml"})
+      if (path.find(name, 1) != std::string::npos) return true;
+    return false;
   });
 }
 

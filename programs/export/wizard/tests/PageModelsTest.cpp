@@ -1,7 +1,9 @@
 // The page models of the export wizard, case by case, without a display.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <tuple>
 #include <fstream>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include "programs/export/wizard/model/CLayoutSelection.h"
 #include "programs/export/wizard/model/CNodeSelection.h"
 #include "programs/export/wizard/model/CSettingsValues.h"
+#include "programs/export/wizard/model/WizardDatabase.h"
 #include "programs/export/wizard/model/WizardLayouts.h"
 #include "programs/export/wizard/model/WizardNavigation.h"
 
@@ -480,4 +483,60 @@ TEST(FinishFindings, OgpRules) {
   ASSERT_EQ(differ.List(19).size(), 1u);
   EXPECT_EQ(differ.List(19)[0], "File " + (dir.path / "missing.crs").string() + " not found");
   EXPECT_EQ(differ.SummaryCode(), 18);
+}
+
+TEST(WizardLayouts, SortKeysAndOgpDefaults) {
+  HeaderList headers;
+  for (const char* name : {"beta", "Alpha", "gamma"}) {
+    headers.push_back(MakeLayout(name, 0, "/tmp"));
+    headers.back()->header.filePath = std::string("/layouts/") + name + ".xml";
+  }
+  headers[2]->header.output.outputFlags &= ~CQOutput::FlagEnabled;
+  SortLayouts(headers, 2, true);
+  EXPECT_EQ(headers[0]->header.name, "Alpha");
+  EXPECT_EQ(headers[1]->header.name, "beta");
+  SortLayouts(headers, 1, false);  // "B" (not enabled) first when descending
+  EXPECT_EQ(headers[0]->header.name, "gamma");
+  SortLayouts(headers, 7, true);  // no such column: the order stays
+  EXPECT_EQ(headers[0]->header.name, "gamma");
+  headers[0]->header.filePath = "/layouts/Line.p1.xml";
+  headers[1]->header.filePath = "p2t.xml";  // at the very start: kept
+  RemoveOgpDefaultLayouts(headers);
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_EQ(headers[0]->header.filePath, "p2t.xml");
+}
+
+TEST(WizardDatabase, ChoicesAndOgpLayouts) {
+  WizardDatabase db;
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  std::strcpy(vessel.szName, "Vessel");
+  db.lists.objects.Append(vessel);
+  for (auto [id, type, name] : {std::tuple{5, 4, "GPS"}, std::tuple{6, 1, "CRP"}, std::tuple{7, 4, "Aft"}}) {
+    sNodeDef node{};
+    node.nNodeId = id;
+    node.nNodeType = type;
+    node.nObjectId = 1;
+    std::strcpy(node.szName, name);
+    db.lists.nodes.Append(node);
+  }
+  db.lists.computations.Append(std::make_unique<CAdjustDef>(9, "Main"));
+  const Choices nodes = db.TriggerNodes();
+  ASSERT_EQ(nodes.names.size(), 2u);
+  EXPECT_EQ(nodes.names[0], "Vessel - Aft");
+  EXPECT_EQ(nodes.values[0], 7);
+  EXPECT_EQ(db.Computations().FindTextByValue(9), "Main");
+  EXPECT_EQ(db.Node(6).nodeName, "CRP");
+  EXPECT_TRUE(db.Node(6).defined);
+  EXPECT_FALSE(db.Node(99).defined);
+  TempFolder dir;
+  HeaderList headers;
+  headers.push_back(MakeLayout("Old", 0, "/tmp"));
+  db.CreateOgpLayouts(2, dir.path.string(), "Template", headers);
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(dir.path / "Template.p2e.xml"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path / "Template.p2t.xml"));
+  EXPECT_NE(db.Ogp(1), nullptr);
+  EXPECT_NE(db.Ogp(2), nullptr);
+  EXPECT_EQ(db.Ogp(0), nullptr);
 }

@@ -21,6 +21,7 @@
 #include "programs/export/wizard/gui/CPageLayout.h"
 #include "programs/export/wizard/gui/CPageNodes.h"
 #include "programs/export/wizard/gui/CTarnikSheet.h"
+#include "programs/export/wizard/gui/WizardProgram.h"
 #include "programs/export/wizard/model/WizardNavigation.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
@@ -132,7 +133,7 @@ TEST_F(WizardGui, AsciiDataLayoutSummaryAndBack) {
   sheet.PressNext();
   EXPECT_EQ(sheet.GetActiveIndex(), PageLayout);
   EXPECT_EQ(sheet.windowTitle(), "Tarnik - Layout Selection - Page 2 / 3");
-  // Sorted on "Selected": the disabled Beta first; the enabled Alpha is selected.
+  // Sorted on "Selected": the enabled Alpha first, and selected.
   ASSERT_NE(sheet.LayoutPage().Model().Selected(), nullptr);
   EXPECT_EQ(sheet.LayoutPage().Model().Selected()->name, "Alpha");
   sheet.PressNext();
@@ -467,4 +468,17 @@ TEST_F(WizardGui, PropertyTableChoicesAndEdits) {
   EXPECT_EQ(grid.GetRowHeight(7), 0);
   EXPECT_EQ(sheet.LayoutPage().LayoutGrid().GetItemText(1, 3), " Time based ");
   sheet.reject();
+}
+
+TEST(WizardProgram, ArgumentsThatOpenTheWizard) {
+  std::int32_t mode = -1;
+  EXPECT_TRUE(WizardArguments({}, mode));
+  EXPECT_EQ(mode, 0);
+  EXPECT_TRUE(WizardArguments({"p111"}, mode));
+  EXPECT_EQ(mode, 1);
+  EXPECT_TRUE(WizardArguments({"P211"}, mode));
+  EXPECT_EQ(mode, 2);
+  mode = 5;
+  EXPECT_FALSE(WizardArguments({"P111", "layout.xml"}, mode));
+  EXPECT_EQ(mode, 5);
 }
