@@ -29,6 +29,7 @@ void CPageFinish::OnSetActive() {
   for (const auto& h : app.headers) enabled += h->header.output.IsEnabled() ? 1 : 0;
   Sheet().SetWizardButtons(enabled > 0 ? 0x5 : 0x9);
   m_findings.Reset();
+  m_findings.SetDatabase(Sheet().Environment().database);
   const auto& layouts = Sheet().Environment().ogpLayouts;
   m_findings.AnalyseLayouts(app.headers, app.batches, app.ogpMode,
                             {layouts[0] != nullptr, layouts[1] != nullptr, layouts[2] != nullptr});

@@ -34,6 +34,8 @@ struct WizardEnvironment {
   Kve::Wizard::Choices computations;  // without "[not selected]", which the sheet adds
   // The database's nodes of type 4 ("object - node"), sorted; without "[not selected]".
   Kve::Wizard::Choices triggerNodes;
+  // The first batch's definitions (the summary's item checks); none: not checked.
+  const struct AllDatabaseLists* database = nullptr;
   // Where "More about OGP..." leads.
   std::string ogpLink;
   // After the batches were read (the program loads the first batch's

@@ -45,6 +45,7 @@ void ReadFirstDatabase(CTarnikSheet& sheet, WizardDatabase& database) {
   env.nodes = [&database](std::int32_t id) { return database.Node(id); };
   env.computations = database.Computations();
   env.triggerNodes = database.TriggerNodes();
+  env.database = &database.lists;
 }
 
 void CreateOgpLayouts(CTarnikSheet& sheet, WizardDatabase& database, const std::string& folder) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "programs/export/wizard/model/CBatchTable.h"
+#include "surveydb/AllDatabaseLists.h"
+#include "surveydb/CAdjustDef.h"
 #include "programs/export/wizard/model/WizardText.h"
 
 namespace Kve::Wizard {
@@ -59,14 +61,72 @@ bool ResultsMissing(const CBatch& b) {
 // What the item scan of one layout found.
 struct LayoutFlags {
   bool results = false, lineOffsets = false, height = false, tide = false, statistics = false, kpmp = false;
+  bool rawData = false, node = false, computation = false, multibeam = false;
 };
 
-LayoutFlags ScanItems(const CRynexXml& layout) {
+// The system types a raw-data item can take its values from.
+bool SystemFits(int itemId, std::int32_t type) {
+  switch (itemId) {
+    case 166:
+      return type == 5 || type == 10 || type == 12 || type == 19 || type == 22 || type == 23 || type == 30 ||
+             type == 31 || (type >= 35 && type <= 42) || type == 46;
+    case 179: return type == 1;
+    case 203: return type == 20 || type == 26;
+    case 241: return type == 12;
+    case 266: return type == 3;
+    case 282: return type == 2;
+    case 297: return type == 24;
+    case 307: return type == 45;
+    default: return false;
+  }
+}
+
+bool IsRawDataItem(int id) {
+  for (int raw : {166, 179, 203, 241, 266, 282, 297, 307})
+    if (id == raw) return true;
+  return false;
+}
+
+bool HasComputation(const CAdjDefList& list, std::int32_t id) {
+  for (std::size_t i = 0; i < list.GetCount(); ++i)
+    if (const CAdjustDef* setup = list.GetAt(int(i)); setup && setup->GetId() == id) return true;
+  return false;
+}
+
+// The node and computation checks of a node-result item.
+void CheckNodeItem(const CRynexItem& item, const AllDatabaseLists* db, LayoutFlags& f) {
+  if (!db) return;
+  const std::int32_t node = item.sourceIds[CRynexItem::SlotNode1];
+  const std::int32_t computation = item.sourceIds[CRynexItem::SlotAdjustment1];
+  if (!db->nodes.FindNode(node))
+    f.node = true;
+  else if (computation != -1 && !HasComputation(db->computations, computation))
+    f.computation = true;
+}
+
+LayoutFlags ScanItems(const CRynexXml& layout, const AllDatabaseLists* db) {
   LayoutFlags f;
   for (const auto& item : layout.items) {
     const int id = item->itemId;
-    if (id == 343) f.results = true;
-    if (id == 406) f.lineOffsets = f.results = true;
+    if (db && IsRawDataItem(id)) {
+      const sSysDef* system = db->systems.FindSystem(item->sourceIds[CRynexItem::SlotSystem1]);
+      bool fits = system && SystemFits(id, system->nSystemType);
+      if (id == 166) fits = fits && db->observations.FindObservation(item->sourceIds[CRynexItem::SlotObservation1]);
+      if (!fits) f.rawData = true;
+    }
+    if (id == 203) {
+      f.multibeam = true;
+      for (const auto& sub : item->subItems)
+        if (sub->itemId >= 218 && sub->itemId <= 223) f.results = true;
+    }
+    if (id == 343) {
+      f.results = true;
+      CheckNodeItem(*item, db, f);
+    }
+    if (id == 406) {
+      f.lineOffsets = f.results = true;
+      CheckNodeItem(*item, db, f);
+    }
     if (id == 441) f.height = true;
     if (id == 467) f.tide = true;
     if (id >= 115 && id <= 124) f.statistics = true;
@@ -190,9 +250,21 @@ void CFinishFindings::HeaderRecordFiles(const CQOutput& out, bool announce) {
 }
 
 void CFinishFindings::AnalyseLayout(const CRynexXml& layout, const std::vector<CBatch>& batches) {
-  const LayoutFlags flags = ScanItems(layout);
+  const LayoutFlags flags = ScanItems(layout, m_database);
   const std::string name = layout.header.name;
   const int trigger = layout.header.output.triggerKind;
+  if (flags.node)
+    AddFinding(6, Format("One or more Node Result items have no valid node selected . Please select back and edit "
+                         "layout %s first",
+                         name.c_str()));
+  else if (flags.computation)
+    AddFinding(6, Format("One or more Node Result items have no valid computation selected. Please select back and "
+                         "edit layout %s first",
+                         name.c_str()));
+  if (flags.rawData)
+    AddFinding(10, Format("One or more Raw Data items have no valid system or observation selected. Please select "
+                          "back and edit layout %s first",
+                          name.c_str()));
   if (flags.kpmp)
     AddFinding(15, "KP / MP items will be exported as \"Grid\" values! Reference can be changed using the Console "
                    "Global Setting Format Distance Reference");

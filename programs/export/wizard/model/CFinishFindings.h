@@ -12,6 +12,8 @@
 #include "programs/export/engine/ExportBatchTypes.h"
 #include "programs/export/wizard/model/WizardCell.h"
 
+struct AllDatabaseLists;
+
 namespace Kve::Wizard {
 
 class CFinishFindings {
@@ -30,6 +32,9 @@ class CFinishFindings {
   void AnalyseLayouts(const std::vector<std::unique_ptr<CRynexXml>>& headers,
                       const std::vector<Kve::Export::CBatch>& batches, std::int32_t ogpMode,
                       std::array<bool, 3> ogpLayouts = {});
+  // The first batch's definitions the item checks look systems, nodes and
+  // computations up in; without them those checks are left out.
+  void SetDatabase(const AllDatabaseLists* database) { m_database = database; }
 
   // The overview: title rows, entry rows and empty rows in the page's
   // order of types; `icon` of an entry row is the cell's item data.
@@ -49,6 +54,7 @@ class CFinishFindings {
   void HeaderRecordFiles(const CQOutput& output, bool announce);
   std::array<std::vector<std::string>, kTypes> m_lists;
   int m_code = 0;
+  const AllDatabaseLists* m_database = nullptr;
 };
 
 }  // namespace Kve::Wizard

@@ -314,11 +314,13 @@ struct TempFolder {
   static inline int counter = 0;
 };
 
-std::unique_ptr<CRynexXml> SavedLayout(const TempFolder& dir, const std::string& name, int itemId, int trigger) {
+std::unique_ptr<CRynexXml> SavedLayout(const TempFolder& dir, const std::string& name, int itemId, int trigger,
+                                       std::vector<std::pair<int, std::int32_t>> sources = {}) {
   auto x = MakeLayout(name, trigger, dir.path.string());
   if (itemId > 0) {
     auto item = std::make_unique<CRynexItem>();
     item->itemId = itemId;
+    for (auto [slot, id] : sources) item->sourceIds[std::size_t(slot)] = id;
     x->items.push_back(std::move(item));
   }
   const std::string file = (dir.path / (name + ".xml")).string();
@@ -539,4 +541,48 @@ TEST(WizardDatabase, ChoicesAndOgpLayouts) {
   EXPECT_NE(db.Ogp(1), nullptr);
   EXPECT_NE(db.Ogp(2), nullptr);
   EXPECT_EQ(db.Ogp(0), nullptr);
+}
+
+TEST(FinishFindings, ItemChecksAgainstTheDatabase) {
+  TempFolder dir;
+  WizardDatabase db;
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  db.lists.objects.Append(vessel);
+  sNodeDef node{};
+  node.nNodeId = 5;
+  node.nObjectId = 1;
+  db.lists.nodes.Append(node);
+  sSysDef echosounder{};
+  echosounder.nSystemId = 3;
+  echosounder.nSystemType = 1;
+  db.lists.systems.Append(echosounder);
+  struct Case {
+    int item;
+    std::vector<std::pair<int, std::int32_t>> sources;
+    int list;  // -1: neither 6 nor 10
+    const char* start;
+  } cases[] = {
+      {343, {{CRynexItem::SlotNode1, 6}}, 6, "One or more Node Result items have no valid node"},
+      {343, {{CRynexItem::SlotNode1, 5}, {CRynexItem::SlotAdjustment1, 4}}, 6,
+       "One or more Node Result items have no valid computation"},
+      {343, {{CRynexItem::SlotNode1, 5}, {CRynexItem::SlotAdjustment1, -1}}, -1, ""},
+      {179, {{CRynexItem::SlotSystem1, 3}}, -1, ""},
+      {241, {{CRynexItem::SlotSystem1, 3}}, 10, "One or more Raw Data items have no valid system"},
+  };
+  for (const Case& c : cases) {
+    HeaderList headers;
+    headers.push_back(SavedLayout(dir, "Items", c.item, 0, c.sources));
+    CFinishFindings f;
+    f.SetDatabase(&db.lists);
+    f.AnalyseLayouts(headers, {}, 0);
+    for (int list : {6, 10}) {
+      if (list == c.list) {
+        ASSERT_EQ(f.List(list).size(), 1u) << c.item;
+        EXPECT_EQ(f.List(list)[0].rfind(c.start, 0), 0u) << f.List(list)[0];
+      } else {
+        EXPECT_TRUE(f.List(list).empty()) << c.item << " " << list;
+      }
+    }
+  }
 }
