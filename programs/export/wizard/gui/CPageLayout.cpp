@@ -207,7 +207,14 @@ std::string CPageLayout::PropertyValue(int row) const {
 }
 
 void CPageLayout::FillPropertyValues() {
-  const CRynexHeader* h = m_model->Selected();
+  CRynexHeader* h = m_model->Selected();
+  // An update code the trigger kind does not offer becomes "no code" with
+  // a rate of one.
+  if (h && ChoiceText(10, h->output.systemUpdates.empty() ? 1 : h->output.systemUpdates.front()) == "[unknown]") {
+    if (h->output.systemUpdates.empty()) h->output.systemUpdates.push_back(0);
+    h->output.systemUpdates.front() = 0;
+    SetUpdateRate(h->output, 1.0);
+  }
   m_group->setTitle(h ? QString::fromStdString(Format("Properties Layout %s", h->name.c_str())) : "Properties");
   std::vector<Row> rows;
   if (h) {

@@ -124,6 +124,13 @@ TEST_F(WizardGui, AsciiDataLayoutSummaryAndBack) {
   CTarnikSheet sheet(m_app, Environment());
   sheet.OnInitDialog();
   EXPECT_EQ(sheet.GetDlgItem(CTarnikSheet::kIdCancel)->property("text").toString(), "Close");
+  // The window menu's two entries, in order, with their commands.
+  std::vector<std::pair<QString, unsigned>> entries;
+  for (QAction* action : sheet.SystemMenu().actions())
+    if (!action->isSeparator()) entries.emplace_back(action->text(), action->data().toUInt());
+  ASSERT_GE(entries.size(), 2u);
+  EXPECT_EQ(entries[entries.size() - 2], std::make_pair(QString("Settings..."), 17u));
+  EXPECT_EQ(entries.back(), std::make_pair(QString("&About Tarnik..."), 16u));
   sheet.BatchPage().OnTimer(CPageBatch::kScanTimer);
   EXPECT_FALSE(sheet.BatchPage().ScanPending());
   ASSERT_EQ(m_app.headers.size(), 2u);
@@ -443,6 +450,7 @@ TEST_F(WizardGui, PropertyTableChoicesAndEdits) {
     ASSERT_TRUE(layout.Load(path, -1));
     layout.header.output.nodeId = 5;
     layout.header.output.adjustmentId = 7;
+    layout.header.output.systemUpdates = {999};  // a code no list offers
     ASSERT_TRUE(layout.Save(path));
   }
   WizardEnvironment env = Environment();
@@ -457,6 +465,8 @@ TEST_F(WizardGui, PropertyTableChoicesAndEdits) {
   EXPECT_EQ(grid.GetItemText(8, 1), "Main");
   EXPECT_EQ(grid.GetRowHeight(9), 0);   // no system for a node-based trigger
   EXPECT_GT(grid.GetRowHeight(7), 0);
+  EXPECT_EQ(sheet.LayoutPage().Model().Selected()->output.systemUpdates.front(), 0);
+  EXPECT_EQ(sheet.LayoutPage().Model().Selected()->output.updateRate, 1.0);
   // Choosing "Time based" in the trigger row: stored, marked, rows rebuilt.
   grid.SetItemText(6, 1, "Time based");
   grid.NotifyParent(6, 1, LVN_ENDLABELEDIT);
