@@ -25,7 +25,7 @@ QApplication& App() {
 }
 
 std::vector<Kve::Export::CBatch> Batches(int count) {
-  std::vector<Kve::Export::CBatch> batches(std::size_t(count));
+  std::vector<Kve::Export::CBatch> batches(static_cast<std::size_t>(count));
   const double origin = CKVETime::FromDateTime(2024, 3, 1, 0, 0, 0.0).TotalSeconds();
   for (int i = 0; i < count; ++i) {
     auto& b = batches[std::size_t(i)];
