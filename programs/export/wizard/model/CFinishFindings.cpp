@@ -81,6 +81,15 @@ bool SystemFits(int itemId, std::int32_t type) {
   }
 }
 
+// Multibeam records of an old recorder version: a header record 220 (or
+// else 221) whose first value is 0 and that links to data.
+bool HasOldMultibeamRecords(const AllDatabaseLists* db) {
+  if (!db) return false;
+  const sHdrEntry* entry = db->header.FindEntry(220, 1);
+  if (!entry) entry = db->header.FindEntry(221, 1);
+  return entry && FieldOrZero<std::int32_t>(*entry, 0) == 0 && entry->nLink != -1;
+}
+
 bool IsRawDataItem(int id) {
   for (int raw : {166, 179, 203, 241, 266, 282, 297, 307})
     if (id == raw) return true;
@@ -305,6 +314,10 @@ void CFinishFindings::AnalyseLayout(const CRynexXml& layout, const std::vector<C
     if (flags.tide)
       AddFinding(8, Format("This version does not support Tide Results, which are defined in layout %s",
                            name.c_str()));
+    if (flags.multibeam && HasOldMultibeamRecords(m_database))
+      AddFinding(11, Format("Old MBE data records are detected (Database \"%s\" recorded with old Tovra version). This "
+                            "MBE data can not be exported",
+                            FilePart(batches.front().databaseFile.path).c_str()));
     if (flags.statistics)
       AddFinding(9, Format("Export of survey statistic items, which are defined in layout %s, are not supported",
                            name.c_str()));

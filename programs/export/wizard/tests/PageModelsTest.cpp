@@ -586,3 +586,23 @@ TEST(FinishFindings, ItemChecksAgainstTheDatabase) {
     }
   }
 }
+
+TEST(FinishFindings, OldMultibeamRecords) {
+  TempFolder dir;
+  WizardDatabase db;
+  HeaderList headers;
+  headers.push_back(SavedLayout(dir, "Mbe", 203, 0));
+  CBatch batch = MakeBatch(1, 0, 100);
+  CFinishFindings before;
+  before.SetDatabase(&db.lists);
+  before.AnalyseLayouts(headers, {batch}, 0);
+  EXPECT_TRUE(before.List(11).empty());
+  const std::int32_t zero = 0;
+  db.lists.header.AddRecord(221, sizeof zero, &zero, 128);
+  CFinishFindings after;
+  after.SetDatabase(&db.lists);
+  after.AnalyseLayouts(headers, {batch}, 0);
+  ASSERT_EQ(after.List(11).size(), 1u);
+  EXPECT_NE(after.List(11)[0].find("\"Line1.db\""), std::string::npos);
+  EXPECT_EQ(after.SummaryCode(), 10);
+}
