@@ -107,9 +107,11 @@ void CTarnikSheet::PressFinish() {
   if (page && page->OnWizardFinish()) accept();
 }
 
-void CTarnikSheet::PressCancel() {
+void CTarnikSheet::PressCancel() { reject(); }
+
+void CTarnikSheet::reject() {
   if (CWizardPage* page = ActiveWizardPage()) page->OnCancel();
-  reject();
+  CResizablePropertySheet::reject();
 }
 
 void CTarnikSheet::SetWizardButtons(int flags) {

@@ -91,6 +91,9 @@ class CTarnikSheet : public CResizablePropertySheet {
   // The layout header list reloaded from the layout folder.
   void ListProjectLayouts();
 
+  // Cancel, Escape and the window's close all cancel through the page.
+  void reject() override;
+
   Kve::Wizard::Choices GetComputationChoices() const;
   void ShowMessage(int id, const std::string& text);
   void OnSysCommand(std::uint32_t command);

@@ -304,7 +304,12 @@ TEST_F(WizardGui, ModifiedHeadersAreSavedOrKeepTheirMark) {
   EXPECT_EQ(back.header.database, "Line1.db");
   EXPECT_EQ(std::system(("xmllint --noout '" + path + "'").c_str()), 0);
   m_app.headers.pop_back();
+  // Cancelling on the layout page saves what was changed there.
+  sheet.StartLayoutWatch(PageLayout);
+  ASSERT_TRUE(sheet.LayoutPage().Model().EditExportFile("cancelled"));
   sheet.reject();
+  ASSERT_TRUE(back.Load(path, -1));
+  EXPECT_EQ(back.header.output.fileNamePattern, "cancelled.txt");
 }
 
 TEST_F(WizardGui, FinishSavesHeadersAndRegeneratesTheP1Layout) {
