@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "programs/export/wizard/model/CBatchTable.h"
+#include "layout/CGridMap.h"
 #include "surveydb/AllDatabaseLists.h"
 #include "surveydb/CAdjustDef.h"
 #include "programs/export/wizard/model/WizardText.h"
@@ -54,6 +55,11 @@ std::string Upper(std::string text) {
   return text;
 }
 
+bool UsablePointData(const CBatch& b) {
+  const auto& p = b.pointDataFile;
+  return !p.path.empty() && p.exists && p.start.IsValid() && p.end.IsValid();
+}
+
 bool ResultsMissing(const CBatch& b) {
   return b.resultsFile.path.empty() || !b.resultsFile.exists;
 }
@@ -62,7 +68,36 @@ bool ResultsMissing(const CBatch& b) {
 struct LayoutFlags {
   bool results = false, lineOffsets = false, height = false, tide = false, statistics = false, kpmp = false;
   bool rawData = false, node = false, computation = false, multibeam = false;
+  bool grid = false, noGridFile = false, noGridLayer = false;
+  bool matchingPointData = false, fixedPointData = false, fixedPointDataMissing = false;
 };
+
+// A grid-result item's sounding grid: mode 1 and 5 name no file.
+void CheckGridItem(const CRynexItem& item, LayoutFlags& f) {
+  f.grid = true;
+  const std::int32_t mode = item.property.source;
+  if (mode == 1 || mode == 5) {
+    f.noGridFile = true;
+    return;
+  }
+  CGridMap grids;
+  const CGridMap::GridInfo* info = grids.GetGridInfo(item.property.fileName);
+  if (!info)
+    f.noGridFile = true;
+  else if (item.property.layer < 0 || item.property.layer >= info->GetLayerCount())
+    f.noGridLayer = true;
+  grids.RemoveAllGrids();
+}
+
+// A point-data item: mode 3 takes the batch's own file, mode 4 a fixed one.
+void CheckPointDataItem(const CRynexItem& item, LayoutFlags& f) {
+  if (item.property.source == 3) f.matchingPointData = true;
+  if (item.property.source == 4) {
+    f.fixedPointData = true;
+    std::error_code error;
+    f.fixedPointDataMissing = item.property.fileName.empty() || !std::filesystem::is_regular_file(item.property.fileName, error);
+  }
+}
 
 // The system types a raw-data item can take its values from.
 bool SystemFits(int itemId, std::int32_t type) {
@@ -136,6 +171,12 @@ LayoutFlags ScanItems(const CRynexXml& layout, const AllDatabaseLists* db) {
       f.lineOffsets = f.results = true;
       CheckNodeItem(*item, db, f);
     }
+    if (id == 708) {
+      CheckGridItem(*item, f);
+      CheckNodeItem(*item, db, f);
+      f.results = true;
+    }
+    if (id == 720) CheckPointDataItem(*item, f);
     if (id == 441) f.height = true;
     if (id == 467) f.tide = true;
     if (id >= 115 && id <= 124) f.statistics = true;
@@ -318,10 +359,26 @@ void CFinishFindings::AnalyseLayout(const CRynexXml& layout, const std::vector<C
       AddFinding(11, Format("Old MBE data records are detected (Database \"%s\" recorded with old Tovra version). This "
                             "MBE data can not be exported",
                             FilePart(batches.front().databaseFile.path).c_str()));
+    if (flags.matchingPointData && !UsablePointData(b))
+      AddFinding(20, Format("No matching YWD file found for database %s. Please quit and replay the database first in "
+                            "order to create a YWD file, or select back and edit layout %s first",
+                            db.c_str(), name.c_str()));
     if (flags.statistics)
       AddFinding(9, Format("Export of survey statistic items, which are defined in layout %s, are not supported",
                            name.c_str()));
   }
+  if (flags.grid && flags.noGridFile)
+    AddFinding(13, Format("One or more DTM Sounding Grid items have no valid sounding grid file selected. Please select "
+                          "back and edit layout %s first",
+                          name.c_str()));
+  else if (flags.grid && flags.noGridLayer)
+    AddFinding(14, Format("One or more DTM Sounding Grid items have no valid layer selected. Please select back and "
+                          "edit layout %s first",
+                          name.c_str()));
+  if (flags.fixedPointData && flags.fixedPointDataMissing)
+    AddFinding(21, Format("Layout %s has a fixed YWD selected which is not found. Please select back and edit the "
+                          "layout first",
+                          name.c_str()));
 }
 
 std::vector<CFinishFindings::OverviewRow> CFinishFindings::FillOverview() const {

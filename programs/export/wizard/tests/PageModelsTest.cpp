@@ -606,3 +606,33 @@ TEST(FinishFindings, OldMultibeamRecords) {
   EXPECT_NE(after.List(11)[0].find("\"Line1.db\""), std::string::npos);
   EXPECT_EQ(after.SummaryCode(), 10);
 }
+
+TEST(FinishFindings, GridAndPointDataItems) {
+  TempFolder dir;
+  struct Case {
+    int item, mode;
+    std::string file;
+    int list;
+  } cases[] = {
+      {708, 1, "", 13},
+      {708, 0, (dir.path / "missing.grd").string(), 13},
+      {720, 3, "", 20},
+      {720, 4, (dir.path / "missing.ywd").string(), 21},
+  };
+  for (const Case& c : cases) {
+    auto layout = MakeLayout("Items", 0, dir.path.string());
+    auto item = std::make_unique<CRynexItem>();
+    item->itemId = c.item;
+    item->property.source = c.mode;
+    item->property.fileName = c.file;
+    layout->items.push_back(std::move(item));
+    const std::string file = (dir.path / "Items.xml").string();
+    ASSERT_TRUE(layout->Save(file));
+    layout->header.filePath = file;
+    HeaderList headers;
+    headers.push_back(std::move(layout));
+    CFinishFindings f;
+    f.AnalyseLayouts(headers, {MakeBatch(1, 0, 100)}, 0);
+    EXPECT_EQ(f.List(c.list).size(), 1u) << c.item << " mode " << c.mode;
+  }
+}
