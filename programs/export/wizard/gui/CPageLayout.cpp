@@ -324,7 +324,7 @@ void CPageLayout::OnPropertyEdited(int row) {
 
 std::string CPageLayout::TemplateDatabase() const {
   const auto& batches = Sheet().App().batches;
-  return batches.empty() ? std::string() : batches.front().databaseFile.path;
+  return batches.empty() ? Sheet().Environment().projectDatabase : batches.front().databaseFile.path;
 }
 
 void CPageLayout::OpenEditor(bool newLayout) {

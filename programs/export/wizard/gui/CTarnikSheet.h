@@ -28,6 +28,7 @@ struct WizardEnvironment {
   std::string databaseListPath;  // the user's database list (empty: the per-user one)
   std::string mosvanePath = Kve::Wizard::MosvaneLibrary::DefaultPath();
   std::string moduleFile;        // shown by the about box
+  std::string projectDatabase;   // the project's template database (the editor's, without batches)
   // The OGP layouts of the mode: [0] P1, [1] P2 general event, [2] P2 time-related.
   std::array<COGPLayout*, 3> ogpLayouts{};
   Kve::Wizard::NodeLookup nodes = [](std::int32_t) { return Kve::Wizard::NodeFacts(); };

@@ -9,6 +9,7 @@
 
 #include "layout/LayoutFolders.h"
 #include "layout/LayoutProject.h"
+#include "session/CProjectSettings.h"
 #include "programs/export/gui/ProgressWindow.h"
 #include "programs/export/wizard/gui/CTarnikSheet.h"
 #include "programs/export/wizard/model/WizardDatabase.h"
@@ -68,6 +69,7 @@ int RunWizardProgram(CTarnikApp& app, int& argc, char** argv) {
     LayoutProject project;
     environment.layoutFolder = GetLayoutFolder(LayoutKindExport, project);
     settingsFolder = project.GetFolder(LayoutProject::kExportSettingsFolder);
+    if (const CProjectSettings* settings = project.Settings()) environment.projectDatabase = settings->GetDatabasePath();
   }
   std::error_code error;
   environment.moduleFile = std::filesystem::read_symlink("/proc/self/exe", error).string();

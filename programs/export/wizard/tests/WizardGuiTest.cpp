@@ -437,6 +437,17 @@ TEST_F(WizardGui, LayoutEditorRequests) {
   EXPECT_NE(ReadFile(log).find("format|7|" + (m_root / "out").string() + "/x.txt|" + path + "\n"), std::string::npos);
   sheet.reject();
 
+  // Without batches the editor gets the project's template database.
+  m_app.batches.clear();
+  env.projectDatabase = "/project/Database/Template.db";
+  CTarnikSheet empty(m_app, env);
+  empty.OnInitDialog();
+  empty.GoToPage(PageLayout);
+  ::unlink(log.c_str());
+  empty.LayoutPage().GenerateLayout(1);
+  EXPECT_EQ(ReadFile(log), "edit||/project/Database/Template.db||0|-1|-1|1\n");
+  empty.reject();
+
   CTarnikSheet without(m_app, Environment());
   without.OnInitDialog();
   without.BatchPage().OnTimer(CPageBatch::kScanTimer);
