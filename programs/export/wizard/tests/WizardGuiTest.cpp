@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -507,4 +508,33 @@ TEST(WizardProgram, ArgumentsThatOpenTheWizard) {
   mode = 5;
   EXPECT_FALSE(WizardArguments({"P111", "layout.xml"}, mode));
   EXPECT_EQ(mode, 5);
+}
+
+TEST_F(WizardGui, FinishRunsTheExportWithTheEnabledLayouts) {
+  SaveLayout("Alpha", true, 0);
+  SaveLayout("Beta", false, 0);
+  bool driven = false;
+  QTimer::singleShot(0, [&driven] {
+    auto* sheet = qobject_cast<CTarnikSheet*>(QApplication::activeModalWidget());
+    if (!sheet) return;
+    sheet->BatchPage().OnTimer(CPageBatch::kScanTimer);
+    sheet->PressNext();
+    sheet->PressNext();
+    driven = sheet->GetActiveIndex() == PageFinish;
+    sheet->PressFinish();
+  });
+  bool ranWith = false;
+  RunExportWizard(m_app, Environment(), [&] { ranWith = m_app.headers.size() == 1 && m_app.headers[0]->header.name == "Alpha"; });
+  EXPECT_TRUE(driven);
+  EXPECT_TRUE(ranWith);
+  for (const std::string& report : m_app.Reports()) EXPECT_EQ(report.find("not enabled"), std::string::npos) << report;
+}
+
+TEST_F(WizardGui, CancelEndsWithoutARun) {
+  QTimer::singleShot(0, [] {
+    if (auto* sheet = qobject_cast<CTarnikSheet*>(QApplication::activeModalWidget())) sheet->PressCancel();
+  });
+  bool ran = false;
+  EXPECT_EQ(RunExportWizard(m_app, Environment(), [&] { ran = true; }), CTarnikApp::StatusCancelled);
+  EXPECT_FALSE(ran);
 }
