@@ -42,6 +42,8 @@ void CPageNodes::CreateModel() {
   m_model = std::make_unique<CNodeSelection>(sheet.Environment().nodes, sheet.GetComputationChoices());
   m_model->sortColumn = sheet.App().settings.nodesColumn;
   m_model->ascending = sheet.App().settings.nodesAscending;
+  m_model->itemAlign = CNodeSelection::AlignmentOf(sheet.App().settings.itemAlignment);
+  m_model->propAlign = CNodeSelection::AlignmentOf(sheet.App().settings.propAlignment);
   if (COGPLayout* p1 = sheet.Environment().ogpLayouts[0]) m_model->entries = p1->nodeList;
   m_model->SortEntries();
   m_layout = sheet.Environment().ogpLayouts[0];

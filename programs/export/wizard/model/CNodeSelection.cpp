@@ -89,15 +89,25 @@ Row CNodeSelection::EntryRow(std::size_t index) const {
         cell.fg = e.selected ? kGreen : kDarkRed;
         cell.align = Align::Centre;
         break;
-      case KindNode: cell.text = f.nodeName; cell.bg = kInfoBackground; break;
-      case KindObject: cell.text = f.objectName; cell.bg = kInfoBackground; break;
+      case KindNode:
+        cell.text = f.nodeName;
+        cell.bg = kInfoBackground;
+        cell.align = itemAlign;
+        break;
+      case KindObject:
+        cell.text = f.objectName;
+        cell.bg = kInfoBackground;
+        cell.align = itemAlign;
+        break;
       case KindComputation: {
+        cell.align = propAlign;
         cell.text = m_computations.FindTextByValue(e.computationId);
         if (e.selected && (cell.text.empty() || e.computationId == 0)) cell.fg = kRed;
         if (cell.text.empty()) cell.text = "[unknown]";
         break;
       }
       case KindRecordType: {
+        cell.align = propAlign;
         cell.text = RecordTypeChoices().FindTextByValue(e.recordType);
         if (e.selected && cell.text.empty()) cell.fg = kRed;
         if (cell.text.empty()) cell.text = "[unknown]";

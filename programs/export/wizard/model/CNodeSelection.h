@@ -46,6 +46,12 @@ class CNodeSelection {
   CNodeSelection(NodeLookup lookup, Choices computations);
 
   std::vector<OgpNodeEntry> entries;
+  // The editor's alignments of item and property cells ("4_ItemAlignment",
+  // "4_PropAlignment": 0 left, 1 centre, 2 right).
+  static Align AlignmentOf(std::int32_t setting) {
+    return setting == 1 ? Align::Centre : setting == 2 ? Align::Right : Align::Left;
+  }
+  Align itemAlign = Align::Left, propAlign = Align::Left;
   std::int32_t sortColumn = 1;  // "Nodes.Col"
   bool ascending = true;        // "Nodes.Asc"
 

@@ -199,6 +199,11 @@ TEST(NodeSelection, NextCheckAndRedComputation) {
   EXPECT_EQ(nodes.CheckNext(), CNodeSelection::NextNoComputation);
   nodes.EditCell(1, 3, "MAIN");
   EXPECT_EQ(nodes.CheckNext(), CNodeSelection::NextNoRecordType);
+  nodes.propAlign = CNodeSelection::AlignmentOf(2);
+  nodes.itemAlign = CNodeSelection::AlignmentOf(1);
+  EXPECT_EQ(nodes.EntryRow(1)[3].align, Align::Right);
+  EXPECT_EQ(nodes.EntryRow(1)[1].align, Align::Centre);
+  EXPECT_EQ(nodes.EntryRow(1)[5].align, Align::Centre);
   nodes.EditCell(1, 4, "R1 - Receiver position record");
   EXPECT_EQ(nodes.entries[1].recordType, 22);
   EXPECT_EQ(nodes.CheckNext(), CNodeSelection::NextOk);

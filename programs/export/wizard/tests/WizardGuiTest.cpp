@@ -269,6 +269,12 @@ TEST_F(WizardGui, WatchedFolderReloadsUntilTheSheetCloses) {
   SaveLayout("Beta", true, 0);
   QTRY_COMPARE_WITH_TIMEOUT(int(m_app.headers.size()), 2, 1000);
   EXPECT_EQ(sheet->LayoutPage().LayoutGrid().GetRowCount(), 3);
+  // A second start while the watch runs starts nothing; a page index out
+  // of range is refused.
+  sheet->StartLayoutWatch(PageFinish);
+  EXPECT_TRUE(sheet->IsWatching());
+  EXPECT_THROW(sheet->StartLayoutWatch(4), std::invalid_argument);
+  EXPECT_THROW(sheet->StartLayoutWatch(-1), std::invalid_argument);
   sheet->reject();
   EXPECT_FALSE(sheet->IsWatching());
   SaveLayout("Gamma", true, 0);
