@@ -67,6 +67,13 @@ CPageLayout::CPageLayout(CTarnikSheet& sheet) : CWizardPage(sheet, PageLayout) {
   m_properties->SetDlgCtrlID(1013);
   m_properties->SetNotifyHandler([this](const GridNotification& n) -> std::intptr_t {
     if (n.code == LVN_ENDLABELEDIT && n.column == 1) OnPropertyEdited(n.row);
+    if (n.code == LVN_ENDLABELEDIT && n.column == 0 && (n.row == 4 || n.row == 5)) {
+      auto checked = [this](int row) {
+        auto* check = dynamic_cast<CGridCellCheck*>(m_properties->GetCell(row, 0));
+        return check && check->GetCheck();
+      };
+      if (m_model->SetHeaderRecordFilesUsed(checked(4), checked(5))) FillPropertyValues();
+    }
     if (n.code == NM_DBLCLK && (n.row == 0 || n.row == 1)) EditExportFileName();
     if (n.code == NM_DBLCLK && (n.row == 4 || n.row == 5)) BrowseHeaderRecordsFile(n.row);
     if (n.code == NM_RCLICK) ShowLayoutMenu(QCursor::pos(), true);
@@ -258,6 +265,14 @@ void CPageLayout::FillPropertyValues() {
                         nullptr, nullptr, false);
       m_properties->SetItemFgColour(r, 1, rows[std::size_t(r)][1].fg);
       if (rows[std::size_t(r)][1].bg != kDefaultColour) m_properties->SetItemBkColour(r, 1, rows[std::size_t(r)][1].bg);
+    }
+    // Rows 4 and 5 carry the "use the file" check boxes in their labels.
+    const std::int32_t useFlags[2] = {CQOutput::FlagUseCrsFile, CQOutput::FlagUseCommentsFile};
+    for (int r = 4; r <= 5; ++r) {
+      SetGridCellKind(*m_properties, nullptr, r, 0, GCK_CHECK, kPropertyLabels[r], DT_LEFT, 0, -1, nullptr, nullptr,
+                      false);
+      if (auto* check = dynamic_cast<CGridCellCheck*>(m_properties->GetCell(r, 0)))
+        check->SetCheck((h->output.outputFlags & useFlags[r - 4]) != 0);
     }
     for (std::size_t r = 0; r < shown.size(); ++r)
       if (!shown[r]) m_properties->SetRowHeight(int(r), 0);

@@ -126,6 +126,18 @@ bool CLayoutSelection::EditExportFile(const std::string& text) {
   return true;
 }
 
+bool CLayoutSelection::SetHeaderRecordFilesUsed(bool crs, bool comments) {
+  CRynexHeader* h = Selected();
+  if (!h) return false;
+  std::int32_t flags = h->output.outputFlags & ~(CQOutput::FlagUseCrsFile | CQOutput::FlagUseCommentsFile);
+  if (crs) flags |= CQOutput::FlagUseCrsFile;
+  if (comments) flags |= CQOutput::FlagUseCommentsFile;
+  if (flags == h->output.outputFlags) return false;
+  h->output.outputFlags = flags;
+  h->modified = 1;
+  return true;
+}
+
 bool CLayoutSelection::EditTriggerKind(std::int32_t kind) {
   CRynexHeader* h = Selected();
   if (!h || h->output.triggerKind == kind) return false;

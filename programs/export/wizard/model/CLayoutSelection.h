@@ -59,6 +59,8 @@ class CLayoutSelection {
   // text, the choice rows the value of the chosen entry. True when the
   // header changed.
   bool StorePropertyEdit(int row, const std::string& text, std::int32_t value);
+  // The check boxes of rows 4 and 5: use the OGP header record files.
+  bool SetHeaderRecordFilesUsed(bool crs, bool comments);
   void SetDatabaseName(const std::string& databasePath) { m_database = databasePath; }
 
   // Next's check (messages and the row to select); `ok` when it passes.

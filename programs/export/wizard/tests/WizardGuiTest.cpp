@@ -28,6 +28,7 @@
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
+#include "ui/GridCellCheck.h"
 #include "ui/GridCtrl.h"
 
 namespace fs = std::filesystem;
@@ -500,6 +501,15 @@ TEST_F(WizardGui, PropertyTableChoicesAndEdits) {
   EXPECT_EQ(h->database, "Line1.db");
   EXPECT_EQ(grid.GetRowHeight(7), 0);
   EXPECT_EQ(sheet.LayoutPage().LayoutGrid().GetItemText(1, 3), " Time based ");
+  // The check box of row 4: the coordinate reference system file is used.
+  auto* check = dynamic_cast<CGridCellCheck*>(grid.GetCell(4, 0));
+  ASSERT_NE(check, nullptr);
+  EXPECT_FALSE(check->GetCheck());
+  check->SetCheck(true);
+  grid.NotifyParent(4, 0, LVN_ENDLABELEDIT);
+  EXPECT_TRUE(sheet.LayoutPage().Model().Selected()->output.outputFlags & CQOutput::FlagUseCrsFile);
+  EXPECT_FALSE(sheet.LayoutPage().Model().Selected()->output.outputFlags & CQOutput::FlagUseCommentsFile);
+  EXPECT_EQ(grid.GetItemText(4, 1), "[not selected]");
   sheet.reject();
 }
 
