@@ -14,6 +14,7 @@
 #include "programs/export/wizard/gui/CTarnikSheet.h"
 #include "programs/export/wizard/gui/GridFill.h"
 #include "programs/export/wizard/model/MosvaneLibrary.h"
+#include "programs/export/wizard/model/WizardDatabase.h"
 #include "programs/export/wizard/model/WizardLayouts.h"
 #include "programs/export/wizard/model/WizardNavigation.h"
 #include "programs/export/wizard/model/WizardText.h"
@@ -207,7 +208,13 @@ std::string CPageLayout::PropertyValue(int row) const {
     case 6: return ChoiceText(6, o.triggerKind);
     case 7: return o.nodeId > 0 ? ChoiceText(7, o.nodeId) : "[not selected]";
     case 8: return o.adjustmentId > 0 ? ChoiceText(8, o.adjustmentId) : "[not selected]";
-    case 9: return o.systemIds.empty() || o.systemIds.front() == 0 ? "[not selected]" : Format("%d", o.systemIds.front());
+    case 9: {
+      const std::int32_t id = o.systemIds.empty() ? 0 : o.systemIds.front();
+      if (id == 0) return "[not selected]";
+      const std::string text = ChoiceText(9, id);
+      // -3 is a system of its own kind, not an unknown one.
+      return id == -3 && text == "[unknown]" ? Format("%d", id) : text;
+    }
     case 10: return ChoiceText(10, firstCode);
     default: return Format("%.2lf %s", o.updateRate, o.triggerKind == 0 ? "seconds" : "");
   }
@@ -293,6 +300,14 @@ void CPageLayout::RowChoices(int row, std::vector<std::string>& texts, std::vect
     case 3: GetHeaderModeChoices(true, texts, values); break;
     case 6: GetTriggerKindChoices(texts, values); break;
     case 10: GetUpdateIntervalChoices(1.0, kind, texts, values); break;
+    case 9: {
+      CRynexXml layout;
+      if (!h || !layout.Load(h->filePath, -1)) break;
+      const Choices systems = WizardDatabase::LayoutSystemChoices(layout, kind, Sheet().Environment().database);
+      texts = systems.names;
+      values.assign(systems.values.begin(), systems.values.end());
+      break;
+    }
     case 7:
     case 8: {
       if (kind != 3 && kind != 5) break;

@@ -59,6 +59,30 @@ Choices WizardDatabase::TriggerNodes() const {
   return choices;
 }
 
+Choices WizardDatabase::LayoutSystemChoices(const CRynexXml& layout, std::int32_t kind, const AllDatabaseLists* lists) {
+  Choices choices;
+  choices.Add("[not selected]", 0);
+  if (kind != 2 && kind != 6) return choices;
+  std::vector<std::int32_t> ids;
+  for (const auto& item : layout.items) {
+    const std::int32_t id = item->sourceIds[CRynexItem::SlotSystem1];
+    if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  for (std::int32_t id : ids) {
+    const sSysDef* system = lists ? lists->systems.FindSystem(id) : nullptr;
+    if (kind == 6) {
+      if (id == -4) {
+        choices.Add("Detected Pipe", id);
+        continue;
+      }
+      const std::int32_t type = system ? system->nSystemType : 0;
+      if (type != 1 && type != 20 && type != 26 && type != 35) continue;
+    }
+    choices.Add(system ? FixedName(system->szName, sizeof system->szName) : Format("[unknown] (%d)", id), id);
+  }
+  return choices;
+}
+
 void WizardDatabase::CreateOgpLayouts(std::int32_t mode, const std::string& folder, const std::string& baseName,
                                       HeaderList& headers) {
   if (mode != 1 && mode != 2) return;

@@ -24,6 +24,13 @@ class WizardDatabase {
   // Nodes of type 4 as "object - node" (or the node's name), sorted.
   Choices TriggerNodes() const;
 
+  // The triggering systems a layout offers: "[not selected]", then the
+  // distinct source systems of its top-level items by name ("[unknown] (%d)"
+  // when the database has no such system). For ping triggers (kind 6) only
+  // transducer systems (types 1, 20, 26, 35) and -4 "Detected Pipe"; for
+  // kinds other than 2 and 6 nothing more.
+  static Choices LayoutSystemChoices(const CRynexXml& layout, std::int32_t triggerKind, const AllDatabaseLists* lists);
+
   // The default OGP layouts of the mode, in `folder` named after `baseName`
   // ("p1.xml"; "p2e.xml" and "p2t.xml"); their headers replace the list.
   // [0] P1, [1] P2 general event, [2] P2 time-related.

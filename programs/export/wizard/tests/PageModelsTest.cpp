@@ -641,3 +641,26 @@ TEST(FinishFindings, GridAndPointDataItems) {
     EXPECT_EQ(f.List(c.list).size(), 1u) << c.item << " mode " << c.mode;
   }
 }
+
+TEST(WizardDatabase, LayoutSystemChoices) {
+  WizardDatabase db;
+  for (auto [id, type, name] : {std::tuple{3, 1, "SBES"}, std::tuple{4, 12, "GPS"}}) {
+    sSysDef system{};
+    system.nSystemId = id;
+    system.nSystemType = type;
+    std::strcpy(system.szName, name);
+    db.lists.systems.Append(system);
+  }
+  CRynexXml layout;
+  for (std::int32_t id : {4, 3, 4, 0, 9, -4}) {
+    auto item = std::make_unique<CRynexItem>();
+    item->itemId = 179;
+    item->sourceIds[CRynexItem::SlotSystem1] = id;
+    layout.items.push_back(std::move(item));
+  }
+  const Choices systemBased = WizardDatabase::LayoutSystemChoices(layout, 2, &db.lists);
+  EXPECT_EQ(systemBased.names, (std::vector<std::string>{"[not selected]", "GPS", "SBES", "[unknown] (9)", "[unknown] (-4)"}));
+  const Choices pingBased = WizardDatabase::LayoutSystemChoices(layout, 6, &db.lists);
+  EXPECT_EQ(pingBased.names, (std::vector<std::string>{"[not selected]", "SBES", "Detected Pipe"}));
+  EXPECT_EQ(WizardDatabase::LayoutSystemChoices(layout, 0, &db.lists).names.size(), 1u);
+}
