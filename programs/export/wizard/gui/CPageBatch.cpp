@@ -137,4 +137,5 @@ void CPageBatch::resizeEvent(QResizeEvent* event) {
   m_wait->setGeometry(30, 30, w - 60, 120);
   m_progress->setGeometry(0, h - 20, w, 18);
   m_elapsed->setGeometry(0, h - 22, w, 20);
+  ApplyColumnView();
 }

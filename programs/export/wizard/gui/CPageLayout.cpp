@@ -247,8 +247,10 @@ void CPageLayout::FillPropertyValues() {
       const bool systemRow = (r - CLayoutSelection::kPropertyRows) % 2 == 0;
       row[0].text = systemRow ? "Another System:" : "Update Rate:";
       const auto& o = h->output;
-      row[1].text = systemRow ? (j < o.systemIds.size() ? Format("%d", o.systemIds[j]) : "[not selected]")
-                              : (j < o.systemUpdates.size() ? Format("%d", o.systemUpdates[j]) : "1");
+      const std::int32_t system = j < o.systemIds.size() ? o.systemIds[j] : 0;
+      const std::int32_t code = j < o.systemUpdates.size() ? o.systemUpdates[j] : 1;
+      row[1].text = systemRow ? (system == 0 ? std::string("[not selected]") : ChoiceText(9, system))
+                              : ChoiceText(int(r), code);
       if (!(j < o.systemIds.size() && o.systemIds[j] > 0)) row[0].bg = row[1].bg = Rgb(255, 220, 220);
       rows.push_back(row);
     }
@@ -322,8 +324,11 @@ void CPageLayout::RowChoices(int row, std::vector<std::string>& texts, std::vect
       break;
     }
     default:
-      if (row >= CLayoutSelection::kPropertyRows && (row - CLayoutSelection::kPropertyRows) % 2 == 1)
+      if (row < CLayoutSelection::kPropertyRows) break;
+      if ((row - CLayoutSelection::kPropertyRows) % 2 == 1)
         GetUpdateIntervalList(1.0, kind, texts, values);
+      else
+        RowChoices(9, texts, values);  // another system: the same systems
       break;
   }
 }
