@@ -24,6 +24,7 @@
 #include "programs/export/wizard/gui/CTarnikSheet.h"
 #include "programs/export/wizard/gui/WizardProgram.h"
 #include "programs/export/wizard/model/WizardNavigation.h"
+#include "programs/export/wizard/model/WizardText.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
@@ -553,4 +554,33 @@ TEST_F(WizardGui, CancelEndsWithoutARun) {
   bool ran = false;
   EXPECT_EQ(RunExportWizard(m_app, Environment(), [&] { ran = true; }), CTarnikApp::StatusCancelled);
   EXPECT_FALSE(ran);
+}
+
+TEST_F(WizardGui, FinishHandsBothP2LayoutsTheirOutputs) {
+  CObjDefList objects;
+  CNodeDefList nodes;
+  CSysDefList systems;
+  CObsDefList observations;
+  COGPLayout general(1, 1, objects, nodes, systems, observations, (m_root / "out").string());
+  COGPLayout timed(1, 2, objects, nodes, systems, observations, (m_root / "out").string());
+  const std::string generalFile = (m_root / "layouts" / "T.p2e.xml").string();
+  const std::string timedFile = (m_root / "layouts" / "T.p2t.xml").string();
+  ASSERT_TRUE(general.Generate(generalFile));
+  ASSERT_TRUE(timed.Generate(timedFile));
+  m_app.ogpMode = 2;
+  WizardEnvironment env = Environment();
+  env.ogpLayouts = {nullptr, &general, &timed};
+  CTarnikSheet sheet(m_app, env);
+  sheet.OnInitDialog();
+  sheet.BatchPage().OnTimer(CPageBatch::kScanTimer);
+  ASSERT_EQ(m_app.headers.size(), 2u);
+  // The list is sorted on "Selected" and name: find each layout's header.
+  for (auto& h : m_app.headers) h->header.output.fileNamePattern = FilePart(h->header.filePath) + ".out";
+  sheet.GoToPage(PageFinish);
+  sheet.PressFinish();
+  CRynexXml back;
+  ASSERT_TRUE(back.Load(generalFile, -1));
+  EXPECT_EQ(back.header.output.fileNamePattern, FilePart(m_app.headers[0]->header.filePath) + ".out");
+  ASSERT_TRUE(back.Load(timedFile, -1));
+  EXPECT_EQ(back.header.output.fileNamePattern, FilePart(m_app.headers[1]->header.filePath) + ".out");
 }
