@@ -18,6 +18,9 @@
 #if KVE_EXPORT_HAS_GUI
 #include "programs/export/gui/ProgressWindow.h"
 #endif
+#if KVE_EXPORT_HAS_WIZARD
+#include "programs/export/wizard/gui/WizardProgram.h"
+#endif
 
 namespace {
 
@@ -87,6 +90,15 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnStopSignal);
   app.SetStopQuestion(&AnswerStop, nullptr);
 
+#if KVE_EXPORT_HAS_WIZARD
+  // Without export arguments the wizard collects the databases and layouts.
+  if (CanShowWizard() && WizardArguments(args, app.ogpMode)) {
+    app.ReadSettings();
+    const int status = RunWizardProgram(app, argc, argv);
+    app.WriteSettings();
+    return status;
+  }
+#endif
   if (args.empty()) {
     Usage(stderr);
     return CTarnikApp::StatusRefused;

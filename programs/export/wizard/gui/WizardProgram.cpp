@@ -1,0 +1,88 @@
+#include "programs/export/wizard/gui/WizardProgram.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <strings.h>
+
+#include "layout/LayoutFolders.h"
+#include "layout/LayoutProject.h"
+#include "session/CProjectSettings.h"
+#include "programs/export/gui/ProgressWindow.h"
+#include "programs/export/wizard/gui/CTarnikSheet.h"
+#include "programs/export/wizard/model/WizardDatabase.h"
+
+using Kve::Wizard::WizardDatabase;
+
+bool CanShowWizard() {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  return platform && *platform && std::strcmp(platform, "offscreen") != 0;
+}
+
+bool WizardArguments(const std::vector<std::string>& args, std::int32_t& ogpMode) {
+  std::int32_t mode = 0;
+  for (const std::string& arg : args) {
+    if (strcasecmp(arg.c_str(), "P111") == 0)
+      mode = 1;
+    else if (strcasecmp(arg.c_str(), "P211") == 0)
+      mode = 2;
+    else
+      return false;
+  }
+  ogpMode = mode;
+  return true;
+}
+
+namespace {
+
+// The first batch's definitions serve the pages' choices and the OGP layouts.
+void ReadFirstDatabase(CTarnikSheet& sheet, WizardDatabase& database) {
+  const auto& batches = sheet.App().batches;
+  if (batches.empty() || !database.Load(batches.front().databaseFile.path)) return;
+  WizardEnvironment& env = sheet.Environment();
+  env.nodes = [&database](std::int32_t id) { return database.Node(id); };
+  env.computations = database.Computations();
+  env.triggerNodes = database.TriggerNodes();
+  env.database = &database.lists;
+}
+
+void CreateOgpLayouts(CTarnikSheet& sheet, WizardDatabase& database, const std::string& folder) {
+  const auto& batches = sheet.App().batches;
+  if (batches.empty() || batches.front().excludedFromExport) return;
+  const std::string base = std::filesystem::path(batches.front().templateDatabase.path).stem().string();
+  database.CreateOgpLayouts(sheet.App().ogpMode, folder, base, sheet.App().headers);
+  for (int k = 0; k < 3; ++k) sheet.Environment().ogpLayouts[std::size_t(k)] = database.Ogp(k);
+}
+
+}  // namespace
+
+int RunWizardProgram(CTarnikApp& app, int& argc, char** argv) {
+  std::unique_ptr<QApplication> owned;
+  if (!QApplication::instance()) owned = std::make_unique<QApplication>(argc, argv);
+  QApplication::setApplicationName("Tarnik");
+  WizardEnvironment environment;
+  std::string settingsFolder;
+  {
+    LayoutProject project;
+    environment.layoutFolder = GetLayoutFolder(LayoutKindExport, project);
+    settingsFolder = project.GetFolder(LayoutProject::kExportSettingsFolder);
+    if (const CProjectSettings* settings = project.Settings()) environment.projectDatabase = settings->GetDatabasePath();
+  }
+  std::error_code error;
+  environment.moduleFile = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  auto database = std::make_shared<WizardDatabase>();
+  environment.batchesRead = [database](CTarnikSheet& sheet) { ReadFirstDatabase(sheet, *database); };
+  environment.createOgpLayouts = [database, settingsFolder](CTarnikSheet& sheet) {
+    CreateOgpLayouts(sheet, *database, settingsFolder);
+  };
+  // The run shows its progress window; nothing reports to it after the run.
+  std::unique_ptr<ProgressWindowView> view;
+  return RunExportWizard(app, std::move(environment), [&] {
+    view = std::make_unique<ProgressWindowView>();
+    view->Window()->show();
+    app.Progress().AddView(view.get());
+  });
+}

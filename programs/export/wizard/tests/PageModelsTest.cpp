@@ -1,0 +1,666 @@
+// The page models of the export wizard, case by case, without a display.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <tuple>
+#include <fstream>
+#include <unistd.h>
+
+#include "programs/export/wizard/model/CBatchTable.h"
+#include "programs/export/wizard/model/CFinishFindings.h"
+#include "programs/export/wizard/model/CLayoutSelection.h"
+#include "programs/export/wizard/model/CNodeSelection.h"
+#include "programs/export/wizard/model/CSettingsValues.h"
+#include "programs/export/wizard/model/WizardDatabase.h"
+#include "programs/export/wizard/model/WizardLayouts.h"
+#include "programs/export/wizard/model/WizardNavigation.h"
+
+using namespace Kve::Wizard;
+using Kve::Export::CBatch;
+
+namespace {
+
+CKVETime At(double secondsAfterStart) {
+  return CKVETime::FromTotalSeconds(CKVETime::FromDateTime(2024, 3, 1, 10, 0, 0.0).TotalSeconds() +
+                                    secondsAfterStart);
+}
+
+CBatch MakeBatch(int seq, double start, double end) {
+  CBatch b;
+  b.sequenceNumber = seq;
+  b.databaseFile.path = "/data/Line" + std::to_string(seq) + ".db";
+  b.databaseFile.start = At(start);
+  b.databaseFile.end = At(end);
+  b.databaseFile.exists = true;
+  b.databaseFile.value1 = 1;
+  b.databaseFile.value2 = 10;
+  b.databaseFile.size = 2048;
+  b.runInSeconds = 10.0;
+  b.templateDatabase.path = "/project/template.db";
+  b.templateDatabase.exists = true;
+  return b;
+}
+
+BatchTableOptions Options() {
+  BatchTableOptions o;
+  o.now = At(1e7);
+  return o;
+}
+
+}  // namespace
+
+TEST(BatchTable, RunInAndDurationColours) {
+  struct Case {
+    double runIn, duration;
+    const char* runInText;
+    bool runInRed, durationRed;
+    const char* runInTip;
+  } cases[] = {
+      {0.0, 100.0, "0.0", true, false, "No Run-in prior start"},
+      {30.5, 100.0, "30.5", false, false, "Run-in: 30.5 [sec] "},
+      {30.6, 100.0, "30.6", true, false, "Run-in: 30.6 [sec] "},
+      {10.0, 43200.0, "10.0", false, false, "Run-in: 10.0 [sec] "},
+      {10.0, 43201.0, "10.0", false, true, "Run-in: 10.0 [sec] "},
+  };
+  for (const Case& c : cases) {
+    CBatch b = MakeBatch(1, 0, c.duration);
+    b.runInSeconds = c.runIn;
+    CBatchTable table;
+    table.FillBatchTable({b}, Options());
+    const Row& row = table.Rows()[1];
+    EXPECT_EQ(row[6].text, c.runInText);
+    EXPECT_EQ(row[6].fg == kRed, c.runInRed) << c.runIn;
+    EXPECT_EQ(row[11].fg == kRed, c.durationRed) << c.duration;
+    EXPECT_EQ(row[5].tip, c.runInTip);
+  }
+}
+
+TEST(BatchTable, ResultsCoverageState) {
+  struct Case {
+    double resultsSeconds;
+    const char* state;
+  } cases[] = {{89.9, "Partial"}, {90.0, "Yes"}, {100.0, "Yes"}};
+  for (const Case& c : cases) {
+    CBatch b = MakeBatch(1, 0, 100);
+    b.resultsFile.path = "/data/Line1.res";
+    b.resultsFile.exists = true;
+    b.resultsFile.start = At(0);
+    b.resultsFile.end = At(c.resultsSeconds);
+    CBatchTable table;
+    table.FillBatchTable({b}, Options());
+    EXPECT_EQ(table.Rows()[1][16].text, c.state);
+    EXPECT_EQ(table.Rows()[1][16].fg, kGreen);
+  }
+  CBatchTable none;
+  none.FillBatchTable({MakeBatch(1, 0, 100)}, Options());
+  EXPECT_EQ(none.Rows()[1][16].text, "No");
+  EXPECT_EQ(none.Rows()[1][16].fg, kRed);
+}
+
+TEST(BatchTable, OneBatchHidesLineChangeAndHasNoSummary) {
+  CBatchTable table;
+  table.FillBatchTable({MakeBatch(1, 0, 100)}, Options());
+  EXPECT_TRUE(table.IsColumnHidden(12));
+  EXPECT_EQ(table.Rows()[1][12].text, "n/a");
+  EXPECT_FALSE(table.HasSummaryRow());
+  EXPECT_EQ(table.Rows().size(), 2u);
+}
+
+TEST(BatchTable, ExcludedContinuingAndOverlapping) {
+  std::vector<CBatch> batches = {MakeBatch(1, 0, 100), MakeBatch(2, 90, 200), MakeBatch(3, 300, 400)};
+  batches[1].continuesPrevious = true;
+  batches[2].excludedFromExport = true;
+  CBatchTable table;
+  table.FillBatchTable(batches, Options());
+  const auto& rows = table.Rows();
+  ASSERT_EQ(rows.size(), 5u);
+  // Overlap: the first batch ends after the second starts.
+  EXPECT_EQ(rows[1][12].text.substr(0, 1), "-");
+  EXPECT_EQ(rows[1][12].fg, kRed);
+  EXPECT_NE(rows[2][12].fg, kRed);
+  // The continuing row keeps the first row's white; the next toggles.
+  EXPECT_EQ(rows[1][3].bg, kWhite);
+  EXPECT_EQ(rows[2][3].bg, kWhite);
+  EXPECT_EQ(rows[3][3].bg, CBatchTable::kAlternateRow);
+  for (const Cell& cell : rows[3]) EXPECT_EQ(cell.fg, kButtonShadow);
+  EXPECT_NE(rows[3][1].tip.find("has been excluded from the export"), std::string::npos);
+  // Summary: counted in "%d of %d", not in the totals.
+  EXPECT_EQ(rows[4][1].text, "Summary:   2 of 3 Selected");
+  EXPECT_EQ(rows[4][3].text, "4.0 KB");
+  EXPECT_EQ(rows[4][11].text, "3min 30sec");
+  for (int c = 0; c < CBatchTable::kColumns; ++c) EXPECT_EQ(rows[2][std::size_t(c)].itemData, 1);
+  // Same start date: only the time, after a blank.
+  EXPECT_EQ(rows[2][5].text.substr(0, 1), " ");
+  EXPECT_FALSE(table.IsColumnHidden(12));
+}
+
+TEST(BatchTable, ColumnSets) {
+  BatchTableOptions o = Options();
+  CBatchTable table;
+  table.FillBatchTable({MakeBatch(1, 0, 1), MakeBatch(2, 5, 6)}, o);
+  for (int c : {2, 6, 7, 8, 9, 10, 14, 15, 17, 18}) EXPECT_TRUE(table.IsColumnHidden(c)) << c;
+  for (int c : {1, 3, 4, 5, 11, 12, 13, 16}) EXPECT_FALSE(table.IsColumnHidden(c)) << c;
+  o.showAllColumns = true;
+  o.supportYwd = true;
+  table.FillBatchTable({MakeBatch(1, 0, 1), MakeBatch(2, 5, 6)}, o);
+  EXPECT_TRUE(table.IsColumnHidden(5));
+  EXPECT_TRUE(table.IsColumnHidden(13));
+  EXPECT_FALSE(table.IsColumnHidden(17));
+  o.ogpMode = 1;
+  table.FillBatchTable({MakeBatch(1, 0, 1), MakeBatch(2, 5, 6)}, o);
+  EXPECT_TRUE(table.IsColumnHidden(17));
+}
+
+namespace {
+
+CNodeSelection MakeNodes() {
+  Choices computations;
+  computations.Add("[not selected]", 0);
+  computations.Add("Main", 7);
+  CNodeSelection nodes(
+      [](std::int32_t id) {
+        NodeFacts f;
+        f.defined = id != 999;
+        f.nodeName = "Node" + std::to_string(id);
+        f.objectName = "Vessel";
+        f.objectId = 1;
+        return f;
+      },
+      computations);
+  nodes.entries = {{true, 20001, 7, 20}, {false, 100001, 0, 0}, {true, 999, 7, 20}};
+  return nodes;
+}
+
+}  // namespace
+
+TEST(NodeSelection, NodeIdSortsAsText) {
+  CNodeSelection nodes = MakeNodes();
+  nodes.OnHeaderClick(5);  // "Node Id"
+  ASSERT_EQ(nodes.entries.size(), 2u);  // the undefined node is dropped
+  EXPECT_EQ(nodes.entries[0].nodeId, 100001);
+  EXPECT_EQ(nodes.entries[1].nodeId, 20001);
+  nodes.OnHeaderClick(5);
+  EXPECT_EQ(nodes.entries[0].nodeId, 20001);
+  nodes.OnHeaderClick(0);
+  EXPECT_TRUE(nodes.ascending);
+  EXPECT_EQ(nodes.entries[0].nodeId, 100001);  // "0 ..." before "1 ..."
+}
+
+TEST(NodeSelection, NextCheckAndRedComputation) {
+  CNodeSelection nodes = MakeNodes();
+  nodes.entries.pop_back();
+  EXPECT_EQ(nodes.CheckNext(), CNodeSelection::NextOk);
+  // The unselected node with "[not selected]" is not red and does not block.
+  EXPECT_NE(nodes.EntryRow(1)[3].fg, kRed);
+  nodes.EditCell(1, 0, "yes");
+  EXPECT_EQ(nodes.EntryRow(1)[3].fg, kRed);
+  EXPECT_EQ(nodes.EntryRow(1)[3].text, "[not selected]");
+  EXPECT_EQ(nodes.CheckNext(), CNodeSelection::NextNoComputation);
+  nodes.EditCell(1, 3, "MAIN");
+  EXPECT_EQ(nodes.CheckNext(), CNodeSelection::NextNoRecordType);
+  nodes.propAlign = CNodeSelection::AlignmentOf(2);
+  nodes.itemAlign = CNodeSelection::AlignmentOf(1);
+  EXPECT_EQ(nodes.EntryRow(1)[3].align, Align::Right);
+  EXPECT_EQ(nodes.EntryRow(1)[1].align, Align::Centre);
+  EXPECT_EQ(nodes.EntryRow(1)[5].align, Align::Centre);
+  nodes.EditCell(1, 4, "R1 - Receiver position record");
+  EXPECT_EQ(nodes.entries[1].recordType, 22);
+  EXPECT_EQ(nodes.CheckNext(), CNodeSelection::NextOk);
+  nodes.EditCell(0, 0, "no");
+  nodes.EditCell(1, 0, "no");
+  EXPECT_EQ(nodes.CheckNext(), CNodeSelection::NextNoneSelected);
+  EXPECT_STREQ(CNodeSelection::NextMessage(nodes.CheckNext()),
+               "Please make one or more nodes selected in order to export");
+}
+
+namespace {
+
+std::unique_ptr<CRynexXml> MakeLayout(const std::string& name, int trigger, const std::string& folder) {
+  auto x = std::make_unique<CRynexXml>();
+  x->header.name = name;
+  x->header.kind = LayoutKindExport;
+  x->header.output.outputFlags |= CQOutput::FlagEnabled;
+  x->header.output.triggerKind = trigger;
+  x->header.output.folder = folder;
+  return x;
+}
+
+}  // namespace
+
+TEST(LayoutSelection, CheckLayoutsCases) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  struct Case {
+    int trigger;
+    double rate;
+    std::vector<std::int32_t> updates, systems;
+    std::int32_t node, computation;
+    int message;
+  } cases[] = {
+      {0, 0.005, {1}, {0}, 0, 0, 2001},  {0, 0.01, {1}, {0}, 0, 0, 0},    {6, 0.0, {0}, {0}, 0, 0, 2001},
+      {6, 0.5, {0}, {0}, 0, 0, 0},       {2, 1.0, {1}, {-3}, 0, 0, 0},    {2, 1.0, {1}, {0}, 0, 0, 2003},
+      {3, 1.0, {1}, {0}, 5, 0, 2004},    {3, 1.0, {1}, {0}, 5, 7, 0},     {1, 1.0, {0}, {0}, 0, 0, 2001},
+      {1, 1.0, {}, {}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    HeaderList headers;
+    headers.push_back(MakeLayout("L", c.trigger, folder));
+    CQOutput& o = headers[0]->header.output;
+    o.updateRate = c.rate;
+    o.systemUpdates = c.updates;
+    o.systemIds = c.systems;
+    o.nodeId = c.node;
+    o.adjustmentId = c.computation;
+    CLayoutSelection page(headers, 0);
+    EXPECT_EQ(page.CheckLayouts().messageId, c.message) << c.trigger << " " << c.rate;
+  }
+  HeaderList none;
+  EXPECT_EQ(CLayoutSelection(none, 0).CheckLayouts().messageId, 2000);
+  HeaderList missingFolder;
+  missingFolder.push_back(MakeLayout("L", 1, folder + "/no-such-folder"));
+  EXPECT_EQ(CLayoutSelection(missingFolder, 0).CheckLayouts().messageId, 2006);
+}
+
+TEST(LayoutSelection, ExportFileTakesOldExtension) {
+  EXPECT_EQ(NewExportPattern("x.txt", "data"), "data.txt");
+  EXPECT_EQ(NewExportPattern("x.txt", "data.csv"), "data.csv");
+  EXPECT_EQ(NewExportPattern("x", "data"), "data");
+  HeaderList headers;
+  headers.push_back(MakeLayout("L", 0, "/tmp"));
+  headers[0]->header.output.fileNamePattern = "x.txt";
+  CLayoutSelection page(headers, 0);
+  page.SelectDefault();
+  page.SetDatabaseName("/data/Line1.db");
+  EXPECT_TRUE(page.EditExportFile("data"));
+  EXPECT_EQ(headers[0]->header.output.fileNamePattern, "data.txt");
+  EXPECT_EQ(headers[0]->header.modified, 1);
+  EXPECT_EQ(headers[0]->header.database, "Line1.db");
+}
+
+TEST(LayoutSelection, PropertyRowsAndSelection) {
+  HeaderList headers;
+  headers.push_back(MakeLayout("A", 2, "/tmp"));
+  headers.push_back(MakeLayout("B", 0, "/tmp"));
+  CLayoutSelection page(headers, 0);
+  EXPECT_TRUE(page.PropertyRowsShown().empty());
+  page.SelectDefault();
+  EXPECT_EQ(page.selected, 0);
+  // A system-based layout with no system: rows 0 to 11, row 9 shown, red.
+  auto shown = page.PropertyRowsShown();
+  EXPECT_TRUE(shown[9]);
+  EXPECT_FALSE(shown[7]);
+  EXPECT_EQ(page.PropertyValueColour(9, "[not selected]"), kRed);
+  headers[0]->header.output.systemIds = {-3};
+  EXPECT_NE(page.PropertyValueColour(9, "Detected"), kRed);
+  EXPECT_EQ(page.PropertyValueColour(9, "[unknown] (5)"), kRed);
+  CLayoutSelection p1(headers, 1);
+  p1.selected = 1;
+  p1.SelectDefault();
+  EXPECT_EQ(p1.selected, 0);
+  CLayoutSelection p2(headers, 2);
+  p2.selected = 5;
+  p2.SelectDefault();
+  EXPECT_EQ(p2.selected, 1);
+  page.SetEnabled(1, false);
+  EXPECT_EQ(headers[1]->header.modified, 1);
+  EXPECT_EQ(page.LayoutRows()[2][1].text, " no");
+}
+
+namespace {
+
+struct TempFolder {
+  std::filesystem::path path;
+  TempFolder() {
+    path = std::filesystem::temp_directory_path() / ("wizard-" + std::to_string(::getpid()) + "-" +
+                                                     std::to_string(counter++));
+    std::filesystem::create_directories(path);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+  static inline int counter = 0;
+};
+
+std::unique_ptr<CRynexXml> SavedLayout(const TempFolder& dir, const std::string& name, int itemId, int trigger,
+                                       std::vector<std::pair<int, std::int32_t>> sources = {}) {
+  auto x = MakeLayout(name, trigger, dir.path.string());
+  if (itemId > 0) {
+    auto item = std::make_unique<CRynexItem>();
+    item->itemId = itemId;
+    for (auto [slot, id] : sources) item->sourceIds[std::size_t(slot)] = id;
+    x->items.push_back(std::move(item));
+  }
+  const std::string file = (dir.path / (name + ".xml")).string();
+  EXPECT_TRUE(x->Save(file));
+  x->header.filePath = file;
+  return x;
+}
+
+}  // namespace
+
+TEST(FinishFindings, NoLayoutGives3519) {
+  CFinishFindings f;
+  f.AnalyseLayouts({}, {}, 0);
+  ASSERT_EQ(f.List(0).size(), 1u);
+  EXPECT_EQ(f.List(0)[0], "No layouts have been selected. Nothing will be exported.");
+  EXPECT_EQ(f.SummarySentence(), "Select Finish to start exporting");
+}
+
+TEST(FinishFindings, PartialResultsAndHeightTwice) {
+  TempFolder dir;
+  HeaderList headers;
+  headers.push_back(SavedLayout(dir, "Nodes", 343, 0));
+  CBatch b = MakeBatch(1, 0, 100);
+  b.resultsFile.path = "/data/Line1.res";
+  b.resultsFile.exists = true;
+  b.resultsFile.start = At(0);
+  b.resultsFile.end = At(45);
+  CFinishFindings f;
+  f.AnalyseLayouts(headers, {b}, 0);
+  ASSERT_EQ(f.List(3).size(), 1u);
+  EXPECT_NE(f.List(3)[0].find("(45.0%)"), std::string::npos) << f.List(3)[0];
+  EXPECT_EQ(f.SummaryCode(), 2);
+  EXPECT_EQ(f.SummarySentence(),
+            "You may select Finish to start exporting, but not all node results can be exported");
+  EXPECT_EQ(f.List(0)[0], "You have selected layout Nodes (Nodes.xml) in order to export");
+
+  HeaderList height;
+  height.push_back(SavedLayout(dir, "Height", 441, 0));
+  CFinishFindings h;
+  h.AnalyseLayouts(height, {MakeBatch(1, 0, 100), MakeBatch(2, 200, 300)}, 0);
+  EXPECT_EQ(h.List(7).size(), 2u);
+  EXPECT_EQ(h.SummaryCode(), 6);
+}
+
+TEST(FinishFindings, NodeTriggerWithoutResultsAndOverviewOrder) {
+  TempFolder dir;
+  HeaderList headers;
+  headers.push_back(SavedLayout(dir, "A", 343, 3));
+  headers.push_back(SavedLayout(dir, "B", 0, 0));
+  CFinishFindings f;
+  f.AnalyseLayouts(headers, {MakeBatch(1, 0, 100)}, 0);
+  EXPECT_EQ(f.List(4).size(), 1u);
+  EXPECT_TRUE(f.List(2).empty());  // the trigger finding came first
+  EXPECT_EQ(f.SummaryCode(), 11);
+  EXPECT_EQ(f.List(0)[0], "You have selected 2 layouts in order to export:");
+  const auto rows = f.FillOverview();
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_TRUE(rows[0].title);
+  EXPECT_EQ(rows[0].cell.text, "Summary");
+  EXPECT_EQ(rows[1].icon, 1);
+  EXPECT_EQ(rows[2].icon, -1);
+  // Type 4 comes after type 0 (and its empty row).
+  bool seen = false;
+  for (const auto& r : rows) seen |= r.cell.text == "Trigger Mode is set to trigger on Node updates";
+  EXPECT_TRUE(seen);
+}
+
+TEST(Settings, CopyInAndOut) {
+  TarnikSettings s;
+  s.skipRunInRawData = 0;
+  s.supportYwd = 0;
+  CSettingsValues v = CSettingsValues::From(s);
+  EXPECT_TRUE(v.includeRunIn);
+  v.textAfterSuccess = "Done";
+  auto outcome = v.ApplyTo(s);
+  EXPECT_FALSE(outcome.refillBatchTable);
+  EXPECT_FALSE(outcome.warnSupportYwd);
+  EXPECT_EQ(s.speechOnFinish, "Done");
+  v.pointDataSupport = true;
+  v.timeResolution = 2;
+  v.includeRunIn = false;
+  outcome = v.ApplyTo(s);
+  EXPECT_TRUE(outcome.refillBatchTable);
+  EXPECT_TRUE(outcome.warnSupportYwd);
+  EXPECT_EQ(s.skipRunInRawData, 1);
+  v.pointDataSupport = false;
+  EXPECT_FALSE(v.ApplyTo(s).warnSupportYwd);
+}
+
+TEST(Navigation, PagesAndTitlesByMode) {
+  struct Case {
+    int mode, nextFromBatch, nextFromNodes, backFromNodes, backFromLayout;
+  } cases[] = {{0, 2, 1, 1, 0}, {1, 1, 2, 0, 1}, {2, 2, 1, 1, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(NextPage(PageBatch, c.mode), c.nextFromBatch);
+    EXPECT_EQ(NextPage(PageNodes, c.mode), c.nextFromNodes);
+    EXPECT_EQ(BackPage(PageNodes, c.mode), c.backFromNodes);
+    EXPECT_EQ(BackPage(PageLayout, c.mode), c.backFromLayout);
+    EXPECT_EQ(BackPage(PageFinish, c.mode), PageLayout);
+  }
+  EXPECT_EQ(PageTitle(1, 2), "Tarnik - Nodes - Page 2 / 3");
+  EXPECT_EQ(PageTitle(2, 1), "Export OGP P1 - Layout Properties - Page 3 / 4");
+  EXPECT_EQ(PageTitle(3, 2), "Export OGP P2 - Summary - Page 3 / 3");
+}
+
+TEST(LayoutSelection, StorePropertyEdits) {
+  HeaderList headers;
+  headers.push_back(MakeLayout("A", 2, "/tmp"));
+  headers.push_back(MakeLayout("Off", 0, "/tmp"));
+  headers[1]->header.output.outputFlags &= ~CQOutput::FlagEnabled;
+  CLayoutSelection page(headers, 0);
+  page.SelectDefault();
+  CQOutput& o = headers[0]->header.output;
+  EXPECT_FALSE(page.StorePropertyEdit(6, "", 2));  // unchanged
+  EXPECT_EQ(headers[0]->header.modified, 0);
+  EXPECT_TRUE(page.StorePropertyEdit(2, "Overwrite", 1));
+  EXPECT_TRUE(o.outputFlags & CQOutput::FlagOverwrite);
+  EXPECT_TRUE(page.StorePropertyEdit(10, "10 seconds", 10));
+  EXPECT_EQ(o.systemUpdates.front(), 10);
+  EXPECT_EQ(o.updateRate, 10.0);
+  EXPECT_TRUE(page.StorePropertyEdit(11, "2.5 seconds", 0));
+  EXPECT_EQ(o.updateRate, 2.5);
+  EXPECT_EQ(o.standardUpdateRate, 0);
+  EXPECT_TRUE(page.StorePropertyEdit(11, "5", 0));
+  EXPECT_EQ(o.standardUpdateRate, 5);
+  // The third system (row 12 + 2): both lists grow together.
+  EXPECT_TRUE(page.StorePropertyEdit(14, "", 42));
+  ASSERT_EQ(o.systemIds.size(), 3u);
+  EXPECT_EQ(o.systemIds[2], 42);
+  EXPECT_EQ(o.systemIds[1], 0);
+  ASSERT_EQ(o.systemUpdates.size(), 3u);
+  EXPECT_EQ(o.systemUpdates[2], 1);
+  EXPECT_EQ(headers[0]->header.modified, 1);
+  DropDisabledLayouts(headers);
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0]->header.name, "A");
+}
+
+TEST(FinishFindings, OgpRules) {
+  TempFolder dir;
+  HeaderList headers;
+  headers.push_back(SavedLayout(dir, "General", 0, 0));
+  headers.push_back(SavedLayout(dir, "Timed", 0, 0));
+  headers[0]->header.output.fileNamePattern = "Line.p211";
+  headers[1]->header.output.fileNamePattern = "LINE.P211";
+  for (auto& h : headers) ASSERT_TRUE(h->Save(h->header.filePath));
+  CFinishFindings same;
+  same.AnalyseLayouts(headers, {}, 2, {false, true, true});
+  EXPECT_EQ(same.List(17).size(), 1u);  // the general-event layout is not fix based
+  EXPECT_TRUE(same.List(18).empty());   // names differing only in case are the same
+  EXPECT_EQ(same.SummaryCode(), 16);
+  headers[1]->header.output.fileNamePattern = "Other.p211";
+  CRynexXml timed;
+  ASSERT_TRUE(timed.Load(headers[1]->header.filePath, -1));
+  timed.header.output.fileNamePattern = "Other.p211";
+  timed.header.output.outputFlags |= CQOutput::FlagUseCrsFile;
+  timed.header.output.crsFileName = (dir.path / "missing.crs").string();
+  ASSERT_TRUE(timed.Save(headers[1]->header.filePath));
+  CFinishFindings differ;
+  differ.AnalyseLayouts(headers, {}, 2, {false, true, true});
+  EXPECT_EQ(differ.List(18).size(), 1u);
+  ASSERT_EQ(differ.List(19).size(), 1u);
+  EXPECT_EQ(differ.List(19)[0], "File " + (dir.path / "missing.crs").string() + " not found");
+  EXPECT_EQ(differ.SummaryCode(), 18);
+}
+
+TEST(WizardLayouts, SortKeysAndOgpDefaults) {
+  HeaderList headers;
+  for (const char* name : {"beta", "Alpha", "gamma"}) {
+    headers.push_back(MakeLayout(name, 0, "/tmp"));
+    headers.back()->header.filePath = std::string("/layouts/") + name + ".xml";
+  }
+  headers[2]->header.output.outputFlags &= ~CQOutput::FlagEnabled;
+  SortLayouts(headers, 2, true);
+  EXPECT_EQ(headers[0]->header.name, "Alpha");
+  EXPECT_EQ(headers[1]->header.name, "beta");
+  SortLayouts(headers, 1, false);  // "B" (not enabled) first when descending
+  EXPECT_EQ(headers[0]->header.name, "gamma");
+  SortLayouts(headers, 7, true);  // no such column: the order stays
+  EXPECT_EQ(headers[0]->header.name, "gamma");
+  headers[0]->header.filePath = "/layouts/Line.p1.xml";
+  headers[1]->header.filePath = "p2t.xml";  // at the very start: kept
+  RemoveOgpDefaultLayouts(headers);
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_EQ(headers[0]->header.filePath, "p2t.xml");
+}
+
+TEST(WizardDatabase, ChoicesAndOgpLayouts) {
+  WizardDatabase db;
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  std::strcpy(vessel.szName, "Vessel");
+  db.lists.objects.Append(vessel);
+  for (auto [id, type, name] : {std::tuple{5, 4, "GPS"}, std::tuple{6, 1, "CRP"}, std::tuple{7, 4, "Aft"}}) {
+    sNodeDef node{};
+    node.nNodeId = id;
+    node.nNodeType = type;
+    node.nObjectId = 1;
+    std::strcpy(node.szName, name);
+    db.lists.nodes.Append(node);
+  }
+  db.lists.computations.Append(std::make_unique<CAdjustDef>(9, "Main"));
+  const Choices nodes = db.TriggerNodes();
+  ASSERT_EQ(nodes.names.size(), 2u);
+  EXPECT_EQ(nodes.names[0], "Vessel - Aft");
+  EXPECT_EQ(nodes.values[0], 7);
+  EXPECT_EQ(db.Computations().FindTextByValue(9), "Main");
+  EXPECT_EQ(db.Node(6).nodeName, "CRP");
+  EXPECT_TRUE(db.Node(6).defined);
+  EXPECT_FALSE(db.Node(99).defined);
+  TempFolder dir;
+  HeaderList headers;
+  headers.push_back(MakeLayout("Old", 0, "/tmp"));
+  db.CreateOgpLayouts(2, dir.path.string(), "Template", headers);
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(dir.path / "Template.p2e.xml"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path / "Template.p2t.xml"));
+  EXPECT_NE(db.Ogp(1), nullptr);
+  EXPECT_NE(db.Ogp(2), nullptr);
+  EXPECT_EQ(db.Ogp(0), nullptr);
+}
+
+TEST(FinishFindings, ItemChecksAgainstTheDatabase) {
+  TempFolder dir;
+  WizardDatabase db;
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  db.lists.objects.Append(vessel);
+  sNodeDef node{};
+  node.nNodeId = 5;
+  node.nObjectId = 1;
+  db.lists.nodes.Append(node);
+  sSysDef echosounder{};
+  echosounder.nSystemId = 3;
+  echosounder.nSystemType = 1;
+  db.lists.systems.Append(echosounder);
+  struct Case {
+    int item;
+    std::vector<std::pair<int, std::int32_t>> sources;
+    int list;  // -1: neither 6 nor 10
+    const char* start;
+  } cases[] = {
+      {343, {{CRynexItem::SlotNode1, 6}}, 6, "One or more Node Result items have no valid node"},
+      {343, {{CRynexItem::SlotNode1, 5}, {CRynexItem::SlotAdjustment1, 4}}, 6,
+       "One or more Node Result items have no valid computation"},
+      {343, {{CRynexItem::SlotNode1, 5}, {CRynexItem::SlotAdjustment1, -1}}, -1, ""},
+      {179, {{CRynexItem::SlotSystem1, 3}}, -1, ""},
+      {241, {{CRynexItem::SlotSystem1, 3}}, 10, "One or more Raw Data items have no valid system"},
+  };
+  for (const Case& c : cases) {
+    HeaderList headers;
+    headers.push_back(SavedLayout(dir, "Items", c.item, 0, c.sources));
+    CFinishFindings f;
+    f.SetDatabase(&db.lists);
+    f.AnalyseLayouts(headers, {}, 0);
+    for (int list : {6, 10}) {
+      if (list == c.list) {
+        ASSERT_EQ(f.List(list).size(), 1u) << c.item;
+        EXPECT_EQ(f.List(list)[0].rfind(c.start, 0), 0u) << f.List(list)[0];
+      } else {
+        EXPECT_TRUE(f.List(list).empty()) << c.item << " " << list;
+      }
+    }
+  }
+}
+
+TEST(FinishFindings, OldMultibeamRecords) {
+  TempFolder dir;
+  WizardDatabase db;
+  HeaderList headers;
+  headers.push_back(SavedLayout(dir, "Mbe", 203, 0));
+  CBatch batch = MakeBatch(1, 0, 100);
+  CFinishFindings before;
+  before.SetDatabase(&db.lists);
+  before.AnalyseLayouts(headers, {batch}, 0);
+  EXPECT_TRUE(before.List(11).empty());
+  const std::int32_t zero = 0;
+  db.lists.header.AddRecord(221, sizeof zero, &zero, 128);
+  CFinishFindings after;
+  after.SetDatabase(&db.lists);
+  after.AnalyseLayouts(headers, {batch}, 0);
+  ASSERT_EQ(after.List(11).size(), 1u);
+  EXPECT_NE(after.List(11)[0].find("\"Line1.db\""), std::string::npos);
+  EXPECT_EQ(after.SummaryCode(), 10);
+}
+
+TEST(FinishFindings, GridAndPointDataItems) {
+  TempFolder dir;
+  struct Case {
+    int item, mode;
+    std::string file;
+    int list;
+  } cases[] = {
+      {708, 1, "", 13},
+      {708, 0, (dir.path / "missing.grd").string(), 13},
+      {720, 3, "", 20},
+      {720, 4, (dir.path / "missing.ywd").string(), 21},
+  };
+  for (const Case& c : cases) {
+    auto layout = MakeLayout("Items", 0, dir.path.string());
+    auto item = std::make_unique<CRynexItem>();
+    item->itemId = c.item;
+    item->property.source = c.mode;
+    item->property.fileName = c.file;
+    layout->items.push_back(std::move(item));
+    const std::string file = (dir.path / "Items.xml").string();
+    ASSERT_TRUE(layout->Save(file));
+    layout->header.filePath = file;
+    HeaderList headers;
+    headers.push_back(std::move(layout));
+    CFinishFindings f;
+    f.AnalyseLayouts(headers, {MakeBatch(1, 0, 100)}, 0);
+    EXPECT_EQ(f.List(c.list).size(), 1u) << c.item << " mode " << c.mode;
+  }
+}
+
+TEST(WizardDatabase, LayoutSystemChoices) {
+  WizardDatabase db;
+  for (auto [id, type, name] : {std::tuple{3, 1, "SBES"}, std::tuple{4, 12, "GPS"}}) {
+    sSysDef system{};
+    system.nSystemId = id;
+    system.nSystemType = type;
+    std::strcpy(system.szName, name);
+    db.lists.systems.Append(system);
+  }
+  CRynexXml layout;
+  for (std::int32_t id : {4, 3, 4, 0, 9, -4}) {
+    auto item = std::make_unique<CRynexItem>();
+    item->itemId = 179;
+    item->sourceIds[CRynexItem::SlotSystem1] = id;
+    layout.items.push_back(std::move(item));
+  }
+  const Choices systemBased = WizardDatabase::LayoutSystemChoices(layout, 2, &db.lists);
+  EXPECT_EQ(systemBased.names, (std::vector<std::string>{"[not selected]", "GPS", "SBES", "[unknown] (9)", "[unknown] (-4)"}));
+  const Choices pingBased = WizardDatabase::LayoutSystemChoices(layout, 6, &db.lists);
+  EXPECT_EQ(pingBased.names, (std::vector<std::string>{"[not selected]", "SBES", "Detected Pipe"}));
+  EXPECT_EQ(WizardDatabase::LayoutSystemChoices(layout, 0, &db.lists).names.size(), 1u);
+}
