@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +38,23 @@ pid_t Start(const std::vector<std::string>& arguments, const std::string& prefix
         _exit(127);
     }
     return child;
+}
+
+// True once the process catches `signal` (its SigCgt mask in /proc), so a
+// signal sent afterwards reaches the program's handler however slowly a
+// loaded machine starts it.
+bool WaitUntilCaught(pid_t child, int signal)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::ifstream status("/proc/" + std::to_string(child) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1))
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 int Wait(pid_t child)
@@ -72,7 +90,7 @@ TEST(VastelProgram, TerminationEndsCleanlyAndACrashNeverReportsSuccess)
     for (int signal : {SIGTERM, SIGSEGV})
     {
         const pid_t child = Start({"--layouts", folder}, prefix);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(WaitUntilCaught(child, SIGTERM));
         ::kill(child, signal);
         const int status = Wait(child);
         if (signal == SIGTERM)
