@@ -3,9 +3,14 @@
 // prefix in the environment ("Prefix"); started by hand it only explains.
 //
 // Exit codes: 0 done (--help), 2 wrong use (no display name, unknown
-// option), 3 no controller link.
+// option), 3 no controller link. A crash writes the crash log and ends the
+// process by its signal, never with success.
 
+#include "core/CCrashHandler.h"
 #include "programs/display/engine/DisplayCommandLine.h"
+
+#include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,15 +38,27 @@ void PrintHelp(const char* program)
                 "\n"
                 "Options:\n"
                 "  --help   this text\n"
+                "  --crash  crash on purpose (checks the crash log; no core file)\n"
                 "\n"
                 "Exit codes: 0 done, 2 wrong use, 3 no controller link.\n",
                 program, program);
+}
+
+// A real fault on a page without access, which no sanitizer reports first.
+[[noreturn]] void CrashOnPurpose()
+{
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 42;
+    std::abort();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    Kve::CCrashHandler::Install();
     std::vector<std::string> arguments(argv, argv + argc);
     for (std::size_t i = 1; i < arguments.size(); ++i)
     {
@@ -50,6 +67,8 @@ int main(int argc, char** argv)
             PrintHelp(argv[0]);
             return 0;
         }
+        if (arguments[i] == "--crash")
+            CrashOnPurpose();
         if (arguments[i].rfind("--", 0) == 0)
         {
             std::fprintf(stderr, "%s: unknown option \"%s\" (see --help)\n", argv[0], arguments[i].c_str());

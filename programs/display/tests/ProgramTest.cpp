@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -52,6 +53,30 @@ TEST(OrduneProgram, ExitCodes)
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << ": " << run.output;
     }
+}
+
+} // namespace
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace
+{
+
+TEST(OrduneProgram, ForcedCrashEndsUnsuccessfullyWithACrashLog)
+{
+    const auto home = std::filesystem::temp_directory_path() / ("kve_display_crash_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    const std::string command = "env -u Prefix KVE_DATA_HOME='" + home.string() + "' '" ORDUNE_PATH "' --crash >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) << status;
+    int logs = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home, ec))
+        if (entry.path().filename().string().rfind("CrashLog_Ordune_", 0) == 0)
+            ++logs;
+    EXPECT_EQ(logs, 1);
+    std::filesystem::remove_all(home);
 }
 
 } // namespace
