@@ -99,3 +99,20 @@ TEST(DisplayStoredState, FirstStartAndForeignVersionKeepDefaults)
 
 } // namespace
 } // namespace Kve
+
+#include "programs/display/engine/ItemLabelPart.h"
+
+namespace Kve
+{
+namespace
+{
+
+TEST(ItemLabelPart, TabsBringValuesToOneColumn)
+{
+    const std::pair<std::size_t, const char*> cases[] = {{15, ":\t\t\t"}, {16, ":\t\t"}, {23, ":\t\t"}, {24, ":\t"}, {0, ":\t\t\t"}};
+    for (const auto& [length, tail] : cases)
+        EXPECT_EQ(ItemLabelPart(std::string(length, 'x')), std::string(length, 'x') + tail) << length;
+}
+
+} // namespace
+} // namespace Kve
