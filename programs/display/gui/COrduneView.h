@@ -1,0 +1,44 @@
+#pragma once
+// The display's client area: the background in the display's colour, the
+// cell grid when it is switched on, and the cell under the mouse
+// highlighted in the grid's row and column numbers.
+
+#include "programs/display/engine/DisplayCommands.h"
+#include "programs/display/gui/CQMatrix.h"
+
+#include <QWidget>
+
+namespace Kve
+{
+
+class COrduneView : public QWidget
+{
+    Q_OBJECT
+public:
+    COrduneView(DisplayCommands& document, QWidget* parent = nullptr);
+
+    /// The background: the layout's RGB or S-52 colour, S-52 17 without a layout.
+    QColor BackgroundColour() const;
+    const CQMatrix& Matrix() const { return matrix_; }
+    /// The mouse position handed to the matrix ((-1, -1) without one).
+    void SetMousePoint(const QPoint& point);
+    /// Renders the client area as the screen shows it.
+    QImage Render();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void Draw(QPainter& painter);
+
+    DisplayCommands& document_;
+    CQMatrix matrix_;
+    QPoint mouse_{-1, -1};
+};
+
+/// A COLORREF (0x00BBGGRR) as a Qt colour.
+QColor ColourOfRef(std::uint32_t colour);
+
+} // namespace Kve

@@ -1,0 +1,146 @@
+#include "GoldenImage.h"
+#include "../TestFolder.h"
+#include "programs/display/engine/CKVESettings.h"
+#include "programs/display/gui/CDynamicToolBar.h"
+#include "programs/display/gui/CMainFrame.h"
+#include "programs/display/gui/COrduneView.h"
+#include "core/ColourTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QStatusBar>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace Kve
+{
+namespace
+{
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root_ = std::filesystem::temp_directory_path()
+                / ("kve_display_frame_" + std::to_string(::getpid()) + "_"
+                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        ::setenv("KVE_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        displayFolder_ = (root_ / "Settings" / "Display").string() + "/";
+    }
+    void TearDown() override
+    {
+        ::unsetenv("KVE_CONFIG_HOME");
+        std::filesystem::remove_all(root_);
+    }
+
+    std::filesystem::path root_;
+    std::string displayFolder_;
+};
+
+TEST_F(MainFrameTest, SettingsFileWrittenAtCloseReadsBack)
+{
+    const auto line = DisplayCommandLine::Parse({"Ordune", "Display 1", "Survey A"});
+    {
+        CMainFrame frame(line, displayFolder_);
+        frame.resize(400, 300);
+        frame.LoadWindowState();
+        EXPECT_FALSE(frame.State().placementFound) << "first start";
+        EXPECT_EQ(frame.RefreshPeriod(), 1000);
+        frame.SetRefreshRate(3.0F);
+        EXPECT_EQ(frame.RefreshPeriod(), 333);
+        frame.SetTransparency({1, 90, 1, 0xFFFFFF});
+        EXPECT_NEAR(frame.windowOpacity(), 51 / 255.0, 0.01);
+        frame.close();
+    }
+    const std::string file = displayFolder_ + "Survey A/Settings.Ordune.Display 1.xml";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0);
+    const std::string text = test::ReadFileText(file);
+    EXPECT_NE(text.find("dt:dt=\"ui4\""), std::string::npos);
+    EXPECT_NE(text.find("dt:dt=\"int\""), std::string::npos);
+    EXPECT_NE(text.find("<BarState dt:dt=\"bin.base64\">"), std::string::npos);
+    CKVESettings settings("Ordune", "Display 1");
+    ASSERT_TRUE(settings.Load(displayFolder_ + "Survey A"));
+    std::uint8_t record[80] = {};
+    std::uint32_t length = 0;
+    ASSERT_TRUE(settings.Document().ReadBinary("Ordune", "DspSettings", sizeof record, record, length));
+    EXPECT_EQ(length, 64U);
+    EXPECT_EQ(record[0], 44);
+
+    CMainFrame again(line, displayFolder_);
+    again.LoadWindowState();
+    EXPECT_TRUE(again.State().placementFound);
+    EXPECT_EQ(again.RefreshPeriod(), 333);
+    EXPECT_EQ(again.State().transparency.mode, 1);
+    again.SetTransparency({0, 30, 1, 0});
+}
+
+TEST_F(MainFrameTest, OneArgumentUsesTheSettingsStore)
+{
+    const auto line = DisplayCommandLine::Parse({"Ordune", "Display 2"});
+    {
+        CMainFrame frame(line, displayFolder_);
+        frame.LoadWindowState();
+        frame.SetRefreshRate(10.0F);
+        frame.close();
+    }
+    EXPECT_TRUE(std::filesystem::exists(root_ / "config" / "settings.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists(displayFolder_));
+    CMainFrame frame(line, displayFolder_);
+    frame.LoadWindowState();
+    EXPECT_TRUE(frame.State().placementFound);
+    EXPECT_EQ(frame.RefreshPeriod(), 100);
+}
+
+TEST_F(MainFrameTest, RefreshTicksAndTitle)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    int ticks = 0;
+    frame.SetRefreshTick([&] { ++ticks; });
+    frame.LoadWindowState();
+    EXPECT_EQ(ticks, 1) << "the read-data event is set once at once";
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Display 1 - [empty] "));
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.name = "Soundings";
+    layout->header.output.outputFlags |= CQOutput::FlagEnabled;
+    frame.Document().SetLayout(std::move(layout));
+    frame.Document().ToggleFreeze();
+    frame.UpdateTitle();
+    EXPECT_TRUE(frame.windowTitle().endsWith(QStringLiteral(" [ON HOLD]"))) << frame.windowTitle().toStdString();
+    frame.SetTransparency({2, 30, 17, 0});
+    EXPECT_EQ(frame.ColourKey(), ColourOfRef(GetColourTableEntry(17, 1)));
+}
+
+TEST_F(MainFrameTest, ViewBackgroundGridAndHover)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    COrduneView* view = frame.View();
+    view->resize(320, 200);
+    const QColor background = ColourOfRef(GetColourTableEntry(17, 1));
+    QImage plain = view->Render();
+    EXPECT_EQ(plain.pixelColor(100, 100), background) << "S-52 17 without a layout";
+    frame.Document().ToggleGrid();
+    view->SetMousePoint(QPoint(0, 0));
+    const QImage noHover = view->Render();
+    view->SetMousePoint(QPoint(100, 60));
+    const QImage hover = view->Render();
+    const CellSize cell = view->Matrix().Cell();
+    const int row = view->Matrix().MouseRow();
+    ASSERT_GT(row, 0);
+    // The mouse row's number band at the right edge is highlighted.
+    const QPoint probe(view->width() - 3, (row - 1) * cell.height + cell.height / 2);
+    EXPECT_EQ(noHover.pixelColor(probe), background);
+    EXPECT_NE(hover.pixelColor(probe), background);
+    EXPECT_TRUE(test::MatchesGolden(hover, QStringLiteral("view_grid_hover")));
+    frame.resize(420, 300);
+    EXPECT_TRUE(test::MatchesGolden(frame.grab().toImage(), QStringLiteral("main_frame"), 40, 0.03));
+}
+
+} // namespace
+} // namespace Kve
