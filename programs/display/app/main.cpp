@@ -8,6 +8,7 @@
 
 #include "core/CCrashHandler.h"
 #include "programs/display/engine/DisplayCommandLine.h"
+#include "programs/display/gui/CDspApp.h"
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -88,7 +89,5 @@ int main(int argc, char** argv)
                      line.name.c_str());
         return kExitNoController;
     }
-    std::fprintf(stderr, "%s: display \"%s\": the display window is not part of this build\n", argv[0],
-                 line.name.c_str());
-    return kExitNoController;
+    return Kve::RunDisplay(argc, argv, line, prefix);
 }

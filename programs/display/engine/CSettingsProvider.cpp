@@ -21,6 +21,10 @@ const char* const kShared = "Shared";
 std::string GetDisplaySettingsFolder()
 {
     CProjectSettings project(1, 0);
+    // Without a current project there is no display settings folder (the
+    // folder kind would otherwise point below the file-system root).
+    if (project.GetProjectFolder().empty())
+        return {};
     return project.GetFolder(kDisplaySettingsKind, true);
 }
 
@@ -59,7 +63,8 @@ void CSettingsProvider::ParseCommandLine()
 {
     if (!fixedCommandLine_)
         commandLine_ = DisplayCommandLine::OfProcess();
-    useXmlFiles_ = commandLine_.useXmlFiles;
+    // Settings files need a project to hold them; without one the store serves.
+    useXmlFiles_ = commandLine_.useXmlFiles && !DisplayFolder().empty();
     name_ = commandLine_.name;
     if (useXmlFiles_)
         subFolder_ = commandLine_.subFolder;

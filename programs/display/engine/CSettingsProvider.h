@@ -16,7 +16,8 @@ namespace Kve
 
 class CKVESettings;
 
-/// The current project's display settings folder with a trailing '/'.
+/// The current project's display settings folder with a trailing '/';
+/// empty when no project is current.
 std::string GetDisplaySettingsFolder();
 
 class CSettingsProvider

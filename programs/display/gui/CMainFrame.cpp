@@ -77,7 +77,7 @@ std::string CMainFrame::SettingsFolder() const
 
 std::unique_ptr<ISettingsProvider> CMainFrame::OpenStore(bool forWriting)
 {
-    if (commandLine_.useXmlFiles)
+    if (commandLine_.useXmlFiles && !displayFolder_.empty())
     {
         const std::string file = SettingsFolder() + "/" + MakeSettingsFileName(commandLine_.programName, commandLine_.name);
         if (forWriting || QFileInfo::exists(QString::fromStdString(file)))
@@ -133,8 +133,23 @@ bool CMainFrame::SaveWindowState()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     timer_.stop();
-    SaveWindowState();
+    if (!saved_)
+        SaveWindowState();
+    saved_ = true;
     event->accept();
+}
+
+void CMainFrame::OnWorkerMessage(int code)
+{
+    if (code == 1)
+    {
+        LoadWindowState();
+        std::lock_guard lock(live_.mutex);
+        live_.viewReady = true;
+    }
+    if (code == 5 && !document_.IsFrozen())
+        ++evaluations_;
+    view_->update();
 }
 
 void CMainFrame::SetRefreshRate(float rate)

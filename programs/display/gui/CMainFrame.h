@@ -8,6 +8,7 @@
 #include "core/BarStateFrame.h"
 #include "programs/display/engine/DisplayCommandLine.h"
 #include "programs/display/engine/DisplayCommands.h"
+#include "programs/display/engine/DisplayLiveData.h"
 #include "programs/display/engine/DisplayStoredState.h"
 #include "programs/display/engine/IDockStateBytes.h"
 
@@ -53,6 +54,12 @@ public:
     int RefreshPeriod() const { return timer_.interval(); }
     bool RefreshRunning() const { return timer_.isActive(); }
     DisplayCommands& Document() { return document_; }
+    /// The records the worker fills.
+    DisplayLiveData& LiveData() { return live_; }
+    /// A code of the worker (1 initialised, 5 new data to show, ...).
+    void OnWorkerMessage(int code);
+    /// How often new data was shown (code 5 on a layout that is not on hold).
+    int Evaluations() const { return evaluations_; }
     COrduneView* View() const { return view_; }
     UI::Customizable::CDynamicToolBar* MainToolbar() const { return toolbar_; }
     /// The key colour of a transparent background (mode 2), else invalid.
@@ -87,6 +94,9 @@ private:
     QTimer timer_;
     std::function<void()> tick_;
     QColor colourKey_;
+    DisplayLiveData live_;
+    int evaluations_ = 0;
+    bool saved_ = false;
 };
 
 } // namespace Kve

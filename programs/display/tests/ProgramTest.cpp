@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -76,6 +77,44 @@ TEST(OrduneProgram, ForcedCrashEndsUnsuccessfullyWithACrashLog)
         if (entry.path().filename().string().rfind("CrashLog_Ordune_", 0) == 0)
             ++logs;
     EXPECT_EQ(logs, 1);
+    std::filesystem::remove_all(home);
+}
+
+} // namespace
+
+#include "core/CKVERegistry.h"
+#include "online/CChildProcess.h"
+
+namespace
+{
+
+// The whole program under a controller: init, settings, a raw update and
+// exit; "_CLOSE" comes back, the process ends with success and the window
+// state is in the settings store (a one-argument start).
+TEST(OrduneProgram, RunsUnderTheControllerAndClosesOnExit)
+{
+    const auto home = std::filesystem::temp_directory_path() / ("kve_display_link_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
+    ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    auto link = CChildProcess::LaunchChild(std::string(ORDUNE_PATH) + " Display", ::getpid(), 77);
+    ASSERT_NE(link, nullptr);
+    for (const int code : {CMD_INIT, CMD_SETTINGS, CMD_RAW_UPDATE, CMD_PAUSE, CMD_EXIT})
+    {
+        ASSERT_TRUE(link->SendCommand(code));
+        EXPECT_TRUE(link->PostSettingsAndWait(20000)) << CChildProcess::CommandName(code);
+    }
+    EXPECT_TRUE(link->IsSignalled(EVT_CLOSE, 20000));
+    int status = 0;
+    ASSERT_EQ(::waitpid(link->GetProcessHandle(), &status, 0), link->GetProcessHandle());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    Kve::CKVERegistry store("Ordune", "Display", 2, 2);
+    Kve::DisplayRegistrySettings record;
+    EXPECT_EQ(store.ReadDisplaySettings(&record), 1);
+    EXPECT_EQ(record.placement.length, 44);
+    ::unsetenv("KVE_CONFIG_HOME");
+    ::unsetenv("KVE_DATA_HOME");
     std::filesystem::remove_all(home);
 }
 
