@@ -12,6 +12,9 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStatusBar>
 
 namespace Kve
@@ -59,6 +62,12 @@ void CMainFrame::BuildMenus()
                     [this] { SetAlwaysOnTop(!state_.frame.alwaysOnTop); });
     view->addAction(QStringLiteral("&Menu and Title"), QKeySequence(QStringLiteral("Ctrl+M")), this,
                     [this] { SetMenuAndTitle(!state_.frame.menuAndTitleShown); });
+    view->addAction(QStringLiteral("&Print Display"), this, [this] {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() == QDialog::Accepted)
+            PrintDisplay(printer);
+    });
     view->addAction(QStringLiteral("Freeze Display"), this, [this] {
         document_.ToggleFreeze();
         UpdateTitle();
@@ -147,9 +156,29 @@ void CMainFrame::OnWorkerMessage(int code)
         std::lock_guard lock(live_.mutex);
         live_.viewReady = true;
     }
+    // Printing holds the view as it is until the page is out.
+    if (printing_)
+        return;
     if (code == 5 && !document_.IsFrozen())
         ++evaluations_;
     view_->update();
+}
+
+bool CMainFrame::PrintDisplay(QPrinter& printer)
+{
+    printing_ = true;
+    const QImage image = view_->Render();
+    QPainter painter;
+    const bool started = painter.begin(&printer);
+    if (started)
+    {
+        const QRect page = painter.viewport();
+        const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(page.topLeft(), size), image);
+        painter.end();
+    }
+    printing_ = false;
+    return started;
 }
 
 void CMainFrame::SetRefreshRate(float rate)

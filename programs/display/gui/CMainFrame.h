@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+class QPrinter;
+
 namespace Kve
 {
 
@@ -58,6 +60,9 @@ public:
     DisplayLiveData& LiveData() { return live_; }
     /// A code of the worker (1 initialised, 5 new data to show, ...).
     void OnWorkerMessage(int code);
+    /// Prints the display scaled to the page; view updates wait meanwhile.
+    bool PrintDisplay(QPrinter& printer);
+    bool IsPrinting() const { return printing_; }
     /// How often new data was shown (code 5 on a layout that is not on hold).
     int Evaluations() const { return evaluations_; }
     COrduneView* View() const { return view_; }
@@ -97,6 +102,7 @@ private:
     DisplayLiveData live_;
     int evaluations_ = 0;
     bool saved_ = false;
+    bool printing_ = false;
 };
 
 } // namespace Kve

@@ -66,11 +66,24 @@ void COrduneView::Draw(QPainter& painter)
         matrix_.DrawGrid(painter);
 }
 
-QImage COrduneView::Render()
+QImage COrduneView::Render(const QColor& colourKey)
 {
     QImage image(size(), QImage::Format_ARGB32);
-    QPainter painter(&image);
-    Draw(painter);
+    {
+        QPainter painter(&image);
+        Draw(painter);
+    }
+    if (colourKey.isValid())
+    {
+        const QRgb key = colourKey.rgb() & 0xFFFFFF;
+        for (int y = 0; y < image.height(); ++y)
+        {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if ((line[x] & 0xFFFFFF) == key)
+                    line[x] = 0;
+        }
+    }
     return image;
 }
 

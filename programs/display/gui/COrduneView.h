@@ -22,8 +22,10 @@ public:
     const CQMatrix& Matrix() const { return matrix_; }
     /// The mouse position handed to the matrix ((-1, -1) without one).
     void SetMousePoint(const QPoint& point);
-    /// Renders the client area as the screen shows it.
-    QImage Render();
+    /// Renders the client area as the screen shows it; with a valid colour
+    /// key the pixels of that colour are transparent (what a compositor
+    /// shows of a transparent background).
+    QImage Render(const QColor& colourKey = QColor());
 
 protected:
     void paintEvent(QPaintEvent* event) override;

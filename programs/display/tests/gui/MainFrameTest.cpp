@@ -144,3 +144,35 @@ TEST_F(MainFrameTest, ViewBackgroundGridAndHover)
 
 } // namespace
 } // namespace Kve
+
+#include <QPrinter>
+
+namespace Kve
+{
+namespace
+{
+
+TEST_F(MainFrameTest, ColourKeyAndPrintDisplay)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    frame.View()->resize(200, 100);
+    frame.SetTransparency({2, 30, 17, 0});
+    const QImage keyed = frame.View()->Render(frame.ColourKey());
+    EXPECT_EQ(qAlpha(keyed.pixel(50, 50)), 0) << "the background is the key colour";
+    frame.SetTransparency({0, 30, 17, 0});
+    EXPECT_FALSE(frame.ColourKey().isValid());
+    EXPECT_EQ(qAlpha(frame.View()->Render(frame.ColourKey()).pixel(50, 50)), 255);
+
+    const std::string pdf = (root_ / "display.pdf").string();
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    ASSERT_TRUE(frame.PrintDisplay(printer));
+    EXPECT_FALSE(frame.IsPrinting());
+    const std::string text = test::ReadFileText(pdf);
+    EXPECT_EQ(text.rfind("%PDF", 0), 0U);
+    EXPECT_EQ(std::system(("pdfinfo '" + pdf + "' >/dev/null 2>&1").c_str()), 0) << "poppler reads it";
+}
+
+} // namespace
+} // namespace Kve
