@@ -6,6 +6,8 @@
 #include "core/ProductKeys.h"
 #include "programs/display/engine/CCommandSetBase.h"
 #include "programs/display/engine/CKVESettings.h"
+#include "programs/display/gui/CDiaDspRefreshRate.h"
+#include "programs/display/gui/CDiaDspTransparency.h"
 #include "programs/display/gui/COrduneView.h"
 #include "programs/display/gui/CToolbarDefinitionKveResource.h"
 
@@ -53,25 +55,81 @@ CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::BuildMenus()
 {
+    // A document command, then the title and the view follow its hint.
+    auto command = [this](QMenu* menu, const char* text, const char* keys, int (DisplayCommands::*run)()) {
+        QAction* action = menu->addAction(QString::fromLatin1(text), this, [this, run] {
+            if ((document_.*run)() != DisplayCommands::NoHint)
+                view_->update();
+            UpdateTitle();
+        });
+        if (keys)
+            action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    command(file, "Unlocked", nullptr, &DisplayCommands::Unlock);
+    command(file, "Locked", nullptr, &DisplayCommands::Lock);
+    command(file, "&Log Display", nullptr, &DisplayCommands::ToggleLog);
+    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    command(edit, "&Undo", "Ctrl+Z", &DisplayCommands::Undo);
+    command(edit, "&Redo", "Ctrl+Y", &DisplayCommands::Redo);
+    command(edit, "Reset Layout", nullptr, &DisplayCommands::ResetLayout);
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->addAction(QStringLiteral("Show &Grid"), QKeySequence(QStringLiteral("Ctrl+G")), this, [this] {
-        document_.ToggleGrid();
-        view_->update();
-    });
+    QMenu* buttons = view->addMenu(QStringLiteral("Toolbar Buttons"));
+    const char* sizes[4] = {"&Small", "&Medium", "&Large", "E&xtra Large"};
+    for (int size = 0; size < 4; ++size)
+        buttons->addAction(QString::fromLatin1(sizes[size]), this, [this, size] { SetButtonSize(size); });
+    command(view, "&Increase", "Ctrl++", &DisplayCommands::IncreaseTextSize);
+    command(view, "&Decrease", "Ctrl+-", &DisplayCommands::DecreaseTextSize);
+    command(view, "&Normal", "Ctrl+0", &DisplayCommands::NormalTextSize);
+    command(view, "Show &Grid", "Ctrl+G", &DisplayCommands::ToggleGrid);
+    command(view, "Freeze Display", nullptr, &DisplayCommands::ToggleFreeze);
+    view->addSeparator();
     view->addAction(QStringLiteral("&Always on Top"), QKeySequence(QStringLiteral("Ctrl+A")), this,
                     [this] { SetAlwaysOnTop(!state_.frame.alwaysOnTop); });
     view->addAction(QStringLiteral("&Menu and Title"), QKeySequence(QStringLiteral("Ctrl+M")), this,
                     [this] { SetMenuAndTitle(!state_.frame.menuAndTitleShown); });
+    view->addAction(QStringLiteral("&Refresh Rate..."), this, [this] {
+        RefreshRateModel model;
+        model.rate = state_.frame.refreshRate;
+        CDiaDspRefreshRate dialog(this, model);
+        if (dialog.exec() == QDialog::Accepted)
+            SetRefreshRate(dialog.Model().rate);
+    });
+    view->addAction(QStringLiteral("Transparenc&y..."), this, [this] {
+        TransparencyModel model;
+        model.mode = state_.transparency.mode;
+        model.percent = state_.transparency.percent;
+        model.s52Index = state_.transparency.s52Colour;
+        model.rgbColour = state_.transparency.rgbColour;
+        CDiaDspTransparency dialog(this, model, kColourColumn);
+        if (dialog.exec() == QDialog::Accepted)
+            SetTransparency({dialog.Model().mode, dialog.Model().percent, dialog.Model().s52Index,
+                             dialog.Model().rgbColour});
+        view_->update();
+    });
     view->addAction(QStringLiteral("&Print Display"), this, [this] {
         QPrinter printer;
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() == QDialog::Accepted)
             PrintDisplay(printer);
     });
-    view->addAction(QStringLiteral("Freeze Display"), this, [this] {
-        document_.ToggleFreeze();
-        UpdateTitle();
-    });
+}
+
+void CMainFrame::SetButtonSize(int size)
+{
+    document_.SetButtonSize(size);
+    // The toolbar is built anew at the new size where the old one stood.
+    const QByteArray bars = saveState();
+    removeToolBar(toolbar_);
+    toolbar_->deleteLater();
+    UI::Customizable::CCommandSet commands;
+    UI::Customizable::CToolbarDefinitionKveResource definition(&commands, commandLine_.name);
+    commands.AddDefaultToolbars(definition);
+    toolbar_ = definition.BuildToolbar(this, kMainToolbar, size, nullptr, 0);
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    restoreState(bars);
 }
 
 void CMainFrame::UpdateTitle()

@@ -47,6 +47,8 @@ public:
     void SetRefreshTick(std::function<void()> tick) { tick_ = std::move(tick); }
 
     void SetRefreshRate(float rate);
+    /// Toolbar button size 0 to 3: the toolbar is rebuilt, keeping its place.
+    void SetButtonSize(int size);
     void SetAlwaysOnTop(bool on);
     void SetMenuAndTitle(bool shown);
     void SetTransparency(const DisplayTransparency& transparency);

@@ -176,3 +176,22 @@ TEST_F(MainFrameTest, ColourKeyAndPrintDisplay)
 
 } // namespace
 } // namespace Kve
+
+namespace Kve
+{
+namespace
+{
+
+TEST_F(MainFrameTest, ButtonSizeRebuildsTheToolbar)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    EXPECT_EQ(frame.MainToolbar()->GetImageWidth(), 16);
+    frame.SetButtonSize(2);
+    EXPECT_EQ(frame.MainToolbar()->GetImageWidth(), 32);
+    EXPECT_EQ(frame.MainToolbar()->iconSize(), QSize(32, 32));
+    EXPECT_EQ(frame.Document().ButtonSize(), 2);
+    EXPECT_EQ(frame.MainToolbar()->actions().size(), 12);
+}
+
+} // namespace
+} // namespace Kve
