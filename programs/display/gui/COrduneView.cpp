@@ -1,6 +1,7 @@
 #include "programs/display/gui/COrduneView.h"
 
 #include "core/ColourTable.h"
+#include "programs/display/gui/LayoutItemDrawing.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,6 +65,10 @@ void COrduneView::Draw(QPainter& painter)
     matrix_.SetMousePosition(mouse_.x(), mouse_.y());
     if (document_.ShowGrid())
         matrix_.DrawGrid(painter);
+    if (const CRynexXml* layout = document_.Layout())
+        hovered_ = DrawLayoutItems(painter, matrix_, *layout, {font, kColourColumn, document_.IsLocked()});
+    else
+        hovered_ = nullptr;
 }
 
 QImage COrduneView::Render(const QColor& colourKey)

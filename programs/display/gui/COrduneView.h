@@ -20,6 +20,8 @@ public:
     /// The background: the layout's RGB or S-52 colour, S-52 17 without a layout.
     QColor BackgroundColour() const;
     const CQMatrix& Matrix() const { return matrix_; }
+    /// The item under the mouse in the last drawing, or null.
+    const CRynexItem* HoveredItem() const { return hovered_; }
     /// The mouse position handed to the matrix ((-1, -1) without one).
     void SetMousePoint(const QPoint& point);
     /// Renders the client area as the screen shows it; with a valid colour
@@ -38,6 +40,7 @@ private:
     DisplayCommands& document_;
     CQMatrix matrix_;
     QPoint mouse_{-1, -1};
+    const CRynexItem* hovered_ = nullptr;
 };
 
 /// A COLORREF (0x00BBGGRR) as a Qt colour.

@@ -29,6 +29,7 @@ void CQMatrix::Reset()
     cell_ = {};
     rows_ = columns_ = 0;
     mouseRow_ = mouseColumn_ = 0;
+    mousePoint_ = QPoint();
     colourColumn_ = 1;
 }
 
@@ -52,6 +53,7 @@ void CQMatrix::Setup(const QFont& displayFont, const QColor& textColour, const Q
 
 void CQMatrix::SetMousePosition(int x, int y)
 {
+    mousePoint_ = QPoint(x, y);
     mouseRow_ = MouseCellOf(y, cell_.height);
     mouseColumn_ = MouseCellOf(x, cell_.width);
 }

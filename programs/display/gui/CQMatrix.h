@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -54,6 +55,7 @@ public:
     CellSize Cell() const { return cell_; }
     int Rows() const { return rows_; }
     int Columns() const { return columns_; }
+    QPoint MousePoint() const { return mousePoint_; }
     int MouseRow() const { return mouseRow_; }
     int MouseColumn() const { return mouseColumn_; }
     int Flags() const { return flags_; }
@@ -85,6 +87,7 @@ private:
     CellSize cell_;
     int rows_ = 0;
     int columns_ = 0;
+    QPoint mousePoint_;
     int mouseRow_ = 0;
     int mouseColumn_ = 0;
     std::map<std::string, CachedImage> images_;

@@ -195,3 +195,57 @@ TEST_F(MainFrameTest, ButtonSizeRebuildsTheToolbar)
 
 } // namespace
 } // namespace Kve
+
+#include "layout/CRynexItem.h"
+
+namespace Kve
+{
+namespace
+{
+
+std::unique_ptr<CRynexItem> TextItem(int itemId, const std::string& value, int row, int column, int viewType,
+                                     bool stale = false)
+{
+    auto item = std::make_unique<CRynexItem>();
+    item->itemId = itemId;
+    item->valueText = value;
+    item->property.viewProperty = std::make_unique<CRynexViewProperty>();
+    item->property.viewProperty->row = row;
+    item->property.viewProperty->column = column;
+    item->property.viewProperty->viewType = viewType;
+    item->property.viewProperty->staleShown = stale;
+    return item;
+}
+
+TEST_F(MainFrameTest, LayoutItemsByRowAndColumnWithAlignedValues)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.name = "Fixture";
+    layout->header.output.outputFlags |= CQOutput::FlagEnabled;
+    layout->header.display.flags = 0; // S-52 colours
+    layout->header.display.fontName = "DejaVu Sans Mono";
+    layout->header.display.fontSize = 14;
+    layout->header.display.SetAlignValues(2);
+    layout->AddItem(TextItem(1, "512345.67", 2, 2, 5));
+    layout->AddItem(TextItem(2, "12.4", 0, 0, 5));
+    layout->AddItem(TextItem(3, "STALE", 6, 2, 5, true));
+    layout->AddItem(TextItem(4, "plain value", 8, 30, 0));
+    frame.Document().SetLayout(std::move(layout));
+    COrduneView* view = frame.View();
+    view->resize(480, 240);
+    view->SetMousePoint(QPoint(-1, -1));
+    const QImage image = view->Render();
+    EXPECT_EQ(view->HoveredItem(), nullptr);
+    EXPECT_EQ(image.pixelColor(470, 230), ColourOfRef(GetColourTableEntry(17, 1)));
+    EXPECT_TRUE(test::MatchesGolden(image, QStringLiteral("view_layout_items")));
+    const CellSize cell = view->Matrix().Cell();
+    view->SetMousePoint(QPoint(cell.width + 3, cell.height + 3));
+    const QImage hover = view->Render();
+    ASSERT_NE(view->HoveredItem(), nullptr);
+    EXPECT_EQ(view->HoveredItem()->itemId, 1);
+    EXPECT_EQ(hover.pixelColor(cell.width + 1, cell.height + 1), QPalette().color(QPalette::Highlight));
+}
+
+} // namespace
+} // namespace Kve
