@@ -66,6 +66,8 @@ void COrduneView::Draw(QPainter& painter)
     if (document_.ShowGrid())
         matrix_.DrawGrid(painter);
     if (const CRynexXml* layout = document_.Layout())
+        DrawLayoutGraphics(painter, matrix_, *layout, kColourColumn);
+    if (const CRynexXml* layout = document_.Layout())
         hovered_ = DrawLayoutItems(painter, matrix_, *layout, {font, kColourColumn, document_.IsLocked()});
     else
         hovered_ = nullptr;

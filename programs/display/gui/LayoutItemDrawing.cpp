@@ -3,6 +3,7 @@
 #include "core/ColourTable.h"
 #include "layout/CRynex.h"
 #include "layout/CRynexItem.h"
+#include "layout/ItemCatalogue.h"
 #include "programs/display/engine/ItemLabelPart.h"
 #include "programs/display/gui/COrduneView.h"
 #include "programs/display/gui/CQMatrix.h"
@@ -58,6 +59,30 @@ QRect TextRect(const QFontMetrics& metrics, int x, int y, const QString& text)
 }
 
 } // namespace
+
+void DrawLayoutGraphics(QPainter& painter, CQMatrix& matrix, const CRynex& layout, int colourColumn)
+{
+    constexpr std::uint32_t kGraphicItem = 0x8000000;
+    const bool rgb = (layout.header.display.flags & CQDisplay::FlagRgb) != 0;
+    for (const auto& item : layout.items)
+    {
+        const CRynexViewProperty* view = item->property.viewProperty.get();
+        if (!view || !(GetItemTypeFlags(item->itemId) & kGraphicItem))
+            continue;
+        if (view->graphicType == 0)
+            matrix.DrawImage(painter, item->property.fileName, view->row, view->column, view->percentage,
+                             view->brightness, view->contrast);
+        else if (view->graphicType == 1)
+        {
+            QColor colour = Qt::white;
+            if (rgb && view->fontRgb != -1 && view->fontRgb != -2)
+                colour = ColourOfRef(static_cast<std::uint32_t>(view->fontRgb));
+            else if (!rgb && view->fontS52 >= 0)
+                colour = ColourOfRef(GetColourTableEntry(view->fontS52, colourColumn));
+            matrix.DrawLine(painter, view->row, view->column, view->lineType, view->penWidth, colour);
+        }
+    }
+}
 
 const CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, const CRynex& layout,
                                   const ItemDrawingStyle& style)
@@ -138,8 +163,9 @@ const CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, con
         }
         else
             painter.drawText(labelRect, Qt::TextExpandTabs, texts.label + texts.value);
+        const bool graphic = (GetItemTypeFlags(item->itemId) & 0x8000000) != 0;
         const int height = labelRect.height() - metrics.height() / 2;
-        if (cell.height >= 1 && height > 0)
+        if (!graphic && cell.height >= 1 && height > 0)
             row = row + height / cell.height + 1;
     }
     painter.restore();

@@ -24,6 +24,11 @@ struct ItemDrawingStyle
     bool locked = false;
 };
 
+/// Draws the image and line items (graphic items with a view property):
+/// images from their file with percentage, brightness and contrast; lines
+/// in the item's colour, else the display's text colour.
+void DrawLayoutGraphics(QPainter& painter, CQMatrix& matrix, const CRynex& layout, int colourColumn);
+
 /// The item under the mouse, or null.
 const CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, const CRynex& layout,
                                   const ItemDrawingStyle& style);

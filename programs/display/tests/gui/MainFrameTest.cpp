@@ -197,6 +197,7 @@ TEST_F(MainFrameTest, ButtonSizeRebuildsTheToolbar)
 } // namespace Kve
 
 #include "layout/CRynexItem.h"
+#include "layout/ItemCatalogue.h"
 
 namespace Kve
 {
@@ -231,6 +232,20 @@ TEST_F(MainFrameTest, LayoutItemsByRowAndColumnWithAlignedValues)
     layout->AddItem(TextItem(2, "12.4", 0, 0, 5));
     layout->AddItem(TextItem(3, "STALE", 6, 2, 5, true));
     layout->AddItem(TextItem(4, "plain value", 8, 30, 0));
+    int backgroundId = 0;
+    while (backgroundId < 2000 && !(GetItemTypeFlags(backgroundId) & 0x8000000))
+        ++backgroundId;
+    ASSERT_LT(backgroundId, 2000);
+    auto picture = TextItem(backgroundId, "", 10, 40, 0);
+    picture->property.fileName = KVE_TEST_DATA_DIR "/chart.png";
+    picture->property.viewProperty->percentage = 100;
+    layout->AddItem(std::move(picture));
+    auto line = TextItem(backgroundId, "", 9, 1, 0);
+    line->property.viewProperty->graphicType = 1;
+    line->property.viewProperty->lineType = 0;
+    line->property.viewProperty->penWidth = 2;
+    line->property.viewProperty->fontS52 = 2;
+    layout->AddItem(std::move(line));
     frame.Document().SetLayout(std::move(layout));
     COrduneView* view = frame.View();
     view->resize(480, 240);
