@@ -1,7 +1,7 @@
 #include "programs/display/gui/COrduneView.h"
 
 #include "core/ColourTable.h"
-#include "programs/display/gui/LayoutItemDrawing.h"
+#include "layout/ItemCatalogue.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,12 +65,21 @@ void COrduneView::Draw(QPainter& painter)
     matrix_.SetMousePosition(mouse_.x(), mouse_.y());
     if (document_.ShowGrid())
         matrix_.DrawGrid(painter);
-    if (const CRynexXml* layout = document_.Layout())
-        DrawLayoutGraphics(painter, matrix_, *layout, kColourColumn);
-    if (const CRynexXml* layout = document_.Layout())
-        hovered_ = DrawLayoutItems(painter, matrix_, *layout, {font, kColourColumn, document_.IsLocked()});
-    else
+    CRynexXml* layout = document_.Layout();
+    if (!layout)
+    {
         hovered_ = nullptr;
+        return;
+    }
+    DrawLayoutGraphics(painter, matrix_, *layout, kColourColumn);
+    ItemGrab grab;
+    CRynexItem* hovered = DrawLayoutItems(painter, matrix_, *layout, {font, kColourColumn, document_.IsLocked()}, &grab);
+    // The dragged item stays hovered.
+    if (!dragging_)
+    {
+        hovered_ = hovered;
+        grab_ = grab;
+    }
 }
 
 QImage COrduneView::Render(const QColor& colourKey)
@@ -102,7 +111,55 @@ void COrduneView::paintEvent(QPaintEvent*)
 
 void COrduneView::mouseMoveEvent(QMouseEvent* event)
 {
-    SetMousePoint(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    if (!(event->buttons() & Qt::LeftButton))
+        dragging_ = false;
+    else if (hovered_ && !document_.IsLocked())
+    {
+        dragging_ = true;
+        DragTo(point);
+    }
+    SetMousePoint(point);
+}
+
+void COrduneView::DragTo(const QPoint& point)
+{
+    CRynexViewProperty* view = hovered_->property.viewProperty.get();
+    if (!view || !(GetItemTypeFlags(hovered_->itemId) & 0x5))
+        return;
+    const CellSize cell = matrix_.Cell();
+    const int row = std::max(1, MouseCellOf(point.y(), cell.height) - grab_.row);
+    const int column = std::max(1, MouseCellOf(point.x(), cell.width) - grab_.column);
+    if (row == view->row && column == view->column)
+        return;
+    CRynexXml* layout = document_.Layout();
+    if (!snapshot_)
+    {
+        snapshot_ = std::make_unique<CRynexXml>();
+        snapshot_->CopyFrom(*layout);
+        snapshot_->SetDoc(layout->GetDoc());
+    }
+    view->row = row;
+    view->column = column;
+    layout->header.modified = 1;
+    update();
+}
+
+void COrduneView::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+}
+
+void COrduneView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+    {
+        if (dragging_ && snapshot_)
+            document_.UndoStore().AddUndo(snapshot_.get(), {});
+        snapshot_.reset();
+        dragging_ = false;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void COrduneView::leaveEvent(QEvent*)

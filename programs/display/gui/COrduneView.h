@@ -5,6 +5,9 @@
 
 #include "programs/display/engine/DisplayCommands.h"
 #include "programs/display/gui/CQMatrix.h"
+#include "programs/display/gui/LayoutItemDrawing.h"
+
+#include <memory>
 
 #include <QWidget>
 
@@ -22,6 +25,7 @@ public:
     const CQMatrix& Matrix() const { return matrix_; }
     /// The item under the mouse in the last drawing, or null.
     const CRynexItem* HoveredItem() const { return hovered_; }
+    bool IsDragging() const { return dragging_; }
     /// The mouse position handed to the matrix ((-1, -1) without one).
     void SetMousePoint(const QPoint& point);
     /// Renders the client area as the screen shows it; with a valid colour
@@ -32,6 +36,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
@@ -40,7 +46,13 @@ private:
     DisplayCommands& document_;
     CQMatrix matrix_;
     QPoint mouse_{-1, -1};
-    const CRynexItem* hovered_ = nullptr;
+    CRynexItem* hovered_ = nullptr;
+    ItemGrab grab_;
+    bool dragging_ = false;
+    /// The layout as it was before the drag; goes to the undo store when the drag ends.
+    std::unique_ptr<CRynexXml> snapshot_;
+
+    void DragTo(const QPoint& point);
 };
 
 /// A COLORREF (0x00BBGGRR) as a Qt colour.

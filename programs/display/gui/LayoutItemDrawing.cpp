@@ -84,8 +84,8 @@ void DrawLayoutGraphics(QPainter& painter, CQMatrix& matrix, const CRynex& layou
     }
 }
 
-const CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, const CRynex& layout,
-                                  const ItemDrawingStyle& style)
+CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynex& layout, const ItemDrawingStyle& style,
+                            ItemGrab* grab)
 {
     painter.save();
     painter.setFont(style.font);
@@ -116,7 +116,7 @@ const CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, con
         }
     }
     const QPalette palette;
-    const CRynexItem* hovered = nullptr;
+    CRynexItem* hovered = nullptr;
     const QPoint mouse = matrix.MousePoint();
     int row = 1;
     int column = 1;
@@ -149,6 +149,8 @@ const CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, con
             hovered = item.get();
             if (!style.locked)
             {
+                if (grab)
+                    *grab = {std::max(0, matrix.MouseRow() - row), std::max(0, matrix.MouseColumn() - column)};
                 painter.fillRect(labelRect, palette.color(QPalette::Highlight));
                 if (aligned)
                     painter.fillRect(valueRect, palette.color(QPalette::Highlight));

@@ -29,8 +29,16 @@ struct ItemDrawingStyle
 /// in the item's colour, else the display's text colour.
 void DrawLayoutGraphics(QPainter& painter, CQMatrix& matrix, const CRynex& layout, int colourColumn);
 
-/// The item under the mouse, or null.
-const CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, const CRynex& layout,
-                                  const ItemDrawingStyle& style);
+/// Where the mouse holds the hovered item: its cell relative to the item's cell.
+struct ItemGrab
+{
+    int row = 0;
+    int column = 0;
+};
+
+/// The item under the mouse, or null; `grab` gets the mouse's offset into
+/// it when the layout is not locked.
+CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynex& layout, const ItemDrawingStyle& style,
+                            ItemGrab* grab = nullptr);
 
 } // namespace Kve

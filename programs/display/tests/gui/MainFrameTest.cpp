@@ -264,3 +264,56 @@ TEST_F(MainFrameTest, LayoutItemsByRowAndColumnWithAlignedValues)
 
 } // namespace
 } // namespace Kve
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace Kve
+{
+namespace
+{
+
+void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(MainFrameTest, DraggingAnItemMovesItAndCanBeUndone)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    int movable = 0;
+    while (movable < 2000 && (!(GetItemTypeFlags(movable) & 0x5) || (GetItemTypeFlags(movable) & 0x8000000)))
+        ++movable;
+    ASSERT_LT(movable, 2000);
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.output.outputFlags |= CQOutput::FlagEnabled;
+    layout->header.display.fontName = "DejaVu Sans Mono";
+    layout->header.display.fontSize = 14;
+    layout->AddItem(TextItem(movable, "12.40", 3, 3, 0));
+    frame.Document().SetLayout(std::move(layout));
+    COrduneView* view = frame.View();
+    view->resize(400, 200);
+    view->Render();
+    const CellSize cell = view->Matrix().Cell();
+    const QPoint start(2 * cell.width + 2, 2 * cell.height + 2);
+    view->SetMousePoint(start);
+    view->Render();
+    ASSERT_NE(view->HoveredItem(), nullptr);
+    SendMouse(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseMove, start + QPoint(4 * cell.width, 2 * cell.height), Qt::LeftButton);
+    EXPECT_TRUE(view->IsDragging());
+    SendMouse(view, QEvent::MouseMove, QPoint(1, 1), Qt::LeftButton);
+    const CRynexViewProperty* moved = frame.Document().Layout()->items[0]->property.viewProperty.get();
+    EXPECT_EQ(moved->row, 1) << "stops at the top-left corner";
+    EXPECT_EQ(moved->column, 1);
+    SendMouse(view, QEvent::MouseButtonRelease, QPoint(1, 1), Qt::NoButton);
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(frame.Document().UndoStore().UndoCount(), 1U) << "one snapshot for the whole drag";
+    frame.Document().Undo();
+    EXPECT_EQ(frame.Document().Layout()->items[0]->property.viewProperty->row, 3);
+}
+
+} // namespace
+} // namespace Kve
