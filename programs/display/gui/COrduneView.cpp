@@ -1,7 +1,9 @@
 #include "programs/display/gui/COrduneView.h"
 
 #include "core/ColourTable.h"
+#include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
+#include "programs/display/gui/CTipWindow.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,6 +38,7 @@ QColor ColourOfRef(std::uint32_t colour)
 COrduneView::COrduneView(DisplayCommands& document, QWidget* parent) : QWidget(parent), document_(document)
 {
     setMouseTracking(true);
+    tip_ = new CTipWindow(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -105,8 +108,36 @@ QImage COrduneView::Render(const QColor& colourKey)
 
 void COrduneView::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    Draw(painter);
+    {
+        QPainter painter(this);
+        Draw(painter);
+    }
+    if (hasFocus() && (tipFlags_ & 1))
+        UpdateTipWindow();
+}
+
+void COrduneView::UpdateTipWindow()
+{
+    const QPoint cursor = mouse_;
+    if (!document_.ShowTip() || !rect().contains(cursor))
+    {
+        tip_->Hide();
+        return;
+    }
+    tip_->ClearLines();
+    const CRynexXml* layout = document_.Layout();
+    if ((tipFlags_ & 4) && hovered_ && layout)
+    {
+        const int parent = hovered_->parentIndex;
+        if (parent >= 0 && parent < static_cast<int>(layout->items.size()))
+            tip_->AddLine(QString(), QString::fromStdString(layout->items[static_cast<std::size_t>(parent)]->GetName()));
+        tip_->AddLine(QString(), QString::fromStdString(hovered_->GetName()));
+    }
+    const CellSize cell = matrix_.Cell();
+    if (tipFlags_ & 2)
+        tip_->AddLine(QString(), QString::asprintf("Cursor at %3d,%3d ", MouseCellOf(cursor.x(), cell.width),
+                                                    MouseCellOf(cursor.y(), cell.height)));
+    tip_->ShowAt(cursor.x() + cell.width, cursor.y() + cell.height, 7);
 }
 
 void COrduneView::mouseMoveEvent(QMouseEvent* event)

@@ -14,6 +14,8 @@
 namespace Kve
 {
 
+class CTipWindow;
+
 class COrduneView : public QWidget
 {
     Q_OBJECT
@@ -26,6 +28,11 @@ public:
     /// The item under the mouse in the last drawing, or null.
     const CRynexItem* HoveredItem() const { return hovered_; }
     bool IsDragging() const { return dragging_; }
+    /// Fills and places the tip window for the hovered item: its information
+    /// lines (flag 4) and the cursor cell (flag 2), below and right of the cursor.
+    void UpdateTipWindow();
+    void SetTipFlags(int flags) { tipFlags_ = flags; }
+    CTipWindow* TipWindow() const { return tip_; }
     /// The mouse position handed to the matrix ((-1, -1) without one).
     void SetMousePoint(const QPoint& point);
     /// Renders the client area as the screen shows it; with a valid colour
@@ -47,6 +54,8 @@ private:
     CQMatrix matrix_;
     QPoint mouse_{-1, -1};
     CRynexItem* hovered_ = nullptr;
+    CTipWindow* tip_ = nullptr;
+    int tipFlags_ = 5;
     ItemGrab grab_;
     bool dragging_ = false;
     /// The layout as it was before the drag; goes to the undo store when the drag ends.

@@ -317,3 +317,36 @@ TEST_F(MainFrameTest, DraggingAnItemMovesItAndCanBeUndone)
 
 } // namespace
 } // namespace Kve
+
+#include "programs/display/gui/CTipWindow.h"
+
+namespace Kve
+{
+namespace
+{
+
+TEST_F(MainFrameTest, TipWindowShowsTheHoveredItemAndTheCursorCell)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.output.outputFlags |= CQOutput::FlagEnabled;
+    layout->AddItem(TextItem(1, "12.40", 1, 1, 0));
+    frame.Document().SetLayout(std::move(layout));
+    frame.show();
+    COrduneView* view = frame.View();
+    view->SetMousePoint(QPoint(3, 3));
+    view->Render();
+    view->SetTipFlags(4 | 2);
+    view->UpdateTipWindow();
+    EXPECT_TRUE(view->TipWindow()->isVisible());
+    view->SetMousePoint(QPoint(-1, -1));
+    view->UpdateTipWindow();
+    EXPECT_FALSE(view->TipWindow()->isVisible()) << "outside the client area";
+    frame.Document().ToggleTipWindow();
+    view->SetMousePoint(QPoint(3, 3));
+    view->UpdateTipWindow();
+    EXPECT_FALSE(view->TipWindow()->isVisible()) << "tip window option off";
+}
+
+} // namespace
+} // namespace Kve
