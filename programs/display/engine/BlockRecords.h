@@ -1,0 +1,20 @@
+#pragma once
+// Reads of the controller's records that never trust the peer's layout: a
+// block beyond the buffer's block count reads as absent, an item beyond the
+// block's count too, and an item larger than our record is cut to it (a
+// smaller one fills only its own bytes).
+
+#include <cstddef>
+
+class CIpcBlockBuffer;
+
+namespace Kve
+{
+
+/// The records of `block` (from 1); 0 when the buffer lacks the block.
+int BlockRecordCount(CIpcBlockBuffer& buffer, int block);
+/// Copies at most `size` bytes of the item; false (nothing copied) when the
+/// block or the item is absent. The caller holds the buffer's lock.
+bool ReadBlockRecord(CIpcBlockBuffer& buffer, int block, int item, void* record, std::size_t size);
+
+} // namespace Kve

@@ -1,0 +1,89 @@
+#pragma once
+// The document's commands on the display layout and its display options,
+// with their enabled and checked states and the window title they lead to:
+// freeze, lock, log to disk, text size, undo and redo, reset, button size,
+// grid, mouse wheel and tip window. The menus and toolbars of the window
+// only call these; the tests script them.
+
+#include "programs/display/engine/CRynexUndo.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Kve
+{
+
+class DisplayCommands
+{
+public:
+    /// Redraw requests that follow a command (the views' hints).
+    enum Hint
+    {
+        NoHint = 0,
+        HintRedraw = 6,
+        HintLayout = 22,
+    };
+
+    explicit DisplayCommands(std::string displayName);
+
+    /// The loaded display layout; null after "New" (unload).
+    CRynexXml* Layout() { return layout_.get(); }
+    void SetLayout(std::unique_ptr<CRynexXml> layout);
+    /// "New": the layout is unloaded and both undo stacks emptied.
+    void Unload();
+
+    bool HasLayout() const { return layout_ != nullptr; }
+    bool IsLocked() const;
+    bool IsFrozen() const;
+    bool IsLogging() const;
+    bool IsModified() const;
+
+    int ToggleFreeze();
+    int ToggleLog();
+    int Lock();
+    int Unlock();
+    int IncreaseTextSize();
+    int DecreaseTextSize();
+    int NormalTextSize();
+    int Undo();
+    int Redo();
+    /// Records the layout for undo and marks it modified; the view re-orders the items.
+    int ResetLayout();
+    int SetButtonSize(std::int32_t size);
+    int ToggleGrid();
+    int ToggleMouseWheel();
+    int ToggleTipWindow();
+
+    bool CanUndo() const { return undo_.CanUndo(); }
+    bool CanRedo() const { return undo_.CanRedo(); }
+    bool CanChangeTextSize() const { return HasLayout(); }
+    bool CanNormalTextSize() const { return HasLayout() || textSizeDelta_ == 0; }
+    bool CanResetLayout() const { return HasLayout() && !IsLocked(); }
+
+    std::int32_t TextSizeDelta() const { return textSizeDelta_; }
+    std::int32_t ButtonSize() const { return buttonSize_; }
+    bool ShowGrid() const { return showGrid_; }
+    bool AllowMouseWheel() const { return allowMouseWheel_; }
+    bool ShowTip() const { return showTip_; }
+    CRynexUndo& UndoStore() { return undo_; }
+
+    /// "<display name> - <layout name> [locked]" followed by " [ON HOLD]"
+    /// or " [LOGGING TO DISK]".
+    std::string Title() const;
+
+private:
+    void MarkModified();
+    int Restore(bool undo);
+
+    std::string displayName_;
+    std::unique_ptr<CRynexXml> layout_;
+    CRynexUndo undo_;
+    std::int32_t textSizeDelta_ = 0;
+    std::int32_t buttonSize_ = 1;
+    bool showGrid_ = false;
+    bool allowMouseWheel_ = true;
+    bool showTip_ = true;
+};
+
+} // namespace Kve

@@ -1,0 +1,131 @@
+#include "programs/display/gui/CDspApp.h"
+
+#include "online/CChildProcess.h"
+#include "platform/NamedEvent.h"
+#include "programs/display/engine/CSettingsProvider.h"
+#include "programs/display/gui/CMainFrame.h"
+#include "programs/display/gui/COrduneView.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <chrono>
+#include <future>
+#include <unistd.h>
+
+namespace Kve
+{
+
+namespace
+{
+
+std::string ProcessEventName(const char* kind)
+{
+    return std::string(kind) + " " + std::to_string(::getpid());
+}
+
+} // namespace
+
+CDspControllerLink::CDspControllerLink(const std::string& prefix, CMainFrame* frame)
+    : link_(std::make_unique<CChildProcess>(prefix)),
+      exit_(std::make_unique<Platform::NamedEvent>(ProcessEventName("Exit Event"))),
+      readData_(std::make_unique<Platform::NamedEvent>(ProcessEventName("Read Data Event"))), frame_(frame)
+{
+}
+
+CDspControllerLink::~CDspControllerLink() = default;
+
+int CDspControllerLink::GetCommand(int timeoutMs)
+{
+    std::uint32_t result = CChildProcess::kWaitTimeout;
+    if (!link_->Wait(EVT_NEW_SETTINGS, timeoutMs, result) || result != CChildProcess::kWaitSignalled)
+        return -1;
+    link_->Reset(EVT_NEW_SETTINGS);
+    const int code = link_->GetCommand();
+    // The controller goes on before the command is handled.
+    link_->Signal(EVT_SETTINGS_READ);
+    return code;
+}
+
+bool CDspControllerLink::ExitRequested()
+{
+    return exit_->IsSet();
+}
+
+bool CDspControllerLink::ReadDataSet()
+{
+    return readData_->IsSet();
+}
+
+void CDspControllerLink::ResetReadData()
+{
+    readData_->Reset();
+}
+
+void CDspControllerLink::SetReadData()
+{
+    readData_->Set();
+}
+
+void CDspControllerLink::RequestExit()
+{
+    exit_->Set();
+}
+
+void CDspControllerLink::Close()
+{
+    link_->Signal(EVT_CLOSE);
+    if (CMainFrame* frame = frame_.data())
+        QMetaObject::invokeMethod(frame, [frame] {
+            frame->close();
+            QCoreApplication::quit();
+        }, Qt::QueuedConnection);
+}
+
+CIpcBlockBuffer* CDspControllerLink::SettingsBuffer()
+{
+    return link_->GetSettingsBuffer();
+}
+
+std::unique_ptr<CIpcBlockBuffer> CDspControllerLink::OpenBuffer(const std::string& name)
+{
+    if (name.empty() || !CIpcBlockBuffer::Exists(name))
+        return nullptr;
+    return std::make_unique<CIpcBlockBuffer>(name, 0);
+}
+
+void CDspControllerLink::Post(int code)
+{
+    if (CMainFrame* frame = frame_.data())
+        QMetaObject::invokeMethod(frame, [frame, code] { frame->OnWorkerMessage(code); }, Qt::QueuedConnection);
+}
+
+int RunDisplay(int argc, char** argv, const DisplayCommandLine& line, const std::string& prefix)
+{
+    QApplication application(argc, argv);
+    CMainFrame frame(line, GetDisplaySettingsFolder());
+    CDspControllerLink link(prefix, &frame);
+    frame.SetRefreshTick([&link] { link.SetReadData(); });
+    // The worker meets the document's records under their mutex only.
+    CDspWorkerThread worker(link, frame.LiveData());
+    std::promise<void> finished;
+    std::future<void> done = finished.get_future();
+    std::thread thread([&] {
+        worker.Run();
+        worker.Exit();
+        finished.set_value();
+    });
+    QObject::connect(&application, &QApplication::lastWindowClosed, [&] { link.RequestExit(); });
+    const int result = application.exec();
+    link.RequestExit();
+    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+    {
+        QMessageBox::warning(nullptr, QString(), QStringLiteral("Workerthread timeout while shutting down"));
+        thread.detach();
+        std::_Exit(1);
+    }
+    thread.join();
+    return result;
+}
+
+} // namespace Kve

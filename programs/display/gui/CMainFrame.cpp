@@ -1,0 +1,305 @@
+#include "programs/display/gui/CMainFrame.h"
+
+#include "core/CKVERegistry.h"
+#include "core/ColourTable.h"
+#include "core/FileSystemUtilities.h"
+#include "core/ProductKeys.h"
+#include "programs/display/engine/CCommandSetBase.h"
+#include "programs/display/engine/CKVESettings.h"
+#include "programs/display/gui/CDiaDspRefreshRate.h"
+#include "programs/display/gui/CDiaDspTransparency.h"
+#include "programs/display/gui/COrduneView.h"
+#include "programs/display/gui/CToolbarDefinitionKveResource.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+
+namespace Kve
+{
+
+namespace
+{
+
+constexpr int kProduct = 2;
+constexpr int kModule = 2;
+constexpr std::uint32_t kMainToolbar = 128;
+constexpr int kColourColumn = 1;
+
+} // namespace
+
+CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder)
+    : commandLine_(std::move(commandLine)), displayFolder_(std::move(displayFolder)), document_(commandLine_.name)
+{
+    view_ = new COrduneView(document_, this);
+    setCentralWidget(view_);
+    UI::Customizable::CCommandSet commands;
+    UI::Customizable::CToolbarDefinitionKveResource definition(&commands, commandLine_.name);
+    commands.AddDefaultToolbars(definition);
+    toolbar_ = definition.BuildToolbar(this, kMainToolbar, 0, nullptr, 0);
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    statusBar()->showMessage(QStringLiteral("Ready"));
+    BuildMenus();
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (tick_)
+            tick_();
+    });
+    UpdateTitle();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::BuildMenus()
+{
+    // A document command, then the title and the view follow its hint.
+    auto command = [this](QMenu* menu, const char* text, const char* keys, int (DisplayCommands::*run)()) {
+        QAction* action = menu->addAction(QString::fromLatin1(text), this, [this, run] {
+            if ((document_.*run)() != DisplayCommands::NoHint)
+                view_->update();
+            UpdateTitle();
+        });
+        if (keys)
+            action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    command(file, "Unlocked", nullptr, &DisplayCommands::Unlock);
+    command(file, "Locked", nullptr, &DisplayCommands::Lock);
+    command(file, "&Log Display", nullptr, &DisplayCommands::ToggleLog);
+    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    command(edit, "&Undo", "Ctrl+Z", &DisplayCommands::Undo);
+    command(edit, "&Redo", "Ctrl+Y", &DisplayCommands::Redo);
+    command(edit, "Reset Layout", nullptr, &DisplayCommands::ResetLayout);
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* buttons = view->addMenu(QStringLiteral("Toolbar Buttons"));
+    const char* sizes[4] = {"&Small", "&Medium", "&Large", "E&xtra Large"};
+    for (int size = 0; size < 4; ++size)
+        buttons->addAction(QString::fromLatin1(sizes[size]), this, [this, size] { SetButtonSize(size); });
+    command(view, "&Increase", "Ctrl++", &DisplayCommands::IncreaseTextSize);
+    command(view, "&Decrease", "Ctrl+-", &DisplayCommands::DecreaseTextSize);
+    command(view, "&Normal", "Ctrl+0", &DisplayCommands::NormalTextSize);
+    command(view, "Show &Grid", "Ctrl+G", &DisplayCommands::ToggleGrid);
+    command(view, "Freeze Display", nullptr, &DisplayCommands::ToggleFreeze);
+    view->addSeparator();
+    view->addAction(QStringLiteral("&Always on Top"), QKeySequence(QStringLiteral("Ctrl+A")), this,
+                    [this] { SetAlwaysOnTop(!state_.frame.alwaysOnTop); });
+    view->addAction(QStringLiteral("&Menu and Title"), QKeySequence(QStringLiteral("Ctrl+M")), this,
+                    [this] { SetMenuAndTitle(!state_.frame.menuAndTitleShown); });
+    view->addAction(QStringLiteral("&Refresh Rate..."), this, [this] {
+        RefreshRateModel model;
+        model.rate = state_.frame.refreshRate;
+        CDiaDspRefreshRate dialog(this, model);
+        if (dialog.exec() == QDialog::Accepted)
+            SetRefreshRate(dialog.Model().rate);
+    });
+    view->addAction(QStringLiteral("Transparenc&y..."), this, [this] {
+        TransparencyModel model;
+        model.mode = state_.transparency.mode;
+        model.percent = state_.transparency.percent;
+        model.s52Index = state_.transparency.s52Colour;
+        model.rgbColour = state_.transparency.rgbColour;
+        CDiaDspTransparency dialog(this, model, kColourColumn);
+        if (dialog.exec() == QDialog::Accepted)
+            SetTransparency({dialog.Model().mode, dialog.Model().percent, dialog.Model().s52Index,
+                             dialog.Model().rgbColour});
+        view_->update();
+    });
+    view->addAction(QStringLiteral("&Print Display"), this, [this] {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() == QDialog::Accepted)
+            PrintDisplay(printer);
+    });
+}
+
+void CMainFrame::SetButtonSize(int size)
+{
+    document_.SetButtonSize(size);
+    // The toolbar is built anew at the new size where the old one stood.
+    const QByteArray bars = saveState();
+    removeToolBar(toolbar_);
+    toolbar_->deleteLater();
+    UI::Customizable::CCommandSet commands;
+    UI::Customizable::CToolbarDefinitionKveResource definition(&commands, commandLine_.name);
+    commands.AddDefaultToolbars(definition);
+    toolbar_ = definition.BuildToolbar(this, kMainToolbar, size, nullptr, 0);
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    restoreState(bars);
+}
+
+void CMainFrame::UpdateTitle()
+{
+    setWindowTitle(QString::fromStdString(document_.Title()));
+}
+
+std::string CMainFrame::SettingsFolder() const
+{
+    return displayFolder_ + commandLine_.subFolder;
+}
+
+std::unique_ptr<ISettingsProvider> CMainFrame::OpenStore(bool forWriting)
+{
+    if (commandLine_.useXmlFiles && !displayFolder_.empty())
+    {
+        const std::string file = SettingsFolder() + "/" + MakeSettingsFileName(commandLine_.programName, commandLine_.name);
+        if (forWriting || QFileInfo::exists(QString::fromStdString(file)))
+        {
+            auto store = std::make_unique<CKVESettings>(commandLine_.programName, commandLine_.name);
+            store->Load(SettingsFolder());
+            return store;
+        }
+    }
+    else if (forWriting)
+        DeleteProductSettings(commandLine_.programName.c_str(), (commandLine_.name + "\\Settings").c_str(), kProduct,
+                              kModule);
+    return std::make_unique<CKVERegistry>(commandLine_.programName, commandLine_.name, kProduct, kModule);
+}
+
+void CMainFrame::LoadWindowState()
+{
+    auto store = OpenStore(false);
+    state_ = DisplayStoredState::Load(*store);
+    if (state_.placementFound)
+    {
+        ApplyPlacement(state_.frame.placement);
+        toolbar_->setVisible(state_.frame.toolbarVisible);
+        statusBar()->setVisible(state_.frame.statusBarVisible);
+        SetMenuAndTitle(state_.frame.menuAndTitleShown);
+        SetAlwaysOnTop(state_.frame.alwaysOnTop);
+        if (state_.transparency.mode != 0)
+            SetTransparency(state_.transparency);
+        store->LoadBarState(this, "");
+    }
+    show();
+    SetRefreshRate(state_.frame.refreshRate);
+    if (tick_)
+        tick_();
+}
+
+bool CMainFrame::SaveWindowState()
+{
+    auto store = OpenStore(true);
+    state_.frame.placement = CurrentPlacement();
+    state_.frame.toolbarVisible = !toolbar_->isHidden();
+    state_.frame.statusBarVisible = !statusBar()->isHidden();
+    state_.Save(*store);
+    store->SaveBarState(this, "");
+    if (auto* xml = dynamic_cast<CKVESettings*>(store.get()))
+    {
+        CreateFolderPath(SettingsFolder());
+        return xml->SaveToFolder(SettingsFolder(), false);
+    }
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    timer_.stop();
+    if (!saved_)
+        SaveWindowState();
+    saved_ = true;
+    event->accept();
+}
+
+void CMainFrame::OnWorkerMessage(int code)
+{
+    if (code == 1)
+    {
+        LoadWindowState();
+        std::lock_guard lock(live_.mutex);
+        live_.viewReady = true;
+    }
+    // Printing holds the view as it is until the page is out.
+    if (printing_)
+        return;
+    if (code == 5 && !document_.IsFrozen())
+        ++evaluations_;
+    view_->update();
+}
+
+bool CMainFrame::PrintDisplay(QPrinter& printer)
+{
+    printing_ = true;
+    const QImage image = view_->Render();
+    QPainter painter;
+    const bool started = painter.begin(&printer);
+    if (started)
+    {
+        const QRect page = painter.viewport();
+        const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRect(page.topLeft(), size), image);
+        painter.end();
+    }
+    printing_ = false;
+    return started;
+}
+
+void CMainFrame::SetRefreshRate(float rate)
+{
+    state_.frame.refreshRate = UsableRefreshRate(rate);
+    timer_.start(RefreshPeriodMs(state_.frame.refreshRate));
+}
+
+void CMainFrame::SetAlwaysOnTop(bool on)
+{
+    state_.frame.alwaysOnTop = on;
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+}
+
+void CMainFrame::SetMenuAndTitle(bool shown)
+{
+    state_.frame.menuAndTitleShown = shown;
+    menuBar()->setVisible(shown);
+    setWindowFlag(Qt::FramelessWindowHint, !shown);
+}
+
+void CMainFrame::SetTransparency(const DisplayTransparency& transparency)
+{
+    state_.transparency = transparency;
+    colourKey_ = QColor();
+    setWindowOpacity(1.0);
+    if (transparency.mode == 1)
+        setWindowOpacity(TransparencyAlpha(transparency.percent) / 255.0);
+    else if (transparency.mode == 2)
+        // The frame keys an S-52 colour (colour mode 3).
+        colourKey_ = ColourOfRef(GetColourTableEntry(transparency.s52Colour, kColourColumn));
+}
+
+bool CMainFrame::HasControlBar(std::uint32_t id) const
+{
+    return id == 0xE800 || id == 0xE801 || id == kMainToolbar;
+}
+
+std::vector<std::uint8_t> CMainFrame::SaveDockStateBytes()
+{
+    const QByteArray bytes = saveState();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+bool CMainFrame::RestoreDockStateBytes(const std::vector<std::uint8_t>& bytes)
+{
+    return restoreState(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+}
+
+void CMainFrame::ApplyPlacement(const WindowPlacement& placement)
+{
+    const WindowRect& r = placement.normalPosition;
+    if (r.right > r.left && r.bottom > r.top)
+        setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+WindowPlacement CMainFrame::CurrentPlacement() const
+{
+    WindowPlacement placement;
+    const QRect g = geometry();
+    placement.showCmd = isMaximized() ? 3 : isMinimized() ? 2 : 1;
+    placement.normalPosition = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    return placement;
+}
+
+} // namespace Kve

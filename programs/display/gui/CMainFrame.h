@@ -1,0 +1,110 @@
+#pragma once
+// The display's top-level window: the toolbar, the status bar and the view;
+// the window state, transparency and options restored from the display's
+// settings (an XML settings file when the controller started the program
+// with a settings folder, else the settings store) and written back at
+// close; the refresh timer that asks the worker for new data.
+
+#include "core/BarStateFrame.h"
+#include "programs/display/engine/DisplayCommandLine.h"
+#include "programs/display/engine/DisplayCommands.h"
+#include "programs/display/engine/DisplayLiveData.h"
+#include "programs/display/engine/DisplayStoredState.h"
+#include "programs/display/engine/IDockStateBytes.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+namespace Kve
+{
+
+class COrduneView;
+namespace UI::Customizable
+{
+class CDynamicToolBar;
+}
+
+class CMainFrame : public QMainWindow, public IBarStateFrame, public IDockStateBytes
+{
+    Q_OBJECT
+public:
+    /// `displayFolder`: the project's display settings folder (trailing '/').
+    CMainFrame(DisplayCommandLine commandLine, std::string displayFolder);
+    ~CMainFrame() override;
+
+    /// The window-state load of the worker's initialisation message:
+    /// placement, bars, menu and title, always on top, refresh rate,
+    /// transparency and options from the display's store.
+    void LoadWindowState();
+    /// Writes the window state into the display's store (done at close).
+    bool SaveWindowState();
+    /// Called on every refresh tick (the frame sets the read-data event there).
+    void SetRefreshTick(std::function<void()> tick) { tick_ = std::move(tick); }
+
+    void SetRefreshRate(float rate);
+    /// Toolbar button size 0 to 3: the toolbar is rebuilt, keeping its place.
+    void SetButtonSize(int size);
+    void SetAlwaysOnTop(bool on);
+    void SetMenuAndTitle(bool shown);
+    void SetTransparency(const DisplayTransparency& transparency);
+    void UpdateTitle();
+
+    const DisplayStoredState& State() const { return state_; }
+    int RefreshPeriod() const { return timer_.interval(); }
+    bool RefreshRunning() const { return timer_.isActive(); }
+    DisplayCommands& Document() { return document_; }
+    /// The records the worker fills.
+    DisplayLiveData& LiveData() { return live_; }
+    /// A code of the worker (1 initialised, 5 new data to show, ...).
+    void OnWorkerMessage(int code);
+    /// Prints the display scaled to the page; view updates wait meanwhile.
+    bool PrintDisplay(QPrinter& printer);
+    bool IsPrinting() const { return printing_; }
+    /// How often new data was shown (code 5 on a layout that is not on hold).
+    int Evaluations() const { return evaluations_; }
+    COrduneView* View() const { return view_; }
+    UI::Customizable::CDynamicToolBar* MainToolbar() const { return toolbar_; }
+    /// The key colour of a transparent background (mode 2), else invalid.
+    QColor ColourKey() const { return colourKey_; }
+
+    // IBarStateFrame and IDockStateBytes: Qt's docking state as bytes.
+    void SaveBarState(const std::string&) override {}
+    void LoadBarState(const std::string&) override {}
+    std::vector<std::optional<DockBarEntry>> LoadDockState(const std::string&) override { return {}; }
+    bool HasControlBar(std::uint32_t id) const override;
+    bool IsStatusBar(std::uint32_t id) const override { return id == 0xE801; }
+    void EnableDocking(std::uint32_t, std::uint32_t) override {}
+    std::vector<std::uint8_t> SaveDockStateBytes() override;
+    bool RestoreDockStateBytes(const std::vector<std::uint8_t>& bytes) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::unique_ptr<ISettingsProvider> OpenStore(bool forWriting);
+    std::string SettingsFolder() const;
+    void BuildMenus();
+    void ApplyPlacement(const WindowPlacement& placement);
+    WindowPlacement CurrentPlacement() const;
+
+    DisplayCommandLine commandLine_;
+    std::string displayFolder_;
+    DisplayCommands document_;
+    DisplayStoredState state_;
+    COrduneView* view_ = nullptr;
+    UI::Customizable::CDynamicToolBar* toolbar_ = nullptr;
+    QTimer timer_;
+    std::function<void()> tick_;
+    QColor colourKey_;
+    DisplayLiveData live_;
+    int evaluations_ = 0;
+    bool saved_ = false;
+    bool printing_ = false;
+};
+
+} // namespace Kve

@@ -1,0 +1,201 @@
+#include "programs/display/gui/COrduneView.h"
+
+#include "core/ColourTable.h"
+#include "layout/CRynexItem.h"
+#include "layout/ItemCatalogue.h"
+#include "programs/display/gui/CTipWindow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace Kve
+{
+
+namespace
+{
+
+constexpr int kColourColumn = 1;
+constexpr int kDefaultBackgroundS52 = 17;
+
+QFont DisplayFont(const DisplayCommands& document)
+{
+    const CRynexXml* layout = const_cast<DisplayCommands&>(document).Layout();
+    QFont font(layout && !layout->header.display.fontName.empty()
+                   ? QString::fromStdString(layout->header.display.fontName)
+                   : QStringLiteral("DejaVu Sans Mono"));
+    const int size = layout ? layout->header.display.fontSize : 18;
+    font.setPixelSize(std::max(4, size + document.TextSizeDelta()));
+    return font;
+}
+
+} // namespace
+
+QColor ColourOfRef(std::uint32_t colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+COrduneView::COrduneView(DisplayCommands& document, QWidget* parent) : QWidget(parent), document_(document)
+{
+    setMouseTracking(true);
+    tip_ = new CTipWindow(this);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QColor COrduneView::BackgroundColour() const
+{
+    const CRynexXml* layout = document_.Layout();
+    if (!layout)
+        return ColourOfRef(GetColourTableEntry(kDefaultBackgroundS52, kColourColumn));
+    const CQDisplay& display = layout->header.display;
+    if (display.flags & CQDisplay::FlagRgb)
+        return ColourOfRef(static_cast<std::uint32_t>(display.backRgb));
+    return ColourOfRef(GetColourTableEntry(display.backS52, kColourColumn));
+}
+
+void COrduneView::SetMousePoint(const QPoint& point)
+{
+    mouse_ = point;
+    update();
+}
+
+void COrduneView::Draw(QPainter& painter)
+{
+    painter.fillRect(rect(), BackgroundColour());
+    const QFont font = DisplayFont(document_);
+    painter.setFont(font);
+    matrix_.Setup(font, Qt::white, rect(), document_.TextSizeDelta(), kColourColumn, CQMatrix::DefaultFlags);
+    matrix_.SetMousePosition(mouse_.x(), mouse_.y());
+    if (document_.ShowGrid())
+        matrix_.DrawGrid(painter);
+    CRynexXml* layout = document_.Layout();
+    if (!layout)
+    {
+        hovered_ = nullptr;
+        return;
+    }
+    DrawLayoutGraphics(painter, matrix_, *layout, kColourColumn);
+    ItemGrab grab;
+    CRynexItem* hovered = DrawLayoutItems(painter, matrix_, *layout, {font, kColourColumn, document_.IsLocked()}, &grab);
+    // The dragged item stays hovered.
+    if (!dragging_)
+    {
+        hovered_ = hovered;
+        grab_ = grab;
+    }
+}
+
+QImage COrduneView::Render(const QColor& colourKey)
+{
+    QImage image(size(), QImage::Format_ARGB32);
+    {
+        QPainter painter(&image);
+        Draw(painter);
+    }
+    if (colourKey.isValid())
+    {
+        const QRgb key = colourKey.rgb() & 0xFFFFFF;
+        for (int y = 0; y < image.height(); ++y)
+        {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if ((line[x] & 0xFFFFFF) == key)
+                    line[x] = 0;
+        }
+    }
+    return image;
+}
+
+void COrduneView::paintEvent(QPaintEvent*)
+{
+    {
+        QPainter painter(this);
+        Draw(painter);
+    }
+    if (hasFocus() && (tipFlags_ & 1))
+        UpdateTipWindow();
+}
+
+void COrduneView::UpdateTipWindow()
+{
+    const QPoint cursor = mouse_;
+    if (!document_.ShowTip() || !rect().contains(cursor))
+    {
+        tip_->Hide();
+        return;
+    }
+    tip_->ClearLines();
+    const CRynexXml* layout = document_.Layout();
+    if ((tipFlags_ & 4) && hovered_ && layout)
+    {
+        const int parent = hovered_->parentIndex;
+        if (parent >= 0 && parent < static_cast<int>(layout->items.size()))
+            tip_->AddLine(QString(), QString::fromStdString(layout->items[static_cast<std::size_t>(parent)]->GetName()));
+        tip_->AddLine(QString(), QString::fromStdString(hovered_->GetName()));
+    }
+    const CellSize cell = matrix_.Cell();
+    if (tipFlags_ & 2)
+        tip_->AddLine(QString(), QString::asprintf("Cursor at %3d,%3d ", MouseCellOf(cursor.x(), cell.width),
+                                                    MouseCellOf(cursor.y(), cell.height)));
+    tip_->ShowAt(cursor.x() + cell.width, cursor.y() + cell.height, 7);
+}
+
+void COrduneView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (!(event->buttons() & Qt::LeftButton))
+        dragging_ = false;
+    else if (hovered_ && !document_.IsLocked())
+    {
+        dragging_ = true;
+        DragTo(point);
+    }
+    SetMousePoint(point);
+}
+
+void COrduneView::DragTo(const QPoint& point)
+{
+    CRynexViewProperty* view = hovered_->property.viewProperty.get();
+    if (!view || !(GetItemTypeFlags(hovered_->itemId) & 0x5))
+        return;
+    const CellSize cell = matrix_.Cell();
+    const int row = std::max(1, MouseCellOf(point.y(), cell.height) - grab_.row);
+    const int column = std::max(1, MouseCellOf(point.x(), cell.width) - grab_.column);
+    if (row == view->row && column == view->column)
+        return;
+    CRynexXml* layout = document_.Layout();
+    if (!snapshot_)
+    {
+        snapshot_ = std::make_unique<CRynexXml>();
+        snapshot_->CopyFrom(*layout);
+        snapshot_->SetDoc(layout->GetDoc());
+    }
+    view->row = row;
+    view->column = column;
+    layout->header.modified = 1;
+    update();
+}
+
+void COrduneView::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+}
+
+void COrduneView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+    {
+        if (dragging_ && snapshot_)
+            document_.UndoStore().AddUndo(snapshot_.get(), {});
+        snapshot_.reset();
+        dragging_ = false;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void COrduneView::leaveEvent(QEvent*)
+{
+    SetMousePoint(QPoint(-1, -1));
+}
+
+} // namespace Kve

@@ -1,0 +1,70 @@
+#pragma once
+// The display's client area: the background in the display's colour, the
+// cell grid when it is switched on, and the cell under the mouse
+// highlighted in the grid's row and column numbers.
+
+#include "programs/display/engine/DisplayCommands.h"
+#include "programs/display/gui/CQMatrix.h"
+#include "programs/display/gui/LayoutItemDrawing.h"
+
+#include <memory>
+
+#include <QWidget>
+
+namespace Kve
+{
+
+class CTipWindow;
+
+class COrduneView : public QWidget
+{
+    Q_OBJECT
+public:
+    COrduneView(DisplayCommands& document, QWidget* parent = nullptr);
+
+    /// The background: the layout's RGB or S-52 colour, S-52 17 without a layout.
+    QColor BackgroundColour() const;
+    const CQMatrix& Matrix() const { return matrix_; }
+    /// The item under the mouse in the last drawing, or null.
+    const CRynexItem* HoveredItem() const { return hovered_; }
+    bool IsDragging() const { return dragging_; }
+    /// Fills and places the tip window for the hovered item: its information
+    /// lines (flag 4) and the cursor cell (flag 2), below and right of the cursor.
+    void UpdateTipWindow();
+    void SetTipFlags(int flags) { tipFlags_ = flags; }
+    CTipWindow* TipWindow() const { return tip_; }
+    /// The mouse position handed to the matrix ((-1, -1) without one).
+    void SetMousePoint(const QPoint& point);
+    /// Renders the client area as the screen shows it; with a valid colour
+    /// key the pixels of that colour are transparent (what a compositor
+    /// shows of a transparent background).
+    QImage Render(const QColor& colourKey = QColor());
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void Draw(QPainter& painter);
+
+    DisplayCommands& document_;
+    CQMatrix matrix_;
+    QPoint mouse_{-1, -1};
+    CRynexItem* hovered_ = nullptr;
+    CTipWindow* tip_ = nullptr;
+    int tipFlags_ = 5;
+    ItemGrab grab_;
+    bool dragging_ = false;
+    /// The layout as it was before the drag; goes to the undo store when the drag ends.
+    std::unique_ptr<CRynexXml> snapshot_;
+
+    void DragTo(const QPoint& point);
+};
+
+/// A COLORREF (0x00BBGGRR) as a Qt colour.
+QColor ColourOfRef(std::uint32_t colour);
+
+} // namespace Kve

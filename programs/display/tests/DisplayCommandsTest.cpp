@@ -1,0 +1,90 @@
+#include "programs/display/engine/DisplayCommands.h"
+
+#include <gtest/gtest.h>
+
+namespace Kve
+{
+namespace
+{
+
+std::unique_ptr<CRynexXml> Layout(const std::string& name)
+{
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.name = name;
+    layout->header.kind = 2;
+    layout->header.output.outputFlags |= CQOutput::FlagEnabled;
+    return layout;
+}
+
+TEST(DisplayCommands, TitleFollowsFreezeLockAndLog)
+{
+    DisplayCommands commands("Display 1");
+    EXPECT_EQ(commands.Title(), "Display 1 - [empty] ");
+    commands.SetLayout(Layout("Soundings"));
+    EXPECT_EQ(commands.Title(), "Display 1 - Soundings ");
+    commands.ToggleLog();
+    EXPECT_EQ(commands.Title(), "Display 1 - Soundings  [LOGGING TO DISK]");
+    commands.ToggleFreeze();
+    EXPECT_TRUE(commands.IsFrozen());
+    EXPECT_EQ(commands.Title(), "Display 1 - Soundings  [ON HOLD]") << "on hold before logging";
+    commands.ToggleFreeze();
+    commands.Lock();
+    EXPECT_EQ(commands.Title(), "Display 1 - Soundings  [locked] [LOGGING TO DISK]");
+    commands.ToggleLog();
+    EXPECT_TRUE(commands.IsLogging()) << "a locked layout keeps its log bit";
+    EXPECT_FALSE(commands.CanResetLayout());
+}
+
+TEST(DisplayCommands, LockingAnAlreadyLockedLayoutChangesNothing)
+{
+    DisplayCommands commands("D");
+    auto layout = Layout("L");
+    layout->header.readonlyFlags = CRynexHeader::ReadonlyLayout;
+    commands.SetLayout(std::move(layout));
+    commands.Lock();
+    EXPECT_FALSE(commands.IsModified());
+    commands.Unlock();
+    EXPECT_TRUE(commands.IsModified());
+    EXPECT_FALSE(commands.IsLocked());
+}
+
+TEST(DisplayCommands, TextSizeAndOptions)
+{
+    DisplayCommands commands("D");
+    EXPECT_EQ(commands.IncreaseTextSize(), DisplayCommands::NoHint) << "no layout";
+    EXPECT_TRUE(commands.CanNormalTextSize()) << "enabled while the delta is 0";
+    commands.SetLayout(Layout("L"));
+    EXPECT_EQ(commands.IncreaseTextSize(), DisplayCommands::HintLayout);
+    commands.IncreaseTextSize();
+    commands.DecreaseTextSize();
+    EXPECT_EQ(commands.TextSizeDelta(), 1);
+    commands.Unload();
+    EXPECT_FALSE(commands.CanNormalTextSize());
+    commands.SetLayout(Layout("L"));
+    commands.NormalTextSize();
+    EXPECT_EQ(commands.TextSizeDelta(), 0);
+    EXPECT_EQ(commands.ToggleGrid(), DisplayCommands::HintRedraw);
+    EXPECT_TRUE(commands.ShowGrid());
+}
+
+TEST(DisplayCommands, UndoAndRedoOfALayoutReset)
+{
+    DisplayCommands commands("D");
+    commands.SetLayout(Layout("before"));
+    EXPECT_FALSE(commands.CanUndo());
+    EXPECT_FALSE(commands.CanRedo());
+    EXPECT_EQ(commands.Undo(), DisplayCommands::NoHint);
+    commands.ResetLayout();
+    commands.Layout()->header.name = "after";
+    EXPECT_EQ(commands.Undo(), DisplayCommands::HintLayout);
+    EXPECT_EQ(commands.Layout()->header.name, "before");
+    EXPECT_TRUE(commands.CanRedo());
+    commands.Redo();
+    EXPECT_EQ(commands.Layout()->header.name, "after");
+    commands.Unload();
+    EXPECT_FALSE(commands.CanUndo());
+    EXPECT_FALSE(commands.CanRedo());
+}
+
+} // namespace
+} // namespace Kve

@@ -1,0 +1,285 @@
+#include "programs/display/engine/BlockRecords.h"
+#include "programs/display/engine/CDspWorkerThread.h"
+#include "surveydb/CIpcBlockBuffer.h"
+#include "surveydb/DefinitionList.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <unistd.h>
+#include <vector>
+
+namespace Kve
+{
+namespace
+{
+
+std::string BufferName(const char* what)
+{
+    static int n = 0;
+    return std::string("KVE_TEST_DSP_") + what + "_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
+}
+
+// A controller buffer the test owns: `itemSizes[i]` bytes per item of block i+1.
+std::unique_ptr<CIpcBlockBuffer> MakeBuffer(const std::string& name, const std::vector<std::uint32_t>& itemSizes,
+                                            int capacity = 10)
+{
+    auto buffer = std::make_unique<CIpcBlockBuffer>(name, 1);
+    buffer->Lock();
+    std::vector<std::int32_t> ids(itemSizes.size());
+    std::vector<std::uint32_t> sizes(itemSizes.size());
+    for (std::size_t i = 0; i < itemSizes.size(); ++i)
+    {
+        ids[i] = static_cast<std::int32_t>(i + 1);
+        sizes[i] = itemSizes[i] * static_cast<std::uint32_t>(capacity);
+    }
+    buffer->AddBlocks(static_cast<int>(itemSizes.size()), ids.data(), sizes.data(), itemSizes.data());
+    buffer->Unlock();
+    return buffer;
+}
+
+void PutItem(CIpcBlockBuffer& buffer, int block, int item, const std::vector<std::uint8_t>& bytes)
+{
+    buffer.Lock();
+    std::vector<std::uint8_t> record(static_cast<std::size_t>(buffer.Buffer().GetRecordSize(static_cast<std::uint32_t>(block - 1))));
+    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), record.size())),
+              record.begin());
+    IpcWriteItem(buffer, block, item, record.data(), record.size());
+    if (IpcItemCount(buffer, block) < item)
+        IpcSetItemCount(buffer, block, item);
+    buffer.Unlock();
+}
+
+std::vector<std::uint8_t> Text(const std::string& text)
+{
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+std::vector<std::uint8_t> Int32(std::int32_t value)
+{
+    std::vector<std::uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+class FakeLink : public IDisplayWorkerLink
+{
+public:
+    int GetCommand(int) override
+    {
+        if (commands.empty())
+            return -1;
+        const int code = commands.front();
+        commands.pop_front();
+        return code;
+    }
+    bool ExitRequested() override { return exit; }
+    bool ReadDataSet() override { return readData; }
+    void ResetReadData() override { readData = false; }
+    void Close() override { closed = true; }
+    CIpcBlockBuffer* SettingsBuffer() override { return settings.get(); }
+    std::unique_ptr<CIpcBlockBuffer> OpenBuffer(const std::string& name) override
+    {
+        if (name.empty() || !CIpcBlockBuffer::Exists(name))
+            return nullptr;
+        return std::make_unique<CIpcBlockBuffer>(name, 0);
+    }
+    void Post(int code) override { posted.push_back(code); }
+
+    std::deque<int> commands;
+    bool exit = false;
+    bool readData = false;
+    bool closed = false;
+    std::unique_ptr<CIpcBlockBuffer> settings;
+    std::vector<int> posted;
+};
+
+class WorkerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Settings items larger than the display's records, as a newer controller may make them.
+        std::vector<std::uint32_t> items(18, 8);
+        items[1] = 300;   // buffer names
+        items[11] = 4000; // driver record
+        items[13] = 100;  // block 14
+        items[17] = 4;    // recording state
+        settingsOwner_ = MakeBuffer(BufferName("SETTINGS"), items);
+        lineOffsetName_ = BufferName("LINEOFFSET");
+        lineOffset_ = MakeBuffer(lineOffsetName_, {6000, 600, 552, 464, 64, 4, 8, 464}, 12);
+        PutItem(*settingsOwner_, 2, 4, Text(lineOffsetName_));
+        for (int item = 1; item <= 7; ++item)
+            if (item != 4)
+                PutItem(*settingsOwner_, 2, item, Text(""));
+        std::vector<std::uint8_t> driver(4000, 0x5A);
+        PutItem(*settingsOwner_, 12, 1, driver);
+        link_.settings = std::make_unique<CIpcBlockBuffer>(settingsOwner_->GetName(), 0);
+    }
+
+    void RunCommands(std::initializer_list<int> codes)
+    {
+        for (int code : codes)
+            link_.commands.push_back(code);
+        while (!link_.commands.empty())
+            worker_.RunOnce();
+    }
+
+    std::unique_ptr<CIpcBlockBuffer> settingsOwner_;
+    std::string lineOffsetName_;
+    std::unique_ptr<CIpcBlockBuffer> lineOffset_;
+    FakeLink link_;
+    DisplayLiveData document_;
+    CDspWorkerThread worker_{link_, document_};
+};
+
+TEST_F(WorkerTest, CommandsBeforeInitPostNothingButChangeTheState)
+{
+    RunCommands({1, 3, 4, 5, 8, 11});
+    EXPECT_TRUE(link_.posted.empty());
+    EXPECT_EQ(document_.recordingState, ReplayIdle) << "play, then stop";
+    RunCommands({0});
+    EXPECT_EQ(link_.posted, (std::vector<int>{1}));
+    EXPECT_TRUE(worker_.IsInitialised());
+}
+
+TEST_F(WorkerTest, OversizedItemsAreCutToTheDisplayRecords)
+{
+    RunCommands({0});
+    EXPECT_EQ(document_.driverRecord[0], 0x5A);
+    EXPECT_EQ(document_.driverRecord[kDriverRecordSize - 1], 0x5A);
+    EXPECT_EQ(document_.bufferNames[3], lineOffsetName_);
+
+    std::vector<std::uint8_t> offset(6000, 0x11);
+    PutItem(*lineOffset_, 1, 1, offset);
+    std::vector<std::uint8_t> line(600, 0x22);
+    PutItem(*lineOffset_, 2, 1, line);
+    document_.viewReady = true;
+    RunCommands({8});
+    EXPECT_EQ(link_.posted.back(), 8);
+    EXPECT_EQ(document_.lineOffset[kLineOffsetRecordSize - 1], 0x11);
+    EXPECT_EQ(document_.lines[0][kLineRecordSize - 1], 0x22);
+}
+
+TEST_F(WorkerTest, RecordingCommandsFollowTheStateTable)
+{
+    RunCommands({0});
+    struct Case
+    {
+        std::int32_t from;
+        int command;
+        std::int32_t to;
+        int message;
+    };
+    const Case cases[] = {{Replaying, 6, ReplayPaused, 12}, {ReplayPaused, 5, ReplayIdle, 13},
+                          {Recording, 6, RecordingPaused, 12}, {RecordingPaused, 5, RecordingIdle, 13},
+                          {ReplayIdle, 10, Recording, -1},    {RecordingIdle, 1, Replaying, 11},
+                          {9, 5, 9, 13}};
+    for (const auto& c : cases)
+    {
+        document_.recordingState = c.from;
+        link_.posted.clear();
+        RunCommands({c.command});
+        EXPECT_EQ(document_.recordingState, c.to) << c.from << " " << c.command;
+        if (c.message >= 0)
+            EXPECT_EQ(link_.posted, (std::vector<int>{c.message}));
+        else
+            EXPECT_TRUE(link_.posted.empty());
+    }
+}
+
+TEST_F(WorkerTest, SettingsCommandReadsTheRecordingState)
+{
+    RunCommands({0});
+    PutItem(*settingsOwner_, 18, 1, Int32(4));
+    link_.posted.clear();
+    RunCommands({4});
+    EXPECT_EQ(document_.recordingState, Replaying);
+    EXPECT_FALSE(document_.realTime);
+    EXPECT_EQ(link_.posted, (std::vector<int>{2})) << "no results before the view is ready";
+}
+
+TEST_F(WorkerTest, TimeTriggeredLayoutsShowEveryRefreshTick)
+{
+    RunCommands({0});
+    link_.posted.clear();
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        link_.readData = true;
+        worker_.RunOnce();
+        link_.commands.push_back(9);
+        worker_.RunOnce();
+    }
+    EXPECT_EQ(std::count(link_.posted.begin(), link_.posted.end(), 5), 10);
+    EXPECT_EQ(worker_.RefreshMode(), 0);
+}
+
+TEST_F(WorkerTest, EventTriggeredLayoutsShowEveryRawUpdate)
+{
+    document_.triggerKind = kEventTrigger;
+    RunCommands({0});
+    link_.readData = true;
+    worker_.RunOnce(); // the first tick learns the trigger kind
+    link_.posted.clear();
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        link_.readData = true;
+        worker_.RunOnce();
+        EXPECT_FALSE(link_.readData) << "the tick is only reset";
+    }
+    EXPECT_TRUE(link_.posted.empty());
+    RunCommands({9, 9, 9});
+    EXPECT_EQ(link_.posted, (std::vector<int>{5, 5, 5}));
+}
+
+TEST_F(WorkerTest, ExitEndsTheLoopEvenBeforeInit)
+{
+    link_.commands = {7};
+    worker_.Run();
+    worker_.Exit();
+    EXPECT_TRUE(link_.closed);
+    link_.exit = true;
+    EXPECT_FALSE(worker_.RunOnce());
+}
+
+TEST(BlockRecords, ShortBuffersReadAsAbsent)
+{
+    auto buffer = MakeBuffer(BufferName("SHORT"), {8, 8});
+    CIpcBlockBuffer reader(buffer->GetName(), 0);
+    PutItem(*buffer, 1, 1, Int32(7));
+    ASSERT_TRUE(reader.Lock());
+    std::int32_t value = -1;
+    EXPECT_EQ(BlockRecordCount(reader, 3), 0);
+    EXPECT_FALSE(ReadBlockRecord(reader, 3, 1, &value, sizeof value));
+    EXPECT_FALSE(ReadBlockRecord(reader, 1, 2, &value, sizeof value));
+    EXPECT_EQ(value, -1);
+    EXPECT_TRUE(ReadBlockRecord(reader, 1, 1, &value, sizeof value));
+    EXPECT_EQ(value, 7);
+    reader.Unlock();
+}
+
+TEST(BlockRecords, WorkerWithATooShortLineOffsetBufferNeitherCrashesNorHangs)
+{
+    FakeLink link;
+    DisplayLiveData document;
+    std::vector<std::uint32_t> items(3, 8);
+    items[1] = 300;
+    auto settings = MakeBuffer(BufferName("FEWSETTINGS"), items);
+    const std::string lineName = BufferName("FEWLINES");
+    auto lines = MakeBuffer(lineName, {6000, 600});
+    PutItem(*settings, 2, 4, Text(lineName));
+    PutItem(*lines, 2, 1, std::vector<std::uint8_t>(600, 1));
+    link.settings = std::make_unique<CIpcBlockBuffer>(settings->GetName(), 0);
+    CDspWorkerThread worker(link, document);
+    document.viewReady = true;
+    link.commands = {0, 4, 8, 6, 5};
+    while (!link.commands.empty())
+        worker.RunOnce();
+    EXPECT_EQ(document.lines[0][0], 1);
+    EXPECT_EQ(link.posted, (std::vector<int>{1, 2, 8, 8, 12, 13}));
+}
+
+} // namespace
+} // namespace Kve

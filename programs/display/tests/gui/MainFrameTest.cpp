@@ -1,0 +1,352 @@
+#include "GoldenImage.h"
+#include "../TestFolder.h"
+#include "programs/display/engine/CKVESettings.h"
+#include "programs/display/gui/CDynamicToolBar.h"
+#include "programs/display/gui/CMainFrame.h"
+#include "programs/display/gui/COrduneView.h"
+#include "core/ColourTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QStatusBar>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace Kve
+{
+namespace
+{
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root_ = std::filesystem::temp_directory_path()
+                / ("kve_display_frame_" + std::to_string(::getpid()) + "_"
+                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        ::setenv("KVE_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        displayFolder_ = (root_ / "Settings" / "Display").string() + "/";
+    }
+    void TearDown() override
+    {
+        ::unsetenv("KVE_CONFIG_HOME");
+        std::filesystem::remove_all(root_);
+    }
+
+    std::filesystem::path root_;
+    std::string displayFolder_;
+};
+
+TEST_F(MainFrameTest, SettingsFileWrittenAtCloseReadsBack)
+{
+    const auto line = DisplayCommandLine::Parse({"Ordune", "Display 1", "Survey A"});
+    {
+        CMainFrame frame(line, displayFolder_);
+        frame.resize(400, 300);
+        frame.LoadWindowState();
+        EXPECT_FALSE(frame.State().placementFound) << "first start";
+        EXPECT_EQ(frame.RefreshPeriod(), 1000);
+        frame.SetRefreshRate(3.0F);
+        EXPECT_EQ(frame.RefreshPeriod(), 333);
+        frame.SetTransparency({1, 90, 1, 0xFFFFFF});
+        EXPECT_NEAR(frame.windowOpacity(), 51 / 255.0, 0.01);
+        frame.close();
+    }
+    const std::string file = displayFolder_ + "Survey A/Settings.Ordune.Display 1.xml";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0);
+    const std::string text = test::ReadFileText(file);
+    EXPECT_NE(text.find("dt:dt=\"ui4\""), std::string::npos);
+    EXPECT_NE(text.find("dt:dt=\"int\""), std::string::npos);
+    EXPECT_NE(text.find("<BarState dt:dt=\"bin.base64\">"), std::string::npos);
+    CKVESettings settings("Ordune", "Display 1");
+    ASSERT_TRUE(settings.Load(displayFolder_ + "Survey A"));
+    std::uint8_t record[80] = {};
+    std::uint32_t length = 0;
+    ASSERT_TRUE(settings.Document().ReadBinary("Ordune", "DspSettings", sizeof record, record, length));
+    EXPECT_EQ(length, 64U);
+    EXPECT_EQ(record[0], 44);
+
+    CMainFrame again(line, displayFolder_);
+    again.LoadWindowState();
+    EXPECT_TRUE(again.State().placementFound);
+    EXPECT_EQ(again.RefreshPeriod(), 333);
+    EXPECT_EQ(again.State().transparency.mode, 1);
+    again.SetTransparency({0, 30, 1, 0});
+}
+
+TEST_F(MainFrameTest, OneArgumentUsesTheSettingsStore)
+{
+    const auto line = DisplayCommandLine::Parse({"Ordune", "Display 2"});
+    {
+        CMainFrame frame(line, displayFolder_);
+        frame.LoadWindowState();
+        frame.SetRefreshRate(10.0F);
+        frame.close();
+    }
+    EXPECT_TRUE(std::filesystem::exists(root_ / "config" / "settings.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists(displayFolder_));
+    CMainFrame frame(line, displayFolder_);
+    frame.LoadWindowState();
+    EXPECT_TRUE(frame.State().placementFound);
+    EXPECT_EQ(frame.RefreshPeriod(), 100);
+}
+
+TEST_F(MainFrameTest, RefreshTicksAndTitle)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    int ticks = 0;
+    frame.SetRefreshTick([&] { ++ticks; });
+    frame.LoadWindowState();
+    EXPECT_EQ(ticks, 1) << "the read-data event is set once at once";
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Display 1 - [empty] "));
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.name = "Soundings";
+    layout->header.output.outputFlags |= CQOutput::FlagEnabled;
+    frame.Document().SetLayout(std::move(layout));
+    frame.Document().ToggleFreeze();
+    frame.UpdateTitle();
+    EXPECT_TRUE(frame.windowTitle().endsWith(QStringLiteral(" [ON HOLD]"))) << frame.windowTitle().toStdString();
+    frame.SetTransparency({2, 30, 17, 0});
+    EXPECT_EQ(frame.ColourKey(), ColourOfRef(GetColourTableEntry(17, 1)));
+}
+
+TEST_F(MainFrameTest, ViewBackgroundGridAndHover)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    COrduneView* view = frame.View();
+    view->resize(320, 200);
+    const QColor background = ColourOfRef(GetColourTableEntry(17, 1));
+    QImage plain = view->Render();
+    EXPECT_EQ(plain.pixelColor(100, 100), background) << "S-52 17 without a layout";
+    frame.Document().ToggleGrid();
+    view->SetMousePoint(QPoint(0, 0));
+    const QImage noHover = view->Render();
+    view->SetMousePoint(QPoint(100, 60));
+    const QImage hover = view->Render();
+    const CellSize cell = view->Matrix().Cell();
+    const int row = view->Matrix().MouseRow();
+    ASSERT_GT(row, 0);
+    // The mouse row's number band at the right edge is highlighted.
+    const QPoint probe(view->width() - 3, (row - 1) * cell.height + cell.height / 2);
+    EXPECT_EQ(noHover.pixelColor(probe), background);
+    EXPECT_NE(hover.pixelColor(probe), background);
+    EXPECT_TRUE(test::MatchesGolden(hover, QStringLiteral("view_grid_hover")));
+    frame.resize(420, 300);
+    EXPECT_TRUE(test::MatchesGolden(frame.grab().toImage(), QStringLiteral("main_frame"), 40, 0.03));
+}
+
+} // namespace
+} // namespace Kve
+
+#include <QPrinter>
+
+namespace Kve
+{
+namespace
+{
+
+TEST_F(MainFrameTest, ColourKeyAndPrintDisplay)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    frame.View()->resize(200, 100);
+    frame.SetTransparency({2, 30, 17, 0});
+    const QImage keyed = frame.View()->Render(frame.ColourKey());
+    EXPECT_EQ(qAlpha(keyed.pixel(50, 50)), 0) << "the background is the key colour";
+    frame.SetTransparency({0, 30, 17, 0});
+    EXPECT_FALSE(frame.ColourKey().isValid());
+    EXPECT_EQ(qAlpha(frame.View()->Render(frame.ColourKey()).pixel(50, 50)), 255);
+
+    const std::string pdf = (root_ / "display.pdf").string();
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    ASSERT_TRUE(frame.PrintDisplay(printer));
+    EXPECT_FALSE(frame.IsPrinting());
+    const std::string text = test::ReadFileText(pdf);
+    EXPECT_EQ(text.rfind("%PDF", 0), 0U);
+    EXPECT_EQ(std::system(("pdfinfo '" + pdf + "' >/dev/null 2>&1").c_str()), 0) << "poppler reads it";
+}
+
+} // namespace
+} // namespace Kve
+
+namespace Kve
+{
+namespace
+{
+
+TEST_F(MainFrameTest, ButtonSizeRebuildsTheToolbar)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    EXPECT_EQ(frame.MainToolbar()->GetImageWidth(), 16);
+    frame.SetButtonSize(2);
+    EXPECT_EQ(frame.MainToolbar()->GetImageWidth(), 32);
+    EXPECT_EQ(frame.MainToolbar()->iconSize(), QSize(32, 32));
+    EXPECT_EQ(frame.Document().ButtonSize(), 2);
+    EXPECT_EQ(frame.MainToolbar()->actions().size(), 12);
+}
+
+} // namespace
+} // namespace Kve
+
+#include "layout/CRynexItem.h"
+#include "layout/ItemCatalogue.h"
+
+namespace Kve
+{
+namespace
+{
+
+std::unique_ptr<CRynexItem> TextItem(int itemId, const std::string& value, int row, int column, int viewType,
+                                     bool stale = false)
+{
+    auto item = std::make_unique<CRynexItem>();
+    item->itemId = itemId;
+    item->valueText = value;
+    item->property.viewProperty = std::make_unique<CRynexViewProperty>();
+    item->property.viewProperty->row = row;
+    item->property.viewProperty->column = column;
+    item->property.viewProperty->viewType = viewType;
+    item->property.viewProperty->staleShown = stale;
+    return item;
+}
+
+TEST_F(MainFrameTest, LayoutItemsByRowAndColumnWithAlignedValues)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.name = "Fixture";
+    layout->header.output.outputFlags |= CQOutput::FlagEnabled;
+    layout->header.display.flags = 0; // S-52 colours
+    layout->header.display.fontName = "DejaVu Sans Mono";
+    layout->header.display.fontSize = 14;
+    layout->header.display.SetAlignValues(2);
+    layout->AddItem(TextItem(1, "512345.67", 2, 2, 5));
+    layout->AddItem(TextItem(2, "12.4", 0, 0, 5));
+    layout->AddItem(TextItem(3, "STALE", 6, 2, 5, true));
+    layout->AddItem(TextItem(4, "plain value", 8, 30, 0));
+    int backgroundId = 0;
+    while (backgroundId < 2000 && !(GetItemTypeFlags(backgroundId) & 0x8000000))
+        ++backgroundId;
+    ASSERT_LT(backgroundId, 2000);
+    auto picture = TextItem(backgroundId, "", 10, 40, 0);
+    picture->property.fileName = KVE_TEST_DATA_DIR "/chart.png";
+    picture->property.viewProperty->percentage = 100;
+    layout->AddItem(std::move(picture));
+    auto line = TextItem(backgroundId, "", 9, 1, 0);
+    line->property.viewProperty->graphicType = 1;
+    line->property.viewProperty->lineType = 0;
+    line->property.viewProperty->penWidth = 2;
+    line->property.viewProperty->fontS52 = 2;
+    layout->AddItem(std::move(line));
+    frame.Document().SetLayout(std::move(layout));
+    COrduneView* view = frame.View();
+    view->resize(480, 240);
+    view->SetMousePoint(QPoint(-1, -1));
+    const QImage image = view->Render();
+    EXPECT_EQ(view->HoveredItem(), nullptr);
+    EXPECT_EQ(image.pixelColor(470, 230), ColourOfRef(GetColourTableEntry(17, 1)));
+    EXPECT_TRUE(test::MatchesGolden(image, QStringLiteral("view_layout_items")));
+    const CellSize cell = view->Matrix().Cell();
+    view->SetMousePoint(QPoint(cell.width + 3, cell.height + 3));
+    const QImage hover = view->Render();
+    ASSERT_NE(view->HoveredItem(), nullptr);
+    EXPECT_EQ(view->HoveredItem()->itemId, 1);
+    EXPECT_EQ(hover.pixelColor(cell.width + 1, cell.height + 1), QPalette().color(QPalette::Highlight));
+}
+
+} // namespace
+} // namespace Kve
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace Kve
+{
+namespace
+{
+
+void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(MainFrameTest, DraggingAnItemMovesItAndCanBeUndone)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    int movable = 0;
+    while (movable < 2000 && (!(GetItemTypeFlags(movable) & 0x5) || (GetItemTypeFlags(movable) & 0x8000000)))
+        ++movable;
+    ASSERT_LT(movable, 2000);
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.output.outputFlags |= CQOutput::FlagEnabled;
+    layout->header.display.fontName = "DejaVu Sans Mono";
+    layout->header.display.fontSize = 14;
+    layout->AddItem(TextItem(movable, "12.40", 3, 3, 0));
+    frame.Document().SetLayout(std::move(layout));
+    COrduneView* view = frame.View();
+    view->resize(400, 200);
+    view->Render();
+    const CellSize cell = view->Matrix().Cell();
+    const QPoint start(2 * cell.width + 2, 2 * cell.height + 2);
+    view->SetMousePoint(start);
+    view->Render();
+    ASSERT_NE(view->HoveredItem(), nullptr);
+    SendMouse(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseMove, start + QPoint(4 * cell.width, 2 * cell.height), Qt::LeftButton);
+    EXPECT_TRUE(view->IsDragging());
+    SendMouse(view, QEvent::MouseMove, QPoint(1, 1), Qt::LeftButton);
+    const CRynexViewProperty* moved = frame.Document().Layout()->items[0]->property.viewProperty.get();
+    EXPECT_EQ(moved->row, 1) << "stops at the top-left corner";
+    EXPECT_EQ(moved->column, 1);
+    SendMouse(view, QEvent::MouseButtonRelease, QPoint(1, 1), Qt::NoButton);
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(frame.Document().UndoStore().UndoCount(), 1U) << "one snapshot for the whole drag";
+    frame.Document().Undo();
+    EXPECT_EQ(frame.Document().Layout()->items[0]->property.viewProperty->row, 3);
+}
+
+} // namespace
+} // namespace Kve
+
+#include "programs/display/gui/CTipWindow.h"
+
+namespace Kve
+{
+namespace
+{
+
+TEST_F(MainFrameTest, TipWindowShowsTheHoveredItemAndTheCursorCell)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.output.outputFlags |= CQOutput::FlagEnabled;
+    layout->AddItem(TextItem(1, "12.40", 1, 1, 0));
+    frame.Document().SetLayout(std::move(layout));
+    frame.show();
+    COrduneView* view = frame.View();
+    view->SetMousePoint(QPoint(3, 3));
+    view->Render();
+    view->SetTipFlags(4 | 2);
+    view->UpdateTipWindow();
+    EXPECT_TRUE(view->TipWindow()->isVisible());
+    view->SetMousePoint(QPoint(-1, -1));
+    view->UpdateTipWindow();
+    EXPECT_FALSE(view->TipWindow()->isVisible()) << "outside the client area";
+    frame.Document().ToggleTipWindow();
+    view->SetMousePoint(QPoint(3, 3));
+    view->UpdateTipWindow();
+    EXPECT_FALSE(view->TipWindow()->isVisible()) << "tip window option off";
+}
+
+} // namespace
+} // namespace Kve
