@@ -80,7 +80,8 @@ TEST(KelbrinRun, OneDatagramPerCycleWithTheJoinedTexts)
     // The program runs with its window, on Qt's offscreen platform.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kb"));
-    KelbrinTest::UdpReceiver receiver("127.0.0.1", 1.5);
+    // Ended by Finish once the run is over; the idle time-out only guards a hang.
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
     const std::string scenarioPath = (dir / "scenario.json").string();
     std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts, receiver.Port());
     const std::string log = (dir / "controller.log").string();

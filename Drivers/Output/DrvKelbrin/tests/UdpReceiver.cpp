@@ -1,12 +1,18 @@
 #include "UdpReceiver.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
 
 namespace KelbrinTest
 {
 
-UdpReceiver::UdpReceiver(const std::string& address, double idleSeconds)
+UdpReceiver::UdpReceiver(const std::string& address, double idleSeconds) : address_(address)
 {
     const std::string command = std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR + "/udp_receiver.py " +
                                 address + " " + std::to_string(idleSeconds);
@@ -20,8 +26,24 @@ UdpReceiver::~UdpReceiver()
     if (pipe_) ::pclose(pipe_);
 }
 
+void UdpReceiver::SendEndMarker() const
+{
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket < 0) return;
+    const int on = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port_));
+    ::inet_pton(AF_INET, address_.c_str(), &to.sin_addr);
+    static const char marker[] = "KVE-RECEIVER-END";
+    ::sendto(socket, marker, std::strlen(marker), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    ::close(socket);
+}
+
 std::vector<Datagram> UdpReceiver::Finish()
 {
+    SendEndMarker();
     std::vector<Datagram> received;
     std::vector<char> line(200000);
     while (std::fgets(line.data(), static_cast<int>(line.size()), pipe_))

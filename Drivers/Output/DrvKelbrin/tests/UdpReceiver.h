@@ -20,10 +20,14 @@ public:
     UdpReceiver(const std::string& address, double idleSeconds);
     ~UdpReceiver();
     int Port() const { return port_; }
-    /// Waits for the receiver to end (idle time-out) and returns what came.
+    /// Ends the receiver (end marker, else its idle time-out) and returns
+    /// what came before.
     std::vector<Datagram> Finish();
 
 private:
+    void SendEndMarker() const;
+
+    std::string address_;
     FILE* pipe_ = nullptr;
     int port_ = 0;
 };
