@@ -12,6 +12,7 @@
 #include "geodesy/definitions/transformation_definition.h"
 #include "geodesy/definitions/unit_of_measure.h"
 #include "geodesy/definitions/vertical_datum.h"
+#include "geodesy/operations/operation.h"
 #include "geodesy/operations/operation_owner.h"
 #include "geodesy/operations/operation_sequences.h"
 #include "geodesy/operations/projection.h"
