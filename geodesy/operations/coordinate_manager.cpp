@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Kve::geo2
 {
@@ -728,9 +729,14 @@ vertical_datum* coordinate_manager::get_vertical_datum(std::int32_t index)
 
 vertical_datum* coordinate_manager::vertical_datum_for(std::int32_t datum)
 {
+    return const_cast<vertical_datum*>(std::as_const(*this).vertical_datum_for(datum));
+}
+
+const vertical_datum* coordinate_manager::vertical_datum_for(std::int32_t datum) const
+{
     if (datum < 0)
         return nullptr;
-    for (vertical_datum& value : m_vertical_datums)
+    for (const vertical_datum& value : m_vertical_datums)
         if (datum_index(value.reference_name()) == datum)
             return &value;
     return nullptr;

@@ -145,11 +145,30 @@ public:
     void set_engineering_datum(const engineering_datum& value);
     void reset_engineering_datum();
     const engineering_grid* get_local_grid() const { return m_engineering.grid(); }
+    /// A transverse Mercator UTM zone on the survey datum's ellipsoid ("UTM zone 31N", EPSG 16031).
+    map_projection* set_utm_projection(std::int32_t zone, bool north);
     std::int32_t add_vertical_datum(const vertical_datum& value);
+    /// The n-th fixed vertical offset (all of them for -1) of the datum's (-1: the survey datum's) vertical datum.
+    double fixed_offset_sum(std::int32_t datum, std::int32_t n);
     std::int32_t vertical_datum_count() const { return static_cast<std::int32_t>(m_vertical_datums.size()); }
     vertical_datum* get_vertical_datum(std::int32_t index);
     /// The first vertical datum referring to the datum, or null.
     vertical_datum* vertical_datum_for(std::int32_t datum);
+    const vertical_datum* vertical_datum_for(std::int32_t datum) const;
+
+    // ---- Point factors and geodesics of the survey datum ---------------------
+    /// Cached for points within about 100 m of the last one.
+    double convergence_at(const xyz& p, coordinate_kind kind);
+    vertex scale_factors_at(const xyz& p, coordinate_kind kind);
+    double cached_convergence() const;
+    vertex cached_scale_factors() const;
+    double grid_convergence(const vertex& g) const;
+    double line_direction_correction(const vertex& g1, const vertex& g2) const;
+    vertex point_scale_factors(const vertex& g) const;
+    double line_scale_factor(const vertex& g1, const vertex& g2) const;
+    vertex survey_geodesic_direct(const vertex& g, double distance, double azimuth);
+    std::pair<double, double> survey_geodesic_inverse(const vertex& g1, const vertex& g2);
+    std::pair<double, double> datum_geodesic_inverse(const vertex& g1, const vertex& g2, std::int32_t datum);
 
     // ---- Units ------------------------------------------------------------
     const unit_of_measure& linear_unit() const { return m_linear_unit; }
@@ -180,7 +199,7 @@ public:
 
     // ---- Points -----------------------------------------------------------
     coordinate_kind native_kind(bool si) const;
-    coordinate_kind normalize_kind(std::int32_t datum, coordinate_kind kind);
+    coordinate_kind normalize_kind(std::int32_t datum, coordinate_kind kind) const;
     static coordinate_kind unit_bits(coordinate_kind kind) { return kind & kind_bits::unit_byte; }
     static coordinate_kind base_kind(coordinate_kind kind);
     double linear_factor(coordinate_kind kind) const;
@@ -257,6 +276,8 @@ private:
     void bind_to_survey_datum(operation* op);
     bool is_survey_datum(std::int32_t datum);
     void reset_cached_factors();
+    bool factors_are_cached(const xyz& p, coordinate_kind kind) const;
+    bool refresh_factors(const xyz& p, coordinate_kind kind);
     void drop_results();
 
     bool m_prepared = false;

@@ -72,7 +72,7 @@ coordinate_kind coordinate_manager::native_kind(bool si) const
     return kind;
 }
 
-coordinate_kind coordinate_manager::normalize_kind(std::int32_t datum, coordinate_kind kind)
+coordinate_kind coordinate_manager::normalize_kind(std::int32_t datum, coordinate_kind kind) const
 {
     if (kind & kind_bits::vertical_height)
     {

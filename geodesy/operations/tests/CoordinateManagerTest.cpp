@@ -339,3 +339,56 @@ TEST(CoordinateManager, DamagedSetUpsGiveNoChainsAndNoCrash)
     m.get_target("nowhere", kinds::geographic_radian, status);
     SUCCEED();
 }
+
+TEST(CoordinateManager, UtmShortcut)
+{
+    const struct
+    {
+        std::int32_t zone;
+        bool north;
+        double central;
+        const char* name;
+        std::int32_t code;
+        double false_northing;
+    } cases[] = {
+        {31, true, 3.0, "UTM zone 31N", 16031, 0.0},
+        {31, false, 3.0, "UTM zone 31S", 16131, 10000000.0},
+        {0, true, 0.0, "UTM zone 0N", 16000, 0.0},
+        {60, true, 177.0, "UTM zone 60N", 16060, 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        coordinate_manager m;
+        EXPECT_EQ(m.set_utm_projection(c.zone, c.north), nullptr) << "no survey datum";
+        m.add_datum(Datum("ED50", international));
+        const map_projection* utm = m.set_utm_projection(c.zone, c.north);
+        ASSERT_NE(utm, nullptr);
+        EXPECT_NEAR(utm->get_origin().first / deg, c.central, 1e-12) << c.name;
+        EXPECT_EQ(utm->get_false_origin().second, c.false_northing) << c.name;
+        EXPECT_EQ(m.get_name(component::projection, true), c.name);
+        EXPECT_EQ(m.get_authority(component::projection, true).code(), c.code);
+        EXPECT_EQ(utm->get_ellipsoid().semi_major_axis(), 6378388.0);
+    }
+}
+
+// proj -V on +proj=utm +zone=31 +ellps=intl at 3.5E 52N: convergence 0.39400920 deg, k 0.99961446.
+TEST(CoordinateManager, ConvergenceAndScaleReusedNearby)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(Datum("ED50", international));
+    m.set_utm_projection(31, true);
+    m.build_operations();
+    const coordinate_kind degrees = 0x0212;
+    const double c = m.convergence_at({3.5, 52.0, 0.0}, degrees);
+    EXPECT_NEAR(std::abs(c) / deg, 0.39400920, 5e-9);
+    EXPECT_NEAR(m.scale_factors_at({3.5, 52.0, 0.0}, degrees).x, 0.99961446, 5e-9);
+    const std::int64_t runs = m.conversion_count();
+    EXPECT_EQ(m.convergence_at({3.5005, 52.0005, 0.0}, degrees), c) << "within about 100 m: cached";
+    EXPECT_EQ(m.conversion_count(), runs);
+    EXPECT_NE(m.convergence_at({3.6, 52.0, 0.0}, degrees), c);
+    coordinate_manager none;
+    none.add_datum_and_select(Datum("ED50", international));
+    none.build_operations();
+    EXPECT_EQ(none.convergence_at({3.5, 52.0, 0.0}, degrees), 0.0);
+    EXPECT_EQ(none.scale_factors_at({3.5, 52.0, 0.0}, degrees).x, 1.0);
+}
