@@ -99,10 +99,24 @@ double projection_factory::scale_factor() const
     return has("scale_factor") ? value_of("scale_factor", unit_of_measure::unity(), m_scale_unit) : 1.0;
 }
 
+std::pair<double, double> projection_factory::natural_origin() const
+{
+    // ESRI names the natural origin's longitude "longitude_of_origin" for some methods.
+    const double longitude = has("central_meridian") ? angle("central_meridian") : angle("longitude_of_origin");
+    return {longitude, angle("latitude_of_origin")};
+}
+
+std::pair<double, double> projection_factory::centre_or_origin() const
+{
+    if (has("longitude_of_center"))
+        return {angle("longitude_of_center"), angle("latitude_of_center")};
+    return natural_origin();
+}
+
 map_projection* projection_factory::create() const
 {
     const datum_ellipsoid& e = m_datum.ellipsoid();
-    const std::pair<double, double> origin{angle("central_meridian"), angle("latitude_of_origin")};
+    const std::pair<double, double> origin = natural_origin();
     const std::pair<double, double> false_origin{length("false_easting"), length("false_northing")};
     const std::pair<double, double> centre{angle("longitude_of_center"), angle("latitude_of_center")};
     const double k = scale_factor();
@@ -113,7 +127,7 @@ map_projection* projection_factory::create() const
     if (contains("lambert"))
         return create_lambert();
     if (contains("albers"))
-        return new albers_equal_area(e, origin, false_origin, k, angle("standard_parallel_1"),
+        return new albers_equal_area(e, centre_or_origin(), false_origin, k, angle("standard_parallel_1"),
                                      angle("standard_parallel_2"));
     if (contains("stereographic"))
         return create_stereographic();
@@ -144,16 +158,20 @@ map_projection* projection_factory::create() const
 map_projection* projection_factory::create_mercator() const
 {
     const datum_ellipsoid& e = m_datum.ellipsoid();
-    const std::pair<double, double> origin{angle("central_meridian"), angle("latitude_of_origin")};
+    const std::pair<double, double> origin = natural_origin();
     const std::pair<double, double> false_origin{length("false_easting"), length("false_northing")};
     const std::pair<double, double> centre{angle("longitude_of_center"), angle("latitude_of_center")};
     const double k = scale_factor();
     const std::string letter = variant_letter();
     const double right = std::numbers::pi / 2;
 
+    // Without a rectified grid angle the grid follows the initial line (ESRI's
+    // azimuth-centre form has no such parameter and means exactly that).
+    const double azimuth = angle("azimuth");
+    const double gamma = has("rectified_grid_angle") ? angle("rectified_grid_angle") : azimuth;
     const auto hotine_b = [&] {
         return new hotine_oblique_mercator(hotine_oblique_mercator::variant_b_tag{}, e, centre, false_origin, k,
-                                           angle("azimuth"), angle("rectified_grid_angle"));
+                                           azimuth, gamma);
     };
     const auto variant_b = [&] {
         return new mercator(e, angle("central_meridian"), angle("standard_parallel_1"), false_origin);
@@ -170,8 +188,6 @@ map_projection* projection_factory::create_mercator() const
                                                right, right);
         if (contains("center") || letter == "b")
             return hotine_b();
-        const double azimuth = angle("azimuth");
-        const double gamma = has("rectified_grid_angle") ? angle("rectified_grid_angle") : azimuth;
         return new hotine_oblique_mercator(e, centre, false_origin, k, azimuth, gamma);
     }
     if (contains("oblique"))
@@ -205,7 +221,7 @@ map_projection* projection_factory::create_mercator() const
 map_projection* projection_factory::create_lambert() const
 {
     const datum_ellipsoid& e = m_datum.ellipsoid();
-    const std::pair<double, double> origin{angle("central_meridian"), angle("latitude_of_origin")};
+    const std::pair<double, double> origin = natural_origin();
     const std::pair<double, double> false_origin{length("false_easting"), length("false_northing")};
     const double k = scale_factor();
     const auto one_parallel = [&]() -> map_projection* {
@@ -228,10 +244,7 @@ map_projection* projection_factory::create_lambert() const
         return two_parallels();
     if (contains("azimuthal"))
     {
-        const std::pair<double, double> centre = has("longitude_of_center")
-                                                     ? std::pair{angle("longitude_of_center"), angle("latitude_of_center")}
-                                                     : origin;
-        return new lambert_azimuthal_equal_area(e, centre, false_origin, k);
+        return new lambert_azimuthal_equal_area(e, centre_or_origin(), false_origin, k);
     }
     if (contains("conformal") && contains("conic"))
         return has("standard_parallel_1") && has("standard_parallel_2") ? two_parallels() : one_parallel();
@@ -241,7 +254,7 @@ map_projection* projection_factory::create_lambert() const
 map_projection* projection_factory::create_stereographic() const
 {
     const datum_ellipsoid& e = m_datum.ellipsoid();
-    const std::pair<double, double> origin{angle("central_meridian"), angle("latitude_of_origin")};
+    const std::pair<double, double> origin = natural_origin();
     const std::pair<double, double> false_origin{length("false_easting"), length("false_northing")};
     const double k = scale_factor();
     const bool polar = contains("polar") || (contains("pole") && (contains("north") || contains("south")));
@@ -261,7 +274,7 @@ map_projection* projection_factory::create_stereographic() const
 map_projection* projection_factory::create_equidistant_cylindrical() const
 {
     const datum_ellipsoid& e = m_datum.ellipsoid();
-    const std::pair<double, double> origin{angle("central_meridian"), angle("latitude_of_origin")};
+    const std::pair<double, double> origin = natural_origin();
     const std::pair<double, double> false_origin{length("false_easting"), length("false_northing")};
     if (!contains("spherical"))
     {

@@ -37,6 +37,10 @@ public:
 
 private:
     bool contains(const char* word) const;
+    /// ("central_meridian" or else "longitude_of_origin", "latitude_of_origin").
+    std::pair<double, double> natural_origin() const;
+    /// The centre when "longitude_of_center" is given, else the natural origin.
+    std::pair<double, double> centre_or_origin() const;
     double value_of(const char* parameter, const unit_of_measure& target, const unit_of_measure& fallback) const;
     map_projection* create_mercator() const;
     map_projection* create_lambert() const;

@@ -14,6 +14,8 @@
 #include "geodesy/projections/stereographic.h"
 #include "geodesy/projections/transverse_mercator_south.h"
 
+#include "core/tests/ExternalTool.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -131,4 +133,75 @@ TEST(ProjectionFactory, VariantsAndUnits)
     const projection_factory plain(wgs84, "Polar_Stereographic", empty, degree, foot, unity);
     EXPECT_EQ(plain.variant_letter(), "");
     EXPECT_EQ(plain.scale_factor(), 1.0);
+}
+
+namespace
+{
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;)
+    {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+// Every projected CRS of PROJ's database, as WKT1_GDAL and as WKT1_ESRI,
+// gets a class or none; where the class's method is the CRS's, the centre
+// of the area of use projects within a millimetre of PROJ.
+TEST(ProjectionFactory, EveryProjectedCrsOfProjAgainstProj)
+{
+    const auto lines =
+        RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR + "/projected_crs_table.py", {});
+    ASSERT_GT(lines.size(), 5000u) << "python3-pyproj must be installed";
+    std::size_t built = 0, compared = 0;
+    for (const std::string& line : lines)
+    {
+        const auto f = Split(line, '\t');
+        ASSERT_EQ(f.size(), 14u) << line;
+        const double rf = std::stod(f[4]);
+        const datum_ellipsoid ellipsoid("crs", std::stod(f[3]), rf);
+        const geodetic_datum datum("crs", ellipsoid, datum_meridian());
+        const unit_of_measure angular("angle", "", 2, std::stod(f[5]), {});
+        const unit_of_measure linear("length", "", 1, std::stod(f[6]), {});
+        const unit_of_measure unity = unit_of_measure::unity();
+        wkt_parameter_list parameters;
+        for (const std::string& entry : Split(f[7], ';'))
+        {
+            const auto pair = Split(entry, '=');
+            if (pair.size() == 2)
+                parameters.push_back(Parameter(pair[0], pair[1]));
+        }
+        const projection_factory factory(datum, f[2], parameters, angular, linear, unity);
+        const std::unique_ptr<map_projection> p(factory.create());
+        if (!p)
+            continue;
+        ++built;
+        // Compared where the class is the CRS's method, on Greenwich (the test's
+        // datum), not for the Belgian Lambert form (which follows its own
+        // rule of the projection classes) and not for Cassini far off its
+        // meridian, where the method has no meaning.
+        if (f[8].empty() || std::to_string(p->method_code()) != f[8] || std::stod(f[13]) != 0.0 || f[8] == "9803")
+            continue;
+        if (f[8] == "9806" && std::abs(std::stod(f[9]) - factory.angle("central_meridian") / 0.017453292519943295) > 10)
+            continue;
+        ++compared;
+        constexpr double deg = 0.017453292519943295;
+        const vertex3d r = p->apply({std::stod(f[9]) * deg, std::stod(f[10]) * deg, 0.0});
+        // PROJ gives the south orientated systems in their own westing and
+        // southing axes; the WKT form of the class gives easting and northing.
+        const double sign = f[8] == "9808" ? -1.0 : 1.0;
+        EXPECT_NEAR(r.x, sign * std::stod(f[11]), 1e-3) << f[0] << " " << f[1] << " " << f[2];
+        EXPECT_NEAR(r.y, sign * std::stod(f[12]), 1e-3) << f[0] << " " << f[1] << " " << f[2];
+    }
+    EXPECT_GT(built, lines.size() * 9 / 10);
+    EXPECT_GT(compared, lines.size() / 2);
 }
