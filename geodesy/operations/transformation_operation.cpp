@@ -126,4 +126,16 @@ norway_offshore_operation_2001::norway_offshore_operation_2001(int variant)
 {
 }
 
+coordinate transformation_geo_operation::apply(const coordinate& c)
+{
+    if (!(c.kind & kind_bits::geocentric))
+        return operation::apply(c);
+    operation* datum = owner_find_datum_operation(operation_kinds::geodetic_datum, c.datum);
+    if (!datum)
+        return operation::apply(c);
+    coordinate geographic = c;
+    geographic.take_values(datum->apply(c));
+    return operation::apply(geographic);
+}
+
 } // namespace Kve::geo2
