@@ -12,7 +12,7 @@ namespace
 xyz ToXyz(const vertex3d& v) { return {v.x, v.y, v.z}; }
 vertex3d ToVertex(const xyz& p) { return {p.x, p.y, p.z}; }
 
-[[noreturn]] void ThrowMissing(const xyz& p) { throw undefined_result(p, result_not_defined_text); }
+[[noreturn]] void ThrowMissing(const xyz& p) { throw invalid_transformation(p); }
 
 } // namespace
 
