@@ -268,6 +268,8 @@ public:
     std::int32_t datum_nearest_in_year(std::int32_t year, const std::vector<std::int32_t>& candidates) const;
     std::int32_t datum_with_shortest_chain(std::int32_t target, const std::vector<std::int32_t>& candidates) const;
     transformation_matrix* survey_to_wgs84_matrix();
+    /// The epoch of every time-dependent matrix definition (0: today); returns how many changed.
+    std::int32_t set_epoch(double epoch);
 
 private:
     void rename_references(const std::string& old_name, const std::string& new_name);

@@ -4,7 +4,8 @@
 // the survey datum to WGS 84.
 
 #include "geodesy/definitions/null_transformation.h"
-#include "geodesy/definitions/transformation_matrix.h"
+#include "core/CKVETime.h"
+#include "geodesy/definitions/transformation_matrix_epoch.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/operation.h"
 
@@ -374,6 +375,33 @@ transformation_matrix* coordinate_manager::survey_to_wgs84_matrix()
     if (reversed)
         result->invert();
     return result;
+}
+
+std::int32_t coordinate_manager::set_epoch(double epoch)
+{
+    std::int32_t updated = 0;
+    for (transformation_definition& definition : m_definitions)
+    {
+        auto* t = dynamic_cast<transformation_matrix_epoch*>(definition.get_transformation());
+        if (!t || t->epoch_type == epoch_types::no_epoch || t->reference_epoch == 0.0)
+            continue;
+        if (t->epoch_type == epoch_types::time_specific)
+            t->reference_epoch = t->target_epoch = t->effective_epoch = epoch;
+        else if (epoch == 0.0)
+        {
+            t->epoch_type = epoch_types::current_epoch;
+            t->target_epoch = 0.0;
+            t->effective_epoch = GetCurrentEpoch();
+        }
+        else
+        {
+            t->epoch_type = epoch_types::fixed_epoch;
+            t->target_epoch = t->effective_epoch = epoch;
+        }
+        t->update_to_epoch();
+        ++updated;
+    }
+    return updated;
 }
 
 } // namespace Kve::geo2

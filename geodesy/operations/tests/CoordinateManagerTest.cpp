@@ -4,7 +4,7 @@
 
 #include "core/tests/ExternalTool.h"
 #include "geodesy/definitions/null_transformation.h"
-#include "geodesy/definitions/transformation_matrix.h"
+#include "geodesy/definitions/transformation_matrix_epoch.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/operation.h"
 #include "geodesy/projections/transverse_mercator.h"
@@ -391,4 +391,28 @@ TEST(CoordinateManager, ConvergenceAndScaleReusedNearby)
     none.build_operations();
     EXPECT_EQ(none.convergence_at({3.5, 52.0, 0.0}, degrees), 0.0);
     EXPECT_EQ(none.scale_factors_at({3.5, 52.0, 0.0}, degrees).x, 1.0);
+}
+
+TEST(CoordinateManager, SetEpochOfTimeDependentMatrices)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(Datum("ITRF2014", make_grs80_datum().ellipsoid()));
+    m.add_datum(Datum("ETRF2000", make_grs80_datum().ellipsoid()));
+    helmert_rates rates;
+    rates.translation = {0.1e-3, 0.1e-3, -1.9e-3};
+    transformation_matrix_epoch drift(epoch_types::fixed_epoch, 2010.0, 2015.0, {53.7e-3, 51.2e-3, -55.1e-3},
+                                      {0.891e-3, 5.39e-3, -8.712e-3}, {}, 1.02e-3, rates, unit_of_measure::meter(),
+                                      unit_of_measure::arcsecond(), unit_of_measure::part_per_million(),
+                                      position_vector_rotation, 1, false);
+    m.add_transformation("ITRF2014", "ETRF2000", &drift, true);
+    m.add_transformation("ETRF2000", "ITRF2014", new transformation_matrix(), false);
+    EXPECT_EQ(m.set_epoch(2020.0), 1);
+    auto* held = dynamic_cast<transformation_matrix_epoch*>(m.find_transformation("ITRF2014", "ETRF2000"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->epoch_type, epoch_types::fixed_epoch);
+    EXPECT_EQ(held->effective_epoch, 2020.0);
+    EXPECT_NEAR(held->translation().z, -55.1e-3 - 1.9e-3 * 10.0, 1e-12);
+    EXPECT_EQ(m.set_epoch(0.0), 1);
+    EXPECT_EQ(held->epoch_type, epoch_types::current_epoch) << "mode 2 with today's epoch";
+    EXPECT_GT(held->effective_epoch, 2025.0);
 }
