@@ -716,11 +716,43 @@ void coordinate_manager::reset_engineering_datum()
 
 std::int32_t coordinate_manager::add_vertical_datum(const vertical_datum& value)
 {
-    m_vertical_datums.emplace_back(value);
+    bind_vertical_datum(m_vertical_datums.emplace_back(value));
     return vertical_datum_count() - 1;
 }
 
-vertical_datum* coordinate_manager::get_vertical_datum(std::int32_t index)
+vertical_datum* coordinate_manager::add_vertical_datum(const std::string& name, const std::string& datum_name)
+{
+    if (vertical_datum* found = find_vertical_datum(datum_name))
+        return found;
+    vertical_datum& added = m_vertical_datums.emplace_back(name);
+    added.set_reference_name(datum_name);
+    added.set_reference_index(datum_index(datum_name));
+    return &added;
+}
+
+vertical_model* coordinate_manager::add_fixed_vertical_offset(const std::string& datum_name, double metres)
+{
+    if (metres == 0.0)
+        return nullptr;
+    vertical_datum* value = add_vertical_datum(std::string(), datum_name);
+    return value->add_fixed_vertical_offset(metres, datum_name, find_datum_index(datum_name));
+}
+
+vertical_model* coordinate_manager::find_fixed_vertical_offset(const std::string& datum_name, double metres)
+{
+    vertical_datum* value = find_vertical_datum(datum_name);
+    if (!value || metres == 0.0)
+        return nullptr;
+    return value->find_fixed_vertical_offset(metres, datum_name, find_datum_index(datum_name));
+}
+
+bool coordinate_manager::set_fixed_vertical_offset(const std::string& datum_name, double metres)
+{
+    vertical_datum* value = add_vertical_datum(std::string(), datum_name);
+    return value->set_fixed_vertical_offset(metres, datum_name, find_datum_index(datum_name)) || metres == 0.0;
+}
+
+vertical_datum* coordinate_manager::vertical_datum_at(std::int32_t index)
 {
     if (index < 0 || index >= vertical_datum_count())
         return nullptr;

@@ -147,12 +147,26 @@ public:
     const engineering_grid* get_local_grid() const { return m_engineering.grid(); }
     /// A transverse Mercator UTM zone on the survey datum's ellipsoid ("UTM zone 31N", EPSG 16031).
     map_projection* set_utm_projection(std::int32_t zone, bool north);
+    /// A copy of the definition, its models bound to the set-up's datums; returns its position.
     std::int32_t add_vertical_datum(const vertical_datum& value);
+    /// The datum's vertical datum; a new one (named as given) when it has none.
+    vertical_datum* add_vertical_datum(const std::string& name, const std::string& datum_name);
+    /// The vertical datum of the datum (an absent name: the survey datum's).
+    vertical_datum* find_vertical_datum(const std::string& datum_name) { return get_vertical_datum(datum_index(datum_name)); }
+    vertical_datum* survey_vertical_datum() { return get_vertical_datum(m_survey_index); }
     /// The n-th fixed vertical offset (all of them for -1) of the datum's (-1: the survey datum's) vertical datum.
     double fixed_offset_sum(std::int32_t datum, std::int32_t n);
+    /// Fixed vertical offsets of the datum's vertical datum, created when needed; nothing for exactly 0.
+    vertical_model* add_fixed_vertical_offset(const std::string& datum_name, double metres);
+    vertical_model* find_fixed_vertical_offset(const std::string& datum_name, double metres);
+    /// All fixed offsets replaced by this one; true when added or when it is exactly 0.
+    bool set_fixed_vertical_offset(const std::string& datum_name, double metres);
+    void clear_vertical_datums() { m_vertical_datums.clear(); }
     std::int32_t vertical_datum_count() const { return static_cast<std::int32_t>(m_vertical_datums.size()); }
-    vertical_datum* get_vertical_datum(std::int32_t index);
+    /// The vertical datum at its position in the list.
+    vertical_datum* vertical_datum_at(std::int32_t position);
     /// The first vertical datum referring to the datum, or null.
+    vertical_datum* get_vertical_datum(std::int32_t datum) { return vertical_datum_for(datum); }
     vertical_datum* vertical_datum_for(std::int32_t datum);
     const vertical_datum* vertical_datum_for(std::int32_t datum) const;
 

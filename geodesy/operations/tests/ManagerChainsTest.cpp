@@ -155,6 +155,19 @@ TEST(ManagerChains, FixedVerticalOffset)
     EXPECT_NEAR(m.vertical_separation({3.0, 52.0, 100.0}, "Local", 0x1212, false), 30.0, 1e-9);
     EXPECT_NEAR(m.fixed_offset_sum(-1, -1), 30.0, 1e-12);
 
+    // The same through the manager's own forms.
+    coordinate_manager n;
+    n.add_datum_and_select(geodetic_datum("Local", international, datum_meridian()));
+    EXPECT_EQ(n.add_fixed_vertical_offset("Local", 0.0), nullptr);
+    ASSERT_NE(n.add_fixed_vertical_offset("Local", 30.0), nullptr);
+    EXPECT_NE(n.find_fixed_vertical_offset("Local", 30.0), nullptr);
+    EXPECT_EQ(n.vertical_datum_count(), 1);
+    EXPECT_TRUE(n.set_fixed_vertical_offset("Local", 2.0));
+    EXPECT_EQ(n.fixed_offset_sum(-1, -1), 2.0);
+    n.build_operations();
+    n.set_source({3.0, 52.0, 100.0}, "Local", 0x1212);
+    EXPECT_NEAR(n.get_target("Local", 0x1222, status).z, 98.0, 1e-9);
+
     transformation_request request;
     ASSERT_TRUE(m.prepare_request("Local", 0x1222, "Local", 0x1222, request));
     EXPECT_FALSE(request.source.kind & kind_bits::vertical_height) << "same vertical datum: heights pass";
