@@ -72,8 +72,19 @@ void transform_operation::set_transform(transform* forward)
     std::unique_ptr<transform> owned(forward);
     m_reverse.reset();
     m_forward = std::move(owned);
-    if (m_forward)
+    if (!m_forward)
+        return;
+    // A transform without inverse (a singular matrix of a damaged set-up)
+    // leaves the reverse direction empty: using it throws
+    // invalid_transformation, building the operation does not fail.
+    try
+    {
         m_reverse.reset(m_forward->create_inverse());
+    }
+    catch (const geo_error&)
+    {
+        m_reverse.reset();
+    }
 }
 
 void transform_operation::release()

@@ -5,7 +5,8 @@
 #include "core/tests/ExternalTool.h"
 #include "geodesy/definitions/null_transformation.h"
 #include "geodesy/definitions/transformation_matrix_epoch.h"
-#include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/operations/coordinate_transform.h"
+#include "geodesy/operations/operation_errors.h"
 #include "geodesy/operations/operation.h"
 #include "geodesy/projections/transverse_mercator.h"
 
@@ -337,7 +338,25 @@ TEST(CoordinateManager, DamagedSetUpsGiveNoChainsAndNoCrash)
     m.get_target("B", kinds::geographic_radian, status);
     m.set_source({0.1, 0.8, 0.0}, "A", kinds::geographic_radian);
     m.get_target("nowhere", kinds::geographic_radian, status);
-    SUCCEED();
+
+    // A scale difference of -1 makes the matrix singular: no reverse transform.
+    coordinate_manager singular;
+    singular.add_datum_and_select(Datum("A", international));
+    singular.add_datum(Datum("B", airy));
+    std::unique_ptr<transformation_matrix> flat(Ed50ToWgs84(coordinate_frame_rotation, 1));
+    flat->set_scale_difference(-1e6);
+    singular.add_transformation("A", "B", flat.get(), true);
+    EXPECT_NO_THROW(singular.build_operations());
+    singular.set_source({0.1, 0.8, 0.0}, "B", kinds::geographic_radian);
+    EXPECT_THROW(singular.get_target("A", kinds::geographic_radian, status), invalid_transformation)
+        << "the matrix has no reverse";
+
+    coordinate_transform t;
+    t.add_manager(singular);
+    ASSERT_TRUE(t.set_systems("B", kinds::geographic_radian, "A", kinds::geographic_radian));
+    const vertex3d zero = t.apply({0.1, 0.8, 0.0});
+    EXPECT_EQ(zero.x, 0.0) << "the transform reports the failure as the zero point";
+    EXPECT_EQ(zero.y, 0.0);
 }
 
 TEST(CoordinateManager, UtmShortcut)
