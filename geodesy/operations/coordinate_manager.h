@@ -196,6 +196,10 @@ public:
     void prepare();
     bool check_definitions();
     void bind_vertical_datum(vertical_datum& value);
+    /// Adds the grid files of the geoid models to the file list (component code 3).
+    void collect_geoid_files();
+    /// The correction files the set-up uses: (component code 1, 2 or 3, file name).
+    const std::vector<std::pair<std::int32_t, std::string>>& files() const { return m_files; }
     void adopt_linear_unit();
     void adopt_angular_unit();
     void build_operations();

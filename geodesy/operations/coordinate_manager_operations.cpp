@@ -3,6 +3,7 @@
 // ordered pair of datums from breadth-first searches over the graph of
 // datums linked by definitions.
 
+#include "geodesy/definitions/geoid_model.h"
 #include "geodesy/definitions/transformation_grid.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/operation.h"
@@ -62,7 +63,24 @@ bool coordinate_manager::check_definitions()
             add_grid_files(grid->get_shift());
     }
     add_grid_files(m_projection.correction_grid());
+    collect_geoid_files();
     return resolved;
+}
+
+void coordinate_manager::collect_geoid_files()
+{
+    for (const vertical_datum& value : m_vertical_datums)
+        for (const vertical_model* model : value.models())
+        {
+            if (!model)
+                continue;
+            const std::int32_t variant = model->variant();
+            if (variant != model_variants::gvid_geoid_model && variant != model_variants::gvid_geoid_height_model &&
+                variant != model_variants::gvid_height_correction_model)
+                continue;
+            if (const auto* geoid = dynamic_cast<const geoid_model*>(model); geoid && geoid->has_file())
+                m_files.emplace_back(3, geoid->file_name());
+        }
 }
 
 void coordinate_manager::bind_vertical_datum(vertical_datum& value)
@@ -75,7 +93,7 @@ void coordinate_manager::adopt_linear_unit()
     const map_projection* map = get_map_projection();
     if (!unit_unset(m_linear_unit) || !map || !map->linear_unit().authority_ref().is_complete())
         return;
-    m_linear_unit = map->linear_unit();
+    m_linear_unit = complete_unit_of_measure(map->linear_unit(), 1);
 }
 
 void coordinate_manager::adopt_angular_unit()
@@ -83,7 +101,7 @@ void coordinate_manager::adopt_angular_unit()
     const geodetic_datum* datum = get_datum(m_survey_index);
     if (!unit_unset(m_angular_unit) || !datum || !datum->unit().authority_ref().is_complete())
         return;
-    m_angular_unit = datum->unit();
+    m_angular_unit = complete_unit_of_measure(datum->unit(), 2);
 }
 
 void coordinate_manager::clear_operation_lists()

@@ -4,6 +4,7 @@
 
 #include "core/tests/ExternalTool.h"
 #include "geodesy/definitions/null_transformation.h"
+#include "geodesy/definitions/transformation_grid.h"
 #include "geodesy/definitions/transformation_matrix_epoch.h"
 #include "geodesy/operations/coordinate_transform.h"
 #include "geodesy/operations/operation_errors.h"
@@ -434,4 +435,21 @@ TEST(CoordinateManager, SetEpochOfTimeDependentMatrices)
     EXPECT_EQ(m.set_epoch(0.0), 1);
     EXPECT_EQ(held->epoch_type, epoch_types::current_epoch) << "mode 2 with today's epoch";
     EXPECT_GT(held->effective_epoch, 2025.0);
+}
+
+TEST(CoordinateManager, PrepareGathersGridFilesAndUnits)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(Datum("DHDN", datum_ellipsoid("Bessel 1841", 6377397.155, 299.1528128)));
+    m.add_datum(geodetic_datum("ETRS89", make_grs80_datum().ellipsoid(), datum_meridian()));
+    std::unique_ptr<transformation_grid> grid(make_ntv2_transformation("BETA2007.gsb"));
+    ASSERT_NE(grid, nullptr);
+    m.add_transformation("DHDN", "ETRS89", grid.get(), true);
+    m.add_transformation("Nowhere", "ETRS89", grid.get(), true);
+    m.prepare();
+    EXPECT_FALSE(m.is_prepared()) << "the definition named after no datum does not resolve";
+    ASSERT_FALSE(m.files().empty());
+    EXPECT_EQ(m.files().front().first, 1);
+    EXPECT_EQ(m.files().front().second, "BETA2007.gsb");
+    EXPECT_EQ(m.angular_unit().name(), "degree") << "adopted from the survey datum";
 }
