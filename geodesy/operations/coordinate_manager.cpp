@@ -441,14 +441,14 @@ std::string coordinate_manager::survey_datum_long_name()
 std::int32_t coordinate_manager::add_transformation(const std::string& source, const std::string& target,
                                                     transformation* t, bool clone)
 {
-    if (!t || source == target)
+    if (!t)
         return -1;
     const std::int32_t s = datum_index(source);
     const std::int32_t t_index = datum_index(target);
-    if (s < 0 || t_index < 0)
+    if (source == target || s < 0 || t_index < 0)
     {
         if (!clone)
-            delete t;
+            delete t; // handed over and not kept
         return -1;
     }
     transformation_definition definition;

@@ -141,7 +141,24 @@ public:
     map_projection* get_map_projection() { return m_projection.map_transform(); }
     map_projection* map_projection_for(const std::string& datum_name);
     map_projection* map_projection_for(std::int32_t datum);
+    /// The component rule: the survey datum's components for the survey datum
+    /// (or a name absent from the map), null for any other datum.
+    projection* projection_for(const std::string& datum_name) { return projection_for(datum_index(datum_name)); }
+    projection* projection_for(std::int32_t datum) { return is_survey_datum(datum) ? &m_projection : nullptr; }
+    void set_projection_grid(shift_grid* grid, bool copy) { m_projection.set_correction_grid(grid, copy); }
+    shift_grid* get_projection_grid() { return m_projection.correction_grid(); }
+    shift_grid* projection_grid_for(const std::string& datum_name) { return projection_grid_for(datum_index(datum_name)); }
+    shift_grid* projection_grid_for(std::int32_t datum) { return is_survey_datum(datum) ? get_projection_grid() : nullptr; }
     engineering_datum& get_engineering_datum() { return m_engineering; }
+    engineering_datum* engineering_datum_for(const std::string& datum_name)
+    {
+        return engineering_datum_for(datum_index(datum_name));
+    }
+    engineering_datum* engineering_datum_for(std::int32_t datum) { return is_survey_datum(datum) ? &m_engineering : nullptr; }
+    /// Hands the local grid to the engineering datum (taken over, or cloned with `clone`).
+    void set_local_grid(engineering_grid* grid, bool clone) { m_engineering.set_grid(grid, clone); }
+    const engineering_grid* local_grid_for(const std::string& datum_name) { return local_grid_for(datum_index(datum_name)); }
+    const engineering_grid* local_grid_for(std::int32_t datum) { return is_survey_datum(datum) ? get_local_grid() : nullptr; }
     void set_engineering_datum(const engineering_datum& value);
     void reset_engineering_datum();
     const engineering_grid* get_local_grid() const { return m_engineering.grid(); }
@@ -154,8 +171,16 @@ public:
     /// The vertical datum of the datum (an absent name: the survey datum's).
     vertical_datum* find_vertical_datum(const std::string& datum_name) { return get_vertical_datum(datum_index(datum_name)); }
     vertical_datum* survey_vertical_datum() { return get_vertical_datum(m_survey_index); }
+    /// The models of the datum's vertical datum when it has any, else null.
+    const std::vector<vertical_model*>* vertical_models_for(std::int32_t datum);
+    const std::vector<vertical_model*>* vertical_models_for(const std::string& datum_name)
+    {
+        return vertical_models_for(datum_index(datum_name));
+    }
+    const std::vector<vertical_model*>* vertical_models_for() { return vertical_models_for(m_survey_index); }
     /// The n-th fixed vertical offset (all of them for -1) of the datum's (-1: the survey datum's) vertical datum.
     double fixed_offset_sum(std::int32_t datum, std::int32_t n);
+    double fixed_offset_sum(std::int32_t datum, std::int32_t n, const unit_of_measure& unit);
     /// Fixed vertical offsets of the datum's vertical datum, created when needed; nothing for exactly 0.
     vertical_model* add_fixed_vertical_offset(const std::string& datum_name, double metres);
     vertical_model* find_fixed_vertical_offset(const std::string& datum_name, double metres);

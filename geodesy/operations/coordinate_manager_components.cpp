@@ -192,4 +192,15 @@ double coordinate_manager::fixed_offset_sum(std::int32_t datum, std::int32_t n)
     return value->fixed_offset(n);
 }
 
+double coordinate_manager::fixed_offset_sum(std::int32_t datum, std::int32_t n, const unit_of_measure& unit)
+{
+    return fixed_offset_sum(datum, n) / unit.factor();
+}
+
+const std::vector<vertical_model*>* coordinate_manager::vertical_models_for(std::int32_t datum)
+{
+    const vertical_datum* value = get_vertical_datum(datum);
+    return value && !value->models().empty() ? &value->models() : nullptr;
+}
+
 } // namespace Kve::geo2

@@ -453,3 +453,27 @@ TEST(CoordinateManager, PrepareGathersGridFilesAndUnits)
     EXPECT_EQ(m.files().front().second, "BETA2007.gsb");
     EXPECT_EQ(m.angular_unit().name(), "degree") << "adopted from the survey datum";
 }
+
+TEST(CoordinateManager, ComponentsBelongToTheSurveyDatum)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(Datum("ED50", international));
+    m.add_datum(Datum("OSGB 1936", airy));
+    m.set_utm_projection(31, true);
+    EXPECT_EQ(m.projection_for("ED50"), &m.get_projection());
+    EXPECT_EQ(m.projection_for("not in the map"), &m.get_projection()) << "absent names are the survey datum";
+    EXPECT_EQ(m.projection_for(1), nullptr);
+    EXPECT_EQ(m.map_projection_for(1), nullptr);
+    EXPECT_NE(m.map_projection_for(0), nullptr);
+    EXPECT_EQ(m.engineering_datum_for("OSGB 1936"), nullptr);
+    EXPECT_EQ(m.local_grid_for(0), nullptr) << "no local grid";
+    EXPECT_EQ(m.projection_grid_for(0), nullptr);
+    EXPECT_EQ(m.vertical_models_for(), nullptr);
+    m.add_fixed_vertical_offset("ED50", 2.0);
+    ASSERT_NE(m.vertical_models_for("ED50"), nullptr);
+    EXPECT_EQ(m.vertical_models_for("ED50")->size(), 1u);
+    EXPECT_EQ(m.vertical_models_for(1), nullptr);
+    EXPECT_NEAR(m.fixed_offset_sum(0, 0, unit_of_measure::foot()), 2.0 / 0.3048, 1e-12);
+    m.reset_projection();
+    EXPECT_EQ(m.get_map_projection(), nullptr);
+}
