@@ -21,6 +21,21 @@ public:
     xyz where;
 };
 
+/// An operation that cannot compute: its base, with a text of its own.
+class operation_error : public undefined_result
+{
+public:
+    operation_error(const xyz& p, const std::string& message) : undefined_result(p, message) {}
+    std::string text;
+};
+
+/// A transformation operation without the transform of the asked direction.
+class invalid_transformation : public operation_error
+{
+public:
+    explicit invalid_transformation(const xyz& p) : operation_error(p, result_not_defined_text) {}
+};
+
 class invalid_sequence : public geo_error
 {
 public:

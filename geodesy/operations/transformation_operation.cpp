@@ -12,7 +12,7 @@ namespace
 xyz ToXyz(const vertex3d& v) { return {v.x, v.y, v.z}; }
 vertex3d ToVertex(const xyz& p) { return {p.x, p.y, p.z}; }
 
-[[noreturn]] void ThrowMissing(const xyz& p) { throw undefined_result(p, result_not_defined_text); }
+[[noreturn]] void ThrowMissing(const xyz& p) { throw invalid_transformation(p); }
 
 } // namespace
 
@@ -72,8 +72,19 @@ void transform_operation::set_transform(transform* forward)
     std::unique_ptr<transform> owned(forward);
     m_reverse.reset();
     m_forward = std::move(owned);
-    if (m_forward)
+    if (!m_forward)
+        return;
+    // A transform without inverse (a singular matrix of a damaged set-up)
+    // leaves the reverse direction empty: using it throws
+    // invalid_transformation, building the operation does not fail.
+    try
+    {
         m_reverse.reset(m_forward->create_inverse());
+    }
+    catch (const geo_error&)
+    {
+        m_reverse.reset();
+    }
 }
 
 void transform_operation::release()
@@ -124,6 +135,18 @@ norway_offshore_operation_2001::norway_offshore_operation_2001(int variant)
                           new norway_offshore_2001(variant)),
       m_variant(variant)
 {
+}
+
+coordinate transformation_geo_operation::apply(const coordinate& c)
+{
+    if (!(c.kind & kind_bits::geocentric))
+        return operation::apply(c);
+    operation* datum = owner_find_datum_operation(operation_kinds::geodetic_datum, c.datum);
+    if (!datum)
+        return operation::apply(c);
+    coordinate geographic = c;
+    geographic.take_values(datum->apply(c));
+    return operation::apply(geographic);
 }
 
 } // namespace Kve::geo2

@@ -79,6 +79,9 @@ public:
     {
     }
     operation* clone() const override { return new transformation_geo_operation(*this); }
+    /// A geocentric coordinate handed over by a chain is first brought to
+    /// its datum's geographic coordinates through the owner.
+    coordinate apply(const coordinate& c) override;
 };
 
 /// Geocentric at both ends, kind 14: the 1991 pair for variants 0 and 1.

@@ -1,5 +1,8 @@
 #include "geodesy/projections/helmert.h"
 
+#include "geodesy/operations/longitude_rotation.h"
+#include "geodesy/projections/geocentric.h"
+
 #include <cmath>
 
 namespace Kve::geo2
@@ -49,22 +52,67 @@ int invert_helmert(vertex3d& p, vertex3d& t, vertex3d& r, double& s, int convent
         r = Negated(r);
     if (form == 2 || p.x != 0.0 || p.y != 0.0 || p.z != 0.0)
     {
-        s = -s;
+        s = invert_helmert_scale(s, 0.0);
         p = {p.x + t.x, p.y + t.y, p.z + t.z};
         t = Negated(t);
     }
     else
     {
-        s = -s / (s + 1.0);
+        s = invert_helmert_scale(s, 1.0);
         t = Negated(apply_matrix(rotation_scale_matrix(r, s, form), t));
     }
     if (convention == 1)
         r = Negated(r);
+    snap_helmert_zero(p, t, r, s);
+    return convention;
+}
+
+double invert_helmert_scale(double scale, double k)
+{
+    return -scale / (scale * k + 1.0);
+}
+
+void snap_helmert_zero(vertex3d& p, vertex3d& t, vertex3d& r, double& s)
+{
     p = Snap(p, 1e-6);
     t = Snap(t, 1e-6);
     r = Snap(r, 1e-9);
     s = Snap(s, 1e-9);
-    return convention;
+}
+
+affine build_translate_rotate_scale(const vertex3d& t, const vertex3d& r, double s)
+{
+    return affine(multiply(translation_matrix(t), multiply(small_rotation_matrix(r.x, r.y, r.z), scale_matrix(1.0 + s))));
+}
+
+affine build_rotation_scale(const vertex3d& r, double s, int form)
+{
+    return affine(rotation_scale_matrix(r, s, form));
+}
+
+affine build_translation(const vertex3d& t)
+{
+    return affine(translation_matrix(t));
+}
+
+affine multiply_affine(const affine& a, const affine& b)
+{
+    return affine(multiply(a.matrix(), b.matrix()));
+}
+
+combine geocentric_chain(const ellipsoid& source, const transform& geocentric, const ellipsoid& target)
+{
+    return combine::construct_owned(new geographic_to_geocentric(source), geocentric.clone(),
+                                    new geocentric_to_geographic(target));
+}
+
+combine geocentric_chain_with_meridians(double source_meridian, const ellipsoid& source, const transform& geocentric,
+                                        const ellipsoid& target, double target_meridian)
+{
+    return combine::construct_owned(new longitude_rotation(source_meridian, 0.0, 0.0),
+                                    new geographic_to_geocentric(source), geocentric.clone(),
+                                    new geocentric_to_geographic(target),
+                                    new longitude_rotation(-target_meridian, 0.0, 0.0));
 }
 
 int invert_helmert_units(vertex3d& p, vertex3d& t, vertex3d& r, double& s, double linear, double angular,

@@ -11,6 +11,8 @@
 // Any other form code builds form 0.
 
 #include "geodesy/projections/affine.h"
+#include "geodesy/definitions/ellipsoid.h"
+#include "geodesy/projections/combine.h"
 
 namespace Kve::geo2
 {
@@ -22,6 +24,26 @@ affine build_helmert(const vertex3d& translation, const vertex3d& rotation, doub
 /// T(p) T(t) (rotation-and-scale part) T(-p): X' = p + t + M (X - p).
 affine build_helmert_at(const vertex3d& origin, const vertex3d& translation, const vertex3d& rotation,
                         double scale, int form);
+
+/// T(t) R_small(r) S(1 + s).
+affine build_translate_rotate_scale(const vertex3d& translation, const vertex3d& rotation, double scale);
+/// The rotation-and-scale part alone, as a transform.
+affine build_rotation_scale(const vertex3d& rotation, double scale, int form);
+affine build_translation(const vertex3d& translation);
+/// A . B: B applied first.
+affine multiply_affine(const affine& a, const affine& b);
+
+/// The scale step of the inversion: -s / (s k + 1).
+double invert_helmert_scale(double scale, double k);
+/// The zero snapping of the inversion: p and t below 1e-6, r and s below 1e-9.
+void snap_helmert_zero(vertex3d& origin, vertex3d& translation, vertex3d& rotation, double& scale);
+
+/// Geographic on the source ellipsoid, the geocentric transform, geographic on the target ellipsoid.
+combine geocentric_chain(const ellipsoid& source, const transform& geocentric, const ellipsoid& target);
+/// As geocentric_chain, longitudes first turned to Greenwich and last to the target's meridian.
+combine geocentric_chain_with_meridians(double source_meridian, const ellipsoid& source,
+                                        const transform& geocentric, const ellipsoid& target,
+                                        double target_meridian);
 
 /// Replaces the parameter set by that of the reverse transformation, in
 /// place; `convention` 0 coordinate frame, 1 position vector. Forms 0 and 1

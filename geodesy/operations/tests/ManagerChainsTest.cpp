@@ -1,0 +1,174 @@
+// Definitions of each kind between two datums of a set-up, points carried
+// through the manager's chain (geographic degrees to geographic degrees)
+// and compared with cct on the same pipeline; and heights through a
+// vertical datum.
+
+#include "core/tests/ExternalTool.h"
+#include "geodesy/definitions/transformation_geographic.h"
+#include "geodesy/definitions/transformation_matrix.h"
+#include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/operations/operation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <random>
+
+using namespace Kve::geo2;
+
+namespace
+{
+
+constexpr double arcsec = std::numbers::pi / 180.0 / 3600.0;
+constexpr coordinate_kind degrees = 0x1212; // geographic, ellipsoidal height, degrees and metres
+
+const datum_ellipsoid airy("Airy 1830", 6377563.396, 299.3249646);
+const datum_ellipsoid international("International 1924", 6378388.0, 297.0);
+
+struct chain_case
+{
+    const char* label;
+    datum_ellipsoid source;
+    const char* source_ellps; // PROJ's +ellps of the source
+    std::function<transformation*()> make;
+    const char* step; // the cct step between the two geocentric (or geographic) ends
+    bool geographic_step;
+};
+
+void CheckChain(const chain_case& c)
+{
+    coordinate_manager m;
+    m.add_datum(geodetic_datum("Local", c.source, datum_meridian()));
+    geodetic_datum wgs84;
+    make_wgs84_datum(wgs84);
+    m.add_datum(wgs84);
+    m.select_datum("Local");
+    std::unique_ptr<transformation> t(c.make());
+    ASSERT_GE(m.add_transformation("Local", "WGS 84", t.get(), true), 0) << c.label;
+    m.build_operations();
+
+    std::mt19937 random(20261218);
+    std::uniform_real_distribution<double> lon(-10.0, 30.0), lat(35.0, 70.0), h(-50.0, 1000.0);
+    std::vector<xyz> points;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 1000; ++i)
+    {
+        points.push_back({lon(random), lat(random), h(random)});
+        char line[128];
+        std::snprintf(line, sizeof line, "%.12f %.12f %.6f", points.back().x, points.back().y, points.back().z);
+        lines.push_back(line);
+    }
+    const std::string command =
+        c.geographic_step
+            ? std::string("cct -d 12 +proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step ") + c.step +
+                  " +step +proj=unitconvert +xy_in=rad +xy_out=deg"
+            : std::string("cct -d 12 +proj=pipeline +step +proj=cart +ellps=") + c.source_ellps + " +step " + c.step +
+                  " +step +inv +proj=cart +ellps=WGS84";
+    const auto out = RunTool(command, lines);
+    ASSERT_EQ(out.size(), points.size()) << command << " must run (proj-bin)";
+    transformation_request request;
+    ASSERT_TRUE(m.prepare_request("Local", degrees, "WGS 84", degrees, request));
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const auto reference = Numbers(out[i]);
+        ASSERT_GE(reference.size(), 3u) << out[i];
+        xyz r;
+        m.transform_request(r, points[i], request);
+        ASSERT_NEAR(r.x, reference[0], 1e-9) << c.label << " #" << i;
+        ASSERT_NEAR(r.y, reference[1], 1e-9) << c.label << " #" << i;
+        ASSERT_NEAR(r.z, reference[2], 1e-3) << c.label << " #" << i;
+    }
+    // And back through the same chain.
+    ASSERT_TRUE(m.prepare_request("WGS 84", degrees, "Local", degrees, request));
+    xyz back;
+    xyz there;
+    transformation_request forward;
+    m.prepare_request("Local", degrees, "WGS 84", degrees, forward);
+    m.transform_request(there, points[0], forward);
+    m.transform_request(back, there, request);
+    EXPECT_NEAR(back.x, points[0].x, 1e-9) << c.label;
+    EXPECT_NEAR(back.y, points[0].y, 1e-9) << c.label;
+    EXPECT_NEAR(back.z, points[0].z, 1e-3) << c.label;
+}
+
+} // namespace
+
+TEST(ManagerChains, DefinitionsAgainstCct)
+{
+    const unit_of_measure m = unit_of_measure::meter();
+    const unit_of_measure s = unit_of_measure::arcsecond();
+    const unit_of_measure ppm = unit_of_measure::part_per_million();
+    const chain_case cases[] = {
+        {"OSGB36 position vector", airy, "airy",
+         [&] {
+             return new transformation_matrix({446.448, -125.157, 542.06}, {0.15, 0.247, 0.842}, -20.489, m, s, ppm,
+                                              position_vector_rotation, 1);
+         },
+         "+proj=helmert +x=446.448 +y=-125.157 +z=542.06 +rx=0.15 +ry=0.247 +rz=0.842 +s=-20.489 "
+         "+convention=position_vector",
+         false},
+        {"ED50 coordinate frame exact", international, "intl",
+         [&] {
+             return new transformation_matrix({-89.5, -93.8, -123.1}, {0.0, 0.0, -0.156}, 1.2, m, s, ppm,
+                                              coordinate_frame_rotation, 0);
+         },
+         "+proj=helmert +x=-89.5 +y=-93.8 +z=-123.1 +rz=-0.156 +s=1.2 +convention=coordinate_frame +exact", false},
+        {"Molodensky-Badekas", international, "intl",
+         [&] {
+             return new transformation_matrix({-84.68, -19.42, 99.61}, {-0.413, 5.4, -1.283},
+                                              {3790000.0, 200000.0, 5100000.0}, 4.21, m, s, ppm,
+                                              coordinate_frame_rotation, 1);
+         },
+         "+proj=molobadekas +x=-84.68 +y=-19.42 +z=99.61 +rx=-0.413 +ry=5.4 +rz=-1.283 +s=4.21 +px=3790000 "
+         "+py=200000 +pz=5100000 +convention=coordinate_frame",
+         false},
+        {"geographic offsets", datum_ellipsoid(), "WGS84",
+         [&] { return new transformation_geographic(-5.86 * arcsec, 0.28 * arcsec, 2.55); },
+         "+proj=geogoffset +dlon=-5.86 +dlat=0.28 +dh=2.55", true},
+    };
+    for (const chain_case& c : cases)
+        CheckChain(c);
+}
+
+// A fixed vertical offset of 30 m: an ellipsoidal height of 100 m is 70 m
+// in the vertical datum, and 70 m there is 100 m again.
+TEST(ManagerChains, FixedVerticalOffset)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(geodetic_datum("Local", international, datum_meridian()));
+    vertical_datum heights("Local height");
+    heights.set_reference_name("Local");
+    heights.add_fixed_vertical_offset(30.0, "Local", 0);
+    m.add_vertical_datum(heights);
+    m.build_operations();
+    std::uint16_t status = 0;
+    m.set_source({3.0, 52.0, 100.0}, "Local", 0x1212);
+    const xyz vertical = m.get_target("Local", 0x1222, status);
+    EXPECT_TRUE(status != 0 && status < 256) << status;
+    EXPECT_NEAR(vertical.z, 70.0, 1e-9);
+    EXPECT_NEAR(vertical.x, 3.0, 1e-12);
+    m.set_source({3.0, 52.0, 70.0}, "Local", 0x1222);
+    EXPECT_NEAR(m.get_target("Local", 0x1212, status).z, 100.0, 1e-9);
+    EXPECT_NEAR(m.vertical_separation({3.0, 52.0, 100.0}, "Local", 0x1212, false), 30.0, 1e-9);
+    EXPECT_NEAR(m.fixed_offset_sum(-1, -1), 30.0, 1e-12);
+
+    // The same through the manager's own forms.
+    coordinate_manager n;
+    n.add_datum_and_select(geodetic_datum("Local", international, datum_meridian()));
+    EXPECT_EQ(n.add_fixed_vertical_offset("Local", 0.0), nullptr);
+    ASSERT_NE(n.add_fixed_vertical_offset("Local", 30.0), nullptr);
+    EXPECT_NE(n.find_fixed_vertical_offset("Local", 30.0), nullptr);
+    EXPECT_EQ(n.vertical_datum_count(), 1);
+    EXPECT_TRUE(n.set_fixed_vertical_offset("Local", 2.0));
+    EXPECT_EQ(n.fixed_offset_sum(-1, -1), 2.0);
+    n.build_operations();
+    n.set_source({3.0, 52.0, 100.0}, "Local", 0x1212);
+    EXPECT_NEAR(n.get_target("Local", 0x1222, status).z, 98.0, 1e-9);
+
+    transformation_request request;
+    ASSERT_TRUE(m.prepare_request("Local", 0x1222, "Local", 0x1222, request));
+    EXPECT_FALSE(request.source.kind & kind_bits::vertical_height) << "same vertical datum: heights pass";
+}

@@ -1,0 +1,207 @@
+// The projection factory: names to classes by the fixed substring order,
+// parameters with and without units of their own.
+
+#include "geodesy/operations/operation.h"
+#include "geodesy/operations/projection_factory.h"
+#include "geodesy/projections/albers_equal_area.h"
+#include "geodesy/projections/equidistant_cylindrical.h"
+#include "geodesy/projections/hotine_oblique_mercator.h"
+#include "geodesy/projections/lambert_azimuthal_equal_area.h"
+#include "geodesy/projections/lambert_conic_conformal.h"
+#include "geodesy/projections/mercator.h"
+#include "geodesy/projections/polar_stereographic.h"
+#include "geodesy/projections/pseudo_mercator.h"
+#include "geodesy/projections/stereographic.h"
+#include "geodesy/projections/transverse_mercator_south.h"
+
+#include "core/tests/ExternalTool.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeindex>
+
+using namespace Kve::geo2;
+
+namespace
+{
+
+wkt_parameter Parameter(const std::string& name, const std::string& value)
+{
+    wkt_parameter p;
+    p.name = name;
+    p.value = value;
+    return p;
+}
+
+std::unique_ptr<map_projection> Create(const std::string& name, const wkt_parameter_list& parameters)
+{
+    geodetic_datum wgs84;
+    make_wgs84_datum(wgs84);
+    const unit_of_measure degree = unit_of_measure::degree();
+    const unit_of_measure metre = unit_of_measure::meter();
+    const unit_of_measure unity = unit_of_measure::unity();
+    projection_factory factory(wgs84, name, parameters, degree, metre, unity);
+    return std::unique_ptr<map_projection>(factory.create());
+}
+
+template <class T>
+std::type_index Type()
+{
+    return typeid(T);
+}
+
+} // namespace
+
+TEST(ProjectionFactory, NamesGiveTheirClasses)
+{
+    const wkt_parameter_list none;
+    const wkt_parameter_list two_parallels{Parameter("standard_parallel_1", "40"), Parameter("standard_parallel_2", "45")};
+    const wkt_parameter_list one_parallel{Parameter("standard_parallel_1", "40")};
+    const wkt_parameter_list false_origin_latitude{Parameter("latitude_of_false_origin", "10"),
+                                                   Parameter("standard_parallel_1", "40")};
+    const wkt_parameter_list origin_only{Parameter("latitude_of_origin", "90")};
+    const wkt_parameter_list centred{Parameter("central_meridian", "3")};
+    const wkt_parameter_list cm_and_scale{Parameter("central_meridian", "3"), Parameter("scale_factor", "0.99")};
+    const struct
+    {
+        const char* name;
+        const wkt_parameter_list* parameters;
+        std::type_index type;
+    } cases[] = {
+        {"Transverse_Mercator", &none, Type<transverse_mercator>()},
+        {"TRANSVERSE_MERCATOR", &none, Type<transverse_mercator>()},
+        {"Gauss_Kruger", &none, Type<transverse_mercator>()},
+        {"Transverse Mercator (South Orientated)", &none, Type<transverse_mercator_south>()},
+        {"Transverse Mercator South", &none, Type<transverse_mercator>()},
+        {"Mercator_1SP", &centred, Type<mercator>()},
+        {"Mercator_1SP", &none, Type<pseudo_mercator>()},
+        {"Mercator_2SP", &one_parallel, Type<mercator>()},
+        {"Mercator_2SP", &false_origin_latitude, Type<mercator>()},
+        {"Mercator", &cm_and_scale, Type<mercator>()},
+        {"Mercator_Auxiliary_Sphere", &none, Type<pseudo_mercator>()},
+        {"Popular Visualisation Pseudo Mercator", &none, Type<pseudo_mercator>()},
+        {"Mercator (Spherical)", &none, Type<pseudo_mercator>()},
+        {"google", &none, Type<pseudo_mercator>()},
+        {"OpenStreetMap", &none, Type<pseudo_mercator>()},
+        {"Hotine_Oblique_Mercator", &none, Type<hotine_oblique_mercator>()},
+        {"Oblique_Mercator", &none, Type<hotine_oblique_mercator>()},
+        {"Swiss_Oblique_Cylindrical", &none, Type<hotine_oblique_mercator>()},
+        {"Lambert_Conformal_Conic", &two_parallels, Type<lambert_conic_conformal_2sp>()},
+        {"Lambert_Conformal_Conic", &one_parallel, Type<lambert_conic_conformal_1sp>()},
+        {"Lambert_Conformal_Conic_2SP_Belgium", &two_parallels, Type<lambert_conic_conformal_2sp_belgium>()},
+        {"Lambert Conic Conformal (1SP West Orientated)", &none, Type<lambert_conic_conformal_1sp_west>()},
+        {"Lambert_Azimuthal_Equal_Area", &none, Type<lambert_azimuthal_equal_area>()},
+        {"laea", &none, Type<lambert_azimuthal_equal_area>()},
+        {"Lambert_Azimuthal_Equal_Area_Zone_1", &none, Type<lambert_conic_conformal_1sp>()},
+        {"Polar_Stereographic", &origin_only, Type<polar_stereographic>()},
+        {"Stereographic_North_Pole", &one_parallel, Type<polar_stereographic>()},
+        {"Oblique_Stereographic", &none, Type<stereographic>()},
+        {"Stereographic", &none, Type<stereographic>()},
+        {"Equirectangular", &none, Type<equidistant_cylindrical>()},
+        {"Albers", &two_parallels, Type<albers_equal_area>()},
+    };
+    for (const auto& c : cases)
+    {
+        const auto p = Create(c.name, *c.parameters);
+        ASSERT_NE(p, nullptr) << c.name;
+        EXPECT_EQ(std::type_index(typeid(*p)), c.type) << c.name;
+    }
+    for (const char* name : {"Krovak", "Robinson", "", "Lambert Cylindrical Equal Area", "Equidistant_Conic"})
+        EXPECT_EQ(Create(name, none), nullptr) << name;
+}
+
+TEST(ProjectionFactory, VariantsAndUnits)
+{
+    geodetic_datum wgs84;
+    make_wgs84_datum(wgs84);
+    const unit_of_measure degree = unit_of_measure::degree();
+    const unit_of_measure foot = unit_of_measure::foot();
+    const unit_of_measure unity = unit_of_measure::unity();
+    wkt_parameter easting = Parameter("false_easting", "1000");
+    easting.unit = unit_of_measure::us_survey_foot();
+    const wkt_parameter_list parameters{easting, Parameter("false_northing", "1000"),
+                                        Parameter("scale_factor", "not a number")};
+    const projection_factory factory(wgs84, "Hotine_Oblique_Mercator_(variant_B)", parameters, degree, foot, unity);
+    EXPECT_EQ(factory.normalized_name(), "hotine oblique mercator (variant b)");
+    EXPECT_EQ(factory.variant_letter(), "b");
+    EXPECT_NEAR(factory.length("false_easting"), 1000 * 1200.0 / 3937.0, 1e-9) << "its own unit";
+    EXPECT_NEAR(factory.length("false_northing"), 304.8, 1e-9) << "the CRS's unit";
+    EXPECT_EQ(factory.scale_factor(), 0.0) << "not a number reads 0";
+    EXPECT_EQ(factory.angle("azimuth"), 0.0);
+    const wkt_parameter_list empty;
+    const projection_factory plain(wgs84, "Polar_Stereographic", empty, degree, foot, unity);
+    EXPECT_EQ(plain.variant_letter(), "");
+    EXPECT_EQ(plain.scale_factor(), 1.0);
+}
+
+namespace
+{
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;)
+    {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+// Every projected CRS of PROJ's database, as WKT1_GDAL and as WKT1_ESRI,
+// gets a class or none; where the class's method is the CRS's, the centre
+// of the area of use projects within a millimetre of PROJ.
+TEST(ProjectionFactory, EveryProjectedCrsOfProjAgainstProj)
+{
+    const auto lines =
+        RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR + "/projected_crs_table.py", {});
+    ASSERT_GT(lines.size(), 5000u) << "python3-pyproj must be installed";
+    std::size_t built = 0, compared = 0;
+    for (const std::string& line : lines)
+    {
+        const auto f = Split(line, '\t');
+        ASSERT_EQ(f.size(), 14u) << line;
+        const double rf = std::stod(f[4]);
+        const datum_ellipsoid ellipsoid("crs", std::stod(f[3]), rf);
+        const geodetic_datum datum("crs", ellipsoid, datum_meridian());
+        const unit_of_measure angular("angle", "", 2, std::stod(f[5]), {});
+        const unit_of_measure linear("length", "", 1, std::stod(f[6]), {});
+        const unit_of_measure unity = unit_of_measure::unity();
+        wkt_parameter_list parameters;
+        for (const std::string& entry : Split(f[7], ';'))
+        {
+            const auto pair = Split(entry, '=');
+            if (pair.size() == 2)
+                parameters.push_back(Parameter(pair[0], pair[1]));
+        }
+        const projection_factory factory(datum, f[2], parameters, angular, linear, unity);
+        const std::unique_ptr<map_projection> p(factory.create());
+        if (!p)
+            continue;
+        ++built;
+        // Compared where the class is the CRS's method, on Greenwich (the test's
+        // datum), not for the Belgian Lambert form (which follows its own
+        // rule of the projection classes) and not for Cassini far off its
+        // meridian, where the method has no meaning.
+        if (f[8].empty() || std::to_string(p->method_code()) != f[8] || std::stod(f[13]) != 0.0 || f[8] == "9803")
+            continue;
+        if (f[8] == "9806" && std::abs(std::stod(f[9]) - factory.angle("central_meridian") / 0.017453292519943295) > 10)
+            continue;
+        ++compared;
+        constexpr double deg = 0.017453292519943295;
+        const vertex3d r = p->apply({std::stod(f[9]) * deg, std::stod(f[10]) * deg, 0.0});
+        // PROJ gives the south orientated systems in their own westing and
+        // southing axes; the WKT form of the class gives easting and northing.
+        const double sign = f[8] == "9808" ? -1.0 : 1.0;
+        EXPECT_NEAR(r.x, sign * std::stod(f[11]), 1e-3) << f[0] << " " << f[1] << " " << f[2];
+        EXPECT_NEAR(r.y, sign * std::stod(f[12]), 1e-3) << f[0] << " " << f[1] << " " << f[2];
+    }
+    EXPECT_GT(built, lines.size() * 9 / 10);
+    EXPECT_GT(compared, lines.size() / 2);
+}
