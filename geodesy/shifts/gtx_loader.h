@@ -1,0 +1,35 @@
+#pragma once
+// Reader of GTX vertical grids, VERTCON grids among them (format keyword
+// "gtx").
+//
+// Layout: header of 40 bytes, then rows × columns float values, rows from
+// the southern edge upward, columns from the western edge eastward:
+//    0 south latitude, 8 west longitude, 16 latitude spacing,
+//   24 longitude spacing (double, degrees), 32 rows, 36 columns (int32)
+// Files come in both byte orders. The order is the one for which
+// 40 + 4 × rows × columns is the file's size; when neither fits, a count
+// with any of its upper 16 bits set marks a big-endian file.
+// The value −88.8888 marks a node without data. A file whose name holds
+// "vertcon" or "vcn" stores thousandths with the opposite sign.
+
+#include "geodesy/shifts/grid_loader.h"
+
+namespace Kve::geo2
+{
+
+class gtx_loader : public grid_loader
+{
+public:
+    void register_prototype() const override;
+    gtx_loader* clone() const override { return new gtx_loader(*this); }
+    void apply_units() override;
+    std::uint32_t value_size() const override { return 4; }
+    bool columns_ascending() const override { return true; }
+    bool rows_ascending() const override { return true; }
+    bool read_header() override;
+
+protected:
+    void decode(const unsigned char* record, bool two, double& a, double& b) const override;
+};
+
+} // namespace Kve::geo2
