@@ -85,9 +85,12 @@ void grid_loader::copy_from(const grid_loader& o)
     window_column = window_row = window_columns = window_rows = 0;
     min_loaded_buffer = o.min_loaded_buffer;
     stored_columns = o.stored_columns;
+    seam_closed = o.seam_closed;
     error_text = o.error_text;
     m_file_size = o.m_file_size;
     m_data_record = 0;
+    // A copy holds no node values yet, whatever its source had read.
+    loaded = false;
     read_settings();
 }
 
@@ -102,6 +105,7 @@ void grid_loader::reset()
     close_file();
     x_limits = y_limits = axis_limits{};
     columns = rows = stored_columns = 0;
+    seam_closed = false;
     too_large = false;
     data_offset = 0;
     record_skip = 0;
@@ -271,6 +275,11 @@ bool grid_loader::compute_dimensions()
 {
     columns = rows = stored_columns = 0;
     too_large = false;
+    if (seam_closed) {
+        // Dimensions are computed again after every header read or selection.
+        x_limits.maximum -= x_limits.step;
+        seam_closed = false;
+    }
     const axis_limits& x = x_limits;
     const axis_limits& y = y_limits;
     if (!std::isfinite(x.minimum) || !std::isfinite(x.maximum) || !std::isfinite(y.minimum) ||
@@ -295,6 +304,7 @@ bool grid_loader::compute_dimensions()
         spans_full_turn(columns, x.step)) {
         ++columns;
         x_limits.maximum = x.minimum + (columns - 1) * x.step;
+        seam_closed = true;
     }
     too_large = static_cast<std::uint64_t>(value_size()) * rows * columns > max_bytes;
     return true;

@@ -144,6 +144,8 @@ public:
     std::int32_t min_loaded_buffer = 2;
     /// Columns stored in the file (columns − 1 when the seam is closed).
     std::uint32_t stored_columns = 0;
+    /// The last column is the first one again (x_max one step further).
+    bool seam_closed = false;
     /// What went wrong last, naming the file; empty when nothing did.
     std::string error_text;
 

@@ -84,6 +84,7 @@ bool gtx_loader::read_header()
         const double dx = stored::read<double>(h + 24, big) * f;
         y_limits = {y0, (row_count - 1) * dy + y0, dy};
         x_limits = {x0, (column_count - 1) * dx + x0, dx};
+        seam_closed = false;
         data_offset = header_size;
         record_skip = 0;
         sub_grid_count = 1;

@@ -110,6 +110,7 @@ bool ntv2_loader::take_sub_header(std::uint64_t offset, std::int64_t& count)
                 std::abs(stored::read<double>(h + 152) * kx)};
     y_limits = {stored::read<double>(h + 72) * ky, stored::read<double>(h + 88) * ky,
                 std::abs(stored::read<double>(h + 136) * ky)};
+    seam_closed = false;
     count = stored::read<std::int32_t>(h + 168);
     const double nx = (x_limits.maximum - x_limits.minimum) / x_limits.step + 1.5;
     const double ny = (y_limits.maximum - y_limits.minimum) / y_limits.step + 1.5;
