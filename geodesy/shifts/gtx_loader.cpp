@@ -11,13 +11,13 @@ namespace Kve::geo2
 namespace
 {
 
-constexpr std::uint64_t header_size = 40;
+constexpr std::uint64_t header_bytes = 40;
 constexpr double no_data = -88.8888;
 
 /// Whether the counts in this order describe exactly the file's size.
 bool counts_fit(std::int64_t rows, std::int64_t columns, std::uint64_t size)
 {
-    return rows > 0 && columns > 0 && header_size + 4u * static_cast<std::uint64_t>(rows) * columns == size;
+    return rows > 0 && columns > 0 && header_bytes + 4u * static_cast<std::uint64_t>(rows) * columns == size;
 }
 
 } // namespace
@@ -41,61 +41,37 @@ void gtx_loader::apply_units()
     }
 }
 
-void gtx_loader::decode(const unsigned char* record, bool, double& a, double& b) const
+bool gtx_loader::decode_header(const unsigned char* h, double)
 {
-    a = stored::read<float>(record, byte_order == -1);
-    b = 0.0;
-}
-
-bool gtx_loader::read_header()
-{
-    if (header_read)
-        return true;
-    try {
-        if (!open_with(file_path)) {
-            fail(file_path);
-            return false;
-        }
-        unsigned char h[header_size];
-        if (!read_at(0, h, header_size))
-            return reject("shorter than a GTX header");
-        const std::uint64_t size = file_size();
-        const auto rows_le = stored::read<std::int32_t>(h + 32);
-        const auto cols_le = stored::read<std::int32_t>(h + 36);
-        const auto rows_be = stored::read<std::int32_t>(h + 32, true);
-        const auto cols_be = stored::read<std::int32_t>(h + 36, true);
-        bool big = false;
-        if (counts_fit(rows_le, cols_le, size))
-            big = false;
-        else if (counts_fit(rows_be, cols_be, size))
-            big = true;
-        else
-            big = ((static_cast<std::uint32_t>(rows_le) | static_cast<std::uint32_t>(cols_le)) & 0xFFFF0000u) != 0;
-        byte_order = big ? -1 : 0;
-        const std::int32_t row_count = big ? rows_be : rows_le;
-        const std::int32_t column_count = big ? cols_be : cols_le;
-        if (row_count < 1 || column_count < 1)
-            return reject("GTX node counts below 1");
-        apply_units();
-        const double f = angle_factor(1);
-        const double y0 = stored::read<double>(h, big) * f;
-        const double x0 = stored::read<double>(h + 8, big) * f;
-        const double dy = stored::read<double>(h + 16, big) * f;
-        const double dx = stored::read<double>(h + 24, big) * f;
-        y_limits = {y0, (row_count - 1) * dy + y0, dy};
-        x_limits = {x0, (column_count - 1) * dx + x0, dx};
-        seam_closed = false;
-        data_offset = header_size;
-        record_skip = 0;
-        sub_grid_count = 1;
-        header_read = true;
-    } catch (const file_not_found&) {
-        throw;
-    } catch (const std::exception&) {
-        header_read = false;
-        fail(file_path);
-    }
-    return header_read;
+    std::error_code error;
+    const std::uint64_t size = std::filesystem::file_size(file_path, error);
+    const auto rows_le = stored::read<std::int32_t>(h + 32);
+    const auto cols_le = stored::read<std::int32_t>(h + 36);
+    const auto rows_be = stored::read<std::int32_t>(h + 32, true);
+    const auto cols_be = stored::read<std::int32_t>(h + 36, true);
+    bool big = false;
+    if (counts_fit(rows_le, cols_le, size))
+        big = false;
+    else if (counts_fit(rows_be, cols_be, size))
+        big = true;
+    else
+        big = ((static_cast<std::uint32_t>(rows_le) | static_cast<std::uint32_t>(cols_le)) & 0xFFFF0000u) != 0;
+    byte_order = big ? -1 : 0;
+    const std::int32_t row_count = big ? rows_be : rows_le;
+    const std::int32_t column_count = big ? cols_be : cols_le;
+    if (row_count < 1 || column_count < 1)
+        return reject("GTX node counts below 1");
+    apply_units();
+    const double f = angle_factor(1);
+    const double y0 = stored::read<double>(h, big) * f;
+    const double x0 = stored::read<double>(h + 8, big) * f;
+    const double dy = stored::read<double>(h + 16, big) * f;
+    const double dx = stored::read<double>(h + 24, big) * f;
+    y_limits = {y0, (row_count - 1) * dy + y0, dy};
+    x_limits = {x0, (column_count - 1) * dx + x0, dx};
+    seam_closed = false;
+    record_skip = 0;
+    return true;
 }
 
 } // namespace Kve::geo2

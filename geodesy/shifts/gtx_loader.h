@@ -12,24 +12,23 @@
 // The value −88.8888 marks a node without data. A file whose name holds
 // "vertcon" or "vcn" stores thousandths with the opposite sign.
 
-#include "geodesy/shifts/grid_loader.h"
+#include "geodesy/shifts/grid_data_loader.h"
 
 namespace Kve::geo2
 {
 
-class gtx_loader : public grid_loader
+class gtx_loader : public grid_data_loader<float>
 {
 public:
     void register_prototype() const override;
     gtx_loader* clone() const override { return new gtx_loader(*this); }
     void apply_units() override;
-    std::uint32_t value_size() const override { return 4; }
     bool columns_ascending() const override { return true; }
     bool rows_ascending() const override { return true; }
-    bool read_header() override;
 
 protected:
-    void decode(const unsigned char* record, bool two, double& a, double& b) const override;
+    std::uint32_t header_size() const override { return 40; }
+    bool decode_header(const unsigned char* head, double f) override;
 };
 
 } // namespace Kve::geo2

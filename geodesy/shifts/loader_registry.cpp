@@ -1,7 +1,13 @@
 #include "geodesy/shifts/loader_registry.h"
 
+#include "geodesy/shifts/dsbb_loader.h"
+#include "geodesy/shifts/east_north_loader.h"
 #include "geodesy/shifts/grid_loader.h"
 #include "geodesy/shifts/gtx_loader.h"
+#include "geodesy/shifts/lat_lon_loader.h"
+#include "geodesy/shifts/nadcon_loader.h"
+#include "geodesy/shifts/ngs_loader.h"
+#include "geodesy/shifts/nrcan_loader.h"
 #include "geodesy/shifts/ntv2_loader.h"
 
 #include <memory>
@@ -40,6 +46,12 @@ registry& get_registry()
 void register_builtin_grid_loaders()
 {
     get_registry().grid_loaders.clear();
+    dsbb_loader().register_prototype();
+    lat_lon_loader().register_prototype();
+    east_north_loader().register_prototype();
+    nadcon_loader().register_prototype();
+    ngs_loader().register_prototype();
+    nrcan_loader().register_prototype();
     ntv2_loader().register_prototype();
     gtx_loader().register_prototype();
 }
