@@ -10,6 +10,7 @@ namespace Kve::geo2
 {
 
 class grid_loader;
+class tin_loader;
 
 /// The grid loader prototype under the keyword, or null.
 const grid_loader* find_grid_loader(const std::string& keyword);
@@ -18,9 +19,14 @@ void add_grid_loader(const std::string& keyword, const grid_loader& prototype);
 bool has_grid_loader(const std::string& keyword);
 /// A new loader cloned from the prototype under the keyword, or null.
 grid_loader* make_grid_loader(const std::string& keyword);
+/// The TIN loader prototype under the keyword, or null.
+const tin_loader* find_tin_loader(const std::string& keyword);
+void add_tin_loader(const std::string& keyword, const tin_loader& prototype);
+/// A new TIN loader cloned from the prototype under the keyword, or null.
+tin_loader* make_tin_loader(const std::string& keyword);
 /// Deletes every prototype; the next use builds a fresh registry.
 void release_grid_loader_registry();
-/// Clears the grid loader map and registers the built-in loaders.
+/// Clears both maps and registers the built-in grid loaders.
 void register_builtin_grid_loaders();
 
 } // namespace Kve::geo2
