@@ -2,6 +2,7 @@
 
 #include "geodesy/legacy_datum/CED50WGS84Sea.h"
 #include "geodesy/legacy_datum/CMolodensky.h"
+#include "geodesy/legacy_datum/CNTv2Shift.h"
 #include "geodesy/legacy_datum/COSTNShift.h"
 #include "geodesy/legacy_datum/NadconGrid.h"
 
@@ -31,6 +32,13 @@ void LoadGrids(CDatumShift& shift, int shiftId, int kind, const sDatumRecord& sl
         LoadNadConGrid(shiftId, a, slot.inverseFlattening, nullptr, ellipsoid);
 }
 
+/// The NTv2 file of the definition, once per shift.
+void LoadNTv2(CDatumShift& shift, int shiftId, int kind)
+{
+    if (kind == 12)
+        LoadNTv2Grid(shiftId, static_cast<CNTv2Shift*>(&shift));
+}
+
 std::unique_ptr<CDatumShift> MakeOfKind(int kind)
 {
     if (IsParametricKind(kind))
@@ -49,6 +57,8 @@ std::unique_ptr<CDatumShift> MakeOfKind(int kind)
         return std::make_unique<COSTNShift>();
     case 7:
         return std::make_unique<COSIOSNIShift>();
+    case 12:
+        return std::make_unique<CNTv2Shift>();
     default:
         return nullptr;
     }
@@ -68,6 +78,7 @@ std::unique_ptr<CDatumShift> CreateDatumShift(int shiftId, int kind,
         return nullptr;
     LoadGrids(*shift, shiftId, kind, sourceSlot, source);
     LoadGrids(*shift, shiftId, kind, targetSlot, target);
+    LoadNTv2(*shift, shiftId, kind);
     shift->SetEllipsoids(source, target);
     if (sourceSlot.optionKind == 3 || targetSlot.optionKind == 3)
         shift->SetDomain(1);
