@@ -15,12 +15,30 @@ constexpr std::uint64_t header_bytes = 40;
 constexpr double no_data = -88.8888;
 
 /// Whether the counts in this order describe exactly the file's size.
-bool counts_fit(std::int64_t rows, std::int64_t columns, std::uint64_t size)
+bool counts_fit(std::uint32_t rows, std::uint32_t columns, std::int64_t size)
 {
-    return rows > 0 && columns > 0 && header_bytes + 4u * static_cast<std::uint64_t>(rows) * columns == size;
+    return size >= 0 && header_bytes + 4u * static_cast<std::uint64_t>(rows) * columns == static_cast<std::uint64_t>(size);
 }
 
 } // namespace
+
+bool gtx_is_big_endian(const unsigned char* h, std::int64_t file_size)
+{
+    const auto rows_le = stored::read<std::uint32_t>(h + 32);
+    const auto cols_le = stored::read<std::uint32_t>(h + 36);
+    const bool little = counts_fit(rows_le, cols_le, file_size);
+    const bool big = counts_fit(stored::read<std::uint32_t>(h + 32, true), stored::read<std::uint32_t>(h + 36, true),
+                                file_size);
+    if (little != big)
+        return big;
+    return ((rows_le | cols_le) & 0xFFFF0000u) != 0;
+}
+
+bool is_vertcon_file_name(const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    return string_contains(name, "vertcon", true) || string_contains(name, "vcn", true);
+}
 
 void gtx_loader::register_prototype() const
 {
@@ -33,8 +51,7 @@ void gtx_loader::apply_units()
     mask_value = no_data;
     grid_loader::apply_units();
     // Only the file's own name counts: a folder called "vcn" changes nothing.
-    const std::string name = std::filesystem::path(file_path).filename().string();
-    if (string_contains(name, "vertcon", true) || string_contains(name, "vcn", true)) {
+    if (is_vertcon_file_name(file_path)) {
         factor_x *= -0.001;
         factor_y *= -0.001;
         factor_z *= -0.001;
@@ -45,20 +62,10 @@ bool gtx_loader::decode_header(const unsigned char* h, double)
 {
     std::error_code error;
     const std::uint64_t size = std::filesystem::file_size(file_path, error);
-    const auto rows_le = stored::read<std::int32_t>(h + 32);
-    const auto cols_le = stored::read<std::int32_t>(h + 36);
-    const auto rows_be = stored::read<std::int32_t>(h + 32, true);
-    const auto cols_be = stored::read<std::int32_t>(h + 36, true);
-    bool big = false;
-    if (counts_fit(rows_le, cols_le, size))
-        big = false;
-    else if (counts_fit(rows_be, cols_be, size))
-        big = true;
-    else
-        big = ((static_cast<std::uint32_t>(rows_le) | static_cast<std::uint32_t>(cols_le)) & 0xFFFF0000u) != 0;
+    const bool big = gtx_is_big_endian(h, error ? -1 : static_cast<std::int64_t>(size));
     byte_order = big ? -1 : 0;
-    const std::int32_t row_count = big ? rows_be : rows_le;
-    const std::int32_t column_count = big ? cols_be : cols_le;
+    const auto row_count = stored::read<std::int32_t>(h + 32, big);
+    const auto column_count = stored::read<std::int32_t>(h + 36, big);
     if (row_count < 1 || column_count < 1)
         return reject("GTX node counts below 1");
     apply_units();

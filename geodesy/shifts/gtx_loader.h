@@ -17,6 +17,14 @@
 namespace Kve::geo2
 {
 
+/// Whether a GTX file of `file_size` bytes (−1: unknown) with these 40
+/// header bytes is big-endian: the order whose counts fill the file
+/// exactly; when neither or both do, a count with any of its upper 16 bits
+/// set as stored.
+bool gtx_is_big_endian(const unsigned char* header, std::int64_t file_size);
+/// Whether the file's own name (not its folder) marks a VERTCON grid.
+bool is_vertcon_file_name(const std::string& path);
+
 class gtx_loader : public grid_data_loader<float>
 {
 public:

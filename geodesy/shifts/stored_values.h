@@ -1,30 +1,22 @@
 #pragma once
 // Values read from the byte images of grid files, in either byte order.
 
-#include <bit>
+#include "core/LittleEndian.h"
+
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace Kve::geo2::stored
 {
 
-static_assert(std::endian::native == std::endian::little, "grid readers assume a little-endian host");
-
 template <typename T>
 T read(const unsigned char* bytes, bool big_endian = false)
 {
+    if (!big_endian)
+        return Kve::GetLE<T>(bytes);
     unsigned char copy[sizeof(T)];
-    std::memcpy(copy, bytes, sizeof(T));
-    if (big_endian) {
-        for (std::size_t i = 0; i < sizeof(T) / 2; ++i) {
-            const unsigned char t = copy[i];
-            copy[i] = copy[sizeof(T) - 1 - i];
-            copy[sizeof(T) - 1 - i] = t;
-        }
-    }
-    T value;
-    std::memcpy(&value, copy, sizeof(T));
-    return value;
+    std::reverse_copy(bytes, bytes + sizeof(T), copy);
+    return Kve::GetLE<T>(copy);
 }
 
 } // namespace Kve::geo2::stored
