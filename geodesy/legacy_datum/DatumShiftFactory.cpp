@@ -5,6 +5,7 @@
 #include "geodesy/legacy_datum/CNTv2Shift.h"
 #include "geodesy/legacy_datum/COSTNShift.h"
 #include "geodesy/legacy_datum/NadconGrid.h"
+#include "geodesy/legacy_datum/ShiftEpochPropagation.h"
 
 namespace
 {
@@ -118,22 +119,9 @@ std::unique_ptr<CDatumShift> CreateDatumShiftFromRecords(
     sEllipsoid* source, sEllipsoid* target, const sDatumTrafoSetup* projection)
 {
     sTransformationRecord merged = transformation;
-    const sRotationPointRecord pivotRecord = pivot ? *pivot : sRotationPointRecord{};
+    sRotationPointRecord pivotRecord = pivot ? *pivot : sRotationPointRecord{};
     if (rate && epoch)
-    {
-        const double t = TransformationEpoch(*epoch);
-        if (t != 0)
-        {
-            const double dt = t - epoch->referenceEpoch;
-            merged.dX += rate->dX * dt;
-            merged.dY += rate->dY * dt;
-            merged.dZ += rate->dZ * dt;
-            merged.rX += rate->rX * dt;
-            merged.rY += rate->rY * dt;
-            merged.rZ += rate->rZ * dt;
-            merged.scalePpm += rate->scalePpm * dt;
-        }
-    }
+        PropagateShiftDef(merged, pivotRecord, transformation, pivotRecord, *rate, *epoch);
     return CreateDatumShift(shiftId, kind, merged, pivotRecord, sourceSlot, targetSlot, source,
                             target, projection);
 }

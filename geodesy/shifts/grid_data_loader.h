@@ -6,23 +6,10 @@
 // header reader runs once per loader: it reads the header bytes and lets
 // the format decode them.
 
+#include "core/FileReadError.h"
 #include "geodesy/shifts/grid_loader.h"
 #include "geodesy/shifts/stored_values.h"
 
-#include <stdexcept>
-
-namespace Kve
-{
-
-/// A file that opened but could not be read.
-class file_read_error : public std::runtime_error
-{
-public:
-    explicit file_read_error(const std::string& path) : std::runtime_error("cannot read from " + path), path(path) {}
-    std::string path;
-};
-
-} // namespace Kve
 
 namespace Kve::geo2
 {

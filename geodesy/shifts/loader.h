@@ -4,24 +4,12 @@
 // for missing files ("loader_quiet_fail": quiet by default, the reader then
 // reports false and stays unloaded).
 
+#include "core/FileOpenError.h"
 #include "geodesy/operations/geo_error.h"
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-
-namespace Kve
-{
-
-/// A file that exists but cannot be opened or read.
-class file_open_error : public std::runtime_error
-{
-public:
-    explicit file_open_error(const std::string& path) : std::runtime_error("cannot open " + path), path(path) {}
-    std::string path;
-};
-
-} // namespace Kve
 
 namespace Kve::geo2
 {
