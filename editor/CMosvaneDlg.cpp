@@ -2,6 +2,7 @@
 
 #include "editor/EditorStart.h"
 #include "editor/EditorTitle.h"
+#include "editor/GeneratorRuns.h"
 #include "layout/LayoutFolders.h"
 
 #include <QFileDialog>
@@ -213,6 +214,7 @@ int CMosvaneDlg::DoModal()
     // for one ends the editor through its Cancel path, as after a run.
     if (Generator.kind != GeneratorKind::None)
     {
+        RunRequestedGenerator(*this);
         WriteSettings();
         return 2;
     }

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+struct KmlSourceChoices;
+struct VisualEditSources;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -63,6 +65,9 @@ public:
     /// What the request's generator bits asked for.
     GeneratorChoice Generator;
     EditorSettings Settings;
+    /// The systems, nodes and computations the generator dialogs offer.
+    std::function<KmlSourceChoices()> SourceChoices;
+    std::function<VisualEditSources()> VisualEditChoices;
     /// Asks for the file of Save As, starting in `folder` with `name`;
     /// empty when cancelled. A file dialog unless replaced.
     std::function<std::string(const std::string& folder, const std::string& name)> AskSaveAsPath;

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-class QCheckBox;
-class QLineEdit;
+class CFormatPage;
+class CProjectSettings;
 
 class CSheetFormatSpecifier : public QDialog
 {
@@ -32,8 +32,23 @@ public:
     int GetKind() const { return m_kind; }
     bool IsIntegerItem() const { return m_integerItem; }
 
-    /// Runs the sheet: OK takes the page's controls over into its members.
+    /// Runs the sheet: OK lets the page write its members.
     int exec() override;
+    /// OK: the page may refuse and keep the sheet open.
+    void accept() override;
+    void reject() override;
+
+    /// The page of the kind, whose members the caller fills and reads;
+    /// null for a kind without a page.
+    CFormatPage* GetPage() const { return m_page; }
+    template <class Page> Page* GetPage() const { return dynamic_cast<Page*>(m_page); }
+
+    // Kinds 0 to 3: the format specifier.
+    std::string formatText;
+    /// Borrowed; set by every caller before showing.
+    const CProjectSettings* projectSettings = nullptr;
+    /// Kind 6: what the translated item is (set by the property window).
+    std::int32_t translatorContext[2] = {0, 0};
 
     // File-name page (kind 7).
     std::string fullFileText;
@@ -46,11 +61,8 @@ public:
 
 private:
     void BuildPage();
-    void TakeOver();
 
     int m_kind;
     bool m_integerItem;
-    QLineEdit* m_text = nullptr;
-    QCheckBox* m_utc = nullptr;
-    QCheckBox* m_static = nullptr;
+    CFormatPage* m_page = nullptr;
 };

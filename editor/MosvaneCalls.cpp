@@ -69,6 +69,7 @@ int RunFormatSpecifierRequest(FormatSpecifierRequest* request)
     CMosvaneApp::InitInstance();
     CSheetFormatSpecifier sheet(request->Kind, 0, nullptr);
     CProjectSettings project(0, 1);
+    sheet.projectSettings = &project;
     if (request->Kind == CSheetFormatSpecifier::FileNameKind)
     {
         sheet.fullFileText = ReadFixedText(request->Text);

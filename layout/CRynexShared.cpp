@@ -207,7 +207,7 @@ const sNodeDef* CRynexShared::GetNodePositionOf(const sNodeDef* node, RynexNodeR
     return datum->GetNodePosition(*node, position) ? node : nullptr;
 }
 
-bool CRynexShared::FindBufferRecord(std::int32_t id, std::vector<std::uint8_t>& record) const
+bool CRynexShared::FindBufferRecord(std::int32_t id, std::vector<std::uint8_t>& record, std::size_t idOffset) const
 {
     CIpcBlockBuffer* buffer = buffers[BufferHeightAiding];
     if (!buffer || !buffer->Lock())
@@ -222,7 +222,7 @@ bool CRynexShared::FindBufferRecord(std::int32_t id, std::vector<std::uint8_t>& 
             if (raw.GetBlockId(b) != kHeightRecordBlockId)
                 continue;
             const std::uint32_t size = raw.GetRecordSize(b);
-            if (size < sizeof(std::int32_t))
+            if (size < idOffset + sizeof(std::int32_t))
                 continue;
             const std::uint32_t count = raw.GetRecordCount(b);
             record.resize(size);
@@ -231,7 +231,7 @@ bool CRynexShared::FindBufferRecord(std::int32_t id, std::vector<std::uint8_t>& 
                 if (buffer->ReadItem(b + 1, static_cast<int>(r), record.data()) <= 0)
                     break;
                 std::int32_t recordId = 0;
-                std::memcpy(&recordId, record.data(), sizeof recordId);
+                std::memcpy(&recordId, record.data() + idOffset, sizeof recordId);
                 found = recordId == id;
             }
         }

@@ -19,15 +19,18 @@ void StaleTextStep(CRynexItem& group, double age)
     if (!group.UpdateStale(age))
         return;
     for (auto& sub : group.subItems)
-    {
-        if (sub->property.staleMode == 0 || (GetItemTypeFlags(sub->itemId) & ItemFlag::StaleExempt))
-            continue;
-        std::string text = sub->property.staleMode == 1 ? group.property.staleText : sub->property.staleText;
-        const std::string value = sub->valueText;
-        for (std::size_t at = text.find("#V"); at != std::string::npos; at = text.find("#V", at + value.size()))
-            text.replace(at, 2, value);
-        sub->SetNoData(text, true);
-    }
+        ApplyStaleText(group, *sub);
+}
+
+void ApplyStaleText(const CRynexItem& group, CRynexItem& sub)
+{
+    if (sub.property.staleMode == 0 || (GetItemTypeFlags(sub.itemId) & ItemFlag::StaleExempt))
+        return;
+    std::string text = sub.property.staleMode == 1 ? group.property.staleText : sub.property.staleText;
+    const std::string value = sub.valueText;
+    for (std::size_t at = text.find("#V"); at != std::string::npos; at = text.find("#V", at + value.size()))
+        text.replace(at, 2, value);
+    sub.SetNoData(text, true);
 }
 
 double SecondsBetween(const CKVETime& later, const CKVETime& earlier)

@@ -22,6 +22,10 @@ void MarkNoData(CRynexItem& group);
 /// mode other than 0 (and not exempt by its catalogue flags) shows its stale
 /// text ("#V" replaced by its value text) and counts as having no value.
 void StaleTextStep(CRynexItem& group, double age);
+/// The stale text step of one sub-item of a stale group: nothing for stale
+/// mode 0 or an exempt id; else the group's (mode 1) or the sub-item's
+/// stale text, "#V" replaced by its value text, shown as its no-data text.
+void ApplyStaleText(const CRynexItem& group, CRynexItem& sub);
 
 /// Seconds from `earlier` to `later`.
 double SecondsBetween(const CKVETime& later, const CKVETime& earlier);

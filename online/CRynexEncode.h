@@ -42,12 +42,15 @@ public:
     // Evaluation flags, set by the item resolution from the layout's items.
     static constexpr std::uint32_t EvalExpands = 0x001;
     static constexpr std::uint32_t EvalFixInfo = 0x002;
+    static constexpr std::uint32_t EvalUsblSlot = 0x004;
     static constexpr std::uint32_t EvalMultibeamMap = 0x008;
+    static constexpr std::uint32_t EvalDredgeTexts = 0x010;
     static constexpr std::uint32_t EvalPps = 0x020;
     static constexpr std::uint32_t EvalEventSettings = 0x040;
     static constexpr std::uint32_t EvalCounter = 0x080;
     static constexpr std::uint32_t EvalAdcpMap = 0x100;
     static constexpr std::uint32_t EvalOperands = 0x200;
+    static constexpr std::uint32_t EvalBackground = 0x400;
 
     std::int32_t Counter = 0;
     CRynexXml Layout;

@@ -1,8 +1,11 @@
 #include "online/CRynexOutputList.h"
 
+#include "core/CCpuLoadMeter.h"
 #include "core/ISettingsProvider.h"
+#include "online/CSoundVelocityObs.h"
 #include "layout/LayoutFolders.h"
 #include "online/JsonGroups.h"
+#include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/HeaderRecordUpgrades.h"
 
 #include <cstdio>
@@ -18,14 +21,13 @@ std::string MessageValueName(int index)
     return name;
 }
 
-// The text after the last backslash (or slash, for paths of this system).
+} // namespace
+
 std::string FileNamePart(const std::string& path)
 {
     const std::size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
-
-} // namespace
 
 CRynexOutputList::CRynexOutputList()
 {
@@ -43,6 +45,12 @@ void CRynexOutputList::RemoveAll()
     for (auto& output : outputs_)
         output->Reset();
     outputs_.clear();
+    RawObs.RemoveAll();
+    GpsTimeBuffer.reset();
+    CpuLoad.reset();
+    SoundVelocityObs.clear();
+    EventSettingsBuffer.reset();
+    EventTemplates.clear();
 }
 
 CRynexEncode* CRynexOutputList::AddEncode()
@@ -88,6 +96,7 @@ void CRynexOutputList::SetDefinitions(CHdrList& headers, const CObjDefList& obje
     UpgradeRecords128(headers);
     UpgradePositionSystemRecords(headers);
     headerList = &headers;
+    mutableHeaders_ = &headers;
     objects = &objectDefs;
     systems = &systemDefs;
     observations = &observationDefs;
@@ -95,6 +104,7 @@ void CRynexOutputList::SetDefinitions(CHdrList& headers, const CObjDefList& obje
     adjustments = &adjustmentDefs;
     anchors = &anchorDefs;
     echosounders = &echosounderDefs;
+    RawObs.SetDefinitions(&headers, &systemDefs, &observationDefs, &nodeDefs);
 }
 
 void CRynexOutputList::SetIpcBuffers(CIpcBlockBuffer* adjustment, CIpcBlockBuffer* posFilter,
@@ -163,11 +173,4 @@ void CRynexOutputList::SaveToSettings(Kve::ISettingsProvider& settings) const
         settings.WriteString(MessageValueName(i), FileNamePart(outputs_[static_cast<std::size_t>(i)]->Layout.header.GetFilePath()));
 }
 
-void CRynexOutputList::ResolveItems()
-{
-    for (auto& output : outputs_)
-    {
-        output->RebuildItems();
-        AssignJsonGroups(*this, output->Layout, output->JsonGroups);
-    }
-}
+

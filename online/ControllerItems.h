@@ -3,6 +3,9 @@
 // the controller's records may be longer than ours (newer controllers add
 // fields), and a copy must never run past what we hold.
 
+#include "core/CKVETime.h"
+#include "core/LittleEndian.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -15,3 +18,9 @@ bool ReadControllerItem(CIpcBlockBuffer& buffer, int block, int item, void* dest
 
 /// The number of blocks of a locked buffer (0 when it has none).
 int ControllerBlockCount(CIpcBlockBuffer& buffer);
+
+/// The 16-byte time record at `offset` of a copied record.
+inline CKVETime RecordTimeAt(const void* record, std::size_t offset)
+{
+    return CKVETime::FromTimeRecord(Kve::GetLE<TimeRecord>(record, offset));
+}

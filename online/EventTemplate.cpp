@@ -2,7 +2,11 @@
 
 #include "core/PathHelpers.h"
 #include "core/ProductFolders.h"
+#include "online/ControllerItems.h"
 #include "online/EventArchive.h"
+#include "surveydb/CIpcBlockBuffer.h"
+
+#include <exception>
 
 namespace Kve::Event {
 
@@ -200,6 +204,21 @@ bool FindEventDefinitionFile(const std::string& name, std::string& path, bool di
     }
   }
   return false;
+}
+
+bool ReadTemplateBlock(CIpcBlockBuffer& eventSettings, int block, TemplateCollection& templates) {
+  templates = TemplateCollection();
+  if (block < 1 || block > ControllerBlockCount(eventSettings)) return false;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(eventSettings.GetBlockDataSize(block)));
+  if (!bytes.empty()) eventSettings.ReadBlock(block, bytes.data());
+  try {
+    CArchive archive(std::move(bytes), "QEvtSettings");
+    templates.Serialize(archive);
+  } catch (const std::exception&) {
+    templates = TemplateCollection();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace Kve::Event

@@ -24,6 +24,8 @@
 
 #include "online/CSymbol.h"
 
+class CIpcBlockBuffer;
+
 namespace Kve::Event {
 
 class CType : public CObject {
@@ -131,6 +133,11 @@ class TemplateCollection : public CObject {
   std::int32_t Leading = 0;
   std::vector<Template> Templates;
 };
+
+// The event templates archived in block `block` of the controller's event
+// settings (the caller holds its lock); false, with `templates` empty, when
+// the block is missing or does not read as a template collection.
+bool ReadTemplateBlock(CIpcBlockBuffer& eventSettings, int block, TemplateCollection& templates);
 
 // The full path of an event definition file: with `direct`, in the event
 // folder (product folder kind 13, created when missing); otherwise the

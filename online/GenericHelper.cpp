@@ -5,6 +5,9 @@
 #include "online/EventTemplate.h"
 #include "online/CChildProcess.h"
 #include "online/ControllerItems.h"
+#include "online/SessionBuffers.h"
+#include "geodesy/legacy_survey/CChartDatum.h"
+#include "session/CVelocityProfile.h"
 #include "surveydb/CIpcBlockBuffer.h"
 
 #include <cstring>
@@ -71,6 +74,7 @@ GenericHelper::GenericHelper(IDriverBase* driverBase, CChildProcess* controllerL
     // A line kind of 2 until the first read: no first-line event from zeros.
     const std::int32_t kind = 2;
     std::memcpy(lineOffsetRecord.data() + 36, &kind, sizeof kind);
+    velocityProfile = std::make_unique<Kve::Svp::CVelocityProfile>();
 }
 
 GenericHelper::~GenericHelper() = default;
@@ -125,19 +129,10 @@ void GenericHelper::ReadEventDefinitions(CIpcBlockBuffer& eventSettings)
     }
     for (std::int32_t k = 0; k < count; ++k)
     {
-        const int block = 5 + 4 * k;
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(eventSettings.GetBlockDataSize(block)));
-        if (!bytes.empty())
-            eventSettings.ReadBlock(block, bytes.data());
         Kve::Event::TemplateCollection templates;
-        try
+        if (!Kve::Event::ReadTemplateBlock(eventSettings, 5 + 4 * k, templates))
         {
-            CArchive archive(std::move(bytes), "QEvtSettings");
-            templates.Serialize(archive);
-        }
-        catch (const std::exception& error)
-        {
-            std::cerr << "QEvtSettings: event definition " << k << " unreadable: " << error.what() << "\n";
+            std::cerr << "QEvtSettings: event definition " << k << " unreadable\n";
             continue;
         }
         for (const auto& entry : templates.Templates)
@@ -246,6 +241,21 @@ bool GenericHelper::ReadLineInfo()
                     if (ReadControllerItem(buffer, 8, e + 1, fresh.data(), fresh.size()))
                         CompareLine(fresh.data(), lines[static_cast<std::size_t>(e)].data(), lineNameChanged);
         }
+    }
+    if (!lineEventSent || !present)
+        return present;
+    bool sessionChanged = false;
+    ReadSessionBufferIfChanged(session, &sessionChanged);
+    if (sessionChanged || lineNameChanged)
+    {
+        lineNameChanged = false;
+        UpdateLines();
+        if (CSurveyLine* run = session.GetRunLine())
+            runLine = *run;
+        else
+            runLine.Clear();
+        metaData.sequenceNumber = session.SequenceNr;
+        metaData.uniqueCounter = session.UniqueCounter;
     }
     return present;
 }

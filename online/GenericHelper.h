@@ -6,8 +6,20 @@
 // trigger mode is due, calling the driver back when it is.
 
 #include "core/CKVETime.h"
+#include "dredging/CDredgingSetup.h"
+#include "geometry/CSurveyLine.h"
 #include "online/CFiredEvent.h"
+#include "online/SessionHistory.h"
 #include "platform/SystemTime.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/CAnchorDefList.h"
+#include "surveydb/CEsDtmDefList.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveysession/CSession.h"
 
 #include <array>
 #include <cstdint>
@@ -17,9 +29,14 @@
 #include <string>
 #include <vector>
 
+class CChartDatum;
 class CChildProcess;
 class CIpcBlockBuffer;
 class CIpcEvent;
+namespace Kve::Svp
+{
+class CVelocityProfile;
+}
 
 /// How GenericHelper calls back into its driver.
 class IDriverBase
@@ -34,6 +51,17 @@ public:
     /// next line name, block-24 text.
     virtual std::array<std::string, 6>* GetSessionTexts() = 0;
     virtual void SetAsciiLoggingActive(bool active) = 0;
+};
+
+/// The driver's own window, as far as the controller shows or hides it.
+class IDriverWindow
+{
+public:
+    virtual ~IDriverWindow() = default;
+    virtual bool IsVisible() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual bool IsMinimised() const = 0;
+    virtual void Restore() = 0;
 };
 
 class GenericHelper
@@ -69,6 +97,29 @@ public:
 
     void SetModeCallback(std::function<void(Mode)> callback) { modeCallback = std::move(callback); }
 
+    /// The controller's settings buffer: the one set for this helper, or
+    /// the controller link's; null when there is none.
+    CIpcBlockBuffer* SettingsBuffer() const;
+
+    /// The settings command: observation definitions (reloaded when empty
+    /// or wanted), the result buffers (once), computation set-ups, anchors,
+    /// echosounders, fix settings, the driver's settings texts, the
+    /// velocity profile, the dredging set-up and the session history.
+    /// False when the settings buffer cannot be locked.
+    bool OnCmdSettings();
+    /// The computation set-ups from block pairs 37/38 on, the value of
+    /// block 8 item 2, and the driver's active flag from block 33. The
+    /// caller holds the lock.
+    void LoadAdjustments(CIpcBlockBuffer& settings);
+    /// The definitions the driver needs before its first settings command:
+    /// driver record, name text, datum transformation set-up, headers,
+    /// objects, systems and nodes, then the chart datum. False when the
+    /// settings buffer cannot be locked.
+    bool LoadDefinitions();
+    /// Fills each line slot whose line record no longer matches from the
+    /// session, and the next line's name into the fifth session text.
+    void UpdateLines();
+
     /// Opens the controller's buffers by the names in the settings buffer,
     /// the fired-events reader and the start/stop logging event ids; once
     /// per process (nothing when the fix buffer is already open).
@@ -85,6 +136,9 @@ public:
 
     void Trigger(std::int32_t mode);
     void ReadEventing();
+    /// Reads the line records; once the first-line event was sent, also
+    /// follows the session and the line slots. Whether line information
+    /// is present.
     bool ReadLineInfo();
     /// Whether the stored line record takes the new one; `nameChanged`
     /// reports a change of name, kind or count.
@@ -97,6 +151,11 @@ public:
     bool OnRecord();
     bool OnStop();
     bool OnSplit();
+
+    /// Shows or hides the driver's window as settings block 34 wants (shown
+    /// when the block holds nothing); a shown window that is minimised is
+    /// restored. The wanted visibility; true without a window.
+    static bool ShowDriverWindow(CIpcBlockBuffer& settings, IDriverWindow* window);
 
     CIpcBlockBuffer* AdjustmentBuffer() const { return adjustmentBuffer.get(); }
     CIpcBlockBuffer* PosFilterBuffer() const { return posFilterBuffer.get(); }
@@ -138,6 +197,45 @@ public:
     bool lineNameChanged = false;
     std::int32_t stateCode = 0;
     CKVETime stateTime;
+
+    /// Set by tests and by drivers without a controller link.
+    CIpcBlockBuffer* settingsBuffer = nullptr;
+    /// Whether a settings buffer without the settings blocks was logged.
+    bool shortSettingsReported = false;
+
+    // Survey definitions, refreshed by the settings command.
+    CHdrList headers;
+    CObjDefList objects;
+    CSysDefList systems;
+    CObsDefList observations;
+    CNodeDefList nodes;
+    CAdjDefList adjustments;
+    CAnchorDefList anchors;
+    CEsDtmDefList echosounders;
+    std::unique_ptr<Kve::Svp::CVelocityProfile> velocityProfile;
+    Kve::Dredging::CDredgingSetup dredgingSetup;
+    CSession session;
+    SessionHistory::CHistory history;
+    CSurveyLine runLine;
+    std::array<CSurveyLine, kLineRecordCount> lineSlots;
+
+    /// The session's sequence number, settings block 8 item 2 and the
+    /// session's unique counter.
+    struct MetaData
+    {
+        std::int32_t sequenceNumber = 0;
+        std::int32_t settingsValue = 0;
+        std::int32_t uniqueCounter = 0;
+    } metaData;
+
+    // What LoadDefinitions reads for the driver.
+    static constexpr std::size_t kDriverRecordSize = 512;
+    static constexpr std::size_t kDatumSetupSize = 3072;
+    std::vector<std::uint8_t> driverRecord = std::vector<std::uint8_t>(kDriverRecordSize, 0);
+    std::string nameText;
+    std::vector<std::uint8_t> datumSetup = std::vector<std::uint8_t>(kDatumSetupSize, 0);
+    std::int32_t negatedValue = 0;
+    std::unique_ptr<CChartDatum> chartDatum;
 
 private:
     void StartStateCycle(std::int32_t code);

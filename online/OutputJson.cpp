@@ -155,5 +155,9 @@ std::string GetOutputJson(const std::vector<CRynexItem*>& items, const JsonGroup
     Json::StreamWriterBuilder builder;
     builder["commentStyle"] = "None";
     builder["indentation"] = "";
+    // Fifteen significant digits: a value keeps the digits its text had
+    // ("12.30" gives 12.3), not the binary tail of the double.
+    builder["precision"] = 15;
+    builder["precisionType"] = "significant";
     return Json::writeString(builder, root);
 }

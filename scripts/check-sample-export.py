@@ -32,7 +32,7 @@ def nmea_ok(line):
 
 
 def check_ascii(project, manifest):
-    files = glob.glob(os.path.join(project, "Export", "*.txt"))
+    files = [f for f in glob.glob(os.path.join(project, "Export", "*.txt")) if not f.endswith("_session.txt")]
     check(len(files) == 1, f"one ASCII output expected, found {files}")
     if not files:
         return
@@ -133,12 +133,40 @@ def check_observations(project, manifest):
               f"heading record {number + 1}: {fields[5]}, recorded {45.0 + 0.01 * number:.2f}")
 
 
+def check_session(project, manifest):
+    """The recording's facts every session_interval seconds over the hour."""
+    path = os.path.join(project, "Export", "Sample_session.txt")
+    check(os.path.exists(path), "no session output")
+    if not os.path.exists(path):
+        return
+    with open(path, "rb") as f:
+        lines = [l for l in f.read().decode("cp1252").split("\r\n") if l]
+    interval = manifest["session_interval"]
+    expected = int((manifest["end"] - manifest["start"]) // interval) + 1
+    check(len(lines) == expected, f"session: {len(lines)} records, expected {expected}")
+    vessel = manifest["vessel"]
+    for number, line in enumerate(lines):
+        check(line.startswith("$KVSES,"), f"session record {number + 1}: prefix: {line}")
+        fields = line[len("$KVSES,"):].split(",")
+        check(len(fields) == 6, f"session record {number + 1}: {len(fields)} fields: {line}")
+        if len(fields) != 6:
+            continue
+        database, datum, mode, name, width, length = fields
+        check(database.endswith(manifest["database"]), f"session record {number + 1}: database {database}")
+        check(manifest["datum"] in datum, f"session record {number + 1}: datum {datum}")
+        check(mode == manifest["fix_mode"], f"session record {number + 1}: fix mode {mode}")
+        check(name == vessel["name"], f"session record {number + 1}: vessel {name}")
+        check(abs(float(width) - vessel["width"]) < 0.005 and abs(float(length) - vessel["length"]) < 0.005,
+              f"session record {number + 1}: vessel extents {width} x {length}")
+
+
 def main():
     project = sys.argv[1]
     with open(os.path.join(project, "manifest.json")) as f:
         manifest = json.load(f)
     check_ascii(project, manifest)
     check_kml(project, manifest)
+    check_session(project, manifest)
     check(check_ogp(project, "p111", {"P1,": 27}), "no OGP P1/11 output")
     check(check_ogp(project, "p211", {"T2,5,4,0,": 8, "T2,5,5,0,": 16}, "Sample.p211"), "no P2/11 time-related output")
     check(check_ogp(project, "p211", {"E2,": 10}, "Sample_events.p211", headed=False), "no P2/11 event output")

@@ -1,6 +1,7 @@
 // The format specifier sheet: one page of the kind, its members taken
 // over on OK only.
 
+#include "editor/CPropFileFormat.h"
 #include "editor/CSheetFormatSpecifier.h"
 #include "ui/tests/GuiTestApp.h"
 
@@ -54,12 +55,12 @@ TEST(FormatSheet, FileNameMembersTakenOverOnOkOnly)
         sheet.fullFileText = "/out\\E_%Y.txt";
         sheet.utcTime = true;
         const int result = RunSheet(sheet, ok, [](CSheetFormatSpecifier& shown) {
-            shown.findChild<QLineEdit*>()->setText(QStringLiteral("/new\\F.txt"));
+            shown.GetPage<CPropFileFormat>()->MaskEdit()->setText(QStringLiteral("F.txt"));
             for (QCheckBox* box : shown.findChildren<QCheckBox*>())
                 box->setChecked(!box->isChecked());
         });
         EXPECT_EQ(result, ok ? QDialog::Accepted : QDialog::Rejected);
-        EXPECT_EQ(sheet.fullFileText, ok ? "/new\\F.txt" : "/out\\E_%Y.txt");
+        EXPECT_EQ(sheet.fullFileText, ok ? "/out\\F.txt" : "/out\\E_%Y.txt");
         EXPECT_EQ(sheet.utcTime, !ok);
         EXPECT_EQ(sheet.staticTime, ok);
     }

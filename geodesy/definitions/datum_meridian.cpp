@@ -131,4 +131,9 @@ std::string datum_meridian::parameter_text(std::int32_t id) const
     }
 }
 
+bool datum_meridian::is_greenwich(double tolerance) const
+{
+    return std::fabs(longitude()) < tolerance;
+}
+
 } // namespace Kve::geo2

@@ -74,6 +74,8 @@ public:
     static datum_meridian construct_from_name(const std::string& name);
 
     bool operator==(const datum_meridian& other) const { return prime_meridian::operator==(other); }
+    /// |longitude| strictly below the tolerance.
+    bool is_greenwich(double tolerance) const;
     bool operator!=(const datum_meridian& other) const { return !(*this == other); }
 
     /// 2 code space, 3 code, 12 name, 13 longitude (rad), 14 unit name, 15 unit factor.

@@ -46,6 +46,10 @@ public:
     const unit_of_measure& linear_unit() const { return m_linear; }
     const unit_of_measure& angular_unit() const { return m_angular; }
     const unit_of_measure& scale_unit() const { return m_scale; }
+    /// Copies, for the writers.
+    unit_of_measure get_linear_unit() const { return m_linear; }
+    unit_of_measure get_angular_unit() const { return m_angular; }
+    unit_of_measure get_scale_unit() const { return m_scale; }
 
     virtual void set_linear_unit(const std::string& name, double factor);
     virtual void set_linear_unit(const unit_of_measure& unit);

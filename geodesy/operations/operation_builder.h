@@ -30,6 +30,8 @@ public:
     operation* get_operation();
     /// A fresh operation in place of a held one; null and nothing held otherwise.
     operation* rebuild();
+    /// The held operation, or null; never builds one.
+    operation* cached_operation() const { return held_operation; }
     void reset();
     void swap(operation_builder& other) noexcept;
 

@@ -15,13 +15,12 @@ public:
     affine();
     explicit affine(const affine_matrix& matrix) : m_matrix(matrix) {}
     /// Seven-parameter similarity (Helmert constructor): translations in
-    /// metres, rotations in radians with exact sines and cosines, scale
-    /// 1 + `scaleDifference`. Kind 0, in column form:
+    /// metres, coordinate-frame rotations in radians, scale difference ds.
+    /// `kind` is the matrix form of helmert.h: 0 (and any other code)
     ///   p' = T + (1 + ds) Rz(-rz) Ry(-ry) Rx(-rx) p
-    /// with the right-handed rotation matrices Rx, Ry, Rz (the row-vector
-    /// product R S T of R = Rx(rx) Ry(ry) Rz(rz)). Kinds 1 and 2 are other
-    /// compositions that nothing here uses; they build kind 0 until the
-    /// coordinate operations bring theirs.
+    /// with the right-handed rotation matrices Rx, Ry, Rz and exact sines
+    /// and cosines; 1 the small-angle rotation matrix times 1 + ds; 2 the
+    /// small-angle rotation matrix with 1 + ds on its diagonal.
     affine(double tx, double ty, double tz, double rx, double ry, double rz, double scaleDifference, int kind);
 
     vertex3d apply(const vertex3d& p) const override { return apply_matrix(m_matrix, p); }
@@ -30,7 +29,7 @@ public:
     affine* create_inverse() const override { return new affine(inverse(m_matrix)); }
     std::int32_t method_code() const override { return 9624; }
     std::string name() const override { return "Affine Parametric"; }
-    std::uint32_t tag() const override { return make_tag("affi"); }
+    std::uint32_t tag() const override { return make_tag("affp"); }
 
     const affine_matrix& matrix() const { return m_matrix; }
 

@@ -7,6 +7,9 @@
 #include "online/CFiredEvent.h"
 #include "online/EventTemplate.h"
 #include "online/GenericHelper.h"
+#include "surveydb/CAdjustDef.h"
+
+#include <map>
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
 #include "surveydb/CIpcBlockBuffer.h"
@@ -322,4 +325,153 @@ TEST_F(GenericHelperTest, FixSettingsFillTheFixRecordTailOnly) {
   EXPECT_EQ(helper->fixRecord[71], 0x22);
   EXPECT_EQ(helper->fixRecord[72], 0x33);
   EXPECT_EQ(helper->fixRecord[99], 0x33);
+}
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const void* data, std::size_t size) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  return {p, p + size};
+}
+
+// Rebuilds the settings buffer with blocks 1 .. 38: name blocks as the
+// fixture has them, the given blocks with their records, the others empty.
+void BuildSettings(CIpcBlockBuffer& settings,
+                   const std::map<int, std::pair<std::uint32_t, std::vector<std::vector<std::uint8_t>>>>& blocks,
+                   int last = 38) {
+  ASSERT_TRUE(settings.Lock());
+  settings.RemoveBlocksFrom(1);
+  for (int block = 1; block <= last; ++block) {
+    std::string name;
+    if (block == 11) name = "FIXGEN";
+    if (block == 7) name = "ADJUSTMENT";
+    if (block == 6) name = "POSFILTER";
+    if (block == 14) name = "LINE_OFFSET";
+    const auto found = blocks.find(block);
+    if (found != blocks.end())
+      AddRecords(settings, found->second.first, static_cast<std::uint32_t>(found->second.second.size()),
+                 found->second.second);
+    else if (!name.empty())
+      AddRecords(settings, 260, 1, {Text(name)});
+    else
+      AddRecords(settings, 4, 0);
+  }
+  settings.Unlock();
+}
+
+}  // namespace
+
+TEST_F(GenericHelperTest, SettingsCommandLoadsDefinitionsSetupsAndDredging) {
+  sObsDef observation{};
+  observation.nObsId = 21;
+  observation.nSystemId = 3;
+  sAnchorDef anchor{};
+  anchor.nAnchorId = 4;
+  sAdjSetup setup = DefaultAdjSetup();
+  setup.nAdjId = 9;
+  Kve::Dredging::CDredgingSetup dredging;
+  dredging.design.manualDepth = 4.25;
+  std::vector<std::uint8_t> encoded(Kve::Dredging::CDredgingSetup::kEncodedSize);
+  ASSERT_TRUE(dredging.Encode(encoded.data()));
+  const std::int32_t metaValue = 77;
+  BuildSettings(*settings, {{13, {sizeof observation, {Bytes(&observation, sizeof observation)}}},
+                            {22, {sizeof anchor, {Bytes(&anchor, sizeof anchor)}}},
+                            {8, {4, {Bytes(&metaValue, 4), Bytes(&metaValue, 4)}}},
+                            {27, {static_cast<std::uint32_t>(encoded.size()), {encoded}}},
+                            {33, {1, {std::vector<std::uint8_t>{0}}}},
+                            {37, {sizeof setup, {Bytes(&setup, sizeof setup)}}},
+                            {38, {80, {}}}});
+  helper->settingsBuffer = settings.get();
+
+  ASSERT_TRUE(helper->OnCmdSettings());
+  EXPECT_TRUE(helper->obsDefsChanged);
+  EXPECT_EQ(helper->observations.GetCount(), 1u);
+  EXPECT_EQ(helper->anchors.GetCount(), 1u);
+  ASSERT_EQ(helper->adjustments.GetCount(), 1u);
+  EXPECT_NE(helper->adjustments.FindAdjustment(9), nullptr);
+  EXPECT_EQ(helper->metaData.settingsValue, 77);
+  EXPECT_FALSE(driver.active) << "block 33's single byte is the active flag";
+  EXPECT_DOUBLE_EQ(helper->dredgingSetup.design.manualDepth, 4.25);
+  EXPECT_GE(driver.textReads, 1);
+  EXPECT_NE(helper->FixGenBuffer(), nullptr);
+
+  ASSERT_TRUE(helper->OnCmdSettings());
+  EXPECT_FALSE(helper->obsDefsChanged) << "loaded definitions are kept unless a reload is wanted";
+  helper->obsReloadWanted = true;
+  ASSERT_TRUE(helper->OnCmdSettings());
+  EXPECT_FALSE(helper->obsDefsChanged) << "reloaded but equal";
+}
+
+TEST_F(GenericHelperTest, ShortSettingsBufferGivesNoDataAndNoCrash) {
+  BuildSettings(*settings, {}, 3);
+  helper->settingsBuffer = settings.get();
+  EXPECT_TRUE(helper->OnCmdSettings());
+  EXPECT_TRUE(helper->shortSettingsReported) << "logged once";
+  EXPECT_EQ(helper->observations.GetCount(), 0u);
+  EXPECT_EQ(helper->adjustments.GetCount(), 0u);
+  EXPECT_EQ(helper->FixGenBuffer(), nullptr);
+  EXPECT_TRUE(helper->LoadDefinitions());
+  EXPECT_EQ(helper->systems.GetCount(), 0u);
+  GenericHelper unlinked(&driver, nullptr, false);
+  EXPECT_FALSE(unlinked.OnCmdSettings()) << "no settings buffer";
+}
+
+TEST_F(GenericHelperTest, LoadDefinitionsReadsTheDriversRecords) {
+  std::vector<std::uint8_t> record(512, 0);
+  const std::int32_t value = 5;
+  std::memcpy(record.data() + 64, &value, 4);
+  sSysDef system{};
+  system.nSystemId = 3;
+  system.nSystemType = 12;
+  sNodeDef node{};
+  node.nNodeId = 8;
+  BuildSettings(*settings, {{2, {512, {record}}},
+                            {3, {260, {Text("Vessel A")}}},
+                            {19, {sizeof system, {Bytes(&system, sizeof system)}}},
+                            {5, {sizeof node, {Bytes(&node, sizeof node)}}}});
+  helper->settingsBuffer = settings.get();
+  ASSERT_TRUE(helper->LoadDefinitions());
+  EXPECT_EQ(helper->negatedValue, -5);
+  EXPECT_EQ(helper->nameText, "Vessel A");
+  EXPECT_NE(helper->systems.FindSystem(3), nullptr);
+  EXPECT_NE(helper->nodes.FindNode(8), nullptr);
+  EXPECT_NE(helper->chartDatum, nullptr);
+}
+
+TEST_F(GenericHelperTest, UpdateLinesEmptiesSlotsWithoutSessionLinesAndNamesTheNextLine) {
+  helper->settingsBuffer = settings.get();
+  driver.texts[4] = "old";
+  std::memcpy(helper->lines[0].data(), "Main A", 6);
+  helper->UpdateLines();
+  EXPECT_EQ(helper->lineSlots[0].GetSectionCount(), 0u);
+  EXPECT_EQ(driver.texts[4], "") << "no next line in an empty session";
+}
+
+namespace {
+class FakeWindow : public IDriverWindow {
+ public:
+  bool IsVisible() const override { return visible; }
+  void SetVisible(bool on) override { visible = on, ++changes; }
+  bool IsMinimised() const override { return minimised; }
+  void Restore() override { minimised = false; }
+  bool visible = true;
+  bool minimised = true;
+  int changes = 0;
+};
+}  // namespace
+
+TEST_F(GenericHelperTest, DriverWindowFollowsBlock34AndTheLockIsReleased) {
+  EXPECT_TRUE(GenericHelper::ShowDriverWindow(*settings, nullptr));
+  FakeWindow window;
+  BuildSettings(*settings, {{34, {1, {std::vector<std::uint8_t>{0}}}}});
+  EXPECT_FALSE(GenericHelper::ShowDriverWindow(*settings, &window));
+  EXPECT_FALSE(window.visible);
+  EXPECT_TRUE(window.minimised) << "a hidden window is not restored";
+  ASSERT_TRUE(settings->Lock()) << "the helper released the settings lock";
+  settings->Unlock();
+  BuildSettings(*settings, {{34, {1, {std::vector<std::uint8_t>{1}}}}});
+  EXPECT_TRUE(GenericHelper::ShowDriverWindow(*settings, &window));
+  EXPECT_TRUE(window.visible);
+  EXPECT_FALSE(window.minimised);
+  EXPECT_EQ(window.changes, 2);
 }

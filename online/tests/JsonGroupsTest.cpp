@@ -98,3 +98,16 @@ TEST(ItemPosition, TopLevelAndSubItems) {
   EXPECT_EQ(std::make_pair(top, sub), std::make_pair(-1, -1));
   EXPECT_FALSE(FindItemPosition(layout, nullptr, top, sub));
 }
+
+TEST(JsonGroups, NumbersKeepFifteenSignificantDigits) {
+  CRynexItem value(36);
+  CRynexItem easting(36);
+  value.property.nrFormat->type = CRynexNrFormat::TypeDecimals2;
+  value.SetValueDouble(12.3);
+  easting.property.nrFormat->type = CRynexNrFormat::TypeDecimals4;
+  easting.SetValueDouble(589044.8439);
+  const std::string one = GetOutputJson({&value}, {});
+  const std::string two = GetOutputJson({&easting}, {});
+  EXPECT_NE(one.find(":12.3}"), std::string::npos) << one;
+  EXPECT_NE(two.find(":589044.8439}"), std::string::npos) << two;
+}

@@ -44,7 +44,9 @@ TEST(PpsTime, IsTheCurrentUtcTimeInMilliseconds) {
   SYSTEMTIME pps{};
   const double before = static_cast<double>(std::time(nullptr));
   GetPpsTime(&pps);
-  const double after = static_cast<double>(std::time(nullptr)) + 1;
+  // std::time reads the coarse clock, which may lag the precise one by a
+  // tick: a whole second of margin on top of the truncation.
+  const double after = static_cast<double>(std::time(nullptr)) + 2;
   const CKVETime t = CKVETime::FromTimeRecord(TimeRecordFromSystemTime(pps));
   ASSERT_TRUE(t.IsValid());
   EXPECT_GE(t.ToUnixSeconds(), before);

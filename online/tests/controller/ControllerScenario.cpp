@@ -17,6 +17,31 @@ int IntMember(const Json::Value& v, const char* name, int fallback, const std::s
   return v[name].asInt();
 }
 
+std::vector<std::uint8_t> HexBytes(const Json::Value& v, const std::string& path) {
+  if (!v.isString()) Bad(path, "a \"hex\" value is not a text");
+  const std::string text = v.asString();
+  if (text.size() % 2 != 0) Bad(path, "a \"hex\" text has an odd length");
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(text.size() / 2);
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    const std::string pair = text.substr(i, 2);
+    if (pair.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) Bad(path, "a \"hex\" text holds " + pair);
+    bytes.push_back(static_cast<std::uint8_t>(std::stoi(pair, nullptr, 16)));
+  }
+  return bytes;
+}
+
+ScenarioWrite WriteOf(const Json::Value& w, const std::string& path) {
+  ScenarioWrite write;
+  write.buffer = w.get("buffer", "_SETTINGS").asString();
+  write.block = IntMember(w, "block", 0, path);
+  write.item = IntMember(w, "item", 1, path);
+  write.count = IntMember(w, "count", 0, path);
+  if (write.block < 1 || write.item < 1) Bad(path, "a write names no block or item");
+  write.bytes = HexBytes(w["hex"], path);
+  return write;
+}
+
 }  // namespace
 
 ControllerScenario LoadScenario(const std::string& path) {
@@ -70,11 +95,32 @@ ControllerScenario LoadScenario(const std::string& path) {
     }
     s.history.push_back(line);
   }
+  for (const auto& w : root["settings_items"]) s.settingsItems.push_back(WriteOf(w, path));
+  for (const auto& b : root["buffers"]) {
+    ScenarioBuffer buffer;
+    buffer.name = b.get("name", "").asString();
+    if (buffer.name.empty()) Bad(path, "a buffer has no name");
+    for (const auto& k : b["blocks"]) {
+      ScenarioBufferBlock block;
+      block.id = IntMember(k, "id", 0, path);
+      const int size = IntMember(k, "record_size", 0, path);
+      if (size <= 0 || size > (1 << 20)) Bad(path, "a buffer block has a bad record size");
+      block.recordSize = static_cast<std::uint32_t>(size);
+      for (const auto& r : k["records"]) block.records.push_back(HexBytes(r, path));
+      const int capacity = IntMember(k, "capacity", static_cast<int>(block.records.size()), path);
+      if (capacity < 0 || capacity > 4096 || capacity < static_cast<int>(block.records.size()))
+        Bad(path, "a buffer block has a bad capacity");
+      block.capacity = static_cast<std::uint32_t>(capacity);
+      buffer.blocks.push_back(std::move(block));
+    }
+    s.buffers.push_back(std::move(buffer));
+  }
   for (const auto& c : root["commands"]) {
     ScenarioCommand command;
     command.code = IntMember(c, "code", 0, path);
     command.delayMs = IntMember(c, "delay_ms", 0, path);
     command.timeoutMs = IntMember(c, "timeout_ms", 2000, path);
+    for (const auto& w : c["writes"]) command.writes.push_back(WriteOf(w, path));
     s.commands.push_back(command);
   }
   return s;

@@ -6,8 +6,17 @@
 //     "fired_events": { "buffer": "name", "capacity": 8,
 //                       "events": [ {"event_id": 5, "comment": "abc"} ... ] },
 //     "history": [ {"name": "A", "second": "B", "attribute": 7, "runs": [1, 2]} ... ],
-//     "commands": [ {"code": 0, "delay_ms": 0, "timeout_ms": 2000} ... ] }
-// The history goes to the controller's session history buffer.
+//     "settings_items": [ {"block": 11, "item": 1, "hex": "4649584745..."} ... ],
+//                       (an optional "count" sets the block's record count,
+//                        for blocks of records of their own sizes)
+//     "buffers": [ {"name": "P_OBS", "blocks": [ {"id": 11, "record_size": 56, "capacity": 4,
+//                                                 "records": ["hex" ...]} ] } ... ],
+//     "commands": [ {"code": 0, "delay_ms": 0, "timeout_ms": 2000,
+//                    "writes": [ {"buffer": "P_OBS", "block": 1, "item": 1, "hex": "..."} ]} ... ] }
+// The history goes to the controller's session history buffer. Settings
+// items are written after the settings blocks were added; buffers are made
+// (as owner) before the child starts; a command's writes go into a buffer
+// of the scenario (or "_SETTINGS") just before the command is sent.
 // Settings blocks follow block 1 (the command block) in the "_SETTINGS" buffer.
 #include <cstdint>
 #include <string>
@@ -19,10 +28,31 @@ struct ScenarioBlock {
   std::uint32_t itemSize = 0;
 };
 
+struct ScenarioWrite {
+  std::string buffer;  // a scenario buffer, or "_SETTINGS"
+  int block = 0;
+  int item = 0;
+  int count = 0;  // above 0: the block's record count afterwards
+  std::vector<std::uint8_t> bytes;
+};
+
+struct ScenarioBufferBlock {
+  std::int32_t id = 0;
+  std::uint32_t recordSize = 0;
+  std::uint32_t capacity = 0;
+  std::vector<std::vector<std::uint8_t>> records;
+};
+
+struct ScenarioBuffer {
+  std::string name;
+  std::vector<ScenarioBufferBlock> blocks;
+};
+
 struct ScenarioCommand {
   std::int32_t code = 0;
   int delayMs = 0;
   int timeoutMs = 2000;
+  std::vector<ScenarioWrite> writes;
 };
 
 struct ScenarioFiredEvent {
@@ -46,6 +76,8 @@ struct ControllerScenario {
   std::uint32_t firedEventsCapacity = 8;
   std::vector<ScenarioFiredEvent> firedEvents;
   std::vector<ScenarioLine> history;
+  std::vector<ScenarioWrite> settingsItems;
+  std::vector<ScenarioBuffer> buffers;
   std::vector<ScenarioCommand> commands;
 };
 

@@ -1,6 +1,9 @@
 #include "online/tests/controller/ScenarioRings.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "geometry/CSurveyLine.h"
@@ -52,5 +55,67 @@ bool WriteScenarioRings(const ControllerScenario& s) {
   }
   buffer->Unlock();
   OwnedBuffers().push_back(std::move(buffer));
+  return ok;
+}
+
+namespace {
+std::map<std::string, CIpcBlockBuffer*>& NamedBuffers() {
+  static std::map<std::string, CIpcBlockBuffer*> buffers;
+  return buffers;
+}
+}  // namespace
+
+bool WriteScenarioBuffers(const ControllerScenario& s) {
+  for (const auto& b : s.buffers) {
+    auto buffer = std::make_unique<CIpcBlockBuffer>(b.name, 1);
+    if (!buffer->Lock()) return false;
+    bool ok = true;
+    try {
+      Kve::MultiIPCBuffer& raw = buffer->Buffer();
+      for (const auto& k : b.blocks) {
+        const std::uint32_t capacity = std::max<std::uint32_t>(k.capacity, 1);
+        const std::uint32_t index = raw.AddBlock(k.id, k.recordSize * capacity, k.recordSize);
+        raw.SetRecordCount(index, static_cast<std::uint32_t>(k.records.size()));
+        for (std::size_t r = 0; r < k.records.size(); ++r) {
+          std::vector<std::uint8_t> record(k.recordSize, 0);
+          std::copy_n(k.records[r].begin(), std::min<std::size_t>(k.records[r].size(), record.size()), record.begin());
+          buffer->WriteItem(static_cast<int>(index + 1), static_cast<int>(r + 1), record.data());
+        }
+      }
+    } catch (const std::exception&) {
+      ok = false;
+    }
+    buffer->Unlock();
+    NamedBuffers()[b.name] = buffer.get();
+    OwnedBuffers().push_back(std::move(buffer));
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool ApplyScenarioWrite(const ScenarioWrite& write, CIpcBlockBuffer* settings) {
+  CIpcBlockBuffer* buffer = write.buffer == "_SETTINGS" ? settings : nullptr;
+  if (!buffer) {
+    const auto found = NamedBuffers().find(write.buffer);
+    buffer = found == NamedBuffers().end() ? nullptr : found->second;
+  }
+  if (!buffer || !buffer->Lock()) return false;
+  bool ok = true;
+  try {
+    Kve::MultiIPCBuffer& raw = buffer->Buffer();
+    const auto index = static_cast<std::uint32_t>(write.block - 1);
+    if (write.block > raw.GetBlockCount()) throw std::out_of_range("no such block");
+    const std::uint32_t size = raw.GetRecordSize(index);
+    if (static_cast<std::uint32_t>(write.item) > raw.GetRecordCount(index))
+      raw.SetRecordCount(index, static_cast<std::uint32_t>(write.item));
+    std::vector<std::uint8_t> record(size, 0);
+    std::copy_n(write.bytes.begin(), std::min<std::size_t>(write.bytes.size(), record.size()), record.begin());
+    buffer->WriteItem(write.block, write.item, record.data());
+    if (write.count > 0) raw.SetRecordCount(index, static_cast<std::uint32_t>(write.count));
+    buffer->SetBlockTimeNow(write.block);
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  buffer->Unlock();
   return ok;
 }

@@ -5,3 +5,12 @@
 
 // False when a buffer cannot be made or written.
 bool WriteScenarioRings(const ControllerScenario& s);
+
+class CIpcBlockBuffer;
+
+// Makes the scenario's plain buffers (as owner) with their records; false
+// when one cannot be made or written.
+bool WriteScenarioBuffers(const ControllerScenario& s);
+// Writes one item of a scenario buffer, or of `settings` for "_SETTINGS";
+// false when the buffer, block or item is not there.
+bool ApplyScenarioWrite(const ScenarioWrite& write, CIpcBlockBuffer* settings);

@@ -35,11 +35,20 @@ std::string CommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
-void AddSettingsBlocks(CChildProcess& link, const ControllerScenario& s) {
+bool AddSettingsBlocks(CChildProcess& link, const ControllerScenario& s) {
   CIpcBlockBuffer* buffer = link.GetSettingsBuffer();
-  if (s.settingsBlocks.empty() || !buffer || !buffer->Lock()) return;
+  if (s.settingsBlocks.empty() || !buffer || !buffer->Lock()) return s.settingsItems.empty();
+  // The command block comes first, so that settings block n is buffer block n.
+  if (buffer->Buffer().GetBlockCount() == 0) {
+    const std::int32_t id = 1;
+    const auto size = static_cast<std::uint32_t>(CChildProcess::kCommandRecordSize);
+    buffer->AddBlocks(1, &id, &size, &size);
+  }
   for (const auto& b : s.settingsBlocks) buffer->AddBlocks(1, &b.id, &b.size, &b.itemSize);
   buffer->Unlock();
+  for (const auto& w : s.settingsItems)
+    if (!ApplyScenarioWrite(w, buffer)) return false;
+  return true;
 }
 
 int Run(const ControllerScenario& s) {
@@ -48,9 +57,8 @@ int Run(const ControllerScenario& s) {
     std::printf("child not started\n");
     return 1;
   }
-  AddSettingsBlocks(*link, s);
-  if (!WriteScenarioRings(s)) {
-    std::printf("ring buffers not written\n");
+  if (!AddSettingsBlocks(*link, s) || !WriteScenarioBuffers(s) || !WriteScenarioRings(s)) {
+    std::printf("settings, buffers or rings not written\n");
     link->Terminate();
     Kve::Platform::CollectProcess(link->GetProcessId());
     return 1;
@@ -59,6 +67,13 @@ int Run(const ControllerScenario& s) {
   for (const auto& c : s.commands) {
     if (c.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
     const std::string name = CChildProcess::CommandName(c.code);
+    for (const auto& w : c.writes)
+      if (!ApplyScenarioWrite(w, link->GetSettingsBuffer())) {
+        std::printf("write to %s block %d item %d failed\n", w.buffer.c_str(), w.block, w.item);
+        link->Terminate();
+        Kve::Platform::CollectProcess(link->GetProcessId());
+        return 1;
+      }
     if (!link->SendCommand(c.code) || !link->PostSettingsAndWait(c.timeoutMs)) {
       std::printf("%s not acknowledged\n", name.c_str());
       link->Terminate();

@@ -89,3 +89,17 @@ void CDiaProgress::WaitForClose() {
 void CDiaProgress::GetListText(std::string& text) const {
   for (const std::string& line : m_lines) text += line + "\r\n";
 }
+
+void CDiaProgress::SetAnimation(std::uint32_t animationId) {
+  if (m_features & FeatureAnimation) m_animationId = animationId;
+}
+
+void CDiaProgress::SetButtonText(const std::string& text) {
+  m_layoutButtonText = text;
+  m_button = text;
+}
+
+void CDiaProgress::SetBarStyle(int upper, int lower) {
+  m_barStyle[0] = upper;
+  m_barStyle[1] = lower;
+}

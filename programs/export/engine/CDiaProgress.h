@@ -59,6 +59,15 @@ class CDiaProgress {
   void OnCancel() { m_cancel.store(true); }
   void WaitForClose();
   void GetListText(std::string& text) const;
+  // With the animation feature: the animation that plays from the opening
+  // of the window (0: none).
+  void SetAnimation(std::uint32_t animationId);
+  // The button's own caption: the button takes that text's width, centred
+  // in its place.
+  void SetButtonText(const std::string& text);
+  // Bar styles of the upper and the lower bar; 0 makes the upper bar half
+  // as high again.
+  void SetBarStyle(int upper, int lower);
 
   std::uint32_t Features() const { return m_features; }
   const std::string& GetTitle() const { return m_title; }
@@ -69,6 +78,11 @@ class CDiaProgress {
   const Bar& Lower() const { return m_lower; }
   const std::string& ButtonCaption() const { return m_button; }
   bool IsClosing() const { return m_closing; }
+  std::uint32_t AnimationId() const { return m_animationId; }
+  // The caption given by SetButtonText (empty: the button keeps its size).
+  const std::string& LayoutButtonText() const { return m_layoutButtonText; }
+  int UpperBarStyle() const { return m_barStyle[0]; }
+  int LowerBarStyle() const { return m_barStyle[1]; }
 
   std::int32_t exploreChecked = 0;
   std::int32_t viewResultChecked = 0;
@@ -87,6 +101,9 @@ class CDiaProgress {
   std::string m_button = "Cancel";
   std::atomic<bool> m_cancel{false};
   bool m_closing = false;
+  std::uint32_t m_animationId = 0;
+  std::string m_layoutButtonText;
+  int m_barStyle[2] = {1, 1};
   std::vector<IProgressView*> m_views;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/TimeRecord.h"
@@ -46,6 +47,7 @@ void CRawObsDb::Clear() {
   systemObservations.clear();
   headerRecordId = 0;
   headerRecord.clear();
+  beamNodes.clear();
   auxiliary.clear();
   kept.clear();
   keptTime = CKVETime();
@@ -109,6 +111,7 @@ void CRawObsDbMap::FillDefinitions(CRawObsDb& source, std::int32_t systemId, std
     source.toNode = m_nodes->FindNode(source.entry.observation->nToNodeId);
   }
   const std::int32_t type = source.entry.system ? source.entry.system->nSystemType : 0;
+  if (type == 26) FillBeamNodes(source, systemId);
   const std::int32_t recordId = type == 1 ? 219 : type == 20 ? 220 : type == 26 ? 221 : type == 45 ? 262 : 0;
   if (!recordId || !m_header || !m_systems) return;
   for (const auto& e : m_header->Entries()) {
@@ -116,6 +119,24 @@ void CRawObsDbMap::FillDefinitions(CRawObsDb& source, std::int32_t systemId, std
     source.headerRecordId = recordId;
     source.headerRecord.assign(e->pData(), e->pData() + e->nSize);
     break;
+  }
+}
+
+void CRawObsDbMap::FillBeamNodes(CRawObsDb& source, std::int32_t systemId) const {
+  if (!m_header || !m_nodes) return;
+  constexpr std::size_t kTextAt = 8, kRecordSize = 32;
+  for (const auto& e : m_header->Entries()) {
+    if (e->nRecId != 171 || e->nSize < static_cast<std::int32_t>(kRecordSize)) continue;
+    std::int32_t system = 0, number = 0;
+    std::memcpy(&system, e->pData(), 4);
+    std::memcpy(&number, e->pData() + 4, 4);
+    if (system != systemId) continue;
+    const char* text = reinterpret_cast<const char*>(e->pData()) + kTextAt;
+    const std::string beam(text, strnlen(text, kRecordSize - kTextAt));
+    char* end = nullptr;
+    const long value = std::strtol(beam.c_str(), &end, 10);
+    const sNodeDef* node = m_nodes->FindNodeByNumber(number);
+    if (end != beam.c_str() && node) source.beamNodes[static_cast<std::int32_t>(value)] = node;
   }
 }
 

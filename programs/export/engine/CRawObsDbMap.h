@@ -35,6 +35,9 @@ class CRawObsDb {
   // 262 for an ADCP system; empty for others.
   std::int32_t headerRecordId = 0;
   std::vector<std::uint8_t> headerRecord;
+  // A multi-transducer system's transducer nodes by beam number (header
+  // records 171: system, node number, the beam number as text).
+  std::map<std::int32_t, const sNodeDef*> beamNodes;
   // Extra data of the source; no stream of this format carries any.
   std::vector<std::uint8_t> auxiliary;
   std::vector<std::uint8_t> kept;     // the record last passed or delivered
@@ -77,6 +80,7 @@ class CRawObsDbMap {
  private:
   const sObsWrap* FindEntry(std::int32_t systemId, std::int32_t observationId, std::int32_t nodeId) const;
 
+  void FillBeamNodes(CRawObsDb& source, std::int32_t systemId) const;
   void FillDefinitions(CRawObsDb& source, std::int32_t systemId, std::int32_t observationId,
                        std::int32_t nodeId) const;
 

@@ -1,6 +1,7 @@
 #include "programs/export/engine/CRynexExport.h"
 
 #include "layout/SourceNames.h"
+#include "layout/SourceSelection.h"
 
 #include <netdb.h>
 #include <pwd.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "layout/EvaluatorSupport.h"
@@ -21,6 +23,10 @@
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/RawRecordCodes.h"
+#include "geodesy/legacy_survey/CChartDatum.h"
+#include "geodesy/legacy_survey/GeodesyCaptions.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/HeaderBlobs.h"
 
 namespace {
 
@@ -51,6 +57,12 @@ std::string RecordText(const CHdrList* header, std::int32_t id, std::size_t at) 
   if (!e || e->nSize <= 0 || static_cast<std::size_t>(e->nSize) <= at) return {};
   const char* text = reinterpret_cast<const char*>(e->pData()) + at;
   return std::string(text, strnlen(text, static_cast<std::size_t>(e->nSize) - at));
+}
+
+bool HasSubItemIn(const CRynexItem& item, int first, int last) {
+  for (const auto& sub : item.subItems)
+    if (sub->itemId >= first && sub->itemId <= last) return true;
+  return false;
 }
 
 // The values that hold for the whole batch (project, survey unit and
@@ -102,6 +114,36 @@ void SetFixedNode(CRynexItem& item, const CRynexShared& shared) {
   });
 }
 
+// "Vessel": the object's name and id, the extents of its outline (points
+// of 28 bytes, x and y first) and its draft offset.
+void SetVessel(CRynexItem& item, const BoundDatabase& db) {
+  const std::int32_t id = std::max(item.sourceIds[CRynexItem::SlotObject1], 1);
+  const sObjDef* object = db.objects ? db.objects->FindObject(id) : nullptr;
+  if (!object) return;
+  std::vector<ShapePoint> outline;
+  if (db.header) GetObjectShape(*db.header, object->nObjectId, outline);
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    double x, y;
+    std::memcpy(&x, outline[i].data(), sizeof x);
+    std::memcpy(&y, outline[i].data() + 8, sizeof y);
+    minX = i == 0 ? x : std::min(minX, x);
+    maxX = i == 0 ? x : std::max(maxX, x);
+    minY = i == 0 ? y : std::min(minY, y);
+    maxY = i == 0 ? y : std::max(maxY, y);
+  }
+  for (auto& sub : item.subItems) {
+    switch (sub->itemId) {
+      case 51: sub->SetValueText(std::string(object->szName, strnlen(object->szName, sizeof object->szName))); break;
+      case 52: sub->SetValueInt(object->nObjectId); break;
+      case 53: if (!outline.empty()) sub->SetValueDouble(std::abs(maxX - minX)); break;
+      case 54: if (!outline.empty()) sub->SetValueDouble(std::abs(maxY - minY)); break;
+      case 55: sub->SetValueDouble(object->nRefPointState == 0 ? object->dRefPointValue : 0.0); break;
+      default: break;
+    }
+  }
+}
+
 void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db, const CRynexShared& shared) {
   const CHdrList* h = db.header;
   switch (item.itemId) {
@@ -129,19 +171,25 @@ void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db, c
     case 127: item.SetValueText(ComputerName()); break;
     case 128: item.SetValueText(LoginName()); break;
     case 129: item.SetValueText(HostName()); break;
-    case 49: {
-      const std::int32_t id = std::max(item.sourceIds[CRynexItem::SlotObject1], 1);
-      const sObjDef* object = db.objects ? db.objects->FindObject(id) : nullptr;
-      if (!object) break;
-      for (auto& sub : item.subItems) {
-        if (sub->itemId == 51) sub->SetValueText(std::string(object->szName, strnlen(object->szName, sizeof object->szName)));
-        if (sub->itemId == 52) sub->SetValueInt(object->nObjectId);
-      }
-      break;
-    }
+    case 49: SetVessel(item, db); break;
     default: break;
   }
 }
+
+// The survey's geodesy as the chart datum of the bound session holds it.
+void SetGeodesyValue(CRynexItem& item, const CChartDatum* chart) {
+  if (!chart) return;
+  const sDatumTrafoSetup& setup = chart->Setup();
+  switch (item.itemId) {
+    case 37: item.SetValueText(GetSurveyDatumCaption(&setup)); break;
+    case 38: item.SetValueText(GetProjectionCaption(&setup, nullptr)); break;
+    case 42: item.SetValueText(GetVerticalDatumCaption(&setup)); break;
+    case 44: item.SetValueDouble(setup.verticalDefinitions[0].fixedVerticalOffset); break;
+    case 47: item.SetValueDouble(setup.verticalDefinitions[1].fixedVerticalOffset); break;
+    default: break;
+  }
+}
+
 
 }  // namespace
 
@@ -164,6 +212,8 @@ void CRynexExportList::Clear() {
   resultsMap.Close();
   obsIndex.clear();
   m_database = BoundDatabase();
+  m_session = SessionBinding();
+  m_batch = nullptr;
   positions.Reset();
   CRynexShared::Clear();
   BindShared();
@@ -176,6 +226,11 @@ void CRynexExportList::BindShared() {
   observations = m_database.observations;
   nodes = m_database.nodes;
   objects = m_database.objects;
+  adjustments = m_database.computations;
+  anchors = m_database.anchors;
+  echosounders = m_database.echosounders;
+  surveyLines = m_session.surveyLines;
+  velocityProfile = m_session.velocityProfile;
   datum = positions.Datum();
 }
 
@@ -195,6 +250,33 @@ void CRynexExportList::BindResults(const std::string& resultsPath) {
   resultsMap.RemoveAll();
   resultsMap.Close();
   if (!resultsPath.empty()) resultsMap.Open(resultsPath);
+}
+
+void CRynexExportList::BindSession(const SessionBinding& session) {
+  m_session = session;
+  BindShared();
+}
+
+std::int32_t CRynexExportList::ResolveNodeId(std::int32_t nodeId) const {
+  if (nodeId == -1) return m_session.steeredNodeId;
+  if (nodeId == -2) return m_session.exportNodeId;
+  return nodeId;
+}
+
+std::int32_t CRynexExportList::ComputationOf(const CRynexItem& item) const {
+  const std::int32_t id = item.sourceIds[CRynexItem::SlotAdjustment1];
+  return id > 0 ? id : m_session.defaultComputationId;
+}
+
+std::int32_t CRynexExportList::FirstComputationWithNode(std::int32_t nodeId) const {
+  const CAdjDefList* computations = m_database.computations;
+  if (!computations || nodeId <= 0) return -1;
+  const int top = computations->GetMaxPriority(0);
+  for (int rank = 0; rank <= top; ++rank) {
+    const CAdjustDef* s = computations->FindByPriority(rank, 0);
+    if (s && s->UsesNode(nodeId, true)) return s->GetId();
+  }
+  return -1;
 }
 
 bool CRynexExportList::BuildObservationIndex() {
@@ -344,53 +426,150 @@ void CRynexExportList::ValidateItemSystems() {
   }
 }
 
+// The item's values for the whole batch.
+void CRynexExportList::SetBatchValues(CRynexItem& item, CRynex& layout) const {
+  item.SetNoData({}, false);
+  SetStaticValue(item, layout, m_database, *this);
+  SetGeodesyValue(item, m_session.chartDatum);
+  const auto formats = [&](CRynexItem& it) {
+    // Binary and line-break texts take their character codes as value.
+    if ((GetItemTypeFlags(it.itemId) & ItemFlag::Comment) && it.property.textFormat &&
+        (it.property.textFormat->type == 3 || it.property.textFormat->type == 4))
+      it.SetValueText(it.idList);
+    // Times of this database are shown with its own GPS-UTC offset.
+    if (it.property.timeFormat && m_database.header) it.property.timeFormat->leapSeconds = m_database.header->GetUtcToGps();
+  };
+  formats(item);
+  for (auto& sub : item.subItems) formats(*sub);
+}
+
+// What the main loop will need for the item: the export object's needs,
+// the item's streams and node results, and its resolved choices.
+void CRynexExportList::PrepareItem(CRynexExport& object, std::int32_t e, std::size_t index, CRynexItem& item) {
+  const std::int32_t id = item.itemId;
+  const std::int32_t i = static_cast<std::int32_t>(index);
+  if (id == 70) object.needs |= CRynexExport::NeedsCounter;
+  if (id >= 105 && id <= 112) object.needs |= CRynexExport::NeedsFixRecord;
+  if (id == 73 || id == 135 || (id >= 691 && id <= 706)) object.needs |= CRynexExport::NeedsTimeSyncRecord;
+  const std::int32_t system = item.sourceIds[CRynexItem::SlotSystem1];
+  if ((id == 241 || id == 179 || id == 166 || id == 266) && system > 0)
+    rawObsMap.GetSource(e, i, system, id == 166 ? item.sourceIds[CRynexItem::SlotObservation1] : 0, 0);
+  // A USBL system tracks several nodes: the stream of the item's node.
+  if (id == 282 && system > 0) rawObsMap.GetSource(e, i, system, 0, std::max(item.sourceIds[CRynexItem::SlotNode1], 0));
+  if (id == 203 || id == 307 || id == 720)
+    item.sourceIds[CRynexItem::SlotExpansion] = ParseSourceSelection(item.idList);
+  if (id == 166) TakeObservationUnit(item);
+  if (id == 708) gridMap.RemoveAllGrids();
+  if (id == 343 || id == 406 || id == 708) ResolveItemComputations(item);
+  if (id == 179 && system > 0) {
+    TakeSystemNode(item, system);
+    ResolveItemComputations(item);
+  }
+  if (id == 297) PrepareLayback(item, e, i);
+  if ((id == 203 || id == 307) && system > 0) {
+    rawObsMap.GetSource(e, i, system, 0, 0);
+    // The transducer's node, for a nadir selection or node values.
+    const bool nodeValues = id == 203 ? (item.sourceIds[CRynexItem::SlotExpansion] == SourceSelection::Nadir ||
+                                         HasSubItemIn(item, 218, 224))
+                                      : HasSubItemIn(item, 319, 324);
+    if (nodeValues) {
+      TakeSystemNode(item, system);
+      RegisterNodeStreams(*this, e, index, item);
+    }
+  }
+  if (id == 154 || id == 179 || id == 297 || id == 343 || id == 406 || id == 708)
+    RegisterNodeStreams(*this, e, index, item);
+  if (id == 134) rawObsMap.GetSource(e, -1, -1, 0, 0);
+  if (id == 332) resultsMap.AddAdjustmentCursor(e, i, ComputationOf(item));
+  if (id == 557 && item.sourceIds[CRynexItem::SlotAnchor] < 1) object.needs |= CRynexExport::NeedsItemCopies;
+  if (id == 203) object.needs |= CRynexExport::NeedsBeamMap;
+  if (id == 307) object.needs |= CRynexExport::NeedsCellMap;
+  // Beam, cell and point selections: "ALL" and lists stand for copies.
+  const std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
+  if ((id == 203 || id == 307 || id == 500 || id == 720) &&
+      (selection == SourceSelection::All || selection == SourceSelection::List))
+    object.needs |= CRynexExport::NeedsItemCopies;
+  if (object.needs & CRynexExport::NeedsFixRecord) rawObsMap.GetSource(e, -1, -2, 0, 0);
+  if (object.needs & CRynexExport::NeedsTimeSyncRecord) rawObsMap.GetSource(e, -1, -3, 0, 0);
+}
+
 void CRynexExportList::PrepareItems() {
   rawObsMap.RemoveAll();
+  ywdMap.RemoveAll();
   for (std::size_t e = 0; e < m_objects.size(); ++e) {
     CRynexExport& object = *m_objects[e];
     object.layout.CollectOutputItems(object.recordItems);
     object.needs = 0;
     for (std::size_t i = 0; i < object.layout.items.size(); ++i) {
       CRynexItem& item = *object.layout.items[i];
-      item.SetNoData({}, false);
-      // Binary and line-break texts take their character codes as value.
-      const auto codes = [](CRynexItem& it) {
-        if ((GetItemTypeFlags(it.itemId) & ItemFlag::Comment) && it.property.textFormat &&
-            (it.property.textFormat->type == 3 || it.property.textFormat->type == 4))
-          it.SetValueText(it.idList);
-      };
-      SetStaticValue(item, object.layout, m_database, *this);
-      // Times of this database are shown with its own GPS-UTC offset.
-      const auto timeOffset = [&](CRynexItem& it) {
-        if (it.property.timeFormat && m_database.header) it.property.timeFormat->leapSeconds = m_database.header->GetUtcToGps();
-      };
-      codes(item);
-      timeOffset(item);
-      for (auto& sub : item.subItems) {
-        codes(*sub);
-        timeOffset(*sub);
-      }
-      const std::int32_t id = item.itemId;
-      if (id == 70) object.needs |= CRynexExport::NeedsCounter;
-      if (id >= 105 && id <= 112) object.needs |= CRynexExport::NeedsFixRecord;
-      if (id == 73 || id == 135 || (id >= 691 && id <= 706)) object.needs |= CRynexExport::NeedsTimeSyncRecord;
-      const std::int32_t system = item.sourceIds[CRynexItem::SlotSystem1];
-      if ((id == 241 || id == 179 || id == 166 || id == 266) && system > 0)
-        rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system,
-                            id == 166 ? item.sourceIds[CRynexItem::SlotObservation1] : 0, 0);
-      // A USBL system tracks several nodes: the stream of the item's node.
-      if (id == 282 && system > 0)
-        rawObsMap.GetSource(static_cast<std::int32_t>(e), static_cast<std::int32_t>(i), system, 0,
-                            std::max(item.sourceIds[CRynexItem::SlotNode1], 0));
-      if (id == 154 || id == 343 || id == 406 || id == 708)
-        RegisterNodeStreams(*this, static_cast<std::int32_t>(e), i, item);
-      if (object.needs & CRynexExport::NeedsFixRecord)
-        rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -2, 0, 0);
-      if (object.needs & CRynexExport::NeedsTimeSyncRecord)
-        rawObsMap.GetSource(static_cast<std::int32_t>(e), -1, -3, 0, 0);
+      SetBatchValues(item, object.layout);
+      PrepareItem(object, static_cast<std::int32_t>(e), i, item);
     }
     AssignSourceNames(*this, object.layout);
   }
+}
+
+// Open computation choices (-1) become the first computation in priority
+// order that positions the node; the session's nodes (-1, -2) always take
+// that choice.
+void CRynexExportList::ResolveItemComputations(CRynexItem& item) const {
+  const std::pair<int, int> slots[] = {{CRynexItem::SlotNode1, CRynexItem::SlotAdjustment1},
+                                       {CRynexItem::SlotNode2, CRynexItem::SlotAdjustment2}};
+  for (const auto& [nodeSlot, computationSlot] : slots) {
+    const std::int32_t raw = item.sourceIds[static_cast<std::size_t>(nodeSlot)];
+    const std::int32_t node = ResolveNodeId(raw);
+    std::int32_t& computation = item.sourceIds[static_cast<std::size_t>(computationSlot)];
+    if (raw == -1 || raw == -2) computation = -1;
+    const bool exists = node > 0 && m_database.nodes && m_database.nodes->FindNode(node);
+    if (exists && computation == -1) computation = FirstComputationWithNode(node);
+  }
+}
+
+// "System Obs": the "Value" sub-item takes the unit of the observation.
+void CRynexExportList::TakeObservationUnit(CRynexItem& item) const {
+  double factor = 1.0;
+  const std::int32_t unitType = GetObservationUnitType(item, 1, factor);
+  if (unitType < 0) return;
+  for (auto& sub : item.subItems)
+    if (sub->itemId == 173) {
+      sub->property.unitType = unitType;
+      sub->property.UpdateUnitFactor();
+    }
+}
+
+// A single-beam system's transducer is the first node of its first
+// observation.
+void CRynexExportList::TakeSystemNode(CRynexItem& item, std::int32_t systemId) const {
+  if (!m_database.observations) return;
+  for (const auto& o : *m_database.observations)
+    if (o->nSystemId == systemId) {
+      item.sourceIds[CRynexItem::SlotNode1] = o->nFromNodeId;
+      return;
+    }
+}
+
+// Layback: the range and bearing streams of the system, and one
+// computation (the first in priority order that positions both nodes, -1
+// when none does) for both nodes.
+void CRynexExportList::PrepareLayback(CRynexItem& item, std::int32_t exportIndex, std::int32_t itemIndex) {
+  const std::int32_t system = item.sourceIds[CRynexItem::SlotSystem1];
+  if (system <= 0) return;
+  for (int slot : {CRynexItem::SlotObservation1, CRynexItem::SlotObservation2})
+    if (item.sourceIds[static_cast<std::size_t>(slot)] > 0)
+      rawObsMap.GetSource(exportIndex, itemIndex, system, item.sourceIds[static_cast<std::size_t>(slot)], 0);
+  const std::int32_t a = item.sourceIds[CRynexItem::SlotNode1], b = item.sourceIds[CRynexItem::SlotNode2];
+  std::int32_t chosen = -1;
+  const CAdjDefList* computations = m_database.computations;
+  const bool bothExist = m_database.nodes && m_database.nodes->FindNode(a) && m_database.nodes->FindNode(b);
+  if (computations && bothExist) {
+    const int top = computations->GetMaxPriority(0);
+    for (int rank = 0; rank <= top && chosen == -1; ++rank) {
+      const CAdjustDef* s = computations->FindByPriority(rank, 0);
+      if (s && s->UsesNode(a, true) && s->UsesNode(b, true)) chosen = s->GetId();
+    }
+  }
+  item.sourceIds[CRynexItem::SlotAdjustment1] = chosen;
+  item.sourceIds[CRynexItem::SlotAdjustment2] = chosen;
 }
 
 int CRynexExportList::CollectObservationTimes(std::int32_t kind, std::int32_t every, std::vector<CKVETime>& times,

@@ -3,12 +3,14 @@
 // which also holds the per-batch database context: the definition lists of
 // the bound database, the observation index of its recorded streams, and
 // the two maps that look recorded observations and results up by time.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "layout/CRynexShared.h"
+#include "surveydb/CFixDef.h"
 #include "layout/CRynexXml.h"
 #include "programs/export/engine/CRawObsDbMap.h"
 #include "programs/export/engine/CResDbMap.h"
@@ -20,7 +22,15 @@ class CSysDefList;
 class CObsDefList;
 class CNodeDefList;
 class CObjDefList;
+class CAdjDefList;
+class CAnchorDefList;
+class CEsDtmDefList;
 class CKVETime;
+class CChartDatum;
+struct sLineInfo;
+namespace Kve::Export {
+class CBatch;
+}
 
 class CRynexExport {
  public:
@@ -52,6 +62,34 @@ struct BoundDatabase {
   const CObsDefList* observations = nullptr;
   const CNodeDefList* nodes = nullptr;
   const CObjDefList* objects = nullptr;
+  const CAdjDefList* computations = nullptr;
+  const CAnchorDefList* anchors = nullptr;
+  const CEsDtmDefList* echosounders = nullptr;
+};
+
+// What the batch's session gives the items (borrowed from the
+// application, set per batch).
+struct SessionBinding {
+  // The chart datum of the database's vertical set-up.
+  const CChartDatum* chartDatum = nullptr;
+  // The recording's main line (0) and the additional main lines (1 to 9).
+  const sLineInfo* lineRecords = nullptr;
+  std::vector<CSurveyLine>* surveyLines = nullptr;
+  // The template database, the storage database and the point-data file.
+  std::array<std::string, 3> fileNames;
+  // The node that node id -1 stands for (the survey's steered node) and
+  // the computation that positions it; the node of id -2 (the setting
+  // "ExportNodeId") and the recording's sequence number.
+  std::int32_t steeredNodeId = -1;
+  std::int32_t defaultComputationId = -1;
+  std::int32_t exportNodeId = -1;
+  std::int32_t sequenceNumber = -1;
+  // The database's fix definition (mode, intervals, numbering).
+  sFixDef fixSettings{};
+  bool hasFixSettings = false;
+  const Kve::Svp::CVelocityProfile* velocityProfile = nullptr;
+  // The application's own line: the first survey line with sections.
+  const CSurveyLine* surveyLine = nullptr;
 };
 
 // The list is the evaluation context its layouts share: the layout
@@ -67,8 +105,10 @@ class CRynexExportList : public CRynexShared {
   void Add(std::unique_ptr<CRynexExport> object) { m_objects.push_back(std::move(object)); }
 
   // Binding, in this order, once per batch.
+  void BindBatch(const Kve::Export::CBatch* batch) { m_batch = batch; }
   void BindDatabase(const BoundDatabase& database, const std::string& databasePath);
   void BindResults(const std::string& resultsPath);
+  void BindSession(const SessionBinding& session);
   void ValidateItemSystems();
   void PrepareItems();
 
@@ -79,6 +119,17 @@ class CRynexExportList : public CRynexShared {
                               std::int32_t observationId);
 
   const BoundDatabase& Database() const { return m_database; }
+  const SessionBinding& Session() const { return m_session; }
+  const Kve::Export::CBatch* Batch() const { return m_batch; }
+  // The node a node id stands for: -1 the steered node, -2 the export
+  // node; other ids as they are.
+  std::int32_t ResolveNodeId(std::int32_t nodeId) const;
+  // The first computation in priority order whose set-up uses the node;
+  // -1 when none does.
+  std::int32_t FirstComputationWithNode(std::int32_t nodeId) const;
+  // A "Computation Result" item's computation: its own, else the session's
+  // default computation.
+  std::int32_t ComputationOf(const CRynexItem& item) const;
   const std::vector<sObsWrap>& ObservationIndex() const { return obsIndex; }
   CRawObsDbMap& RawObsMap() { return rawObsMap; }
   CResDbMap& ResultsMap() { return resultsMap; }
@@ -92,8 +143,16 @@ class CRynexExportList : public CRynexShared {
 
  private:
   void BindShared();
+  void SetBatchValues(CRynexItem& item, CRynex& layout) const;
+  void PrepareItem(CRynexExport& object, std::int32_t exportIndex, std::size_t index, CRynexItem& item);
+  void ResolveItemComputations(CRynexItem& item) const;
+  void TakeSystemNode(CRynexItem& item, std::int32_t systemId) const;
+  void TakeObservationUnit(CRynexItem& item) const;
+  void PrepareLayback(CRynexItem& item, std::int32_t exportIndex, std::int32_t itemIndex);
 
   std::vector<std::unique_ptr<CRynexExport>> m_objects;
   BoundDatabase m_database;
+  SessionBinding m_session;
+  const Kve::Export::CBatch* m_batch = nullptr;
   std::string m_databasePath;
 };

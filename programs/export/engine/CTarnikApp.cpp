@@ -64,6 +64,15 @@ void CTarnikApp::ResetData() {
   m_objects.RemoveAll();
   m_observations.RemoveAll();
   m_nodes.RemoveAll();
+  m_computations.RemoveAll();
+  m_echosounders.RemoveAll();
+  m_heights.RemoveAll();
+  m_anchors.RemoveAll();
+  m_fixDefinition.Reset();
+  m_lineRecords.fill(sLineInfo{});
+  m_session.SetTransformation(nullptr);
+  m_lineTransformation.reset();
+  m_chartDatum.reset();
 }
 
 bool CTarnikApp::CloseOpenOutputs() {
@@ -220,6 +229,13 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
   m_objects.RemoveAll();
   m_observations.RemoveAll();
   m_nodes.RemoveAll();
+  m_computations.RemoveAll();
+  m_echosounders.RemoveAll();
+  m_heights.RemoveAll();
+  m_anchors.RemoveAll();
+  m_fixDefinition.Reset();
+  m_lineRecords.fill(sLineInfo{});
+  for (CSurveyLine& line : m_surveyLines) line.Clear();
   if (!std::filesystem::is_regular_file(path)) {
     error = path + ": the survey database does not exist";
     return false;
@@ -269,18 +285,33 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
     batch.lineInfo.id = mainLine.nInteger1;
     batch.lineInfo.kind = mainLine.nInteger2;
     batch.lineInfo.lineNameText = GetLineName(m_header);
+    m_lineRecords[0] = mainLine;
     FindResultsFile(batch);
     FindPointDataFile(batch, true);
-    ResolveMainLine(batch);
+    ResolveLines(batch);
     return true;
   }
-  if (!database.ReadMain(path, false, 0, &m_header, &m_history, &m_systems, &m_objects, &m_observations, &m_nodes, 0)) {
+  DatabaseDefinitionLists lists;
+  lists.computations = &m_computations;
+  lists.echosounders = &m_echosounders;
+  lists.heights = &m_heights;
+  lists.anchors = &m_anchors;
+  lists.fixDefinition = &m_fixDefinition;
+  lists.lineInfo = &m_lineRecords[0];
+  lists.monitorSettings = &m_exportList.monitorSettings;
+  if (!database.Load(path, false, 0, &m_header, &m_history, &m_systems, &m_objects, &m_observations, &m_nodes,
+                     lists, 0)) {
     const std::string why = database.GetLastMessage();
     error = path + ": the survey database cannot be read" + (why.empty() ? "" : " (" + why + ")");
     return false;
   }
+  SetUpGeodesy();
+  ResolveLines(batch);
   for (std::size_t i = 0; i < m_exportList.GetCount(); ++i) m_exportList.GetAt(i)->Reset(true);
-  m_exportList.BindDatabase({&m_header, &m_systems, &m_observations, &m_nodes, &m_objects}, path);
+  m_exportList.BindBatch(&batch);
+  m_exportList.BindDatabase(
+      {&m_header, &m_systems, &m_observations, &m_nodes, &m_objects, &m_computations, &m_anchors, &m_echosounders},
+      path);
   // The fixed-node evaluation reads node definitions in geocentric form.
   if (m_exportList.Positions().HasProjection())
     ConvertNodeDefinitions(m_exportList.Positions().Trafo(), m_nodes, kGeocentricKind);
@@ -307,6 +338,7 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
   m_exportList.ResultsMap().SetLists(&m_resultAdjustments, &m_resultNodes);
   if (batch.resultsFile.exists && !m_exportList.ResultsMap().IsOpen() && error.empty())
     error = m_exportList.ResultsMap().GetLastError();
+  BindBatchSession(batch);
   m_exportList.ValidateItemSystems();
   m_exportList.PrepareItems();
   return error.empty();
@@ -375,6 +407,8 @@ void CTarnikApp::ResolveMainLine(Kve::Export::CBatch& batch) {
   if (std::filesystem::is_regular_file(moved, ec)) {
     line.path = moved.string();
     line.exists = true;
+    std::memset(m_lineRecords[0].szPath, 0, sizeof m_lineRecords[0].szPath);
+    std::memcpy(m_lineRecords[0].szPath, line.path.data(), std::min(line.path.size(), sizeof m_lineRecords[0].szPath - 1));
   }
 }
 

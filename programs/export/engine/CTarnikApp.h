@@ -28,6 +28,19 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/ResultContainers.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/CAnchorDefList.h"
+#include "surveydb/CEsDtmDefList.h"
+#include "surveydb/CFixDef.h"
+#include "surveydb/CHeightDefList.h"
+#include "surveydb/LineInfo.h"
+#include "session/CSurveyLineTransformation.h"
+#include "session/CVelocityProfile.h"
+#include "surveysession/CSession.h"
+#include "geodesy/legacy_survey/CChartDatum.h"
+#include <array>
+
+class CProjectSettings;
 
 struct TarnikSettings {
   std::int32_t explore = 0, viewResult = 0, showBatchSummary = 1, showAllColumns = 0, askRepeatExport = 1;
@@ -74,6 +87,9 @@ class CTarnikApp {
   const std::vector<std::string>& Reports() const { return m_reports; }
   const std::vector<std::string>& WrittenFiles() const { return m_written; }
   const std::string& LastOutputPath() const { return m_lastOutputPath; }
+  // The line records and survey lines of the batch loaded last.
+  const std::array<sLineInfo, 10>& LineRecords() const { return m_lineRecords; }
+  const std::vector<CSurveyLine>& SurveyLines() const { return m_surveyLines; }
   // The stop question; on the command line a stop request is answered OK.
   void SetStopQuestion(StopQuestion question, void* context) {
     m_stop = question;
@@ -92,6 +108,18 @@ class CTarnikApp {
   bool FindResultsFile(Kve::Export::CBatch& batch);
   bool FindPointDataFile(Kve::Export::CBatch& batch, bool quick);
   void ResolveMainLine(Kve::Export::CBatch& batch);
+  // The session's lines: the online and the replay session of the
+  // project, the additional main lines and the survey lines of the ten
+  // line records.
+  void ResolveLines(Kve::Export::CBatch& batch);
+  bool ReadSession(CSession& session, const std::string& section);
+  void ResolveSurveyLine(Kve::Export::CBatch& batch, std::size_t k);
+  // Chart datum, velocity profile and survey-line transformation of the
+  // loaded database.
+  void SetUpGeodesy();
+  // BindSession of the export list with the batch's session context.
+  void BindBatchSession(const Kve::Export::CBatch& batch);
+  CProjectSettings* ProjectSettings();
   // A folder of the layouts' project (kinds of the project settings).
   std::string ProjectFolder(std::uint32_t kind);
   std::string JobNumber();
@@ -117,6 +145,20 @@ class CTarnikApp {
   CObjDefList m_objects;
   CObsDefList m_observations;
   CNodeDefList m_nodes;
+  CAdjDefList m_computations;
+  CEsDtmDefList m_echosounders;
+  CHeightDefList m_heights;
+  CAnchorDefList m_anchors;
+  CFixDef m_fixDefinition;
+  std::unique_ptr<CChartDatum> m_chartDatum;
+  std::array<sLineInfo, 10> m_lineRecords{};
+  std::vector<CSurveyLine> m_surveyLines = std::vector<CSurveyLine>(10);
+  CSession m_session;
+  std::unique_ptr<CSurveyLineTransformation> m_lineTransformation;
+  Kve::Svp::CVelocityProfile m_velocityProfile;
+  // The template database, survey database and point-data file of the
+  // batch, then three further texts of the run.
+  std::array<std::string, 6> m_metaStrings;
   CResFix m_resultsFix;
   CResAdjList m_resultAdjustments;
   CResObsList m_resultObservations;

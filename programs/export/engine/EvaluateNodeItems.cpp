@@ -81,12 +81,6 @@ bool EvaluateNodeOrSharedItem(CRynexExportList& list, const CQTrigger& trigger, 
     case 343:
       EvaluateNodeResult(list, trigger, item, index);
       return true;
-    case 500: {
-      // Cell copies are not made: a list selection writes no values.
-      std::vector<std::int32_t> cells;
-      EvaluateAdcpItem(list, item, trigger, cells);
-      return true;
-    }
     case 663:
       EvaluateMonitoringItem(list, item, trigger);
       return true;

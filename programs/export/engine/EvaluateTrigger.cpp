@@ -9,6 +9,11 @@
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/EvaluateNodeItems.h"
+#include "programs/export/engine/NodeRecord.h"
+#include "layout/EvaluatorSupport.h"
+#include "platform/UnitLibrary.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CNodeDefList.h"
 #include "core/TimeTexts.h"
 #include "layout/CRynexProperty.h"
 #include "layout/LayoutProject.h"
@@ -20,6 +25,14 @@
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/RawRecordConverters.h"
+#include "layout/AnchorItems.h"
+#include "session/CVelocityProfile.h"
+#include "surveydb/CAnchorDefList.h"
+#include "surveydb/CFixDef.h"
+#include "programs/export/engine/ExportBatchTypes.h"
+#include "programs/export/engine/PointDataItems.h"
+#include "programs/export/engine/LaybackItem.h"
+#include "layout/ResultBufferItems.h"
 
 namespace {
 
@@ -34,6 +47,25 @@ double ReadDouble(const std::uint8_t* p, std::size_t at) {
   double v;
   std::memcpy(&v, p + at, sizeof v);
   return v;
+}
+
+// A recorded length in the survey unit: the observation's unit kind 0 or
+// 20 is metres (only 0 where `onlyKindZero`), 1 feet; others are written
+// as recorded.
+double InSurveyUnit(double value, const sObsDef* observation, bool onlyKindZero) {
+  const std::int32_t kind = observation ? observation->nUnitKind : -1;
+  if (kind == 0 || (kind == 20 && !onlyKindZero)) return UnitLib::MetersToUnits(value);
+  if (kind == 1) return UnitLib::FeetToUnits(value);
+  return value;
+}
+
+// The observation definitions of a system, in the list's order.
+std::vector<const sObsDef*> SystemObservations(const CRynexExportList& list, std::int32_t systemId) {
+  std::vector<const sObsDef*> found;
+  if (list.Database().observations)
+    for (const auto& o : *list.Database().observations)
+      if (o->nSystemId == systemId) found.push_back(o.get());
+  return found;
 }
 
 std::string SystemName(const sSysDef* s) {
@@ -65,6 +97,9 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   double easting = 0, northing = 0;
   const bool grid = list.Positions().ToGrid(latitude, longitude, easting, northing);
   const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  // GNSS lengths are metres.
+  const double metresPerUnit = list.Database().header ? list.Database().header->GetMetersPerUnit() : 1.0;
+  const double toSurvey = metresPerUnit > 0 ? 1.0 / metresPerUnit : 1.0;
   for (auto& sub : item.subItems) {
     switch (sub->itemId) {
       case 243: sub->SetValueText(SystemName(system)); break;
@@ -75,6 +110,18 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
       case 248: sub->SetValueGeo(latitude); break;
       case 249: sub->SetValueGeo(longitude); break;
       case 250: sub->SetValueDouble(height); break;
+      case 251: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
+      // Standard deviations and the error ellipse in the survey unit.
+      case 252: sub->SetValueDouble(ReadValue<float>(value, 172) * toSurvey); break;
+      case 253: sub->SetValueDouble(ReadValue<float>(value, 176) * toSurvey); break;
+      case 254: sub->SetValueDouble(ReadValue<float>(value, 180) * toSurvey); break;
+      case 255: sub->SetValueDouble(GetQualityValue(value, 4)); break;
+      case 256: sub->SetValueDouble(GetQualityValue(value, 2)); break;
+      case 257: sub->SetValueDouble(GetQualityValue(value, 1)); break;
+      case 260: sub->SetValueDouble(ReadValue<float>(value, 232) * toSurvey); break;
+      case 261: sub->SetValueDouble(ReadValue<float>(value, 236) * toSurvey); break;
+      case 262: sub->SetValueDouble(ReadValue<float>(value, 240)); break;
+      case 263: sub->SetValueInt(GetSatelliteCount(value)); break;
       default: break;
     }
   }
@@ -91,12 +138,31 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   Raw85ToEchosounderValue(value, source->kept.data());
   item.UpdateStale(CKVETime::Difference(trigger, source->keptTime));
   const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  // The transducer's node (the first node of the system's first
+  // observation) when the item names one.
+  CKVETime nodeTime;
+  RynexNodeResult transducer;
+  NodeRecordInfo info;
+  const sNodeDef* node = item.sourceIds[CRynexItem::SlotNode1] >= 1
+                             ? GetNodeRecord(list, trigger, item, index, nodeTime, transducer, 1, &info)
+                             : nullptr;
+  RynexEvaluation::GeoPosition geo(list.datum, transducer.easting, transducer.northing);
+  const std::vector<const sObsDef*> definitions = SystemObservations(list, systemId);
+  const sObsDef* depthObservation = definitions.empty() ? nullptr : definitions.front();
   for (auto& sub : item.subItems) {
     switch (sub->itemId) {
       case 181: sub->SetValueText(SystemName(system)); break;
       case 182: sub->SetValueInt(systemId); break;
       case 183: sub->SetValueTime(source->keptTime); break;
-      case 184: sub->SetValueDouble(ReadDouble(value, 40)); break;
+      case 184: sub->SetValueDouble(InSurveyUnit(ReadDouble(value, 40), depthObservation, true)); break;
+      case 192: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
+      case 194: if (node) sub->SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+      case 195: if (node) sub->SetValueDouble(transducer.easting); break;
+      case 196: if (node) sub->SetValueDouble(transducer.northing); break;
+      case 197: if (node) geo.SetLatitude(*sub); break;
+      case 198: if (node) geo.SetLongitude(*sub); break;
+      case 199: if (node && info.hasHeights) sub->SetValueDouble(CRynexShared::SelectHeightValue(sub->property, transducer)); break;
+      case 201: if (node) sub->SetValueDouble(node->dOffsetZ); break;
       default: break;
     }
   }
@@ -131,9 +197,28 @@ void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRyne
       case 170: sub->SetValueText(ObservationName(observation)); break;
       case 171: sub->SetValueInt(observationId); break;
       case 172: sub->SetValueTime(source->keptTime); break;
-      case 173: sub->SetValueDouble(recorded); break;
+      case 173: {
+        // Corrected by the observation's definition when asked for.
+        const bool correct = ((sub->property.flags | item.property.flags) & CRynexProperty::FlagApplyCmO) != 0;
+        sub->SetValueDouble(InSurveyUnit(correct ? list.GetObservationValue(recorded, observation) : recorded,
+                                         observation, false));
+        break;
+      }
       case 174: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
       case 175: sub->SetValueDouble(static_cast<double>(ReadValue<std::int32_t>(value, 32))); break;
+      case 176: {
+        // Parameters 1 to 4: the definition's first four values.
+        const int parameter = sub->property.parameter;
+        if (observation && parameter >= 1 && parameter <= 4) {
+          const double values[4] = {observation->dParamA, observation->dParamB, observation->dParamC,
+                                    observation->dOffset1};
+          sub->SetValueDouble(values[parameter - 1]);
+        }
+        break;
+      }
+      case 177:
+        if (observation) sub->SetValueText(std::string(observation->szTag1, strnlen(observation->szTag1, sizeof observation->szTag1)));
+        break;
       default: break;
     }
   }
@@ -154,14 +239,21 @@ void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   item.UpdateStale(age);
   const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
   const auto observationId = [&](std::int32_t type) { return 46000000 + (type - 46) + systemId * 10; };
+  const std::vector<const sObsDef*> definitions = SystemObservations(list, systemId);
+  const auto corrected = [&](const CRynexItem& sub, double raw, std::size_t which) {
+    const bool correct = ((sub.property.flags | item.property.flags) & CRynexProperty::FlagApplyCmO) != 0;
+    return correct && which < definitions.size() ? list.GetObservationValue(raw, definitions[which]) : raw;
+  };
   for (auto& sub : item.subItems) {
     switch (sub->itemId) {
       case 268: sub->SetValueText(SystemName(system)); break;
       case 269: sub->SetValueInt(systemId); break;
       case 270: sub->SetValueTime(source->keptTime); break;
-      case 271: sub->SetValueDouble(ReadDouble(value, 40)); break;
-      case 272: sub->SetValueDouble(ReadDouble(value, 24)); break;
-      case 273: sub->SetValueDouble(ReadDouble(value, 56)); break;
+      // Pitch, roll and heave, corrected on request by the system's second,
+      // first and third observation definitions.
+      case 271: sub->SetValueDouble(corrected(*sub, ReadDouble(value, 40), 1)); break;
+      case 272: sub->SetValueDouble(corrected(*sub, ReadDouble(value, 24), 0)); break;
+      case 273: sub->SetValueDouble(corrected(*sub, ReadDouble(value, 56), 2)); break;
       case 274: sub->SetValueDouble(age); break;
       case 275: sub->SetValueDouble(ReadValue<float>(value, 48)); break;
       case 276: sub->SetValueDouble(ReadValue<float>(value, 32)); break;
@@ -191,7 +283,17 @@ void EvaluateUsbl(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& 
   item.UpdateStale(age);
   const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
   const sNodeDef* node = source->toNode;
-  const double x = ReadDouble(value, 24), y = ReadDouble(value, 40), z = ReadDouble(value, 56);
+  // With corrections the offsets take the scale of the system's first
+  // observation definition.
+  const std::vector<const sObsDef*> definitions = SystemObservations(list, systemId);
+  const double scale = (item.property.flags & CRynexProperty::FlagApplyCmO) && !definitions.empty() &&
+                               definitions.front()->dScale != 0.0
+                           ? definitions.front()->dScale
+                           : 1.0;
+  const sObsDef* recorded = source->entry.observation;
+  const double x = InSurveyUnit(ReadDouble(value, 24) * scale, recorded, false);
+  const double y = InSurveyUnit(ReadDouble(value, 40) * scale, recorded, false);
+  const double z = InSurveyUnit(ReadDouble(value, 56) * scale, recorded, false);
   for (auto& sub : item.subItems) {
     switch (sub->itemId) {
       case 284: sub->SetValueText(SystemName(system)); break;
@@ -277,6 +379,128 @@ bool SetPpsValue(CRynexItem& item, const std::uint8_t (&pps)[128]) {
   }
 }
 
+// Anchors that the survey handles (status 4, 8 or 16).
+bool IsHandledAnchor(const sAnchorDef& anchor) { return (anchor.nStatusBits & (4 | 8 | 16)) != 0; }
+
+// The fix definition's items; false for other ids.
+bool SetFixSettingValue(CRynexItem& item, const SessionBinding& session) {
+  if (item.itemId < 140 || item.itemId > 147) return false;
+  if (!session.hasFixSettings) return true;
+  const sFixDef& fix = session.fixSettings;
+  const std::int32_t mode = fix.nMode;
+  switch (item.itemId) {
+    case 140: item.SetValueText(mode < 0 || mode > 6 ? std::string("Unknown") : FixModeName(mode)); break;
+    case 141: if (mode == 2 || mode == 6) item.SetValueInt(fix.byPortNumber); break;
+    case 142: if (mode != 0 && mode != 2) item.SetValueDouble(fix.fInterval); break;
+    case 143: item.SetValueInt(fix.nIncrement); break;
+    case 144: item.SetValueInt(fix.nSolFix); break;
+    case 145: {
+      // The fixes a line of this length gives at the fix interval.
+      const double length = session.surveyLine ? session.surveyLine->GetLength() : 0.0;
+      if (mode >= 3 && mode <= 6 && length != 0.0 && fix.fInterval != 0.0f)
+        item.SetValueInt(static_cast<std::int32_t>(length / fix.fInterval) * fix.nIncrement + fix.nSolFix);
+      break;
+    }
+    case 146: if (mode == 6) item.SetValueDouble(fix.fPreloadTime); break;
+    case 147: if (mode == 6) item.SetValueDouble(fix.fTriggerTimeout); break;
+    default: break;
+  }
+  return true;
+}
+
+// Replaces the item by one copy per number: the template is hidden, each
+// copy is marked for removal at the next trigger, appended to the layout
+// (the loop evaluates it later) and its fields join the record.
+void MakeCopies(CRynexExport& object, std::size_t index, const std::vector<std::int32_t>& numbers,
+                std::size_t slot) {
+  if (numbers.empty()) return;
+  CRynexItem& pattern = *object.layout.items[index];
+  pattern.SetHiddenRecursive(true);
+  for (std::int32_t n : numbers) {
+    auto copy = std::make_unique<CRynexItem>();
+    copy->CopyFrom(*object.layout.items[index]);
+    copy->SetMarkRecursive(true);
+    copy->sourceIds[slot] = n;
+    CRynexItem& added = *copy;
+    object.layout.AddItem(std::move(copy));
+    if (added.subItems.empty()) {
+      const auto at = std::find(object.recordItems.begin(), object.recordItems.end(), &pattern);
+      if (at != object.recordItems.end()) object.recordItems.insert(at + 1, &added);
+    } else {
+      object.layout.InsertSubItemsByOrder(added, object.recordItems);
+    }
+  }
+}
+
+// "Anchor Result": an item without an anchor stands for every handled
+// anchor of the database.
+void EvaluateAnchor(CRynexExportList& list, CRynexExport& object, std::size_t index) {
+  CRynexItem& item = *object.layout.items[index];
+  if (item.sourceIds[CRynexItem::SlotAnchor] >= 1) {
+    EvaluateAnchorItem(list, item);
+    return;
+  }
+  std::vector<std::int32_t> anchors;
+  if (list.anchors)
+    for (const auto& anchor : *list.anchors)
+      if (IsHandledAnchor(*anchor)) anchors.push_back(anchor->nAnchorId);
+  MakeCopies(object, index, anchors, CRynexItem::SlotAnchor);
+}
+
+// "Computation Result": the computation's record at the trigger. Of the
+// record the export knows the time; the name comes from the results file.
+void EvaluateComputation(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
+  item.SetNoData({}, false);
+  for (auto& sub : item.subItems) sub->SetNoData({}, false);
+  const std::int32_t id = list.ComputationOf(item);
+  if (!list.ResultsMap().IsOpen() || id <= 0) return;
+  CResDb* result = list.ResultsMap().FindNearestAdjustmentRecord(trigger, static_cast<std::int32_t>(index), id);
+  if (!result) return;
+  const CKVETime time = ResultRecordTime(result->record);
+  if (!time.IsValid()) return;
+  item.UpdateStale(CKVETime::Difference(trigger, time));
+  std::string name;
+  if (const CResAdjList* computations = list.ResultsMap().Adjustments())
+    for (const auto& entry : computations->Entries())
+      if (entry->nAdjId == id) name = std::string(entry->szName, strnlen(entry->szName, sizeof entry->szName));
+  for (auto& sub : item.subItems) {
+    switch (sub->itemId) {
+      case 334: sub->SetValueText(name); break;
+      case 335: sub->SetValueInt(id); break;
+      case 336: sub->SetValueTime(time); break;
+      default: break;
+    }
+  }
+}
+
+// Values of the session and the batch's files; false for other ids.
+bool SetSessionValue(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item) {
+  const SessionBinding& session = list.Session();
+  switch (item.itemId) {
+    case 76: case 77: case 78: item.SetValueText(session.fileNames[static_cast<std::size_t>(item.itemId - 76)]); return true;
+    case 80: item.SetValueInt(session.sequenceNumber); return true;
+    case 134: {
+      const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, -1, -1, 0, 0);
+      const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
+      // The heartbeat record: link, the usage word, the time.
+      if (source && source->kept.size() >= 24) item.SetValueUInt(ReadValue<std::uint32_t>(source->kept.data(), 4));
+      return true;
+    }
+    case 686: {
+      std::int32_t count = 0;
+      if (list.anchors)
+        for (const auto& anchor : *list.anchors) count += IsHandledAnchor(*anchor) ? 1 : 0;
+      item.SetValueInt(count);
+      return true;
+    }
+    case 687:
+      if (list.velocityProfile)
+        item.SetValueInt(static_cast<std::int32_t>(list.velocityProfile->Samples().size()));
+      return true;
+    default: return SetFixSettingValue(item, session);
+  }
+}
+
 }  // namespace
 
 bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass) {
@@ -289,9 +513,31 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
   std::uint8_t pps[128];
   const bool hasPps = (object->needs & CRynexExport::NeedsTimeSyncRecord) && ReadPpsRecord(list, trigger, pps);
   const BoundDatabase& db = list.Database();
+  // The copies of the previous trigger go first.
+  if (object->needs & CRynexExport::NeedsItemCopies) {
+    CRynex::RemoveMarkedFromArray(object->recordItems);
+    object->layout.ClearItemMarks();
+  }
+  // Copies appended during the loop are evaluated in it.
   for (std::size_t i = 0; i < object->layout.items.size(); ++i) {
     CRynexItem& item = *object->layout.items[i];
+    if (SetSessionValue(list, trigger, item)) continue;
     switch (item.itemId) {
+      case 557: EvaluateAnchor(list, *object, i); break;
+      case 297: EvaluateLaybackItem(list, trigger, item, i); break;
+      case 332: EvaluateComputation(list, trigger, item, i); break;
+      case 500: case 720: {
+        // Items that stand for several cells or points become copies.
+        std::vector<std::int32_t> numbers;
+        if (item.itemId == 500)
+          EvaluateAdcpItem(list, item, trigger, numbers);
+        else
+          EvaluatePointItem(list, item, trigger, i, numbers);
+        MakeCopies(*object, i, numbers, CRynexItem::SlotExpansion);
+        break;
+      }
+      case 583: if (item.sourceIds[CRynexItem::SlotAnchor] >= 1) EvaluateCatenaryItem(list, item, trigger); break;
+      case 611: EvaluateBargetrackItem(list, item); break;
       case 70: item.SetValueInt(object->recordCount); break;
       case 71: case 72: item.SetValueTime(trigger); break;
       case 105:

@@ -22,9 +22,11 @@ struct NodeChoice {
   std::int32_t node = 0, computation = 0;
 };
 
-NodeChoice Choose(const CRynexItem& item, int which) {
-  if (which == 2) return {item.sourceIds[CRynexItem::SlotNode2], item.sourceIds[CRynexItem::SlotAdjustment2]};
-  return {item.sourceIds[CRynexItem::SlotNode1], item.sourceIds[CRynexItem::SlotAdjustment1]};
+// The node ids -1 and -2 stand for the session's steered and export nodes.
+NodeChoice Choose(const CRynexExportList& list, const CRynexItem& item, int which) {
+  const std::size_t node = which == 2 ? CRynexItem::SlotNode2 : CRynexItem::SlotNode1;
+  const std::size_t computation = which == 2 ? CRynexItem::SlotAdjustment2 : CRynexItem::SlotAdjustment1;
+  return {list.ResolveNodeId(item.sourceIds[node]), item.sourceIds[computation]};
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ NodeChoice Choose(const CRynexItem& item, int which) {
 void RegisterNodeStreams(CRynexExportList& list, std::int32_t exportIndex, std::size_t itemIndex,
                          const CRynexItem& item) {
   for (int which : {1, 2}) {
-    const NodeChoice c = Choose(item, which);
+    const NodeChoice c = Choose(list, item, which);
     if (c.node > 0 && c.computation > 0 &&
         !list.ResultsMap().Lookup(CResDbMap::MakeKey(exportIndex, static_cast<std::int32_t>(itemIndex),
                                                      c.computation, c.node)))
@@ -50,14 +52,17 @@ const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, 
   // Without bound results there are no node positions at all.
   const CResNodeList* bound = list.ResultsMap().Nodes();
   if (!list.ResultsMap().IsOpen() || !bound || bound->GetCount() == 0) return nullptr;
-  const NodeChoice c = Choose(item, which);
-  // Ids -1 and -2 name the nodes of the survey-session objects, which a
-  // command-line run does not bind.
-  if (c.node < 0 || c.computation == 0) return nullptr;
+  const NodeChoice c = Choose(list, item, which);
+  if (c.node <= 0 || c.computation == 0) return nullptr;
   const CNodeDefList* nodes = list.Database().nodes;
   const sNodeDef* node = nodes ? nodes->FindNode(c.node) : nullptr;
   if (!node) return nullptr;
   out.computationId = c.computation;
+  // The second node of an item whose two nodes and computations are the
+  // same is the first: nothing to look up again.
+  if (which == 2 && item.sourceIds[CRynexItem::SlotNode1] == item.sourceIds[CRynexItem::SlotNode2] &&
+      item.sourceIds[CRynexItem::SlotAdjustment1] == item.sourceIds[CRynexItem::SlotAdjustment2])
+    return node;
   if (node->nNodeType == 1 || node->nNodeType == 2) {
     const sNodeDef* fixed = list.GetNodePositionOf(node, record);
     if (fixed) {
@@ -67,8 +72,13 @@ const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, 
     }
     return fixed;
   }
-  CResDb* result = list.ResultsMap().FindNearestNodeRecord(trigger, static_cast<std::int32_t>(itemIndex),
-                                                           c.computation, c.node);
+  // Unfiltered (flag 1): the result at or before the trigger, moved on to
+  // the trigger below; otherwise the nearest result.
+  const bool unfiltered = (item.property.flags & CRynexProperty::FlagDeskew) != 0;
+  CResDb* result = unfiltered ? list.ResultsMap().FindNodeRecordAtOrBefore(
+                                    trigger, static_cast<std::int32_t>(itemIndex), c.computation, c.node)
+                              : list.ResultsMap().FindNearestNodeRecord(trigger, static_cast<std::int32_t>(itemIndex),
+                                                                        c.computation, c.node);
   if (!result) return nullptr;
   const CKVETime time = ResultRecordTime(result->record);
   if (!time.IsValid() || time < CKVETime::FromUnixSeconds(0)) return nullptr;
@@ -85,5 +95,7 @@ const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, 
     datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetWgs84, record.latitudeWgs84,
                             record.longitudeWgs84);
   }
-  return record.IsUsable() || (record.qualityState & kUsableBit) ? node : nullptr;
+  if (!(record.IsUsable() || (record.qualityState & kUsableBit))) return nullptr;
+  if (unfiltered && trigger.IsValid()) list.ShiftToReferenceTime(trigger, record);
+  return node;
 }

@@ -100,13 +100,18 @@ bool PingTriggers(Generation& g, const CRynexExport& object, const CQOutput& out
         char every[64];
         std::snprintf(every, sizeof every, ", Every %.2lf MP", distance);
         source += every;
-        CSurveyLine& line = file.line;
-        if (line.GetSectionCount() > 0 && line.GetKind() != CSurveyLine::KindPoint && !pings.empty()) {
+        // The file's own line, else the session's first survey line.
+        CSurveyLine* line = &file.line;
+        if (line->GetSectionCount() == 0 || line->GetKind() == CSurveyLine::KindPoint) {
+          std::vector<CSurveyLine>* session = g.list.Session().surveyLines;
+          line = session && !session->empty() ? &session->front() : nullptr;
+        }
+        if (line && line->GetSectionCount() > 0 && !pings.empty()) {
           std::vector<CKVETime> pingTimes;
           std::vector<double> kps;
           for (const Kve::Export::PingAt& p : pings) {
             pingTimes.push_back(p.time);
-            kps.push_back(line.GetKp(p.x, p.y));
+            kps.push_back(line->GetKp(p.x, p.y));
           }
           bool decreasing = false;
           const auto taken = Kve::Export::PingTimesByDistance(pingTimes, kps, distance, decreasing);

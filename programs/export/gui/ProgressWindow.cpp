@@ -35,6 +35,8 @@ QRect Pixels(int x, int y, int w, int h) {
 
 struct ProgressWindowView::Widgets {
   QDialog dialog;
+  // The animation: a busy bar that runs until the window closes.
+  QProgressBar* animation = new QProgressBar(&dialog);
   QListWidget* list = new QListWidget(&dialog);
   QLabel* upperText = new QLabel(&dialog);
   QProgressBar* upperBar = new QProgressBar(&dialog);
@@ -68,6 +70,9 @@ ProgressWindowView::ProgressWindowView() : m_w(std::make_unique<Widgets>()) {
     bar->setValue(0);
     bar->setTextVisible(false);
   }
+  m_w->animation->setRange(0, 0);
+  m_w->animation->setTextVisible(false);
+  m_w->animation->setVisible(false);
   m_w->upperPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_w->lowerPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_w->upperPercent->setText("0 %");
@@ -135,17 +140,33 @@ void ProgressWindowView::Update(const CDiaProgress& progress, Change change) {
       {CDiaProgress::FeatureViewResult, kViewResult, {{w.viewResult, kViewResult}}, kButton.y, progress.IsClosing()},
   };
   int y = kAnimation.y;
+  const bool animated = (f & CDiaProgress::FeatureAnimation) && progress.AnimationId() != 0;
+  w.animation->setVisible(animated);
+  if (animated) {
+    w.animation->setGeometry(Pixels(kAnimation.x, kAnimation.y, kAnimation.w, kAnimation.h));
+    y = kList.y;
+  }
   for (const auto& row : rows) {
     for (const auto& [widget, r] : row.widgets) widget->setVisible(false);
     if (!(f & row.feature)) continue;
+    // Bar style 0 makes the upper bar half as high again.
+    const int extra = row.feature == CDiaProgress::FeatureUpperBar && progress.UpperBarStyle() == 0 ? kUpperBar.h / 2 : 0;
     for (const auto& [widget, r] : row.widgets) {
-      widget->setGeometry(Pixels(r.x, y + (r.y - row.rect.y), r.w, r.h));
+      const int h = widget == w.upperBar ? r.h + extra : r.h;
+      widget->setGeometry(Pixels(r.x, y + (r.y - row.rect.y), r.w, h));
       widget->setVisible(row.shown);
     }
-    y += row.nextTop - row.rect.y;
+    y += row.nextTop - row.rect.y + extra;
   }
   if (f & CDiaProgress::FeatureButton) {
-    w.button->setGeometry(Pixels(kButton.x, y, kButton.w, kButton.h));
+    QRect place = Pixels(kButton.x, y, kButton.w, kButton.h);
+    // A caption of its own: the button is as wide as the text, centred.
+    if (!progress.LayoutButtonText().empty()) {
+      const int width = w.button->fontMetrics().horizontalAdvance(QString::fromStdString(progress.LayoutButtonText())) + 16;
+      place = QRect(place.center().x() - width / 2, place.y(), width, place.height());
+    }
+    w.button->setText(QString::fromStdString(progress.ButtonCaption()));
+    w.button->setGeometry(place);
     w.button->setVisible(true);
     y += kDialogHeight - kButton.y;
   } else {

@@ -2,7 +2,8 @@
 // writers: one hour of a survey recorded at 1 Hz (a GNSS position system
 // and a single-beam echosounder on a vessel, fixes every 10 s, heartbeats)
 // in a survey database on UTM zone 31 north, the layouts the demo exports
-// through (the bundled sample layout, a KML track, OGP P1/11 and P2/11),
+// through (the bundled sample layout, a KML track, the recording's session
+// facts, OGP P1/11 and P2/11),
 // and a manifest of what was recorded for the demo's checker.
 //
 //   tarnik-sample SOURCE_LAYOUT PROJECT_FOLDER
@@ -24,6 +25,7 @@
 #include "surveydb/CHisList.h"
 #include "surveydb/CKVEDatabase.h"
 #include "surveydb/CKVEFile.h"
+#include "surveydb/CFixDef.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
@@ -118,6 +120,14 @@ CHdrList MakeHeader() {
   std::vector<std::uint8_t> object(28080, 0);
   Put<std::int32_t>(object, 40, 1);
   std::memcpy(object.data() + 4, "Survey Ship", 11);
+  // The vessel's outline: 10 m wide, 50 m long (points of 28 bytes, x and y
+  // first).
+  const double outline[4][2] = {{-5.0, -20.0}, {5.0, -20.0}, {5.0, 30.0}, {-5.0, 30.0}};
+  Put<std::int32_t>(object, 76, 4);
+  for (std::size_t i = 0; i < 4; ++i) {
+    Put<double>(object, 80 + 28 * i, outline[i][0]);
+    Put<double>(object, 88 + 28 * i, outline[i][1]);
+  }
   header.AddRecord(166, 28080, object.data(), -1);
   std::vector<std::uint8_t> refPoint(104, 0);
   Put<std::int32_t>(refPoint, 0, 1);
@@ -297,6 +307,29 @@ void MakeKml(CRynexXml& layout) {
   layout.AddItem(std::move(position));
 }
 
+// The recording's own facts every ten minutes: the storage database, the
+// survey datum, the fix mode and the vessel with its extents.
+void MakeSession(CRynexXml& layout) {
+  layout.header.name = "Sample Session";
+  layout.header.information = "The recording's database, geodesy, fixing and vessel";
+  CQOutput& out = layout.header.output;
+  out.fileNamePattern = "#S_session.txt";
+  out.prefix = "$KVSES,";
+  out.checksumKind = 0;
+  out.updateRate = 600.0;
+  layout.items.clear();
+  for (int id : {77, 37, 140}) layout.AddItem(Item(id));
+  auto vessel = Item(49);
+  vessel->sourceIds[CRynexItem::SlotObject1] = 1;
+  for (int id : {51, 53, 54}) {
+    auto sub = Item(id);
+    if (id != 51) sub->property.SetFormatTypeByShortName("2");
+    sub->parentIndex = static_cast<std::int32_t>(layout.items.size());
+    vessel->AddSubItem(std::move(sub));
+  }
+  layout.AddItem(std::move(vessel));
+}
+
 // The OGP P1/11 layout (every vessel node selected) and the P2/11
 // time-related event layout over the database's definitions.
 bool WriteOgpLayouts(const fs::path& database, const fs::path& layouts, const fs::path& exportFolder) {
@@ -324,7 +357,11 @@ void WriteManifest(const fs::path& path, const std::vector<Sample>& samples) {
   out.precision(17);
   out << "{\n  \"day\": " << kDay << ",\n  \"start\": " << samples.front().time << ",\n  \"end\": "
       << samples.back().time << ",\n  \"interval\": 1.0,\n  \"utm_zone\": 31,\n  \"position_delay\": 0.2,\n"
-      << "  \"depth_delay\": 0.1,\n  \"samples\": [\n";
+      << "  \"depth_delay\": 0.1,\n  \"database\": \"Sample.db\",\n  \"datum\": \"WGS84\",\n"
+      // The recorder wrote no fix definition: the database's is the default.
+      << "  \"fix_mode\": \"" << FixModeName(CFixDef().nMode) << "\",\n"
+      << "  \"vessel\": {\"name\": \"Survey Ship\", \"width\": 10.0, \"length\": 50.0},\n"
+      << "  \"session_interval\": 600,\n  \"samples\": [\n";
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const Sample& s = samples[i];
     out << "    [" << s.time << ", " << s.latitude << ", " << s.longitude << ", " << s.height << ", " << s.depth << "]"
@@ -347,7 +384,8 @@ int main(int argc, char** argv) {
     WriteManifest(project / "manifest.json", samples);
     const fs::path exportFolder = project / "Export";
     if (!WriteLayout(source, project / "Layouts" / "SampleExport.xml", exportFolder, nullptr) ||
-        !WriteLayout(source, project / "Layouts" / "SampleTrack.xml", exportFolder, &MakeKml)) {
+        !WriteLayout(source, project / "Layouts" / "SampleTrack.xml", exportFolder, &MakeKml) ||
+        !WriteLayout(source, project / "Layouts" / "SampleSession.xml", exportFolder, &MakeSession)) {
       std::fprintf(stderr, "tarnik-sample: %s: the layouts cannot be written\n", source.string().c_str());
       return 1;
     }

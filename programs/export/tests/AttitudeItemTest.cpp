@@ -8,6 +8,7 @@
 #include "programs/export/tests/TestSupport.h"
 #include "layout/CRynexProperty.h"
 #include "surveydb/CNodeDefList.h"
+#include "surveydb/CObsDefList.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/RawRecordConverters.h"
 
@@ -116,7 +117,13 @@ TEST(UsblItem, TheTrackedNodesPositionAndRange) {
   rov.nNodeId = 30005;
   std::strcpy(rov.szName, "ROV");
   nodes.Append(rov);
+  // With corrections the offsets take the scale of the system's first
+  // observation definition.
+  observation.dScale = 2.0;
+  CObsDefList observations;
+  observations.Append(observation);
   CRynexExportList list;
+  list.BindDatabase({nullptr, nullptr, &observations, &nodes, nullptr}, path.string());
   sObsWrap w;
   w.kind = 43;
   w.system = &usbl;
@@ -134,7 +141,12 @@ TEST(UsblItem, TheTrackedNodesPositionAndRange) {
   item->subItems[5]->property.flags |= CRynexProperty::FlagSlantRange;
   item->sourceIds[CRynexItem::SlotSystem1] = 4;
   item->sourceIds[CRynexItem::SlotNode1] = 30005;
+  auto scaled = std::make_unique<CRynexItem>(282);
+  scaled->AddSubItem(std::make_unique<CRynexItem>(290));
+  scaled->property.flags |= CRynexProperty::FlagApplyCmO;
+  scaled->sourceIds = item->sourceIds;
   object->layout.AddItem(std::move(item));
+  object->layout.AddItem(std::move(scaled));
   list.Add(std::move(object));
   list.PrepareItems();
   CQTrigger trigger(At(10.9), 0);
@@ -147,4 +159,53 @@ TEST(UsblItem, TheTrackedNodesPositionAndRange) {
   EXPECT_DOUBLE_EQ(std::stod(subs[3]->valueText), 12.0);
   EXPECT_DOUBLE_EQ(std::stod(subs[4]->valueText), 5.0);   // horizontal
   EXPECT_DOUBLE_EQ(std::stod(subs[5]->valueText), 13.0);  // slant
+  EXPECT_DOUBLE_EQ(std::stod(list.GetAt(0)->layout.items[1]->subItems[0]->valueText), 6.0);
+}
+
+// With the corrections flag, attitude values are corrected by the system's
+// observation definitions (roll the first, pitch the second, heave the
+// third) and USBL offsets take the first definition's scale.
+TEST(AttitudeItem, CorrectionsOnRequest) {
+  TempDir dir;
+  const auto first = WriteAttitudeChain(dir / "mru.db", {10, 11, 12});
+  sSysDef mru{};
+  mru.nSystemId = 6;
+  mru.nSystemType = 3;
+  CObsDefList observations;
+  const std::pair<std::int32_t, double> definitions[] = {{46, 0.5}, {47, 1.0}, {48, -0.25}};
+  for (const auto& [type, offset] : definitions) {
+    sObsDef o{};
+    o.nObsId = 460000 + type;
+    o.nSystemId = 6;
+    o.nObsType = type;
+    o.dOffset1 = offset;
+    observations.Append(o);
+  }
+  CRynexExportList list;
+  list.BindDatabase({nullptr, nullptr, &observations, nullptr, nullptr}, (dir / "mru.db").string());
+  sObsWrap w;
+  w.kind = 47;
+  w.system = &mru;
+  w.recordType = 87;
+  w.recordSize = 64;
+  w.firstOffset = first;
+  list.obsIndex = {w};
+  list.rawObsMap.Init(&list.obsIndex);
+  auto object = std::make_unique<CRynexExport>();
+  auto item = std::make_unique<CRynexItem>(266);
+  for (int id : {271, 272, 273, 272}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+  for (int i = 0; i < 3; ++i) item->subItems[i]->property.flags |= CRynexProperty::FlagApplyCmO;
+  item->subItems[3]->property.flags &= ~CRynexProperty::FlagApplyCmO;
+  item->sourceIds[CRynexItem::SlotSystem1] = 6;
+  object->layout.AddItem(std::move(item));
+  list.Add(std::move(object));
+  list.PrepareItems();
+  CQTrigger trigger(At(11.1), 0);
+  trigger.windowBefore = trigger.windowAfter = 1;
+  ASSERT_TRUE(EvaluateTrigger(list, trigger, 0));
+  const auto& subs = list.GetAt(0)->layout.items[0]->subItems;
+  EXPECT_NEAR(std::stod(subs[0]->valueText), -1.0, 1e-6);   // pitch -2 + 1
+  EXPECT_NEAR(std::stod(subs[1]->valueText), 1.61, 1e-6);   // roll 1.11 + 0.5
+  EXPECT_NEAR(std::stod(subs[2]->valueText), 0.0, 1e-6);    // heave 0.25 - 0.25
+  EXPECT_NEAR(std::stod(subs[3]->valueText), 1.11, 1e-6);   // as recorded
 }

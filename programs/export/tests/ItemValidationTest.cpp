@@ -106,3 +106,48 @@ TEST(ObservationIndex, UsblStreamsOnlyForAnObservedTargetNode) {
     EXPECT_EQ(index[0].recordType, 261);
   }
 }
+
+// Multibeam and ADCP items take the first node of their system's first
+// observation only when they need it: a nadir selection or node values.
+TEST(ItemValidation, MultibeamAndAdcpItemsTakeTheirTransducersNodeWhenTheyNeedIt) {
+  CSysDefList systems;
+  systems.Append(System(3, 20));
+  systems.Append(System(4, 45));
+  CObsDefList observations;
+  observations.Append(Observation(601, 3, 54, 30001, 0));
+  observations.Append(Observation(602, 4, 113, 30002, 0));
+  CHdrList header;
+  CRynexExportList list;
+  auto object = std::make_unique<CRynexExport>();
+  struct Case {
+    int itemId;
+    std::int32_t system;
+    const char* selection;
+    int subItem;
+    std::int32_t node;
+    std::int32_t expectedSelection;
+  };
+  const Case cases[] = {{203, 3, "NADIR", 0, 30001, -3},  {203, 3, "ALL", 218, 30001, -1},
+                        {203, 3, "7", 210, -1, 7},        {307, 4, "1-4", 319, 30002, -4},
+                        {307, 4, "CENTER", 0, -1, -2}};
+  for (const Case& c : cases) {
+    auto item = std::make_unique<CRynexItem>(c.itemId, nullptr);
+    item->sourceIds[CRynexItem::SlotSystem1] = c.system;
+    item->idList = c.selection;
+    if (c.subItem) item->AddSubItem(std::make_unique<CRynexItem>(c.subItem, nullptr));
+    object->layout.AddItem(std::move(item));
+  }
+  list.Add(std::move(object));
+  list.BindDatabase({&header, &systems, &observations, nullptr, nullptr}, "/nonexistent.db");
+  list.ValidateItemSystems();
+  list.PrepareItems();
+  const CRynexExport& prepared = *list.GetAt(0);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const CRynexItem& item = *prepared.layout.items[i];
+    EXPECT_EQ(item.sourceIds[CRynexItem::SlotNode1], cases[i].node) << i;
+    EXPECT_EQ(item.sourceIds[CRynexItem::SlotExpansion], cases[i].expectedSelection) << i;
+  }
+  EXPECT_TRUE(prepared.needs & CRynexExport::NeedsItemCopies);
+  EXPECT_TRUE(prepared.needs & CRynexExport::NeedsBeamMap);
+  EXPECT_TRUE(prepared.needs & CRynexExport::NeedsCellMap);
+}

@@ -19,6 +19,10 @@
 #include "surveydb/CObjDefList.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/ResultContainers.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/RawRecordConverters.h"
+#include "platform/UnitLibrary.h"
 
 using namespace export_test;
 
@@ -167,4 +171,109 @@ TEST(NodeItems, BatchValuesOfTheFixedNodeAndTheComputer) {
   EXPECT_EQ(got[2]->valueText, host);
   EXPECT_FALSE(got[3]->valueText.empty());
   EXPECT_FALSE(got[4]->valueText.empty());
+}
+
+// Unfiltered (flag 1): the result at or before the trigger, moved on to
+// the trigger's time (by its own velocity, none here); otherwise the
+// nearest result.
+TEST(NodeItems, UnfilteredTakesTheResultBeforeTheTriggerAtTheTriggersTime) {
+  NodeFixture f;
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  items.push_back(NodeResult(kVesselNode, kComputation));
+  items.push_back(NodeResult(kVesselNode, kComputation));
+  items.back()->property.flags |= CRynexProperty::FlagDeskew;
+  CRynexExport& object = f.Bind(true, std::move(items));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(28), 0));
+  const CRynexItem& nearest = *object.layout.items[0];
+  const CRynexItem& unfiltered = *object.layout.items[1];
+  EXPECT_DOUBLE_EQ(std::stod(Sub(nearest, 355).valueText), 20.0);
+  EXPECT_DOUBLE_EQ(std::stod(Sub(unfiltered, 355).valueText), 10.0);
+  EXPECT_NEAR(std::stod(Sub(nearest, 362).valueText), -2.0, 1e-6);  // the age: 28 - 30
+  // The age stays that of the result itself.
+  EXPECT_NEAR(std::stod(Sub(unfiltered, 362).valueText), 8.0, 1e-6);
+}
+
+TEST(NodeItems, ComputationResultNearestTheTrigger) {
+  NodeFixture f;
+  std::strcpy(f.adjustments.FindOrAdd(kComputation)->szName, "Primary");
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  auto item = std::make_unique<CRynexItem>(332);
+  for (int id : {334, 335, 336, 337}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+  item->sourceIds[CRynexItem::SlotAdjustment1] = kComputation;
+  items.push_back(std::move(item));
+  CRynexExport& object = f.Bind(true, std::move(items));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+  const CRynexItem& result = *object.layout.items[0];
+  EXPECT_EQ(Sub(result, 334).valueText, "Primary");
+  EXPECT_EQ(Sub(result, 335).valueText, "3");
+  EXPECT_TRUE(HasValue(Sub(result, 336)));
+  EXPECT_FALSE(HasValue(Sub(result, 337)));  // the record's status is not known to the export
+}
+
+// "System SBE": the recorded depth and the position of the sounder's
+// transducer, the first node of the system's first observation.
+TEST(NodeItems, SinglebeamTransducerFromTheSystemsFirstObservation) {
+  NodeFixture f;
+  CKVEFile file;
+  const auto db = f.dir / "sbe.db";
+  file.Open(db, CKVEFile::modeCreate);
+  file.WriteValue(std::int32_t{1});
+  const std::uint64_t base = file.BeginBlock();
+  std::int32_t first = -1, last = -1;
+  for (double s : {20.1, 21.1}) {
+    std::uint8_t value[80] = {}, raw[24] = {};
+    const double depth = 12.5;
+    std::memcpy(value + 40, &depth, 8);
+    const SYSTEMTIME st = SystemTimeFromKveTime(At(s));
+    std::memcpy(value + 2, &st, sizeof st);
+    EchosounderValueToRaw85(value, raw);
+    file.AppendChainedRecord(raw, sizeof raw, first, last, base);
+  }
+  file.EndBlock(base, file.GetPosition() - base, 7);
+  file.Close();
+  std::vector<std::uint8_t> sounder(352, 0);
+  const std::int32_t key1 = 5, key2 = 1;
+  std::memcpy(sounder.data() + 4, &key1, 4);
+  std::memcpy(sounder.data() + 8, &key2, 4);
+  f.header.AddRecord(219, 352, sounder.data(), -1);
+  f.header.FindEntry(219, 1)->nLink = first;
+  CSysDefList systems;
+  sSysDef sbe{};
+  sbe.nSystemId = 2;
+  sbe.nSystemType = 1;
+  sbe.nKey1 = key1;
+  sbe.nKey2 = key2;
+  systems.Append(sbe);
+  CObsDefList observations;
+  sObsDef depth{};
+  depth.nObsId = 2001;
+  depth.nObsType = 50;
+  depth.nSystemId = 2;
+  depth.nFromNodeId = kFixedNode;
+  depth.nUnitKind = 1;  // recorded in feet
+  observations.Append(depth);
+  UnitLib::SetUnit(UnitLib::kMeters);
+
+  auto item = std::make_unique<CRynexItem>(179);
+  for (int id : {184, 192, 194, 195, 201}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+  item->sourceIds[CRynexItem::SlotSystem1] = 2;
+  item->sourceIds[CRynexItem::SlotAdjustment1] = kComputation;
+  auto object = std::make_unique<CRynexExport>();
+  object->layout.AddItem(std::move(item));
+  f.list.Add(std::move(object));
+  f.list.BindDatabase({&f.header, &systems, &observations, &f.nodes, &f.objects}, db.string());
+  ASSERT_TRUE(ConvertNodeDefinitions(f.list.Positions().Trafo(), f.nodes, kGeocentricKind));
+  f.list.BindResults((f.dir / "batch.res").string());
+  f.list.ResultsMap().SetLists(&f.adjustments, &f.resultNodes);
+  f.list.ValidateItemSystems();
+  f.list.PrepareItems();
+  const CRynexItem& got = *f.list.GetAt(0)->layout.items[0];
+  EXPECT_EQ(got.sourceIds[CRynexItem::SlotNode1], kFixedNode);
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(20), 0));
+  EXPECT_NEAR(std::stod(Sub(got, 184).valueText), 12.5 * 0.3048, 1e-3);  // feet in metres
+  EXPECT_NEAR(std::stod(Sub(got, 192).valueText), -0.1, 1e-3);
+  EXPECT_EQ(Sub(got, 194).valueText, "Reference Station");
+  EXPECT_NEAR(std::stod(Sub(got, 195).valueText), 575000.0, 1e-3);
+  // The definition's Z offset (of a fixed node: its converted coordinate).
+  EXPECT_NEAR(std::stod(Sub(got, 201).valueText), f.nodes.FindNode(kFixedNode)->dOffsetZ, 1e-2);
 }

@@ -4,7 +4,11 @@
 
 #include <fstream>
 
+#include "programs/export/engine/CQTrigger.h"
+#include "programs/export/engine/CRynexExport.h"
+#include "programs/export/engine/ExportBatchTypes.h"
 #include "programs/export/engine/PingTriggers.h"
+#include "programs/export/engine/TriggerGeneration.h"
 #include "pointdata/tests/SyntheticYwd.h"
 #include "programs/export/tests/TestSupport.h"
 
@@ -84,4 +88,36 @@ TEST(PingTriggers, PingsOfAPointDataFileBySystem) {
   EXPECT_NEAR(second[3].x, 1006.0, 1e-6);
   EXPECT_NEAR(second[3].y, 5200.0, 1e-6);
   EXPECT_EQ(Kve::Export::PingTimesByCount(second, 5).size(), 4u);
+}
+
+// A point-data file without a line of its own measures its pings along the
+// session's first survey line.
+TEST(PingTriggers, ByDistanceAlongTheSessionLineWhenTheFileHasNone) {
+  TempDir dir;
+  const std::string path = (dir / "Line1.ywd").string();
+  ASSERT_EQ(PointDataTest::WriteSyntheticYwd(path), 60);
+  Kve::Export::PingFile file;
+  ASSERT_TRUE(Kve::Export::ReadPingFile(path, file));
+  ASSERT_EQ(file.line.GetSectionCount(), 0u);
+  for (bool withSessionLine : {false, true}) {
+    SCOPED_TRACE(withSessionLine);
+    CRynexExportList list;
+    auto object = std::make_unique<CRynexExport>();
+    object->Output().triggerKind = 6;
+    object->Output().systemIds = {1};
+    object->Output().systemUpdates = {0};  // by distance
+    object->Output().updateRate = 10.0;
+    list.Add(std::move(object));
+    std::vector<CSurveyLine> lines(10);
+    // System 1 pings every 2 m eastwards from (1000, 5100) to (1038, 5100).
+    if (withSessionLine) lines[0].SetSingleSection(1000, 5100, 0, 1100, 5100, 0, 0, 100, 0, 0, 0);
+    SessionBinding session;
+    session.surveyLines = &lines;
+    list.BindSession(session);
+    Kve::Export::CBatch batch;
+    batch.pointDataFile.path = path;
+    CQTriggerList triggers;
+    ASSERT_TRUE(BuildTriggers(list, batch, {false}, triggers, nullptr, nullptr, nullptr));
+    EXPECT_EQ(triggers.size(), withSessionLine ? 4u : 0u);  // KP 0, 10, 20, 30
+  }
 }

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cstdlib>
@@ -66,5 +68,42 @@ TEST(ProgressWindow, TheEndOfARunMatchesTheGoldenImage) {
   if (differing > 0.02) view.image.save("progress-window-end.actual.png");
   EXPECT_LE(differing, 0.02) << "see progress-window-end.actual.png";
   EXPECT_EQ(progress.ButtonCaption(), "Close");
+}
+
+TEST(ProgressWindow, AnimationBarStyleAndButtonCaptionShapeTheWindow) {
+  App();
+  const auto heightOf = [](std::uint32_t features, bool styled, QRect* upperBar, QRect* button) {
+    ProgressWindowView view;
+    CDiaProgress progress(features);
+    progress.SetAnimation(1);
+    if (styled) {
+      progress.SetBarStyle(0, 1);
+      progress.SetButtonText("Stop the export now");
+    }
+    progress.AddView(&view);
+    progress.Open();
+    progress.SetUpperProgress(2, 1, false);
+    const auto bars = view.Window()->findChildren<QProgressBar*>();
+    // The first bar is the animation; it runs without a range.
+    EXPECT_EQ(bars[0]->maximum(), 0);
+    EXPECT_EQ(bars[0]->isVisibleTo(view.Window()), (features & CDiaProgress::FeatureAnimation) != 0);
+    if (upperBar) *upperBar = bars[1]->geometry();
+    if (button) *button = view.Window()->findChild<QPushButton*>()->geometry();
+    return view.Window()->height();
+  };
+  const std::uint32_t plain = CDiaProgress::ExportFeatures;
+  const std::uint32_t animated = plain | CDiaProgress::FeatureAnimation;
+  // The animation takes the space above the list.
+  EXPECT_GT(heightOf(animated, false, nullptr, nullptr), heightOf(plain, false, nullptr, nullptr));
+  QRect normalBar, tallBar, normalButton, wideButton;
+  heightOf(plain, false, &normalBar, &normalButton);
+  heightOf(plain, true, &tallBar, &wideButton);
+  EXPECT_GT(tallBar.height(), normalBar.height());
+  EXPECT_GT(wideButton.width(), normalButton.width());
+  EXPECT_NEAR(wideButton.center().x(), normalButton.center().x(), 2);
+  // Without the animation feature the id is not taken.
+  CDiaProgress none(plain);
+  none.SetAnimation(5);
+  EXPECT_EQ(none.AnimationId(), 0u);
 }
 #endif

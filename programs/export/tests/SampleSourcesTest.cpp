@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/tests/TestSupport.h"
@@ -56,4 +57,50 @@ TEST(SampleSources, DefinitionsHeaderCopiesAndTheKeptRecord) {
   std::size_t size = 1;
   EXPECT_EQ(CRawObsDbMap::GetAuxiliaryData(*fetched, size), nullptr);
   EXPECT_EQ(size, 0u);
+}
+
+// A multi-transducer system's transducer nodes by beam number, from the
+// header records 171 of that system only.
+TEST(SampleSources, BeamNumbersOfAMultiTransducerSystem) {
+  CHdrList header;
+  header.SetVersion(700, 18);
+  std::vector<std::uint8_t> system221(336, 0);
+  const std::int32_t variant = 1, systemId = 5;
+  std::memcpy(system221.data(), &variant, 4);
+  std::memcpy(system221.data() + 4, &systemId, 4);
+  header.AddRecord(221, 336, system221.data(), -1);
+  header.FindEntry(221, 1)->nLink = 0;
+  const struct {
+    std::int32_t system, node;
+    const char* beam;
+  } transducers[] = {{5, 11, "1"}, {5, 12, "2"}, {6, 11, "3"}, {5, 99, "4"}, {5, 12, "x"}};
+  for (const auto& t : transducers) {
+    std::vector<std::uint8_t> r(32, 0);
+    std::memcpy(r.data(), &t.system, 4);
+    std::memcpy(r.data() + 4, &t.node, 4);
+    std::memcpy(r.data() + 8, t.beam, std::strlen(t.beam));
+    header.AddRecord(171, 32, r.data(), -1);
+  }
+  CSysDefList systems;
+  sSysDef mbe{};
+  mbe.nSystemId = systemId;
+  mbe.nSystemType = 26;
+  systems.Append(mbe);
+  CNodeDefList nodes;
+  for (std::int32_t number : {11, 12}) {
+    sNodeDef node{};
+    node.nNodeId = 100 + number;
+    node.nNodeNumber = number;
+    nodes.Append(node);
+  }
+  CObsDefList observations;
+  CObjDefList objects;
+  CRynexExportList list;
+  list.BindDatabase({&header, &systems, &observations, &nodes, &objects}, "/nonexistent.db");
+  const CRawObsDb* source = list.RawObsMap().GetSource(0, 0, systemId, 0, 0);
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->beamNodes.size(), 2u);
+  EXPECT_EQ(source->beamNodes.at(1)->nNodeId, 111);
+  EXPECT_EQ(source->beamNodes.at(2)->nNodeId, 112);
+  EXPECT_EQ(source->headerRecordId, 221);
 }

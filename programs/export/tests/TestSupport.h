@@ -10,6 +10,7 @@
 #include "core/TimeTexts.h"
 #include "surveydb/CKVEFile.h"
 #include "surveydb/RawRecordCodes.h"
+#include "surveydb/RawRecordConverters.h"
 
 namespace export_test {
 
@@ -87,6 +88,30 @@ inline void WriteResults(const std::filesystem::path& path, const std::vector<do
   const std::uint64_t empty = f.BeginBlock();
   f.EndBlock(empty, 0, 16);
   chain(176, 17);
+}
+
+// Block 7 with one chain of observation records (94) per value list.
+inline std::vector<std::int32_t> WriteObservationChains(const std::filesystem::path& path,
+                                                 const std::vector<std::vector<std::pair<double, double>>>& chains) {
+  CKVEFile f;
+  f.Open(path, CKVEFile::modeCreate);
+  f.WriteValue(std::int32_t{1});
+  const std::uint64_t base = f.BeginBlock();
+  std::vector<std::int32_t> firsts;
+  for (const auto& chain : chains) {
+    std::int32_t first = -1, last = -1;
+    for (const auto& [seconds, value] : chain) {
+      std::uint8_t observation[40] = {}, raw[40] = {};
+      const SYSTEMTIME st = SystemTimeFromKveTime(At(seconds));
+      std::memcpy(observation, &st, sizeof st);
+      std::memcpy(observation + 24, &value, 8);
+      ObservationValueToRaw94(observation, raw);
+      f.AppendChainedRecord(raw, sizeof raw, first, last, base);
+    }
+    firsts.push_back(first);
+  }
+  f.EndBlock(base, f.GetPosition() - base, 7);
+  return firsts;
 }
 
 }  // namespace export_test

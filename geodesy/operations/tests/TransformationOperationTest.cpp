@@ -1,0 +1,53 @@
+// The transformation operations: the geocentric record of a datum taken
+// from the owner's datum operation, fixed shifts, and missing transforms.
+
+#include "stub_operations.h"
+
+#include "geodesy/definitions/datum_ellipsoid.h"
+#include "geodesy/definitions/datum_meridian.h"
+#include "geodesy/operations/fixed_shift_operation.h"
+#include "geodesy/operations/geodetic_datum_operation.h"
+#include "geodesy/operations/operation_errors.h"
+#include "geodesy/operations/transformation_operation.h"
+#include "geodesy/projections/affine.h"
+
+#include <gtest/gtest.h>
+
+using namespace Kve::geo2;
+
+TEST(TransformationOperation, GeocentricRecordFromTheDatumOperation)
+{
+    geodetic_datum_operation datum(datum_ellipsoid::construct_wgs84(), datum_meridian::greenwich());
+    datum.set_datum_index(0);
+    transformation_matrix_operation shift(new affine(1, 2, 3, 0, 0, 0, 0, 0));
+    shift.set_source_datum_index(0);
+    shift.set_target_datum_index(1);
+    test::stub_owner owner;
+    owner.operations = {&datum};
+    shift.set_owner(&owner);
+
+    const coordinate geocentric = datum.apply_forward(coordinate("WGS 84", 0, 274, {0.1, 0.8, 10.0}));
+    const coordinate moved = shift.apply_geocentric(0);
+    EXPECT_NEAR(moved.point.x, geocentric.point.x + 1, 1e-9);
+    EXPECT_NEAR(moved.point.z, geocentric.point.z + 3, 1e-9);
+    EXPECT_THROW(shift.apply_geocentric(5), undefined_result);
+    shift.set_owner(nullptr);
+    EXPECT_THROW(shift.apply_geographic(0), undefined_result);
+}
+
+TEST(TransformationOperation, MissingTransformAndFixedShift)
+{
+    transformation_matrix_operation empty(nullptr);
+    EXPECT_THROW(empty.apply_forward(coordinate("", 4113, {1, 2, 3})), undefined_result);
+    EXPECT_THROW(empty.apply_reverse(coordinate("", 4113, {1, 2, 3})), undefined_result);
+
+    fixed_shift_operation lower({0, 0, -30}, "MSL", 4);
+    const coordinate down = lower.apply_forward(coordinate("", 4, 530, {5, 50, 100}));
+    EXPECT_EQ(down.point.z, 70.0);
+    EXPECT_EQ(lower.apply_reverse(coordinate("", 4, 4132, {5, 50, 70})).point.z, 100.0);
+    fixed_shift_operation apart({0, 0, 1}, "A", "B", 1, 2);
+    EXPECT_EQ(apart.find_datum(operation_kinds::fixed_shift, 2), &apart);
+    EXPECT_EQ(apart.find_datum(operation_kinds::map_projection, 2), nullptr);
+    lower.release();
+    EXPECT_EQ(lower.apply_forward(coordinate("", 4, 530, {5, 50, 100})).point.z, 100.0);
+}

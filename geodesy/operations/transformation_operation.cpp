@@ -1,0 +1,129 @@
+#include "geodesy/operations/transformation_operation.h"
+
+#include "geodesy/operations/operation_errors.h"
+#include "geodesy/operations/operation_owner.h"
+#include "geodesy/projections/norway_offshore.h"
+
+namespace Kve::geo2
+{
+namespace
+{
+
+xyz ToXyz(const vertex3d& v) { return {v.x, v.y, v.z}; }
+vertex3d ToVertex(const xyz& p) { return {p.x, p.y, p.z}; }
+
+[[noreturn]] void ThrowMissing(const xyz& p) { throw undefined_result(p, result_not_defined_text); }
+
+} // namespace
+
+transformation_operation::transformation_operation(std::int32_t op_kind, coordinate_kind kind,
+                                                   const std::string& source_name,
+                                                   const std::string& target_name)
+    : operation(kind, kind, source_name, target_name, op_kind)
+{
+}
+
+transformation_operation::transformation_operation(std::int32_t op_kind, coordinate_kind source_kind,
+                                                   coordinate_kind target_kind, const std::string& source_name,
+                                                   const std::string& target_name)
+    : operation(source_kind, target_kind, source_name, target_name, op_kind)
+{
+}
+
+coordinate transformation_operation::apply_geocentric(std::int32_t datum)
+{
+    return apply_from_datum(datum, kinds::geocentric_metre);
+}
+
+coordinate transformation_operation::apply_geographic(std::int32_t datum)
+{
+    return apply_from_datum(datum, kinds::geographic_radian);
+}
+
+coordinate transformation_operation::apply_from_datum(std::int32_t datum, coordinate_kind kind)
+{
+    operation* datum_op = owner_find_datum_operation(operation_kinds::geodetic_datum, datum);
+    if (!datum_op)
+        ThrowMissing({});
+    return apply(datum_op->get_result(datum, kind));
+}
+
+transform_operation::transform_operation(std::int32_t op_kind, coordinate_kind kind, transform* forward)
+    : transformation_operation(op_kind, kind, "", "")
+{
+    set_transform(forward);
+}
+
+transform_operation::transform_operation(std::int32_t op_kind, coordinate_kind source_kind,
+                                         coordinate_kind target_kind, const std::string& name, transform* forward)
+    : transformation_operation(op_kind, source_kind, target_kind, name, name)
+{
+    set_transform(forward);
+}
+
+transform_operation::transform_operation(const transform_operation& other)
+    : transformation_operation(other), m_forward(other.m_forward ? other.m_forward->clone() : nullptr),
+      m_reverse(other.m_reverse ? other.m_reverse->clone() : nullptr)
+{
+}
+
+void transform_operation::set_transform(transform* forward)
+{
+    std::unique_ptr<transform> owned(forward);
+    m_reverse.reset();
+    m_forward = std::move(owned);
+    if (m_forward)
+        m_reverse.reset(m_forward->create_inverse());
+}
+
+void transform_operation::release()
+{
+    m_forward.reset();
+    m_reverse.reset();
+}
+
+coordinate transform_operation::apply_forward(const coordinate& c)
+{
+    if (!m_forward)
+        ThrowMissing(c.point);
+    if (!matches_source(c))
+        return reject_input(c, target);
+    if (!forward_needed(c.point) && target.is_valid())
+        return target;
+    source.point = c.point;
+    source.state |= state_point;
+    target.point = ToXyz(m_forward->apply(ToVertex(c.point)));
+    target.state = state_point;
+    return target;
+}
+
+coordinate transform_operation::apply_reverse(const coordinate& c)
+{
+    if (!m_reverse)
+        ThrowMissing(c.point);
+    if (!matches_target(c))
+        return reject_input(c, source);
+    if (!reverse_needed(c.point) && source.is_valid())
+        return source;
+    target.point = c.point;
+    target.state |= state_point;
+    source.point = ToXyz(m_reverse->apply(ToVertex(c.point)));
+    source.state = state_point;
+    return source;
+}
+
+norway_offshore_operation::norway_offshore_operation(int variant)
+    : transform_operation(operation_kinds::norway_offshore, kinds::geocentric_metre,
+                          new norway_offshore_1991(variant)),
+      m_variant(variant)
+{
+}
+
+norway_offshore_operation_2001::norway_offshore_operation_2001(int variant)
+    : transform_operation(operation_kinds::norway_offshore, kinds::geocentric_metre,
+                          new norway_offshore_2001(variant)),
+      m_variant(variant)
+{
+}
+
+} // namespace Kve::geo2

@@ -1,0 +1,108 @@
+#pragma once
+// The base of the operations that transformation definitions build, and
+// the operation that applies one point transform (and its inverse) between
+// its two ends: the matrix, geographic, null, polynomial and Norway
+// offshore operations are of this kind.
+
+#include "geodesy/operations/operation.h"
+#include "geodesy/projections/transform.h"
+
+#include <memory>
+
+namespace Kve::geo2
+{
+
+class transformation_operation : public operation
+{
+public:
+    /// Both ends of `kind`.
+    transformation_operation(std::int32_t op_kind, coordinate_kind kind, const std::string& source_name,
+                             const std::string& target_name);
+    transformation_operation(std::int32_t op_kind, coordinate_kind source_kind, coordinate_kind target_kind,
+                             const std::string& source_name, const std::string& target_name);
+    transformation_operation(const transformation_operation&) = default;
+
+    /// The record of datum `datum` in geocentric (geographic) coordinates,
+    /// taken from the owner's geodetic datum operation of that datum, then
+    /// applied to this operation. Throws undefined_result when the owner
+    /// has no such operation.
+    virtual coordinate apply_geocentric(std::int32_t datum);
+    virtual coordinate apply_geographic(std::int32_t datum);
+
+private:
+    coordinate apply_from_datum(std::int32_t datum, coordinate_kind kind);
+};
+
+/// A forward transform and its inverse, both owned; a missing one throws
+/// undefined_result when its direction is applied.
+class transform_operation : public transformation_operation
+{
+public:
+    /// Takes over `forward` (may be null) and builds its inverse.
+    transform_operation(std::int32_t op_kind, coordinate_kind kind, transform* forward);
+    transform_operation(std::int32_t op_kind, coordinate_kind source_kind, coordinate_kind target_kind,
+                        const std::string& name, transform* forward);
+    transform_operation(const transform_operation& other);
+
+    /// Deletes both, then takes over the new one and its inverse.
+    void set_transform(transform* forward);
+    const transform* forward_transform() const { return m_forward.get(); }
+    const transform* reverse_transform() const { return m_reverse.get(); }
+
+    void release() override;
+    operation* clone() const override { return new transform_operation(*this); }
+    coordinate apply_forward(const coordinate& c) override;
+    coordinate apply_reverse(const coordinate& c) override;
+
+private:
+    std::unique_ptr<transform> m_forward;
+    std::unique_ptr<transform> m_reverse;
+};
+
+class transformation_matrix_operation : public transform_operation
+{
+public:
+    /// Geocentric at both ends; takes over the transform (an affine or an identity).
+    explicit transformation_matrix_operation(transform* forward)
+        : transform_operation(operation_kinds::transformation_matrix, kinds::geocentric_metre, forward)
+    {
+    }
+    operation* clone() const override { return new transformation_matrix_operation(*this); }
+};
+
+class transformation_geo_operation : public transform_operation
+{
+public:
+    /// Geographic radians at both ends; takes over the transform.
+    explicit transformation_geo_operation(transform* forward)
+        : transform_operation(operation_kinds::transformation_geo, kinds::geographic_radian, forward)
+    {
+    }
+    operation* clone() const override { return new transformation_geo_operation(*this); }
+};
+
+/// Geocentric at both ends, kind 14: the 1991 pair for variants 0 and 1.
+class norway_offshore_operation : public transform_operation
+{
+public:
+    explicit norway_offshore_operation(int variant);
+    int variant() const { return m_variant; }
+    operation* clone() const override { return new norway_offshore_operation(*this); }
+
+private:
+    int m_variant;
+};
+
+/// The 2001 pair for variants 2 and above.
+class norway_offshore_operation_2001 : public transform_operation
+{
+public:
+    explicit norway_offshore_operation_2001(int variant);
+    int variant() const { return m_variant; }
+    operation* clone() const override { return new norway_offshore_operation_2001(*this); }
+
+private:
+    int m_variant;
+};
+
+} // namespace Kve::geo2

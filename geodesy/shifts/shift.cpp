@@ -1,0 +1,86 @@
+#include "geodesy/shifts/shift.h"
+
+#include "core/StringUtilities.h"
+#include "geodesy/operations/grid_keywords.h"
+
+namespace Kve::geo2
+{
+namespace
+{
+
+std::string WithExtension(const std::string& name, const std::string& extension)
+{
+    return Kve::string_contains(name, extension, true) ? name : name + extension;
+}
+
+} // namespace
+
+shift_grid::shift_grid() : shift(0)
+{
+    set_name("grid shift");
+}
+
+shift_grid::shift_grid(const shift& other) : shift(other)
+{
+    if (const auto* grid = dynamic_cast<const shift_grid*>(&other))
+    {
+        first_file = grid->first_file;
+        second_file = grid->second_file;
+        height_file = grid->height_file;
+    }
+}
+
+shift_geographic::shift_geographic()
+{
+    component_kind = 0x000F;
+    coordinate_kind = 530;
+    file_format = 0;
+    interpolation = 0;
+}
+
+shift_ntv2::shift_ntv2(const std::string& file_name)
+{
+    file_format = 6;
+    first_file = WithExtension(file_name, ".gsb");
+}
+
+shift_nadcon::shift_nadcon(const std::string& stem)
+{
+    file_format = 8;
+    scale = {1.0 / 3600.0, -1.0 / 3600.0, 1.0 / 3600.0};
+    first_file = WithExtension(stem, ".los");
+    second_file = WithExtension(stem, ".las");
+}
+
+shift_projected::shift_projected()
+{
+    component_kind = 0x000F;
+    coordinate_kind = 4116;
+    file_format = 10;
+    interpolation = 0;
+}
+
+shift_ostn02::shift_ostn02()
+{
+    first_file = "OSTN02E.BIN";
+    second_file = "OSTN02N.BIN";
+    scale = {-1.0, -1.0, -1.0};
+    mask_value = grid_defaults().grid_mask_value;
+}
+
+shift_ostn15::shift_ostn15()
+{
+    first_file = "OSTN15E.BIN";
+    second_file = "OSTN15N.BIN";
+    scale = {-1.0, -1.0, -1.0};
+    mask_value = grid_defaults().grid_mask_value;
+}
+
+shift_tin::shift_tin() : shift(1)
+{
+    set_name("TIN shift");
+    component_kind = 240;
+    coordinate_kind = 4116;
+}
+
+} // namespace Kve::geo2

@@ -1,0 +1,829 @@
+// The sensor categories of the online outputs: each reads the newest raw
+// record of its system and fills its fields; the eventing system also
+// filters by event id and expands over a list of ids.
+
+#include "online/CRynexOutputList.h"
+
+#include "core/LittleEndian.h"
+#include "online/ControllerItems.h"
+
+#include "layout/EvaluatorSupport.h"
+#include "layout/SourceSelection.h"
+#include "geometry/CSurveyLine.h"
+#include "online/CFiredEvent.h"
+#include "online/CSoundVelocityObs.h"
+#include "online/GenericEventData.h"
+#include "platform/UnitLibrary.h"
+#include "session/CVelocityProfile.h"
+#include "surveydb/CEsDtmDefList.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/RawRecordConverters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace
+{
+
+using RynexEvaluation::ForEachSubItem;
+using RynexEvaluation::MarkNoData;
+using RynexEvaluation::SecondsBetween;
+
+std::string SystemName(const sSysDef* system)
+{
+    return system ? std::string(system->szName, strnlen(system->szName, sizeof system->szName)) : std::string();
+}
+
+std::string ObservationName(const sObsDef& observation)
+{
+    return std::string(observation.szName, strnlen(observation.szName, sizeof observation.szName));
+}
+
+/// A raw length in the definition's unit kind to the survey unit.
+double ToUnits(double value, const sObsDef* observation)
+{
+    if (!observation)
+        return value;
+    if (observation->nUnitKind == 0 || observation->nUnitKind == 20)
+        return UnitLib::MetersToUnits(value);
+    if (observation->nUnitKind == 1)
+        return UnitLib::FeetToUnits(value);
+    return value;
+}
+
+/// Runs the stale text step on a sub-item that was just set.
+void StaleAfterSet(const CRynexItem& group, bool stale, CRynexItem& sub)
+{
+    if (stale)
+        RynexEvaluation::ApplyStaleText(group, sub);
+}
+
+} // namespace
+
+void CRynexOutputList::EvaluateSystemObsItem(int index, CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    const std::int32_t observationId = item.sourceIds[CRynexItem::SlotObservation1];
+    std::uint8_t record[RawSize::Value] = {};
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry || !RawObs.FindRawObs(index, systemId, observationId, record))
+        return;
+    const sObsDef* observation = observations ? observations->FindObservation(observationId) : nullptr;
+    if (!observation && entry->observations.size() == 1)
+        observation = entry->observations.front();
+    const CKVETime time = RecordTimeAt(record, 0);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 168: sub.SetValueText(SystemName(entry->system)); break;
+        case 169: sub.SetValueInt(systemId); break;
+        case 170: if (!observation) return; sub.SetValueText(ObservationName(*observation)); break;
+        case 171: sub.SetValueInt(observationId); break;
+        case 172: sub.SetValueTime(time); break;
+        case 173:
+        {
+            if (!observation)
+                return;
+            double value = Kve::GetLE<double>(record, 24);
+            if ((item.property.flags | sub.property.flags) & 0x8)
+                value = GetObservationValue(value, observation);
+            sub.SetValueDouble(ToUnits(value, observation));
+            break;
+        }
+        case 174: sub.SetValueDouble(age); break;
+        case 175: sub.SetValueDouble(Kve::GetLE<float>(record, 32)); break;
+        case 176:
+            if (!observation)
+                return;
+            switch (sub.property.parameter)
+            {
+            case 1: sub.SetValueDouble(observation->fStdDev); break;
+            case 2: sub.SetValueDouble(observation->dOffset1); break;
+            case 3: sub.SetValueDouble(observation->dParamC); break;
+            case 4: sub.SetValueDouble(observation->dScale); break;
+            default: return;
+            }
+            break;
+        case 177: if (!observation) return; sub.SetValueText(ObservationSlotText(*observation)); break;
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+}
+
+void CRynexOutputList::EvaluateMruItem(int index, CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry)
+        return;
+    std::uint8_t record[RawSize::Attitude] = {};
+    RawObsRequest request;
+    request.attitudeRecord = record;
+    if (!RawObs.GetRawObs(index, systemId, request))
+        return;
+    const CKVETime time = RecordTimeAt(record, 0);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    static constexpr std::size_t kId[] = {16, 36, 52};
+    static constexpr std::size_t kValue[] = {24, 40, 56};
+    static constexpr std::size_t kQuality[] = {32, 48, 64};
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        if (id == 268)
+            sub.SetValueText(SystemName(entry->system));
+        else if (id == 269)
+            sub.SetValueInt(systemId);
+        else if (id == 270)
+            sub.SetValueTime(time);
+        else if (id >= 271 && id <= 273)
+        {
+            const auto slot = static_cast<std::size_t>(id - 271);
+            double value = Kve::GetLE<double>(record, kValue[slot]);
+            if ((item.property.flags | sub.property.flags) & 0x8)
+            {
+                // Pitch, roll and heave are corrected with the system's
+                // first, second and third definition.
+                if (entry->observations.size() < 3)
+                    throw std::invalid_argument("motion sensor with fewer than three observation definitions");
+                value = GetObservationValue(value, entry->observations[slot]);
+            }
+            sub.SetValueDouble(value);
+        }
+        else if (id == 274)
+            sub.SetValueDouble(age);
+        else if (id >= 275 && id <= 277)
+            sub.SetValueDouble(Kve::GetLE<float>(record, kQuality[id - 275]));
+        else if (id >= 278 && id <= 280)
+            sub.SetValueInt(Kve::GetLE<std::int32_t>(record, kId[id - 278]));
+        else
+            return;
+        StaleAfterSet(item, stale, sub);
+    });
+}
+
+std::vector<std::int32_t> CRynexOutputList::EvaluateMultibeamItem(int index, CRynexItem& item,
+                                                                  const CKVETime& referenceTime, CallState& call)
+{
+    MarkNoData(item);
+    std::vector<std::int32_t> expansion;
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry || entry->pingHeader.size() < RawSize::PingHeader)
+        return expansion;
+    const std::int32_t key = CRawObsIpcMap::Key(index, systemId);
+    if (!call.multibeamPings.count(key))
+    {
+        RawObsRequest request;
+        request.mode = CRawObsIpcMap::kMultibeamMode;
+        call.multibeamPings[key] = RawObs.GetRawObs(index, systemId, request) != nullptr;
+    }
+    if (!call.multibeamPings[key])
+        return expansion;
+
+    const std::uint8_t* header = entry->pingHeader.data();
+    const std::int32_t beamKind = Kve::GetLE<std::int16_t>(header, 26);
+    const std::int32_t beamCount = entry->beamCount;
+    auto beamAt = [&](std::int32_t i) { return entry->beams.data() + static_cast<std::size_t>(i) * RawSize::Beam; };
+    auto beamNumber = [&](std::int32_t i) { return Kve::GetLE<std::int32_t>(beamAt(i), 44); };
+
+    std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
+    if (selection == SourceSelection::List)
+    {
+        ParseIdList(item, expansion);
+        return expansion;
+    }
+    if (selection == SourceSelection::All)
+    {
+        for (std::int32_t i = 0; i < beamCount; ++i)
+            expansion.push_back(beamNumber(i));
+        return expansion;
+    }
+    const bool multiTransducer = entry->system && entry->system->nSystemType == 26;
+    RynexNodeResult position;
+    const sNodeDef* node = !multiTransducer && item.sourceIds[CRynexItem::SlotNode1] >= 1
+                               ? GetNodeResult(item, nullptr, 1, nullptr, position, false)
+                               : nullptr;
+    double mounting = 0.0;
+    if (entry->transducerRecord.size() >= 56)
+        mounting = Kve::GetLE<float>(entry->transducerRecord.data(),
+                                     Kve::GetLE<std::int32_t>(entry->transducerRecord.data(), 28) == 2 ? 52 : 48);
+    if (selection == SourceSelection::Center || (selection == SourceSelection::Nadir && multiTransducer))
+        selection = (beamCount + 1) / 2;
+    else if (selection == SourceSelection::Nadir)
+    {
+        double best = 0.0;
+        for (std::int32_t i = 0; i < beamCount; ++i)
+        {
+            const std::uint8_t* beam = beamAt(i);
+            const double angle = beamKind == 1
+                                     ? std::atan2(Kve::GetLE<double>(beam, 8), Kve::GetLE<double>(beam, 24)) * 180.0 / M_PI
+                                     : Kve::GetLE<double>(beam, 24);
+            const double off = std::abs(angle - mounting);
+            if (i == 0 || off < best)
+            {
+                best = off;
+                selection = beamNumber(i);
+            }
+        }
+    }
+
+    const std::uint8_t* beam = nullptr;
+    for (std::int32_t i = 0; i < beamCount && !beam; ++i)
+        if (beamNumber(i) == selection)
+            beam = beamAt(i);
+    // A multi-transducer system's beam names its transducer node.
+    if (multiTransducer && selection >= 1)
+    {
+        const auto mapped = entry->beamNodes.find(selection);
+        if (mapped != entry->beamNodes.end() && mapped->second)
+        {
+            item.sourceIds[CRynexItem::SlotNode1] = mapped->second->nNodeId;
+            node = GetNodeResult(item, nullptr, 1, nullptr, position, false);
+        }
+    }
+
+    const CKVETime time = RecordTimeAt(header, 2);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    const double soundVelocity = Kve::GetLE<double>(header, 32);
+    const std::int32_t sampleRate = Kve::GetLE<std::int32_t>(header, 68);
+    const float pingRate = Kve::GetLE<float>(header, 40);
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 205: sub.SetValueText(SystemName(entry->system)); break;
+        case 206: sub.SetValueInt(systemId); break;
+        case 207: sub.SetValueTime(time); break;
+        case 208: sub.SetValueDouble(UnitLib::MetersToUnits(soundVelocity)); break;
+        case 209: sub.SetValueInt(sampleRate); break;
+        case 210: sub.SetValueInt(Kve::GetLE<std::int32_t>(header, 44)); break;
+        case 211: sub.SetValueInt(Kve::GetLE<std::int32_t>(header, 72)); break;
+        case 212: sub.SetValueInt(beamCount); break;
+        case 213: sub.SetValueDouble(age); break;
+        case 214: sub.SetValueDouble(pingRate); break;
+        case 215: sub.SetValueInt(static_cast<std::int32_t>(beamCount * pingRate)); break;
+        case 216: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(header, 64)); break;
+        case 217: sub.SetValueDouble(Kve::GetLE<double>(header, 56)); break;
+        case 218: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+        case 219: if (!node) return; sub.SetValueDouble(position.easting); break;
+        case 220: if (!node) return; sub.SetValueDouble(position.northing); break;
+        case 221: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.latitudeWgs84 : position.latitude); break;
+        case 222: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.longitudeWgs84 : position.longitude); break;
+        case 223: if (!node) return; sub.SetValueDouble(SelectHeightValue(sub.property, position)); break;
+        case 224:
+        {
+            if (!node || !beam) return;
+            const double first = Kve::GetLE<double>(beam, 8);
+            const double third = Kve::GetLE<double>(beam, 24);
+            double range = 0.0;
+            if (beamKind == 0 || beamKind == 2 || beamKind == 3 || beamKind == 21)
+            {
+                range = UnitLib::MetersToUnits(soundVelocity) * first / (sampleRate != 0 ? sampleRate : 1);
+                if (beamKind != 21)
+                    range *= std::cos((third - mounting) * M_PI / 180.0);
+            }
+            else if (beamKind == 1 || beamKind == 20)
+                range = UnitLib::MetersToUnits(beamKind == 1 ? third : first);
+            sub.SetValueDouble(range - position.heights[0]);
+            break;
+        }
+        case 225:
+            if (!node || !velocityProfile || velocityProfile->Samples().empty()) return;
+            sub.SetValueDouble(velocityProfile->GetVelocityAtDepth(position.heights[0]));
+            break;
+        default:
+        {
+            if (!beam || id < 226 || id > 239)
+                return;
+            const double first = Kve::GetLE<double>(beam, 8);
+            const double second = Kve::GetLE<double>(beam, 16);
+            const double third = Kve::GetLE<double>(beam, 24);
+            const double delay = Kve::GetLE<double>(beam, 0);
+            switch (id)
+            {
+            case 226: sub.SetValueTime(delay != 0.0 ? time + delay : time); break;
+            case 227: sub.SetValueInt(Kve::GetLE<std::int32_t>(beam, 44)); break;
+            case 228: if (beamKind == 1) return; sub.SetValueDouble(first); break;
+            case 229:
+                if (beamKind == 1)
+                    sub.SetValueDouble(UnitLib::MetersToUnits(std::sqrt(first * first + second * second + third * third)));
+                else
+                    sub.SetValueDouble(UnitLib::MetersToUnits(soundVelocity) * first / (sampleRate != 0 ? sampleRate : 1));
+                break;
+            case 230: if (beamKind != 0) return; sub.SetValueDouble(second); break;
+            case 231: case 232: case 233:
+                if (beamKind != 1) return;
+                sub.SetValueDouble(UnitLib::MetersToUnits(id == 231 ? first : id == 232 ? second : third));
+                break;
+            case 234:
+                if (beamKind != 1)
+                    sub.SetValueDouble(third);
+                else if (sub.property.flags & 0x4)
+                    sub.SetValueDouble(std::atan2(std::hypot(first, second), third) * 180.0 / M_PI);
+                else
+                    sub.SetValueDouble(RynexEvaluation::Fold360(std::atan2(first, second) * 180.0 / M_PI));
+                break;
+            case 235: sub.SetValueDouble(delay); break;
+            case 236: sub.SetValueInt(Kve::GetLE<std::int16_t>(beam, 40)); break;
+            case 237: sub.SetValueDouble(Kve::GetLE<double>(beam, 32)); break;
+            case 238: sub.SetValueInt(beam[42]); break;
+            case 239: sub.SetValueInt(beam[43]); break;
+            default: return;
+            }
+        }
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+    return expansion;
+}
+
+std::vector<std::int32_t> CRynexOutputList::EvaluateEventItem(int index, CRynexItem& item,
+                                                              const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    std::vector<std::int32_t> expansion;
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry)
+        return expansion;
+    Kve::Tovra::Data::GenericEventData event;
+    RawObsRequest request;
+    request.eventData = &event;
+    if (!RawObs.GetRawObs(index, systemId, request))
+        return expansion;
+    const std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
+    if (selection == SourceSelection::List)
+    {
+        ParseIdList(item, expansion);
+        return expansion;
+    }
+    if (selection != SourceSelection::Any && selection != 0 && selection != event.EventId)
+        return expansion;
+
+    const CKVETime time = event.Time;
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    auto property = [&](std::int32_t code) { return event.FindProperty(code); };
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 641:
+        {
+            const auto path = EventDefinitionPaths.find(systemId);
+            sub.SetValueText(path == EventDefinitionPaths.end() ? std::string() : path->second);
+            break;
+        }
+        case 642:
+            sub.SetValueText(std::string(reinterpret_cast<const char*>(EventSettingsHeader.data()),
+                                         strnlen(reinterpret_cast<const char*>(EventSettingsHeader.data()), 260)));
+            break;
+        case 643: sub.SetValueInt(event.EventId); break;
+        case 644:
+        case 645:
+        case 646:
+        {
+            const auto found = std::find_if(EventTemplates.begin(), EventTemplates.end(),
+                                            [&](const auto& t) { return t.Id.TemplateId == event.EventId; });
+            if (found == EventTemplates.end())
+                return;
+            sub.SetValueText(id == 644 ? found->Id.Code : id == 645 ? found->Id.Abbreviation : found->Id.Description);
+            break;
+        }
+        case 650: case 651: case 652: case 653: case 654: case 655:
+        {
+            if (!FiredEvents || FiredEvents->empty())
+                return;
+            const Kve::Event::CFiredEvent& fired = FiredEvents->back();
+            if (id == 652)
+                sub.SetValueDouble(fired.Easting);
+            else if (id == 653)
+                sub.SetValueDouble(fired.Northing);
+            else if (id == 654 || id == 655)
+            {
+                double latitude = fired.Latitude;
+                double longitude = fired.Longitude;
+                if (!(sub.property.flags & 0x2) &&
+                    !(datum && datum->GridToGeographic(fired.Easting, fired.Northing, IRynexDatum::TargetSurvey,
+                                                       latitude, longitude)))
+                    return;
+                sub.SetValueGeo(id == 654 ? latitude : longitude);
+            }
+            else
+            {
+                if (!sources_.CurrentLine || sources_.CurrentLine->GetSectionCount() == 0)
+                    return;
+                CSurveyLine line = *sources_.CurrentLine;
+                sub.SetValueDouble(id == 650 ? line.GetKp(fired.Easting, fired.Northing) * 0.001
+                                             : line.GetOffset(fired.Easting, fired.Northing));
+            }
+            break;
+        }
+        case 647: sub.SetValueTime(time); break;
+        case 648: sub.SetValueDouble(age); break;
+        case 649: sub.SetValueInt(event.EventNumber); break;
+        case 656:
+        case 660:
+        {
+            const auto* found = property(id == 656 ? 'd' : 'h');
+            sub.SetValueText(found ? found->Value : std::string());
+            break;
+        }
+        case 657: case 658: case 659:
+        {
+            const auto* found = property(id == 657 ? 'e' : id == 658 ? 'f' : 'g');
+            if (!found)
+                return;
+            sub.SetValueDouble(std::strtod(found->Value.c_str(), nullptr));
+            break;
+        }
+        case 661:
+        {
+            const auto* found = property(sub.property.parameter);
+            if (!found)
+                return;
+            sub.SetValueText(found->Value);
+            break;
+        }
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+    return expansion;
+}
+
+void CRynexOutputList::EvaluateEchosounderItem(int index, CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry || entry->observations.empty())
+        return;
+    std::uint8_t record[RawSize::Echosounder] = {};
+    record[0] = 1;
+    const std::int16_t word2 = 2;
+    const std::int16_t word10 = 10;
+    std::memcpy(record + 24, &word2, 2);
+    std::memcpy(record + 26, &word10, 2);
+    RawObsRequest request;
+    request.observationId = entry->observations.front()->nObsId;
+    request.echosounderRecord = record;
+    if (!RawObs.GetRawObs(index, systemId, request))
+        return;
+    const sObsDef* observation = entry->observations.front();
+    const sEsDtmDef* definition = echosounders ? echosounders->FindById(systemId) : nullptr;
+    EchosounderDepthSettings settings;
+    if (definition)
+        std::memcpy(&settings.soundVelocityMode, reinterpret_cast<const std::uint8_t*>(definition) + 658, 2);
+    // Mode 3 takes the velocity of a sound-velocity observation at the
+    // record time; one reader per observation lives with the list.
+    double givenVelocity = 0.0;
+    if (definition && settings.soundVelocityMode == 3)
+    {
+        const std::int32_t velocityId = Kve::GetLE<std::int32_t>(definition, 668);
+        const sObsDef* velocityObservation = observations ? observations->FindObservation(velocityId) : nullptr;
+        auto& reader = SoundVelocityObs[velocityId];
+        if (!reader && velocityObservation)
+        {
+            reader = std::make_unique<CSoundVelocityObs>();
+            reader->SetObservation(velocityObservation, 1.0);
+        }
+        if (reader && reader->IsValid() && reader->Update())
+            givenVelocity = reader->GetVelocity(RecordTimeAt(record, 2));
+    }
+    EchosounderDepths depths;
+    const bool corrected = ComputeEchosounderDepths(record, definition ? &settings : nullptr, givenVelocity,
+                                                    settings.soundVelocityMode == 2 ? velocityProfile : nullptr, 1.0,
+                                                    depths);
+    const CKVETime time = RecordTimeAt(record, 2);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    const std::uint16_t status = Kve::GetLE<std::uint16_t>(record, 68);
+    RynexNodeResult position;
+    const sNodeDef* node = item.sourceIds[CRynexItem::SlotNode1] >= 1
+                               ? GetNodeResult(item, nullptr, 1, nullptr, position, false)
+                               : nullptr;
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        const bool wantCorrected = ((item.property.flags | sub.property.flags) & 0x8) != 0;
+        switch (id)
+        {
+        case 181: sub.SetValueText(SystemName(entry->system)); break;
+        case 182: sub.SetValueInt(systemId); break;
+        case 183: sub.SetValueTime(time); break;
+        case 184:
+            if (wantCorrected && !corrected)
+                return;
+            sub.SetValueDouble(ToUnits(wantCorrected ? depths.correctedBelowTransducer : depths.belowTransducer, observation));
+            break;
+        case 185:
+            sub.SetValueDouble(ToUnits(wantCorrected ? depths.actualSoundVelocity : depths.soundVelocityUsed, observation));
+            break;
+        case 186: sub.SetValueInt(settings.soundVelocityMode); break;
+        case 187: sub.SetValueDouble(ToUnits(depths.draft, observation)); break;
+        case 188: if (!(status & 0x4)) return; sub.SetValueDouble(ToUnits(Kve::GetLE<float>(record, 60), observation)); break;
+        case 189: if (!(status & 0x8)) return; sub.SetValueDouble(ToUnits(Kve::GetLE<float>(record, 64), observation)); break;
+        case 190: sub.SetValueInt(status); break;
+        case 191: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(record, 72)); break;
+        case 192: sub.SetValueDouble(age); break;
+        case 193: sub.SetValueDouble(Kve::GetLE<double>(record, 48)); break;
+        case 194: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+        case 195: if (!node) return; sub.SetValueDouble(position.easting); break;
+        case 196: if (!node) return; sub.SetValueDouble(position.northing); break;
+        case 197: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.latitudeWgs84 : position.latitude); break;
+        case 198: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.longitudeWgs84 : position.longitude); break;
+        case 199: if (!node) return; sub.SetValueDouble(SelectHeightValue(sub.property, position)); break;
+        case 200:
+            if (!node || !corrected) return;
+            sub.SetValueDouble(ToUnits(depths.correctedBelowSurface, observation) - position.heights[0]);
+            break;
+        case 201: if (!node) return; sub.SetValueDouble(node->dOffsetZ); break;
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+}
+
+void CRynexOutputList::EvaluateUsblItem(int index, CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    const std::int32_t transponder = item.sourceIds[CRynexItem::SlotNode1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry || entry->observations.empty())
+        return;
+    const sObsDef* slotObservation = nullptr;
+    for (const sObsDef* observation : entry->observations)
+        if (ObservationSlotNumber(*observation) == transponder)
+            slotObservation = observation;
+    std::uint8_t record[RawSize::Acoustic] = {};
+    RawObsRequest request;
+    request.slot = transponder;
+    request.acousticRecord = record;
+    if (!RawObs.GetRawObs(index, systemId, request))
+        return;
+    double x = Kve::GetLE<double>(record, 24);
+    double y = Kve::GetLE<double>(record, 40);
+    double z = Kve::GetLE<double>(record, 56);
+    if (item.property.flags & 0x8)
+    {
+        const double scale = entry->observations.front()->dScale;
+        x *= scale;
+        y *= scale;
+        z *= scale;
+    }
+    const CKVETime time = RecordTimeAt(record, 0);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    const sNodeDef* node = nodes ? nodes->FindNode(transponder) : nullptr;
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 284: sub.SetValueText(SystemName(entry->system)); break;
+        case 285: sub.SetValueInt(systemId); break;
+        case 286: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+        case 287: if (!node) return; sub.SetValueInt(node->nNodeId); break;
+        case 288: if (!slotObservation) return; sub.SetValueText(ObservationSlotText(*slotObservation)); break;
+        case 289: sub.SetValueTime(time); break;
+        case 290: sub.SetValueDouble(x); break;
+        case 291: sub.SetValueDouble(y); break;
+        case 292: sub.SetValueDouble(z); break;
+        case 293:
+            sub.SetValueDouble((sub.property.flags & 0x200) ? std::sqrt(x * x + y * y + z * z) : std::hypot(x, y));
+            break;
+        case 294: sub.SetValueDouble(age); break;
+        case 295: sub.SetValueDouble(Kve::GetLE<float>(record, 76)); break;
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+}
+
+void CRynexOutputList::EvaluateLaybackItem(int index, CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    const std::int32_t rangeId = item.sourceIds[CRynexItem::SlotObservation1];
+    const std::int32_t bearingId = item.sourceIds[CRynexItem::SlotObservation2];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry)
+        return;
+    std::uint8_t range[RawSize::Value] = {};
+    std::uint8_t bearing[RawSize::Value] = {};
+    const bool haveRange = RawObs.FindRawObs(index, systemId, rangeId, range) != nullptr;
+    const bool haveBearing = RawObs.FindRawObs(index, systemId, bearingId, bearing) != nullptr;
+    if (!haveRange)
+        return;
+    const sObsDef* observation = observations ? observations->FindObservation(rangeId) : nullptr;
+    if (!observation && entry->observations.size() == 1)
+        observation = entry->observations.front();
+    RynexNodeResult first;
+    RynexNodeResult second;
+    const sNodeDef* firstNode = item.sourceIds[CRynexItem::SlotNode1] >= 1
+                                    ? GetNodeResult(item, nullptr, 1, nullptr, first, false)
+                                    : nullptr;
+    const sNodeDef* secondNode = item.sourceIds[CRynexItem::SlotNode2] >= 1
+                                     ? GetNodeResult(item, nullptr, 2, nullptr, second, false)
+                                     : nullptr;
+    const CKVETime time = RecordTimeAt(range, 0);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    const double raw = Kve::GetLE<double>(range, 24);
+    const double corrected = GetObservationValue(raw, observation);
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        const bool wantCorrected = ((item.property.flags | sub.property.flags) & 0x8) != 0;
+        switch (id)
+        {
+        case 299: sub.SetValueText(SystemName(entry->system)); break;
+        case 300: sub.SetValueInt(systemId); break;
+        case 301: sub.SetValueTime(time); break;
+        case 302:
+            if (!(sub.property.flags & 0x200) && firstNode && secondNode)
+            {
+                const double distance = std::hypot(second.easting - first.easting, second.northing - first.northing);
+                const double factor = wantCorrected || corrected == 0.0 ? 1.0 : raw / corrected;
+                sub.SetValueDouble(distance * factor);
+            }
+            else
+                sub.SetValueDouble(wantCorrected ? corrected : raw);
+            break;
+        case 303:
+            if (!haveBearing)
+                return;
+            if (sub.property.flags & 0x4)
+                sub.SetValueDouble(Kve::GetLE<double>(bearing, 24));
+            else if (firstNode)
+                sub.SetValueDouble(RynexEvaluation::Fold360(Kve::GetLE<double>(bearing, 24) - first.convergence));
+            else
+                return;
+            break;
+        case 304:
+            if (!firstNode || !secondNode) return;
+            sub.SetValueDouble(second.heights[1] - first.heights[1]);
+            break;
+        case 305: sub.SetValueDouble(age); break;
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+}
+
+std::vector<std::int32_t> CRynexOutputList::EvaluateAdcpSystemItem(int index, CRynexItem& item,
+                                                                   const CKVETime& referenceTime, CallState& call)
+{
+    MarkNoData(item);
+    std::vector<std::int32_t> expansion;
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry || entry->adcpHeader.size() < RawSize::AdcpHeader)
+        return expansion;
+    const std::int32_t key = CRawObsIpcMap::Key(index, systemId);
+    if (!call.adcpPings.count(key))
+    {
+        RawObsRequest request;
+        request.mode = CRawObsIpcMap::kAdcpMode;
+        call.adcpPings[key] = RawObs.GetRawObs(index, systemId, request) != nullptr;
+    }
+    if (!call.adcpPings[key])
+        return expansion;
+    const std::uint8_t* header = entry->adcpHeader.data();
+    const std::int32_t cellCount = entry->cellCount;
+    const std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
+    if (selection == SourceSelection::List)
+    {
+        ParseIdList(item, expansion);
+        return expansion;
+    }
+    if (selection == SourceSelection::All)
+    {
+        for (std::int32_t i = 0; i < cellCount; ++i)
+            expansion.push_back(Kve::GetLE<std::int32_t>(entry->cells.data() + static_cast<std::size_t>(i) * RawSize::Cell, 4) + 1);
+        return expansion;
+    }
+    const std::uint8_t* cell = selection >= 1 && selection <= cellCount
+                                   ? entry->cells.data() + static_cast<std::size_t>(selection - 1) * RawSize::Cell
+                                   : nullptr;
+    RynexNodeResult position;
+    const sNodeDef* node = item.sourceIds[CRynexItem::SlotNode1] >= 1
+                               ? GetNodeResult(item, nullptr, 1, nullptr, position, false)
+                               : nullptr;
+    const CKVETime time = RecordTimeAt(header, 2);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 309: sub.SetValueText(SystemName(entry->system)); break;
+        case 310: sub.SetValueInt(systemId); break;
+        case 311: sub.SetValueTime(time); break;
+        case 312: sub.SetValueDouble(age); break;
+        case 313: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(header, 56)); break;
+        case 314: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(header, 24)); break;
+        case 315: sub.SetValueUInt(static_cast<std::uint32_t>(cellCount)); break;
+        case 316: sub.SetValueDouble(Kve::GetLE<float>(header, 32)); break;
+        case 317: sub.SetValueDouble(Kve::GetLE<float>(header, 40)); break;
+        case 318: if (cellCount < 1) return; sub.SetValueInt(entry->cells[16]); break;
+        case 319: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+        case 320: if (!node) return; sub.SetValueDouble(position.easting); break;
+        case 321: if (!node) return; sub.SetValueDouble(position.northing); break;
+        case 322: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.latitudeWgs84 : position.latitude); break;
+        case 323: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.longitudeWgs84 : position.longitude); break;
+        case 324: if (!node) return; sub.SetValueDouble(SelectHeightValue(sub.property, position)); break;
+        case 325: if (!node) return; sub.SetValueDouble(position.speed); break;
+        case 326:
+            if (!node) return;
+            sub.SetValueDouble(RynexEvaluation::Fold360(position.course + ((sub.property.flags & 0x4) ? position.convergence : 0.0)));
+            break;
+        case 327:
+        {
+            if (!node) return;
+            double heading = position.heading == -1.0 ? position.course + position.convergence : position.heading;
+            if (!(sub.property.flags & 0x4))
+                heading -= position.convergence;
+            heading = RynexEvaluation::Fold360(heading);
+            sub.SetValueDouble((sub.property.flags & 0x10) ? RynexEvaluation::Fold360(90.0 - heading) : heading);
+            break;
+        }
+        case 328: if (!cell) return; sub.SetValueInt(Kve::GetLE<std::int32_t>(cell, 4) + 1); break;
+        case 329: if (!cell) return; sub.SetValueDouble(Kve::GetLE<double>(cell, 8)); break;
+        case 330:
+        {
+            const std::int32_t component = sub.property.parameter - 13;
+            if (!cell || component < 0 || component > 3) return;
+            sub.SetValueDouble(Kve::GetLE<double>(cell, 32 + 24 * static_cast<std::size_t>(component)));
+            break;
+        }
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+    return expansion;
+}
+
+void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
+    CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
+    if (!entry)
+        return;
+    std::uint8_t record[RawSize::Position] = {};
+    RawObsRequest request;
+    request.positionRecord = record;
+    if (!RawObs.GetRawObs(index, systemId, request))
+        return;
+    const std::int32_t heightUnit = Kve::GetLE<std::int32_t>(record, 68);
+    const double scale = heightUnit > 0 ? UnitLib::GetConvToMeters(heightUnit) : 1.0;
+    const double latitude = Kve::GetLE<double>(record, 40);
+    const double longitude = Kve::GetLE<double>(record, 56);
+    const double height = Kve::GetLE<double>(record, 72) * scale;
+    // Positions need the system's datum and the survey's transformation.
+    double easting = 0.0;
+    double northing = 0.0;
+    const bool projected = entry->GetPositionDatum() && datum && datum->GeographicToGrid(latitude, longitude, easting, northing);
+    const CKVETime time = RecordTimeAt(record, 0);
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 243: sub.SetValueText(SystemName(entry->system)); break;
+        case 244: sub.SetValueInt(systemId); break;
+        case 245: sub.SetValueTime(time); break;
+        case 246: if (!projected) return; sub.SetValueDouble(easting); break;
+        case 247: if (!projected) return; sub.SetValueDouble(northing); break;
+        case 248:
+        case 249:
+        {
+            if (!projected)
+                return;
+            double lat = latitude;
+            double lon = longitude;
+            if (!(sub.property.flags & 0x2) && !datum->GridToGeographic(easting, northing, IRynexDatum::TargetSurvey, lat, lon))
+                return;
+            sub.SetValueGeo(id == 248 ? lat : lon);
+            break;
+        }
+        case 250: sub.SetValueDouble(height); break;
+        case 251: sub.SetValueDouble(age); break;
+        case 252: sub.SetValueDouble(Kve::GetLE<float>(record, 172) * scale); break;
+        case 253: sub.SetValueDouble(Kve::GetLE<float>(record, 176) * scale); break;
+        case 254: sub.SetValueDouble(Kve::GetLE<float>(record, 180) * scale); break;
+        case 258: sub.SetValueDouble(Kve::GetLE<float>(record, 244) * scale); break;
+        case 259: sub.SetValueInt(Kve::GetLE<std::int32_t>(record, 168)); break;
+        case 260: sub.SetValueDouble(Kve::GetLE<float>(record, 232) * scale); break;
+        case 261: sub.SetValueDouble(Kve::GetLE<float>(record, 236) * scale); break;
+        case 262: sub.SetValueDouble(Kve::GetLE<float>(record, 240)); break;
+        case 263: sub.SetValueInt(Kve::GetLE<std::int32_t>(record, 252)); break;
+        case 264: sub.SetValueDouble(Kve::GetLE<float>(record, 248)); break;
+        default: return;
+        }
+        StaleAfterSet(item, stale, sub);
+    });
+}

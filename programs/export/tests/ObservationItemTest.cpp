@@ -1,0 +1,72 @@
+// "System Obs": the recorded value, corrected on request, in the survey
+// unit, with the definition's parameters and slot.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/UnitLibrary.h"
+#include "programs/export/engine/CQTrigger.h"
+#include "programs/export/engine/CRynexExport.h"
+#include "programs/export/engine/EvaluateTrigger.h"
+#include "programs/export/tests/TestSupport.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/DefinitionRecords.h"
+
+using namespace export_test;
+
+TEST(ObservationItem, ValueCorrectionUnitParametersAndSlot) {
+  TempDir dir;
+  const auto firsts = WriteObservationChains(dir / "obs.db", {{{9.9, 10.0}, {10.9, 11.0}}});
+  sSysDef system{};
+  system.nSystemId = 3;
+  system.nSystemType = 5;
+  CObsDefList observations;
+  sObsDef o{};
+  o.nObsId = 301;
+  o.nSystemId = 3;
+  o.nObsType = 1;
+  o.nUnitKind = 1;  // feet
+  o.dOffset1 = 2.0;
+  o.dParamA = 7.5;
+  o.dParamC = -1.0;
+  std::strcpy(o.szTag1, "A3");
+  observations.Append(o);
+  CRynexExportList list;
+  list.BindDatabase({nullptr, nullptr, &observations, nullptr, nullptr}, (dir / "obs.db").string());
+  sObsWrap w;
+  w.kind = 1;
+  w.system = &system;
+  w.observation = observations.FindObservation(301);
+  w.recordType = 94;
+  w.recordSize = 40;
+  w.firstOffset = firsts[0];
+  list.obsIndex = {w};
+  list.rawObsMap.Init(&list.obsIndex);
+  auto item = std::make_unique<CRynexItem>(166);
+  for (int id : {173, 173, 176, 176, 177}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+  item->subItems[0]->property.flags &= ~CRynexProperty::FlagApplyCmO;
+  item->subItems[1]->property.flags |= CRynexProperty::FlagApplyCmO;
+  item->subItems[2]->property.parameter = 1;
+  item->subItems[3]->property.parameter = 3;
+  item->sourceIds[CRynexItem::SlotSystem1] = 3;
+  item->sourceIds[CRynexItem::SlotObservation1] = 301;
+  auto object = std::make_unique<CRynexExport>();
+  object->layout.AddItem(std::move(item));
+  list.Add(std::move(object));
+  list.PrepareItems();
+  UnitLib::SetUnit(UnitLib::kMeters);
+  CQTrigger trigger(At(10.0), 0);
+  trigger.windowAfter = trigger.windowBefore = 0.5;
+  ASSERT_TRUE(EvaluateTrigger(list, trigger, 0));
+  const auto& subs = list.GetAt(0)->layout.items[0]->subItems;
+  const double unitFactor = subs[0]->property.unitFactor;  // the value sub-item's display unit
+  EXPECT_NEAR(std::stod(subs[0]->valueText), 10.0 * 0.3048 * unitFactor, 1e-3);
+  // Corrected first (offset 2, then the definition's own unit factor),
+  // then from feet.
+  const double corrected = list.GetObservationValue(10.0, observations.FindObservation(301));
+  EXPECT_NE(corrected, 10.0);
+  EXPECT_NEAR(std::stod(subs[1]->valueText), corrected * 0.3048 * unitFactor, 1e-3);
+  EXPECT_NEAR(std::stod(subs[2]->valueText), 7.5, 1e-9);
+  EXPECT_NEAR(std::stod(subs[3]->valueText), -1.0, 1e-9);
+  EXPECT_EQ(subs[4]->valueText, "A3");
+}

@@ -1,0 +1,105 @@
+// "System Position": the recorded GNSS position with its quality, the
+// deviations and the error ellipse in the survey unit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/TimeTexts.h"
+#include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
+#include "programs/export/engine/CQTrigger.h"
+#include "programs/export/engine/CRynexExport.h"
+#include "programs/export/engine/EvaluateTrigger.h"
+#include "programs/export/tests/TestSupport.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/DefinitionRecords.h"
+#include "surveydb/RawRecordConverters.h"
+
+using namespace export_test;
+
+namespace {
+
+template <typename T>
+void Put(std::uint8_t* p, std::size_t at, T v) {
+  std::memcpy(p + at, &v, sizeof v);
+}
+
+}  // namespace
+
+TEST(PositionItem, QualityDeviationsAndEllipse) {
+  TempDir dir;
+  CKVEFile file;
+  file.Open(dir / "gnss.db", CKVEFile::modeCreate);
+  file.WriteValue(std::int32_t{1});
+  const std::uint64_t base = file.BeginBlock();
+  std::int32_t first = -1, last = -1;
+  std::uint8_t value[kGnssValueSize] = {};
+  const SYSTEMTIME st = SystemTimeFromKveTime(At(10.2));
+  std::memcpy(value, &st, sizeof st);
+  Put(value, 40, 52.0);
+  Put(value, 56, 3.0);
+  Put(value, 72, 45.0);
+  Put(value, 172, 0.5f);
+  Put(value, 176, 0.25f);
+  Put(value, 180, 1.5f);
+  const std::int32_t codes[6] = {1, 2, 4, -1, -1, -1};
+  const float dops[6] = {2.5f, 1.25f, 2.0f, 0, 0, 0};
+  std::memcpy(value + 184, codes, sizeof codes);
+  std::memcpy(value + 208, dops, sizeof dops);
+  for (int i = 0; i < 7; ++i) Put<std::int32_t>(value, 84 + 4 * i, i + 3);  // seven satellites used
+  std::uint8_t raw[160] = {};
+  GnssValueToRaw165(value, raw);
+  file.AppendChainedRecord(raw, sizeof raw, first, last, base);
+  file.EndBlock(base, file.GetPosition() - base, 7);
+  file.Close();
+
+  legacy_survey_test::HeaderListBuilder b;
+  b.Datum(1, "WGS84", "WGS84", 6378137.0, 298.257223563);
+  b.TransverseMercator(1, 3.0);
+  CHdrList header = b.RoundTrip();
+  std::vector<std::uint8_t> position(712, 0);
+  Put<std::int32_t>(position.data(), 4, 12);
+  Put<std::int32_t>(position.data(), 8, 7);
+  Put<std::int32_t>(position.data(), 12, 2);
+  Put<std::int32_t>(position.data(), 16, 1);
+  header.AddRecord(258, 712, position.data(), -1);
+  header.FindEntry(258, 1)->nLink = first;
+  CSysDefList systems;
+  sSysDef gnss{};
+  gnss.nSystemId = 1;
+  gnss.nSystemType = 12;
+  gnss.nKey1 = 7;
+  gnss.nKey2 = 2;
+  gnss.nKey3 = 1;
+  systems.Append(gnss);
+  CObsDefList observations;
+  CNodeDefList nodes;
+  CObjDefList objects;
+
+  auto item = std::make_unique<CRynexItem>(241);
+  for (int id : {246, 251, 252, 253, 254, 255, 256, 257, 263}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+  item->sourceIds[CRynexItem::SlotSystem1] = 1;
+  auto object = std::make_unique<CRynexExport>();
+  object->layout.AddItem(std::move(item));
+  CRynexExportList list;
+  list.Add(std::move(object));
+  list.BindDatabase({&header, &systems, &observations, &nodes, &objects}, (dir / "gnss.db").string());
+  list.ValidateItemSystems();
+  list.PrepareItems();
+  CQTrigger trigger(At(10.0), 0);
+  trigger.windowAfter = trigger.windowBefore = 0.5;
+  ASSERT_TRUE(EvaluateTrigger(list, trigger, 0));
+  const CRynexItem& got = *list.GetAt(0)->layout.items[0];
+  const auto number = [&](std::size_t i) { return std::stod(got.subItems[i]->GetValueText()); };
+  EXPECT_NEAR(number(0), 500000.0, 1e-3);  // on the central meridian
+  EXPECT_NEAR(number(1), -0.2, 1e-6);
+  EXPECT_NEAR(number(2), 0.5, 1e-6);
+  EXPECT_NEAR(number(3), 0.25, 1e-6);
+  EXPECT_NEAR(number(4), 1.5, 1e-6);
+  EXPECT_NEAR(number(5), 2.0, 1e-6);   // VDOP: quality code 4
+  EXPECT_NEAR(number(6), 1.25, 1e-6);  // HDOP: code 2
+  EXPECT_NEAR(number(7), 2.5, 1e-6);   // PDOP: code 1
+  EXPECT_EQ(got.subItems[8]->GetValueText(), "7");
+}
