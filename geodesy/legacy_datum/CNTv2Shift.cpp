@@ -7,6 +7,7 @@
 #include "geodesy/legacy_projections/sEllipsoid.h"
 #include "geodesy/shifts/grid_shift_operation.h"
 #include "geodesy/shifts/ntv2_loader.h"
+#include "geodesy/shifts/shift.h"
 
 using Kve::geo2::grid_position_operation;
 
@@ -27,15 +28,17 @@ CNTv2Grid::CNTv2Grid(const std::string& fileName)
 {
     try {
         Kve::geo2::ntv2_loader().register_prototype();
-        const std::string path = NTv2GridPath(fileName);
-        // The operation an NTv2 shift model makes: degrees, bilinear.
-        const double scale[3] = {1.0, 1.0, 1.0};
-        m_operation = std::make_unique<grid_position_operation>(Kve::geo2::kinds::geographic_degree, 0, -1,
-                                                                "ntv2", scale, 0.0, path, "");
-        if (m_operation->shifts.empty())
-            Release();
-        else
+        m_shiftModel = std::make_unique<Kve::geo2::shift_ntv2>(NTv2GridPath(fileName));
+        std::unique_ptr<Kve::geo2::operation> made(m_shiftModel->create_operation());
+        if (auto* position = dynamic_cast<grid_position_operation*>(made.get()))
+        {
+            made.release();
+            m_operation.reset(position);
+        }
+        if (m_operation && !m_operation->shifts.empty())
             m_kind = 12;
+        else
+            Release();
     } catch (const std::exception&) {
         Release();
     }
@@ -46,6 +49,7 @@ CNTv2Grid::~CNTv2Grid() = default;
 void CNTv2Grid::Release()
 {
     m_kind = -1;
+    m_shiftModel.reset();
     m_operation.reset();
 }
 

@@ -13,6 +13,7 @@
 namespace Kve::geo2
 {
 class grid_position_operation;
+class shift_ntv2;
 }
 
 class CNTv2Grid
@@ -38,6 +39,7 @@ public:
 
 private:
     std::int32_t m_kind = -1;
+    std::unique_ptr<Kve::geo2::shift_ntv2> m_shiftModel;
     std::unique_ptr<Kve::geo2::grid_position_operation> m_operation;
 };
 
