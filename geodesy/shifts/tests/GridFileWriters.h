@@ -130,6 +130,85 @@ inline Bytes GtxFile(double south, double west, double lat_step, double lon_step
     return b;
 }
 
+/// Small grids of the other formats over a plane, one per keyword.
+inline double SamplePlane(double x, double y) { return 3 + 0.5 * x - 0.25 * y; }
+
+inline Bytes SampleDsbb()
+{
+    Bytes b;
+    b.Raw("DSBB", 4);
+    b.Put(std::uint16_t{4});
+    b.Put(std::uint16_t{3});
+    for (double v : {10.0, 11.5, 50.0, 51.0, 1.0, 9.0})
+        b.Put(v);
+    for (int i = 0; i < 12; ++i)
+        b.Put(static_cast<float>(SamplePlane(i % 4, i / 4)));
+    return b;
+}
+
+inline Bytes SampleNadcon()
+{
+    Bytes b;
+    b.Raw("NADCON SAMPLE                                           NADGRD  ", 64);
+    b.Put(std::int32_t{23});
+    b.Put(std::int32_t{3});
+    b.Put(std::int32_t{1});
+    for (float v : {-100.f, 0.25f, 30.f, 0.25f, 0.f})
+        b.Put(v);
+    b.data.resize(24 * 4, 0);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 24; ++c)
+            b.Put(static_cast<float>(SamplePlane(c, r)));
+    return b;
+}
+
+inline Bytes SampleNgs()
+{
+    Bytes b;
+    for (double v : {40.0, 250.0, 0.5, 0.5})
+        b.Put(v);
+    for (std::int32_t v : {3, 4, 1})
+        b.Put(v);
+    for (int i = 0; i < 12; ++i)
+        b.Put(static_cast<float>(SamplePlane(i % 4, i / 4)));
+    return b;
+}
+
+inline Bytes SampleNrcan()
+{
+    Bytes b;
+    for (std::int32_t v : {45 * 3600, 46 * 3600, 10 * 3600, 12 * 3600})
+        b.Put(v);
+    b.Put(std::uint16_t{1800});
+    b.Put(std::uint16_t{1800});
+    b.Put(std::int16_t{0});
+    b.Put(std::int16_t{1});
+    b.Put(1000.0);
+    b.Put(std::int16_t{4});
+    b.data.resize(40, 0);
+    b.Put(std::int16_t{0});
+    b.data.resize(48, 0);
+    b.Put(std::int16_t{1});
+    b.data.resize(80, 0);
+    for (int i = 0; i < 15; ++i)
+        b.Put(i == 7 ? std::int32_t{9999000} : std::int32_t{1000 * i});
+    return b;
+}
+
+/// A 24-byte float header (latitude-longitude or east-north) and 3 × 5 nodes.
+inline Bytes SampleFloatGrid(std::initializer_list<float> header)
+{
+    Bytes b;
+    for (float v : header)
+        b.Put(v);
+    for (int i = 0; i < 15; ++i)
+        b.Put(static_cast<float>(SamplePlane(i % 5, i / 5)));
+    return b;
+}
+
+inline Bytes SampleLatLon() { return SampleFloatGrid({162000.f, 165600.f, 1800.f, 36000.f, 43200.f, 1800.f}); }
+inline Bytes SampleEastNorth() { return SampleFloatGrid({10.f, 12.f, 0.5f, 45.f, 46.f, 0.5f}); }
+
 inline std::string ScratchPath(const std::string& name)
 {
     return "/tmp/kve_shifts_" + std::to_string(getpid()) + "_" + name;

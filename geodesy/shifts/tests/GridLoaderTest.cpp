@@ -209,32 +209,35 @@ TEST(GridLoader, MissingFilesFailQuietlyOrThrow)
     EXPECT_TRUE(has_grid_loader("gtx"));
 }
 
+namespace
+{
+
+struct Sample
+{
+    const char* keyword;
+    std::string good;
+};
+
 // Every damaged copy of a good file is either read or refused with a text
-// naming the file, never read past its bytes.
-TEST(GridLoader, DamagedFilesAreRefusedNamingTheFile)
+// naming the file, never read past its bytes nor sized from a damaged count.
+void ExpectDamagedCopiesRefused(const std::vector<Sample>& samples, int mutations)
 {
     ScratchFile file("damaged");
-    const std::string ntv2 = Ntv2File({Grid("A", "NONE", 0, 7200, 0, 7200, 3600), Grid("B", "A", 0, 3600, 0, 3600, 3600)}).Text();
-    const std::string gtx =
-        KveShiftTest::GtxFile(0, 0, 1, 1, 4, 5, [](double lon, double lat) { return float(lon + lat); }, true).Text();
-    struct Source
-    {
-        const char* keyword;
-        std::string good;
-    };
     const double scale[3] = {1, 1, 1};
     KveTest::Mutator mutator(33);
-    for (const Source& s : {Source{"ntv2", ntv2}, Source{"gtx", gtx}}) {
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.keyword);
         // Counts over the headers (every aligned offset), a sample beyond.
         std::vector<std::string> inputs;
         const std::vector<std::string> counts = KveTest::CountsAtEveryOffset(s.good);
         for (std::size_t i = 0; i < counts.size(); ++i)
-            if (i < 6 * 400 ? i % 6 < 6 && (i / 6) % 4 == 0 : i % 97 == 0)
+            if (i < 6 * 400 ? (i / 6) % 4 == 0 : i % 97 == 0)
                 inputs.push_back(counts[i]);
         for (std::size_t cut = 0; cut < s.good.size(); cut += 7)
             inputs.push_back(s.good.substr(0, cut));
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < mutations; ++i)
             inputs.push_back(mutator.Mutate(s.good));
+        const bool pairs = std::string(s.keyword) == "ntv2";
         for (const std::string& input : inputs) {
             {
                 std::ofstream out(file.path, std::ios::binary | std::ios::trunc);
@@ -251,20 +254,39 @@ TEST(GridLoader, DamagedFilesAreRefusedNamingTheFile)
             } else {
                 std::vector<double> a;
                 std::vector<double> b;
-                if (std::string(s.keyword) == "ntv2")
-                    l->read_all(a, b);
-                else
-                    l->read_all(a);
+                pairs ? l->read_all(a, b) : l->read_all(a);
                 l->read_window_at(1, 1, a);
             }
-            if (std::string(s.keyword) == "gtx") {
-                grid_height_operation op(kinds::geographic_degree, 0, -1, "gtx", scale, 0.0, file.path);
-                op.apply_forward(coordinate("", kinds::geographic_radian, {0.02, 0.02, 0}));
-            } else {
-                grid_position_operation op(kinds::geographic_degree, 0, -1, "ntv2", scale, 0.0, file.path, "");
+            if (pairs) {
+                grid_position_operation op(kinds::geographic_degree, 0, -1, s.keyword, scale, 0.0, file.path, "");
                 op.apply_forward(coordinate("", kinds::geographic_radian, {0.01, 0.01, 0}));
+            } else {
+                grid_height_operation op(kinds::geographic_degree, 1, 0, s.keyword, scale, 0.0, file.path);
+                op.apply_forward(coordinate("", kinds::geographic_radian, {0.02, 0.02, 0}));
             }
             EXPECT_LE(guard.Largest(), KveTest::AllocationLimit(input.size()));
         }
     }
+}
+
+} // namespace
+
+TEST(GridLoader, DamagedNtv2AndGtxFilesAreRefusedNamingTheFile)
+{
+    const std::string ntv2 =
+        Ntv2File({Grid("A", "NONE", 0, 7200, 0, 7200, 3600), Grid("B", "A", 0, 3600, 0, 3600, 3600)}).Text();
+    const std::string gtx =
+        KveShiftTest::GtxFile(0, 0, 1, 1, 4, 5, [](double lon, double lat) { return float(lon + lat); }, true).Text();
+    ExpectDamagedCopiesRefused({{"ntv2", ntv2}, {"gtx", gtx}}, 200);
+}
+
+TEST(GridLoader, DamagedSingleGridFilesAreRefusedNamingTheFile)
+{
+    ExpectDamagedCopiesRefused({{"dsbb", KveShiftTest::SampleDsbb().Text()},
+                                {"nadcon", KveShiftTest::SampleNadcon().Text()},
+                                {"ngs", KveShiftTest::SampleNgs().Text()},
+                                {"nrcan", KveShiftTest::SampleNrcan().Text()},
+                                {"lldlld", KveShiftTest::SampleLatLon().Text()},
+                                {"eednnd", KveShiftTest::SampleEastNorth().Text()}},
+                               60);
 }
