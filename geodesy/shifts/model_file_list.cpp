@@ -16,6 +16,20 @@ bool failed(const model_file_record& r)
     return r.state == model_file_states::not_found || r.state == model_file_states::file_error;
 }
 
+/// The first record that matches, with its index.
+template <typename Match>
+bool find_first(const std::vector<model_file_record>& records, Match match, std::size_t& index,
+                model_file_record& record)
+{
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (match(records[i])) {
+            index = i;
+            record = records[i];
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 model_file_record::model_file_record(const std::string& name, std::int32_t r)
@@ -39,13 +53,7 @@ void model_file_list::put_record(const model_file_record& record)
 
 bool model_file_list::find_by_role(std::int32_t role, std::size_t& index, model_file_record& record) const
 {
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (records[i].role == role) {
-            index = i;
-            record = records[i];
-            return true;
-        }
-    return false;
+    return find_first(records, [role](const model_file_record& r) { return r.role == role; }, index, record);
 }
 
 std::string model_file_list::path_of_role(std::int32_t role) const
@@ -57,13 +65,7 @@ std::string model_file_list::path_of_role(std::int32_t role) const
 
 bool model_file_list::find_by_path(const std::string& path, std::size_t& index, model_file_record& record) const
 {
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (records[i].path == path) {
-            index = i;
-            record = records[i];
-            return true;
-        }
-    return false;
+    return find_first(records, [&path](const model_file_record& r) { return r.path == path; }, index, record);
 }
 
 std::size_t model_file_list::failed_count() const
