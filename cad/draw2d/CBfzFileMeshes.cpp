@@ -1,6 +1,7 @@
 // Triangle meshes, heights and point clouds of a CBfzFile.
 
 #include "cad/draw2d/CBfzFile.h"
+#include "geodesy/shifts/spatial_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,24 +12,6 @@ namespace
 {
 using point3 = Kve::vertex3d<double>;
 
-/// Whether (x, y) lies within `tolerance` of the triangle: its signed
-/// distances from the three edges are all >= -tolerance or all
-/// <= +tolerance. A triangle with an edge of no length holds nothing.
-bool point_in_triangle(double x, double y, const point3* corners[3], double tolerance)
-{
-    double distance[3];
-    for (int i = 0; i < 3; ++i) {
-        const point3& a = *corners[i];
-        const point3& b = *corners[(i + 1) % 3];
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        if (length == 0.0)
-            return false;
-        distance[i] = ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / length;
-    }
-    const bool left = distance[0] >= -tolerance && distance[1] >= -tolerance && distance[2] >= -tolerance;
-    const bool right = distance[0] <= tolerance && distance[1] <= tolerance && distance[2] <= tolerance;
-    return left || right;
-}
 } // namespace
 
 bool CBfzFile::layer_meshes(int layerId, std::vector<const triangle_mesh*>& meshes)
@@ -86,11 +69,11 @@ bool CBfzFile::MeshesInLayer(int layerId, std::vector<int>& meshIds)
     return true;
 }
 
-// The cells of a spatial grid only narrow the candidates; here every
-// triangle is tried, in index order, which is the order a cell lists them.
+// The triangles are found through a bucket index of the mesh, built anew on
+// every call; a cell lists its triangles in index order.
 bool CBfzFile::height_in_mesh(const triangle_mesh& mesh, double x, double y, double& z)
 {
-    if (mesh.vertices.empty())
+    if (mesh.vertices.empty() || mesh.triangles.empty())
         return false;
     double minX = mesh.vertices[0].x, maxX = minX, minY = mesh.vertices[0].y, maxY = minY;
     for (const point3& v : mesh.vertices) {
@@ -99,14 +82,22 @@ bool CBfzFile::height_in_mesh(const triangle_mesh& mesh, double x, double y, dou
         minY = std::min(minY, v.y);
         maxY = std::max(maxY, v.y);
     }
+    if (!std::isfinite(minX + maxX + minY + maxY))
+        return false;
     if (x < minX - 1.0 || x > maxX + 1.0 || y < minY - 1.0 || y > maxY + 1.0)
         return false;
+    // About sixteen triangles a cell; the cell count is capped so that a
+    // huge mesh cannot ask for an unbounded index.
+    const float root = std::sqrt(static_cast<float>(mesh.triangles.size()) * 0.0625f);
+    const auto cells = static_cast<std::uint32_t>(std::min(root, 4096.0f)) + 1;
+    const Kve::geo2::spatial_grid index(mesh, minX - 1.0, minY - 1.0, maxX + 1.0, maxY + 1.0, cells, cells);
     const std::size_t count = mesh.vertices.size();
-    for (const auto& t : mesh.triangles) {
+    for (const std::uint32_t k : index.candidates(x, y)) {
+        const auto& t = mesh.triangles[k];
         if (t[0] >= count || t[1] >= count || t[2] >= count)
             continue;
         const point3* corners[3] = {&mesh.vertices[t[0]], &mesh.vertices[t[1]], &mesh.vertices[t[2]]};
-        if (!point_in_triangle(x, y, corners, 0.05))
+        if (!Kve::geo2::point_in_triangle(x, y, *corners[0], *corners[1], *corners[2], 0.05))
             continue;
         const point3& p0 = *corners[0];
         const double ux = corners[1]->x - p0.x, uy = corners[1]->y - p0.y, uz = corners[1]->z - p0.z;

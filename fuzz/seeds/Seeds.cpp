@@ -26,6 +26,7 @@ std::vector<Seed> CadBfzSeeds();
 std::vector<Seed> CadEngineSeeds();
 std::vector<Seed> CadDrawingSeeds();
 std::vector<Seed> LegacyDatumSeeds();
+std::vector<Seed> ShiftGridSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -59,6 +60,7 @@ const std::vector<SeedSource>& SeedSources()
         {"cad_engine", CadEngineSeeds},
         {"cad_drawing", CadDrawingSeeds},
         {"legacy_datum", LegacyDatumSeeds},
+        {"shift_grids", ShiftGridSeeds},
     };
     return sources;
 }

@@ -2,8 +2,10 @@
 
 #include "geodesy/legacy_datum/CED50WGS84Sea.h"
 #include "geodesy/legacy_datum/CMolodensky.h"
+#include "geodesy/legacy_datum/CNTv2Shift.h"
 #include "geodesy/legacy_datum/COSTNShift.h"
 #include "geodesy/legacy_datum/NadconGrid.h"
+#include "geodesy/legacy_datum/ShiftEpochPropagation.h"
 
 namespace
 {
@@ -31,6 +33,13 @@ void LoadGrids(CDatumShift& shift, int shiftId, int kind, const sDatumRecord& sl
         LoadNadConGrid(shiftId, a, slot.inverseFlattening, nullptr, ellipsoid);
 }
 
+/// The NTv2 file of the definition, once per shift.
+void LoadNTv2(CDatumShift& shift, int shiftId, int kind)
+{
+    if (kind == 12)
+        LoadNTv2Grid(shiftId, static_cast<CNTv2Shift*>(&shift));
+}
+
 std::unique_ptr<CDatumShift> MakeOfKind(int kind)
 {
     if (IsParametricKind(kind))
@@ -49,6 +58,8 @@ std::unique_ptr<CDatumShift> MakeOfKind(int kind)
         return std::make_unique<COSTNShift>();
     case 7:
         return std::make_unique<COSIOSNIShift>();
+    case 12:
+        return std::make_unique<CNTv2Shift>();
     default:
         return nullptr;
     }
@@ -68,6 +79,7 @@ std::unique_ptr<CDatumShift> CreateDatumShift(int shiftId, int kind,
         return nullptr;
     LoadGrids(*shift, shiftId, kind, sourceSlot, source);
     LoadGrids(*shift, shiftId, kind, targetSlot, target);
+    LoadNTv2(*shift, shiftId, kind);
     shift->SetEllipsoids(source, target);
     if (sourceSlot.optionKind == 3 || targetSlot.optionKind == 3)
         shift->SetDomain(1);
@@ -107,22 +119,9 @@ std::unique_ptr<CDatumShift> CreateDatumShiftFromRecords(
     sEllipsoid* source, sEllipsoid* target, const sDatumTrafoSetup* projection)
 {
     sTransformationRecord merged = transformation;
-    const sRotationPointRecord pivotRecord = pivot ? *pivot : sRotationPointRecord{};
+    sRotationPointRecord pivotRecord = pivot ? *pivot : sRotationPointRecord{};
     if (rate && epoch)
-    {
-        const double t = TransformationEpoch(*epoch);
-        if (t != 0)
-        {
-            const double dt = t - epoch->referenceEpoch;
-            merged.dX += rate->dX * dt;
-            merged.dY += rate->dY * dt;
-            merged.dZ += rate->dZ * dt;
-            merged.rX += rate->rX * dt;
-            merged.rY += rate->rY * dt;
-            merged.rZ += rate->rZ * dt;
-            merged.scalePpm += rate->scalePpm * dt;
-        }
-    }
+        PropagateShiftDef(merged, pivotRecord, transformation, pivotRecord, *rate, *epoch);
     return CreateDatumShift(shiftId, kind, merged, pivotRecord, sourceSlot, targetSlot, source,
                             target, projection);
 }

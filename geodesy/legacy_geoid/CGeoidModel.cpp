@@ -80,6 +80,7 @@ void CGeoidModel::FreeSources()
     free(m_dll);
     free(m_grid);
     free(m_coef);
+    free(m_tin);
 }
 
 void CGeoidModel::Clear()
@@ -215,10 +216,14 @@ double CGeoidModel::GetLineHeight(double, double, double)
     return kNoHeight;
 }
 
-double CGeoidModel::GetTinHeight(double, double, double)
+double CGeoidModel::GetTinHeight(double x, double y, double z)
 {
-    Report(false, "Unable to interpolate geoid height");
-    return kNoHeight;
+    if (!m_tin || !m_tin->IsOpen())
+    {
+        Report(false, "Unable to interpolate geoid height");
+        return kNoHeight;
+    }
+    return m_tin->GetHeight(x, y, z);
 }
 
 bool CGeoidModel::IsValid() const
@@ -231,6 +236,7 @@ bool CGeoidModel::IsValid() const
     case 1: return m_dll != nullptr;
     case 10:
     case 11: return m_grid != nullptr;
+    case 32: return m_tin != nullptr;
     default: return false;
     }
 }
@@ -244,6 +250,7 @@ bool CGeoidModel::IsReady() const
     case 1: return m_dll->IsOpen();
     case 10:
     case 11: return m_grid->IsOpen() || m_grid->HasValues();
+    case 32: return m_tin->IsOpen();
     default: return true;
     }
 }
@@ -269,9 +276,9 @@ std::string CGeoidModel::GetDescription() const
     case 1: source = m_dll.get(); break;
     case 10:
     case 11: source = m_grid.get(); break;
+    case 32: source = m_tin.get(); break;
     case 30:
-    case 31:
-    case 32: break;
+    case 31: break;
     default: return m_fileName;
     }
     if (!source)
@@ -483,7 +490,36 @@ std::int64_t CGeoidModel::WriteTinFile(const double*, int, IProgress* progress)
 }
 bool CGeoidModel::LoadCoefFile(int) { return false; }
 bool CGeoidModel::LoadLineFile(int) { return false; }
-bool CGeoidModel::LoadTinFile(int) { return false; }
+bool CGeoidModel::LoadTinFile(int format)
+{
+    if (m_fileName.empty())
+        return false;
+    if (m_tin && m_tin->name != m_fileName)
+        m_tin.reset();
+    if (!m_tin)
+    {
+        m_tin = std::make_unique<CGeoidTIN>(m_fileName.c_str());
+        if (!m_tin->Load(0))
+        {
+            Report(false, "Unable to open file: %s");
+            m_tin.reset();
+            return false;
+        }
+    }
+    if (m_factor != 0.0)
+        m_tin->scale = m_factor;
+    m_tin->offset = m_offset;
+    const int code = format == -1 ? m_definition.FileOption : format;
+    if (code >= 0)
+        m_tin->format = code;
+    return true;
+}
+
+void CGeoidModel::CloseTin()
+{
+    if (m_tin)
+        m_tin->Close();
+}
 
 // --- other operations -----------------------------------------------------------
 

@@ -7,8 +7,9 @@
 //
 // Methods: 0 manual value (offset only), 1 user library, 10 grid bilinear,
 // 11 grid spline, 12/13 potential coefficients (never computed), 30/31
-// survey lines, 32 TIN. Line and TIN sources need the CAD engine, which
-// this build does not have: their readers and loaders report failure.
+// survey lines, 32 TIN. Line sources need the CAD engine, which this build
+// does not have: their readers and loaders report failure. TIN models load
+// Bfz files through the geodesy library.
 //
 // Failures are results (false, 0, -999); messages go to the log (severity
 // Error, message-box flag) only when the report flag is set, apart from
@@ -17,6 +18,7 @@
 #include "geodesy/legacy_geoid/CGeoidDLL.h"
 #include "geodesy/legacy_geoid/CGeoidGrid.h"
 #include "geodesy/legacy_geoid/CGeoidInfo.h"
+#include "geodesy/legacy_geoid/CGeoidTIN.h"
 
 #include <cstdint>
 #include <memory>
@@ -93,7 +95,7 @@ public:
     virtual void CloseGrid();
     virtual void CloseCoef() {}
     virtual void CloseLine() {}
-    virtual void CloseTin() {}
+    virtual void CloseTin();
 
     // --- other operations -----------------------------------------------------
     bool SelectFileName(int mode, const char* fileName);
@@ -118,6 +120,7 @@ public:
     const CGeoidInfo& Definition() const { return m_definition; }
     CGeoidGrid* Grid() const { return m_grid.get(); }
     CGeoidDLL* Library() const { return m_dll.get(); }
+    CGeoidTIN* Tin() const { return m_tin.get(); }
     int LineBufferSize() const { return m_lineBufferSize; }
 
 protected:
@@ -143,6 +146,7 @@ protected:
     std::string m_fileName;
     std::unique_ptr<CGeoidDLL> m_dll;
     std::unique_ptr<CGeoidGrid> m_grid;
+    std::unique_ptr<CGeoidTIN> m_tin;
     std::unique_ptr<CGeoidCoef> m_coef;
     double m_factor = 1.0;
     double m_offset = 0.0;

@@ -1,6 +1,7 @@
 #include "geodesy/legacy_geoid/GridFileHeaders.h"
 
 #include "core/LittleEndian.h"
+#include "geodesy/shifts/gtx_loader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,22 +16,11 @@ template <typename T> T Swapped(const unsigned char* p)
     return Kve::GetLE<T>(b);
 }
 
-bool Fills(std::uint32_t rows, std::uint32_t columns, std::int64_t size)
-{
-    return size >= 0 && 40 + 4 * std::uint64_t(rows) * columns == std::uint64_t(size);
-}
 } // namespace
 
 sGtxHeader DecodeGtxHeader(const unsigned char* b, std::int64_t fileSize)
 {
-    const std::uint32_t rowsLe = Kve::GetLE<std::uint32_t>(b, 32);
-    const std::uint32_t colsLe = Kve::GetLE<std::uint32_t>(b, 36);
-    const std::uint32_t rowsBe = Swapped<std::uint32_t>(b + 32);
-    const std::uint32_t colsBe = Swapped<std::uint32_t>(b + 36);
-    const bool le = Fills(rowsLe, colsLe, fileSize), be = Fills(rowsBe, colsBe, fileSize);
-    bool big = (rowsLe >> 16) != 0 || (colsLe >> 16) != 0;
-    if (le != be)
-        big = be;
+    const bool big = Kve::geo2::gtx_is_big_endian(b, fileSize);
     sGtxHeader h{};
     h.bigEndian = big;
     if (big)
@@ -39,8 +29,8 @@ sGtxHeader DecodeGtxHeader(const unsigned char* b, std::int64_t fileSize)
         h.west = Swapped<double>(b + 8);
         h.latStep = Swapped<double>(b + 16);
         h.lonStep = Swapped<double>(b + 24);
-        h.rows = rowsBe;
-        h.columns = colsBe;
+        h.rows = Swapped<std::uint32_t>(b + 32);
+        h.columns = Swapped<std::uint32_t>(b + 36);
     }
     else
     {
@@ -48,8 +38,8 @@ sGtxHeader DecodeGtxHeader(const unsigned char* b, std::int64_t fileSize)
         h.west = Kve::GetLE<double>(b, 8);
         h.latStep = Kve::GetLE<double>(b, 16);
         h.lonStep = Kve::GetLE<double>(b, 24);
-        h.rows = rowsLe;
-        h.columns = colsLe;
+        h.rows = Kve::GetLE<std::uint32_t>(b, 32);
+        h.columns = Kve::GetLE<std::uint32_t>(b, 36);
     }
     return h;
 }

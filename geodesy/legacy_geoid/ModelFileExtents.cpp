@@ -4,6 +4,7 @@
 #include "geodesy/legacy_geoid/CGeoidInfo.h"
 #include "geodesy/legacy_geoid/CGeoidDLL.h"
 #include "geodesy/legacy_geoid/GridFileHeaders.h"
+#include "geodesy/shifts/gtx_loader.h"
 
 #include "core/LittleEndian.h"
 
@@ -37,18 +38,12 @@ std::int64_t SizeOf(std::FILE* f)
     return ::fstat(fileno(f), &st) == 0 ? st.st_size : -1;
 }
 
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 } // namespace
 
 bool IsVertconFileName(const std::string& path)
 {
-    const std::string lower = Lower(path);
-    return lower.find("vertcon") != std::string::npos || lower.find("vcn") != std::string::npos;
+    // The file's own name only: a folder named "vcn" marks nothing.
+    return Kve::geo2::is_vertcon_file_name(path);
 }
 
 bool CGeoidInfo::ReadFileExtents()

@@ -2,6 +2,9 @@
 
 #include "core/StringUtilities.h"
 #include "geodesy/operations/grid_keywords.h"
+#include "geodesy/operations/operation.h"
+#include "geodesy/shifts/grid_shift_operation.h"
+#include "geodesy/shifts/tin_shift_operation.h"
 
 namespace Kve::geo2
 {
@@ -13,7 +16,39 @@ std::string WithExtension(const std::string& name, const std::string& extension)
     return Kve::string_contains(name, extension, true) ? name : name + extension;
 }
 
+constexpr std::uint16_t position_component = 0x000F;
+constexpr std::uint16_t height_component = 0x00F0;
+
 } // namespace
+
+std::string shift::format_keyword() const { return grid_format_name(file_format); }
+
+operation* shift_grid::create_operation() const
+{
+    // The spline falls back to bilinear where its stencil is missing.
+    const std::int32_t spline_flag = interpolation == 1 ? 0 : -1;
+    if (component_kind == position_component)
+        return new grid_position_operation(coordinate_kind, interpolation, spline_flag, format_keyword(),
+                                           scale.data(), mask_value, first_file, second_file);
+    if (component_kind == height_component)
+        return new grid_height_operation(coordinate_kind, interpolation, spline_flag, format_keyword(),
+                                         scale.data(), mask_value, height_file);
+    return nullptr;
+}
+
+std::int32_t shift_grid::operation_kind() const
+{
+    if (component_kind == position_component)
+        return operation_kinds::grid_position;
+    if (component_kind == height_component)
+        return operation_kinds::grid_height;
+    return 0;
+}
+
+operation* shift_tin::create_operation() const
+{
+    return new tin_height_operation(coordinate_kind, format_keyword(), scale.data(), mask_value, tin_file);
+}
 
 shift_grid::shift_grid() : shift(0)
 {

@@ -3,8 +3,9 @@
 // TIN as it sits inside a transformation definition or a geoid model (its
 // files, file format, interpolation, the coordinate kind of its axes, three
 // scale factors and a no-data value). An item builds the operation that
-// applies the model; the file loaders are not part of this library yet, so
-// the items here build none.
+// applies the model: a grid item a grid position operation (component kind
+// 15) or a grid height operation (240), a TIN item a TIN height operation;
+// the file format code names the loader by its keyword.
 
 #include "geodesy/definitions/method_items.h"
 #include "geodesy/operations/operation_builder.h"
@@ -24,10 +25,12 @@ public:
     shift(const shift& other) = default;
     shift& operator=(const shift& other) = default;
 
-    /// Null until the model loaders exist.
+    /// The operation of the model; null when the item names none.
     operation* create_operation() const override { return nullptr; }
     std::int32_t operation_kind() const override { return 0; }
     virtual shift* clone() const = 0;
+    /// The loader keyword of file_format ("ntv2", "gtx" …); empty when none.
+    std::string format_keyword() const;
 
     std::int32_t shift_type;
     /// 15 position model, 240 height model, 0 none.
@@ -48,6 +51,12 @@ public:
     explicit shift_grid(const shift& other);
     shift_grid(const shift_grid& other) = default;
     shift_grid* clone() const override { return new shift_grid(*this); }
+    /// A grid position operation over the first (and second) file, or a grid
+    /// height operation over the height file; null for another component
+    /// kind. Throws geo_error for a position grid format without a loader.
+    operation* create_operation() const override;
+    /// 9 (grid position) or 10 (grid height); 0 for another component kind.
+    std::int32_t operation_kind() const override;
 
     std::string first_file;
     std::string second_file;
@@ -98,6 +107,10 @@ public:
     shift_tin();
     shift_tin(const shift_tin& other) = default;
     shift_tin* clone() const override { return new shift_tin(*this); }
+    /// A TIN height operation over the TIN file (the TIN loader of the format).
+    operation* create_operation() const override;
+    /// 12: the item's own type, although its operation reports kind 10.
+    std::int32_t operation_kind() const override { return 12; }
 
     std::string tin_file;
 };

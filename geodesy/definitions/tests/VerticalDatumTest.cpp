@@ -187,10 +187,13 @@ TEST(Geoid, ModelObjectKindAndType)
     block.set_file_unit_kind(3, false);
     std::unique_ptr<geoid> grid(make_geoid_grid(block));
     EXPECT_NE(dynamic_cast<geoid_grid_bilinear*>(grid.get()), nullptr);
-    EXPECT_EQ(grid->create_operation(), nullptr); // the file loaders are not part of the library yet
+    // A missing g.gtx leaves the grid height operation without data.
+    const std::unique_ptr<operation> op(grid->create_operation());
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(op->kind, operation_kinds::grid_height);
     ASSERT_NE(grid->model(), nullptr);
     EXPECT_EQ(grid->model()->coordinate_kind, 4116);
-    EXPECT_EQ(grid->get_type(), 0);
+    EXPECT_EQ(grid->get_type(), operation_kinds::grid_height);
     grid->set_file_unit_kind(7, false);
     grid->apply_coordinate_kind();
     EXPECT_EQ(grid->model()->coordinate_kind, 0);

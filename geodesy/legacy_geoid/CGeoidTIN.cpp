@@ -1,0 +1,117 @@
+#include "geodesy/legacy_geoid/CGeoidTIN.h"
+
+#include "core/Klog.h"
+#include "geodesy/cad_models/bfz_loader.h"
+#include "geodesy/shifts/tin_shift_operation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace
+{
+constexpr double no_height = -999.0;
+}
+
+CGeoidTIN::CGeoidTIN(const char* name) : CGeoidFile(name) { format = TinFormatFromName(name ? name : ""); }
+
+CGeoidTIN::~CGeoidTIN() { Release(); }
+
+int CGeoidTIN::TinFormatFromName(const std::string& name)
+{
+    const auto dot = name.rfind('.');
+    const auto slash = name.find_last_of("\\/");
+    if (name.empty() || dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return -1;
+    std::string extension = name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "tin")
+        return 40;
+    if (extension == "pro")
+        return 41;
+    if (extension == "bfz" || extension == "bfzvom")
+        return 42;
+    return -1;
+}
+
+bool CGeoidTIN::Load(int)
+{
+    if (format == 42)
+        return LoadBfz(this->name, false);
+    if (format == 41)
+        return LoadPro(this->name, false);
+    return false;
+}
+
+bool CGeoidTIN::IsOpen() const { return m_operation && m_triangleCount > 0; }
+
+bool CGeoidTIN::Release()
+{
+    m_operation.reset();
+    format = -1;
+    return true;
+}
+
+bool CGeoidTIN::LoadBfz(const std::string& fileName, bool report)
+{
+    if (m_triangleCount > 0)
+        Release();
+    if (fileName.empty())
+        return false;
+    std::error_code error;
+    if (!std::filesystem::exists(fileName, error)) {
+        if (report)
+            Klog::WriteWithFlags(1, 2, "%s", ("Could not read file " + fileName).c_str());
+        return false;
+    }
+    try {
+        Kve::geo2::bfz::bfz_loader().register_prototype();
+        const double scale[3] = {1.0, 1.0, 1.0};
+        // The operation a Bfz TIN model item makes: projected, metres.
+        auto operation = std::make_unique<Kve::geo2::tin_height_operation>(Kve::geo2::kinds::projected_metre, "bfz",
+                                                                           scale, 0.0, fileName);
+        const std::size_t triangles = operation->tin.mesh.triangles.size();
+        if (triangles == 0) {
+            Release();
+            return false;
+        }
+        m_operation = std::move(operation);
+        m_triangleCount = static_cast<std::int32_t>(triangles);
+        format = 42;
+        return true;
+    } catch (const std::exception&) {
+        Release();
+        return false;
+    }
+}
+
+bool CGeoidTIN::LoadPro(const std::string& fileName, bool report)
+{
+    // No CAD-engine project reader is registered for "pro" in this build:
+    // the project gives no TIN.
+    if (m_triangleCount > 0)
+        Release();
+    std::error_code error;
+    if (!fileName.empty() && !std::filesystem::exists(fileName, error) && report)
+        Klog::WriteWithFlags(1, 2, "%s", ("Could not read file " + fileName).c_str());
+    Release();
+    return false;
+}
+
+double CGeoidTIN::GetHeight(double x, double y, double z)
+{
+    if (!m_operation || !m_operation->tin.has_triangles())
+        return no_height;
+    try {
+        Kve::geo2::vertex3d p{x, y, 0.0};
+        if (!m_operation->tin.covers(p, 0x8018))
+            return no_height;
+        const double h = 0.0 - m_operation->tin.apply(p).z;
+        if (h == no_height)
+            return h;
+        return offset + (scale == 0.0 ? 1.0 : scale) * h - z;
+    } catch (const std::exception&) {
+        return no_height;
+    }
+}

@@ -1,0 +1,309 @@
+#pragma once
+// A regular grid of node values and its interpolation: bilinear with a
+// per-node validity mask (the valid corners choose the formula), or the
+// Catmull-Rom cubic convolution over 4 × 4 nodes with a bilinear fallback.
+// N is the number of components of a node (1: a height, 2: a horizontal
+// shift); every component uses the same weights and the same validity.
+//
+// Node (c, r) is values[c + r × stride]; row 0 lies at origin.y.
+// Interpolation reads at most 16 nodes and allocates nothing.
+
+#include "geodesy/operations/operation_errors.h"
+#include "geodesy/shifts/grid_data_check.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Kve::geo2
+{
+
+template <std::size_t N>
+using grid_node = std::array<double, N>;
+using offset_height = grid_node<1>;
+
+/// The cubic convolution weights of the four nodes around t in [0, 1].
+inline std::array<double, 4> catmull_rom_weights(double t)
+{
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    return {t2 - t / 2 - t3 / 2, 1 - 2.5 * t2 + 1.5 * t3, 2 * t2 + t / 2 - 1.5 * t3, t3 / 2 - t2 / 2};
+}
+
+template <std::size_t N>
+class grid_interpolate
+{
+public:
+    using node = grid_node<N>;
+
+    std::vector<node> values{node{}};
+    std::uint32_t stride = 1;
+    double origin[2] = {0.0, 0.0};
+    double spacing[2] = {1.0, 1.0};
+    double lower[2] = {0.0, 0.0};
+    double upper[2] = {0.0, 0.0};
+    /// 0 bilinear, 1 spline, anything else: no interpolation.
+    std::int32_t method = 0;
+    /// Where the spline cannot interpolate: 0 bilinear, anything else none.
+    std::int32_t fallback_method = -1;
+    std::unique_ptr<grid_data_check> check = std::make_unique<grid_data_check>();
+
+    grid_interpolate() = default;
+    grid_interpolate(const grid_interpolate& o)
+        : values(o.values), stride(o.stride), origin{o.origin[0], o.origin[1]},
+          spacing{o.spacing[0], o.spacing[1]}, lower{o.lower[0], o.lower[1]}, upper{o.upper[0], o.upper[1]},
+          method(o.method), fallback_method(o.fallback_method), check(o.check->clone())
+    {
+    }
+    virtual ~grid_interpolate() = default;
+
+    std::uint32_t row_count() const { return stride == 0 ? 0 : static_cast<std::uint32_t>(values.size() / stride); }
+
+    /// Throws geo_error "geo2::grid has invalid index" outside the values.
+    node& at(std::uint32_t column, std::uint32_t row)
+    {
+        const std::uint64_t k = column + std::uint64_t{row} * stride;
+        if (column >= stride || k >= values.size())
+            throw geo_error("geo2::grid has invalid index");
+        return values[k];
+    }
+    const node& at(std::uint32_t column, std::uint32_t row) const
+    {
+        return const_cast<grid_interpolate*>(this)->at(column, row);
+    }
+
+    /// The grid takes the limits: origin at the minima, corners one
+    /// spacing beyond the last node, columns × rows nodes.
+    void resize(std::uint32_t columns, std::uint32_t rows)
+    {
+        stride = columns;
+        values.assign(std::size_t{columns} * rows, node{});
+        lower[0] = origin[0];
+        lower[1] = origin[1];
+        upper[0] = origin[0] + columns * spacing[0];
+        upper[1] = origin[1] + rows * spacing[1];
+    }
+    void clear()
+    {
+        values.clear();
+        stride = 0;
+        origin[0] = origin[1] = spacing[0] = spacing[1] = 0.0;
+        lower[0] = lower[1] = upper[0] = upper[1] = 0.0;
+    }
+
+    bool valid(const node& n) const
+    {
+        if constexpr (N == 1)
+            return check->is_valid(n[0]);
+        else
+            return check->is_valid_pair(n[0], n[1]);
+    }
+
+    /// Throws undefined_result where no value can be given.
+    virtual node interpolate(double x, double y) const
+    {
+        if (method == 1)
+            return spline(x, y);
+        if (method == 0)
+            return bilinear(x, y);
+        throw undefined_result({x, y, 0.0}, result_not_defined_text);
+    }
+
+    node bilinear(double x, double y) const;
+    node spline(double x, double y) const;
+
+    /// The node indexes the interpolation uses at (x, y).
+    void cell_around(double x, double y, std::int64_t& i0, std::int64_t& j0, std::int64_t& i1,
+                     std::int64_t& j1) const;
+
+private:
+    [[noreturn]] static void reject(double x, double y)
+    {
+        throw undefined_result({x, y, 0.0}, result_not_defined_text);
+    }
+    static node mix(const node& a, const node& b, double t)
+    {
+        node r;
+        for (std::size_t k = 0; k < N; ++k)
+            r[k] = a[k] + (b[k] - a[k]) * t;
+        return r;
+    }
+    static node plane(const node& base, const node& p, double tp, const node& q, double tq)
+    {
+        node r;
+        for (std::size_t k = 0; k < N; ++k)
+            r[k] = base[k] + (p[k] - base[k]) * tp + (q[k] - base[k]) * tq;
+        return r;
+    }
+};
+
+template <std::size_t N>
+typename grid_interpolate<N>::node grid_interpolate<N>::bilinear(double x, double y) const
+{
+    if (x < lower[0] || y < lower[1] || x > upper[0] || y > upper[1] || stride == 0)
+        reject(x, y);
+    const double u = (x - origin[0]) / spacing[0];
+    const double v = (y - origin[1]) / spacing[1];
+    const double fi = std::floor(u);
+    const double fj = std::floor(v);
+    if (!(fi >= 0.0 && fj >= 0.0 && fi < 4294967295.0 && fj < 4294967295.0))
+        reject(x, y);
+    const auto i = static_cast<std::uint32_t>(fi);
+    const auto j = static_cast<std::uint32_t>(fj);
+    const std::uint32_t nrows = row_count();
+    if (i >= stride || j >= nrows)
+        reject(x, y);
+    const double fu = u - i;
+    const double fv = v - j;
+    const node a = values[i + std::size_t{j} * stride];
+    if (fu == 0.0 && fv == 0.0) {
+        if (!valid(a))
+            reject(x, y);
+        return a;
+    }
+    const bool has_b = i + 1 < stride;
+    const bool has_c = j + 1 < nrows;
+    node b{}, c{}, d{};
+    int mask = valid(a) ? 1 : 0;
+    if (has_b && valid(b = values[i + 1 + std::size_t{j} * stride]))
+        mask |= 2;
+    if (has_c && valid(c = values[i + std::size_t{j + 1} * stride]))
+        mask |= 4;
+    if (has_b && has_c && valid(d = values[i + 1 + std::size_t{j + 1} * stride]))
+        mask |= 8;
+    const double s6 = std::sqrt((fu * fu + (1 - fv) * (1 - fv)) / 2);
+    const double s9 = std::sqrt((fu * fu + fv * fv) / 2);
+    auto diagonal9 = [&] {
+        if (std::abs(fu - fv) > 0.5)
+            reject(x, y);
+        return mix(a, d, s9);
+    };
+    auto diagonal6 = [&] {
+        if (std::abs(fu - (1 - fv)) > 0.5)
+            reject(x, y);
+        return mix(c, b, s6);
+    };
+    switch (mask) {
+    case 15:
+        return mix(mix(a, b, fu), mix(c, d, fu), fv);
+    case 1:
+        return a;
+    case 2:
+        return b;
+    case 4:
+        return c;
+    case 8:
+        return d;
+    case 3:
+        if (fv > 0.5)
+            reject(x, y);
+        return mix(a, b, fu);
+    case 5:
+        if (fu > 0.5)
+            reject(x, y);
+        return mix(a, c, fv);
+    case 10:
+        if (fu < 0.5)
+            reject(x, y);
+        return mix(b, d, fv);
+    case 12:
+        if (fv < 0.5)
+            reject(x, y);
+        return mix(c, d, fu);
+    case 9:
+        return diagonal9();
+    case 6:
+        return diagonal6();
+    case 7:
+        return fu + fv < 1 ? plane(a, b, fu, c, fv) : diagonal6();
+    case 11:
+        return fu > fv ? plane(b, d, fv, a, 1 - fu) : diagonal9();
+    case 13:
+        return fv > fu ? plane(c, d, fu, a, 1 - fv) : diagonal9();
+    case 14:
+        return fu + fv > 1 ? plane(d, c, 1 - fu, b, 1 - fv) : diagonal6();
+    default:
+        reject(x, y);
+    }
+}
+
+template <std::size_t N>
+typename grid_interpolate<N>::node grid_interpolate<N>::spline(double x, double y) const
+{
+    const double u = (x - origin[0]) / spacing[0];
+    const double v = (y - origin[1]) / spacing[1];
+    const std::int64_t cols = stride;
+    const std::int64_t nrows = row_count();
+    if (u >= 0.0 && v >= 0.0 && u < static_cast<double>(cols) && v < static_cast<double>(nrows)) {
+        const auto i = static_cast<std::int64_t>(std::floor(u));
+        const auto j = static_cast<std::int64_t>(std::floor(v));
+        const double fu = u - i;
+        const double fv = v - j;
+        if (fu == 0.0 && fv == 0.0) {
+            const node& a = values[i + j * cols];
+            if (!valid(a))
+                reject(x, y);
+            return a;
+        }
+        if (u >= 1.0 && u < cols - 2 && v >= 1.0 && v < nrows - 2) {
+            const auto wx = catmull_rom_weights(fu);
+            const auto wy = catmull_rom_weights(fv);
+            node sum{};
+            bool usable = true;
+            for (int r = 0; r < 4 && usable; ++r) {
+                for (int c = 0; c < 4; ++c) {
+                    const node& n = values[(i - 1 + c) + (j - 1 + r) * cols];
+                    if (!valid(n)) {
+                        usable = false;
+                        break;
+                    }
+                    for (std::size_t k = 0; k < N; ++k)
+                        sum[k] += wy[r] * wx[c] * n[k];
+                }
+            }
+            if (usable)
+                return sum;
+        }
+    }
+    if (fallback_method == 0)
+        return bilinear(x, y);
+    reject(x, y);
+}
+
+template <std::size_t N>
+void grid_interpolate<N>::cell_around(double x, double y, std::int64_t& i0, std::int64_t& j0, std::int64_t& i1,
+                                      std::int64_t& j1) const
+{
+    if (method != 0 && method != 1)
+        return;
+    if (spacing[0] == 0.0 || spacing[1] == 0.0 || !(x >= lower[0] && x <= upper[0] && y >= lower[1] && y <= upper[1]))
+        reject(x, y);
+    const double u = (x - origin[0]) / spacing[0];
+    const double v = (y - origin[1]) / spacing[1];
+    const auto i = static_cast<std::int64_t>(std::floor(u));
+    const auto j = static_cast<std::int64_t>(std::floor(v));
+    const std::int64_t cols = stride;
+    const std::int64_t nrows = row_count();
+    if (method == 1) {
+        if (u == static_cast<double>(i) && v == static_cast<double>(j)) {
+            i0 = i1 = i;
+            j0 = j1 = j;
+            return;
+        }
+        if (u >= 1.0 && u < cols - 2 && v >= 1.0 && v < nrows - 2) {
+            i0 = i - 1;
+            j0 = j - 1;
+            i1 = i0 + 3;
+            j1 = j0 + 3;
+            return;
+        }
+    }
+    i0 = i;
+    j0 = j;
+    i1 = i + 1 >= cols ? i : i + 1;
+    j1 = j + 1 >= nrows ? j : j + 1;
+}
+
+} // namespace Kve::geo2

@@ -1,0 +1,176 @@
+#pragma once
+// The base of every grid-file reader (NTv2, GTX …): the open file, the
+// grid's geometry from the header, the factors that turn stored values into
+// model values, and the loading of the whole grid or of a square window of
+// nodes around a point. A grid loader keeps no converted values: it fills
+// the caller's arrays and empties its raw buffer after each conversion.
+//
+// Headers are checked before anything is read: finite limits, finite
+// positive steps, at least one node along each axis and every node record
+// inside the file (64-bit arithmetic). A header that fails leaves the loader
+// unread; `error_text` names the file and the fault.
+//
+// A full-turn geographic grid without a seam column (the last column one
+// step short of the first plus a turn) is read as periodic in x: one more
+// column, a copy of the first, closes the seam.
+//
+// One loader serves one caller at a time (stream and buffer are its own).
+
+#include "geodesy/definitions/datum_ellipsoid.h"
+#include "geodesy/operations/coordinate.h"
+#include "geodesy/shifts/loader.h"
+
+#include <cstdint>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+namespace Kve::geo2
+{
+
+/// Minimum, maximum and node spacing along one axis.
+struct axis_limits
+{
+    double minimum = 0.0;
+    double maximum = 0.0;
+    double step = 0.0;
+};
+
+using value_pair = std::pair<double, double>;
+
+class grid_loader : public loader
+{
+public:
+    grid_loader();
+    grid_loader(const grid_loader& other);
+    grid_loader& operator=(const grid_loader& other);
+    ~grid_loader() override;
+
+    void reset() override;
+    void set_file(const std::string& name) override;
+
+    /// A new loader of the same class and settings, without open file.
+    virtual grid_loader* clone() const = 0;
+    /// Scales are taken when their sum of squares exceeds 2.22e-16.
+    virtual void set_units(coordinate_kind kind, const double scale[3], double mask);
+    /// A scale above 2.22e-16 in magnitude replaces scale_x and scale_y.
+    virtual void set_units(coordinate_kind kind, double scale, double mask);
+    virtual void apply_units();
+    virtual void select_sub_grid(std::int32_t index) { (void)index; }
+    virtual void set_dynamic_cell_edge(std::uint32_t half);
+    /// Whole-grid indexes into indexes of the loaded window, never below 0.
+    virtual void to_window(std::int32_t& column, std::int32_t& row) const;
+    /// Whether the window holds the node with `min_loaded_buffer` margin.
+    virtual bool in_window(std::int32_t column, std::int32_t row) const;
+
+    /// Bytes of one stored value.
+    virtual std::uint32_t value_size() const = 0;
+    /// Bytes of one node record as stored in the file (for the size check).
+    virtual std::uint32_t stored_record_size() const { return value_size(); }
+    virtual bool columns_ascending() const = 0;
+    virtual bool rows_ascending() const = 0;
+    /// Reads the header once; answers header_read.
+    virtual bool read_header() = 0;
+
+    double angle_factor_if_angular(std::int32_t unit_code) const;
+    double angle_factor(std::int32_t unit_code) const;
+
+    // Readers. Pair and two-array readers convert two-value records
+    // (2 × value_size bytes), one-array readers one-value records.
+    /// Nodes in storage order from node index start (row × columns + column).
+    bool read_linear(std::uint64_t start, std::uint64_t count, std::vector<value_pair>& out);
+    bool read_linear(std::uint64_t start, std::uint64_t count, double* x, double* y);
+    bool read_linear(std::uint64_t start, std::uint64_t count, double* values);
+    /// Grid columns from c0 toward c1 (exclusive), grid rows from r0 toward
+    /// r1, either way (grid indexes: the storage order is the reader's).
+    bool read_region(std::int64_t c0, std::int64_t c1, std::int64_t r0, std::int64_t r1,
+                     std::vector<value_pair>& out);
+    bool read_region(std::int64_t c0, std::int64_t c1, std::int64_t r0, std::int64_t r1, double* x,
+                     double* y);
+    bool read_region(std::int64_t c0, std::int64_t c1, std::int64_t r0, std::int64_t r1, double* values);
+    /// The whole grid from (x_min, y_min) row by row northwards.
+    bool read_all(std::vector<value_pair>& out);
+    bool read_all(std::vector<double>& x, std::vector<double>& y);
+    bool read_all(std::vector<double>& values);
+    /// The square window around the node nearest (x, y), or around a node.
+    bool read_window_around(double x, double y, std::vector<double>& vx, std::vector<double>& vy);
+    bool read_window_at(std::int32_t column, std::int32_t row, std::vector<double>& vx,
+                        std::vector<double>& vy);
+    bool read_window_around(double x, double y, std::vector<double>& values);
+    bool read_window_at(std::int32_t column, std::int32_t row, std::vector<double>& values);
+
+    bool open_file();
+    bool open_with(const std::string& name);
+    void close_file();
+    /// Reads the header and computes the dimensions; false when either fails.
+    bool prepare();
+    /// Node counts from the limits; false (error_text set) for a bad header.
+    bool compute_dimensions();
+    std::int64_t nearest_column(double x) const;
+    std::int64_t nearest_row(double y) const;
+    bool load_window(std::int64_t column, std::int64_t row, std::uint32_t record, std::uint32_t& edge);
+
+    bool source_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;
+    bool target_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;
+    std::uint64_t file_size() const { return m_file_size; }
+
+    datum_ellipsoid source_ellipsoid = datum_ellipsoid::construct_undefined("");
+    datum_ellipsoid target_ellipsoid = datum_ellipsoid::construct_undefined("");
+    std::ifstream stream;
+    std::vector<unsigned char> buffer;
+    bool header_read = false;
+    std::string sub_grid_name;
+    std::string parent_name;
+    coordinate_kind kind = 0;
+    double scale_x = 1.0, scale_y = 1.0, scale_z = 1.0;
+    double mask_value = 0.0;
+    bool has_mask = false;
+    double factor_x = 1.0, factor_y = 1.0, factor_z = 1.0;
+    double value_minimum = 0.0, value_maximum = 0.0, value_third = 0.0;
+    axis_limits x_limits;
+    axis_limits y_limits;
+    std::uint32_t columns = 0;
+    std::uint32_t rows = 0;
+    std::uint64_t max_bytes = 0;
+    std::int32_t sub_grid_count = 0;
+    std::uint64_t data_offset = 0;
+    std::uint32_t record_skip = 0;
+    bool too_large = false;
+    axis_limits x_loaded;
+    axis_limits y_loaded;
+    std::uint32_t half_edge = 16;
+    std::uint64_t window_bytes = 0;
+    std::int32_t window_column = 0, window_row = 0, window_columns = 0, window_rows = 0;
+    std::int32_t min_loaded_buffer = 2;
+    /// Columns stored in the file (columns − 1 when the seam is closed).
+    std::uint32_t stored_columns = 0;
+    /// The last column is the first one again (x_max one step further).
+    bool seam_closed = false;
+    /// What went wrong last, naming the file; empty when nothing did.
+    std::string error_text;
+
+protected:
+    /// Raw stored values of one record: a two-value record gives its x and y
+    /// value, a one-value record its value in `a`.
+    virtual void decode(const unsigned char* record, bool two, double& a, double& b) const = 0;
+    /// Reads exactly n bytes at the offset; false when the file ends first.
+    bool read_at(std::uint64_t offset, void* target, std::size_t n);
+    /// Records a header fault naming the file; answers false.
+    bool reject(const std::string& what);
+
+private:
+    void read_settings();
+    void copy_from(const grid_loader& other);
+    void convert(const unsigned char* record, bool two, double& a, double& b) const;
+    std::uint64_t record_offset(std::int64_t column, std::int64_t row, std::uint32_t record) const;
+    std::uint32_t storage_column(std::int64_t column) const;
+    bool load_data(std::uint32_t record);
+    template <typename Sink>
+    bool convert_region(std::int64_t c0, std::int64_t c1, std::int64_t r0, std::int64_t r1,
+                        std::uint32_t record, Sink sink);
+    void finish_whole_read();
+    std::uint64_t m_file_size = 0;
+    std::uint32_t m_data_record = 0; // record size the buffer holds
+};
+
+} // namespace Kve::geo2

@@ -1,0 +1,358 @@
+#include "geodesy/shifts/grid_shift.h"
+
+#include "geodesy/operations/grid_keywords.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Kve::geo2
+{
+namespace
+{
+
+constexpr double tiny = 2.220446049250313e-16;
+constexpr double turn = 2.0 * std::numbers::pi;
+
+} // namespace
+
+template <std::size_t N>
+vertex3d grid_shift<N>::apply(const vertex3d& p) const
+{
+    const node d = grid->interpolate(p.x, p.y);
+    if constexpr (N == 1)
+        return {p.x, p.y, p.z - d[0]};
+    else
+        return {p.x - d[0], p.y - d[1], p.z};
+}
+
+template <std::size_t N>
+void grid_shift<N>::set_up()
+{
+    const grid_loader& f = first_file();
+    const axis_limits& x = f.x_limits;
+    const axis_limits& y = f.y_limits;
+    const double xl[2] = {x.minimum, x.maximum};
+    const double yl[2] = {y.minimum, y.maximum};
+    bounded_shift::set_bounds(xl, yl);
+    x_spacing = x.step;
+    y_spacing = y.step;
+    columns = f.columns;
+    rows = f.rows;
+    if (is_windowed()) {
+        grid->clear();
+    } else {
+        grid->origin[0] = x.minimum;
+        grid->origin[1] = y.minimum;
+        grid->spacing[0] = x.step;
+        grid->spacing[1] = y.step;
+        grid->resize(columns, rows);
+    }
+    in_kind = out_kind = f.kind;
+    double minimum[2] = {0.0, 0.0};
+    double maximum[2] = {0.0, 0.0};
+    const double factor[2] = {1.0, 1.0};
+    bool no_mask = true;
+    for (std::size_t k = 0; k < N; ++k)
+        no_mask = no_mask && std::abs(no_data[k]) <= tiny;
+    if (loader_has_range(minimum, maximum)) {
+        if constexpr (N == 1) {
+            minimum[1] = minimum[0];
+            maximum[1] = maximum[0];
+        }
+        grid->check = std::make_unique<grid_min_max_check>(factor, minimum, maximum);
+    } else if (no_mask) {
+        const double g = grid_defaults().grid_max_value_m;
+        const double lo[2] = {-g, -g};
+        const double hi[2] = {g, g};
+        grid->check = std::make_unique<grid_min_max_check>(factor, lo, hi);
+    }
+}
+
+template <std::size_t N>
+void grid_shift<N>::set_grid_from(const axis_limits& x, const axis_limits& y)
+{
+    grid->origin[0] = x.minimum;
+    grid->origin[1] = y.minimum;
+    grid->spacing[0] = x.step;
+    grid->spacing[1] = y.step;
+    auto count = [](const axis_limits& a) -> std::uint32_t {
+        if (std::abs(a.step) <= tiny)
+            return 0;
+        return static_cast<std::uint32_t>((a.maximum - a.minimum) / a.step + 1.5);
+    };
+    grid->resize(count(x), count(y));
+}
+
+template <std::size_t N>
+void grid_shift<N>::take_values(const std::array<std::vector<double>, N>& in)
+{
+    std::vector<node> nodes(in[0].size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (std::size_t k = 0; k < N; ++k)
+            nodes[i][k] = i < in[k].size() ? in[k][i] : no_data[k];
+    set_values(nodes.data(), nodes.size());
+}
+
+template <std::size_t N>
+void grid_shift<N>::set_values(const node* values, std::size_t count)
+{
+    const std::uint32_t c_count = grid->stride;
+    const std::uint32_t r_count = grid->row_count();
+    for (std::uint32_t r = 0; r < r_count; ++r)
+        for (std::uint32_t c = 0; c < c_count; ++c) {
+            const std::size_t k = std::size_t{r} * c_count + c;
+            grid->at(c, r) = k < count ? values[k] : no_data;
+        }
+}
+
+template <std::size_t N>
+bool grid_shift<N>::load_all()
+{
+    if (!has_loader())
+        return false;
+    if (loader_loaded())
+        return true;
+    std::array<std::vector<double>, N> values;
+    if (!read_whole(values))
+        return false;
+    const grid_loader& f = first_file();
+    set_grid_from(f.x_limits, f.y_limits);
+    take_values(values);
+    return true;
+}
+
+template <std::size_t N>
+bool grid_shift<N>::load_window_at(double x, double y)
+{
+    std::array<std::vector<double>, N> values;
+    if (!has_loader() || !read_window(x, y, values))
+        return false;
+    const grid_loader& f = first_file();
+    set_grid_from(f.x_loaded, f.y_loaded);
+    take_values(values);
+    return true;
+}
+
+template <std::size_t N>
+bool grid_shift<N>::load_window_at_node(std::int32_t column, std::int32_t row)
+{
+    std::array<std::vector<double>, N> values;
+    if (!has_loader() || !read_window_node(column, row, values))
+        return false;
+    const grid_loader& f = first_file();
+    set_grid_from(f.x_loaded, f.y_loaded);
+    take_values(values);
+    return true;
+}
+
+template <std::size_t N>
+bool grid_shift<N>::load_node(std::int32_t column, std::int32_t row)
+{
+    if (!is_windowed())
+        return load_all();
+    if (loader_loaded() && first_file().in_window(column, row))
+        return true;
+    return load_window_at_node(column, row);
+}
+
+template <std::size_t N>
+bool grid_shift<N>::stencil_in_window(double x, double y) const
+{
+    const grid_loader& f = first_file();
+    const double u = (x - f.x_limits.minimum) / f.x_limits.step;
+    const double v = (y - f.y_limits.minimum) / f.y_limits.step;
+    const std::int64_t reach_low = grid->method == 1 ? 1 : 0;
+    const std::int64_t reach_high = grid->method == 1 ? 2 : 1;
+    const auto i = static_cast<std::int64_t>(std::floor(u));
+    const auto j = static_cast<std::int64_t>(std::floor(v));
+    const std::int64_t c0 = std::max<std::int64_t>(i - reach_low, 0);
+    const std::int64_t r0 = std::max<std::int64_t>(j - reach_low, 0);
+    const std::int64_t c1 = std::min<std::int64_t>(i + reach_high, std::int64_t{f.columns} - 1);
+    const std::int64_t r1 = std::min<std::int64_t>(j + reach_high, std::int64_t{f.rows} - 1);
+    return c0 >= f.window_column && r0 >= f.window_row && c1 < f.window_column + f.window_columns &&
+           r1 < f.window_row + f.window_rows;
+}
+
+template <std::size_t N>
+bool grid_shift<N>::covers(vertex3d& p, coordinate_kind flags)
+{
+    if (!has_loader())
+        return false;
+    const grid_loader& f = first_file();
+    const axis_limits& xl = f.x_limits;
+    const axis_limits& yl = f.y_limits;
+    if (flags & 0x0F00) {
+        if (p.x < xl.maximum - turn)
+            p.x += turn;
+        else if (p.x > xl.minimum + turn)
+            p.x -= turn;
+    }
+    auto snap = [](double& value, const axis_limits& a) {
+        const double margin = 0.01 * a.step;
+        if (value < a.minimum && a.minimum - value <= margin)
+            value = a.minimum;
+        else if (value > a.maximum && value - a.maximum <= margin)
+            value = a.maximum;
+    };
+    snap(p.x, xl);
+    snap(p.y, yl);
+    if (!(p.x >= xl.minimum && p.x <= xl.maximum && p.y >= yl.minimum && p.y <= yl.maximum))
+        return false;
+    if (is_windowed()) {
+        if (!loader_loaded() || !stencil_in_window(p.x, p.y))
+            return load_window_at(p.x, p.y);
+        return true;
+    }
+    return load_all();
+}
+
+template <std::size_t N>
+bool grid_shift<N>::is_valid_value(const std::vector<double>& values) const
+{
+    if (values.size() < N)
+        return false;
+    if constexpr (N == 1)
+        return grid->check->is_valid(values[0]);
+    else
+        return grid->check->is_valid_pair(values[0], values[1]);
+}
+
+template <std::size_t N>
+bool grid_shift<N>::node_at(std::int32_t column, std::int32_t row, std::vector<double>& out)
+{
+    if (!load_node(column, row))
+        return false;
+    first_file().to_window(column, row);
+    node_position(column, row, out);
+    return true;
+}
+
+template <std::size_t N>
+void grid_shift<N>::node_position(std::int32_t column, std::int32_t row, std::vector<double>& out) const
+{
+    out.clear();
+    const node& value = grid->at(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
+    out.push_back(grid->origin[0] + column * grid->spacing[0]);
+    out.push_back(grid->origin[1] + row * grid->spacing[1]);
+    for (std::size_t k = 0; k < N; ++k)
+        out.push_back(value[k]);
+}
+
+template <std::size_t N>
+void grid_shift<N>::cell_around(const vertex3d& p, std::int64_t& i0, std::int64_t& j0, std::int64_t& i1,
+                                std::int64_t& j1) const
+{
+    grid->cell_around(p.x, p.y, i0, j0, i1, j1);
+}
+
+template class grid_shift<1>;
+template class grid_shift<2>;
+
+// --- heights
+
+grid_height_shift::grid_height_shift(std::unique_ptr<grid_loader> source) : m_loader(std::move(source))
+{
+    if (m_loader) {
+        m_loader->prepare();
+        shift_name = m_loader->sub_grid_name;
+        set_up();
+    }
+}
+
+grid_height_shift::grid_height_shift(const grid_height_shift& other)
+    : grid_shift<1>(other), m_loader(other.m_loader ? other.m_loader->clone() : nullptr)
+{
+    if (m_loader) {
+        m_loader->prepare();
+        // The copy shares the grid: the set-up must not resize it.
+        const auto shared = grid;
+        grid = std::make_shared<grid_type>(*shared);
+        set_up();
+        grid = shared;
+    }
+}
+
+void grid_height_shift::to_window(std::int32_t& column, std::int32_t& row) const
+{
+    if (m_loader)
+        m_loader->to_window(column, row);
+}
+
+void grid_height_shift::set_dynamic_cell_edge(std::uint32_t half)
+{
+    if (m_loader)
+        m_loader->set_dynamic_cell_edge(half);
+}
+
+bool grid_height_shift::loader_has_range(double minimum[2], double maximum[2]) const
+{
+    if (!(m_loader->value_maximum > m_loader->value_minimum))
+        return false;
+    minimum[0] = m_loader->value_minimum;
+    maximum[0] = m_loader->value_maximum;
+    return true;
+}
+
+bool grid_height_shift::read_whole(std::array<std::vector<double>, 1>& out) { return m_loader->read_all(out[0]); }
+
+bool grid_height_shift::read_window(double x, double y, std::array<std::vector<double>, 1>& out)
+{
+    return m_loader->read_window_around(x, y, out[0]);
+}
+
+bool grid_height_shift::read_window_node(std::int32_t c, std::int32_t r, std::array<std::vector<double>, 1>& out)
+{
+    return m_loader->read_window_at(c, r, out[0]);
+}
+
+// --- positions
+
+grid_position_shift::grid_position_shift(const grid_2d_loader& source) : m_loader(source)
+{
+    if (m_loader.has_loader()) {
+        m_loader.prepare();
+        shift_name = m_loader.sub_grid_name();
+        no_data = {m_loader.mask_value(0), m_loader.second ? m_loader.mask_value(1) : m_loader.mask_value(0)};
+        set_up();
+    }
+}
+
+grid_position_shift::grid_position_shift(const grid_position_shift& other)
+    : grid_shift<2>(other), m_loader(other.m_loader)
+{
+    if (m_loader.has_loader()) {
+        m_loader.prepare();
+        const auto shared = grid;
+        grid = std::make_shared<grid_type>(*shared);
+        set_up();
+        grid = shared;
+    }
+}
+
+bool grid_position_shift::loader_has_range(double minimum[2], double maximum[2]) const
+{
+    if (!m_loader.has_value_range())
+        return false;
+    minimum[0] = m_loader.value_minimum(0);
+    maximum[0] = m_loader.value_maximum(0);
+    minimum[1] = m_loader.second ? m_loader.value_minimum(1) : minimum[0];
+    maximum[1] = m_loader.second ? m_loader.value_maximum(1) : maximum[0];
+    return true;
+}
+
+bool grid_position_shift::read_whole(std::array<std::vector<double>, 2>& out)
+{
+    return m_loader.read_data(out[0], out[1]);
+}
+
+bool grid_position_shift::read_window(double x, double y, std::array<std::vector<double>, 2>& out)
+{
+    return m_loader.read_data_around(x, y, out[0], out[1]);
+}
+
+bool grid_position_shift::read_window_node(std::int32_t c, std::int32_t r, std::array<std::vector<double>, 2>& out)
+{
+    return m_loader.read_data(c, r, out[0], out[1]);
+}
+
+} // namespace Kve::geo2

@@ -1,0 +1,139 @@
+#pragma once
+// The grid shifts: a correction grid in memory (whole, or a moving window of
+// a large file) with the transform that takes the interpolated correction
+// off a point. `grid_height_shift` holds one value per node (a geoid or
+// height-level separation), `grid_position_shift` two (the horizontal
+// shift components).
+//
+// The shift's bounds are those of the whole file, so that a set of
+// sub-grids is searched by them; the window in memory has its own limits.
+// A window is (re)loaded whenever the nodes the interpolation needs at a
+// point are not all inside it, so windowed and whole reads give the same
+// values.
+//
+// Copies share the grid in memory: a shift and its copies serve one thread.
+
+#include "geodesy/shifts/bounded_shift.h"
+#include "geodesy/shifts/grid_2d_loader.h"
+#include "geodesy/shifts/grid_interpolate.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace Kve::geo2
+{
+
+template <std::size_t N>
+class grid_shift : public bounded_shift
+{
+public:
+    using grid_type = grid_interpolate<N>;
+    using node = typename grid_type::node;
+
+    grid_shift() : grid(std::make_shared<grid_type>()) {}
+    grid_shift(const grid_shift& other) = default;
+
+    /// Heights: (x, y, z − N); positions: (x − D1, y − D2, z). Throws
+    /// undefined_result where the grid has no value. Loads nothing: the
+    /// caller asks covers first.
+    vertex3d apply(const vertex3d& p) const override;
+    transform* create_inverse() const override { return nullptr; }
+    std::uint32_t tag() const override { return make_tag("gdcr"); }
+    bool covers(vertex3d& p, coordinate_kind flags) override;
+
+    void set_values(const node* values, std::size_t count);
+    bool load_all();
+    bool load_window_at(double x, double y);
+    bool load_window_at_node(std::int32_t column, std::int32_t row);
+    bool load_node(std::int32_t column, std::int32_t row);
+    bool is_windowed() const { return has_loader() && loader_too_large(); }
+    bool is_valid_value(const std::vector<double>& values) const;
+    bool node_at(std::int32_t column, std::int32_t row, std::vector<double>& out);
+    void node_position(std::int32_t column, std::int32_t row, std::vector<double>& out) const;
+    void cell_around(const vertex3d& p, std::int64_t& i0, std::int64_t& j0, std::int64_t& i1,
+                     std::int64_t& j1) const;
+
+    virtual bool has_loader() const = 0;
+
+    double x_spacing = 0.0;
+    std::uint32_t columns = 0;
+    double y_spacing = 0.0;
+    std::uint32_t rows = 0;
+    node no_data{};
+    std::shared_ptr<grid_type> grid;
+
+protected:
+    /// Bounds, kinds and check from the loader (after a read header).
+    void set_up();
+    void set_grid_from(const axis_limits& x, const axis_limits& y);
+
+    virtual const grid_loader& first_file() const = 0;
+    virtual bool loader_too_large() const { return first_file().too_large; }
+    virtual bool loader_loaded() const = 0;
+    virtual bool loader_has_range(double minimum[2], double maximum[2]) const = 0;
+    virtual bool read_whole(std::array<std::vector<double>, N>& out) = 0;
+    virtual bool read_window(double x, double y, std::array<std::vector<double>, N>& out) = 0;
+    virtual bool read_window_node(std::int32_t c, std::int32_t r, std::array<std::vector<double>, N>& out) = 0;
+
+private:
+    bool stencil_in_window(double x, double y) const;
+    void take_values(const std::array<std::vector<double>, N>& in);
+};
+
+class grid_height_shift : public grid_shift<1>
+{
+public:
+    /// Takes the loader (header read or not) and sets the shift up from it.
+    explicit grid_height_shift(std::unique_ptr<grid_loader> source);
+    grid_height_shift(const grid_height_shift& other);
+    grid_height_shift* clone() const override { return new grid_height_shift(*this); }
+    std::uint32_t tag() const override { return make_tag("ghst"); }
+    const loader* model_loader() const override { return m_loader.get(); }
+    bool has_loader() const override { return m_loader != nullptr; }
+    grid_loader* height_loader() const { return m_loader.get(); }
+    void to_window(std::int32_t& column, std::int32_t& row) const;
+    void set_dynamic_cell_edge(std::uint32_t half);
+
+protected:
+    const grid_loader& first_file() const override { return *m_loader; }
+    bool loader_loaded() const override { return m_loader->loaded; }
+    bool loader_has_range(double minimum[2], double maximum[2]) const override;
+    bool read_whole(std::array<std::vector<double>, 1>& out) override;
+    bool read_window(double x, double y, std::array<std::vector<double>, 1>& out) override;
+    bool read_window_node(std::int32_t c, std::int32_t r, std::array<std::vector<double>, 1>& out) override;
+
+private:
+    std::unique_ptr<grid_loader> m_loader;
+};
+
+class grid_position_shift : public grid_shift<2>
+{
+public:
+    explicit grid_position_shift(const grid_2d_loader& source);
+    grid_position_shift(const grid_position_shift& other);
+    grid_position_shift* clone() const override { return new grid_position_shift(*this); }
+    std::uint32_t tag() const override { return make_tag("gpst"); }
+    bool has_loader() const override { return m_loader.has_loader(); }
+    const grid_2d_loader& loaders() const { return m_loader; }
+    grid_loader* first_loader() const { return m_loader.first.get(); }
+    grid_loader* second_loader() const { return m_loader.second.get(); }
+    void to_window(std::int32_t& column, std::int32_t& row) const { m_loader.to_window(column, row); }
+    void set_dynamic_cell_edge(std::uint32_t half) { m_loader.set_dynamic_cell_edge(half); }
+
+protected:
+    const grid_loader& first_file() const override { return *m_loader.first; }
+    bool loader_loaded() const override { return m_loader.is_loaded(); }
+    bool loader_has_range(double minimum[2], double maximum[2]) const override;
+    bool read_whole(std::array<std::vector<double>, 2>& out) override;
+    bool read_window(double x, double y, std::array<std::vector<double>, 2>& out) override;
+    bool read_window_node(std::int32_t c, std::int32_t r, std::array<std::vector<double>, 2>& out) override;
+
+private:
+    grid_2d_loader m_loader;
+};
+
+extern template class grid_shift<1>;
+extern template class grid_shift<2>;
+
+} // namespace Kve::geo2

@@ -1,0 +1,400 @@
+#include "geodesy/shifts/grid_shift_operation.h"
+
+#include "geodesy/operations/operation_owner.h"
+#include "geodesy/shifts/loader_registry.h"
+
+#include <cmath>
+
+namespace Kve::geo2
+{
+namespace
+{
+
+constexpr double tiny = 2.220446049250313e-16;
+constexpr int inverse_passes = 20;
+constexpr std::uint16_t position_failed = 0x100;
+constexpr std::uint16_t height_failed = 0x200;
+
+coordinate_kind record_kind(coordinate_kind kind)
+{
+    return (kind & kind_bits::degree) ? static_cast<coordinate_kind>((kind & ~kind_bits::degree) | kind_bits::radian)
+                                      : kind;
+}
+
+coordinate_kind position_flags(coordinate_kind kind) { return static_cast<coordinate_kind>((kind & 0xFF0F) | 0x000F); }
+coordinate_kind height_flags(coordinate_kind kind) { return static_cast<coordinate_kind>((kind & 0xFFF0) | 0x00F0); }
+
+vertex3d to_vertex(const xyz& p) { return {p.x, p.y, p.z}; }
+xyz to_xyz(const vertex3d& p) { return {p.x, p.y, p.z}; }
+
+} // namespace
+
+bool is_undefined(double value) { return std::isnan(value); }
+bool any_undefined(double a, double b) { return std::isnan(a) || std::isnan(b); }
+bool any_undefined(double a, double b, double c) { return std::isnan(a) || std::isnan(b) || std::isnan(c); }
+
+grid_shift_operation::grid_shift_operation(coordinate_kind flags_word, std::int32_t kind, std::int32_t interp,
+                                           std::int32_t spline, const std::string& keyword, const double s[3],
+                                           double mask)
+    : operation(record_kind(flags_word), record_kind(flags_word), "", "", kind), format_keyword(keyword),
+      interpolation(interp), spline_flag(spline), flags(flags_word), scale{s[0], s[1], s[2]}, mask_value(mask)
+{
+}
+
+grid_shift_operation::grid_shift_operation(const grid_shift_operation& other)
+    : operation(other), format_keyword(other.format_keyword), interpolation(other.interpolation),
+      spline_flag(other.spline_flag), flags(other.flags), scale{other.scale[0], other.scale[1], other.scale[2]},
+      mask_value(other.mask_value)
+{
+}
+
+void grid_shift_operation::set_flags(coordinate_kind word)
+{
+    flags = word;
+    source.reset_kind(source.name, record_kind(word));
+    target.reset_kind(target.name, record_kind(word));
+}
+
+std::uint16_t grid_shift_operation::failure_bit() const
+{
+    return kind == operation_kinds::grid_position ? position_failed : height_failed;
+}
+
+grid_loader* grid_shift_operation::make_loader() const { return make_grid_loader(format_keyword); }
+
+bool grid_shift_operation::open_loader(grid_loader& l, const std::string& file, double s, double mask) const
+{
+    l.reset();
+    l.set_units(flags, s, mask);
+    l.set_file(file);
+    return l.prepare();
+}
+
+template <std::size_t N>
+void grid_shift_operation::add_shift(grid_shift<N>& shift, double loader_mask, bool has_range,
+                                     const std::string& parent)
+{
+    if (!has_range) {
+        double m = mask_value;
+        if (std::abs(loader_mask) > tiny)
+            m = mask_value = loader_mask;
+        if (std::abs(m) > tiny)
+            shift.grid->check = std::make_unique<grid_mask_check>(1.0, m);
+    }
+    shift.grid->method = interpolation_mode_of(interpolation);
+    const std::int32_t fallback = interpolation_mode_of(spline_flag);
+    shift.grid->fallback_method = shift.grid->method == 1 && fallback != 1 ? fallback : -1;
+    shifts.add(shift, parent);
+}
+
+const grid_loader* grid_shift_operation::first_grid_loader() const
+{
+    if (const grid_height_shift* h = height_shift_at_index(0))
+        return h->height_loader();
+    if (const grid_position_shift* p = position_shift_at_index(0))
+        return p->first_loader();
+    return nullptr;
+}
+
+bool grid_shift_operation::source_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const
+{
+    const grid_loader* l = first_grid_loader();
+    return l && l->source_ellipsoid_equals(e, tolerance);
+}
+
+bool grid_shift_operation::target_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const
+{
+    const grid_loader* l = first_grid_loader();
+    return l && l->target_ellipsoid_equals(e, tolerance);
+}
+
+bounded_shift* grid_shift_operation::shift_at_index(std::size_t index) const
+{
+    if (shifts.empty())
+        return nullptr;
+    return shifts.get(index < shifts.size() ? index : 0);
+}
+
+grid_height_shift* grid_shift_operation::height_shift_at_index(std::size_t index) const
+{
+    return dynamic_cast<grid_height_shift*>(shift_at_index(index));
+}
+
+grid_position_shift* grid_shift_operation::position_shift_at_index(std::size_t index) const
+{
+    return dynamic_cast<grid_position_shift*>(shift_at_index(index));
+}
+
+grid_height_shift* grid_shift_operation::height_shift_at(const vertex3d& p) const
+{
+    return dynamic_cast<grid_height_shift*>(shifts.find(p));
+}
+
+grid_position_shift* grid_shift_operation::shift_at(const vertex3d& p) const
+{
+    return dynamic_cast<grid_position_shift*>(shifts.find(p));
+}
+
+bool grid_shift_operation::covers(vertex3d p, coordinate_kind k)
+{
+    bounded_shift* member = shifts.find(p);
+    return member && member->covers(p, k);
+}
+
+bool grid_shift_operation::is_valid_value(const std::vector<double>& values) const
+{
+    if (const grid_height_shift* h = height_shift_at_index(0))
+        return h->is_valid_value(values);
+    if (const grid_position_shift* p = position_shift_at_index(0))
+        return p->is_valid_value(values);
+    return false;
+}
+
+bool grid_shift_operation::node_at(std::size_t index, std::int32_t column, std::int32_t row,
+                                   std::vector<double>& out)
+{
+    if (grid_height_shift* h = height_shift_at_index(index))
+        return h->node_at(column, row, out);
+    if (grid_position_shift* p = position_shift_at_index(index))
+        return p->node_at(column, row, out);
+    return false;
+}
+
+void grid_shift_operation::node_position(std::size_t index, std::int32_t column, std::int32_t row,
+                                         std::vector<double>& out)
+{
+    if (grid_height_shift* h = height_shift_at_index(index))
+        h->node_position(column, row, out);
+    else if (grid_position_shift* p = position_shift_at_index(index))
+        p->node_position(column, row, out);
+}
+
+void grid_shift_operation::cell_around(const vertex3d& p, std::int64_t& i0, std::int64_t& j0, std::int64_t& i1,
+                                       std::int64_t& j1)
+{
+    bounded_shift* member = shifts.find(p);
+    if (auto* h = dynamic_cast<grid_height_shift*>(member))
+        h->cell_around(p, i0, j0, i1, j1);
+    else if (auto* q = dynamic_cast<grid_position_shift*>(member))
+        q->cell_around(p, i0, j0, i1, j1);
+}
+
+bool grid_shift_operation::bring_into(coordinate& c, const coordinate& end) const
+{
+    // A grid given in degrees runs on radians: the angle unit is converted
+    // here, a datum change is the owner's.
+    if (c.kind != end.kind)
+        c.convert_angle_unit(end.kind);
+    const bool named = end.datum >= 0 || !end.name.empty();
+    if (!named)
+        return (c.kind & kind_bits::unit_byte) == (end.kind & kind_bits::unit_byte);
+    return const_cast<grid_shift_operation*>(this)->prepare_input(c, end);
+}
+
+coordinate grid_shift_operation::outside(const vertex3d& p) const
+{
+    const error_policy& policy =
+        owner && owner->area_policy().mode() != error_policy::not_set ? owner->area_policy() : area_policy;
+    coordinate r;
+    r.point = policy.apply(to_xyz(p), false);
+    r.state = static_cast<std::uint16_t>(state_point | failure_bit());
+    return r;
+}
+
+coordinate grid_shift_operation::evaluate(const coordinate& c)
+{
+    const vertex3d p = to_vertex(c.point);
+    vertex3d q = p;
+    bounded_shift* member = shifts.find(p);
+    try {
+        if (member && member->covers(q, c.kind)) {
+            const vertex3d f = member->apply(q);
+            coordinate r;
+            r.point = {p.x + (f.x - q.x), p.y + (f.y - q.y), p.z + (f.z - q.z)};
+            r.state = state_point;
+            return r;
+        }
+    } catch (const std::exception&) {
+    }
+    return outside(q);
+}
+
+coordinate grid_shift_operation::evaluate_inverse(const coordinate& c)
+{
+    const vertex3d p = to_vertex(c.point);
+    vertex3d q = p;
+    bounded_shift* member = shifts.find(p);
+    try {
+        if (member && member->covers(q, c.kind)) {
+            const double tol = c.tolerance > 0.0 ? c.tolerance : tolerance_of_kind(c.kind);
+            vertex3d t = q;
+            vertex3d f = member->apply(t);
+            double dx = f.x - q.x;
+            double dy = f.y - q.y;
+            for (int pass = 0; pass < inverse_passes; ++pass) {
+                if (std::abs(dx) <= tol && std::abs(dy) <= tol)
+                    break;
+                t.x -= dx;
+                t.y -= dy;
+                vertex3d load = t;
+                member->covers(load, c.kind); // keeps the stencil of t in memory
+                f = member->apply(t);
+                dx = f.x - q.x;
+                dy = f.y - q.y;
+            }
+            coordinate r;
+            r.point = {t.x + (p.x - q.x), t.y + (p.y - q.y), p.z};
+            r.state = state_point;
+            return r;
+        }
+    } catch (const std::exception&) {
+    }
+    return outside(q);
+}
+
+coordinate grid_shift_operation::apply_forward(const coordinate& c)
+{
+    work = c;
+    if (!bring_into(work, source)) {
+        input_policy.report_invalid_input(c, target, *this);
+        target.point = input_policy.apply(c.point, false);
+        target.state = static_cast<std::uint16_t>(state_point | failure_bit());
+        return target;
+    }
+    if (target.is_valid() && source.state != 0 && source.near(work.point))
+        return target;
+    source.point = work.point;
+    source.state |= state_point;
+    work.tolerance = source.tolerance;
+    const coordinate r = evaluate(work);
+    target.point = r.point;
+    target.state = r.state;
+    return target;
+}
+
+coordinate grid_shift_operation::apply_reverse(const coordinate& c)
+{
+    work = c;
+    if (!bring_into(work, target)) {
+        input_policy.report_invalid_input(c, target, *this);
+        source.point = input_policy.apply(c.point, false);
+        source.state = static_cast<std::uint16_t>(state_point | failure_bit());
+        return source;
+    }
+    if (source.is_valid() && target.state != 0 && target.near(work.point))
+        return source;
+    target.point = work.point;
+    target.state |= state_point;
+    work.tolerance = target.tolerance;
+    coordinate r;
+    if (kind == operation_kinds::grid_position) {
+        r = evaluate_inverse(work);
+    } else {
+        r = evaluate(work);
+        if (r.is_valid())
+            r.point = {work.point.x, work.point.y, work.point.z - (r.point.z - work.point.z)};
+    }
+    source.point = r.point;
+    source.state = r.state;
+    return source;
+}
+
+// --- heights
+
+grid_height_operation::grid_height_operation(coordinate_kind k, std::int32_t interp, std::int32_t spline,
+                                             const std::string& keyword, const double s[3], double mask,
+                                             const std::string& height_file)
+    : grid_shift_operation(height_flags(k), operation_kinds::grid_height, interp, spline, keyword, s, mask)
+{
+    source.reset_kind("", record_kind(k));
+    target.reset_kind("", record_kind(k));
+    std::unique_ptr<grid_loader> l(make_loader());
+    if (!l)
+        return;
+    open_loader(*l, height_file, scale[2], mask_value);
+    build(*l);
+}
+
+grid_height_operation::grid_height_operation(const grid_height_operation& other) : grid_shift_operation(other)
+{
+    if (const grid_height_shift* h = other.height_shift_at_index(0); h && h->height_loader())
+        build(*h->height_loader());
+}
+
+void grid_height_operation::build(const grid_loader& prepared)
+{
+    shifts.clear();
+    std::unique_ptr<grid_loader> l(prepared.clone());
+    if (!l->prepare())
+        return;
+    const std::int32_t count = std::max(l->sub_grid_count, 1);
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<grid_loader> part(l->clone());
+        part->select_sub_grid(i);
+        if (!part->header_read)
+            continue;
+        const double loader_mask = part->mask_value;
+        const bool range = l->value_maximum > l->value_minimum;
+        const std::string parent = part->parent_name;
+        grid_height_shift shift(std::move(part));
+        shift.no_data = {loader_mask};
+        add_shift(shift, loader_mask, range, parent);
+    }
+}
+
+void grid_height_operation::set_dynamic_cell_edge(std::uint32_t half)
+{
+    for (std::size_t i = 0; i < shifts.size(); ++i)
+        if (auto* h = height_shift_at_index(i))
+            h->set_dynamic_cell_edge(half);
+}
+
+// --- positions
+
+grid_position_operation::grid_position_operation(coordinate_kind k, std::int32_t interp, std::int32_t spline,
+                                                 const std::string& keyword, const double s[3], double mask,
+                                                 const std::string& first_file, const std::string& second_file)
+    : grid_shift_operation(position_flags(k), operation_kinds::grid_position, interp, spline, keyword, s, mask)
+{
+    source.reset_kind("", record_kind(k));
+    target.reset_kind("", record_kind(k));
+    grid_2d_loader loaders;
+    loaders.create(keyword, first_file, second_file);
+    if (!loaders.has_loader())
+        return;
+    loaders.initialize(flags, scale, mask_value);
+    build(loaders);
+}
+
+grid_position_operation::grid_position_operation(const grid_position_operation& other)
+    : grid_shift_operation(other)
+{
+    if (const grid_position_shift* p = other.position_shift_at_index(0); p && p->has_loader())
+        build(p->loaders());
+}
+
+void grid_position_operation::build(const grid_2d_loader& prepared)
+{
+    shifts.clear();
+    grid_2d_loader l(prepared);
+    if (!l.prepare())
+        return;
+    const std::int32_t count = std::max(l.sub_grid_count(), 1);
+    for (std::int32_t i = 0; i < count; ++i) {
+        grid_2d_loader part(l);
+        part.select_sub_grid(i);
+        if (!part.first->header_read || (part.second && !part.second->header_read))
+            continue;
+        grid_position_shift shift(part);
+        add_shift(shift, part.mask_value(0), l.has_value_range(), part.parent_name());
+    }
+}
+
+void grid_position_operation::set_dynamic_cell_edge(std::uint32_t half)
+{
+    for (std::size_t i = 0; i < shifts.size(); ++i)
+        if (auto* p = position_shift_at_index(i))
+            p->set_dynamic_cell_edge(half);
+}
+
+} // namespace Kve::geo2

@@ -1,0 +1,126 @@
+#pragma once
+// Coordinate operations that apply correction grids: `grid_height_operation`
+// a height grid (geoid or height-level separations), `grid_position_operation`
+// a horizontal shift grid (NTv2, NADCON …). Each owns a shift set with one
+// grid shift per sub-grid of its file, nested by parent name, and applies
+// the finest one that holds a point: forward by taking the interpolated
+// correction, inverse by fixed-point iteration (positions) or by reflecting
+// the correction (heights).
+//
+// The records of the operation are in radians where the grid is given in
+// degrees; input in degrees is converted first. Points outside every grid,
+// or in cells without usable nodes, take the outside policy and are marked
+// 0x100 (position) or 0x200 (height) in their state.
+//
+// One operation serves one thread at a time (it writes its records and its
+// grids load windows as points move).
+
+#include "geodesy/definitions/datum_ellipsoid.h"
+#include "geodesy/operations/operation.h"
+#include "geodesy/shifts/grid_shift.h"
+#include "geodesy/shifts/shift_set.h"
+
+#include <memory>
+#include <string>
+
+namespace Kve::geo2
+{
+
+class grid_shift_operation : public operation
+{
+public:
+    grid_shift_operation(const grid_shift_operation& other);
+
+    void release() override { shifts.clear(); }
+    coordinate apply_forward(const coordinate& c) override;
+    coordinate apply_reverse(const coordinate& c) override;
+
+    /// False only when the grid runs from b's ellipsoid to a's.
+    bool is_forward_between(const datum_ellipsoid& a, const datum_ellipsoid& b) const
+    {
+        return !is_reversed_between(a, b);
+    }
+    /// The grid's target ellipsoid is a's and its source ellipsoid b's (0.001 m).
+    bool is_reversed_between(const datum_ellipsoid& a, const datum_ellipsoid& b) const
+    {
+        return target_ellipsoid_equals(a, 0.001) && source_ellipsoid_equals(b, 0.001);
+    }
+
+    virtual void set_dynamic_cell_edge(std::uint32_t half) = 0;
+    bool source_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;
+    bool target_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;
+    bool is_valid_value(const std::vector<double>& values) const;
+    bool node_at(std::size_t index, std::int32_t column, std::int32_t row, std::vector<double>& out);
+    void cell_around(const vertex3d& p, std::int64_t& i0, std::int64_t& j0, std::int64_t& i1, std::int64_t& j1);
+    void node_position(std::size_t index, std::int32_t column, std::int32_t row, std::vector<double>& out);
+
+    bool covers(vertex3d p, coordinate_kind flags);
+    void clear_shifts() { shifts.clear(); }
+    bounded_shift* shift_at_index(std::size_t index) const;
+    grid_height_shift* height_shift_at_index(std::size_t index) const;
+    grid_position_shift* position_shift_at_index(std::size_t index) const;
+    grid_height_shift* height_shift_at(const vertex3d& p) const;
+    grid_position_shift* shift_at(const vertex3d& p) const;
+    void set_flags(coordinate_kind flags);
+    grid_loader* make_loader() const;
+    bool open_loader(grid_loader& l, const std::string& file, double scale, double mask) const;
+    static std::int32_t interpolation_mode_of(std::int32_t code) { return code == 0 || code == 1 ? code : -1; }
+
+    std::string format_keyword;
+    std::int32_t interpolation = 0;
+    std::int32_t spline_flag = -1;
+    coordinate_kind flags = 0;
+    double scale[3] = {1.0, 1.0, 1.0};
+    double mask_value = 0.0;
+    shift_set shifts;
+
+protected:
+    grid_shift_operation(coordinate_kind flags_word, std::int32_t kind, std::int32_t interpolation,
+                         std::int32_t spline_flag, const std::string& keyword, const double scale[3],
+                         double mask);
+    /// Installs the check and the methods on a new shift, then adds it.
+    template <std::size_t N>
+    void add_shift(grid_shift<N>& shift, double loader_mask, bool has_range, const std::string& parent);
+    /// The result of the forward correction at the record's point.
+    coordinate evaluate(const coordinate& c);
+    coordinate evaluate_inverse(const coordinate& c);
+    coordinate outside(const vertex3d& p) const;
+    bool bring_into(coordinate& c, const coordinate& end) const;
+    const grid_loader* first_grid_loader() const;
+    std::uint16_t failure_bit() const;
+};
+
+class grid_height_operation : public grid_shift_operation
+{
+public:
+    grid_height_operation(coordinate_kind kind, std::int32_t interpolation, std::int32_t spline_flag,
+                          const std::string& keyword, const double scale[3], double mask,
+                          const std::string& height_file);
+    grid_height_operation(const grid_height_operation& other);
+    operation* clone() const override { return new grid_height_operation(*this); }
+    void set_dynamic_cell_edge(std::uint32_t half) override;
+
+private:
+    void build(const grid_loader& prepared);
+};
+
+class grid_position_operation : public grid_shift_operation
+{
+public:
+    /// Throws geo_error for a format keyword without a registered loader.
+    grid_position_operation(coordinate_kind kind, std::int32_t interpolation, std::int32_t spline_flag,
+                            const std::string& keyword, const double scale[3], double mask,
+                            const std::string& first_file, const std::string& second_file);
+    grid_position_operation(const grid_position_operation& other);
+    operation* clone() const override { return new grid_position_operation(*this); }
+    void set_dynamic_cell_edge(std::uint32_t half) override;
+
+private:
+    void build(const grid_2d_loader& prepared);
+};
+
+bool is_undefined(double value);
+bool any_undefined(double a, double b);
+bool any_undefined(double a, double b, double c);
+
+} // namespace Kve::geo2

@@ -1,0 +1,241 @@
+#include "GridFileWriters.h"
+
+#include "core/tests/ExternalTool.h"
+#include "geodesy/operations/settings.h"
+#include "geodesy/shifts/grid_shift_operation.h"
+#include "geodesy/shifts/loader_registry.h"
+#include "geodesy/shifts/ntv2_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <random>
+#include <sstream>
+
+using namespace Kve::geo2;
+using KveShiftTest::Ntv2File;
+using KveShiftTest::Ntv2Grid;
+using KveShiftTest::ScratchPath;
+
+namespace
+{
+
+constexpr double deg = std::numbers::pi / 180.0;
+const double unit_scale[3] = {1.0, 1.0, 1.0};
+const std::string proj_data = "/usr/share/proj/";
+
+struct Point
+{
+    double lon, lat, h;
+};
+
+std::string Line(const Point& p)
+{
+    std::ostringstream s;
+    s.precision(15);
+    s << p.lon << " " << p.lat << " " << p.h << " 0";
+    return s.str();
+}
+
+std::vector<Point> Cct(const std::string& args, const std::vector<Point>& in)
+{
+    std::vector<std::string> lines;
+    for (const Point& p : in)
+        lines.push_back(Line(p));
+    std::vector<Point> out;
+    for (const std::string& l : RunTool("cct -d 13 " + args, lines)) {
+        const std::vector<double> n = Numbers(l);
+        out.push_back(n.size() >= 3 ? Point{n[0], n[1], n[2]} : Point{NAN, NAN, NAN});
+    }
+    return out;
+}
+
+std::vector<Point> Spread(double west, double east, double south, double north, int count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<Point> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back({west + (east - west) * u(random), south + (north - south) * u(random), 10.0});
+    return points;
+}
+
+Point Through(operation& op, const Point& p, bool inverse)
+{
+    const coordinate c("", kinds::geographic_radian, {p.lon * deg, p.lat * deg, p.h});
+    const coordinate r = inverse ? op.apply_reverse(c) : op.apply_forward(c);
+    return {r.point.x / deg, r.point.y / deg, r.point.z};
+}
+
+void ExpectAgrees(operation& op, const std::string& cct_args, const std::vector<Point>& points,
+                  double forward_tolerance, double inverse_tolerance, bool height)
+{
+    const std::vector<Point> fwd = Cct(cct_args, points);
+    const std::vector<Point> inv = Cct("-I " + cct_args, points);
+    ASSERT_EQ(fwd.size(), points.size()) << "cct failed: " << cct_args;
+    ASSERT_EQ(inv.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point f = Through(op, points[i], false);
+        const Point b = Through(op, points[i], true);
+        if (height) {
+            EXPECT_NEAR(f.h, fwd[i].h, forward_tolerance) << Line(points[i]);
+            EXPECT_NEAR(b.h, inv[i].h, inverse_tolerance) << Line(points[i]);
+            continue;
+        }
+        EXPECT_NEAR(f.lon, fwd[i].lon, forward_tolerance) << Line(points[i]);
+        EXPECT_NEAR(f.lat, fwd[i].lat, forward_tolerance) << Line(points[i]);
+        EXPECT_NEAR(b.lon, inv[i].lon, inverse_tolerance) << Line(points[i]);
+        EXPECT_NEAR(b.lat, inv[i].lat, inverse_tolerance) << Line(points[i]);
+    }
+}
+
+struct ScratchFile
+{
+    explicit ScratchFile(const std::string& name) : path(ScratchPath(name)) {}
+    ~ScratchFile() { std::remove(path.c_str()); }
+    std::string path;
+};
+
+/// Loader prototypes read their memory limit when made: a small one makes
+/// windows.
+struct WindowLimit
+{
+    explicit WindowLimit(const char* megabytes)
+    {
+        settings::set_value("geoid_max_size_mb", megabytes);
+        release_grid_loader_registry();
+    }
+    ~WindowLimit()
+    {
+        settings::set_value("geoid_max_size_mb", "10");
+        release_grid_loader_registry();
+    }
+};
+
+} // namespace
+
+TEST(GridPositionOperation, NestedNtv2SubGridsAgreeWithProj)
+{
+    ScratchFile file("nested.gsb");
+    auto parent = [](double lon, double lat, float& dlat, float& dlon) {
+        const double x = lon / 3600, y = lat / 3600;
+        dlat = static_cast<float>(1 + 0.3 * y + 0.1 * x * x);
+        dlon = static_cast<float>(2 - 0.2 * y + 0.05 * x * y);
+    };
+    auto child = [](double lon, double lat, float& dlat, float& dlon) {
+        const double x = lon / 3600, y = lat / 3600;
+        dlat = static_cast<float>(1.5 + std::sin(3 * x) + 0.2 * y * y);
+        dlon = static_cast<float>(2.5 + std::cos(2 * y) * x);
+    };
+    Ntv2File({Ntv2Grid{"PARENT", "NONE", 0, 7200, 0, 10800, 1800, 1800, parent},
+              Ntv2Grid{"CHILD", "PARENT", 1800, 5400, 3600, 7200, 900, 900, child}})
+        .Save(file.path);
+    grid_position_operation op(kinds::geographic_degree, 0, -1, "ntv2", unit_scale, 0.0, file.path, "");
+    ASSERT_EQ(op.shifts.size(), 1u);
+    ASSERT_EQ(op.shifts.get(0)->children.size(), 1u);
+    const auto points = Spread(0.02, 2.98, 0.02, 1.98, 300, 1);
+    ExpectAgrees(op, "+proj=hgridshift +grids=" + file.path, points, 1e-9, 1e-8, false);
+    // Inside the child the child's values are used.
+    EXPECT_EQ(op.shift_at({1.5 * deg, 1.0 * deg, 0})->model_name(), "CHILD");
+    // The file runs from DHDN's Bessel ellipsoid to ETRS89's GRS 1980.
+    const datum_ellipsoid bessel = op.position_shift_at_index(0)->loaders().source_ellipsoid();
+    EXPECT_TRUE(op.is_reversed_between(datum_ellipsoid::grs_1980(), bessel));
+    EXPECT_FALSE(op.is_forward_between(datum_ellipsoid::grs_1980(), bessel));
+    EXPECT_FALSE(op.is_reversed_between(bessel, datum_ellipsoid::grs_1980()));
+}
+
+TEST(GridPositionOperation, ProjDataNtv2FilesAgreeWithProj)
+{
+    struct Case
+    {
+        const char* file;
+        const char* megabytes;
+    };
+    for (const Case& c : {Case{"BETA2007.gsb", "10"}, Case{"ntf_r93.gsb", "10"}, Case{"nzgd2kgrid0005.gsb", "10"},
+                          Case{"CHENYX06.gsb", "10"}, Case{"CHENYX06.gsb", "1"}}) {
+        SCOPED_TRACE(std::string(c.file) + " limit " + c.megabytes + " MB");
+        const std::string path = proj_data + c.file;
+        ASSERT_TRUE(std::filesystem::exists(path)) << "proj-data is missing";
+        WindowLimit limit(c.megabytes);
+        grid_position_operation op(kinds::geographic_degree, 0, -1, "ntv2", unit_scale, 0.0, path, "");
+        ASSERT_FALSE(op.shifts.empty());
+        const grid_loader& l = *op.position_shift_at_index(0)->first_loader();
+        EXPECT_EQ(l.too_large, std::string(c.megabytes) == "1");
+        const double w = l.x_limits.minimum / deg, e = l.x_limits.maximum / deg;
+        const double s = l.y_limits.minimum / deg, n = l.y_limits.maximum / deg;
+        const double mx = l.x_limits.step / deg, my = l.y_limits.step / deg;
+        const auto points = Spread(w + mx, e - mx, s + my, n - my, 150, 7);
+        ExpectAgrees(op, "+proj=hgridshift +grids=" + path, points, 1e-9, 1e-8, false);
+    }
+}
+
+TEST(GridHeightOperation, Egm96AgreesWithProjWholeAndWindowed)
+{
+    const std::string path = proj_data + "egm96_15.gtx";
+    ASSERT_TRUE(std::filesystem::exists(path)) << "proj-data is missing";
+    std::vector<Point> points = Spread(-180, 180, -89.9, 89.9, 9900, 3);
+    for (const Point& p : Spread(179.70, 180.0, -80, 80, 50, 4))
+        points.push_back(p);
+    for (const Point& p : Spread(-180.0, -179.8, -80, 80, 50, 5))
+        points.push_back(p);
+    const std::vector<Point> expected = Cct("+proj=vgridshift +multiplier=-1 +grids=" + path, points);
+    ASSERT_EQ(expected.size(), points.size());
+    for (const char* megabytes : {"10", "1"}) {
+        SCOPED_TRACE(std::string("limit ") + megabytes + " MB");
+        WindowLimit limit(megabytes);
+        grid_height_operation op(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, path);
+        ASSERT_FALSE(op.shifts.empty());
+        EXPECT_EQ(op.height_shift_at_index(0)->is_windowed(), std::string(megabytes) == "1");
+        int worst = 0;
+        double worst_error = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double error = std::abs(Through(op, points[i], false).h - expected[i].h);
+            if (error > worst_error)
+                worst_error = error, worst = static_cast<int>(i);
+        }
+        EXPECT_LT(worst_error, 1e-6) << Line(points[worst]);
+        // x and y never change, so the inverse gives the input back.
+        const Point there = Through(op, points[7], false);
+        EXPECT_NEAR(Through(op, there, true).h, points[7].h, 1e-9);
+    }
+}
+
+TEST(GridHeightOperation, OutsidePointsTakeThePolicyAndRepeatsAreCached)
+{
+    ScratchFile file("small.gtx");
+    KveShiftTest::GtxFile(0, 0, 1, 1, 3, 3, [](double lon, double lat) { return float(lon + 10 * lat); }, true)
+        .Save(file.path);
+    grid_height_operation op(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, file.path);
+    const coordinate inside("", kinds::geographic_radian, {0.5 * deg, 0.5 * deg, 100});
+    EXPECT_NEAR(op.apply_forward(inside).point.z, 100 - 5.5, 1e-6);
+    EXPECT_EQ(op.target.state, state_point);
+    // A full turn away is the same place, given back where it came from.
+    const coordinate turned("", kinds::geographic_radian, {0.5 * deg + 2 * std::numbers::pi, 0.5 * deg, 100});
+    const coordinate r = op.apply_forward(turned);
+    EXPECT_NEAR(r.point.z, 94.5, 1e-6);
+    EXPECT_DOUBLE_EQ(r.point.x, turned.point.x);
+
+    const coordinate outside("", kinds::geographic_radian, {5 * deg, 0.5 * deg, 100});
+    coordinate o = op.apply_forward(outside);
+    EXPECT_EQ(o.state, state_point | 0x200);
+    EXPECT_DOUBLE_EQ(o.point.z, 100);
+    op.area_policy.set_mode(error_policy::undefined_value);
+    o = op.apply_forward(outside);
+    EXPECT_TRUE(any_undefined(o.point.x, o.point.y, o.point.z));
+    op.area_policy.set_mode(error_policy::throw_error);
+    EXPECT_THROW(op.apply_forward(outside), geo_error);
+
+    // A point given in degrees is converted to the operation's radians.
+    coordinate degrees("", kinds::geographic_degree, {1.5, 1.5, 0});
+    EXPECT_NEAR(op.apply_forward(degrees).point.z, -16.5, 1e-6);
+
+    grid_height_operation copy(op);
+    EXPECT_NEAR(copy.apply_forward(inside).point.z, 94.5, 1e-6);
+    grid_height_operation unknown(kinds::geographic_degree, 0, -1, "nosuch", unit_scale, 0.0, file.path);
+    EXPECT_EQ(unknown.apply_forward(inside).state, state_point | 0x200);
+    EXPECT_THROW(grid_position_operation(kinds::geographic_degree, 0, -1, "nosuch", unit_scale, 0.0, file.path, ""),
+                 geo_error);
+}
