@@ -84,22 +84,6 @@ double ProcessStatusFigure(const char* name)
     return 0.0;
 }
 
-/// The operand table's keys: the uids that operators of the layout name.
-void CollectOperandKeys(const CRynex& layout, std::map<std::int32_t, double>& operands)
-{
-    auto collect = [&](const CRynexItem& item) {
-        if (item.property.nrFormat)
-            for (const auto& op : item.property.nrFormat->operators)
-                if (op.HasOperandItem())
-                    operands.try_emplace(op.operandItem, 0.0);
-    };
-    for (const auto& item : layout.items)
-    {
-        collect(*item);
-        for (const auto& sub : item->subItems)
-            collect(*sub);
-    }
-}
 } // namespace
 
 void CRynexOutputList::EvaluateOutput(int index, const CKVETime& referenceTime, bool operandPass)

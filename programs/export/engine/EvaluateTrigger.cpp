@@ -11,6 +11,7 @@
 #include "programs/export/engine/EvaluateNodeItems.h"
 #include "programs/export/engine/NodeRecord.h"
 #include "layout/EvaluatorSupport.h"
+#include "layout/OperandValues.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CNodeDefList.h"
@@ -513,14 +514,18 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
   std::uint8_t pps[128];
   const bool hasPps = (object->needs & CRynexExport::NeedsTimeSyncRecord) && ReadPpsRecord(list, trigger, pps);
   const BoundDatabase& db = list.Database();
-  // The copies of the previous trigger go first.
-  if (object->needs & CRynexExport::NeedsItemCopies) {
+  // The copies of the previous trigger go first; the second pass keeps
+  // the copies the first made for this trigger.
+  if ((object->needs & CRynexExport::NeedsItemCopies) && pass == 0) {
     CRynex::RemoveMarkedFromArray(object->recordItems);
     object->layout.ClearItemMarks();
   }
   // Copies appended during the loop are evaluated in it.
   for (std::size_t i = 0; i < object->layout.items.size(); ++i) {
     CRynexItem& item = *object->layout.items[i];
+    // The second pass only gives the items whose operators take another
+    // item's value their values again (templates of copies stay hidden).
+    if (pass == 1 && ((item.flags & CRynexItem::FlagHidden) || !item.UsesOperandItem())) continue;
     if (SetSessionValue(list, trigger, item)) continue;
     switch (item.itemId) {
       case 557: EvaluateAnchor(list, *object, i); break;
@@ -594,6 +599,13 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
       case 684: if (db.objects) item.SetValueInt(static_cast<std::int32_t>(db.objects->GetCount())); break;
       default: EvaluateNodeOrSharedItem(list, trigger, item, i); break;
     }
+  }
+  // Operators that take another item's value see that item's value of this
+  // trigger: carry the values over and evaluate those items again.
+  if (pass == 0 && (object->needs & CRynexExport::NeedsPeriodPass)) {
+    CollectOperandKeys(object->layout, object->periodTable);
+    UpdateOperandValues(object->layout, object->periodTable);
+    return EvaluateTrigger(list, trigger, 1);
   }
   return true;
 }
