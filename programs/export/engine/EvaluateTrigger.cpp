@@ -11,6 +11,7 @@
 #include "programs/export/engine/EvaluateNodeItems.h"
 #include "programs/export/engine/NodeRecord.h"
 #include "layout/EvaluatorSupport.h"
+#include "layout/FixSettingItems.h"
 #include "layout/OperandValues.h"
 #include "platform/UnitLibrary.h"
 #include "surveydb/CHdrList.h"
@@ -385,27 +386,9 @@ bool IsHandledAnchor(const sAnchorDef& anchor) { return (anchor.nStatusBits & (4
 
 // The fix definition's items; false for other ids.
 bool SetFixSettingValue(CRynexItem& item, const SessionBinding& session) {
-  if (item.itemId < 140 || item.itemId > 147) return false;
-  if (!session.hasFixSettings) return true;
-  const sFixDef& fix = session.fixSettings;
-  const std::int32_t mode = fix.nMode;
-  switch (item.itemId) {
-    case 140: item.SetValueText(mode < 0 || mode > 6 ? std::string("Unknown") : FixModeName(mode)); break;
-    case 141: if (mode == 2 || mode == 6) item.SetValueInt(fix.byPortNumber); break;
-    case 142: if (mode != 0 && mode != 2) item.SetValueDouble(fix.fInterval); break;
-    case 143: item.SetValueInt(fix.nIncrement); break;
-    case 144: item.SetValueInt(fix.nSolFix); break;
-    case 145: {
-      // The fixes a line of this length gives at the fix interval.
-      const double length = session.surveyLine ? session.surveyLine->GetLength() : 0.0;
-      if (mode >= 3 && mode <= 6 && length != 0.0 && fix.fInterval != 0.0f)
-        item.SetValueInt(static_cast<std::int32_t>(length / fix.fInterval) * fix.nIncrement + fix.nSolFix);
-      break;
-    }
-    case 146: if (mode == 6) item.SetValueDouble(fix.fPreloadTime); break;
-    case 147: if (mode == 6) item.SetValueDouble(fix.fTriggerTimeout); break;
-    default: break;
-  }
+  if (!IsFixSettingItem(item.itemId)) return false;
+  if (session.hasFixSettings)
+    SetFixSettingValue(item, session.fixSettings, session.surveyLine ? session.surveyLine->GetLength() : 0.0);
   return true;
 }
 
