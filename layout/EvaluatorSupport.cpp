@@ -3,11 +3,18 @@
 #include "layout/CRynexItem.h"
 #include "layout/IRynexDatum.h"
 #include "layout/ItemCatalogue.h"
+#include "surveydb/DefinitionRecords.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace RynexEvaluation
 {
+
+std::string SystemName(const sSysDef* system)
+{
+    return system ? std::string(system->szName, strnlen(system->szName, sizeof system->szName)) : std::string();
+}
 
 void MarkNoData(CRynexItem& group)
 {

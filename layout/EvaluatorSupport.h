@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class CRynexItem;
 class IRynexDatum;
+struct sSysDef;
 
 namespace RynexEvaluation
 {
@@ -29,6 +31,9 @@ void ApplyStaleText(const CRynexItem& group, CRynexItem& sub);
 
 /// Seconds from `earlier` to `later`.
 double SecondsBetween(const CKVETime& later, const CKVETime& earlier);
+
+/// The system's name; empty without a system.
+std::string SystemName(const sSysDef* system);
 
 /// Degrees folded into [0, 360).
 double Fold360(double degrees);
