@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "programs/export/engine/CQTrigger.h"
@@ -33,6 +34,7 @@
 #include "surveydb/CFixDef.h"
 #include "programs/export/engine/ExportBatchTypes.h"
 #include "programs/export/engine/PointDataItems.h"
+#include "programs/export/engine/SensorPingItems.h"
 #include "programs/export/engine/LaybackItem.h"
 #include "layout/ResultBufferItems.h"
 
@@ -396,7 +398,7 @@ bool SetFixSettingValue(CRynexItem& item, const SessionBinding& session) {
 // copy is marked for removal at the next trigger, appended to the layout
 // (the loop evaluates it later) and its fields join the record.
 void MakeCopies(CRynexExport& object, std::size_t index, const std::vector<std::int32_t>& numbers,
-                std::size_t slot) {
+                std::size_t slot, std::map<const CRynexItem*, std::size_t>* templates = nullptr) {
   if (numbers.empty()) return;
   CRynexItem& pattern = *object.layout.items[index];
   pattern.SetHiddenRecursive(true);
@@ -407,6 +409,7 @@ void MakeCopies(CRynexExport& object, std::size_t index, const std::vector<std::
     copy->sourceIds[slot] = n;
     CRynexItem& added = *copy;
     object.layout.AddItem(std::move(copy));
+    if (templates) (*templates)[&added] = index;
     if (added.subItems.empty()) {
       const auto at = std::find(object.recordItems.begin(), object.recordItems.end(), &pattern);
       if (at != object.recordItems.end()) object.recordItems.insert(at + 1, &added);
@@ -503,7 +506,10 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
     CRynex::RemoveMarkedFromArray(object->recordItems);
     object->layout.ClearItemMarks();
   }
-  // Copies appended during the loop are evaluated in it.
+  // Copies appended during the loop are evaluated in it; the ping copies
+  // read their template's registrations and share its ping.
+  std::map<const CRynexItem*, std::size_t> templates;
+  PingCache pings;
   for (std::size_t i = 0; i < object->layout.items.size(); ++i) {
     CRynexItem& item = *object->layout.items[i];
     // The second pass only gives the items whose operators take another
@@ -522,6 +528,15 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
         else
           EvaluatePointItem(list, item, trigger, i, numbers);
         MakeCopies(*object, i, numbers, CRynexItem::SlotExpansion);
+        break;
+      }
+      case 203: case 307: {
+        const auto found = templates.find(&item);
+        const std::size_t registered = found == templates.end() ? i : found->second;
+        const std::vector<std::int32_t> numbers = item.itemId == 203
+                                                      ? EvaluateBeamItem(list, trigger, item, registered, pings)
+                                                      : EvaluateCellItem(list, trigger, item, registered, pings);
+        MakeCopies(*object, i, numbers, CRynexItem::SlotExpansion, &templates);
         break;
       }
       case 583: if (item.sourceIds[CRynexItem::SlotAnchor] >= 1) EvaluateCatenaryItem(list, item, trigger); break;
