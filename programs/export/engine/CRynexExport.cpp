@@ -479,15 +479,13 @@ void CRynexExportList::PrepareItem(CRynexExport& object, std::int32_t e, std::si
       RegisterNodeStreams(*this, e, index, item);
     }
   }
-  if (id == 154 || id == 179 || id == 203 || id == 297 || id == 307 || id == 343 || id == 406 || id == 708)
+  if (id == 154 || id == 179 || id == 297 || id == 343 || id == 406 || id == 708)
     RegisterNodeStreams(*this, e, index, item);
   if (id == 134) rawObsMap.GetSource(e, -1, -1, 0, 0);
   if (id == 332) resultsMap.AddAdjustmentCursor(e, i, ComputationOf(item));
   if (id == 557 && item.sourceIds[CRynexItem::SlotAnchor] < 1) object.needs |= CRynexExport::NeedsItemCopies;
   if (id == 203) object.needs |= CRynexExport::NeedsBeamMap;
   if (id == 307) object.needs |= CRynexExport::NeedsCellMap;
-  if ((id == 203 || id == 307) && item.sourceIds[CRynexItem::SlotSystem1] > 0)
-    rawObsMap.GetSource(e, i, item.sourceIds[CRynexItem::SlotSystem1], 0, 0);
   // Beam, cell and point selections: "ALL" and lists stand for copies.
   const std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
   if ((id == 203 || id == 307 || id == 500 || id == 720) &&
