@@ -32,10 +32,12 @@ FoundPing FindPing(CRynexExportList& list, const CQTrigger& trigger, const CRyne
   return found;
 }
 
-// The position of the item's first node as it stands (a multi-transducer
-// beam may have changed it), registered under the template's index.
+// The position of the item's first node as it stands, registered under the
+// template's index. A multi-transducer beam names its own transducer node:
+// its results stream is registered when first asked for.
 auto NodeResultOf(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t itemIndex) {
   return [&list, &trigger, &item, itemIndex](RynexNodeResult& position) {
+    RegisterNodeStreams(list, trigger.exportIndex, itemIndex, item);
     CKVETime time;
     return GetNodeRecord(list, trigger, item, itemIndex, time, position, 1);
   };
