@@ -8,6 +8,7 @@
 #include "online/ControllerItems.h"
 
 #include "layout/AdcpSystemItems.h"
+#include "layout/EchosounderItems.h"
 #include "layout/EvaluatorSupport.h"
 #include "layout/MultibeamItems.h"
 #include "layout/SourceSelection.h"
@@ -332,13 +333,10 @@ void CRynexOutputList::EvaluateEchosounderItem(int index, CRynexItem& item, cons
         return;
     const sObsDef* observation = entry->observations.front();
     const sEsDtmDef* definition = echosounders ? echosounders->FindById(systemId) : nullptr;
-    EchosounderDepthSettings settings;
-    if (definition)
-        std::memcpy(&settings.soundVelocityMode, reinterpret_cast<const std::uint8_t*>(definition) + 658, 2);
     // Mode 3 takes the velocity of a sound-velocity observation at the
     // record time; one reader per observation lives with the list.
     double givenVelocity = 0.0;
-    if (definition && settings.soundVelocityMode == 3)
+    if (definition && GetVelocityMode(definition) == 3)
     {
         const std::int32_t velocityId = Kve::GetLE<std::int32_t>(definition, 668);
         const sObsDef* velocityObservation = observations ? observations->FindObservation(velocityId) : nullptr;
@@ -351,56 +349,18 @@ void CRynexOutputList::EvaluateEchosounderItem(int index, CRynexItem& item, cons
         if (reader && reader->IsValid() && reader->Update())
             givenVelocity = reader->GetVelocity(RecordTimeAt(record, 2));
     }
-    EchosounderDepths depths;
-    const bool corrected = ComputeEchosounderDepths(record, definition ? &settings : nullptr, givenVelocity,
-                                                    settings.soundVelocityMode == 2 ? velocityProfile : nullptr, 1.0,
-                                                    depths);
-    const CKVETime time = RecordTimeAt(record, 2);
-    const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
-    const std::uint16_t status = Kve::GetLE<std::uint16_t>(record, 68);
-    RynexNodeResult position;
-    const sNodeDef* node = item.sourceIds[CRynexItem::SlotNode1] >= 1
-                               ? GetNodeResult(item, nullptr, 1, nullptr, position, false)
-                               : nullptr;
-    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
-        const bool wantCorrected = ((item.property.flags | sub.property.flags) & 0x8) != 0;
-        switch (id)
-        {
-        case 181: sub.SetValueText(SystemName(entry->system)); break;
-        case 182: sub.SetValueInt(systemId); break;
-        case 183: sub.SetValueTime(time); break;
-        case 184:
-            if (wantCorrected && !corrected)
-                return;
-            sub.SetValueDouble(ToUnits(wantCorrected ? depths.correctedBelowTransducer : depths.belowTransducer, observation));
-            break;
-        case 185:
-            sub.SetValueDouble(ToUnits(wantCorrected ? depths.actualSoundVelocity : depths.soundVelocityUsed, observation));
-            break;
-        case 186: sub.SetValueInt(settings.soundVelocityMode); break;
-        case 187: sub.SetValueDouble(ToUnits(depths.draft, observation)); break;
-        case 188: if (!(status & 0x4)) return; sub.SetValueDouble(ToUnits(Kve::GetLE<float>(record, 60), observation)); break;
-        case 189: if (!(status & 0x8)) return; sub.SetValueDouble(ToUnits(Kve::GetLE<float>(record, 64), observation)); break;
-        case 190: sub.SetValueInt(status); break;
-        case 191: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(record, 72)); break;
-        case 192: sub.SetValueDouble(age); break;
-        case 193: sub.SetValueDouble(Kve::GetLE<double>(record, 48)); break;
-        case 194: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
-        case 195: if (!node) return; sub.SetValueDouble(position.easting); break;
-        case 196: if (!node) return; sub.SetValueDouble(position.northing); break;
-        case 197: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.latitudeWgs84 : position.latitude); break;
-        case 198: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.longitudeWgs84 : position.longitude); break;
-        case 199: if (!node) return; sub.SetValueDouble(SelectHeightValue(sub.property, position)); break;
-        case 200:
-            if (!node || !corrected) return;
-            sub.SetValueDouble(ToUnits(depths.correctedBelowSurface, observation) - position.heights[0]);
-            break;
-        case 201: if (!node) return; sub.SetValueDouble(node->dOffsetZ); break;
-        default: return;
-        }
-        StaleAfterSet(item, stale, sub);
-    });
+    EchosounderSource source;
+    source.record = record;
+    source.time = RecordTimeAt(record, 2);
+    source.system = entry->system;
+    source.definition = definition;
+    source.givenVelocity = givenVelocity;
+    source.profile = velocityProfile;
+    source.toUnits = [observation](double value) { return ToUnits(value, observation); };
+    source.nodeResult = [&](RynexNodeResult& position) {
+        return GetNodeResult(item, nullptr, 1, nullptr, position, false);
+    };
+    EvaluateEchosounderValues(item, referenceTime, source);
 }
 
 void CRynexOutputList::EvaluateUsblItem(int index, CRynexItem& item, const CKVETime& referenceTime)

@@ -11,10 +11,12 @@
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/EvaluateNodeItems.h"
 #include "programs/export/engine/NodeRecord.h"
+#include "layout/EchosounderItems.h"
 #include "layout/EvaluatorSupport.h"
 #include "layout/FixSettingItems.h"
 #include "layout/OperandValues.h"
 #include "platform/UnitLibrary.h"
+#include "surveydb/CEsDtmDefList.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CNodeDefList.h"
 #include "core/TimeTexts.h"
@@ -72,9 +74,7 @@ std::vector<const sObsDef*> SystemObservations(const CRynexExportList& list, std
   return found;
 }
 
-std::string SystemName(const sSysDef* s) {
-  return s ? std::string(s->szName, strnlen(s->szName, sizeof s->szName)) : std::string();
-}
+using RynexEvaluation::SystemName;
 
 const CRawObsDb* Lookup(CRynexExportList& list, const CQTrigger& trigger, std::size_t itemIndex,
                         std::int32_t systemId, std::int32_t observationId) {
@@ -131,7 +131,8 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   }
 }
 
-// "System SBE": the single-beam record at the trigger (recorded depth).
+// "System SBE": the single-beam record at the trigger, its depths through
+// the system's echosounder definition and the bound velocity profile.
 void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   item.SetNoData({}, false);
   const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
@@ -140,36 +141,25 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   if (!source || source->kept.empty() || source->entry.recordType != 85) return;
   std::uint8_t value[80] = {};
   Raw85ToEchosounderValue(value, source->kept.data());
-  item.UpdateStale(CKVETime::Difference(trigger, source->keptTime));
-  const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
-  // The transducer's node (the first node of the system's first
-  // observation) when the item names one.
-  CKVETime nodeTime;
-  RynexNodeResult transducer;
-  NodeRecordInfo info;
-  const sNodeDef* node = item.sourceIds[CRynexItem::SlotNode1] >= 1
-                             ? GetNodeRecord(list, trigger, item, index, nodeTime, transducer, 1, &info)
-                             : nullptr;
-  RynexEvaluation::GeoPosition geo(list.datum, transducer.easting, transducer.northing);
   const std::vector<const sObsDef*> definitions = SystemObservations(list, systemId);
   const sObsDef* depthObservation = definitions.empty() ? nullptr : definitions.front();
-  for (auto& sub : item.subItems) {
-    switch (sub->itemId) {
-      case 181: sub->SetValueText(SystemName(system)); break;
-      case 182: sub->SetValueInt(systemId); break;
-      case 183: sub->SetValueTime(source->keptTime); break;
-      case 184: sub->SetValueDouble(InSurveyUnit(ReadDouble(value, 40), depthObservation, true)); break;
-      case 192: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
-      case 194: if (node) sub->SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
-      case 195: if (node) sub->SetValueDouble(transducer.easting); break;
-      case 196: if (node) sub->SetValueDouble(transducer.northing); break;
-      case 197: if (node) geo.SetLatitude(*sub); break;
-      case 198: if (node) geo.SetLongitude(*sub); break;
-      case 199: if (node && info.hasHeights) sub->SetValueDouble(CRynexShared::SelectHeightValue(sub->property, transducer)); break;
-      case 201: if (node) sub->SetValueDouble(node->dOffsetZ); break;
-      default: break;
-    }
-  }
+  EchosounderSource sounder;
+  sounder.record = value;
+  sounder.time = source->keptTime;
+  sounder.system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  sounder.definition = list.echosounders ? list.echosounders->FindById(systemId) : nullptr;
+  sounder.profile = list.velocityProfile;
+  // Only unit kind 0 counts as metres here.
+  sounder.toUnits = [depthObservation](double v) { return InSurveyUnit(v, depthObservation, true); };
+  // The transducer's node (the first node of the system's first
+  // observation); results-file positions carry no heights.
+  NodeRecordInfo info;
+  sounder.nodeResult = [&](RynexNodeResult& transducer) {
+    CKVETime nodeTime;
+    return GetNodeRecord(list, trigger, item, index, nodeTime, transducer, 1, &info);
+  };
+  sounder.nodeHeights = &info.hasHeights;
+  EvaluateEchosounderValues(item, trigger, sounder);
 }
 
 std::string ObservationName(const sObsDef* o) {
