@@ -90,37 +90,13 @@ std::vector<std::int32_t> EvaluateAdcpSystemValues(CRynexItem& item, const CKVET
                 sub.SetValueInt(source.cells[16]);
                 break;
             case 319:
-                if (!node)
-                    return;
-                sub.SetValueText(
-                    std::string(node->szName, strnlen(node->szName, sizeof node->szName)));
-                break;
             case 320:
-                if (!node)
-                    return;
-                sub.SetValueDouble(position.easting);
-                break;
             case 321:
-                if (!node)
-                    return;
-                sub.SetValueDouble(position.northing);
-                break;
             case 322:
-                if (!node)
-                    return;
-                sub.SetValueGeo((sub.property.flags & 0x2) ? position.latitudeWgs84
-                                                           : position.latitude);
-                break;
             case 323:
-                if (!node)
-                    return;
-                sub.SetValueGeo((sub.property.flags & 0x2) ? position.longitudeWgs84
-                                                           : position.longitude);
-                break;
             case 324:
-                if (!node)
+                if (!SetNodeField(sub, id - 319, node, position))
                     return;
-                sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, position));
                 break;
             case 325:
                 if (!node)

@@ -102,37 +102,13 @@ void EvaluateEchosounderValues(CRynexItem& item, const CKVETime& referenceTime,
                 sub.SetValueDouble(Kve::GetLE<double>(record, 48));
                 break;
             case 194:
-                if (!node)
-                    return;
-                sub.SetValueText(
-                    std::string(node->szName, strnlen(node->szName, sizeof node->szName)));
-                break;
             case 195:
-                if (!node)
-                    return;
-                sub.SetValueDouble(position.easting);
-                break;
             case 196:
-                if (!node)
-                    return;
-                sub.SetValueDouble(position.northing);
-                break;
             case 197:
             case 198:
-            {
-                if (!node)
-                    return;
-                const bool wgs84 = (sub.property.flags & 0x2) != 0;
-                if (id == 197)
-                    sub.SetValueGeo(wgs84 ? position.latitudeWgs84 : position.latitude);
-                else
-                    sub.SetValueGeo(wgs84 ? position.longitudeWgs84 : position.longitude);
-                break;
-            }
             case 199:
-                if (!node || !heights)
+                if ((id == 199 && !heights) || !SetNodeField(sub, id - 194, node, position))
                     return;
-                sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, position));
                 break;
             case 200:
                 if (!node || !corrected || !heights)

@@ -146,37 +146,13 @@ std::vector<std::int32_t> EvaluateMultibeamValues(const CRynexShared& shared, CR
                 sub.SetValueDouble(Kve::GetLE<double>(header, 56));
                 break;
             case 218:
-                if (!node)
-                    return;
-                sub.SetValueText(
-                    std::string(node->szName, strnlen(node->szName, sizeof node->szName)));
-                break;
             case 219:
-                if (!node)
-                    return;
-                sub.SetValueDouble(position.easting);
-                break;
             case 220:
-                if (!node)
-                    return;
-                sub.SetValueDouble(position.northing);
-                break;
             case 221:
-                if (!node)
-                    return;
-                sub.SetValueGeo((sub.property.flags & 0x2) ? position.latitudeWgs84
-                                                           : position.latitude);
-                break;
             case 222:
-                if (!node)
-                    return;
-                sub.SetValueGeo((sub.property.flags & 0x2) ? position.longitudeWgs84
-                                                           : position.longitude);
-                break;
             case 223:
-                if (!node)
+                if (!SetNodeField(sub, id - 218, node, position))
                     return;
-                sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, position));
                 break;
             case 224:
             {
