@@ -2,12 +2,39 @@
 
 #include "layout/CRynexItem.h"
 #include "layout/IRynexDatum.h"
+#include "layout/CRynexShared.h"
 #include "layout/ItemCatalogue.h"
+#include "layout/RynexNodeResult.h"
+#include "surveydb/DefinitionRecords.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace RynexEvaluation
 {
+
+std::string SystemName(const sSysDef* system)
+{
+    return system ? std::string(system->szName, strnlen(system->szName, sizeof system->szName)) : std::string();
+}
+
+bool SetNodeField(CRynexItem& sub, int field, const sNodeDef* node, const RynexNodeResult& position)
+{
+    if (!node)
+        return false;
+    const bool wgs84 = (sub.property.flags & 0x2) != 0;
+    switch (field)
+    {
+    case 0: sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+    case 1: sub.SetValueDouble(position.easting); break;
+    case 2: sub.SetValueDouble(position.northing); break;
+    case 3: sub.SetValueGeo(wgs84 ? position.latitudeWgs84 : position.latitude); break;
+    case 4: sub.SetValueGeo(wgs84 ? position.longitudeWgs84 : position.longitude); break;
+    case 5: sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, position)); break;
+    default: return false;
+    }
+    return true;
+}
 
 void MarkNoData(CRynexItem& group)
 {

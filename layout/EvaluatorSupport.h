@@ -8,9 +8,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class CRynexItem;
 class IRynexDatum;
+struct RynexNodeResult;
+struct sNodeDef;
+struct sSysDef;
 
 namespace RynexEvaluation
 {
@@ -29,6 +33,15 @@ void ApplyStaleText(const CRynexItem& group, CRynexItem& sub);
 
 /// Seconds from `earlier` to `later`.
 double SecondsBetween(const CKVETime& later, const CKVETime& earlier);
+
+/// The system's name; empty without a system.
+std::string SystemName(const sSysDef* system);
+
+/// The node fields the sensor groups share, by `field`: 0 the node's name,
+/// 1 easting, 2 northing, 3 latitude, 4 longitude (WGS 84 with the
+/// sub-item's flag 2), 5 the height chosen by its height flags. False, and
+/// nothing set, without a node.
+bool SetNodeField(CRynexItem& sub, int field, const sNodeDef* node, const RynexNodeResult& position);
 
 /// Degrees folded into [0, 360).
 double Fold360(double degrees);

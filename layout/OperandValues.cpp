@@ -17,6 +17,24 @@ bool CRynexItem::UsesOperandItem() const
     return false;
 }
 
+void CollectOperandKeys(const CRynexItem& item, std::map<std::int32_t, double>& operands)
+{
+    if (item.property.nrFormat)
+        for (const auto& op : item.property.nrFormat->operators)
+            if (op.HasOperandItem())
+                operands.try_emplace(op.operandItem, 0.0);
+}
+
+void CollectOperandKeys(const CRynex& layout, std::map<std::int32_t, double>& operands)
+{
+    for (const auto& item : layout.items)
+    {
+        CollectOperandKeys(*item, operands);
+        for (const auto& sub : item->subItems)
+            CollectOperandKeys(*sub, operands);
+    }
+}
+
 void UpdateOperandValues(CRynex& layout, std::map<std::int32_t, double>& operands)
 {
     std::vector<CRynexItem*> all;

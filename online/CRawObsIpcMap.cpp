@@ -1,4 +1,5 @@
 #include "online/CRawObsIpcMap.h"
+#include "layout/SensorPing.h"
 
 #include "core/ByteVectorArchive.h"
 #include "core/Klog.h"
@@ -314,28 +315,20 @@ bool CRawObsIpcMap::SearchBuffer(CRawObsIpc& entry, CIpcBlockBuffer& buffer, std
             const auto record = ReadRecord(buffer, block, count, std::max(recordSize, RawSize::PingHeader));
             if (Kve::GetLE<std::int32_t>(record.data(), 20) != observationId)
                 continue;
-            if (request.mode == kMultibeamMode)
-            {
-                entry.pingHeader.assign(record.begin(), record.begin() + RawSize::PingHeader);
-                entry.beamCount = ClampCount(entry, "beam count", Kve::GetLE<std::int32_t>(record.data(), 76), recordSize,
-                                             RawSize::PingHeader, RawSize::Beam);
-                Kve::PutLE<std::int32_t>(entry.pingHeader.data(), 76, entry.beamCount);
-                const std::size_t bytes = static_cast<std::size_t>(entry.beamCount) * RawSize::Beam;
-                if (entry.beams.size() < bytes)
-                    entry.beams.resize(bytes);
-                std::memcpy(entry.beams.data(), record.data() + RawSize::PingHeader, bytes);
-            }
-            else
-            {
-                entry.adcpHeader.assign(record.begin(), record.begin() + RawSize::AdcpHeader);
-                entry.cellCount = ClampCount(entry, "cell count", Kve::GetLE<std::int32_t>(record.data(), 52), recordSize,
-                                             RawSize::AdcpHeader, RawSize::Cell);
-                Kve::PutLE<std::int32_t>(entry.adcpHeader.data(), 52, entry.cellCount);
-                const std::size_t bytes = static_cast<std::size_t>(entry.cellCount) * RawSize::Cell;
-                if (entry.cells.size() < bytes)
-                    entry.cells.resize(bytes);
-                std::memcpy(entry.cells.data(), record.data() + RawSize::AdcpHeader, bytes);
-            }
+            SensorPing ping;
+            const SensorPingForm& form = request.mode == kMultibeamMode ? kMultibeamPingForm : kAdcpPingForm;
+            std::int32_t claimed = 0;
+            DecodeSensorPing(form, record.data(), record.size(), ping, &claimed);
+            if (claimed != ping.count)
+                ReportDamage(entry, request.mode == kMultibeamMode ? "beam count" : "cell count", claimed, ping.count);
+            std::vector<std::uint8_t>& header = request.mode == kMultibeamMode ? entry.pingHeader : entry.adcpHeader;
+            std::vector<std::uint8_t>& entries = request.mode == kMultibeamMode ? entry.beams : entry.cells;
+            (request.mode == kMultibeamMode ? entry.beamCount : entry.cellCount) = ping.count;
+            header = ping.header;
+            // The array keeps the size of the largest ping seen.
+            if (entries.size() < ping.entries.size())
+                entries.resize(ping.entries.size());
+            std::copy(ping.entries.begin(), ping.entries.end(), entries.begin());
             return true;
         }
 

@@ -8,6 +8,7 @@
 #include "core/CSysInfo.h"
 #include "core/Klog.h"
 #include "dredging/CDredgingSetup.h"
+#include "layout/OperandValues.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/SourceNames.h"
 #include "layout/CRynexTimeFormat.h"
@@ -132,10 +133,7 @@ void CRynexOutputList::ResolveOutput(int index, CRynexEncode& output)
                 one.SetValueText(one.GetIdListText());
             if (one.property.timeFormat)
                 one.property.timeFormat->leapSeconds = headerList->GetUtcToGps();
-            if (one.property.nrFormat)
-                for (const auto& op : one.property.nrFormat->operators)
-                    if (op.HasOperandItem())
-                        output.Operands.try_emplace(op.operandItem, 0.0);
+            CollectOperandKeys(one, output.Operands);
         };
         prepare(*item);
         for (auto& sub : item->subItems)

@@ -14,6 +14,7 @@
 #include "layout/AnchorItems.h"
 #include "layout/EvaluatorSupport.h"
 #include "layout/MonitoringItems.h"
+#include "layout/FixSettingItems.h"
 #include "layout/OperandValues.h"
 #include "layout/ResultBufferItems.h"
 #include "layout/SoundVelocityItems.h"
@@ -48,8 +49,6 @@ constexpr int kCounter = 70;
 constexpr int kTime = 71;
 constexpr int kDate = 72;
 constexpr int kRecordingStatus = 74;
-constexpr int kFixModeFirst = 140;
-constexpr int kFixModeLast = 147;
 constexpr int kVesselCount = 684;
 constexpr int kComputationCount = 685;
 constexpr int kAnchorCount = 686;
@@ -84,22 +83,6 @@ double ProcessStatusFigure(const char* name)
     return 0.0;
 }
 
-/// The operand table's keys: the uids that operators of the layout name.
-void CollectOperandKeys(const CRynex& layout, std::map<std::int32_t, double>& operands)
-{
-    auto collect = [&](const CRynexItem& item) {
-        if (item.property.nrFormat)
-            for (const auto& op : item.property.nrFormat->operators)
-                if (op.HasOperandItem())
-                    operands.try_emplace(op.operandItem, 0.0);
-    };
-    for (const auto& item : layout.items)
-    {
-        collect(*item);
-        for (const auto& sub : item->subItems)
-            collect(*sub);
-    }
-}
 } // namespace
 
 void CRynexOutputList::EvaluateOutput(int index, const CKVETime& referenceTime, bool operandPass)
@@ -421,7 +404,7 @@ bool CRynexOutputList::EvaluateGeneralItem(CRynexEncode& output, CRynexItem& ite
             item.SetValueText(id == 150 ? DredgeDesignText : id == 151 ? DredgeLayerText : DredgeMaterialName);
         return true;
     }
-    if (id >= kFixModeFirst && id <= kFixModeLast)
+    if (IsFixSettingItem(id))
     {
         EvaluateFixingItem(item);
         return true;
@@ -468,50 +451,15 @@ void CRynexOutputList::EvaluateFixingItem(CRynexItem& item)
     if (!FixingSettings)
         return;
     const sFixingSettings& fixing = *FixingSettings;
-    const std::int32_t mode = fixing.mode;
-    switch (item.itemId)
-    {
-    case 140:
-        item.SetValueText(FixModeName(mode));
-        break;
-    case 141:
-        if (mode == 2 || mode == 6)
-            item.SetValueInt(fixing.serialPort);
-        else
-            item.SetNoData("", false);
-        break;
-    case 142:
-        if (mode != 0 && mode != 2)
-            item.SetValueDouble(fixing.fixInterval);
-        else
-            item.SetNoData("", false);
-        break;
-    case 143:
-        item.SetValueInt(fixing.fixIncrement);
-        break;
-    case 144:
-        item.SetValueInt(fixing.firstFix);
-        break;
-    case 145:
-    {
-        const double length = sources_.CurrentLine ? sources_.CurrentLine->GetLength() : 0.0;
-        if (mode >= 3 && mode <= 6 && length != 0.0 && fixing.fixInterval != 0.0f)
-            item.SetValueInt(static_cast<std::int32_t>(length / fixing.fixInterval) * fixing.fixIncrement +
-                             fixing.firstFix);
-        else
-            item.SetNoData("", false);
-        break;
-    }
-    case 146:
-    case 147:
-        if (mode == 6)
-            item.SetValueDouble(item.itemId == 146 ? fixing.preloadTime : fixing.triggerTimeout);
-        else
-            item.SetNoData("", false);
-        break;
-    default:
-        break;
-    }
+    sFixDef fix{};
+    fix.nMode = fixing.mode;
+    fix.fPreloadTime = fixing.preloadTime;
+    fix.fInterval = fixing.fixInterval;
+    fix.fTriggerTimeout = fixing.triggerTimeout;
+    fix.nSolFix = fixing.firstFix;
+    fix.nIncrement = fixing.fixIncrement;
+    fix.byPortNumber = fixing.serialPort;
+    SetFixSettingValue(item, fix, sources_.CurrentLine ? sources_.CurrentLine->GetLength() : 0.0);
 }
 
 void CRynexOutputList::ReportRejectedGroup(const CRynexItem& item, const char* what)

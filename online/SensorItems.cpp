@@ -7,7 +7,10 @@
 #include "core/LittleEndian.h"
 #include "online/ControllerItems.h"
 
+#include "layout/AdcpSystemItems.h"
+#include "layout/EchosounderItems.h"
 #include "layout/EvaluatorSupport.h"
+#include "layout/MultibeamItems.h"
 #include "layout/SourceSelection.h"
 #include "geometry/CSurveyLine.h"
 #include "online/CFiredEvent.h"
@@ -32,11 +35,7 @@ namespace
 using RynexEvaluation::ForEachSubItem;
 using RynexEvaluation::MarkNoData;
 using RynexEvaluation::SecondsBetween;
-
-std::string SystemName(const sSysDef* system)
-{
-    return system ? std::string(system->szName, strnlen(system->szName, sizeof system->szName)) : std::string();
-}
+using RynexEvaluation::SystemName;
 
 std::string ObservationName(const sObsDef& observation)
 {
@@ -173,11 +172,10 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateMultibeamItem(int index, CRy
                                                                   const CKVETime& referenceTime, CallState& call)
 {
     MarkNoData(item);
-    std::vector<std::int32_t> expansion;
     const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
     CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
     if (!entry || entry->pingHeader.size() < RawSize::PingHeader)
-        return expansion;
+        return {};
     const std::int32_t key = CRawObsIpcMap::Key(index, systemId);
     if (!call.multibeamPings.count(key))
     {
@@ -186,163 +184,19 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateMultibeamItem(int index, CRy
         call.multibeamPings[key] = RawObs.GetRawObs(index, systemId, request) != nullptr;
     }
     if (!call.multibeamPings[key])
-        return expansion;
+        return {};
 
-    const std::uint8_t* header = entry->pingHeader.data();
-    const std::int32_t beamKind = Kve::GetLE<std::int16_t>(header, 26);
-    const std::int32_t beamCount = entry->beamCount;
-    auto beamAt = [&](std::int32_t i) { return entry->beams.data() + static_cast<std::size_t>(i) * RawSize::Beam; };
-    auto beamNumber = [&](std::int32_t i) { return Kve::GetLE<std::int32_t>(beamAt(i), 44); };
-
-    std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
-    if (selection == SourceSelection::List)
-    {
-        ParseIdList(item, expansion);
-        return expansion;
-    }
-    if (selection == SourceSelection::All)
-    {
-        for (std::int32_t i = 0; i < beamCount; ++i)
-            expansion.push_back(beamNumber(i));
-        return expansion;
-    }
-    const bool multiTransducer = entry->system && entry->system->nSystemType == 26;
-    RynexNodeResult position;
-    const sNodeDef* node = !multiTransducer && item.sourceIds[CRynexItem::SlotNode1] >= 1
-                               ? GetNodeResult(item, nullptr, 1, nullptr, position, false)
-                               : nullptr;
-    double mounting = 0.0;
-    if (entry->transducerRecord.size() >= 56)
-        mounting = Kve::GetLE<float>(entry->transducerRecord.data(),
-                                     Kve::GetLE<std::int32_t>(entry->transducerRecord.data(), 28) == 2 ? 52 : 48);
-    if (selection == SourceSelection::Center || (selection == SourceSelection::Nadir && multiTransducer))
-        selection = (beamCount + 1) / 2;
-    else if (selection == SourceSelection::Nadir)
-    {
-        double best = 0.0;
-        for (std::int32_t i = 0; i < beamCount; ++i)
-        {
-            const std::uint8_t* beam = beamAt(i);
-            const double angle = beamKind == 1
-                                     ? std::atan2(Kve::GetLE<double>(beam, 8), Kve::GetLE<double>(beam, 24)) * 180.0 / M_PI
-                                     : Kve::GetLE<double>(beam, 24);
-            const double off = std::abs(angle - mounting);
-            if (i == 0 || off < best)
-            {
-                best = off;
-                selection = beamNumber(i);
-            }
-        }
-    }
-
-    const std::uint8_t* beam = nullptr;
-    for (std::int32_t i = 0; i < beamCount && !beam; ++i)
-        if (beamNumber(i) == selection)
-            beam = beamAt(i);
-    // A multi-transducer system's beam names its transducer node.
-    if (multiTransducer && selection >= 1)
-    {
-        const auto mapped = entry->beamNodes.find(selection);
-        if (mapped != entry->beamNodes.end() && mapped->second)
-        {
-            item.sourceIds[CRynexItem::SlotNode1] = mapped->second->nNodeId;
-            node = GetNodeResult(item, nullptr, 1, nullptr, position, false);
-        }
-    }
-
-    const CKVETime time = RecordTimeAt(header, 2);
-    const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
-    const double soundVelocity = Kve::GetLE<double>(header, 32);
-    const std::int32_t sampleRate = Kve::GetLE<std::int32_t>(header, 68);
-    const float pingRate = Kve::GetLE<float>(header, 40);
-    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
-        switch (id)
-        {
-        case 205: sub.SetValueText(SystemName(entry->system)); break;
-        case 206: sub.SetValueInt(systemId); break;
-        case 207: sub.SetValueTime(time); break;
-        case 208: sub.SetValueDouble(UnitLib::MetersToUnits(soundVelocity)); break;
-        case 209: sub.SetValueInt(sampleRate); break;
-        case 210: sub.SetValueInt(Kve::GetLE<std::int32_t>(header, 44)); break;
-        case 211: sub.SetValueInt(Kve::GetLE<std::int32_t>(header, 72)); break;
-        case 212: sub.SetValueInt(beamCount); break;
-        case 213: sub.SetValueDouble(age); break;
-        case 214: sub.SetValueDouble(pingRate); break;
-        case 215: sub.SetValueInt(static_cast<std::int32_t>(beamCount * pingRate)); break;
-        case 216: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(header, 64)); break;
-        case 217: sub.SetValueDouble(Kve::GetLE<double>(header, 56)); break;
-        case 218: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
-        case 219: if (!node) return; sub.SetValueDouble(position.easting); break;
-        case 220: if (!node) return; sub.SetValueDouble(position.northing); break;
-        case 221: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.latitudeWgs84 : position.latitude); break;
-        case 222: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.longitudeWgs84 : position.longitude); break;
-        case 223: if (!node) return; sub.SetValueDouble(SelectHeightValue(sub.property, position)); break;
-        case 224:
-        {
-            if (!node || !beam) return;
-            const double first = Kve::GetLE<double>(beam, 8);
-            const double third = Kve::GetLE<double>(beam, 24);
-            double range = 0.0;
-            if (beamKind == 0 || beamKind == 2 || beamKind == 3 || beamKind == 21)
-            {
-                range = UnitLib::MetersToUnits(soundVelocity) * first / (sampleRate != 0 ? sampleRate : 1);
-                if (beamKind != 21)
-                    range *= std::cos((third - mounting) * M_PI / 180.0);
-            }
-            else if (beamKind == 1 || beamKind == 20)
-                range = UnitLib::MetersToUnits(beamKind == 1 ? third : first);
-            sub.SetValueDouble(range - position.heights[0]);
-            break;
-        }
-        case 225:
-            if (!node || !velocityProfile || velocityProfile->Samples().empty()) return;
-            sub.SetValueDouble(velocityProfile->GetVelocityAtDepth(position.heights[0]));
-            break;
-        default:
-        {
-            if (!beam || id < 226 || id > 239)
-                return;
-            const double first = Kve::GetLE<double>(beam, 8);
-            const double second = Kve::GetLE<double>(beam, 16);
-            const double third = Kve::GetLE<double>(beam, 24);
-            const double delay = Kve::GetLE<double>(beam, 0);
-            switch (id)
-            {
-            case 226: sub.SetValueTime(delay != 0.0 ? time + delay : time); break;
-            case 227: sub.SetValueInt(Kve::GetLE<std::int32_t>(beam, 44)); break;
-            case 228: if (beamKind == 1) return; sub.SetValueDouble(first); break;
-            case 229:
-                if (beamKind == 1)
-                    sub.SetValueDouble(UnitLib::MetersToUnits(std::sqrt(first * first + second * second + third * third)));
-                else
-                    sub.SetValueDouble(UnitLib::MetersToUnits(soundVelocity) * first / (sampleRate != 0 ? sampleRate : 1));
-                break;
-            case 230: if (beamKind != 0) return; sub.SetValueDouble(second); break;
-            case 231: case 232: case 233:
-                if (beamKind != 1) return;
-                sub.SetValueDouble(UnitLib::MetersToUnits(id == 231 ? first : id == 232 ? second : third));
-                break;
-            case 234:
-                if (beamKind != 1)
-                    sub.SetValueDouble(third);
-                else if (sub.property.flags & 0x4)
-                    sub.SetValueDouble(std::atan2(std::hypot(first, second), third) * 180.0 / M_PI);
-                else
-                    sub.SetValueDouble(RynexEvaluation::Fold360(std::atan2(first, second) * 180.0 / M_PI));
-                break;
-            case 235: sub.SetValueDouble(delay); break;
-            case 236: sub.SetValueInt(Kve::GetLE<std::int16_t>(beam, 40)); break;
-            case 237: sub.SetValueDouble(Kve::GetLE<double>(beam, 32)); break;
-            case 238: sub.SetValueInt(beam[42]); break;
-            case 239: sub.SetValueInt(beam[43]); break;
-            default: return;
-            }
-        }
-        }
-        StaleAfterSet(item, stale, sub);
-    });
-    return expansion;
+    MultibeamSource source;
+    source.header = entry->pingHeader.data();
+    source.beams = entry->beams.data();
+    source.beamCount = entry->beamCount;
+    source.system = entry->system;
+    source.transducerRecord = &entry->transducerRecord;
+    source.beamNodes = &entry->beamNodes;
+    source.nodeResult = [&](RynexNodeResult& position) {
+        return GetNodeResult(item, nullptr, 1, nullptr, position, false);
+    };
+    return EvaluateMultibeamValues(*this, item, referenceTime, source);
 }
 
 std::vector<std::int32_t> CRynexOutputList::EvaluateEventItem(int index, CRynexItem& item,
@@ -479,13 +333,10 @@ void CRynexOutputList::EvaluateEchosounderItem(int index, CRynexItem& item, cons
         return;
     const sObsDef* observation = entry->observations.front();
     const sEsDtmDef* definition = echosounders ? echosounders->FindById(systemId) : nullptr;
-    EchosounderDepthSettings settings;
-    if (definition)
-        std::memcpy(&settings.soundVelocityMode, reinterpret_cast<const std::uint8_t*>(definition) + 658, 2);
     // Mode 3 takes the velocity of a sound-velocity observation at the
     // record time; one reader per observation lives with the list.
     double givenVelocity = 0.0;
-    if (definition && settings.soundVelocityMode == 3)
+    if (definition && GetVelocityMode(definition) == 3)
     {
         const std::int32_t velocityId = Kve::GetLE<std::int32_t>(definition, 668);
         const sObsDef* velocityObservation = observations ? observations->FindObservation(velocityId) : nullptr;
@@ -498,56 +349,18 @@ void CRynexOutputList::EvaluateEchosounderItem(int index, CRynexItem& item, cons
         if (reader && reader->IsValid() && reader->Update())
             givenVelocity = reader->GetVelocity(RecordTimeAt(record, 2));
     }
-    EchosounderDepths depths;
-    const bool corrected = ComputeEchosounderDepths(record, definition ? &settings : nullptr, givenVelocity,
-                                                    settings.soundVelocityMode == 2 ? velocityProfile : nullptr, 1.0,
-                                                    depths);
-    const CKVETime time = RecordTimeAt(record, 2);
-    const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
-    const std::uint16_t status = Kve::GetLE<std::uint16_t>(record, 68);
-    RynexNodeResult position;
-    const sNodeDef* node = item.sourceIds[CRynexItem::SlotNode1] >= 1
-                               ? GetNodeResult(item, nullptr, 1, nullptr, position, false)
-                               : nullptr;
-    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
-        const bool wantCorrected = ((item.property.flags | sub.property.flags) & 0x8) != 0;
-        switch (id)
-        {
-        case 181: sub.SetValueText(SystemName(entry->system)); break;
-        case 182: sub.SetValueInt(systemId); break;
-        case 183: sub.SetValueTime(time); break;
-        case 184:
-            if (wantCorrected && !corrected)
-                return;
-            sub.SetValueDouble(ToUnits(wantCorrected ? depths.correctedBelowTransducer : depths.belowTransducer, observation));
-            break;
-        case 185:
-            sub.SetValueDouble(ToUnits(wantCorrected ? depths.actualSoundVelocity : depths.soundVelocityUsed, observation));
-            break;
-        case 186: sub.SetValueInt(settings.soundVelocityMode); break;
-        case 187: sub.SetValueDouble(ToUnits(depths.draft, observation)); break;
-        case 188: if (!(status & 0x4)) return; sub.SetValueDouble(ToUnits(Kve::GetLE<float>(record, 60), observation)); break;
-        case 189: if (!(status & 0x8)) return; sub.SetValueDouble(ToUnits(Kve::GetLE<float>(record, 64), observation)); break;
-        case 190: sub.SetValueInt(status); break;
-        case 191: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(record, 72)); break;
-        case 192: sub.SetValueDouble(age); break;
-        case 193: sub.SetValueDouble(Kve::GetLE<double>(record, 48)); break;
-        case 194: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
-        case 195: if (!node) return; sub.SetValueDouble(position.easting); break;
-        case 196: if (!node) return; sub.SetValueDouble(position.northing); break;
-        case 197: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.latitudeWgs84 : position.latitude); break;
-        case 198: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.longitudeWgs84 : position.longitude); break;
-        case 199: if (!node) return; sub.SetValueDouble(SelectHeightValue(sub.property, position)); break;
-        case 200:
-            if (!node || !corrected) return;
-            sub.SetValueDouble(ToUnits(depths.correctedBelowSurface, observation) - position.heights[0]);
-            break;
-        case 201: if (!node) return; sub.SetValueDouble(node->dOffsetZ); break;
-        default: return;
-        }
-        StaleAfterSet(item, stale, sub);
-    });
+    EchosounderSource source;
+    source.record = record;
+    source.time = RecordTimeAt(record, 2);
+    source.system = entry->system;
+    source.definition = definition;
+    source.givenVelocity = givenVelocity;
+    source.profile = velocityProfile;
+    source.toUnits = [observation](double value) { return ToUnits(value, observation); };
+    source.nodeResult = [&](RynexNodeResult& position) {
+        return GetNodeResult(item, nullptr, 1, nullptr, position, false);
+    };
+    EvaluateEchosounderValues(item, referenceTime, source);
 }
 
 void CRynexOutputList::EvaluateUsblItem(int index, CRynexItem& item, const CKVETime& referenceTime)
@@ -678,11 +491,10 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateAdcpSystemItem(int index, CR
                                                                    const CKVETime& referenceTime, CallState& call)
 {
     MarkNoData(item);
-    std::vector<std::int32_t> expansion;
     const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
     CRawObsIpc* entry = RawObs.Create(index, systemId, item.itemId);
     if (!entry || entry->adcpHeader.size() < RawSize::AdcpHeader)
-        return expansion;
+        return {};
     const std::int32_t key = CRawObsIpcMap::Key(index, systemId);
     if (!call.adcpPings.count(key))
     {
@@ -691,79 +503,16 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateAdcpSystemItem(int index, CR
         call.adcpPings[key] = RawObs.GetRawObs(index, systemId, request) != nullptr;
     }
     if (!call.adcpPings[key])
-        return expansion;
-    const std::uint8_t* header = entry->adcpHeader.data();
-    const std::int32_t cellCount = entry->cellCount;
-    const std::int32_t selection = item.sourceIds[CRynexItem::SlotExpansion];
-    if (selection == SourceSelection::List)
-    {
-        ParseIdList(item, expansion);
-        return expansion;
-    }
-    if (selection == SourceSelection::All)
-    {
-        for (std::int32_t i = 0; i < cellCount; ++i)
-            expansion.push_back(Kve::GetLE<std::int32_t>(entry->cells.data() + static_cast<std::size_t>(i) * RawSize::Cell, 4) + 1);
-        return expansion;
-    }
-    const std::uint8_t* cell = selection >= 1 && selection <= cellCount
-                                   ? entry->cells.data() + static_cast<std::size_t>(selection - 1) * RawSize::Cell
-                                   : nullptr;
-    RynexNodeResult position;
-    const sNodeDef* node = item.sourceIds[CRynexItem::SlotNode1] >= 1
-                               ? GetNodeResult(item, nullptr, 1, nullptr, position, false)
-                               : nullptr;
-    const CKVETime time = RecordTimeAt(header, 2);
-    const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
-    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
-        switch (id)
-        {
-        case 309: sub.SetValueText(SystemName(entry->system)); break;
-        case 310: sub.SetValueInt(systemId); break;
-        case 311: sub.SetValueTime(time); break;
-        case 312: sub.SetValueDouble(age); break;
-        case 313: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(header, 56)); break;
-        case 314: sub.SetValueUInt(Kve::GetLE<std::uint32_t>(header, 24)); break;
-        case 315: sub.SetValueUInt(static_cast<std::uint32_t>(cellCount)); break;
-        case 316: sub.SetValueDouble(Kve::GetLE<float>(header, 32)); break;
-        case 317: sub.SetValueDouble(Kve::GetLE<float>(header, 40)); break;
-        case 318: if (cellCount < 1) return; sub.SetValueInt(entry->cells[16]); break;
-        case 319: if (!node) return; sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
-        case 320: if (!node) return; sub.SetValueDouble(position.easting); break;
-        case 321: if (!node) return; sub.SetValueDouble(position.northing); break;
-        case 322: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.latitudeWgs84 : position.latitude); break;
-        case 323: if (!node) return; sub.SetValueGeo((sub.property.flags & 0x2) ? position.longitudeWgs84 : position.longitude); break;
-        case 324: if (!node) return; sub.SetValueDouble(SelectHeightValue(sub.property, position)); break;
-        case 325: if (!node) return; sub.SetValueDouble(position.speed); break;
-        case 326:
-            if (!node) return;
-            sub.SetValueDouble(RynexEvaluation::Fold360(position.course + ((sub.property.flags & 0x4) ? position.convergence : 0.0)));
-            break;
-        case 327:
-        {
-            if (!node) return;
-            double heading = position.heading == -1.0 ? position.course + position.convergence : position.heading;
-            if (!(sub.property.flags & 0x4))
-                heading -= position.convergence;
-            heading = RynexEvaluation::Fold360(heading);
-            sub.SetValueDouble((sub.property.flags & 0x10) ? RynexEvaluation::Fold360(90.0 - heading) : heading);
-            break;
-        }
-        case 328: if (!cell) return; sub.SetValueInt(Kve::GetLE<std::int32_t>(cell, 4) + 1); break;
-        case 329: if (!cell) return; sub.SetValueDouble(Kve::GetLE<double>(cell, 8)); break;
-        case 330:
-        {
-            const std::int32_t component = sub.property.parameter - 13;
-            if (!cell || component < 0 || component > 3) return;
-            sub.SetValueDouble(Kve::GetLE<double>(cell, 32 + 24 * static_cast<std::size_t>(component)));
-            break;
-        }
-        default: return;
-        }
-        StaleAfterSet(item, stale, sub);
-    });
-    return expansion;
+        return {};
+    AdcpSource source;
+    source.header = entry->adcpHeader.data();
+    source.cells = entry->cells.data();
+    source.cellCount = entry->cellCount;
+    source.system = entry->system;
+    source.nodeResult = [&](RynexNodeResult& position) {
+        return GetNodeResult(item, nullptr, 1, nullptr, position, false);
+    };
+    return EvaluateAdcpSystemValues(item, referenceTime, source);
 }
 
 void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const CKVETime& referenceTime)

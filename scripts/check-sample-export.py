@@ -32,7 +32,8 @@ def nmea_ok(line):
 
 
 def check_ascii(project, manifest):
-    files = [f for f in glob.glob(os.path.join(project, "Export", "*.txt")) if not f.endswith("_session.txt")]
+    files = [f for f in glob.glob(os.path.join(project, "Export", "*.txt"))
+             if not f.endswith(("_session.txt", "_beams.txt"))]
     check(len(files) == 1, f"one ASCII output expected, found {files}")
     if not files:
         return
@@ -160,6 +161,34 @@ def check_session(project, manifest):
               f"session record {number + 1}: vessel extents {width} x {length}")
 
 
+def check_beams(project, manifest):
+    """The multibeam's centre beam and the profiler's second cell at every ping."""
+    path = os.path.join(project, "Export", "Sample_beams.txt")
+    check(os.path.exists(path), "no beam output")
+    if not os.path.exists(path):
+        return
+    with open(path, "rb") as f:
+        lines = [l for l in f.read().decode("cp1252").split("\r\n") if l]
+    pings = manifest["pings"]
+    check(len(lines) == len(pings), f"beams: {len(lines)} records for {len(pings)} pings")
+    for number, (line, ping) in enumerate(zip(lines, pings), 1):
+        check(line.startswith("$KVMBE,"), f"beam record {number}: prefix: {line}")
+        fields = line[len("$KVMBE,"):].split(",")
+        check(len(fields) == 7, f"beam record {number}: {len(fields)} fields: {line}")
+        if len(fields) != 7:
+            continue
+        h, m, s = fields[0].split(" ")[-1].split(":")
+        t = int(h) * 3600 + int(m) * 60 + float(s)
+        check(abs(t % manifest["ping_interval"]) < 1e-9 and abs(ping[0] - t - 0.05) < 1e-6,
+              f"beam record {number}: trigger {fields[0]} for the ping at {ping[0]}")
+        ping_number, beam, intensity, ensemble, cell, depth = fields[1:]
+        check(int(ping_number) == ping[1] and int(beam) == manifest["centre_beam"],
+              f"beam record {number}: ping {ping_number} beam {beam}, recorded {ping[1]}")
+        check(abs(float(intensity) - ping[2]) < 0.0051, f"beam record {number}: intensity {intensity}, recorded {ping[2]}")
+        check(int(ensemble) == ping[3] and int(cell) == 2 and abs(float(depth) - ping[4]) < 0.0051,
+              f"beam record {number}: ensemble {ensemble} cell {cell} depth {depth}, recorded {ping[3]} {ping[4]}")
+
+
 def main():
     project = sys.argv[1]
     with open(os.path.join(project, "manifest.json")) as f:
@@ -167,6 +196,7 @@ def main():
     check_ascii(project, manifest)
     check_kml(project, manifest)
     check_session(project, manifest)
+    check_beams(project, manifest)
     check(check_ogp(project, "p111", {"P1,": 27}), "no OGP P1/11 output")
     check(check_ogp(project, "p211", {"T2,5,4,0,": 8, "T2,5,5,0,": 16}, "Sample.p211"), "no P2/11 time-related output")
     check(check_ogp(project, "p211", {"E2,": 10}, "Sample_events.p211", headed=False), "no P2/11 event output")

@@ -10,6 +10,7 @@
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
+#include "surveydb/RawRecordCodes.h"
 
 namespace {
 
@@ -153,6 +154,20 @@ const std::uint8_t* CRawObsDbMap::GetAuxiliaryData(const CRawObsDb& source, std:
   return source.auxiliary.data() + 32;
 }
 
+namespace {
+
+// A record with its tail (the beams or cells of a ping): the fixed part
+// tells the whole size, which must lie inside the block too.
+bool ReadWholeRecord(RawDataBlock& block, std::int32_t recordType, std::int64_t offset, std::size_t fixedSize,
+                     std::vector<std::uint8_t>& out) {
+  if (!block.ReadRecord(offset, fixedSize, out)) return false;
+  const std::int64_t total = RawRecordTotalSize(recordType, out.data());
+  if (total <= static_cast<std::int64_t>(fixedSize)) return true;
+  return block.ReadRecord(offset, static_cast<std::size_t>(total), out);
+}
+
+}  // namespace
+
 const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETime& time,
                                            double forwardLimit, double backwardLimit) {
   if (m_map.empty() || !m_block.IsOpen()) return nullptr;
@@ -167,7 +182,7 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
     source.interval = source.keptTime.IsValid() ? CKVETime::Difference(t, source.keptTime) : 0.0;
     source.keptTime = t;
   };
-  while (m_block.ReadRecord(offset, size, m_scratch)) {
+  while (ReadWholeRecord(m_block, source.entry.recordType, offset, size, m_scratch)) {
     const CKVETime t = RawObservationTime(source.entry.recordType, m_scratch);
     if (!t.IsValid()) return nullptr;
     const std::int32_t link = LinkOfRecord(m_scratch);
@@ -193,7 +208,7 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
     }
     if (dF > 0 && dB < 0) return nullptr;
     // The chain's end, or a link that does not move forward inside the block.
-    if (link < 1 || !m_block.IsForwardLink(offset, link, size)) return nullptr;
+    if (link < 1 || !m_block.IsForwardLink(offset, link, m_scratch.size())) return nullptr;
     keep(t);
     offset = link;
   }

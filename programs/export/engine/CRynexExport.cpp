@@ -1,5 +1,6 @@
 #include "programs/export/engine/CRynexExport.h"
 
+#include "layout/OperandValues.h"
 #include "layout/SourceNames.h"
 #include "layout/SourceSelection.h"
 
@@ -200,6 +201,7 @@ void CRynexExport::Reset(bool keepLayout) {
     layout.Clear();
   recordCount = 0;
   needs = 0;
+  periodTable.clear();
   recordItems.clear();
 }
 
@@ -500,11 +502,15 @@ void CRynexExportList::PrepareItems() {
     CRynexExport& object = *m_objects[e];
     object.layout.CollectOutputItems(object.recordItems);
     object.needs = 0;
+    object.periodTable.clear();
     for (std::size_t i = 0; i < object.layout.items.size(); ++i) {
       CRynexItem& item = *object.layout.items[i];
       SetBatchValues(item, object.layout);
       PrepareItem(object, static_cast<std::int32_t>(e), i, item);
+      CollectOperandKeys(item, object.periodTable);
+      for (const auto& sub : item.subItems) CollectOperandKeys(*sub, object.periodTable);
     }
+    if (!object.periodTable.empty()) object.needs |= CRynexExport::NeedsPeriodPass;
     AssignSourceNames(*this, object.layout);
   }
 }

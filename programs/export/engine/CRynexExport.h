@@ -4,6 +4,7 @@
 // the bound database, the observation index of its recorded streams, and
 // the two maps that look recorded observations and results up by time.
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ class CRynexExport {
   CRynexXml layout;
   std::vector<CRynexItem*> recordItems;
   std::uint32_t needs = 0;
+  // The uids of the items whose values other items' operators take as
+  // operand, with those values at the current trigger.
+  std::map<std::int32_t, double> periodTable;
 };
 
 // The database definitions of the bound batch (borrowed from their owner).

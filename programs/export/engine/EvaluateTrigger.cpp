@@ -4,14 +4,19 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/EvaluateNodeItems.h"
 #include "programs/export/engine/NodeRecord.h"
+#include "layout/EchosounderItems.h"
 #include "layout/EvaluatorSupport.h"
+#include "layout/FixSettingItems.h"
+#include "layout/OperandValues.h"
 #include "platform/UnitLibrary.h"
+#include "surveydb/CEsDtmDefList.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CNodeDefList.h"
 #include "core/TimeTexts.h"
@@ -31,6 +36,7 @@
 #include "surveydb/CFixDef.h"
 #include "programs/export/engine/ExportBatchTypes.h"
 #include "programs/export/engine/PointDataItems.h"
+#include "programs/export/engine/SensorPingItems.h"
 #include "programs/export/engine/LaybackItem.h"
 #include "layout/ResultBufferItems.h"
 
@@ -68,9 +74,7 @@ std::vector<const sObsDef*> SystemObservations(const CRynexExportList& list, std
   return found;
 }
 
-std::string SystemName(const sSysDef* s) {
-  return s ? std::string(s->szName, strnlen(s->szName, sizeof s->szName)) : std::string();
-}
+using RynexEvaluation::SystemName;
 
 const CRawObsDb* Lookup(CRynexExportList& list, const CQTrigger& trigger, std::size_t itemIndex,
                         std::int32_t systemId, std::int32_t observationId) {
@@ -127,7 +131,8 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   }
 }
 
-// "System SBE": the single-beam record at the trigger (recorded depth).
+// "System SBE": the single-beam record at the trigger, its depths through
+// the system's echosounder definition and the bound velocity profile.
 void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   item.SetNoData({}, false);
   const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
@@ -136,36 +141,25 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   if (!source || source->kept.empty() || source->entry.recordType != 85) return;
   std::uint8_t value[80] = {};
   Raw85ToEchosounderValue(value, source->kept.data());
-  item.UpdateStale(CKVETime::Difference(trigger, source->keptTime));
-  const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
-  // The transducer's node (the first node of the system's first
-  // observation) when the item names one.
-  CKVETime nodeTime;
-  RynexNodeResult transducer;
-  NodeRecordInfo info;
-  const sNodeDef* node = item.sourceIds[CRynexItem::SlotNode1] >= 1
-                             ? GetNodeRecord(list, trigger, item, index, nodeTime, transducer, 1, &info)
-                             : nullptr;
-  RynexEvaluation::GeoPosition geo(list.datum, transducer.easting, transducer.northing);
   const std::vector<const sObsDef*> definitions = SystemObservations(list, systemId);
   const sObsDef* depthObservation = definitions.empty() ? nullptr : definitions.front();
-  for (auto& sub : item.subItems) {
-    switch (sub->itemId) {
-      case 181: sub->SetValueText(SystemName(system)); break;
-      case 182: sub->SetValueInt(systemId); break;
-      case 183: sub->SetValueTime(source->keptTime); break;
-      case 184: sub->SetValueDouble(InSurveyUnit(ReadDouble(value, 40), depthObservation, true)); break;
-      case 192: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
-      case 194: if (node) sub->SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
-      case 195: if (node) sub->SetValueDouble(transducer.easting); break;
-      case 196: if (node) sub->SetValueDouble(transducer.northing); break;
-      case 197: if (node) geo.SetLatitude(*sub); break;
-      case 198: if (node) geo.SetLongitude(*sub); break;
-      case 199: if (node && info.hasHeights) sub->SetValueDouble(CRynexShared::SelectHeightValue(sub->property, transducer)); break;
-      case 201: if (node) sub->SetValueDouble(node->dOffsetZ); break;
-      default: break;
-    }
-  }
+  EchosounderSource sounder;
+  sounder.record = value;
+  sounder.time = source->keptTime;
+  sounder.system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  sounder.definition = list.echosounders ? list.echosounders->FindById(systemId) : nullptr;
+  sounder.profile = list.velocityProfile;
+  // Only unit kind 0 counts as metres here.
+  sounder.toUnits = [depthObservation](double v) { return InSurveyUnit(v, depthObservation, true); };
+  // The transducer's node (the first node of the system's first
+  // observation); results-file positions carry no heights.
+  NodeRecordInfo info;
+  sounder.nodeResult = [&](RynexNodeResult& transducer) {
+    CKVETime nodeTime;
+    return GetNodeRecord(list, trigger, item, index, nodeTime, transducer, 1, &info);
+  };
+  sounder.nodeHeights = &info.hasHeights;
+  EvaluateEchosounderValues(item, trigger, sounder);
 }
 
 std::string ObservationName(const sObsDef* o) {
@@ -384,27 +378,9 @@ bool IsHandledAnchor(const sAnchorDef& anchor) { return (anchor.nStatusBits & (4
 
 // The fix definition's items; false for other ids.
 bool SetFixSettingValue(CRynexItem& item, const SessionBinding& session) {
-  if (item.itemId < 140 || item.itemId > 147) return false;
-  if (!session.hasFixSettings) return true;
-  const sFixDef& fix = session.fixSettings;
-  const std::int32_t mode = fix.nMode;
-  switch (item.itemId) {
-    case 140: item.SetValueText(mode < 0 || mode > 6 ? std::string("Unknown") : FixModeName(mode)); break;
-    case 141: if (mode == 2 || mode == 6) item.SetValueInt(fix.byPortNumber); break;
-    case 142: if (mode != 0 && mode != 2) item.SetValueDouble(fix.fInterval); break;
-    case 143: item.SetValueInt(fix.nIncrement); break;
-    case 144: item.SetValueInt(fix.nSolFix); break;
-    case 145: {
-      // The fixes a line of this length gives at the fix interval.
-      const double length = session.surveyLine ? session.surveyLine->GetLength() : 0.0;
-      if (mode >= 3 && mode <= 6 && length != 0.0 && fix.fInterval != 0.0f)
-        item.SetValueInt(static_cast<std::int32_t>(length / fix.fInterval) * fix.nIncrement + fix.nSolFix);
-      break;
-    }
-    case 146: if (mode == 6) item.SetValueDouble(fix.fPreloadTime); break;
-    case 147: if (mode == 6) item.SetValueDouble(fix.fTriggerTimeout); break;
-    default: break;
-  }
+  if (!IsFixSettingItem(item.itemId)) return false;
+  if (session.hasFixSettings)
+    SetFixSettingValue(item, session.fixSettings, session.surveyLine ? session.surveyLine->GetLength() : 0.0);
   return true;
 }
 
@@ -412,7 +388,7 @@ bool SetFixSettingValue(CRynexItem& item, const SessionBinding& session) {
 // copy is marked for removal at the next trigger, appended to the layout
 // (the loop evaluates it later) and its fields join the record.
 void MakeCopies(CRynexExport& object, std::size_t index, const std::vector<std::int32_t>& numbers,
-                std::size_t slot) {
+                std::size_t slot, std::map<const CRynexItem*, std::size_t>* templates = nullptr) {
   if (numbers.empty()) return;
   CRynexItem& pattern = *object.layout.items[index];
   pattern.SetHiddenRecursive(true);
@@ -423,6 +399,7 @@ void MakeCopies(CRynexExport& object, std::size_t index, const std::vector<std::
     copy->sourceIds[slot] = n;
     CRynexItem& added = *copy;
     object.layout.AddItem(std::move(copy));
+    if (templates) (*templates)[&added] = index;
     if (added.subItems.empty()) {
       const auto at = std::find(object.recordItems.begin(), object.recordItems.end(), &pattern);
       if (at != object.recordItems.end()) object.recordItems.insert(at + 1, &added);
@@ -513,14 +490,21 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
   std::uint8_t pps[128];
   const bool hasPps = (object->needs & CRynexExport::NeedsTimeSyncRecord) && ReadPpsRecord(list, trigger, pps);
   const BoundDatabase& db = list.Database();
-  // The copies of the previous trigger go first.
-  if (object->needs & CRynexExport::NeedsItemCopies) {
+  // The copies of the previous trigger go first; the second pass keeps
+  // the copies the first made for this trigger.
+  if ((object->needs & CRynexExport::NeedsItemCopies) && pass == 0) {
     CRynex::RemoveMarkedFromArray(object->recordItems);
     object->layout.ClearItemMarks();
   }
-  // Copies appended during the loop are evaluated in it.
+  // Copies appended during the loop are evaluated in it; the ping copies
+  // read their template's registrations and share its ping.
+  std::map<const CRynexItem*, std::size_t> templates;
+  PingCache pings;
   for (std::size_t i = 0; i < object->layout.items.size(); ++i) {
     CRynexItem& item = *object->layout.items[i];
+    // The second pass only gives the items whose operators take another
+    // item's value their values again (templates of copies stay hidden).
+    if (pass == 1 && ((item.flags & CRynexItem::FlagHidden) || !item.UsesOperandItem())) continue;
     if (SetSessionValue(list, trigger, item)) continue;
     switch (item.itemId) {
       case 557: EvaluateAnchor(list, *object, i); break;
@@ -534,6 +518,15 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
         else
           EvaluatePointItem(list, item, trigger, i, numbers);
         MakeCopies(*object, i, numbers, CRynexItem::SlotExpansion);
+        break;
+      }
+      case 203: case 307: {
+        const auto found = templates.find(&item);
+        const std::size_t registered = found == templates.end() ? i : found->second;
+        const std::vector<std::int32_t> numbers = item.itemId == 203
+                                                      ? EvaluateBeamItem(list, trigger, item, registered, pings)
+                                                      : EvaluateCellItem(list, trigger, item, registered, pings);
+        MakeCopies(*object, i, numbers, CRynexItem::SlotExpansion, &templates);
         break;
       }
       case 583: if (item.sourceIds[CRynexItem::SlotAnchor] >= 1) EvaluateCatenaryItem(list, item, trigger); break;
@@ -594,6 +587,13 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
       case 684: if (db.objects) item.SetValueInt(static_cast<std::int32_t>(db.objects->GetCount())); break;
       default: EvaluateNodeOrSharedItem(list, trigger, item, i); break;
     }
+  }
+  // Operators that take another item's value see that item's value of this
+  // trigger: carry the values over and evaluate those items again.
+  if (pass == 0 && (object->needs & CRynexExport::NeedsPeriodPass)) {
+    CollectOperandKeys(object->layout, object->periodTable);
+    UpdateOperandValues(object->layout, object->periodTable);
+    return EvaluateTrigger(list, trigger, 1);
   }
   return true;
 }

@@ -82,6 +82,9 @@ const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, 
   if (!result) return nullptr;
   const CKVETime time = ResultRecordTime(result->record);
   if (!time.IsValid() || time < CKVETime::FromUnixSeconds(0)) return nullptr;
+  // Result times stay on the triggers' UTC scale: the results map found the
+  // record by them unshifted, ages are taken against the trigger, and a
+  // GPS-time format adds the database's GPS-UTC offset itself.
   timeOut = time;
   record.nodeId = c.node;
   record.qualityState = 0;

@@ -42,6 +42,11 @@ namespace {
 constexpr int kSeconds = 3600;
 constexpr std::int32_t kDay = 61391;  // 2026-12-17
 constexpr double kStart = 10 * 3600.0;
+constexpr std::int32_t kMultibeamSystem = 4;
+constexpr std::int32_t kProfilerSystem = 5;
+constexpr int kPingEvery = 10;  // seconds between multibeam and ADCP pings
+constexpr int kBeams = 5;
+constexpr int kCells = 4;
 
 template <typename T>
 void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
@@ -60,6 +65,55 @@ CKVETime At(double secondsOfDay) { return CKVETime::FromTimeRecord(TimeRecord{kD
 struct Sample {
   double time, latitude, longitude, height, depth;
 };
+
+// What a multibeam ping and an ADCP ensemble recorded: the ping time, the
+// multibeam's ping number and its centre beam's intensity, the ensemble's
+// number and its second cell's depth.
+struct Ping {
+  double time;
+  std::int32_t multibeamPing;
+  double centreIntensity;
+  std::int32_t ensemble;
+  double secondCellDepth;
+};
+
+// A multibeam ping as raw record 223: the 32-byte record head (time record
+// at 8, payload size at 28), the 80-byte ping header and its beams.
+std::vector<std::uint8_t> MultibeamRecord(const CKVETime& time, std::int32_t number, double intensityBase) {
+  std::vector<std::uint8_t> r(32 + 80 + 48 * kBeams, 0);
+  std::memset(r.data(), 0xFF, 4);
+  Put<std::int32_t>(r, 28, static_cast<std::int32_t>(r.size() - 32));
+  SetRawRecordTime(223, r.data(), time);
+  Put<double>(r, 32 + 32, 1500.0);  // sound velocity
+  Put<float>(r, 32 + 40, 0.1f);     // ping rate
+  Put<std::int32_t>(r, 32 + 68, 10000);
+  Put<std::int32_t>(r, 32 + 72, number);
+  Put<std::int32_t>(r, 32 + 76, kBeams);
+  for (int b = 0; b < kBeams; ++b) {
+    const std::size_t at = 32 + 80 + 48 * static_cast<std::size_t>(b);
+    Put<double>(r, at + 24, -60.0 + 30.0 * b);  // angle
+    Put<double>(r, at + 32, intensityBase + b);
+    Put<std::int32_t>(r, at + 44, b + 1);
+  }
+  return r;
+}
+
+// An ADCP ensemble as raw record 263: the record head, the 60-byte header
+// and its 120-byte cells.
+std::vector<std::uint8_t> AdcpRecord(const CKVETime& time, std::int32_t number, double depthOffset) {
+  std::vector<std::uint8_t> r(32 + 60 + 120 * kCells, 0);
+  std::memset(r.data(), 0xFF, 4);
+  Put<std::int32_t>(r, 28, static_cast<std::int32_t>(r.size() - 32));
+  SetRawRecordTime(263, r.data(), time);
+  Put<std::int32_t>(r, 32 + 52, kCells);
+  Put<std::uint32_t>(r, 32 + 56, static_cast<std::uint32_t>(number));
+  for (int c = 0; c < kCells; ++c) {
+    const std::size_t at = 32 + 60 + 120 * static_cast<std::size_t>(c);
+    Put<std::int32_t>(r, at + 4, c);
+    Put<double>(r, at + 8, 2.0 * (c + 1) + depthOffset);
+  }
+  return r;
+}
 
 void PutSystemTime(std::uint8_t* value, std::size_t at, const CKVETime& t) {
   const SYSTEMTIME st = SystemTimeFromKveTime(t);
@@ -159,6 +213,14 @@ CHdrList MakeHeader() {
   std::memcpy(heading.data() + 8, "Heading", 7);
   Put<std::int32_t>(heading, 44, 3);
   header.AddRecord(65, 104, heading.data(), -1);
+  // The multibeam's transducer (recorded as raw records 223) and the
+  // current profiler's settings.
+  std::vector<std::uint8_t> transducer(360, 0), profiler(112, 0);
+  Put<std::int32_t>(transducer, 0, 1);
+  Put<std::int32_t>(transducer, 4, kMultibeamSystem);
+  Put<std::int32_t>(profiler, 4, kProfilerSystem);
+  header.AddRecord(220, 360, transducer.data(), -1);
+  header.AddRecord(262, 112, profiler.data(), -1);
   header.AddRecord(149, 4, nullptr, -1);
   header.AddRecord(215, 4, nullptr, -1);
   return header;
@@ -186,11 +248,21 @@ CSysDefList MakeSystems() {
   gyro.nSystemType = 5;
   std::strcpy(gyro.szName, "Gyro");
   systems.Append(gyro);
+  sSysDef multibeam{};
+  multibeam.nSystemId = kMultibeamSystem;
+  multibeam.nSystemType = 20;
+  std::strcpy(multibeam.szName, "Multibeam");
+  systems.Append(multibeam);
+  sSysDef profiler{};
+  profiler.nSystemId = kProfilerSystem;
+  profiler.nSystemType = 45;
+  std::strcpy(profiler.szName, "Profiler");
+  systems.Append(profiler);
   return systems;
 }
 
 // The vessel runs north-east at about 2.5 m/s from 52 N 3 E.
-std::vector<Sample> WriteDatabase(const fs::path& path) {
+std::vector<Sample> WriteDatabase(const fs::path& path, std::vector<Ping>& pings) {
   CHdrList header = MakeHeader();
   CSysDefList systems = MakeSystems();
   CHisList history;
@@ -200,7 +272,7 @@ std::vector<Sample> WriteDatabase(const fs::path& path) {
   f.WriteValue(std::int32_t{5});
   const std::uint64_t base = f.BeginBlock();
   std::int32_t hbFirst = -1, hbLast = -1, fxFirst = -1, fxLast = -1, psFirst = -1, psLast = -1, sbFirst = -1,
-               sbLast = -1, hdFirst = -1, hdLast = -1;
+               sbLast = -1, hdFirst = -1, hdLast = -1, mbFirst = -1, mbLast = -1, adFirst = -1, adLast = -1;
   std::vector<Sample> samples;
   for (int i = 0; i <= kSeconds; ++i) {
     const double t = kStart + i;
@@ -245,6 +317,16 @@ std::vector<Sample> WriteDatabase(const fs::path& path) {
     std::uint8_t raw94[40] = {};
     ObservationValueToRaw94(observation, raw94);
     f.AppendChainedRecord(raw94, sizeof raw94, hdFirst, hdLast, base);
+    if (i % kPingEvery == 0) {
+      // A multibeam ping and an ADCP ensemble 0.05 s after the second.
+      const std::int32_t n = i / kPingEvery;
+      const double intensity = 100.0 + n % 7, depthOffset = 0.01 * (n % 50);
+      const auto multibeam = MultibeamRecord(At(t + 0.05), 500 + n, intensity);
+      f.AppendChainedRecord(multibeam.data(), static_cast<std::uint32_t>(multibeam.size()), mbFirst, mbLast, base);
+      const auto adcp = AdcpRecord(At(t + 0.05), 900 + n, depthOffset);
+      f.AppendChainedRecord(adcp.data(), static_cast<std::uint32_t>(adcp.size()), adFirst, adLast, base);
+      pings.push_back({t + 0.05, 500 + n, intensity + (kBeams + 1) / 2 - 1, 900 + n, 4.0 + depthOffset});
+    }
     // The manifest holds the values as stored (angles pass through degrees,
     // minutes and seconds; the depth through a float).
     std::uint8_t back[kGnssValueSize] = {}, backDepth[80] = {};
@@ -258,6 +340,8 @@ std::vector<Sample> WriteDatabase(const fs::path& path) {
   header.FindEntry(258, 1)->nLink = psFirst;
   header.FindEntry(219, 1)->nLink = sbFirst;
   header.FindEntry(65, 1)->nLink = hdFirst;
+  header.FindEntry(220, 1)->nLink = mbFirst;
+  header.FindEntry(262, 1)->nLink = adFirst;
   header.WriteBlock(f, false);
   systems.WriteBlock(f);
   history.WriteBlock(f);
@@ -330,6 +414,33 @@ void MakeSession(CRynexXml& layout) {
   layout.AddItem(std::move(vessel));
 }
 
+// The multibeam's centre beam and the profiler's second cell at every
+// ping.
+void MakeBeams(CRynexXml& layout) {
+  layout.header.name = "Sample Beams";
+  layout.header.information = "Centre beam of the multibeam and second cell of the current profiler";
+  CQOutput& out = layout.header.output;
+  out.fileNamePattern = "#S_beams.txt";
+  out.prefix = "$KVMBE,";
+  out.checksumKind = 0;
+  out.updateRate = kPingEvery;
+  layout.items.clear();
+  const auto group = [&](int id, std::int32_t system, const char* selection, std::initializer_list<int> subs) {
+    auto item = Item(id);
+    item->sourceIds[CRynexItem::SlotSystem1] = system;
+    item->idList = selection;
+    for (int subId : subs) {
+      auto sub = Item(subId);
+      sub->parentIndex = static_cast<std::int32_t>(layout.items.size());
+      item->AddSubItem(std::move(sub));
+    }
+    layout.AddItem(std::move(item));
+  };
+  layout.AddItem(Item(71));
+  group(203, kMultibeamSystem, "CENTER", {211, 227, 237});
+  group(307, kProfilerSystem, "2", {313, 328, 329});
+}
+
 // The OGP P1/11 layout (every vessel node selected) and the P2/11
 // time-related event layout over the database's definitions.
 bool WriteOgpLayouts(const fs::path& database, const fs::path& layouts, const fs::path& exportFolder) {
@@ -352,7 +463,7 @@ bool WriteOgpLayouts(const fs::path& database, const fs::path& layouts, const fs
          events.Generate((layouts / "Sample.p2e.xml").string());
 }
 
-void WriteManifest(const fs::path& path, const std::vector<Sample>& samples) {
+void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, const std::vector<Ping>& pings) {
   std::ofstream out(path);
   out.precision(17);
   out << "{\n  \"day\": " << kDay << ",\n  \"start\": " << samples.front().time << ",\n  \"end\": "
@@ -367,6 +478,13 @@ void WriteManifest(const fs::path& path, const std::vector<Sample>& samples) {
     out << "    [" << s.time << ", " << s.latitude << ", " << s.longitude << ", " << s.height << ", " << s.depth << "]"
         << (i + 1 < samples.size() ? ",\n" : "\n");
   }
+  out << "  ],\n  \"ping_interval\": " << kPingEvery << ",\n  \"centre_beam\": " << (kBeams + 1) / 2
+      << ",\n  \"pings\": [\n";
+  for (std::size_t i = 0; i < pings.size(); ++i) {
+    const Ping& p = pings[i];
+    out << "    [" << p.time << ", " << p.multibeamPing << ", " << p.centreIntensity << ", " << p.ensemble << ", "
+        << p.secondCellDepth << "]" << (i + 1 < pings.size() ? ",\n" : "\n");
+  }
   out << "  ]\n}\n";
 }
 
@@ -380,12 +498,14 @@ int main(int argc, char** argv) {
   const fs::path source = argv[1], project = argv[2];
   try {
     for (const char* sub : {"Database", "Layouts", "Export"}) fs::create_directories(project / sub);
-    const std::vector<Sample> samples = WriteDatabase(project / "Database" / "Sample.db");
-    WriteManifest(project / "manifest.json", samples);
+    std::vector<Ping> pings;
+    const std::vector<Sample> samples = WriteDatabase(project / "Database" / "Sample.db", pings);
+    WriteManifest(project / "manifest.json", samples, pings);
     const fs::path exportFolder = project / "Export";
     if (!WriteLayout(source, project / "Layouts" / "SampleExport.xml", exportFolder, nullptr) ||
         !WriteLayout(source, project / "Layouts" / "SampleTrack.xml", exportFolder, &MakeKml) ||
-        !WriteLayout(source, project / "Layouts" / "SampleSession.xml", exportFolder, &MakeSession)) {
+        !WriteLayout(source, project / "Layouts" / "SampleSession.xml", exportFolder, &MakeSession) ||
+        !WriteLayout(source, project / "Layouts" / "SampleBeams.xml", exportFolder, &MakeBeams)) {
       std::fprintf(stderr, "tarnik-sample: %s: the layouts cannot be written\n", source.string().c_str());
       return 1;
     }

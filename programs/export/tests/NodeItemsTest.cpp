@@ -14,6 +14,7 @@
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/EvaluateTrigger.h"
 #include "programs/export/engine/NodeRecord.h"
+#include "layout/CRynexTimeFormat.h"
 #include "programs/export/tests/TestSupport.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
@@ -276,4 +277,29 @@ TEST(NodeItems, SinglebeamTransducerFromTheSystemsFirstObservation) {
   EXPECT_NEAR(std::stod(Sub(got, 195).valueText), 575000.0, 1e-3);
   // The definition's Z offset (of a fixed node: its converted coordinate).
   EXPECT_NEAR(std::stod(Sub(got, 201).valueText), f.nodes.FindNode(kFixedNode)->dOffsetZ, 1e-2);
+}
+
+// Result times are kept on the triggers' UTC scale (the results map finds
+// them by trigger time without a shift): the time sub-item shows the
+// record's time, and a GPS-time format adds the database's GPS-UTC offset
+// once, itself.
+TEST(NodeItems, ResultTimeOnTheTriggersScaleGpsOffsetAddedOnceByTheFormat) {
+  NodeFixture f;
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  for (std::int32_t zone : {0, CRynexTimeFormat::kZoneGps}) {
+    items.push_back(NodeResult(kVesselNode, kComputation));
+    for (auto& sub : items.back()->subItems)
+      if (sub->itemId == 354) {
+        ASSERT_TRUE(sub->property.timeFormat);
+        sub->property.timeFormat->type = CRynexTimeFormat::TypeSeconds1970;
+        sub->property.timeFormat->zone = zone;
+      }
+  }
+  CRynexExport& object = f.Bind(true, std::move(items));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+  const double utc = std::stod(Sub(*object.layout.items[0], 354).valueText);
+  const double gps = std::stod(Sub(*object.layout.items[1], 354).valueText);
+  EXPECT_NEAR(utc, CKVETime::Difference(At(20), CKVETime::FromUnixSeconds(0)), 1e-3);
+  EXPECT_NEAR(gps - utc, f.header.GetUtcToGps(), 1e-3);
+  EXPECT_NEAR(std::stod(Sub(*object.layout.items[0], 362).valueText), 1.0, 1e-6);
 }

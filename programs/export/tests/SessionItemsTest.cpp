@@ -282,3 +282,37 @@ TEST(SessionItems, NodeIdsOfTheSessionTakeTheFirstComputationThatPositionsThem) 
   EXPECT_TRUE(HasValue(Sub(exportNode, 355)));
   EXPECT_FALSE(HasValue(Sub(steered, 345)));
 }
+
+// An operator that adds the counter's value: the second pass gives it the
+// counter of the same trigger, not the one of the trigger before, and the
+// counter itself is not counted again.
+TEST(SessionItems, OperandItemsTakeTheValueOfTheSameTrigger) {
+  SessionFixture f;
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  items.push_back(std::make_unique<CRynexItem>(70));
+  items.back()->uid = 5;
+  auto sequence = std::make_unique<CRynexItem>(80);
+  ASSERT_TRUE(sequence->property.nrFormat);
+  CRynexNrFormat::COperator add;
+  add.type = CRynexNrFormat::COperator::Add;
+  add.operandItem = 5;
+  sequence->property.nrFormat->operators.push_back(add);
+  items.push_back(std::move(sequence));
+  items.push_back(std::make_unique<CRynexItem>(80));
+  CRynexExport& object = f.Bind(std::move(items));
+  ASSERT_TRUE(object.needs & CRynexExport::NeedsPeriodPass);
+  EXPECT_EQ(object.periodTable.count(5), 1u);
+  for (double t : {10.0, 20.0, 30.0}) ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(t), 0));
+  EXPECT_EQ(object.layout.items[0]->GetValueText(), "3");
+  EXPECT_EQ(std::stoi(object.layout.items[1]->GetValueText()), 17 + 3);
+  EXPECT_EQ(object.layout.items[2]->GetValueText(), "17");
+}
+
+TEST(SessionItems, NoSecondPassWithoutOperandItems) {
+  SessionFixture f;
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  items.push_back(std::make_unique<CRynexItem>(70));
+  CRynexExport& object = f.Bind(std::move(items));
+  EXPECT_FALSE(object.needs & CRynexExport::NeedsPeriodPass);
+  EXPECT_TRUE(object.periodTable.empty());
+}
