@@ -12,6 +12,7 @@
 #include "geodesy/definitions/datum_meridian.h"
 #include "geodesy/definitions/unit_of_measure.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -177,6 +178,36 @@ public:
         return m_skipped_projection_method_codes;
     }
 
+    // Naming modes: the prefixes and case style of the names written into texts.
+    /// 0 dataset names, 1 predefined-name prefixes ("PG_" …), 2 "GCS_"/"D_"
+    /// with capitalised words; any other mode is recorded but changes nothing else.
+    void set_naming_mode(int mode);
+    int naming_mode() const { return m_naming_mode; }
+    /// Geographic, projected, vertical, compound and datum prefix, in that order.
+    const std::array<std::string, 5>& name_prefixes() const { return m_name_prefixes; }
+    int name_style() const { return m_name_style; }
+    /// The projection word of a conversion method ("Transverse_Mercator"),
+    /// else the dataset's method name in style 4; empty when unknown.
+    std::string projection_name_underscored(epsg_code method_code) const;
+    /// As above with blanks ("Polar Stereographic Variant B").
+    std::string projection_name_spaced(epsg_code method_code) const;
+
+    /// The EPSG parameter code of a WKT parameter name under the method
+    /// (latitude_of_origin under 9802 → 8821); 0 when not recognised.
+    epsg_code parameter_code(epsg_code method_code, const std::string& name) const;
+
+    /// Runs the ";"-ended statements of the script on the connection, which
+    /// the caller opened for writing. 0 when the last statement run
+    /// succeeded, the failing statement's SQLite code (reported into
+    /// last_error; earlier statements stay), 1 when the file cannot be
+    /// opened ("FILE_ERROR") or holds no complete statement.
+    int run_sql_script(sqlite3* db, const std::string& script_path);
+    /// Rebuilds the dataset file from a table script and a row script. The
+    /// new file is built beside the old one and replaces it only when both
+    /// scripts ran through, so a damaged script never costs the good file.
+    /// The reader's own connection is closed first; call open() after.
+    bool build_from_scripts(const std::string& table_script, const std::string& row_script);
+
     const std::map<epsg_code, unit_of_measure>& units() const { return m_units; }
     const std::map<epsg_code, datum_ellipsoid>& ellipsoids() const { return m_ellipsoids; }
     const std::map<epsg_code, datum_meridian>& meridians() const { return m_meridians; }
@@ -233,6 +264,9 @@ private:
     std::map<std::string, std::string> m_esri_datum_aliases;
     std::map<std::string, std::string> m_parameter_aliases;
     code_set m_skipped_projection_method_codes;
+    std::array<std::string, 5> m_name_prefixes;
+    int m_naming_mode = 0;
+    int m_name_style = 0;
     sqlite3* m_db = nullptr;
     std::string m_last_error;
     bool m_areas_loaded = false;
