@@ -1,6 +1,7 @@
 #include "geodesy/setup/epsg_dataset.h"
 
 #include "core/Klog.h"
+#include "geodesy/wkt/geodesy_names.h"
 
 #include <sqlite3.h>
 
@@ -340,14 +341,14 @@ void epsg_dataset::load_crs_names()
             std::string key = normalized_name("", name, 2);
             if (key.empty())
                 return;
-            if (kind == "geographic 2D")
+            if (kind == names::geographic_2d_kind)
             {
                 m_geographic_crs_codes[key] = code;
                 m_geographic_crs_set.insert(code);
             }
-            else if (kind == "geographic 3D")
+            else if (kind == names::geographic_3d_kind)
                 m_geographic_crs_set.insert(code);
-            else if (kind == "geocentric")
+            else if (kind == names::geocentric_kind)
             {
                 for (auto at = key.find("_geocentric"); at != std::string::npos;
                      at = key.find("_geocentric"))
@@ -355,17 +356,17 @@ void epsg_dataset::load_crs_names()
                 m_geocentric_crs_codes[key] = code;
                 m_geocentric_crs_set.insert(code);
             }
-            else if (kind == "projected")
+            else if (kind == names::projected_kind)
             {
                 m_projected_crs_codes[key] = code;
                 m_projected_crs_set.insert(code);
             }
-            else if (kind == "compound")
+            else if (kind == names::compound_kind)
             {
                 m_compound_crs_codes[key] = code;
                 m_compound_crs_set.insert(code);
             }
-            else if (kind == "vertical")
+            else if (kind == names::vertical_kind)
             {
                 m_vertical_crs_codes[key] = code;
                 m_vertical_crs_set.insert(code);

@@ -3,6 +3,8 @@
 
 #include "geodesy/setup/epsg_dataset.h"
 
+#include "geodesy/wkt/geodesy_names.h"
+
 #include <algorithm>
 
 namespace Kve::geo2
@@ -75,7 +77,8 @@ void epsg_dataset::set_naming_mode(int mode)
     }
     else if (mode == 1)
     {
-        m_name_prefixes = {"PG_", "PP_", "PV_", "PC_", "PD_"};
+        m_name_prefixes = {names::geographic_prefix, names::projected_prefix,
+                           names::vertical_prefix, names::compound_prefix, names::datum_prefix};
         m_name_style = 0;
     }
     else if (mode == 2)
