@@ -94,6 +94,7 @@ std::string sqlite_result_name(int code)
 
 epsg_dataset::epsg_dataset(std::string path) : m_path(std::move(path))
 {
+    m_writer.set_decimals(2);
     fill_name_tables();
     open();
 }
@@ -193,6 +194,23 @@ bool epsg_dataset::run(const std::string& text, const row_reader& read)
         report_error(result, nullptr, "");
         return false;
     }
+    while (sqlite3_step(raw) == SQLITE_ROW)
+        read(raw);
+    return true;
+}
+
+bool epsg_dataset::run_with_code(const std::string& text, epsg_code code, const row_reader& read)
+{
+    sqlite3_stmt* raw = nullptr;
+    const int result =
+        sqlite3_prepare_v2(m_db, text.c_str(), static_cast<int>(text.size()), &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, statement_finalizer> statement(raw);
+    if (result != SQLITE_OK)
+    {
+        report_error(result, nullptr, "");
+        return false;
+    }
+    sqlite3_bind_int64(raw, 1, code);
     while (sqlite3_step(raw) == SQLITE_ROW)
         read(raw);
     return true;
