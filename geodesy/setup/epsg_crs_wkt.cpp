@@ -212,8 +212,19 @@ std::string epsg_dataset::projected_crs_to_wkt(epsg_code code, int towgs84, int 
             return fail("projection not supported. ");
         text += kw::PROJECTION + kw::open_square + quote(projection) + kw::comma_text +
                 authority_text(method_code) + kw::close_square + kw::comma_text;
-        text += parameters_to_wkt(method_code, conversion_parameters(row.conversion), messages,
-                                  1);
+        // Some conversions state their offsets in another length unit than
+        // the CRS's axes: the text gives them in the axes' unit, since the
+        // coordinates are.
+        parameter_map parameters = conversion_parameters(row.conversion);
+        epsg_code axes_unit = 0;
+        axes_to_wkt(coordinate_system_name(row.coordinate_system), axes_unit, messages);
+        use_length_unit(axes_unit, parameters);
+        // Angles stand in the unit of the GEOGCS they follow (grads for the
+        // Paris-based systems).
+        epsg_code base_unit = 0;
+        axes_to_wkt(coordinate_system_name(base->coordinate_system), base_unit, messages);
+        angles_in_unit(base_unit, parameters);
+        text += parameters_to_wkt(method_code, parameters, messages, 1);
     }
     return text + authority_text(code) + kw::close_square;
 }

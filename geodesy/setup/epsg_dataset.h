@@ -346,6 +346,14 @@ private:
     std::string prime_meridian_text(epsg_code code, std::string& messages) const;
     /// The unit code of a coordinate system's unit words (lower case).
     epsg_code unit_code_of_words(std::string value) const;
+    /// A parameter value in degrees (angles) or unity (scales); others unchanged.
+    double in_degrees_or_unity(double value, epsg_code unit_code) const;
+    /// Re-expresses the table's false easting and northing in the length
+    /// unit and makes it the table's "UNIT"; nothing for a table without a
+    /// length unit or an unknown or non-length unit.
+    void use_length_unit(epsg_code unit_code, parameter_map& table) const;
+    /// Re-expresses the table's angles (held in degrees) in the angular unit.
+    void angles_in_unit(epsg_code unit_code, parameter_map& table) const;
     /// As run, with the code bound to the statement's one parameter.
     bool run_with_code(const std::string& statement, epsg_code code, const row_reader& read);
     void fill_name_tables();

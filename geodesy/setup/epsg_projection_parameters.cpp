@@ -54,6 +54,18 @@ double sexagesimal_dmss_to_degrees(double value)
     return d + m / 60.0 + (x - (100.0 * m + 10000.0 * d)) / 3600.0;
 }
 
+bool is_angle_parameter(const std::string& key)
+{
+    for (const std::string* angle :
+         {&kw::latitude_of_origin, &kw::central_meridian, &kw::latitude_of_center,
+          &kw::longitude_of_center, &kw::azimuth, &kw::rectified_grid_angle,
+          &kw::pseudo_standard_parallel_1, &kw::standard_parallel_1, &kw::standard_parallel_2,
+          &kw::longitude_of_origin, &kw::initial_longitude, &kw::zone_width})
+        if (key == *angle)
+            return true;
+    return false;
+}
+
 bool present(const parameter_map& table, const std::string& name)
 {
     return table.count(name) != 0;
@@ -122,6 +134,21 @@ void rename_rotation_parameter(std::string& name)
         name = kw::rectified_grid_angle;
 }
 
+double epsg_dataset::in_degrees_or_unity(double value, epsg_code unit_code) const
+{
+    // Angles other than degrees (grads, radians) and scales other than
+    // unity (parts per million) would read wrongly beside a GEOGCS in
+    // degrees; lengths keep their unit, which the table names.
+    unit_of_measure unit;
+    if (!find_unit(unit_code, unit))
+        return value;
+    if (unit_code >= 9101 && unit_code <= 9199 && unit_code != 9102)
+        return value * unit.factor() / unit_of_measure::degree().factor();
+    if (unit_code >= 9201 && unit_code <= 9299)
+        return value * unit.factor();
+    return value;
+}
+
 parameter_map epsg_dataset::conversion_parameters(epsg_code conversion_code)
 {
     parameter_map table;
@@ -142,12 +169,41 @@ parameter_map epsg_dataset::conversion_parameters(epsg_code conversion_code)
                           value = sexagesimal_dmss_to_degrees(value);
                       else if (unit >= 9001 && unit <= 9099)
                           length_unit = unit;
+                      else
+                          value = in_degrees_or_unity(value, unit);
                       if (const std::string name = wkt_parameter_name(parameter); !name.empty())
                           table[name] = value;
                   });
     if (length_unit != 0)
         table[kw::UNIT] = static_cast<double>(length_unit);
     return table;
+}
+
+void epsg_dataset::use_length_unit(epsg_code unit_code, parameter_map& table) const
+{
+    const auto current = table.find(kw::UNIT);
+    unit_of_measure from;
+    unit_of_measure to;
+    if (current == table.end() || unit_code < 9001 || unit_code > 9099 ||
+        !find_unit(static_cast<epsg_code>(current->second), from) || !find_unit(unit_code, to) ||
+        to.factor() == 0.0)
+        return;
+    for (const std::string* key : {&kw::false_easting, &kw::false_northing})
+        if (const auto entry = table.find(*key); entry != table.end())
+            entry->second *= from.factor() / to.factor();
+    current->second = static_cast<double>(unit_code);
+}
+
+void epsg_dataset::angles_in_unit(epsg_code unit_code, parameter_map& table) const
+{
+    unit_of_measure unit;
+    if (unit_code < 9101 || unit_code > 9199 || unit_code == 9102 ||
+        !find_unit(unit_code, unit) || unit.factor() == 0.0)
+        return;
+    const double scale = unit_of_measure::degree().factor() / unit.factor();
+    for (auto& [key, value] : table)
+        if (is_angle_parameter(key))
+            value *= scale;
 }
 
 void epsg_dataset::adjust_projection_parameters(const std::vector<epsg_code>& methods,
