@@ -196,7 +196,10 @@ std::string epsg_dataset::towgs84_to_wkt(epsg_code crs_code, epsg_code area,
         found != 0 && towgs84_values(found, values))
     {
         char buffer[256];
-        std::snprintf(buffer, sizeof buffer, "TOWGS84[%g,%g,%g,%g,%g,%g,%g]", values[0],
+        // Twelve digits: "%g" keeps six, which cuts sub-millimetre and
+        // micro-arc-second parts of the published values.
+        std::snprintf(buffer, sizeof buffer,
+                      "TOWGS84[%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g]", values[0],
                       values[1], values[2], values[3], values[4], values[5], values[6]);
         text = buffer;
     }

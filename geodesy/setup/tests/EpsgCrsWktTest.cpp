@@ -196,3 +196,172 @@ TEST(EpsgCrsWkt, AgreesWithProjElementByElement)
     EXPECT_GT(compared, static_cast<int>(codes.size() * 9 / 10));
     EXPECT_EQ(different, 0) << first_differences;
 }
+
+namespace
+{
+
+/// Each operation's seven position-vector values from PROJ's pipeline.
+std::map<epsg_code, std::array<double, 7>> pyproj_helmert(const std::vector<epsg_code>& codes)
+{
+    const fs::path list =
+        fs::temp_directory_path() / ("kve_epsg_ops_" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream out(list);
+        for (const epsg_code code : codes)
+            out << code << '\n';
+    }
+    const std::string command = "/usr/bin/python3 " KVE_TEST_DATA_DIR "/pyproj_helmert.py < " +
+                                list.string();
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string all;
+    char buffer[65536];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get()))
+        all.append(buffer, n);
+    fs::remove(list);
+    std::map<epsg_code, std::array<double, 7>> values;
+    std::istringstream lines(all);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream fields(line);
+        epsg_code code = 0;
+        std::array<double, 7> v{};
+        fields >> code;
+        bool complete = true;
+        for (double& x : v)
+            complete = complete && static_cast<bool>(fields >> x);
+        if (complete)
+            values[code] = v;
+    }
+    return values;
+}
+
+std::vector<epsg_code> query_codes(const std::string& text)
+{
+    std::vector<epsg_code> codes;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(shared_dataset().connection(), text.c_str(), -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        codes.push_back(sqlite3_column_int64(s, 0));
+    sqlite3_finalize(s);
+    return codes;
+}
+
+} // namespace
+
+TEST(EpsgTowgs84, EveryHelmertToWgs84AgreesWithProj)
+{
+    epsg_dataset& reader = shared_dataset();
+    const std::vector<epsg_code> operations = query_codes(
+        "SELECT coord_op_code FROM epsg_coordoperation WHERE target_crs_code=4326 AND "
+        "coord_op_method_code IN (1031,1032,1033,9603,9606,9607) ORDER BY 1");
+    ASSERT_GT(operations.size(), 300u);
+    // Rows in every unit the dataset uses and of both rotation conventions
+    // must be among them, or the test proves less than it seems.
+    for (const char* condition :
+         {"v.uom_code=1025", "v.uom_code=1031", "v.uom_code=9109", "v.uom_code=1028",
+          "v.uom_code=9101", "o.coord_op_method_code=9607"})
+        EXPECT_FALSE(query_codes("SELECT o.coord_op_code FROM epsg_coordoperation o JOIN "
+                                 "epsg_coordoperationparamvalue v USING (coord_op_code) WHERE "
+                                 "o.target_crs_code=4326 AND o.coord_op_method_code IN "
+                                 "(1031,1032,1033,9603,9606,9607) AND " +
+                                 std::string(condition))
+                         .empty())
+            << condition;
+    const auto proj = pyproj_helmert(operations);
+    ASSERT_GT(proj.size(), operations.size() * 9 / 10);
+    std::string wrong;
+    for (const auto& [code, expected] : proj)
+    {
+        std::array<double, 7> ours{};
+        ASSERT_TRUE(reader.towgs84_values(code, ours));
+        for (std::size_t i = 0; i < 7; ++i)
+            if (!near(ours[i], expected[i], 1e-9))
+                wrong += std::to_string(code) + "[" + std::to_string(i) +
+                         "] = " + std::to_string(ours[i]) + " vs " +
+                         std::to_string(expected[i]) + "\n";
+    }
+    EXPECT_EQ(wrong, "");
+}
+
+TEST(EpsgTowgs84, TextOfEachGeographicCrsHoldsTheChosenOperation)
+{
+    epsg_dataset& reader = shared_dataset();
+    const std::vector<epsg_code> crs = crs_codes_of_kinds("'geographic 2D'");
+    std::vector<epsg_code> chosen_codes;
+    std::map<epsg_code, epsg_code> chosen;
+    for (const epsg_code code : crs)
+    {
+        const auto twin = reader.rotation_targets().find(code);
+        std::string version;
+        const epsg_code operation = reader.find_transformation(
+            twin != reader.rotation_targets().end() ? twin->second : code, 4326, 0, 2, version);
+        if (operation != 0)
+        {
+            chosen[code] = operation;
+            chosen_codes.push_back(operation);
+        }
+    }
+    ASSERT_GT(chosen.size(), 200u);
+    const auto proj = pyproj_helmert(chosen_codes);
+    int checked = 0;
+    for (const auto& [code, operation] : chosen)
+    {
+        const auto expected = proj.find(operation);
+        if (expected == proj.end())
+            continue;
+        std::string messages;
+        const wkt_object tree(reader.crs_to_wkt(code, 1, 0, messages));
+        const wkt_object* towgs84 = tree.find("TOWGS84");
+        ASSERT_NE(towgs84, nullptr) << code << " " << messages;
+        ASSERT_EQ(towgs84->attribute_count(), 7);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_TRUE(near(towgs84->attribute_as_double(i), expected->second[i], 1e-9))
+                << code << " via " << operation << " [" << i
+                << "] = " << towgs84->attribute_as_double(i) << " vs " << expected->second[i];
+        ++checked;
+    }
+    EXPECT_GT(checked, 200);
+}
+
+TEST(EpsgTowgs84, CoordinateFrameRowsInMillimetresAndMilliArcSeconds)
+{
+    // proj.db has no geocentric coordinate-frame (1032) row to WGS 84 2D: a
+    // copy of the dataset gets one, with the values of EPSG 7667 (mm, mas,
+    // ppb), as the most accurate way from ED50 to WGS 84.
+    const fs::path folder = fs::temp_directory_path() /
+                            ("kve_epsg_frame_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path copy = folder / "EPSGGeodeticDataset.db";
+    fs::copy_file(KVE_EPSG_DATASET, copy, fs::copy_options::overwrite_existing);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+        const char* rows =
+            "INSERT INTO epsg_coordoperation (coord_op_code,coord_op_name,coord_op_type,"
+            "source_crs_code,target_crs_code,coord_op_accuracy,area_of_use_code,"
+            "coord_op_method_code) VALUES (99001,'test','transformation',4230,4326,0.001,0,1032);"
+            "INSERT INTO epsg_coordoperationparamvalue (coord_op_code,coord_op_method_code,"
+            "parameter_code,parameter_value,uom_code) SELECT 99001,1032,parameter_code,"
+            "parameter_value,uom_code FROM epsg_coordoperationparamvalue WHERE coord_op_code=7667;";
+        ASSERT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const auto proj = pyproj_helmert({7667});
+    ASSERT_EQ(proj.count(7667), 1u);
+    const std::array<double, 7>& expected = proj.at(7667);
+    {
+        epsg_dataset reader(copy.string());
+        std::string version;
+        EXPECT_EQ(reader.find_transformation(4230, 4326, 0, 2, version), 99001);
+        std::string messages;
+        const wkt_object tree(reader.crs_to_wkt(4230, 1, 0, messages));
+        const wkt_object* towgs84 = tree.find("TOWGS84");
+        ASSERT_NE(towgs84, nullptr) << messages;
+        for (int i = 0; i < 7; ++i)
+            EXPECT_TRUE(near(towgs84->attribute_as_double(i), expected[i], 1e-9))
+                << i << ": " << towgs84->attribute_as_double(i) << " vs " << expected[i];
+        // 0.27 mas in position-vector sense: -0.00027".
+        EXPECT_NEAR(towgs84->attribute_as_double(3), -0.00027, 1e-15);
+    }
+    fs::remove_all(folder);
+}
