@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -364,4 +365,80 @@ TEST(EpsgTowgs84, CoordinateFrameRowsInMillimetresAndMilliArcSeconds)
         EXPECT_NEAR(towgs84->attribute_as_double(3), -0.00027, 1e-15);
     }
     fs::remove_all(folder);
+}
+
+namespace
+{
+
+/// The EPSG codes of projinfo's candidate operations for the case.
+std::vector<epsg_code> projinfo_candidates(epsg_code source, epsg_code target, epsg_code area)
+{
+    std::string command = "projinfo -s EPSG:" + std::to_string(source) + " -t EPSG:" +
+                          std::to_string(target) + " --spatial-test intersects --summary";
+    if (area != 0)
+        command += " --area EPSG:" + std::to_string(area);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"),
+                                               pclose);
+    std::vector<epsg_code> codes;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe.get()))
+        if (std::strncmp(line, "EPSG:", 5) == 0)
+            codes.push_back(std::atoll(line + 5));
+    return codes;
+}
+
+} // namespace
+
+TEST(EpsgTransformationSearch, ChoosesTheMostAccurateOfProjsCandidates)
+{
+    epsg_dataset& reader = shared_dataset();
+    struct row
+    {
+        epsg_code source, target, area;
+    };
+    const row table[] = {
+        {4230, 4326, 2334}, {4230, 4326, 1294}, {4230, 4326, 2342}, {4277, 4326, 0},
+        {4230, 4326, 0},    {4267, 4326, 0},    {4326, 4230, 0},    {4150, 4326, 0},
+    };
+    for (const row& r : table)
+    {
+        SCOPED_TRACE(std::to_string(r.source) + " → " + std::to_string(r.target) + " in " +
+                     std::to_string(r.area));
+        std::string version;
+        const epsg_code chosen = reader.find_transformation(r.source, r.target, r.area, 2,
+                                                            version);
+        // The rank of a candidate: accuracy (none or 0 counts 999), less
+        // 999 on exactly the requested area.
+        const auto rank = [&](epsg_code code) {
+            double accuracy = 999.0;
+            epsg_code area = 0;
+            epsg_code method = 0;
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(reader.connection(),
+                               "SELECT coord_op_accuracy,area_of_use_code,coord_op_method_code "
+                               "FROM epsg_coordoperation WHERE coord_op_code=?1",
+                               -1, &s, nullptr);
+            sqlite3_bind_int64(s, 1, code);
+            if (sqlite3_step(s) == SQLITE_ROW)
+            {
+                accuracy = sqlite3_column_double(s, 0);
+                area = sqlite3_column_int64(s, 1);
+                method = sqlite3_column_int64(s, 2);
+            }
+            sqlite3_finalize(s);
+            if (helmert_methods.count(method) == 0)
+                return 1e9;
+            return (accuracy == 0.0 ? 999.0 : accuracy) - (area == r.area && area != 0 ? 999 : 0);
+        };
+        double best = 1e9;
+        for (const epsg_code candidate : projinfo_candidates(r.source, r.target, r.area))
+            best = std::min(best, rank(candidate));
+        if (best >= 1e9)
+        {
+            EXPECT_EQ(chosen, 0);
+            continue;
+        }
+        ASSERT_NE(chosen, 0);
+        EXPECT_EQ(rank(chosen), best) << "chose " << chosen;
+    }
 }
