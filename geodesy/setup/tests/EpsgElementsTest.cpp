@@ -29,7 +29,7 @@ TEST(EpsgCrsTexts, NameFormsKindsAndUnknownCodes)
     epsg_dataset& reader = shared_dataset();
     std::string messages;
     const std::string wgs84 = reader.crs_to_wkt(4326, 0, 0, messages);
-    EXPECT_EQ(wgs84.rfind("GEOGCS[\"WGS 84\",DATUM[\"World Geodetic System 1984 ensemble\",SPHEROID["
+    EXPECT_EQ(wgs84.rfind("GEOGCS[\"WGS 84\",DATUM[\"World_Geodetic_System_1984_ensemble\",SPHEROID["
                           "\"WGS 84\",6378137,298.257223563,AUTHORITY[\"EPSG\",\"7030\"]],"
                           "AUTHORITY[\"EPSG\",\"6326\"]],PRIMEM[\"Greenwich\",0,AUTHORITY["
                           "\"EPSG\",\"8901\"]],UNIT[",
