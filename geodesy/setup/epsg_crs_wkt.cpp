@@ -81,12 +81,13 @@ std::optional<epsg_datum_row> epsg_dataset::datum_row(epsg_code code)
     if (!m_db)
         return row;
     // Not every copy of the dataset keeps the datum's scope.
-    const bool has_scope =
-        sqlite3_table_column_metadata(m_db, nullptr, "epsg_datum", "datum_scope", nullptr,
-                                      nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
-    const std::string columns = has_scope ? "datum_scope" : "''";
-    run_with_code("SELECT datum_name,ellipsoid_code,prime_meridian_code," + columns +
-                      " FROM epsg_datum WHERE datum_code=?1;",
+    static const std::string with_scope =
+        "SELECT datum_name,ellipsoid_code,prime_meridian_code,datum_scope FROM epsg_datum "
+        "WHERE datum_code=?1;";
+    static const std::string without_scope =
+        "SELECT datum_name,ellipsoid_code,prime_meridian_code,'' FROM epsg_datum "
+        "WHERE datum_code=?1;";
+    run_with_code(m_datum_has_scope ? with_scope : without_scope,
                   code, [&](sqlite3_stmt* s) {
                       if (!row)
                           row = epsg_datum_row{text_column(s, 0), code_column(s, 1),

@@ -169,6 +169,9 @@ void epsg_dataset::open()
             return;
         }
     }
+    m_datum_has_scope =
+        sqlite3_table_column_metadata(m_db, nullptr, "epsg_datum", "datum_scope", nullptr,
+                                      nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
     load_units();
     load_ellipsoids_and_meridians();
     load_vertical_datums();

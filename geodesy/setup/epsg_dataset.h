@@ -413,6 +413,9 @@ private:
     std::string m_last_error;
     bool m_areas_loaded = false;
     bool m_loaded = false;
+    /// Whether the datum table has the scope column (the published dataset
+    /// has; a copy built from PROJ's database has not).
+    bool m_datum_has_scope = false;
     /// Guards the lazily filled members: the area table and the last error.
     mutable std::recursive_mutex m_mutex;
 };
