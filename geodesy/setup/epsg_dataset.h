@@ -270,6 +270,20 @@ public:
     bool find_vertical_offset(epsg_code source, epsg_code target, epsg_code& code,
                               double& offset);
 
+    // CRSs by their parts.
+    /// The compound CRS of the two members (the last when several); 0 when none.
+    epsg_code compound_crs_for(epsg_code horizontal, epsg_code vertical);
+    /// (projected CRS, conversion) pairs on the base whose conversion uses
+    /// one of the methods, in row order, once per matching list entry;
+    /// deprecated CRSs and codes from 32767 up are left out.
+    std::vector<std::pair<epsg_code, epsg_code>>
+    projected_crs_for_geographic(epsg_code geographic, std::vector<epsg_code> methods);
+    /// The one vertical CRS of the datum with the coordinate system of the
+    /// direction ("UP", "DOWN") and length unit (9001, 9002, 9003, 9095);
+    /// any coordinate system when those choose none; 0 unless exactly one.
+    epsg_code vertical_crs_for_datum(epsg_code datum, const std::string& direction,
+                                     epsg_code unit);
+
     // CRS texts. Name form 1 writes identifier names (normalised, with the
     // naming mode's prefixes) for geographic 2D CRSs too; a non-zero towgs84
     // adds a TOWGS84 element to each geodetic datum. Messages are appended

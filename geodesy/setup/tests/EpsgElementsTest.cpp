@@ -227,3 +227,34 @@ TEST(EpsgAreas, OverlapAcrossTheAntimeridianAndAtEdges)
     }
     fs::remove_all(folder);
 }
+
+TEST(EpsgCrsLookups, CompoundProjectedAndVerticalByParts)
+{
+    epsg_dataset& reader = shared_dataset();
+    EXPECT_EQ(reader.compound_crs_for(2393, 5717), 3901);
+    EXPECT_EQ(reader.compound_crs_for(0, 0), 0);
+
+    using pairs = std::vector<std::pair<epsg_code, epsg_code>>;
+    EXPECT_EQ(reader.projected_crs_for_geographic(4277, {9807}), (pairs{{27700, 19916}}));
+    EXPECT_EQ(reader.projected_crs_for_geographic(4277, {9807, 9807}),
+              (pairs{{27700, 19916}, {27700, 19916}}));
+    EXPECT_EQ(reader.projected_crs_for_geographic(4277, {}), pairs{});
+    EXPECT_EQ(reader.projected_crs_for_geographic(4277, {9802}), pairs{});
+    // 2036 is deprecated; WGS 84's UTM zones lie beyond 32767.
+    for (const auto& [crs, conversion] : reader.projected_crs_for_geographic(4140, {9809}))
+        EXPECT_NE(crs, 2036);
+    for (const auto& [crs, conversion] : reader.projected_crs_for_geographic(4326, {9807}))
+        EXPECT_LT(crs, 32767);
+
+    struct row
+    {
+        const char* direction;
+        epsg_code unit;
+        epsg_code crs;
+    };
+    const row table[] = {{"UP", 9001, 5714}, {"DOWN", 9001, 5715}, {"UP", 9002, 8050},
+                         {"DOWN", 9003, 8053}, {"up", 9001, 0},    {"UP", 9030, 0}};
+    for (const row& r : table)
+        EXPECT_EQ(reader.vertical_crs_for_datum(5100, r.direction, r.unit), r.crs)
+            << r.direction << " " << r.unit;
+}
