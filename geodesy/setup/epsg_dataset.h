@@ -250,6 +250,13 @@ public:
     // supported method (grid files too), others the parametric methods.
     static const code_set& method_set(int selector);
     static bool is_not_grid_file_method(epsg_code method_code);
+    /// The area code under which the user's own area is kept.
+    static constexpr epsg_code user_area_code = 100000;
+    /// The centre of the area (longitude within ±180); false when unknown.
+    bool area_centre(epsg_code code, double& longitude, double& latitude);
+    /// Keeps the bounds (degrees; west > east crosses the antimeridian) as
+    /// the area "USER-DEFINED" under user_area_code, replacing the last one.
+    void set_user_area(double west, double east, double south, double north);
     /// The share of area 1 that area 2 covers, 0 to 1; 1 when either code
     /// is 0, 0 when either area is unknown or they only touch.
     double area_overlap(epsg_code first, epsg_code second);

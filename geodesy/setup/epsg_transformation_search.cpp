@@ -61,6 +61,7 @@ double epsg_dataset::area_overlap(epsg_code first, epsg_code second)
 {
     if (first == 0 || second == 0)
         return 1.0;
+    load_areas();
     area_of_use<double> a;
     area_of_use<double> b;
     if (!get_area(first, a) || !get_area(second, b))
@@ -79,6 +80,31 @@ double epsg_dataset::area_overlap(epsg_code first, epsg_code second)
     if (one.size() == 0.0 || two.size() == 0.0)
         return 0.0;
     return common.size() / one.size();
+}
+
+bool epsg_dataset::area_centre(epsg_code code, double& longitude, double& latitude)
+{
+    load_areas();
+    area_of_use<double> area;
+    if (!get_area(code, area))
+        return false;
+    longitude = (area.west() + area.east()) / 2.0;
+    if (longitude > 180.0)
+        longitude -= 360.0;
+    else if (longitude < -180.0)
+        longitude += 360.0;
+    latitude = (area.south() + area.north()) / 2.0;
+    return true;
+}
+
+void epsg_dataset::set_user_area(double west, double east, double south, double north)
+{
+    if (west > east)
+        east += 360.0;
+    area_of_use<double> area("USER-DEFINED", west, east, south, north);
+    area.set_authority(authority("EPSG", static_cast<std::int32_t>(user_area_code)));
+    std::lock_guard lock(m_mutex);
+    m_areas.insert_or_assign(user_area_code, std::move(area));
 }
 
 epsg_code epsg_dataset::find_transformation_with_overlap(epsg_code source, epsg_code target,

@@ -224,6 +224,20 @@ TEST(EpsgAreas, OverlapAcrossTheAntimeridianAndAtEdges)
         EXPECT_DOUBLE_EQ(reader.area_overlap(0, 900003), 1.0);
         EXPECT_DOUBLE_EQ(reader.area_overlap(900003, 0), 1.0);
         EXPECT_DOUBLE_EQ(reader.area_overlap(900003, 12345678), 0.0);
+        double longitude = 0;
+        double latitude = 0;
+        ASSERT_TRUE(reader.area_centre(900002, longitude, latitude));
+        EXPECT_DOUBLE_EQ(longitude, -175.0);
+        EXPECT_DOUBLE_EQ(latitude, 5.0);
+        EXPECT_FALSE(reader.area_centre(12345678, longitude, latitude));
+        reader.set_user_area(170, -170, 0, 10);
+        EXPECT_DOUBLE_EQ(reader.area_overlap(900001, epsg_dataset::user_area_code), 0.5);
+        area_of_use<double> user;
+        ASSERT_TRUE(reader.get_area(epsg_dataset::user_area_code, user));
+        EXPECT_EQ(user.name(), "USER-DEFINED");
+        EXPECT_DOUBLE_EQ(user.east(), 190.0);
+        reader.set_user_area(0, 10, 0, 10);
+        EXPECT_DOUBLE_EQ(reader.area_overlap(900003, epsg_dataset::user_area_code), 1.0);
     }
     fs::remove_all(folder);
 }
