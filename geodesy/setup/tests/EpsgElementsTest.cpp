@@ -272,3 +272,53 @@ TEST(EpsgCrsLookups, CompoundProjectedAndVerticalByParts)
         EXPECT_EQ(reader.vertical_crs_for_datum(5100, r.direction, r.unit), r.crs)
             << r.direction << " " << r.unit;
 }
+
+TEST(EpsgFixtureRows, VerticalOffsetsAndHydrographicDatums)
+{
+    // The generated dataset has neither offset values nor datum scopes: a
+    // copy gets a few rows of each.
+    const fs::path folder =
+        fs::temp_directory_path() / ("kve_epsg_offsets_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path copy = folder / "EPSGGeodeticDataset.db";
+    fs::copy_file(KVE_EPSG_DATASET, copy, fs::copy_options::overwrite_existing);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+        const char* rows =
+            "INSERT INTO epsg_coordoperation (coord_op_code,coord_op_name,coord_op_type,"
+            "source_crs_code,target_crs_code,coord_op_accuracy,coord_op_method_code) VALUES "
+            "(99101,'reverse','transformation',900102,900101,0.01,9616),"
+            "(99102,'forward','transformation',900101,900102,0.5,9616),"
+            "(99103,'feet','transformation',900103,900104,0,9616);"
+            "INSERT INTO epsg_coordoperationparamvalue (coord_op_code,coord_op_method_code,"
+            "parameter_code,parameter_value,uom_code) VALUES (99101,9616,8603,1.5,9001),"
+            "(99102,9616,8603,7.0,9001),(99103,9616,8603,10.0,9002);"
+            "ALTER TABLE epsg_datum ADD COLUMN datum_scope TEXT;"
+            "UPDATE epsg_datum SET datum_scope='Hydrography. Charting.' WHERE datum_code=5100;"
+            "UPDATE epsg_datum SET datum_scope='Hydrographic survey.' WHERE datum_code=5101;";
+        ASSERT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    {
+        epsg_dataset reader(copy.string());
+        epsg_code code = 0;
+        double offset = 0;
+        // The reverse row is the more accurate one: its code and value come negated.
+        ASSERT_TRUE(reader.find_vertical_offset(900101, 900102, code, offset));
+        EXPECT_EQ(code, -99101);
+        EXPECT_DOUBLE_EQ(offset, -1.5);
+        ASSERT_TRUE(reader.find_vertical_offset(900103, 900104, code, offset));
+        EXPECT_EQ(code, 99103);
+        EXPECT_DOUBLE_EQ(offset, 3.048);
+        EXPECT_FALSE(reader.find_vertical_offset(900105, 900106, code, offset));
+        EXPECT_EQ(code, 0);
+
+        EXPECT_NE(reader.vertical_datum_to_wkt(5100).find(",2006,"), std::string::npos)
+            << reader.vertical_datum_to_wkt(5100);
+        EXPECT_NE(reader.vertical_datum_to_wkt(5101).find(",2005,"), std::string::npos);
+        EXPECT_NE(reader.vertical_datum_to_wkt(5102).find(",2005,"), std::string::npos);
+        EXPECT_EQ(reader.vertical_datum_to_wkt(99999999), "");
+    }
+    fs::remove_all(folder);
+}
