@@ -80,6 +80,36 @@ def first_extents(src):
     return out
 
 
+def coordinate_system_name(kind, dimension, axes):
+    """The EPSG wording that lists the axes, their orientations and the unit:
+    "Ellipsoidal 2D CS. Axes: latitude, longitude. Orientations: north, east.
+    UoM: degree." The reader takes axes and unit from it."""
+    names = [name.lower().removeprefix("geodetic ") for name, _, _, _ in axes]
+    abbrevs = ",".join(abbrev for _, abbrev, _, _ in axes)
+    orientations = ", ".join(orientation.lower() for _, _, orientation, _ in axes)
+    units = [unit for _, _, _, unit in axes if unit]
+    uom = units[0] if units and all(u == units[0] for u in units) else ", ".join(units)
+    axis_key = "Axes" if len(axes) > 1 else "Axis"
+    orientation_key = "Orientations" if len(axes) > 1 else "Orientation"
+    text = f"{kind.capitalize()} {dimension}D CS. {axis_key}: {', '.join(names)} ({abbrevs}). "
+    text += f"{orientation_key}: {orientations}. UoM: {uom}."
+    return text
+
+
+def coordinate_systems(src, epsg):
+    axes = {}
+    for cs, name, abbrev, orientation, unit in src.execute(
+            "SELECT a.coordinate_system_code, a.name, a.abbrev, a.orientation, u.name "
+            "FROM axis a LEFT JOIN unit_of_measure u ON u.auth_name = a.uom_auth_name "
+            "AND u.code = a.uom_code WHERE a.coordinate_system_auth_name = 'EPSG' "
+            "ORDER BY a.coordinate_system_code, a.coordinate_system_order"):
+        axes.setdefault(str(cs), []).append((name, abbrev, orientation, unit))
+    for code, kind, dimension in src.execute(
+            f"SELECT code, type, dimension FROM coordinate_system WHERE {epsg}").fetchall():
+        yield (code, coordinate_system_name(kind, dimension, axes.get(str(code), [])), kind,
+               dimension, 0)
+
+
 def build(src, dst):
     dst.executescript(SCHEMA)
     extents = first_extents(src)
@@ -131,8 +161,8 @@ def build(src, dst):
                      None, None, None, horiz, vert, dep))
     dst.executemany("INSERT INTO epsg_coordinatereferencesystem VALUES (?,?,?,?,?,?,?,?,?,?,?)",
                     rows)
-    dst.executemany("INSERT INTO epsg_coordinatesystem VALUES (?,?,?,?,?)", src.execute(
-        f"SELECT code, type || ' CS', type, dimension, 0 FROM coordinate_system WHERE {epsg}"))
+    dst.executemany("INSERT INTO epsg_coordinatesystem VALUES (?,?,?,?,?)",
+                    coordinate_systems(src, epsg))
     # PROJ keeps the conversion (projection) methods apart from the others.
     dst.executemany("INSERT OR REPLACE INTO epsg_coordoperationmethod VALUES (?,?)", src.execute(
         f"SELECT code, name FROM coordinate_operation_method WHERE {epsg} UNION "

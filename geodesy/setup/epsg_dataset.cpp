@@ -1,6 +1,7 @@
 #include "geodesy/setup/epsg_dataset.h"
 
 #include "core/Klog.h"
+#include "geodesy/wkt/geodesy_names.h"
 
 #include <sqlite3.h>
 
@@ -93,6 +94,7 @@ std::string sqlite_result_name(int code)
 
 epsg_dataset::epsg_dataset(std::string path) : m_path(std::move(path))
 {
+    m_writer.set_decimals(2);
     fill_name_tables();
     open();
 }
@@ -167,6 +169,9 @@ void epsg_dataset::open()
             return;
         }
     }
+    m_datum_has_scope =
+        sqlite3_table_column_metadata(m_db, nullptr, "epsg_datum", "datum_scope", nullptr,
+                                      nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
     load_units();
     load_ellipsoids_and_meridians();
     load_vertical_datums();
@@ -192,6 +197,23 @@ bool epsg_dataset::run(const std::string& text, const row_reader& read)
         report_error(result, nullptr, "");
         return false;
     }
+    while (sqlite3_step(raw) == SQLITE_ROW)
+        read(raw);
+    return true;
+}
+
+bool epsg_dataset::run_with_code(const std::string& text, epsg_code code, const row_reader& read)
+{
+    sqlite3_stmt* raw = nullptr;
+    const int result =
+        sqlite3_prepare_v2(m_db, text.c_str(), static_cast<int>(text.size()), &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, statement_finalizer> statement(raw);
+    if (result != SQLITE_OK)
+    {
+        report_error(result, nullptr, "");
+        return false;
+    }
+    sqlite3_bind_int64(raw, 1, code);
     while (sqlite3_step(raw) == SQLITE_ROW)
         read(raw);
     return true;
@@ -340,14 +362,14 @@ void epsg_dataset::load_crs_names()
             std::string key = normalized_name("", name, 2);
             if (key.empty())
                 return;
-            if (kind == "geographic 2D")
+            if (kind == names::geographic_2d_kind)
             {
                 m_geographic_crs_codes[key] = code;
                 m_geographic_crs_set.insert(code);
             }
-            else if (kind == "geographic 3D")
+            else if (kind == names::geographic_3d_kind)
                 m_geographic_crs_set.insert(code);
-            else if (kind == "geocentric")
+            else if (kind == names::geocentric_kind)
             {
                 for (auto at = key.find("_geocentric"); at != std::string::npos;
                      at = key.find("_geocentric"))
@@ -355,17 +377,17 @@ void epsg_dataset::load_crs_names()
                 m_geocentric_crs_codes[key] = code;
                 m_geocentric_crs_set.insert(code);
             }
-            else if (kind == "projected")
+            else if (kind == names::projected_kind)
             {
                 m_projected_crs_codes[key] = code;
                 m_projected_crs_set.insert(code);
             }
-            else if (kind == "compound")
+            else if (kind == names::compound_kind)
             {
                 m_compound_crs_codes[key] = code;
                 m_compound_crs_set.insert(code);
             }
-            else if (kind == "vertical")
+            else if (kind == names::vertical_kind)
             {
                 m_vertical_crs_codes[key] = code;
                 m_vertical_crs_set.insert(code);

@@ -11,11 +11,14 @@
 #include "geodesy/definitions/datum_ellipsoid.h"
 #include "geodesy/definitions/datum_meridian.h"
 #include "geodesy/definitions/unit_of_measure.h"
+#include "geodesy/wkt/wkt_writer.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +53,42 @@ extern const code_set helmert_methods;       // {1031, 1032, 1033, 9603, 9606, 9
 const code_set& parametric_methods();
 /// The parametric methods and the grid-file ones.
 const code_set& supported_transformation_methods();
+
+/// A projection's or transformation's parameters by WKT name; the entry
+/// "UNIT" is no parameter but the EPSG code of the length unit.
+using parameter_map = std::map<std::string, double>;
+
+/// The columns of a CRS row the WKT builders read.
+struct epsg_crs_row
+{
+    std::string name;
+    epsg_code area = 0;
+    std::string kind;
+    epsg_code coordinate_system = 0;
+    epsg_code datum = 0;
+    epsg_code base = 0;
+    epsg_code conversion = 0;
+    epsg_code horizontal = 0;
+    epsg_code vertical = 0;
+};
+
+/// The columns of a datum row the WKT builders read.
+struct epsg_datum_row
+{
+    std::string name;
+    epsg_code ellipsoid = 0;
+    epsg_code meridian = 0;
+    /// Empty when the dataset keeps no scope.
+    std::string scope;
+};
+
+/// The WKT parameter name of an EPSG parameter code (8801 → "latitude_of_origin"); else empty.
+std::string wkt_parameter_name(epsg_code code);
+/// The library's method keyword of an EPSG transformation method (9606 →
+/// "position_vector"); else empty.
+std::string transformation_method_keyword(epsg_code method_code);
+/// "xy_plane_rotation" becomes "rectified_grid_angle"; other names stay.
+void rename_rotation_parameter(std::string& name);
 
 class epsg_dataset
 {
@@ -177,6 +216,142 @@ public:
         return m_skipped_projection_method_codes;
     }
 
+    // Naming modes: the prefixes and case style of the names written into texts.
+    /// 0 dataset names, 1 predefined-name prefixes ("PG_" …), 2 "GCS_"/"D_"
+    /// with capitalised words; any other mode is recorded but changes nothing else.
+    void set_naming_mode(int mode);
+    int naming_mode() const { return m_naming_mode; }
+    /// Geographic, projected, vertical, compound and datum prefix, in that order.
+    const std::array<std::string, 5>& name_prefixes() const { return m_name_prefixes; }
+    int name_style() const { return m_name_style; }
+    /// The projection word of a conversion method ("Transverse_Mercator"),
+    /// else the dataset's method name in style 4; empty when unknown.
+    std::string projection_name_underscored(epsg_code method_code) const;
+    /// As above with blanks ("Polar Stereographic Variant B").
+    std::string projection_name_spaced(epsg_code method_code) const;
+
+    /// The EPSG parameter code of a WKT parameter name under the method
+    /// (latitude_of_origin under 9802 → 8821); 0 when not recognised.
+    epsg_code parameter_code(epsg_code method_code, const std::string& name) const;
+
+    /// Runs the ";"-ended statements of the script on the connection, which
+    /// the caller opened for writing. 0 when the last statement run
+    /// succeeded, the failing statement's SQLite code (reported into
+    /// last_error; earlier statements stay), 1 when the file cannot be
+    /// opened ("FILE_ERROR") or holds no complete statement.
+    int run_sql_script(sqlite3* db, const std::string& script_path);
+    /// Rebuilds the dataset file from a table script and a row script. The
+    /// new file is built beside the old one and replaces it only when both
+    /// scripts ran through, so a damaged script never costs the good file.
+    /// The reader's own connection is closed first; call open() after.
+    bool build_from_scripts(const std::string& table_script, const std::string& row_script);
+
+    // Transformation search. Selector 2 admits the Helmert methods, 1 every
+    // supported method (grid files too), others the parametric methods.
+    static const code_set& method_set(int selector);
+    static bool is_not_grid_file_method(epsg_code method_code);
+    /// The area code under which the user's own area is kept.
+    static constexpr epsg_code user_area_code = 100000;
+    /// The centre of the area (longitude within ±180); false when unknown.
+    bool area_centre(epsg_code code, double& longitude, double& latitude);
+    /// Keeps the bounds (degrees; west > east crosses the antimeridian) as
+    /// the area "USER-DEFINED" under user_area_code, replacing the last one.
+    void set_user_area(double west, double east, double south, double north);
+    /// The share of area 1 that area 2 covers, 0 to 1; 1 when either code
+    /// is 0, 0 when either area is unknown or they only touch.
+    double area_overlap(epsg_code first, epsg_code second);
+    /// The most accurate transformation of the method set whose area covers
+    /// more than the threshold of the requested area (an exact area match
+    /// first); 0 when none. Accuracy 0 counts as 999.
+    epsg_code find_transformation_with_overlap(epsg_code source, epsg_code target,
+                                               epsg_code area, int selector,
+                                               std::string& version, double threshold);
+    /// Overlaps of 1, 0.75, 0.25 in turn, then any.
+    epsg_code find_transformation(epsg_code source, epsg_code target, epsg_code area,
+                                  int selector, std::string& version);
+    /// Also from target to source (the code returned as it is).
+    epsg_code find_transformation_either_way(epsg_code source, epsg_code target, epsg_code area,
+                                             int selector, std::string& version);
+    /// The most accurate vertical offset (9616), a reverse one as the
+    /// negated code and offset; true when its value was read.
+    bool find_vertical_offset(epsg_code source, epsg_code target, epsg_code& code,
+                              double& offset);
+
+    // CRSs by their parts.
+    /// The compound CRS of the two members (the last when several); 0 when none.
+    epsg_code compound_crs_for(epsg_code horizontal, epsg_code vertical);
+    /// (projected CRS, conversion) pairs on the base whose conversion uses
+    /// one of the methods, in row order, once per matching list entry;
+    /// deprecated CRSs and codes from 32767 up are left out.
+    std::vector<std::pair<epsg_code, epsg_code>>
+    projected_crs_for_geographic(epsg_code geographic, std::vector<epsg_code> methods);
+    /// The one vertical CRS of the datum with the coordinate system of the
+    /// direction ("UP", "DOWN") and length unit (9001, 9002, 9003, 9095);
+    /// any coordinate system when those choose none; 0 unless exactly one.
+    epsg_code vertical_crs_for_datum(epsg_code datum, const std::string& direction,
+                                     epsg_code unit);
+
+    // CRS texts. Name form 1 writes identifier names (normalised, with the
+    // naming mode's prefixes) for geographic 2D CRSs too; a non-zero towgs84
+    // adds a TOWGS84 element to each geodetic datum. Messages are appended
+    // to the caller's text, never cleared.
+    std::string crs_to_wkt(epsg_code code, int towgs84, int name_form, std::string& messages);
+    std::string geographic_crs_to_wkt(epsg_code code, epsg_code area, int towgs84, int name_form,
+                                      const epsg_crs_row& row, std::string& messages);
+    std::string geographic_3d_crs_to_wkt(epsg_code code, epsg_code area, int towgs84,
+                                         const epsg_crs_row& row, std::string& messages);
+    /// As the 3D text, with the axes' unit (metre by default).
+    std::string geocentric_crs_to_wkt(epsg_code code, epsg_code area, int towgs84,
+                                      const epsg_crs_row& row, std::string& messages);
+    std::string projected_crs_to_wkt(epsg_code code, int towgs84, int name_form,
+                                     const epsg_crs_row& row, std::string& messages);
+    std::string compound_crs_to_wkt(epsg_code code, int towgs84, int name_form,
+                                    const epsg_crs_row& row, std::string& messages);
+    std::string vertical_crs_to_wkt(epsg_code code, std::string& messages);
+    std::optional<epsg_crs_row> crs_row(epsg_code code);
+    std::optional<epsg_datum_row> datum_row(epsg_code code);
+    /// The coordinate system's name, which lists its axes and unit; empty when unknown.
+    std::string coordinate_system_name(epsg_code code);
+    static std::string quote(const std::string& text) { return "\"" + text + "\""; }
+    static std::string quote_format(const std::string& text);
+    /// AUTHORITY["EPSG","<code>"].
+    static std::string authority_text(epsg_code code);
+    /// The PARAMETER elements of the table in key order, each followed by
+    /// ","; file parameters with an empty quoted value; the UNIT of the
+    /// table's "UNIT" entry when unit_flag is set.
+    std::string parameters_to_wkt(epsg_code method_code, const parameter_map& table,
+                                  std::string& messages, int unit_flag);
+
+    // Elements of the CRS texts.
+    std::string datum_to_wkt(epsg_code datum_code, epsg_code crs_code, epsg_code area,
+                             int towgs84, const epsg_datum_row& row, std::string& messages);
+    std::string vertical_datum_to_wkt(epsg_code datum_code);
+    std::string uom_to_wkt(epsg_code code, std::string& messages) const;
+    /// The AXIS elements the coordinate system name lists (each followed by
+    /// ","), and the code of its unit (0 when none is recognised).
+    std::string axes_to_wkt(const std::string& coordinate_system_name, epsg_code& unit_code,
+                            std::string& messages) const;
+    /// TOWGS84 of the best transformation of the CRS to WGS 84; empty (and
+    /// "No TOWGS84 found. ") when there is none.
+    std::string towgs84_to_wkt(epsg_code crs_code, epsg_code area, std::string& messages);
+    /// The seven position-vector values (m, arc-seconds, ppm) of a Helmert
+    /// transformation to WGS 84, converted from the units the dataset keeps
+    /// them in; false when its parameters cannot be read.
+    bool towgs84_values(epsg_code operation_code, std::array<double, 7>& values);
+
+    // Projection parameters.
+    /// The conversion's parameters by WKT name; sexagesimal angles in
+    /// degrees, other values in their dataset unit, "UNIT" the last length unit.
+    parameter_map conversion_parameters(epsg_code conversion_code);
+    /// Swaps reversed standard parallels and fixes the tables of a few
+    /// methods (only the first code of the list counts).
+    static void adjust_projection_parameters(const std::vector<epsg_code>& methods,
+                                             parameter_map& table);
+    /// Parses "PROJCS[<parameters>]" into the node; false without a node.
+    bool projcs_from_parameters(const parameter_map& table, wkt::wkt_object* node);
+
+    const wkt::wkt_writer& writer() const { return m_writer; }
+
     const std::map<epsg_code, unit_of_measure>& units() const { return m_units; }
     const std::map<epsg_code, datum_ellipsoid>& ellipsoids() const { return m_ellipsoids; }
     const std::map<epsg_code, datum_meridian>& meridians() const { return m_meridians; }
@@ -185,6 +360,23 @@ private:
     using row_reader = std::function<void(sqlite3_stmt*)>;
     /// Prepare, step while rows come, finalise; false when preparing failed.
     bool run(const std::string& statement, const row_reader& read);
+    std::string geodetic_3d_text(epsg_code code, epsg_code area, int towgs84,
+                                 const epsg_crs_row& row, std::string& messages,
+                                 bool unit_of_axes, epsg_code default_unit);
+    /// PRIMEM and its ",", or "No prime m found. " and nothing.
+    std::string prime_meridian_text(epsg_code code, std::string& messages) const;
+    /// The unit code of a coordinate system's unit words (lower case).
+    epsg_code unit_code_of_words(std::string value) const;
+    /// A parameter value in degrees (angles) or unity (scales); others unchanged.
+    double in_degrees_or_unity(double value, epsg_code unit_code) const;
+    /// Re-expresses the table's false easting and northing in the length
+    /// unit and makes it the table's "UNIT"; nothing for a table without a
+    /// length unit or an unknown or non-length unit.
+    void use_length_unit(epsg_code unit_code, parameter_map& table) const;
+    /// Re-expresses the table's angles (held in degrees) in the angular unit.
+    void angles_in_unit(epsg_code unit_code, parameter_map& table) const;
+    /// As run, with the code bound to the statement's one parameter.
+    bool run_with_code(const std::string& statement, epsg_code code, const row_reader& read);
     void fill_name_tables();
     void load_units();
     void load_ellipsoids_and_meridians();
@@ -233,10 +425,18 @@ private:
     std::map<std::string, std::string> m_esri_datum_aliases;
     std::map<std::string, std::string> m_parameter_aliases;
     code_set m_skipped_projection_method_codes;
+    std::array<std::string, 5> m_name_prefixes;
+    /// Plain style, two decimals more than the balanced defaults.
+    wkt::wkt_writer m_writer;
+    int m_naming_mode = 0;
+    int m_name_style = 0;
     sqlite3* m_db = nullptr;
     std::string m_last_error;
     bool m_areas_loaded = false;
     bool m_loaded = false;
+    /// Whether the datum table has the scope column (the published dataset
+    /// has; a copy built from PROJ's database has not).
+    bool m_datum_has_scope = false;
     /// Guards the lazily filled members: the area table and the last error.
     mutable std::recursive_mutex m_mutex;
 };

@@ -95,7 +95,12 @@ void epsg_dataset::load_units()
             unit_of_measure unit;
             unit.set_name(text_of(s, 1));
             unit.set_authority(authority("EPSG", static_cast<std::int32_t>(code)));
-            unit.set_factor(std::fabs(c) <= unit_factor_epsilon ? 1.0 : b / c);
+            // Sexagesimal angle units carry no factor in the dataset; their
+            // values are degrees in another notation, so the degree's factor
+            // is the one a UNIT element needs.
+            const bool angle = text_of(s, 2) == "angle";
+            const double no_factor = angle ? std::acos(-1.0) / 180.0 : 1.0;
+            unit.set_factor(std::fabs(c) <= unit_factor_epsilon ? no_factor : b / c);
             m_uom_codes[unit.name()] = code;
             m_units[code] = std::move(unit);
         });

@@ -1,0 +1,77 @@
+#pragma once
+// The WKT writer's settings, its number formats and the small nodes every
+// CRS text is assembled from: AUTHORITY, UNIT, SPHEROID and PRIMEM, each
+// as a node appended to a tree and as text. The CRS, projection and
+// transformation nodes build on these.
+
+#include "geodesy/definitions/datum_ellipsoid.h"
+#include "geodesy/definitions/datum_meridian.h"
+#include "geodesy/definitions/item_bases.h"
+#include "geodesy/definitions/unit_of_measure.h"
+#include "geodesy/wkt/wkt_object.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Kve::geo2::wkt
+{
+
+class wkt_writer
+{
+public:
+    /// Style 0 plain, 1 extended (SPHEROID in the ellipsoid's own unit with
+    /// a UNIT child). Decimals 0, one-line layout.
+    explicit wkt_writer(std::int32_t style = 0) : m_style(style) {}
+
+    /// Extra decimals of the balanced and unit-based formats; a negative
+    /// count is ignored.
+    void set_decimals(std::int32_t n)
+    {
+        if (n >= 0)
+            m_decimals = n;
+    }
+    std::int32_t get_decimals() const { return m_decimals; }
+    void set_indented(bool flag) { m_indented = flag; }
+    bool is_indented() const { return m_indented; }
+    std::int32_t style() const { return m_style; }
+    void reset_format()
+    {
+        m_decimals = 0;
+        m_indented = false;
+    }
+
+    /// `fixed` >= 0: that many fixed decimals; -1: the balanced format with
+    /// the writer's extra decimals. Trailing zeros and point removed.
+    std::string format_number(double x, std::int32_t fixed = -1) const;
+
+    /// AUTHORITY["EPSG","4326"]; nothing (false) for a code <= 0 or no name.
+    bool write_authority(const authority& value, wkt_object& node) const;
+    /// UNIT[name, factor (16 fixed decimals), AUTHORITY]; "metre" is written
+    /// "meter", an empty name "***UNKNOWN NAME***". Nothing (false) for an
+    /// unnamed unit of factor exactly 1.
+    bool write_unit(const unit_of_measure& unit, wkt_object& node) const;
+    /// SPHEROID[name, a, 1/f (10 fixed decimals, 0 for a sphere), ...,
+    /// AUTHORITY]: style 0 a in metres (4 decimals); other styles a in the
+    /// ellipsoid's unit (6 decimals) and that UNIT.
+    bool write_spheroid(const datum_ellipsoid& ellipsoid, wkt_object& node) const;
+    /// PRIMEM[name, longitude in degrees (balanced), AUTHORITY]; the unit
+    /// argument does not change the text.
+    bool write_prime_meridian(const datum_meridian& meridian, const unit_of_measure& unit,
+                              wkt_object& node) const;
+
+    /// The texts of the nodes above; empty when the node writer wrote none.
+    std::string authority_to_text(const authority& value) const;
+    std::string unit_to_text(const unit_of_measure& unit) const;
+    std::string spheroid_to_text(const datum_ellipsoid& ellipsoid) const;
+    std::string prime_meridian_to_text(const datum_meridian& meridian,
+                                       const unit_of_measure& unit) const;
+
+private:
+    template <class Write> std::string node_text(const Write& write) const;
+
+    std::int32_t m_decimals = 0;
+    bool m_indented = false;
+    std::int32_t m_style = 0;
+};
+
+} // namespace Kve::geo2::wkt
