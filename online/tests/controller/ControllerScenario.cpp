@@ -119,7 +119,7 @@ ControllerScenario LoadScenario(const std::string& path) {
     ScenarioCommand command;
     command.code = IntMember(c, "code", 0, path);
     command.delayMs = IntMember(c, "delay_ms", 0, path);
-    command.timeoutMs = IntMember(c, "timeout_ms", 2000, path);
+    command.timeoutMs = IntMember(c, "timeout_ms", 20000, path);
     for (const auto& w : c["writes"]) command.writes.push_back(WriteOf(w, path));
     s.commands.push_back(command);
   }

@@ -11,7 +11,7 @@
 //                        for blocks of records of their own sizes)
 //     "buffers": [ {"name": "P_OBS", "blocks": [ {"id": 11, "record_size": 56, "capacity": 4,
 //                                                 "records": ["hex" ...]} ] } ... ],
-//     "commands": [ {"code": 0, "delay_ms": 0, "timeout_ms": 2000,
+//     "commands": [ {"code": 0, "delay_ms": 0, "timeout_ms": 20000,
 //                    "writes": [ {"buffer": "P_OBS", "block": 1, "item": 1, "hex": "..."} ]} ... ] }
 // The history goes to the controller's session history buffer. Settings
 // items are written after the settings blocks were added; buffers are made
@@ -51,7 +51,9 @@ struct ScenarioBuffer {
 struct ScenarioCommand {
   std::int32_t code = 0;
   int delayMs = 0;
-  int timeoutMs = 2000;
+  // Generous: a sanitizer build of a Qt program can take seconds to start on
+  // a loaded machine; a scenario that expects no answer sets its own.
+  int timeoutMs = 20000;
   std::vector<ScenarioWrite> writes;
 };
 
