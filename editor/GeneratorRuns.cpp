@@ -90,7 +90,7 @@ bool RunVisualEditCommand(CMosvaneDlg& editor, const VisualEditSources& sources)
 
 bool RunImcaCommand(CMosvaneDlg& editor, CIMCAGenerator& generator, const ImcaSources& sources)
 {
-    CDiaGenerateIMCA dialog(sources, nullptr);
+    CDiaGenerateIMCA dialog(sources, &editor);
     dialog.Generator().CopySettings(generator);
     dialog.Refresh();
     if (dialog.exec() != QDialog::Accepted)
