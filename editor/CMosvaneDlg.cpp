@@ -788,6 +788,7 @@ EditorDocument CMosvaneDlg::Document()
     document.datumNames = DatumNames;
     document.grids = &Grids;
     document.soundingFile = SoundingFile;
+    document.pointDataFile = PointDataFile;
     return document;
 }
 
