@@ -2,6 +2,7 @@
 
 #include "core/MessageNotifier.h"
 #include "editor/CPropertyGridView.h"
+#include "editor/EditorTips.h"
 #include "ui/CHyperlinkStatic.h"
 #include "ui/DialogControlHelpers.h"
 
@@ -18,6 +19,7 @@ CDiaGenerateIMCA::CDiaGenerateIMCA(ImcaSources sources, QWidget* parent)
     m_data = std::make_unique<ImcaDataModel>(m_generator, m_sources);
     m_generalGrid = new CPropertyGridView(*m_general, this);
     m_dataGrid = new CPropertyGridView(*m_data, this);
+    m_generalGrid->ShowTips(EditorTipsShown(parent));
     SetDlgItemId(m_generalGrid, 1028);
     SetDlgItemId(m_dataGrid, 1029);
     auto* general = new QGroupBox(QStringLiteral("General"), this);

@@ -2,6 +2,7 @@
 
 #include "core/MessageNotifier.h"
 #include "editor/CPropertyGridView.h"
+#include "editor/EditorTips.h"
 #include "ui/CHyperlinkStatic.h"
 #include "ui/DialogControlHelpers.h"
 
@@ -35,6 +36,7 @@ CDiaGenerateKML::CDiaGenerateKML(Kve::ISettingsProvider* store, KmlSourceChoices
     m_position = std::make_unique<KmlPositionModel>(m_generator.settings, std::move(choices));
     m_generalGrid = new CPropertyGridView(*m_general, this);
     m_positionGrid = new CPropertyGridView(*m_position, this);
+    m_generalGrid->ShowTips(EditorTipsShown(parent));
     SetDlgItemId(m_generalGrid, 1028);
     SetDlgItemId(m_positionGrid, 1029);
     // The type decides which position rows are shown.

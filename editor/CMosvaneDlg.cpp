@@ -544,16 +544,18 @@ int CMosvaneDlg::DoModal()
 {
     ReadSettings();
     InitFromRequest();
+    // The generator dialogs choose from the template database's lists, so
+    // it is loaded first.
+    if (Mode != LayoutKindController)
+        InitTemplateDatabase(TemplateDatabase);
     // The generators come with the commands of the shortcut bar; a request
-    // for one ends the editor through its Cancel path, as after a run.
+    // for one ends the editor through its Cancel path without showing it.
     if (Generator.kind != GeneratorKind::None)
     {
         RunRequestedGenerator(*this);
         WriteSettings();
         return 2;
     }
-    if (Mode != LayoutKindController)
-        InitTemplateDatabase(TemplateDatabase);
     const int result = exec();
     WriteSettings();
     return result == QDialog::Accepted ? 1 : 2;
@@ -683,13 +685,13 @@ void CMosvaneDlg::OpenLayout(int kind)
     NewLayoutOfKind(kind);
 }
 
-bool CMosvaneDlg::SaveLayout()
+bool CMosvaneDlg::SaveLayout(const std::string& target)
 {
     if (!IsModified())
         return true;
     if (Layout.header.kind == LayoutKindController && !(Request.Flags & 4))
         Layout.header.controller.style = 4;
-    const std::string path = GetLayoutPath();
+    const std::string path = target.empty() ? GetLayoutPath() : target;
     if (NeedsSaveAs(path, GetLayoutFolder(Layout.header.kind, Layout.Project())))
         return SaveLayoutAs();
     Layout.header.database = TemplateDatabase;
@@ -786,6 +788,7 @@ EditorDocument CMosvaneDlg::Document()
     document.datumNames = DatumNames;
     document.grids = &Grids;
     document.soundingFile = SoundingFile;
+    document.pointDataFile = PointDataFile;
     return document;
 }
 

@@ -70,7 +70,9 @@ public:
     void OpenLayout(int kind);
     /// Save: in place inside the kind's layout folder, else Save As. True
     /// when the layout was written or had nothing to save.
-    bool SaveLayout();
+    /// Saves to `path`, by default the layout's own file (a generated
+    /// layout names its file in the kind's folder).
+    bool SaveLayout(const std::string& path = {});
     bool SaveLayoutAs();
     /// True when the caller must stop (Cancel, or a failed save).
     bool AskSaveChanges();

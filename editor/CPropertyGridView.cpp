@@ -61,6 +61,10 @@ void CPropertyGridView::Fill()
             item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
             item->setCheckState(cell.check ? Qt::Checked : Qt::Unchecked);
         }
+        // A stored id that its list no longer offers shows in red.
+        const bool unknown = cell.text == "[unknown]";
+        if (unknown)
+            item->setForeground(QColor(255, 0, 0));
         setItem(row, 0, item);
         // A hidden row's widget would still be drawn over its neighbour.
         if (!visible)
@@ -84,6 +88,14 @@ void CPropertyGridView::Fill()
                 combo->addItem(FromLocal(choice));
             combo->setCurrentIndex(combo->findText(FromLocal(cell.text)));
             combo->setPlaceholderText(FromLocal(cell.text)); // a value no entry offers
+            if (unknown)
+            {
+                QPalette red = combo->palette();
+                red.setColor(QPalette::PlaceholderText, QColor(255, 0, 0));
+                red.setColor(QPalette::ButtonText, QColor(255, 0, 0));
+                red.setColor(QPalette::Text, QColor(255, 0, 0));
+                combo->setPalette(red);
+            }
             connect(combo, &QComboBox::textActivated, this,
                     [this, row](const QString& text)
                     { EditRow(row, text.toLocal8Bit().toStdString()); });
@@ -94,6 +106,13 @@ void CPropertyGridView::Fill()
     // Rows shown or hidden move the remaining widgets at once.
     updateGeometries();
     doItemsLayout();
+}
+
+void CPropertyGridView::ShowTips(bool shown)
+{
+    for (int row = 0; row < m_model.RowCount(); ++row)
+        if (QTableWidgetItem* label = verticalHeaderItem(row))
+            label->setToolTip(shown ? FromLocal(m_model.Tip(row)) : QString());
 }
 
 void CPropertyGridView::EditRow(int row, const std::string& text)

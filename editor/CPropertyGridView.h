@@ -26,6 +26,8 @@ public:
     void SetValueAlignment(int alignment) { m_alignment = alignment; }
     /// The "..." of a row (or a double click on it).
     void EditMask(int row);
+    /// Labels carry their rows' help tips while the editor's tip option is on.
+    void ShowTips(bool shown);
 
 signals:
     void Changed();

@@ -1,8 +1,11 @@
 #include "editor/CSheetFormatSpecifier.h"
 
 #include "editor/CFormatPage.h"
+#include "editor/FormatTabImages.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QWhatsThis>
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -11,6 +14,7 @@ CSheetFormatSpecifier::CSheetFormatSpecifier(int kind, std::uint32_t itemFlags, 
     : QDialog(parent), m_kind(kind), m_integerItem((itemFlags & 32u) != 0)
 {
     setWindowTitle(QStringLiteral("User Defined Format Specifiers"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     m_page = CreateFormatPage(*this);
 }
 
@@ -20,6 +24,22 @@ const char* CSheetFormatSpecifier::PageCaption(int kind)
                                            "Delimiter", "Operator", "Translate", "File Name",
                                            "Presentation", "Events", "Font"};
     return IsValidKind(kind) ? captions[kind] : "";
+}
+
+bool CSheetFormatSpecifier::event(QEvent* event)
+{
+    // Help (F1 or the title bar's help button) is taken and shows nothing.
+    switch (event->type())
+    {
+    case QEvent::EnterWhatsThisMode:
+        QWhatsThis::leaveWhatsThisMode();
+        return true;
+    case QEvent::WhatsThis:
+    case QEvent::QueryWhatsThis:
+        return true;
+    default:
+        return QDialog::event(event);
+    }
 }
 
 int CSheetFormatSpecifier::exec()
@@ -58,7 +78,7 @@ void CSheetFormatSpecifier::BuildPage()
     }
     pageLayout->addStretch();
     if (IsValidKind(m_kind))
-        tabs->addTab(page, QString::fromLatin1(PageCaption(m_kind)));
+        tabs->addTab(page, FormatTabImage(m_kind), QString::fromLatin1(PageCaption(m_kind)));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -34,6 +34,7 @@ public:
 
     /// Runs the sheet: OK lets the page write its members.
     int exec() override;
+    bool event(QEvent* event) override;
     /// OK: the page may refuse and keep the sheet open.
     void accept() override;
     void reject() override;

@@ -7,6 +7,8 @@
 #include "layout/ItemCatalogue.h"
 #include "layout/SourceNames.h"
 #include "layout/TideSourceChoices.h"
+#include "pointdata/ywd2/MetaData.h"
+#include "pointdata/ywd2/YWDFile.h"
 #include "session/TideResultsContainers.h"
 #include "session/CMonitorSettings.h"
 #include "session/MonitorCollections.h"
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <strings.h>
 
 namespace
@@ -210,16 +214,58 @@ void FillObjectChoices(const ChoiceSources& sources, EditorChoices& choices)
         choices.Add(FixedText(object->szName), object->nObjectId);
 }
 
+namespace
+{
+/// The systems of a point-data file; false when there is no such file or
+/// its description cannot be read.
+bool ReadPointDataSystems(const std::string& path, std::vector<Kve::YWD2::CSystem>& systems)
+{
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        return false;
+    Kve::YWD2::YWDFile file;
+    Kve::YWD2::MetaData meta;
+    if (!file.Open(path, Kve::YWD2::YWDFile::ReadOnly) || !file.ReadMetaData(meta))
+        return false;
+    systems = meta.systems;
+    return true;
+}
+} // namespace
+
 void FillPointDataSystemChoices(const ChoiceSources& sources, const CRynexItem& item, EditorChoices& choices)
 {
     choices.Clear();
     choices.Add("[not selected]", 0);
     if (item.itemId != 720)
         return;
+    const auto databaseName = [&sources](std::int32_t id) -> std::optional<std::string>
+    {
+        for (const auto& system : sources.database.systems)
+            if (system->nSystemId == id && IsOneOf(system->nSystemType, {1, 20, 26, 35}))
+                return FixedText(system->szName);
+        return std::nullopt;
+    };
     EditorChoices systems;
-    for (const auto& system : sources.database.systems)
-        if (IsOneOf(system->nSystemType, {1, 20, 26, 35}))
-            systems.Add(FixedText(system->szName), system->nSystemId);
+    const std::string file = item.property.source == 3 ? sources.pointDataFile : item.property.fileName;
+    std::vector<Kve::YWD2::CSystem> fileSystems;
+    if (ReadPointDataSystems(file, fileSystems))
+    {
+        for (const Kve::YWD2::CSystem& system : fileSystems)
+        {
+            if (auto name = databaseName(system.systemId))
+                systems.Add(*name, system.systemId);
+            else if (system.systemType == 6)
+                systems.Add(system.name, system.systemId);
+            else
+                systems.Add("[" + system.name + "]" + Format(" (%d)", system.systemId), system.systemId);
+        }
+    }
+    else
+    {
+        for (const auto& system : sources.database.systems)
+            if (IsOneOf(system->nSystemType, {1, 20, 26, 35}))
+                systems.Add(FixedText(system->szName), system->nSystemId);
+    }
     const std::int32_t current = item.sourceIds[CRynexItem::SlotSystem1];
     if (current > 0 && std::find(systems.values.begin(), systems.values.end(), current) == systems.values.end())
         choices.Add(Format("[unknown] (%d)", current), current);

@@ -26,6 +26,8 @@ struct ChoiceSources
     /// sounding grid of the request.
     CGridMap* grids = nullptr;
     std::string soundingFile;
+    /// The point-data file of the request.
+    std::string pointDataFile;
 };
 
 /// "[not selected]" = 0, then every system the layout's items use as

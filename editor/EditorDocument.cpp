@@ -56,7 +56,7 @@ int EditorDocument::Kind() const
 ChoiceSources EditorDocument::Sources() const
 {
     static const TemplateDatabase empty;
-    return ChoiceSources{database ? *database : empty, *layout, Kind(), fontNames, grids, soundingFile};
+    return ChoiceSources{database ? *database : empty, *layout, Kind(), fontNames, grids, soundingFile, pointDataFile};
 }
 
 std::unique_ptr<CRynexItem> EditorDocument::CreateItem(int itemId) const

@@ -31,6 +31,7 @@ struct EditorDocument
     /// The grids of the layer lists and the request's sounding grid.
     CGridMap* grids = nullptr;
     std::string soundingFile;
+    std::string pointDataFile;
 
     /// Lock value 1 locks the layout settings (the pages' editing).
     bool IsLocked() const;

@@ -24,10 +24,8 @@ bool SaveGeneratedLayout(CMosvaneDlg& editor, const CRynex& generated, const std
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = (std::filesystem::path(folder) / fileName).string();
-    if (!editor.Layout.Save(path))
-        return false;
-    editor.SetModified(false);
-    return true;
+    editor.SetModified(true);
+    return editor.SaveLayout(path);
 }
 
 bool RunControllerViewCommand(CMosvaneDlg& editor, int style, bool save)
@@ -92,7 +90,7 @@ bool RunVisualEditCommand(CMosvaneDlg& editor, const VisualEditSources& sources)
 
 bool RunImcaCommand(CMosvaneDlg& editor, CIMCAGenerator& generator, const ImcaSources& sources)
 {
-    CDiaGenerateIMCA dialog(sources, nullptr);
+    CDiaGenerateIMCA dialog(sources, &editor);
     dialog.Generator().CopySettings(generator);
     dialog.Refresh();
     if (dialog.exec() != QDialog::Accepted)

@@ -63,6 +63,22 @@ constexpr const char* kDescriptions[10] = {
 
 } // namespace
 
+std::string ImcaGeneralModel::Tip(int row) const
+{
+    switch (row)
+    {
+    case MessageTypeRow:
+        return "The IMCA protocol supports  two different message types, the Generic and the Anchor Spread "
+               "Message";
+    case TalkerRow:
+        return "The talker consist of two characters, to indicate the company of origin";
+    case VesselRow:
+        return "The vessel name will be the descriptor, to identify which vessel this data is referred to";
+    default:
+        return {};
+    }
+}
+
 std::string ImcaGeneralModel::Label(int row) const
 {
     const char* labels[] = {"Message Type:", "Talker:", "Vessel:"};

@@ -44,6 +44,7 @@ public:
     GridCellView Cell(int row) const override;
     bool RowVisible(int) const override { return true; }
     bool ReadBack(int row, const std::string& text) override;
+    std::string Tip(int row) const override;
 
 private:
     CIMCAGenerator& m_generator;

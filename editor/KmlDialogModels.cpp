@@ -108,6 +108,15 @@ bool KmlGeneralModel::ReadBack(int row, const std::string& text)
     }
 }
 
+std::string KmlGeneralModel::Tip(int row) const
+{
+    if (row == PenWidthRow)
+        return "Select the thickness of the path that will be visible in Google Earth";
+    if (row == PenS52Row || row == PenRgbRow)
+        return "Select the color of the path that will be visible in Google Earth";
+    return {};
+}
+
 KmlPositionModel::KmlPositionModel(KmlSettings& settings, KmlSourceChoices choices)
     : m_settings(settings), m_choices(std::move(choices))
 {
@@ -119,7 +128,8 @@ KmlPositionModel::KmlPositionModel(KmlSettings& settings, KmlSourceChoices choic
 
 std::string KmlPositionModel::Label(int row) const
 {
-    const char* labels[] = {"Position Source:", "System:", "Node:", "Computation:"};
+    const char* labels[] = {"Position Source:", "System:", "Node:", "Computation:", "Export Mode:",
+                            "Node:", "Computation:", "System:", "Export Rate:", "User Defined:"};
     return row >= 0 && row < kRows ? labels[row] : "";
 }
 

@@ -22,6 +22,7 @@ public:
     explicit KmlGeneralModel(KmlSettings& settings) : m_settings(settings) {}
 
     int RowCount() const override { return kRows; }
+    std::string Tip(int row) const override;
     std::string Label(int row) const override;
     GridCellView Cell(int row) const override;
     bool RowVisible(int row) const override { return row != PenS52Row; }
@@ -47,7 +48,8 @@ public:
         SystemRow,
         NodeRow,
         ComputationRow,
-        kRows,
+        /// Rows 4 to 9 of an older export choice are built and never shown.
+        kRows = 10,
     };
 
     /// "[not selected]" (0) heads the system and computation lists; a

@@ -21,4 +21,6 @@ public:
     virtual bool ReadBack(int row, const std::string& text) = 0;
     /// The format sheet kind that edits the row's text; -1 for none.
     virtual int MaskKind(int) const { return -1; }
+    /// The help tip of a row's label; empty for none.
+    virtual std::string Tip(int) const { return {}; }
 };

@@ -101,12 +101,19 @@ VisualEditSystemsModel::VisualEditSystemsModel(CVisualEditGenerator& generator,
 
 std::string VisualEditSystemsModel::Label(int row) const
 {
+    static const char* const hidden[kHiddenRows] = {"Node:",        "Computation:", "Export Mode:",
+                                                    "Node:",        "Computation:", "System:",
+                                                    "Export Rate:", "User Defined:"};
+    if (row >= kProfilerRows + kSensorRows)
+        return row < RowCount() ? hidden[row - kProfilerRows - kSensorRows] : "";
     return row < kProfilerRows ? FormatText("Profiler System %d:", row + 1)
                                : FormatText("Sensor %d:", row - kProfilerRows + 1);
 }
 
 bool VisualEditSystemsModel::RowVisible(int row) const
 {
+    if (row >= kProfilerRows + kSensorRows)
+        return false;
     return row < kProfilerRows ? row < m_counts.profilers : row - kProfilerRows < m_counts.sensors;
 }
 
@@ -120,6 +127,8 @@ GridCellView VisualEditSystemsModel::Cell(int row) const
         return {ChoiceText(m_sources.profilerSystems, id, "[unknown]"),
                 m_sources.profilerSystems.names, false};
     }
+    if (row >= kProfilerRows + kSensorRows)
+        return {};
     const auto index = static_cast<std::size_t>(row - kProfilerRows);
     const std::int32_t id = index < s.sensors.size() ? s.sensors[index].first : 0;
     return {ChoiceText(m_sources.sensorSystems, id, "[unknown]"), m_sources.sensorSystems.names,
@@ -140,7 +149,7 @@ bool VisualEditSystemsModel::ReadBack(int row, const std::string& text)
         return true;
     }
     const auto index = static_cast<std::size_t>(row - kProfilerRows);
-    if (index >= s.sensors.size() || !ChoiceValue(m_sources.sensorSystems, text, id) ||
+    if (row >= kProfilerRows + kSensorRows || index >= s.sensors.size() || !ChoiceValue(m_sources.sensorSystems, text, id) ||
         s.sensors[index].first == id)
         return false;
     s.sensors[index].first = id;

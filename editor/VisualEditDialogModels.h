@@ -65,7 +65,11 @@ public:
     VisualEditSystemsModel(CVisualEditGenerator& generator, const VisualEditCounts& counts,
                            const VisualEditSources& sources);
 
-    int RowCount() const override { return kProfilerRows + kSensorRows; }
+    /// Rows after the sensors belong to an older node choice: built, never
+    /// shown, holding nothing.
+    static constexpr int kHiddenRows = 8;
+
+    int RowCount() const override { return kProfilerRows + kSensorRows + kHiddenRows; }
     std::string Label(int row) const override;
     GridCellView Cell(int row) const override;
     bool RowVisible(int row) const override;

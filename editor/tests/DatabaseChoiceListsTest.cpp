@@ -7,6 +7,8 @@
 #include "editor/tests/EditorModelSupport.h"
 #include "editor/tests/EditorTestSupport.h"
 
+#include "pointdata/ywd2/MetaData.h"
+#include "pointdata/ywd2/YWDFile.h"
 #include "session/CMonitorSettings.h"
 
 #include <gtest/gtest.h>
@@ -233,4 +235,55 @@ TEST(DatabaseChoiceLists, GridLayersWithoutAGrid)
     edited.layout.header.kind = LayoutKindExport;
     FillGridLayerChoices(edited.Document().Sources(), &item, choices);
     EXPECT_EQ(choices.values, (Values{-1}));
+}
+
+TEST(DatabaseChoiceLists, PointDataSystemsFromTheFileOrTheDatabase)
+{
+    const auto folder = EditorTestFolder("pointdata");
+    const std::string path = (folder / "survey.ywd").string();
+    {
+        using namespace Kve::YWD2;
+        YWDFile file;
+        ASSERT_TRUE(file.Open(path, YWDFile::Create));
+        MetaData meta;
+        const std::tuple<int, int, const char*> systems[] = {{1, 2, "Multibeam"}, {3, 6, "Single"}, {5, 20, "MBE"}};
+        for (auto [id, type, name] : systems)
+        {
+            CSystem system;
+            system.systemId = id;
+            system.systemType = type;
+            system.name = name;
+            meta.systems.push_back(system);
+        }
+        ASSERT_TRUE(file.WriteMetaData(meta));
+    }
+    {
+        Kve::YWD2::YWDFile file;
+        Kve::YWD2::MetaData meta;
+        ASSERT_TRUE(file.Open(path, Kve::YWD2::YWDFile::ReadOnly));
+        ASSERT_TRUE(file.ReadMetaData(meta));
+        ASSERT_EQ(meta.systems.size(), 3u);
+    }
+    EditedLayout edited(LayoutKindExport);
+    edited.AddSystem(5, 20, "EM 2040");
+    edited.AddSystem(7, 26, "SBP");
+    CRynexItem item(720);
+    item.property.source = 0; // the item's own file
+    item.property.fileName = path;
+    item.sourceIds[CRynexItem::SlotSystem1] = 9;
+    EditorChoices choices;
+    FillPointDataSystemChoices(edited.Document().Sources(), item, choices);
+    EXPECT_EQ(choices.names, (Names{"[not selected]", "[unknown] (9)", "[Multibeam] (1)", "Single", "EM 2040"}));
+    EXPECT_EQ(choices.values, (Values{0, 9, 1, 3, 5}));
+
+    // Source kind 3 takes the request's file; without a file, the database.
+    item.property.source = 3;
+    item.sourceIds[CRynexItem::SlotSystem1] = 7;
+    FillPointDataSystemChoices(edited.Document().Sources(), item, choices);
+    EXPECT_EQ(choices.names, (Names{"[not selected]", "EM 2040", "SBP"}));
+    EditorDocument document = edited.Document();
+    document.pointDataFile = path;
+    FillPointDataSystemChoices(document.Sources(), item, choices);
+    EXPECT_EQ(choices.values, (Values{0, 7, 1, 3, 5}));
+    std::filesystem::remove_all(folder);
 }

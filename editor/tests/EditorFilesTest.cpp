@@ -129,3 +129,33 @@ TEST(EditorFiles, TemplateDatabaseChoice)
     EXPECT_EQ(InitTemplateDatabase({bad, "", "", false}, load, [] { return std::string(); }), "");
     std::filesystem::remove_all(folder);
 }
+
+TEST(EditorFiles, InstalledTemplatesAreTheNewLayoutsOfTheirKinds)
+{
+    // The build writes them with the editor's own new-layout code.
+    for (int kind = 0; kind <= 3; ++kind)
+    {
+        const std::string path = std::string(MOSVANE_TEMPLATE_FOLDER) + "/" + GetTemplateFileName(kind);
+        CRynexXml installed;
+        ASSERT_TRUE(installed.Load(path, kind)) << path;
+        EXPECT_EQ(installed.header.name, "Template");
+        EXPECT_EQ(RunCommand("xmllint --noout '" + path + "' 2>&1"), "") << path;
+        EXPECT_EQ(installed.header.output.fileNamePattern,
+                  std::vector<std::string>({"#S.txt", "#S.txt", "#X - Display %d%b%y.txt", "#X - Logfile %d%b%y.txt"})[kind]);
+
+        NewLayoutSettings settings;
+        settings.mode = kind;
+        settings.templateFolder = MOSVANE_TEMPLATE_FOLDER;
+        settings.useTemplateXml = true;
+        CRynexXml started;
+        NewLayout(started, settings);
+        EXPECT_EQ(started.header.name, "Template") << "taken from the template of kind " << kind;
+    }
+    // Beside the export program when it is built.
+    const std::filesystem::path programs = TARNIK_FOLDER;
+    if (std::filesystem::exists(programs / "tarnik"))
+    {
+        EXPECT_TRUE(std::filesystem::exists(programs / "libmosvane.so"));
+        EXPECT_TRUE(std::filesystem::exists(programs / "generic.template.export.xml"));
+    }
+}

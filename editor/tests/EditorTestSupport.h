@@ -69,7 +69,8 @@ inline std::string EditorValues(const std::string& layout, const std::string& re
 /// host's failure as text.
 inline std::string RunHost(const std::string& function, const std::filesystem::path& record, const std::string& mode)
 {
-    const std::string command = std::string(MOSVANE_HOST) + " " + MOSVANE_LIBRARY + " " + function + " '" +
+    // A window that never closes would hang the run: the host gets a time limit.
+    const std::string command = std::string("timeout 60 ") + MOSVANE_HOST + " " + MOSVANE_LIBRARY + " " + function + " '" +
                                 record.string() + "' " + mode + " 2>&1";
     std::string output = RunCommand(command);
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))

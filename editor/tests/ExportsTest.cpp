@@ -2,6 +2,10 @@
 // points, their records, and the callers' requests replayed.
 
 #include "EditorTestSupport.h"
+#include "editor/CKMLGenerator.h"
+#include "editor/tests/EditorModelSupport.h"
+#include "layout/LayoutFolders.h"
+#include "surveydb/CKVEDatabase.h"
 #include "editor/MosvaneCalls.h"
 #include "layout/CRynexXml.h"
 
@@ -120,6 +124,43 @@ TEST(MosvaneExports, GeneratorBitsEndThroughCancelAndBit32AloneRunsNothing)
     PackWithPython(record, kEditorRecordFormat, EditorValues(layout, "", 1, 32));
     EXPECT_EQ(RunHost("editor", record, "ok"), "1");
     EXPECT_EQ(ReadFixedText(ReadEditorRecord(record).ResultPath), layout);
+}
+
+TEST(MosvaneExports, KmlRequestChoosesFromTheTemplateDatabaseWithoutShowingTheEditor)
+{
+    // The KML dialog's OK refuses while no position system is chosen. The
+    // remembered system 4 stays chosen only when the template database,
+    // loaded before the generator runs, lists it.
+    const auto folder = EditorTestFolder("kmlflags");
+    EditedLayout fixture(LayoutKindExport);
+    fixture.AddSystem(4, 12, "GNSS");
+    fixture.database.header.SetVersion(700, 18);
+    const std::string database = (folder / "Template.db").string();
+    CKVEDatabase writer;
+    ASSERT_TRUE(writer.Save(database, false, 0, &fixture.database.header, &fixture.database.history,
+                            &fixture.database.systems, &fixture.database.objects, &fixture.database.observations,
+                            &fixture.database.nodes, fixture.database.Definitions()));
+    {
+        CKMLGenerator remembered;
+        remembered.settings.positionSystem = 4;
+        remembered.SaveSettings(*EditorSettings::OpenStore());
+    }
+    const std::string exportFolder = GetLayoutFolder(LayoutKindExport, CRynexXml().Project());
+    const auto generated = std::filesystem::path(exportFolder) / "KML EXPORT.xml";
+    std::filesystem::remove(generated);
+
+    const auto record = folder / "editor.bin";
+    PackWithPython(record, kEditorRecordFormat,
+                   "b'', b'', b'" + database + "', b'', b'', b'', 0, -1, -1, 2");
+    EXPECT_EQ(RunHost("editor", record, "ok"), "2");
+    EXPECT_EQ(ReadFixedText(ReadEditorRecord(record).ResultPath), "") << "ends through Cancel";
+
+    CRynexXml layout;
+    ASSERT_TRUE(layout.Load(generated.string(), -1)) << generated;
+    ASSERT_GT(layout.GetItemCount(), 0);
+    EXPECT_EQ(layout.GetItem(0)->sourceIds[CRynexItem::SlotSystem1], 4);
+    std::filesystem::remove(generated);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(MosvaneExports, DrvKelbrinEventMask)

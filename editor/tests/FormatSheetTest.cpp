@@ -3,12 +3,14 @@
 
 #include "editor/CPropFileFormat.h"
 #include "editor/CSheetFormatSpecifier.h"
+#include "editor/FormatTabImages.h"
 #include "ui/tests/GuiTestApp.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWhatsThis>
 
 #include <gtest/gtest.h>
 
@@ -38,10 +40,23 @@ TEST(FormatSheet, OnePageOfTheKind)
             ASSERT_EQ(tabs.size(), 1);
             ASSERT_EQ(tabs[0]->count(), 1);
             EXPECT_EQ(tabs[0]->tabText(0).toStdString(), CSheetFormatSpecifier::PageCaption(kind));
+            // The tab's picture is the kind's own.
+            const QImage shownImage = tabs[0]->tabIcon(0).pixmap(16, 16).toImage();
+            EXPECT_EQ(shownImage, FormatTabImage(kind).pixmap(16, 16).toImage()) << kind;
+            EXPECT_NE(shownImage, FormatTabImage(kind + 1).pixmap(16, 16).toImage()) << kind;
+            EXPECT_TRUE(shown.windowFlags() & Qt::WindowContextHelpButtonHint);
+            // Help is taken and shows nothing.
+            QEvent help(QEvent::EnterWhatsThisMode);
+            EXPECT_TRUE(QCoreApplication::sendEvent(&shown, &help));
+            EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+            if (const char* folder = std::getenv("KVE_PNG_DIR"))
+                shown.grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/format_sheet_%1.png").arg(kind));
         });
     }
     EXPECT_STREQ(CSheetFormatSpecifier::PageCaption(9), "Events");
     EXPECT_STREQ(CSheetFormatSpecifier::PageCaption(11), "");
+    EXPECT_FALSE(FormatTabImage(11).isNull());
+    EXPECT_TRUE(FormatTabImage(12).isNull());
     EXPECT_TRUE(CSheetFormatSpecifier(1, 32 | 1, nullptr).IsIntegerItem());
     EXPECT_FALSE(CSheetFormatSpecifier(1, 16, nullptr).IsIntegerItem());
 }

@@ -161,6 +161,14 @@ TEST(KmlDialog, SourceRowsAndGenerate)
                      EXPECT_FALSE(shown.PositionGrid()->isRowHidden(P::SystemRow));
                      EXPECT_TRUE(shown.PositionGrid()->isRowHidden(P::NodeRow));
                      EXPECT_TRUE(shown.GeneralGrid()->isRowHidden(KmlGeneralModel::PenS52Row));
+                     EXPECT_EQ(shown.GeneralGrid()->verticalHeaderItem(KmlGeneralModel::PenWidthRow)->toolTip(),
+                               "Select the thickness of the path that will be visible in Google Earth")
+                         << "tips are on by default";
+                     EXPECT_TRUE(shown.GeneralGrid()->verticalHeaderItem(KmlGeneralModel::TypeRow)->toolTip().isEmpty());
+                     ASSERT_EQ(shown.PositionGrid()->rowCount(), 10);
+                     for (int row = 4; row < 10; ++row)
+                         EXPECT_TRUE(shown.PositionGrid()->isRowHidden(row)) << row;
+                     EXPECT_EQ(shown.PositionGrid()->verticalHeaderItem(9)->text().toStdString(), "User Defined:");
                      EXPECT_EQ(shown.Generator().settings.positionSystem, 11)
                          << "matched against the list";
                      shown.PositionGrid()->EditRow(P::SourceRow, "From Node Result");
@@ -295,7 +303,12 @@ TEST(VisualEditDialog, ThreeProfilersKeptAndInvalidSystemsRefused)
                      EXPECT_EQ(shown.Counts().profilers, 3);
                      EXPECT_FALSE(shown.SystemsGrid()->isRowHidden(2));
                      EXPECT_TRUE(shown.SystemsGrid()->isRowHidden(3));
+                     ASSERT_EQ(shown.SystemsGrid()->rowCount(), 28);
+                     for (int row = 20; row < 28; ++row)
+                         EXPECT_TRUE(shown.SystemsGrid()->isRowHidden(row)) << row;
                      EXPECT_EQ(shown.SystemsGrid()->item(2, 0)->text().toStdString(), "[unknown]");
+                     EXPECT_EQ(shown.SystemsGrid()->item(2, 0)->foreground().color(), QColor(255, 0, 0));
+                     EXPECT_EQ(shown.SystemsGrid()->item(1, 0)->foreground().style(), Qt::NoBrush);
                      ExpectRenderedPage(shown, "visualedit_dialog");
                      shown.accept();
                  });
