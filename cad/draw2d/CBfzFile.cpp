@@ -18,6 +18,7 @@
 #include "cad/model/ObjectIds.h"
 #include "core/AnsiText.h"
 #include "core/FileOpenError.h"
+#include "geodesy/operations/coordinate_transform.h"
 
 using namespace Kve::cad;
 
@@ -113,7 +114,7 @@ void CBfzFile::refresh_status()
         status = time;
 }
 
-bool CBfzFile::Load(const std::string& path_, const point_function* layerTransform)
+bool CBfzFile::Load(const std::string& path_, const Kve::geo2::coordinate_transform* transform)
 {
     Clear();
     path = path_;
@@ -125,11 +126,11 @@ bool CBfzFile::Load(const std::string& path_, const point_function* layerTransfo
             if (root.children.empty() && !starts_with_signature(path))
                 blocked_path = path; // a tagged file without CAD stream
         }
-        if (layerTransform != nullptr) {
+        if (transform != nullptr) {
             reprojected = root.any_child([](const primitive& c) {
                 return c.as_group() != nullptr && c.texts.value_or(k_wkte, {}) == "WGS84";
             });
-            reproject_layers(root, *layerTransform);
+            reproject_layers(root, *transform);
         }
         if (!FileTypeMatchesExtension())
             SetFileTypeFromContents();

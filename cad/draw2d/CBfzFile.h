@@ -58,8 +58,9 @@ public:
 
     void Clear();
     /// Reads the file (a missing file gives an empty root and true). With a
-    /// layer transform the "WGS84" layers are reprojected through it.
-    bool Load(const std::string& path, const Kve::cad::point_function* layerTransform = nullptr);
+    /// transform the "WGS84" layers are reprojected from its source to its
+    /// target system; such a document is not saved.
+    bool Load(const std::string& path, const Kve::geo2::coordinate_transform* transform = nullptr);
     bool Save();
     bool SaveAs(const std::string& path);
     bool IsModifiedOnDisk() const;
