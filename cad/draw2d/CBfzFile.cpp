@@ -49,18 +49,6 @@ bool starts_with_signature(const std::string& path)
                       reinterpret_cast<const unsigned char*>(head) + 1);
 }
 
-/// Same length, equal characters after upper-casing with the global locale.
-bool equal_without_case(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    const std::locale locale;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(a[i], locale) != std::toupper(b[i], locale))
-            return false;
-    return true;
-}
-
 int vertex_count(const line& l)
 {
     int count = 0;
@@ -84,6 +72,17 @@ std::vector<primitive*> all_objects(group& root)
     return objects;
 }
 } // namespace
+
+bool CBfzFile::equal_without_case(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const std::locale locale;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(a[i], locale) != std::toupper(b[i], locale))
+            return false;
+    return true;
+}
 
 CBfzFile::CBfzFile()
 {

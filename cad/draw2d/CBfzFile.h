@@ -130,6 +130,8 @@ private:
     void fill_common(const Kve::cad::primitive& object, bfz_object_info& info);
     void write_common(Kve::cad::primitive& object, const bfz_object_info& info);
     Kve::cad::point_3d* find_point(Kve::cad::group& g, const std::string& name, bool exact);
+    /// Same length, equal characters after upper-casing with the global locale.
+    static bool equal_without_case(const std::string& a, const std::string& b);
     void refresh_status();
 
     bool loaded = false;
