@@ -18,6 +18,7 @@
 #include "cad/model/ObjectIds.h"
 #include "core/AnsiText.h"
 #include "core/FileOpenError.h"
+#include "geodesy/operations/coordinate_transform.h"
 
 using namespace Kve::cad;
 
@@ -48,18 +49,6 @@ bool starts_with_signature(const std::string& path)
                       reinterpret_cast<const unsigned char*>(head) + 1);
 }
 
-/// Same length, equal characters after upper-casing with the global locale.
-bool equal_without_case(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    const std::locale locale;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(a[i], locale) != std::toupper(b[i], locale))
-            return false;
-    return true;
-}
-
 int vertex_count(const line& l)
 {
     int count = 0;
@@ -83,6 +72,17 @@ std::vector<primitive*> all_objects(group& root)
     return objects;
 }
 } // namespace
+
+bool CBfzFile::equal_without_case(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const std::locale locale;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(a[i], locale) != std::toupper(b[i], locale))
+            return false;
+    return true;
+}
 
 CBfzFile::CBfzFile()
 {
@@ -113,7 +113,7 @@ void CBfzFile::refresh_status()
         status = time;
 }
 
-bool CBfzFile::Load(const std::string& path_, const point_function* layerTransform)
+bool CBfzFile::Load(const std::string& path_, const Kve::geo2::coordinate_transform* transform)
 {
     Clear();
     path = path_;
@@ -125,11 +125,11 @@ bool CBfzFile::Load(const std::string& path_, const point_function* layerTransfo
             if (root.children.empty() && !starts_with_signature(path))
                 blocked_path = path; // a tagged file without CAD stream
         }
-        if (layerTransform != nullptr) {
+        if (transform != nullptr) {
             reprojected = root.any_child([](const primitive& c) {
                 return c.as_group() != nullptr && c.texts.value_or(k_wkte, {}) == "WGS84";
             });
-            reproject_layers(root, *layerTransform);
+            reproject_layers(root, *transform);
         }
         if (!FileTypeMatchesExtension())
             SetFileTypeFromContents();

@@ -58,8 +58,9 @@ public:
 
     void Clear();
     /// Reads the file (a missing file gives an empty root and true). With a
-    /// layer transform the "WGS84" layers are reprojected through it.
-    bool Load(const std::string& path, const Kve::cad::point_function* layerTransform = nullptr);
+    /// transform the "WGS84" layers are reprojected from its source to its
+    /// target system; such a document is not saved.
+    bool Load(const std::string& path, const Kve::geo2::coordinate_transform* transform = nullptr);
     bool Save();
     bool SaveAs(const std::string& path);
     bool IsModifiedOnDisk() const;
@@ -129,6 +130,8 @@ private:
     void fill_common(const Kve::cad::primitive& object, bfz_object_info& info);
     void write_common(Kve::cad::primitive& object, const bfz_object_info& info);
     Kve::cad::point_3d* find_point(Kve::cad::group& g, const std::string& name, bool exact);
+    /// Same length, equal characters after upper-casing with the global locale.
+    static bool equal_without_case(const std::string& a, const std::string& b);
     void refresh_status();
 
     bool loaded = false;

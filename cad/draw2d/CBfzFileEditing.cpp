@@ -2,8 +2,6 @@
 
 #include "cad/draw2d/CBfzFile.h"
 
-#include <locale>
-
 #include "cad/bfz/CadFileTypes.h"
 #include "cad/model/FourCharCode.h"
 #include "cad/model/ObjectIds.h"
@@ -18,19 +16,6 @@ const std::uint32_t k_name = fourcc("name"), k_text = fourcc("text"), k_info = f
 const std::uint32_t k_hlnk = fourcc("hlnk"), k_icnn = fourcc("icnn"), k_lcol = fourcc("lcol");
 const std::uint32_t k_hide = fourcc("hide"), k_icid = fourcc("icid"), k_rad1 = fourcc("rad1");
 const std::uint32_t k_rad2 = fourcc("rad2"), k_bza1 = fourcc("bza1"), k_bza2 = fourcc("bza2");
-
-bool same_name(const std::string& stored, const std::string& wanted, bool exact)
-{
-    if (exact)
-        return stored == wanted;
-    if (stored.size() != wanted.size())
-        return false;
-    const std::locale locale;
-    for (std::size_t i = 0; i < stored.size(); ++i)
-        if (std::toupper(stored[i], locale) != std::toupper(wanted[i], locale))
-            return false;
-    return true;
-}
 
 void fill_point(point_3d& p, const bfz_point_info& info)
 {
@@ -135,7 +120,7 @@ point_3d* CBfzFile::find_point(group& g, const std::string& name, bool exact)
             continue;
         if (exact && stored->second == wanted)
             return child.as_point_3d();
-        if (!exact && child.as_point_3d() != nullptr && same_name(stored->second, wanted, false))
+        if (!exact && child.as_point_3d() != nullptr && equal_without_case(stored->second, wanted))
             return child.as_point_3d();
     }
     return nullptr;

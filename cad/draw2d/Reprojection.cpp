@@ -3,6 +3,9 @@
 #include "cad/model/FourCharCode.h"
 #include "cad/model/ObjectIds.h"
 #include "core/Klog.h"
+#include "geodesy/operations/coordinate_transform.h"
+
+#include <memory>
 
 namespace Kve::cad
 {
@@ -14,7 +17,6 @@ using point2 = Kve::vertex<double>;
 using point3 = Kve::vertex3d<double>;
 
 point3 lift(const point2& p) { return point3(p.x, p.y, 0.0); }
-point3 lift(const point3& p) { return p; }
 point2 image_of(const point_function& f, const point2& p)
 {
     const point3 r = f(lift(p));
@@ -123,7 +125,10 @@ void reprojection_visitor::visit_point_cloud(point_cloud& c)
     }
 }
 
-int reproject_layers(group& file, const point_function& layer_function)
+namespace
+{
+/// The layer walk; `make_layer_function` gives each layer its own function.
+template <typename MakeFunction> int reproject_wgs84_layers(group& file, MakeFunction make_layer_function)
 {
     static const std::uint32_t wkte = fourcc("wkte");
     static const std::uint32_t name = fourcc("name");
@@ -135,8 +140,7 @@ int reproject_layers(group& file, const point_function& layer_function)
             if (layer == nullptr || layer->texts.value_or(wkte, {}) != "WGS84")
                 continue;
             try {
-                point_function copy = layer_function;
-                reprojection_visitor visitor(copy, 0.0);
+                reprojection_visitor visitor(make_layer_function(), 0.0);
                 layer->accept(visitor);
                 ++rewritten;
             } catch (const std::exception& e) {
@@ -148,5 +152,27 @@ int reproject_layers(group& file, const point_function& layer_function)
         Klog::Write(Klog::Error, "Failed to transform cad file %s", e.what());
     }
     return rewritten;
+}
+} // namespace
+
+point_function transform_point_source_function(const Kve::geo2::coordinate_transform& transform)
+{
+    // Shared so that the function stays copyable; converting writes the
+    // copy's cached points, never the caller's transform.
+    auto copy = std::make_shared<const Kve::geo2::coordinate_transform>(transform);
+    return [copy](Kve::vertex3d<double> p) {
+        const Kve::geo2::vertex3d r = copy->transform_point_source({p.x, p.y, p.z});
+        return Kve::vertex3d<double>(r.x, r.y, r.z);
+    };
+}
+
+int reproject_layers(group& file, const Kve::geo2::coordinate_transform& transform)
+{
+    return reproject_wgs84_layers(file, [&transform] { return transform_point_source_function(transform); });
+}
+
+int reproject_layers(group& file, const point_function& layer_function)
+{
+    return reproject_wgs84_layers(file, [&layer_function] { return point_function(layer_function); });
 }
 } // namespace Kve::cad

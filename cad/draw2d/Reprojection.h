@@ -9,6 +9,11 @@
 
 #include "cad/model/Objects.h"
 
+namespace Kve::geo2
+{
+class coordinate_transform;
+}
+
 namespace Kve::cad
 {
 using point_function = std::function<Kve::vertex3d<double>(Kve::vertex3d<double>)>;
@@ -55,10 +60,18 @@ public:
     point_function point_function_;
 };
 
+/// A point function over its own copy of `transform`: a point of the
+/// transform's source system to its target system, the point itself when the
+/// two are the same, (0, 0, 0) when it cannot be mapped; it never throws.
+point_function transform_point_source_function(const Kve::geo2::coordinate_transform& transform);
+
 /// Rewrites every direct child group of `file` whose `wkte` text is exactly
-/// "WGS84", at any depth, through a copy of `layer_function` (no
+/// "WGS84", at any depth, through a fresh copy of `transform` per layer (no
 /// densification). Ids are assigned first. Failures go to the log ("Failed
 /// To transform layer %s - %s", "Failed to transform cad file %s"); nothing
 /// is thrown. Returns the number of layers rewritten in full.
+int reproject_layers(group& file, const Kve::geo2::coordinate_transform& transform);
+
+/// The same through a copy of any point function per layer.
 int reproject_layers(group& file, const point_function& layer_function);
 } // namespace Kve::cad

@@ -9,6 +9,7 @@
 
 #include "cad/bfz/CadBfzWriter.h"
 #include "cad/draw2d/CBfzFile.h"
+#include "cad/draw2d/tests/Wgs84UtmTransform.h"
 #include "cad/model/FourCharCode.h"
 #include "cad/model/Palettes.h"
 
@@ -362,14 +363,18 @@ TEST_F(CBfzFileTest, DocumentReprojectedAtLoadIsNotSaved)
     auto wgs = std::make_unique<group>();
     wgs->texts[fourcc("name")] = "Positions";
     wgs->texts[fourcc("wkte")] = "WGS84";
-    wgs->add_point({0.1, 0.9, 0});
+    wgs->add_point({3.5, 52.0, 4.0});
     root.add(std::move(wgs));
     write_bfz(file("wgs.bfz"), root);
     const std::string before = bytes_of(file("wgs.bfz"));
-    const point_function shift = [](Kve::vertex3d<double> p) { return Kve::vertex3d<double>(p.x + 1000, p.y, p.z); };
+    const Kve::geo2::coordinate_transform toUtm = draw2d_tests::wgs84_to_utm31n();
+    const Kve::geo2::vertex3d expected = toUtm.transform_point_source({3.5, 52.0, 4.0});
+    ASSERT_GT(expected.x, 500000.0);
     CBfzFile doc;
-    ASSERT_TRUE(doc.Load(file("wgs.bfz"), &shift));
-    EXPECT_EQ(doc.Root().children[0].as_group()->children[0].as_point_3d()->position.x, 1000.1);
+    ASSERT_TRUE(doc.Load(file("wgs.bfz"), &toUtm));
+    const Kve::vertex3d<double> loaded = doc.Root().children[0].as_group()->children[0].as_point_3d()->position;
+    EXPECT_EQ(loaded.x, expected.x);
+    EXPECT_EQ(loaded.y, expected.y);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(doc.Save());
     EXPECT_FALSE(doc.SaveAs(file("elsewhere.bfz")));
@@ -377,6 +382,7 @@ TEST_F(CBfzFileTest, DocumentReprojectedAtLoadIsNotSaved)
     EXPECT_EQ(bytes_of(file("wgs.bfz")), before);
     EXPECT_FALSE(fs::exists(file("elsewhere.bfz")));
     ASSERT_TRUE(doc.Load(file("wgs.bfz")));
+    EXPECT_EQ(doc.Root().children[0].as_group()->children[0].as_point_3d()->position.x, 3.5);
     EXPECT_TRUE(doc.Save());
 }
 
