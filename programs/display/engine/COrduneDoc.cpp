@@ -1,6 +1,8 @@
 #include "programs/display/engine/COrduneDoc.h"
 
 #include "online/CRynexEncode.h"
+#include "programs/display/engine/BlockRecords.h"
+#include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/FixedText.h"
 
 #include <cstring>
@@ -44,6 +46,46 @@ COrduneDoc::~COrduneDoc() = default;
 void COrduneDoc::BindOutputs()
 {
     binding_.Bind(helper_, outputs_);
+    bound_ = true;
+}
+
+namespace
+{
+
+// Settings blocks of the display's definitions.
+constexpr int kHeadersBlock = 3;
+constexpr int kSystemsBlock = 4;
+constexpr int kObjectsBlock = 5;
+constexpr int kNodesBlock = 6;
+constexpr int kObservationsBlock = 7;
+constexpr int kAnchorsBlock = 13;
+constexpr int kEchosoundersBlock = 15;
+
+/// Replaces the list from the block; an absent block leaves it empty.
+template <typename List>
+void Reload(List& list, CIpcBlockBuffer& settings, int block)
+{
+    list.RemoveAll();
+    if (BlockRecordCount(settings, block) > 0)
+        list.LoadFromIpc(settings, block);
+}
+
+} // namespace
+
+void COrduneDoc::LoadInitDefinitions(CIpcBlockBuffer& settings)
+{
+    Reload(helper_.systems, settings, kSystemsBlock);
+    Reload(helper_.nodes, settings, kNodesBlock);
+    Reload(helper_.observations, settings, kObservationsBlock);
+    Reload(helper_.headers, settings, kHeadersBlock);
+}
+
+void COrduneDoc::LoadSettingsDefinitions(CIpcBlockBuffer& settings)
+{
+    Reload(helper_.echosounders, settings, kEchosoundersBlock);
+    Reload(helper_.objects, settings, kObjectsBlock);
+    Reload(helper_.anchors, settings, kAnchorsBlock);
+    if (!bound_) BindOutputs();
 }
 
 CRynexEncode* COrduneDoc::DisplayOutput() const

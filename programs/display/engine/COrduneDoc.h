@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+class CIpcBlockBuffer;
 class CRynexEncode;
 
 namespace Kve
@@ -50,6 +51,12 @@ public:
     /// Hands the list the definitions, buffers and data areas of the helper;
     /// called after the worker has read the controller's settings.
     void BindOutputs();
+    /// At the worker's initialisation: systems, nodes, observations and
+    /// headers from the settings buffer (the caller holds its lock).
+    void LoadInitDefinitions(CIpcBlockBuffer& settings);
+    /// At each settings command: echosounders, objects and anchors; the
+    /// first one also binds the output list to them.
+    void LoadSettingsDefinitions(CIpcBlockBuffer& settings);
 
     LoadResult LoadLayout(const std::string& path);
     void RefreshLayout();
@@ -103,6 +110,7 @@ private:
     Drivers::OutputBinding binding_;
     std::map<std::string, std::unique_ptr<std::FILE, FileCloser>> logFiles_;
     std::map<int, std::string> logFileOf_;
+    bool bound_ = false;
 };
 
 } // namespace Kve
