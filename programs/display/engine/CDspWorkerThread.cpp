@@ -1,4 +1,5 @@
 #include "programs/display/engine/CDspWorkerThread.h"
+#include "programs/display/engine/COrduneDoc.h"
 
 #include "programs/display/engine/BlockRecords.h"
 #include "surveydb/CIpcBlockBuffer.h"
@@ -154,6 +155,8 @@ bool CDspWorkerThread::OnInit()
             heightAidingBuffer_ = link_.OpenBuffer(document_.bufferNames[HeightAidingName - 1]);
         }
         ReadBlockRecord(*settings, DriverBlock, 1, document_.driverRecord.data(), document_.driverRecord.size());
+        if (outputDocument_)
+            outputDocument_->LoadInitDefinitions(*settings);
         result = true;
     }
     triggerBuffer_ = link_.OpenBuffer(kTriggerBuffer);
@@ -177,6 +180,8 @@ bool CDspWorkerThread::OnSettings()
             document_.realTime = IsRealTimeState(state);
     }
     ReadBlockRecord(*settings, Block14, 1, document_.block14.data(), document_.block14.size());
+    if (outputDocument_)
+        outputDocument_->LoadSettingsDefinitions(*settings);
     return true;
 }
 

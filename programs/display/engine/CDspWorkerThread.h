@@ -17,6 +17,8 @@ namespace Kve
 {
 
 /// What the worker needs of the program and its controller link.
+class COrduneDoc;
+
 class IDisplayWorkerLink
 {
 public:
@@ -70,6 +72,8 @@ public:
     bool RunOnce();
 
     bool IsInitialised() const { return initialised_; }
+    /// The document whose definitions and output list the settings feed.
+    void SetOutputDocument(COrduneDoc* document) { outputDocument_ = document; }
     int RefreshMode() const { return refreshMode_; }
 
 protected:
@@ -89,6 +93,7 @@ protected:
 
     IDisplayWorkerLink& link_;
     DisplayLiveData& document_;
+    COrduneDoc* outputDocument_ = nullptr;
     int refreshMode_ = 0;
     bool initialised_ = false;
     std::unique_ptr<CIpcBlockBuffer> lineOffsetBuffer_;

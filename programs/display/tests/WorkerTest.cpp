@@ -1,5 +1,7 @@
 #include "programs/display/engine/BlockRecords.h"
 #include "programs/display/engine/CDspWorkerThread.h"
+#include "programs/display/engine/COrduneDoc.h"
+#include "surveydb/DefinitionRecords.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/DefinitionList.h"
 
@@ -199,6 +201,36 @@ TEST_F(WorkerTest, SettingsCommandReadsTheRecordingState)
     EXPECT_EQ(document_.recordingState, Replaying);
     EXPECT_FALSE(document_.realTime);
     EXPECT_EQ(link_.posted, (std::vector<int>{2})) << "no results before the view is ready";
+}
+
+TEST_F(WorkerTest, InitAndSettingsFillTheDocumentsDefinitions)
+{
+    // Own settings buffer: the definition blocks at their record sizes.
+    std::vector<std::uint32_t> items(18, 8);
+    items[1] = 300;
+    items[3] = sizeof(sSysDef);
+    items[4] = sizeof(sObjDef);
+    items[11] = 4000;
+    settingsOwner_ = MakeBuffer(BufferName("DEFS"), items);
+    sSysDef system{};
+    system.nSystemId = 7;
+    std::strcpy(system.szName, "Gyro");
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&system);
+    PutItem(*settingsOwner_, 4, 1, std::vector<std::uint8_t>(bytes, bytes + sizeof system));
+    sObjDef object{};
+    const auto* objectBytes = reinterpret_cast<const std::uint8_t*>(&object);
+    PutItem(*settingsOwner_, 5, 1, std::vector<std::uint8_t>(objectBytes, objectBytes + sizeof object));
+    link_.settings = std::make_unique<CIpcBlockBuffer>(settingsOwner_->GetName(), 0);
+
+    COrduneDoc doc(document_);
+    worker_.SetOutputDocument(&doc);
+    RunCommands({0});
+    ASSERT_NE(doc.Definitions().systems.FindSystem(7), nullptr);
+    EXPECT_STREQ(doc.Definitions().systems.FindSystem(7)->szName, "Gyro");
+    EXPECT_EQ(doc.Definitions().objects.GetCount(), 1u);
+    // A second settings command replaces the lists, never appends.
+    RunCommands({4});
+    EXPECT_EQ(doc.Definitions().objects.GetCount(), 1u);
 }
 
 TEST_F(WorkerTest, TimeTriggeredLayoutsShowEveryRefreshTick)

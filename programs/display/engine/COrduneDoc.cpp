@@ -1,0 +1,266 @@
+#include "programs/display/engine/COrduneDoc.h"
+
+#include "online/CRynexEncode.h"
+#include "programs/display/engine/BlockRecords.h"
+#include "surveydb/CIpcBlockBuffer.h"
+#include "surveydb/FixedText.h"
+
+#include <cstring>
+#include <utility>
+
+namespace Kve
+{
+namespace
+{
+
+/// The name without folder and extension (stored paths use either separator).
+std::string FileTitle(const std::string& path)
+{
+    std::string name = FileNamePart(path);
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+CKVETime TimeOfRecord(const std::uint8_t* record)
+{
+    SYSTEMTIME time{};
+    std::memcpy(&time, record, sizeof time);
+    return Drivers::TimeOfSystemTime(time);
+}
+
+} // namespace
+
+void COrduneDoc::FileCloser::operator()(std::FILE* file) const
+{
+    std::fclose(file);
+}
+
+COrduneDoc::COrduneDoc(DisplayLiveData& live) : live_(live), helper_(nullptr, nullptr, false)
+{
+    DeleteContents();
+    loading = false;
+}
+
+COrduneDoc::~COrduneDoc() = default;
+
+void COrduneDoc::BindOutputs()
+{
+    binding_.Bind(helper_, outputs_);
+    bound_ = true;
+}
+
+namespace
+{
+
+// Settings blocks of the display's definitions.
+constexpr int kHeadersBlock = 3;
+constexpr int kSystemsBlock = 4;
+constexpr int kObjectsBlock = 5;
+constexpr int kNodesBlock = 6;
+constexpr int kObservationsBlock = 7;
+constexpr int kAnchorsBlock = 13;
+constexpr int kEchosoundersBlock = 15;
+
+/// Replaces the list from the block; an absent block leaves it empty.
+template <typename List>
+void Reload(List& list, CIpcBlockBuffer& settings, int block)
+{
+    list.RemoveAll();
+    if (BlockRecordCount(settings, block) > 0)
+        list.LoadFromIpc(settings, block);
+}
+
+} // namespace
+
+void COrduneDoc::LoadInitDefinitions(CIpcBlockBuffer& settings)
+{
+    Reload(helper_.systems, settings, kSystemsBlock);
+    Reload(helper_.nodes, settings, kNodesBlock);
+    Reload(helper_.observations, settings, kObservationsBlock);
+    Reload(helper_.headers, settings, kHeadersBlock);
+}
+
+void COrduneDoc::LoadSettingsDefinitions(CIpcBlockBuffer& settings)
+{
+    Reload(helper_.echosounders, settings, kEchosoundersBlock);
+    Reload(helper_.objects, settings, kObjectsBlock);
+    Reload(helper_.anchors, settings, kAnchorsBlock);
+    if (!bound_) BindOutputs();
+}
+
+CRynexEncode* COrduneDoc::DisplayOutput() const
+{
+    return outputs_.GetSize() > 0 ? outputs_.GetAt(0) : nullptr;
+}
+
+COrduneDoc::LoadResult COrduneDoc::LoadLayout(const std::string& path)
+{
+    if (path.empty()) return LoadResult::Unreadable;
+    auto layout = std::make_unique<CRynexXml>();
+    if (!layout->Load(path, LayoutKindNone)) return LoadResult::Unreadable;
+    if (layout->header.kind != LayoutKindDisplay) return LoadResult::NotDisplay;
+    loading = true;
+    CRynexEncode* output = DisplayOutput();
+    if (!output) output = outputs_.AddEncode();
+    output->Reset();
+    output->Layout.CopyFrom(*layout);
+    output->Layout.header.filePath = path;
+    RefreshLayout();
+    // A layout is always shown running after it is opened.
+    CQOutput& settings = output->Layout.header.output;
+    if (!settings.IsEnabled())
+    {
+        settings.outputFlags |= CQOutput::FlagEnabled;
+        output->Layout.header.modified = 1;
+    }
+    return LoadResult::Loaded;
+}
+
+void COrduneDoc::RefreshLayout()
+{
+    outputs_.ResolveItems();
+    if (const CRynexEncode* output = DisplayOutput())
+        eventTriggered = output->Layout.header.output.triggerKind == kEventTrigger;
+    loading = false;
+}
+
+void COrduneDoc::DeleteContents()
+{
+    textSizeDelta = 0;
+    eventTriggered = false;
+    loading = true;
+    outputs_.RemoveAll();
+    live_.block14.fill(0);
+    live_.lineOffset.fill(0);
+    for (auto& line : live_.lines)
+        line.fill(0);
+    live_.sequenceValue = 0;
+    live_.sequence552.fill(0);
+    live_.sequence464.fill(0);
+    live_.sequence64.fill(0);
+    logFiles_.clear();
+    logFileOf_.clear();
+}
+
+bool COrduneDoc::Close()
+{
+    if (CRynexEncode* output = DisplayOutput())
+    {
+        CQOutput& settings = output->Layout.header.output;
+        if (!settings.IsEnabled())
+        {
+            settings.outputFlags |= CQOutput::FlagEnabled;
+            output->Layout.header.modified = 1;
+        }
+    }
+    return SaveModifiedLayout();
+}
+
+bool COrduneDoc::SaveModifiedLayout()
+{
+    CRynexEncode* output = DisplayOutput();
+    if (!output || !output->Layout.header.modified) return true;
+    if (!output->Layout.Save(output->Layout.header.filePath)) return false;
+    output->Layout.header.modified = 0;
+    return true;
+}
+
+int COrduneDoc::Evaluate(int kind, const SYSTEMTIME& ppsTime)
+{
+    if (loading) return 0;
+    binding_.RefreshFix(helper_);
+    int evaluated = 0;
+    for (int i = 0; i < outputs_.GetSize(); ++i)
+    {
+        CRynexEncode& output = *outputs_.GetAt(i);
+        const CQOutput& settings = output.Layout.header.output;
+        if (!settings.IsEnabled()) continue;
+        CKVETime reference;
+        switch (settings.triggerKind)
+        {
+        case 0:
+            if (kind != EvaluateData) continue;
+            // Update outputs follow the refresh rate, never a divider.
+            reference = live_.realTime ? Drivers::TimeOfSystemTime(ppsTime)
+                                       : TimeOfRecord(reinterpret_cast<const std::uint8_t*>(live_.triggerTime.fields));
+            break;
+        case 1:
+            if (kind != EvaluateFix || output.SkipThisCycle(false)) continue;
+            reference = TimeOfRecord(helper_.fixRecord.data());
+            break;
+        case 2:
+            if (!outputs_.GetEventTime(i, reference) || output.SkipThisCycle(false)) continue;
+            break;
+        default:
+            output.SkipThisCycle(false);
+            continue; // no reference time
+        }
+        if (!reference.IsValid()) continue;
+        outputs_.EvaluateOutput(i, reference);
+        LogToDisk(i, reference);
+        ++evaluated;
+    }
+    return evaluated;
+}
+
+std::string COrduneDoc::TriggerText(const CRynexEncode& output) const
+{
+    const CQOutput& settings = output.Layout.header.output;
+    switch (settings.triggerKind)
+    {
+    case 0: return "Time";
+    case 1: return "Fix";
+    case 4: return "Event";
+    default: break;
+    }
+    if (!settings.systemIds.empty())
+        if (const sSysDef* system = helper_.systems.FindSystem(settings.systemIds.front()))
+            return FixedText(system->szName);
+    return "Trigger System Unknown";
+}
+
+std::string COrduneDoc::LogFileName(CRynexEncode& output, const CKVETime& time) const
+{
+    const std::uint8_t* line = live_.lines[0].data() + 260;
+    const std::string mainLine = FixedText(reinterpret_cast<const char*>(line), kLineRecordSize - 260);
+    return output.Layout.header.output.BuildFileName(time, sessionTexts[3], FileTitle(sessionTexts[1]), mainLine,
+                                                     FileTitle(output.Layout.header.filePath), TriggerText(output),
+                                                     sequenceNumber, uniqueCounter, jobNumber);
+}
+
+std::FILE* COrduneDoc::OpenLogFile(const std::string& name, bool overwrite)
+{
+    auto found = logFiles_.find(name);
+    if (found != logFiles_.end()) return found->second.get();
+    // Without the overwrite flag an existing log grows at its end.
+    std::FILE* file = std::fopen(name.c_str(), overwrite ? "wb" : "ab");
+    if (!file) return nullptr;
+    logFiles_.emplace(name, std::unique_ptr<std::FILE, FileCloser>(file));
+    return file;
+}
+
+void COrduneDoc::NoteLogFileName(int index, const std::string& name)
+{
+    std::string& current = logFileOf_[index];
+    if (current == name) return;
+    const std::string previous = std::exchange(current, name);
+    for (const auto& [other, file] : logFileOf_)
+        if (file == previous) return;
+    logFiles_.erase(previous);
+}
+
+bool COrduneDoc::LogToDisk(int index, const CKVETime& time)
+{
+    CRynexEncode& output = *outputs_.GetAt(index);
+    const CQOutput& settings = output.Layout.header.output;
+    if ((settings.outputFlags & FlagLogToDisk) == 0) return true;
+    const std::string name = LogFileName(output, time);
+    if (name.empty()) return true;
+    NoteLogFileName(index, name);
+    std::FILE* file = OpenLogFile(name, (settings.outputFlags & CQOutput::FlagOverwrite) != 0);
+    if (!file) return true; // tried again next cycle
+    const std::string text = output.GetOutputText();
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+}
+
+} // namespace Kve

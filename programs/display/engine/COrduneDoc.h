@@ -1,0 +1,116 @@
+#pragma once
+// The display document: the output list whose first output carries the
+// display layout, the definitions the evaluation reads (held by the driver
+// helper, bound to the list the way the generic-layout drivers bind theirs),
+// the layout file's load and save, the window title, the evaluation per
+// refresh tick and the log files the layout writes to.
+
+#include "core/CKVETime.h"
+#include "online/CRynexOutputList.h"
+#include "online/GenericHelper.h"
+#include "platform/SystemTime.h"
+#include "programs/display/engine/DisplayLiveData.h"
+#include "programs/drivers/OutputBinding.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+class CIpcBlockBuffer;
+class CRynexEncode;
+
+namespace Kve
+{
+
+class COrduneDoc
+{
+public:
+    enum class LoadResult
+    {
+        Loaded,
+        Unreadable, ///< no path or a file that does not parse: no message
+        NotDisplay  ///< "Selected layout is not a display layout"
+    };
+    /// Evaluation kinds: new data at the refresh tick, or a new fix.
+    enum EvaluateKind
+    {
+        EvaluateData = 0,
+        EvaluateFix = 1
+    };
+    /// Output flag bit: the evaluated text is appended to a log file.
+    static constexpr std::int32_t FlagLogToDisk = 0x100;
+
+    explicit COrduneDoc(DisplayLiveData& live);
+    ~COrduneDoc();
+    COrduneDoc(const COrduneDoc&) = delete;
+    COrduneDoc& operator=(const COrduneDoc&) = delete;
+
+    /// Hands the list the definitions, buffers and data areas of the helper;
+    /// called after the worker has read the controller's settings.
+    void BindOutputs();
+    /// At the worker's initialisation: systems, nodes, observations and
+    /// headers from the settings buffer (the caller holds its lock).
+    void LoadInitDefinitions(CIpcBlockBuffer& settings);
+    /// At each settings command: echosounders, objects and anchors; the
+    /// first one also binds the output list to them.
+    void LoadSettingsDefinitions(CIpcBlockBuffer& settings);
+
+    LoadResult LoadLayout(const std::string& path);
+    void RefreshLayout();
+    /// Empties the document: outputs, undo-free state, live records copied
+    /// into it, and closes every open log file.
+    void DeleteContents();
+    /// Before closing: a display on hold is stored running; then saves.
+    bool Close();
+    /// Saves the display layout when it is modified; false when the save
+    /// failed (it stays modified and is tried again at the next save point).
+    bool SaveModifiedLayout();
+
+    /// Evaluates each due output; returns how many were evaluated.
+    int Evaluate(int kind, const SYSTEMTIME& ppsTime);
+    /// Appends output `index`'s text to its log file when it asks for it.
+    /// False on a write error (the file stays open); an unopenable file
+    /// writes nothing this cycle.
+    bool LogToDisk(int index, const CKVETime& time);
+    std::size_t OpenLogFileCount() const { return logFiles_.size(); }
+
+    CRynexEncode* DisplayOutput() const;
+    CRynexOutputList& Outputs() { return outputs_; }
+    /// The definition lists, session texts, line and fix records.
+    GenericHelper& Definitions() { return helper_; }
+
+    bool eventTriggered = false;
+    bool loading = false;
+    std::int32_t textSizeDelta = 0;
+    /// Database path, second path, third text, project name, next line
+    /// name, first line name.
+    std::array<std::string, 6> sessionTexts;
+    std::string jobNumber;
+    std::int32_t sequenceNumber = 0;
+    std::int32_t uniqueCounter = 0;
+
+private:
+    struct FileCloser
+    {
+        void operator()(std::FILE* file) const;
+    };
+    std::string TriggerText(const CRynexEncode& output) const;
+    std::string LogFileName(CRynexEncode& output, const CKVETime& time) const;
+    std::FILE* OpenLogFile(const std::string& name, bool overwrite);
+    /// Output `index` now writes to `name`: a file no output names any more
+    /// is closed, so that changing names do not pile up open descriptors.
+    void NoteLogFileName(int index, const std::string& name);
+
+    DisplayLiveData& live_;
+    GenericHelper helper_;
+    CRynexOutputList outputs_;
+    Drivers::OutputBinding binding_;
+    std::map<std::string, std::unique_ptr<std::FILE, FileCloser>> logFiles_;
+    std::map<int, std::string> logFileOf_;
+    bool bound_ = false;
+};
+
+} // namespace Kve

@@ -1,0 +1,145 @@
+// The display document: layout loading, evaluation per refresh tick by
+// trigger kind, and the log files the layout writes to.
+#include "programs/display/engine/COrduneDoc.h"
+#include "programs/display/tests/TestFolder.h"
+
+#include "layout/CRynexItem.h"
+#include "online/CRynexEncode.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace Kve
+{
+namespace
+{
+
+SYSTEMTIME Pps(int second)
+{
+    SYSTEMTIME time{};
+    time.wYear = 2026;
+    time.wMonth = 12;
+    time.wDay = 18;
+    time.wHour = 3;
+    time.wSecond = static_cast<std::uint16_t>(second);
+    return time;
+}
+
+class DocumentTest : public ::testing::Test
+{
+protected:
+    std::string SaveLayout(const std::string& name, std::int32_t kind, std::int32_t trigger, std::int32_t flags,
+                           const std::string& pattern = "#X.log")
+    {
+        CRynexXml layout;
+        layout.header.kind = kind;
+        layout.header.name = name;
+        layout.header.output.triggerKind = trigger;
+        layout.header.output.outputFlags = flags;
+        layout.header.output.prefix = name;
+        layout.header.output.folder = folder_.Path();
+        layout.header.output.fileNamePattern = pattern;
+        const std::string path = folder_ / (name + ".xml");
+        EXPECT_TRUE(layout.Save(path));
+        return path;
+    }
+
+    test::TestFolder folder_;
+    DisplayLiveData live_;
+    COrduneDoc doc_{live_};
+};
+
+TEST_F(DocumentTest, LoadsOnlyDisplayLayoutsIntoTheFirstOutput)
+{
+    EXPECT_EQ(doc_.LoadLayout(""), COrduneDoc::LoadResult::Unreadable);
+    EXPECT_EQ(doc_.LoadLayout(folder_ / "missing.xml"), COrduneDoc::LoadResult::Unreadable);
+    EXPECT_EQ(doc_.LoadLayout(SaveLayout("export", LayoutKindExport, 0, 1)), COrduneDoc::LoadResult::NotDisplay);
+    EXPECT_EQ(doc_.DisplayOutput(), nullptr);
+
+    // A layout stored on hold is opened running and marked for saving.
+    const std::string held = SaveLayout("held", LayoutKindDisplay, 2, 0);
+    ASSERT_EQ(doc_.LoadLayout(held), COrduneDoc::LoadResult::Loaded);
+    ASSERT_NE(doc_.DisplayOutput(), nullptr);
+    EXPECT_TRUE(doc_.eventTriggered);
+    EXPECT_FALSE(doc_.loading);
+    EXPECT_TRUE(doc_.DisplayOutput()->Layout.header.output.IsEnabled());
+    EXPECT_TRUE(doc_.SaveModifiedLayout());
+    EXPECT_EQ(doc_.DisplayOutput()->Layout.header.modified, 0);
+    CRynexXml back;
+    ASSERT_TRUE(back.Load(held, LayoutKindDisplay));
+    EXPECT_TRUE(back.header.output.IsEnabled());
+
+    // A second load reuses the one display output.
+    ASSERT_EQ(doc_.LoadLayout(SaveLayout("time", LayoutKindDisplay, 0, 1)), COrduneDoc::LoadResult::Loaded);
+    EXPECT_EQ(doc_.Outputs().GetSize(), 1);
+    EXPECT_FALSE(doc_.eventTriggered);
+    EXPECT_EQ(doc_.DisplayOutput()->Layout.header.name, "time");
+}
+
+TEST_F(DocumentTest, TenRefreshTicksEvaluateATimeTriggeredLayoutTenTimes)
+{
+    doc_.BindOutputs();
+    const struct
+    {
+        std::int32_t trigger;
+        std::int32_t flags;
+        int evaluations;
+    } cases[] = {{0, 1, 10}, {2, 1, 0}, {1, 1, 0}, {0, 0, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.trigger);
+        ASSERT_EQ(doc_.LoadLayout(SaveLayout("tick", LayoutKindDisplay, c.trigger, c.flags)),
+                  COrduneDoc::LoadResult::Loaded);
+        // On hold stays on hold here: only opening a layout sets it running.
+        doc_.DisplayOutput()->Layout.header.output.outputFlags = c.flags;
+        int total = 0;
+        for (int tick = 0; tick < 10; ++tick)
+            total += doc_.Evaluate(COrduneDoc::EvaluateData, Pps(tick));
+        EXPECT_EQ(total, c.evaluations);
+    }
+    // Nothing is evaluated while a layout is being replaced.
+    doc_.loading = true;
+    EXPECT_EQ(doc_.Evaluate(COrduneDoc::EvaluateData, Pps(0)), 0);
+}
+
+TEST_F(DocumentTest, TwoOutputsShareOneLogFileAndAnUnnamedFileIsClosed)
+{
+    doc_.BindOutputs();
+    const std::int32_t logging = CQOutput::FlagEnabled | COrduneDoc::FlagLogToDisk;
+    ASSERT_EQ(doc_.LoadLayout(SaveLayout("A", LayoutKindDisplay, 0, logging, "shared.log")),
+              COrduneDoc::LoadResult::Loaded);
+    CRynexEncode* second = doc_.Outputs().AddEncode();
+    second->Layout.header.kind = LayoutKindDisplay;
+    second->Layout.header.output = doc_.DisplayOutput()->Layout.header.output;
+    second->Layout.header.output.prefix = "B";
+    doc_.RefreshLayout();
+
+    EXPECT_EQ(doc_.Evaluate(COrduneDoc::EvaluateData, Pps(1)), 2);
+    EXPECT_EQ(doc_.Evaluate(COrduneDoc::EvaluateData, Pps(2)), 2);
+    EXPECT_EQ(doc_.OpenLogFileCount(), 1u);
+    const std::string shared = test::ReadFileText(folder_ / "shared.log");
+    EXPECT_EQ(shared, "A\r\nB\r\nA\r\nB\r\n");
+
+    // The first output moves to a file named by its layout and the trigger:
+    // the shared file stays open for the second, then closes when it moves too.
+    doc_.DisplayOutput()->Layout.header.output.fileNamePattern = "#X_#T.log";
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(3));
+    EXPECT_EQ(doc_.OpenLogFileCount(), 2u);
+    EXPECT_EQ(test::ReadFileText(folder_ / "A_Time.log"), "A\r\n");
+    second->Layout.header.output.fileNamePattern = "second.log";
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(4));
+    EXPECT_EQ(doc_.OpenLogFileCount(), 2u);
+    EXPECT_EQ(test::ReadFileText(folder_ / "shared.log"), shared + "B\r\n");
+
+    // An unopenable file writes nothing and reports nothing.
+    second->Layout.header.output.folder = folder_ / "no/such/folder";
+    EXPECT_EQ(doc_.Evaluate(COrduneDoc::EvaluateData, Pps(5)), 2);
+
+    doc_.DeleteContents();
+    EXPECT_EQ(doc_.OpenLogFileCount(), 0u);
+    EXPECT_EQ(doc_.DisplayOutput(), nullptr);
+}
+
+} // namespace
+} // namespace Kve
