@@ -6,8 +6,10 @@
 
 #include "geodesy/definitions/datum_ellipsoid.h"
 #include "geodesy/definitions/datum_meridian.h"
+#include "geodesy/definitions/geodetic_datum.h"
 #include "geodesy/definitions/item_bases.h"
 #include "geodesy/definitions/unit_of_measure.h"
+#include "geodesy/definitions/vertical_datum.h"
 #include "geodesy/wkt/wkt_object.h"
 
 #include <cstdint>
@@ -59,12 +61,29 @@ public:
     bool write_prime_meridian(const datum_meridian& meridian, const unit_of_measure& unit,
                               wkt_object& node) const;
 
+    /// GEOGCS[name, (full: DATUM, PRIMEM, UNIT of the angular unit),
+    /// AUTHORITY]. Always true.
+    bool write_geographic_crs(const geodetic_datum& datum, wkt_object& node, bool full) const;
+    /// DATUM[datum name, SPHEROID, datum AUTHORITY]. Always true.
+    bool write_datum(const geodetic_datum& datum, wkt_object& node) const;
+    /// VERT_CS[name, (full: VERT_DATUM[name, 2005, AUTHORITY], AXIS depth
+    /// DOWN when the datum name contains "depth", else height UP, UNIT),
+    /// AUTHORITY]. Always true.
+    bool write_vertical_crs(const vertical_datum& datum, wkt_object& node, bool full) const;
+    /// AREA[name or "Area", BBOX[west, east, south, north], AUTHORITY] of
+    /// bounds in degrees; false (nothing) when east < west or north < south.
+    bool write_area(const area_of_use<double>& area, wkt_object& node) const;
+
     /// The texts of the nodes above; empty when the node writer wrote none.
     std::string authority_to_text(const authority& value) const;
     std::string unit_to_text(const unit_of_measure& unit) const;
     std::string spheroid_to_text(const datum_ellipsoid& ellipsoid) const;
     std::string prime_meridian_to_text(const datum_meridian& meridian,
                                        const unit_of_measure& unit) const;
+
+    std::string geographic_crs_to_text(const geodetic_datum& datum, bool full = true) const;
+    std::string vertical_crs_to_text(const vertical_datum& datum, bool full = true) const;
+    std::string area_to_text(const area_of_use<double>& area) const;
 
 private:
     template <class Write> std::string node_text(const Write& write) const;
@@ -73,5 +92,13 @@ private:
     bool m_indented = false;
     std::int32_t m_style = 0;
 };
+
+template <class Write> std::string wkt_writer::node_text(const Write& write) const
+{
+    wkt_object tree;
+    if (!write(tree) || tree.children().empty())
+        return {};
+    return tree.children().front().write(m_indented);
+}
 
 } // namespace Kve::geo2::wkt

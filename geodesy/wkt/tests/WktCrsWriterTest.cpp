@@ -1,0 +1,125 @@
+#include "geodesy/operations/operation.h"
+#include "geodesy/wkt/wkt_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+using namespace Kve::geo2;
+using namespace Kve::geo2::wkt;
+
+namespace
+{
+
+geodetic_datum wgs84()
+{
+    geodetic_datum datum;
+    make_wgs84_datum(datum);
+    return datum;
+}
+
+vertical_datum vertical_named(const std::string& name, const std::string& datum_name,
+                              std::int32_t code)
+{
+    vertical_datum datum(name);
+    datum.datum_identity().set_name(datum_name);
+    datum.datum_item::set_authority("EPSG", std::to_string(code));
+    datum.set_unit(unit_of_measure::meter());
+    return datum;
+}
+
+} // namespace
+
+TEST(WktCrsWriter, GeographicCrsOfWgs84)
+{
+    const wkt_writer writer;
+    const std::string text = writer.geographic_crs_to_text(wgs84());
+    EXPECT_EQ(text, "GEOGCS[\"WGS 84\",DATUM[\"World Geodetic System 1984\","
+                    "SPHEROID[\"WGS 84\",6378137,298.257223563,AUTHORITY[\"EPSG\",\"7030\"]],"
+                    "AUTHORITY[\"EPSG\",\"6326\"]],PRIMEM[\"Greenwich\",0,AUTHORITY[\"EPSG\",\"8901\"]],"
+                    "UNIT[\"degree\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9102\"]],"
+                    "AUTHORITY[\"EPSG\",\"4326\"]]");
+    EXPECT_EQ(writer.geographic_crs_to_text(wgs84(), false),
+              "GEOGCS[\"WGS 84\",AUTHORITY[\"EPSG\",\"4326\"]]");
+}
+
+TEST(WktCrsWriter, GeographicCrsIdentifiedByProj)
+{
+    // An independent reader must recognise the text as EPSG:4326.
+    if (std::system("command -v projinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "projinfo not installed";
+    const std::string path = ::testing::TempDir() + "geogcs_" + std::to_string(::getpid()) + ".wkt";
+    std::ofstream(path) << wkt_writer().geographic_crs_to_text(wgs84());
+    const std::string command =
+        "projinfo --identify @" + path + " 2>/dev/null | grep -q 'EPSG:4326: 100 %'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::remove(path.c_str());
+}
+
+TEST(WktCrsWriter, SphereAndParisMeridian)
+{
+    geodetic_datum datum("NTF (Paris)", datum_ellipsoid::construct_wgs84(),
+                         datum_meridian("Paris", 2.33722917 * M_PI / 180.0));
+    datum.set_unit(unit_of_measure::grad());
+    const wkt_writer writer;
+    const std::string text = writer.geographic_crs_to_text(datum);
+    // The prime meridian stays in degrees under a grad unit.
+    EXPECT_NE(text.find("PRIMEM[\"Paris\",2.33722917]"), std::string::npos) << text;
+    EXPECT_NE(text.find("UNIT[\"grad\""), std::string::npos) << text;
+}
+
+TEST(WktCrsWriter, VerticalCrsAxisFollowsDatumName)
+{
+    struct row
+    {
+        const char* datum_name;
+        const char* axis;
+    };
+    const row table[] = {
+        {"Mean Sea Level depth", "AXIS[\"depth\",DOWN]"},
+        {"Depth datum", "AXIS[\"height\",UP]"},
+        {"North American Vertical Datum 1988", "AXIS[\"height\",UP]"},
+    };
+    const wkt_writer writer;
+    for (const row& r : table)
+    {
+        const std::string text = writer.vertical_crs_to_text(vertical_named("V", r.datum_name, 5103));
+        EXPECT_NE(text.find(r.axis), std::string::npos) << text;
+    }
+    vertical_datum navd88 = vertical_named("NAVD88 height", "North American Vertical Datum 1988", 5103);
+    navd88.geodetic_item::set_authority(authority("EPSG", 5703));
+    EXPECT_EQ(writer.vertical_crs_to_text(navd88),
+              "VERT_CS[\"NAVD88 height\",VERT_DATUM[\"North American Vertical Datum 1988\",2005,"
+              "AUTHORITY[\"EPSG\",\"5103\"]],AXIS[\"height\",UP],"
+              "UNIT[\"meter\",1,AUTHORITY[\"EPSG\",\"9001\"]],AUTHORITY[\"EPSG\",\"5703\"]]");
+    EXPECT_EQ(writer.vertical_crs_to_text(navd88, false),
+              "VERT_CS[\"NAVD88 height\",AUTHORITY[\"EPSG\",\"5703\"]]");
+}
+
+TEST(WktCrsWriter, Areas)
+{
+    wkt_writer writer;
+    EXPECT_EQ(writer.area_to_text(area_of_use<double>("World", -180, 180, -90, 90)),
+              "AREA[\"World\",BBOX[-180,180,-90,90]]");
+    EXPECT_EQ(writer.area_to_text(area_of_use<double>(1.5, 2.25, 50, 51)),
+              "AREA[\"Area\",BBOX[1.5,2.25,50,51]]");
+    // Across the antimeridian unchanged, or upside down: not written.
+    EXPECT_EQ(writer.area_to_text(area_of_use<double>(170, -170, 0, 10)), "");
+    EXPECT_EQ(writer.area_to_text(area_of_use<double>(0, 10, 20, 10)), "");
+    wkt_object tree;
+    EXPECT_FALSE(writer.write_area(area_of_use<double>(170, -170, 0, 10), tree));
+    EXPECT_TRUE(tree.children().empty());
+}
+
+TEST(WktCrsWriter, WrittenTextReadsBackAsTheSameTree)
+{
+    const wkt_writer writer;
+    const std::string text = writer.geographic_crs_to_text(wgs84());
+    const wkt_object tree(text);
+    ASSERT_EQ(tree.children().size(), 1u) << text;
+    EXPECT_EQ(tree.children().front().write(false), text);
+}
