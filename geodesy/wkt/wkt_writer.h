@@ -8,12 +8,18 @@
 #include "geodesy/definitions/datum_meridian.h"
 #include "geodesy/definitions/geodetic_datum.h"
 #include "geodesy/definitions/item_bases.h"
+#include "geodesy/definitions/projection_item.h"
 #include "geodesy/definitions/unit_of_measure.h"
 #include "geodesy/definitions/vertical_datum.h"
 #include "geodesy/wkt/wkt_object.h"
 
 #include <cstdint>
 #include <string>
+
+namespace Kve::geo2
+{
+class coordinate_manager;
+}
 
 namespace Kve::geo2::wkt
 {
@@ -70,6 +76,22 @@ public:
     /// DOWN when the datum name contains "depth", else height UP, UNIT),
     /// AUTHORITY]. Always true.
     bool write_vertical_crs(const vertical_datum& datum, wkt_object& node, bool full) const;
+    /// COMPD_CS[name, GEOGCS (full), VERT_CS (full), the manager's
+    /// AUTHORITY]. The name is the manager's whole-CRS name; when it has none
+    /// "<datum> + <vertical datum>" is made and stored back in the manager.
+    /// False without a manager.
+    bool write_geographic_compound_crs(coordinate_manager* manager, const vertical_datum& vertical,
+                                       const geodetic_datum& datum, wkt_object& node) const;
+    /// Style 1: PROJECTION_NAME[name, AUTHORITY] first (with_method); then
+    /// PROJECTION[method, AUTHORITY] (with_method) and one PARAMETER per set
+    /// parameter, all appended to node. False for no projection.
+    bool write_projection(const projection_item* projection, wkt_object& node,
+                          bool with_method) const;
+    /// PARAMETER[name, value in its unit] of one projection parameter;
+    /// false (nothing) for a parameter that has no WKT name or is left out
+    /// for the projection's class.
+    bool write_projection_parameter(const projection_item& projection, std::int32_t id,
+                                    double value, wkt_object& node) const;
     /// AREA[name or "Area", BBOX[west, east, south, north], AUTHORITY] of
     /// bounds in degrees; false (nothing) when east < west or north < south.
     bool write_area(const area_of_use<double>& area, wkt_object& node) const;

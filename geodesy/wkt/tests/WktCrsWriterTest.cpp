@@ -1,3 +1,4 @@
+#include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/operation.h"
 #include "geodesy/wkt/wkt_writer.h"
 
@@ -122,4 +123,34 @@ TEST(WktCrsWriter, WrittenTextReadsBackAsTheSameTree)
     const wkt_object tree(text);
     ASSERT_EQ(tree.children().size(), 1u) << text;
     EXPECT_EQ(tree.children().front().write(false), text);
+}
+
+TEST(WktCrsWriter, GeographicCompoundCrs)
+{
+    const wkt_writer writer;
+    const vertical_datum navd88 =
+        vertical_named("NAVD88 height", "North American Vertical Datum 1988", 5103);
+    wkt_object tree;
+    EXPECT_FALSE(writer.write_geographic_compound_crs(nullptr, navd88, wgs84(), tree));
+    EXPECT_TRUE(tree.children().empty());
+
+    // Unnamed manager: the name is made from the two CRSs and kept.
+    coordinate_manager manager;
+    ASSERT_TRUE(writer.write_geographic_compound_crs(&manager, navd88, wgs84(), tree));
+    ASSERT_EQ(tree.children().size(), 1u);
+    const std::string text = tree.children().front().write(false);
+    EXPECT_EQ(text.rfind("COMPD_CS[\"WGS 84 + NAVD88 height\",GEOGCS[\"WGS 84\",", 0), 0u) << text;
+    EXPECT_NE(text.find("],VERT_CS[\"NAVD88 height\",VERT_DATUM["), std::string::npos) << text;
+    EXPECT_EQ(manager.get_name(component::manager, true), "WGS 84 + NAVD88 height");
+
+    // A named manager with an authority keeps its own name.
+    manager.set_name(component::manager, "WGS 84 + EGM96 height");
+    manager.set_authority(component::manager, authority("EPSG", 9707));
+    wkt_object named;
+    ASSERT_TRUE(writer.write_geographic_compound_crs(&manager, navd88, wgs84(), named));
+    const std::string named_text = named.children().front().write(false);
+    EXPECT_EQ(named_text.rfind("COMPD_CS[\"WGS 84 + EGM96 height\",", 0), 0u) << named_text;
+    const std::string tail = "AUTHORITY[\"EPSG\",\"5103\"]],AXIS[\"height\",UP],"
+                             "UNIT[\"meter\",1,AUTHORITY[\"EPSG\",\"9001\"]]],AUTHORITY[\"EPSG\",\"9707\"]]";
+    EXPECT_EQ(named_text.substr(named_text.size() - tail.size()), tail) << named_text;
 }
