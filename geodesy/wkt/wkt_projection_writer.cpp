@@ -161,7 +161,7 @@ bool wkt_writer::write_projection(const projection_item* projection, wkt_object&
         {
             wkt_object name;
             name.set_keyword(keywords::PROJECTION_NAME);
-            name.add_attribute(projection->name_ref());
+            name.add_attribute(projection->name());
             write_authority(projection->authority_ref(), name);
             node.add_child(std::move(name));
         }

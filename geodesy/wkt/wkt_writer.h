@@ -8,6 +8,7 @@
 #include "geodesy/definitions/datum_meridian.h"
 #include "geodesy/definitions/geodetic_datum.h"
 #include "geodesy/definitions/item_bases.h"
+#include "geodesy/definitions/local_grid_item.h"
 #include "geodesy/definitions/projection_item.h"
 #include "geodesy/definitions/unit_of_measure.h"
 #include "geodesy/definitions/vertical_datum.h"
@@ -19,7 +20,10 @@
 namespace Kve::geo2
 {
 class coordinate_manager;
-}
+class projection;
+class transformation;
+class transformation_matrix;
+} // namespace Kve::geo2
 
 namespace Kve::geo2::wkt
 {
@@ -69,9 +73,19 @@ public:
 
     /// GEOGCS[name, (full: DATUM, PRIMEM, UNIT of the angular unit),
     /// AUTHORITY]. Always true.
-    bool write_geographic_crs(const geodetic_datum& datum, wkt_object& node, bool full) const;
-    /// DATUM[datum name, SPHEROID, datum AUTHORITY]. Always true.
-    bool write_datum(const geodetic_datum& datum, wkt_object& node) const;
+    /// The transformation, when given, goes into the DATUM.
+    bool write_geographic_crs(const geodetic_datum& datum, wkt_object& node, bool full,
+                              const transformation* to_wgs84 = nullptr) const;
+    /// DATUM[datum name, SPHEROID, the transformation's node when it writes
+    /// one as TOWGS84, datum AUTHORITY]. Always true.
+    bool write_datum(const geodetic_datum& datum, wkt_object& node,
+                     const transformation* to_wgs84 = nullptr) const;
+    /// The node of a transformation. Written so far: a Helmert matrix as
+    /// TOWGS84 (as_towgs84); false for anything else.
+    bool write_transformation(const transformation* value, bool as_towgs84, wkt_object& node) const;
+    /// TOWGS84[dx, dy, dz (m), ex, ey, ez (arc-seconds, position vector),
+    /// ppm]. Always true.
+    bool write_towgs84(const transformation_matrix& matrix, wkt_object& node) const;
     /// VERT_CS[name, (full: VERT_DATUM[name, 2005, AUTHORITY], AXIS depth
     /// DOWN when the datum name contains "depth", else height UP, UNIT),
     /// AUTHORITY]. Always true.
@@ -82,6 +96,13 @@ public:
     /// False without a manager.
     bool write_geographic_compound_crs(coordinate_manager* manager, const vertical_datum& vertical,
                                        const geodetic_datum& datum, wkt_object& node) const;
+    /// PROJCS[name, (full: GEOGCS, the projection part, UNIT of the linear
+    /// unit), the definition's AUTHORITY]. The name is the manager's
+    /// projection name, else "<datum> / <projection>", then stored in the
+    /// manager. False when the definition has no map projection.
+    bool write_projected_crs(coordinate_manager* manager, const projection& projected,
+                             const geodetic_datum& datum, const transformation* to_wgs84,
+                             wkt_object& node, bool full) const;
     /// Style 1: PROJECTION_NAME[name, AUTHORITY] first (with_method); then
     /// PROJECTION[method, AUTHORITY] (with_method) and one PARAMETER per set
     /// parameter, all appended to node. False for no projection.
@@ -92,6 +113,14 @@ public:
     /// for the projection's class.
     bool write_projection_parameter(const projection_item& projection, std::int32_t id,
                                     double value, wkt_object& node) const;
+    /// PARAM_MT["engineering", PARAMETERs of the origins, then kind 1 the
+    /// azimuths (degrees) and x/y scales, kind 2 the "to" points]. False
+    /// for no grid or another kind.
+    bool write_engineering_grid(const local_grid_item* grid, wkt_object& node) const;
+    /// Eight hex digits: FNV-1a of the engineering grid's text (current
+    /// layout) stripped of keywords, brackets, quotes, commas and the
+    /// words every grid has. Equal parameters give equal identifiers.
+    std::string local_grid_id(const local_grid_item& grid) const;
     /// AREA[name or "Area", BBOX[west, east, south, north], AUTHORITY] of
     /// bounds in degrees; false (nothing) when east < west or north < south.
     bool write_area(const area_of_use<double>& area, wkt_object& node) const;
@@ -105,6 +134,7 @@ public:
 
     std::string geographic_crs_to_text(const geodetic_datum& datum, bool full = true) const;
     std::string vertical_crs_to_text(const vertical_datum& datum, bool full = true) const;
+    std::string engineering_grid_to_text(const local_grid_item& grid) const;
     std::string area_to_text(const area_of_use<double>& area) const;
 
 private:

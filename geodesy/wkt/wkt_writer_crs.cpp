@@ -27,13 +27,13 @@ bool is_depth_datum(const std::string& name)
 
 } // namespace
 
-bool wkt_writer::write_geographic_crs(const geodetic_datum& datum, wkt_object& node,
-                                      bool full) const
+bool wkt_writer::write_geographic_crs(const geodetic_datum& datum, wkt_object& node, bool full,
+                                      const transformation* to_wgs84) const
 {
     wkt_object crs = crs_node(keywords::GEOGCS, datum.name_ref());
     if (full)
     {
-        write_datum(datum, crs);
+        write_datum(datum, crs, to_wgs84);
         write_prime_meridian(datum.meridian(), datum.unit(), crs);
         write_unit(datum.unit(), crs);
     }
@@ -42,11 +42,14 @@ bool wkt_writer::write_geographic_crs(const geodetic_datum& datum, wkt_object& n
     return true;
 }
 
-bool wkt_writer::write_datum(const geodetic_datum& datum, wkt_object& node) const
+bool wkt_writer::write_datum(const geodetic_datum& datum, wkt_object& node,
+                             const transformation* to_wgs84) const
 {
     const authorized_index_item& identity = datum.datum_identity();
     wkt_object child = crs_node(keywords::DATUM, identity.name_ref());
     write_spheroid(datum.ellipsoid(), child);
+    if (to_wgs84 != nullptr)
+        write_transformation(to_wgs84, true, child);
     write_authority(identity.authority_ref(), child);
     node.add_child(std::move(child));
     return true;

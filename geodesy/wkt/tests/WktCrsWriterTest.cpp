@@ -1,3 +1,4 @@
+#include "geodesy/definitions/transformation_matrix.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/operation.h"
 #include "geodesy/wkt/wkt_writer.h"
@@ -153,4 +154,46 @@ TEST(WktCrsWriter, GeographicCompoundCrs)
     const std::string tail = "AUTHORITY[\"EPSG\",\"5103\"]],AXIS[\"height\",UP],"
                              "UNIT[\"meter\",1,AUTHORITY[\"EPSG\",\"9001\"]]],AUTHORITY[\"EPSG\",\"9707\"]]";
     EXPECT_EQ(named_text.substr(named_text.size() - tail.size()), tail) << named_text;
+}
+
+TEST(WktCrsWriter, HelmertAsTowgs84)
+{
+    struct row
+    {
+        vertex3d rotation;
+        std::int32_t convention;
+        double ppm;
+        const char* text;
+    };
+    const row table[] = {
+        {{0, 0, 0}, coordinate_frame_rotation, 0.0, "TOWGS84[-87,-98,-121,0,0,0,0]"},
+        // Coordinate frame rotations are negated: TOWGS84 is position vector.
+        {{0.1, -0.2, 0.3}, coordinate_frame_rotation, 1.5, "TOWGS84[-87,-98,-121,-0.1,0.2,-0.3,1.5]"},
+        {{0.1, -0.2, 0.3}, position_vector_rotation, -2.25, "TOWGS84[-87,-98,-121,0.1,-0.2,0.3,-2.25]"},
+    };
+    const wkt_writer writer;
+    for (const row& r : table)
+    {
+        const transformation_matrix matrix({-87, -98, -121}, r.rotation, r.ppm, unit_of_measure::meter(),
+                                           unit_of_measure::arcsecond(),
+                                           unit_of_measure::part_per_million(), r.convention, 0);
+        wkt_object tree;
+        ASSERT_TRUE(writer.write_transformation(&matrix, true, tree));
+        EXPECT_EQ(tree.children().front().write(false), r.text);
+        wkt_object not_towgs84;
+        EXPECT_FALSE(writer.write_transformation(&matrix, false, not_towgs84));
+    }
+
+    // Translations in feet and rotations in radians are converted.
+    const transformation_matrix feet({10, 0, 0}, {4.84813681109536e-6, 0, 0}, 0.0,
+                                     unit_of_measure::foot(), unit_of_measure::radian(),
+                                     unit_of_measure::part_per_million(), position_vector_rotation, 0);
+    const std::string text = writer.geographic_crs_to_text(wgs84());
+    wkt_object tree;
+    writer.write_geographic_crs(wgs84(), tree, true, &feet);
+    const std::string with = tree.children().front().write(false);
+    EXPECT_NE(with.find("AUTHORITY[\"EPSG\",\"7030\"]],TOWGS84[3.048,0,0,1,0,0,0],AUTHORITY[\"EPSG\",\"6326\"]]"),
+              std::string::npos)
+        << with;
+    EXPECT_EQ(text.find("TOWGS84"), std::string::npos);
 }

@@ -1,3 +1,6 @@
+#include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/operations/operation.h"
+#include "geodesy/operations/projection.h"
 #include "geodesy/projections/hotine_oblique_mercator.h"
 #include "geodesy/projections/lambert_conic_conformal.h"
 #include "geodesy/projections/mercator.h"
@@ -8,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
 
 using namespace Kve::geo2;
 using namespace Kve::geo2::wkt;
@@ -122,4 +129,53 @@ TEST(WktProjectionWriter, MethodNodes)
     ASSERT_GE(extended.children().size(), 2u);
     EXPECT_EQ(extended.children()[0].keyword(), "PROJECTION_NAME");
     EXPECT_EQ(extended.children()[1].keyword(), "PROJECTION");
+}
+
+TEST(WktProjectionWriter, ProjectedCrsOfUtmIdentifiedByProj)
+{
+    geodetic_datum datum;
+    make_wgs84_datum(datum);
+    projection utm("WGS 84 / UTM zone 31N");
+    auto* map = new transverse_mercator(wgs84, {3 * deg, 0.0}, {500000.0, 0.0}, 0.9996);
+    // The projection factory names the method; here the test does.
+    map->set_method_name("Transverse_Mercator");
+    static_cast<projection_item*>(map)->set_name("UTM zone 31N");
+    utm.set_map_projection(map, false);
+    utm.set_authority(authority("EPSG", 32631));
+    const wkt_writer writer;
+
+    wkt_object bare;
+    EXPECT_FALSE(writer.write_projected_crs(nullptr, projection("empty"), datum, nullptr, bare, true));
+    EXPECT_TRUE(bare.children().empty());
+
+    // Without a manager the name is made from the datum and the projection.
+    wkt_object tree;
+    ASSERT_TRUE(writer.write_projected_crs(nullptr, utm, datum, nullptr, tree, true));
+    const std::string text = tree.children().front().write(false);
+    const std::string head = "PROJCS[\"WGS 84 / " + static_cast<const projection_item*>(utm.map_transform())->name() + "\",GEOGCS[\"WGS 84\",";
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_NE(text.find("]],PROJECTION["), std::string::npos) << text;
+    const std::string tail = "PARAMETER[\"false_northing\",0],UNIT[\"meter\",1,AUTHORITY[\"EPSG\",\"9001\"]],"
+                             "AUTHORITY[\"EPSG\",\"32631\"]]";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+
+    // The manager's name is taken, or made and stored.
+    coordinate_manager manager;
+    manager.set_linear_unit(unit_of_measure::meter());
+    wkt_object managed;
+    ASSERT_TRUE(writer.write_projected_crs(&manager, utm, datum, nullptr, managed, false));
+    EXPECT_EQ(managed.children().front().write(false),
+              "PROJCS[\"" + manager.get_name(component::projection, true) +
+                  "\",AUTHORITY[\"EPSG\",\"32631\"]]");
+    EXPECT_FALSE(manager.get_name(component::projection, true).empty());
+
+    if (std::system("command -v projinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "projinfo not installed";
+    const std::string path = ::testing::TempDir() + "projcs_" + std::to_string(::getpid()) + ".wkt";
+    std::ofstream(path) << text;
+    const std::string command =
+        "projinfo --identify @" + path + " 2>/dev/null | grep -q 'EPSG:32631: 100 %'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << text;
+    std::remove(path.c_str());
 }
