@@ -76,14 +76,6 @@ bool wkt_writer::write_prime_meridian(const datum_meridian& meridian, const unit
     return true;
 }
 
-template <class Write> std::string wkt_writer::node_text(const Write& write) const
-{
-    wkt_object tree;
-    if (!write(tree) || tree.children().empty())
-        return {};
-    return tree.children().front().write(m_indented);
-}
-
 std::string wkt_writer::authority_to_text(const authority& value) const
 {
     return node_text([&](wkt_object& tree) { return write_authority(value, tree); });

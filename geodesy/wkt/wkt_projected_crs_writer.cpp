@@ -1,0 +1,43 @@
+// PROJCS: a geographic CRS, its map projection and the linear unit.
+
+#include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/operations/projection.h"
+#include "geodesy/projections/map_projection.h"
+#include "geodesy/wkt/wkt_keywords.h"
+#include "geodesy/wkt/wkt_writer.h"
+
+namespace Kve::geo2::wkt
+{
+
+bool wkt_writer::write_projected_crs(coordinate_manager* manager, const projection& projected,
+                                     const geodetic_datum& datum, const transformation* to_wgs84,
+                                     wkt_object& node, bool full) const
+{
+    const map_projection* map = projected.map_transform();
+    if (map == nullptr)
+        return false;
+    const projection_item& item = *map;
+    std::string name = manager ? manager->get_name(component::projection, true) : std::string();
+    if (name.empty())
+    {
+        name = datum.name_ref() + " / " + item.name();
+        if (manager)
+            manager->set_name(component::projection, name);
+    }
+
+    wkt_object crs;
+    crs.set_keyword(keywords::PROJCS);
+    crs.add_attribute(name);
+    if (full)
+    {
+        write_geographic_crs(datum, crs, true, to_wgs84);
+        write_projection(&item, crs, true);
+        const unit_of_measure& linear = manager ? manager->linear_unit() : item.linear_unit();
+        write_unit(complete_unit_of_measure(linear, 1), crs);
+    }
+    write_authority(projected.authority_ref(), crs);
+    node.add_child(std::move(crs));
+    return true;
+}
+
+} // namespace Kve::geo2::wkt

@@ -1,0 +1,180 @@
+// PROJECTION and its PARAMETERs: the WKT names of the projection
+// parameters, which depend on the projection's class, and their values in
+// the projection's angular or linear unit.
+
+#include "geodesy/projections/hotine_oblique_mercator.h"
+#include "geodesy/projections/lambert_azimuthal_equal_area.h"
+#include "geodesy/projections/lambert_conic_conformal.h"
+#include "geodesy/projections/mercator.h"
+#include "geodesy/projections/transverse_mercator_south.h"
+#include "geodesy/wkt/precision.h"
+#include "geodesy/wkt/wkt_keywords.h"
+#include "geodesy/wkt/wkt_writer.h"
+
+#include <cmath>
+#include <typeinfo>
+
+namespace Kve::geo2::wkt
+{
+
+namespace
+{
+
+/// The ids in the order PARAMETERs are written: parallels, origin, angles,
+/// scale, false origin, then the rest.
+constexpr std::int32_t parameter_order[] = {
+    projection_standard_parallel_1,   projection_standard_parallel_2,
+    projection_latitude_of_origin,    projection_longitude_of_origin,
+    projection_azimuth,               projection_rectified_grid_angle,
+    projection_zone_width,            projection_scale_factor,
+    projection_false_easting,         projection_false_northing,
+    projection_radius_of_auxiliary_sphere, projection_vertical_offset,
+    projection_accuracy,
+};
+
+enum class unit_class
+{
+    none,
+    angular,
+    linear,
+    scale
+};
+
+struct parameter_form
+{
+    const char* name = nullptr;
+    unit_class unit = unit_class::none;
+    bool negated = false;
+};
+
+/// Exact class: a derived projection is not its base.
+template <class T> bool is_class(const projection_item& projection)
+{
+    return typeid(projection) == typeid(T);
+}
+
+bool is_mercator_variant(const projection_item& projection, std::int32_t variant)
+{
+    return is_class<mercator>(projection) && projection.get_variant() == variant;
+}
+
+parameter_form form_of(const projection_item& projection, std::int32_t id, double value)
+{
+    const bool hotine = is_class<hotine_oblique_mercator>(projection);
+    const bool south = is_class<transverse_mercator_south>(projection);
+    const bool lcc_west = is_class<lambert_conic_conformal_1sp_west>(projection);
+    const bool lcc_1sp = is_class<lambert_conic_conformal_1sp>(projection) || lcc_west;
+    switch (id)
+    {
+    case projection_latitude_of_origin:
+        return {hotine                                           ? "latitude_of_center"
+                : is_mercator_variant(projection, mercator_variant_c) ? "latitude_of_false_origin"
+                                                                 : "latitude_of_origin",
+                unit_class::angular};
+    case projection_longitude_of_origin:
+        return {hotine ? "longitude_of_center" : "central_meridian", unit_class::angular};
+    case projection_false_easting: return {"false_easting", unit_class::linear, lcc_west || south};
+    case projection_false_northing: return {"false_northing", unit_class::linear, south};
+    case projection_scale_factor:
+        if (is_class<mercator>(projection) && projection.get_variant() != mercator_variant_a)
+            return {};
+        // A unit scale says nothing for these two: it is their default.
+        if ((is_class<lambert_azimuthal_equal_area>(projection) ||
+             is_class<lambert_conic_conformal_2sp>(projection)) &&
+            std::fabs(value - 1.0) <= 2.220446049250313e-16)
+            return {};
+        return {"scale_factor", unit_class::scale};
+    case projection_standard_parallel_1:
+        if (is_mercator_variant(projection, mercator_variant_a) || lcc_1sp)
+            return {};
+        return {"standard_parallel_1", unit_class::angular};
+    case projection_standard_parallel_2: return {"standard_parallel_2", unit_class::angular};
+    case projection_azimuth: return {"azimuth", unit_class::angular};
+    case projection_rectified_grid_angle: return {"rectified_grid_angle", unit_class::angular};
+    case projection_zone_width: return {"zone_width", unit_class::angular};
+    case projection_radius_of_auxiliary_sphere:
+        return {"radius_of_auxiliary_sphere", unit_class::linear};
+    case projection_vertical_offset: return {"vertical_offset", unit_class::linear};
+    case projection_accuracy: return {"accuracy", unit_class::linear};
+    default: return {};
+    }
+}
+
+/// The projection's angular unit, or degrees when it has no usable one.
+unit_of_measure angular_unit_of(const projection_item& projection)
+{
+    const unit_of_measure& unit = projection.angular_unit();
+    if (unit.factor() <= 1.5696105811844188e-11 || unit.name_ref().empty())
+        return unit_of_measure::degree();
+    return unit;
+}
+
+double in_unit(double value, const unit_of_measure& unit)
+{
+    const double factor = unit.factor();
+    return factor == 1.0 || factor == 0.0 ? value : value / factor;
+}
+
+} // namespace
+
+bool wkt_writer::write_projection_parameter(const projection_item& projection, std::int32_t id,
+                                            double value, wkt_object& node) const
+{
+    const parameter_form form = form_of(projection, id, value);
+    if (form.name == nullptr)
+        return false;
+    unit_of_measure unit(1.0, 0);
+    switch (form.unit)
+    {
+    case unit_class::angular:
+        unit = angular_unit_of(projection);
+        value = in_unit(value, unit);
+        break;
+    case unit_class::linear:
+        unit = projection.linear_unit();
+        value = in_unit(value, unit);
+        break;
+    case unit_class::scale: unit = unit_of_measure::unity(); break;
+    case unit_class::none: break;
+    }
+    if (form.negated)
+        value = -value;
+
+    wkt_object parameter;
+    parameter.set_keyword(keywords::PARAMETER);
+    parameter.add_attribute(form.name);
+    parameter.add_value(wkt::format_number(value, unit_based_precision(unit, get_decimals())));
+    if (style() == 1)
+        write_unit(unit, parameter);
+    node.add_child(std::move(parameter));
+    return true;
+}
+
+bool wkt_writer::write_projection(const projection_item* projection, wkt_object& node,
+                                  bool with_method) const
+{
+    if (projection == nullptr)
+        return false;
+    if (with_method)
+    {
+        if (style() == 1)
+        {
+            wkt_object name;
+            name.set_keyword(keywords::PROJECTION_NAME);
+            name.add_attribute(projection->name());
+            write_authority(projection->authority_ref(), name);
+            node.add_child(std::move(name));
+        }
+        wkt_object method;
+        method.set_keyword(keywords::PROJECTION);
+        method.add_attribute(projection->method_name());
+        write_authority(projection->method_authority(), method);
+        node.add_child(std::move(method));
+    }
+    for (std::int32_t id : parameter_order)
+        if (projection->is_set(id))
+            write_projection_parameter(*projection, id, projection->get_value(id), node);
+    return true;
+}
+
+} // namespace Kve::geo2::wkt
