@@ -5,9 +5,11 @@
 
 #include "core/tests/ExternalTool.h"
 #include "geodesy/definitions/transformation_geographic.h"
+#include "geodesy/definitions/transformation_grid.h"
 #include "geodesy/definitions/transformation_matrix.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/operation.h"
+#include "geodesy/shifts/shift.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@ constexpr coordinate_kind degrees = 0x1212; // geographic, ellipsoidal height, d
 
 const datum_ellipsoid airy("Airy 1830", 6377563.396, 299.3249646);
 const datum_ellipsoid international("International 1924", 6378388.0, 297.0);
+const datum_ellipsoid bessel("Bessel 1841", 6377397.155, 299.1528128);
 
 struct chain_case
 {
@@ -36,6 +39,7 @@ struct chain_case
     std::function<transformation*()> make;
     const char* step; // the cct step between the two geocentric (or geographic) ends
     bool geographic_step;
+    double west = -10.0, east = 30.0, south = 35.0, north = 70.0; // where the points are drawn
 };
 
 void CheckChain(const chain_case& c)
@@ -51,7 +55,7 @@ void CheckChain(const chain_case& c)
     m.build_operations();
 
     std::mt19937 random(20261218);
-    std::uniform_real_distribution<double> lon(-10.0, 30.0), lat(35.0, 70.0), h(-50.0, 1000.0);
+    std::uniform_real_distribution<double> lon(c.west, c.east), lat(c.south, c.north), h(-50.0, 1000.0);
     std::vector<xyz> points;
     std::vector<std::string> lines;
     for (int i = 0; i < 1000; ++i)
@@ -128,6 +132,13 @@ TEST(ManagerChains, DefinitionsAgainstCct)
         {"geographic offsets", datum_ellipsoid(), "WGS84",
          [&] { return new transformation_geographic(-5.86 * arcsec, 0.28 * arcsec, 2.55); },
          "+proj=geogoffset +dlon=-5.86 +dlat=0.28 +dh=2.55", true},
+        // An NTv2 grid of proj-data between the two geocentric ends.
+        {"NTv2 BETA2007", bessel, "bessel",
+         [&] {
+             const shift_ntv2 beta("/usr/share/proj/BETA2007");
+             return new transformation_grid(3, &beta);
+         },
+         "+proj=hgridshift +grids=BETA2007.gsb", true, 5.9, 15.0, 47.4, 55.0},
     };
     for (const chain_case& c : cases)
         CheckChain(c);
