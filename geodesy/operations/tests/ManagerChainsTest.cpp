@@ -4,12 +4,13 @@
 // vertical datum.
 
 #include "core/tests/ExternalTool.h"
-#include "geodesy/definitions/transformation_geographic.h"
 #include "geodesy/definitions/grid_model_item.h"
+#include "geodesy/definitions/transformation_geographic.h"
 #include "geodesy/definitions/transformation_grid.h"
 #include "geodesy/definitions/transformation_matrix.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/operation.h"
+#include "geodesy/operations/vertical_model.h"
 #include "geodesy/shifts/shift.h"
 #include "geodesy/shifts/tests/GridFileWriters.h"
 
@@ -18,11 +19,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <numbers>
 #include <random>
+
+#include <unistd.h>
 
 using namespace Kve::geo2;
 
@@ -300,4 +302,23 @@ TEST(ManagerChains, VerticalModelFormsAndGeodesics)
     EXPECT_NEAR(inverse.second, expected.second, 1e-12);
     coordinate_manager empty;
     EXPECT_TRUE(std::isnan(empty.survey_geodesic_inverse(xyz{}, xyz{}, 0x1212).first));
+}
+
+// A model added without a datum is bound to the survey datum when its
+// vertical datum is added: the offset applies.
+TEST(ManagerChains, ModelsWithoutDatumTakeTheSurveyDatum)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(geodetic_datum("Local", international, datum_meridian()));
+    vertical_datum heights("Local height");
+    heights.set_reference_name("Local");
+    ASSERT_NE(heights.add_fixed_vertical_offset(30.0, "", -1), nullptr);
+    m.add_vertical_datum(heights);
+    const vertical_model* model = m.vertical_datum_at(0)->models().at(0);
+    EXPECT_EQ(model->datum_name(), "Local");
+    EXPECT_EQ(model->datum_index(), 0);
+    m.build_operations();
+    std::uint16_t status = 0;
+    m.set_source({3.0, 52.0, 100.0}, "Local", 0x1212);
+    EXPECT_NEAR(m.get_target("Local", 0x1222, status).z, 70.0, 1e-9);
 }
