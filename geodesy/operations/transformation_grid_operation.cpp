@@ -6,35 +6,46 @@ namespace Kve::geo2
 {
 
 transformation_grid_operation::transformation_grid_operation(operation* grid)
-    : transformation_operation(operation_kinds::transformation_grid, kinds::geocentric_metre, "", ""), m_grid(grid)
+    : transformation_operation(operation_kinds::transformation_grid, kinds::geocentric_metre, "",
+                               ""),
+      m_grid(grid)
 {
 }
 
-transformation_grid_operation::transformation_grid_operation(operation* pre, operation* grid, operation* post)
+transformation_grid_operation::transformation_grid_operation(operation* pre, operation* grid,
+                                                             operation* post)
     : transformation_grid_operation(grid)
 {
     set_pre_and_post(pre, post);
 }
 
-transformation_grid_operation::transformation_grid_operation(const transformation_grid_operation& other)
+transformation_grid_operation::transformation_grid_operation(
+    const transformation_grid_operation& other)
     : transformation_operation(other), m_grid(other.m_grid ? other.m_grid->clone() : nullptr)
 {
-    if (other.m_pre && other.m_post) {
+    if (other.m_pre && other.m_post)
+    {
         m_pre.reset(other.m_pre->clone());
         m_post.reset(other.m_post->clone());
     }
 }
 
-void transformation_grid_operation::set_grid(operation* grid) { m_grid.reset(grid); }
+void transformation_grid_operation::set_grid(operation* grid)
+{
+    m_grid.reset(grid);
+}
 
 void transformation_grid_operation::set_pre_and_post(operation* pre, operation* post)
 {
     m_pre.reset();
     m_post.reset();
-    if (pre && post) {
+    if (pre && post)
+    {
         m_pre.reset(pre);
         m_post.reset(post);
-    } else {
+    }
+    else
+    {
         // A lone projection cannot frame the grid: it is not kept.
         delete pre;
         delete post;
@@ -66,6 +77,14 @@ void transformation_grid_operation::set_owner(operation_owner* o)
             child->set_owner(o);
 }
 
+template <class Answer> bool transformation_grid_operation::any_child(Answer answer) const
+{
+    for (const operation* child : children())
+        if (child && answer(*child))
+            return true;
+    return false;
+}
+
 template <class Lookup> operation* transformation_grid_operation::first_found(Lookup lookup)
 {
     for (operation* child : children())
@@ -75,14 +94,16 @@ template <class Lookup> operation* transformation_grid_operation::first_found(Lo
     return nullptr;
 }
 
-operation* transformation_grid_operation::find(std::int32_t op_kind, coordinate_kind k, std::int32_t datum)
+operation* transformation_grid_operation::find(std::int32_t op_kind, coordinate_kind k,
+                                               std::int32_t datum)
 {
     if (operation* own = operation::find(op_kind, k, datum))
         return own;
     return first_found([&](operation& child) { return child.find(op_kind, k, datum); });
 }
 
-operation* transformation_grid_operation::find(std::int32_t op_kind, coordinate_kind k, const std::string& datum_name)
+operation* transformation_grid_operation::find(std::int32_t op_kind, coordinate_kind k,
+                                               const std::string& datum_name)
 {
     if (operation* own = operation::find(op_kind, k, datum_name))
         return own;
@@ -141,7 +162,8 @@ coordinate transformation_grid_operation::apply_forward(const coordinate& c)
     target.point = c.point;
     target.state |= state_point;
     work = source;
-    if (m_pre) {
+    if (m_pre)
+    {
         adapt_to_geographic(work, m_pre->source);
         work.take_values(m_pre->apply_forward(work));
     }
@@ -167,7 +189,8 @@ coordinate transformation_grid_operation::apply_reverse(const coordinate& c)
     target.point = c.point;
     target.state |= state_point;
     work = target;
-    if (m_post) {
+    if (m_post)
+    {
         adapt_to_geographic(work, m_post->source);
         work.take_values(m_post->apply_forward(work));
     }
@@ -180,25 +203,31 @@ coordinate transformation_grid_operation::apply_reverse(const coordinate& c)
     return source;
 }
 
-template <class Want> bool transformation_grid_operation::run_after(coordinate& c, std::int32_t position, Want matches)
+template <class Want>
+bool transformation_grid_operation::run_after(coordinate& c, std::int32_t position, Want matches)
 {
-    if (target_number >= position) {
-        if (m_pre && m_pre->source_number >= position) {
+    if (target_number >= position)
+    {
+        if (m_pre && m_pre->source_number >= position)
+        {
             adapt_to_geographic(c, m_pre->source);
             c.take_values(m_pre->apply_forward(c));
             if (matches(c))
                 return true;
         }
-        if (m_grid && m_grid->source_number >= position) {
+        if (m_grid && m_grid->source_number >= position)
+        {
             c.take_values(m_grid->apply_forward(c));
             if (matches(c))
                 return true;
         }
-        if (m_post && m_post->target_number >= position) {
+        if (m_post && m_post->target_number >= position)
+        {
             c.take_values(m_post->apply_reverse(c));
             adapt_to_geocentric(c, m_post->source);
         }
-        if (c.kind != target.kind) {
+        if (c.kind != target.kind)
+        {
             if (target.kind & kind_bits::geocentric)
                 adapt_to_geocentric(c, target);
             else if (target.kind & kind_bits::geographic)
@@ -210,25 +239,31 @@ template <class Want> bool transformation_grid_operation::run_after(coordinate& 
     return matches(c);
 }
 
-template <class Want> bool transformation_grid_operation::run_before(coordinate& c, std::int32_t position, Want matches)
+template <class Want>
+bool transformation_grid_operation::run_before(coordinate& c, std::int32_t position, Want matches)
 {
-    if (source_number <= position) {
-        if (m_post && m_post->target_number <= position) {
+    if (source_number <= position)
+    {
+        if (m_post && m_post->target_number <= position)
+        {
             adapt_to_geographic(c, m_post->source);
             c.take_values(m_post->apply_forward(c));
             if (matches(c))
                 return true;
         }
-        if (m_grid && m_grid->target_number <= position) {
+        if (m_grid && m_grid->target_number <= position)
+        {
             c.take_values(m_grid->apply_reverse(c));
             if (matches(c))
                 return true;
         }
-        if (m_pre && m_pre->source_number <= position) {
+        if (m_pre && m_pre->source_number <= position)
+        {
             c.take_values(m_pre->apply_reverse(c));
             adapt_to_geocentric(c, m_pre->source);
         }
-        if (c.kind != source.kind) {
+        if (c.kind != source.kind)
+        {
             if (source.kind & kind_bits::geocentric)
                 adapt_to_geocentric(c, source);
             else if (source.kind & kind_bits::geographic)
@@ -240,68 +275,55 @@ template <class Want> bool transformation_grid_operation::run_before(coordinate&
     return matches(c);
 }
 
-bool transformation_grid_operation::step_after(coordinate& c, std::int32_t position, std::int32_t datum,
-                                               coordinate_kind k)
+bool transformation_grid_operation::step_after(coordinate& c, std::int32_t position,
+                                               std::int32_t datum, coordinate_kind k)
 {
     return run_after(c, position, [&](const coordinate& r) { return r.matches_at(datum, k); });
 }
 
-bool transformation_grid_operation::step_after(coordinate& c, std::int32_t position, const std::string& datum_name,
-                                               coordinate_kind k)
+bool transformation_grid_operation::step_after(coordinate& c, std::int32_t position,
+                                               const std::string& datum_name, coordinate_kind k)
 {
-    return run_after(c, position, [&](const coordinate& r) { return r.matches_named(datum_name, k); });
+    return run_after(c, position,
+                     [&](const coordinate& r) { return r.matches_named(datum_name, k); });
 }
 
-bool transformation_grid_operation::step_before(coordinate& c, std::int32_t position, std::int32_t datum,
-                                                coordinate_kind k)
+bool transformation_grid_operation::step_before(coordinate& c, std::int32_t position,
+                                                std::int32_t datum, coordinate_kind k)
 {
     return run_before(c, position, [&](const coordinate& r) { return r.matches_at(datum, k); });
 }
 
-bool transformation_grid_operation::step_before(coordinate& c, std::int32_t position, const std::string& datum_name,
-                                                coordinate_kind k)
+bool transformation_grid_operation::step_before(coordinate& c, std::int32_t position,
+                                                const std::string& datum_name, coordinate_kind k)
 {
-    return run_before(c, position, [&](const coordinate& r) { return r.matches_named(datum_name, k); });
+    return run_before(c, position,
+                      [&](const coordinate& r) { return r.matches_named(datum_name, k); });
 }
 
 bool transformation_grid_operation::has_result(std::int32_t datum, coordinate_kind k) const
 {
-    if (operation::has_result(datum, k))
-        return true;
-    for (const operation* child : children())
-        if (child && child->has_result(datum, k))
-            return true;
-    return false;
+    return operation::has_result(datum, k) ||
+           any_child([&](const operation& child) { return child.has_result(datum, k); });
 }
 
-bool transformation_grid_operation::has_result(const std::string& datum_name, coordinate_kind k) const
+bool transformation_grid_operation::has_result(const std::string& datum_name,
+                                               coordinate_kind k) const
 {
-    if (operation::has_result(datum_name, k))
-        return true;
-    for (const operation* child : children())
-        if (child && child->has_result(datum_name, k))
-            return true;
-    return false;
+    return operation::has_result(datum_name, k) ||
+           any_child([&](const operation& child) { return child.has_result(datum_name, k); });
 }
 
 bool transformation_grid_operation::has_end(std::int32_t datum, coordinate_kind k) const
 {
-    if (operation::has_end(datum, k))
-        return true;
-    for (const operation* child : children())
-        if (child && child->has_end(datum, k))
-            return true;
-    return false;
+    return operation::has_end(datum, k) ||
+           any_child([&](const operation& child) { return child.has_end(datum, k); });
 }
 
 bool transformation_grid_operation::has_end(const std::string& datum_name, coordinate_kind k) const
 {
-    if (operation::has_end(datum_name, k))
-        return true;
-    for (const operation* child : children())
-        if (child && child->has_end(datum_name, k))
-            return true;
-    return false;
+    return operation::has_end(datum_name, k) ||
+           any_child([&](const operation& child) { return child.has_end(datum_name, k); });
 }
 
 void transformation_grid_operation::clear_results()
@@ -312,7 +334,8 @@ void transformation_grid_operation::clear_results()
             child->clear_results();
 }
 
-std::int32_t transformation_grid_operation::result_end_numbers(std::vector<std::int32_t>& list) const
+std::int32_t
+transformation_grid_operation::result_end_numbers(std::vector<std::int32_t>& list) const
 {
     std::int32_t count = operation::result_end_numbers(list);
     for (const operation* child : children())
@@ -331,14 +354,16 @@ coordinate transformation_grid_operation::get_result(std::int32_t datum, coordin
     throw undefined_result(xyz{}, result_not_defined_text);
 }
 
-bool transformation_grid_operation::is_oriented(const geodetic_datum* a, const geodetic_datum* b) const
+bool transformation_grid_operation::is_oriented(const geodetic_datum* a,
+                                                const geodetic_datum* b) const
 {
     if (m_pre || m_post || !m_grid)
         return true;
     return m_grid->is_oriented(a, b);
 }
 
-bool transformation_grid_operation::is_reversed(const geodetic_datum* a, const geodetic_datum* b) const
+bool transformation_grid_operation::is_reversed(const geodetic_datum* a,
+                                                const geodetic_datum* b) const
 {
     if (m_pre || m_post || !m_grid)
         return false;

@@ -37,18 +37,21 @@ public:
     bool set_point(const coordinate& c) override;
     void set_owner(operation_owner* o) override;
     operation* find(std::int32_t op_kind, coordinate_kind k, std::int32_t datum) override;
-    operation* find(std::int32_t op_kind, coordinate_kind k, const std::string& datum_name) override;
+    operation* find(std::int32_t op_kind, coordinate_kind k,
+                    const std::string& datum_name) override;
     operation* find_end(coordinate_kind k, std::int32_t datum) override;
     operation* find_end(coordinate_kind k, const std::string& datum_name) override;
     operation* find_end_number(std::int32_t n) override;
     operation* find_datum(std::int32_t op_kind, std::int32_t datum) override;
     std::int32_t number_ends(std::int32_t first) override;
-    bool step_after(coordinate& c, std::int32_t position, std::int32_t datum, coordinate_kind k) override;
+    bool step_after(coordinate& c, std::int32_t position, std::int32_t datum,
+                    coordinate_kind k) override;
     bool step_after(coordinate& c, std::int32_t position, const std::string& datum_name,
                     coordinate_kind k) override;
     /// Throws invalid_transformation without a grid operation.
     coordinate apply_forward(const coordinate& c) override;
-    bool step_before(coordinate& c, std::int32_t position, std::int32_t datum, coordinate_kind k) override;
+    bool step_before(coordinate& c, std::int32_t position, std::int32_t datum,
+                     coordinate_kind k) override;
     bool step_before(coordinate& c, std::int32_t position, const std::string& datum_name,
                      coordinate_kind k) override;
     coordinate apply_reverse(const coordinate& c) override;
@@ -71,6 +74,7 @@ private:
     /// pre, grid, post in that order (absent ones as null).
     std::array<operation*, 3> children() const { return {m_pre.get(), m_grid.get(), m_post.get()}; }
     template <class Lookup> operation* first_found(Lookup lookup);
+    template <class Answer> bool any_child(Answer answer) const;
     template <class Want> bool run_after(coordinate& c, std::int32_t position, Want matches);
     template <class Want> bool run_before(coordinate& c, std::int32_t position, Want matches);
 

@@ -3,8 +3,8 @@
 // children and the failures without a grid.
 
 #include "geodesy/operations/operation_errors.h"
-#include "geodesy/operations/transformation_grid_operation.h"
 #include "geodesy/operations/tests/stub_operations.h"
+#include "geodesy/operations/transformation_grid_operation.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,10 @@ operation* Stub(std::int32_t op_kind, coordinate_kind from, coordinate_kind to)
 
 TEST(TransformationGridOperation, NumbersItsChildrenBetweenItsOwnEnds)
 {
-    transformation_grid_operation op(Stub(operation_kinds::map_projection, kinds::geographic_radian, projected),
-                                     Stub(operation_kinds::grid_position, projected, projected),
-                                     Stub(operation_kinds::map_projection, kinds::geographic_radian, projected));
+    transformation_grid_operation op(
+        Stub(operation_kinds::map_projection, kinds::geographic_radian, projected),
+        Stub(operation_kinds::grid_position, projected, projected),
+        Stub(operation_kinds::map_projection, kinds::geographic_radian, projected));
     EXPECT_EQ(op.kind, operation_kinds::transformation_grid);
     EXPECT_EQ(op.source.kind, kinds::geocentric_metre);
     EXPECT_EQ(op.target.kind, kinds::geocentric_metre);
@@ -58,10 +59,10 @@ TEST(TransformationGridOperation, NumbersItsChildrenBetweenItsOwnEnds)
 
 TEST(TransformationGridOperation, KeepsProjectionsOnlyInPairsAndNeedsAGrid)
 {
-    transformation_grid_operation lone(Stub(operation_kinds::map_projection, kinds::geographic_radian, projected),
-                                       Stub(operation_kinds::grid_position, kinds::geographic_radian,
-                                            kinds::geographic_radian),
-                                       nullptr);
+    transformation_grid_operation lone(
+        Stub(operation_kinds::map_projection, kinds::geographic_radian, projected),
+        Stub(operation_kinds::grid_position, kinds::geographic_radian, kinds::geographic_radian),
+        nullptr);
     EXPECT_EQ(lone.pre_operation(), nullptr);
     EXPECT_EQ(lone.post_operation(), nullptr);
     EXPECT_EQ(lone.number_ends(0), 4);
