@@ -186,6 +186,34 @@ public:
     vertical_model* find_fixed_vertical_offset(const std::string& datum_name, double metres);
     /// All fixed offsets replaced by this one; true when added or when it is exactly 0.
     bool set_fixed_vertical_offset(const std::string& datum_name, double metres);
+    /// The unit forms: the value in `unit`; nothing within 2.220446049250313e-16 of 0.
+    vertical_model* add_fixed_vertical_offset(const std::string& datum_name, double value, const unit_of_measure& unit);
+    vertical_model* find_fixed_vertical_offset(const std::string& datum_name, double value,
+                                               const unit_of_measure& unit);
+    bool set_fixed_vertical_offset(const std::string& datum_name, double value, const unit_of_measure& unit);
+    /// The offset equal to `old_metres` removed and `metres` added; true when
+    /// added or when `metres` is exactly 0.
+    bool replace_fixed_vertical_offset(const std::string& datum_name, double metres, double old_metres);
+    /// True when added.
+    bool replace_fixed_vertical_offset(const std::string& datum_name, double value, double old_value,
+                                       const unit_of_measure& unit);
+    /// Geoid models of the datum's vertical datum; the model's own datum by
+    /// name (must exist) or by selector.
+    vertical_model* add_geoid_model(const std::string& datum_name, const grid_model_item& block,
+                                    const std::string& model_datum, std::int32_t variant);
+    vertical_model* add_geoid_model(const std::string& datum_name, const grid_model_item& block,
+                                    std::int32_t model_selector, std::int32_t variant);
+    vertical_model* add_geoid_model(const std::string& datum_name, const geoid& value,
+                                    const std::string& model_datum, std::int32_t variant);
+    vertical_model* add_geoid_model(const std::string& datum_name, const geoid& value, std::int32_t model_selector,
+                                    std::int32_t variant);
+    vertical_model* find_geoid_model(const std::string& datum_name, std::int32_t variant,
+                                     const std::string& file_name, const std::string& model_datum);
+    vertical_model* find_geoid_model(const std::string& datum_name, std::int32_t variant,
+                                     const std::string& file_name, std::int32_t model_selector);
+    vertical_model* find_geoid_model(const std::string& datum_name, const geoid& value,
+                                     const std::string& model_datum);
+    vertical_model* find_geoid_model(const std::string& datum_name, const geoid& value, std::int32_t model_selector);
     void clear_vertical_datums() { m_vertical_datums.clear(); }
     std::int32_t vertical_datum_count() const { return static_cast<std::int32_t>(m_vertical_datums.size()); }
     /// The vertical datum at its position in the list.
@@ -206,6 +234,9 @@ public:
     vertex point_scale_factors(const vertex& g) const;
     double line_scale_factor(const vertex& g1, const vertex& g2) const;
     vertex survey_geodesic_direct(const vertex& g, double distance, double azimuth);
+    /// The point (of `kind` on the survey datum) brought to geographic radians first.
+    vertex survey_geodesic_direct(const xyz& p, coordinate_kind kind, double distance, double azimuth);
+    std::pair<double, double> survey_geodesic_inverse(const xyz& p1, const xyz& p2, coordinate_kind kind);
     std::pair<double, double> survey_geodesic_inverse(const vertex& g1, const vertex& g2);
     std::pair<double, double> datum_geodesic_inverse(const vertex& g1, const vertex& g2, std::int32_t datum);
 

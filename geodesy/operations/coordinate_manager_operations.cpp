@@ -86,6 +86,22 @@ void coordinate_manager::collect_geoid_files()
 void coordinate_manager::bind_vertical_datum(vertical_datum& value)
 {
     value.set_reference_index(datum_index(value.reference_name()));
+    const geodetic_datum* survey = get_survey_datum();
+    for (vertical_model* model : value.models()) {
+        if (!model)
+            continue;
+        authorized_index_item& reference = model->datum_reference();
+        if (reference.name_ref().empty() && survey)
+            reference.set_name(survey->name());
+        const std::int32_t index = datum_index(reference.name_ref());
+        reference.set_index(index);
+        // An operation the model built already must look up the same datum
+        // (it may be in use: it is updated, not rebuilt).
+        if (operation* op = model->cached_operation()) {
+            op->set_datum_name(reference.name_ref());
+            op->set_datum_index(index);
+        }
+    }
 }
 
 void coordinate_manager::adopt_linear_unit()

@@ -5,61 +5,405 @@
 namespace Kve::geo2
 {
 
-transformation_grid_operation::transformation_grid_operation(operation* shift)
-    : transformation_operation(operation_kinds::transformation_grid, shift ? shift->source.kind : 0,
-                               shift ? shift->target.kind : 0, "", "")
+transformation_grid_operation::transformation_grid_operation(operation* grid)
+    : transformation_operation(operation_kinds::transformation_grid, kinds::geocentric_metre, "",
+                               ""),
+      m_grid(grid)
 {
-    m_steps.emplace_back(shift);
 }
 
-transformation_grid_operation::transformation_grid_operation(operation* source_projection, operation* shift,
-                                                             operation* target_projection)
-    : transformation_operation(operation_kinds::transformation_grid, kinds::geographic_radian,
-                               kinds::geographic_radian, "", "")
+transformation_grid_operation::transformation_grid_operation(operation* pre, operation* grid,
+                                                             operation* post)
+    : transformation_grid_operation(grid)
 {
-    m_steps.emplace_back(source_projection);
-    m_steps.emplace_back(shift);
-    m_steps.emplace_back(target_projection);
+    set_pre_and_post(pre, post);
 }
 
-transformation_grid_operation::transformation_grid_operation(const transformation_grid_operation& other)
-    : transformation_operation(other)
+transformation_grid_operation::transformation_grid_operation(
+    const transformation_grid_operation& other)
+    : transformation_operation(other), m_grid(other.m_grid ? other.m_grid->clone() : nullptr)
 {
-    for (const auto& step : other.m_steps)
-        m_steps.emplace_back(step ? step->clone() : nullptr);
+    if (other.m_pre && other.m_post)
+    {
+        m_pre.reset(other.m_pre->clone());
+        m_post.reset(other.m_post->clone());
+    }
+}
+
+void transformation_grid_operation::set_grid(operation* grid)
+{
+    m_grid.reset(grid);
+}
+
+void transformation_grid_operation::set_pre_and_post(operation* pre, operation* post)
+{
+    m_pre.reset();
+    m_post.reset();
+    if (pre && post)
+    {
+        m_pre.reset(pre);
+        m_post.reset(post);
+    }
+    else
+    {
+        // A lone projection cannot frame the grid: it is not kept.
+        delete pre;
+        delete post;
+    }
+    set_owner(owner);
+}
+
+void transformation_grid_operation::release()
+{
+    m_pre.reset();
+    m_grid.reset();
+    m_post.reset();
+}
+
+bool transformation_grid_operation::set_point(const coordinate& c)
+{
+    bool result = operation::set_point(c);
+    for (operation* child : children())
+        if (child)
+            result = child->set_point(c);
+    return result;
+}
+
+void transformation_grid_operation::set_owner(operation_owner* o)
+{
+    operation::set_owner(o);
+    for (operation* child : children())
+        if (child)
+            child->set_owner(o);
+}
+
+template <class Answer> bool transformation_grid_operation::any_child(Answer answer) const
+{
+    for (const operation* child : children())
+        if (child && answer(*child))
+            return true;
+    return false;
+}
+
+template <class Lookup> operation* transformation_grid_operation::first_found(Lookup lookup)
+{
+    for (operation* child : children())
+        if (child)
+            if (operation* found = lookup(*child))
+                return found;
+    return nullptr;
+}
+
+operation* transformation_grid_operation::find(std::int32_t op_kind, coordinate_kind k,
+                                               std::int32_t datum)
+{
+    if (operation* own = operation::find(op_kind, k, datum))
+        return own;
+    return first_found([&](operation& child) { return child.find(op_kind, k, datum); });
+}
+
+operation* transformation_grid_operation::find(std::int32_t op_kind, coordinate_kind k,
+                                               const std::string& datum_name)
+{
+    if (operation* own = operation::find(op_kind, k, datum_name))
+        return own;
+    return first_found([&](operation& child) { return child.find(op_kind, k, datum_name); });
+}
+
+operation* transformation_grid_operation::find_end(coordinate_kind k, std::int32_t datum)
+{
+    if (operation* own = operation::find_end(k, datum))
+        return own;
+    return first_found([&](operation& child) { return child.find_end(k, datum); });
+}
+
+operation* transformation_grid_operation::find_end(coordinate_kind k, const std::string& datum_name)
+{
+    if (operation* own = operation::find_end(k, datum_name))
+        return own;
+    return first_found([&](operation& child) { return child.find_end(k, datum_name); });
+}
+
+operation* transformation_grid_operation::find_end_number(std::int32_t n)
+{
+    if (operation* own = operation::find_end_number(n))
+        return own;
+    return first_found([&](operation& child) { return child.find_end_number(n); });
+}
+
+operation* transformation_grid_operation::find_datum(std::int32_t op_kind, std::int32_t datum)
+{
+    if (operation* own = operation::find_datum(op_kind, datum))
+        return own;
+    return first_found([&](operation& child) { return child.find_datum(op_kind, datum); });
+}
+
+std::int32_t transformation_grid_operation::number_ends(std::int32_t first)
+{
+    source_number = first;
+    std::int32_t next = first + 1;
+    for (operation* child : children())
+        if (child)
+            next = child->number_ends(next);
+    target_number = next;
+    return next + 1;
 }
 
 coordinate transformation_grid_operation::apply_forward(const coordinate& c)
 {
-    coordinate point = c;
+    if (!m_grid)
+        throw invalid_transformation(c.point);
+    if (!matches_source(c))
+        return reject_input(c, target);
+    if (!forward_needed(c.point) && target.is_valid())
+        return target;
     source.point = c.point;
     source.state |= state_point;
-    for (std::size_t i = 0; i < m_steps.size(); ++i)
+    target.point = c.point;
+    target.state |= state_point;
+    work = source;
+    if (m_pre)
     {
-        if (!m_steps[i])
-            throw undefined_result(c.point, result_not_defined_text);
-        // The middle step of a projected chain works on the projected side.
-        point = m_steps.size() == 3 && i == 2 ? m_steps[i]->apply_reverse(point) : m_steps[i]->apply_forward(point);
+        adapt_to_geographic(work, m_pre->source);
+        work.take_values(m_pre->apply_forward(work));
     }
-    target.point = point.point;
+    work.take_values(m_grid->apply_forward(work));
+    if (m_post)
+        work.take_values(m_post->apply_reverse(work));
+    adapt_to_geocentric(work, target);
+    target.point = work.point;
     target.state = state_point;
     return target;
 }
 
 coordinate transformation_grid_operation::apply_reverse(const coordinate& c)
 {
-    coordinate point = c;
+    if (!m_grid)
+        throw invalid_transformation(c.point);
+    if (!matches_target(c))
+        return reject_input(c, source);
+    if (!reverse_needed(c.point) && source.is_valid())
+        return source;
+    source.point = c.point;
+    source.state |= state_point;
     target.point = c.point;
     target.state |= state_point;
-    for (std::size_t i = m_steps.size(); i-- > 0;)
+    work = target;
+    if (m_post)
     {
-        if (!m_steps[i])
-            throw undefined_result(c.point, result_not_defined_text);
-        point = m_steps.size() == 3 && i == 2 ? m_steps[i]->apply_forward(point) : m_steps[i]->apply_reverse(point);
+        adapt_to_geographic(work, m_post->source);
+        work.take_values(m_post->apply_forward(work));
     }
-    source.point = point.point;
+    work.take_values(m_grid->apply_reverse(work));
+    if (m_pre)
+        work.take_values(m_pre->apply_reverse(work));
+    adapt_to_geocentric(work, source);
+    source.point = work.point;
     source.state = state_point;
     return source;
+}
+
+template <class Want>
+bool transformation_grid_operation::run_after(coordinate& c, std::int32_t position, Want matches)
+{
+    if (target_number >= position)
+    {
+        if (m_pre && m_pre->source_number >= position)
+        {
+            adapt_to_geographic(c, m_pre->source);
+            c.take_values(m_pre->apply_forward(c));
+            if (matches(c))
+                return true;
+        }
+        if (m_grid && m_grid->source_number >= position)
+        {
+            c.take_values(m_grid->apply_forward(c));
+            if (matches(c))
+                return true;
+        }
+        if (m_post && m_post->target_number >= position)
+        {
+            c.take_values(m_post->apply_reverse(c));
+            adapt_to_geocentric(c, m_post->source);
+        }
+        if (c.kind != target.kind)
+        {
+            if (target.kind & kind_bits::geocentric)
+                adapt_to_geocentric(c, target);
+            else if (target.kind & kind_bits::geographic)
+                adapt_to_geographic(c, target);
+            target.point = c.point;
+            target.state |= state_point;
+        }
+    }
+    return matches(c);
+}
+
+template <class Want>
+bool transformation_grid_operation::run_before(coordinate& c, std::int32_t position, Want matches)
+{
+    if (source_number <= position)
+    {
+        if (m_post && m_post->target_number <= position)
+        {
+            adapt_to_geographic(c, m_post->source);
+            c.take_values(m_post->apply_forward(c));
+            if (matches(c))
+                return true;
+        }
+        if (m_grid && m_grid->target_number <= position)
+        {
+            c.take_values(m_grid->apply_reverse(c));
+            if (matches(c))
+                return true;
+        }
+        if (m_pre && m_pre->source_number <= position)
+        {
+            c.take_values(m_pre->apply_reverse(c));
+            adapt_to_geocentric(c, m_pre->source);
+        }
+        if (c.kind != source.kind)
+        {
+            if (source.kind & kind_bits::geocentric)
+                adapt_to_geocentric(c, source);
+            else if (source.kind & kind_bits::geographic)
+                adapt_to_geographic(c, source);
+            source.point = c.point;
+            source.state |= state_point;
+        }
+    }
+    return matches(c);
+}
+
+bool transformation_grid_operation::step_after(coordinate& c, std::int32_t position,
+                                               std::int32_t datum, coordinate_kind k)
+{
+    return run_after(c, position, [&](const coordinate& r) { return r.matches_at(datum, k); });
+}
+
+bool transformation_grid_operation::step_after(coordinate& c, std::int32_t position,
+                                               const std::string& datum_name, coordinate_kind k)
+{
+    return run_after(c, position,
+                     [&](const coordinate& r) { return r.matches_named(datum_name, k); });
+}
+
+bool transformation_grid_operation::step_before(coordinate& c, std::int32_t position,
+                                                std::int32_t datum, coordinate_kind k)
+{
+    return run_before(c, position, [&](const coordinate& r) { return r.matches_at(datum, k); });
+}
+
+bool transformation_grid_operation::step_before(coordinate& c, std::int32_t position,
+                                                const std::string& datum_name, coordinate_kind k)
+{
+    return run_before(c, position,
+                      [&](const coordinate& r) { return r.matches_named(datum_name, k); });
+}
+
+bool transformation_grid_operation::has_result(std::int32_t datum, coordinate_kind k) const
+{
+    return operation::has_result(datum, k) ||
+           any_child([&](const operation& child) { return child.has_result(datum, k); });
+}
+
+bool transformation_grid_operation::has_result(const std::string& datum_name,
+                                               coordinate_kind k) const
+{
+    return operation::has_result(datum_name, k) ||
+           any_child([&](const operation& child) { return child.has_result(datum_name, k); });
+}
+
+bool transformation_grid_operation::has_end(std::int32_t datum, coordinate_kind k) const
+{
+    return operation::has_end(datum, k) ||
+           any_child([&](const operation& child) { return child.has_end(datum, k); });
+}
+
+bool transformation_grid_operation::has_end(const std::string& datum_name, coordinate_kind k) const
+{
+    return operation::has_end(datum_name, k) ||
+           any_child([&](const operation& child) { return child.has_end(datum_name, k); });
+}
+
+void transformation_grid_operation::clear_results()
+{
+    operation::clear_results();
+    for (operation* child : children())
+        if (child)
+            child->clear_results();
+}
+
+std::int32_t
+transformation_grid_operation::result_end_numbers(std::vector<std::int32_t>& list) const
+{
+    std::int32_t count = operation::result_end_numbers(list);
+    for (const operation* child : children())
+        if (child)
+            count += child->result_end_numbers(list);
+    return count;
+}
+
+coordinate transformation_grid_operation::get_result(std::int32_t datum, coordinate_kind k) const
+{
+    if (operation::has_result(datum, k))
+        return operation::get_result(datum, k);
+    for (const operation* child : children())
+        if (child && child->has_result(datum, k))
+            return child->get_result(datum, k);
+    throw undefined_result(xyz{}, result_not_defined_text);
+}
+
+bool transformation_grid_operation::is_oriented(const geodetic_datum* a,
+                                                const geodetic_datum* b) const
+{
+    if (m_pre || m_post || !m_grid)
+        return true;
+    return m_grid->is_oriented(a, b);
+}
+
+bool transformation_grid_operation::is_reversed(const geodetic_datum* a,
+                                                const geodetic_datum* b) const
+{
+    if (m_pre || m_post || !m_grid)
+        return false;
+    return m_grid->is_reversed(a, b);
+}
+
+void transformation_grid_operation::set_source_datum_index(std::int32_t index)
+{
+    operation::set_source_datum_index(index);
+    if (m_pre)
+        m_pre->set_datum_index(index);
+    if (m_grid)
+        m_grid->set_source_datum_index(index);
+}
+
+void transformation_grid_operation::set_source_datum_name(const std::string& name)
+{
+    operation::set_source_datum_name(name);
+    if (m_pre)
+        m_pre->set_datum_name(name);
+    if (m_grid)
+        m_grid->set_source_datum_name(name);
+}
+
+void transformation_grid_operation::set_target_datum_index(std::int32_t index)
+{
+    operation::set_target_datum_index(index);
+    if (m_grid)
+        m_grid->set_target_datum_index(index);
+    if (m_post)
+        m_post->set_datum_index(index);
+}
+
+void transformation_grid_operation::set_target_datum_name(const std::string& name)
+{
+    operation::set_target_datum_name(name);
+    if (m_grid)
+        m_grid->set_target_datum_name(name);
+    if (m_post)
+        m_post->set_datum_name(name);
 }
 
 } // namespace Kve::geo2

@@ -81,11 +81,12 @@ TEST(TransformationGrid, OstnChainsTheProjectionOnBothEllipsoids)
     auto* grid = dynamic_cast<transformation_grid_operation*>(op.get());
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->kind, 6);
-    EXPECT_EQ(grid->step_count(), 3u);
+    EXPECT_NE(grid->pre_operation(), nullptr);
+    EXPECT_NE(grid->post_operation(), nullptr);
     EXPECT_EQ(grid->source.datum, 2);
     std::unique_ptr<operation> copy(op->clone());
     op.reset();
-    EXPECT_EQ(dynamic_cast<transformation_grid_operation*>(copy.get())->step_count(), 3u);
+    EXPECT_NE(dynamic_cast<transformation_grid_operation*>(copy.get())->post_operation(), nullptr);
 
     std::unique_ptr<transformation_grid> copied(ostn->clone());
     EXPECT_NE(copied->source_projection(), ostn->source_projection());

@@ -4,18 +4,27 @@
 // vertical datum.
 
 #include "core/tests/ExternalTool.h"
+#include "geodesy/definitions/grid_model_item.h"
 #include "geodesy/definitions/transformation_geographic.h"
+#include "geodesy/definitions/transformation_grid.h"
 #include "geodesy/definitions/transformation_matrix.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/operation.h"
+#include "geodesy/operations/vertical_model.h"
+#include "geodesy/shifts/shift.h"
+#include "geodesy/shifts/tests/GridFileWriters.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <numbers>
 #include <random>
+
+#include <unistd.h>
 
 using namespace Kve::geo2;
 
@@ -27,6 +36,7 @@ constexpr coordinate_kind degrees = 0x1212; // geographic, ellipsoidal height, d
 
 const datum_ellipsoid airy("Airy 1830", 6377563.396, 299.3249646);
 const datum_ellipsoid international("International 1924", 6378388.0, 297.0);
+const datum_ellipsoid bessel("Bessel 1841", 6377397.155, 299.1528128);
 
 struct chain_case
 {
@@ -36,6 +46,7 @@ struct chain_case
     std::function<transformation*()> make;
     const char* step; // the cct step between the two geocentric (or geographic) ends
     bool geographic_step;
+    double west = -10.0, east = 30.0, south = 35.0, north = 70.0; // where the points are drawn
 };
 
 void CheckChain(const chain_case& c)
@@ -51,7 +62,7 @@ void CheckChain(const chain_case& c)
     m.build_operations();
 
     std::mt19937 random(20261218);
-    std::uniform_real_distribution<double> lon(-10.0, 30.0), lat(35.0, 70.0), h(-50.0, 1000.0);
+    std::uniform_real_distribution<double> lon(c.west, c.east), lat(c.south, c.north), h(-50.0, 1000.0);
     std::vector<xyz> points;
     std::vector<std::string> lines;
     for (int i = 0; i < 1000; ++i)
@@ -128,6 +139,13 @@ TEST(ManagerChains, DefinitionsAgainstCct)
         {"geographic offsets", datum_ellipsoid(), "WGS84",
          [&] { return new transformation_geographic(-5.86 * arcsec, 0.28 * arcsec, 2.55); },
          "+proj=geogoffset +dlon=-5.86 +dlat=0.28 +dh=2.55", true},
+        // An NTv2 grid of proj-data between the two geocentric ends.
+        {"NTv2 BETA2007", bessel, "bessel",
+         [&] {
+             const shift_ntv2 beta("/usr/share/proj/BETA2007");
+             return new transformation_grid(3, &beta);
+         },
+         "+proj=hgridshift +grids=BETA2007.gsb", true, 5.9, 15.0, 47.4, 55.0},
     };
     for (const chain_case& c : cases)
         CheckChain(c);
@@ -171,4 +189,136 @@ TEST(ManagerChains, FixedVerticalOffset)
     transformation_request request;
     ASSERT_TRUE(m.prepare_request("Local", 0x1222, "Local", 0x1222, request));
     EXPECT_FALSE(request.source.kind & kind_bits::vertical_height) << "same vertical datum: heights pass";
+}
+
+namespace
+{
+
+grid_model_parameters GtxBlock(const std::string& folder, const std::string& file)
+{
+    grid_model_parameters block;
+    block.set_name(file);
+    block.set_folder(folder, false);
+    block.set_file_name(file, false);
+    block.set_file_format(9, false);
+    block.set_file_unit_kind(1, false); // degrees
+    return block;
+}
+
+/// A manager with a WGS 84 datum "Local" and a vertical datum over it whose
+/// models are the geoid of `block` and a fixed offset of `offset` metres.
+void SetUpGeoidDatum(coordinate_manager& m, const grid_model_parameters& block, double offset)
+{
+    geodetic_datum wgs84;
+    make_wgs84_datum(wgs84);
+    wgs84.set_name("Local");
+    m.add_datum_and_select(wgs84);
+    vertical_datum heights("Local height");
+    heights.set_reference_name("Local");
+    ASSERT_NE(heights.add_geoid_model(block, "Local", 0, 1), nullptr);
+    if (offset != 0.0)
+        heights.add_fixed_vertical_offset(offset, "Local", 0);
+    m.add_vertical_datum(heights);
+    m.build_operations();
+}
+
+double HeightInDatum(coordinate_manager& m, const xyz& p)
+{
+    std::uint16_t status = 0;
+    m.set_source(p, "Local", 0x1212);
+    return m.get_target("Local", 0x1222, status).z;
+}
+
+} // namespace
+
+// A geoid of 40 m and an offset of 2 m separate the datum by 42 m inside
+// the geoid grid; outside it neither applies.
+TEST(ManagerChains, GeoidAndOffsetSeparationsAdd)
+{
+    const std::string folder = ::testing::TempDir() + "geoid_" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    KveShiftTest::GtxFile(51.0, 2.0, 0.5, 0.5, 5, 5, [](double, double) { return 40.0f; }, true)
+        .Save(folder + "/forty.gtx");
+    coordinate_manager m;
+    SetUpGeoidDatum(m, GtxBlock(folder, "forty.gtx"), 2.0);
+    EXPECT_NEAR(HeightInDatum(m, {3.0, 52.0, 100.0}), 58.0, 1e-6);
+    EXPECT_NEAR(HeightInDatum(m, {10.0, 52.0, 100.0}), 100.0, 1e-9) << "outside the geoid: no separation at all";
+    std::filesystem::remove_all(folder);
+}
+
+// Heights above EGM96 against cct's vgridshift on proj-data's grid.
+TEST(ManagerChains, Egm96GeoidAgainstCct)
+{
+    coordinate_manager m;
+    SetUpGeoidDatum(m, GtxBlock("/usr/share/proj", "egm96_15.gtx"), 0.0);
+    const std::vector<xyz> points = {{10.0, 50.0, 100.0}, {-70.5, -33.2, 0.0}, {140.1, 35.7, 20.0}, {3.3, 60.9, -5.0}};
+    std::vector<std::string> lines;
+    for (const xyz& p : points)
+        lines.push_back(std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + " 0");
+    const auto out = RunTool("cct -d 6 +proj=vgridshift +grids=egm96_15.gtx", lines);
+    ASSERT_EQ(out.size(), points.size()) << "cct and egm96_15.gtx (proj-data) must be there";
+    for (std::size_t i = 0; i < points.size(); ++i)
+        // Bilinear on both sides: the same nodes, the same weights.
+        EXPECT_NEAR(HeightInDatum(m, points[i]), Numbers(out[i]).at(2), 1e-3) << i;
+}
+
+// The manager's model forms: offsets in a unit, their replacement, geoid
+// models by model datum name or selector, and the geodesics from a point
+// of any kind.
+TEST(ManagerChains, VerticalModelFormsAndGeodesics)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(geodetic_datum("Local", international, datum_meridian()));
+    const unit_of_measure foot = unit_of_measure::foot();
+    EXPECT_EQ(m.add_fixed_vertical_offset("Local", 1e-17, foot), nullptr);
+    ASSERT_NE(m.add_fixed_vertical_offset("Local", 10.0, foot), nullptr);
+    EXPECT_NE(m.find_fixed_vertical_offset("Local", 10.0, foot), nullptr);
+    EXPECT_NEAR(m.fixed_offset_sum(-1, -1), 3.048, 1e-12);
+    EXPECT_TRUE(m.replace_fixed_vertical_offset("Local", 5.0, 3.048));
+    EXPECT_NEAR(m.fixed_offset_sum(-1, -1), 5.0, 1e-12);
+    EXPECT_TRUE(m.replace_fixed_vertical_offset("Local", 20.0, 5.0 / 0.3048, foot));
+    EXPECT_NEAR(m.fixed_offset_sum(-1, -1), 6.096, 1e-12);
+    EXPECT_TRUE(m.set_fixed_vertical_offset("Local", 1.0, foot));
+    EXPECT_NEAR(m.fixed_offset_sum(-1, -1), 0.3048, 1e-12);
+    EXPECT_TRUE(m.replace_fixed_vertical_offset("Local", 0.0, 0.3048)) << "exactly 0: done";
+    EXPECT_FALSE(m.replace_fixed_vertical_offset("Nowhere", 1.0, 0.0, foot));
+
+    const grid_model_parameters block = GtxBlock("/usr/share/proj", "egm96_15.gtx");
+    EXPECT_EQ(m.add_geoid_model("Local", block, "Nowhere", 1), nullptr) << "the model's datum must exist";
+    ASSERT_NE(m.add_geoid_model("Local", block, "local", 1), nullptr);
+    EXPECT_NE(m.find_geoid_model("Local", 1, "egm96_15.gtx", -1), nullptr) << "the survey datum by selector";
+    EXPECT_NE(m.find_geoid_model("Local", 1, "egm96_15.gtx", "Local"), nullptr);
+    EXPECT_EQ(m.find_geoid_model("Local", 2, "egm96_15.gtx", "Local"), nullptr);
+
+    // A geodesic from a geographic point in degrees equals the one in radians.
+    constexpr double deg = std::numbers::pi / 180.0;
+    const vertex direct = m.survey_geodesic_direct(xyz{3.0, 52.0, 0.0}, 0x1212, 1000.0, 0.5);
+    const vertex reference = m.survey_geodesic_direct(vertex{3.0 * deg, 52.0 * deg}, 1000.0, 0.5);
+    EXPECT_NEAR(direct.x, reference.x, 1e-14);
+    EXPECT_NEAR(direct.y, reference.y, 1e-14);
+    const auto inverse = m.survey_geodesic_inverse(xyz{3.0, 52.0, 0.0}, xyz{3.01, 52.01, 0.0}, 0x1212);
+    const auto expected = m.survey_geodesic_inverse(vertex{3.0 * deg, 52.0 * deg}, vertex{3.01 * deg, 52.01 * deg});
+    EXPECT_NEAR(inverse.first, expected.first, 1e-6);
+    EXPECT_NEAR(inverse.second, expected.second, 1e-12);
+    coordinate_manager empty;
+    EXPECT_TRUE(std::isnan(empty.survey_geodesic_inverse(xyz{}, xyz{}, 0x1212).first));
+}
+
+// A model added without a datum is bound to the survey datum when its
+// vertical datum is added: the offset applies.
+TEST(ManagerChains, ModelsWithoutDatumTakeTheSurveyDatum)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(geodetic_datum("Local", international, datum_meridian()));
+    vertical_datum heights("Local height");
+    heights.set_reference_name("Local");
+    ASSERT_NE(heights.add_fixed_vertical_offset(30.0, "", -1), nullptr);
+    m.add_vertical_datum(heights);
+    const vertical_model* model = m.vertical_datum_at(0)->models().at(0);
+    EXPECT_EQ(model->datum_name(), "Local");
+    EXPECT_EQ(model->datum_index(), 0);
+    m.build_operations();
+    std::uint16_t status = 0;
+    m.set_source({3.0, 52.0, 100.0}, "Local", 0x1212);
+    EXPECT_NEAR(m.get_target("Local", 0x1222, status).z, 70.0, 1e-9);
 }
