@@ -333,6 +333,9 @@ public:
                                       epsg_code substitute_crs);
     std::string geocentric_transformation_to_wkt(epsg_code code, int form,
                                                  std::string& messages);
+    std::string method_template_to_wkt(const std::string& name, int form, epsg_code method_code,
+                                       epsg_code source, epsg_code target,
+                                       std::string& messages);
     bool transformation_codes_by_domain(std::vector<epsg_code>& others,
                                         std::vector<epsg_code>& vertical);
     bool select_integers(const std::string& statement, std::vector<epsg_code>& list);

@@ -314,3 +314,48 @@ std::string epsg_dataset::geocentric_transformation_to_wkt(epsg_code code, int f
 }
 
 } // namespace Kve::geo2
+
+namespace Kve::geo2
+{
+
+std::string epsg_dataset::method_template_to_wkt(const std::string& name, int form,
+                                                 epsg_code method_code, epsg_code source,
+                                                 epsg_code target, std::string& messages)
+{
+    const std::lock_guard lock(m_mutex);
+    const std::string method = transformation_method_keyword(method_code);
+    std::vector<epsg_code> parameters;
+    bool prepared = false;
+    if (!method.empty() && m_db)
+    {
+        sqlite3_stmt* raw = nullptr;
+        const std::string query =
+            "SELECT parameter_code FROM epsg_coordoperationparamusage WHERE "
+            "coord_op_method_code=" +
+            std::to_string(method_code) + ";";
+        prepared = sqlite3_prepare_v2(m_db, query.c_str(), -1, &raw, nullptr) == SQLITE_OK;
+        while (prepared && sqlite3_step(raw) == SQLITE_ROW)
+            parameters.push_back(sqlite3_column_int64(raw, 0));
+        sqlite3_finalize(raw);
+    }
+    if (!prepared)
+    {
+        messages += "No transform found. ";
+        return {};
+    }
+    parameter_map table;
+    for (const epsg_code parameter : parameters)
+        if (const std::string key = parameter_key(parameter); !key.empty())
+            table[form == param_mt_form ? aliased_name(key) : key] = 0.0;
+    std::string text = transformation_head(form, name, source, target, method, messages);
+    if (!table.empty())
+        text += parameters_to_wkt(method_code, table, messages, 0);
+    if (form == param_mt_form)
+        return text + wkt::keywords::PARAMETER + "[\"transformation_accuracy\"," +
+               m_writer.format_number(0.0) + "]," + authority_text(method_code) + "]]";
+    if (!text.empty() && text.back() == ',')
+        text.pop_back();
+    return text + "]";
+}
+
+} // namespace Kve::geo2

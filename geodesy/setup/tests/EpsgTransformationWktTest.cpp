@@ -174,3 +174,27 @@ TEST_F(EpsgTransformationTexts, ListsDescriptionsAndNullTransformations)
     EXPECT_EQ(path.rfind("GEOGCS[", 0), 0u);
     EXPECT_TRUE(contains(path, ",TRANSFORM[\"NAD83_TO_WGS_84\""));
 }
+
+TEST_F(EpsgTransformationTexts, MethodTemplates)
+{
+    std::string messages;
+    const std::string helmert =
+        dataset->method_template_to_wkt("my [own] template", 0, 9606, 4230, 4326, messages);
+    EXPECT_EQ(helmert.rfind("TRANSFORM[\"my [own] template\",GEOGCS[", 0), 0u) << helmert;
+    EXPECT_TRUE(contains(helmert, "PARAM_MT[\"position_vector\","));
+    for (const char* parameter : {"dx", "dy", "dz", "ex", "ey", "ez", "ppm"})
+        EXPECT_TRUE(contains(helmert, "PARAMETER[\"" + std::string(parameter) + "\",0],"))
+            << parameter << " in " << helmert;
+    EXPECT_TRUE(contains(helmert, "PARAMETER[\"transformation_accuracy\",0],"
+                                  "AUTHORITY[\"EPSG\",\"9606\"]]]"));
+    EXPECT_EQ(helmert.find("AUTHORITY[\"EPSG\",\"9606\"]"),
+              helmert.rfind("AUTHORITY[\"EPSG\",\"9606\"]"));
+    const std::string geogtran =
+        dataset->method_template_to_wkt("t", 1, 9606, 4230, 4326, messages);
+    EXPECT_TRUE(contains(geogtran, "METHOD[\"position_vector\"],"));
+    EXPECT_TRUE(contains(geogtran, "PARAMETER[\"X_Axis_Translation\",0]"));
+    EXPECT_EQ(geogtran.substr(geogtran.size() - 3), "0]]") << geogtran;
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(dataset->method_template_to_wkt("t", 0, 9601, 4230, 4326, messages), "");
+    EXPECT_EQ(messages, "No transform found. ");
+}
