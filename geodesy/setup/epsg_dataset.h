@@ -90,6 +90,8 @@ std::string wkt_parameter_name(epsg_code code);
 /// The library's method keyword of an EPSG transformation method (9606 →
 /// "position_vector"); else empty.
 std::string transformation_method_keyword(epsg_code method_code);
+/// The unit a geocentric-domain Helmert parameter (or its rate) is written in; 0: as stored.
+epsg_code geocentric_parameter_unit(epsg_code parameter_code);
 double sexagesimal_dms_to_degrees(double value);
 double sexagesimal_dmss_to_degrees(double value);
 /// "xy_plane_rotation" becomes "rectified_grid_angle"; other names stay.
@@ -336,6 +338,10 @@ public:
     std::string method_template_to_wkt(const std::string& name, int form, epsg_code method_code,
                                        epsg_code source, epsg_code target,
                                        std::string& messages);
+    std::string height_transformation_to_wkt(epsg_code code, int form, bool to_geographic_2d,
+                                             std::string& messages);
+    std::string transformation_at_epoch_to_wkt(epsg_code code, int form, double epoch,
+                                               std::string& messages);
     bool transformation_codes_by_domain(std::vector<epsg_code>& others,
                                         std::vector<epsg_code>& vertical);
     bool select_integers(const std::string& statement, std::vector<epsg_code>& list);
@@ -424,6 +430,16 @@ private:
                                     std::string& messages);
     std::string transformation_tail(int form, const parameter_map& table, double accuracy,
                                     epsg_code method_code, std::string& messages);
+    struct transformation_row_values
+    {
+        std::string name;
+        epsg_code source = 0;
+        epsg_code target = 0;
+        epsg_code method = 0;
+        double accuracy = 0.0;
+        bool found = false;
+    };
+    bool transformation_row(epsg_code code, transformation_row_values& row);
     double in_target_unit(double value, epsg_code row_unit, epsg_code target_unit) const;
 
     std::string m_path;

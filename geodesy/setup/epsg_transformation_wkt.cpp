@@ -70,21 +70,6 @@ unit_rule general_unit_rule(epsg_code parameter)
     }
 }
 
-epsg_code geocentric_target_unit(epsg_code parameter)
-{
-    switch (parameter)
-    {
-    case 1040: case 1041: case 1042: return 1042;
-    case 1043: case 1044: case 1045: return 1043;
-    case 1046: return 1041;
-    case 1047: return 1029;
-    case 8605: case 8606: case 8607: return 9001;
-    case 8608: case 8609: case 8610: return 9104;
-    case 8611: return 9202;
-    default: return 0;
-    }
-}
-
 bool ends_with(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -103,17 +88,22 @@ std::string keyword_of_file(const std::string& file)
     return {};
 }
 
-struct operation_row
-{
-    std::string name;
-    epsg_code source = 0;
-    epsg_code target = 0;
-    epsg_code method = 0;
-    double accuracy = 0.0;
-    bool found = false;
-};
-
 } // namespace
+
+epsg_code geocentric_parameter_unit(epsg_code parameter)
+{
+    switch (parameter)
+    {
+    case 1040: case 1041: case 1042: return 1042;
+    case 1043: case 1044: case 1045: return 1043;
+    case 1046: return 1041;
+    case 1047: return 1029;
+    case 8605: case 8606: case 8607: return 9001;
+    case 8608: case 8609: case 8610: return 9104;
+    case 8611: return 9202;
+    default: return 0;
+    }
+}
 
 double epsg_dataset::in_target_unit(double value, epsg_code row_unit, epsg_code target_unit) const
 {
@@ -169,19 +159,8 @@ std::string epsg_dataset::transformation_to_wkt(epsg_code code, int form, std::s
     std::string text;
     if (m_db)
     {
-        operation_row row;
-        run("SELECT coord_op_name,source_crs_code,target_crs_code,area_of_use_code,"
-            "coord_op_method_code,coord_op_accuracy FROM epsg_coordoperation WHERE "
-            "coord_op_type='transformation' AND coord_op_code=" +
-                std::to_string(code) + ";",
-            [&](sqlite3_stmt* s) {
-                row.name = normalized_name("", column_text(s, 0), m_name_style);
-                row.source = sqlite3_column_int(s, 1);
-                row.target = sqlite3_column_int(s, 2);
-                row.method = sqlite3_column_int(s, 4);
-                row.accuracy = sqlite3_column_double(s, 5);
-                row.found = true;
-            });
+        transformation_row_values row;
+        transformation_row(code, row);
         if (row.found && geocentric_domain_methods.count(row.method) != 0)
             return geocentric_transformation_to_wkt(code, form, messages);
         if (substitute_crs != 0)
@@ -270,19 +249,8 @@ std::string epsg_dataset::geocentric_transformation_to_wkt(epsg_code code, int f
     std::string text;
     if (m_db && code != 0)
     {
-        operation_row row;
-        run("SELECT coord_op_name,source_crs_code,target_crs_code,area_of_use_code,"
-            "coord_op_method_code,coord_op_accuracy FROM epsg_coordoperation WHERE "
-            "coord_op_type='transformation' AND coord_op_code=" +
-                std::to_string(code) + ";",
-            [&](sqlite3_stmt* s) {
-                row.name = normalized_name("", column_text(s, 0), m_name_style);
-                row.source = sqlite3_column_int(s, 1);
-                row.target = sqlite3_column_int(s, 2);
-                row.method = sqlite3_column_int(s, 4);
-                row.accuracy = sqlite3_column_double(s, 5);
-                row.found = true;
-            });
+        transformation_row_values row;
+        transformation_row(code, row);
         if (row.found && m_method_names.count(row.method) != 0)
         {
             parameter_map table;
@@ -297,7 +265,7 @@ std::string epsg_dataset::geocentric_transformation_to_wkt(epsg_code code, int f
                         keyword = aliased_name(keyword);
                     table[keyword] = in_target_unit(sqlite3_column_double(s, 1),
                                                     sqlite3_column_int(s, 2),
-                                                    geocentric_target_unit(parameter));
+                                                    geocentric_parameter_unit(parameter));
                 });
             if (prepared)
                 text = transformation_head(form, row.name, row.source, row.target,

@@ -47,7 +47,22 @@ protected:
             "INSERT INTO epsg_coordoperationparamvalue (coord_op_code,coord_op_method_code,"
             "parameter_code,parameter_value,param_value_file_ref,uom_code) VALUES "
             "(99201,9619,8601,12.3030,NULL,9110),(99201,9619,8602,-0.0030,NULL,9110),"
-            "(99202,9615,99999,NULL,'conus.gsb',NULL),(99202,9615,99998,NULL,'ALASKA.GSB',NULL);";
+            "(99202,9615,99999,NULL,'conus.gsb',NULL),(99202,9615,99998,NULL,'ALASKA.GSB',NULL);"
+            // Heights and a time-dependent Helmert transformation.
+            "INSERT OR IGNORE INTO epsg_coordoperationparam VALUES (8603,'Vertical Offset');"
+            "UPDATE epsg_coordinatereferencesystem SET source_geogcrs_code=4979 "
+            "WHERE coord_ref_sys_code=4326;"
+            "INSERT INTO epsg_coordoperation (coord_op_code,coord_op_name,coord_op_type,"
+            "source_crs_code,target_crs_code,coord_op_accuracy,coord_op_method_code) VALUES "
+            "(99301,'geoid model','transformation',4979,5703,1,9665),"
+            "(99302,'offset in feet','transformation',5703,5714,0.1,9616),"
+            "(99303,'drifting','transformation',4936,4978,0.01,1053);"
+            "INSERT INTO epsg_coordoperationparamvalue (coord_op_code,coord_op_method_code,"
+            "parameter_code,parameter_value,param_value_file_ref,uom_code) VALUES "
+            "(99301,9665,8666,NULL,'egm08.gtx',NULL),"
+            "(99302,9616,8603,10,NULL,9002),"
+            "(99303,1053,8605,0.5,NULL,9001),(99303,1053,1047,2000.0,NULL,1029),"
+            "(99303,1053,1040,1.0,NULL,1027);";
         ASSERT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
         dataset = new epsg_dataset(copy.string());
@@ -197,4 +212,57 @@ TEST_F(EpsgTransformationTexts, MethodTemplates)
     EXPECT_EQ(messages, "");
     EXPECT_EQ(dataset->method_template_to_wkt("t", 0, 9601, 4230, 4326, messages), "");
     EXPECT_EQ(messages, "No transform found. ");
+}
+
+TEST_F(EpsgTransformationTexts, GeoidModelsAndVerticalOffsets)
+{
+    std::string messages;
+    const std::string geoid = dataset->height_transformation_to_wkt(99301, 0, false, messages);
+    EXPECT_EQ(geoid.rfind("TRANSFORM[\"geoid_model\",PARAM_MT[\"Geoid_Height_Model\","
+                          "PARAMETER[\"geoid_model_file\",\"egm08.gtx\"],PARAMETER["
+                          "\"file_format\",\"GTX\"],PARAMETER[\"interpolation_method\","
+                          "\"spline\"],PARAMETER[\"transformation_accuracy\",1],"
+                          "AUTHORITY[\"EPSG\",\"9665\"]],",
+                          0),
+              0u)
+        << geoid;
+    EXPECT_TRUE(contains(geoid, "AUTHORITY[\"EPSG\",\"99301\"]]"));
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(dataset->height_transformation_to_wkt(-99301, 0, false, messages), geoid);
+    EXPECT_EQ(messages, "Not Reversible. Original order used. ");
+    messages.clear();
+    const std::string flat = dataset->height_transformation_to_wkt(99301, 0, true, messages);
+    EXPECT_LT(flat.find("\"4326\""), flat.find("\"5703\"")) << flat;
+    EXPECT_FALSE(contains(flat, "\"4979\""));
+    const std::string geogtran = dataset->height_transformation_to_wkt(99301, 1, false, messages);
+    EXPECT_TRUE(contains(geogtran, "METHOD[\"Geoid_Height_Model\"],PARAMETER[\"egm08.gtx\",0],"))
+        << geogtran;
+    EXPECT_FALSE(contains(geogtran, "file_format"));
+    EXPECT_EQ(messages, "");
+
+    const std::string offset = dataset->height_transformation_to_wkt(99302, 0, false, messages);
+    EXPECT_TRUE(contains(offset, "PARAM_MT[\"Fixed_Height_Offset\",PARAMETER["
+                                 "\"vertical_offset\",3.048],"))
+        << offset;
+    const std::string back = dataset->height_transformation_to_wkt(-99302, 1, true, messages);
+    EXPECT_TRUE(contains(back, "PARAMETER[\"vertical_offset\",-3.048]")) << back;
+    EXPECT_LT(back.find("\"5714\""), back.find("\"5703\""));
+    EXPECT_EQ(messages, "No corresponding geographic 2d CRS was found. ");
+}
+
+TEST_F(EpsgTransformationTexts, TimeDependentHelmertAtAnEpoch)
+{
+    std::string messages;
+    EXPECT_EQ(dataset->transformation_at_epoch_to_wkt(99303, 0, 1979.9, messages), "");
+    EXPECT_EQ(messages, "");
+    const std::string at_reference =
+        dataset->transformation_at_epoch_to_wkt(99303, 0, 2000.0, messages);
+    EXPECT_TRUE(contains(at_reference, "PARAMETER[\"dx\",0.5],")) << at_reference;
+    EXPECT_TRUE(contains(at_reference, "PARAM_MT[\"Position_Vector\","));
+    EXPECT_FALSE(contains(at_reference, "2000")) << at_reference;
+    // One millimetre a year over ten years.
+    const std::string later = dataset->transformation_at_epoch_to_wkt(-99303, 1, 2010.0, messages);
+    EXPECT_TRUE(contains(later, "PARAMETER[\"X_Axis_Translation\",0.51]")) << later;
+    EXPECT_FALSE(dataset->transformation_at_epoch_to_wkt(99303, 0, 1980.0, messages).empty());
+    EXPECT_EQ(messages, "");
 }
