@@ -342,6 +342,8 @@ public:
                                              std::string& messages);
     std::string transformation_at_epoch_to_wkt(epsg_code code, int form, double epoch,
                                                std::string& messages);
+    void catalogue_entries(std::vector<std::string>& entries, sqlite3_stmt* statement,
+                           const std::string& kind, std::multiset<std::string>& used);
     bool transformation_codes_by_domain(std::vector<epsg_code>& others,
                                         std::vector<epsg_code>& vertical);
     bool select_integers(const std::string& statement, std::vector<epsg_code>& list);

@@ -266,3 +266,53 @@ TEST_F(EpsgTransformationTexts, TimeDependentHelmertAtAnEpoch)
     EXPECT_FALSE(dataset->transformation_at_epoch_to_wkt(99303, 0, 1980.0, messages).empty());
     EXPECT_EQ(messages, "");
 }
+
+TEST_F(EpsgTransformationTexts, CatalogueEntries)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    const char* rows =
+        "CREATE TABLE crs (code INTEGER, name TEXT, a, b, c, d, base INTEGER, conversion "
+        "INTEGER, kind TEXT);"
+        "INSERT INTO crs VALUES (2001,'Example / zone 1',0,0,0,0,0,16031,'projected'),"
+        "(2002,'Example / zone 1',0,0,0,0,0,16031,'projected'),"
+        "(2003,'Example / zone 1',0,0,0,0,0,16031,'projected'),"
+        "(2004,'Skipped',0,0,0,0,0,5218,'projected'),(2005,'Skipped',0,0,0,0,0,16031,'projected'),"
+        "(4258,'ETRS89',0,0,0,0,0,0,'geographic 2D'),"
+        "(4937,'ETRS89',0,0,0,0,4258,0,'geographic 3D'),"
+        // Without a 2D base: no entry, but the name counts.
+        "(4999,'Lonely 3D',0,0,0,0,0,0,'geographic 3D'),"
+        "(5000,'Lonely 3D',0,0,0,0,0,0,'geographic 2D');";
+    ASSERT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
+    std::vector<std::string> entries;
+    std::multiset<std::string> used;
+    for (const char* kind : {"projected", "geographic 2D", "geographic 3D"})
+    {
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     ("SELECT * FROM crs WHERE kind='" + std::string(kind) +
+                                      "' AND code<>5000 ORDER BY code;")
+                                         .c_str(),
+                                     -1, &statement, nullptr),
+                  SQLITE_OK);
+        dataset->catalogue_entries(entries, statement, kind, used);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM crs WHERE code=5000;", -1, &statement,
+                                 nullptr),
+              SQLITE_OK);
+    dataset->catalogue_entries(entries, statement, "geographic 2D", used);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{
+                  "PROJCS[\"Example_zone_1\",AUTHORITY[\"EPSG\",\"2001\"]]",
+                  "PROJCS[\"Example_zone_1_2002\",AUTHORITY[\"EPSG\",\"2002\"]]",
+                  "PROJCS[\"Example_zone_1_2003\",AUTHORITY[\"EPSG\",\"2003\"]]",
+                  // 2004's conversion (method 1041) is left out and its name not counted.
+                  "PROJCS[\"Skipped\",AUTHORITY[\"EPSG\",\"2005\"]]",
+                  "GEOGCS[\"ETRS89\",AUTHORITY[\"EPSG\",\"4258\"]]",
+                  "GEOGCS[\"ETRS89_3D\",AUTHORITY[\"EPSG\",\"4258\"]]",
+                  "GEOGCS[\"Lonely_3D_5000\",AUTHORITY[\"EPSG\",\"5000\"]]"}));
+}
