@@ -27,6 +27,7 @@ std::vector<Seed> CadEngineSeeds();
 std::vector<Seed> CadDrawingSeeds();
 std::vector<Seed> LegacyDatumSeeds();
 std::vector<Seed> ShiftGridSeeds();
+std::vector<Seed> SqlScriptSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -61,6 +62,7 @@ const std::vector<SeedSource>& SeedSources()
         {"cad_drawing", CadDrawingSeeds},
         {"legacy_datum", LegacyDatumSeeds},
         {"shift_grids", ShiftGridSeeds},
+        {"sql_script", SqlScriptSeeds},
     };
     return sources;
 }

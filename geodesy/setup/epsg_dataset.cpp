@@ -16,6 +16,12 @@ namespace Kve::geo2
 const code_set grid_file_methods = {9613, 9614, 9615};
 const code_set helmert_methods = {1031, 1032, 1033, 9603, 9606, 9607};
 
+std::string column_text(sqlite3_stmt* statement, int column)
+{
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text ? reinterpret_cast<const char*>(text) : std::string();
+}
+
 namespace
 {
 
@@ -27,11 +33,6 @@ struct statement_finalizer
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 
-std::string column_text(sqlite3_stmt* statement, int column)
-{
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    return text ? reinterpret_cast<const char*>(text) : std::string();
-}
 
 epsg_code column_code(sqlite3_stmt* statement, int column)
 {

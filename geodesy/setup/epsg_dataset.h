@@ -43,6 +43,9 @@ using code_set = std::set<epsg_code>;
 /// for 1000, "UNKNOWN_ERROR" for anything else (26, "not a database", too).
 std::string sqlite_result_name(int code);
 
+/// A text column, empty for NULL.
+std::string column_text(sqlite3_stmt* statement, int column);
+
 /// The substring test of exact bytes; an empty part always occurs.
 bool text_contains(const std::string& text, const std::string& part);
 
@@ -87,6 +90,10 @@ std::string wkt_parameter_name(epsg_code code);
 /// The library's method keyword of an EPSG transformation method (9606 →
 /// "position_vector"); else empty.
 std::string transformation_method_keyword(epsg_code method_code);
+/// The unit a geocentric-domain Helmert parameter (or its rate) is written in; 0: as stored.
+epsg_code geocentric_parameter_unit(epsg_code parameter_code);
+double sexagesimal_dms_to_degrees(double value);
+double sexagesimal_dmss_to_degrees(double value);
 /// "xy_plane_rotation" becomes "rectified_grid_angle"; other names stay.
 void rename_rotation_parameter(std::string& name);
 
@@ -322,6 +329,35 @@ public:
     std::string parameters_to_wkt(epsg_code method_code, const parameter_map& table,
                                   std::string& messages, int unit_flag);
 
+    static constexpr int param_mt_form = 0;
+    static constexpr int geogtran_form = 1;
+    std::string transformation_to_wkt(epsg_code code, int form, std::string& messages,
+                                      epsg_code substitute_crs);
+    std::string geocentric_transformation_to_wkt(epsg_code code, int form,
+                                                 std::string& messages);
+    std::string method_template_to_wkt(const std::string& name, int form, epsg_code method_code,
+                                       epsg_code source, epsg_code target,
+                                       std::string& messages);
+    std::string height_transformation_to_wkt(epsg_code code, int form, bool to_geographic_2d,
+                                             std::string& messages);
+    std::string transformation_at_epoch_to_wkt(epsg_code code, int form, double epoch,
+                                               std::string& messages);
+    void catalogue_entries(std::vector<std::string>& entries, sqlite3_stmt* statement,
+                           const std::string& kind, std::multiset<std::string>& used);
+    bool transformation_codes_by_domain(std::vector<epsg_code>& others,
+                                        std::vector<epsg_code>& vertical);
+    bool select_integers(const std::string& statement, std::vector<epsg_code>& list);
+    std::vector<epsg_code> transformations_between(epsg_code source, epsg_code target);
+    bool describe_transformation(epsg_code code, std::string& title, std::string& accuracy,
+                                 std::string& area_name, std::string& wkt_text,
+                                 std::string& messages, epsg_code& method_code);
+    std::string null_transformation_to_wkt(int form, epsg_code source, epsg_code target,
+                                           std::string& messages);
+    std::string transformation_path_to_wkt(epsg_code source, epsg_code target,
+                                           const std::vector<epsg_code>& codes,
+                                           const std::vector<std::pair<epsg_code, epsg_code>>& pairs,
+                                           std::string& messages);
+
     // Elements of the CRS texts.
     std::string datum_to_wkt(epsg_code datum_code, epsg_code crs_code, epsg_code area,
                              int towgs84, const epsg_datum_row& row, std::string& messages);
@@ -391,6 +427,22 @@ private:
     bool load_parameter_names();
     bool unit_codes(const std::string& condition, std::vector<epsg_code>& codes);
     bool query_areas(const std::string& statement, area_of_use<double>& area);
+    std::string transformation_head(int form, const std::string& name, epsg_code first_crs,
+                                    epsg_code second_crs, const std::string& method,
+                                    std::string& messages);
+    std::string transformation_tail(int form, const parameter_map& table, double accuracy,
+                                    epsg_code method_code, std::string& messages);
+    struct transformation_row_values
+    {
+        std::string name;
+        epsg_code source = 0;
+        epsg_code target = 0;
+        epsg_code method = 0;
+        double accuracy = 0.0;
+        bool found = false;
+    };
+    bool transformation_row(epsg_code code, transformation_row_values& row);
+    double in_target_unit(double value, epsg_code row_unit, epsg_code target_unit) const;
 
     std::string m_path;
     std::map<epsg_code, area_of_use<double>> m_areas;

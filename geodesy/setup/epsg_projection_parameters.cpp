@@ -36,24 +36,6 @@ const std::string* name_in(const std::initializer_list<code_name>& table, epsg_c
     return nullptr;
 }
 
-/// DDD.MMSSsss; the tiny nudge keeps 52.3030 from reading as 52°30'29.99…".
-double sexagesimal_dms_to_degrees(double value)
-{
-    const double x = value + value * 5e-16;
-    const double d = std::trunc(x);
-    const double m = std::trunc(100.0 * x) - 100.0 * d;
-    return d + m / 60.0 + (10000.0 * x - (100.0 * m + 10000.0 * d)) / 3600.0;
-}
-
-/// DDDMMSS.sss.
-double sexagesimal_dmss_to_degrees(double value)
-{
-    const double x = value + value * 5e-16;
-    const double d = std::trunc(x / 10000.0);
-    const double m = std::trunc(x / 100.0) - 100.0 * d;
-    return d + m / 60.0 + (x - (100.0 * m + 10000.0 * d)) / 3600.0;
-}
-
 bool is_angle_parameter(const std::string& key)
 {
     for (const std::string* angle :
@@ -82,6 +64,25 @@ void rename(parameter_map& table, const std::string& from, const std::string& to
 }
 
 } // namespace
+
+/// DDD.MMSSsss; the tiny nudge keeps 52.3030 from reading as 52°30'29.99…".
+double sexagesimal_dms_to_degrees(double value)
+{
+    const double x = value + value * 5e-16;
+    const double d = std::trunc(x);
+    const double m = std::trunc(100.0 * x) - 100.0 * d;
+    return d + m / 60.0 + (10000.0 * x - (100.0 * m + 10000.0 * d)) / 3600.0;
+}
+
+/// DDDMMSS.sss.
+double sexagesimal_dmss_to_degrees(double value)
+{
+    const double x = value + value * 5e-16;
+    const double d = std::trunc(x / 10000.0);
+    const double m = std::trunc(x / 100.0) - 100.0 * d;
+    return d + m / 60.0 + (x - (100.0 * m + 10000.0 * d)) / 3600.0;
+}
+
 
 std::string wkt_parameter_name(epsg_code code)
 {
