@@ -1,5 +1,7 @@
 #include "Drivers/Output/DrvKelbrin/gui/CKelbrinDlg.h"
 
+#include "Drivers/Output/DrvKelbrin/gui/CSheetMessageWizard.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -91,11 +93,47 @@ CKelbrinDlg::CKelbrinDlg(CKelbrinModel& model, CIpcEvent* cycleUi, QWidget* pare
         if (view.Move(row, false)) FillGrid(), grid->selectRow(row + 1);
         else QApplication::beep();
     });
+    connect(add, &QPushButton::clicked, this, [this] { RunWizard(-1); });
+    connect(edit, &QPushButton::clicked, this, [this] {
+        const int row = SelectedRow();
+        if (row < 0) QApplication::beep();
+        else RunWizard(row);
+    });
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column >= 1) RunWizard(row);
+    });
     connect(settings, &QPushButton::clicked, this, [this] {
         CDiaSelectOptions dialog(view.options, this);
         if (dialog.exec() == QDialog::Accepted) ApplyOptions(dialog.Options());
     });
     connect(&txTimer_, &QTimer::timeout, this, &CKelbrinDlg::UpdateTitle);
+    UpdateButtons();
+}
+
+void CKelbrinDlg::RunWizard(int row)
+{
+    CSheetMessageWizard sheet(nullptr, mosvanePath);
+    sheet.systems = view.Systems();
+    sheet.updateInterval = model_.interval;
+    sheet.settingsLocked = view.options.lockUI;
+    sheet.tooltipsAllowed = view.options.showTooltips;
+    sheet.animationAllowed = view.options.allowAnimation;
+    if (row >= 0)
+    {
+        if (!view.WriteBackHeader(row))
+            sheet.Warn(SaveFailedText(model_.outputs.GetAt(row)->Layout.header.filePath));
+        ModelLock lock(model_);
+        if (!lock.Locked()) return;
+        sheet.output.CopyFrom(*model_.outputs.GetAt(row));
+    }
+    sheet.OnInitDialog();
+    const bool finished = runWizard ? runWizard(sheet) : sheet.exec() == QDialog::Accepted;
+    if (!finished) return;
+    if (view.TakeWizardOutput(row, sheet.output))
+    {
+        FillGrid();
+        grid->selectRow(row >= 0 ? row : grid->rowCount() - 1);
+    }
     UpdateButtons();
 }
 

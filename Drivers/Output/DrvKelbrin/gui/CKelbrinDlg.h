@@ -11,8 +11,12 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <functional>
+
 namespace Kve::Udp
 {
+
+class CSheetMessageWizard;
 
 class CDiaSelectOptions : public QDialog
 {
@@ -42,6 +46,13 @@ public:
     void UpdateTitle();
     void EnableTxTimer(bool on);
     void ApplyOptions(const KelbrinOptions& options);
+
+    /// "&Add..." (`row` -1) and "&Edit...": the output wizard on a copy of
+    /// the output; the list takes the copy back only after Finish.
+    void RunWizard(int row);
+    /// Runs the wizard modally; true on Finish. Tests replace it.
+    std::function<bool(CSheetMessageWizard&)> runWizard;
+    std::string mosvanePath; ///< empty: the editor library of the program's folder
 
     KelbrinView view;
     QTableWidget* grid;

@@ -178,9 +178,7 @@ bool CPropPage2::WriteHeader()
     if (!header.modified) return true;
     CRynexXml file;
     if (file.SaveHeader(header)) return true;
-    sheet_.Warn(QStringLiteral("Could not save to %1\n\nMake sure that the path and filename are correct and that "
-                               "the file is not write-protected")
-                    .arg(QString::fromStdString(header.filePath)));
+    sheet_.Warn(SaveFailedText(header.filePath));
     return false;
 }
 

@@ -26,6 +26,13 @@ QRect DialogRect(int x, int y, int w, int h)
     return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8);
 }
 
+QString SaveFailedText(const std::string& path)
+{
+    return QStringLiteral("Could not save to %1\n\nMake sure that the path and filename are correct and that the "
+                          "file is not write-protected")
+        .arg(QString::fromStdString(path));
+}
+
 QRect SideStripRect() { return DialogRect(0, 0, 72, 138); }
 
 CSheetMessageWizard::CSheetMessageWizard(QWidget* parent, const std::string& mosvanePath)

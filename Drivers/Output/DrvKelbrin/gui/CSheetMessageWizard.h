@@ -79,6 +79,8 @@ private:
     Kve::Platform::FolderWatch watch_;
 };
 
+/// The warning when a layout header cannot be written into its file.
+QString SaveFailedText(const std::string& path);
 /// The left strip's rectangle on a page (template 339 x 158 dialog units).
 QRect SideStripRect();
 /// Dialog units to pixels, as the pages' templates use them.

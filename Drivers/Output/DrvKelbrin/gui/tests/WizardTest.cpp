@@ -8,6 +8,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "Drivers/Output/DrvKelbrin/gui/CKelbrinDlg.h"
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage1.h"
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage2.h"
 #include "Drivers/Output/DrvKelbrin/gui/CSheetMessageWizard.h"
@@ -207,4 +208,43 @@ TEST_F(Wizard, LockedSettingsDisableFinishAndAbsentEditorDisablesItsButton)
     fresh.show();
     EXPECT_FALSE(fresh.page1->editButton->isEnabled());
     EXPECT_FALSE(fresh.page1->editButton->toolTip().isEmpty());
+}
+
+TEST_F(Wizard, TheWindowAddsAndEditsOutputsThroughTheWizard)
+{
+    CKelbrinModel model;
+    CKelbrinDlg dialog(model, nullptr);
+    dialog.mosvanePath = MOSVANE_STUB;
+    dialog.runWizard = [](CSheetMessageWizard& sheet) {
+        sheet.show();
+        EXPECT_EQ(sheet.currentId(), CSheetMessageWizard::Page1);
+        Select(*sheet.page1, 1);
+        sheet.next();
+        return sheet.currentId() == CSheetMessageWizard::Page2;
+    };
+    dialog.add->click();
+    ASSERT_EQ(model.outputs.GetSize(), 1);
+    EXPECT_EQ(model.outputs.GetAt(0)->Layout.header.name, "Position GGA");
+    EXPECT_EQ(model.lastTexts.size(), 1u);
+    EXPECT_EQ(model.changeFlags & CKelbrinModel::ChangedOutputs, CKelbrinModel::ChangedOutputs);
+
+    dialog.runWizard = [](CSheetMessageWizard& sheet) {
+        sheet.show();
+        EXPECT_EQ(sheet.currentId(), CSheetMessageWizard::Page2) << "editing starts on the properties";
+        Type(*sheet.page2, OutputProperties::RowPrefix, "\\STX$\\TAB");
+        return sheet.page2->validatePage();
+    };
+    dialog.grid->selectRow(0);
+    dialog.edit->click();
+    EXPECT_EQ(model.outputs.GetAt(0)->Layout.header.output.prefix, std::string("\x02$\t"));
+
+    // Cancel leaves the list; a layout that no longer loads is not added.
+    dialog.runWizard = [](CSheetMessageWizard&) { return false; };
+    dialog.add->click();
+    dialog.runWizard = [](CSheetMessageWizard& sheet) {
+        sheet.output.Layout.header.filePath = "/no/such/layout.xml";
+        return true;
+    };
+    dialog.add->click();
+    EXPECT_EQ(model.outputs.GetSize(), 1);
 }
