@@ -1,6 +1,11 @@
 #include "Drivers/Output/DrvKelbrin/gui/CKelbrinDlg.h"
 
 #include "Drivers/Output/DrvKelbrin/gui/CSheetMessageWizard.h"
+#include "core/ProgramInfo.h"
+#include "ui/AboutBoxDlg.h"
+
+#include <QDesktopServices>
+#include <QMenu>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -102,6 +107,22 @@ CKelbrinDlg::CKelbrinDlg(CKelbrinModel& model, CIpcEvent* cycleUi, QWidget* pare
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (column >= 1) RunWizard(row);
     });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = grid->indexAt(at);
+        if (!index.isValid() || index.column() != 2) return;
+        QMenu menu(this);
+        QAction* viewAction = menu.addAction(QStringLiteral("View"));
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Cancel"));
+        if (menu.exec(grid->viewport()->mapToGlobal(at)) == viewAction) ViewLayout(index.row());
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        QAction* about = menu.addAction(QStringLiteral("&About Kelbrin Driver..."));
+        if (menu.exec(mapToGlobal(at)) == about) ShowAbout();
+    });
     connect(settings, &QPushButton::clicked, this, [this] {
         CDiaSelectOptions dialog(view.options, this);
         if (dialog.exec() == QDialog::Accepted) ApplyOptions(dialog.Options());
@@ -136,6 +157,20 @@ void CKelbrinDlg::RunWizard(int row)
     }
     UpdateButtons();
 }
+
+bool CKelbrinDlg::ViewLayout(int row)
+{
+    std::string path;
+    {
+        ModelLock lock(model_);
+        if (!lock.Locked() || row < 0 || row >= model_.outputs.GetSize()) return false;
+        path = model_.outputs.GetAt(row)->Layout.header.filePath;
+    }
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+    return openUrl ? openUrl(url) : QDesktopServices::openUrl(url);
+}
+
+void CKelbrinDlg::ShowAbout() { ShowAboutBox("Kelbrin Driver", Kve::GetModulePath(false)); }
 
 void CKelbrinDlg::PostNotice(CKelbrinModel::Notice notice)
 {

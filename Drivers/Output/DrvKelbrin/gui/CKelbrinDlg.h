@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -53,6 +54,14 @@ public:
     /// Runs the wizard modally; true on Finish. Tests replace it.
     std::function<bool(CSheetMessageWizard&)> runWizard;
     std::string mosvanePath; ///< empty: the editor library of the program's folder
+
+    /// "View" of the file-name menu: opens the row's layout file with the
+    /// desktop's handler; false without such a row.
+    bool ViewLayout(int row);
+    /// The desktop's "open"; tests replace it.
+    std::function<bool(const QUrl&)> openUrl;
+    /// "&About Kelbrin Driver..." of the window's menu.
+    void ShowAbout();
 
     KelbrinView view;
     QTableWidget* grid;

@@ -15,6 +15,7 @@
 #include "layout/CRynexXml.h"
 #include "layout/LayoutFolders.h"
 #include "layout/LayoutProject.h"
+#include "ui/AboutBoxDlg.h"
 #include "ui/GridCtrl.h"
 
 #include <QAbstractButton>
@@ -247,4 +248,28 @@ TEST_F(Wizard, TheWindowAddsAndEditsOutputsThroughTheWizard)
     };
     dialog.add->click();
     EXPECT_EQ(model.outputs.GetSize(), 1);
+}
+
+TEST_F(Wizard, TheFileNameMenuOpensTheLayoutAndTheAboutBoxShows)
+{
+    CKelbrinModel model;
+    model.outputs.AddEncode()->Layout.header.filePath = folder_ + "/GGA.xml";
+    CKelbrinDlg dialog(model, nullptr);
+    QUrl opened;
+    dialog.openUrl = [&](const QUrl& url) {
+        opened = url;
+        return true;
+    };
+    EXPECT_FALSE(dialog.ViewLayout(1)) << "no such row";
+    EXPECT_TRUE(dialog.ViewLayout(0));
+    EXPECT_EQ(opened.toLocalFile().toStdString(), folder_ + "/GGA.xml");
+
+    QString title;
+    const ModalRunner previous = SetModalRunner([&](QDialog& box) {
+        title = box.windowTitle();
+        return 1;
+    });
+    dialog.ShowAbout();
+    SetModalRunner(previous);
+    EXPECT_TRUE(title.contains(QStringLiteral("Kelbrin Driver"))) << title.toStdString();
 }
