@@ -3,6 +3,7 @@
 #include "Drivers/Output/DrvKelbrin/gui/CSheetMessageWizard.h"
 #include "editor/EditorRequest.h"
 #include "layout/CRynexXml.h"
+#include "layout/LayoutText.h"
 #include "ui/GridCellBase.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridSetup.h"
@@ -18,12 +19,6 @@ namespace Kve::Udp
 
 namespace
 {
-bool EqualsNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // The value cell of each row: drop-down lists, the events' read-only cell
 // with a button, and the typed prefix.

@@ -86,10 +86,8 @@ void CSheetMessageWizard::CreateFileChangeThread(int page)
     if (watch_.IsRunning()) return;
     // The watch thread only posts: the page handles the change on the GUI
     // thread, and the watch is stopped before the page goes.
-    watch_.Start(layoutFolder, [target, page]() {
-        QMetaObject::invokeMethod(target, "OnFolderChanged", Qt::QueuedConnection);
-        (void)page;
-    });
+    watch_.Start(layoutFolder,
+                 [target]() { QMetaObject::invokeMethod(target, "OnFolderChanged", Qt::QueuedConnection); });
 }
 
 void CSheetMessageWizard::KillFileChangeThread() { watch_.Stop(); }
