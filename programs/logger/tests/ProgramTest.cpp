@@ -3,6 +3,8 @@
 // 0); a crash ends the process with the signal, never with success.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +67,24 @@ TEST(VastelProgram, CommandLineExitCodes)
     }
 }
 
+namespace
+{
+// Waits (at most 20 s) until the child catches SIGTERM, so that a loaded
+// machine cannot deliver the signal before the program has set up.
+void WaitUntilCatching(pid_t child)
+{
+    for (int i = 0; i < 2000; ++i)
+    {
+        std::ifstream status("/proc/" + std::to_string(child) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1)
+                return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+} // namespace
+
 TEST(VastelProgram, TerminationEndsCleanlyAndACrashNeverReportsSuccess)
 {
     const std::string prefix = "kve_vastel_nolink_" + std::to_string(::getpid());
@@ -72,7 +92,8 @@ TEST(VastelProgram, TerminationEndsCleanlyAndACrashNeverReportsSuccess)
     for (int signal : {SIGTERM, SIGSEGV})
     {
         const pid_t child = Start({"--layouts", folder}, prefix);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        WaitUntilCatching(child);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ::kill(child, signal);
         const int status = Wait(child);
         if (signal == SIGTERM)

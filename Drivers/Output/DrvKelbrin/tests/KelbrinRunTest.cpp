@@ -82,7 +82,7 @@ TEST(KelbrinRun, OneDatagramPerCycleWithTheJoinedTexts)
     // The program runs with its window, on Qt's offscreen platform.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kb"));
-    KelbrinTest::UdpReceiver receiver("127.0.0.1", 1.5);
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 1.5, 20.0);
     const std::string scenarioPath = (dir / "scenario.json").string();
     std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts, receiver.Port());
     const std::string log = (dir / "controller.log").string();
@@ -111,7 +111,7 @@ TEST(KelbrinRun, ChecksumsOfTheSentRecordsRecomputeByAnotherTool)
     };
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("ks"));
-    KelbrinTest::UdpReceiver receiver("127.0.0.1", 1.5);
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 1.5, 20.0);
     const std::string scenarioPath = (dir / "scenario.json").string();
     std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts, receiver.Port());
     const std::string log = (dir / "controller.log").string();

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """A UDP receiver on a loopback address for the driver's tests.
 
-udp_receiver.py <address> <idle seconds>
+udp_receiver.py <address> <idle seconds> [<first wait seconds>]
 Prints the bound port on the first line, then one line per datagram:
 the receive time in nanoseconds and the payload in hex. Ends after
-<idle seconds> without a datagram. Refuses any non-loopback address.
+<idle seconds> without a datagram (before the first one: after the first
+wait, by default the idle time). Refuses any non-loopback address.
 """
 import socket
 import sys
@@ -12,15 +13,17 @@ import time
 
 address = sys.argv[1]
 idle = float(sys.argv[2])
+first = float(sys.argv[3]) if len(sys.argv) > 3 else idle
 if not address.startswith("127."):
     sys.exit("udp_receiver: loopback addresses only")
 receiver = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 receiver.bind((address, 0))
-receiver.settimeout(idle)
+receiver.settimeout(first)
 print(receiver.getsockname()[1], flush=True)
 while True:
     try:
         data, _ = receiver.recvfrom(70000)
+        receiver.settimeout(idle)
     except socket.timeout:
         break
     print(time.time_ns(), data.hex(), flush=True)
