@@ -36,6 +36,15 @@ void CRynexEncode::CopyFrom(const CRynexEncode& other)
     Operands = other.Operands;
 }
 
+void CRynexEncode::AssignLayout(const CRynexXml& layout)
+{
+    if (&layout == &Layout)
+        return;
+    Reset();
+    Layout.CRynex::CopyFrom(layout);
+    RebuildItems();
+}
+
 void CRynexEncode::RebuildItems()
 {
     Items.clear();

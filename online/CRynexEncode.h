@@ -26,6 +26,8 @@ public:
     /// A copy of the other output whose fields point into this output's own
     /// layout; copying onto itself does nothing.
     void CopyFrom(const CRynexEncode& other);
+    /// Takes over a loaded layout (its items and header) with fresh fields.
+    void AssignLayout(const CRynexXml& layout);
     /// Rebuilds `Items` from the layout: each top-level item without
     /// sub-items, and for a group its sub-items in their order.
     void RebuildItems();

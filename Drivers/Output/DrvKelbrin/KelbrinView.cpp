@@ -1,6 +1,10 @@
 #include "Drivers/Output/DrvKelbrin/KelbrinView.h"
 
+#include "layout/CRynexXml.h"
 #include "online/CRynexEncode.h"
+#include "surveydb/CSysDefList.h"
+
+#include <cstring>
 #include "surveydb/CIpcBlockBuffer.h"
 
 #include <algorithm>
@@ -162,6 +166,60 @@ void KelbrinView::SetOptions(const KelbrinOptions& changed)
         if (lock.Locked()) model_.showOutput = changed.showOutput;
     }
     Report(CKelbrinModel::ChangedOptions);
+}
+
+bool KelbrinView::TakeWizardOutput(int row, const CRynexEncode& finished)
+{
+    bool changed = false;
+    CRynexXml layout;
+    const bool loaded = layout.Load(finished.Layout.header.filePath, -1);
+    {
+        ModelLock lock(model_);
+        if (!lock.Locked()) return false;
+        if (loaded && row < 0)
+        {
+            CRynexEncode* output = model_.outputs.AddEncode();
+            output->CopyFrom(finished);
+            output->AssignLayout(layout);
+            model_.lastTexts.resize(static_cast<std::size_t>(model_.outputs.GetSize()));
+            changed = true;
+        }
+        else if (loaded && row < model_.outputs.GetSize())
+        {
+            model_.outputs.GetAt(row)->AssignLayout(layout);
+            changed = true;
+        }
+    }
+    Report(CKelbrinModel::ChangedOutputs);
+    return changed;
+}
+
+bool KelbrinView::WriteBackHeader(int row)
+{
+    if (row < 0 || row >= model_.outputs.GetSize()) return true;
+    CRynexHeader header;
+    {
+        ModelLock lock(model_);
+        if (!lock.Locked()) return true;
+        header = model_.outputs.GetAt(row)->Layout.header;
+    }
+    if (!header.modified) return true;
+    CRynexXml file;
+    return file.SaveHeader(header);
+}
+
+std::vector<std::pair<std::string, std::int32_t>> KelbrinView::Systems()
+{
+    std::vector<std::pair<std::string, std::int32_t>> systems;
+    ModelLock lock(model_);
+    if (!lock.Locked() || !model_.systems) return systems;
+    for (std::size_t i = 0; i < model_.systems->GetCount(); ++i)
+    {
+        const sSysDef& system = *model_.systems->GetAt(i);
+        systems.emplace_back(std::string(system.szName, ::strnlen(system.szName, sizeof system.szName)),
+                             system.nSystemId);
+    }
+    return systems;
 }
 
 } // namespace Kve::Udp

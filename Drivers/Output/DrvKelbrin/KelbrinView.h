@@ -10,6 +10,7 @@
 #include <vector>
 
 class CIpcEvent;
+class CRynexEncode;
 
 namespace Kve::Udp
 {
@@ -59,6 +60,16 @@ public:
     bool Move(int row, bool up);
     bool SetEnabled(int row, bool enabled);
     void SetOptions(const KelbrinOptions& options);
+    /// Takes the output the wizard finished with: its layout file is loaded
+    /// and the output appended (`row` -1) or put in place of row `row`. A
+    /// layout that does not load is dropped (added) or left (edited); the
+    /// change is reported in both cases. True when the list changed.
+    bool TakeWizardOutput(int row, const CRynexEncode& finished);
+    /// Writes a changed header of row `row` into its layout file before the
+    /// wizard opens on it; false when it cannot be written.
+    bool WriteBackHeader(int row);
+    /// The driver's systems as the wizard offers them: name and id.
+    std::vector<std::pair<std::string, std::int32_t>> Systems();
     /// Adds the change bit under the mutex and wakes the driver.
     void Report(std::uint32_t bits);
 

@@ -173,6 +173,16 @@ std::string OutputProperties::Notice() const
     return {};
 }
 
+std::int32_t OutputProperties::EventMask() const { return header_.output.event; }
+
+bool OutputProperties::SetEventMask(std::int32_t mask)
+{
+    if (locked_ || mask == header_.output.event) return false;
+    header_.output.event = mask;
+    header_.modified = 1;
+    return true;
+}
+
 bool OutputProperties::Changed() const { return header_.modified != 0; }
 
 } // namespace Kve::Udp

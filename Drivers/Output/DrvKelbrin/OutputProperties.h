@@ -32,6 +32,11 @@ public:
     /// header changed when the value differs.
     void Edit(int row, const std::string& text);
 
+    /// The trigger events' mask, and storing a new one (not while the
+    /// settings are locked); true when it changed.
+    std::int32_t EventMask() const;
+    bool SetEventMask(std::int32_t mask);
+
     bool FinishEnabled() const { return !locked_; }
     /// The notice under the grid: settings locked, layout locked, or empty.
     std::string Notice() const;

@@ -3,6 +3,8 @@
 // 0); a crash ends the process with the signal, never with success.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

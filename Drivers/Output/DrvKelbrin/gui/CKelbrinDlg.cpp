@@ -1,5 +1,12 @@
 #include "Drivers/Output/DrvKelbrin/gui/CKelbrinDlg.h"
 
+#include "Drivers/Output/DrvKelbrin/gui/CSheetMessageWizard.h"
+#include "core/ProgramInfo.h"
+#include "ui/AboutBoxDlg.h"
+
+#include <QDesktopServices>
+#include <QMenu>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -91,6 +98,31 @@ CKelbrinDlg::CKelbrinDlg(CKelbrinModel& model, CIpcEvent* cycleUi, QWidget* pare
         if (view.Move(row, false)) FillGrid(), grid->selectRow(row + 1);
         else QApplication::beep();
     });
+    connect(add, &QPushButton::clicked, this, [this] { RunWizard(-1); });
+    connect(edit, &QPushButton::clicked, this, [this] {
+        const int row = SelectedRow();
+        if (row < 0) QApplication::beep();
+        else RunWizard(row);
+    });
+    connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column >= 1) RunWizard(row);
+    });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = grid->indexAt(at);
+        if (!index.isValid() || index.column() != 2) return;
+        QMenu menu(this);
+        QAction* viewAction = menu.addAction(QStringLiteral("View"));
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Cancel"));
+        if (menu.exec(grid->viewport()->mapToGlobal(at)) == viewAction) ViewLayout(index.row());
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        QAction* about = menu.addAction(QStringLiteral("&About Kelbrin Driver..."));
+        if (menu.exec(mapToGlobal(at)) == about) ShowAbout();
+    });
     connect(settings, &QPushButton::clicked, this, [this] {
         CDiaSelectOptions dialog(view.options, this);
         if (dialog.exec() == QDialog::Accepted) ApplyOptions(dialog.Options());
@@ -98,6 +130,47 @@ CKelbrinDlg::CKelbrinDlg(CKelbrinModel& model, CIpcEvent* cycleUi, QWidget* pare
     connect(&txTimer_, &QTimer::timeout, this, &CKelbrinDlg::UpdateTitle);
     UpdateButtons();
 }
+
+void CKelbrinDlg::RunWizard(int row)
+{
+    CSheetMessageWizard sheet(nullptr, mosvanePath);
+    sheet.systems = view.Systems();
+    sheet.updateInterval = model_.interval;
+    sheet.settingsLocked = view.options.lockUI;
+    sheet.tooltipsAllowed = view.options.showTooltips;
+    sheet.animationAllowed = view.options.allowAnimation;
+    if (row >= 0)
+    {
+        if (!view.WriteBackHeader(row))
+            sheet.Warn(SaveFailedText(model_.outputs.GetAt(row)->Layout.header.filePath));
+        ModelLock lock(model_);
+        if (!lock.Locked()) return;
+        sheet.output.CopyFrom(*model_.outputs.GetAt(row));
+    }
+    sheet.OnInitDialog();
+    const bool finished = runWizard ? runWizard(sheet) : sheet.exec() == QDialog::Accepted;
+    if (!finished) return;
+    if (view.TakeWizardOutput(row, sheet.output))
+    {
+        FillGrid();
+        grid->selectRow(row >= 0 ? row : grid->rowCount() - 1);
+    }
+    UpdateButtons();
+}
+
+bool CKelbrinDlg::ViewLayout(int row)
+{
+    std::string path;
+    {
+        ModelLock lock(model_);
+        if (!lock.Locked() || row < 0 || row >= model_.outputs.GetSize()) return false;
+        path = model_.outputs.GetAt(row)->Layout.header.filePath;
+    }
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+    return openUrl ? openUrl(url) : QDesktopServices::openUrl(url);
+}
+
+void CKelbrinDlg::ShowAbout() { ShowAboutBox("Kelbrin Driver", Kve::GetModulePath(false)); }
 
 void CKelbrinDlg::PostNotice(CKelbrinModel::Notice notice)
 {

@@ -10,9 +10,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUrl>
+
+#include <functional>
 
 namespace Kve::Udp
 {
+
+class CSheetMessageWizard;
 
 class CDiaSelectOptions : public QDialog
 {
@@ -42,6 +47,21 @@ public:
     void UpdateTitle();
     void EnableTxTimer(bool on);
     void ApplyOptions(const KelbrinOptions& options);
+
+    /// "&Add..." (`row` -1) and "&Edit...": the output wizard on a copy of
+    /// the output; the list takes the copy back only after Finish.
+    void RunWizard(int row);
+    /// Runs the wizard modally; true on Finish. Tests replace it.
+    std::function<bool(CSheetMessageWizard&)> runWizard;
+    std::string mosvanePath; ///< empty: the editor library of the program's folder
+
+    /// "View" of the file-name menu: opens the row's layout file with the
+    /// desktop's handler; false without such a row.
+    bool ViewLayout(int row);
+    /// The desktop's "open"; tests replace it.
+    std::function<bool(const QUrl&)> openUrl;
+    /// "&About Kelbrin Driver..." of the window's menu.
+    void ShowAbout();
 
     KelbrinView view;
     QTableWidget* grid;

@@ -29,7 +29,8 @@ namespace
 std::string Read(const fs::path& path) { return DriverTest::ReadFile(path.string()); }
 
 std::string WriteLayout(const fs::path& dir, const std::string& name, std::int32_t flags, std::int32_t kind,
-                        std::int32_t event, const std::string& prefix, const std::string& delimiter = "44")
+                        std::int32_t event, const std::string& prefix, const std::string& delimiter = "44",
+                        std::int32_t checksum = 0)
 {
     CRynexXml layout;
     layout.header.kind = LayoutKindDriver;
@@ -40,6 +41,7 @@ std::string WriteLayout(const fs::path& dir, const std::string& name, std::int32
     output.prefix = prefix;
     output.SetDelimiterCodes(delimiter);
     output.terminator = 1;
+    output.checksumKind = checksum;
     layout.AddItem(std::make_unique<CRynexItem>(70));
     layout.AddItem(std::make_unique<CRynexItem>(74));
     const std::string path = (dir / name).string();
@@ -93,5 +95,32 @@ TEST(KelbrinRun, OneDatagramPerCycleWithTheJoinedTexts)
     // Pause is in neither mask; stop only in a's.
     EXPECT_EQ(received[1].bytes, Bytes(std::string("A,2\0Idle\r\n", 10)));
     EXPECT_EQ(received[2].bytes, Bytes("F,1,Idle\r\n"));
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+TEST(KelbrinRun, ChecksumsOfTheSentRecordsRecomputeByAnotherTool)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_sums_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::int32_t on = CQOutput::FlagEnabled;
+    const std::vector<std::string> layouts = {
+        WriteLayout(dir, "nmea.xml", on, 4, 4, "$N,", "44", 1),
+        WriteLayout(dir, "mod.xml", on, 4, 4, "M,", "44", 2),
+        WriteLayout(dir, "crc16.xml", on, 4, 4, "@C,", "44", 3),
+        WriteLayout(dir, "crc32.xml", on, 4, 4, "#D,", "44", 4),
+    };
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("ks"));
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 1.5, 20.0);
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts, receiver.Port());
+    const std::string log = (dir / "controller.log").string();
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    const auto received = receiver.Finish();
+    ASSERT_EQ(received.size(), 1u) << Read(log);
+    const std::string command = "/usr/bin/python3 " + std::string(KVE_TEST_DATA_DIR) + "/check_checksums.py " +
+                                DriverTest::Hex(received[0].bytes) + " 4";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }

@@ -17,7 +17,9 @@ struct Datagram
 class UdpReceiver
 {
 public:
-    UdpReceiver(const std::string& address, double idleSeconds);
+    /// `firstWaitSeconds` (0: the idle time) bounds the wait for the first
+    /// datagram, so a program slow to start under load is still heard.
+    UdpReceiver(const std::string& address, double idleSeconds, double firstWaitSeconds = 0.0);
     ~UdpReceiver();
     int Port() const { return port_; }
     /// Ends the receiver (end marker, else its idle time-out) and returns

@@ -4,6 +4,8 @@
 // after the last phrase, and erasing only once more than 10 columns fall.
 #include <gtest/gtest.h>
 
+#include "GuiTestSupport.h"
+
 #include "Drivers/Output/DrvKelbrin/gui/CMatrixCtrl.h"
 
 #include <QApplication>
@@ -14,36 +16,7 @@
 
 using Kve::Udp::CMatrixCtrl;
 
-namespace
-{
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "kve_kelbrin_gui_tests";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QApplication app(argc, argv);
-    return app;
-}
-
-// The share of pixels whose colour differs by more than 48 in a channel.
-double DifferentShare(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) return 1.0;
-    long differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-        {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 48 || std::abs(qGreen(p) - qGreen(q)) > 48 ||
-                std::abs(qBlue(p) - qBlue(q)) > 48)
-                ++differing;
-        }
-    return static_cast<double>(differing) / (a.width() * a.height());
-}
-
-} // namespace
+using namespace Kve::Udp::Testing;
 
 TEST(MatrixCtrl, FrameAfterHundredTicksMatchesTheGoldenImage)
 {

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """A UDP receiver on a loopback address for the driver's tests.
 
-udp_receiver.py <address> <idle seconds>
+udp_receiver.py <address> <idle seconds> [<first wait seconds>]
 Prints the bound port on the first line, then one line per datagram:
 the receive time in nanoseconds and the payload in hex. Ends after
-<idle seconds> without a datagram, or at once on the end marker the test
+<idle seconds> without a datagram (before the first one: after the first
+wait, by default the idle time), or at once on the end marker the test
 sends when its sender is done. Refuses any non-loopback address.
 """
 import socket
@@ -14,15 +15,17 @@ import time
 END_MARKER = b"KVE-RECEIVER-END"
 address = sys.argv[1]
 idle = float(sys.argv[2])
+first = float(sys.argv[3]) if len(sys.argv) > 3 else idle
 if not address.startswith("127."):
     sys.exit("udp_receiver: loopback addresses only")
 receiver = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 receiver.bind((address, 0))
-receiver.settimeout(idle)
+receiver.settimeout(first)
 print(receiver.getsockname()[1], flush=True)
 while True:
     try:
         data, _ = receiver.recvfrom(70000)
+        receiver.settimeout(idle)
     except socket.timeout:
         break
     if data == END_MARKER:
