@@ -1,10 +1,14 @@
 #include "geodesy/legacy_geoid/CGeoidLine.h"
 
+#include "cad/engine/CTMProjectFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -310,4 +314,92 @@ int CGeoidLine::LineColour(int code)
     case 5: return 12;
     default: return 14;
     }
+}
+
+CGeoidLine::~CGeoidLine()
+{
+    FreeLines();
+    ResetProject();
+}
+
+int CGeoidLine::SetUpLayer(const char* name, int colour, int colour2)
+{
+    const int layer = m_project->FindOrCreateLayer(name);
+    TMLayerInfo info{};
+    info.layer = layer;
+    if (layer >= 0 && m_project->GetLayerInfo(info))
+    {
+        info.layer = layer;
+        info.colour = colour;
+        info.colour2 = colour2;
+        info.on = 1;
+        m_project->SetLayerInfo(info);
+    }
+    return layer;
+}
+
+bool CGeoidLine::StartProject()
+{
+    const int format = m_format;
+    ResetProject();
+    m_format = format;
+    // A unique temporary file: a fixed name in the working folder would
+    // delete whatever file of that name the user keeps there.
+    std::string pattern = (std::filesystem::temp_directory_path() / "kve-geoid-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return false;
+    close(fd);
+    std::filesystem::remove(pattern);
+    m_workFile = pattern + ".pro";
+    m_project = std::make_unique<CTMProjectFile>(m_workFile.c_str(), 0, 1, 1);
+    m_lineLayer = SetUpLayer("SURVEYLINES", 11, 3);
+    m_pointLayer = SetUpLayer("GEOIDPOINTS", 9, 1);
+    return true;
+}
+
+bool CGeoidLine::ResetProject()
+{
+    m_project.reset();
+    if (!m_workFile.empty())
+    {
+        std::error_code ec;
+        std::filesystem::remove(m_workFile, ec);
+        m_workFile.clear();
+    }
+    m_terrain = m_lineLayer = m_pointLayer = -1;
+    m_format = -1;
+    return true;
+}
+
+bool CGeoidLine::IsOpen() const { return m_project && m_pointLayer > 0; }
+
+bool CGeoidLine::LinkTerrain(int linkFlag, int linkAngle, double linkDistance, int force)
+{
+    if (!m_project || m_pointLayer <= 0)
+        return false;
+    if (force == 0 && m_project->CheckDtm(m_pointLayer, &m_terrain))
+        return m_terrain >= 0;
+    m_project->SetLinkSettings(linkAngle * 0.017453292519943295, linkDistance, true);
+    m_project->SetLayerLinkFlag(m_pointLayer, linkFlag != 0);
+    if (!m_project->LinkDtm(m_pointLayer, &m_terrain))
+        m_terrain = -1;
+    return m_terrain >= 0;
+}
+
+bool CGeoidLine::SaveProject(const std::string& fileName)
+{
+    if (fileName.empty() || !m_project || m_project->GetObjectCount() < 1)
+        return false;
+    return m_project->Write(fileName.c_str(), 1, 0);
+}
+
+double CGeoidLine::GetHeight(double x, double y, double z)
+{
+    if (!m_project || m_terrain == -1)
+        return -999.0;
+    double v = 0.0;
+    if (!m_project->GetDtmElevation(m_terrain, x, y, &v) || v == -999.0)
+        return -999.0;
+    return m_offset + (m_scale == 0.0 ? 1.0 : m_scale) * v - z;
 }

@@ -11,12 +11,30 @@
 #include <memory>
 #include <string>
 
+class CTMProjectFile;
+
 int LineFormatFromName(const std::string& name);
 
 class CGeoidLine
 {
 public:
     explicit CGeoidLine(std::string name);
+    ~CGeoidLine();
+    CGeoidLine(const CGeoidLine&) = delete;
+    CGeoidLine& operator=(const CGeoidLine&) = delete;
+
+    /// A fresh working project with the line and point layers. It lives in a
+    /// private temporary file, never in a file of the user's working folder.
+    bool StartProject();
+    bool ResetProject();
+    bool IsOpen() const;
+    CTMProjectFile* Project() const { return m_project.get(); }
+    bool LinkTerrain(int linkFlag, int linkAngle, double linkDistance, int force);
+    bool SaveProject(const std::string& fileName);
+    /// offset + scale x elevation - z (scale 0 counts as 1); -999 without a height.
+    double GetHeight(double x, double y, double z);
+    double m_scale = 0.0;
+    double m_offset = 0.0;
 
     const std::string& Name() const { return m_name; }
     int Format() const { return m_format; }
@@ -47,7 +65,12 @@ public:
 private:
     void InitLine(int index, const char* label, int colour);
 
+    int SetUpLayer(const char* name, int colour, int colour2);
+
     std::string m_name;
+    std::string m_workFile;
+    std::unique_ptr<CTMProjectFile> m_project;
+    int m_terrain = -1;
     int m_format = -1;
     int m_lineCount = 0;
     std::unique_ptr<std::array<CSurveyLine, 3>> m_lines;

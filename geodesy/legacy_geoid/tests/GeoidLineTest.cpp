@@ -1,6 +1,12 @@
 #include "geodesy/legacy_geoid/CGeoidLine.h"
 
+#include "cad/engine/CTMProjectFile.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace
 {
@@ -141,4 +147,45 @@ TEST(GeoidLine, ThreeLinesPutTheMiddleOneInPlaceOne)
     EXPECT_DOUBLE_EQ(x, 20.0);
 }
 
+} // namespace
+
+namespace
+{
+TEST(GeoidLine, WorkingProjectLeavesTheWorkingFolderAloneAndAnswersHeights)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("kve-geoid-line-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    { std::ofstream(folder / "CONVERT.PRO") << "user data"; }
+    {
+        CGeoidLine source("lines.dat");
+        EXPECT_FALSE(source.LinkTerrain(0, 60, 100.0, 0));
+        EXPECT_EQ(source.GetHeight(0, 0, 0), -999.0);
+        ASSERT_TRUE(source.StartProject());
+        EXPECT_EQ(source.Format(), 30);
+        ASSERT_TRUE(source.IsOpen());
+        EXPECT_GT(source.m_lineLayer, 0);
+        const double xs[] = {0, 100, 0, 100}, ys[] = {0, 0, 100, 100}, zs[] = {5, 5, 5, 5};
+        ASSERT_EQ(source.Project()->AddPoints(xs, ys, zs, 4, source.m_pointLayer), 4);
+        ASSERT_TRUE(source.LinkTerrain(0, 180, 1000.0, 0));
+        source.m_offset = 1.0;
+        EXPECT_NEAR(source.GetHeight(30, 40, 2), 4.0, 1e-9);
+        source.m_scale = 2.0;
+        EXPECT_NEAR(source.GetHeight(30, 40, 2), 9.0, 1e-9);
+        const std::string saved = (folder / "model.pro").string();
+        EXPECT_TRUE(source.SaveProject(saved));
+        EXPECT_TRUE(std::filesystem::exists(saved));
+        EXPECT_FALSE(source.SaveProject(""));
+        source.ResetProject();
+        EXPECT_FALSE(source.IsOpen());
+        EXPECT_EQ(source.Format(), -1);
+    }
+    std::ifstream in(folder / "CONVERT.PRO");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "user data");
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
 } // namespace
