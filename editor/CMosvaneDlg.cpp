@@ -1,34 +1,33 @@
 #include "editor/CMosvaneDlg.h"
 
+#include "core/MessageNotifier.h"
 #include "editor/CGenericProperty.h"
+#include "editor/CIMCAGenerator.h"
 #include "editor/CMosvaneApp.h"
 #include "editor/CSheetGeneralSettings.h"
 #include "editor/DatumNames.h"
-#include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "editor/EditorStart.h"
 #include "editor/EditorTitle.h"
-#include "editor/CIMCAGenerator.h"
 #include "editor/GeneratorRuns.h"
 #include "editor/GeneratorSources.h"
 #include "editor/ItemGroups.h"
-#include "core/MessageNotifier.h"
+#include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "layout/LayoutFolders.h"
 #include "session/CProjectSettings.h"
 #include "ui/AboutBoxDlg.h"
 #include "ui/CKveResourceBitmaps.h"
+#include "ui/CShortcutBarCtrl.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QMenu>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolBox>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -53,15 +52,15 @@ std::string FileNameOf(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
-/// The bar's picture of an image index, from the program-wide picture set
-/// (size class 2, the large pictures).
-QIcon ShortcutIcon(int imageIndex)
+/// Group style of the bar: selectable items with a selection frame.
+constexpr std::uint32_t kShortcutGroupStyle = 0x900;
+
+/// An entry's caption as the bar shows it (count on its own line).
+QString BarCaption(const std::string& caption)
 {
-    static CImageList* const pictures = CKveResourceBitmaps::CreateImageList(
-        std::vector<Kve::RegisteredIcons>(CKveResourceBitmaps::kEditorShortcutIcons.begin(),
-                                          CKveResourceBitmaps::kEditorShortcutIcons.end()),
-        2);
-    return pictures && pictures->HasImage(imageIndex) ? QIcon(pictures->Image(imageIndex)) : QIcon();
+    QString text = Ansi(caption).trimmed();
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
 }
 
 std::vector<std::string> InstalledFonts()
@@ -80,18 +79,24 @@ CMosvaneDlg::CMosvaneDlg(const EditorRequest* request, QWidget* parent) : QDialo
     if (request)
         std::memcpy(&Request, request, sizeof Request);
     setSizeGripEnabled(true);
-    AskSaveAsPath = [this](const std::string& folder, const std::string& name) {
+    AskSaveAsPath = [this](const std::string& folder, const std::string& name)
+    {
         const QString start = QString::fromLocal8Bit((folder + "/" + name).c_str());
         return QFileDialog::getSaveFileName(this, QStringLiteral("Save Generic Layout As"), start,
                                             QStringLiteral("Generic Layout XML Files (*.xml)"))
             .toLocal8Bit()
             .toStdString();
     };
-    AskOpenPath = [this](const std::string& folder, const std::string& name, const std::string& filter) {
+    AskOpenPath =
+        [this](const std::string& folder, const std::string& name, const std::string& filter)
+    {
         const QString start = QString::fromLocal8Bit((folder + "/" + name).c_str());
-        return QFileDialog::getOpenFileName(this, QString(), start, Ansi(filter)).toLocal8Bit().toStdString();
+        return QFileDialog::getOpenFileName(this, QString(), start, Ansi(filter))
+            .toLocal8Bit()
+            .toStdString();
     };
-    AskSaveChangesAnswer = [this] {
+    AskSaveChangesAnswer = [this]
+    {
         const int answer = Kve::ShowMessage(
             "Current generic layout selection has been changed\n\nDo you want to save the changes?",
             "Mosvane " + GetKindName(Mode) + " Layout Editor",
@@ -115,13 +120,17 @@ CMosvaneDlg::~CMosvaneDlg()
     // The pages refer to the layout: they go first.
     if (m_property)
         m_property->DestroyContent();
+    m_bar->RemoveAllGroups();
+    ReleaseBarImages();
 }
 
 void CMosvaneDlg::BuildControls()
 {
-    m_bar = new QToolBox(this);
+    m_bar = new CShortcutBarCtrl(this);
     m_bar->setObjectName(QStringLiteral("ShortcutBar"));
     m_bar->setFixedWidth(150);
+    m_bar->SetNotifier([this](int message, std::span<const std::int32_t> values)
+                       { OnShortcutNotify(message, values); });
     m_property = new CGenericProperty(*this, this);
     auto* upper = new QHBoxLayout;
     upper->addWidget(m_bar);
@@ -151,13 +160,6 @@ void CMosvaneDlg::BuildControls()
     all->addLayout(upper, 1);
     all->addWidget(separator);
     all->addLayout(buttons);
-    connect(m_bar, &QToolBox::currentChanged, this, [this](int) {
-        if (m_buildingBar)
-            return;
-        ReadBarSelection();
-        ShowSelectedPage();
-        UpdateTitle();
-    });
     resize(1100, 680);
 }
 
@@ -179,12 +181,16 @@ void CMosvaneDlg::BuildMenu()
     for (const auto& k : kinds)
     {
         const int kind = k.kind;
-        QAction* newAction = create->addAction(QString::fromLatin1(k.newText), this, [this, kind] { NewLayoutOfKind(kind); });
-        QAction* openAction = open->addAction(QString::fromLatin1(k.openText), this, [this, kind] { OpenLayout(kind); });
-        connect(file, &QMenu::aboutToShow, this, [this, kind, newAction, openAction] {
-            newAction->setEnabled(FixedKind == -1 || FixedKind == kind);
-            openAction->setEnabled(FixedKind == -1 || FixedKind == kind);
-        });
+        QAction* newAction = create->addAction(QString::fromLatin1(k.newText), this,
+                                               [this, kind] { NewLayoutOfKind(kind); });
+        QAction* openAction = open->addAction(QString::fromLatin1(k.openText), this,
+                                              [this, kind] { OpenLayout(kind); });
+        connect(file, &QMenu::aboutToShow, this,
+                [this, kind, newAction, openAction]
+                {
+                    newAction->setEnabled(FixedKind == -1 || FixedKind == kind);
+                    openAction->setEnabled(FixedKind == -1 || FixedKind == kind);
+                });
     }
     QMenu* generate = file->addMenu(QStringLiteral("Generate Layout"));
     const struct
@@ -192,12 +198,14 @@ void CMosvaneDlg::BuildMenu()
         int generator;
         int kind;
         const char* text;
-    } generators[] = {{2, 1, "IMCA Message..."}, {0, 0, "Google Earth KML..."}, {1, 0, "Visual Works..."}};
+    } generators[] = {
+        {2, 1, "IMCA Message..."}, {0, 0, "Google Earth KML..."}, {1, 0, "Visual Works..."}};
     for (const auto& g : generators)
     {
         const int generator = g.generator;
         const int kind = g.kind;
-        QAction* action = generate->addAction(QString::fromLatin1(g.text), this, [this, generator] { OnGenerate(generator); });
+        QAction* action = generate->addAction(QString::fromLatin1(g.text), this,
+                                              [this, generator] { OnGenerate(generator); });
         connect(file, &QMenu::aboutToShow, this,
                 [this, kind, action] { action->setEnabled(FixedKind == -1 || FixedKind == kind); });
     }
@@ -207,15 +215,19 @@ void CMosvaneDlg::BuildMenu()
     file->addAction(QStringLiteral("E&xit"), this, [this] { OnCancel(); });
     QMenu* view = m_menu->addMenu(QStringLiteral("&View"));
     view->addAction(QStringLiteral("&Properties..."), this, [this] { OnSettingsSheet(); });
-    view->addAction(QStringLiteral("&XML in Browser..."), this, [this] {
-        if (!AskSaveChanges() && !GetLayoutPath().empty())
-            Layout.ShowInBrowser(IsModified());
-    });
+    view->addAction(QStringLiteral("&XML in Browser..."), this,
+                    [this]
+                    {
+                        if (!AskSaveChanges() && !GetLayoutPath().empty())
+                            Layout.ShowInBrowser(IsModified());
+                    });
     QMenu* help = m_menu->addMenu(QStringLiteral("&Help"));
     help->addAction(QStringLiteral("&Help Topics"), this, [] { CMosvaneApp::WinHelp(0); });
-    help->addAction(QStringLiteral("&About Mosvane Layout Editor..."), this, [] {
-        ShowAboutBox(CMosvaneApp::ApplicationName, CMosvaneApp::GetModuleFolder() + "/libmosvane.so");
-    });
+    help->addAction(QStringLiteral("&About Mosvane Layout Editor..."), this,
+                    [] {
+                        ShowAboutBox(CMosvaneApp::ApplicationName,
+                                     CMosvaneApp::GetModuleFolder() + "/libmosvane.so");
+                    });
 }
 
 NewLayoutSettings CMosvaneDlg::MakeNewLayoutSettings() const
@@ -312,90 +324,113 @@ void CMosvaneDlg::BuildShortcutBar()
     m_buildingBar = true;
     ShortcutBarState state{Mode, FixedKind, Settings.saveAsSave != 0, Settings.showPpsResults != 0};
     m_groups = BuildShortcutGroups(state);
-    while (m_bar->count() > 0)
-    {
-        QWidget* page = m_bar->widget(0);
-        m_bar->removeItem(0);
-        delete page;
-    }
-    m_barLists.clear();
+    m_bar->RemoveAllGroups();
+    ReleaseBarImages();
+    const std::vector<Kve::RegisteredIcons> icons(CKveResourceBitmaps::kEditorShortcutIcons.begin(),
+                                                  CKveResourceBitmaps::kEditorShortcutIcons.end());
+    m_smallImages = CKveResourceBitmaps::CreateImageList(icons, 0);
+    m_largeImages = CKveResourceBitmaps::CreateImageList(icons, 2);
     for (const ShortcutGroup& group : m_groups)
     {
-        auto* list = new QListWidget(m_bar);
-        list->setViewMode(QListView::IconMode);
-        list->setFlow(QListView::TopToBottom);
-        list->setWrapping(false);
-        list->setMovement(QListView::Static);
-        list->setIconSize(QSize(32, 32));
-        list->setGridSize(QSize(130, 64));
-        list->setWordWrap(true);
-        list->setObjectName(Ansi("Group" + std::to_string(group.page)));
-        for (const ShortcutEntry& entry : group.entries)
-        {
-            QString caption = Ansi(entry.caption).trimmed();
-            caption.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            auto* item = new QListWidgetItem(ShortcutIcon(entry.image), caption, list);
-            item->setData(Qt::UserRole, entry.page);
-            item->setTextAlignment(Qt::AlignHCenter);
-        }
-        connect(list, &QListWidget::itemClicked, this,
-                [this](QListWidgetItem* item) { OnShortcutEntry(item->data(Qt::UserRole).toInt()); });
-        // Small or large icons for the group, from its context menu.
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(list, &QListWidget::customContextMenuRequested, this, [list](const QPoint&) {
-            QMenu menu(list);
-            const bool small = list->iconSize().width() < 32;
-            QAction* smallIcons = menu.addAction(QStringLiteral("Small Icons"));
-            QAction* largeIcons = menu.addAction(QStringLiteral("Large Icons"));
-            menu.addAction(QStringLiteral("Cancel"));
-            smallIcons->setCheckable(true);
-            largeIcons->setCheckable(true);
-            smallIcons->setChecked(small);
-            largeIcons->setChecked(!small);
-            const QAction* chosen = menu.exec(QCursor::pos() + QPoint(-50, -25));
-            if (chosen == smallIcons || chosen == largeIcons)
-            {
-                const int size = chosen == smallIcons ? 16 : 32;
-                list->setIconSize(QSize(size, size));
-                list->setGridSize(QSize(130, size + 32));
-            }
-        });
-        m_bar->addItem(list, ShortcutIcon(group.entries.empty() ? 0 : group.entries.front().image), Ansi(group.caption));
-        m_barLists.push_back(list);
+        const int index =
+            m_bar->AddGroup(Ansi(group.caption), m_smallImages, m_largeImages, kShortcutGroupStyle);
+        m_bar->SetGroupData(index, group.page);
     }
+    // The remembered state is only taken when the bar wrote it: a store
+    // without it must not be cleared, it holds the editor's own values.
+    if (auto store = EditorSettings::OpenStore())
+    {
+        std::uint32_t version = 0;
+        if (store->ReadDword("SC:Version", version) != 0)
+            m_bar->RestoreState(store.get());
+    }
+    for (std::size_t g = 0; g < m_groups.size(); ++g)
+        if (CBarGroup* barGroup = m_bar->GetGroup(static_cast<int>(g)))
+        {
+            barGroup->items.clear();
+            for (const ShortcutEntry& entry : m_groups[g].entries)
+                barGroup->InsertItem(-1, BarCaption(entry.caption), entry.image, entry.page);
+            if (!barGroup->IsItemValid(barGroup->selectedItem))
+                barGroup->selectedItem = -1;
+        }
     SelectBarEntry(SelectedGroup, SelectedPage);
     m_buildingBar = false;
+    m_bar->update();
+}
+
+void CMosvaneDlg::ReleaseBarImages()
+{
+    CKveResourceBitmaps::FreeImageList(m_smallImages);
+    CKveResourceBitmaps::FreeImageList(m_largeImages);
+    m_smallImages = m_largeImages = nullptr;
+}
+
+void CMosvaneDlg::SaveBarState() const
+{
+    if (auto store = EditorSettings::OpenStore())
+        m_bar->SaveState(store.get());
 }
 
 void CMosvaneDlg::SelectBarEntry(int groupPage, int page)
 {
     const bool building = m_buildingBar;
     m_buildingBar = true;
-    for (std::size_t g = 0; g < m_groups.size(); ++g)
+    const int group = m_bar->FindGroupByData(groupPage);
+    if (group >= 0)
     {
-        if (m_groups[g].page != groupPage)
-            continue;
-        m_bar->setCurrentIndex(static_cast<int>(g));
-        QListWidget* list = m_barLists[g];
-        list->clearSelection();
-        for (int row = 0; row < list->count(); ++row)
-            if (list->item(row)->data(Qt::UserRole).toInt() == page)
-                list->setCurrentRow(row);
+        m_bar->OpenGroup(group);
+        m_bar->SelectItem(group, m_bar->FindItemByData(group, page));
     }
     m_buildingBar = building;
 }
 
 void CMosvaneDlg::ReadBarSelection()
 {
-    const int index = m_bar->currentIndex();
-    if (index < 0 || index >= static_cast<int>(m_groups.size()))
+    const int index = m_bar->GetOpenGroup();
+    if (index < 0 || index >= m_bar->GetGroupCount())
     {
         SelectedGroup = SelectedPage = -1;
         return;
     }
-    SelectedGroup = m_groups[static_cast<std::size_t>(index)].page;
-    const QListWidgetItem* item = m_barLists[static_cast<std::size_t>(index)]->currentItem();
-    SelectedPage = item && item->isSelected() ? item->data(Qt::UserRole).toInt() : SelectedGroup;
+    SelectedGroup = m_bar->GetGroupData(index);
+    const int item = m_bar->GetSelectedItem();
+    SelectedPage = item >= 0 && item < m_bar->GetItemCount(index) ? m_bar->GetItemData(index, item)
+                                                                  : SelectedGroup;
+}
+
+void CMosvaneDlg::OnShortcutNotify(int message, std::span<const std::int32_t> values)
+{
+    if (m_buildingBar)
+        return;
+    if (message == CShortcutBarCtrl::SBN_ITEMSELECTED && values.size() >= 2)
+        OnShortcutEntry(m_bar->GetItemData(values[0], values[1]));
+    else if (message == CShortcutBarCtrl::SBN_GROUPOPENED)
+    {
+        ReadBarSelection();
+        ShowSelectedPage();
+        UpdateTitle();
+    }
+    else if (message == CShortcutBarCtrl::SBN_RBUTTONUP && !values.empty())
+        OnShortcutContextMenu(values[0]);
+}
+
+void CMosvaneDlg::OnShortcutContextMenu(int area)
+{
+    if (area == CShortcutBarCtrl::kHitHeader || area == CShortcutBarCtrl::kHitScrollUp ||
+        area == CShortcutBarCtrl::kHitScrollDown)
+        return;
+    QMenu menu(this);
+    const bool small = m_bar->HasSmallIcons();
+    QAction* smallIcons = menu.addAction(QStringLiteral("Small Icons"));
+    QAction* largeIcons = menu.addAction(QStringLiteral("Large Icons"));
+    menu.addAction(QStringLiteral("Cancel"));
+    smallIcons->setCheckable(true);
+    largeIcons->setCheckable(true);
+    smallIcons->setChecked(small);
+    largeIcons->setChecked(!small);
+    const QAction* chosen = menu.exec(QCursor::pos() + QPoint(-50, -25));
+    if (chosen == smallIcons || chosen == largeIcons)
+        m_bar->SetSmallIcons(chosen == smallIcons);
 }
 
 void CMosvaneDlg::SelectPage(int groupPage, int page)
@@ -409,7 +444,8 @@ void CMosvaneDlg::SelectPage(int groupPage, int page)
 
 void CMosvaneDlg::ShowSelectedPage()
 {
-    m_property->ShowPage(SelectedGroup, SelectedPage == SelectedGroup ? -1 : SelectedPage, true, nullptr);
+    m_property->ShowPage(SelectedGroup, SelectedPage == SelectedGroup ? -1 : SelectedPage, true,
+                         nullptr);
 }
 
 void CMosvaneDlg::ShowItemPage(CRynexItem* item, int action)
@@ -447,18 +483,13 @@ void CMosvaneDlg::UpdateItemCounts(int category)
     if (!Settings.showItemCount)
         return;
     ::UpdateItemCounts(m_groups, Layout, category);
-    for (std::size_t g = 0; g < m_groups.size() && g < m_barLists.size(); ++g)
-        for (int row = 0; row < m_barLists[g]->count(); ++row)
-        {
-            QListWidgetItem* item = m_barLists[g]->item(row);
-            for (const ShortcutEntry& entry : m_groups[g].entries)
-                if (entry.page == item->data(Qt::UserRole).toInt())
-                {
-                    QString caption = Ansi(entry.caption).trimmed();
-                    caption.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-                    item->setText(caption);
-                }
-        }
+    for (std::size_t g = 0; g < m_groups.size(); ++g)
+        if (CBarGroup* barGroup = m_bar->GetGroup(static_cast<int>(g)))
+            for (CBarItem& item : barGroup->items)
+                for (const ShortcutEntry& entry : m_groups[g].entries)
+                    if (entry.page == item.data)
+                        item.text = BarCaption(entry.caption);
+    m_bar->update();
 }
 
 void CMosvaneDlg::OnShortcutEntry(int page)
@@ -471,14 +502,18 @@ void CMosvaneDlg::OnShortcutEntry(int page)
         NewLayoutOfKind(Layout.header.kind);
         SelectPage(0, Layout.header.kind == LayoutKindController ? 7 : 1);
         return;
-    case 4: OpenLayout(Layout.header.kind); break;
+    case 4:
+        OpenLayout(Layout.header.kind);
+        break;
     case 5:
         if (Settings.saveAsSave)
             SaveLayoutAs();
         else
             SaveLayout();
         break;
-    case 6: OnSettingsSheet(); break;
+    case 6:
+        OnSettingsSheet();
+        break;
     default:
         ShowSelectedPage();
         UpdateTitle();
@@ -538,6 +573,7 @@ void CMosvaneDlg::WriteSettings()
     Settings.templateDatabase = TemplateDatabase;
     if (auto store = EditorSettings::OpenStore())
         Settings.Write(*store, GetLayoutPath());
+    SaveBarState();
 }
 
 int CMosvaneDlg::DoModal()
@@ -667,9 +703,10 @@ void CMosvaneDlg::OpenLayout(int kind)
 {
     if (AskSaveChanges())
         return;
-    const std::string current = Layout.header.kind == kind ? FileNameOf(GetLayoutPath()) : std::string();
-    const std::string path =
-        AskOpenPath(GetLayoutFolder(kind, Layout.Project()), current, "Generic Layout XML Files (*.xml)");
+    const std::string current =
+        Layout.header.kind == kind ? FileNameOf(GetLayoutPath()) : std::string();
+    const std::string path = AskOpenPath(GetLayoutFolder(kind, Layout.Project()), current,
+                                         "Generic Layout XML Files (*.xml)");
     if (path.empty())
         return;
     Layout.Clear();
@@ -679,7 +716,8 @@ void CMosvaneDlg::OpenLayout(int kind)
         AfterLayoutChange();
         return;
     }
-    Kve::ShowMessage("Could not retrieve layout settings from " + FileNameOf(path) + "\nPlease select another XML",
+    Kve::ShowMessage("Could not retrieve layout settings from " + FileNameOf(path) +
+                         "\nPlease select another XML",
                      "Mosvane", Kve::kMbIconWarning);
     Layout.header.modified = 0;
     NewLayoutOfKind(kind);
@@ -697,10 +735,11 @@ bool CMosvaneDlg::SaveLayout(const std::string& target)
     Layout.header.database = TemplateDatabase;
     if (!Layout.Save(path))
     {
-        Kve::ShowMessage("Could not save to " + path +
-                             "\n\nMake sure that the path and filename are correct and that the file is not "
-                             "write-protected",
-                         "Mosvane", Kve::kMbIconWarning);
+        Kve::ShowMessage(
+            "Could not save to " + path +
+                "\n\nMake sure that the path and filename are correct and that the file is not "
+                "write-protected",
+            "Mosvane", Kve::kMbIconWarning);
         return false;
     }
     UpdateTitle();
@@ -718,10 +757,11 @@ bool CMosvaneDlg::SaveLayoutAs()
     Layout.header.database = TemplateDatabase;
     const bool written = Layout.Save(path);
     if (!written)
-        Kve::ShowMessage("Could not save to " + path +
-                             "\n\nMake sure that the path and filename are correct and that the file is not "
-                             "write-protected",
-                         "Mosvane", Kve::kMbIconWarning);
+        Kve::ShowMessage(
+            "Could not save to " + path +
+                "\n\nMake sure that the path and filename are correct and that the file is not "
+                "write-protected",
+            "Mosvane", Kve::kMbIconWarning);
     UpdateTitle();
     return written;
 }
@@ -754,21 +794,26 @@ void CMosvaneDlg::InitTemplateDatabase(const std::string& proposed)
     if (const CProjectSettings* project = Layout.Project().Settings())
         if (!project->GetTemplateDatabase().empty())
             active = ProjectDatabaseFolder() + "/" + project->GetTemplateDatabase();
-    TemplateDatabaseChoice choice{proposed, active, TemplateDatabase, Settings.alwaysLoadTemplate != 0};
+    TemplateDatabaseChoice choice{proposed, active, TemplateDatabase,
+                                  Settings.alwaysLoadTemplate != 0};
     TemplateDatabase = ::InitTemplateDatabase(
         choice, [this](const std::string& path) { return LoadTemplateDatabase(path); },
-        [this] {
-            Kve::ShowMessage("No active template database was found, which is needed\nto extract data settings "
-                             "from for the layout\n\nPlease browse for a database\n(See also View Properties, "
-                             "General, Always load active template...)",
-                             "Mosvane", Kve::kMbIconInformation);
-            return AskOpenPath(ProjectDatabaseFolder(), FileNameOf(TemplateDatabase), "Database Files (*.db)");
+        [this]
+        {
+            Kve::ShowMessage(
+                "No active template database was found, which is needed\nto extract data settings "
+                "from for the layout\n\nPlease browse for a database\n(See also View Properties, "
+                "General, Always load active template...)",
+                "Mosvane", Kve::kMbIconInformation);
+            return AskOpenPath(ProjectDatabaseFolder(), FileNameOf(TemplateDatabase),
+                               "Database Files (*.db)");
         });
 }
 
 bool CMosvaneDlg::ChooseTemplateDatabase()
 {
-    const std::string path = AskOpenPath(ProjectDatabaseFolder(), FileNameOf(TemplateDatabase), "Database Files (*.db)");
+    const std::string path =
+        AskOpenPath(ProjectDatabaseFolder(), FileNameOf(TemplateDatabase), "Database Files (*.db)");
     if (path.empty())
         return false;
     TemplateDatabase = path;
@@ -797,8 +842,8 @@ bool CMosvaneDlg::AskYesNo(const std::string& question)
     return Kve::ShowMessage(question, "Mosvane", 0x4 | Kve::kMbIconQuestion) != Kve::kIdNo;
 }
 
-std::string CMosvaneDlg::AskOpenFile(const std::string&, const std::string& folder, const std::string& name,
-                                     const std::string& filter)
+std::string CMosvaneDlg::AskOpenFile(const std::string&, const std::string& folder,
+                                     const std::string& name, const std::string& filter)
 {
     return AskOpenPath(folder, std::filesystem::path(name).filename().string(), filter);
 }

@@ -17,8 +17,10 @@
 #include <QDialog>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,10 @@ struct KmlSourceChoices;
 struct VisualEditSources;
 class CGenericProperty;
 class CSheetGeneralSettings;
-class QListWidget;
 class QMenuBar;
 class QPushButton;
-class QToolBox;
+class CShortcutBarCtrl;
+class CImageList;
 
 class CMosvaneDlg : public QDialog, public IEditorPageHost
 {
@@ -97,15 +99,18 @@ public:
     /// The generator commands of the menu: 0 KML, 1 VisualEdit, 2 IMCA.
     void OnGenerate(int generator);
     const std::vector<ShortcutGroup>& Groups() const { return m_groups; }
-    QToolBox& ShortcutBar() const { return *m_bar; }
+    CShortcutBarCtrl& ShortcutBar() const { return *m_bar; }
+    /// The bar's messages: item picked, group opened, right button released.
+    void OnShortcutNotify(int message, std::span<const std::int32_t> values);
+    void OnShortcutContextMenu(int area);
     CGenericProperty& PropertyWindow() const { return *m_property; }
 
     // IEditorPageHost.
     EditorDocument Document() override;
     void RequestItemPage(int action, CRynexItem* item) override;
     bool AskYesNo(const std::string& question) override;
-    std::string AskOpenFile(const std::string& title, const std::string& folder, const std::string& name,
-                            const std::string& filter) override;
+    std::string AskOpenFile(const std::string& title, const std::string& folder,
+                            const std::string& name, const std::string& filter) override;
     void Beep() override;
     int RequestKind() const override { return FixedKind; }
     std::string TemplateDatabasePath() const override { return TemplateDatabase; }
@@ -146,7 +151,8 @@ public:
     std::function<std::string(const std::string& folder, const std::string& name)> AskSaveAsPath;
     /// Asks for a file to open with a filter ("Generic Layout XML Files
     /// (*.xml)" or "Database Files (*.db)"); empty when cancelled.
-    std::function<std::string(const std::string& folder, const std::string& name, const std::string& filter)>
+    std::function<std::string(const std::string& folder, const std::string& name,
+                              const std::string& filter)>
         AskOpenPath;
     /// Runs the settings sheet; its result code (a modal run unless
     /// replaced).
@@ -171,8 +177,11 @@ private:
     void ReadBarSelection();
 
     std::vector<ShortcutGroup> m_groups;
-    QToolBox* m_bar = nullptr;
-    std::vector<QListWidget*> m_barLists;
+    CShortcutBarCtrl* m_bar = nullptr;
+    CImageList* m_smallImages = nullptr;
+    CImageList* m_largeImages = nullptr;
+    void ReleaseBarImages();
+    void SaveBarState() const;
     CGenericProperty* m_property = nullptr;
     QMenuBar* m_menu = nullptr;
     QPushButton* m_okButton = nullptr;

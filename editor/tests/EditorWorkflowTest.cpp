@@ -14,11 +14,11 @@
 #include "layout/CRynexNrFormat.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/LayoutFolders.h"
+#include "ui/CShortcutBarCtrl.h"
 #include "ui/GridCtrl.h"
 #include "ui/tests/GuiTestApp.h"
 
 #include <QImage>
-#include <QToolBox>
 
 #include <cstring>
 #include <fstream>
@@ -61,7 +61,8 @@ int RowOfAvailable(CGridCtrl& grid, int itemId)
 /// format.
 std::vector<int> NumberSubItems()
 {
-    const auto number = [](int id) {
+    const auto number = [](int id)
+    {
         CRynexItem probe(id);
         return probe.property.nrFormat && !(GetItemTypeFlags(id) & ItemFlag::Group);
     };
@@ -110,7 +111,8 @@ TEST_F(EditorWorkflow, AddSystemSetFormatMoveRowAndSave)
     request.Kind = LayoutKindExport;
     std::strcpy(request.LayoutPath, path.c_str());
     CMosvaneDlg dialog(&request, nullptr);
-    dialog.AskSaveAsPath = [](const std::string&, const std::string&) {
+    dialog.AskSaveAsPath = [](const std::string&, const std::string&)
+    {
         ADD_FAILURE() << "a layout inside its folder is saved in place";
         return std::string();
     };
@@ -169,7 +171,8 @@ TEST_F(EditorWorkflow, AddSystemSetFormatMoveRowAndSave)
 
     const std::string written = ReadText(path);
     std::ofstream(std::string(KVE_BINARY_DIR) + "/EditedExport.xml", std::ios::binary) << written;
-    EXPECT_EQ(Masked(written), Masked(ReadText(std::filesystem::path(KVE_TEST_DATA_DIR) / "EditedExport.golden.xml")));
+    EXPECT_EQ(Masked(written), Masked(ReadText(std::filesystem::path(KVE_TEST_DATA_DIR) /
+                                               "EditedExport.golden.xml")));
     EXPECT_EQ(std::system(("xmllint --noout '" + path.string() + "' 2>/dev/null").c_str()), 0);
 
     CRynexXml reread;
@@ -195,8 +198,9 @@ TEST_F(EditorWorkflow, AddSystemSetFormatMoveRowAndSave)
     // The settings went to the temporary store, under the editor's key.
     const char* config = std::getenv("KVE_CONFIG_HOME");
     ASSERT_NE(config, nullptr);
-    const std::string keys = RunCommand("sqlite3 '" + std::string(config) +
-                                        "/settings.sqlite' \"select key from registry_values where name='3_MRU'\"");
+    const std::string keys =
+        RunCommand("sqlite3 '" + std::string(config) +
+                   "/settings.sqlite' \"select key from registry_values where name='3_MRU'\"");
     EXPECT_NE(keys.find("Utilities\\Mosvane"), std::string::npos) << keys;
 }
 
@@ -209,7 +213,8 @@ TEST_F(EditorWorkflow, EveryShortcutGroupRendered)
     dialog.Settings.showTooltips = 1;
     dialog.show();
     // A multibeam system whose system is not in the template database.
-    CRynexItem& mbe = *dialog.Layout.items.emplace_back(std::make_unique<CRynexItem>(203, &dialog.Defaults));
+    CRynexItem& mbe =
+        *dialog.Layout.items.emplace_back(std::make_unique<CRynexItem>(203, &dialog.Defaults));
     mbe.uid = dialog.Layout.NextItemUid();
     mbe.sourceIds[CRynexItem::SlotSystem1] = 9;
     for (const int id : NumberSubItems())
@@ -223,7 +228,8 @@ TEST_F(EditorWorkflow, EveryShortcutGroupRendered)
     {
         dialog.SelectPage(group.page, group.entries.front().page);
         const QImage image = Grab(dialog, "editor_group_" + std::to_string(group.page) + ".png");
-        EXPECT_GT(CountPixels(image, [](QColor c) { return c != QColor(Qt::white); }), 1000) << group.caption;
+        EXPECT_GT(CountPixels(image, [](QColor c) { return c != QColor(Qt::white); }), 1000)
+            << group.caption;
         ++rendered;
     }
     EXPECT_EQ(rendered, 7);
@@ -231,7 +237,9 @@ TEST_F(EditorWorkflow, EveryShortcutGroupRendered)
     // The final layout page shows the unknown source in red.
     dialog.SelectPage(0, 2);
     const QImage layout = Grab(dialog, "editor_final_layout.png");
-    EXPECT_GT(CountPixels(layout, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }), 20);
+    EXPECT_GT(CountPixels(layout, [](QColor c)
+                          { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }),
+              20);
 
     // The multibeam page with a sub-item selected: the display rows' label
     // tints of the property grid.
@@ -242,4 +250,54 @@ TEST_F(EditorWorkflow, EveryShortcutGroupRendered)
     const QImage page = Grab(dialog, "editor_multibeam.png");
     EXPECT_GT(CountPixels(page, [](QColor c) { return c == QColor(224, 255, 255); }), 200);
     dialog.hide();
+}
+
+TEST_F(EditorWorkflow, ShortcutBarSelectsPagesAndKeepsItsState)
+{
+    EditorRequest request = MakeEditorRequest();
+    request.Kind = LayoutKindDisplay;
+    {
+        CMosvaneDlg dialog(&request, nullptr);
+        dialog.ReadSettings();
+        dialog.InitFromRequest();
+        dialog.show();
+        CShortcutBarCtrl& bar = dialog.ShortcutBar();
+        ASSERT_EQ(bar.GetGroupCount(), static_cast<int>(dialog.Groups().size()));
+        for (std::size_t g = 0; g < dialog.Groups().size(); ++g)
+        {
+            EXPECT_EQ(bar.GetGroupData(static_cast<int>(g)), dialog.Groups()[g].page);
+            EXPECT_EQ(bar.GetItemCount(static_cast<int>(g)),
+                      static_cast<int>(dialog.Groups()[g].entries.size()));
+        }
+        // Selecting a page opens its group and selects its item.
+        const ShortcutGroup& last = dialog.Groups().back();
+        dialog.SelectPage(last.page, last.entries.back().page);
+        EXPECT_EQ(bar.GetGroupData(bar.GetOpenGroup()), last.page);
+        EXPECT_EQ(bar.GetItemData(bar.GetOpenGroup(), bar.GetSelectedItem()),
+                  last.entries.back().page);
+        // A click on an item reaches the editor through the bar's message.
+        const int group = bar.FindGroupByData(0);
+        ASSERT_GE(group, 0);
+        bar.OpenGroup(group);
+        const std::int32_t picked[] = {group, bar.FindItemByData(group, 2)};
+        bar.SelectItem(group, picked[1]);
+        dialog.OnShortcutNotify(CShortcutBarCtrl::SBN_ITEMSELECTED, picked);
+        EXPECT_EQ(dialog.SelectedGroup, 0);
+        EXPECT_EQ(dialog.SelectedPage, 2);
+        bar.SetSmallIcons(true, group);
+        dialog.WriteSettings();
+        dialog.hide();
+    }
+    // The icon size comes back from the "SC:" values.
+    CMosvaneDlg again(&request, nullptr);
+    again.ReadSettings();
+    again.InitFromRequest();
+    CShortcutBarCtrl& bar = again.ShortcutBar();
+    EXPECT_TRUE(bar.HasSmallIcons(bar.FindGroupByData(0)));
+    const char* config = std::getenv("KVE_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    const std::string names =
+        RunCommand("sqlite3 '" + std::string(config) +
+                   "/settings.sqlite' \"select name from registry_values where name like 'SC:%'\"");
+    EXPECT_NE(names.find("SC:Version"), std::string::npos) << names;
 }
