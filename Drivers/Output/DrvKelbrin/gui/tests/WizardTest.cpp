@@ -44,6 +44,7 @@ protected:
         fs::create_directories(root_);
         ::setenv("KVE_COMMON_HOME", (root_ / "common").c_str(), 1);
         ::setenv("KVE_DATA_HOME", (root_ / "data").c_str(), 1);
+        ::setenv("KVE_CONFIG_HOME", (root_ / "config").c_str(), 1);
         log_ = (root_ / "stub.log").string();
         ::setenv("KVE_MOSVANE_STUB_LOG", log_.c_str(), 1);
         ::unsetenv("KVE_MOSVANE_STUB_EVENTS");
