@@ -274,3 +274,14 @@ TEST_F(Wizard, TheFileNameMenuOpensTheLayoutAndTheAboutBoxShows)
     SetModalRunner(previous);
     EXPECT_TRUE(title.contains(QStringLiteral("Kelbrin Driver"))) << title.toStdString();
 }
+
+TEST_F(Wizard, MovedOldLayoutsAreAnnouncedOnceWithTheirCount)
+{
+    CSheetMessageWizard sheet(nullptr, MOSVANE_STUB);
+    std::vector<QString> notes;
+    sheet.informationBox = [&notes](const QString& text) { notes.push_back(text); };
+    for (int moved : {0, 1, 3}) sheet.page1->AnnounceMovedLayouts(moved);
+    ASSERT_EQ(notes.size(), 2u) << "nothing moved, nothing said";
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("one existing generic output layout has been moved")));
+    EXPECT_TRUE(notes[1].contains(QStringLiteral("upgrade 3 existing generic output layouts have been moved")));
+}
