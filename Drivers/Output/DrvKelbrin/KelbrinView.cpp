@@ -1,4 +1,6 @@
 #include "Drivers/Output/DrvKelbrin/KelbrinView.h"
+#include "Drivers/Output/DrvKelbrin/KelbrinSettings.h"
+#include "layout/LayoutProject.h"
 
 #include "layout/CRynexXml.h"
 #include "online/CRynexEncode.h"
@@ -221,5 +223,20 @@ std::vector<std::pair<std::string, std::int32_t>> KelbrinView::Systems()
     }
     return systems;
 }
+
+bool KelbrinView::LoadSettings(const std::vector<std::string>& commandLine, const std::string& definitionsFolder)
+{
+    const LayoutProject project;
+    auto store = OpenKelbrinSettings(model_.driverName);
+    ModelLock lock(model_);
+    if (!lock.Locked()) return false;
+    LoadKelbrinSettings(*store, options, model_.outputs, project);
+    startedFromCommandLine = LoadCommandLineLayouts(commandLine, definitionsFolder, options, model_.outputs);
+    model_.showOutput = options.showOutput;
+    model_.lastTexts.resize(static_cast<std::size_t>(model_.outputs.GetSize()));
+    return true;
+}
+
+void KelbrinView::SaveSettings() { ReplaceKelbrinSettings(model_.driverName, options, model_.outputs); }
 
 } // namespace Kve::Udp

@@ -73,7 +73,15 @@ public:
     /// Adds the change bit under the mutex and wakes the driver.
     void Report(std::uint32_t bits);
 
+    /// After the driver's first settings: the options and outputs stored
+    /// for the driver, or the command line's layouts. False when the mutex
+    /// cannot be had (nothing changes).
+    bool LoadSettings(const std::vector<std::string>& commandLine, const std::string& definitionsFolder);
+    /// Stores the options and the output list for the driver.
+    void SaveSettings();
+
     KelbrinOptions options;
+    bool startedFromCommandLine = false;
 
 private:
     CKelbrinModel& model_;

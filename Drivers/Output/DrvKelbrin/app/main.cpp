@@ -36,11 +36,15 @@ void OnSignal(int) { g_stop = true; }
 #ifdef KVE_KELBRIN_HAS_GUI
 // The window on this thread, the driver on the worker; the window closes
 // once the driver has handled the exit command (or a signal arrived).
-int RunWithWindow(int argc, char** argv, Kve::Udp::CKelbrinApp& app)
+int RunWithWindow(int argc, char** argv, Kve::Udp::CKelbrinApp& app,
+                  const std::vector<std::string>& commandLine)
 {
     QApplication qt(argc, argv);
     CIpcEvent cycleUi(Kve::Drivers::CycleUiEventName());
     Kve::Udp::CKelbrinDlg dialog(app.model, &cycleUi);
+    // The window's settings replace the outputs unless the command line
+    // names layouts (a folder, files, files of the output definitions).
+    dialog.commandLine = commandLine;
     app.model.notify = [&dialog](Kve::Udp::CKelbrinModel::Notice notice) { dialog.PostNotice(notice); };
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &dialog, [&] {
@@ -121,7 +125,7 @@ int main(int argc, char** argv)
     model.lastTexts.resize(static_cast<std::size_t>(model.outputs.GetSize()));
 #ifdef KVE_KELBRIN_HAS_GUI
     if (!noWindow)
-        return RunWithWindow(argc, argv, app);
+        return RunWithWindow(argc, argv, app, layouts);
 #endif
     CIpcEvent* cycleUi = nullptr;
     // Without a window the first settings notice is answered here, as the

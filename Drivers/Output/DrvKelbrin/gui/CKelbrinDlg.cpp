@@ -1,6 +1,7 @@
 #include "Drivers/Output/DrvKelbrin/gui/CKelbrinDlg.h"
 
 #include "Drivers/Output/DrvKelbrin/gui/CSheetMessageWizard.h"
+#include "core/ProductFolders.h"
 #include "core/ProgramInfo.h"
 #include "ui/AboutBoxDlg.h"
 
@@ -85,8 +86,13 @@ CKelbrinDlg::CKelbrinDlg(CKelbrinModel& model, CIpcEvent* cycleUi, QWidget* pare
     });
     connect(remove, &QPushButton::clicked, this, [this] {
         const int row = SelectedRow();
-        if (view.Remove(row)) FillGrid();
-        else QApplication::beep();
+        if (!view.Remove(row))
+        {
+            QApplication::beep();
+            return;
+        }
+        SaveSettings();
+        FillGrid();
     });
     connect(up, &QPushButton::clicked, this, [this] {
         const int row = SelectedRow();
@@ -152,6 +158,7 @@ void CKelbrinDlg::RunWizard(int row)
     if (!finished) return;
     if (view.TakeWizardOutput(row, sheet.output))
     {
+        SaveSettings();
         FillGrid();
         grid->selectRow(row >= 0 ? row : grid->rowCount() - 1);
     }
@@ -182,6 +189,7 @@ void CKelbrinDlg::OnNotice(int notice)
     switch (notice)
     {
     case CKelbrinModel::SettingsDone:
+        LoadSettings();
         FillGrid();
         UpdateButtons();
         view.Report(CKelbrinModel::ChangedAll);
@@ -285,6 +293,7 @@ void CKelbrinDlg::ApplyOptions(const KelbrinOptions& options)
 {
     view.SetOptions(options);
     EnableTxTimer(options.showPortUsage);
+    SaveSettings();
     FillGrid();
     UpdateButtons();
 }
@@ -303,6 +312,26 @@ void CKelbrinDlg::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     SizeColumns();
+}
+
+void CKelbrinDlg::LoadSettings()
+{
+    if (!useSettingsStore) return;
+    std::string definitions;
+    Kve::GetProductFolder(kOutputDefinitionsFolder, definitions, false, false);
+    view.LoadSettings(commandLine, definitions);
+    if (view.startedFromCommandLine) showMinimized();
+}
+
+void CKelbrinDlg::SaveSettings()
+{
+    if (useSettingsStore) view.SaveSettings();
+}
+
+void CKelbrinDlg::done(int result)
+{
+    SaveSettings();
+    QDialog::done(result);
 }
 
 } // namespace Kve::Udp

@@ -42,6 +42,10 @@ public:
     void PostNotice(CKelbrinModel::Notice notice);
     void OnNotice(int notice);
 
+    /// The driver's first settings: the stored options and outputs, or the
+    /// command line's layouts (then the window starts minimised).
+    void LoadSettings();
+    void SaveSettings();
     void FillGrid();
     void UpdateButtons();
     void UpdateTitle();
@@ -67,10 +71,19 @@ public:
     QTableWidget* grid;
     QPushButton *add, *remove, *edit, *up, *down, *settings;
     bool mayClose = false;
+    /// Whether the window reads and writes the driver's settings store.
+    bool useSettingsStore = true;
+    /// The program's layout arguments: folders of layouts, layout files or
+    /// files of the output definitions folder.
+    std::vector<std::string> commandLine;
+    /// The product folder kind of "Drivers/Definitions/Output".
+    static constexpr int kOutputDefinitionsFolder = 6;
 
     /// Enter, Escape and the window's close close only after the exit command.
     void reject() override;
     void accept() override;
+    /// The window closes: the settings are stored.
+    void done(int result) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,4 +1,7 @@
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage1.h"
+#include "layout/LegacyOutputLayouts.h"
+
+#include <QMessageBox>
 
 #include "Drivers/Output/DrvKelbrin/gui/CSheetMessageWizard.h"
 #include "editor/EditorRequest.h"
@@ -32,11 +35,27 @@ CPropPage1::CPropPage1(CSheetMessageWizard& sheet) : sheet_(sheet)
     information->setGeometry(DialogRect(78, 145, 258, 13));
 }
 
+void CPropPage1::AnnounceMovedLayouts(int moved)
+{
+    if (moved <= 0) return;
+    const QString text =
+        moved == 1 ? QStringLiteral("Please notice that because of the latest Tovra version upgrade one existing generic "
+                                    "output layout has been moved from the old location (Tovra installation folder) to "
+                                    "the new available Tovra Public Files folder.")
+                   : QStringLiteral("Please notice that because of the latest Tovra version upgrade %1 existing generic "
+                                    "output layouts have been moved from the old location (Tovra installation folder) to "
+                                    "the new available Tovra Public Files folder.")
+                         .arg(moved);
+    if (sheet_.informationBox) sheet_.informationBox(text);
+    else QMessageBox::information(this, QStringLiteral("Kelbrin Driver"), text);
+}
+
 void CPropPage1::OnInitDialog()
 {
     prompt = sheet_.output.Layout.header.filePath.empty()
                  ? QStringLiteral("What kind of pre-defined generic layout do you want to output:")
                  : QStringLiteral("Edit selected generic layout sentence:");
+    AnnounceMovedLayouts(MoveLegacyOutputLayouts());
     sheet_.ReadLayouts();
 }
 

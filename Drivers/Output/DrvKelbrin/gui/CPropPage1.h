@@ -22,6 +22,8 @@ public:
     explicit CPropPage1(CSheetMessageWizard& sheet);
 
     void OnInitDialog();
+    /// Tells the user how many old layouts moved to the public folder.
+    void AnnounceMovedLayouts(int moved);
     void OnSetActive();
     void FillLayoutGrid();
     void UpdateSelection();

@@ -71,6 +71,8 @@ TEST(KelbrinRun, OneDatagramPerCycleWithTheJoinedTexts)
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_run_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // The driver's window stores its settings on closing: not in the user's.
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
     const std::int32_t on = CQOutput::FlagEnabled;
     const std::vector<std::string> layouts = {
         // Byte 31 as the delimiter stands for a zero byte on the wire.
@@ -103,6 +105,8 @@ TEST(KelbrinRun, ChecksumsOfTheSentRecordsRecomputeByAnotherTool)
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_sums_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // The driver's window stores its settings on closing: not in the user's.
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
     const std::int32_t on = CQOutput::FlagEnabled;
     const std::vector<std::string> layouts = {
         WriteLayout(dir, "nmea.xml", on, 4, 4, "$N,", "44", 1),

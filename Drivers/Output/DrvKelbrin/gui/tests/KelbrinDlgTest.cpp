@@ -43,6 +43,7 @@ TEST(KelbrinDlg, OutputsAndTheLockedWindowLookAsBefore)
     CKelbrinModel model;
     Fill(model);
     CKelbrinDlg dialog(model, nullptr);
+    dialog.useSettingsStore = false; // the outputs above stand for stored ones
     dialog.OnNotice(CKelbrinModel::SettingsDone);
     EXPECT_EQ(model.changeFlags, CKelbrinModel::ChangedAll);
     EXPECT_EQ(dialog.grid->item(0, 3)->text(), QStringLiteral("$POS,1<null>52.1,4.3<CR><LF>"));
@@ -67,6 +68,7 @@ TEST(KelbrinDlg, ClosesOnlyAfterTheExitCommand)
     App();
     CKelbrinModel model;
     CKelbrinDlg dialog(model, nullptr);
+    dialog.useSettingsStore = false;
     dialog.show();
     dialog.reject();
     EXPECT_TRUE(dialog.isVisible());

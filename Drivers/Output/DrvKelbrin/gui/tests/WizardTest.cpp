@@ -44,6 +44,7 @@ protected:
         fs::create_directories(root_);
         ::setenv("KVE_COMMON_HOME", (root_ / "common").c_str(), 1);
         ::setenv("KVE_DATA_HOME", (root_ / "data").c_str(), 1);
+        ::setenv("KVE_CONFIG_HOME", (root_ / "config").c_str(), 1);
         log_ = (root_ / "stub.log").string();
         ::setenv("KVE_MOSVANE_STUB_LOG", log_.c_str(), 1);
         ::unsetenv("KVE_MOSVANE_STUB_EVENTS");
@@ -272,4 +273,15 @@ TEST_F(Wizard, TheFileNameMenuOpensTheLayoutAndTheAboutBoxShows)
     dialog.ShowAbout();
     SetModalRunner(previous);
     EXPECT_TRUE(title.contains(QStringLiteral("Kelbrin Driver"))) << title.toStdString();
+}
+
+TEST_F(Wizard, MovedOldLayoutsAreAnnouncedOnceWithTheirCount)
+{
+    CSheetMessageWizard sheet(nullptr, MOSVANE_STUB);
+    std::vector<QString> notes;
+    sheet.informationBox = [&notes](const QString& text) { notes.push_back(text); };
+    for (int moved : {0, 1, 3}) sheet.page1->AnnounceMovedLayouts(moved);
+    ASSERT_EQ(notes.size(), 2u) << "nothing moved, nothing said";
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("one existing generic output layout has been moved")));
+    EXPECT_TRUE(notes[1].contains(QStringLiteral("upgrade 3 existing generic output layouts have been moved")));
 }

@@ -1,0 +1,118 @@
+#include "Drivers/Output/DrvKelbrin/KelbrinSettings.h"
+
+#include "core/CKVERegistry.h"
+#include "core/FileSystemUtilities.h"
+#include "core/ProductKeys.h"
+#include "layout/CRynexXml.h"
+
+#include <filesystem>
+
+namespace Kve::Udp
+{
+
+namespace
+{
+constexpr const char* kApplication = "DrvKelbrin";
+constexpr int kProduct = 2;
+constexpr int kModule = 3;
+constexpr int kLayoutKind = 1;
+
+bool ReadFlag(Kve::ISettingsProvider& store, const char* name, bool fallback)
+{
+    std::int32_t value = 0;
+    store.ReadIntOr(name, value, fallback ? 1 : 0);
+    return value != 0;
+}
+} // namespace
+
+std::unique_ptr<Kve::ISettingsProvider> OpenKelbrinSettings(const std::string& driverName)
+{
+    return std::make_unique<Kve::CKVERegistry>(kApplication, driverName, kProduct, kModule);
+}
+
+void LoadKelbrinSettings(Kve::ISettingsProvider& store, KelbrinOptions& options, CRynexOutputList& outputs,
+                         const LayoutProject& project)
+{
+    std::int32_t version = 0;
+    store.ReadIntOr("1_Version", version, 0);
+    options.lockUI = ReadFlag(store, "2_LockUI", false);
+    options.showOutput = ReadFlag(store, "3_ShowOutput", true);
+    options.showPortUsage = ReadFlag(store, "4_ShowPortUsage", true);
+    options.allowAnimation = ReadFlag(store, "5_RealWorld", true);
+    options.showTooltips = ReadFlag(store, "6_ShowTooltips", true);
+    outputs.LoadFromSettings(store, kLayoutKind, project);
+}
+
+void SaveKelbrinSettings(Kve::ISettingsProvider& store, const KelbrinOptions& options,
+                         const CRynexOutputList& outputs)
+{
+    store.WriteInt("1_Version", 0);
+    store.WriteInt("2_LockUI", options.lockUI);
+    store.WriteInt("3_ShowOutput", options.showOutput);
+    store.WriteInt("4_ShowPortUsage", options.showPortUsage);
+    store.WriteInt("5_RealWorld", options.allowAnimation);
+    store.WriteInt("6_ShowTooltips", options.showTooltips);
+    outputs.SaveToSettings(store);
+}
+
+void ReplaceKelbrinSettings(const std::string& driverName, const KelbrinOptions& options,
+                            const CRynexOutputList& outputs)
+{
+    // Removed outputs must not survive as stale "Msg_%02d" values.
+    Kve::DeleteProductSettings(kApplication, driverName.c_str(), kProduct, kModule);
+    SaveKelbrinSettings(*OpenKelbrinSettings(driverName), options, outputs);
+}
+
+namespace
+{
+void AddArgumentFiles(std::vector<std::string>& files, const std::string& argument,
+                      const std::string& definitionsFolder)
+{
+    if (argument.empty()) return;
+    if (Kve::IsDirectory(argument))
+    {
+        std::vector<std::string> found;
+        Kve::ListFilesRecursive(found, argument, "*.xml", false, true);
+        files.insert(files.end(), found.begin(), found.end());
+        return;
+    }
+    if (Kve::FileExists(argument.c_str()))
+    {
+        files.push_back(argument);
+        return;
+    }
+    // A bare name may only name a file inside the definitions folder.
+    const std::filesystem::path relative = std::filesystem::path(argument).lexically_normal();
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return;
+    const std::string path = (std::filesystem::path(definitionsFolder) / relative).string();
+    if (!definitionsFolder.empty() && Kve::FileExists(path.c_str())) files.push_back(path);
+}
+} // namespace
+
+std::vector<std::string> CommandLineLayoutFiles(const std::vector<std::string>& arguments,
+                                                const std::string& definitionsFolder)
+{
+    std::vector<std::string> files;
+    for (const std::string& argument : arguments) AddArgumentFiles(files, argument, definitionsFolder);
+    return files;
+}
+
+bool LoadCommandLineLayouts(const std::vector<std::string>& arguments, const std::string& definitionsFolder,
+                            KelbrinOptions& options, CRynexOutputList& outputs)
+{
+    const std::vector<std::string> files = CommandLineLayoutFiles(arguments, definitionsFolder);
+    if (!files.empty())
+    {
+        options.lockUI = true;
+        outputs.RemoveAll();
+        for (const std::string& file : files)
+        {
+            CRynexXml layout;
+            if (layout.Load(file, -1)) outputs.AddEncode()->Layout.header.filePath = file;
+        }
+    }
+    outputs.ReloadLayouts();
+    return !files.empty();
+}
+
+} // namespace Kve::Udp
