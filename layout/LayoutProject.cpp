@@ -13,6 +13,10 @@ LayoutProject::~LayoutProject() = default;
 
 std::string LayoutProject::GetFolder(std::uint32_t kind) const
 {
+    // Without a project the settings would put the sub-folder under an
+    // empty root, that is below the file-system root.
+    if (settings_->GetProjectFolder().empty())
+        return {};
     return settings_->GetFolder(kind, false);
 }
 

@@ -85,6 +85,15 @@ TEST_F(ProjectLayouts, ProjectKindsLiveInTheProjectsSettingsFolders)
     EXPECT_EQ(project.GetProjectName(), "Survey");
 }
 
+TEST_F(ProjectLayouts, WithoutAProjectTheProjectKindsHaveNoFolder)
+{
+    ASSERT_TRUE(Kve::CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", ""));
+    const LayoutProject project;
+    for (int kind : {LayoutKindExport, LayoutKindDisplay, LayoutKindLogFile})
+        EXPECT_EQ(GetLayoutFolder(kind, project), "") << kind;
+    EXPECT_EQ(project.GetFolder(LayoutProject::kExportFolder), "");
+}
+
 TEST_F(ProjectLayouts, ListingTakesTheFilesOfTheKindInCaseFreeOrder)
 {
     const std::string folder = ProjectPath("Settings/Export");
