@@ -28,14 +28,7 @@ albers_equal_area::albers_equal_area(const datum_ellipsoid& ellipsoid,
                                      double standard_parallel_1, double standard_parallel_2)
     : map_projection(ellipsoid, false_origin_position, false_origin, scale_factor)
 {
-    if (scale_factor == 1.0)
-        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
-                            projection_false_easting, projection_false_northing,
-                            projection_standard_parallel_1, projection_standard_parallel_2});
-    else
-        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
-                            projection_false_easting, projection_false_northing, projection_scale_factor,
-                            projection_standard_parallel_1, projection_standard_parallel_2});
+    set_origin_parameter_bits(scale_factor, true);
     set_standard_parallels({standard_parallel_1, standard_parallel_2}, false);
     recompute_derived_constants();
 }

@@ -14,12 +14,7 @@ american_polyconic::american_polyconic(const datum_ellipsoid& ellipsoid, std::pa
                                        std::pair<double, double> false_origin, double scale_factor)
     : map_projection(ellipsoid, origin, false_origin, scale_factor)
 {
-    if (scale_factor == 1.0)
-        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
-                            projection_false_easting, projection_false_northing});
-    else
-        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
-                            projection_false_easting, projection_false_northing, projection_scale_factor});
+    set_origin_parameter_bits(scale_factor);
     recompute_derived_constants();
 }
 

@@ -24,12 +24,7 @@ cassini_soldner::cassini_soldner(const datum_ellipsoid& ellipsoid, std::pair<dou
                                  std::pair<double, double> false_origin, double scale_factor)
     : map_projection(ellipsoid, origin, false_origin, scale_factor)
 {
-    if (scale_factor == 1.0)
-        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
-                            projection_false_easting, projection_false_northing});
-    else
-        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
-                            projection_false_easting, projection_false_northing, projection_scale_factor});
+    set_origin_parameter_bits(scale_factor);
     recompute_derived_constants();
 }
 

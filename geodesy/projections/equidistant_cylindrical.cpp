@@ -30,12 +30,7 @@ equidistant_cylindrical::equidistant_cylindrical(const datum_ellipsoid& ellipsoi
     // phi0 is copied into the standard parallel, which was not given: the
     // parameter bits are set afterwards.
     set_standard_parallel_1(origin.second, false);
-    if (scale_factor == 1.0)
-        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
-                            projection_false_easting, projection_false_northing});
-    else
-        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
-                            projection_false_easting, projection_false_northing, projection_scale_factor});
+    set_origin_parameter_bits(scale_factor);
     recompute_derived_constants();
 }
 

@@ -200,14 +200,7 @@ lambert_conic_conformal_2sp::lambert_conic_conformal_2sp(const datum_ellipsoid& 
                                                          double standard_parallel_2)
     : lambert_conic_conformal_base(ellipsoid, false_origin_position, false_origin, scale_factor)
 {
-    if (scale_factor == 1.0)
-        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
-                            projection_false_easting, projection_false_northing,
-                            projection_standard_parallel_1, projection_standard_parallel_2});
-    else
-        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
-                            projection_false_easting, projection_false_northing, projection_scale_factor,
-                            projection_standard_parallel_1, projection_standard_parallel_2});
+    set_origin_parameter_bits(scale_factor, true);
     set_variant(2, false);
     set_standard_parallels({standard_parallel_1, standard_parallel_2}, false);
     compute_two_parallel_cone();

@@ -32,6 +32,16 @@ void map_projection::set_parameter_bits(std::initializer_list<std::int32_t> ids)
     mark(ids, false);
 }
 
+void map_projection::set_origin_parameter_bits(double scale_factor, bool standard_parallels)
+{
+    set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin, projection_false_easting,
+                        projection_false_northing});
+    if (scale_factor != 1.0)
+        mark({projection_scale_factor}, false);
+    if (standard_parallels)
+        mark({projection_standard_parallel_1, projection_standard_parallel_2}, false);
+}
+
 vertex3d map_projection::apply_axis_factors(double x, double y, double z, bool reverse) const
 {
     const axis_scales& k = reverse ? get_reciprocal_axis_scales() : get_axis_scales();

@@ -56,6 +56,10 @@ protected:
 
     /// Exactly these parameters become the set ones.
     void set_parameter_bits(std::initializer_list<std::int32_t> ids);
+    /// The usual set of a method's constructor: origin and false origin,
+    /// the scale factor when it is not 1, the two standard parallels when
+    /// the method has them.
+    void set_origin_parameter_bits(double scale_factor, bool standard_parallels = false);
 
     /// Natural forward steps of a method: axis factors, then false origin.
     vertex3d to_grid(double x, double y, double z) const;

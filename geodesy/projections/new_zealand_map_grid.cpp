@@ -46,12 +46,7 @@ new_zealand_map_grid::new_zealand_map_grid(const datum_ellipsoid& ellipsoid, std
                                            std::pair<double, double> false_origin, double scale_factor)
     : map_projection(ellipsoid, origin, false_origin, scale_factor)
 {
-    if (scale_factor == 1.0)
-        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
-                            projection_false_easting, projection_false_northing});
-    else
-        set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin,
-                            projection_false_easting, projection_false_northing, projection_scale_factor});
+    set_origin_parameter_bits(scale_factor);
 }
 
 transform* new_zealand_map_grid::create_inverse() const { return new reverse_new_zealand_map_grid(*this); }
