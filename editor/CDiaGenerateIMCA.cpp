@@ -22,12 +22,8 @@ CDiaGenerateIMCA::CDiaGenerateIMCA(ImcaSources sources, QWidget* parent)
     m_generalGrid->ShowTips(EditorTipsShown(parent));
     SetDlgItemId(m_generalGrid, 1028);
     SetDlgItemId(m_dataGrid, 1029);
-    auto* general = new QGroupBox(QStringLiteral("General"), this);
-    SetDlgItemId(general, 1030);
-    (new QVBoxLayout(general))->addWidget(m_generalGrid);
-    m_dataGroup = new QGroupBox(this);
-    SetDlgItemId(m_dataGroup, 1031);
-    (new QVBoxLayout(m_dataGroup))->addWidget(m_dataGrid);
+    auto* general = MakeItemGroup(QStringLiteral("General"), 1030, m_generalGrid, this);
+    m_dataGroup = MakeItemGroup(QString(), 1031, m_dataGrid, this);
     auto* link = new CHyperlinkStatic(QStringLiteral("More about IMCA..."), this);
     link->SetLinkTarget(QStringLiteral("https://www.imca-int.com"));
     link->setMinimumHeight(20);

@@ -11,19 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace
-{
-
-QGroupBox* GridGroup(const char* title, int id, QWidget* grid, QWidget* parent)
-{
-    auto* group = new QGroupBox(QString::fromLatin1(title), parent);
-    SetDlgItemId(group, id);
-    (new QVBoxLayout(group))->addWidget(grid);
-    return group;
-}
-
-} // namespace
-
 CDiaGenerateKML::CDiaGenerateKML(Kve::ISettingsProvider* store, KmlSourceChoices choices,
                                  QWidget* parent)
     : QDialog(parent), m_store(store)
@@ -53,8 +40,8 @@ CDiaGenerateKML::CDiaGenerateKML(Kve::ISettingsProvider* store, KmlSourceChoices
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GridGroup("General", 1030, m_generalGrid, this), 1);
-    layout->addWidget(GridGroup("Select the Position Source for the Trajectory (Tour)", 1031,
+    layout->addWidget(MakeItemGroup(QStringLiteral("General"), 1030, m_generalGrid, this), 1);
+    layout->addWidget(MakeItemGroup(QStringLiteral("Select the Position Source for the Trajectory (Tour)"), 1031,
                                 m_positionGrid, this),
                       1);
     layout->addWidget(link);

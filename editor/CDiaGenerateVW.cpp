@@ -21,14 +21,6 @@ constexpr const char* kDescription = "Quickly generate two layouts in order to e
                                      "Cross-Profile files\n\n* Layout RAWSURVEY for exporting Raw "
                                      "Survey data files\n";
 
-QGroupBox* GridGroup(const char* title, int id, QWidget* grid, QWidget* parent)
-{
-    auto* group = new QGroupBox(QString::fromLatin1(title), parent);
-    SetDlgItemId(group, id);
-    (new QVBoxLayout(group))->addWidget(grid);
-    return group;
-}
-
 } // namespace
 
 CDiaGenerateVW::CDiaGenerateVW(Kve::ISettingsProvider* store, VisualEditSources sources,
@@ -62,8 +54,8 @@ CDiaGenerateVW::CDiaGenerateVW(Kve::ISettingsProvider* store, VisualEditSources 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GridGroup("General", 1030, m_generalGrid, this));
-    layout->addWidget(GridGroup("Properties", 1031, m_systemsGrid, this), 1);
+    layout->addWidget(MakeItemGroup(QStringLiteral("General"), 1030, m_generalGrid, this));
+    layout->addWidget(MakeItemGroup(QStringLiteral("Properties"), 1031, m_systemsGrid, this), 1);
     layout->addWidget(description);
     layout->addWidget(link, 0, Qt::AlignRight);
     layout->addWidget(buttons);

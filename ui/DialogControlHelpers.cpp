@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
@@ -98,6 +100,14 @@ QTreeWidgetItem* FindIn(QTreeWidgetItem* item, std::int32_t value)
 void SetDlgItemId(QWidget* control, int id)
 {
     control->setProperty(kIdProperty, id);
+}
+
+QGroupBox* MakeItemGroup(const QString& title, int id, QWidget* content, QWidget* parent)
+{
+    auto* group = new QGroupBox(title, parent);
+    SetDlgItemId(group, id);
+    (new QVBoxLayout(group))->addWidget(content);
+    return group;
 }
 
 QWidget* GetDlgItem(QWidget* parent, int id)

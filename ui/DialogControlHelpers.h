@@ -11,6 +11,8 @@
 #include <vector>
 
 class QComboBox;
+class QGroupBox;
+class QString;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
@@ -22,6 +24,8 @@ class QWidget;
 void SetDlgItemId(QWidget* control, int id);
 /// The child of `parent` with item identifier `id`, or null.
 QWidget* GetDlgItem(QWidget* parent, int id);
+/// A group box, dialog item `id`, holding `content` alone.
+QGroupBox* MakeItemGroup(const QString& title, int id, QWidget* content, QWidget* parent);
 
 /// A combo box whose entries are kept in text order (case-insensitive),
 /// as a sorted drop-down list does.
