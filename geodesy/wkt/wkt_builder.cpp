@@ -52,6 +52,21 @@ const wkt_object& unwrap(const wkt_object& node)
 
 bool is_kind(const wkt_object& node, const std::string& keyword) { return node.keyword_found_in(keyword); }
 
+bool read_unit_node(const wkt_object& node, std::int32_t type, unit_of_measure& unit)
+{
+    unit_of_measure read(1.0, type);
+    if (!unit_from_wkt(node, read))
+        return false;
+    if (!read.authority_ref().is_complete())
+    {
+        unit_of_measure known = find_predefined_unit(read, type);
+        if (known.authority_ref().is_complete())
+            read = std::move(known);
+    }
+    unit = std::move(read);
+    return true;
+}
+
 wkt_parameter_list parameter_list_of(const wkt_object& node)
 {
     std::vector<const const_wkt_object_interface*> children;

@@ -214,6 +214,10 @@ private:
 const wkt_object& unwrap(const wkt_object& node);
 /// The keyword test of the tree applied to a keyword constant.
 bool is_kind(const wkt_object& node, const std::string& keyword);
+/// A UNIT node read afresh (not over a default, whose authority would
+/// stay); a unit the tables know by its factor becomes that unit, so that
+/// a text written from it reads back the same. False when unreadable.
+bool read_unit_node(const wkt_object& node, std::int32_t type, unit_of_measure& unit);
 /// The node's PARAMETER children read into a list.
 wkt_parameter_list parameter_list_of(const wkt_object& node);
 /// Lower case, ASCII.

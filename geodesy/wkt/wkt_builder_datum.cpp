@@ -43,8 +43,8 @@ bool wkt_builder::read_unit_into(const std::vector<wkt_object>& children, unit_i
     const std::int32_t index = find_child_index(children, keywords::UNIT);
     if (index < 0)
         return true;
-    unit_of_measure unit = item.unit();
-    if (!unit_from_wkt(children[static_cast<std::size_t>(index)], unit))
+    unit_of_measure unit;
+    if (!read_unit_node(children[static_cast<std::size_t>(index)], item.unit().type(), unit))
         return false;
     item.set_unit(unit);
     return true;
@@ -62,7 +62,7 @@ bool wkt_builder::read_geographic_datum(const wkt_object& given, geodetic_datum&
     angular_unit = unit_of_measure::degree();
     const std::int32_t unit_index = find_child_index(node.children(), keywords::UNIT);
     if (unit_index >= 0)
-        unit_from_wkt(node.children()[static_cast<std::size_t>(unit_index)], angular_unit);
+        read_unit_node(node.children()[static_cast<std::size_t>(unit_index)], unit_type_angle, angular_unit);
 
     bool ok = true;
     for (const wkt_object& child : node.children())
@@ -128,7 +128,7 @@ bool wkt_builder::read_ellipsoid(const wkt_object& given, datum_ellipsoid& ellip
     unit_of_measure linear = unit_of_measure::meter();
     if (const wkt_object* unit = node.find_child(keywords::UNIT))
     {
-        unit_from_wkt(*unit, linear);
+        read_unit_node(*unit, unit_type_length, linear);
         ellipsoid_unit_implied = false;
     }
     const double factor = linear.factor();

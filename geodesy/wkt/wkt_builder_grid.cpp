@@ -218,7 +218,7 @@ bool wkt_builder::read_grid_transformation(const wkt_object& given, std::unique_
     {
         unit_of_measure linear(1.0, 0);
         if (const wkt_object* unit = node.find_child(keywords::UNIT))
-            unit_from_wkt(*unit, linear);
+            read_unit_node(*unit, unit_type_length, linear);
         for (const wkt_object& child : node.children())
         {
             if (!(is_kind(child, keywords::PARAM_MT) || is_kind(child, keywords::INVERSE_MT)) ||

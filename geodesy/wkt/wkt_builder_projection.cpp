@@ -41,7 +41,7 @@ map_projection* wkt_builder::read_projection(const datum_ellipsoid& ellipsoid, c
     unit_of_measure linear = unit_of_measure::meter();
     const std::int32_t unit = find_child_index(children, keywords::UNIT);
     if (unit >= 0)
-        unit_from_wkt(children[static_cast<std::size_t>(unit)], linear);
+        read_unit_node(children[static_cast<std::size_t>(unit)], unit_type_length, linear);
 
     map_projection* made = create_projection(ellipsoid, children[static_cast<std::size_t>(method)].name_ref(),
                                              parameters, angular_unit, linear);
@@ -74,6 +74,10 @@ map_projection* wkt_builder::create_projection(const datum_ellipsoid& ellipsoid,
         return nullptr;
     }
     made->projection_item::set_name(method);
+    // The classes name no WKT method of their own: keep the one read, so
+    // that the text written names the method it was read with.
+    if (made->method_name().empty())
+        made->set_method_name(method);
     made->set_linear_unit(linear_unit);
     made->set_angular_unit(angular_unit);
     return made;

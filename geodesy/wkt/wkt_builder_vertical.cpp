@@ -29,7 +29,7 @@ void read_last_unit(const wkt_object& node, unit_of_measure& unit)
 {
     for (const wkt_object& child : node.children())
         if (is_kind(child, keywords::UNIT))
-            unit_from_wkt(child, unit);
+            read_unit_node(child, unit_type_length, unit);
 }
 
 } // namespace
@@ -89,7 +89,7 @@ bool wkt_builder::read_vertical_cs(const wkt_object& given, vertical_datum& datu
         else if (is_kind(child, keywords::UNIT))
         {
             unit_of_measure unit(1.0, 0);
-            unit_from_wkt(child, unit);
+            read_unit_node(child, unit_type_length, unit);
             datum.set_unit(unit);
             datum.complete_unit();
         }
