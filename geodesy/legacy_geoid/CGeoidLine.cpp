@@ -188,6 +188,28 @@ bool CGeoidLine::SetLineCount(int n)
     return true;
 }
 
+int CGeoidLine::BeginLine(const std::string& label)
+{
+    if (!m_lines)
+    {
+        m_lines = std::make_unique<std::array<CSurveyLine, 3>>();
+        m_lineCount = 0;
+    }
+    if (m_lineCount >= 3)
+        return -1;
+    const int index = m_lineCount++;
+    InitLine(index, label.c_str(), LineColour(index));
+    return index;
+}
+
+void CGeoidLine::RefreshLayers()
+{
+    if (!m_project)
+        return;
+    m_lineLayer = m_project->FindLayer("SURVEYLINES");
+    m_pointLayer = m_project->FindLayer("GEOIDPOINTS");
+}
+
 bool CGeoidLine::SwapLines(int a, int b)
 {
     if (!m_lines || a < 0 || b < 0 || a >= m_lineCount || b >= m_lineCount)

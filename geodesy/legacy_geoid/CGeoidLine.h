@@ -79,6 +79,11 @@ public:
     static bool ParseSzRecord(const char* text, TMRecordInfo& info, TMSegment& record);
 
     bool SetLineCount(int n);
+    /// Takes the next unused line of the set (made on first use) under
+    /// `label`; its index, -1 when all three are in use.
+    int BeginLine(const std::string& label);
+    /// Finds the line and point layers again (after an importer remade them).
+    void RefreshLayers();
     void FreeLines();
     bool SwapLines(int a, int b);
     bool HasCenterSections() const;
