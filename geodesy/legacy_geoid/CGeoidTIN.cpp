@@ -3,6 +3,7 @@
 #include "core/Klog.h"
 #include "geodesy/cad_models/bfz_loader.h"
 #include "geodesy/cad_models/pro_loader.h"
+#include "geodesy/shifts/shift.h"
 #include "geodesy/shifts/tin_shift_operation.h"
 
 #include <algorithm>
@@ -56,16 +57,16 @@ bool CGeoidTIN::Release()
 
 bool CGeoidTIN::LoadBfz(const std::string& fileName, bool report)
 {
-    return LoadModel(fileName, report, Kve::geo2::bfz::bfz_loader(), "bfz", 42);
+    return LoadModel(fileName, report, Kve::geo2::bfz::bfz_loader(), Kve::geo2::shift_bfz(), 42);
 }
 
 bool CGeoidTIN::LoadPro(const std::string& fileName, bool report)
 {
-    return LoadModel(fileName, report, Kve::geo2::pro::pro_loader(), "pro", 41);
+    return LoadModel(fileName, report, Kve::geo2::pro::pro_loader(), Kve::geo2::shift_pro(), 41);
 }
 
 bool CGeoidTIN::LoadModel(const std::string& fileName, bool report, const Kve::geo2::tin_loader& prototype,
-                          const char* keyword, int modelFormat)
+                          Kve::geo2::shift_tin&& item, int modelFormat)
 {
     if (m_triangleCount > 0)
         Release();
@@ -79,10 +80,16 @@ bool CGeoidTIN::LoadModel(const std::string& fileName, bool report, const Kve::g
     }
     try {
         prototype.register_prototype();
-        const double scale[3] = {1.0, 1.0, 1.0};
-        // The operation a TIN model item of a CAD file makes: projected, metres.
-        auto operation = std::make_unique<Kve::geo2::tin_height_operation>(Kve::geo2::kinds::projected_metre,
-                                                                           keyword, scale, 0.0, fileName);
+        item.tin_file = fileName;
+        std::unique_ptr<Kve::geo2::operation> made(item.create_operation());
+        std::unique_ptr<Kve::geo2::tin_height_operation> operation(
+            dynamic_cast<Kve::geo2::tin_height_operation*>(made.get()));
+        if (operation)
+            made.release();
+        if (!operation) {
+            Release();
+            return false;
+        }
         const std::size_t triangles = operation->tin.mesh.triangles.size();
         if (triangles == 0) {
             Release();

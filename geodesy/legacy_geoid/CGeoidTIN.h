@@ -14,6 +14,7 @@ namespace Kve::geo2
 {
 class tin_height_operation;
 class tin_loader;
+class shift_tin;
 }
 
 class CGeoidTIN : public CGeoidFile
@@ -38,9 +39,9 @@ public:
     std::int32_t TriangleCount() const { return m_triangleCount; }
 
 private:
-    /// Registers the loader and builds the TIN operation for `keyword`.
+    /// Registers the loader and builds the TIN operation of the model item.
     bool LoadModel(const std::string& fileName, bool report, const Kve::geo2::tin_loader& prototype,
-                   const char* keyword, int modelFormat);
+                   Kve::geo2::shift_tin&& item, int modelFormat);
 
     std::int32_t m_triangleCount = 0;
     std::unique_ptr<Kve::geo2::tin_height_operation> m_operation;

@@ -5,6 +5,8 @@
 #include "core/tests/MutationSupport.h"
 #include "geodesy/cad_models/pro_loader.h"
 #include "geodesy/cad_models/pro_reader.h"
+#include "geodesy/shifts/shift.h"
+#include "geodesy/shifts/tin_shift_operation.h"
 
 #include <gtest/gtest.h>
 
@@ -255,4 +257,26 @@ TEST(ProLoader, GivesTheGeoidLayerTerrain)
     missing.set_file(f.dir.File("missing.pro"));
     EXPECT_TRUE(missing.read(mesh, areas));
     EXPECT_TRUE(mesh.triangles.empty());
+}
+
+TEST(ProLoader, ShiftItemOfAProjectMakesItsTinOperation)
+{
+    const Kve::geo2::shift_bfz bfz;
+    const Kve::geo2::shift_pro pro;
+    EXPECT_EQ(bfz.file_format, 20);
+    EXPECT_EQ(pro.file_format, 19);
+    EXPECT_EQ(bfz.interpolation, 2);
+    EXPECT_EQ(pro.interpolation, 2);
+    EXPECT_EQ(bfz.format_keyword(), "bfz");
+    EXPECT_EQ(pro.format_keyword(), "pro");
+
+    ProFixture f;
+    f.Write();
+    Kve::geo2::pro::pro_loader().register_prototype();
+    Kve::geo2::shift_pro item;
+    item.tin_file = f.path;
+    std::unique_ptr<Kve::geo2::operation> made(item.create_operation());
+    const auto* tin = dynamic_cast<const Kve::geo2::tin_height_operation*>(made.get());
+    ASSERT_NE(tin, nullptr);
+    EXPECT_EQ(tin->tin.mesh.triangles.size(), 8u);
 }
