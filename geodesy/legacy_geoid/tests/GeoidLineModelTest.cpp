@@ -90,3 +90,25 @@ TEST(GeoidLineModel, TextLinesAndMissingFiles)
     EXPECT_FALSE(std::filesystem::exists(folder.path / "none.pro"));
     EXPECT_EQ(missing.WriteFile((folder.path / "out.pro").c_str(), nullptr, -1, nullptr), 0);
 }
+
+TEST(GeoidLineModel, CrossSectionFilesBuildTheirModelProject)
+{
+    GeoidTestFolder folder;
+    folder.WriteModelList(LineModel("river.csv", "line"), "");
+    const std::string data = folder.Write("Geoid/river.csv", "Name;StromKm;Rechtsw;Hochw;Hoehe;Typ\n"
+                                                             "S1;1,0;0;0;5;2\nS1;1,0;50;0;6;4\n"
+                                                             "S2;1,1;0;100;5;2\nS2;1,1;50;100;6;4\n");
+    const std::string model = (folder.path / "Geoid/river.pro").string();
+    CGeoidModel m(7, 0, -1, nullptr, 0.0, 0.0, false);
+    ASSERT_TRUE(m.ImportData(-1, -1, data.c_str(), 0.0, 0.0, nullptr));
+    ASSERT_EQ(m.LineSource()->Format(), 35);
+    EXPECT_TRUE(m.LineSource()->IsOpen());
+    EXPECT_GT(m.WriteFile(model.c_str(), nullptr, -1, nullptr), 0);
+
+    CGeoidModel loaded(7, 0, 31, nullptr, 0.0, 0.0, false);
+    ASSERT_TRUE(loaded.LoadFile(-1, 31, model.c_str(), 1.0, 0.0, -1));
+    EXPECT_EQ(loaded.LineSource()->LineCount(), 3);
+    const double h = loaded.GetHeight(25.0, 50.0, 0.0);
+    EXPECT_GE(h, 5.0);
+    EXPECT_LE(h, 6.0);
+}
