@@ -280,3 +280,32 @@ TEST(ProLoader, ShiftItemOfAProjectMakesItsTinOperation)
     ASSERT_NE(tin, nullptr);
     EXPECT_EQ(tin->tin.mesh.triangles.size(), 8u);
 }
+
+TEST(ProReader, LinkSettingsAndTheLogFile)
+{
+    ProFixture f;
+    f.Write();
+    {
+        CTMProjectFile p(f.path.c_str(), 1, 0, 1);
+        p.SetLinkSettings(0.5, 20.0, true);
+        ASSERT_EQ(Kve::cad::pro::apply_link_settings(p, 500.0, 90.0), 0);
+        double angle = 0, distance = 0;
+        p.GetLinkSettings(&angle, &distance);
+        EXPECT_NEAR(angle, M_PI / 2, 1e-12); // the engine keeps radians
+        EXPECT_EQ(distance, 500.0);
+        ASSERT_EQ(Kve::cad::pro::apply_link_settings(p, 0.0, -1.0), 0);
+        p.GetLinkSettings(&angle, &distance);
+        EXPECT_NEAR(angle, M_PI / 2, 1e-12);
+        EXPECT_EQ(distance, 500.0);
+    }
+    Kve::cad::group g;
+    Kve::cad::pro::reader r;
+    r.log_to_file = true;
+    r.read_group(f.path, g, Kve::geo2::identity(), {});
+    r.log_file.close();
+    const std::string written = ReadBytes(f.dir.File("model.log"));
+    EXPECT_EQ(written.rfind("Converting PRO file to cad::group ", 0), 0u);
+    EXPECT_NE(written.find("CTMProjectFile ctor\n"), std::string::npos); // only in the file
+    EXPECT_EQ(r.log_text.find("CTMProjectFile ctor"), std::string::npos);
+    EXPECT_NE(written.find("Conversion finished"), std::string::npos);
+}
