@@ -3,6 +3,7 @@
 
 #include "editor/DatabaseChoiceLists.h"
 #include "editor/DatumNames.h"
+#include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "editor/tests/EditorModelSupport.h"
 #include "editor/tests/EditorTestSupport.h"
@@ -186,6 +187,10 @@ TEST(TemplateDatabase, ASecondDatabaseKeepsNothingOfTheFirst)
         first.database.anchors.Append(anchor);
         auto monitor = std::make_unique<Kve::Monitor::CSeabedCollisionSettings>();
         first.database.monitors.Add(std::move(monitor));
+        legacy_survey_test::HeaderListBuilder geodesy;
+        geodesy.Datum(1, "ED50 (North Sea)", "International 1924", 6378388.0, 297.0);
+        geodesy.TransverseMercator(1, 3);
+        first.database.header = geodesy.list;
         first.database.header.SetVersion(700, 18);
         CKVEDatabase writer;
         ASSERT_TRUE(writer.Save((folder / "first.db").string(), false, 0, &first.database.header,
@@ -203,7 +208,19 @@ TEST(TemplateDatabase, ASecondDatabaseKeepsNothingOfTheFirst)
     EXPECT_EQ(database.systems.GetCount(), 1u);
     EXPECT_EQ(database.anchors.GetCount(), 1u);
     EXPECT_EQ(database.monitors.GetCount(), 1u);
+    ASSERT_TRUE(database.HasGeodeticSetup());
+    EXPECT_EQ(database.datumTrafo.GetState(), 1);
+    EXPECT_EQ(GetDatumNames(database.datumTrafo, true)[0], "ED50");
+    // The set-up converts: the central meridian on the equator lies on the false easting.
+    double point[3] = {0.0, 3.0, 0.0};
+    database.datumTrafo.TransformPoint(point, kGeographicKind, kGridKind, 0, 0, false);
+    EXPECT_NEAR(point[0], 500000.0, 1e-3);
+    database.databaseVersion[17] = 0x5A;
     ASSERT_TRUE(database.Load((folder / "second.db").string()));
+    EXPECT_FALSE(database.HasGeodeticSetup());
+    EXPECT_EQ(database.datumTrafo.GetState(), 0);
+    EXPECT_EQ(GetDatumNames(database.datumTrafo, false), (std::array<std::string, 3>{"Survey Datum", "", "Survey Datum"}));
+    EXPECT_EQ(database.databaseVersion[17], 0);
     EXPECT_EQ(database.systems.GetCount(), 0u);
     EXPECT_EQ(database.anchors.GetCount(), 0u);
     EXPECT_EQ(database.monitors.GetCount(), 0u);
