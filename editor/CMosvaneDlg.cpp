@@ -121,6 +121,8 @@ CMosvaneDlg::~CMosvaneDlg()
         m_property->DestroyContent();
     m_bar->RemoveAllGroups();
     ReleaseBarImages();
+    // Detached from the controller's buffer before the dialog goes.
+    Monitors.reader.reset();
 }
 
 void CMosvaneDlg::BuildControls()
@@ -829,6 +831,7 @@ EditorDocument CMosvaneDlg::Document()
     document.grids = &Grids;
     document.soundingFile = SoundingFile;
     document.pointDataFile = PointDataFile;
+    document.monitorReader = &Monitors;
     return document;
 }
 

@@ -58,7 +58,8 @@ ChoiceSources EditorDocument::Sources() const
     // Never destroyed: its datum transformation would otherwise be torn
     // down at exit after the geodesy layer it releases.
     static const TemplateDatabase& empty = *new TemplateDatabase;
-    return ChoiceSources{database ? *database : empty, *layout, Kind(), fontNames, grids, soundingFile, pointDataFile};
+    return ChoiceSources{database ? *database : empty, *layout,      Kind(),       fontNames,
+                         grids,                      soundingFile, pointDataFile, monitorReader};
 }
 
 std::unique_ptr<CRynexItem> EditorDocument::CreateItem(int itemId) const

@@ -3,6 +3,9 @@
 
 #include "editor/DatabaseChoiceLists.h"
 #include "editor/DatumNames.h"
+#include "editor/MonitorReader.h"
+#include "platform/IpcName.h"
+#include "surveydb/SerializedResultBuffers.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "editor/tests/EditorModelSupport.h"
@@ -13,6 +16,8 @@
 #include "session/CMonitorSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using Names = std::vector<std::string>;
 using Values = std::vector<std::int32_t>;
@@ -303,4 +308,51 @@ TEST(DatabaseChoiceLists, PointDataSystemsFromTheFileOrTheDatabase)
     FillPointDataSystemChoices(document.Sources(), item, choices);
     EXPECT_EQ(choices.values, (Values{0, 7, 1, 3, 5}));
     std::filesystem::remove_all(folder);
+}
+
+TEST(DatabaseChoiceLists, MonitorsOfARunningControllerComeFirst)
+{
+    const auto Monitor = [](std::int32_t id, const char* name) {
+        auto monitor = std::make_unique<Kve::Monitor::CSeabedCollisionSettings>();
+        monitor->SetId(id);
+        monitor->SetName(name);
+        return monitor;
+    };
+    EditedLayout edited(LayoutKindDisplay);
+    edited.database.monitors.Add(Monitor(1, "Template Keel"));
+    const std::string name = "KVE_TEST_MONITOR_SETTINGS_" + std::to_string(getpid());
+    MonitorReaderSlot slot;
+    slot.bufferName = name;
+    ChoiceSources sources = edited.Document().Sources();
+    sources.monitorReader = &slot;
+    EditorChoices choices;
+
+    // No controller: the reader is made on first use and the template's list is offered.
+    EXPECT_EQ(slot.reader, nullptr);
+    FillMonitorChoices(sources, choices);
+    ASSERT_NE(slot.reader, nullptr);
+    EXPECT_FALSE(slot.reader->IsOpen());
+    EXPECT_EQ(choices.names, Names{"Template Keel"});
+
+    // A controller that comes up later is found on the next fill.
+    CSerializedIpcBuffer controller(name, CSerializedIpcBuffer::MonitorSettings().GetBlockId());
+    ASSERT_TRUE(controller.Create());
+    Kve::Monitor::CMonitorSettingsCollection live;
+    live.Add(Monitor(7, "Live Moon Pool"));
+    live.Add(Monitor(9, "Live Seabed"));
+    ASSERT_TRUE(controller.Write(live, CKVETime()));
+    MonitorReader* reader = slot.reader.get();
+    FillMonitorChoices(sources, choices);
+    EXPECT_EQ(slot.reader.get(), reader) << "one reader for the dialog's life";
+    EXPECT_TRUE(slot.reader->IsOpen());
+    EXPECT_EQ(choices.names, (Names{"Live Moon Pool", "Live Seabed"}));
+    EXPECT_EQ(choices.values, (Values{7, 9}));
+
+    // Without a reader (the pages' tests, the generators) the template's list alone.
+    sources.monitorReader = nullptr;
+    FillMonitorChoices(sources, choices);
+    EXPECT_EQ(choices.names, Names{"Template Keel"});
+    controller.Close();
+    slot.reader.reset();
+    Kve::Platform::RemoveIpcObjectsWithPrefix(name);
 }
