@@ -320,17 +320,52 @@ void CKelbrinDlg::LoadSettings()
     std::string definitions;
     Kve::GetProductFolder(kOutputDefinitionsFolder, definitions, false, false);
     view.LoadSettings(commandLine, definitions);
-    if (view.startedFromCommandLine) showMinimized();
+    if (view.placement)
+        ApplyPlacement(*view.placement);
+    else if (view.startedFromCommandLine)
+    {
+        // Started by the controller with its layouts: out of the user's way.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        showMinimized();
+    }
 }
 
 void CKelbrinDlg::SaveSettings()
 {
-    if (useSettingsStore) view.SaveSettings();
+    if (useSettingsStore) view.SaveSettings(Placement());
+}
+
+Kve::WindowPlacement CKelbrinDlg::Placement() const
+{
+    Kve::WindowPlacement placement;
+    // A minimised window keeps the place it is restored to.
+    const QRect normal = isMinimized() && !normalGeometry().isEmpty() ? normalGeometry() : geometry();
+    placement.showCmd = isMinimized() ? kShowMinimized : kShowNormal;
+    placement.normalPosition = {normal.left(), normal.top(), normal.left() + normal.width(),
+                                normal.top() + normal.height()};
+    return placement;
+}
+
+void CKelbrinDlg::ApplyPlacement(const Kve::WindowPlacement& placement)
+{
+    const Kve::WindowRect& r = placement.normalPosition;
+    // A placement too small for the window's minimum is not one it had.
+    if (r.right - r.left >= minimumWidth() && r.bottom - r.top >= minimumHeight())
+        setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (placement.showCmd == kShowMinimized || placement.showCmd == kShowMinNoActive)
+    {
+        setAttribute(Qt::WA_ShowWithoutActivating, placement.showCmd == kShowMinNoActive);
+        showMinimized();
+    }
 }
 
 void CKelbrinDlg::done(int result)
 {
+    // Header changes (an output enabled or disabled) reach their layout
+    // files; one that cannot be written is not reported at close.
+    view.WriteBackChangedHeaders();
     SaveSettings();
+    EnableTxTimer(false);
     QDialog::done(result);
 }
 

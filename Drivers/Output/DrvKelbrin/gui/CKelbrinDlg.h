@@ -82,8 +82,18 @@ public:
     /// Enter, Escape and the window's close close only after the exit command.
     void reject() override;
     void accept() override;
-    /// The window closes: the settings are stored.
+    /// The window closes: changed headers are written to their layouts,
+    /// the settings and the window placement are stored.
     void done(int result) override;
+
+    /// The window's placement as stored: its normal geometry and whether
+    /// it is minimised (show commands 1 and 2).
+    Kve::WindowPlacement Placement() const;
+    /// Restores a stored placement; a minimised one shows minimised.
+    void ApplyPlacement(const Kve::WindowPlacement& placement);
+    static constexpr std::int32_t kShowNormal = 1;
+    static constexpr std::int32_t kShowMinimized = 2;
+    static constexpr std::int32_t kShowMinNoActive = 7;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -12,7 +12,15 @@
 #include <QApplication>
 #include <QImage>
 
+#include "core/CKVERegistry.h"
+#include "core/tests/SettingsTestFolder.h"
+#include "layout/CRynexXml.h"
+
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 using namespace Kve::Udp;
 using namespace Kve::Udp::Testing;
@@ -88,4 +96,88 @@ TEST(KelbrinDlg, OptionsDialogLooksAsBefore)
     EXPECT_FALSE(back.allowAnimation);
     EXPECT_TRUE(back.showOutput);
     ExpectLooksLikeGolden(dialog, "kelbrin_options");
+}
+
+TEST(KelbrinDlg, PlacementIsKeptAndCommandLineLayoutsStartMinimised)
+{
+    App();
+    KveTest::ScopedSettingsFolder folder;
+    const fs::path root = fs::temp_directory_path() / ("kve_kelbrin_place_" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDriver;
+    layout.header.name = "Heading";
+    ASSERT_TRUE(layout.Save((root / "Heading.xml").string()));
+    {
+        // Started with a folder of layouts and nothing stored: minimised, not activated.
+        CKelbrinModel model;
+        model.SetDriverInfo(5000, "Placed UDP");
+        CKelbrinDlg dialog(model, nullptr);
+        dialog.commandLine = {root.string()};
+        dialog.show();
+        dialog.OnNotice(CKelbrinModel::SettingsDone);
+        EXPECT_TRUE(dialog.view.startedFromCommandLine);
+        EXPECT_TRUE(dialog.isMinimized());
+        EXPECT_TRUE(dialog.testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_EQ(dialog.Placement().showCmd, CKelbrinDlg::kShowMinimized);
+        dialog.OnNotice(CKelbrinModel::ExitHandled);
+        dialog.reject();
+    }
+    {
+        // A stored placement wins over the command line's minimised start.
+        Kve::WindowPlacement stored;
+        stored.showCmd = CKelbrinDlg::kShowNormal;
+        stored.normalPosition = {40, 50, 40 + 640, 50 + 300};
+        Kve::CKVERegistry("DrvKelbrin", "Placed UDP", 2, 3).WriteWindowPlacement(stored);
+        CKelbrinModel model;
+        model.SetDriverInfo(5000, "Placed UDP");
+        CKelbrinDlg dialog(model, nullptr);
+        dialog.commandLine = {root.string()};
+        dialog.show();
+        dialog.OnNotice(CKelbrinModel::SettingsDone);
+        EXPECT_FALSE(dialog.isMinimized());
+        EXPECT_EQ(dialog.size(), QSize(640, 300));
+        dialog.resize(700, 320);
+        // Closing stores the placement beside the options.
+        dialog.OnNotice(CKelbrinModel::ExitHandled);
+        dialog.reject();
+    }
+    Kve::WindowPlacement back;
+    ASSERT_TRUE(Kve::CKVERegistry("DrvKelbrin", "Placed UDP", 2, 3).ReadWindowPlacement(&back));
+    EXPECT_EQ(back.normalPosition.right - back.normalPosition.left, 700);
+    EXPECT_EQ(back.normalPosition.bottom - back.normalPosition.top, 320);
+    EXPECT_EQ(back.showCmd, CKelbrinDlg::kShowNormal);
+    fs::remove_all(root);
+}
+
+TEST(KelbrinDlg, ChangedHeadersAreWrittenAtClose)
+{
+    App();
+    const fs::path root = fs::temp_directory_path() / ("kve_kelbrin_close_" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    const std::string path = (root / "Depth.xml").string();
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDriver;
+    layout.header.name = "Depth";
+    ASSERT_TRUE(layout.Save(path));
+    CKelbrinModel model;
+    CRynexEncode* output = model.outputs.AddEncode();
+    ASSERT_TRUE(output->Layout.Load(path, -1));
+    model.lastTexts.resize(1);
+    CKelbrinDlg dialog(model, nullptr);
+    dialog.useSettingsStore = false;
+    dialog.OnNotice(CKelbrinModel::SettingsDone);
+    // Disabled in the grid: the header changes in memory only.
+    ASSERT_TRUE(dialog.view.SetEnabled(0, !(output->Layout.header.output.outputFlags & CQOutput::FlagEnabled)));
+    const std::int32_t flags = output->Layout.header.output.outputFlags;
+    CRynexXml before;
+    ASSERT_TRUE(before.Load(path, -1));
+    EXPECT_NE(before.header.output.outputFlags, flags);
+    dialog.OnNotice(CKelbrinModel::ExitHandled);
+    dialog.show();
+    dialog.reject();
+    CRynexXml after;
+    ASSERT_TRUE(after.Load(path, -1));
+    EXPECT_EQ(after.header.output.outputFlags, flags);
+    fs::remove_all(root);
 }
