@@ -8,11 +8,13 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
 
 #include <functional>
+
+class CGridCtrl;
+struct GridNotification;
 
 namespace Kve::Udp
 {
@@ -67,8 +69,20 @@ public:
     /// "&About Kelbrin Driver..." of the window's menu.
     void ShowAbout();
 
+    /// The output of the only selected data row; -1 for none or several.
+    int SelectedRow() const;
+    /// Selects the data row of output `index` (the number column aside).
+    void SelectOutput(int index);
+    /// The grid's notices: clicks, the check boxes' edits, double clicks
+    /// and the file-name menu.
+    std::intptr_t OnGridNotify(const GridNotification& note);
+    /// Text colour of the enabled outputs' texts (red 128).
+    static constexpr std::uint32_t kEnabledTextColour = 0x000080;
+
     KelbrinView view;
-    QTableWidget* grid;
+    /// Header row and number column fixed; then "Enabled", "Layout",
+    /// "Filename" and "Output".
+    CGridCtrl* grid;
     QPushButton *add, *remove, *edit, *up, *down, *settings;
     bool mayClose = false;
     /// Whether the window reads and writes the driver's settings store.
@@ -99,8 +113,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    int SelectedRow() const;
     void SizeColumns();
+    void ShowFileMenu(int index);
 
     CKelbrinModel& model_;
     QTimer txTimer_;

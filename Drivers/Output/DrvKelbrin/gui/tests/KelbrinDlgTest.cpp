@@ -8,6 +8,8 @@
 
 #include "Drivers/Output/DrvKelbrin/gui/CKelbrinDlg.h"
 #include "online/CRynexEncode.h"
+#include "ui/GridCellCheck.h"
+#include "ui/GridCtrl.h"
 
 #include <QApplication>
 #include <QImage>
@@ -54,9 +56,13 @@ TEST(KelbrinDlg, OutputsAndTheLockedWindowLookAsBefore)
     dialog.useSettingsStore = false; // the outputs above stand for stored ones
     dialog.OnNotice(CKelbrinModel::SettingsDone);
     EXPECT_EQ(model.changeFlags, CKelbrinModel::ChangedAll);
-    EXPECT_EQ(dialog.grid->item(0, 3)->text(), QStringLiteral("$POS,1<null>52.1,4.3<CR><LF>"));
+    EXPECT_EQ(dialog.grid->GetItemText(1, 4), "$POS,1<null>52.1,4.3<CR><LF>");
+    EXPECT_EQ(dialog.grid->GetItemText(0, 2), "Layout");
+    EXPECT_EQ(dialog.grid->GetItemText(3, 1), "no (trigger)");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Kelbrin to UDP 5000 - Survey UDP   (Tx: 0 bytes/sec)"));
-    dialog.grid->selectRow(1);
+    dialog.SelectOutput(1);
+    dialog.UpdateButtons();
+    EXPECT_EQ(dialog.SelectedRow(), 1);
     EXPECT_TRUE(dialog.remove->isEnabled());
     ExpectLooksLikeGolden(dialog, "kelbrin_dialog");
 
@@ -67,7 +73,7 @@ TEST(KelbrinDlg, OutputsAndTheLockedWindowLookAsBefore)
     EXPECT_FALSE(dialog.remove->isEnabled());
     EXPECT_FALSE(dialog.up->isEnabled());
     EXPECT_EQ(dialog.edit->text(), QStringLiteral("&View..."));
-    EXPECT_FALSE(dialog.grid->item(0, 0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(dynamic_cast<CGridCellCheck*>(dialog.grid->GetCell(1, 1)), nullptr) << "a plain cell";
     ExpectLooksLikeGolden(dialog, "kelbrin_dialog_locked");
 }
 
@@ -180,4 +186,37 @@ TEST(KelbrinDlg, ChangedHeadersAreWrittenAtClose)
     ASSERT_TRUE(after.Load(path, -1));
     EXPECT_EQ(after.header.output.outputFlags, flags);
     fs::remove_all(root);
+}
+
+TEST(KelbrinDlg, CheckBoxesEnableAndDisableTheirOutputs)
+{
+    App();
+    CKelbrinModel model;
+    Fill(model);
+    CKelbrinDlg dialog(model, nullptr);
+    dialog.useSettingsStore = false;
+    dialog.OnNotice(CKelbrinModel::SettingsDone);
+    model.changeFlags = 0;
+    auto* check = dynamic_cast<CGridCellCheck*>(dialog.grid->GetCell(3, 1));
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->GetCheck());
+    // The box is ticked as a click does, and the grid reports the edit.
+    check->SetCheck(true);
+    dialog.grid->NotifyParent(3, 1, LVN_ENDLABELEDIT);
+    EXPECT_TRUE(model.outputs.GetAt(2)->Layout.header.output.outputFlags & CQOutput::FlagEnabled);
+    EXPECT_TRUE(model.outputs.GetAt(2)->Layout.header.modified);
+    EXPECT_EQ(model.changeFlags, CKelbrinModel::ChangedEnabled);
+    EXPECT_EQ(dialog.grid->GetItemText(3, 1), "yes (trigger)");
+    EXPECT_EQ(dialog.grid->GetItemFgColour(3, 2), CKelbrinDlg::kEnabledTextColour);
+    EXPECT_EQ(dialog.SelectedRow(), 2);
+
+    // Moving keeps the moved row selected; the selection follows the output.
+    dialog.up->click();
+    EXPECT_EQ(dialog.SelectedRow(), 1);
+    EXPECT_EQ(dialog.grid->GetItemText(2, 2), "Depth");
+    // Hiding the output column gives its width to the layout column.
+    KelbrinOptions hidden = dialog.view.options;
+    hidden.showOutput = false;
+    dialog.ApplyOptions(hidden);
+    EXPECT_EQ(dialog.grid->GetColumnWidth(4), 0);
 }

@@ -236,7 +236,7 @@ TEST_F(Wizard, TheWindowAddsAndEditsOutputsThroughTheWizard)
         Type(*sheet.page2, OutputProperties::RowPrefix, "\\STX$\\TAB");
         return sheet.page2->validatePage();
     };
-    dialog.grid->selectRow(0);
+    dialog.SelectOutput(0);
     dialog.edit->click();
     EXPECT_EQ(model.outputs.GetAt(0)->Layout.header.output.prefix, std::string("\x02$\t"));
 
