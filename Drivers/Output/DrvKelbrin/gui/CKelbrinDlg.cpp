@@ -11,7 +11,9 @@
 #include "ui/SysColours.h"
 
 #include <QDesktopServices>
+#include <QCloseEvent>
 #include <QCursor>
+#include <QMessageBox>
 #include <QMenu>
 
 #include <QApplication>
@@ -355,6 +357,26 @@ void CKelbrinDlg::ApplyOptions(const KelbrinOptions& options)
     SaveSettings();
     FillGrid();
     UpdateButtons();
+}
+
+void CKelbrinDlg::OnCloseCommand()
+{
+    const QString text = QString::fromLatin1(kCloseWarning);
+    if (warningBox)
+        warningBox(text);
+    else
+        QMessageBox::warning(this, windowTitle(), text);
+}
+
+void CKelbrinDlg::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous())
+    {
+        event->ignore();
+        OnCloseCommand();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void CKelbrinDlg::reject()

@@ -93,6 +93,14 @@ public:
     /// The product folder kind of "Drivers/Definitions/Output".
     static constexpr int kOutputDefinitionsFolder = 6;
 
+    /// The window's own close button (the close command of its menu): the
+    /// driver is hidden from the controller, so this only warns.
+    void OnCloseCommand();
+    static constexpr const char* kCloseWarning =
+        "Please use the Controller's Driver Settings to hide this driver from the Windows Taskbar";
+    /// Shows a warning; tests replace it.
+    std::function<void(const QString&)> warningBox;
+
     /// Enter, Escape and the window's close close only after the exit command.
     void reject() override;
     void accept() override;
@@ -111,6 +119,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    /// A close from the window system is the close command; a close of the
+    /// program's own (after the exit command) closes.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void SizeColumns();

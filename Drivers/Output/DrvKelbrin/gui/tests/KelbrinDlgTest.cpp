@@ -12,6 +12,8 @@
 #include "ui/GridCtrl.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QSpontaneKeyEvent>
 #include <QImage>
 
 #include "core/CKVERegistry.h"
@@ -219,4 +221,35 @@ TEST(KelbrinDlg, CheckBoxesEnableAndDisableTheirOutputs)
     hidden.showOutput = false;
     dialog.ApplyOptions(hidden);
     EXPECT_EQ(dialog.grid->GetColumnWidth(4), 0);
+}
+
+TEST(KelbrinDlg, TheWindowsCloseButtonOnlyWarns)
+{
+    App();
+    // The close event's handler, reached as the window system reaches it.
+    struct Window : CKelbrinDlg
+    {
+        using CKelbrinDlg::CKelbrinDlg;
+        using CKelbrinDlg::closeEvent;
+    };
+    CKelbrinModel model;
+    Window dialog(model, nullptr);
+    dialog.useSettingsStore = false;
+    std::vector<QString> warnings;
+    dialog.warningBox = [&](const QString& text) { warnings.push_back(text); };
+    dialog.show();
+    dialog.OnNotice(CKelbrinModel::ExitHandled);
+    // The window system's close (the title bar's button) arrives spontaneously.
+    QCloseEvent fromWindowSystem;
+    QSpontaneKeyEvent::setSpontaneous(&fromWindowSystem);
+    dialog.closeEvent(&fromWindowSystem);
+    EXPECT_FALSE(fromWindowSystem.isAccepted());
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              QStringLiteral("Please use the Controller's Driver Settings to hide this driver from the Windows Taskbar"));
+    // The program's own close after the exit command closes.
+    EXPECT_TRUE(dialog.close());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(warnings.size(), 1u);
 }
