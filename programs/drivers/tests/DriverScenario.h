@@ -77,11 +77,15 @@ struct ScenarioExtras
     std::string buffers;
     /// JSON objects of the commands, comma-separated; empty: the usual.
     std::string commands;
+    /// The usual commands' wait between settings and record, in which the
+    /// program takes its outputs (a window under load takes its time).
+    int settleMs = 100;
 };
 
 /// The scenario: `child` (quoted JSON strings, comma-separated), the
 /// driver record, and init, settings, record, pause, stop, fix update and
-/// exit 50 ms apart (record 100 ms, so the driver takes its outputs first).
+/// exit 50 ms apart (record after the settle time, so the driver takes its
+/// outputs first).
 inline std::string Scenario(const std::string& child, const std::string& names,
                             const std::vector<std::uint8_t>& driverRecord, const ScenarioExtras& extras = {})
 {
@@ -120,7 +124,7 @@ inline std::string Scenario(const std::string& child, const std::string& names,
         return s.str();
     }
     s << "  \"commands\": [\n"
-      << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": 100},\n"
+      << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": " << extras.settleMs << "},\n"
       << "    {\"code\": 6, \"delay_ms\": 50},\n    {\"code\": 5, \"delay_ms\": 50},\n"
       << "    {\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" << names
       << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"

@@ -53,9 +53,14 @@ std::string WriteLayout(const fs::path& dir, const std::string& name, std::int32
     return path;
 }
 
+/// The window loads the layouts and hands them to the driver before the
+/// record command: under a loaded machine that takes a while.
+constexpr int kSettleMs = 1500;
+
 std::string Scenario(const std::string& names, const std::vector<std::string>& layouts, int port,
-                     const DriverTest::ScenarioExtras& extras = {})
+                     DriverTest::ScenarioExtras extras = {})
 {
+    extras.settleMs = kSettleMs;
     std::vector<std::uint8_t> record(776, 0);
     const std::uint8_t host[4] = {127, 0, 0, 1};
     std::memcpy(record.data() + 8, host, 4);
@@ -191,9 +196,10 @@ TEST(KelbrinRun, TriggerOutputsOnlyOnNewRawRecords)
         return ", \"writes\": [{\"buffer\": \"" + names + "RAWTRIG\", \"block\": 1, \"item\": 1, \"hex\": \"" +
                RawRecordHex(second) + "\"}]";
     };
-    // Heartbeats 150 ms apart: a new record, none, the same record again, a new one.
+    // Heartbeats 150 ms apart once the driver has its outputs: a new
+    // record, none, the same record again, a new one.
     extras.commands = "    {\"code\": 0},\n    {\"code\": 4},\n"
-                      "    {\"code\": 13, \"delay_ms\": 150" + raw(1) + "},\n"
+                      "    {\"code\": 13, \"delay_ms\": " + std::to_string(kSettleMs) + raw(1) + "},\n"
                       "    {\"code\": 13, \"delay_ms\": 150},\n"
                       "    {\"code\": 13, \"delay_ms\": 150" + raw(1) + "},\n"
                       "    {\"code\": 13, \"delay_ms\": 150" + raw(2) + "},\n"
