@@ -256,19 +256,34 @@ bool wkt_builder::read_geographic_crs(const wkt_object& given, std::string& datu
     const unit_of_measure angle = complete_unit_of_measure(angular_unit, unit_type_angle);
     manager.set_angular_unit(angle);
     if (to_wgs84)
-    {
-        std::string target;
-        if (manager.wgs84_datum_index(true) < 0)
-        {
-            geodetic_datum wgs84(datum_ellipsoid::construct_wgs84(), datum_meridian::greenwich());
-            manager.add_datum(wgs84);
-            target = wgs84.name();
-        }
-        else
-            target = manager.wgs84_datum_name();
-        manager.add_transformation(datum.name(), target, to_wgs84.get(), true);
-    }
+        add_towgs84(datum, *to_wgs84, manager);
     return true;
+}
+
+void wkt_builder::add_towgs84(const geodetic_datum& datum, transformation& to_wgs84, coordinate_manager& manager)
+{
+    std::int32_t wgs84 = manager.wgs84_datum_index(true);
+    if (wgs84 >= 0 && wgs84 == manager.find_datum_index(datum.name()))
+    {
+        // The datum read is taken for WGS 84 by the words of its names (a
+        // DATUM named "... using towgs84=..." holds "WGS" and "84"). On
+        // the WGS 84 ellipsoid its TOWGS84 says nothing; on another one a
+        // transformation to itself would lose it: it goes to a WGS 84 of its own.
+        if (datum.ellipsoid() == datum_ellipsoid::construct_wgs84())
+            return;
+        wgs84 = -1;
+    }
+    std::string target;
+    if (wgs84 < 0)
+    {
+        geodetic_datum added(datum_ellipsoid::construct_wgs84(), datum_meridian::greenwich());
+        manager.add_datum(added);
+        target = added.name();
+        manager.set_wgs84_datum(target);
+    }
+    else
+        target = manager.wgs84_datum_name();
+    manager.add_transformation(datum.name(), target, &to_wgs84, true);
 }
 
 bool wkt_builder::read_projected_crs(const wkt_object& given, std::string& datum_name,

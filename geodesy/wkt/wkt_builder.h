@@ -195,6 +195,9 @@ private:
     /// vertical datum of a vertical TRANSFORM.
     bool read_top_level(const wkt_object& child, std::string& datum_name, vertical_datum& vertical,
                         bool& vertical_read, coordinate_manager& manager);
+    /// The datum's TOWGS84 as a definition to the manager's WGS 84 datum,
+    /// which is added when there is none.
+    void add_towgs84(const geodetic_datum& datum, transformation& to_wgs84, coordinate_manager& manager);
     bool read_geoid_step(const wkt_object& node, const std::string& datum_name, std::int32_t datum_index,
                          vertical_datum& datum, coordinate_manager& manager);
     bool find_vertical_horizontal_datum(const wkt_object& node, coordinate_manager& manager, std::string& name,

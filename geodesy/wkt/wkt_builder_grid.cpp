@@ -21,10 +21,16 @@ namespace
 
 constexpr double accuracy_epsilon = 2.220446049250313e-16;
 
-void set_accuracy(transformation& made, double accuracy)
+/// The grid transformation of a NADCON or NTv2 step; an accuracy of 0 is not set.
+void make_grid_step(std::unique_ptr<transformation>& out, std::int32_t variant, const shift_grid& grid,
+                    const wkt_parameter_list& parameters)
 {
+    auto* made = new transformation_grid(variant, &grid);
+    out.reset(made);
+    const double accuracy =
+        Kve::string_to_double(wkt_parameter_or_empty(parameters, "transformation_accuracy").value, 0.0);
     if (std::fabs(accuracy) > accuracy_epsilon)
-        made.set_value(22, accuracy, true);
+        made->set_value(22, accuracy, true);
 }
 
 std::int32_t concat_variant(const shift_grid& grid)
@@ -122,24 +128,12 @@ bool wkt_builder::read_nadcon_shift(const wkt_parameter_list& parameters, std::u
     if (parameters.empty())
         return fail("Not enough parameters in NADCON shift. ");
     shift_nadcon grid("");
-    grid.first_file.clear();
-    grid.second_file.clear();
-    double accuracy = 0.0;
-    for (const wkt_parameter& p : parameters)
-    {
-        if (p.name == "latitude_difference_file")
-            grid.second_file = p.value;
-        else if (p.name == "longitude_difference_file")
-            grid.first_file = p.value;
-        else if (p.name == "transformation_accuracy")
-            accuracy = Kve::string_to_double(p.value, 0.0);
-    }
+    grid.first_file = wkt_parameter_or_empty(parameters, "longitude_difference_file").value;
+    grid.second_file = wkt_parameter_or_empty(parameters, "latitude_difference_file").value;
     if (grid.first_file.empty() || grid.second_file.empty())
         return fail("Empty or no files specified in NADCON shift. ");
     const std::int32_t variant = is_hpgn_name(grid.first_file) && is_hpgn_name(grid.second_file) ? 2 : 1;
-    auto* made = new transformation_grid(variant, &grid);
-    out.reset(made);
-    set_accuracy(*made, accuracy);
+    make_grid_step(out, variant, grid, parameters);
     return true;
 }
 
@@ -148,20 +142,10 @@ bool wkt_builder::read_ntv2_shift(const wkt_parameter_list& parameters, std::uni
     if (parameters.empty())
         return fail("Not enough parameters in NTv2 shift. ");
     shift_ntv2 grid("");
-    grid.first_file.clear();
-    double accuracy = 0.0;
-    for (const wkt_parameter& p : parameters)
-    {
-        if (p.name == "latitude_and_longitude_difference_file")
-            grid.first_file = p.value;
-        else if (p.name == "transformation_accuracy")
-            accuracy = Kve::string_to_double(p.value, 0.0);
-    }
+    grid.first_file = wkt_parameter_or_empty(parameters, "latitude_and_longitude_difference_file").value;
     if (grid.first_file.empty())
         return fail("Empty or no file specified in NTv2 shift. ");
-    auto* made = new transformation_grid(3, &grid);
-    out.reset(made);
-    set_accuracy(*made, accuracy);
+    make_grid_step(out, 3, grid, parameters);
     return true;
 }
 

@@ -50,6 +50,17 @@ double number(const wkt_parameter& parameter) { return Kve::string_to_double(par
 
 bool usable_unit(const unit_of_measure& unit) { return unit.factor() > unit_factor_epsilon && !unit.name_ref().empty(); }
 
+/// The parameters of a PARAM_MT; none for another node.
+wkt_parameter_list helmert_parameters(const wkt_object& node)
+{
+    return is_kind(node, keywords::PARAM_MT) ? parameter_list_of(node) : wkt_parameter_list{};
+}
+
+std::int32_t convention_of(const std::string& method)
+{
+    return contains_text(method, keywords::position_vector) ? position_vector_rotation : coordinate_frame_rotation;
+}
+
 bool is_matrix_value_name(const std::string& name)
 {
     static const char* const names[] = {"dx", "dy", "dz", "ex", "ey", "ez", "cx", "cy", "cz", "ppm", "matrix"};
@@ -336,15 +347,13 @@ bool wkt_builder::apply_matrix_rate(const wkt_parameter& parameter, matrix_rates
 bool wkt_builder::read_matrix_transformation(const wkt_object& node, std::unique_ptr<transformation>& out,
                                              const std::string& method)
 {
-    const wkt_parameter_list parameters = is_kind(node, keywords::PARAM_MT) ? parameter_list_of(node)
-                                                                           : wkt_parameter_list{};
+    const wkt_parameter_list parameters = helmert_parameters(node);
     if (parameters.empty())
         return fail("Failed to create parameterized transformation. ");
     matrix_values values = default_matrix_values(unit_of_measure::arcsecond());
     for (const wkt_parameter& parameter : parameters)
         apply_matrix_value(parameter, values);
-    const std::int32_t convention =
-        contains_text(method, keywords::position_vector) ? position_vector_rotation : coordinate_frame_rotation;
+    const std::int32_t convention = convention_of(method);
     if (method == keywords::geocentric_translation)
         out.reset(new transformation_matrix(values.translation, values.linear_unit));
     else if (method == keywords::position_vector || method == keywords::helmert || method == keywords::coordinate_frame)
@@ -360,8 +369,7 @@ bool wkt_builder::read_matrix_transformation(const wkt_object& node, std::unique
 bool wkt_builder::read_time_dependent_transformation(const wkt_object& node, std::unique_ptr<transformation>& out,
                                                      const std::string& method)
 {
-    const wkt_parameter_list parameters = is_kind(node, keywords::PARAM_MT) ? parameter_list_of(node)
-                                                                           : wkt_parameter_list{};
+    const wkt_parameter_list parameters = helmert_parameters(node);
     if (parameters.empty())
         return fail("Failed to create parameterized transformation. ");
     matrix_values values = default_matrix_values(unit_of_measure::arcsecond());
@@ -380,8 +388,7 @@ bool wkt_builder::read_time_dependent_transformation(const wkt_object& node, std
         epoch = metadata.epoch;
 
     const helmert_rates rate_values{rates.translation, rates.rotation, rates.scale};
-    const std::int32_t convention =
-        contains_text(method, keywords::position_vector) ? position_vector_rotation : coordinate_frame_rotation;
+    const std::int32_t convention = convention_of(method);
     auto* made = new transformation_matrix_epoch(mode, rates.reference_epoch, epoch, values.translation,
                                                  values.rotation, values.centre, values.scale, rate_values,
                                                  values.linear_unit, values.angular_unit, values.scale_unit,

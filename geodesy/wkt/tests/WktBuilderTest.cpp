@@ -215,6 +215,30 @@ TEST(WktBuilder, TowgsAddsWgs84AndOneDefinition)
     EXPECT_EQ(m.get_survey_datum()->name(), "ED50") << "the first datum is the survey datum";
 }
 
+TEST(WktBuilder, TowgsOfADatumNamedLikeWgs84IsKept)
+{
+    // PROJ names a datum of a proj string after its TOWGS84: the words
+    // "WGS" and "84" in it must not make it the WGS 84 datum.
+    coordinate_manager m;
+    wkt_builder builder;
+    ASSERT_TRUE(builder.read_string(
+        "GEOGCS[\"unknown\",DATUM[\"Unknown based on International 1924 ellipsoid using towgs84=-87,-98,-121\","
+        "SPHEROID[\"International 1924\",6378388,297],TOWGS84[-87,-98,-121,0,0,0,0]]]",
+        m, false));
+    ASSERT_EQ(m.datum_count(), 2);
+    ASSERT_EQ(m.definition_count(), 1);
+    EXPECT_EQ(m.get_transformation_definition(0)->target_end().name(), "WGS 84");
+    EXPECT_EQ(m.wgs84_datum_name(), "WGS 84");
+
+    // WGS 84 itself with a zero TOWGS84: nothing to add.
+    coordinate_manager w;
+    ASSERT_TRUE(builder.read_string("GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563],"
+                                    "TOWGS84[0,0,0,0,0,0,0]]]",
+                                    w, false));
+    EXPECT_EQ(w.datum_count(), 1);
+    EXPECT_EQ(w.definition_count(), 0);
+}
+
 TEST(WktBuilder, MethodsAreFoundByNameOrByEpsgCode)
 {
     const std::string params = "PARAMETER[\"dx\",1],PARAMETER[\"ex\",0.5],PARAMETER[\"ppm\",2]";

@@ -62,16 +62,18 @@ std::string WriteSurveyCrs(coordinate_manager& m)
     geodetic_datum* datum = m.get_survey_datum();
     if (datum == nullptr)
         return {};
-    std::unique_ptr<transformation_matrix> to_wgs84;
-    if (m.find_transformation(datum->name(), m.wgs84_datum_name()) != nullptr)
-        to_wgs84.reset(m.survey_to_wgs84_matrix());
+    // The definition the TOWGS84 gave: the one from the survey datum.
+    const transformation* to_wgs84 = nullptr;
+    for (std::int32_t i = 0; i < m.definition_count() && to_wgs84 == nullptr; ++i)
+        if (m.get_transformation_definition(i)->source_end().name() == datum->name())
+            to_wgs84 = m.get_transformation_definition(i)->get_transformation();
     wkt_object tree;
     if (m.get_map_projection() != nullptr)
-        writer.write_projected_crs(&m, m.get_projection(), *datum, to_wgs84.get(), tree, true);
+        writer.write_projected_crs(&m, m.get_projection(), *datum, to_wgs84, tree, true);
     else if (const vertical_datum* vertical = m.survey_vertical_datum())
         writer.write_geographic_compound_crs(&m, *vertical, *datum, tree);
     else
-        writer.write_geographic_crs(*datum, tree, true, to_wgs84.get());
+        writer.write_geographic_crs(*datum, tree, true, to_wgs84);
     return tree.children().empty() ? std::string() : tree.children().front().write(false);
 }
 
@@ -104,6 +106,9 @@ TEST(WktRoundTrip, ProjinfoTextsReadWriteReadWriteToTheSameText)
         std::string message;
         ASSERT_TRUE(ReadAndWrite(s.text, first, message)) << label << ": " << message;
         ASSERT_FALSE(first.empty()) << label;
+        EXPECT_EQ(first.substr(0, 6), s.text.substr(0, 6)) << label << ": the same kind of CRS";
+        EXPECT_EQ(first.find("TOWGS84[") != std::string::npos, s.text.find("TOWGS84[") != std::string::npos)
+            << label << ": the TOWGS84 kept";
         ASSERT_TRUE(ReadAndWrite(first, second, message)) << label << ": " << message << "\n" << first;
         if (IsKnownUnstable(label))
             continue;
@@ -111,25 +116,20 @@ TEST(WktRoundTrip, ProjinfoTextsReadWriteReadWriteToTheSameText)
     }
 }
 
-TEST(WktRoundTrip, ReadTowgs84MovesPointsLikeProj)
+namespace
 {
-    // cct with the same Helmert between the two ellipsoids (cs2cs keeps the
-    // height of its 2-D systems, cct moves it like the library does).
-    if (std::system("command -v cct >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "cct not installed";
-    const std::string towgs84 = "565.2369,50.0087,465.658,-0.406857,0.350733,-1.87035,4.0812";
-    coordinate_manager m;
-    wkt_builder builder;
-    ASSERT_TRUE(builder.read_string("GEOGCS[\"Amersfoort\",DATUM[\"Amersfoort\",SPHEROID[\"Bessel 1841\",6377397.155,"
-                                    "299.1528128],TOWGS84[" +
-                                        towgs84 + "]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]",
-                                    m, true))
-        << builder.message;
 
+const std::string kBessel = "SPHEROID[\"Bessel 1841\",6377397.155,299.1528128]";
+const std::string kTowgs84 = "565.2369,50.0087,465.658,-0.406857,0.350733,-1.87035,4.0812";
+
+/// 1,000 random points near the Netherlands from the manager's datum
+/// "Amersfoort" to "WGS 84", against cct with the Helmert step given.
+void ExpectPointsLikeCct(coordinate_manager& m, const std::string& helmert)
+{
     std::mt19937 random(20240611);
     std::uniform_real_distribution<double> lon(2.0, 8.0), lat(50.0, 54.0), h(-50.0, 500.0);
     std::vector<xyz> points(1000);
-    const std::string input = ::testing::TempDir() + "towgs84_" + std::to_string(::getpid()) + ".txt";
+    const std::string input = ::testing::TempDir() + "helmert_" + std::to_string(::getpid()) + ".txt";
     {
         std::ofstream out(input);
         out.precision(12);
@@ -141,10 +141,8 @@ TEST(WktRoundTrip, ReadTowgs84MovesPointsLikeProj)
     }
     const std::string command =
         "cct -d 10 +proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart +ellps=bessel "
-        "+step +proj=helmert +x=565.2369 +y=50.0087 +z=465.658 +rx=-0.406857 +ry=0.350733 +rz=-1.87035 +s=4.0812 "
-        "+convention=position_vector +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert +xy_in=rad "
-        "+xy_out=deg " +
-        input;
+        "+step +proj=helmert " +
+        helmert + " +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert +xy_in=rad +xy_out=deg " + input;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     ASSERT_NE(pipe, nullptr);
     const double metres_per_degree = 111320.0;
@@ -164,6 +162,45 @@ TEST(WktRoundTrip, ReadTowgs84MovesPointsLikeProj)
     }
     std::remove(input.c_str());
     EXPECT_EQ(compared, points.size());
+}
+
+bool HaveCct() { return std::system("command -v cct >/dev/null 2>&1") == 0; }
+
+} // namespace
+
+// cct with the same Helmert between the two ellipsoids (cs2cs keeps the
+// height of its 2-D systems, cct moves it like the library does).
+TEST(WktRoundTrip, ReadTowgs84MovesPointsLikeProj)
+{
+    if (!HaveCct())
+        GTEST_SKIP() << "cct not installed";
+    coordinate_manager m;
+    wkt_builder builder;
+    ASSERT_TRUE(builder.read_string("GEOGCS[\"Amersfoort\",DATUM[\"Amersfoort\"," + kBessel + ",TOWGS84[" + kTowgs84 +
+                                        "]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]",
+                                    m, true))
+        << builder.message;
+    ExpectPointsLikeCct(m, "+x=565.2369 +y=50.0087 +z=465.658 +rx=-0.406857 +ry=0.350733 +rz=-1.87035 +s=4.0812 "
+                           "+convention=position_vector");
+}
+
+TEST(WktRoundTrip, ReadCoordinateFrameTransformMovesPointsLikeProj)
+{
+    if (!HaveCct())
+        GTEST_SKIP() << "cct not installed";
+    coordinate_manager m;
+    wkt_builder builder;
+    ASSERT_TRUE(builder.read_string(
+        "GEOGCS[\"Amersfoort\",DATUM[\"Amersfoort\"," + kBessel +
+            "]],GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]]],"
+            "TRANSFORM[\"Amersfoort to WGS 84\",GEOGCS[\"Amersfoort\"],GEOGCS[\"WGS 84\"],"
+            "PARAM_MT[\"Coordinate Frame\",PARAMETER[\"dx\",565.2369],PARAMETER[\"dy\",50.0087],"
+            "PARAMETER[\"dz\",465.658],PARAMETER[\"ex\",0.406857],PARAMETER[\"ey\",-0.350733],"
+            "PARAMETER[\"ez\",1.87035],PARAMETER[\"ppm\",4.0812],AUTHORITY[\"EPSG\",\"9607\"]]]",
+        m, true))
+        << builder.message;
+    ExpectPointsLikeCct(m, "+x=565.2369 +y=50.0087 +z=465.658 +rx=0.406857 +ry=-0.350733 +rz=1.87035 +s=4.0812 "
+                           "+convention=coordinate_frame");
 }
 
 TEST(WktRoundTrip, DamagedTextsNeverCrashNorAllocateWithoutBound)
