@@ -211,17 +211,19 @@ bool wkt_builder::read_grid_transformation(const wkt_object& given, std::unique_
             if (is_projection_step_name(child.name_ref()))
             {
                 const wkt_parameter_list parameters = parameter_list_of(child);
-                if (parameters.empty() || projection_count >= 2)
+                if (parameters.empty())
                     continue;
                 const double a = wkt_parameter_or_empty(parameters, "semi_major").value_in(unit_of_measure::meter());
                 const double b = wkt_parameter_or_empty(parameters, "semi_minor").value_in(unit_of_measure::meter());
                 const datum_ellipsoid ellipsoid(child.name_ref(), a, Kve::geo2::inverse_flattening(a, b));
                 map_projection* made = create_projection(ellipsoid, child.name_ref(), parameters,
                                                          unit_of_measure::degree(), linear);
-                if (made != nullptr)
+                // The first two made are the front and back projections; later ones are not used.
+                std::unique_ptr<map_projection> owned(made);
+                if (owned && projection_count < 2)
                 {
-                    read_authority_into(child, *made);
-                    projections[projection_count++].reset(made);
+                    read_authority_into(child, *owned);
+                    projections[projection_count++] = std::move(owned);
                 }
             }
             else if (is_horizontal_grid_name(child.name_ref()))

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -93,6 +94,48 @@ bool ReadAndWrite(const std::string& text, std::string& written, std::string& me
 }
 
 } // namespace
+
+/// projinfo's confidence that the text is EPSG:code, 0 when it does not say.
+int IdentifiedPercent(const std::string& text, const std::string& code)
+{
+    const std::string path = ::testing::TempDir() + "identify_" + std::to_string(::getpid()) + ".wkt";
+    std::ofstream(path) << text;
+    const std::string command = "projinfo --identify @" + path + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    int percent = 0;
+    char line[4096];
+    const std::string wanted = "EPSG:" + code + ": ";
+    while (pipe && std::fgets(line, sizeof line, pipe.get()))
+        if (std::string(line).rfind(wanted, 0) == 0)
+        {
+            percent = std::atoi(line + wanted.size());
+            break;
+        }
+    pipe.reset();
+    std::remove(path.c_str());
+    return percent;
+}
+
+TEST(WktRoundTrip, WrittenTextsAreIdentifiedAsTheirCode)
+{
+    if (std::system("command -v projinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "projinfo not installed";
+    // Not fully identified from projinfo's own text either: ESRI has no
+    // compound CRS and no south-orientated TM of that code, calls UPS North
+    // 5041, and a few GDAL texts give 25 %.
+    const std::set<std::string> partly = {"2046 ESRI", "5498 ESRI", "32661 ESRI", "2193 GDAL",
+                                          "3068 GDAL", "3388 GDAL", "31467 GDAL"};
+    for (const Sample& s : Samples())
+    {
+        const std::string label = s.code + " " + s.dialect;
+        if (s.code == "0" || partly.count(label) != 0 || IsKnownUnstable(label))
+            continue;
+        std::string first;
+        std::string message;
+        ASSERT_TRUE(ReadAndWrite(s.text, first, message)) << label << ": " << message;
+        EXPECT_EQ(IdentifiedPercent(first, s.code), 100) << label << "\n" << first;
+    }
+}
 
 TEST(WktRoundTrip, ProjinfoTextsReadWriteReadWriteToTheSameText)
 {
