@@ -81,7 +81,10 @@ std::string WriteSurveyCrs(coordinate_manager& m)
 /// A "Mercator_1SP" at a zero origin without latitude of origin is taken
 /// for the pseudo-Mercator by the projection factory; written back it
 /// gains a latitude of origin and reads as the ellipsoidal Mercator.
-bool IsKnownUnstable(const std::string& label) { return label == "3395 GDAL" || label == "3857 GDAL"; }
+bool IsKnownUnstable(const std::string& label)
+{
+    return label == "3395 GDAL" || label == "3857 GDAL";
+}
 
 bool ReadAndWrite(const std::string& text, std::string& written, std::string& message)
 {
@@ -98,7 +101,8 @@ bool ReadAndWrite(const std::string& text, std::string& written, std::string& me
 /// projinfo's confidence that the text is EPSG:code, 0 when it does not say.
 int IdentifiedPercent(const std::string& text, const std::string& code)
 {
-    const std::string path = ::testing::TempDir() + "identify_" + std::to_string(::getpid()) + ".wkt";
+    const std::string path =
+        ::testing::TempDir() + "identify_" + std::to_string(::getpid()) + ".wkt";
     std::ofstream(path) << text;
     const std::string command = "projinfo --identify @" + path + " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
@@ -150,9 +154,11 @@ TEST(WktRoundTrip, ProjinfoTextsReadWriteReadWriteToTheSameText)
         ASSERT_TRUE(ReadAndWrite(s.text, first, message)) << label << ": " << message;
         ASSERT_FALSE(first.empty()) << label;
         EXPECT_EQ(first.substr(0, 6), s.text.substr(0, 6)) << label << ": the same kind of CRS";
-        EXPECT_EQ(first.find("TOWGS84[") != std::string::npos, s.text.find("TOWGS84[") != std::string::npos)
+        EXPECT_EQ(first.find("TOWGS84[") != std::string::npos,
+                  s.text.find("TOWGS84[") != std::string::npos)
             << label << ": the TOWGS84 kept";
-        ASSERT_TRUE(ReadAndWrite(first, second, message)) << label << ": " << message << "\n" << first;
+        ASSERT_TRUE(ReadAndWrite(first, second, message)) << label << ": " << message << "\n"
+                                                          << first;
         if (IsKnownUnstable(label))
             continue;
         EXPECT_EQ(second, first) << label;
@@ -172,7 +178,8 @@ void ExpectPointsLikeCct(coordinate_manager& m, const std::string& helmert)
     std::mt19937 random(20240611);
     std::uniform_real_distribution<double> lon(2.0, 8.0), lat(50.0, 54.0), h(-50.0, 500.0);
     std::vector<xyz> points(1000);
-    const std::string input = ::testing::TempDir() + "helmert_" + std::to_string(::getpid()) + ".txt";
+    const std::string input =
+        ::testing::TempDir() + "helmert_" + std::to_string(::getpid()) + ".txt";
     {
         std::ofstream out(input);
         out.precision(12);
@@ -183,9 +190,12 @@ void ExpectPointsLikeCct(coordinate_manager& m, const std::string& helmert)
         }
     }
     const std::string command =
-        "cct -d 10 +proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart +ellps=bessel "
+        "cct -d 10 +proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart "
+        "+ellps=bessel "
         "+step +proj=helmert " +
-        helmert + " +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert +xy_in=rad +xy_out=deg " + input;
+        helmert +
+        " +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert +xy_in=rad +xy_out=deg " +
+        input;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     ASSERT_NE(pipe, nullptr);
     const double metres_per_degree = 111320.0;
@@ -198,7 +208,8 @@ void ExpectPointsLikeCct(coordinate_manager& m, const std::string& helmert)
         m.set_source(p, "Amersfoort", 0x0212);
         std::uint16_t status = 0;
         const xyz q = m.get_target("WGS 84", 0x0212, status);
-        EXPECT_NEAR(q.x, x, 0.001 / metres_per_degree / std::cos(p.y * M_PI / 180.0)) << p.x << ' ' << p.y;
+        EXPECT_NEAR(q.x, x, 0.001 / metres_per_degree / std::cos(p.y * M_PI / 180.0))
+            << p.x << ' ' << p.y;
         EXPECT_NEAR(q.y, y, 0.001 / metres_per_degree) << p.x << ' ' << p.y;
         EXPECT_NEAR(q.z, z, 0.001) << p.x << ' ' << p.y;
         ++compared;
@@ -207,7 +218,10 @@ void ExpectPointsLikeCct(coordinate_manager& m, const std::string& helmert)
     EXPECT_EQ(compared, points.size());
 }
 
-bool HaveCct() { return std::system("command -v cct >/dev/null 2>&1") == 0; }
+bool HaveCct()
+{
+    return std::system("command -v cct >/dev/null 2>&1") == 0;
+}
 
 } // namespace
 
@@ -219,12 +233,14 @@ TEST(WktRoundTrip, ReadTowgs84MovesPointsLikeProj)
         GTEST_SKIP() << "cct not installed";
     coordinate_manager m;
     wkt_builder builder;
-    ASSERT_TRUE(builder.read_string("GEOGCS[\"Amersfoort\",DATUM[\"Amersfoort\"," + kBessel + ",TOWGS84[" + kTowgs84 +
-                                        "]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]",
-                                    m, true))
+    ASSERT_TRUE(builder.read_string(
+        "GEOGCS[\"Amersfoort\",DATUM[\"Amersfoort\"," + kBessel + ",TOWGS84[" + kTowgs84 +
+            "]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]",
+        m, true))
         << builder.message;
-    ExpectPointsLikeCct(m, "+x=565.2369 +y=50.0087 +z=465.658 +rx=-0.406857 +ry=0.350733 +rz=-1.87035 +s=4.0812 "
-                           "+convention=position_vector");
+    ExpectPointsLikeCct(
+        m, "+x=565.2369 +y=50.0087 +z=465.658 +rx=-0.406857 +ry=0.350733 +rz=-1.87035 +s=4.0812 "
+           "+convention=position_vector");
 }
 
 TEST(WktRoundTrip, ReadCoordinateFrameTransformMovesPointsLikeProj)
@@ -242,8 +258,9 @@ TEST(WktRoundTrip, ReadCoordinateFrameTransformMovesPointsLikeProj)
             "PARAMETER[\"ez\",1.87035],PARAMETER[\"ppm\",4.0812],AUTHORITY[\"EPSG\",\"9607\"]]]",
         m, true))
         << builder.message;
-    ExpectPointsLikeCct(m, "+x=565.2369 +y=50.0087 +z=465.658 +rx=0.406857 +ry=-0.350733 +rz=1.87035 +s=4.0812 "
-                           "+convention=coordinate_frame");
+    ExpectPointsLikeCct(
+        m, "+x=565.2369 +y=50.0087 +z=465.658 +rx=0.406857 +ry=-0.350733 +rz=1.87035 +s=4.0812 "
+           "+convention=coordinate_frame");
 }
 
 TEST(WktRoundTrip, DamagedTextsNeverCrashNorAllocateWithoutBound)
@@ -253,20 +270,28 @@ TEST(WktRoundTrip, DamagedTextsNeverCrashNorAllocateWithoutBound)
         texts.push_back(s.text);
     // The library's own extensions, which projinfo never writes.
     const std::string geog = "GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\",6378137,298.257223563]]]";
-    texts.push_back(geog + ",TRANSFORM[\"T\"," + geog + ",GEOGCS[\"W\"],PARAM_MT[\"polynomial_transformation\","
-                           "PARAMETER[\"dim\",3],PARAMETER[\"Au1v2\",1],PARAMETER[\"Bu0v1\",2],AREA[\"A\",BBOX[1,2,3,4]]]]");
-    texts.push_back(geog + ",TRANSFORM[\"H\",GEOGCS[\"G\"],VERT_CS[\"MSL\",VERT_DATUM[\"M\",2005]],PARAM_MT["
-                           "\"Vertical_Offset\",PARAMETER[\"vertical_offset\",1.5],UNIT[\"foot\",0.3048]]]");
-    texts.push_back("FITTED_CS[\"L\"," + geog + ",PARAM_MT[\"engineering\",PARAMETER[\"x_local\",1],PARAMETER["
-                    "\"y_local\",2],PARAMETER[\"x_global\",3],PARAMETER[\"y_global\",4],PARAMETER[\"local_rotation\","
-                    "10],PARAMETER[\"x_scale\",1],PARAMETER[\"y_scale\",1]],DATUM[\"LD\"]],METADATA[\"M\",PARAMETER["
+    texts.push_back(geog + ",TRANSFORM[\"T\"," + geog +
+                    ",GEOGCS[\"W\"],PARAM_MT[\"polynomial_transformation\","
+                    "PARAMETER[\"dim\",3],PARAMETER[\"Au1v2\",1],PARAMETER[\"Bu0v1\",2],AREA[\"A\","
+                    "BBOX[1,2,3,4]]]]");
+    texts.push_back(
+        geog + ",TRANSFORM[\"H\",GEOGCS[\"G\"],VERT_CS[\"MSL\",VERT_DATUM[\"M\",2005]],PARAM_MT["
+               "\"Vertical_Offset\",PARAMETER[\"vertical_offset\",1.5],UNIT[\"foot\",0.3048]]]");
+    texts.push_back("FITTED_CS[\"L\"," + geog +
+                    ",PARAM_MT[\"engineering\",PARAMETER[\"x_local\",1],PARAMETER["
+                    "\"y_local\",2],PARAMETER[\"x_global\",3],PARAMETER[\"y_global\",4],PARAMETER["
+                    "\"local_rotation\","
+                    "10],PARAMETER[\"x_scale\",1],PARAMETER[\"y_scale\",1]],DATUM[\"LD\"]],"
+                    "METADATA[\"M\",PARAMETER["
                     "\"t\",2020],AREA[\"A\",BBOX[1,2,3,4]]]");
-    texts.push_back(geog + ",TRANSFORM[\"T\"," + geog + ",GEOGCS[\"W\"],PARAM_MT[\"time_dependent_position_vector\","
-                           "PARAMETER[\"dx\",1],PARAMETER[\"rate_dx\",0.1],PARAMETER[\"t_0\",2010]]]");
+    texts.push_back(geog + ",TRANSFORM[\"T\"," + geog +
+                    ",GEOGCS[\"W\"],PARAM_MT[\"time_dependent_position_vector\","
+                    "PARAMETER[\"dx\",1],PARAMETER[\"rate_dx\",0.1],PARAMETER[\"t_0\",2010]]]");
 
-    KveTest::Mutator mutator(35, {"[", "]", ",", "\"", "PARAMETER[\"dim\",", "1e308", "-5", "TOWGS84[",
-                                  "GEOGCS[", "PROJCS[", "TRANSFORM[", "VERT_CS[", "CONCAT_MT[", "UNIT[\"x\",0]",
-                                  "SPHEROID[\"s\",0,0]", "PARAM_MT[\"ntv2\","});
+    KveTest::Mutator mutator(35,
+                             {"[", "]", ",", "\"", "PARAMETER[\"dim\",", "1e308", "-5", "TOWGS84[",
+                              "GEOGCS[", "PROJCS[", "TRANSFORM[", "VERT_CS[", "CONCAT_MT[",
+                              "UNIT[\"x\",0]", "SPHEROID[\"s\",0,0]", "PARAM_MT[\"ntv2\","});
     const int rounds = 10000;
     for (int i = 0; i < rounds; ++i)
     {
@@ -276,6 +301,7 @@ TEST(WktRoundTrip, DamagedTextsNeverCrashNorAllocateWithoutBound)
         coordinate_manager m;
         wkt_builder builder;
         builder.read_string(text, m, i % 2 == 0);
-        EXPECT_LE(guard.Largest(), KveTest::AllocationLimit(text.size())) << "round " << i << ": " << text;
+        EXPECT_LE(guard.Largest(), KveTest::AllocationLimit(text.size()))
+            << "round " << i << ": " << text;
     }
 }
