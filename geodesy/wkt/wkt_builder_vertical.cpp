@@ -36,26 +36,29 @@ void read_last_unit(const wkt_object& node, unit_of_measure& unit)
 
 std::int32_t wkt_builder::model_parameter_id(const std::string& name)
 {
-    if (name == "geoid_model_name" || name == "shift_model_name")
-        return 1;
-    if (name == "geoid_model_file" || name == "shift_model_file")
-        return 14;
-    if (name == "file_format")
-        return 15;
-    if (name == "file_type")
-        return 17;
-    if (name == "file_unit")
-        return 22;
-    if (name == "interpolation_method")
-        return 18;
-    if (name == "data_mask")
-        return 20;
-    if (name == "transformation_accuracy")
-        return 26;
-    if (name == keywords::kve_id)
-        return 0;
-    if (name == "model_datum_name" || name == keywords::ellipsoid)
-        return 7;
+    struct entry
+    {
+        const char* name;
+        std::int32_t id;
+    };
+    static const entry table[] = {
+        {"geoid_model_name", 1},
+        {"shift_model_name", 1},
+        {"geoid_model_file", 14},
+        {"shift_model_file", 14},
+        {"file_format", 15},
+        {"file_type", 17},
+        {"file_unit", 22},
+        {"interpolation_method", 18},
+        {"data_mask", 20},
+        {"transformation_accuracy", 26},
+        {"kve_id", 0},
+        {"model_datum_name", 7},
+        {"ellipsoid", 7},
+    };
+    for (const entry& e : table)
+        if (name == e.name)
+            return e.id;
     return -1;
 }
 
