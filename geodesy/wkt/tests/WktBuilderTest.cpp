@@ -342,8 +342,12 @@ TEST(WktBuilder, PolynomialCoefficientsGoToTheirElement)
     EXPECT_EQ(b[0], 2.0);
     EXPECT_EQ(b[1], -1.0);
     for (std::size_t i = 0; i < a.size(); ++i)
+    {
         if (i != 5)
+        {
             EXPECT_EQ(a[i], 0.0) << "a power outside the table writes nothing: element " << i;
+        }
+    }
     EXPECT_EQ(poly->method_variant(), 11);
 }
 
