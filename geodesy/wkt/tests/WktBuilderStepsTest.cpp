@@ -2,6 +2,7 @@
 // projection-grid-projection chains, time-dependent Helmerts and their
 // epoch, geoid models, and how top-level nodes share the datum they read.
 
+#include "geodesy/definitions/engineering_datum.h"
 #include "geodesy/definitions/geoid.h"
 #include "geodesy/definitions/geoid_model.h"
 #include "geodesy/definitions/norway_offshore_transformation.h"
@@ -267,4 +268,41 @@ TEST(WktBuilderSteps, AreasAndAuthorizedDefinitions)
     datum_meridian meridian;
     EXPECT_TRUE(builder.read_authorized_prime_meridian(texts, "EPSG", 8903, meridian));
     EXPECT_EQ(meridian.name(), "Paris");
+}
+
+TEST(WktBuilderSteps, LocalSurveyCrsAndCompoundAuthority)
+{
+    coordinate_manager m;
+    wkt_builder builder;
+    ASSERT_TRUE(builder.read_string(
+        "FITTED_CS[\"Site grid\"," + kEtrs +
+            ",PARAM_MT[\"engineering\",PARAMETER[\"x_local\",0],PARAMETER[\"y_local\",0],PARAMETER["
+            "\"x_global\","
+            "1000],PARAMETER[\"y_global\",2000],PARAMETER[\"x_scale\",1],PARAMETER[\"y_scale\",1],"
+            "PARAMETER["
+            "\"azimuth_local\",0],PARAMETER[\"azimuth_global\",0],AUTHORITY[\"KVE\",\"12\"]],"
+            "DATUM[\"Site datum\",AUTHORITY[\"KVE\",\"7\"]]]",
+        m, false))
+        << builder.message;
+    const engineering_datum& e = m.get_engineering_datum();
+    EXPECT_EQ(e.name(), "Site grid");
+    EXPECT_EQ(e.datum_identity().name(), "Site datum");
+    EXPECT_EQ(e.datum_identity().code(), 7);
+    ASSERT_NE(m.get_local_grid(), nullptr);
+    const vertex3d p = m.get_local_grid()->to_local({1010.0, 2020.0, 0.0});
+    EXPECT_NEAR(p.x, 10.0, 1e-9);
+    EXPECT_NEAR(p.y, 20.0, 1e-9);
+
+    // Without the grid node the local CRS reads its other children only.
+    coordinate_manager bare;
+    EXPECT_TRUE(builder.read_string("FITTED_CS[\"Site\"," + kEtrs + "]", bare, false));
+    EXPECT_EQ(bare.get_local_grid(), nullptr);
+
+    coordinate_manager c;
+    ASSERT_TRUE(builder.read_string(
+        "COMPD_CS[\"ETRS89 + MSL\"," + kEtrs +
+            ",VERT_CS[\"MSL\",VERT_DATUM[\"M\",2005]],AUTHORITY[\"EPSG\",\"9999\"]]",
+        c, false));
+    EXPECT_EQ(c.get_authority(component::manager, false).code(), 9999);
+    EXPECT_EQ(c.get_name(component::manager, false), "ETRS89 + MSL");
 }
