@@ -218,6 +218,10 @@ private:
     /// vertical datum of a vertical TRANSFORM.
     bool read_top_level(const wkt_object& child, std::string& datum_name, vertical_datum& vertical,
                         bool& vertical_read, coordinate_manager& manager);
+    /// Every parameter of a PARAM_MT applied to the values, and (when
+    /// given) to the rates where the values do not take it; false with its
+    /// text for a node without parameters.
+    bool read_helmert_values(const wkt_object& node, matrix_values& values, matrix_rates* rates);
     /// The datum's TOWGS84 as a definition to the manager's WGS 84 datum,
     /// which is added when there is none.
     void add_towgs84(const geodetic_datum& datum, transformation& to_wgs84,

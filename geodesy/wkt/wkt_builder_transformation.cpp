@@ -56,12 +56,6 @@ bool usable_unit(const unit_of_measure& unit)
     return unit.factor() > unit_factor_epsilon && !unit.name_ref().empty();
 }
 
-/// The parameters of a PARAM_MT; none for another node.
-wkt_parameter_list helmert_parameters(const wkt_object& node)
-{
-    return is_kind(node, keywords::PARAM_MT) ? parameter_list_of(node) : wkt_parameter_list{};
-}
-
 std::int32_t convention_of(const std::string& method)
 {
     return contains_text(method, keywords::position_vector) ? position_vector_rotation
@@ -370,16 +364,26 @@ bool wkt_builder::apply_matrix_rate(const wkt_parameter& parameter, matrix_rates
     return true;
 }
 
+bool wkt_builder::read_helmert_values(const wkt_object& node, matrix_values& values,
+                                      matrix_rates* rates)
+{
+    const wkt_parameter_list parameters =
+        is_kind(node, keywords::PARAM_MT) ? parameter_list_of(node) : wkt_parameter_list{};
+    if (parameters.empty())
+        return fail("Failed to create parameterized transformation. ");
+    for (const wkt_parameter& parameter : parameters)
+        if (!apply_matrix_value(parameter, values) && rates != nullptr)
+            apply_matrix_rate(parameter, *rates);
+    return true;
+}
+
 bool wkt_builder::read_matrix_transformation(const wkt_object& node,
                                              std::unique_ptr<transformation>& out,
                                              const std::string& method)
 {
-    const wkt_parameter_list parameters = helmert_parameters(node);
-    if (parameters.empty())
-        return fail("Failed to create parameterized transformation. ");
     matrix_values values = default_matrix_values(unit_of_measure::arcsecond());
-    for (const wkt_parameter& parameter : parameters)
-        apply_matrix_value(parameter, values);
+    if (!read_helmert_values(node, values, nullptr))
+        return false;
     const std::int32_t convention = convention_of(method);
     if (method == keywords::geocentric_translation)
         out.reset(new transformation_matrix(values.translation, values.linear_unit));
@@ -399,14 +403,10 @@ bool wkt_builder::read_time_dependent_transformation(const wkt_object& node,
                                                      std::unique_ptr<transformation>& out,
                                                      const std::string& method)
 {
-    const wkt_parameter_list parameters = helmert_parameters(node);
-    if (parameters.empty())
-        return fail("Failed to create parameterized transformation. ");
     matrix_values values = default_matrix_values(unit_of_measure::arcsecond());
     matrix_rates rates;
-    for (const wkt_parameter& parameter : parameters)
-        if (!apply_matrix_value(parameter, values))
-            apply_matrix_rate(parameter, rates);
+    if (!read_helmert_values(node, values, &rates))
+        return false;
 
     std::int32_t mode = 2;
     double epoch = rates.transformation_epoch;
