@@ -103,6 +103,11 @@ std::string wkt_writer::vertical_crs_to_text(const vertical_datum& datum, bool f
     return node_text([&](wkt_object& tree) { return write_vertical_crs(datum, tree, full); });
 }
 
+std::string wkt_writer::datum_to_text(const geodetic_datum& datum) const
+{
+    return node_text([&](wkt_object& tree) { return write_datum(datum, tree); });
+}
+
 std::string wkt_writer::area_to_text(const area_of_use<double>& area) const
 {
     return node_text([&](wkt_object& tree) { return write_area(area, tree); });
