@@ -68,7 +68,8 @@ bool wkt_writer::write_datum_crs_at(coordinate_manager& manager, std::int32_t in
 bool wkt_writer::write_crs_by_name(coordinate_manager& manager, const std::string& name, std::uint16_t kinds,
                                    wkt_object& node) const
 {
-    if (name == manager.get_datum_name(-1))
+    const geodetic_datum* current = manager.get_survey_datum();
+    if (current != nullptr && name == current->name_ref())
     {
         const geodetic_datum* datum = manager.find_datum(name);
         if (datum == nullptr)

@@ -45,6 +45,9 @@ bool wkt_writer::write_coordinate_manager(coordinate_manager& manager, wkt_objec
     if (current == nullptr)
         return false;
     const std::int32_t current_index = manager.current_datum_index();
+    // The composed Helmert link follows the chain to the reference datum.
+    if (towgs84_form)
+        manager.ensure_operations();
     const std::unique_ptr<transformation_matrix> to_reference(manager.survey_to_wgs84_matrix());
 
     wkt_object written;
