@@ -85,7 +85,9 @@ TEST(WktTransformationWriter, HelmertMethodsFromValuesAndAuthority)
         const bool centre = r.origin.x != 0;
         EXPECT_EQ(contains(text, "PARAMETER[\"cx\",3900000,"), centre);
         if (centre)
+        {
             EXPECT_LT(text.find("\"cz\""), text.find("\"dx\""));
+        }
     }
 
     // A stored method authority names the method; an unknown one is refused.
@@ -144,7 +146,9 @@ TEST(WktTransformationWriter, TimeDependentHelmert)
         EXPECT_TRUE(contains(text, "PARAMETER[\"t_0\",2010,UNIT[\"year\""));
         EXPECT_EQ(contains(text, "\"t_trans\""), r.t_trans != nullptr);
         if (r.t_trans)
+        {
             EXPECT_TRUE(contains(text, std::string("PARAMETER[\"t_trans\",") + r.t_trans + ",UNIT[\"year\""));
+        }
         EXPECT_TRUE(contains(text, std::string("AUTHORITY[\"EPSG\",\"") + r.code + "\"]]"));
         EXPECT_LT(text.find("\"ppm\""), text.find("\"rate_dx\""));
         EXPECT_LT(text.find("\"rate_ppm\""), text.find("\"t_0\""));
