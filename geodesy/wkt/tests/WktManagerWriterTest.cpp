@@ -3,6 +3,7 @@
 // the CRS by name and kind, and the vertical TRANSFORM with its models.
 // CRS texts are checked with PROJ's projinfo where it is installed.
 
+#include "core/tests/ExternalTool.h"
 #include "geodesy/definitions/geoid_model.h"
 #include "geodesy/definitions/transformation_matrix.h"
 #include "geodesy/operations/coordinate.h"
@@ -19,6 +20,8 @@
 #include <fstream>
 #include <memory>
 #include <numbers>
+#include <random>
+#include <sstream>
 #include <unistd.h>
 
 using namespace Kve::geo2;
@@ -291,4 +294,54 @@ TEST(WktManagerWriter, VerticalTransformAndCompoundCrs)
     // Models of another kind make the vertical TRANSFORM unwritable.
     vertical_datum empty("Nothing");
     EXPECT_EQ(writer.vertical_transformation_to_text(empty, m), "");
+}
+
+// The TOWGS84 of a written set-up moves points in PROJ as the set-up itself
+// moves them: 1000 random points within 1 mm, for both rotation conventions
+// (the coordinate-frame rotations are written negated).
+TEST(WktManagerWriter, Towgs84MovesPointsLikeTheSetUp)
+{
+    if (std::system("command -v cs2cs >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "cs2cs not installed";
+    std::mt19937 random(8123);
+    std::uniform_real_distribution<double> east(300000.0, 700000.0), north(4500000.0, 7000000.0);
+    std::vector<xyz> points;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 1000; ++i)
+    {
+        points.push_back({east(random), north(random), 0.0});
+        std::ostringstream line;
+        line.precision(12);
+        line << points.back().x << " " << points.back().y;
+        lines.push_back(line.str());
+    }
+    for (const std::int32_t convention : {coordinate_frame_rotation, position_vector_rotation})
+    {
+        coordinate_manager m;
+        m.add_datum(named_datum("ED50", international, 4230));
+        m.add_datum(wgs84());
+        m.select_datum("ED50");
+        transformation_matrix helmert({-89.5, -93.8, -123.1}, {0.3, -0.2, -0.156}, 1.2, unit_of_measure::meter(),
+                                      unit_of_measure::arcsecond(), unit_of_measure::part_per_million(), convention,
+                                      1);
+        m.add_transformation("ED50", "WGS 84", &helmert, true);
+        m.set_map_projection(new transverse_mercator(international, {3 * deg, 0}, {500000, 0}, 0.9996), false);
+        m.get_map_projection()->set_method_name("Transverse_Mercator");
+        const std::string text = wkt_writer().coordinate_manager_to_text(m, true);
+        ASSERT_NE(text.find("TOWGS84["), std::string::npos) << text;
+        const auto out = RunTool("cs2cs -f %.12f '" + text + "' EPSG:4326", lines);
+        ASSERT_EQ(out.size(), points.size()) << text;
+        transformation_request request;
+        ASSERT_TRUE(m.prepare_request("ED50", kinds::projected_metre, "WGS 84", 0x1012, request));
+        for (std::size_t i = 0; i < points.size(); ++i)
+        {
+            double latitude = 0, longitude = 0;
+            ASSERT_EQ(std::sscanf(out[i].c_str(), "%lf %lf", &latitude, &longitude), 2) << out[i];
+            xyz geographic;
+            m.transform_request(geographic, points[i], request);
+            const double metres_per_degree = 111320.0;
+            EXPECT_NEAR(geographic.y / deg, latitude, 1e-3 / metres_per_degree) << i;
+            EXPECT_NEAR(geographic.x / deg, longitude, 1e-3 / metres_per_degree / std::cos(latitude * deg)) << i;
+        }
+    }
 }
