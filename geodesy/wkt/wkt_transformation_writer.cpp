@@ -236,6 +236,15 @@ bool wkt_writer::write_time_dependent_transformation(const transformation_matrix
     const presented to_angular = present(1.0, matrix.angular_unit(), unit_of_measure::arcsecond());
     const presented to_scale = present(1.0, matrix.scale_unit(), unit_of_measure::part_per_million());
 
+    // A rotation centre is kept (the reader takes cx, cy, cz), else a
+    // ten-parameter definition would come back as seven parameters.
+    const vertex3d& c = matrix.origin();
+    if (c.x * c.x + c.y * c.y + c.z * c.z > zero)
+    {
+        add_unit_parameter(keywords::cx, c.x * to_linear.value, linear, method);
+        add_unit_parameter(keywords::cy, c.y * to_linear.value, linear, method);
+        add_unit_parameter(keywords::cz, c.z * to_linear.value, linear, method);
+    }
     // The reference values: the current ones move with the epoch of use.
     const vertex3d& t = matrix.reference_translation();
     const vertex3d& r = matrix.reference_rotation();

@@ -102,7 +102,8 @@ public:
     /// The record written as METADATA after a whole manager; callers fill
     /// it before writing. A time-dependent transformation leaves its epoch
     /// here (and the name "time_dep" when it had none).
-    crs_metadata& metadata() const { return m_metadata; }
+    crs_metadata& metadata() { return m_metadata; }
+    const crs_metadata& metadata() const { return m_metadata; }
 
     // ---- Node builders: each appends one child to node ------------------
     /// PARAMETER[name, "text"].

@@ -44,9 +44,13 @@ bool wkt_writer::write_projected_compound_crs(coordinate_manager* manager, const
     std::string name = manager->get_name(component::manager, true);
     if (name.empty())
     {
-        name = datum.name_ref();
-        if (const map_projection* map = projected.map_transform())
-            name += " / " + (projected.name_ref().empty() ? static_cast<const projection_item&>(*map).name() : projected.name_ref());
+        // The projected CRS's name as its PROJCS gets it: the set-up's
+        // projected name holds the datum already.
+        name = manager->get_name(component::projection, true);
+        const map_projection* map = projected.map_transform();
+        if (name.empty())
+            name = map ? datum.name_ref() + " / " + static_cast<const projection_item&>(*map).name()
+                       : datum.name_ref();
         if (!vertical.name_ref().empty())
             name += " + " + vertical.name_ref();
         manager->set_name(component::manager, name);

@@ -286,9 +286,10 @@ TEST(WktManagerWriter, VerticalTransformAndCompoundCrs)
     const std::string all = writer.coordinate_manager_to_text(m, false);
     const std::vector<std::string> keys = top_level(all);
     ASSERT_EQ(keys.size(), 6u) << all;
-    EXPECT_EQ(keys.front(), "COMPD_CS:ED50 / ED50 / UTM zone 31N + MSL height") << all;
+    EXPECT_EQ(keys.front(), "COMPD_CS:ED50 / UTM zone 31N + MSL height") << all;
     EXPECT_EQ(keys.back(), "TRANSFORM:WGS 84 to MSL height");
-    EXPECT_NE(all.find("COMPD_CS[\"ED50 / ED50 / UTM zone 31N + MSL height\",PROJCS[\"ED50 / UTM zone 31N\","),
+    EXPECT_EQ(m.get_name(component::manager, false), "ED50 / UTM zone 31N + MSL height") << "kept";
+    EXPECT_NE(all.find("COMPD_CS[\"ED50 / UTM zone 31N + MSL height\",PROJCS[\"ED50 / UTM zone 31N\","),
               std::string::npos);
 
     // Models of another kind make the vertical TRANSFORM unwritable.

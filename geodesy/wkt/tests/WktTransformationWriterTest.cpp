@@ -156,6 +156,13 @@ TEST(WktTransformationWriter, TimeDependentHelmert)
         EXPECT_EQ(writer.metadata().name, "time_dep");
         EXPECT_EQ(writer.metadata().epoch, matrix.effective_epoch);
     }
+    // A rotation centre comes first, as in the Molodensky-Badekas PARAM_MT.
+    const transformation_matrix_epoch centred(epoch_types::fixed_epoch, 2010.0, 2020.5, {1, 2, 3}, {}, {10, 20, 30},
+                                              0, rates, unit_of_measure::meter(), unit_of_measure::arcsecond(),
+                                              unit_of_measure::part_per_million(), position_vector_rotation, 0, true);
+    const std::string centred_text = writer.transformation_to_text(&centred, false);
+    EXPECT_EQ(centred_text.rfind("PARAM_MT[\"time_dependent_position_vector\",PARAMETER[\"cx\",10,", 0), 0u)
+        << centred_text;
     const transformation_matrix_epoch none(epoch_types::no_epoch, 2010.0, 2020.5, {1, 2, 3}, {}, {}, 0, rates,
                                            unit_of_measure::meter(), unit_of_measure::arcsecond(),
                                            unit_of_measure::part_per_million(), position_vector_rotation, 0, false);
