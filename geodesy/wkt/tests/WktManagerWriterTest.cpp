@@ -346,3 +346,46 @@ TEST(WktManagerWriter, Towgs84MovesPointsLikeTheSetUp)
         }
     }
 }
+
+// A datum with a vertical datum is written as COMPD_CS, which PROJ reads
+// and identifies; the datum's index decides whether a local grid wraps it.
+TEST(WktManagerWriter, GeographicCompoundIdentifiedByProj)
+{
+    coordinate_manager m;
+    geodetic_datum nad83("NAD83", datum_ellipsoid::grs_1980(), wgs84().meridian());
+    nad83.set_unit(unit_of_measure::degree());
+    nad83.geodetic_item::set_authority(authority("EPSG", 4269));
+    nad83.datum_identity().set_name("North American Datum 1983");
+    nad83.datum_identity().set_authority(authority("EPSG", 6269));
+    m.add_datum(nad83);
+    m.add_datum(wgs84());
+    m.select_datum("NAD83");
+    m.set_angular_unit(unit_of_measure::degree());
+    vertical_datum* navd88 = m.add_vertical_datum("NAVD88 height", "NAD83");
+    navd88->datum_identity().set_name("North American Vertical Datum 1988");
+    navd88->datum_identity().set_authority(authority("EPSG", 5103));
+    navd88->geodetic_item::set_authority(authority("EPSG", 5703));
+    navd88->set_unit(unit_of_measure::meter());
+
+    const wkt_writer writer;
+    wkt_object tree;
+    ASSERT_TRUE(writer.write_datum_crs_at(m, 0, tree));
+    const std::string text = tree.write(false);
+    EXPECT_EQ(text.rfind("COMPD_CS[\"NAD83 + NAVD88 height\",GEOGCS[\"NAD83\",", 0), 0u) << text;
+    EXPECT_TRUE(identified_by_proj(text, "EPSG:5498")) << text;
+    wkt_object other;
+    ASSERT_TRUE(writer.write_datum_crs_at(m, 1, other));
+    EXPECT_EQ(other.children().front().keyword(), "GEOGCS");
+    EXPECT_FALSE(writer.write_datum_crs_at(m, 2, other));
+    EXPECT_FALSE(writer.write_datum_crs_at(m, -1, other));
+
+    // With a local grid only the current datum's CRS is wrapped.
+    m.set_local_grid(new engineering_grid({0, 0, 0}, {10, 20, 0}, {1, 1, 1}, {1, 1, 1}, 0.0, 0.0), false);
+    wkt_object wrapped;
+    ASSERT_TRUE(writer.write_datum_crs_at(m, 0, wrapped));
+    ASSERT_TRUE(writer.write_datum_crs_at(m, 1, wrapped));
+    ASSERT_EQ(wrapped.children().size(), 2u);
+    EXPECT_EQ(wrapped.children()[0].keyword(), "FITTED_CS");
+    EXPECT_EQ(wrapped.children()[0].children().back().keyword(), "COMPD_CS");
+    EXPECT_EQ(wrapped.children()[1].keyword(), "GEOGCS");
+}
