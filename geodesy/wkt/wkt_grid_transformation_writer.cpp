@@ -7,6 +7,7 @@
 #include "geodesy/shifts/shift.h"
 #include "geodesy/wkt/wkt_keywords.h"
 #include "geodesy/wkt/wkt_writer.h"
+#include "geodesy/wkt/wkt_writer_support.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
 
@@ -19,14 +20,6 @@ namespace
 {
 
 constexpr double epsilon = 2.220446049250313e-16;
-
-wkt_object method_node(const std::string& keyword, const std::string& name)
-{
-    wkt_object node;
-    node.set_keyword(keyword);
-    node.add_attribute(name);
-    return node;
-}
 
 /// The method's authority, or the EPSG method code the format stands for.
 authority method_authority_or(const transformation& value, std::int32_t code)
@@ -48,7 +41,7 @@ bool wkt_writer::write_grid_shift(const shift_grid* grid, wkt_object& node) cons
         return false;
     const bool topocentric = kind == 4;
 
-    wkt_object shift = method_node(keywords::PARAM_MT, keywords::grid_shift);
+    wkt_object shift = named_node(keywords::PARAM_MT, keywords::grid_shift);
     add_text_parameter(keywords::coordinates, topocentric ? keywords::topocentric : keywords::geographic,
                        shift);
     add_text_parameter(keywords::interpolation_method,
@@ -78,7 +71,7 @@ bool wkt_writer::write_nadcon_transformation(const transformation_grid& value, w
     const shift_grid* grid = value.get_shift();
     if (grid == nullptr || grid->format_keyword() != keywords::nadcon)
         return false;
-    wkt_object method = method_node(keywords::PARAM_MT, boost::algorithm::to_upper_copy(keywords::nadcon));
+    wkt_object method = named_node(keywords::PARAM_MT, boost::algorithm::to_upper_copy(keywords::nadcon));
     // The grid keeps the longitude file first; the text names latitude first.
     add_text_parameter(keywords::latitude_difference_file, grid->second_file, method);
     add_text_parameter(keywords::longitude_difference_file, grid->first_file, method);
@@ -93,7 +86,7 @@ bool wkt_writer::write_ntv2_transformation(const transformation_grid& value, wkt
     const shift_grid* grid = value.get_shift();
     if (grid == nullptr || grid->format_keyword() != keywords::ntv2)
         return false;
-    wkt_object method = method_node(keywords::PARAM_MT, boost::algorithm::to_upper_copy(keywords::ntv2));
+    wkt_object method = named_node(keywords::PARAM_MT, boost::algorithm::to_upper_copy(keywords::ntv2));
     add_text_parameter(keywords::latitude_and_longitude_difference_file, grid->first_file, method);
     add_transformation_accuracy(value, method);
     write_authority(method_authority_or(value, 9615), method);
@@ -104,7 +97,7 @@ bool wkt_writer::write_ntv2_transformation(const transformation_grid& value, wkt
 void wkt_writer::write_framing_projection(const std::string& keyword, const projection_item& projection,
                                           wkt_object& node) const
 {
-    wkt_object step = method_node(keyword, projection.method_name());
+    wkt_object step = named_node(keyword, projection.method_name());
     write_projection(&projection, step, false);
     // The axes in metres: the reader takes unit-less axes as metres.
     const datum_ellipsoid& ellipsoid = projection.get_ellipsoid();

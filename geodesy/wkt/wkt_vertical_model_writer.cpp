@@ -7,6 +7,7 @@
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/wkt/wkt_keywords.h"
 #include "geodesy/wkt/wkt_writer.h"
+#include "geodesy/wkt/wkt_writer_support.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
 
@@ -15,14 +16,6 @@ namespace Kve::geo2::wkt
 
 namespace
 {
-
-wkt_object method_node(const std::string& name)
-{
-    wkt_object node;
-    node.set_keyword(keywords::PARAM_MT);
-    node.add_attribute(name);
-    return node;
-}
 
 /// A value in metres expressed in the unit.
 double metres_in(double metres, const unit_of_measure& unit)
@@ -43,7 +36,7 @@ bool wkt_writer::write_geoid_model(const geoid_model& model, wkt_object& node) c
     if (!model.is_valid())
         return false;
     const geoid& grid = *model.get_geoid();
-    wkt_object method = method_node(model.variant() == model_variants::gvid_height_correction_model
+    wkt_object method = named_node(keywords::PARAM_MT, model.variant() == model_variants::gvid_height_correction_model
                                         ? keywords::Height_Correction_Model
                                         : keywords::Geoid_Height_Model);
     const unit_of_measure value_unit = unit_or_default(model.vertical_unit(), unit_of_measure::meter());
@@ -71,7 +64,7 @@ bool wkt_writer::write_vertical_offset(const fixed_vertical_offset& model, wkt_o
     if (!model.is_valid())
         return false;
     const unit_of_measure value_unit = unit_or_default(model.vertical_unit(), unit_of_measure::meter());
-    wkt_object method = method_node(keywords::Vertical_Offset);
+    wkt_object method = named_node(keywords::PARAM_MT, keywords::Vertical_Offset);
     add_unit_parameter(keywords::vertical_offset, metres_in(model.offset(), value_unit), value_unit, method);
     if (model.is_set(26))
         add_accuracy(metres_in(model.accuracy(), value_unit), value_unit, method);

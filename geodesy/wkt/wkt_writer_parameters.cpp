@@ -5,7 +5,7 @@
 #include "geodesy/wkt/precision.h"
 #include "geodesy/wkt/wkt_keywords.h"
 #include "geodesy/wkt/wkt_writer.h"
-#include "geodesy/wkt/wkt_writer_units.h"
+#include "geodesy/wkt/wkt_writer_support.h"
 
 namespace Kve::geo2::wkt
 {
@@ -14,14 +14,6 @@ namespace
 {
 
 constexpr double smallest_factor = 1.5696105811844188e-11;
-
-wkt_object parameter_node(const std::string& name)
-{
-    wkt_object node;
-    node.set_keyword(keywords::PARAMETER);
-    node.add_attribute(name);
-    return node;
-}
 
 } // namespace
 
@@ -43,14 +35,14 @@ unit_of_measure wkt_writer::complete_unit(const unit_of_measure& unit, std::int3
 void wkt_writer::add_text_parameter(const std::string& name, const std::string& text,
                                     wkt_object& node) const
 {
-    wkt_object parameter = parameter_node(name);
+    wkt_object parameter = named_node(keywords::PARAMETER, name);
     parameter.add_attribute(text);
     node.add_child(std::move(parameter));
 }
 
 void wkt_writer::add_number_parameter(const std::string& name, double x, wkt_object& node) const
 {
-    wkt_object parameter = parameter_node(name);
+    wkt_object parameter = named_node(keywords::PARAMETER, name);
     parameter.add_value(format_number(x));
     node.add_child(std::move(parameter));
 }
@@ -58,7 +50,7 @@ void wkt_writer::add_number_parameter(const std::string& name, double x, wkt_obj
 void wkt_writer::add_unit_parameter(const std::string& name, double x, const unit_of_measure& unit,
                                     wkt_object& node) const
 {
-    wkt_object parameter = parameter_node(name);
+    wkt_object parameter = named_node(keywords::PARAMETER, name);
     parameter.add_value(wkt::format_number(x, unit_based_precision(unit, m_decimals)));
     write_unit(unit, parameter);
     node.add_child(std::move(parameter));
@@ -67,7 +59,7 @@ void wkt_writer::add_unit_parameter(const std::string& name, double x, const uni
 void wkt_writer::add_rate_parameter(const std::string& name, double x, const unit_of_measure& unit,
                                     wkt_object& node) const
 {
-    wkt_object parameter = parameter_node(name);
+    wkt_object parameter = named_node(keywords::PARAMETER, name);
     parameter.add_value(wkt::format_number(x, unit_based_precision(unit, m_decimals + 3)));
     write_unit(unit, parameter);
     node.add_child(std::move(parameter));
@@ -76,7 +68,7 @@ void wkt_writer::add_rate_parameter(const std::string& name, double x, const uni
 void wkt_writer::add_style_unit_parameter(const std::string& name, double x,
                                           const unit_of_measure& unit, wkt_object& node) const
 {
-    wkt_object parameter = parameter_node(name);
+    wkt_object parameter = named_node(keywords::PARAMETER, name);
     parameter.add_value(wkt::format_number(x, unit_based_precision(unit, m_decimals)));
     if (m_style == 1)
         write_unit(unit, parameter);
@@ -86,7 +78,7 @@ void wkt_writer::add_style_unit_parameter(const std::string& name, double x,
 void wkt_writer::add_unit_only_parameter(const std::string& name, const unit_of_measure& unit,
                                          wkt_object& node) const
 {
-    wkt_object parameter = parameter_node(name);
+    wkt_object parameter = named_node(keywords::PARAMETER, name);
     write_unit(unit, parameter);
     node.add_child(std::move(parameter));
 }
@@ -95,7 +87,7 @@ void wkt_writer::add_accuracy(double x, const unit_of_measure& unit, wkt_object&
 {
     if (x < 0.0)
         return;
-    wkt_object parameter = parameter_node(keywords::transformation_accuracy);
+    wkt_object parameter = named_node(keywords::PARAMETER, keywords::transformation_accuracy);
     parameter.add_value(format_number(x));
     write_unit(unit, parameter);
     node.add_child(std::move(parameter));
@@ -115,6 +107,14 @@ void wkt_writer::add_axis(const std::string& name, const std::string& direction,
 
 namespace Kve::geo2::wkt
 {
+
+wkt_object named_node(const std::string& keyword, const std::string& name)
+{
+    wkt_object node;
+    node.set_keyword(keyword);
+    node.add_attribute(name);
+    return node;
+}
 
 presented present(double value, const unit_of_measure& own, const unit_of_measure& fallback)
 {
