@@ -46,9 +46,21 @@ bool wkt_writer::write_coordinate_manager(coordinate_manager& manager, wkt_objec
         return false;
     const std::int32_t current_index = manager.current_datum_index();
     // The composed Helmert link follows the chain to the reference datum.
+    // A set-up whose operations cannot be built (a grid without a loader)
+    // has no chain: it is written in the linked form instead.
     if (towgs84_form)
-        manager.ensure_operations();
-    const std::unique_ptr<transformation_matrix> to_reference(manager.survey_to_wgs84_matrix());
+    {
+        try
+        {
+            manager.ensure_operations();
+        }
+        catch (const std::exception&)
+        {
+            towgs84_form = false;
+        }
+    }
+    const std::unique_ptr<transformation_matrix> to_reference(towgs84_form ? manager.survey_to_wgs84_matrix()
+                                                                           : nullptr);
 
     wkt_object written;
     wkt_object* metadata_parent = &written;

@@ -5,7 +5,9 @@
 
 #include "core/tests/ExternalTool.h"
 #include "geodesy/definitions/geoid_model.h"
+#include "geodesy/definitions/transformation_grid.h"
 #include "geodesy/definitions/transformation_matrix.h"
+#include "geodesy/shifts/shift.h"
 #include "geodesy/operations/coordinate.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/coordinate_transform.h"
@@ -388,4 +390,30 @@ TEST(WktManagerWriter, GeographicCompoundIdentifiedByProj)
     EXPECT_EQ(wrapped.children()[0].keyword(), "FITTED_CS");
     EXPECT_EQ(wrapped.children()[0].children().back().keyword(), "COMPD_CS");
     EXPECT_EQ(wrapped.children()[1].keyword(), "GEOGCS");
+}
+
+// A set-up whose operations cannot be built has no Helmert chain: the
+// TOWGS84 form falls back to the linked form instead of failing.
+TEST(WktManagerWriter, UnbuildableSetUpIsWrittenLinked)
+{
+    coordinate_manager m;
+    m.add_datum(named_datum("ED50", international, 4230));
+    m.add_datum(wgs84());
+    m.select_datum("ED50");
+    shift_grid grid;
+    grid.component_kind = 0x000F;
+    grid.coordinate_kind = 530;
+    grid.interpolation = 0;
+    grid.file_format = -1;
+    grid.first_file = "a.los";
+    grid.second_file = "a.las";
+    const transformation_grid link(0, &grid);
+    m.add_transformation("ED50", "WGS 84", const_cast<transformation_grid*>(&link), true);
+    const wkt_writer writer;
+    std::string text;
+    ASSERT_NO_THROW(text = writer.coordinate_manager_to_text(m, true));
+    const std::vector<std::string> keys = top_level(text);
+    ASSERT_EQ(keys.size(), 3u) << text;
+    EXPECT_EQ(keys[2], "TRANSFORM:ED50 to WGS 84");
+    EXPECT_EQ(text.find("TOWGS84"), std::string::npos);
 }
