@@ -7,8 +7,9 @@
 #include "core/ProductFolders.h"
 #include "dredging/CDredgingSetup.h"
 #include "geometry/CSurveyLine.h"
+#include "layout/CRynexNrFormat.h"
 #include "layout/CRynexTimeFormat.h"
-#include "layout/NodeResultRecord.h"
+#include "layout/ControllerNodeResult.h"
 #include "online/CRynexOutputList.h"
 #include "online/GenericEventData.h"
 #include "platform/IpcName.h"
@@ -24,6 +25,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/SerializedResultBuffers.h"
+#include "session/CVelocityProfile.h"
 #include "session/TideSource.h"
 #include "session/CTideSourceResult.h"
 #include "session/CTideStrategyResult.h"
@@ -404,12 +406,11 @@ TEST_F(OnlineItems, NodeResultsFollowTheStandInNodesAndTheComputation) {
   std::vector<std::uint8_t> header(40, 0);
   Put(header, 32, std::int32_t{4});
   std::vector<std::uint8_t> record(496, 0);
-  RynexNodeResult result;
-  result.nodeId = 5;
-  result.qualityState = 0;
-  result.easting = 1000.5;
-  result.time = kReference;
-  WriteNodeResultRecord(result, record.data());
+  ControllerNodeResult result;
+  result.position.nodeId = 5;
+  result.position.qualityState = 0;
+  result.position.easting = 1000.5;
+  WriteControllerNodeResult(result, record.data());
   ASSERT_TRUE(filter.Lock());
   AddBlock(filter, 1, 40, {header});
   AddBlock(filter, 2, 496, {record});
@@ -533,13 +534,14 @@ void AddLiveNode(CNodeDefList& nodes, CAdjDefList& adjustments, CIpcBlockBuffer&
   PutTime(header, 0, time);
   Put(header, 32, std::int32_t{4});
   std::vector<std::uint8_t> record(496, 0);
-  RynexNodeResult result;
-  result.nodeId = 5;
-  result.qualityState = status;
-  result.easting = 1000.0;
-  result.northing = 2000.0;
-  result.time = time;
-  WriteNodeResultRecord(result, record.data());
+  ControllerNodeResult result;
+  result.position.nodeId = 5;
+  result.position.qualityState = status;
+  result.position.easting = 1000.0;
+  result.position.northing = 2000.0;
+  result.otherEasting = 1000.0;
+  result.otherNorthing = 2000.0;
+  WriteControllerNodeResult(result, record.data());
   ASSERT_TRUE(filter.Lock());
   filter.RemoveBlocksFrom(1);
   AddBlock(filter, 1, 40, {header});
@@ -1033,4 +1035,249 @@ TEST_F(OnlineItems, DredgeVolumesNeedTheirValidityBit) {
   Fill(multibeamer, 93, 3312, {result(0x100)});
   list.EvaluateOutput(0, kReference);
   EXPECT_EQ(group.subItems[1]->valueText.rfind("1.25", 0), 0u) << group.subItems[1]->valueText;
+}
+
+namespace {
+
+std::string Fixed(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
+}
+
+// The live results of computation 4 ("Main"): one record per node.
+void AddLiveResults(CIpcBlockBuffer& filter, const CKVETime& time, const std::vector<ControllerNodeResult>& results) {
+  std::vector<std::uint8_t> header(40, 0);
+  PutTime(header, 0, time);
+  Put(header, 32, std::int32_t{4});
+  std::vector<std::vector<std::uint8_t>> records;
+  for (const ControllerNodeResult& result : results) {
+    records.emplace_back(kControllerNodeResultSize, 0);
+    WriteControllerNodeResult(result, records.back().data());
+  }
+  ASSERT_TRUE(filter.Lock());
+  filter.RemoveBlocksFrom(1);
+  AddBlock(filter, 1, 40, {header});
+  AddBlock(filter, 2, static_cast<std::uint32_t>(kControllerNodeResultSize), records);
+  filter.Unlock();
+}
+
+sNodeDef LiveNode(std::int32_t id, std::int32_t object, const char* name) {
+  sNodeDef node{};
+  node.nNodeId = id;
+  node.nNodeType = 3;
+  node.nObjectId = object;
+  std::strcpy(node.szName, name);
+  return node;
+}
+
+// Node 5 heading east with pitch 10 and a known covariance; node 6 10 m
+// east and 2 m above it.
+std::vector<ControllerNodeResult> TwoKnownNodes() {
+  ControllerNodeResult first;
+  first.position.nodeId = 5;
+  first.position.qualityState = 0;
+  first.position.easting = 1000.0;
+  first.position.northing = 2000.0;
+  first.position.heights[RynexNodeResult::HeightSurvey] = 5.0;
+  first.position.heading = 90.0;
+  first.position.course = 88.0f;
+  first.solutionMode = 4;
+  first.flag = 7;
+  first.rateOfTurn = 1.5f;
+  first.roll = 0.0f;
+  first.pitch = 10.0f;
+  first.heave = 0.25f;
+  first.vdop = 1.5f;
+  first.hdop = 0.75f;
+  first.pdop = 2.25f;
+  first.depth = 12.0;
+  // Grid covariance E-E 9, N-N 4, H-H 1 (no correlation).
+  const double grid[6] = {9.0, 0.0, 4.0, 0.0, 0.0, 1.0};
+  std::copy(grid, grid + 6, first.gridCovariance);
+  first.priorities[ControllerNodeResult::PriorityHeading] = -1;
+  first.priorities[ControllerNodeResult::PriorityRoll] = -1;
+  first.priorities[ControllerNodeResult::PriorityPitch] = -2;
+  first.priorities[ControllerNodeResult::PriorityHeight] = 130;
+  ControllerNodeResult second;
+  second.position.nodeId = 6;
+  second.position.qualityState = 0;
+  second.position.easting = 1010.0;
+  second.position.northing = 2000.0;
+  second.position.heights[RynexNodeResult::HeightSurvey] = 7.0;
+  second.position.heading = 95.0;
+  second.roll = 3.0f;
+  second.pitch = 12.0f;
+  return {first, second};
+}
+
+}  // namespace
+
+TEST_F(OnlineItems, NodeResultReadsTheControllersRecord) {
+  nodes.Append(LiveNode(5, 2, "Antenna"));
+  nodes.Append(LiveNode(6, 2, "Stern"));
+  sObjDef vessel{};
+  vessel.nObjectId = 2;
+  std::strcpy(vessel.szName, "Surveyor");
+  objects.Append(vessel);
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  adjustments.Append(std::move(setup));
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  AddLiveResults(filter, kReference, TwoKnownNodes());
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  Kve::Svp::CVelocityProfile profile;
+  Kve::Svp::CVelocityProfileItem sample;
+  sample.depth = 0.0;
+  sample.velocity = 1490.0;
+  profile.Samples().push_back(sample);
+  list.velocityProfile = &profile;
+
+  CRynexEncode& output = *list.AddEncode();
+  const std::vector<int> ids = {360, 364, 367, 370, 371, 372, 373, 374, 375, 376, 377, 378, 379, 381, 382, 383,
+                                384, 385, 386, 387, 388, 389, 399, 400};
+  CRynexItem& group = AddGroup(output, 343, ids);
+  group.sourceIds[CRynexItem::SlotNode1] = 5;
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  group.sourceIds[CRynexItem::SlotNode2] = 6;
+  group.sourceIds[CRynexItem::SlotAdjustment2] = 4;
+  for (auto& sub : group.subItems) {
+    sub->noDataText = "-";
+    if (sub->property.nrFormat && sub->itemId != 364 && sub->itemId != 379)
+      sub->property.nrFormat->type = CRynexNrFormat::TypeDecimals3;
+  }
+  const auto at = [&](int id) -> CRynexItem& {
+    return *group.subItems[static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin())];
+  };
+  at(388).property.parameter = 104;
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+
+  const double k2 = 2.447746830681256, k3 = 2.795483482915533, k1 = 1.959963984535437;
+  struct Case { int id; std::string text; };
+  const std::vector<Case> cases = {
+      {360, "Surveyor"}, {364, "4"}, {367, "90.000"} /* 1.5 degrees a second, shown per minute */, {370, "COG"}, {371, "0.000"}, {372, "Disabled"},
+      {373, "10.000"}, {374, "Computed"}, {375, "0.250"}, {376, "1.500"}, {377, "0.750"}, {378, "2.250"},
+      {379, "7"}, {381, Fixed(3.0 * k2)}, {382, Fixed(1.0 * k1)}, {383, Fixed(3.0 * k3)}, {384, Fixed(2.0 * k3)},
+      {385, Fixed(1.0 * k3)}, {386, "90.000"}, {387, "0.000"}, {388, "4.000"}, {389, "1490.000"},
+      {399, "3.000"}, {400, "2.000"}};
+  for (const Case& c : cases) EXPECT_EQ(at(c.id).valueText, c.text) << c.id;
+
+  sObsDef virtualObservation = Observation(1000007, -1, "");
+  std::strcpy(virtualObservation.szName, "Blended");
+  observations.Append(virtualObservation);
+  observations.Append(Observation(1000008, 13, "OBS"));
+  const sNodeDef& antenna = *nodes.FindNode(5);
+  EXPECT_EQ(list.PriorityText(1000007, false, antenna), "Blended") << "an observation without system";
+  EXPECT_EQ(list.PriorityText(1000008, false, antenna), "Gyro") << "an observation's system";
+  EXPECT_EQ(list.PriorityText(-3, false, antenna), "Combined");
+  EXPECT_FALSE(list.PriorityText(0, true, antenna));
+  EXPECT_FALSE(list.PriorityText(-4, true, antenna));
+  EXPECT_FALSE(list.PriorityText(1000099, true, antenna)) << "an unknown observation";
+
+  // Other parameters and priorities leave their items.
+  at(388).property.parameter = 99;
+  at(389).property.parameter = 1;
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(at(388).valueText, "-");
+  EXPECT_EQ(at(389).valueText, "-");
+}
+
+TEST_F(OnlineItems, NodeResultDeltasInTheFrameTheGroupChooses) {
+  nodes.Append(LiveNode(5, 2, "Antenna"));
+  nodes.Append(LiveNode(6, 2, "Stern"));
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  adjustments.Append(std::move(setup));
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  AddLiveResults(filter, kReference, TwoKnownNodes());
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  // A line through the first node at bearing 30.
+  CSurveyLine line;
+  line.AddPoint(1000.0 - 500.0, 2000.0 - 866.0254037844386, 0, 0, 0);
+  line.AddPoint(1000.0 + 500.0, 2000.0 + 866.0254037844386, 0, 0, 0);
+  sOnlineDataSources sources;
+  sources.CurrentLine = &line;
+  list.SetDataSources(sources);
+
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 343, {401, 402, 403});
+  group.sourceIds[CRynexItem::SlotNode1] = 5;
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  group.sourceIds[CRynexItem::SlotNode2] = 6;
+  group.sourceIds[CRynexItem::SlotAdjustment2] = 4;
+  for (auto& sub : group.subItems) {
+    sub->noDataText = "-";
+    if (sub->property.nrFormat) sub->property.nrFormat->type = CRynexNrFormat::TypeDecimals3;
+  }
+  list.ResolveItems();
+  // Expected values: the world-to-vessel rotation of (10, 0, 2) by
+  // numpy with the attitude convention of the rotation matrices.
+  struct Case { std::uint32_t flags; std::string x, y, z; };
+  const std::vector<Case> cases = {{0x0, "0.000", "10.000", "2.000"},
+                                   {0x800, "0.000", "10.195", "0.233"},
+                                   {0x400, "0.349", "9.994", "2.000"},
+                                   {0x1000, "8.660", "5.000", "2.000"},
+                                   {0x2000, "-", "-", "-"}};
+  for (const Case& c : cases) {
+    group.property.flags = c.flags;
+    list.EvaluateOutput(0, kReference);
+    EXPECT_EQ(group.subItems[0]->valueText, c.x) << std::hex << c.flags;
+    EXPECT_EQ(group.subItems[1]->valueText, c.y) << std::hex << c.flags;
+    EXPECT_EQ(group.subItems[2]->valueText, c.z) << std::hex << c.flags;
+  }
+  list.SetDataSources(sOnlineDataSources{});
+  group.property.flags = 0x1000;
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "-") << "a line frame without a line";
+}
+
+TEST_F(OnlineItems, UnfilteredCompareTakesTheRecordsOtherSolution) {
+  nodes.Append(LiveNode(5, 2, "Antenna"));
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  adjustments.Append(std::move(setup));
+  std::vector<ControllerNodeResult> results = TwoKnownNodes();
+  results.resize(1);
+  results[0].otherEasting = 1003.0;
+  results[0].otherNorthing = 2004.0;
+  results[0].otherHeight = 4.0;
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  AddLiveResults(filter, kReference, results);
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 343, {392, 393, 394, 395});
+  group.sourceIds[CRynexItem::SlotNode1] = 5;
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  group.sourceIds[CRynexItem::SlotNode2] = -3;
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "3.00");
+  EXPECT_EQ(group.subItems[1]->valueText, "4.00");
+  EXPECT_EQ(group.subItems[2]->valueText, "-1.00");
+  EXPECT_EQ(group.subItems[3]->valueText, "5.00");
+}
+
+TEST_F(OnlineItems, ShortControllerNodeRecordsGiveNoResult) {
+  nodes.Append(LiveNode(5, 2, "Antenna"));
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  adjustments.Append(std::move(setup));
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  std::vector<std::uint8_t> header(40, 0);
+  Put(header, 32, std::int32_t{4});
+  // A 200-byte controller item announcing 200 bytes.
+  std::vector<std::uint8_t> record(200, 0);
+  Put(record, 0, std::int32_t{200});
+  Put(record, 8, std::int32_t{5});
+  ASSERT_TRUE(filter.Lock());
+  AddBlock(filter, 1, 40, {header});
+  AddBlock(filter, 2, 200, {record});
+  filter.Unlock();
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  CRynexItem item(343);
+  item.sourceIds[CRynexItem::SlotNode1] = 5;
+  item.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  RynexNodeResult found;
+  EXPECT_EQ(list.GetNodeResult(item, nullptr, 1, nullptr, found, false), nullptr);
 }
