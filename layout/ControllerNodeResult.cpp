@@ -48,6 +48,8 @@ void ReadPosition(const std::uint8_t* r, RynexNodeResult& p)
     p.speed = GetLE<float>(r, kMotion);
     p.course = GetLE<float>(r, kMotion + 4);
     p.heading = GetLE<float>(r, kMotion + 12);
+    p.roll = GetLE<float>(r, kMotion + 20);
+    p.depth = GetLE<double>(r, 320);
 }
 
 void WritePosition(const RynexNodeResult& p, double geoidSeparation, std::uint8_t* r)
@@ -70,6 +72,8 @@ void WritePosition(const RynexNodeResult& p, double geoidSeparation, std::uint8_
     PutLE<float>(r, kMotion, p.speed);
     PutLE<float>(r, kMotion + 4, p.course);
     PutLE<float>(r, kMotion + 12, static_cast<float>(p.heading));
+    PutLE<float>(r, kMotion + 20, p.roll);
+    PutLE<double>(r, 320, p.depth);
 }
 } // namespace
 
@@ -87,10 +91,8 @@ bool ReadControllerNodeResult(const std::uint8_t* r, std::size_t size, Controlle
     read.otherNorthing = GetLE<double>(r, 72);
     read.otherHeight = GetLE<double>(r, 264);
     read.geoidSeparation = GetLE<double>(r, 288);
-    read.depth = GetLE<double>(r, 320);
     read.rateOfTurn = GetLE<float>(r, kMotion + 8);
     read.pitch = GetLE<float>(r, kMotion + 16);
-    read.roll = GetLE<float>(r, kMotion + 20);
     read.heave = GetLE<float>(r, kMotion + 24);
     for (int i = 0; i < ControllerNodeResult::PriorityCount; ++i)
         read.priorities[i] = GetLE<std::int32_t>(r, kPriorities + 4 * static_cast<std::size_t>(i));
@@ -114,12 +116,10 @@ void WriteControllerNodeResult(const ControllerNodeResult& result, std::uint8_t*
     PutLE<double>(r, 64, result.otherEasting);
     PutLE<double>(r, 72, result.otherNorthing);
     PutLE<double>(r, 264, result.otherHeight);
-    PutLE<double>(r, 320, result.depth);
     PutLE<double>(r, 344, 1.0);
     PutLE<double>(r, 352, 1.0);
     PutLE<float>(r, kMotion + 8, result.rateOfTurn);
     PutLE<float>(r, kMotion + 16, result.pitch);
-    PutLE<float>(r, kMotion + 20, result.roll);
     PutLE<float>(r, kMotion + 24, result.heave);
     for (int i = 0; i < ControllerNodeResult::PriorityCount; ++i)
         PutLE<std::int32_t>(r, kPriorities + 4 * static_cast<std::size_t>(i), result.priorities[i]);

@@ -65,7 +65,8 @@ struct ControllerNodeResult
         PriorityCount
     };
 
-    /// What the layout engine reads: position, heights, motion.
+    /// What the layout engine reads: position, heights, motion, roll and
+    /// the depth value.
     RynexNodeResult position;
     std::uint8_t flag = 0;
     std::int32_t solutionMode = 0;
@@ -75,10 +76,8 @@ struct ControllerNodeResult
     double otherNorthing = 0.0;
     double otherHeight = 0.0;
     double geoidSeparation = 0.0;
-    double depth = 0.0;
     float rateOfTurn = 0.0f;
     float pitch = 0.0f;
-    float roll = 0.0f;
     float heave = 0.0f;
     std::int32_t priorities[PriorityCount] = {};
     float vdop = 0.0f;

@@ -117,7 +117,7 @@ std::optional<Kve::Point3D> FrameDeltas(std::uint32_t flags, const ControllerNod
     const double heading = TrueHeading(p) - p.convergence;
     CRotMat3D toFrame;
     if (flags & 0x800)
-        toFrame.SetInverseAttitude(first.roll, first.pitch, heading);
+        toFrame.SetInverseAttitude(first.position.roll, first.pitch, heading);
     else if (flags & 0x400)
         toFrame.SetInverseAttitude(0.0, 0.0, p.course);
     else if (flags & 0x1000)
@@ -262,7 +262,7 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
             sub.SetValueDouble(NormalizeAngle180(NormalizeAngle360(first.heading - first.convergence) - first.course));
             return true;
         case 370: return setPriority(sub, firstRecord.priorities[P::PriorityHeading], true);
-        case 371: sub.SetValueDouble(firstRecord.roll); return true;
+        case 371: sub.SetValueDouble(first.roll); return true;
         case 372: return setPriority(sub, firstRecord.priorities[P::PriorityRoll], false);
         case 373: sub.SetValueDouble(firstRecord.pitch); return true;
         case 374: return setPriority(sub, firstRecord.priorities[P::PriorityPitch], false);
@@ -298,7 +298,7 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
         case 389:
             if (sub.property.parameter != 0 || !velocityProfile || velocityProfile->Samples().empty())
                 return false;
-            sub.SetValueDouble(velocityProfile->GetVelocityAtDepth(-firstRecord.depth));
+            sub.SetValueDouble(velocityProfile->GetVelocityAtDepth(-first.depth));
             return true;
         default: return false;
         }
@@ -342,7 +342,7 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
             if (!deltas) return false;
             sub.SetValueDouble(AngleDifferenceDeg(TrueHeading(second), TrueHeading(first)));
             return true;
-        case 399: if (!deltas) return false; sub.SetValueDouble(AngleDifferenceDeg(secondRecord.roll, firstRecord.roll)); return true;
+        case 399: if (!deltas) return false; sub.SetValueDouble(AngleDifferenceDeg(second.roll, first.roll)); return true;
         case 400: if (!deltas) return false; sub.SetValueDouble(AngleDifferenceDeg(secondRecord.pitch, firstRecord.pitch)); return true;
         case 401: if (!frame) return false; sub.SetValueDouble(frame->x); return true;
         case 402: if (!frame) return false; sub.SetValueDouble(frame->y); return true;

@@ -87,13 +87,13 @@ TEST(ControllerNodeResult, ReadsEveryFieldAtItsOffsetAndWritesTheSameBytes)
     EXPECT_EQ(p.heights[RynexNodeResult::HeightActualWater], 248.5);
     EXPECT_EQ(p.heights[RynexNodeResult::HeightMeanWater], 256.5);
     EXPECT_EQ(p.heights[RynexNodeResult::HeightGeoid], 304.5 - 45.25);
-    EXPECT_EQ(r.depth, 320.5);
+    EXPECT_EQ(p.depth, 320.5);
     EXPECT_EQ(p.speed, 364.0f);
     EXPECT_EQ(p.course, 368.0f);
     EXPECT_EQ(r.rateOfTurn, 372.0f);
     EXPECT_EQ(p.heading, 376.0);
     EXPECT_EQ(r.pitch, 380.0f);
-    EXPECT_EQ(r.roll, 384.0f);
+    EXPECT_EQ(p.roll, 384.0f);
     EXPECT_EQ(r.heave, 388.0f);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(r.priorities[i], 424 + 4 * i);

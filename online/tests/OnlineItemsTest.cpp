@@ -1085,13 +1085,13 @@ std::vector<ControllerNodeResult> TwoKnownNodes() {
   first.solutionMode = 4;
   first.flag = 7;
   first.rateOfTurn = 1.5f;
-  first.roll = 0.0f;
+  first.position.roll = 0.0f;
   first.pitch = 10.0f;
   first.heave = 0.25f;
   first.vdop = 1.5f;
   first.hdop = 0.75f;
   first.pdop = 2.25f;
-  first.depth = 12.0;
+  first.position.depth = 12.0;
   // Grid covariance E-E 9, N-N 4, H-H 1 (no correlation).
   const double grid[6] = {9.0, 0.0, 4.0, 0.0, 0.0, 1.0};
   std::copy(grid, grid + 6, first.gridCovariance);
@@ -1106,7 +1106,7 @@ std::vector<ControllerNodeResult> TwoKnownNodes() {
   second.position.northing = 2000.0;
   second.position.heights[RynexNodeResult::HeightSurvey] = 7.0;
   second.position.heading = 95.0;
-  second.roll = 3.0f;
+  second.position.roll = 3.0f;
   second.pitch = 12.0f;
   return {first, second};
 }
@@ -1280,4 +1280,31 @@ TEST_F(OnlineItems, ShortControllerNodeRecordsGiveNoResult) {
   item.sourceIds[CRynexItem::SlotAdjustment1] = 4;
   RynexNodeResult found;
   EXPECT_EQ(list.GetNodeResult(item, nullptr, 1, nullptr, found, false), nullptr);
+}
+
+TEST_F(OnlineItems, NadirTakesTheTransducersRollOff) {
+  nodes.Append(LiveNode(5, 2, "Transducer"));
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  adjustments.Append(std::move(setup));
+  std::vector<ControllerNodeResult> results = TwoKnownNodes();
+  results.resize(1);
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  CIpcBlockBuffer& mbe = Owner("MBE");
+  Fill(mbe, 55, 80 + 3 * 48, {Ping(100, kReference, 3)});
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 203, {227});
+  group.sourceIds[CRynexItem::SlotSystem1] = 10;
+  observations.FindObservation(100)->nFromNodeId = 5;  // the transducer node
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  group.SetIdListText("NADIR");
+  list.ResolveItems();
+  // Beams at -10, 0 and +10 degrees.
+  for (const auto& [roll, beam] : std::vector<std::pair<float, std::string>>{{0.0f, "2"}, {10.0f, "3"}, {-9.0f, "1"}}) {
+    results[0].position.roll = roll;
+    AddLiveResults(filter, kReference, results);
+    list.EvaluateOutput(0, kReference);
+    EXPECT_EQ(group.subItems[0]->valueText, beam) << "roll " << roll;
+  }
 }
