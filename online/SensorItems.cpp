@@ -527,15 +527,20 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
     request.positionRecord = record;
     if (!RawObs.GetRawObs(index, systemId, request))
         return;
+    // Older receivers leave the quality fields for the converter to fill.
+    CompletePositionQuality(record, true);
     const std::int32_t heightUnit = Kve::GetLE<std::int32_t>(record, 68);
     const double scale = heightUnit > 0 ? UnitLib::GetConvToMeters(heightUnit) : 1.0;
     const double latitude = Kve::GetLE<double>(record, 40);
     const double longitude = Kve::GetLE<double>(record, 56);
     const double height = Kve::GetLE<double>(record, 72) * scale;
-    // Positions need the system's datum and the survey's transformation.
+    // Positions need the receiver's datum and the survey's transformation.
     double easting = 0.0;
     double northing = 0.0;
-    const bool projected = entry->GetPositionDatum() && datum && datum->GeographicToGrid(latitude, longitude, easting, northing);
+    const std::uint8_t* receiverDatum = entry->GetPositionDatum();
+    const bool projected = receiverDatum && datum &&
+                           datum->DatumToGrid(Kve::GetLE<std::int32_t>(receiverDatum, 0), latitude, longitude, height,
+                                              easting, northing);
     const CKVETime time = RecordTimeAt(record, 0);
     const double age = SecondsBetween(referenceTime, time);
     const bool stale = item.UpdateStale(age);
@@ -552,9 +557,10 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
         {
             if (!projected)
                 return;
-            double lat = latitude;
-            double lon = longitude;
-            if (!(sub.property.flags & 0x2) && !datum->GridToGeographic(easting, northing, IRynexDatum::TargetSurvey, lat, lon))
+            const std::int32_t target = (sub.property.flags & 0x2) ? IRynexDatum::TargetWgs84 : IRynexDatum::TargetSurvey;
+            double lat = 0.0;
+            double lon = 0.0;
+            if (!datum->GridToGeographic(easting, northing, target, lat, lon))
                 return;
             sub.SetValueGeo(id == 248 ? lat : lon);
             break;
@@ -564,6 +570,9 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
         case 252: sub.SetValueDouble(Kve::GetLE<float>(record, 172) * scale); break;
         case 253: sub.SetValueDouble(Kve::GetLE<float>(record, 176) * scale); break;
         case 254: sub.SetValueDouble(Kve::GetLE<float>(record, 180) * scale); break;
+        case 255: sub.SetValueDouble(GetQualityValue(record, 4)); break;
+        case 256: sub.SetValueDouble(GetQualityValue(record, 2)); break;
+        case 257: sub.SetValueDouble(GetQualityValue(record, 1)); break;
         case 258: sub.SetValueDouble(Kve::GetLE<float>(record, 244) * scale); break;
         case 259: sub.SetValueInt(Kve::GetLE<std::int32_t>(record, 168)); break;
         case 260: sub.SetValueDouble(Kve::GetLE<float>(record, 232) * scale); break;

@@ -1308,3 +1308,90 @@ TEST_F(OnlineItems, NadirTakesTheTransducersRollOff) {
     EXPECT_EQ(group.subItems[0]->valueText, beam) << "roll " << roll;
   }
 }
+
+namespace {
+
+// A datum whose grid is the geographic position times 1000, with the
+// WGS 84 datum (side -2) 100 grid units east of the survey datum.
+class ShiftedDatum : public IRynexDatum {
+ public:
+  bool GridToGeographic(double e, double n, std::int32_t target, double& lat, double& lon) const override {
+    lat = n / 1000.0;
+    lon = (e + (target == TargetWgs84 ? 100.0 : 0.0)) / 1000.0;
+    return true;
+  }
+  bool GeographicToGrid(double lat, double lon, double& e, double& n) const override {
+    e = lon * 1000.0;
+    n = lat * 1000.0;
+    return true;
+  }
+  bool DatumToGrid(std::int32_t side, double lat, double lon, double, double& e, double& n) const override {
+    if (side != TargetSurvey && side != TargetWgs84) return false;
+    GeographicToGrid(lat, lon, e, n);
+    if (side == TargetWgs84) e -= 100.0;
+    return true;
+  }
+  double GetConvergenceAt(double, double) const override { return 0.0; }
+  bool GetEllipsoidalDistance(double, double, double, double, double&) const override { return false; }
+  bool GetNodePosition(const sNodeDef&, RynexNodeResult&) const override { return false; }
+  void ShiftByTime(RynexNodeResult&, double) const override {}
+};
+
+}  // namespace
+
+TEST_F(OnlineItems, PositionGroupFromTheReceiversDatumWithItsQualityCompleted) {
+  systems.Append(System(15, 12, "Gnss"));
+  observations.Append(Observation(150, 15, "POS"));
+  CIpcBlockBuffer& pos = Owner("POS");
+  std::vector<std::uint8_t> record(256, 0);
+  PutTime(record, 0, kReference);
+  Put(record, 32, std::int32_t{150});
+  Put(record, 40, 52.0);
+  Put(record, 56, 4.0);
+  Put(record, 172, 3.0f);  // sd latitude
+  Put(record, 176, 4.0f);  // sd longitude
+  for (int i = 0; i < 3; ++i) Put(record, 84 + 4 * i, std::int32_t{5 + 2 * i});  // three satellites
+  const std::int32_t codes[] = {1, 2, 4};
+  const float values[] = {2.5f, 1.25f, 1.75f};
+  for (int i = 0; i < 3; ++i) {
+    Put(record, 184 + 4 * i, codes[i]);
+    Put(record, 208 + 4 * i, values[i]);
+  }
+  Fill(pos, 35, 256, {record});
+  ShiftedDatum datum;
+  sOnlineDataSources sources;
+  sources.Datum = &datum;
+  list.SetDataSources(sources);
+  CRynexEncode& output = *list.AddEncode();
+  const std::vector<int> ids = {246, 248, 249, 255, 256, 257, 258, 260, 261, 263};
+  CRynexItem& group = AddGroup(output, 241, ids);
+  group.sourceIds[CRynexItem::SlotSystem1] = 15;
+  group.subItems[2]->property.flags = 0x2;
+  for (auto& sub : group.subItems) sub->noDataText = "-";
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "-") << "no receiver datum, no position";
+
+  // The receiver's datum: WGS 84.
+  CRawObsIpc* entry = list.RawObs.Create(0, 15, 241);
+  ASSERT_NE(entry, nullptr);
+  entry->positionDatumRecord.assign(712, 0);
+  Put(entry->positionDatumRecord, 32, std::int32_t{IRynexDatum::TargetWgs84});
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "3900.00") << "moved off the WGS 84 datum";
+  EXPECT_NE(group.subItems[1]->valueText, "-");
+  EXPECT_EQ(group.subItems[3]->valueText, "1.75") << "VDOP";
+  EXPECT_EQ(group.subItems[4]->valueText, "1.25") << "HDOP";
+  EXPECT_EQ(group.subItems[5]->valueText, "2.50") << "PDOP";
+  EXPECT_EQ(group.subItems[6]->valueText, "5.00") << "RMS completed from the deviations";
+  EXPECT_EQ(group.subItems[7]->valueText, "4.00") << "the ellipse completed";
+  EXPECT_EQ(group.subItems[8]->valueText, "3.00");
+  EXPECT_EQ(group.subItems[9]->valueText, "3") << "satellites counted";
+
+  // Back to the receiver's own longitude on WGS 84; the survey datum's is
+  // 0.1 degree west of it.
+  const std::string wgs84 = group.subItems[2]->valueText;
+  group.subItems[2]->property.flags = 0;
+  list.EvaluateOutput(0, kReference);
+  EXPECT_NE(group.subItems[2]->valueText, wgs84);
+}
