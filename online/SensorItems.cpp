@@ -23,6 +23,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/RawRecordConverters.h"
+#include "surveydb/UnitKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,9 @@ double ToUnits(double value, const sObsDef* observation)
         return UnitLib::FeetToUnits(value);
     return value;
 }
+
+/// The unit kind of values in the survey unit.
+constexpr std::int32_t kSurveyUnitKind = 25;
 
 /// Runs the stale text step on a sub-item that was just set.
 void StaleAfterSet(const CRynexItem& group, bool stale, CRynexItem& sub)
@@ -336,18 +340,30 @@ void CRynexOutputList::EvaluateEchosounderItem(int index, CRynexItem& item, cons
     // Mode 3 takes the velocity of a sound-velocity observation at the
     // record time; one reader per observation lives with the list.
     double givenVelocity = 0.0;
-    if (definition && GetVelocityMode(definition) == 3)
+    double profileScale = 1.0;
+    const std::int16_t velocityMode = GetVelocityMode(definition);
+    if (velocityMode == 3)
     {
         const std::int32_t velocityId = Kve::GetLE<std::int32_t>(definition, 668);
         const sObsDef* velocityObservation = observations ? observations->FindObservation(velocityId) : nullptr;
+        const std::int32_t velocityKind = velocityObservation ? velocityObservation->nUnitKind : kSurveyUnitKind;
         auto& reader = SoundVelocityObs[velocityId];
         if (!reader && velocityObservation)
         {
             reader = std::make_unique<CSoundVelocityObs>();
-            reader->SetObservation(velocityObservation, 1.0);
+            // The reader's plausible velocities are in meters a second.
+            reader->SetObservation(velocityObservation, UnitLib::UnitsToMeters(UnitKindFactor(velocityKind)));
         }
         if (reader && reader->IsValid() && reader->Update())
-            givenVelocity = reader->GetVelocity(RecordTimeAt(record, 2));
+            givenVelocity = ConvertUnitKind(reader->GetVelocity(RecordTimeAt(record, 2)), velocityKind,
+                                            observation->nUnitKind);
+    }
+    else if (velocityMode == 2 && velocityProfile)
+    {
+        // The profile's velocities are in the survey unit, the record's in
+        // the observation's.
+        const double ratio = UnitKindRatio(kSurveyUnitKind, observation->nUnitKind);
+        profileScale = ratio > 0.0 ? ratio : 1.0;
     }
     EchosounderSource source;
     source.record = record;
@@ -356,6 +372,7 @@ void CRynexOutputList::EvaluateEchosounderItem(int index, CRynexItem& item, cons
     source.definition = definition;
     source.givenVelocity = givenVelocity;
     source.profile = velocityProfile;
+    source.profileScale = profileScale;
     source.toUnits = [observation](double value) { return ToUnits(value, observation); };
     source.nodeResult = [&](RynexNodeResult& position) {
         return GetNodeResult(item, nullptr, 1, nullptr, position, false);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ByteVectorArchive.h"
+#include "core/LittleEndian.h"
 #include "core/ProductFolders.h"
 #include "dredging/CDredgingSetup.h"
 #include "geometry/CSurveyLine.h"
@@ -1394,4 +1395,42 @@ TEST_F(OnlineItems, PositionGroupFromTheReceiversDatumWithItsQualityCompleted) {
   group.subItems[2]->property.flags = 0;
   list.EvaluateOutput(0, kReference);
   EXPECT_NE(group.subItems[2]->valueText, wgs84);
+}
+
+TEST_F(OnlineItems, EchosounderProfileVelocityInTheObservationsUnit) {
+  // A sounder recording in feet, velocity mode 2, the profile in meters
+  // (the survey unit): 1500 m/s is the recorded 4921.26 ft/s, so the
+  // corrected depth equals the raw one.
+  systems.Append(System(18, 1, "Sounder"));
+  sObsDef sounding = Observation(180, 18, "SBE");
+  sounding.nUnitKind = 1;
+  observations.Append(sounding);
+  sEsDtmDef definition{};
+  InitEsDtmDef(definition);
+  definition.nSystemId = 18;
+  Kve::PutLE<std::int16_t>(&definition, 658, 2);
+  echosounders.Append(definition);
+  std::vector<std::uint8_t> record(80, 0);
+  PutTime(record, 2, kReference);
+  Put(record, 20, std::int32_t{180});
+  Put(record, 32, 1500.0 / 0.3048);
+  Put(record, 40, 14.25);
+  Put(record, 68, std::uint16_t{0x1});  // the sounder's velocity recorded
+  CIpcBlockBuffer& sbe = Owner("SBE");
+  Fill(sbe, 48, 80, {record});
+  Kve::Svp::CVelocityProfile profile;
+  Kve::Svp::CVelocityProfileItem sample;
+  sample.velocity = 1500.0;
+  profile.Samples().push_back(sample);
+  list.velocityProfile = &profile;
+
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 179, {184, 186});
+  group.sourceIds[CRynexItem::SlotSystem1] = 18;
+  group.subItems[0]->property.flags = 0x8;
+  group.subItems[0]->property.nrFormat->type = CRynexNrFormat::TypeDecimals4;
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "4.3434") << "14.25 ft in meters, uncorrected by the velocity";
+  EXPECT_EQ(group.subItems[1]->valueText, "PROFILE");
 }
