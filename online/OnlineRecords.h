@@ -93,4 +93,7 @@ struct sOnlineDataSources
     const sSequenceInfo* SequenceInfo = nullptr;
     /// The survey line being run (the last fix number needs its length).
     const CSurveyLine* CurrentLine = nullptr;
+    /// The line along which a tide strategy with a route measures its
+    /// gauge distances.
+    const CSurveyLine* RouteLine = nullptr;
 };

@@ -28,6 +28,8 @@
 #include "surveydb/CSysDefList.h"
 #include "surveydb/ComputationStatusTexts.h"
 #include "surveydb/SerializedResultBuffers.h"
+#include "surveydb/TypeCodes.h"
+#include "geometry/CSurveyLine.h"
 
 #include <cmath>
 #include <cstring>
@@ -395,6 +397,28 @@ void CRynexOutputList::EvaluateTideSourceItem(CRynexItem& item, const CKVETime& 
     });
 }
 
+namespace
+{
+/// A closest-gauge strategy measures its gauge distances along a route
+/// when its second integer setting is set.
+bool UsesRoute(const Kve::Tides::CTideStrategyBase* strategy)
+{
+    const auto* closest = dynamic_cast<const Kve::Tides::CTideStrategyClosest*>(strategy);
+    return closest && closest->GetSecondIntegerSetting() != 0;
+}
+
+/// Position 1 to 10 of the strategy in the vessel's strategy priorities,
+/// 0 when it is not among them.
+std::uint32_t StrategyPriority(const sObjDef& vessel, std::uint32_t strategyId)
+{
+    constexpr std::size_t kPriorities = 172;
+    for (std::uint32_t k = 0; k < 10; ++k)
+        if (Kve::GetLE<std::int32_t>(&vessel, kPriorities + 4 * k) == static_cast<std::int32_t>(strategyId))
+            return k + 1;
+    return 0;
+}
+} // namespace
+
 void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& referenceTime)
 {
     MarkNoData(item);
@@ -420,6 +444,9 @@ void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& 
     const CKVETime time = result ? result->GetTime() : lastTideTime_;
     const double age = SecondsBetween(referenceTime, time);
     const bool stale = item.UpdateStale(age);
+    const CSurveyLine* route =
+        UsesRoute(strategy) && sources_.RouteLine && sources_.RouteLine->GetSectionCount() > 0 ? sources_.RouteLine
+                                                                                              : nullptr;
     auto gauge = [&](bool closest) -> const sObsDef* {
         if (!result || !observations)
             return nullptr;
@@ -439,6 +466,15 @@ void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& 
         case 470: if (!result || !time.IsValid()) return; sub.SetValueDouble(age); break;
         case 471: sub.SetValueText(FixedName(vessel->szName, sizeof vessel->szName)); break;
         case 472: if (!strategy) return; sub.SetValueText(strategy->GetName()); break;
+        case 473: if (!strategy) return; sub.SetValueText(TideSourceTypeText(strategy->GetKind())); break;
+        case 476:
+        {
+            const std::uint32_t priority = strategy ? StrategyPriority(*vessel, strategy->GetId()) : 0;
+            if (priority == 0) return;
+            sub.SetValueUInt(priority);
+            break;
+        }
+        case 478: if (!route) return; sub.SetValueText(route->LineName()); break;
         case 474: if (!result) return; sub.SetValueDouble(result->GetTide()); break;
         case 475: if (!result) return; sub.SetValueInt(result->GetStatus()); break;
         case 477:
@@ -491,14 +527,22 @@ void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& 
         case 483:
         case 488:
         {
-            // The horizontal distance from the item's node to the gauge.
+            // From the item's node to the gauge: along the route, or straight.
             const sObsDef* observation = gauge(closest);
             RynexNodeResult gaugePosition;
             RynexNodeResult here;
             if (!observation || !GetNodePosition(observation->nFromNodeId, gaugePosition) ||
                 !GetNodeResult(item, &referenceTime, 1, nullptr, here, false))
                 return;
-            sub.SetValueDouble(std::hypot(gaugePosition.easting - here.easting, gaugePosition.northing - here.northing));
+            if (UsesRoute(strategy))
+            {
+                if (!route) return;
+                CSurveyLine line = *route;
+                sub.SetValueDouble(std::abs(line.GetKp(gaugePosition.easting, gaugePosition.northing) -
+                                            line.GetKp(here.easting, here.northing)));
+            }
+            else
+                sub.SetValueDouble(std::hypot(gaugePosition.easting - here.easting, gaugePosition.northing - here.northing));
             break;
         }
         default: return;

@@ -1434,3 +1434,105 @@ TEST_F(OnlineItems, EchosounderProfileVelocityInTheObservationsUnit) {
   EXPECT_EQ(group.subItems[0]->valueText, "4.3434") << "14.25 ft in meters, uncorrected by the velocity";
   EXPECT_EQ(group.subItems[1]->valueText, "PROFILE");
 }
+
+namespace {
+
+// Fixed nodes at their definition's offsets (easting, northing).
+class FixedNodeDatum : public ShiftedDatum {
+ public:
+  bool GetNodePosition(const sNodeDef& node, RynexNodeResult& position) const override {
+    position.nodeId = node.nNodeId;
+    position.qualityState = 0;
+    position.easting = node.dOffsetX;
+    position.northing = node.dOffsetY;
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST_F(OnlineItems, TideResultAlongTheRouteOfAClosestGaugeStrategy) {
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  std::strcpy(vessel.szName, "Survey Boat");
+  Kve::PutLE<std::int32_t>(&vessel, 172, 5);  // strategy priorities: 5, then 2
+  Kve::PutLE<std::int32_t>(&vessel, 176, 2);
+  objects.Append(vessel);
+  sNodeDef gaugeNode = LiveNode(33, 0, "Gauge");
+  gaugeNode.nNodeType = 2;
+  gaugeNode.dOffsetX = 1300.0;
+  gaugeNode.dOffsetY = 3000.0;
+  nodes.Append(gaugeNode);
+  nodes.Append(LiveNode(5, 1, "Antenna"));
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  adjustments.Append(std::move(setup));
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  std::vector<ControllerNodeResult> results = TwoKnownNodes();
+  results.resize(1);
+  AddLiveResults(filter, kReference, results);  // node 5 at (1000, 2000)
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  observations.Append(Observation(190, 13, "GAUGE"));
+  observations.GetAt(observations.GetCount() - 1)->nFromNodeId = 33;
+
+  Kve::Tides::CTideSettingsContainer settings;
+  auto strategy = std::make_unique<Kve::Tides::CTideStrategyClosest>();
+  strategy->SetId(2);
+  strategy->SetName("Nearest");
+  strategy->SetSecondIntegerSetting(1);
+  settings.GetStrategies().Add(std::move(strategy));
+  CSerializedIpcBuffer settingsOwner(prefix + "TIDE_SETTINGS_BUFFER", 130);
+  ASSERT_TRUE(settingsOwner.Create());
+  ASSERT_TRUE(settingsOwner.Write(settings, kReference));
+  auto write = [&](CTideResultsBuffer& owner, const char* name, std::int32_t block, const auto& container) {
+    std::vector<char> bytes;
+    Kve::ByteVectorArchive archive(bytes);
+    container.serialize_to(archive, 0);
+    ASSERT_TRUE(owner.Create(prefix + name, block));
+    ASSERT_TRUE(owner.Write(bytes, kReference));
+  };
+  Kve::Tides::CTideStrategyResultsContainer strategies;
+  auto result = std::make_unique<Kve::Tides::CTideStrategyResult>();
+  result->SetNodeId(1);
+  result->SetStrategyId(2);
+  result->SetTime(kReference);
+  result->SetClosestGauge(190);
+  strategies.Add(std::move(result));
+  CTideResultsBuffer strategyOwner;
+  write(strategyOwner, CTideResultsBuffer::kStrategyResultsName, 129, strategies);
+  CTideResultsBuffer sourceOwner;
+  write(sourceOwner, CTideResultsBuffer::kSourceResultsName, 131, Kve::Tides::CTideSourceResultsContainer());
+
+  // A route due north through x = 1000.
+  CSurveyLine route;
+  route.SetAttributes("route.lin", "Channel", 1, 0);
+  route.AddPoint(1000.0, 1000.0, 0, 0, 0);
+  route.AddPoint(1000.0, 5000.0, 0, 0, 0);
+  FixedNodeDatum datum;
+  sOnlineDataSources sources;
+  sources.Datum = &datum;
+  sources.RouteLine = &route;
+  list.SetDataSources(sources);
+
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 467, {473, 476, 478, 483});
+  group.sourceIds[CRynexItem::SlotStrategy] = -1;
+  group.sourceIds[CRynexItem::SlotNode1] = 5;
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  for (auto& sub : group.subItems) sub->noDataText = "-";
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "Closest Gauge");
+  EXPECT_EQ(group.subItems[1]->valueText, "2") << "second in the vessel's priorities";
+  EXPECT_EQ(group.subItems[2]->valueText, "Channel");
+  EXPECT_EQ(group.subItems[3]->valueText, "1000.00") << "along the route, not the straight 1044.03";
+
+  sources.RouteLine = nullptr;
+  list.SetDataSources(sources);
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[2]->valueText, "-");
+  EXPECT_EQ(group.subItems[3]->valueText, "-") << "a route strategy without its line";
+  settingsOwner.Close();
+  strategyOwner.Close();
+  sourceOwner.Close();
+}
