@@ -8,6 +8,7 @@
 #include "core/CSysInfo.h"
 #include "core/Klog.h"
 #include "dredging/CDredgingSetup.h"
+#include "layout/EvaluatorSupport.h"
 #include "layout/OperandValues.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/SourceNames.h"
@@ -257,6 +258,8 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
                 sub->SetValueInt(object->nObjectId);
             else if ((sub->itemId == 53 || sub->itemId == 54) && !outline.empty())
                 sub->SetValueDouble(sub->itemId == 53 ? std::abs(maxX - minX) : std::abs(maxY - minY));
+            else if (sub->itemId == 55)
+                sub->SetValueDouble(RynexEvaluation::VesselDraftOffset(*object));
         return;
     }
     case 57:

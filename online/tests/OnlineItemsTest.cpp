@@ -1536,3 +1536,18 @@ TEST_F(OnlineItems, TideResultAlongTheRouteOfAClosestGaugeStrategy) {
   strategyOwner.Close();
   sourceOwner.Close();
 }
+
+TEST_F(OnlineItems, VesselGroupShowsTheDraftOffsetWithoutAnOutline) {
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  std::strcpy(vessel.szName, "Survey Boat");
+  vessel.dRefPointValue = 2.75;
+  objects.Append(vessel);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 49, {51, 53, 55});
+  for (auto& sub : group.subItems) sub->noDataText = "-";
+  list.ResolveItems();
+  EXPECT_EQ(group.subItems[0]->valueText, "Survey Boat");
+  EXPECT_EQ(group.subItems[1]->valueText, "-") << "no outline, no width";
+  EXPECT_EQ(group.subItems[2]->valueText, "2.75");
+}

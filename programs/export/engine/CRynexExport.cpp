@@ -139,7 +139,7 @@ void SetVessel(CRynexItem& item, const BoundDatabase& db) {
       case 52: sub->SetValueInt(object->nObjectId); break;
       case 53: if (!outline.empty()) sub->SetValueDouble(std::abs(maxX - minX)); break;
       case 54: if (!outline.empty()) sub->SetValueDouble(std::abs(maxY - minY)); break;
-      case 55: sub->SetValueDouble(object->nRefPointState == 0 ? object->dRefPointValue : 0.0); break;
+      case 55: sub->SetValueDouble(RynexEvaluation::VesselDraftOffset(*object)); break;
       default: break;
     }
   }
