@@ -44,7 +44,7 @@ void ReadPosition(const std::uint8_t* r, RynexNodeResult& p)
     p.heights[RynexNodeResult::HeightChart] = GetLE<double>(r, kWaterHeights);
     p.heights[RynexNodeResult::HeightActualWater] = GetLE<double>(r, kWaterHeights + 8);
     p.heights[RynexNodeResult::HeightMeanWater] = GetLE<double>(r, kWaterHeights + 16);
-    p.heights[RynexNodeResult::HeightGeoid] = GetLE<double>(r, 304) - GetLE<double>(r, 288);
+    p.heights[RynexNodeResult::HeightGeoid] = GetLE<double>(r, 288);
     p.speed = GetLE<float>(r, kMotion);
     p.course = GetLE<float>(r, kMotion + 4);
     p.heading = GetLE<float>(r, kMotion + 12);
@@ -52,7 +52,7 @@ void ReadPosition(const std::uint8_t* r, RynexNodeResult& p)
     p.depth = GetLE<double>(r, 320);
 }
 
-void WritePosition(const RynexNodeResult& p, double geoidSeparation, std::uint8_t* r)
+void WritePosition(const RynexNodeResult& p, std::uint8_t* r)
 {
     PutLE<std::int32_t>(r, 8, p.nodeId);
     PutLE<std::uint32_t>(r, 12, p.qualityState);
@@ -63,7 +63,7 @@ void WritePosition(const RynexNodeResult& p, double geoidSeparation, std::uint8_
     PutLE<double>(r, 184, p.northing);
     PutLE<double>(r, 272, p.latitudeWgs84);
     PutLE<double>(r, 280, p.longitudeWgs84);
-    PutLE<double>(r, 288, geoidSeparation);
+    PutLE<double>(r, 288, p.heights[RynexNodeResult::HeightGeoid]);
     PutLE<double>(r, 296, p.heights[RynexNodeResult::HeightSurvey]);
     PutLE<double>(r, 304, p.heights[RynexNodeResult::HeightWgs84]);
     PutLE<double>(r, kWaterHeights, p.heights[RynexNodeResult::HeightChart]);
@@ -90,7 +90,6 @@ bool ReadControllerNodeResult(const std::uint8_t* r, std::size_t size, Controlle
     read.otherEasting = GetLE<double>(r, 64);
     read.otherNorthing = GetLE<double>(r, 72);
     read.otherHeight = GetLE<double>(r, 264);
-    read.geoidSeparation = GetLE<double>(r, 288);
     read.rateOfTurn = GetLE<float>(r, kMotion + 8);
     read.pitch = GetLE<float>(r, kMotion + 16);
     read.heave = GetLE<float>(r, kMotion + 24);
@@ -109,7 +108,7 @@ void WriteControllerNodeResult(const ControllerNodeResult& result, std::uint8_t*
     PutLE<std::int32_t>(r, 0, static_cast<std::int32_t>(kControllerNodeResultSize));
     PutLE<std::int16_t>(r, 4, kControllerNodeResultVersion);
     r[7] = result.flag;
-    WritePosition(result.position, result.geoidSeparation, r);
+    WritePosition(result.position, r);
     PutLE<std::int32_t>(r, 16, result.solutionMode);
     WriteDoubles(r, kGeographicCovariance, result.geographicCovariance, ControllerNodeResult::CovCount);
     WriteDoubles(r, kGridCovariance, result.gridCovariance, ControllerNodeResult::CovCount);

@@ -20,8 +20,7 @@
 //   240     3 x double  chart, actual water level, mean water level height
 //   264     double      height of the node's other solution
 //   272     2 x double  WGS 84 latitude, longitude, degrees
-//   288     double      geoid separation (WGS 84 height above the geoid
-//                       model is the second height less this)
+//   288     double      height above the geoid model
 //   296     double      height (survey datum)
 //   304     double      second height (WGS 84)
 //   320     double      depth value
@@ -75,7 +74,6 @@ struct ControllerNodeResult
     double otherEasting = 0.0;
     double otherNorthing = 0.0;
     double otherHeight = 0.0;
-    double geoidSeparation = 0.0;
     float rateOfTurn = 0.0f;
     float pitch = 0.0f;
     float heave = 0.0f;

@@ -86,7 +86,7 @@ TEST(ControllerNodeResult, ReadsEveryFieldAtItsOffsetAndWritesTheSameBytes)
     EXPECT_EQ(p.heights[RynexNodeResult::HeightChart], 240.5);
     EXPECT_EQ(p.heights[RynexNodeResult::HeightActualWater], 248.5);
     EXPECT_EQ(p.heights[RynexNodeResult::HeightMeanWater], 256.5);
-    EXPECT_EQ(p.heights[RynexNodeResult::HeightGeoid], 304.5 - 45.25);
+    EXPECT_EQ(p.heights[RynexNodeResult::HeightGeoid], 45.25);
     EXPECT_EQ(p.depth, 320.5);
     EXPECT_EQ(p.speed, 364.0f);
     EXPECT_EQ(p.course, 368.0f);
