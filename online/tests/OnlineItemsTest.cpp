@@ -1551,3 +1551,40 @@ TEST_F(OnlineItems, VesselGroupShowsTheDraftOffsetWithoutAnOutline) {
   EXPECT_EQ(group.subItems[1]->valueText, "-") << "no outline, no width";
   EXPECT_EQ(group.subItems[2]->valueText, "2.75");
 }
+
+TEST_F(OnlineItems, HeightResultAgainstTheVesselNodesHeights) {
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  vessel.nRefNodeId = 5;
+  std::strcpy(vessel.szName, "Survey Boat");
+  objects.Append(vessel);
+  nodes.Append(LiveNode(5, 1, "Antenna"));
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  setup->Setup().nState = 0;
+  adjustments.Append(std::move(setup));
+  std::vector<ControllerNodeResult> results = TwoKnownNodes();
+  results.resize(1);
+  results[0].position.heights[RynexNodeResult::HeightSurvey] = 44.0;
+  results[0].position.heights[RynexNodeResult::HeightWgs84] = 50.0;
+  results[0].position.heights[RynexNodeResult::HeightGeoid] = 45.0;
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  AddLiveResults(filter, kReference, results);
+  CIpcBlockBuffer& heights = Owner("HEIGHTAIDING");
+  std::vector<std::uint8_t> record(160, 0);
+  PutTime(record, 8, kReference);
+  Put(record, 24, std::int32_t{1});
+  Put(record, 40, 10.0);
+  Fill(heights, 95, 160, {record});
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, &heights, nullptr);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 441, {445, 445, 445});
+  group.subItems[0]->property.flags &= ~0x1E2u;  // no height reference
+  group.subItems[1]->property.flags = 0x2;   // WGS 84: 50 - 45 off
+  group.subItems[2]->property.flags = 0x20;  // chart: 50 - 44 off
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "10.00");
+  EXPECT_EQ(group.subItems[1]->valueText, "5.00");
+  EXPECT_EQ(group.subItems[2]->valueText, "4.00");
+}
