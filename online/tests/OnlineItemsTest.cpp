@@ -21,6 +21,7 @@
 #include "surveydb/CEsDtmDefList.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CIpcBlockBuffer.h"
+#include "surveydb/HeaderBlobs.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
@@ -1535,6 +1536,26 @@ TEST_F(OnlineItems, TideResultAlongTheRouteOfAClosestGaugeStrategy) {
   settingsOwner.Close();
   strategyOwner.Close();
   sourceOwner.Close();
+}
+
+TEST_F(OnlineItems, VesselGroupExtentsFromTheOutlinesXAndY) {
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  objects.Append(vessel);
+  std::vector<std::uint8_t> objectRecord(76, 0);  // the object's head; its outline in a shape
+  Put(objectRecord, 40, std::int32_t{1});
+  headers.AddRecord(267, objectRecord.size(), objectRecord.data(), -1);
+  std::vector<ShapePoint> outline(2);
+  Kve::PutLE(outline[0].data(), 0, -2.0);
+  Kve::PutLE(outline[0].data(), 8, -10.0);
+  Kve::PutLE(outline[1].data(), 0, 3.0);
+  Kve::PutLE(outline[1].data(), 8, 20.0);
+  SetObjectShape(headers, 1, outline);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 49, {53, 54});
+  list.ResolveItems();
+  EXPECT_EQ(group.subItems[0]->valueText, "5.00");
+  EXPECT_EQ(group.subItems[1]->valueText, "30.00");
 }
 
 TEST_F(OnlineItems, VesselGroupShowsTheDraftOffsetWithoutAnOutline) {
