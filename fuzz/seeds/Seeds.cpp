@@ -24,10 +24,12 @@ std::vector<Seed> Ridi5Seeds();
 std::vector<Seed> IpcBlockSeeds();
 std::vector<Seed> CadBfzSeeds();
 std::vector<Seed> CadEngineSeeds();
+std::vector<Seed> CadProSeeds();
 std::vector<Seed> CadDrawingSeeds();
 std::vector<Seed> LegacyDatumSeeds();
 std::vector<Seed> ShiftGridSeeds();
 std::vector<Seed> SqlScriptSeeds();
+std::vector<Seed> WktBuilderSeeds();
 std::vector<Seed> NodeResultSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
@@ -60,10 +62,12 @@ const std::vector<SeedSource>& SeedSources()
         {"ipc_blocks", IpcBlockSeeds},
         {"cad_bfz", CadBfzSeeds},
         {"cad_engine", CadEngineSeeds},
+        {"cad_pro", CadProSeeds},
         {"cad_drawing", CadDrawingSeeds},
         {"legacy_datum", LegacyDatumSeeds},
         {"shift_grids", ShiftGridSeeds},
         {"sql_script", SqlScriptSeeds},
+        {"wkt_builder", WktBuilderSeeds},
         {"node_result", NodeResultSeeds},
     };
     return sources;
