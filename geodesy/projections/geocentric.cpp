@@ -19,7 +19,8 @@ transform* geographic_to_geocentric::create_inverse() const { return new geocent
 vertex3d geocentric_to_geographic::convert_iterative(const vertex3d& g) const
 {
     const double a = m_ellipsoid.semi_major_axis();
-    const double p = std::hypot(g.x, g.y);
+    // Geocentric coordinates are far from overflow: no need for hypot's care.
+    const double p = std::sqrt(g.x * g.x + g.y * g.y);
     if (std::fabs(g.z) < 0.001)
         return {std::atan2(g.y, g.x), 0.0, p - a};
     if (p < 0.001)
@@ -38,16 +39,19 @@ vertex3d geocentric_to_geographic::convert_iterative(const vertex3d& g) const
     double h = 0.0;
     for (int i = 0; i < max_iterations; ++i)
     {
+        // With q = sqrt(1 + (1 - e^2) t^2): cos phi = 1/secant and the
+        // radius of curvature n = a secant/q.
         const double t2 = t * t;
-        const double secant = std::sqrt(1.0 + t2);
-        const double w = std::sqrt(1.0 - m_e2 * t2 / (1.0 + t2));
-        const double n = a / w;
-        // The distance along the normal, p cos phi + z sin phi - a w: an
+        const double cosine = 1.0 / std::sqrt(1.0 + t2);
+        const double q = std::sqrt(1.0 + (1.0 - m_e2) * t2);
+        // The distance along the normal, p cos phi + z sin phi - a^2/n: an
         // error in phi changes it only to second order, so the height of
         // the last pass needs no further pass of its own.
-        h = (p + g.z * t) / secant - a * w;
-        const double next = slope / (1.0 - m_e2 * n / (n + h));
-        const bool settled = std::fabs(next - t) / (1.0 + t2) < angular_tolerance;
+        h = (p + g.z * t - a * q) * cosine;
+        // tan phi = (z/p) / (1 - e^2 n/(n + h)), with u = (n + h)/n.
+        const double u = 1.0 + h * q * cosine / a;
+        const double next = slope * u / (u - m_e2);
+        const bool settled = std::fabs(next - t) * cosine * cosine < angular_tolerance;
         t = next;
         if (settled)
             break;
