@@ -405,3 +405,34 @@ TEST(ManagerChains, LocalGridOnHeights)
         EXPECT_NEAR(back.z, point.z, 1e-6);
     }
 }
+
+// A grid definition written from the grid's target to its source is turned
+// round at the build, from the ellipsoids in the grid's header, and then
+// shifts points the same way as one written in the grid's own direction.
+TEST(ManagerChains, GridDefinitionWrittenBackwardsIsTurned)
+{
+    const xyz point{10.65, 51.33, 0.0};
+    xyz moved[2];
+    for (const bool backwards : {false, true})
+    {
+        coordinate_manager m;
+        m.add_datum(geodetic_datum("Local", bessel, datum_meridian()));
+        geodetic_datum wgs84;
+        make_wgs84_datum(wgs84);
+        m.add_datum(wgs84);
+        m.select_datum("Local");
+        const shift_ntv2 beta("/usr/share/proj/BETA2007");
+        transformation_grid grid(3, &beta);
+        ASSERT_GE(backwards ? m.add_transformation("WGS 84", "Local", &grid, true)
+                            : m.add_transformation("Local", "WGS 84", &grid, true),
+                  0);
+        m.build_operations();
+        EXPECT_EQ(m.get_transformation_definition(0)->source_end().name(), "Local") << backwards;
+        transformation_request request;
+        ASSERT_TRUE(m.prepare_request("Local", degrees, "WGS 84", degrees, request));
+        m.transform_request(moved[backwards], point, request);
+    }
+    EXPECT_GT(std::fabs(moved[0].y - point.y), 1e-4) << "the grid shifts the point";
+    EXPECT_NEAR(moved[1].x, moved[0].x, 1e-12);
+    EXPECT_NEAR(moved[1].y, moved[0].y, 1e-12);
+}
