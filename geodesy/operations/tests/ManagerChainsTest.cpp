@@ -403,6 +403,12 @@ TEST(ManagerChains, LocalGridOnHeights)
         EXPECT_NEAR(back.x, point.x, 1e-9);
         EXPECT_NEAR(back.y, point.y, 1e-9);
         EXPECT_NEAR(back.z, point.z, 1e-6);
+
+        // The held operation's heights follow the flag on the next build.
+        m.get_engineering_datum().set_applies_to_heights(false);
+        m.build_operations();
+        EXPECT_EQ(m.get_engineering_datum().cached_operation()->source.kind & 0xf0, 0x10);
+        EXPECT_EQ(m.get_engineering_datum().cached_operation()->target.kind & 0xf0, 0x10);
     }
 }
 
