@@ -1,8 +1,6 @@
 #include "geodesy/operations/transformation_grid_operation.h"
 
 #include "geodesy/operations/operation_errors.h"
-#include "geodesy/definitions/geodetic_datum.h"
-#include "geodesy/shifts/grid_shift_operation.h"
 
 namespace Kve::geo2
 {
@@ -356,29 +354,11 @@ coordinate transformation_grid_operation::get_result(std::int32_t datum, coordin
     throw undefined_result(xyz{}, result_not_defined_text);
 }
 
-namespace
-{
-
-/// The grid shift of the operation when both datums are known, else null.
-const grid_shift_operation* grid_shift_between(const operation* grid, const geodetic_datum* a,
-                                               const geodetic_datum* b)
-{
-    return a && b ? dynamic_cast<const grid_shift_operation*>(grid) : nullptr;
-}
-
-} // namespace
-
-// A grid shift file knows its own direction: its header names the source and
-// target ellipsoids. A definition written the other way round (a reversed
-// EPSG grid transformation) must be turned, or the shift would be applied
-// backwards.
 bool transformation_grid_operation::is_oriented(const geodetic_datum* a,
                                                 const geodetic_datum* b) const
 {
     if (m_pre || m_post || !m_grid)
         return true;
-    if (const grid_shift_operation* shift = grid_shift_between(m_grid.get(), a, b))
-        return shift->is_forward_between(a->ellipsoid(), b->ellipsoid());
     return m_grid->is_oriented(a, b);
 }
 
@@ -387,8 +367,6 @@ bool transformation_grid_operation::is_reversed(const geodetic_datum* a,
 {
     if (m_pre || m_post || !m_grid)
         return false;
-    if (const grid_shift_operation* shift = grid_shift_between(m_grid.get(), a, b))
-        return shift->is_reversed_between(a->ellipsoid(), b->ellipsoid());
     return m_grid->is_reversed(a, b);
 }
 
