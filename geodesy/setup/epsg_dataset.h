@@ -60,6 +60,19 @@ const code_set& supported_transformation_methods();
 /// A projection's or transformation's parameters by WKT name; the entry
 /// "UNIT" is no parameter but the EPSG code of the length unit.
 using parameter_map = std::map<std::string, double>;
+/// Old name → new name, for renaming the nodes of WKT trees.
+using rename_table = std::map<std::string, std::string>;
+
+/// The code of the node's EPSG authority (its direct AUTHORITY child that
+/// holds "EPSG"); 0 without one or when the code is no number.
+epsg_code epsg_authority_code(const wkt::wkt_object& node);
+/// A CRS node whose name the table holds gets the new name; a
+/// "model_datum_name" PARAMETER whose value it holds gets the new value.
+/// True when the node changed.
+bool rename_node(wkt::wkt_object* node, const rename_table& table);
+/// Appends AUTHORITY["EPSG","<code>"] unless the node has an EPSG authority
+/// with a non-zero code; true when it has or got one, false for no node or code 0.
+bool set_epsg_authority(wkt::wkt_object* node, epsg_code code);
 
 /// The columns of a CRS row the WKT builders read.
 struct epsg_crs_row
@@ -189,6 +202,7 @@ public:
     epsg_code projected_crs_code(const std::string& name) const;
     /// The CRS name as stored; empty when unknown.
     std::string crs_name(epsg_code code) const;
+    std::string crs_name_by_code(epsg_code code) const { return crs_name(code); }
     const name_table& geographic_crs_codes() const { return m_geographic_crs_codes; }
     const name_table& geocentric_crs_codes() const { return m_geocentric_crs_codes; }
     const name_table& projected_crs_codes() const { return m_projected_crs_codes; }
@@ -385,6 +399,29 @@ public:
                                              parameter_map& table);
     /// Parses "PROJCS[<parameters>]" into the node; false without a node.
     bool projcs_from_parameters(const parameter_map& table, wkt::wkt_object* node);
+
+    // Dataset names and EPSG authorities in WKT trees.
+    /// The first node of the keyword gets the dataset's name of its EPSG
+    /// code; false when there is no such node, code or name.
+    bool rename_node_to_dataset(wkt::wkt_object* root, const std::string& keyword,
+                                std::string& old_name, std::string& new_name) const;
+    /// The first GEOGCS, PROJCS, COMPD_CS and VERT_CS each renamed to the
+    /// dataset's name of its code; the table (emptied first) gets old → new.
+    bool dataset_crs_renames(wkt::wkt_object* root, rename_table& table) const;
+    /// rename_node over the whole tree, parents before children; false for no node.
+    static bool rename_tree(wkt::wkt_object* node, const rename_table& table);
+    /// The EPSG authority for the first node of the keyword, and for the
+    /// first node of each of the root's children with that keyword and name.
+    static bool set_epsg_authority_by_keyword(wkt::wkt_object* root, const std::string& keyword,
+                                              epsg_code code);
+    /// The authorities of the GEOGCS, PROJCS, COMPD_CS and VERT_CS nodes;
+    /// a code 0 leaves its node alone.
+    static bool set_epsg_authorities(wkt::wkt_object* root, epsg_code geographic,
+                                     epsg_code projected, epsg_code compound, epsg_code vertical);
+    /// The PROJECTION name and the PROJCS node's PARAMETER values (added to
+    /// the table); false unless the tree has both nodes.
+    static bool projection_from_wkt(const wkt::wkt_object* root, std::string& name,
+                                    parameter_map& table);
 
     const wkt::wkt_writer& writer() const { return m_writer; }
 
