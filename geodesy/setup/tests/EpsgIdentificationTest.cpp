@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -396,4 +397,80 @@ TEST(EpsgCatalogueExport, EmptyDatasetAndVersionNumbers)
     std::string description;
     EXPECT_DOUBLE_EQ(dataset.dataset_version(description), 9.8);
     EXPECT_EQ(description, "EPSG Geodetic Database v9.8.6, Release Date: 2020-03-14");
+}
+
+namespace
+{
+
+/// The output of the sqlite3 program's command on the database.
+std::string sqlite3_output(const fs::path& database, const std::string& command)
+{
+    const std::string line = "sqlite3 '" + database.string() + "' '" + command + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(line.c_str(), "r"), pclose);
+    std::string out;
+    char buffer[65536];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
+        out += buffer;
+    return out;
+}
+
+} // namespace
+
+TEST(EpsgCatalogueExport, RebuildFromScriptsGivesTheSameDataset)
+{
+    // The generated dataset's tables but the three largest, whose rows
+    // would only make the run longer.
+    Scratch scratch;
+    const std::string tables_kept =
+        "epsg_area epsg_datum epsg_coordinatesystem epsg_ellipsoid epsg_primemeridian "
+        "epsg_coordoperationmethod epsg_unitofmeasure epsg_coordoperationparam "
+        "epsg_versionhistory epsg_coordoperationparamusage";
+    const fs::path generated = scratch.path() / "generated.db";
+    const std::string copy = "sqlite3 '" + std::string(KVE_EPSG_DATASET) + "' '.dump " +
+                             tables_kept + "' | sqlite3 '" + generated.string() + "'";
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+    const fs::path tables = scratch.path() / "tables.sql";
+    const fs::path rows = scratch.path() / "rows.sql";
+    std::ofstream(tables) << sqlite3_output(generated, ".schema");
+    std::ofstream(rows) << "BEGIN TRANSACTION;\n"
+                        << sqlite3_output(generated, ".dump --data-only") << "COMMIT;\n";
+    const fs::path rebuilt = scratch.path() / "EPSGGeodeticDataset.db";
+    {
+        std::ofstream(rebuilt) << "old";
+    }
+    epsg_dataset dataset(rebuilt.string());
+    ASSERT_TRUE(dataset.rebuild(tables.string(), rows.string())) << dataset.last_error();
+    EXPECT_FALSE(dataset.is_open());
+    // The script runner restores the dash of one area name the EPSG scripts lack.
+    std::string rows_dump = sqlite3_output(generated, ".dump --data-only");
+    ASSERT_GT(rows_dump.size(), 100000u);
+    for (std::size_t at = rows_dump.find("Colombia region"); at != std::string::npos;
+         at = rows_dump.find("Colombia region", at))
+        rows_dump.replace(at, 15, "Colombia - region");
+    const std::string rebuilt_dump = sqlite3_output(rebuilt, ".dump --data-only");
+    const auto difference =
+        std::mismatch(rows_dump.begin(), rows_dump.end(), rebuilt_dump.begin(), rebuilt_dump.end());
+    EXPECT_TRUE(rebuilt_dump == rows_dump)
+        << "first difference: "
+        << std::string(difference.first, rows_dump.end()).substr(0, 200) << " / "
+        << std::string(difference.second, rebuilt_dump.end()).substr(0, 200);
+    // The script runner joins a statement's lines with blanks.
+    const auto collapsed = [](std::string text) {
+        for (char& c : text)
+            if (c == '\n')
+                c = ' ';
+        std::string out;
+        for (const char c : text)
+            if (!(c == ' ' && !out.empty() && out.back() == ' '))
+                out += c;
+        return out;
+    };
+    EXPECT_EQ(collapsed(sqlite3_output(rebuilt, ".schema")),
+              collapsed(sqlite3_output(generated, ".schema")));
+
+    // A failing row script leaves the rebuilt file as it was.
+    const std::string before = read_file(rebuilt);
+    std::ofstream(rows, std::ios::app) << "INSERT INTO no_such_table VALUES (1);\n";
+    EXPECT_FALSE(dataset.rebuild(tables.string(), rows.string()));
+    EXPECT_EQ(read_file(rebuilt), before);
 }
