@@ -11,6 +11,11 @@
 namespace Kve::geo2
 {
 
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+}
+
 using wkt::wkt_object;
 
 namespace
@@ -367,6 +372,11 @@ grid_model_parameters geoid_model_info::to_grid_model_parameters() const
         parameters.set_source_crs_name(geographic_crs_name, false);
     if (!vertical_crs_name.empty())
         parameters.set_target_crs_name(vertical_crs_name, false);
+    if (!area_name.empty())
+    {
+        parameters.set_area(area_of_use<double>(area_name, -pi, pi, -pi / 2.0, pi / 2.0));
+        parameters.check_area();
+    }
     return parameters;
 }
 

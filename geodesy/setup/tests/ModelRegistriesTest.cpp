@@ -120,7 +120,12 @@ TEST(ModelDescriptions, GeoidNamesYearsAndParts)
     EXPECT_EQ(info.ellipsoid().semi_major_axis(), 6378137.0);
     const geoid_model_info copy = info;
     EXPECT_EQ(copy.nodes().model->name(), "Geoid_Height_Model");
-    EXPECT_EQ(copy.to_grid_model_parameters().get_code(), 1234);
+    const grid_model_parameters parameters = copy.to_grid_model_parameters();
+    EXPECT_EQ(parameters.get_code(), 1234);
+    EXPECT_EQ(parameters.file_name(), "egm08_25.gtx");
+    EXPECT_EQ(parameters.area().name(), "World");
+    EXPECT_EQ(parameters.target_crs_name(), "EGM2008 height");
+    EXPECT_EQ(geoid_model_info().to_grid_model_parameters().get_code(), 0);
 
     const std::vector<std::pair<std::string, int>> years = {
         {"EGM2008.gtx", 2008}, {"geoid09.bin", 2009}, {"g99.bin", 1999},
@@ -150,6 +155,11 @@ TEST(ModelDescriptions, ShiftKeysStemsAndProjectedGrids)
     EXPECT_EQ(info.target_crs_code, 4258);
     EXPECT_TRUE(info.has_accuracy);
     EXPECT_EQ(info.wkt_text.substr(0, 9), "TRANSFORM");
+    const grid_model_parameters parameters = info.to_grid_model_parameters();
+    EXPECT_EQ(parameters.file_name(), "BETA2007");
+    EXPECT_EQ(parameters.source_crs_name(), "WGS 84");
+    EXPECT_EQ(parameters.target_crs_name(), "ETRS89");
+    EXPECT_NEAR(parameters.target_ellipsoid().inverse_flattening(), 298.257222101, 1e-9);
     EXPECT_FALSE(shift_model_info().read_wkt(shift_description("abc", "")));
     EXPECT_THROW(shift_model_info().read_wkt(shift_description("0xZZZZZZZZZZ", "")),
                  std::invalid_argument);
