@@ -3,6 +3,7 @@
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/projections/map_projection.h"
 #include "geodesy/wkt/catalogue_name.h"
+#include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_writer.h"
 
 namespace Kve::geo2
@@ -220,6 +221,16 @@ void name_from_epsg_dataset(epsg_dataset& dataset, coordinate_manager& manager,
         manager.set_name(component::engineering,
                          display_name(manager.get_name(component::engineering, true)));
     name_manager_from_epsg(dataset, manager);
+}
+
+std::unique_ptr<coordinate_manager> coordinate_manager_from_wkt_named(epsg_dataset& dataset,
+                                                                    const std::string& text,
+                                                                    const authority& manager_authority)
+{
+    auto manager = std::make_unique<coordinate_manager>();
+    wkt::wkt_builder().read_string(text, *manager, false);
+    name_from_epsg_dataset(dataset, *manager, manager_authority);
+    return manager;
 }
 
 } // namespace Kve::geo2

@@ -8,6 +8,7 @@
 #include "geodesy/definitions/item_bases.h"
 #include "geodesy/setup/epsg_dataset.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,5 +36,9 @@ bool set_projection_method_from_projection_code(epsg_dataset& dataset,
 bool set_projection_method_name_from_code(epsg_dataset& dataset, coordinate_manager& manager,
                                           epsg_code method_code);
 void normalise_projection_name(coordinate_manager& manager);
+/// A new manager read from the text (whatever could be read), then named.
+std::unique_ptr<coordinate_manager> coordinate_manager_from_wkt_named(epsg_dataset& dataset,
+                                                                    const std::string& text,
+                                                                    const authority& manager_authority);
 
 } // namespace Kve::geo2

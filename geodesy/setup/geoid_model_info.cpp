@@ -3,6 +3,8 @@
 
 #include "geodesy/setup/geoid_model_info.h"
 
+#include "geodesy/wkt/wkt_builder.h"
+
 #include <boost/algorithm/string/trim.hpp>
 
 #include <filesystem>
@@ -311,16 +313,20 @@ bool geoid_model_info::read_description()
     return true;
 }
 
-datum_ellipsoid geoid_model_info::ellipsoid() const
+datum_ellipsoid spheroid_ellipsoid(const wkt_object* crs)
 {
-    const wkt_object* spheroid = m_parts.geographic ? m_parts.geographic->find("SPHEROID") : nullptr;
+    const wkt_object* spheroid = crs ? crs->find("SPHEROID") : nullptr;
     if (!spheroid)
         return datum_ellipsoid::construct_undefined("");
-    const double a = spheroid->attribute_as_double(1);
-    const double inverse_flattening = spheroid->attribute_as_double(2);
-    if (spheroid->attribute_count() < 3 || a <= 0.0 || inverse_flattening < 0.0)
-        return datum_ellipsoid::construct_undefined(spheroid->name());
-    return datum_ellipsoid(spheroid->name(), a, inverse_flattening);
+    datum_ellipsoid ellipsoid;
+    if (wkt::wkt_builder().read_ellipsoid(*spheroid, ellipsoid))
+        return ellipsoid;
+    return datum_ellipsoid::construct_undefined(spheroid->name());
+}
+
+datum_ellipsoid geoid_model_info::ellipsoid() const
+{
+    return spheroid_ellipsoid(m_parts.geographic);
 }
 
 std::string geoid_model_info::output_wkt() const

@@ -94,6 +94,11 @@ std::int32_t full_year(std::int32_t year);
 /// The reference year of a model file name: "egm08_25.gtx" → 1925, "geoid09.bin" → 2009.
 std::int32_t reference_year_of_file(const std::string& file_name);
 
+/// The first SPHEROID at or below the CRS node as the WKT reader reads it;
+/// undefined (named after the SPHEROID) when it cannot be read, undefined
+/// and unnamed without one.
+datum_ellipsoid spheroid_ellipsoid(const wkt::wkt_object* crs);
+
 /// The value (attribute 1) of the node's direct PARAMETER child named so; null when none.
 const wkt::wkt_object* parameter_child(const wkt::wkt_object& node, const std::string& name);
 

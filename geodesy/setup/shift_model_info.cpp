@@ -3,6 +3,8 @@
 
 #include "geodesy/setup/shift_model_info.h"
 
+#include "geodesy/setup/geoid_model_info.h"
+
 #include "geodesy/wkt/wkt_object.h"
 
 #include <filesystem>
@@ -32,18 +34,6 @@ std::int32_t epsg_code_of(const wkt_object& node)
 {
     const wkt_object* authority = authority_child(node, "EPSG");
     return authority ? authority->attribute_as_int(1) : 0;
-}
-
-datum_ellipsoid ellipsoid_of(const wkt_object& geogcs)
-{
-    const wkt_object* spheroid = geogcs.find("SPHEROID");
-    if (!spheroid)
-        return datum_ellipsoid::construct_undefined("");
-    const double a = spheroid->attribute_as_double(1);
-    const double inverse_flattening = spheroid->attribute_as_double(2);
-    if (spheroid->attribute_count() < 3 || a <= 0.0 || inverse_flattening < 0.0)
-        return datum_ellipsoid::construct_undefined(spheroid->name());
-    return datum_ellipsoid(spheroid->name(), a, inverse_flattening);
 }
 
 std::string stem_of(const std::string& value)
@@ -136,7 +126,7 @@ bool shift_model_info::read_wkt(const std::string& text)
         {
             (first_geogcs ? source_crs_name : target_crs_name) = child.name();
             (first_geogcs ? source_crs_code : target_crs_code) = epsg_code_of(child);
-            (first_geogcs ? source_ellipsoid : target_ellipsoid) = ellipsoid_of(child);
+            (first_geogcs ? source_ellipsoid : target_ellipsoid) = spheroid_ellipsoid(&child);
             first_geogcs = false;
             continue;
         }

@@ -101,3 +101,20 @@ TEST(ComponentNames, ProjectionWithoutCodesIsNamedAfterDatumAndMethod)
               "Unknown datum / Transverse Mercator");
     EXPECT_EQ(manager.get_name(component::manager, false), "Unknown datum / Transverse Mercator");
 }
+
+TEST(ComponentNames, ManagerReadFromWktAndNamed)
+{
+    const auto manager = coordinate_manager_from_wkt_named(
+        shared_dataset(),
+        R"(PROJCS["WGS_1984_UTM_Zone_31N",GEOGCS["GCS_WGS_1984",DATUM["D_WGS_1984",SPHEROID["WGS_1984",6378137.0,298.257223563]],PRIMEM["Greenwich",0.0],UNIT["Degree",0.0174532925199433]],PROJECTION["Transverse_Mercator"],PARAMETER["False_Easting",500000.0],PARAMETER["False_Northing",0.0],PARAMETER["Central_Meridian",3.0],PARAMETER["Scale_Factor",0.9996],PARAMETER["Latitude_Of_Origin",0.0],UNIT["Meter",1.0]])",
+        authority("KVE", 7));
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->datum_count(), 1);
+    EXPECT_EQ(manager->get_datum(0)->name(), "WGS 84");
+    EXPECT_EQ(manager->get_datum(0)->authority().code(), 4326);
+    EXPECT_EQ(manager->get_authority(component::manager, false).code(), 7);
+    EXPECT_EQ(manager->get_name(component::manager, false),
+              manager->get_name(component::projection, false));
+    EXPECT_NE(manager->get_name(component::manager, false).find("WGS 84"), std::string::npos)
+        << manager->get_name(component::manager, false);
+}
