@@ -41,6 +41,18 @@ geo2_environment::pointer geo2_environment::find_by_name(const std::string& name
     return found == m_name_index.end() ? nullptr : at_position(found->second);
 }
 
+std::string geo2_environment::wkt_by_code(std::uint32_t code) const
+{
+    const pointer found = find_by_code(code);
+    return found ? found->wkt(*m_dataset, m_geoids, m_shifts) : std::string();
+}
+
+std::string geo2_environment::wkt_by_name(const std::string& name) const
+{
+    const pointer found = find_by_name(name);
+    return found ? found->wkt(*m_dataset, m_geoids, m_shifts) : std::string();
+}
+
 std::vector<std::shared_ptr<predefined_info>> read_predefined_info(const std::string& path)
 {
     std::vector<std::shared_ptr<predefined_info>> list;

@@ -41,6 +41,9 @@ public:
     pointer at(std::size_t index) const { return m_predefined->items().at(index); }
     pointer find_by_code(std::uint32_t code) const;
     pointer find_by_name(const std::string& name) const;
+    /// The composed WKT of the definition found; empty when none.
+    std::string wkt_by_code(std::uint32_t code) const;
+    std::string wkt_by_name(const std::string& name) const;
 
     epsg_dataset* dataset() const { return m_dataset; }
     geoid_model_registry* geoid_registry() const { return m_geoids; }

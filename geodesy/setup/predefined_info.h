@@ -9,6 +9,10 @@
 namespace Kve::geo2
 {
 
+class epsg_dataset;
+class geoid_model_registry;
+class shift_model_registry;
+
 class predefined_info
 {
 public:
@@ -16,6 +20,13 @@ public:
     bool parse(const std::string& line);
     bool read(const std::string& line) { return parse(line); }
     void reset() { *this = predefined_info(); }
+    /// The base CRS, the other end of the transformation and the
+    /// transformation, the geoid model and the METADATA node, written in
+    /// the dataset's plain names; empty when the code is 0.
+    std::string wkt(epsg_dataset& dataset, const geoid_model_registry* geoids,
+                    const shift_model_registry* shifts) const;
+    /// METADATA with the name, version 2, source "KVE" and the code.
+    std::string metadata_text() const;
 
     std::int32_t code = 0;
     std::string name;

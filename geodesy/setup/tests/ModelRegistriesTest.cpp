@@ -366,6 +366,9 @@ TEST(PredefinedDefinitions, LinesAndIndexes)
     EXPECT_EQ(environment.find_by_name("Second")->code, 2);
     EXPECT_EQ(environment.find_by_name("Nothing"), nullptr);
     EXPECT_THROW(environment.at(3), std::out_of_range);
+    EXPECT_EQ(environment.wkt_by_name("Second").rfind("GEOGCS[\"WGS 84\"],METADATA[\"Second\"", 0),
+              0u);
+    EXPECT_EQ(environment.wkt_by_code(99), "");
     environment.release();
     EXPECT_TRUE(environment.is_empty());
     EXPECT_EQ(environment.find_by_code(1), nullptr);
@@ -401,4 +404,51 @@ TEST(VerticalDatumCatalogue, EntriesNamesAndComposedSystems)
     EXPECT_EQ(catalogue.vertical_crs_wkt("nothing", 9001, true, false, "", 0, 0), "");
     EXPECT_EQ(vertical_datum_catalogue::parse_code("12"), 12);
     EXPECT_EQ(vertical_datum_catalogue::parse_code("x"), 0);
+}
+
+TEST(PredefinedDefinitions, ComposedWkt)
+{
+    epsg_dataset& dataset = shared_dataset();
+    dataset.set_naming_mode(2);
+    predefined_info info;
+    ASSERT_TRUE(info.parse("501|4230|0|1311|ED50 via Helmert|||7"));
+    geoid_model_list models([] {
+        auto geoid = std::make_shared<geoid_model_info>();
+        geoid->read_wkt(geoid_description("Geoid test", "g.gtx", "", "7"));
+        return geoid_model_list::item_list{geoid};
+    });
+    geoid_model_list table([] { return geoid_model_list::item_list(); });
+    geoid_model_registry geoids(&models, &table);
+    geoids.load();
+
+    const std::string text = info.wkt(dataset, &geoids, nullptr);
+    EXPECT_EQ(dataset.naming_mode(), 2);
+    const wkt::wkt_object tree(text);
+    ASSERT_EQ(tree.child_count(), 5) << text;
+    EXPECT_EQ(tree.children()[0].keyword(), "GEOGCS");
+    EXPECT_EQ(tree.children()[0].name(), "ED50");
+    EXPECT_EQ(tree.children()[1].name(), "WGS 84");
+    const wkt::wkt_object& transformation = tree.children()[2];
+    EXPECT_EQ(transformation.keyword(), "TRANSFORM");
+    ASSERT_GE(transformation.child_count(), 3);
+    EXPECT_EQ(transformation.children()[0].keyword(), "GEOGCS");
+    EXPECT_EQ(transformation.children()[1].keyword(), "GEOGCS");
+    EXPECT_EQ(tree.children()[3].name(), "Geoid test");
+    EXPECT_EQ(tree.children()[4].keyword(), "METADATA");
+    EXPECT_EQ(tree.children()[4].name(), "ED50 via Helmert");
+    EXPECT_NE(text.find(R"(PARAMETER["source","KVE"],PARAMETER["code",501])"), std::string::npos)
+        << text;
+
+    // When the transformation's target is the base, its source is the other end.
+    ASSERT_TRUE(info.parse("502|4326|0|1311|WGS 84 from ED50|||"));
+    const wkt::wkt_object reversed(info.wkt(dataset, nullptr, nullptr));
+    ASSERT_EQ(reversed.child_count(), 4);
+    EXPECT_EQ(reversed.children()[1].name(), "ED50");
+
+    // A literal base text without a transformation of two GEOGCS.
+    ASSERT_TRUE(info.parse("503|0|0|0|Literal|GEOGCS[\"My_Datum\"]|99|"));
+    EXPECT_EQ(info.wkt(dataset, nullptr, nullptr).rfind("GEOGCS[\"My Datum\"],METADATA[", 0), 0u);
+    info.code = 0;
+    EXPECT_EQ(info.wkt(dataset, nullptr, nullptr), "");
+    dataset.set_naming_mode(0);
 }
