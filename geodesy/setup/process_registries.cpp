@@ -1,6 +1,7 @@
 #include "geodesy/setup/process_registries.h"
 
 #include "geodesy/operations/settings.h"
+#include "geodesy/setup/legacy_geoid_models.h"
 #include "geodesy/setup/process_object.h"
 
 #include "core/StringUtilities.h"
@@ -47,9 +48,24 @@ std::unique_ptr<geoid_model_list> make_geoid_model_list()
 
 std::unique_ptr<geoid_model_list> make_geoid_table_list()
 {
-    // The descriptions of the older geoid model table are not offered as
-    // WKT yet: the table list stays empty.
-    return std::make_unique<geoid_model_list>([] { return geoid_model_list::item_list(); });
+    return std::make_unique<geoid_model_list>([] {
+        // Models already described by a .wkt file are left out; the .wkt
+        // list is asked as it stands, not loaded for this.
+        const geoid_model_list* described = get_geoid_model_list();
+        const auto known = [described](std::int32_t number) {
+            const model_key key = model_key_from(number);
+            return described->find_if([&](const geoid_model_info& info) { return info.key == key; }) !=
+                   nullptr;
+        };
+        geoid_model_list::item_list items;
+        for (const std::string& text : legacy_geoid_model_wkts(*get_epsg_dataset(), known))
+        {
+            auto info = std::make_shared<geoid_model_info>();
+            if (info->read_wkt(text))
+                items.push_back(std::move(info));
+        }
+        return items;
+    });
 }
 
 std::unique_ptr<geoid_model_registry> make_geoid_model_registry()

@@ -1,4 +1,5 @@
 #include "geodesy/setup/process_object.h"
+#include "geodesy/setup/legacy_geoid_models.h"
 #include "geodesy/setup/process_registries.h"
 
 #include <gtest/gtest.h>
@@ -451,4 +452,51 @@ TEST(PredefinedDefinitions, ComposedWkt)
     info.code = 0;
     EXPECT_EQ(info.wkt(dataset, nullptr, nullptr), "");
     dataset.set_naming_mode(0);
+}
+
+TEST(LegacyGeoidModels, ListEntriesAsDescriptions)
+{
+    const std::vector<std::pair<std::string, epsg_code>> frames = {
+        {"nad83", 4269}, {"Nzgd2000", 4167}, {"itrf", 7911},  {"ITRF2008", 7911},
+        {"ITRF2005", 7910}, {"ITRF2000", 7909}, {"etrs89", 4258}, {"ITRF2014", 4326}, {"", 4326}};
+    for (const auto& [frame, code] : frames)
+        EXPECT_EQ(geographic_crs_code_for(frame), code) << frame;
+
+    Scratch scratch;
+    const fs::path list = scratch.file("GEOIDMODELS.xml", R"(<?xml version="1.0"?>
+<GEOIDMODELS>
+  <GeoidModel id="998" method="bilinear"><GeoidName>EGM96 (World)</GeoidName>
+    <GeoidFile>egm96_15.gtx</GeoidFile><FileUnit>m</FileUnit><FileDatum>NAD83</FileDatum>
+    <Mask>-88.8888</Mask><StDev>0.5</StDev></GeoidModel>
+  <LevelModel id="1001"><GeoidName>Harbour level</GeoidName><GeoidFile>harbour.bfz</GeoidFile></LevelModel>
+</GEOIDMODELS>)");
+    epsg_dataset& dataset = shared_dataset();
+    const auto texts = legacy_geoid_model_wkts(dataset, list.string(), nullptr);
+    ASSERT_EQ(texts.size(), 2u);
+    geoid_model_info geoid;
+    ASSERT_TRUE(geoid.read_wkt(texts[0])) << texts[0];
+    EXPECT_EQ(geoid.key, 998);
+    EXPECT_EQ(geoid.name, "EGM96 (World)");
+    EXPECT_EQ(geoid.area_name, "World");
+    EXPECT_EQ(geoid.model_file, "egm96_15.gtx");
+    EXPECT_EQ(geoid.geographic_crs_code, 4269);
+    EXPECT_EQ(geoid.vertical_crs_code, 5714);
+    EXPECT_EQ(geoid.method_name, "Geoid_Height_Model");
+    EXPECT_TRUE(geoid.has_data_mask);
+    EXPECT_DOUBLE_EQ(geoid.accuracy, 0.5);
+    EXPECT_EQ(texts[0].find("Local Height Level"), std::string::npos);
+
+    geoid_model_info level;
+    ASSERT_TRUE(level.read_wkt(texts[1])) << texts[1];
+    EXPECT_EQ(level.method_name, "Height_Correction_Model");
+    EXPECT_EQ(level.nodes().source_vertical->name(), "Local Height Level");
+    EXPECT_EQ(level.geographic_crs_code, 4326);
+
+    EXPECT_TRUE(legacy_geoid_model_wkts(dataset, list.string(), [](std::int32_t) { return true; })
+                    .empty());
+    EXPECT_EQ(legacy_geoid_model_wkts(dataset, list.string(),
+                                      [](std::int32_t number) { return number == 998; })
+                  .size(),
+              1u);
+    EXPECT_TRUE(legacy_geoid_model_wkts(dataset, "", nullptr).empty());
 }
