@@ -218,6 +218,39 @@ TEST(ModelDescriptions, FolderTreeSkipsBadFilesAndFolders)
     EXPECT_EQ(shifts[1]->grid_file_stem, "n");
 }
 
+TEST(ModelDescriptions, EveryCutOfADescriptionIsRefusedOrRead)
+{
+    const std::string geoid = geoid_description(
+        "EGM2008 to MSL (global)", "egm08_25.gtx",
+        R"x(,PARAMETER["geoid_model_name","EGM2008 (World)"])x", "0123456789abcdef0123");
+    const std::string shift =
+        shift_description("0123456789", R"(PARAMETER["latitude_difference_file","s.gsb"])");
+    for (std::size_t length = 0; length < geoid.size(); ++length)
+    {
+        geoid_model_info info;
+        try
+        {
+            if (info.read_wkt(geoid.substr(0, length)))
+                EXPECT_FALSE(info.transform_name.empty());
+        }
+        catch (const std::invalid_argument&)
+        {
+            // A key cut short is no hexadecimal number.
+        }
+    }
+    for (std::size_t length = 0; length < shift.size(); ++length)
+    {
+        shift_model_info info;
+        try
+        {
+            info.read_wkt(shift.substr(0, length));
+        }
+        catch (const std::invalid_argument&)
+        {
+        }
+    }
+}
+
 TEST(ModelRegistries, SearchesPointsAndLocalModels)
 {
     auto make = [](const std::string& transform, const std::string& file, int year, int code) {
@@ -330,9 +363,17 @@ TEST(ProcessObjects, MadeOnceAcrossThreadsAndRetriedAfterAThrow)
 
 TEST(ProcessObjects, RegistriesOfTheProcess)
 {
+    geo2_environment* environment = get_geo2_environment();
+    EXPECT_EQ(get_geo2_environment(), environment);
+    EXPECT_EQ(environment->dataset(), get_epsg_dataset());
+    EXPECT_EQ(environment->shift_registry(), get_shift_model_registry());
     geoid_model_registry* first = get_geoid_model_registry();
-    EXPECT_EQ(get_geoid_model_registry(), first);
+    EXPECT_EQ(environment->geoid_registry(), first);
     EXPECT_FALSE(get_geoid_model_list()->is_loaded());
+    EXPECT_FALSE(get_geoid_table_list()->is_loaded());
+    EXPECT_FALSE(get_shift_model_list()->is_loaded());
+    EXPECT_FALSE(get_predefined_info_list()->is_loaded());
+    EXPECT_EQ(get_vertical_datum_catalogue()->find("MSL")->code, 5100);
     EXPECT_EQ(epsg_dataset_path(R"(C:\Data\\Setup\EPSGGeodeticDataset.db)"),
               "C:/Data/Setup/EPSGGeodeticDataset.db");
     EXPECT_EQ(epsg_dataset_path("a///b"), "a//b");
