@@ -25,7 +25,8 @@ public:
     /// the dataset's plain names; empty when the code is 0.
     std::string wkt(epsg_dataset& dataset, const geoid_model_registry* geoids,
                     const shift_model_registry* shifts) const;
-    /// METADATA with the name, version 2, source "KVE" and the code.
+    /// METADATA with the name, version 2, source "KVE" and the code (and the
+    /// writer's timestamp).
     std::string metadata_text() const;
 
     std::int32_t code = 0;

@@ -5,7 +5,9 @@
 #include "geodesy/setup/predefined_info.h"
 
 #include "geodesy/setup/model_registries.h"
+#include "geodesy/wkt/crs_metadata.h"
 #include "geodesy/wkt/wkt_object.h"
+#include "geodesy/wkt/wkt_writer.h"
 
 namespace Kve::geo2
 {
@@ -70,23 +72,12 @@ std::string transformation_part(const std::string& text, std::int32_t base_code)
 
 std::string predefined_info::metadata_text() const
 {
-    wkt_object metadata;
-    metadata.set_keyword("METADATA");
-    metadata.add_attribute(name);
-    const auto parameter = [&](const char* key, const std::string& value, bool quoted) {
-        wkt_object node;
-        node.set_keyword("PARAMETER");
-        node.add_attribute(key);
-        if (quoted)
-            node.add_attribute(value);
-        else
-            node.add_value(value);
-        metadata.add_child(std::move(node));
-    };
-    parameter("version", "2", false);
-    parameter("source", "KVE", true);
-    parameter("code", std::to_string(code), false);
-    return metadata.write(false);
+    wkt::crs_metadata record;
+    record.name = name;
+    record.source = "KVE";
+    record.code = code;
+    record.version = 2.0;
+    return wkt::wkt_writer(0).metadata_to_text(record);
 }
 
 std::string predefined_info::wkt(epsg_dataset& dataset, const geoid_model_registry* geoids,
