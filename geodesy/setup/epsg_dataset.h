@@ -34,6 +34,8 @@ namespace wkt
 class const_wkt_object_interface;
 }
 
+struct crs_identification;
+
 using epsg_code = std::int64_t;
 /// A normalised name → its code.
 using name_table = std::map<std::string, epsg_code>;
@@ -48,6 +50,10 @@ std::string column_text(sqlite3_stmt* statement, int column);
 
 /// The substring test of exact bytes; an empty part always occurs.
 bool text_contains(const std::string& text, const std::string& part);
+
+/// The catalogue group of an area name: its first piece before "-" or "(",
+/// trimmed; "USA - <State>" when the second piece begins with a capital.
+std::string catalogue_group_name(const std::string& area_name);
 
 /// The EPSG method-code sets the reader and the operation factories share.
 extern const code_set grid_file_methods;     // {9613, 9614, 9615}
@@ -358,6 +364,9 @@ public:
                                                std::string& messages);
     void catalogue_entries(std::vector<std::string>& entries, sqlite3_stmt* statement,
                            const std::string& kind, std::multiset<std::string>& used);
+    /// The entry of the statement's current row (columns as catalogue_entries reads them).
+    void catalogue_entry(std::vector<std::string>& entries, sqlite3_stmt* row,
+                         const std::string& kind, std::multiset<std::string>& used);
     bool transformation_codes_by_domain(std::vector<epsg_code>& others,
                                         std::vector<epsg_code>& vertical);
     bool select_integers(const std::string& statement, std::vector<epsg_code>& list);
@@ -422,6 +431,85 @@ public:
     /// the table); false unless the tree has both nodes.
     static bool projection_from_wkt(const wkt::wkt_object* root, std::string& name,
                                     parameter_map& table);
+
+    // CRS and datum lookups by name, code and kind.
+    /// The code of a geographic 2D, projected, compound, vertical or
+    /// geocentric CRS name, tried in that order; 0 when none.
+    epsg_code find_crs_code(const std::string& name) const;
+    /// base name + ["_" qualifier] + "_zone_" + zone [+ "_" unit] (unit "ft" or "ftus").
+    epsg_code find_zoned_projected_crs(std::string zone, epsg_code base, std::string qualifier,
+                                       std::string unit) const;
+    /// base name + "_" + zone [+ "_" qualifier] [+ "_" unit].
+    epsg_code find_named_projected_crs(std::string zone, epsg_code base, std::string qualifier,
+                                       std::string unit) const;
+    bool is_geographic_crs(epsg_code code) const { return m_geographic_crs_set.count(code) != 0; }
+    bool is_projected_crs(epsg_code code) const { return m_projected_crs_set.count(code) != 0; }
+    /// coord_ref_sys_kind ("geographic 2D", "projected" …); empty when unknown.
+    std::string crs_kind(epsg_code code);
+    epsg_code crs_area_code(epsg_code code);
+    /// The datum of the CRS, of its base, or of its compound's horizontal base.
+    epsg_code crs_datum_code(epsg_code code);
+    /// The one geographic 2D CRS of the datum; 0 when none or several.
+    epsg_code geographic_crs_of_datum(epsg_code datum);
+    std::int32_t datum_realization_epoch(epsg_code datum);
+    /// The flag is accepted for the callers' sake; the unit chooses alone.
+    epsg_code find_vertical_crs(epsg_code datum, epsg_code unit, int flag, bool up);
+    /// Attribute 1 of the first AXIS at or below the object, upper-cased.
+    static std::string axis_orientation(const wkt::const_wkt_object_interface* object);
+
+    // Projection methods and parameters of WKT projections.
+    /// The candidate EPSG methods of a projection name ("Transverse_Mercator" → 9807, 9824).
+    std::vector<epsg_code> projection_method_codes(const std::string& name) const;
+    /// The method (the PROJECTION's authority, else the first candidate)
+    /// and the PROJCS's parameters by EPSG parameter code.
+    bool projection_parameters(const wkt::const_wkt_object_interface* object, epsg_code& method,
+                               std::map<epsg_code, double>& values) const;
+    bool method_parameter_codes(epsg_code method, std::vector<epsg_code>& codes);
+    /// Which of the method's parameters are missing or outside the range
+    /// of the dataset's values; empty when none. Label style 1 names them
+    /// by WKT name, others by EPSG name.
+    std::string check_parameter_ranges(epsg_code method, const std::map<epsg_code, double>& values,
+                                       int label_style);
+    /// The code of the node's direct AUTHORITY["EPSG", code]; 0 when none.
+    static epsg_code node_epsg_code(const wkt::const_wkt_object_interface* node);
+
+    // Links between CRS kinds. A link records (CRS, related CRS) when a
+    // lookup passes through a base.
+    using crs_link = std::pair<epsg_code, epsg_code>;
+    epsg_code geocentric_crs_code(epsg_code code, const std::string& kind,
+                                  std::vector<crs_link>& links);
+    epsg_code geographic_3d_crs_code(epsg_code code, const std::string& kind,
+                                     std::vector<crs_link>& links);
+    epsg_code geographic_2d_crs_code(epsg_code code, const std::string& kind);
+    /// The geocentric transformations from A to B: one direct, or two
+    /// through ITRF2008 (5332) and 7666; empty when neither is geocentric
+    /// or geographic 3D.
+    std::vector<epsg_code> geocentric_transformation_chain(epsg_code first, epsg_code second,
+                                                           epsg_code area,
+                                                           std::vector<crs_link>& links);
+    epsg_code projection_conversion_code(epsg_code projected);
+
+    // Free-text names.
+    /// The EPSG long form of a short or decorated datum name ("ED50" →
+    /// "European Datum 1950"), used as a name-index key only.
+    void expand_datum_name(std::string& name) const;
+    /// The vertical CRS a free-text name stands for ("NAVD88 depth (ftUS)"); 0 when none.
+    epsg_code vertical_crs_code_from_name(const std::string& name);
+    epsg_code vertical_datum_code_from_name(const std::string& name) const;
+
+    /// The EPSG codes of everything the WKT describes; true when all was identified.
+    bool identify_crs(const std::string& text, crs_identification& found);
+    /// The best code of identify_crs; false (code 0) when not complete.
+    bool identify_wkt(const std::string& text, epsg_code& code);
+
+    // Whole-dataset operations.
+    /// Writes the CRS catalogue file (aside, then renamed); false without a
+    /// connection or when the file cannot be written ("FILE_ERROR").
+    bool export_crs_catalogue(const std::string& path);
+    /// The latest version number (9.8.6 → 9.8) and its description text; 0 when unknown.
+    double dataset_version(std::string& description);
+    /// build_from_scripts: afterwards the reader holds no connection.
+    bool rebuild(const std::string& first_script, const std::string& second_script);
 
     const wkt::wkt_writer& writer() const { return m_writer; }
 

@@ -34,6 +34,7 @@ class engineering_grid;
 class geoid;
 class map_projection;
 class shift_grid;
+class transform_manager;
 class transformation;
 class transformation_definition;
 class vertical_datum;
@@ -95,6 +96,12 @@ public:
     /// `tree` is the list node of a whole text (empty keyword).
     bool read(const wkt_object& tree, coordinate_manager& manager, bool build_operations);
     bool read_string(std::string_view text, coordinate_manager& manager, bool build_operations);
+    /// Reads the text into a new manager and, when that succeeds, adds a
+    /// copy of it to the transform manager; false for a keyworded root.
+    bool read_into_transform_manager(std::string_view text, transform_manager& managers,
+                                     bool build_operations);
+    bool read_tree_into_transform_manager(const wkt_object& tree, transform_manager& managers,
+                                          bool build_operations);
 
     bool read_compound_crs_string(std::string_view text, std::string& datum_name,
                                   coordinate_manager& manager);

@@ -148,7 +148,9 @@ TEST(EpsgWktNames, RenameNodeToDatasetByTheNodesOwnAuthority)
         const wkt_object* node = tree.find(c.keyword);
         EXPECT_EQ(node ? node->name() : tree.find("GEOGCS")->name(), c.name_after) << c.text;
         if (c.renamed)
+        {
             EXPECT_EQ(old_name + "|" + new_name, std::string("WGS84|") + c.name_after);
+        }
     }
     std::string old_name, new_name;
     EXPECT_FALSE(reader.rename_node_to_dataset(nullptr, "GEOGCS", old_name, new_name));
