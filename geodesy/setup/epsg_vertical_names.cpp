@@ -49,7 +49,8 @@ struct prepared_name
 /// "reference des altitudes francaises" with U+FFFD for each accented letter.
 const std::string replacement_character_french =
     "r\xEF\xBF\xBD"
-    "f\xEF\xBF\xBDrence des altitudes fran\xEF\xBF\xBDaises";
+    "f\xEF\xBF\xBDrence des altitudes fran\xEF\xBF\xBD"
+    "aises";
 
 bool is_french_altimetric(const prepared_name& n)
 {

@@ -303,6 +303,8 @@ TEST(EpsgNameRecognition, VerticalNames)
         {"N60 height", 5116},
         {"Nivellement General de la France - Lallemand", 5118},
         {"Normaal Amsterdams Peil", 5109},
+        // The accented letters of a name read in another code page.
+        {"R\xEF\xBF\xBD" "f\xEF\xBF\xBD" "rence des altitudes fran\xEF\xBF\xBD" "aises", 5119},
         {"", 0},
     };
     for (const auto& [name, code] : datum_cases)

@@ -231,7 +231,9 @@ TEST(ModelDescriptions, EveryCutOfADescriptionIsRefusedOrRead)
         try
         {
             if (info.read_wkt(geoid.substr(0, length)))
+            {
                 EXPECT_FALSE(info.transform_name.empty());
+            }
         }
         catch (const std::invalid_argument&)
         {
