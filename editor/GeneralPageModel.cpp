@@ -32,12 +32,6 @@ bool IsBasicDelimiter(const std::string& delimiter)
            (delimiter.size() == 1 && (delimiter[0] == 0 || delimiter[0] == 9 || delimiter[0] == 32 || delimiter[0] == 44));
 }
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 } // namespace
 
 std::string DelimiterName(int code)

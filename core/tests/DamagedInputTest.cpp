@@ -315,7 +315,7 @@ TEST(DamagedInput, JsonTextsThatAreNoUtf8ReadBackOnceWritten)
 {
     // Found by the json fuzz target: a Windows-1252 byte in a text was
     // written as U+FFFD, so a value did not read back from its own text.
-    for (const std::string input : {std::string("{\"name\":\"quo\xCA" "ed \\u00e9\"}"),
+    for (const std::string& input : {std::string("{\"name\":\"quo\xCA" "ed \\u00e9\"}"),
                                     std::string("[\"\xB0\",\"\xC3\xA9\",\"\xF0\x9F\x98\x80\"]"),
                                     std::string("{\"a\":[1,2.5,null,true,{}]} // note")})
     {

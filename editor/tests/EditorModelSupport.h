@@ -25,7 +25,14 @@ struct EditedLayout
 
     EditorDocument Document()
     {
-        return EditorDocument{&layout, &database, &defaults, &settings, &fonts, {"WGS 84", "", "LAT"}};
+        EditorDocument document;
+        document.layout = &layout;
+        document.database = &database;
+        document.defaults = &defaults;
+        document.settings = &settings;
+        document.fontNames = &fonts;
+        document.datumNames = {"WGS 84", "", "LAT"};
+        return document;
     }
 
     void AddSystem(std::int32_t id, std::int32_t type, const char* name)

@@ -52,6 +52,8 @@ TEST(EchosounderItems, RecordedDepthAlwaysCorrectedOnlyWithADefinition)
         CRynexItem& correctedDepth = *group->subItems.back();
         EXPECT_EQ(HasValue(correctedDepth), given != nullptr);
         if (given)
+        {
             EXPECT_NEAR(std::stod(correctedDepth.valueText), 20.0, 1e-9);
+        }
     }
 }

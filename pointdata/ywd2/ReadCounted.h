@@ -7,6 +7,7 @@
 #include "core/LittleEndian.h"
 #include "core/ByteVectorArchive.h"
 
+#include <cstdlib>
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@ namespace Kve::YWD2
 [[noreturn]] inline void ReportNegativeCount(IArchive& ar, std::int64_t n, const char* tag)
 {
     ar.ReportError(7, std::string(tag) + ": negative count " + std::to_string(n));
+    std::abort(); // ReportError throws; the compiler cannot see through the virtual call
 }
 
 template <typename T, typename ReadOne>

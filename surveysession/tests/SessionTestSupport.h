@@ -68,7 +68,10 @@ public:
         std::ofstream(path, std::ios::app) << "x";
         for (CSurveyLine& line : lines)
             line.SetAttributes(path, line.LineName(), line.LineNumber(), line.UserValue());
-        m_files[path] = LineFileContents{std::move(lines), complete};
+        LineFileContents contents;
+        contents.Lines = std::move(lines);
+        contents.Complete = complete;
+        m_files[path] = std::move(contents);
         return path;
     }
     void Forget(const std::string& path) { m_files.erase(path); }

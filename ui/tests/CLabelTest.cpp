@@ -323,9 +323,13 @@ TEST(KveQLabel, KeepsMarginsAndTheStyleAlignmentWhenCentredVertically)
         EXPECT_GE(box.left(), 4) << c.style;
         EXPECT_LE(box.right(), 155) << c.style;
         if (c.expectLeftAtMost >= 0)
+        {
             EXPECT_LE(box.left(), c.expectLeftAtMost) << c.style;
+        }
         if (c.expectRightAtLeast >= 0)
+        {
             EXPECT_GE(box.right(), c.expectRightAtLeast) << c.style;
+        }
         if (c.verticallyCentred)
         {
             EXPECT_NEAR(box.center().y(), 40, 4) << c.style;

@@ -219,7 +219,9 @@ TEST_F(CrossSections, DamagedLinesAreIgnoredSafely)
         SCOPED_TRACE(c.line);
         const bool ok = importer.ParseLine(c.line);
         if (std::string(c.line) != ";;;;")
+        {
             EXPECT_EQ(ok, c.result);
+        }
         accepted += ok ? 1 : 0;
     }
     EXPECT_EQ(importer.points, 1);

@@ -39,7 +39,7 @@ void CheckAgainstNumpy(std::int32_t family, std::int32_t degree)
     ASSERT_NE(t, nullptr);
     std::string command = "/usr/bin/python3 " + std::string(KVE_TEST_DATA_DIR) + "/polynomial_terms.py " +
                           std::to_string(family) + " " + std::to_string(degree);
-    char number[40];
+    char number[64];
     for (const auto* list : {&a, &b})
         for (double x : *list)
         {

@@ -124,10 +124,14 @@ TEST(CorrectionGrid, NodesThatAreNoNumberFailTheCorrection)
         {
             double x = px, y = py;
             if (grid.ApplyForward(x, y))
+            {
                 EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << px << " " << py;
+            }
             x = px, y = py;
             if (grid.ApplyInverse(x, y))
+            {
                 EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << px << " " << py;
+            }
         }
         double x = std::nan(""), y = 5050;
         EXPECT_FALSE(grid.ApplyForward(x, y));

@@ -280,7 +280,9 @@ TEST(SetupFromHeaderList, HeightModelsNeedTheWgs84Link)
         EXPECT_EQ(log.Count(43026), c.chartMessages) << c.name;
         EXPECT_EQ(log.Count(43027), c.meanWaterMessages) << c.name;
         if (c.built)
+        {
             EXPECT_EQ(setup.modelStatus & 0xFu, 0u) << c.name;
+        }
         EXPECT_EQ(setup.verticalDefinitions[0].geoidModelId, c.chartGeoid) << c.name;
     }
 }

@@ -63,7 +63,7 @@ TEST(CassiniSoldner, OriginMeridianAndFold)
     // Round trips: 1 mm within 1 degree, 2 cm within 3 degrees.
     for (double lat = -80; lat <= 80; lat += 20)
     {
-        for (const auto [dlon, tolerance] : {std::pair{1.0, 1e-3}, std::pair{3.0, 2e-2}})
+        for (const auto& [dlon, tolerance] : {std::pair{1.0, 1e-3}, std::pair{3.0, 2e-2}})
         {
             const vertex3d back = reverse->apply(cass.apply({(13 + dlon) * deg, lat * deg, 0}));
             EXPECT_NEAR((back.y / deg - lat) * deg * 6.4e6, 0, tolerance);
@@ -182,7 +182,7 @@ TEST(HotineObliqueMercator, VariantsChooseCodeAndName)
     for (const hotine_oblique_mercator* h : {&a, &b, &swiss})
     {
         const std::unique_ptr<transform> reverse(h->create_inverse());
-        for (const auto [dlon, dlat] : {std::pair{-5.0, 3.0}, std::pair{4.0, -4.0}, std::pair{0.0, 0.0}})
+        for (const auto& [dlon, dlat] : {std::pair{-5.0, 3.0}, std::pair{4.0, -4.0}, std::pair{0.0, 0.0}})
         {
             const vertex3d p{0.1 + dlon * deg, 0.5 + dlat * deg, 1};
             const vertex3d back = reverse->apply(h->apply(p));

@@ -53,7 +53,9 @@ TEST(Geocentric, AgreesWithCctAndRoundTrips)
         }
         // Bowring's single step is good to a millimetre near the surface.
         if (std::fabs(points[i].z) <= 10000.0)
+        {
             EXPECT_NEAR(converter->convert_bowring(g).z, points[i].z, 1e-3) << input[i];
+        }
     }
 }
 

@@ -101,7 +101,9 @@ inline void CheckPositions(const Kve::geo2::map_projection& projection, const st
         const Kve::geo2::vertex3d back = reverse->apply(grid);
         EXPECT_NEAR(back.y / deg, lat, 1e-9) << proj << " at " << input[i];
         if (std::fabs(lat) < 89.999)
+        {
             EXPECT_NEAR(std::remainder(back.x / deg - lon, 360.0), 0.0, 1e-9) << proj << " at " << input[i];
+        }
         EXPECT_EQ(back.z, 5.0);
     }
 }
@@ -138,14 +140,20 @@ inline void CheckFactors(const Kve::geo2::map_projection& projection, const std:
         for (const Kve::geo2::map_projection* object : {&projection, static_cast<const Kve::geo2::map_projection*>(reverse.get())})
         {
             if (checks.convergence)
+            {
                 EXPECT_NEAR(std::remainder(object->convergence(p) / deg - convergence[i], 360.0), 0.0,
                             checks.convergence_degrees)
                     << proj << " at " << input[i];
+            }
             const Kve::geo2::vertex factors = object->scale_factors(p);
             if (checks.k)
+            {
                 EXPECT_NEAR(factors.x, k[i], checks.scale) << proj << " at " << input[i];
+            }
             if (checks.h)
+            {
                 EXPECT_NEAR(factors.y, h[i], checks.scale) << proj << " at " << input[i];
+            }
         }
     }
 }

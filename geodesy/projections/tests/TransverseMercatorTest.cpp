@@ -80,7 +80,9 @@ TEST(TransverseMercator, AgreesWithExactTransverseMercator)
         const vertex3d grid = tm.apply({lon * deg, lat * deg, 0.0});
         const double miss = std::max(std::fabs(grid.x - xy[0]), std::fabs(grid.y - xy[1]));
         if (std::fabs(lon) <= 45.0)
+        {
             EXPECT_LT(miss, 1e-3) << input[i];
+        }
         worst60 = std::max(worst60, miss);
     }
     RecordProperty("worst_at_60_degrees_mm", std::to_string(worst60 * 1000.0));

@@ -68,7 +68,9 @@ TEST(ChoiceLists, FontSizesInsertACurrentSizeBetweenTwoStandardOnes)
         EXPECT_EQ(list.entries.size(), c.count);
         EXPECT_EQ(list.selected, c.selected);
         if (c.selected >= 0)
+        {
             EXPECT_EQ(list.entries[static_cast<std::size_t>(c.selected)].data, c.current);
+        }
     }
     EXPECT_EQ(FontSizeChoices(0).entries.back().text, "300");
 }

@@ -17,7 +17,9 @@ TEST(RefreshRateModel, LimitsAreInclusive)
         const std::string message = model.Accept(text);
         EXPECT_EQ(message.empty(), accepted) << text;
         if (!accepted)
+        {
             EXPECT_EQ(model.rate, 1.0F) << text;
+        }
     }
 }
 

@@ -71,7 +71,7 @@ TEST(LinkBase, SettingsReadTakesAtMostOurRecordSizes)
         EXPECT_EQ(driver.DriverName().substr(0, 9), "Kelbrin 1");
         const std::size_t filled = std::min<std::size_t>(c.record, CDrvLinkBase::kDriverRecordSize);
         EXPECT_EQ(driver.driverRecord[filled - 1], 0xAB);
-        if (filled < CDrvLinkBase::kDriverRecordSize) EXPECT_EQ(driver.driverRecord[filled], 0);
+        if (filled < CDrvLinkBase::kDriverRecordSize) { EXPECT_EQ(driver.driverRecord[filled], 0); }
         EXPECT_EQ(driver.ioBufferName, std::string(std::min<std::size_t>(c.name, 16), 'N'));
         ASSERT_EQ(driver.datumDefinition.size(), CDrvLinkBase::kDatumDefinitionSize);
         const std::size_t datum = std::min<std::size_t>(c.datum, CDrvLinkBase::kDatumDefinitionSize);

@@ -97,7 +97,7 @@ TEST(PointDataItems, NearestNodeRecordWithinTheWindows) {
     }
     Kve::YWD2::CYWDNodeData out;
     ASSERT_EQ(FindNearestNodeData(node, Trigger(c.trigger, c.window), out), c.found);
-    if (c.found) EXPECT_DOUBLE_EQ(out.time.Seconds(), c.taken);
+    if (c.found) { EXPECT_DOUBLE_EQ(out.time.Seconds(), c.taken); }
   }
 }
 

@@ -179,14 +179,14 @@ TEST(SessionItems, FixDefinitionItemsByMode) {
     CRynexExport& object = f.Bind(std::move(items));
     ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(20), 0));
     const auto item = [&](int id) -> const CRynexItem& { return *object.layout.items[static_cast<std::size_t>(id - 140)]; };
-    if (!c.modeText.empty()) EXPECT_EQ(item(140).GetValueText(), c.modeText);
+    if (!c.modeText.empty()) { EXPECT_EQ(item(140).GetValueText(), c.modeText); }
     EXPECT_EQ(HasValue(item(141)), c.port);
     EXPECT_EQ(HasValue(item(142)), c.interval);
     EXPECT_EQ(item(143).GetValueText(), "2");
     EXPECT_EQ(item(144).GetValueText(), "1000");
     EXPECT_EQ(HasValue(item(145)), c.lastFix);
     // 100 m of line at 10 m a fix, two numbers a fix, from 1000.
-    if (c.lastFix) EXPECT_EQ(item(145).GetValueText(), "1020");
+    if (c.lastFix) { EXPECT_EQ(item(145).GetValueText(), "1020"); }
     EXPECT_EQ(HasValue(item(146)), c.mode6);
     EXPECT_EQ(HasValue(item(147)), c.mode6);
   }
