@@ -48,6 +48,16 @@ void add_model(coordinate_manager& manager, const std::string& datum, std::int32
                                     true);
 }
 
+/// The accuracy of an offset that is the only model: the record's, in
+/// metres, less the tenth of a metre the reserved geoid id 1 adds to it.
+double offset_accuracy(const vertical_datum_definition& d, double unit)
+{
+    const double metres = d.accuracy * unit;
+    if (d.geoid_model_id != 1)
+        return metres;
+    return std::sqrt(std::max(0.0, metres * metres - 0.010000000000000002));
+}
+
 std::string last_component(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("/\\");
@@ -73,6 +83,7 @@ vertical_datum_definition read_vertical_datum_definition(const std::uint8_t* p)
     d.level_model_id = get_i32(p, 280);
     d.level_file = get_text(p, 284, 268);
     d.vertical_offset = get_f64(p, 552);
+    d.accuracy = get_f64(p, 560);
     return d;
 }
 
@@ -95,8 +106,12 @@ vertical_datum* vertical_datum_from_definition(const vertical_datum_definition& 
     if (is_valid_level_model_id(d.level_model_id))
         add_model(*manager, name, d.level_model_id, d.level_file, d.level_reference, 12);
     if (d.vertical_offset != 0.0)
-        manager->add_fixed_vertical_offset(name, d.vertical_offset,
-                                           complete_unit_of_measure(manager->linear_unit(), unit_type_length));
+    {
+        vertical_model* offset = manager->add_fixed_vertical_offset(
+            name, d.vertical_offset, complete_unit_of_measure(manager->linear_unit(), unit_type_length));
+        if (offset && !is_valid_geoid_model_id(d.geoid_model_id) && !is_valid_level_model_id(d.level_model_id))
+            offset->set_accuracy(offset_accuracy(d, manager->linear_unit().factor()), false);
+    }
     result = manager->find_vertical_datum(name);
     if (result)
         result->complete_names();

@@ -7,7 +7,7 @@
 //   8 int32 geoid model id (2..998)     12 text(264) geoid file name
 // 276 int32 level datum reference      280 int32 level model id (1001..1998)
 // 284 text(268) level file name         552 double fixed offset (survey unit; 0 none)
-// 560 16 bytes not read here
+// 560 double combined accuracy (survey unit)    568 8 bytes not read here
 
 #include <array>
 #include <cstdint>
@@ -35,6 +35,7 @@ struct vertical_datum_definition
     std::int32_t level_model_id = 0;
     std::string level_file;
     double vertical_offset = 0.0;
+    double accuracy = 0.0; // survey unit; the offset's alone when no model is valid
     std::array<std::uint8_t, size> bytes{}; // as stored
 };
 

@@ -6,6 +6,7 @@
 
 #include "geodesy/definitions/transformation_grid.h"
 #include "geodesy/definitions/transformation_matrix_epoch.h"
+#include "geodesy/operations/vertical_model.h"
 #include "geodesy/projections/lambert_conic_conformal.h"
 #include "geodesy/projections/transverse_mercator.h"
 
@@ -125,6 +126,32 @@ TEST(SurveyGeodesyRoundTrip, SecondWritingIsTheFirst)
              m.add_transformation("ETRS89", "WGS 84", &t, true);
          },
          {13, 16, 17, 153, 188, 206, 228, 246, 247}},
+        {"a NAD83 HARN mark",
+         [](coordinate_manager& m) {
+             set_up(m, unit_of_measure::meter(), {datum("NAD83", grs80), datum("NAD83 (HARN)", grs80)});
+             utm31(m, unit_of_measure::meter());
+             std::unique_ptr<transformation_grid> grid(make_nadcon_transformation("flhpgn"));
+             const std::int32_t added = m.add_transformation("NAD83", "NAD83 (HARN)", grid.get(), true);
+             m.get_transformation_definition(added)->set_authority({"EPSG", 1474});
+         },
+         {13, 16, 17, 153, 188, 206, 228, 246, 247}},
+        {"a geoid model",
+         [](coordinate_manager& m) {
+             set_up(m, unit_of_measure::meter(), {datum("WGS 84", wgs84)});
+             utm31(m, unit_of_measure::meter());
+             const auto block = registries()->geoid_model(5, "");
+             ASSERT_NE(m.add_geoid_model("WGS 84", *block, "WGS 84", 11), nullptr);
+         },
+         {13, 16, 17, 153, 228}},
+        {"a fixed offset alone, in feet",
+         [](coordinate_manager& m) {
+             set_up(m, foot(), {datum("WGS 84", wgs84)});
+             utm31(m, foot());
+             vertical_model* offset = m.add_fixed_vertical_offset("WGS 84", 1.5);
+             ASSERT_NE(offset, nullptr);
+             offset->set_accuracy(0.2, false);
+         },
+         {13, 16, 17, 153, 228}},
     };
     for (const round_trip_case& c : cases)
     {
