@@ -123,6 +123,17 @@ projection_values read_values(std::int32_t id, const std::uint8_t* r, double f)
     return v;
 }
 
+/// Every number of a sound parameter record is finite; a damaged one builds no projection.
+bool finite(const projection_values& v)
+{
+    for (const double x : {v.origin.first, v.origin.second, v.false_origin.first, v.false_origin.second, v.scale,
+                           v.parallel_1, v.parallel_2, v.azimuth, v.grid_angle, v.height, v.radius,
+                           v.standard_parallel})
+        if (!std::isfinite(x))
+            return false;
+    return true;
+}
+
 bool is_one(double scale) { return std::fabs(scale - 1.0) <= exact; }
 
 map_projection* make_projection(std::int32_t type, const datum_ellipsoid& e, const projection_values& v)
@@ -245,6 +256,8 @@ void build_map_projection(const record_index& index, coordinate_manager* manager
         if (!parameters)
             return;
         values = read_values(parameter_id, parameters, f);
+        if (!finite(values))
+            return;
     }
     std::unique_ptr<map_projection> projection(make_projection(type, datum->ellipsoid(), values));
     if (!projection)
