@@ -160,9 +160,10 @@ map_projection* make_projection(std::int32_t type, const datum_ellipsoid& e, con
         return new mercator(e, v.origin.first, v.origin.second, v.false_origin, v.scale);
     case 11: return new new_zealand_map_grid(e, v.origin, v.false_origin, v.scale);
     case 17: return new american_polyconic(e, v.origin, v.false_origin, v.scale);
-    case 9:
-    case 13:
-        return new hotine_oblique_mercator(e, v.origin, v.false_origin, v.scale, v.azimuth, v.grid_angle);
+    case 9: // the form with the false origin at the centre
+        return new hotine_oblique_mercator(hotine_oblique_mercator::variant_b_tag{}, e, v.origin, v.false_origin,
+                                           v.scale, v.azimuth, v.grid_angle);
+    case 13: return new hotine_oblique_mercator(e, v.origin, v.false_origin, v.scale, v.azimuth, v.grid_angle);
     case 10:
         if (v.standard_parallel_zero)
             return new stereographic(e, v.origin, v.false_origin, v.scale);

@@ -124,11 +124,16 @@ bool origin_record(std::int32_t type, std::int32_t id, const map_projection& p, 
 
 bool transverse(const map_projection& p, const shift_grid* grid, geodetic_record_map& records)
 {
-    const projection_facts v(p);
+    projection_facts v(p);
     std::int32_t type = 3, zone = 0;
     const char* name = nullptr;
-    if (dynamic_cast<const transverse_mercator_south*>(&p))
+    if (const auto* south = dynamic_cast<const transverse_mercator_south*>(&p))
+    {
         type = 23;
+        // The westing/southing form holds its false origin negated.
+        if (south->get_orientation() == orientation_west_south)
+            v.fe = -v.fe, v.fn = -v.fn;
+    }
     else if (const auto* tm = dynamic_cast<const transverse_mercator*>(&p))
     {
         if (tm->is_utm_north())

@@ -147,6 +147,24 @@ inline coordinate_manager read_back(const geodetic_record_map& records, bool bui
     return m;
 }
 
+/// "id:record:byte" of the first byte where the two record maps differ; empty when equal.
+inline std::string first_difference(const geodetic_record_map& a, const geodetic_record_map& b)
+{
+    if (a.size() != b.size())
+        return "record ids";
+    for (const auto& [id, list] : a)
+    {
+        const auto found = b.find(id);
+        if (found == b.end() || found->second.size() != list.size())
+            return std::to_string(id);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (std::size_t at = 0; at < list[i].size(); ++at)
+                if (list[i][at] != found->second[i][at])
+                    return std::to_string(id) + ":" + std::to_string(i) + ":" + std::to_string(at);
+    }
+    return {};
+}
+
 /// A block file: an old header block (id 1) and then block 33.
 inline std::string database_bytes(const std::vector<std::uint8_t>& header)
 {
