@@ -49,8 +49,9 @@ public:
     }
     std::optional<shift_model_info> shift_model_for_file(const std::string& stem) const override
     {
+        // A projection grid model names the stem of its E/N file pair.
         for (const shift_model_info& s : shifts)
-            if (s.file_name == stem)
+            if (s.file_name == stem || s.file_name + "E" == stem)
                 return s;
         return std::nullopt;
     }

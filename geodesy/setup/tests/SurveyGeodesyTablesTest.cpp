@@ -15,6 +15,7 @@
 #include "geodesy/setup/legacy_transformation_codes.h"
 #include "geodesy/setup/length_unit_words.h"
 #include "geodesy/setup/vertical_datum_definition.h"
+#include "geodesy/shifts/shift.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,94 @@ TEST(SurveyGeodesyTables, ReaderReportsEmptyRegistries)
     EXPECT_TRUE(log.has("Kve::geo2::db::init: Encountered empty geoid_model_list object."));
     EXPECT_EQ(m.datum_count(), 2);
     EXPECT_EQ(m.definition_count(), 1) << "matrices need no registry";
+}
+
+TEST(SurveyGeodesyTables, ModelAuthorities)
+{
+    shift_model_info info;
+    info.key = 45;
+    info.method_code = 9613;
+    info.transformation_code = 1474;
+    struct authority_case
+    {
+        std::int32_t mode;
+        bool own;
+        std::int32_t method, transformation;
+        const char* name;
+        std::int32_t code;
+    };
+    for (const authority_case& c :
+         {authority_case{0, false, 9613, 1474, "EPSG", 9613}, authority_case{0, false, -1, 1474, "KVE", 45},
+          authority_case{1, false, 9613, 1474, "EPSG", 1474}, authority_case{1, true, 9613, 1474, "KVE", 45},
+          authority_case{1, false, 9613, -1, "KVE", 45}, authority_case{2, false, 9613, 1474, "EPSG", 45},
+          authority_case{7, false, 9613, 1474, "", -1}})
+    {
+        SCOPED_TRACE(c.mode);
+        info.own_authority = c.own;
+        info.method_code = c.method;
+        info.transformation_code = c.transformation;
+        const Kve::geo2::authority a = model_authority(c.mode, &info);
+        EXPECT_EQ(a.name(), c.name);
+        EXPECT_EQ(a.code(), c.code);
+    }
+    EXPECT_EQ(model_authority(1, nullptr).code(), -1);
+    info.key = -1;
+    EXPECT_EQ(model_authority(1, &info).code(), -1);
+    info.key = std::int64_t(1) << 40;
+    info.own_authority = true;
+    EXPECT_EQ(model_authority(1, &info).code(), 2147483647) << "a long key saturates";
+
+    coordinate_manager m;
+    set_up(m, unit_of_measure::meter(), {datum("ED50", datum_ellipsoid::international_1924()),
+                                         datum("WGS 84", datum_ellipsoid())});
+    transformation_matrix t({1, 2, 3}, unit_of_measure::meter());
+    const std::int32_t added = m.add_transformation("ED50", "WGS 84", &t, true);
+    info.key = 12;
+    EXPECT_TRUE(set_definition_authority(1, &info, &m, added));
+    EXPECT_EQ(m.get_transformation_definition(added)->authority().code(), 12);
+    EXPECT_FALSE(set_definition_authority(3, &info, &m, added));
+    EXPECT_FALSE(set_definition_authority(1, &info, &m, -1));
+    EXPECT_FALSE(set_definition_authority(1, nullptr, &m, added));
+}
+
+TEST(SurveyGeodesyTables, ProjectionCorrectionGrids)
+{
+    auto r = std::make_shared<test_registries>();
+    shift_model_info grid_model;
+    grid_model.key = 77;
+    grid_model.method_code = 9615;
+    grid_model.file_name = "MYGRID";
+    r->shifts.push_back(grid_model);
+    const connected_registries connected(r);
+
+    geodetic_record_map records = two_datums("WGS 84", "WGS 84 copy", 0, 0);
+    records.erase(206);
+    record_buffer r16(80), r22(72);
+    put_i32(r16.data(), 0, 14);
+    put_f64(r22.data(), 48, 0.9999079);
+    append_record(records, 16, r16);
+    append_record(records, 22, r22);
+    coordinate_manager rd = read_back(records);
+    ASSERT_NE(rd.get_projection_grid(), nullptr);
+    EXPECT_EQ(rd.get_projection_grid()->first_file, "RDNAPTRANSX2C.grd");
+    EXPECT_EQ(rd.get_projection_grid()->second_file, "RDNAPTRANSY2C.grd");
+    EXPECT_EQ(get_i32(format(rd).at(16)[0].data(), 0), 14);
+
+    put_i32(records.at(16)[0].data(), 0, 10);
+    put_i16(records.at(16)[0].data(), 76, 77);
+    put_i16(records.at(16)[0].data(), 78, 12);
+    coordinate_manager model = read_back(records);
+    ASSERT_NE(model.get_projection_grid(), nullptr);
+    EXPECT_EQ(model.get_projection_grid()->first_file, "MYGRIDE.BIN");
+    EXPECT_EQ(model.get_projection_grid()->second_file, "MYGRIDN.BIN");
+    const geodetic_record_map written = format(model);
+    EXPECT_EQ(get_i16(written.at(16)[0].data(), 76), 77);
+    EXPECT_EQ(get_i16(written.at(16)[0].data(), 78), 12);
+
+    put_i16(records.at(16)[0].data(), 78, 0);
+    EXPECT_EQ(read_back(records).get_projection_grid(), nullptr) << "a grid type of 0 means no grid";
+    records.erase(22);
+    EXPECT_EQ(read_back(records).get_map_projection(), nullptr) << "no parameter record, no projection";
 }
 
 TEST(SurveyGeodesyTables, GreatCircleIntersection)
