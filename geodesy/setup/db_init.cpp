@@ -53,7 +53,7 @@ void init(const record_index& index, coordinate_manager* manager, bool build_ope
         manager->build_operations();
 }
 
-Kve::geo2::authority model_authority(std::int32_t mode, const shift_model_info* info)
+Kve::geo2::authority model_authority(std::int32_t mode, const survey_shift_model* info)
 {
     if (!info || info->key == -1)
         return {};
@@ -73,7 +73,7 @@ Kve::geo2::authority model_authority(std::int32_t mode, const shift_model_info* 
     }
 }
 
-bool set_definition_authority(std::int32_t target, const shift_model_info* info, coordinate_manager* manager,
+bool set_definition_authority(std::int32_t target, const survey_shift_model* info, coordinate_manager* manager,
                               std::int32_t index)
 {
     if (!info || !manager || index == -1)

@@ -30,10 +30,10 @@ const std::uint8_t* find_first_record(const record_index& index, std::int32_t id
 /// The authority of a shift model description: mode 0 by its EPSG method
 /// code, 1 by its own authority or EPSG transformation code, 2 its key as
 /// an EPSG code; the key under "KVE" as the fall-back of modes 0 and 1.
-Kve::geo2::authority model_authority(std::int32_t mode, const shift_model_info* info);
+Kve::geo2::authority model_authority(std::int32_t mode, const survey_shift_model* info);
 /// Gives the definition at `index` the model's authority (target 1) or its
 /// transformation the authority (target 0); false when nothing was set.
-bool set_definition_authority(std::int32_t target, const shift_model_info* info, coordinate_manager* manager,
+bool set_definition_authority(std::int32_t target, const survey_shift_model* info, coordinate_manager* manager,
                               std::int32_t index);
 
 // The builders, each a step of init; each does nothing for a null manager.

@@ -13,9 +13,9 @@ class empty_registries final : public survey_model_registries
 public:
     bool shift_models_empty() const override { return true; }
     bool geoid_models_empty() const override { return true; }
-    std::optional<shift_model_info> shift_model(std::int64_t) const override { return std::nullopt; }
-    std::optional<shift_model_info> shift_model_for_epsg(std::int32_t) const override { return std::nullopt; }
-    std::optional<shift_model_info> shift_model_for_file(const std::string&) const override { return std::nullopt; }
+    std::optional<survey_shift_model> shift_model(std::int64_t) const override { return std::nullopt; }
+    std::optional<survey_shift_model> shift_model_for_epsg(std::int32_t) const override { return std::nullopt; }
+    std::optional<survey_shift_model> shift_model_for_file(const std::string&) const override { return std::nullopt; }
     std::shared_ptr<const grid_model_item> geoid_model(std::int64_t, const std::string&) const override
     {
         return nullptr;

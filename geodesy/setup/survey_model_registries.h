@@ -19,7 +19,7 @@ namespace Kve::geo2::db
 {
 
 /// The facts of a shift model description that the records use.
-struct shift_model_info
+struct survey_shift_model
 {
     std::int64_t key = -1;                      // identity key; a record's model id names it
     std::int32_t method_code = -1;              // EPSG method code
@@ -34,10 +34,10 @@ public:
     virtual ~survey_model_registries() = default;
     virtual bool shift_models_empty() const = 0;
     virtual bool geoid_models_empty() const = 0;
-    virtual std::optional<shift_model_info> shift_model(std::int64_t key) const = 0;
-    virtual std::optional<shift_model_info> shift_model_for_epsg(std::int32_t transformation_code) const = 0;
+    virtual std::optional<survey_shift_model> shift_model(std::int64_t key) const = 0;
+    virtual std::optional<survey_shift_model> shift_model_for_epsg(std::int32_t transformation_code) const = 0;
     /// The description whose shift file has this stem (no folder, no extension).
-    virtual std::optional<shift_model_info> shift_model_for_file(const std::string& stem) const = 0;
+    virtual std::optional<survey_shift_model> shift_model_for_file(const std::string& stem) const = 0;
     /// The geoid (or level) model's grid parameters by key, the file name as a hint.
     virtual std::shared_ptr<const grid_model_item> geoid_model(std::int64_t key, const std::string& file_name) const = 0;
 };

@@ -187,7 +187,7 @@ void build_harn_datums(const record_index& index, coordinate_manager* manager)
             continue;
         std::string name = get_trimmed_text(record, datum_name_at, datum_name_width);
         const std::int32_t model_id = get_i16(record, datum_model_at);
-        const std::optional<shift_model_info> model =
+        const std::optional<survey_shift_model> model =
             model_id != 0 ? models->shift_model(model_id) : std::nullopt;
         std::int32_t type = get_i16(record, datum_type_at);
         if (type == 0 && model_id != 0)

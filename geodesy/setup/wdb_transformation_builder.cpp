@@ -140,11 +140,11 @@ public:
             boost::algorithm::iequals(target, "??"))
             return;
         const std::int32_t model_id = get_i32(r, model_at);
-        const std::optional<shift_model_info> model =
+        const std::optional<survey_shift_model> model =
             model_id != 0 ? m_models->shift_model(model_id) : std::nullopt;
         const std::int32_t type = record_legacy_type(get_i32(r, type_at), model_id, *m_models);
         std::unique_ptr<transformation_matrix> matrix = make_matrix(m_index, r, type, m_linear);
-        const shift_model_info* info = model ? &*model : nullptr;
+        const survey_shift_model* info = model ? &*model : nullptr;
         const std::string file = model ? model->file_name : std::string();
         switch (type)
         {
@@ -191,7 +191,7 @@ private:
     const transform* projection() { return m_manager.get_map_projection(); }
 
     void add_with_authority(const std::string& source, const std::string& target, transformation* t,
-                            const shift_model_info* info)
+                            const survey_shift_model* info)
     {
         const std::int32_t added = m_manager.add_transformation(source, target, t, true);
         if (added != -1)
@@ -199,7 +199,7 @@ private:
     }
 
     void add_grid(const std::string& source, const std::string& target, transformation_grid* grid,
-                  const shift_model_info* info)
+                  const survey_shift_model* info)
     {
         std::unique_ptr<transformation_grid> owned(grid);
         if (owned)
@@ -218,7 +218,7 @@ private:
     }
 
     void add_harn(const std::string& source, const std::string& target, const std::string& file,
-                  const shift_model_info* info)
+                  const survey_shift_model* info)
     {
         std::string nad83;
         if (contains_both(target, "NAD", "83"))
@@ -254,7 +254,7 @@ private:
     }
 
     void add_matrix(std::string source, std::string target, std::unique_ptr<transformation_matrix> matrix,
-                    std::int32_t type, const shift_model_info* info)
+                    std::int32_t type, const survey_shift_model* info)
     {
         source = harn_base_name_only(source);
         target = harn_base_name_only(target);

@@ -33,24 +33,24 @@ class test_registries : public survey_model_registries
 public:
     bool shift_models_empty() const override { return shifts.empty(); }
     bool geoid_models_empty() const override { return geoids.empty(); }
-    std::optional<shift_model_info> shift_model(std::int64_t key) const override
+    std::optional<survey_shift_model> shift_model(std::int64_t key) const override
     {
-        for (const shift_model_info& s : shifts)
+        for (const survey_shift_model& s : shifts)
             if (s.key == key)
                 return s;
         return std::nullopt;
     }
-    std::optional<shift_model_info> shift_model_for_epsg(std::int32_t code) const override
+    std::optional<survey_shift_model> shift_model_for_epsg(std::int32_t code) const override
     {
-        for (const shift_model_info& s : shifts)
+        for (const survey_shift_model& s : shifts)
             if (s.transformation_code == code)
                 return s;
         return std::nullopt;
     }
-    std::optional<shift_model_info> shift_model_for_file(const std::string& stem) const override
+    std::optional<survey_shift_model> shift_model_for_file(const std::string& stem) const override
     {
         // A projection grid model names the stem of its E/N file pair.
-        for (const shift_model_info& s : shifts)
+        for (const survey_shift_model& s : shifts)
             if (s.file_name == stem || s.file_name + "E" == stem)
                 return s;
         return std::nullopt;
@@ -61,7 +61,7 @@ public:
         return found == geoids.end() ? nullptr : found->second;
     }
 
-    std::vector<shift_model_info> shifts;
+    std::vector<survey_shift_model> shifts;
     std::map<std::int64_t, std::shared_ptr<const grid_model_item>> geoids;
 };
 

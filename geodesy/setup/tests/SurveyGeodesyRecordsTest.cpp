@@ -223,7 +223,7 @@ TEST(SurveyGeodesyRecords, ThreeDatumsAreRenumberedAndPruned)
 std::shared_ptr<test_registries> harn_registries(std::int64_t key)
 {
     auto r = std::make_shared<test_registries>();
-    shift_model_info harn;
+    survey_shift_model harn;
     harn.key = key;
     harn.method_code = 9613;
     harn.transformation_code = 1474;
@@ -277,7 +277,7 @@ TEST(SurveyGeodesyRecords, ModelKeysBeyondSixteenBitsAreUnknownModels)
 
     // A projection correction grid of that model: reported, fields 0.
     auto r = std::make_shared<test_registries>();
-    shift_model_info grid_model;
+    survey_shift_model grid_model;
     grid_model.key = 70000;
     grid_model.method_code = 9615;
     grid_model.file_name = "MYGRID";

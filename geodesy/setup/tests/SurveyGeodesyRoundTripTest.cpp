@@ -63,7 +63,7 @@ std::string describe(const geodetic_record_map& records)
 std::shared_ptr<test_registries> registries()
 {
     auto r = std::make_shared<test_registries>();
-    shift_model_info harn;
+    survey_shift_model harn;
     harn.key = 45;
     harn.method_code = 9613;
     harn.transformation_code = 1474;

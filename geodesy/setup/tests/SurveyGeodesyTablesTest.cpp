@@ -197,7 +197,7 @@ geodetic_record_map two_datums(const std::string& first, const std::string& seco
 TEST(SurveyGeodesyTables, ReaderTurnsNadconAndIrishTransformations)
 {
     auto r = std::make_shared<test_registries>();
-    shift_model_info conus;
+    survey_shift_model conus;
     conus.key = 7;
     conus.method_code = 9613;
     conus.file_name = "conus";
@@ -235,7 +235,7 @@ TEST(SurveyGeodesyTables, ReaderReportsEmptyRegistries)
 
 TEST(SurveyGeodesyTables, ModelAuthorities)
 {
-    shift_model_info info;
+    survey_shift_model info;
     info.key = 45;
     info.method_code = 9613;
     info.transformation_code = 1474;
@@ -284,7 +284,7 @@ TEST(SurveyGeodesyTables, ModelAuthorities)
 TEST(SurveyGeodesyTables, ProjectionCorrectionGrids)
 {
     auto r = std::make_shared<test_registries>();
-    shift_model_info grid_model;
+    survey_shift_model grid_model;
     grid_model.key = 77;
     grid_model.method_code = 9615;
     grid_model.file_name = "MYGRID";
