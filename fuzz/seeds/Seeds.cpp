@@ -28,6 +28,7 @@ std::vector<Seed> CadDrawingSeeds();
 std::vector<Seed> LegacyDatumSeeds();
 std::vector<Seed> ShiftGridSeeds();
 std::vector<Seed> SqlScriptSeeds();
+std::vector<Seed> WktBuilderSeeds();
 std::vector<Seed> SurveyGeodesySeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
@@ -64,6 +65,7 @@ const std::vector<SeedSource>& SeedSources()
         {"legacy_datum", LegacyDatumSeeds},
         {"shift_grids", ShiftGridSeeds},
         {"sql_script", SqlScriptSeeds},
+        {"wkt_builder", WktBuilderSeeds},
         {"survey_geodesy", SurveyGeodesySeeds},
     };
     return sources;

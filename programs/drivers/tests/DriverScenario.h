@@ -60,7 +60,8 @@ inline std::vector<std::uint8_t> FixRecord()
 
 /// The scenario: `child` (quoted JSON strings, comma-separated), the
 /// driver record, and init, settings, record, pause, stop, fix update and
-/// exit 50 ms apart (record 100 ms, so the driver takes its outputs first).
+/// exit 50 ms apart (record 1 s, so the driver has taken its outputs even
+/// when a loaded machine starts it slowly: at 100 ms one run in eight sent nothing).
 inline std::string Scenario(const std::string& child, const std::string& names,
                             const std::vector<std::uint8_t>& driverRecord)
 {
@@ -88,7 +89,7 @@ inline std::string Scenario(const std::string& child, const std::string& names,
       << "    {\"name\": \"" << names << "ADJUSTMENT\", \"blocks\": []},\n"
       << "    {\"name\": \"" << names << "LINE_OFFSET\", \"blocks\": []} ],\n";
     s << "  \"commands\": [\n"
-      << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": 100},\n"
+      << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": 1000},\n"
       << "    {\"code\": 6, \"delay_ms\": 50},\n    {\"code\": 5, \"delay_ms\": 50},\n"
       << "    {\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" << names
       << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"

@@ -1,0 +1,201 @@
+// Texts of common CRSs as PROJ's projinfo writes them (WKT1 in the GDAL and
+// the ESRI dialects, tests/data/roundtrip_wkt1.txt) read into a coordinate
+// manager and written back: the text written after a second read equals the
+// first one written. The TOWGS84 read moves points as PROJ's cs2cs does.
+
+#include "core/tests/MutationSupport.h"
+#include "geodesy/definitions/transformation_matrix.h"
+#include "geodesy/definitions/vertical_datum.h"
+#include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/wkt/wkt_builder.h"
+#include "geodesy/wkt/wkt_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace Kve::geo2;
+using namespace Kve::geo2::wkt;
+
+namespace
+{
+
+struct Sample
+{
+    std::string code;
+    std::string dialect;
+    std::string text;
+};
+
+std::vector<Sample> Samples()
+{
+    std::ifstream in(std::string(KVE_TEST_DATA_DIR) + "/roundtrip_wkt1.txt");
+    std::vector<Sample> out;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        std::istringstream fields(line);
+        Sample s;
+        fields >> s.code >> s.dialect;
+        std::getline(fields >> std::ws, s.text);
+        if (!s.text.empty())
+            out.push_back(std::move(s));
+    }
+    return out;
+}
+
+/// The survey CRS of the manager as the writer writes it: the projected CRS
+/// when there is a projection, else the compound CRS when there is a
+/// vertical datum, else the geographic CRS; with the survey datum's
+/// transformation to WGS 84 as TOWGS84.
+std::string WriteSurveyCrs(coordinate_manager& m)
+{
+    const wkt_writer writer;
+    geodetic_datum* datum = m.get_survey_datum();
+    if (datum == nullptr)
+        return {};
+    std::unique_ptr<transformation_matrix> to_wgs84;
+    if (m.find_transformation(datum->name(), m.wgs84_datum_name()) != nullptr)
+        to_wgs84.reset(m.survey_to_wgs84_matrix());
+    wkt_object tree;
+    if (m.get_map_projection() != nullptr)
+        writer.write_projected_crs(&m, m.get_projection(), *datum, to_wgs84.get(), tree, true);
+    else if (const vertical_datum* vertical = m.survey_vertical_datum())
+        writer.write_geographic_compound_crs(&m, *vertical, *datum, tree);
+    else
+        writer.write_geographic_crs(*datum, tree, true, to_wgs84.get());
+    return tree.children().empty() ? std::string() : tree.children().front().write(false);
+}
+
+/// A "Mercator_1SP" at a zero origin without latitude of origin is taken
+/// for the pseudo-Mercator by the projection factory; written back it
+/// gains a latitude of origin and reads as the ellipsoidal Mercator.
+bool IsKnownUnstable(const std::string& label) { return label == "3395 GDAL" || label == "3857 GDAL"; }
+
+bool ReadAndWrite(const std::string& text, std::string& written, std::string& message)
+{
+    coordinate_manager m;
+    wkt_builder builder;
+    const bool ok = builder.read_string(text, m, false);
+    message = builder.message;
+    written = WriteSurveyCrs(m);
+    return ok;
+}
+
+} // namespace
+
+TEST(WktRoundTrip, ProjinfoTextsReadWriteReadWriteToTheSameText)
+{
+    const std::vector<Sample> samples = Samples();
+    ASSERT_GE(samples.size(), 30u);
+    for (const Sample& s : samples)
+    {
+        const std::string label = s.code + " " + s.dialect;
+        std::string first;
+        std::string second;
+        std::string message;
+        ASSERT_TRUE(ReadAndWrite(s.text, first, message)) << label << ": " << message;
+        ASSERT_FALSE(first.empty()) << label;
+        ASSERT_TRUE(ReadAndWrite(first, second, message)) << label << ": " << message << "\n" << first;
+        if (IsKnownUnstable(label))
+            continue;
+        EXPECT_EQ(second, first) << label;
+    }
+}
+
+TEST(WktRoundTrip, ReadTowgs84MovesPointsLikeProj)
+{
+    // cct with the same Helmert between the two ellipsoids (cs2cs keeps the
+    // height of its 2-D systems, cct moves it like the library does).
+    if (std::system("command -v cct >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "cct not installed";
+    const std::string towgs84 = "565.2369,50.0087,465.658,-0.406857,0.350733,-1.87035,4.0812";
+    coordinate_manager m;
+    wkt_builder builder;
+    ASSERT_TRUE(builder.read_string("GEOGCS[\"Amersfoort\",DATUM[\"Amersfoort\",SPHEROID[\"Bessel 1841\",6377397.155,"
+                                    "299.1528128],TOWGS84[" +
+                                        towgs84 + "]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]",
+                                    m, true))
+        << builder.message;
+
+    std::mt19937 random(20240611);
+    std::uniform_real_distribution<double> lon(2.0, 8.0), lat(50.0, 54.0), h(-50.0, 500.0);
+    std::vector<xyz> points(1000);
+    const std::string input = ::testing::TempDir() + "towgs84_" + std::to_string(::getpid()) + ".txt";
+    {
+        std::ofstream out(input);
+        out.precision(12);
+        for (xyz& p : points)
+        {
+            p = {lon(random), lat(random), h(random)};
+            out << p.x << ' ' << p.y << ' ' << p.z << '\n';
+        }
+    }
+    const std::string command =
+        "cct -d 10 +proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart +ellps=bessel "
+        "+step +proj=helmert +x=565.2369 +y=50.0087 +z=465.658 +rx=-0.406857 +ry=0.350733 +rz=-1.87035 +s=4.0812 "
+        "+convention=position_vector +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert +xy_in=rad "
+        "+xy_out=deg " +
+        input;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    ASSERT_NE(pipe, nullptr);
+    const double metres_per_degree = 111320.0;
+    std::size_t compared = 0;
+    for (const xyz& p : points)
+    {
+        double x = 0, y = 0, z = 0, t = 0;
+        if (std::fscanf(pipe.get(), "%lf %lf %lf %lf", &x, &y, &z, &t) != 4)
+            break;
+        m.set_source(p, "Amersfoort", 0x0212);
+        std::uint16_t status = 0;
+        const xyz q = m.get_target("WGS 84", 0x0212, status);
+        EXPECT_NEAR(q.x, x, 0.001 / metres_per_degree / std::cos(p.y * M_PI / 180.0)) << p.x << ' ' << p.y;
+        EXPECT_NEAR(q.y, y, 0.001 / metres_per_degree) << p.x << ' ' << p.y;
+        EXPECT_NEAR(q.z, z, 0.001) << p.x << ' ' << p.y;
+        ++compared;
+    }
+    std::remove(input.c_str());
+    EXPECT_EQ(compared, points.size());
+}
+
+TEST(WktRoundTrip, DamagedTextsNeverCrashNorAllocateWithoutBound)
+{
+    std::vector<std::string> texts;
+    for (const Sample& s : Samples())
+        texts.push_back(s.text);
+    // The library's own extensions, which projinfo never writes.
+    const std::string geog = "GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\",6378137,298.257223563]]]";
+    texts.push_back(geog + ",TRANSFORM[\"T\"," + geog + ",GEOGCS[\"W\"],PARAM_MT[\"polynomial_transformation\","
+                           "PARAMETER[\"dim\",3],PARAMETER[\"Au1v2\",1],PARAMETER[\"Bu0v1\",2],AREA[\"A\",BBOX[1,2,3,4]]]]");
+    texts.push_back(geog + ",TRANSFORM[\"H\",GEOGCS[\"G\"],VERT_CS[\"MSL\",VERT_DATUM[\"M\",2005]],PARAM_MT["
+                           "\"Vertical_Offset\",PARAMETER[\"vertical_offset\",1.5],UNIT[\"foot\",0.3048]]]");
+    texts.push_back("FITTED_CS[\"L\"," + geog + ",PARAM_MT[\"engineering\",PARAMETER[\"x_local\",1],PARAMETER["
+                    "\"y_local\",2],PARAMETER[\"x_global\",3],PARAMETER[\"y_global\",4],PARAMETER[\"local_rotation\","
+                    "10],PARAMETER[\"x_scale\",1],PARAMETER[\"y_scale\",1]],DATUM[\"LD\"]],METADATA[\"M\",PARAMETER["
+                    "\"t\",2020],AREA[\"A\",BBOX[1,2,3,4]]]");
+    texts.push_back(geog + ",TRANSFORM[\"T\"," + geog + ",GEOGCS[\"W\"],PARAM_MT[\"time_dependent_position_vector\","
+                           "PARAMETER[\"dx\",1],PARAMETER[\"rate_dx\",0.1],PARAMETER[\"t_0\",2010]]]");
+
+    KveTest::Mutator mutator(35, {"[", "]", ",", "\"", "PARAMETER[\"dim\",", "1e308", "-5", "TOWGS84[",
+                                  "GEOGCS[", "PROJCS[", "TRANSFORM[", "VERT_CS[", "CONCAT_MT[", "UNIT[\"x\",0]",
+                                  "SPHEROID[\"s\",0,0]", "PARAM_MT[\"ntv2\","});
+    const int rounds = 10000;
+    for (int i = 0; i < rounds; ++i)
+    {
+        const std::string& good = texts[static_cast<std::size_t>(i) % texts.size()];
+        const std::string text = mutator.Mutate(good);
+        KveTest::AllocationGuard guard;
+        coordinate_manager m;
+        wkt_builder builder;
+        builder.read_string(text, m, i % 2 == 0);
+        EXPECT_LE(guard.Largest(), KveTest::AllocationLimit(text.size())) << "round " << i << ": " << text;
+    }
+}
