@@ -9,6 +9,7 @@
 #include "geodesy/operations/vertical_model.h"
 #include "geodesy/projections/lambert_conic_conformal.h"
 #include "geodesy/projections/transverse_mercator.h"
+#include "geodesy/wkt/wkt_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,50 @@ TEST(SurveyGeodesyRoundTrip, SecondWritingIsTheFirst)
                         break;
                     }
     }
+}
+
+} // namespace
+} // namespace KveTest
+
+namespace KveTest
+{
+namespace
+{
+
+// projinfo -o WKT1_GDAL EPSG:23031 with the datum's TOWGS84 of EPSG:1133.
+const char* const ed50_utm31 = R"(PROJCS["ED50 / UTM zone 31N",
+    GEOGCS["ED50",
+        DATUM["European_Datum_1950",
+            SPHEROID["International 1924",6378388,297,AUTHORITY["EPSG","7022"]],
+            TOWGS84[-87,-98,-121,0,0,0,0],
+            AUTHORITY["EPSG","6230"]],
+        PRIMEM["Greenwich",0,AUTHORITY["EPSG","8901"]],
+        UNIT["degree",0.0174532925199433,AUTHORITY["EPSG","9122"]],
+        AUTHORITY["EPSG","4230"]],
+    PROJECTION["Transverse_Mercator"],
+    PARAMETER["latitude_of_origin",0],
+    PARAMETER["central_meridian",3],
+    PARAMETER["scale_factor",0.9996],
+    PARAMETER["false_easting",500000],
+    PARAMETER["false_northing",0],
+    UNIT["metre",1,AUTHORITY["EPSG","9001"]],
+    AXIS["Easting",EAST],
+    AXIS["Northing",NORTH],
+    AUTHORITY["EPSG","23031"]])";
+
+TEST(SurveyGeodesyRoundTrip, ManagerReadFromWkt)
+{
+    coordinate_manager m;
+    wkt::wkt_builder builder;
+    ASSERT_TRUE(builder.read_string(ed50_utm31, m, false)) << builder.message;
+    bool ok = false;
+    const geodetic_record_map first = format(m, &ok);
+    ASSERT_TRUE(first.count(16) && first.count(206)) << describe(first);
+    EXPECT_EQ(get_i32(first.at(16)[0].data(), 0), 1);
+    EXPECT_EQ(get_f64(first.at(206)[0].data(), 32), -87.0);
+    EXPECT_EQ(get_f64(first.at(206)[0].data(), 48), -121.0);
+    coordinate_manager read = read_back(first);
+    EXPECT_EQ(first_difference(first, format(read)), "");
 }
 
 } // namespace
