@@ -6,6 +6,9 @@
 namespace Kve::geo2::bfz
 {
 
-void register_bfz_loader_at_startup() { add_startup_tin_loader("bfz", bfz_loader()); }
+void register_bfz_loader_at_startup()
+{
+    add_startup_tin_loader("bfz", bfz_loader());
+}
 
 } // namespace Kve::geo2::bfz

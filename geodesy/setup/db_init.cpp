@@ -29,7 +29,8 @@ void build_vertical_datum(const record_index& index, coordinate_manager* manager
     const std::uint8_t* record = find_first_record(index, record_ids::vertical_datum);
     if (!record)
         return;
-    const vertical_datum_definition definition = read_vertical_datum_definition(record + vertical_definition_at);
+    const vertical_datum_definition definition =
+        read_vertical_datum_definition(record + vertical_definition_at);
     if (vertical_datum* vertical = vertical_datum_from_definition(definition, manager))
         manager->set_name(component::vertical, boost::algorithm::trim_copy(vertical->name()));
 }
@@ -57,24 +58,32 @@ Kve::geo2::authority model_authority(std::int32_t mode, const survey_shift_model
 {
     if (!info || info->key == -1)
         return {};
-    const auto fallback = [info]() -> Kve::geo2::authority {
-        return info->key > 0 ? Kve::geo2::authority("KVE", model_key_code(info->key)) : Kve::geo2::authority();
+    const auto fallback = [info]() -> Kve::geo2::authority
+    {
+        return info->key > 0 ? Kve::geo2::authority("KVE", model_key_code(info->key))
+                             : Kve::geo2::authority();
     };
     switch (mode)
     {
-    case 0: return info->method_code == -1 ? fallback() : Kve::geo2::authority("EPSG", info->method_code);
+    case 0:
+        return info->method_code == -1 ? fallback()
+                                       : Kve::geo2::authority("EPSG", info->method_code);
     case 1:
         if (info->own_authority)
             return {"KVE", model_key_code(info->key)};
-        return info->transformation_code == -1 ? fallback()
-                                               : Kve::geo2::authority("EPSG", info->transformation_code);
-    case 2: return info->key > 0 ? Kve::geo2::authority("EPSG", model_key_code(info->key)) : Kve::geo2::authority();
-    default: return {};
+        return info->transformation_code == -1
+                   ? fallback()
+                   : Kve::geo2::authority("EPSG", info->transformation_code);
+    case 2:
+        return info->key > 0 ? Kve::geo2::authority("EPSG", model_key_code(info->key))
+                             : Kve::geo2::authority();
+    default:
+        return {};
     }
 }
 
-bool set_definition_authority(std::int32_t target, const survey_shift_model* info, coordinate_manager* manager,
-                              std::int32_t index)
+bool set_definition_authority(std::int32_t target, const survey_shift_model* info,
+                              coordinate_manager* manager, std::int32_t index)
 {
     if (!info || !manager || index == -1)
         return false;

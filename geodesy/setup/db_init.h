@@ -33,8 +33,8 @@ const std::uint8_t* find_first_record(const record_index& index, std::int32_t id
 Kve::geo2::authority model_authority(std::int32_t mode, const survey_shift_model* info);
 /// Gives the definition at `index` the model's authority (target 1) or its
 /// transformation the authority (target 0); false when nothing was set.
-bool set_definition_authority(std::int32_t target, const survey_shift_model* info, coordinate_manager* manager,
-                              std::int32_t index);
+bool set_definition_authority(std::int32_t target, const survey_shift_model* info,
+                              coordinate_manager* manager, std::int32_t index);
 
 // The builders, each a step of init; each does nothing for a null manager.
 void build_survey_unit(const record_index& index, coordinate_manager* manager);
@@ -48,7 +48,8 @@ void build_local_grid(const record_index& index, coordinate_manager* manager);
 
 /// The legacy type of a record: its own when not 0; else the type of the
 /// model its id names (-1 when no such model); 0 without model.
-std::int32_t record_legacy_type(std::int32_t type, std::int32_t model_id, const survey_model_registries& models);
+std::int32_t record_legacy_type(std::int32_t type, std::int32_t model_id,
+                                const survey_model_registries& models);
 
 /// Whether the local grid record's heights are used (read and written):
 /// only when the survey datum has no vertical datum.

@@ -83,7 +83,8 @@ geo2_paths::geo2_paths()
     std::error_code error;
     if (!std::filesystem::is_directory(settings_folder, error))
     {
-        if (const std::string x86 = known_folder(kFolderProgramFilesCommonX86, "KVE/Geo"); !x86.empty())
+        if (const std::string x86 = known_folder(kFolderProgramFilesCommonX86, "KVE/Geo");
+            !x86.empty())
             settings_folder = x86;
     }
     program_folder = std::filesystem::current_path(error).string();
@@ -102,7 +103,8 @@ project_folders read_project_folders()
         std::string file = registry_value(registry, "ProjectSettingsFile 9");
         std::replace(file.begin(), file.end(), '\\', '/');
         if (!file.empty())
-            folders.project = to_forward_slashes(std::filesystem::path(file).parent_path().string(), true);
+            folders.project =
+                to_forward_slashes(std::filesystem::path(file).parent_path().string(), true);
         const std::string support = registry_value(registry, "ProjectSupportFolder 9");
         if (!support.empty())
             folders.support = to_forward_slashes(support, true);
@@ -126,7 +128,10 @@ void geo2_init::load_settings()
     load_grid_defaults();
 }
 
-void geo2_init::release() { release_caches(); }
+void geo2_init::release()
+{
+    release_caches();
+}
 
 void geo2_initializer::initialize(const geo2_paths& paths)
 {
@@ -210,9 +215,15 @@ void geo2_shutdown()
     current.reset();
 }
 
-bool geo2_is_running() { return current_initializer() && current_initializer()->is_initialized(); }
+bool geo2_is_running()
+{
+    return current_initializer() && current_initializer()->is_initialized();
+}
 
-int geo2_startup_count() { return startup_count(); }
+int geo2_startup_count()
+{
+    return startup_count();
+}
 
 void reload_project_folders()
 {
@@ -229,7 +240,10 @@ void reload_model_registries()
     run(hooks().load_shift_models);
 }
 
-void set_geo2_registry_hooks(const geo2_registry_hooks& value) { hooks() = value; }
+void set_geo2_registry_hooks(const geo2_registry_hooks& value)
+{
+    hooks() = value;
+}
 
 void add_startup_tin_loader(const std::string& keyword, const tin_loader& prototype)
 {

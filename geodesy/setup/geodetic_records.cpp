@@ -11,23 +11,40 @@ std::int32_t geodetic_record_size(std::int32_t id)
 {
     switch (id)
     {
-    case record_ids::datum: return 72;
-    case record_ids::projection: return 80;
-    case record_ids::transverse_mercator: return 64;
-    case record_ids::cylindrical: return 56;
-    case record_ids::conic: return 88;
-    case record_ids::oblique_mercator: return 104;
-    case record_ids::tangent_plane: return 72;
-    case record_ids::azimuthal: return 72;
-    case record_ids::survey_unit: return 48;
-    case record_ids::rotation_point: return 40;
-    case record_ids::transformation: return 88;
-    case record_ids::vertical_datum: return 1192;
-    case record_ids::local_grid: return 176;
-    case record_ids::equidistant_cylindrical: return 104;
-    case record_ids::transformation_rates: return 88;
-    case record_ids::transformation_epochs: return 40;
-    default: return 0;
+    case record_ids::datum:
+        return 72;
+    case record_ids::projection:
+        return 80;
+    case record_ids::transverse_mercator:
+        return 64;
+    case record_ids::cylindrical:
+        return 56;
+    case record_ids::conic:
+        return 88;
+    case record_ids::oblique_mercator:
+        return 104;
+    case record_ids::tangent_plane:
+        return 72;
+    case record_ids::azimuthal:
+        return 72;
+    case record_ids::survey_unit:
+        return 48;
+    case record_ids::rotation_point:
+        return 40;
+    case record_ids::transformation:
+        return 88;
+    case record_ids::vertical_datum:
+        return 1192;
+    case record_ids::local_grid:
+        return 176;
+    case record_ids::equidistant_cylindrical:
+        return 104;
+    case record_ids::transformation_rates:
+        return 88;
+    case record_ids::transformation_epochs:
+        return 40;
+    default:
+        return 0;
     }
 }
 
@@ -35,7 +52,8 @@ std::string get_text(const std::uint8_t* payload, std::size_t offset, std::size_
 {
     const char* begin = reinterpret_cast<const char*>(payload + offset);
     const void* nul = std::memchr(begin, 0, width);
-    const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - begin) : width;
+    const std::size_t length =
+        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - begin) : width;
     return std::string(begin, length);
 }
 
@@ -44,7 +62,8 @@ std::string get_trimmed_text(const std::uint8_t* payload, std::size_t offset, st
     return boost::algorithm::trim_copy(get_text(payload, offset, width));
 }
 
-void put_text(std::uint8_t* payload, std::size_t offset, std::size_t max_chars, const std::string& text)
+void put_text(std::uint8_t* payload, std::size_t offset, std::size_t max_chars,
+              const std::string& text)
 {
     std::memcpy(payload + offset, text.data(), std::min(max_chars, text.size()));
 }
@@ -79,7 +98,10 @@ DmsValue make_dms(double degrees, bool latitude)
     return value;
 }
 
-double dms_to_radians(const DmsValue& value) { return DmsToDegrees(value) / degrees_per_radian; }
+double dms_to_radians(const DmsValue& value)
+{
+    return DmsToDegrees(value) / degrees_per_radian;
+}
 
 std::pair<double, double> origin_from_dms(const DmsValue& latitude, const DmsValue& longitude)
 {

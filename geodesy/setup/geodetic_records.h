@@ -62,26 +62,42 @@ inline constexpr std::int32_t transformation_epochs = 247;
 
 // ---- field access (offsets from the start of the payload) -------------------
 
-template <typename T>
-T get_field(const std::uint8_t* payload, std::size_t offset)
+template <typename T> T get_field(const std::uint8_t* payload, std::size_t offset)
 {
     T value;
     std::memcpy(&value, payload + offset, sizeof(T));
     return value;
 }
 
-template <typename T>
-void put_field(std::uint8_t* payload, std::size_t offset, T value)
+template <typename T> void put_field(std::uint8_t* payload, std::size_t offset, T value)
 {
     std::memcpy(payload + offset, &value, sizeof(T));
 }
 
-inline std::int32_t get_i32(const std::uint8_t* p, std::size_t offset) { return get_field<std::int32_t>(p, offset); }
-inline std::int16_t get_i16(const std::uint8_t* p, std::size_t offset) { return get_field<std::int16_t>(p, offset); }
-inline double get_f64(const std::uint8_t* p, std::size_t offset) { return get_field<double>(p, offset); }
-inline void put_i32(std::uint8_t* p, std::size_t offset, std::int32_t v) { put_field(p, offset, v); }
-inline void put_i16(std::uint8_t* p, std::size_t offset, std::int16_t v) { put_field(p, offset, v); }
-inline void put_f64(std::uint8_t* p, std::size_t offset, double v) { put_field(p, offset, v); }
+inline std::int32_t get_i32(const std::uint8_t* p, std::size_t offset)
+{
+    return get_field<std::int32_t>(p, offset);
+}
+inline std::int16_t get_i16(const std::uint8_t* p, std::size_t offset)
+{
+    return get_field<std::int16_t>(p, offset);
+}
+inline double get_f64(const std::uint8_t* p, std::size_t offset)
+{
+    return get_field<double>(p, offset);
+}
+inline void put_i32(std::uint8_t* p, std::size_t offset, std::int32_t v)
+{
+    put_field(p, offset, v);
+}
+inline void put_i16(std::uint8_t* p, std::size_t offset, std::int16_t v)
+{
+    put_field(p, offset, v);
+}
+inline void put_f64(std::uint8_t* p, std::size_t offset, double v)
+{
+    put_field(p, offset, v);
+}
 
 /// The bytes of a text field of `width` bytes up to its first NUL (all of
 /// them when it has none: a text never runs on past its field).
@@ -89,7 +105,8 @@ std::string get_text(const std::uint8_t* payload, std::size_t offset, std::size_
 /// The same, white space trimmed at both ends.
 std::string get_trimmed_text(const std::uint8_t* payload, std::size_t offset, std::size_t width);
 /// At most `max_chars` bytes of the text; the rest of the field stays as it is (zero).
-void put_text(std::uint8_t* payload, std::size_t offset, std::size_t max_chars, const std::string& text);
+void put_text(std::uint8_t* payload, std::size_t offset, std::size_t max_chars,
+              const std::string& text);
 
 DmsValue get_dms(const std::uint8_t* payload, std::size_t offset);
 void put_dms(std::uint8_t* payload, std::size_t offset, const DmsValue& value);
@@ -100,7 +117,8 @@ void put_dms(std::uint8_t* payload, std::size_t offset, const DmsValue& value);
 /// that round to 60 as a float carry into the minutes and 60 minutes into
 /// the degrees. The sign bit (−0.0 too) gives 'S' or 'W'.
 DmsValue make_dms(double degrees, bool latitude);
-/// (degrees + minutes/60 + seconds/3600) / 57.29577951308232, negated for 's' and 'w' in either case.
+/// (degrees + minutes/60 + seconds/3600) / 57.29577951308232, negated for 's' and 'w' in either
+/// case.
 double dms_to_radians(const DmsValue& value);
 /// (longitude, latitude) in radians.
 std::pair<double, double> origin_from_dms(const DmsValue& latitude, const DmsValue& longitude);

@@ -21,12 +21,15 @@ std::pair<double, double> intersect_great_circles(std::pair<double, double> p1, 
 
     const double s_phi = std::sin(dphi / 2), s_lambda = std::sin(dlambda / 2);
     const double d12 =
-        2 * std::asin(std::sqrt(s_phi * s_phi + std::cos(phi1) * std::cos(phi2) * s_lambda * s_lambda));
+        2 *
+        std::asin(std::sqrt(s_phi * s_phi + std::cos(phi1) * std::cos(phi2) * s_lambda * s_lambda));
     if (d12 == 0.0)
         return p1;
 
-    const double theta_a = std::acos((std::sin(phi2) - std::sin(phi1) * std::cos(d12)) / (std::sin(d12) * std::cos(phi1)));
-    const double theta_b = std::acos((std::sin(phi1) - std::sin(phi2) * std::cos(d12)) / (std::sin(d12) * std::cos(phi2)));
+    const double theta_a = std::acos((std::sin(phi2) - std::sin(phi1) * std::cos(d12)) /
+                                     (std::sin(d12) * std::cos(phi1)));
+    const double theta_b = std::acos((std::sin(phi1) - std::sin(phi2) * std::cos(d12)) /
+                                     (std::sin(d12) * std::cos(phi2)));
     const bool east = s_lambda > 0;
     const double theta12 = east ? theta_a : 2 * pi - theta_a;
     const double theta21 = east ? 2 * pi - theta_b : theta_b;
@@ -38,11 +41,12 @@ std::pair<double, double> intersect_great_circles(std::pair<double, double> p1, 
     if (std::sin(alpha1) * std::sin(alpha2) < 0.0)
         throw geo_error("intersect_great_circles: ambiguous intersection point");
 
-    const double alpha3 =
-        std::acos(std::sin(alpha1) * std::sin(alpha2) * std::cos(d12) - std::cos(alpha1) * std::cos(alpha2));
+    const double alpha3 = std::acos(std::sin(alpha1) * std::sin(alpha2) * std::cos(d12) -
+                                    std::cos(alpha1) * std::cos(alpha2));
     const double d13 = std::atan2(std::sin(d12) * std::sin(alpha1) * std::sin(alpha2),
                                   std::cos(alpha2) + std::cos(alpha1) * std::cos(alpha3));
-    const double phi3 = std::asin(std::sin(phi1) * std::cos(d13) + std::cos(phi1) * std::sin(d13) * std::cos(azimuth1));
+    const double phi3 = std::asin(std::sin(phi1) * std::cos(d13) +
+                                  std::cos(phi1) * std::sin(d13) * std::cos(azimuth1));
     const double dlambda13 = std::atan2(std::sin(azimuth1) * std::sin(d13) * std::cos(phi1),
                                         std::cos(d13) - std::sin(phi1) * std::sin(phi3));
     return {lambda1 + dlambda13, phi3};

@@ -21,7 +21,8 @@ class norway_offshore_transformation;
 
 /// By EPSG method code; the file name decides between NADCON and HARN
 /// (9613) and between OSTN02 and OSTN15 (9633).
-std::int32_t legacy_transformation_type(std::int32_t method_code, const std::string& file_name, bool as_type);
+std::int32_t legacy_transformation_type(std::int32_t method_code, const std::string& file_name,
+                                        bool as_type);
 
 /// By the class and variant of the transformation; -1 for null.
 std::int32_t legacy_code_of_transformation(const transformation* t, bool as_type);

@@ -47,7 +47,8 @@ length_unit_entry length_unit_words(double factor, const length_unit_entry& fall
     for (const unit_words& entry : table)
     {
         if (std::fabs(entry.factor - factor) < factor * 1e-12)
-            return {true, entry.singular, entry.plural, entry.abbreviation, entry.factor, entry.code};
+            return {true,         entry.singular, entry.plural, entry.abbreviation,
+                    entry.factor, entry.code};
     }
     return fallback;
 }

@@ -21,11 +21,11 @@ namespace Kve::geo2::db
 /// The facts of a shift model description that the records use.
 struct survey_shift_model
 {
-    std::int64_t key = -1;                      // identity key; a record's model id names it
-    std::int32_t method_code = -1;              // EPSG method code
-    std::int32_t transformation_code = -1;      // EPSG transformation code
-    bool own_authority = false;                 // the description is the system's own (authority "KVE")
-    std::string file_name;                      // the model's (first) shift file
+    std::int64_t key = -1;                 // identity key; a record's model id names it
+    std::int32_t method_code = -1;         // EPSG method code
+    std::int32_t transformation_code = -1; // EPSG transformation code
+    bool own_authority = false;            // the description is the system's own (authority "KVE")
+    std::string file_name;                 // the model's (first) shift file
 };
 
 class survey_model_registries
@@ -35,11 +35,14 @@ public:
     virtual bool shift_models_empty() const = 0;
     virtual bool geoid_models_empty() const = 0;
     virtual std::optional<survey_shift_model> shift_model(std::int64_t key) const = 0;
-    virtual std::optional<survey_shift_model> shift_model_for_epsg(std::int32_t transformation_code) const = 0;
+    virtual std::optional<survey_shift_model>
+    shift_model_for_epsg(std::int32_t transformation_code) const = 0;
     /// The description whose shift file has this stem (no folder, no extension).
-    virtual std::optional<survey_shift_model> shift_model_for_file(const std::string& stem) const = 0;
+    virtual std::optional<survey_shift_model>
+    shift_model_for_file(const std::string& stem) const = 0;
     /// The geoid (or level) model's grid parameters by key, the file name as a hint.
-    virtual std::shared_ptr<const grid_model_item> geoid_model(std::int64_t key, const std::string& file_name) const = 0;
+    virtual std::shared_ptr<const grid_model_item>
+    geoid_model(std::int64_t key, const std::string& file_name) const = 0;
 };
 
 /// The registries in use (an empty set until connected); the caller keeps

@@ -20,8 +20,8 @@ constexpr double exact = 2.220446049250313e-16;
 
 bool holds_nothing(const vertical_datum_definition& d)
 {
-    return !is_valid_geoid_model_id(d.geoid_model_id) && !is_valid_level_model_id(d.level_model_id) &&
-           std::fabs(d.vertical_offset) <= exact;
+    return !is_valid_geoid_model_id(d.geoid_model_id) &&
+           !is_valid_level_model_id(d.level_model_id) && std::fabs(d.vertical_offset) <= exact;
 }
 
 /// The datum name a model reference stands for; the manager first finds
@@ -35,8 +35,8 @@ std::string reference_name(coordinate_manager& manager, std::int32_t reference)
     return manager.get_datum_name(reference);
 }
 
-void add_model(coordinate_manager& manager, const std::string& datum, std::int32_t id, const std::string& file,
-               std::int32_t reference, std::int32_t variant)
+void add_model(coordinate_manager& manager, const std::string& datum, std::int32_t id,
+               const std::string& file, std::int32_t reference, std::int32_t variant)
 {
     const auto block = model_registries()->geoid_model(id, file);
     if (!block)
@@ -44,7 +44,8 @@ void add_model(coordinate_manager& manager, const std::string& datum, std::int32
     const std::string model_datum = reference_name(manager, reference);
     vertical_model* model = manager.add_geoid_model(datum, *block, model_datum, variant);
     if (model && (reference == -2 || reference == -3))
-        model->set_source_ellipsoid(reference == -2 ? datum_ellipsoid::construct_wgs84() : datum_ellipsoid::grs_1980(),
+        model->set_source_ellipsoid(reference == -2 ? datum_ellipsoid::construct_wgs84()
+                                                    : datum_ellipsoid::grs_1980(),
                                     true);
 }
 
@@ -66,7 +67,8 @@ std::string last_component(const std::string& path)
 
 bool same_model_files(const std::string& a, const std::string& b)
 {
-    return !is_model_file_name(a) || boost::algorithm::iequals(last_component(a), last_component(b));
+    return !is_model_file_name(a) ||
+           boost::algorithm::iequals(last_component(a), last_component(b));
 }
 
 } // namespace
@@ -87,10 +89,17 @@ vertical_datum_definition read_vertical_datum_definition(const std::uint8_t* p)
     return d;
 }
 
-bool is_valid_geoid_model_id(std::int32_t id) { return id >= 2 && id <= 998; }
-bool is_valid_level_model_id(std::int32_t id) { return id >= 1001 && id <= 1998; }
+bool is_valid_geoid_model_id(std::int32_t id)
+{
+    return id >= 2 && id <= 998;
+}
+bool is_valid_level_model_id(std::int32_t id)
+{
+    return id >= 1001 && id <= 1998;
+}
 
-vertical_datum* vertical_datum_from_definition(const vertical_datum_definition& d, coordinate_manager* manager)
+vertical_datum* vertical_datum_from_definition(const vertical_datum_definition& d,
+                                               coordinate_manager* manager)
 {
     if (!manager || holds_nothing(d))
         return nullptr;
@@ -108,8 +117,10 @@ vertical_datum* vertical_datum_from_definition(const vertical_datum_definition& 
     if (d.vertical_offset != 0.0)
     {
         vertical_model* offset = manager->add_fixed_vertical_offset(
-            name, d.vertical_offset, complete_unit_of_measure(manager->linear_unit(), unit_type_length));
-        if (offset && !is_valid_geoid_model_id(d.geoid_model_id) && !is_valid_level_model_id(d.level_model_id))
+            name, d.vertical_offset,
+            complete_unit_of_measure(manager->linear_unit(), unit_type_length));
+        if (offset && !is_valid_geoid_model_id(d.geoid_model_id) &&
+            !is_valid_level_model_id(d.level_model_id))
             offset->set_accuracy(offset_accuracy(d, manager->linear_unit().factor()), false);
     }
     result = manager->find_vertical_datum(name);
@@ -118,7 +129,8 @@ vertical_datum* vertical_datum_from_definition(const vertical_datum_definition& 
     return result;
 }
 
-vertical_datum* find_vertical_datum_for_definition(const vertical_datum_definition& d, coordinate_manager* manager)
+vertical_datum* find_vertical_datum_for_definition(const vertical_datum_definition& d,
+                                                   coordinate_manager* manager)
 {
     if (!manager || holds_nothing(d))
         return nullptr;
@@ -136,13 +148,15 @@ vertical_datum* find_vertical_datum_for_definition(const vertical_datum_definiti
         !manager->find_geoid_model(name, 12, d.level_file, d.level_reference))
         return nullptr;
     if (d.vertical_offset != 0.0 &&
-        !manager->find_fixed_vertical_offset(name, d.vertical_offset,
-                                             complete_unit_of_measure(manager->linear_unit(), unit_type_length)))
+        !manager->find_fixed_vertical_offset(
+            name, d.vertical_offset,
+            complete_unit_of_measure(manager->linear_unit(), unit_type_length)))
         return nullptr;
     return found;
 }
 
-bool vertical_datum_definitions_equal(const vertical_datum_definition& a, const vertical_datum_definition& b,
+bool vertical_datum_definitions_equal(const vertical_datum_definition& a,
+                                      const vertical_datum_definition& b,
                                       coordinate_manager* manager)
 {
     if (a.bytes == b.bytes)
@@ -151,19 +165,23 @@ bool vertical_datum_definitions_equal(const vertical_datum_definition& a, const 
         return false;
     if (manager)
     {
-        if (std::fabs(a.vertical_offset - b.vertical_offset) * manager->linear_unit().factor() > 1e-4)
+        if (std::fabs(a.vertical_offset - b.vertical_offset) * manager->linear_unit().factor() >
+            1e-4)
             return false;
         const auto differ = [manager](std::int32_t x, std::int32_t y) {
-            return !boost::algorithm::iequals(manager->get_datum_name(x), manager->get_datum_name(y));
+            return !boost::algorithm::iequals(manager->get_datum_name(x),
+                                              manager->get_datum_name(y));
         };
         if (differ(a.datum_index, b.datum_index) || differ(a.geoid_reference, b.geoid_reference) ||
             differ(a.level_reference, b.level_reference))
             return false;
     }
-    else if (std::fabs(a.vertical_offset - b.vertical_offset) > 1e-4 || a.datum_index != b.datum_index ||
-             a.geoid_reference != b.geoid_reference || a.level_reference != b.level_reference)
+    else if (std::fabs(a.vertical_offset - b.vertical_offset) > 1e-4 ||
+             a.datum_index != b.datum_index || a.geoid_reference != b.geoid_reference ||
+             a.level_reference != b.level_reference)
         return false;
-    return same_model_files(a.geoid_file, b.geoid_file) && same_model_files(a.level_file, b.level_file);
+    return same_model_files(a.geoid_file, b.geoid_file) &&
+           same_model_files(a.level_file, b.level_file);
 }
 
 geodetic_datum* datum_for_selector(const std::int32_t* selector, coordinate_manager* manager)

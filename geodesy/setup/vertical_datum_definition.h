@@ -55,7 +55,8 @@ vertical_datum* find_vertical_datum_for_definition(const vertical_datum_definiti
 /// Equal bytes, or the same model ids, offsets within 1e-4 m, the same
 /// datums (by name with a manager, by index without) and, for model files,
 /// the same file names whatever their folders.
-bool vertical_datum_definitions_equal(const vertical_datum_definition& a, const vertical_datum_definition& b,
+bool vertical_datum_definitions_equal(const vertical_datum_definition& a,
+                                      const vertical_datum_definition& b,
                                       coordinate_manager* manager);
 /// The datum the selector names (get_datum_name), or null.
 geodetic_datum* datum_for_selector(const std::int32_t* selector, coordinate_manager* manager);

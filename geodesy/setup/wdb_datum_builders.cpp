@@ -27,9 +27,10 @@ const std::string nad86_suffix = " (1986)";
 // Survey unit record 153.
 constexpr std::size_t unit_name_at = 0, unit_name_width = 40, unit_factor_at = 40;
 // Datum record 13.
-constexpr std::size_t datum_number_at = 0, datum_name_at = 4, datum_name_width = 19, ellipsoid_name_at = 23,
-                      ellipsoid_name_width = 21, datum_model_at = 44, datum_type_at = 46, datum_axis_at = 48,
-                      datum_unit_at = 56, datum_flattening_at = 64;
+constexpr std::size_t datum_number_at = 0, datum_name_at = 4, datum_name_width = 19,
+                      ellipsoid_name_at = 23, ellipsoid_name_width = 21, datum_model_at = 44,
+                      datum_type_at = 46, datum_axis_at = 48, datum_unit_at = 56,
+                      datum_flattening_at = 64;
 
 constexpr std::int32_t harn_type = 3;
 constexpr std::int32_t meridian_type = 8900;
@@ -85,7 +86,8 @@ std::string harn_base_name(const std::string& name, const char* word_a, const ch
     return name;
 }
 
-std::int32_t record_legacy_type(std::int32_t type, std::int32_t model_id, const survey_model_registries& models)
+std::int32_t record_legacy_type(std::int32_t type, std::int32_t model_id,
+                                const survey_model_registries& models)
 {
     if (type != 0)
         return type;
@@ -141,13 +143,15 @@ void build_geodetic_datums(const record_index& index, coordinate_manager* manage
             continue;
         std::string name = get_trimmed_text(record, datum_name_at, datum_name_width);
         const unit_of_measure unit = axis_unit(record, manager->linear_unit());
-        datum_ellipsoid ellipsoid(get_trimmed_text(record, ellipsoid_name_at, ellipsoid_name_width),
-                                  get_f64(record, datum_axis_at) * unit.factor(),
-                                  plausible_inverse_flattening(get_f64(record, datum_flattening_at)));
+        datum_ellipsoid ellipsoid(
+            get_trimmed_text(record, ellipsoid_name_at, ellipsoid_name_width),
+            get_f64(record, datum_axis_at) * unit.factor(),
+            plausible_inverse_flattening(get_f64(record, datum_flattening_at)));
         ellipsoid.set_unit(complete_unit_of_measure(unit, unit_type_length));
 
         const std::int32_t model_id = get_i16(record, datum_model_at);
-        const std::int32_t type = record_legacy_type(get_i16(record, datum_type_at), model_id, *models);
+        const std::int32_t type =
+            record_legacy_type(get_i16(record, datum_type_at), model_id, *models);
         datum_meridian meridian = datum_meridian::greenwich();
         if (type == meridian_type)
         {

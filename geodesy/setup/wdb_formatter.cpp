@@ -49,7 +49,8 @@ std::vector<std::uint8_t> header_block_bytes(const geodetic_record_map& records)
             block.resize(at + 9 + payload.size() + 4, 0);
             put_i32(block.data(), at, static_cast<std::int32_t>(payload.size()));
             put_i32(block.data(), at + 5, id);
-            std::copy(payload.begin(), payload.end(), block.begin() + static_cast<std::ptrdiff_t>(at + 9));
+            std::copy(payload.begin(), payload.end(),
+                      block.begin() + static_cast<std::ptrdiff_t>(at + 9));
         }
     return block;
 }
@@ -69,7 +70,8 @@ bool wdb_formatter::convert_geo_hdrlist(coordinate_manager& manager, geodetic_re
     m_survey_unit.fill(0);
     put_text(m_survey_unit.data(), 0, 35, unit.name());
     put_f64(m_survey_unit.data(), 40, unit.factor());
-    append_record(records, record_ids::survey_unit, record_buffer(m_survey_unit.begin(), m_survey_unit.end()));
+    append_record(records, record_ids::survey_unit,
+                  record_buffer(m_survey_unit.begin(), m_survey_unit.end()));
 
     // Every handler runs whatever the others answer.
     bool ok = handle_geodetic_datums(manager, records);
@@ -80,7 +82,8 @@ bool wdb_formatter::convert_geo_hdrlist(coordinate_manager& manager, geodetic_re
     return ok;
 }
 
-bool wdb_formatter::handle_geodetic_datums(coordinate_manager& manager, geodetic_record_map& records)
+bool wdb_formatter::handle_geodetic_datums(coordinate_manager& manager,
+                                           geodetic_record_map& records)
 {
     const std::int32_t n = manager.datum_count();
     if (n == 0)
@@ -99,8 +102,8 @@ bool wdb_formatter::handle_geodetic_datums(coordinate_manager& manager, geodetic
         }
         if (datum->status() == added_status)
         {
-            notice(datums_prefix, ": dropping geodetic_datum: " + datum->name() + ":" + std::to_string(i) +
-                                      " (status added)");
+            notice(datums_prefix, ": dropping geodetic_datum: " + datum->name() + ":" +
+                                      std::to_string(i) + " (status added)");
             continue;
         }
         record_buffer record(geodetic_record_size(record_ids::datum));
@@ -155,8 +158,8 @@ bool erase_datum_records(geodetic_record_map& records, keep_t keep, const std::s
             ++it;
             continue;
         }
-        notice(transformations_prefix, ": dropping geodetic_datum: " + get_text(it->data(), 4, 19) + ":" +
-                                           std::to_string(number - 1) + " (" + reason + ")");
+        notice(transformations_prefix, ": dropping geodetic_datum: " + get_text(it->data(), 4, 19) +
+                                           ":" + std::to_string(number - 1) + " (" + reason + ")");
         it = list.erase(it);
         erased = true;
     }
@@ -167,13 +170,15 @@ bool erase_datum_records(geodetic_record_map& records, keep_t keep, const std::s
 
 bool remove_datum_record(geodetic_record_map& records, std::int32_t n, const std::string& reason)
 {
-    return erase_datum_records(records, [n](std::int32_t number) { return number != n; }, reason);
+    return erase_datum_records(
+        records, [n](std::int32_t number) { return number != n; }, reason);
 }
 
-bool remove_datum_record(geodetic_record_map& records, std::int32_t a, std::int32_t b, const std::string& reason)
+bool remove_datum_record(geodetic_record_map& records, std::int32_t a, std::int32_t b,
+                         const std::string& reason)
 {
-    return erase_datum_records(records, [a, b](std::int32_t number) { return number == a || number == b; },
-                               reason);
+    return erase_datum_records(
+        records, [a, b](std::int32_t number) { return number == a || number == b; }, reason);
 }
 
 } // namespace Kve::geo2::db

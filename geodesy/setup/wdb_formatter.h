@@ -85,7 +85,8 @@ bool get_shift_model_info(const Kve::geo2::authority& value, std::int32_t& model
 /// Erases every datum record numbered n; each erased one is reported with the reason.
 bool remove_datum_record(geodetic_record_map& records, std::int32_t n, const std::string& reason);
 /// Erases every datum record numbered neither a nor b.
-bool remove_datum_record(geodetic_record_map& records, std::int32_t a, std::int32_t b, const std::string& reason);
+bool remove_datum_record(geodetic_record_map& records, std::int32_t a, std::int32_t b,
+                         const std::string& reason);
 
 /// Same variant, evaluation point, factors, area (within 1.5696105811844187e-05),
 /// coefficients and embedded matrix; any NaN makes them differ.

@@ -44,10 +44,10 @@ struct projection_values
     double scale = 1.0;
     double parallel_1 = 0.0; // radians
     double parallel_2 = 0.0;
-    double azimuth = 0.0;     // radians
-    double grid_angle = 0.0;  // radians
-    double height = 0.0;      // metres
-    double radius = 0.0;      // metres
+    double azimuth = 0.0;           // radians
+    double grid_angle = 0.0;        // radians
+    double height = 0.0;            // metres
+    double radius = 0.0;            // metres
     double standard_parallel = 0.0; // radians
     bool standard_parallel_zero = false;
 };
@@ -56,14 +56,38 @@ std::int32_t parameter_record_id(std::int32_t type)
 {
     switch (type)
     {
-    case 1: case 2: case 3: case 4: case 23: return record_ids::transverse_mercator;
-    case 5: case 6: case 8: case 19: case 20: case 21: case 22: return record_ids::conic;
-    case 7: case 11: case 17: return record_ids::cylindrical;
-    case 9: case 13: return record_ids::oblique_mercator;
-    case 10: case 14: case 18: return record_ids::azimuthal;
-    case 12: return record_ids::tangent_plane;
-    case 15: case 16: return record_ids::equidistant_cylindrical;
-    default: return 0;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 23:
+        return record_ids::transverse_mercator;
+    case 5:
+    case 6:
+    case 8:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+        return record_ids::conic;
+    case 7:
+    case 11:
+    case 17:
+        return record_ids::cylindrical;
+    case 9:
+    case 13:
+        return record_ids::oblique_mercator;
+    case 10:
+    case 14:
+    case 18:
+        return record_ids::azimuthal;
+    case 12:
+        return record_ids::tangent_plane;
+    case 15:
+    case 16:
+        return record_ids::equidistant_cylindrical;
+    default:
+        return 0;
     }
 }
 
@@ -118,7 +142,8 @@ projection_values read_values(std::int32_t id, const std::uint8_t* r, double f)
         v.false_origin = lengths(r, 48, f);
         v.scale = get_f64(r, 64);
         break;
-    default: break;
+    default:
+        break;
     }
     return v;
 }
@@ -126,65 +151,91 @@ projection_values read_values(std::int32_t id, const std::uint8_t* r, double f)
 /// Every number of a sound parameter record is finite; a damaged one builds no projection.
 bool finite(const projection_values& v)
 {
-    for (const double x : {v.origin.first, v.origin.second, v.false_origin.first, v.false_origin.second, v.scale,
-                           v.parallel_1, v.parallel_2, v.azimuth, v.grid_angle, v.height, v.radius,
-                           v.standard_parallel})
+    for (const double x : {v.origin.first, v.origin.second, v.false_origin.first,
+                           v.false_origin.second, v.scale, v.parallel_1, v.parallel_2, v.azimuth,
+                           v.grid_angle, v.height, v.radius, v.standard_parallel})
         if (!std::isfinite(x))
             return false;
     return true;
 }
 
-bool is_one(double scale) { return std::fabs(scale - 1.0) <= exact; }
+bool is_one(double scale)
+{
+    return std::fabs(scale - 1.0) <= exact;
+}
 
-map_projection* make_projection(std::int32_t type, const datum_ellipsoid& e, const projection_values& v)
+map_projection* make_projection(std::int32_t type, const datum_ellipsoid& e,
+                                const projection_values& v)
 {
     switch (type)
     {
-    case 1: case 2: case 3: case 4: return new transverse_mercator(e, v.origin, v.false_origin, v.scale);
-    case 23: return new transverse_mercator_south(e, v.origin, v.false_origin, v.scale);
-    case 5: return new lambert_conic_conformal_1sp(e, v.origin, v.false_origin, v.scale);
-    case 20: return new lambert_conic_conformal_1sp_west(e, v.origin, v.false_origin, v.scale);
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return new transverse_mercator(e, v.origin, v.false_origin, v.scale);
+    case 23:
+        return new transverse_mercator_south(e, v.origin, v.false_origin, v.scale);
+    case 5:
+        return new lambert_conic_conformal_1sp(e, v.origin, v.false_origin, v.scale);
+    case 20:
+        return new lambert_conic_conformal_1sp_west(e, v.origin, v.false_origin, v.scale);
     case 6:
-        return new lambert_conic_conformal_2sp(e, v.origin, v.false_origin, v.scale, v.parallel_1, v.parallel_2);
+        return new lambert_conic_conformal_2sp(e, v.origin, v.false_origin, v.scale, v.parallel_1,
+                                               v.parallel_2);
     case 21:
-        return new lambert_conic_conformal_2sp_belgium(e, v.origin, v.false_origin, v.scale, v.parallel_1,
-                                                       v.parallel_2);
+        return new lambert_conic_conformal_2sp_belgium(e, v.origin, v.false_origin, v.scale,
+                                                       v.parallel_1, v.parallel_2);
     case 22:
-        return new lambert_conic_conformal_2sp_michigan(e, v.origin, v.false_origin, v.scale, v.parallel_1,
-                                                        v.parallel_2);
-    case 19: return new albers_equal_area(e, v.origin, v.false_origin, v.scale, v.parallel_1, v.parallel_2);
-    case 8: return new cassini_soldner(e, v.origin, v.false_origin, v.scale);
+        return new lambert_conic_conformal_2sp_michigan(e, v.origin, v.false_origin, v.scale,
+                                                        v.parallel_1, v.parallel_2);
+    case 19:
+        return new albers_equal_area(e, v.origin, v.false_origin, v.scale, v.parallel_1,
+                                     v.parallel_2);
+    case 8:
+        return new cassini_soldner(e, v.origin, v.false_origin, v.scale);
     case 7:
         if (v.origin.second == 0.0 || is_one(v.scale))
             return new mercator(e, v.origin, v.false_origin, v.scale);
         return new mercator(e, v.origin.first, v.origin.second, v.false_origin, v.scale);
-    case 11: return new new_zealand_map_grid(e, v.origin, v.false_origin, v.scale);
-    case 17: return new american_polyconic(e, v.origin, v.false_origin, v.scale);
+    case 11:
+        return new new_zealand_map_grid(e, v.origin, v.false_origin, v.scale);
+    case 17:
+        return new american_polyconic(e, v.origin, v.false_origin, v.scale);
     case 9: // the form with the false origin at the centre
-        return new hotine_oblique_mercator(hotine_oblique_mercator::variant_b_tag{}, e, v.origin, v.false_origin,
-                                           v.scale, v.azimuth, v.grid_angle);
-    case 13: return new hotine_oblique_mercator(e, v.origin, v.false_origin, v.scale, v.azimuth, v.grid_angle);
+        return new hotine_oblique_mercator(hotine_oblique_mercator::variant_b_tag{}, e, v.origin,
+                                           v.false_origin, v.scale, v.azimuth, v.grid_angle);
+    case 13:
+        return new hotine_oblique_mercator(e, v.origin, v.false_origin, v.scale, v.azimuth,
+                                           v.grid_angle);
     case 10:
         if (v.standard_parallel_zero)
             return new stereographic(e, v.origin, v.false_origin, v.scale);
         if (is_one(v.scale))
-            return new polar_stereographic(polar_stereographic::variant_b, e, v.origin.first, v.standard_parallel,
-                                           v.false_origin);
+            return new polar_stereographic(polar_stereographic::variant_b, e, v.origin.first,
+                                           v.standard_parallel, v.false_origin);
         return new polar_stereographic(e, v.origin, v.false_origin, v.scale);
-    case 14: return new stereographic(e, v.origin, v.false_origin, v.scale);
-    case 18: return new lambert_azimuthal_equal_area(e, v.origin, v.false_origin, v.scale);
-    case 12: return new tangent_plane(e, v.origin, v.false_origin, v.scale, v.height, v.azimuth);
+    case 14:
+        return new stereographic(e, v.origin, v.false_origin, v.scale);
+    case 18:
+        return new lambert_azimuthal_equal_area(e, v.origin, v.false_origin, v.scale);
+    case 12:
+        return new tangent_plane(e, v.origin, v.false_origin, v.scale, v.height, v.azimuth);
     case 15:
     case 16:
     {
-        auto* p = new equidistant_cylindrical_spherical(e, v.origin, v.standard_parallel, v.false_origin, v.scale);
-        const bool same_sphere = e.flattening() == 0.0 && std::fabs(e.semi_major_axis() - v.radius) <= 1e-4;
+        auto* p = new equidistant_cylindrical_spherical(e, v.origin, v.standard_parallel,
+                                                        v.false_origin, v.scale);
+        const bool same_sphere =
+            e.flattening() == 0.0 && std::fabs(e.semi_major_axis() - v.radius) <= 1e-4;
         if (!same_sphere)
             p->set_radius_of_auxiliary_sphere(v.radius, true);
         return p;
     }
-    case 1000: return new plate_carree(e);
-    default: return nullptr;
+    case 1000:
+        return new plate_carree(e);
+    default:
+        return nullptr;
     }
 }
 
@@ -246,14 +297,16 @@ void build_map_projection(const record_index& index, coordinate_manager* manager
     const std::uint8_t* record = find_first_record(index, record_ids::projection);
     if (!record)
         return;
-    const unit_of_measure linear = projection_unit(get_f64(record, projection_unit_at), manager->linear_unit());
+    const unit_of_measure linear =
+        projection_unit(get_f64(record, projection_unit_at), manager->linear_unit());
     const double f = linear.factor();
     const std::int32_t type = get_i32(record, projection_type_at);
     projection_values values;
     if (type != 1000)
     {
         const std::int32_t parameter_id = parameter_record_id(type);
-        const std::uint8_t* parameters = parameter_id ? find_first_record(index, parameter_id) : nullptr;
+        const std::uint8_t* parameters =
+            parameter_id ? find_first_record(index, parameter_id) : nullptr;
         if (!parameters)
             return;
         values = read_values(parameter_id, parameters, f);
@@ -279,12 +332,13 @@ namespace
 {
 
 // Record 236.
-constexpr std::size_t grid_kind_at = 0, grid_name_at = 16, grid_name_width = 64, local_group_at = 80,
-                      global_group_at = 128;
+constexpr std::size_t grid_kind_at = 0, grid_name_at = 16, grid_name_width = 64,
+                      local_group_at = 80, global_group_at = 128;
 
 grid_point group_point(const std::uint8_t* r, std::size_t at, std::size_t first, bool heights)
 {
-    return {get_f64(r, at + first), get_f64(r, at + first + 8), heights ? get_f64(r, at + first + 16) : 0.0};
+    return {get_f64(r, at + first), get_f64(r, at + first + 8),
+            heights ? get_f64(r, at + first + 16) : 0.0};
 }
 
 grid_scales group_scales(const std::uint8_t* r, std::size_t at)
@@ -317,21 +371,25 @@ void build_local_grid(const record_index& index, coordinate_manager* manager)
     {
     case 1001:
         grid = std::make_unique<engineering_grid>(
-            group_point(record, local_group_at, 0, heights), group_point(record, global_group_at, 0, heights),
-            group_scales(record, local_group_at), group_scales(record, global_group_at),
+            group_point(record, local_group_at, 0, heights),
+            group_point(record, global_group_at, 0, heights), group_scales(record, local_group_at),
+            group_scales(record, global_group_at),
             get_f64(record, local_group_at + 24) / degrees_per_radian,
             get_f64(record, global_group_at + 24) / degrees_per_radian);
         break;
     case 1002:
     {
-        const grid_point local_to{get_f64(record, local_group_at + 24), get_f64(record, local_group_at + 32), 0.0};
-        const grid_point global_to{get_f64(record, global_group_at + 24), get_f64(record, global_group_at + 32),
-                                   0.0};
-        grid = std::make_unique<engineering_grid>(group_point(record, local_group_at, 0, heights), local_to,
-                                                  group_point(record, global_group_at, 0, heights), global_to);
+        const grid_point local_to{get_f64(record, local_group_at + 24),
+                                  get_f64(record, local_group_at + 32), 0.0};
+        const grid_point global_to{get_f64(record, global_group_at + 24),
+                                   get_f64(record, global_group_at + 32), 0.0};
+        grid = std::make_unique<engineering_grid>(
+            group_point(record, local_group_at, 0, heights), local_to,
+            group_point(record, global_group_at, 0, heights), global_to);
         break;
     }
-    default: return;
+    default:
+        return;
     }
     grid->set_method_authority({"EPSG", grid->method_code()});
     const std::string name = get_trimmed_text(record, grid_name_at, grid_name_width);

@@ -45,7 +45,8 @@ struct projection_facts
         : u(p.linear_unit().factor()), lon0(p.get_origin().first * degrees_per_radian),
           lat0(p.get_origin().second * degrees_per_radian), fe(p.get_false_origin().first / u),
           fn(p.get_false_origin().second / u), k(p.get_scale_factor()),
-          sp1(p.get_standard_parallel_1() * degrees_per_radian), sp2(p.get_standard_parallel_2() * degrees_per_radian)
+          sp1(p.get_standard_parallel_1() * degrees_per_radian),
+          sp2(p.get_standard_parallel_2() * degrees_per_radian)
     {
     }
 
@@ -55,8 +56,10 @@ struct projection_facts
 /// Record 16 and its parameter record, appended together.
 struct projection_records
 {
-    projection_records(std::int32_t type, const map_projection& p, const shift_grid* grid, std::int32_t parameter_id)
-        : r16(80), parameter_id(parameter_id), parameters(static_cast<std::size_t>(geodetic_record_size(parameter_id)))
+    projection_records(std::int32_t type, const map_projection& p, const shift_grid* grid,
+                       std::int32_t parameter_id)
+        : r16(80), parameter_id(parameter_id),
+          parameters(static_cast<std::size_t>(geodetic_record_size(parameter_id)))
     {
         put_i32(r16.data(), 0, type);
         put_f64(r16.data(), 8, p.linear_unit().factor());
@@ -85,14 +88,20 @@ struct projection_records
     record_buffer parameters;
 };
 
-DmsValue lat(double degrees) { return make_dms(degrees, true); }
-DmsValue lon(double degrees) { return make_dms(degrees, false); }
+DmsValue lat(double degrees)
+{
+    return make_dms(degrees, true);
+}
+DmsValue lon(double degrees)
+{
+    return make_dms(degrees, false);
+}
 const DmsValue zero_n = make_dms(0.0, true);
 const DmsValue zero_e = make_dms(0.0, false);
 
 /// Conic record 19: parallels, origin, false northing and easting, scale.
-bool conic(std::int32_t type, const map_projection& p, const shift_grid* grid, DmsValue first, DmsValue second,
-           double easting, double scale, geodetic_record_map& records)
+bool conic(std::int32_t type, const map_projection& p, const shift_grid* grid, DmsValue first,
+           DmsValue second, double easting, double scale, geodetic_record_map& records)
 {
     const projection_facts v(p);
     projection_records out(type, p, grid, record_ids::conic);
@@ -107,8 +116,9 @@ bool conic(std::int32_t type, const map_projection& p, const shift_grid* grid, D
 }
 
 /// Cylindrical record 18 and azimuthal record 22 (the latter with its standard parallel).
-bool origin_record(std::int32_t type, std::int32_t id, const map_projection& p, const shift_grid* grid,
-                   double latitude, double scale, DmsValue parallel, geodetic_record_map& records)
+bool origin_record(std::int32_t type, std::int32_t id, const map_projection& p,
+                   const shift_grid* grid, double latitude, double scale, DmsValue parallel,
+                   geodetic_record_map& records)
 {
     const projection_facts v(p);
     projection_records out(type, p, grid, id);
@@ -122,7 +132,8 @@ bool origin_record(std::int32_t type, std::int32_t id, const map_projection& p, 
     return out.append(records);
 }
 
-bool transverse(const map_projection& p, const shift_grid* grid, geodetic_record_map& records)
+bool handle_projection_transverse_mercator(const map_projection& p, const shift_grid* grid,
+                                           geodetic_record_map& records)
 {
     projection_facts v(p);
     std::int32_t type = 3, zone = 0;
@@ -147,7 +158,8 @@ bool transverse(const map_projection& p, const shift_grid* grid, geodetic_record
     }
     else
     {
-        report(prefix + "handle_projection_transverse_mercator", ": Cast to transverse_mercator returned nullptr.");
+        report(prefix + "handle_projection_transverse_mercator",
+               ": Cast to transverse_mercator returned nullptr.");
         return false;
     }
     projection_records out(type, p, grid, record_ids::transverse_mercator);
@@ -162,7 +174,8 @@ bool transverse(const map_projection& p, const shift_grid* grid, geodetic_record
     return out.append(records);
 }
 
-bool hotine(const hotine_oblique_mercator& p, const shift_grid* grid, geodetic_record_map& records)
+bool handle_projection_hotine_oblique_mercator(const hotine_oblique_mercator& p,
+                                               const shift_grid* grid, geodetic_record_map& records)
 {
     const std::int32_t variant = p.get_variant();
     if (variant < 1 || variant > 3)
@@ -185,7 +198,8 @@ bool hotine(const hotine_oblique_mercator& p, const shift_grid* grid, geodetic_r
     return out.append(records);
 }
 
-bool tangent(const tangent_plane& p, const shift_grid* grid, geodetic_record_map& records)
+bool handle_projection_tangent_plane(const tangent_plane& p, const shift_grid* grid,
+                                     geodetic_record_map& records)
 {
     const projection_facts v(p);
     projection_records out(12, p, grid, record_ids::tangent_plane);
@@ -199,7 +213,8 @@ bool tangent(const tangent_plane& p, const shift_grid* grid, geodetic_record_map
     return out.append(records);
 }
 
-bool polar(const polar_stereographic& p, const shift_grid* grid, geodetic_record_map& records)
+bool handle_projection_polar_stereographic(const polar_stereographic& p, const shift_grid* grid,
+                                           geodetic_record_map& records)
 {
     const projection_facts v(p);
     const std::int32_t variant = p.get_variant();
@@ -223,8 +238,10 @@ bool is_rdnaptrans(const shift_grid* grid)
            boost::algorithm::icontains(grid->second_file, "RDNAPTRANS");
 }
 
-bool equidistant(const equidistant_cylindrical_spherical& p, const shift_grid* grid, const datum_ellipsoid& survey,
-                 geodetic_record_map& records)
+bool handle_projection_equidistant_cylindrical_spherical(const equidistant_cylindrical_spherical& p,
+                                                         const shift_grid* grid,
+                                                         const datum_ellipsoid& survey,
+                                                         geodetic_record_map& records)
 {
     const std::int32_t variant = p.get_variant();
     if (variant < 2)
@@ -266,16 +283,18 @@ bool dispatch(const map_projection& p, const shift_grid* grid, const datum_ellip
 {
     const projection_facts v(p);
     if (dynamic_cast<const transverse_mercator*>(&p))
-        return transverse(p, grid, records);
+        return handle_projection_transverse_mercator(p, grid, records);
     if (dynamic_cast<const lambert_conic_conformal_1sp_west*>(&p))
     {
         const std::int32_t orientation = p.get_orientation();
         if (orientation != 1 && orientation != 3)
         {
-            report("", "map_projection::orientation() returned unknown orientation:" + std::to_string(orientation));
+            report("", "map_projection::orientation() returned unknown orientation:" +
+                           std::to_string(orientation));
             return false;
         }
-        return conic(20, p, grid, lat(v.lat0), zero_n, orientation == 1 ? v.fe : -v.fe, v.k, records);
+        return conic(20, p, grid, lat(v.lat0), zero_n, orientation == 1 ? v.fe : -v.fe, v.k,
+                     records);
     }
     if (dynamic_cast<const lambert_conic_conformal_1sp*>(&p))
         return conic(5, p, grid, lat(v.lat0), zero_n, v.fe, v.k, records);
@@ -293,7 +312,8 @@ bool dispatch(const map_projection& p, const shift_grid* grid, const datum_ellip
     if (dynamic_cast<const cassini_soldner*>(&p))
         return conic(8, p, grid, zero_n, zero_n, v.fe, v.k, records);
     if (const auto* m = dynamic_cast<const mercator*>(&p))
-        return origin_record(7, record_ids::cylindrical, p, grid, v.lat0, mercator_scale(*m), zero_n, records);
+        return origin_record(7, record_ids::cylindrical, p, grid, v.lat0, mercator_scale(*m),
+                             zero_n, records);
     if (dynamic_cast<const new_zealand_map_grid*>(&p))
         return origin_record(11, record_ids::cylindrical, p, grid, v.lat0, v.k, zero_n, records);
     if (dynamic_cast<const american_polyconic*>(&p))
@@ -301,16 +321,16 @@ bool dispatch(const map_projection& p, const shift_grid* grid, const datum_ellip
     if (dynamic_cast<const lambert_azimuthal_equal_area*>(&p))
         return origin_record(18, record_ids::azimuthal, p, grid, v.lat0, v.k, zero_n, records);
     if (dynamic_cast<const stereographic*>(&p))
-        return origin_record(is_rdnaptrans(grid) ? 14 : 10, record_ids::azimuthal, p, grid, v.lat0, v.k, zero_n,
-                             records);
+        return origin_record(is_rdnaptrans(grid) ? 14 : 10, record_ids::azimuthal, p, grid, v.lat0,
+                             v.k, zero_n, records);
     if (const auto* ps = dynamic_cast<const polar_stereographic*>(&p))
-        return polar(*ps, grid, records);
+        return handle_projection_polar_stereographic(*ps, grid, records);
     if (const auto* h = dynamic_cast<const hotine_oblique_mercator*>(&p))
-        return hotine(*h, grid, records);
+        return handle_projection_hotine_oblique_mercator(*h, grid, records);
     if (const auto* t = dynamic_cast<const tangent_plane*>(&p))
-        return tangent(*t, grid, records);
+        return handle_projection_tangent_plane(*t, grid, records);
     if (const auto* e = dynamic_cast<const equidistant_cylindrical_spherical*>(&p))
-        return equidistant(*e, grid, survey, records);
+        return handle_projection_equidistant_cylindrical_spherical(*e, grid, survey, records);
     if (dynamic_cast<const plate_carree*>(&p))
         return projection_records(1000, p, grid, 0).append(records);
     report("", "coordinate_manager::get_map_projection returned unknown map_projection.");
@@ -328,13 +348,16 @@ bool wdb_formatter::handle_shift_grid(const shift_grid* grid, record_buffer& rec
     // A model id that does not fit the 16-bit field would name another model.
     if (!model || model_key_code(model->key) > INT16_MAX || model_key_code(model->key) < INT16_MIN)
     {
-        report(prefix + "handle_shift_grid",
-               ": default_shift_model_list().from_shift_file() failed to return a shift for file: " + stem);
+        report(
+            prefix + "handle_shift_grid",
+            ": default_shift_model_list().from_shift_file() failed to return a shift for file: " +
+                stem);
         return false;
     }
     put_i16(record16.data(), 76, static_cast<std::int16_t>(model_key_code(model->key)));
     put_i16(record16.data(), 78,
-            static_cast<std::int16_t>(legacy_transformation_type(model->method_code, model->file_name, true)));
+            static_cast<std::int16_t>(
+                legacy_transformation_type(model->method_code, model->file_name, true)));
     return true;
 }
 
@@ -343,21 +366,24 @@ bool wdb_formatter::handle_map_projection(coordinate_manager& manager, geodetic_
     const map_projection* projection = manager.get_map_projection();
     if (!projection)
     {
-        report(prefix + "handle_map_projection", ": coordinate_manager::get_map_projection() returned nullptr");
+        report(prefix + "handle_map_projection",
+               ": coordinate_manager::get_map_projection() returned nullptr");
         return false;
     }
     const shift_grid* grid = manager.get_projection_grid();
     const geodetic_datum* survey = manager.get_survey_datum();
     if (!survey)
     {
-        report(prefix + "handle_map_projection", ": coordinate_manager::get_survey_datum() returned nullptr");
+        report(prefix + "handle_map_projection",
+               ": coordinate_manager::get_survey_datum() returned nullptr");
         return false;
     }
     const datum_ellipsoid ellipsoid = survey->ellipsoid();
     return dispatch(*projection, grid, ellipsoid, records);
 }
 
-bool wdb_formatter::handle_engineering_grid(coordinate_manager& manager, geodetic_record_map& records)
+bool wdb_formatter::handle_engineering_grid(coordinate_manager& manager,
+                                            geodetic_record_map& records)
 {
     const engineering_grid* grid = manager.get_local_grid();
     if (!grid)
@@ -366,7 +392,8 @@ bool wdb_formatter::handle_engineering_grid(coordinate_manager& manager, geodeti
     const std::string grid_prefix = prefix + "handle_engineering_grid";
     if (!projection)
     {
-        report(grid_prefix, ": coordinate_manager::get_map_projection() failed to return a valid projection.");
+        report(grid_prefix,
+               ": coordinate_manager::get_map_projection() failed to return a valid projection.");
         return false;
     }
     record_buffer record(static_cast<std::size_t>(geodetic_record_size(record_ids::local_grid)));
@@ -374,7 +401,8 @@ bool wdb_formatter::handle_engineering_grid(coordinate_manager& manager, geodeti
     put_f64(r, 8, projection->linear_unit().factor());
     put_text(r, 16, 59, manager.get_name(component::engineering, true));
     const bool heights = local_grid_heights_used(manager);
-    const auto point = [r, heights](std::size_t at, const grid_point& p, bool with_height) {
+    const auto point = [r, heights](std::size_t at, const grid_point& p, bool with_height)
+    {
         put_f64(r, at, p[0]);
         put_f64(r, at + 8, p[1]);
         if (heights && with_height)

@@ -25,15 +25,20 @@ namespace
 constexpr std::int32_t added_status = 11;
 
 // Records 206, 188, 246, 247 share the two datum numbers at 0 and 4.
-constexpr std::size_t source_at = 0, target_at = 4, flags_at = 8, rotation_unit_at = 12, model_at = 16,
-                      type_at = 20, variant_at = 24, values_at = 32;
+constexpr std::size_t source_at = 0, target_at = 4, flags_at = 8, rotation_unit_at = 12,
+                      model_at = 16, type_at = 20, variant_at = 24, values_at = 32;
 constexpr std::size_t point_flag_at = 8, point_at = 16;
-constexpr std::size_t epoch_kind_at = 8, reference_epoch_at = 16, second_epoch_1_at = 24, second_epoch_2_at = 32;
+constexpr std::size_t epoch_kind_at = 8, reference_epoch_at = 16, second_epoch_1_at = 24,
+                      second_epoch_2_at = 32;
 
-vertex3d triple(const std::uint8_t* r, std::size_t at) { return {get_f64(r, at), get_f64(r, at + 8), get_f64(r, at + 16)}; }
+vertex3d triple(const std::uint8_t* r, std::size_t at)
+{
+    return {get_f64(r, at), get_f64(r, at + 8), get_f64(r, at + 16)};
+}
 
 /// The first record of the id with the same two datum numbers.
-const std::uint8_t* matching(const record_index& index, std::int32_t id, const std::uint8_t* transformation)
+const std::uint8_t* matching(const record_index& index, std::int32_t id,
+                             const std::uint8_t* transformation)
 {
     const auto found = index.find(id);
     if (found == index.end())
@@ -49,9 +54,12 @@ unit_of_measure rotation_unit(std::int32_t code)
 {
     switch (code)
     {
-    case 0: return {"arcsecond", "\"", unit_type_angle, 4.84813681109536e-6, {"EPSG", 9104}};
-    case 1: return {"microradian", "\xC2\xB5rad", unit_type_angle, 1e-6, {"EPSG", 9109}};
-    default: return unit_of_measure(1.0, 0);
+    case 0:
+        return {"arcsecond", "\"", unit_type_angle, 4.84813681109536e-6, {"EPSG", 9104}};
+    case 1:
+        return {"microradian", "\xC2\xB5rad", unit_type_angle, 1e-6, {"EPSG", 9109}};
+    default:
+        return unit_of_measure(1.0, 0);
     }
 }
 
@@ -87,10 +95,12 @@ std::unique_ptr<transformation_matrix> make_matrix(const record_index& index, co
             if (reference > 1900.0)
             {
                 reference_epoch = reference;
-                const double second = get_f64(epochs, epoch_kind == 1 ? second_epoch_1_at : second_epoch_2_at);
+                const double second =
+                    get_f64(epochs, epoch_kind == 1 ? second_epoch_1_at : second_epoch_2_at);
                 second_epoch = epoch_kind == 3 ? reference : (second > 1900.0 ? second : 0.0);
                 if (const std::uint8_t* rate = matching(index, record_ids::transformation_rates, r))
-                    rates = {triple(rate, values_at), triple(rate, values_at + 24), get_f64(rate, values_at + 48)};
+                    rates = {triple(rate, values_at), triple(rate, values_at + 24),
+                             get_f64(rate, values_at + 48)};
             }
         }
         else
@@ -107,16 +117,16 @@ std::unique_ptr<transformation_matrix> make_matrix(const record_index& index, co
     switch (kind)
     {
     case 10:
-        return std::make_unique<transformation_matrix>(translation, rotation, origin, scale, linear, angular, ppm,
-                                                       convention, variant);
+        return std::make_unique<transformation_matrix>(translation, rotation, origin, scale, linear,
+                                                       angular, ppm, convention, variant);
     case 20:
     case 30:
-        return std::make_unique<transformation_matrix_epoch>(epoch_kind, reference_epoch, second_epoch, translation,
-                                                             rotation, origin, scale, rates, linear, angular, ppm,
-                                                             convention, variant, kind == 30);
+        return std::make_unique<transformation_matrix_epoch>(
+            epoch_kind, reference_epoch, second_epoch, translation, rotation, origin, scale, rates,
+            linear, angular, ppm, convention, variant, kind == 30);
     default:
-        return std::make_unique<transformation_matrix>(translation, rotation, scale, linear, angular, ppm,
-                                                       convention, variant);
+        return std::make_unique<transformation_matrix>(translation, rotation, scale, linear,
+                                                       angular, ppm, convention, variant);
     }
 }
 
@@ -158,18 +168,26 @@ public:
         case 2:
             if (contains_both(target, "NAD", "27"))
                 std::swap(source, target);
-            if (const std::string base = harn_base_name(target, "NAD", "27"); m_manager.find_datum(base))
+            if (const std::string base = harn_base_name(target, "NAD", "27");
+                m_manager.find_datum(base))
                 target = base;
-            add_grid(source, target, file.empty() ? nullptr : make_nadcon_transformation(file), info);
+            add_grid(source, target, file.empty() ? nullptr : make_nadcon_transformation(file),
+                     info);
             break;
-        case 3: add_harn(source, target, file, info); break;
+        case 3:
+            add_harn(source, target, file, info);
+            break;
         case 6:
-            add_grid(source, target, projection() ? make_ostn02_transformation(projection()) : nullptr, info);
+            add_grid(source, target,
+                     projection() ? make_ostn02_transformation(projection()) : nullptr, info);
             break;
         case 16:
-            add_grid(source, target, projection() ? make_ostn15_transformation(projection()) : nullptr, info);
+            add_grid(source, target,
+                     projection() ? make_ostn15_transformation(projection()) : nullptr, info);
             break;
-        case 12: add_grid(source, target, file.empty() ? nullptr : make_ntv2_transformation(file), info); break;
+        case 12:
+            add_grid(source, target, file.empty() ? nullptr : make_ntv2_transformation(file), info);
+            break;
         case 7:
         {
             if (contains_both(target, "TM", "75") || contains_both(target, "TM", "65"))
@@ -182,8 +200,12 @@ public:
                 add_with_authority(source, target, polynomial.get(), info);
             break;
         }
-        case 11: add_geographic(source, target, r); break;
-        default: add_matrix(source, target, std::move(matrix), type, info); break;
+        case 11:
+            add_geographic(source, target, r);
+            break;
+        default:
+            add_matrix(source, target, std::move(matrix), type, info);
+            break;
         }
     }
 
@@ -213,7 +235,8 @@ private:
         if (!a || !b)
             return;
         transformation_geographic offset(a->ellipsoid(), b->ellipsoid(), get_f64(r, values_at),
-                                         get_f64(r, values_at + 8), get_f64(r, values_at + 16), true, false);
+                                         get_f64(r, values_at + 8), get_f64(r, values_at + 16),
+                                         true, false);
         m_manager.add_transformation(source, target, &offset, true);
     }
 
@@ -239,7 +262,8 @@ private:
             m_manager.add_datum(copy);
         }
         add_grid(source, target, file.empty() ? nullptr : make_nadcon_transformation(file), info);
-        std::string wgs84 = m_manager.wgs84_datum() ? m_manager.wgs84_datum()->name() : std::string();
+        std::string wgs84 =
+            m_manager.wgs84_datum() ? m_manager.wgs84_datum()->name() : std::string();
         if (wgs84.empty())
         {
             geodetic_datum added(datum_ellipsoid(), datum_meridian::greenwich());
@@ -253,8 +277,9 @@ private:
         m_manager.add_transformation(wgs84, base, &link, true);
     }
 
-    void add_matrix(std::string source, std::string target, std::unique_ptr<transformation_matrix> matrix,
-                    std::int32_t type, const survey_shift_model* info)
+    void add_matrix(std::string source, std::string target,
+                    std::unique_ptr<transformation_matrix> matrix, std::int32_t type,
+                    const survey_shift_model* info)
     {
         source = harn_base_name_only(source);
         target = harn_base_name_only(target);
@@ -262,7 +287,8 @@ private:
             return;
         if (matrix->is_identity() && m_manager.find_transformation_definition(source, target))
             return;
-        const std::int32_t added = m_manager.add_transformation(source, target, matrix.release(), false);
+        const std::int32_t added =
+            m_manager.add_transformation(source, target, matrix.release(), false);
         if (added != -1 && (type == 4 || type == 5 || type == 8))
             set_definition_authority(1, info, &m_manager, added);
     }
@@ -270,7 +296,8 @@ private:
     /// The name without its last " (HARN)" (end trimmed); other names unchanged.
     static std::string harn_base_name_only(const std::string& name)
     {
-        return name.find(" (HARN)") == std::string::npos ? name : harn_base_name(name, "\x01", "\x01");
+        return name.find(" (HARN)") == std::string::npos ? name
+                                                         : harn_base_name(name, "\x01", "\x01");
     }
 
     const record_index& m_index;

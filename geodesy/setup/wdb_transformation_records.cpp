@@ -39,20 +39,22 @@ struct matrix_texts
     std::string variant, convention, matrix_variant, angle_unit, scale_unit;
 };
 
-const matrix_texts plain_texts{": We encountered an unsupported transformation_matrix variant: ",
-                               ": transformation_matrix().rotation_conv() returned a unsupported value: ",
-                               ": transformation_matrix().matrix_variant() returned a unsupported value: ",
-                               ": transformation_matrix().angle_unit() returned a unsupported value.",
-                               ": transformation_matrix().scale_unit() returned a unsupported value."};
-const matrix_texts epoch_texts{": We encountered an unsupported transformation_matrix_epoch variant:",
-                               ": transform_matrix_epoch().rotation_conv() returned a unsupported value: ",
-                               ": transformation_matrix_epoch().matrix_variant() returned a unsupported value: ",
-                               ": transform_matrix_epoch().angle_unit() returned a unsupported value.",
-                               ": transform_matrix_epoch().scale_unit() returned a unsupported value."};
+const matrix_texts plain_texts{
+    ": We encountered an unsupported transformation_matrix variant: ",
+    ": transformation_matrix().rotation_conv() returned a unsupported value: ",
+    ": transformation_matrix().matrix_variant() returned a unsupported value: ",
+    ": transformation_matrix().angle_unit() returned a unsupported value.",
+    ": transformation_matrix().scale_unit() returned a unsupported value."};
+const matrix_texts epoch_texts{
+    ": We encountered an unsupported transformation_matrix_epoch variant:",
+    ": transform_matrix_epoch().rotation_conv() returned a unsupported value: ",
+    ": transformation_matrix_epoch().matrix_variant() returned a unsupported value: ",
+    ": transform_matrix_epoch().angle_unit() returned a unsupported value.",
+    ": transform_matrix_epoch().scale_unit() returned a unsupported value."};
 
 /// Legacy codes, convention, variant and rotation unit of a matrix into record 206.
-bool fill_matrix_head(const transformation_matrix& m, std::int32_t type, std::int32_t model, const matrix_texts& texts,
-                      std::uint8_t* r)
+bool fill_matrix_head(const transformation_matrix& m, std::int32_t type, std::int32_t model,
+                      const matrix_texts& texts, std::uint8_t* r)
 {
     if (type == -1 || model == -1)
     {
@@ -88,7 +90,8 @@ bool fill_matrix_head(const transformation_matrix& m, std::int32_t type, std::in
 
 bool handle_transform_matrix(const transformation_matrix& m, std::uint8_t* r206)
 {
-    if (!fill_matrix_head(m, legacy_code_of_matrix(m, true), legacy_code_of_matrix(m, false), plain_texts, r206))
+    if (!fill_matrix_head(m, legacy_code_of_matrix(m, true), legacy_code_of_matrix(m, false),
+                          plain_texts, r206))
         return false;
     put_triple(r206, 32, m.translation());
     put_triple(r206, 56, m.rotation());
@@ -101,10 +104,11 @@ bool handle_transform_matrix(const transformation_matrix& m, std::uint8_t* r206)
     return true;
 }
 
-bool handle_transform_matrix_epoch(const transformation_matrix_epoch& m, transformation_record_set& set)
+bool handle_transform_matrix_epoch(const transformation_matrix_epoch& m,
+                                   transformation_record_set& set)
 {
-    if (!fill_matrix_head(m, legacy_code_of_matrix_epoch(m, true), legacy_code_of_matrix_epoch(m, false),
-                          epoch_texts, set.r206.data()))
+    if (!fill_matrix_head(m, legacy_code_of_matrix_epoch(m, true),
+                          legacy_code_of_matrix_epoch(m, false), epoch_texts, set.r206.data()))
         return false;
     std::uint8_t* r247 = set.r247.data();
     switch (m.epoch_type)
@@ -179,18 +183,24 @@ bool handle_transform_poly(const transformation_polynomial& p, transformation_re
     return true;
 }
 
-std::string authority_text(const Kve::geo2::authority& a) { return a.name() + ":" + std::to_string(a.code()); }
+std::string authority_text(const Kve::geo2::authority& a)
+{
+    return a.name() + ":" + std::to_string(a.code());
+}
 
-bool handle_transform_grid(const transformation_grid& g, const Kve::geo2::authority& a, std::uint8_t* r206)
+bool handle_transform_grid(const transformation_grid& g, const Kve::geo2::authority& a,
+                           std::uint8_t* r206)
 {
     const std::int32_t type = legacy_code_of_grid(g, true);
     const std::string described = legacy_transformation_name(type) + ":" + authority_text(a);
     if (type == -1)
-        report(prefix, ": We encountered an unknown shift model (type: " + std::to_string(type) + "): " + described);
+        report(prefix, ": We encountered an unknown shift model (type: " + std::to_string(type) +
+                           "): " + described);
     std::int32_t id = -1;
     if (!get_shift_model_info(a, id))
     {
-        report(prefix, ": We encountered an unsupported shift model (type: " + std::to_string(type) + "): " + described);
+        report(prefix, ": We encountered an unsupported shift model (type: " +
+                           std::to_string(type) + "): " + described);
         return false;
     }
     if (id == -1)
@@ -244,9 +254,11 @@ void renumber(geodetic_record_map& records, std::int32_t position)
 }
 
 /// Fills the record set by the transformation's class; false after reporting.
-bool fill_records(const transformation* t, const Kve::geo2::authority& a, transformation_record_set& set)
+bool fill_records(const transformation* t, const Kve::geo2::authority& a,
+                  transformation_record_set& set)
 {
-    const auto failed = [](const char* what) {
+    const auto failed = [](const char* what)
+    {
         report(prefix, std::string(": We encountered an error while executing ") + what + "()");
         return false;
     };
@@ -322,12 +334,13 @@ bool get_shift_model_info(const Kve::geo2::authority& value, std::int32_t& model
 bool same_polynomial(const transformation_polynomial& a, const transformation_polynomial& b)
 {
     constexpr double area_tolerance = 1.5696105811844187e-05;
-    const auto near = [](double x, double y, double tolerance) { return std::fabs(x - y) < tolerance; };
-    const auto same_point = [](const vertex3d& x, const vertex3d& y) {
-        return x.x == y.x && x.y == y.y && x.z == y.z;
-    };
+    const auto near = [](double x, double y, double tolerance)
+    { return std::fabs(x - y) < tolerance; };
+    const auto same_point = [](const vertex3d& x, const vertex3d& y)
+    { return x.x == y.x && x.y == y.y && x.z == y.z; };
     if (a.method_variant() != b.method_variant() || !same_point(a.origin(), b.origin()) ||
-        a.src_factor() != b.src_factor() || a.tgt_factor() != b.tgt_factor() || a.degree() != b.degree())
+        a.src_factor() != b.src_factor() || a.tgt_factor() != b.tgt_factor() ||
+        a.degree() != b.degree())
         return false;
     const auto& p = a.valid_area();
     const auto& q = b.valid_area();
@@ -340,11 +353,13 @@ bool same_polynomial(const transformation_polynomial& a, const transformation_po
     const auto* mb = dynamic_cast<const transformation_matrix*>(b.pre_transformation());
     if (!ma || !mb)
         return !ma && !mb;
-    return same_point(ma->translation(), mb->translation()) && same_point(ma->rotation(), mb->rotation()) &&
-           same_point(ma->origin(), mb->origin()) && ma->scale_difference() == mb->scale_difference();
+    return same_point(ma->translation(), mb->translation()) &&
+           same_point(ma->rotation(), mb->rotation()) && same_point(ma->origin(), mb->origin()) &&
+           ma->scale_difference() == mb->scale_difference();
 }
 
-bool wdb_formatter::handle_transformations(coordinate_manager& manager, geodetic_record_map& records)
+bool wdb_formatter::handle_transformations(coordinate_manager& manager,
+                                           geodetic_record_map& records)
 {
     const std::int32_t n = manager.datum_count();
     const std::int32_t m = manager.definition_count();
@@ -354,8 +369,8 @@ bool wdb_formatter::handle_transformations(coordinate_manager& manager, geodetic
         return false;
     }
     if (n != m + 1)
-        report(prefix, ": Unexpected number of transformations found (transformation_count: " + std::to_string(m) +
-                           ") (datum_count: " + std::to_string(n) + ")");
+        report(prefix, ": Unexpected number of transformations found (transformation_count: " +
+                           std::to_string(m) + ") (datum_count: " + std::to_string(n) + ")");
     std::int32_t written = 0;
     for (std::int32_t j = 0; j < m; ++j)
     {
@@ -363,18 +378,22 @@ bool wdb_formatter::handle_transformations(coordinate_manager& manager, geodetic
         const transformation* t = definition ? definition->get_transformation() : nullptr;
         if (!t)
             continue;
-        std::int32_t s = definition->source_end().index(), target = definition->target_end().index();
+        std::int32_t s = definition->source_end().index(),
+                     target = definition->target_end().index();
         const Kve::geo2::authority a = definition->authority();
-        const std::string link = definition->source_end().name() + ":" + std::to_string(s) + " => " +
-                                 definition->target_end().name() + ":" + std::to_string(target);
+        const std::string link = definition->source_end().name() + ":" + std::to_string(s) +
+                                 " => " + definition->target_end().name() + ":" +
+                                 std::to_string(target);
         if (legacy_code_of_transformation(t, true) == harn_type)
         {
             std::int32_t id = -1;
             if (!get_shift_model_info(a, id))
-                report(prefix, ": get_shift_model_info() failed to find HARN shift for " + authority_text(a));
+                report(prefix, ": get_shift_model_info() failed to find HARN shift for " +
+                                   authority_text(a));
             else if (id > INT16_MAX || id < INT16_MIN)
                 // Stored in 16 bits the id would name another model.
-                report(prefix, ": get_shift_model_info() failed to find HARN shift for " + authority_text(a));
+                report(prefix, ": get_shift_model_info() failed to find HARN shift for " +
+                                   authority_text(a));
             else if (record_buffer* r = datum_record_at(records, std::min(s, target)))
             {
                 put_i16(r->data(), 44, static_cast<std::int16_t>(id));
@@ -427,8 +446,10 @@ bool wdb_formatter::handle_transformations(coordinate_manager& manager, geodetic
     const std::size_t w = transformations.size();
     if (d >= 2 && w == 0)
     {
-        const std::int32_t n0 = get_i32((*datums)[0].data(), 0), n1 = get_i32((*datums)[1].data(), 0);
-        if (get_i16((*datums)[0].data(), 46) == harn_type || get_i16((*datums)[1].data(), 46) == harn_type)
+        const std::int32_t n0 = get_i32((*datums)[0].data(), 0),
+                           n1 = get_i32((*datums)[1].data(), 0);
+        if (get_i16((*datums)[0].data(), 46) == harn_type ||
+            get_i16((*datums)[1].data(), 46) == harn_type)
         {
             transformation_record_set set;
             put_i32(set.r206.data(), 0, n0);
@@ -440,7 +461,8 @@ bool wdb_formatter::handle_transformations(coordinate_manager& manager, geodetic
     }
     else if (d >= 3 && w == 1)
     {
-        const std::int32_t a = get_i32(transformations[0].data(), 0), b = get_i32(transformations[0].data(), 4);
+        const std::int32_t a = get_i32(transformations[0].data(), 0),
+                           b = get_i32(transformations[0].data(), 4);
         if (a <= 2 && b <= 2)
             remove_datum_record(records, a, b, "missing transform");
     }

@@ -19,13 +19,15 @@ namespace
 const std::string prefix = "Kve::geo2::db::wdb_formatter::handle_vertical_datums";
 
 constexpr std::size_t block_a = 16, block_b = 592, block_size = 576;
-constexpr std::size_t index_at = 0, geoid_at = 4, level_at = 276, offset_at = 552, accuracy_at = 560;
+constexpr std::size_t index_at = 0, geoid_at = 4, level_at = 276, offset_at = 552,
+                      accuracy_at = 560;
 
 /// The record as a new survey database holds it for the datum index: both
 /// definitions name the datum, no geoid model (0) and no level model (1000).
 record_buffer initialised_record(std::int32_t datum_index)
 {
-    record_buffer record(static_cast<std::size_t>(geodetic_record_size(record_ids::vertical_datum)));
+    record_buffer record(
+        static_cast<std::size_t>(geodetic_record_size(record_ids::vertical_datum)));
     put_i32(record.data(), 8, -999);
     for (const std::size_t block : {block_a, block_b})
     {
@@ -40,7 +42,8 @@ record_buffer initialised_record(std::int32_t datum_index)
 
 bool is_model_file(const std::string& file)
 {
-    return boost::algorithm::iends_with(file, ".bfzvom") || boost::algorithm::iends_with(file, ".pro");
+    return boost::algorithm::iends_with(file, ".bfzvom") ||
+           boost::algorithm::iends_with(file, ".pro");
 }
 
 /// Reference, id and file of a geoid (at geoid_at) or level (at level_at) model.
@@ -66,11 +69,15 @@ void put_model(std::uint8_t* d, std::size_t at, const geoid_model& model)
     put_text(d, at + 8, 260, file);
 }
 
-double combined(double acc, double accuracy) { return acc == 0.0 ? accuracy : std::sqrt(acc * acc + accuracy * accuracy); }
+double combined(double acc, double accuracy)
+{
+    return acc == 0.0 ? accuracy : std::sqrt(acc * acc + accuracy * accuracy);
+}
 
 } // namespace
 
-bool wdb_formatter::handle_vertical_datums(coordinate_manager& manager, geodetic_record_map& records)
+bool wdb_formatter::handle_vertical_datums(coordinate_manager& manager,
+                                           geodetic_record_map& records)
 {
     record_buffer record = initialised_record(manager.current_datum_index());
     const vertical_datum* vertical = manager.survey_vertical_datum();
@@ -89,8 +96,14 @@ bool wdb_formatter::handle_vertical_datums(coordinate_manager& manager, geodetic
             continue;
         switch (model->variant())
         {
-        case 1: report(prefix, ": vertical_model.variant() returned deprecated value: gvid_geoid_model"); break;
-        case 3: report(prefix, ": vertical_model.variant() returned unsupported value: gvid_grid_shift_model"); break;
+        case 1:
+            report(prefix,
+                   ": vertical_model.variant() returned deprecated value: gvid_geoid_model");
+            break;
+        case 3:
+            report(prefix,
+                   ": vertical_model.variant() returned unsupported value: gvid_grid_shift_model");
+            break;
         case 2:
             if (const auto* offset = dynamic_cast<const fixed_vertical_offset*>(model))
             {
@@ -109,14 +122,16 @@ bool wdb_formatter::handle_vertical_datums(coordinate_manager& manager, geodetic
             }
             break;
         default:
-            report(prefix, ": vertical_model.variant() returned unknown value: " + std::to_string(model->variant()));
+            report(prefix, ": vertical_model.variant() returned unknown value: " +
+                               std::to_string(model->variant()));
             break;
         }
     }
     // A level model or an offset without a geoid model needs the reserved
     // geoid id 1, whose tenth of a metre joins the accuracy.
     if (get_i32(d, geoid_at + 4) == 0 &&
-        ((get_i32(d, level_at + 4) != 1000 && get_i32(d, level_at + 4) != 0) || get_f64(d, offset_at) != 0.0))
+        ((get_i32(d, level_at + 4) != 1000 && get_i32(d, level_at + 4) != 0) ||
+         get_f64(d, offset_at) != 0.0))
     {
         put_i32(d, geoid_at + 4, 1);
         acc = std::sqrt(acc * acc + 0.010000000000000002);

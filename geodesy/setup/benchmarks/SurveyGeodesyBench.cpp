@@ -27,11 +27,13 @@ std::vector<std::uint8_t> ed50_block()
     m.add_datum(geodetic_datum("ED50", intl, datum_meridian::greenwich()));
     m.add_datum(geodetic_datum("WGS 84", datum_ellipsoid(), datum_meridian::greenwich()));
     m.select_datum("ED50");
-    auto* utm = new transverse_mercator(intl, {3.0 / 57.29577951308232, 0.0}, {500000.0, 0.0}, 0.9996);
+    auto* utm =
+        new transverse_mercator(intl, {3.0 / 57.29577951308232, 0.0}, {500000.0, 0.0}, 0.9996);
     utm->set_linear_unit(unit_of_measure::meter());
     m.set_map_projection(utm, false);
     transformation_matrix t({-87.0, -98.0, -121.0}, {0.0, 0.0, 0.0}, 0.0, unit_of_measure::meter(),
-                            unit_of_measure::arcsecond(), unit_of_measure::part_per_million(), 1, 0);
+                            unit_of_measure::arcsecond(), unit_of_measure::part_per_million(), 1,
+                            0);
     m.add_transformation("ED50", "WGS 84", &t, true);
     geodetic_record_map records;
     wdb_formatter().convert_geo_hdrlist(m, records);

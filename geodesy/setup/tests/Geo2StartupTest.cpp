@@ -35,7 +35,8 @@ protected:
         setenv("KVE_COMMON_HOME", (root_ / "common").c_str(), 1);
         setenv("KVE_DATA_HOME", (root_ / "data").c_str(), 1);
         setenv("KVE_CONFIG_HOME", (root_ / "config").c_str(), 1);
-        Kve::CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", "C:\\Projects\\P1\\P1.settings");
+        Kve::CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9",
+                                            "C:\\Projects\\P1\\P1.settings");
         Kve::CKVERegistry(0, 0).WriteString("ProjectSupportFolder 9", (root_ / "support").string());
 
         geo2_registry_hooks hooks;
@@ -78,7 +79,8 @@ protected:
 TEST_F(Geo2StartupTest, WithoutSettingsFileTheBuiltInFolders)
 {
     const geo2_paths paths;
-    EXPECT_EQ(paths.public_folder, folder(root_ / "common" / "Documents" / "KVE" / "Shared" / "Geo"));
+    EXPECT_EQ(paths.public_folder,
+              folder(root_ / "common" / "Documents" / "KVE" / "Shared" / "Geo"));
     EXPECT_EQ(paths.settings_folder, folder(settings_folder()));
     EXPECT_EQ(paths.appdata_folder, folder(root_ / "data" / "KVE"));
     EXPECT_EQ(paths.project_folder, "C:/Projects/P1/");

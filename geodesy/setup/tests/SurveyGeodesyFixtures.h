@@ -55,7 +55,8 @@ public:
                 return s;
         return std::nullopt;
     }
-    std::shared_ptr<const grid_model_item> geoid_model(std::int64_t key, const std::string&) const override
+    std::shared_ptr<const grid_model_item> geoid_model(std::int64_t key,
+                                                       const std::string&) const override
     {
         const auto found = geoids.find(key);
         return found == geoids.end() ? nullptr : found->second;
@@ -69,7 +70,10 @@ public:
 class connected_registries
 {
 public:
-    explicit connected_registries(std::shared_ptr<test_registries> r) { set_model_registries(std::move(r)); }
+    explicit connected_registries(std::shared_ptr<test_registries> r)
+    {
+        set_model_registries(std::move(r));
+    }
     ~connected_registries() { set_model_registries(nullptr); }
 };
 
@@ -79,7 +83,8 @@ class log_capture
 public:
     log_capture()
         : m_connection(Klog::GetSubscribers().connect(
-              [this](const CKVETime&, Klog::eSeverity, const std::string& text) { lines.push_back(text); }))
+              [this](const CKVETime&, Klog::eSeverity, const std::string& text)
+              { lines.push_back(text); }))
     {
         m_flags = Klog::SetFlags(8);
     }
@@ -108,11 +113,13 @@ inline geodetic_datum datum(const std::string& name, const datum_ellipsoid& e)
 }
 
 /// A manager in the unit with the named datums (the first is the survey datum).
-inline void set_up(coordinate_manager& m, const unit_of_measure& unit, const std::vector<geodetic_datum>& datums)
+inline void set_up(coordinate_manager& m, const unit_of_measure& unit,
+                   const std::vector<geodetic_datum>& datums)
 {
     m.set_linear_unit(unit);
     m.set_angular_unit(complete_unit_of_measure(
-        unit_of_measure("degrees", "\xC2\xB0", unit_type_angle, 0.017453292519943295, {}), unit_type_angle));
+        unit_of_measure("degrees", "\xC2\xB0", unit_type_angle, 0.017453292519943295, {}),
+        unit_type_angle));
     for (const geodetic_datum& d : datums)
         m.add_datum(d);
     m.select_datum(datums.front().name());
@@ -138,7 +145,8 @@ inline geodetic_record_map format(coordinate_manager& m, bool* ok = nullptr)
 }
 
 /// The manager the records read back into.
-inline coordinate_manager read_back(const geodetic_record_map& records, bool build_operations = false)
+inline coordinate_manager read_back(const geodetic_record_map& records,
+                                    bool build_operations = false)
 {
     const std::vector<std::uint8_t> block = header_block_bytes(records);
     record_index index;
@@ -193,7 +201,10 @@ public:
         std::ofstream(path, std::ios::binary) << bytes;
     }
     ~temp_file() { std::filesystem::remove(path); }
-    void rewrite(const std::string& bytes) const { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
+    void rewrite(const std::string& bytes) const
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
     std::string path;
 
 private:

@@ -21,13 +21,16 @@ namespace
 geodetic_record_map ed50_records()
 {
     coordinate_manager m;
-    set_up(m, unit_of_measure::meter(),
-           {datum("ED50", datum_ellipsoid::international_1924()), datum("WGS 84", datum_ellipsoid())});
-    set_projection(m, new transverse_mercator(datum_ellipsoid::international_1924(), {3.0 / 57.29577951308232, 0.0},
-                                              {500000.0, 0.0}, 0.9996),
+    set_up(
+        m, unit_of_measure::meter(),
+        {datum("ED50", datum_ellipsoid::international_1924()), datum("WGS 84", datum_ellipsoid())});
+    set_projection(m,
+                   new transverse_mercator(datum_ellipsoid::international_1924(),
+                                           {3.0 / 57.29577951308232, 0.0}, {500000.0, 0.0}, 0.9996),
                    "UTM zone 31N", unit_of_measure::meter());
-    transformation_matrix t({-87.0, -98.0, -121.0}, {0.5, -0.25, 1.5}, 2.5, unit_of_measure::meter(),
-                            unit_of_measure::arcsecond(), unit_of_measure::part_per_million(), 1, 0);
+    transformation_matrix t({-87.0, -98.0, -121.0}, {0.5, -0.25, 1.5}, 2.5,
+                            unit_of_measure::meter(), unit_of_measure::arcsecond(),
+                            unit_of_measure::part_per_million(), 1, 0);
     m.add_transformation("ED50", "WGS 84", &t, true);
     return format(m);
 }
@@ -62,7 +65,8 @@ TEST(SurveyGeodesyParser, DocumentedErrors)
     EXPECT_EQ(message_of("/nonexistent/kve.db"), "wdb parser - could not open file stream");
 
     std::string only_old_block;
-    const auto i32 = [](std::string& s, std::int32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto i32 = [](std::string& s, std::int32_t v)
+    { s.append(reinterpret_cast<const char*>(&v), 4); };
     i32(only_old_block, 1);
     i32(only_old_block, 1);
     i32(only_old_block, 4);
@@ -157,7 +161,8 @@ TEST(SurveyGeodesyParser, MutatedDatabasesNeverReadPastTheirBytes)
     const temp_file scratch(file);
     for (int i = 0; i < 200; ++i)
     {
-        scratch.rewrite(i < 24 ? file.substr(0, static_cast<std::size_t>(i)) : mutator.Mutate(file));
+        scratch.rewrite(i < 24 ? file.substr(0, static_cast<std::size_t>(i))
+                               : mutator.Mutate(file));
         try
         {
             wdb_parser parser(scratch.path, false);

@@ -45,47 +45,77 @@ struct projection_case
 TEST(SurveyGeodesyProjections, EveryKindReadsBackAsWritten)
 {
     const std::vector<projection_case> cases = {
-        {"transverse Mercator south", [] { return new transverse_mercator_south(e, origin, false_origin, 0.9996); }, 23},
-        {"LCC 1SP", [] { return new lambert_conic_conformal_1sp(e, origin, false_origin, 0.9999); }, 5},
+        {"transverse Mercator south",
+         [] { return new transverse_mercator_south(e, origin, false_origin, 0.9996); }, 23},
+        {"LCC 1SP", [] { return new lambert_conic_conformal_1sp(e, origin, false_origin, 0.9999); },
+         5},
         {"LCC 1SP west",
-         [] {
+         []
+         {
              auto* p = new lambert_conic_conformal_1sp_west(e, origin, false_origin, 0.9999);
              return p;
          },
          20},
         {"LCC 2SP Belgium",
-         [] { return new lambert_conic_conformal_2sp_belgium(e, origin, false_origin, 1.0, 49.8 / rad, 51.2 / rad); },
+         []
+         {
+             return new lambert_conic_conformal_2sp_belgium(e, origin, false_origin, 1.0,
+                                                            49.8 / rad, 51.2 / rad);
+         },
          21},
         {"LCC 2SP Michigan",
-         [] {
-             return new lambert_conic_conformal_2sp_michigan(e, origin, false_origin, 1.0000382, 44.2 / rad, 45.7 / rad);
+         []
+         {
+             return new lambert_conic_conformal_2sp_michigan(e, origin, false_origin, 1.0000382,
+                                                             44.2 / rad, 45.7 / rad);
          },
          22},
-        {"Albers", [] { return new albers_equal_area(e, origin, false_origin, 1.0, 29.5 / rad, 45.5 / rad); }, 19},
+        {"Albers",
+         [] { return new albers_equal_area(e, origin, false_origin, 1.0, 29.5 / rad, 45.5 / rad); },
+         19},
         {"Cassini", [] { return new cassini_soldner(e, origin, false_origin, 1.0); }, 8},
-        {"Mercator", [] { return new mercator(e, {5.0 / rad, 0.0}, false_origin, 0.997); }, 7},
-        {"New Zealand map grid", [] { return new new_zealand_map_grid(e, origin, false_origin, 1.0); }, 11},
-        {"American polyconic", [] { return new american_polyconic(e, origin, false_origin, 1.0); }, 17},
-        {"oblique Mercator A",
-         [] { return new hotine_oblique_mercator(e, origin, false_origin, 0.99984, 53.3 / rad, 53.13 / rad); }, 13},
-        {"oblique Mercator B",
+        {"Mercator",
          [] {
-             return new hotine_oblique_mercator(hotine_oblique_mercator::variant_b_tag{}, e, origin, false_origin,
-                                                0.99984, 53.3 / rad, 53.13 / rad);
+             return new mercator(e, {5.0 / rad, 0.0}, false_origin, 0.997);
+         },
+         7},
+        {"New Zealand map grid",
+         [] { return new new_zealand_map_grid(e, origin, false_origin, 1.0); }, 11},
+        {"American polyconic", [] { return new american_polyconic(e, origin, false_origin, 1.0); },
+         17},
+        {"oblique Mercator A",
+         [] {
+             return new hotine_oblique_mercator(e, origin, false_origin, 0.99984, 53.3 / rad,
+                                                53.13 / rad);
+         },
+         13},
+        {"oblique Mercator B",
+         []
+         {
+             return new hotine_oblique_mercator(hotine_oblique_mercator::variant_b_tag{}, e, origin,
+                                                false_origin, 0.99984, 53.3 / rad, 53.13 / rad);
          },
          9},
         {"stereographic", [] { return new stereographic(e, origin, false_origin, 0.9999079); }, 10},
-        {"polar stereographic A", [] { return new polar_stereographic(e, {0.0, -90.0 / rad}, false_origin, 0.994); },
-         10},
-        {"polar stereographic B",
+        {"polar stereographic A",
          [] {
-             return new polar_stereographic(polar_stereographic::variant_b, e, 0.0, -71.0 / rad, false_origin);
+             return new polar_stereographic(e, {0.0, -90.0 / rad}, false_origin, 0.994);
          },
          10},
-        {"Lambert azimuthal", [] { return new lambert_azimuthal_equal_area(e, origin, false_origin, 1.0); }, 18},
-        {"tangent plane", [] { return new tangent_plane(e, origin, false_origin, 1.0, 25.0, 0.1); }, 12},
+        {"polar stereographic B",
+         []
+         {
+             return new polar_stereographic(polar_stereographic::variant_b, e, 0.0, -71.0 / rad,
+                                            false_origin);
+         },
+         10},
+        {"Lambert azimuthal",
+         [] { return new lambert_azimuthal_equal_area(e, origin, false_origin, 1.0); }, 18},
+        {"tangent plane", [] { return new tangent_plane(e, origin, false_origin, 1.0, 25.0, 0.1); },
+         12},
         {"equidistant cylindrical",
-         [] { return new equidistant_cylindrical_spherical(e, origin, 0.0, false_origin, 1.0); }, 16},
+         [] { return new equidistant_cylindrical_spherical(e, origin, 0.0, false_origin, 1.0); },
+         16},
         {"plate carree", [] { return new plate_carree(e); }, 1000},
     };
     for (const projection_case& c : cases)
@@ -128,13 +158,13 @@ TEST(SurveyGeodesyProjections, LocalGridsReadBackAsWritten)
         SCOPED_TRACE(two_points);
         coordinate_manager m;
         set_up(m, unit_of_measure::meter(), {datum("GRS 1980", e)});
-        set_projection(m, new transverse_mercator(e, {3.0 / rad, 0.0}, {500000.0, 0.0}, 0.9996), "UTM",
-                       unit_of_measure::meter());
+        set_projection(m, new transverse_mercator(e, {3.0 / rad, 0.0}, {500000.0, 0.0}, 0.9996),
+                       "UTM", unit_of_measure::meter());
         const engineering_grid grid =
-            two_points ? engineering_grid({100.0, 200.0, 1.0}, {1100.0, 250.0, 0.0}, {510000.0, 5700000.0, 2.0},
-                                          {511000.0, 5700100.0, 0.0})
-                       : engineering_grid({100.0, 200.0, 1.0}, {510000.0, 5700000.0, 2.0}, {1.0002, 1.0002, 1.0},
-                                          {1.0, 1.0, 1.0}, 0.0, 0.25);
+            two_points ? engineering_grid({100.0, 200.0, 1.0}, {1100.0, 250.0, 0.0},
+                                          {510000.0, 5700000.0, 2.0}, {511000.0, 5700100.0, 0.0})
+                       : engineering_grid({100.0, 200.0, 1.0}, {510000.0, 5700000.0, 2.0},
+                                          {1.0002, 1.0002, 1.0}, {1.0, 1.0, 1.0}, 0.0, 0.25);
         m.set_engineering_datum(engineering_datum("Site grid", &grid));
         m.set_name(component::engineering, "Site grid");
         bool ok = false;

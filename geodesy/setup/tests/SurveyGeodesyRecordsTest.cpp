@@ -39,12 +39,17 @@ std::size_t count(const geodetic_record_map& records, std::int32_t id)
     return found == records.end() ? 0 : found->second.size();
 }
 
-double dms_degrees(const record_buffer& r, std::size_t at) { return DmsToDegrees(get_dms(r.data(), at)); }
-
-void utm(coordinate_manager& m, double easting, double northing, const std::string& name = "UTM zone 31N")
+double dms_degrees(const record_buffer& r, std::size_t at)
 {
-    set_projection(m, new transverse_mercator(m.get_survey_datum()->ellipsoid(), {3.0 / rad, 0.0},
-                                              {easting, northing}, 0.9996),
+    return DmsToDegrees(get_dms(r.data(), at));
+}
+
+void utm(coordinate_manager& m, double easting, double northing,
+         const std::string& name = "UTM zone 31N")
+{
+    set_projection(m,
+                   new transverse_mercator(m.get_survey_datum()->ellipsoid(), {3.0 / rad, 0.0},
+                                           {easting, northing}, 0.9996),
                    name, unit_of_measure::meter());
 }
 
@@ -93,7 +98,8 @@ TEST(SurveyGeodesyRecords, UtmZonesAgreeWithProjinfo)
         std::int32_t type, zone;
         const char* name;
     };
-    for (const variant_case& c : {variant_case{10000000.0, 500000.0, 2, 31, "Universal Transverse Mercator (South Hemisphere)"},
+    for (const variant_case& c : {variant_case{10000000.0, 500000.0, 2, 31,
+                                               "Universal Transverse Mercator (South Hemisphere)"},
                                   variant_case{0.0, 400000.0, 3, 0, "My grid"}})
     {
         coordinate_manager other;
@@ -112,17 +118,20 @@ TEST(SurveyGeodesyRecords, UtmZonesAgreeWithProjinfo)
     EXPECT_NE(dynamic_cast<const transverse_mercator*>(p), nullptr);
     EXPECT_NEAR(p->get_origin().first, 3.0 / rad, 1e-15);
     EXPECT_EQ(p->get_false_origin(), std::make_pair(500000.0, 0.0));
-    EXPECT_EQ(read.get_name(component::projection, false), "Universal Transverse Mercator (North Hemisphere)");
+    EXPECT_EQ(read.get_name(component::projection, false),
+              "Universal Transverse Mercator (North Hemisphere)");
 }
 
 TEST(SurveyGeodesyRecords, ProjectionInUsFeetKeepsItsFactor)
 {
-    const unit_of_measure us_foot("US survey foot", "ftUS", unit_type_length, 1200.0 / 3937.0, {"EPSG", 9003});
+    const unit_of_measure us_foot("US survey foot", "ftUS", unit_type_length, 1200.0 / 3937.0,
+                                  {"EPSG", 9003});
     coordinate_manager m;
     set_up(m, us_foot, {datum("NAD83", grs80)});
     set_projection(m,
-                   new lambert_conic_conformal_2sp(grs80, {-100.0 / rad, 31.0 / rad}, {609601.2192024384, 0.0}, 1.0,
-                                                   33.0 / rad, 35.5 / rad),
+                   new lambert_conic_conformal_2sp(grs80, {-100.0 / rad, 31.0 / rad},
+                                                   {609601.2192024384, 0.0}, 1.0, 33.0 / rad,
+                                                   35.5 / rad),
                    "Texas", us_foot);
     const geodetic_record_map records = format(m);
     EXPECT_EQ(get_f64(first(records, 16).data(), 8), 1200.0 / 3937.0);
@@ -138,7 +147,8 @@ TEST(SurveyGeodesyRecords, DatumRecords)
 {
     coordinate_manager m;
     set_up(m, unit_of_measure::meter(),
-           {datum("A datum name of 25 chars", wgs84), datum("Sphere", datum_ellipsoid("Sphere", 6371000.0, 0.0)),
+           {datum("A datum name of 25 chars", wgs84),
+            datum("Sphere", datum_ellipsoid("Sphere", 6371000.0, 0.0)),
             datum("NAD83 (HARN)", grs80)});
     geodetic_record_map records;
     wdb_formatter formatter;
@@ -149,12 +159,14 @@ TEST(SurveyGeodesyRecords, DatumRecords)
     EXPECT_EQ(datums[0][4 + 18], 0);
     EXPECT_EQ(get_f64(datums[1].data(), 64), 99999999999999.0);
     EXPECT_EQ(get_text(datums[2].data(), 4, 19), "NAD83");
-    EXPECT_EQ(get_i16(datums[0].data(), 46), 8900) << "Greenwich is written as a prime meridian offset";
+    EXPECT_EQ(get_i16(datums[0].data(), 46), 8900)
+        << "Greenwich is written as a prime meridian offset";
     EXPECT_EQ(get_i16(datums[0].data(), 44), 8901);
 
     // A survey unit of 0.3048006096 m: the axis in that unit.
     coordinate_manager feet;
-    set_up(feet, unit_of_measure("my foot", "", unit_type_length, 0.3048006096, {}), {datum("WGS 84", wgs84)});
+    set_up(feet, unit_of_measure("my foot", "", unit_type_length, 0.3048006096, {}),
+           {datum("WGS 84", wgs84)});
     const geodetic_record_map in_feet = format(feet);
     const record_buffer& r = first(in_feet, 13);
     EXPECT_DOUBLE_EQ(get_f64(r.data(), 48), 6378137.0 / 0.3048006096);
@@ -174,9 +186,10 @@ TEST(SurveyGeodesyRecords, TransformationRecords)
 {
     coordinate_manager m;
     set_up(m, unit_of_measure::meter(), {datum("ED50", intl), datum("WGS 84", wgs84)});
-    transformation_matrix t({-87.0, -98.0, -121.0}, {0.5, -0.25, 1.5}, {3900000.0, 300000.0, 5000000.0}, 2.5,
-                            unit_of_measure::meter(), unit_of_measure::arcsecond(),
-                            unit_of_measure::part_per_million(), 0, 0);
+    transformation_matrix t({-87.0, -98.0, -121.0}, {0.5, -0.25, 1.5},
+                            {3900000.0, 300000.0, 5000000.0}, 2.5, unit_of_measure::meter(),
+                            unit_of_measure::arcsecond(), unit_of_measure::part_per_million(), 0,
+                            0);
     m.add_transformation("ED50", "WGS 84", &t, true);
     const geodetic_record_map records = format(m);
     const record_buffer& r206 = first(records, 206);
@@ -195,8 +208,8 @@ TEST(SurveyGeodesyRecords, TransformationRecords)
 
     coordinate_manager read = read_back(records);
     ASSERT_EQ(read.definition_count(), 1);
-    const auto* matrix =
-        dynamic_cast<const transformation_matrix*>(read.get_transformation_definition(0)->get_transformation());
+    const auto* matrix = dynamic_cast<const transformation_matrix*>(
+        read.get_transformation_definition(0)->get_transformation());
     ASSERT_NE(matrix, nullptr);
     EXPECT_EQ(matrix->origin().y, 300000.0);
     EXPECT_EQ(matrix->rotation_conv(), 0);
@@ -205,7 +218,8 @@ TEST(SurveyGeodesyRecords, TransformationRecords)
 TEST(SurveyGeodesyRecords, ThreeDatumsAreRenumberedAndPruned)
 {
     coordinate_manager m;
-    set_up(m, unit_of_measure::meter(), {datum("ED50", intl), datum("ED87", intl), datum("WGS 84", wgs84)});
+    set_up(m, unit_of_measure::meter(),
+           {datum("ED50", intl), datum("ED87", intl), datum("WGS 84", wgs84)});
     transformation_matrix t({-87.0, -98.0, -121.0}, unit_of_measure::meter());
     m.add_transformation("ED50", "WGS 84", &t, true);
     const log_capture log;
@@ -327,7 +341,8 @@ TEST(SurveyGeodesyRecords, VerticalDatumRecords)
     EXPECT_TRUE(std::equal(g.begin() + 16, g.begin() + 592, g.begin() + 592));
 
     coordinate_manager feet;
-    set_up(feet, unit_of_measure("foot", "ft", unit_type_length, 0.3048, {"EPSG", 9002}), {datum("WGS 84", wgs84)});
+    set_up(feet, unit_of_measure("foot", "ft", unit_type_length, 0.3048, {"EPSG", 9002}),
+           {datum("WGS 84", wgs84)});
     feet.add_fixed_vertical_offset("WGS 84", 1.5)->set_accuracy(0.2, false);
     const geodetic_record_map feet_records = format(feet);
     const record_buffer& f = first(feet_records, 228);

@@ -28,22 +28,28 @@ const datum_ellipsoid grs80 = datum_ellipsoid::grs_1980();
 
 unit_of_measure us_foot()
 {
-    return unit_of_measure("US survey foot", "ftUS", unit_type_length, 1200.0 / 3937.0, {"EPSG", 9003});
+    return unit_of_measure("US survey foot", "ftUS", unit_type_length, 1200.0 / 3937.0,
+                           {"EPSG", 9003});
 }
 
-unit_of_measure foot() { return unit_of_measure("foot", "ft", unit_type_length, 0.3048, {"EPSG", 9002}); }
+unit_of_measure foot()
+{
+    return unit_of_measure("foot", "ft", unit_type_length, 0.3048, {"EPSG", 9002});
+}
 
 void utm31(coordinate_manager& m, const unit_of_measure& unit)
 {
-    set_projection(m, new transverse_mercator(m.get_survey_datum()->ellipsoid(), {3.0 / 57.29577951308232, 0.0},
-                                              {500000.0, 0.0}, 0.9996),
+    set_projection(m,
+                   new transverse_mercator(m.get_survey_datum()->ellipsoid(),
+                                           {3.0 / 57.29577951308232, 0.0}, {500000.0, 0.0}, 0.9996),
                    "UTM zone 31N", unit);
 }
 
 transformation_matrix seven_parameters()
 {
-    return transformation_matrix({-87.0, -98.0, -121.0}, {0.5, -0.25, 1.5}, 2.5, unit_of_measure::meter(),
-                                 unit_of_measure::arcsecond(), unit_of_measure::part_per_million(), 1, 0);
+    return transformation_matrix({-87.0, -98.0, -121.0}, {0.5, -0.25, 1.5}, 2.5,
+                                 unit_of_measure::meter(), unit_of_measure::arcsecond(),
+                                 unit_of_measure::part_per_million(), 1, 0);
 }
 
 struct round_trip_case
@@ -83,23 +89,27 @@ TEST(SurveyGeodesyRoundTrip, SecondWritingIsTheFirst)
     const connected_registries connected(registries());
     const std::vector<round_trip_case> cases = {
         {"UTM 31N in metres",
-         [](coordinate_manager& m) {
+         [](coordinate_manager& m)
+         {
              set_up(m, unit_of_measure::meter(), {datum("WGS 84", wgs84)});
              utm31(m, unit_of_measure::meter());
          },
          {13, 16, 17, 153, 228}},
         {"LCC 2SP in US feet",
-         [](coordinate_manager& m) {
+         [](coordinate_manager& m)
+         {
              set_up(m, us_foot(), {datum("NAD83", grs80)});
              set_projection(m,
-                            new lambert_conic_conformal_2sp(grs80, {-100.0 / 57.29577951308232, 31.0 / 57.29577951308232},
-                                                            {2000000.0 * 1200.0 / 3937.0, 0.0}, 1.0,
-                                                            33.0 / 57.29577951308232, 35.5 / 57.29577951308232),
+                            new lambert_conic_conformal_2sp(
+                                grs80, {-100.0 / 57.29577951308232, 31.0 / 57.29577951308232},
+                                {2000000.0 * 1200.0 / 3937.0, 0.0}, 1.0, 33.0 / 57.29577951308232,
+                                35.5 / 57.29577951308232),
                             "Texas North Central", us_foot());
          },
          {13, 16, 19, 153, 228}},
         {"seven parameters in arc-seconds",
-         [](coordinate_manager& m) {
+         [](coordinate_manager& m)
+         {
              set_up(m, unit_of_measure::meter(), {datum("ED50", intl), datum("WGS 84", wgs84)});
              utm31(m, unit_of_measure::meter());
              transformation_matrix t = seven_parameters();
@@ -107,37 +117,45 @@ TEST(SurveyGeodesyRoundTrip, SecondWritingIsTheFirst)
          },
          {13, 16, 17, 153, 188, 206, 228, 246, 247}},
         {"Molodensky-Badekas",
-         [](coordinate_manager& m) {
+         [](coordinate_manager& m)
+         {
              set_up(m, unit_of_measure::meter(), {datum("ED50", intl), datum("WGS 84", wgs84)});
              utm31(m, unit_of_measure::meter());
-             transformation_matrix t({-87.0, -98.0, -121.0}, {0.5, -0.25, 1.5}, {3900000.0, 300000.0, 5000000.0},
-                                     2.5, unit_of_measure::meter(), unit_of_measure::arcsecond(),
+             transformation_matrix t({-87.0, -98.0, -121.0}, {0.5, -0.25, 1.5},
+                                     {3900000.0, 300000.0, 5000000.0}, 2.5,
+                                     unit_of_measure::meter(), unit_of_measure::arcsecond(),
                                      unit_of_measure::part_per_million(), 0, 0);
              m.add_transformation("ED50", "WGS 84", &t, true);
          },
          {13, 16, 17, 153, 188, 206, 228, 246, 247}},
         {"time-dependent",
-         [](coordinate_manager& m) {
+         [](coordinate_manager& m)
+         {
              set_up(m, unit_of_measure::meter(), {datum("ETRS89", grs80), datum("WGS 84", wgs84)});
              utm31(m, unit_of_measure::meter());
              helmert_rates rates{{0.1, 0.2, -0.3}, {0.01, 0.02, 0.03}, 0.004};
-             transformation_matrix_epoch t(3, 2010.0, 2010.0, {0.04, 0.05, -0.09}, {0.1, 0.2, 0.3}, {0, 0, 0},
-                                           -0.002, rates, unit_of_measure::meter(), unit_of_measure::arcsecond(),
+             transformation_matrix_epoch t(3, 2010.0, 2010.0, {0.04, 0.05, -0.09}, {0.1, 0.2, 0.3},
+                                           {0, 0, 0}, -0.002, rates, unit_of_measure::meter(),
+                                           unit_of_measure::arcsecond(),
                                            unit_of_measure::part_per_million(), 1, 0, false);
              m.add_transformation("ETRS89", "WGS 84", &t, true);
          },
          {13, 16, 17, 153, 188, 206, 228, 246, 247}},
         {"a NAD83 HARN mark",
-         [](coordinate_manager& m) {
-             set_up(m, unit_of_measure::meter(), {datum("NAD83", grs80), datum("NAD83 (HARN)", grs80)});
+         [](coordinate_manager& m)
+         {
+             set_up(m, unit_of_measure::meter(),
+                    {datum("NAD83", grs80), datum("NAD83 (HARN)", grs80)});
              utm31(m, unit_of_measure::meter());
              std::unique_ptr<transformation_grid> grid(make_nadcon_transformation("flhpgn"));
-             const std::int32_t added = m.add_transformation("NAD83", "NAD83 (HARN)", grid.get(), true);
+             const std::int32_t added =
+                 m.add_transformation("NAD83", "NAD83 (HARN)", grid.get(), true);
              m.get_transformation_definition(added)->set_authority({"EPSG", 1474});
          },
          {13, 16, 17, 153, 188, 206, 228, 246, 247}},
         {"a geoid model",
-         [](coordinate_manager& m) {
+         [](coordinate_manager& m)
+         {
              set_up(m, unit_of_measure::meter(), {datum("WGS 84", wgs84)});
              utm31(m, unit_of_measure::meter());
              const auto block = registries()->geoid_model(5, "");
@@ -145,7 +163,8 @@ TEST(SurveyGeodesyRoundTrip, SecondWritingIsTheFirst)
          },
          {13, 16, 17, 153, 228}},
         {"a fixed offset alone, in feet",
-         [](coordinate_manager& m) {
+         [](coordinate_manager& m)
+         {
              set_up(m, foot(), {datum("WGS 84", wgs84)});
              utm31(m, foot());
              vertical_model* offset = m.add_fixed_vertical_offset("WGS 84", 1.5);
@@ -169,7 +188,8 @@ TEST(SurveyGeodesyRoundTrip, SecondWritingIsTheFirst)
         EXPECT_EQ(describe(first), describe(second));
         EXPECT_TRUE(first == second);
         for (const auto& [id, list] : first)
-            for (std::size_t i = 0; i < list.size() && second.count(id) && i < second.at(id).size(); ++i)
+            for (std::size_t i = 0; i < list.size() && second.count(id) && i < second.at(id).size();
+                 ++i)
                 for (std::size_t b = 0; b < list[i].size(); ++b)
                     if (list[i][b] != second.at(id)[i][b])
                     {

@@ -45,9 +45,11 @@ TEST(SurveyGeodesyTables, DmsValues)
         double s;
         char hemisphere;
     };
-    for (const dms_case& c : {dms_case{10.9999999999, false, 11, 0, 0.0, 'E'}, dms_case{-0.5, true, 0, 30, 0.0, 'S'},
-                              dms_case{-0.0, false, 0, 0, 0.0, 'W'}, dms_case{10.99999999, false, 10, 59, 59.99997, 'E'},
-                              dms_case{52.5, true, 52, 30, 0.0, 'N'}})
+    for (const dms_case& c :
+         {dms_case{10.9999999999, false, 11, 0, 0.0, 'E'}, dms_case{-0.5, true, 0, 30, 0.0, 'S'},
+          dms_case{-0.0, false, 0, 0, 0.0, 'W'},
+          dms_case{10.99999999, false, 10, 59, 59.99997, 'E'},
+          dms_case{52.5, true, 52, 30, 0.0, 'N'}})
     {
         SCOPED_TRACE(c.degrees);
         const DmsValue v = make_dms(c.degrees, c.latitude);
@@ -76,10 +78,11 @@ TEST(SurveyGeodesyTables, LegacyCodesByMethod)
         std::int32_t type, model;
     };
     for (const method_case& c :
-         {method_case{9613, "conus", 2, -1}, method_case{9613, "FLHPGN", 3, -1}, method_case{9633, "OSTN02_NTv2", 6, 53},
-          method_case{9633, "OSTN15", 16, 55}, method_case{1032, "", 0, 0}, method_case{1061, "", 10, 100},
-          method_case{8653, "", 1, 101}, method_case{9605, "", 11, 61}, method_case{9615, "x", 12, -1},
-          method_case{4242, "", -1, -1}})
+         {method_case{9613, "conus", 2, -1}, method_case{9613, "FLHPGN", 3, -1},
+          method_case{9633, "OSTN02_NTv2", 6, 53}, method_case{9633, "OSTN15", 16, 55},
+          method_case{1032, "", 0, 0}, method_case{1061, "", 10, 100},
+          method_case{8653, "", 1, 101}, method_case{9605, "", 11, 61},
+          method_case{9615, "x", 12, -1}, method_case{4242, "", -1, -1}})
     {
         SCOPED_TRACE(c.method);
         EXPECT_EQ(legacy_transformation_type(c.method, c.file, true), c.type);
@@ -92,8 +95,8 @@ TEST(SurveyGeodesyTables, LegacyCodesByMethod)
     EXPECT_EQ(legacy_code_of_transformation(harn.get(), false), -1);
     const norway_offshore_transformation north_sea(2);
     EXPECT_EQ(legacy_code_of_transformation(&north_sea, false), 201);
-    const transformation_geographic offset(datum_ellipsoid(), datum_ellipsoid::international_1924(), 1, 2, 3, true,
-                                           false);
+    const transformation_geographic offset(datum_ellipsoid(), datum_ellipsoid::international_1924(),
+                                           1, 2, 3, true, false);
     EXPECT_EQ(legacy_code_of_transformation(&offset, true), 11);
 
     EXPECT_EQ(legacy_transformation_name(17), "UNSUPPORTED");
@@ -111,9 +114,10 @@ TEST(SurveyGeodesyTables, LengthUnitWords)
         const char* abbreviation;
         std::int32_t code;
     };
-    for (const words_case& c : {words_case{1200.0 / 3937.0, "ftUS", 113}, words_case{0.3048, "ft", 114},
-                                words_case{0.00432222222, "pc", 118}, words_case{1852.0, "NM", 102},
-                                words_case{0.30480061, "", 0}, words_case{0.0, "", 0}, words_case{-1.0, "", 0}})
+    for (const words_case& c :
+         {words_case{1200.0 / 3937.0, "ftUS", 113}, words_case{0.3048, "ft", 114},
+          words_case{0.00432222222, "pc", 118}, words_case{1852.0, "NM", 102},
+          words_case{0.30480061, "", 0}, words_case{0.0, "", 0}, words_case{-1.0, "", 0}})
     {
         SCOPED_TRACE(c.factor);
         const length_unit_entry found = length_unit_words(c.factor, fallback);
@@ -143,11 +147,15 @@ TEST(SurveyGeodesyTables, VerticalDatumDefinitions)
         const char* name;
     };
     for (const equality_case& c :
-         {equality_case{definition(5, "C:\\models\\site.bfzvom", 0), definition(5, "/data/SITE.bfzvom", 0), true,
+         {equality_case{definition(5, "C:\\models\\site.bfzvom", 0),
+                        definition(5, "/data/SITE.bfzvom", 0), true,
                         "model files in other folders"},
-          equality_case{definition(5, "a.bfzvom", 0), definition(5, "b.bfzvom", 0), false, "other model files"},
-          equality_case{definition(5, "x/a.gtx", 0), definition(5, "y/b.gtx", 0), true, "grid files by id only"},
-          equality_case{definition(0, "", 1.25), definition(0, "", 1.25005), true, "offsets within 1e-4"},
+          equality_case{definition(5, "a.bfzvom", 0), definition(5, "b.bfzvom", 0), false,
+                        "other model files"},
+          equality_case{definition(5, "x/a.gtx", 0), definition(5, "y/b.gtx", 0), true,
+                        "grid files by id only"},
+          equality_case{definition(0, "", 1.25), definition(0, "", 1.25005), true,
+                        "offsets within 1e-4"},
           equality_case{definition(0, "", 1.25), definition(0, "", 1.2502), false, "offsets apart"},
           equality_case{definition(5, "", 0), definition(6, "", 0), false, "other geoid ids"}})
     {
@@ -157,21 +165,23 @@ TEST(SurveyGeodesyTables, VerticalDatumDefinitions)
 
     coordinate_manager m;
     set_up(m, unit_of_measure::meter(), {datum("WGS 84", datum_ellipsoid())});
-    EXPECT_EQ(vertical_datum_from_definition(definition(1, "", 0.0), &m), nullptr) << "id 1 is no model";
+    EXPECT_EQ(vertical_datum_from_definition(definition(1, "", 0.0), &m), nullptr)
+        << "id 1 is no model";
     vertical_datum* offset = vertical_datum_from_definition(definition(0, "", 1.25), &m);
     ASSERT_NE(offset, nullptr);
     ASSERT_EQ(offset->models().size(), 1u);
     EXPECT_NE(dynamic_cast<const fixed_vertical_offset*>(offset->models().front()), nullptr);
     EXPECT_EQ(find_vertical_datum_for_definition(definition(0, "", 1.25), &m), offset);
     EXPECT_EQ(find_vertical_datum_for_definition(definition(0, "", 2.5), &m), nullptr);
-    EXPECT_TRUE(vertical_datum_definitions_equal(definition(0, "", 1.25), definition(0, "", 1.25005), &m));
+    EXPECT_TRUE(
+        vertical_datum_definitions_equal(definition(0, "", 1.25), definition(0, "", 1.25005), &m));
     clear_vertical_datums(&m);
     EXPECT_EQ(m.vertical_datum_count(), 0);
 }
 
 /// Records of two datums and one transformation between them.
-geodetic_record_map two_datums(const std::string& first, const std::string& second, std::int32_t type,
-                               std::int32_t model)
+geodetic_record_map two_datums(const std::string& first, const std::string& second,
+                               std::int32_t type, std::int32_t model)
 {
     geodetic_record_map records;
     for (std::int32_t n : {1, 2})
@@ -247,11 +257,13 @@ TEST(SurveyGeodesyTables, ModelAuthorities)
         const char* name;
         std::int32_t code;
     };
-    for (const authority_case& c :
-         {authority_case{0, false, 9613, 1474, "EPSG", 9613}, authority_case{0, false, -1, 1474, "KVE", 45},
-          authority_case{1, false, 9613, 1474, "EPSG", 1474}, authority_case{1, true, 9613, 1474, "KVE", 45},
-          authority_case{1, false, 9613, -1, "KVE", 45}, authority_case{2, false, 9613, 1474, "EPSG", 45},
-          authority_case{7, false, 9613, 1474, "", -1}})
+    for (const authority_case& c : {authority_case{0, false, 9613, 1474, "EPSG", 9613},
+                                    authority_case{0, false, -1, 1474, "KVE", 45},
+                                    authority_case{1, false, 9613, 1474, "EPSG", 1474},
+                                    authority_case{1, true, 9613, 1474, "KVE", 45},
+                                    authority_case{1, false, 9613, -1, "KVE", 45},
+                                    authority_case{2, false, 9613, 1474, "EPSG", 45},
+                                    authority_case{7, false, 9613, 1474, "", -1}})
     {
         SCOPED_TRACE(c.mode);
         info.own_authority = c.own;
@@ -269,8 +281,9 @@ TEST(SurveyGeodesyTables, ModelAuthorities)
     EXPECT_EQ(model_authority(1, &info).code(), 2147483647) << "a long key saturates";
 
     coordinate_manager m;
-    set_up(m, unit_of_measure::meter(), {datum("ED50", datum_ellipsoid::international_1924()),
-                                         datum("WGS 84", datum_ellipsoid())});
+    set_up(
+        m, unit_of_measure::meter(),
+        {datum("ED50", datum_ellipsoid::international_1924()), datum("WGS 84", datum_ellipsoid())});
     transformation_matrix t({1, 2, 3}, unit_of_measure::meter());
     const std::int32_t added = m.add_transformation("ED50", "WGS 84", &t, true);
     info.key = 12;
@@ -316,9 +329,11 @@ TEST(SurveyGeodesyTables, ProjectionCorrectionGrids)
     EXPECT_EQ(get_i16(written.at(16)[0].data(), 78), 12);
 
     put_i16(records.at(16)[0].data(), 78, 0);
-    EXPECT_EQ(read_back(records).get_projection_grid(), nullptr) << "a grid type of 0 means no grid";
+    EXPECT_EQ(read_back(records).get_projection_grid(), nullptr)
+        << "a grid type of 0 means no grid";
     records.erase(22);
-    EXPECT_EQ(read_back(records).get_map_projection(), nullptr) << "no parameter record, no projection";
+    EXPECT_EQ(read_back(records).get_map_projection(), nullptr)
+        << "no parameter record, no projection";
 }
 
 TEST(SurveyGeodesyTables, GreatCircleIntersection)
