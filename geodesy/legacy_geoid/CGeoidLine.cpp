@@ -1,6 +1,7 @@
 #include "geodesy/legacy_geoid/CGeoidLine.h"
 
 #include "cad/engine/CTMProjectFile.h"
+#include "core/Klog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,9 +91,15 @@ int LineFormatFromName(const std::string& name)
     return -1;
 }
 
-CGeoidLine::CGeoidLine(std::string name) : m_name(std::move(name))
+CGeoidLine::CGeoidLine(std::string sourceName) : CGeoidFile(sourceName.c_str())
 {
-    m_format = LineFormatFromName(m_name);
+    format = LineFormatFromName(name);
+}
+
+CGeoidLine::CGeoidLine(std::string sourceName, const CGeoidLine& templ) : CGeoidFile(sourceName.c_str(), templ)
+{
+    StartProject();
+    SetLineCount(templ.m_lineCount);
 }
 
 const CSurveyLine* CGeoidLine::Line(int index) const
@@ -179,6 +186,28 @@ bool CGeoidLine::SetLineCount(int n)
     InitLine(1, kCenterLabel, 11);
     InitLine(2, "Right / Left", 10);
     return true;
+}
+
+int CGeoidLine::BeginLine(const std::string& label)
+{
+    if (!m_lines)
+    {
+        m_lines = std::make_unique<std::array<CSurveyLine, 3>>();
+        m_lineCount = 0;
+    }
+    if (m_lineCount >= 3)
+        return -1;
+    const int index = m_lineCount++;
+    InitLine(index, label.c_str(), LineColour(index));
+    return index;
+}
+
+void CGeoidLine::RefreshLayers()
+{
+    if (!m_project)
+        return;
+    m_lineLayer = m_project->FindLayer("SURVEYLINES");
+    m_pointLayer = m_project->FindLayer("GEOIDPOINTS");
 }
 
 bool CGeoidLine::SwapLines(int a, int b)
@@ -322,9 +351,26 @@ CGeoidLine::~CGeoidLine()
     ResetProject();
 }
 
-int CGeoidLine::SetUpLayer(const char* name, int colour, int colour2)
+bool CGeoidLine::Create(int) { return IsOpen() || StartProject(); }
+
+bool CGeoidLine::Load(int)
 {
-    const int layer = m_project->FindOrCreateLayer(name);
+    const bool read = ReadProject(name, false);
+    if (read)
+        FinishLines();
+    return read;
+}
+
+void CGeoidLine::Abort()
+{
+    FreeLines();
+    ResetProject();
+    CGeoidFile::Abort();
+}
+
+int CGeoidLine::SetUpLayer(const char* layerName, int colour, int colour2)
+{
+    const int layer = m_project->FindOrCreateLayer(layerName);
     TMLayerInfo info{};
     info.layer = layer;
     if (layer >= 0 && m_project->GetLayerInfo(info))
@@ -340,9 +386,9 @@ int CGeoidLine::SetUpLayer(const char* name, int colour, int colour2)
 
 bool CGeoidLine::StartProject()
 {
-    const int format = m_format;
+    const int kept = format;
     ResetProject();
-    m_format = format;
+    format = kept;
     // A unique temporary file: a fixed name in the working folder would
     // delete whatever file of that name the user keeps there.
     std::string pattern = (std::filesystem::temp_directory_path() / "kve-geoid-XXXXXX").string();
@@ -352,7 +398,8 @@ bool CGeoidLine::StartProject()
     close(fd);
     std::filesystem::remove(pattern);
     m_workFile = pattern + ".pro";
-    m_project = std::make_unique<CTMProjectFile>(m_workFile.c_str(), 0, 1, 1);
+    // Attribute definitions carry the vertices' KPs and attributes.
+    m_project = std::make_unique<CTMProjectFile>(m_workFile.c_str(), 1, 1, 1);
     m_lineLayer = SetUpLayer("SURVEYLINES", 11, 3);
     m_pointLayer = SetUpLayer("GEOIDPOINTS", 9, 1);
     return true;
@@ -368,7 +415,7 @@ bool CGeoidLine::ResetProject()
         m_workFile.clear();
     }
     m_terrain = m_lineLayer = m_pointLayer = -1;
-    m_format = -1;
+    format = -1;
     return true;
 }
 
@@ -387,11 +434,15 @@ bool CGeoidLine::LinkTerrain(int linkFlag, int linkAngle, double linkDistance, i
     return m_terrain >= 0;
 }
 
-bool CGeoidLine::SaveProject(const std::string& fileName)
+bool CGeoidLine::SaveProject(const std::string& fileName, bool report)
 {
-    if (fileName.empty() || !m_project || m_project->GetObjectCount() < 1)
+    if (fileName.empty())
         return false;
-    return m_project->Write(fileName.c_str(), 1, 0);
+    if (m_project && m_project->GetObjectCount() >= 1)
+        return m_project->Write(fileName.c_str(), 1, report ? 1 : 0);
+    if (report)
+        Klog::WriteWithFlags(1, Klog::Error, "Unable to write to file: %s", fileName.c_str());
+    return false;
 }
 
 double CGeoidLine::GetHeight(double x, double y, double z)
@@ -401,5 +452,5 @@ double CGeoidLine::GetHeight(double x, double y, double z)
     double v = 0.0;
     if (!m_project->GetDtmElevation(m_terrain, x, y, &v) || v == -999.0)
         return -999.0;
-    return m_offset + (m_scale == 0.0 ? 1.0 : m_scale) * v - z;
+    return offset + (scale == 0.0 ? 1.0 : scale) * v - z;
 }

@@ -81,6 +81,7 @@ void CGeoidModel::FreeSources()
     free(m_grid);
     free(m_coef);
     free(m_tin);
+    free(m_line);
 }
 
 void CGeoidModel::Clear()
@@ -210,10 +211,14 @@ double CGeoidModel::GetDllHeight(double x, double y, double z)
     return m_dll->GetHeight(x, y, z);
 }
 
-double CGeoidModel::GetLineHeight(double, double, double)
+double CGeoidModel::GetLineHeight(double x, double y, double z)
 {
-    Report(false, "Unable to interpolate geoid height");
-    return kNoHeight;
+    if (!m_line || !m_line->IsOpen())
+    {
+        Report(false, "Unable to interpolate geoid height");
+        return kNoHeight;
+    }
+    return m_line->GetHeight(x, y, z);
 }
 
 double CGeoidModel::GetTinHeight(double x, double y, double z)
@@ -236,6 +241,8 @@ bool CGeoidModel::IsValid() const
     case 1: return m_dll != nullptr;
     case 10:
     case 11: return m_grid != nullptr;
+    case 30:
+    case 31: return m_line != nullptr;
     case 32: return m_tin != nullptr;
     default: return false;
     }
@@ -250,6 +257,8 @@ bool CGeoidModel::IsReady() const
     case 1: return m_dll->IsOpen();
     case 10:
     case 11: return m_grid->IsOpen() || m_grid->HasValues();
+    case 30:
+    case 31: return m_line->IsOpen();
     case 32: return m_tin->IsOpen();
     default: return true;
     }
@@ -463,11 +472,6 @@ bool CGeoidModel::ReadCoefSource(IProgress* progress)
     ReportProgress(progress, 0, 100, 0);
     return false;
 }
-bool CGeoidModel::ReadLineSource(IProgress* progress)
-{
-    ReportProgress(progress, 0, 100, 0);
-    return false;
-}
 bool CGeoidModel::ReadTinSource(IProgress* progress)
 {
     ReportProgress(progress, 0, 100, 0);
@@ -478,18 +482,12 @@ std::int64_t CGeoidModel::WriteCoefFile(const double*, int, IProgress* progress)
     ReportProgress(progress, 0, 100, 0);
     return 0;
 }
-std::int64_t CGeoidModel::WriteLineFile(const double*, int, IProgress* progress)
-{
-    ReportProgress(progress, 0, 100, 0);
-    return 0;
-}
 std::int64_t CGeoidModel::WriteTinFile(const double*, int, IProgress* progress)
 {
     ReportProgress(progress, 0, 100, 0);
     return 0;
 }
 bool CGeoidModel::LoadCoefFile(int) { return false; }
-bool CGeoidModel::LoadLineFile(int) { return false; }
 bool CGeoidModel::LoadTinFile(int format)
 {
     if (m_fileName.empty())

@@ -7,9 +7,9 @@
 //
 // Methods: 0 manual value (offset only), 1 user library, 10 grid bilinear,
 // 11 grid spline, 12/13 potential coefficients (never computed), 30/31
-// survey lines, 32 TIN. Line sources need the CAD engine, which this build
-// does not have: their readers and loaders report failure. TIN models load
-// Bfz files through the geodesy library.
+// survey lines, 32 TIN. Line models triangulate their survey lines in a
+// project of the CAD/terrain engine; TIN models load Bfz files and engine
+// projects through the geodesy library.
 //
 // Failures are results (false, 0, -999); messages go to the log (severity
 // Error, message-box flag) only when the report flag is set, apart from
@@ -18,6 +18,7 @@
 #include "geodesy/legacy_geoid/CGeoidDLL.h"
 #include "geodesy/legacy_geoid/CGeoidGrid.h"
 #include "geodesy/legacy_geoid/CGeoidInfo.h"
+#include "geodesy/legacy_geoid/CGeoidLine.h"
 #include "geodesy/legacy_geoid/CGeoidTIN.h"
 
 #include <cstdint>
@@ -94,7 +95,7 @@ public:
     virtual void CloseDll();
     virtual void CloseGrid();
     virtual void CloseCoef() {}
-    virtual void CloseLine() {}
+    virtual void CloseLine();
     virtual void CloseTin();
 
     // --- other operations -----------------------------------------------------
@@ -121,6 +122,7 @@ public:
     CGeoidGrid* Grid() const { return m_grid.get(); }
     CGeoidDLL* Library() const { return m_dll.get(); }
     CGeoidTIN* Tin() const { return m_tin.get(); }
+    CGeoidLine* LineSource() const { return m_line.get(); }
     int LineBufferSize() const { return m_lineBufferSize; }
 
 protected:
@@ -140,6 +142,10 @@ protected:
     bool ShowSummary(int order) const;
     void CountValue(IProgress* progress);
 
+    // Line source reading (one function per group of formats).
+    int ReadLineRecords(int code, IProgress* progress, int& sets);
+    bool ShowLineSummary(int code, int count, int sets) const;
+
     int m_kind = -1;
     int m_id = -1;
     int m_method = -1;
@@ -148,6 +154,7 @@ protected:
     std::unique_ptr<CGeoidGrid> m_grid;
     std::unique_ptr<CGeoidTIN> m_tin;
     std::unique_ptr<CGeoidCoef> m_coef;
+    std::unique_ptr<CGeoidLine> m_line;
     double m_factor = 1.0;
     double m_offset = 0.0;
     double m_lastHeight = 0.0;

@@ -2,6 +2,8 @@
 
 #include "core/Klog.h"
 #include "geodesy/cad_models/bfz_loader.h"
+#include "geodesy/cad_models/pro_loader.h"
+#include "geodesy/shifts/shift.h"
 #include "geodesy/shifts/tin_shift_operation.h"
 
 #include <algorithm>
@@ -55,6 +57,17 @@ bool CGeoidTIN::Release()
 
 bool CGeoidTIN::LoadBfz(const std::string& fileName, bool report)
 {
+    return LoadModel(fileName, report, Kve::geo2::bfz::bfz_loader(), Kve::geo2::shift_bfz(), 42);
+}
+
+bool CGeoidTIN::LoadPro(const std::string& fileName, bool report)
+{
+    return LoadModel(fileName, report, Kve::geo2::pro::pro_loader(), Kve::geo2::shift_pro(), 41);
+}
+
+bool CGeoidTIN::LoadModel(const std::string& fileName, bool report, const Kve::geo2::tin_loader& prototype,
+                          Kve::geo2::shift_tin&& item, int modelFormat)
+{
     if (m_triangleCount > 0)
         Release();
     if (fileName.empty())
@@ -66,11 +79,17 @@ bool CGeoidTIN::LoadBfz(const std::string& fileName, bool report)
         return false;
     }
     try {
-        Kve::geo2::bfz::bfz_loader().register_prototype();
-        const double scale[3] = {1.0, 1.0, 1.0};
-        // The operation a Bfz TIN model item makes: projected, metres.
-        auto operation = std::make_unique<Kve::geo2::tin_height_operation>(Kve::geo2::kinds::projected_metre, "bfz",
-                                                                           scale, 0.0, fileName);
+        prototype.register_prototype();
+        item.tin_file = fileName;
+        std::unique_ptr<Kve::geo2::operation> made(item.create_operation());
+        std::unique_ptr<Kve::geo2::tin_height_operation> operation(
+            dynamic_cast<Kve::geo2::tin_height_operation*>(made.get()));
+        if (operation)
+            made.release();
+        if (!operation) {
+            Release();
+            return false;
+        }
         const std::size_t triangles = operation->tin.mesh.triangles.size();
         if (triangles == 0) {
             Release();
@@ -78,25 +97,12 @@ bool CGeoidTIN::LoadBfz(const std::string& fileName, bool report)
         }
         m_operation = std::move(operation);
         m_triangleCount = static_cast<std::int32_t>(triangles);
-        format = 42;
+        format = modelFormat;
         return true;
     } catch (const std::exception&) {
         Release();
         return false;
     }
-}
-
-bool CGeoidTIN::LoadPro(const std::string& fileName, bool report)
-{
-    // No CAD-engine project reader is registered for "pro" in this build:
-    // the project gives no TIN.
-    if (m_triangleCount > 0)
-        Release();
-    std::error_code error;
-    if (!fileName.empty() && !std::filesystem::exists(fileName, error) && report)
-        Klog::WriteWithFlags(1, 2, "%s", ("Could not read file " + fileName).c_str());
-    Release();
-    return false;
 }
 
 double CGeoidTIN::GetHeight(double x, double y, double z)

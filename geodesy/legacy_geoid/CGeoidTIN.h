@@ -2,8 +2,9 @@
 // The data source of TIN models (method 32): a triangulated network that
 // the geodesy library builds from a CAD file, asked for the height of the
 // triangle's plane at a position. Bfz graphics files (format 42) are read
-// through the library's Bfz TIN loader; CAD-engine project files (41) have
-// no reader in this build and do not load; TIN files (40) never do.
+// through the library's Bfz TIN loader, CAD-engine project files (41)
+// through its PRO loader (the terrain model of the geoid layer); TIN files
+// (40) never load.
 
 #include "geodesy/legacy_geoid/CGeoidFile.h"
 
@@ -12,6 +13,8 @@
 namespace Kve::geo2
 {
 class tin_height_operation;
+class tin_loader;
+class shift_tin;
 }
 
 class CGeoidTIN : public CGeoidFile
@@ -36,6 +39,10 @@ public:
     std::int32_t TriangleCount() const { return m_triangleCount; }
 
 private:
+    /// Registers the loader and builds the TIN operation of the model item.
+    bool LoadModel(const std::string& fileName, bool report, const Kve::geo2::tin_loader& prototype,
+                   Kve::geo2::shift_tin&& item, int modelFormat);
+
     std::int32_t m_triangleCount = 0;
     std::unique_ptr<Kve::geo2::tin_height_operation> m_operation;
 };

@@ -16,6 +16,7 @@
 // grids load windows as points move).
 
 #include "geodesy/definitions/datum_ellipsoid.h"
+#include "geodesy/definitions/geodetic_datum.h"
 #include "geodesy/operations/operation.h"
 #include "geodesy/shifts/grid_shift.h"
 #include "geodesy/shifts/shift_set.h"
@@ -44,6 +45,24 @@ public:
     bool is_reversed_between(const datum_ellipsoid& a, const datum_ellipsoid& b) const
     {
         return target_ellipsoid_equals(a, 0.001) && source_ellipsoid_equals(b, 0.001);
+    }
+    /// The same questions for two datums, by their ellipsoids.
+    bool is_forward_between(const geodetic_datum& a, const geodetic_datum& b) const
+    {
+        return is_forward_between(a.ellipsoid(), b.ellipsoid());
+    }
+    bool is_reversed_between(const geodetic_datum& a, const geodetic_datum& b) const
+    {
+        return is_reversed_between(a.ellipsoid(), b.ellipsoid());
+    }
+    /// A definition from a to b runs against this grid when the grid goes from b to a.
+    bool is_oriented(const geodetic_datum* a, const geodetic_datum* b) const override
+    {
+        return !(a && b) || is_forward_between(*a, *b);
+    }
+    bool is_reversed(const geodetic_datum* a, const geodetic_datum* b) const override
+    {
+        return a && b && is_reversed_between(*a, *b);
     }
 
     virtual void set_dynamic_cell_edge(std::uint32_t half) = 0;

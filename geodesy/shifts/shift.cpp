@@ -118,4 +118,16 @@ shift_tin::shift_tin() : shift(1)
     coordinate_kind = 4116;
 }
 
+shift_bfz::shift_bfz()
+{
+    file_format = 20;
+    interpolation = 2;
+}
+
+shift_pro::shift_pro()
+{
+    file_format = 19;
+    interpolation = 2;
+}
+
 } // namespace Kve::geo2

@@ -115,4 +115,20 @@ public:
     std::string tin_file;
 };
 
+/// TIN items of CAD drawings: format 20 "bfz" (Bfz CAD files) and 19 "pro"
+/// (projects of the CAD/terrain engine), interpolation 2 "tin".
+class shift_bfz : public shift_tin
+{
+public:
+    shift_bfz();
+    shift_bfz* clone() const override { return new shift_bfz(*this); }
+};
+
+class shift_pro : public shift_tin
+{
+public:
+    shift_pro();
+    shift_pro* clone() const override { return new shift_pro(*this); }
+};
+
 } // namespace Kve::geo2

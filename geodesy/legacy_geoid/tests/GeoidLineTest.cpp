@@ -169,9 +169,9 @@ TEST(GeoidLine, WorkingProjectLeavesTheWorkingFolderAloneAndAnswersHeights)
         const double xs[] = {0, 100, 0, 100}, ys[] = {0, 0, 100, 100}, zs[] = {5, 5, 5, 5};
         ASSERT_EQ(source.Project()->AddPoints(xs, ys, zs, 4, source.m_pointLayer), 4);
         ASSERT_TRUE(source.LinkTerrain(0, 180, 1000.0, 0));
-        source.m_offset = 1.0;
+        source.offset = 1.0;
         EXPECT_NEAR(source.GetHeight(30, 40, 2), 4.0, 1e-9);
-        source.m_scale = 2.0;
+        source.scale = 2.0;
         EXPECT_NEAR(source.GetHeight(30, 40, 2), 9.0, 1e-9);
         const std::string saved = (folder / "model.pro").string();
         EXPECT_TRUE(source.SaveProject(saved));

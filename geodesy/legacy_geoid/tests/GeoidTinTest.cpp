@@ -1,4 +1,5 @@
 #include "cad/bfz/CadBfzWriter.h"
+#include "cad/engine/CTMProjectFile.h"
 #include "cad/model/FourCharCode.h"
 #include "geodesy/legacy_geoid/CGeoidModel.h"
 #include "geodesy/legacy_geoid/CGeoidTIN.h"
@@ -73,4 +74,29 @@ TEST(GeoidTin, BfzModelsGivePlaneHeights)
     CGeoidTIN text("model.tin");
     EXPECT_FALSE(text.Load(0));
     EXPECT_FALSE(text.IsOpen());
+}
+
+TEST(GeoidTin, EngineProjectGivesTheTerrainOfTheGeoidLayer)
+{
+    const std::string path = "/tmp/kve_geoid_tin_" + std::to_string(getpid()) + ".pro";
+    auto plane = [](double x, double y) { return 5.0 + 0.1 * x + 0.2 * y; };
+    {
+        CTMProjectFile p(path.c_str(), 1, 0, 1);
+        const int layer = p.FindOrCreateLayer("GEOIDPOINTS");
+        const double xs[] = {0, 10, 0, 10, 20}, ys[] = {0, 0, 10, 10, 0};
+        const double zs[] = {plane(0, 0), plane(10, 0), plane(0, 10), plane(10, 10), plane(20, 0)};
+        p.AddPoints(xs, ys, zs, 5, layer);
+        ASSERT_TRUE(p.Write(nullptr, 1, 0));
+    }
+    CGeoidTIN tin(path.c_str());
+    ASSERT_TRUE(tin.Load(0));
+    EXPECT_EQ(tin.TriangleCount(), 3);
+    for (auto [x, y] : {std::pair{2.5, 7.5}, {9.0, 1.0}, {12.0, 3.0}})
+        EXPECT_NEAR(tin.GetHeight(x, y, 1.0), plane(x, y) - 1.0, 1e-9) << x << " " << y;
+    EXPECT_EQ(tin.GetHeight(50.0, 50.0, 0.0), -999.0);
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + ".plk");
+    CGeoidTIN missing(path.c_str());
+    EXPECT_FALSE(missing.Load(0));
+    EXPECT_FALSE(std::filesystem::exists(path));
 }

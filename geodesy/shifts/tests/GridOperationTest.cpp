@@ -145,6 +145,17 @@ TEST(GridPositionOperation, NestedNtv2SubGridsAgreeWithProj)
     EXPECT_TRUE(op.is_reversed_between(datum_ellipsoid::grs_1980(), bessel));
     EXPECT_FALSE(op.is_forward_between(datum_ellipsoid::grs_1980(), bessel));
     EXPECT_FALSE(op.is_reversed_between(bessel, datum_ellipsoid::grs_1980()));
+    // The same through the datums, as a transformation definition asks.
+    const geodetic_datum etrs("ETRS89", datum_ellipsoid::grs_1980(), datum_meridian());
+    const geodetic_datum dhdn("DHDN", bessel, datum_meridian());
+    EXPECT_TRUE(op.is_reversed_between(etrs, dhdn));
+    EXPECT_FALSE(op.is_forward_between(etrs, dhdn));
+    EXPECT_TRUE(op.is_forward_between(dhdn, etrs));
+    const operation& base = op;
+    EXPECT_TRUE(base.is_reversed(&etrs, &dhdn));
+    EXPECT_FALSE(base.is_oriented(&etrs, &dhdn));
+    EXPECT_FALSE(base.is_reversed(&dhdn, &etrs));
+    EXPECT_TRUE(base.is_oriented(nullptr, &etrs));
 }
 
 TEST(GridPositionOperation, ProjDataNtv2FilesAgreeWithProj)
