@@ -197,4 +197,9 @@ void clear_vertical_datums(coordinate_manager* manager)
         manager->clear_vertical_datums();
 }
 
+unit_of_measure completed_angular_unit(const coordinate_manager& manager)
+{
+    return complete_unit_of_measure(manager.angular_unit(), unit_type_angle);
+}
+
 } // namespace Kve::geo2::db

@@ -9,6 +9,8 @@
 // 284 text(268) level file name         552 double fixed offset (survey unit; 0 none)
 // 560 double combined accuracy (survey unit)    568 8 bytes not read here
 
+#include "geodesy/definitions/unit_of_measure.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -61,5 +63,7 @@ bool vertical_datum_definitions_equal(const vertical_datum_definition& a,
 /// The datum the selector names (get_datum_name), or null.
 geodetic_datum* datum_for_selector(const std::int32_t* selector, coordinate_manager* manager);
 void clear_vertical_datums(coordinate_manager* manager);
+/// The manager's angular unit completed as an angle.
+unit_of_measure completed_angular_unit(const coordinate_manager& manager);
 
 } // namespace Kve::geo2::db

@@ -175,6 +175,7 @@ TEST(SurveyGeodesyTables, VerticalDatumDefinitions)
     EXPECT_EQ(find_vertical_datum_for_definition(definition(0, "", 2.5), &m), nullptr);
     EXPECT_TRUE(
         vertical_datum_definitions_equal(definition(0, "", 1.25), definition(0, "", 1.25005), &m));
+    EXPECT_EQ(completed_angular_unit(m).alias(), "\xC2\xB0");
     clear_vertical_datums(&m);
     EXPECT_EQ(m.vertical_datum_count(), 0);
 }
