@@ -5,6 +5,7 @@
 #include "geodesy/operations/geo_error.h"
 #include "geodesy/operations/grid_keywords.h"
 #include "geodesy/operations/settings.h"
+#include "geodesy/setup/process_registries.h"
 #include "geodesy/shifts/loader_registry.h"
 #include "geodesy/shifts/tin_loader.h"
 #include "platform/UserFolders.h"
@@ -32,7 +33,7 @@ int& startup_count()
 
 geo2_registry_hooks& hooks()
 {
-    static geo2_registry_hooks value;
+    static geo2_registry_hooks value = default_geo2_registry_hooks();
     return value;
 }
 
@@ -243,6 +244,18 @@ void reload_model_registries()
 void set_geo2_registry_hooks(const geo2_registry_hooks& value)
 {
     hooks() = value;
+}
+
+geo2_registry_hooks default_geo2_registry_hooks()
+{
+    geo2_registry_hooks value;
+    value.load_geoid_models = [] { get_geoid_model_registry()->load(); };
+    value.load_shift_models = [] { get_shift_model_registry()->load(); };
+    value.load_predefined_definitions = [] { get_geo2_environment()->load(); };
+    value.clear_predefined_definitions = [] { get_geo2_environment()->release(); };
+    value.clear_geoid_models = [] { get_geoid_model_registry()->clear(); };
+    value.clear_shift_models = [] { get_shift_model_registry()->clear(); };
+    return value;
 }
 
 void add_startup_tin_loader(const std::string& keyword, const tin_loader& prototype)

@@ -81,9 +81,10 @@ void reload_project_folders();
 /// Empties and reloads the shift and geoid model registries.
 void reload_model_registries();
 
-/// The process-wide registries the start-up loads and the shut-down
-/// clears. The geodesy library connects them when it has them; until then
-/// each is a no-op.
+/// What the start-up loads and the shut-down clears. By default the
+/// process-wide geoid and shift model registries and the environment's
+/// predefined definitions (the geoid grid cache: none yet); tests put
+/// their own in. An empty function does nothing.
 struct geo2_registry_hooks
 {
     std::function<void()> load_geoid_models;
@@ -95,6 +96,8 @@ struct geo2_registry_hooks
     std::function<void()> release_geoid_grid_cache;
 };
 void set_geo2_registry_hooks(const geo2_registry_hooks& hooks);
+/// The process-wide registries' hooks.
+geo2_registry_hooks default_geo2_registry_hooks();
 
 /// A TIN loader the start-up registers under its keyword (the Bfz CAD
 /// loader lives above the geodesy library and hands itself in here).

@@ -1,5 +1,7 @@
 #include "geodesy/setup/survey_model_registries.h"
 
+#include "geodesy/setup/process_registries.h"
+
 #include <atomic>
 #include <limits>
 
@@ -8,34 +10,55 @@ namespace Kve::geo2::db
 namespace
 {
 
-class empty_registries final : public survey_model_registries
+/// A model description as the records see it.
+std::optional<survey_shift_model> from_description(const std::shared_ptr<shift_model_info>& info)
+{
+    if (!info)
+        return std::nullopt;
+    survey_shift_model model;
+    model.key = Kve::geo2::model_key_code(info->key);
+    model.method_code = info->grid_code != 0 ? info->grid_code : -1;
+    model.transformation_code = info->code != 0 ? info->code : -1;
+    model.file_name = info->grid_file_stem;
+    return model;
+}
+
+class process_registries final : public survey_model_registries
 {
 public:
-    bool shift_models_empty() const override { return true; }
-    bool geoid_models_empty() const override { return true; }
-    std::optional<survey_shift_model> shift_model(std::int64_t) const override
+    bool shift_models_empty() const override { return get_shift_model_registry()->empty(); }
+    bool geoid_models_empty() const override { return get_geoid_model_registry()->empty(); }
+    std::optional<survey_shift_model> shift_model(std::int64_t key) const override
     {
-        return std::nullopt;
+        std::optional<survey_shift_model> found =
+            from_description(get_shift_model_registry()->find_by_key(model_key_from(key)));
+        if (found)
+            found->key = key;
+        return found;
     }
-    std::optional<survey_shift_model> shift_model_for_epsg(std::int32_t) const override
+    std::optional<survey_shift_model> shift_model_for_epsg(std::int32_t code) const override
     {
-        return std::nullopt;
+        return from_description(get_shift_model_registry()->find_by_code(code));
     }
-    std::optional<survey_shift_model> shift_model_for_file(const std::string&) const override
+    std::optional<survey_shift_model> shift_model_for_file(const std::string& stem) const override
     {
-        return std::nullopt;
+        return from_description(get_shift_model_registry()->find_by_file_stem(stem));
     }
-    std::shared_ptr<const grid_model_item> geoid_model(std::int64_t,
-                                                       const std::string&) const override
+    std::shared_ptr<const grid_model_item> geoid_model(std::int64_t key,
+                                                       const std::string& file_name) const override
     {
-        return nullptr;
+        const auto info = get_geoid_model_registry()->find_or_make(
+            model_key_from(key), file_name, [] { return get_epsg_dataset(); });
+        if (!info)
+            return nullptr;
+        return std::make_shared<grid_model_parameters>(info->to_grid_model_parameters());
     }
 };
 
 std::shared_ptr<const survey_model_registries>& connected()
 {
     static std::shared_ptr<const survey_model_registries> registries =
-        std::make_shared<empty_registries>();
+        std::make_shared<process_registries>();
     return registries;
 }
 
@@ -49,7 +72,7 @@ std::shared_ptr<const survey_model_registries> model_registries()
 void set_model_registries(std::shared_ptr<const survey_model_registries> registries)
 {
     if (!registries)
-        registries = std::make_shared<empty_registries>();
+        registries = std::make_shared<process_registries>();
     std::atomic_store(&connected(), std::move(registries));
 }
 

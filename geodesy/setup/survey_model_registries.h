@@ -4,9 +4,8 @@
 // shift model description of a model id, of an EPSG transformation code or
 // of a shift file, and the grid model parameters of a geoid model.
 //
-// The registries themselves are loaded by the library start-up; until they
-// are connected here every question finds nothing and both registries count
-// as empty (the reader and writer then report so and build what they can).
+// By default these are the process-wide registries of the library; tests
+// connect their own.
 
 #include "geodesy/definitions/grid_model_item.h"
 
@@ -45,10 +44,10 @@ public:
     geoid_model(std::int64_t key, const std::string& file_name) const = 0;
 };
 
-/// The registries in use (an empty set until connected); the caller keeps
-/// them alive for the length of one read or write.
+/// The registries in use (the process-wide ones unless others are
+/// connected); the caller keeps them for the length of one read or write.
 std::shared_ptr<const survey_model_registries> model_registries();
-/// Connects the registries; null reconnects the empty set.
+/// Connects the registries; null reconnects the process-wide ones.
 void set_model_registries(std::shared_ptr<const survey_model_registries> registries);
 
 /// The code a model key stands for in an authority or an int32 field:

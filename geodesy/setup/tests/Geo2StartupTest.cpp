@@ -54,7 +54,7 @@ protected:
     {
         while (geo2_startup_count() > 0)
             geo2_shutdown();
-        set_geo2_registry_hooks({});
+        set_geo2_registry_hooks(default_geo2_registry_hooks());
         settings::clear();
         for (const auto& [name, value] : saved_)
         {
