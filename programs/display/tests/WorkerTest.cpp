@@ -1,3 +1,4 @@
+#include "platform/tests/IpcCleanup.h"
 #include "programs/display/engine/BlockRecords.h"
 #include "programs/display/engine/CDspWorkerThread.h"
 #include "programs/display/engine/COrduneDoc.h"
@@ -18,8 +19,7 @@ namespace
 
 std::string BufferName(const char* what)
 {
-    static int n = 0;
-    return std::string("KVE_TEST_DSP_") + what + "_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
+    return KveTest::UniqueIpcNameRemovedAtExit(std::string("KVE_TEST_DSP_") + what);
 }
 
 // A controller buffer the test owns: `itemSizes[i]` bytes per item of block i+1.
