@@ -99,21 +99,75 @@ COrduneDoc::LoadResult COrduneDoc::LoadLayout(const std::string& path)
     auto layout = std::make_unique<CRynexXml>();
     if (!layout->Load(path, LayoutKindNone)) return LoadResult::Unreadable;
     if (layout->header.kind != LayoutKindDisplay) return LoadResult::NotDisplay;
+    layout->header.filePath = path;
+    SetLayout(*layout);
+    AddRecentFile(path);
+    UpdateTitle();
+    UpdateAllViews(HintFontChanged);
+    // A layout is always shown running after it is opened.
+    CRynexXml& loaded = *Layout();
+    CQOutput& settings = loaded.header.output;
+    if (!settings.IsEnabled())
+    {
+        settings.outputFlags |= CQOutput::FlagEnabled;
+        loaded.header.modified = 1;
+    }
+    UpdateTitle();
+    return LoadResult::Loaded;
+}
+
+void COrduneDoc::SetLayout(const CRynexXml& layout)
+{
+    UpdateAllViews(HintReset);
     loading = true;
     CRynexEncode* output = DisplayOutput();
     if (!output) output = outputs_.AddEncode();
     output->Reset();
-    output->Layout.CopyFrom(*layout);
-    output->Layout.header.filePath = path;
+    output->Layout.CopyFrom(layout);
+    output->Layout.SetDoc(layout.GetDoc());
+    output->Layout.header.filePath = layout.header.filePath;
     RefreshLayout();
-    // A layout is always shown running after it is opened.
-    CQOutput& settings = output->Layout.header.output;
-    if (!settings.IsEnabled())
-    {
-        settings.outputFlags |= CQOutput::FlagEnabled;
-        output->Layout.header.modified = 1;
-    }
-    return LoadResult::Loaded;
+    if (layoutBackgroundChanged) layoutBackgroundChanged(output->Layout.header.display.backS52);
+}
+
+CRynexXml* COrduneDoc::Layout() const
+{
+    CRynexEncode* output = DisplayOutput();
+    return output ? &output->Layout : nullptr;
+}
+
+bool COrduneDoc::OnNewDocument()
+{
+    SaveModifiedLayout();
+    DeleteContents();
+    UpdateTitle();
+    UpdateAllViews(HintReset);
+    return true;
+}
+
+COrduneDoc::LoadResult COrduneDoc::OnOpenDocument(const std::string& path)
+{
+    DeleteContents();
+    const LoadResult result = LoadLayout(path);
+    UpdateTitle();
+    return result;
+}
+
+void COrduneDoc::AddRecentFile(const std::string& path)
+{
+    std::erase(recentFiles_, path);
+    recentFiles_.push_front(path);
+    if (recentFiles_.size() > kRecentFiles) recentFiles_.pop_back();
+}
+
+void COrduneDoc::UpdateAllViews(int hint) const
+{
+    if (updateAllViews) updateAllViews(hint);
+}
+
+void COrduneDoc::UpdateTitle() const
+{
+    if (updateTitle) updateTitle();
 }
 
 void COrduneDoc::RefreshLayout()
@@ -126,6 +180,8 @@ void COrduneDoc::RefreshLayout()
 
 void COrduneDoc::DeleteContents()
 {
+    undo_.Clear();
+    currentLine.Clear();
     textSizeDelta = 0;
     eventTriggered = false;
     loading = true;

@@ -9,12 +9,16 @@
 #include "online/CRynexOutputList.h"
 #include "online/GenericHelper.h"
 #include "platform/SystemTime.h"
+#include "geometry/CSurveyLine.h"
+#include "programs/display/engine/CRynexUndo.h"
 #include "programs/display/engine/DisplayLiveData.h"
 #include "programs/drivers/OutputBinding.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +44,18 @@ public:
         EvaluateData = 0,
         EvaluateFix = 1
     };
+    /// The views' update hints (the worker's codes and the document's
+    /// redraw requests).
+    enum Hint
+    {
+        HintInitialised = 1,
+        HintReset = 4,
+        HintNewData = 5,
+        HintRedraw = 6,
+        HintFix = 7,
+        HintSettingsLoaded = 20,
+        HintFontChanged = 22,
+    };
     /// Output flag bit: the evaluated text is appended to a log file.
     static constexpr std::int32_t FlagLogToDisk = 0x100;
 
@@ -59,10 +75,34 @@ public:
     void LoadSettingsDefinitions(CIpcBlockBuffer& settings);
 
     LoadResult LoadLayout(const std::string& path);
+    /// Puts a layout already in memory into the display output (as a load
+    /// does, without the file and the recent-file list).
+    void SetLayout(const CRynexXml& layout);
     void RefreshLayout();
-    /// Empties the document: outputs, undo-free state, live records copied
-    /// into it, and closes every open log file.
+    /// Empties the document: both undo stacks, outputs, live records copied
+    /// into it, the current line, and closes every open log file.
     void DeleteContents();
+    /// "New": saves a modified layout, then empties the document.
+    bool OnNewDocument();
+    /// "Open": empties the document and loads the layout at `path`.
+    LoadResult OnOpenDocument(const std::string& path);
+
+    /// The display output's layout; null when no layout is loaded.
+    CRynexXml* Layout() const;
+    /// The records the worker copies in, with their mutex.
+    DisplayLiveData& Live() { return live_; }
+    CRynexUndo& UndoStore() { return undo_; }
+    /// The last four opened layouts, newest first.
+    const std::deque<std::string>& RecentFiles() const { return recentFiles_; }
+
+    /// Sends a redraw request (hint) to the views: 4 before a layout is
+    /// replaced, 22 after (font changed), 6 redraw.
+    std::function<void(int hint)> updateAllViews;
+    /// The loaded layout's background S-52 colour: the frame's colour key
+    /// follows it.
+    std::function<void(std::int32_t s52)> layoutBackgroundChanged;
+    /// Called whenever the window title may have changed.
+    std::function<void()> updateTitle;
     /// Before closing: a display on hold is stored running; then saves.
     bool Close();
     /// Saves the display layout when it is modified; false when the save
@@ -91,8 +131,15 @@ public:
     std::string jobNumber;
     std::int32_t sequenceNumber = 0;
     std::int32_t uniqueCounter = 0;
+    /// The session's run line.
+    CSurveyLine currentLine;
 
 private:
+    static constexpr std::size_t kRecentFiles = 4;
+    void UpdateAllViews(int hint) const;
+    void UpdateTitle() const;
+    void AddRecentFile(const std::string& path);
+
     struct FileCloser
     {
         void operator()(std::FILE* file) const;
@@ -107,6 +154,8 @@ private:
     DisplayLiveData& live_;
     GenericHelper helper_;
     CRynexOutputList outputs_;
+    CRynexUndo undo_;
+    std::deque<std::string> recentFiles_;
     Drivers::OutputBinding binding_;
     std::map<std::string, std::unique_ptr<std::FILE, FileCloser>> logFiles_;
     std::map<int, std::string> logFileOf_;

@@ -14,68 +14,79 @@ constexpr std::int32_t kLogToDiskBit = 0x100;
 
 } // namespace
 
-DisplayCommands::DisplayCommands(std::string displayName) : displayName_(std::move(displayName)) {}
+DisplayCommands::DisplayCommands(COrduneDoc& document, std::string displayName)
+    : document_(document), displayName_(std::move(displayName))
+{
+}
+
+CRynexXml* DisplayCommands::Layout() const
+{
+    return document_.Layout();
+}
 
 void DisplayCommands::SetLayout(std::unique_ptr<CRynexXml> layout)
 {
-    layout_ = std::move(layout);
+    if (layout)
+        document_.SetLayout(*layout);
+    else
+        document_.DeleteContents();
 }
 
-void DisplayCommands::Unload()
+int DisplayCommands::Unload()
 {
-    layout_.reset();
-    undo_.Clear();
+    document_.OnNewDocument();
+    return HintLayout;
 }
 
 bool DisplayCommands::IsLocked() const
 {
-    return layout_ && (layout_->header.readonlyFlags & kLockedBit) != 0;
+    return Layout() && (Layout()->header.readonlyFlags & kLockedBit) != 0;
 }
 
 bool DisplayCommands::IsFrozen() const
 {
-    return layout_ && (layout_->header.output.outputFlags & kEnabledBit) == 0;
+    return Layout() && (Layout()->header.output.outputFlags & kEnabledBit) == 0;
 }
 
 bool DisplayCommands::IsLogging() const
 {
-    return layout_ && (layout_->header.output.outputFlags & kLogToDiskBit) != 0;
+    return Layout() && (Layout()->header.output.outputFlags & kLogToDiskBit) != 0;
 }
 
 bool DisplayCommands::IsModified() const
 {
-    return layout_ && layout_->header.modified != 0;
+    return Layout() && Layout()->header.modified != 0;
 }
 
 void DisplayCommands::MarkModified()
 {
-    if (layout_)
-        layout_->header.modified = 1;
+    if (Layout())
+        Layout()->header.modified = 1;
 }
 
 int DisplayCommands::ToggleFreeze()
 {
-    if (!layout_)
+    if (!Layout())
         return NoHint;
-    layout_->header.output.outputFlags ^= kEnabledBit;
+    Layout()->header.output.outputFlags ^= kEnabledBit;
     MarkModified();
     return NoHint;
 }
 
 int DisplayCommands::ToggleLog()
 {
-    if (!layout_ || IsLocked())
+    if (!Layout() || IsLocked())
         return NoHint;
-    layout_->header.output.outputFlags ^= kLogToDiskBit;
+    Layout()->header.output.outputFlags ^= kLogToDiskBit;
     MarkModified();
     return NoHint;
 }
 
 int DisplayCommands::Lock()
 {
-    if (layout_ && !IsLocked())
+    if (Layout() && !IsLocked())
     {
-        layout_->header.readonlyFlags |= kLockedBit;
+        Layout()->header.readonlyFlags |= kLockedBit;
         MarkModified();
     }
     return NoHint;
@@ -83,9 +94,9 @@ int DisplayCommands::Lock()
 
 int DisplayCommands::Unlock()
 {
-    if (layout_ && IsLocked())
+    if (Layout() && IsLocked())
     {
-        layout_->header.readonlyFlags &= ~kLockedBit;
+        Layout()->header.readonlyFlags &= ~kLockedBit;
         MarkModified();
     }
     return NoHint;
@@ -95,7 +106,7 @@ int DisplayCommands::IncreaseTextSize()
 {
     if (!CanChangeTextSize())
         return NoHint;
-    ++textSizeDelta_;
+    ++document_.textSizeDelta;
     return HintLayout;
 }
 
@@ -103,7 +114,7 @@ int DisplayCommands::DecreaseTextSize()
 {
     if (!CanChangeTextSize())
         return NoHint;
-    --textSizeDelta_;
+    --document_.textSizeDelta;
     return HintLayout;
 }
 
@@ -111,18 +122,18 @@ int DisplayCommands::NormalTextSize()
 {
     if (!CanNormalTextSize())
         return NoHint;
-    textSizeDelta_ = 0;
+    document_.textSizeDelta = 0;
     return HintLayout;
 }
 
 int DisplayCommands::Restore(bool undo)
 {
-    if (!layout_ || !(undo ? undo_.CanUndo() : undo_.CanRedo()))
+    if (!Layout() || !(undo ? document_.UndoStore().CanUndo() : document_.UndoStore().CanRedo()))
         return NoHint;
     if (undo)
-        undo_.Undo(*layout_);
+        document_.UndoStore().Undo(*Layout());
     else
-        undo_.Redo(*layout_);
+        document_.UndoStore().Redo(*Layout());
     MarkModified();
     return HintLayout;
 }
@@ -141,7 +152,7 @@ int DisplayCommands::ResetLayout()
 {
     if (!CanResetLayout())
         return NoHint;
-    undo_.AddUndo(layout_.get(), {});
+    document_.UndoStore().AddUndo(Layout(), {});
     MarkModified();
     return HintLayout;
 }
@@ -173,12 +184,12 @@ int DisplayCommands::ToggleTipWindow()
 std::string DisplayCommands::Title() const
 {
     std::string layoutName = "[empty]";
-    if (layout_)
+    if (const CRynexXml* layout = Layout())
     {
-        if (!layout_->header.name.empty())
-            layoutName = layout_->header.name;
-        else if (!layout_->header.filePath.empty())
-            layoutName = path_filename(layout_->header.filePath);
+        if (!layout->header.name.empty())
+            layoutName = layout->header.name;
+        else if (!layout->header.filePath.empty())
+            layoutName = path_filename(layout->header.filePath);
     }
     std::string title = displayName_ + " - " + layoutName + " " + (IsLocked() ? " [locked]" : "");
     if (IsFrozen())

@@ -108,6 +108,7 @@ int RunDisplay(int argc, char** argv, const DisplayCommandLine& line, const std:
     frame.SetRefreshTick([&link] { link.SetReadData(); });
     // The worker meets the document's records under their mutex only.
     CDspWorkerThread worker(link, frame.LiveData());
+    worker.SetOutputDocument(&frame.Doc());
     std::promise<void> finished;
     std::future<void> done = finished.get_future();
     std::thread thread([&] {

@@ -33,8 +33,17 @@ constexpr int kColourColumn = 1;
 } // namespace
 
 CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder)
-    : commandLine_(std::move(commandLine)), displayFolder_(std::move(displayFolder)), document_(commandLine_.name)
+    : commandLine_(std::move(commandLine)), displayFolder_(std::move(displayFolder)),
+      document_(doc_, commandLine_.name)
 {
+    doc_.updateAllViews = [this](int hint) { UpdateAllViews(hint); };
+    doc_.updateTitle = [this] { UpdateTitle(); };
+    // A colour key follows the background of the loaded layout.
+    doc_.layoutBackgroundChanged = [this](std::int32_t s52) {
+        state_.transparency.s52Colour = s52;
+        if (state_.transparency.mode == 2)
+            SetTransparency(state_.transparency);
+    };
     view_ = new COrduneView(document_, this);
     setCentralWidget(view_);
     UI::Customizable::CCommandSet commands;
@@ -51,15 +60,21 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
     UpdateTitle();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    doc_.updateAllViews = nullptr;
+    doc_.updateTitle = nullptr;
+    doc_.layoutBackgroundChanged = nullptr;
+}
 
 void CMainFrame::BuildMenus()
 {
     // A document command, then the title and the view follow its hint.
     auto command = [this](QMenu* menu, const char* text, const char* keys, int (DisplayCommands::*run)()) {
         QAction* action = menu->addAction(QString::fromLatin1(text), this, [this, run] {
-            if ((document_.*run)() != DisplayCommands::NoHint)
-                view_->update();
+            const int hint = (document_.*run)();
+            if (hint != DisplayCommands::NoHint)
+                UpdateAllViews(hint);
             UpdateTitle();
         });
         if (keys)
@@ -67,6 +82,7 @@ void CMainFrame::BuildMenus()
         return action;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    command(file, "&New", "Ctrl+N", &DisplayCommands::Unload);
     command(file, "Unlocked", nullptr, &DisplayCommands::Unlock);
     command(file, "Locked", nullptr, &DisplayCommands::Lock);
     command(file, "&Log Display", nullptr, &DisplayCommands::ToggleLog);
@@ -107,7 +123,7 @@ void CMainFrame::BuildMenus()
         if (dialog.exec() == QDialog::Accepted)
             SetTransparency({dialog.Model().mode, dialog.Model().percent, dialog.Model().s52Index,
                              dialog.Model().rgbColour});
-        view_->update();
+        UpdateAllViews(COrduneDoc::HintRedraw);
     });
     view->addAction(QStringLiteral("&Print Display"), this, [this] {
         QPrinter printer;
@@ -219,7 +235,13 @@ void CMainFrame::OnWorkerMessage(int code)
         return;
     if (code == 5 && !document_.IsFrozen())
         ++evaluations_;
-    view_->update();
+    UpdateAllViews(code);
+}
+
+void CMainFrame::UpdateAllViews(int hint)
+{
+    if (view_)
+        view_->OnUpdate(hint);
 }
 
 bool CMainFrame::PrintDisplay(QPrinter& printer)

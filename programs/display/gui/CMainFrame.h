@@ -58,10 +58,15 @@ public:
     int RefreshPeriod() const { return timer_.interval(); }
     bool RefreshRunning() const { return timer_.isActive(); }
     DisplayCommands& Document() { return document_; }
+    /// The document the worker fills and the view evaluates.
+    COrduneDoc& Doc() { return doc_; }
     /// The records the worker fills.
     DisplayLiveData& LiveData() { return live_; }
-    /// A code of the worker (1 initialised, 5 new data to show, ...).
+    /// A code of the worker (1 initialised, 5 new data to show, ...): the
+    /// view gets it as its update hint.
     void OnWorkerMessage(int code);
+    /// Sends `hint` to the view (the document's redraw requests).
+    void UpdateAllViews(int hint);
     /// Prints the display scaled to the page; view updates wait meanwhile.
     bool PrintDisplay(QPrinter& printer);
     bool IsPrinting() const { return printing_; }
@@ -94,6 +99,8 @@ private:
 
     DisplayCommandLine commandLine_;
     std::string displayFolder_;
+    DisplayLiveData live_;
+    COrduneDoc doc_{live_};
     DisplayCommands document_;
     DisplayStoredState state_;
     COrduneView* view_ = nullptr;
@@ -101,7 +108,6 @@ private:
     QTimer timer_;
     std::function<void()> tick_;
     QColor colourKey_;
-    DisplayLiveData live_;
     int evaluations_ = 0;
     bool saved_ = false;
     bool printing_ = false;

@@ -3,10 +3,13 @@
 #include "core/ColourTable.h"
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
+#include "online/GetPpsTime.h"
 #include "programs/display/gui/CTipWindow.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <chrono>
 
 namespace Kve
 {
@@ -51,6 +54,43 @@ QColor COrduneView::BackgroundColour() const
     if (display.flags & CQDisplay::FlagRgb)
         return ColourOfRef(static_cast<std::uint32_t>(display.backRgb));
     return ColourOfRef(GetColourTableEntry(display.backS52, kColourColumn));
+}
+
+void COrduneView::OnUpdate(int hint)
+{
+    switch (hint)
+    {
+    case COrduneDoc::HintInitialised:
+        initialised_ = true;
+        break;
+    case COrduneDoc::HintReset:
+        hovered_ = nullptr;
+        break;
+    case COrduneDoc::HintNewData:
+        if (initialised_)
+            EvaluateLayout(COrduneDoc::EvaluateData);
+        break;
+    case COrduneDoc::HintFix:
+        if (initialised_)
+            EvaluateLayout(COrduneDoc::EvaluateFix);
+        break;
+    default:
+        break;
+    }
+    update();
+}
+
+void COrduneView::EvaluateLayout(int kind)
+{
+    // The worker writes the records the evaluation reads under this lock;
+    // a worker that holds it too long costs this one evaluation, not the GUI.
+    DisplayLiveData& live = document_.Document().Live();
+    std::unique_lock lock(live.mutex, std::chrono::milliseconds(200));
+    if (!lock.owns_lock())
+        return;
+    SYSTEMTIME pps{};
+    GetPpsTime(&pps);
+    evaluations_ += document_.Document().Evaluate(kind, pps);
 }
 
 void COrduneView::SetMousePoint(const QPoint& point)

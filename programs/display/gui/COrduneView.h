@@ -35,6 +35,13 @@ public:
     CTipWindow* TipWindow() const { return tip_; }
     /// The mouse position handed to the matrix ((-1, -1) without one).
     void SetMousePoint(const QPoint& point);
+    /// An update hint of the document or the worker: 1 initialised, 4 reset
+    /// (forget the hovered item), 5 new data and 7 new fix (evaluate the
+    /// layout, then redraw), anything else redraws.
+    void OnUpdate(int hint);
+    bool IsInitialised() const { return initialised_; }
+    /// How often the layout was evaluated for new data or a new fix.
+    int Evaluations() const { return evaluations_; }
     /// Renders the client area as the screen shows it; with a valid colour
     /// key the pixels of that colour are transparent (what a compositor
     /// shows of a transparent background).
@@ -49,6 +56,7 @@ protected:
 
 private:
     void Draw(QPainter& painter);
+    void EvaluateLayout(int kind);
 
     DisplayCommands& document_;
     CQMatrix matrix_;
@@ -58,6 +66,8 @@ private:
     int tipFlags_ = 5;
     ItemGrab grab_;
     bool dragging_ = false;
+    bool initialised_ = false;
+    int evaluations_ = 0;
     /// The layout as it was before the drag; goes to the undo store when the drag ends.
     std::unique_ptr<CRynexXml> snapshot_;
 

@@ -7,6 +7,15 @@ namespace Kve
 namespace
 {
 
+/// Commands over a document of their own.
+struct Commands
+{
+    explicit Commands(const std::string& name) : commands(document, name) {}
+    DisplayLiveData live;
+    COrduneDoc document{live};
+    DisplayCommands commands;
+};
+
 std::unique_ptr<CRynexXml> Layout(const std::string& name)
 {
     auto layout = std::make_unique<CRynexXml>();
@@ -18,7 +27,8 @@ std::unique_ptr<CRynexXml> Layout(const std::string& name)
 
 TEST(DisplayCommands, TitleFollowsFreezeLockAndLog)
 {
-    DisplayCommands commands("Display 1");
+    Commands harness("Display 1");
+    DisplayCommands& commands = harness.commands;
     EXPECT_EQ(commands.Title(), "Display 1 - [empty] ");
     commands.SetLayout(Layout("Soundings"));
     EXPECT_EQ(commands.Title(), "Display 1 - Soundings ");
@@ -37,7 +47,8 @@ TEST(DisplayCommands, TitleFollowsFreezeLockAndLog)
 
 TEST(DisplayCommands, LockingAnAlreadyLockedLayoutChangesNothing)
 {
-    DisplayCommands commands("D");
+    Commands harness("D");
+    DisplayCommands& commands = harness.commands;
     auto layout = Layout("L");
     layout->header.readonlyFlags = CRynexHeader::ReadonlyLayout;
     commands.SetLayout(std::move(layout));
@@ -50,7 +61,8 @@ TEST(DisplayCommands, LockingAnAlreadyLockedLayoutChangesNothing)
 
 TEST(DisplayCommands, TextSizeAndOptions)
 {
-    DisplayCommands commands("D");
+    Commands harness("D");
+    DisplayCommands& commands = harness.commands;
     EXPECT_EQ(commands.IncreaseTextSize(), DisplayCommands::NoHint) << "no layout";
     EXPECT_TRUE(commands.CanNormalTextSize()) << "enabled while the delta is 0";
     commands.SetLayout(Layout("L"));
@@ -59,7 +71,8 @@ TEST(DisplayCommands, TextSizeAndOptions)
     commands.DecreaseTextSize();
     EXPECT_EQ(commands.TextSizeDelta(), 1);
     commands.Unload();
-    EXPECT_FALSE(commands.CanNormalTextSize());
+    EXPECT_EQ(commands.TextSizeDelta(), 0) << "unloading resets the text size";
+    EXPECT_TRUE(commands.CanNormalTextSize());
     commands.SetLayout(Layout("L"));
     commands.NormalTextSize();
     EXPECT_EQ(commands.TextSizeDelta(), 0);
@@ -69,7 +82,8 @@ TEST(DisplayCommands, TextSizeAndOptions)
 
 TEST(DisplayCommands, UndoAndRedoOfALayoutReset)
 {
-    DisplayCommands commands("D");
+    Commands harness("D");
+    DisplayCommands& commands = harness.commands;
     commands.SetLayout(Layout("before"));
     EXPECT_FALSE(commands.CanUndo());
     EXPECT_FALSE(commands.CanRedo());

@@ -77,6 +77,44 @@ TEST_F(DocumentTest, LoadsOnlyDisplayLayoutsIntoTheFirstOutput)
     EXPECT_EQ(doc_.DisplayOutput()->Layout.header.name, "time");
 }
 
+TEST_F(DocumentTest, OpenAndNewSendTheViewsTheirHintsAndKeepFourRecentFiles)
+{
+    std::vector<int> hints;
+    std::vector<std::int32_t> backgrounds;
+    int titles = 0;
+    doc_.updateAllViews = [&](int hint) { hints.push_back(hint); };
+    doc_.layoutBackgroundChanged = [&](std::int32_t s52) { backgrounds.push_back(s52); };
+    doc_.updateTitle = [&] { ++titles; };
+    std::vector<std::string> paths;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        paths.push_back(SaveLayout(name, LayoutKindDisplay, 0, 1));
+    ASSERT_EQ(doc_.OnOpenDocument(paths[0]), COrduneDoc::LoadResult::Loaded);
+    EXPECT_EQ(hints, (std::vector<int>{COrduneDoc::HintReset, COrduneDoc::HintFontChanged}));
+    EXPECT_EQ(backgrounds, (std::vector<std::int32_t>{doc_.Layout()->header.display.backS52}));
+    EXPECT_GE(titles, 2);
+    for (std::size_t i = 1; i < paths.size(); ++i)
+        ASSERT_EQ(doc_.OnOpenDocument(paths[i]), COrduneDoc::LoadResult::Loaded);
+    // An export layout is refused after the current one was unloaded.
+    EXPECT_EQ(doc_.OnOpenDocument(SaveLayout("x", LayoutKindExport, 0, 1)), COrduneDoc::LoadResult::NotDisplay);
+    EXPECT_EQ(doc_.Layout(), nullptr);
+    EXPECT_EQ(doc_.RecentFiles(), (std::deque<std::string>{paths[4], paths[3], paths[2], paths[1]}));
+    ASSERT_EQ(doc_.OnOpenDocument(paths[2]), COrduneDoc::LoadResult::Loaded);
+    EXPECT_EQ(doc_.RecentFiles().front(), paths[2]);
+    EXPECT_EQ(doc_.RecentFiles().size(), 4U) << "a path opened again moves to the front";
+
+    // "New" empties the undo stacks and the current line with the layout.
+    doc_.UndoStore().AddUndo(doc_.Layout(), {});
+    doc_.currentLine.Init("run.lin", "Line 7", 0, 7, 0);
+    doc_.textSizeDelta = 3;
+    hints.clear();
+    EXPECT_TRUE(doc_.OnNewDocument());
+    EXPECT_EQ(doc_.Layout(), nullptr);
+    EXPECT_FALSE(doc_.UndoStore().CanUndo());
+    EXPECT_EQ(doc_.currentLine.LineName(), "");
+    EXPECT_EQ(doc_.textSizeDelta, 0);
+    EXPECT_EQ(hints, (std::vector<int>{COrduneDoc::HintReset}));
+}
+
 TEST_F(DocumentTest, TenRefreshTicksEvaluateATimeTriggeredLayoutTenTimes)
 {
     doc_.BindOutputs();

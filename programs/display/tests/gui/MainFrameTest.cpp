@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QStatusBar>
 
@@ -115,6 +117,41 @@ TEST_F(MainFrameTest, RefreshTicksAndTitle)
     EXPECT_TRUE(frame.windowTitle().endsWith(QStringLiteral(" [ON HOLD]"))) << frame.windowTitle().toStdString();
     frame.SetTransparency({2, 30, 17, 0});
     EXPECT_EQ(frame.ColourKey(), ColourOfRef(GetColourTableEntry(17, 1)));
+}
+
+TEST_F(MainFrameTest, TheViewEvaluatesTheDocumentsLayoutOnNewDataAndFixHints)
+{
+    const struct
+    {
+        std::int32_t trigger;
+        int dataEvaluations;
+        int fixEvaluations;
+    } cases[] = {{0, 10, 0}, {2, 0, 0}, {1, 0, 3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.trigger);
+        CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+        frame.Doc().BindOutputs();
+        auto layout = std::make_unique<CRynexXml>();
+        layout->header.kind = LayoutKindDisplay;
+        layout->header.output.triggerKind = c.trigger;
+        layout->header.output.outputFlags |= CQOutput::FlagEnabled;
+        frame.Document().SetLayout(std::move(layout));
+        // The commands and the document share the one layout.
+        ASSERT_EQ(frame.Document().Layout(), frame.Doc().Layout());
+        frame.OnWorkerMessage(5);
+        EXPECT_EQ(frame.View()->Evaluations(), 0) << "nothing before the worker's initialisation";
+        frame.OnWorkerMessage(1);
+        for (int tick = 0; tick < 10; ++tick)
+            frame.OnWorkerMessage(5);
+        EXPECT_EQ(frame.View()->Evaluations(), c.dataEvaluations);
+        const std::uint16_t fixTime[8] = {2026, 12, 5, 18, 1, 30, 0, 0};
+        std::memcpy(frame.Doc().Definitions().fixRecord.data(), fixTime, sizeof fixTime);
+        for (int fix = 0; fix < 3; ++fix)
+            frame.OnWorkerMessage(7);
+        EXPECT_EQ(frame.View()->Evaluations(), c.dataEvaluations + c.fixEvaluations);
+        frame.close();
+    }
 }
 
 TEST_F(MainFrameTest, ViewBackgroundGridAndHover)
