@@ -234,7 +234,15 @@ bool CDspWorkerThread::OnDataUpdate()
 
 bool CDspWorkerThread::OnFixUpdate()
 {
-    return false;
+    std::unique_lock lock(document_.mutex, kDocumentWait);
+    CIpcBlockBuffer* buffer = fixBuffer_.get();
+    if (!lock || !buffer || !outputDocument_)
+        return false;
+    BufferLock bufferLock{buffer};
+    if (!bufferLock || !buffer->HasBlocks() || BlockRecordCount(*buffer, 1) == 0)
+        return false;
+    auto& fix = outputDocument_->Definitions().fixRecord;
+    return ReadBlockRecord(*buffer, 1, 1, fix.data(), fix.size());
 }
 
 bool CDspWorkerThread::ChangeState(std::int32_t (*transition)(std::int32_t))

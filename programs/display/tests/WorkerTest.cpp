@@ -233,6 +233,28 @@ TEST_F(WorkerTest, InitAndSettingsFillTheDocumentsDefinitions)
     EXPECT_EQ(doc.Definitions().objects.GetCount(), 1u);
 }
 
+TEST_F(WorkerTest, FixUpdateReadsTheFixGenerationRecordIntoTheDocument)
+{
+    COrduneDoc doc(document_);
+    worker_.SetOutputDocument(&doc);
+    const std::string fixName = BufferName("FIXGEN");
+    auto fixBuffer = MakeBuffer(fixName, {100, 28}, 1);
+    PutItem(*settingsOwner_, 2, 5, Text(fixName));
+    RunCommands({0});
+    link_.posted.clear();
+    RunCommands({11});
+    EXPECT_TRUE(link_.posted.empty()) << "no fix record yet";
+    std::vector<std::uint8_t> fix(100, 0);
+    const std::uint16_t date[8] = {2026, 12, 5, 18, 1, 30, 0, 0};
+    std::memcpy(fix.data(), date, sizeof date);
+    fix[99] = 0x77;
+    PutItem(*fixBuffer, 1, 1, fix);
+    RunCommands({11});
+    EXPECT_EQ(link_.posted, (std::vector<int>{7}));
+    EXPECT_EQ(std::memcmp(doc.Definitions().fixRecord.data(), fix.data(), 16), 0);
+    EXPECT_EQ(doc.Definitions().fixRecord[99], 0x77);
+}
+
 TEST_F(WorkerTest, TimeTriggeredLayoutsShowEveryRefreshTick)
 {
     RunCommands({0});
