@@ -181,6 +181,27 @@ int DisplayCommands::ToggleTipWindow()
     return NoHint;
 }
 
+DisplayOptions DisplayCommands::Options() const
+{
+    DisplayOptions options = stored_;
+    options.deltaFontSize = document_.textSizeDelta;
+    options.buttonSize = buttonSize_;
+    options.allowMouseWheel = allowMouseWheel_ ? 1 : 0;
+    options.showGrid = showGrid_ ? 1 : 0;
+    options.showTip = showTip_ ? 1 : 0;
+    return options;
+}
+
+void DisplayCommands::ApplyOptions(const DisplayOptions& options)
+{
+    stored_ = options;
+    document_.textSizeDelta = options.deltaFontSize;
+    buttonSize_ = options.buttonSize;
+    allowMouseWheel_ = options.allowMouseWheel != 0;
+    showGrid_ = options.showGrid != 0;
+    showTip_ = options.showTip != 0;
+}
+
 std::string DisplayCommands::Title() const
 {
     std::string layoutName = "[empty]";

@@ -6,6 +6,7 @@
 // only call these; the tests script them.
 
 #include "programs/display/engine/COrduneDoc.h"
+#include "programs/display/engine/DisplayStoredState.h"
 
 #include <cstdint>
 #include <memory>
@@ -65,6 +66,10 @@ public:
     bool CanNormalTextSize() const { return HasLayout() || document_.textSizeDelta == 0; }
     bool CanResetLayout() const { return HasLayout() && !IsLocked(); }
 
+    /// The display options as stored, and taken back from the store.
+    DisplayOptions Options() const;
+    void ApplyOptions(const DisplayOptions& options);
+
     std::int32_t TextSizeDelta() const { return document_.textSizeDelta; }
     std::int32_t ButtonSize() const { return buttonSize_; }
     bool ShowGrid() const { return showGrid_; }
@@ -86,6 +91,7 @@ private:
     bool showGrid_ = false;
     bool allowMouseWheel_ = true;
     bool showTip_ = true;
+    DisplayOptions stored_;
 };
 
 } // namespace Kve

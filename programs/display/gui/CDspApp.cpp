@@ -100,10 +100,12 @@ void CDspControllerLink::Post(int code)
         QMetaObject::invokeMethod(frame, [frame, code] { frame->OnWorkerMessage(code); }, Qt::QueuedConnection);
 }
 
-int RunDisplay(int argc, char** argv, const DisplayCommandLine& line, const std::string& prefix)
+int RunDisplay(int argc, char** argv, const DisplayCommandLine& line, const std::string& prefix,
+               const std::string& snapshot)
 {
     QApplication application(argc, argv);
     CMainFrame frame(line, GetDisplaySettingsFolder());
+    frame.SetSnapshotPath(snapshot);
     CDspControllerLink link(prefix, &frame);
     frame.SetRefreshTick([&link] { link.SetReadData(); });
     // The worker meets the document's records under their mutex only.

@@ -4,6 +4,7 @@
 #include "core/ColourTable.h"
 #include "core/FileSystemUtilities.h"
 #include "core/ProductKeys.h"
+#include "layout/LayoutProject.h"
 #include "programs/display/engine/CCommandSetBase.h"
 #include "programs/display/engine/CKVESettings.h"
 #include "programs/display/gui/CDiaDspRefreshRate.h"
@@ -18,6 +19,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
 
 namespace Kve
 {
@@ -189,6 +194,7 @@ void CMainFrame::LoadWindowState()
         SetAlwaysOnTop(state_.frame.alwaysOnTop);
         if (state_.transparency.mode != 0)
             SetTransparency(state_.transparency);
+        LoadOptions(*store);
         store->LoadBarState(this, "");
     }
     show();
@@ -203,7 +209,7 @@ bool CMainFrame::SaveWindowState()
     state_.frame.placement = CurrentPlacement();
     state_.frame.toolbarVisible = !toolbar_->isHidden();
     state_.frame.statusBarVisible = !statusBar()->isHidden();
-    state_.Save(*store);
+    SaveOptions(*store);
     store->SaveBarState(this, "");
     if (auto* xml = dynamic_cast<CKVESettings*>(store.get()))
     {
@@ -213,9 +219,34 @@ bool CMainFrame::SaveWindowState()
     return true;
 }
 
+void CMainFrame::LoadOptions(ISettingsProvider& store)
+{
+    document_.ApplyOptions(state_.options);
+    view_->SetTipFlags(state_.options.tip);
+    // The worker binds the list to the definitions under the same lock.
+    std::unique_lock lock(live_.mutex, std::chrono::seconds(2));
+    doc_.loading = true;
+    const LayoutProject project;
+    doc_.Outputs().LoadFromSettings(store, LayoutKindDisplay, project);
+    doc_.Outputs().ReloadLayouts();
+    doc_.RefreshLayout();
+    if (lock.owns_lock())
+        lock.unlock();
+    UpdateAllViews(COrduneDoc::HintSettingsLoaded);
+}
+
+void CMainFrame::SaveOptions(ISettingsProvider& store)
+{
+    state_.options = document_.Options();
+    state_.Save(store);
+    doc_.Outputs().SaveToSettings(store);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     timer_.stop();
+    if (!snapshotPath_.empty() && !view_->Render().save(QString::fromStdString(snapshotPath_), "PNG"))
+        std::fprintf(stderr, "Ordune: the display could not be written to \"%s\"\n", snapshotPath_.c_str());
     if (!saved_)
         SaveWindowState();
     saved_ = true;
@@ -242,6 +273,8 @@ void CMainFrame::UpdateAllViews(int hint)
 {
     if (view_)
         view_->OnUpdate(hint);
+    if (hint == COrduneDoc::HintSettingsLoaded)
+        UpdateTitle();
 }
 
 bool CMainFrame::PrintDisplay(QPrinter& printer)

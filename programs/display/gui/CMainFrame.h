@@ -43,6 +43,9 @@ public:
     void LoadWindowState();
     /// Writes the window state into the display's store (done at close).
     bool SaveWindowState();
+    /// At close the display as the view shows it is also written to this
+    /// PNG file (empty: none).
+    void SetSnapshotPath(std::string path) { snapshotPath_ = std::move(path); }
     /// Called on every refresh tick (the frame sets the read-data event there).
     void SetRefreshTick(std::function<void()> tick) { tick_ = std::move(tick); }
 
@@ -94,6 +97,9 @@ private:
     std::unique_ptr<ISettingsProvider> OpenStore(bool forWriting);
     std::string SettingsFolder() const;
     void BuildMenus();
+    /// The display options and the stored output list with its layouts.
+    void LoadOptions(ISettingsProvider& store);
+    void SaveOptions(ISettingsProvider& store);
     void ApplyPlacement(const WindowPlacement& placement);
     WindowPlacement CurrentPlacement() const;
 
@@ -110,6 +116,7 @@ private:
     QColor colourKey_;
     int evaluations_ = 0;
     bool saved_ = false;
+    std::string snapshotPath_;
     bool printing_ = false;
 };
 
