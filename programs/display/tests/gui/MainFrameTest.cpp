@@ -132,16 +132,22 @@ TEST_F(MainFrameTest, TheViewEvaluatesTheDocumentsLayoutOnNewDataAndFixHints)
         SCOPED_TRACE(c.trigger);
         CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
         frame.Doc().BindOutputs();
-        auto layout = std::make_unique<CRynexXml>();
-        layout->header.kind = LayoutKindDisplay;
-        layout->header.output.triggerKind = c.trigger;
-        layout->header.output.outputFlags |= CQOutput::FlagEnabled;
-        frame.Document().SetLayout(std::move(layout));
+        auto makeLayout = [&c] {
+            auto layout = std::make_unique<CRynexXml>();
+            layout->header.kind = LayoutKindDisplay;
+            layout->header.output.triggerKind = c.trigger;
+            layout->header.output.outputFlags |= CQOutput::FlagEnabled;
+            return layout;
+        };
+        frame.Document().SetLayout(makeLayout());
         // The commands and the document share the one layout.
         ASSERT_EQ(frame.Document().Layout(), frame.Doc().Layout());
         frame.OnWorkerMessage(5);
         EXPECT_EQ(frame.View()->Evaluations(), 0) << "nothing before the worker's initialisation";
+        // The initialisation loads the stored layout list (that of the
+        // previous case's close): the case's layout goes in again.
         frame.OnWorkerMessage(1);
+        frame.Document().SetLayout(makeLayout());
         for (int tick = 0; tick < 10; ++tick)
             frame.OnWorkerMessage(5);
         EXPECT_EQ(frame.View()->Evaluations(), c.dataEvaluations);
