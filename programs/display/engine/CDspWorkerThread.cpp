@@ -28,6 +28,8 @@ enum SettingsBlock
 };
 enum BufferNameItem
 {
+    AdjustmentName = 1,
+    PosFilterName = 2,
     LineOffsetName = 4,
     FixGenerationName = 5,
     MultibeamName = 6,
@@ -153,6 +155,15 @@ bool CDspWorkerThread::OnInit()
             lineOffsetBuffer_ = link_.OpenBuffer(document_.bufferNames[LineOffsetName - 1]);
             multibeamBuffer_ = link_.OpenBuffer(document_.bufferNames[MultibeamName - 1]);
             heightAidingBuffer_ = link_.OpenBuffer(document_.bufferNames[HeightAidingName - 1]);
+            if (!posFilterBuffer_)
+            {
+                adjustmentBuffer_ = link_.OpenBuffer(document_.bufferNames[AdjustmentName - 1]);
+                posFilterBuffer_ = link_.OpenBuffer(document_.bufferNames[PosFilterName - 1]);
+            }
+            if (outputDocument_)
+                outputDocument_->SetIpcBuffers({adjustmentBuffer_.get(), posFilterBuffer_.get(), fixBuffer_.get(),
+                                                lineOffsetBuffer_.get(), multibeamBuffer_.get(),
+                                                heightAidingBuffer_.get()});
         }
         ReadBlockRecord(*settings, DriverBlock, 1, document_.driverRecord.data(), document_.driverRecord.size());
         if (outputDocument_)

@@ -46,7 +46,18 @@ COrduneDoc::~COrduneDoc() = default;
 void COrduneDoc::BindOutputs()
 {
     binding_.Bind(helper_, outputs_);
+    // The display reads the controller's buffers itself, not through the helper.
+    outputs_.SetIpcBuffers(buffers_[0], buffers_[1], buffers_[2], buffers_[3], buffers_[4], buffers_[5],
+                           helper_.firedEvents.get());
     bound_ = true;
+}
+
+void COrduneDoc::SetIpcBuffers(const std::array<CIpcBlockBuffer*, 6>& buffers)
+{
+    buffers_ = buffers;
+    if (bound_)
+        outputs_.SetIpcBuffers(buffers_[0], buffers_[1], buffers_[2], buffers_[3], buffers_[4], buffers_[5],
+                               helper_.firedEvents.get());
 }
 
 namespace

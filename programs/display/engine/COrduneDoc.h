@@ -67,6 +67,10 @@ public:
     /// Hands the list the definitions, buffers and data areas of the helper;
     /// called after the worker has read the controller's settings.
     void BindOutputs();
+    /// The controller buffers the worker opened for the evaluation
+    /// (adjustment, position filter, fix generation, line offset, multibeam,
+    /// height aiding; any may be null); the list gets them when it is bound.
+    void SetIpcBuffers(const std::array<CIpcBlockBuffer*, 6>& buffers);
     /// At the worker's initialisation: systems, nodes, observations and
     /// headers from the settings buffer (the caller holds its lock).
     void LoadInitDefinitions(CIpcBlockBuffer& settings);
@@ -160,6 +164,7 @@ private:
     std::map<std::string, std::unique_ptr<std::FILE, FileCloser>> logFiles_;
     std::map<int, std::string> logFileOf_;
     bool bound_ = false;
+    std::array<CIpcBlockBuffer*, 6> buffers_{};
 };
 
 } // namespace Kve

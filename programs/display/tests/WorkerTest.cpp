@@ -253,6 +253,15 @@ TEST_F(WorkerTest, FixUpdateReadsTheFixGenerationRecordIntoTheDocument)
     EXPECT_EQ(link_.posted, (std::vector<int>{7}));
     EXPECT_EQ(std::memcmp(doc.Definitions().fixRecord.data(), fix.data(), 16), 0);
     EXPECT_EQ(doc.Definitions().fixRecord[99], 0x77);
+
+    // The first settings command binds the list to the buffers the display opened.
+    RunCommands({4});
+    CIpcBlockBuffer* listFix = doc.Outputs().buffers[CRynexShared::BufferFixGeneration];
+    ASSERT_NE(listFix, nullptr);
+    EXPECT_EQ(listFix->GetName(), fixName);
+    ASSERT_NE(doc.Outputs().buffers[CRynexShared::BufferLineOffset], nullptr);
+    EXPECT_EQ(doc.Outputs().buffers[CRynexShared::BufferLineOffset]->GetName(), lineOffsetName_);
+    EXPECT_EQ(doc.Outputs().buffers[CRynexShared::BufferMultibeam], nullptr) << "no name, no buffer";
 }
 
 TEST_F(WorkerTest, TimeTriggeredLayoutsShowEveryRefreshTick)
