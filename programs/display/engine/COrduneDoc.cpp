@@ -2,6 +2,7 @@
 
 #include "online/CRynexEncode.h"
 #include "programs/display/engine/BlockRecords.h"
+#include "session/CProjectSettings.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/FixedText.h"
 
@@ -71,6 +72,12 @@ constexpr int kNodesBlock = 6;
 constexpr int kObservationsBlock = 7;
 constexpr int kAnchorsBlock = 13;
 constexpr int kEchosoundersBlock = 15;
+constexpr int kDredgingBlock = 17;
+constexpr int kFirstAdjustmentBlock = 21;
+constexpr int kDatabasePathBlock = 8;
+constexpr int kSecondPathBlock = 9;
+constexpr int kThirdTextBlock = 10;
+constexpr int kLineNamesBlock = 11;
 
 /// Replaces the list from the block; an absent block leaves it empty.
 template <typename List>
@@ -96,7 +103,45 @@ void COrduneDoc::LoadSettingsDefinitions(CIpcBlockBuffer& settings)
     Reload(helper_.echosounders, settings, kEchosoundersBlock);
     Reload(helper_.objects, settings, kObjectsBlock);
     Reload(helper_.anchors, settings, kAnchorsBlock);
+    helper_.adjustments.RemoveAll();
+    helper_.adjustments.LoadFromIpc(settings, kFirstAdjustmentBlock, &helper_.observations, &helper_.nodes);
+    ReadSessionTexts(settings);
     if (!bound_) BindOutputs();
+    const std::vector<std::uint8_t> dredging = ReadBlockItem(settings, kDredgingBlock, 1);
+    if (!dredging.empty()) helper_.dredgingSetup.Decode(dredging.data(), dredging.size());
+    bool dredgeTexts = false, rawObservations = false;
+    for (int i = 0; i < outputs_.GetSize(); ++i)
+    {
+        dredgeTexts = dredgeTexts || (outputs_.GetAt(i)->EvalFlags & CRynexEncode::EvalDredgeTexts) != 0;
+        rawObservations = rawObservations || (outputs_.GetAt(i)->EvalFlags & CRynexEncode::EvalUsblSlot) != 0;
+    }
+    if (dredgeTexts || (rawObservations && ObservationsChanged(settings))) outputs_.ResolveItems();
+}
+
+bool COrduneDoc::ObservationsChanged(CIpcBlockBuffer& settings)
+{
+    CObsDefList fresh;
+    if (BlockRecordCount(settings, kObservationsBlock) > 0) fresh.LoadFromIpc(settings, kObservationsBlock);
+    if (fresh.Compare(helper_.observations) == 0) return false;
+    helper_.observations = fresh;
+    return true;
+}
+
+void COrduneDoc::ReadSessionTexts(CIpcBlockBuffer& settings)
+{
+    for (std::string& text : sessionTexts) text.clear();
+    lineNames.clear();
+    sessionTexts[1] = ReadBlockText(settings, kSecondPathBlock, 1);
+    sessionTexts[2] = ReadBlockText(settings, kThirdTextBlock, 1);
+    sessionTexts[0] = ReadBlockText(settings, kDatabasePathBlock, 1);
+    // The project name is the project folder's last component.
+    std::string folder = CProjectSettings(1, 0).GetProjectFolder();
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    sessionTexts[3] = FileNamePart(folder);
+    const int lines = BlockRecordCount(settings, kLineNamesBlock);
+    for (int item = 1; item <= lines; ++item)
+        lineNames[item - 1] = ReadBlockText(settings, kLineNamesBlock, item);
+    if (lines > 0) sessionTexts[5] = lineNames[0];
 }
 
 CRynexEncode* COrduneDoc::DisplayOutput() const

@@ -74,9 +74,14 @@ public:
     /// At the worker's initialisation: systems, nodes, observations and
     /// headers from the settings buffer (the caller holds its lock).
     void LoadInitDefinitions(CIpcBlockBuffer& settings);
-    /// At each settings command: echosounders, objects and anchors; the
-    /// first one also binds the output list to them.
+    /// At each settings command: echosounders, objects, anchors, adjustment
+    /// set-ups, session texts and the dredging set-up; the first one also
+    /// binds the output list to them. The items are resolved again when an
+    /// output shows dredging texts, or reads raw observations and the
+    /// observation definitions changed.
     void LoadSettingsDefinitions(CIpcBlockBuffer& settings);
+    /// Session texts and line names from settings blocks 8 to 11.
+    void ReadSessionTexts(CIpcBlockBuffer& settings);
 
     LoadResult LoadLayout(const std::string& path);
     /// Puts a layout already in memory into the display output (as a load
@@ -133,6 +138,8 @@ public:
     /// name, first line name.
     std::array<std::string, 6> sessionTexts;
     std::string jobNumber;
+    /// The session's line names by their 0-based index (settings block 11).
+    std::map<int, std::string> lineNames;
     std::int32_t sequenceNumber = 0;
     std::int32_t uniqueCounter = 0;
     /// The session's run line.
@@ -148,6 +155,7 @@ private:
     {
         void operator()(std::FILE* file) const;
     };
+    bool ObservationsChanged(CIpcBlockBuffer& settings);
     std::string TriggerText(const CRynexEncode& output) const;
     std::string LogFileName(CRynexEncode& output, const CKVETime& time) const;
     std::FILE* OpenLogFile(const std::string& name, bool overwrite);
