@@ -17,6 +17,7 @@ constexpr int kCommandWaitMs = 5;
 constexpr auto kDocumentWait = std::chrono::milliseconds(2000);
 constexpr std::size_t kBufferNameSize = 261;
 const char* const kTriggerBuffer = "Trigger_Info";
+const char* const kFiredEventsBuffer = "QEvt_Fired_Events";
 
 // Settings blocks and the items of block 2 that name the controller's buffers.
 enum SettingsBlock
@@ -161,6 +162,8 @@ bool CDspWorkerThread::OnInit()
                 posFilterBuffer_ = link_.OpenBuffer(document_.bufferNames[PosFilterName - 1]);
             }
             if (outputDocument_)
+                outputDocument_->OpenFiredEvents(kFiredEventsBuffer);
+            if (outputDocument_)
                 outputDocument_->SetIpcBuffers({adjustmentBuffer_.get(), posFilterBuffer_.get(), fixBuffer_.get(),
                                                 lineOffsetBuffer_.get(), multibeamBuffer_.get(),
                                                 heightAidingBuffer_.get()});
@@ -236,6 +239,8 @@ bool CDspWorkerThread::OnDataUpdate()
     if (BlockRecordCount(*buffer, 8) == kLineSlots)
         for (int slot = 1; slot < kLineSlots; ++slot)
             mergeLine(8, slot + 1, document_.lines[static_cast<std::size_t>(slot)]);
+    if (outputDocument_)
+        outputDocument_->ReadFiredEvents();
     if (triggerBuffer_)
         if (BufferLock triggerLock{triggerBuffer_.get()}; triggerLock && BlockRecordCount(*triggerBuffer_, 2) == 1)
             ReadBlockRecord(*triggerBuffer_, 2, 1, &document_.triggerTime, sizeof document_.triggerTime);

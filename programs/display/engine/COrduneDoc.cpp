@@ -53,6 +53,25 @@ void COrduneDoc::BindOutputs()
     bound_ = true;
 }
 
+bool COrduneDoc::OpenFiredEvents(const std::string& name)
+{
+    if (helper_.firedEventsReaderOpen) return true;
+    helper_.firedEventsReaderOpen = helper_.firedEventsReader.Open(name);
+    if (!helper_.firedEventsReaderOpen) return false;
+    helper_.firedEvents = std::make_unique<std::vector<Kve::Event::CFiredEvent>>();
+    if (bound_) BindOutputs();
+    return true;
+}
+
+bool COrduneDoc::ReadFiredEvents()
+{
+    if (!helper_.firedEventsReaderOpen || !helper_.firedEvents) return false;
+    std::vector<Kve::Event::CFiredEvent> fresh = helper_.firedEventsReader.ReadNew();
+    if (fresh.empty()) return false;
+    *helper_.firedEvents = std::move(fresh);
+    return true;
+}
+
 void COrduneDoc::SetIpcBuffers(const std::array<CIpcBlockBuffer*, 6>& buffers)
 {
     buffers_ = buffers;

@@ -71,6 +71,12 @@ public:
     /// (adjustment, position filter, fix generation, line offset, multibeam,
     /// height aiding; any may be null); the list gets them when it is bound.
     void SetIpcBuffers(const std::array<CIpcBlockBuffer*, 6>& buffers);
+    /// Opens the reader of the controller's fired events (`name`); the list
+    /// reads the fired events only when it opened. False when it did not.
+    bool OpenFiredEvents(const std::string& name);
+    /// The events fired since the last read replace the list's; false when
+    /// none came.
+    bool ReadFiredEvents();
     /// At the worker's initialisation: systems, nodes, observations and
     /// headers from the settings buffer (the caller holds its lock).
     void LoadInitDefinitions(CIpcBlockBuffer& settings);
