@@ -6,7 +6,10 @@
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/FixedText.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include <boost/algorithm/string/predicate.hpp>
 #include <utility>
 
 namespace Kve
@@ -247,10 +250,50 @@ void COrduneDoc::UpdateTitle() const
 
 void COrduneDoc::RefreshLayout()
 {
+    ValidateItemSystems();
     outputs_.ResolveItems();
-    if (const CRynexEncode* output = DisplayOutput())
+    if (CRynexEncode* output = DisplayOutput())
+    {
         eventTriggered = output->Layout.header.output.triggerKind == kEventTrigger;
+        // Shown in the fixed-pitch font; the layout is not marked modified.
+        std::string& font = output->Layout.header.display.fontName;
+        if (!fontNames_.empty() && !font.empty() && !IsInstalledFont(font)) font = fixedPitchFont_;
+    }
     loading = false;
+}
+
+void COrduneDoc::ValidateItemSystems()
+{
+    if (helper_.systems.GetCount() == 0) return;
+    auto validate = [this](CRynexItem& item) {
+        std::int32_t& id = item.sourceIds[CRynexItem::SlotSystem1];
+        if (id > 0 && !helper_.systems.FindSystem(id)) id = 0;
+    };
+    for (int i = 0; i < outputs_.GetSize(); ++i)
+        for (auto& item : outputs_.GetAt(i)->Layout.items)
+        {
+            validate(*item);
+            for (auto& sub : item->subItems) validate(*sub);
+        }
+}
+
+void COrduneDoc::SetInstalledFonts(std::vector<std::string> names, const std::string& fallback)
+{
+    std::sort(names.begin(), names.end());
+    fontNames_ = std::move(names);
+    fixedPitchFont_ = fallback;
+    for (const char* preferred : {"Consolas", "Monaco", "Lucida Console"})
+        if (IsInstalledFont(preferred))
+        {
+            fixedPitchFont_ = preferred;
+            break;
+        }
+}
+
+bool COrduneDoc::IsInstalledFont(const std::string& name) const
+{
+    return std::any_of(fontNames_.begin(), fontNames_.end(),
+                       [&name](const std::string& font) { return boost::iequals(font, name); });
 }
 
 void COrduneDoc::DeleteContents()

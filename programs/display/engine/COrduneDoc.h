@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CIpcBlockBuffer;
 class CRynexEncode;
@@ -102,6 +103,13 @@ public:
     /// "Open": empties the document and loads the layout at `path`.
     LoadResult OnOpenDocument(const std::string& path);
 
+    /// The screen's installed font names (sorted here); a layout whose font
+    /// is not among them is shown in the fixed-pitch font: the first
+    /// installed of "Consolas", "Monaco", "Lucida Console", else `fallback`.
+    void SetInstalledFonts(std::vector<std::string> names, const std::string& fallback = "Courier New");
+    const std::vector<std::string>& FontNames() const { return fontNames_; }
+    const std::string& FixedPitchFontName() const { return fixedPitchFont_; }
+
     /// The display output's layout; null when no layout is loaded.
     CRynexXml* Layout() const;
     /// The records the worker copies in, with their mutex.
@@ -162,6 +170,10 @@ private:
         void operator()(std::FILE* file) const;
     };
     bool ObservationsChanged(CIpcBlockBuffer& settings);
+    /// Items of a system that is not defined lose it (not while no system
+    /// is known at all, so that nothing is lost before the settings came).
+    void ValidateItemSystems();
+    bool IsInstalledFont(const std::string& name) const;
     std::string TriggerText(const CRynexEncode& output) const;
     std::string LogFileName(CRynexEncode& output, const CKVETime& time) const;
     std::FILE* OpenLogFile(const std::string& name, bool overwrite);
@@ -179,6 +191,8 @@ private:
     std::map<int, std::string> logFileOf_;
     bool bound_ = false;
     std::array<CIpcBlockBuffer*, 6> buffers_{};
+    std::vector<std::string> fontNames_;
+    std::string fixedPitchFont_ = "Courier New";
 };
 
 } // namespace Kve

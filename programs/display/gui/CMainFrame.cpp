@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
@@ -41,6 +42,11 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
     : commandLine_(std::move(commandLine)), displayFolder_(std::move(displayFolder)),
       document_(doc_, commandLine_.name)
 {
+    std::vector<std::string> fonts;
+    for (const QString& family : QFontDatabase::families())
+        fonts.push_back(family.toStdString());
+    // Courier New is seldom installed here: the system's fixed font stands in.
+    doc_.SetInstalledFonts(std::move(fonts), QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString());
     doc_.updateAllViews = [this](int hint) { UpdateAllViews(hint); };
     doc_.updateTitle = [this] { UpdateTitle(); };
     // A colour key follows the background of the loaded layout.

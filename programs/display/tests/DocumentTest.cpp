@@ -5,6 +5,7 @@
 
 #include "layout/CRynexItem.h"
 #include "online/CRynexEncode.h"
+#include "surveydb/DefinitionRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,49 @@ TEST_F(DocumentTest, OpenAndNewSendTheViewsTheirHintsAndKeepFourRecentFiles)
     EXPECT_EQ(doc_.currentLine.LineName(), "");
     EXPECT_EQ(doc_.textSizeDelta, 0);
     EXPECT_EQ(hints, (std::vector<int>{COrduneDoc::HintReset}));
+}
+
+TEST_F(DocumentTest, AFontThatIsNotInstalledShowsInTheFixedPitchFontUnmodified)
+{
+    doc_.SetInstalledFonts({"Monaco", "DejaVu Sans", "Consolas"}, "Fallback Mono");
+    EXPECT_EQ(doc_.FixedPitchFontName(), "Consolas");
+    EXPECT_EQ(doc_.FontNames().front(), "Consolas") << "sorted";
+    const struct
+    {
+        const char* font;
+        const char* shown;
+    } cases[] = {{"dejavu sans", "dejavu sans"}, {"Wingdings", "Consolas"}, {"", ""}};
+    for (const auto& c : cases)
+    {
+        CRynexXml layout;
+        layout.header.kind = LayoutKindDisplay;
+        layout.header.display.fontName = c.font;
+        doc_.SetLayout(layout);
+        EXPECT_EQ(doc_.Layout()->header.display.fontName, c.shown);
+        EXPECT_EQ(doc_.Layout()->header.modified, 0);
+    }
+    doc_.SetInstalledFonts({"DejaVu Sans"}, "Fallback Mono");
+    EXPECT_EQ(doc_.FixedPitchFontName(), "Fallback Mono");
+}
+
+TEST_F(DocumentTest, ItemsOfAnUndefinedSystemLoseItOnceSystemsAreKnown)
+{
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDisplay;
+    auto item = std::make_unique<CRynexItem>(105);
+    item->sourceIds[CRynexItem::SlotSystem1] = 9;
+    auto sub = std::make_unique<CRynexItem>(106);
+    sub->sourceIds[CRynexItem::SlotSystem1] = 7;
+    item->subItems.push_back(std::move(sub));
+    layout.AddItem(std::move(item));
+    doc_.SetLayout(layout);
+    EXPECT_EQ(doc_.Layout()->items[0]->sourceIds[CRynexItem::SlotSystem1], 9) << "no systems known yet";
+    sSysDef system{};
+    system.nSystemId = 7;
+    doc_.Definitions().systems.Append(system);
+    doc_.RefreshLayout();
+    EXPECT_EQ(doc_.Layout()->items[0]->sourceIds[CRynexItem::SlotSystem1], 0);
+    EXPECT_EQ(doc_.Layout()->items[0]->subItems[0]->sourceIds[CRynexItem::SlotSystem1], 7);
 }
 
 TEST_F(DocumentTest, TenRefreshTicksEvaluateATimeTriggeredLayoutTenTimes)
