@@ -8,14 +8,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include <boost/algorithm/string/predicate.hpp>
-#include <utility>
 
 namespace Kve
 {
 namespace
 {
+
+/// The file's modification time as a loaded layout records it.
+std::optional<std::int64_t> FileModificationTime(const std::string& path)
+{
+    struct stat status{};
+    if (path.empty() || ::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(status.st_mtime);
+}
 
 /// The name without folder and extension (stored paths use either separator).
 std::string FileTitle(const std::string& path)
@@ -45,7 +56,10 @@ COrduneDoc::COrduneDoc(DisplayLiveData& live) : live_(live), helper_(nullptr, nu
     loading = false;
 }
 
-COrduneDoc::~COrduneDoc() = default;
+COrduneDoc::~COrduneDoc()
+{
+    KillFileChangeThread();
+}
 
 void COrduneDoc::BindOutputs()
 {
@@ -334,8 +348,46 @@ bool COrduneDoc::SaveModifiedLayout()
 {
     CRynexEncode* output = DisplayOutput();
     if (!output || !output->Layout.header.modified) return true;
-    if (!output->Layout.Save(output->Layout.header.filePath)) return false;
-    output->Layout.header.modified = 0;
+    // The program's own save must not come back as a change by another program.
+    const bool watching = IsWatching();
+    KillFileChangeThread();
+    CRynexXml& layout = output->Layout;
+    const bool saved = layout.Save(layout.header.filePath);
+    if (saved)
+    {
+        layout.header.modified = 0;
+        layout.fileTime = FileModificationTime(layout.header.filePath).value_or(layout.fileTime);
+    }
+    if (watching) CreateFileChangeThread();
+    return saved;
+}
+
+void COrduneDoc::CreateFileChangeThread()
+{
+    if (watch_.IsRunning() || layoutFolder.empty()) return;
+    watch_.Start(layoutFolder, [this] {
+        if (layoutFolderChanged) layoutFolderChanged();
+    });
+}
+
+void COrduneDoc::KillFileChangeThread()
+{
+    watch_.Stop();
+}
+
+bool COrduneDoc::ReloadChangedLayouts()
+{
+    for (int i = 0; i < outputs_.GetSize(); ++i)
+    {
+        const CRynexXml& layout = outputs_.GetAt(i)->Layout;
+        const std::string path = layout.header.filePath;
+        const std::optional<std::int64_t> time = FileModificationTime(path);
+        if (!time || *time == layout.fileTime) continue;
+        CRynexXml before;
+        before.CopyFrom(layout);
+        before.SetDoc(layout.GetDoc());
+        if (LoadLayout(path) == LoadResult::Loaded) undo_.AddUndo(&before, {});
+    }
     return true;
 }
 

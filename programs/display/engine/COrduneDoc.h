@@ -8,6 +8,7 @@
 #include "core/CKVETime.h"
 #include "online/CRynexOutputList.h"
 #include "online/GenericHelper.h"
+#include "platform/FolderWatch.h"
 #include "platform/SystemTime.h"
 #include "geometry/CSurveyLine.h"
 #include "programs/display/engine/CRynexUndo.h"
@@ -132,6 +133,19 @@ public:
     /// failed (it stays modified and is tried again at the next save point).
     bool SaveModifiedLayout();
 
+    /// Starts watching `layoutFolder` (nothing when a watch runs or no folder
+    /// is set); each change calls `layoutFolderChanged` on the watch thread.
+    void CreateFileChangeThread();
+    void KillFileChangeThread();
+    bool IsWatching() const { return watch_.IsRunning(); }
+    /// Loads each output's layout file again when its modification time
+    /// differs from the one it was loaded with; the state before goes onto
+    /// the undo stack.
+    bool ReloadChangedLayouts();
+    /// The display layouts' folder, watched for changes by other programs.
+    std::string layoutFolder;
+    std::function<void()> layoutFolderChanged;
+
     /// Evaluates each due output; returns how many were evaluated.
     int Evaluate(int kind, const SYSTEMTIME& ppsTime);
     /// Appends output `index`'s text to its log file when it asks for it.
@@ -192,6 +206,7 @@ private:
     bool bound_ = false;
     std::array<CIpcBlockBuffer*, 6> buffers_{};
     std::vector<std::string> fontNames_;
+    Platform::FolderWatch watch_;
     std::string fixedPitchFont_ = "Courier New";
 };
 

@@ -4,6 +4,7 @@
 #include "core/ColourTable.h"
 #include "core/FileSystemUtilities.h"
 #include "core/ProductKeys.h"
+#include "layout/LayoutFolders.h"
 #include "layout/LayoutProject.h"
 #include "programs/display/engine/CCommandSetBase.h"
 #include "programs/display/engine/CKVESettings.h"
@@ -35,6 +36,7 @@ constexpr int kProduct = 2;
 constexpr int kModule = 2;
 constexpr std::uint32_t kMainToolbar = 128;
 constexpr int kColourColumn = 1;
+constexpr int kLayoutFolderChanged = 100;
 
 } // namespace
 
@@ -48,6 +50,11 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
     // Courier New is seldom installed here: the system's fixed font stands in.
     doc_.SetInstalledFonts(std::move(fonts), QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString());
     doc_.updateAllViews = [this](int hint) { UpdateAllViews(hint); };
+    doc_.layoutFolder = GetLayoutFolder(LayoutKindDisplay, LayoutProject());
+    // A change in the layout folder reaches the window as message 100.
+    doc_.layoutFolderChanged = [this] {
+        QMetaObject::invokeMethod(this, [this] { OnWorkerMessage(kLayoutFolderChanged); }, Qt::QueuedConnection);
+    };
     doc_.updateTitle = [this] { UpdateTitle(); };
     // A colour key follows the background of the loaded layout.
     doc_.layoutBackgroundChanged = [this](std::int32_t s52) {
@@ -73,6 +80,8 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
 
 CMainFrame::~CMainFrame()
 {
+    doc_.KillFileChangeThread();
+    doc_.layoutFolderChanged = nullptr;
     doc_.updateAllViews = nullptr;
     doc_.updateTitle = nullptr;
     doc_.layoutBackgroundChanged = nullptr;
@@ -253,6 +262,10 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     timer_.stop();
     if (!snapshotPath_.empty() && !view_->Render().save(QString::fromStdString(snapshotPath_), "PNG"))
         std::fprintf(stderr, "Ordune: the display could not be written to \"%s\"\n", snapshotPath_.c_str());
+    // A display on hold is stored running; a modified layout is saved.
+    doc_.KillFileChangeThread();
+    if (!saved_)
+        doc_.Close();
     if (!saved_)
         SaveWindowState();
     saved_ = true;
@@ -266,6 +279,13 @@ void CMainFrame::OnWorkerMessage(int code)
         LoadWindowState();
         std::lock_guard lock(live_.mutex);
         live_.viewReady = true;
+        // From now on layouts saved by other programs are shown again.
+        doc_.CreateFileChangeThread();
+    }
+    if (code == kLayoutFolderChanged)
+    {
+        doc_.ReloadChangedLayouts();
+        return;
     }
     // Printing holds the view as it is until the page is out.
     if (printing_)

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace Kve
 {
@@ -157,6 +160,43 @@ TEST_F(DocumentTest, ItemsOfAnUndefinedSystemLoseItOnceSystemsAreKnown)
     doc_.RefreshLayout();
     EXPECT_EQ(doc_.Layout()->items[0]->sourceIds[CRynexItem::SlotSystem1], 0);
     EXPECT_EQ(doc_.Layout()->items[0]->subItems[0]->sourceIds[CRynexItem::SlotSystem1], 7);
+}
+
+TEST_F(DocumentTest, ALayoutSavedByAnotherProgramIsReloadedAndTheOldStateUndoable)
+{
+    std::atomic<int> changes{0};
+    doc_.layoutFolder = folder_.Path();
+    doc_.layoutFolderChanged = [&changes] { ++changes; };
+    const std::string path = SaveLayout("watched", LayoutKindDisplay, 0, 1);
+    ASSERT_EQ(doc_.LoadLayout(path), COrduneDoc::LoadResult::Loaded);
+    doc_.CreateFileChangeThread();
+    ASSERT_TRUE(doc_.IsWatching());
+    // The program's own save: no reload, nothing to undo.
+    doc_.Layout()->header.name = "own";
+    doc_.Layout()->header.modified = 1;
+    ASSERT_TRUE(doc_.SaveModifiedLayout());
+    EXPECT_TRUE(doc_.IsWatching());
+    doc_.ReloadChangedLayouts();
+    EXPECT_FALSE(doc_.UndoStore().CanUndo());
+    EXPECT_EQ(doc_.Layout()->header.name, "own");
+
+    // Another program writes the file (a second later, so its time differs).
+    CRynexXml other;
+    ASSERT_TRUE(other.Load(path, LayoutKindDisplay));
+    other.header.name = "theirs";
+    ASSERT_TRUE(other.Save(path));
+    const auto later = std::filesystem::last_write_time(path) + std::chrono::seconds(2);
+    std::filesystem::last_write_time(path, later);
+    for (int wait = 0; wait < 200 && changes == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(changes.load(), 0) << "the watch saw the change";
+    doc_.ReloadChangedLayouts();
+    EXPECT_EQ(doc_.Layout()->header.name, "theirs");
+    ASSERT_TRUE(doc_.UndoStore().CanUndo());
+    doc_.UndoStore().Undo(*doc_.Layout());
+    EXPECT_EQ(doc_.Layout()->header.name, "own");
+    doc_.KillFileChangeThread();
+    EXPECT_FALSE(doc_.IsWatching());
 }
 
 TEST_F(DocumentTest, TenRefreshTicksEvaluateATimeTriggeredLayoutTenTimes)
