@@ -1,5 +1,7 @@
 #include "programs/display/engine/COrduneDoc.h"
 
+#include "layout/CRynexItem.h"
+#include "layout/ItemCatalogue.h"
 #include "online/CRynexEncode.h"
 #include "programs/display/engine/BlockRecords.h"
 #include "session/CProjectSettings.h"
@@ -19,6 +21,9 @@ namespace Kve
 {
 namespace
 {
+
+/// Catalogue flag of picture items (images and lines).
+constexpr std::uint32_t kGraphicItem = 0x8000000;
 
 /// The file's modification time as a loaded layout records it.
 std::optional<std::int64_t> FileModificationTime(const std::string& path)
@@ -360,6 +365,31 @@ bool COrduneDoc::SaveModifiedLayout()
     }
     if (watching) CreateFileChangeThread();
     return saved;
+}
+
+COrduneDoc::EditTarget COrduneDoc::BeginEditLayout(const CRynexItem* item, bool imageFlag)
+{
+    SaveModifiedLayout();
+    const CRynexXml* layout = Layout();
+    if (!item || !imageFlag || !layout || (layout->header.readonlyFlags & CRynexHeader::ReadonlyLayout) != 0)
+        return EditTarget::LayoutEditor;
+    const CRynexViewProperty* view = item->property.viewProperty.get();
+    if ((GetItemTypeFlags(item->itemId) & kGraphicItem) != 0 && view && view->graphicType == 0)
+        return EditTarget::ImageDialog;
+    return EditTarget::LayoutEditor;
+}
+
+std::string COrduneDoc::EditorTemplateDatabase() const
+{
+    return live_.realTime ? sessionTexts[0] : sessionTexts[1];
+}
+
+bool COrduneDoc::EndEditLayout(const std::string& resultPath)
+{
+    const CRynexXml* layout = Layout();
+    const std::string current = layout ? layout->header.filePath : std::string();
+    if (resultPath.empty() || boost::iequals(resultPath, current)) return false;
+    return LoadLayout(resultPath) == LoadResult::Loaded;
 }
 
 void COrduneDoc::CreateFileChangeThread()

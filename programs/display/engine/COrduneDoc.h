@@ -26,6 +26,7 @@
 #include <vector>
 
 class CIpcBlockBuffer;
+class CRynexItem;
 class CRynexEncode;
 
 namespace Kve
@@ -145,6 +146,22 @@ public:
     /// The display layouts' folder, watched for changes by other programs.
     std::string layoutFolder;
     std::function<void()> layoutFolderChanged;
+
+    /// What editing `item` opens: the image property dialog for an image
+    /// item of an unlocked layout when `imageFlag` is set, else the editor.
+    enum class EditTarget
+    {
+        ImageDialog,
+        LayoutEditor
+    };
+    /// Saves a modified layout first (the editor reads the file).
+    EditTarget BeginEditLayout(const CRynexItem* item, bool imageFlag);
+    /// The editor's template database: the database path in real time, the
+    /// second path text in replay.
+    std::string EditorTemplateDatabase() const;
+    /// After the editor: a different layout file (compared without case)
+    /// is loaded; true when it was.
+    bool EndEditLayout(const std::string& resultPath);
 
     /// Evaluates each due output; returns how many were evaluated.
     int Evaluate(int kind, const SYSTEMTIME& ppsTime);

@@ -1,6 +1,8 @@
 #include "programs/display/gui/CMainFrame.h"
 
 #include "core/CKVERegistry.h"
+#include "editor/EditorRequest.h"
+#include "layout/CRynexItem.h"
 #include "core/ColourTable.h"
 #include "core/FileSystemUtilities.h"
 #include "core/ProductKeys.h"
@@ -9,14 +11,17 @@
 #include "programs/display/engine/CCommandSetBase.h"
 #include "programs/display/engine/CKVESettings.h"
 #include "programs/display/gui/CDiaDspRefreshRate.h"
+#include "programs/display/gui/CDiaImageProperty.h"
 #include "programs/display/gui/CDiaDspTransparency.h"
 #include "programs/display/gui/COrduneView.h"
 #include "programs/display/gui/CToolbarDefinitionKveResource.h"
+#include "programs/export/wizard/model/MosvaneLibrary.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -63,6 +68,11 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
             SetTransparency(state_.transparency);
     };
     view_ = new COrduneView(document_, this);
+    view_->editItem = [this](CRynexItem* item) { EditLayout(item, true); };
+    view_->showMenuAndTitle = [this] {
+        if (!state_.frame.menuAndTitleShown)
+            SetMenuAndTitle(true);
+    };
     setCentralWidget(view_);
     UI::Customizable::CCommandSet commands;
     UI::Customizable::CToolbarDefinitionKveResource definition(&commands, commandLine_.name);
@@ -103,6 +113,7 @@ void CMainFrame::BuildMenus()
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     command(file, "&New", "Ctrl+N", &DisplayCommands::Unload);
+    file->addAction(QStringLiteral("&Layout..."), this, [this] { EditLayout(nullptr, false); });
     command(file, "Unlocked", nullptr, &DisplayCommands::Unlock);
     command(file, "Locked", nullptr, &DisplayCommands::Lock);
     command(file, "&Log Display", nullptr, &DisplayCommands::ToggleLog);
@@ -301,6 +312,39 @@ void CMainFrame::UpdateAllViews(int hint)
         view_->OnUpdate(hint);
     if (hint == COrduneDoc::HintSettingsLoaded)
         UpdateTitle();
+}
+
+void CMainFrame::EditLayout(CRynexItem* item, bool imageFlag)
+{
+    if (doc_.BeginEditLayout(item, imageFlag) == COrduneDoc::EditTarget::ImageDialog)
+    {
+        CRynexViewProperty& view = *item->property.viewProperty;
+        // The image follows the sliders while the dialog is open.
+        CDiaImageProperty dialog(this, view.brightness, view.contrast, [this, &view](std::int32_t b, std::int32_t c) {
+            view.brightness = b;
+            view.contrast = c;
+            UpdateAllViews(COrduneDoc::HintRedraw);
+        });
+        dialog.exec();
+        if (CRynexXml* layout = doc_.Layout())
+            layout->header.modified = 1;
+        UpdateAllViews(COrduneDoc::HintRedraw);
+        return;
+    }
+    const Wizard::MosvaneLibrary editor;
+    if (!editor.IsLoaded())
+    {
+        QMessageBox::warning(this, windowTitle(), QString::fromLatin1(Wizard::MosvaneLibrary::kNotInstalled));
+        return;
+    }
+    const CRynexXml* layout = doc_.Layout();
+    EditorRequest request = MakeEditorRequest();
+    request.Kind = LayoutKindDisplay;
+    WriteFixedText(request.ResultPath, layout ? layout->header.filePath : std::string());
+    WriteFixedText(request.TemplateDatabase, doc_.EditorTemplateDatabase());
+    WriteFixedText(request.ShortName, commandLine_.name);
+    editor.InvokeMosvane(request, this);
+    doc_.EndEditLayout(ReadFixedText(request.ResultPath));
 }
 
 bool CMainFrame::PrintDisplay(QPrinter& printer)

@@ -70,6 +70,10 @@ public:
     void OnWorkerMessage(int code);
     /// Sends `hint` to the view (the document's redraw requests).
     void UpdateAllViews(int hint);
+    /// Edits `item` (may be null): the image property dialog for an image
+    /// item when `imageFlag` is set, else the layout editor on the layout's
+    /// file; a different file chosen there is loaded.
+    void EditLayout(CRynexItem* item, bool imageFlag);
     /// Prints the display scaled to the page; view updates wait meanwhile.
     bool PrintDisplay(QPrinter& printer);
     bool IsPrinting() const { return printing_; }

@@ -233,6 +233,21 @@ void COrduneView::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
+void COrduneView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (hovered_)
+    {
+        dragging_ = false;
+        tip_->Hide();
+        if (editItem)
+            editItem(hovered_);
+    }
+    else if (showMenuAndTitle)
+        showMenuAndTitle();
+}
+
 void COrduneView::leaveEvent(QEvent*)
 {
     SetMousePoint(QPoint(-1, -1));

@@ -7,6 +7,7 @@
 #include "programs/display/gui/CQMatrix.h"
 #include "programs/display/gui/LayoutItemDrawing.h"
 
+#include <functional>
 #include <memory>
 
 #include <QWidget>
@@ -42,6 +43,10 @@ public:
     bool IsInitialised() const { return initialised_; }
     /// How often the layout was evaluated for new data or a new fix.
     int Evaluations() const { return evaluations_; }
+    /// A double click on an item edits it; elsewhere it asks for the menu
+    /// and title back.
+    std::function<void(CRynexItem* item)> editItem;
+    std::function<void()> showMenuAndTitle;
     /// Renders the client area as the screen shows it; with a valid colour
     /// key the pixels of that colour are transparent (what a compositor
     /// shows of a transparent background).
@@ -53,6 +58,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void Draw(QPainter& painter);

@@ -4,6 +4,7 @@
 #include "programs/display/tests/TestFolder.h"
 
 #include "layout/CRynexItem.h"
+#include "layout/ItemCatalogue.h"
 #include "online/CRynexEncode.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -197,6 +198,50 @@ TEST_F(DocumentTest, ALayoutSavedByAnotherProgramIsReloadedAndTheOldStateUndoabl
     EXPECT_EQ(doc_.Layout()->header.name, "own");
     doc_.KillFileChangeThread();
     EXPECT_FALSE(doc_.IsWatching());
+}
+
+TEST_F(DocumentTest, EditingChoosesTheImageDialogOrTheEditorAndLoadsAnotherFile)
+{
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDisplay;
+    int graphicId = 0;
+    while (graphicId < 2000 && !(GetItemTypeFlags(graphicId) & 0x8000000))
+        ++graphicId;
+    auto image = std::make_unique<CRynexItem>(graphicId);
+    image->property.viewProperty = std::make_unique<CRynexViewProperty>();
+    auto line = std::make_unique<CRynexItem>(graphicId);
+    line->property.viewProperty = std::make_unique<CRynexViewProperty>();
+    line->property.viewProperty->graphicType = 1;
+    layout.AddItem(std::move(image));
+    layout.AddItem(std::move(line));
+    layout.AddItem(std::make_unique<CRynexItem>(105));
+    doc_.SetLayout(layout);
+    const auto& items = doc_.Layout()->items;
+    using Target = COrduneDoc::EditTarget;
+    EXPECT_EQ(doc_.BeginEditLayout(items[0].get(), true), Target::ImageDialog);
+    EXPECT_EQ(doc_.BeginEditLayout(items[0].get(), false), Target::LayoutEditor);
+    EXPECT_EQ(doc_.BeginEditLayout(items[1].get(), true), Target::LayoutEditor) << "a line";
+    EXPECT_EQ(doc_.BeginEditLayout(items[2].get(), true), Target::LayoutEditor) << "a text item";
+    EXPECT_EQ(doc_.BeginEditLayout(nullptr, true), Target::LayoutEditor);
+    doc_.Layout()->header.readonlyFlags |= CRynexHeader::ReadonlyLayout;
+    EXPECT_EQ(doc_.BeginEditLayout(doc_.Layout()->items[0].get(), true), Target::LayoutEditor) << "locked";
+
+    doc_.sessionTexts[0] = "/db/live.sdb";
+    doc_.sessionTexts[1] = "/db/replay.sdb";
+    EXPECT_EQ(doc_.EditorTemplateDatabase(), "/db/live.sdb");
+    live_.realTime = false;
+    EXPECT_EQ(doc_.EditorTemplateDatabase(), "/db/replay.sdb");
+
+    const std::string first = SaveLayout("First", LayoutKindDisplay, 0, 1);
+    ASSERT_EQ(doc_.LoadLayout(first), COrduneDoc::LoadResult::Loaded);
+    std::string upper = first;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_FALSE(doc_.EndEditLayout(upper)) << "the same file without case";
+    EXPECT_FALSE(doc_.EndEditLayout(SaveLayout("export", LayoutKindExport, 0, 1)));
+    EXPECT_EQ(doc_.Layout()->header.name, "First") << "another kind keeps the current layout";
+    EXPECT_TRUE(doc_.EndEditLayout(SaveLayout("Second", LayoutKindDisplay, 0, 1)));
+    EXPECT_EQ(doc_.Layout()->header.name, "Second");
 }
 
 TEST_F(DocumentTest, TenRefreshTicksEvaluateATimeTriggeredLayoutTenTimes)
