@@ -1,6 +1,10 @@
 #include "programs/display/engine/DisplayCommands.h"
 
 #include "core/PathHelpers.h"
+#include "layout/CRynexItem.h"
+#include "layout/ItemCatalogue.h"
+
+#include <algorithm>
 
 namespace Kve
 {
@@ -11,6 +15,9 @@ namespace
 constexpr std::int32_t kLockedBit = CRynexHeader::ReadonlyLayout;
 constexpr std::int32_t kEnabledBit = CQOutput::FlagEnabled;
 constexpr std::int32_t kLogToDiskBit = 0x100;
+constexpr std::uint32_t kGraphicItem = 0x8000000;
+constexpr std::int32_t kSmallestFont = 6;
+constexpr std::int32_t kLargestFont = 900;
 
 } // namespace
 
@@ -161,6 +168,31 @@ int DisplayCommands::SetButtonSize(std::int32_t size)
 {
     buttonSize_ = size;
     return NoHint;
+}
+
+int DisplayCommands::WheelTextSize(int steps)
+{
+    if (!allowMouseWheel_ || steps == 0)
+        return NoHint;
+    std::int32_t& delta = document_.textSizeDelta;
+    delta += steps;
+    if (const CRynexXml* layout = Layout())
+        delta = std::clamp(layout->header.display.fontSize + delta, kSmallestFont, kLargestFont) -
+                layout->header.display.fontSize;
+    return HintLayout;
+}
+
+int DisplayCommands::WheelResize(CRynexItem& item, int steps)
+{
+    CRynexViewProperty* view = item.property.viewProperty.get();
+    if (!allowMouseWheel_ || !Layout() || IsLocked() || !view || (GetItemTypeFlags(item.itemId) & kGraphicItem) == 0)
+        return NoHint;
+    if (view->graphicType == 0 && view->percentage >= 1)
+        view->percentage = std::clamp(view->percentage + steps, 1, 1000);
+    else if (view->graphicType == 1 && view->penWidth >= 1)
+        view->penWidth = std::clamp(view->penWidth + steps, 1, 8);
+    MarkModified();
+    return HintRedraw;
 }
 
 int DisplayCommands::ToggleGrid()

@@ -56,6 +56,13 @@ public:
     /// Records the layout for undo and marks it modified; the view re-orders the items.
     int ResetLayout();
     int SetButtonSize(std::int32_t size);
+    /// The mouse wheel without Ctrl: `steps` notches change the text size,
+    /// kept so that the layout's font size plus the delta stays in 6 to 900.
+    int WheelTextSize(int steps);
+    /// Ctrl and the wheel on a picture item of an unlocked layout: an image's
+    /// percentage in 1 to 1000, a line's width in 1 to 8 (values below 1 are
+    /// left alone); the layout is marked modified either way.
+    int WheelResize(CRynexItem& item, int steps);
     int ToggleGrid();
     int ToggleMouseWheel();
     int ToggleTipWindow();

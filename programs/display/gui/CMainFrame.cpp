@@ -10,6 +10,7 @@
 #include "layout/LayoutProject.h"
 #include "programs/display/engine/CCommandSetBase.h"
 #include "programs/display/engine/CKVESettings.h"
+#include "programs/display/gui/CDiaDisplayProperties.h"
 #include "programs/display/gui/CDiaDspRefreshRate.h"
 #include "programs/display/gui/CDiaImageProperty.h"
 #include "programs/display/gui/CDiaDspTransparency.h"
@@ -17,9 +18,12 @@
 #include "programs/display/gui/CToolbarDefinitionKveResource.h"
 #include "programs/export/wizard/model/MosvaneLibrary.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -69,6 +73,11 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
     };
     view_ = new COrduneView(document_, this);
     view_->editItem = [this](CRynexItem* item) { EditLayout(item, true); };
+    view_->contextMenu = [this](const QPoint& global) {
+        QMenu* menu = BuildContextMenu(this);
+        menu->exec(global);
+        menu->deleteLater();
+    };
     view_->showMenuAndTitle = [this] {
         if (!state_.frame.menuAndTitleShown)
             SetMenuAndTitle(true);
@@ -345,6 +354,53 @@ void CMainFrame::EditLayout(CRynexItem* item, bool imageFlag)
     WriteFixedText(request.ShortName, commandLine_.name);
     editor.InvokeMosvane(request, this);
     doc_.EndEditLayout(ReadFixedText(request.ResultPath));
+}
+
+QMenu* CMainFrame::BuildContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->addAction(QStringLiteral("&Copy Value to Clipboard"), this, [this] {
+        if (const CRynexItem* item = view_->HoveredItem())
+            QGuiApplication::clipboard()->setText(QString::fromStdString(item->valueText));
+    });
+    menu->addAction(QStringLiteral("&Layout..."), this, [this] { EditLayout(nullptr, false); });
+    QAction* reset = menu->addAction(QStringLiteral("Reset Layout"), this, [this] {
+        UpdateAllViews(document_.ResetLayout());
+        UpdateTitle();
+    });
+    reset->setEnabled(document_.HasLayout() && !document_.IsLocked());
+    QAction* freeze = menu->addAction(QStringLiteral("Freeze Display"), this, [this] {
+        document_.ToggleFreeze();
+        UpdateTitle();
+    });
+    freeze->setEnabled(document_.HasLayout());
+    freeze->setCheckable(true);
+    freeze->setChecked(document_.IsFrozen());
+    menu->addAction(QStringLiteral("Display &Properties..."), this, [this] { EditDisplayProperties(); });
+    return menu;
+}
+
+void CMainFrame::EditDisplayProperties()
+{
+    CRynexXml* layout = doc_.Layout();
+    if (!layout)
+        return;
+    CQDisplay& display = layout->header.display;
+    DisplayPropertiesValues start = DisplayPropertiesOf(display);
+    start.colourColumn = kColourColumn;
+    CDiaDisplayProperties dialog(this, start, doc_.FontNames(),
+                                 [this, &display](const DisplayPropertiesValues& values, int hint) {
+                                     ApplyDisplayProperties(display, values);
+                                     UpdateAllViews(hint);
+                                 });
+    if (dialog.exec() == QDialog::Accepted)
+    {
+        layout->header.modified = 1;
+        // A colour key follows the layout's background.
+        if (doc_.layoutBackgroundChanged)
+            doc_.layoutBackgroundChanged(display.backS52);
+    }
+    UpdateAllViews(COrduneDoc::HintFontChanged);
 }
 
 bool CMainFrame::PrintDisplay(QPrinter& printer)

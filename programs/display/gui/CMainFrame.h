@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QPrinter;
 
 namespace Kve
@@ -74,6 +75,11 @@ public:
     /// item when `imageFlag` is set, else the layout editor on the layout's
     /// file; a different file chosen there is loaded.
     void EditLayout(CRynexItem* item, bool imageFlag);
+    /// The view's popup (copy value, layout, reset layout, freeze, display
+    /// properties) with its enabled and checked states.
+    QMenu* BuildContextMenu(QWidget* parent);
+    /// The display properties dialog on the layout's display part.
+    void EditDisplayProperties();
     /// Prints the display scaled to the page; view updates wait meanwhile.
     bool PrintDisplay(QPrinter& printer);
     bool IsPrinting() const { return printing_; }

@@ -7,6 +7,7 @@
 #include "programs/display/gui/CTipWindow.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include <chrono>
@@ -223,6 +224,14 @@ void COrduneView::mousePressEvent(QMouseEvent* event)
 
 void COrduneView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::RightButton && contextMenu)
+    {
+        dragging_ = false;
+        menuOpen_ = true;
+        contextMenu(event->globalPosition().toPoint() + QPoint(4, -12));
+        menuOpen_ = false;
+        return;
+    }
     if (event->button() == Qt::LeftButton)
     {
         if (dragging_ && snapshot_)
@@ -231,6 +240,19 @@ void COrduneView::mouseReleaseEvent(QMouseEvent* event)
         dragging_ = false;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void COrduneView::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    if (steps == 0)
+        return;
+    const int hint = (event->modifiers() & Qt::ControlModifier)
+                         ? (hovered_ ? document_.WheelResize(*hovered_, steps) : DisplayCommands::NoHint)
+                         : document_.WheelTextSize(steps);
+    if (hint != DisplayCommands::NoHint)
+        OnUpdate(hint);
+    event->accept();
 }
 
 void COrduneView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -29,6 +29,7 @@ public:
     /// The item under the mouse in the last drawing, or null.
     const CRynexItem* HoveredItem() const { return hovered_; }
     bool IsDragging() const { return dragging_; }
+    bool IsMenuOpen() const { return menuOpen_; }
     /// Fills and places the tip window for the hovered item: its information
     /// lines (flag 4) and the cursor cell (flag 2), below and right of the cursor.
     void UpdateTipWindow();
@@ -47,6 +48,8 @@ public:
     /// and title back.
     std::function<void(CRynexItem* item)> editItem;
     std::function<void()> showMenuAndTitle;
+    /// The right button's popup at a global position.
+    std::function<void(const QPoint& global)> contextMenu;
     /// Renders the client area as the screen shows it; with a valid colour
     /// key the pixels of that colour are transparent (what a compositor
     /// shows of a transparent background).
@@ -59,6 +62,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void Draw(QPainter& painter);
@@ -73,6 +77,7 @@ private:
     ItemGrab grab_;
     bool dragging_ = false;
     bool initialised_ = false;
+    bool menuOpen_ = false;
     int evaluations_ = 0;
     /// The layout as it was before the drag; goes to the undo store when the drag ends.
     std::unique_ptr<CRynexXml> snapshot_;

@@ -1,5 +1,8 @@
 #include "programs/display/engine/DisplayCommands.h"
 
+#include "layout/CRynexItem.h"
+#include "layout/ItemCatalogue.h"
+
 #include <gtest/gtest.h>
 
 namespace Kve
@@ -78,6 +81,46 @@ TEST(DisplayCommands, TextSizeAndOptions)
     EXPECT_EQ(commands.TextSizeDelta(), 0);
     EXPECT_EQ(commands.ToggleGrid(), DisplayCommands::HintRedraw);
     EXPECT_TRUE(commands.ShowGrid());
+}
+
+TEST(DisplayCommands, MouseWheelKeepsTheFontSizeInRangeAndResizesPictures)
+{
+    Commands harness("D");
+    DisplayCommands& commands = harness.commands;
+    auto layout = Layout("L");
+    layout->header.display.fontSize = 10;
+    commands.SetLayout(std::move(layout));
+    EXPECT_EQ(commands.WheelTextSize(-3), DisplayCommands::HintLayout);
+    EXPECT_EQ(commands.TextSizeDelta(), -3);
+    commands.WheelTextSize(-5);
+    EXPECT_EQ(commands.TextSizeDelta(), -4) << "10 + delta stops at 6";
+    commands.WheelTextSize(2000);
+    EXPECT_EQ(commands.TextSizeDelta(), 890) << "and at 900";
+
+    int graphicId = 0;
+    while (graphicId < 2000 && !(GetItemTypeFlags(graphicId) & 0x8000000))
+        ++graphicId;
+    const struct
+    {
+        std::int32_t type, start, steps, end;
+    } cases[] = {{0, 1000, 1, 1000}, {0, 5, -9, 1}, {0, 0, 3, 0}, {1, 8, 1, 8}, {1, 3, 2, 5}, {1, 2, -5, 1}};
+    for (const auto& c : cases)
+    {
+        CRynexItem item(graphicId);
+        item.property.viewProperty = std::make_unique<CRynexViewProperty>();
+        item.property.viewProperty->graphicType = c.type;
+        (c.type == 0 ? item.property.viewProperty->percentage : item.property.viewProperty->penWidth) = c.start;
+        commands.Layout()->header.modified = 0;
+        EXPECT_EQ(commands.WheelResize(item, c.steps), DisplayCommands::HintRedraw);
+        EXPECT_EQ(c.type == 0 ? item.property.viewProperty->percentage : item.property.viewProperty->penWidth, c.end)
+            << c.type << " " << c.start << " " << c.steps;
+        EXPECT_TRUE(commands.IsModified()) << "marked even when nothing changed";
+    }
+    CRynexItem text(105);
+    text.property.viewProperty = std::make_unique<CRynexViewProperty>();
+    EXPECT_EQ(commands.WheelResize(text, 1), DisplayCommands::NoHint);
+    commands.ToggleMouseWheel();
+    EXPECT_EQ(commands.WheelTextSize(1), DisplayCommands::NoHint) << "the wheel is switched off";
 }
 
 TEST(DisplayCommands, UndoAndRedoOfALayoutReset)

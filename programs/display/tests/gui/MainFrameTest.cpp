@@ -11,7 +11,10 @@
 #include <cstring>
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QStatusBar>
+
+#include <tuple>
 
 #include <cstdlib>
 #include <filesystem>
@@ -158,6 +161,33 @@ TEST_F(MainFrameTest, TheViewEvaluatesTheDocumentsLayoutOnNewDataAndFixHints)
         EXPECT_EQ(frame.View()->Evaluations(), c.dataEvaluations + c.fixEvaluations);
         frame.close();
     }
+}
+
+TEST_F(MainFrameTest, ContextMenuStatesFollowTheLayout)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    auto states = [&frame] {
+        std::unique_ptr<QMenu> menu(frame.BuildContextMenu(nullptr));
+        std::vector<std::tuple<std::string, bool, bool>> entries;
+        for (QAction* action : menu->actions())
+            entries.emplace_back(action->text().toStdString(), action->isEnabled(), action->isChecked());
+        return entries;
+    };
+    using Entries = std::vector<std::tuple<std::string, bool, bool>>;
+    EXPECT_EQ(states(), (Entries{{"&Copy Value to Clipboard", true, false},
+                                 {"&Layout...", true, false},
+                                 {"Reset Layout", false, false},
+                                 {"Freeze Display", false, false},
+                                 {"Display &Properties...", true, false}}));
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.output.outputFlags = 0; // on hold
+    frame.Document().SetLayout(std::move(layout));
+    auto withLayout = states();
+    EXPECT_TRUE(std::get<1>(withLayout[2]));
+    EXPECT_TRUE(std::get<1>(withLayout[3]));
+    EXPECT_TRUE(std::get<2>(withLayout[3])) << "checked while on hold";
+    frame.Document().Lock();
+    EXPECT_FALSE(std::get<1>(states()[2])) << "no reset of a locked layout";
 }
 
 TEST_F(MainFrameTest, ViewBackgroundGridAndHover)
