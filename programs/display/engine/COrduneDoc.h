@@ -177,6 +177,10 @@ public:
     GenericHelper& Definitions() { return helper_; }
 
     bool eventTriggered = false;
+    /// The product's "Advanced User Support" and "Compute Attitude Support"
+    /// values, read when the worker has initialised; 0 until then.
+    std::int32_t advancedUserSupport = 0;
+    std::int32_t computeAttitudeSupport = 0;
     bool loading = false;
     std::int32_t textSizeDelta = 0;
     /// Database path, second path, third text, project name, next line

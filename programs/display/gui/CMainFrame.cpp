@@ -218,6 +218,9 @@ std::unique_ptr<ISettingsProvider> CMainFrame::OpenStore(bool forWriting)
 
 void CMainFrame::LoadWindowState()
 {
+    CKVERegistry product(kProduct, 1);
+    product.ReadIntOr("Advanced User Support", doc_.advancedUserSupport, 0);
+    product.ReadIntOr("Compute Attitude Support", doc_.computeAttitudeSupport, 0);
     auto store = OpenStore(false);
     state_ = DisplayStoredState::Load(*store);
     if (state_.placementFound)

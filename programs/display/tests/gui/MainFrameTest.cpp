@@ -4,6 +4,7 @@
 #include "programs/display/gui/CDynamicToolBar.h"
 #include "programs/display/gui/CMainFrame.h"
 #include "programs/display/gui/COrduneView.h"
+#include "core/CKVERegistry.h"
 #include "core/ColourTable.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,18 @@ TEST_F(MainFrameTest, TheViewEvaluatesTheDocumentsLayoutOnNewDataAndFixHints)
         EXPECT_EQ(frame.View()->Evaluations(), c.dataEvaluations + c.fixEvaluations);
         frame.close();
     }
+}
+
+TEST_F(MainFrameTest, SupportFlagsComeFromTheProductKeyAtTheWindowStateLoad)
+{
+    CKVERegistry product(2, 1);
+    product.WriteInt("Advanced User Support", 1);
+    product.WriteInt("Compute Attitude Support", 3);
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    EXPECT_EQ(frame.Doc().advancedUserSupport, 0);
+    frame.LoadWindowState();
+    EXPECT_EQ(frame.Doc().advancedUserSupport, 1);
+    EXPECT_EQ(frame.Doc().computeAttitudeSupport, 3);
 }
 
 TEST_F(MainFrameTest, ContextMenuStatesFollowTheLayout)
