@@ -4,6 +4,7 @@
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
 #include "online/GetPpsTime.h"
+#include "programs/display/engine/ItemInfoLines.h"
 #include "programs/display/gui/CTipWindow.h"
 
 #include <QMouseEvent>
@@ -169,10 +170,13 @@ void COrduneView::UpdateTipWindow()
     const CRynexXml* layout = document_.Layout();
     if ((tipFlags_ & 4) && hovered_ && layout)
     {
+        std::vector<std::string> lines;
         const int parent = hovered_->parentIndex;
         if (parent >= 0 && parent < static_cast<int>(layout->items.size()))
-            tip_->AddLine(QString(), QString::fromStdString(layout->items[static_cast<std::size_t>(parent)]->GetName()));
-        tip_->AddLine(QString(), QString::fromStdString(hovered_->GetName()));
+            GetItemInfoLines(*layout->items[static_cast<std::size_t>(parent)], lines);
+        GetItemInfoLines(*hovered_, lines);
+        for (const std::string& line : lines)
+            tip_->AddLine(QString(), QString::fromStdString(line));
     }
     const CellSize cell = matrix_.Cell();
     if (tipFlags_ & 2)
