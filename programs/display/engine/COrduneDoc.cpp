@@ -3,6 +3,7 @@
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
 #include "online/CRynexEncode.h"
+#include "online/SessionBuffers.h"
 #include "programs/display/engine/BlockRecords.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/CIpcBlockBuffer.h"
@@ -157,6 +158,20 @@ void COrduneDoc::LoadSettingsDefinitions(CIpcBlockBuffer& settings)
         rawObservations = rawObservations || (outputs_.GetAt(i)->EvalFlags & CRynexEncode::EvalUsblSlot) != 0;
     }
     if (dredgeTexts || (rawObservations && ObservationsChanged(settings))) outputs_.ResolveItems();
+    ReadSessionState();
+}
+
+void COrduneDoc::ReadSessionState()
+{
+    CSession& session = helper_.session;
+    ReadSessionBufferIfChanged(session);
+    if (const CSurveyLine* run = session.GetRunLine())
+        currentLine = *run;
+    else
+        currentLine.Clear();
+    sequenceNumber = session.SequenceNr;
+    uniqueCounter = session.UniqueCounter;
+    ReadSessionHistoryBufferIfChanged(helper_.history);
 }
 
 bool COrduneDoc::ObservationsChanged(CIpcBlockBuffer& settings)

@@ -89,6 +89,9 @@ public:
     /// output shows dredging texts, or reads raw observations and the
     /// observation definitions changed.
     void LoadSettingsDefinitions(CIpcBlockBuffer& settings);
+    /// The controller's session (sequence number, unique counter and run
+    /// line) and session history, each read when its buffer changed.
+    void ReadSessionState();
     /// Session texts and line names from settings blocks 8 to 11.
     void ReadSessionTexts(CIpcBlockBuffer& settings);
 
