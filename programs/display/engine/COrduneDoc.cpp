@@ -6,6 +6,9 @@
 #include "online/SessionBuffers.h"
 #include "programs/display/engine/BlockRecords.h"
 #include "session/CProjectSettings.h"
+#include "session/CVelocityProfile.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/VelocityProfileRecords.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/FixedText.h"
 
@@ -58,6 +61,7 @@ void COrduneDoc::FileCloser::operator()(std::FILE* file) const
 
 COrduneDoc::COrduneDoc(DisplayLiveData& live) : live_(live), helper_(nullptr, nullptr, false)
 {
+    helper_.velocityProfile = std::make_unique<Kve::Svp::CVelocityProfile>();
     DeleteContents();
     loading = false;
 }
@@ -70,6 +74,7 @@ COrduneDoc::~COrduneDoc()
 void COrduneDoc::BindOutputs()
 {
     binding_.Bind(helper_, outputs_);
+    outputs_.velocityProfile = helper_.velocityProfile.get();
     // The display reads the controller's buffers itself, not through the helper.
     outputs_.SetIpcBuffers(buffers_[0], buffers_[1], buffers_[2], buffers_[3], buffers_[4], buffers_[5],
                            helper_.firedEvents.get());
@@ -115,6 +120,8 @@ constexpr int kObservationsBlock = 7;
 constexpr int kAnchorsBlock = 13;
 constexpr int kEchosoundersBlock = 15;
 constexpr int kDredgingBlock = 17;
+constexpr int kProfilesBlock = 19;
+constexpr int kProfilePointsBlock = 20;
 constexpr int kFirstAdjustmentBlock = 21;
 constexpr int kDatabasePathBlock = 8;
 constexpr int kSecondPathBlock = 9;
@@ -148,6 +155,14 @@ void COrduneDoc::LoadSettingsDefinitions(CIpcBlockBuffer& settings)
     helper_.adjustments.RemoveAll();
     helper_.adjustments.LoadFromIpc(settings, kFirstAdjustmentBlock, &helper_.observations, &helper_.nodes);
     ReadSessionTexts(settings);
+    if (BlockRecordCount(settings, kProfilesBlock) > 0)
+    {
+        CHdrSubList profiles;
+        CHdrSubList points;
+        profiles.LoadFromIpc(settings, kProfilesBlock);
+        if (BlockRecordCount(settings, kProfilePointsBlock) > 0) points.LoadFromIpc(settings, kProfilePointsBlock);
+        BuildVelocityProfile(*helper_.velocityProfile, profiles, points, true);
+    }
     if (!bound_) BindOutputs();
     const std::vector<std::uint8_t> dredging = ReadBlockItem(settings, kDredgingBlock, 1);
     if (!dredging.empty()) helper_.dredgingSetup.Decode(dredging.data(), dredging.size());

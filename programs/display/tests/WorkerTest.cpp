@@ -294,6 +294,8 @@ TEST_F(WorkerTest, FixUpdateReadsTheFixGenerationRecordIntoTheDocument)
     ASSERT_NE(doc.Outputs().buffers[CRynexShared::BufferLineOffset], nullptr);
     EXPECT_EQ(doc.Outputs().buffers[CRynexShared::BufferLineOffset]->GetName(), lineOffsetName_);
     EXPECT_EQ(doc.Outputs().buffers[CRynexShared::BufferMultibeam], nullptr) << "no name, no buffer";
+    ASSERT_NE(doc.Definitions().velocityProfile, nullptr);
+    EXPECT_EQ(doc.Outputs().velocityProfile, doc.Definitions().velocityProfile.get());
 }
 
 TEST_F(WorkerTest, TimeTriggeredLayoutsShowEveryRefreshTick)
