@@ -21,6 +21,7 @@ namespace
 
 constexpr int kColourColumn = 1;
 constexpr int kDefaultBackgroundS52 = 17;
+constexpr qint64 kHoverFollowMs = 25;
 
 QFont DisplayFont(const DisplayCommands& document)
 {
@@ -76,8 +77,18 @@ void COrduneView::OnUpdate(int hint)
         if (initialised_)
             EvaluateLayout(COrduneDoc::EvaluateFix);
         break;
-    default:
+    case 2:
+    case COrduneDoc::HintRedraw:
+    case 9:
+    case COrduneDoc::HintSettingsLoaded:
+    case COrduneDoc::HintFontChanged:
         break;
+    default:
+        // Timer hints redraw only while the mouse moves, so that the hover
+        // highlight follows it; data changes redraw through hints 5 and 7.
+        if (lastMouseMove_.isValid() && lastMouseMove_.elapsed() < kHoverFollowMs)
+            update();
+        return;
     }
     update();
 }
@@ -97,6 +108,8 @@ void COrduneView::EvaluateLayout(int kind)
 
 void COrduneView::SetMousePoint(const QPoint& point)
 {
+    if (point != mouse_)
+        lastMouseMove_.start();
     mouse_ = point;
     update();
 }

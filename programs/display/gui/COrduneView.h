@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 namespace Kve
@@ -78,6 +79,7 @@ private:
     bool dragging_ = false;
     bool initialised_ = false;
     bool menuOpen_ = false;
+    QElapsedTimer lastMouseMove_;
     int evaluations_ = 0;
     /// The layout as it was before the drag; goes to the undo store when the drag ends.
     std::unique_ptr<CRynexXml> snapshot_;
