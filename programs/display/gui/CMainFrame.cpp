@@ -5,6 +5,7 @@
 #include "layout/CRynexItem.h"
 #include "core/ColourTable.h"
 #include "core/FileSystemUtilities.h"
+#include "core/PathHelpers.h"
 #include "core/ProductKeys.h"
 #include "layout/LayoutFolders.h"
 #include "layout/LayoutProject.h"
@@ -17,6 +18,7 @@
 #include "programs/display/gui/COrduneView.h"
 #include "programs/display/gui/CToolbarDefinitionKveResource.h"
 #include "programs/export/wizard/model/MosvaneLibrary.h"
+#include "ui/CKVEFileDialog.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -122,10 +124,19 @@ void CMainFrame::BuildMenus()
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     command(file, "&New", "Ctrl+N", &DisplayCommands::Unload);
+    file->addAction(QStringLiteral("&Open...\tCtrl+O"), this, [this] { OpenLayout(); });
     file->addAction(QStringLiteral("&Layout..."), this, [this] { EditLayout(nullptr, false); });
     command(file, "Unlocked", nullptr, &DisplayCommands::Unlock);
     command(file, "Locked", nullptr, &DisplayCommands::Lock);
     command(file, "&Log Display", nullptr, &DisplayCommands::ToggleLog);
+    QMenu* recent = file->addMenu(QStringLiteral("Recent File"));
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] {
+        recent->clear();
+        int number = 0;
+        for (const std::string& path : doc_.RecentFiles())
+            recent->addAction(QStringLiteral("&%1 %2").arg(++number).arg(QString::fromStdString(path)), this,
+                              [this, path] { OpenRecentLayout(path); });
+    });
     file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     command(edit, "&Undo", "Ctrl+Z", &DisplayCommands::Undo);
@@ -357,6 +368,38 @@ void CMainFrame::EditLayout(CRynexItem* item, bool imageFlag)
     WriteFixedText(request.ShortName, commandLine_.name);
     editor.InvokeMosvane(request, this);
     doc_.EndEditLayout(ReadFixedText(request.ResultPath));
+}
+
+bool CMainFrame::ShowLoadResult(COrduneDoc::LoadResult result)
+{
+    if (result == COrduneDoc::LoadResult::NotDisplay)
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("Selected layout is not a display layout"));
+    UpdateTitle();
+    return result == COrduneDoc::LoadResult::Loaded;
+}
+
+void CMainFrame::OpenLayout()
+{
+    for (;;)
+    {
+        doc_.SaveModifiedLayout();
+        const CRynexXml* layout = doc_.Layout();
+        CKVEFileDialog dialog(true, "xml", layout ? path_filename(layout->header.filePath) : std::string(), 0,
+                                  "Generic Layout XML Files (*.xml)|*.xml|", this);
+        dialog.SetInitialFolder(doc_.layoutFolder, true);
+        if (dialog.DoModal() != QDialog::Accepted)
+            return;
+        std::vector<std::string> paths;
+        dialog.GetPathNames(paths);
+        if (paths.empty() || ShowLoadResult(doc_.OnOpenDocument(paths.front())))
+            return;
+    }
+}
+
+void CMainFrame::OpenRecentLayout(const std::string& path)
+{
+    doc_.SaveModifiedLayout();
+    ShowLoadResult(doc_.OnOpenDocument(path));
 }
 
 QMenu* CMainFrame::BuildContextMenu(QWidget* parent)

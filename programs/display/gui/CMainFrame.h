@@ -75,6 +75,11 @@ public:
     /// item when `imageFlag` is set, else the layout editor on the layout's
     /// file; a different file chosen there is loaded.
     void EditLayout(CRynexItem* item, bool imageFlag);
+    /// "Open": a layout chosen in the display layout folder replaces the
+    /// current one; a file that is not a display layout asks again.
+    void OpenLayout();
+    /// Opens a layout of the recent-file list.
+    void OpenRecentLayout(const std::string& path);
     /// The view's popup (copy value, layout, reset layout, freeze, display
     /// properties) with its enabled and checked states.
     QMenu* BuildContextMenu(QWidget* parent);
@@ -107,6 +112,7 @@ private:
     std::unique_ptr<ISettingsProvider> OpenStore(bool forWriting);
     std::string SettingsFolder() const;
     void BuildMenus();
+    bool ShowLoadResult(COrduneDoc::LoadResult result);
     /// The display options and the stored output list with its layouts.
     void LoadOptions(ISettingsProvider& store);
     void SaveOptions(ISettingsProvider& store);

@@ -6,6 +6,7 @@
 #include "programs/display/gui/COrduneView.h"
 #include "core/CKVERegistry.h"
 #include "core/ColourTable.h"
+#include "ui/CKVEFileDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,30 @@ TEST_F(MainFrameTest, SupportFlagsComeFromTheProductKeyAtTheWindowStateLoad)
     frame.LoadWindowState();
     EXPECT_EQ(frame.Doc().advancedUserSupport, 1);
     EXPECT_EQ(frame.Doc().computeAttitudeSupport, 3);
+}
+
+TEST_F(MainFrameTest, OpenTakesTheChosenLayoutIntoTheDocumentAndTheRecentFiles)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDisplay;
+    layout.header.name = "Opened";
+    const std::string path = (root_ / "opened.xml").string();
+    ASSERT_TRUE(layout.Save(path));
+    int asked = 0;
+    const auto previous = CKVEFileDialog::SetRunner([&](CKVEFileDialog& dialog) {
+        ++asked;
+        dialog.selectFile(QString::fromStdString(path));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    frame.OpenLayout();
+    CKVEFileDialog::SetRunner(previous);
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(frame.Doc().Layout(), nullptr);
+    EXPECT_EQ(frame.Doc().Layout()->header.name, "Opened");
+    EXPECT_EQ(frame.Doc().RecentFiles().front(), path);
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Display 1 - Opened "));
+    EXPECT_TRUE(frame.Doc().Layout()->header.output.IsEnabled()) << "opened layouts run";
 }
 
 TEST_F(MainFrameTest, ContextMenuStatesFollowTheLayout)
