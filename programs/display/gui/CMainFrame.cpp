@@ -150,8 +150,22 @@ void CMainFrame::BuildMenus()
     command(view, "&Increase", "Ctrl++", &DisplayCommands::IncreaseTextSize);
     command(view, "&Decrease", "Ctrl+-", &DisplayCommands::DecreaseTextSize);
     command(view, "&Normal", "Ctrl+0", &DisplayCommands::NormalTextSize);
-    command(view, "Show &Grid", "Ctrl+G", &DisplayCommands::ToggleGrid);
-    command(view, "Freeze Display", nullptr, &DisplayCommands::ToggleFreeze);
+    QAction* wheel = command(view, "&Allow Mousewheel", nullptr, &DisplayCommands::ToggleMouseWheel);
+    QAction* tip = command(view, "Show Tip Window", nullptr, &DisplayCommands::ToggleTipWindow);
+    QAction* grid = command(view, "Show &Grid", "Ctrl+G", &DisplayCommands::ToggleGrid);
+    QAction* freeze = command(view, "Freeze Display", nullptr, &DisplayCommands::ToggleFreeze);
+    view->addAction(QStringLiteral("Display &Properties..."), this, [this] { EditDisplayProperties(); });
+    for (QAction* action : {wheel, tip, grid, freeze})
+        action->setCheckable(true);
+    // Checked and enabled states follow the document whenever the menu opens.
+    connect(view, &QMenu::aboutToShow, this, [this, wheel, tip, grid, freeze] {
+        wheel->setEnabled(document_.HasLayout());
+        wheel->setChecked(document_.AllowMouseWheel());
+        tip->setChecked(document_.ShowTip());
+        grid->setChecked(document_.ShowGrid());
+        freeze->setEnabled(document_.HasLayout());
+        freeze->setChecked(document_.IsFrozen());
+    });
     view->addSeparator();
     view->addAction(QStringLiteral("&Always on Top"), QKeySequence(QStringLiteral("Ctrl+A")), this,
                     [this] { SetAlwaysOnTop(!state_.frame.alwaysOnTop); });
@@ -405,10 +419,12 @@ void CMainFrame::OpenRecentLayout(const std::string& path)
 QMenu* CMainFrame::BuildContextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    menu->addAction(QStringLiteral("&Copy Value to Clipboard"), this, [this] {
-        if (const CRynexItem* item = view_->HoveredItem())
-            QGuiApplication::clipboard()->setText(QString::fromStdString(item->valueText));
+    const CRynexItem* hovered = view_->HoveredItem();
+    const std::string value = hovered ? hovered->valueText : std::string();
+    QAction* copy = menu->addAction(QStringLiteral("&Copy Value to Clipboard"), this, [value] {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(value));
     });
+    copy->setEnabled(!value.empty());
     menu->addAction(QStringLiteral("&Layout..."), this, [this] { EditLayout(nullptr, false); });
     QAction* reset = menu->addAction(QStringLiteral("Reset Layout"), this, [this] {
         UpdateAllViews(document_.ResetLayout());

@@ -212,7 +212,7 @@ TEST_F(MainFrameTest, ContextMenuStatesFollowTheLayout)
         return entries;
     };
     using Entries = std::vector<std::tuple<std::string, bool, bool>>;
-    EXPECT_EQ(states(), (Entries{{"&Copy Value to Clipboard", true, false},
+    EXPECT_EQ(states(), (Entries{{"&Copy Value to Clipboard", false, false},
                                  {"&Layout...", true, false},
                                  {"Reset Layout", false, false},
                                  {"Freeze Display", false, false},
