@@ -137,11 +137,15 @@ int DisplayCommands::Restore(bool undo)
 {
     if (!Layout() || !(undo ? document_.UndoStore().CanUndo() : document_.UndoStore().CanRedo()))
         return NoHint;
+    document_.loading = true;
     if (undo)
         document_.UndoStore().Undo(*Layout());
     else
         document_.UndoStore().Redo(*Layout());
     MarkModified();
+    // The restored layout has items of its own: the output's item list
+    // must not keep pointing at the ones it replaced.
+    document_.RefreshLayout();
     return HintLayout;
 }
 

@@ -1,6 +1,7 @@
 #include "programs/display/engine/DisplayCommands.h"
 
 #include "layout/CRynexItem.h"
+#include "online/CRynexEncode.h"
 #include "layout/ItemCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,29 @@ TEST(DisplayCommands, MouseWheelKeepsTheFontSizeInRangeAndResizesPictures)
     EXPECT_EQ(commands.WheelResize(text, 1), DisplayCommands::NoHint);
     commands.ToggleMouseWheel();
     EXPECT_EQ(commands.WheelTextSize(1), DisplayCommands::NoHint) << "the wheel is switched off";
+}
+
+TEST(DisplayCommands, AfterUndoTheOutputEvaluatesTheRestoredItems)
+{
+    Commands harness("D");
+    DisplayCommands& commands = harness.commands;
+    harness.document.BindOutputs();
+    auto layout = Layout("L");
+    layout->AddItem(std::make_unique<CRynexItem>(105));
+    commands.SetLayout(std::move(layout));
+    commands.ResetLayout();
+    commands.Layout()->items[0]->property.viewProperty = std::make_unique<CRynexViewProperty>();
+    ASSERT_EQ(commands.Undo(), DisplayCommands::HintLayout);
+    EXPECT_FALSE(harness.document.loading);
+    const CRynexEncode& output = *harness.document.DisplayOutput();
+    ASSERT_FALSE(output.Items.empty());
+    for (const CRynexItem* item : output.Items)
+        EXPECT_EQ(item, commands.Layout()->items[0].get()) << "the item list follows the restored layout";
+    SYSTEMTIME pps{};
+    pps.wYear = 2026;
+    pps.wMonth = 12;
+    pps.wDay = 18;
+    EXPECT_EQ(harness.document.Evaluate(COrduneDoc::EvaluateData, pps), 1);
 }
 
 TEST(DisplayCommands, UndoAndRedoOfALayoutReset)
