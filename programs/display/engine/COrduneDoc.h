@@ -126,6 +126,7 @@ public:
     /// Sends a redraw request (hint) to the views: 4 before a layout is
     /// replaced, 22 after (font changed), 6 redraw.
     std::function<void(int hint)> updateAllViews;
+    void UpdateAllViews(int hint) const;
     /// The loaded layout's background S-52 colour: the frame's colour key
     /// follows it.
     std::function<void(std::int32_t s52)> layoutBackgroundChanged;
@@ -199,7 +200,6 @@ public:
 
 private:
     static constexpr std::size_t kRecentFiles = 4;
-    void UpdateAllViews(int hint) const;
     void UpdateTitle() const;
     void AddRecentFile(const std::string& path);
 

@@ -137,6 +137,8 @@ int DisplayCommands::Restore(bool undo)
 {
     if (!Layout() || !(undo ? document_.UndoStore().CanUndo() : document_.UndoStore().CanRedo()))
         return NoHint;
+    // Items of the view (the hovered one) go with the layout they belong to.
+    document_.UpdateAllViews(COrduneDoc::HintReset);
     document_.loading = true;
     if (undo)
         document_.UndoStore().Undo(*Layout());

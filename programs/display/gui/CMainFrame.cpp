@@ -286,6 +286,7 @@ void CMainFrame::LoadOptions(ISettingsProvider& store)
 {
     document_.ApplyOptions(state_.options);
     view_->SetTipFlags(state_.options.tip);
+    UpdateAllViews(COrduneDoc::HintReset);
     // The worker binds the list to the definitions under the same lock.
     std::unique_lock lock(live_.mutex, std::chrono::seconds(2));
     doc_.loading = true;
