@@ -155,10 +155,16 @@ void CMainFrame::BuildMenus()
     QAction* grid = command(view, "Show &Grid", "Ctrl+G", &DisplayCommands::ToggleGrid);
     QAction* freeze = command(view, "Freeze Display", nullptr, &DisplayCommands::ToggleFreeze);
     view->addAction(QStringLiteral("Display &Properties..."), this, [this] { EditDisplayProperties(); });
+    QAction* browser = view->addAction(QStringLiteral("XML in &Browser..."), this, [this] {
+        doc_.SaveModifiedLayout();
+        if (CRynexXml* layout = doc_.Layout())
+            layout->ShowInBrowser(false);
+    });
     for (QAction* action : {wheel, tip, grid, freeze})
         action->setCheckable(true);
     // Checked and enabled states follow the document whenever the menu opens.
-    connect(view, &QMenu::aboutToShow, this, [this, wheel, tip, grid, freeze] {
+    connect(view, &QMenu::aboutToShow, this, [this, wheel, tip, grid, freeze, browser] {
+        browser->setEnabled(document_.HasLayout());
         wheel->setEnabled(document_.HasLayout());
         wheel->setChecked(document_.AllowMouseWheel());
         tip->setChecked(document_.ShowTip());
@@ -304,6 +310,18 @@ void CMainFrame::SaveOptions(ISettingsProvider& store)
     state_.options = document_.Options();
     state_.Save(store);
     doc_.Outputs().SaveToSettings(store);
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    // New colours or style (the product's notice of changed images and
+    // colours): the toolbar is built again and the view redrawn.
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && toolbar_)
+    {
+        SetButtonSize(document_.ButtonSize());
+        UpdateAllViews(COrduneDoc::HintRedraw);
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -201,6 +201,17 @@ TEST_F(MainFrameTest, OpenTakesTheChosenLayoutIntoTheDocumentAndTheRecentFiles)
     EXPECT_TRUE(frame.Doc().Layout()->header.output.IsEnabled()) << "opened layouts run";
 }
 
+TEST_F(MainFrameTest, ChangedColoursRebuildTheToolbarAtItsSize)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    frame.SetButtonSize(2);
+    const auto* before = frame.MainToolbar();
+    QEvent changed(QEvent::PaletteChange);
+    QCoreApplication::sendEvent(&frame, &changed);
+    EXPECT_NE(frame.MainToolbar(), before);
+    EXPECT_EQ(frame.Document().ButtonSize(), 2);
+}
+
 TEST_F(MainFrameTest, ContextMenuStatesFollowTheLayout)
 {
     CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
