@@ -11,7 +11,6 @@
 #include "editor/GeneratorRuns.h"
 #include "editor/GeneratorSources.h"
 #include "editor/ItemGroups.h"
-#include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "layout/LayoutFolders.h"
 #include "session/CProjectSettings.h"
 #include "ui/AboutBoxDlg.h"
@@ -122,6 +121,8 @@ CMosvaneDlg::~CMosvaneDlg()
         m_property->DestroyContent();
     m_bar->RemoveAllGroups();
     ReleaseBarImages();
+    // Detached from the controller's buffer before the dialog goes.
+    Monitors.reader.reset();
 }
 
 void CMosvaneDlg::BuildControls()
@@ -773,14 +774,10 @@ bool CMosvaneDlg::AskSaveChanges()
 
 bool CMosvaneDlg::LoadTemplateDatabase(const std::string& path)
 {
-    DatumNames = GetDatumNames(nullptr, false);
-    if (!Definitions.Load(path))
-        return false;
-    // The geodetic set-up of the database gives the datum rows their names.
-    auto setup = std::make_unique<sDatumTrafoSetup>();
-    if (BuildSetupRecord(setup.get(), &Definitions.header, &Definitions.systems, 0))
-        DatumNames = GetDatumNames(setup.get(), false);
-    return true;
+    const bool loaded = Definitions.Load(path);
+    // The datum transformation of the database gives the datum rows their names.
+    DatumNames = GetDatumNames(Definitions.datumTrafo, false);
+    return loaded;
 }
 
 std::string CMosvaneDlg::ProjectDatabaseFolder() const
@@ -834,6 +831,7 @@ EditorDocument CMosvaneDlg::Document()
     document.grids = &Grids;
     document.soundingFile = SoundingFile;
     document.pointDataFile = PointDataFile;
+    document.monitorReader = &Monitors;
     return document;
 }
 

@@ -9,6 +9,7 @@
 #include "editor/GeneratorFlags.h"
 #include "editor/IEditorPageHost.h"
 #include "editor/ShortcutBar.h"
+#include "editor/MonitorReader.h"
 #include "editor/TemplateDatabase.h"
 #include "layout/CGridMap.h"
 #include "layout/CRynexDefaultProperty.h"
@@ -134,6 +135,9 @@ public:
     CRynexDefaultProperty Defaults;
     /// The grids the layer lists were read from.
     CGridMap Grids;
+    /// The controller's monitoring settings, read when the monitoring
+    /// list is first filled.
+    MonitorReaderSlot Monitors;
     /// Survey, second and chart datum names of the template database.
     std::array<std::string, 3> DatumNames;
     std::vector<std::string> FontNames;

@@ -2,6 +2,7 @@
 
 #include "editor/CPropDelimiter.h"
 #include "editor/CSheetFormatSpecifier.h"
+#include "editor/ColourCells.h"
 #include "editor/EditorGrids.h"
 #include "editor/EditorSettings.h"
 #include "editor/IEditorPageHost.h"
@@ -129,6 +130,7 @@ void CPropertyGeneral::BuildModeGrid()
         m_model->ModeChoices(row, choices);
         SetChoiceCell(*m_mode, m_modeButtons.get(), row, 1, ModeCellFlags(row >= ModeBaseRowCount ? 31 : row), "",
                       &choices, DT_LEFT);
+        SetColourCell(*m_mode, row, 1, m_model->ModeColourCell(row));
     }
 }
 
@@ -139,6 +141,8 @@ void CPropertyGeneral::ShowMode()
         m_mode->SetRowHeight(row, m_model->ModeVisible(row) ? GetVScrollWidth() + 1 : 0);
         m_mode->SetItemText(row, 0, m_model->ModeLabel(row));
         m_mode->SetItemText(row, 1, m_model->ModeText(row));
+        if (auto* colour = dynamic_cast<CGridCellComboColor*>(m_mode->GetCell(row, 1)))
+            colour->SetColourValue(m_model->ModeColourCell(row).value);
         m_mode->SetReadOnly(m_model->ModeReadOnly(row), row, 1);
         const COLORREF colour = m_model->ModeRed(row)    ? RGB(255, 0, 0)
                                 : m_model->ModeGrey(row) ? (row >= ModeBaseRowCount ? RGB(192, 192, 192) : RGB(128, 128, 128))
@@ -221,7 +225,10 @@ std::intptr_t CPropertyGeneral::OnModeNotify(const GridNotification& note)
         for (int row = 0; row < m_mode->GetRowCount(); ++row)
             if (m_mode->GetModified(row, 1))
             {
-                const auto result = m_model->ReadMode(row, m_mode->GetItemText(row, 1));
+                std::int32_t colour = 0;
+                const auto result = GetColourCellValue(*m_mode, row, 1, colour)
+                                        ? m_model->ReadModeColour(row, colour)
+                                        : m_model->ReadMode(row, m_mode->GetItemText(row, 1));
                 changed |= result.changed;
                 rebuild |= result.rebuild;
             }

@@ -1,5 +1,7 @@
 #include "editor/DatabaseChoiceLists.h"
 
+#include "editor/MonitorReader.h"
+
 #include "editor/ItemGroups.h"
 #include "editor/TemplateDatabase.h"
 #include "layout/CGridMap.h"
@@ -356,7 +358,10 @@ void FillObjectTideChoices(const ChoiceSources& sources, std::int32_t objectId, 
 void FillMonitorChoices(const ChoiceSources& sources, EditorChoices& choices)
 {
     choices.Clear();
-    const auto& monitors = sources.database.monitors;
+    // A running controller's settings are the ones the outputs will meet.
+    Kve::Monitor::CMonitorSettingsCollection live;
+    const bool fromController = sources.monitorReader && sources.monitorReader->Get().Read(live);
+    const auto& monitors = fromController ? live : sources.database.monitors;
     for (std::size_t i = 0; i < monitors.GetCount(); ++i)
         choices.Add(monitors.GetAt(i)->GetName(), monitors.GetAt(i)->GetId());
 }

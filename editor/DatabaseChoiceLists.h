@@ -28,6 +28,9 @@ struct ChoiceSources
     std::string soundingFile;
     /// The point-data file of the request.
     std::string pointDataFile;
+    /// The dialog's reader of the controller's monitoring settings; null:
+    /// the template database's only.
+    struct MonitorReaderSlot* monitorReader = nullptr;
 };
 
 /// "[not selected]" = 0, then every system the layout's items use as

@@ -1,6 +1,6 @@
 #include "editor/DatumNames.h"
 
-#include "geodesy/legacy_datum/DatumTrafoSetup.h"
+#include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_survey/GeodesyCaptions.h"
 
 namespace
@@ -26,4 +26,10 @@ std::array<std::string, 3> GetDatumNames(const sDatumTrafoSetup* setup, bool str
     if (chart == "Survey Datum")
         chart = survey;
     return {Finish(survey, strip), Finish(second, strip), Finish(chart, strip)};
+}
+
+std::array<std::string, 3> GetDatumNames(const CDatumTrafo& trafo, bool strip)
+{
+    const sDatumTrafoSetup& setup = trafo.Setup();
+    return GetDatumNames(setup.datums[0].number != 0 ? &setup : nullptr, strip);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+class CDatumTrafo;
 struct sDatumTrafoSetup;
 
 /// Survey datum name; the second datum's name when one is defined, else
@@ -13,3 +14,6 @@ struct sDatumTrafoSetup;
 /// Datum". Each trimmed, and with `strip` cut before its first "(". A null
 /// set-up gives "Survey Datum", "" and "Survey Datum".
 std::array<std::string, 3> GetDatumNames(const sDatumTrafoSetup* setup, bool strip);
+/// The same from a datum transformation's set-up; one without a survey
+/// datum counts as none.
+std::array<std::string, 3> GetDatumNames(const CDatumTrafo& trafo, bool strip);

@@ -55,8 +55,11 @@ int EditorDocument::Kind() const
 
 ChoiceSources EditorDocument::Sources() const
 {
-    static const TemplateDatabase empty;
-    return ChoiceSources{database ? *database : empty, *layout, Kind(), fontNames, grids, soundingFile, pointDataFile};
+    // Never destroyed: its datum transformation would otherwise be torn
+    // down at exit after the geodesy layer it releases.
+    static const TemplateDatabase& empty = *new TemplateDatabase;
+    return ChoiceSources{database ? *database : empty, *layout,      Kind(),       fontNames,
+                         grids,                      soundingFile, pointDataFile, monitorReader};
 }
 
 std::unique_ptr<CRynexItem> EditorDocument::CreateItem(int itemId) const

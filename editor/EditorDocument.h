@@ -17,6 +17,7 @@ class CRynexDefaultProperty;
 class CRynexItem;
 class CRynexXml;
 struct EditorSettings;
+struct MonitorReaderSlot;
 struct TemplateDatabase;
 
 struct EditorDocument
@@ -32,6 +33,8 @@ struct EditorDocument
     CGridMap* grids = nullptr;
     std::string soundingFile;
     std::string pointDataFile;
+    /// The dialog's reader of the controller's monitoring settings.
+    MonitorReaderSlot* monitorReader = nullptr;
 
     /// Lock value 1 locks the layout settings (the pages' editing).
     bool IsLocked() const;

@@ -688,3 +688,26 @@ bool GeneralPageModel::SheetAllowed(int sheetKind) const
         return false;
     return !((sheetKind == 4 || sheetKind == 7) && locks == 1);
 }
+
+ColourCellSpec GeneralPageModel::ModeColourCell(int row) const
+{
+    ColourCellSpec spec;
+    const int purpose = Purpose();
+    const bool palette = (purpose == LayoutKindDisplay && (row == 17 || row == 21)) ||
+                         (purpose == LayoutKindExport && row == 14);
+    const bool rgb = (purpose == LayoutKindDisplay && (row == 18 || row == 22)) ||
+                     (purpose == LayoutKindExport && row == 15);
+    if (!palette && !rgb)
+        return spec;
+    spec.mode = palette ? ColourCellMode::Palette : ColourCellMode::Rgb;
+    spec.value = palette ? ModeValue(row) : static_cast<std::int32_t>(std::strtol(ModeText(row).c_str(), nullptr, 10));
+    return spec;
+}
+
+GeneralPageModel::ReadResult GeneralPageModel::ReadModeColour(int row, std::int32_t value)
+{
+    const ColourCellMode mode = ModeColourCell(row).mode;
+    if (mode == ColourCellMode::None || value < 0)
+        return {};
+    return ReadMode(row, mode == ColourCellMode::Palette ? GetPaletteColorName(value) : std::to_string(value));
+}

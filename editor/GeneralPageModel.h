@@ -4,6 +4,7 @@
 // purpose's output settings and its trigger), which rows show, what they
 // show and offer, and how an edit is written back into the layout header.
 
+#include "editor/ColourCells.h"
 #include "editor/EditorChoiceLists.h"
 #include "editor/EditorDocument.h"
 
@@ -55,6 +56,11 @@ public:
         bool rebuild = false;
     };
     ReadResult ReadMode(int row, const std::string& text);
+    /// The colour cell of a mode row: a Display layout's background and
+    /// font colours (17, 21 palette; 18, 22 RGB), an Export layout's pen
+    /// colour (14 palette, 15 RGB). Mode None for other rows.
+    ColourCellSpec ModeColourCell(int row) const;
+    ReadResult ReadModeColour(int row, std::int32_t value);
     /// Whether the sheet of a button row (4 delimiter, 7 file name, 9
     /// events) may open under the layout's lock bits.
     bool SheetAllowed(int sheetKind) const;

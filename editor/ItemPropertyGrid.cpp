@@ -756,6 +756,47 @@ void ItemPropertyGrid::Choices(int row, EditorChoices& choices) const
     FromLayoutLists(texts, values, choices);
 }
 
+ColourCellSpec ItemPropertyGrid::ColourCell(int row) const
+{
+    ColourCellSpec spec;
+    if (!m_item)
+        return spec;
+    const bool colourRow = IsDisplay() ? (row == 53 || row == 58)
+                                       : (row == 53 && m_document.Kind() == LayoutKindController);
+    if (!colourRow)
+        return spec;
+    const bool rgb = m_document.layout->header.display.flags & CQDisplay::FlagRgb;
+    spec.mode = rgb ? ColourCellMode::Rgb : ColourCellMode::Palette;
+    spec.value = Value(row);
+    if (IsDisplay())
+    {
+        EditorChoices choices;
+        Choices(row, choices);
+        for (std::size_t i = 0; i < choices.names.size(); ++i)
+            if (choices.values[i] < 0)
+                spec.extras.emplace_back(choices.names[i], choices.values[i]);
+    }
+    return spec;
+}
+
+ItemPropertyGrid::ReadResult ItemPropertyGrid::ReadColour(int row, std::int32_t value)
+{
+    EditorChoices choices;
+    Choices(row, choices);
+    for (std::size_t i = 0; i < choices.names.size(); ++i)
+        if (choices.values[i] == value)
+            return Read(row, choices.names[i]);
+    ReadResult result;
+    CRynexViewProperty* v = m_item ? m_item->property.viewProperty.get() : nullptr;
+    const bool rgb = m_document.layout->header.display.flags & CQDisplay::FlagRgb;
+    if (!v || !rgb || value < 0 || ColourCell(row).mode == ColourCellMode::None)
+        return result;
+    std::int32_t& target = row == 53 ? v->fontRgb : v->staleRgb;
+    result.changed = target != value;
+    target = value;
+    return result;
+}
+
 ItemPropertyGrid::ReadResult ItemPropertyGrid::Read(int row, const std::string& text)
 {
     ReadResult result;

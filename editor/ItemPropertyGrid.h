@@ -4,6 +4,7 @@
 // an edited value is written back into the item. The grid widget is a thin
 // view over it.
 
+#include "editor/ColourCells.h"
 #include "editor/EditorChoiceLists.h"
 #include "editor/EditorDocument.h"
 
@@ -75,6 +76,13 @@ public:
     /// Writes an edited value back: the typed text, or for a list the text
     /// chosen (its value is looked up without regard to case, -1 when none).
     ReadResult Read(int row, const std::string& text);
+    /// The colour cell of a row: rows 53 and 58 of a display layout (53
+    /// with its special choices), row 53 of a Controller layout; S-52 or
+    /// RGB by the layout's colour mode. Mode None for other rows.
+    ColourCellSpec ColourCell(int row) const;
+    /// Writes a colour cell's value back: a special code or palette index
+    /// as its list entry, an RGB colour as it stands.
+    ReadResult ReadColour(int row, std::int32_t value);
 
     struct FileKind
     {

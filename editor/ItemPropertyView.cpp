@@ -1,5 +1,6 @@
 #include "editor/ItemPropertyView.h"
 
+#include "editor/ColourCells.h"
 #include "editor/EditorGrids.h"
 #include "ui/GridCellBase.h"
 #include "ui/GridCtrl.h"
@@ -52,6 +53,7 @@ void BuildItemGrid(CGridCtrl& grid, CBtnDataBase* buttons, const ItemPropertyGri
         EditorChoices choices;
         model.Choices(row, choices);
         SetChoiceCell(grid, buttons, row, 1, CellFlags(info.cell), "", &choices, DT_LEFT);
+        SetColourCell(grid, row, 1, model.ColourCell(row));
     }
     grid.SetRedrawEnabled(true);
     grid.FitColumnsToWindow();
@@ -84,6 +86,7 @@ void ShowItemProperties(CGridCtrl& grid, CBtnDataBase* buttons, ItemPropertyGrid
         if (readOnly)
             flags = (flags & ~(GCK_TEXT | GCK_COMBO)) | GCK_READONLY_TEXT | GCK_INFO;
         SetChoiceCell(grid, buttons, row, 1, flags, model.Text(row), &choices, DT_LEFT);
+        SetColourCell(grid, row, 1, model.ColourCell(row));
         grid.SetReadOnly(readOnly, row, 1);
         if (readOnly)
             grid.SetItemBkColour(row, 1, GetSysColor(COLOR_INFOBK));
@@ -107,7 +110,9 @@ ItemPropertyGrid::ReadResult ReadItemGrid(CGridCtrl& grid, CBtnDataBase* buttons
     {
         if (!grid.GetModified(row, 1))
             continue;
-        const auto result = model.Read(row, grid.GetItemText(row, 1));
+        std::int32_t colour = 0;
+        const auto result = GetColourCellValue(grid, row, 1, colour) ? model.ReadColour(row, colour)
+                                                                      : model.Read(row, grid.GetItemText(row, 1));
         total.changed |= result.changed;
         total.rebuild |= result.rebuild;
         total.reload |= result.reload;

@@ -1,5 +1,9 @@
 #include "editor/TemplateDatabase.h"
 
+#include "geodesy/legacy_survey/SetupFromHeaderList.h"
+
+#include <cstring>
+
 void TemplateDatabase::Clear()
 {
     header.RemoveAll();
@@ -12,11 +16,25 @@ void TemplateDatabase::Clear()
     anchors.RemoveAll();
     monitors.RemoveAll();
     tides.Clear();
+    databaseVersion.fill(0);
+    std::memset(&geodeticSetup, 0, sizeof geodeticSetup);
+    datumTrafo.Clear();
+    datumTrafo.ResetRecords();
+    m_hasSetup = false;
 }
 
 bool TemplateDatabase::Load(const std::string& path)
 {
     Clear();
     CKVEDatabase database;
-    return database.Load(path, false, 0, &header, &history, &systems, &objects, &observations, &nodes, Definitions(), 0);
+    if (!database.Load(path, false, 0, &header, &history, &systems, &objects, &observations, &nodes, Definitions(), 0))
+        return false;
+    // A template without geodetic records still feeds every choice list;
+    // only the datum names fall back to their defaults.
+    m_hasSetup = BuildSetupRecord(&geodeticSetup, &header, &systems, 0);
+    if (m_hasSetup)
+        datumTrafo.SetSetupRecord(&geodeticSetup, 0, kWgs84Side);
+    else
+        std::memset(&geodeticSetup, 0, sizeof geodeticSetup);
+    return true;
 }

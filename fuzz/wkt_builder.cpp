@@ -3,9 +3,9 @@
 // messages, never thrown; building the operations may throw the library's
 // geo_error for a grid format without a loader.
 
+#include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/geo_error.h"
-#include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_writer.h"
 
 #include <cstddef>
@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Kve::geo2::wkt::wkt_object tree;
         writer.write_geographic_crs(*datum, tree, true);
         if (manager.get_map_projection() != nullptr)
-            writer.write_projected_crs(&manager, manager.get_projection(), *datum, nullptr, tree, true);
+            writer.write_projected_crs(&manager, manager.get_projection(), *datum, nullptr, tree,
+                                       true);
         (void)tree.write(false);
     }
     return 0;

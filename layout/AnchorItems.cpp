@@ -4,7 +4,7 @@
 #include "layout/CRynexItem.h"
 #include "layout/CRynexShared.h"
 #include "layout/EvaluatorSupport.h"
-#include "layout/NodeResultRecord.h"
+#include "layout/ControllerNodeResult.h"
 #include "layout/ResultBufferItems.h"
 #include "session/AnchorHandlingResults.h"
 #include "session/PipeHandlingResults.h"
@@ -63,7 +63,10 @@ ComputedPosition FindComputedPosition(const CRynexShared& shared, CIpcBlockBuffe
         shared.adjustments->FindComputationWithResult(buffer, adjustmentId, resultId, header, record, 0);
     if (!setup)
         return position;
-    const RynexNodeResult result = ReadNodeResultRecord(record);
+    ControllerNodeResult read;
+    if (!ReadControllerNodeResult(record, sizeof record, read))
+        return position;
+    const RynexNodeResult& result = read.position;
     position.found = true;
     position.counts = result.IsUsable();
     position.easting = result.easting;

@@ -18,6 +18,11 @@ std::string SystemName(const sSysDef* system)
     return system ? std::string(system->szName, strnlen(system->szName, sizeof system->szName)) : std::string();
 }
 
+double VesselDraftOffset(const sObjDef& vessel)
+{
+    return vessel.nRefPointState == 0 ? vessel.dRefPointValue : 0.0;
+}
+
 bool SetNodeField(CRynexItem& sub, int field, const sNodeDef* node, const RynexNodeResult& position)
 {
     if (!node)

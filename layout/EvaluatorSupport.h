@@ -14,6 +14,7 @@ class CRynexItem;
 class IRynexDatum;
 struct RynexNodeResult;
 struct sNodeDef;
+struct sObjDef;
 struct sSysDef;
 
 namespace RynexEvaluation
@@ -36,6 +37,10 @@ double SecondsBetween(const CKVETime& later, const CKVETime& earlier);
 
 /// The system's name; empty without a system.
 std::string SystemName(const sSysDef* system);
+
+/// The vessel's draft offset: its reference point value when that is set
+/// as a value (reference point state 0), else 0.
+double VesselDraftOffset(const sObjDef& vessel);
 
 /// The node fields the sensor groups share, by `field`: 0 the node's name,
 /// 1 easting, 2 northing, 3 latitude, 4 longitude (WGS 84 with the

@@ -26,6 +26,16 @@ public:
     /// Latitude and longitude of the survey datum (degrees) to grid.
     virtual bool GeographicToGrid(double latitude, double longitude, double& easting,
                                   double& northing) const = 0;
+    /// Latitude, longitude (degrees) and ellipsoidal height on a datum of
+    /// the survey's set-up (`side`: a datum index, -1 GNSS, -2 WGS 84) to
+    /// the survey grid; false when unavailable. Hosts that know no other
+    /// datum take only the survey datum's index 0.
+    virtual bool DatumToGrid(std::int32_t side, double latitude, double longitude, double height, double& easting,
+                             double& northing) const
+    {
+        (void)height;
+        return side == TargetSurvey && GeographicToGrid(latitude, longitude, easting, northing);
+    }
     /// Grid convergence (degrees) at a grid position.
     virtual double GetConvergenceAt(double easting, double northing) const = 0;
     /// Distance on the survey ellipsoid between two geographic positions

@@ -69,7 +69,8 @@ std::vector<std::int32_t> EvaluateMultibeamValues(const CRynexShared& shared, CR
                                                             Kve::GetLE<double>(beam, 24)) *
                                                      180.0 / M_PI
                                                : Kve::GetLE<double>(beam, 24);
-            const double off = std::abs(angle - mounting);
+            // Across the transducer, and level when the node's roll is known.
+            const double off = std::abs(angle - mounting - (node ? position.roll : 0.0));
             if (i == 0 || off < best)
             {
                 best = off;
@@ -166,7 +167,7 @@ std::vector<std::int32_t> EvaluateMultibeamValues(const CRynexShared& shared, CR
                     range = UnitLib::MetersToUnits(soundVelocity) * first /
                             (sampleRate != 0 ? sampleRate : 1);
                     if (beamKind != 21)
-                        range *= std::cos((third - mounting) * M_PI / 180.0);
+                        range *= std::cos((third - mounting - position.roll) * M_PI / 180.0);
                 }
                 else if (beamKind == 1 || beamKind == 20)
                     range = UnitLib::MetersToUnits(beamKind == 1 ? third : first);
@@ -176,7 +177,7 @@ std::vector<std::int32_t> EvaluateMultibeamValues(const CRynexShared& shared, CR
             case 225:
                 if (!node || !shared.velocityProfile || shared.velocityProfile->Samples().empty())
                     return;
-                sub.SetValueDouble(shared.velocityProfile->GetVelocityAtDepth(position.heights[0]));
+                sub.SetValueDouble(shared.velocityProfile->GetVelocityAtDepth(position.depth));
                 break;
             default:
             {

@@ -52,6 +52,32 @@ bool RynexDatumTrafo::GeographicToGrid(double latitude, double longitude, double
     return true;
 }
 
+bool RynexDatumTrafo::DatumToGrid(std::int32_t side, double latitude, double longitude, double height,
+                                  double& easting, double& northing) const
+{
+    if (trafo_.GetState() == 0)
+        return false;
+    double point[3] = {latitude, longitude, height};
+    // A datum that is neither side of the survey's transformation gets a
+    // transformation of its own from the same set-up.
+    const bool ownSides = side < 0 || side == trafo_.SurveyIndex() || side == trafo_.OtherIndex();
+    double moved = 0.0;
+    if (ownSides)
+        moved = trafo_.TransformPoint(point, kGeographicKind, kGridKind, side, kSurveySide, false);
+    else
+    {
+        CDatumTrafo other(&trafo_.Setup(), trafo_.SurveyIndex(), side);
+        if (other.GetState() < 2)
+            return false;
+        moved = other.TransformPoint(point, kGeographicKind, kGridKind, side, kSurveySide, false);
+    }
+    if (moved == kNotAvailable)
+        return false;
+    easting = point[0];
+    northing = point[1];
+    return true;
+}
+
 double RynexDatumTrafo::GetConvergenceAt(double easting, double northing) const
 {
     if (trafo_.GetState() == 0)

@@ -28,6 +28,8 @@ public:
     bool GridToGeographic(double easting, double northing, std::int32_t target, double& latitude,
                           double& longitude) const override;
     bool GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const override;
+    bool DatumToGrid(std::int32_t side, double latitude, double longitude, double height, double& easting,
+                     double& northing) const override;
     double GetConvergenceAt(double easting, double northing) const override;
     bool GetEllipsoidalDistance(double latitude1, double longitude1, double latitude2, double longitude2,
                                 double& distance) const override;

@@ -39,6 +39,8 @@ struct RynexNodeResult
     double heading = -1.0;    ///< degrees true; -1 when unknown
     float speed = 0.0f;       ///< survey units per second
     float course = 0.0f;      ///< degrees (grid)
+    float roll = 0.0f;        ///< degrees, positive starboard down
+    double depth = 0.0;       ///< the depth value of the computation
 
     /// A result the evaluators may use: quality state 0 or 1, or bit
     /// 0x10000000 set.

@@ -1,5 +1,7 @@
 #include "online/C3RdPartyTimeTagDecoder.h"
 
+#include "online/DriverTrace.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,12 +62,9 @@ bool C3RdPartyTimeTagDecoder::DecodeTimeTag(SYSTEMTIME& out, std::uint8_t* bytes
     case 6: ok = DecodeKind6(out, bytes, length); break;
     default: break;
   }
-#ifndef NDEBUG
-  std::fprintf(stderr,
-               "\n%s, timetag type = %d, Decoding %s\n Timetag: %02d-%02d-%02d %02d:%02d:%02d.%03d ----------\n",
-               "C3RdPartyTimeTagDecoder::DecodeTimeTag", m_kind, ok ? "OK" : "FAILED", out.wDay, out.wMonth,
-               out.wYear, out.wHour, out.wMinute, out.wSecond, out.wMilliseconds);
-#endif
+  DriverTrace("\n%s, timetag type = %d, Decoding %s\n Timetag: %02d-%02d-%02d %02d:%02d:%02d.%03d ----------\n",
+              "C3RdPartyTimeTagDecoder::DecodeTimeTag", static_cast<int>(m_kind), ok ? "OK" : "FAILED", out.wDay,
+              out.wMonth, out.wYear, out.wHour, out.wMinute, out.wSecond, out.wMilliseconds);
   return ok;
 }
 

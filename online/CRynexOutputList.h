@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class CCpuLoadMeter;
 class CSoundVelocityObs;
 class CHdrList;
 class LayoutProject;
+struct ControllerNodeResult;
 namespace Kve
 {
 class ISettingsProvider;
@@ -82,6 +84,16 @@ public:
     /// time the result is moved to that time. `header` (40 bytes) may be null.
     const sNodeDef* GetNodeResult(const CRynexItem& item, const CKVETime* time, int which, std::uint8_t* header,
                                   RynexNodeResult& result, bool noSecondAttempt);
+    /// The same with the whole controller record (attitude, covariances,
+    /// priorities, dilutions).
+    const sNodeDef* GetNodeResult(const CRynexItem& item, const CKVETime* time, int which, std::uint8_t* header,
+                                  ControllerNodeResult& result, bool noSecondAttempt);
+
+    /// The text of a node result's priority value: an observation id's
+    /// observation (or its system's) name, an object id the node's object
+    /// name, or the fixed texts of -1 ("COG" for the heading), -2 and -3;
+    /// none for 0 and others.
+    std::optional<std::string> PriorityText(std::int32_t value, bool heading, const sNodeDef& node) const;
 
     /// The vessel's draft observation: the first of type 88 on a system of
     /// type 46 whose first node is the vessel's own node; null when none.

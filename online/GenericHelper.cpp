@@ -1,5 +1,7 @@
 #include "online/GenericHelper.h"
 
+#include "online/DriverTrace.h"
+
 #include "core/CArchive.h"
 #include "core/TimeTexts.h"
 #include "online/EventTemplate.h"
@@ -94,6 +96,12 @@ void GenericHelper::CreateIPCSettingsBuffers(CIpcBlockBuffer& settings)
         multibeamerBuffer = OpenByName(namePrefix, ReadNameItem(settings, 17));
         heightAidingBuffer = OpenByName(namePrefix, ReadNameItem(settings, 29));
     }
+    const auto opened = [](const std::unique_ptr<CIpcBlockBuffer>& buffer) { return buffer ? "" : "NOT for "; };
+    DriverTrace("OnCmdSettings() - CreateIPCSettingsBuffers()\n");
+    DriverTrace("\tIPCBuffer Created for\n");
+    DriverTrace("\t%sFIXGEN, %sADJUSTMENT, %sPOSFILTER, %sLINE_OFFSET, %sHEIGHTAIDING, %sMULTIBEAMER\n",
+                opened(fixGenBuffer), opened(adjustmentBuffer), opened(posFilterBuffer), opened(lineOffsetBuffer),
+                opened(heightAidingBuffer), opened(multibeamerBuffer));
     {
         CIpcBlockBuffer eventSettings(namePrefix + "QEvtSettings", 0);
         ReadEventDefinitions(eventSettings);
@@ -137,6 +145,7 @@ void GenericHelper::ReadEventDefinitions(CIpcBlockBuffer& eventSettings)
         }
         for (const auto& entry : templates.Templates)
         {
+            DriverTrace("--- Event ID %d Action %d\n", static_cast<int>(entry.Id.TemplateId), static_cast<int>(entry.Action));
             if (entry.Action == 1)
                 startEventIds.insert(entry.Id.TemplateId);
             else if (entry.Action == 2)
@@ -182,6 +191,7 @@ void GenericHelper::ReadEventing()
         return;
     *firedEvents = std::move(fresh);
     StartStateCycle(StateEvents);
+    DriverTrace("--- CDrvGenericBase::ReadEventing(%d)\n", static_cast<int>(firedEvents->size()));
 }
 
 std::int32_t GenericHelper::LineOffsetValue(std::size_t offset) const
@@ -256,6 +266,8 @@ bool GenericHelper::ReadLineInfo()
             runLine.Clear();
         metaData.sequenceNumber = session.SequenceNr;
         metaData.uniqueCounter = session.UniqueCounter;
+        DriverTrace("--- GetSequenceNr=%d, GetUniqueCounter=%d\n", static_cast<int>(metaData.sequenceNumber),
+                    static_cast<int>(metaData.uniqueCounter));
     }
     return present;
 }

@@ -5,6 +5,8 @@
 
 #include "online/GenericHelper.h"
 
+#include "online/DriverTrace.h"
+
 #include "core/Klog.h"
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
@@ -267,6 +269,7 @@ void GenericHelper::UpdateLines()
         return;
     const CSurveyLine* next = session.GetNextLine();
     (*driver->GetSessionTexts())[4] = next ? next->LineName() : std::string();
+    DriverTrace("\tNextLine   '%s'\n", (*driver->GetSessionTexts())[4].c_str());
 }
 
 bool GenericHelper::ShowDriverWindow(CIpcBlockBuffer& settings, IDriverWindow* window)

@@ -8,6 +8,7 @@
 #include "core/CSysInfo.h"
 #include "core/Klog.h"
 #include "dredging/CDredgingSetup.h"
+#include "layout/VesselItem.h"
 #include "layout/OperandValues.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/SourceNames.h"
@@ -232,33 +233,8 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
             item.SetValueDouble(id == 44 ? datums->chartDatum.offset : datums->meanWaterLevel.offset);
         return;
     case 49:
-    {
-        const std::int32_t objectId = std::max(item.sourceIds[CRynexItem::SlotObject1], 1);
-        const sObjDef* object = objects ? objects->FindObject(objectId) : nullptr;
-        if (!object)
-            return;
-        // Outline points: a 32-bit kind, then x and y as reals.
-        std::vector<ShapePoint> outline;
-        GetObjectShape(*headerList, object->nObjectId, outline);
-        double minX = 0, maxX = 0, minY = 0, maxY = 0;
-        for (std::size_t p = 0; p < outline.size(); ++p)
-        {
-            const double x = Kve::GetLE<double>(outline[p].data(), 4);
-            const double y = Kve::GetLE<double>(outline[p].data(), 12);
-            minX = p == 0 ? x : std::min(minX, x);
-            maxX = p == 0 ? x : std::max(maxX, x);
-            minY = p == 0 ? y : std::min(minY, y);
-            maxY = p == 0 ? y : std::max(maxY, y);
-        }
-        for (auto& sub : item.subItems)
-            if (sub->itemId == 51)
-                sub->SetValueText(std::string(object->szName, strnlen(object->szName, sizeof object->szName)));
-            else if (sub->itemId == 52)
-                sub->SetValueInt(object->nObjectId);
-            else if ((sub->itemId == 53 || sub->itemId == 54) && !outline.empty())
-                sub->SetValueDouble(sub->itemId == 53 ? std::abs(maxX - minX) : std::abs(maxY - minY));
+        EvaluateVesselItem(item, objects, headerList);
         return;
-    }
     case 57:
     {
         RynexNodeResult position;

@@ -93,4 +93,13 @@ struct sOnlineDataSources
     const sSequenceInfo* SequenceInfo = nullptr;
     /// The survey line being run (the last fix number needs its length).
     const CSurveyLine* CurrentLine = nullptr;
+    /// The line along which a tide strategy with a route measures its
+    /// gauge distances.
+    const CSurveyLine* RouteLine = nullptr;
+    /// The controller's ten 464-byte line records (the current line first).
+    const std::array<std::vector<std::uint8_t>, 10>* LineRecords = nullptr;
+    /// The survey lines of those records, as the driver found them.
+    const std::array<CSurveyLine, 10>* LineSlots = nullptr;
+    /// The session's sequence records.
+    const std::array<std::vector<std::uint8_t>, 3>* SequenceRecords = nullptr;
 };

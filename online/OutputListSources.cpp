@@ -4,7 +4,8 @@
 
 #include "online/CRynexOutputList.h"
 
-#include "layout/NodeResultRecord.h"
+#include "layout/ControllerNodeResult.h"
+#include "online/ControllerItems.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CNodeDefList.h"
@@ -39,6 +40,17 @@ const sNodeDef* CRynexOutputList::GetNodeResult(const CRynexItem& item, const CK
                                                 std::uint8_t* header, RynexNodeResult& result,
                                                 bool noSecondAttempt)
 {
+    ControllerNodeResult record;
+    const sNodeDef* node = GetNodeResult(item, time, which, header, record, noSecondAttempt);
+    if (node)
+        result = record.position;
+    return node;
+}
+
+const sNodeDef* CRynexOutputList::GetNodeResult(const CRynexItem& item, const CKVETime* time, int which,
+                                                std::uint8_t* header, ControllerNodeResult& result,
+                                                bool noSecondAttempt)
+{
     std::int32_t nodeId = item.sourceIds[which == 2 ? CRynexItem::SlotNode2 : CRynexItem::SlotNode1];
     std::int32_t computationId = item.sourceIds[which == 2 ? CRynexItem::SlotAdjustment2 : CRynexItem::SlotAdjustment1];
     if (nodeId == -1 || nodeId == -2)
@@ -54,13 +66,16 @@ const sNodeDef* CRynexOutputList::GetNodeResult(const CRynexItem& item, const CK
     if (!node)
         return nullptr;
     if (IsFixedNode(*node))
-        return GetNodePositionOf(node, result);
+    {
+        result = ControllerNodeResult();
+        return GetNodePositionOf(node, result.position);
+    }
 
     CIpcBlockBuffer* buffer = buffers[BufferPositionFilter];
     if (!buffer || !adjustments || !buffer->Lock())
         return nullptr;
     std::uint8_t headerBytes[CAdjDefList::kResultHeaderSize] = {};
-    std::uint8_t record[CAdjDefList::kNodeResultSize];
+    std::uint8_t record[kControllerNodeResultSize];
     bool found = false;
     try
     {
@@ -76,13 +91,14 @@ const sNodeDef* CRynexOutputList::GetNodeResult(const CRynexItem& item, const CK
         found = false;
     }
     buffer->Unlock();
-    if (!found)
+    if (!found || !ReadControllerNodeResult(record, sizeof record, result))
         return nullptr;
-    result = ReadNodeResultRecord(record);
+    // The node record carries no time of its own: the computation's is its.
+    result.position.time = RecordTimeAt(headerBytes, 0);
     if (header)
         std::memcpy(header, headerBytes, sizeof headerBytes);
-    if ((item.property.flags & 0x1) && time && time->IsValid())
-        ShiftToReferenceTime(*time, result);
+    if ((item.property.flags & 0x1) && time && time->IsValid() && result.position.time.IsValid())
+        ShiftToReferenceTime(*time, result.position);
     return node;
 }
 

@@ -14,7 +14,6 @@
 #include "layout/EvaluatorSupport.h"
 #include "layout/GridResultItems.h"
 #include "layout/LineItems.h"
-#include "layout/NodeResultRecord.h"
 #include "layout/SourceNames.h"
 #include "session/CTideStrategyResult.h"
 #include "session/TideSource.h"
@@ -29,6 +28,8 @@
 #include "surveydb/CSysDefList.h"
 #include "surveydb/ComputationStatusTexts.h"
 #include "surveydb/SerializedResultBuffers.h"
+#include "surveydb/TypeCodes.h"
+#include "geometry/CSurveyLine.h"
 
 #include <cmath>
 #include <cstring>
@@ -50,7 +51,6 @@ std::string FixedName(const char* text, std::size_t room)
 constexpr double kNoNodeAge = 999999.9;
 /// Source kind of a grid result that shows the dredging design.
 constexpr std::int32_t kSourceDredgingDesign = 5;
-constexpr std::int32_t kUnfilteredNode = -3;
 constexpr std::int32_t kDredgeResultBlockId = 93;
 constexpr std::size_t kDredgeResultSize = 3312;
 constexpr std::size_t kComputationResultSize = 88;
@@ -59,32 +59,6 @@ void SetWithStale(const CRynexItem& group, bool stale, CRynexItem& sub)
 {
     if (stale)
         RynexEvaluation::ApplyStaleText(group, sub);
-}
-
-/// A course or bearing by the angle rules: true north adds the
-/// convergence, flag 0x10 gives the mathematical angle.
-double Bearing(double degrees, double convergence, std::uint32_t flags)
-{
-    double angle = degrees + ((flags & 0x4) ? convergence : 0.0);
-    angle = RynexEvaluation::Fold360(angle);
-    return (flags & 0x10) ? RynexEvaluation::Fold360(90.0 - angle) : angle;
-}
-
-/// A heading by the angle rules: -1 takes COG plus convergence; without
-/// true north the convergence is taken off.
-double Heading(const RynexNodeResult& result, std::uint32_t flags)
-{
-    double heading = result.heading == -1.0 ? result.course + result.convergence : result.heading;
-    if (!(flags & 0x4))
-        heading -= result.convergence;
-    heading = RynexEvaluation::Fold360(heading);
-    return (flags & 0x10) ? RynexEvaluation::Fold360(90.0 - heading) : heading;
-}
-
-/// The true heading of a result: its heading, or COG plus convergence.
-double TrueHeading(const RynexNodeResult& result)
-{
-    return result.heading == -1.0 ? result.course + result.convergence : result.heading;
 }
 
 } // namespace
@@ -126,130 +100,6 @@ void CRynexOutputList::EvaluateComputationItem(CRynexItem& item)
         case 341: sub.SetValueInt(Kve::GetLE<std::int32_t>(record, 8)); break;
         default: break;
         }
-    });
-}
-
-void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const CKVETime& referenceTime)
-{
-    MarkNoData(item);
-    std::uint8_t header[CAdjDefList::kResultHeaderSize] = {};
-    RynexNodeResult first;
-    const sNodeDef* node = GetNodeResult(item, &referenceTime, 1, header, first, false);
-    if (!node)
-        return;
-    const bool unfiltered = item.sourceIds[CRynexItem::SlotNode2] == kUnfilteredNode;
-    RynexNodeResult second;
-    std::uint8_t secondHeader[CAdjDefList::kResultHeaderSize] = {};
-    const sNodeDef* secondNode = unfiltered ? GetNodeResult(item, &referenceTime, 1, secondHeader, second, true)
-                                            : GetNodeResult(item, &referenceTime, 2, secondHeader, second, true);
-    const CKVETime time = RecordTimeAt(header, 0).IsValid() ? RecordTimeAt(header, 0) : first.time;
-    const double age = SecondsBetween(referenceTime, time);
-    const bool stale = item.UpdateStale(age);
-    const bool usable = first.IsUsable();
-    const bool deltas = usable && secondNode;
-    const double dE = deltas ? second.easting - first.easting : 0.0;
-    const double dN = deltas ? second.northing - first.northing : 0.0;
-    const double dH = deltas ? second.heights[0] - first.heights[0] : 0.0;
-    const CAdjustDef* computation = adjustments ? adjustments->FindAdjustment(Kve::GetLE<std::int32_t>(header, 32)) : nullptr;
-    const sObjDef* vessel = objects ? objects->FindObject(node->nObjectId) : nullptr;
-
-    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
-        const std::uint32_t flags = sub.property.flags;
-        switch (id)
-        {
-        case 345: sub.SetValueText(FixedName(node->szName, sizeof node->szName)); break;
-        case 346: sub.SetValueDouble(node->dOffsetX); break;
-        case 347: sub.SetValueDouble(node->dOffsetY); break;
-        case 348: sub.SetValueDouble(node->dOffsetZ); break;
-        case 349: if (!vessel) return; sub.SetValueText(FixedName(vessel->szName, sizeof vessel->szName)); break;
-        case 350: if (!vessel) return; sub.SetValueInt(vessel->nObjectId); break;
-        case 351:
-        {
-            const sObsDef* draft = vessel ? FindDraftObservation(vessel->nObjectId) : nullptr;
-            std::uint8_t value[RawSize::Value] = {};
-            if (!draft || !RawObs.FindRawObs(index, draft->nSystemId, draft->nObsId, value))
-                return;
-            sub.SetValueDouble(Kve::GetLE<double>(value, 24));
-            break;
-        }
-        case 352: if (!computation) return; sub.SetValueText(computation->GetName()); break;
-        case 353: if (!computation) return; sub.SetValueInt(computation->GetId()); break;
-        case 354: sub.SetValueTime(time); break;
-        case 362: sub.SetValueDouble(age); break;
-        case 363: sub.SetValueText(FormatStatusFlags(first.qualityState, " ")); break;
-        default:
-        {
-            if (!usable)
-                return;
-            switch (id)
-            {
-            case 355: sub.SetValueDouble(first.easting); break;
-            case 356: sub.SetValueDouble(first.northing); break;
-            case 357: sub.SetValueGeo((flags & 0x2) ? first.latitudeWgs84 : first.latitude); break;
-            case 358: sub.SetValueGeo((flags & 0x2) ? first.longitudeWgs84 : first.longitude); break;
-            case 359: sub.SetValueDouble(SelectHeightValue(sub.property, first)); break;
-            case 361: sub.SetValueDouble(SelectHeightValue(sub.property, first) - first.heights[0]); break;
-            case 365: sub.SetValueDouble(first.speed); break;
-            case 366: sub.SetValueDouble(Bearing(first.course, first.convergence, flags & 0x4)); break;
-            case 368: sub.SetValueDouble(Heading(first, flags)); break;
-            case 380: sub.SetValueDouble(first.convergence); break;
-            case 369:
-                if (first.heading == -1.0) return;
-                sub.SetValueDouble(NormalizeAngle180(NormalizeAngle360(first.heading - first.convergence) - first.course));
-                break;
-            case 398:
-                if (!deltas) return;
-                sub.SetValueDouble(AngleDifferenceDeg(TrueHeading(second), TrueHeading(first)));
-                break;
-            case 401: case 402: case 403: case 404:
-            {
-                // Deltas in the first node's frame: its COG (0x400) or its
-                // heading less the convergence (no frame flag).
-                const std::uint32_t frame = item.property.flags & 0x3C00;
-                if (!deltas || (frame != 0 && frame != 0x400)) return;
-                const double axis = frame == 0x400 ? first.course : TrueHeading(first) - first.convergence;
-                const double a = axis * M_PI / 180.0;
-                const double x = dE * std::cos(a) - dN * std::sin(a);
-                const double y = dE * std::sin(a) + dN * std::cos(a);
-                if (id == 401) sub.SetValueDouble(x);
-                else if (id == 402) sub.SetValueDouble(y);
-                else if (id == 403) sub.SetValueDouble(dH);
-                else sub.SetValueDouble(Bearing(std::atan2(x, y) * 180.0 / M_PI, first.convergence, flags));
-                break;
-            }
-            case 390:
-                if (!secondNode) return;
-                sub.SetValueText(FixedName(secondNode->szName, sizeof secondNode->szName) +
-                                 (unfiltered ? " [Unfiltered]" : ""));
-                break;
-            case 391:
-            {
-                const CAdjustDef* other =
-                    adjustments ? adjustments->FindAdjustment(Kve::GetLE<std::int32_t>(secondHeader, 32)) : nullptr;
-                if (!secondNode || !other) return;
-                sub.SetValueText(other->GetName());
-                break;
-            }
-            case 392: if (!deltas) return; sub.SetValueDouble(dE); break;
-            case 393: if (!deltas) return; sub.SetValueDouble(dN); break;
-            case 394: if (!deltas) return; sub.SetValueDouble(dH); break;
-            case 395:
-                if (!deltas) return;
-                sub.SetValueDouble((flags & 0x200) ? std::sqrt(dE * dE + dN * dN + dH * dH) : std::hypot(dE, dN));
-                break;
-            case 396:
-                if (!deltas || (secondNode == node && !unfiltered)) return;
-                sub.SetValueDouble(Bearing(std::atan2(dE, dN) * 180.0 / M_PI, first.convergence, flags));
-                break;
-            case 397:
-                if (!deltas || (secondNode == node && !unfiltered) || std::hypot(dE, dN) <= 0.0) return;
-                sub.SetValueDouble(std::atan(dH / std::hypot(dE, dN)) * 180.0 / M_PI);
-                break;
-            default: return;
-            }
-        }
-        }
-        SetWithStale(item, stale, sub);
     });
 }
 
@@ -547,6 +397,28 @@ void CRynexOutputList::EvaluateTideSourceItem(CRynexItem& item, const CKVETime& 
     });
 }
 
+namespace
+{
+/// A closest-gauge strategy measures its gauge distances along a route
+/// when its second integer setting is set.
+bool UsesRoute(const Kve::Tides::CTideStrategyBase* strategy)
+{
+    const auto* closest = dynamic_cast<const Kve::Tides::CTideStrategyClosest*>(strategy);
+    return closest && closest->GetSecondIntegerSetting() != 0;
+}
+
+/// Position 1 to 10 of the strategy in the vessel's strategy priorities,
+/// 0 when it is not among them.
+std::uint32_t StrategyPriority(const sObjDef& vessel, std::uint32_t strategyId)
+{
+    constexpr std::size_t kPriorities = 172;
+    for (std::uint32_t k = 0; k < 10; ++k)
+        if (Kve::GetLE<std::int32_t>(&vessel, kPriorities + 4 * k) == static_cast<std::int32_t>(strategyId))
+            return k + 1;
+    return 0;
+}
+} // namespace
+
 void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& referenceTime)
 {
     MarkNoData(item);
@@ -572,6 +444,9 @@ void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& 
     const CKVETime time = result ? result->GetTime() : lastTideTime_;
     const double age = SecondsBetween(referenceTime, time);
     const bool stale = item.UpdateStale(age);
+    const CSurveyLine* route =
+        UsesRoute(strategy) && sources_.RouteLine && sources_.RouteLine->GetSectionCount() > 0 ? sources_.RouteLine
+                                                                                              : nullptr;
     auto gauge = [&](bool closest) -> const sObsDef* {
         if (!result || !observations)
             return nullptr;
@@ -591,6 +466,15 @@ void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& 
         case 470: if (!result || !time.IsValid()) return; sub.SetValueDouble(age); break;
         case 471: sub.SetValueText(FixedName(vessel->szName, sizeof vessel->szName)); break;
         case 472: if (!strategy) return; sub.SetValueText(strategy->GetName()); break;
+        case 473: if (!strategy) return; sub.SetValueText(TideSourceTypeText(strategy->GetKind())); break;
+        case 476:
+        {
+            const std::uint32_t priority = strategy ? StrategyPriority(*vessel, strategy->GetId()) : 0;
+            if (priority == 0) return;
+            sub.SetValueUInt(priority);
+            break;
+        }
+        case 478: if (!route) return; sub.SetValueText(route->LineName()); break;
         case 474: if (!result) return; sub.SetValueDouble(result->GetTide()); break;
         case 475: if (!result) return; sub.SetValueInt(result->GetStatus()); break;
         case 477:
@@ -643,14 +527,22 @@ void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& 
         case 483:
         case 488:
         {
-            // The horizontal distance from the item's node to the gauge.
+            // From the item's node to the gauge: along the route, or straight.
             const sObsDef* observation = gauge(closest);
             RynexNodeResult gaugePosition;
             RynexNodeResult here;
             if (!observation || !GetNodePosition(observation->nFromNodeId, gaugePosition) ||
                 !GetNodeResult(item, &referenceTime, 1, nullptr, here, false))
                 return;
-            sub.SetValueDouble(std::hypot(gaugePosition.easting - here.easting, gaugePosition.northing - here.northing));
+            if (UsesRoute(strategy))
+            {
+                if (!route) return;
+                CSurveyLine line = *route;
+                sub.SetValueDouble(std::abs(line.GetKp(gaugePosition.easting, gaugePosition.northing) -
+                                            line.GetKp(here.easting, here.northing)));
+            }
+            else
+                sub.SetValueDouble(std::hypot(gaugePosition.easting - here.easting, gaugePosition.northing - here.northing));
             break;
         }
         default: return;

@@ -23,6 +23,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/RawRecordConverters.h"
+#include "surveydb/UnitKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,9 @@ double ToUnits(double value, const sObsDef* observation)
         return UnitLib::FeetToUnits(value);
     return value;
 }
+
+/// The unit kind of values in the survey unit.
+constexpr std::int32_t kSurveyUnitKind = 25;
 
 /// Runs the stale text step on a sub-item that was just set.
 void StaleAfterSet(const CRynexItem& group, bool stale, CRynexItem& sub)
@@ -336,18 +340,30 @@ void CRynexOutputList::EvaluateEchosounderItem(int index, CRynexItem& item, cons
     // Mode 3 takes the velocity of a sound-velocity observation at the
     // record time; one reader per observation lives with the list.
     double givenVelocity = 0.0;
-    if (definition && GetVelocityMode(definition) == 3)
+    double profileScale = 1.0;
+    const std::int16_t velocityMode = GetVelocityMode(definition);
+    if (velocityMode == 3)
     {
         const std::int32_t velocityId = Kve::GetLE<std::int32_t>(definition, 668);
         const sObsDef* velocityObservation = observations ? observations->FindObservation(velocityId) : nullptr;
+        const std::int32_t velocityKind = velocityObservation ? velocityObservation->nUnitKind : kSurveyUnitKind;
         auto& reader = SoundVelocityObs[velocityId];
         if (!reader && velocityObservation)
         {
             reader = std::make_unique<CSoundVelocityObs>();
-            reader->SetObservation(velocityObservation, 1.0);
+            // The reader's plausible velocities are in meters a second.
+            reader->SetObservation(velocityObservation, UnitLib::UnitsToMeters(UnitKindFactor(velocityKind)));
         }
         if (reader && reader->IsValid() && reader->Update())
-            givenVelocity = reader->GetVelocity(RecordTimeAt(record, 2));
+            givenVelocity = ConvertUnitKind(reader->GetVelocity(RecordTimeAt(record, 2)), velocityKind,
+                                            observation->nUnitKind);
+    }
+    else if (velocityMode == 2 && velocityProfile)
+    {
+        // The profile's velocities are in the survey unit, the record's in
+        // the observation's.
+        const double ratio = UnitKindRatio(kSurveyUnitKind, observation->nUnitKind);
+        profileScale = ratio > 0.0 ? ratio : 1.0;
     }
     EchosounderSource source;
     source.record = record;
@@ -356,6 +372,7 @@ void CRynexOutputList::EvaluateEchosounderItem(int index, CRynexItem& item, cons
     source.definition = definition;
     source.givenVelocity = givenVelocity;
     source.profile = velocityProfile;
+    source.profileScale = profileScale;
     source.toUnits = [observation](double value) { return ToUnits(value, observation); };
     source.nodeResult = [&](RynexNodeResult& position) {
         return GetNodeResult(item, nullptr, 1, nullptr, position, false);
@@ -527,15 +544,20 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
     request.positionRecord = record;
     if (!RawObs.GetRawObs(index, systemId, request))
         return;
+    // Older receivers leave the quality fields for the converter to fill.
+    CompletePositionQuality(record, true);
     const std::int32_t heightUnit = Kve::GetLE<std::int32_t>(record, 68);
     const double scale = heightUnit > 0 ? UnitLib::GetConvToMeters(heightUnit) : 1.0;
     const double latitude = Kve::GetLE<double>(record, 40);
     const double longitude = Kve::GetLE<double>(record, 56);
     const double height = Kve::GetLE<double>(record, 72) * scale;
-    // Positions need the system's datum and the survey's transformation.
+    // Positions need the receiver's datum and the survey's transformation.
     double easting = 0.0;
     double northing = 0.0;
-    const bool projected = entry->GetPositionDatum() && datum && datum->GeographicToGrid(latitude, longitude, easting, northing);
+    const std::uint8_t* receiverDatum = entry->GetPositionDatum();
+    const bool projected = receiverDatum && datum &&
+                           datum->DatumToGrid(Kve::GetLE<std::int32_t>(receiverDatum, 0), latitude, longitude, height,
+                                              easting, northing);
     const CKVETime time = RecordTimeAt(record, 0);
     const double age = SecondsBetween(referenceTime, time);
     const bool stale = item.UpdateStale(age);
@@ -552,9 +574,10 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
         {
             if (!projected)
                 return;
-            double lat = latitude;
-            double lon = longitude;
-            if (!(sub.property.flags & 0x2) && !datum->GridToGeographic(easting, northing, IRynexDatum::TargetSurvey, lat, lon))
+            const std::int32_t target = (sub.property.flags & 0x2) ? IRynexDatum::TargetWgs84 : IRynexDatum::TargetSurvey;
+            double lat = 0.0;
+            double lon = 0.0;
+            if (!datum->GridToGeographic(easting, northing, target, lat, lon))
                 return;
             sub.SetValueGeo(id == 248 ? lat : lon);
             break;
@@ -564,6 +587,9 @@ void CRynexOutputList::EvaluatePositionItem(int index, CRynexItem& item, const C
         case 252: sub.SetValueDouble(Kve::GetLE<float>(record, 172) * scale); break;
         case 253: sub.SetValueDouble(Kve::GetLE<float>(record, 176) * scale); break;
         case 254: sub.SetValueDouble(Kve::GetLE<float>(record, 180) * scale); break;
+        case 255: sub.SetValueDouble(GetQualityValue(record, 4)); break;
+        case 256: sub.SetValueDouble(GetQualityValue(record, 2)); break;
+        case 257: sub.SetValueDouble(GetQualityValue(record, 1)); break;
         case 258: sub.SetValueDouble(Kve::GetLE<float>(record, 244) * scale); break;
         case 259: sub.SetValueInt(Kve::GetLE<std::int32_t>(record, 168)); break;
         case 260: sub.SetValueDouble(Kve::GetLE<float>(record, 232) * scale); break;

@@ -3,6 +3,10 @@
 
 #include "editor/DatabaseChoiceLists.h"
 #include "editor/DatumNames.h"
+#include "editor/MonitorReader.h"
+#include "platform/IpcName.h"
+#include "surveydb/SerializedResultBuffers.h"
+#include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "editor/tests/EditorModelSupport.h"
 #include "editor/tests/EditorTestSupport.h"
@@ -12,6 +16,8 @@
 #include "session/CMonitorSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using Names = std::vector<std::string>;
 using Values = std::vector<std::int32_t>;
@@ -186,6 +192,10 @@ TEST(TemplateDatabase, ASecondDatabaseKeepsNothingOfTheFirst)
         first.database.anchors.Append(anchor);
         auto monitor = std::make_unique<Kve::Monitor::CSeabedCollisionSettings>();
         first.database.monitors.Add(std::move(monitor));
+        legacy_survey_test::HeaderListBuilder geodesy;
+        geodesy.Datum(1, "ED50 (North Sea)", "International 1924", 6378388.0, 297.0);
+        geodesy.TransverseMercator(1, 3);
+        first.database.header = geodesy.list;
         first.database.header.SetVersion(700, 18);
         CKVEDatabase writer;
         ASSERT_TRUE(writer.Save((folder / "first.db").string(), false, 0, &first.database.header,
@@ -203,7 +213,19 @@ TEST(TemplateDatabase, ASecondDatabaseKeepsNothingOfTheFirst)
     EXPECT_EQ(database.systems.GetCount(), 1u);
     EXPECT_EQ(database.anchors.GetCount(), 1u);
     EXPECT_EQ(database.monitors.GetCount(), 1u);
+    ASSERT_TRUE(database.HasGeodeticSetup());
+    EXPECT_EQ(database.datumTrafo.GetState(), 1);
+    EXPECT_EQ(GetDatumNames(database.datumTrafo, true)[0], "ED50");
+    // The set-up converts: the central meridian on the equator lies on the false easting.
+    double point[3] = {0.0, 3.0, 0.0};
+    database.datumTrafo.TransformPoint(point, kGeographicKind, kGridKind, 0, 0, false);
+    EXPECT_NEAR(point[0], 500000.0, 1e-3);
+    database.databaseVersion[17] = 0x5A;
     ASSERT_TRUE(database.Load((folder / "second.db").string()));
+    EXPECT_FALSE(database.HasGeodeticSetup());
+    EXPECT_EQ(database.datumTrafo.GetState(), 0);
+    EXPECT_EQ(GetDatumNames(database.datumTrafo, false), (std::array<std::string, 3>{"Survey Datum", "", "Survey Datum"}));
+    EXPECT_EQ(database.databaseVersion[17], 0);
     EXPECT_EQ(database.systems.GetCount(), 0u);
     EXPECT_EQ(database.anchors.GetCount(), 0u);
     EXPECT_EQ(database.monitors.GetCount(), 0u);
@@ -286,4 +308,51 @@ TEST(DatabaseChoiceLists, PointDataSystemsFromTheFileOrTheDatabase)
     FillPointDataSystemChoices(document.Sources(), item, choices);
     EXPECT_EQ(choices.values, (Values{0, 7, 1, 3, 5}));
     std::filesystem::remove_all(folder);
+}
+
+TEST(DatabaseChoiceLists, MonitorsOfARunningControllerComeFirst)
+{
+    const auto Monitor = [](std::int32_t id, const char* name) {
+        auto monitor = std::make_unique<Kve::Monitor::CSeabedCollisionSettings>();
+        monitor->SetId(id);
+        monitor->SetName(name);
+        return monitor;
+    };
+    EditedLayout edited(LayoutKindDisplay);
+    edited.database.monitors.Add(Monitor(1, "Template Keel"));
+    const std::string name = "KVE_TEST_MONITOR_SETTINGS_" + std::to_string(getpid());
+    MonitorReaderSlot slot;
+    slot.bufferName = name;
+    ChoiceSources sources = edited.Document().Sources();
+    sources.monitorReader = &slot;
+    EditorChoices choices;
+
+    // No controller: the reader is made on first use and the template's list is offered.
+    EXPECT_EQ(slot.reader, nullptr);
+    FillMonitorChoices(sources, choices);
+    ASSERT_NE(slot.reader, nullptr);
+    EXPECT_FALSE(slot.reader->IsOpen());
+    EXPECT_EQ(choices.names, Names{"Template Keel"});
+
+    // A controller that comes up later is found on the next fill.
+    CSerializedIpcBuffer controller(name, CSerializedIpcBuffer::MonitorSettings().GetBlockId());
+    ASSERT_TRUE(controller.Create());
+    Kve::Monitor::CMonitorSettingsCollection live;
+    live.Add(Monitor(7, "Live Moon Pool"));
+    live.Add(Monitor(9, "Live Seabed"));
+    ASSERT_TRUE(controller.Write(live, CKVETime()));
+    MonitorReader* reader = slot.reader.get();
+    FillMonitorChoices(sources, choices);
+    EXPECT_EQ(slot.reader.get(), reader) << "one reader for the dialog's life";
+    EXPECT_TRUE(slot.reader->IsOpen());
+    EXPECT_EQ(choices.names, (Names{"Live Moon Pool", "Live Seabed"}));
+    EXPECT_EQ(choices.values, (Values{7, 9}));
+
+    // Without a reader (the pages' tests, the generators) the template's list alone.
+    sources.monitorReader = nullptr;
+    FillMonitorChoices(sources, choices);
+    EXPECT_EQ(choices.names, Names{"Template Keel"});
+    controller.Close();
+    slot.reader.reset();
+    Kve::Platform::RemoveIpcObjectsWithPrefix(name);
 }

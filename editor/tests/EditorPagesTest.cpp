@@ -21,6 +21,10 @@
 #include "editor/tests/EditorModelSupport.h"
 #include "layout/ItemCatalogue.h"
 #include "ui/GridCtrl.h"
+#include "ui/ComboBoxColor.h"
+#include "ui/GridCellComboColor.h"
+#include "ui/SysColours.h"
+#include "core/ColourTable.h"
 #include "ui/tests/GuiTestApp.h"
 
 #include <QMenu>
@@ -345,4 +349,73 @@ TEST(GeneralPageView, DelimiterFileNameAndEventSheets)
     host.answer = [](CSheetFormatSpecifier& sheet) { sheet.eventMask = 1; };
     EXPECT_TRUE(page.EditWithSheet(9));
     EXPECT_EQ(host.kinds, (std::vector<int>{4, 7, 9, 9}));
+}
+
+TEST(ItemPropertyView, ColourRowsShowAndTakeTheirSwatches)
+{
+    GuiTestApp();
+    EditedLayout edited(LayoutKindDisplay);
+    edited.layout.header.display.flags &= ~CQDisplay::FlagRgb;
+    CRynexItem& parent = edited.AddParent(203, {205});
+    ItemPropertyGrid model(edited.Document(), &parent);
+    CGridCtrl grid;
+    CBtnDataBase buttons;
+    BuildItemGrid(grid, &buttons, model, false);
+    ShowItemProperties(grid, &buttons, model);
+    ASSERT_TRUE(model.IsVisible(53));
+    auto* cell = dynamic_cast<CGridCellComboColorS52*>(grid.GetCell(53, 1));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->m_value, model.Value(53));
+    ASSERT_EQ(cell->ExtraItems().size(), 1u);
+    EXPECT_EQ(cell->ExtraItems()[0].text, "[From Display]");
+
+    // Chosen in the drop-down list as the user would.
+    grid.resize(420, 1800);
+    grid.show();
+    QApplication::processEvents();
+    CRect rect;
+    ASSERT_TRUE(grid.GetCellRect(53, 1, rect));
+    ASSERT_TRUE(cell->Edit(53, 1, rect, {}, 0, 0));
+    auto* list = grid.viewport()->findChild<CComboBoxColor*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 25) << "24 palette colours after the special choice";
+    for (int i = 0; i < list->count(); ++i)
+        if (list->EntryData(i) == 4)
+            list->setCurrentIndex(i);
+    list->TakeChoice();
+    EXPECT_TRUE(grid.GetModified(53, 1));
+    EXPECT_TRUE(ReadItemGrid(grid, &buttons, model, false).changed);
+    EXPECT_EQ(parent.property.viewProperty->fontS52, 4);
+    cell = dynamic_cast<CGridCellComboColorS52*>(grid.GetCell(53, 1));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->m_value, 4);
+
+    // The swatch in the cell's left quarter has the palette colour.
+    QApplication::processEvents();
+    ASSERT_TRUE(grid.GetCellRect(53, 1, rect));
+    const QImage image = grid.viewport()->grab().toImage();
+    image.save(QString::fromStdString(std::string(KVE_BINARY_DIR) + "/editor_colour_rows.png"));
+    const QColor swatch = image.pixelColor((rect.left + rect.left + rect.Width() / 4) / 2, (rect.top + rect.bottom) / 2);
+    EXPECT_EQ(swatch, ToQColor(GetColourTableEntry(4, 1)));
+    grid.hide();
+}
+
+TEST(GeneralPageView, ColourRowsAreColourCells)
+{
+    GuiTestApp();
+    TestHost host(LayoutKindDisplay);
+    CPropertyGeneral page(host, nullptr);
+    auto* mode = page.findChild<CGridCtrl*>(QStringLiteral("ModeGrid"));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_NE(dynamic_cast<CGridCellComboColorS52*>(mode->GetCell(17, 1)), nullptr);
+    EXPECT_NE(dynamic_cast<CGridCellComboColorRGB*>(mode->GetCell(18, 1)), nullptr);
+    EXPECT_NE(dynamic_cast<CGridCellComboColorS52*>(mode->GetCell(21, 1)), nullptr);
+    auto* font = dynamic_cast<CGridCellComboColorRGB*>(mode->GetCell(22, 1));
+    ASSERT_NE(font, nullptr);
+    // An RGB choice is read back from the cell's value, not its colour name.
+    font->SetColourValue(0x00102030);
+    mode->SetModified(true, 22, 1);
+    mode->NotifyParent(22, 1, LVN_ENDLABELEDIT);
+    EXPECT_EQ(host.edited.layout.header.display.fontRgb, 0x00102030);
+    EXPECT_EQ(dynamic_cast<CGridCellComboColorRGB*>(mode->GetCell(22, 1))->m_value, 0x00102030);
 }

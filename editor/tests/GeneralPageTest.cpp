@@ -133,3 +133,36 @@ TEST(GeneralPage, DisplayRatesAndLocks)
     EXPECT_TRUE(logPage.ReadMode(33, "abc").changed);
     EXPECT_TRUE(logPage.ModeRed(33));
 }
+
+TEST(GeneralPage, ColourRowsAreColourCells)
+{
+    struct Case
+    {
+        int kind;
+        int row;
+        ColourCellMode mode;
+    };
+    const Case cases[] = {
+        {LayoutKindDisplay, 17, ColourCellMode::Palette}, {LayoutKindDisplay, 18, ColourCellMode::Rgb},
+        {LayoutKindDisplay, 21, ColourCellMode::Palette}, {LayoutKindDisplay, 22, ColourCellMode::Rgb},
+        {LayoutKindDisplay, 14, ColourCellMode::None},    {LayoutKindExport, 14, ColourCellMode::Palette},
+        {LayoutKindExport, 15, ColourCellMode::Rgb},      {LayoutKindExport, 17, ColourCellMode::None},
+        {LayoutKindLogFile, 14, ColourCellMode::None},
+    };
+    for (const Case& c : cases)
+    {
+        EditedLayout edited(c.kind);
+        GeneralPageModel page(edited.Document(), -1, "", "");
+        EXPECT_EQ(page.ModeColourCell(c.row).mode, c.mode) << c.kind << " row " << c.row;
+    }
+
+    EditedLayout display(LayoutKindDisplay);
+    GeneralPageModel page(display.Document(), -1, "", "");
+    EXPECT_TRUE(page.ReadModeColour(17, 6).changed);
+    EXPECT_EQ(display.layout.header.display.backS52, 6);
+    EXPECT_EQ(page.ModeColourCell(17).value, 6);
+    EXPECT_TRUE(page.ReadModeColour(22, 0x00A0B0C0).changed);
+    EXPECT_EQ(display.layout.header.display.fontRgb, 0x00A0B0C0);
+    EXPECT_EQ(page.ModeColourCell(22).value, 0x00A0B0C0);
+    EXPECT_FALSE(page.ReadModeColour(19, 3).changed) << "no colour row";
+}

@@ -206,3 +206,53 @@ TEST(ItemPropertyGrid, LinefeedCommentGetsItsCodes)
     EXPECT_EQ(item.GetIdListText(), "13, 10");
     EXPECT_EQ(grid.Text(20), "Linefeed");
 }
+
+TEST(ItemPropertyGrid, ColourRowsAreColourCells)
+{
+    using Extras = std::vector<std::pair<std::string, std::int32_t>>;
+    EditedLayout display(LayoutKindDisplay);
+    display.layout.header.display.flags &= ~CQDisplay::FlagRgb;
+    CRynexItem& parent = display.AddParent(203, {205});
+    CRynexItem& sub = *parent.subItems.front();
+    ItemPropertyGrid parentGrid(display.Document(), &parent);
+    ItemPropertyGrid subGrid(display.Document(), &sub);
+    parentGrid.PrepareItem();
+    subGrid.PrepareItem();
+    EXPECT_EQ(subGrid.ColourCell(53).mode, ColourCellMode::Palette);
+    EXPECT_EQ(subGrid.ColourCell(53).extras, (Extras{{"[From Parent]", -2}, {"[From Display]", -1}}));
+    EXPECT_EQ(parentGrid.ColourCell(53).extras, (Extras{{"[From Display]", -1}}));
+    EXPECT_EQ(parentGrid.ColourCell(58).mode, ColourCellMode::Palette);
+    EXPECT_TRUE(parentGrid.ColourCell(58).extras.empty());
+    EXPECT_EQ(parentGrid.ColourCell(52).mode, ColourCellMode::None);
+
+    // Palette indexes and special codes go back through their list entries.
+    EXPECT_TRUE(parentGrid.ReadColour(53, 5).changed);
+    EXPECT_EQ(parent.property.viewProperty->fontS52, 5);
+    EXPECT_EQ(parentGrid.ColourCell(53).value, 5);
+    EXPECT_FALSE(parentGrid.ReadColour(53, 5).changed);
+    EXPECT_TRUE(subGrid.ReadColour(53, -2).changed);
+    EXPECT_EQ(subGrid.ColourCell(53).value, -2);
+
+    // RGB mode: the colour itself is stored.
+    display.layout.header.display.flags |= CQDisplay::FlagRgb;
+    EXPECT_EQ(parentGrid.ColourCell(53).mode, ColourCellMode::Rgb);
+    EXPECT_TRUE(parentGrid.ReadColour(53, 0x123456).changed);
+    EXPECT_EQ(parent.property.viewProperty->fontRgb, 0x123456);
+    EXPECT_EQ(parentGrid.ColourCell(53).value, 0x123456);
+    EXPECT_TRUE(parentGrid.ReadColour(58, 0x00FF00).changed);
+    EXPECT_EQ(parent.property.viewProperty->staleRgb, 0x00FF00);
+
+    // A Controller layout's comment: row 53 without special choices.
+    EditedLayout controller(LayoutKindController);
+    controller.layout.header.display.flags &= ~CQDisplay::FlagRgb;
+    CRynexItem& comment = controller.AddParent(21, {});
+    ItemPropertyGrid commentGrid(controller.Document(), &comment);
+    commentGrid.PrepareItem();
+    EXPECT_EQ(commentGrid.ColourCell(53).mode, ColourCellMode::Palette);
+    EXPECT_TRUE(commentGrid.ColourCell(53).extras.empty());
+    EXPECT_EQ(commentGrid.ColourCell(58).mode, ColourCellMode::None);
+
+    EditedLayout exportLayout(LayoutKindExport);
+    CRynexItem& exported = exportLayout.AddParent(203, {});
+    EXPECT_EQ(ItemPropertyGrid(exportLayout.Document(), &exported).ColourCell(53).mode, ColourCellMode::None);
+}

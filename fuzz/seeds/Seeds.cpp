@@ -30,6 +30,8 @@ std::vector<Seed> LegacyDatumSeeds();
 std::vector<Seed> ShiftGridSeeds();
 std::vector<Seed> SqlScriptSeeds();
 std::vector<Seed> WktBuilderSeeds();
+std::vector<Seed> NodeResultSeeds();
+std::vector<Seed> SurveyGeodesySeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -67,6 +69,8 @@ const std::vector<SeedSource>& SeedSources()
         {"shift_grids", ShiftGridSeeds},
         {"sql_script", SqlScriptSeeds},
         {"wkt_builder", WktBuilderSeeds},
+        {"node_result", NodeResultSeeds},
+        {"survey_geodesy", SurveyGeodesySeeds},
     };
     return sources;
 }

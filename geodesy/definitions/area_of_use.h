@@ -21,6 +21,11 @@ public:
     {
     }
     area_of_use(T west, T east, T south, T north) : area_of_use("", west, east, south, north) {}
+    /// No name, alias or authority; the four bounds.
+    static area_of_use construct_bounds(T west, T east, T south, T north)
+    {
+        return area_of_use(west, east, south, north);
+    }
 
     T west() const { return m_west; }
     T south() const { return m_south; }

@@ -40,6 +40,10 @@ public:
     void set_grid(engineering_grid* grid, bool clone);
     void release_grid() { m_grid.reset(); }
     bool flag() const { return m_flag; }
+    /// Whether the local grid also carries the heights (the flag): the
+    /// manager then runs its operation on the survey datum's height kind.
+    bool applies_to_heights() const { return m_flag; }
+    void set_applies_to_heights(bool value) { m_flag = value; }
 
     /// The points in `unit` (which becomes the datum's unit), converted to metres.
     void setup_point_and_azimuth(const grid_point& local_point, const grid_point& grid_point_, const grid_scales& local_scales,

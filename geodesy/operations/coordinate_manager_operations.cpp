@@ -18,6 +18,19 @@ namespace Kve::geo2
 namespace
 {
 
+/// The height bits of a kind (ellipsoidal 0x10, vertical datum 0x20).
+constexpr coordinate_kind height_mask = 0x00f0;
+
+/// Both sides of the operation on the heights given.
+void set_height_kind(operation& op, coordinate_kind heights)
+{
+    for (coordinate* side : {&op.source, &op.target})
+    {
+        side->kind = static_cast<coordinate_kind>((side->kind & ~height_mask) | heights);
+        side->tolerance = tolerance_of_kind(side->kind);
+    }
+}
+
 bool unit_unset(const unit_of_measure& unit)
 {
     return !unit.authority_ref().is_complete() && unit.name().empty() && unit.factor() == 1.0;
@@ -198,9 +211,13 @@ void coordinate_manager::build_operations()
     if (m_projection.map_transform())
         if (operation* op = m_projection.get_operation())
             bind_to_survey_datum(op);
-    if (m_engineering.grid())
+    if (m_engineering.grid() && !m_engineering.applies_to_heights())
         if (operation* op = m_engineering.get_operation())
+        {
+            // As built: an earlier build may have moved the held operation's heights.
+            set_height_kind(*op, kind_bits::ellipsoidal_height);
             bind_to_survey_datum(op);
+        }
     for (vertical_datum& value : m_vertical_datums)
     {
         const std::int32_t index = datum_index(value.reference_name());
@@ -213,6 +230,14 @@ void coordinate_manager::build_operations()
         op->set_owner(this);
         m_conversions.add(index, op);
     }
+    if (m_engineering.grid() && m_engineering.applies_to_heights())
+        if (operation* op = m_engineering.get_operation())
+        {
+            // Heights in the survey datum's vertical datum when it has one.
+            set_height_kind(*op, vertical_datum_for(m_survey_index) ? kind_bits::vertical_height
+                                                                     : kind_bits::ellipsoidal_height);
+            bind_to_survey_datum(op);
+        }
     refresh_operation_lists();
     build_operation_graph();
     m_conversions.prepare_all();

@@ -59,6 +59,14 @@ void operation_builder::reset()
     held_operation = nullptr;
 }
 
+void operation_builder::set_operation(operation* op)
+{
+    if (op == held_operation)
+        return;
+    delete held_operation;
+    held_operation = op;
+}
+
 void operation_builder::swap(operation_builder& other) noexcept
 {
     std::swap(held_operation, other.held_operation);

@@ -33,6 +33,9 @@ public:
     /// The held operation, or null; never builds one.
     operation* cached_operation() const { return held_operation; }
     void reset();
+    /// Holds the given operation (taken over; null holds none) in place of
+    /// the held one, which is deleted unless it is the same.
+    void set_operation(operation* op);
     void swap(operation_builder& other) noexcept;
 
 protected:

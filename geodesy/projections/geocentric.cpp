@@ -19,29 +19,42 @@ transform* geographic_to_geocentric::create_inverse() const { return new geocent
 vertex3d geocentric_to_geographic::convert_iterative(const vertex3d& g) const
 {
     const double a = m_ellipsoid.semi_major_axis();
-    const double p = std::hypot(g.x, g.y);
+    // Geocentric coordinates are far from overflow: no need for hypot's care.
+    const double p = std::sqrt(g.x * g.x + g.y * g.y);
     if (std::fabs(g.z) < 0.001)
         return {std::atan2(g.y, g.x), 0.0, p - a};
     if (p < 0.001)
         return {0.0, g.z > 0.0 ? half_pi : -half_pi, std::fabs(g.z) - m_ellipsoid.semi_minor_axis()};
     // The iteration on phi written on t = tan phi (cos phi = 1/sqrt(1 + t^2),
     // sin^2 phi = t^2/(1 + t^2)): the same passes without a trigonometric
-    // call; the change of phi is the change of t over 1 + t^2 to first order.
+    // call. It starts from Bowring's value, which is already good to far
+    // below a millimetre near the surface, so one pass usually settles it.
+    const double b = m_ellipsoid.semi_minor_axis();
     const double slope = g.z / p;
-    double t = slope / (1.0 - m_e2);
-    double h_previous = 0.0, h = 0.0;
+    const double reduced = slope * a / b; // tan of the reduced latitude
+    const double cos_reduced = 1.0 / std::sqrt(1.0 + reduced * reduced);
+    const double sin_reduced = reduced * cos_reduced;
+    double t = (g.z + m_ellipsoid.second_eccentricity_squared() * b * sin_reduced * sin_reduced * sin_reduced) /
+               (p - m_e2 * a * cos_reduced * cos_reduced * cos_reduced);
+    double h = 0.0;
     for (int i = 0; i < max_iterations; ++i)
     {
+        // With q = sqrt(1 + (1 - e^2) t^2): cos phi = 1/secant and the
+        // radius of curvature n = a secant/q.
         const double t2 = t * t;
-        const double secant = std::sqrt(1.0 + t2);
-        const double n = a / std::sqrt(1.0 - m_e2 * t2 / (1.0 + t2));
-        h = p * secant - n;
-        const double next = slope / (1.0 - m_e2 * n / (n + h));
-        const bool settled = std::fabs(next - t) / (1.0 + t2) < angular_tolerance && std::fabs(h - h_previous) < 1e-4;
+        const double cosine = 1.0 / std::sqrt(1.0 + t2);
+        const double q = std::sqrt(1.0 + (1.0 - m_e2) * t2);
+        // The distance along the normal, p cos phi + z sin phi - a^2/n: an
+        // error in phi changes it only to second order, so the height of
+        // the last pass needs no further pass of its own.
+        h = (p + g.z * t - a * q) * cosine;
+        // tan phi = (z/p) / (1 - e^2 n/(n + h)), with u = (n + h)/n.
+        const double u = 1.0 + h * q * cosine / a;
+        const double next = slope * u / (u - m_e2);
+        const bool settled = std::fabs(next - t) * cosine * cosine < angular_tolerance;
         t = next;
         if (settled)
             break;
-        h_previous = h;
     }
     return {std::atan2(g.y, g.x), std::atan(t), h};
 }

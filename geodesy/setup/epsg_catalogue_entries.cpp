@@ -35,27 +35,31 @@ void epsg_dataset::catalogue_entries(std::vector<std::string>& entries, sqlite3_
     const std::lock_guard lock(m_mutex);
     if (!m_db || !statement)
         return;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        catalogue_entry(entries, statement, kind, used);
+}
+
+void epsg_dataset::catalogue_entry(std::vector<std::string>& entries, sqlite3_stmt* row,
+                                   const std::string& kind, std::multiset<std::string>& used)
+{
     const auto [keyword, prefix_slot] = entry_keyword(kind);
     const bool three_d = kind == geographic_3d_kind;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-    {
-        const epsg_code code = sqlite3_column_int64(statement, 0);
-        std::string name = column_text(statement, 1);
-        const epsg_code base = sqlite3_column_int64(statement, 6);
-        const epsg_code conversion = sqlite3_column_int64(statement, 7);
-        if (m_skipped_projection_method_codes.count(m_conversion_methods[conversion]) != 0)
-            continue;
-        if (used.count(name) == 1)
-            name += three_d ? std::string("_3D") : "_" + std::to_string(code);
-        used.insert(name);
-        if (code == 0 || keyword.empty() || (three_d && base == 0))
-            continue;
-        const std::string prefix = three_d ? std::string() : m_name_prefixes[prefix_slot];
-        if (!normalize_name_key(prefix, name, 0))
-            continue;
-        entries.push_back(keyword + "[" + quote(name) + "," +
-                          authority_text(three_d ? base : code) + "]");
-    }
+    const epsg_code code = sqlite3_column_int64(row, 0);
+    std::string name = column_text(row, 1);
+    const epsg_code base = sqlite3_column_int64(row, 6);
+    const epsg_code conversion = sqlite3_column_int64(row, 7);
+    if (m_skipped_projection_method_codes.count(m_conversion_methods[conversion]) != 0)
+        return;
+    if (used.count(name) == 1)
+        name += three_d ? std::string("_3D") : "_" + std::to_string(code);
+    used.insert(name);
+    if (code == 0 || keyword.empty() || (three_d && base == 0))
+        return;
+    const std::string prefix = three_d ? std::string() : m_name_prefixes[prefix_slot];
+    if (!normalize_name_key(prefix, name, 0))
+        return;
+    entries.push_back(keyword + "[" + quote(name) + "," +
+                      authority_text(three_d ? base : code) + "]");
 }
 
 } // namespace Kve::geo2

@@ -34,6 +34,8 @@ namespace wkt
 class const_wkt_object_interface;
 }
 
+struct crs_identification;
+
 using epsg_code = std::int64_t;
 /// A normalised name → its code.
 using name_table = std::map<std::string, epsg_code>;
@@ -49,6 +51,10 @@ std::string column_text(sqlite3_stmt* statement, int column);
 /// The substring test of exact bytes; an empty part always occurs.
 bool text_contains(const std::string& text, const std::string& part);
 
+/// The catalogue group of an area name: its first piece before "-" or "(",
+/// trimmed; "USA - <State>" when the second piece begins with a capital.
+std::string catalogue_group_name(const std::string& area_name);
+
 /// The EPSG method-code sets the reader and the operation factories share.
 extern const code_set grid_file_methods;     // {9613, 9614, 9615}
 extern const code_set helmert_methods;       // {1031, 1032, 1033, 9603, 9606, 9607}
@@ -60,6 +66,19 @@ const code_set& supported_transformation_methods();
 /// A projection's or transformation's parameters by WKT name; the entry
 /// "UNIT" is no parameter but the EPSG code of the length unit.
 using parameter_map = std::map<std::string, double>;
+/// Old name → new name, for renaming the nodes of WKT trees.
+using rename_table = std::map<std::string, std::string>;
+
+/// The code of the node's EPSG authority (its direct AUTHORITY child that
+/// holds "EPSG"); 0 without one or when the code is no number.
+epsg_code epsg_authority_code(const wkt::wkt_object& node);
+/// A CRS node whose name the table holds gets the new name; a
+/// "model_datum_name" PARAMETER whose value it holds gets the new value.
+/// True when the node changed.
+bool rename_node(wkt::wkt_object* node, const rename_table& table);
+/// Appends AUTHORITY["EPSG","<code>"] unless the node has an EPSG authority
+/// with a non-zero code; true when it has or got one, false for no node or code 0.
+bool set_epsg_authority(wkt::wkt_object* node, epsg_code code);
 
 /// The columns of a CRS row the WKT builders read.
 struct epsg_crs_row
@@ -189,6 +208,7 @@ public:
     epsg_code projected_crs_code(const std::string& name) const;
     /// The CRS name as stored; empty when unknown.
     std::string crs_name(epsg_code code) const;
+    std::string crs_name_by_code(epsg_code code) const { return crs_name(code); }
     const name_table& geographic_crs_codes() const { return m_geographic_crs_codes; }
     const name_table& geocentric_crs_codes() const { return m_geocentric_crs_codes; }
     const name_table& projected_crs_codes() const { return m_projected_crs_codes; }
@@ -344,6 +364,9 @@ public:
                                                std::string& messages);
     void catalogue_entries(std::vector<std::string>& entries, sqlite3_stmt* statement,
                            const std::string& kind, std::multiset<std::string>& used);
+    /// The entry of the statement's current row (columns as catalogue_entries reads them).
+    void catalogue_entry(std::vector<std::string>& entries, sqlite3_stmt* row,
+                         const std::string& kind, std::multiset<std::string>& used);
     bool transformation_codes_by_domain(std::vector<epsg_code>& others,
                                         std::vector<epsg_code>& vertical);
     bool select_integers(const std::string& statement, std::vector<epsg_code>& list);
@@ -385,6 +408,108 @@ public:
                                              parameter_map& table);
     /// Parses "PROJCS[<parameters>]" into the node; false without a node.
     bool projcs_from_parameters(const parameter_map& table, wkt::wkt_object* node);
+
+    // Dataset names and EPSG authorities in WKT trees.
+    /// The first node of the keyword gets the dataset's name of its EPSG
+    /// code; false when there is no such node, code or name.
+    bool rename_node_to_dataset(wkt::wkt_object* root, const std::string& keyword,
+                                std::string& old_name, std::string& new_name) const;
+    /// The first GEOGCS, PROJCS, COMPD_CS and VERT_CS each renamed to the
+    /// dataset's name of its code; the table (emptied first) gets old → new.
+    bool dataset_crs_renames(wkt::wkt_object* root, rename_table& table) const;
+    /// rename_node over the whole tree, parents before children; false for no node.
+    static bool rename_tree(wkt::wkt_object* node, const rename_table& table);
+    /// The EPSG authority for the first node of the keyword, and for the
+    /// first node of each of the root's children with that keyword and name.
+    static bool set_epsg_authority_by_keyword(wkt::wkt_object* root, const std::string& keyword,
+                                              epsg_code code);
+    /// The authorities of the GEOGCS, PROJCS, COMPD_CS and VERT_CS nodes;
+    /// a code 0 leaves its node alone.
+    static bool set_epsg_authorities(wkt::wkt_object* root, epsg_code geographic,
+                                     epsg_code projected, epsg_code compound, epsg_code vertical);
+    /// The PROJECTION name and the PROJCS node's PARAMETER values (added to
+    /// the table); false unless the tree has both nodes.
+    static bool projection_from_wkt(const wkt::wkt_object* root, std::string& name,
+                                    parameter_map& table);
+
+    // CRS and datum lookups by name, code and kind.
+    /// The code of a geographic 2D, projected, compound, vertical or
+    /// geocentric CRS name, tried in that order; 0 when none.
+    epsg_code find_crs_code(const std::string& name) const;
+    /// base name + ["_" qualifier] + "_zone_" + zone [+ "_" unit] (unit "ft" or "ftus").
+    epsg_code find_zoned_projected_crs(std::string zone, epsg_code base, std::string qualifier,
+                                       std::string unit) const;
+    /// base name + "_" + zone [+ "_" qualifier] [+ "_" unit].
+    epsg_code find_named_projected_crs(std::string zone, epsg_code base, std::string qualifier,
+                                       std::string unit) const;
+    bool is_geographic_crs(epsg_code code) const { return m_geographic_crs_set.count(code) != 0; }
+    bool is_projected_crs(epsg_code code) const { return m_projected_crs_set.count(code) != 0; }
+    /// coord_ref_sys_kind ("geographic 2D", "projected" …); empty when unknown.
+    std::string crs_kind(epsg_code code);
+    epsg_code crs_area_code(epsg_code code);
+    /// The datum of the CRS, of its base, or of its compound's horizontal base.
+    epsg_code crs_datum_code(epsg_code code);
+    /// The one geographic 2D CRS of the datum; 0 when none or several.
+    epsg_code geographic_crs_of_datum(epsg_code datum);
+    std::int32_t datum_realization_epoch(epsg_code datum);
+    /// The flag is accepted for the callers' sake; the unit chooses alone.
+    epsg_code find_vertical_crs(epsg_code datum, epsg_code unit, int flag, bool up);
+    /// Attribute 1 of the first AXIS at or below the object, upper-cased.
+    static std::string axis_orientation(const wkt::const_wkt_object_interface* object);
+
+    // Projection methods and parameters of WKT projections.
+    /// The candidate EPSG methods of a projection name ("Transverse_Mercator" → 9807, 9824).
+    std::vector<epsg_code> projection_method_codes(const std::string& name) const;
+    /// The method (the PROJECTION's authority, else the first candidate)
+    /// and the PROJCS's parameters by EPSG parameter code.
+    bool projection_parameters(const wkt::const_wkt_object_interface* object, epsg_code& method,
+                               std::map<epsg_code, double>& values) const;
+    bool method_parameter_codes(epsg_code method, std::vector<epsg_code>& codes);
+    /// Which of the method's parameters are missing or outside the range
+    /// of the dataset's values; empty when none. Label style 1 names them
+    /// by WKT name, others by EPSG name.
+    std::string check_parameter_ranges(epsg_code method, const std::map<epsg_code, double>& values,
+                                       int label_style);
+    /// The code of the node's direct AUTHORITY["EPSG", code]; 0 when none.
+    static epsg_code node_epsg_code(const wkt::const_wkt_object_interface* node);
+
+    // Links between CRS kinds. A link records (CRS, related CRS) when a
+    // lookup passes through a base.
+    using crs_link = std::pair<epsg_code, epsg_code>;
+    epsg_code geocentric_crs_code(epsg_code code, const std::string& kind,
+                                  std::vector<crs_link>& links);
+    epsg_code geographic_3d_crs_code(epsg_code code, const std::string& kind,
+                                     std::vector<crs_link>& links);
+    epsg_code geographic_2d_crs_code(epsg_code code, const std::string& kind);
+    /// The geocentric transformations from A to B: one direct, or two
+    /// through ITRF2008 (5332) and 7666; empty when neither is geocentric
+    /// or geographic 3D.
+    std::vector<epsg_code> geocentric_transformation_chain(epsg_code first, epsg_code second,
+                                                           epsg_code area,
+                                                           std::vector<crs_link>& links);
+    epsg_code projection_conversion_code(epsg_code projected);
+
+    // Free-text names.
+    /// The EPSG long form of a short or decorated datum name ("ED50" →
+    /// "European Datum 1950"), used as a name-index key only.
+    void expand_datum_name(std::string& name) const;
+    /// The vertical CRS a free-text name stands for ("NAVD88 depth (ftUS)"); 0 when none.
+    epsg_code vertical_crs_code_from_name(const std::string& name);
+    epsg_code vertical_datum_code_from_name(const std::string& name) const;
+
+    /// The EPSG codes of everything the WKT describes; true when all was identified.
+    bool identify_crs(const std::string& text, crs_identification& found);
+    /// The best code of identify_crs; false (code 0) when not complete.
+    bool identify_wkt(const std::string& text, epsg_code& code);
+
+    // Whole-dataset operations.
+    /// Writes the CRS catalogue file (aside, then renamed); false without a
+    /// connection or when the file cannot be written ("FILE_ERROR").
+    bool export_crs_catalogue(const std::string& path);
+    /// The latest version number (9.8.6 → 9.8) and its description text; 0 when unknown.
+    double dataset_version(std::string& description);
+    /// build_from_scripts: afterwards the reader holds no connection.
+    bool rebuild(const std::string& first_script, const std::string& second_script);
 
     const wkt::wkt_writer& writer() const { return m_writer; }
 

@@ -7,8 +7,8 @@ namespace Kve::geo2
 
 std::string normalise_catalogue_name(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 6> kPrefixes = {"PG_", "PP_", "PC_",
-                                                                  "PV_", "PD_", "PK_"};
+    static constexpr std::array<std::string_view, 7> kPrefixes = {"PG_", "PP_", "PV_", "PC_",
+                                                                  "PD_", "P3_", "PK_"};
     for (const std::string_view prefix : kPrefixes)
     {
         if (name.substr(0, prefix.size()) == prefix)

@@ -7,8 +7,8 @@
 namespace Kve::geo2
 {
 
-/// The name without one leading catalogue prefix ("PG_", "PP_", "PC_",
-/// "PV_", "PD_" or "PK_"), every "_" then turned into a blank:
+/// The name without one leading catalogue prefix ("PG_", "PP_", "PV_",
+/// "PC_", "PD_", "P3_" or "PK_"), every "_" then turned into a blank:
 /// "PG_WGS_84" gives "WGS 84".
 std::string normalise_catalogue_name(std::string_view name);
 

@@ -40,6 +40,7 @@ public:
     std::string name() const override;
     /// The keyword equals the text exactly.
     bool keyword_found_in(std::string_view text) const override;
+    bool keyword_is(std::string_view text) const override { return keyword() == text; }
     bool is_list() const override { return false; }
     std::int32_t attribute_count() const override { return attribute_end_ - attribute_first_; }
     bool has_attribute(std::string_view text) const override;

@@ -24,6 +24,10 @@ public:
     virtual bool keyword_found_in(std::string_view text) const = 0;
     /// Whether the node stands for a sequence of top-level nodes.
     virtual bool is_list() const = 0;
+    /// The root of a parsed text; each tree says what that is.
+    virtual bool is_document_root() const { return false; }
+    /// The keyword equals the text exactly (an empty keyword an empty text).
+    virtual bool keyword_is(std::string_view text) const = 0;
     virtual std::int32_t attribute_count() const = 0;
     /// Some attribute has exactly this text.
     virtual bool has_attribute(std::string_view text) const = 0;

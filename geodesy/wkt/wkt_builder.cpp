@@ -30,7 +30,10 @@ const wkt_object& single_node(const wkt_object& root)
     return root.children().front();
 }
 
-bool is_punctuation_or_space(unsigned char c) { return std::isspace(c) || std::ispunct(c); }
+bool is_punctuation_or_space(unsigned char c)
+{
+    return std::isspace(c) || std::ispunct(c);
+}
 
 std::string loose_form(std::string_view text)
 {
@@ -50,7 +53,10 @@ const wkt_object& unwrap(const wkt_object& node)
     return node;
 }
 
-bool is_kind(const wkt_object& node, const std::string& keyword) { return node.keyword_found_in(keyword); }
+bool is_kind(const wkt_object& node, const std::string& keyword)
+{
+    return node.keyword_found_in(keyword);
+}
 
 bool read_unit_node(const wkt_object& node, std::int32_t type, unit_of_measure& unit)
 {
@@ -84,7 +90,10 @@ std::string lower_text(std::string_view text)
     return out;
 }
 
-bool loose_equal(std::string_view a, std::string_view b) { return loose_form(a) == loose_form(b); }
+bool loose_equal(std::string_view a, std::string_view b)
+{
+    return loose_form(a) == loose_form(b);
+}
 
 bool begins_with(std::string_view text, std::string_view keyword)
 {
@@ -105,8 +114,8 @@ bool wkt_builder::fail(std::string_view text)
     return false;
 }
 
-std::int32_t wkt_builder::find_child_index(const std::vector<wkt_object>& children, const std::string& keyword,
-                                           std::int32_t start)
+std::int32_t wkt_builder::find_child_index(const std::vector<wkt_object>& children,
+                                           const std::string& keyword, std::int32_t start)
 {
     for (std::size_t i = static_cast<std::size_t>(std::max(start, 0)); i < children.size(); ++i)
         if (is_kind(children[i], keyword))
@@ -116,7 +125,8 @@ std::int32_t wkt_builder::find_child_index(const std::vector<wkt_object>& childr
 
 // ---- Entry points ------------------------------------------------------------------
 
-bool wkt_builder::read_string(std::string_view text, coordinate_manager& manager, bool build_operations)
+bool wkt_builder::read_string(std::string_view text, coordinate_manager& manager,
+                              bool build_operations)
 {
     return read(wkt_object(text), manager, build_operations);
 }
@@ -160,15 +170,19 @@ bool wkt_builder::read(const wkt_object& tree, coordinate_manager& manager, bool
     return result;
 }
 
-bool wkt_builder::read_top_level(const wkt_object& child, std::string& datum_name, vertical_datum& vertical,
-                                 bool& vertical_read, coordinate_manager& manager)
+bool wkt_builder::read_top_level(const wkt_object& child, std::string& datum_name,
+                                 vertical_datum& vertical, bool& vertical_read,
+                                 coordinate_manager& manager)
 {
     if (is_kind(child, keywords::FITTED_CS))
-        return read_local_crs(child, datum_name, manager) || fail("Creation of Local Survey CRS failed. ");
+        return read_local_crs(child, datum_name, manager) ||
+               fail("Creation of Local Survey CRS failed. ");
     if (is_kind(child, keywords::COMPD_CS))
-        return read_compound_crs(child, datum_name, manager) || fail("Creation of Compound Survey CRS failed. ");
+        return read_compound_crs(child, datum_name, manager) ||
+               fail("Creation of Compound Survey CRS failed. ");
     if (is_kind(child, keywords::PROJCS))
-        return read_projected_crs(child, datum_name, manager) || fail("Creation of Projected Survey CRS failed. ");
+        return read_projected_crs(child, datum_name, manager) ||
+               fail("Creation of Projected Survey CRS failed. ");
     if (is_kind(child, keywords::GEOGCS))
     {
         unit_of_measure unit(1.0, 0);
@@ -215,7 +229,8 @@ bool wkt_builder::read_projected_crs_string(std::string_view text, std::string& 
 }
 
 bool wkt_builder::read_geographic_crs_string(std::string_view text, std::string& datum_name,
-                                             unit_of_measure& angular_unit, coordinate_manager& manager)
+                                             unit_of_measure& angular_unit,
+                                             coordinate_manager& manager)
 {
     const wkt_object root(text);
     return read_geographic_crs(single_node(root), datum_name, angular_unit, manager);
@@ -256,19 +271,35 @@ bool wkt_builder::read_geographic_crs(const wkt_object& given, std::string& datu
     const unit_of_measure angle = complete_unit_of_measure(angular_unit, unit_type_angle);
     manager.set_angular_unit(angle);
     if (to_wgs84)
-    {
-        std::string target;
-        if (manager.wgs84_datum_index(true) < 0)
-        {
-            geodetic_datum wgs84(datum_ellipsoid::construct_wgs84(), datum_meridian::greenwich());
-            manager.add_datum(wgs84);
-            target = wgs84.name();
-        }
-        else
-            target = manager.wgs84_datum_name();
-        manager.add_transformation(datum.name(), target, to_wgs84.get(), true);
-    }
+        add_towgs84(datum, *to_wgs84, manager);
     return true;
+}
+
+void wkt_builder::add_towgs84(const geodetic_datum& datum, transformation& to_wgs84,
+                              coordinate_manager& manager)
+{
+    std::int32_t wgs84 = manager.wgs84_datum_index(true);
+    if (wgs84 >= 0 && wgs84 == manager.find_datum_index(datum.name()))
+    {
+        // The datum read is taken for WGS 84 by the words of its names (a
+        // DATUM named "... using towgs84=..." holds "WGS" and "84"). On
+        // the WGS 84 ellipsoid its TOWGS84 says nothing; on another one a
+        // transformation to itself would lose it: it goes to a WGS 84 of its own.
+        if (datum.ellipsoid() == datum_ellipsoid::construct_wgs84())
+            return;
+        wgs84 = -1;
+    }
+    std::string target;
+    if (wgs84 < 0)
+    {
+        geodetic_datum added(datum_ellipsoid::construct_wgs84(), datum_meridian::greenwich());
+        manager.add_datum(added);
+        target = added.name();
+        manager.set_wgs84_datum(target);
+    }
+    else
+        target = manager.wgs84_datum_name();
+    manager.add_transformation(datum.name(), target, &to_wgs84, true);
 }
 
 bool wkt_builder::read_projected_crs(const wkt_object& given, std::string& datum_name,
@@ -280,8 +311,8 @@ bool wkt_builder::read_projected_crs(const wkt_object& given, std::string& datum
     unit_of_measure angular_unit(1.0, 0);
     const std::int32_t geographic = find_child_index(node.children(), keywords::GEOGCS);
     if (geographic >= 0 &&
-        !read_geographic_crs(node.children()[static_cast<std::size_t>(geographic)], datum_name, angular_unit,
-                             manager))
+        !read_geographic_crs(node.children()[static_cast<std::size_t>(geographic)], datum_name,
+                             angular_unit, manager))
         return fail("Geographic CRS failure inside a Projected CRS. ");
     const geodetic_datum* datum = manager.find_datum(datum_name);
     if (datum == nullptr)
@@ -306,7 +337,8 @@ bool wkt_builder::read_projected_crs(const wkt_object& given, std::string& datum
     return true;
 }
 
-bool wkt_builder::read_compound_crs(const wkt_object& given, std::string& datum_name, coordinate_manager& manager)
+bool wkt_builder::read_compound_crs(const wkt_object& given, std::string& datum_name,
+                                    coordinate_manager& manager)
 {
     const wkt_object& node = unwrap(given);
     if (!is_kind(node, keywords::COMPD_CS))
@@ -334,12 +366,14 @@ bool wkt_builder::read_compound_crs(const wkt_object& given, std::string& datum_
     manager.set_name(node.name_ref());
     manager.set_name(component::manager, node.name_ref());
     authority value;
-    if (const wkt_object* found = node.find_child(keywords::AUTHORITY); found && read_wkt_authority(*found, value))
+    if (const wkt_object* found = node.find_child(keywords::AUTHORITY);
+        found && read_wkt_authority(*found, value))
         manager.set_authority(component::manager, value);
     return result;
 }
 
-bool wkt_builder::read_local_crs(const wkt_object& given, std::string& datum_name, coordinate_manager& manager)
+bool wkt_builder::read_local_crs(const wkt_object& given, std::string& datum_name,
+                                 coordinate_manager& manager)
 {
     const wkt_object& node = unwrap(given);
     if (!is_kind(node, keywords::FITTED_CS))

@@ -34,6 +34,7 @@ class engineering_grid;
 class geoid;
 class map_projection;
 class shift_grid;
+class transform_manager;
 class transformation;
 class transformation_definition;
 class vertical_datum;
@@ -95,11 +96,19 @@ public:
     /// `tree` is the list node of a whole text (empty keyword).
     bool read(const wkt_object& tree, coordinate_manager& manager, bool build_operations);
     bool read_string(std::string_view text, coordinate_manager& manager, bool build_operations);
+    /// Reads the text into a new manager and, when that succeeds, adds a
+    /// copy of it to the transform manager; false for a keyworded root.
+    bool read_into_transform_manager(std::string_view text, transform_manager& managers,
+                                     bool build_operations);
+    bool read_tree_into_transform_manager(const wkt_object& tree, transform_manager& managers,
+                                          bool build_operations);
 
-    bool read_compound_crs_string(std::string_view text, std::string& datum_name, coordinate_manager& manager);
-    bool read_projected_crs_string(std::string_view text, std::string& datum_name, coordinate_manager& manager);
-    bool read_geographic_crs_string(std::string_view text, std::string& datum_name, unit_of_measure& angular_unit,
-                                    coordinate_manager& manager);
+    bool read_compound_crs_string(std::string_view text, std::string& datum_name,
+                                  coordinate_manager& manager);
+    bool read_projected_crs_string(std::string_view text, std::string& datum_name,
+                                   coordinate_manager& manager);
+    bool read_geographic_crs_string(std::string_view text, std::string& datum_name,
+                                    unit_of_measure& angular_unit, coordinate_manager& manager);
     bool read_vertical_crs_string(std::string_view text, const std::string& datum_name,
                                   coordinate_manager& manager);
     bool read_vertical_transformation_string(std::string_view text, vertical_datum& datum,
@@ -107,22 +116,28 @@ public:
     bool read_metadata_string(std::string_view text, crs_metadata& record);
 
     // ---- CRS nodes ---------------------------------------------------------------
-    bool read_local_crs(const wkt_object& node, std::string& datum_name, coordinate_manager& manager);
-    bool read_compound_crs(const wkt_object& node, std::string& datum_name, coordinate_manager& manager);
-    bool read_projected_crs(const wkt_object& node, std::string& datum_name, coordinate_manager& manager);
-    bool read_geographic_crs(const wkt_object& node, std::string& datum_name, unit_of_measure& angular_unit,
-                             coordinate_manager& manager);
+    bool read_local_crs(const wkt_object& node, std::string& datum_name,
+                        coordinate_manager& manager);
+    bool read_compound_crs(const wkt_object& node, std::string& datum_name,
+                           coordinate_manager& manager);
+    bool read_projected_crs(const wkt_object& node, std::string& datum_name,
+                            coordinate_manager& manager);
+    bool read_geographic_crs(const wkt_object& node, std::string& datum_name,
+                             unit_of_measure& angular_unit, coordinate_manager& manager);
 
     /// Index of the first child from `start` of the kind; -1 when none.
-    static std::int32_t find_child_index(const std::vector<wkt_object>& children, const std::string& keyword,
-                                         std::int32_t start = 0);
+    static std::int32_t find_child_index(const std::vector<wkt_object>& children,
+                                         const std::string& keyword, std::int32_t start = 0);
 
     // ---- Datums, units, metadata -------------------------------------------------
-    bool read_geographic_datum(const wkt_object& node, geodetic_datum& datum, unit_of_measure& angular_unit,
+    bool read_geographic_datum(const wkt_object& node, geodetic_datum& datum,
+                               unit_of_measure& angular_unit,
                                std::unique_ptr<transformation>& to_wgs84);
-    bool read_datum(const wkt_object& node, geodetic_datum& datum, std::unique_ptr<transformation>& to_wgs84);
+    bool read_datum(const wkt_object& node, geodetic_datum& datum,
+                    std::unique_ptr<transformation>& to_wgs84);
     bool read_ellipsoid(const wkt_object& node, datum_ellipsoid& ellipsoid);
-    bool read_prime_meridian(const wkt_object& node, datum_meridian& meridian, const unit_of_measure& angular_unit);
+    bool read_prime_meridian(const wkt_object& node, datum_meridian& meridian,
+                             const unit_of_measure& angular_unit);
     static void read_authority_into(const wkt_object& node, authorized_item& item);
     /// The same for the datum part of a datum.
     static void read_datum_authority_into(const wkt_object& node, datum_item& item);
@@ -131,49 +146,62 @@ public:
     bool read_metadata(const wkt_object& tree, crs_metadata& record);
     bool read_area_of_use(const wkt_object& node, area_of_use<double>& area);
     bool find_authorized_definition(const std::string& keyword, const std::string& authority_name,
-                                    std::int32_t code, const std::vector<std::string>& texts, wkt_object& found);
-    bool read_authorized_ellipsoid(const std::vector<std::string>& texts, const std::string& authority_name,
-                                   std::int32_t code, datum_ellipsoid& ellipsoid);
-    bool read_authorized_prime_meridian(const std::vector<std::string>& texts, const std::string& authority_name,
-                                        std::int32_t code, datum_meridian& meridian);
+                                    std::int32_t code, const std::vector<std::string>& texts,
+                                    wkt_object& found);
+    bool read_authorized_ellipsoid(const std::vector<std::string>& texts,
+                                   const std::string& authority_name, std::int32_t code,
+                                   datum_ellipsoid& ellipsoid);
+    bool read_authorized_prime_meridian(const std::vector<std::string>& texts,
+                                        const std::string& authority_name, std::int32_t code,
+                                        datum_meridian& meridian);
 
     // ---- Transformations -------------------------------------------------------
     /// `manager` may be null: the ends are then not added anywhere.
-    bool read_transformation_definition(const wkt_object& node, transformation_definition& definition,
+    bool read_transformation_definition(const wkt_object& node,
+                                        transformation_definition& definition,
                                         coordinate_manager* manager);
     bool read_transformation(const wkt_object& node, std::unique_ptr<transformation>& out,
                              const geodetic_datum& source, const geodetic_datum& target);
     bool read_towgs84(const wkt_object& node, std::unique_ptr<transformation>& out);
     bool read_matrix_transformation(const wkt_object& node, std::unique_ptr<transformation>& out,
                                     const std::string& method);
-    bool read_time_dependent_transformation(const wkt_object& node, std::unique_ptr<transformation>& out,
+    bool read_time_dependent_transformation(const wkt_object& node,
+                                            std::unique_ptr<transformation>& out,
                                             const std::string& method);
-    bool read_time_specific_transformation(const wkt_object& node, std::unique_ptr<transformation>& out,
+    bool read_time_specific_transformation(const wkt_object& node,
+                                           std::unique_ptr<transformation>& out,
                                            const std::string& method);
-    bool read_polynomial_transformation(const wkt_object& node, std::unique_ptr<transformation>& out);
+    bool read_polynomial_transformation(const wkt_object& node,
+                                        std::unique_ptr<transformation>& out);
     /// False (with a warning) for a name outside the value table.
     bool apply_matrix_value(const wkt_parameter& parameter, matrix_values& values);
     bool apply_matrix_rate(const wkt_parameter& parameter, matrix_rates& rates);
     bool apply_polynomial_parameter(const wkt_parameter& parameter, polynomial_values& values);
     /// A coefficient outside the n × n table is ignored.
-    static void set_polynomial_coefficient(const std::string& name, double value, std::vector<double>& table,
-                                           std::int32_t degree);
+    static void set_polynomial_coefficient(const std::string& name, double value,
+                                           std::vector<double>& table, std::int32_t degree);
 
     // ---- Grid shifts -------------------------------------------------------------
-    bool read_nadcon_shift(const wkt_parameter_list& parameters, std::unique_ptr<transformation>& out);
-    bool read_ntv2_shift(const wkt_parameter_list& parameters, std::unique_ptr<transformation>& out);
+    bool read_nadcon_shift(const wkt_parameter_list& parameters,
+                           std::unique_ptr<transformation>& out);
+    bool read_ntv2_shift(const wkt_parameter_list& parameters,
+                         std::unique_ptr<transformation>& out);
     bool read_grid_shift(const wkt_object& node, shift_grid& grid);
-    bool read_correction_grid(const std::vector<wkt_object>& children, shift_grid& grid, bool& present);
+    bool read_correction_grid(const std::vector<wkt_object>& children, shift_grid& grid,
+                              bool& present);
     bool read_grid_transformation(const wkt_object& node, std::unique_ptr<transformation>& out);
     static bool is_horizontal_grid_name(const std::string& name);
     static bool is_projection_step_name(const std::string& name);
 
     // ---- Vertical ------------------------------------------------------------------
-    bool read_vertical_crs(const wkt_object& node, const std::string& datum_name, coordinate_manager& manager);
+    bool read_vertical_crs(const wkt_object& node, const std::string& datum_name,
+                           coordinate_manager& manager);
     bool read_vertical_cs(const wkt_object& node, vertical_datum& datum);
-    bool read_vertical_transformation(const wkt_object& node, vertical_datum& datum, coordinate_manager& manager);
-    bool read_vertical_model(const wkt_object& node, const std::string& datum_name, std::int32_t datum_index,
-                             vertical_datum& datum, coordinate_manager& manager);
+    bool read_vertical_transformation(const wkt_object& node, vertical_datum& datum,
+                                      coordinate_manager& manager);
+    bool read_vertical_model(const wkt_object& node, const std::string& datum_name,
+                             std::int32_t datum_index, vertical_datum& datum,
+                             coordinate_manager& manager);
     bool read_geoid_model(const wkt_object& node, std::unique_ptr<geoid>& model, std::int32_t& kind,
                           std::string& model_datum_name);
     static std::int32_t model_parameter_id(const std::string& name);
@@ -181,10 +209,12 @@ public:
     static bool is_geoid_model_name(const std::string& name);
 
     // ---- Projections and local grids -----------------------------------------
-    map_projection* read_projection(const datum_ellipsoid& ellipsoid, const unit_of_measure& angular_unit,
+    map_projection* read_projection(const datum_ellipsoid& ellipsoid,
+                                    const unit_of_measure& angular_unit,
                                     const std::vector<wkt_object>& children);
     map_projection* create_projection(const datum_ellipsoid& ellipsoid, const std::string& method,
-                                      const wkt_parameter_list& parameters, const unit_of_measure& angular_unit,
+                                      const wkt_parameter_list& parameters,
+                                      const unit_of_measure& angular_unit,
                                       const unit_of_measure& linear_unit);
     bool read_engineering_grid(const wkt_object& node, engineering_grid& grid);
 
@@ -195,16 +225,27 @@ private:
     /// vertical datum of a vertical TRANSFORM.
     bool read_top_level(const wkt_object& child, std::string& datum_name, vertical_datum& vertical,
                         bool& vertical_read, coordinate_manager& manager);
-    bool read_geoid_step(const wkt_object& node, const std::string& datum_name, std::int32_t datum_index,
-                         vertical_datum& datum, coordinate_manager& manager);
-    bool find_vertical_horizontal_datum(const wkt_object& node, coordinate_manager& manager, std::string& name,
-                                        std::int32_t& index);
-    bool read_geographic_transformation(const wkt_parameter_list& parameters, const std::string& method,
-                                        std::int32_t code, std::unique_ptr<transformation>& out,
+    /// Every parameter of a PARAM_MT applied to the values, and (when
+    /// given) to the rates where the values do not take it; false with its
+    /// text for a node without parameters.
+    bool read_helmert_values(const wkt_object& node, matrix_values& values, matrix_rates* rates);
+    /// The datum's TOWGS84 as a definition to the manager's WGS 84 datum,
+    /// which is added when there is none.
+    void add_towgs84(const geodetic_datum& datum, transformation& to_wgs84,
+                     coordinate_manager& manager);
+    bool read_geoid_step(const wkt_object& node, const std::string& datum_name,
+                         std::int32_t datum_index, vertical_datum& datum,
+                         coordinate_manager& manager);
+    bool find_vertical_horizontal_datum(const wkt_object& node, coordinate_manager& manager,
+                                        std::string& name, std::int32_t& index);
+    bool read_geographic_transformation(const wkt_parameter_list& parameters,
+                                        const std::string& method, std::int32_t code,
+                                        std::unique_ptr<transformation>& out,
                                         const geodetic_datum& source, const geodetic_datum& target);
     bool dispatch_transformation(const wkt_object& node, const wkt_parameter_list& parameters,
-                                 const std::string& method, std::int32_t code, std::unique_ptr<transformation>& out,
-                                 const geodetic_datum& source, const geodetic_datum& target);
+                                 const std::string& method, std::int32_t code,
+                                 std::unique_ptr<transformation>& out, const geodetic_datum& source,
+                                 const geodetic_datum& target);
 };
 
 // ---- Helpers the reader files share -------------------------------------------

@@ -51,7 +51,8 @@ bool wkt_builder::read_unit_into(const std::vector<wkt_object>& children, unit_i
 }
 
 bool wkt_builder::read_geographic_datum(const wkt_object& given, geodetic_datum& datum,
-                                        unit_of_measure& angular_unit, std::unique_ptr<transformation>& to_wgs84)
+                                        unit_of_measure& angular_unit,
+                                        std::unique_ptr<transformation>& to_wgs84)
 {
     const wkt_object& node = unwrap(given);
     if (!is_kind(node, keywords::GEOGCS))
@@ -62,7 +63,8 @@ bool wkt_builder::read_geographic_datum(const wkt_object& given, geodetic_datum&
     angular_unit = unit_of_measure::degree();
     const std::int32_t unit_index = find_child_index(node.children(), keywords::UNIT);
     if (unit_index >= 0)
-        read_unit_node(node.children()[static_cast<std::size_t>(unit_index)], unit_type_angle, angular_unit);
+        read_unit_node(node.children()[static_cast<std::size_t>(unit_index)], unit_type_angle,
+                       angular_unit);
 
     bool ok = true;
     for (const wkt_object& child : node.children())
@@ -136,7 +138,8 @@ bool wkt_builder::read_ellipsoid(const wkt_object& given, datum_ellipsoid& ellip
     const double f = node.attribute_as_double(2);
     // A second number above 1000 cannot be an inverse flattening: it is the semi-minor axis.
     const datum_ellipsoid read =
-        f > 1000.0 ? datum_ellipsoid(node.name_ref(), ellipsoid::construct_from_axes(a * factor, f * factor))
+        f > 1000.0 ? datum_ellipsoid(node.name_ref(),
+                                     ellipsoid::construct_from_axes(a * factor, f * factor))
                    : datum_ellipsoid(node.name_ref(), a * factor, f);
     ellipsoid = read;
     ellipsoid.set_unit(linear);
@@ -168,13 +171,15 @@ bool wkt_builder::read_prime_meridian(const wkt_object& given, datum_meridian& m
 
 bool wkt_builder::read_metadata(const wkt_object& tree, crs_metadata& record)
 {
-    const wkt_object* node = tree.keyword() == keywords::METADATA ? &tree : tree.find(keywords::METADATA);
+    const wkt_object* node =
+        tree.keyword() == keywords::METADATA ? &tree : tree.find(keywords::METADATA);
     if (node == nullptr)
         return false;
     record.name = node->name_ref();
     read_area_of_use(*node, record.area);
     const wkt_parameter_list parameters = parameter_list_of(*node);
-    const auto text = [&](const std::string& name) { return wkt_parameter_or_empty(parameters, name).value; };
+    const auto text = [&](const std::string& name)
+    { return wkt_parameter_or_empty(parameters, name).value; };
     record.comment = text(keywords::meta_comment);
     record.timestamp = text(keywords::meta_timestamp);
     record.version = Kve::string_to_double(text(keywords::meta_version), 0.0);
@@ -204,14 +209,16 @@ bool wkt_builder::read_area_of_use(const wkt_object& node, area_of_use<double>& 
             }
     if (box == nullptr)
         return fail("Failed to create area of use. ");
-    area = area_of_use<double>(area_node->name_ref(), box->attribute_as_double(0), box->attribute_as_double(1),
-                               box->attribute_as_double(2), box->attribute_as_double(3));
+    area = area_of_use<double>(area_node->name_ref(), box->attribute_as_double(0),
+                               box->attribute_as_double(1), box->attribute_as_double(2),
+                               box->attribute_as_double(3));
     read_authority_into(*area_node, area);
     return true;
 }
 
-bool wkt_builder::find_authorized_definition(const std::string& keyword, const std::string& authority_name,
-                                             std::int32_t code, const std::vector<std::string>& texts,
+bool wkt_builder::find_authorized_definition(const std::string& keyword,
+                                             const std::string& authority_name, std::int32_t code,
+                                             const std::vector<std::string>& texts,
                                              wkt_object& found)
 {
     for (const std::string& text : texts)
@@ -237,8 +244,9 @@ bool wkt_builder::find_authorized_definition(const std::string& keyword, const s
     return fail("Not enough parameters in authorized definition. ");
 }
 
-bool wkt_builder::read_authorized_ellipsoid(const std::vector<std::string>& texts, const std::string& authority_name,
-                                            std::int32_t code, datum_ellipsoid& ellipsoid)
+bool wkt_builder::read_authorized_ellipsoid(const std::vector<std::string>& texts,
+                                            const std::string& authority_name, std::int32_t code,
+                                            datum_ellipsoid& ellipsoid)
 {
     wkt_object found;
     return find_authorized_definition(keywords::SPHEROID, authority_name, code, texts, found) &&
@@ -246,8 +254,8 @@ bool wkt_builder::read_authorized_ellipsoid(const std::vector<std::string>& text
 }
 
 bool wkt_builder::read_authorized_prime_meridian(const std::vector<std::string>& texts,
-                                                 const std::string& authority_name, std::int32_t code,
-                                                 datum_meridian& meridian)
+                                                 const std::string& authority_name,
+                                                 std::int32_t code, datum_meridian& meridian)
 {
     wkt_object found;
     return find_authorized_definition(keywords::PRIMEM, authority_name, code, texts, found) &&

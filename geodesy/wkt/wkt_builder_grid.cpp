@@ -21,10 +21,16 @@ namespace
 
 constexpr double accuracy_epsilon = 2.220446049250313e-16;
 
-void set_accuracy(transformation& made, double accuracy)
+/// The grid transformation of a NADCON or NTv2 step; an accuracy of 0 is not set.
+void make_grid_step(std::unique_ptr<transformation>& out, std::int32_t variant,
+                    const shift_grid& grid, const wkt_parameter_list& parameters)
 {
+    auto* made = new transformation_grid(variant, &grid);
+    out.reset(made);
+    const double accuracy = Kve::string_to_double(
+        wkt_parameter_or_empty(parameters, "transformation_accuracy").value, 0.0);
     if (std::fabs(accuracy) > accuracy_epsilon)
-        made.set_value(22, accuracy, true);
+        made->set_value(22, accuracy, true);
 }
 
 std::int32_t concat_variant(const shift_grid& grid)
@@ -77,9 +83,11 @@ bool apply_grid_parameter(const wkt_parameter& p, grid_values& values)
         if (begins_with(name, "easting_and_northing_difference_file") ||
             begins_with(name, "latitude_and_longitude_difference_file"))
             values.first_file = values.second_file = p.value;
-        else if (begins_with(name, "easting_difference_file") || begins_with(name, "longitude_difference_file"))
+        else if (begins_with(name, "easting_difference_file") ||
+                 begins_with(name, "longitude_difference_file"))
             values.first_file = p.value;
-        else if (begins_with(name, "northing_difference_file") || begins_with(name, "latitude_difference_file"))
+        else if (begins_with(name, "northing_difference_file") ||
+                 begins_with(name, "latitude_difference_file"))
             values.second_file = p.value;
         else
             return true;
@@ -110,58 +118,41 @@ bool wkt_builder::is_horizontal_grid_name(const std::string& name)
 bool wkt_builder::is_projection_step_name(const std::string& name)
 {
     const std::string lower = lower_text(name);
-    for (const std::string* word : {&keywords::mercator, &keywords::lambert, &keywords::stereographic,
-                                    &keywords::new_zealand, &keywords::cassini, &keywords::tangent})
+    for (const std::string* word :
+         {&keywords::mercator, &keywords::lambert, &keywords::stereographic, &keywords::new_zealand,
+          &keywords::cassini, &keywords::tangent})
         if (lower.find(*word) != std::string::npos)
             return true;
     return false;
 }
 
-bool wkt_builder::read_nadcon_shift(const wkt_parameter_list& parameters, std::unique_ptr<transformation>& out)
+bool wkt_builder::read_nadcon_shift(const wkt_parameter_list& parameters,
+                                    std::unique_ptr<transformation>& out)
 {
     if (parameters.empty())
         return fail("Not enough parameters in NADCON shift. ");
     shift_nadcon grid("");
-    grid.first_file.clear();
-    grid.second_file.clear();
-    double accuracy = 0.0;
-    for (const wkt_parameter& p : parameters)
-    {
-        if (p.name == "latitude_difference_file")
-            grid.second_file = p.value;
-        else if (p.name == "longitude_difference_file")
-            grid.first_file = p.value;
-        else if (p.name == "transformation_accuracy")
-            accuracy = Kve::string_to_double(p.value, 0.0);
-    }
+    grid.first_file = wkt_parameter_or_empty(parameters, "longitude_difference_file").value;
+    grid.second_file = wkt_parameter_or_empty(parameters, "latitude_difference_file").value;
     if (grid.first_file.empty() || grid.second_file.empty())
         return fail("Empty or no files specified in NADCON shift. ");
-    const std::int32_t variant = is_hpgn_name(grid.first_file) && is_hpgn_name(grid.second_file) ? 2 : 1;
-    auto* made = new transformation_grid(variant, &grid);
-    out.reset(made);
-    set_accuracy(*made, accuracy);
+    const std::int32_t variant =
+        is_hpgn_name(grid.first_file) && is_hpgn_name(grid.second_file) ? 2 : 1;
+    make_grid_step(out, variant, grid, parameters);
     return true;
 }
 
-bool wkt_builder::read_ntv2_shift(const wkt_parameter_list& parameters, std::unique_ptr<transformation>& out)
+bool wkt_builder::read_ntv2_shift(const wkt_parameter_list& parameters,
+                                  std::unique_ptr<transformation>& out)
 {
     if (parameters.empty())
         return fail("Not enough parameters in NTv2 shift. ");
     shift_ntv2 grid("");
-    grid.first_file.clear();
-    double accuracy = 0.0;
-    for (const wkt_parameter& p : parameters)
-    {
-        if (p.name == "latitude_and_longitude_difference_file")
-            grid.first_file = p.value;
-        else if (p.name == "transformation_accuracy")
-            accuracy = Kve::string_to_double(p.value, 0.0);
-    }
+    grid.first_file =
+        wkt_parameter_or_empty(parameters, "latitude_and_longitude_difference_file").value;
     if (grid.first_file.empty())
         return fail("Empty or no file specified in NTv2 shift. ");
-    auto* made = new transformation_grid(3, &grid);
-    out.reset(made);
-    set_accuracy(*made, accuracy);
+    make_grid_step(out, 3, grid, parameters);
     return true;
 }
 
@@ -173,8 +164,8 @@ bool wkt_builder::read_grid_shift(const wkt_object& given, shift_grid& grid)
     const wkt_parameter_list parameters = parameter_list_of(node);
     if (parameters.empty())
         return false;
-    grid_values values{grid.component_kind, grid.coordinate_kind, {}, {}, {}, grid.file_format,
-                       grid.interpolation};
+    grid_values values{grid.component_kind, grid.coordinate_kind, {}, {}, {},
+                       grid.file_format,    grid.interpolation};
     for (const wkt_parameter& p : parameters)
         if (!apply_grid_parameter(p, values))
             return false;
@@ -189,7 +180,8 @@ bool wkt_builder::read_grid_shift(const wkt_object& given, shift_grid& grid)
     return true;
 }
 
-bool wkt_builder::read_correction_grid(const std::vector<wkt_object>& children, shift_grid& grid, bool& present)
+bool wkt_builder::read_correction_grid(const std::vector<wkt_object>& children, shift_grid& grid,
+                                       bool& present)
 {
     present = false;
     for (const wkt_object& child : children)
@@ -202,7 +194,8 @@ bool wkt_builder::read_correction_grid(const std::vector<wkt_object>& children, 
     return false;
 }
 
-bool wkt_builder::read_grid_transformation(const wkt_object& given, std::unique_ptr<transformation>& out)
+bool wkt_builder::read_grid_transformation(const wkt_object& given,
+                                           std::unique_ptr<transformation>& out)
 {
     out.reset();
     const wkt_object& node = unwrap(given);
@@ -227,17 +220,22 @@ bool wkt_builder::read_grid_transformation(const wkt_object& given, std::unique_
             if (is_projection_step_name(child.name_ref()))
             {
                 const wkt_parameter_list parameters = parameter_list_of(child);
-                if (parameters.empty() || projection_count >= 2)
+                if (parameters.empty())
                     continue;
-                const double a = wkt_parameter_or_empty(parameters, "semi_major").value_in(unit_of_measure::meter());
-                const double b = wkt_parameter_or_empty(parameters, "semi_minor").value_in(unit_of_measure::meter());
-                const datum_ellipsoid ellipsoid(child.name_ref(), a, Kve::geo2::inverse_flattening(a, b));
+                const double a = wkt_parameter_or_empty(parameters, "semi_major")
+                                     .value_in(unit_of_measure::meter());
+                const double b = wkt_parameter_or_empty(parameters, "semi_minor")
+                                     .value_in(unit_of_measure::meter());
+                const datum_ellipsoid ellipsoid(child.name_ref(), a,
+                                                Kve::geo2::inverse_flattening(a, b));
                 map_projection* made = create_projection(ellipsoid, child.name_ref(), parameters,
                                                          unit_of_measure::degree(), linear);
-                if (made != nullptr)
+                // The first two made are the front and back projections; later ones are not used.
+                std::unique_ptr<map_projection> owned(made);
+                if (owned && projection_count < 2)
                 {
-                    read_authority_into(child, *made);
-                    projections[projection_count++].reset(made);
+                    read_authority_into(child, *owned);
+                    projections[projection_count++] = std::move(owned);
                 }
             }
             else if (is_horizontal_grid_name(child.name_ref()))
@@ -246,11 +244,13 @@ bool wkt_builder::read_grid_transformation(const wkt_object& given, std::unique_
                 {
                     grid_read = true;
                     const wkt_parameter_list parameters = parameter_list_of(child);
-                    if (const auto found = find_wkt_parameter(parameters, "transformation_accuracy");
+                    if (const auto found =
+                            find_wkt_parameter(parameters, "transformation_accuracy");
                         found != parameters.end())
                         accuracy = Kve::string_to_double(found->value, 0.0);
                     if (const wkt_object* found = child.find_child(keywords::AUTHORITY))
-                        has_authority = read_wkt_authority(*found, method_authority) || has_authority;
+                        has_authority =
+                            read_wkt_authority(*found, method_authority) || has_authority;
                 }
                 else
                     message += "Grid shift was present, but could not be created.";
@@ -259,7 +259,8 @@ bool wkt_builder::read_grid_transformation(const wkt_object& given, std::unique_
     }
     if (projection_count < 2 || !grid_read)
         return fail("Construction of grid transformation failed. ");
-    auto* made = new transformation_grid(concat_variant(grid), projections[0].get(), &grid, projections[1].get());
+    auto* made = new transformation_grid(concat_variant(grid), projections[0].get(), &grid,
+                                         projections[1].get());
     out.reset(made);
     if (accuracy != -1.0)
         made->set_value(22, accuracy, true);

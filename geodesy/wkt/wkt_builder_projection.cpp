@@ -2,10 +2,10 @@
 // (handed to the projection factory) and the "engineering" local grid in
 // its two-point and point-and-azimuth forms.
 
+#include "core/StringUtilities.h"
 #include "geodesy/operations/projection_factory.h"
 #include "geodesy/projections/engineering_grid.h"
 #include "geodesy/projections/map_projection.h"
-#include "core/StringUtilities.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_keywords.h"
 
@@ -27,7 +27,8 @@ double number_of(const wkt_parameter_list& parameters, const char* name)
 
 } // namespace
 
-map_projection* wkt_builder::read_projection(const datum_ellipsoid& ellipsoid, const unit_of_measure& angular_unit,
+map_projection* wkt_builder::read_projection(const datum_ellipsoid& ellipsoid,
+                                             const unit_of_measure& angular_unit,
                                              const std::vector<wkt_object>& children)
 {
     std::vector<const const_wkt_object_interface*> nodes;
@@ -35,7 +36,8 @@ map_projection* wkt_builder::read_projection(const datum_ellipsoid& ellipsoid, c
         nodes.push_back(&child);
     const wkt_parameter_list parameters = read_wkt_parameters(nodes);
     const std::int32_t method = find_child_index(children, keywords::PROJECTION);
-    if (parameters.empty() || method < 0 || children[static_cast<std::size_t>(method)].attribute_count() == 0)
+    if (parameters.empty() || method < 0 ||
+        children[static_cast<std::size_t>(method)].attribute_count() == 0)
         return nullptr;
 
     unit_of_measure linear = unit_of_measure::meter();
@@ -43,12 +45,13 @@ map_projection* wkt_builder::read_projection(const datum_ellipsoid& ellipsoid, c
     if (unit >= 0)
         read_unit_node(children[static_cast<std::size_t>(unit)], unit_type_length, linear);
 
-    map_projection* made = create_projection(ellipsoid, children[static_cast<std::size_t>(method)].name_ref(),
-                                             parameters, angular_unit, linear);
+    map_projection* made =
+        create_projection(ellipsoid, children[static_cast<std::size_t>(method)].name_ref(),
+                          parameters, angular_unit, linear);
     // Compared exactly: the prefix test would take the PROJECTION node for it.
-    const auto named = std::find_if(children.begin(), children.end(), [](const wkt_object& child) {
-        return child.keyword() == keywords::PROJECTION_NAME;
-    });
+    const auto named = std::find_if(children.begin(), children.end(),
+                                    [](const wkt_object& child)
+                                    { return child.keyword() == keywords::PROJECTION_NAME; });
     if (made != nullptr && named != children.end())
     {
         const wkt_object& node = *named;
@@ -58,7 +61,8 @@ map_projection* wkt_builder::read_projection(const datum_ellipsoid& ellipsoid, c
     return made;
 }
 
-map_projection* wkt_builder::create_projection(const datum_ellipsoid& ellipsoid, const std::string& method,
+map_projection* wkt_builder::create_projection(const datum_ellipsoid& ellipsoid,
+                                               const std::string& method,
                                                const wkt_parameter_list& parameters,
                                                const unit_of_measure& angular_unit,
                                                const unit_of_measure& linear_unit)
@@ -66,7 +70,8 @@ map_projection* wkt_builder::create_projection(const datum_ellipsoid& ellipsoid,
     const geodetic_datum datum(ellipsoid, datum_meridian::greenwich());
     // The factory keeps references: every argument must outlive it.
     const unit_of_measure scale_unit = unit_of_measure::unity();
-    const projection_factory factory(datum, method, parameters, angular_unit, linear_unit, scale_unit);
+    const projection_factory factory(datum, method, parameters, angular_unit, linear_unit,
+                                     scale_unit);
     map_projection* made = factory.create();
     if (made == nullptr)
     {
@@ -92,8 +97,10 @@ bool wkt_builder::read_engineering_grid(const wkt_object& given, engineering_gri
     if (p.size() < 2)
         return fail("Not enough parameters in engineering grid. ");
 
-    const grid_point local{number_of(p, "x_local"), number_of(p, "y_local"), number_of(p, "z_local")};
-    const grid_point global{number_of(p, "x_global"), number_of(p, "y_global"), number_of(p, "z_global")};
+    const grid_point local{number_of(p, "x_local"), number_of(p, "y_local"),
+                           number_of(p, "z_local")};
+    const grid_point global{number_of(p, "x_global"), number_of(p, "y_global"),
+                            number_of(p, "z_global")};
     if (find_wkt_parameter(p, "x_local_to") != p.end())
     {
         const grid_point local_to{number_of(p, "x_local_to"), number_of(p, "y_local_to"), 0.0};

@@ -46,14 +46,28 @@ matrix_values default_matrix_values(const unit_of_measure& angular)
     return values;
 }
 
-double number(const wkt_parameter& parameter) { return Kve::string_to_double(parameter.value, 0.0); }
+double number(const wkt_parameter& parameter)
+{
+    return Kve::string_to_double(parameter.value, 0.0);
+}
 
-bool usable_unit(const unit_of_measure& unit) { return unit.factor() > unit_factor_epsilon && !unit.name_ref().empty(); }
+bool usable_unit(const unit_of_measure& unit)
+{
+    return unit.factor() > unit_factor_epsilon && !unit.name_ref().empty();
+}
+
+std::int32_t convention_of(const std::string& method)
+{
+    return contains_text(method, keywords::position_vector) ? position_vector_rotation
+                                                            : coordinate_frame_rotation;
+}
 
 bool is_matrix_value_name(const std::string& name)
 {
-    static const char* const names[] = {"dx", "dy", "dz", "ex", "ey", "ez", "cx", "cy", "cz", "ppm", "matrix"};
-    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
+    static const char* const names[] = {"dx", "dy", "dz", "ex",  "ey",    "ez",
+                                        "cx", "cy", "cz", "ppm", "matrix"};
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](const char* n) { return name == n; });
 }
 
 /// Reads a whole power from the digits of a coefficient name; false when
@@ -74,7 +88,8 @@ bool read_power(std::string_view digits, std::int32_t& power)
 
 } // namespace
 
-bool wkt_builder::read_transformation_definition(const wkt_object& given, transformation_definition& definition,
+bool wkt_builder::read_transformation_definition(const wkt_object& given,
+                                                 transformation_definition& definition,
                                                  coordinate_manager* manager)
 {
     const wkt_object& node = unwrap(given);
@@ -137,7 +152,8 @@ bool wkt_builder::read_transformation(const wkt_object& given, std::unique_ptr<t
     authority method_authority;
     std::int32_t code = 0;
     if (const wkt_object* found = node.find_child(keywords::AUTHORITY);
-        found && read_wkt_authority(*found, method_authority) && lower_text(method_authority.name_ref()) == "epsg")
+        found && read_wkt_authority(*found, method_authority) &&
+        lower_text(method_authority.name_ref()) == "epsg")
         code = method_authority.code();
     if (node.name_ref().empty())
         return fail("Transformation not of param_mt type.");
@@ -155,16 +171,19 @@ bool wkt_builder::read_transformation(const wkt_object& given, std::unique_ptr<t
     }
     if (!dispatch_transformation(node, parameters, method, code, out, source, target))
         return false;
-    if (const auto accuracy = find_wkt_parameter(parameters, "transformation_accuracy"); accuracy != parameters.end())
+    if (const auto accuracy = find_wkt_parameter(parameters, "transformation_accuracy");
+        accuracy != parameters.end())
         out->set_value(22, number(*accuracy), true);
     if (code != 0)
         out->set_method_authority(method_authority);
     return true;
 }
 
-bool wkt_builder::dispatch_transformation(const wkt_object& node, const wkt_parameter_list& parameters,
+bool wkt_builder::dispatch_transformation(const wkt_object& node,
+                                          const wkt_parameter_list& parameters,
                                           const std::string& method, std::int32_t code,
-                                          std::unique_ptr<transformation>& out, const geodetic_datum& source,
+                                          std::unique_ptr<transformation>& out,
+                                          const geodetic_datum& source,
                                           const geodetic_datum& target)
 {
     if (method == keywords::nadcon || code == 9613)
@@ -174,8 +193,8 @@ bool wkt_builder::dispatch_transformation(const wkt_object& node, const wkt_para
     if ((contains_text(method, keywords::molodensky) && contains_text(method, keywords::badekas)) ||
         one_of(code, {1034, 1061, 1063, 9636}))
     {
-        const bool pv = contains_text(method, keywords::position_vector) || contains_text(method, "PV") ||
-                        one_of(code, {1061, 1063});
+        const bool pv = contains_text(method, keywords::position_vector) ||
+                        contains_text(method, "PV") || one_of(code, {1061, 1063});
         return read_matrix_transformation(node, out,
                                           pv ? "molodensky_badekas_position_vector"
                                              : "molodensky_badekas_coordinate_frame");
@@ -201,24 +220,29 @@ bool wkt_builder::dispatch_transformation(const wkt_object& node, const wkt_para
         return read_geographic_transformation(parameters, method, code, out, source, target);
     if (method == keywords::norway_offshore_interpolation || code == 9620)
     {
-        const std::int32_t variant =
-            parameters.front().name == "option" ? Kve::string_to_int(parameters.front().value, 0) : 2;
+        const std::int32_t variant = parameters.front().name == "option"
+                                         ? Kve::string_to_int(parameters.front().value, 0)
+                                         : 2;
         out.reset(new norway_offshore_transformation(variant));
         return true;
     }
     return fail("Transformation not supported.");
 }
 
-bool wkt_builder::read_geographic_transformation(const wkt_parameter_list& parameters, const std::string& method,
-                                                 std::int32_t code, std::unique_ptr<transformation>& out,
-                                                 const geodetic_datum& source, const geodetic_datum& target)
+bool wkt_builder::read_geographic_transformation(const wkt_parameter_list& parameters,
+                                                 const std::string& method, std::int32_t code,
+                                                 std::unique_ptr<transformation>& out,
+                                                 const geodetic_datum& source,
+                                                 const geodetic_datum& target)
 {
     matrix_values values = default_matrix_values(unit_of_measure::degree());
     for (const wkt_parameter& parameter : parameters)
         apply_matrix_value(parameter, values);
-    if (name_is(method, {"geographic_offset_2d", "geographic_offset_3d"}) || one_of(code, {9619, 9660}))
+    if (name_is(method, {"geographic_offset_2d", "geographic_offset_3d"}) ||
+        one_of(code, {9619, 9660}))
     {
-        auto* offsets = new transformation_geographic(values.rotation.x, values.rotation.y, values.translation.z);
+        auto* offsets = new transformation_geographic(values.rotation.x, values.rotation.y,
+                                                      values.translation.z);
         out.reset(offsets);
         offsets->set_angular_unit(values.angular_unit);
         offsets->set_linear_unit(values.linear_unit);
@@ -226,8 +250,9 @@ bool wkt_builder::read_geographic_transformation(const wkt_parameter_list& param
     }
     const bool abridged = method != "standard_molodensky";
     const bool iterative = method == "iterative" || method == "iterative_molodensky";
-    auto* molodensky = new transformation_geographic(source.ellipsoid(), target.ellipsoid(), values.translation.x,
-                                                     values.translation.y, values.translation.z, abridged, iterative);
+    auto* molodensky = new transformation_geographic(source.ellipsoid(), target.ellipsoid(),
+                                                     values.translation.x, values.translation.y,
+                                                     values.translation.z, abridged, iterative);
     out.reset(molodensky);
     molodensky->set_linear_unit(values.linear_unit);
     return true;
@@ -243,7 +268,8 @@ bool wkt_builder::read_towgs84(const wkt_object& given, std::unique_ptr<transfor
     const auto at = [&](std::int32_t i) { return node.attribute_as_double(i); };
     out.reset(new transformation_matrix({at(0), at(1), at(2)}, {at(3), at(4), at(5)}, at(6),
                                         unit_of_measure::meter(), unit_of_measure::arcsecond(),
-                                        unit_of_measure::part_per_million(), position_vector_rotation, 0));
+                                        unit_of_measure::part_per_million(),
+                                        position_vector_rotation, 0));
     return true;
 }
 
@@ -252,19 +278,24 @@ bool wkt_builder::apply_matrix_value(const wkt_parameter& parameter, matrix_valu
     const std::string& name = parameter.name;
     const double v = number(parameter);
     const bool has_unit = usable_unit(parameter.unit);
-    const auto take = [&](unit_of_measure& unit, std::int32_t group) {
+    const auto take = [&](unit_of_measure& unit, std::int32_t group)
+    {
         if (has_unit)
             unit = parameter.unit;
         values.groups = std::max(values.groups, group);
     };
     if (name == "dx" || name == "dy" || name == "dz")
     {
-        (name == "dx" ? values.translation.x : name == "dy" ? values.translation.y : values.translation.z) = v;
+        (name == "dx"   ? values.translation.x
+         : name == "dy" ? values.translation.y
+                        : values.translation.z) = v;
         take(values.linear_unit, 1);
     }
     else if (name == "ex" || name == "ey" || name == "ez")
     {
-        (name == "ex" ? values.rotation.x : name == "ey" ? values.rotation.y : values.rotation.z) = v;
+        (name == "ex"   ? values.rotation.x
+         : name == "ey" ? values.rotation.y
+                        : values.rotation.z) = v;
         take(values.angular_unit, 2);
     }
     else if (name == "cx" || name == "cy" || name == "cz")
@@ -333,42 +364,49 @@ bool wkt_builder::apply_matrix_rate(const wkt_parameter& parameter, matrix_rates
     return true;
 }
 
-bool wkt_builder::read_matrix_transformation(const wkt_object& node, std::unique_ptr<transformation>& out,
-                                             const std::string& method)
+bool wkt_builder::read_helmert_values(const wkt_object& node, matrix_values& values,
+                                      matrix_rates* rates)
 {
-    const wkt_parameter_list parameters = is_kind(node, keywords::PARAM_MT) ? parameter_list_of(node)
-                                                                           : wkt_parameter_list{};
+    const wkt_parameter_list parameters =
+        is_kind(node, keywords::PARAM_MT) ? parameter_list_of(node) : wkt_parameter_list{};
     if (parameters.empty())
         return fail("Failed to create parameterized transformation. ");
-    matrix_values values = default_matrix_values(unit_of_measure::arcsecond());
     for (const wkt_parameter& parameter : parameters)
-        apply_matrix_value(parameter, values);
-    const std::int32_t convention =
-        contains_text(method, keywords::position_vector) ? position_vector_rotation : coordinate_frame_rotation;
-    if (method == keywords::geocentric_translation)
-        out.reset(new transformation_matrix(values.translation, values.linear_unit));
-    else if (method == keywords::position_vector || method == keywords::helmert || method == keywords::coordinate_frame)
-        out.reset(new transformation_matrix(values.translation, values.rotation, values.scale, values.linear_unit,
-                                            values.angular_unit, values.scale_unit, convention, values.variant));
-    else
-        out.reset(new transformation_matrix(values.translation, values.rotation, values.centre, values.scale,
-                                            values.linear_unit, values.angular_unit, values.scale_unit, convention,
-                                            values.variant));
+        if (!apply_matrix_value(parameter, values) && rates != nullptr)
+            apply_matrix_rate(parameter, *rates);
     return true;
 }
 
-bool wkt_builder::read_time_dependent_transformation(const wkt_object& node, std::unique_ptr<transformation>& out,
+bool wkt_builder::read_matrix_transformation(const wkt_object& node,
+                                             std::unique_ptr<transformation>& out,
+                                             const std::string& method)
+{
+    matrix_values values = default_matrix_values(unit_of_measure::arcsecond());
+    if (!read_helmert_values(node, values, nullptr))
+        return false;
+    const std::int32_t convention = convention_of(method);
+    if (method == keywords::geocentric_translation)
+        out.reset(new transformation_matrix(values.translation, values.linear_unit));
+    else if (method == keywords::position_vector || method == keywords::helmert ||
+             method == keywords::coordinate_frame)
+        out.reset(new transformation_matrix(values.translation, values.rotation, values.scale,
+                                            values.linear_unit, values.angular_unit,
+                                            values.scale_unit, convention, values.variant));
+    else
+        out.reset(new transformation_matrix(values.translation, values.rotation, values.centre,
+                                            values.scale, values.linear_unit, values.angular_unit,
+                                            values.scale_unit, convention, values.variant));
+    return true;
+}
+
+bool wkt_builder::read_time_dependent_transformation(const wkt_object& node,
+                                                     std::unique_ptr<transformation>& out,
                                                      const std::string& method)
 {
-    const wkt_parameter_list parameters = is_kind(node, keywords::PARAM_MT) ? parameter_list_of(node)
-                                                                           : wkt_parameter_list{};
-    if (parameters.empty())
-        return fail("Failed to create parameterized transformation. ");
     matrix_values values = default_matrix_values(unit_of_measure::arcsecond());
     matrix_rates rates;
-    for (const wkt_parameter& parameter : parameters)
-        if (!apply_matrix_value(parameter, values))
-            apply_matrix_rate(parameter, rates);
+    if (!read_helmert_values(node, values, &rates))
+        return false;
 
     std::int32_t mode = 2;
     double epoch = rates.transformation_epoch;
@@ -380,25 +418,26 @@ bool wkt_builder::read_time_dependent_transformation(const wkt_object& node, std
         epoch = metadata.epoch;
 
     const helmert_rates rate_values{rates.translation, rates.rotation, rates.scale};
-    const std::int32_t convention =
-        contains_text(method, keywords::position_vector) ? position_vector_rotation : coordinate_frame_rotation;
-    auto* made = new transformation_matrix_epoch(mode, rates.reference_epoch, epoch, values.translation,
-                                                 values.rotation, values.centre, values.scale, rate_values,
-                                                 values.linear_unit, values.angular_unit, values.scale_unit,
-                                                 convention, values.variant, values.groups >= 3);
+    const std::int32_t convention = convention_of(method);
+    auto* made = new transformation_matrix_epoch(
+        mode, rates.reference_epoch, epoch, values.translation, values.rotation, values.centre,
+        values.scale, rate_values, values.linear_unit, values.angular_unit, values.scale_unit,
+        convention, values.variant, values.groups >= 3);
     out.reset(made);
     made->set_value(23, values.groups, true);
     return true;
 }
 
-bool wkt_builder::read_time_specific_transformation(const wkt_object&, std::unique_ptr<transformation>& out,
+bool wkt_builder::read_time_specific_transformation(const wkt_object&,
+                                                    std::unique_ptr<transformation>& out,
                                                     const std::string&)
 {
     out.reset();
     return fail("Time specific transformations not yet implemented. ");
 }
 
-bool wkt_builder::apply_polynomial_parameter(const wkt_parameter& parameter, polynomial_values& values)
+bool wkt_builder::apply_polynomial_parameter(const wkt_parameter& parameter,
+                                             polynomial_values& values)
 {
     const std::string& name = parameter.name;
     const double v = number(parameter);
@@ -439,8 +478,8 @@ bool wkt_builder::apply_polynomial_parameter(const wkt_parameter& parameter, pol
     return true;
 }
 
-void wkt_builder::set_polynomial_coefficient(const std::string& name, double value, std::vector<double>& table,
-                                             std::int32_t degree)
+void wkt_builder::set_polynomial_coefficient(const std::string& name, double value,
+                                             std::vector<double>& table, std::int32_t degree)
 {
     std::size_t element = 0;
     if (name.size() != 2)
@@ -449,20 +488,24 @@ void wkt_builder::set_polynomial_coefficient(const std::string& name, double val
         const std::size_t v = u == std::string::npos ? std::string::npos : name.find('v', u + 1);
         std::int32_t i = 0;
         std::int32_t j = 0;
-        if (v == std::string::npos || !read_power(std::string_view(name).substr(u + 1, v - u - 1), i) ||
+        if (v == std::string::npos ||
+            !read_power(std::string_view(name).substr(u + 1, v - u - 1), i) ||
             !read_power(std::string_view(name).substr(v + 1), j))
             return;
         if (i >= degree || j >= degree)
             return;
-        element = static_cast<std::size_t>(i) * static_cast<std::size_t>(degree) + static_cast<std::size_t>(j);
+        element = static_cast<std::size_t>(i) * static_cast<std::size_t>(degree) +
+                  static_cast<std::size_t>(j);
     }
     if (element < table.size())
         table[element] = value;
 }
 
-bool wkt_builder::read_polynomial_transformation(const wkt_object& node, std::unique_ptr<transformation>& out)
+bool wkt_builder::read_polynomial_transformation(const wkt_object& node,
+                                                 std::unique_ptr<transformation>& out)
 {
-    if (!is_kind(node, keywords::PARAM_MT) || node.name_ref() != keywords::polynomial_transformation)
+    if (!is_kind(node, keywords::PARAM_MT) ||
+        node.name_ref() != keywords::polynomial_transformation)
         return fail("Failed to create poly transformation. ");
     area_of_use<double> area(-180.0, 180.0, -90.0, 90.0);
     std::int32_t variant = 0;
@@ -482,11 +525,12 @@ bool wkt_builder::read_polynomial_transformation(const wkt_object& node, std::un
     }
     if (polynomial.degree < 0)
         return fail("Failed to create poly transformation. ");
-    const transformation_matrix matrix(values.translation, values.rotation, values.scale, values.linear_unit,
-                                       values.angular_unit, values.scale_unit, position_vector_rotation,
-                                       values.variant);
+    const transformation_matrix matrix(values.translation, values.rotation, values.scale,
+                                       values.linear_unit, values.angular_unit, values.scale_unit,
+                                       position_vector_rotation, values.variant);
     out.reset(new transformation_polynomial(variant, polynomial.a, polynomial.b, polynomial.offsets,
-                                            polynomial.source_factor, polynomial.target_factor, area, &matrix));
+                                            polynomial.source_factor, polynomial.target_factor,
+                                            area, &matrix));
     return true;
 }
 

@@ -2,6 +2,7 @@
 // vertical datum on a horizontal CRS, and its model steps (fixed offsets,
 // geoid height grids and height correction models).
 
+#include "core/StringUtilities.h"
 #include "geodesy/definitions/geoid.h"
 #include "geodesy/definitions/grid_model_item.h"
 #include "geodesy/definitions/vertical_datum.h"
@@ -9,7 +10,6 @@
 #include "geodesy/operations/settings.h"
 #include "geodesy/operations/vertical_model.h"
 #include "geodesy/shifts/geoid_grid.h"
-#include "core/StringUtilities.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_keywords.h"
 
@@ -36,26 +36,29 @@ void read_last_unit(const wkt_object& node, unit_of_measure& unit)
 
 std::int32_t wkt_builder::model_parameter_id(const std::string& name)
 {
-    if (name == "geoid_model_name" || name == "shift_model_name")
-        return 1;
-    if (name == "geoid_model_file" || name == "shift_model_file")
-        return 14;
-    if (name == "file_format")
-        return 15;
-    if (name == "file_type")
-        return 17;
-    if (name == "file_unit")
-        return 22;
-    if (name == "interpolation_method")
-        return 18;
-    if (name == "data_mask")
-        return 20;
-    if (name == "transformation_accuracy")
-        return 26;
-    if (name == keywords::kve_id)
-        return 0;
-    if (name == "model_datum_name" || name == keywords::ellipsoid)
-        return 7;
+    struct entry
+    {
+        const char* name;
+        std::int32_t id;
+    };
+    static const entry table[] = {
+        {"geoid_model_name", 1},
+        {"shift_model_name", 1},
+        {"geoid_model_file", 14},
+        {"shift_model_file", 14},
+        {"file_format", 15},
+        {"file_type", 17},
+        {"file_unit", 22},
+        {"interpolation_method", 18},
+        {"data_mask", 20},
+        {"transformation_accuracy", 26},
+        {"kve_id", 0},
+        {"model_datum_name", 7},
+        {"ellipsoid", 7},
+    };
+    for (const entry& e : table)
+        if (name == e.name)
+            return e.id;
     return -1;
 }
 
@@ -109,12 +112,14 @@ bool wkt_builder::read_vertical_crs(const wkt_object& node, const std::string& d
     return true;
 }
 
-bool wkt_builder::find_vertical_horizontal_datum(const wkt_object& node, coordinate_manager& manager,
-                                                 std::string& name, std::int32_t& index)
+bool wkt_builder::find_vertical_horizontal_datum(const wkt_object& node,
+                                                 coordinate_manager& manager, std::string& name,
+                                                 std::int32_t& index)
 {
-    static const char* const no_horizontal =
-        "No geographic CRS found - Vertical to vertical transformations are not currently supported. ";
-    if (const wkt_object* projected = node.find(keywords::PROJCS); projected != nullptr && projected != &node)
+    static const char* const no_horizontal = "No geographic CRS found - Vertical to vertical "
+                                             "transformations are not currently supported. ";
+    if (const wkt_object* projected = node.find(keywords::PROJCS);
+        projected != nullptr && projected != &node)
     {
         if (manager.get_map_projection() != nullptr && manager.datum_count() > 0)
         {
@@ -142,7 +147,8 @@ bool wkt_builder::find_vertical_horizontal_datum(const wkt_object& node, coordin
         geodetic_datum datum;
         unit_of_measure unit(1.0, 0);
         std::unique_ptr<transformation> ignored;
-        if (geographic->children().empty() || !read_geographic_datum(*geographic, datum, unit, ignored))
+        if (geographic->children().empty() ||
+            !read_geographic_datum(*geographic, datum, unit, ignored))
             return fail("Vertical transformation referred to a non-existent horizontal CRS. ");
         manager.add_datum(datum);
         index = manager.find_datum_index(datum.name());
@@ -214,7 +220,8 @@ bool wkt_builder::read_vertical_transformation(const wkt_object& given, vertical
 }
 
 bool wkt_builder::read_vertical_model(const wkt_object& given, const std::string& datum_name,
-                                      std::int32_t datum_index, vertical_datum& datum, coordinate_manager& manager)
+                                      std::int32_t datum_index, vertical_datum& datum,
+                                      coordinate_manager& manager)
 {
     const wkt_object& node = unwrap(given);
     if (!is_kind(node, keywords::PARAM_MT))
@@ -230,16 +237,17 @@ bool wkt_builder::read_vertical_model(const wkt_object& given, const std::string
             return false;
         unit_of_measure unit = unit_of_measure::meter();
         read_last_unit(node, unit);
-        added = datum.add_fixed_vertical_offset(Kve::string_to_double(offset->value, 0.0), unit, datum_name,
-                                                datum_index);
+        added = datum.add_fixed_vertical_offset(Kve::string_to_double(offset->value, 0.0), unit,
+                                                datum_name, datum_index);
     }
     else
         return read_geoid_step(node, datum_name, datum_index, datum, manager);
     return added != nullptr;
 }
 
-bool wkt_builder::read_geoid_step(const wkt_object& node, const std::string& datum_name, std::int32_t datum_index,
-                                  vertical_datum& datum, coordinate_manager& manager)
+bool wkt_builder::read_geoid_step(const wkt_object& node, const std::string& datum_name,
+                                  std::int32_t datum_index, vertical_datum& datum,
+                                  coordinate_manager& manager)
 {
     std::unique_ptr<geoid> model;
     std::int32_t kind = 0;
@@ -256,16 +264,18 @@ bool wkt_builder::read_geoid_step(const wkt_object& node, const std::string& dat
     if (added == nullptr)
         return false;
     const wkt_parameter_list parameters = parameter_list_of(node);
-    if (const auto accuracy = find_wkt_parameter(parameters, "transformation_accuracy"); accuracy != parameters.end())
+    if (const auto accuracy = find_wkt_parameter(parameters, "transformation_accuracy");
+        accuracy != parameters.end())
         added->set_text(26, accuracy->value, true);
     authority value;
-    if (const wkt_object* found = node.find_child(keywords::AUTHORITY); found && read_wkt_authority(*found, value))
+    if (const wkt_object* found = node.find_child(keywords::AUTHORITY);
+        found && read_wkt_authority(*found, value))
         added->set_authority(value);
     return true;
 }
 
-bool wkt_builder::read_geoid_model(const wkt_object& given, std::unique_ptr<geoid>& model, std::int32_t& kind,
-                                   std::string& model_datum_name)
+bool wkt_builder::read_geoid_model(const wkt_object& given, std::unique_ptr<geoid>& model,
+                                   std::int32_t& kind, std::string& model_datum_name)
 {
     model.reset();
     kind = geoid_height_kind;
@@ -333,7 +343,8 @@ bool wkt_builder::read_geoid_model(const wkt_object& given, std::unique_ptr<geoi
     }
     model.reset(make_geoid_grid(block));
     if (!model)
-        return fail("Could not construct geoid object - file type or interpolation method not supported. ");
+        return fail(
+            "Could not construct geoid object - file type or interpolation method not supported. ");
     return true;
 }
 

@@ -90,6 +90,12 @@ public:
     /// keyword, true only when nothing remains.
     bool keyword_found_in(std::string_view text) const override;
     bool is_list() const override;
+    /// No keyword, no attributes and at least one child: the root of a parsed text.
+    bool is_document_root() const override
+    {
+        return keyword_.empty() && attributes_.empty() && !children_.empty();
+    }
+    bool keyword_is(std::string_view text) const override { return keyword_ == text; }
     std::int32_t attribute_count() const override
     {
         return static_cast<std::int32_t>(attributes_.size());
@@ -102,7 +108,10 @@ public:
     {
         return static_cast<std::int32_t>(children_.size());
     }
-    const wkt_object* first_child() const override { return children_.data(); }
+    const wkt_object* first_child() const override
+    {
+        return children_.empty() ? nullptr : children_.data();
+    }
     const wkt_object* get_child(std::int32_t i) const override;
     const wkt_object* find(std::string_view keyword) const override;
     const wkt_object* find_with_name(std::string_view keyword,

@@ -3,6 +3,7 @@
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/projection.h"
 #include "geodesy/projections/map_projection.h"
+#include "geodesy/shifts/shift.h"
 #include "geodesy/wkt/wkt_keywords.h"
 #include "geodesy/wkt/wkt_writer.h"
 
@@ -32,12 +33,22 @@ bool wkt_writer::write_projected_crs(coordinate_manager* manager, const projecti
     {
         write_geographic_crs(datum, crs, true, to_wgs84);
         write_projection(&item, crs, true);
+        write_grid_shift(projected.correction_grid(), crs);
         const unit_of_measure& linear = manager ? manager->linear_unit() : item.linear_unit();
         write_unit(complete_unit_of_measure(linear, 1), crs);
     }
     write_authority(projected.authority_ref(), crs);
     node.add_child(std::move(crs));
     return true;
+}
+
+std::string wkt_writer::projected_crs_to_text(coordinate_manager* manager, const projection& projected,
+                                              const geodetic_datum& datum,
+                                              const transformation* to_wgs84) const
+{
+    return node_text([&](wkt_object& tree) {
+        return write_projected_crs(manager, projected, datum, to_wgs84, tree, true);
+    });
 }
 
 } // namespace Kve::geo2::wkt

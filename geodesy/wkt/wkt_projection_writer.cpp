@@ -171,10 +171,49 @@ bool wkt_writer::write_projection(const projection_item* projection, wkt_object&
         write_authority(projection->method_authority(), method);
         node.add_child(std::move(method));
     }
-    for (std::int32_t id : parameter_order)
-        if (projection->is_set(id))
-            write_projection_parameter(*projection, id, projection->get_value(id), node);
+    std::vector<std::pair<std::int32_t, double>> pairs;
+    collect_projection_parameters(*projection, pairs);
+    for (const auto& [id, value] : pairs)
+        write_projection_parameter(*projection, id, value, node);
     return true;
+}
+
+bool list_projection_parameters(const projection_item& projection,
+                                std::vector<std::pair<std::int32_t, std::string>>& list,
+                                bool skip_unnamed)
+{
+    list.clear();
+    if (!skip_unnamed)
+        list.emplace_back(projection_name, "name");
+    for (std::int32_t id : parameter_order)
+    {
+        const parameter_form form = form_of(projection, id, projection.get_value(id));
+        list.emplace_back(id, form.name ? form.name : "");
+    }
+    return !list.empty();
+}
+
+bool collect_projection_parameters(const projection_item& projection,
+                                   std::vector<std::pair<std::int32_t, double>>& pairs)
+{
+    pairs.clear();
+    std::vector<std::pair<std::int32_t, std::string>> list;
+    list_projection_parameters(projection, list, true);
+    for (const auto& entry : list)
+        if (projection.is_set(entry.first))
+            pairs.emplace_back(entry.first, projection.get_value(entry.first));
+    return !pairs.empty();
+}
+
+std::string wkt_writer::projection_to_text(const projection_item* projection, bool with_method) const
+{
+    return list_text([&](wkt_object& tree) { return write_projection(projection, tree, with_method); });
+}
+
+std::string wkt_writer::projection_parameter_to_text(const projection_item& projection, std::int32_t id,
+                                                     double value) const
+{
+    return node_text([&](wkt_object& tree) { return write_projection_parameter(projection, id, value, tree); });
 }
 
 } // namespace Kve::geo2::wkt

@@ -1,23 +1,11 @@
 #include "geodesy/wkt/wkt_writer.h"
+#include "geodesy/wkt/wkt_writer_support.h"
 
 #include "geodesy/wkt/precision.h"
 #include "geodesy/wkt/wkt_keywords.h"
 
 namespace Kve::geo2::wkt
 {
-
-namespace
-{
-
-wkt_object node_named(const std::string& keyword, const std::string& name)
-{
-    wkt_object node;
-    node.set_keyword(keyword);
-    node.add_attribute(name);
-    return node;
-}
-
-} // namespace
 
 std::string wkt_writer::format_number(double x, std::int32_t fixed) const
 {
@@ -28,7 +16,7 @@ bool wkt_writer::write_authority(const authority& value, wkt_object& node) const
 {
     if (value.code() <= 0 || value.name_ref().empty())
         return false;
-    wkt_object child = node_named(keywords::AUTHORITY, value.name_ref());
+    wkt_object child = named_node(keywords::AUTHORITY, value.name_ref());
     child.add_attribute(std::to_string(value.code()));
     node.add_child(std::move(child));
     return true;
@@ -42,7 +30,7 @@ bool wkt_writer::write_unit(const unit_of_measure& unit, wkt_object& node) const
     const std::string written = name == "metre"  ? std::string("meter")
                                 : name.empty()   ? std::string("***UNKNOWN NAME***")
                                                  : name;
-    wkt_object child = node_named(keywords::UNIT, written);
+    wkt_object child = named_node(keywords::UNIT, written);
     child.add_value(format_number(unit.factor(), 16));
     write_authority(unit.authority_ref(), child);
     node.add_child(std::move(child));
@@ -51,7 +39,7 @@ bool wkt_writer::write_unit(const unit_of_measure& unit, wkt_object& node) const
 
 bool wkt_writer::write_spheroid(const datum_ellipsoid& ellipsoid, wkt_object& node) const
 {
-    wkt_object child = node_named(keywords::SPHEROID, ellipsoid.name_ref());
+    wkt_object child = named_node(keywords::SPHEROID, ellipsoid.name_ref());
     const double a = ellipsoid.semi_major_axis();
     const double inverse_flattening = ellipsoid.inverse_flattening();
     const bool extended = m_style != 0;
@@ -69,7 +57,7 @@ bool wkt_writer::write_spheroid(const datum_ellipsoid& ellipsoid, wkt_object& no
 bool wkt_writer::write_prime_meridian(const datum_meridian& meridian, const unit_of_measure&,
                                       wkt_object& node) const
 {
-    wkt_object child = node_named(keywords::PRIMEM, meridian.name_ref());
+    wkt_object child = named_node(keywords::PRIMEM, meridian.name_ref());
     child.add_value(format_number(meridian.longitude() / unit_of_measure::degree().factor()));
     write_authority(meridian.authority_ref(), child);
     node.add_child(std::move(child));

@@ -3,20 +3,13 @@
 
 #include "geodesy/wkt/wkt_keywords.h"
 #include "geodesy/wkt/wkt_writer.h"
+#include "geodesy/wkt/wkt_writer_support.h"
 
 namespace Kve::geo2::wkt
 {
 
 namespace
 {
-
-wkt_object crs_node(const std::string& keyword, const std::string& name)
-{
-    wkt_object node;
-    node.set_keyword(keyword);
-    node.add_attribute(name);
-    return node;
-}
 
 /// Vertical datums whose name says depth count downwards; the test is
 /// case-sensitive on purpose ("Depth" alone keeps the height axis).
@@ -30,7 +23,7 @@ bool is_depth_datum(const std::string& name)
 bool wkt_writer::write_geographic_crs(const geodetic_datum& datum, wkt_object& node, bool full,
                                       const transformation* to_wgs84) const
 {
-    wkt_object crs = crs_node(keywords::GEOGCS, datum.name_ref());
+    wkt_object crs = named_node(keywords::GEOGCS, datum.name_ref());
     if (full)
     {
         write_datum(datum, crs, to_wgs84);
@@ -46,7 +39,7 @@ bool wkt_writer::write_datum(const geodetic_datum& datum, wkt_object& node,
                              const transformation* to_wgs84) const
 {
     const authorized_index_item& identity = datum.datum_identity();
-    wkt_object child = crs_node(keywords::DATUM, identity.name_ref());
+    wkt_object child = named_node(keywords::DATUM, identity.name_ref());
     write_spheroid(datum.ellipsoid(), child);
     if (to_wgs84 != nullptr)
         write_transformation(to_wgs84, true, child);
@@ -58,17 +51,17 @@ bool wkt_writer::write_datum(const geodetic_datum& datum, wkt_object& node,
 bool wkt_writer::write_vertical_crs(const vertical_datum& datum, wkt_object& node,
                                     bool full) const
 {
-    wkt_object crs = crs_node(keywords::VERT_CS, datum.name_ref());
+    wkt_object crs = named_node(keywords::VERT_CS, datum.name_ref());
     if (full)
     {
         const authorized_index_item& identity = datum.datum_identity();
-        wkt_object datum_node = crs_node(keywords::VERT_DATUM, identity.name_ref());
+        wkt_object datum_node = named_node(keywords::VERT_DATUM, identity.name_ref());
         datum_node.add_value("2005");
         write_authority(identity.authority_ref(), datum_node);
         crs.add_child(std::move(datum_node));
 
         const bool depth = is_depth_datum(identity.name_ref());
-        wkt_object axis = crs_node(keywords::AXIS, depth ? "depth" : "height");
+        wkt_object axis = named_node(keywords::AXIS, depth ? "depth" : "height");
         axis.add_value(depth ? keywords::DOWN : keywords::UP);
         crs.add_child(std::move(axis));
         write_unit(datum.unit(), crs);
@@ -82,7 +75,7 @@ bool wkt_writer::write_area(const area_of_use<double>& area, wkt_object& node) c
 {
     if (!(area.east() >= area.west() && area.north() >= area.south()))
         return false;
-    wkt_object child = crs_node(keywords::AREA, area.name_ref().empty() ? "Area" : area.name_ref());
+    wkt_object child = named_node(keywords::AREA, area.name_ref().empty() ? "Area" : area.name_ref());
     wkt_object box;
     box.set_keyword(keywords::BBOX);
     for (double bound : {area.west(), area.east(), area.south(), area.north()})
@@ -101,6 +94,11 @@ std::string wkt_writer::geographic_crs_to_text(const geodetic_datum& datum, bool
 std::string wkt_writer::vertical_crs_to_text(const vertical_datum& datum, bool full) const
 {
     return node_text([&](wkt_object& tree) { return write_vertical_crs(datum, tree, full); });
+}
+
+std::string wkt_writer::datum_to_text(const geodetic_datum& datum) const
+{
+    return node_text([&](wkt_object& tree) { return write_datum(datum, tree); });
 }
 
 std::string wkt_writer::area_to_text(const area_of_use<double>& area) const

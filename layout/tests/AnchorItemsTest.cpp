@@ -2,7 +2,7 @@
 
 #include "layout/AnchorItems.h"
 #include "layout/CRynexShared.h"
-#include "layout/NodeResultRecord.h"
+#include "layout/ControllerNodeResult.h"
 #include "platform/IpcName.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CAdjustDef.h"
@@ -39,14 +39,14 @@ void AddResult(CIpcBlockBuffer& buffer, std::int32_t setupId, std::int32_t nodeI
     std::memcpy(header + 32, &setupId, 4);
     IpcWriteItem(buffer, first, 1, header, sizeof header);
     IpcSetItemCount(buffer, first, 1);
-    RynexNodeResult result;
-    result.nodeId = nodeId;
-    result.qualityState = 0;
-    result.easting = e;
-    result.northing = n;
-    result.heading = heading;
-    std::uint8_t node[496];
-    WriteNodeResultRecord(result, node);
+    ControllerNodeResult result;
+    result.position.nodeId = nodeId;
+    result.position.qualityState = 0;
+    result.position.easting = e;
+    result.position.northing = n;
+    result.position.heading = heading;
+    std::uint8_t node[kControllerNodeResultSize];
+    WriteControllerNodeResult(result, node);
     IpcWriteItem(buffer, first + 1, 1, node, sizeof node);
     IpcSetItemCount(buffer, first + 1, 1);
 }
@@ -200,33 +200,4 @@ TEST(AnchorItems, BargetrackLaybackTensionsAndCurvatureFromThePipeResults)
     EXPECT_FALSE(HasValue(Sub(*group, 622)));
     EXPECT_FALSE(HasValue(Sub(*group, 635)));
     EXPECT_EQ(Sub(*group, 624).valueText, "Tension");
-}
-
-TEST(AnchorItems, NodeResultRecordRoundTrip)
-{
-    RynexNodeResult r;
-    r.nodeId = 12;
-    r.qualityState = 0x10000005;
-    r.time = CKVETime::FromUnixSeconds(1700000000.25);
-    r.easting = 1.5;
-    r.northing = 2.5;
-    r.latitudeWgs84 = 52.1;
-    r.heights[RynexNodeResult::HeightChart] = -3.25;
-    r.speed = 2.0f;
-    r.course = 45.0f;
-    r.heading = 44.0;
-    std::uint8_t record[kNodeResultRecordSize];
-    WriteNodeResultRecord(r, record);
-    const RynexNodeResult back = ReadNodeResultRecord(record);
-    EXPECT_EQ(back.nodeId, 12);
-    EXPECT_TRUE(back.IsUsable());
-    EXPECT_NEAR(back.time.ToUnixSeconds(), r.time.ToUnixSeconds(), 1e-3);
-    EXPECT_EQ(back.northing, 2.5);
-    EXPECT_EQ(back.latitudeWgs84, 52.1);
-    EXPECT_EQ(back.heights[RynexNodeResult::HeightChart], -3.25);
-    EXPECT_EQ(back.course, 45.0f);
-    EXPECT_EQ(back.heading, 44.0);
-    double scale = 0;
-    std::memcpy(&scale, record + 344, 8);
-    EXPECT_EQ(scale, 1.0);
 }

@@ -167,3 +167,26 @@ TEST(ChartDatumItems, GeographicGridCellsFromTheSurveyDatum)
     EXPECT_EQ(status(), GridResultStatus::Found);
     EXPECT_EQ(std::stod(Sub(*group, 717).valueText), 12.5);
 }
+
+TEST(ChartDatumItems, PositionsOfAReceiverDatumReachTheSurveyGrid)
+{
+    CHdrList header = legacy_survey_test::Ed50Utm31().RoundTrip();
+    CDatumTrafo trafo;
+    LoadFromHeaderList(trafo, header, nullptr, 0, -2, 1);
+    ASSERT_EQ(trafo.GetState(), 2);
+    RynexDatumTrafo datum(trafo);
+    double latitude = 0, longitude = 0;
+    ASSERT_TRUE(datum.GridToGeographic(kEasting, kNorthing, IRynexDatum::TargetWgs84, latitude, longitude));
+
+    // A WGS 84 receiver's position lands on the grid point it came from;
+    // read as survey-datum coordinates it would be off by the datum shift.
+    double easting = 0, northing = 0;
+    ASSERT_TRUE(datum.DatumToGrid(IRynexDatum::TargetWgs84, latitude, longitude, 0.0, easting, northing));
+    // (Within a centimetre: the grid point's height is 0 on the survey
+    // datum, not on WGS 84.)
+    EXPECT_NEAR(easting, kEasting, 0.01);
+    EXPECT_NEAR(northing, kNorthing, 0.01);
+    double surveyEasting = 0, surveyNorthing = 0;
+    ASSERT_TRUE(datum.DatumToGrid(IRynexDatum::TargetSurvey, latitude, longitude, 0.0, surveyEasting, surveyNorthing));
+    EXPECT_GT(std::hypot(surveyEasting - kEasting, surveyNorthing - kNorthing), 10.0);
+}

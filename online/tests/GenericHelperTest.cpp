@@ -6,6 +6,7 @@
 #include "core/CArchive.h"
 #include "online/CFiredEvent.h"
 #include "online/EventTemplate.h"
+#include "online/DriverTrace.h"
 #include "online/GenericHelper.h"
 #include "surveydb/CAdjustDef.h"
 
@@ -474,4 +475,23 @@ TEST_F(GenericHelperTest, DriverWindowFollowsBlock34AndTheLockIsReleased) {
   EXPECT_TRUE(window.visible);
   EXPECT_FALSE(window.minimised);
   EXPECT_EQ(window.changes, 2);
+}
+
+TEST_F(GenericHelperTest, DiagnosticsGoToTheTraceChannelOnly) {
+  std::vector<std::string> traced;
+  SetDriverTraceSink([&](const std::string& text) { traced.push_back(text); });
+  Open();
+  helper->settingsBuffer = settings.get();
+  helper->UpdateLines();
+  SetDriverTraceSink({});
+  const std::vector<std::string> expected = {
+      "OnCmdSettings() - CreateIPCSettingsBuffers()\n", "\tIPCBuffer Created for\n",
+      "\tFIXGEN, ADJUSTMENT, POSFILTER, LINE_OFFSET, NOT for HEIGHTAIDING, NOT for MULTIBEAMER\n",
+      "\tNextLine   ''\n"};
+  EXPECT_EQ(traced, expected);
+
+  // Without a sink nothing is formatted or written.
+  traced.clear();
+  DriverTrace("--- %s\n", "nobody listens");
+  EXPECT_TRUE(traced.empty());
 }

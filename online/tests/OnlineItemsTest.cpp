@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "core/ByteVectorArchive.h"
+#include "core/LittleEndian.h"
 #include "core/ProductFolders.h"
 #include "dredging/CDredgingSetup.h"
 #include "geometry/CSurveyLine.h"
+#include "layout/CRynexNrFormat.h"
 #include "layout/CRynexTimeFormat.h"
-#include "layout/NodeResultRecord.h"
+#include "layout/ControllerNodeResult.h"
 #include "online/CRynexOutputList.h"
 #include "online/GenericEventData.h"
 #include "platform/IpcName.h"
@@ -19,11 +21,13 @@
 #include "surveydb/CEsDtmDefList.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CIpcBlockBuffer.h"
+#include "surveydb/HeaderBlobs.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/SerializedResultBuffers.h"
+#include "session/CVelocityProfile.h"
 #include "session/TideSource.h"
 #include "session/CTideSourceResult.h"
 #include "session/CTideStrategyResult.h"
@@ -404,12 +408,11 @@ TEST_F(OnlineItems, NodeResultsFollowTheStandInNodesAndTheComputation) {
   std::vector<std::uint8_t> header(40, 0);
   Put(header, 32, std::int32_t{4});
   std::vector<std::uint8_t> record(496, 0);
-  RynexNodeResult result;
-  result.nodeId = 5;
-  result.qualityState = 0;
-  result.easting = 1000.5;
-  result.time = kReference;
-  WriteNodeResultRecord(result, record.data());
+  ControllerNodeResult result;
+  result.position.nodeId = 5;
+  result.position.qualityState = 0;
+  result.position.easting = 1000.5;
+  WriteControllerNodeResult(result, record.data());
   ASSERT_TRUE(filter.Lock());
   AddBlock(filter, 1, 40, {header});
   AddBlock(filter, 2, 496, {record});
@@ -533,13 +536,14 @@ void AddLiveNode(CNodeDefList& nodes, CAdjDefList& adjustments, CIpcBlockBuffer&
   PutTime(header, 0, time);
   Put(header, 32, std::int32_t{4});
   std::vector<std::uint8_t> record(496, 0);
-  RynexNodeResult result;
-  result.nodeId = 5;
-  result.qualityState = status;
-  result.easting = 1000.0;
-  result.northing = 2000.0;
-  result.time = time;
-  WriteNodeResultRecord(result, record.data());
+  ControllerNodeResult result;
+  result.position.nodeId = 5;
+  result.position.qualityState = status;
+  result.position.easting = 1000.0;
+  result.position.northing = 2000.0;
+  result.otherEasting = 1000.0;
+  result.otherNorthing = 2000.0;
+  WriteControllerNodeResult(result, record.data());
   ASSERT_TRUE(filter.Lock());
   filter.RemoveBlocksFrom(1);
   AddBlock(filter, 1, 40, {header});
@@ -1033,4 +1037,575 @@ TEST_F(OnlineItems, DredgeVolumesNeedTheirValidityBit) {
   Fill(multibeamer, 93, 3312, {result(0x100)});
   list.EvaluateOutput(0, kReference);
   EXPECT_EQ(group.subItems[1]->valueText.rfind("1.25", 0), 0u) << group.subItems[1]->valueText;
+}
+
+namespace {
+
+std::string Fixed(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
+}
+
+// The live results of computation 4 ("Main"): one record per node.
+void AddLiveResults(CIpcBlockBuffer& filter, const CKVETime& time, const std::vector<ControllerNodeResult>& results) {
+  std::vector<std::uint8_t> header(40, 0);
+  PutTime(header, 0, time);
+  Put(header, 32, std::int32_t{4});
+  std::vector<std::vector<std::uint8_t>> records;
+  for (const ControllerNodeResult& result : results) {
+    records.emplace_back(kControllerNodeResultSize, 0);
+    WriteControllerNodeResult(result, records.back().data());
+  }
+  ASSERT_TRUE(filter.Lock());
+  filter.RemoveBlocksFrom(1);
+  AddBlock(filter, 1, 40, {header});
+  AddBlock(filter, 2, static_cast<std::uint32_t>(kControllerNodeResultSize), records);
+  filter.Unlock();
+}
+
+sNodeDef LiveNode(std::int32_t id, std::int32_t object, const char* name) {
+  sNodeDef node{};
+  node.nNodeId = id;
+  node.nNodeType = 3;
+  node.nObjectId = object;
+  std::strcpy(node.szName, name);
+  return node;
+}
+
+// Node 5 heading east with pitch 10 and a known covariance; node 6 10 m
+// east and 2 m above it.
+std::vector<ControllerNodeResult> TwoKnownNodes() {
+  ControllerNodeResult first;
+  first.position.nodeId = 5;
+  first.position.qualityState = 0;
+  first.position.easting = 1000.0;
+  first.position.northing = 2000.0;
+  first.position.heights[RynexNodeResult::HeightSurvey] = 5.0;
+  first.position.heading = 90.0;
+  first.position.course = 88.0f;
+  first.solutionMode = 4;
+  first.flag = 7;
+  first.rateOfTurn = 1.5f;
+  first.position.roll = 0.0f;
+  first.pitch = 10.0f;
+  first.heave = 0.25f;
+  first.vdop = 1.5f;
+  first.hdop = 0.75f;
+  first.pdop = 2.25f;
+  first.position.depth = 12.0;
+  // Grid covariance E-E 9, N-N 4, H-H 1 (no correlation).
+  const double grid[6] = {9.0, 0.0, 4.0, 0.0, 0.0, 1.0};
+  std::copy(grid, grid + 6, first.gridCovariance);
+  first.priorities[ControllerNodeResult::PriorityHeading] = -1;
+  first.priorities[ControllerNodeResult::PriorityRoll] = -1;
+  first.priorities[ControllerNodeResult::PriorityPitch] = -2;
+  first.priorities[ControllerNodeResult::PriorityHeight] = 130;
+  ControllerNodeResult second;
+  second.position.nodeId = 6;
+  second.position.qualityState = 0;
+  second.position.easting = 1010.0;
+  second.position.northing = 2000.0;
+  second.position.heights[RynexNodeResult::HeightSurvey] = 7.0;
+  second.position.heading = 95.0;
+  second.position.roll = 3.0f;
+  second.pitch = 12.0f;
+  return {first, second};
+}
+
+}  // namespace
+
+TEST_F(OnlineItems, NodeResultReadsTheControllersRecord) {
+  nodes.Append(LiveNode(5, 2, "Antenna"));
+  nodes.Append(LiveNode(6, 2, "Stern"));
+  sObjDef vessel{};
+  vessel.nObjectId = 2;
+  std::strcpy(vessel.szName, "Surveyor");
+  objects.Append(vessel);
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  adjustments.Append(std::move(setup));
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  AddLiveResults(filter, kReference, TwoKnownNodes());
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  Kve::Svp::CVelocityProfile profile;
+  Kve::Svp::CVelocityProfileItem sample;
+  sample.depth = 0.0;
+  sample.velocity = 1490.0;
+  profile.Samples().push_back(sample);
+  list.velocityProfile = &profile;
+
+  CRynexEncode& output = *list.AddEncode();
+  const std::vector<int> ids = {360, 364, 367, 370, 371, 372, 373, 374, 375, 376, 377, 378, 379, 381, 382, 383,
+                                384, 385, 386, 387, 388, 389, 399, 400};
+  CRynexItem& group = AddGroup(output, 343, ids);
+  group.sourceIds[CRynexItem::SlotNode1] = 5;
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  group.sourceIds[CRynexItem::SlotNode2] = 6;
+  group.sourceIds[CRynexItem::SlotAdjustment2] = 4;
+  for (auto& sub : group.subItems) {
+    sub->noDataText = "-";
+    if (sub->property.nrFormat && sub->itemId != 364 && sub->itemId != 379)
+      sub->property.nrFormat->type = CRynexNrFormat::TypeDecimals3;
+  }
+  const auto at = [&](int id) -> CRynexItem& {
+    return *group.subItems[static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin())];
+  };
+  at(388).property.parameter = 104;
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+
+  const double k2 = 2.447746830681256, k3 = 2.795483482915533, k1 = 1.959963984535437;
+  struct Case { int id; std::string text; };
+  const std::vector<Case> cases = {
+      {360, "Surveyor"}, {364, "4"}, {367, "90.000"} /* 1.5 degrees a second, shown per minute */, {370, "COG"}, {371, "0.000"}, {372, "Disabled"},
+      {373, "10.000"}, {374, "Computed"}, {375, "0.250"}, {376, "1.500"}, {377, "0.750"}, {378, "2.250"},
+      {379, "7"}, {381, Fixed(3.0 * k2)}, {382, Fixed(1.0 * k1)}, {383, Fixed(3.0 * k3)}, {384, Fixed(2.0 * k3)},
+      {385, Fixed(1.0 * k3)}, {386, "90.000"}, {387, "0.000"}, {388, "4.000"}, {389, "1490.000"},
+      {399, "3.000"}, {400, "2.000"}};
+  for (const Case& c : cases) EXPECT_EQ(at(c.id).valueText, c.text) << c.id;
+
+  sObsDef virtualObservation = Observation(1000007, -1, "");
+  std::strcpy(virtualObservation.szName, "Blended");
+  observations.Append(virtualObservation);
+  observations.Append(Observation(1000008, 13, "OBS"));
+  const sNodeDef& antenna = *nodes.FindNode(5);
+  EXPECT_EQ(list.PriorityText(1000007, false, antenna), "Blended") << "an observation without system";
+  EXPECT_EQ(list.PriorityText(1000008, false, antenna), "Gyro") << "an observation's system";
+  EXPECT_EQ(list.PriorityText(-3, false, antenna), "Combined");
+  EXPECT_FALSE(list.PriorityText(0, true, antenna));
+  EXPECT_FALSE(list.PriorityText(-4, true, antenna));
+  EXPECT_FALSE(list.PriorityText(1000099, true, antenna)) << "an unknown observation";
+
+  // Other parameters and priorities leave their items.
+  at(388).property.parameter = 99;
+  at(389).property.parameter = 1;
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(at(388).valueText, "-");
+  EXPECT_EQ(at(389).valueText, "-");
+}
+
+TEST_F(OnlineItems, NodeResultDeltasInTheFrameTheGroupChooses) {
+  nodes.Append(LiveNode(5, 2, "Antenna"));
+  nodes.Append(LiveNode(6, 2, "Stern"));
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  adjustments.Append(std::move(setup));
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  AddLiveResults(filter, kReference, TwoKnownNodes());
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  // A line through the first node at bearing 30.
+  CSurveyLine line;
+  line.AddPoint(1000.0 - 500.0, 2000.0 - 866.0254037844386, 0, 0, 0);
+  line.AddPoint(1000.0 + 500.0, 2000.0 + 866.0254037844386, 0, 0, 0);
+  sOnlineDataSources sources;
+  sources.CurrentLine = &line;
+  list.SetDataSources(sources);
+
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 343, {401, 402, 403});
+  group.sourceIds[CRynexItem::SlotNode1] = 5;
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  group.sourceIds[CRynexItem::SlotNode2] = 6;
+  group.sourceIds[CRynexItem::SlotAdjustment2] = 4;
+  for (auto& sub : group.subItems) {
+    sub->noDataText = "-";
+    if (sub->property.nrFormat) sub->property.nrFormat->type = CRynexNrFormat::TypeDecimals3;
+  }
+  list.ResolveItems();
+  // Expected values: the world-to-vessel rotation of (10, 0, 2) by
+  // numpy with the attitude convention of the rotation matrices.
+  struct Case { std::uint32_t flags; std::string x, y, z; };
+  const std::vector<Case> cases = {{0x0, "0.000", "10.000", "2.000"},
+                                   {0x800, "0.000", "10.195", "0.233"},
+                                   {0x400, "0.349", "9.994", "2.000"},
+                                   {0x1000, "8.660", "5.000", "2.000"},
+                                   {0x2000, "-", "-", "-"}};
+  for (const Case& c : cases) {
+    group.property.flags = c.flags;
+    list.EvaluateOutput(0, kReference);
+    EXPECT_EQ(group.subItems[0]->valueText, c.x) << std::hex << c.flags;
+    EXPECT_EQ(group.subItems[1]->valueText, c.y) << std::hex << c.flags;
+    EXPECT_EQ(group.subItems[2]->valueText, c.z) << std::hex << c.flags;
+  }
+  list.SetDataSources(sOnlineDataSources{});
+  group.property.flags = 0x1000;
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "-") << "a line frame without a line";
+}
+
+TEST_F(OnlineItems, UnfilteredCompareTakesTheRecordsOtherSolution) {
+  nodes.Append(LiveNode(5, 2, "Antenna"));
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  adjustments.Append(std::move(setup));
+  std::vector<ControllerNodeResult> results = TwoKnownNodes();
+  results.resize(1);
+  results[0].otherEasting = 1003.0;
+  results[0].otherNorthing = 2004.0;
+  results[0].otherHeight = 4.0;
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  AddLiveResults(filter, kReference, results);
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 343, {392, 393, 394, 395});
+  group.sourceIds[CRynexItem::SlotNode1] = 5;
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  group.sourceIds[CRynexItem::SlotNode2] = -3;
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "3.00");
+  EXPECT_EQ(group.subItems[1]->valueText, "4.00");
+  EXPECT_EQ(group.subItems[2]->valueText, "-1.00");
+  EXPECT_EQ(group.subItems[3]->valueText, "5.00");
+}
+
+TEST_F(OnlineItems, ShortControllerNodeRecordsGiveNoResult) {
+  nodes.Append(LiveNode(5, 2, "Antenna"));
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  adjustments.Append(std::move(setup));
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  std::vector<std::uint8_t> header(40, 0);
+  Put(header, 32, std::int32_t{4});
+  // A 200-byte controller item announcing 200 bytes.
+  std::vector<std::uint8_t> record(200, 0);
+  Put(record, 0, std::int32_t{200});
+  Put(record, 8, std::int32_t{5});
+  ASSERT_TRUE(filter.Lock());
+  AddBlock(filter, 1, 40, {header});
+  AddBlock(filter, 2, 200, {record});
+  filter.Unlock();
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  CRynexItem item(343);
+  item.sourceIds[CRynexItem::SlotNode1] = 5;
+  item.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  RynexNodeResult found;
+  EXPECT_EQ(list.GetNodeResult(item, nullptr, 1, nullptr, found, false), nullptr);
+}
+
+TEST_F(OnlineItems, NadirTakesTheTransducersRollOff) {
+  nodes.Append(LiveNode(5, 2, "Transducer"));
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  adjustments.Append(std::move(setup));
+  std::vector<ControllerNodeResult> results = TwoKnownNodes();
+  results.resize(1);
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  CIpcBlockBuffer& mbe = Owner("MBE");
+  Fill(mbe, 55, 80 + 3 * 48, {Ping(100, kReference, 3)});
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 203, {227});
+  group.sourceIds[CRynexItem::SlotSystem1] = 10;
+  observations.FindObservation(100)->nFromNodeId = 5;  // the transducer node
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  group.SetIdListText("NADIR");
+  list.ResolveItems();
+  // Beams at -10, 0 and +10 degrees.
+  for (const auto& [roll, beam] : std::vector<std::pair<float, std::string>>{{0.0f, "2"}, {10.0f, "3"}, {-9.0f, "1"}}) {
+    results[0].position.roll = roll;
+    AddLiveResults(filter, kReference, results);
+    list.EvaluateOutput(0, kReference);
+    EXPECT_EQ(group.subItems[0]->valueText, beam) << "roll " << roll;
+  }
+}
+
+namespace {
+
+// A datum whose grid is the geographic position times 1000, with the
+// WGS 84 datum (side -2) 100 grid units east of the survey datum.
+class ShiftedDatum : public IRynexDatum {
+ public:
+  bool GridToGeographic(double e, double n, std::int32_t target, double& lat, double& lon) const override {
+    lat = n / 1000.0;
+    lon = (e + (target == TargetWgs84 ? 100.0 : 0.0)) / 1000.0;
+    return true;
+  }
+  bool GeographicToGrid(double lat, double lon, double& e, double& n) const override {
+    e = lon * 1000.0;
+    n = lat * 1000.0;
+    return true;
+  }
+  bool DatumToGrid(std::int32_t side, double lat, double lon, double, double& e, double& n) const override {
+    if (side != TargetSurvey && side != TargetWgs84) return false;
+    GeographicToGrid(lat, lon, e, n);
+    if (side == TargetWgs84) e -= 100.0;
+    return true;
+  }
+  double GetConvergenceAt(double, double) const override { return 0.0; }
+  bool GetEllipsoidalDistance(double, double, double, double, double&) const override { return false; }
+  bool GetNodePosition(const sNodeDef&, RynexNodeResult&) const override { return false; }
+  void ShiftByTime(RynexNodeResult&, double) const override {}
+};
+
+}  // namespace
+
+TEST_F(OnlineItems, PositionGroupFromTheReceiversDatumWithItsQualityCompleted) {
+  systems.Append(System(15, 12, "Gnss"));
+  observations.Append(Observation(150, 15, "POS"));
+  CIpcBlockBuffer& pos = Owner("POS");
+  std::vector<std::uint8_t> record(256, 0);
+  PutTime(record, 0, kReference);
+  Put(record, 32, std::int32_t{150});
+  Put(record, 40, 52.0);
+  Put(record, 56, 4.0);
+  Put(record, 172, 3.0f);  // sd latitude
+  Put(record, 176, 4.0f);  // sd longitude
+  for (int i = 0; i < 3; ++i) Put(record, 84 + 4 * i, std::int32_t{5 + 2 * i});  // three satellites
+  const std::int32_t codes[] = {1, 2, 4};
+  const float values[] = {2.5f, 1.25f, 1.75f};
+  for (int i = 0; i < 3; ++i) {
+    Put(record, 184 + 4 * i, codes[i]);
+    Put(record, 208 + 4 * i, values[i]);
+  }
+  Fill(pos, 35, 256, {record});
+  ShiftedDatum datum;
+  sOnlineDataSources sources;
+  sources.Datum = &datum;
+  list.SetDataSources(sources);
+  CRynexEncode& output = *list.AddEncode();
+  const std::vector<int> ids = {246, 248, 249, 255, 256, 257, 258, 260, 261, 263};
+  CRynexItem& group = AddGroup(output, 241, ids);
+  group.sourceIds[CRynexItem::SlotSystem1] = 15;
+  group.subItems[2]->property.flags = 0x2;
+  for (auto& sub : group.subItems) sub->noDataText = "-";
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "-") << "no receiver datum, no position";
+
+  // The receiver's datum: WGS 84.
+  CRawObsIpc* entry = list.RawObs.Create(0, 15, 241);
+  ASSERT_NE(entry, nullptr);
+  entry->positionDatumRecord.assign(712, 0);
+  Put(entry->positionDatumRecord, 32, std::int32_t{IRynexDatum::TargetWgs84});
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "3900.00") << "moved off the WGS 84 datum";
+  EXPECT_NE(group.subItems[1]->valueText, "-");
+  EXPECT_EQ(group.subItems[3]->valueText, "1.75") << "VDOP";
+  EXPECT_EQ(group.subItems[4]->valueText, "1.25") << "HDOP";
+  EXPECT_EQ(group.subItems[5]->valueText, "2.50") << "PDOP";
+  EXPECT_EQ(group.subItems[6]->valueText, "5.00") << "RMS completed from the deviations";
+  EXPECT_EQ(group.subItems[7]->valueText, "4.00") << "the ellipse completed";
+  EXPECT_EQ(group.subItems[8]->valueText, "3.00");
+  EXPECT_EQ(group.subItems[9]->valueText, "3") << "satellites counted";
+
+  // Back to the receiver's own longitude on WGS 84; the survey datum's is
+  // 0.1 degree west of it.
+  const std::string wgs84 = group.subItems[2]->valueText;
+  group.subItems[2]->property.flags = 0;
+  list.EvaluateOutput(0, kReference);
+  EXPECT_NE(group.subItems[2]->valueText, wgs84);
+}
+
+TEST_F(OnlineItems, EchosounderProfileVelocityInTheObservationsUnit) {
+  // A sounder recording in feet, velocity mode 2, the profile in meters
+  // (the survey unit): 1500 m/s is the recorded 4921.26 ft/s, so the
+  // corrected depth equals the raw one.
+  systems.Append(System(18, 1, "Sounder"));
+  sObsDef sounding = Observation(180, 18, "SBE");
+  sounding.nUnitKind = 1;
+  observations.Append(sounding);
+  sEsDtmDef definition{};
+  InitEsDtmDef(definition);
+  definition.nSystemId = 18;
+  Kve::PutLE<std::int16_t>(&definition, 658, 2);
+  echosounders.Append(definition);
+  std::vector<std::uint8_t> record(80, 0);
+  PutTime(record, 2, kReference);
+  Put(record, 20, std::int32_t{180});
+  Put(record, 32, 1500.0 / 0.3048);
+  Put(record, 40, 14.25);
+  Put(record, 68, std::uint16_t{0x1});  // the sounder's velocity recorded
+  CIpcBlockBuffer& sbe = Owner("SBE");
+  Fill(sbe, 48, 80, {record});
+  Kve::Svp::CVelocityProfile profile;
+  Kve::Svp::CVelocityProfileItem sample;
+  sample.velocity = 1500.0;
+  profile.Samples().push_back(sample);
+  list.velocityProfile = &profile;
+
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 179, {184, 186});
+  group.sourceIds[CRynexItem::SlotSystem1] = 18;
+  group.subItems[0]->property.flags = 0x8;
+  group.subItems[0]->property.nrFormat->type = CRynexNrFormat::TypeDecimals4;
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "4.3434") << "14.25 ft in meters, uncorrected by the velocity";
+  EXPECT_EQ(group.subItems[1]->valueText, "PROFILE");
+}
+
+namespace {
+
+// Fixed nodes at their definition's offsets (easting, northing).
+class FixedNodeDatum : public ShiftedDatum {
+ public:
+  bool GetNodePosition(const sNodeDef& node, RynexNodeResult& position) const override {
+    position.nodeId = node.nNodeId;
+    position.qualityState = 0;
+    position.easting = node.dOffsetX;
+    position.northing = node.dOffsetY;
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST_F(OnlineItems, TideResultAlongTheRouteOfAClosestGaugeStrategy) {
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  std::strcpy(vessel.szName, "Survey Boat");
+  Kve::PutLE<std::int32_t>(&vessel, 172, 5);  // strategy priorities: 5, then 2
+  Kve::PutLE<std::int32_t>(&vessel, 176, 2);
+  objects.Append(vessel);
+  sNodeDef gaugeNode = LiveNode(33, 0, "Gauge");
+  gaugeNode.nNodeType = 2;
+  gaugeNode.dOffsetX = 1300.0;
+  gaugeNode.dOffsetY = 3000.0;
+  nodes.Append(gaugeNode);
+  nodes.Append(LiveNode(5, 1, "Antenna"));
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  adjustments.Append(std::move(setup));
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  std::vector<ControllerNodeResult> results = TwoKnownNodes();
+  results.resize(1);
+  AddLiveResults(filter, kReference, results);  // node 5 at (1000, 2000)
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  observations.Append(Observation(190, 13, "GAUGE"));
+  observations.GetAt(observations.GetCount() - 1)->nFromNodeId = 33;
+
+  Kve::Tides::CTideSettingsContainer settings;
+  auto strategy = std::make_unique<Kve::Tides::CTideStrategyClosest>();
+  strategy->SetId(2);
+  strategy->SetName("Nearest");
+  strategy->SetSecondIntegerSetting(1);
+  settings.GetStrategies().Add(std::move(strategy));
+  CSerializedIpcBuffer settingsOwner(prefix + "TIDE_SETTINGS_BUFFER", 130);
+  ASSERT_TRUE(settingsOwner.Create());
+  ASSERT_TRUE(settingsOwner.Write(settings, kReference));
+  auto write = [&](CTideResultsBuffer& owner, const char* name, std::int32_t block, const auto& container) {
+    std::vector<char> bytes;
+    Kve::ByteVectorArchive archive(bytes);
+    container.serialize_to(archive, 0);
+    ASSERT_TRUE(owner.Create(prefix + name, block));
+    ASSERT_TRUE(owner.Write(bytes, kReference));
+  };
+  Kve::Tides::CTideStrategyResultsContainer strategies;
+  auto result = std::make_unique<Kve::Tides::CTideStrategyResult>();
+  result->SetNodeId(1);
+  result->SetStrategyId(2);
+  result->SetTime(kReference);
+  result->SetClosestGauge(190);
+  strategies.Add(std::move(result));
+  CTideResultsBuffer strategyOwner;
+  write(strategyOwner, CTideResultsBuffer::kStrategyResultsName, 129, strategies);
+  CTideResultsBuffer sourceOwner;
+  write(sourceOwner, CTideResultsBuffer::kSourceResultsName, 131, Kve::Tides::CTideSourceResultsContainer());
+
+  // A route due north through x = 1000.
+  CSurveyLine route;
+  route.SetAttributes("route.lin", "Channel", 1, 0);
+  route.AddPoint(1000.0, 1000.0, 0, 0, 0);
+  route.AddPoint(1000.0, 5000.0, 0, 0, 0);
+  FixedNodeDatum datum;
+  sOnlineDataSources sources;
+  sources.Datum = &datum;
+  sources.RouteLine = &route;
+  list.SetDataSources(sources);
+
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 467, {473, 476, 478, 483});
+  group.sourceIds[CRynexItem::SlotStrategy] = -1;
+  group.sourceIds[CRynexItem::SlotNode1] = 5;
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  for (auto& sub : group.subItems) sub->noDataText = "-";
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "Closest Gauge");
+  EXPECT_EQ(group.subItems[1]->valueText, "2") << "second in the vessel's priorities";
+  EXPECT_EQ(group.subItems[2]->valueText, "Channel");
+  EXPECT_EQ(group.subItems[3]->valueText, "1000.00") << "along the route, not the straight 1044.03";
+
+  sources.RouteLine = nullptr;
+  list.SetDataSources(sources);
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[2]->valueText, "-");
+  EXPECT_EQ(group.subItems[3]->valueText, "-") << "a route strategy without its line";
+  settingsOwner.Close();
+  strategyOwner.Close();
+  sourceOwner.Close();
+}
+
+TEST_F(OnlineItems, VesselGroupExtentsFromTheOutlinesXAndY) {
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  objects.Append(vessel);
+  std::vector<std::uint8_t> objectRecord(76, 0);  // the object's head; its outline in a shape
+  Put(objectRecord, 40, std::int32_t{1});
+  headers.AddRecord(267, objectRecord.size(), objectRecord.data(), -1);
+  std::vector<ShapePoint> outline(2);
+  Kve::PutLE(outline[0].data(), 0, -2.0);
+  Kve::PutLE(outline[0].data(), 8, -10.0);
+  Kve::PutLE(outline[1].data(), 0, 3.0);
+  Kve::PutLE(outline[1].data(), 8, 20.0);
+  SetObjectShape(headers, 1, outline);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 49, {53, 54});
+  list.ResolveItems();
+  EXPECT_EQ(group.subItems[0]->valueText, "5.00");
+  EXPECT_EQ(group.subItems[1]->valueText, "30.00");
+}
+
+TEST_F(OnlineItems, VesselGroupShowsTheDraftOffsetWithoutAnOutline) {
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  std::strcpy(vessel.szName, "Survey Boat");
+  vessel.dRefPointValue = 2.75;
+  objects.Append(vessel);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 49, {51, 53, 55});
+  for (auto& sub : group.subItems) sub->noDataText = "-";
+  list.ResolveItems();
+  EXPECT_EQ(group.subItems[0]->valueText, "Survey Boat");
+  EXPECT_EQ(group.subItems[1]->valueText, "-") << "no outline, no width";
+  EXPECT_EQ(group.subItems[2]->valueText, "2.75");
+}
+
+TEST_F(OnlineItems, HeightResultAgainstTheVesselNodesHeights) {
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  vessel.nRefNodeId = 5;
+  std::strcpy(vessel.szName, "Survey Boat");
+  objects.Append(vessel);
+  nodes.Append(LiveNode(5, 1, "Antenna"));
+  auto setup = std::make_unique<CAdjustDef>(4, "Main");
+  setup->Setup().nPriority = 0;
+  setup->Setup().nState = 0;
+  adjustments.Append(std::move(setup));
+  std::vector<ControllerNodeResult> results = TwoKnownNodes();
+  results.resize(1);
+  results[0].position.heights[RynexNodeResult::HeightSurvey] = 44.0;
+  results[0].position.heights[RynexNodeResult::HeightWgs84] = 50.0;
+  results[0].position.heights[RynexNodeResult::HeightGeoid] = 45.0;
+  CIpcBlockBuffer& filter = Owner("POSFILTER");
+  AddLiveResults(filter, kReference, results);
+  CIpcBlockBuffer& heights = Owner("HEIGHTAIDING");
+  std::vector<std::uint8_t> record(160, 0);
+  PutTime(record, 8, kReference);
+  Put(record, 24, std::int32_t{1});
+  Put(record, 40, 10.0);
+  Fill(heights, 95, 160, {record});
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, &heights, nullptr);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 441, {445, 445, 445});
+  group.subItems[0]->property.flags &= ~0x1E2u;  // no height reference
+  group.subItems[1]->property.flags = 0x2;   // WGS 84: 50 - 45 off
+  group.subItems[2]->property.flags = 0x20;  // chart: 50 - 44 off
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "10.00");
+  EXPECT_EQ(group.subItems[1]->valueText, "5.00");
+  EXPECT_EQ(group.subItems[2]->valueText, "4.00");
 }

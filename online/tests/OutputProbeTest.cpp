@@ -19,9 +19,11 @@
 
 #include "core/CKVETime.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
+#include "layout/ControllerNodeResult.h"
 #include "layout/CRynexXml.h"
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
+#include "surveydb/CAdjustDef.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -68,6 +70,32 @@ std::vector<std::uint8_t> PositionRecord() {
   Put(record, 40, 52.1);
   Put(record, 56, 4.3);
   Put(record, 72, 12.5);
+  return record;
+}
+
+// The position filter's result of node 5 under computation 4: a 40-byte
+// header (time, computation id at 32) and the controller's node record.
+std::vector<std::uint8_t> NodeResultHeader() {
+  std::vector<std::uint8_t> header(40, 0);
+  Put(header, 0, kTime.ToTimeRecord());
+  Put(header, 32, std::int32_t{4});
+  return header;
+}
+
+std::vector<std::uint8_t> NodeResultRecord() {
+  ControllerNodeResult result;
+  result.position.nodeId = 5;
+  result.position.qualityState = 0;
+  result.position.easting = 512345.25;
+  result.position.northing = 5812345.75;
+  result.position.roll = 1.5f;
+  result.solutionMode = 4;
+  result.hdop = 0.75f;
+  result.priorities[ControllerNodeResult::PriorityHeading] = -1;
+  result.gridCovariance[ControllerNodeResult::CovXX] = 0.04;
+  result.gridCovariance[ControllerNodeResult::CovYY] = 0.01;
+  std::vector<std::uint8_t> record(kControllerNodeResultSize, 0);
+  WriteControllerNodeResult(result, record.data());
   return record;
 }
 
@@ -126,6 +154,12 @@ std::string WriteLayout(const std::filesystem::path& dir, int n, int outputType,
     if (field->property.nrFormat) field->property.nrFormat->type = CRynexNrFormat::TypeDecimals4;
     layout.AddSubItem(gnss, std::move(field));
   }
+  auto nodeResult = std::make_unique<CRynexItem>(343);
+  CRynexItem& node = *nodeResult;
+  node.sourceIds[CRynexItem::SlotNode1] = 5;
+  node.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  layout.AddItem(std::move(nodeResult));
+  for (int sub : {345, 355, 364, 370, 371, 377, 381}) layout.AddSubItem(node, std::make_unique<CRynexItem>(sub));
   const std::string path = (dir / ("probe" + std::to_string(n) + ".xml")).string();
   EXPECT_TRUE(layout.Save(path));
   return path;
@@ -185,6 +219,11 @@ struct Scenario {
     Put(lineOffset, 36, std::int32_t{0});
     std::vector<std::uint8_t> line(464, 0);
     std::memcpy(line.data(), "Main A", 6);
+    sNodeDef antenna{};
+    antenna.nNodeId = 5;
+    antenna.nNodeType = 3;
+    std::strcpy(antenna.szName, "Antenna");
+    const CAdjustDef computation(4, "Main");
 
     std::ostringstream s;
     s << "{ \"child\": [\"" << KVE_OUTPUT_PROBE << "\", \"" << transcript << "\", \"" << names << "\"";
@@ -198,6 +237,8 @@ struct Scenario {
       if (block == 13) item = sizeof observation, size = 2 * item;
       if (block == 19) item = sizeof system, size = 2 * item;
       if (block == 23) size = item = static_cast<std::uint32_t>(headerBlock.size());
+      if (block == 5) size = item = sizeof antenna;
+      if (block == 37) size = item = sizeof(sAdjSetup);
       if (block == 32) size = item = 28;
       s << (block == 2 ? "" : ",") << "\n    {\"id\": " << block << ", \"size\": " << size << ", \"item_size\": " << item
         << "}";
@@ -211,6 +252,8 @@ struct Scenario {
       << "    {\"block\": 13, \"item\": 2, \"hex\": \"" << Hex(BytesOf(gnssObservation)) << "\"},\n"
       << "    {\"block\": 19, \"hex\": \"" << Hex(BytesOf(system)) << "\"},\n"
       << "    {\"block\": 19, \"item\": 2, \"hex\": \"" << Hex(BytesOf(gnss)) << "\"},\n"
+      << "    {\"block\": 5, \"hex\": \"" << Hex(BytesOf(antenna)) << "\"},\n"
+      << "    {\"block\": 37, \"hex\": \"" << Hex(BytesOf(computation.Setup())) << "\"},\n"
       << "    {\"block\": 23, \"count\": " << headerCount << ", \"hex\": \"" << Hex(headerBlock) << "\"} ],\n";
     s << "  \"buffers\": [\n"
       << "    {\"name\": \"" << names << "OBS\", \"blocks\": [{\"id\": 11, \"record_size\": 56, \"records\": [\""
@@ -219,7 +262,9 @@ struct Scenario {
       << Hex(PositionRecord()) << "\"]}]},\n"
       << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [{\"id\": 1, \"record_size\": 100, \"capacity\": 1}, "
       << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]},\n"
-      << "    {\"name\": \"" << names << "POSFILTER\", \"blocks\": []},\n"
+      << "    {\"name\": \"" << names << "POSFILTER\", \"blocks\": [{\"id\": 1, \"record_size\": 40, \"records\": [\""
+      << Hex(NodeResultHeader()) << "\"]}, {\"id\": 2, \"record_size\": 496, \"records\": [\"" << Hex(NodeResultRecord())
+      << "\"]}]},\n"
       << "    {\"name\": \"" << names << "ADJUSTMENT\", \"blocks\": []},\n"
       << "    {\"name\": \"" << names << "LINE_OFFSET\", \"blocks\": [\n"
       << "      {\"id\": 1, \"record_size\": 5520, \"records\": [\"" << Hex(lineOffset) << "\"]},\n"

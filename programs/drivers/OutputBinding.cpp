@@ -2,6 +2,7 @@
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
+#include "core/LittleEndian.h"
 #include "layout/RynexDatumTrafo.h"
 #include "online/CRynexEncode.h"
 #include "online/CRynexOutputList.h"
@@ -11,6 +12,13 @@
 
 namespace Kve::Drivers
 {
+
+namespace
+{
+/// Where the fixing settings begin in the helper's fix record.
+constexpr std::size_t kFixingSettingsOffset = 72;
+static_assert(kFixingSettingsOffset + 25 <= GenericHelper::kFixRecordSize);
+} // namespace
 
 CKVETime TimeOfSystemTime(const SYSTEMTIME& time)
 {
@@ -29,11 +37,20 @@ void OutputBinding::Bind(GenericHelper& helper, CRynexOutputList& list)
     list.SetIpcBuffers(helper.AdjustmentBuffer(), helper.PosFilterBuffer(), helper.FixGenBuffer(),
                        helper.LineOffsetBuffer(), helper.MultibeamerBuffer(), helper.HeightAidingBuffer(),
                        helper.firedEvents.get());
+    RefreshFix(helper);
     sOnlineDataSources sources;
     sources.RecordingState = &helper.recordingState;
     sources.FixInfo = &fix_;
+    sources.FixingSettings = &fixing_;
+    sources.PathList = &paths_;
+    sources.SequenceInfo = &sequence_;
     sources.DredgeSettings = &helper.dredgingSetup;
     sources.CurrentLine = &helper.runLine;
+    sources.RouteLine = &helper.runLine;
+    sources.LineRecords = &helper.lines;
+    sources.LineSlots = &helper.lineSlots;
+    sources.SequenceRecords = &helper.sequenceRecords;
+    list.velocityProfile = helper.velocityProfile.get();
     // The survey's datum transformation from the settings' header list.
     trafo_ = std::make_unique<CDatumTrafo>();
     LoadFromHeaderList(*trafo_, helper.headers, nullptr, 0, -2, 1);
@@ -48,6 +65,19 @@ void OutputBinding::RefreshFix(const GenericHelper& helper)
     std::memcpy(&time, helper.fixRecord.data(), sizeof time);
     std::memcpy(&fix_.fixNumber, helper.fixRecord.data() + 16, sizeof fix_.fixNumber);
     fix_.time = TimeOfSystemTime(time);
+    // The controller's fixing settings follow the fix in the same record.
+    const std::uint8_t* fixing = helper.fixRecord.data() + kFixingSettingsOffset;
+    fixing_.mode = Kve::GetLE<std::int32_t>(fixing, 0);
+    fixing_.preloadTime = Kve::GetLE<float>(fixing, 4);
+    fixing_.fixInterval = Kve::GetLE<float>(fixing, 8);
+    fixing_.triggerTimeout = Kve::GetLE<float>(fixing, 12);
+    fixing_.firstFix = Kve::GetLE<std::int32_t>(fixing, 16);
+    fixing_.fixIncrement = Kve::GetLE<std::int32_t>(fixing, 20);
+    fixing_.serialPort = fixing[24];
+    sequence_.sequenceNumber = helper.sequence;
+    if (helper.driver)
+        if (const std::array<std::string, 6>* texts = helper.driver->GetSessionTexts())
+            paths_.assign(texts->begin(), texts->end());
 }
 
 bool IsOutputDue(GenericHelper& helper, CRynexOutputList& list, int index, std::int32_t mode,

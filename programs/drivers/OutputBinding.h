@@ -27,12 +27,21 @@ public:
     OutputBinding(const OutputBinding&) = delete;
     OutputBinding& operator=(const OutputBinding&) = delete;
 
+    /// Hands the list the helper's definitions, buffers and data areas:
+    /// the fix and fixing settings, the session texts as the path list, the
+    /// sequence, recording state, line records and slots, the run line (also
+    /// the route of tide strategies), the dredging set-up, the velocity
+    /// profile and the survey's datum transformation.
     void Bind(GenericHelper& helper, CRynexOutputList& list);
-    /// The fix record's time and number for the evaluation.
+    /// The fix record's time and number, the fixing settings after it, the
+    /// session texts and the sequence number for the evaluation.
     void RefreshFix(const GenericHelper& helper);
 
 private:
     sFixInfo fix_;
+    sFixingSettings fixing_;
+    std::vector<std::string> paths_;
+    sSequenceInfo sequence_;
     std::unique_ptr<CDatumTrafo> trafo_;
     std::unique_ptr<RynexDatumTrafo> datum_;
 };

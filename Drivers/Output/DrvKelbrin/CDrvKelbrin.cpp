@@ -15,18 +15,13 @@ namespace Kve::Udp
 using namespace Kve::Drivers;
 
 CDrvKelbrin::CDrvKelbrin(const std::string& prefix, CKelbrinModel* model)
-    : CDrvLinkBase(prefix), helper(this, link.get(), false), model_(model)
+    : CDrvUdpOut(prefix), helper(this, link.get(), false), model_(model)
 {
-    cycleUiEvent = std::make_unique<CIpcEvent>(CycleUiEventName());
     helper.SetModeCallback([this](GenericHelper::Mode mode) { OnMode(mode); });
     helper.initialised = false;
 }
 
-CDrvKelbrin::~CDrvKelbrin()
-{
-    machine.Close();
-    outputs.RemoveAll();
-}
+CDrvKelbrin::~CDrvKelbrin() { outputs.RemoveAll(); }
 
 void CDrvKelbrin::Notify(CKelbrinModel::Notice notice)
 {
@@ -35,11 +30,7 @@ void CDrvKelbrin::Notify(CKelbrinModel::Notice notice)
 
 bool CDrvKelbrin::RunPass()
 {
-    if (cycleUiEvent->m_hEvent && cycleUiEvent->m_hEvent->IsSet())
-    {
-        OnCmdUI();
-        cycleUiEvent->m_hEvent->Reset();
-    }
+    TakeUiRequest();
     if (PollCommand(kCommandWaitMs)) return true;
     now = SystemTimeNowUtc();
     // The reference time of time-based outputs is the pulse time of this
@@ -51,40 +42,11 @@ bool CDrvKelbrin::RunPass()
     return false;
 }
 
-void CDrvKelbrin::Run(const std::atomic<bool>* stop)
-{
-    while (!(stop && stop->load()))
-        if (RunPass()) break;
-    machine.Close();
-}
-
-bool CDrvKelbrin::OnCmdInit()
-{
-    CDrvLinkBase::OnCmdInit();
-    char host[32];
-    std::snprintf(host, sizeof host, "%d.%d.%d.%d", driverRecord[8], driverRecord[9], driverRecord[10],
-                  driverRecord[11]);
-    machine.host = host;
-    machine.port = RecordInt(24);
-    machine.state = StateCreate;
-    now = SystemTimeNowUtc();
-    lastDue = now;
-    return true;
-}
-
 void CDrvKelbrin::OnCmdExit()
 {
     helper.OnExit();
     CDrvLinkBase::OnCmdExit();
     Notify(CKelbrinModel::ExitHandled);
-}
-
-bool CDrvKelbrin::OnCmdReset()
-{
-    now = SystemTimeNowUtc();
-    lastDue = now;
-    machine.state = StateCreate;
-    return true;
 }
 
 bool CDrvKelbrin::OnCmdSettings()

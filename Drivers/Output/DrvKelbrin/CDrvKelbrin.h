@@ -2,11 +2,10 @@
 // The UDP output driver: on the controller link it loads its definitions,
 // takes its outputs from the shared model, and per due cycle joins the
 // texts of the due outputs into one datagram for the send state machine.
+#include "Drivers/Output/DrvKelbrin/CDrvUdpOut.h"
 #include "Drivers/Output/DrvKelbrin/CKelbrinModel.h"
-#include "Drivers/Output/DrvKelbrin/UdpSendMachine.h"
 #include "online/CRynexOutputList.h"
 #include "online/GenericHelper.h"
-#include "programs/drivers/CDrvLinkBase.h"
 #include "programs/drivers/OutputBinding.h"
 
 #include <atomic>
@@ -18,25 +17,24 @@ class CIpcEvent;
 namespace Kve::Udp
 {
 
-class CDrvKelbrin : public Kve::Drivers::CDrvLinkBase
+/// The generic-layout UDP driver: its own loop (a command wait of 1 ms and
+/// the outputs' trigger modes each pass) and settings in place of the
+/// stand-alone ones of CDrvUdpOut, which never run here.
+class CDrvKelbrin : public CDrvUdpOut
 {
 public:
-    static constexpr std::size_t kSendCapacity = 65535;
     static constexpr int kCommandWaitMs = 1;
 
     /// `model` may be null: then nothing is composed.
     CDrvKelbrin(const std::string& prefix, CKelbrinModel* model);
     ~CDrvKelbrin() override;
 
-    /// The command loop; returns after the exit command, or when `stop` is set.
-    void Run(const std::atomic<bool>* stop = nullptr);
     /// One loop pass; true after the exit command.
-    bool RunPass();
+    bool RunPass() override;
 
-    bool OnCmdInit() override;
     void OnCmdExit() override;
-    bool OnCmdReset() override;
     bool OnCmdSettings() override;
+    bool CanSend() override { return true; }
     bool OnCmdStop() override { return helper.OnStop(); }
     bool OnCmdPause() override { return helper.OnPause(); }
     bool OnCmdRecord() override { return helper.OnRecord(); }
@@ -45,18 +43,14 @@ public:
 
     /// Takes the model's changes (the loop calls it when the "CYCLE_UI_"
     /// event is set).
-    bool OnCmdUI();
+    bool OnCmdUI() override;
     /// Composes the datagram of one cycle; true when there is one to send.
     bool EncodeData(std::int32_t mode);
     void OnMode(std::int32_t mode);
 
     GenericHelper helper;
-    UdpSendMachine machine;
     CRynexOutputList outputs;
     bool showOutput = false;
-    std::vector<std::uint8_t> sendBuffer = std::vector<std::uint8_t>(kSendCapacity, 0);
-    std::size_t sendLength = 0;
-    std::unique_ptr<CIpcEvent> cycleUiEvent;
 
 private:
     void Notify(CKelbrinModel::Notice notice);

@@ -55,12 +55,23 @@ void SaveKelbrinSettings(Kve::ISettingsProvider& store, const KelbrinOptions& op
     outputs.SaveToSettings(store);
 }
 
+std::optional<Kve::WindowPlacement> ReadKelbrinPlacement(Kve::ISettingsProvider& store)
+{
+    Kve::WindowPlacement placement;
+    if (!store.ReadWindowPlacement(&placement))
+        return std::nullopt;
+    return placement;
+}
+
 void ReplaceKelbrinSettings(const std::string& driverName, const KelbrinOptions& options,
-                            const CRynexOutputList& outputs)
+                            const CRynexOutputList& outputs, const std::optional<Kve::WindowPlacement>& placement)
 {
     // Removed outputs must not survive as stale "Msg_%02d" values.
     Kve::DeleteProductSettings(kApplication, driverName.c_str(), kProduct, kModule);
-    SaveKelbrinSettings(*OpenKelbrinSettings(driverName), options, outputs);
+    const auto store = OpenKelbrinSettings(driverName);
+    SaveKelbrinSettings(*store, options, outputs);
+    if (placement)
+        store->WriteWindowPlacement(*placement);
 }
 
 namespace

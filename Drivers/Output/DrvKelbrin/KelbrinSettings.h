@@ -9,6 +9,7 @@
 #include "core/ISettingsProvider.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class LayoutProject;
@@ -25,9 +26,13 @@ void LoadKelbrinSettings(Kve::ISettingsProvider& store, KelbrinOptions& options,
 /// Writes the options and the output list into `store`.
 void SaveKelbrinSettings(Kve::ISettingsProvider& store, const KelbrinOptions& options,
                          const CRynexOutputList& outputs);
-/// Empties the driver's settings section and writes it anew.
+/// The window placement stored for the driver; none when never stored.
+std::optional<Kve::WindowPlacement> ReadKelbrinPlacement(Kve::ISettingsProvider& store);
+/// Empties the driver's settings section and writes it anew, with the
+/// window placement when one is given.
 void ReplaceKelbrinSettings(const std::string& driverName, const KelbrinOptions& options,
-                            const CRynexOutputList& outputs);
+                            const CRynexOutputList& outputs,
+                            const std::optional<Kve::WindowPlacement>& placement = std::nullopt);
 
 /// The layout files the command line's arguments name: every "*.xml" of a
 /// folder, a file as given, or else the named file of the output

@@ -231,12 +231,25 @@ bool KelbrinView::LoadSettings(const std::vector<std::string>& commandLine, cons
     ModelLock lock(model_);
     if (!lock.Locked()) return false;
     LoadKelbrinSettings(*store, options, model_.outputs, project);
+    placement = ReadKelbrinPlacement(*store);
     startedFromCommandLine = LoadCommandLineLayouts(commandLine, definitionsFolder, options, model_.outputs);
     model_.showOutput = options.showOutput;
     model_.lastTexts.resize(static_cast<std::size_t>(model_.outputs.GetSize()));
     return true;
 }
 
-void KelbrinView::SaveSettings() { ReplaceKelbrinSettings(model_.driverName, options, model_.outputs); }
+void KelbrinView::SaveSettings(const std::optional<Kve::WindowPlacement>& windowPlacement)
+{
+    ReplaceKelbrinSettings(model_.driverName, options, model_.outputs, windowPlacement);
+}
+
+std::vector<std::string> KelbrinView::WriteBackChangedHeaders()
+{
+    std::vector<std::string> failed;
+    for (int row = 0; row < model_.outputs.GetSize(); ++row)
+        if (!WriteBackHeader(row))
+            failed.push_back(model_.outputs.GetAt(row)->Layout.header.filePath);
+    return failed;
+}
 
 } // namespace Kve::Udp

@@ -4,8 +4,10 @@
 // transmit rate, and the changes a user makes to the output list, each made
 // under the shared model's mutex and reported to the driver.
 #include "Drivers/Output/DrvKelbrin/CKelbrinModel.h"
+#include "core/WindowPlacement.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,11 +79,17 @@ public:
     /// for the driver, or the command line's layouts. False when the mutex
     /// cannot be had (nothing changes).
     bool LoadSettings(const std::vector<std::string>& commandLine, const std::string& definitionsFolder);
-    /// Stores the options and the output list for the driver.
-    void SaveSettings();
+    /// Stores the options, the output list and the window placement for
+    /// the driver.
+    void SaveSettings(const std::optional<Kve::WindowPlacement>& placement = std::nullopt);
+    /// Writes back the header of every output with unsaved header changes;
+    /// the paths that could not be written.
+    std::vector<std::string> WriteBackChangedHeaders();
 
     KelbrinOptions options;
     bool startedFromCommandLine = false;
+    /// The window placement read with the settings; none when never stored.
+    std::optional<Kve::WindowPlacement> placement;
 
 private:
     CKelbrinModel& model_;

@@ -62,10 +62,16 @@ std::int32_t UdpSendMachine::Step()
 std::int32_t UdpSendMachine::Send(const std::uint8_t* data, std::size_t length)
 {
     if (state != StateIdle) return state;
+    Queue(data, length);
+    return Step();
+}
+
+void UdpSendMachine::Queue(const std::uint8_t* data, std::size_t length)
+{
+    if (state != StateIdle) return;
     data_ = data;
     length_ = length;
     state = StateSend;
-    return Step();
 }
 
 void UdpSendMachine::Close()

@@ -27,6 +27,8 @@ public:
     std::int32_t Step();
     /// Idle with a datagram in `buffer`: starts its send at once.
     std::int32_t Send(const std::uint8_t* data, std::size_t length);
+    /// Idle: takes the datagram for the send step of the next pass.
+    void Queue(const std::uint8_t* data, std::size_t length);
     void Close();
 
     /// A port outside 1 to 65535 sends nothing; it is logged once per value.

@@ -234,7 +234,9 @@ TEST(ProReader, DamagedProjectsNeverCrashAndNameTheFile)
         }
         // A cut near the end may lose only free pages; any deeper cut is refused.
         if (i < 8)
+        {
             EXPECT_NE(log.find("Error reading file " + f.path), std::string::npos) << "cut at " << i;
+        }
     }
     EXPECT_GE(refused, 12);
 }

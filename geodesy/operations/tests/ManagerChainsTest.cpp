@@ -11,6 +11,8 @@
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/operation.h"
 #include "geodesy/operations/vertical_model.h"
+#include "geodesy/projections/engineering_grid.h"
+#include "geodesy/projections/transverse_mercator.h"
 #include "geodesy/shifts/shift.h"
 #include "geodesy/shifts/tests/GridFileWriters.h"
 
@@ -321,4 +323,122 @@ TEST(ManagerChains, ModelsWithoutDatumTakeTheSurveyDatum)
     std::uint16_t status = 0;
     m.set_source({3.0, 52.0, 100.0}, "Local", 0x1212);
     EXPECT_NEAR(m.get_target("Local", 0x1222, status).z, 70.0, 1e-9);
+}
+
+namespace
+{
+
+/// A set-up on datum "Local" with UTM 31N and a local grid shifted by
+/// (-400000, -5700000) and turned a little; with `offset` a vertical datum
+/// over "Local" 30 m below the ellipsoid.
+void SetUpLocalGrid(coordinate_manager& m, bool applies_to_heights, bool offset)
+{
+    m.add_datum_and_select(geodetic_datum("Local", international, datum_meridian()));
+    m.set_map_projection(new transverse_mercator(international, {3 * std::numbers::pi / 180.0, 0}, {500000, 0}, 0.9996),
+                         false);
+    engineering_grid grid({1000.0, 2000.0, 0.0}, {1000.0, 3000.0, 0.0}, {401000.0, 5702000.0, 0.0},
+                          {401010.0, 5702999.95, 0.0});
+    m.set_local_grid(&grid, true);
+    m.get_engineering_datum().set_applies_to_heights(applies_to_heights);
+    if (offset)
+    {
+        vertical_datum heights("Local height");
+        heights.set_reference_name("Local");
+        heights.add_fixed_vertical_offset(30.0, "Local", 0);
+        m.add_vertical_datum(heights);
+    }
+    m.build_operations();
+}
+
+} // namespace
+
+// The engineering datum's operation runs on the heights of the survey
+// datum's vertical datum when the local grid applies to heights and there is
+// one; otherwise on ellipsoidal heights, as it is built.
+TEST(ManagerChains, LocalGridOnHeights)
+{
+    struct row
+    {
+        bool applies_to_heights;
+        bool offset;
+        coordinate_kind source;
+        coordinate_kind target;
+    };
+    const row cases[] = {{false, false, 0x1014, 0x1018},
+                         {false, true, 0x1014, 0x1018},
+                         {true, false, 0x1014, 0x1018},
+                         {true, true, 0x1024, 0x1028}};
+    const xyz point{3.2, 51.4, 100.0};
+    for (const row& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.applies_to_heights) + std::to_string(c.offset));
+        coordinate_manager m;
+        SetUpLocalGrid(m, c.applies_to_heights, c.offset);
+        const operation* op = m.get_engineering_datum().cached_operation();
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->source.kind, c.source);
+        EXPECT_EQ(op->target.kind, c.target);
+        EXPECT_EQ(op->source.tolerance, tolerance_of_kind(c.source));
+        EXPECT_EQ(op->target.tolerance, tolerance_of_kind(c.target));
+        EXPECT_EQ(op->source.datum, 0);
+        EXPECT_EQ(op->owner, &m);
+
+        // The plane part is the local grid of the projected point whatever the heights.
+        std::uint16_t status = 0;
+        m.set_source(point, "Local", degrees);
+        const xyz projected = m.get_target("Local", 0x1014, status);
+        m.set_source(point, "Local", degrees);
+        const xyz local = m.get_target("Local", c.target, status);
+        ASSERT_TRUE(status != 0 && status < 256) << status;
+        const vertex3d expected =
+            engineering_grid({1000.0, 2000.0, 0.0}, {1000.0, 3000.0, 0.0}, {401000.0, 5702000.0, 0.0},
+                             {401010.0, 5702999.95, 0.0})
+                .apply({projected.x, projected.y, projected.z});
+        EXPECT_NEAR(local.x, expected.x, 1e-6);
+        EXPECT_NEAR(local.y, expected.y, 1e-6);
+        EXPECT_NEAR(local.z, c.target == 0x1028 ? 70.0 : 100.0, 1e-6);
+        // And back.
+        m.set_source(local, "Local", c.target);
+        const xyz back = m.get_target("Local", degrees, status);
+        EXPECT_NEAR(back.x, point.x, 1e-9);
+        EXPECT_NEAR(back.y, point.y, 1e-9);
+        EXPECT_NEAR(back.z, point.z, 1e-6);
+
+        // The held operation's heights follow the flag on the next build.
+        m.get_engineering_datum().set_applies_to_heights(false);
+        m.build_operations();
+        EXPECT_EQ(m.get_engineering_datum().cached_operation()->source.kind & 0xf0, 0x10);
+        EXPECT_EQ(m.get_engineering_datum().cached_operation()->target.kind & 0xf0, 0x10);
+    }
+}
+
+// A grid definition written from the grid's target to its source is turned
+// round at the build, from the ellipsoids in the grid's header, and then
+// shifts points the same way as one written in the grid's own direction.
+TEST(ManagerChains, GridDefinitionWrittenBackwardsIsTurned)
+{
+    const xyz point{10.65, 51.33, 0.0};
+    xyz moved[2];
+    for (const bool backwards : {false, true})
+    {
+        coordinate_manager m;
+        m.add_datum(geodetic_datum("Local", bessel, datum_meridian()));
+        geodetic_datum wgs84;
+        make_wgs84_datum(wgs84);
+        m.add_datum(wgs84);
+        m.select_datum("Local");
+        const shift_ntv2 beta("/usr/share/proj/BETA2007");
+        transformation_grid grid(3, &beta);
+        ASSERT_GE(backwards ? m.add_transformation("WGS 84", "Local", &grid, true)
+                            : m.add_transformation("Local", "WGS 84", &grid, true),
+                  0);
+        m.build_operations();
+        EXPECT_EQ(m.get_transformation_definition(0)->source_end().name(), "Local") << backwards;
+        transformation_request request;
+        ASSERT_TRUE(m.prepare_request("Local", degrees, "WGS 84", degrees, request));
+        m.transform_request(moved[backwards], point, request);
+    }
+    EXPECT_GT(std::fabs(moved[0].y - point.y), 1e-4) << "the grid shifts the point";
+    EXPECT_NEAR(moved[1].x, moved[0].x, 1e-12);
+    EXPECT_NEAR(moved[1].y, moved[0].y, 1e-12);
 }

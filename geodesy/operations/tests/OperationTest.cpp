@@ -241,5 +241,29 @@ TEST(OperationBuilderTest, BuildsOnFirstRequestAndKeeps)
     EXPECT_EQ(copy.get_operation(), nullptr);
 }
 
+TEST(OperationBuilderTest, SetOperationTakesOverTheOperation)
+{
+    counting_builder b;
+    b.can_build = true;
+    operation* built = b.get_operation();
+    auto* given = new shift_stub(274, 4113, "B", "B", 1);
+    b.set_operation(given); // the built one is deleted (the sanitizer build checks)
+    EXPECT_EQ(b.cached_operation(), given);
+    EXPECT_EQ(b.get_operation(), given);
+    EXPECT_EQ(b.built, 1);
+    b.set_operation(given); // the same one again: kept, not deleted
+    EXPECT_EQ(b.get_operation()->target.kind, 4113);
+    EXPECT_NE(built, nullptr);
+
+    counting_builder copy(b);
+    EXPECT_NE(copy.cached_operation(), given) << "copies hold clones";
+    EXPECT_EQ(copy.cached_operation()->target.kind, 4113);
+
+    b.set_operation(nullptr);
+    EXPECT_EQ(b.cached_operation(), nullptr);
+    EXPECT_NE(b.get_operation(), nullptr) << "none held: built on request again";
+    EXPECT_EQ(b.built, 2);
+}
+
 } // namespace
 } // namespace Kve::geo2

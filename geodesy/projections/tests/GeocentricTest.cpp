@@ -59,6 +59,24 @@ TEST(Geocentric, AgreesWithCctAndRoundTrips)
     }
 }
 
+// Far from the surface Bowring's start is poorer and the iteration takes
+// more passes; satellite heights and points deep inside still come back.
+TEST(Geocentric, RoundTripsFarFromTheSurface)
+{
+    const datum_ellipsoid wgs84 = datum_ellipsoid::construct_wgs84();
+    const geographic_to_geocentric forward(wgs84);
+    const geocentric_to_geographic reverse(wgs84);
+    for (double lat : {-85.0, -45.0, 0.01, 30.0, 60.0, 89.9})
+        for (double h : {-1000000.0, 1000000.0, 20200000.0, 35786000.0})
+        {
+            const vertex3d p{10.0 * deg, lat * deg, h};
+            const vertex3d back = reverse.apply(forward.apply(p));
+            EXPECT_NEAR(back.y, p.y, 1e-11) << lat << " " << h;
+            EXPECT_NEAR(back.x, p.x, 1e-12) << lat << " " << h;
+            EXPECT_NEAR(back.z, h, 1e-4) << lat << " " << h;
+        }
+}
+
 TEST(Geocentric, ClosedCases)
 {
     const datum_ellipsoid wgs84 = datum_ellipsoid::construct_wgs84();

@@ -1,4 +1,4 @@
-#include "geodesy/setup/epsg_dataset.h"
+#include "EpsgTestSupport.h"
 
 #include "geodesy/wkt/wkt_object.h"
 
@@ -17,57 +17,12 @@
 #include <unistd.h>
 
 using namespace Kve::geo2;
+using namespace Kve::geo2::epsg_test;
 using Kve::geo2::wkt::wkt_object;
 namespace fs = std::filesystem;
 
 namespace
 {
-
-epsg_dataset& shared_dataset()
-{
-    static epsg_dataset dataset(KVE_EPSG_DATASET);
-    return dataset;
-}
-
-std::vector<epsg_code> crs_codes_of_kinds(const std::string& kinds)
-{
-    std::vector<epsg_code> codes;
-    sqlite3* db = shared_dataset().connection();
-    sqlite3_stmt* s = nullptr;
-    const std::string text = "SELECT coord_ref_sys_code FROM epsg_coordinatereferencesystem "
-                             "WHERE coord_ref_sys_kind IN (" + kinds + ") ORDER BY 1";
-    sqlite3_prepare_v2(db, text.c_str(), -1, &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        codes.push_back(sqlite3_column_int64(s, 0));
-    sqlite3_finalize(s);
-    return codes;
-}
-
-/// WKT1_GDAL of every code from pyproj, in one process.
-std::map<epsg_code, std::string> pyproj_wkt1(const std::vector<epsg_code>& codes)
-{
-    const fs::path list =
-        fs::temp_directory_path() / ("kve_epsg_codes_" + std::to_string(::getpid()) + ".txt");
-    {
-        std::ofstream out(list);
-        for (const epsg_code code : codes)
-            out << code << '\n';
-    }
-    const std::string command = "/usr/bin/python3 " KVE_TEST_DATA_DIR "/pyproj_wkt1.py < " +
-                                list.string();
-    std::map<epsg_code, std::string> texts;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string all;
-    char buffer[65536];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get()))
-        all.append(buffer, n);
-    fs::remove(list);
-    std::istringstream lines(all);
-    for (std::string line; std::getline(lines, line);)
-        if (const std::size_t tab = line.find('\t'); tab != std::string::npos)
-            texts[std::stoll(line.substr(0, tab))] = line.substr(tab + 1);
-    return texts;
-}
 
 const wkt_object* root_of(const wkt_object& tree)
 {
@@ -234,17 +189,6 @@ std::map<epsg_code, std::array<double, 7>> pyproj_helmert(const std::vector<epsg
             values[code] = v;
     }
     return values;
-}
-
-std::vector<epsg_code> query_codes(const std::string& text)
-{
-    std::vector<epsg_code> codes;
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(shared_dataset().connection(), text.c_str(), -1, &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        codes.push_back(sqlite3_column_int64(s, 0));
-    sqlite3_finalize(s);
-    return codes;
 }
 
 } // namespace

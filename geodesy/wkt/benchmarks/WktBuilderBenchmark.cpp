@@ -25,7 +25,8 @@ namespace
 
 const std::vector<std::string>& RoundTripTexts()
 {
-    static const std::vector<std::string> texts = [] {
+    static const std::vector<std::string> texts = []
+    {
         std::vector<std::string> out;
         std::ifstream in(KVE_WKT_TEST_DATA_DIR "/roundtrip_wkt1.txt");
         for (std::string line; std::getline(in, line);)
@@ -52,13 +53,15 @@ void ReadAndWriteWithBuilder(benchmark::State& state)
             if (geodetic_datum* datum = manager.get_survey_datum())
             {
                 if (manager.get_map_projection() != nullptr)
-                    writer.write_projected_crs(&manager, manager.get_projection(), *datum, nullptr, tree, true);
+                    writer.write_projected_crs(&manager, manager.get_projection(), *datum, nullptr,
+                                               tree, true);
                 else
                     writer.write_geographic_crs(*datum, tree, true);
             }
             benchmark::DoNotOptimize(tree.write(false));
         }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(RoundTripTexts().size()));
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(RoundTripTexts().size()));
 }
 
 #ifdef KVE_HAVE_PROJ
@@ -77,7 +80,8 @@ void ReadAndWriteWithProj(benchmark::State& state)
             }
         }
     proj_context_destroy(context);
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(RoundTripTexts().size()));
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(RoundTripTexts().size()));
 }
 BENCHMARK(ReadAndWriteWithProj)->Unit(benchmark::kMillisecond);
 #endif

@@ -23,11 +23,13 @@ namespace
 {
 
 const std::string kWgs84 =
-    "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563,AUTHORITY[\"EPSG\",\"7030\"]],"
+    "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS "
+    "84\",6378137,298.257223563,AUTHORITY[\"EPSG\",\"7030\"]],"
     "AUTHORITY[\"EPSG\",\"6326\"]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433],"
     "AUTHORITY[\"EPSG\",\"4326\"]]";
-const std::string kEd50 = "GEOGCS[\"ED50\",DATUM[\"European_Datum_1950\",SPHEROID[\"International 1924\",6378388,297]],"
-                          "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]";
+const std::string kEd50 =
+    "GEOGCS[\"ED50\",DATUM[\"European_Datum_1950\",SPHEROID[\"International 1924\",6378388,297]],"
+    "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]";
 
 std::string Transform(const std::string& step)
 {
@@ -58,34 +60,47 @@ TEST(WktBuilder, MalformedTextsGiveTheirMessagesInnermostFirst)
         {"empty", "", false, "WKT object is empty."},
         {"lone vertical CRS", "VERT_CS[\"NAP height\",VERT_DATUM[\"NAP\",2005]]", true, ""},
         {"ellipsoid of two numbers", "GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\",6378137]]]", false,
-         "Not enough parameters in ellipsoid. Could not construct Geographic CRSCreation of Geographic Survey CRS "
+         "Not enough parameters in ellipsoid. Could not construct Geographic CRSCreation of "
+         "Geographic Survey CRS "
          "failed. "},
         {"meridian without longitude", "GEOGCS[\"G\",PRIMEM[\"P\"]]", false,
-         "Not enough parameters in meridian. Could not construct Geographic CRSCreation of Geographic Survey CRS "
+         "Not enough parameters in meridian. Could not construct Geographic CRSCreation of "
+         "Geographic Survey CRS "
          "failed. "},
         {"TOWGS84 of three numbers", "GEOGCS[\"G\",DATUM[\"D\",TOWGS84[1,2,3]]]", false,
-         "Construction of matrix transformation from towgs84 failed. Could not construct Geographic "
+         "Construction of matrix transformation from towgs84 failed. Could not construct "
+         "Geographic "
          "CRSCreation of Geographic Survey CRS failed. "},
         {"TOWGS84 of eight numbers", "GEOGCS[\"G\",DATUM[\"D\",TOWGS84[1,2,3,4,5,6,7,8]]]", false,
-         "Construction of matrix transformation from towgs84 failed. Could not construct Geographic "
+         "Construction of matrix transformation from towgs84 failed. Could not construct "
+         "Geographic "
          "CRSCreation of Geographic Survey CRS failed. "},
-        {"projected CRS without datum", "PROJCS[\"P\",PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"k\",1]]",
-         false, "Not of type proj_cs. Creation of Projected Survey CRS failed. "},
-        {"unknown projection", "PROJCS[\"P\"," + kWgs84 + ",PROJECTION[\"Nowhere\"],PARAMETER[\"k\",1]]", false,
-         "Projection could not be created. Projection could not be created. Creation of Projected Survey CRS "
+        {"projected CRS without datum",
+         "PROJCS[\"P\",PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"k\",1]]", false,
+         "Not of type proj_cs. Creation of Projected Survey CRS failed. "},
+        {"unknown projection",
+         "PROJCS[\"P\"," + kWgs84 + ",PROJECTION[\"Nowhere\"],PARAMETER[\"k\",1]]", false,
+         "Projection could not be created. Projection could not be created. Creation of Projected "
+         "Survey CRS "
          "failed. "},
-        {"projection without parameters", "PROJCS[\"P\"," + kWgs84 + ",PROJECTION[\"Transverse_Mercator\"]]",
-         false, "Projection could not be created. Creation of Projected Survey CRS failed. "},
+        {"projection without parameters",
+         "PROJCS[\"P\"," + kWgs84 + ",PROJECTION[\"Transverse_Mercator\"]]", false,
+         "Projection could not be created. Creation of Projected Survey CRS failed. "},
         {"geographic CRS failing in a projected CRS",
-         "PROJCS[\"P\",GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\"]]],PROJECTION[\"Mercator_1SP\"]]", false,
-         "Not enough parameters in ellipsoid. Could not construct Geographic CRSGeographic CRS failure inside a "
+         "PROJCS[\"P\",GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\"]]],PROJECTION[\"Mercator_1SP\"]]",
+         false,
+         "Not enough parameters in ellipsoid. Could not construct Geographic CRSGeographic CRS "
+         "failure inside a "
          "Projected CRS. Creation of Projected Survey CRS failed. "},
         {"vertical CRS without name in a compound CRS",
          "COMPD_CS[\"C\"," + kWgs84 + ",VERT_CS[VERT_DATUM[\"V\",2005]]]", false,
-         "Not enough parameters in vertical_cs parameter list. Vertical CRS failure inside a Compound CRS. "
+         "Not enough parameters in vertical_cs parameter list. Vertical CRS failure inside a "
+         "Compound CRS. "
          "Creation of Compound Survey CRS failed. "},
-        {"vertical datum without name", "COMPD_CS[\"C\"," + kWgs84 + ",VERT_CS[\"V\",VERT_DATUM[]]]", false,
-         "Not enough parameters in vertical datum parameter list. Vertical CRS failure inside a Compound CRS. "
+        {"vertical datum without name",
+         "COMPD_CS[\"C\"," + kWgs84 + ",VERT_CS[\"V\",VERT_DATUM[]]]", false,
+         "Not enough parameters in vertical datum parameter list. Vertical CRS failure inside a "
+         "Compound CRS. "
          "Creation of Compound Survey CRS failed. "},
         {"transformation with one end", "TRANSFORM[\"T\"," + kEd50 + ",PARAM_MT[\"null\"]]", false,
          "Transformation definition does not have both from and to datum (geog_cs). "},
@@ -95,39 +110,52 @@ TEST(WktBuilder, MalformedTextsGiveTheirMessagesInnermostFirst)
          "Transformation not supported."},
         {"method without parameters", Transform("PARAM_MT[\"position_vector\"]"), false,
          "Transformation not of param_mt type."},
-        {"time-specific", Transform("PARAM_MT[\"time_specific_position_vector\",PARAMETER[\"dx\",1]]"), false,
+        {"time-specific",
+         Transform("PARAM_MT[\"time_specific_position_vector\",PARAMETER[\"dx\",1]]"), false,
          "Time specific transformations not yet implemented. "},
-        {"unknown matrix parameter", Transform("PARAM_MT[\"position_vector\",PARAMETER[\"dq\",1]]"), true,
-         "Warning: unidentified parameter in matrix value list. "},
+        {"unknown matrix parameter", Transform("PARAM_MT[\"position_vector\",PARAMETER[\"dq\",1]]"),
+         true, "Warning: unidentified parameter in matrix value list. "},
         {"NADCON without longitude file",
-         Transform("PARAM_MT[\"nadcon\",PARAMETER[\"latitude_difference_file\",\"conus.las\"]]"), false,
-         "Empty or no files specified in NADCON shift. "},
-        {"NTv2 without file", Transform("PARAM_MT[\"ntv2\",PARAMETER[\"transformation_accuracy\",1]]"), false,
+         Transform("PARAM_MT[\"nadcon\",PARAMETER[\"latitude_difference_file\",\"conus.las\"]]"),
+         false, "Empty or no files specified in NADCON shift. "},
+        {"NTv2 without file",
+         Transform("PARAM_MT[\"ntv2\",PARAMETER[\"transformation_accuracy\",1]]"), false,
          "Empty or no file specified in NTv2 shift. "},
-        {"CONCAT_MT without projections", Transform("CONCAT_MT[PARAM_MT[\"grid_shift\",PARAMETER[\"x\",1]]]"),
-         false, "Construction of grid transformation failed. "},
+        {"CONCAT_MT without projections",
+         Transform("CONCAT_MT[PARAM_MT[\"grid_shift\",PARAMETER[\"x\",1]]]"), false,
+         "Construction of grid transformation failed. "},
         {"CONCAT_MT with a bad grid step",
-         Transform("CONCAT_MT[PARAM_MT[\"grid_shift\",PARAMETER[\"coordinates\",\"Topocentric\"]]]"), false,
-         "Grid shift was present, but could not be created.Construction of grid transformation failed. "},
-        {"engineering grid of one parameter", "TRANSFORM[\"L\",PARAM_MT[\"engineering\",PARAMETER[\"x_local\",1]]]",
-         false, "Not enough parameters in engineering grid. "},
+         Transform(
+             "CONCAT_MT[PARAM_MT[\"grid_shift\",PARAMETER[\"coordinates\",\"Topocentric\"]]]"),
+         false,
+         "Grid shift was present, but could not be created.Construction of grid transformation "
+         "failed. "},
+        {"engineering grid of one parameter",
+         "TRANSFORM[\"L\",PARAM_MT[\"engineering\",PARAMETER[\"x_local\",1]]]", false,
+         "Not enough parameters in engineering grid. "},
         {"local CRS failing", "FITTED_CS[\"L\",GEOGCS[\"G\",PRIMEM[\"P\"]]]", false,
-         "Not enough parameters in meridian. Could not construct Geographic CRSCreation of Local Survey CRS "
+         "Not enough parameters in meridian. Could not construct Geographic CRSCreation of Local "
+         "Survey CRS "
          "failed. "},
         {"metadata without area", kWgs84 + ",METADATA[\"M\",PARAMETER[\"t\",2020.5]]", true,
          "Failed to create area of use. "},
         {"vertical transformation without horizontal CRS",
-         "TRANSFORM[\"H\",VERT_CS[\"A\"],VERT_CS[\"B\"],PARAM_MT[\"Vertical_Offset\",PARAMETER[\"vertical_offset\","
+         "TRANSFORM[\"H\",VERT_CS[\"A\"],VERT_CS[\"B\"],PARAM_MT[\"Vertical_Offset\",PARAMETER["
+         "\"vertical_offset\","
          "1]]]",
-         false, "No geographic CRS found - Vertical to vertical transformations are not currently supported. "},
+         false,
+         "No geographic CRS found - Vertical to vertical transformations are not currently "
+         "supported. "},
         {"vertical transformation on an unknown datum",
          "TRANSFORM[\"H\",GEOGCS[\"Nowhere\"],VERT_CS[\"A\"],PARAM_MT[\"Vertical_Offset\","
          "PARAMETER[\"vertical_offset\",1]]]",
          false, "Vertical transformation referred to a non-existent horizontal CRS. "},
-        {"vertical model without name", kWgs84 + ",TRANSFORM[\"H\",GEOGCS[\"WGS 84\"],VERT_CS[\"A\"],PARAM_MT[]]",
-         false, "Vertical model does not have enough parameters."},
-        {"vertical CONCAT_MT without models", kWgs84 + ",TRANSFORM[\"H\",GEOGCS[\"WGS 84\"],VERT_CS[\"A\"],CONCAT_MT[]]",
-         false, "No models in concat_mt list of vertical transformation. "},
+        {"vertical model without name",
+         kWgs84 + ",TRANSFORM[\"H\",GEOGCS[\"WGS 84\"],VERT_CS[\"A\"],PARAM_MT[]]", false,
+         "Vertical model does not have enough parameters."},
+        {"vertical CONCAT_MT without models",
+         kWgs84 + ",TRANSFORM[\"H\",GEOGCS[\"WGS 84\"],VERT_CS[\"A\"],CONCAT_MT[]]", false,
+         "No models in concat_mt list of vertical transformation. "},
     };
     for (const MessageCase& c : cases)
     {
@@ -155,7 +183,8 @@ TEST(WktBuilder, SpheroidSecondNumberAbove1000IsTheSemiMinorAxis)
 {
     wkt_builder builder;
     datum_ellipsoid e;
-    ASSERT_TRUE(builder.read_ellipsoid(wkt_object("SPHEROID[\"Clarke 1866\",6378206.4,6356583.8]"), e));
+    ASSERT_TRUE(
+        builder.read_ellipsoid(wkt_object("SPHEROID[\"Clarke 1866\",6378206.4,6356583.8]"), e));
     EXPECT_DOUBLE_EQ(e.semi_minor_axis(), 6356583.8);
     EXPECT_NEAR(e.inverse_flattening(), 294.978698213898, 1e-9);
     EXPECT_TRUE(builder.ellipsoid_unit_implied);
@@ -163,12 +192,16 @@ TEST(WktBuilder, SpheroidSecondNumberAbove1000IsTheSemiMinorAxis)
     // In US survey feet both axes scale in the semi-minor form, only a in the flattening form.
     const double ft = 1200.0 / 3937.0;
     ASSERT_TRUE(builder.read_ellipsoid(
-        wkt_object("SPHEROID[\"C\",20925832.16,20855486.59,UNIT[\"US survey foot\",0.304800609601219]]"), e));
+        wkt_object(
+            "SPHEROID[\"C\",20925832.16,20855486.59,UNIT[\"US survey foot\",0.304800609601219]]"),
+        e));
     EXPECT_NEAR(e.semi_major_axis(), 20925832.16 * ft, 1e-6);
     EXPECT_NEAR(e.semi_minor_axis(), 20855486.59 * ft, 1e-6);
     EXPECT_FALSE(builder.ellipsoid_unit_implied);
     ASSERT_TRUE(builder.read_ellipsoid(
-        wkt_object("SPHEROID[\"C\",20925832.16,294.9786982,UNIT[\"US survey foot\",0.304800609601219]]"), e));
+        wkt_object(
+            "SPHEROID[\"C\",20925832.16,294.9786982,UNIT[\"US survey foot\",0.304800609601219]]"),
+        e));
     EXPECT_NEAR(e.semi_major_axis(), 20925832.16 * ft, 1e-6);
     EXPECT_NEAR(e.inverse_flattening(), 294.9786982, 1e-9);
 }
@@ -177,10 +210,11 @@ TEST(WktBuilder, PrimeMeridianIsInDegreesUnderAGradUnit)
 {
     coordinate_manager m;
     wkt_builder builder;
-    ASSERT_TRUE(builder.read_string(
-        "GEOGCS[\"NTF (Paris)\",DATUM[\"NTF\",SPHEROID[\"Clarke 1880 (IGN)\",6378249.2,293.466021293627]],"
-        "PRIMEM[\"Paris\",2.33722917],UNIT[\"grad\",0.0157079632679489]]",
-        m, false));
+    ASSERT_TRUE(
+        builder.read_string("GEOGCS[\"NTF (Paris)\",DATUM[\"NTF\",SPHEROID[\"Clarke 1880 "
+                            "(IGN)\",6378249.2,293.466021293627]],"
+                            "PRIMEM[\"Paris\",2.33722917],UNIT[\"grad\",0.0157079632679489]]",
+                            m, false));
     const geodetic_datum& datum = *m.get_datum(0);
     EXPECT_NEAR(datum.meridian().longitude(), 2.33722917 * std::numbers::pi / 180.0, 1e-15);
     EXPECT_NEAR(datum.unit().factor(), 0.0157079632679489, 1e-15);
@@ -198,21 +232,47 @@ TEST(WktBuilder, TowgsAddsWgs84AndOneDefinition)
 {
     coordinate_manager m;
     wkt_builder builder;
-    ASSERT_TRUE(builder.read_string(
-        "GEOGCS[\"ED50\",DATUM[\"European_Datum_1950\",SPHEROID[\"International 1924\",6378388,297],"
-        "TOWGS84[-87,-98,-121,0.1,0.2,0.3,1.5]]]",
-        m, false));
+    ASSERT_TRUE(builder.read_string("GEOGCS[\"ED50\",DATUM[\"European_Datum_1950\",SPHEROID["
+                                    "\"International 1924\",6378388,297],"
+                                    "TOWGS84[-87,-98,-121,0.1,0.2,0.3,1.5]]]",
+                                    m, false));
     ASSERT_EQ(m.datum_count(), 2);
     EXPECT_EQ(m.get_datum(1)->name(), "WGS 84");
     ASSERT_EQ(m.definition_count(), 1);
-    const auto* matrix =
-        dynamic_cast<const transformation_matrix*>(m.get_transformation_definition(0)->get_transformation());
+    const auto* matrix = dynamic_cast<const transformation_matrix*>(
+        m.get_transformation_definition(0)->get_transformation());
     ASSERT_NE(matrix, nullptr);
     EXPECT_EQ(matrix->rotation_conv(), position_vector_rotation);
     EXPECT_DOUBLE_EQ(matrix->translation().x, -87.0);
     EXPECT_DOUBLE_EQ(matrix->rotation().z, 0.3);
     EXPECT_DOUBLE_EQ(matrix->scale_difference(), 1.5);
     EXPECT_EQ(m.get_survey_datum()->name(), "ED50") << "the first datum is the survey datum";
+}
+
+TEST(WktBuilder, TowgsOfADatumNamedLikeWgs84IsKept)
+{
+    // PROJ names a datum of a proj string after its TOWGS84: the words
+    // "WGS" and "84" in it must not make it the WGS 84 datum.
+    coordinate_manager m;
+    wkt_builder builder;
+    ASSERT_TRUE(builder.read_string(
+        "GEOGCS[\"unknown\",DATUM[\"Unknown based on International 1924 ellipsoid using "
+        "towgs84=-87,-98,-121\","
+        "SPHEROID[\"International 1924\",6378388,297],TOWGS84[-87,-98,-121,0,0,0,0]]]",
+        m, false));
+    ASSERT_EQ(m.datum_count(), 2);
+    ASSERT_EQ(m.definition_count(), 1);
+    EXPECT_EQ(m.get_transformation_definition(0)->target_end().name(), "WGS 84");
+    EXPECT_EQ(m.wgs84_datum_name(), "WGS 84");
+
+    // WGS 84 itself with a zero TOWGS84: nothing to add.
+    coordinate_manager w;
+    ASSERT_TRUE(builder.read_string(
+        "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563],"
+        "TOWGS84[0,0,0,0,0,0,0]]]",
+        w, false));
+    EXPECT_EQ(w.datum_count(), 1);
+    EXPECT_EQ(w.definition_count(), 0);
 }
 
 TEST(WktBuilder, MethodsAreFoundByNameOrByEpsgCode)
@@ -225,15 +285,19 @@ TEST(WktBuilder, MethodsAreFoundByNameOrByEpsgCode)
     } cases[] = {
         {"PARAM_MT[\"Position_Vector\"," + params + "]", position_vector_rotation},
         {"PARAM_MT[\"Helmert\"," + params + "]", coordinate_frame_rotation},
-        {"PARAM_MT[\"Bursa\"," + params + ",AUTHORITY[\"EPSG\",\"9606\"]]", position_vector_rotation},
-        {"PARAM_MT[\"Bursa\"," + params + ",AUTHORITY[\"epsg\",\"9606\"]]", position_vector_rotation},
-        {"PARAM_MT[\"Bursa\"," + params + ",AUTHORITY[\"EPSG\",\"9607\"]]", coordinate_frame_rotation},
+        {"PARAM_MT[\"Bursa\"," + params + ",AUTHORITY[\"EPSG\",\"9606\"]]",
+         position_vector_rotation},
+        {"PARAM_MT[\"Bursa\"," + params + ",AUTHORITY[\"epsg\",\"9606\"]]",
+         position_vector_rotation},
+        {"PARAM_MT[\"Bursa\"," + params + ",AUTHORITY[\"EPSG\",\"9607\"]]",
+         coordinate_frame_rotation},
     };
     for (const Case& c : cases)
     {
         coordinate_manager m;
         wkt_builder builder;
-        const auto* matrix = dynamic_cast<const transformation_matrix*>(ReadStep(m, builder, c.step));
+        const auto* matrix =
+            dynamic_cast<const transformation_matrix*>(ReadStep(m, builder, c.step));
         ASSERT_NE(matrix, nullptr) << c.step << builder.message;
         EXPECT_EQ(matrix->rotation_conv(), c.convention) << c.step;
         EXPECT_DOUBLE_EQ(matrix->rotation().x, 0.5);
@@ -241,18 +305,22 @@ TEST(WktBuilder, MethodsAreFoundByNameOrByEpsgCode)
     // Another authority's code means nothing.
     coordinate_manager m;
     wkt_builder builder;
-    EXPECT_EQ(ReadStep(m, builder, "PARAM_MT[\"Bursa\"," + params + ",AUTHORITY[\"KVE\",\"9606\"]]"), nullptr);
+    EXPECT_EQ(
+        ReadStep(m, builder, "PARAM_MT[\"Bursa\"," + params + ",AUTHORITY[\"KVE\",\"9606\"]]"),
+        nullptr);
     EXPECT_EQ(builder.message, "Transformation not supported.");
 
     // Code 9604 under an unknown name: an abridged Molodensky.
     coordinate_manager mol;
-    const auto* geo = dynamic_cast<const transformation_geographic*>(
-        ReadStep(mol, builder, "PARAM_MT[\"Molo\",PARAMETER[\"dx\",-87],AUTHORITY[\"EPSG\",\"9604\"]]"));
+    const auto* geo = dynamic_cast<const transformation_geographic*>(ReadStep(
+        mol, builder, "PARAM_MT[\"Molo\",PARAMETER[\"dx\",-87],AUTHORITY[\"EPSG\",\"9604\"]]"));
     ASSERT_NE(geo, nullptr);
     EXPECT_EQ(geo->method_variant(), 2);
 
     coordinate_manager null;
-    EXPECT_NE(dynamic_cast<const null_transformation*>(ReadStep(null, builder, "PARAM_MT[\"null\"]")), nullptr);
+    EXPECT_NE(
+        dynamic_cast<const null_transformation*>(ReadStep(null, builder, "PARAM_MT[\"null\"]")),
+        nullptr);
 }
 
 TEST(WktBuilder, PolynomialCoefficientsGoToTheirElement)
@@ -262,7 +330,8 @@ TEST(WktBuilder, PolynomialCoefficientsGoToTheirElement)
     const auto* poly = dynamic_cast<const transformation_polynomial*>(ReadStep(
         m, builder,
         "PARAM_MT[\"polynomial_transformation\",PARAMETER[\"A0\",0.25],PARAMETER[\"dim\",3],"
-        "PARAMETER[\"Au1v2\",7.5],PARAMETER[\"B0\",2],PARAMETER[\"Bu0v1\",-1],PARAMETER[\"Au3v0\",9],"
+        "PARAMETER[\"Au1v2\",7.5],PARAMETER[\"B0\",2],PARAMETER[\"Bu0v1\",-1],PARAMETER[\"Au3v0\","
+        "9],"
         "PARAMETER[\"Auxv1\",9],AREA[\"IRELAND\",BBOX[-11,-5,51,56]]]"));
     ASSERT_NE(poly, nullptr) << builder.message;
     const std::vector<double>& a = poly->coefficients_a();
@@ -273,8 +342,12 @@ TEST(WktBuilder, PolynomialCoefficientsGoToTheirElement)
     EXPECT_EQ(b[0], 2.0);
     EXPECT_EQ(b[1], -1.0);
     for (std::size_t i = 0; i < a.size(); ++i)
+    {
         if (i != 5)
+        {
             EXPECT_EQ(a[i], 0.0) << "a power outside the table writes nothing: element " << i;
+        }
+    }
     EXPECT_EQ(poly->method_variant(), 11);
 }
 
@@ -284,8 +357,9 @@ TEST(WktBuilder, DamagedPolynomialDegreeFails)
     {
         coordinate_manager m;
         wkt_builder builder;
-        const std::string step = std::string("PARAM_MT[\"polynomial_transformation\",PARAMETER[\"dim\",") + dim +
-                                 "],PARAMETER[\"Au0v0\",1]]";
+        const std::string step =
+            std::string("PARAM_MT[\"polynomial_transformation\",PARAMETER[\"dim\",") + dim +
+            "],PARAMETER[\"Au0v0\",1]]";
         EXPECT_EQ(ReadStep(m, builder, step), nullptr) << dim;
         EXPECT_EQ(builder.message, "Failed to create poly transformation. ") << dim;
         EXPECT_EQ(m.definition_count(), 0) << dim;
@@ -298,10 +372,13 @@ TEST(WktBuilder, ProjectionsTakeTheirNameAndUnits)
     wkt_builder builder;
     ASSERT_TRUE(builder.read_string(
         "PROJCS[\"Hartebeesthoek94 / Lo15\",GEOGCS[\"Hartebeesthoek94\",DATUM[\"Hartebeesthoek94\","
-        "SPHEROID[\"WGS 84\",6378137,298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]],"
+        "SPHEROID[\"WGS "
+        "84\",6378137,298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]],"
         "PROJECTION[\"Transverse_Mercator_South_Orientated\"],PARAMETER[\"latitude_of_origin\",0],"
-        "PARAMETER[\"central_meridian\",15],PARAMETER[\"scale_factor\",1],PARAMETER[\"false_easting\",0],"
-        "PARAMETER[\"false_northing\",0],UNIT[\"metre\",1],PROJECTION_NAME[\"Lo15\",AUTHORITY[\"EPSG\",\"17515\"]],"
+        "PARAMETER[\"central_meridian\",15],PARAMETER[\"scale_factor\",1],PARAMETER[\"false_"
+        "easting\",0],"
+        "PARAMETER[\"false_northing\",0],UNIT[\"metre\",1],PROJECTION_NAME[\"Lo15\",AUTHORITY["
+        "\"EPSG\",\"17515\"]],"
         "AUTHORITY[\"EPSG\",\"2046\"]]",
         m, false))
         << builder.message;
@@ -321,8 +398,10 @@ TEST(WktBuilder, MetadataIsReadWhereverItStands)
     ASSERT_TRUE(builder.read_string(
         "COMPD_CS[\"C\"," + kWgs84 +
             ",VERT_CS[\"MSL\",VERT_DATUM[\"Mean Sea Level\",2005],UNIT[\"metre\",1]],"
-            "METADATA[\"survey\",PARAMETER[\"source\",\"EPSG\"],PARAMETER[\"code\",\"4979\"],PARAMETER[\"t\","
-            "2020.5],PARAMETER[\"comment\",\"said so\"],AREA[\"North Sea\",BBOX[-4,9,51,62],AUTHORITY[\"EPSG\","
+            "METADATA[\"survey\",PARAMETER[\"source\",\"EPSG\"],PARAMETER[\"code\",\"4979\"],"
+            "PARAMETER[\"t\","
+            "2020.5],PARAMETER[\"comment\",\"said so\"],AREA[\"North "
+            "Sea\",BBOX[-4,9,51,62],AUTHORITY[\"EPSG\","
             "\"2\"]]]],METADATA[\"second\"]",
         m, false))
         << builder.message;
@@ -348,7 +427,8 @@ TEST(WktBuilder, LocalGridForms)
     engineering_grid grid;
     ASSERT_TRUE(builder.read_engineering_grid(
         wkt_object("PARAM_MT[\"engineering\",PARAMETER[\"x_local\",100],PARAMETER[\"y_local\",200],"
-                   "PARAMETER[\"x_global\",500000],PARAMETER[\"y_global\",6000000],PARAMETER[\"x_scale\",1],"
+                   "PARAMETER[\"x_global\",500000],PARAMETER[\"y_global\",6000000],PARAMETER[\"x_"
+                   "scale\",1],"
                    "PARAMETER[\"y_scale\",1],PARAMETER[\"local_rotation\",90]]"),
         grid));
     // A quarter turn about the common point.
@@ -358,9 +438,11 @@ TEST(WktBuilder, LocalGridForms)
 
     coordinate_manager m;
     ASSERT_TRUE(builder.read_string(
-        "TRANSFORM[\"L\",PARAM_MT[\"engineering\",PARAMETER[\"x_local\",0],PARAMETER[\"y_local\",0],"
+        "TRANSFORM[\"L\",PARAM_MT[\"engineering\",PARAMETER[\"x_local\",0],PARAMETER[\"y_local\",0]"
+        ","
         "PARAMETER[\"x_global\",1000],PARAMETER[\"y_global\",2000],PARAMETER[\"x_local_to\",0],"
-        "PARAMETER[\"y_local_to\",100],PARAMETER[\"x_global_to\",1000],PARAMETER[\"y_global_to\",2100]]]",
+        "PARAMETER[\"y_local_to\",100],PARAMETER[\"x_global_to\",1000],PARAMETER[\"y_global_to\","
+        "2100]]]",
         m, false))
         << builder.message;
     ASSERT_NE(m.get_local_grid(), nullptr);
@@ -373,10 +455,11 @@ TEST(WktBuilder, VerticalOffsetStep)
 {
     coordinate_manager m;
     wkt_builder builder;
-    ASSERT_TRUE(builder.read_string(kWgs84 + ",TRANSFORM[\"WGS 84 to MSL\",GEOGCS[\"WGS 84\"],VERT_CS[\"MSL\"],"
-                                             "PARAM_MT[\"vertical offset\",PARAMETER[\"vertical_offset\",1.5],"
-                                             "UNIT[\"foot\",0.3048]]]",
-                                    m, false))
+    ASSERT_TRUE(builder.read_string(
+        kWgs84 + ",TRANSFORM[\"WGS 84 to MSL\",GEOGCS[\"WGS 84\"],VERT_CS[\"MSL\"],"
+                 "PARAM_MT[\"vertical offset\",PARAMETER[\"vertical_offset\",1.5],"
+                 "UNIT[\"foot\",0.3048]]]",
+        m, false))
         << builder.message;
     const vertical_datum* v = m.survey_vertical_datum();
     ASSERT_NE(v, nullptr);

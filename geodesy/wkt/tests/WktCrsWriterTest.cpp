@@ -180,8 +180,10 @@ TEST(WktCrsWriter, HelmertAsTowgs84)
         wkt_object tree;
         ASSERT_TRUE(writer.write_transformation(&matrix, true, tree));
         EXPECT_EQ(tree.children().front().write(false), r.text);
+        // Outside a DATUM the same matrix is a PARAM_MT of its method.
         wkt_object not_towgs84;
-        EXPECT_FALSE(writer.write_transformation(&matrix, false, not_towgs84));
+        ASSERT_TRUE(writer.write_transformation(&matrix, false, not_towgs84));
+        EXPECT_EQ(not_towgs84.children().front().keyword(), "PARAM_MT");
     }
 
     // Translations in feet and rotations in radians are converted.

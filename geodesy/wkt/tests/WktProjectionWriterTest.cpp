@@ -6,6 +6,7 @@
 #include "geodesy/projections/mercator.h"
 #include "geodesy/projections/transverse_mercator.h"
 #include "geodesy/projections/transverse_mercator_south.h"
+#include "geodesy/shifts/shift.h"
 #include "geodesy/wkt/wkt_writer.h"
 
 #include <gtest/gtest.h>
@@ -178,4 +179,67 @@ TEST(WktProjectionWriter, ProjectedCrsOfUtmIdentifiedByProj)
         "projinfo --identify @" + path + " 2>/dev/null | grep -q 'EPSG:32631: 100 %'";
     EXPECT_EQ(std::system(command.c_str()), 0) << text;
     std::remove(path.c_str());
+}
+
+TEST(WktProjectionWriter, ParameterListsInWritingOrder)
+{
+    const transverse_mercator utm(wgs84, {3 * deg, 0.0}, {500000.0, 0.0}, 0.9996);
+    std::vector<std::pair<std::int32_t, double>> pairs;
+    ASSERT_TRUE(collect_projection_parameters(utm, pairs));
+    const std::vector<std::pair<std::int32_t, double>> expected = {
+        {projection_latitude_of_origin, 0.0},
+        {projection_longitude_of_origin, 3 * deg},
+        {projection_scale_factor, 0.9996},
+        {projection_false_easting, 500000.0},
+        {projection_false_northing, 0.0}};
+    EXPECT_EQ(pairs, expected);
+
+    // The descriptors carry the class's WKT names; id 0 (the name) only on request.
+    std::vector<std::pair<std::int32_t, std::string>> list;
+    ASSERT_TRUE(list_projection_parameters(utm, list, false));
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.front().first, 0);
+    ASSERT_TRUE(list_projection_parameters(utm, list, true));
+    EXPECT_NE(list.front().first, 0);
+    const auto name_of = [&](std::int32_t id) {
+        for (const auto& [at, name] : list)
+            if (at == id)
+                return name;
+        return std::string("?");
+    };
+    EXPECT_EQ(name_of(projection_longitude_of_origin), "central_meridian");
+    EXPECT_EQ(name_of(projection_standard_parallel_1), "standard_parallel_1");
+    EXPECT_EQ(name_of(projection_accuracy), "accuracy");
+
+    // Text twins: the parameters alone, or with PROJECTION first.
+    const wkt_writer writer;
+    EXPECT_EQ(writer.projection_to_text(&utm, false), parameters_of(utm));
+    EXPECT_EQ(writer.projection_parameter_to_text(utm, projection_false_easting, 500000.0),
+              "PARAMETER[\"false_easting\",500000]");
+    EXPECT_EQ(writer.projection_parameter_to_text(utm, 21, 1.0), "");
+}
+
+TEST(WktProjectionWriter, CorrectionGridInsideProjcs)
+{
+    coordinate_manager manager;
+    geodetic_datum datum;
+    make_wgs84_datum(datum);
+    projection projected;
+    auto* utm = new transverse_mercator(wgs84, {3 * deg, 0.0}, {500000.0, 0.0}, 0.9996);
+    utm->set_method_name("Transverse_Mercator");
+    projected.set_map_projection(utm, false);
+    shift_grid grid;
+    grid.coordinate_kind = 4116;
+    grid.interpolation = 1;
+    grid.file_format = 10;
+    grid.first_file = "siteE.bin";
+    grid.second_file = "siteN.bin";
+    projected.set_correction_grid(&grid, true);
+    const std::string text = wkt_writer().projected_crs_to_text(&manager, projected, datum, nullptr);
+    EXPECT_NE(text.find("PARAMETER[\"false_northing\",0],PARAM_MT[\"grid_shift\",PARAMETER[\"coordinates\","
+                        "\"topocentric\"],PARAMETER[\"interpolation_method\",\"spline\"],"
+                        "PARAMETER[\"file_format\",\"eednnd\"],PARAMETER[\"easting_difference_file\",\"siteE.bin\"],"
+                        "PARAMETER[\"northing_difference_file\",\"siteN.bin\"]],UNIT[\"meter\""),
+              std::string::npos)
+        << text;
 }

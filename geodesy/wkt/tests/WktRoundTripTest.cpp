@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -62,23 +63,28 @@ std::string WriteSurveyCrs(coordinate_manager& m)
     geodetic_datum* datum = m.get_survey_datum();
     if (datum == nullptr)
         return {};
-    std::unique_ptr<transformation_matrix> to_wgs84;
-    if (m.find_transformation(datum->name(), m.wgs84_datum_name()) != nullptr)
-        to_wgs84.reset(m.survey_to_wgs84_matrix());
+    // The definition the TOWGS84 gave: the one from the survey datum.
+    const transformation* to_wgs84 = nullptr;
+    for (std::int32_t i = 0; i < m.definition_count() && to_wgs84 == nullptr; ++i)
+        if (m.get_transformation_definition(i)->source_end().name() == datum->name())
+            to_wgs84 = m.get_transformation_definition(i)->get_transformation();
     wkt_object tree;
     if (m.get_map_projection() != nullptr)
-        writer.write_projected_crs(&m, m.get_projection(), *datum, to_wgs84.get(), tree, true);
+        writer.write_projected_crs(&m, m.get_projection(), *datum, to_wgs84, tree, true);
     else if (const vertical_datum* vertical = m.survey_vertical_datum())
         writer.write_geographic_compound_crs(&m, *vertical, *datum, tree);
     else
-        writer.write_geographic_crs(*datum, tree, true, to_wgs84.get());
+        writer.write_geographic_crs(*datum, tree, true, to_wgs84);
     return tree.children().empty() ? std::string() : tree.children().front().write(false);
 }
 
 /// A "Mercator_1SP" at a zero origin without latitude of origin is taken
 /// for the pseudo-Mercator by the projection factory; written back it
 /// gains a latitude of origin and reads as the ellipsoidal Mercator.
-bool IsKnownUnstable(const std::string& label) { return label == "3395 GDAL" || label == "3857 GDAL"; }
+bool IsKnownUnstable(const std::string& label)
+{
+    return label == "3395 GDAL" || label == "3857 GDAL";
+}
 
 bool ReadAndWrite(const std::string& text, std::string& written, std::string& message)
 {
@@ -92,6 +98,49 @@ bool ReadAndWrite(const std::string& text, std::string& written, std::string& me
 
 } // namespace
 
+/// projinfo's confidence that the text is EPSG:code, 0 when it does not say.
+int IdentifiedPercent(const std::string& text, const std::string& code)
+{
+    const std::string path =
+        ::testing::TempDir() + "identify_" + std::to_string(::getpid()) + ".wkt";
+    std::ofstream(path) << text;
+    const std::string command = "projinfo --identify @" + path + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    int percent = 0;
+    char line[4096];
+    const std::string wanted = "EPSG:" + code + ": ";
+    while (pipe && std::fgets(line, sizeof line, pipe.get()))
+        if (std::string(line).rfind(wanted, 0) == 0)
+        {
+            percent = std::atoi(line + wanted.size());
+            break;
+        }
+    pipe.reset();
+    std::remove(path.c_str());
+    return percent;
+}
+
+TEST(WktRoundTrip, WrittenTextsAreIdentifiedAsTheirCode)
+{
+    if (std::system("command -v projinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "projinfo not installed";
+    // Not fully identified from projinfo's own text either: ESRI has no
+    // compound CRS and no south-orientated TM of that code, calls UPS North
+    // 5041, and a few GDAL texts give 25 %.
+    const std::set<std::string> partly = {"2046 ESRI", "5498 ESRI", "32661 ESRI", "2193 GDAL",
+                                          "3068 GDAL", "3388 GDAL", "31467 GDAL"};
+    for (const Sample& s : Samples())
+    {
+        const std::string label = s.code + " " + s.dialect;
+        if (s.code == "0" || partly.count(label) != 0 || IsKnownUnstable(label))
+            continue;
+        std::string first;
+        std::string message;
+        ASSERT_TRUE(ReadAndWrite(s.text, first, message)) << label << ": " << message;
+        EXPECT_EQ(IdentifiedPercent(first, s.code), 100) << label << "\n" << first;
+    }
+}
+
 TEST(WktRoundTrip, ProjinfoTextsReadWriteReadWriteToTheSameText)
 {
     const std::vector<Sample> samples = Samples();
@@ -104,32 +153,33 @@ TEST(WktRoundTrip, ProjinfoTextsReadWriteReadWriteToTheSameText)
         std::string message;
         ASSERT_TRUE(ReadAndWrite(s.text, first, message)) << label << ": " << message;
         ASSERT_FALSE(first.empty()) << label;
-        ASSERT_TRUE(ReadAndWrite(first, second, message)) << label << ": " << message << "\n" << first;
+        EXPECT_EQ(first.substr(0, 6), s.text.substr(0, 6)) << label << ": the same kind of CRS";
+        EXPECT_EQ(first.find("TOWGS84[") != std::string::npos,
+                  s.text.find("TOWGS84[") != std::string::npos)
+            << label << ": the TOWGS84 kept";
+        ASSERT_TRUE(ReadAndWrite(first, second, message)) << label << ": " << message << "\n"
+                                                          << first;
         if (IsKnownUnstable(label))
             continue;
         EXPECT_EQ(second, first) << label;
     }
 }
 
-TEST(WktRoundTrip, ReadTowgs84MovesPointsLikeProj)
+namespace
 {
-    // cct with the same Helmert between the two ellipsoids (cs2cs keeps the
-    // height of its 2-D systems, cct moves it like the library does).
-    if (std::system("command -v cct >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "cct not installed";
-    const std::string towgs84 = "565.2369,50.0087,465.658,-0.406857,0.350733,-1.87035,4.0812";
-    coordinate_manager m;
-    wkt_builder builder;
-    ASSERT_TRUE(builder.read_string("GEOGCS[\"Amersfoort\",DATUM[\"Amersfoort\",SPHEROID[\"Bessel 1841\",6377397.155,"
-                                    "299.1528128],TOWGS84[" +
-                                        towgs84 + "]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]",
-                                    m, true))
-        << builder.message;
 
+const std::string kBessel = "SPHEROID[\"Bessel 1841\",6377397.155,299.1528128]";
+const std::string kTowgs84 = "565.2369,50.0087,465.658,-0.406857,0.350733,-1.87035,4.0812";
+
+/// 1,000 random points near the Netherlands from the manager's datum
+/// "Amersfoort" to "WGS 84", against cct with the Helmert step given.
+void ExpectPointsLikeCct(coordinate_manager& m, const std::string& helmert)
+{
     std::mt19937 random(20240611);
     std::uniform_real_distribution<double> lon(2.0, 8.0), lat(50.0, 54.0), h(-50.0, 500.0);
     std::vector<xyz> points(1000);
-    const std::string input = ::testing::TempDir() + "towgs84_" + std::to_string(::getpid()) + ".txt";
+    const std::string input =
+        ::testing::TempDir() + "helmert_" + std::to_string(::getpid()) + ".txt";
     {
         std::ofstream out(input);
         out.precision(12);
@@ -140,10 +190,11 @@ TEST(WktRoundTrip, ReadTowgs84MovesPointsLikeProj)
         }
     }
     const std::string command =
-        "cct -d 10 +proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart +ellps=bessel "
-        "+step +proj=helmert +x=565.2369 +y=50.0087 +z=465.658 +rx=-0.406857 +ry=0.350733 +rz=-1.87035 +s=4.0812 "
-        "+convention=position_vector +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert +xy_in=rad "
-        "+xy_out=deg " +
+        "cct -d 10 +proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart "
+        "+ellps=bessel "
+        "+step +proj=helmert " +
+        helmert +
+        " +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert +xy_in=rad +xy_out=deg " +
         input;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     ASSERT_NE(pipe, nullptr);
@@ -157,13 +208,59 @@ TEST(WktRoundTrip, ReadTowgs84MovesPointsLikeProj)
         m.set_source(p, "Amersfoort", 0x0212);
         std::uint16_t status = 0;
         const xyz q = m.get_target("WGS 84", 0x0212, status);
-        EXPECT_NEAR(q.x, x, 0.001 / metres_per_degree / std::cos(p.y * M_PI / 180.0)) << p.x << ' ' << p.y;
+        EXPECT_NEAR(q.x, x, 0.001 / metres_per_degree / std::cos(p.y * M_PI / 180.0))
+            << p.x << ' ' << p.y;
         EXPECT_NEAR(q.y, y, 0.001 / metres_per_degree) << p.x << ' ' << p.y;
         EXPECT_NEAR(q.z, z, 0.001) << p.x << ' ' << p.y;
         ++compared;
     }
     std::remove(input.c_str());
     EXPECT_EQ(compared, points.size());
+}
+
+bool HaveCct()
+{
+    return std::system("command -v cct >/dev/null 2>&1") == 0;
+}
+
+} // namespace
+
+// cct with the same Helmert between the two ellipsoids (cs2cs keeps the
+// height of its 2-D systems, cct moves it like the library does).
+TEST(WktRoundTrip, ReadTowgs84MovesPointsLikeProj)
+{
+    if (!HaveCct())
+        GTEST_SKIP() << "cct not installed";
+    coordinate_manager m;
+    wkt_builder builder;
+    ASSERT_TRUE(builder.read_string(
+        "GEOGCS[\"Amersfoort\",DATUM[\"Amersfoort\"," + kBessel + ",TOWGS84[" + kTowgs84 +
+            "]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]",
+        m, true))
+        << builder.message;
+    ExpectPointsLikeCct(
+        m, "+x=565.2369 +y=50.0087 +z=465.658 +rx=-0.406857 +ry=0.350733 +rz=-1.87035 +s=4.0812 "
+           "+convention=position_vector");
+}
+
+TEST(WktRoundTrip, ReadCoordinateFrameTransformMovesPointsLikeProj)
+{
+    if (!HaveCct())
+        GTEST_SKIP() << "cct not installed";
+    coordinate_manager m;
+    wkt_builder builder;
+    ASSERT_TRUE(builder.read_string(
+        "GEOGCS[\"Amersfoort\",DATUM[\"Amersfoort\"," + kBessel +
+            "]],GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]]],"
+            "TRANSFORM[\"Amersfoort to WGS 84\",GEOGCS[\"Amersfoort\"],GEOGCS[\"WGS 84\"],"
+            "PARAM_MT[\"Coordinate Frame\",PARAMETER[\"dx\",565.2369],PARAMETER[\"dy\",50.0087],"
+            "PARAMETER[\"dz\",465.658],PARAMETER[\"ex\",0.406857],PARAMETER[\"ey\",-0.350733],"
+            "PARAMETER[\"ez\",1.87035],PARAMETER[\"ppm\",4.0812],AUTHORITY[\"EPSG\",\"9607\"]]]",
+        m, true))
+        << builder.message;
+    ExpectPointsLikeCct(
+        m, "+x=565.2369 +y=50.0087 +z=465.658 +rx=0.406857 +ry=-0.350733 +rz=1.87035 +s=4.0812 "
+           "+convention=coordinate_frame");
 }
 
 TEST(WktRoundTrip, DamagedTextsNeverCrashNorAllocateWithoutBound)
@@ -173,20 +270,28 @@ TEST(WktRoundTrip, DamagedTextsNeverCrashNorAllocateWithoutBound)
         texts.push_back(s.text);
     // The library's own extensions, which projinfo never writes.
     const std::string geog = "GEOGCS[\"G\",DATUM[\"D\",SPHEROID[\"S\",6378137,298.257223563]]]";
-    texts.push_back(geog + ",TRANSFORM[\"T\"," + geog + ",GEOGCS[\"W\"],PARAM_MT[\"polynomial_transformation\","
-                           "PARAMETER[\"dim\",3],PARAMETER[\"Au1v2\",1],PARAMETER[\"Bu0v1\",2],AREA[\"A\",BBOX[1,2,3,4]]]]");
-    texts.push_back(geog + ",TRANSFORM[\"H\",GEOGCS[\"G\"],VERT_CS[\"MSL\",VERT_DATUM[\"M\",2005]],PARAM_MT["
-                           "\"Vertical_Offset\",PARAMETER[\"vertical_offset\",1.5],UNIT[\"foot\",0.3048]]]");
-    texts.push_back("FITTED_CS[\"L\"," + geog + ",PARAM_MT[\"engineering\",PARAMETER[\"x_local\",1],PARAMETER["
-                    "\"y_local\",2],PARAMETER[\"x_global\",3],PARAMETER[\"y_global\",4],PARAMETER[\"local_rotation\","
-                    "10],PARAMETER[\"x_scale\",1],PARAMETER[\"y_scale\",1]],DATUM[\"LD\"]],METADATA[\"M\",PARAMETER["
+    texts.push_back(geog + ",TRANSFORM[\"T\"," + geog +
+                    ",GEOGCS[\"W\"],PARAM_MT[\"polynomial_transformation\","
+                    "PARAMETER[\"dim\",3],PARAMETER[\"Au1v2\",1],PARAMETER[\"Bu0v1\",2],AREA[\"A\","
+                    "BBOX[1,2,3,4]]]]");
+    texts.push_back(
+        geog + ",TRANSFORM[\"H\",GEOGCS[\"G\"],VERT_CS[\"MSL\",VERT_DATUM[\"M\",2005]],PARAM_MT["
+               "\"Vertical_Offset\",PARAMETER[\"vertical_offset\",1.5],UNIT[\"foot\",0.3048]]]");
+    texts.push_back("FITTED_CS[\"L\"," + geog +
+                    ",PARAM_MT[\"engineering\",PARAMETER[\"x_local\",1],PARAMETER["
+                    "\"y_local\",2],PARAMETER[\"x_global\",3],PARAMETER[\"y_global\",4],PARAMETER["
+                    "\"local_rotation\","
+                    "10],PARAMETER[\"x_scale\",1],PARAMETER[\"y_scale\",1]],DATUM[\"LD\"]],"
+                    "METADATA[\"M\",PARAMETER["
                     "\"t\",2020],AREA[\"A\",BBOX[1,2,3,4]]]");
-    texts.push_back(geog + ",TRANSFORM[\"T\"," + geog + ",GEOGCS[\"W\"],PARAM_MT[\"time_dependent_position_vector\","
-                           "PARAMETER[\"dx\",1],PARAMETER[\"rate_dx\",0.1],PARAMETER[\"t_0\",2010]]]");
+    texts.push_back(geog + ",TRANSFORM[\"T\"," + geog +
+                    ",GEOGCS[\"W\"],PARAM_MT[\"time_dependent_position_vector\","
+                    "PARAMETER[\"dx\",1],PARAMETER[\"rate_dx\",0.1],PARAMETER[\"t_0\",2010]]]");
 
-    KveTest::Mutator mutator(35, {"[", "]", ",", "\"", "PARAMETER[\"dim\",", "1e308", "-5", "TOWGS84[",
-                                  "GEOGCS[", "PROJCS[", "TRANSFORM[", "VERT_CS[", "CONCAT_MT[", "UNIT[\"x\",0]",
-                                  "SPHEROID[\"s\",0,0]", "PARAM_MT[\"ntv2\","});
+    KveTest::Mutator mutator(35,
+                             {"[", "]", ",", "\"", "PARAMETER[\"dim\",", "1e308", "-5", "TOWGS84[",
+                              "GEOGCS[", "PROJCS[", "TRANSFORM[", "VERT_CS[", "CONCAT_MT[",
+                              "UNIT[\"x\",0]", "SPHEROID[\"s\",0,0]", "PARAM_MT[\"ntv2\","});
     const int rounds = 10000;
     for (int i = 0; i < rounds; ++i)
     {
@@ -196,6 +301,7 @@ TEST(WktRoundTrip, DamagedTextsNeverCrashNorAllocateWithoutBound)
         coordinate_manager m;
         wkt_builder builder;
         builder.read_string(text, m, i % 2 == 0);
-        EXPECT_LE(guard.Largest(), KveTest::AllocationLimit(text.size())) << "round " << i << ": " << text;
+        EXPECT_LE(guard.Largest(), KveTest::AllocationLimit(text.size()))
+            << "round " << i << ": " << text;
     }
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace DriverTest
@@ -58,38 +59,73 @@ inline std::vector<std::uint8_t> FixRecord()
     return fix;
 }
 
+/// What a scenario adds to the usual settings: more settings items (each
+/// block's item size may be set), more controller buffers and its own
+/// command list in place of the usual one.
+struct ScenarioExtras
+{
+    struct Item
+    {
+        int block = 0;
+        int item = 1;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Item> items;
+    /// Block id, block size and item size of blocks that differ.
+    std::vector<std::tuple<int, std::uint32_t, std::uint32_t>> blocks;
+    /// JSON objects of further buffers, comma-separated.
+    std::string buffers;
+    /// JSON objects of the commands, comma-separated; empty: the usual.
+    std::string commands;
+    /// The usual commands' wait between settings and record, in which the
+    /// program takes its outputs (a window under load takes its time: at
+    /// 100 ms one run in eight recorded before the driver had its outputs).
+    int settleMs = 1000;
+};
+
 /// The scenario: `child` (quoted JSON strings, comma-separated), the
 /// driver record, and init, settings, record, pause, stop, fix update and
-/// exit 50 ms apart (record 1 s, so the driver has taken its outputs even
-/// when a loaded machine starts it slowly: at 100 ms one run in eight sent nothing).
+/// exit 50 ms apart (record after the settle time, so the driver takes its
+/// outputs first).
 inline std::string Scenario(const std::string& child, const std::string& names,
-                            const std::vector<std::uint8_t>& driverRecord)
+                            const std::vector<std::uint8_t>& driverRecord, const ScenarioExtras& extras = {})
 {
     std::ostringstream s;
     s << "{ \"child\": [" << child << "],\n  \"link\": 1,\n  \"settings_blocks\": [";
     for (int block = 2; block <= 38; ++block)
     {
-        std::uint32_t size = 4;
-        if (block == 6 || block == 7 || block == 11 || block == 14) size = 260;
-        if (block == 2) size = static_cast<std::uint32_t>(driverRecord.size());
-        if (block == 32) size = 28;
+        std::uint32_t size = 4, itemSize = 4;
+        if (block == 6 || block == 7 || block == 11 || block == 14) size = itemSize = 260;
+        if (block == 2) size = itemSize = static_cast<std::uint32_t>(driverRecord.size());
+        if (block == 32) size = itemSize = 28;
+        for (const auto& [id, blockSize, recordSize] : extras.blocks)
+            if (id == block) size = blockSize, itemSize = recordSize;
         s << (block == 2 ? "" : ",") << "\n    {\"id\": " << block << ", \"size\": " << size
-          << ", \"item_size\": " << size << "}";
+          << ", \"item_size\": " << itemSize << "}";
     }
     s << " ],\n  \"settings_items\": [\n"
       << "    {\"block\": 2, \"hex\": \"" << Hex(driverRecord) << "\"},\n"
       << "    {\"block\": 6, \"hex\": \"" << HexText("POSFILTER") << "\"},\n"
       << "    {\"block\": 7, \"hex\": \"" << HexText("ADJUSTMENT") << "\"},\n"
-      << "    {\"block\": 11, \"hex\": \"" << HexText("FIXGEN") << "\"},\n"
-      << "    {\"block\": 14, \"hex\": \"" << HexText("LINE_OFFSET") << "\"} ],\n";
+      << "    {\"block\": 11, \"hex\": \"" << HexText("FIXGEN") << "\"},\n";
+    for (const auto& item : extras.items)
+        s << "    {\"block\": " << item.block << ", \"item\": " << item.item << ", \"hex\": \"" << Hex(item.bytes)
+          << "\"},\n";
+    s << "    {\"block\": 14, \"hex\": \"" << HexText("LINE_OFFSET") << "\"} ],\n";
     s << "  \"buffers\": [\n"
       << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [{\"id\": 1, \"record_size\": 100, \"capacity\": 1}, "
       << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]},\n"
       << "    {\"name\": \"" << names << "POSFILTER\", \"blocks\": []},\n"
-      << "    {\"name\": \"" << names << "ADJUSTMENT\", \"blocks\": []},\n"
-      << "    {\"name\": \"" << names << "LINE_OFFSET\", \"blocks\": []} ],\n";
+      << "    {\"name\": \"" << names << "ADJUSTMENT\", \"blocks\": []},\n";
+    if (!extras.buffers.empty()) s << "    " << extras.buffers << ",\n";
+    s << "    {\"name\": \"" << names << "LINE_OFFSET\", \"blocks\": []} ],\n";
+    if (!extras.commands.empty())
+    {
+        s << "  \"commands\": [\n" << extras.commands << " ] }\n";
+        return s.str();
+    }
     s << "  \"commands\": [\n"
-      << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": 1000},\n"
+      << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": " << extras.settleMs << "},\n"
       << "    {\"code\": 6, \"delay_ms\": 50},\n    {\"code\": 5, \"delay_ms\": 50},\n"
       << "    {\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" << names
       << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"

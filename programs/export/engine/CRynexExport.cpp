@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "layout/EvaluatorSupport.h"
+#include "layout/VesselItem.h"
 #include "layout/ItemCatalogue.h"
 #include "programs/export/engine/NodeRecord.h"
 #include "session/CProjectSettings.h"
@@ -115,36 +116,6 @@ void SetFixedNode(CRynexItem& item, const CRynexShared& shared) {
   });
 }
 
-// "Vessel": the object's name and id, the extents of its outline (points
-// of 28 bytes, x and y first) and its draft offset.
-void SetVessel(CRynexItem& item, const BoundDatabase& db) {
-  const std::int32_t id = std::max(item.sourceIds[CRynexItem::SlotObject1], 1);
-  const sObjDef* object = db.objects ? db.objects->FindObject(id) : nullptr;
-  if (!object) return;
-  std::vector<ShapePoint> outline;
-  if (db.header) GetObjectShape(*db.header, object->nObjectId, outline);
-  double minX = 0, maxX = 0, minY = 0, maxY = 0;
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    double x, y;
-    std::memcpy(&x, outline[i].data(), sizeof x);
-    std::memcpy(&y, outline[i].data() + 8, sizeof y);
-    minX = i == 0 ? x : std::min(minX, x);
-    maxX = i == 0 ? x : std::max(maxX, x);
-    minY = i == 0 ? y : std::min(minY, y);
-    maxY = i == 0 ? y : std::max(maxY, y);
-  }
-  for (auto& sub : item.subItems) {
-    switch (sub->itemId) {
-      case 51: sub->SetValueText(std::string(object->szName, strnlen(object->szName, sizeof object->szName))); break;
-      case 52: sub->SetValueInt(object->nObjectId); break;
-      case 53: if (!outline.empty()) sub->SetValueDouble(std::abs(maxX - minX)); break;
-      case 54: if (!outline.empty()) sub->SetValueDouble(std::abs(maxY - minY)); break;
-      case 55: sub->SetValueDouble(object->nRefPointState == 0 ? object->dRefPointValue : 0.0); break;
-      default: break;
-    }
-  }
-}
-
 void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db, const CRynexShared& shared) {
   const CHdrList* h = db.header;
   switch (item.itemId) {
@@ -172,7 +143,7 @@ void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db, c
     case 127: item.SetValueText(ComputerName()); break;
     case 128: item.SetValueText(LoginName()); break;
     case 129: item.SetValueText(HostName()); break;
-    case 49: SetVessel(item, db); break;
+    case 49: EvaluateVesselItem(item, db.objects, db.header); break;
     default: break;
   }
 }

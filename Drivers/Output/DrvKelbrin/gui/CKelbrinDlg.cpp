@@ -4,15 +4,22 @@
 #include "core/ProductFolders.h"
 #include "core/ProgramInfo.h"
 #include "ui/AboutBoxDlg.h"
+#include "ui/GridCell.h"
+#include "ui/GridCellCheck.h"
+#include "ui/GridCtrl.h"
+#include "ui/GridSetup.h"
+#include "ui/SysColours.h"
 
 #include <QDesktopServices>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMessageBox>
 #include <QMenu>
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace Kve::Udp
@@ -57,12 +64,9 @@ CKelbrinDlg::CKelbrinDlg(CKelbrinModel& model, CIpcEvent* cycleUi, QWidget* pare
 {
     setWindowTitle(QStringLiteral("Kelbrin Driver"));
     setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    grid = new QTableWidget(0, 4, this);
-    grid->setHorizontalHeaderLabels({QStringLiteral("Enabled"), QStringLiteral("Layout"), QStringLiteral("Filename"),
-                                     QStringLiteral("Output")});
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid = new CGridCtrl(1, 5, 1, 1, this);
+    grid->setObjectName(QStringLiteral("OutputGrid"));
+    grid->SetNotifyHandler([this](const GridNotification& note) { return OnGridNotify(note); });
     add = new QPushButton(QStringLiteral("&Add..."));
     remove = new QPushButton(QStringLiteral("&Remove..."));
     edit = new QPushButton(QStringLiteral("&Edit..."));
@@ -79,11 +83,6 @@ CKelbrinDlg::CKelbrinDlg(CKelbrinModel& model, CIpcEvent* cycleUi, QWidget* pare
     setMinimumSize(520, 140);
     resize(560, 180);
 
-    connect(grid, &QTableWidget::itemSelectionChanged, this, &CKelbrinDlg::UpdateButtons);
-    connect(grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (filling_ || item->column() != 0) return;
-        if (view.SetEnabled(item->row(), item->checkState() == Qt::Checked)) FillGrid();
-    });
     connect(remove, &QPushButton::clicked, this, [this] {
         const int row = SelectedRow();
         if (!view.Remove(row))
@@ -93,15 +92,18 @@ CKelbrinDlg::CKelbrinDlg(CKelbrinModel& model, CIpcEvent* cycleUi, QWidget* pare
         }
         SaveSettings();
         FillGrid();
+        // The row at the same place, or the last one, stays selected.
+        if (model_.outputs.GetSize() > 0) SelectOutput(std::min(row, model_.outputs.GetSize() - 1));
+        UpdateButtons();
     });
     connect(up, &QPushButton::clicked, this, [this] {
         const int row = SelectedRow();
-        if (view.Move(row, true)) FillGrid(), grid->selectRow(row - 1);
+        if (view.Move(row, true)) FillGrid(), SelectOutput(row - 1), UpdateButtons();
         else QApplication::beep();
     });
     connect(down, &QPushButton::clicked, this, [this] {
         const int row = SelectedRow();
-        if (view.Move(row, false)) FillGrid(), grid->selectRow(row + 1);
+        if (view.Move(row, false)) FillGrid(), SelectOutput(row + 1), UpdateButtons();
         else QApplication::beep();
     });
     connect(add, &QPushButton::clicked, this, [this] { RunWizard(-1); });
@@ -109,19 +111,6 @@ CKelbrinDlg::CKelbrinDlg(CKelbrinModel& model, CIpcEvent* cycleUi, QWidget* pare
         const int row = SelectedRow();
         if (row < 0) QApplication::beep();
         else RunWizard(row);
-    });
-    connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (column >= 1) RunWizard(row);
-    });
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex index = grid->indexAt(at);
-        if (!index.isValid() || index.column() != 2) return;
-        QMenu menu(this);
-        QAction* viewAction = menu.addAction(QStringLiteral("View"));
-        menu.addSeparator();
-        menu.addAction(QStringLiteral("Cancel"));
-        if (menu.exec(grid->viewport()->mapToGlobal(at)) == viewAction) ViewLayout(index.row());
     });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -160,7 +149,7 @@ void CKelbrinDlg::RunWizard(int row)
     {
         SaveSettings();
         FillGrid();
-        grid->selectRow(row >= 0 ? row : grid->rowCount() - 1);
+        SelectOutput(row >= 0 ? row : model_.outputs.GetSize() - 1);
     }
     UpdateButtons();
 }
@@ -206,8 +195,66 @@ void CKelbrinDlg::OnNotice(int notice)
 
 int CKelbrinDlg::SelectedRow() const
 {
-    const auto rows = grid->selectionModel() ? grid->selectionModel()->selectedRows() : QModelIndexList();
-    return rows.size() == 1 ? rows.front().row() : -1;
+    const CCellRange range = grid->GetSelectedCellRange();
+    if (!grid->IsValid(range) || range.minRow != range.maxRow || range.minRow < 1) return -1;
+    return static_cast<int>(grid->GetItemData(range.minRow, 0));
+}
+
+void CKelbrinDlg::SelectOutput(int index)
+{
+    if (index < 0 || index + 1 >= grid->GetRowCount()) return;
+    grid->SetFocusCell(index + 1, 1);
+    grid->SetSelectedRange(index + 1, 1, index + 1, grid->GetColumnCount() - 1, true);
+}
+
+std::intptr_t CKelbrinDlg::OnGridNotify(const GridNotification& note)
+{
+    const bool dataRow = note.row >= 1 && note.row < grid->GetRowCount();
+    switch (note.code)
+    {
+    case NM_CLICK: UpdateButtons(); break;
+    case NM_DBLCLK:
+        if (dataRow && note.column >= 2) RunWizard(static_cast<int>(grid->GetItemData(note.row, 0)));
+        break;
+    case NM_RCLICK:
+        if (!dataRow || note.column < 1) break;
+        grid->SetFocusCell(note.row, note.column);
+        grid->SetSelectedRange(note.row, note.column, note.row, note.column, true);
+        UpdateButtons();
+        if (note.column == 3) ShowFileMenu(static_cast<int>(grid->GetItemData(note.row, 0)));
+        break;
+    case LVN_ENDLABELEDIT:
+    {
+        if (filling_ || view.options.lockUI || !dataRow || note.column != 1) break;
+        // The first row whose box differs from its output's enabled bit.
+        const auto rows = view.Rows();
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        {
+            const auto* check = dynamic_cast<const CGridCellCheck*>(grid->GetCell(r + 1, 1));
+            if (!check || check->GetCheck() == rows[static_cast<std::size_t>(r)].isEnabled) continue;
+            view.SetEnabled(r, check->GetCheck());
+            FillGrid();
+            grid->SetFocusCell(r + 1, 1);
+            grid->SetSelectedRange(r + 1, 1, r + 1, 1, true);
+            UpdateButtons();
+            break;
+        }
+        break;
+    }
+    default: break;
+    }
+    return 0;
+}
+
+void CKelbrinDlg::ShowFileMenu(int index)
+{
+    if (index < 0 || index >= model_.outputs.GetSize()) return;
+    QMenu menu(this);
+    QAction* viewAction = menu.addAction(QStringLiteral("View"));
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Cancel"));
+    // The menu opens a little below and to the left of the cursor.
+    if (menu.exec(QCursor::pos() + QPoint(-26, 8)) == viewAction) ViewLayout(index);
 }
 
 void CKelbrinDlg::FillGrid()
@@ -215,49 +262,63 @@ void CKelbrinDlg::FillGrid()
     filling_ = true;
     const int selected = SelectedRow();
     const auto rows = view.Rows();
-    grid->setRowCount(static_cast<int>(rows.size()));
-    const QColor enabledText(0, 0, 128), disabledText = palette().color(QPalette::Disabled, QPalette::Text);
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    const int count = static_cast<int>(rows.size());
+    InitGridControl(*grid, 5, count + 1, nullptr, nullptr, 1, 1, true);
+    grid->SetListMode(true);
+    grid->SetSingleRowSelection(true);
+    if (CGridDefaultCell* normal = grid->GetDefaultCell(false, false))
+    {
+        normal->SetBackClr(GetSysColor(COLOR_BTNHIGHLIGHT));
+        normal->SetTextClr(GetSysColor(COLOR_BTNTEXT));
+    }
+    const char* titles[] = {"", "Enabled", "Layout", "Filename", "Output"};
+    for (int c = 0; c < 5; ++c)
+        SetGridCellKind(*grid, nullptr, 0, c, GCK_FIXED_INFO, titles[c],
+                        (c >= 2 ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, 0, -1, nullptr,
+                        nullptr, false);
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    const std::uint32_t left = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+    for (int r = 0; r < count; ++r)
     {
         const OutputRow& row = rows[static_cast<std::size_t>(r)];
-        grid->setVerticalHeaderItem(r, new QTableWidgetItem(QString::fromStdString(row.number)));
-        auto* enabled = new QTableWidgetItem(QString::fromStdString(row.enabled));
-        if (!view.options.lockUI)
-        {
-            enabled->setFlags(enabled->flags() | Qt::ItemIsUserCheckable);
-            enabled->setCheckState(row.isEnabled ? Qt::Checked : Qt::Unchecked);
-        }
-        else
-            enabled->setFlags(enabled->flags() & ~Qt::ItemIsUserCheckable); // a plain cell
-        enabled->setBackground(QColor(0xFF, 0xFF, 0xD0));
-        grid->setItem(r, 0, enabled);
-        const QString texts[] = {QString::fromStdString(row.layout), QString::fromStdString(row.fileName),
-                                 QString::fromLatin1(row.output.c_str())};
+        SetGridCellKind(*grid, nullptr, r + 1, 0, GCK_FIXED_INFO, row.number, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                        0, -1, nullptr, nullptr, false);
+        SetGridCellKind(*grid, nullptr, r + 1, 1, view.options.lockUI ? GCK_READONLY_TEXT : GCK_CHECK, row.enabled,
+                        left, view.options.lockUI ? 0 : 20, -1, nullptr, nullptr, false);
+        if (auto* check = dynamic_cast<CGridCellCheck*>(grid->GetCell(r + 1, 1))) check->SetCheck(row.isEnabled);
+        const std::string texts[] = {row.layout, row.fileName, row.output};
         for (int c = 0; c < 3; ++c)
-        {
-            auto* item = new QTableWidgetItem(texts[c]);
-            item->setForeground(row.isEnabled ? enabledText : disabledText);
-            grid->setItem(r, c + 1, item);
-        }
+            SetGridCellKind(*grid, nullptr, r + 1, c + 2, GCK_READONLY_TEXT, texts[c], left, 0, -1, nullptr, nullptr,
+                            false);
+        for (int c = 0; c < 5; ++c) grid->SetItemData(r + 1, c, r);
+        grid->SetItemBkColour(r + 1, 1, RGB(0xFF, 0xFF, 0xD0));
+        grid->SetItemFgColour(r + 1, 1, row.isEnabled ? GetSysColor(COLOR_WINDOWTEXT) : grey);
+        for (int c = 2; c < 5; ++c) grid->SetItemFgColour(r + 1, c, row.isEnabled ? kEnabledTextColour : grey);
     }
-    grid->setColumnHidden(3, !view.options.showOutput);
-    if (selected >= 0 && selected < grid->rowCount()) grid->selectRow(selected);
+    grid->SetRedrawEnabled(true);
+    if (selected >= 0 && selected < count) SelectOutput(selected);
     filling_ = false;
     SizeColumns();
+    grid->viewport()->update();
 }
 
 void CKelbrinDlg::SizeColumns()
 {
-    grid->resizeColumnsToContents();
+    if (grid->GetRowCount() == 0) return;
+    grid->AutoSizeColumns();
     // The spare width goes to the output column, or to the layout column
     // while the output column is hidden.
-    grid->horizontalHeader()->setStretchLastSection(false);
-    const int last = view.options.showOutput ? 3 : 1;
-    int used = grid->verticalHeader()->width() + 5;
-    for (int c = 0; c < 4; ++c)
-        if (!grid->isColumnHidden(c)) used += grid->columnWidth(c);
-    const int spare = std::max(0, grid->viewport()->width() + grid->verticalHeader()->width() - used);
-    grid->setColumnWidth(last, grid->columnWidth(last) + spare);
+    int used = 0;
+    for (int c = 0; c < 5; ++c) used += grid->GetColumnWidth(c);
+    const int width = grid->viewport()->width();
+    const int spare = used < width ? width - used - 5 : 0;
+    if (view.options.showOutput)
+        grid->SetColumnWidth(4, grid->GetColumnWidth(4) + std::max(0, spare));
+    else
+    {
+        grid->SetColumnWidth(2, grid->GetColumnWidth(2) + std::max(0, spare) + grid->GetColumnWidth(4));
+        grid->SetColumnWidth(4, 0);
+    }
 }
 
 void CKelbrinDlg::UpdateButtons()
@@ -298,6 +359,26 @@ void CKelbrinDlg::ApplyOptions(const KelbrinOptions& options)
     UpdateButtons();
 }
 
+void CKelbrinDlg::OnCloseCommand()
+{
+    const QString text = QString::fromLatin1(kCloseWarning);
+    if (warningBox)
+        warningBox(text);
+    else
+        QMessageBox::warning(this, windowTitle(), text);
+}
+
+void CKelbrinDlg::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous())
+    {
+        event->ignore();
+        OnCloseCommand();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 void CKelbrinDlg::reject()
 {
     if (mayClose) QDialog::reject();
@@ -320,17 +401,52 @@ void CKelbrinDlg::LoadSettings()
     std::string definitions;
     Kve::GetProductFolder(kOutputDefinitionsFolder, definitions, false, false);
     view.LoadSettings(commandLine, definitions);
-    if (view.startedFromCommandLine) showMinimized();
+    if (view.placement)
+        ApplyPlacement(*view.placement);
+    else if (view.startedFromCommandLine)
+    {
+        // Started by the controller with its layouts: out of the user's way.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        showMinimized();
+    }
 }
 
 void CKelbrinDlg::SaveSettings()
 {
-    if (useSettingsStore) view.SaveSettings();
+    if (useSettingsStore) view.SaveSettings(Placement());
+}
+
+Kve::WindowPlacement CKelbrinDlg::Placement() const
+{
+    Kve::WindowPlacement placement;
+    // A minimised window keeps the place it is restored to.
+    const QRect normal = isMinimized() && !normalGeometry().isEmpty() ? normalGeometry() : geometry();
+    placement.showCmd = isMinimized() ? kShowMinimized : kShowNormal;
+    placement.normalPosition = {normal.left(), normal.top(), normal.left() + normal.width(),
+                                normal.top() + normal.height()};
+    return placement;
+}
+
+void CKelbrinDlg::ApplyPlacement(const Kve::WindowPlacement& placement)
+{
+    const Kve::WindowRect& r = placement.normalPosition;
+    // A placement too small for the window's minimum is not one it had.
+    if (r.right - r.left >= minimumWidth() && r.bottom - r.top >= minimumHeight())
+        setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (placement.showCmd == kShowMinimized || placement.showCmd == kShowMinNoActive)
+    {
+        setAttribute(Qt::WA_ShowWithoutActivating, placement.showCmd == kShowMinNoActive);
+        showMinimized();
+    }
 }
 
 void CKelbrinDlg::done(int result)
 {
+    // Header changes (an output enabled or disabled) reach their layout
+    // files; one that cannot be written is not reported at close.
+    view.WriteBackChangedHeaders();
     SaveSettings();
+    EnableTxTimer(false);
     QDialog::done(result);
 }
 

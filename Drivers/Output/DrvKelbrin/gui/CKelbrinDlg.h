@@ -8,11 +8,13 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
 
 #include <functional>
+
+class CGridCtrl;
+struct GridNotification;
 
 namespace Kve::Udp
 {
@@ -67,8 +69,20 @@ public:
     /// "&About Kelbrin Driver..." of the window's menu.
     void ShowAbout();
 
+    /// The output of the only selected data row; -1 for none or several.
+    int SelectedRow() const;
+    /// Selects the data row of output `index` (the number column aside).
+    void SelectOutput(int index);
+    /// The grid's notices: clicks, the check boxes' edits, double clicks
+    /// and the file-name menu.
+    std::intptr_t OnGridNotify(const GridNotification& note);
+    /// Text colour of the enabled outputs' texts (red 128).
+    static constexpr std::uint32_t kEnabledTextColour = 0x000080;
+
     KelbrinView view;
-    QTableWidget* grid;
+    /// Header row and number column fixed; then "Enabled", "Layout",
+    /// "Filename" and "Output".
+    CGridCtrl* grid;
     QPushButton *add, *remove, *edit, *up, *down, *settings;
     bool mayClose = false;
     /// Whether the window reads and writes the driver's settings store.
@@ -79,18 +93,39 @@ public:
     /// The product folder kind of "Drivers/Definitions/Output".
     static constexpr int kOutputDefinitionsFolder = 6;
 
+    /// The window's own close button (the close command of its menu): the
+    /// driver is hidden from the controller, so this only warns.
+    void OnCloseCommand();
+    static constexpr const char* kCloseWarning =
+        "Please use the Controller's Driver Settings to hide this driver from the Windows Taskbar";
+    /// Shows a warning; tests replace it.
+    std::function<void(const QString&)> warningBox;
+
     /// Enter, Escape and the window's close close only after the exit command.
     void reject() override;
     void accept() override;
-    /// The window closes: the settings are stored.
+    /// The window closes: changed headers are written to their layouts,
+    /// the settings and the window placement are stored.
     void done(int result) override;
+
+    /// The window's placement as stored: its normal geometry and whether
+    /// it is minimised (show commands 1 and 2).
+    Kve::WindowPlacement Placement() const;
+    /// Restores a stored placement; a minimised one shows minimised.
+    void ApplyPlacement(const Kve::WindowPlacement& placement);
+    static constexpr std::int32_t kShowNormal = 1;
+    static constexpr std::int32_t kShowMinimized = 2;
+    static constexpr std::int32_t kShowMinNoActive = 7;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    /// A close from the window system is the close command; a close of the
+    /// program's own (after the exit command) closes.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    int SelectedRow() const;
     void SizeColumns();
+    void ShowFileMenu(int index);
 
     CKelbrinModel& model_;
     QTimer txTimer_;

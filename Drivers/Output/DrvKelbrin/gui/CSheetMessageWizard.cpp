@@ -1,5 +1,9 @@
 #include "Drivers/Output/DrvKelbrin/gui/CSheetMessageWizard.h"
 
+#include "layout/CRynexItem.h"
+
+#include <algorithm>
+
 #include "Drivers/Output/DrvKelbrin/gui/CMatrixCtrl.h"
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage1.h"
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage2.h"
@@ -96,9 +100,12 @@ void CSheetMessageWizard::GetSystemChoices(ChoiceTexts& names, ChoiceValues& val
 {
     names = {"[not selected]"};
     values = {0};
-    for (const auto& [name, id] : systems)
+    // Only the systems the layout's items take as their trigger source.
+    for (const std::int32_t id : output.Layout.CollectSourceIds(CRynexItem::SlotSystem1))
     {
-        names.push_back(name);
+        const auto known = std::find_if(systems.begin(), systems.end(),
+                                        [id](const auto& system) { return system.second == id; });
+        names.push_back(known != systems.end() ? known->first : "[unknown] (" + std::to_string(id) + ")");
         values.push_back(static_cast<std::uint32_t>(id));
     }
 }

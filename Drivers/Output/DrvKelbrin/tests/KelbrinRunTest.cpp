@@ -2,10 +2,13 @@
 // 127.0.0.1: one datagram per cycle with text, byte for byte the joined
 // texts of the due outputs with byte 31 sent as 0; the event-based output
 // only on the state codes of its mask (record and stop, not pause), the
-// fix-based one on the fix update, nothing from a disabled output.
+// fix-based one on the fix update, nothing from a disabled output; the
+// trigger-based one only when its system's raw buffer holds a new record.
 #include <gtest/gtest.h>
 
 #include "UdpReceiver.h"
+#include "core/CKVETime.h"
+#include "surveydb/DefinitionRecords.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
 #include "platform/IpcName.h"
@@ -30,11 +33,12 @@ std::string Read(const fs::path& path) { return DriverTest::ReadFile(path.string
 
 std::string WriteLayout(const fs::path& dir, const std::string& name, std::int32_t flags, std::int32_t kind,
                         std::int32_t event, const std::string& prefix, const std::string& delimiter = "44",
-                        std::int32_t checksum = 0)
+                        std::int32_t checksum = 0, std::int32_t triggerSystem = 0)
 {
     CRynexXml layout;
     layout.header.kind = LayoutKindDriver;
     CQOutput& output = layout.header.output;
+    output.systemIds = {triggerSystem};
     output.outputFlags = flags;
     output.triggerKind = kind;
     output.event = event;
@@ -49,8 +53,14 @@ std::string WriteLayout(const fs::path& dir, const std::string& name, std::int32
     return path;
 }
 
-std::string Scenario(const std::string& names, const std::vector<std::string>& layouts, int port)
+/// The window loads the layouts and hands them to the driver before the
+/// record command: under a loaded machine that takes a while.
+constexpr int kSettleMs = 1500;
+
+std::string Scenario(const std::string& names, const std::vector<std::string>& layouts, int port,
+                     DriverTest::ScenarioExtras extras = {})
 {
+    extras.settleMs = kSettleMs;
     std::vector<std::uint8_t> record(776, 0);
     const std::uint8_t host[4] = {127, 0, 0, 1};
     std::memcpy(record.data() + 8, host, 4);
@@ -59,7 +69,7 @@ std::string Scenario(const std::string& names, const std::vector<std::string>& l
     std::memcpy(record.data() + 40, &interval, 4);
     std::string child = "\"" + std::string(DRVKELBRIN_PATH) + "\", \"--names\", \"" + names + "\"";
     for (const auto& l : layouts) child += ", \"" + l + "\"";
-    return DriverTest::Scenario(child, names, record);
+    return DriverTest::Scenario(child, names, record, extras);
 }
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -126,5 +136,83 @@ TEST(KelbrinRun, ChecksumsOfTheSentRecordsRecomputeByAnotherTool)
     const std::string command = "/usr/bin/python3 " + std::string(KVE_TEST_DATA_DIR) + "/check_checksums.py " +
                                 DriverTest::Hex(received[0].bytes) + " 4";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+namespace
+{
+
+template <typename T> std::vector<std::uint8_t> RecordBytes(const T& record)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    return {bytes, bytes + sizeof record};
+}
+
+/// A generic raw record of the trigger system: its time first, then an id.
+std::string RawRecordHex(int second)
+{
+    std::vector<std::uint8_t> record(20, 0);
+    const TimeRecord time = CKVETime::FromDateTime(2026, 12, 5, 18, 2, second).ToTimeRecord();
+    std::memcpy(record.data(), &time, sizeof time);
+    return DriverTest::Hex(record);
+}
+
+} // namespace
+
+TEST(KelbrinRun, TriggerOutputsOnlyOnNewRawRecords)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_raw_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    constexpr std::int32_t kSystem = 5;
+    const std::vector<std::string> layouts = {
+        WriteLayout(dir, "trigger.xml", CQOutput::FlagEnabled, 2, 0, "T,", "44", 0, kSystem),
+    };
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kr"));
+    const std::string names = buffers.name + "_";
+
+    // The trigger system and its observation, whose raw records lie in the
+    // controller's buffer named by the observation's third tag.
+    sSysDef system{};
+    system.nRecordSize = sizeof system;
+    system.nVersion = 2;
+    system.nSystemId = kSystem;
+    system.nSystemType = 11;
+    std::strcpy(system.szName, "Trigger");
+    sObsDef observation{};
+    observation.nObsId = 51;
+    observation.nSystemId = kSystem;
+    observation.nObsType = 1;
+    std::strcpy(observation.szName, "Trigger time");
+    std::strcpy(observation.szTag3, "RAWTRIG");
+    DriverTest::ScenarioExtras extras;
+    extras.blocks = {{13, sizeof observation, sizeof observation}, {19, sizeof system, sizeof system}};
+    extras.items = {{13, 1, RecordBytes(observation)}, {19, 1, RecordBytes(system)}};
+    extras.buffers = "{\"name\": \"" + names + "RAWTRIG\", \"blocks\": [{\"id\": 39, \"record_size\": 20, "
+                     "\"capacity\": 1}]}";
+    const auto raw = [&](int second) {
+        return ", \"writes\": [{\"buffer\": \"" + names + "RAWTRIG\", \"block\": 1, \"item\": 1, \"hex\": \"" +
+               RawRecordHex(second) + "\"}]";
+    };
+    // Heartbeats 150 ms apart once the driver has its outputs: a new
+    // record, none, the same record again, a new one.
+    extras.commands = "    {\"code\": 0},\n    {\"code\": 4},\n"
+                      "    {\"code\": 13, \"delay_ms\": " + std::to_string(kSettleMs) + raw(1) + "},\n"
+                      "    {\"code\": 13, \"delay_ms\": 150},\n"
+                      "    {\"code\": 13, \"delay_ms\": 150" + raw(1) + "},\n"
+                      "    {\"code\": 13, \"delay_ms\": 150" + raw(2) + "},\n"
+                      "    {\"code\": 7, \"delay_ms\": 150}";
+    // Ended by Finish once the run is over; the idle time-out only guards a hang.
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, layouts, receiver.Port(), extras);
+    const std::string log = (dir / "controller.log").string();
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    const auto received = receiver.Finish();
+    ASSERT_EQ(received.size(), 2u) << Read(log);
+    for (const auto& datagram : received)
+        EXPECT_EQ(std::string(datagram.bytes.begin(), datagram.bytes.begin() + 2), "T,");
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }

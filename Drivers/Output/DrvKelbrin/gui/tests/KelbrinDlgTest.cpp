@@ -8,11 +8,23 @@
 
 #include "Drivers/Output/DrvKelbrin/gui/CKelbrinDlg.h"
 #include "online/CRynexEncode.h"
+#include "ui/GridCellCheck.h"
+#include "ui/GridCtrl.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QSpontaneKeyEvent>
 #include <QImage>
 
+#include "core/CKVERegistry.h"
+#include "core/tests/SettingsTestFolder.h"
+#include "layout/CRynexXml.h"
+
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 using namespace Kve::Udp;
 using namespace Kve::Udp::Testing;
@@ -46,9 +58,13 @@ TEST(KelbrinDlg, OutputsAndTheLockedWindowLookAsBefore)
     dialog.useSettingsStore = false; // the outputs above stand for stored ones
     dialog.OnNotice(CKelbrinModel::SettingsDone);
     EXPECT_EQ(model.changeFlags, CKelbrinModel::ChangedAll);
-    EXPECT_EQ(dialog.grid->item(0, 3)->text(), QStringLiteral("$POS,1<null>52.1,4.3<CR><LF>"));
+    EXPECT_EQ(dialog.grid->GetItemText(1, 4), "$POS,1<null>52.1,4.3<CR><LF>");
+    EXPECT_EQ(dialog.grid->GetItemText(0, 2), "Layout");
+    EXPECT_EQ(dialog.grid->GetItemText(3, 1), "no (trigger)");
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Kelbrin to UDP 5000 - Survey UDP   (Tx: 0 bytes/sec)"));
-    dialog.grid->selectRow(1);
+    dialog.SelectOutput(1);
+    dialog.UpdateButtons();
+    EXPECT_EQ(dialog.SelectedRow(), 1);
     EXPECT_TRUE(dialog.remove->isEnabled());
     ExpectLooksLikeGolden(dialog, "kelbrin_dialog");
 
@@ -59,7 +75,7 @@ TEST(KelbrinDlg, OutputsAndTheLockedWindowLookAsBefore)
     EXPECT_FALSE(dialog.remove->isEnabled());
     EXPECT_FALSE(dialog.up->isEnabled());
     EXPECT_EQ(dialog.edit->text(), QStringLiteral("&View..."));
-    EXPECT_FALSE(dialog.grid->item(0, 0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(dynamic_cast<CGridCellCheck*>(dialog.grid->GetCell(1, 1)), nullptr) << "a plain cell";
     ExpectLooksLikeGolden(dialog, "kelbrin_dialog_locked");
 }
 
@@ -88,4 +104,152 @@ TEST(KelbrinDlg, OptionsDialogLooksAsBefore)
     EXPECT_FALSE(back.allowAnimation);
     EXPECT_TRUE(back.showOutput);
     ExpectLooksLikeGolden(dialog, "kelbrin_options");
+}
+
+TEST(KelbrinDlg, PlacementIsKeptAndCommandLineLayoutsStartMinimised)
+{
+    App();
+    KveTest::ScopedSettingsFolder folder;
+    const fs::path root = fs::temp_directory_path() / ("kve_kelbrin_place_" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDriver;
+    layout.header.name = "Heading";
+    ASSERT_TRUE(layout.Save((root / "Heading.xml").string()));
+    {
+        // Started with a folder of layouts and nothing stored: minimised, not activated.
+        CKelbrinModel model;
+        model.SetDriverInfo(5000, "Placed UDP");
+        CKelbrinDlg dialog(model, nullptr);
+        dialog.commandLine = {root.string()};
+        dialog.show();
+        dialog.OnNotice(CKelbrinModel::SettingsDone);
+        EXPECT_TRUE(dialog.view.startedFromCommandLine);
+        EXPECT_TRUE(dialog.isMinimized());
+        EXPECT_TRUE(dialog.testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_EQ(dialog.Placement().showCmd, CKelbrinDlg::kShowMinimized);
+        dialog.OnNotice(CKelbrinModel::ExitHandled);
+        dialog.reject();
+    }
+    {
+        // A stored placement wins over the command line's minimised start.
+        Kve::WindowPlacement stored;
+        stored.showCmd = CKelbrinDlg::kShowNormal;
+        stored.normalPosition = {40, 50, 40 + 640, 50 + 300};
+        Kve::CKVERegistry("DrvKelbrin", "Placed UDP", 2, 3).WriteWindowPlacement(stored);
+        CKelbrinModel model;
+        model.SetDriverInfo(5000, "Placed UDP");
+        CKelbrinDlg dialog(model, nullptr);
+        dialog.commandLine = {root.string()};
+        dialog.show();
+        dialog.OnNotice(CKelbrinModel::SettingsDone);
+        EXPECT_FALSE(dialog.isMinimized());
+        EXPECT_EQ(dialog.size(), QSize(640, 300));
+        dialog.resize(700, 320);
+        // Closing stores the placement beside the options.
+        dialog.OnNotice(CKelbrinModel::ExitHandled);
+        dialog.reject();
+    }
+    Kve::WindowPlacement back;
+    ASSERT_TRUE(Kve::CKVERegistry("DrvKelbrin", "Placed UDP", 2, 3).ReadWindowPlacement(&back));
+    EXPECT_EQ(back.normalPosition.right - back.normalPosition.left, 700);
+    EXPECT_EQ(back.normalPosition.bottom - back.normalPosition.top, 320);
+    EXPECT_EQ(back.showCmd, CKelbrinDlg::kShowNormal);
+    fs::remove_all(root);
+}
+
+TEST(KelbrinDlg, ChangedHeadersAreWrittenAtClose)
+{
+    App();
+    const fs::path root = fs::temp_directory_path() / ("kve_kelbrin_close_" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    const std::string path = (root / "Depth.xml").string();
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDriver;
+    layout.header.name = "Depth";
+    ASSERT_TRUE(layout.Save(path));
+    CKelbrinModel model;
+    CRynexEncode* output = model.outputs.AddEncode();
+    ASSERT_TRUE(output->Layout.Load(path, -1));
+    model.lastTexts.resize(1);
+    CKelbrinDlg dialog(model, nullptr);
+    dialog.useSettingsStore = false;
+    dialog.OnNotice(CKelbrinModel::SettingsDone);
+    // Disabled in the grid: the header changes in memory only.
+    ASSERT_TRUE(dialog.view.SetEnabled(0, !(output->Layout.header.output.outputFlags & CQOutput::FlagEnabled)));
+    const std::int32_t flags = output->Layout.header.output.outputFlags;
+    CRynexXml before;
+    ASSERT_TRUE(before.Load(path, -1));
+    EXPECT_NE(before.header.output.outputFlags, flags);
+    dialog.OnNotice(CKelbrinModel::ExitHandled);
+    dialog.show();
+    dialog.reject();
+    CRynexXml after;
+    ASSERT_TRUE(after.Load(path, -1));
+    EXPECT_EQ(after.header.output.outputFlags, flags);
+    fs::remove_all(root);
+}
+
+TEST(KelbrinDlg, CheckBoxesEnableAndDisableTheirOutputs)
+{
+    App();
+    CKelbrinModel model;
+    Fill(model);
+    CKelbrinDlg dialog(model, nullptr);
+    dialog.useSettingsStore = false;
+    dialog.OnNotice(CKelbrinModel::SettingsDone);
+    model.changeFlags = 0;
+    auto* check = dynamic_cast<CGridCellCheck*>(dialog.grid->GetCell(3, 1));
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->GetCheck());
+    // The box is ticked as a click does, and the grid reports the edit.
+    check->SetCheck(true);
+    dialog.grid->NotifyParent(3, 1, LVN_ENDLABELEDIT);
+    EXPECT_TRUE(model.outputs.GetAt(2)->Layout.header.output.outputFlags & CQOutput::FlagEnabled);
+    EXPECT_TRUE(model.outputs.GetAt(2)->Layout.header.modified);
+    EXPECT_EQ(model.changeFlags, CKelbrinModel::ChangedEnabled);
+    EXPECT_EQ(dialog.grid->GetItemText(3, 1), "yes (trigger)");
+    EXPECT_EQ(dialog.grid->GetItemFgColour(3, 2), CKelbrinDlg::kEnabledTextColour);
+    EXPECT_EQ(dialog.SelectedRow(), 2);
+
+    // Moving keeps the moved row selected; the selection follows the output.
+    dialog.up->click();
+    EXPECT_EQ(dialog.SelectedRow(), 1);
+    EXPECT_EQ(dialog.grid->GetItemText(2, 2), "Depth");
+    // Hiding the output column gives its width to the layout column.
+    KelbrinOptions hidden = dialog.view.options;
+    hidden.showOutput = false;
+    dialog.ApplyOptions(hidden);
+    EXPECT_EQ(dialog.grid->GetColumnWidth(4), 0);
+}
+
+TEST(KelbrinDlg, TheWindowsCloseButtonOnlyWarns)
+{
+    App();
+    // The close event's handler, reached as the window system reaches it.
+    struct Window : CKelbrinDlg
+    {
+        using CKelbrinDlg::CKelbrinDlg;
+        using CKelbrinDlg::closeEvent;
+    };
+    CKelbrinModel model;
+    Window dialog(model, nullptr);
+    dialog.useSettingsStore = false;
+    std::vector<QString> warnings;
+    dialog.warningBox = [&](const QString& text) { warnings.push_back(text); };
+    dialog.show();
+    dialog.OnNotice(CKelbrinModel::ExitHandled);
+    // The window system's close (the title bar's button) arrives spontaneously.
+    QCloseEvent fromWindowSystem;
+    QSpontaneKeyEvent::setSpontaneous(&fromWindowSystem);
+    dialog.closeEvent(&fromWindowSystem);
+    EXPECT_FALSE(fromWindowSystem.isAccepted());
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              QStringLiteral("Please use the Controller's Driver Settings to hide this driver from the Windows Taskbar"));
+    // The program's own close after the exit command closes.
+    EXPECT_TRUE(dialog.close());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(warnings.size(), 1u);
 }

@@ -12,6 +12,7 @@
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage1.h"
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage2.h"
 #include "Drivers/Output/DrvKelbrin/gui/CSheetMessageWizard.h"
+#include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
 #include "layout/LayoutFolders.h"
 #include "layout/LayoutProject.h"
@@ -236,7 +237,7 @@ TEST_F(Wizard, TheWindowAddsAndEditsOutputsThroughTheWizard)
         Type(*sheet.page2, OutputProperties::RowPrefix, "\\STX$\\TAB");
         return sheet.page2->validatePage();
     };
-    dialog.grid->selectRow(0);
+    dialog.SelectOutput(0);
     dialog.edit->click();
     EXPECT_EQ(model.outputs.GetAt(0)->Layout.header.output.prefix, std::string("\x02$\t"));
 
@@ -284,4 +285,21 @@ TEST_F(Wizard, MovedOldLayoutsAreAnnouncedOnceWithTheirCount)
     ASSERT_EQ(notes.size(), 2u) << "nothing moved, nothing said";
     EXPECT_TRUE(notes[0].contains(QStringLiteral("one existing generic output layout has been moved")));
     EXPECT_TRUE(notes[1].contains(QStringLiteral("upgrade 3 existing generic output layouts have been moved")));
+}
+
+TEST_F(Wizard, TriggerSystemsAreThoseTheLayoutUses)
+{
+    CSheetMessageWizard sheet(nullptr, MOSVANE_STUB);
+    sheet.systems = {{"GNSS", 4}, {"Gyro", 13}};
+    for (const std::int32_t id : {13, 9, 13, 0})
+    {
+        auto item = std::make_unique<CRynexItem>(70);
+        item->sourceIds[CRynexItem::SlotSystem1] = id;
+        sheet.output.Layout.AddItem(std::move(item));
+    }
+    ChoiceTexts names;
+    ChoiceValues values;
+    sheet.GetSystemChoices(names, values);
+    EXPECT_EQ(names, (ChoiceTexts{"[not selected]", "[unknown] (9)", "Gyro"}));
+    EXPECT_EQ(values, (ChoiceValues{0, 9, 13}));
 }

@@ -1,0 +1,363 @@
+// The "Node Result" group of the online outputs: a node's live result from
+// the controller's node result record, and its comparison with a second
+// node or with the node's other (unfiltered) solution.
+
+#include "online/CRynexOutputList.h"
+
+#include "core/LittleEndian.h"
+#include "geometry/AngleFolding.h"
+#include "geometry/CRotMat3D.h"
+#include "geometry/CSurveyLine.h"
+#include "geometry/CSymmetricEigen.h"
+#include "geometry/ErrorFigures.h"
+#include "layout/ControllerNodeResult.h"
+#include "layout/EvaluatorSupport.h"
+#include "online/ControllerItems.h"
+#include "session/CVelocityProfile.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/CAdjustDef.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/ComputationStatusTexts.h"
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace
+{
+
+using RynexEvaluation::ForEachSubItem;
+using RynexEvaluation::MarkNoData;
+using RynexEvaluation::SecondsBetween;
+
+constexpr std::int32_t kUnfilteredNode = -3;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+template <class Record>
+std::string NameOf(const Record& record)
+{
+    return std::string(record.szName, strnlen(record.szName, sizeof record.szName));
+}
+
+/// A course or bearing by the angle rules: true north (0x4) adds the
+/// convergence, 0x10 gives the mathematical angle.
+double Bearing(double degrees, double convergence, std::uint32_t flags)
+{
+    double angle = degrees + ((flags & 0x4) ? convergence : 0.0);
+    angle = RynexEvaluation::Fold360(angle);
+    return (flags & 0x10) ? RynexEvaluation::Fold360(90.0 - angle) : angle;
+}
+
+/// The true heading of a result: its heading, or COG plus convergence.
+double TrueHeading(const RynexNodeResult& result)
+{
+    return result.heading == -1.0 ? result.course + result.convergence : result.heading;
+}
+
+/// A heading by the angle rules: without true north the convergence is
+/// taken off; 0x10 gives the mathematical angle.
+double Heading(const RynexNodeResult& result, std::uint32_t flags)
+{
+    double heading = TrueHeading(result);
+    if (!(flags & 0x4))
+        heading -= result.convergence;
+    heading = RynexEvaluation::Fold360(heading);
+    return (flags & 0x10) ? RynexEvaluation::Fold360(90.0 - heading) : heading;
+}
+
+/// The record's covariance element a "Node Result QC" parameter names.
+std::optional<double> QualityValue(const ControllerNodeResult& r, std::int32_t parameter)
+{
+    using C = ControllerNodeResult;
+    switch (parameter)
+    {
+    case 100: return r.geographicCovariance[C::CovXX];
+    case 101: return r.geographicCovariance[C::CovYY];
+    case 102: return r.geographicCovariance[C::CovZZ];
+    case 103: return r.gridCovariance[C::CovXX];
+    case 104: return r.gridCovariance[C::CovYY];
+    case 105: return r.gridCovariance[C::CovZZ];
+    case 106: return r.geographicCovariance[C::CovXY];
+    case 107: return r.geographicCovariance[C::CovXZ];
+    case 108: return r.geographicCovariance[C::CovYZ];
+    case 109: return r.gridCovariance[C::CovXY];
+    case 110: return r.gridCovariance[C::CovXZ];
+    case 111: return r.gridCovariance[C::CovYZ];
+    default: return std::nullopt;
+    }
+}
+
+/// Error figures of the grid covariance, decomposed once per group.
+struct ErrorAxes
+{
+    explicit ErrorAxes(const double* covariance)
+        : eigen(3, covariance, 0)
+    {
+    }
+    /// Axis k (0 A, 1 B, 2 C) at 95 %; 0 when the decomposition has fewer
+    /// values.
+    double Axis(int k) const
+    {
+        if (eigen.Dimension() <= k || eigen.Dimension() < 2)
+            return 0.0;
+        return ConfidenceFactor95(std::sqrt(std::max(eigen.EigenValue(k), 0.0)), 3);
+    }
+    CSymmetricEigen eigen;
+};
+
+/// The deltas rotated into the frame the group's flags choose; nothing
+/// with 0x2000 alone or a line frame without a line.
+std::optional<Kve::Point3D> FrameDeltas(std::uint32_t flags, const ControllerNodeResult& first,
+                                        const CSurveyLine* line, double dE, double dN, double dH)
+{
+    const RynexNodeResult& p = first.position;
+    const double heading = TrueHeading(p) - p.convergence;
+    CRotMat3D toFrame;
+    if (flags & 0x800)
+        toFrame.SetInverseAttitude(first.position.roll, first.pitch, heading);
+    else if (flags & 0x400)
+        toFrame.SetInverseAttitude(0.0, 0.0, p.course);
+    else if (flags & 0x1000)
+    {
+        if (!line || line->GetSectionCount() == 0)
+            return std::nullopt;
+        CSurveyLine copy = *line;
+        toFrame.SetInverseAttitude(0.0, 0.0, copy.GetBearingAt(p.easting, p.northing));
+    }
+    else if (flags & 0x2000)
+        return std::nullopt;
+    else
+        toFrame.SetInverseAttitude(0.0, 0.0, heading);
+    Kve::Point3D v{dE, dN, dH};
+    toFrame.Rotate(v);
+    return v;
+}
+
+} // namespace
+
+std::optional<std::string> CRynexOutputList::PriorityText(std::int32_t value, bool heading, const sNodeDef& node) const
+{
+    if (value > 1000000)
+    {
+        const sObsDef* observation = observations ? observations->FindObservation(value) : nullptr;
+        if (!observation)
+            return std::nullopt;
+        if (observation->nSystemId < 0)
+            return NameOf(*observation);
+        const sSysDef* system = systems ? systems->FindSystem(observation->nSystemId) : nullptr;
+        return system ? std::optional<std::string>(NameOf(*system)) : std::nullopt;
+    }
+    if (value >= 1)
+    {
+        const sObjDef* object = objects ? objects->FindObject(node.nObjectId) : nullptr;
+        return object ? std::optional<std::string>(NameOf(*object)) : std::nullopt;
+    }
+    switch (value)
+    {
+    case -1: return std::string(heading ? "COG" : "Disabled");
+    case -2: return std::string("Computed");
+    case -3: return std::string("Combined");
+    default: return std::nullopt;
+    }
+}
+
+void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const CKVETime& referenceTime)
+{
+    MarkNoData(item);
+    std::uint8_t header[CAdjDefList::kResultHeaderSize] = {};
+    ControllerNodeResult firstRecord;
+    const sNodeDef* node = GetNodeResult(item, &referenceTime, 1, header, firstRecord, false);
+    if (!node)
+        return;
+    const RynexNodeResult& first = firstRecord.position;
+    const bool unfiltered = item.sourceIds[CRynexItem::SlotNode2] == kUnfilteredNode;
+    ControllerNodeResult secondRecord;
+    std::uint8_t secondHeader[CAdjDefList::kResultHeaderSize] = {};
+    const sNodeDef* secondNode = GetNodeResult(item, &referenceTime, unfiltered ? 1 : 2, secondHeader, secondRecord, true);
+    const RynexNodeResult& second = secondRecord.position;
+    const CKVETime time = RecordTimeAt(header, 0).IsValid() ? RecordTimeAt(header, 0) : first.time;
+    const double age = SecondsBetween(referenceTime, time);
+    const bool stale = item.UpdateStale(age);
+    const bool usable = first.IsUsable();
+    const bool deltas = usable && secondNode;
+    // Against the node's other solution the compare values are that
+    // solution's, kept in the same record.
+    const double secondE = unfiltered ? secondRecord.otherEasting : second.easting;
+    const double secondN = unfiltered ? secondRecord.otherNorthing : second.northing;
+    const double secondH = unfiltered ? secondRecord.otherHeight : second.heights[RynexNodeResult::HeightSurvey];
+    const double dE = deltas ? secondE - first.easting : 0.0;
+    const double dN = deltas ? secondN - first.northing : 0.0;
+    const double dH = deltas ? secondH - first.heights[RynexNodeResult::HeightSurvey] : 0.0;
+    const CAdjustDef* computation = adjustments ? adjustments->FindAdjustment(Kve::GetLE<std::int32_t>(header, 32)) : nullptr;
+    const sObjDef* vessel = objects ? objects->FindObject(node->nObjectId) : nullptr;
+    std::optional<ErrorAxes> axes;
+    const auto errorAxes = [&]() -> const ErrorAxes& {
+        if (!axes)
+            axes.emplace(firstRecord.gridCovariance);
+        return *axes;
+    };
+    const std::optional<Kve::Point3D> frame =
+        deltas ? FrameDeltas(item.property.flags, firstRecord, sources_.CurrentLine, dE, dN, dH) : std::nullopt;
+
+    const auto setIdentity = [&](CRynexItem& sub, int id) -> bool {
+        switch (id)
+        {
+        case 345: sub.SetValueText(NameOf(*node)); return true;
+        case 346: sub.SetValueDouble(node->dOffsetX); return true;
+        case 347: sub.SetValueDouble(node->dOffsetY); return true;
+        case 348: sub.SetValueDouble(node->dOffsetZ); return true;
+        case 349: if (!vessel) return false; sub.SetValueText(NameOf(*vessel)); return true;
+        case 350: if (!vessel) return false; sub.SetValueInt(vessel->nObjectId); return true;
+        case 351:
+        {
+            const sObsDef* draft = vessel ? FindDraftObservation(vessel->nObjectId) : nullptr;
+            std::uint8_t value[RawSize::Value] = {};
+            if (!draft || !RawObs.FindRawObs(index, draft->nSystemId, draft->nObsId, value))
+                return false;
+            sub.SetValueDouble(Kve::GetLE<double>(value, 24));
+            return true;
+        }
+        case 352: if (!computation) return false; sub.SetValueText(computation->GetName()); return true;
+        case 353: if (!computation) return false; sub.SetValueInt(computation->GetId()); return true;
+        case 354: sub.SetValueTime(time); return true;
+        case 362: sub.SetValueDouble(age); return true;
+        case 363: sub.SetValueText(FormatStatusFlags(first.qualityState, " ")); return true;
+        case 364: sub.SetValueInt(firstRecord.solutionMode); return true;
+        default: return false;
+        }
+    };
+
+    const auto setPriority = [&](CRynexItem& sub, std::int32_t value, bool heading) {
+        const std::optional<std::string> text = PriorityText(value, heading, *node);
+        if (!text)
+            return false;
+        sub.SetValueText(*text);
+        return true;
+    };
+
+    const auto setResult = [&](CRynexItem& sub, int id) -> bool {
+        const std::uint32_t flags = sub.property.flags;
+        using P = ControllerNodeResult;
+        switch (id)
+        {
+        case 355: sub.SetValueDouble(first.easting); return true;
+        case 356: sub.SetValueDouble(first.northing); return true;
+        case 357: sub.SetValueGeo((flags & 0x2) ? first.latitudeWgs84 : first.latitude); return true;
+        case 358: sub.SetValueGeo((flags & 0x2) ? first.longitudeWgs84 : first.longitude); return true;
+        case 359: sub.SetValueDouble(SelectHeightValue(sub.property, first)); return true;
+        case 360: return setPriority(sub, firstRecord.priorities[P::PriorityHeight], false);
+        case 361:
+            sub.SetValueDouble(SelectHeightValue(sub.property, first) - first.heights[RynexNodeResult::HeightSurvey]);
+            return true;
+        case 365: sub.SetValueDouble(first.speed); return true;
+        case 366: sub.SetValueDouble(Bearing(first.course, first.convergence, flags & 0x4)); return true;
+        case 367: sub.SetValueDouble(firstRecord.rateOfTurn); return true;
+        case 368: sub.SetValueDouble(Heading(first, flags)); return true;
+        case 369:
+            if (first.heading == -1.0)
+                return false;
+            sub.SetValueDouble(NormalizeAngle180(NormalizeAngle360(first.heading - first.convergence) - first.course));
+            return true;
+        case 370: return setPriority(sub, firstRecord.priorities[P::PriorityHeading], true);
+        case 371: sub.SetValueDouble(first.roll); return true;
+        case 372: return setPriority(sub, firstRecord.priorities[P::PriorityRoll], false);
+        case 373: sub.SetValueDouble(firstRecord.pitch); return true;
+        case 374: return setPriority(sub, firstRecord.priorities[P::PriorityPitch], false);
+        case 375: sub.SetValueDouble(firstRecord.heave); return true;
+        case 376: sub.SetValueDouble(firstRecord.vdop); return true;
+        case 377: sub.SetValueDouble(firstRecord.hdop); return true;
+        case 378: sub.SetValueDouble(firstRecord.pdop); return true;
+        case 379: sub.SetValueInt(firstRecord.flag); return true;
+        case 380: sub.SetValueDouble(first.convergence); return true;
+        case 381: sub.SetValueDouble(ConfidenceFactor95(ErrorEllipseSemiMajor(firstRecord.gridCovariance), 2)); return true;
+        case 382: sub.SetValueDouble(ConfidenceFactor95(StatisticsStdDev(firstRecord.gridCovariance), 1)); return true;
+        case 383: sub.SetValueDouble(errorAxes().Axis(0)); return true;
+        case 384: sub.SetValueDouble(errorAxes().Axis(1)); return true;
+        case 385: sub.SetValueDouble(errorAxes().eigen.Dimension() < 3 ? 0.0 : errorAxes().Axis(2)); return true;
+        case 386:
+        case 387:
+        {
+            const CSymmetricEigen& eigen = errorAxes().eigen;
+            const double radians = eigen.Dimension() < 2 ? 0.0
+                                   : id == 386         ? eigen.GetMajorAxisAzimuth(false)
+                                                       : eigen.GetMajorAxisInclination(false);
+            sub.SetValueDouble(radians * kDegreesPerRadian);
+            return true;
+        }
+        case 388:
+        {
+            const std::optional<double> value = QualityValue(firstRecord, sub.property.parameter);
+            if (!value)
+                return false;
+            sub.SetValueDouble(*value);
+            return true;
+        }
+        case 389:
+            if (sub.property.parameter != 0 || !velocityProfile || velocityProfile->Samples().empty())
+                return false;
+            sub.SetValueDouble(velocityProfile->GetVelocityAtDepth(-first.depth));
+            return true;
+        default: return false;
+        }
+    };
+
+    const auto setCompare = [&](CRynexItem& sub, int id) -> bool {
+        const std::uint32_t flags = sub.property.flags;
+        // The bearing to a node is meaningless against the node itself
+        // (unless compared with its other solution).
+        const bool itself = secondNode == node && !unfiltered;
+        switch (id)
+        {
+        case 390:
+            if (!secondNode) return false;
+            sub.SetValueText(NameOf(*secondNode) + (unfiltered ? " [Unfiltered]" : ""));
+            return true;
+        case 391:
+        {
+            const CAdjustDef* other =
+                adjustments ? adjustments->FindAdjustment(Kve::GetLE<std::int32_t>(secondHeader, 32)) : nullptr;
+            if (!secondNode || !other) return false;
+            sub.SetValueText(other->GetName());
+            return true;
+        }
+        case 392: if (!deltas) return false; sub.SetValueDouble(dE); return true;
+        case 393: if (!deltas) return false; sub.SetValueDouble(dN); return true;
+        case 394: if (!deltas) return false; sub.SetValueDouble(dH); return true;
+        case 395:
+            if (!deltas) return false;
+            sub.SetValueDouble((flags & 0x200) ? std::sqrt(dE * dE + dN * dN + dH * dH) : std::hypot(dE, dN));
+            return true;
+        case 396:
+            if (!deltas || itself) return false;
+            sub.SetValueDouble(Bearing(std::atan2(dE, dN) * kDegreesPerRadian, first.convergence, flags));
+            return true;
+        case 397:
+            if (!deltas || itself || std::hypot(dE, dN) <= 0.0) return false;
+            sub.SetValueDouble(std::atan(dH / std::hypot(dE, dN)) * kDegreesPerRadian);
+            return true;
+        case 398:
+            if (!deltas) return false;
+            sub.SetValueDouble(AngleDifferenceDeg(TrueHeading(second), TrueHeading(first)));
+            return true;
+        case 399: if (!deltas) return false; sub.SetValueDouble(AngleDifferenceDeg(second.roll, first.roll)); return true;
+        case 400: if (!deltas) return false; sub.SetValueDouble(AngleDifferenceDeg(secondRecord.pitch, firstRecord.pitch)); return true;
+        case 401: if (!frame) return false; sub.SetValueDouble(frame->x); return true;
+        case 402: if (!frame) return false; sub.SetValueDouble(frame->y); return true;
+        case 403: if (!frame) return false; sub.SetValueDouble(frame->z); return true;
+        case 404:
+            if (!frame) return false;
+            sub.SetValueDouble(Bearing(std::atan2(frame->x, frame->y) * kDegreesPerRadian, first.convergence, flags));
+            return true;
+        default: return false;
+        }
+    };
+
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        const bool set = setIdentity(sub, id) || (usable && (setResult(sub, id) || setCompare(sub, id)));
+        if (set && stale)
+            RynexEvaluation::ApplyStaleText(item, sub);
+    });
+}
