@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "programs/export/engine/AdjustmentEventRecord.h"
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/EvaluateNodeItems.h"
@@ -424,8 +425,8 @@ void EvaluateAnchor(CRynexExportList& list, CRynexExport& object, std::size_t in
   MakeCopies(object, index, anchors, CRynexItem::SlotAnchor);
 }
 
-// "Computation Result": the computation's record at the trigger. Of the
-// record the export knows the time; the name comes from the results file.
+// "Computation Result": the computation's record at the trigger; the name
+// comes from the results file's list of computations.
 void EvaluateComputation(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   item.SetNoData({}, false);
   for (auto& sub : item.subItems) sub->SetNoData({}, false);
@@ -434,7 +435,8 @@ void EvaluateComputation(CRynexExportList& list, const CQTrigger& trigger, CRyne
   CResDb* result = list.ResultsMap().FindNearestAdjustmentRecord(trigger, static_cast<std::int32_t>(index), id);
   if (!result) return;
   const CKVETime time = ResultRecordTime(result->record);
-  if (!time.IsValid()) return;
+  AdjustmentEvent event;
+  if (!time.IsValid() || !ReadAdjustmentEvent(result->record, event)) return;
   item.UpdateStale(CKVETime::Difference(trigger, time));
   std::string name;
   if (const CResAdjList* computations = list.ResultsMap().Adjustments())
@@ -445,6 +447,11 @@ void EvaluateComputation(CRynexExportList& list, const CQTrigger& trigger, CRyne
       case 334: sub->SetValueText(name); break;
       case 335: sub->SetValueInt(id); break;
       case 336: sub->SetValueTime(time); break;
+      case 337: sub->SetValueText(AdjustmentStatusText(event)); break;
+      case 338: sub->SetValueDouble(event.fTest); break;
+      case 339: sub->SetValueDouble(event.criticalWTest); break;
+      case 340: sub->SetValueInt(event.observationCount); break;
+      case 341: sub->SetValueInt(event.iterationCount); break;
       default: break;
     }
   }

@@ -30,6 +30,7 @@ void CPageFinish::OnSetActive() {
   Sheet().SetWizardButtons(enabled > 0 ? 0x5 : 0x9);
   m_findings.Reset();
   m_findings.SetDatabase(Sheet().Environment().database);
+  m_findings.SetMainlines(&app.LineRecords());
   const auto& layouts = Sheet().Environment().ogpLayouts;
   m_findings.AnalyseLayouts(app.headers, app.batches, app.ogpMode,
                             {layouts[0] != nullptr, layouts[1] != nullptr, layouts[2] != nullptr});

@@ -166,10 +166,22 @@ void CPageLayout::SetupLayoutList() {
   if (!headers.empty()) Sheet().SetGridBackgroundForMode(*m_layouts);
   m_layouts->SetSortColumn(Sheet().App().settings.layoutColumn);
   m_layouts->SetSortAscending(Sheet().App().settings.layoutAscending);
-  m_layouts->AutoSizeColumns();
   if (m_model->selected >= 0)
     m_layouts->SetSelectedRange(m_model->selected + 1, 1, m_model->selected + 1, CLayoutSelection::kLayoutColumns - 1);
+  FitLastColumn();
   m_layouts->update();
+}
+
+// Columns as wide as their contents; a last column that leaves the table
+// short of the window takes up the rest.
+void CPageLayout::FitLastColumn() {
+  m_layouts->AutoSizeColumns();
+  const int columns = m_layouts->GetColumnCount();
+  if (columns <= 0) return;
+  int total = 0;
+  for (int c = 0; c < columns; ++c) total += m_layouts->GetColumnWidth(c);
+  const int spare = m_layouts->width() - total - 5;
+  if (spare > 0) m_layouts->SetColumnWidth(columns - 1, m_layouts->GetColumnWidth(columns - 1) + spare);
 }
 
 void CPageLayout::SelectLayout(int index) {
@@ -232,7 +244,10 @@ void CPageLayout::FillPropertyValues() {
   m_group->setTitle(h ? QString::fromStdString(Format("Properties Layout %s", h->name.c_str())) : "Properties");
   std::vector<Row> rows;
   if (h) {
-    const std::vector<bool> shown = m_model->PropertyRowsShown();
+    std::vector<std::string> systemTexts;
+    std::vector<std::uint32_t> systemValues;
+    if (h->output.triggerKind == 2) RowChoices(9, systemTexts, systemValues);
+    const std::vector<bool> shown = m_model->PropertyRowsShown(int(systemTexts.size()));
     for (int r = 0; r < CLayoutSelection::kPropertyRows; ++r) {
       Row row(2);
       row[0].text = kPropertyLabels[r];

@@ -25,6 +25,7 @@ class CPageLayout : public CWizardPage {
   void OnTimer(int id) override;
 
   void SetupLayoutList();
+  void FitLastColumn();
   void UpdateSelection();
   void FillPropertyValues();
   // Commands of the buttons and menus.

@@ -15,6 +15,7 @@
 #include "programs/export/wizard/model/WizardDatabase.h"
 #include "programs/export/wizard/model/WizardLayouts.h"
 #include "programs/export/wizard/model/WizardNavigation.h"
+#include "surveydb/LineInfo.h"
 
 using namespace Kve::Wizard;
 using Kve::Export::CBatch;
@@ -306,6 +307,34 @@ TEST(LayoutSelection, PropertyRowsAndSelection) {
   EXPECT_EQ(page.LayoutRows()[2][1].text, " no");
 }
 
+// A system-triggered layout offers one "Another System:"/"Update Rate:"
+// pair per system choice beyond "[not selected]" and the first system; a
+// pair shows while its system or the one before is set.
+TEST(LayoutSelection, FurtherSystemPairsFollowTheChoices) {
+  HeaderList headers;
+  headers.push_back(MakeLayout("A", 2, "/tmp"));
+  headers[0]->header.output.systemIds = {5, 0, 7};
+  CLayoutSelection page(headers, 0);
+  page.SelectDefault();
+  struct Case {
+    int choices;
+    std::vector<bool> further;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {2, {}},
+      {3, {true, false}},
+      {4, {true, false, true, true}},
+      {5, {true, false, true, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    const auto shown = page.PropertyRowsShown(c.choices);
+    ASSERT_EQ(shown.size(), std::size_t(CLayoutSelection::kPropertyRows) + c.further.size()) << c.choices;
+    EXPECT_EQ(std::vector<bool>(shown.begin() + CLayoutSelection::kPropertyRows, shown.end()), c.further)
+        << c.choices;
+  }
+}
+
 namespace {
 
 struct TempFolder {
@@ -368,6 +397,40 @@ TEST(FinishFindings, PartialResultsAndHeightTwice) {
   h.AnalyseLayouts(height, {MakeBatch(1, 0, 100), MakeBatch(2, 200, 300)}, 0);
   EXPECT_EQ(h.List(7).size(), 2u);
   EXPECT_EQ(h.SummaryCode(), 6);
+}
+
+// Line-offset items naming a main line the program does not hold: an
+// index beyond 9, or one whose line record is empty.
+TEST(FinishFindings, MissingAdditionalMainlineGives3502) {
+  TempFolder dir;
+  auto x = MakeLayout("Lines", 0, dir.path.string());
+  for (std::int32_t index : {0, 2, 12}) {
+    auto item = std::make_unique<CRynexItem>();
+    item->itemId = 406;
+    item->index = index;
+    x->items.push_back(std::move(item));
+  }
+  const std::string file = (dir.path / "Lines.xml").string();
+  ASSERT_TRUE(x->Save(file));
+  x->header.filePath = file;
+  HeaderList headers;
+  headers.push_back(std::move(x));
+  std::array<sLineInfo, 10> lines{};
+  std::strcpy(lines[0].szName, "Main");
+  CFinishFindings f;
+  f.SetMainlines(&lines);
+  f.AnalyseLayouts(headers, {MakeBatch(1, 0, 100)}, 0);
+  ASSERT_EQ(f.List(1).size(), 2u);
+  EXPECT_EQ(f.List(1)[0], "Additional Mainline 3 is selected but not found");
+  EXPECT_EQ(f.List(1)[1], "Additional Mainline 13 is selected but not found");
+  EXPECT_GE(f.SummaryCode(), 4);
+  // With the line held, only the index beyond 9 remains.
+  std::strcpy(lines[2].szPath, "/data/route.ldb");
+  CFinishFindings g;
+  g.SetMainlines(&lines);
+  g.AnalyseLayouts(headers, {MakeBatch(1, 0, 100)}, 0);
+  ASSERT_EQ(g.List(1).size(), 1u);
+  EXPECT_EQ(g.List(1)[0], "Additional Mainline 13 is selected but not found");
 }
 
 TEST(FinishFindings, NodeTriggerWithoutResultsAndOverviewOrder) {
