@@ -29,6 +29,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/ResultContainers.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/UnitKinds.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/RawRecordConverters.h"
 #include "layout/AnchorItems.h"
@@ -132,6 +133,25 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   }
 }
 
+constexpr std::size_t kEchosounderValueSize = 80;
+constexpr std::int32_t kSurveyUnitKind = 25;
+
+// The echosounder value of a single-beam raw record: the older 24-byte
+// form (85) holds the depth alone; the newer one (222) carries the whole
+// value, sound velocity and draft with it, behind its link and time.
+bool SinglebeamValue(std::int32_t recordType, const std::vector<std::uint8_t>& raw, std::uint8_t* value) {
+  constexpr std::size_t kRaw85Size = 24, kRaw222Size = 112, kRaw222Value = 32;
+  if (recordType == 85 && raw.size() >= kRaw85Size) {
+    Raw85ToEchosounderValue(value, raw.data());
+    return true;
+  }
+  if (recordType == 222 && raw.size() >= kRaw222Size) {
+    std::memcpy(value, raw.data() + kRaw222Value, kEchosounderValueSize);
+    return true;
+  }
+  return false;
+}
+
 // "System SBE": the single-beam record at the trigger, its depths through
 // the system's echosounder definition and the bound velocity profile.
 void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
@@ -139,9 +159,8 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
   if (systemId <= 0) return;
   const CRawObsDb* source = Lookup(list, trigger, index, systemId, 0);
-  if (!source || source->kept.empty() || source->entry.recordType != 85) return;
-  std::uint8_t value[80] = {};
-  Raw85ToEchosounderValue(value, source->kept.data());
+  std::uint8_t value[kEchosounderValueSize] = {};
+  if (!source || !SinglebeamValue(source->entry.recordType, source->kept, value)) return;
   const std::vector<const sObsDef*> definitions = SystemObservations(list, systemId);
   const sObsDef* depthObservation = definitions.empty() ? nullptr : definitions.front();
   EchosounderSource sounder;
@@ -150,6 +169,12 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   sounder.system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
   sounder.definition = list.echosounders ? list.echosounders->FindById(systemId) : nullptr;
   sounder.profile = list.velocityProfile;
+  // The profile's velocities are in the survey unit, the record's in the
+  // depth observation's.
+  if (GetVelocityMode(sounder.definition) == 2 && sounder.profile && depthObservation) {
+    const double ratio = UnitKindRatio(kSurveyUnitKind, depthObservation->nUnitKind);
+    sounder.profileScale = ratio > 0.0 ? ratio : 1.0;
+  }
   // Only unit kind 0 counts as metres here.
   sounder.toUnits = [depthObservation](double v) { return InSurveyUnit(v, depthObservation, true); };
   // The transducer's node (the first node of the system's first

@@ -17,6 +17,9 @@
 #include "layout/CRynexTimeFormat.h"
 #include "programs/export/tests/TestSupport.h"
 #include "surveydb/CNodeDefList.h"
+#include "core/TimeRecord.h"
+#include "session/CVelocityProfile.h"
+#include "surveydb/CEsDtmDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/ResultContainers.h"
@@ -340,6 +343,95 @@ TEST(NodeItems, SinglebeamTransducerFromTheSystemsFirstObservation) {
   EXPECT_NEAR(std::stod(Sub(got, 195).valueText), 575000.0, 1e-3);
   // The definition's Z offset (of a fixed node: its converted coordinate).
   EXPECT_NEAR(std::stod(Sub(got, 201).valueText), f.nodes.FindNode(kFixedNode)->dOffsetZ, 1e-2);
+}
+
+// The newer single-beam record (222) carries the sounder's own velocity and
+// draft: with velocity mode 2 the depth is corrected by the profile's
+// mean velocity, taken from the survey unit into the observation's.
+TEST(NodeItems, SinglebeamNewerRecordCorrectedByTheProfile) {
+  NodeFixture f;
+  CKVEFile file;
+  const auto db = f.dir / "sbe222.db";
+  file.Open(db, CKVEFile::modeCreate);
+  file.WriteValue(std::int32_t{1});
+  const std::uint64_t base = file.BeginBlock();
+  std::int32_t first = -1, last = -1;
+  constexpr double kFeet = 0.3048;
+  for (double s : {20.1, 21.1}) {
+    std::uint8_t raw[112] = {};
+    std::uint8_t* value = raw + 32;
+    const SYSTEMTIME st = SystemTimeFromKveTime(At(s));
+    const TimeRecord tr = TimeRecordFromSystemTime(st);
+    std::memcpy(raw + 8, &tr, sizeof tr);
+    std::memcpy(value + 2, &st, sizeof st);
+    const double used = 1485.0 / kFeet, depth = 40.0;
+    const float draft = 2.0f;
+    std::memcpy(value + 32, &used, 8);
+    std::memcpy(value + 40, &depth, 8);
+    std::memcpy(value + 56, &draft, 4);
+    value[68] = 0x3;  // own velocity and draft valid
+    file.AppendChainedRecord(raw, sizeof raw, first, last, base);
+  }
+  file.EndBlock(base, file.GetPosition() - base, 7);
+  file.Close();
+  std::vector<std::uint8_t> sounder(352, 0);
+  const std::int32_t format = 1, key1 = 5, key2 = 1;
+  std::memcpy(sounder.data(), &format, 4);
+  std::memcpy(sounder.data() + 4, &key1, 4);
+  std::memcpy(sounder.data() + 8, &key2, 4);
+  f.header.AddRecord(219, 352, sounder.data(), -1);
+  f.header.FindEntry(219, 1)->nLink = first;
+  CSysDefList systems;
+  sSysDef sbe{};
+  sbe.nSystemId = 2;
+  sbe.nSystemType = 1;
+  sbe.nKey1 = key1;
+  sbe.nKey2 = key2;
+  systems.Append(sbe);
+  CObsDefList observations;
+  sObsDef depth{};
+  depth.nObsId = 2001;
+  depth.nObsType = 50;
+  depth.nSystemId = 2;
+  depth.nFromNodeId = kFixedNode;
+  depth.nUnitKind = 1;  // recorded in feet
+  observations.Append(depth);
+  CEsDtmDefList echosounders;
+  sEsDtmDef definition{};
+  definition.nSystemId = 2;
+  const std::int16_t profileMode = 2;
+  std::memcpy(reinterpret_cast<std::uint8_t*>(&definition) + 658, &profileMode, 2);
+  echosounders.Append(definition);
+  Kve::Svp::CVelocityProfile profile;
+  for (double d : {0.0, 50.0}) {
+    Kve::Svp::CVelocityProfileItem sample;
+    sample.depth = d;
+    sample.velocity = 1500.0;
+    profile.Samples().push_back(sample);
+  }
+  UnitLib::SetUnit(UnitLib::kMeters);
+
+  auto item = std::make_unique<CRynexItem>(179);
+  for (int id : {184, 185, 186, 187}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+  item->property.flags |= 0x8;  // corrected values
+  item->sourceIds[CRynexItem::SlotSystem1] = 2;
+  auto object = std::make_unique<CRynexExport>();
+  object->layout.AddItem(std::move(item));
+  f.list.Add(std::move(object));
+  BoundDatabase bound{&f.header, &systems, &observations, &f.nodes, &f.objects};
+  bound.echosounders = &echosounders;
+  f.list.BindDatabase(bound, db.string());
+  f.list.velocityProfile = &profile;
+  f.list.ValidateItemSystems();
+  f.list.PrepareItems();
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(20), 0));
+  const CRynexItem& got = *f.list.GetAt(0)->layout.items[0];
+  EXPECT_EQ(Sub(got, 186).valueText, "PROFILE");
+  // 40 ft below the transducer at 1485 m/s becomes 40 * 1500 / 1485 ft
+  // (written with two decimals).
+  EXPECT_NEAR(std::stod(Sub(got, 184).valueText), 40.0 * 1500.0 / 1485.0 * kFeet, 0.006);
+  EXPECT_NEAR(std::stod(Sub(got, 185).valueText), 1500.0, 0.006);
+  EXPECT_NEAR(std::stod(Sub(got, 187).valueText), 2.0 * kFeet, 0.006);
 }
 
 // Result times are kept on the triggers' UTC scale (the results map finds
