@@ -85,6 +85,8 @@ const CRawObsDb* Lookup(CRynexExportList& list, const CQTrigger& trigger, std::s
   return list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
 }
 
+constexpr std::size_t kRaw259Value = 32;
+
 // "System Position": the GNSS record at the trigger, in the common form.
 void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   item.SetNoData({}, false);
@@ -96,6 +98,11 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   switch (source->entry.recordType) {
     case 165: Raw165ToGnssValue(value, source->kept.data()); break;
     case 98: Raw98ToGnssValue(value, source->kept.data(), nullptr); break;
+    case 259:
+      // The newest form carries the value record whole behind its link and time.
+      if (source->kept.size() < kRaw259Value + kGnssValueSize) return;
+      std::memcpy(value, source->kept.data() + kRaw259Value, kGnssValueSize);
+      break;
     default: return;
   }
   const double latitude = ReadDouble(value, 40), longitude = ReadDouble(value, 56), height = ReadDouble(value, 72);
@@ -128,6 +135,9 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
       case 261: sub->SetValueDouble(ReadValue<float>(value, 236) * toSurvey); break;
       case 262: sub->SetValueDouble(ReadValue<float>(value, 240)); break;
       case 263: sub->SetValueInt(GetSatelliteCount(value)); break;
+      case 258: sub->SetValueDouble(ReadValue<float>(value, 244) * toSurvey); break;
+      case 259: sub->SetValueInt(ReadValue<std::int32_t>(value, 168)); break;
+      case 264: sub->SetValueDouble(ReadValue<float>(value, 248)); break;
       default: break;
     }
   }
