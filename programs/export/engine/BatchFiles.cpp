@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "pointdata/ywd2/YWDFile.h"
+
 namespace Kve::Export {
 
 namespace {
@@ -104,6 +106,19 @@ std::string FindPointDataFile(const std::string& folder, const std::string& data
   inSubFolder = found.front().parent_path() != std::filesystem::path(folder).lexically_normal() &&
                 std::filesystem::relative(found.front(), folder, ec).has_parent_path();
   return found.front().string();
+}
+
+bool ReadPointDataTimes(const std::string& path, CKVETime& start, CKVETime& end) {
+  start = end = CKVETime();
+  Kve::YWD2::YWDFile file;
+  if (path.empty() || !file.Open(path, Kve::YWD2::YWDFile::ReadOnly)) return false;
+  CKVETime first, last;
+  const bool read = file.GetRecordingTimes(first, last);
+  file.Close();
+  if (!read) return false;
+  start = first;
+  end = last;
+  return start.IsValid() && end.IsValid();
 }
 
 }  // namespace Kve::Export

@@ -45,4 +45,8 @@ void MarkContinuedAndExcluded(std::vector<CBatch>& batches, std::int32_t ogpMode
 // when there is none. `inSubFolder` tells whether it lies below `folder`.
 std::string FindPointDataFile(const std::string& folder, const std::string& databasePath, bool& inSubFolder);
 
+// The recording times a point-data file gives; false (times invalid) when
+// it cannot be read or gives none.
+bool ReadPointDataTimes(const std::string& path, CKVETime& start, CKVETime& end);
+
 }  // namespace Kve::Export

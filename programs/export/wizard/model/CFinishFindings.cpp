@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "programs/export/engine/BatchFiles.h"
 #include "programs/export/wizard/model/CBatchTable.h"
 #include "layout/CGridMap.h"
 #include "surveydb/AllDatabaseLists.h"
@@ -105,9 +106,11 @@ void CheckGridItem(const CRynexItem& item, LayoutFlags& f) {
 void CheckPointDataItem(const CRynexItem& item, LayoutFlags& f) {
   if (item.property.source == 3) f.matchingPointData = true;
   if (item.property.source == 4) {
+    // A fixed file counts only when it gives a recording of a second or more.
     f.fixedPointData = true;
-    std::error_code error;
-    f.fixedPointDataMissing = item.property.fileName.empty() || !std::filesystem::is_regular_file(item.property.fileName, error);
+    CKVETime start, end;
+    f.fixedPointDataMissing = !Kve::Export::ReadPointDataTimes(item.property.fileName, start, end) ||
+                              CKVETime::Difference(end, start) < 1.0;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "programs/export/wizard/model/WizardLayouts.h"
 #include "programs/export/wizard/model/WizardNavigation.h"
 #include "surveydb/LineInfo.h"
+#include "pointdata/tests/SyntheticYwd.h"
 
 using namespace Kve::Wizard;
 using Kve::Export::CBatch;
@@ -677,15 +678,24 @@ TEST(FinishFindings, OldMultibeamRecords) {
 
 TEST(FinishFindings, GridAndPointDataItems) {
   TempFolder dir;
+  // A fixed point-data file counts when it gives its recording times: a
+  // file of another kind under the name is as good as none.
+  const std::string recorded = (dir.path / "recorded.ywd").string();
+  ASSERT_GT(PointDataTest::WriteSyntheticYwd(recorded), 0);
+  const std::string other = (dir.path / "other.ywd").string();
+  std::ofstream(other) << "not a point-data file\n";
   struct Case {
     int item, mode;
     std::string file;
     int list;
+    std::size_t count = 1;
   } cases[] = {
       {708, 1, "", 13},
       {708, 0, (dir.path / "missing.grd").string(), 13},
       {720, 3, "", 20},
       {720, 4, (dir.path / "missing.ywd").string(), 21},
+      {720, 4, other, 21},
+      {720, 4, recorded, 21, 0},
   };
   for (const Case& c : cases) {
     auto layout = MakeLayout("Items", 0, dir.path.string());
@@ -701,7 +711,7 @@ TEST(FinishFindings, GridAndPointDataItems) {
     headers.push_back(std::move(layout));
     CFinishFindings f;
     f.AnalyseLayouts(headers, {MakeBatch(1, 0, 100)}, 0);
-    EXPECT_EQ(f.List(c.list).size(), 1u) << c.item << " mode " << c.mode;
+    EXPECT_EQ(f.List(c.list).size(), c.count) << c.item << " mode " << c.mode << " " << c.file;
   }
 }
 
