@@ -163,6 +163,9 @@ Row CBatchTable::BatchRow(const std::vector<CBatch>& batches, std::size_t index,
   row[5].tip = b.runInSeconds == 0.0 ? std::string("No Run-in prior start")
                                      : Format("Run-in: %.1lf [sec] ", b.runInSeconds);
   if (!b.templateDatabase.exists) row[18].tip = "The online used template is not found in current project";
+  for (Cell& cell : row)
+    if (!cell.tip.empty()) cell.tipPlace = Cell::TipPlace::LeftAbove;
+  row[5].tipPlace = Cell::TipPlace::Above;
   previousDate = startDate;
   return row;
 }

@@ -75,6 +75,13 @@ TEST(BatchTable, RunInAndDurationColours) {
     EXPECT_EQ(row[6].fg == kRed, c.runInRed) << c.runIn;
     EXPECT_EQ(row[11].fg == kRed, c.durationRed) << c.duration;
     EXPECT_EQ(row[5].tip, c.runInTip);
+    // Tips open above their cells, all but the run-in's also to the left.
+    for (std::size_t col = 0; col < row.size(); ++col) {
+      const Cell::TipPlace place = row[col].tip.empty() ? Cell::TipPlace::Cell
+                                   : col == 5          ? Cell::TipPlace::Above
+                                                       : Cell::TipPlace::LeftAbove;
+      EXPECT_EQ(row[col].tipPlace, place) << col;
+    }
   }
 }
 
