@@ -135,6 +135,8 @@ TEST_P(WizardRender, PagesMatchTheirPicturesAndColours) {
   sheet.BatchPage().OnTimer(CPageBatch::kScanTimer);
   QApplication::processEvents();
 
+  EXPECT_FALSE(sheet.windowIcon().isNull());  // icon 128
+
   // Probes of the batch table.
   CGridCtrl& grid = sheet.BatchPage().Grid();
   // Cell tips open a scroll-bar height above their cells; only the run-in
