@@ -12,6 +12,7 @@
 #include "ui/CKVEFileDialog.h"
 #include "programs/export/engine/COGPLayout.h"
 #include "programs/export/wizard/gui/CTarnikSheet.h"
+#include "programs/export/wizard/gui/CellButtonData.h"
 #include "programs/export/wizard/gui/GridFill.h"
 #include "programs/export/wizard/model/MosvaneLibrary.h"
 #include "programs/export/wizard/model/WizardDatabase.h"
@@ -22,6 +23,7 @@
 #include "ui/GridCellCheck.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridSetup.h"
+#include "ui/SysColours.h"
 
 using namespace Kve::Wizard;
 
@@ -38,6 +40,18 @@ std::string HeaderFileText(const std::string& path) {
 }
 
 }  // namespace
+
+CPageLayout::~CPageLayout() = default;
+
+// Whether the mouse is on the button at the right end of a value cell (the
+// cell's text is edited in place, the button opens the dialog).
+bool CPageLayout::OnCellButton(int row) const {
+  CRect cell;
+  if (!m_properties->GetCellRect(row, 1, cell)) return false;
+  const QPoint at = m_properties->viewport()->mapFromGlobal(QCursor::pos());
+  return at.y() >= cell.top && at.y() <= cell.bottom && at.x() <= cell.right &&
+         at.x() >= cell.right - GetVScrollWidth() - 1;
+}
 
 CPageLayout::CPageLayout(CTarnikSheet& sheet) : CWizardPage(sheet, PageLayout) {
   const std::int32_t mode = sheet.App().ogpMode;
@@ -77,9 +91,12 @@ CPageLayout::CPageLayout(CTarnikSheet& sheet) : CWizardPage(sheet, PageLayout) {
     }
     if (n.code == NM_DBLCLK && (n.row == 0 || n.row == 1)) EditExportFileName();
     if (n.code == NM_DBLCLK && (n.row == 4 || n.row == 5)) BrowseHeaderRecordsFile(n.row);
+    if (n.code == NM_CLICK && n.column == 1 && (n.row == 1 || n.row == 4 || n.row == 5) && OnCellButton(n.row))
+      n.row == 1 ? EditExportFileName() : BrowseHeaderRecordsFile(n.row);
     if (n.code == NM_RCLICK) ShowLayoutMenu(QCursor::pos(), true);
     return 0;
   });
+  m_buttons = std::make_unique<CellButtonData>();
   m_new = new QPushButton(mode ? "Defaults..." : "New...", this);
   m_edit = new QPushButton("Edit...", this);
   m_delete = new QPushButton("Delete...", this);
@@ -269,6 +286,7 @@ void CPageLayout::FillPropertyValues() {
       if (!(j < o.systemIds.size() && o.systemIds[j] > 0)) row[0].bg = row[1].bg = Rgb(255, 220, 220);
       rows.push_back(row);
     }
+    m_buttons->Clear();
     FillGrid(*m_properties, rows, 0, 1);
     const bool editable = h->output.IsEnabled();
     const bool readOnlyLayout = (h->readonlyFlags & CRynexHeader::ReadonlyLayout) != 0;
@@ -281,7 +299,11 @@ void CPageLayout::FillPropertyValues() {
         SetGridCellKind(*m_properties, nullptr, r, 1, GCK_COMBO, rows[std::size_t(r)][1].text, DT_LEFT, 0, -1, &texts,
                         &values, false);
       else if (r == 1 && !locked)
-        SetGridCellKind(*m_properties, nullptr, r, 1, GCK_TEXT, rows[1][1].text, DT_LEFT, 0, -1, nullptr, nullptr, false);
+        SetGridCellKind(*m_properties, m_buttons.get(), r, 1, GCK_TEXT | GCK_BROWSE, rows[1][1].text, DT_LEFT, 0, -1,
+                        nullptr, nullptr, false);
+      else if ((r == 4 || r == 5) && !locked)
+        SetGridCellKind(*m_properties, m_buttons.get(), r, 1, GCK_READONLY_TEXT | GCK_BROWSE | GCK_INFO,
+                        rows[std::size_t(r)][1].text, DT_LEFT, 0, -1, nullptr, nullptr, false);
       else if (r == 11 && !locked)
         SetGridCellKind(*m_properties, nullptr, r, 1, GCK_TEXT, rows[11][1].text, DT_LEFT, 0, -1, nullptr, nullptr, false);
       else

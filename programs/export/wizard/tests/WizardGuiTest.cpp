@@ -30,6 +30,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "ui/GridCellCheck.h"
+#include "ui/GridBtnCell.h"
 #include "ui/GridCtrl.h"
 
 namespace fs = std::filesystem;
@@ -511,6 +512,16 @@ TEST_F(WizardGui, PropertyTableChoicesAndEdits) {
   EXPECT_TRUE(sheet.LayoutPage().Model().Selected()->output.outputFlags & CQOutput::FlagUseCrsFile);
   EXPECT_FALSE(sheet.LayoutPage().Model().Selected()->output.outputFlags & CQOutput::FlagUseCommentsFile);
   EXPECT_EQ(grid.GetItemText(4, 1), "[not selected]");
+  // The export file and the header record files are cells with a button,
+  // each keeping its own text.
+  for (int row : {1, 4, 5}) {
+    auto* buttonCell = dynamic_cast<CGridBtnCellBase*>(grid.GetCell(row, 1));
+    ASSERT_NE(buttonCell, nullptr) << row;
+    EXPECT_EQ(buttonCell->GetBtnCount(), 1) << row;
+  }
+  EXPECT_EQ(grid.GetItemText(1, 1), h->output.fileNamePattern);
+  EXPECT_NE(grid.GetItemText(1, 1), grid.GetItemText(4, 1));
+  EXPECT_EQ(grid.GetItemText(5, 1), "[not selected]");
   sheet.reject();
 }
 
