@@ -30,6 +30,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "ui/GridCellCheck.h"
+#include "ui/CHyperlinkStatic.h"
 #include "ui/GridBtnCell.h"
 #include "ui/GridCtrl.h"
 
@@ -214,6 +215,19 @@ TEST_F(WizardGui, OgpP1DataNodesLayoutSummary) {
   sheet.BatchPage().OnTimer(CPageBatch::kScanTimer);
   sheet.PressNext();
   ASSERT_EQ(sheet.GetActiveIndex(), PageNodes);
+  // "More about OGP..." opens the formats' publisher.
+  CHyperlinkStatic& link = sheet.NodesPage().OgpLink();
+  std::string opened;
+  link.SetShellOpener([&](const std::string& target) {
+    opened = target;
+    return true;
+  });
+  sheet.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(link.isVisible());
+  link.grab();
+  QTest::mouseClick(&link, Qt::LeftButton, {}, QPoint(3, link.height() / 2));
+  EXPECT_EQ(opened, "https://www.iogp.org/");
   sheet.PressNext();
   sheet.NodesPage().Model().EditCell(0, 0, "yes");
   sheet.PressNext();
