@@ -49,4 +49,9 @@ std::string FindPointDataFile(const std::string& folder, const std::string& data
 // it cannot be read or gives none.
 bool ReadPointDataTimes(const std::string& path, CKVETime& start, CKVETime& end);
 
+// The summary the batch table shows of a point-data file: its recording
+// times, survey line, systems with their ping counts and node position
+// lists. False when the file cannot be read.
+bool ReadPointDataSummary(const std::string& path, CBatch::YwdInfo& info);
+
 }  // namespace Kve::Export

@@ -1,19 +1,9 @@
 #include "programs/export/engine/LineRecordLine.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string>
 
 #include "surveydb/LineInfo.h"
-
-namespace {
-
-template <std::size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
-}  // namespace
+#include "surveysession/SessionRecords.h"
 
 bool BuildLineFromRecord(const sLineInfo& record, CSurveyLine& line) {
   double v[11];
@@ -23,12 +13,10 @@ bool BuildLineFromRecord(const sLineInfo& record, CSurveyLine& line) {
   // A record that was never given a position builds no line (an all-zero
   // point would put the line at the grid origin).
   if (std::all_of(std::begin(v), std::end(v), [](double x) { return x == 0.0; })) return false;
-  const std::int32_t type = record.nIntegers3to5[0];
-  CSurveyLine built(FieldText(record.szPath), FieldText(record.szName), type == CSurveyLine::KindPoint
-                                                                            ? CSurveyLine::KindPoint
-                                                                            : CSurveyLine::KindSingle,
-                    record.nInteger1, 0);
-  if (type == CSurveyLine::KindPoint)
+  const bool point = record.nIntegers3to5[0] == CSurveyLine::KindPoint;
+  CSurveyLine built(Kve::FieldText(record.szPath), Kve::FieldText(record.szName),
+                    point ? CSurveyLine::KindPoint : CSurveyLine::KindSingle, record.nInteger1, 0);
+  if (point)
     built.SetPoint(v[0], v[1], v[2], v[9], v[10], v[8]);
   else
     built.SetSingleSection(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);

@@ -16,6 +16,9 @@
 #include "programs/export/wizard/model/WizardLayouts.h"
 #include "programs/export/wizard/model/WizardNavigation.h"
 #include "surveydb/LineInfo.h"
+#include "surveydb/AllDatabaseLists.h"
+#include "programs/export/engine/BatchFiles.h"
+#include "geometry/LineTypeNames.h"
 #include "pointdata/tests/SyntheticYwd.h"
 
 using namespace Kve::Wizard;
@@ -82,6 +85,56 @@ TEST(BatchTable, RunInAndDurationColours) {
                                                        : Cell::TipPlace::LeftAbove;
       EXPECT_EQ(row[col].tipPlace, place) << col;
     }
+  }
+}
+
+// The point-data file's tip lists its survey line, each recording system
+// (named by the database when it defines the system, its object and both
+// nodes) and each node's position list.
+TEST(BatchTable, PointDataTipSystemsAndNodes) {
+  CBatch b = MakeBatch(1, 0, 100);
+  auto& ywd = b.pointDataFile;
+  ywd.path = "/project/DtmData/Line1.ywd";
+  ywd.exists = true;
+  ywd.inSubFolder = true;
+  ywd.hasSurveyLine = true;
+  ywd.surveyLineName = "Route A";
+  ywd.surveyLineType = 2;
+  ywd.sectionCount = 3;
+  ywd.systems = {{2, 1, 4, 11, 12, 20, "MBES"}, {6, 9, 0, 0, 0, 5, "Pipe"}};
+  ywd.nodeLists = {{11, 250}};
+  AllDatabaseLists db;
+  sSysDef system{};
+  system.nSystemId = 1;
+  std::strcpy(system.szName, "MBES");
+  db.systems.Append(system);
+  sObjDef vessel{};
+  vessel.nObjectId = 4;
+  std::strcpy(vessel.szName, "Vessel");
+  db.objects.Append(vessel);
+  for (auto [id, name] : {std::pair{11, "CRP"}, std::pair{12, "Head"}}) {
+    sNodeDef node{};
+    node.nNodeId = id;
+    std::strcpy(node.szName, name);
+    db.nodes.Append(node);
+  }
+  struct Case {
+    const AllDatabaseLists* database;
+    const char* firstSystem;
+  } cases[] = {
+      {&db, "\nSystem(1): MBES, Object(4): Vessel, Ref Node: CRP, Transducer(12): Head (Pings: 20)"},
+      {nullptr, "\nSystem Id: 1, Object Id: 4, YWD NodeId: 11, Td NodeId: 12 (Pings: 20)"},
+  };
+  for (const Case& c : cases) {
+    BatchTableOptions options = Options();
+    options.database = c.database;
+    CBatchTable table;
+    table.FillBatchTable({b}, options);
+    const std::string& tip = table.Rows()[1][17].tip;
+    EXPECT_NE(tip.find("Survey line: Route A (" + GetLineTypeName(2) + ", Sections: 3)\n"), std::string::npos) << tip;
+    EXPECT_NE(tip.find(c.firstSystem), std::string::npos) << tip;
+    EXPECT_NE(tip.find("\nSystem: Pipe (Pings: 5)"), std::string::npos) << tip;  // kind 6 by its own name
+    EXPECT_TRUE(tip.ends_with("\nYWD NodeId: 11, Position Count: 250")) << tip;
   }
 }
 
@@ -743,4 +796,26 @@ TEST(WizardDatabase, LayoutSystemChoices) {
   const Choices pingBased = WizardDatabase::LayoutSystemChoices(layout, 6, &db.lists);
   EXPECT_EQ(pingBased.names, (std::vector<std::string>{"[not selected]", "SBES", "Detected Pipe"}));
   EXPECT_EQ(WizardDatabase::LayoutSystemChoices(layout, 0, &db.lists).names.size(), 1u);
+}
+
+// The summary read from a point-data file: times, systems with their ping
+// counts and the node position lists.
+TEST(BatchTable, PointDataSummaryReadFromTheFile) {
+  TempFolder dir;
+  const std::string file = (dir.path / "Line1.ywd").string();
+  ASSERT_GT(PointDataTest::WriteSyntheticYwd(file), 0);
+  CBatch::YwdInfo info;
+  ASSERT_TRUE(Kve::Export::ReadPointDataSummary(file, info));
+  EXPECT_TRUE(info.start.IsValid());
+  EXPECT_NEAR(CKVETime::Difference(info.end, info.start), 3600.0, 1e-6);
+  ASSERT_EQ(info.systems.size(), 3u);  // system 1 with two transducers, system 2 with one
+  EXPECT_EQ(info.systems[0].systemId, 1);
+  EXPECT_EQ(info.systems[0].name, "System 1");
+  EXPECT_EQ(info.systems[0].transducerNode, 1);
+  EXPECT_EQ(info.systems[0].pings, 20);
+  EXPECT_EQ(info.systems[2].systemId, 2);
+  ASSERT_EQ(info.nodeLists.size(), 1u);
+  EXPECT_EQ(info.nodeLists[0].nodeId, 1);
+  EXPECT_EQ(info.nodeLists[0].count, 10);
+  EXPECT_FALSE(Kve::Export::ReadPointDataSummary((dir.path / "none.ywd").string(), info));
 }
