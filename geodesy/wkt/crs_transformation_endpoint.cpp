@@ -12,10 +12,15 @@ namespace
 
 constexpr coordinate_kind wgs84_geographic_kind = kinds::geographic_radian;
 
-std::string transformation_text_of(epsg_dataset& dataset, epsg_code code)
+/// The text of the transformation; one the search found for the
+/// longitude-rotation twin of `system` (NTF for NTF (Paris)) is written
+/// from the system itself, so that it links to this side's datum.
+std::string transformation_text_of(epsg_dataset& dataset, epsg_code code, epsg_code system)
 {
     std::string notes;
-    return dataset.transformation_to_wkt(code, epsg_dataset::param_mt_form, notes, 0);
+    const auto twin = dataset.rotation_targets().find(system);
+    const epsg_code substitute = twin != dataset.rotation_targets().end() ? twin->second : 0;
+    return dataset.transformation_to_wkt(code, epsg_dataset::param_mt_form, notes, substitute);
 }
 
 void append_text(std::string& text, const std::string& more)
@@ -126,38 +131,38 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
     const epsg_code area = d.projected() ? id->area_code : epsg_dataset::user_area_code;
     std::string text;
     std::string version;
+    bool renamed = false;
     if (g != 0)
     {
         epsg_code second = 0;
         bool found_wgs84 = true;
         if (const epsg_code c1 = preferred_transformation(dataset, geographic, 4326, area, second))
         {
-            text = transformation_text_of(dataset, c1);
+            text = transformation_text_of(dataset, c1, geographic);
             if (second != 0)
-                append_text(text, transformation_text_of(dataset, second));
+                append_text(text, transformation_text_of(dataset, second, geographic));
         }
         else if (const epsg_code c2 = dataset.find_transformation(geographic, 4326, area, 1, version))
-            text = transformation_text_of(dataset, c2);
+            text = transformation_text_of(dataset, c2, geographic);
         else if (const epsg_code c3 = dataset.find_transformation(geographic, 4258, area, 0, version))
         {
-            text = transformation_text_of(dataset, c3);
-            append_text(text, transformation_text_of(dataset, 1149));
+            text = transformation_text_of(dataset, c3, geographic);
+            append_text(text, transformation_text_of(dataset, 1149, 4258));
         }
         else
         {
             found_wgs84 = false;
             if (const epsg_code c4 = dataset.find_transformation(geographic, 4269, area, 0, version))
             {
-                text = transformation_text_of(dataset, c4);
+                text = transformation_text_of(dataset, c4, geographic);
                 std::string notes;
                 const epsg_code c5 = dataset.find_transformation(4269, 4326, area, 0, version);
-                append_text(text, c5 != 0 ? transformation_text_of(dataset, c5)
+                append_text(text, c5 != 0 ? transformation_text_of(dataset, c5, 4269)
                                           : dataset.null_transformation_to_wkt(
                                                 epsg_dataset::param_mt_form, 4269, 4326, notes));
             }
         }
-        if (found_wgs84 && !text.empty())
-            endpoint.wgs84_datum_name = "WGS_84";
+        renamed = found_wgs84 && !text.empty();
     }
     if (vertical != 0 && text.empty() && geographic != 4326)
     {
@@ -170,7 +175,12 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
     if (text.empty())
         return false;
     d.tree()->add_child(wkt_object(text));
-    return d.build(false);
+    const bool built = d.build(false);
+    // The WGS 84 end of the added transformation is the datum points leave
+    // by; it is "WGS_84" only where the dataset's text names it so.
+    if (built && renamed)
+        endpoint.wgs84_datum_name = wgs84_name_of(d.manager());
+    return built;
 }
 
 } // namespace Kve::geo2::wkt

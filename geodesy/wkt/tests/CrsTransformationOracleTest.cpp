@@ -121,8 +121,6 @@ TEST(CrsTransformationOracle, ThousandPointsWithinAMillimetreOfCct)
             std::snprintf(line, sizeof line, "%.6f %.6f 0 0", xs.back(), ys.back());
             inputs.push_back(line);
         }
-        for (const auto& s : steps)
-            std::fprintf(stderr, "%s\n", s.first.c_str());
         const auto reference = run_cct(inputs, steps);
         ASSERT_EQ(reference.size(), xs.size());
         t.transform_arrays(static_cast<std::int64_t>(xs.size()), xs.data(), ys.data(), zs.data());
