@@ -2,9 +2,11 @@
 
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/geo_error.h"
+#include "geodesy/projections/combine.h"
 #include "geodesy/setup/epsg_dataset.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace Kve::geo2::wkt
@@ -75,6 +77,9 @@ void crs_transformation::reset()
     m_source.reset();
     m_target.reset();
     m_transformation_tree.reset();
+    m_source_projection_inverse.reset();
+    m_target_projection.reset();
+    m_datum_part.reset();
     m_vertical_through_managers = false;
     m_valid = false;
     m_wgs84_equivalence = true;
@@ -158,28 +163,6 @@ std::uint16_t crs_transformation::kind_units(std::uint8_t kind)
     return word;
 }
 
-bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool forward)
-{
-    (void)code;
-    (void)setup_mode;
-    (void)forward;
-    m_ready = false;
-    if (!m_source || !m_target)
-        return false;
-    if (!m_source->description.valid() || !m_target->description.valid())
-        return false;
-    if (m_source->description.code() == 1 || m_target->description.code() == 1)
-    {
-        // A side made from the empty text: points pass through both sides.
-        m_source->is_wgs84_geographic = true;
-        m_target->is_wgs84_geographic = true;
-        m_grid_status = 4;
-        return true;
-    }
-    // Every other pair travels through WGS 84 (prepare_via_wgs84).
-    return false;
-}
-
 bool crs_transformation::prepare_via_wgs84()
 {
     bool result = false;
@@ -257,6 +240,15 @@ void crs_transformation::transform_2d(double& x, double& y)
         return;
     const double sf = m_source->description.horizontal_factor();
     const double tf = m_target->description.horizontal_factor();
+    if (m_ready)
+    {
+        direct_2d(x, y);
+        if (m_status != 0)
+            m_status = 3;
+        if (m_wraps && x < 0.0)
+            x += 360.0;
+        return;
+    }
     vertex3d p{x * sf, y * sf, 0.0};
     try
     {
@@ -278,6 +270,34 @@ void crs_transformation::transform_2d(double& x, double& y)
         x += 360.0;
 }
 
+void crs_transformation::direct_2d(double& x, double& y)
+{
+    const double sf = m_source->description.horizontal_factor();
+    const double tf = m_target->description.horizontal_factor();
+    try
+    {
+        vertex3d p{x * sf, y * sf, 0.0};
+        if (m_source_projection_inverse)
+            p = m_source_projection_inverse->apply(p);
+        if (m_datum_part)
+            p = m_datum_part->apply(p);
+        if (m_target_projection)
+            p = m_target_projection->apply(p);
+        x = p.x / tf;
+        y = p.y / tf;
+    }
+    catch (const std::invalid_argument&)
+    {
+        m_status = 4;
+    }
+    catch (const std::exception&)
+    {
+        m_status = -1;
+    }
+    if (m_status != 0)
+        x = y = 0.0;
+}
+
 void crs_transformation::transform_3d(double& x, double& y, double& z)
 {
     if (!m_source || !m_target || m_status == 1)
@@ -290,6 +310,15 @@ void crs_transformation::transform_3d(double& x, double& y, double& z)
         return;
     const crs_description& sd = m_source->description;
     const crs_description& td = m_target->description;
+    if (m_ready)
+    {
+        transform_2d(x, y);
+        if (std::isnan(x))
+            z = std::numeric_limits<double>::quiet_NaN();
+        else
+            z = z * sd.vertical_factor() / td.vertical_factor();
+        return;
+    }
     vertex3d p{x * sd.horizontal_factor(), y * sd.horizontal_factor(), z * sd.vertical_factor()};
     const double carried = z * sd.vertical_factor();
     try

@@ -20,7 +20,11 @@
 
 namespace Kve::geo2
 {
+class combine;
+class geodetic_datum;
 class geoid_model_registry;
+class transform;
+class transformation;
 class transformation_matrix;
 } // namespace Kve::geo2
 
@@ -68,6 +72,10 @@ private:
 /// rebuilds it; false when nothing was found or the rebuild failed.
 bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* registry);
 std::string wgs84_name_of(coordinate_manager* manager);
+/// The dataset's text of the transformation; one the search found for the
+/// longitude-rotation twin of `system` (NTF for NTF (Paris)) is written
+/// from the system itself, so that it links to that system's datum.
+std::string epsg_transformation_text(epsg_dataset& dataset, epsg_code code, epsg_code system);
 
 class crs_transformation
 {
@@ -138,9 +146,28 @@ public:
     /// The fallback path: each side completed to WGS 84.
     bool prepare_via_wgs84();
 
+    // ---- Direct path set-up -------------------------------------------------------
+    /// False for a manager whose set-up the direct path cannot reproduce.
+    bool supports_direct(coordinate_manager* manager) const;
+    bool use_own_transformation(const wkt_object* node, transformation_endpoint* endpoint,
+                                bool& grid_used, bool forward);
+    /// The geocentric chain between the two datums' ellipsoids.
+    bool make_datum_part(const transformation* item, const geodetic_datum* d0,
+                         const geodetic_datum* d1, bool forward, double pm_source,
+                         double pm_target);
+    void set_from_epsg_code(epsg_code code);
+    void set_datum_part_from_text(std::string_view text, bool forward);
+    bool has_datum_part() const { return m_datum_part != nullptr; }
+
 private:
     void make_endpoints(const crs_description* source, const crs_description* target);
     bool set_up(epsg_code code, std::int32_t setup_mode, bool forward);
+    /// Reads the TRANSFORM node and builds the datum part from it.
+    bool datum_part_from_node(const wkt_object& node, bool forward, bool& grid_used);
+    /// The projections of the direct path and the area of the search.
+    epsg_code direct_projections(bool& area_from_projection);
+    void register_common_area() const;
+    void direct_2d(double& x, double& y);
     void finish();
     void set_endpoint_epoch(transformation_endpoint* endpoint, double t);
     /// Into WGS 84 through the source side (radians, metres), then out through the target side.
@@ -161,6 +188,9 @@ private:
     std::unique_ptr<transformation_endpoint> m_source;
     std::unique_ptr<transformation_endpoint> m_target;
     std::unique_ptr<wkt_object> m_transformation_tree;
+    std::unique_ptr<transform> m_source_projection_inverse;
+    std::unique_ptr<transform> m_target_projection;
+    std::unique_ptr<combine> m_datum_part;
 };
 
 } // namespace Kve::geo2::wkt

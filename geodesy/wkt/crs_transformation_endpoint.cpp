@@ -12,17 +12,6 @@ namespace
 
 constexpr coordinate_kind wgs84_geographic_kind = kinds::geographic_radian;
 
-/// The text of the transformation; one the search found for the
-/// longitude-rotation twin of `system` (NTF for NTF (Paris)) is written
-/// from the system itself, so that it links to this side's datum.
-std::string transformation_text_of(epsg_dataset& dataset, epsg_code code, epsg_code system)
-{
-    std::string notes;
-    const auto twin = dataset.rotation_targets().find(system);
-    const epsg_code substitute = twin != dataset.rotation_targets().end() ? twin->second : 0;
-    return dataset.transformation_to_wkt(code, epsg_dataset::param_mt_form, notes, substitute);
-}
-
 void append_text(std::string& text, const std::string& more)
 {
     if (more.empty())
@@ -104,6 +93,14 @@ void transformation_endpoint::take_manager_facts()
     is_wgs84_geographic = datum_name == wgs84_datum_name && kind == wgs84_geographic_kind;
 }
 
+std::string epsg_transformation_text(epsg_dataset& dataset, epsg_code code, epsg_code system)
+{
+    std::string notes;
+    const auto twin = dataset.rotation_targets().find(system);
+    const epsg_code substitute = twin != dataset.rotation_targets().end() ? twin->second : 0;
+    return dataset.transformation_to_wkt(code, epsg_dataset::param_mt_form, notes, substitute);
+}
+
 std::string wgs84_name_of(coordinate_manager* manager)
 {
     if (!manager)
@@ -138,26 +135,26 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
         bool found_wgs84 = true;
         if (const epsg_code c1 = preferred_transformation(dataset, geographic, 4326, area, second))
         {
-            text = transformation_text_of(dataset, c1, geographic);
+            text = epsg_transformation_text(dataset, c1, geographic);
             if (second != 0)
-                append_text(text, transformation_text_of(dataset, second, geographic));
+                append_text(text, epsg_transformation_text(dataset, second, geographic));
         }
         else if (const epsg_code c2 = dataset.find_transformation(geographic, 4326, area, 1, version))
-            text = transformation_text_of(dataset, c2, geographic);
+            text = epsg_transformation_text(dataset, c2, geographic);
         else if (const epsg_code c3 = dataset.find_transformation(geographic, 4258, area, 0, version))
         {
-            text = transformation_text_of(dataset, c3, geographic);
-            append_text(text, transformation_text_of(dataset, 1149, 4258));
+            text = epsg_transformation_text(dataset, c3, geographic);
+            append_text(text, epsg_transformation_text(dataset, 1149, 4258));
         }
         else
         {
             found_wgs84 = false;
             if (const epsg_code c4 = dataset.find_transformation(geographic, 4269, area, 0, version))
             {
-                text = transformation_text_of(dataset, c4, geographic);
+                text = epsg_transformation_text(dataset, c4, geographic);
                 std::string notes;
                 const epsg_code c5 = dataset.find_transformation(4269, 4326, area, 0, version);
-                append_text(text, c5 != 0 ? transformation_text_of(dataset, c5, 4269)
+                append_text(text, c5 != 0 ? epsg_transformation_text(dataset, c5, 4269)
                                           : dataset.null_transformation_to_wkt(
                                                 epsg_dataset::param_mt_form, 4269, 4326, notes));
             }

@@ -46,7 +46,13 @@ std::string listed_pipeline(epsg_code source, epsg_code target, const std::strin
     for (const std::string& line : lines)
     {
         if (line.find(", ") != std::string::npos && line.find("+proj") == std::string::npos)
-            wanted = line.find(" + " + name + ",") != std::string::npos;
+        {
+            // A step of the listed chain, forward or reversed.
+            wanted = false;
+            for (const std::string& head : {" + ", " + Inverse of "})
+                for (const std::string& tail : {",", " +"})
+                    wanted = wanted || line.find(head + name + tail) != std::string::npos;
+        }
         else if (wanted && line.rfind("+proj=pipeline", 0) == 0)
             return line;
     }
@@ -58,6 +64,11 @@ struct oracle_case
     epsg_code source;
     epsg_code target;
     double x0, x1, y0, y1;
+    /// The set-up finds one EPSG transformation between the two.
+    bool direct;
+    /// An EPSG transformation asked for; one the dataset lacks sends the
+    /// points through WGS 84, each side by its own transformation.
+    epsg_code requested = 0;
 };
 
 /// cct on the pipelines in turn (the second inverted when `inverse_last`).
@@ -82,31 +93,43 @@ std::string name_of(epsg_code op)
 
 TEST(CrsTransformationOracle, ThousandPointsWithinAMillimetreOfCct)
 {
-    const oracle_case cases[] = {{23031, 4326, 300000, 700000, 4800000, 5500000},
-                                 {27572, 4326, 400000, 900000, 1800000, 2500000},
-                                 {23031, 27572, 300000, 700000, 4800000, 5500000}};
+    const oracle_case cases[] = {{23031, 4326, 300000, 700000, 4800000, 5500000, true},
+                                 {27572, 4326, 400000, 900000, 1800000, 2500000, true},
+                                 {23031, 27572, 300000, 700000, 4800000, 5500000, true},
+                                 {23031, 27572, 300000, 700000, 4800000, 5500000, false, 999999}};
     for (const oracle_case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.source) + " -> " + std::to_string(c.target));
         crs_description source(dataset()), target(dataset());
         ASSERT_TRUE(source.set_epsg_code(c.source)) << source.error_text();
         ASSERT_TRUE(target.set_epsg_code(c.target)) << target.error_text();
-        crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        crs_transformation t(dataset(), nullptr, &source, &target, c.requested, true, 0);
         ASSERT_TRUE(t.valid());
 
-        // One pipeline per side not WGS 84: into WGS 84, then out of it.
+        // The direct path: one pipeline for the pair; through WGS 84: one
+        // per side, into WGS 84 and then inverted out of it.
         std::vector<std::pair<std::string, bool>> steps;
-        for (const transformation_endpoint* side : {t.source(), t.target()})
+        if (t.ready())
         {
-            if (side->is_wgs84_geographic)
-                continue;
-            const auto ops = chosen_operations(*side);
-            ASSERT_EQ(ops.size(), 1u);
-            const epsg_code crs = side->description.code();
-            const std::string pipeline = listed_pipeline(crs, 4326, name_of(ops[0]));
-            ASSERT_FALSE(pipeline.empty()) << "projinfo lists no " << name_of(ops[0]) << " for " << crs;
-            steps.emplace_back(pipeline, side == t.target());
+            const wkt_object chosen(t.transformation_text());
+            ASSERT_NE(chosen.find("TRANSFORM"), nullptr);
+            const std::string name = name_of(epsg_authority_code(*chosen.find("TRANSFORM")));
+            steps.emplace_back(listed_pipeline(c.source, c.target, name), false);
+            ASSERT_FALSE(steps.back().first.empty()) << "projinfo lists no " << name;
         }
+        else
+            for (const transformation_endpoint* side : {t.source(), t.target()})
+            {
+                if (side->is_wgs84_geographic)
+                    continue;
+                const auto ops = chosen_operations(*side);
+                ASSERT_EQ(ops.size(), 1u);
+                const epsg_code crs = side->description.code();
+                const std::string pipeline = listed_pipeline(crs, 4326, name_of(ops[0]));
+                ASSERT_FALSE(pipeline.empty()) << "projinfo lists no " << name_of(ops[0]) << " for " << crs;
+                steps.emplace_back(pipeline, side == t.target());
+            }
+        EXPECT_EQ(t.ready(), c.direct);
 
         std::mt19937 random(static_cast<unsigned>(c.source + c.target));
         std::uniform_real_distribution<double> ex(c.x0, c.x1), ny(c.y0, c.y1);
