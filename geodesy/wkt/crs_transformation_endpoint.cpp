@@ -1,6 +1,9 @@
 // The two sides of a transformation and their completion to WGS 84.
 
+#include "geodesy/definitions/geoid_model.h"
 #include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/setup/model_registries.h"
+#include "geodesy/shifts/geoid_grid.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_transformation.h"
 
@@ -19,6 +22,30 @@ void append_text(std::string& text, const std::string& more)
     if (!text.empty())
         text += ",";
     text += more;
+}
+
+/// The TRANSFORM from WGS 84 to the vertical system through its geoid
+/// model, when the registry holds the model the vertical system stands for.
+void append_geoid_model(epsg_dataset& dataset, geoid_model_registry* registry, epsg_code vertical,
+                        epsg_code area, std::string& text)
+{
+    const std::int32_t id = vertical_model_id(dataset, vertical, area);
+    if (id == 0 || !registry)
+        return;
+    const auto info = registry->find_by_key(model_key_from(id));
+    if (!info)
+        return;
+    const std::unique_ptr<geoid> grid(make_geoid_grid(info->to_grid_model_parameters()));
+    const geoid_model model(grid.get(), "WGS_84", -1, 0);
+    if (!model.is_valid())
+        return;
+    wkt_object node;
+    if (!wkt_writer().write_geoid_model(model, node))
+        return;
+    std::string notes;
+    append_text(text, "TRANSFORM[\"2D_to_3D_transformation\"," + node.write(false) + "," +
+                          dataset.crs_to_wkt(4326, 0, 0, notes) + "," +
+                          dataset.crs_to_wkt(vertical, 0, 0, notes) + "]");
 }
 
 } // namespace
@@ -166,9 +193,8 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
         std::string notes;
         text = dataset.null_transformation_to_wkt(epsg_dataset::param_mt_form, geographic, 4326, notes);
     }
-    // The geoid models of vertical systems come from the registry's model
-    // grids, which this side does not load yet.
-    (void)registry;
+    if (vertical != 0)
+        append_geoid_model(dataset, registry, vertical, area, text);
     if (text.empty())
         return false;
     d.tree()->add_child(wkt_object(text));
