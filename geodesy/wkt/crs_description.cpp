@@ -58,17 +58,16 @@ crs_description::~crs_description() = default;
 
 void crs_description::clear()
 {
-    m_identification.reset();
-    m_tree.reset();
-    m_metadata.reset();
-    m_transform_manager.reset();
     reset();
     m_error_text.clear();
 }
 
 void crs_description::reset()
 {
-    // The owners were emptied by clear or moved away by copy_from.
+    m_identification.reset();
+    m_tree.reset();
+    m_metadata.reset();
+    m_transform_manager.reset();
     m_code = 0;
     m_horizontal_code = 0;
     m_coordinate_manager = nullptr;

@@ -37,8 +37,10 @@ public:
     crs_description& operator=(const crs_description&) = delete;
     ~crs_description();
 
+    /// reset, and the error text emptied.
     void clear();
-    /// Forgets without freeing: only for the states where nothing is owned.
+    /// The values of a new description; the owned objects go with them
+    /// (ownership is unique, so nothing can be left to a former owner).
     void reset();
     /// Parses, identifies and builds; returns the valid flag.
     bool set_wkt(std::string_view text);

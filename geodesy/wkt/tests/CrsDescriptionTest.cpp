@@ -232,3 +232,69 @@ TEST(CrsTransformation, EmptySideAndEqualCodesPassPointsThrough)
     EXPECT_EQ(y, 6.0);
     EXPECT_TRUE(same.is_same_system(false));
 }
+
+TEST(CrsDescription, AssumedAndUnnamedSystems)
+{
+    crs_description assumed(dataset(),
+                            "GEOGCS[\"PG_Assumed_Geographic\",DATUM[\"D\",SPHEROID[\"S\",6378137,298.257223563]],"
+                            "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]");
+    EXPECT_TRUE(assumed.valid()) << assumed.error_text();
+    EXPECT_EQ(assumed.code(), 4326);
+
+    crs_description unnamed(dataset(),
+                            "GEOGCS[\"\",DATUM[\"D_Mine\",SPHEROID[\"GRS 1980\",6378137,298.257222101]],"
+                            "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]");
+    EXPECT_EQ(unnamed.name(), "Unknown Geographic");
+}
+
+TEST(CrsDescription, UnitsComparisonsAndSmallEdits)
+{
+    crs_description d(dataset());
+    ASSERT_TRUE(d.set_epsg_code(4326));
+    const wkt_object metre("UNIT[\"metre\",1]");
+    EXPECT_EQ(d.resolve_unit(0, metre.first_child()).name(), "meter");
+    const wkt_object odd("UNIT[\"league\",4828.032]");
+    const unit_of_measure league = d.resolve_unit(0, odd.first_child());
+    EXPECT_EQ(league.name(), "league");
+    EXPECT_DOUBLE_EQ(league.factor(), 4828.032);
+    EXPECT_EQ(d.resolve_unit(0, nullptr).name(), "");
+    EXPECT_EQ(d.resolve_unit(0, nullptr).factor(), 1.0);
+
+    const std::string body = "DATUM[\"D_Mine\",SPHEROID[\"GRS 1980\",6378137,298.257222101]],"
+                             "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]";
+    crs_description a(dataset(), "GEOGCS[\"One\"," + body), b(dataset(), "GEOGCS[\"Two\"," + body);
+    EXPECT_TRUE(a.same_horizontal(&b));
+    EXPECT_TRUE(a.same_tree(&b));
+    EXPECT_TRUE(a.same_vertical(&b)); // neither has one
+    EXPECT_FALSE(a.same_tree(nullptr));
+
+    ASSERT_TRUE(a.rename("Renamed"));
+    EXPECT_EQ(a.name(), "Renamed");
+    EXPECT_FALSE(a.rename(""));
+
+    crs_description product(dataset(), "GEOGCS[\"P\"," + body.substr(0, body.size() - 1) +
+                                           ",AUTHORITY[\"EPSG\",\"99\"]]");
+    product.mark_product_authority();
+    EXPECT_EQ(product.product_code(), 99);
+
+    a.set_metadata(wkt_object("METADATA[\"m\"]"));
+    ASSERT_NE(a.metadata(), nullptr);
+    a.set_metadata(wkt_object());
+    EXPECT_EQ(a.metadata(), nullptr);
+}
+
+TEST(CrsDescription, CopiesAreIndependent)
+{
+    crs_description d(dataset());
+    ASSERT_TRUE(d.set_epsg_code(23031));
+    crs_description copy(dataset(), d);
+    EXPECT_EQ(copy.code(), 23031);
+    EXPECT_EQ(copy.wkt_text(), d.wkt_text());
+    ASSERT_NE(copy.manager(), nullptr);
+    EXPECT_NE(copy.manager(), d.manager());
+    EXPECT_TRUE(copy.rename("Other"));
+    EXPECT_NE(copy.name(), d.name());
+    d.clear();
+    EXPECT_EQ(d.tree(), nullptr);
+    EXPECT_EQ(copy.code(), 23031);
+}
