@@ -272,7 +272,15 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
     const epsg_code tg = T.description.identification()->geographic_crs;
     bool grid_used = false;
     bool ready = false;
-    std::string version;
+    // An unidentified side has no code to search from: the dataset would
+    // answer with any transformation of the other side.
+    const auto search = [this](epsg_code from, epsg_code to, epsg_code in_area) -> epsg_code
+    {
+        std::string version;
+        if (from == 0 || to == 0)
+            return 0;
+        return m_dataset->find_transformation(from, to, in_area, parametric_selector, version);
+    };
 
     epsg_code op = 0;
     bool op_forward = true;
@@ -310,7 +318,7 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
                 if (setup_mode == 4)
                     return false;
             }
-            op = m_dataset->find_transformation(sg, tg, area, parametric_selector, version);
+            op = search(sg, tg, area);
             reverse_search = op == 0;
         }
     }
@@ -321,7 +329,7 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         epsg_code second = 0;
         if (preferred_transformation(*m_dataset, tg, sg, area, second) != 0)
             return false;
-        const epsg_code back = m_dataset->find_transformation(tg, sg, area, parametric_selector, version);
+        const epsg_code back = search(tg, sg, area);
         if (back != 0)
         {
             m_transformation_tree = std::make_unique<wkt_object>(epsg_transformation_text(*m_dataset, back, tg));
@@ -364,10 +372,10 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
     }
     if (grid_used)
     {
-        if (const epsg_code e = m_dataset->find_transformation(sg, tg, area, parametric_selector, version))
+        if (const epsg_code e = search(sg, tg, area))
             set_from_epsg_code(e);
         else if (wgs84_equivalent(tg))
-            if (const epsg_code w = m_dataset->find_transformation(sg, 4326, area, parametric_selector, version))
+            if (const epsg_code w = search(sg, 4326, area))
                 set_from_epsg_code(w);
     }
     if (!ready)

@@ -169,3 +169,31 @@ TEST(CrsTransformation, EpochOnlyForTimeDependentTransformations)
     EXPECT_EQ(t.model_file_count(), 0);
     EXPECT_EQ(t.non_wgs84_wkt_text(), t.source()->description.wkt_text());
 }
+
+TEST(CrsTransformation, UnidentifiedSourceToWgs84GetsTheNullClause)
+{
+    // Without codes the EPSG search is not asked (it would answer with any
+    // transformation into WGS 84): the identity Helmert links the sides.
+    const std::string text =
+        "GEOGCS[\"Mine\",DATUM[\"D_Mine\",SPHEROID[\"GRS 1980\",6378137,298.257222101]],"
+        "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]";
+    crs_description source(dataset(), text);
+    ASSERT_TRUE(source.valid()) << source.error_text();
+    ASSERT_FALSE(source.is_identified());
+    const auto wgs84 = described(4326);
+    crs_transformation t(dataset(), nullptr, &source, wgs84.get(), 0);
+    ASSERT_TRUE(t.ready());
+    EXPECT_TRUE(t.has_datum_part());
+    EXPECT_EQ(t.transformation_text(), "");
+    double x = 5.0, y = 50.0, z = 0.0;
+    t.transform_point(x, y, z);
+    EXPECT_NEAR(x, 5.0, 1e-8);
+    EXPECT_NEAR(y, 50.0, 1e-8);
+}
+
+TEST(CrsTransformation, ReversePreferredRowSendsPointsThroughWgs84)
+{
+    const auto wgs84 = described(4326), nad27 = described(4267);
+    crs_transformation t(dataset(), nullptr, wgs84.get(), nad27.get(), 0);
+    EXPECT_FALSE(t.ready());
+}
