@@ -298,3 +298,19 @@ TEST(CrsDescription, CopiesAreIndependent)
     EXPECT_EQ(d.tree(), nullptr);
     EXPECT_EQ(copy.code(), 23031);
 }
+
+TEST(CrsDescription, CutTextsNeverCrash)
+{
+    crs_description whole(dataset());
+    ASSERT_TRUE(whole.set_epsg_code(27572));
+    const std::string text = whole.wkt_text() + ",TRANSFORM[\"T\"," + whole.wkt_text() + "]";
+    for (std::size_t n = 0; n < text.size(); ++n)
+    {
+        crs_description d(dataset(), text.substr(0, n));
+        if (!d.valid())
+            EXPECT_EQ(d.manager(), nullptr) << n;
+        crs_transformation t(dataset(), nullptr, &d, &whole, 0);
+        double x = 600000.0, y = 2200000.0, z = 0.0;
+        t.transform_point(x, y, z);
+    }
+}
