@@ -308,7 +308,9 @@ TEST(CrsDescription, CutTextsNeverCrash)
     {
         crs_description d(dataset(), text.substr(0, n));
         if (!d.valid())
+        {
             EXPECT_EQ(d.manager(), nullptr) << n;
+        }
         crs_transformation t(dataset(), nullptr, &d, &whole, 0);
         double x = 600000.0, y = 2200000.0, z = 0.0;
         t.transform_point(x, y, z);

@@ -49,9 +49,9 @@ std::string listed_pipeline(epsg_code source, epsg_code target, const std::strin
         {
             // A step of the listed chain, forward or reversed.
             wanted = false;
-            for (const std::string& head : {" + ", " + Inverse of "})
-                for (const std::string& tail : {",", " +"})
-                    wanted = wanted || line.find(head + name + tail) != std::string::npos;
+            for (const char* head : {" + ", " + Inverse of "})
+                for (const char* tail : {",", " +"})
+                    wanted = wanted || line.find(std::string(head) + name + tail) != std::string::npos;
         }
         else if (wanted && line.rfind("+proj=pipeline", 0) == 0)
             return line;
