@@ -153,6 +153,8 @@ public:
     static std::string top_name(const wkt_object& tree);
     static std::string top_name_of_text(std::string_view text);
     static bool fix_projection_name(wkt_object& tree);
+    bool geocentric_to_geographic(std::string_view text, std::string& out);
+    bool convert_from_wkt2(wkt_object& tree);
 
     // ---- WKT utilities ------------------------------------------------------------------
     static std::int32_t kve_authority_code(const wkt_object* node);
@@ -161,6 +163,7 @@ public:
     bool apply_identification(const crs_identification& identification, wkt_object& tree);
     void rename_in_tree(wkt_object& tree, const std::string& old_name, const std::string& new_name);
     void rename_in_text(std::string& text, const std::string& old_name, const std::string& new_name);
+    std::string normalise_against_epsg(const std::string& text);
 
     // ---- Accessors ----------------------------------------------------------------------
     crs_catalogue_group* root() const { return m_root.get(); }
@@ -254,5 +257,11 @@ std::string add_gcs_and_datum_prefixes(std::string_view text);
 void copy_linear_unit(std::string& target, std::string_view source);
 std::string horizontal_unit_text(std::string_view text);
 std::string datum_name_of_text(std::string_view text);
+bool update_geoid_transforms(wkt_object& tree);
+bool update_geoid_model(wkt_object& node);
+std::string wkt_of_unit(epsg_dataset& dataset, epsg_code code);
+std::string epsg_dataset_version(epsg_dataset& dataset);
+std::string indented_wkt(std::string_view text);
+std::string compact_wkt(std::string_view text);
 
 } // namespace Kve::geo2::wkt

@@ -5,6 +5,8 @@
 #include "geodesy/wkt/crs_catalogue.h"
 
 #include "geodesy/setup/crs_identification.h"
+#include "geodesy/wkt/wkt_layout.h"
+#include "geodesy/wkt/wkt_lexer.h"
 #include "geodesy/wkt/wkt_object.h"
 
 #include <array>
@@ -249,6 +251,27 @@ void crs_catalogue::rename_in_text(std::string& text, const std::string& old_nam
     wkt_object tree(text);
     rename_in_tree(tree, old_name, new_name);
     text = tree.write(false);
+}
+
+std::string crs_catalogue::normalise_against_epsg(const std::string& text)
+{
+    crs_identification found;
+    m_dataset->identify_crs(text, found);
+    wkt_object tree(text);
+    apply_identification(found, tree);
+    std::string out = tree.write(false);
+    canonical_wkt(out);
+    return out;
+}
+
+std::string indented_wkt(std::string_view text)
+{
+    return wkt_layout::indented().format_text(text);
+}
+
+std::string compact_wkt(std::string_view text)
+{
+    return compact_wkt_text(text);
 }
 
 std::string add_gcs_and_datum_prefixes(std::string_view text)

@@ -1,4 +1,7 @@
+#include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_digest.h"
+#include "geodesy/wkt/wkt_layout.h"
 #include "geodesy/wkt/wkt_object.h"
 #include "geodesy/wkt/wkt_text_utilities.h"
 
@@ -167,4 +170,26 @@ TEST(WktTextUtilities, WriteTextFile)
     EXPECT_EQ(back, kGeog);
     std::filesystem::remove(path);
     EXPECT_FALSE(write_text_file("x", "/nonexistent-folder-kve/x.wkt"));
+}
+
+TEST(WktTextUtilities, ManagerDigestAndLayoutPresets)
+{
+    Kve::geo2::coordinate_manager manager;
+    wkt_builder builder;
+    ASSERT_TRUE(builder.read_string(kGeog, manager, false)) << builder.message;
+    const std::string digest = manager_digest(manager);
+    EXPECT_EQ(digest.size(), 32u);
+    Kve::geo2::coordinate_manager renamed;
+    ASSERT_TRUE(builder.read_string(std::string(kGeog).replace(8, 6, "Other"), renamed, false));
+    EXPECT_EQ(manager_digest(renamed), digest);
+    Kve::geo2::coordinate_manager empty;
+    EXPECT_EQ(manager_digest(empty), "");
+
+    wkt_layout layout;
+    layout.set_inline_keywords({"Unit", "AXIS"});
+    EXPECT_EQ(layout.inline_keyword_list(), (std::vector<std::string>{"unit", "axis"}));
+    layout.set_default_inline_keywords();
+    EXPECT_EQ(layout.inline_keyword_list(),
+              (std::vector<std::string>{"authority", "primem", "parameter", "projection_name",
+                                        "projection", "spheroid", "unit", "vert_datum"}));
 }
