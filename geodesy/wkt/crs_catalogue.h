@@ -261,6 +261,9 @@ bool update_geoid_transforms(wkt_object& tree);
 bool update_geoid_model(wkt_object& node);
 std::string wkt_of_unit(epsg_dataset& dataset, epsg_code code);
 std::string epsg_dataset_version(epsg_dataset& dataset);
+/// The first COMPD_CS, PROJCS and GEOGCS named "unnamed" without their
+/// EPSG authorities; every VERT_CS without a name named "Unnamed_Vert_CS".
+std::string anonymise_wkt(std::string_view text);
 std::string indented_wkt(std::string_view text);
 std::string compact_wkt(std::string_view text);
 

@@ -264,6 +264,22 @@ std::string crs_catalogue::normalise_against_epsg(const std::string& text)
     return out;
 }
 
+std::string anonymise_wkt(std::string_view text)
+{
+    // One copy carries both changes: an anonymised text that kept the
+    // names and codes would defeat its purpose.
+    wkt_object tree(text);
+    for (const std::string_view keyword : {"COMPD_CS", "PROJCS", "GEOGCS"})
+        if (wkt_object* node = tree.find(keyword))
+        {
+            node->set_attribute(0, "unnamed");
+            while (const wkt_object* authority = node->find_child_with_name("AUTHORITY", "EPSG"))
+                node->remove_node(authority);
+        }
+    tree.rename("VERT_CS", "", "Unnamed_Vert_CS");
+    return tree.write(false);
+}
+
 std::string indented_wkt(std::string_view text)
 {
     return wkt_layout::indented().format_text(text);

@@ -454,3 +454,29 @@ TEST(CrsCatalogueNames, WktTestsAndPrefixes)
     EXPECT_EQ(datum_name_of_text(kUserWkt), "My_Datum");
     EXPECT_EQ(horizontal_unit_text(kUserWkt), "UNIT[\"degree\",0.0174532925199433]");
 }
+
+TEST(CrsCatalogueNames, AnonymousTextsAndLocalGeoidModels)
+{
+    const std::string text = "COMPD_CS[\"c\",PROJCS[\"p\",GEOGCS[\"g\",AUTHORITY[\"EPSG\",\"4326\"]],"
+                             "AUTHORITY[\"EPSG\",\"32631\"]],VERT_CS[\"\",VERT_DATUM[\"v\",2005]],"
+                             "AUTHORITY[\"EPSG\",\"1\"]]";
+    EXPECT_EQ(anonymise_wkt(text),
+              "COMPD_CS[\"unnamed\",PROJCS[\"unnamed\",GEOGCS[\"unnamed\"]],"
+              "VERT_CS[\"Unnamed_Vert_CS\",VERT_DATUM[\"v\",2005]]]");
+
+    // A model held in a CAD file becomes the local model template.
+    wkt_object tree("TRANSFORM[\"t\",VERT_CS[\"v\"],PARAM_MT[\"old\",PARAMETER["
+                    "\"geoid_model_file\",\"site.pro\"]]]");
+    ASSERT_TRUE(update_geoid_transforms(tree));
+    const wkt_object* model = tree.find("PARAM_MT");
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->name(), "old");
+    EXPECT_EQ(model->find_with_name("PARAMETER", "geoid_model_file")->attribute_as_string(1), "site.pro");
+    // A model that states its file format is left alone.
+    wkt_object formatted("TRANSFORM[\"t\",VERT_CS[\"v\"],PARAM_MT[\"old\",PARAMETER["
+                         "\"geoid_model_file\",\"site.pro\"],PARAMETER[\"file_format\",\"x\"]]]");
+    EXPECT_FALSE(update_geoid_transforms(formatted));
+    wkt_object without_vertical("TRANSFORM[\"t\",PARAM_MT[\"old\",PARAMETER["
+                                "\"geoid_model_file\",\"site.pro\"]]]");
+    EXPECT_FALSE(update_geoid_transforms(without_vertical));
+}
