@@ -3,6 +3,7 @@
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/settings.h"
 #include "geodesy/setup/process_registries.h"
+#include "geodesy/shifts/loader_registry.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_object.h"
 #include "geodesy/wkt/wkt_writer.h"
@@ -116,7 +117,13 @@ crs_catalogue::crs_catalogue(epsg_dataset& dataset, std::string predefined_path,
     m_predefined_loaded = read_file(predefined) != -1;
 }
 
-crs_catalogue::~crs_catalogue() = default;
+crs_catalogue::~crs_catalogue()
+{
+    clear();
+    // The grid loaders the catalogue's managers made are no longer needed;
+    // the next use builds a fresh registry.
+    release_grid_loader_registry();
+}
 
 void crs_catalogue::clear()
 {
