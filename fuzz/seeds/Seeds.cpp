@@ -32,6 +32,7 @@ std::vector<Seed> SqlScriptSeeds();
 std::vector<Seed> WktBuilderSeeds();
 std::vector<Seed> CrsCatalogueSeeds();
 std::vector<Seed> NodeResultSeeds();
+std::vector<Seed> SurveyGeodesySeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -71,6 +72,7 @@ const std::vector<SeedSource>& SeedSources()
         {"wkt_builder", WktBuilderSeeds},
         {"crs_catalogue", CrsCatalogueSeeds},
         {"node_result", NodeResultSeeds},
+        {"survey_geodesy", SurveyGeodesySeeds},
     };
     return sources;
 }
