@@ -30,6 +30,7 @@ std::vector<Seed> LegacyDatumSeeds();
 std::vector<Seed> ShiftGridSeeds();
 std::vector<Seed> SqlScriptSeeds();
 std::vector<Seed> WktBuilderSeeds();
+std::vector<Seed> CrsCatalogueSeeds();
 std::vector<Seed> NodeResultSeeds();
 std::vector<Seed> SurveyGeodesySeeds();
 
@@ -69,6 +70,7 @@ const std::vector<SeedSource>& SeedSources()
         {"shift_grids", ShiftGridSeeds},
         {"sql_script", SqlScriptSeeds},
         {"wkt_builder", WktBuilderSeeds},
+        {"crs_catalogue", CrsCatalogueSeeds},
         {"node_result", NodeResultSeeds},
         {"survey_geodesy", SurveyGeodesySeeds},
     };

@@ -34,6 +34,13 @@ struct wkt_layout
     /// spaces per open bracket before every keyword but the first.
     static wkt_layout indented();
 
+    /// The keywords AUTHORITY, PRIMEM, PARAMETER, PROJECTION_NAME,
+    /// PROJECTION, SPHEROID, UNIT and VERT_DATUM, lower-cased.
+    void set_default_inline_keywords();
+    /// The keywords, each lower-cased (ASCII letters).
+    void set_inline_keywords(const std::vector<std::string>& keywords);
+    std::vector<std::string>& inline_keyword_list() { return inline_keywords; }
+
     std::string format(const wkt_token_list& tokens) const;
     /// Tokenizes (white space left out) and formats.
     std::string format_text(std::string_view text) const;
