@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -15,9 +16,14 @@ namespace
 
 constexpr std::size_t kMaxNameBytes = 240; // below NAME_MAX with room to spare
 
+std::string Escape(std::string_view name);
+
 std::string Prefix()
 {
-    return "kve." + std::to_string(::getuid()) + ".";
+    std::string prefix = "kve." + std::to_string(::getuid()) + ".";
+    if (const char* space = std::getenv("KVE_IPC_NAMESPACE"); space && *space)
+        prefix += Escape(space) + ".";
+    return prefix;
 }
 
 bool IsPlain(unsigned char c)

@@ -13,7 +13,9 @@ namespace Kve::Platform
 /// The POSIX shared-memory name of a system object name: "/kve.<uid>." and
 /// the name with every byte outside [A-Za-z0-9._-] written as "%XX". The user
 /// id keeps users apart as the per-session namespaces of the original
-/// platform did. Names too long for the file system keep their first bytes
+/// platform did; a non-empty KVE_IPC_NAMESPACE in the environment adds its
+/// (escaped) value and a dot, so that two controllers with their programs can
+/// run side by side on one account without meeting each other's fixed names. Names too long for the file system keep their first bytes
 /// and end in a hash of the whole name, so distinct names stay distinct.
 std::string PosixIpcName(std::string_view name);
 

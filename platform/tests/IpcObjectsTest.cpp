@@ -62,6 +62,36 @@ TEST(IpcName, MapsEveryNameToOneLegalDistinctName)
     EXPECT_NE(PosixIpcName("ANCHOR_RES_BUFFER_MUX1").find("ANCHOR_RES_BUFFER_MUX1"), std::string::npos);
 }
 
+// Two controllers side by side: the same fixed name in two name spaces are
+// two objects, and removing one space's objects leaves the other's.
+TEST(IpcName, NameSpacesKeepFixedNamesApart)
+{
+    const char* before = std::getenv("KVE_IPC_NAMESPACE");
+    const std::string saved = before ? before : "";
+    const std::string space = "ns" + std::to_string(::getpid());
+    ::unsetenv("KVE_IPC_NAMESPACE");
+    const std::string plain = PosixIpcName("CTRL_SESSION_BUFFER");
+    ::setenv("KVE_IPC_NAMESPACE", space.c_str(), 1);
+    const std::string spaced = PosixIpcName("CTRL_SESSION_BUFFER");
+    EXPECT_NE(spaced, plain);
+    EXPECT_NE(spaced.find("." + space + ".CTRL_SESSION_BUFFER"), std::string::npos);
+    ::setenv("KVE_IPC_NAMESPACE", "a/b", 1);
+    EXPECT_EQ(PosixIpcName("X").find('/', 1), std::string::npos);
+
+    ::setenv("KVE_IPC_NAMESPACE", space.c_str(), 1);
+    const auto inSpace = SharedMemory::CreateOrOpen("KVE_NS_TEST", 64);
+    ::unsetenv("KVE_IPC_NAMESPACE");
+    const auto outside = SharedMemory::CreateOrOpen("KVE_NS_TEST", 64);
+    EXPECT_TRUE(inSpace->Created());
+    EXPECT_TRUE(outside->Created());
+    ::setenv("KVE_IPC_NAMESPACE", space.c_str(), 1);
+    EXPECT_EQ(Kve::Platform::RemoveIpcObjectsWithPrefix(""), 1);
+    ::unsetenv("KVE_IPC_NAMESPACE");
+    EXPECT_TRUE(Kve::Platform::RemoveIpcObject("KVE_NS_TEST"));
+    if (before)
+        ::setenv("KVE_IPC_NAMESPACE", saved.c_str(), 1);
+}
+
 // Named objects outlive their process here unless removed.
 TEST_F(IpcTest, ObjectsMarkedForExitAreRemovedWhenTheirProcessEnds)
 {

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <cstdio>
 #include <exception>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "online/CChildProcess.h"
 #include "online/tests/controller/ControllerScenario.h"
 #include "online/tests/controller/ScenarioRings.h"
+#include "platform/IpcName.h"
 #include "platform/ProcessSpawn.h"
 
 namespace {
@@ -105,5 +108,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   setvbuf(stdout, nullptr, _IOLBF, 0);
-  return Run(scenario);
+  // The buffers a controller opens carry fixed names: scenarios run side by
+  // side (parallel tests, several checkouts) each get a name space of their
+  // own, which the programs they start inherit, and leave nothing behind.
+  const bool ownSpace = !std::getenv("KVE_IPC_NAMESPACE");
+  if (ownSpace)
+    ::setenv("KVE_IPC_NAMESPACE", ("ctl" + std::to_string(::getpid())).c_str(), 1);
+  const int result = Run(scenario);
+  if (ownSpace)
+    Kve::Platform::RemoveIpcObjectsWithPrefix("");
+  return result;
 }

@@ -1,6 +1,7 @@
 #include "programs/display/gui/CDspApp.h"
 
 #include "online/CChildProcess.h"
+#include "platform/IpcName.h"
 #include "platform/NamedEvent.h"
 #include "programs/display/engine/CSettingsProvider.h"
 #include "programs/display/gui/CMainFrame.h"
@@ -19,9 +20,12 @@ namespace Kve
 namespace
 {
 
+// Named after this process, so no other process uses them: gone with it.
 std::string ProcessEventName(const char* kind)
 {
-    return std::string(kind) + " " + std::to_string(::getpid());
+    std::string name = std::string(kind) + " " + std::to_string(::getpid());
+    Platform::RemoveIpcObjectAtExit(name);
+    return name;
 }
 
 } // namespace
