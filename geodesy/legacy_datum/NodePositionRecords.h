@@ -37,6 +37,13 @@ struct sNodePosition
     float heading = 0;               // degrees
     double sourceValues[3] = {};
     double quality[4] = {};
+    double verticalHeight = 0;       // on the vertical datum
+    double referenceHeight = 0;      // keeps its difference to the vertical height
+    double derivedHeight[3] = {};    // tied to a height component record
+    float rateOfTurn = 0;            // degrees per second
+    /// Time of the position: year, month, day of week, day, hour, minute,
+    /// second, milliseconds; year and month 0 when the record has none.
+    std::uint16_t time[8] = {};
 };
 
 /// A geocentric position with its covariance (packed, four rows).
