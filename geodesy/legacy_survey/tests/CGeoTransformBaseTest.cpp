@@ -4,12 +4,18 @@
 // height services; positions checked against PROJ's cs2cs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "core/tests/ExternalTool.h"
 #include "geodesy/definitions/GeodesyConstants.h"
+#include "geodesy/definitions/grid_model_item.h"
+#include "geodesy/definitions/vertical_datum.h"
 #include "geodesy/definitions/datum_ellipsoid.h"
 #include "geodesy/definitions/datum_meridian.h"
 #include "geodesy/definitions/geodetic_datum.h"
@@ -232,5 +238,50 @@ TEST_F(FrontEndTest, HeightServicesOnIdentityAndGeographicPairs)
     EXPECT_DOUBLE_EQ(front.grid_difference(a, b, kinds::projected_metre).y, 0.25);
     // No vertical datum: no offset.
     EXPECT_EQ(front.vertical_offset_at_datum(a, 0, 0x8222), 0.0);
+}
+} // namespace
+
+namespace
+{
+// Heights on an EGM96 vertical datum through the front end against cct's
+// vgridshift on proj-data's grid.
+TEST_F(FrontEndTest, VerticalOffsetOnEgm96MatchesCct)
+{
+    grid_model_parameters block;
+    block.set_name("egm96_15.gtx");
+    block.set_folder("/usr/share/proj", false);
+    block.set_file_name("egm96_15.gtx", false);
+    block.set_file_format(9, false);
+    block.set_file_unit_kind(1, false);
+    geodetic_datum wgs84;
+    make_wgs84_datum(wgs84);
+    wgs84.set_name("Local");
+    coordinate_manager manager;
+    manager.add_datum_and_select(wgs84);
+    vertical_datum heights("Local height");
+    heights.set_reference_name("Local");
+    ASSERT_NE(heights.add_geoid_model(block, "Local", 0, 1), nullptr);
+    manager.add_vertical_datum(heights);
+    manager.build_operations();
+
+    TestFrontEnd front;
+    front.enable_vertical_heights();
+    front.add_manager(manager);
+    ASSERT_TRUE(front.set_systems_by_index(0, 0x1212, 0, 0x1222));
+    const std::vector<xyz> points = {{10.0, 50.0, 100.0}, {-70.5, -33.2, 0.0}, {140.1, 35.7, 20.0}};
+    std::vector<std::string> lines;
+    for (const xyz& p : points)
+        lines.push_back(std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + " 0");
+    const auto out = RunTool("cct -d 6 +proj=vgridshift +grids=egm96_15.gtx", lines);
+    ASSERT_EQ(out.size(), points.size()) << "cct and egm96_15.gtx (proj-data) must be there";
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const vertex3d p{points[i].x, points[i].y, points[i].z};
+        const double expected = Numbers(out[i]).at(2);
+        EXPECT_NEAR(front.to_vertical_height_at_datum(p, 0, 0x1212).z, expected, 1e-3) << i;
+        EXPECT_NEAR(front.to_vertical_height(p, 0x1212).z, expected, 1e-3) << i;
+        EXPECT_NEAR(front.vertical_offset_at_datum(p, 0, 0x1212), p.z - expected, 1e-3)
+            << i;
+    }
 }
 } // namespace
