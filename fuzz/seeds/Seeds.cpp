@@ -31,6 +31,7 @@ std::vector<Seed> ShiftGridSeeds();
 std::vector<Seed> SqlScriptSeeds();
 std::vector<Seed> WktBuilderSeeds();
 std::vector<Seed> NodeResultSeeds();
+std::vector<Seed> SurveyGeodesySeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -69,6 +70,7 @@ const std::vector<SeedSource>& SeedSources()
         {"sql_script", SqlScriptSeeds},
         {"wkt_builder", WktBuilderSeeds},
         {"node_result", NodeResultSeeds},
+        {"survey_geodesy", SurveyGeodesySeeds},
     };
     return sources;
 }

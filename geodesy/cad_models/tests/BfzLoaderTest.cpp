@@ -2,6 +2,8 @@
 #include "cad/model/FourCharCode.h"
 #include "cad/model/GeomShapes.h"
 #include "geodesy/cad_models/bfz_loader.h"
+#include "geodesy/cad_models/bfz_startup.h"
+#include "geodesy/setup/geo2_startup.h"
 #include "geodesy/shifts/loader_registry.h"
 #include "geodesy/shifts/tin_shift_operation.h"
 
@@ -97,4 +99,13 @@ TEST(BfzLoader, TheFirstMeshOfTheGeoidLayerGivesPlaneHeights)
     missing.set_file(d.path + ".none");
     EXPECT_FALSE(missing.read(mesh, kept));
     release_grid_loader_registry();
+}
+
+TEST(BfzLoader, EveryStartUpRegistersIt)
+{
+    Kve::geo2::bfz::register_bfz_loader_at_startup();
+    Kve::geo2::geo2_startup();
+    const Kve::geo2::tin_loader* found = Kve::geo2::find_tin_loader("bfz");
+    EXPECT_NE(dynamic_cast<const Kve::geo2::bfz::bfz_loader*>(found), nullptr);
+    Kve::geo2::geo2_shutdown();
 }
