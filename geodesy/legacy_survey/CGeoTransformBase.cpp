@@ -6,6 +6,9 @@
 #include "geodesy/definitions/GeodesyConstants.h"
 #include "geodesy/definitions/geodetic_datum.h"
 #include "geodesy/legacy_datum/Geo2FrontEnd.h"
+#include "geodesy/legacy_survey/GeodeticRecordCollector.h"
+#include "geodesy/setup/db_init.h"
+#include "geodesy/setup/wdb_parser.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_writer.h"
 
@@ -98,6 +101,36 @@ void CGeoTransformBase::finish_init(const coordinate_manager* manager, bool vert
         append_manager(*manager);
     m_vertical_heights = vertical_heights;
     on_initialised();
+}
+
+void CGeoTransformBase::init(CHdrList& list, bool vertical_heights)
+{
+    try
+    {
+        begin_init();
+        const db::geodetic_record_map records = CollectGeodeticRecords(list);
+        db::wdb_parser parser;
+        db::init(IndexGeodeticRecords(records), &parser.manager, true);
+        finish_init(&parser.manager, vertical_heights);
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "CGeoTransformBase::init (CHdrList& HdrList) - " << e.what() << std::endl;
+    }
+}
+
+void CGeoTransformBase::init(const std::filesystem::path& database, bool vertical_heights)
+{
+    try
+    {
+        begin_init();
+        db::wdb_parser parser(database.string(), true);
+        finish_init(&parser.manager, vertical_heights);
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "CGeoTransformBase::init (boost::filesystem::path& database) - " << e.what() << std::endl;
+    }
 }
 
 void CGeoTransformBase::init(const std::string& wkt_string, bool vertical_heights)

@@ -10,10 +10,13 @@
 // only while vertical heights are enabled.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/coordinate_transform.h"
+
+class CHdrList;
 
 class CGeoTransformBase : public Kve::geo2::coordinate_transform
 {
@@ -49,8 +52,13 @@ public:
     void stop_library();
     bool owns_library() const { return m_owner; }
 
-    /// A new current set-up read from a WKT text; errors go to the standard
-    /// error stream and leave the set-up list as it was.
+    /// A new current set-up from the geodetic header records of a header
+    /// list, from a survey database file, or from a WKT text. Errors go to
+    /// the standard error stream; an unreadable WKT text leaves the set-up
+    /// list as it was. Each takes a start of the library unless this object
+    /// holds one.
+    void init(CHdrList& list, bool vertical_heights);
+    void init(const std::filesystem::path& database, bool vertical_heights);
     void init(const std::string& wkt_string, bool vertical_heights);
 
     /// The current set-up as WKT in the writer's default form; empty without one.

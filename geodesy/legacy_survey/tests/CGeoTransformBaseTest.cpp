@@ -103,7 +103,7 @@ TEST_F(FrontEndTest, WktSetUpIsWrittenBackAndReadAgainUnchanged)
 TEST_F(FrontEndTest, UnreadableWktKeepsTheSetUpsAndStillReportsInitialised)
 {
     TestFrontEnd front;
-    front.init("PROJCS[broken", true);
+    front.init(std::string("PROJCS[broken"), true);
     EXPECT_EQ(front.initialised, 1);
     EXPECT_EQ(front.selected_manager(), nullptr);
     EXPECT_FALSE(front.is_usable());
