@@ -294,3 +294,115 @@ TEST(SurveyGeodesyWkt, FrontEndSetUpsAgreeAndHoldersShareTheLibrary)
     SetGeo2Library(nullptr);
 }
 } // namespace
+
+#include "surveydb/AllDatabaseLists.h"
+#include "surveydb/DatabaseUpgradeHooks.h"
+
+namespace
+{
+struct Database : AllDatabaseLists
+{
+    bool Save(const std::string& path)
+    {
+        CKVEDatabase db;
+        return db.Save(path, false, 0, &header, &history, &systems, &objects, &observations, &nodes);
+    }
+    bool Load(const std::string& path)
+    {
+        CKVEDatabase db;
+        return db.Load(path, false, 0, &header, &history, &systems, &objects, &observations, &nodes,
+                       Definitions(), 0);
+    }
+};
+
+class UpgradeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("kve_upgrade_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        path = (folder / "v17.db").string();
+        Database d;
+        d.header = MakeList(ListCases[1]);
+        d.header.SetVersion(700, 17);
+        ASSERT_TRUE(d.Save(path));
+        InstallGeodesyWktUpgrade();
+    }
+    void TearDown() override
+    {
+        SetGeodesyWktUpgradeHook(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+    CHdrList Upgraded()
+    {
+        int code = -1;
+        EXPECT_TRUE(CKVEDatabase::Upgrade(path, 0, code)) << code;
+        Database d;
+        EXPECT_TRUE(d.Load(path));
+        return d.header;
+    }
+    std::filesystem::path folder;
+    std::string path;
+};
+
+TEST_F(UpgradeTest, AddsTheTextThatRebuildsTheSameGeodesy)
+{
+    CHdrList upgraded = Upgraded();
+    ASSERT_EQ(upgraded.CountRecords(272), 1);
+    std::string text;
+    std::int32_t blob = -1;
+    GetWkt(upgraded, text, blob);
+    ASSERT_FALSE(text.empty());
+    CHdrList rebuilt;
+    ASSERT_TRUE(SetGeodesyFromWkt(rebuilt, false, text));
+    CDatumTrafo before, after;
+    LoadFromHeaderList(before, upgraded, nullptr, 0, -2, 0);
+    LoadFromHeaderList(after, rebuilt, nullptr, 0, -2, 0);
+    double a[3] = {512345.5, 5712345.5, 12}, b[3] = {a[0], a[1], a[2]};
+    before.TransformPoint(a, 1, 0, 0, -2, false);
+    after.TransformPoint(b, 1, 0, 0, -2, false);
+    EXPECT_NEAR(a[0], b[0], 1e-9);
+    EXPECT_NEAR(a[1], b[1], 1e-9);
+    EXPECT_NEAR(a[2], b[2], 1e-3);
+}
+
+TEST_F(UpgradeTest, AnExistingTextStaysByteForByte)
+{
+    Database d;
+    ASSERT_TRUE(d.Load(path));
+    SetWkt(d.header, "GEOGCS[\"kept as it is\"]", -1);
+    d.header.SetVersion(700, 17);
+    ASSERT_TRUE(d.Save(path));
+    std::string before;
+    std::int32_t blob = -1;
+    GetWkt(d.header, before, blob);
+    CHdrList upgraded = Upgraded();
+    std::string after;
+    std::int32_t afterBlob = -1;
+    GetWkt(upgraded, after, afterBlob);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(afterBlob, blob);
+    EXPECT_EQ(upgraded.CountRecords(272), 1);
+}
+
+class FailingLibrary : public IGeo2Library
+{
+public:
+    void Startup() override { throw std::runtime_error("geodesy library failed to start"); }
+};
+
+TEST_F(UpgradeTest, ALibraryFailureIsLoggedAndTheUpgradeCompletes)
+{
+    SetGeo2Library(std::make_unique<FailingLibrary>());
+    CHdrList direct = MakeList(ListCases[0]);
+    EXPECT_THROW(EnsureGeodesyWkt(direct), std::runtime_error) << "the conversion lets it through";
+    EXPECT_FALSE(EnsureGeodesyWktForUpgrade(direct, path));
+
+    CHdrList upgraded = Upgraded();
+    SetGeo2Library(nullptr);
+    EXPECT_TRUE(CKVEDatabase::IsCurrentFormat(path));
+    EXPECT_EQ(upgraded.CountRecords(272), 0) << "upgraded without the text, as before";
+    EXPECT_EQ(upgraded.CountRecords(13), 2);
+}
+} // namespace
