@@ -17,6 +17,7 @@
 #include "geodesy/operations/coordinate_transform.h"
 
 class CHdrList;
+struct sDatumDef;
 
 class CGeoTransformBase : public Kve::geo2::coordinate_transform
 {
@@ -69,6 +70,19 @@ public:
     const Kve::geo2::datum_ellipsoid& get_ellipsoid(std::int32_t number);
     const Kve::geo2::datum_meridian& get_prime_meridian(std::int32_t number);
     std::string current_datum_name();
+
+    // Set-ups and lookups by a datum definition record. Errors go to the
+    // standard error stream and give false, null or -1.
+    bool init_coordinate_transform(const sDatumDef& def);
+    bool init_coordinate_manager(const sDatumDef& def);
+    bool init_vertical_datum(const sDatumDef& def);
+    /// The same heights in both definitions (the second is the mean-sea-level one).
+    bool check_vertical_datums(const sDatumDef& def, const sDatumDef& msl);
+    Kve::geo2::geodetic_datum* get_horizontal_datum(const sDatumDef& def);
+    Kve::geo2::vertical_datum* get_vertical_datum(const sDatumDef& def);
+    /// The first set-up of the list that knows the datum; -1 when none does.
+    std::int32_t get_horizontal_datum_index(const sDatumDef& def);
+    std::int32_t get_vertical_datum_index(const sDatumDef& def);
 
     // Heights for the target system of the forward pair. Identity pairs keep
     // heights; without a usable pair the offsets are 0 and points unchanged.

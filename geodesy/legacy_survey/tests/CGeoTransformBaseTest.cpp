@@ -285,3 +285,66 @@ TEST_F(FrontEndTest, VerticalOffsetOnEgm96MatchesCct)
     }
 }
 } // namespace
+
+#include "geodesy/legacy_datum/DatumDefinitionRecords.h"
+#include "geodesy/setup/vertical_datum_definition.h"
+
+namespace
+{
+coordinate_manager LocalWgs84Manager()
+{
+    geodetic_datum wgs84;
+    make_wgs84_datum(wgs84);
+    wgs84.set_name("Local");
+    coordinate_manager manager;
+    manager.add_datum_and_select(wgs84);
+    return manager;
+}
+
+sDatumDef OffsetDefinition(double offset)
+{
+    sDatumDef def;
+    InitDatumDef(def, 0);
+    def.fixedVerticalOffset = offset;
+    return def;
+}
+
+TEST_F(FrontEndTest, DatumDefinitionsFindTheirSetUps)
+{
+    const sDatumDef def = OffsetDefinition(2.5);
+    coordinate_manager plain = LocalWgs84Manager();
+    coordinate_manager withHeights = LocalWgs84Manager();
+    ASSERT_NE(db::vertical_datum_from_definition(
+                  db::read_vertical_datum_definition(reinterpret_cast<const std::uint8_t*>(&def)), &withHeights),
+              nullptr);
+    withHeights.build_operations();
+
+    TestFrontEnd front;
+    EXPECT_FALSE(front.init_coordinate_transform(def)) << "no set-up";
+    EXPECT_EQ(front.get_horizontal_datum(def), nullptr);
+    EXPECT_EQ(front.get_vertical_datum_index(def), -1);
+    front.add_manager(plain);
+    front.add_manager(withHeights);
+    EXPECT_EQ(front.get_horizontal_datum_index(def), 0);
+    EXPECT_EQ(front.get_vertical_datum_index(def), 1);
+    ASSERT_NE(front.get_horizontal_datum(def), nullptr);
+    EXPECT_EQ(front.get_horizontal_datum(def)->name(), "Local");
+    EXPECT_NE(front.get_vertical_datum(def), nullptr);
+
+    EXPECT_TRUE(front.check_vertical_datums(def, def));
+    EXPECT_FALSE(front.check_vertical_datums(def, OffsetDefinition(3.5)));
+
+    // The first set-up made current and given the definition's heights.
+    front.init_coordinate_manager(def);
+    EXPECT_EQ(front.selected_index(), 0);
+    EXPECT_NE(front.get_vertical_datum(def), nullptr);
+
+    // Heights off: the vertical side leaves heights as they are.
+    EXPECT_TRUE(front.init_coordinate_transform(def));
+    const vertex3d p{3.0, 52.0, 10.0};
+    EXPECT_NEAR(front.transform_point_source(p).z, 10.0, 1e-9);
+    front.enable_vertical_heights();
+    EXPECT_TRUE(front.init_coordinate_transform(def));
+    EXPECT_NEAR(std::fabs(front.transform_point_source(p).z - 10.0), 2.5, 1e-9);
+}
+} // namespace
