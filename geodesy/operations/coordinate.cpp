@@ -1,7 +1,5 @@
 #include "geodesy/operations/coordinate.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace Kve::geo2
@@ -10,23 +8,7 @@ namespace Kve::geo2
 namespace
 {
 constexpr double degrees_per_radian = 57.29577951308232;
-
-bool kinds_agree(coordinate_kind a, coordinate_kind b)
-{
-    return a == b || a == kind_bits::any_kind || b == kind_bits::any_kind;
-}
 } // namespace
-
-double tolerance_of_kind(coordinate_kind kind)
-{
-    if (kind & kind_bits::metre)
-        return 0.0001;
-    if (kind & kind_bits::radian)
-        return 1.5696105811844188e-11; // 0.0001 m on a sphere of radius 6 371 007 m
-    if (kind & kind_bits::degree)
-        return 8.993206178094346e-10;
-    return 0.0001;
-}
 
 coordinate::coordinate(std::string name_, coordinate_kind k) : name(std::move(name_))
 {
@@ -55,24 +37,6 @@ coordinate::coordinate(std::string name_, std::int32_t datum_, coordinate_kind k
     : name(std::move(name_)), datum(datum_), point(p), aux_point(aux), state(state_point)
 {
     set_kind(k);
-}
-
-void coordinate::set_kind(coordinate_kind k)
-{
-    kind = k;
-    tolerance = tolerance_of_kind(k);
-}
-
-void coordinate::take_values(const coordinate& other)
-{
-    if (&other == this)
-        return;
-    datum = other.datum;
-    kind = other.kind;
-    point = other.point;
-    aux_point = other.aux_point;
-    state = other.state;
-    tolerance = other.tolerance;
 }
 
 void coordinate::assign(std::string name_, coordinate_kind k)
@@ -109,39 +73,11 @@ void coordinate::reset_kind(std::string name_, coordinate_kind k)
     state = 0;
 }
 
-bool coordinate::matches(const coordinate& s, const coordinate& c)
-{
-    if (s.datum >= 0 && c.datum >= 0)
-        return s.datum == c.datum && kinds_agree(s.kind, c.kind);
-    return kinds_agree(s.kind, c.kind) && s.name == c.name;
-}
-
-bool coordinate::matches_at(std::int32_t datum_index, coordinate_kind k) const
-{
-    return datum == datum_index && kinds_agree(kind, k);
-}
-
-bool coordinate::matches_named(const std::string& datum_name, coordinate_kind k) const
-{
-    return kinds_agree(kind, k) && name == datum_name;
-}
-
 bool coordinate::same_datum(const coordinate& other) const
 {
     if (datum >= 0 && other.datum >= 0)
         return datum == other.datum;
     return name == other.name;
-}
-
-bool coordinate::near(const xyz& p) const
-{
-    return near_scaled(p, 1.0);
-}
-
-bool coordinate::near_scaled(const xyz& p, double scale) const
-{
-    const double t = tolerance * std::max(scale, 1.0);
-    return std::fabs(point.x - p.x) < t && std::fabs(point.y - p.y) < t && std::fabs(point.z - p.z) < t;
 }
 
 bool coordinate::convert_angle_unit(coordinate_kind wanted)

@@ -4,6 +4,7 @@
 // point in the kind's units, the state of the last computation and the
 // comparison tolerance that follows from the kind.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -54,7 +55,24 @@ inline constexpr std::uint16_t state_point = 0x000F;
 inline constexpr std::uint16_t state_failed = 0x0100;
 
 /// The comparison tolerance that goes with a kind.
-double tolerance_of_kind(coordinate_kind kind);
+// The small members below are inline: every point passes them several
+// times on its way through an operation chain.
+
+inline double tolerance_of_kind(coordinate_kind kind)
+{
+    if (kind & kind_bits::metre)
+        return 0.0001;
+    if (kind & kind_bits::radian)
+        return 1.5696105811844188e-11; // 0.0001 m on a sphere of radius 6 371 007 m
+    if (kind & kind_bits::degree)
+        return 8.993206178094346e-10;
+    return 0.0001;
+}
+
+inline bool kinds_agree(coordinate_kind a, coordinate_kind b)
+{
+    return a == b || a == kind_bits::any_kind || b == kind_bits::any_kind;
+}
 
 class coordinate
 {
@@ -76,7 +94,18 @@ public:
                const xyz& aux);
 
     /// Every field but the name, from another coordinate.
-    void take_values(const coordinate& other);
+    /// Everything but the name.
+    void take_values(const coordinate& other)
+    {
+        if (&other == this)
+            return;
+        datum = other.datum;
+        kind = other.kind;
+        point = other.point;
+        aux_point = other.aux_point;
+        state = other.state;
+        tolerance = other.tolerance;
+    }
 
     void assign(std::string name, coordinate_kind kind);
     void assign(std::string name, coordinate_kind kind, const xyz& p);
@@ -89,12 +118,27 @@ public:
     bool is_valid() const { return state != 0 && state < state_failed; }
 
     /// Whether c belongs to the system that s describes.
-    static bool matches(const coordinate& s, const coordinate& c);
-    bool matches_at(std::int32_t datum_index, coordinate_kind k) const;
-    bool matches_named(const std::string& datum_name, coordinate_kind k) const;
+    static bool matches(const coordinate& s, const coordinate& c)
+    {
+        if (s.datum >= 0 && c.datum >= 0)
+            return s.datum == c.datum && kinds_agree(s.kind, c.kind);
+        return kinds_agree(s.kind, c.kind) && s.name == c.name;
+    }
+    bool matches_at(std::int32_t datum_index, coordinate_kind k) const
+    {
+        return datum == datum_index && kinds_agree(kind, k);
+    }
+    bool matches_named(const std::string& datum_name, coordinate_kind k) const
+    {
+        return kinds_agree(kind, k) && name == datum_name;
+    }
     bool same_datum(const coordinate& other) const;
-    bool near(const xyz& p) const;
-    bool near_scaled(const xyz& p, double scale) const;
+    bool near(const xyz& p) const { return near_scaled(p, 1.0); }
+    bool near_scaled(const xyz& p, double scale) const
+    {
+        const double t = tolerance * (scale < 1.0 ? 1.0 : scale); // std::max: a NaN scale stays
+        return std::fabs(point.x - p.x) < t && std::fabs(point.y - p.y) < t && std::fabs(point.z - p.z) < t;
+    }
     /// Degrees ↔ radians towards the wanted kind's angle unit; true when
     /// the unit byte then equals the wanted one.
     bool convert_angle_unit(coordinate_kind wanted);
@@ -102,7 +146,11 @@ public:
     std::string point_text() const;
 
 private:
-    void set_kind(coordinate_kind k);
+    void set_kind(coordinate_kind k)
+    {
+        kind = k;
+        tolerance = tolerance_of_kind(k);
+    }
 };
 
 } // namespace Kve::geo2

@@ -227,8 +227,8 @@ void coordinate_manager::set_source(const xyz& p, std::int32_t datum, coordinate
             op->set_point(c);
         }
     m_conversions.clear_results();
-    m_conversions.set_point(c.point, c.datum, c.kind);
-    m_source = c;
+    m_conversions.offer(c);
+    m_source = std::move(c);
     m_target.state = 0;
     reset_cached_factors();
 }

@@ -18,7 +18,9 @@
 #include "geodesy/projections/transverse_mercator_south.h"
 
 #include <cctype>
+#include <cmath>
 #include <numbers>
+#include <sstream>
 
 namespace Kve::geo2
 {
@@ -124,6 +126,8 @@ map_projection* projection_factory::create() const
 
     if (contains("mercator"))
         return create_mercator();
+    if (contains("rectified skew orthomorphic"))
+        return create_skew_orthomorphic();
     if (contains("lambert"))
         return create_lambert();
     if (contains("albers"))
@@ -202,9 +206,10 @@ map_projection* projection_factory::create_mercator() const
     }
     if (contains("1sp") || letter == "a")
     {
-        if (!has("latitude_of_origin") && origin.first == 0.0 && false_origin.first == 0.0 &&
-            false_origin.second == 0.0)
-            return new pseudo_mercator(e, origin, false_origin, k);
+        // The name and the values of "WGS 84 / World Mercator" and of GDAL's
+        // Web Mercator are the same: only the PROJ.4 sphere tells them apart.
+        if (proj4_mercator_sphere_radius() > 0.0)
+            return create_pseudo_mercator_1sp();
         return new mercator(e, origin, false_origin, k);
     }
     if (contains("2sp") || letter == "b")
@@ -216,6 +221,67 @@ map_projection* projection_factory::create_mercator() const
     if (has("latitude_of_false_origin"))
         return variant_c();
     return new mercator(e, origin, false_origin, k);
+}
+
+double projection_factory::proj4_mercator_sphere_radius() const
+{
+    std::istringstream words(m_proj4);
+    std::string word;
+    bool mercator = false;
+    std::string a, b, r;
+    while (words >> word)
+    {
+        const std::size_t equals = word.find('=');
+        const std::string key = word.substr(0, equals);
+        const std::string value = equals == std::string::npos ? std::string() : word.substr(equals + 1);
+        if (key == "+proj")
+            mercator = value == "merc";
+        else if (key == "+a")
+            a = value;
+        else if (key == "+b")
+            b = value;
+        else if (key == "+R")
+            r = value;
+    }
+    if (!mercator)
+        return 0.0;
+    if (!r.empty())
+        return string_to_double(r, 0.0);
+    const double semi_major = string_to_double(a, 0.0);
+    return !a.empty() && semi_major == string_to_double(b, -1.0) ? semi_major : 0.0;
+}
+
+map_projection* projection_factory::create_pseudo_mercator_1sp() const
+{
+    const datum_ellipsoid& e = m_datum.ellipsoid();
+    const std::pair<double, double> origin = natural_origin();
+    const std::pair<double, double> false_origin{length("false_easting"), length("false_northing")};
+    const double radius = proj4_mercator_sphere_radius();
+    map_projection* made = nullptr;
+    if (std::fabs(radius - e.semi_major_axis()) <= 1e-3)
+        made = new pseudo_mercator(e, origin, false_origin, scale_factor());
+    else
+        made = new pseudo_mercator(datum_sphere("spherical", radius), origin, false_origin, scale_factor());
+    // Written back under the method's own name, it needs no extension to be read so again.
+    made->set_method_name("Popular_Visualisation_Pseudo_Mercator");
+    return made;
+}
+
+map_projection* projection_factory::create_skew_orthomorphic() const
+{
+    // ESRI's names of the Hotine forms, with the rectified grid angle called
+    // "XY_Plane_Rotation"; without one the grid follows the initial line.
+    const datum_ellipsoid& e = m_datum.ellipsoid();
+    const std::pair<double, double> false_origin{length("false_easting"), length("false_northing")};
+    const std::pair<double, double> centre{angle("longitude_of_center"), angle("latitude_of_center")};
+    const double azimuth = angle("azimuth");
+    const double gamma = has("xy_plane_rotation")      ? angle("xy_plane_rotation")
+                         : has("rectified_grid_angle") ? angle("rectified_grid_angle")
+                                                       : azimuth;
+    if (contains("center") || contains("centre"))
+        return new hotine_oblique_mercator(hotine_oblique_mercator::variant_b_tag{}, e, centre, false_origin,
+                                           scale_factor(), azimuth, gamma);
+    return new hotine_oblique_mercator(e, centre, false_origin, scale_factor(), azimuth, gamma);
 }
 
 map_projection* projection_factory::create_lambert() const

@@ -23,6 +23,9 @@ public:
 
     /// A new projection owned by the caller, or null for a name of no known method.
     map_projection* create() const;
+    /// The PROJ.4 text a GDAL-style CRS carries beside its WKT (EXTENSION["PROJ4", ...]):
+    /// the only thing that tells its Web Mercator from the ellipsoidal "Mercator_1SP".
+    void set_proj4_extension(const std::string& text) { m_proj4 = text; }
     /// "a", "b", "c" after the word "variant" in the name, or empty.
     std::string variant_letter() const;
     const std::string& normalized_name() const { return m_name; }
@@ -43,6 +46,10 @@ private:
     std::pair<double, double> centre_or_origin() const;
     double value_of(const char* parameter, const unit_of_measure& target, const unit_of_measure& fallback) const;
     map_projection* create_mercator() const;
+    map_projection* create_pseudo_mercator_1sp() const;
+    /// The sphere radius of a "+proj=merc" extension on a sphere (+a equal to +b, or +R), else 0.
+    double proj4_mercator_sphere_radius() const;
+    map_projection* create_skew_orthomorphic() const;
     map_projection* create_lambert() const;
     map_projection* create_stereographic() const;
     map_projection* create_equidistant_cylindrical() const;
@@ -53,6 +60,7 @@ private:
     const unit_of_measure& m_linear_unit;
     const unit_of_measure& m_scale_unit;
     std::string m_name;
+    std::string m_proj4;
 };
 
 } // namespace Kve::geo2

@@ -26,7 +26,12 @@ conformal_series::conformal_series(double n)
 
 double conformal_series::add_sines(const coefficients& c, double x)
 {
-    const double twice_cos = 2.0 * std::cos(2.0 * x);
+    return add_sines(c, x, std::sin(2.0 * x), std::cos(2.0 * x));
+}
+
+double conformal_series::add_sines(const coefficients& c, double x, double sin_2x, double cos_2x)
+{
+    const double twice_cos = 2.0 * cos_2x;
     double b1 = 0.0, b2 = 0.0;
     for (std::size_t k = c.size(); k-- > 0;)
     {
@@ -34,7 +39,7 @@ double conformal_series::add_sines(const coefficients& c, double x)
         b2 = b1;
         b1 = b0;
     }
-    return x + b1 * std::sin(2.0 * x);
+    return x + b1 * sin_2x;
 }
 
 } // namespace Kve::geo2

@@ -18,11 +18,17 @@ public:
 
     double to_conformal(double phi) const { return add_sines(m_to_conformal, phi); }
     double from_conformal(double chi) const { return add_sines(m_from_conformal, chi); }
+    /// The same with sin 2chi and cos 2chi already known (no trigonometric call).
+    double from_conformal(double chi, double sin_2chi, double cos_2chi) const
+    {
+        return add_sines(m_from_conformal, chi, sin_2chi, cos_2chi);
+    }
 
 private:
     using coefficients = std::array<double, 6>;
     /// x + sum of c[k] sin(2 (k + 1) x) by Clenshaw's recurrence.
     static double add_sines(const coefficients& c, double x);
+    static double add_sines(const coefficients& c, double x, double sin_2x, double cos_2x);
 
     coefficients m_to_conformal{};
     coefficients m_from_conformal{};

@@ -16,6 +16,12 @@ vertex3d geographic_to_geocentric::apply(const vertex3d& p) const
 
 transform* geographic_to_geocentric::create_inverse() const { return new geocentric_to_geographic(m_ellipsoid); }
 
+namespace
+{
+constexpr double bowring_height = 10000.0;
+constexpr double earth_like_e2 = 0.007;
+} // namespace
+
 vertex3d geocentric_to_geographic::convert_iterative(const vertex3d& g) const
 {
     const double a = m_ellipsoid.semi_major_axis();
@@ -48,6 +54,10 @@ vertex3d geocentric_to_geographic::convert_iterative(const vertex3d& g) const
         // error in phi changes it only to second order, so the height of
         // the last pass needs no further pass of its own.
         h = (p + g.z * t - a * q) * cosine;
+        // Within 10 km of an earth ellipsoid Bowring's start is already good
+        // to 2e-13 rad (a micrometre), far inside the tolerance: no update.
+        if (i == 0 && std::fabs(h) < bowring_height && m_e2 < earth_like_e2)
+            break;
         // tan phi = (z/p) / (1 - e^2 n/(n + h)), with u = (n + h)/n.
         const double u = 1.0 + h * q * cosine / a;
         const double next = slope * u / (u - m_e2);

@@ -134,12 +134,22 @@ vertex3d transverse_mercator_base::reverse_formula(const vertex3d& p) const
     // beta' = asin(sin xi0' / cosh eta0') and L = asin(tanh eta0' / cos beta')
     // in their atan2 forms; the latitude of the conformal latitude beta'
     // (the root of q = Q' + e atanh(e tanh q), phi = atan(sinh q)) from its series.
-    const double sinh_eta = std::sinh(eta0), cos_xi = std::cos(xi0);
-    const double beta = std::atan2(std::sin(xi0), std::hypot(sinh_eta, cos_xi));
+    // sinh from one exponential: its rounding is absolute (about 1e-16),
+    // which is all the longitude sees. sin 2beta' and cos 2beta' for the
+    // latitude series come from the atan2 arguments, not from beta'.
+    const double sin_xi = std::sin(xi0), cos_xi = std::cos(xi0);
+    const double ex = std::exp(eta0);
+    const double sinh_eta = (ex - 1.0 / ex) / 2.0;
+    // No overflow short of the singular points of the method (|eta| > 350).
+    const double r2 = sinh_eta * sinh_eta + cos_xi * cos_xi;
+    const double r = std::sqrt(r2);
+    const double beta = std::atan2(sin_xi, r);
+    const double rho2 = r2 + sin_xi * sin_xi;
     double l = std::atan2(sinh_eta, std::fabs(cos_xi));
     if (beyond)
         l = mirror_angle(l);
-    return {normalize_longitude(l + get_origin().first), m_conformal.from_conformal(beta), natural.z};
+    return {normalize_longitude(l + get_origin().first),
+            m_conformal.from_conformal(beta, 2.0 * sin_xi * r / rho2, (r2 - sin_xi * sin_xi) / rho2), natural.z};
 }
 
 std::pair<double, bool> transverse_mercator_base::mirrored_longitude(double lambda) const

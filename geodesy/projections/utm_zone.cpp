@@ -13,7 +13,7 @@ int ZoneIndex(double longitude) { return static_cast<int>(std::trunc((longitude 
 
 int utm_zone_of_longitude(double longitude, bool central_meridian_only)
 {
-    if (longitude < -180.0 || longitude > 360.0)
+    if (!(longitude >= -180.0 && longitude <= 360.0)) // NaN has no zone
         return 0;
     if (central_meridian_only)
     {

@@ -215,7 +215,8 @@ public:
     map_projection* create_projection(const datum_ellipsoid& ellipsoid, const std::string& method,
                                       const wkt_parameter_list& parameters,
                                       const unit_of_measure& angular_unit,
-                                      const unit_of_measure& linear_unit);
+                                      const unit_of_measure& linear_unit,
+                                      const std::string& proj4_extension = {});
     bool read_engineering_grid(const wkt_object& node, engineering_grid& grid);
 
 private:

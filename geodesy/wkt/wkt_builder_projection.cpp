@@ -45,9 +45,14 @@ map_projection* wkt_builder::read_projection(const datum_ellipsoid& ellipsoid,
     if (unit >= 0)
         read_unit_node(children[static_cast<std::size_t>(unit)], unit_type_length, linear);
 
+    // GDAL writes its Web Mercator as "Mercator_1SP" and says what it is in PROJ.4 terms.
+    std::string proj4;
+    for (const wkt_object& child : children)
+        if (child.keyword() == "EXTENSION" && child.attribute_count() >= 2 && child.name_ref() == "PROJ4")
+            proj4 = child.attribute_as_string(1);
     map_projection* made =
         create_projection(ellipsoid, children[static_cast<std::size_t>(method)].name_ref(),
-                          parameters, angular_unit, linear);
+                          parameters, angular_unit, linear, proj4);
     // Compared exactly: the prefix test would take the PROJECTION node for it.
     const auto named = std::find_if(children.begin(), children.end(),
                                     [](const wkt_object& child)
@@ -65,13 +70,15 @@ map_projection* wkt_builder::create_projection(const datum_ellipsoid& ellipsoid,
                                                const std::string& method,
                                                const wkt_parameter_list& parameters,
                                                const unit_of_measure& angular_unit,
-                                               const unit_of_measure& linear_unit)
+                                               const unit_of_measure& linear_unit,
+                                               const std::string& proj4_extension)
 {
     const geodetic_datum datum(ellipsoid, datum_meridian::greenwich());
     // The factory keeps references: every argument must outlive it.
     const unit_of_measure scale_unit = unit_of_measure::unity();
-    const projection_factory factory(datum, method, parameters, angular_unit, linear_unit,
-                                     scale_unit);
+    projection_factory factory(datum, method, parameters, angular_unit, linear_unit,
+                               scale_unit);
+    factory.set_proj4_extension(proj4_extension);
     map_projection* made = factory.create();
     if (made == nullptr)
     {

@@ -18,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
+#include <random>
+#include <sstream>
 #include <typeindex>
 
 using namespace Kve::geo2;
@@ -75,7 +79,9 @@ TEST(ProjectionFactory, NamesGiveTheirClasses)
         {"Transverse Mercator (South Orientated)", &none, Type<transverse_mercator_south>()},
         {"Transverse Mercator South", &none, Type<transverse_mercator>()},
         {"Mercator_1SP", &centred, Type<mercator>()},
-        {"Mercator_1SP", &none, Type<pseudo_mercator>()},
+        {"Mercator_1SP", &none, Type<mercator>()},
+        {"Rectified_Skew_Orthomorphic_Center", &none, Type<hotine_oblique_mercator>()},
+        {"Rectified_Skew_Orthomorphic_Natural_Origin", &none, Type<hotine_oblique_mercator>()},
         {"Mercator_2SP", &one_parallel, Type<mercator>()},
         {"Mercator_2SP", &false_origin_latitude, Type<mercator>()},
         {"Mercator", &cm_and_scale, Type<mercator>()},
@@ -204,4 +210,139 @@ TEST(ProjectionFactory, EveryProjectedCrsOfProjAgainstProj)
     }
     EXPECT_GT(built, lines.size() * 9 / 10);
     EXPECT_GT(compared, lines.size() / 2);
+}
+
+namespace
+{
+
+struct ProjCase
+{
+    const char* label;
+    const char* method;
+    wkt_parameter_list parameters;
+    const char* proj4_extension;
+    double a, rf;
+    const char* proj;  // cct's projection of the same CRS
+    double west, south, east, north;
+};
+
+} // namespace
+
+// The texts PROJ writes for World Mercator and Web Mercator in GDAL's
+// dialect differ only in the PROJ.4 extension; ESRI's Hotine names carry
+// the rectified grid angle as "XY_Plane_Rotation". Random points of each
+// area project within a millimetre of cct.
+TEST(ProjectionFactory, MercatorsAndSkewOrthomorphicAgainstCct)
+{
+    if (RunTool("command -v cct", {}).empty())
+        GTEST_SKIP() << "cct not installed";
+    const wkt_parameter_list zero_origin{Parameter("central_meridian", "0"), Parameter("scale_factor", "1"),
+                                         Parameter("false_easting", "0"), Parameter("false_northing", "0")};
+    const std::vector<ProjCase> cases = {
+        {"3395 GDAL", "Mercator_1SP", zero_origin, "", 6378137.0, 298.257223563,
+         "+proj=merc +lon_0=0 +k=1 +x_0=0 +y_0=0 +ellps=WGS84", -180, -80, 180, 84},
+        {"3857 GDAL", "Mercator_1SP", zero_origin,
+         "+proj=merc +a=6378137 +b=6378137 +lat_ts=0 +lon_0=0 +x_0=0 +y_0=0 +k=1 +units=m +nadgrids=@null +wktext "
+         "+no_defs",
+         6378137.0, 298.257223563, "+proj=webmerc +lat_0=0 +lon_0=0 +x_0=0 +y_0=0 +ellps=WGS84", -180, -85, 180, 85},
+        {"29873 ESRI", "Rectified_Skew_Orthomorphic_Center",
+         {Parameter("false_easting", "590476.87"), Parameter("false_northing", "442857.65"),
+          Parameter("scale_factor", "0.99984"), Parameter("azimuth", "53.3158204722222"),
+          Parameter("longitude_of_center", "115.0"), Parameter("latitude_of_center", "4.0"),
+          Parameter("xy_plane_rotation", "53.1301023611111")},
+         "", 6377298.556, 300.8017,
+         "+proj=omerc +lat_0=4 +lonc=115 +alpha=53.3158204722222 +gamma=53.1301023611111 +k=0.99984 "
+         "+x_0=590476.87 +y_0=442857.65 +ellps=evrstSS",
+         109.5, 0.85, 119.3, 7.4},
+        {"3375 ESRI", "Rectified_Skew_Orthomorphic_Natural_Origin",
+         {Parameter("false_easting", "804671.0"), Parameter("false_northing", "0.0"),
+          Parameter("scale_factor", "0.99984"), Parameter("azimuth", "-36.9742035333334"),
+          Parameter("longitude_of_center", "102.25"), Parameter("latitude_of_center", "4.0"),
+          Parameter("xy_plane_rotation", "-36.8698976388889")},
+         "", 6378137.0, 298.257222101,
+         "+proj=omerc +no_uoff +lat_0=4 +lonc=102.25 +alpha=323.025796466667 +gamma=323.130102361111 "
+         "+k=0.99984 +x_0=804671 +y_0=0 +ellps=GRS80",
+         99.6, 1.1, 104.6, 6.8},
+    };
+    constexpr double deg = 0.017453292519943295;
+    std::mt19937 random(34212);
+    for (const ProjCase& c : cases)
+    {
+        const datum_ellipsoid ellipsoid("crs", c.a, c.rf);
+        const geodetic_datum datum("crs", ellipsoid, datum_meridian());
+        const unit_of_measure degree = unit_of_measure::degree();
+        const unit_of_measure metre = unit_of_measure::meter();
+        const unit_of_measure unity = unit_of_measure::unity();
+        projection_factory factory(datum, c.method, c.parameters, degree, metre, unity);
+        factory.set_proj4_extension(c.proj4_extension);
+        const std::unique_ptr<map_projection> p(factory.create());
+        ASSERT_NE(p, nullptr) << c.label;
+        std::uniform_real_distribution<double> lon(c.west, c.east), lat(c.south, c.north);
+        std::vector<std::string> input;
+        std::vector<vertex3d> expected_input;
+        for (int i = 0; i < 200; ++i)
+        {
+            std::ostringstream line;
+            line.precision(15);
+            const double x = lon(random), y = lat(random);
+            line << x << ' ' << y << " 0 0";
+            input.push_back(line.str());
+            expected_input.push_back({x * deg, y * deg, 0.0});
+        }
+        const auto output = RunTool(std::string("cct -d 6 +proj=pipeline +step +proj=unitconvert +xy_in=deg "
+                                                "+xy_out=rad +step ") +
+                                        c.proj,
+                                    input);
+        ASSERT_EQ(output.size(), input.size()) << c.label;
+        for (std::size_t i = 0; i < input.size(); ++i)
+        {
+            const std::vector<double> e = Numbers(output[i]);
+            ASSERT_GE(e.size(), 2u) << c.label << ": " << output[i];
+            const vertex3d r = p->apply(expected_input[i]);
+            EXPECT_NEAR(r.x, e[0], 1e-3) << c.label << " at " << input[i];
+            EXPECT_NEAR(r.y, e[1], 1e-3) << c.label << " at " << input[i];
+        }
+    }
+}
+
+TEST(ProjectionFactory, WebMercatorOnlyFromASphericalProj4Mercator)
+{
+    const wkt_parameter_list zero_origin{Parameter("central_meridian", "0"), Parameter("false_easting", "0"),
+                                         Parameter("false_northing", "0")};
+    geodetic_datum wgs84;
+    make_wgs84_datum(wgs84);
+    const unit_of_measure degree = unit_of_measure::degree();
+    const unit_of_measure metre = unit_of_measure::meter();
+    const unit_of_measure unity = unit_of_measure::unity();
+    const struct
+    {
+        const char* extension;
+        std::type_index type;
+    } cases[] = {
+        {"", Type<mercator>()},
+        {"+proj=merc +a=6378137 +b=6378137 +nadgrids=@null", Type<pseudo_mercator>()},
+        {"+proj=merc +R=6378137", Type<pseudo_mercator>()},
+        {"+proj=merc +R=6371000", Type<pseudo_mercator>()},
+        {"+proj=merc +ellps=WGS84", Type<mercator>()},
+        {"+proj=merc +a=6378137 +b=6356752.314245", Type<mercator>()},
+        {"+proj=tmerc +a=6378137 +b=6378137", Type<mercator>()},
+        {"+a=6378137 +b=6378137", Type<mercator>()},
+    };
+    for (const auto& c : cases)
+    {
+        projection_factory factory(wgs84, "Mercator_1SP", zero_origin, degree, metre, unity);
+        factory.set_proj4_extension(c.extension);
+        const std::unique_ptr<map_projection> p(factory.create());
+        ASSERT_NE(p, nullptr) << c.extension;
+        EXPECT_EQ(std::type_index(typeid(*p)), c.type) << c.extension;
+        if (c.type == Type<pseudo_mercator>())
+            EXPECT_EQ(p->method_name(), "Popular_Visualisation_Pseudo_Mercator") << c.extension;
+    }
+    // A sphere of its own radius: the northing of 60 degrees follows it.
+    projection_factory factory(wgs84, "Mercator_1SP", zero_origin, degree, metre, unity);
+    factory.set_proj4_extension("+proj=merc +R=6371000");
+    const std::unique_ptr<map_projection> p(factory.create());
+    const double deg = 0.017453292519943295;
+    EXPECT_NEAR(p->apply({0.0, 60 * deg, 0.0}).y, 6371000.0 * std::log(std::tan(std::numbers::pi / 4 + 30 * deg)),
+                1e-6);
 }

@@ -77,6 +77,28 @@ TEST(Geocentric, RoundTripsFarFromTheSurface)
         }
 }
 
+// Within 10 km of an earth ellipsoid Bowring's latitude is taken as it
+// is: it must still come back to a micrometre, on both sides of the band
+// and on a far flatter ellipsoid, which always iterates.
+TEST(Geocentric, BowringBandStaysWithinAMicrometre)
+{
+    const datum_ellipsoid earth("International 1924", 6378388.0, 297.0);
+    const datum_ellipsoid flat("flat", 6378137.0, 20.0);
+    for (const datum_ellipsoid* e : {&earth, &flat})
+    {
+        const geographic_to_geocentric forward(*e);
+        const geocentric_to_geographic reverse(*e);
+        for (double lat = -89.5; lat < 90.0; lat += 0.5)
+            for (double h : {-11000.0, -9999.0, -30.0, 0.0, 300.0, 9999.0, 10001.0})
+            {
+                const vertex3d p{10.0 * deg, lat * deg, h};
+                const vertex3d back = reverse.apply(forward.apply(p));
+                EXPECT_NEAR(back.y, p.y, 2e-13) << lat << " " << h;
+                EXPECT_NEAR(back.z, h, 1e-6) << lat << " " << h;
+            }
+    }
+}
+
 TEST(Geocentric, ClosedCases)
 {
     const datum_ellipsoid wgs84 = datum_ellipsoid::construct_wgs84();

@@ -54,7 +54,8 @@ TEST(UtmZones, TableOfCases)
         int zone;
     };
     for (const Case& c : {Case{3, true, 31}, Case{4, true, 0}, Case{4, false, 31}, Case{-180, false, 1},
-                          Case{360, false, 31}, Case{361, false, 0}, Case{-177.0005, true, 1}, Case{179.9, false, 60}})
+                          Case{360, false, 31}, Case{361, false, 0}, Case{-177.0005, true, 1}, Case{179.9, false, 60},
+                          Case{std::nan(""), false, 0}, Case{std::nan(""), true, 0}})
         EXPECT_EQ(utm_zone_of_longitude(c.longitude, c.central), c.zone) << c.longitude;
     EXPECT_EQ(utm_zone_in_band(3, 84.5, false), 0);
     EXPECT_EQ(utm_zone_in_band(3, -80, false), 31);

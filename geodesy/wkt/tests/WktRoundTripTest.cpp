@@ -7,11 +7,13 @@
 #include "geodesy/definitions/transformation_matrix.h"
 #include "geodesy/definitions/vertical_datum.h"
 #include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/projections/map_projection.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -78,14 +80,6 @@ std::string WriteSurveyCrs(coordinate_manager& m)
     return tree.children().empty() ? std::string() : tree.children().front().write(false);
 }
 
-/// A "Mercator_1SP" at a zero origin without latitude of origin is taken
-/// for the pseudo-Mercator by the projection factory; written back it
-/// gains a latitude of origin and reads as the ellipsoidal Mercator.
-bool IsKnownUnstable(const std::string& label)
-{
-    return label == "3395 GDAL" || label == "3857 GDAL";
-}
-
 bool ReadAndWrite(const std::string& text, std::string& written, std::string& message)
 {
     coordinate_manager m;
@@ -126,13 +120,15 @@ TEST(WktRoundTrip, WrittenTextsAreIdentifiedAsTheirCode)
         GTEST_SKIP() << "projinfo not installed";
     // Not fully identified from projinfo's own text either: ESRI has no
     // compound CRS and no south-orientated TM of that code, calls UPS North
-    // 5041, and a few GDAL texts give 25 %.
+    // 5041, and a few GDAL texts give 25 %. ESRI's skew orthomorphic form is
+    // written back with the OGC name of its rectified grid angle, which
+    // PROJ does not take for ESRI's "XY_Plane_Rotation".
     const std::set<std::string> partly = {"2046 ESRI", "5498 ESRI", "32661 ESRI", "2193 GDAL",
-                                          "3068 GDAL", "3388 GDAL", "31467 GDAL"};
+                                          "3068 GDAL", "3388 GDAL", "31467 GDAL", "29873 ESRI"};
     for (const Sample& s : Samples())
     {
         const std::string label = s.code + " " + s.dialect;
-        if (s.code == "0" || partly.count(label) != 0 || IsKnownUnstable(label))
+        if (s.code == "0" || partly.count(label) != 0)
             continue;
         std::string first;
         std::string message;
@@ -159,9 +155,46 @@ TEST(WktRoundTrip, ProjinfoTextsReadWriteReadWriteToTheSameText)
             << label << ": the TOWGS84 kept";
         ASSERT_TRUE(ReadAndWrite(first, second, message)) << label << ": " << message << "\n"
                                                           << first;
-        if (IsKnownUnstable(label))
-            continue;
         EXPECT_EQ(second, first) << label;
+    }
+}
+
+/// GDAL's World Mercator and Web Mercator share their method name and
+/// values (only the PROJ.4 extension tells them apart), ESRI names the
+/// Hotine centre form "Rectified_Skew_Orthomorphic_Center": read, and read
+/// again from the text written, each projects a point where cct does.
+TEST(WktRoundTrip, MercatorsAndSkewOrthomorphicProjectLikeProj)
+{
+    constexpr double deg = 0.017453292519943295;
+    const struct
+    {
+        const char* label;
+        double lon, lat, x, y; // cct's projection of the point
+    } cases[] = {
+        {"3395 GDAL", 10, 60, 1113194.9079, 8362698.5485},
+        {"3857 GDAL", 10, 60, 1113194.9079, 8399737.8898},
+        {"3857 ESRI", 10, 60, 1113194.9079, 8399737.8898},
+        {"29873 GDAL", 116, 5, 700991.4446, 553843.3451},
+        {"29873 ESRI", 116, 5, 700991.4446, 553843.3451},
+    };
+    const std::vector<Sample> samples = Samples();
+    for (const auto& c : cases)
+    {
+        const auto sample = std::find_if(samples.begin(), samples.end(), [&](const Sample& s)
+                                         { return s.code + " " + s.dialect == c.label; });
+        ASSERT_NE(sample, samples.end()) << c.label;
+        std::string text = sample->text;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            coordinate_manager m;
+            wkt_builder builder;
+            ASSERT_TRUE(builder.read_string(text, m, false)) << c.label << ": " << builder.message;
+            ASSERT_NE(m.get_map_projection(), nullptr) << c.label;
+            const vertex3d r = m.get_map_projection()->apply({c.lon * deg, c.lat * deg, 0.0});
+            EXPECT_NEAR(r.x, c.x, 1e-3) << c.label << " pass " << pass << "\n" << text;
+            EXPECT_NEAR(r.y, c.y, 1e-3) << c.label << " pass " << pass << "\n" << text;
+            text = WriteSurveyCrs(m);
+        }
     }
 }
 
