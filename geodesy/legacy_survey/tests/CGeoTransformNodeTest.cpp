@@ -129,6 +129,30 @@ TEST(CGeoTransformNode, FixedNodesMatchCs2csAndProjFactors)
     }
 }
 
+TEST(CGeoTransformNode, ByNameAgreesWithByIndex)
+{
+    TestNode front;
+    front.init(Ed50Utm31, false);
+    const sNodeDef node = GeographicNode(9, 52.1, 2.9, 15);
+    const vertex3d byIndex = front.TransformRecord(node, 0, 0x802C);
+    const vertex3d byName = front.TransformRecordByName(node, front.current_datum_name(), 0x802C);
+    EXPECT_NEAR(byName.x, byIndex.x, 1e-6);
+    EXPECT_NEAR(byName.y, byIndex.y, 1e-6);
+    EXPECT_GT(byIndex.x, 400000);
+
+    // A node position record on the survey datum by name: its stored form.
+    const sNodePosition r = StoredRecord();
+    const vertex3d stored = front.TransformRecordByName(r, front.current_datum_name(), 0x8222);
+    EXPECT_EQ(stored.x, 3.25);
+    EXPECT_EQ(stored.z, 2.0);
+
+    const vertex3d a = front.NodeDefinitionDifference(node, GeographicNode(10, 52.1, 2.9, 5));
+    EXPECT_NEAR(a.x, 0, 1e-6);
+    EXPECT_NEAR(a.z, 10, 1e-6);
+    const vertex3d same = front.NodeDefinitionDifference(node, node);
+    EXPECT_EQ(same.z, 0.0);
+}
+
 TEST(CGeoTransformNode, UnusableRecordsGiveTheZeroPoint)
 {
     TestNode front;
