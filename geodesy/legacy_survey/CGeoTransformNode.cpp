@@ -75,6 +75,20 @@ RecordReference CGeoTransformNode::ReferenceOf(const sNodeDef& node)
     return Reference(datum, word, node.dOffsetX, node.dOffsetY, node.dOffsetZ);
 }
 
+RecordReference CGeoTransformNode::ReferenceOf(const OlderNodeRecord& node)
+{
+    const std::uint8_t* r = node.bytes;
+    const int kind = r[35];
+    if (Read<std::int32_t>(r, 0) <= 0 || (kind != 0 && kind != 1 && kind != 2 && kind != 9))
+        return {};
+    const auto word = static_cast<std::uint16_t>(RecordKindWord(kind, r[34]) | 0x10);
+    const std::int32_t datum = resolve_datum(Read<std::int32_t>(r, 44));
+    const double first = Read<double>(r, 48), second = Read<double>(r, 56), height = Read<double>(r, 64);
+    if (kind == 0)
+        return Reference(datum, word, second, first, height);
+    return Reference(datum, word, first, second, height);
+}
+
 RecordReference CGeoTransformNode::ReferenceOf(const sGeocentricPosition& record)
 {
     if (record.nodeId <= 0 || record.count <= 2)
@@ -211,6 +225,12 @@ bool CGeoTransformNode::FillFromReference(sNodePosition& r, const RecordReferenc
 bool CGeoTransformNode::FillNodePosition(sNodePosition& record, const sNodeDef& node)
 {
     StartNodePosition(record, node.nNodeId);
+    return FillFromReference(record, ReferenceOf(node));
+}
+
+bool CGeoTransformNode::FillNodePosition(sNodePosition& record, const OlderNodeRecord& node)
+{
+    StartNodePosition(record, Read<std::int32_t>(node.bytes, 0));
     return FillFromReference(record, ReferenceOf(node));
 }
 

@@ -42,6 +42,12 @@ struct PositionHeaderRecord
 {
     const std::uint8_t* bytes;
 };
+/// A node definition of the older layout: id at 0, unit code at 34, kind
+/// at 35, datum at 44, first and second coordinate and height at 48, 56, 64.
+struct OlderNodeRecord
+{
+    const std::uint8_t* bytes;
+};
 
 class CGeoTransformNode : public CGeoTransformBase
 {
@@ -54,6 +60,7 @@ public:
     RecordReference ReferenceOf(const SystemPositionRecord& record);
     RecordReference ReferenceOf(const PositionHeaderRecord& record);
     RecordReference ReferenceOf(const sNodeDef& node);
+    RecordReference ReferenceOf(const OlderNodeRecord& node);
     RecordReference ReferenceOf(const sGeocentricPosition& record);
     RecordReference ReferenceOf(const sNodePosition& record);
 
@@ -75,6 +82,7 @@ public:
                                               std::uint16_t kind);
 
     bool FillNodePosition(sNodePosition& record, const sNodeDef& node);
+    bool FillNodePosition(sNodePosition& record, const OlderNodeRecord& node);
     bool FillNodePosition(sNodePosition& record, const SystemPositionRecord& source);
     bool FillNodePosition(sNodePosition& record, const PositionHeaderRecord& source);
     bool FillNodePosition(sNodePosition& record, const sGeocentricPosition& source);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "geodesy/legacy_survey/CGeoTransformNode.h"
+#include "geodesy/legacy_survey/NodePositions.h"
 #include "surveydb/DefinitionRecords.h"
 
 using Kve::geo2::vertex3d;
@@ -151,6 +152,45 @@ TEST(CGeoTransformNode, ByNameAgreesWithByIndex)
     EXPECT_NEAR(a.z, 10, 1e-6);
     const vertex3d same = front.NodeDefinitionDifference(node, node);
     EXPECT_EQ(same.z, 0.0);
+}
+
+TEST(CGeoTransformNode, RecordSourcesAgreeOnOnePosition)
+{
+    TestNode front;
+    front.init(Ed50Utm31, false);
+    const double latitude = 52.25, longitude = 2.75, height = 12;
+    sNodePosition fromNode;
+    ASSERT_TRUE(front.FillNodePosition(fromNode, GeographicNode(3, latitude, longitude, height)));
+
+    std::uint8_t older[128] = {};
+    const std::int32_t id = 3;
+    std::memcpy(older, &id, 4);
+    older[34] = 0, older[35] = 0; // metres, geographic
+    std::memcpy(older + 48, &latitude, 8);
+    std::memcpy(older + 56, &longitude, 8);
+    std::memcpy(older + 64, &height, 8);
+    sNodePosition fromOlder;
+    ASSERT_TRUE(front.FillNodePosition(fromOlder, OlderNodeRecord{older}));
+    EXPECT_NEAR(fromOlder.easting[0], fromNode.easting[0], 1e-6);
+    EXPECT_NEAR(fromOlder.northing[0], fromNode.northing[0], 1e-6);
+
+    // A grid system position record (kind 1) at the node's grid position.
+    std::uint8_t system[688] = {};
+    std::memcpy(system, &id, 4);
+    system[24] = 1;
+    std::memcpy(system + 648, &fromNode.easting[0], 8);
+    std::memcpy(system + 640, &fromNode.northing[0], 8);
+    std::memcpy(system + 656, &fromNode.gridHeight[0], 8);
+    sNodePosition fromSystem;
+    ASSERT_TRUE(front.FillNodePosition(fromSystem, SystemPositionRecord{system}));
+    EXPECT_NEAR(fromSystem.latitude[0], latitude, 1e-9);
+    EXPECT_NEAR(fromSystem.longitude[0], longitude, 1e-9);
+    // Completing it writes the geographic form.
+    EXPECT_TRUE(front.CompleteSystemPosition(SystemPositionRecord{system}));
+    double point[3] = {};
+    SystemPositionToPoint(point, system, 0, false);
+    EXPECT_NEAR(point[0], latitude, 1e-6);
+    EXPECT_NEAR(point[1], longitude, 1e-6);
 }
 
 TEST(CGeoTransformNode, UnusableRecordsGiveTheZeroPoint)
