@@ -129,7 +129,8 @@ void CGeoTransformBase::init(const std::filesystem::path& database, bool vertica
     }
     catch (const std::exception& e)
     {
-        std::cerr << "CGeoTransformBase::init (boost::filesystem::path& database) - " << e.what() << std::endl;
+        std::cerr << "CGeoTransformBase::init (boost::filesystem::path& database) - " << e.what()
+                  << std::endl;
     }
 }
 
@@ -145,7 +146,8 @@ void CGeoTransformBase::init(const std::string& wkt_string, bool vertical_height
     }
     catch (const std::exception& e)
     {
-        std::cerr << "CGeoTransformBase::init (std::string& wkt_string) - " << e.what() << std::endl;
+        std::cerr << "CGeoTransformBase::init (std::string& wkt_string) - " << e.what()
+                  << std::endl;
     }
 }
 
@@ -186,16 +188,16 @@ bool CGeoTransformBase::heights_apply(bool& identity) const
     return !identity && is_valid();
 }
 
-double CGeoTransformBase::separation(const vertex3d& point, std::int32_t datum, coordinate_kind kind,
-                                     bool sign)
+double CGeoTransformBase::separation(const vertex3d& point, std::int32_t datum,
+                                     coordinate_kind kind, bool sign)
 {
     try
     {
         coordinate_manager* manager = selected_manager();
         if (!manager || datum < 0)
             return 0;
-        return manager->vertical_separation(coordinate(std::string(), datum, kind, {point.x, point.y, point.z}),
-                                            sign);
+        return manager->vertical_separation(
+            coordinate(std::string(), datum, kind, {point.x, point.y, point.z}), sign);
     }
     catch (const std::exception&)
     {
@@ -227,7 +229,8 @@ double CGeoTransformBase::vertical_offset_at_datum(const vertex3d& point, std::i
     return separation(point, selected_manager()->resolve_datum_index(number), kind, true);
 }
 
-CGeoTransformBase::vertex3d CGeoTransformBase::to_vertical_height(const vertex3d& point, coordinate_kind kind)
+CGeoTransformBase::vertex3d CGeoTransformBase::to_vertical_height(const vertex3d& point,
+                                                                  coordinate_kind kind)
 {
     bool identity = false;
     if (!heights_apply(identity))
@@ -262,8 +265,10 @@ CGeoTransformBase::vertex3d CGeoTransformBase::grid_difference(const vertex3d& a
         return vertex3d{};
     try
     {
-        const vertex3d ga = transform_point_by_index(a, target.datum, kind, target.datum, target.kind);
-        const vertex3d gb = transform_point_by_index(b, target.datum, kind, target.datum, target.kind);
+        const vertex3d ga =
+            transform_point_by_index(a, target.datum, kind, target.datum, target.kind);
+        const vertex3d gb =
+            transform_point_by_index(b, target.datum, kind, target.datum, target.kind);
         return difference(ga, gb);
     }
     catch (const std::exception&)

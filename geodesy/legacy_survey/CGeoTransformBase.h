@@ -33,8 +33,8 @@ public:
 
     bool set_systems_by_index(std::int32_t source, coordinate_kind source_kind, std::int32_t target,
                               coordinate_kind target_kind) override;
-    bool set_systems(const std::string& source, coordinate_kind source_kind, const std::string& target,
-                     coordinate_kind target_kind) override;
+    bool set_systems(const std::string& source, coordinate_kind source_kind,
+                     const std::string& target, coordinate_kind target_kind) override;
 
     virtual void enable_vertical_heights() { m_vertical_heights = true; }
     virtual void disable_vertical_heights() { m_vertical_heights = false; }
@@ -87,9 +87,11 @@ public:
     // Heights for the target system of the forward pair. Identity pairs keep
     // heights; without a usable pair the offsets are 0 and points unchanged.
     double vertical_offset_at(const vertex3d& point, coordinate_kind kind);
-    double vertical_offset_at_datum(const vertex3d& point, std::int32_t number, coordinate_kind kind);
+    double vertical_offset_at_datum(const vertex3d& point, std::int32_t number,
+                                    coordinate_kind kind);
     vertex3d to_vertical_height(const vertex3d& point, coordinate_kind kind);
-    vertex3d to_vertical_height_at_datum(const vertex3d& point, std::int32_t number, coordinate_kind kind);
+    vertex3d to_vertical_height_at_datum(const vertex3d& point, std::int32_t number,
+                                         coordinate_kind kind);
     vertex3d grid_difference(const vertex3d& a, const vertex3d& b, coordinate_kind kind);
 
 protected:

@@ -75,7 +75,8 @@ bool CGeoTransformBase::init_vertical_datum(const sDatumDef& def)
             return false;
         db::clear_vertical_datums(manager);
         manager->set_name(component::vertical, std::string());
-        if (const vertical_datum* created = db::vertical_datum_from_definition(Definition(def), manager))
+        if (const vertical_datum* created =
+                db::vertical_datum_from_definition(Definition(def), manager))
             manager->set_name(component::vertical, TrimmedRight(created->name()));
         manager->rebuild_operations();
         return is_usable();
@@ -93,7 +94,8 @@ bool CGeoTransformBase::check_vertical_datums(const sDatumDef& def, const sDatum
     {
         if (std::memcmp(&def, &msl, ComparedBytes) == 0)
             return true;
-        return db::vertical_datum_definitions_equal(Definition(def), Definition(msl), selected_manager());
+        return db::vertical_datum_definitions_equal(Definition(def), Definition(msl),
+                                                    selected_manager());
     }
     catch (const std::exception& e)
     {

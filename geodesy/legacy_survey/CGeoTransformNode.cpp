@@ -13,9 +13,9 @@ using Kve::geo2::vertex3d;
 
 namespace
 {
-constexpr std::uint16_t SurveyGeographic = 0x8212;  // degrees, ellipsoidal height, survey unit
-constexpr std::uint16_t SurveyVertical = 0x8222;    // degrees, vertical-datum height
-constexpr std::uint16_t SurveyGrid = 0x801C;        // grid with local part, ellipsoidal height
+constexpr std::uint16_t SurveyGeographic = 0x8212; // degrees, ellipsoidal height, survey unit
+constexpr std::uint16_t SurveyVertical = 0x8222;   // degrees, vertical-datum height
+constexpr std::uint16_t SurveyGrid = 0x801C;       // grid with local part, ellipsoidal height
 constexpr std::uint16_t SurveyGridVertical = 0x802C;
 constexpr std::uint16_t PlainGrid = 12;
 constexpr std::uint16_t SetMask = 0xF;
@@ -33,7 +33,10 @@ RecordReference Reference(std::int32_t datum, std::uint16_t kind, double x, doub
     return RecordReference{datum, kind, {x, y, z}, SetMask};
 }
 
-vertex3d Difference(const vertex3d& a, const vertex3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+vertex3d Difference(const vertex3d& a, const vertex3d& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 } // namespace
 
 // ---- Position sources --------------------------------------------------------
@@ -59,7 +62,8 @@ RecordReference CGeoTransformNode::ReferenceOf(const PositionHeaderRecord& recor
         return {};
     double p[3] = {};
     PositionRecordToPoint(p, r, 0, false);
-    return Reference(resolve_datum(Read<std::int32_t>(r, 20) - 1), SurveyGeographic, p[1], p[0], p[2]);
+    return Reference(resolve_datum(Read<std::int32_t>(r, 20) - 1), SurveyGeographic, p[1], p[0],
+                     p[2]);
 }
 
 RecordReference CGeoTransformNode::ReferenceOf(const sNodeDef& node)
@@ -83,7 +87,8 @@ RecordReference CGeoTransformNode::ReferenceOf(const OlderNodeRecord& node)
         return {};
     const auto word = static_cast<std::uint16_t>(RecordKindWord(kind, r[34]) | 0x10);
     const std::int32_t datum = resolve_datum(Read<std::int32_t>(r, 44));
-    const double first = Read<double>(r, 48), second = Read<double>(r, 56), height = Read<double>(r, 64);
+    const double first = Read<double>(r, 48), second = Read<double>(r, 56),
+                 height = Read<double>(r, 64);
     if (kind == 0)
         return Reference(datum, word, second, first, height);
     return Reference(datum, word, first, second, height);
@@ -111,7 +116,8 @@ vertex3d CGeoTransformNode::TransformReference(const RecordReference& reference,
 {
     if (!reference.usable())
         return reference.point;
-    return transform_point_by_index(reference.point, reference.datum, reference.kind, datum, height_kind(kind));
+    return transform_point_by_index(reference.point, reference.datum, reference.kind, datum,
+                                    height_kind(kind));
 }
 
 vertex3d CGeoTransformNode::TransformReferenceByName(const RecordReference& reference,
@@ -122,8 +128,8 @@ vertex3d CGeoTransformNode::TransformReferenceByName(const RecordReference& refe
     coordinate_manager* manager = selected_manager();
     if (!manager)
         return {};
-    return transform_point(reference.point, manager->get_datum_name(reference.datum), reference.kind, system,
-                           height_kind(kind));
+    return transform_point(reference.point, manager->get_datum_name(reference.datum),
+                           reference.kind, system, height_kind(kind));
 }
 
 namespace
@@ -134,18 +140,31 @@ bool StoredSurveyForm(const sNodePosition& r, std::uint16_t kind, vertex3d& out)
 {
     switch (kind)
     {
-    case SurveyGeographic: out = {r.longitude[0], r.latitude[0], r.ellipsoidalHeight}; return true;
-    case SurveyVertical: out = {r.longitude[0], r.latitude[0], r.verticalHeight}; return true;
-    case SurveyGridVertical: out = {r.easting[0], r.northing[0], r.verticalHeight}; return true;
-    case PlainGrid: out = {r.easting[0], r.northing[0], r.gridHeight[0]}; return true;
-    default: return false;
+    case SurveyGeographic:
+        out = {r.longitude[0], r.latitude[0], r.ellipsoidalHeight};
+        return true;
+    case SurveyVertical:
+        out = {r.longitude[0], r.latitude[0], r.verticalHeight};
+        return true;
+    case SurveyGridVertical:
+        out = {r.easting[0], r.northing[0], r.verticalHeight};
+        return true;
+    case PlainGrid:
+        out = {r.easting[0], r.northing[0], r.gridHeight[0]};
+        return true;
+    default:
+        return false;
     }
 }
 
-vertex3d StoredWgs84Form(const sNodePosition& r) { return {r.wgs84Longitude, r.wgs84Latitude, r.wgs84Height}; }
+vertex3d StoredWgs84Form(const sNodePosition& r)
+{
+    return {r.wgs84Longitude, r.wgs84Latitude, r.wgs84Height};
+}
 } // namespace
 
-vertex3d CGeoTransformNode::TransformRecord(const sNodePosition& record, std::int32_t datum, std::uint16_t kind)
+vertex3d CGeoTransformNode::TransformRecord(const sNodePosition& record, std::int32_t datum,
+                                            std::uint16_t kind)
 {
     vertex3d out;
     if (datum == 0 && StoredSurveyForm(record, kind, out))
@@ -155,8 +174,8 @@ vertex3d CGeoTransformNode::TransformRecord(const sNodePosition& record, std::in
     return TransformReference(ReferenceOf(record), datum, kind);
 }
 
-vertex3d CGeoTransformNode::TransformRecordByName(const sNodePosition& record, const std::string& system,
-                                                  std::uint16_t kind)
+vertex3d CGeoTransformNode::TransformRecordByName(const sNodePosition& record,
+                                                  const std::string& system, std::uint16_t kind)
 {
     vertex3d out;
     if (system == current_datum_name() && StoredSurveyForm(record, kind, out))
@@ -186,7 +205,8 @@ void CGeoTransformNode::FillGridQuantities(sNodePosition& r)
         return;
     }
     const Kve::geo2::xyz at{r.longitude[0], r.latitude[0], r.ellipsoidalHeight};
-    r.convergence = static_cast<float>(manager->convergence_at(at, SurveyGeographic) * DegreesPerRadian);
+    r.convergence =
+        static_cast<float>(manager->convergence_at(at, SurveyGeographic) * DegreesPerRadian);
     const Kve::geo2::vertex scales = manager->scale_factors_at(at, SurveyGeographic);
     r.scale1 = scales.x, r.scale2 = scales.y;
 }
@@ -213,7 +233,8 @@ bool CGeoTransformNode::FillFromReference(sNodePosition& r, const RecordReferenc
     FillGeographicForms(r, reference);
     if (vertical_heights())
     {
-        const double offset = vertical_offset_at_datum(reference.point, reference.datum, reference.kind);
+        const double offset =
+            vertical_offset_at_datum(reference.point, reference.datum, reference.kind);
         r.verticalHeight = r.referenceHeight = r.ellipsoidalHeight - offset;
     }
     FillGridQuantities(r);
@@ -320,8 +341,10 @@ bool CGeoTransformNode::RefreshFromReference(sNodePosition& r, const sNodePositi
     FillGeographicForms(r, ReferenceOf(r));
     if (vertical_heights())
     {
-        r.verticalHeight = r.ellipsoidalHeight - (reference.ellipsoidalHeight - reference.verticalHeight);
-        r.referenceHeight = r.verticalHeight - (reference.verticalHeight - reference.referenceHeight);
+        r.verticalHeight =
+            r.ellipsoidalHeight - (reference.ellipsoidalHeight - reference.verticalHeight);
+        r.referenceHeight =
+            r.verticalHeight - (reference.verticalHeight - reference.referenceHeight);
     }
     r.convergence = reference.convergence;
     r.scale1 = reference.scale1, r.scale2 = reference.scale2;
@@ -333,8 +356,8 @@ bool CGeoTransformNode::RefreshWgsPosition(sNodePosition& r)
     r.wgs84Latitude = r.wgs84Longitude = r.wgs84Height = 0;
     if (!IsNodePositionValid(r))
         return false;
-    const RecordReference geographic =
-        Reference(resolve_datum(0), SurveyGeographic, r.longitude[0], r.latitude[0], r.ellipsoidalHeight);
+    const RecordReference geographic = Reference(resolve_datum(0), SurveyGeographic, r.longitude[0],
+                                                 r.latitude[0], r.ellipsoidalHeight);
     const vertex3d wgs84 = TransformReference(geographic, resolve_datum(-2), SurveyGeographic);
     r.wgs84Longitude = wgs84.x, r.wgs84Latitude = wgs84.y, r.wgs84Height = wgs84.z;
     return true;
@@ -367,8 +390,8 @@ void CGeoTransformNode::SetNodeVerticalHeight(sNodePosition& r)
 {
     if (!IsNodePositionValid(r))
         return;
-    const double offset =
-        vertical_offset_at_datum({r.longitude[0], r.latitude[0], r.ellipsoidalHeight}, 0, SurveyGeographic);
+    const double offset = vertical_offset_at_datum(
+        {r.longitude[0], r.latitude[0], r.ellipsoidalHeight}, 0, SurveyGeographic);
     const double keep = r.verticalHeight - r.referenceHeight;
     r.verticalHeight = r.ellipsoidalHeight - offset;
     r.referenceHeight = r.verticalHeight - keep;
@@ -397,7 +420,8 @@ vertex3d CGeoTransformNode::NodeDefinitionDifference(const sNodeDef& a, const sN
 {
     if (a.nNodeId == b.nNodeId)
         return {};
-    return Difference(TransformRecord(a, 0, SurveyGridVertical), TransformRecord(b, 0, SurveyGridVertical));
+    return Difference(TransformRecord(a, 0, SurveyGridVertical),
+                      TransformRecord(b, 0, SurveyGridVertical));
 }
 
 // ---- Record state ------------------------------------------------------------
@@ -408,7 +432,10 @@ bool CGeoTransformNode::IsNodePositionValid(const sNodePosition& r)
            !(r.latitude[0] == 0 && r.longitude[0] == 0 && r.easting[0] == 0 && r.northing[0] == 0);
 }
 
-bool CGeoTransformNode::HasPositionTime(const sNodePosition& r) { return r.time.wYear != 0 || r.time.wMonth != 0; }
+bool CGeoTransformNode::HasPositionTime(const sNodePosition& r)
+{
+    return r.time.wYear != 0 || r.time.wMonth != 0;
+}
 
 void CGeoTransformNode::ClearNodePosition(sNodePosition& r, bool part)
 {

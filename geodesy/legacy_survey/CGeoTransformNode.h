@@ -65,7 +65,8 @@ public:
     RecordReference ReferenceOf(const sNodePosition& record);
 
     template <class Record>
-    Kve::geo2::vertex3d TransformRecord(const Record& record, std::int32_t datum, std::uint16_t kind)
+    Kve::geo2::vertex3d TransformRecord(const Record& record, std::int32_t datum,
+                                        std::uint16_t kind)
     {
         return TransformReference(ReferenceOf(record), datum, kind);
     }
@@ -77,9 +78,10 @@ public:
     }
     /// The stored forms of a node position record are answered without
     /// transforming when they are what is asked.
-    Kve::geo2::vertex3d TransformRecord(const sNodePosition& record, std::int32_t datum, std::uint16_t kind);
-    Kve::geo2::vertex3d TransformRecordByName(const sNodePosition& record, const std::string& system,
-                                              std::uint16_t kind);
+    Kve::geo2::vertex3d TransformRecord(const sNodePosition& record, std::int32_t datum,
+                                        std::uint16_t kind);
+    Kve::geo2::vertex3d TransformRecordByName(const sNodePosition& record,
+                                              const std::string& system, std::uint16_t kind);
 
     bool FillNodePosition(sNodePosition& record, const sNodeDef& node);
     bool FillNodePosition(sNodePosition& record, const OlderNodeRecord& node);
@@ -112,8 +114,8 @@ public:
 private:
     Kve::geo2::vertex3d TransformReference(const RecordReference& reference, std::int32_t datum,
                                            std::uint16_t kind);
-    Kve::geo2::vertex3d TransformReferenceByName(const RecordReference& reference, const std::string& system,
-                                                 std::uint16_t kind);
+    Kve::geo2::vertex3d TransformReferenceByName(const RecordReference& reference,
+                                                 const std::string& system, std::uint16_t kind);
     /// Fresh record: size, type, node id, status 2, scale factors 1.
     static void StartNodePosition(sNodePosition& record, std::int32_t nodeId);
     bool FillFromReference(sNodePosition& record, const RecordReference& reference);

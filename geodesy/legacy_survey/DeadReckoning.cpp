@@ -38,4 +38,7 @@ double NormaliseLongitude(double value)
     return value + 180.0 - std::floor((value + 180.0) / 360.0) * 360.0 - 180.0;
 }
 
-double AddToLongitude(double value, double delta) { return NormaliseLongitude(value + delta); }
+double AddToLongitude(double value, double delta)
+{
+    return NormaliseLongitude(value + delta);
+}

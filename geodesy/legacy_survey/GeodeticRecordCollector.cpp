@@ -8,9 +8,27 @@ bool IsGeodeticRecordId(std::int32_t id)
 {
     switch (id)
     {
-    case 11: case 12: case 13:
-    case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23:
-    case 139: case 153: case 188: case 206: case 228: case 236: case 237: case 246: case 247:
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 139:
+    case 153:
+    case 188:
+    case 206:
+    case 228:
+    case 236:
+    case 237:
+    case 246:
+    case 247:
     case 272:
         return true;
     default:

@@ -21,10 +21,16 @@ void Threshold(double& value, std::uint8_t& flags, std::uint8_t bit)
         flags |= bit;
 }
 
-bool TermsInLevel(const HeightComponents& h) { return (h.mode & 1) != 0; }
+bool TermsInLevel(const HeightComponents& h)
+{
+    return (h.mode & 1) != 0;
+}
 
 /// O's E + O's A, the amount term E is blended from.
-double BlendSource(const HeightComponents& o) { return o.E + o.A; }
+double BlendSource(const HeightComponents& o)
+{
+    return o.E + o.A;
+}
 
 /// The change of A + E from the reference record to this one, by the
 /// plain rule or by blending.
@@ -60,8 +66,14 @@ void SetAdjustment2(HeightComponents& h, double x)
     h.flags |= HeightAdjustment2Set;
 }
 
-void AddAdjustment1(HeightComponents& h) { h.T += h.J1; }
-void AddAdjustment2(HeightComponents& h) { h.T += h.J2; }
+void AddAdjustment1(HeightComponents& h)
+{
+    h.T += h.J1;
+}
+void AddAdjustment2(HeightComponents& h)
+{
+    h.T += h.J2;
+}
 
 void ApplyAdjustment1(HeightComponents& h, double x)
 {
@@ -75,9 +87,18 @@ void ApplyAdjustment2(HeightComponents& h, double x)
     h.T += x;
 }
 
-void CheckAdjustment1(HeightComponents& h) { Threshold(h.J1, h.flags, HeightAdjustment1Set); }
-void CheckAdjustment2(HeightComponents& h) { Threshold(h.J2, h.flags, HeightAdjustment2Set); }
-void CheckCorrection(HeightComponents& h) { Threshold(h.C, h.flags, HeightCorrectionSet); }
+void CheckAdjustment1(HeightComponents& h)
+{
+    Threshold(h.J1, h.flags, HeightAdjustment1Set);
+}
+void CheckAdjustment2(HeightComponents& h)
+{
+    Threshold(h.J2, h.flags, HeightAdjustment2Set);
+}
+void CheckCorrection(HeightComponents& h)
+{
+    Threshold(h.C, h.flags, HeightCorrectionSet);
+}
 
 void RemoveCorrection(HeightComponents& h)
 {
@@ -248,7 +269,10 @@ void TermBFromTotal(HeightComponents& h, bool f)
         h.B -= h.J2;
 }
 
-void CopyPartialSum(HeightComponents& h, const HeightComponents& o) { h.S = o.S; }
+void CopyPartialSum(HeightComponents& h, const HeightComponents& o)
+{
+    h.S = o.S;
+}
 
 void CopyCorrection(HeightComponents& h, const HeightComponents& o)
 {

@@ -24,8 +24,8 @@ struct HeightComponents
     std::uint8_t flags = 0;
     /// Length over which term E is blended (0, or 999 and above: none).
     float blend_length = 0;
-    double T = 0;  // total
-    double M = 0;  // maximum
+    double T = 0; // total
+    double M = 0; // maximum
     double A = 0;
     double B = 0;
     double D1 = 0;
@@ -36,8 +36,8 @@ struct HeightComponents
     double P1 = 0;
     double P2 = 0;
     double P3 = 0;
-    double S = 0;  // P1 + P2 + P3
-    double L = 0;  // level
+    double S = 0; // P1 + P2 + P3
+    double L = 0; // level
     double E = 0;
     double J1 = 0; // adjustments
     double J2 = 0;
@@ -61,10 +61,10 @@ enum : std::uint8_t
 /// The correction of a height source as `ApplyCorrection` takes it over.
 struct HeightCorrectionSource
 {
-    std::int32_t id1 = -1; // goes to K3
-    std::int32_t id2 = -1; // goes to K4
-    double reference = 0;  // C0
-    double value = 0;      // C
+    std::int32_t id1 = -1;      // goes to K3
+    std::int32_t id2 = -1;      // goes to K4
+    double reference = 0;       // C0
+    double value = 0;           // C
     std::int32_t further1 = -1; // K1
     std::int32_t further2 = -1; // K2
 };

@@ -5,8 +5,11 @@
 namespace
 {
 /// Axis index after exchanging the first two axes.
-int Axis(int i, bool swap) { return swap && i < 2 ? 1 - i : i; }
+int Axis(int i, bool swap)
+{
+    return swap && i < 2 ? 1 - i : i;
 }
+} // namespace
 
 void UnpackCovariance(int n, double full[4][4], const double* packed, bool swap)
 {

@@ -12,5 +12,4 @@ std::uint32_t RecordAngleBits(std::int32_t angleUnit);
 /// (RecordKindBits AND 0xFFF) + the unit bits.
 std::uint16_t RecordKindWord(std::int32_t kind, std::int32_t unit);
 /// The angle bits OR the low eight kind bits OR the unit bits.
-std::uint16_t RecordKindWordWithAngle(std::int32_t kind, std::int32_t angleUnit,
-                                      std::int32_t unit);
+std::uint16_t RecordKindWordWithAngle(std::int32_t kind, std::int32_t angleUnit, std::int32_t unit);

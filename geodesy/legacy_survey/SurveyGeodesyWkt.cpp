@@ -28,7 +28,7 @@ constexpr std::int32_t WktRecordId = 272;
 
 /// The geodetic ids in the order they are replaced.
 constexpr std::int32_t ReplacedIds[] = {153, 13, 206, 188, 246, 247, 16, 228,
-                                        236, 17,  18, 19,  20,  21,  22, 237};
+                                        236, 17, 18,  19,  20,  21,  22, 237};
 
 /// The library started for one conversion and stopped at its end when the
 /// conversion started it; an exception leaves it started.
@@ -57,11 +57,13 @@ bool ReplacesSecond(const sDatumDef& imported, const sDatumDef& first, const sDa
 {
     if (imported.geoidModelId == 0)
         return second.geoidModelId == 0;
-    const bool userGeoidKept = second.geoidModelId != 1 ||
-                               (first.geoidModelId == 1 &&
-                                std::fabs(second.fixedVerticalOffset - first.fixedVerticalOffset) < 0.001);
-    const bool modelsDiffer = second.geoidModelId != imported.geoidModelId ||
-                              (second.levelModelId != imported.levelModelId && second.levelModelId > 1000);
+    const bool userGeoidKept =
+        second.geoidModelId != 1 ||
+        (first.geoidModelId == 1 &&
+         std::fabs(second.fixedVerticalOffset - first.fixedVerticalOffset) < 0.001);
+    const bool modelsDiffer =
+        second.geoidModelId != imported.geoidModelId ||
+        (second.levelModelId != imported.levelModelId && second.levelModelId > 1000);
     return userGeoidKept && modelsDiffer;
 }
 
@@ -215,4 +217,7 @@ bool EnsureGeodesyWktForUpgrade(CHdrList& list, const std::string& path)
     }
 }
 
-void InstallGeodesyWktUpgrade() { SetGeodesyWktUpgradeHook(&EnsureGeodesyWktForUpgrade); }
+void InstallGeodesyWktUpgrade()
+{
+    SetGeodesyWktUpgradeHook(&EnsureGeodesyWktForUpgrade);
+}

@@ -14,11 +14,11 @@
 
 #include "core/tests/ExternalTool.h"
 #include "geodesy/definitions/GeodesyConstants.h"
-#include "geodesy/definitions/grid_model_item.h"
-#include "geodesy/definitions/vertical_datum.h"
 #include "geodesy/definitions/datum_ellipsoid.h"
 #include "geodesy/definitions/datum_meridian.h"
 #include "geodesy/definitions/geodetic_datum.h"
+#include "geodesy/definitions/grid_model_item.h"
+#include "geodesy/definitions/vertical_datum.h"
 #include "geodesy/legacy_datum/Geo2FrontEnd.h"
 #include "geodesy/legacy_survey/CGeoTransformBase.h"
 
@@ -31,11 +31,13 @@ const std::string Ed50Utm31 =
     "SPHEROID[\"International 1924\",6378388,297,AUTHORITY[\"EPSG\",\"7022\"]],"
     "TOWGS84[-87,-98,-121,0,0,0,0],AUTHORITY[\"EPSG\",\"6230\"]],"
     "PRIMEM[\"Greenwich\",0,AUTHORITY[\"EPSG\",\"8901\"]],"
-    "UNIT[\"degree\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9122\"]],AUTHORITY[\"EPSG\",\"4230\"]],"
+    "UNIT[\"degree\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9122\"]],AUTHORITY[\"EPSG\",\"4230\"]]"
+    ","
     "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",0],"
     "PARAMETER[\"central_meridian\",3],PARAMETER[\"scale_factor\",0.9996],"
     "PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\",0],"
-    "UNIT[\"metre\",1,AUTHORITY[\"EPSG\",\"9001\"]],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH],"
+    "UNIT[\"metre\",1,AUTHORITY[\"EPSG\",\"9001\"]],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH]"
+    ","
     "AUTHORITY[\"EPSG\",\"23031\"]]";
 
 class TestFrontEnd : public CGeoTransformBase
@@ -133,9 +135,8 @@ TEST_F(FrontEndTest, GridToWgs84MatchesCs2cs)
     {
         double lon = 0, lat = 0, h = 0;
         ASSERT_TRUE(expected >> lon >> lat >> h);
-        const vertex3d out = front.transform_point_by_index({p[0], p[1], 0}, survey,
-                                                            kinds::projected_metre, wgs84,
-                                                            kinds::geographic_degree);
+        const vertex3d out = front.transform_point_by_index(
+            {p[0], p[1], 0}, survey, kinds::projected_metre, wgs84, kinds::geographic_degree);
         EXPECT_NEAR(out.x, lon, 1e-8);
         EXPECT_NEAR(out.y, lat, 1e-8);
     }
@@ -194,7 +195,8 @@ TEST_F(FrontEndTest, Wgs84FallsBackToAnItrfDatum)
     TestFrontEnd front;
     coordinate_manager manager;
     const datum_ellipsoid grs80("GRS 1980", 6378137, 298.257222101);
-    manager.add_datum(geodetic_datum("Local", datum_ellipsoid("Bessel 1841", 6377397.155, 299.1528128),
+    manager.add_datum(geodetic_datum("Local",
+                                     datum_ellipsoid("Bessel 1841", 6377397.155, 299.1528128),
                                      datum_meridian::greenwich()));
     manager.add_datum(geodetic_datum("ITRF2014", grs80, datum_meridian::greenwich()));
     front.add_manager(manager);
@@ -215,7 +217,8 @@ TEST_F(FrontEndTest, VerticalHeightsFilterTheKinds)
     front.init(Ed50Utm31, false);
     // Without a vertical datum a height kind could not be set up: filtered
     // it is the plain geographic kind.
-    EXPECT_TRUE(front.set_systems(front.current_datum_name(), 0x1222, front.current_datum_name(), 0x1212));
+    EXPECT_TRUE(
+        front.set_systems(front.current_datum_name(), 0x1222, front.current_datum_name(), 0x1212));
     EXPECT_TRUE(front.set_systems_by_index(0, 0x1222, 0, 0x1212));
 }
 
@@ -271,7 +274,8 @@ TEST_F(FrontEndTest, VerticalOffsetOnEgm96MatchesCct)
     const std::vector<xyz> points = {{10.0, 50.0, 100.0}, {-70.5, -33.2, 0.0}, {140.1, 35.7, 20.0}};
     std::vector<std::string> lines;
     for (const xyz& p : points)
-        lines.push_back(std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + " 0");
+        lines.push_back(std::to_string(p.x) + " " + std::to_string(p.y) + " " +
+                        std::to_string(p.z) + " 0");
     const auto out = RunTool("cct -d 6 +proj=vgridshift +grids=egm96_15.gtx", lines);
     ASSERT_EQ(out.size(), points.size()) << "cct and egm96_15.gtx (proj-data) must be there";
     for (std::size_t i = 0; i < points.size(); ++i)
@@ -280,8 +284,7 @@ TEST_F(FrontEndTest, VerticalOffsetOnEgm96MatchesCct)
         const double expected = Numbers(out[i]).at(2);
         EXPECT_NEAR(front.to_vertical_height_at_datum(p, 0, 0x1212).z, expected, 1e-3) << i;
         EXPECT_NEAR(front.to_vertical_height(p, 0x1212).z, expected, 1e-3) << i;
-        EXPECT_NEAR(front.vertical_offset_at_datum(p, 0, 0x1212), p.z - expected, 1e-3)
-            << i;
+        EXPECT_NEAR(front.vertical_offset_at_datum(p, 0, 0x1212), p.z - expected, 1e-3) << i;
     }
 }
 } // namespace
@@ -315,7 +318,8 @@ TEST_F(FrontEndTest, DatumDefinitionsFindTheirSetUps)
     coordinate_manager plain = LocalWgs84Manager();
     coordinate_manager withHeights = LocalWgs84Manager();
     ASSERT_NE(db::vertical_datum_from_definition(
-                  db::read_vertical_datum_definition(reinterpret_cast<const std::uint8_t*>(&def)), &withHeights),
+                  db::read_vertical_datum_definition(reinterpret_cast<const std::uint8_t*>(&def)),
+                  &withHeights),
               nullptr);
     withHeights.build_operations();
 

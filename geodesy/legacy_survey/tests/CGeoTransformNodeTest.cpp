@@ -23,11 +23,13 @@ const std::string Ed50Utm31 =
     "SPHEROID[\"International 1924\",6378388,297,AUTHORITY[\"EPSG\",\"7022\"]],"
     "TOWGS84[-87,-98,-121,0,0,0,0],AUTHORITY[\"EPSG\",\"6230\"]],"
     "PRIMEM[\"Greenwich\",0,AUTHORITY[\"EPSG\",\"8901\"]],"
-    "UNIT[\"degree\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9122\"]],AUTHORITY[\"EPSG\",\"4230\"]],"
+    "UNIT[\"degree\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9122\"]],AUTHORITY[\"EPSG\",\"4230\"]]"
+    ","
     "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",0],"
     "PARAMETER[\"central_meridian\",3],PARAMETER[\"scale_factor\",0.9996],"
     "PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\",0],"
-    "UNIT[\"metre\",1,AUTHORITY[\"EPSG\",\"9001\"]],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH],"
+    "UNIT[\"metre\",1,AUTHORITY[\"EPSG\",\"9001\"]],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH]"
+    ","
     "AUTHORITY[\"EPSG\",\"23031\"]]";
 
 class TestNode : public CGeoTransformNode
@@ -112,8 +114,8 @@ TEST(CGeoTransformNode, FixedNodesMatchCs2csAndProjFactors)
         EXPECT_NEAR(record.wgs84Longitude, lon, 1e-8);
         EXPECT_NEAR(record.wgs84Latitude, lat, 1e-8);
 
-        const std::string v = RunCommand("echo '" + point.str() +
-                                         "' | proj -V +proj=utm +zone=31 +ellps=intl");
+        const std::string v =
+            RunCommand("echo '" + point.str() + "' | proj -V +proj=utm +zone=31 +ellps=intl");
         EXPECT_NEAR(record.easting[0], ProjValue(v, "Easting (x)"), 0.005);
         EXPECT_NEAR(record.northing[1], ProjValue(v, "Northing (y)"), 0.005);
         EXPECT_NEAR(record.convergence, ProjValue(v, "Convergence"), 1e-6);
@@ -227,8 +229,8 @@ TEST(CGeoTransformNode, StoredFormsAnswerWithoutTheLibrary)
         vertex3d expected;
     };
     const Case cases[] = {
-        {0, 0x8222, {3.25, 51.5, 2}},         {0, 0x8212, {3.25, 51.5, 45}},
-        {0, 0x802C, {517000, 5706000, 2}},    {0, 12, {517000, 5706000, 44}},
+        {0, 0x8222, {3.25, 51.5, 2}},       {0, 0x8212, {3.25, 51.5, 45}},
+        {0, 0x802C, {517000, 5706000, 2}},  {0, 12, {517000, 5706000, 44}},
         {-2, 0x8212, {3.2488, 51.499, 46}},
     };
     for (const Case& c : cases)

@@ -19,8 +19,8 @@ HeightComponents RandomRecord(std::mt19937& random, std::uint8_t mode)
     HeightComponents h;
     h.mode = mode;
     h.flags = HeightAdjustment1Set | HeightAdjustment2Set;
-    for (double* field : {&h.T, &h.M, &h.A, &h.B, &h.D1, &h.D2, &h.C, &h.C0, &h.P1, &h.P2,
-                          &h.P3, &h.S, &h.L, &h.E, &h.J1, &h.J2})
+    for (double* field : {&h.T, &h.M, &h.A, &h.B, &h.D1, &h.D2, &h.C, &h.C0, &h.P1, &h.P2, &h.P3,
+                          &h.S, &h.L, &h.E, &h.J1, &h.J2})
         *field = value(random);
     return h;
 }
@@ -43,15 +43,14 @@ TEST(HeightComponents, DerivedComponentsRestoreTheirSourceThroughTheForwardOpera
     const auto forwardTotal = [](HeightComponents& h, bool f) { TotalFromLevel(h, f); };
     const auto forwardLevel = [](HeightComponents& h, bool f) { LevelFromParts(h, f); };
     const RoundTrip cases[] = {
-        {"LevelFromTotal", [](HeightComponents& h, bool f) { LevelFromTotal(h, f); },
-         forwardTotal, &HeightComponents::T, false},
+        {"LevelFromTotal", [](HeightComponents& h, bool f) { LevelFromTotal(h, f); }, forwardTotal,
+         &HeightComponents::T, false},
         {"TotalFromLevel", [](HeightComponents& h, bool f) { TotalFromLevel(h, f); },
-         [](HeightComponents& h, bool f) { LevelFromTotal(h, f); }, &HeightComponents::L,
-         false},
+         [](HeightComponents& h, bool f) { LevelFromTotal(h, f); }, &HeightComponents::L, false},
         {"Adjustment2FromTotal", [](HeightComponents& h, bool f) { Adjustment2FromTotal(h, f); },
          [](HeightComponents& h, bool) { TotalFromLevel(h, true); }, &HeightComponents::T, true},
-        {"TermBFromTotal", [](HeightComponents& h, bool f) { TermBFromTotal(h, f); },
-         forwardTotal, &HeightComponents::T, false},
+        {"TermBFromTotal", [](HeightComponents& h, bool f) { TermBFromTotal(h, f); }, forwardTotal,
+         &HeightComponents::T, false},
         {"CorrectionFromLevel", [](HeightComponents& h, bool f) { CorrectionFromLevel(h, f); },
          forwardLevel, &HeightComponents::L, false},
         {"LevelFromParts", [](HeightComponents& h, bool f) { LevelFromParts(h, f); },
@@ -221,8 +220,8 @@ TEST(HeightComponents, BlendTermERules)
 TEST(HeightComponents, TransfersFromAReferenceRecord)
 {
     HeightComponents o;
-    o.T = 20, o.D1 = 1, o.D2 = 2, o.B = 3, o.E = 0.5, o.A = 1.5, o.J1 = 0.25, o.J2 = 0.75,
-    o.M = 9, o.S = 4, o.C = 0.5, o.L = 7;
+    o.T = 20, o.D1 = 1, o.D2 = 2, o.B = 3, o.E = 0.5, o.A = 1.5, o.J1 = 0.25, o.J2 = 0.75, o.M = 9,
+    o.S = 4, o.C = 0.5, o.L = 7;
     HeightComponents h;
     h.flags = HeightPlainTransfer, h.D1 = 2, h.D2 = 2, h.B = 4, h.E = 1, h.A = 1, h.M = 3;
     TransferTotal(h, o);
@@ -262,7 +261,7 @@ TEST(HeightComponents, HeightReferences)
         double expected;
     };
     // a = 10, b = 1, c = 2.
-    const Case cases[] = {{2, 0, 7}, {2, 1, 7}, {2, 3, 9},  {3, 0, 8},  {3, 2, 11}, {0, 2, 13},
+    const Case cases[] = {{2, 0, 7},  {2, 1, 7},  {2, 3, 9},  {3, 0, 8},  {3, 2, 11}, {0, 2, 13},
                           {1, 3, 12}, {0, 1, 10}, {2, 2, 10}, {5, 0, 10}, {0, 7, 10}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ConvertHeightReference(10, 1, 2, c.from, c.to), c.expected)

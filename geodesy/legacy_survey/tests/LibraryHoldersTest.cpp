@@ -91,7 +91,8 @@ TEST_F(LibraryHolders, RegistriesStayUntilTheLastHolderLetsGo)
             loads = clears = 0;
             std::unique_ptr<TestFrontEnd> front, fromText, copied;
             std::unique_ptr<CDatumTrafo> trafo;
-            const auto make = [&](int holder) {
+            const auto make = [&](int holder)
+            {
                 if (holder == 0)
                 {
                     front = std::make_unique<TestFrontEnd>();
@@ -109,7 +110,8 @@ TEST_F(LibraryHolders, RegistriesStayUntilTheLastHolderLetsGo)
                     copied = std::make_unique<TestFrontEnd>(*fromText);
                 }
             };
-            const auto end = [&](int holder) {
+            const auto end = [&](int holder)
+            {
                 if (holder == 0)
                     front.reset();
                 else if (holder == 1)

@@ -41,8 +41,8 @@ TEST(DeadReckoning, ConstantTurnsFollowTheCircle)
         double v, h, r, dt;
     };
     std::vector<Run> runs;
-    for (double turn : {1.0, 45.0, 90.0, 179.0, 180.0, 181.0, 270.0, 359.0, 360.0, 450.0, 540.0,
-                        630.0, 720.0})
+    for (double turn :
+         {1.0, 45.0, 90.0, 179.0, 180.0, 181.0, 270.0, 359.0, 360.0, 450.0, 540.0, 630.0, 720.0})
     {
         runs.push_back({3, 30, turn / 20, 20});
         runs.push_back({1.5, -120, -turn / 40, 40});
@@ -66,7 +66,7 @@ TEST(DeadReckoning, ConstantTurnsFollowTheCircle)
 
 TEST(DeadReckoning, LongitudesFoldIntoTheHalfOpenRange)
 {
-    const double cases[][2] = {{180, -180}, {-540, -180}, {-180, -180}, {179.5, 179.5},
+    const double cases[][2] = {{180, -180}, {-540, -180}, {-180, -180},   {179.5, 179.5},
                                {190, -170}, {-190, 170},  {720.25, 0.25}, {0, 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(NormaliseLongitude(c[0]), c[1]) << c[0];

@@ -148,7 +148,8 @@ TEST(SurveyGeodesyWkt, ProjinfoIdentifiesTheProjectedCrs)
     CHdrList list = MakeList(ListCases[0]);
     const std::string node = ProjectedNode(WktOf(list));
     ASSERT_FALSE(node.empty());
-    const std::string path = ::testing::TempDir() + "identify_" + std::to_string(::getpid()) + ".wkt";
+    const std::string path =
+        ::testing::TempDir() + "identify_" + std::to_string(::getpid()) + ".wkt";
     std::ofstream(path) << node;
     const std::string out = RunCommand("projinfo --identify @" + path + " 2>/dev/null");
     std::remove(path.c_str());
@@ -278,7 +279,8 @@ TEST(SurveyGeodesyWkt, FrontEndSetUpsAgreeAndHoldersShareTheLibrary)
         fromText.init(wkt, false);
         std::string withoutMethodCode = wkt;
         const std::string methodCode = ",AUTHORITY[\"EPSG\",\"9807\"]]";
-        const std::size_t at = withoutMethodCode.find("PROJECTION[\"Transverse_Mercator\"" + methodCode);
+        const std::size_t at =
+            withoutMethodCode.find("PROJECTION[\"Transverse_Mercator\"" + methodCode);
         ASSERT_NE(at, std::string::npos) << wkt;
         withoutMethodCode.erase(at + 32, methodCode.size() - 1);
         EXPECT_EQ(fromText.get_wkt(), withoutMethodCode);
@@ -305,7 +307,8 @@ struct Database : AllDatabaseLists
     bool Save(const std::string& path)
     {
         CKVEDatabase db;
-        return db.Save(path, false, 0, &header, &history, &systems, &objects, &observations, &nodes);
+        return db.Save(path, false, 0, &header, &history, &systems, &objects, &observations,
+                       &nodes);
     }
     bool Load(const std::string& path)
     {
@@ -320,7 +323,8 @@ class UpgradeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() / ("kve_upgrade_" + std::to_string(::getpid()));
+        folder =
+            std::filesystem::temp_directory_path() / ("kve_upgrade_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         path = (folder / "v17.db").string();
         Database d;
