@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -59,14 +61,21 @@ private:
 namespace KveFuzz
 {
 
+inline std::string ScratchFolderPath() { return "/dev/shm/kve-fuzz-" + std::to_string(getpid()); }
+
 /// A folder of this process in memory (/dev/shm) for what a target writes
-/// back to read again; made once, emptied at exit by the system's tmpfs rules.
+/// back to read again; made once and removed at exit (tmpfs keeps it
+/// otherwise, until the machine restarts).
 inline std::string ScratchFolder()
 {
     static const std::string folder = []
     {
-        const std::string path = "/dev/shm/kve-fuzz-" + std::to_string(getpid());
+        const std::string path = ScratchFolderPath();
         ::mkdir(path.c_str(), 0700);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchFolderPath(), ignored);
+        });
         return path;
     }();
     return folder;

@@ -29,19 +29,13 @@ namespace
 
 const CKVETime kNow = CKVETime::FromUnixSeconds(1.7e9);
 
+// Named objects outlive the process here: the buffers of a name are removed
+// when the process exits (they are reused from input to input).
 std::string BufferName(const char* what)
 {
-    return std::string("KVE_FUZZ_") + what + "_" + std::to_string(getpid());
-}
-
-void RemoveBuffersAtExit()
-{
-    static const bool registered = []
-    {
-        std::atexit([] { Kve::Platform::RemoveIpcObjectsWithPrefix(BufferName("")); });
-        return true;
-    }();
-    (void)registered;
+    const std::string name = std::string("KVE_FUZZ_") + what + "_" + std::to_string(getpid());
+    Kve::Platform::RemoveIpcObjectAtExit(name + "_", true);
+    return name;
 }
 
 template <class Buffer>
@@ -50,7 +44,6 @@ struct Pair
     template <class... Args>
     explicit Pair(Args... args) : writer(args...), reader(args...)
     {
-        RemoveBuffersAtExit();
         if (!writer.Create() || !reader.Open())
             throw std::runtime_error("cannot make a result buffer");
     }

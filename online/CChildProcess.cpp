@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/CKVERedirecter.h"
+#include "platform/IpcName.h"
 #include "platform/NamedEvent.h"
 #include "platform/ProcessSpawn.h"
 #include "surveydb/DefinitionList.h"
@@ -60,9 +61,19 @@ CChildProcess::CChildProcess(const std::string& prefix) : m_prefix(prefix) {
 }
 
 CChildProcess::~CChildProcess() {
+  if (!m_isController) return;
   // Collect a child that has ended so it leaves no zombie; a running one
   // is left alone.
-  if (m_isController && m_processHandle > 0) ::waitpid(m_processHandle, nullptr, WNOHANG);
+  bool childEnded = m_processHandle <= 0;
+  if (m_processHandle > 0) {
+    const pid_t collected = ::waitpid(m_processHandle, nullptr, WNOHANG);
+    childEnded = collected == m_processHandle || (collected < 0 && errno == ECHILD);
+  }
+  // Named objects here outlive every process until removed: left behind,
+  // they fill /dev/shm, and a later controller with the same process id
+  // would meet this link's stale objects. A child still running may open
+  // them again by name, so its link goes when this process exits.
+  if (childEnded) Kve::Platform::RemoveIpcObjectsWithPrefix(m_prefix + "_");
 }
 
 void CChildProcess::OpenEvents() {
@@ -85,6 +96,7 @@ std::unique_ptr<CChildProcess> CChildProcess::LaunchChild(const std::string& com
   link->m_commandLine = commandLine;
   link->m_isController = 1;
   link->m_prefix = MakePrefix(processId, linkNumber);
+  Kve::Platform::RemoveIpcObjectAtExit(link->m_prefix + "_", true);
   link->m_settingsBuffer = std::make_unique<CIpcBlockBuffer>(link->m_prefix + "_SETTINGS", 1);
   link->OpenEvents();
   // The process the prefix is named after must exist.

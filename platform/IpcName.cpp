@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 namespace Kve::Platform
 {
@@ -62,6 +64,41 @@ std::string FileNameOf(std::string_view name)
     return file + tail;
 }
 
+// The names to remove at exit, each with the process that asked: a forked
+// child inherits its parent's list but removes only what it asked for.
+class ExitRemovals
+{
+public:
+    void Add(std::string_view name, bool asPrefix)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.push_back({std::string(name), asPrefix, ::getpid()});
+    }
+    ~ExitRemovals()
+    {
+        const pid_t self = ::getpid();
+        for (const Entry& e : m_entries)
+        {
+            if (e.owner != self)
+                continue;
+            if (e.asPrefix)
+                RemoveIpcObjectsWithPrefix(e.name);
+            else
+                RemoveIpcObject(e.name);
+        }
+    }
+
+private:
+    struct Entry
+    {
+        std::string name;
+        bool asPrefix;
+        pid_t owner;
+    };
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+};
+
 } // namespace
 
 std::string PosixIpcName(std::string_view name)
@@ -94,6 +131,12 @@ int RemoveIpcObjectsWithPrefix(std::string_view prefix)
     }
     ::closedir(dir);
     return removed;
+}
+
+void RemoveIpcObjectAtExit(std::string_view name, bool asPrefix)
+{
+    static ExitRemovals removals;
+    removals.Add(name, asPrefix);
 }
 
 } // namespace Kve::Platform

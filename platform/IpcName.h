@@ -26,4 +26,10 @@ int RemoveIpcObjectsWithPrefix(std::string_view prefix);
 /// Removes one named object; true when it existed.
 bool RemoveIpcObject(std::string_view name);
 
+/// Removes the named object `name` (with `asPrefix`, every object whose name
+/// begins with it) when this process exits normally. Named objects outlive
+/// their processes here; this is for names only this process uses, such as
+/// those carrying its process id. A forked child's exit leaves them alone.
+void RemoveIpcObjectAtExit(std::string_view name, bool asPrefix = false);
+
 } // namespace Kve::Platform

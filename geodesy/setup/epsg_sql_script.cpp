@@ -87,6 +87,13 @@ bool epsg_dataset::build_from_scripts(const std::string& table_script,
                                       const std::string& row_script)
 {
     namespace fs = std::filesystem;
+    if (m_path.empty())
+    {
+        // No dataset file was found: the scripts would fill a stray file
+        // beside the working folder and the answer would claim a rebuild.
+        report_error(file_error, nullptr, "no dataset file");
+        return false;
+    }
     close();
     m_loaded = false;
     const fs::path target(m_path);

@@ -145,8 +145,9 @@ epsg_code epsg_dataset::find_transformation_with_overlap(epsg_code source, epsg_
     {
         const epsg_code code = sqlite3_column_int(raw, 0);
         const epsg_code row_area = sqlite3_column_int(raw, 3);
+        // A deprecated transformation is never the answer: its successor is in the table.
         if (code == 0 || methods.count(sqlite3_column_int(raw, 4)) == 0 ||
-            !(area_overlap(area, row_area) > threshold))
+            sqlite3_column_int(raw, 5) != 0 || !(area_overlap(area, row_area) > threshold))
             continue;
         const double rank = accuracy_of(raw, 2) -
                             (row_area == area && area != 0 ? unknown_accuracy : 0.0);

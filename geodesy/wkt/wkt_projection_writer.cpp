@@ -11,7 +11,9 @@
 #include "geodesy/wkt/wkt_keywords.h"
 #include "geodesy/wkt/wkt_writer.h"
 
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <typeinfo>
 
 namespace Kve::geo2::wkt
@@ -58,6 +60,16 @@ bool is_mercator_variant(const projection_item& projection, std::int32_t variant
     return is_class<mercator>(projection) && projection.get_variant() == variant;
 }
 
+/// A Hotine projection read under ESRI's method names: readers of that
+/// dialect know its rectified grid angle only as "XY_Plane_Rotation".
+bool has_esri_skew_method(const projection_item& projection)
+{
+    std::string method = projection.method_name();
+    for (char& c : method)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return method.rfind("rectified_skew_orthomorphic", 0) == 0;
+}
+
 parameter_form form_of(const projection_item& projection, std::int32_t id, double value)
 {
     const bool hotine = is_class<hotine_oblique_mercator>(projection);
@@ -90,7 +102,9 @@ parameter_form form_of(const projection_item& projection, std::int32_t id, doubl
         return {"standard_parallel_1", unit_class::angular};
     case projection_standard_parallel_2: return {"standard_parallel_2", unit_class::angular};
     case projection_azimuth: return {"azimuth", unit_class::angular};
-    case projection_rectified_grid_angle: return {"rectified_grid_angle", unit_class::angular};
+    case projection_rectified_grid_angle:
+        return {hotine && has_esri_skew_method(projection) ? "XY_Plane_Rotation" : "rectified_grid_angle",
+                unit_class::angular};
     case projection_zone_width: return {"zone_width", unit_class::angular};
     case projection_radius_of_auxiliary_sphere:
         return {"radius_of_auxiliary_sphere", unit_class::linear};

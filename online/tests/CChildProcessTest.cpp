@@ -1,5 +1,7 @@
 #include "online/CChildProcess.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -107,6 +109,31 @@ TEST_F(ChildProcessTest, CommandRoundTripThroughTheSettingsBuffer) {
   for (int i = 1; i < 40; ++i) EXPECT_EQ(record[i], 0) << i;
   EXPECT_FALSE(child.SendCommand(CMD_EXIT));  // only the controller sends
   EXPECT_EQ(child.GetCommand(), 14);
+}
+
+// Named objects outlive their processes here: the controller, which made
+// the link, removes it once its child has ended, or a later controller of
+// the same process id would meet the stale objects. A child still running
+// keeps its link (it may open the objects again by name).
+TEST_F(ChildProcessTest, TheControllerRemovesTheLinkOfAnEndedChild) {
+  auto ended = Controller(9);
+  const std::string endedPrefix = ended->GetPrefix();
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended->GetProcessId()), &info, WEXITED | WNOWAIT), 0);
+  ended.reset();
+  EXPECT_FALSE(CIpcBlockBuffer::Exists(endedPrefix + "_SETTINGS"));
+  for (int i = 0; i < CChildProcess::kEventCount; ++i)
+    EXPECT_FALSE(Kve::Platform::RemoveIpcObject(endedPrefix + CChildProcess::EventSuffix(i))) << i;
+
+  const auto pid = static_cast<std::uint32_t>(::getpid());
+  m_prefixes.push_back(CChildProcess::MakePrefix(pid, 10));
+  auto running = CChildProcess::LaunchChild("/bin/sleep 30", pid, 10);
+  const pid_t child = running->GetProcessId();
+  const std::string runningPrefix = running->GetPrefix();
+  running.reset();
+  EXPECT_TRUE(Kve::Platform::RemoveIpcObject(runningPrefix + "_CLOSE"));
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
 }
 
 TEST_F(ChildProcessTest, EachSideUsesOnlyItsOwnEvents) {

@@ -2,6 +2,8 @@
 // Runs a function in a forked child and waits for it with a time limit, so
 // a test of cross-process behaviour can never hang the test run.
 
+#include "platform/tests/IpcCleanup.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,11 +89,14 @@ private:
     bool m_reaped = false;
 };
 
-/// A name unique to this test run, for named shared objects.
+/// A name unique to this test run, for named shared objects; whatever is
+/// made under it is removed when the test process exits.
 inline std::string UniqueIpcName(const std::string& stem)
 {
     static int counter = 0;
-    return "kvetest_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + "_" + stem;
+    std::string name = "kvetest_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + "_" + stem;
+    RemoveIpcObjectsAtExit(name);
+    return name;
 }
 
 } // namespace KveTest

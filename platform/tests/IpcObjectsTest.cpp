@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -59,6 +60,31 @@ TEST(IpcName, MapsEveryNameToOneLegalDistinctName)
     }
     EXPECT_EQ(seen.size(), names.size());
     EXPECT_NE(PosixIpcName("ANCHOR_RES_BUFFER_MUX1").find("ANCHOR_RES_BUFFER_MUX1"), std::string::npos);
+}
+
+// Named objects outlive their process here unless removed.
+TEST_F(IpcTest, ObjectsMarkedForExitAreRemovedWhenTheirProcessEnds)
+{
+    const std::string exact = Name("exit");
+    const std::string group = Name("group");
+    const std::string parents = Name("parents");
+    const auto exists = [](const std::string& name)
+    { return ::access(("/dev/shm" + PosixIpcName(name)).c_str(), F_OK) == 0; };
+    NamedEvent parentEvent(parents);
+    RemoveIpcObjectAtExit(parents); // this test process's own: not the child's to remove
+    Child child([&] {
+        NamedEvent a(exact), b(exact + "_longer"), c(group + "_1"), d(group + "_2");
+        RemoveIpcObjectAtExit(exact);
+        RemoveIpcObjectAtExit(group + "_", true);
+        std::exit(0); // a normal exit, as the end of main
+        return 0;
+    });
+    ASSERT_EQ(child.Wait(), 0);
+    EXPECT_FALSE(exists(exact));
+    EXPECT_TRUE(exists(exact + "_longer")); // an exact name is no prefix
+    EXPECT_FALSE(exists(group + "_1"));
+    EXPECT_FALSE(exists(group + "_2"));
+    EXPECT_TRUE(exists(parents));
 }
 
 TEST_F(IpcTest, SegmentIsFilledOnceAndOpenedWithItsOwnSize)

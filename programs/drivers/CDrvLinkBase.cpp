@@ -3,6 +3,7 @@
 #include "core/Klog.h"
 #include "online/ControllerItems.h"
 #include "online/GetPpsTime.h"
+#include "platform/IpcName.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/DefinitionList.h"
 
@@ -48,7 +49,14 @@ std::string ItemText(CIpcBlockBuffer& buffer, int block, std::size_t room)
 }
 } // namespace
 
-std::string CycleUiEventName() { return "CYCLE_UI_" + std::to_string(::getpid()); }
+std::string CycleUiEventName()
+{
+    // Named after this process, so no other process uses it once this one
+    // has ended; named objects outlive their process here unless removed.
+    std::string name = "CYCLE_UI_" + std::to_string(::getpid());
+    Kve::Platform::RemoveIpcObjectAtExit(name);
+    return name;
+}
 
 CDrvLinkBase::CDrvLinkBase(const std::string& prefix)
     : link(prefix.empty() ? std::make_unique<CChildProcess>() : std::make_unique<CChildProcess>(prefix))

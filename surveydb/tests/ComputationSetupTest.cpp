@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/tests/IpcCleanup.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CKVEFile.h"
@@ -20,8 +21,7 @@ using namespace surveydb_test;
 namespace {
 
 std::string UniqueName(const char* what) {
-  static int n = 0;
-  return std::string("KVE_TEST_") + what + "_" + std::to_string(getpid()) + "_" + std::to_string(++n);
+  return KveTest::UniqueIpcNameRemovedAtExit(std::string("KVE_TEST_") + what);
 }
 
 sObsDef Obs(std::int32_t id, std::int32_t system, std::int32_t type, std::int32_t from = 0,

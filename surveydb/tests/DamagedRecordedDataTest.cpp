@@ -24,6 +24,7 @@
 #include "session/AnchorHandlingResults.h"
 #include "session/CMonitorResults.h"
 #include "session/PipeHandlingResults.h"
+#include "platform/tests/IpcCleanup.h"
 #include "surveydb/CBatch.h"
 #include "surveydb/CDbIterator.h"
 #include "surveydb/CHdrList.h"
@@ -324,9 +325,7 @@ TEST(DamagedRecordedData, OnlineRawObservationRecordsReadOnlyWhatIsThere) {
 namespace {
 
 std::string UniqueBufferName(const char* what) {
-  static int counter = 0;
-  return std::string("KVE_TEST_DAMAGED_") + what + "_" + std::to_string(getpid()) + "_" +
-         std::to_string(++counter);
+  return KveTest::UniqueIpcNameRemovedAtExit(std::string("KVE_TEST_DAMAGED_") + what);
 }
 
 // Publishes `good` and then damaged copies of it through `publish`, and

@@ -7,6 +7,7 @@
 
 #include "core/CArchive.h"
 #include "platform/UnitLibrary.h"
+#include "platform/tests/IpcCleanup.h"
 #include "surveydb/CFiltDefList.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CKVEFile.h"
@@ -329,8 +330,7 @@ TEST(SnippetSettings, BlockClaimingMoreThanTheFileStopsAtItsEnd) {
 
 namespace {
 std::string IpcName(const char* what) {
-  static int n = 0;
-  return std::string("KVE_TEST_") + what + "_" + std::to_string(getpid()) + "_" + std::to_string(++n);
+  return KveTest::UniqueIpcNameRemovedAtExit(std::string("KVE_TEST_") + what);
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/tests/IpcCleanup.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CNodeDefList.h"
@@ -21,8 +22,7 @@ using namespace surveydb_test;
 namespace {
 
 std::string UniqueName(const char* what) {
-  static int n = 0;
-  return std::string("KVE_TEST_") + what + "_" + std::to_string(getpid()) + "_" + std::to_string(++n);
+  return KveTest::UniqueIpcNameRemovedAtExit(std::string("KVE_TEST_") + what);
 }
 
 struct Lists {

@@ -13,6 +13,7 @@
 #include "session/CMonitorResults.h"
 #include "session/MonitorCollections.h"
 #include "session/TideResultsContainers.h"
+#include "platform/tests/IpcCleanup.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/SerializedResultBuffers.h"
 #include "surveydb/tests/ChildProcess.h"
@@ -22,9 +23,7 @@ using namespace surveydb_test;
 namespace {
 
 std::string UniqueName(const char* what) {
-  static int n = 0;
-  return std::string("KVE_TEST_") + what + "_" + std::to_string(getpid()) + "_" +
-         std::to_string(++n);
+  return KveTest::UniqueIpcNameRemovedAtExit(std::string("KVE_TEST_") + what);
 }
 
 // One-byte messages between the two processes, with a bounded wait so a

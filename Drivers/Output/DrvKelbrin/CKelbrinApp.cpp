@@ -2,6 +2,7 @@
 
 #include "Drivers/Output/DrvKelbrin/CDrvKelbrin.h"
 #include "core/Klog.h"
+#include "platform/IpcName.h"
 #include "surveydb/CIpcBlockBuffer.h"
 
 #include <unistd.h>
@@ -17,6 +18,9 @@ CKelbrinApp::CKelbrinApp(const std::string& prefix, const std::string& names)
     : prefix_(prefix), names_(names),
       exitEvent_(std::make_unique<CIpcEvent>("CYCLE_EXIT_" + std::to_string(::getpid())))
 {
+    // Named after this process: removed when it exits (named objects
+    // outlive their process here).
+    Kve::Platform::RemoveIpcObjectAtExit("CYCLE_EXIT_" + std::to_string(::getpid()));
 }
 
 CKelbrinApp::~CKelbrinApp()

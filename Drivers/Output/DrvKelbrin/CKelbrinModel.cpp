@@ -1,12 +1,20 @@
 #include "Drivers/Output/DrvKelbrin/CKelbrinModel.h"
 #include "Drivers/Output/DrvKelbrin/KelbrinView.h"
+#include "platform/IpcName.h"
 
 #include <unistd.h>
 
 namespace Kve::Udp
 {
 
-std::string CKelbrinModel::MutexName() { return "DLG_MUX_" + std::to_string(::getpid()); }
+std::string CKelbrinModel::MutexName()
+{
+    // Named after this process: removed when it exits (named objects
+    // outlive their process here).
+    std::string name = "DLG_MUX_" + std::to_string(::getpid());
+    Kve::Platform::RemoveIpcObjectAtExit(name);
+    return name;
+}
 
 CKelbrinModel::CKelbrinModel() : mutex(MutexName()) {}
 

@@ -336,7 +336,9 @@ TEST(ProjectionFactory, WebMercatorOnlyFromASphericalProj4Mercator)
         ASSERT_NE(p, nullptr) << c.extension;
         EXPECT_EQ(std::type_index(typeid(*p)), c.type) << c.extension;
         if (c.type == Type<pseudo_mercator>())
+        {
             EXPECT_EQ(p->method_name(), "Popular_Visualisation_Pseudo_Mercator") << c.extension;
+        }
     }
     // A sphere of its own radius: the northing of 60 degrees follows it.
     projection_factory factory(wgs84, "Mercator_1SP", zero_origin, degree, metre, unity);

@@ -264,4 +264,9 @@ TEST(EpsgSqlScript, RebuildReplacesTheDatasetOnlyWhenBothScriptsRan)
     const connection db = writable(dataset);
     EXPECT_EQ(rows(db.get(), "SELECT unit_of_meas_name FROM epsg_unitofmeasure"), "metre");
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 4);
+
+    // A reader without a dataset file has nothing to rebuild.
+    epsg_dataset without_file("");
+    EXPECT_FALSE(without_file.rebuild(tables.string(), good_rows.string()));
+    EXPECT_EQ(without_file.last_error().rfind("FILE_ERROR", 0), 0u) << without_file.last_error();
 }

@@ -1,6 +1,7 @@
 #include "geodesy/setup/process_object.h"
 #include "geodesy/setup/legacy_geoid_models.h"
 #include "geodesy/setup/process_registries.h"
+#include "geodesy/operations/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -379,6 +380,42 @@ TEST(ProcessObjects, RegistriesOfTheProcess)
     EXPECT_EQ(epsg_dataset_path(R"(C:\Data\\Setup\EPSGGeodeticDataset.db)"),
               "C:/Data/Setup/EPSGGeodeticDataset.db");
     EXPECT_EQ(epsg_dataset_path("a///b"), "a//b");
+}
+
+// The loaders of the process-wide lists read the folders the settings name:
+// shift folders before NadCon folders, whatever their names sort as.
+TEST(ProcessObjects, ListsLoadFromTheSettingsFolders)
+{
+    Scratch scratch;
+    scratch.file("NadCon/a.wkt",
+                 shift_description("2", R"(PARAMETER["latitude_difference_file","n.las"])"));
+    scratch.file("Shift/z.wkt",
+                 shift_description("1", R"(PARAMETER["latitude_difference_file","s.gsb"])"));
+    scratch.file("Geoid/g.wkt", geoid_description("G", "geoid09.bin", "", "12"));
+    scratch.file("Setup/predefined_info.wkt", "# list\n\n7|4326|0|0|Seven|||\n");
+    settings::set_path(path_kinds::program, scratch.path().string());
+    settings::set_directory(directory_kinds::geoid, "Geoid");
+    settings::set_directory(directory_kinds::shift, "Shift");
+    settings::set_directory(directory_kinds::nadcon, "NadCon");
+    settings::set_directory(directory_kinds::setup, "Setup");
+
+    const auto shifts = make_shift_model_list();
+    EXPECT_FALSE(shifts->is_loaded());
+    shifts->load();
+    ASSERT_EQ(shifts->items().size(), 2u);
+    EXPECT_EQ(shifts->items()[0]->grid_file_stem, "s");
+    EXPECT_EQ(shifts->items()[1]->grid_file_stem, "n");
+
+    const auto geoids = make_geoid_model_list();
+    geoids->load();
+    ASSERT_EQ(geoids->items().size(), 1u);
+    EXPECT_EQ(geoids->items()[0]->reference_year, 2009);
+
+    const auto predefined = make_predefined_info_list();
+    predefined->load();
+    ASSERT_EQ(predefined->items().size(), 1u);
+    EXPECT_EQ(predefined->items()[0]->name, "Seven");
+    settings::clear();
 }
 
 TEST(PredefinedDefinitions, LinesAndIndexes)

@@ -120,11 +120,9 @@ TEST(WktRoundTrip, WrittenTextsAreIdentifiedAsTheirCode)
         GTEST_SKIP() << "projinfo not installed";
     // Not fully identified from projinfo's own text either: ESRI has no
     // compound CRS and no south-orientated TM of that code, calls UPS North
-    // 5041, and a few GDAL texts give 25 %. ESRI's skew orthomorphic form is
-    // written back with the OGC name of its rectified grid angle, which
-    // PROJ does not take for ESRI's "XY_Plane_Rotation".
+    // 5041, and a few GDAL texts give 25 %.
     const std::set<std::string> partly = {"2046 ESRI", "5498 ESRI", "32661 ESRI", "2193 GDAL",
-                                          "3068 GDAL", "3388 GDAL", "31467 GDAL", "29873 ESRI"};
+                                          "3068 GDAL", "3388 GDAL", "31467 GDAL"};
     for (const Sample& s : Samples())
     {
         const std::string label = s.code + " " + s.dialect;
@@ -134,6 +132,25 @@ TEST(WktRoundTrip, WrittenTextsAreIdentifiedAsTheirCode)
         std::string message;
         ASSERT_TRUE(ReadAndWrite(s.text, first, message)) << label << ": " << message;
         EXPECT_EQ(IdentifiedPercent(first, s.code), 100) << label << "\n" << first;
+    }
+}
+
+// The skew orthomorphic grid angle keeps the name of the text's dialect:
+// ESRI readers know it only as "XY_Plane_Rotation".
+TEST(WktRoundTrip, SkewOrthomorphicGridAngleKeepsItsDialectsName)
+{
+    const std::vector<Sample> samples = Samples();
+    for (const auto& [label, name] : {std::pair<std::string, std::string>{"29873 ESRI", "XY_Plane_Rotation"},
+                                      {"29873 GDAL", "rectified_grid_angle"}})
+    {
+        const auto sample = std::find_if(samples.begin(), samples.end(), [&](const Sample& s)
+                                         { return s.code + " " + s.dialect == label; });
+        ASSERT_NE(sample, samples.end()) << label;
+        std::string written;
+        std::string message;
+        ASSERT_TRUE(ReadAndWrite(sample->text, written, message)) << label << ": " << message;
+        EXPECT_NE(written.find("PARAMETER[\"" + name + "\",53.1301"), std::string::npos)
+            << label << "\n" << written;
     }
 }
 

@@ -40,6 +40,7 @@ void PrintHelp(const char* program)
                 "Options:\n"
                 "  --help   this text\n"
                 "  --crash  crash on purpose (checks the crash log; no core file)\n"
+                "  --snapshot=FILE  write the display as a PNG image to FILE when it closes\n"
                 "\n"
                 "Exit codes: 0 done, 2 wrong use, 3 no controller link.\n",
                 program, program);
@@ -61,8 +62,16 @@ int main(int argc, char** argv)
 {
     Kve::CCrashHandler::Install();
     std::vector<std::string> arguments(argv, argv + argc);
+    std::string snapshot;
+    const std::string snapshotOption = "--snapshot=";
     for (std::size_t i = 1; i < arguments.size(); ++i)
     {
+        if (arguments[i].rfind(snapshotOption, 0) == 0)
+        {
+            snapshot = arguments[i].substr(snapshotOption.size());
+            arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i--));
+            continue;
+        }
         if (arguments[i] == "--help" || arguments[i] == "-h")
         {
             PrintHelp(argv[0]);
@@ -89,5 +98,5 @@ int main(int argc, char** argv)
                      line.name.c_str());
         return kExitNoController;
     }
-    return Kve::RunDisplay(argc, argv, line, prefix);
+    return Kve::RunDisplay(argc, argv, line, prefix, snapshot);
 }

@@ -21,4 +21,21 @@ bool ReadBlockRecord(CIpcBlockBuffer& buffer, int block, int item, void* record,
     return true;
 }
 
+std::vector<std::uint8_t> ReadBlockItem(CIpcBlockBuffer& buffer, int block, int item)
+{
+    if (item < 1 || item > BlockRecordCount(buffer, block))
+        return {};
+    std::vector<std::uint8_t> record(buffer.Buffer().GetRecordSize(static_cast<std::uint32_t>(block - 1)));
+    if (!ReadBlockRecord(buffer, block, item, record.data(), record.size()))
+        return {};
+    return record;
+}
+
+std::string ReadBlockText(CIpcBlockBuffer& buffer, int block, int item)
+{
+    const std::vector<std::uint8_t> record = ReadBlockItem(buffer, block, item);
+    std::string text(record.begin(), record.end());
+    return text.substr(0, text.find('\0'));
+}
+
 } // namespace Kve

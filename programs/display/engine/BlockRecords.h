@@ -5,6 +5,9 @@
 // smaller one fills only its own bytes).
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 class CIpcBlockBuffer;
 
@@ -16,5 +19,10 @@ int BlockRecordCount(CIpcBlockBuffer& buffer, int block);
 /// Copies at most `size` bytes of the item; false (nothing copied) when the
 /// block or the item is absent. The caller holds the buffer's lock.
 bool ReadBlockRecord(CIpcBlockBuffer& buffer, int block, int item, void* record, std::size_t size);
+
+/// Item `item` of `block` whole, as the peer sized it (empty when absent).
+std::vector<std::uint8_t> ReadBlockItem(CIpcBlockBuffer& buffer, int block, int item);
+/// A zero-terminated text item (empty when absent).
+std::string ReadBlockText(CIpcBlockBuffer& buffer, int block, int item);
 
 } // namespace Kve

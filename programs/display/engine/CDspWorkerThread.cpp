@@ -17,6 +17,7 @@ constexpr int kCommandWaitMs = 5;
 constexpr auto kDocumentWait = std::chrono::milliseconds(2000);
 constexpr std::size_t kBufferNameSize = 261;
 const char* const kTriggerBuffer = "Trigger_Info";
+const char* const kFiredEventsBuffer = "QEvt_Fired_Events";
 
 // Settings blocks and the items of block 2 that name the controller's buffers.
 enum SettingsBlock
@@ -28,6 +29,8 @@ enum SettingsBlock
 };
 enum BufferNameItem
 {
+    AdjustmentName = 1,
+    PosFilterName = 2,
     LineOffsetName = 4,
     FixGenerationName = 5,
     MultibeamName = 6,
@@ -153,6 +156,17 @@ bool CDspWorkerThread::OnInit()
             lineOffsetBuffer_ = link_.OpenBuffer(document_.bufferNames[LineOffsetName - 1]);
             multibeamBuffer_ = link_.OpenBuffer(document_.bufferNames[MultibeamName - 1]);
             heightAidingBuffer_ = link_.OpenBuffer(document_.bufferNames[HeightAidingName - 1]);
+            if (!posFilterBuffer_)
+            {
+                adjustmentBuffer_ = link_.OpenBuffer(document_.bufferNames[AdjustmentName - 1]);
+                posFilterBuffer_ = link_.OpenBuffer(document_.bufferNames[PosFilterName - 1]);
+            }
+            if (outputDocument_)
+                outputDocument_->OpenFiredEvents(kFiredEventsBuffer);
+            if (outputDocument_)
+                outputDocument_->SetIpcBuffers({adjustmentBuffer_.get(), posFilterBuffer_.get(), fixBuffer_.get(),
+                                                lineOffsetBuffer_.get(), multibeamBuffer_.get(),
+                                                heightAidingBuffer_.get()});
         }
         ReadBlockRecord(*settings, DriverBlock, 1, document_.driverRecord.data(), document_.driverRecord.size());
         if (outputDocument_)
@@ -225,6 +239,8 @@ bool CDspWorkerThread::OnDataUpdate()
     if (BlockRecordCount(*buffer, 8) == kLineSlots)
         for (int slot = 1; slot < kLineSlots; ++slot)
             mergeLine(8, slot + 1, document_.lines[static_cast<std::size_t>(slot)]);
+    if (outputDocument_)
+        outputDocument_->ReadFiredEvents();
     if (triggerBuffer_)
         if (BufferLock triggerLock{triggerBuffer_.get()}; triggerLock && BlockRecordCount(*triggerBuffer_, 2) == 1)
             ReadBlockRecord(*triggerBuffer_, 2, 1, &document_.triggerTime, sizeof document_.triggerTime);
@@ -234,7 +250,15 @@ bool CDspWorkerThread::OnDataUpdate()
 
 bool CDspWorkerThread::OnFixUpdate()
 {
-    return false;
+    std::unique_lock lock(document_.mutex, kDocumentWait);
+    CIpcBlockBuffer* buffer = fixBuffer_.get();
+    if (!lock || !buffer || !outputDocument_)
+        return false;
+    BufferLock bufferLock{buffer};
+    if (!bufferLock || !buffer->HasBlocks() || BlockRecordCount(*buffer, 1) == 0)
+        return false;
+    auto& fix = outputDocument_->Definitions().fixRecord;
+    return ReadBlockRecord(*buffer, 1, 1, fix.data(), fix.size());
 }
 
 bool CDspWorkerThread::ChangeState(std::int32_t (*transition)(std::int32_t))

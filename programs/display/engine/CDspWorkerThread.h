@@ -96,6 +96,8 @@ protected:
     COrduneDoc* outputDocument_ = nullptr;
     int refreshMode_ = 0;
     bool initialised_ = false;
+    std::unique_ptr<CIpcBlockBuffer> adjustmentBuffer_;
+    std::unique_ptr<CIpcBlockBuffer> posFilterBuffer_;
     std::unique_ptr<CIpcBlockBuffer> lineOffsetBuffer_;
     std::unique_ptr<CIpcBlockBuffer> fixBuffer_;
     std::unique_ptr<CIpcBlockBuffer> multibeamBuffer_;

@@ -1,17 +1,41 @@
 #include "programs/display/engine/COrduneDoc.h"
 
+#include "layout/CRynexItem.h"
+#include "layout/ItemCatalogue.h"
 #include "online/CRynexEncode.h"
+#include "online/SessionBuffers.h"
 #include "programs/display/engine/BlockRecords.h"
+#include "session/CProjectSettings.h"
+#include "session/CVelocityProfile.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/VelocityProfileRecords.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/FixedText.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
+
+#include <sys/stat.h>
+
+#include <boost/algorithm/string/predicate.hpp>
 
 namespace Kve
 {
 namespace
 {
+
+/// Catalogue flag of picture items (images and lines).
+constexpr std::uint32_t kGraphicItem = 0x8000000;
+
+/// The file's modification time as a loaded layout records it.
+std::optional<std::int64_t> FileModificationTime(const std::string& path)
+{
+    struct stat status{};
+    if (path.empty() || ::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(status.st_mtime);
+}
 
 /// The name without folder and extension (stored paths use either separator).
 std::string FileTitle(const std::string& path)
@@ -37,16 +61,51 @@ void COrduneDoc::FileCloser::operator()(std::FILE* file) const
 
 COrduneDoc::COrduneDoc(DisplayLiveData& live) : live_(live), helper_(nullptr, nullptr, false)
 {
+    helper_.velocityProfile = std::make_unique<Kve::Svp::CVelocityProfile>();
     DeleteContents();
     loading = false;
 }
 
-COrduneDoc::~COrduneDoc() = default;
+COrduneDoc::~COrduneDoc()
+{
+    KillFileChangeThread();
+}
 
 void COrduneDoc::BindOutputs()
 {
     binding_.Bind(helper_, outputs_);
+    outputs_.velocityProfile = helper_.velocityProfile.get();
+    // The display reads the controller's buffers itself, not through the helper.
+    outputs_.SetIpcBuffers(buffers_[0], buffers_[1], buffers_[2], buffers_[3], buffers_[4], buffers_[5],
+                           helper_.firedEvents.get());
     bound_ = true;
+}
+
+bool COrduneDoc::OpenFiredEvents(const std::string& name)
+{
+    if (helper_.firedEventsReaderOpen) return true;
+    helper_.firedEventsReaderOpen = helper_.firedEventsReader.Open(name);
+    if (!helper_.firedEventsReaderOpen) return false;
+    helper_.firedEvents = std::make_unique<std::vector<Kve::Event::CFiredEvent>>();
+    if (bound_) BindOutputs();
+    return true;
+}
+
+bool COrduneDoc::ReadFiredEvents()
+{
+    if (!helper_.firedEventsReaderOpen || !helper_.firedEvents) return false;
+    std::vector<Kve::Event::CFiredEvent> fresh = helper_.firedEventsReader.ReadNew();
+    if (fresh.empty()) return false;
+    *helper_.firedEvents = std::move(fresh);
+    return true;
+}
+
+void COrduneDoc::SetIpcBuffers(const std::array<CIpcBlockBuffer*, 6>& buffers)
+{
+    buffers_ = buffers;
+    if (bound_)
+        outputs_.SetIpcBuffers(buffers_[0], buffers_[1], buffers_[2], buffers_[3], buffers_[4], buffers_[5],
+                               helper_.firedEvents.get());
 }
 
 namespace
@@ -60,6 +119,14 @@ constexpr int kNodesBlock = 6;
 constexpr int kObservationsBlock = 7;
 constexpr int kAnchorsBlock = 13;
 constexpr int kEchosoundersBlock = 15;
+constexpr int kDredgingBlock = 17;
+constexpr int kProfilesBlock = 19;
+constexpr int kProfilePointsBlock = 20;
+constexpr int kFirstAdjustmentBlock = 21;
+constexpr int kDatabasePathBlock = 8;
+constexpr int kSecondPathBlock = 9;
+constexpr int kThirdTextBlock = 10;
+constexpr int kLineNamesBlock = 11;
 
 /// Replaces the list from the block; an absent block leaves it empty.
 template <typename List>
@@ -85,7 +152,67 @@ void COrduneDoc::LoadSettingsDefinitions(CIpcBlockBuffer& settings)
     Reload(helper_.echosounders, settings, kEchosoundersBlock);
     Reload(helper_.objects, settings, kObjectsBlock);
     Reload(helper_.anchors, settings, kAnchorsBlock);
+    helper_.adjustments.RemoveAll();
+    helper_.adjustments.LoadFromIpc(settings, kFirstAdjustmentBlock, &helper_.observations, &helper_.nodes);
+    ReadSessionTexts(settings);
+    if (BlockRecordCount(settings, kProfilesBlock) > 0)
+    {
+        CHdrSubList profiles;
+        CHdrSubList points;
+        profiles.LoadFromIpc(settings, kProfilesBlock);
+        if (BlockRecordCount(settings, kProfilePointsBlock) > 0) points.LoadFromIpc(settings, kProfilePointsBlock);
+        BuildVelocityProfile(*helper_.velocityProfile, profiles, points, true);
+    }
     if (!bound_) BindOutputs();
+    const std::vector<std::uint8_t> dredging = ReadBlockItem(settings, kDredgingBlock, 1);
+    if (!dredging.empty()) helper_.dredgingSetup.Decode(dredging.data(), dredging.size());
+    bool dredgeTexts = false, rawObservations = false;
+    for (int i = 0; i < outputs_.GetSize(); ++i)
+    {
+        dredgeTexts = dredgeTexts || (outputs_.GetAt(i)->EvalFlags & CRynexEncode::EvalDredgeTexts) != 0;
+        rawObservations = rawObservations || (outputs_.GetAt(i)->EvalFlags & CRynexEncode::EvalUsblSlot) != 0;
+    }
+    if (dredgeTexts || (rawObservations && ObservationsChanged(settings))) outputs_.ResolveItems();
+    ReadSessionState();
+}
+
+void COrduneDoc::ReadSessionState()
+{
+    CSession& session = helper_.session;
+    ReadSessionBufferIfChanged(session);
+    if (const CSurveyLine* run = session.GetRunLine())
+        currentLine = *run;
+    else
+        currentLine.Clear();
+    sequenceNumber = session.SequenceNr;
+    uniqueCounter = session.UniqueCounter;
+    ReadSessionHistoryBufferIfChanged(helper_.history);
+}
+
+bool COrduneDoc::ObservationsChanged(CIpcBlockBuffer& settings)
+{
+    CObsDefList fresh;
+    if (BlockRecordCount(settings, kObservationsBlock) > 0) fresh.LoadFromIpc(settings, kObservationsBlock);
+    if (fresh.Compare(helper_.observations) == 0) return false;
+    helper_.observations = fresh;
+    return true;
+}
+
+void COrduneDoc::ReadSessionTexts(CIpcBlockBuffer& settings)
+{
+    for (std::string& text : sessionTexts) text.clear();
+    lineNames.clear();
+    sessionTexts[1] = ReadBlockText(settings, kSecondPathBlock, 1);
+    sessionTexts[2] = ReadBlockText(settings, kThirdTextBlock, 1);
+    sessionTexts[0] = ReadBlockText(settings, kDatabasePathBlock, 1);
+    // The project name is the project folder's last component.
+    std::string folder = CProjectSettings(1, 0).GetProjectFolder();
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    sessionTexts[3] = FileNamePart(folder);
+    const int lines = BlockRecordCount(settings, kLineNamesBlock);
+    for (int item = 1; item <= lines; ++item)
+        lineNames[item - 1] = ReadBlockText(settings, kLineNamesBlock, item);
+    if (lines > 0) sessionTexts[5] = lineNames[0];
 }
 
 CRynexEncode* COrduneDoc::DisplayOutput() const
@@ -99,33 +226,129 @@ COrduneDoc::LoadResult COrduneDoc::LoadLayout(const std::string& path)
     auto layout = std::make_unique<CRynexXml>();
     if (!layout->Load(path, LayoutKindNone)) return LoadResult::Unreadable;
     if (layout->header.kind != LayoutKindDisplay) return LoadResult::NotDisplay;
+    layout->header.filePath = path;
+    SetLayout(*layout);
+    AddRecentFile(path);
+    UpdateTitle();
+    UpdateAllViews(HintFontChanged);
+    // A layout is always shown running after it is opened.
+    CRynexXml& loaded = *Layout();
+    CQOutput& settings = loaded.header.output;
+    if (!settings.IsEnabled())
+    {
+        settings.outputFlags |= CQOutput::FlagEnabled;
+        loaded.header.modified = 1;
+    }
+    UpdateTitle();
+    return LoadResult::Loaded;
+}
+
+void COrduneDoc::SetLayout(const CRynexXml& layout)
+{
+    UpdateAllViews(HintReset);
     loading = true;
     CRynexEncode* output = DisplayOutput();
     if (!output) output = outputs_.AddEncode();
     output->Reset();
-    output->Layout.CopyFrom(*layout);
-    output->Layout.header.filePath = path;
+    output->Layout.CopyFrom(layout);
+    output->Layout.SetDoc(layout.GetDoc());
+    output->Layout.header.filePath = layout.header.filePath;
     RefreshLayout();
-    // A layout is always shown running after it is opened.
-    CQOutput& settings = output->Layout.header.output;
-    if (!settings.IsEnabled())
-    {
-        settings.outputFlags |= CQOutput::FlagEnabled;
-        output->Layout.header.modified = 1;
-    }
-    return LoadResult::Loaded;
+    if (layoutBackgroundChanged) layoutBackgroundChanged(output->Layout.header.display.backS52);
+}
+
+CRynexXml* COrduneDoc::Layout() const
+{
+    CRynexEncode* output = DisplayOutput();
+    return output ? &output->Layout : nullptr;
+}
+
+bool COrduneDoc::OnNewDocument()
+{
+    SaveModifiedLayout();
+    DeleteContents();
+    UpdateTitle();
+    UpdateAllViews(HintReset);
+    return true;
+}
+
+COrduneDoc::LoadResult COrduneDoc::OnOpenDocument(const std::string& path)
+{
+    DeleteContents();
+    const LoadResult result = LoadLayout(path);
+    UpdateTitle();
+    return result;
+}
+
+void COrduneDoc::AddRecentFile(const std::string& path)
+{
+    std::erase(recentFiles_, path);
+    recentFiles_.push_front(path);
+    if (recentFiles_.size() > kRecentFiles) recentFiles_.pop_back();
+}
+
+void COrduneDoc::UpdateAllViews(int hint) const
+{
+    if (updateAllViews) updateAllViews(hint);
+}
+
+void COrduneDoc::UpdateTitle() const
+{
+    if (updateTitle) updateTitle();
 }
 
 void COrduneDoc::RefreshLayout()
 {
+    ValidateItemSystems();
     outputs_.ResolveItems();
-    if (const CRynexEncode* output = DisplayOutput())
+    if (CRynexEncode* output = DisplayOutput())
+    {
         eventTriggered = output->Layout.header.output.triggerKind == kEventTrigger;
+        // Shown in the fixed-pitch font; the layout is not marked modified.
+        std::string& font = output->Layout.header.display.fontName;
+        if (!fontNames_.empty() && !font.empty() && !IsInstalledFont(font)) font = fixedPitchFont_;
+    }
     loading = false;
+}
+
+void COrduneDoc::ValidateItemSystems()
+{
+    if (helper_.systems.GetCount() == 0) return;
+    auto validate = [this](CRynexItem& item) {
+        std::int32_t& id = item.sourceIds[CRynexItem::SlotSystem1];
+        if (id > 0 && !helper_.systems.FindSystem(id)) id = 0;
+    };
+    for (int i = 0; i < outputs_.GetSize(); ++i)
+        for (auto& item : outputs_.GetAt(i)->Layout.items)
+        {
+            validate(*item);
+            for (auto& sub : item->subItems) validate(*sub);
+        }
+}
+
+void COrduneDoc::SetInstalledFonts(std::vector<std::string> names, const std::string& fallback)
+{
+    std::sort(names.begin(), names.end());
+    fontNames_ = std::move(names);
+    fixedPitchFont_ = fallback;
+    for (const char* preferred : {"Consolas", "Monaco", "Lucida Console"})
+        if (IsInstalledFont(preferred))
+        {
+            fixedPitchFont_ = preferred;
+            break;
+        }
+}
+
+bool COrduneDoc::IsInstalledFont(const std::string& name) const
+{
+    return std::any_of(fontNames_.begin(), fontNames_.end(),
+                       [&name](const std::string& font) { return boost::iequals(font, name); });
 }
 
 void COrduneDoc::DeleteContents()
 {
+    undo_.Clear();
+    currentLine.Clear();
     textSizeDelta = 0;
     eventTriggered = false;
     loading = true;
@@ -160,8 +383,71 @@ bool COrduneDoc::SaveModifiedLayout()
 {
     CRynexEncode* output = DisplayOutput();
     if (!output || !output->Layout.header.modified) return true;
-    if (!output->Layout.Save(output->Layout.header.filePath)) return false;
-    output->Layout.header.modified = 0;
+    // The program's own save must not come back as a change by another program.
+    const bool watching = IsWatching();
+    KillFileChangeThread();
+    CRynexXml& layout = output->Layout;
+    const bool saved = layout.Save(layout.header.filePath);
+    if (saved)
+    {
+        layout.header.modified = 0;
+        layout.fileTime = FileModificationTime(layout.header.filePath).value_or(layout.fileTime);
+    }
+    if (watching) CreateFileChangeThread();
+    return saved;
+}
+
+COrduneDoc::EditTarget COrduneDoc::BeginEditLayout(const CRynexItem* item, bool imageFlag)
+{
+    SaveModifiedLayout();
+    const CRynexXml* layout = Layout();
+    if (!item || !imageFlag || !layout || (layout->header.readonlyFlags & CRynexHeader::ReadonlyLayout) != 0)
+        return EditTarget::LayoutEditor;
+    const CRynexViewProperty* view = item->property.viewProperty.get();
+    if ((GetItemTypeFlags(item->itemId) & kGraphicItem) != 0 && view && view->graphicType == 0)
+        return EditTarget::ImageDialog;
+    return EditTarget::LayoutEditor;
+}
+
+std::string COrduneDoc::EditorTemplateDatabase() const
+{
+    return live_.realTime ? sessionTexts[0] : sessionTexts[1];
+}
+
+bool COrduneDoc::EndEditLayout(const std::string& resultPath)
+{
+    const CRynexXml* layout = Layout();
+    const std::string current = layout ? layout->header.filePath : std::string();
+    if (resultPath.empty() || boost::iequals(resultPath, current)) return false;
+    return LoadLayout(resultPath) == LoadResult::Loaded;
+}
+
+void COrduneDoc::CreateFileChangeThread()
+{
+    if (watch_.IsRunning() || layoutFolder.empty()) return;
+    watch_.Start(layoutFolder, [this] {
+        if (layoutFolderChanged) layoutFolderChanged();
+    });
+}
+
+void COrduneDoc::KillFileChangeThread()
+{
+    watch_.Stop();
+}
+
+bool COrduneDoc::ReloadChangedLayouts()
+{
+    for (int i = 0; i < outputs_.GetSize(); ++i)
+    {
+        const CRynexXml& layout = outputs_.GetAt(i)->Layout;
+        const std::string path = layout.header.filePath;
+        const std::optional<std::int64_t> time = FileModificationTime(path);
+        if (!time || *time == layout.fileTime) continue;
+        CRynexXml before;
+        before.CopyFrom(layout);
+        before.SetDoc(layout.GetDoc());
+        if (LoadLayout(path) == LoadResult::Loaded) undo_.AddUndo(&before, {});
+    }
     return true;
 }
 

@@ -1,6 +1,10 @@
 #include "programs/display/engine/DisplayCommands.h"
 
 #include "core/PathHelpers.h"
+#include "layout/CRynexItem.h"
+#include "layout/ItemCatalogue.h"
+
+#include <algorithm>
 
 namespace Kve
 {
@@ -11,71 +15,85 @@ namespace
 constexpr std::int32_t kLockedBit = CRynexHeader::ReadonlyLayout;
 constexpr std::int32_t kEnabledBit = CQOutput::FlagEnabled;
 constexpr std::int32_t kLogToDiskBit = 0x100;
+constexpr std::uint32_t kGraphicItem = 0x8000000;
+constexpr std::int32_t kSmallestFont = 6;
+constexpr std::int32_t kLargestFont = 900;
 
 } // namespace
 
-DisplayCommands::DisplayCommands(std::string displayName) : displayName_(std::move(displayName)) {}
+DisplayCommands::DisplayCommands(COrduneDoc& document, std::string displayName)
+    : document_(document), displayName_(std::move(displayName))
+{
+}
+
+CRynexXml* DisplayCommands::Layout() const
+{
+    return document_.Layout();
+}
 
 void DisplayCommands::SetLayout(std::unique_ptr<CRynexXml> layout)
 {
-    layout_ = std::move(layout);
+    if (layout)
+        document_.SetLayout(*layout);
+    else
+        document_.DeleteContents();
 }
 
-void DisplayCommands::Unload()
+int DisplayCommands::Unload()
 {
-    layout_.reset();
-    undo_.Clear();
+    document_.OnNewDocument();
+    return HintLayout;
 }
 
 bool DisplayCommands::IsLocked() const
 {
-    return layout_ && (layout_->header.readonlyFlags & kLockedBit) != 0;
+    return Layout() && (Layout()->header.readonlyFlags & kLockedBit) != 0;
 }
 
 bool DisplayCommands::IsFrozen() const
 {
-    return layout_ && (layout_->header.output.outputFlags & kEnabledBit) == 0;
+    return Layout() && (Layout()->header.output.outputFlags & kEnabledBit) == 0;
 }
 
 bool DisplayCommands::IsLogging() const
 {
-    return layout_ && (layout_->header.output.outputFlags & kLogToDiskBit) != 0;
+    return Layout() && (Layout()->header.output.outputFlags & kLogToDiskBit) != 0;
 }
 
 bool DisplayCommands::IsModified() const
 {
-    return layout_ && layout_->header.modified != 0;
+    return Layout() && Layout()->header.modified != 0;
 }
 
 void DisplayCommands::MarkModified()
 {
-    if (layout_)
-        layout_->header.modified = 1;
+    if (Layout())
+        Layout()->header.modified = 1;
 }
 
 int DisplayCommands::ToggleFreeze()
 {
-    if (!layout_)
+    if (!Layout())
         return NoHint;
-    layout_->header.output.outputFlags ^= kEnabledBit;
+    Layout()->header.output.outputFlags ^= kEnabledBit;
     MarkModified();
     return NoHint;
 }
 
 int DisplayCommands::ToggleLog()
 {
-    if (!layout_ || IsLocked())
+    if (!Layout() || IsLocked())
         return NoHint;
-    layout_->header.output.outputFlags ^= kLogToDiskBit;
+    Layout()->header.output.outputFlags ^= kLogToDiskBit;
     MarkModified();
     return NoHint;
 }
 
 int DisplayCommands::Lock()
 {
-    if (layout_ && !IsLocked())
+    if (Layout() && !IsLocked())
     {
-        layout_->header.readonlyFlags |= kLockedBit;
+        Layout()->header.readonlyFlags |= kLockedBit;
         MarkModified();
     }
     return NoHint;
@@ -83,9 +101,9 @@ int DisplayCommands::Lock()
 
 int DisplayCommands::Unlock()
 {
-    if (layout_ && IsLocked())
+    if (Layout() && IsLocked())
     {
-        layout_->header.readonlyFlags &= ~kLockedBit;
+        Layout()->header.readonlyFlags &= ~kLockedBit;
         MarkModified();
     }
     return NoHint;
@@ -95,7 +113,7 @@ int DisplayCommands::IncreaseTextSize()
 {
     if (!CanChangeTextSize())
         return NoHint;
-    ++textSizeDelta_;
+    ++document_.textSizeDelta;
     return HintLayout;
 }
 
@@ -103,7 +121,7 @@ int DisplayCommands::DecreaseTextSize()
 {
     if (!CanChangeTextSize())
         return NoHint;
-    --textSizeDelta_;
+    --document_.textSizeDelta;
     return HintLayout;
 }
 
@@ -111,19 +129,25 @@ int DisplayCommands::NormalTextSize()
 {
     if (!CanNormalTextSize())
         return NoHint;
-    textSizeDelta_ = 0;
+    document_.textSizeDelta = 0;
     return HintLayout;
 }
 
 int DisplayCommands::Restore(bool undo)
 {
-    if (!layout_ || !(undo ? undo_.CanUndo() : undo_.CanRedo()))
+    if (!Layout() || !(undo ? document_.UndoStore().CanUndo() : document_.UndoStore().CanRedo()))
         return NoHint;
+    // Items of the view (the hovered one) go with the layout they belong to.
+    document_.UpdateAllViews(COrduneDoc::HintReset);
+    document_.loading = true;
     if (undo)
-        undo_.Undo(*layout_);
+        document_.UndoStore().Undo(*Layout());
     else
-        undo_.Redo(*layout_);
+        document_.UndoStore().Redo(*Layout());
     MarkModified();
+    // The restored layout has items of its own: the output's item list
+    // must not keep pointing at the ones it replaced.
+    document_.RefreshLayout();
     return HintLayout;
 }
 
@@ -141,7 +165,7 @@ int DisplayCommands::ResetLayout()
 {
     if (!CanResetLayout())
         return NoHint;
-    undo_.AddUndo(layout_.get(), {});
+    document_.UndoStore().AddUndo(Layout(), {});
     MarkModified();
     return HintLayout;
 }
@@ -150,6 +174,31 @@ int DisplayCommands::SetButtonSize(std::int32_t size)
 {
     buttonSize_ = size;
     return NoHint;
+}
+
+int DisplayCommands::WheelTextSize(int steps)
+{
+    if (!allowMouseWheel_ || steps == 0)
+        return NoHint;
+    std::int32_t& delta = document_.textSizeDelta;
+    delta += steps;
+    if (const CRynexXml* layout = Layout())
+        delta = std::clamp(layout->header.display.fontSize + delta, kSmallestFont, kLargestFont) -
+                layout->header.display.fontSize;
+    return HintLayout;
+}
+
+int DisplayCommands::WheelResize(CRynexItem& item, int steps)
+{
+    CRynexViewProperty* view = item.property.viewProperty.get();
+    if (!allowMouseWheel_ || !Layout() || IsLocked() || !view || (GetItemTypeFlags(item.itemId) & kGraphicItem) == 0)
+        return NoHint;
+    if (view->graphicType == 0 && view->percentage >= 1)
+        view->percentage = std::clamp(view->percentage + steps, 1, 1000);
+    else if (view->graphicType == 1 && view->penWidth >= 1)
+        view->penWidth = std::clamp(view->penWidth + steps, 1, 8);
+    MarkModified();
+    return HintRedraw;
 }
 
 int DisplayCommands::ToggleGrid()
@@ -170,15 +219,36 @@ int DisplayCommands::ToggleTipWindow()
     return NoHint;
 }
 
+DisplayOptions DisplayCommands::Options() const
+{
+    DisplayOptions options = stored_;
+    options.deltaFontSize = document_.textSizeDelta;
+    options.buttonSize = buttonSize_;
+    options.allowMouseWheel = allowMouseWheel_ ? 1 : 0;
+    options.showGrid = showGrid_ ? 1 : 0;
+    options.showTip = showTip_ ? 1 : 0;
+    return options;
+}
+
+void DisplayCommands::ApplyOptions(const DisplayOptions& options)
+{
+    stored_ = options;
+    document_.textSizeDelta = options.deltaFontSize;
+    buttonSize_ = options.buttonSize;
+    allowMouseWheel_ = options.allowMouseWheel != 0;
+    showGrid_ = options.showGrid != 0;
+    showTip_ = options.showTip != 0;
+}
+
 std::string DisplayCommands::Title() const
 {
     std::string layoutName = "[empty]";
-    if (layout_)
+    if (const CRynexXml* layout = Layout())
     {
-        if (!layout_->header.name.empty())
-            layoutName = layout_->header.name;
-        else if (!layout_->header.filePath.empty())
-            layoutName = path_filename(layout_->header.filePath);
+        if (!layout->header.name.empty())
+            layoutName = layout->header.name;
+        else if (!layout->header.filePath.empty())
+            layoutName = path_filename(layout->header.filePath);
     }
     std::string title = displayName_ + " - " + layoutName + " " + (IsLocked() ? " [locked]" : "");
     if (IsFrozen())

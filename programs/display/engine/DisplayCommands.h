@@ -5,7 +5,8 @@
 // grid, mouse wheel and tip window. The menus and toolbars of the window
 // only call these; the tests script them.
 
-#include "programs/display/engine/CRynexUndo.h"
+#include "programs/display/engine/COrduneDoc.h"
+#include "programs/display/engine/DisplayStoredState.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,15 +26,19 @@ public:
         HintLayout = 22,
     };
 
-    explicit DisplayCommands(std::string displayName);
+    /// The commands act on `document`'s display layout.
+    DisplayCommands(COrduneDoc& document, std::string displayName);
 
-    /// The loaded display layout; null after "New" (unload).
-    CRynexXml* Layout() { return layout_.get(); }
+    /// The document's display layout; null after "New" (unload).
+    CRynexXml* Layout() const;
+    /// Puts `layout` into the document's display output (null empties it).
     void SetLayout(std::unique_ptr<CRynexXml> layout);
-    /// "New": the layout is unloaded and both undo stacks emptied.
-    void Unload();
+    /// "New": a modified layout is saved, then the layout is unloaded and
+    /// both undo stacks emptied.
+    int Unload();
 
-    bool HasLayout() const { return layout_ != nullptr; }
+    COrduneDoc& Document() { return document_; }
+    bool HasLayout() const { return Layout() != nullptr; }
     bool IsLocked() const;
     bool IsFrozen() const;
     bool IsLogging() const;
@@ -51,22 +56,33 @@ public:
     /// Records the layout for undo and marks it modified; the view re-orders the items.
     int ResetLayout();
     int SetButtonSize(std::int32_t size);
+    /// The mouse wheel without Ctrl: `steps` notches change the text size,
+    /// kept so that the layout's font size plus the delta stays in 6 to 900.
+    int WheelTextSize(int steps);
+    /// Ctrl and the wheel on a picture item of an unlocked layout: an image's
+    /// percentage in 1 to 1000, a line's width in 1 to 8 (values below 1 are
+    /// left alone); the layout is marked modified either way.
+    int WheelResize(CRynexItem& item, int steps);
     int ToggleGrid();
     int ToggleMouseWheel();
     int ToggleTipWindow();
 
-    bool CanUndo() const { return undo_.CanUndo(); }
-    bool CanRedo() const { return undo_.CanRedo(); }
+    bool CanUndo() const { return document_.UndoStore().CanUndo(); }
+    bool CanRedo() const { return document_.UndoStore().CanRedo(); }
     bool CanChangeTextSize() const { return HasLayout(); }
-    bool CanNormalTextSize() const { return HasLayout() || textSizeDelta_ == 0; }
+    bool CanNormalTextSize() const { return HasLayout() || document_.textSizeDelta == 0; }
     bool CanResetLayout() const { return HasLayout() && !IsLocked(); }
 
-    std::int32_t TextSizeDelta() const { return textSizeDelta_; }
+    /// The display options as stored, and taken back from the store.
+    DisplayOptions Options() const;
+    void ApplyOptions(const DisplayOptions& options);
+
+    std::int32_t TextSizeDelta() const { return document_.textSizeDelta; }
     std::int32_t ButtonSize() const { return buttonSize_; }
     bool ShowGrid() const { return showGrid_; }
     bool AllowMouseWheel() const { return allowMouseWheel_; }
     bool ShowTip() const { return showTip_; }
-    CRynexUndo& UndoStore() { return undo_; }
+    CRynexUndo& UndoStore() { return document_.UndoStore(); }
 
     /// "<display name> - <layout name> [locked]" followed by " [ON HOLD]"
     /// or " [LOGGING TO DISK]".
@@ -76,14 +92,13 @@ private:
     void MarkModified();
     int Restore(bool undo);
 
+    COrduneDoc& document_;
     std::string displayName_;
-    std::unique_ptr<CRynexXml> layout_;
-    CRynexUndo undo_;
-    std::int32_t textSizeDelta_ = 0;
     std::int32_t buttonSize_ = 1;
     bool showGrid_ = false;
     bool allowMouseWheel_ = true;
     bool showTip_ = true;
+    DisplayOptions stored_;
 };
 
 } // namespace Kve

@@ -226,4 +226,34 @@ const DisplayPropertiesValues& DisplayPropertiesModel::Cancel()
     return values_;
 }
 
+DisplayPropertiesValues DisplayPropertiesOf(const CQDisplay& display)
+{
+    DisplayPropertiesValues values;
+    values.fontName = display.fontName;
+    values.fontSize = display.fontSize;
+    values.styleBits = display.fontProperty;
+    values.fontS52 = display.fontS52;
+    values.backS52 = display.backS52;
+    values.fontRgb = static_cast<std::uint32_t>(display.fontRgb);
+    values.backRgb = static_cast<std::uint32_t>(display.backRgb);
+    values.s52Mode = (display.flags & CQDisplay::FlagRgb) == 0;
+    values.alignValues = display.GetAlignValues() != 0;
+    return values;
+}
+
+void ApplyDisplayProperties(CQDisplay& display, const DisplayPropertiesValues& values)
+{
+    display.fontName = values.fontName;
+    display.fontSize = values.fontSize;
+    display.fontProperty = values.styleBits;
+    display.fontS52 = values.fontS52;
+    display.backS52 = values.backS52;
+    display.fontRgb = static_cast<std::int32_t>(values.fontRgb);
+    display.backRgb = static_cast<std::int32_t>(values.backRgb);
+    display.flags = values.s52Mode ? (display.flags & ~CQDisplay::FlagRgb) : (display.flags | CQDisplay::FlagRgb);
+    // A second alignment style stays as it was when values stay aligned.
+    if (values.alignValues != (display.GetAlignValues() != 0))
+        display.SetAlignValues(values.alignValues ? 1 : 0);
+}
+
 } // namespace Kve

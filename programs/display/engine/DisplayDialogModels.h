@@ -4,6 +4,7 @@
 // the preview models apply every change at once through a callback and
 // give the starting values back on cancel.
 
+#include "layout/CRynexHeader.h"
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -107,6 +108,10 @@ struct DisplayPropertiesValues
     bool s52Mode = true;
     bool alignValues = false;
 };
+
+/// The dialog's values of a layout's display part, and back.
+DisplayPropertiesValues DisplayPropertiesOf(const CQDisplay& display);
+void ApplyDisplayProperties(CQDisplay& display, const DisplayPropertiesValues& values);
 
 /// Every change goes to the display at once (hint 22 for the font, 6 for
 /// the background and the alignment); cancel gives back the start.

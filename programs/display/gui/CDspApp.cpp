@@ -100,14 +100,17 @@ void CDspControllerLink::Post(int code)
         QMetaObject::invokeMethod(frame, [frame, code] { frame->OnWorkerMessage(code); }, Qt::QueuedConnection);
 }
 
-int RunDisplay(int argc, char** argv, const DisplayCommandLine& line, const std::string& prefix)
+int RunDisplay(int argc, char** argv, const DisplayCommandLine& line, const std::string& prefix,
+               const std::string& snapshot)
 {
     QApplication application(argc, argv);
     CMainFrame frame(line, GetDisplaySettingsFolder());
+    frame.SetSnapshotPath(snapshot);
     CDspControllerLink link(prefix, &frame);
     frame.SetRefreshTick([&link] { link.SetReadData(); });
     // The worker meets the document's records under their mutex only.
     CDspWorkerThread worker(link, frame.LiveData());
+    worker.SetOutputDocument(&frame.Doc());
     std::promise<void> finished;
     std::future<void> done = finished.get_future();
     std::thread thread([&] {

@@ -52,7 +52,9 @@ private:
     QPointer<CMainFrame> frame_;
 };
 
-/// Runs the display under the controller; the process's exit code.
-int RunDisplay(int argc, char** argv, const DisplayCommandLine& line, const std::string& prefix);
+/// Runs the display under the controller; the process's exit code. A
+/// non-empty `snapshot` names a PNG file the display is written to at close.
+int RunDisplay(int argc, char** argv, const DisplayCommandLine& line, const std::string& prefix,
+               const std::string& snapshot = {});
 
 } // namespace Kve

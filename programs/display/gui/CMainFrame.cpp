@@ -1,23 +1,41 @@
 #include "programs/display/gui/CMainFrame.h"
 
 #include "core/CKVERegistry.h"
+#include "editor/EditorRequest.h"
+#include "layout/CRynexItem.h"
 #include "core/ColourTable.h"
 #include "core/FileSystemUtilities.h"
+#include "core/PathHelpers.h"
 #include "core/ProductKeys.h"
+#include "layout/LayoutFolders.h"
+#include "layout/LayoutProject.h"
 #include "programs/display/engine/CCommandSetBase.h"
 #include "programs/display/engine/CKVESettings.h"
+#include "programs/display/gui/CDiaDisplayProperties.h"
 #include "programs/display/gui/CDiaDspRefreshRate.h"
+#include "programs/display/gui/CDiaImageProperty.h"
 #include "programs/display/gui/CDiaDspTransparency.h"
 #include "programs/display/gui/COrduneView.h"
 #include "programs/display/gui/CToolbarDefinitionKveResource.h"
+#include "programs/export/wizard/model/MosvaneLibrary.h"
+#include "ui/CKVEFileDialog.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
 
 namespace Kve
 {
@@ -29,13 +47,43 @@ constexpr int kProduct = 2;
 constexpr int kModule = 2;
 constexpr std::uint32_t kMainToolbar = 128;
 constexpr int kColourColumn = 1;
+constexpr int kLayoutFolderChanged = 100;
 
 } // namespace
 
 CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder)
-    : commandLine_(std::move(commandLine)), displayFolder_(std::move(displayFolder)), document_(commandLine_.name)
+    : commandLine_(std::move(commandLine)), displayFolder_(std::move(displayFolder)),
+      document_(doc_, commandLine_.name)
 {
+    std::vector<std::string> fonts;
+    for (const QString& family : QFontDatabase::families())
+        fonts.push_back(family.toStdString());
+    // Courier New is seldom installed here: the system's fixed font stands in.
+    doc_.SetInstalledFonts(std::move(fonts), QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString());
+    doc_.updateAllViews = [this](int hint) { UpdateAllViews(hint); };
+    doc_.layoutFolder = GetLayoutFolder(LayoutKindDisplay, LayoutProject());
+    // A change in the layout folder reaches the window as message 100.
+    doc_.layoutFolderChanged = [this] {
+        QMetaObject::invokeMethod(this, [this] { OnWorkerMessage(kLayoutFolderChanged); }, Qt::QueuedConnection);
+    };
+    doc_.updateTitle = [this] { UpdateTitle(); };
+    // A colour key follows the background of the loaded layout.
+    doc_.layoutBackgroundChanged = [this](std::int32_t s52) {
+        state_.transparency.s52Colour = s52;
+        if (state_.transparency.mode == 2)
+            SetTransparency(state_.transparency);
+    };
     view_ = new COrduneView(document_, this);
+    view_->editItem = [this](CRynexItem* item) { EditLayout(item, true); };
+    view_->contextMenu = [this](const QPoint& global) {
+        QMenu* menu = BuildContextMenu(this);
+        menu->exec(global);
+        menu->deleteLater();
+    };
+    view_->showMenuAndTitle = [this] {
+        if (!state_.frame.menuAndTitleShown)
+            SetMenuAndTitle(true);
+    };
     setCentralWidget(view_);
     UI::Customizable::CCommandSet commands;
     UI::Customizable::CToolbarDefinitionKveResource definition(&commands, commandLine_.name);
@@ -51,15 +99,23 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
     UpdateTitle();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    doc_.KillFileChangeThread();
+    doc_.layoutFolderChanged = nullptr;
+    doc_.updateAllViews = nullptr;
+    doc_.updateTitle = nullptr;
+    doc_.layoutBackgroundChanged = nullptr;
+}
 
 void CMainFrame::BuildMenus()
 {
     // A document command, then the title and the view follow its hint.
     auto command = [this](QMenu* menu, const char* text, const char* keys, int (DisplayCommands::*run)()) {
         QAction* action = menu->addAction(QString::fromLatin1(text), this, [this, run] {
-            if ((document_.*run)() != DisplayCommands::NoHint)
-                view_->update();
+            const int hint = (document_.*run)();
+            if (hint != DisplayCommands::NoHint)
+                UpdateAllViews(hint);
             UpdateTitle();
         });
         if (keys)
@@ -67,9 +123,20 @@ void CMainFrame::BuildMenus()
         return action;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    command(file, "&New", "Ctrl+N", &DisplayCommands::Unload);
+    file->addAction(QStringLiteral("&Open...\tCtrl+O"), this, [this] { OpenLayout(); });
+    file->addAction(QStringLiteral("&Layout..."), this, [this] { EditLayout(nullptr, false); });
     command(file, "Unlocked", nullptr, &DisplayCommands::Unlock);
     command(file, "Locked", nullptr, &DisplayCommands::Lock);
     command(file, "&Log Display", nullptr, &DisplayCommands::ToggleLog);
+    QMenu* recent = file->addMenu(QStringLiteral("Recent File"));
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] {
+        recent->clear();
+        int number = 0;
+        for (const std::string& path : doc_.RecentFiles())
+            recent->addAction(QStringLiteral("&%1 %2").arg(++number).arg(QString::fromStdString(path)), this,
+                              [this, path] { OpenRecentLayout(path); });
+    });
     file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     command(edit, "&Undo", "Ctrl+Z", &DisplayCommands::Undo);
@@ -83,8 +150,28 @@ void CMainFrame::BuildMenus()
     command(view, "&Increase", "Ctrl++", &DisplayCommands::IncreaseTextSize);
     command(view, "&Decrease", "Ctrl+-", &DisplayCommands::DecreaseTextSize);
     command(view, "&Normal", "Ctrl+0", &DisplayCommands::NormalTextSize);
-    command(view, "Show &Grid", "Ctrl+G", &DisplayCommands::ToggleGrid);
-    command(view, "Freeze Display", nullptr, &DisplayCommands::ToggleFreeze);
+    QAction* wheel = command(view, "&Allow Mousewheel", nullptr, &DisplayCommands::ToggleMouseWheel);
+    QAction* tip = command(view, "Show Tip Window", nullptr, &DisplayCommands::ToggleTipWindow);
+    QAction* grid = command(view, "Show &Grid", "Ctrl+G", &DisplayCommands::ToggleGrid);
+    QAction* freeze = command(view, "Freeze Display", nullptr, &DisplayCommands::ToggleFreeze);
+    view->addAction(QStringLiteral("Display &Properties..."), this, [this] { EditDisplayProperties(); });
+    QAction* browser = view->addAction(QStringLiteral("XML in &Browser..."), this, [this] {
+        doc_.SaveModifiedLayout();
+        if (CRynexXml* layout = doc_.Layout())
+            layout->ShowInBrowser(false);
+    });
+    for (QAction* action : {wheel, tip, grid, freeze})
+        action->setCheckable(true);
+    // Checked and enabled states follow the document whenever the menu opens.
+    connect(view, &QMenu::aboutToShow, this, [this, wheel, tip, grid, freeze, browser] {
+        browser->setEnabled(document_.HasLayout());
+        wheel->setEnabled(document_.HasLayout());
+        wheel->setChecked(document_.AllowMouseWheel());
+        tip->setChecked(document_.ShowTip());
+        grid->setChecked(document_.ShowGrid());
+        freeze->setEnabled(document_.HasLayout());
+        freeze->setChecked(document_.IsFrozen());
+    });
     view->addSeparator();
     view->addAction(QStringLiteral("&Always on Top"), QKeySequence(QStringLiteral("Ctrl+A")), this,
                     [this] { SetAlwaysOnTop(!state_.frame.alwaysOnTop); });
@@ -107,7 +194,7 @@ void CMainFrame::BuildMenus()
         if (dialog.exec() == QDialog::Accepted)
             SetTransparency({dialog.Model().mode, dialog.Model().percent, dialog.Model().s52Index,
                              dialog.Model().rgbColour});
-        view_->update();
+        UpdateAllViews(COrduneDoc::HintRedraw);
     });
     view->addAction(QStringLiteral("&Print Display"), this, [this] {
         QPrinter printer;
@@ -162,6 +249,9 @@ std::unique_ptr<ISettingsProvider> CMainFrame::OpenStore(bool forWriting)
 
 void CMainFrame::LoadWindowState()
 {
+    CKVERegistry product(kProduct, 1);
+    product.ReadIntOr("Advanced User Support", doc_.advancedUserSupport, 0);
+    product.ReadIntOr("Compute Attitude Support", doc_.computeAttitudeSupport, 0);
     auto store = OpenStore(false);
     state_ = DisplayStoredState::Load(*store);
     if (state_.placementFound)
@@ -173,6 +263,7 @@ void CMainFrame::LoadWindowState()
         SetAlwaysOnTop(state_.frame.alwaysOnTop);
         if (state_.transparency.mode != 0)
             SetTransparency(state_.transparency);
+        LoadOptions(*store);
         store->LoadBarState(this, "");
     }
     show();
@@ -187,7 +278,7 @@ bool CMainFrame::SaveWindowState()
     state_.frame.placement = CurrentPlacement();
     state_.frame.toolbarVisible = !toolbar_->isHidden();
     state_.frame.statusBarVisible = !statusBar()->isHidden();
-    state_.Save(*store);
+    SaveOptions(*store);
     store->SaveBarState(this, "");
     if (auto* xml = dynamic_cast<CKVESettings*>(store.get()))
     {
@@ -197,9 +288,51 @@ bool CMainFrame::SaveWindowState()
     return true;
 }
 
+void CMainFrame::LoadOptions(ISettingsProvider& store)
+{
+    document_.ApplyOptions(state_.options);
+    view_->SetTipFlags(state_.options.tip);
+    UpdateAllViews(COrduneDoc::HintReset);
+    // The worker binds the list to the definitions under the same lock.
+    std::unique_lock lock(live_.mutex, std::chrono::seconds(2));
+    doc_.loading = true;
+    const LayoutProject project;
+    doc_.Outputs().LoadFromSettings(store, LayoutKindDisplay, project);
+    doc_.Outputs().ReloadLayouts();
+    doc_.RefreshLayout();
+    if (lock.owns_lock())
+        lock.unlock();
+    UpdateAllViews(COrduneDoc::HintSettingsLoaded);
+}
+
+void CMainFrame::SaveOptions(ISettingsProvider& store)
+{
+    state_.options = document_.Options();
+    state_.Save(store);
+    doc_.Outputs().SaveToSettings(store);
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    // New colours or style (the product's notice of changed images and
+    // colours): the toolbar is built again and the view redrawn.
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && toolbar_)
+    {
+        SetButtonSize(document_.ButtonSize());
+        UpdateAllViews(COrduneDoc::HintRedraw);
+    }
+    QMainWindow::changeEvent(event);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     timer_.stop();
+    if (!snapshotPath_.empty() && !view_->Render().save(QString::fromStdString(snapshotPath_), "PNG"))
+        std::fprintf(stderr, "Ordune: the display could not be written to \"%s\"\n", snapshotPath_.c_str());
+    // A display on hold is stored running; a modified layout is saved.
+    doc_.KillFileChangeThread();
+    if (!saved_)
+        doc_.Close();
     if (!saved_)
         SaveWindowState();
     saved_ = true;
@@ -213,13 +346,142 @@ void CMainFrame::OnWorkerMessage(int code)
         LoadWindowState();
         std::lock_guard lock(live_.mutex);
         live_.viewReady = true;
+        // From now on layouts saved by other programs are shown again.
+        doc_.CreateFileChangeThread();
+    }
+    if (code == kLayoutFolderChanged)
+    {
+        doc_.ReloadChangedLayouts();
+        return;
     }
     // Printing holds the view as it is until the page is out.
     if (printing_)
         return;
     if (code == 5 && !document_.IsFrozen())
         ++evaluations_;
-    view_->update();
+    UpdateAllViews(code);
+}
+
+void CMainFrame::UpdateAllViews(int hint)
+{
+    if (view_)
+        view_->OnUpdate(hint);
+    if (hint == COrduneDoc::HintSettingsLoaded)
+        UpdateTitle();
+}
+
+void CMainFrame::EditLayout(CRynexItem* item, bool imageFlag)
+{
+    if (doc_.BeginEditLayout(item, imageFlag) == COrduneDoc::EditTarget::ImageDialog)
+    {
+        CRynexViewProperty& view = *item->property.viewProperty;
+        // The image follows the sliders while the dialog is open.
+        CDiaImageProperty dialog(this, view.brightness, view.contrast, [this, &view](std::int32_t b, std::int32_t c) {
+            view.brightness = b;
+            view.contrast = c;
+            UpdateAllViews(COrduneDoc::HintRedraw);
+        });
+        dialog.exec();
+        if (CRynexXml* layout = doc_.Layout())
+            layout->header.modified = 1;
+        UpdateAllViews(COrduneDoc::HintRedraw);
+        return;
+    }
+    const Wizard::MosvaneLibrary editor;
+    if (!editor.IsLoaded())
+    {
+        QMessageBox::warning(this, windowTitle(), QString::fromLatin1(Wizard::MosvaneLibrary::kNotInstalled));
+        return;
+    }
+    const CRynexXml* layout = doc_.Layout();
+    EditorRequest request = MakeEditorRequest();
+    request.Kind = LayoutKindDisplay;
+    WriteFixedText(request.ResultPath, layout ? layout->header.filePath : std::string());
+    WriteFixedText(request.TemplateDatabase, doc_.EditorTemplateDatabase());
+    WriteFixedText(request.ShortName, commandLine_.name);
+    editor.InvokeMosvane(request, this);
+    doc_.EndEditLayout(ReadFixedText(request.ResultPath));
+}
+
+bool CMainFrame::ShowLoadResult(COrduneDoc::LoadResult result)
+{
+    if (result == COrduneDoc::LoadResult::NotDisplay)
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("Selected layout is not a display layout"));
+    UpdateTitle();
+    return result == COrduneDoc::LoadResult::Loaded;
+}
+
+void CMainFrame::OpenLayout()
+{
+    for (;;)
+    {
+        doc_.SaveModifiedLayout();
+        const CRynexXml* layout = doc_.Layout();
+        CKVEFileDialog dialog(true, "xml", layout ? path_filename(layout->header.filePath) : std::string(), 0,
+                                  "Generic Layout XML Files (*.xml)|*.xml|", this);
+        dialog.SetInitialFolder(doc_.layoutFolder, true);
+        if (dialog.DoModal() != QDialog::Accepted)
+            return;
+        std::vector<std::string> paths;
+        dialog.GetPathNames(paths);
+        if (paths.empty() || ShowLoadResult(doc_.OnOpenDocument(paths.front())))
+            return;
+    }
+}
+
+void CMainFrame::OpenRecentLayout(const std::string& path)
+{
+    doc_.SaveModifiedLayout();
+    ShowLoadResult(doc_.OnOpenDocument(path));
+}
+
+QMenu* CMainFrame::BuildContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    const CRynexItem* hovered = view_->HoveredItem();
+    const std::string value = hovered ? hovered->valueText : std::string();
+    QAction* copy = menu->addAction(QStringLiteral("&Copy Value to Clipboard"), this, [value] {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(value));
+    });
+    copy->setEnabled(!value.empty());
+    menu->addAction(QStringLiteral("&Layout..."), this, [this] { EditLayout(nullptr, false); });
+    QAction* reset = menu->addAction(QStringLiteral("Reset Layout"), this, [this] {
+        UpdateAllViews(document_.ResetLayout());
+        UpdateTitle();
+    });
+    reset->setEnabled(document_.HasLayout() && !document_.IsLocked());
+    QAction* freeze = menu->addAction(QStringLiteral("Freeze Display"), this, [this] {
+        document_.ToggleFreeze();
+        UpdateTitle();
+    });
+    freeze->setEnabled(document_.HasLayout());
+    freeze->setCheckable(true);
+    freeze->setChecked(document_.IsFrozen());
+    menu->addAction(QStringLiteral("Display &Properties..."), this, [this] { EditDisplayProperties(); });
+    return menu;
+}
+
+void CMainFrame::EditDisplayProperties()
+{
+    CRynexXml* layout = doc_.Layout();
+    if (!layout)
+        return;
+    CQDisplay& display = layout->header.display;
+    DisplayPropertiesValues start = DisplayPropertiesOf(display);
+    start.colourColumn = kColourColumn;
+    CDiaDisplayProperties dialog(this, start, doc_.FontNames(),
+                                 [this, &display](const DisplayPropertiesValues& values, int hint) {
+                                     ApplyDisplayProperties(display, values);
+                                     UpdateAllViews(hint);
+                                 });
+    if (dialog.exec() == QDialog::Accepted)
+    {
+        layout->header.modified = 1;
+        // A colour key follows the layout's background.
+        if (doc_.layoutBackgroundChanged)
+            doc_.layoutBackgroundChanged(display.backS52);
+    }
+    UpdateAllViews(COrduneDoc::HintFontChanged);
 }
 
 bool CMainFrame::PrintDisplay(QPrinter& printer)

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QPrinter;
 
 namespace Kve
@@ -43,6 +44,9 @@ public:
     void LoadWindowState();
     /// Writes the window state into the display's store (done at close).
     bool SaveWindowState();
+    /// At close the display as the view shows it is also written to this
+    /// PNG file (empty: none).
+    void SetSnapshotPath(std::string path) { snapshotPath_ = std::move(path); }
     /// Called on every refresh tick (the frame sets the read-data event there).
     void SetRefreshTick(std::function<void()> tick) { tick_ = std::move(tick); }
 
@@ -58,10 +62,29 @@ public:
     int RefreshPeriod() const { return timer_.interval(); }
     bool RefreshRunning() const { return timer_.isActive(); }
     DisplayCommands& Document() { return document_; }
+    /// The document the worker fills and the view evaluates.
+    COrduneDoc& Doc() { return doc_; }
     /// The records the worker fills.
     DisplayLiveData& LiveData() { return live_; }
-    /// A code of the worker (1 initialised, 5 new data to show, ...).
+    /// A code of the worker (1 initialised, 5 new data to show, ...): the
+    /// view gets it as its update hint.
     void OnWorkerMessage(int code);
+    /// Sends `hint` to the view (the document's redraw requests).
+    void UpdateAllViews(int hint);
+    /// Edits `item` (may be null): the image property dialog for an image
+    /// item when `imageFlag` is set, else the layout editor on the layout's
+    /// file; a different file chosen there is loaded.
+    void EditLayout(CRynexItem* item, bool imageFlag);
+    /// "Open": a layout chosen in the display layout folder replaces the
+    /// current one; a file that is not a display layout asks again.
+    void OpenLayout();
+    /// Opens a layout of the recent-file list.
+    void OpenRecentLayout(const std::string& path);
+    /// The view's popup (copy value, layout, reset layout, freeze, display
+    /// properties) with its enabled and checked states.
+    QMenu* BuildContextMenu(QWidget* parent);
+    /// The display properties dialog on the layout's display part.
+    void EditDisplayProperties();
     /// Prints the display scaled to the page; view updates wait meanwhile.
     bool PrintDisplay(QPrinter& printer);
     bool IsPrinting() const { return printing_; }
@@ -84,16 +107,23 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     std::unique_ptr<ISettingsProvider> OpenStore(bool forWriting);
     std::string SettingsFolder() const;
     void BuildMenus();
+    bool ShowLoadResult(COrduneDoc::LoadResult result);
+    /// The display options and the stored output list with its layouts.
+    void LoadOptions(ISettingsProvider& store);
+    void SaveOptions(ISettingsProvider& store);
     void ApplyPlacement(const WindowPlacement& placement);
     WindowPlacement CurrentPlacement() const;
 
     DisplayCommandLine commandLine_;
     std::string displayFolder_;
+    DisplayLiveData live_;
+    COrduneDoc doc_{live_};
     DisplayCommands document_;
     DisplayStoredState state_;
     COrduneView* view_ = nullptr;
@@ -101,9 +131,9 @@ private:
     QTimer timer_;
     std::function<void()> tick_;
     QColor colourKey_;
-    DisplayLiveData live_;
     int evaluations_ = 0;
     bool saved_ = false;
+    std::string snapshotPath_;
     bool printing_ = false;
 };
 

@@ -3,10 +3,15 @@
 #include "core/ColourTable.h"
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
+#include "online/GetPpsTime.h"
+#include "programs/display/engine/ItemInfoLines.h"
 #include "programs/display/gui/CTipWindow.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
+
+#include <chrono>
 
 namespace Kve
 {
@@ -16,6 +21,7 @@ namespace
 
 constexpr int kColourColumn = 1;
 constexpr int kDefaultBackgroundS52 = 17;
+constexpr qint64 kHoverFollowMs = 25;
 
 QFont DisplayFont(const DisplayCommands& document)
 {
@@ -53,8 +59,57 @@ QColor COrduneView::BackgroundColour() const
     return ColourOfRef(GetColourTableEntry(display.backS52, kColourColumn));
 }
 
+void COrduneView::OnUpdate(int hint)
+{
+    switch (hint)
+    {
+    case COrduneDoc::HintInitialised:
+        initialised_ = true;
+        break;
+    case COrduneDoc::HintReset:
+        hovered_ = nullptr;
+        break;
+    case COrduneDoc::HintNewData:
+        if (initialised_)
+            EvaluateLayout(COrduneDoc::EvaluateData);
+        break;
+    case COrduneDoc::HintFix:
+        if (initialised_)
+            EvaluateLayout(COrduneDoc::EvaluateFix);
+        break;
+    case 2:
+    case COrduneDoc::HintRedraw:
+    case 9:
+    case COrduneDoc::HintSettingsLoaded:
+    case COrduneDoc::HintFontChanged:
+        break;
+    default:
+        // Timer hints redraw only while the mouse moves, so that the hover
+        // highlight follows it; data changes redraw through hints 5 and 7.
+        if (lastMouseMove_.isValid() && lastMouseMove_.elapsed() < kHoverFollowMs)
+            update();
+        return;
+    }
+    update();
+}
+
+void COrduneView::EvaluateLayout(int kind)
+{
+    // The worker writes the records the evaluation reads under this lock;
+    // a worker that holds it too long costs this one evaluation, not the GUI.
+    DisplayLiveData& live = document_.Document().Live();
+    std::unique_lock lock(live.mutex, std::chrono::milliseconds(200));
+    if (!lock.owns_lock())
+        return;
+    SYSTEMTIME pps{};
+    GetPpsTime(&pps);
+    evaluations_ += document_.Document().Evaluate(kind, pps);
+}
+
 void COrduneView::SetMousePoint(const QPoint& point)
 {
+    if (point != mouse_)
+        lastMouseMove_.start();
     mouse_ = point;
     update();
 }
@@ -128,10 +183,13 @@ void COrduneView::UpdateTipWindow()
     const CRynexXml* layout = document_.Layout();
     if ((tipFlags_ & 4) && hovered_ && layout)
     {
+        std::vector<std::string> lines;
         const int parent = hovered_->parentIndex;
         if (parent >= 0 && parent < static_cast<int>(layout->items.size()))
-            tip_->AddLine(QString(), QString::fromStdString(layout->items[static_cast<std::size_t>(parent)]->GetName()));
-        tip_->AddLine(QString(), QString::fromStdString(hovered_->GetName()));
+            GetItemInfoLines(*layout->items[static_cast<std::size_t>(parent)], lines);
+        GetItemInfoLines(*hovered_, lines);
+        for (const std::string& line : lines)
+            tip_->AddLine(QString(), QString::fromStdString(line));
     }
     const CellSize cell = matrix_.Cell();
     if (tipFlags_ & 2)
@@ -183,6 +241,14 @@ void COrduneView::mousePressEvent(QMouseEvent* event)
 
 void COrduneView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::RightButton && contextMenu)
+    {
+        dragging_ = false;
+        menuOpen_ = true;
+        contextMenu(event->globalPosition().toPoint() + QPoint(4, -12));
+        menuOpen_ = false;
+        return;
+    }
     if (event->button() == Qt::LeftButton)
     {
         if (dragging_ && snapshot_)
@@ -191,6 +257,34 @@ void COrduneView::mouseReleaseEvent(QMouseEvent* event)
         dragging_ = false;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void COrduneView::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    if (steps == 0)
+        return;
+    const int hint = (event->modifiers() & Qt::ControlModifier)
+                         ? (hovered_ ? document_.WheelResize(*hovered_, steps) : DisplayCommands::NoHint)
+                         : document_.WheelTextSize(steps);
+    if (hint != DisplayCommands::NoHint)
+        OnUpdate(hint);
+    event->accept();
+}
+
+void COrduneView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (hovered_)
+    {
+        dragging_ = false;
+        tip_->Hide();
+        if (editItem)
+            editItem(hovered_);
+    }
+    else if (showMenuAndTitle)
+        showMenuAndTitle();
 }
 
 void COrduneView::leaveEvent(QEvent*)

@@ -7,8 +7,10 @@
 #include "programs/display/gui/CQMatrix.h"
 #include "programs/display/gui/LayoutItemDrawing.h"
 
+#include <functional>
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 namespace Kve
@@ -28,6 +30,7 @@ public:
     /// The item under the mouse in the last drawing, or null.
     const CRynexItem* HoveredItem() const { return hovered_; }
     bool IsDragging() const { return dragging_; }
+    bool IsMenuOpen() const { return menuOpen_; }
     /// Fills and places the tip window for the hovered item: its information
     /// lines (flag 4) and the cursor cell (flag 2), below and right of the cursor.
     void UpdateTipWindow();
@@ -35,6 +38,19 @@ public:
     CTipWindow* TipWindow() const { return tip_; }
     /// The mouse position handed to the matrix ((-1, -1) without one).
     void SetMousePoint(const QPoint& point);
+    /// An update hint of the document or the worker: 1 initialised, 4 reset
+    /// (forget the hovered item), 5 new data and 7 new fix (evaluate the
+    /// layout, then redraw), anything else redraws.
+    void OnUpdate(int hint);
+    bool IsInitialised() const { return initialised_; }
+    /// How often the layout was evaluated for new data or a new fix.
+    int Evaluations() const { return evaluations_; }
+    /// A double click on an item edits it; elsewhere it asks for the menu
+    /// and title back.
+    std::function<void(CRynexItem* item)> editItem;
+    std::function<void()> showMenuAndTitle;
+    /// The right button's popup at a global position.
+    std::function<void(const QPoint& global)> contextMenu;
     /// Renders the client area as the screen shows it; with a valid colour
     /// key the pixels of that colour are transparent (what a compositor
     /// shows of a transparent background).
@@ -46,9 +62,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void Draw(QPainter& painter);
+    void EvaluateLayout(int kind);
 
     DisplayCommands& document_;
     CQMatrix matrix_;
@@ -58,6 +77,10 @@ private:
     int tipFlags_ = 5;
     ItemGrab grab_;
     bool dragging_ = false;
+    bool initialised_ = false;
+    bool menuOpen_ = false;
+    QElapsedTimer lastMouseMove_;
+    int evaluations_ = 0;
     /// The layout as it was before the drag; goes to the undo store when the drag ends.
     std::unique_ptr<CRynexXml> snapshot_;
 

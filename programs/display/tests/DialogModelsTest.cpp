@@ -119,3 +119,41 @@ TEST(DisplayPropertiesModel, ChangesPreviewAndCancelRestores)
 
 } // namespace
 } // namespace Kve
+
+namespace Kve
+{
+namespace
+{
+
+TEST(DisplayPropertiesValuesTest, ADisplayPartGoesThroughTheDialogValuesUnchanged)
+{
+    CQDisplay display;
+    display.flags = CQDisplay::FlagAlignValues | CQDisplay::FlagAlignSecondStyle;
+    display.fontName = "DejaVu Sans Mono";
+    display.fontSize = 22;
+    display.fontProperty = 3;
+    display.fontRgb = 0x123456;
+    display.backRgb = 0x654321;
+    display.fontS52 = 4;
+    display.backS52 = 9;
+    const DisplayPropertiesValues values = DisplayPropertiesOf(display);
+    EXPECT_TRUE(values.s52Mode);
+    EXPECT_TRUE(values.alignValues);
+    CQDisplay back;
+    ApplyDisplayProperties(back, values);
+    back.flags = (back.flags & ~CQDisplay::FlagAlignSecondStyle) | (display.flags & CQDisplay::FlagAlignSecondStyle);
+    EXPECT_EQ(back.flags, display.flags);
+    EXPECT_EQ(back.fontName, display.fontName);
+    EXPECT_EQ(back.fontSize, 22);
+    EXPECT_EQ(back.fontProperty, 3);
+    EXPECT_EQ(back.fontRgb, 0x123456);
+    EXPECT_EQ(back.backRgb, 0x654321);
+    EXPECT_EQ(back.fontS52, 4);
+    EXPECT_EQ(back.backS52, 9);
+    // Aligned values that stay aligned keep their second style.
+    ApplyDisplayProperties(display, values);
+    EXPECT_EQ(display.GetAlignValues(), 2);
+}
+
+} // namespace
+} // namespace Kve

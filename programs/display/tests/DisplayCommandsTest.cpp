@@ -1,11 +1,24 @@
 #include "programs/display/engine/DisplayCommands.h"
 
+#include "layout/CRynexItem.h"
+#include "online/CRynexEncode.h"
+#include "layout/ItemCatalogue.h"
+
 #include <gtest/gtest.h>
 
 namespace Kve
 {
 namespace
 {
+
+/// Commands over a document of their own.
+struct Commands
+{
+    explicit Commands(const std::string& name) : commands(document, name) {}
+    DisplayLiveData live;
+    COrduneDoc document{live};
+    DisplayCommands commands;
+};
 
 std::unique_ptr<CRynexXml> Layout(const std::string& name)
 {
@@ -18,7 +31,8 @@ std::unique_ptr<CRynexXml> Layout(const std::string& name)
 
 TEST(DisplayCommands, TitleFollowsFreezeLockAndLog)
 {
-    DisplayCommands commands("Display 1");
+    Commands harness("Display 1");
+    DisplayCommands& commands = harness.commands;
     EXPECT_EQ(commands.Title(), "Display 1 - [empty] ");
     commands.SetLayout(Layout("Soundings"));
     EXPECT_EQ(commands.Title(), "Display 1 - Soundings ");
@@ -37,7 +51,8 @@ TEST(DisplayCommands, TitleFollowsFreezeLockAndLog)
 
 TEST(DisplayCommands, LockingAnAlreadyLockedLayoutChangesNothing)
 {
-    DisplayCommands commands("D");
+    Commands harness("D");
+    DisplayCommands& commands = harness.commands;
     auto layout = Layout("L");
     layout->header.readonlyFlags = CRynexHeader::ReadonlyLayout;
     commands.SetLayout(std::move(layout));
@@ -50,7 +65,8 @@ TEST(DisplayCommands, LockingAnAlreadyLockedLayoutChangesNothing)
 
 TEST(DisplayCommands, TextSizeAndOptions)
 {
-    DisplayCommands commands("D");
+    Commands harness("D");
+    DisplayCommands& commands = harness.commands;
     EXPECT_EQ(commands.IncreaseTextSize(), DisplayCommands::NoHint) << "no layout";
     EXPECT_TRUE(commands.CanNormalTextSize()) << "enabled while the delta is 0";
     commands.SetLayout(Layout("L"));
@@ -59,7 +75,8 @@ TEST(DisplayCommands, TextSizeAndOptions)
     commands.DecreaseTextSize();
     EXPECT_EQ(commands.TextSizeDelta(), 1);
     commands.Unload();
-    EXPECT_FALSE(commands.CanNormalTextSize());
+    EXPECT_EQ(commands.TextSizeDelta(), 0) << "unloading resets the text size";
+    EXPECT_TRUE(commands.CanNormalTextSize());
     commands.SetLayout(Layout("L"));
     commands.NormalTextSize();
     EXPECT_EQ(commands.TextSizeDelta(), 0);
@@ -67,9 +84,73 @@ TEST(DisplayCommands, TextSizeAndOptions)
     EXPECT_TRUE(commands.ShowGrid());
 }
 
+TEST(DisplayCommands, MouseWheelKeepsTheFontSizeInRangeAndResizesPictures)
+{
+    Commands harness("D");
+    DisplayCommands& commands = harness.commands;
+    auto layout = Layout("L");
+    layout->header.display.fontSize = 10;
+    commands.SetLayout(std::move(layout));
+    EXPECT_EQ(commands.WheelTextSize(-3), DisplayCommands::HintLayout);
+    EXPECT_EQ(commands.TextSizeDelta(), -3);
+    commands.WheelTextSize(-5);
+    EXPECT_EQ(commands.TextSizeDelta(), -4) << "10 + delta stops at 6";
+    commands.WheelTextSize(2000);
+    EXPECT_EQ(commands.TextSizeDelta(), 890) << "and at 900";
+
+    int graphicId = 0;
+    while (graphicId < 2000 && !(GetItemTypeFlags(graphicId) & 0x8000000))
+        ++graphicId;
+    const struct
+    {
+        std::int32_t type, start, steps, end;
+    } cases[] = {{0, 1000, 1, 1000}, {0, 5, -9, 1}, {0, 0, 3, 0}, {1, 8, 1, 8}, {1, 3, 2, 5}, {1, 2, -5, 1}};
+    for (const auto& c : cases)
+    {
+        CRynexItem item(graphicId);
+        item.property.viewProperty = std::make_unique<CRynexViewProperty>();
+        item.property.viewProperty->graphicType = c.type;
+        (c.type == 0 ? item.property.viewProperty->percentage : item.property.viewProperty->penWidth) = c.start;
+        commands.Layout()->header.modified = 0;
+        EXPECT_EQ(commands.WheelResize(item, c.steps), DisplayCommands::HintRedraw);
+        EXPECT_EQ(c.type == 0 ? item.property.viewProperty->percentage : item.property.viewProperty->penWidth, c.end)
+            << c.type << " " << c.start << " " << c.steps;
+        EXPECT_TRUE(commands.IsModified()) << "marked even when nothing changed";
+    }
+    CRynexItem text(105);
+    text.property.viewProperty = std::make_unique<CRynexViewProperty>();
+    EXPECT_EQ(commands.WheelResize(text, 1), DisplayCommands::NoHint);
+    commands.ToggleMouseWheel();
+    EXPECT_EQ(commands.WheelTextSize(1), DisplayCommands::NoHint) << "the wheel is switched off";
+}
+
+TEST(DisplayCommands, AfterUndoTheOutputEvaluatesTheRestoredItems)
+{
+    Commands harness("D");
+    DisplayCommands& commands = harness.commands;
+    harness.document.BindOutputs();
+    auto layout = Layout("L");
+    layout->AddItem(std::make_unique<CRynexItem>(105));
+    commands.SetLayout(std::move(layout));
+    commands.ResetLayout();
+    commands.Layout()->items[0]->property.viewProperty = std::make_unique<CRynexViewProperty>();
+    ASSERT_EQ(commands.Undo(), DisplayCommands::HintLayout);
+    EXPECT_FALSE(harness.document.loading);
+    const CRynexEncode& output = *harness.document.DisplayOutput();
+    ASSERT_FALSE(output.Items.empty());
+    for (const CRynexItem* item : output.Items)
+        EXPECT_EQ(item, commands.Layout()->items[0].get()) << "the item list follows the restored layout";
+    SYSTEMTIME pps{};
+    pps.wYear = 2026;
+    pps.wMonth = 12;
+    pps.wDay = 18;
+    EXPECT_EQ(harness.document.Evaluate(COrduneDoc::EvaluateData, pps), 1);
+}
+
 TEST(DisplayCommands, UndoAndRedoOfALayoutReset)
 {
-    DisplayCommands commands("D");
+    Commands harness("D");
+    DisplayCommands& commands = harness.commands;
     commands.SetLayout(Layout("before"));
     EXPECT_FALSE(commands.CanUndo());
     EXPECT_FALSE(commands.CanRedo());

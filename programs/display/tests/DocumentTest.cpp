@@ -4,11 +4,16 @@
 #include "programs/display/tests/TestFolder.h"
 
 #include "layout/CRynexItem.h"
+#include "layout/ItemCatalogue.h"
 #include "online/CRynexEncode.h"
+#include "surveydb/DefinitionRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace Kve
 {
@@ -75,6 +80,168 @@ TEST_F(DocumentTest, LoadsOnlyDisplayLayoutsIntoTheFirstOutput)
     EXPECT_EQ(doc_.Outputs().GetSize(), 1);
     EXPECT_FALSE(doc_.eventTriggered);
     EXPECT_EQ(doc_.DisplayOutput()->Layout.header.name, "time");
+}
+
+TEST_F(DocumentTest, OpenAndNewSendTheViewsTheirHintsAndKeepFourRecentFiles)
+{
+    std::vector<int> hints;
+    std::vector<std::int32_t> backgrounds;
+    int titles = 0;
+    doc_.updateAllViews = [&](int hint) { hints.push_back(hint); };
+    doc_.layoutBackgroundChanged = [&](std::int32_t s52) { backgrounds.push_back(s52); };
+    doc_.updateTitle = [&] { ++titles; };
+    std::vector<std::string> paths;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        paths.push_back(SaveLayout(name, LayoutKindDisplay, 0, 1));
+    ASSERT_EQ(doc_.OnOpenDocument(paths[0]), COrduneDoc::LoadResult::Loaded);
+    EXPECT_EQ(hints, (std::vector<int>{COrduneDoc::HintReset, COrduneDoc::HintFontChanged}));
+    EXPECT_EQ(backgrounds, (std::vector<std::int32_t>{doc_.Layout()->header.display.backS52}));
+    EXPECT_GE(titles, 2);
+    for (std::size_t i = 1; i < paths.size(); ++i)
+        ASSERT_EQ(doc_.OnOpenDocument(paths[i]), COrduneDoc::LoadResult::Loaded);
+    // An export layout is refused after the current one was unloaded.
+    EXPECT_EQ(doc_.OnOpenDocument(SaveLayout("x", LayoutKindExport, 0, 1)), COrduneDoc::LoadResult::NotDisplay);
+    EXPECT_EQ(doc_.Layout(), nullptr);
+    EXPECT_EQ(doc_.RecentFiles(), (std::deque<std::string>{paths[4], paths[3], paths[2], paths[1]}));
+    ASSERT_EQ(doc_.OnOpenDocument(paths[2]), COrduneDoc::LoadResult::Loaded);
+    EXPECT_EQ(doc_.RecentFiles().front(), paths[2]);
+    EXPECT_EQ(doc_.RecentFiles().size(), 4U) << "a path opened again moves to the front";
+
+    // "New" empties the undo stacks and the current line with the layout.
+    doc_.UndoStore().AddUndo(doc_.Layout(), {});
+    doc_.currentLine.Init("run.lin", "Line 7", 0, 7, 0);
+    doc_.textSizeDelta = 3;
+    hints.clear();
+    EXPECT_TRUE(doc_.OnNewDocument());
+    EXPECT_EQ(doc_.Layout(), nullptr);
+    EXPECT_FALSE(doc_.UndoStore().CanUndo());
+    EXPECT_EQ(doc_.currentLine.LineName(), "");
+    EXPECT_EQ(doc_.textSizeDelta, 0);
+    EXPECT_EQ(hints, (std::vector<int>{COrduneDoc::HintReset}));
+}
+
+TEST_F(DocumentTest, AFontThatIsNotInstalledShowsInTheFixedPitchFontUnmodified)
+{
+    doc_.SetInstalledFonts({"Monaco", "DejaVu Sans", "Consolas"}, "Fallback Mono");
+    EXPECT_EQ(doc_.FixedPitchFontName(), "Consolas");
+    EXPECT_EQ(doc_.FontNames().front(), "Consolas") << "sorted";
+    const struct
+    {
+        const char* font;
+        const char* shown;
+    } cases[] = {{"dejavu sans", "dejavu sans"}, {"Wingdings", "Consolas"}, {"", ""}};
+    for (const auto& c : cases)
+    {
+        CRynexXml layout;
+        layout.header.kind = LayoutKindDisplay;
+        layout.header.display.fontName = c.font;
+        doc_.SetLayout(layout);
+        EXPECT_EQ(doc_.Layout()->header.display.fontName, c.shown);
+        EXPECT_EQ(doc_.Layout()->header.modified, 0);
+    }
+    doc_.SetInstalledFonts({"DejaVu Sans"}, "Fallback Mono");
+    EXPECT_EQ(doc_.FixedPitchFontName(), "Fallback Mono");
+}
+
+TEST_F(DocumentTest, ItemsOfAnUndefinedSystemLoseItOnceSystemsAreKnown)
+{
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDisplay;
+    auto item = std::make_unique<CRynexItem>(105);
+    item->sourceIds[CRynexItem::SlotSystem1] = 9;
+    auto sub = std::make_unique<CRynexItem>(106);
+    sub->sourceIds[CRynexItem::SlotSystem1] = 7;
+    item->subItems.push_back(std::move(sub));
+    layout.AddItem(std::move(item));
+    doc_.SetLayout(layout);
+    EXPECT_EQ(doc_.Layout()->items[0]->sourceIds[CRynexItem::SlotSystem1], 9) << "no systems known yet";
+    sSysDef system{};
+    system.nSystemId = 7;
+    doc_.Definitions().systems.Append(system);
+    doc_.RefreshLayout();
+    EXPECT_EQ(doc_.Layout()->items[0]->sourceIds[CRynexItem::SlotSystem1], 0);
+    EXPECT_EQ(doc_.Layout()->items[0]->subItems[0]->sourceIds[CRynexItem::SlotSystem1], 7);
+}
+
+TEST_F(DocumentTest, ALayoutSavedByAnotherProgramIsReloadedAndTheOldStateUndoable)
+{
+    std::atomic<int> changes{0};
+    doc_.layoutFolder = folder_.Path();
+    doc_.layoutFolderChanged = [&changes] { ++changes; };
+    const std::string path = SaveLayout("watched", LayoutKindDisplay, 0, 1);
+    ASSERT_EQ(doc_.LoadLayout(path), COrduneDoc::LoadResult::Loaded);
+    doc_.CreateFileChangeThread();
+    ASSERT_TRUE(doc_.IsWatching());
+    // The program's own save: no reload, nothing to undo.
+    doc_.Layout()->header.name = "own";
+    doc_.Layout()->header.modified = 1;
+    ASSERT_TRUE(doc_.SaveModifiedLayout());
+    EXPECT_TRUE(doc_.IsWatching());
+    doc_.ReloadChangedLayouts();
+    EXPECT_FALSE(doc_.UndoStore().CanUndo());
+    EXPECT_EQ(doc_.Layout()->header.name, "own");
+
+    // Another program writes the file (a second later, so its time differs).
+    CRynexXml other;
+    ASSERT_TRUE(other.Load(path, LayoutKindDisplay));
+    other.header.name = "theirs";
+    ASSERT_TRUE(other.Save(path));
+    const auto later = std::filesystem::last_write_time(path) + std::chrono::seconds(2);
+    std::filesystem::last_write_time(path, later);
+    for (int wait = 0; wait < 200 && changes == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(changes.load(), 0) << "the watch saw the change";
+    doc_.ReloadChangedLayouts();
+    EXPECT_EQ(doc_.Layout()->header.name, "theirs");
+    ASSERT_TRUE(doc_.UndoStore().CanUndo());
+    doc_.UndoStore().Undo(*doc_.Layout());
+    EXPECT_EQ(doc_.Layout()->header.name, "own");
+    doc_.KillFileChangeThread();
+    EXPECT_FALSE(doc_.IsWatching());
+}
+
+TEST_F(DocumentTest, EditingChoosesTheImageDialogOrTheEditorAndLoadsAnotherFile)
+{
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDisplay;
+    int graphicId = 0;
+    while (graphicId < 2000 && !(GetItemTypeFlags(graphicId) & 0x8000000))
+        ++graphicId;
+    auto image = std::make_unique<CRynexItem>(graphicId);
+    image->property.viewProperty = std::make_unique<CRynexViewProperty>();
+    auto line = std::make_unique<CRynexItem>(graphicId);
+    line->property.viewProperty = std::make_unique<CRynexViewProperty>();
+    line->property.viewProperty->graphicType = 1;
+    layout.AddItem(std::move(image));
+    layout.AddItem(std::move(line));
+    layout.AddItem(std::make_unique<CRynexItem>(105));
+    doc_.SetLayout(layout);
+    const auto& items = doc_.Layout()->items;
+    using Target = COrduneDoc::EditTarget;
+    EXPECT_EQ(doc_.BeginEditLayout(items[0].get(), true), Target::ImageDialog);
+    EXPECT_EQ(doc_.BeginEditLayout(items[0].get(), false), Target::LayoutEditor);
+    EXPECT_EQ(doc_.BeginEditLayout(items[1].get(), true), Target::LayoutEditor) << "a line";
+    EXPECT_EQ(doc_.BeginEditLayout(items[2].get(), true), Target::LayoutEditor) << "a text item";
+    EXPECT_EQ(doc_.BeginEditLayout(nullptr, true), Target::LayoutEditor);
+    doc_.Layout()->header.readonlyFlags |= CRynexHeader::ReadonlyLayout;
+    EXPECT_EQ(doc_.BeginEditLayout(doc_.Layout()->items[0].get(), true), Target::LayoutEditor) << "locked";
+
+    doc_.sessionTexts[0] = "/db/live.sdb";
+    doc_.sessionTexts[1] = "/db/replay.sdb";
+    EXPECT_EQ(doc_.EditorTemplateDatabase(), "/db/live.sdb");
+    live_.realTime = false;
+    EXPECT_EQ(doc_.EditorTemplateDatabase(), "/db/replay.sdb");
+
+    const std::string first = SaveLayout("First", LayoutKindDisplay, 0, 1);
+    ASSERT_EQ(doc_.LoadLayout(first), COrduneDoc::LoadResult::Loaded);
+    std::string upper = first;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_FALSE(doc_.EndEditLayout(upper)) << "the same file without case";
+    EXPECT_FALSE(doc_.EndEditLayout(SaveLayout("export", LayoutKindExport, 0, 1)));
+    EXPECT_EQ(doc_.Layout()->header.name, "First") << "another kind keeps the current layout";
+    EXPECT_TRUE(doc_.EndEditLayout(SaveLayout("Second", LayoutKindDisplay, 0, 1)));
+    EXPECT_EQ(doc_.Layout()->header.name, "Second");
 }
 
 TEST_F(DocumentTest, TenRefreshTicksEvaluateATimeTriggeredLayoutTenTimes)

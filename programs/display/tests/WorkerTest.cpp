@@ -1,3 +1,4 @@
+#include "platform/tests/IpcCleanup.h"
 #include "programs/display/engine/BlockRecords.h"
 #include "programs/display/engine/CDspWorkerThread.h"
 #include "programs/display/engine/COrduneDoc.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -18,8 +20,7 @@ namespace
 
 std::string BufferName(const char* what)
 {
-    static int n = 0;
-    return std::string("KVE_TEST_DSP_") + what + "_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
+    return KveTest::UniqueIpcNameRemovedAtExit(std::string("KVE_TEST_DSP_") + what);
 }
 
 // A controller buffer the test owns: `itemSizes[i]` bytes per item of block i+1.
@@ -231,6 +232,70 @@ TEST_F(WorkerTest, InitAndSettingsFillTheDocumentsDefinitions)
     // A second settings command replaces the lists, never appends.
     RunCommands({4});
     EXPECT_EQ(doc.Definitions().objects.GetCount(), 1u);
+}
+
+TEST_F(WorkerTest, SettingsCommandReadsTheSessionTextsAndLineNames)
+{
+    std::vector<std::uint32_t> items(18, 8);
+    items[1] = 300;
+    for (int block : {8, 9, 10, 11})
+        items[static_cast<std::size_t>(block - 1)] = 261;
+    settingsOwner_ = MakeBuffer(BufferName("TEXTS"), items);
+    PutItem(*settingsOwner_, 8, 1, Text("/survey/db.sdb"));
+    PutItem(*settingsOwner_, 9, 1, Text("/survey/second.sdb"));
+    PutItem(*settingsOwner_, 10, 1, Text("third"));
+    PutItem(*settingsOwner_, 11, 1, Text("Line 1"));
+    PutItem(*settingsOwner_, 11, 2, Text("Line 2"));
+    link_.settings = std::make_unique<CIpcBlockBuffer>(settingsOwner_->GetName(), 0);
+    COrduneDoc doc(document_);
+    worker_.SetOutputDocument(&doc);
+    RunCommands({0, 4});
+    EXPECT_EQ(doc.sessionTexts[0], "/survey/db.sdb");
+    EXPECT_EQ(doc.sessionTexts[1], "/survey/second.sdb");
+    EXPECT_EQ(doc.sessionTexts[2], "third");
+    EXPECT_EQ(doc.sessionTexts[5], "Line 1");
+    EXPECT_EQ(doc.lineNames, (std::map<int, std::string>{{0, "Line 1"}, {1, "Line 2"}}));
+    // A settings buffer without those blocks empties them.
+    std::vector<std::uint32_t> few(7, 8);
+    few[1] = 300;
+    settingsOwner_ = MakeBuffer(BufferName("FEW"), few);
+    link_.settings = std::make_unique<CIpcBlockBuffer>(settingsOwner_->GetName(), 0);
+    RunCommands({4});
+    EXPECT_TRUE(doc.sessionTexts[0].empty());
+    EXPECT_TRUE(doc.lineNames.empty());
+}
+
+TEST_F(WorkerTest, FixUpdateReadsTheFixGenerationRecordIntoTheDocument)
+{
+    COrduneDoc doc(document_);
+    worker_.SetOutputDocument(&doc);
+    const std::string fixName = BufferName("FIXGEN");
+    auto fixBuffer = MakeBuffer(fixName, {100, 28}, 1);
+    PutItem(*settingsOwner_, 2, 5, Text(fixName));
+    RunCommands({0});
+    link_.posted.clear();
+    RunCommands({11});
+    EXPECT_TRUE(link_.posted.empty()) << "no fix record yet";
+    std::vector<std::uint8_t> fix(100, 0);
+    const std::uint16_t date[8] = {2026, 12, 5, 18, 1, 30, 0, 0};
+    std::memcpy(fix.data(), date, sizeof date);
+    fix[99] = 0x77;
+    PutItem(*fixBuffer, 1, 1, fix);
+    RunCommands({11});
+    EXPECT_EQ(link_.posted, (std::vector<int>{7}));
+    EXPECT_EQ(std::memcmp(doc.Definitions().fixRecord.data(), fix.data(), 16), 0);
+    EXPECT_EQ(doc.Definitions().fixRecord[99], 0x77);
+
+    // The first settings command binds the list to the buffers the display opened.
+    RunCommands({4});
+    CIpcBlockBuffer* listFix = doc.Outputs().buffers[CRynexShared::BufferFixGeneration];
+    ASSERT_NE(listFix, nullptr);
+    EXPECT_EQ(listFix->GetName(), fixName);
+    ASSERT_NE(doc.Outputs().buffers[CRynexShared::BufferLineOffset], nullptr);
+    EXPECT_EQ(doc.Outputs().buffers[CRynexShared::BufferLineOffset]->GetName(), lineOffsetName_);
+    EXPECT_EQ(doc.Outputs().buffers[CRynexShared::BufferMultibeam], nullptr) << "no name, no buffer";
+    ASSERT_NE(doc.Definitions().velocityProfile, nullptr);
+    EXPECT_EQ(doc.Outputs().velocityProfile, doc.Definitions().velocityProfile.get());
 }
 
 TEST_F(WorkerTest, TimeTriggeredLayoutsShowEveryRefreshTick)

@@ -86,6 +86,7 @@ TEST(LinkBase, InitMakesTheIoBufferWithItsStatusBlock)
     ControllerSettings controller(prefix, 776, 16, 16);
     // Our own IO buffer name in block 3.
     const std::string ioName = KveTest::UniqueIpcName("io").substr(0, 15);
+    KveTest::RemoveIpcObjectsAtExit(ioName + "_"); // cut short, it is no longer the name registered
     std::vector<char> name(16, 0);
     std::memcpy(name.data(), ioName.data(), ioName.size());
     ASSERT_TRUE(controller.buffer.Lock());

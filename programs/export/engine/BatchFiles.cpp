@@ -5,6 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "pointdata/ywd2/CSystem.h"
+#include "pointdata/ywd2/CTransducer.h"
+#include "pointdata/ywd2/MetaData.h"
+#include "pointdata/ywd2/YWDFile.h"
+#include "geometry/CSurveyLine.h"
+
 namespace Kve::Export {
 
 namespace {
@@ -104,6 +110,63 @@ std::string FindPointDataFile(const std::string& folder, const std::string& data
   inSubFolder = found.front().parent_path() != std::filesystem::path(folder).lexically_normal() &&
                 std::filesystem::relative(found.front(), folder, ec).has_parent_path();
   return found.front().string();
+}
+
+bool ReadPointDataSummary(const std::string& path, CBatch::YwdInfo& info) {
+  using namespace Kve::YWD2;
+  YWDFile file;
+  if (path.empty() || !file.Open(path, YWDFile::ReadOnly)) return false;
+  CKVETime start, end;
+  if (file.GetRecordingTimes(start, end)) {
+    info.start = start;
+    info.end = end;
+  }
+  CSurveyLine line;
+  info.hasSurveyLine = file.ReadSurveyLine(line);
+  if (info.hasSurveyLine) {
+    info.surveyLineName = line.LineName();
+    info.surveyLineType = line.GetKind();
+    info.sectionCount = static_cast<std::int32_t>(line.GetSectionCount());
+  }
+  const std::vector<PingStreamSummary> pings = file.ListPingStreams();
+  const auto pingCount = [&pings](std::int32_t system, std::int32_t transducer) {
+    for (const PingStreamSummary& p : pings)
+      if (p.systemId == system && p.transducerId == transducer) return static_cast<std::int32_t>(p.streams.at(2010).second);
+    return 0;
+  };
+  info.systems.clear();
+  MetaData meta;
+  if (file.ReadMetaData(meta))
+    for (const CSystem& system : meta.systems)
+      for (const auto& transducer : system.transducers) {
+        CBatch::PointDataSystem entry;
+        entry.kind = system.systemType;
+        entry.systemId = system.systemId;
+        entry.name = system.name;
+        entry.objectId = transducer->vehicleId;
+        entry.referenceNode = static_cast<std::int32_t>(transducer->vehicleNodeId);
+        entry.transducerNode = static_cast<std::int32_t>(transducer->nodeId);
+        entry.pings = pingCount(system.systemId, transducer->transducerId);
+        info.systems.push_back(entry);
+      }
+  info.nodeLists.clear();
+  for (const auto& stream : file.ListNodeStreams())
+    info.nodeLists.push_back({static_cast<std::int32_t>(stream.key.part2), static_cast<std::int32_t>(stream.count)});
+  file.Close();
+  return true;
+}
+
+bool ReadPointDataTimes(const std::string& path, CKVETime& start, CKVETime& end) {
+  start = end = CKVETime();
+  Kve::YWD2::YWDFile file;
+  if (path.empty() || !file.Open(path, Kve::YWD2::YWDFile::ReadOnly)) return false;
+  CKVETime first, last;
+  const bool read = file.GetRecordingTimes(first, last);
+  file.Close();
+  if (!read) return false;
+  start = first;
+  end = last;
+  return start.IsValid() && end.IsValid();
 }
 
 }  // namespace Kve::Export

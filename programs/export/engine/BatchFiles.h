@@ -45,4 +45,13 @@ void MarkContinuedAndExcluded(std::vector<CBatch>& batches, std::int32_t ogpMode
 // when there is none. `inSubFolder` tells whether it lies below `folder`.
 std::string FindPointDataFile(const std::string& folder, const std::string& databasePath, bool& inSubFolder);
 
+// The recording times a point-data file gives; false (times invalid) when
+// it cannot be read or gives none.
+bool ReadPointDataTimes(const std::string& path, CKVETime& start, CKVETime& end);
+
+// The summary the batch table shows of a point-data file: its recording
+// times, survey line, systems with their ping counts and node position
+// lists. False when the file cannot be read.
+bool ReadPointDataSummary(const std::string& path, CBatch::YwdInfo& info);
+
 }  // namespace Kve::Export

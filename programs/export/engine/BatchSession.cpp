@@ -12,6 +12,7 @@
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "layout/LayoutProject.h"
 #include "programs/export/engine/CTarnikApp.h"
+#include "programs/export/engine/LineRecordLine.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/VelocityProfileRecords.h"
 
@@ -86,8 +87,9 @@ void CTarnikApp::ResolveLines(Kve::Export::CBatch& batch) {
 }
 
 // Survey line k takes the line of record k from the session: the session
-// loads a line database it does not hold yet; a line found only by name
-// and file takes the record's id. A line that cannot be found leaves the
+// loads a line database it does not hold yet, takes the line a record's
+// parameters describe when it names no line database; a line found only
+// by name and file takes the record's id. A line that cannot be found leaves the
 // main line marked missing.
 void CTarnikApp::ResolveSurveyLine(Kve::Export::CBatch& batch, std::size_t k) {
   const sLineInfo& record = m_lineRecords[k];
@@ -103,9 +105,16 @@ void CTarnikApp::ResolveSurveyLine(Kve::Export::CBatch& batch, std::size_t k) {
     return;
   CSurveyLine* found = m_session.FindSurveyLine(path, id);
   std::error_code ec;
-  if (!found && record.nInteger2 == kLineDatabaseKind && std::filesystem::is_regular_file(path, ec)) {
-    m_session.AddLineFile(path, 0, 0);
-    found = m_session.FindSurveyLine(path, id);
+  if (!found) {
+    // A line database the session does not hold yet is loaded; any other
+    // record is rebuilt from the line parameters it stores.
+    CSurveyLine built;
+    if (record.nInteger2 == kLineDatabaseKind && std::filesystem::is_regular_file(path, ec)) {
+      m_session.AddLineFile(path, 0, 0);
+      found = m_session.FindSurveyLine(path, id);
+    } else if (BuildLineFromRecord(record, built)) {
+      found = m_session.AppendLine(built, false);
+    }
   }
   if (!found) {
     found = m_session.FindLineByName(path, name);

@@ -387,6 +387,8 @@ bool CTarnikApp::FindPointDataFile(Kve::Export::CBatch& batch, bool quick) {
     std::error_code ec;
     batch.pointDataFile.size = std::filesystem::file_size(found, ec);
     batch.pointDataFile.inSubFolder = inSubFolder;
+    // The OGP modes show no point-data summary.
+    if (ogpMode == 0) Kve::Export::ReadPointDataSummary(found, batch.pointDataFile);
   }
   return true;
 }

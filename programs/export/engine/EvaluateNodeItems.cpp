@@ -13,6 +13,7 @@
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/NodeRecord.h"
+#include "surveydb/ComputationStatusTexts.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -52,6 +53,10 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
       case 359: if (info.hasHeights) sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, result)); break;
       case 361: if (info.hasHeights) sub.SetValueDouble(result.heights[RynexNodeResult::HeightChart]); break;
       case 362: sub.SetValueDouble(age); break;
+      case 363: sub.SetValueText(FormatStatusFlags(result.qualityState, " ")); break;
+      case 365: sub.SetValueDouble(result.speed); break;
+      case 371: sub.SetValueDouble(result.roll); break;
+      case 380: sub.SetValueDouble(result.convergence); break;
       default: break;
     }
   });

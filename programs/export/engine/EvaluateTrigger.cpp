@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "programs/export/engine/AdjustmentEventRecord.h"
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/EvaluateNodeItems.h"
@@ -28,6 +29,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/ResultContainers.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/UnitKinds.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/RawRecordConverters.h"
 #include "layout/AnchorItems.h"
@@ -83,6 +85,8 @@ const CRawObsDb* Lookup(CRynexExportList& list, const CQTrigger& trigger, std::s
   return list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
 }
 
+constexpr std::size_t kRaw259Value = 32;
+
 // "System Position": the GNSS record at the trigger, in the common form.
 void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   item.SetNoData({}, false);
@@ -94,6 +98,11 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   switch (source->entry.recordType) {
     case 165: Raw165ToGnssValue(value, source->kept.data()); break;
     case 98: Raw98ToGnssValue(value, source->kept.data(), nullptr); break;
+    case 259:
+      // The newest form carries the value record whole behind its link and time.
+      if (source->kept.size() < kRaw259Value + kGnssValueSize) return;
+      std::memcpy(value, source->kept.data() + kRaw259Value, kGnssValueSize);
+      break;
     default: return;
   }
   const double latitude = ReadDouble(value, 40), longitude = ReadDouble(value, 56), height = ReadDouble(value, 72);
@@ -126,9 +135,31 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
       case 261: sub->SetValueDouble(ReadValue<float>(value, 236) * toSurvey); break;
       case 262: sub->SetValueDouble(ReadValue<float>(value, 240)); break;
       case 263: sub->SetValueInt(GetSatelliteCount(value)); break;
+      case 258: sub->SetValueDouble(ReadValue<float>(value, 244) * toSurvey); break;
+      case 259: sub->SetValueInt(ReadValue<std::int32_t>(value, 168)); break;
+      case 264: sub->SetValueDouble(ReadValue<float>(value, 248)); break;
       default: break;
     }
   }
+}
+
+constexpr std::size_t kEchosounderValueSize = 80;
+constexpr std::int32_t kSurveyUnitKind = 25;
+
+// The echosounder value of a single-beam raw record: the older 24-byte
+// form (85) holds the depth alone; the newer one (222) carries the whole
+// value, sound velocity and draft with it, behind its link and time.
+bool SinglebeamValue(std::int32_t recordType, const std::vector<std::uint8_t>& raw, std::uint8_t* value) {
+  constexpr std::size_t kRaw85Size = 24, kRaw222Size = 112, kRaw222Value = 32;
+  if (recordType == 85 && raw.size() >= kRaw85Size) {
+    Raw85ToEchosounderValue(value, raw.data());
+    return true;
+  }
+  if (recordType == 222 && raw.size() >= kRaw222Size) {
+    std::memcpy(value, raw.data() + kRaw222Value, kEchosounderValueSize);
+    return true;
+  }
+  return false;
 }
 
 // "System SBE": the single-beam record at the trigger, its depths through
@@ -138,9 +169,8 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
   if (systemId <= 0) return;
   const CRawObsDb* source = Lookup(list, trigger, index, systemId, 0);
-  if (!source || source->kept.empty() || source->entry.recordType != 85) return;
-  std::uint8_t value[80] = {};
-  Raw85ToEchosounderValue(value, source->kept.data());
+  std::uint8_t value[kEchosounderValueSize] = {};
+  if (!source || !SinglebeamValue(source->entry.recordType, source->kept, value)) return;
   const std::vector<const sObsDef*> definitions = SystemObservations(list, systemId);
   const sObsDef* depthObservation = definitions.empty() ? nullptr : definitions.front();
   EchosounderSource sounder;
@@ -149,6 +179,12 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   sounder.system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
   sounder.definition = list.echosounders ? list.echosounders->FindById(systemId) : nullptr;
   sounder.profile = list.velocityProfile;
+  // The profile's velocities are in the survey unit, the record's in the
+  // depth observation's.
+  if (GetVelocityMode(sounder.definition) == 2 && sounder.profile && depthObservation) {
+    const double ratio = UnitKindRatio(kSurveyUnitKind, depthObservation->nUnitKind);
+    sounder.profileScale = ratio > 0.0 ? ratio : 1.0;
+  }
   // Only unit kind 0 counts as metres here.
   sounder.toUnits = [depthObservation](double v) { return InSurveyUnit(v, depthObservation, true); };
   // The transducer's node (the first node of the system's first
@@ -424,8 +460,8 @@ void EvaluateAnchor(CRynexExportList& list, CRynexExport& object, std::size_t in
   MakeCopies(object, index, anchors, CRynexItem::SlotAnchor);
 }
 
-// "Computation Result": the computation's record at the trigger. Of the
-// record the export knows the time; the name comes from the results file.
+// "Computation Result": the computation's record at the trigger; the name
+// comes from the results file's list of computations.
 void EvaluateComputation(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   item.SetNoData({}, false);
   for (auto& sub : item.subItems) sub->SetNoData({}, false);
@@ -434,7 +470,8 @@ void EvaluateComputation(CRynexExportList& list, const CQTrigger& trigger, CRyne
   CResDb* result = list.ResultsMap().FindNearestAdjustmentRecord(trigger, static_cast<std::int32_t>(index), id);
   if (!result) return;
   const CKVETime time = ResultRecordTime(result->record);
-  if (!time.IsValid()) return;
+  AdjustmentEvent event;
+  if (!time.IsValid() || !ReadAdjustmentEvent(result->record, event)) return;
   item.UpdateStale(CKVETime::Difference(trigger, time));
   std::string name;
   if (const CResAdjList* computations = list.ResultsMap().Adjustments())
@@ -445,6 +482,11 @@ void EvaluateComputation(CRynexExportList& list, const CQTrigger& trigger, CRyne
       case 334: sub->SetValueText(name); break;
       case 335: sub->SetValueInt(id); break;
       case 336: sub->SetValueTime(time); break;
+      case 337: sub->SetValueText(AdjustmentStatusText(event)); break;
+      case 338: sub->SetValueDouble(event.fTest); break;
+      case 339: sub->SetValueDouble(event.criticalWTest); break;
+      case 340: sub->SetValueInt(event.observationCount); break;
+      case 341: sub->SetValueInt(event.iterationCount); break;
       default: break;
     }
   }

@@ -3,6 +3,7 @@
 // file and the facts the export needs of it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/CKVETime.h"
 
@@ -20,8 +21,24 @@ class CBatch {
   };
   // The processed point-data file; `inSubFolder` when it lies below the
   // project's point-data folder rather than in it.
+  // One recording system (transducer) of a point-data file: its system,
+  // the object and node that carry it, the transducer's node and its pings.
+  struct PointDataSystem {
+    std::int32_t kind = 0, systemId = 0, objectId = 0, referenceNode = 0, transducerNode = 0, pings = 0;
+    std::string name;
+  };
+  // The node position records of one node.
+  struct PointDataNodes {
+    std::int32_t nodeId = 0, count = 0;
+  };
   struct YwdInfo : FileInfo {
     bool inSubFolder = false;
+    // The summary read from the file: its survey line, systems and nodes.
+    bool hasSurveyLine = false;
+    std::string surveyLineName;
+    std::int32_t surveyLineType = 0, sectionCount = 0;
+    std::vector<PointDataSystem> systems;
+    std::vector<PointDataNodes> nodeLists;
     void Reset() { *this = YwdInfo(); }
   };
   // The recording's main line (line record 0) and its line database.

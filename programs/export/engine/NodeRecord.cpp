@@ -4,6 +4,9 @@
 
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
+#include "programs/export/engine/NodeEventRecord.h"
+#include "geodesy/legacy_survey/CChartDatum.h"
+#include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/ResultContainers.h"
@@ -11,12 +14,6 @@
 namespace {
 
 constexpr std::uint32_t kUsableBit = 0x10000000u;
-
-double ReadDouble(const std::vector<std::uint8_t>& r, std::size_t at) {
-  double v = 0;
-  if (r.size() >= at + sizeof v) std::memcpy(&v, r.data() + at, sizeof v);
-  return v;
-}
 
 struct NodeChoice {
   std::int32_t node = 0, computation = 0;
@@ -27,6 +24,43 @@ NodeChoice Choose(const CRynexExportList& list, const CRynexItem& item, int whic
   const std::size_t node = which == 2 ? CRynexItem::SlotNode2 : CRynexItem::SlotNode1;
   const std::size_t computation = which == 2 ? CRynexItem::SlotAdjustment2 : CRynexItem::SlotAdjustment1;
   return {list.ResolveNodeId(item.sourceIds[node]), item.sourceIds[computation]};
+}
+
+// The chart-datum height of a grid position: its height less the chart
+// datum's offset there; the height itself where the offset is unknown.
+double ChartHeightAt(const CChartDatum* chart, double easting, double northing, double height) {
+  if (!chart) return height;
+  double point[3] = {easting, northing, height};
+  // The datum's conversions keep their work point in the object.
+  auto* datum = const_cast<CChartDatum*>(chart);
+  const double offset = datum->ComputeChartDatumOffset(point, kGridKind, kGridKind, 0, 0, false, 0);
+  return offset == kNotAvailable ? height : height - offset;
+}
+
+// The node record from a results-file node event: the recorded values,
+// then what the datum transformation gives at the position.
+void FillFromEvent(const CRynexExportList& list, const NodeEvent& event, std::int32_t node, const CKVETime& time,
+                   RynexNodeResult& record) {
+  record.nodeId = node;
+  record.qualityState = event.status;
+  record.time = time;
+  record.easting = event.easting;
+  record.northing = event.northing;
+  record.heights[RynexNodeResult::HeightSurvey] = event.height;
+  record.heights[RynexNodeResult::HeightChart] =
+      ChartHeightAt(list.Session().chartDatum, event.easting, event.northing, event.height);
+  record.heading = event.heading;
+  record.roll = event.roll;
+  record.speed = event.speed;
+  record.course = event.course;
+  record.depth = event.depth;
+  if (const IRynexDatum* datum = list.datum) {
+    record.convergence = datum->GetConvergenceAt(record.easting, record.northing);
+    datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetSurvey, record.latitude,
+                            record.longitude);
+    datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetWgs84, record.latitudeWgs84,
+                            record.longitudeWgs84);
+  }
 }
 
 }  // namespace
@@ -85,19 +119,11 @@ const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, 
   // Result times stay on the triggers' UTC scale: the results map found the
   // record by them unshifted, ages are taken against the trigger, and a
   // GPS-time format adds the database's GPS-UTC offset itself.
+  NodeEvent event;
+  if (!ReadNodeEvent(result->record, event)) return nullptr;
   timeOut = time;
-  record.nodeId = c.node;
-  record.qualityState = 0;
-  record.time = time;
-  record.easting = ReadDouble(result->record, 56);
-  record.northing = ReadDouble(result->record, 64);
-  if (const IRynexDatum* datum = list.datum) {
-    record.convergence = datum->GetConvergenceAt(record.easting, record.northing);
-    datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetSurvey, record.latitude,
-                            record.longitude);
-    datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetWgs84, record.latitudeWgs84,
-                            record.longitudeWgs84);
-  }
+  FillFromEvent(list, event, c.node, time, record);
+  out.hasHeights = true;
   if (!(record.IsUsable() || (record.qualityState & kUsableBit))) return nullptr;
   if (unfiltered && trigger.IsValid()) list.ShiftToReferenceTime(trigger, record);
   return node;

@@ -221,6 +221,12 @@ void EvaluatePointItem(CRynexExportList& list, CRynexItem& item, const CQTrigger
       case 748: if (onPing) referenceGeo.SetLatitude(sub); break;
       case 749: if (onPing) referenceGeo.SetLongitude(sub); break;
       case 750: if (onPing) sub.SetValueDouble(reference.z); break;
+      // The transducer's own uncertainty, as the ping recorded it for the
+      // TPU of its points.
+      case 751: if (onPing) sub.SetValueDouble(ping.GetTpuInput().horizontalTpu); break;
+      case 752: if (onPing) sub.SetValueDouble(ping.GetTpuInput().verticalTpu); break;
+      // Depth counts down from the height datum.
+      case 753: if (onPing) sub.SetValueDouble(-reference.z); break;
       case 754: if (referenceOnLine.valid) sub.SetValueDouble(referenceOnLine.dx); break;
       case 755: if (referenceOnLine.valid) sub.SetValueDouble(referenceOnLine.kp); break;
       case 756: if (onPing) sub.SetValueDouble(ping.GetNadirDepth(validated)); break;

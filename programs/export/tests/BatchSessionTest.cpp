@@ -3,10 +3,14 @@
 // session's line of that file and id.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/CKVERegistry.h"
 #include "programs/export/engine/CTarnikApp.h"
+#include "programs/export/engine/LineRecordLine.h"
+#include "surveydb/LineInfo.h"
 #include "programs/export/tests/TestSupport.h"
 #include "session/CProjectSettings.h"
 #include "surveysession/tests/SessionTestSupport.h"
@@ -65,4 +69,36 @@ TEST(BatchSession, MainLinesOfTheReplaySessionResolveToSurveyLines) {
   EXPECT_TRUE(line.Flags() & 8);
   // Records without a line leave their survey lines empty.
   for (std::size_t k : {0, 2, 3, 9}) EXPECT_EQ(app.SurveyLines()[k].GetSectionCount(), 0u);
+}
+
+// A line record that names no line database keeps the line's parameters:
+// they rebuild a single line or a point; a record without a position
+// builds nothing.
+TEST(BatchSession, LineRecordRebuiltFromItsParameters) {
+  sLineInfo record{};
+  std::strcpy(record.szName, "Run 12");
+  record.nInteger1 = 12;
+  record.nInteger2 = 1;
+  CSurveyLine line;
+  EXPECT_FALSE(BuildLineFromRecord(record, line));
+  EXPECT_EQ(line.GetSectionCount(), 0u);
+
+  const double start[4] = {1000.0, 2000.0, -5.0, 1300.0};
+  const double end[4] = {2400.0, -5.0, 0.0, 500.0};
+  std::copy(std::begin(start), std::end(start), record.dValues1to4);
+  std::copy(std::begin(end), std::end(end), record.dValues5to8);
+  record.nIntegers3to5[0] = CSurveyLine::KindSingle;
+  record.nFlag = 1;
+  ASSERT_TRUE(BuildLineFromRecord(record, line));
+  EXPECT_EQ(line.LineName(), "Run 12");
+  EXPECT_EQ(line.LineNumber(), 12);
+  ASSERT_EQ(line.GetSectionCount(), 1u);
+  EXPECT_NEAR(line.GetLength(), 500.0, 1e-9);  // (300, 400) from start to end
+  EXPECT_TRUE(line.Flags() & CSurveyLine::FlagReversed);
+
+  record.nIntegers3to5[0] = CSurveyLine::KindPoint;
+  record.nFlag = 0;
+  ASSERT_TRUE(BuildLineFromRecord(record, line));
+  EXPECT_EQ(line.GetKind(), CSurveyLine::KindPoint);
+  EXPECT_FALSE(line.Flags() & CSurveyLine::FlagReversed);
 }

@@ -17,6 +17,9 @@
 #include "layout/CRynexTimeFormat.h"
 #include "programs/export/tests/TestSupport.h"
 #include "surveydb/CNodeDefList.h"
+#include "core/TimeRecord.h"
+#include "session/CVelocityProfile.h"
+#include "surveydb/CEsDtmDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/ResultContainers.h"
@@ -35,7 +38,7 @@ constexpr std::int32_t kComputation = 3;
 
 std::unique_ptr<CRynexItem> NodeResult(std::int32_t node, std::int32_t computation) {
   auto item = std::make_unique<CRynexItem>(343);
-  for (int id : {345, 353, 354, 355, 356, 357, 358, 359, 362}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+  for (int id : {345, 353, 354, 355, 356, 357, 358, 359, 361, 362, 363, 365, 371, 380}) item->AddSubItem(std::make_unique<CRynexItem>(id));
   item->sourceIds[CRynexItem::SlotNode1] = node;
   item->sourceIds[CRynexItem::SlotAdjustment1] = computation;
   return item;
@@ -127,7 +130,13 @@ TEST(NodeItems, FixedAndComputedNodesAtTheTrigger) {
   EXPECT_EQ(Sub(vessel, 353).valueText, "3");
   EXPECT_DOUBLE_EQ(std::stod(Sub(vessel, 355).valueText), 10.0);
   EXPECT_NEAR(std::stod(Sub(vessel, 362).valueText), 1.0, 1e-6);
-  EXPECT_FALSE(HasValue(Sub(vessel, 359)));  // a results record carries no heights
+  // The rest of the recorded node event: height, status, motion.
+  EXPECT_NEAR(std::stod(Sub(vessel, 359).valueText), 1.5, 1e-6);
+  EXPECT_NEAR(std::stod(Sub(vessel, 361).valueText), 1.5, 1e-6);  // no chart datum bound
+  EXPECT_EQ(Sub(vessel, 363).valueText, "OK");
+  EXPECT_NEAR(std::stod(Sub(vessel, 365).valueText), 10.0, 1e-6);
+  EXPECT_NEAR(std::stod(Sub(vessel, 371).valueText), 1.25, 1e-6);
+  EXPECT_TRUE(HasValue(Sub(vessel, 380)));
   EXPECT_NEAR(std::stod(object.layout.items[2]->valueText), GetUtcOffsetHours(), 1e-3);
   EXPECT_EQ(object.layout.items[3]->valueText, "1");
 }
@@ -188,27 +197,84 @@ TEST(NodeItems, UnfilteredTakesTheResultBeforeTheTriggerAtTheTriggersTime) {
   const CRynexItem& nearest = *object.layout.items[0];
   const CRynexItem& unfiltered = *object.layout.items[1];
   EXPECT_DOUBLE_EQ(std::stod(Sub(nearest, 355).valueText), 20.0);
-  EXPECT_DOUBLE_EQ(std::stod(Sub(unfiltered, 355).valueText), 10.0);
+  // The result of 20 s (x = 10) carried on to 28 s at its 10 m/s due east.
+  EXPECT_NEAR(std::stod(Sub(unfiltered, 355).valueText), 90.0, 1e-3);
   EXPECT_NEAR(std::stod(Sub(nearest, 362).valueText), -2.0, 1e-6);  // the age: 28 - 30
   // The age stays that of the result itself.
   EXPECT_NEAR(std::stod(Sub(unfiltered, 362).valueText), 8.0, 1e-6);
 }
 
+// "Computation Result": the recorded outcome nearest the trigger, its
+// status text built from the status word and its parameter.
 TEST(NodeItems, ComputationResultNearestTheTrigger) {
-  NodeFixture f;
-  std::strcpy(f.adjustments.FindOrAdd(kComputation)->szName, "Primary");
-  std::vector<std::unique_ptr<CRynexItem>> items;
-  auto item = std::make_unique<CRynexItem>(332);
-  for (int id : {334, 335, 336, 337}) item->AddSubItem(std::make_unique<CRynexItem>(id));
-  item->sourceIds[CRynexItem::SlotAdjustment1] = kComputation;
-  items.push_back(std::move(item));
-  CRynexExport& object = f.Bind(true, std::move(items));
-  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
-  const CRynexItem& result = *object.layout.items[0];
-  EXPECT_EQ(Sub(result, 334).valueText, "Primary");
-  EXPECT_EQ(Sub(result, 335).valueText, "3");
-  EXPECT_TRUE(HasValue(Sub(result, 336)));
-  EXPECT_FALSE(HasValue(Sub(result, 337)));  // the record's status is not known to the export
+  struct Case {
+    double at;
+    const char* status;
+    const char* fTest;
+    const char* observations;
+    const char* iterations;
+  };
+  const Case cases[] = {
+      {11.0, "OK", "0.5", "10", "1"},
+      {21.0, "LSA singular at node 12 F-test failure", "1.5", "11", "2"},
+      {29.5, "No convergence below 0.001", "2.5", "12", "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    NodeFixture f;
+    std::strcpy(f.adjustments.FindOrAdd(kComputation)->szName, "Primary");
+    std::vector<std::unique_ptr<CRynexItem>> items;
+    auto item = std::make_unique<CRynexItem>(332);
+    for (int id : {334, 335, 336, 337, 338, 339, 340, 341}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+    item->sourceIds[CRynexItem::SlotAdjustment1] = kComputation;
+    items.push_back(std::move(item));
+    CRynexExport& object = f.Bind(true, std::move(items));
+    ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(c.at), 0));
+    const CRynexItem& result = *object.layout.items[0];
+    EXPECT_EQ(Sub(result, 334).valueText, "Primary");
+    EXPECT_EQ(Sub(result, 335).valueText, "3");
+    EXPECT_TRUE(HasValue(Sub(result, 336)));
+    EXPECT_EQ(Sub(result, 337).valueText, c.status);
+    EXPECT_DOUBLE_EQ(std::stod(Sub(result, 338).valueText), std::stod(c.fTest));
+    EXPECT_NEAR(std::stod(Sub(result, 339).valueText), 3.29, 1e-6);
+    EXPECT_EQ(Sub(result, 340).valueText, c.observations);
+    EXPECT_EQ(Sub(result, 341).valueText, c.iterations);
+  }
+}
+
+// Every field of a node event survives the trip through its 176 bytes.
+TEST(NodeItems, NodeEventReadBack) {
+  NodeEvent written = TestNodeEvent(2);
+  written.status = 0x10000001u;
+  written.quality[3] = 0.25;
+  written.covariance[5] = -4.5;
+  std::vector<std::uint8_t> record(node_event::kSize, 0);
+  WriteNodeEvent(written, record.data());
+  NodeEvent back;
+  ASSERT_TRUE(ReadNodeEvent(record, back));
+  EXPECT_EQ(std::memcmp(record.data(), std::vector<std::uint8_t>(20, 0).data(), 20), 0);  // chain word and time untouched
+  EXPECT_EQ(back.status, written.status);
+  EXPECT_EQ(back.heading, written.heading);
+  EXPECT_EQ(back.depth, written.depth);
+  EXPECT_EQ(back.easting, written.easting);
+  EXPECT_EQ(back.height, written.height);
+  EXPECT_EQ(back.quality[3], 0.25);
+  EXPECT_EQ(back.covariance[5], -4.5);
+  record.pop_back();
+  EXPECT_FALSE(ReadNodeEvent(record, back));
+}
+
+// A record cut short carries no outcome: the item keeps its no-data text.
+TEST(NodeItems, AdjustmentEventReadBackAndShortRecord) {
+  std::vector<std::uint8_t> record(adjustment_event::kSize, 0);
+  WriteAdjustmentEvent(TestAdjustmentEvent(2), record.data());
+  AdjustmentEvent back;
+  ASSERT_TRUE(ReadAdjustmentEvent(record, back));
+  EXPECT_EQ(back.computationId, 3);
+  EXPECT_EQ(back.status, 0x20u);
+  EXPECT_EQ(AdjustmentStatusText(back), "No convergence below 0.001");
+  record.resize(adjustment_event::kSize - 1);
+  EXPECT_FALSE(ReadAdjustmentEvent(record, back));
 }
 
 // "System SBE": the recorded depth and the position of the sounder's
@@ -277,6 +343,95 @@ TEST(NodeItems, SinglebeamTransducerFromTheSystemsFirstObservation) {
   EXPECT_NEAR(std::stod(Sub(got, 195).valueText), 575000.0, 1e-3);
   // The definition's Z offset (of a fixed node: its converted coordinate).
   EXPECT_NEAR(std::stod(Sub(got, 201).valueText), f.nodes.FindNode(kFixedNode)->dOffsetZ, 1e-2);
+}
+
+// The newer single-beam record (222) carries the sounder's own velocity and
+// draft: with velocity mode 2 the depth is corrected by the profile's
+// mean velocity, taken from the survey unit into the observation's.
+TEST(NodeItems, SinglebeamNewerRecordCorrectedByTheProfile) {
+  NodeFixture f;
+  CKVEFile file;
+  const auto db = f.dir / "sbe222.db";
+  file.Open(db, CKVEFile::modeCreate);
+  file.WriteValue(std::int32_t{1});
+  const std::uint64_t base = file.BeginBlock();
+  std::int32_t first = -1, last = -1;
+  constexpr double kFeet = 0.3048;
+  for (double s : {20.1, 21.1}) {
+    std::uint8_t raw[112] = {};
+    std::uint8_t* value = raw + 32;
+    const SYSTEMTIME st = SystemTimeFromKveTime(At(s));
+    const TimeRecord tr = TimeRecordFromSystemTime(st);
+    std::memcpy(raw + 8, &tr, sizeof tr);
+    std::memcpy(value + 2, &st, sizeof st);
+    const double used = 1485.0 / kFeet, depth = 40.0;
+    const float draft = 2.0f;
+    std::memcpy(value + 32, &used, 8);
+    std::memcpy(value + 40, &depth, 8);
+    std::memcpy(value + 56, &draft, 4);
+    value[68] = 0x3;  // own velocity and draft valid
+    file.AppendChainedRecord(raw, sizeof raw, first, last, base);
+  }
+  file.EndBlock(base, file.GetPosition() - base, 7);
+  file.Close();
+  std::vector<std::uint8_t> sounder(352, 0);
+  const std::int32_t format = 1, key1 = 5, key2 = 1;
+  std::memcpy(sounder.data(), &format, 4);
+  std::memcpy(sounder.data() + 4, &key1, 4);
+  std::memcpy(sounder.data() + 8, &key2, 4);
+  f.header.AddRecord(219, 352, sounder.data(), -1);
+  f.header.FindEntry(219, 1)->nLink = first;
+  CSysDefList systems;
+  sSysDef sbe{};
+  sbe.nSystemId = 2;
+  sbe.nSystemType = 1;
+  sbe.nKey1 = key1;
+  sbe.nKey2 = key2;
+  systems.Append(sbe);
+  CObsDefList observations;
+  sObsDef depth{};
+  depth.nObsId = 2001;
+  depth.nObsType = 50;
+  depth.nSystemId = 2;
+  depth.nFromNodeId = kFixedNode;
+  depth.nUnitKind = 1;  // recorded in feet
+  observations.Append(depth);
+  CEsDtmDefList echosounders;
+  sEsDtmDef definition{};
+  definition.nSystemId = 2;
+  const std::int16_t profileMode = 2;
+  std::memcpy(reinterpret_cast<std::uint8_t*>(&definition) + 658, &profileMode, 2);
+  echosounders.Append(definition);
+  Kve::Svp::CVelocityProfile profile;
+  for (double d : {0.0, 50.0}) {
+    Kve::Svp::CVelocityProfileItem sample;
+    sample.depth = d;
+    sample.velocity = 1500.0;
+    profile.Samples().push_back(sample);
+  }
+  UnitLib::SetUnit(UnitLib::kMeters);
+
+  auto item = std::make_unique<CRynexItem>(179);
+  for (int id : {184, 185, 186, 187}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+  item->property.flags |= 0x8;  // corrected values
+  item->sourceIds[CRynexItem::SlotSystem1] = 2;
+  auto object = std::make_unique<CRynexExport>();
+  object->layout.AddItem(std::move(item));
+  f.list.Add(std::move(object));
+  BoundDatabase bound{&f.header, &systems, &observations, &f.nodes, &f.objects};
+  bound.echosounders = &echosounders;
+  f.list.BindDatabase(bound, db.string());
+  f.list.velocityProfile = &profile;
+  f.list.ValidateItemSystems();
+  f.list.PrepareItems();
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(20), 0));
+  const CRynexItem& got = *f.list.GetAt(0)->layout.items[0];
+  EXPECT_EQ(Sub(got, 186).valueText, "PROFILE");
+  // 40 ft below the transducer at 1485 m/s becomes 40 * 1500 / 1485 ft
+  // (written with two decimals).
+  EXPECT_NEAR(std::stod(Sub(got, 184).valueText), 40.0 * 1500.0 / 1485.0 * kFeet, 0.006);
+  EXPECT_NEAR(std::stod(Sub(got, 185).valueText), 1500.0, 0.006);
+  EXPECT_NEAR(std::stod(Sub(got, 187).valueText), 2.0 * kFeet, 0.006);
 }
 
 // Result times are kept on the triggers' UTC scale (the results map finds

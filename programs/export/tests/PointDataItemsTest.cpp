@@ -123,6 +123,35 @@ TEST(PointDataItems, CenterBeamOfTheNearestPing) {
   EXPECT_EQ(Sub(item, 725).GetValueText(), "16");
 }
 
+// The transducer's own values come from the ping: its uncertainty as the
+// ping recorded it for the TPU of its points, its depth below the datum.
+TEST(PointDataItems, TransducerTpuAndDepthFromThePing) {
+  PointFixture f;
+  {
+    Kve::YWD2::YWDFile file;
+    ASSERT_TRUE(file.Open(f.file, Kve::YWD2::YWDFile::Append));
+    Kve::YWD2::CPing ping = PointDataTest::SyntheticPing(1, 1, 40, 16);
+    ping.tpuInput.horizontalTpu = 35;  // cm
+    ping.tpuInput.verticalTpu = 60;
+    for (std::uint32_t part = 0; part <= 4; ++part) file.AppendPingPart(1, 1, ping, part);
+    file.Close();
+  }
+  auto item = PointItem(f.file, "CENTER");
+  for (int id : {750, 751, 752, 753}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+  CRynexExport& object = f.Bind(std::move(item));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(20.0), 0));
+  const CRynexItem& got = *object.layout.items[0];
+  EXPECT_EQ(Sub(got, 725).GetValueText(), "40");
+  EXPECT_NEAR(std::stod(Sub(got, 750).GetValueText()), -1.5, 1e-6);
+  EXPECT_NEAR(std::stod(Sub(got, 751).GetValueText()), 0.35, 1e-6);
+  EXPECT_NEAR(std::stod(Sub(got, 752).GetValueText()), 0.6, 1e-6);
+  EXPECT_NEAR(std::stod(Sub(got, 753).GetValueText()), 1.5, 1e-6);
+  // Without a ping at the trigger the transducer's values stay empty.
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(30.0), 0));
+  EXPECT_TRUE(Sub(got, 751).GetValueText().empty());
+  EXPECT_TRUE(Sub(got, 753).GetValueText().empty());
+}
+
 TEST(PointDataItems, AllAndListSelectionsBecomeOneCopyPerBeam) {
   for (const auto& [selection, expected] :
        std::vector<std::pair<std::string, std::vector<std::int32_t>>>{{"ALL", {}}, {"3,5", {3, 5}}}) {

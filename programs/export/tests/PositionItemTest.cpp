@@ -2,8 +2,10 @@
 // deviations and the error ellipse in the survey unit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
+#include "core/TimeRecord.h"
 #include "core/TimeTexts.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "programs/export/engine/CQTrigger.h"
@@ -28,7 +30,12 @@ void Put(std::uint8_t* p, std::size_t at, T v) {
 
 }  // namespace
 
-TEST(PositionItem, QualityDeviationsAndEllipse) {
+// Both recorded forms: the older one (165) rebuilt into the value record,
+// the newer one (259) carrying the value record whole.
+class PositionItem : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(PositionItem, QualityDeviationsAndEllipse) {
+  const std::int32_t form = GetParam();
   TempDir dir;
   CKVEFile file;
   file.Open(dir / "gnss.db", CKVEFile::modeCreate);
@@ -49,9 +56,22 @@ TEST(PositionItem, QualityDeviationsAndEllipse) {
   std::memcpy(value + 184, codes, sizeof codes);
   std::memcpy(value + 208, dops, sizeof dops);
   for (int i = 0; i < 7; ++i) Put<std::int32_t>(value, 84 + 4 * i, i + 3);  // seven satellites used
-  std::uint8_t raw[160] = {};
-  GnssValueToRaw165(value, raw);
-  file.AppendChainedRecord(raw, sizeof raw, first, last, base);
+  Put<std::int32_t>(value, 168, 4);  // solution mode
+  Put(value, 248, 3.5f);             // differential age
+  if (form == 165) {
+    std::uint8_t raw[160] = {};
+    GnssValueToRaw165(value, raw);
+    file.AppendChainedRecord(raw, sizeof raw, first, last, base);
+  } else {
+    // The newer form keeps what the receiver gave, the 3-D deviation too.
+    Put(value, 244, std::sqrt(0.5f * 0.5f + 0.25f * 0.25f + 1.5f * 1.5f));
+    Put<std::int32_t>(value, 252, 7);
+    std::uint8_t raw[288] = {};
+    const TimeRecord tr = TimeRecordFromSystemTime(st);
+    std::memcpy(raw + 8, &tr, sizeof tr);
+    std::memcpy(raw + 32, value, sizeof value);
+    file.AppendChainedRecord(raw, sizeof raw, first, last, base);
+  }
   file.EndBlock(base, file.GetPosition() - base, 7);
   file.Close();
 
@@ -60,6 +80,7 @@ TEST(PositionItem, QualityDeviationsAndEllipse) {
   b.TransverseMercator(1, 3.0);
   CHdrList header = b.RoundTrip();
   std::vector<std::uint8_t> position(712, 0);
+  Put<std::int32_t>(position.data(), 0, form == 259 ? 1 : 0);  // the raw form
   Put<std::int32_t>(position.data(), 4, 12);
   Put<std::int32_t>(position.data(), 8, 7);
   Put<std::int32_t>(position.data(), 12, 2);
@@ -79,7 +100,7 @@ TEST(PositionItem, QualityDeviationsAndEllipse) {
   CObjDefList objects;
 
   auto item = std::make_unique<CRynexItem>(241);
-  for (int id : {246, 251, 252, 253, 254, 255, 256, 257, 263}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+  for (int id : {246, 251, 252, 253, 254, 255, 256, 257, 263, 258, 259, 264}) item->AddSubItem(std::make_unique<CRynexItem>(id));
   item->sourceIds[CRynexItem::SlotSystem1] = 1;
   auto object = std::make_unique<CRynexExport>();
   object->layout.AddItem(std::move(item));
@@ -102,4 +123,9 @@ TEST(PositionItem, QualityDeviationsAndEllipse) {
   EXPECT_NEAR(number(6), 1.25, 1e-6);  // HDOP: code 2
   EXPECT_NEAR(number(7), 2.5, 1e-6);   // PDOP: code 1
   EXPECT_EQ(got.subItems[8]->GetValueText(), "7");
+  EXPECT_NEAR(number(9), std::sqrt(0.5 * 0.5 + 0.25 * 0.25 + 1.5 * 1.5), 1e-3);  // RMS: the 3-D deviation
+  EXPECT_EQ(got.subItems[10]->GetValueText(), "4");
+  EXPECT_NEAR(number(11), 3.5, 1e-6);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, PositionItem, ::testing::Values(165, 259));

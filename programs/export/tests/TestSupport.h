@@ -1,5 +1,6 @@
 #pragma once
 // Temporary folders and small survey databases for the export tests.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "core/CKVETime.h"
+#include "programs/export/engine/AdjustmentEventRecord.h"
+#include "programs/export/engine/NodeEventRecord.h"
 #include "core/TimeTexts.h"
 #include "surveydb/CKVEFile.h"
 #include "surveydb/RawRecordCodes.h"
@@ -63,6 +66,43 @@ inline void PatchLink(const std::filesystem::path& path, int n, std::size_t size
 
 // A results file with one adjustment chain (block 14) and one node chain
 // (the block after block 16), records at the given seconds.
+// The computation outcome the test results file records at its i-th time:
+// a clean solution, a singular one that failed its F-test, one that did
+// not converge.
+inline AdjustmentEvent TestAdjustmentEvent(std::size_t i) {
+  AdjustmentEvent e;
+  e.computationId = 3;
+  e.fTest = 0.5f + static_cast<float>(i);
+  e.iterationCount = static_cast<std::int32_t>(i) + 1;
+  e.criticalWTest = 3.29f;
+  e.observationCount = 10 + static_cast<std::int32_t>(i);
+  if (i % 3 == 1) {
+    e.status = 0x90;
+    e.statusParameter = 12;
+  } else if (i % 3 == 2) {
+    e.status = 0x20;
+    e.statusParameter = std::bit_cast<std::uint32_t>(0.001f);
+  }
+  return e;
+}
+
+// The node position the test results file records at its i-th time:
+// moving east 10 m a step, rising 0.5 m.
+inline NodeEvent TestNodeEvent(std::size_t i) {
+  NodeEvent e;
+  e.computationId = 3;
+  e.nodeId = 7;
+  e.status = 0;
+  e.heading = 90.0f;
+  e.roll = 1.25f;
+  e.speed = 10.0f;
+  e.course = 90.0f;
+  e.depth = 20.0 + static_cast<double>(i);
+  e.easting = 10.0 * static_cast<double>(i);
+  e.height = 1.0 + 0.5 * static_cast<double>(i);
+  return e;
+}
+
 inline void WriteResults(const std::filesystem::path& path, const std::vector<double>& seconds) {
   CKVEFile f;
   f.Open(path, CKVEFile::modeCreate);
@@ -75,10 +115,10 @@ inline void WriteResults(const std::filesystem::path& path, const std::vector<do
       std::memset(r.data(), 0xFF, 4);
       const SYSTEMTIME st = SystemTimeFromKveTime(At(seconds[i]));
       std::memcpy(r.data() + 4, &st, sizeof st);
-      const double x = 10.0 * static_cast<double>(i), y = 0;
-      if (size >= 72) {
-        std::memcpy(r.data() + 56, &x, 8);
-        std::memcpy(r.data() + 64, &y, 8);
+      if (size >= node_event::kSize) {
+        WriteNodeEvent(TestNodeEvent(i), r.data());
+      } else {
+        WriteAdjustmentEvent(TestAdjustmentEvent(i), r.data());
       }
       f.AppendChainedRecord(r.data(), static_cast<std::uint32_t>(size), first, last, base);
     }

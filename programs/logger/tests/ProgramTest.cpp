@@ -1,6 +1,8 @@
 // The command-line form of DrvVastel: help, a bad argument and a missing
 // "Prefix" give their exit codes; SIGTERM acts as the exit command (status
 // 0); a crash ends the process with the signal, never with success.
+#include "platform/tests/IpcCleanup.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -39,6 +41,10 @@ pid_t Start(const std::vector<std::string>& arguments, const std::string& prefix
         ::execv(DRVVASTEL_PATH, argv.data());
         _exit(127);
     }
+    // The program's link and its own per-process event outlive a killed
+    // program: this test process removes them when it ends.
+    if (!prefix.empty()) KveTest::RemoveIpcObjectsAtExit(prefix + "_");
+    Kve::Platform::RemoveIpcObjectAtExit("CYCLE_UI_" + std::to_string(child));
     return child;
 }
 

@@ -4,12 +4,19 @@
 #include "programs/display/gui/CDynamicToolBar.h"
 #include "programs/display/gui/CMainFrame.h"
 #include "programs/display/gui/COrduneView.h"
+#include "core/CKVERegistry.h"
 #include "core/ColourTable.h"
+#include "ui/CKVEFileDialog.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QCoreApplication>
+#include <QMenu>
 #include <QStatusBar>
+
+#include <tuple>
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +122,121 @@ TEST_F(MainFrameTest, RefreshTicksAndTitle)
     EXPECT_TRUE(frame.windowTitle().endsWith(QStringLiteral(" [ON HOLD]"))) << frame.windowTitle().toStdString();
     frame.SetTransparency({2, 30, 17, 0});
     EXPECT_EQ(frame.ColourKey(), ColourOfRef(GetColourTableEntry(17, 1)));
+}
+
+TEST_F(MainFrameTest, TheViewEvaluatesTheDocumentsLayoutOnNewDataAndFixHints)
+{
+    const struct
+    {
+        std::int32_t trigger;
+        int dataEvaluations;
+        int fixEvaluations;
+    } cases[] = {{0, 10, 0}, {2, 0, 0}, {1, 0, 3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.trigger);
+        CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+        frame.Doc().BindOutputs();
+        auto makeLayout = [&c] {
+            auto layout = std::make_unique<CRynexXml>();
+            layout->header.kind = LayoutKindDisplay;
+            layout->header.output.triggerKind = c.trigger;
+            layout->header.output.outputFlags |= CQOutput::FlagEnabled;
+            return layout;
+        };
+        frame.Document().SetLayout(makeLayout());
+        // The commands and the document share the one layout.
+        ASSERT_EQ(frame.Document().Layout(), frame.Doc().Layout());
+        frame.OnWorkerMessage(5);
+        EXPECT_EQ(frame.View()->Evaluations(), 0) << "nothing before the worker's initialisation";
+        // The initialisation loads the stored layout list (that of the
+        // previous case's close): the case's layout goes in again.
+        frame.OnWorkerMessage(1);
+        frame.Document().SetLayout(makeLayout());
+        for (int tick = 0; tick < 10; ++tick)
+            frame.OnWorkerMessage(5);
+        EXPECT_EQ(frame.View()->Evaluations(), c.dataEvaluations);
+        const std::uint16_t fixTime[8] = {2026, 12, 5, 18, 1, 30, 0, 0};
+        std::memcpy(frame.Doc().Definitions().fixRecord.data(), fixTime, sizeof fixTime);
+        for (int fix = 0; fix < 3; ++fix)
+            frame.OnWorkerMessage(7);
+        EXPECT_EQ(frame.View()->Evaluations(), c.dataEvaluations + c.fixEvaluations);
+        frame.close();
+    }
+}
+
+TEST_F(MainFrameTest, SupportFlagsComeFromTheProductKeyAtTheWindowStateLoad)
+{
+    CKVERegistry product(2, 1);
+    product.WriteInt("Advanced User Support", 1);
+    product.WriteInt("Compute Attitude Support", 3);
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    EXPECT_EQ(frame.Doc().advancedUserSupport, 0);
+    frame.LoadWindowState();
+    EXPECT_EQ(frame.Doc().advancedUserSupport, 1);
+    EXPECT_EQ(frame.Doc().computeAttitudeSupport, 3);
+}
+
+TEST_F(MainFrameTest, OpenTakesTheChosenLayoutIntoTheDocumentAndTheRecentFiles)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDisplay;
+    layout.header.name = "Opened";
+    const std::string path = (root_ / "opened.xml").string();
+    ASSERT_TRUE(layout.Save(path));
+    int asked = 0;
+    const auto previous = CKVEFileDialog::SetRunner([&](CKVEFileDialog& dialog) {
+        ++asked;
+        dialog.selectFile(QString::fromStdString(path));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    frame.OpenLayout();
+    CKVEFileDialog::SetRunner(previous);
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(frame.Doc().Layout(), nullptr);
+    EXPECT_EQ(frame.Doc().Layout()->header.name, "Opened");
+    EXPECT_EQ(frame.Doc().RecentFiles().front(), path);
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Display 1 - Opened "));
+    EXPECT_TRUE(frame.Doc().Layout()->header.output.IsEnabled()) << "opened layouts run";
+}
+
+TEST_F(MainFrameTest, ChangedColoursRebuildTheToolbarAtItsSize)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    frame.SetButtonSize(2);
+    const auto* before = frame.MainToolbar();
+    QEvent changed(QEvent::PaletteChange);
+    QCoreApplication::sendEvent(&frame, &changed);
+    EXPECT_NE(frame.MainToolbar(), before);
+    EXPECT_EQ(frame.Document().ButtonSize(), 2);
+}
+
+TEST_F(MainFrameTest, ContextMenuStatesFollowTheLayout)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    auto states = [&frame] {
+        std::unique_ptr<QMenu> menu(frame.BuildContextMenu(nullptr));
+        std::vector<std::tuple<std::string, bool, bool>> entries;
+        for (QAction* action : menu->actions())
+            entries.emplace_back(action->text().toStdString(), action->isEnabled(), action->isChecked());
+        return entries;
+    };
+    using Entries = std::vector<std::tuple<std::string, bool, bool>>;
+    EXPECT_EQ(states(), (Entries{{"&Copy Value to Clipboard", false, false},
+                                 {"&Layout...", true, false},
+                                 {"Reset Layout", false, false},
+                                 {"Freeze Display", false, false},
+                                 {"Display &Properties...", true, false}}));
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.output.outputFlags = 0; // on hold
+    frame.Document().SetLayout(std::move(layout));
+    auto withLayout = states();
+    EXPECT_TRUE(std::get<1>(withLayout[2]));
+    EXPECT_TRUE(std::get<1>(withLayout[3]));
+    EXPECT_TRUE(std::get<2>(withLayout[3])) << "checked while on hold";
+    frame.Document().Lock();
+    EXPECT_FALSE(std::get<1>(states()[2])) << "no reset of a locked layout";
 }
 
 TEST_F(MainFrameTest, ViewBackgroundGridAndHover)

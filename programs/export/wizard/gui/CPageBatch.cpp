@@ -92,6 +92,7 @@ void CPageBatch::FillBatchTable() {
   options.supportYwd = app.settings.supportYwd != 0;
   options.ogpMode = app.ogpMode;
   options.now = CKVETime::FromSystemClockUtc();
+  options.database = Sheet().Environment().database;
   m_table.FillBatchTable(app.batches, options);
   FillGrid(*m_grid, m_table.Rows(), 1, 1);
   if (!app.batches.empty()) Sheet().SetGridBackgroundForMode(*m_grid);

@@ -4,6 +4,7 @@
 
 #include "programs/export/engine/COGPLayout.h"
 #include "programs/export/wizard/gui/CTarnikSheet.h"
+#include "programs/export/wizard/gui/FindingIcons.h"
 #include "programs/export/wizard/gui/GridFill.h"
 #include "programs/export/wizard/model/WizardNavigation.h"
 #include "ui/CLabel.h"
@@ -19,7 +20,11 @@ CPageFinish::CPageFinish(CTarnikSheet& sheet) : CWizardPage(sheet, PageFinish) {
   m_grid->SetEditable(false);
   m_grid->SetListMode(true);
   m_grid->SetBkColor(kWhite);
+  m_icons = MakeFindingIcons();
+  m_grid->SetImageList(m_icons.get());
 }
+
+CPageFinish::~CPageFinish() = default;
 
 std::string CPageFinish::LabelText() const { return m_label->Text().toStdString(); }
 
@@ -30,15 +35,16 @@ void CPageFinish::OnSetActive() {
   Sheet().SetWizardButtons(enabled > 0 ? 0x5 : 0x9);
   m_findings.Reset();
   m_findings.SetDatabase(Sheet().Environment().database);
+  m_findings.SetMainlines(&app.LineRecords());
   const auto& layouts = Sheet().Environment().ogpLayouts;
   m_findings.AnalyseLayouts(app.headers, app.batches, app.ogpMode,
                             {layouts[0] != nullptr, layouts[1] != nullptr, layouts[2] != nullptr});
   std::vector<Row> rows;
-  for (const auto& overview : m_findings.FillOverview()) {
-    Row row(1, overview.cell);
-    rows.push_back(row);
-  }
+  const auto overview = m_findings.FillOverview();
+  for (const auto& entry : overview) rows.push_back(Row(1, entry.cell));
   FillGrid(*m_grid, rows, 0, 0);
+  for (std::size_t r = 0; r < overview.size(); ++r)
+    if (m_icons->HasImage(overview[r].icon)) m_grid->SetItemImage(int(r), 0, overview[r].icon);
   if (m_grid->GetColumnCount() > 0) m_grid->FitColumnsToWindow();
   m_label->ChangeText(QString::fromStdString(m_findings.SummarySentence()));
   Sheet().StartLayoutWatch(PageFinish);

@@ -1,10 +1,13 @@
 #pragma once
 // The summary page: what the enabled layouts will and will not export,
 // and Finish.
+#include <memory>
+
 #include "programs/export/wizard/gui/CWizardPage.h"
 #include "programs/export/wizard/model/CFinishFindings.h"
 
 class CGridCtrl;
+class CImageList;
 class CLabel;
 
 class CPageFinish : public CWizardPage {
@@ -12,6 +15,7 @@ class CPageFinish : public CWizardPage {
 
  public:
   explicit CPageFinish(CTarnikSheet& sheet);
+  ~CPageFinish() override;
 
   void OnSetActive() override;
   int OnWizardBack() override;
@@ -28,4 +32,5 @@ class CPageFinish : public CWizardPage {
   Kve::Wizard::CFinishFindings m_findings;
   CLabel* m_label;
   CGridCtrl* m_grid;
+  std::unique_ptr<CImageList> m_icons;
 };

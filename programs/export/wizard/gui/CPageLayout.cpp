@@ -12,6 +12,7 @@
 #include "ui/CKVEFileDialog.h"
 #include "programs/export/engine/COGPLayout.h"
 #include "programs/export/wizard/gui/CTarnikSheet.h"
+#include "programs/export/wizard/gui/CellButtonData.h"
 #include "programs/export/wizard/gui/GridFill.h"
 #include "programs/export/wizard/model/MosvaneLibrary.h"
 #include "programs/export/wizard/model/WizardDatabase.h"
@@ -22,6 +23,7 @@
 #include "ui/GridCellCheck.h"
 #include "ui/GridCtrl.h"
 #include "ui/GridSetup.h"
+#include "ui/SysColours.h"
 
 using namespace Kve::Wizard;
 
@@ -38,6 +40,18 @@ std::string HeaderFileText(const std::string& path) {
 }
 
 }  // namespace
+
+CPageLayout::~CPageLayout() = default;
+
+// Whether the mouse is on the button at the right end of a value cell (the
+// cell's text is edited in place, the button opens the dialog).
+bool CPageLayout::OnCellButton(int row) const {
+  CRect cell;
+  if (!m_properties->GetCellRect(row, 1, cell)) return false;
+  const QPoint at = m_properties->viewport()->mapFromGlobal(QCursor::pos());
+  return at.y() >= cell.top && at.y() <= cell.bottom && at.x() <= cell.right &&
+         at.x() >= cell.right - GetVScrollWidth() - 1;
+}
 
 CPageLayout::CPageLayout(CTarnikSheet& sheet) : CWizardPage(sheet, PageLayout) {
   const std::int32_t mode = sheet.App().ogpMode;
@@ -77,9 +91,12 @@ CPageLayout::CPageLayout(CTarnikSheet& sheet) : CWizardPage(sheet, PageLayout) {
     }
     if (n.code == NM_DBLCLK && (n.row == 0 || n.row == 1)) EditExportFileName();
     if (n.code == NM_DBLCLK && (n.row == 4 || n.row == 5)) BrowseHeaderRecordsFile(n.row);
+    if (n.code == NM_CLICK && n.column == 1 && (n.row == 1 || n.row == 4 || n.row == 5) && OnCellButton(n.row))
+      n.row == 1 ? EditExportFileName() : BrowseHeaderRecordsFile(n.row);
     if (n.code == NM_RCLICK) ShowLayoutMenu(QCursor::pos(), true);
     return 0;
   });
+  m_buttons = std::make_unique<CellButtonData>();
   m_new = new QPushButton(mode ? "Defaults..." : "New...", this);
   m_edit = new QPushButton("Edit...", this);
   m_delete = new QPushButton("Delete...", this);
@@ -166,10 +183,22 @@ void CPageLayout::SetupLayoutList() {
   if (!headers.empty()) Sheet().SetGridBackgroundForMode(*m_layouts);
   m_layouts->SetSortColumn(Sheet().App().settings.layoutColumn);
   m_layouts->SetSortAscending(Sheet().App().settings.layoutAscending);
-  m_layouts->AutoSizeColumns();
   if (m_model->selected >= 0)
     m_layouts->SetSelectedRange(m_model->selected + 1, 1, m_model->selected + 1, CLayoutSelection::kLayoutColumns - 1);
+  FitLastColumn();
   m_layouts->update();
+}
+
+// Columns as wide as their contents; a last column that leaves the table
+// short of the window takes up the rest.
+void CPageLayout::FitLastColumn() {
+  m_layouts->AutoSizeColumns();
+  const int columns = m_layouts->GetColumnCount();
+  if (columns <= 0) return;
+  int total = 0;
+  for (int c = 0; c < columns; ++c) total += m_layouts->GetColumnWidth(c);
+  const int spare = m_layouts->width() - total - 5;
+  if (spare > 0) m_layouts->SetColumnWidth(columns - 1, m_layouts->GetColumnWidth(columns - 1) + spare);
 }
 
 void CPageLayout::SelectLayout(int index) {
@@ -232,7 +261,10 @@ void CPageLayout::FillPropertyValues() {
   m_group->setTitle(h ? QString::fromStdString(Format("Properties Layout %s", h->name.c_str())) : "Properties");
   std::vector<Row> rows;
   if (h) {
-    const std::vector<bool> shown = m_model->PropertyRowsShown();
+    std::vector<std::string> systemTexts;
+    std::vector<std::uint32_t> systemValues;
+    if (h->output.triggerKind == 2) RowChoices(9, systemTexts, systemValues);
+    const std::vector<bool> shown = m_model->PropertyRowsShown(int(systemTexts.size()));
     for (int r = 0; r < CLayoutSelection::kPropertyRows; ++r) {
       Row row(2);
       row[0].text = kPropertyLabels[r];
@@ -254,6 +286,7 @@ void CPageLayout::FillPropertyValues() {
       if (!(j < o.systemIds.size() && o.systemIds[j] > 0)) row[0].bg = row[1].bg = Rgb(255, 220, 220);
       rows.push_back(row);
     }
+    m_buttons->Clear();
     FillGrid(*m_properties, rows, 0, 1);
     const bool editable = h->output.IsEnabled();
     const bool readOnlyLayout = (h->readonlyFlags & CRynexHeader::ReadonlyLayout) != 0;
@@ -266,7 +299,11 @@ void CPageLayout::FillPropertyValues() {
         SetGridCellKind(*m_properties, nullptr, r, 1, GCK_COMBO, rows[std::size_t(r)][1].text, DT_LEFT, 0, -1, &texts,
                         &values, false);
       else if (r == 1 && !locked)
-        SetGridCellKind(*m_properties, nullptr, r, 1, GCK_TEXT, rows[1][1].text, DT_LEFT, 0, -1, nullptr, nullptr, false);
+        SetGridCellKind(*m_properties, m_buttons.get(), r, 1, GCK_TEXT | GCK_BROWSE, rows[1][1].text, DT_LEFT, 0, -1,
+                        nullptr, nullptr, false);
+      else if ((r == 4 || r == 5) && !locked)
+        SetGridCellKind(*m_properties, m_buttons.get(), r, 1, GCK_READONLY_TEXT | GCK_BROWSE | GCK_INFO,
+                        rows[std::size_t(r)][1].text, DT_LEFT, 0, -1, nullptr, nullptr, false);
       else if (r == 11 && !locked)
         SetGridCellKind(*m_properties, nullptr, r, 1, GCK_TEXT, rows[11][1].text, DT_LEFT, 0, -1, nullptr, nullptr, false);
       else

@@ -7,6 +7,7 @@
 #include "programs/export/wizard/gui/CWizardPage.h"
 #include "programs/export/wizard/model/CLayoutSelection.h"
 
+class CellButtonData;
 class CGridCtrl;
 class CLabel;
 class QGroupBox;
@@ -17,6 +18,7 @@ class CPageLayout : public CWizardPage {
 
  public:
   explicit CPageLayout(CTarnikSheet& sheet);
+  ~CPageLayout() override;
 
   void OnSetActive() override;
   int OnWizardNext() override;
@@ -25,6 +27,8 @@ class CPageLayout : public CWizardPage {
   void OnTimer(int id) override;
 
   void SetupLayoutList();
+  void FitLastColumn();
+  bool OnCellButton(int row) const;
   void UpdateSelection();
   void FillPropertyValues();
   // Commands of the buttons and menus.
@@ -64,6 +68,8 @@ class CPageLayout : public CWizardPage {
   CLabel* m_title;
   CGridCtrl* m_layouts;
   CGridCtrl* m_properties;
+  // The property table's button cells (export file, header record files).
+  std::unique_ptr<CellButtonData> m_buttons;
   QGroupBox* m_group;
   QPushButton* m_new;
   QPushButton* m_edit;

@@ -27,6 +27,7 @@ class CPageNodes : public CWizardPage {
   // An edit of a cell of the table (row = entry index + 1).
   void OnCellEdited(int row, int column, const std::string& text);
   Kve::Wizard::CNodeSelection& Model() { return *m_model; }
+  CHyperlinkStatic& OgpLink() const { return *m_link; }
   CGridCtrl& Grid() const { return *m_grid; }
 
  protected:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileSystemWatcher>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -16,9 +17,16 @@
 #include "programs/export/wizard/model/WizardNavigation.h"
 #include "ui/AboutBoxDlg.h"
 #include "ui/GridCtrl.h"
+#include "ui/KveResource.h"
 #include "ui/SysColours.h"
 
 using namespace Kve::Wizard;
+
+namespace {
+
+constexpr Kve::RegisteredIcons kSmallIcon = 128;
+
+}  // namespace
 
 CTarnikSheet::CTarnikSheet(CTarnikApp& app, WizardEnvironment environment, QWidget* parent)
     : CResizablePropertySheet(QString("Wizard"), parent),
@@ -48,6 +56,8 @@ bool CTarnikSheet::OnInitDialog() {
   AppendSystemMenuEntry({102, kCommandSettings, true});
   AppendSystemMenuEntry({101, kCommandAbout, true});
   connect(this, &Kve::QDialog::SystemCommand, this, [this](std::uint32_t command) { OnSysCommand(command); });
+  // Icon 128: the program's small icon.
+  setWindowIcon(QIcon(QPixmap::fromImage(Kve::DrawResourceImage(kSmallIcon, Kve::kButtonSize16))));
   LoadDialogRectangle();
   if (!m_app.batches.empty())
     if (auto* cancel = qobject_cast<QPushButton*>(GetDlgItem(kIdCancel))) cancel->setText("Close");

@@ -37,8 +37,8 @@ struct WizardEnvironment {
   Kve::Wizard::Choices triggerNodes;
   // The first batch's definitions (the summary's item checks); none: not checked.
   const struct AllDatabaseLists* database = nullptr;
-  // Where "More about OGP..." leads.
-  std::string ogpLink;
+  // Where "More about OGP..." leads: the OGP formats' publisher.
+  std::string ogpLink = "https://www.iogp.org/";
   // After the batches were read (the program loads the first batch's
   // definitions here and fills the lists above).
   std::function<void(class CTarnikSheet&)> batchesRead;

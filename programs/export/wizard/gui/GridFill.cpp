@@ -2,6 +2,7 @@
 
 #include "ui/GridCellBase.h"
 #include "ui/GridCtrl.h"
+#include "ui/SysColours.h"
 
 namespace Kve::Wizard {
 
@@ -27,6 +28,14 @@ void WriteCell(CGridCtrl& grid, int row, int col, const Cell& cell) {
   if (CGridCellBase* c = grid.GetCell(row, col)) {
     c->SetTipText(cell.tip);
     c->SetShowTip(!cell.tip.empty());
+    // Placed tips open one scroll-bar height (and a pixel) above the cell,
+    // so that they do not cover it.
+    const int up = -GetHScrollHeight() - 1;
+    switch (cell.tipPlace) {
+      case Cell::TipPlace::LeftAbove: c->SetTipOffset(-16, up); break;
+      case Cell::TipPlace::Above: c->SetTipOffset(0, up); break;
+      default: break;
+    }
   }
 }
 

@@ -4,6 +4,9 @@
 #include <cctype>
 
 #include "core/TimeTexts.h"
+#include "geometry/LineTypeNames.h"
+#include "surveydb/AllDatabaseLists.h"
+#include "surveysession/SessionRecords.h"
 #include "programs/export/wizard/model/WizardText.h"
 
 namespace Kve::Wizard {
@@ -163,6 +166,9 @@ Row CBatchTable::BatchRow(const std::vector<CBatch>& batches, std::size_t index,
   row[5].tip = b.runInSeconds == 0.0 ? std::string("No Run-in prior start")
                                      : Format("Run-in: %.1lf [sec] ", b.runInSeconds);
   if (!b.templateDatabase.exists) row[18].tip = "The online used template is not found in current project";
+  for (Cell& cell : row)
+    if (!cell.tip.empty()) cell.tipPlace = Cell::TipPlace::LeftAbove;
+  row[5].tipPlace = Cell::TipPlace::Above;
   previousDate = startDate;
   return row;
 }
@@ -190,13 +196,37 @@ std::string CBatchTable::PointDataTip(const CBatch& b) const {
   if (!ywd.inSubFolder) tip += "NOT ACCEPTED YET\n";
   tip += PartialLine(ywd, b.databaseFile, true);
   tip += Format("File size: %s\n", CompactSize(ywd.size).c_str());
+  if (ywd.hasSurveyLine)
+    tip += Format("Survey line: %s (%s, Sections: %d)\n", ywd.surveyLineName.c_str(),
+                  GetLineTypeName(ywd.surveyLineType).c_str(), ywd.sectionCount);
   const std::string duration = GetDurationText(ywd);
   if (!duration.empty()) {
     tip += Format("Start - End Time: %s - %s\n", FormatTimeOfDay(ywd.start, 0, ':').c_str(),
                   FormatTimeOfDay(ywd.end, 0, ':').c_str());
     tip += Format("Duration: %s\rFix range: %d - %d", duration.c_str(), ywd.value1, ywd.value2);
   }
+  for (const auto& system : ywd.systems) tip += PointDataSystemLine(system);
+  for (const auto& nodes : ywd.nodeLists)
+    tip += Format("\nYWD NodeId: %d, Position Count: %d", nodes.nodeId, nodes.count);
   return tip;
+}
+
+// A system of the point-data file, named by the database when it defines
+// the system, the object and both nodes.
+std::string CBatchTable::PointDataSystemLine(const CBatch::PointDataSystem& s) const {
+  const AllDatabaseLists* db = m_options.database;
+  const sSysDef* system = db ? db->systems.FindSystem(s.systemId) : nullptr;
+  const sObjDef* object = db ? db->objects.FindObject(s.objectId) : nullptr;
+  const sNodeDef* reference = db ? db->nodes.FindNode(s.referenceNode) : nullptr;
+  const sNodeDef* transducer = db ? db->nodes.FindNode(s.transducerNode) : nullptr;
+  if (system && object && reference && transducer)
+    return Format("\nSystem(%d): %s, Object(%d): %s, Ref Node: %s, Transducer(%d): %s (Pings: %d)", s.systemId,
+                  Kve::FieldText(system->szName).c_str(), s.objectId, Kve::FieldText(object->szName).c_str(),
+                  Kve::FieldText(reference->szName).c_str(), s.transducerNode, Kve::FieldText(transducer->szName).c_str(),
+                  s.pings);
+  if (s.kind == 6) return Format("\nSystem: %s (Pings: %d)", s.name.c_str(), s.pings);
+  return Format("\nSystem Id: %d, Object Id: %d, YWD NodeId: %d, Td NodeId: %d (Pings: %d)", s.systemId, s.objectId,
+                s.referenceNode, s.transducerNode, s.pings);
 }
 
 Row CBatchTable::SummaryRow(const std::vector<CBatch>& batches) const {

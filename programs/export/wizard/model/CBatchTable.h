@@ -9,6 +9,8 @@
 #include "programs/export/engine/ExportBatchTypes.h"
 #include "programs/export/wizard/model/WizardCell.h"
 
+struct AllDatabaseLists;
+
 namespace Kve::Wizard {
 
 using FileInfo = Kve::Export::CBatch::FileInfo;
@@ -30,6 +32,9 @@ struct BatchTableOptions {
   std::int32_t ogpMode = 0;
   CKVETime now;                      // the current UTC time (times after it are red)
   std::string projectPointDataFolder;  // stripped from the point-data path in its tip
+  // The first batch's definitions, which name the point-data file's
+  // systems, objects and nodes in its tip; none: the file's ids are shown.
+  const AllDatabaseLists* database = nullptr;
 };
 
 class CBatchTable {
@@ -56,6 +61,7 @@ class CBatchTable {
   Row SummaryRow(const std::vector<Kve::Export::CBatch>& batches) const;
   void ComputeHiddenColumns(std::size_t batchCount);
   std::string PointDataTip(const Kve::Export::CBatch& batch) const;
+  std::string PointDataSystemLine(const Kve::Export::CBatch::PointDataSystem& system) const;
   std::string ResultsTip(const Kve::Export::CBatch& batch) const;
 
   BatchTableOptions m_options;

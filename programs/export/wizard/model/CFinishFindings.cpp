@@ -1,8 +1,11 @@
 #include "programs/export/wizard/model/CFinishFindings.h"
 
+#include "surveydb/LineInfo.h"
+
 #include <cctype>
 #include <filesystem>
 
+#include "programs/export/engine/BatchFiles.h"
 #include "programs/export/wizard/model/CBatchTable.h"
 #include "layout/CGridMap.h"
 #include "surveydb/AllDatabaseLists.h"
@@ -70,7 +73,17 @@ struct LayoutFlags {
   bool rawData = false, node = false, computation = false, multibeam = false;
   bool grid = false, noGridFile = false, noGridLayer = false;
   bool matchingPointData = false, fixedPointData = false, fixedPointDataMissing = false;
+  // Additional main lines (index + 1) that line-offset items select but
+  // the program does not hold.
+  std::vector<std::int32_t> missingMainlines;
 };
+
+bool HoldsMainline(const std::array<sLineInfo, 10>* mainlines, std::int32_t index) {
+  if (index < 0 || index > 9) return false;
+  if (!mainlines) return true;
+  const sLineInfo& line = (*mainlines)[static_cast<std::size_t>(index)];
+  return line.szPath[0] != '\0' || line.szName[0] != '\0';
+}
 
 // A grid-result item's sounding grid: mode 1 and 5 name no file.
 void CheckGridItem(const CRynexItem& item, LayoutFlags& f) {
@@ -93,9 +106,11 @@ void CheckGridItem(const CRynexItem& item, LayoutFlags& f) {
 void CheckPointDataItem(const CRynexItem& item, LayoutFlags& f) {
   if (item.property.source == 3) f.matchingPointData = true;
   if (item.property.source == 4) {
+    // A fixed file counts only when it gives a recording of a second or more.
     f.fixedPointData = true;
-    std::error_code error;
-    f.fixedPointDataMissing = item.property.fileName.empty() || !std::filesystem::is_regular_file(item.property.fileName, error);
+    CKVETime start, end;
+    f.fixedPointDataMissing = !Kve::Export::ReadPointDataTimes(item.property.fileName, start, end) ||
+                              CKVETime::Difference(end, start) < 1.0;
   }
 }
 
@@ -148,7 +163,8 @@ void CheckNodeItem(const CRynexItem& item, const AllDatabaseLists* db, LayoutFla
     f.computation = true;
 }
 
-LayoutFlags ScanItems(const CRynexXml& layout, const AllDatabaseLists* db) {
+LayoutFlags ScanItems(const CRynexXml& layout, const AllDatabaseLists* db,
+                      const std::array<sLineInfo, 10>* mainlines) {
   LayoutFlags f;
   for (const auto& item : layout.items) {
     const int id = item->itemId;
@@ -169,6 +185,7 @@ LayoutFlags ScanItems(const CRynexXml& layout, const AllDatabaseLists* db) {
     }
     if (id == 406) {
       f.lineOffsets = f.results = true;
+      if (!HoldsMainline(mainlines, item->index)) f.missingMainlines.push_back(item->index + 1);
       CheckNodeItem(*item, db, f);
     }
     if (id == 708) {
@@ -300,9 +317,11 @@ void CFinishFindings::HeaderRecordFiles(const CQOutput& out, bool announce) {
 }
 
 void CFinishFindings::AnalyseLayout(const CRynexXml& layout, const std::vector<CBatch>& batches) {
-  const LayoutFlags flags = ScanItems(layout, m_database);
+  const LayoutFlags flags = ScanItems(layout, m_database, m_mainlines);
   const std::string name = layout.header.name;
   const int trigger = layout.header.output.triggerKind;
+  for (std::int32_t mainline : flags.missingMainlines)
+    AddFinding(1, Format("Additional Mainline %d is selected but not found", mainline));
   if (flags.node)
     AddFinding(6, Format("One or more Node Result items have no valid node selected . Please select back and edit "
                          "layout %s first",

@@ -13,6 +13,7 @@
 #include "programs/export/wizard/model/WizardCell.h"
 
 struct AllDatabaseLists;
+struct sLineInfo;
 
 namespace Kve::Wizard {
 
@@ -35,6 +36,9 @@ class CFinishFindings {
   // The first batch's definitions the item checks look systems, nodes and
   // computations up in; without them those checks are left out.
   void SetDatabase(const AllDatabaseLists* database) { m_database = database; }
+  // The program's main line (0) and additional main lines (1 to 9) that
+  // line-offset items may name; without them only the index is checked.
+  void SetMainlines(const std::array<sLineInfo, 10>* mainlines) { m_mainlines = mainlines; }
 
   // The overview: title rows, entry rows and empty rows in the page's
   // order of types; `icon` of an entry row is the cell's item data.
@@ -55,6 +59,7 @@ class CFinishFindings {
   std::array<std::vector<std::string>, kTypes> m_lists;
   int m_code = 0;
   const AllDatabaseLists* m_database = nullptr;
+  const std::array<sLineInfo, 10>* m_mainlines = nullptr;
 };
 
 }  // namespace Kve::Wizard

@@ -78,7 +78,7 @@ void CLayoutSelection::SetEnabled(int index, bool enabled) {
   selected = index;
 }
 
-std::vector<bool> CLayoutSelection::PropertyRowsShown() const {
+std::vector<bool> CLayoutSelection::PropertyRowsShown(int systemChoices) const {
   const CRynexHeader* h = Selected();
   if (!h) return {};
   const CQOutput& o = h->output;
@@ -92,10 +92,13 @@ std::vector<bool> CLayoutSelection::PropertyRowsShown() const {
   shown[7] = shown[8] = kind == 3 || kind == 5;
   shown[9] = kind == 2 || kind == 6;
   shown[11] = (kind == 0 || kind == 5 || kind == 6) && (!CQOutput::IsStandardUpdateRate(rate) || firstCode == 0);
+  // One further pair per system the layout offers beyond the first (the
+  // choices begin with "[not selected]").
+  const auto set = [&o](std::size_t j) { return j < o.systemIds.size() && o.systemIds[j] > 0; };
   if (kind == 2)
-    for (std::size_t j = 1; j <= o.systemIds.size(); ++j) {
-      const bool thisSet = o.systemIds[j - 1] > 0;
-      const bool nextSet = j < o.systemIds.size() && o.systemIds[j] > 0;
+    for (std::size_t j = 1; int(j) <= systemChoices - 2; ++j) {
+      const bool thisSet = set(j - 1);
+      const bool nextSet = set(j);
       shown.push_back(thisSet || nextSet);
       shown.push_back(nextSet);
     }

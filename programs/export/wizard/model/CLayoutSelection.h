@@ -45,7 +45,8 @@ class CLayoutSelection {
 
   // Which of the property rows (0 .. 11 and the further system rows) are
   // shown for the selected layout; empty without a selection.
-  std::vector<bool> PropertyRowsShown() const;
+  // `systemChoices`: the entries of the first system's choice list.
+  std::vector<bool> PropertyRowsShown(int systemChoices = 0) const;
   // The value colour of a property row (red for values that are not set).
   Colour PropertyValueColour(int row, const std::string& text) const;
 

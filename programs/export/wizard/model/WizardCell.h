@@ -39,6 +39,10 @@ struct Cell {
   Colour fg = kDefaultColour;
   Colour bg = kDefaultColour;
   std::string tip;
+  // Tips of the batch table open a little left of and above the cell;
+  // a flush tip keeps the cell's left edge.
+  enum class TipPlace { Cell, LeftAbove, Above };
+  TipPlace tipPlace = TipPlace::Cell;
   Align align = Align::Left;
   std::int64_t itemData = -1;
 };

@@ -15,6 +15,11 @@
 #include "programs/export/wizard/model/WizardDatabase.h"
 #include "programs/export/wizard/model/WizardLayouts.h"
 #include "programs/export/wizard/model/WizardNavigation.h"
+#include "surveydb/LineInfo.h"
+#include "surveydb/AllDatabaseLists.h"
+#include "programs/export/engine/BatchFiles.h"
+#include "geometry/LineTypeNames.h"
+#include "pointdata/tests/SyntheticYwd.h"
 
 using namespace Kve::Wizard;
 using Kve::Export::CBatch;
@@ -73,6 +78,63 @@ TEST(BatchTable, RunInAndDurationColours) {
     EXPECT_EQ(row[6].fg == kRed, c.runInRed) << c.runIn;
     EXPECT_EQ(row[11].fg == kRed, c.durationRed) << c.duration;
     EXPECT_EQ(row[5].tip, c.runInTip);
+    // Tips open above their cells, all but the run-in's also to the left.
+    for (std::size_t col = 0; col < row.size(); ++col) {
+      const Cell::TipPlace place = row[col].tip.empty() ? Cell::TipPlace::Cell
+                                   : col == 5          ? Cell::TipPlace::Above
+                                                       : Cell::TipPlace::LeftAbove;
+      EXPECT_EQ(row[col].tipPlace, place) << col;
+    }
+  }
+}
+
+// The point-data file's tip lists its survey line, each recording system
+// (named by the database when it defines the system, its object and both
+// nodes) and each node's position list.
+TEST(BatchTable, PointDataTipSystemsAndNodes) {
+  CBatch b = MakeBatch(1, 0, 100);
+  auto& ywd = b.pointDataFile;
+  ywd.path = "/project/DtmData/Line1.ywd";
+  ywd.exists = true;
+  ywd.inSubFolder = true;
+  ywd.hasSurveyLine = true;
+  ywd.surveyLineName = "Route A";
+  ywd.surveyLineType = 2;
+  ywd.sectionCount = 3;
+  ywd.systems = {{2, 1, 4, 11, 12, 20, "MBES"}, {6, 9, 0, 0, 0, 5, "Pipe"}};
+  ywd.nodeLists = {{11, 250}};
+  AllDatabaseLists db;
+  sSysDef system{};
+  system.nSystemId = 1;
+  std::strcpy(system.szName, "MBES");
+  db.systems.Append(system);
+  sObjDef vessel{};
+  vessel.nObjectId = 4;
+  std::strcpy(vessel.szName, "Vessel");
+  db.objects.Append(vessel);
+  for (auto [id, name] : {std::pair{11, "CRP"}, std::pair{12, "Head"}}) {
+    sNodeDef node{};
+    node.nNodeId = id;
+    std::strcpy(node.szName, name);
+    db.nodes.Append(node);
+  }
+  struct Case {
+    const AllDatabaseLists* database;
+    const char* firstSystem;
+  } cases[] = {
+      {&db, "\nSystem(1): MBES, Object(4): Vessel, Ref Node: CRP, Transducer(12): Head (Pings: 20)"},
+      {nullptr, "\nSystem Id: 1, Object Id: 4, YWD NodeId: 11, Td NodeId: 12 (Pings: 20)"},
+  };
+  for (const Case& c : cases) {
+    BatchTableOptions options = Options();
+    options.database = c.database;
+    CBatchTable table;
+    table.FillBatchTable({b}, options);
+    const std::string& tip = table.Rows()[1][17].tip;
+    EXPECT_NE(tip.find("Survey line: Route A (" + GetLineTypeName(2) + ", Sections: 3)\n"), std::string::npos) << tip;
+    EXPECT_NE(tip.find(c.firstSystem), std::string::npos) << tip;
+    EXPECT_NE(tip.find("\nSystem: Pipe (Pings: 5)"), std::string::npos) << tip;  // kind 6 by its own name
+    EXPECT_TRUE(tip.ends_with("\nYWD NodeId: 11, Position Count: 250")) << tip;
   }
 }
 
@@ -306,6 +368,34 @@ TEST(LayoutSelection, PropertyRowsAndSelection) {
   EXPECT_EQ(page.LayoutRows()[2][1].text, " no");
 }
 
+// A system-triggered layout offers one "Another System:"/"Update Rate:"
+// pair per system choice beyond "[not selected]" and the first system; a
+// pair shows while its system or the one before is set.
+TEST(LayoutSelection, FurtherSystemPairsFollowTheChoices) {
+  HeaderList headers;
+  headers.push_back(MakeLayout("A", 2, "/tmp"));
+  headers[0]->header.output.systemIds = {5, 0, 7};
+  CLayoutSelection page(headers, 0);
+  page.SelectDefault();
+  struct Case {
+    int choices;
+    std::vector<bool> further;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {2, {}},
+      {3, {true, false}},
+      {4, {true, false, true, true}},
+      {5, {true, false, true, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    const auto shown = page.PropertyRowsShown(c.choices);
+    ASSERT_EQ(shown.size(), std::size_t(CLayoutSelection::kPropertyRows) + c.further.size()) << c.choices;
+    EXPECT_EQ(std::vector<bool>(shown.begin() + CLayoutSelection::kPropertyRows, shown.end()), c.further)
+        << c.choices;
+  }
+}
+
 namespace {
 
 struct TempFolder {
@@ -368,6 +458,40 @@ TEST(FinishFindings, PartialResultsAndHeightTwice) {
   h.AnalyseLayouts(height, {MakeBatch(1, 0, 100), MakeBatch(2, 200, 300)}, 0);
   EXPECT_EQ(h.List(7).size(), 2u);
   EXPECT_EQ(h.SummaryCode(), 6);
+}
+
+// Line-offset items naming a main line the program does not hold: an
+// index beyond 9, or one whose line record is empty.
+TEST(FinishFindings, MissingAdditionalMainlineGives3502) {
+  TempFolder dir;
+  auto x = MakeLayout("Lines", 0, dir.path.string());
+  for (std::int32_t index : {0, 2, 12}) {
+    auto item = std::make_unique<CRynexItem>();
+    item->itemId = 406;
+    item->index = index;
+    x->items.push_back(std::move(item));
+  }
+  const std::string file = (dir.path / "Lines.xml").string();
+  ASSERT_TRUE(x->Save(file));
+  x->header.filePath = file;
+  HeaderList headers;
+  headers.push_back(std::move(x));
+  std::array<sLineInfo, 10> lines{};
+  std::strcpy(lines[0].szName, "Main");
+  CFinishFindings f;
+  f.SetMainlines(&lines);
+  f.AnalyseLayouts(headers, {MakeBatch(1, 0, 100)}, 0);
+  ASSERT_EQ(f.List(1).size(), 2u);
+  EXPECT_EQ(f.List(1)[0], "Additional Mainline 3 is selected but not found");
+  EXPECT_EQ(f.List(1)[1], "Additional Mainline 13 is selected but not found");
+  EXPECT_GE(f.SummaryCode(), 4);
+  // With the line held, only the index beyond 9 remains.
+  std::strcpy(lines[2].szPath, "/data/route.ldb");
+  CFinishFindings g;
+  g.SetMainlines(&lines);
+  g.AnalyseLayouts(headers, {MakeBatch(1, 0, 100)}, 0);
+  ASSERT_EQ(g.List(1).size(), 1u);
+  EXPECT_EQ(g.List(1)[0], "Additional Mainline 13 is selected but not found");
 }
 
 TEST(FinishFindings, NodeTriggerWithoutResultsAndOverviewOrder) {
@@ -614,15 +738,24 @@ TEST(FinishFindings, OldMultibeamRecords) {
 
 TEST(FinishFindings, GridAndPointDataItems) {
   TempFolder dir;
+  // A fixed point-data file counts when it gives its recording times: a
+  // file of another kind under the name is as good as none.
+  const std::string recorded = (dir.path / "recorded.ywd").string();
+  ASSERT_GT(PointDataTest::WriteSyntheticYwd(recorded), 0);
+  const std::string other = (dir.path / "other.ywd").string();
+  std::ofstream(other) << "not a point-data file\n";
   struct Case {
     int item, mode;
     std::string file;
     int list;
+    std::size_t count = 1;
   } cases[] = {
       {708, 1, "", 13},
       {708, 0, (dir.path / "missing.grd").string(), 13},
       {720, 3, "", 20},
       {720, 4, (dir.path / "missing.ywd").string(), 21},
+      {720, 4, other, 21},
+      {720, 4, recorded, 21, 0},
   };
   for (const Case& c : cases) {
     auto layout = MakeLayout("Items", 0, dir.path.string());
@@ -638,7 +771,7 @@ TEST(FinishFindings, GridAndPointDataItems) {
     headers.push_back(std::move(layout));
     CFinishFindings f;
     f.AnalyseLayouts(headers, {MakeBatch(1, 0, 100)}, 0);
-    EXPECT_EQ(f.List(c.list).size(), 1u) << c.item << " mode " << c.mode;
+    EXPECT_EQ(f.List(c.list).size(), c.count) << c.item << " mode " << c.mode << " " << c.file;
   }
 }
 
@@ -663,4 +796,26 @@ TEST(WizardDatabase, LayoutSystemChoices) {
   const Choices pingBased = WizardDatabase::LayoutSystemChoices(layout, 6, &db.lists);
   EXPECT_EQ(pingBased.names, (std::vector<std::string>{"[not selected]", "SBES", "Detected Pipe"}));
   EXPECT_EQ(WizardDatabase::LayoutSystemChoices(layout, 0, &db.lists).names.size(), 1u);
+}
+
+// The summary read from a point-data file: times, systems with their ping
+// counts and the node position lists.
+TEST(BatchTable, PointDataSummaryReadFromTheFile) {
+  TempFolder dir;
+  const std::string file = (dir.path / "Line1.ywd").string();
+  ASSERT_GT(PointDataTest::WriteSyntheticYwd(file), 0);
+  CBatch::YwdInfo info;
+  ASSERT_TRUE(Kve::Export::ReadPointDataSummary(file, info));
+  EXPECT_TRUE(info.start.IsValid());
+  EXPECT_NEAR(CKVETime::Difference(info.end, info.start), 3600.0, 1e-6);
+  ASSERT_EQ(info.systems.size(), 3u);  // system 1 with two transducers, system 2 with one
+  EXPECT_EQ(info.systems[0].systemId, 1);
+  EXPECT_EQ(info.systems[0].name, "System 1");
+  EXPECT_EQ(info.systems[0].transducerNode, 1);
+  EXPECT_EQ(info.systems[0].pings, 20);
+  EXPECT_EQ(info.systems[2].systemId, 2);
+  ASSERT_EQ(info.nodeLists.size(), 1u);
+  EXPECT_EQ(info.nodeLists[0].nodeId, 1);
+  EXPECT_EQ(info.nodeLists[0].count, 10);
+  EXPECT_FALSE(Kve::Export::ReadPointDataSummary((dir.path / "none.ywd").string(), info));
 }

@@ -30,6 +30,8 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "ui/GridCellCheck.h"
+#include "ui/CHyperlinkStatic.h"
+#include "ui/GridBtnCell.h"
 #include "ui/GridCtrl.h"
 
 namespace fs = std::filesystem;
@@ -213,6 +215,19 @@ TEST_F(WizardGui, OgpP1DataNodesLayoutSummary) {
   sheet.BatchPage().OnTimer(CPageBatch::kScanTimer);
   sheet.PressNext();
   ASSERT_EQ(sheet.GetActiveIndex(), PageNodes);
+  // "More about OGP..." opens the formats' publisher.
+  CHyperlinkStatic& link = sheet.NodesPage().OgpLink();
+  std::string opened;
+  link.SetShellOpener([&](const std::string& target) {
+    opened = target;
+    return true;
+  });
+  sheet.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(link.isVisible());
+  link.grab();
+  QTest::mouseClick(&link, Qt::LeftButton, {}, QPoint(3, link.height() / 2));
+  EXPECT_EQ(opened, "https://www.iogp.org/");
   sheet.PressNext();
   sheet.NodesPage().Model().EditCell(0, 0, "yes");
   sheet.PressNext();
@@ -511,6 +526,16 @@ TEST_F(WizardGui, PropertyTableChoicesAndEdits) {
   EXPECT_TRUE(sheet.LayoutPage().Model().Selected()->output.outputFlags & CQOutput::FlagUseCrsFile);
   EXPECT_FALSE(sheet.LayoutPage().Model().Selected()->output.outputFlags & CQOutput::FlagUseCommentsFile);
   EXPECT_EQ(grid.GetItemText(4, 1), "[not selected]");
+  // The export file and the header record files are cells with a button,
+  // each keeping its own text.
+  for (int row : {1, 4, 5}) {
+    auto* buttonCell = dynamic_cast<CGridBtnCellBase*>(grid.GetCell(row, 1));
+    ASSERT_NE(buttonCell, nullptr) << row;
+    EXPECT_EQ(buttonCell->GetBtnCount(), 1) << row;
+  }
+  EXPECT_EQ(grid.GetItemText(1, 1), h->output.fileNamePattern);
+  EXPECT_NE(grid.GetItemText(1, 1), grid.GetItemText(4, 1));
+  EXPECT_EQ(grid.GetItemText(5, 1), "[not selected]");
   sheet.reject();
 }
 

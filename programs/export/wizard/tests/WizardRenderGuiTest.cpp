@@ -18,7 +18,9 @@
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
+#include "ui/GridCellBase.h"
 #include "ui/GridCtrl.h"
+#include "ui/SysColours.h"
 
 namespace fs = std::filesystem;
 using namespace Kve::Wizard;
@@ -133,8 +135,18 @@ TEST_P(WizardRender, PagesMatchTheirPicturesAndColours) {
   sheet.BatchPage().OnTimer(CPageBatch::kScanTimer);
   QApplication::processEvents();
 
+  EXPECT_FALSE(sheet.windowIcon().isNull());  // icon 128
+
   // Probes of the batch table.
   CGridCtrl& grid = sheet.BatchPage().Grid();
+  // Cell tips open a scroll-bar height above their cells; only the run-in
+  // tip keeps the cell's left edge.
+  const int up = -GetHScrollHeight() - 1;
+  ASSERT_NE(grid.GetCell(1, 5), nullptr);
+  EXPECT_EQ(grid.GetCell(1, 5)->GetTipOffset(), CPoint(0, up));
+  ASSERT_NE(grid.GetCell(3, 1), nullptr);  // the excluded batch's tip
+  EXPECT_EQ(grid.GetCell(3, 1)->GetTipOffset(), CPoint(-16, up));
+  EXPECT_EQ(grid.GetCell(1, 2)->GetTipOffset(), CPoint(0, 0));
   const QImage table = grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   CRect first, continuing, excluded, lineChange;
   ASSERT_TRUE(grid.GetCellRect(1, 3, first));

@@ -1,0 +1,130 @@
+// A million ED50 / UTM 31N points to WGS 84 through transform_arrays (the
+// process-wide lock taken per point) against libproj's proj_trans_generic
+// on the pipeline of the same EPSG transformation, in the same run.
+
+#include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/wkt/crs_description.h"
+#include "geodesy/wkt/crs_transformation.h"
+
+#include <benchmark/benchmark.h>
+
+#ifdef KVE_HAVE_PROJ
+#include <proj.h>
+#endif
+
+#include <random>
+#include <vector>
+
+using namespace Kve::geo2;
+using namespace Kve::geo2::wkt;
+
+namespace
+{
+
+constexpr std::size_t point_count = 1000000;
+
+struct points
+{
+    std::vector<double> x, y, z;
+};
+
+const points& input()
+{
+    static const points made = []
+    {
+        points p;
+        std::mt19937 random(31);
+        std::uniform_real_distribution<double> east(300000, 700000), north(4800000, 5500000);
+        for (std::size_t i = 0; i < point_count; ++i)
+        {
+            p.x.push_back(east(random));
+            p.y.push_back(north(random));
+            p.z.push_back(0.0);
+        }
+        return p;
+    }();
+    return made;
+}
+
+epsg_dataset& dataset()
+{
+    static epsg_dataset instance(KVE_EPSG_DATASET);
+    return instance;
+}
+
+void TransformArrays(benchmark::State& state)
+{
+    crs_description source(dataset()), target(dataset());
+    if (!source.set_epsg_code(23031) || !target.set_epsg_code(4326))
+    {
+        state.SkipWithError("the dataset does not describe EPSG 23031 or 4326");
+        return;
+    }
+    crs_transformation t(dataset(), nullptr, &source, &target, 0);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        points p = input();
+        state.ResumeTiming();
+        t.transform_arrays(static_cast<std::int64_t>(point_count), p.x.data(), p.y.data(), p.z.data());
+        benchmark::DoNotOptimize(p.x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(point_count));
+}
+BENCHMARK(TransformArrays)->Unit(benchmark::kMillisecond);
+
+#ifdef KVE_HAVE_PROJ
+/// The pipeline projinfo gives for the transformation the set-up chose.
+void LibprojSamePipeline(benchmark::State& state)
+{
+    crs_description source(dataset()), target(dataset());
+    source.set_epsg_code(23031);
+    target.set_epsg_code(4326);
+    crs_transformation t(dataset(), nullptr, &source, &target, 0);
+    const wkt_object chosen(t.transformation_text());
+    const wkt_object* node = chosen.find("TRANSFORM");
+    if (!node)
+    {
+        state.SkipWithError("the set-up chose no EPSG transformation");
+        return;
+    }
+    PJ_CONTEXT* context = proj_context_create();
+    const std::string code = std::to_string(epsg_authority_code(*node));
+    PJ* step = proj_create_from_database(context, "EPSG", code.c_str(),
+                                         PJ_CATEGORY_COORDINATE_OPERATION, 0, nullptr);
+    PJ* utm = proj_create(context, "+proj=utm +zone=31 +ellps=intl");
+    if (!step || !utm)
+    {
+        state.SkipWithError("libproj does not know the operation");
+        return;
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        points p = input();
+        state.ResumeTiming();
+        proj_trans_generic(utm, PJ_INV, p.x.data(), sizeof(double), point_count, p.y.data(),
+                           sizeof(double), point_count, p.z.data(), sizeof(double), point_count,
+                           nullptr, 0, 0);
+        // The EPSG operation takes latitude, longitude in degrees.
+        for (std::size_t i = 0; i < point_count; ++i)
+        {
+            const double lon = proj_todeg(p.x[i]);
+            p.x[i] = proj_todeg(p.y[i]);
+            p.y[i] = lon;
+        }
+        proj_trans_generic(step, PJ_FWD, p.x.data(), sizeof(double), point_count, p.y.data(),
+                           sizeof(double), point_count, p.z.data(), sizeof(double), point_count,
+                           nullptr, 0, 0);
+        benchmark::DoNotOptimize(p.x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(point_count));
+    proj_destroy(step);
+    proj_destroy(utm);
+    proj_context_destroy(context);
+}
+BENCHMARK(LibprojSamePipeline)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
+

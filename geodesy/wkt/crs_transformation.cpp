@@ -1,0 +1,387 @@
+#include "geodesy/wkt/crs_transformation.h"
+
+#include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/operations/geo_error.h"
+#include "geodesy/projections/combine.h"
+#include "geodesy/setup/epsg_dataset.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace Kve::geo2::wkt
+{
+
+std::mutex& crs_transformation_lock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+crs_transformation::crs_transformation(epsg_dataset& dataset, geoid_model_registry* registry)
+    : m_dataset(&dataset), m_registry(registry)
+{
+}
+
+crs_transformation::crs_transformation(epsg_dataset& dataset, geoid_model_registry* registry,
+                                       const crs_description* source,
+                                       const crs_description* target, std::int32_t setup_mode)
+    : m_dataset(&dataset), m_registry(registry)
+{
+    make_endpoints(source, target);
+    m_ready = set_up(0, setup_mode, true);
+    finish();
+}
+
+crs_transformation::crs_transformation(epsg_dataset& dataset, geoid_model_registry* registry,
+                                       const crs_description* source,
+                                       const crs_description* target,
+                                       epsg_code transformation_code, bool forward,
+                                       std::int32_t setup_mode)
+    : m_dataset(&dataset), m_registry(registry)
+{
+    make_endpoints(source, target);
+    m_ready = set_up(transformation_code, setup_mode, forward);
+    finish();
+}
+
+crs_transformation::~crs_transformation()
+{
+    reset();
+}
+
+void crs_transformation::make_endpoints(const crs_description* source,
+                                        const crs_description* target)
+{
+    m_source = std::make_unique<transformation_endpoint>(*m_dataset, source, true);
+    m_target = std::make_unique<transformation_endpoint>(*m_dataset, target, false);
+}
+
+void crs_transformation::finish()
+{
+    m_valid = m_ready || prepare_via_wgs84();
+    if (m_valid)
+    {
+        m_vertical_through_managers =
+            m_source->description.compound() || m_target->description.compound();
+        m_same_system = is_same_system(false);
+        return;
+    }
+    reset();
+    if (m_status == 0)
+        m_status = 1;
+}
+
+void crs_transformation::reset()
+{
+    m_source.reset();
+    m_target.reset();
+    m_transformation_tree.reset();
+    m_source_projection_inverse.reset();
+    m_target_projection.reset();
+    m_datum_part.reset();
+    m_vertical_through_managers = false;
+    m_valid = false;
+    m_wgs84_equivalence = true;
+    m_same_system = false;
+    m_wraps = false;
+    m_time_dependent = false;
+    m_grid_status = 0;
+    m_mode = 0;
+}
+
+void crs_transformation::rebuild()
+{
+    if (!m_source || !m_target)
+        return;
+    const std::int32_t kept_mode = m_mode;
+    const crs_description* source = m_source->source_description;
+    const crs_description* target = m_target->source_description;
+    reset();
+    m_mode = kept_mode;
+    m_status = 0;
+    make_endpoints(source, target);
+    m_ready = set_up(0, kept_mode, true);
+    finish();
+    m_mode = kept_mode;
+}
+
+bool crs_transformation::set_mode(std::int32_t mode)
+{
+    m_mode = mode;
+    for (transformation_endpoint* side : {m_source.get(), m_target.get()})
+    {
+        if (!side)
+            continue;
+        if (mode == 1)
+            side->kind = static_cast<coordinate_kind>(side->kind & ~kind_bits::vertical_height);
+        else if (mode == 0 && side->description.manager())
+            side->kind = side->description.manager()->native_kind(true);
+    }
+    m_same_system = is_same_system(false);
+    return m_same_system;
+}
+
+std::string crs_transformation::status_text_of(std::int32_t status)
+{
+    switch (status)
+    {
+    case 0: return "OK";
+    case 1: return "Initialization Failed";
+    case 2: return "Out of Grid Bounds";
+    case 3: return "Transformation Failed";
+    case 5: return "Bad EPSG Input";
+    default: return "Unknown Error";
+    }
+}
+
+std::string crs_transformation::grid_status_text_of(std::int32_t status)
+{
+    switch (status)
+    {
+    case 0: return "OK";
+    case 2:
+        return "Grid transformations failed - could be out of range or grid file is not installed. "
+               "Examine the WKT string to obtain the filenames of the grid.";
+    default: return "Unknown Error";
+    }
+}
+
+void crs_transformation::note_grid_flags(std::uint32_t flags)
+{
+    if (flags & state_failed)
+        m_grid_status = 2;
+}
+
+std::uint16_t crs_transformation::kind_units(std::uint8_t kind)
+{
+    std::uint16_t word = kind;
+    if (kind & (kind_bits::projected | kind_bits::vertical_height))
+        word |= kind_bits::metre;
+    if (kind & kind_bits::geographic)
+        word |= kind_bits::radian;
+    return word;
+}
+
+bool crs_transformation::prepare_via_wgs84()
+{
+    bool result = false;
+    transformation_endpoint* s = m_source.get();
+    transformation_endpoint* t = m_target.get();
+    if (s && t && s->description.manager() && t->description.manager())
+    {
+        if (!s->is_wgs84_geographic)
+            complete_to_wgs84(*s, m_registry);
+        if (!t->is_wgs84_geographic)
+            complete_to_wgs84(*t, m_registry);
+        coordinate_manager* sm = s->description.manager();
+        coordinate_manager* tm = t->description.manager();
+        if ((t->kind & 0x0F) == kind_bits::geographic && sm->find_datum_index(t->datum_name) >= 0)
+        {
+            s->wgs84_datum_name = t->datum_name;
+            t->wgs84_datum_name = t->datum_name;
+            t->wgs84_kind = t->kind;
+            t->is_wgs84_geographic = true;
+            t->description.set_valid(true);
+        }
+        if ((s->kind & 0x0F) == kind_bits::geographic && tm->find_datum_index(s->datum_name) >= 0)
+        {
+            s->wgs84_datum_name = s->datum_name;
+            t->wgs84_datum_name = s->datum_name;
+            s->wgs84_kind = s->kind;
+            s->is_wgs84_geographic = true;
+            s->description.set_valid(true);
+        }
+        result = sm->is_prepared() && tm->is_prepared();
+    }
+    for (transformation_endpoint* side : {t, s})
+    {
+        if (!side || side->is_wgs84_geographic || !side->description.tree())
+            continue;
+        const wkt_object* tree = side->description.tree();
+        if (tree->find_with_name("PARAM_MT", "time_dependent_coordinate_frame") ||
+            tree->find_with_name("PARAM_MT", "time_dependent_position_vector"))
+            m_time_dependent = true;
+    }
+    return result;
+}
+
+bool crs_transformation::through_managers(vertex3d& p)
+{
+    transformation_endpoint& s = *m_source;
+    transformation_endpoint& t = *m_target;
+    xyz w{p.x, p.y, p.z};
+    std::uint16_t flags = 0;
+    if (coordinate_manager* sm = s.description.manager(); sm && !s.is_wgs84_geographic)
+    {
+        sm->set_source(w, s.datum_name, s.kind);
+        w = sm->get_target(s.wgs84_datum_name, s.wgs84_kind, flags);
+        note_grid_flags(flags);
+    }
+    if (coordinate_manager* tm = t.description.manager(); tm && !t.is_wgs84_geographic)
+    {
+        tm->set_source(w, t.wgs84_datum_name, t.wgs84_kind);
+        w = tm->get_target(t.datum_name, t.kind, flags);
+        note_grid_flags(flags);
+    }
+    p = vertex3d{w.x, w.y, w.z};
+    return true;
+}
+
+void crs_transformation::transform_2d(double& x, double& y)
+{
+    if (!m_source || !m_target || m_status == 1)
+    {
+        m_status = 3;
+        return;
+    }
+    m_status = 0;
+    if (m_source->description.code() == m_target->description.code())
+        return;
+    const double sf = m_source->description.horizontal_factor();
+    const double tf = m_target->description.horizontal_factor();
+    if (m_ready)
+    {
+        direct_2d(x, y);
+        if (m_status != 0)
+            m_status = 3;
+        if (m_wraps && x < 0.0)
+            x += 360.0;
+        return;
+    }
+    vertex3d p{x * sf, y * sf, 0.0};
+    try
+    {
+        through_managers(p);
+        x = p.x / tf;
+        y = p.y / tf;
+    }
+    catch (const std::invalid_argument&)
+    {
+        m_status = 4;
+    }
+    catch (const std::exception&)
+    {
+        m_status = -1;
+    }
+    if (m_status != 0)
+        m_status = 3;
+    if (m_wraps && x < 0.0)
+        x += 360.0;
+}
+
+void crs_transformation::direct_2d(double& x, double& y)
+{
+    const double sf = m_source->description.horizontal_factor();
+    const double tf = m_target->description.horizontal_factor();
+    try
+    {
+        vertex3d p{x * sf, y * sf, 0.0};
+        if (m_source_projection_inverse)
+            p = m_source_projection_inverse->apply(p);
+        if (m_datum_part)
+            p = m_datum_part->apply(p);
+        if (m_target_projection)
+            p = m_target_projection->apply(p);
+        x = p.x / tf;
+        y = p.y / tf;
+    }
+    catch (const std::invalid_argument&)
+    {
+        m_status = 4;
+    }
+    catch (const std::exception&)
+    {
+        m_status = -1;
+    }
+    if (m_status != 0)
+        x = y = 0.0;
+}
+
+void crs_transformation::transform_3d(double& x, double& y, double& z)
+{
+    if (!m_source || !m_target || m_status == 1)
+    {
+        m_status = 3;
+        return;
+    }
+    m_status = 0;
+    if (m_source->description.code() == m_target->description.code())
+        return;
+    const crs_description& sd = m_source->description;
+    const crs_description& td = m_target->description;
+    if (m_ready)
+    {
+        transform_2d(x, y);
+        if (std::isnan(x))
+            z = std::numeric_limits<double>::quiet_NaN();
+        else
+            z = z * sd.vertical_factor() / td.vertical_factor();
+        return;
+    }
+    vertex3d p{x * sd.horizontal_factor(), y * sd.horizontal_factor(), z * sd.vertical_factor()};
+    const double carried = z * sd.vertical_factor();
+    try
+    {
+        through_managers(p);
+        x = p.x / td.horizontal_factor();
+        y = p.y / td.horizontal_factor();
+        z = (m_vertical_through_managers || m_mode == 1 ? p.z : carried) / td.vertical_factor();
+    }
+    catch (const std::invalid_argument&)
+    {
+        m_status = 4;
+    }
+    catch (const std::exception&)
+    {
+        m_status = -1;
+    }
+    if (m_status != 0)
+        m_status = 3;
+}
+
+void crs_transformation::transform_point(double& x, double& y, double& z)
+{
+    std::lock_guard guard(crs_transformation_lock());
+    transform_3d(x, y, z);
+}
+
+void crs_transformation::transform_point(vertex3d& p)
+{
+    transform_point(p.x, p.y, p.z);
+}
+
+void crs_transformation::transform_point_2d(double& x, double& y)
+{
+    std::lock_guard guard(crs_transformation_lock());
+    transform_2d(x, y);
+}
+
+void crs_transformation::transform_arrays(std::int64_t count, double* xs, double* ys, double* zs)
+{
+    if (!xs || !ys || count <= 0)
+        return;
+    for (std::int64_t i = 0; i < count; ++i)
+    {
+        std::lock_guard guard(crs_transformation_lock());
+        if (zs)
+            transform_3d(xs[i], ys[i], zs[i]);
+        else
+            transform_2d(xs[i], ys[i]);
+    }
+}
+
+void crs_transformation::transform_arrays_2d(std::int64_t count, double* xs, double* ys)
+{
+    transform_arrays(count, xs, ys, nullptr);
+}
+
+void crs_transformation::transform_rings(std::vector<std::vector<std::pair<double, double>>>& rings)
+{
+    std::lock_guard guard(crs_transformation_lock());
+    for (auto& ring : rings)
+        for (auto& [x, y] : ring)
+            transform_2d(x, y);
+}
+
+} // namespace Kve::geo2::wkt

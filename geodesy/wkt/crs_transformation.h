@@ -1,0 +1,196 @@
+#pragma once
+// Point transformation between two coordinate reference systems given as
+// descriptions. Each side is copied into an endpoint; points travel through
+// each side's coordinate manager and WGS 84, each side completed with the
+// EPSG transformations to WGS 84 the dataset chooses. All point operations
+// of all transformations in the process are serialised by one lock, since
+// the coordinate managers cache their last points.
+
+#include "geodesy/operations/coordinate.h"
+#include "geodesy/projections/vertex.h"
+#include "geodesy/wkt/crs_description.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kve::geo2
+{
+class combine;
+class geodetic_datum;
+class geoid_model_registry;
+class transform;
+class transformation;
+class transformation_matrix;
+} // namespace Kve::geo2
+
+namespace Kve::geo2::wkt
+{
+
+/// The one lock of every point operation of every transformation.
+std::mutex& crs_transformation_lock();
+
+/// The EPSG tables of the transformation set-up.
+epsg_code preferred_transformation(epsg_dataset& dataset, epsg_code from, epsg_code to,
+                                   epsg_code area, epsg_code& second);
+std::int32_t vertical_model_id(epsg_dataset& dataset, epsg_code vertical, epsg_code area);
+bool is_harn(epsg_code code);
+bool is_nad83_realisation(epsg_code code);
+bool is_csrs(epsg_code code);
+bool is_british_national_grid(epsg_code code);
+
+/// One side of a transformation: a private copy of its description and the
+/// names and kinds with which points enter and leave its coordinate manager.
+class transformation_endpoint
+{
+public:
+    transformation_endpoint(epsg_dataset& dataset, const crs_description* description, bool source_side);
+    transformation_endpoint(const transformation_endpoint& other);
+    transformation_endpoint& operator=(const transformation_endpoint&) = delete;
+    void assign(const transformation_endpoint& other);
+    void clear();
+
+    crs_description description;
+    const crs_description* source_description = nullptr;
+    std::string datum_name;
+    std::string wgs84_datum_name;
+    coordinate_kind kind = 0;
+    coordinate_kind wgs84_kind = 0;
+    bool is_wgs84_geographic = true;
+    bool is_source_side = false;
+
+private:
+    void reset();
+    void take_manager_facts();
+};
+
+/// Adds the TRANSFORM nodes to WGS 84 the dataset chooses for the side and
+/// rebuilds it; false when nothing was found or the rebuild failed.
+bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* registry);
+std::string wgs84_name_of(coordinate_manager* manager);
+/// The dataset's text of the transformation; one the search found for the
+/// longitude-rotation twin of `system` (NTF for NTF (Paris)) is written
+/// from the system itself, so that it links to that system's datum.
+std::string epsg_transformation_text(epsg_dataset& dataset, epsg_code code, epsg_code system);
+
+class crs_transformation
+{
+public:
+    crs_transformation(epsg_dataset& dataset, geoid_model_registry* registry);
+    crs_transformation(epsg_dataset& dataset, geoid_model_registry* registry,
+                       const crs_description* source, const crs_description* target,
+                       std::int32_t setup_mode);
+    crs_transformation(epsg_dataset& dataset, geoid_model_registry* registry,
+                       const crs_description* source, const crs_description* target,
+                       epsg_code transformation_code, bool forward, std::int32_t setup_mode);
+    crs_transformation(const crs_transformation&) = delete;
+    crs_transformation& operator=(const crs_transformation&) = delete;
+    ~crs_transformation();
+
+    void reset();
+    void rebuild();
+    bool set_mode(std::int32_t mode);
+
+    std::int32_t status() const { return m_status; }
+    std::int32_t grid_status() const { return m_grid_status; }
+    std::string status_text() const { return status_text_of(m_status); }
+    std::string grid_status_text() const { return grid_status_text_of(m_grid_status); }
+    static std::string status_text_of(std::int32_t status);
+    static std::string grid_status_text_of(std::int32_t status);
+    void mark_failed() { m_status = 3; }
+    void note_grid_flags(std::uint32_t flags);
+    static std::uint16_t kind_units(std::uint8_t kind);
+
+    bool valid() const { return m_valid; }
+    bool ready() const { return m_ready; }
+    bool same_system() const { return m_same_system; }
+    bool wraps() const { return m_wraps; }
+    void set_wraps(bool value) { m_wraps = value; }
+    bool time_dependent() const { return m_time_dependent; }
+    std::int32_t mode() const { return m_mode; }
+    const transformation_endpoint* source() const { return m_source.get(); }
+    const transformation_endpoint* target() const { return m_target.get(); }
+
+    // ---- Points: transform_2d/3d do not lock; the others lock per point ------
+    void transform_2d(double& x, double& y);
+    void transform_3d(double& x, double& y, double& z);
+    void transform_point(double& x, double& y, double& z);
+    void transform_point(vertex3d& p);
+    void transform_point_2d(double& x, double& y);
+    void transform_arrays(std::int64_t count, double* xs, double* ys, double* zs);
+    void transform_arrays_2d(std::int64_t count, double* xs, double* ys);
+    void transform_rings(std::vector<std::vector<std::pair<double, double>>>& rings);
+
+    // ---- Queries ----------------------------------------------------------------
+    bool is_same_system(bool use_horizontal_codes) const;
+    bool needs_datum_transformation() const;
+    bool reference_point(double& x, double& y, double& z) const;
+    bool warm_up();
+    bool crosses_antimeridian(double x1, double x2, double y);
+    bool wgs84_parameters(std::array<double, 7>& out) const;
+    static bool matrix_parameters(const transformation_matrix* item, std::array<double, 7>& out);
+    std::int32_t model_file_count() const;
+    void set_epoch(double t);
+    std::string non_wgs84_wkt_text() const;
+    std::string transformation_text() const;
+    double vertical_scale() const;
+    epsg_code find_transformation_in_box(const std::array<double, 4>* box, epsg_code source,
+                                         epsg_code target);
+    static bool has_plain_geometry(coordinate_manager& manager);
+    static bool is_simple(const transformation_endpoint& endpoint);
+
+    /// The fallback path: each side completed to WGS 84.
+    bool prepare_via_wgs84();
+
+    // ---- Direct path set-up -------------------------------------------------------
+    /// False for a manager whose set-up the direct path cannot reproduce.
+    bool supports_direct(coordinate_manager* manager) const;
+    bool use_own_transformation(const wkt_object* node, transformation_endpoint* endpoint,
+                                bool& grid_used, bool forward);
+    /// The geocentric chain between the two datums' ellipsoids.
+    bool make_datum_part(const transformation* item, const geodetic_datum* d0,
+                         const geodetic_datum* d1, bool forward, double pm_source,
+                         double pm_target);
+    void set_from_epsg_code(epsg_code code);
+    void set_datum_part_from_text(std::string_view text, bool forward);
+    bool has_datum_part() const { return m_datum_part != nullptr; }
+
+private:
+    void make_endpoints(const crs_description* source, const crs_description* target);
+    bool set_up(epsg_code code, std::int32_t setup_mode, bool forward);
+    /// Reads the TRANSFORM node and builds the datum part from it.
+    bool datum_part_from_node(const wkt_object& node, bool forward, bool& grid_used);
+    /// The projections of the direct path and the area of the search.
+    epsg_code direct_projections(bool& area_from_projection);
+    void register_common_area() const;
+    void direct_2d(double& x, double& y);
+    void finish();
+    void set_endpoint_epoch(transformation_endpoint* endpoint, double t);
+    /// Into WGS 84 through the source side (radians, metres), then out through the target side.
+    bool through_managers(vertex3d& p);
+
+    epsg_dataset* m_dataset;
+    geoid_model_registry* m_registry;
+    bool m_ready = false;
+    bool m_vertical_through_managers = false;
+    bool m_valid = false;
+    bool m_wgs84_equivalence = true;
+    bool m_same_system = false;
+    bool m_wraps = false;
+    bool m_time_dependent = false;
+    std::int32_t m_status = 0;
+    std::int32_t m_grid_status = 0;
+    std::int32_t m_mode = 0;
+    std::unique_ptr<transformation_endpoint> m_source;
+    std::unique_ptr<transformation_endpoint> m_target;
+    std::unique_ptr<wkt_object> m_transformation_tree;
+    std::unique_ptr<transform> m_source_projection_inverse;
+    std::unique_ptr<transform> m_target_projection;
+    std::unique_ptr<combine> m_datum_part;
+};
+
+} // namespace Kve::geo2::wkt

@@ -1,0 +1,209 @@
+// The two sides of a transformation and their completion to WGS 84.
+
+#include "geodesy/definitions/geoid_model.h"
+#include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/setup/model_registries.h"
+#include "geodesy/shifts/geoid_grid.h"
+#include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/wkt/crs_transformation.h"
+
+namespace Kve::geo2::wkt
+{
+
+namespace
+{
+
+constexpr coordinate_kind wgs84_geographic_kind = kinds::geographic_radian;
+
+void append_text(std::string& text, const std::string& more)
+{
+    if (more.empty())
+        return;
+    if (!text.empty())
+        text += ",";
+    text += more;
+}
+
+/// The TRANSFORM from WGS 84 to the vertical system through its geoid
+/// model, when the registry holds the model the vertical system stands for.
+void append_geoid_model(epsg_dataset& dataset, geoid_model_registry* registry, epsg_code vertical,
+                        epsg_code area, std::string& text)
+{
+    const std::int32_t id = vertical_model_id(dataset, vertical, area);
+    if (id == 0 || !registry)
+        return;
+    const auto info = registry->find_by_key(model_key_from(id));
+    if (!info)
+        return;
+    const std::unique_ptr<geoid> grid(make_geoid_grid(info->to_grid_model_parameters()));
+    const geoid_model model(grid.get(), "WGS_84", -1, 0);
+    if (!model.is_valid())
+        return;
+    wkt_object node;
+    if (!wkt_writer().write_geoid_model(model, node))
+        return;
+    std::string notes;
+    append_text(text, "TRANSFORM[\"2D_to_3D_transformation\"," + node.write(false) + "," +
+                          dataset.crs_to_wkt(4326, 0, 0, notes) + "," +
+                          dataset.crs_to_wkt(vertical, 0, 0, notes) + "]");
+}
+
+} // namespace
+
+transformation_endpoint::transformation_endpoint(epsg_dataset& dataset,
+                                                 const crs_description* from, bool source_side)
+    : description(dataset), source_description(from), is_source_side(source_side)
+{
+    if (!from)
+        return;
+    description.copy_from(*from);
+    take_manager_facts();
+}
+
+transformation_endpoint::transformation_endpoint(const transformation_endpoint& other)
+    : description(other.description.dataset())
+{
+    assign(other);
+}
+
+void transformation_endpoint::assign(const transformation_endpoint& other)
+{
+    if (&other == this)
+        return;
+    clear();
+    source_description = other.source_description;
+    // The copy starts again from the original, not from the other's edited copy.
+    if (source_description)
+        description.copy_from(*source_description);
+    datum_name = other.datum_name;
+    wgs84_datum_name = other.wgs84_datum_name;
+    kind = other.kind;
+    wgs84_kind = other.wgs84_kind;
+    is_wgs84_geographic = other.is_wgs84_geographic;
+    is_source_side = other.is_source_side;
+}
+
+void transformation_endpoint::clear()
+{
+    description.clear();
+    reset();
+}
+
+void transformation_endpoint::reset()
+{
+    source_description = nullptr;
+    datum_name.clear();
+    wgs84_datum_name.clear();
+    kind = 0;
+    wgs84_kind = 0;
+    is_wgs84_geographic = true;
+    is_source_side = false;
+}
+
+void transformation_endpoint::take_manager_facts()
+{
+    coordinate_manager* manager = description.manager();
+    if (!manager)
+        return;
+    if (const geodetic_datum* survey = manager->get_survey_datum())
+        datum_name = survey->name();
+    kind = manager->native_kind(true);
+    if ((kind & 0x0F) == kind_bits::geographic)
+        kind = wgs84_geographic_kind;
+    if (manager->find_datum_index("WGS_84") >= 0)
+        wgs84_datum_name = "WGS_84";
+    else if (manager->reference_kind() == reference_kinds::none)
+        description.set_valid(false);
+    else
+        wgs84_datum_name = manager->wgs84_datum_name();
+    wgs84_kind = wgs84_geographic_kind;
+    is_wgs84_geographic = datum_name == wgs84_datum_name && kind == wgs84_geographic_kind;
+}
+
+std::string epsg_transformation_text(epsg_dataset& dataset, epsg_code code, epsg_code system)
+{
+    std::string notes;
+    const auto twin = dataset.rotation_targets().find(system);
+    const epsg_code substitute = twin != dataset.rotation_targets().end() ? twin->second : 0;
+    return dataset.transformation_to_wkt(code, epsg_dataset::param_mt_form, notes, substitute);
+}
+
+std::string wgs84_name_of(coordinate_manager* manager)
+{
+    if (!manager)
+        return {};
+    if (manager->find_datum_index("WGS_84") >= 0)
+        return "WGS_84";
+    if (manager->find_datum_index("PG_WGS_84") >= 0)
+        return "PG_WGS_84";
+    return manager->wgs84_datum_name();
+}
+
+bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* registry)
+{
+    crs_description& d = endpoint.description;
+    const crs_identification* id = d.identification();
+    coordinate_manager* manager = d.manager();
+    if (!id || !manager)
+        return false;
+    if (d.find("TRANSFORM"))
+        return manager->is_prepared();
+    epsg_dataset& dataset = d.dataset();
+    const epsg_code g = d.identified_code();
+    const epsg_code geographic = id->geographic_crs;
+    const epsg_code vertical = id->vertical_crs;
+    const epsg_code area = d.projected() ? id->area_code : epsg_dataset::user_area_code;
+    std::string text;
+    std::string version;
+    bool renamed = false;
+    if (g != 0)
+    {
+        epsg_code second = 0;
+        bool found_wgs84 = true;
+        if (const epsg_code c1 = preferred_transformation(dataset, geographic, 4326, area, second))
+        {
+            text = epsg_transformation_text(dataset, c1, geographic);
+            if (second != 0)
+                append_text(text, epsg_transformation_text(dataset, second, geographic));
+        }
+        else if (const epsg_code c2 = dataset.find_transformation(geographic, 4326, area, 1, version))
+            text = epsg_transformation_text(dataset, c2, geographic);
+        else if (const epsg_code c3 = dataset.find_transformation(geographic, 4258, area, 0, version))
+        {
+            text = epsg_transformation_text(dataset, c3, geographic);
+            append_text(text, epsg_transformation_text(dataset, 1149, 4258));
+        }
+        else
+        {
+            found_wgs84 = false;
+            if (const epsg_code c4 = dataset.find_transformation(geographic, 4269, area, 0, version))
+            {
+                text = epsg_transformation_text(dataset, c4, geographic);
+                std::string notes;
+                const epsg_code c5 = dataset.find_transformation(4269, 4326, area, 0, version);
+                append_text(text, c5 != 0 ? epsg_transformation_text(dataset, c5, 4269)
+                                          : dataset.null_transformation_to_wkt(
+                                                epsg_dataset::param_mt_form, 4269, 4326, notes));
+            }
+        }
+        renamed = found_wgs84 && !text.empty();
+    }
+    if (vertical != 0 && text.empty() && geographic != 4326)
+    {
+        std::string notes;
+        text = dataset.null_transformation_to_wkt(epsg_dataset::param_mt_form, geographic, 4326, notes);
+    }
+    if (vertical != 0)
+        append_geoid_model(dataset, registry, vertical, area, text);
+    if (text.empty())
+        return false;
+    d.tree()->add_child(wkt_object(text));
+    const bool built = d.build(false);
+    // The WGS 84 end of the added transformation is the datum points leave
+    // by; it is "WGS_84" only where the dataset's text names it so.
+    if (built && renamed)
+        endpoint.wgs84_datum_name = wgs84_name_of(d.manager());
+    return built;
+}
+
+} // namespace Kve::geo2::wkt

@@ -1,0 +1,390 @@
+// The direct path of a transformation: source coordinates to geographic,
+// one datum transformation as a geocentric chain, then target coordinates.
+
+#include "geodesy/definitions/area_of_use.h"
+#include "geodesy/definitions/geodetic_datum.h"
+#include "geodesy/definitions/null_transformation.h"
+#include "geodesy/definitions/transformation_definition.h"
+#include "geodesy/definitions/transformation_grid.h"
+#include "geodesy/definitions/transformation_matrix.h"
+#include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/projections/combine.h"
+#include "geodesy/projections/helmert.h"
+#include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/wkt_builder.h"
+
+#include <algorithm>
+#include <numbers>
+
+namespace Kve::geo2::wkt
+{
+
+namespace
+{
+
+constexpr epsg_code user_area = epsg_dataset::user_area_code;
+constexpr int parametric_selector = 0;
+constexpr double radians_per_degree = std::numbers::pi / 180.0;
+
+/// The first TRANSFORM of a parsed text (the root itself or a top node).
+const wkt_object* transform_of(const wkt_object& tree)
+{
+    return tree.find("TRANSFORM");
+}
+
+bool is_parametric(const transformation* item)
+{
+    return dynamic_cast<const transformation_matrix*>(item) ||
+           dynamic_cast<const null_transformation*>(item);
+}
+
+bool is_grid(const transformation* item)
+{
+    return dynamic_cast<const transformation_grid*>(item) != nullptr;
+}
+
+struct box
+{
+    double west = -180.0, east = 180.0, south = -90.0, north = 90.0;
+};
+
+bool strictly_overlap(const box& a, const box& b)
+{
+    return a.west < b.east && b.west < a.east && a.south < b.north && b.south < a.north;
+}
+
+} // namespace
+
+bool crs_transformation::supports_direct(coordinate_manager* manager) const
+{
+    if (!manager)
+        return false;
+    for (std::int32_t i = 0; i < manager->definition_count(); ++i)
+    {
+        const transformation_definition* d = manager->get_transformation_definition(i);
+        const transformation* item = d ? d->get_transformation() : nullptr;
+        if (item && !is_parametric(item) && !is_grid(item))
+            return false;
+    }
+    if (m_source && m_source->description.manager())
+        if (const map_projection* map = m_source->description.manager()->get_map_projection())
+        {
+            const std::int32_t method = map->method_authority().code();
+            if (method == 9818 || method == 9806)
+                return false;
+        }
+    return manager->get_local_grid() == nullptr;
+}
+
+bool crs_transformation::make_datum_part(const transformation* item, const geodetic_datum* d0,
+                                         const geodetic_datum* d1, bool forward, double pm_source,
+                                         double pm_target)
+{
+    m_datum_part.reset();
+    if (!item || !d0 || !d1 || !is_parametric(item))
+        return false;
+    std::unique_ptr<transform> r(item->create_transform());
+    if (!r)
+        return false;
+    if (!forward)
+    {
+        r.reset(r->create_inverse());
+        if (!r)
+            return false;
+        std::swap(d0, d1);
+    }
+    if (pm_source == pm_target)
+        m_datum_part = std::make_unique<combine>(geocentric_chain(d0->ellipsoid(), *r, d1->ellipsoid()));
+    else
+        m_datum_part = std::make_unique<combine>(geocentric_chain_with_meridians(
+            pm_source * radians_per_degree, d0->ellipsoid(), *r, d1->ellipsoid(),
+            pm_target * radians_per_degree));
+    return true;
+}
+
+bool crs_transformation::datum_part_from_node(const wkt_object& node, bool forward, bool& grid_used)
+{
+    wkt_builder builder;
+    coordinate_manager m;
+    transformation_definition definition;
+    if (!builder.read_transformation_definition(node, definition, &m))
+        return false;
+    const transformation* item = definition.get_transformation();
+    if (!item)
+        return false;
+    if (is_grid(item))
+    {
+        // Grid shifts run through the coordinate managers, not the direct path.
+        grid_used = true;
+        return false;
+    }
+    return make_datum_part(item, m.get_datum(0), m.get_datum(1), forward,
+                           m_source->description.prime_meridian(),
+                           m_target->description.prime_meridian());
+}
+
+bool crs_transformation::use_own_transformation(const wkt_object* node,
+                                                transformation_endpoint* endpoint,
+                                                bool& grid_used, bool forward)
+{
+    if (!node || !endpoint)
+        return false;
+    if (node->keyword() == "TRANSFORM")
+    {
+        grid_used = false;
+        return datum_part_from_node(*node, forward, grid_used);
+    }
+    if (node->keyword() != "TOWGS84")
+        return false;
+    wkt_builder builder;
+    std::unique_ptr<transformation> matrix;
+    coordinate_manager* manager = endpoint->description.manager();
+    if (!builder.read_towgs84(*node, matrix) || !manager)
+        return false;
+    grid_used = false;
+    return make_datum_part(matrix.get(), manager->find_datum(endpoint->datum_name),
+                           manager->find_datum(endpoint->wgs84_datum_name), forward,
+                           m_source->description.prime_meridian(),
+                           m_target->description.prime_meridian());
+}
+
+void crs_transformation::set_from_epsg_code(epsg_code code)
+{
+    if (code == 0)
+        return;
+    const epsg_code sg = m_source->description.identification()->geographic_crs;
+    const wkt_object tree(epsg_transformation_text(*m_dataset, code < 0 ? -code : code, sg));
+    bool grid_used = false;
+    if (const wkt_object* node = transform_of(tree))
+        datum_part_from_node(*node, code > 0, grid_used);
+}
+
+void crs_transformation::set_datum_part_from_text(std::string_view text, bool forward)
+{
+    m_ready = true;
+    if (!m_datum_part)
+        return;
+    m_datum_part.reset();
+    const wkt_object tree(text);
+    const wkt_object* node = transform_of(tree);
+    if (!node)
+        return;
+    wkt_builder builder;
+    transformation_definition definition;
+    if (!builder.read_transformation_definition(*node, definition, nullptr))
+        return;
+    const transformation* item = definition.get_transformation();
+    std::unique_ptr<transform> step(item ? item->create_transform() : nullptr);
+    if (!step)
+        return;
+    combine alone;
+    alone.append_owned(step.release());
+    if (forward)
+        m_datum_part = std::make_unique<combine>(std::move(alone));
+    else if (std::unique_ptr<transform> inverse{alone.create_inverse()})
+        if (auto* reversed = dynamic_cast<combine*>(inverse.get()))
+            m_datum_part = std::make_unique<combine>(*reversed);
+}
+
+epsg_code crs_transformation::direct_projections(bool& area_from_projection)
+{
+    epsg_code area = user_area;
+    area_from_projection = false;
+    const crs_description& s = m_source->description;
+    const crs_description& t = m_target->description;
+    if (s.projected())
+        if (const map_projection* map = s.manager()->get_map_projection())
+        {
+            m_source_projection_inverse.reset(map->create_inverse());
+            area = s.identification()->area_code;
+            area_from_projection = true;
+        }
+    if (t.projected())
+        if (const map_projection* map = t.manager()->get_map_projection())
+        {
+            m_target_projection.reset(map->clone());
+            area = t.identification()->area_code;
+            area_from_projection = true;
+        }
+    return area;
+}
+
+void crs_transformation::register_common_area() const
+{
+    box a, b;
+    area_of_use<double> found;
+    if (!m_dataset->get_area(m_source->description.identification()->area_code, found))
+        return;
+    a = box{found.west(), found.east(), found.south(), found.north()};
+    if (!m_dataset->get_area(m_target->description.identification()->area_code, found))
+        return;
+    b = box{found.west(), found.east(), found.south(), found.north()};
+    if (!strictly_overlap(a, b))
+        for (box* e : {&a, &b})
+            if (e->east > 180.0)
+            {
+                e->west -= 360.0;
+                e->east -= 360.0;
+            }
+    if (!strictly_overlap(a, b))
+        return;
+    m_dataset->set_user_area(std::max(a.west, b.west), std::min(a.east, b.east),
+                             std::max(a.south, b.south), std::min(a.north, b.north));
+}
+
+bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool forward)
+{
+    m_ready = false;
+    if (!m_source || !m_target)
+        return false;
+    transformation_endpoint& S = *m_source;
+    transformation_endpoint& T = *m_target;
+    if (!S.description.valid() || !T.description.valid())
+        return false;
+    if (S.description.code() == 1 || T.description.code() == 1)
+    {
+        // A side made from the empty text: points pass through both sides.
+        S.is_wgs84_geographic = true;
+        T.is_wgs84_geographic = true;
+        m_grid_status = 4;
+        return true;
+    }
+    if (S.description.has_transformation() || T.description.has_transformation() ||
+        S.description.compound() || T.description.compound() ||
+        !supports_direct(S.description.manager()) || !supports_direct(T.description.manager()))
+        return false;
+
+    bool area_from_projection = false;
+    epsg_code area = direct_projections(area_from_projection);
+    const epsg_code s_area = S.description.identification()->area_code;
+    const epsg_code t_area = T.description.identification()->area_code;
+    if (area == user_area)
+    {
+        if (s_area == 1262)
+            area = t_area;
+        if (t_area == 1262)
+            area = s_area;
+        if (area == user_area)
+            register_common_area();
+    }
+    const epsg_code sg = S.description.identification()->geographic_crs;
+    const epsg_code tg = T.description.identification()->geographic_crs;
+    bool grid_used = false;
+    bool ready = false;
+    // An unidentified side has no code to search from: the dataset would
+    // answer with any transformation of the other side.
+    const auto search = [this](epsg_code from, epsg_code to, epsg_code in_area) -> epsg_code
+    {
+        std::string version;
+        if (from == 0 || to == 0)
+            return 0;
+        return m_dataset->find_transformation(from, to, in_area, parametric_selector, version);
+    };
+
+    epsg_code op = 0;
+    bool op_forward = true;
+    bool reverse_search = false;
+    if (code != 0)
+    {
+        if (epsg_transformation_text(*m_dataset, code < 0 ? -code : code, sg).empty())
+            return false;
+        op = code;
+        op_forward = forward;
+    }
+    else
+    {
+        bool s_single = true, t_single = true;
+        const wkt_object* s_node = S.description.transform_node(s_single);
+        const wkt_object* t_node = T.description.transform_node(t_single);
+        if ((sg == tg || (wgs84_equivalent(sg) && wgs84_equivalent(tg))) && !s_node && !t_node)
+            return true;
+        epsg_code second = 0;
+        const epsg_code p1 = preferred_transformation(*m_dataset, sg, tg, area, second);
+        const epsg_code area2 = area == user_area || area_from_projection ? area : t_area;
+        const epsg_code p2 = preferred_transformation(*m_dataset, tg, sg, area2, second);
+        if (p1 != 0)
+            op = p1;
+        else if (p2 != 0)
+            reverse_search = true;
+        else
+        {
+            if (s_single && t_single && (s_node != nullptr) != (t_node != nullptr))
+            {
+                ready = s_node ? use_own_transformation(s_node, &S, grid_used, true)
+                               : use_own_transformation(t_node, &T, grid_used, false);
+                if (ready)
+                    return true;
+                if (setup_mode == 4)
+                    return false;
+            }
+            op = search(sg, tg, area);
+            reverse_search = op == 0;
+        }
+    }
+    if (reverse_search)
+    {
+        if (area != user_area && !area_from_projection)
+            area = t_area;
+        epsg_code second = 0;
+        if (preferred_transformation(*m_dataset, tg, sg, area, second) != 0)
+            return false;
+        const epsg_code back = search(tg, sg, area);
+        if (back != 0)
+        {
+            m_transformation_tree = std::make_unique<wkt_object>(epsg_transformation_text(*m_dataset, back, tg));
+            const wkt_object* node = transform_of(*m_transformation_tree);
+            ready = node && datum_part_from_node(*node, false, grid_used);
+            if (!ready)
+                m_transformation_tree.reset();
+        }
+    }
+    else if (op != 0)
+    {
+        m_transformation_tree =
+            std::make_unique<wkt_object>(epsg_transformation_text(*m_dataset, op < 0 ? -op : op, sg));
+        if (const wkt_object* node = transform_of(*m_transformation_tree))
+            ready = datum_part_from_node(*node, code != 0 ? op_forward == (op > 0) : true, grid_used);
+    }
+    if (!ready)
+    {
+        bool s_single = true, t_single = true;
+        const wkt_object* s_node = S.description.transform_node(s_single);
+        const wkt_object* t_node = T.description.transform_node(t_single);
+        if (s_single && t_single)
+        {
+            if (s_node && t_node)
+                return false;
+            if (t_node)
+                ready = use_own_transformation(t_node, &T, grid_used, false);
+            else if (s_node)
+                ready = use_own_transformation(s_node, &S, grid_used, true);
+        }
+        if (!ready)
+        {
+            const wkt_object null_clause("TOWGS84[0,0,0,0,0,0,0]");
+            const wkt_object* clause = null_clause.find("TOWGS84");
+            if (S.is_wgs84_geographic)
+                ready = use_own_transformation(clause, &T, grid_used, false);
+            else if (T.is_wgs84_geographic)
+                ready = use_own_transformation(clause, &S, grid_used, true);
+        }
+    }
+    if (grid_used)
+    {
+        if (const epsg_code e = search(sg, tg, area))
+            set_from_epsg_code(e);
+        else if (wgs84_equivalent(tg))
+            if (const epsg_code w = search(sg, 4326, area))
+                set_from_epsg_code(w);
+    }
+    if (!ready)
+    {
+        m_source_projection_inverse.reset();
+        m_target_projection.reset();
+        m_datum_part.reset();
+    }
+    return ready;
+}
+
+} // namespace Kve::geo2::wkt
