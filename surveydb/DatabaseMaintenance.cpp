@@ -11,6 +11,7 @@
 #include "surveydb/CDbMetaInformation.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CKVEDatabase.h"
+#include "surveydb/DatabaseUpgradeHooks.h"
 #include "surveydb/FixedText.h"
 #include "surveydb/SurveyLog.h"
 #include "surveydb/TypeCodes.h"
@@ -143,8 +144,10 @@ bool CKVEDatabase::Upgrade(const std::string& path, std::uint32_t flags, int& co
     return false;
   }
   l.header.SetCurrentVersion(true);
-  // The coordinate-system text (record 272) is made by the geodesy library,
-  // which this build does not have yet.
+  // The coordinate-system text (record 272) is made by the geodesy library
+  // through the hook it installs; it logs its own failures.
+  if (const GeodesyWktUpgradeHook hook = GetGeodesyWktUpgradeHook())
+    hook(l.header, path);
   if (l.header.CountRecords(272) == 0)
     SurveyLog(1, SurveyLogLevel::Info,
               "Database " + path + " upgraded without a coordinate-system text record (272)");

@@ -1,5 +1,8 @@
 #include "geodesy/definitions/GeodesyConstants.h"
 
+#include "geodesy/definitions/geodetic_datum.h"
+#include "geodesy/operations/operation.h"
+
 #include <algorithm>
 
 namespace Kve::geo2
@@ -7,6 +10,19 @@ namespace Kve::geo2
 
 const datum_ellipsoid default_ellipsoid;
 const datum_meridian default_meridian;
+
+namespace
+{
+// Built here, after the ellipsoid and meridian it copies.
+geodetic_datum make_default_geodetic_datum()
+{
+    geodetic_datum datum(default_ellipsoid, default_meridian);
+    static_cast<geodetic_item&>(datum).set_authority(default_ellipsoid.authority());
+    return datum;
+}
+} // namespace
+
+const geodetic_datum default_geodetic_datum = make_default_geodetic_datum();
 
 const std::string settings_file_name = "settings.xml";
 const std::string settings_date_tag = "date";

@@ -16,10 +16,16 @@
 namespace Kve::geo2
 {
 
+class geodetic_datum;
+
 /// WGS 84, for the geodesy items and the older datum transformation front end.
 extern const datum_ellipsoid default_ellipsoid;
 /// Greenwich.
 extern const datum_meridian default_meridian;
+/// Copies of the two above, named and authorised after the ellipsoid, with
+/// no attached operation: what the older front end answers when it has no
+/// datum of the index asked for.
+extern const geodetic_datum default_geodetic_datum;
 
 /// The file and element names of the geodesy settings.
 extern const std::string settings_file_name;   // "settings.xml"

@@ -24,9 +24,11 @@ void SetGeo2Library(std::unique_ptr<IGeo2Library> library)
     ModuleFlag() = false;
 }
 
+// Start-ups are counted by the library: the module holds at most one, so a
+// library another holder runs stays up until that holder lets go too.
 void geo2_start_if_needed()
 {
-    if (ModuleFlag() || Geo2Library().IsRunning())
+    if (ModuleFlag())
         return;
     Geo2Library().Startup();
     ModuleFlag() = true;
@@ -34,7 +36,7 @@ void geo2_start_if_needed()
 
 void geo2_release_if_started()
 {
-    if (!Geo2Library().IsRunning() || !ModuleFlag())
+    if (!ModuleFlag())
         return;
     Geo2Library().Shutdown();
     ModuleFlag() = false;

@@ -1,8 +1,8 @@
 #pragma once
 // Start and stop of the newer geodesy library as the older datum layer
-// sees it. The older classes start the library on first use and shut it
-// down again only when they were the ones that started it (the module
-// flag). The library itself is reached through one small interface; until
+// sees it. The older classes take one start of the library on first use
+// (the module flag) and give it back when done; the library counts its
+// starts and stays up until its last holder lets go. The library itself is reached through one small interface; until
 // a library is installed the interface answers "not running, no models".
 
 #include <memory>

@@ -201,6 +201,12 @@ bool FillNodePositionFromGeocentric(CDatumTrafo& t, const sGeocentricPosition& s
     if (s.count < 3)
         return false;
     FillNodePositionAt(t, s.x, s.y, s.z, s.datumSide, r, side);
+    SetNodeCovariances(r, s);
+    return true;
+}
+
+void SetNodeCovariances(sNodePosition& r, const sGeocentricPosition& s)
+{
     sGeoPoint at;
     at.latitude = r.latitude[0] * RadPerDeg;
     at.longitude = r.longitude[0] * RadPerDeg;
@@ -213,5 +219,4 @@ bool FillNodePositionFromGeocentric(CDatumTrafo& t, const sGeocentricPosition& s
     PropagateCovariance(3, rotation, r.localCovariance, r.gridCovariance);
     for (int i = 0; i < 4; ++i)
         r.quality[i] = s.quality[i];
-    return true;
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "platform/SystemTime.h"
+
 class CDatumTrafo;
 
 struct sNodePosition
@@ -37,6 +39,12 @@ struct sNodePosition
     float heading = 0;               // degrees
     double sourceValues[3] = {};
     double quality[4] = {};
+    double verticalHeight = 0;       // on the vertical datum
+    double referenceHeight = 0;      // keeps its difference to the vertical height
+    double derivedHeight[3] = {};    // tied to a height component record
+    float rateOfTurn = 0;            // degrees per second
+    /// Time of the position; year and month 0 when the record has none.
+    SYSTEMTIME time{};
 };
 
 /// A geocentric position with its covariance (packed, four rows).
@@ -79,6 +87,9 @@ void AdvancePositionRecord(CDatumTrafo& trafo, sNodePosition& record, double sec
 /// WGS 84 part. False when the source has fewer than three values.
 bool FillNodePositionFromGeocentric(CDatumTrafo& trafo, const sGeocentricPosition& source,
                                     sNodePosition& record, int side);
+/// The source's covariance rotated into the local frame at the record's
+/// position and by its convergence into the grid frame; its quality values.
+void SetNodeCovariances(sNodePosition& record, const sGeocentricPosition& source);
 /// Shared by the node and geocentric forms: the record for a geocentric
 /// (X, Y, Z) on `sourceSide`, converted to `side`.
 void FillNodePositionAt(CDatumTrafo& trafo, double x, double y, double z, int sourceSide,

@@ -618,4 +618,8 @@ private:
     mutable std::recursive_mutex m_mutex;
 };
 
+/// The WKT 1 name of a projection method that needs no dataset to be
+/// named ("Transverse_Mercator" for 9807); empty for any other code.
+std::string fixed_projection_method_name(epsg_code method_code);
+
 } // namespace Kve::geo2

@@ -88,6 +88,12 @@ void epsg_dataset::set_naming_mode(int mode)
     }
 }
 
+std::string fixed_projection_method_name(epsg_code method_code)
+{
+    const projection_names* row = fixed_names_of(method_code);
+    return row && row->underscored ? row->underscored : std::string();
+}
+
 std::string epsg_dataset::projection_name_underscored(epsg_code method_code) const
 {
     if (const projection_names* row = fixed_names_of(method_code); row && row->underscored)

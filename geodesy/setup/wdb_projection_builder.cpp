@@ -2,6 +2,7 @@
 // grid (record 236) of a survey database.
 
 #include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/operations/grid_keywords.h"
 #include "geodesy/projections/albers_equal_area.h"
 #include "geodesy/projections/american_polyconic.h"
@@ -320,6 +321,9 @@ void build_map_projection(const record_index& index, coordinate_manager* manager
 
     const std::string name = get_trimmed_text(record, projection_name_at, projection_name_width);
     projection->set_method_authority({"EPSG", projection->method_code()});
+    // Without its name the projection could not be written as WKT and read again.
+    if (projection->method_name().empty())
+        projection->set_method_name(fixed_projection_method_name(projection->method_code()));
     static_cast<projection_item*>(projection.get())->set_name(name);
     projection->set_linear_unit(linear);
     projection->set_angular_unit(angular);

@@ -1,0 +1,223 @@
+#include "geodesy/legacy_survey/SurveyGeodesyWkt.h"
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <exception>
+
+#include "geodesy/legacy_datum/DatumDefinitionRecords.h"
+#include "geodesy/legacy_datum/Geo2FrontEnd.h"
+#include "geodesy/legacy_survey/GeodeticRecordCollector.h"
+#include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/setup/db_init.h"
+#include "geodesy/wkt/wkt_builder.h"
+#include "geodesy/wkt/wkt_writer.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/DatabaseUpgradeHooks.h"
+#include "surveydb/HeaderBlobs.h"
+#include "surveydb/HeaderRecordQueries.h"
+#include "surveydb/HeaderRecordUpgrades.h"
+#include "surveydb/SurveyLog.h"
+
+using namespace Kve::geo2;
+
+namespace
+{
+constexpr std::int32_t VerticalDatumRecordId = 228;
+constexpr std::int32_t WktRecordId = 272;
+
+/// The geodetic ids in the order they are replaced.
+constexpr std::int32_t ReplacedIds[] = {153, 13, 206, 188, 246, 247, 16, 228,
+                                        236, 17, 18,  19,  20,  21,  22, 237};
+
+/// The library started for one conversion and stopped at its end when the
+/// conversion started it; an exception leaves it started.
+class LibraryStart
+{
+public:
+    LibraryStart() { StartLibraryIfNeeded(m_started); }
+    void Stop() { StopLibraryIf(m_started); }
+
+private:
+    bool m_started = false;
+};
+
+std::string UtcTimeText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm fields{};
+    gmtime_r(&now, &fields);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &fields);
+    return text;
+}
+
+/// Whether the list's second definition gives way to the imported one.
+bool ReplacesSecond(const sDatumDef& imported, const sDatumDef& first, const sDatumDef& second)
+{
+    if (imported.geoidModelId == 0)
+        return second.geoidModelId == 0;
+    const bool userGeoidKept =
+        second.geoidModelId != 1 ||
+        (first.geoidModelId == 1 &&
+         std::fabs(second.fixedVerticalOffset - first.fixedVerticalOffset) < 0.001);
+    const bool modelsDiffer =
+        second.geoidModelId != imported.geoidModelId ||
+        (second.levelModelId != imported.levelModelId && second.levelModelId > 1000);
+    return userGeoidKept && modelsDiffer;
+}
+
+void MergeVerticalDatumRecord(CHdrList& list, const std::vector<std::uint8_t>& formatted)
+{
+    if (formatted.size() < sizeof(sVerticalDatumRecord))
+        return;
+    sDatumDef imported;
+    std::memcpy(&imported, formatted.data() + offsetof(sVerticalDatumRecord, setupDefinition),
+                sizeof imported);
+    sHdrEntry* entry = list.FindEntry(VerticalDatumRecordId, 1);
+    if (entry && entry->data.size() >= sizeof(sVerticalDatumRecord))
+    {
+        sVerticalDatumRecord record;
+        std::memcpy(&record, entry->pData(), sizeof record);
+        if (ReplacesSecond(imported, record.setupDefinition, record.definition))
+            record.definition = imported;
+        record.setupDefinition = imported;
+        std::memcpy(entry->pData(), &record, sizeof record);
+        return;
+    }
+    sVerticalDatumRecord record;
+    InitVerticalDatumRecord(record, 0);
+    record.setupDefinition = imported;
+    record.definition = imported;
+    list.AddRecord(VerticalDatumRecordId, sizeof record, &record, -1);
+}
+
+/// The first record 228 marked as rebuilt: 0, -999, 0 at offsets 4, 8, 12.
+void MarkVerticalDatumRecord(CHdrList& list)
+{
+    sHdrEntry* entry = list.FindEntry(VerticalDatumRecordId, 1);
+    if (!entry || entry->data.size() < 16)
+        return;
+    const std::int32_t values[3] = {0, -999, 0};
+    std::memcpy(entry->pData() + 4, values, sizeof values);
+}
+} // namespace
+
+void StartLibraryIfNeeded(bool& started)
+{
+    if (Geo2Library().IsRunning())
+        return;
+    Geo2Library().Startup();
+    started = true;
+}
+
+void StopLibraryIf(bool& started)
+{
+    if (!started)
+        return;
+    Geo2Library().Shutdown();
+    started = false;
+}
+
+bool GeodesyAsWkt(CHdrList& list, std::string& text)
+{
+    LibraryStart library;
+    const db::geodetic_record_map records = CollectGeodeticRecords(list);
+    coordinate_manager manager;
+    db::init(IndexGeodeticRecords(records), &manager, false);
+    wkt::wkt_writer writer;
+    writer.metadata().name = "general";
+    writer.metadata().timestamp = UtcTimeText();
+    text = writer.coordinate_manager_to_text(manager, false);
+    library.Stop();
+    SetWkt(list, text, -1);
+    return true;
+}
+
+bool StoreGeodesyAsWkt(CHdrList& list)
+{
+    std::string text;
+    return GeodesyAsWkt(list, text);
+}
+
+bool EnsureGeodesyWkt(CHdrList& list)
+{
+    if (list.CountRecords(WktRecordId) > 0)
+        return false;
+    return StoreGeodesyAsWkt(list);
+}
+
+void ReplaceGeodeticRecords(CHdrList& list, const db::geodetic_record_map& records)
+{
+    for (const std::int32_t id : ReplacedIds)
+        if (id != VerticalDatumRecordId)
+            list.RemoveRecordsByKey(id, 0);
+    for (const auto& [id, payloads] : records)
+    {
+        if (id == VerticalDatumRecordId)
+        {
+            if (!payloads.empty())
+                MergeVerticalDatumRecord(list, payloads.front());
+            continue;
+        }
+        for (const auto& payload : payloads)
+            list.AddRecord(id, static_cast<std::int32_t>(payload.size()), payload.data(), -1);
+    }
+}
+
+bool SetGeodesyFromWkt(CHdrList& list, bool repair, const std::string& text)
+{
+    if (text.empty())
+        return false;
+    LibraryStart library;
+    coordinate_manager manager;
+    wkt::wkt_builder builder;
+    if (!builder.read_string(text, manager, false))
+    {
+        library.Stop();
+        return false;
+    }
+    db::geodetic_record_map records;
+    // Whatever the records could not hold is logged by the formatter; the
+    // list takes what was written.
+    db::wdb_formatter().convert_geo_hdrlist(manager, records);
+    library.Stop();
+    ReplaceGeodeticRecords(list, records);
+    MarkVerticalDatumRecord(list);
+    if (list.CountRecords(13) >= 2 && list.CountRecords(206) == 0)
+        AddDefaultDatumShifts(list);
+    if (repair)
+    {
+        ClampFixedNodeDatums(list);
+        ClampPositionSystemDatums(list);
+        ClampGnssPositionDatums(list);
+    }
+    return true;
+}
+
+bool RebuildGeodesyFromStoredWkt(CHdrList& list, bool repair)
+{
+    std::string text;
+    std::int32_t blobId = -1;
+    GetWkt(list, text, blobId);
+    return SetGeodesyFromWkt(list, repair, text);
+}
+
+bool EnsureGeodesyWktForUpgrade(CHdrList& list, const std::string& path)
+{
+    try
+    {
+        return EnsureGeodesyWkt(list);
+    }
+    catch (const std::exception& e)
+    {
+        SurveyLog(1, SurveyLogLevel::Warning,
+                  "Database " + path + ": no coordinate-system text written (" + e.what() + ")");
+        return false;
+    }
+}
+
+void InstallGeodesyWktUpgrade()
+{
+    SetGeodesyWktUpgradeHook(&EnsureGeodesyWktForUpgrade);
+}

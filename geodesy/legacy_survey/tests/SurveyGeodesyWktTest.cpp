@@ -1,0 +1,412 @@
+// Survey database geodesy as WKT and back: header lists written record by
+// record give a WKT text whose records convert points as the originals do,
+// a second round trip writes the same records, the projected CRS is
+// recognised by projinfo, the vertical datum record is merged, the upgrade
+// hook adds the text, and the front end's set-ups agree.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "geodesy/legacy_datum/DatumDefinitionRecords.h"
+#include "geodesy/legacy_datum/Geo2FrontEnd.h"
+#include "geodesy/legacy_survey/CGeoTransformBase.h"
+#include "geodesy/legacy_survey/GeodeticRecordCollector.h"
+#include "geodesy/legacy_survey/SetupFromHeaderList.h"
+#include "geodesy/legacy_survey/SurveyGeodesyWkt.h"
+#include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
+#include "surveydb/HeaderBlobs.h"
+
+using namespace legacy_survey_test;
+
+namespace
+{
+const TransformationValues Seven{-89.5, -93.8, -123.1, 0.156, 0.0, -1.2, 1.2};
+
+struct ListCase
+{
+    const char* name;
+    int kind;
+    int convention;
+    bool timeDependent;
+    double verticalOffset; // record 228 with a fixed offset when not 0
+};
+
+const ListCase ListCases[] = {
+    {"position vector", 0, 0, false, 0},
+    {"coordinate frame", 0, 1, false, 0},
+    {"time dependent", 20, 1, true, 0},
+    {"vertical offset", 0, 0, false, 2.5},
+};
+
+CHdrList MakeList(const ListCase& c)
+{
+    HeaderListBuilder b = Ed50Utm31();
+    b.Transformation(2, 1, c.kind, Seven, c.convention, 0);
+    if (c.timeDependent)
+    {
+        b.Rates(2, 1, {0.01, -0.02, 0.03, 0.001, 0.002, -0.003, 0.01}, c.convention);
+        b.Epoch(2, 1, 1, 2010, 2020);
+    }
+    if (c.verticalOffset != 0)
+    {
+        sVerticalDatumRecord r;
+        InitVerticalDatumRecord(r, 0);
+        r.setupDefinition.fixedVerticalOffset = r.definition.fixedVerticalOffset = c.verticalOffset;
+        b.list.AddRecord(228, sizeof r, &r, -1);
+    }
+    return b.RoundTrip();
+}
+
+std::string WktOf(CHdrList& list)
+{
+    std::string text;
+    EXPECT_TRUE(GeodesyAsWkt(list, text));
+    return text;
+}
+
+/// The records without the text record and its blobs.
+Kve::geo2::db::geodetic_record_map RecordsWithoutText(const CHdrList& list)
+{
+    auto records = CollectGeodeticRecords(list);
+    records.erase(272);
+    return records;
+}
+
+std::string RunCommand(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        out.append(buffer, n);
+    return out;
+}
+
+/// The PROJCS node of a text (up to its matching bracket).
+std::string ProjectedNode(const std::string& text)
+{
+    const std::size_t start = text.find("PROJCS[");
+    if (start == std::string::npos)
+        return {};
+    int depth = 0;
+    for (std::size_t i = start; i < text.size(); ++i)
+    {
+        depth += text[i] == '[' ? 1 : text[i] == ']' ? -1 : 0;
+        if (text[i] == ']' && depth == 0)
+            return text.substr(start, i - start + 1);
+    }
+    return {};
+}
+
+TEST(SurveyGeodesyWkt, RoundTripsConvertAsTheOriginals)
+{
+    for (const ListCase& c : ListCases)
+    {
+        SCOPED_TRACE(c.name);
+        CHdrList original = MakeList(c);
+        const std::string wkt = WktOf(original);
+        ASSERT_FALSE(wkt.empty());
+        EXPECT_EQ(original.CountRecords(272), 1);
+
+        CHdrList rebuilt;
+        ASSERT_TRUE(SetGeodesyFromWkt(rebuilt, false, wkt));
+        const std::string again = WktOf(rebuilt);
+        CHdrList second;
+        ASSERT_TRUE(SetGeodesyFromWkt(second, false, again));
+        EXPECT_EQ(RecordsWithoutText(second), RecordsWithoutText(rebuilt)) << "second round trip";
+
+        CDatumTrafo from, to;
+        LoadFromHeaderList(from, original, nullptr, 0, -2, 0);
+        LoadFromHeaderList(to, rebuilt, nullptr, 0, -2, 0);
+        ASSERT_EQ(from.GetState(), 2);
+        ASSERT_EQ(to.GetState(), 2);
+        std::mt19937 random(31);
+        std::uniform_real_distribution<double> easting(300000, 700000), northing(4500000, 6500000),
+            height(-50, 500);
+        for (int i = 0; i < 1000; ++i)
+        {
+            double a[3] = {easting(random), northing(random), height(random)};
+            double b[3] = {a[0], a[1], a[2]};
+            from.TransformPoint(a, 1, 0, 0, -2, false);
+            to.TransformPoint(b, 1, 0, 0, -2, false);
+            ASSERT_NEAR(a[0], b[0], 1e-9) << i;
+            ASSERT_NEAR(a[1], b[1], 1e-9) << i;
+            ASSERT_NEAR(a[2], b[2], 1e-3) << i;
+        }
+    }
+}
+
+TEST(SurveyGeodesyWkt, ProjinfoIdentifiesTheProjectedCrs)
+{
+    CHdrList list = MakeList(ListCases[0]);
+    const std::string node = ProjectedNode(WktOf(list));
+    ASSERT_FALSE(node.empty());
+    const std::string path =
+        ::testing::TempDir() + "identify_" + std::to_string(::getpid()) + ".wkt";
+    std::ofstream(path) << node;
+    const std::string out = RunCommand("projinfo --identify @" + path + " 2>/dev/null");
+    std::remove(path.c_str());
+    EXPECT_NE(out.find("EPSG:23031"), std::string::npos) << out << node;
+}
+
+TEST(SurveyGeodesyWkt, TextRecordIsWrittenOnceAndKeepsItsReference)
+{
+    CHdrList list = MakeList(ListCases[0]);
+    EXPECT_TRUE(EnsureGeodesyWkt(list));
+    const std::vector<std::uint8_t> reference = list.FindEntry(272, 1)->data;
+    EXPECT_FALSE(EnsureGeodesyWkt(list)) << "a record 272 is there";
+    EXPECT_TRUE(StoreGeodesyAsWkt(list));
+    EXPECT_EQ(list.CountRecords(272), 1);
+    EXPECT_EQ(list.FindEntry(272, 1)->data, reference);
+
+    std::string stored;
+    std::int32_t blob = -1;
+    GetWkt(list, stored, blob);
+    CHdrList copy = list;
+    EXPECT_TRUE(RebuildGeodesyFromStoredWkt(copy, true));
+    EXPECT_EQ(copy.CountRecords(13), 2);
+    EXPECT_FALSE(SetGeodesyFromWkt(copy, false, ""));
+    const auto before = CollectGeodeticRecords(copy);
+    EXPECT_FALSE(SetGeodesyFromWkt(copy, false, "PROJCS[nothing"));
+    EXPECT_EQ(CollectGeodeticRecords(copy), before) << "an unreadable text changes nothing";
+}
+
+sVerticalDatumRecord VerticalRecord(const CHdrList& list)
+{
+    sVerticalDatumRecord r;
+    std::memcpy(&r, list.FindEntry(228, 1)->pData(), sizeof r);
+    return r;
+}
+
+TEST(SurveyGeodesyWkt, VerticalDatumRecordIsMerged)
+{
+    CHdrList source = MakeList(ListCases[0]); // no vertical definition: geoid id 0
+    const std::string wkt = WktOf(source);
+    struct Case
+    {
+        const char* name;
+        std::int32_t firstGeoid, secondGeoid;
+        std::int32_t expectedSecond;
+    };
+    const Case cases[] = {
+        {"second keeps its geoid model", 3, 5, 5},
+        {"second with the reserved id kept", 3, 1, 1},
+        {"second without geoid replaced", 3, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        CHdrList list;
+        sVerticalDatumRecord r;
+        InitVerticalDatumRecord(r, 0);
+        r.setupDefinition.geoidModelId = c.firstGeoid;
+        r.definition.geoidModelId = c.secondGeoid;
+        r.definition.fixedVerticalOffset = 7;
+        list.AddRecord(228, sizeof r, &r, -1);
+        ASSERT_TRUE(SetGeodesyFromWkt(list, false, wkt)) << c.name;
+        ASSERT_EQ(list.CountRecords(228), 1);
+        const sVerticalDatumRecord merged = VerticalRecord(list);
+        EXPECT_EQ(merged.setupDefinition.geoidModelId, 0) << c.name;
+        EXPECT_EQ(merged.definition.geoidModelId, c.expectedSecond) << c.name;
+        EXPECT_EQ(merged.definition.fixedVerticalOffset, c.secondGeoid == 0 ? 0.0 : 7.0) << c.name;
+        EXPECT_EQ(merged.value1, 0);
+        EXPECT_EQ(merged.value2, -999);
+        EXPECT_EQ(merged.value3, 0);
+    }
+
+    CHdrList empty;
+    ASSERT_TRUE(SetGeodesyFromWkt(empty, false, wkt));
+    ASSERT_EQ(empty.CountRecords(228), 1);
+    EXPECT_EQ(empty.FindEntry(228, 1)->nSize, 1192);
+    const sVerticalDatumRecord added = VerticalRecord(empty);
+    EXPECT_EQ(std::memcmp(&added.setupDefinition, &added.definition, sizeof(sDatumDef)), 0);
+}
+
+class CountingLibrary : public IGeo2Library
+{
+public:
+    explicit CountingLibrary(int& count) : m_count(count) {}
+    bool IsRunning() const override { return m_count > 0; }
+    void Startup() override { ++m_count; }
+    void Shutdown() override { --m_count; }
+
+private:
+    int& m_count;
+};
+
+class TestFrontEnd : public CGeoTransformBase
+{
+public:
+    void on_initialised() override {}
+};
+
+TEST(SurveyGeodesyWkt, FrontEndSetUpsAgreeAndHoldersShareTheLibrary)
+{
+    int count = 0;
+    SetGeo2Library(std::make_unique<CountingLibrary>(count));
+    {
+        CHdrList list = MakeList(ListCases[1]);
+        auto fromList = std::make_unique<TestFrontEnd>();
+        fromList->init(list, false);
+        EXPECT_EQ(count, 1);
+        const std::string wkt = fromList->get_wkt();
+        ASSERT_FALSE(wkt.empty());
+
+        // Through a database file written with the survey database's writer.
+        char pattern[] = "/tmp/kve_front_XXXXXX";
+        close(mkstemp(pattern));
+        {
+            CKVEFile f;
+            ASSERT_TRUE(f.Open(pattern, CKVEFile::modeCreate));
+            f.WriteValue(std::int32_t{1});
+            CHdrList copy = list;
+            copy.WriteBlock(f, false);
+        }
+        TestFrontEnd fromFile;
+        fromFile.init(std::filesystem::path(pattern), false);
+        std::remove(pattern);
+        EXPECT_EQ(fromFile.get_wkt(), wkt);
+
+        // The reader keeps no authority of a projection method; the rest
+        // of the text comes back as it was.
+        TestFrontEnd fromText;
+        fromText.init(wkt, false);
+        std::string withoutMethodCode = wkt;
+        const std::string methodCode = ",AUTHORITY[\"EPSG\",\"9807\"]]";
+        const std::size_t at =
+            withoutMethodCode.find("PROJECTION[\"Transverse_Mercator\"" + methodCode);
+        ASSERT_NE(at, std::string::npos) << wkt;
+        withoutMethodCode.erase(at + 32, methodCode.size() - 1);
+        EXPECT_EQ(fromText.get_wkt(), withoutMethodCode);
+
+        // A conversion while a holder runs the library leaves it running.
+        std::string text;
+        GeodesyAsWkt(list, text);
+        EXPECT_GT(count, 0);
+        fromList.reset();
+        EXPECT_GT(count, 0) << "the others still hold it";
+    }
+    EXPECT_EQ(count, 0) << "the last holder let go";
+    SetGeo2Library(nullptr);
+}
+} // namespace
+
+#include "surveydb/AllDatabaseLists.h"
+#include "surveydb/DatabaseUpgradeHooks.h"
+
+namespace
+{
+struct Database : AllDatabaseLists
+{
+    bool Save(const std::string& path)
+    {
+        CKVEDatabase db;
+        return db.Save(path, false, 0, &header, &history, &systems, &objects, &observations,
+                       &nodes);
+    }
+    bool Load(const std::string& path)
+    {
+        CKVEDatabase db;
+        return db.Load(path, false, 0, &header, &history, &systems, &objects, &observations, &nodes,
+                       Definitions(), 0);
+    }
+};
+
+class UpgradeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder =
+            std::filesystem::temp_directory_path() / ("kve_upgrade_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        path = (folder / "v17.db").string();
+        Database d;
+        d.header = MakeList(ListCases[1]);
+        d.header.SetVersion(700, 17);
+        ASSERT_TRUE(d.Save(path));
+        InstallGeodesyWktUpgrade();
+    }
+    void TearDown() override
+    {
+        SetGeodesyWktUpgradeHook(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+    CHdrList Upgraded()
+    {
+        int code = -1;
+        EXPECT_TRUE(CKVEDatabase::Upgrade(path, 0, code)) << code;
+        Database d;
+        EXPECT_TRUE(d.Load(path));
+        return d.header;
+    }
+    std::filesystem::path folder;
+    std::string path;
+};
+
+TEST_F(UpgradeTest, AddsTheTextThatRebuildsTheSameGeodesy)
+{
+    CHdrList upgraded = Upgraded();
+    ASSERT_EQ(upgraded.CountRecords(272), 1);
+    std::string text;
+    std::int32_t blob = -1;
+    GetWkt(upgraded, text, blob);
+    ASSERT_FALSE(text.empty());
+    CHdrList rebuilt;
+    ASSERT_TRUE(SetGeodesyFromWkt(rebuilt, false, text));
+    CDatumTrafo before, after;
+    LoadFromHeaderList(before, upgraded, nullptr, 0, -2, 0);
+    LoadFromHeaderList(after, rebuilt, nullptr, 0, -2, 0);
+    double a[3] = {512345.5, 5712345.5, 12}, b[3] = {a[0], a[1], a[2]};
+    before.TransformPoint(a, 1, 0, 0, -2, false);
+    after.TransformPoint(b, 1, 0, 0, -2, false);
+    EXPECT_NEAR(a[0], b[0], 1e-9);
+    EXPECT_NEAR(a[1], b[1], 1e-9);
+    EXPECT_NEAR(a[2], b[2], 1e-3);
+}
+
+TEST_F(UpgradeTest, AnExistingTextStaysByteForByte)
+{
+    Database d;
+    ASSERT_TRUE(d.Load(path));
+    SetWkt(d.header, "GEOGCS[\"kept as it is\"]", -1);
+    d.header.SetVersion(700, 17);
+    ASSERT_TRUE(d.Save(path));
+    std::string before;
+    std::int32_t blob = -1;
+    GetWkt(d.header, before, blob);
+    CHdrList upgraded = Upgraded();
+    std::string after;
+    std::int32_t afterBlob = -1;
+    GetWkt(upgraded, after, afterBlob);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(afterBlob, blob);
+    EXPECT_EQ(upgraded.CountRecords(272), 1);
+}
+
+class FailingLibrary : public IGeo2Library
+{
+public:
+    void Startup() override { throw std::runtime_error("geodesy library failed to start"); }
+};
+
+TEST_F(UpgradeTest, ALibraryFailureIsLoggedAndTheUpgradeCompletes)
+{
+    SetGeo2Library(std::make_unique<FailingLibrary>());
+    CHdrList direct = MakeList(ListCases[0]);
+    EXPECT_THROW(EnsureGeodesyWkt(direct), std::runtime_error) << "the conversion lets it through";
+    EXPECT_FALSE(EnsureGeodesyWktForUpgrade(direct, path));
+
+    CHdrList upgraded = Upgraded();
+    SetGeo2Library(nullptr);
+    EXPECT_TRUE(CKVEDatabase::IsCurrentFormat(path));
+    EXPECT_EQ(upgraded.CountRecords(272), 0) << "upgraded without the text, as before";
+    EXPECT_EQ(upgraded.CountRecords(13), 2);
+}
+} // namespace
