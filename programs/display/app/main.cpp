@@ -7,6 +7,7 @@
 // process by its signal, never with success.
 
 #include "core/CCrashHandler.h"
+#include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "programs/display/engine/DisplayCommandLine.h"
 #include "programs/display/gui/CDspApp.h"
 
@@ -61,6 +62,7 @@ void PrintHelp(const char* program)
 int main(int argc, char** argv)
 {
     Kve::CCrashHandler::Install();
+    InstallProgramGeodesy();
     std::vector<std::string> arguments(argv, argv + argc);
     std::string snapshot;
     const std::string snapshotOption = "--snapshot=";

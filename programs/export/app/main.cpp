@@ -13,6 +13,7 @@
 
 #include "platform/CrashSignals.h"
 #include "core/CCrashHandler.h"
+#include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "programs/export/engine/CTarnikApp.h"
 #include "programs/export/engine/TerminalProgressView.h"
 #if KVE_EXPORT_HAS_GUI
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   if (std::getenv("KVE_TARNIK_CRASH_TEST")) std::raise(SIGSEGV);
   // A full disk or file-size limit must be a write error, not the end.
   std::signal(SIGXFSZ, SIG_IGN);
+
+  InstallProgramGeodesy();
 
   CTarnikApp app;
   TerminalProgressView terminal(stdout, stderr);

@@ -5,6 +5,7 @@
 // log-file layout folder). Exit codes: 0 after the exit command (or
 // SIGTERM/SIGINT, which act as it), 1 without "Prefix", 2 bad command line.
 #include "core/CCrashHandler.h"
+#include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "core/Klog.h"
 #include "core/MessageNotifier.h"
 #include "core/ProgramInfo.h"
@@ -38,6 +39,7 @@ void Usage(FILE* to)
 
 int main(int argc, char** argv)
 {
+    InstallProgramGeodesy();
     std::string folder;
     std::string names;
     for (int a = 1; a < argc; ++a)

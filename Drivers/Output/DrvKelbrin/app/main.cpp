@@ -14,6 +14,7 @@
 #include <QTimer>
 #endif
 #include "core/CCrashHandler.h"
+#include "geodesy/legacy_survey/ProgramGeodesy.h"
 #include "core/Klog.h"
 #include "core/ProgramInfo.h"
 #include "online/CRynexEncode.h"
@@ -79,6 +80,7 @@ void Usage(FILE* to)
 
 int main(int argc, char** argv)
 {
+    InstallProgramGeodesy();
     std::string names;
     std::vector<std::string> layouts;
     bool noWindow = false;
