@@ -82,6 +82,9 @@ public:
     std::int32_t end_numbers(const std::string& datum_name, coordinate_kind k,
                              std::vector<std::int32_t>& list) const;
     virtual coordinate apply(const coordinate& c);
+    /// Whether apply takes c as it stands where its ends would want it in
+    /// another kind: a chain then skips the conversion in front of it.
+    virtual bool takes_directly(const coordinate&) const { return false; }
     virtual bool step_after(coordinate& c, std::int32_t position, std::int32_t datum, coordinate_kind k);
     virtual bool step_after(coordinate& c, std::int32_t position, const std::string& datum_name,
                             coordinate_kind k);

@@ -219,8 +219,15 @@ bool datum_conversion::prepare()
 void datum_transformation::apply(coordinate& c, std::int32_t datum, coordinate_kind wanted)
 {
     operation* stop = nullptr;
-    for (operation* op : operations) {
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        operation* op = operations[i];
         if (!op)
+            continue;
+        // A datum's conversion in front of an operation that takes the point
+        // as it stands is a detour (geographic to geocentric and back).
+        operation* next = i + 1 < operations.size() ? operations[i + 1] : nullptr;
+        if (next && op->kind == operation_kinds::geodetic_datum && op->datum_index() != datum &&
+            next->takes_directly(c))
             continue;
         c.take_values(op->apply(c));
         if (op->has_result(datum, wanted)) {

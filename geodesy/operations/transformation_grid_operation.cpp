@@ -149,6 +149,32 @@ std::int32_t transformation_grid_operation::number_ends(std::int32_t first)
     return next + 1;
 }
 
+bool transformation_grid_operation::takes_directly(const coordinate& c) const
+{
+    if (m_pre || m_post || !m_grid || !(c.kind & kind_bits::geographic) || c.datum < 0)
+        return false;
+    // Ends without a datum index would match any unnamed point.
+    if (m_grid->source.datum < 0 || m_grid->target.datum < 0)
+        return false;
+    return m_grid->matches_source(c) || m_grid->matches_target(c);
+}
+
+coordinate transformation_grid_operation::apply(const coordinate& c)
+{
+    if (!takes_directly(c))
+        return operation::apply(c);
+    const bool forward = m_grid->matches_source(c);
+    const coordinate& r = forward ? m_grid->apply_forward(c) : m_grid->apply_reverse(c);
+    if (r.is_valid())
+        return r;
+    // A point the grid does not hold takes the geocentric road, so that the
+    // area policy's answer and its state stay what they always were.
+    work = c;
+    if (!adapt_to_geocentric(work, forward ? source : target))
+        return c;
+    return forward ? apply_forward(work) : apply_reverse(work);
+}
+
 coordinate transformation_grid_operation::apply_forward(const coordinate& c)
 {
     if (!m_grid)

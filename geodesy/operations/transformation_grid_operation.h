@@ -35,6 +35,10 @@ public:
     void release() override;
     operation* clone() const override { return new transformation_grid_operation(*this); }
     bool set_point(const coordinate& c) override;
+    /// Geographic points at the grid's own ends, without projections around
+    /// it, go to the grid as they are: no geocentric round trip.
+    bool takes_directly(const coordinate& c) const override;
+    coordinate apply(const coordinate& c) override;
     void set_owner(operation_owner* o) override;
     operation* find(std::int32_t op_kind, coordinate_kind k, std::int32_t datum) override;
     operation* find(std::int32_t op_kind, coordinate_kind k,

@@ -25,6 +25,8 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -412,6 +414,30 @@ TEST(ManagerChains, LocalGridOnHeights)
     }
 }
 
+namespace
+{
+
+/// Bessel "Local" and WGS 84 joined by proj-data's BETA2007 grid, the
+/// definition written from Local to WGS 84 or (backwards) the other way.
+bool SetUpBetaManager(coordinate_manager& m, bool backwards)
+{
+    m.add_datum(geodetic_datum("Local", bessel, datum_meridian()));
+    geodetic_datum wgs84;
+    make_wgs84_datum(wgs84);
+    m.add_datum(wgs84);
+    m.select_datum("Local");
+    const shift_ntv2 beta("/usr/share/proj/BETA2007");
+    transformation_grid grid(3, &beta);
+    const std::int32_t added = backwards ? m.add_transformation("WGS 84", "Local", &grid, true)
+                                         : m.add_transformation("Local", "WGS 84", &grid, true);
+    if (added < 0)
+        return false;
+    m.build_operations();
+    return true;
+}
+
+} // namespace
+
 // A grid definition written from the grid's target to its source is turned
 // round at the build, from the ellipsoids in the grid's header, and then
 // shifts points the same way as one written in the grid's own direction.
@@ -422,17 +448,7 @@ TEST(ManagerChains, GridDefinitionWrittenBackwardsIsTurned)
     for (const bool backwards : {false, true})
     {
         coordinate_manager m;
-        m.add_datum(geodetic_datum("Local", bessel, datum_meridian()));
-        geodetic_datum wgs84;
-        make_wgs84_datum(wgs84);
-        m.add_datum(wgs84);
-        m.select_datum("Local");
-        const shift_ntv2 beta("/usr/share/proj/BETA2007");
-        transformation_grid grid(3, &beta);
-        ASSERT_GE(backwards ? m.add_transformation("WGS 84", "Local", &grid, true)
-                            : m.add_transformation("Local", "WGS 84", &grid, true),
-                  0);
-        m.build_operations();
+        ASSERT_TRUE(SetUpBetaManager(m, backwards));
         EXPECT_EQ(m.get_transformation_definition(0)->source_end().name(), "Local") << backwards;
         transformation_request request;
         ASSERT_TRUE(m.prepare_request("Local", degrees, "WGS 84", degrees, request));
@@ -441,4 +457,39 @@ TEST(ManagerChains, GridDefinitionWrittenBackwardsIsTurned)
     EXPECT_GT(std::fabs(moved[0].y - point.y), 1e-4) << "the grid shifts the point";
     EXPECT_NEAR(moved[1].x, moved[0].x, 1e-12);
     EXPECT_NEAR(moved[1].y, moved[0].y, 1e-12);
+}
+
+// Geographic points reach the grid as they stand; the result must be the one
+// of the road through both geocentric ends: a geographic request agrees with
+// a geocentric one taken back to geographic, both ways, and a point outside
+// the grid passes the area policy unchanged.
+TEST(ManagerChains, GridTakesGeographicPointsAsTheGeocentricRoadDoes)
+{
+    constexpr coordinate_kind geocentric = 0x1011;
+    coordinate_manager m;
+    ASSERT_TRUE(SetUpBetaManager(m, false));
+    const std::pair<const char*, const char*> directions[] = {{"Local", "WGS 84"}, {"WGS 84", "Local"}};
+    const xyz points[] = {{10.65, 51.33, 120.0}, {6.1, 47.6, -20.0}, {14.9, 54.9, 800.0}, {-40.0, 10.0, 5.0}};
+    for (const auto& [from, to] : directions)
+        for (const xyz& p : points)
+        {
+            std::uint16_t status = 0;
+            m.set_source(p, from, degrees);
+            const xyz direct = m.get_target(to, degrees, status);
+            m.set_source(p, from, degrees);
+            const xyz cartesian = m.get_target(to, geocentric, status);
+            m.set_source(cartesian, to, geocentric);
+            const xyz road = m.get_target(to, degrees, status);
+            const std::string label = std::string(from) + " " + std::to_string(p.x) + " " + std::to_string(p.y);
+            EXPECT_NEAR(direct.x, road.x, 1e-11) << label;
+            EXPECT_NEAR(direct.y, road.y, 1e-11) << label;
+            EXPECT_NEAR(direct.z, road.z, 1e-6) << label;
+            if (p.x < 0.0)
+            {
+                EXPECT_NEAR(direct.x, p.x, 1e-11) << "outside the grid the point passes: " << label;
+                EXPECT_NEAR(direct.y, p.y, 1e-11) << label;
+            }
+            else
+                EXPECT_GT(std::fabs(direct.y - p.y), 1e-4) << "the grid shifts the point: " << label;
+        }
 }
