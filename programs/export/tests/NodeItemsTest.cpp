@@ -19,6 +19,8 @@
 #include "surveydb/CNodeDefList.h"
 #include "core/TimeRecord.h"
 #include "session/CVelocityProfile.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/CAdjustDef.h"
 #include "surveydb/CEsDtmDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/DefinitionRecords.h"
@@ -59,6 +61,8 @@ struct NodeFixture {
   CObjDefList objects;
   CResAdjList adjustments;
   CResNodeList resultNodes;
+  CObsDefList observations;
+  CAdjDefList computations;
   CRynexExportList list;
 
   NodeFixture() {
@@ -91,7 +95,8 @@ struct NodeFixture {
     auto object = std::make_unique<CRynexExport>();
     for (auto& item : items) object->layout.AddItem(std::move(item));
     list.Add(std::move(object));
-    list.BindDatabase({&header, nullptr, nullptr, &nodes, &objects}, (dir / "batch.db").string());
+    list.BindDatabase({&header, nullptr, &observations, &nodes, &objects, &computations, nullptr, nullptr},
+                      (dir / "batch.db").string());
     EXPECT_TRUE(ConvertNodeDefinitions(list.Positions().Trafo(), nodes, kGeocentricKind));
     list.BindResults(withResults ? (dir / "batch.res").string() : std::string());
     list.ResultsMap().SetLists(&adjustments, &resultNodes);
@@ -464,9 +469,10 @@ TEST(NodeItems, ResultTimeOnTheTriggersScaleGpsOffsetAddedOnceByTheFormat) {
 // and the fixed node as the second node.
 TEST(NodeItems, NodeResultMotionAndSecondNodeDeltas) {
   NodeFixture f;
+  f.computations.Append(std::make_unique<CAdjustDef>(kComputation, "Main"));
   std::vector<std::unique_ptr<CRynexItem>> items;
   auto vessel = NodeResult(kVesselNode, kComputation);
-  for (int id : {366, 368, 369, 390, 392, 393, 394, 395, 396, 397, 399})
+  for (int id : {352, 366, 368, 369, 390, 391, 392, 393, 394, 395, 396, 397, 399})
     vessel->AddSubItem(std::make_unique<CRynexItem>(id));
   vessel->sourceIds[CRynexItem::SlotNode2] = kFixedNode;
   vessel->sourceIds[CRynexItem::SlotAdjustment2] = kComputation;
@@ -499,6 +505,8 @@ TEST(NodeItems, NodeResultMotionAndSecondNodeDeltas) {
     EXPECT_NEAR(value(got, c.id), c.expected, 0.01 + 1e-6 * std::abs(c.expected));
   }
   EXPECT_EQ(Sub(got, 390).valueText, "Reference Station");
+  EXPECT_EQ(Sub(got, 352).valueText, "Main");
+  EXPECT_EQ(Sub(got, 391).valueText, "Main");
   // Against itself: no deltas, and no bearing to itself.
   EXPECT_EQ(Sub(same, 390).valueText, "CRP");
   EXPECT_NEAR(value(same, 392), 0.0, 1e-9);
