@@ -78,6 +78,26 @@ double Fold360(double degrees)
     return folded >= 360.0 ? 0.0 : folded;
 }
 
+double Bearing(double degrees, double convergence, std::uint32_t flags)
+{
+    double angle = Fold360(degrees + ((flags & 0x4) ? convergence : 0.0));
+    return (flags & 0x10) ? Fold360(90.0 - angle) : angle;
+}
+
+double TrueHeading(const RynexNodeResult& result)
+{
+    return result.heading == -1.0 ? result.course + result.convergence : result.heading;
+}
+
+double Heading(const RynexNodeResult& result, std::uint32_t flags)
+{
+    double heading = TrueHeading(result);
+    if (!(flags & 0x4))
+        heading -= result.convergence;
+    heading = Fold360(heading);
+    return (flags & 0x10) ? Fold360(90.0 - heading) : heading;
+}
+
 bool UsesTrueReference(const CRynexItem& item)
 {
     return (item.property.flags & CRynexProperty::FlagReferenceTrue) != 0;

@@ -51,6 +51,15 @@ bool SetNodeField(CRynexItem& sub, int field, const sNodeDef* node, const RynexN
 /// Degrees folded into [0, 360).
 double Fold360(double degrees);
 
+/// A course or bearing by the angle rules: true north (0x4) adds the
+/// convergence, 0x10 gives the mathematical angle.
+double Bearing(double degrees, double convergence, std::uint32_t flags);
+/// The true heading of a node result: its heading, or COG plus convergence.
+double TrueHeading(const RynexNodeResult& result);
+/// A heading by the angle rules: without true north the convergence is
+/// taken off; 0x10 gives the mathematical angle.
+double Heading(const RynexNodeResult& result, std::uint32_t flags);
+
 /// Whether the sub-item asks for the True reference (property flag 0x04).
 bool UsesTrueReference(const CRynexItem& item);
 /// Whether the sub-item asks for WGS 84 (property flag 0x02).

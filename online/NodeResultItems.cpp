@@ -32,6 +32,9 @@ namespace
 using RynexEvaluation::ForEachSubItem;
 using RynexEvaluation::MarkNoData;
 using RynexEvaluation::SecondsBetween;
+using RynexEvaluation::Bearing;
+using RynexEvaluation::TrueHeading;
+using RynexEvaluation::Heading;
 
 constexpr std::int32_t kUnfilteredNode = -3;
 constexpr double kDegreesPerRadian = 57.29577951308232;
@@ -40,32 +43,6 @@ template <class Record>
 std::string NameOf(const Record& record)
 {
     return std::string(record.szName, strnlen(record.szName, sizeof record.szName));
-}
-
-/// A course or bearing by the angle rules: true north (0x4) adds the
-/// convergence, 0x10 gives the mathematical angle.
-double Bearing(double degrees, double convergence, std::uint32_t flags)
-{
-    double angle = degrees + ((flags & 0x4) ? convergence : 0.0);
-    angle = RynexEvaluation::Fold360(angle);
-    return (flags & 0x10) ? RynexEvaluation::Fold360(90.0 - angle) : angle;
-}
-
-/// The true heading of a result: its heading, or COG plus convergence.
-double TrueHeading(const RynexNodeResult& result)
-{
-    return result.heading == -1.0 ? result.course + result.convergence : result.heading;
-}
-
-/// A heading by the angle rules: without true north the convergence is
-/// taken off; 0x10 gives the mathematical angle.
-double Heading(const RynexNodeResult& result, std::uint32_t flags)
-{
-    double heading = TrueHeading(result);
-    if (!(flags & 0x4))
-        heading -= result.convergence;
-    heading = RynexEvaluation::Fold360(heading);
-    return (flags & 0x10) ? RynexEvaluation::Fold360(90.0 - heading) : heading;
 }
 
 /// The record's covariance element a "Node Result QC" parameter names.

@@ -192,8 +192,7 @@ TEST(PointDataRoundTrip, EveryRecordKindReadsBackEqual)
     ASSERT_TRUE(f.ReadCoverage(coverageBack));
     ASSERT_TRUE(f.ReadSpatialIndex(indexBack));
     ASSERT_TRUE(f.ReadHistory(historyBack));
-    ASSERT_TRUE(f.RecordFile().ReadFirstObject(&firstFix, nullptr, {2000, 0, 0}));
-    ASSERT_TRUE(f.RecordFile().ReadLastObject(&lastFix, nullptr, {2000, 0, 0}));
+    ASSERT_TRUE(f.ReadFixRange(firstFix, lastFix));
     ASSERT_TRUE(f.ReadNodeRange(2, firstNode, lastNode));
     const std::pair<const Kve::ISerializable*, const Kve::ISerializable*> pairs[] = {
         {&meta, &metaBack},          {&extents, &extentsBack},   {&line, &lineBack},

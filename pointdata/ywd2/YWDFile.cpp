@@ -215,6 +215,29 @@ bool YWDFile::AppendFix(const CFixData& fix)
     return file_.AppendObject(kFixes, 13, 2, &fix);
 }
 
+bool YWDFile::ReadFixRange(CFixData& first, CFixData& last)
+{
+    bool ok = false;
+    if (file_.FindStream(kFixes))
+    {
+        try
+        {
+            ok = file_.ReadFirstObject(&first, nullptr, kFixes, 13) &&
+                 file_.ReadLastObject(&last, nullptr, kFixes, 13);
+        }
+        catch (const IArchiveException&)
+        {
+            ok = false;
+        }
+    }
+    if (!ok)
+    {
+        first.Clear();
+        last.Clear();
+    }
+    return ok;
+}
+
 bool YWDFile::AppendNodeData(std::int32_t nodeId, std::int32_t secondKey,
                              const CYWDNodeData& record)
 {

@@ -95,6 +95,9 @@ public:
     bool GetRecordingTimes(CKVETime& start, CKVETime& end);
 
     bool AppendFix(const CFixData& fix);
+    // The first and last fix events; false (both cleared) without fixes or
+    // when they cannot be read.
+    bool ReadFixRange(CFixData& first, CFixData& last);
     bool AppendNodeData(std::int32_t nodeId, std::int32_t secondKey, const CYWDNodeData& record);
     std::vector<GenBin2::StreamEntry> ListNodeStreams() const;
     GenBin2::StreamEntry FindNodeStream(std::int32_t nodeId) const;

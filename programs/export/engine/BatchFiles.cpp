@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "pointdata/ywd2/CFixData.h"
 #include "pointdata/ywd2/CSystem.h"
 #include "pointdata/ywd2/CTransducer.h"
 #include "pointdata/ywd2/MetaData.h"
@@ -121,6 +122,11 @@ bool ReadPointDataSummary(const std::string& path, CBatch::YwdInfo& info) {
     info.start = start;
     info.end = end;
   }
+  // The fix range, as a database gives it; 0 - 0 when the file has no fixes.
+  CFixData firstFix, lastFix;
+  file.ReadFixRange(firstFix, lastFix);
+  info.value1 = firstFix.number;
+  info.value2 = lastFix.number;
   CSurveyLine line;
   info.hasSurveyLine = file.ReadSurveyLine(line);
   if (info.hasSurveyLine) {

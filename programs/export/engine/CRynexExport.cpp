@@ -446,7 +446,11 @@ void CRynexExportList::PrepareItem(CRynexExport& object, std::int32_t e, std::si
                                          HasSubItemIn(item, 218, 224))
                                       : HasSubItemIn(item, 319, 324);
     if (nodeValues) {
+      // The node's computation as for any node item: "the first that
+      // positions it" (-1) named, so the node's record (its roll levels
+      // the nadir beam) is found.
       TakeSystemNode(item, system);
+      ResolveItemComputations(item);
       RegisterNodeStreams(*this, e, index, item);
     }
   }

@@ -1,9 +1,12 @@
 #include "programs/export/engine/EvaluateNodeItems.h"
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "geometry/AngleFolding.h"
 #include "layout/EvaluatorSupport.h"
 #include "layout/GridResultItems.h"
 #include "layout/LineItems.h"
@@ -13,6 +16,7 @@
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/NodeRecord.h"
+#include "surveydb/CAdjDefList.h"
 #include "surveydb/ComputationStatusTexts.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/DefinitionRecords.h"
@@ -21,10 +25,85 @@ namespace {
 
 using RynexEvaluation::GeoPosition;
 
+constexpr double kDegreesPerRadian = 180.0 / M_PI;
+
 std::string FixedText(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
 
-// "Node Result": the node's definition, its vessel and its position at the
-// trigger.
+// The name of a computation of the batch, empty when there is none.
+std::string ComputationName(const CRynexExportList& list, std::int32_t id) {
+  const CAdjDefList* computations = list.Database().computations;
+  return computations && computations->FindAdjustment(id) ? computations->GetName(id) : std::string();
+}
+
+// The item's second node against its first: the node, its computation and
+// its record, the first's when both name the same node and computation.
+struct SecondNode {
+  const sNodeDef* node = nullptr;
+  RynexNodeResult result;
+  NodeRecordInfo info;
+};
+
+SecondNode FindSecondNode(CRynexExportList& list, const CQTrigger& trigger, const CRynexItem& item, std::size_t index,
+                          const RynexNodeResult& first, const NodeRecordInfo& firstInfo) {
+  SecondNode second;
+  CKVETime time;
+  second.node = GetNodeRecord(list, trigger, item, index, time, second.result, 2, &second.info);
+  const bool same = item.sourceIds[CRynexItem::SlotNode1] == item.sourceIds[CRynexItem::SlotNode2] &&
+                    item.sourceIds[CRynexItem::SlotAdjustment1] == item.sourceIds[CRynexItem::SlotAdjustment2];
+  if (second.node && same) {
+    second.result = first;
+    second.info = firstInfo;
+  }
+  return second;
+}
+
+// The sub-items comparing the second node with the first (390-399): its
+// name and computation, the deltas, distance, bearing, elevation and the
+// heading and roll differences. False when the sub-item is none of them
+// or has no value.
+bool SetCompareValue(const CRynexExportList& list, CRynexItem& sub, int id, const sNodeDef* node,
+                     const RynexNodeResult& first, const SecondNode& second) {
+  if (!second.node) return false;
+  const std::uint32_t flags = sub.property.flags;
+  const bool heights = second.info.hasHeights;
+  const double dE = second.result.easting - first.easting;
+  const double dN = second.result.northing - first.northing;
+  const double dH = second.result.heights[RynexNodeResult::HeightSurvey] - first.heights[RynexNodeResult::HeightSurvey];
+  const double horizontal = std::hypot(dE, dN);
+  switch (id) {
+    case 390: sub.SetValueText(FixedText(second.node->szName, sizeof second.node->szName)); return true;
+    case 391: {
+      const std::string name = ComputationName(list, second.info.computationId);
+      if (name.empty()) return false;
+      sub.SetValueText(name);
+      return true;
+    }
+    case 392: sub.SetValueDouble(dE); return true;
+    case 393: sub.SetValueDouble(dN); return true;
+    case 394: if (!heights) return false; sub.SetValueDouble(dH); return true;
+    case 395:
+      sub.SetValueDouble((flags & 0x200) && heights ? std::sqrt(dE * dE + dN * dN + dH * dH) : horizontal);
+      return true;
+    // A bearing or elevation to the node itself means nothing.
+    case 396:
+      if (second.node == node) return false;
+      sub.SetValueDouble(RynexEvaluation::Bearing(std::atan2(dE, dN) * kDegreesPerRadian, first.convergence, flags));
+      return true;
+    case 397:
+      if (second.node == node || !heights || horizontal <= 0.0) return false;
+      sub.SetValueDouble(std::atan(dH / horizontal) * kDegreesPerRadian);
+      return true;
+    case 398:
+      sub.SetValueDouble(
+          AngleDifferenceDeg(RynexEvaluation::TrueHeading(second.result), RynexEvaluation::TrueHeading(first)));
+      return true;
+    case 399: sub.SetValueDouble(AngleDifferenceDeg(second.result.roll, first.roll)); return true;
+    default: return false;
+  }
+}
+
+// "Node Result": the node's definition, its vessel, its position and
+// motion at the trigger, and a second node against it.
 void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   RynexEvaluation::MarkNoData(item);
   CKVETime time;
@@ -36,7 +115,9 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
   item.UpdateStale(age);
   const sObjDef* vessel = list.objects ? list.objects->FindObject(node->nObjectId) : nullptr;
   GeoPosition geo(list.datum, result.easting, result.northing);
+  std::optional<SecondNode> second;
   RynexEvaluation::ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+    const std::uint32_t flags = sub.property.flags;
     switch (id) {
       case 345: sub.SetValueText(FixedText(node->szName, sizeof node->szName)); break;
       case 346: sub.SetValueDouble(node->dOffsetX); break;
@@ -44,6 +125,11 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
       case 348: sub.SetValueDouble(node->dOffsetZ); break;
       case 349: if (vessel) sub.SetValueText(FixedText(vessel->szName, sizeof vessel->szName)); break;
       case 350: if (vessel) sub.SetValueInt(vessel->nObjectId); break;
+      case 352: {
+        const std::string name = ComputationName(list, info.computationId);
+        if (!name.empty()) sub.SetValueText(name);
+        break;
+      }
       case 353: sub.SetValueInt(info.computationId); break;
       case 354: sub.SetValueTime(time); break;
       case 355: sub.SetValueDouble(result.easting); break;
@@ -55,9 +141,21 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
       case 362: sub.SetValueDouble(age); break;
       case 363: sub.SetValueText(FormatStatusFlags(result.qualityState, " ")); break;
       case 365: sub.SetValueDouble(result.speed); break;
+      case 366: sub.SetValueDouble(RynexEvaluation::Bearing(result.course, result.convergence, flags & 0x4)); break;
+      case 368: sub.SetValueDouble(RynexEvaluation::Heading(result, flags)); break;
+      // Crab angle: the grid heading off the course made good.
+      case 369:
+        if (result.heading != -1.0)
+          sub.SetValueDouble(NormalizeAngle180(NormalizeAngle360(result.heading - result.convergence) - result.course));
+        break;
       case 371: sub.SetValueDouble(result.roll); break;
       case 380: sub.SetValueDouble(result.convergence); break;
-      default: break;
+      default:
+        if (id >= 390 && id <= 399) {
+          if (!second) second = FindSecondNode(list, trigger, item, index, result, info);
+          SetCompareValue(list, sub, id, node, result, *second);
+        }
+        break;
     }
   });
   RynexEvaluation::StaleTextStep(item, age);

@@ -19,6 +19,8 @@
 #include "surveydb/CNodeDefList.h"
 #include "core/TimeRecord.h"
 #include "session/CVelocityProfile.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/CAdjustDef.h"
 #include "surveydb/CEsDtmDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/DefinitionRecords.h"
@@ -59,6 +61,8 @@ struct NodeFixture {
   CObjDefList objects;
   CResAdjList adjustments;
   CResNodeList resultNodes;
+  CObsDefList observations;
+  CAdjDefList computations;
   CRynexExportList list;
 
   NodeFixture() {
@@ -91,7 +95,8 @@ struct NodeFixture {
     auto object = std::make_unique<CRynexExport>();
     for (auto& item : items) object->layout.AddItem(std::move(item));
     list.Add(std::move(object));
-    list.BindDatabase({&header, nullptr, nullptr, &nodes, &objects}, (dir / "batch.db").string());
+    list.BindDatabase({&header, nullptr, &observations, &nodes, &objects, &computations, nullptr, nullptr},
+                      (dir / "batch.db").string());
     EXPECT_TRUE(ConvertNodeDefinitions(list.Positions().Trafo(), nodes, kGeocentricKind));
     list.BindResults(withResults ? (dir / "batch.res").string() : std::string());
     list.ResultsMap().SetLists(&adjustments, &resultNodes);
@@ -457,4 +462,55 @@ TEST(NodeItems, ResultTimeOnTheTriggersScaleGpsOffsetAddedOnceByTheFormat) {
   EXPECT_NEAR(utc, CKVETime::Difference(At(20), CKVETime::FromUnixSeconds(0)), 1e-3);
   EXPECT_NEAR(gps - utc, f.header.GetUtcToGps(), 1e-3);
   EXPECT_NEAR(std::stod(Sub(*object.layout.items[0], 362).valueText), 1.0, 1e-6);
+}
+
+// The motion and the comparison sub-items of "Node Result" from the
+// recorded node event (heading 90, COG 90, roll 1.25 at x = 10, height 1.5)
+// and the fixed node as the second node.
+TEST(NodeItems, NodeResultMotionAndSecondNodeDeltas) {
+  NodeFixture f;
+  f.computations.Append(std::make_unique<CAdjustDef>(kComputation, "Main"));
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  auto vessel = NodeResult(kVesselNode, kComputation);
+  for (int id : {352, 366, 368, 369, 390, 391, 392, 393, 394, 395, 396, 397, 399})
+    vessel->AddSubItem(std::make_unique<CRynexItem>(id));
+  vessel->sourceIds[CRynexItem::SlotNode2] = kFixedNode;
+  vessel->sourceIds[CRynexItem::SlotAdjustment2] = kComputation;
+  auto itself = NodeResult(kVesselNode, kComputation);
+  for (int id : {390, 392, 395, 396, 399}) itself->AddSubItem(std::make_unique<CRynexItem>(id));
+  itself->sourceIds[CRynexItem::SlotNode2] = kVesselNode;
+  itself->sourceIds[CRynexItem::SlotAdjustment2] = kComputation;
+  items.push_back(std::move(vessel));
+  items.push_back(NodeResult(kFixedNode, kComputation));
+  items.push_back(std::move(itself));
+  CRynexExport& object = f.Bind(true, std::move(items));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+  const CRynexItem& got = *object.layout.items[0];
+  const CRynexItem& fixed = *object.layout.items[1];
+  const CRynexItem& same = *object.layout.items[2];
+  const auto value = [](const CRynexItem& group, int id) { return std::stod(Sub(group, id).valueText); };
+  const double convergence = value(got, 380);
+  const double dE = value(fixed, 355) - 10.0, dN = value(fixed, 356), dH = value(fixed, 359) - 1.5;
+  struct Case {
+    int id;
+    double expected;
+  };
+  for (const Case& c : {Case{366, 90.0}, Case{368, std::fmod(90.0 - convergence + 360.0, 360.0)},
+                        Case{369, -convergence}, Case{392, dE}, Case{393, dN}, Case{394, dH},
+                        Case{395, std::hypot(dE, dN)},
+                        Case{396, std::fmod(std::atan2(dE, dN) * 180.0 / M_PI + 360.0, 360.0)},
+                        Case{397, std::atan(dH / std::hypot(dE, dN)) * 180.0 / M_PI}, Case{399, -1.25}}) {
+    SCOPED_TRACE(c.id);
+    ASSERT_TRUE(HasValue(Sub(got, c.id)));
+    EXPECT_NEAR(value(got, c.id), c.expected, 0.01 + 1e-6 * std::abs(c.expected));
+  }
+  EXPECT_EQ(Sub(got, 390).valueText, "Reference Station");
+  EXPECT_EQ(Sub(got, 352).valueText, "Main");
+  EXPECT_EQ(Sub(got, 391).valueText, "Main");
+  // Against itself: no deltas, and no bearing to itself.
+  EXPECT_EQ(Sub(same, 390).valueText, "CRP");
+  EXPECT_NEAR(value(same, 392), 0.0, 1e-9);
+  EXPECT_NEAR(value(same, 395), 0.0, 1e-9);
+  EXPECT_NEAR(value(same, 399), 0.0, 1e-9);
+  EXPECT_FALSE(HasValue(Sub(same, 396)));
 }

@@ -12,7 +12,12 @@
 #include "programs/export/tests/TestSupport.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CSysDefList.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
 #include "surveydb/DefinitionRecords.h"
+#include "surveydb/ResultContainers.h"
 
 using namespace export_test;
 
@@ -20,6 +25,9 @@ namespace {
 
 constexpr std::int32_t kMultibeam = 10;
 constexpr std::int32_t kProfiler = 17;
+// The results file's node and computation (see WriteResults).
+constexpr std::int32_t kTransducerNode = 7;
+constexpr std::int32_t kComputation = 3;
 
 template <typename T>
 void Put(std::vector<std::uint8_t>& r, std::size_t at, T value) {
@@ -28,7 +36,9 @@ void Put(std::vector<std::uint8_t>& r, std::size_t at, T value) {
 
 // A multibeam ping (223): 32-byte head, 80-byte header, 48-byte beams
 // numbered 101, 102, ...; `claimed` is the beam count the header gives.
-std::vector<std::uint8_t> MultibeamPing(double seconds, std::int32_t pingNumber, int beams, std::int32_t claimed) {
+// `angles` are the beams' across angles, degrees (beam kind 0).
+std::vector<std::uint8_t> MultibeamPing(double seconds, std::int32_t pingNumber, int beams, std::int32_t claimed,
+                                        const std::vector<double>& angles = {}) {
   std::vector<std::uint8_t> r(32 + 80 + 48 * static_cast<std::size_t>(beams), 0);
   Put<std::int32_t>(r, 28, static_cast<std::int32_t>(r.size() - 32));
   SetRawRecordTime(223, r.data(), At(seconds));
@@ -41,6 +51,7 @@ std::vector<std::uint8_t> MultibeamPing(double seconds, std::int32_t pingNumber,
     const std::size_t at = 32 + 80 + 48 * static_cast<std::size_t>(b);
     Put<double>(r, at + 32, 10.0 * (b + 1));  // intensity
     Put<std::int32_t>(r, at + 44, 101 + b);
+    if (static_cast<std::size_t>(b) < angles.size()) Put<double>(r, at + 24, angles[static_cast<std::size_t>(b)]);
   }
   return r;
 }
@@ -85,6 +96,12 @@ struct PingFixture {
   TempDir dir;
   CHdrList header;
   CSysDefList systems;
+  CNodeDefList nodes;
+  CObjDefList objects;
+  CObsDefList observations;
+  CAdjDefList computations;
+  CResAdjList adjustments;
+  CResNodeList resultNodes;
   CRynexExportList list;
 
   PingFixture() {
@@ -98,7 +115,9 @@ struct PingFixture {
     const std::uint64_t base = f.BeginBlock();
     std::int32_t mbFirst = -1, mbLast = -1, adcpFirst = -1, adcpLast = -1;
     // The second ping claims 99 beams and holds 3.
-    for (const auto& ping : {MultibeamPing(20, 7, 3, 3), MultibeamPing(30, 8, 3, 99)})
+    // The recorded node's roll is 1.25 degrees: level, the beam nearest
+    // nadir is the third (off by 0.25), across the transducer the second.
+    for (const auto& ping : {MultibeamPing(20, 7, 3, 3, {-3.0, 0.5, 1.5}), MultibeamPing(30, 8, 3, 99)})
       f.AppendChainedRecord(ping.data(), static_cast<std::uint32_t>(ping.size()), mbFirst, mbLast, base);
     for (double s : {20.0, 30.0}) {
       const auto ping = AdcpPing(s, 2);
@@ -119,13 +138,36 @@ struct PingFixture {
       std::snprintf(s.szName, sizeof s.szName, "%s", name);
       systems.Append(s);
     }
+    sNodeDef transducerNode{};
+    transducerNode.nNodeId = kTransducerNode;
+    transducerNode.nNodeType = 3;
+    std::strcpy(transducerNode.szName, "Transducer");
+    nodes.Append(transducerNode);
+    // The sonar's observation is taken from its transducer node, and one
+    // computation positions that node.
+    sObsDef sounding{};
+    sounding.nObsId = 501;
+    sounding.nObsType = 50;
+    sounding.nSystemId = kMultibeam;
+    sounding.nFromNodeId = kTransducerNode;
+    observations.Append(sounding);
+    auto setup = std::make_unique<CAdjustDef>(kComputation, "Main");
+    setup->CreateEntry(observations.FindObservation(501), nullptr);
+    setup->Setup().nState = 0;
+    setup->Setup().nPriority = 0;
+    computations.Append(std::move(setup));
+    WriteResults(dir / "pings.res", {10, 20, 30});
+    adjustments.FindOrAdd(kComputation)->nFirst = 0;
+    resultNodes.FindOrAdd(kComputation, kTransducerNode)->nFirst = 0;
   }
 
   CRynexExport& Bind(std::vector<std::unique_ptr<CRynexItem>> items) {
     auto object = std::make_unique<CRynexExport>();
     for (auto& item : items) object->layout.AddItem(std::move(item));
     list.Add(std::move(object));
-    list.BindDatabase({&header, &systems, nullptr, nullptr, nullptr}, (dir / "pings.db").string());
+    list.BindDatabase({&header, &systems, &observations, &nodes, &objects, &computations, nullptr, nullptr}, (dir / "pings.db").string());
+    list.BindResults((dir / "pings.res").string());
+    list.ResultsMap().SetLists(&adjustments, &resultNodes);
     list.ValidateItemSystems();
     list.PrepareItems();
     return *list.GetAt(0);
@@ -172,4 +214,31 @@ TEST(SensorPingItems, SelectedBeamCopiesForAllAndCellsOfTheNearestPing) {
   ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(60), 0));
   EXPECT_EQ(Text(beam, 211), "");
   EXPECT_EQ(object.layout.items.size(), 3u);
+}
+
+// The nadir beam is the one nearest the vertical: the beam angle less the
+// transducer's mounting and the recorded roll of its node (the first node
+// of the sonar's observation) at the ping. The item's computation "first
+// that positions the node" (-1) is resolved like a named one; without a
+// computation the roll is unknown and the beam nearest the transducer's
+// axis is taken.
+TEST(SensorPingItems, NadirBeamLevelledByTheRecordedRollOfTheNode) {
+  struct Case {
+    const char* name;
+    std::int32_t computation;
+    const char* beam;
+  };
+  for (const Case& c : {Case{"named computation", kComputation, "103"}, Case{"first computation", -1, "103"},
+                        Case{"no computation", 0, "102"}}) {
+    SCOPED_TRACE(c.name);
+    PingFixture f;
+    auto item = Group(203, kMultibeam, "NADIR", {227, 237});
+    item->sourceIds[CRynexItem::SlotAdjustment1] = c.computation;
+    std::vector<std::unique_ptr<CRynexItem>> items;
+    items.push_back(std::move(item));
+    CRynexExport& object = f.Bind(std::move(items));
+    ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+    EXPECT_EQ(object.layout.items[0]->sourceIds[CRynexItem::SlotNode1], kTransducerNode);
+    EXPECT_EQ(Text(*object.layout.items[0], 227), c.beam);
+  }
 }

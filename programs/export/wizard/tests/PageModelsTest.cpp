@@ -798,8 +798,8 @@ TEST(WizardDatabase, LayoutSystemChoices) {
   EXPECT_EQ(WizardDatabase::LayoutSystemChoices(layout, 0, &db.lists).names.size(), 1u);
 }
 
-// The summary read from a point-data file: times, systems with their ping
-// counts and the node position lists.
+// The summary read from a point-data file: times, fix range, systems with
+// their ping counts and the node position lists.
 TEST(BatchTable, PointDataSummaryReadFromTheFile) {
   TempFolder dir;
   const std::string file = (dir.path / "Line1.ywd").string();
@@ -808,6 +808,8 @@ TEST(BatchTable, PointDataSummaryReadFromTheFile) {
   ASSERT_TRUE(Kve::Export::ReadPointDataSummary(file, info));
   EXPECT_TRUE(info.start.IsValid());
   EXPECT_NEAR(CKVETime::Difference(info.end, info.start), 3600.0, 1e-6);
+  EXPECT_EQ(info.value1, 0);  // fixes 0 to 9
+  EXPECT_EQ(info.value2, 9);
   ASSERT_EQ(info.systems.size(), 3u);  // system 1 with two transducers, system 2 with one
   EXPECT_EQ(info.systems[0].systemId, 1);
   EXPECT_EQ(info.systems[0].name, "System 1");
