@@ -20,6 +20,11 @@
 #include <string_view>
 #include <vector>
 
+namespace Kve::geo2
+{
+class geoid_model_registry;
+}
+
 namespace Kve::geo2::wkt
 {
 
@@ -146,6 +151,12 @@ public:
     void search_group(crs_catalogue_group* group, const std::string& text,
                       std::vector<crs_catalogue_entry*>& results, std::int32_t& count);
 
+    // ---- Adding systems from WKT ----------------------------------------------------
+    /// The text under which the catalogue knows the system; empty when the
+    /// text cannot be filed (the last message says why). `save` stores new
+    /// entries as persistent, with a unique name, and saves the user file.
+    std::string add_from_wkt(const std::string& text, bool save, bool verbatim);
+
     // ---- WKT tests of user-defined lines -------------------------------------------
     static bool is_wkt1_crs_text(std::string_view text);
     static bool is_trivial_name(std::string_view name);
@@ -207,6 +218,14 @@ private:
     /// The loading rule of the look-ups: false when the user file failed.
     bool ensure_loaded();
     void forget_group_references(crs_catalogue_group* group);
+    /// The unchanged text filed; `done` is false when its name is trivial.
+    std::string add_verbatim(const std::string& text, bool save, bool& done);
+    /// Geocentric, projection name, WKT2, geoid model and vertical name fixes.
+    std::string normalised_wkt(std::string_view compact);
+    /// The last user system equivalent to the tree, names compared.
+    crs_catalogue_entry* user_match(const wkt_object& tree);
+    /// The entry of the identified code takes the text of `from`, complete.
+    crs_catalogue_entry* give_identified_entry(std::int32_t code, const crs_catalogue_entry* from);
     crs_catalogue_entry* new_entry();
     std::string path_of_kind(std::int32_t kind) const;
     /// One entry line of a file in the group being read.
@@ -266,5 +285,13 @@ std::string epsg_dataset_version(epsg_dataset& dataset);
 std::string anonymise_wkt(std::string_view text);
 std::string indented_wkt(std::string_view text);
 std::string compact_wkt(std::string_view text);
+/// Whether points between the two systems change; false when no
+/// transformation can be set up between them.
+bool needs_transformation(epsg_dataset& dataset, geoid_model_registry* registry, std::string_view source,
+                          std::string_view target, bool use_horizontal_codes);
+/// Target vertical unit over source vertical unit; 1.0 when no
+/// transformation can be set up between them.
+double vertical_unit_ratio(epsg_dataset& dataset, geoid_model_registry* registry, std::string_view source,
+                           std::string_view target);
 
 } // namespace Kve::geo2::wkt

@@ -4,6 +4,7 @@
 #include "geodesy/operations/geo_error.h"
 #include "geodesy/projections/combine.h"
 #include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/shifts/grid_shift_operation.h"
 
 #include <cmath>
 #include <limits>
@@ -80,6 +81,8 @@ void crs_transformation::reset()
     m_source_projection_inverse.reset();
     m_target_projection.reset();
     m_datum_part.reset();
+    m_grid_shift.reset();
+    m_current_shift = nullptr;
     m_vertical_through_managers = false;
     m_valid = false;
     m_wgs84_equivalence = true;
@@ -270,6 +273,26 @@ void crs_transformation::transform_2d(double& x, double& y)
         x += 360.0;
 }
 
+bool crs_transformation::grid_shifted(const vertex3d& p, vertex3d& q)
+{
+    if (!m_grid_shift || m_mode == 2)
+        return false;
+    try
+    {
+        m_current_shift = m_grid_shift->shift_at(p);
+        vertex3d at = p;
+        if (m_current_shift == nullptr || !m_current_shift->covers(at, m_source->wgs84_kind))
+            return false;
+        q = m_current_shift->apply(at);
+        const auto& no_data = m_current_shift->no_data;
+        return !(p.x - q.x == no_data[0] && p.y - q.y == no_data[1]);
+    }
+    catch (const std::exception&)
+    {
+        return false; // the grid does not serve this point: the datum part does
+    }
+}
+
 void crs_transformation::direct_2d(double& x, double& y)
 {
     const double sf = m_source->description.horizontal_factor();
@@ -279,7 +302,9 @@ void crs_transformation::direct_2d(double& x, double& y)
         vertex3d p{x * sf, y * sf, 0.0};
         if (m_source_projection_inverse)
             p = m_source_projection_inverse->apply(p);
-        if (m_datum_part)
+        if (vertex3d q; grid_shifted(p, q))
+            p = q;
+        else if (m_datum_part)
             p = m_datum_part->apply(p);
         if (m_target_projection)
             p = m_target_projection->apply(p);

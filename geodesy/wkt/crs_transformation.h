@@ -23,6 +23,8 @@ namespace Kve::geo2
 class combine;
 class geodetic_datum;
 class geoid_model_registry;
+class grid_position_operation;
+class grid_position_shift;
 class transform;
 class transformation;
 class transformation_matrix;
@@ -158,6 +160,7 @@ public:
     void set_from_epsg_code(epsg_code code);
     void set_datum_part_from_text(std::string_view text, bool forward);
     bool has_datum_part() const { return m_datum_part != nullptr; }
+    bool has_grid_shift() const { return m_grid_shift != nullptr; }
 
 private:
     void make_endpoints(const crs_description* source, const crs_description* target);
@@ -168,6 +171,10 @@ private:
     epsg_code direct_projections(bool& area_from_projection);
     void register_common_area() const;
     void direct_2d(double& x, double& y);
+    /// A forward grid item's shift as the grid of the direct path.
+    bool make_grid_part(const transformation* item, bool forward);
+    /// The grid-shifted point; false where the grid does not serve it.
+    bool grid_shifted(const vertex3d& p, vertex3d& q);
     void finish();
     void set_endpoint_epoch(transformation_endpoint* endpoint, double t);
     /// Into WGS 84 through the source side (radians, metres), then out through the target side.
@@ -191,6 +198,9 @@ private:
     std::unique_ptr<transform> m_source_projection_inverse;
     std::unique_ptr<transform> m_target_projection;
     std::unique_ptr<combine> m_datum_part;
+    std::unique_ptr<grid_position_operation> m_grid_shift;
+    /// The sub-grid that served the last point (owned by m_grid_shift).
+    grid_position_shift* m_current_shift = nullptr;
 };
 
 } // namespace Kve::geo2::wkt

@@ -11,6 +11,8 @@
 #include "geodesy/projections/combine.h"
 #include "geodesy/projections/helmert.h"
 #include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/shifts/grid_shift_operation.h"
+#include "geodesy/shifts/shift.h"
 #include "geodesy/wkt/crs_transformation.h"
 #include "geodesy/wkt/wkt_builder.h"
 
@@ -103,6 +105,30 @@ bool crs_transformation::make_datum_part(const transformation* item, const geode
     return true;
 }
 
+bool crs_transformation::make_grid_part(const transformation* item, bool forward)
+{
+    const auto* grid = dynamic_cast<const transformation_grid*>(item);
+    if (!forward || grid == nullptr || grid->get_shift() == nullptr)
+        return false;
+    std::unique_ptr<operation> made;
+    try
+    {
+        made.reset(grid->get_shift()->create_operation());
+    }
+    catch (const std::exception&)
+    {
+        return false; // a grid that cannot be opened leaves the way through WGS 84
+    }
+    auto* position = dynamic_cast<grid_position_operation*>(made.get());
+    if (position == nullptr)
+        return false;
+    made.release();
+    m_grid_shift.reset(position);
+    m_current_shift = nullptr;
+    m_target->wgs84_kind = 274;
+    return true;
+}
+
 bool crs_transformation::datum_part_from_node(const wkt_object& node, bool forward, bool& grid_used)
 {
     wkt_builder builder;
@@ -115,9 +141,11 @@ bool crs_transformation::datum_part_from_node(const wkt_object& node, bool forwa
         return false;
     if (is_grid(item))
     {
-        // Grid shifts run through the coordinate managers, not the direct path.
         grid_used = true;
-        return false;
+        m_datum_part.reset();
+        if (m.get_projection_grid() != nullptr || m.get_local_grid() != nullptr)
+            return false;
+        return make_grid_part(item, forward);
     }
     return make_datum_part(item, m.get_datum(0), m.get_datum(1), forward,
                            m_source->description.prime_meridian(),

@@ -173,3 +173,162 @@ TEST(CrsCatalogueEpsg, MatchingGeographicSystem)
     EXPECT_EQ(find_matching_geogcs(dataset(), utm, utm), "");
     EXPECT_EQ(find_matching_geogcs(dataset(), "", utm), "");
 }
+
+namespace
+{
+
+/// A transverse Mercator system on WGS 84 that the dataset does not know.
+std::string unknown_projected_text(const std::string& name)
+{
+    return "PROJCS[\"" + name +
+           "\",GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563,"
+           "AUTHORITY[\"EPSG\",\"7030\"]],AUTHORITY[\"EPSG\",\"6326\"]],PRIMEM[\"Greenwich\",0,"
+           "AUTHORITY[\"EPSG\",\"8901\"]],UNIT[\"degree\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9122\"]],"
+           "AUTHORITY[\"EPSG\",\"4326\"]],PROJECTION[\"Transverse_Mercator\"],"
+           "PARAMETER[\"latitude_of_origin\",0],PARAMETER[\"central_meridian\",4.123],"
+           "PARAMETER[\"scale_factor\",0.9997],PARAMETER[\"false_easting\",123456],"
+           "PARAMETER[\"false_northing\",0],UNIT[\"metre\",1,AUTHORITY[\"EPSG\",\"9001\"]],"
+           "AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH]]";
+}
+
+std::string file_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST(CrsCatalogueEpsg, AddFromWktFindsKnownSystems)
+{
+    const CatalogueFolder folder;
+    auto catalogue = folder.open();
+    const std::int32_t users = catalogue->user_system_count();
+    std::string notes;
+    const std::string utm = dataset().crs_to_wkt(32631, 0, 0, notes);
+    ASSERT_FALSE(utm.empty());
+    const std::string indented = indented_wkt(utm);
+
+    // Known systems come back as the catalogue's own text, the layout of the
+    // given text does not matter, and nothing is added.
+    EXPECT_EQ(catalogue->add_from_wkt(indented, true, false), catalogue->wkt_by_code(32631));
+    EXPECT_EQ(catalogue->add_from_wkt(utm, true, false), catalogue->wkt_by_code(32631));
+    EXPECT_EQ(catalogue->add_from_wkt(utm, true, true), catalogue->wkt_by_code(32631));
+    // A result given back is taken as it stands.
+    EXPECT_EQ(catalogue->add_from_wkt(catalogue->wkt_by_code(32631), true, false),
+              catalogue->wkt_by_code(32631));
+
+    // A geocentric system files as its geographic one.
+    const std::string geocentric =
+        "GEOCCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+        "PRIMEM[\"Greenwich\",0],UNIT[\"metre\",1],AXIS[\"Geocentric X\",OTHER],"
+        "AXIS[\"Geocentric Y\",OTHER],AXIS[\"Geocentric Z\",NORTH]]";
+    EXPECT_EQ(catalogue->add_from_wkt(geocentric, true, false), catalogue->wkt_by_code(4326));
+
+    // WKT2 roots file as the catalogue's WKT1 system.
+    const std::string wkt2 = run("projinfo -q --single-line -o WKT2_2015 EPSG:32631");
+    if (!wkt2.empty())
+        EXPECT_EQ(catalogue->add_from_wkt(wkt2, true, false), catalogue->wkt_by_code(32631));
+    EXPECT_EQ(catalogue->user_system_count(), users);
+}
+
+TEST(CrsCatalogueEpsg, AddFromWktFilesNewSystemsOnce)
+{
+    const CatalogueFolder folder;
+    const std::string text = unknown_projected_text("Harbour grid");
+    std::string filed;
+    {
+        auto catalogue = folder.open();
+        const std::int32_t users = catalogue->user_system_count();
+        filed = catalogue->add_from_wkt(text, true, false);
+        ASSERT_FALSE(filed.empty()) << catalogue->last_message();
+        EXPECT_EQ(catalogue->user_system_count(), users + 1);
+        EXPECT_EQ(crs_catalogue::top_name_of_text(filed), "Harbour grid");
+        EXPECT_NE(file_text(folder.path / "user.dat").find("Harbour grid"), std::string::npos);
+        // Again, also written in another layout: the same text, no second entry.
+        EXPECT_EQ(catalogue->add_from_wkt(text, true, false), filed);
+        EXPECT_EQ(catalogue->add_from_wkt(indented_wkt(text), true, false), filed);
+        EXPECT_EQ(catalogue->user_system_count(), users + 1);
+
+        // Another system under a name in use gets a unique name.
+        std::string other = unknown_projected_text("Harbour grid");
+        other.replace(other.find("123456"), 6, "654321");
+        const std::string renamed = catalogue->add_from_wkt(other, true, false);
+        ASSERT_FALSE(renamed.empty()) << catalogue->last_message();
+        EXPECT_NE(crs_catalogue::top_name_of_text(renamed), "Harbour grid");
+        EXPECT_EQ(catalogue->user_system_count(), users + 2);
+    }
+    // A fresh catalogue reads the user file and finds the system there.
+    auto catalogue = std::make_unique<crs_catalogue>(dataset(), "", (folder.path / "user.dat").string(),
+                                                     (folder.path / "export.dat").string());
+    ASSERT_EQ(catalogue->load_user_file(), 0);
+    const std::int32_t users = catalogue->user_system_count();
+    EXPECT_EQ(catalogue->add_from_wkt(text, true, false), filed);
+    EXPECT_EQ(catalogue->user_system_count(), users);
+}
+
+TEST(CrsCatalogueEpsg, AddFromWktRefusesBadTexts)
+{
+    const CatalogueFolder folder;
+    auto catalogue = folder.open();
+    const std::int32_t users = catalogue->user_system_count();
+    EXPECT_EQ(catalogue->add_from_wkt("", true, false), "");
+    EXPECT_EQ(catalogue->add_from_wkt("  \n ", true, false), "");
+    for (const bool verbatim : {false, true})
+    {
+        EXPECT_EQ(catalogue->add_from_wkt("PROJCS[\"broken\",UNIT[\"metre\",1]]", true, verbatim), "");
+        EXPECT_EQ(catalogue->last_message().rfind("Could not add Coordinate Reference System. It may be "
+                                                  "an invalid WKT string. ",
+                                                  0),
+                  0u)
+            << catalogue->last_message();
+    }
+    EXPECT_EQ(catalogue->user_system_count(), users);
+
+    // Verbatim files the text unchanged; a trivial name takes the normal way.
+    const std::string text = unknown_projected_text("Dock grid");
+    const std::string filed = catalogue->add_from_wkt(text, false, true);
+    EXPECT_EQ(crs_catalogue::top_name_of_text(filed), "Dock grid");
+    EXPECT_EQ(catalogue->user_system_count(), users + 1);
+    const std::string trivial = catalogue->add_from_wkt(unknown_projected_text("Mercator"), false, true);
+    EXPECT_FALSE(trivial.empty()) << catalogue->last_message();
+    EXPECT_EQ(catalogue->user_system_count(), users + 2);
+}
+
+TEST(CrsCatalogueEpsg, TransformationQuestions)
+{
+    std::string notes;
+    const auto text = [&](epsg_code code) { return dataset().crs_to_wkt(code, 0, 0, notes); };
+    const auto compound = [&](epsg_code horizontal, epsg_code vertical) {
+        return "COMPD_CS[\"c\"," + text(horizontal) + "," + text(vertical) + "]";
+    };
+    const std::string broken = "PROJCS[\"broken\"";
+    struct question
+    {
+        std::string source, target;
+        bool use_horizontal_codes;
+        bool needs;
+        double ratio;
+    };
+    const question questions[] = {
+        {text(4326), text(4326), false, false, 1.0},
+        {text(32631), text(32631), false, false, 1.0},
+        {text(4326), text(32631), false, true, 1.0},
+        {text(23031), text(32631), false, true, 1.0},
+        {broken, text(4326), false, false, 1.0},
+        {text(4326), broken, true, false, 1.0},
+    };
+    for (const question& q : questions)
+    {
+        EXPECT_EQ(needs_transformation(dataset(), nullptr, q.source, q.target, q.use_horizontal_codes),
+                  q.needs)
+            << q.source << " -> " << q.target;
+        EXPECT_NEAR(vertical_unit_ratio(dataset(), nullptr, q.source, q.target), q.ratio, 1e-12)
+            << q.source << " -> " << q.target;
+    }
+    // Metres to US survey feet on one vertical datum.
+    EXPECT_NEAR(vertical_unit_ratio(dataset(), nullptr, compound(4269, 5703), compound(4269, 6360)),
+                0.3048006096012192, 1e-12);
+    EXPECT_NEAR(vertical_unit_ratio(dataset(), nullptr, compound(4269, 6360), compound(4269, 5703)),
+                1 / 0.3048006096012192, 1e-12);
+}

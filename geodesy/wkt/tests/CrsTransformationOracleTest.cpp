@@ -2,6 +2,7 @@
 // of the same EPSG operations (cct), as projinfo lists them for the pair.
 
 #include "core/tests/ExternalTool.h"
+#include "geodesy/operations/settings.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
@@ -168,4 +169,72 @@ TEST(CrsTransformationOracle, ThousandPointsWithinAMillimetreOfCct)
         }
         EXPECT_LT(worst, 0.001);
     }
+}
+
+TEST(CrsTransformationOracle, GridShiftOnTheDirectPathMatchesHgridshift)
+{
+    if (RunTool("ls /usr/share/proj/BETA2007.gsb 2>/dev/null", {}).empty())
+        GTEST_SKIP() << "BETA2007.gsb (proj-data) is not installed";
+    // The dataset names the grid file only: the shift folder finds it.
+    const auto folders = settings::directories();
+    settings::set_directory(directory_kinds::shift, "/usr/share/proj/");
+    struct restore_folders
+    {
+        settings::directory_list folders;
+        ~restore_folders() { settings::set_directories(folders); }
+    } restore{folders};
+    // The dataset's grid operations name no file: the set-up between DHDN
+    // and ETRS89 takes a parametric one, then the grid operation with its
+    // file replaces it on the direct path.
+    crs_description source(dataset()), target(dataset());
+    ASSERT_TRUE(source.set_epsg_code(4314)) << source.error_text(); // DHDN
+    ASSERT_TRUE(target.set_epsg_code(4258)) << target.error_text(); // ETRS89
+    crs_transformation t(dataset(), nullptr, &source, &target, 0);
+    ASSERT_TRUE(t.ready());
+    wkt_object beta(epsg_transformation_text(dataset(), 15948, 4314));
+    wkt_object* method = beta.find("PARAM_MT");
+    ASSERT_NE(method, nullptr);
+    method->add_child(wkt_object("PARAMETER[\"latitude_and_longitude_difference_file\",\"BETA2007.gsb\"]"));
+    bool grid_used = false;
+    auto* side = const_cast<transformation_endpoint*>(t.source());
+    EXPECT_FALSE(t.use_own_transformation(beta.find("TRANSFORM"), side, grid_used, false))
+        << "a grid runs forward only";
+    ASSERT_TRUE(t.use_own_transformation(beta.find("TRANSFORM"), side, grid_used, true));
+    EXPECT_TRUE(grid_used);
+    ASSERT_TRUE(t.has_grid_shift());
+    EXPECT_FALSE(t.has_datum_part());
+
+    std::mt19937 random(15948);
+    std::uniform_real_distribution<double> lon(6.0, 14.8), lat(47.4, 54.9);
+    std::vector<double> xs, ys, zs;
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 1000; ++i)
+    {
+        xs.push_back(lon(random));
+        ys.push_back(lat(random));
+        zs.push_back(0.0);
+        char line[96];
+        std::snprintf(line, sizeof line, "%.10f %.10f 0 0", xs.back(), ys.back());
+        inputs.push_back(line);
+    }
+    const auto reference = run_cct(inputs, {{"+proj=hgridshift +grids=BETA2007.gsb", false}});
+    ASSERT_EQ(reference.size(), xs.size());
+    t.transform_arrays(static_cast<std::int64_t>(xs.size()), xs.data(), ys.data(), zs.data());
+    EXPECT_EQ(t.status(), 0);
+    double worst = 0.0;
+    for (std::size_t i = 0; i < xs.size(); ++i)
+    {
+        ASSERT_GE(reference[i].size(), 2u);
+        const double dx = (xs[i] - reference[i][0]) * 111320.0 * std::cos(reference[i][1] * M_PI / 180.0);
+        const double dy = (ys[i] - reference[i][1]) * 110574.0;
+        worst = std::max(worst, std::hypot(dx, dy));
+    }
+    EXPECT_LT(worst, 0.001);
+
+    // Outside the grid the datum part would move the point; there is none here.
+    double x = 2.0, y = 40.0;
+    t.transform_point_2d(x, y);
+    EXPECT_EQ(t.status(), 0);
+    EXPECT_DOUBLE_EQ(x, 2.0);
+    EXPECT_DOUBLE_EQ(y, 40.0);
 }
