@@ -4,6 +4,7 @@
 
 #include "geodesy/wkt/crs_catalogue.h"
 
+#include "geodesy/definitions/GeodesyConstants.h"
 #include "geodesy/setup/crs_identification.h"
 #include "geodesy/wkt/wkt_layout.h"
 #include "geodesy/wkt/wkt_lexer.h"
@@ -16,46 +17,6 @@ namespace Kve::geo2::wkt
 
 namespace
 {
-
-constexpr std::array<std::string_view, 8> wkt1_crs_keywords = {
-    "COMPD_CS", "FITTED_CS", "GEOCCS", "GEOGCS", "LOCAL_CS", "PROJCS", "VERT_CS", "VDATUM"};
-
-/// Names of projection methods and of systems named after their method.
-constexpr std::array<std::string_view, 19> trivial_names = {
-    "Mercator",
-    "Albers Equal Area",
-    "American Polyconic",
-    "Lambert Azimuthal Equal Area",
-    "Hotine Oblique Mercator (Variant A)",
-    "Hotine Oblique Mercator (Variant B)",
-    "Hotine Oblique Mercator (RSO)",
-    "Hotine Oblique Mercator",
-    "Oblique Mercator",
-    "Lambert Conic Conformal (2SP Belgium)",
-    "Lambert Conic Conformal (1SP West Orientated)",
-    "Lambert Conic Conformal (2SP Michigan)",
-    "Cassini-Soldner",
-    "Equirectangular (Spherical Earth)",
-    "New Zealand Map Grid",
-    "Stereographic",
-    "Tangent Plane",
-    "Irish Grid",
-    "Local Construction Grid"};
-
-constexpr std::array<std::string_view, 13> trivial_phrases = {
-    "Transverse Mercator (North Oriented)",
-    "Transverse Mercator (South Oriented)",
-    "Transverse Mercator (North Orientated)",
-    "Transverse Mercator (South Orientated)",
-    "Transverse Mercator (North Hemisphere)",
-    "Transverse Mercator (South Hemisphere)",
-    "Transverse Mercator (North oriented)",
-    "Transverse Mercator (South oriented)",
-    "Lambert Conic Conformal (One Standard Parallel)",
-    "Lambert Conic Conformal (Two Standard Parallels)",
-    "Dutch Datum (RD) / Stereographic",
-    "OS GB 1936 / Transverse Mercator (North Oriented)",
-    "OS GB 1936 / Transverse Mercator (North Orientated)"};
 
 struct projection_name_fix
 {
@@ -96,21 +57,14 @@ bool crs_catalogue::is_wkt1_crs_text(std::string_view text)
         keyword.remove_prefix(1);
     while (!keyword.empty() && is_blank(keyword.back()))
         keyword.remove_suffix(1);
-    for (const std::string_view known : wkt1_crs_keywords)
-        if (keyword == known)
-            return true;
-    return false;
+    return wkt1_system_keywords.count(std::string(keyword)) > 0;
 }
 
 bool crs_catalogue::is_trivial_name(std::string_view name)
 {
-    for (const std::string_view trivial : trivial_names)
-        if (name == trivial)
-            return true;
-    for (const std::string_view phrase : trivial_phrases)
-        if (name.find(phrase) != std::string_view::npos)
-            return true;
-    return false;
+    // The names of the projection methods the library supports, and of
+    // systems named after their method.
+    return is_supported_projection_method(name);
 }
 
 bool crs_catalogue::is_trivial_text(std::string_view text)

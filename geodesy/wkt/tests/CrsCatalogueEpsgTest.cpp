@@ -228,7 +228,9 @@ TEST(CrsCatalogueEpsg, AddFromWktFindsKnownSystems)
     // WKT2 roots file as the catalogue's WKT1 system.
     const std::string wkt2 = run("projinfo -q --single-line -o WKT2_2015 EPSG:32631");
     if (!wkt2.empty())
+    {
         EXPECT_EQ(catalogue->add_from_wkt(wkt2, true, false), catalogue->wkt_by_code(32631));
+    }
     EXPECT_EQ(catalogue->user_system_count(), users);
 }
 
