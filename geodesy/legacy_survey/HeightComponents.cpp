@@ -127,27 +127,8 @@ std::int32_t ApplyCorrection(HeightComponents& h, const HeightCorrectionSource& 
 double RecomputeTotal(HeightComponents& h, bool f)
 {
     h.S = h.P2 + h.P1 + h.P3;
-    h.L = h.C + h.S;
-    if (f)
-        h.L += h.J1;
-    if (TermsInLevel(h))
-    {
-        h.L += h.A;
-        if (f)
-            h.L += h.E;
-    }
-    h.T = h.D1 + h.L + h.D2 + h.B;
-    if (TermsInLevel(h))
-    {
-        if (f)
-            h.T += h.J2;
-    }
-    else
-    {
-        h.T += h.A;
-        if (f)
-            h.T += h.E + h.J2;
-    }
+    LevelFromParts(h, f);
+    TotalFromLevel(h, f);
     return h.T;
 }
 

@@ -346,25 +346,13 @@ grid_model_parameters geoid_model_info::to_grid_model_parameters() const
     grid_model_parameters parameters;
     if (key == 0)
         return parameters;
-    parameters.set_code(model_key_code(key), false);
-    parameters.set_name(name);
-    if (code != 0)
-        parameters.set_authority(authority("EPSG", code));
-    if (method_code != 0)
-        parameters.set_method_authority(authority("EPSG", method_code));
+    set_model_identity(parameters, key, name, code, method_code);
     parameters.set_variant(method_name == "Geoid_Height_Model"        ? 11
                            : method_name == "Height_Correction_Model" ? 12
                                                                       : 1,
                            false);
-    parameters.set_file_name(model_file, false);
-    parameters.set_folder(std::filesystem::path(file_path).parent_path().string(), false);
-    parameters.set_file_format_text(file_format, false);
-    parameters.set_shift_kind(interpolation, false);
-    parameters.set_interpolation(interpolation, false);
-    if (file_unit.factor() > unit_factor_epsilon && !file_unit.name_ref().empty())
-        parameters.set_file_unit(file_unit, false);
-    if (vertical_unit.factor() > unit_factor_epsilon && !vertical_unit.name_ref().empty())
-        parameters.set_model_vertical_unit(vertical_unit);
+    set_model_file(parameters, model_file, file_path, file_format, interpolation);
+    set_model_units(parameters, file_unit, vertical_unit);
     if (has_data_mask)
         parameters.set_data_mask(data_mask, false);
     if (has_accuracy)
@@ -378,12 +366,47 @@ grid_model_parameters geoid_model_info::to_grid_model_parameters() const
         parameters.set_source_crs_name(geographic_crs_name, false);
     if (!vertical_crs_name.empty())
         parameters.set_target_crs_name(vertical_crs_name, false);
-    if (!area_name.empty())
-    {
-        parameters.set_area(area_of_use<double>(area_name, -pi, pi, -pi / 2.0, pi / 2.0));
-        parameters.check_area();
-    }
+    set_model_area(parameters, area_name);
     return parameters;
+}
+
+void set_model_identity(grid_model_parameters& parameters, model_key key, const std::string& name,
+                        std::int32_t code, std::int32_t method_code)
+{
+    parameters.set_code(model_key_code(key), false);
+    parameters.set_name(name);
+    if (code != 0)
+        parameters.set_authority(authority("EPSG", code));
+    if (method_code != 0)
+        parameters.set_method_authority(authority("EPSG", method_code));
+}
+
+void set_model_file(grid_model_parameters& parameters, const std::string& file_name,
+                    const std::string& description_path, const std::string& format,
+                    const std::string& interpolation)
+{
+    parameters.set_file_name(file_name, false);
+    parameters.set_folder(std::filesystem::path(description_path).parent_path().string(), false);
+    parameters.set_file_format_text(format, false);
+    parameters.set_shift_kind(interpolation, false);
+    parameters.set_interpolation(interpolation, false);
+}
+
+void set_model_units(grid_model_parameters& parameters, const unit_of_measure& file_unit,
+                     const unit_of_measure& vertical_unit)
+{
+    if (file_unit.factor() > unit_factor_epsilon && !file_unit.name_ref().empty())
+        parameters.set_file_unit(file_unit, false);
+    if (vertical_unit.factor() > unit_factor_epsilon && !vertical_unit.name_ref().empty())
+        parameters.set_model_vertical_unit(vertical_unit);
+}
+
+void set_model_area(grid_model_parameters& parameters, const std::string& area_name)
+{
+    if (area_name.empty())
+        return;
+    parameters.set_area(area_of_use<double>(area_name, -pi, pi, -pi / 2.0, pi / 2.0));
+    parameters.check_area();
 }
 
 } // namespace Kve::geo2

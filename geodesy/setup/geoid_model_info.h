@@ -102,6 +102,19 @@ datum_ellipsoid spheroid_ellipsoid(const wkt::wkt_object* crs);
 /// The value (attribute 1) of the node's direct PARAMETER child named so; null when none.
 const wkt::wkt_object* parameter_child(const wkt::wkt_object& node, const std::string& name);
 
+/// What geoid and shift models fill alike in their grid model parameters:
+/// code and name with the EPSG codes that are set, the grid file in the
+/// folder of the description, the defined units, and the named area of use
+/// over the whole globe.
+void set_model_identity(grid_model_parameters& parameters, model_key key, const std::string& name,
+                        std::int32_t code, std::int32_t method_code);
+void set_model_file(grid_model_parameters& parameters, const std::string& file_name,
+                    const std::string& description_path, const std::string& format,
+                    const std::string& interpolation);
+void set_model_units(grid_model_parameters& parameters, const unit_of_measure& file_unit,
+                     const unit_of_measure& vertical_unit);
+void set_model_area(grid_model_parameters& parameters, const std::string& area_name);
+
 class shift_model_info;
 
 /// The descriptions of the .wkt files of the folders, in folder and listing

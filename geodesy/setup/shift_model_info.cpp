@@ -12,11 +12,6 @@
 namespace Kve::geo2
 {
 
-namespace
-{
-constexpr double pi = 3.14159265358979323846;
-}
-
 using wkt::wkt_object;
 
 namespace
@@ -202,22 +197,10 @@ grid_model_parameters shift_model_info::to_grid_model_parameters() const
     grid_model_parameters parameters;
     if (key == 0)
         return parameters;
-    parameters.set_code(model_key_code(key), false);
-    parameters.set_name(name);
-    if (code != 0)
-        parameters.set_authority(authority("EPSG", code));
-    if (grid_code != 0)
-        parameters.set_method_authority(authority("EPSG", grid_code));
+    set_model_identity(parameters, key, name, code, grid_code);
     parameters.set_variant(3, false);
-    parameters.set_file_name(grid_file_stem, false);
-    parameters.set_folder(std::filesystem::path(file_path).parent_path().string(), false);
-    parameters.set_file_format_text(format_text, false);
-    parameters.set_shift_kind(interpolation_text, false);
-    parameters.set_interpolation(interpolation_text, false);
-    if (file_unit.factor() > unit_factor_epsilon && !file_unit.name_ref().empty())
-        parameters.set_file_unit(file_unit, false);
-    if (second_unit.factor() > unit_factor_epsilon && !second_unit.name_ref().empty())
-        parameters.set_model_vertical_unit(second_unit);
+    set_model_file(parameters, grid_file_stem, file_path, format_text, interpolation_text);
+    set_model_units(parameters, file_unit, second_unit);
     if (has_accuracy)
         parameters.set_accuracy(accuracy, false);
     const auto defined = [](const datum_ellipsoid& e) {
@@ -237,11 +220,7 @@ grid_model_parameters shift_model_info::to_grid_model_parameters() const
         parameters.set_target_crs_name(target_crs_name, false);
     if (!projected_crs_name.empty())
         parameters.set_projected_crs_name(projected_crs_name, false);
-    if (!area_name.empty())
-    {
-        parameters.set_area(area_of_use<double>(area_name, -pi, pi, -pi / 2.0, pi / 2.0));
-        parameters.check_area();
-    }
+    set_model_area(parameters, area_name);
     return parameters;
 }
 

@@ -24,6 +24,15 @@ bool holds_nothing(const vertical_datum_definition& d)
            !is_valid_level_model_id(d.level_model_id) && std::fabs(d.vertical_offset) <= exact;
 }
 
+/// The datum the definition's selector names; null without a manager, for
+/// a definition that holds nothing and when the selector names no datum.
+const geodetic_datum* defined_datum(const vertical_datum_definition& d, coordinate_manager* manager)
+{
+    if (!manager || holds_nothing(d))
+        return nullptr;
+    return datum_for_selector(&d.datum_index, manager);
+}
+
 /// The datum name a model reference stands for; the manager first finds
 /// its WGS 84 or GRS 80 datum for the references -2 and -3.
 std::string reference_name(coordinate_manager& manager, std::int32_t reference)
@@ -101,9 +110,7 @@ bool is_valid_level_model_id(std::int32_t id)
 vertical_datum* vertical_datum_from_definition(const vertical_datum_definition& d,
                                                coordinate_manager* manager)
 {
-    if (!manager || holds_nothing(d))
-        return nullptr;
-    const geodetic_datum* datum = datum_for_selector(&d.datum_index, manager);
+    const geodetic_datum* datum = defined_datum(d, manager);
     if (!datum)
         return nullptr;
     const std::string name = datum->name();
@@ -132,9 +139,7 @@ vertical_datum* vertical_datum_from_definition(const vertical_datum_definition& 
 vertical_datum* find_vertical_datum_for_definition(const vertical_datum_definition& d,
                                                    coordinate_manager* manager)
 {
-    if (!manager || holds_nothing(d))
-        return nullptr;
-    const geodetic_datum* datum = datum_for_selector(&d.datum_index, manager);
+    const geodetic_datum* datum = defined_datum(d, manager);
     if (!datum)
         return nullptr;
     const std::string name = datum->name();

@@ -21,24 +21,14 @@
 #include "geodesy/definitions/vertical_datum.h"
 #include "geodesy/legacy_datum/Geo2FrontEnd.h"
 #include "geodesy/legacy_survey/CGeoTransformBase.h"
+#include "geodesy/legacy_survey/tests/TransformTestSupport.h"
 
 using namespace Kve::geo2;
 
 namespace
 {
-const std::string Ed50Utm31 =
-    "PROJCS[\"ED50 / UTM zone 31N\",GEOGCS[\"ED50\",DATUM[\"European_Datum_1950\","
-    "SPHEROID[\"International 1924\",6378388,297,AUTHORITY[\"EPSG\",\"7022\"]],"
-    "TOWGS84[-87,-98,-121,0,0,0,0],AUTHORITY[\"EPSG\",\"6230\"]],"
-    "PRIMEM[\"Greenwich\",0,AUTHORITY[\"EPSG\",\"8901\"]],"
-    "UNIT[\"degree\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9122\"]],AUTHORITY[\"EPSG\",\"4230\"]]"
-    ","
-    "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",0],"
-    "PARAMETER[\"central_meridian\",3],PARAMETER[\"scale_factor\",0.9996],"
-    "PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\",0],"
-    "UNIT[\"metre\",1,AUTHORITY[\"EPSG\",\"9001\"]],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH]"
-    ","
-    "AUTHORITY[\"EPSG\",\"23031\"]]";
+using transform_test::Ed50Utm31;
+using transform_test::RunCommand;
 
 class TestFrontEnd : public CGeoTransformBase
 {
@@ -73,16 +63,6 @@ protected:
     void TearDown() override { SetGeo2Library(nullptr); }
     LibraryCounts counts;
 };
-
-std::string RunCommand(const std::string& command)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        out.append(buffer, n);
-    return out;
-}
 
 TEST_F(FrontEndTest, WktSetUpIsWrittenBackAndReadAgainUnchanged)
 {

@@ -12,25 +12,15 @@
 
 #include "geodesy/legacy_survey/CGeoTransformNode.h"
 #include "geodesy/legacy_survey/NodePositions.h"
+#include "geodesy/legacy_survey/tests/TransformTestSupport.h"
 #include "surveydb/DefinitionRecords.h"
 
 using Kve::geo2::vertex3d;
 
 namespace
 {
-const std::string Ed50Utm31 =
-    "PROJCS[\"ED50 / UTM zone 31N\",GEOGCS[\"ED50\",DATUM[\"European_Datum_1950\","
-    "SPHEROID[\"International 1924\",6378388,297,AUTHORITY[\"EPSG\",\"7022\"]],"
-    "TOWGS84[-87,-98,-121,0,0,0,0],AUTHORITY[\"EPSG\",\"6230\"]],"
-    "PRIMEM[\"Greenwich\",0,AUTHORITY[\"EPSG\",\"8901\"]],"
-    "UNIT[\"degree\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9122\"]],AUTHORITY[\"EPSG\",\"4230\"]]"
-    ","
-    "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",0],"
-    "PARAMETER[\"central_meridian\",3],PARAMETER[\"scale_factor\",0.9996],"
-    "PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\",0],"
-    "UNIT[\"metre\",1,AUTHORITY[\"EPSG\",\"9001\"]],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH]"
-    ","
-    "AUTHORITY[\"EPSG\",\"23031\"]]";
+using transform_test::Ed50Utm31;
+using transform_test::RunCommand;
 
 class TestNode : public CGeoTransformNode
 {
@@ -38,16 +28,6 @@ public:
     void on_initialised() override { ++initialised; }
     int initialised = 0;
 };
-
-std::string RunCommand(const std::string& command)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        out.append(buffer, n);
-    return out;
-}
 
 /// The number in brackets after `label` in proj -V's output.
 double ProjValue(const std::string& text, const std::string& label)

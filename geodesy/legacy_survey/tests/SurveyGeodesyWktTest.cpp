@@ -21,12 +21,15 @@
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "geodesy/legacy_survey/SurveyGeodesyWkt.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
+#include "geodesy/legacy_survey/tests/TransformTestSupport.h"
 #include "surveydb/HeaderBlobs.h"
 
 using namespace legacy_survey_test;
 
 namespace
 {
+using transform_test::RunCommand;
+
 const TransformationValues Seven{-89.5, -93.8, -123.1, 0.156, 0.0, -1.2, 1.2};
 
 struct ListCase
@@ -77,16 +80,6 @@ Kve::geo2::db::geodetic_record_map RecordsWithoutText(const CHdrList& list)
     auto records = CollectGeodeticRecords(list);
     records.erase(272);
     return records;
-}
-
-std::string RunCommand(const std::string& command)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        out.append(buffer, n);
-    return out;
 }
 
 /// The PROJCS node of a text (up to its matching bracket).
