@@ -282,6 +282,37 @@ TEST(NodeItems, AdjustmentEventReadBackAndShortRecord) {
   EXPECT_FALSE(ReadAdjustmentEvent(record, back));
 }
 
+// A single-beam sounder (system 2, record 219 of the given format whose
+// chain starts at `first`) with one depth observation, recorded in feet,
+// from the fixed node.
+struct SounderSetUp {
+  CSysDefList systems;
+  CObsDefList observations;
+
+  SounderSetUp(NodeFixture& f, std::int32_t first, std::int32_t format) {
+    std::vector<std::uint8_t> sounder(352, 0);
+    const std::int32_t key1 = 5, key2 = 1;
+    std::memcpy(sounder.data(), &format, 4);
+    std::memcpy(sounder.data() + 4, &key1, 4);
+    std::memcpy(sounder.data() + 8, &key2, 4);
+    f.header.AddRecord(219, 352, sounder.data(), -1);
+    f.header.FindEntry(219, 1)->nLink = first;
+    sSysDef sbe{};
+    sbe.nSystemId = 2;
+    sbe.nSystemType = 1;
+    sbe.nKey1 = key1;
+    sbe.nKey2 = key2;
+    systems.Append(sbe);
+    sObsDef depth{};
+    depth.nObsId = 2001;
+    depth.nObsType = 50;
+    depth.nSystemId = 2;
+    depth.nFromNodeId = kFixedNode;
+    depth.nUnitKind = 1;  // recorded in feet
+    observations.Append(depth);
+  }
+};
+
 // "System SBE": the recorded depth and the position of the sounder's
 // transducer, the first node of the system's first observation.
 TEST(NodeItems, SinglebeamTransducerFromTheSystemsFirstObservation) {
@@ -303,27 +334,9 @@ TEST(NodeItems, SinglebeamTransducerFromTheSystemsFirstObservation) {
   }
   file.EndBlock(base, file.GetPosition() - base, 7);
   file.Close();
-  std::vector<std::uint8_t> sounder(352, 0);
-  const std::int32_t key1 = 5, key2 = 1;
-  std::memcpy(sounder.data() + 4, &key1, 4);
-  std::memcpy(sounder.data() + 8, &key2, 4);
-  f.header.AddRecord(219, 352, sounder.data(), -1);
-  f.header.FindEntry(219, 1)->nLink = first;
-  CSysDefList systems;
-  sSysDef sbe{};
-  sbe.nSystemId = 2;
-  sbe.nSystemType = 1;
-  sbe.nKey1 = key1;
-  sbe.nKey2 = key2;
-  systems.Append(sbe);
-  CObsDefList observations;
-  sObsDef depth{};
-  depth.nObsId = 2001;
-  depth.nObsType = 50;
-  depth.nSystemId = 2;
-  depth.nFromNodeId = kFixedNode;
-  depth.nUnitKind = 1;  // recorded in feet
-  observations.Append(depth);
+  SounderSetUp sounder(f, first, 0);
+  CSysDefList& systems = sounder.systems;
+  CObsDefList& observations = sounder.observations;
   UnitLib::SetUnit(UnitLib::kMeters);
 
   auto item = std::make_unique<CRynexItem>(179);
@@ -379,28 +392,9 @@ TEST(NodeItems, SinglebeamNewerRecordCorrectedByTheProfile) {
   }
   file.EndBlock(base, file.GetPosition() - base, 7);
   file.Close();
-  std::vector<std::uint8_t> sounder(352, 0);
-  const std::int32_t format = 1, key1 = 5, key2 = 1;
-  std::memcpy(sounder.data(), &format, 4);
-  std::memcpy(sounder.data() + 4, &key1, 4);
-  std::memcpy(sounder.data() + 8, &key2, 4);
-  f.header.AddRecord(219, 352, sounder.data(), -1);
-  f.header.FindEntry(219, 1)->nLink = first;
-  CSysDefList systems;
-  sSysDef sbe{};
-  sbe.nSystemId = 2;
-  sbe.nSystemType = 1;
-  sbe.nKey1 = key1;
-  sbe.nKey2 = key2;
-  systems.Append(sbe);
-  CObsDefList observations;
-  sObsDef depth{};
-  depth.nObsId = 2001;
-  depth.nObsType = 50;
-  depth.nSystemId = 2;
-  depth.nFromNodeId = kFixedNode;
-  depth.nUnitKind = 1;  // recorded in feet
-  observations.Append(depth);
+  SounderSetUp sounder(f, first, 1);
+  CSysDefList& systems = sounder.systems;
+  CObsDefList& observations = sounder.observations;
   CEsDtmDefList echosounders;
   sEsDtmDef definition{};
   definition.nSystemId = 2;
