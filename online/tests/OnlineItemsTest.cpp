@@ -879,6 +879,21 @@ TEST_F(OnlineItems, EchosounderGroupShowsHeaveOnlyWithItsStatusBit) {
   EXPECT_EQ(group.subItems[1]->valueText.rfind("0.5", 0), 0u) << group.subItems[1]->valueText;
 }
 
+namespace {
+
+// A tide results buffer holding the container, as the tide program writes it.
+template <typename Container>
+void WriteTideResults(CTideResultsBuffer& owner, const std::string& name, std::int32_t block,
+                      const Container& container) {
+  std::vector<char> bytes;
+  Kve::ByteVectorArchive archive(bytes);
+  container.serialize_to(archive, 0);
+  ASSERT_TRUE(owner.Create(name, block));
+  ASSERT_TRUE(owner.Write(bytes, kReference));
+}
+
+}  // namespace
+
 TEST_F(OnlineItems, TideResultFollowsTheVesselsStrategy) {
   sObjDef vessel{};
   vessel.nObjectId = 1;
@@ -902,11 +917,7 @@ TEST_F(OnlineItems, TideResultFollowsTheVesselsStrategy) {
   ASSERT_TRUE(settingsOwner.Write(settings, kReference));
 
   auto write = [&](CTideResultsBuffer& owner, const char* name, std::int32_t block, const auto& container) {
-    std::vector<char> bytes;
-    Kve::ByteVectorArchive archive(bytes);
-    container.serialize_to(archive, 0);
-    ASSERT_TRUE(owner.Create(prefix + name, block));
-    ASSERT_TRUE(owner.Write(bytes, kReference));
+    WriteTideResults(owner, prefix + name, block, container);
   };
   Kve::Tides::CTideStrategyResultsContainer strategies;
   auto result = std::make_unique<Kve::Tides::CTideStrategyResult>();
@@ -1486,11 +1497,7 @@ TEST_F(OnlineItems, TideResultAlongTheRouteOfAClosestGaugeStrategy) {
   ASSERT_TRUE(settingsOwner.Create());
   ASSERT_TRUE(settingsOwner.Write(settings, kReference));
   auto write = [&](CTideResultsBuffer& owner, const char* name, std::int32_t block, const auto& container) {
-    std::vector<char> bytes;
-    Kve::ByteVectorArchive archive(bytes);
-    container.serialize_to(archive, 0);
-    ASSERT_TRUE(owner.Create(prefix + name, block));
-    ASSERT_TRUE(owner.Write(bytes, kReference));
+    WriteTideResults(owner, prefix + name, block, container);
   };
   Kve::Tides::CTideStrategyResultsContainer strategies;
   auto result = std::make_unique<Kve::Tides::CTideStrategyResult>();
