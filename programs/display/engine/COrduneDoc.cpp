@@ -225,7 +225,11 @@ COrduneDoc::LoadResult COrduneDoc::LoadLayout(const std::string& path)
     if (path.empty()) return LoadResult::Unreadable;
     auto layout = std::make_unique<CRynexXml>();
     if (!layout->Load(path, LayoutKindNone)) return LoadResult::Unreadable;
-    if (layout->header.kind != LayoutKindDisplay) return LoadResult::NotDisplay;
+    if (layout->header.kind != LayoutKindDisplay)
+    {
+        if (showWarning) showWarning(kNotDisplayLayout);
+        return LoadResult::NotDisplay;
+    }
     layout->header.filePath = path;
     SetLayout(*layout);
     AddRecentFile(path);
@@ -395,6 +399,21 @@ bool COrduneDoc::SaveModifiedLayout()
     }
     if (watching) CreateFileChangeThread();
     return saved;
+}
+
+COrduneDoc::PrintStep COrduneDoc::TakePrintStep(bool activeView)
+{
+    switch (printRequest)
+    {
+    case PrintRequest::Requested:
+        if (activeView) printRequest = PrintRequest::Due;
+        return PrintStep::Redraw;
+    case PrintRequest::Due:
+        if (!activeView) return PrintStep::None;
+        printRequest = PrintRequest::None;
+        return PrintStep::Print;
+    default: return PrintStep::None;
+    }
 }
 
 COrduneDoc::EditTarget COrduneDoc::BeginEditLayout(const CRynexItem* item, bool imageFlag)

@@ -122,6 +122,7 @@ public:
     CRynexUndo& UndoStore() { return undo_; }
     /// The last four opened layouts, newest first.
     const std::deque<std::string>& RecentFiles() const { return recentFiles_; }
+    void AddRecentFile(const std::string& path);
 
     /// Sends a redraw request (hint) to the views: 4 before a layout is
     /// replaced, 22 after (font changed), 6 redraw.
@@ -187,6 +188,36 @@ public:
     std::int32_t computeAttitudeSupport = 0;
     bool loading = false;
     std::int32_t textSizeDelta = 0;
+    /// The node of node results that take their node from the display.
+    std::int32_t displayNodeId = 40001;
+
+    /// Printing the display: the frame asks for it (Requested), the view's
+    /// next paint draws everything anew (Due) and the paint after that prints.
+    enum class PrintRequest
+    {
+        None = 0,
+        Requested = 1,
+        Due = 2
+    };
+    PrintRequest printRequest = PrintRequest::None;
+    /// What a paint of a view does about a print request.
+    enum class PrintStep
+    {
+        None,
+        Redraw, ///< draw the whole view; the print follows on a later paint
+        Print   ///< print now (the request is served)
+    };
+    /// The step of a paint; only the active view moves the request on.
+    PrintStep TakePrintStep(bool activeView);
+    /// Set while the display is being printed: views are not updated meanwhile.
+    bool printing = false;
+    /// A colour palette for displays of few colours; none by default. The
+    /// frame realises it when it gains the focus or the colours change.
+    std::unique_ptr<std::vector<std::uint32_t>> palette;
+
+    /// Shows a warning of a load ("Selected layout is not a display layout").
+    std::function<void(const std::string& text)> showWarning;
+    static constexpr const char* kNotDisplayLayout = "Selected layout is not a display layout";
     /// Database path, second path, third text, project name, next line
     /// name, first line name.
     std::array<std::string, 6> sessionTexts;
@@ -201,7 +232,6 @@ public:
 private:
     static constexpr std::size_t kRecentFiles = 4;
     void UpdateTitle() const;
-    void AddRecentFile(const std::string& path);
 
     struct FileCloser
     {

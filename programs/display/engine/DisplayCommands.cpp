@@ -3,6 +3,7 @@
 #include "core/PathHelpers.h"
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
+#include "programs/display/engine/DisplayMenus.h"
 
 #include <algorithm>
 
@@ -222,6 +223,7 @@ int DisplayCommands::ToggleTipWindow()
 DisplayOptions DisplayCommands::Options() const
 {
     DisplayOptions options = stored_;
+    options.displayNodeId = document_.displayNodeId;
     options.deltaFontSize = document_.textSizeDelta;
     options.buttonSize = buttonSize_;
     options.allowMouseWheel = allowMouseWheel_ ? 1 : 0;
@@ -233,11 +235,67 @@ DisplayOptions DisplayCommands::Options() const
 void DisplayCommands::ApplyOptions(const DisplayOptions& options)
 {
     stored_ = options;
+    document_.displayNodeId = options.displayNodeId;
     document_.textSizeDelta = options.deltaFontSize;
     buttonSize_ = options.buttonSize;
     allowMouseWheel_ = options.allowMouseWheel != 0;
     showGrid_ = options.showGrid != 0;
     showTip_ = options.showTip != 0;
+}
+
+std::optional<DisplayCommands::CommandState> DisplayCommands::State(std::uint32_t command) const
+{
+    namespace Id = DisplayCommandId;
+    const bool layout = HasLayout();
+    const auto check = [](bool enabled, bool checked) { return CommandState{enabled, true, checked}; };
+    if (command >= Id::ButtonSmall && command <= Id::ButtonExtraLarge)
+        return check(true, buttonSize_ == static_cast<std::int32_t>(command - Id::ButtonSmall));
+    switch (command)
+    {
+    case Id::New:
+    case Id::XmlInBrowser:
+    case Id::Increase:
+    case Id::Decrease: return CommandState{layout};
+    case Id::NormalSize: return CommandState{CanNormalTextSize()};
+    case Id::Open:
+    case Id::EditLayout:
+    case Id::DisplayNode: return CommandState{};
+    case Id::LogDisplay: return check(layout, IsLogging());
+    case Id::Unlocked: return check(layout, layout && !IsLocked());
+    case Id::Locked: return check(layout, IsLocked());
+    case Id::MouseWheel: return check(layout, allowMouseWheel_);
+    case Id::TipWindow: return check(true, showTip_);
+    case Id::Grid: return check(true, showGrid_);
+    case Id::Freeze: return check(layout, IsFrozen());
+    case Id::Undo: return CommandState{CanUndo()};
+    case Id::Redo: return CommandState{CanRedo()};
+    case Id::ResetLayout:
+    case Id::DisplayProperties: return CommandState{CanResetLayout()};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<int> DisplayCommands::Execute(std::uint32_t command)
+{
+    namespace Id = DisplayCommandId;
+    switch (command)
+    {
+    case Id::New: return Unload();
+    case Id::LogDisplay: return ToggleLog();
+    case Id::Unlocked: return Unlock();
+    case Id::Locked: return Lock();
+    case Id::Increase: return IncreaseTextSize();
+    case Id::Decrease: return DecreaseTextSize();
+    case Id::NormalSize: return NormalTextSize();
+    case Id::MouseWheel: return ToggleMouseWheel();
+    case Id::TipWindow: return ToggleTipWindow();
+    case Id::Grid: return ToggleGrid();
+    case Id::Freeze: return ToggleFreeze();
+    case Id::Undo: return Undo();
+    case Id::Redo: return Redo();
+    case Id::ResetLayout: return ResetLayout();
+    default: return std::nullopt;
+    }
 }
 
 std::string DisplayCommands::Title() const

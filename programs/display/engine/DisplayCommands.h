@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Kve
@@ -72,6 +73,21 @@ public:
     bool CanChangeTextSize() const { return HasLayout(); }
     bool CanNormalTextSize() const { return HasLayout() || document_.textSizeDelta == 0; }
     bool CanResetLayout() const { return HasLayout() && !IsLocked(); }
+
+    /// How a menu item or toolbar button of a command shows: enabled,
+    /// checked (a check mark only when `checkable`).
+    struct CommandState
+    {
+        bool enabled = true;
+        bool checkable = false;
+        bool checked = false;
+    };
+    /// The state of a command this class handles; none for the others
+    /// (the window's own commands and those needing a dialog).
+    std::optional<CommandState> State(std::uint32_t command) const;
+    /// Runs a command of the document that needs no dialog; the views' hint
+    /// that follows it (NoHint for none), nothing when it is not one of them.
+    std::optional<int> Execute(std::uint32_t command);
 
     /// The display options as stored, and taken back from the store.
     DisplayOptions Options() const;

@@ -11,7 +11,15 @@
 #include "layout/LayoutProject.h"
 #include "programs/display/engine/CCommandSetBase.h"
 #include "programs/display/engine/CKVESettings.h"
+#include "core/ProgramInfo.h"
+#include "programs/display/engine/DisplayChoiceLists.h"
+#include "programs/display/gui/CDiaDisplayNode.h"
 #include "programs/display/gui/CDiaDisplayProperties.h"
+#include "programs/display/gui/DisplayBitmapMenus.h"
+#include "programs/display/gui/DisplayDialogs.h"
+#include "session/CProjectSettings.h"
+#include "ui/AboutBoxDlg.h"
+#include "ui/CBitmapMenu.h"
 #include "programs/display/gui/CDiaDspRefreshRate.h"
 #include "programs/display/gui/CDiaImageProperty.h"
 #include "programs/display/gui/CDiaDspTransparency.h"
@@ -20,19 +28,24 @@
 #include "programs/export/wizard/model/MosvaneLibrary.h"
 #include "ui/CKVEFileDialog.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QUrl>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -53,8 +66,10 @@ constexpr int kLayoutFolderChanged = 100;
 
 CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder)
     : commandLine_(std::move(commandLine)), displayFolder_(std::move(displayFolder)),
-      document_(doc_, commandLine_.name)
+      document_(doc_, commandLine_.name), language_(UserMenuLanguage()),
+      editorLibrary_(Wizard::MosvaneLibrary::DefaultPath())
 {
+    RegisterDisplayMenus(language_);
     std::vector<std::string> fonts;
     for (const QString& family : QFontDatabase::families())
         fonts.push_back(family.toStdString());
@@ -67,6 +82,7 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
         QMetaObject::invokeMethod(this, [this] { OnWorkerMessage(kLayoutFolderChanged); }, Qt::QueuedConnection);
     };
     doc_.updateTitle = [this] { UpdateTitle(); };
+    doc_.showWarning = [this](const std::string& text) { ShowWarning(QString::fromStdString(text)); };
     // A colour key follows the background of the loaded layout.
     doc_.layoutBackgroundChanged = [this](std::int32_t s52) {
         state_.transparency.s52Colour = s52;
@@ -76,22 +92,23 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
     view_ = new COrduneView(document_, this);
     view_->editItem = [this](CRynexItem* item) { EditLayout(item, true); };
     view_->contextMenu = [this](const QPoint& global) {
-        QMenu* menu = BuildContextMenu(this);
-        menu->exec(global);
-        menu->deleteLater();
+        const std::unique_ptr<CBitmapMenu> menu = BuildContextMenu();
+        if (CBitmapMenu* popup = menu ? menu->GetSubMenu(0) : nullptr)
+            if (const std::uint32_t command = popup->TrackPopupMenu(global))
+                OnCommand(command);
     };
     view_->showMenuAndTitle = [this] {
         if (!state_.frame.menuAndTitleShown)
             SetMenuAndTitle(true);
     };
+    view_->installEventFilter(this);
     setCentralWidget(view_);
-    UI::Customizable::CCommandSet commands;
-    UI::Customizable::CToolbarDefinitionKveResource definition(&commands, commandLine_.name);
-    commands.AddDefaultToolbars(definition);
-    toolbar_ = definition.BuildToolbar(this, kMainToolbar, 0, nullptr, 0);
-    addToolBar(Qt::TopToolBarArea, toolbar_);
-    statusBar()->showMessage(QStringLiteral("Ready"));
-    BuildMenus();
+    // The idle text shows whenever no prompt does.
+    statusBar()->addWidget(new QLabel(QString::fromStdString(IdlePrompt(language_)), statusBar()), 1);
+    RebuildToolbar(0);
+    InstallMenu();
+    // Keys go through the accelerator tables before any widget sees them.
+    qApp->installEventFilter(this);
     connect(&timer_, &QTimer::timeout, this, [this] {
         if (tick_)
             tick_();
@@ -101,6 +118,9 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
 
 CMainFrame::~CMainFrame()
 {
+    qApp->removeEventFilter(this);
+    menuBar()->clear();
+    doc_.showWarning = nullptr;
     doc_.KillFileChangeThread();
     doc_.layoutFolderChanged = nullptr;
     doc_.updateAllViews = nullptr;
@@ -108,115 +128,346 @@ CMainFrame::~CMainFrame()
     doc_.layoutBackgroundChanged = nullptr;
 }
 
-void CMainFrame::BuildMenus()
-{
-    // A document command, then the title and the view follow its hint.
-    auto command = [this](QMenu* menu, const char* text, const char* keys, int (DisplayCommands::*run)()) {
-        QAction* action = menu->addAction(QString::fromLatin1(text), this, [this, run] {
-            const int hint = (document_.*run)();
-            if (hint != DisplayCommands::NoHint)
-                UpdateAllViews(hint);
-            UpdateTitle();
-        });
-        if (keys)
-            action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
-        return action;
-    };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    command(file, "&New", "Ctrl+N", &DisplayCommands::Unload);
-    file->addAction(QStringLiteral("&Open...\tCtrl+O"), this, [this] { OpenLayout(); });
-    file->addAction(QStringLiteral("&Layout..."), this, [this] { EditLayout(nullptr, false); });
-    command(file, "Unlocked", nullptr, &DisplayCommands::Unlock);
-    command(file, "Locked", nullptr, &DisplayCommands::Lock);
-    command(file, "&Log Display", nullptr, &DisplayCommands::ToggleLog);
-    QMenu* recent = file->addMenu(QStringLiteral("Recent File"));
-    connect(recent, &QMenu::aboutToShow, this, [this, recent] {
-        recent->clear();
-        int number = 0;
-        for (const std::string& path : doc_.RecentFiles())
-            recent->addAction(QStringLiteral("&%1 %2").arg(++number).arg(QString::fromStdString(path)), this,
-                              [this, path] { OpenRecentLayout(path); });
-    });
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    command(edit, "&Undo", "Ctrl+Z", &DisplayCommands::Undo);
-    command(edit, "&Redo", "Ctrl+Y", &DisplayCommands::Redo);
-    command(edit, "Reset Layout", nullptr, &DisplayCommands::ResetLayout);
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    QMenu* buttons = view->addMenu(QStringLiteral("Toolbar Buttons"));
-    const char* sizes[4] = {"&Small", "&Medium", "&Large", "E&xtra Large"};
-    for (int size = 0; size < 4; ++size)
-        buttons->addAction(QString::fromLatin1(sizes[size]), this, [this, size] { SetButtonSize(size); });
-    command(view, "&Increase", "Ctrl++", &DisplayCommands::IncreaseTextSize);
-    command(view, "&Decrease", "Ctrl+-", &DisplayCommands::DecreaseTextSize);
-    command(view, "&Normal", "Ctrl+0", &DisplayCommands::NormalTextSize);
-    QAction* wheel = command(view, "&Allow Mousewheel", nullptr, &DisplayCommands::ToggleMouseWheel);
-    QAction* tip = command(view, "Show Tip Window", nullptr, &DisplayCommands::ToggleTipWindow);
-    QAction* grid = command(view, "Show &Grid", "Ctrl+G", &DisplayCommands::ToggleGrid);
-    QAction* freeze = command(view, "Freeze Display", nullptr, &DisplayCommands::ToggleFreeze);
-    view->addAction(QStringLiteral("Display &Properties..."), this, [this] { EditDisplayProperties(); });
-    QAction* browser = view->addAction(QStringLiteral("XML in &Browser..."), this, [this] {
-        doc_.SaveModifiedLayout();
-        if (CRynexXml* layout = doc_.Layout())
-            layout->ShowInBrowser(false);
-    });
-    for (QAction* action : {wheel, tip, grid, freeze})
-        action->setCheckable(true);
-    // Checked and enabled states follow the document whenever the menu opens.
-    connect(view, &QMenu::aboutToShow, this, [this, wheel, tip, grid, freeze, browser] {
-        browser->setEnabled(document_.HasLayout());
-        wheel->setEnabled(document_.HasLayout());
-        wheel->setChecked(document_.AllowMouseWheel());
-        tip->setChecked(document_.ShowTip());
-        grid->setChecked(document_.ShowGrid());
-        freeze->setEnabled(document_.HasLayout());
-        freeze->setChecked(document_.IsFrozen());
-    });
-    view->addSeparator();
-    view->addAction(QStringLiteral("&Always on Top"), QKeySequence(QStringLiteral("Ctrl+A")), this,
-                    [this] { SetAlwaysOnTop(!state_.frame.alwaysOnTop); });
-    view->addAction(QStringLiteral("&Menu and Title"), QKeySequence(QStringLiteral("Ctrl+M")), this,
-                    [this] { SetMenuAndTitle(!state_.frame.menuAndTitleShown); });
-    view->addAction(QStringLiteral("&Refresh Rate..."), this, [this] {
-        RefreshRateModel model;
-        model.rate = state_.frame.refreshRate;
-        CDiaDspRefreshRate dialog(this, model);
-        if (dialog.exec() == QDialog::Accepted)
-            SetRefreshRate(dialog.Model().rate);
-    });
-    view->addAction(QStringLiteral("Transparenc&y..."), this, [this] {
-        TransparencyModel model;
-        model.mode = state_.transparency.mode;
-        model.percent = state_.transparency.percent;
-        model.s52Index = state_.transparency.s52Colour;
-        model.rgbColour = state_.transparency.rgbColour;
-        CDiaDspTransparency dialog(this, model, kColourColumn);
-        if (dialog.exec() == QDialog::Accepted)
-            SetTransparency({dialog.Model().mode, dialog.Model().percent, dialog.Model().s52Index,
-                             dialog.Model().rgbColour});
-        UpdateAllViews(COrduneDoc::HintRedraw);
-    });
-    view->addAction(QStringLiteral("&Print Display"), this, [this] {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() == QDialog::Accepted)
-            PrintDisplay(printer);
-    });
-}
-
 void CMainFrame::SetButtonSize(int size)
 {
     document_.SetButtonSize(size);
-    // The toolbar is built anew at the new size where the old one stood.
+    RebuildToolbar(size);
+}
+
+void CMainFrame::RebuildToolbar(int size)
+{
+    // The toolbar is built anew where the old one stood.
     const QByteArray bars = saveState();
-    removeToolBar(toolbar_);
-    toolbar_->deleteLater();
+    const bool visible = !toolbar_ || !toolbar_->isHidden();
+    if (toolbar_)
+    {
+        removeToolBar(toolbar_);
+        toolbar_->deleteLater();
+    }
     UI::Customizable::CCommandSet commands;
     UI::Customizable::CToolbarDefinitionKveResource definition(&commands, commandLine_.name);
     commands.AddDefaultToolbars(definition);
     toolbar_ = definition.BuildToolbar(this, kMainToolbar, size, nullptr, 0);
+    toolbar_->setObjectName(QStringLiteral("MainToolbar"));
     addToolBar(Qt::TopToolBarArea, toolbar_);
     restoreState(bars);
+    toolbar_->setVisible(visible);
+    for (QAction* action : toolbar_->actions())
+    {
+        if (action->isSeparator())
+            continue;
+        std::string tip;
+        CommandPrompt(action->data().toUInt(), language_, &tip);
+        if (!tip.empty())
+            action->setToolTip(QString::fromStdString(tip));
+    }
+    connect(toolbar_, &QToolBar::actionTriggered, this,
+            [this](QAction* action) { OnCommand(action->data().toUInt()); });
+    UpdateCommandStates();
+}
+
+std::unique_ptr<CBitmapMenu> CMainFrame::BuildMenu()
+{
+    auto menu = std::make_unique<CBitmapMenu>();
+    const int variant = MenuColourVariant(CProjectSettings(1, 0).GetColourScheme());
+    if (!LoadDisplayMenu(*menu, kMainMenuId, commandLine_.name, variant))
+        return nullptr;
+    ExtendFrameMenu(*menu);
+    return menu;
+}
+
+void CMainFrame::InstallMenu()
+{
+    menuBar()->clear();
+    menu_ = BuildMenu();
+    if (!menu_)
+        return;
+    for (int i = 0; i < menu_->GetMenuItemCount(); ++i)
+        if (CBitmapMenu* popup = menu_->GetSubMenu(i))
+            menuBar()->addMenu(popup->Menu());
+    ConnectMenu(*menu_);
+    ConnectPopups(*menu_);
+}
+
+void CMainFrame::ConnectMenu(CBitmapMenu& menu)
+{
+    ForEachCommandItem(menu, [this](QAction* action, std::uint32_t) {
+        connect(action, &QAction::triggered, this, &CMainFrame::OnActionTriggered, Qt::UniqueConnection);
+    });
+}
+
+void CMainFrame::ConnectPopups(CBitmapMenu& menu)
+{
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+    {
+        CBitmapMenu* popup = menu.GetSubMenu(i);
+        if (!popup)
+            continue;
+        QMenu* qmenu = popup->Menu();
+        // States follow the document whenever a popup opens; the status bar
+        // shows the prompt of the item under the mouse.
+        connect(qmenu, &QMenu::aboutToShow, this, [this, popup] { UpdateMenuStates(*popup); });
+        connect(qmenu, &QMenu::hovered, this, [this](QAction* action) {
+            statusBar()->showMessage(QString::fromStdString(CommandPrompt(action->data().toUInt(), language_)));
+        });
+        connect(qmenu, &QMenu::aboutToHide, this,
+                [this] { statusBar()->clearMessage(); });
+        ConnectPopups(*popup);
+    }
+}
+
+void CMainFrame::OnActionTriggered()
+{
+    // A disabled item cannot be chosen, whoever triggers it.
+    if (const auto* action = qobject_cast<QAction*>(sender()); action && action->isEnabled())
+        OnCommand(action->data().toUInt());
+}
+
+void CMainFrame::UpdateMenuStates(CBitmapMenu& popup)
+{
+    UpdateRecentFiles(popup);
+    const QList<QAction*> actions = popup.Menu()->actions();
+    for (int i = 0; i < actions.size(); ++i)
+    {
+        QAction* action = actions[i];
+        if (action->isSeparator() || popup.GetSubMenu(i))
+            continue;
+        const auto state = CommandState(action->data().toUInt());
+        if (!state)
+            continue;
+        action->setEnabled(state->enabled);
+        action->setCheckable(state->checkable);
+        action->setChecked(state->checkable && state->checked);
+    }
+}
+
+void CMainFrame::UpdateRecentFiles(CBitmapMenu& popup)
+{
+    // The recent files stand in the menu where "Recent File" stood.
+    int at = -1;
+    for (int i = popup.GetMenuItemCount() - 1; i >= 0; --i)
+    {
+        const CBitmapMenuData* record = popup.Record(i);
+        if (record && record->command >= DisplayCommandId::RecentFile && record->command < DisplayCommandId::RecentFile + 4 &&
+            !popup.GetSubMenu(i))
+        {
+            if (recentPlaceholder_.isEmpty() && record->command == DisplayCommandId::RecentFile)
+                recentPlaceholder_ = record->Text();
+            popup.RemoveMenu(static_cast<std::uint32_t>(i), MF_BYPOSITION);
+            at = i;
+        }
+    }
+    if (at < 0)
+        return;
+    const auto& files = doc_.RecentFiles();
+    if (files.empty())
+        popup.InsertItem(at, recentPlaceholder_, MF_BYPOSITION | MF_GRAYED, DisplayCommandId::RecentFile);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        popup.InsertItem(at + static_cast<int>(i),
+                         QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), MF_BYPOSITION,
+                         DisplayCommandId::RecentFile + static_cast<std::uint32_t>(i));
+    ConnectMenu(popup);
+}
+
+std::optional<DisplayCommands::CommandState> CMainFrame::CommandState(std::uint32_t command) const
+{
+    namespace Id = DisplayCommandId;
+    if (auto state = document_.State(command))
+        return state;
+    using State = DisplayCommands::CommandState;
+    const auto check = [](bool checked) { return State{true, true, checked}; };
+    if (command >= Id::RecentFile && command < Id::RecentFile + 4)
+        return State{command - Id::RecentFile < doc_.RecentFiles().size()};
+    switch (command)
+    {
+    case Id::Toolbar: return check(toolbar_ && !toolbar_->isHidden());
+    case Id::StatusBar: return check(!statusBar()->isHidden());
+    case Id::AlwaysOnTop: return check(state_.frame.alwaysOnTop != 0);
+    case Id::MenuAndTitle: return check(state_.frame.menuAndTitleShown != 0);
+    case Id::Transparency: return check(state_.transparency.mode != 0);
+    case Id::CopyValue: return State{view_ && view_->HoveredItem() && !view_->HoveredItem()->valueText.empty()};
+    case Id::Save:
+    case Id::SaveAs: return State{document_.HasLayout()};
+    case Id::RefreshRate:
+    case Id::PrintDisplay:
+    case Id::PrintSetup:
+    case Id::Exit:
+    case Id::About:
+    case Id::HelpTopics: return State{};
+    default: return std::nullopt;
+    }
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    if (!toolbar_)
+        return;
+    for (QAction* action : toolbar_->actions())
+    {
+        if (action->isSeparator())
+            continue;
+        if (const auto state = CommandState(action->data().toUInt()))
+        {
+            action->setEnabled(state->enabled);
+            action->setCheckable(state->checkable);
+            action->setChecked(state->checkable && state->checked);
+        }
+    }
+}
+
+bool CMainFrame::OnCommand(std::uint32_t command)
+{
+    namespace Id = DisplayCommandId;
+    if (const auto hint = document_.Execute(command))
+    {
+        if (*hint != DisplayCommands::NoHint)
+            UpdateAllViews(*hint);
+        UpdateTitle();
+        UpdateCommandStates();
+        return true;
+    }
+    if (command >= Id::ButtonSmall && command <= Id::ButtonExtraLarge)
+        SetButtonSize(static_cast<int>(command - Id::ButtonSmall));
+    else if (command >= Id::RecentFile && command < Id::RecentFile + 4)
+    {
+        const std::size_t index = command - Id::RecentFile;
+        if (index < doc_.RecentFiles().size())
+            OpenRecentLayout(std::string(doc_.RecentFiles()[index]));
+    }
+    else
+        switch (command)
+        {
+        case Id::Open: OpenLayout(); break;
+        case Id::Save: doc_.SaveModifiedLayout(); break;
+        case Id::SaveAs: SaveLayoutAs(); break;
+        case Id::PrintSetup: {
+            QPrintDialog dialog(&Printer(), this);
+            dialog.exec();
+            break;
+        }
+        case Id::Exit: close(); break;
+        case Id::Toolbar: toolbar_->setVisible(toolbar_->isHidden()); break;
+        case Id::StatusBar: statusBar()->setVisible(statusBar()->isHidden()); break;
+        case Id::XmlInBrowser:
+            doc_.SaveModifiedLayout();
+            if (CRynexXml* layout = doc_.Layout())
+                layout->ShowInBrowser(false);
+            break;
+        case Id::EditLayout: EditLayout(nullptr, false); break;
+        case Id::DisplayNode: EditDisplayNode(); break;
+        case Id::DisplayProperties: EditDisplayProperties(); break;
+        case Id::CopyValue: CopyValue(); break;
+        case Id::AlwaysOnTop: SetAlwaysOnTop(!state_.frame.alwaysOnTop); break;
+        case Id::MenuAndTitle: SetMenuAndTitle(!state_.frame.menuAndTitleShown); break;
+        case Id::RefreshRate: {
+            RefreshRateModel model;
+            model.rate = state_.frame.refreshRate;
+            CDiaDspRefreshRate dialog(this, model);
+            if (dialog.exec() == QDialog::Accepted)
+                SetRefreshRate(dialog.Model().rate);
+            break;
+        }
+        case Id::Transparency: {
+            TransparencyModel model;
+            model.mode = state_.transparency.mode;
+            model.percent = state_.transparency.percent;
+            model.s52Index = state_.transparency.s52Colour;
+            model.rgbColour = state_.transparency.rgbColour;
+            CDiaDspTransparency dialog(this, model, kColourColumn);
+            if (dialog.exec() == QDialog::Accepted)
+            {
+                SetTransparency({dialog.Model().mode, dialog.Model().percent, dialog.Model().s52Index,
+                                 dialog.Model().rgbColour});
+                UpdateAllViews(COrduneDoc::HintRedraw);
+            }
+            break;
+        }
+        case Id::PrintDisplay:
+            // The view prints after its next complete redraw.
+            doc_.printRequest = COrduneDoc::PrintRequest::Requested;
+            view_->update();
+            break;
+        case Id::About: ShowAboutBox(commandLine_.programName, GetModulePath(false)); break;
+        case Id::HelpTopics:
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(GetHelpFilePath(GetModulePath(false)))));
+            break;
+        default: return false;
+        }
+    UpdateTitle();
+    UpdateCommandStates();
+    return true;
+}
+
+bool CMainFrame::TranslateAccelerator(const QKeyEvent& event)
+{
+    const QKeySequence pressed(event.keyCombination());
+    const auto find = [&pressed](const std::vector<AcceleratorEntry>& table) -> std::uint32_t {
+        for (const AcceleratorEntry& entry : table)
+            if (QKeySequence(QString::fromLatin1(entry.keys), QKeySequence::PortableText) == pressed)
+                return entry.command;
+        return 0;
+    };
+    std::uint32_t command = find(FrameAccelerators());
+    // A key of the frame's table that nothing handles (Ctrl+Y) would hide
+    // the main table's use of it (redo): it goes on to the main table.
+    if (command == 0 || !CommandState(command))
+        command = find(MainAccelerators());
+    if (command == 0)
+        return false;
+    // As with the menu, a disabled command does not run.
+    if (const auto state = CommandState(command); state && state->enabled)
+        OnCommand(command);
+    return true;
+}
+
+void CMainFrame::CopyValue()
+{
+    const CRynexItem* hovered = view_->HoveredItem();
+    if (hovered && !hovered->valueText.empty())
+        QGuiApplication::clipboard()->setText(QString::fromStdString(hovered->valueText));
+}
+
+void CMainFrame::ShowWarning(const QString& text)
+{
+    DisplayDialogWarning()(this, text);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress)
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && !qobject_cast<QMenu*>(widget) &&
+            TranslateAccelerator(static_cast<const QKeyEvent&>(*event)))
+            return true;
+    }
+    else if (watched == view_ && event->type() == QEvent::Paint)
+        OnViewPaint();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::OnViewPaint()
+{
+    // The display's one view is always the frame's active view.
+    switch (doc_.TakePrintStep(true))
+    {
+    case COrduneDoc::PrintStep::Redraw: view_->update(); break;
+    case COrduneDoc::PrintStep::Print:
+        // After the paint under way, so the page shows the complete display.
+        QMetaObject::invokeMethod(this, [this] { PrintWindow(); }, Qt::QueuedConnection);
+        break;
+    case COrduneDoc::PrintStep::None: break;
+    }
+}
+
+bool CMainFrame::RealizePalette()
+{
+    if (!doc_.palette || *doc_.palette == realisedPalette_)
+        return false;
+    realisedPalette_ = *doc_.palette;
+    update();
+    view_->update();
+    return true;
 }
 
 void CMainFrame::UpdateTitle()
@@ -270,6 +521,7 @@ void CMainFrame::LoadWindowState()
     SetRefreshRate(state_.frame.refreshRate);
     if (tick_)
         tick_();
+    RealizePalette();
 }
 
 bool CMainFrame::SaveWindowState()
@@ -318,8 +570,17 @@ void CMainFrame::changeEvent(QEvent* event)
     // colours): the toolbar is built again and the view redrawn.
     if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && toolbar_)
     {
-        SetButtonSize(document_.ButtonSize());
+        RebuildToolbar(document_.ButtonSize());
+        if (menu_)
+            InstallMenu();
+        RealizePalette();
         UpdateAllViews(COrduneDoc::HintRedraw);
+    }
+    // Gaining the focus realises the palette and draws the window anew.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    {
+        RealizePalette();
+        update();
     }
     QMainWindow::changeEvent(event);
 }
@@ -355,7 +616,7 @@ void CMainFrame::OnWorkerMessage(int code)
         return;
     }
     // Printing holds the view as it is until the page is out.
-    if (printing_)
+    if (doc_.printing)
         return;
     if (code == 5 && !document_.IsFrozen())
         ++evaluations_;
@@ -387,10 +648,10 @@ void CMainFrame::EditLayout(CRynexItem* item, bool imageFlag)
         UpdateAllViews(COrduneDoc::HintRedraw);
         return;
     }
-    const Wizard::MosvaneLibrary editor;
+    const Wizard::MosvaneLibrary editor(editorLibrary_);
     if (!editor.IsLoaded())
     {
-        QMessageBox::warning(this, windowTitle(), QString::fromLatin1(Wizard::MosvaneLibrary::kNotInstalled));
+        ShowWarning(QString::fromLatin1(Wizard::MosvaneLibrary::kNotInstalled));
         return;
     }
     const CRynexXml* layout = doc_.Layout();
@@ -398,15 +659,15 @@ void CMainFrame::EditLayout(CRynexItem* item, bool imageFlag)
     request.Kind = LayoutKindDisplay;
     WriteFixedText(request.ResultPath, layout ? layout->header.filePath : std::string());
     WriteFixedText(request.TemplateDatabase, doc_.EditorTemplateDatabase());
-    WriteFixedText(request.ShortName, commandLine_.name);
+    // A longer display name is cut to the field.
+    WriteFixedText(request.ShortName, commandLine_.name.substr(0, sizeof request.ShortName - 1));
     editor.InvokeMosvane(request, this);
     doc_.EndEditLayout(ReadFixedText(request.ResultPath));
 }
 
 bool CMainFrame::ShowLoadResult(COrduneDoc::LoadResult result)
 {
-    if (result == COrduneDoc::LoadResult::NotDisplay)
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Selected layout is not a display layout"));
+    // The document has shown the warning for a layout of another kind.
     UpdateTitle();
     return result == COrduneDoc::LoadResult::Loaded;
 }
@@ -435,30 +696,57 @@ void CMainFrame::OpenRecentLayout(const std::string& path)
     ShowLoadResult(doc_.OnOpenDocument(path));
 }
 
-QMenu* CMainFrame::BuildContextMenu(QWidget* parent)
+std::unique_ptr<CBitmapMenu> CMainFrame::BuildContextMenu()
 {
-    auto* menu = new QMenu(parent);
+    auto menu = std::make_unique<CBitmapMenu>();
+    const int variant = MenuColourVariant(CProjectSettings(1, 0).GetColourScheme());
+    if (!LoadDisplayMenu(*menu, kContextMenuId, commandLine_.name, variant) || !menu->GetSubMenu(0))
+        return nullptr;
+    // The popup's own states: the others keep those of the menu template.
+    CBitmapMenu& popup = *menu->GetSubMenu(0);
+    const auto grey = [](bool on) { return on ? MF_GRAYED : 0u; };
     const CRynexItem* hovered = view_->HoveredItem();
-    const std::string value = hovered ? hovered->valueText : std::string();
-    QAction* copy = menu->addAction(QStringLiteral("&Copy Value to Clipboard"), this, [value] {
-        QGuiApplication::clipboard()->setText(QString::fromStdString(value));
-    });
-    copy->setEnabled(!value.empty());
-    menu->addAction(QStringLiteral("&Layout..."), this, [this] { EditLayout(nullptr, false); });
-    QAction* reset = menu->addAction(QStringLiteral("Reset Layout"), this, [this] {
-        UpdateAllViews(document_.ResetLayout());
-        UpdateTitle();
-    });
-    reset->setEnabled(document_.HasLayout() && !document_.IsLocked());
-    QAction* freeze = menu->addAction(QStringLiteral("Freeze Display"), this, [this] {
-        document_.ToggleFreeze();
-        UpdateTitle();
-    });
-    freeze->setEnabled(document_.HasLayout());
-    freeze->setCheckable(true);
-    freeze->setChecked(document_.IsFrozen());
-    menu->addAction(QStringLiteral("Display &Properties..."), this, [this] { EditDisplayProperties(); });
+    popup.EnableMenuItem(DisplayCommandId::CopyValue, grey(!hovered || hovered->valueText.empty()));
+    popup.EnableMenuItem(DisplayCommandId::ResetLayout, grey(!document_.CanResetLayout()));
+    popup.EnableMenuItem(DisplayCommandId::Freeze, grey(!document_.HasLayout()));
+    popup.CheckMenuItem(DisplayCommandId::Freeze, document_.IsFrozen() ? MF_CHECKED : 0u);
     return menu;
+}
+
+void CMainFrame::EditDisplayNode()
+{
+    DisplayNodeModel model;
+    const GenericHelper& definitions = doc_.Definitions();
+    for (const DisplayChoice& choice : NodeChoices(definitions.nodes, definitions.objects, doc_.displayNodeId).entries)
+        model.AddNode(choice.data, 4, choice.text, std::string());
+    model.Finish(doc_.displayNodeId);
+    CDiaDisplayNode dialog(this, model);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    doc_.displayNodeId = dialog.NodeId();
+    UpdateAllViews(COrduneDoc::HintRedraw);
+}
+
+void CMainFrame::SaveLayoutAs()
+{
+    CRynexXml* layout = doc_.Layout();
+    if (!layout)
+        return;
+    CKVEFileDialog dialog(false, "xml", path_filename(layout->header.filePath), 0,
+                          "Generic Layout XML Files (*.xml)|*.xml|", this);
+    dialog.SetInitialFolder(doc_.layoutFolder, true);
+    dialog.setWindowTitle(QStringLiteral("Save Display Layout As"));
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    std::vector<std::string> paths;
+    dialog.GetPathNames(paths);
+    if (paths.empty())
+        return;
+    layout->header.filePath = paths.front();
+    layout->header.modified = 1;
+    doc_.SaveModifiedLayout();
+    doc_.AddRecentFile(paths.front());
+    UpdateTitle();
 }
 
 void CMainFrame::EditDisplayProperties()
@@ -486,19 +774,38 @@ void CMainFrame::EditDisplayProperties()
 
 bool CMainFrame::PrintDisplay(QPrinter& printer)
 {
-    printing_ = true;
-    const QImage image = view_->Render();
+    doc_.printing = true;
+    const QImage image = grab().toImage();
+    printer.setDocName(QString::fromStdString(commandLine_.programName));
     QPainter painter;
-    const bool started = painter.begin(&printer);
+    const bool started = !image.isNull() && painter.begin(&printer);
     if (started)
     {
+        // The window keeps its proportions at the largest size the page takes.
         const QRect page = painter.viewport();
-        const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRect(page.topLeft(), size), image);
+        const double scale = std::min(double(page.height()) / image.height(), double(page.width()) / image.width());
+        painter.drawImage(QRectF(0, 0, image.width() * scale, image.height() * scale), image);
         painter.end();
+        ++prints_;
     }
-    printing_ = false;
+    doc_.printing = false;
     return started;
+}
+
+QPrinter& CMainFrame::Printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>();
+    return *printer_;
+}
+
+bool CMainFrame::PrintWindow()
+{
+    // Without a printer (none installed, no file) nothing is printed.
+    QPrinter& printer = Printer();
+    if (!printer.isValid() && printer.outputFileName().isEmpty())
+        return false;
+    return PrintDisplay(printer);
 }
 
 void CMainFrame::SetRefreshRate(float rate)
@@ -510,14 +817,28 @@ void CMainFrame::SetRefreshRate(float rate)
 void CMainFrame::SetAlwaysOnTop(bool on)
 {
     state_.frame.alwaysOnTop = on;
+    // A change of window flags hides the window: it is shown again.
+    const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible)
+        show();
 }
 
 void CMainFrame::SetMenuAndTitle(bool shown)
 {
     state_.frame.menuAndTitleShown = shown;
+    if (shown && !menu_)
+        InstallMenu();
+    else if (!shown)
+    {
+        menuBar()->clear();
+        menu_.reset();
+    }
     menuBar()->setVisible(shown);
+    const bool visible = isVisible();
     setWindowFlag(Qt::FramelessWindowHint, !shown);
+    if (visible)
+        show();
 }
 
 void CMainFrame::SetTransparency(const DisplayTransparency& transparency)

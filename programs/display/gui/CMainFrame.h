@@ -9,6 +9,7 @@
 #include "programs/display/engine/DisplayCommandLine.h"
 #include "programs/display/engine/DisplayCommands.h"
 #include "programs/display/engine/DisplayLiveData.h"
+#include "programs/display/engine/DisplayMenus.h"
 #include "programs/display/engine/DisplayStoredState.h"
 #include "programs/display/engine/IDockStateBytes.h"
 
@@ -17,8 +18,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
-class QMenu;
+class CBitmapMenu;
+class QKeyEvent;
 class QPrinter;
 
 namespace Kve
@@ -81,13 +84,47 @@ public:
     /// Opens a layout of the recent-file list.
     void OpenRecentLayout(const std::string& path);
     /// The view's popup (copy value, layout, reset layout, freeze, display
-    /// properties) with its enabled and checked states.
-    QMenu* BuildContextMenu(QWidget* parent);
+    /// properties) as a bitmap menu with the commands' pictures; its first
+    /// popup carries the enabled and checked states.
+    std::unique_ptr<CBitmapMenu> BuildContextMenu();
     /// The display properties dialog on the layout's display part.
     void EditDisplayProperties();
-    /// Prints the display scaled to the page; view updates wait meanwhile.
+    /// The display node dialog; on OK the display node takes the choice.
+    void EditDisplayNode();
+    /// "Save As": the layout gets the chosen path and is written there.
+    void SaveLayoutAs();
+    /// Prints an image of the main window scaled to the page; view updates
+    /// wait meanwhile. False when the printer could not start.
     bool PrintDisplay(QPrinter& printer);
-    bool IsPrinting() const { return printing_; }
+    /// Prints on the printer of the printer set-up (the default printer).
+    bool PrintWindow();
+    /// The printer "Print Display" uses.
+    QPrinter& Printer();
+    /// How often the display was printed.
+    int Prints() const { return prints_; }
+    bool IsPrinting() const { return doc_.printing; }
+
+    /// The main menu as built from the menu tables with the commands'
+    /// pictures and the frame's items; null while menu and title are hidden.
+    std::unique_ptr<CBitmapMenu> BuildMenu();
+    CBitmapMenu* Menu() const { return menu_.get(); }
+    MenuLanguage Language() const { return language_; }
+    /// Runs a command of a menu, a toolbar button or a key; false when
+    /// nothing handles it.
+    bool OnCommand(std::uint32_t command);
+    /// How a command's menu item and button show; none when nothing handles it.
+    std::optional<DisplayCommands::CommandState> CommandState(std::uint32_t command) const;
+    /// Menu items and toolbar buttons take the states of their commands.
+    void UpdateCommandStates();
+    /// The accelerators: the frame's table first (a key whose command
+    /// nothing handles goes on to the main table), then the main table.
+    /// True when the key was one of them.
+    bool TranslateAccelerator(const QKeyEvent& event);
+    /// The layout editor library (the program folder's by default).
+    void SetEditorLibrary(std::string path) { editorLibrary_ = std::move(path); }
+    /// Realises the document's palette: true when its colours changed (the
+    /// window is then drawn anew).
+    bool RealizePalette();
     /// How often new data was shown (code 5 on a layout that is not on hold).
     int Evaluations() const { return evaluations_; }
     COrduneView* View() const { return view_; }
@@ -108,11 +145,26 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void OnActionTriggered();
 
 private:
+    void InstallMenu();
+    /// Items run their commands when chosen (once per item).
+    void ConnectMenu(CBitmapMenu& menu);
+    /// Popups update their states when they open (once per popup).
+    void ConnectPopups(CBitmapMenu& menu);
+    void UpdateMenuStates(CBitmapMenu& popup);
+    void UpdateRecentFiles(CBitmapMenu& popup);
+    void RebuildToolbar(int size);
+    void CopyValue();
+    void ShowWarning(const QString& text);
+    /// The view's paint serves a print request (the print follows a full redraw).
+    void OnViewPaint();
     std::unique_ptr<ISettingsProvider> OpenStore(bool forWriting);
     std::string SettingsFolder() const;
-    void BuildMenus();
     bool ShowLoadResult(COrduneDoc::LoadResult result);
     /// The display options and the stored output list with its layouts.
     void LoadOptions(ISettingsProvider& store);
@@ -134,7 +186,13 @@ private:
     int evaluations_ = 0;
     bool saved_ = false;
     std::string snapshotPath_;
-    bool printing_ = false;
+    MenuLanguage language_ = MenuLanguage::English;
+    std::unique_ptr<CBitmapMenu> menu_;
+    std::string editorLibrary_;
+    std::unique_ptr<QPrinter> printer_;
+    int prints_ = 0;
+    std::vector<std::uint32_t> realisedPalette_;
+    QString recentPlaceholder_;
 };
 
 } // namespace Kve

@@ -1,4 +1,5 @@
 #include "programs/display/engine/DisplayCommands.h"
+#include "programs/display/engine/DisplayMenus.h"
 
 #include "layout/CRynexItem.h"
 #include "online/CRynexEncode.h"
@@ -165,6 +166,67 @@ TEST(DisplayCommands, UndoAndRedoOfALayoutReset)
     commands.Unload();
     EXPECT_FALSE(commands.CanUndo());
     EXPECT_FALSE(commands.CanRedo());
+}
+
+TEST(DisplayCommands, MenuStatesFollowTheLayoutItsLockAndTheStacks)
+{
+    namespace Id = DisplayCommandId;
+    Commands harness("D");
+    DisplayCommands& commands = harness.commands;
+    // (enabled, checked) per command: without a layout, with one, locked.
+    struct Row
+    {
+        std::uint32_t id;
+        std::pair<bool, bool> empty, loaded, locked;
+    };
+    const Row rows[] = {
+        {Id::New, {false, false}, {true, false}, {true, false}},
+        {Id::Open, {true, false}, {true, false}, {true, false}},
+        {Id::LogDisplay, {false, false}, {true, false}, {true, false}},
+        {Id::Unlocked, {false, false}, {true, true}, {true, false}},
+        {Id::Locked, {false, false}, {true, false}, {true, true}},
+        {Id::Increase, {false, false}, {true, false}, {true, false}},
+        {Id::NormalSize, {true, false}, {true, false}, {true, false}},
+        {Id::Grid, {true, false}, {true, false}, {true, false}},
+        {Id::TipWindow, {true, true}, {true, true}, {true, true}},
+        {Id::MouseWheel, {false, true}, {true, true}, {true, true}},
+        {Id::Freeze, {false, false}, {true, false}, {true, false}},
+        {Id::Undo, {false, false}, {false, false}, {false, false}},
+        {Id::Redo, {false, false}, {false, false}, {false, false}},
+        {Id::ResetLayout, {false, false}, {true, false}, {false, false}},
+        {Id::DisplayProperties, {false, false}, {true, false}, {false, false}},
+        {Id::ButtonSmall + 1, {true, true}, {true, true}, {true, true}},
+        {Id::ButtonSmall, {true, false}, {true, false}, {true, false}},
+    };
+    const auto check = [&commands](const Row& row, std::pair<bool, bool> expected, const char* when) {
+        const auto state = commands.State(row.id);
+        ASSERT_TRUE(state) << row.id;
+        EXPECT_EQ(state->enabled, expected.first) << row.id << " " << when;
+        EXPECT_EQ(state->checkable && state->checked, expected.second) << row.id << " " << when;
+    };
+    for (const Row& row : rows)
+        check(row, row.empty, "empty");
+    commands.SetLayout(Layout("L"));
+    for (const Row& row : rows)
+        check(row, row.loaded, "loaded");
+    ASSERT_EQ(commands.Execute(Id::Locked), DisplayCommands::NoHint);
+    for (const Row& row : rows)
+        check(row, row.locked, "locked");
+
+    // The window's own commands are not the document's.
+    EXPECT_FALSE(commands.State(Id::StatusBar));
+    EXPECT_FALSE(commands.Execute(Id::AlwaysOnTop));
+    // Running them through the command ids.
+    EXPECT_EQ(commands.Execute(Id::Unlocked), DisplayCommands::NoHint);
+    EXPECT_EQ(commands.Execute(Id::Grid), DisplayCommands::HintRedraw);
+    EXPECT_TRUE(commands.State(Id::Grid)->checked);
+    EXPECT_EQ(commands.Execute(Id::ResetLayout), DisplayCommands::HintLayout);
+    EXPECT_TRUE(commands.State(Id::Undo)->enabled);
+    EXPECT_EQ(commands.Execute(Id::Freeze), DisplayCommands::NoHint);
+    EXPECT_TRUE(commands.State(Id::Freeze)->checked);
+    EXPECT_EQ(commands.Execute(Id::New), DisplayCommands::HintLayout);
+    EXPECT_TRUE(commands.State(Id::NormalSize)->enabled) << "the delta is 0 after New";
+    EXPECT_FALSE(commands.State(Id::Undo)->enabled);
 }
 
 } // namespace

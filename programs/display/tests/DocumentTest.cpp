@@ -310,3 +310,43 @@ TEST_F(DocumentTest, TwoOutputsShareOneLogFileAndAnUnnamedFileIsClosed)
 
 } // namespace
 } // namespace Kve
+
+namespace Kve
+{
+namespace
+{
+
+TEST_F(DocumentTest, ALayoutOfAnotherKindIsRefusedWithTheWarningAndTheCurrentOneStays)
+{
+    std::vector<std::string> warnings;
+    doc_.showWarning = [&warnings](const std::string& text) { warnings.push_back(text); };
+    const std::string display = SaveLayout("shown", LayoutKindDisplay, 0, 1);
+    ASSERT_EQ(doc_.LoadLayout(display), COrduneDoc::LoadResult::Loaded);
+    EXPECT_TRUE(warnings.empty());
+    // What the editor may hand back: an export layout, a file that is no layout.
+    EXPECT_FALSE(doc_.EndEditLayout(SaveLayout("export", LayoutKindExport, 0, 1)));
+    EXPECT_FALSE(doc_.EndEditLayout(folder_ / "missing.xml"));
+    EXPECT_EQ(warnings, std::vector<std::string>{"Selected layout is not a display layout"}) << "unreadable: silent";
+    ASSERT_NE(doc_.Layout(), nullptr);
+    EXPECT_EQ(doc_.Layout()->header.name, "shown");
+    EXPECT_EQ(doc_.RecentFiles().size(), 1U);
+}
+
+TEST_F(DocumentTest, APrintRequestIsServedOnThePaintAfterTheFullRedraw)
+{
+    using Step = COrduneDoc::PrintStep;
+    EXPECT_EQ(doc_.TakePrintStep(true), Step::None) << "nothing asked";
+    doc_.printRequest = COrduneDoc::PrintRequest::Requested;
+    // A view that is not the active one redraws but leaves the request.
+    EXPECT_EQ(doc_.TakePrintStep(false), Step::Redraw);
+    EXPECT_EQ(doc_.printRequest, COrduneDoc::PrintRequest::Requested);
+    EXPECT_EQ(doc_.TakePrintStep(true), Step::Redraw);
+    EXPECT_EQ(doc_.printRequest, COrduneDoc::PrintRequest::Due);
+    EXPECT_EQ(doc_.TakePrintStep(false), Step::None);
+    EXPECT_EQ(doc_.TakePrintStep(true), Step::Print);
+    EXPECT_EQ(doc_.printRequest, COrduneDoc::PrintRequest::None);
+    EXPECT_EQ(doc_.TakePrintStep(true), Step::None) << "printed once";
+}
+
+} // namespace
+} // namespace Kve

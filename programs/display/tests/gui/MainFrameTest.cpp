@@ -6,6 +6,7 @@
 #include "programs/display/gui/COrduneView.h"
 #include "core/CKVERegistry.h"
 #include "core/ColourTable.h"
+#include "ui/CBitmapMenu.h"
 #include "ui/CKVEFileDialog.h"
 
 #include <gtest/gtest.h>
@@ -216,9 +217,9 @@ TEST_F(MainFrameTest, ContextMenuStatesFollowTheLayout)
 {
     CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
     auto states = [&frame] {
-        std::unique_ptr<QMenu> menu(frame.BuildContextMenu(nullptr));
+        const std::unique_ptr<CBitmapMenu> menu = frame.BuildContextMenu();
         std::vector<std::tuple<std::string, bool, bool>> entries;
-        for (QAction* action : menu->actions())
+        for (QAction* action : menu->GetSubMenu(0)->Menu()->actions())
             entries.emplace_back(action->text().toStdString(), action->isEnabled(), action->isChecked());
         return entries;
     };
