@@ -20,6 +20,7 @@
 #include "session/CProjectSettings.h"
 #include "ui/AboutBoxDlg.h"
 #include "ui/CBitmapMenu.h"
+#include "ui/CKveResourceBitmaps.h"
 #include "programs/display/gui/CDiaDspRefreshRate.h"
 #include "programs/display/gui/CDiaImageProperty.h"
 #include "programs/display/gui/CDiaDspTransparency.h"
@@ -31,7 +32,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QUrl>
 #include <QCloseEvent>
@@ -61,6 +65,10 @@ constexpr int kModule = 2;
 constexpr std::uint32_t kMainToolbar = 128;
 constexpr int kColourColumn = 1;
 constexpr int kLayoutFolderChanged = 100;
+constexpr int kRebuildBars = 101;
+constexpr int kRestored = 9;
+/// The program's own icon among the product's pictures.
+constexpr int kIconId = 128;
 
 } // namespace
 
@@ -107,6 +115,9 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
     statusBar()->addWidget(new QLabel(QString::fromStdString(IdlePrompt(language_)), statusBar()), 1);
     RebuildToolbar(0);
     InstallMenu();
+    UpdateIcon();
+    // A layout file dropped on the window is opened.
+    setAcceptDrops(true);
     // Keys go through the accelerator tables before any widget sees them.
     qApp->installEventFilter(this);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -136,6 +147,9 @@ void CMainFrame::SetButtonSize(int size)
 
 void CMainFrame::RebuildToolbar(int size)
 {
+    // The first toolbar has the plain pictures, later ones the colour
+    // variant of the project's scheme.
+    const int variant = toolbar_ ? MenuColourVariant(CProjectSettings(1, 0).GetColourScheme()) : 0;
     // The toolbar is built anew where the old one stood.
     const QByteArray bars = saveState();
     const bool visible = !toolbar_ || !toolbar_->isHidden();
@@ -147,7 +161,7 @@ void CMainFrame::RebuildToolbar(int size)
     UI::Customizable::CCommandSet commands;
     UI::Customizable::CToolbarDefinitionKveResource definition(&commands, commandLine_.name);
     commands.AddDefaultToolbars(definition);
-    toolbar_ = definition.BuildToolbar(this, kMainToolbar, size, nullptr, 0);
+    toolbar_ = definition.BuildToolbar(this, kMainToolbar, size, nullptr, variant);
     toolbar_->setObjectName(QStringLiteral("MainToolbar"));
     addToolBar(Qt::TopToolBarArea, toolbar_);
     restoreState(bars);
@@ -460,6 +474,30 @@ void CMainFrame::OnViewPaint()
     }
 }
 
+void CMainFrame::UpdateIcon()
+{
+    if (QIcon* icon = CKveResourceBitmaps::CreateIcon(static_cast<RegisteredIcons>(kIconId)))
+    {
+        setWindowIcon(*icon);
+        CKveResourceBitmaps::DeleteIcon(icon);
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    OpenRecentLayout(urls.front().toLocalFile().toStdString());
+}
+
 bool CMainFrame::RealizePalette()
 {
     if (!doc_.palette || *doc_.palette == realisedPalette_)
@@ -570,12 +608,17 @@ void CMainFrame::changeEvent(QEvent* event)
     // colours): the toolbar is built again and the view redrawn.
     if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && toolbar_)
     {
+        UpdateIcon();
         RebuildToolbar(document_.ButtonSize());
         if (menu_)
             InstallMenu();
         RealizePalette();
         UpdateAllViews(COrduneDoc::HintRedraw);
     }
+    // A minimised window that comes back first redraws its views.
+    if (event->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) && !isMinimized())
+        UpdateAllViews(kRestored);
     // Gaining the focus realises the palette and draws the window anew.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
     {
@@ -610,17 +653,22 @@ void CMainFrame::OnWorkerMessage(int code)
         // From now on layouts saved by other programs are shown again.
         doc_.CreateFileChangeThread();
     }
-    if (code == kLayoutFolderChanged)
-    {
-        doc_.ReloadChangedLayouts();
-        return;
-    }
     // Printing holds the view as it is until the page is out.
-    if (doc_.printing)
-        return;
-    if (code == 5 && !document_.IsFrozen())
-        ++evaluations_;
-    UpdateAllViews(code);
+    if (!doc_.printing)
+    {
+        if (code == 5 && !document_.IsFrozen())
+            ++evaluations_;
+        UpdateAllViews(code);
+    }
+    if (code == kLayoutFolderChanged)
+        doc_.ReloadChangedLayouts();
+    else if (code == kRebuildBars)
+    {
+        RebuildToolbar(document_.ButtonSize());
+        if (menu_)
+            InstallMenu();
+    }
+    UpdateCommandStates();
 }
 
 void CMainFrame::UpdateAllViews(int hint)
@@ -762,9 +810,15 @@ void CMainFrame::EditDisplayProperties()
                                      ApplyDisplayProperties(display, values);
                                      UpdateAllViews(hint);
                                  });
+    // The layout as it was goes onto the undo stack when the change is kept.
+    CRynexXml before;
+    before.CopyFrom(*layout);
+    before.SetDoc(layout->GetDoc());
     if (dialog.exec() == QDialog::Accepted)
     {
         layout->header.modified = 1;
+        doc_.SaveModifiedLayout();
+        doc_.UndoStore().AddUndo(&before, {});
         // A colour key follows the layout's background.
         if (doc_.layoutBackgroundChanged)
             doc_.layoutBackgroundChanged(display.backS52);

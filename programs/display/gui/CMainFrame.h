@@ -146,6 +146,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     void OnActionTriggered();
@@ -159,6 +161,8 @@ private:
     void UpdateMenuStates(CBitmapMenu& popup);
     void UpdateRecentFiles(CBitmapMenu& popup);
     void RebuildToolbar(int size);
+    /// The window icon from the product's pictures (again when they change).
+    void UpdateIcon();
     void CopyValue();
     void ShowWarning(const QString& text);
     /// The view's paint serves a print request (the print follows a full redraw).

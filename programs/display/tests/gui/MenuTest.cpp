@@ -20,7 +20,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -454,6 +457,64 @@ TEST_F(MenuTest, TheLayoutEditorsAnswerIsLoadedOrRefused)
     frame.OnCommand(Id::EditLayout);
     EXPECT_EQ(warnings_.back(), "The layout editor is not installed");
     EXPECT_EQ(frame.Doc().Layout()->header.name, "other");
+}
+
+TEST_F(MenuTest, DisplayPropertiesKeptAreSavedAndUndoable)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    const std::string path = SaveLayout("props", LayoutKindDisplay);
+    ASSERT_EQ(frame.Doc().OnOpenDocument(path), COrduneDoc::LoadResult::Loaded);
+    frame.Doc().SaveModifiedLayout();
+    const std::int32_t size = frame.Doc().Layout()->header.display.fontSize;
+    ASSERT_NE(size, 31);
+    for (const bool keep : {false, true})
+    {
+        QTimer::singleShot(0, [keep, &frame] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (keep)
+            {
+                frame.Doc().Layout()->header.display.fontSize = 31;
+                dialog->accept();
+            }
+            else
+                dialog->reject();
+        });
+        frame.OnCommand(Id::DisplayProperties);
+        EXPECT_EQ(frame.Document().CanUndo(), keep);
+    }
+    CRynexXml saved;
+    ASSERT_TRUE(saved.Load(path, LayoutKindDisplay));
+    EXPECT_EQ(saved.header.display.fontSize, 31) << "saved at once";
+    EXPECT_EQ(frame.Doc().Layout()->header.modified, 0);
+    frame.OnCommand(Id::Undo);
+    EXPECT_EQ(frame.Doc().Layout()->header.display.fontSize, size);
+}
+
+/// A frame a test can hand a drop to (there is no drag behind it).
+struct DropTarget : CMainFrame
+{
+    using CMainFrame::CMainFrame;
+    void Drop(QDropEvent& event) { dropEvent(&event); }
+};
+
+TEST_F(MenuTest, RebuildMessageAndDroppedFiles)
+{
+    DropTarget frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    const auto* toolbar = frame.MainToolbar();
+    const CBitmapMenu* menu = frame.Menu();
+    frame.OnWorkerMessage(101);
+    EXPECT_NE(frame.MainToolbar(), toolbar);
+    EXPECT_NE(frame.Menu(), menu);
+    EXPECT_EQ(frame.menuBar()->actions().size(), 4);
+
+    const std::string path = SaveLayout("dropped", LayoutKindDisplay);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    frame.Drop(drop);
+    ASSERT_NE(frame.Doc().Layout(), nullptr);
+    EXPECT_EQ(frame.Doc().Layout()->header.name, "dropped");
 }
 
 } // namespace
