@@ -305,6 +305,7 @@ std::optional<DisplayCommands::CommandState> CMainFrame::CommandState(std::uint3
     case Id::RefreshRate:
     case Id::PrintDisplay:
     case Id::PrintSetup:
+    case Id::Print:
     case Id::Exit:
     case Id::About:
     case Id::HelpTopics: return State{};
@@ -357,6 +358,13 @@ bool CMainFrame::OnCommand(std::uint32_t command)
         case Id::PrintSetup: {
             QPrintDialog dialog(&Printer(), this);
             dialog.exec();
+            break;
+        }
+        case Id::Print: {
+            // The usual print command: the printer is asked for first.
+            QPrintDialog dialog(&Printer(), this);
+            if (dialog.exec() == QDialog::Accepted)
+                PrintDisplay(Printer());
             break;
         }
         case Id::Exit: close(); break;
@@ -748,7 +756,9 @@ std::unique_ptr<CBitmapMenu> CMainFrame::BuildContextMenu()
 {
     auto menu = std::make_unique<CBitmapMenu>();
     const int variant = MenuColourVariant(CProjectSettings(1, 0).GetColourScheme());
-    if (!LoadDisplayMenu(*menu, kContextMenuId, commandLine_.name, variant) || !menu->GetSubMenu(0))
+    // The popup's pictures come at the toolbar's button size.
+    if (!LoadDisplayMenu(*menu, kContextMenuId, commandLine_.name, variant, document_.ButtonSize()) ||
+        !menu->GetSubMenu(0))
         return nullptr;
     // The popup's own states: the others keep those of the menu template.
     CBitmapMenu& popup = *menu->GetSubMenu(0);

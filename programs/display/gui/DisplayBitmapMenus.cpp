@@ -93,7 +93,7 @@ void ExtendFrameMenu(CBitmapMenu& menu)
     }
 }
 
-bool LoadDisplayMenu(CBitmapMenu& menu, int id, const std::string& displayName, int colourVariant)
+bool LoadDisplayMenu(CBitmapMenu& menu, int id, const std::string& displayName, int colourVariant, int sizeClass)
 {
     if (!menu.LoadMenuById(id))
         return false;
@@ -111,7 +111,7 @@ bool LoadDisplayMenu(CBitmapMenu& menu, int id, const std::string& displayName, 
     }
     std::vector<std::int32_t> imageIds;
     commands.GetImageIds(ids, imageIds);
-    CImageList* images = definition.CreateImageList(imageIds, 0, colourVariant, 0);
+    CImageList* images = definition.CreateImageList(imageIds, 0, colourVariant, sizeClass);
     if (images)
     {
         SetMenuImages(menu, ids, *images);

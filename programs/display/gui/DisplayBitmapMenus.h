@@ -30,9 +30,10 @@ bool SetMenuImages(CBitmapMenu& menu, const std::vector<std::uint32_t>& commands
 void ExtendFrameMenu(CBitmapMenu& menu);
 
 /// Loads menu `id` and gives its items the pictures of the display's
-/// toolbar commands (toolbars 128 and 133) in the colour variant; false
-/// when the menu does not load.
-bool LoadDisplayMenu(CBitmapMenu& menu, int id, const std::string& displayName, int colourVariant);
+/// toolbar commands (toolbars 128 and 133) in the colour variant at the
+/// toolbar size class; false when the menu does not load.
+bool LoadDisplayMenu(CBitmapMenu& menu, int id, const std::string& displayName, int colourVariant,
+                     int sizeClass = 0);
 
 /// Every command item of `menu` and its sub-menus, depth first.
 void ForEachCommandItem(CBitmapMenu& menu, const std::function<void(QAction*, std::uint32_t)>& visit);

@@ -202,6 +202,7 @@ TEST_F(MenuTest, GermanMenusForAGermanUser)
     const auto popup = frame.BuildContextMenu();
     ASSERT_TRUE(popup && popup->GetSubMenu(0));
     EXPECT_EQ(ItemTexts(*popup->GetSubMenu(0))[3], "Einfrieren Anzeige");
+    EXPECT_EQ(popup->GetSubMenu(0)->ImageWidth(), 24) << "pictures at the medium button size";
 }
 
 TEST_F(MenuTest, ItemStatesFollowTheDocumentAndTheWindow)
@@ -391,6 +392,20 @@ TEST_F(MenuTest, PrintDisplayPrintsAfterTheViewsCompleteRedraw)
     frame.View()->repaint();
     QApplication::processEvents();
     EXPECT_EQ(frame.Prints(), 1);
+
+    // Ctrl+P asks for the printer first and prints at once.
+    std::filesystem::remove(pdf);
+    for (const bool accept : {false, true})
+    {
+        QTimer::singleShot(0, [accept] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            accept ? dialog->accept() : dialog->reject();
+        });
+        EXPECT_TRUE(Key(frame, Qt::Key_P, Qt::ControlModifier));
+        EXPECT_EQ(frame.Prints(), accept ? 2 : 1);
+    }
+    EXPECT_TRUE(std::filesystem::exists(pdf));
 }
 
 TEST_F(MenuTest, APaletteIsRealisedOnceUntilItChanges)
