@@ -161,6 +161,10 @@ private:
     void UpdateMenuStates(CBitmapMenu& popup);
     void UpdateRecentFiles(CBitmapMenu& popup);
     void RebuildToolbar(int size);
+    /// The picture variant of the project's S-52 colour scheme.
+    static int ColourVariant();
+    void EditRefreshRate();
+    void EditTransparency();
     /// The window icon from the product's pictures (again when they change).
     void UpdateIcon();
     void CopyValue();
