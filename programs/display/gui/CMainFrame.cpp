@@ -37,6 +37,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QPainter>
 #include <QPrinter>
 #include <QStatusBar>
@@ -189,6 +191,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     }
     else if (watched == view_ && event->type() == QEvent::Paint)
         OnViewPaint();
+    else if (watched == view_ && event->type() == QEvent::MouseButtonPress && !state_.frame.menuAndTitleShown &&
+             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle())
+        // Without a title bar the window is moved by its client area.
+        windowHandle()->startSystemMove();
     return QMainWindow::eventFilter(watched, event);
 }
 
