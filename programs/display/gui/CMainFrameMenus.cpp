@@ -26,6 +26,27 @@
 namespace Kve
 {
 
+namespace
+{
+
+namespace Id = DisplayCommandId;
+
+constexpr std::uint32_t kRecentFiles = 4;
+
+bool IsRecentFile(std::uint32_t command)
+{
+    return command >= Id::RecentFile && command < Id::RecentFile + kRecentFiles;
+}
+
+void ShowState(QAction& action, const DisplayCommands::CommandState& state)
+{
+    action.setEnabled(state.enabled);
+    action.setCheckable(state.checkable);
+    action.setChecked(state.checkable && state.checked);
+}
+
+} // namespace
+
 int CMainFrame::ColourVariant()
 {
     return MenuColourVariant(CProjectSettings(1, 0).GetColourScheme());
@@ -96,12 +117,8 @@ void CMainFrame::UpdateMenuStates(CBitmapMenu& popup)
         QAction* action = actions[i];
         if (action->isSeparator() || popup.GetSubMenu(i))
             continue;
-        const auto state = CommandState(action->data().toUInt());
-        if (!state)
-            continue;
-        action->setEnabled(state->enabled);
-        action->setCheckable(state->checkable);
-        action->setChecked(state->checkable && state->checked);
+        if (const auto state = CommandState(action->data().toUInt()))
+            ShowState(*action, *state);
     }
 }
 
@@ -112,10 +129,9 @@ void CMainFrame::UpdateRecentFiles(CBitmapMenu& popup)
     for (int i = popup.GetMenuItemCount() - 1; i >= 0; --i)
     {
         const CBitmapMenuData* record = popup.Record(i);
-        if (record && record->command >= DisplayCommandId::RecentFile && record->command < DisplayCommandId::RecentFile + 4 &&
-            !popup.GetSubMenu(i))
+        if (record && IsRecentFile(record->command) && !popup.GetSubMenu(i))
         {
-            if (recentPlaceholder_.isEmpty() && record->command == DisplayCommandId::RecentFile)
+            if (recentPlaceholder_.isEmpty() && record->command == Id::RecentFile)
                 recentPlaceholder_ = record->Text();
             popup.RemoveMenu(static_cast<std::uint32_t>(i), MF_BYPOSITION);
             at = i;
@@ -125,22 +141,21 @@ void CMainFrame::UpdateRecentFiles(CBitmapMenu& popup)
         return;
     const auto& files = doc_.RecentFiles();
     if (files.empty())
-        popup.InsertItem(at, recentPlaceholder_, MF_BYPOSITION | MF_GRAYED, DisplayCommandId::RecentFile);
+        popup.InsertItem(at, recentPlaceholder_, MF_BYPOSITION | MF_GRAYED, Id::RecentFile);
     for (std::size_t i = 0; i < files.size(); ++i)
         popup.InsertItem(at + static_cast<int>(i),
                          QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), MF_BYPOSITION,
-                         DisplayCommandId::RecentFile + static_cast<std::uint32_t>(i));
+                         Id::RecentFile + static_cast<std::uint32_t>(i));
     ConnectMenu(popup);
 }
 
 std::optional<DisplayCommands::CommandState> CMainFrame::CommandState(std::uint32_t command) const
 {
-    namespace Id = DisplayCommandId;
     if (auto state = document_.State(command))
         return state;
     using State = DisplayCommands::CommandState;
     const auto check = [](bool checked) { return State{true, true, checked}; };
-    if (command >= Id::RecentFile && command < Id::RecentFile + 4)
+    if (IsRecentFile(command))
         return State{command - Id::RecentFile < doc_.RecentFiles().size()};
     switch (command)
     {
@@ -172,17 +187,12 @@ void CMainFrame::UpdateCommandStates()
         if (action->isSeparator())
             continue;
         if (const auto state = CommandState(action->data().toUInt()))
-        {
-            action->setEnabled(state->enabled);
-            action->setCheckable(state->checkable);
-            action->setChecked(state->checkable && state->checked);
-        }
+            ShowState(*action, *state);
     }
 }
 
 bool CMainFrame::OnCommand(std::uint32_t command)
 {
-    namespace Id = DisplayCommandId;
     if (const auto hint = document_.Execute(command))
     {
         if (*hint != DisplayCommands::NoHint)
@@ -193,7 +203,7 @@ bool CMainFrame::OnCommand(std::uint32_t command)
     }
     if (command >= Id::ButtonSmall && command <= Id::ButtonExtraLarge)
         SetButtonSize(static_cast<int>(command - Id::ButtonSmall));
-    else if (command >= Id::RecentFile && command < Id::RecentFile + 4)
+    else if (IsRecentFile(command))
     {
         const std::size_t index = command - Id::RecentFile;
         if (index < doc_.RecentFiles().size())
@@ -290,10 +300,10 @@ std::unique_ptr<CBitmapMenu> CMainFrame::BuildContextMenu()
     CBitmapMenu& popup = *menu->GetSubMenu(0);
     const auto grey = [](bool on) { return on ? MF_GRAYED : 0u; };
     const CRynexItem* hovered = view_->HoveredItem();
-    popup.EnableMenuItem(DisplayCommandId::CopyValue, grey(!hovered || hovered->valueText.empty()));
-    popup.EnableMenuItem(DisplayCommandId::ResetLayout, grey(!document_.CanResetLayout()));
-    popup.EnableMenuItem(DisplayCommandId::Freeze, grey(!document_.HasLayout()));
-    popup.CheckMenuItem(DisplayCommandId::Freeze, document_.IsFrozen() ? MF_CHECKED : 0u);
+    popup.EnableMenuItem(Id::CopyValue, grey(!hovered || hovered->valueText.empty()));
+    popup.EnableMenuItem(Id::ResetLayout, grey(!document_.CanResetLayout()));
+    popup.EnableMenuItem(Id::Freeze, grey(!document_.HasLayout()));
+    popup.CheckMenuItem(Id::Freeze, document_.IsFrozen() ? MF_CHECKED : 0u);
     return menu;
 }
 
