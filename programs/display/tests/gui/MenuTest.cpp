@@ -192,6 +192,10 @@ TEST_F(MenuTest, GermanMenusForAGermanUser)
     EXPECT_EQ(std::vector<std::string>(view.begin() + 1, view.begin() + 8),
               (std::vector<std::string>{"&Statuszeile", "-", "Fenster immer &oben", "&Men\xC3\xBC und Titel",
                                         "&Aktualisierungsrate", "&Transparenz...", "Anzeige &drucken"}));
+    CBitmapMenu& file = *menu.GetSubMenu(0);
+    emit file.Menu()->aboutToShow();
+    file.Menu()->adjustSize();
+    EXPECT_TRUE(test::MatchesGolden(file.Menu()->grab().toImage(), QStringLiteral("menu_file_german"), 40, 0.03));
     QString text;
     ASSERT_TRUE(menu.GetItemText(Id::Undo, text, 0));
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("&R\xC3\xBC" "ckg\xC3\xA4" "ngig"))) << text.toStdString();
