@@ -165,8 +165,9 @@ void CMainFrame::RebuildToolbar(int size)
     {
         if (action->isSeparator())
             continue;
+        // The button's tool tip and, while the mouse is on it, its prompt.
         std::string tip;
-        CommandPrompt(action->data().toUInt(), language_, &tip);
+        action->setStatusTip(QString::fromStdString(CommandPrompt(action->data().toUInt(), language_, &tip)));
         if (!tip.empty())
             action->setToolTip(QString::fromStdString(tip));
     }

@@ -262,6 +262,12 @@ TEST_F(MenuTest, ItemStatesFollowTheDocumentAndTheWindow)
     gridButton->trigger();
     EXPECT_TRUE(frame.Document().ShowGrid());
     EXPECT_TRUE(gridButton->isChecked());
+    for (QAction* action : frame.MainToolbar()->actions())
+        if (action->data().toUInt() == Id::Freeze)
+        {
+            EXPECT_EQ(action->toolTip(), QStringLiteral("Freeze"));
+            EXPECT_EQ(action->statusTip(), QStringLiteral("Temporarily set the display on hold. All values will be frozen"));
+        }
 
     // Recent files take the place of "Recent File".
     const std::string a = SaveLayout("a", LayoutKindDisplay), b = SaveLayout("b", LayoutKindDisplay);
