@@ -252,6 +252,27 @@ TEST_F(WorkerTest, EventTriggeredLayoutsShowEveryRawUpdate)
     EXPECT_EQ(link_.posted, (std::vector<int>{5, 5, 5}));
 }
 
+TEST_F(WorkerTest, TheDocumentsLayoutDecidesTheRefreshMode)
+{
+    COrduneDoc doc(document_);
+    worker_.SetOutputDocument(&doc);
+    RunCommands({0});
+    const struct
+    {
+        bool eventTriggered;
+        int mode;
+    } cases[] = {{true, 2}, {false, 0}, {true, 2}};
+    for (const auto& c : cases)
+    {
+        doc.eventTriggered = c.eventTriggered;
+        // Each mode learns of a change at its own kind of announcement.
+        link_.readData = true;
+        worker_.RunOnce();
+        RunCommands({9});
+        EXPECT_EQ(worker_.RefreshMode(), c.mode) << c.eventTriggered;
+    }
+}
+
 TEST_F(WorkerTest, ExitEndsTheLoopEvenBeforeInit)
 {
     link_.commands = {7};
