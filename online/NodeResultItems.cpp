@@ -6,14 +6,14 @@
 
 #include "core/LittleEndian.h"
 #include "geometry/AngleFolding.h"
-#include "geometry/CRotMat3D.h"
 #include "geometry/CSurveyLine.h"
 #include "geometry/CSymmetricEigen.h"
 #include "geometry/ErrorFigures.h"
 #include "layout/ControllerNodeResult.h"
 #include "layout/EvaluatorSupport.h"
+#include "layout/NodeFrameDeltas.h"
+#include "layout/SoundVelocityItems.h"
 #include "online/ControllerItems.h"
-#include "session/CVelocityProfile.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CAdjustDef.h"
 #include "surveydb/CNodeDefList.h"
@@ -85,34 +85,6 @@ struct ErrorAxes
     CSymmetricEigen eigen;
 };
 
-/// The deltas rotated into the frame the group's flags choose; nothing
-/// with 0x2000 alone or a line frame without a line.
-std::optional<Kve::Point3D> FrameDeltas(std::uint32_t flags, const ControllerNodeResult& first,
-                                        const CSurveyLine* line, double dE, double dN, double dH)
-{
-    const RynexNodeResult& p = first.position;
-    const double heading = TrueHeading(p) - p.convergence;
-    CRotMat3D toFrame;
-    if (flags & 0x800)
-        toFrame.SetInverseAttitude(first.position.roll, first.pitch, heading);
-    else if (flags & 0x400)
-        toFrame.SetInverseAttitude(0.0, 0.0, p.course);
-    else if (flags & 0x1000)
-    {
-        if (!line || line->GetSectionCount() == 0)
-            return std::nullopt;
-        CSurveyLine copy = *line;
-        toFrame.SetInverseAttitude(0.0, 0.0, copy.GetBearingAt(p.easting, p.northing));
-    }
-    else if (flags & 0x2000)
-        return std::nullopt;
-    else
-        toFrame.SetInverseAttitude(0.0, 0.0, heading);
-    Kve::Point3D v{dE, dN, dH};
-    toFrame.Rotate(v);
-    return v;
-}
-
 } // namespace
 
 std::optional<std::string> CRynexOutputList::PriorityText(std::int32_t value, bool heading, const sNodeDef& node) const
@@ -177,7 +149,9 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
         return *axes;
     };
     const std::optional<Kve::Point3D> frame =
-        deltas ? FrameDeltas(item.property.flags, firstRecord, sources_.CurrentLine, dE, dN, dH) : std::nullopt;
+        deltas ? RynexEvaluation::FrameDeltas(item.property.flags, first, static_cast<double>(firstRecord.pitch),
+                                              sources_.CurrentLine, {dE, dN, dH})
+               : std::nullopt;
 
     const auto setIdentity = [&](CRynexItem& sub, int id) -> bool {
         switch (id)
@@ -273,10 +247,14 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
             return true;
         }
         case 389:
-            if (sub.property.parameter != 0 || !velocityProfile || velocityProfile->Samples().empty())
+        {
+            // The controller record's depth value is negated for the profile's downward depths.
+            const std::optional<double> velocity = ProfileVelocityAtDepth(*this, -first.depth);
+            if (sub.property.parameter != 0 || !velocity)
                 return false;
-            sub.SetValueDouble(velocityProfile->GetVelocityAtDepth(-first.depth));
+            sub.SetValueDouble(*velocity);
             return true;
+        }
         default: return false;
         }
     };
@@ -326,7 +304,7 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
         case 403: if (!frame) return false; sub.SetValueDouble(frame->z); return true;
         case 404:
             if (!frame) return false;
-            sub.SetValueDouble(Bearing(std::atan2(frame->x, frame->y) * kDegreesPerRadian, first.convergence, flags));
+            sub.SetValueDouble(RynexEvaluation::FrameAngle(*frame, first.convergence, flags));
             return true;
         default: return false;
         }

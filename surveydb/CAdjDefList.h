@@ -87,8 +87,11 @@ class CAdjDefList {
   int ConvertLengthUnits(const CObsDefList* observations);
 
   bool SaveToIpc(CIpcBlockBuffer& buffer) const;
+  // Entries whose observation is not in the list drop, unless
+  // `keepUnknownObservations` keeps them without an observation (as the
+  // display reads its set-ups).
   bool LoadFromIpc(CIpcBlockBuffer& buffer, int firstBlock, const CObsDefList* observations,
-                   const CNodeDefList* nodes);
+                   const CNodeDefList* nodes, bool keepUnknownObservations = false);
 
   // Live results: block pairs (header, node results) of the results buffer.
   // The caller holds the buffer's shared lock.

@@ -138,7 +138,7 @@ bool CAdjDefList::SaveToIpc(CIpcBlockBuffer& buffer) const {
 }
 
 bool CAdjDefList::LoadFromIpc(CIpcBlockBuffer& buffer, int a, const CObsDefList* observations,
-                              const CNodeDefList* nodes) {
+                              const CNodeDefList* nodes, bool keepUnknownObservations) {
   const int n = buffer.Buffer().GetBlockCount();
   if (a < 1 || n < a) return true;
   const int count = (n - a + 1) / 2;
@@ -152,7 +152,7 @@ bool CAdjDefList::LoadFromIpc(CIpcBlockBuffer& buffer, int a, const CObsDefList*
       AdjObsToImage(defaults, image, 0, 0, 0);
       IpcReadItem(buffer, a + 1, j, image, sizeof image);
       const sObsDef* obs = observations->FindObservation(ImageSlot(image, 32));
-      if (!obs) continue;
+      if (!obs && !keepUnknownObservations) continue;
       auto e = std::make_unique<sAdjObs>();
       AdjObsFromImage(image, *e);
       e->pObs = obs;

@@ -280,8 +280,22 @@ TEST(ComputationSetup, SharedMemoryPairsAndLiveResults) {
   EXPECT_EQ(settings.Buffer().GetBlockCount(), 4);
   CAdjDefList back;
   ASSERT_TRUE(back.LoadFromIpc(settings, 1, &s.observations, &s.nodes));
+  // Against a list that lacks the observations: the display keeps those
+  // entries without an observation, every other reader drops them.
+  const CObsDefList noObservations;
+  CAdjDefList dropped, kept;
+  ASSERT_TRUE(dropped.LoadFromIpc(settings, 1, &noObservations, &s.nodes));
+  ASSERT_TRUE(kept.LoadFromIpc(settings, 1, &noObservations, &s.nodes, true));
   settings.Unlock();
   EXPECT_EQ(back.Compare(list), 0);
+  ASSERT_EQ(kept.GetCount(), 2u);
+  ASSERT_GT(list.GetAt(0)->GetEntryCount(), 0u);
+  EXPECT_EQ(dropped.GetAt(0)->GetEntryCount(), 0u);
+  EXPECT_EQ(kept.GetAt(0)->GetEntryCount(), list.GetAt(0)->GetEntryCount());
+  for (const auto& e : kept.GetAt(0)->Entries()) {
+    EXPECT_EQ(e->pObs, nullptr);
+    EXPECT_FLOAT_EQ(e->fStdDev, list.GetAt(0)->Entries().front()->fStdDev) << "the entry's own values stay";
+  }
 
   // Results: set-up 1 has node 30001 only with "no rotation"; set-up 2 has it OK.
   CIpcBlockBuffer results(UniqueName("RES"), 1);

@@ -2,8 +2,12 @@
 #include "programs/display/engine/COrduneDoc.h"
 
 #include "programs/display/engine/BlockRecords.h"
+#include "programs/display/engine/SurveyLineSlots.h"
+#include "geodesy/legacy_survey/CChartDatum.h"
+#include "layout/RynexDatumTrafo.h"
 #include "surveydb/CIpcBlockBuffer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -25,8 +29,26 @@ enum SettingsBlock
     BufferNamesBlock = 2,
     DriverBlock = 12,
     Block14 = 14,
+    SnippetsBlock = 16,
     RecordingStateBlock = 18,
 };
+// Blocks of the line-offset buffer.
+enum LineOffsetBlock
+{
+    LineOffsetRecordBlock = 1,
+    CurrentLineBlock = 2,
+    Sequence552Block = 3,
+    Sequence464Block = 4,
+    Sequence64Block = 5,
+    SequenceValueBlock = 6,
+    LineSlotsBlock = 8,
+    SequenceBlock9 = 9,
+};
+// The survey's datum transformation as the output binding sets it up from
+// the header list: survey side 0, WGS 84 side, errors reported.
+constexpr int kSurveySide = 0;
+constexpr int kWgs84Side = -2;
+constexpr int kReportErrors = 1;
 enum BufferNameItem
 {
     AdjustmentName = 1,
@@ -183,69 +205,145 @@ bool CDspWorkerThread::OnSettings()
     CIpcBlockBuffer* settings = link_.SettingsBuffer();
     if (!lock)
         return false;
-    BufferLock settingsLock{settings};
-    if (!settingsLock)
-        return false;
-    std::int32_t state = 0;
-    if (ReadBlockRecord(*settings, RecordingStateBlock, 1, &state, sizeof state))
     {
-        document_.recordingState = state;
-        if (state >= 0 && state <= 5)
-            document_.realTime = IsRealTimeState(state);
+        BufferLock settingsLock{settings};
+        if (!settingsLock)
+            return false;
+        std::int32_t state = 0;
+        if (ReadBlockRecord(*settings, RecordingStateBlock, 1, &state, sizeof state))
+        {
+            document_.recordingState = state;
+            if (state >= 0 && state <= 5)
+                document_.realTime = IsRealTimeState(state);
+        }
+        ReadBlockRecord(*settings, Block14, 1, document_.block14.data(), document_.block14.size());
+        document_.snippets.RemoveAll();
+        if (BlockRecordCount(*settings, SnippetsBlock) > 0)
+            document_.snippets.LoadFromIpc(*settings, SnippetsBlock);
+        if (outputDocument_)
+            outputDocument_->LoadSettingsDefinitions(*settings);
     }
-    ReadBlockRecord(*settings, Block14, 1, document_.block14.data(), document_.block14.size());
     if (outputDocument_)
-        outputDocument_->LoadSettingsDefinitions(*settings);
+    {
+        if (!outputDocument_->Definitions().chartDatum)
+            CreateChartDatum();
+        ReadSession();
+        ShareDataSources();
+    }
     return true;
+}
+
+void CDspWorkerThread::CreateChartDatum()
+{
+    GenericHelper& helper = outputDocument_->Definitions();
+    // The set-up resolves some header records in place: it works on a copy.
+    CHdrList headers = helper.headers;
+    helper.chartDatum = std::make_unique<CChartDatum>(headers, nullptr, kSurveySide, kWgs84Side, kReportErrors);
+    document_.chartDatumView = std::make_shared<RynexDatumTrafo>(*helper.chartDatum);
+}
+
+void CDspWorkerThread::ReadSession()
+{
+    outputDocument_->ReadSessionState();
+    // Also when neither changed: the settings' session texts have just
+    // emptied the next line's name, which the slots' update sets again.
+    UpdateSurveyLines();
+}
+
+void CDspWorkerThread::UpdateSurveyLines()
+{
+    GenericHelper& helper = outputDocument_->Definitions();
+    outputDocument_->sessionTexts[4] =
+        Kve::UpdateSurveyLines(helper.session, document_.lines[0].data(), document_.realTime, helper.lineSlots);
+    // Slots copied from the session carry the session's flags: mark them again.
+    MarkLinesWithHistory(helper.history, helper.lineSlots);
+    ShareDataSources();
+}
+
+void CDspWorkerThread::ShareDataSources()
+{
+    CRynexOutputList& list = outputDocument_->Outputs();
+    document_.pathList.assign(outputDocument_->sessionTexts.begin(), outputDocument_->sessionTexts.end());
+    sOnlineDataSources sources = list.DataSources();
+    sources.PathList = &document_.pathList;
+    sources.RecordingState = &document_.recordingState;
+    if (document_.chartDatumView)
+        sources.Datum = document_.chartDatumView.get();
+    list.SetDataSources(sources);
+}
+
+void CDspWorkerThread::ShareLineRecords()
+{
+    GenericHelper& helper = outputDocument_->Definitions();
+    helper.lineOffsetRecord.assign(document_.lineOffset.begin(), document_.lineOffset.end());
+    for (std::size_t slot = 0; slot < document_.lines.size(); ++slot)
+        helper.lines[slot].assign(document_.lines[slot].begin(), document_.lines[slot].end());
+    helper.sequence = document_.sequenceValue;
+    helper.sequenceRecords[0].assign(document_.sequence552.begin(), document_.sequence552.end());
+    helper.sequenceRecords[1].assign(document_.sequence464.begin(), document_.sequence464.end());
+    helper.sequenceRecords[2].assign(document_.sequence64.begin(), document_.sequence64.end());
 }
 
 bool CDspWorkerThread::OnDataUpdate()
 {
-    if (!document_.viewReady)
+    // The document's lock comes first: the view holds it while its
+    // evaluation locks these buffers.
+    std::unique_lock lock(document_.mutex, kDocumentWait);
+    if (!lock || !document_.viewReady)
         return false;
     CIpcBlockBuffer* buffer = lineOffsetBuffer_.get();
-    BufferLock bufferLock{buffer};
-    if (!bufferLock || !buffer->HasBlocks())
-        return false;
-    std::lock_guard lock(document_.mutex);
+    bool result = false;
     bool changed = false;
-    ReadBlockRecord(*buffer, 1, 1, document_.lineOffset.data(), document_.lineOffset.size());
-    auto mergeLine = [&](int block, int item, LineRecord& slot) {
-        LineRecord line{};
-        if (!ReadBlockRecord(*buffer, block, item, line.data(), line.size()))
-            return;
-        if (line != slot)
+    {
+        BufferLock bufferLock{buffer};
+        if (!bufferLock || !buffer->HasBlocks())
+            return false;
+        ReadBlockRecord(*buffer, LineOffsetRecordBlock, 1, document_.lineOffset.data(), document_.lineOffset.size());
+        auto mergeLine = [&](int block, int item, LineRecord& slot) {
+            LineRecord line{};
+            if (!ReadBlockRecord(*buffer, block, item, line.data(), line.size()))
+                return false;
+            if (line != slot)
+            {
+                slot = line;
+                changed = true;
+            }
+            return true;
+        };
+        result = mergeLine(CurrentLineBlock, 1, document_.lines[0]);
+        std::int32_t sequence = 0;
+        ReadBlockRecord(*buffer, SequenceValueBlock, 1, &sequence, sizeof sequence);
+        if (sequence != document_.sequenceValue)
         {
-            slot = line;
-            changed = true;
+            document_.sequence552 = {};
+            document_.sequence464 = {};
+            document_.sequence64 = {};
+            std::fill(document_.sequenceBlock9.begin(), document_.sequenceBlock9.end(), 0);
+            document_.sequenceValue = sequence;
         }
-    };
-    mergeLine(2, 1, document_.lines[0]);
-    std::int32_t sequence = 0;
-    ReadBlockRecord(*buffer, 6, 1, &sequence, sizeof sequence);
-    if (sequence != document_.sequenceValue)
-    {
-        document_.sequence552 = {};
-        document_.sequence464 = {};
-        document_.sequence64 = {};
-        document_.sequenceValue = sequence;
+        if (sequence != 0)
+        {
+            ReadBlockRecord(*buffer, Sequence552Block, 1, document_.sequence552.data(), document_.sequence552.size());
+            ReadBlockRecord(*buffer, Sequence464Block, 1, document_.sequence464.data(), document_.sequence464.size());
+            ReadBlockRecord(*buffer, Sequence64Block, 1, document_.sequence64.data(), document_.sequence64.size());
+            if (std::vector<std::uint8_t> block9 = ReadBlockItem(*buffer, SequenceBlock9, 1); !block9.empty())
+                document_.sequenceBlock9 = std::move(block9);
+        }
+        if (BlockRecordCount(*buffer, LineSlotsBlock) == kLineSlots)
+            for (int slot = 1; slot < kLineSlots; ++slot)
+                mergeLine(LineSlotsBlock, slot + 1, document_.lines[static_cast<std::size_t>(slot)]);
     }
-    if (sequence != 0)
-    {
-        ReadBlockRecord(*buffer, 3, 1, document_.sequence552.data(), document_.sequence552.size());
-        ReadBlockRecord(*buffer, 4, 1, document_.sequence464.data(), document_.sequence464.size());
-        ReadBlockRecord(*buffer, 5, 1, document_.sequence64.data(), document_.sequence64.size());
-    }
-    if (BlockRecordCount(*buffer, 8) == kLineSlots)
-        for (int slot = 1; slot < kLineSlots; ++slot)
-            mergeLine(8, slot + 1, document_.lines[static_cast<std::size_t>(slot)]);
     if (outputDocument_)
+    {
+        ShareLineRecords();
+        if (changed)
+            UpdateSurveyLines();
         outputDocument_->ReadFiredEvents();
+    }
     if (triggerBuffer_)
         if (BufferLock triggerLock{triggerBuffer_.get()}; triggerLock && BlockRecordCount(*triggerBuffer_, 2) == 1)
             ReadBlockRecord(*triggerBuffer_, 2, 1, &document_.triggerTime, sizeof document_.triggerTime);
-    (void)changed;
-    return true;
+    return result;
 }
 
 bool CDspWorkerThread::OnFixUpdate()
@@ -277,7 +375,17 @@ bool CDspWorkerThread::OnSplit() { return true; }
 
 bool CDspWorkerThread::OnRawUpdate()
 {
-    refreshMode_ = document_.triggerKind == kEventTrigger ? 2 : 0;
+    bool eventTriggered = document_.triggerKind == kEventTrigger;
+    if (outputDocument_)
+    {
+        // The layout may be replaced meanwhile: a busy document keeps the mode.
+        std::unique_lock lock(document_.mutex, kDocumentWait);
+        if (lock)
+            eventTriggered = outputDocument_->eventTriggered;
+        else
+            eventTriggered = refreshMode_ == 2;
+    }
+    refreshMode_ = eventTriggered ? 2 : 0;
     return true;
 }
 

@@ -91,6 +91,21 @@ protected:
     bool HandleCommand(int code);
     bool ChangeState(std::int32_t (*transition)(std::int32_t));
 
+    // The output document's part; each runs under the document's lock.
+    /// The session and its history (each read when its buffer changed),
+    /// then the line slots.
+    void ReadSession();
+    /// The line slots from the session, then their history marks and the
+    /// next line's name.
+    void UpdateSurveyLines();
+    /// The document's chart datum, from the survey's datum transformation.
+    void CreateChartDatum();
+    /// The records just read into the areas the evaluation reads.
+    void ShareLineRecords();
+    /// Points the output list at the display's own areas (recording state,
+    /// session texts, chart datum).
+    void ShareDataSources();
+
     IDisplayWorkerLink& link_;
     DisplayLiveData& document_;
     COrduneDoc* outputDocument_ = nullptr;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include <sys/stat.h>
@@ -137,6 +138,14 @@ void Reload(List& list, CIpcBlockBuffer& settings, int block)
         list.LoadFromIpc(settings, block);
 }
 
+/// The computation set-ups against the helper's observations; an entry
+/// whose observation is unknown stays, without one.
+void ReloadAdjustments(GenericHelper& helper, CIpcBlockBuffer& settings)
+{
+    helper.adjustments.RemoveAll();
+    helper.adjustments.LoadFromIpc(settings, kFirstAdjustmentBlock, &helper.observations, &helper.nodes, true);
+}
+
 } // namespace
 
 void COrduneDoc::LoadInitDefinitions(CIpcBlockBuffer& settings)
@@ -152,8 +161,7 @@ void COrduneDoc::LoadSettingsDefinitions(CIpcBlockBuffer& settings)
     Reload(helper_.echosounders, settings, kEchosoundersBlock);
     Reload(helper_.objects, settings, kObjectsBlock);
     Reload(helper_.anchors, settings, kAnchorsBlock);
-    helper_.adjustments.RemoveAll();
-    helper_.adjustments.LoadFromIpc(settings, kFirstAdjustmentBlock, &helper_.observations, &helper_.nodes);
+    ReloadAdjustments(helper_, settings);
     ReadSessionTexts(settings);
     if (BlockRecordCount(settings, kProfilesBlock) > 0)
     {
@@ -173,20 +181,31 @@ void COrduneDoc::LoadSettingsDefinitions(CIpcBlockBuffer& settings)
         rawObservations = rawObservations || (outputs_.GetAt(i)->EvalFlags & CRynexEncode::EvalUsblSlot) != 0;
     }
     if (dredgeTexts || (rawObservations && ObservationsChanged(settings))) outputs_.ResolveItems();
-    ReadSessionState();
 }
 
-void COrduneDoc::ReadSessionState()
+void COrduneDoc::ReadSessionState(bool* sessionChanged, bool* historyChanged)
 {
     CSession& session = helper_.session;
-    ReadSessionBufferIfChanged(session);
-    if (const CSurveyLine* run = session.GetRunLine())
+    ReadSessionBufferIfChanged(session, sessionChanged);
+    const CSurveyLine* run = nullptr;
+    try
+    {
+        run = session.GetRunLine();
+    }
+    catch (const std::invalid_argument&)
+    {
+        // A session without its main and wing lines has no run line.
+    }
+    if (run)
         currentLine = *run;
     else
         currentLine.Clear();
+    helper_.runLine = currentLine;
     sequenceNumber = session.SequenceNr;
     uniqueCounter = session.UniqueCounter;
-    ReadSessionHistoryBufferIfChanged(helper_.history);
+    helper_.metaData.sequenceNumber = sequenceNumber;
+    helper_.metaData.uniqueCounter = uniqueCounter;
+    ReadSessionHistoryBufferIfChanged(helper_.history, historyChanged);
 }
 
 bool COrduneDoc::ObservationsChanged(CIpcBlockBuffer& settings)
@@ -195,6 +214,8 @@ bool COrduneDoc::ObservationsChanged(CIpcBlockBuffer& settings)
     if (BlockRecordCount(settings, kObservationsBlock) > 0) fresh.LoadFromIpc(settings, kObservationsBlock);
     if (fresh.Compare(helper_.observations) == 0) return false;
     helper_.observations = fresh;
+    // The set-ups pointed into the list just replaced.
+    ReloadAdjustments(helper_, settings);
     return true;
 }
 
@@ -206,9 +227,12 @@ void COrduneDoc::ReadSessionTexts(CIpcBlockBuffer& settings)
     sessionTexts[2] = ReadBlockText(settings, kThirdTextBlock, 1);
     sessionTexts[0] = ReadBlockText(settings, kDatabasePathBlock, 1);
     // The project name is the project folder's last component.
-    std::string folder = CProjectSettings(1, 0).GetProjectFolder();
+    const CProjectSettings project(1, 0);
+    std::string folder = project.GetProjectFolder();
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     sessionTexts[3] = FileNamePart(folder);
+    // A replay reads the project's own database, not the controller's.
+    if (!live_.realTime) sessionTexts[0] = project.GetDatabasePath();
     const int lines = BlockRecordCount(settings, kLineNamesBlock);
     for (int item = 1; item <= lines; ++item)
         lineNames[item - 1] = ReadBlockText(settings, kLineNamesBlock, item);

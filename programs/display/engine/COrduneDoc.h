@@ -90,8 +90,9 @@ public:
     /// observation definitions changed.
     void LoadSettingsDefinitions(CIpcBlockBuffer& settings);
     /// The controller's session (sequence number, unique counter and run
-    /// line) and session history, each read when its buffer changed.
-    void ReadSessionState();
+    /// line) and session history, each read when its buffer changed; the
+    /// flags (either may be null) tell which did.
+    void ReadSessionState(bool* sessionChanged = nullptr, bool* historyChanged = nullptr);
     /// Session texts and line names from settings blocks 8 to 11.
     void ReadSessionTexts(CIpcBlockBuffer& settings);
 

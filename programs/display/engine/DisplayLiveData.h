@@ -4,11 +4,16 @@
 // the worker around its reads, the view around evaluating and painting.
 
 #include "programs/display/engine/RecordingState.h"
+#include "surveydb/CSnippetSettings.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
+
+class IRynexDatum;
 
 namespace Kve
 {
@@ -48,10 +53,19 @@ struct DisplayLiveData
     std::array<std::uint8_t, 552> sequence552{};
     std::array<std::uint8_t, 464> sequence464{};
     std::array<std::uint8_t, 64> sequence64{};
+    /// The sequence's block 9 record, as long as the controller makes it.
+    std::vector<std::uint8_t> sequenceBlock9;
     std::array<std::uint8_t, kBlock14RecordSize> block14{};
     DisplayTriggerTime triggerTime;
     /// Buffer names of settings block 2 as the controller gave them.
     std::array<std::string, 7> bufferNames;
+    /// Snippet settings (settings block 16).
+    CSnippetSettingsArray snippets;
+
+    // What the evaluation reads beside the driver helper's areas: the
+    // session texts as its path list and the chart datum as its datum.
+    std::vector<std::string> pathList;
+    std::shared_ptr<IRynexDatum> chartDatumView;
 };
 
 } // namespace Kve

@@ -1,7 +1,7 @@
-#include "platform/tests/IpcCleanup.h"
 #include "programs/display/engine/BlockRecords.h"
 #include "programs/display/engine/CDspWorkerThread.h"
 #include "programs/display/engine/COrduneDoc.h"
+#include "programs/display/tests/WorkerTestSupport.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/DefinitionList.h"
@@ -18,86 +18,7 @@ namespace Kve
 namespace
 {
 
-std::string BufferName(const char* what)
-{
-    return KveTest::UniqueIpcNameRemovedAtExit(std::string("KVE_TEST_DSP_") + what);
-}
-
-// A controller buffer the test owns: `itemSizes[i]` bytes per item of block i+1.
-std::unique_ptr<CIpcBlockBuffer> MakeBuffer(const std::string& name, const std::vector<std::uint32_t>& itemSizes,
-                                            int capacity = 10)
-{
-    auto buffer = std::make_unique<CIpcBlockBuffer>(name, 1);
-    buffer->Lock();
-    std::vector<std::int32_t> ids(itemSizes.size());
-    std::vector<std::uint32_t> sizes(itemSizes.size());
-    for (std::size_t i = 0; i < itemSizes.size(); ++i)
-    {
-        ids[i] = static_cast<std::int32_t>(i + 1);
-        sizes[i] = itemSizes[i] * static_cast<std::uint32_t>(capacity);
-    }
-    buffer->AddBlocks(static_cast<int>(itemSizes.size()), ids.data(), sizes.data(), itemSizes.data());
-    buffer->Unlock();
-    return buffer;
-}
-
-void PutItem(CIpcBlockBuffer& buffer, int block, int item, const std::vector<std::uint8_t>& bytes)
-{
-    buffer.Lock();
-    std::vector<std::uint8_t> record(static_cast<std::size_t>(buffer.Buffer().GetRecordSize(static_cast<std::uint32_t>(block - 1))));
-    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), record.size())),
-              record.begin());
-    IpcWriteItem(buffer, block, item, record.data(), record.size());
-    if (IpcItemCount(buffer, block) < item)
-        IpcSetItemCount(buffer, block, item);
-    buffer.Unlock();
-}
-
-std::vector<std::uint8_t> Text(const std::string& text)
-{
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    bytes.push_back(0);
-    return bytes;
-}
-
-std::vector<std::uint8_t> Int32(std::int32_t value)
-{
-    std::vector<std::uint8_t> bytes(4);
-    std::memcpy(bytes.data(), &value, 4);
-    return bytes;
-}
-
-class FakeLink : public IDisplayWorkerLink
-{
-public:
-    int GetCommand(int) override
-    {
-        if (commands.empty())
-            return -1;
-        const int code = commands.front();
-        commands.pop_front();
-        return code;
-    }
-    bool ExitRequested() override { return exit; }
-    bool ReadDataSet() override { return readData; }
-    void ResetReadData() override { readData = false; }
-    void Close() override { closed = true; }
-    CIpcBlockBuffer* SettingsBuffer() override { return settings.get(); }
-    std::unique_ptr<CIpcBlockBuffer> OpenBuffer(const std::string& name) override
-    {
-        if (name.empty() || !CIpcBlockBuffer::Exists(name))
-            return nullptr;
-        return std::make_unique<CIpcBlockBuffer>(name, 0);
-    }
-    void Post(int code) override { posted.push_back(code); }
-
-    std::deque<int> commands;
-    bool exit = false;
-    bool readData = false;
-    bool closed = false;
-    std::unique_ptr<CIpcBlockBuffer> settings;
-    std::vector<int> posted;
-};
+using namespace WorkerTestSupport;
 
 class WorkerTest : public ::testing::Test
 {
@@ -329,6 +250,27 @@ TEST_F(WorkerTest, EventTriggeredLayoutsShowEveryRawUpdate)
     EXPECT_TRUE(link_.posted.empty());
     RunCommands({9, 9, 9});
     EXPECT_EQ(link_.posted, (std::vector<int>{5, 5, 5}));
+}
+
+TEST_F(WorkerTest, TheDocumentsLayoutDecidesTheRefreshMode)
+{
+    COrduneDoc doc(document_);
+    worker_.SetOutputDocument(&doc);
+    RunCommands({0});
+    const struct
+    {
+        bool eventTriggered;
+        int mode;
+    } cases[] = {{true, 2}, {false, 0}, {true, 2}};
+    for (const auto& c : cases)
+    {
+        doc.eventTriggered = c.eventTriggered;
+        // Each mode learns of a change at its own kind of announcement.
+        link_.readData = true;
+        worker_.RunOnce();
+        RunCommands({9});
+        EXPECT_EQ(worker_.RefreshMode(), c.mode) << c.eventTriggered;
+    }
 }
 
 TEST_F(WorkerTest, ExitEndsTheLoopEvenBeforeInit)

@@ -103,7 +103,8 @@ inline NodeEvent TestNodeEvent(std::size_t i) {
   return e;
 }
 
-inline void WriteResults(const std::filesystem::path& path, const std::vector<double>& seconds) {
+inline void WriteResults(const std::filesystem::path& path, const std::vector<double>& seconds,
+                         NodeEvent (*nodeEvent)(std::size_t) = TestNodeEvent) {
   CKVEFile f;
   f.Open(path, CKVEFile::modeCreate);
   f.WriteValue(std::int32_t{3});
@@ -116,7 +117,7 @@ inline void WriteResults(const std::filesystem::path& path, const std::vector<do
       const SYSTEMTIME st = SystemTimeFromKveTime(At(seconds[i]));
       std::memcpy(r.data() + 4, &st, sizeof st);
       if (size >= node_event::kSize) {
-        WriteNodeEvent(TestNodeEvent(i), r.data());
+        WriteNodeEvent(nodeEvent(i), r.data());
       } else {
         WriteAdjustmentEvent(TestAdjustmentEvent(i), r.data());
       }

@@ -1,0 +1,366 @@
+// The worker against the controller's buffers with fixed names (session,
+// session history, fired events): each test process runs in a name space of
+// its own, as the test controller's scenarios do.
+
+#include "geodesy/legacy_survey/CChartDatum.h"
+#include "geometry/CSurveyLine.h"
+#include "online/CFiredEvent.h"
+#include "online/SessionBuffers.h"
+#include "online/SessionHistory.h"
+#include "programs/display/engine/COrduneDoc.h"
+#include "programs/display/engine/SurveyLineSlots.h"
+#include "programs/display/tests/WorkerTestSupport.h"
+#include "session/CProjectSettings.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/CAdjustDef.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSnippetSettings.h"
+#include "surveydb/DefinitionRecords.h"
+#include "surveysession/CSession.h"
+#include "surveysession/SessionRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace Kve
+{
+namespace
+{
+
+using namespace WorkerTestSupport;
+
+constexpr int kSettingsBlocks = 20;
+constexpr int kFiredEventSlot = 256;
+
+sObsDef Observation(std::int32_t id)
+{
+    sObsDef observation{};
+    observation.nObsId = id;
+    observation.fStdDev = 0.25f;
+    return observation;
+}
+
+// A line record naming a line as the controller's slots do: file name at 0,
+// record number at 456.
+std::vector<std::uint8_t> LineRecord(const std::string& fileName, std::int32_t number)
+{
+    std::vector<std::uint8_t> record(kLineRecordSize, 0);
+    std::memcpy(record.data(), fileName.data(), fileName.size());
+    std::memcpy(record.data() + 456, &number, sizeof number);
+    return record;
+}
+
+class WorkerSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("KVE_IPC_NAMESPACE"))
+        {
+            ::setenv("KVE_IPC_NAMESPACE", ("dspw" + std::to_string(::getpid())).c_str(), 1);
+            ownSpace_ = true;
+        }
+        configHome_ = std::filesystem::temp_directory_path() / ("kve_dspw_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(configHome_);
+        ::setenv("KVE_CONFIG_HOME", configHome_.c_str(), 1);
+        // Fresh, empty session buffers: nothing has changed yet.
+        ASSERT_TRUE(OpenSessionBuffer(true));
+        ASSERT_TRUE(OpenSessionHistoryBuffer(true));
+
+        std::vector<std::uint32_t> items(kSettingsBlocks, 8);
+        items[1] = 300;                 // buffer names
+        items[6] = sizeof(sObsDef);     // observations
+        for (int block : {8, 9, 10, 11}) // session texts and line names
+            items[static_cast<std::size_t>(block - 1)] = 261;
+        items[15] = kSnippetDefSize;    // snippet settings
+        items[17] = 4;                  // recording state
+        settings_ = MakeBuffer(BufferName("SETTINGS"), items);
+        const std::string lineOffsetName = BufferName("LINEOFFSET");
+        lineOffset_ = MakeBuffer(lineOffsetName, {6000, 464, 552, 464, 64, 4, 8, 464, 100}, 12);
+        PutItem(*settings_, 2, 4, Text(lineOffsetName));
+        for (int item = 1; item <= 7; ++item)
+            if (item != 4)
+                PutItem(*settings_, 2, item, Text(""));
+        PutItem(*settings_, 8, 1, Text("/survey/db.sdb"));
+
+        firedEvents_ = std::make_unique<CIpcBlockBuffer>("QEvt_Fired_Events", 1);
+        ASSERT_TRUE(firedEvents_->Lock());
+        firedEvents_->Buffer().AddRingBlock(1, 16 * kFiredEventSlot, kFiredEventSlot);
+        firedEvents_->Unlock();
+
+        link_.settings = std::make_unique<CIpcBlockBuffer>(settings_->GetName(), 0);
+        worker_.SetOutputDocument(&doc_);
+        document_.viewReady = true;
+    }
+
+    void TearDown() override
+    {
+        ::unsetenv("KVE_CONFIG_HOME");
+        std::error_code ignored;
+        std::filesystem::remove_all(configHome_, ignored);
+        if (ownSpace_)
+        {
+            Platform::RemoveIpcObjectsWithPrefix("");
+            ::unsetenv("KVE_IPC_NAMESPACE");
+        }
+    }
+
+    void RunCommands(std::initializer_list<int> codes)
+    {
+        for (int code : codes)
+            link_.commands.push_back(code);
+        while (!link_.commands.empty())
+            worker_.RunOnce();
+    }
+
+    void FireEvent(std::int32_t id, std::int32_t number)
+    {
+        Event::CFiredEvent event;
+        event.m_GenEventEntry.EventId = id;
+        event.m_GenEventEntry.EventNumber = number;
+        ASSERT_TRUE(firedEvents_->Lock());
+        EXPECT_TRUE(Event::WriteRingObject(event, *firedEvents_, 1));
+        firedEvents_->Unlock();
+    }
+
+    GenericHelper& Helper() { return doc_.Definitions(); }
+
+    bool ownSpace_ = false;
+    std::filesystem::path configHome_;
+    std::unique_ptr<CIpcBlockBuffer> settings_;
+    std::unique_ptr<CIpcBlockBuffer> lineOffset_;
+    std::unique_ptr<CIpcBlockBuffer> firedEvents_;
+    FakeLink link_;
+    DisplayLiveData document_;
+    COrduneDoc doc_{document_};
+    CDspWorkerThread worker_{link_, document_};
+};
+
+// A session with a current line A, a next line B and main line 1 = line C;
+// the history knows C only.
+struct SessionFixture
+{
+    SessionFixture()
+    {
+        session.AppendLine(CSurveyLine("a.lin", "A", 0, 1, 0), true);
+        session.AppendLine(CSurveyLine("b.lin", "B", 0, 2, 0), true);
+        session.AppendLine(CSurveyLine("c.lin", "C", 0, 3, 0), false);
+        sAddMainLine main{};
+        std::strcpy(main.FileName, "c.lin");
+        main.RecordNumber = 3;
+        session.SetMainLine(1, main);
+        session.SequenceNr = 17;
+        session.UniqueCounter = 5;
+        SessionHistory::CMetaData run;
+        run.Kind = SessionHistory::Surveyed;
+        const CSurveyLine c("c.lin", "C", 0, 3, 0);
+        history.AddLineEvent(&c, run);
+    }
+    CSession session;
+    SessionHistory::CHistory history;
+};
+
+TEST_F(WorkerSessionTest, SessionFillsTheLineSlotsAndHistoryMarksThem)
+{
+    SessionFixture fixture;
+    ASSERT_TRUE(WriteSessionBuffer(fixture.session));
+    ASSERT_TRUE(WriteSessionHistoryBuffer(fixture.history));
+    RunCommands({0});
+
+    const auto& slots = Helper().lineSlots;
+    EXPECT_EQ(slots[0].LineName(), "A") << "the current line";
+    EXPECT_EQ(slots[1].LineName(), "C") << "main line 1";
+    EXPECT_EQ(slots[2].LineName(), "") << "no main line";
+    EXPECT_EQ(slots[0].Flags() & kLineHasHistory, 0u);
+    EXPECT_NE(slots[1].Flags() & kLineHasHistory, 0u);
+    EXPECT_EQ(doc_.sessionTexts[4], "B") << "the next line's name";
+    EXPECT_EQ(document_.pathList[4], "B") << "the evaluation's path list follows";
+    EXPECT_EQ(doc_.currentLine.LineName(), "A") << "the run line without a wing line";
+    EXPECT_EQ(Helper().runLine.LineName(), "A");
+    EXPECT_EQ(doc_.sequenceNumber, 17);
+    EXPECT_EQ(Helper().metaData.uniqueCounter, 5);
+
+    // The history learns of line A: the next settings command marks slot 0.
+    SessionHistory::CMetaData run;
+    const CSurveyLine a("a.lin", "A", 0, 1, 0);
+    fixture.history.AddLineEvent(&a, run);
+    ASSERT_TRUE(WriteSessionHistoryBuffer(fixture.history));
+    RunCommands({4});
+    EXPECT_NE(slots[0].Flags() & kLineHasHistory, 0u);
+    EXPECT_NE(slots[1].Flags() & kLineHasHistory, 0u) << "still marked after the slots were filled again";
+    EXPECT_EQ(doc_.sessionTexts[4], "B") << "the settings' texts keep the next line";
+
+    // A history without the lines clears the marks.
+    SessionHistory::CHistory empty;
+    ASSERT_TRUE(WriteSessionHistoryBuffer(empty));
+    RunCommands({4});
+    EXPECT_EQ(slots[0].Flags() & kLineHasHistory, 0u);
+    EXPECT_EQ(slots[1].Flags() & kLineHasHistory, 0u);
+}
+
+TEST_F(WorkerSessionTest, ReplayTakesSlotZerosLineFromItsRecord)
+{
+    SessionFixture fixture;
+    ASSERT_TRUE(WriteSessionBuffer(fixture.session));
+    PutItem(*settings_, 18, 1, Int32(4)); // replaying
+    RunCommands({0});
+    EXPECT_EQ(Helper().lineSlots[0].LineName(), "") << "no line record yet";
+
+    // A changed line record fills the slots again at the next results update.
+    PutItem(*lineOffset_, 2, 1, LineRecord("c.lin", 3));
+    RunCommands({8});
+    EXPECT_EQ(Helper().lineSlots[0].LineName(), "C");
+    EXPECT_EQ(Helper().lines[0], LineRecord("c.lin", 3)) << "the evaluation reads the same record";
+    PutItem(*lineOffset_, 2, 1, LineRecord("c.lin", 9));
+    RunCommands({8});
+    EXPECT_EQ(Helper().lineSlots[0].LineName(), "") << "no such record in the session";
+
+    // Real time: the session's current line, whatever the record names.
+    PutItem(*settings_, 18, 1, Int32(1));
+    RunCommands({4});
+    EXPECT_EQ(Helper().lineSlots[0].LineName(), "A");
+}
+
+TEST_F(WorkerSessionTest, SequenceRecordsIncludingBlock9FollowTheSequenceValue)
+{
+    RunCommands({0});
+    PutItem(*lineOffset_, 3, 1, std::vector<std::uint8_t>(552, 3));
+    PutItem(*lineOffset_, 4, 1, std::vector<std::uint8_t>(464, 4));
+    PutItem(*lineOffset_, 5, 1, std::vector<std::uint8_t>(64, 5));
+    PutItem(*lineOffset_, 9, 1, std::vector<std::uint8_t>(100, 9));
+    PutItem(*lineOffset_, 6, 1, Int32(7));
+    RunCommands({8});
+    EXPECT_EQ(document_.sequenceValue, 7);
+    EXPECT_EQ(document_.sequenceBlock9, std::vector<std::uint8_t>(100, 9)) << "as long as the controller made it";
+    EXPECT_EQ(document_.sequence64[63], 5);
+    EXPECT_EQ(Helper().sequence, 7) << "the evaluation's copy";
+    EXPECT_EQ(Helper().sequenceRecords[0], std::vector<std::uint8_t>(552, 3));
+    EXPECT_EQ(Helper().sequenceRecords[2], std::vector<std::uint8_t>(64, 5));
+
+    // Sequence 0: the records are cleared once and no longer read.
+    PutItem(*lineOffset_, 6, 1, Int32(0));
+    RunCommands({8});
+    PutItem(*lineOffset_, 9, 1, std::vector<std::uint8_t>(100, 8));
+    PutItem(*lineOffset_, 4, 1, std::vector<std::uint8_t>(464, 8));
+    RunCommands({8});
+    EXPECT_EQ(document_.sequenceBlock9, std::vector<std::uint8_t>(100, 0));
+    EXPECT_EQ(document_.sequence464, decltype(document_.sequence464){});
+    EXPECT_EQ(Helper().sequenceRecords[1], std::vector<std::uint8_t>(464, 0));
+}
+
+TEST_F(WorkerSessionTest, FiredEventsReachTheOutputList)
+{
+    FireEvent(5, 1);
+    RunCommands({0});
+    ASSERT_NE(Helper().firedEvents, nullptr) << "the reader opened at initialisation";
+    ASSERT_EQ(Helper().firedEvents->size(), 1u) << "read with the first data";
+    EXPECT_EQ(Helper().firedEvents->front().GetEventId(), 5);
+
+    FireEvent(6, 2);
+    FireEvent(7, 3);
+    RunCommands({8});
+    ASSERT_EQ(Helper().firedEvents->size(), 2u) << "only those fired since the last look";
+    EXPECT_EQ((*Helper().firedEvents)[0].GetEventId(), 6);
+    EXPECT_EQ((*Helper().firedEvents)[1].m_GenEventEntry.GetEventNumber(), 3);
+    RunCommands({8});
+    EXPECT_EQ(Helper().firedEvents->size(), 2u) << "no new events keep the last ones";
+}
+
+TEST_F(WorkerSessionTest, SettingsBringSnippetsChartDatumAndTheDisplaysDataAreas)
+{
+    CSnippetSettingsArray snippets;
+    CSnippetSettings snippet;
+    snippet.keyId = 6;
+    snippets.Add(snippet);
+    snippet.keyId = 8;
+    snippets.Add(snippet);
+    ASSERT_TRUE(settings_->Lock());
+    snippets.SaveToIpc(*settings_, 16);
+    settings_->Unlock();
+    RunCommands({0});
+    EXPECT_EQ(document_.snippets, snippets);
+
+    ASSERT_NE(Helper().chartDatum, nullptr) << "made at the first settings read";
+    const CChartDatum* chart = Helper().chartDatum.get();
+    const sOnlineDataSources& sources = doc_.Outputs().DataSources();
+    EXPECT_EQ(sources.Datum, document_.chartDatumView.get());
+    EXPECT_EQ(sources.RecordingState, &document_.recordingState);
+    ASSERT_EQ(sources.PathList, &document_.pathList);
+    EXPECT_EQ(document_.pathList[0], "/survey/db.sdb");
+
+    // A later settings read keeps the chart datum; an empty block 16 empties the snippets.
+    ASSERT_TRUE(settings_->Lock());
+    IpcSetItemCount(*settings_, 16, 0);
+    settings_->Unlock();
+    RunCommands({4});
+    EXPECT_EQ(Helper().chartDatum.get(), chart);
+    EXPECT_EQ(document_.snippets.GetCount(), 0u);
+}
+
+TEST_F(WorkerSessionTest, ReplayReadsTheProjectsDatabaseNotTheControllers)
+{
+    RunCommands({0});
+    EXPECT_EQ(doc_.sessionTexts[0], "/survey/db.sdb");
+    PutItem(*settings_, 18, 1, Int32(5)); // replay paused
+    RunCommands({4});
+    const std::string expected = CProjectSettings(0, 0).GetDatabasePath();
+    EXPECT_EQ(doc_.sessionTexts[0], expected);
+    EXPECT_NE(expected, "/survey/db.sdb");
+}
+
+// Set-up entries whose observation the display does not know stay, without
+// one; a changed observation list leaves no entry pointing into the old one.
+TEST_F(WorkerSessionTest, AdjustmentEntriesKeepUnknownObservations)
+{
+    CObsDefList known;
+    known.Append(Observation(11));
+    CAdjDefList setups;
+    auto setup = std::make_unique<CAdjustDef>(4, "Main");
+    const sObsDef knownObservation = Observation(11);
+    const sObsDef unknownObservation = Observation(12);
+    setup->CreateEntry(&knownObservation, nullptr);
+    setup->CreateEntry(&unknownObservation, nullptr);
+    setups.Append(std::move(setup));
+    ASSERT_TRUE(settings_->Lock());
+    known.SaveToIpc(*settings_, 7);
+    setups.SaveToIpc(*settings_); // blocks 21 and 22
+    settings_->Unlock();
+
+    RunCommands({0});
+    const CAdjustDef* loaded = Helper().adjustments.FindAdjustment(4);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetEntryCount(), 2u);
+    EXPECT_EQ(loaded->Entries()[0]->pObs, Helper().observations.FindObservation(11));
+    EXPECT_EQ(loaded->Entries()[1]->pObs, nullptr);
+
+    // An output reading raw observations and a changed block 7: the list is
+    // replaced, and the set-ups follow it.
+    doc_.Outputs().AddEncode()->EvalFlags |= CRynexEncode::EvalUsblSlot;
+    known.Append(Observation(12));
+    ASSERT_TRUE(settings_->Lock());
+    known.SaveToIpc(*settings_, 7);
+    settings_->Unlock();
+    RunCommands({4});
+    ASSERT_EQ(Helper().observations.GetCount(), 2u);
+    loaded = Helper().adjustments.FindAdjustment(4);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Entries()[0]->pObs, Helper().observations.FindObservation(11));
+    EXPECT_EQ(loaded->Entries()[1]->pObs, Helper().observations.FindObservation(12));
+}
+
+TEST(SurveyLineSlots, SessionsWithoutMainLinesLeaveEmptySlots)
+{
+    CSession session;
+    session.MainLines.clear();
+    std::array<CSurveyLine, kSurveyLineSlots> slots;
+    slots[3] = CSurveyLine("old.lin", "Old", 0, 1, 0);
+    EXPECT_EQ(UpdateSurveyLines(session, nullptr, false, slots), "");
+    for (const CSurveyLine& slot : slots)
+        EXPECT_EQ(slot.LineName(), "");
+}
+
+} // namespace
+} // namespace Kve
