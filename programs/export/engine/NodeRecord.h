@@ -15,8 +15,7 @@ struct sNodeDef;
 // What the record holds beside the node result.
 struct NodeRecordInfo {
   std::int32_t computationId = 0;
-  // Heights are known (fixed nodes); results-file records carry the grid
-  // position alone.
+  // Heights are known: fixed nodes and results-file records.
   bool hasHeights = false;
   // The WGS 84 height is known: fixed nodes, and results where the datum
   // transformation reaches WGS 84.
