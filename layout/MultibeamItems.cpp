@@ -8,8 +8,8 @@
 #include "layout/RynexNodeResult.h"
 #include "layout/SensorPing.h"
 #include "layout/SourceSelection.h"
+#include "layout/SoundVelocityItems.h"
 #include "platform/UnitLibrary.h"
-#include "session/CVelocityProfile.h"
 #include "surveydb/DefinitionRecords.h"
 
 #include <cmath>
@@ -175,10 +175,13 @@ std::vector<std::int32_t> EvaluateMultibeamValues(const CRynexShared& shared, CR
                 break;
             }
             case 225:
-                if (!node || !shared.velocityProfile || shared.velocityProfile->Samples().empty())
+            {
+                const std::optional<double> velocity = ProfileVelocityAtDepth(shared, position.depth);
+                if (!node || !velocity)
                     return;
-                sub.SetValueDouble(shared.velocityProfile->GetVelocityAtDepth(position.depth));
+                sub.SetValueDouble(*velocity);
                 break;
+            }
             default:
             {
                 if (!beam || id < 226 || id > 239)

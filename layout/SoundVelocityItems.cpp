@@ -59,3 +59,11 @@ void EvaluateSoundVelocityItem(CRynexShared& shared, CRynexItem& group, const CK
     });
     StaleTextStep(group, age);
 }
+
+std::optional<double> ProfileVelocityAtDepth(const CRynexShared& shared, double depth)
+{
+    const Kve::Svp::CVelocityProfile* profile = shared.velocityProfile;
+    if (!profile || profile->Samples().empty())
+        return std::nullopt;
+    return profile->GetVelocityAtDepth(depth);
+}

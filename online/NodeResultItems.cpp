@@ -6,13 +6,13 @@
 
 #include "core/LittleEndian.h"
 #include "geometry/AngleFolding.h"
-#include "geometry/CRotMat3D.h"
 #include "geometry/CSurveyLine.h"
 #include "layout/ControllerNodeResult.h"
 #include "layout/EvaluatorSupport.h"
 #include "layout/NodeErrorFigures.h"
+#include "layout/NodeFrameDeltas.h"
+#include "layout/SoundVelocityItems.h"
 #include "online/ControllerItems.h"
-#include "session/CVelocityProfile.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CAdjustDef.h"
 #include "surveydb/CNodeDefList.h"
@@ -42,34 +42,6 @@ template <class Record>
 std::string NameOf(const Record& record)
 {
     return std::string(record.szName, strnlen(record.szName, sizeof record.szName));
-}
-
-/// The deltas rotated into the frame the group's flags choose; nothing
-/// with 0x2000 alone or a line frame without a line.
-std::optional<Kve::Point3D> FrameDeltas(std::uint32_t flags, const ControllerNodeResult& first,
-                                        const CSurveyLine* line, double dE, double dN, double dH)
-{
-    const RynexNodeResult& p = first.position;
-    const double heading = TrueHeading(p) - p.convergence;
-    CRotMat3D toFrame;
-    if (flags & 0x800)
-        toFrame.SetInverseAttitude(first.position.roll, first.pitch, heading);
-    else if (flags & 0x400)
-        toFrame.SetInverseAttitude(0.0, 0.0, p.course);
-    else if (flags & 0x1000)
-    {
-        if (!line || line->GetSectionCount() == 0)
-            return std::nullopt;
-        CSurveyLine copy = *line;
-        toFrame.SetInverseAttitude(0.0, 0.0, copy.GetBearingAt(p.easting, p.northing));
-    }
-    else if (flags & 0x2000)
-        return std::nullopt;
-    else
-        toFrame.SetInverseAttitude(0.0, 0.0, heading);
-    Kve::Point3D v{dE, dN, dH};
-    toFrame.Rotate(v);
-    return v;
 }
 
 } // namespace
@@ -131,7 +103,9 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
     const sObjDef* vessel = objects ? objects->FindObject(node->nObjectId) : nullptr;
     NodeErrorFigures errorFigures(firstRecord.gridCovariance, firstRecord.geographicCovariance);
     const std::optional<Kve::Point3D> frame =
-        deltas ? FrameDeltas(item.property.flags, firstRecord, sources_.CurrentLine, dE, dN, dH) : std::nullopt;
+        deltas ? RynexEvaluation::FrameDeltas(item.property.flags, first, static_cast<double>(firstRecord.pitch),
+                                              sources_.CurrentLine, {dE, dN, dH})
+               : std::nullopt;
 
     const auto setIdentity = [&](CRynexItem& sub, int id) -> bool {
         switch (id)
@@ -206,10 +180,14 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
         case 381: case 382: case 383: case 384: case 385: case 386: case 387: case 388:
             return errorFigures.SetValue(sub, id);
         case 389:
-            if (sub.property.parameter != 0 || !velocityProfile || velocityProfile->Samples().empty())
+        {
+            // The controller record's depth value is negated for the profile's downward depths.
+            const std::optional<double> velocity = ProfileVelocityAtDepth(*this, -first.depth);
+            if (sub.property.parameter != 0 || !velocity)
                 return false;
-            sub.SetValueDouble(velocityProfile->GetVelocityAtDepth(-first.depth));
+            sub.SetValueDouble(*velocity);
             return true;
+        }
         default: return false;
         }
     };
@@ -259,7 +237,7 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
         case 403: if (!frame) return false; sub.SetValueDouble(frame->z); return true;
         case 404:
             if (!frame) return false;
-            sub.SetValueDouble(Bearing(std::atan2(frame->x, frame->y) * kDegreesPerRadian, first.convergence, flags));
+            sub.SetValueDouble(RynexEvaluation::FrameAngle(*frame, first.convergence, flags));
             return true;
         default: return false;
         }

@@ -441,9 +441,10 @@ void CRynexExportList::PrepareItem(CRynexExport& object, std::int32_t e, std::si
   if (id == 297) PrepareLayback(item, e, i);
   if ((id == 203 || id == 307) && system > 0) {
     rawObsMap.GetSource(e, i, system, 0, 0);
-    // The transducer's node, for a nadir selection or node values.
+    // The transducer's node, for a nadir selection or node values (the
+    // sound velocity at the transducer, 225, is read at the node's depth).
     const bool nodeValues = id == 203 ? (item.sourceIds[CRynexItem::SlotExpansion] == SourceSelection::Nadir ||
-                                         HasSubItemIn(item, 218, 224))
+                                         HasSubItemIn(item, 218, 225))
                                       : HasSubItemIn(item, 319, 324);
     if (nodeValues) {
       // The node's computation as for any node item: "the first that

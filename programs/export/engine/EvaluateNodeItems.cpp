@@ -12,6 +12,7 @@
 #include "layout/LineItems.h"
 #include "layout/MonitoringItems.h"
 #include "layout/NodeErrorFigures.h"
+#include "layout/NodeFrameDeltas.h"
 #include "layout/ResultBufferItems.h"
 #include "layout/SoundVelocityItems.h"
 #include "programs/export/engine/CQTrigger.h"
@@ -42,6 +43,10 @@ struct SecondNode {
   const sNodeDef* node = nullptr;
   RynexNodeResult result;
   NodeRecordInfo info;
+  // Its offset from the first node: easting, northing, height, and in the
+  // frame the group's flags choose.
+  Kve::Point3D deltas;
+  std::optional<Kve::Point3D> frame;
 };
 
 SecondNode FindSecondNode(CRynexExportList& list, const CQTrigger& trigger, const CRynexItem& item, std::size_t index,
@@ -55,22 +60,36 @@ SecondNode FindSecondNode(CRynexExportList& list, const CQTrigger& trigger, cons
     second.result = first;
     second.info = firstInfo;
   }
+  if (!second.node) return second;
+  second.deltas = {second.result.easting - first.easting, second.result.northing - first.northing,
+                   second.result.heights[RynexNodeResult::HeightSurvey] - first.heights[RynexNodeResult::HeightSurvey]};
+  // A recorded node result carries no pitch: the attitude frame has no
+  // value.
+  if (second.info.hasHeights)
+    second.frame = RynexEvaluation::FrameDeltas(item.property.flags, first, std::nullopt, list.Session().surveyLine,
+                                                second.deltas);
   return second;
 }
 
-// The sub-items comparing the second node with the first (390-399): its
-// name and computation, the deltas, distance, bearing, elevation and the
-// heading and roll differences. False when the sub-item is none of them
-// or has no value.
+// The sub-items comparing the second node with the first (390-404): its
+// name and computation, the deltas, distance, bearing, elevation, the
+// heading and roll differences and the deltas in the first node's frame.
+// False when the sub-item is none of them or has no value.
 bool SetCompareValue(const CRynexExportList& list, CRynexItem& sub, int id, const sNodeDef* node,
                      const RynexNodeResult& first, const SecondNode& second) {
   if (!second.node) return false;
   const std::uint32_t flags = sub.property.flags;
   const bool heights = second.info.hasHeights;
-  const double dE = second.result.easting - first.easting;
-  const double dN = second.result.northing - first.northing;
-  const double dH = second.result.heights[RynexNodeResult::HeightSurvey] - first.heights[RynexNodeResult::HeightSurvey];
+  const auto [dE, dN, dH] = second.deltas;
   const double horizontal = std::hypot(dE, dN);
+  if (id >= 401 && id <= 404) {
+    const std::optional<Kve::Point3D>& frame = second.frame;
+    if (!frame) return false;
+    const double values[] = {frame->x, frame->y, frame->z,
+                             RynexEvaluation::FrameAngle(*frame, first.convergence, flags)};
+    sub.SetValueDouble(values[id - 401]);
+    return true;
+  }
   switch (id) {
     case 390: sub.SetValueText(FixedText(second.node->szName, sizeof second.node->szName)); return true;
     case 391: {
@@ -158,8 +177,15 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
       case 381: case 382: case 383: case 384: case 385: case 386: case 387: case 388:
         errorFigures.SetValue(sub, id);
         break;
+      // The recorded depth counts down from the surface, as the profile's
+      // depths do.
+      case 389: {
+        const std::optional<double> velocity = ProfileVelocityAtDepth(list, result.depth);
+        if (sub.property.parameter == 0 && velocity) sub.SetValueDouble(*velocity);
+        break;
+      }
       default:
-        if (id >= 390 && id <= 399) {
+        if (id >= 390 && id <= 404) {
           if (!second) second = FindSecondNode(list, trigger, item, index, result, info);
           SetCompareValue(list, sub, id, node, result, *second);
         }

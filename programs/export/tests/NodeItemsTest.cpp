@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "core/TimeTexts.h"
 #include "geodesy/legacy_survey/NodePositions.h"
@@ -17,6 +19,7 @@
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/EvaluateTrigger.h"
 #include "programs/export/engine/NodeRecord.h"
+#include "geometry/CSurveyLine.h"
 #include "layout/CRynexNrFormat.h"
 #include "layout/CRynexTimeFormat.h"
 #include "programs/export/tests/TestSupport.h"
@@ -671,4 +674,96 @@ TEST(NodeItems, NodeResultMotionAndSecondNodeDeltas) {
   EXPECT_NEAR(value(same, 395), 0.0, 1e-9);
   EXPECT_NEAR(value(same, 399), 0.0, 1e-9);
   EXPECT_FALSE(HasValue(Sub(same, 396)));
+}
+
+namespace {
+
+// The vessel 10 m west and 6 m south of the reference station (575000,
+// 5795000, 12.5): height 1.5, true heading 100, grid course 80, roll 2,
+// 13.75 m down.
+NodeEvent VesselNearTheStation(std::size_t i) {
+  NodeEvent e = TestNodeEvent(i);
+  e.easting = 574990.0;
+  e.northing = 5794994.0;
+  e.height = 1.5;
+  e.heading = 100.0f;
+  e.course = 80.0f;
+  e.roll = 2.0f;
+  e.depth = 13.75;
+  return e;
+}
+
+}  // namespace
+
+// The station seen from the vessel: the deltas in the frame the group's
+// heading flags choose and their bearing, and the sound velocity at the
+// vessel's depth. Expected values: the deltas (10, 6, 11) projected onto
+// the starboard and forward axes of each frame's heading (numpy), the
+// convergence from pyproj's transverse Mercator factors, the velocity by
+// numpy.interp of the profile at 13.75.
+TEST(NodeItems, NodeResultDeltasInTheVesselsFrameAndVelocityAtItsDepth) {
+  NodeFixture f;
+  WriteResults(f.dir / "batch.res", {10, 20, 30}, VesselNearTheStation);
+  CSurveyLine line;  // through the vessel at grid bearing 30
+  line.AddPoint(574990.0 - 500.0, 5794994.0 - 866.0254037844386, 0, 0, 0);
+  line.AddPoint(574990.0 + 500.0, 5794994.0 + 866.0254037844386, 0, 0, 0);
+  Kve::Svp::CVelocityProfile profile;
+  for (auto [depth, velocity] : {std::pair{0.0, 1500.0}, {10.0, 1490.0}, {25.0, 1505.0}, {50.0, 1510.0}}) {
+    Kve::Svp::CVelocityProfileItem sample;
+    sample.depth = depth;
+    sample.velocity = velocity;
+    profile.Samples().push_back(sample);
+  }
+  SessionBinding session;
+  session.surveyLine = &line;
+  session.velocityProfile = &profile;
+  f.list.BindSession(session);
+
+  struct Case {
+    std::uint32_t flags;
+    std::optional<std::array<double, 4>> expected;  // x, y, z, angle
+  };
+  const std::vector<Case> cases = {
+      {0, std::array{-7.5107, 8.9213, 11.0, 319.9064}},                                 // grid heading
+      {CRynexProperty::FlagHeadingCog, std::array{-4.1724, 10.8900, 11.0, 339.0362}},   // course
+      {CRynexProperty::FlagHeadingLine, std::array{5.6603, 10.1962, 11.0, 29.0362}},    // line bearing
+      {CRynexProperty::FlagHeadingHdgMru, std::nullopt},  // a recorded result has no pitch
+      {CRynexProperty::FlagHeadingFixed, std::nullopt},
+  };
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  items.push_back(NodeResult(kFixedNode, kComputation));
+  for (const Case& c : cases) {
+    auto group = NodeResult(kVesselNode, kComputation);
+    for (int id : {389, 401, 402, 403, 404}) group->AddSubItem(std::make_unique<CRynexItem>(id));
+    group->sourceIds[CRynexItem::SlotNode2] = kFixedNode;
+    group->sourceIds[CRynexItem::SlotAdjustment2] = kComputation;
+    group->property.flags = c.flags;
+    items.push_back(std::move(group));
+  }
+  for (auto& group : items)
+    for (auto& sub : group->subItems)
+      if (sub->property.nrFormat) sub->property.nrFormat->type = CRynexNrFormat::TypeDecimals4;
+  CRynexExport& object = f.Bind(true, std::move(items));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+  const auto value = [](const CRynexItem& group, int id) { return std::stod(Sub(group, id).valueText); };
+  // The inputs the expected values were computed from.
+  const CRynexItem& station = *object.layout.items[0];
+  ASSERT_NEAR(value(station, 355), 575000.0, 1e-3);
+  ASSERT_NEAR(value(station, 356), 5795000.0, 1e-3);
+  ASSERT_NEAR(value(station, 359), 12.5, 1e-3);
+  ASSERT_NEAR(value(*object.layout.items[1], 380), 0.87018, 1e-4);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].flags);
+    const CRynexItem& group = *object.layout.items[i + 1];
+    EXPECT_NEAR(value(group, 389), 1493.75, 1e-6) << "the profile at +13.75 m, not at -13.75 (1500)";
+    const int ids[] = {401, 402, 403, 404};
+    for (int k = 0; k < 4; ++k) {
+      if (!cases[i].expected) {
+        EXPECT_FALSE(HasValue(Sub(group, ids[k]))) << ids[k];
+        continue;
+      }
+      ASSERT_TRUE(HasValue(Sub(group, ids[k]))) << ids[k];
+      EXPECT_NEAR(value(group, ids[k]), (*cases[i].expected)[k], 2e-3) << ids[k];
+    }
+  }
 }

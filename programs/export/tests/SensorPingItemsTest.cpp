@@ -10,6 +10,7 @@
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/EvaluateTrigger.h"
 #include "programs/export/tests/TestSupport.h"
+#include "session/CVelocityProfile.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/CAdjDefList.h"
@@ -241,4 +242,30 @@ TEST(SensorPingItems, NadirBeamLevelledByTheRecordedRollOfTheNode) {
     EXPECT_EQ(object.layout.items[0]->sourceIds[CRynexItem::SlotNode1], kTransducerNode);
     EXPECT_EQ(Text(*object.layout.items[0], 227), c.beam);
   }
+}
+
+// The transducer's sound velocity is the bound profile's at the depth its
+// node's result records (21 m at the ping): numpy.interp(21, [0, 20, 30],
+// [1500, 1480, 1500]) = 1482, the same depth "Node Result SVP" reads. The
+// sub-item alone makes the transducer node the item's node.
+TEST(SensorPingItems, TransducerSoundVelocityAtTheNodesRecordedDepth) {
+  PingFixture f;
+  Kve::Svp::CVelocityProfile profile;
+  for (auto [depth, velocity] : {std::pair{0.0, 1500.0}, {20.0, 1480.0}, {30.0, 1500.0}}) {
+    Kve::Svp::CVelocityProfileItem sample;
+    sample.depth = depth;
+    sample.velocity = velocity;
+    profile.Samples().push_back(sample);
+  }
+  SessionBinding session;
+  session.velocityProfile = &profile;
+  f.list.BindSession(session);
+  auto item = Group(203, kMultibeam, "102", {225});
+  item->sourceIds[CRynexItem::SlotAdjustment1] = kComputation;
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  items.push_back(std::move(item));
+  CRynexExport& object = f.Bind(std::move(items));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+  ASSERT_FALSE(Text(*object.layout.items[0], 225).empty()) << "the item's only node value takes the transducer node";
+  EXPECT_DOUBLE_EQ(std::stod(Text(*object.layout.items[0], 225)), 1482.0);
 }
