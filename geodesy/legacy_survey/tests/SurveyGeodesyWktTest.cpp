@@ -266,17 +266,13 @@ TEST(SurveyGeodesyWkt, FrontEndSetUpsAgreeAndHoldersShareTheLibrary)
         std::remove(pattern);
         EXPECT_EQ(fromFile.get_wkt(), wkt);
 
-        // The reader keeps no authority of a projection method; the rest
-        // of the text comes back as it was.
+        // The text comes back as it was, the projection method's code included.
         TestFrontEnd fromText;
         fromText.init(wkt, false);
-        std::string withoutMethodCode = wkt;
-        const std::string methodCode = ",AUTHORITY[\"EPSG\",\"9807\"]]";
-        const std::size_t at =
-            withoutMethodCode.find("PROJECTION[\"Transverse_Mercator\"" + methodCode);
-        ASSERT_NE(at, std::string::npos) << wkt;
-        withoutMethodCode.erase(at + 32, methodCode.size() - 1);
-        EXPECT_EQ(fromText.get_wkt(), withoutMethodCode);
+        EXPECT_NE(wkt.find("PROJECTION[\"Transverse_Mercator\",AUTHORITY[\"EPSG\",\"9807\"]]"),
+                  std::string::npos)
+            << wkt;
+        EXPECT_EQ(fromText.get_wkt(), wkt);
 
         // A conversion while a holder runs the library leaves it running.
         std::string text;
