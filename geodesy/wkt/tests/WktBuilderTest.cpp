@@ -504,3 +504,23 @@ TEST(WktBuilder, VerticalOffsetStep)
     EXPECT_EQ(v->name(), "MSL");
     EXPECT_NEAR(v->fixed_offset(-1), 1.5 * 0.3048, 1e-12);
 }
+
+/// A compound CRS names the vertical datum; the vertical transformation
+/// after it brings its models and takes its place.
+TEST(WktBuilder, VerticalTransformationReplacesTheCompoundsVerticalDatum)
+{
+    coordinate_manager m;
+    wkt_builder builder;
+    ASSERT_TRUE(builder.read_string(
+        "COMPD_CS[\"WGS 84 + MSL\"," + kWgs84 +
+            ",VERT_CS[\"MSL\",VERT_DATUM[\"Mean Sea Level\",2005],UNIT[\"metre\",1]]],"
+            "TRANSFORM[\"WGS 84 to MSL\",GEOGCS[\"WGS 84\"],VERT_CS[\"MSL\"],"
+            "PARAM_MT[\"Vertical_Offset\",PARAMETER[\"vertical_offset\",2.5]]]",
+        m, false))
+        << builder.message;
+    EXPECT_EQ(m.vertical_datum_count(), 1);
+    const vertical_datum* v = m.survey_vertical_datum();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->name(), "MSL");
+    EXPECT_NEAR(v->fixed_offset(-1), 2.5, 1e-12);
+}
