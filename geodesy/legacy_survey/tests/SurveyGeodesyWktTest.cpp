@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -320,6 +321,32 @@ TEST(SurveyGeodesyWkt, GeoidModelRoundTripKeepsTheHeights)
         highest = std::max(highest, expected);
     }
     EXPECT_GT(highest - lowest, 5.0) << "the model's undulation, not a fixed offset";
+
+    // cct: ED50 to WGS 84 (the records give WGS 84 to ED50, position
+    // vector), then EGM96; the offset is the ED50 height less the height on
+    // EGM96.
+    char helmert[256];
+    std::snprintf(helmert, sizeof helmert,
+                  "+inv +proj=helmert +x=%g +y=%g +z=%g +rx=%g +ry=%g +rz=%g +s=%g "
+                  "+convention=position_vector",
+                  Seven.dX, Seven.dY, Seven.dZ, Seven.rX, Seven.rY, Seven.rZ, Seven.ppm);
+    const Kve::geo2::vertex3d points[] = {{3, 52, 0}, {-1.5, 41, 250}, {7.5, 60.5, -20}};
+    std::string input;
+    for (const auto& p : points)
+        input += std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + " 0\n";
+    const std::string out = RunCommand(
+        "printf '" + input +
+        "' | cct -d 6 +proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "
+        "+step +proj=cart +ellps=intl +step " + std::string(helmert) +
+        " +step +inv +proj=cart +ellps=WGS84 +step +proj=vgridshift +grids=egm96_15.gtx "
+        "+step +proj=unitconvert +xy_in=rad +xy_out=deg");
+    std::istringstream lines(out);
+    for (const auto& p : points)
+    {
+        double x, y, z, t;
+        ASSERT_TRUE(lines >> x >> y >> z >> t) << "cct and egm96_15.gtx (proj-data) must be there: " << out;
+        EXPECT_NEAR(to.vertical_offset_at_datum(p, 0, 0x8212), p.z - z, 1e-3) << p.x << " " << p.y;
+    }
 }
 
 TEST(SurveyGeodesyWkt, FrontEndSetUpsAgreeAndHoldersShareTheLibrary)
