@@ -168,9 +168,10 @@ TEST(SurveyGeodesyWkt, RoundTripsConvertAsTheOriginals)
         ASSERT_TRUE(SetGeodesyFromWkt(second, false, again));
         EXPECT_EQ(RecordsWithoutText(second), RecordsWithoutText(rebuilt)) << "second round trip";
         EXPECT_EQ(WithoutTimestamp(WktOf(second)), WithoutTimestamp(again)) << "second round trip";
+        const sDatumDef& kept = VerticalRecord(rebuilt).setupDefinition;
+        EXPECT_EQ(kept.fixedVerticalOffset, c.verticalOffset);
         if (c.geoidModel)
         {
-            const sDatumDef& kept = VerticalRecord(rebuilt).setupDefinition;
             EXPECT_EQ(kept.geoidModelId, Egm96Id);
             EXPECT_EQ(kept.geoidDatumNumber, -2);
             EXPECT_STREQ(kept.geoidFileName, "egm96_15.gtx");
