@@ -288,3 +288,50 @@ TEST(ItemFontSelector, ColourOrder)
 
 } // namespace
 } // namespace Kve
+
+#include "programs/display/gui/CDiaDisplayProperties.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QWheelEvent>
+
+namespace Kve
+{
+namespace
+{
+
+TEST(DisplayPropertiesTip, TheListsSayTheWheelStepsThroughThem)
+{
+    std::vector<int> sizes;
+    DisplayPropertiesValues start;
+    start.fontName = "DejaVu Sans";
+    CDiaDisplayProperties dialog(nullptr, start, {"DejaVu Sans", "DejaVu Sans Mono"},
+                                 [&sizes](const DisplayPropertiesValues& values, int) { sizes.push_back(values.fontSize); });
+    const std::vector<QWidget*> controls = dialog.WheelControls();
+    ASSERT_EQ(controls.size(), 6U);
+    for (QWidget* control : controls)
+    {
+        EXPECT_TRUE(control->toolTip().contains(QStringLiteral("Use mousewheel to quickly change the selection")));
+        EXPECT_TRUE(control->toolTip().startsWith(QStringLiteral("<b>Tip</b>")));
+        EXPECT_EQ(control->toolTipDuration(), 3000);
+    }
+    EXPECT_TRUE(dialog.StyleBox(0)->toolTip().isEmpty());
+    EXPECT_TRUE(dialog.AlignBox()->toolTip().isEmpty());
+
+    // What the tip promises: a wheel notch on the size list selects the
+    // next size, and the display previews it.
+    dialog.show();
+    QComboBox* list = dialog.SizeList();
+    const int before = list->currentIndex();
+    const QPoint centre = list->rect().center();
+    QWheelEvent wheel(QPointF(centre), QPointF(list->mapToGlobal(centre)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &wheel);
+    EXPECT_EQ(list->currentIndex(), before + 1);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back(), list->currentData().toInt());
+}
+
+} // namespace
+} // namespace Kve
