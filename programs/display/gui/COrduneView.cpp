@@ -1,5 +1,6 @@
 #include "programs/display/gui/COrduneView.h"
 
+#include "core/AnsiText.h"
 #include "core/ColourTable.h"
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
@@ -233,7 +234,7 @@ void COrduneView::UpdateTipWindow()
             GetItemInfoLines(*layout->items[static_cast<std::size_t>(parent)], lines);
         GetItemInfoLines(*hovered_, lines);
         for (const std::string& line : lines)
-            tip_->AddLine(QString(), QString::fromStdString(line));
+            tip_->AddLine(QString(), QString::fromStdString(AnsiToUtf8(line)));
     }
     const CellSize cell = matrix_.Cell();
     if (tipFlags_ & kTipCursorCell)

@@ -199,6 +199,41 @@ TEST_F(ViewItemsTest, TipShowsWithTheOptionOrCtrlAndLeadsWithTheParentsLines)
         lines.push_back(line.toStdString());
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"Mainline", "Mainline Length", "Unit: Meters", "Reference: Grid"}));
+
+    // Layout texts are Windows-1252: the tip shows the superscript two.
+    frame.Document().Layout()->items[0]->subItems[1]->property.unitType = 22;
+    view->UpdateTipWindow();
+    ASSERT_GE(view->TipWindow()->Lines().size(), 3U);
+    EXPECT_EQ(view->TipWindow()->Lines()[2].second, QString::fromUtf8("Unit: Meters/Second\u00B2"));
+}
+
+TEST_F(ViewItemsTest, AnItemWithoutRowFollowsEveryLineOfThePreviousOne)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), DisplayFolder());
+    auto layout = DisplayLayout(0);
+    auto twoLines = Item(kMainlineLength, "12.5", 2, 3, 6);
+    twoLines->property.viewProperty->viewSpecifier = "#l\\r\\n#V [#u]";
+    layout->AddItem(std::move(twoLines));
+    layout->AddItem(Item(kFixNumber, "17", 0, 0, 3));
+    frame.Document().SetLayout(std::move(layout));
+    COrduneView* view = frame.View();
+    view->resize(320, 160);
+    view->Render();
+    const CellSize cell = view->Matrix().Cell();
+    struct Case
+    {
+        int row;
+        int itemId;
+    };
+    for (const Case c : {Case{2, kMainlineLength}, Case{3, kMainlineLength}, Case{4, kFixNumber}})
+    {
+        view->SetMousePoint(QPoint(2 * cell.width + 2, (c.row - 1) * cell.height + cell.height / 2));
+        view->Render();
+        ASSERT_NE(view->HoveredItem(), nullptr) << c.row;
+        EXPECT_EQ(view->HoveredItem()->itemId, c.itemId) << c.row;
+    }
+    view->SetMousePoint(QPoint(-1, -1));
+    EXPECT_TRUE(test::MatchesGolden(view->Render(), QStringLiteral("view_two_lines")));
 }
 
 TEST(ItemFontSelector, OwnInheritedAndDisplayFonts)
