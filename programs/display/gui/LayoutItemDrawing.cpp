@@ -213,9 +213,8 @@ CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEnc
         DrawText(painter, metrics, labelRect, label);
         if (aligned)
             DrawText(painter, metrics, valueRect, value);
-        // Whole cell rows, rounded: a line of a font taller than the
-        // display's takes as many rows as it covers for the most part.
-        int height = labelRect.height() - cell.height / 2;
+        // One cell row per text line of the item's own font.
+        int height = labelRect.height() - metrics.height() / 2;
         if (aligned)
             height += valueRect.height() - metrics.height();
         if (!IsGraphic(item) && cell.height >= 1 && height > 0)

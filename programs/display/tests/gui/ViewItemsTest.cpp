@@ -28,6 +28,8 @@ constexpr int kMainlineName = 84;
 constexpr int kMainlineLength = 96;
 constexpr int kMainlineRadius = 98;
 constexpr int kFixNumber = 105;
+constexpr int kFixTime = 106;
+constexpr int kFixStatus = 107;
 
 class ViewItemsTest : public ::testing::Test
 {
@@ -215,6 +217,11 @@ TEST_F(ViewItemsTest, AnItemWithoutRowFollowsEveryLineOfThePreviousOne)
     twoLines->property.viewProperty->viewSpecifier = "#l\\r\\n#V [#u]";
     layout->AddItem(std::move(twoLines));
     layout->AddItem(Item(kFixNumber, "17", 0, 0, 3));
+    auto small = Item(kFixTime, "18:01:30", 0, 0, 3); // a line lower than a cell still takes one
+    small->property.viewProperty->viewFlags = 0x400;
+    small->property.viewProperty->fontSize = 6;
+    layout->AddItem(std::move(small));
+    layout->AddItem(Item(kFixStatus, "OK", 0, 0, 3));
     frame.Document().SetLayout(std::move(layout));
     COrduneView* view = frame.View();
     view->resize(320, 160);
@@ -225,9 +232,10 @@ TEST_F(ViewItemsTest, AnItemWithoutRowFollowsEveryLineOfThePreviousOne)
         int row;
         int itemId;
     };
-    for (const Case c : {Case{2, kMainlineLength}, Case{3, kMainlineLength}, Case{4, kFixNumber}})
+    for (const Case c : {Case{2, kMainlineLength}, Case{3, kMainlineLength}, Case{4, kFixNumber}, Case{5, kFixTime},
+                         Case{6, kFixStatus}})
     {
-        view->SetMousePoint(QPoint(2 * cell.width + 2, (c.row - 1) * cell.height + cell.height / 2));
+        view->SetMousePoint(QPoint(2 * cell.width + 2, (c.row - 1) * cell.height + 2));
         view->Render();
         ASSERT_NE(view->HoveredItem(), nullptr) << c.row;
         EXPECT_EQ(view->HoveredItem()->itemId, c.itemId) << c.row;
