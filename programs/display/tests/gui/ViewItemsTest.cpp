@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPalette>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -242,6 +244,38 @@ TEST_F(ViewItemsTest, AnItemWithoutRowFollowsEveryLineOfThePreviousOne)
     }
     view->SetMousePoint(QPoint(-1, -1));
     EXPECT_TRUE(test::MatchesGolden(view->Render(), QStringLiteral("view_two_lines")));
+}
+
+TEST_F(ViewItemsTest, HoverHighlightsOnlyItemsThatCanBeMoved)
+{
+    struct Case
+    {
+        bool locked;
+        bool generated;
+        bool highlighted;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}})
+    {
+        CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), DisplayFolder());
+        auto layout = DisplayLayout(1);
+        auto item = Item(kFixNumber, "17", 2, 2, 3);
+        if (c.generated)
+            item->flags |= CRynexItem::FlagGenerated;
+        layout->AddItem(std::move(item));
+        frame.Document().SetLayout(std::move(layout));
+        if (c.locked)
+            frame.Document().Lock();
+        COrduneView* view = frame.View();
+        view->resize(320, 100);
+        view->Render();
+        const CellSize cell = view->Matrix().Cell();
+        view->SetMousePoint(QPoint(cell.width + 3, cell.height + 3));
+        const QImage image = view->Render();
+        ASSERT_NE(view->HoveredItem(), nullptr) << "the tip still shows the item";
+        EXPECT_EQ(image.pixelColor(cell.width + 1, cell.height + 1) == QPalette().color(QPalette::Highlight),
+                  c.highlighted)
+            << c.locked << c.generated;
+    }
 }
 
 TEST(ItemFontSelector, OwnInheritedAndDisplayFonts)
