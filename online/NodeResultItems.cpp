@@ -7,10 +7,9 @@
 #include "core/LittleEndian.h"
 #include "geometry/AngleFolding.h"
 #include "geometry/CSurveyLine.h"
-#include "geometry/CSymmetricEigen.h"
-#include "geometry/ErrorFigures.h"
 #include "layout/ControllerNodeResult.h"
 #include "layout/EvaluatorSupport.h"
+#include "layout/NodeErrorFigures.h"
 #include "layout/NodeFrameDeltas.h"
 #include "layout/SoundVelocityItems.h"
 #include "online/ControllerItems.h"
@@ -44,46 +43,6 @@ std::string NameOf(const Record& record)
 {
     return std::string(record.szName, strnlen(record.szName, sizeof record.szName));
 }
-
-/// The record's covariance element a "Node Result QC" parameter names.
-std::optional<double> QualityValue(const ControllerNodeResult& r, std::int32_t parameter)
-{
-    using C = ControllerNodeResult;
-    switch (parameter)
-    {
-    case 100: return r.geographicCovariance[C::CovXX];
-    case 101: return r.geographicCovariance[C::CovYY];
-    case 102: return r.geographicCovariance[C::CovZZ];
-    case 103: return r.gridCovariance[C::CovXX];
-    case 104: return r.gridCovariance[C::CovYY];
-    case 105: return r.gridCovariance[C::CovZZ];
-    case 106: return r.geographicCovariance[C::CovXY];
-    case 107: return r.geographicCovariance[C::CovXZ];
-    case 108: return r.geographicCovariance[C::CovYZ];
-    case 109: return r.gridCovariance[C::CovXY];
-    case 110: return r.gridCovariance[C::CovXZ];
-    case 111: return r.gridCovariance[C::CovYZ];
-    default: return std::nullopt;
-    }
-}
-
-/// Error figures of the grid covariance, decomposed once per group.
-struct ErrorAxes
-{
-    explicit ErrorAxes(const double* covariance)
-        : eigen(3, covariance, 0)
-    {
-    }
-    /// Axis k (0 A, 1 B, 2 C) at 95 %; 0 when the decomposition has fewer
-    /// values.
-    double Axis(int k) const
-    {
-        if (eigen.Dimension() <= k || eigen.Dimension() < 2)
-            return 0.0;
-        return ConfidenceFactor95(std::sqrt(std::max(eigen.EigenValue(k), 0.0)), 3);
-    }
-    CSymmetricEigen eigen;
-};
 
 } // namespace
 
@@ -142,12 +101,7 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
     const double dH = deltas ? secondH - first.heights[RynexNodeResult::HeightSurvey] : 0.0;
     const CAdjustDef* computation = adjustments ? adjustments->FindAdjustment(Kve::GetLE<std::int32_t>(header, 32)) : nullptr;
     const sObjDef* vessel = objects ? objects->FindObject(node->nObjectId) : nullptr;
-    std::optional<ErrorAxes> axes;
-    const auto errorAxes = [&]() -> const ErrorAxes& {
-        if (!axes)
-            axes.emplace(firstRecord.gridCovariance);
-        return *axes;
-    };
+    NodeErrorFigures errorFigures(firstRecord.gridCovariance, firstRecord.geographicCovariance);
     const std::optional<Kve::Point3D> frame =
         deltas ? RynexEvaluation::FrameDeltas(item.property.flags, first, static_cast<double>(firstRecord.pitch),
                                               sources_.CurrentLine, {dE, dN, dH})
@@ -223,29 +177,8 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
         case 378: sub.SetValueDouble(firstRecord.pdop); return true;
         case 379: sub.SetValueInt(firstRecord.flag); return true;
         case 380: sub.SetValueDouble(first.convergence); return true;
-        case 381: sub.SetValueDouble(ConfidenceFactor95(ErrorEllipseSemiMajor(firstRecord.gridCovariance), 2)); return true;
-        case 382: sub.SetValueDouble(ConfidenceFactor95(StatisticsStdDev(firstRecord.gridCovariance), 1)); return true;
-        case 383: sub.SetValueDouble(errorAxes().Axis(0)); return true;
-        case 384: sub.SetValueDouble(errorAxes().Axis(1)); return true;
-        case 385: sub.SetValueDouble(errorAxes().eigen.Dimension() < 3 ? 0.0 : errorAxes().Axis(2)); return true;
-        case 386:
-        case 387:
-        {
-            const CSymmetricEigen& eigen = errorAxes().eigen;
-            const double radians = eigen.Dimension() < 2 ? 0.0
-                                   : id == 386         ? eigen.GetMajorAxisAzimuth(false)
-                                                       : eigen.GetMajorAxisInclination(false);
-            sub.SetValueDouble(radians * kDegreesPerRadian);
-            return true;
-        }
-        case 388:
-        {
-            const std::optional<double> value = QualityValue(firstRecord, sub.property.parameter);
-            if (!value)
-                return false;
-            sub.SetValueDouble(*value);
-            return true;
-        }
+        case 381: case 382: case 383: case 384: case 385: case 386: case 387: case 388:
+            return errorFigures.SetValue(sub, id);
         case 389:
         {
             // The controller record's depth value is negated for the profile's downward depths.

@@ -205,18 +205,23 @@ bool FillNodePositionFromGeocentric(CDatumTrafo& t, const sGeocentricPosition& s
     return true;
 }
 
+void SwapLocalAndGridCovariance(double convergence, const double* in, double* out)
+{
+    // Rows (-sin, cos, 0), (cos, sin, 0), (0, 0, 1): symmetric and its own
+    // inverse, so one matrix turns either frame into the other.
+    const double gamma = convergence * RadPerDeg;
+    const double rotation[9] = {-std::sin(gamma), std::cos(gamma), 0, std::cos(gamma),
+                                std::sin(gamma),  0,               0, 0, 1};
+    PropagateCovariance(3, rotation, in, out);
+}
+
 void SetNodeCovariances(sNodePosition& r, const sGeocentricPosition& s)
 {
     sGeoPoint at;
     at.latitude = r.latitude[0] * RadPerDeg;
     at.longitude = r.longitude[0] * RadPerDeg;
     RotateCovarianceToLocal(at, s.covariance, r.localCovariance, 4);
-    // Local north, east, up into grid easting, northing, up by the
-    // convergence.
-    const double gamma = r.convergence * RadPerDeg;
-    const double rotation[9] = {-std::sin(gamma), std::cos(gamma), 0, std::cos(gamma),
-                                std::sin(gamma),  0,               0, 0, 1};
-    PropagateCovariance(3, rotation, r.localCovariance, r.gridCovariance);
+    SwapLocalAndGridCovariance(r.convergence, r.localCovariance, r.gridCovariance);
     for (int i = 0; i < 4; ++i)
         r.quality[i] = s.quality[i];
 }

@@ -87,6 +87,10 @@ void AdvancePositionRecord(CDatumTrafo& trafo, sNodePosition& record, double sec
 /// WGS 84 part. False when the source has fewer than three values.
 bool FillNodePositionFromGeocentric(CDatumTrafo& trafo, const sGeocentricPosition& source,
                                     sNodePosition& record, int side);
+/// A local covariance (north, east, up; packed, three rows) into the grid
+/// frame (easting, northing, up) by the convergence in degrees, or a grid
+/// covariance back into the local frame: the rotation is the same.
+void SwapLocalAndGridCovariance(double convergence, const double* in, double* out);
 /// The source's covariance rotated into the local frame at the record's
 /// position and by its convergence into the grid frame; its quality values.
 void SetNodeCovariances(sNodePosition& record, const sGeocentricPosition& source);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/TimeTexts.h"
+#include "geodesy/legacy_survey/CChartDatum.h"
 #include "geodesy/legacy_survey/DeadReckoning.h"
 #include "geodesy/legacy_survey/NodePositions.h"
 #include "geodesy/legacy_survey/RecordKindWords.h"
@@ -383,6 +384,21 @@ bool CGeoTransformNode::CompleteSystemPosition(SystemPositionRecord record)
     // The point writers take latitude first and write the height too.
     const double point[3] = {other == 0 ? p.y : p.x, other == 0 ? p.x : p.y, height};
     PointToSystemPosition(point, r, other, false);
+    return true;
+}
+
+bool CGeoTransformNode::SetVerticalHeightFromOffset(SystemPositionRecord record)
+{
+    namespace F = SystemPositionField;
+    std::uint8_t* r = record.bytes;
+    const RecordReference reference = ReferenceOf(record);
+    if (!reference.usable())
+        return false;
+    // The offset query resolves the survey datum number itself.
+    const double offset =
+        vertical_offset_at_datum(reference.point, Read<std::int32_t>(r, F::Datum), reference.kind);
+    const double height = Read<double>(r, F::TermA) + Read<double>(r, F::TermB) + offset;
+    std::memcpy(r + F::Height, &height, sizeof height);
     return true;
 }
 

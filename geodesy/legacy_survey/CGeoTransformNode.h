@@ -97,6 +97,10 @@ public:
     /// Writes the missing form (geographic or grid) of record 204; whether
     /// its position was set.
     bool CompleteSystemPosition(SystemPositionRecord record);
+    /// Record 204's height (+656) from its two height terms (+664, +672)
+    /// and the vertical offset at its position; false, the record
+    /// unchanged, when it has no position.
+    bool SetVerticalHeightFromOffset(SystemPositionRecord record);
     void SetNodeVerticalHeight(sNodePosition& record);
     void CopyVerticalRelation(sNodePosition& record, const sNodePosition& from);
     double GeoidSeparation(const sNodePosition& record) const;

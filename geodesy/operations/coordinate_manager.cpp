@@ -720,6 +720,18 @@ std::int32_t coordinate_manager::add_vertical_datum(const vertical_datum& value)
     return vertical_datum_count() - 1;
 }
 
+std::int32_t coordinate_manager::set_vertical_datum(const vertical_datum& value)
+{
+    const std::int32_t datum = datum_index(value.reference_name());
+    for (std::size_t i = 0; i < m_vertical_datums.size(); ++i)
+        if (datum >= 0 && datum_index(m_vertical_datums[i].reference_name()) == datum)
+        {
+            bind_vertical_datum(m_vertical_datums[i] = value);
+            return static_cast<std::int32_t>(i);
+        }
+    return add_vertical_datum(value);
+}
+
 vertical_datum* coordinate_manager::add_vertical_datum(const std::string& name, const std::string& datum_name)
 {
     if (vertical_datum* found = find_vertical_datum(datum_name))

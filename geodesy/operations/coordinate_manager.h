@@ -166,6 +166,9 @@ public:
     map_projection* set_utm_projection(std::int32_t zone, bool north);
     /// A copy of the definition, its models bound to the set-up's datums; returns its position.
     std::int32_t add_vertical_datum(const vertical_datum& value);
+    /// Replaces the vertical datum of the horizontal datum the definition
+    /// names (or adds it when that datum has none); returns its position.
+    std::int32_t set_vertical_datum(const vertical_datum& value);
     /// The datum's vertical datum; a new one (named as given) when it has none.
     vertical_datum* add_vertical_datum(const std::string& name, const std::string& datum_name);
     /// The vertical datum of the datum (an absent name: the survey datum's).

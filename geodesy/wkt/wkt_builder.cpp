@@ -158,7 +158,7 @@ bool wkt_builder::read(const wkt_object& tree, coordinate_manager& manager, bool
         {
             vertical.set_reference_name(first);
             vertical.set_reference_index(0);
-            manager.add_vertical_datum(vertical);
+            manager.set_vertical_datum(vertical);
         }
         if (manager.name_ref().empty())
             manager.set_name(first);

@@ -50,9 +50,15 @@ map_projection* wkt_builder::read_projection(const datum_ellipsoid& ellipsoid,
     for (const wkt_object& child : children)
         if (child.keyword() == "EXTENSION" && child.attribute_count() >= 2 && child.name_ref() == "PROJ4")
             proj4 = child.attribute_as_string(1);
+    const wkt_object& method_node = children[static_cast<std::size_t>(method)];
     map_projection* made =
-        create_projection(ellipsoid, children[static_cast<std::size_t>(method)].name_ref(),
-                          parameters, angular_unit, linear, proj4);
+        create_projection(ellipsoid, method_node.name_ref(), parameters, angular_unit, linear, proj4);
+    // The method's code goes back into the text written from the projection.
+    authority method_code;
+    if (made != nullptr)
+        if (const wkt_object* found = method_node.find_child(keywords::AUTHORITY);
+            found != nullptr && read_wkt_authority(*found, method_code))
+            made->set_method_authority(method_code);
     // Compared exactly: the prefix test would take the PROJECTION node for it.
     const auto named = std::find_if(children.begin(), children.end(),
                                     [](const wkt_object& child)

@@ -108,7 +108,7 @@ bool wkt_builder::read_vertical_crs(const wkt_object& node, const std::string& d
     if (!read_vertical_cs(node, datum))
         return false;
     datum.set_reference_name(datum_name);
-    manager.add_vertical_datum(datum);
+    manager.set_vertical_datum(datum);
     return true;
 }
 

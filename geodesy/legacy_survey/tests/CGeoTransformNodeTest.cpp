@@ -12,6 +12,8 @@
 
 #include "geodesy/legacy_survey/CGeoTransformNode.h"
 #include "geodesy/legacy_survey/NodePositions.h"
+#include "geodesy/legacy_datum/DatumDefinitionRecords.h"
+#include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "geodesy/legacy_survey/tests/TransformTestSupport.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -173,6 +175,55 @@ TEST(CGeoTransformNode, RecordSourcesAgreeOnOnePosition)
     SystemPositionToPoint(point, system, 0, false);
     EXPECT_NEAR(point[0], latitude, 1e-6);
     EXPECT_NEAR(point[1], longitude, 1e-6);
+}
+
+/// Record 204's height is its two height terms plus the vertical offset at
+/// its position: a fixed offset of 2.5 m puts the vertical datum 2.5 m
+/// above the ellipsoid, like a geoid height.
+TEST(CGeoTransformNode, SystemPositionHeightFromTheVerticalOffset)
+{
+    legacy_survey_test::HeaderListBuilder b = legacy_survey_test::Ed50Utm31();
+    sVerticalDatumRecord vertical;
+    InitVerticalDatumRecord(vertical, 0);
+    vertical.setupDefinition.fixedVerticalOffset = vertical.definition.fixedVerticalOffset = 2.5;
+    b.list.AddRecord(228, sizeof vertical, &vertical, -1);
+    TestNode front;
+    front.init(b.list, true);
+    ASSERT_TRUE(front.set_systems_by_index(0, 0x8212, 0, 0x8222));
+
+    const struct
+    {
+        int kind;
+        double first, second; // latitude, longitude or easting, northing
+    } cases[] = {{0, 52.25, 2.75}, {1, 517000, 5706000}, {9, 517000, 5706000}};
+    for (const auto& c : cases)
+    {
+        std::uint8_t system[688] = {};
+        const std::int32_t id = 8;
+        std::memcpy(system, &id, 4);
+        system[24] = static_cast<std::uint8_t>(c.kind);
+        const double point[3] = {c.first, c.second, 0.0};
+        PointToSystemPosition(point, system, c.kind, false);
+        const double termA = 10.0, termB = 1.25, stale = -7.0;
+        std::memcpy(system + 664, &termA, 8);
+        std::memcpy(system + 672, &termB, 8);
+        std::memcpy(system + 656, &stale, 8);
+        ASSERT_TRUE(front.SetVerticalHeightFromOffset(SystemPositionRecord{system})) << c.kind;
+        double height = 0;
+        std::memcpy(&height, system + 656, 8);
+        EXPECT_NEAR(height, termA + termB + 2.5, 1e-9) << c.kind;
+    }
+
+    std::uint8_t geocentric[688] = {};
+    const std::int32_t id = 9;
+    std::memcpy(geocentric, &id, 4);
+    geocentric[24] = 2;
+    const double stale = -7.0;
+    std::memcpy(geocentric + 656, &stale, 8);
+    EXPECT_FALSE(front.SetVerticalHeightFromOffset(SystemPositionRecord{geocentric}));
+    double height = 0;
+    std::memcpy(&height, geocentric + 656, 8);
+    EXPECT_EQ(height, stale) << "a record without a position keeps its height";
 }
 
 TEST(CGeoTransformNode, UnusableRecordsGiveTheZeroPoint)

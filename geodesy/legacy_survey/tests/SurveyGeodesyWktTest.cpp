@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "geodesy/legacy_survey/SurveyGeodesyWkt.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "geodesy/legacy_survey/tests/TransformTestSupport.h"
+#include "geodesy/setup/tests/SurveyGeodesyFixtures.h"
 #include "surveydb/HeaderBlobs.h"
 
 using namespace legacy_survey_test;
@@ -39,14 +41,33 @@ struct ListCase
     int convention;
     bool timeDependent;
     double verticalOffset; // record 228 with a fixed offset when not 0
+    bool geoidModel;       // record 228 with EGM96 on WGS 84
 };
 
 const ListCase ListCases[] = {
-    {"position vector", 0, 0, false, 0},
-    {"coordinate frame", 0, 1, false, 0},
-    {"time dependent", 20, 1, true, 0},
-    {"vertical offset", 0, 0, false, 2.5},
+    {"position vector", 0, 0, false, 0, false},
+    {"coordinate frame", 0, 1, false, 0, false},
+    {"time dependent", 20, 1, true, 0, false},
+    {"vertical offset", 0, 0, false, 2.5, false},
+    {"geoid model", 0, 0, false, 0, true},
 };
+
+constexpr std::int32_t Egm96Id = 7;
+
+/// Registries that know EGM96 (proj-data's grid) under `Egm96Id`.
+std::shared_ptr<KveTest::test_registries> Egm96Registries()
+{
+    auto registries = std::make_shared<KveTest::test_registries>();
+    auto egm96 = std::make_shared<Kve::geo2::grid_model_parameters>();
+    egm96->set_code(Egm96Id, false);
+    egm96->set_name("egm96_15.gtx");
+    egm96->set_folder("/usr/share/proj", false);
+    egm96->set_file_name("egm96_15.gtx", false);
+    egm96->set_file_format(9, false);
+    egm96->set_file_unit_kind(1, false);
+    registries->geoids[Egm96Id] = egm96;
+    return registries;
+}
 
 CHdrList MakeList(const ListCase& c)
 {
@@ -57,11 +78,19 @@ CHdrList MakeList(const ListCase& c)
         b.Rates(2, 1, {0.01, -0.02, 0.03, 0.001, 0.002, -0.003, 0.01}, c.convention);
         b.Epoch(2, 1, 1, 2010, 2020);
     }
-    if (c.verticalOffset != 0)
+    if (c.verticalOffset != 0 || c.geoidModel)
     {
         sVerticalDatumRecord r;
         InitVerticalDatumRecord(r, 0);
-        r.setupDefinition.fixedVerticalOffset = r.definition.fixedVerticalOffset = c.verticalOffset;
+        for (sDatumDef* d : {&r.setupDefinition, &r.definition})
+        {
+            d->fixedVerticalOffset = c.verticalOffset;
+            if (!c.geoidModel)
+                continue;
+            d->geoidModelId = Egm96Id;
+            d->geoidDatumNumber = -2; // WGS 84
+            std::strcpy(d->geoidFileName, "egm96_15.gtx");
+        }
         b.list.AddRecord(228, sizeof r, &r, -1);
     }
     return b.RoundTrip();
@@ -82,6 +111,29 @@ Kve::geo2::db::geodetic_record_map RecordsWithoutText(const CHdrList& list)
     return records;
 }
 
+sVerticalDatumRecord VerticalRecord(const CHdrList& list)
+{
+    sVerticalDatumRecord r;
+    std::memcpy(&r, list.FindEntry(228, 1)->pData(), sizeof r);
+    return r;
+}
+
+/// The text with the value of its time stamp emptied: the text carries the
+/// time it was written.
+std::string WithoutTimestamp(std::string text)
+{
+    const std::string key = "PARAMETER[\"timestamp\",\"";
+    const std::size_t at = text.find(key);
+    EXPECT_NE(at, std::string::npos) << text;
+    if (at == std::string::npos)
+        return text;
+    const std::size_t start = at + key.size();
+    const std::size_t end = text.find('"', start);
+    EXPECT_EQ(end - start, 20u) << "UTC time as YYYY-MM-DDThh:mm:ssZ: " << text.substr(start, end - start);
+    EXPECT_EQ(text[end - 1], 'Z');
+    return text.erase(start, end - start);
+}
+
 /// The PROJCS node of a text (up to its matching bracket).
 std::string ProjectedNode(const std::string& text)
 {
@@ -100,6 +152,7 @@ std::string ProjectedNode(const std::string& text)
 
 TEST(SurveyGeodesyWkt, RoundTripsConvertAsTheOriginals)
 {
+    const KveTest::connected_registries connected(Egm96Registries());
     for (const ListCase& c : ListCases)
     {
         SCOPED_TRACE(c.name);
@@ -114,6 +167,15 @@ TEST(SurveyGeodesyWkt, RoundTripsConvertAsTheOriginals)
         CHdrList second;
         ASSERT_TRUE(SetGeodesyFromWkt(second, false, again));
         EXPECT_EQ(RecordsWithoutText(second), RecordsWithoutText(rebuilt)) << "second round trip";
+        EXPECT_EQ(WithoutTimestamp(WktOf(second)), WithoutTimestamp(again)) << "second round trip";
+        const sDatumDef& kept = VerticalRecord(rebuilt).setupDefinition;
+        EXPECT_EQ(kept.fixedVerticalOffset, c.verticalOffset);
+        if (c.geoidModel)
+        {
+            EXPECT_EQ(kept.geoidModelId, Egm96Id);
+            EXPECT_EQ(kept.geoidDatumNumber, -2);
+            EXPECT_STREQ(kept.geoidFileName, "egm96_15.gtx");
+        }
 
         CDatumTrafo from, to;
         LoadFromHeaderList(from, original, nullptr, 0, -2, 0);
@@ -169,13 +231,6 @@ TEST(SurveyGeodesyWkt, TextRecordIsWrittenOnceAndKeepsItsReference)
     const auto before = CollectGeodeticRecords(copy);
     EXPECT_FALSE(SetGeodesyFromWkt(copy, false, "PROJCS[nothing"));
     EXPECT_EQ(CollectGeodeticRecords(copy), before) << "an unreadable text changes nothing";
-}
-
-sVerticalDatumRecord VerticalRecord(const CHdrList& list)
-{
-    sVerticalDatumRecord r;
-    std::memcpy(&r, list.FindEntry(228, 1)->pData(), sizeof r);
-    return r;
 }
 
 TEST(SurveyGeodesyWkt, VerticalDatumRecordIsMerged)
@@ -239,6 +294,62 @@ public:
     void on_initialised() override {}
 };
 
+/// The geoid model comes back through the text: heights on the vertical
+/// datum are those of the original records, and they follow the model.
+TEST(SurveyGeodesyWkt, GeoidModelRoundTripKeepsTheHeights)
+{
+    const KveTest::connected_registries connected(Egm96Registries());
+    const ListCase& geoid = ListCases[4];
+    ASSERT_TRUE(geoid.geoidModel);
+    CHdrList original = MakeList(geoid);
+    CHdrList rebuilt;
+    ASSERT_TRUE(SetGeodesyFromWkt(rebuilt, false, WktOf(original)));
+
+    TestFrontEnd from, to;
+    from.init(original, true);
+    to.init(rebuilt, true);
+    for (TestFrontEnd* front : {&from, &to})
+        ASSERT_TRUE(front->set_systems_by_index(0, 0x8212, 0, 0x8222));
+    std::mt19937 random(47);
+    std::uniform_real_distribution<double> longitude(-2, 8), latitude(40, 62), height(-50, 500);
+    double lowest = 1e9, highest = -1e9;
+    for (int i = 0; i < 1000; ++i)
+    {
+        const Kve::geo2::vertex3d p{longitude(random), latitude(random), height(random)};
+        const double expected = from.vertical_offset_at_datum(p, 0, 0x8212);
+        ASSERT_NEAR(to.vertical_offset_at_datum(p, 0, 0x8212), expected, 1e-3) << i;
+        lowest = std::min(lowest, expected);
+        highest = std::max(highest, expected);
+    }
+    EXPECT_GT(highest - lowest, 5.0) << "the model's undulation, not a fixed offset";
+
+    // cct: ED50 to WGS 84 (the records give WGS 84 to ED50, position
+    // vector), then EGM96; the offset is the ED50 height less the height on
+    // EGM96.
+    char helmert[256];
+    std::snprintf(helmert, sizeof helmert,
+                  "+inv +proj=helmert +x=%g +y=%g +z=%g +rx=%g +ry=%g +rz=%g +s=%g "
+                  "+convention=position_vector",
+                  Seven.dX, Seven.dY, Seven.dZ, Seven.rX, Seven.rY, Seven.rZ, Seven.ppm);
+    const Kve::geo2::vertex3d points[] = {{3, 52, 0}, {-1.5, 41, 250}, {7.5, 60.5, -20}};
+    std::string input;
+    for (const auto& p : points)
+        input += std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + " 0\n";
+    const std::string out = RunCommand(
+        "printf '" + input +
+        "' | cct -d 6 +proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "
+        "+step +proj=cart +ellps=intl +step " + std::string(helmert) +
+        " +step +inv +proj=cart +ellps=WGS84 +step +proj=vgridshift +grids=egm96_15.gtx "
+        "+step +proj=unitconvert +xy_in=rad +xy_out=deg");
+    std::istringstream lines(out);
+    for (const auto& p : points)
+    {
+        double x, y, z, t;
+        ASSERT_TRUE(lines >> x >> y >> z >> t) << "cct and egm96_15.gtx (proj-data) must be there: " << out;
+        EXPECT_NEAR(to.vertical_offset_at_datum(p, 0, 0x8212), p.z - z, 1e-3) << p.x << " " << p.y;
+    }
+}
+
 TEST(SurveyGeodesyWkt, FrontEndSetUpsAgreeAndHoldersShareTheLibrary)
 {
     int count = 0;
@@ -266,17 +377,13 @@ TEST(SurveyGeodesyWkt, FrontEndSetUpsAgreeAndHoldersShareTheLibrary)
         std::remove(pattern);
         EXPECT_EQ(fromFile.get_wkt(), wkt);
 
-        // The reader keeps no authority of a projection method; the rest
-        // of the text comes back as it was.
+        // The text comes back as it was, the projection method's code included.
         TestFrontEnd fromText;
         fromText.init(wkt, false);
-        std::string withoutMethodCode = wkt;
-        const std::string methodCode = ",AUTHORITY[\"EPSG\",\"9807\"]]";
-        const std::size_t at =
-            withoutMethodCode.find("PROJECTION[\"Transverse_Mercator\"" + methodCode);
-        ASSERT_NE(at, std::string::npos) << wkt;
-        withoutMethodCode.erase(at + 32, methodCode.size() - 1);
-        EXPECT_EQ(fromText.get_wkt(), withoutMethodCode);
+        EXPECT_NE(wkt.find("PROJECTION[\"Transverse_Mercator\",AUTHORITY[\"EPSG\",\"9807\"]]"),
+                  std::string::npos)
+            << wkt;
+        EXPECT_EQ(fromText.get_wkt(), wkt);
 
         // A conversion while a holder runs the library leaves it running.
         std::string text;

@@ -10,6 +10,7 @@
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/projections/map_projection.h"
 #include "geodesy/wkt/wkt_builder.h"
+#include "geodesy/wkt/wkt_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -391,6 +392,43 @@ TEST(WktBuilder, ProjectionsTakeTheirNameAndUnits)
     EXPECT_EQ(m.get_name(component::projection, false), "Hartebeesthoek94 / Lo15");
 }
 
+/// The method's AUTHORITY is kept and written back; without one the
+/// method has none.
+TEST(WktBuilder, ProjectionMethodKeepsItsAuthority)
+{
+    const std::string utm =
+        "PROJCS[\"UTM 31N\"," + kEd50 + ",PROJECTION[\"Transverse_Mercator\"%s],"
+        "PARAMETER[\"latitude_of_origin\",0],PARAMETER[\"central_meridian\",3],"
+        "PARAMETER[\"scale_factor\",0.9996],PARAMETER[\"false_easting\",500000],"
+        "PARAMETER[\"false_northing\",0],UNIT[\"metre\",1]]";
+    const struct
+    {
+        const char* authority;
+        const char* name;
+        std::int32_t code;
+    } cases[] = {{",AUTHORITY[\"EPSG\",\"9807\"]", "EPSG", 9807}, {"", "", -1}};
+    for (const auto& c : cases)
+    {
+        std::string text = utm;
+        text.replace(text.find("%s"), 2, c.authority);
+        coordinate_manager m;
+        wkt_builder builder;
+        ASSERT_TRUE(builder.read_string(text, m, false)) << builder.message;
+        const map_projection* p = m.get_map_projection();
+        ASSERT_NE(p, nullptr) << c.authority;
+        EXPECT_EQ(p->method_authority().name(), c.name);
+        EXPECT_EQ(p->method_authority().code(), c.code);
+
+        const std::string written = wkt_writer().coordinate_manager_to_text(m, false);
+        EXPECT_NE(written.find(std::string("PROJECTION[\"Transverse_Mercator\"") + c.authority + "]"),
+                  std::string::npos)
+            << written;
+        coordinate_manager again;
+        ASSERT_TRUE(builder.read_string(written, again, false)) << builder.message;
+        EXPECT_EQ(wkt_writer().coordinate_manager_to_text(again, false), written);
+    }
+}
+
 TEST(WktBuilder, MetadataIsReadWhereverItStands)
 {
     coordinate_manager m;
@@ -465,4 +503,24 @@ TEST(WktBuilder, VerticalOffsetStep)
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->name(), "MSL");
     EXPECT_NEAR(v->fixed_offset(-1), 1.5 * 0.3048, 1e-12);
+}
+
+/// A compound CRS names the vertical datum; the vertical transformation
+/// after it brings its models and takes its place.
+TEST(WktBuilder, VerticalTransformationReplacesTheCompoundsVerticalDatum)
+{
+    coordinate_manager m;
+    wkt_builder builder;
+    ASSERT_TRUE(builder.read_string(
+        "COMPD_CS[\"WGS 84 + MSL\"," + kWgs84 +
+            ",VERT_CS[\"MSL\",VERT_DATUM[\"Mean Sea Level\",2005],UNIT[\"metre\",1]]],"
+            "TRANSFORM[\"WGS 84 to MSL\",GEOGCS[\"WGS 84\"],VERT_CS[\"MSL\"],"
+            "PARAM_MT[\"Vertical_Offset\",PARAMETER[\"vertical_offset\",2.5]]]",
+        m, false))
+        << builder.message;
+    EXPECT_EQ(m.vertical_datum_count(), 1);
+    const vertical_datum* v = m.survey_vertical_datum();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->name(), "MSL");
+    EXPECT_NEAR(v->fixed_offset(-1), 2.5, 1e-12);
 }

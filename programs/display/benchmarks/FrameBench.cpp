@@ -1,8 +1,14 @@
 // A display frame of 100 text items and 2 images drawn through the cell
 // matrix, against a plain painter pass drawing the same texts and images
-// (decoded once). The matrix should stay within twice the plain pass.
+// (decoded once). The matrix should stay within twice the plain pass; the
+// layout frame adds what the view does per item (texts, fonts, aligned
+// columns).
 
+#include "layout/CRynexItem.h"
+#include "layout/ItemCatalogue.h"
+#include "online/CRynexEncode.h"
 #include "programs/display/gui/CQMatrix.h"
+#include "programs/display/gui/LayoutItemDrawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +45,49 @@ void MatrixFrame(benchmark::State& state)
     }
 }
 BENCHMARK(MatrixFrame);
+
+/// 100 labelled values in four aligned columns and two images, as the view
+/// draws a layout: texts composed, fonts selected and columns measured on
+/// every frame.
+void LayoutFrame(benchmark::State& state)
+{
+    CRynexEncode output;
+    output.Layout.header.display.SetAlignValues(2);
+    auto add = [&output](int itemId, int row, int column) -> CRynexViewProperty& {
+        auto item = std::make_unique<CRynexItem>(itemId);
+        item->valueText = "12.40";
+        item->property.viewProperty = std::make_unique<CRynexViewProperty>();
+        item->property.viewProperty->row = row;
+        item->property.viewProperty->column = column;
+        CRynexViewProperty& view = *item->property.viewProperty;
+        output.Layout.AddItem(std::move(item));
+        return view;
+    };
+    for (int i = 0; i < 100; ++i)
+        add(96, i / 4 + 1, (i % 4) * 20 + 1);
+    int imageId = 0;
+    while (imageId < kItemCatalogueEnd && !(GetItemTypeFlags(imageId) & ItemFlag::Background))
+        ++imageId;
+    for (const int row : {2, 10})
+    {
+        CRynexViewProperty& view = add(imageId, row, 60);
+        view.viewType = 0;
+        view.percentage = 100;
+        output.Layout.items.back()->property.fileName = kChart;
+    }
+    output.RebuildItems();
+    Kve::CQMatrix matrix;
+    QImage frame(800, 600, QImage::Format_ARGB32_Premultiplied);
+    const Kve::ItemDrawingStyle style{{DisplayFont(), 0, Qt::white, true, 1, 0}, false};
+    for (auto _ : state)
+    {
+        QPainter painter(&frame);
+        matrix.Setup(DisplayFont(), Qt::white, frame.rect(), 0, 1, Kve::CQMatrix::DefaultFlags);
+        Kve::DrawLayoutGraphics(painter, matrix, output, style);
+        benchmark::DoNotOptimize(Kve::DrawLayoutItems(painter, matrix, output, style));
+    }
+}
+BENCHMARK(LayoutFrame);
 
 void PlainFrame(benchmark::State& state)
 {

@@ -1,4 +1,5 @@
 #include "programs/display/engine/DisplayCommands.h"
+#include "programs/display/engine/ResetItemPositions.h"
 
 #include "core/PathHelpers.h"
 #include "layout/CRynexItem.h"
@@ -167,6 +168,7 @@ int DisplayCommands::ResetLayout()
     if (!CanResetLayout())
         return NoHint;
     document_.UndoStore().AddUndo(Layout(), {});
+    ResetItemPositions(*document_.DisplayOutput());
     MarkModified();
     return HintLayout;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The information lines of a layout item that the tip window shows: its
-// name, parameter, unit, node deskewing and correction state, or for a
-// picture item what it is and how the mouse wheel resizes it.
+// name, statistic, parameter, unit, reference, time reference, rotation,
+// node deskewing, datum, correction state and operators, or for a picture
+// item what it is and how the mouse wheel resizes it.
 
 #include <string>
 #include <vector>

@@ -84,6 +84,14 @@ CDiaDisplayProperties::CDiaDisplayProperties(QWidget* parent, DisplayPropertiesV
         connect(styles_[i], &QCheckBox::toggled, this, [this, i](bool on) { model_.SetStyleBit(1 << i, on); });
     connect(align_, &QCheckBox::toggled, this, [this](bool on) { model_.SetAlignValues(on); });
 
+    // The colour and font lists change with the mouse wheel; the tip says so.
+    const QString wheelTip = QStringLiteral("<b>Tip</b><br>Use mousewheel to quickly change the selection");
+    for (QWidget* control : WheelControls())
+    {
+        control->setToolTip(wheelTip);
+        control->setToolTipDuration(kWheelTipMs);
+    }
+
     auto* buttons = MakeOkCancel(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDiaDisplayProperties::TryAccept);
     connect(this, &QDialog::rejected, this, [this] { model_.Cancel(); });
@@ -91,6 +99,11 @@ CDiaDisplayProperties::CDiaDisplayProperties(QWidget* parent, DisplayPropertiesV
     layout->addWidget(group);
     layout->addWidget(buttons);
     setFixedWidth(340);
+}
+
+std::vector<QWidget*> CDiaDisplayProperties::WheelControls() const
+{
+    return {fonts_, sizes_, fontS52_, backS52_, fontRgb_, backRgb_};
 }
 
 void CDiaDisplayProperties::TryAccept()

@@ -1,10 +1,14 @@
 #pragma once
 // "Display Properties": font, size, style, colours and value alignment of
 // the display, each change previewed at once; Cancel gives the start back.
+// The font and colour lists carry a tip that the mouse wheel steps through
+// them.
 
 #include "programs/display/engine/DisplayDialogModels.h"
 
 #include <QDialog>
+
+#include <vector>
 
 class CCmbColorSelector;
 class QCheckBox;
@@ -27,6 +31,9 @@ public:
     QCheckBox* AlignBox() const { return align_; }
     QCheckBox* StyleBox(int index) const { return styles_[index]; }
     void TryAccept();
+    /// The lists the mouse wheel steps through, each with a tip saying so.
+    std::vector<QWidget*> WheelControls() const;
+    static constexpr int kWheelTipMs = 3000;
 
 private:
     DisplayPropertiesModel model_;

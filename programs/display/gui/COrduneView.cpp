@@ -1,5 +1,6 @@
 #include "programs/display/gui/COrduneView.h"
 
+#include "core/AnsiText.h"
 #include "core/ColourTable.h"
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
@@ -7,6 +8,7 @@
 #include "programs/display/engine/ItemInfoLines.h"
 #include "programs/display/gui/CTipWindow.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
@@ -21,17 +23,24 @@ namespace
 
 constexpr int kColourColumn = 1;
 constexpr int kDefaultBackgroundS52 = 17;
+constexpr int kDefaultTextS52 = 1;
 constexpr qint64 kHoverFollowMs = 25;
 
+constexpr int kTipVisible = 8;
+constexpr int kTipEveryPaint = 1;
+constexpr int kTipCursorCell = 2;
+constexpr int kTipItemLines = 4;
+
+/// The display font: the layout's face and style at its size plus the text-size delta.
 QFont DisplayFont(const DisplayCommands& document)
 {
-    const CRynexXml* layout = const_cast<DisplayCommands&>(document).Layout();
-    QFont font(layout && !layout->header.display.fontName.empty()
-                   ? QString::fromStdString(layout->header.display.fontName)
-                   : QStringLiteral("DejaVu Sans Mono"));
+    const CRynexXml* layout = document.Layout();
+    const QString face = layout && !layout->header.display.fontName.empty()
+                             ? QString::fromStdString(layout->header.display.fontName)
+                             : QStringLiteral("DejaVu Sans Mono");
     const int size = layout ? layout->header.display.fontSize : 18;
-    font.setPixelSize(std::max(4, size + document.TextSizeDelta()));
-    return font;
+    const int style = layout ? layout->header.display.fontProperty : 0;
+    return MakeItemFont(face, size + document.TextSizeDelta(), style);
 }
 
 } // namespace
@@ -46,6 +55,26 @@ COrduneView::COrduneView(DisplayCommands& document, QWidget* parent) : QWidget(p
     setMouseTracking(true);
     tip_ = new CTipWindow(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    ctrlDown = [] { return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0; };
+}
+
+QColor COrduneView::TextColour() const
+{
+    const CRynexXml* layout = document_.Layout();
+    if (!layout)
+        return ColourOfRef(GetColourTableEntry(kDefaultTextS52, kColourColumn));
+    const CQDisplay& display = layout->header.display;
+    if (display.flags & CQDisplay::FlagRgb)
+        return ColourOfRef(static_cast<std::uint32_t>(display.fontRgb));
+    return ColourOfRef(GetColourTableEntry(display.fontS52, kColourColumn));
+}
+
+void COrduneView::RefreshTipVisibility()
+{
+    if (document_.ShowTip() || (ctrlDown && ctrlDown()))
+        tipFlags_ |= kTipVisible;
+    else
+        tipFlags_ &= ~kTipVisible;
 }
 
 QColor COrduneView::BackgroundColour() const
@@ -88,6 +117,7 @@ void COrduneView::OnUpdate(int hint)
         // highlight follows it; data changes redraw through hints 5 and 7.
         if (lastMouseMove_.isValid() && lastMouseMove_.elapsed() < kHoverFollowMs)
             update();
+        RefreshTipVisibility();
         return;
     }
     update();
@@ -118,20 +148,31 @@ void COrduneView::Draw(QPainter& painter)
 {
     painter.fillRect(rect(), BackgroundColour());
     const QFont font = DisplayFont(document_);
+    const QColor textColour = TextColour();
     painter.setFont(font);
-    matrix_.Setup(font, Qt::white, rect(), document_.TextSizeDelta(), kColourColumn, CQMatrix::DefaultFlags);
+    matrix_.Setup(font, textColour, rect(), document_.TextSizeDelta(), kColourColumn, CQMatrix::DefaultFlags);
     matrix_.SetMousePosition(mouse_.x(), mouse_.y());
+    CRynexEncode* output = document_.Document().DisplayOutput();
+    ItemDrawingStyle style;
+    if (output)
+    {
+        const CQDisplay& display = output->Layout.header.display;
+        style.defaults = {font, display.fontProperty, textColour, !(display.flags & CQDisplay::FlagRgb), kColourColumn,
+                          document_.TextSizeDelta()};
+        style.locked = document_.IsLocked();
+        // Not gated by the output's graphics flag: its resolution misses image
+        // items, and an image whose file is missing draws nothing anyway.
+        DrawLayoutGraphics(painter, matrix_, *output, style);
+    }
     if (document_.ShowGrid())
         matrix_.DrawGrid(painter);
-    CRynexXml* layout = document_.Layout();
-    if (!layout)
+    if (!output)
     {
         hovered_ = nullptr;
         return;
     }
-    DrawLayoutGraphics(painter, matrix_, *layout, kColourColumn);
     ItemGrab grab;
-    CRynexItem* hovered = DrawLayoutItems(painter, matrix_, *layout, {font, kColourColumn, document_.IsLocked()}, &grab);
+    CRynexItem* hovered = DrawLayoutItems(painter, matrix_, *output, style, &grab);
     // The dragged item stays hovered.
     if (!dragging_)
     {
@@ -167,21 +208,25 @@ void COrduneView::paintEvent(QPaintEvent*)
         QPainter painter(this);
         Draw(painter);
     }
-    if (hasFocus() && (tipFlags_ & 1))
+    if (hasFocus() && (tipFlags_ & kTipEveryPaint))
         UpdateTipWindow();
 }
 
 void COrduneView::UpdateTipWindow()
 {
     const QPoint cursor = mouse_;
-    if (!document_.ShowTip() || !rect().contains(cursor))
+    // Not every display gets refresh hints between paints (a time-triggered
+    // one gets only new-data hints), so the visibility is brought up to date
+    // here as well.
+    RefreshTipVisibility();
+    if (!(tipFlags_ & kTipVisible) || !rect().contains(cursor))
     {
         tip_->Hide();
         return;
     }
     tip_->ClearLines();
     const CRynexXml* layout = document_.Layout();
-    if ((tipFlags_ & 4) && hovered_ && layout)
+    if ((tipFlags_ & kTipItemLines) && hovered_ && layout)
     {
         std::vector<std::string> lines;
         const int parent = hovered_->parentIndex;
@@ -189,10 +234,10 @@ void COrduneView::UpdateTipWindow()
             GetItemInfoLines(*layout->items[static_cast<std::size_t>(parent)], lines);
         GetItemInfoLines(*hovered_, lines);
         for (const std::string& line : lines)
-            tip_->AddLine(QString(), QString::fromStdString(line));
+            tip_->AddLine(QString(), QString::fromStdString(AnsiToUtf8(line)));
     }
     const CellSize cell = matrix_.Cell();
-    if (tipFlags_ & 2)
+    if (tipFlags_ & kTipCursorCell)
         tip_->AddLine(QString(), QString::asprintf("Cursor at %3d,%3d ", MouseCellOf(cursor.x(), cell.width),
                                                     MouseCellOf(cursor.y(), cell.height)));
     tip_->ShowAt(cursor.x() + cell.width, cursor.y() + cell.height, 7);

@@ -1,7 +1,8 @@
 #pragma once
 // The display's client area: the background in the display's colour, the
-// cell grid when it is switched on, and the cell under the mouse
-// highlighted in the grid's row and column numbers.
+// layout's images and lines, the cell grid when it is switched on (the
+// cell under the mouse highlighted in its row and column numbers), the
+// layout's text items, and the tip window with what is under the mouse.
 
 #include "programs/display/engine/DisplayCommands.h"
 #include "programs/display/gui/CQMatrix.h"
@@ -26,6 +27,8 @@ public:
 
     /// The background: the layout's RGB or S-52 colour, S-52 17 without a layout.
     QColor BackgroundColour() const;
+    /// The display's text colour: the layout's RGB or S-52 colour, S-52 1 without a layout.
+    QColor TextColour() const;
     const CQMatrix& Matrix() const { return matrix_; }
     /// The item under the mouse in the last drawing, or null.
     const CRynexItem* HoveredItem() const { return hovered_; }
@@ -35,6 +38,11 @@ public:
     /// lines (flag 4) and the cursor cell (flag 2), below and right of the cursor.
     void UpdateTipWindow();
     void SetTipFlags(int flags) { tipFlags_ = flags; }
+    /// Bit values 1 update on every paint, 2 cursor cell, 4 item lines, 8
+    /// visible now (the tip option on or Ctrl held; rewritten on refresh hints).
+    int TipFlags() const { return tipFlags_; }
+    /// Whether Ctrl is held (a test replaces it).
+    std::function<bool()> ctrlDown;
     CTipWindow* TipWindow() const { return tip_; }
     /// The mouse position handed to the matrix ((-1, -1) without one).
     void SetMousePoint(const QPoint& point);
@@ -68,6 +76,7 @@ protected:
 private:
     void Draw(QPainter& painter);
     void EvaluateLayout(int kind);
+    void RefreshTipVisibility();
 
     DisplayCommands& document_;
     CQMatrix matrix_;

@@ -30,6 +30,8 @@ public:
     QSize MeasureSize();
     static int GetAutoPlacement(const QRect& client, const QPoint& point);
     int LabelColumnWidth() const { return labelColumnWidth_; }
+    /// The lines as (label, value).
+    const std::vector<std::pair<QString, QString>>& Lines() const { return lines_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,10 +1,13 @@
 #include "programs/display/gui/LayoutItemDrawing.h"
 
+#include "core/AnsiText.h"
 #include "core/ColourTable.h"
+#include "core/StringUtilities.h"
 #include "layout/CRynex.h"
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
-#include "programs/display/engine/ItemLabelPart.h"
+#include "online/CRynexEncode.h"
+#include "programs/display/engine/ItemDisplayText.h"
 #include "programs/display/gui/COrduneView.h"
 #include "programs/display/gui/CQMatrix.h"
 
@@ -13,6 +16,7 @@
 #include <QPalette>
 
 #include <map>
+#include <vector>
 
 namespace Kve
 {
@@ -20,134 +24,181 @@ namespace Kve
 namespace
 {
 
-struct ItemTexts
-{
-    QString label;
-    QString value;
-};
+// View flags and colour values that take something from the parent.
+constexpr int kInherit = 0x2;
+constexpr int kInheritSize = 0x200;
+constexpr int kParentColour = -2;
+// View kinds without a label part.
+constexpr int kKindValue = 0;
+constexpr int kKindValueUnit = 1;
 
-// The label part by the view kind: 2 and 3 the name, 4 and 5 the label
-// (the name of a top-level item), 0 and 1 none.
-ItemTexts ComposeTexts(const CRynexItem& item, const CRynexViewProperty& view)
+/// A Windows-1252 text for drawing; a carriage return breaks the line.
+QString Text(const std::string& ansi)
 {
-    ItemTexts texts;
-    std::string value = item.valueText;
-    while (!value.empty() && value.back() == ' ')
-        value.pop_back();
-    texts.value = QString::fromStdString(value);
-    if (view.viewType >= 2 && view.viewType <= 5)
-        texts.label = QString::fromStdString(ItemLabelPart(item.GetName(-1, true)));
-    return texts;
+    QString text = QString::fromStdString(AnsiToUtf8(ansi));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
 }
 
-QColor ItemColour(const CRynex& layout, const CRynexViewProperty& view, int column)
+/// Tab stops as Windows expands tabs by default: every eight average characters.
+int TabStop(const QFontMetrics& metrics)
 {
-    const CQDisplay& display = layout.header.display;
-    const bool rgb = (display.flags & CQDisplay::FlagRgb) != 0;
-    if (view.staleShown)
-        return rgb ? ColourOfRef(static_cast<std::uint32_t>(view.staleRgb))
-                   : ColourOfRef(GetColourTableEntry(view.staleS52, column));
-    if (rgb)
-        return ColourOfRef(static_cast<std::uint32_t>(view.fontRgb >= 0 ? view.fontRgb : display.fontRgb));
-    return ColourOfRef(GetColourTableEntry(view.fontS52 >= 0 ? view.fontS52 : display.fontS52, column));
+    return 8 * std::max(1, metrics.averageCharWidth());
 }
 
+/// The rectangle of `text` at (x, y): its tabbed extent, widened to the
+/// size of all its lines, at least one line high.
 QRect TextRect(const QFontMetrics& metrics, int x, int y, const QString& text)
 {
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, text);
+    const QRect bounds =
+        metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, text, TabStop(metrics));
     return QRect(x, y, bounds.width(), std::max(bounds.height(), metrics.height()));
+}
+
+void DrawText(QPainter& painter, const QFontMetrics& metrics, const QRect& rect, const QString& text)
+{
+    QTextOption option;
+    option.setTabStopDistance(TabStop(metrics));
+    option.setWrapMode(QTextOption::NoWrap);
+    painter.drawText(QRectF(rect), text, option);
+}
+
+/// The parent's view property when the item takes anything from it.
+const CRynexViewProperty* ParentView(const CRynex& layout, const CRynexItem& item, const CRynexViewProperty& view)
+{
+    if (item.parentIndex < 0 || item.parentIndex >= static_cast<int>(layout.items.size()))
+        return nullptr;
+    const bool inherits = (view.viewFlags & kInherit) || (view.viewFlags & kInheritSize)
+                          || view.fontS52 == kParentColour || view.fontRgb == kParentColour;
+    return inherits ? layout.items[static_cast<std::size_t>(item.parentIndex)]->property.viewProperty.get() : nullptr;
+}
+
+bool IsGraphic(const CRynexItem& item)
+{
+    return (GetItemTypeFlags(item.itemId) & ItemFlag::Background) != 0;
+}
+
+/// The widths an aligned layout lines up by: the widest label per column,
+/// each item's value width and the widest value.
+struct AlignedColumns
+{
+    std::map<int, int> widestLabel;
+    std::vector<int> valueWidth;
+    int widestValue = 0;
+};
+
+AlignedColumns MeasureAlignedColumns(const CQMatrix& matrix, const CRynexEncode& output,
+                                     const ItemDrawingStyle& style)
+{
+    AlignedColumns columns;
+    columns.valueWidth.assign(output.Items.size(), 0);
+    ItemFontSelector fonts(style.defaults);
+    int row = 1;
+    int column = 1;
+    int index = 0;
+    for (std::size_t i = 0; i < output.Items.size(); ++i)
+    {
+        const CRynexItem& item = *output.Items[i];
+        const CRynexViewProperty* view = item.property.viewProperty.get();
+        if (!view || (item.flags & CRynexItem::FlagHidden))
+            continue;
+        row = view->row >= 1 ? view->row : row;
+        column = view->column >= 1 ? view->column : column;
+        if (row > matrix.Rows() + 1 || column > matrix.Columns() + 1)
+            continue;
+        ++index;
+        if (view->viewType == kKindValue || view->viewType == kKindValueUnit)
+            continue;
+        const CRynexViewProperty* parent = ParentView(output.Layout, item, *view);
+        fonts.Select(*view, parent, view->staleShown);
+        const ItemDisplayText text = ComposeItemText(item, index, *view);
+        if (text.label.empty())
+            continue;
+        std::string measured = text.label;
+        string_replace_all(measured, "\t", "___");
+        const int valueWidth = TextRect(fonts.Metrics(), 0, 0, Text(text.value)).width();
+        columns.valueWidth[i] = valueWidth;
+        columns.widestValue = std::max(columns.widestValue, valueWidth);
+        int& widest = columns.widestLabel[column];
+        widest = std::max(widest, TextRect(fonts.Metrics(), 0, 0, Text(measured)).width());
+    }
+    return columns;
 }
 
 } // namespace
 
-void DrawLayoutGraphics(QPainter& painter, CQMatrix& matrix, const CRynex& layout, int colourColumn)
+void DrawLayoutGraphics(QPainter& painter, CQMatrix& matrix, const CRynexEncode& output,
+                        const ItemDrawingStyle& style)
 {
-    constexpr std::uint32_t kGraphicItem = 0x8000000;
-    const bool rgb = (layout.header.display.flags & CQDisplay::FlagRgb) != 0;
-    for (const auto& item : layout.items)
+    const bool s52 = style.defaults.s52;
+    for (const CRynexItem* item : output.Items)
     {
         const CRynexViewProperty* view = item->property.viewProperty.get();
-        if (!view || !(GetItemTypeFlags(item->itemId) & kGraphicItem))
+        if (!view || !IsGraphic(*item))
             continue;
         if (view->graphicType == 0)
             matrix.DrawImage(painter, item->property.fileName, view->row, view->column, view->percentage,
                              view->brightness, view->contrast);
         else if (view->graphicType == 1)
         {
-            QColor colour = Qt::white;
-            if (rgb && view->fontRgb != -1 && view->fontRgb != -2)
+            QColor colour = style.defaults.textColour;
+            if (!s52 && view->fontRgb != -1 && view->fontRgb != kParentColour)
                 colour = ColourOfRef(static_cast<std::uint32_t>(view->fontRgb));
-            else if (!rgb && view->fontS52 >= 0)
-                colour = ColourOfRef(GetColourTableEntry(view->fontS52, colourColumn));
+            else if (s52 && view->fontS52 >= 0)
+                colour = ColourOfRef(GetColourTableEntry(view->fontS52, style.defaults.colourColumn));
             matrix.DrawLine(painter, view->row, view->column, view->lineType, view->penWidth, colour);
         }
     }
 }
 
-CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynex& layout, const ItemDrawingStyle& style,
-                            ItemGrab* grab)
+CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEncode& output,
+                            const ItemDrawingStyle& style, ItemGrab* grab)
 {
+    const int align = output.Layout.header.display.GetAlignValues();
+    const AlignedColumns columns = align != 0 ? MeasureAlignedColumns(matrix, output, style) : AlignedColumns();
     painter.save();
-    painter.setFont(style.font);
-    const QFontMetrics metrics(style.font);
+    ItemFontSelector fonts(style.defaults);
     const CellSize cell = matrix.Cell();
-    const int align = layout.header.display.GetAlignValues();
-    // Widest label per column and widest value of the aligned items.
-    std::map<int, int> widestLabel;
-    int widestValue = 0;
-    if (align != 0)
-    {
-        int row = 1;
-        int column = 1;
-        for (const auto& item : layout.items)
-        {
-            const CRynexViewProperty* view = item->property.viewProperty.get();
-            if (!view || (item->flags & CRynexItem::FlagHidden))
-                continue;
-            column = view->column >= 1 ? view->column : column;
-            row = view->row >= 1 ? view->row : row;
-            const ItemTexts texts = ComposeTexts(*item, *view);
-            if (texts.label.isEmpty())
-                continue;
-            QString measured = texts.label;
-            measured.replace(QLatin1Char('\t'), QStringLiteral("___"));
-            widestLabel[column] = std::max(widestLabel[column], TextRect(metrics, 0, 0, measured).width());
-            widestValue = std::max(widestValue, TextRect(metrics, 0, 0, texts.value).width());
-        }
-    }
     const QPalette palette;
-    CRynexItem* hovered = nullptr;
     const QPoint mouse = matrix.MousePoint();
+    CRynexItem* hovered = nullptr;
     int row = 1;
     int column = 1;
-    for (const auto& item : layout.items)
+    int index = 0;
+    for (std::size_t i = 0; i < output.Items.size(); ++i)
     {
-        const CRynexViewProperty* view = item->property.viewProperty.get();
-        if (!view || (item->flags & CRynexItem::FlagHidden))
+        CRynexItem& item = *output.Items[i];
+        const CRynexViewProperty* view = item.property.viewProperty.get();
+        if (!view || (item.flags & CRynexItem::FlagHidden))
             continue;
         row = view->row >= 1 ? view->row : row;
         column = view->column >= 1 ? view->column : column;
         if (row > matrix.Rows() + 1 || column > matrix.Columns() + 1)
             continue;
-        const ItemTexts texts = ComposeTexts(*item, *view);
+        const CRynexViewProperty* parent = ParentView(output.Layout, item, *view);
+        fonts.Select(*view, parent, view->staleShown);
+        const ItemDisplayText text = ComposeItemText(item, ++index, *view);
+        const QFontMetrics& metrics = fonts.Metrics();
         const int x = (column - 1) * cell.width;
         const int y = (row - 1) * cell.height;
-        QColor colour = ItemColour(layout, *view, style.colourColumn);
-        const bool aligned = align != 0 && !texts.label.isEmpty() && widestLabel[column] >= 1;
-        QRect labelRect = TextRect(metrics, x, y, aligned ? texts.label : texts.label + texts.value);
+        const auto widest = columns.widestLabel.find(column);
+        const bool aligned = align != 0 && !text.label.empty() && widest != columns.widestLabel.end()
+                             && widest->second >= 1;
+        const QString label = Text(aligned ? text.label : text.full);
+        const QString value = Text(text.value);
+        const QRect labelRect = TextRect(metrics, x, y, label);
         QRect valueRect;
         if (aligned)
         {
-            const int valueWidth = TextRect(metrics, 0, 0, texts.value).width();
-            const int shift = align == 2 ? widestValue - valueWidth : 0;
-            valueRect = TextRect(metrics, x + widestLabel[column] + shift, y, texts.value);
+            const int shift = align == 2 ? columns.widestValue - columns.valueWidth[i] : 0;
+            const int top = y + labelRect.height() - metrics.height();
+            valueRect = TextRect(metrics, x + widest->second + shift, top, value);
         }
-        const bool underMouse = matrix.MouseRow() > 0 && matrix.MouseColumn() > 0
-                                && (labelRect.contains(mouse) || valueRect.contains(mouse));
-        if (underMouse)
+        QColor colour = fonts.Colour();
+        if (labelRect.contains(mouse))
         {
-            hovered = item.get();
-            if (!style.locked)
+            hovered = &item;
+            if (!style.locked && !(item.flags & CRynexItem::FlagGenerated))
             {
                 if (grab)
                     *grab = {std::max(0, matrix.MouseRow() - row), std::max(0, matrix.MouseColumn() - column)};
@@ -157,17 +208,16 @@ CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynex& l
                 colour = palette.color(QPalette::HighlightedText);
             }
         }
+        painter.setFont(fonts.Font());
         painter.setPen(colour);
+        DrawText(painter, metrics, labelRect, label);
         if (aligned)
-        {
-            painter.drawText(labelRect, Qt::TextExpandTabs, texts.label);
-            painter.drawText(valueRect, Qt::TextExpandTabs, texts.value);
-        }
-        else
-            painter.drawText(labelRect, Qt::TextExpandTabs, texts.label + texts.value);
-        const bool graphic = (GetItemTypeFlags(item->itemId) & 0x8000000) != 0;
-        const int height = labelRect.height() - metrics.height() / 2;
-        if (!graphic && cell.height >= 1 && height > 0)
+            DrawText(painter, metrics, valueRect, value);
+        // One cell row per text line of the item's own font.
+        int height = labelRect.height() - metrics.height() / 2;
+        if (aligned)
+            height += valueRect.height() - metrics.height();
+        if (!IsGraphic(item) && cell.height >= 1 && height > 0)
             row = row + height / cell.height + 1;
     }
     painter.restore();

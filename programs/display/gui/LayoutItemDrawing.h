@@ -1,14 +1,13 @@
 #pragma once
-// Draws the text items of a display layout on the cell matrix: each at its
-// row and column (an item without one continues below the previous one),
-// its label part and value part plain or with the values aligned in a
-// column, stale values in their stale colour, and the item under the mouse
-// highlighted.
+// Draws the items of a display output on the cell matrix: each text item at
+// its row and column (an item without one continues below the previous
+// one) in its own font and colour, its label part and value part plain or
+// with the values of a column aligned, and the item under the mouse
+// highlighted; and the output's image and line items.
 
-#include <QColor>
-#include <QFont>
+#include "programs/display/gui/ItemFontSelector.h"
 
-class CRynex;
+class CRynexEncode;
 class CRynexItem;
 class QPainter;
 
@@ -19,15 +18,16 @@ class CQMatrix;
 
 struct ItemDrawingStyle
 {
-    QFont font;
-    int colourColumn = 1;
+    /// The display's font, style, text colour, colour mode and text-size delta.
+    ItemFontDefaults defaults;
     bool locked = false;
 };
 
 /// Draws the image and line items (graphic items with a view property):
 /// images from their file with percentage, brightness and contrast; lines
 /// in the item's colour, else the display's text colour.
-void DrawLayoutGraphics(QPainter& painter, CQMatrix& matrix, const CRynex& layout, int colourColumn);
+void DrawLayoutGraphics(QPainter& painter, CQMatrix& matrix, const CRynexEncode& output,
+                        const ItemDrawingStyle& style);
 
 /// Where the mouse holds the hovered item: its cell relative to the item's cell.
 struct ItemGrab
@@ -36,9 +36,10 @@ struct ItemGrab
     int column = 0;
 };
 
-/// The item under the mouse, or null; `grab` gets the mouse's offset into
-/// it when the layout is not locked.
-CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynex& layout, const ItemDrawingStyle& style,
-                            ItemGrab* grab = nullptr);
+/// Draws the text items; returns the item under the mouse, or null. In an
+/// unlocked layout the hovered item is highlighted and `grab` gets the
+/// mouse's offset into it (not for a generated copy).
+CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEncode& output,
+                            const ItemDrawingStyle& style, ItemGrab* grab = nullptr);
 
 } // namespace Kve

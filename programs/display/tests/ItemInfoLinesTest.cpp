@@ -54,5 +54,81 @@ TEST(ItemInfoLines, TextItemsStartWithTheirFullName)
     EXPECT_EQ(lines[1], GetItemName(105));
 }
 
+TEST(ItemInfoLines, EachFlagAddsItsLine)
+{
+    using Lines = std::vector<std::string>;
+    struct Case
+    {
+        int itemId;
+        std::uint32_t propertyFlags;
+        Lines lines;
+    };
+    const Case cases[] = {
+        // Length unit and reference (the reference in its long form).
+        {96, 0x4, {"Mainline Length", "Unit: Meters", "Reference: True"}},
+        {116, 0x4, {"Completed Lines", "Reference: [Percentage of Total]"}},
+        // Rotation only when the rotation flag is chosen.
+        {368, 0x14, {"Node Result Heading", "Unit: Meters", "Reference: True", "Rotation: XYZ"}},
+        {368, 0, {"Node Result Heading", "Unit: Meters", "Reference: Grid"}},
+        // Datum: the chosen height reference, "Survey" by default.
+        {64, 0, {"Fixed Node Height", "Unit: Meters", "On Survey Datum"}},
+        {64, 0x40, {"Fixed Node Height", "Unit: Meters", "On Actual Water Level Datum"}},
+        // Statistic kind (the attribute, 0 = mean) before the unit.
+        {717, 0, {"Grid Result DTM Depth", "Mean", "Unit: Meters"}},
+        {184, 0x8, {"SBE Depth", "Unit: Meters", "C-O Applied"}},
+        {42, 0, {"Chart Datum Name", "Short"}},
+    };
+    for (const Case& c : cases)
+    {
+        CRynexItem item(c.itemId);
+        item.property.flags = c.propertyFlags;
+        item.property.unitType = 3;
+        item.property.parameter = 9;
+        Lines lines;
+        GetItemInfoLines(item, lines);
+        EXPECT_EQ(lines, c.lines) << c.itemId;
+    }
+}
+
+TEST(ItemInfoLines, TimeReferenceAndOperators)
+{
+    struct Case
+    {
+        std::uint32_t flags;
+        std::int32_t zone;
+        double offset;
+        std::string line;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "UTC"},
+        {CRynexTimeFormat::FlagLocal, 14, 0, "Local Time"},
+        {0, 14, 0, "GPS"},
+        {0, 15, -1.5, "UTC-1.5sec]"},
+        {0, 2, 0, "UTC+2hr"},
+    };
+    for (const Case& c : cases)
+    {
+        CRynexItem time(106);
+        ASSERT_NE(time.property.timeFormat, nullptr);
+        time.property.timeFormat->flags = c.flags;
+        time.property.timeFormat->zone = c.zone;
+        time.property.timeFormat->userOffset = c.offset;
+        std::vector<std::string> lines;
+        GetItemInfoLines(time, lines);
+        EXPECT_EQ(lines, (std::vector<std::string>{"Fix Time", c.line}));
+    }
+    CRynexItem duration(111); // time to next fix: a duration has no reference
+    std::vector<std::string> lines;
+    GetItemInfoLines(duration, lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Time To Next Fix"}));
+
+    CRynexItem number(105);
+    ASSERT_NE(number.property.nrFormat, nullptr);
+    number.property.nrFormat->SetOperatorText("SUB 0.5,MAX 4");
+    lines.clear();
+    GetItemInfoLines(number, lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Fix Number", "Operator: SUB[0.5] MAX(0/4) "}));
+}
+
 } // namespace
 } // namespace Kve

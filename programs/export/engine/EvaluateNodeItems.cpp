@@ -11,6 +11,7 @@
 #include "layout/GridResultItems.h"
 #include "layout/LineItems.h"
 #include "layout/MonitoringItems.h"
+#include "layout/NodeErrorFigures.h"
 #include "layout/NodeFrameDeltas.h"
 #include "layout/ResultBufferItems.h"
 #include "layout/SoundVelocityItems.h"
@@ -135,6 +136,7 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
   const sObjDef* vessel = list.objects ? list.objects->FindObject(node->nObjectId) : nullptr;
   GeoPosition geo(list.datum, result.easting, result.northing);
   std::optional<SecondNode> second;
+  NodeErrorFigures errorFigures(info.gridCovariance, info.geographicCovariance);
   RynexEvaluation::ForEachSubItem(item, [&](CRynexItem& sub, int id) {
     const std::uint32_t flags = sub.property.flags;
     switch (id) {
@@ -155,7 +157,10 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
       case 356: sub.SetValueDouble(result.northing); break;
       case 357: geo.SetLatitude(sub); break;
       case 358: geo.SetLongitude(sub); break;
-      case 359: if (info.hasHeights) sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, result)); break;
+      case 359:
+        if (info.hasHeights && (info.hasWgs84Height || !(flags & CRynexProperty::FlagHeightWgs84)))
+          sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, result));
+        break;
       case 361: if (info.hasHeights) sub.SetValueDouble(result.heights[RynexNodeResult::HeightChart]); break;
       case 362: sub.SetValueDouble(age); break;
       case 363: sub.SetValueText(FormatStatusFlags(result.qualityState, " ")); break;
@@ -169,6 +174,9 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
         break;
       case 371: sub.SetValueDouble(result.roll); break;
       case 380: sub.SetValueDouble(result.convergence); break;
+      case 381: case 382: case 383: case 384: case 385: case 386: case 387: case 388:
+        errorFigures.SetValue(sub, id);
+        break;
       // The recorded depth counts down from the surface, as the profile's
       // depths do.
       case 389: {

@@ -1,12 +1,15 @@
 #include "programs/export/engine/NodeRecord.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/NodeEventRecord.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "geodesy/legacy_datum/NodePositionRecords.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/ResultContainers.h"
@@ -39,8 +42,8 @@ double ChartHeightAt(const CChartDatum* chart, double easting, double northing, 
 
 // The node record from a results-file node event: the recorded values,
 // then what the datum transformation gives at the position.
-void FillFromEvent(const CRynexExportList& list, const NodeEvent& event, std::int32_t node, const CKVETime& time,
-                   RynexNodeResult& record) {
+void FillFromEvent(CRynexExportList& list, const NodeEvent& event, std::int32_t node, const CKVETime& time,
+                   RynexNodeResult& record, NodeRecordInfo& info) {
   record.nodeId = node;
   record.qualityState = event.status;
   record.time = time;
@@ -61,6 +64,11 @@ void FillFromEvent(const CRynexExportList& list, const NodeEvent& event, std::in
     datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetWgs84, record.latitudeWgs84,
                             record.longitudeWgs84);
   }
+  info.hasWgs84Height = list.Positions().Wgs84Height(event.easting, event.northing, event.height,
+                                                     record.heights[RynexNodeResult::HeightWgs84]);
+  std::copy(std::begin(event.covariance), std::end(event.covariance), info.gridCovariance);
+  SwapLocalAndGridCovariance(record.convergence, info.gridCovariance, info.geographicCovariance);
+  std::copy(std::begin(event.quality), std::end(event.quality), info.quality);
 }
 
 }  // namespace
@@ -100,7 +108,7 @@ const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, 
   if (node->nNodeType == 1 || node->nNodeType == 2) {
     const sNodeDef* fixed = list.GetNodePositionOf(node, record);
     if (fixed) {
-      out.hasHeights = true;
+      out.hasHeights = out.hasWgs84Height = true;
       timeOut = trigger;
       record.time = trigger;
     }
@@ -122,7 +130,7 @@ const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, 
   NodeEvent event;
   if (!ReadNodeEvent(result->record, event)) return nullptr;
   timeOut = time;
-  FillFromEvent(list, event, c.node, time, record);
+  FillFromEvent(list, event, c.node, time, record, out);
   out.hasHeights = true;
   if (!(record.IsUsable() || (record.qualityState & kUsableBit))) return nullptr;
   if (unfiltered && trigger.IsValid()) list.ShiftToReferenceTime(trigger, record);

@@ -15,9 +15,18 @@ struct sNodeDef;
 // What the record holds beside the node result.
 struct NodeRecordInfo {
   std::int32_t computationId = 0;
-  // Heights are known (fixed nodes); results-file records carry the grid
-  // position alone.
+  // Heights are known: fixed nodes and results-file records.
   bool hasHeights = false;
+  // The WGS 84 height is known: fixed nodes, and results where the datum
+  // transformation reaches WGS 84.
+  bool hasWgs84Height = false;
+  // The position's covariances, packed {xx, xy, yy, xz, yz, zz}: in the
+  // grid (easting, northing, height) as recorded, and geographic (north,
+  // east, up) turned back from it by the convergence; zero when nothing
+  // was recorded. And the result's four quality values.
+  double gridCovariance[6] = {};
+  double geographicCovariance[6] = {};
+  double quality[4] = {};
 };
 
 // `which` 1: the item's first node and computation, 2: its second.

@@ -29,11 +29,18 @@ class PositionConverter {
   bool HasWgs84() const { return m_trafo.GetState() == 2; }
   // WGS 84 latitude and longitude in degrees to survey easting and northing.
   bool ToGrid(double latitude, double longitude, double& easting, double& northing) const;
+  // The WGS 84 ellipsoidal height of a survey grid position with its
+  // height; false where WGS 84 is not available.
+  bool Wgs84Height(double easting, double northing, double height, double& wgs84Height) const;
   // The layout evaluators' view of the same transformation.
   const IRynexDatum* Datum() const { return HasProjection() ? &m_datum : nullptr; }
   CDatumTrafo& Trafo() { return m_trafo; }
 
  private:
+  // The side WGS 84 positions are on: the WGS 84 side, or the survey's own
+  // when it lies on the WGS 84 ellipsoid; false when neither.
+  bool Wgs84Side(int& side) const;
+
   mutable CDatumTrafo m_trafo;
   RynexDatumTrafo m_datum{m_trafo};
 };

@@ -5,8 +5,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <optional>
 
 #include "core/TimeTexts.h"
@@ -58,6 +61,14 @@ const CRynexItem& Sub(const CRynexItem& group, int id) {
 
 bool HasValue(const CRynexItem& item) { return item.property.valueKind >= 0; }
 
+// The survey on WGS 84, UTM zone 31 north.
+CHdrList Wgs84Survey() {
+  legacy_survey_test::HeaderListBuilder b;
+  b.Datum(1, "WGS84", "WGS84", 6378137.0, 298.257223563);
+  b.TransverseMercator(1, 3.0);
+  return b.RoundTrip();
+}
+
 struct NodeFixture {
   TempDir dir;
   CHdrList header;
@@ -69,11 +80,9 @@ struct NodeFixture {
   CAdjDefList computations;
   CRynexExportList list;
 
-  NodeFixture() {
-    legacy_survey_test::HeaderListBuilder b;
-    b.Datum(1, "WGS84", "WGS84", 6378137.0, 298.257223563);
-    b.TransverseMercator(1, 3.0);
-    header = b.RoundTrip();
+  explicit NodeFixture(const CHdrList& survey = Wgs84Survey(),
+                       const std::function<NodeEvent(std::size_t)>& event = TestNodeEvent) {
+    header = survey;
     sNodeDef fixed{};
     fixed.nNodeId = kFixedNode;
     fixed.nNodeType = 2;
@@ -88,7 +97,7 @@ struct NodeFixture {
     vessel.nNodeType = 3;
     std::strcpy(vessel.szName, "CRP");
     nodes.Append(vessel);
-    WriteResults(dir / "batch.res", {10, 20, 30});
+    WriteResults(dir / "batch.res", {10, 20, 30}, event);
     adjustments.FindOrAdd(kComputation)->nFirst = 0;
     resultNodes.FindOrAdd(kComputation, kVesselNode)->nFirst = 0;
   }
@@ -274,6 +283,160 @@ TEST(NodeItems, NodeEventReadBack) {
 }
 
 // A record cut short carries no outcome: the item keeps its no-data text.
+namespace {
+
+// A survey on ED50 (International 1924), UTM zone 31 north, with WGS 84 as
+// its second datum through a seven-parameter shift (position vector).
+CHdrList Ed50SurveyWithShift() {
+  legacy_survey_test::HeaderListBuilder b = legacy_survey_test::Ed50Utm31();
+  b.Transformation(1, 2, 0, {-89.5, -93.8, -123.1, 0.8, -0.5, 1.2, 1.2}, 0, 0);
+  return b.RoundTrip();
+}
+
+// The same survey on ED50 alone: no way to WGS 84.
+CHdrList Ed50Survey() {
+  legacy_survey_test::HeaderListBuilder b;
+  b.Datum(1, "ED50", "International 1924", 6378388.0, 297.0);
+  b.TransverseMercator(1, 3.0);
+  return b.RoundTrip();
+}
+
+// Every number sub-item of the group written with nine decimals.
+void NineDecimals(CRynexItem& group) {
+  for (auto& sub : group.subItems)
+    if (sub->property.nrFormat) {
+      sub->property.nrFormat->type = CRynexNrFormat::TypeUserDefined;
+      sub->property.nrFormat->SetMask("%.9f");
+    }
+}
+
+}  // namespace
+
+// The error figures, QC values and WGS 84 height of a recorded node event
+// (grid covariance E-E 4, E-N 1.2, N-N 2.25, E-H 0.3, N-H -0.4, H-H 1 at
+// E 575000, N 5795000, height 12.5) against numpy and pyproj:
+//   C = [[4, 1.2, .3], [1.2, 2.25, -.4], [.3, -.4, 1]]; w, v = eigh(C)
+//   TPE XY = k2 sqrt(max eig C[:2,:2]); TPE Z = k1 sqrt(C[2,2]);
+//   axes = k3 sqrt(w) descending, major axis v[:, argmax w];
+//   convergence g: Proj("+proj=utm +zone=31 +ellps=intl").get_factors;
+//   geographic (north, east, up) = J C J^T, J rows (-sin g, cos g, 0),
+//   (cos g, sin g, 0), (0, 0, 1);
+//   WGS 84 height: inv utm (intl), cart, helmert (the shift below), inv
+//   cart WGS84.
+TEST(NodeItems, NodeResultErrorFiguresAndQcFromTheRecordedCovariance) {
+  const auto event = [](std::size_t i) {
+    NodeEvent e = TestNodeEvent(i);
+    e.easting = 575000.0;
+    e.northing = 5795000.0;
+    e.height = 12.5;
+    const double covariance[6] = {4.0, 1.2, 2.25, 0.3, -0.4, 1.0};
+    std::copy(std::begin(covariance), std::end(covariance), e.covariance);
+    const double quality[4] = {0.1, 0.2, 0.3, 0.4};
+    std::copy(std::begin(quality), std::end(quality), e.quality);
+    return e;
+  };
+  NodeFixture f(Ed50SurveyWithShift(), event);
+  auto group = NodeResult(kVesselNode, kComputation);
+  for (int id = 381; id <= 387; ++id) group->AddSubItem(std::make_unique<CRynexItem>(id));
+  for (int parameter = 99; parameter <= 111; ++parameter) {
+    auto qc = std::make_unique<CRynexItem>(388);
+    qc->property.parameter = parameter;
+    group->AddSubItem(std::move(qc));
+  }
+  for (auto& sub : group->subItems)
+    if (sub->itemId == 359) sub->property.flags |= CRynexProperty::FlagHeightWgs84;
+  NineDecimals(*group);
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  items.push_back(std::move(group));
+  CRynexExport& object = f.Bind(true, std::move(items));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+  const CRynexItem& got = *object.layout.items[0];
+  const auto value = [&](int id) { return std::stod(Sub(got, id).valueText); };
+  EXPECT_NEAR(value(380), 0.8702171812572912, 1e-6);
+  EXPECT_NEAR(value(359), 57.97619767766446, 2e-3);
+  struct Case {
+    int id;
+    double expected;
+  };
+  for (const Case& c : {Case{381, 5.255612091549508}, Case{382, 1.959963984535437}, Case{383, 6.003612856393615},
+                        Case{384, 3.8600192819085626}, Case{385, 2.390326570246772}}) {
+    SCOPED_TRACE(c.id);
+    EXPECT_NEAR(value(c.id), c.expected, 1e-8);
+  }
+  // Alpha and Beta give the major axis as a line: either direction.
+  const double alpha = value(386) * M_PI / 180.0, beta = value(387) * M_PI / 180.0;
+  const double axis[3] = {std::sin(alpha) * std::cos(beta), std::cos(alpha) * std::cos(beta), std::sin(beta)};
+  const double major[3] = {-0.8929546696894239, -0.44948551028688255, -0.024387167158008788};
+  EXPECT_NEAR(std::abs(axis[0] * major[0] + axis[1] * major[1] + axis[2] * major[2]), 1.0, 1e-8);
+  // QC by parameter: 100-102 and 106-108 geographic, 103-105 and 109-111
+  // grid; 99 names nothing.
+  const double qc[] = {2.2139576925120363, 4.036042307487964, 1.0, 4.0, 2.25, 1.0,
+                       1.1728712265065615, -0.40451013620420634, 0.29389037022000986, 1.2, 0.3, -0.4};
+  int parameter = 99;
+  for (const auto& sub : got.subItems) {
+    if (sub->itemId != 388) continue;
+    SCOPED_TRACE(parameter);
+    if (parameter == 99)
+      EXPECT_FALSE(HasValue(*sub));
+    else
+      EXPECT_NEAR(std::stod(sub->valueText), qc[parameter - 100], 1e-6);
+    ++parameter;
+  }
+  EXPECT_EQ(parameter, 112);
+  // The four quality values reach the node record as recorded.
+  CKVETime time;
+  RynexNodeResult result;
+  NodeRecordInfo info;
+  ASSERT_NE(GetNodeRecord(f.list, Trigger(21), got, 0, time, result, 1, &info), nullptr);
+  EXPECT_EQ(std::vector<double>(std::begin(info.quality), std::end(info.quality)),
+            (std::vector<double>{0.1, 0.2, 0.3, 0.4}));
+}
+
+// Without a recorded covariance the record's zeros give zero figures (no
+// error axes made up from nothing), as for a fixed node; without a result
+// there is nothing. The WGS 84 height:
+// the survey height on a WGS 84 survey, nothing where WGS 84 is out of
+// reach (ED50 without a shift).
+TEST(NodeItems, ErrorFiguresWithoutCovarianceAndWgs84HeightWithoutAShift) {
+  struct Case {
+    const char* name;
+    bool ed50;
+    bool results;
+  };
+  for (const Case& c : {Case{"WGS 84 survey", false, true}, Case{"ED50 without a shift", true, true},
+                        Case{"no results", false, false}}) {
+    SCOPED_TRACE(c.name);
+    NodeFixture f(c.ed50 ? Ed50Survey() : Wgs84Survey());
+    std::vector<std::unique_ptr<CRynexItem>> items;
+    for (std::int32_t node : {kVesselNode, kFixedNode}) {
+      auto group = NodeResult(node, kComputation);
+      for (int id = 381; id <= 388; ++id) group->AddSubItem(std::make_unique<CRynexItem>(id));
+      for (auto& sub : group->subItems) {
+        if (sub->itemId == 388) sub->property.parameter = 103;
+        if (sub->itemId == 359) sub->property.flags |= CRynexProperty::FlagHeightWgs84;
+      }
+      items.push_back(std::move(group));
+    }
+    CRynexExport& object = f.Bind(c.results, std::move(items));
+    ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+    const CRynexItem& vessel = *object.layout.items[0];
+    const CRynexItem& fixed = *object.layout.items[1];
+    for (int id = 381; id <= 388; ++id) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(HasValue(Sub(vessel, id)), c.results);
+      if (c.results) {
+        EXPECT_EQ(std::stod(Sub(vessel, id).valueText), 0.0);
+        EXPECT_EQ(std::stod(Sub(fixed, id).valueText), 0.0);
+      }
+    }
+    if (!c.results) continue;
+    if (c.ed50)
+      EXPECT_FALSE(HasValue(Sub(vessel, 359)));
+    else
+      EXPECT_NEAR(std::stod(Sub(vessel, 359).valueText), 1.5, 1e-6);
+  }
+}
+
 TEST(NodeItems, AdjustmentEventReadBackAndShortRecord) {
   std::vector<std::uint8_t> record(adjustment_event::kSize, 0);
   WriteAdjustmentEvent(TestAdjustmentEvent(2), record.data());

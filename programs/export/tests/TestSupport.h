@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,8 +104,10 @@ inline NodeEvent TestNodeEvent(std::size_t i) {
   return e;
 }
 
+// A results file with one computation's chain of adjustment events and one
+// node's chain of node events (`event` gives the i-th) at the times.
 inline void WriteResults(const std::filesystem::path& path, const std::vector<double>& seconds,
-                         NodeEvent (*nodeEvent)(std::size_t) = TestNodeEvent) {
+                         const std::function<NodeEvent(std::size_t)>& event = TestNodeEvent) {
   CKVEFile f;
   f.Open(path, CKVEFile::modeCreate);
   f.WriteValue(std::int32_t{3});
@@ -117,7 +120,7 @@ inline void WriteResults(const std::filesystem::path& path, const std::vector<do
       const SYSTEMTIME st = SystemTimeFromKveTime(At(seconds[i]));
       std::memcpy(r.data() + 4, &st, sizeof st);
       if (size >= node_event::kSize) {
-        WriteNodeEvent(nodeEvent(i), r.data());
+        WriteNodeEvent(event(i), r.data());
       } else {
         WriteAdjustmentEvent(TestAdjustmentEvent(i), r.data());
       }

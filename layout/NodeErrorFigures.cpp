@@ -1,0 +1,100 @@
+#include "layout/NodeErrorFigures.h"
+
+#include "geometry/ErrorFigures.h"
+#include "layout/CRynexItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double kDegreesPerRadian = 57.29577951308232;
+// Variances below this count as none, as in the decomposition.
+constexpr double kNoVariance = 1e-10;
+
+// Packed positions of the covariance elements.
+enum Element
+{
+    XX = 0,
+    XY,
+    YY,
+    XZ,
+    YZ,
+    ZZ
+};
+} // namespace
+
+NodeErrorFigures::NodeErrorFigures(const double* gridCovariance, const double* geographicCovariance)
+    : grid_(gridCovariance), geographic_(geographicCovariance)
+{
+}
+
+const CSymmetricEigen& NodeErrorFigures::Eigen()
+{
+    if (!eigen_)
+        eigen_.emplace(3, grid_, 0);
+    return *eigen_;
+}
+
+double NodeErrorFigures::Axis(int k)
+{
+    // The decomposition takes a covariance without any variance for a unit
+    // sphere; nothing recorded has no error axes, as it has no TPE.
+    if (grid_[XX] < kNoVariance && grid_[YY] < kNoVariance && grid_[ZZ] < kNoVariance)
+        return 0.0;
+    const CSymmetricEigen& eigen = Eigen();
+    if (eigen.Dimension() <= k || eigen.Dimension() < 2)
+        return 0.0;
+    return ConfidenceFactor95(std::sqrt(std::max(eigen.EigenValue(k), 0.0)), 3);
+}
+
+std::optional<double> NodeErrorFigures::QualityValue(int parameter) const
+{
+    switch (parameter)
+    {
+    case 100: return geographic_[XX];
+    case 101: return geographic_[YY];
+    case 102: return geographic_[ZZ];
+    case 103: return grid_[XX];
+    case 104: return grid_[YY];
+    case 105: return grid_[ZZ];
+    case 106: return geographic_[XY];
+    case 107: return geographic_[XZ];
+    case 108: return geographic_[YZ];
+    case 109: return grid_[XY];
+    case 110: return grid_[XZ];
+    case 111: return grid_[YZ];
+    default: return std::nullopt;
+    }
+}
+
+bool NodeErrorFigures::SetValue(CRynexItem& sub, int id)
+{
+    switch (id)
+    {
+    case 381: sub.SetValueDouble(ConfidenceFactor95(ErrorEllipseSemiMajor(grid_), 2)); return true;
+    case 382: sub.SetValueDouble(ConfidenceFactor95(StatisticsStdDev(grid_), 1)); return true;
+    case 383: sub.SetValueDouble(Axis(0)); return true;
+    case 384: sub.SetValueDouble(Axis(1)); return true;
+    case 385: sub.SetValueDouble(Eigen().Dimension() < 3 ? 0.0 : Axis(2)); return true;
+    case 386:
+    case 387:
+    {
+        const CSymmetricEigen& eigen = Eigen();
+        const double radians = eigen.Dimension() < 2 ? 0.0
+                               : id == 386         ? eigen.GetMajorAxisAzimuth(false)
+                                                   : eigen.GetMajorAxisInclination(false);
+        sub.SetValueDouble(radians * kDegreesPerRadian);
+        return true;
+    }
+    case 388:
+    {
+        const std::optional<double> value = QualityValue(sub.property.parameter);
+        if (!value)
+            return false;
+        sub.SetValueDouble(*value);
+        return true;
+    }
+    default: return false;
+    }
+}

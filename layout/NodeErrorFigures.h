@@ -1,0 +1,40 @@
+#pragma once
+// The error figures and QC values of a node result ("Node Result" sub-items
+// 381 to 388) from the result's two covariances, for every host that has
+// them (the online outputs from the live node result, the export from the
+// results file's node event).
+//
+// Both covariances are packed {xx, xy, yy, xz, yz, zz}: the grid one with
+// axes easting, northing, height, the geographic one with axes latitude
+// (north), longitude (east), height.
+
+#include "geometry/CSymmetricEigen.h"
+
+#include <optional>
+
+class CRynexItem;
+
+class NodeErrorFigures
+{
+public:
+    /// Both arrays stay the caller's and must outlive the object.
+    NodeErrorFigures(const double* gridCovariance, const double* geographicCovariance);
+
+    /// Sets the sub-item's value; false when the id is none of these or the
+    /// QC parameter names no value.
+    bool SetValue(CRynexItem& sub, int id);
+
+    /// The covariance element a QC parameter (100 to 111) names.
+    std::optional<double> QualityValue(int parameter) const;
+
+private:
+    /// Axis k (0 A, 1 B, 2 C) at 95 % for three dimensions; 0 when the
+    /// decomposition has fewer values.
+    double Axis(int k);
+    const CSymmetricEigen& Eigen();
+
+    const double* grid_;
+    const double* geographic_;
+    // One decomposition of the 3 x 3 grid covariance serves the group.
+    std::optional<CSymmetricEigen> eigen_;
+};

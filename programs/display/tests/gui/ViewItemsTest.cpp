@@ -1,0 +1,414 @@
+// The view's text items as a person sees them: the sub-items of a group
+// under their source's name, fonts and colours of their own or their
+// parent's, values of a column ending at one x, a user-defined text; and
+// the tip window's visibility with the tip option and Ctrl.
+#include "GoldenImage.h"
+#include "../TestFolder.h"
+
+#include "core/ColourTable.h"
+#include "layout/CRynexItem.h"
+#include "programs/display/gui/CMainFrame.h"
+#include "programs/display/gui/COrduneView.h"
+#include "programs/display/gui/CTipWindow.h"
+#include "programs/display/gui/ItemFontSelector.h"
+
+#include <gtest/gtest.h>
+
+#include <QPalette>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace Kve
+{
+namespace
+{
+
+constexpr int kMainline = 83;
+constexpr int kMainlineName = 84;
+constexpr int kMainlineLength = 96;
+constexpr int kMainlineRadius = 98;
+constexpr int kFixNumber = 105;
+constexpr int kFixTime = 106;
+constexpr int kFixStatus = 107;
+
+class ViewItemsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ::setenv("KVE_CONFIG_HOME", (folder_ / "config").c_str(), 1); }
+    void TearDown() override { ::unsetenv("KVE_CONFIG_HOME"); }
+
+    std::string DisplayFolder() const { return folder_ / "Display/"; }
+
+    test::TestFolder folder_;
+};
+
+std::unique_ptr<CRynexItem> Item(int itemId, const std::string& value, int row, int column, int kind)
+{
+    auto item = std::make_unique<CRynexItem>(itemId);
+    item->valueText = value;
+    item->property.unitType = 3;
+    item->property.viewProperty = std::make_unique<CRynexViewProperty>();
+    item->property.viewProperty->row = row;
+    item->property.viewProperty->column = column;
+    item->property.viewProperty->viewType = kind;
+    return item;
+}
+
+std::unique_ptr<CRynexXml> DisplayLayout(int align)
+{
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.kind = LayoutKindDisplay;
+    layout->header.name = "Mainline";
+    layout->header.output.outputFlags |= CQOutput::FlagEnabled;
+    layout->header.display.flags = 0;
+    layout->header.display.fontName = "DejaVu Sans Mono";
+    layout->header.display.fontSize = 14;
+    layout->header.display.fontProperty = 0;
+    layout->header.display.SetAlignValues(align);
+    return layout;
+}
+
+/// A group of three mainline values from "Line A": the name in its own
+/// bold 17-pixel font, the length inheriting the group's stale colour, the
+/// radius after them without a row. The group is the layout's first item.
+std::unique_ptr<CRynexItem> MainlineGroup(bool stale)
+{
+    auto group = Item(kMainline, "", 0, 0, 5);
+    group->property.viewProperty->viewFlags = 0x444;
+    group->property.viewProperty->fontName = "DejaVu Sans";
+    group->property.viewProperty->fontSize = 17;
+    group->property.viewProperty->fontProperty = 1;
+    group->property.viewProperty->staleShown = stale;
+    group->property.viewProperty->staleS52 = 2;
+    auto name = Item(kMainlineName, "North Run", 2, 2, 5);
+    name->property.viewProperty->viewFlags = 0x444;
+    name->property.viewProperty->fontName = "DejaVu Sans";
+    name->property.viewProperty->fontSize = 17;
+    name->property.viewProperty->fontProperty = 1;
+    auto length = Item(kMainlineLength, "1250.75", 0, 0, 5);
+    length->property.viewProperty->viewFlags = 0x222;
+    auto radius = Item(kMainlineRadius, "3", 0, 0, 5);
+    for (auto* sub : {&name, &length, &radius})
+    {
+        (*sub)->sourceName = "Line A";
+        (*sub)->parentIndex = 0;
+        group->AddSubItem(std::move(*sub));
+    }
+    return group;
+}
+
+/// The rightmost x of a pixel of `colour` in the band of rows [top, bottom).
+int RightmostOf(const QImage& image, const QColor& colour, int top, int bottom)
+{
+    int rightmost = -1;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                rightmost = std::max(rightmost, x);
+    return rightmost;
+}
+
+bool HasColour(const QImage& image, const QColor& colour, int top, int bottom)
+{
+    return RightmostOf(image, colour, top, bottom) >= 0;
+}
+
+TEST_F(ViewItemsTest, GroupItemsWithTheirFontsColoursAndAlignedValues)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), DisplayFolder());
+    auto layout = DisplayLayout(2);
+    layout->AddItem(MainlineGroup(true));
+    auto fix = Item(kFixNumber, "17", 8, 2, 3);
+    fix->property.viewProperty->viewFlags = 0x444 & ~0x4; // own size and style, display face
+    fix->property.viewProperty->fontSize = 2;            // drawn at 6 at the least
+    layout->AddItem(std::move(fix));
+    auto specified = Item(kMainlineLength, "88.5", 10, 2, 6);
+    specified->property.viewProperty->viewSpecifier = "#S#l = #V [#u] (#r)";
+    specified->property.viewProperty->fontS52 = 3;
+    layout->AddItem(std::move(specified));
+    frame.Document().SetLayout(std::move(layout));
+    COrduneView* view = frame.View();
+    view->resize(560, 240);
+    view->SetMousePoint(QPoint(-1, -1));
+    const QImage image = view->Render();
+    EXPECT_TRUE(test::MatchesGolden(image, QStringLiteral("view_group_items")));
+
+    const int cellHeight = view->Matrix().Cell().height;
+    const QColor text = ColourOfRef(GetColourTableEntry(1, 1));
+    const QColor stale = ColourOfRef(GetColourTableEntry(2, 1));
+    const QColor own = ColourOfRef(GetColourTableEntry(3, 1));
+    // The length follows the name on the next row, in the group's font and
+    // stale colour; the radius keeps the display's font and colour (it
+    // takes nothing from the group).
+    const int nameTop = cellHeight;
+    const int lengthTop = 2 * cellHeight;
+    EXPECT_FALSE(HasColour(image, stale, nameTop, nameTop + cellHeight)) << "own colour flags, not the group's";
+    EXPECT_TRUE(HasColour(image, stale, lengthTop, lengthTop + cellHeight));
+    EXPECT_TRUE(HasColour(image, text, lengthTop + cellHeight, lengthTop + 2 * cellHeight));
+    EXPECT_TRUE(HasColour(image, own, 9 * cellHeight, 10 * cellHeight)) << "the user-defined item in its own colour";
+    // AlignValues 2: the values of the column end at one x, whatever font
+    // each item is drawn in.
+    const int nameEnd = RightmostOf(image, text, nameTop, nameTop + cellHeight);
+    const int lengthEnd = RightmostOf(image, stale, lengthTop, lengthTop + cellHeight);
+    const int radiusEnd = RightmostOf(image, text, lengthTop + cellHeight, lengthTop + 2 * cellHeight);
+    EXPECT_NEAR(lengthEnd, radiusEnd, 2);
+    EXPECT_NEAR(nameEnd, radiusEnd, 2);
+}
+
+TEST_F(ViewItemsTest, TipShowsWithTheOptionOrCtrlAndLeadsWithTheParentsLines)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), DisplayFolder());
+    auto layout = DisplayLayout(0);
+    layout->AddItem(MainlineGroup(false));
+    frame.Document().SetLayout(std::move(layout));
+    frame.show();
+    COrduneView* view = frame.View();
+    view->resize(480, 240);
+    bool ctrl = false;
+    view->ctrlDown = [&ctrl] { return ctrl; };
+    view->Render();
+    const CellSize cell = view->Matrix().Cell();
+    view->SetMousePoint(QPoint(cell.width + 4, 2 * cell.height + cell.height / 2));
+    view->Render();
+    ASSERT_NE(view->HoveredItem(), nullptr);
+    EXPECT_EQ(view->HoveredItem()->itemId, kMainlineLength);
+
+    struct Case
+    {
+        bool option;
+        bool ctrl;
+        bool visible;
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, true, true}, Case{false, false, false}})
+    {
+        if (frame.Document().ShowTip() != c.option)
+            frame.Document().ToggleTipWindow();
+        ctrl = c.ctrl;
+        view->OnUpdate(8); // a refresh-path hint rewrites the visible bit
+        EXPECT_EQ((view->TipFlags() & 8) != 0, c.visible) << c.option << c.ctrl;
+        view->SetTipFlags(view->TipFlags() | 4);
+        view->UpdateTipWindow();
+        EXPECT_EQ(view->TipWindow()->isVisible(), c.visible) << c.option << c.ctrl;
+    }
+    ctrl = true;
+    view->UpdateTipWindow();
+    ASSERT_TRUE(view->TipWindow()->isVisible());
+    // The group's line first, then the length's own, each without a label.
+    std::vector<std::string> lines;
+    for (const auto& [label, line] : view->TipWindow()->Lines())
+    {
+        EXPECT_TRUE(label.isEmpty());
+        lines.push_back(line.toStdString());
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Mainline", "Mainline Length", "Unit: Meters", "Reference: Grid"}));
+
+    // Layout texts are Windows-1252: the tip shows the superscript two.
+    frame.Document().Layout()->items[0]->subItems[1]->property.unitType = 22;
+    view->UpdateTipWindow();
+    ASSERT_GE(view->TipWindow()->Lines().size(), 3U);
+    EXPECT_EQ(view->TipWindow()->Lines()[2].second, QString::fromUtf8("Unit: Meters/Second\u00B2"));
+}
+
+TEST_F(ViewItemsTest, AnItemWithoutRowFollowsEveryLineOfThePreviousOne)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), DisplayFolder());
+    auto layout = DisplayLayout(0);
+    auto twoLines = Item(kMainlineLength, "12.5", 2, 3, 6);
+    twoLines->property.viewProperty->viewSpecifier = "#l\\r\\n#V [#u]";
+    layout->AddItem(std::move(twoLines));
+    layout->AddItem(Item(kFixNumber, "17", 0, 0, 3));
+    auto small = Item(kFixTime, "18:01:30", 0, 0, 3); // a line lower than a cell still takes one
+    small->property.viewProperty->viewFlags = 0x400;
+    small->property.viewProperty->fontSize = 6;
+    layout->AddItem(std::move(small));
+    layout->AddItem(Item(kFixStatus, "OK", 0, 0, 3));
+    frame.Document().SetLayout(std::move(layout));
+    COrduneView* view = frame.View();
+    view->resize(320, 160);
+    view->Render();
+    const CellSize cell = view->Matrix().Cell();
+    struct Case
+    {
+        int row;
+        int itemId;
+    };
+    for (const Case c : {Case{2, kMainlineLength}, Case{3, kMainlineLength}, Case{4, kFixNumber}, Case{5, kFixTime},
+                         Case{6, kFixStatus}})
+    {
+        view->SetMousePoint(QPoint(2 * cell.width + 2, (c.row - 1) * cell.height + 2));
+        view->Render();
+        ASSERT_NE(view->HoveredItem(), nullptr) << c.row;
+        EXPECT_EQ(view->HoveredItem()->itemId, c.itemId) << c.row;
+    }
+    view->SetMousePoint(QPoint(-1, -1));
+    EXPECT_TRUE(test::MatchesGolden(view->Render(), QStringLiteral("view_two_lines")));
+}
+
+TEST_F(ViewItemsTest, HoverHighlightsOnlyItemsThatCanBeMoved)
+{
+    struct Case
+    {
+        bool locked;
+        bool generated;
+        bool highlighted;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}})
+    {
+        CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), DisplayFolder());
+        auto layout = DisplayLayout(1);
+        auto item = Item(kFixNumber, "17", 2, 2, 3);
+        if (c.generated)
+            item->flags |= CRynexItem::FlagGenerated;
+        layout->AddItem(std::move(item));
+        frame.Document().SetLayout(std::move(layout));
+        if (c.locked)
+            frame.Document().Lock();
+        COrduneView* view = frame.View();
+        view->resize(320, 100);
+        view->Render();
+        const CellSize cell = view->Matrix().Cell();
+        view->SetMousePoint(QPoint(cell.width + 3, cell.height + 3));
+        const QImage image = view->Render();
+        ASSERT_NE(view->HoveredItem(), nullptr) << "the tip still shows the item";
+        EXPECT_EQ(image.pixelColor(cell.width + 1, cell.height + 1) == QPalette().color(QPalette::Highlight),
+                  c.highlighted)
+            << c.locked << c.generated;
+    }
+}
+
+TEST(ItemFontSelector, OwnInheritedAndDisplayFonts)
+{
+    ItemFontDefaults defaults{MakeItemFont(QStringLiteral("DejaVu Sans Mono"), 14, 0), 0, QColor(Qt::white), true, 1, 3};
+    struct Case
+    {
+        int flags;
+        int size;
+        int style;
+        int parentFlags;
+        int parentSize;
+        int height;
+        int styleBits;
+        const char* face;
+    };
+    const Case cases[] = {
+        {0x111, 30, 1, 0x444, 40, 14, 0, "DejaVu Sans Mono"}, // display's font
+        {0x444, 30, 1, 0x444, 40, 33, 1, "DejaVu Serif"},     // own: delta + size
+        {0x222, 30, 1, 0x444, 40, 43, 2, "DejaVu Sans"},      // parent's
+        {0x222, 30, 1, 0x111, 40, 14, 0, "DejaVu Sans Mono"}, // parent has nothing of its own
+        {0x400, 1, 0, 0, 0, 6, 0, "DejaVu Sans Mono"},        // never below 6
+        {0x400, 1000, 0, 0, 0, 900, 0, "DejaVu Sans Mono"},   // nor above 900
+    };
+    for (const Case& c : cases)
+    {
+        CRynexViewProperty view;
+        view.viewFlags = c.flags;
+        view.fontSize = c.size;
+        view.fontProperty = c.style;
+        view.fontName = "DejaVu Serif";
+        CRynexViewProperty parent;
+        parent.viewFlags = c.parentFlags;
+        parent.fontSize = c.parentSize;
+        parent.fontProperty = 2;
+        parent.fontName = "DejaVu Sans";
+        ItemFontSelector selector(defaults);
+        selector.Select(view, &parent);
+        EXPECT_EQ(selector.Height(), c.height) << std::hex << c.flags;
+        EXPECT_EQ(selector.StyleBits(), c.styleBits) << std::hex << c.flags;
+        EXPECT_EQ(selector.Font().family(), QString::fromLatin1(c.face)) << std::hex << c.flags;
+    }
+}
+
+TEST(ItemFontSelector, ColourOrder)
+{
+    const auto s52 = [](int index) { return ColourOfRef(GetColourTableEntry(index, 1)); };
+    const QColor display(Qt::white);
+    struct Case
+    {
+        bool rgbMode;
+        bool parentStale;
+        int translated;
+        int own;
+        int parentColour;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {false, true, 4, 5, 6, s52(2)},      // the stale parent's colour first
+        {false, false, 4, 5, 6, s52(4)},     // then a translator rule's
+        {false, false, -1, 5, 6, s52(5)},    // then its own
+        {false, false, -1, -2, 6, s52(6)},   // -2: the parent's
+        {false, false, -1, -2, -1, display}, // the parent has none
+        {false, false, -1, -1, 6, display},
+        {true, true, 0x00FF00, 0x0000FF, 0xFF0000, ColourOfRef(255)},
+        {true, false, 0x00FF00, 0x0000FF, 0xFF0000, ColourOfRef(0x00FF00)},
+        {true, false, -1, 0x0000FF, 0xFF0000, ColourOfRef(0x0000FF)},
+        {true, false, -1, -2, 0xFF0000, ColourOfRef(0xFF0000)},
+        {true, false, -1, -2, -2, display},
+        {true, false, -1, -1, 0xFF0000, display},
+    };
+    for (const Case& c : cases)
+    {
+        ItemFontSelector selector({MakeItemFont(QStringLiteral("DejaVu Sans"), 14, 0), 0, display, !c.rgbMode, 1, 0});
+        CRynexViewProperty view;
+        view.viewFlags = 0x222;
+        view.translatedColourSet = c.translated != -1;
+        view.translatedS52 = view.translatedRgb = c.translated;
+        view.fontS52 = view.fontRgb = c.own;
+        CRynexViewProperty parent;
+        parent.staleShown = c.parentStale;
+        parent.fontS52 = parent.fontRgb = c.parentColour;
+        selector.Select(view, &parent);
+        EXPECT_EQ(selector.Colour(), c.expected) << c.rgbMode << " " << c.translated << " " << c.own;
+    }
+}
+
+} // namespace
+} // namespace Kve
+
+#include "programs/display/gui/CDiaDisplayProperties.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QWheelEvent>
+
+namespace Kve
+{
+namespace
+{
+
+TEST(DisplayPropertiesTip, TheListsSayTheWheelStepsThroughThem)
+{
+    std::vector<int> sizes;
+    DisplayPropertiesValues start;
+    start.fontName = "DejaVu Sans";
+    CDiaDisplayProperties dialog(nullptr, start, {"DejaVu Sans", "DejaVu Sans Mono"},
+                                 [&sizes](const DisplayPropertiesValues& values, int) { sizes.push_back(values.fontSize); });
+    const std::vector<QWidget*> controls = dialog.WheelControls();
+    ASSERT_EQ(controls.size(), 6U);
+    for (QWidget* control : controls)
+    {
+        EXPECT_TRUE(control->toolTip().contains(QStringLiteral("Use mousewheel to quickly change the selection")));
+        EXPECT_TRUE(control->toolTip().startsWith(QStringLiteral("<b>Tip</b>")));
+        EXPECT_EQ(control->toolTipDuration(), 3000);
+    }
+    EXPECT_TRUE(dialog.StyleBox(0)->toolTip().isEmpty());
+    EXPECT_TRUE(dialog.AlignBox()->toolTip().isEmpty());
+
+    // What the tip promises: a wheel notch on the size list selects the
+    // next size, and the display previews it.
+    dialog.show();
+    QComboBox* list = dialog.SizeList();
+    const int before = list->currentIndex();
+    const QPoint centre = list->rect().center();
+    QWheelEvent wheel(QPointF(centre), QPointF(list->mapToGlobal(centre)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &wheel);
+    EXPECT_EQ(list->currentIndex(), before + 1);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back(), list->currentData().toInt());
+}
+
+} // namespace
+} // namespace Kve
