@@ -105,6 +105,8 @@ public:
 private:
     /// The last chain found: every point of a conversion asks for the same
     /// one. A copy starts without it (it points into its own registry).
+    /// Finding writes it: like its manager, a registry serves one thread at
+    /// a time.
     struct last_found
     {
         std::int32_t source = -1;
