@@ -3,6 +3,7 @@
 // between ellipsoidal and vertical heights, and its lookups ignore kinds.
 
 #include "geodesy/operations/fixed_shift_operation.h"
+#include "geodesy/operations/grid_keywords.h"
 #include "geodesy/operations/vertical_datum_operation.h"
 #include "geodesy/operations/vertical_model.h"
 
@@ -65,4 +66,14 @@ TEST(VerticalDatumOperation, OffsetsEqualOnlyWithTheSameValue)
     EXPECT_EQ(unset.operation_kind(), 0);
     EXPECT_EQ(std::unique_ptr<operation>(unset.create_operation()), nullptr);
     EXPECT_EQ(a.operation_kind(), operation_kinds::fixed_shift);
+
+    // Without an accuracy of its own a model has the configured default.
+    fixed_vertical_offset d(30.0, "Local", 1);
+    const double configured = grid_defaults().grid_default_accuracy_m;
+    grid_defaults().grid_default_accuracy_m = 0.25;
+    d.set_accuracy(0.0, false);
+    EXPECT_EQ(d.accuracy(), 0.25);
+    d.set_accuracy(0.05, false);
+    EXPECT_EQ(d.accuracy(), 0.05);
+    grid_defaults().grid_default_accuracy_m = configured;
 }
