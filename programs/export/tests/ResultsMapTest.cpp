@@ -174,3 +174,34 @@ TEST(ResultsMap, TheRecordAtOrBeforeTheTrigger) {
     }
   }
 }
+
+TEST(ResultsMap, DamagedNodeChainsEndInsteadOfLoopingOrReadingPastThePayload) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::int32_t link;  // of the second record (at 176) in a payload of four
+  };
+  const Case cases[] = {
+      {"backward", 100}, {"into the record itself", 200}, {"past the payload", 10000}, {"without room for a record", 604}};
+  for (const Case& c : cases) {
+    WriteResults(dir / "r.res", {1, 2, 3, 4});
+    {
+      CKVEFile f;
+      f.Open(dir / "r.res", CKVEFile::modeReadWrite);
+      ASSERT_TRUE(f.SeekBlock(16));
+      KveBlockHeader h;
+      f.ReadBlockHeader(h);
+      f.ReadBlockHeader(h);  // the node events
+      f.Seek(f.GetPosition() + 176);
+      f.WriteValue(c.link);
+    }
+    Fixture f(dir / "r.res");
+    std::vector<CKVETime> times;
+    EXPECT_TRUE(f.map.CollectNodeUpdateTimes(0, 3, 7, 1, times, false)) << c.name;
+    EXPECT_EQ(times.size(), 2u) << c.name;
+    f.map.AddNodeCursor(0, 1, 3, 7);
+    EXPECT_EQ(f.map.FindNearestNodeRecord(Trigger(3.9, 0.5, 0.5), 1, 3, 7), nullptr) << c.name;
+    f.map.AddNodeCursor(0, 1, 3, 7);
+    EXPECT_EQ(f.map.FindNodeRecordAtOrBefore(Trigger(3.9, 0.5, 0.5), 1, 3, 7), nullptr) << c.name;
+  }
+}
