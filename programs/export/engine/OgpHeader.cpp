@@ -461,6 +461,9 @@ std::string BuildOgpHeaderFor(CRynexExport& object, CRynexExportList& list, std:
     RestoreNodeSelection(object.layout, in.nodeList);
   } else if (in.kind == 1 && db.systems && db.observations) {
     in.systemList = BuildSystemList(*db.systems, *db.observations);
+    // The header describes the systems the stored layout records, not
+    // every system the database defines.
+    for (OgpSystemEntry& e : in.systemList) e.enabled = false;
     RestoreSystemSelection(object.layout, in.systemList);
   }
   in.fileName = fileName;

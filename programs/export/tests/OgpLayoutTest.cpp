@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "programs/export/engine/COGPLayout.h"
+#include "programs/export/engine/CRynexExport.h"
 #include "programs/export/tests/TestSupport.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CHdrList.h"
@@ -411,4 +412,38 @@ TEST(OgpHeader, P2FixedAndOffsetNodes) {
   for (const std::string& line : expected) EXPECT_TRUE(Has(lines, line)) << line;
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("H2,5,3,0", 0) == 0; }), 1);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("HC,2,3", 0) == 0; }), 0);
+}
+
+TEST(OgpHeader, ACommandLineRunDescribesTheSystemsOfTheStoredLayout) {
+  TempDir dir;
+  Definitions d;
+  d.Object(1, 0);
+  d.Node(11, 4, 1);
+  d.System(2, 5);
+  d.System(5, 5);
+  d.Observation(201, 2, 1, 0, 11);
+  d.Observation(501, 5, 1, 0, 11);
+  CHdrList header;
+  COGPLayout p2(1, 2, d.objects, d.nodes, d.systems, d.observations, dir.path().string());
+  p2.systemList[1].enabled = false;  // system 5 left out by the user
+  ASSERT_TRUE(p2.Generate((dir / "p2t.xml").string()));
+  CRynexExport object;
+  ASSERT_TRUE(object.layout.Load((dir / "p2t.xml").string(), -1));
+  CRynexExportList list;
+  BoundDatabase db;
+  db.header = &header;
+  db.objects = &d.objects;
+  db.nodes = &d.nodes;
+  db.systems = &d.systems;
+  db.observations = &d.observations;
+  list.BindDatabase(db, (dir / "none.db").string());
+  const std::vector<std::string> lines = Lines(BuildOgpHeaderFor(object, list, 2, "out.p211"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].rfind("OGP,OGP P2,2,1.1,1,", 0), 0u);
+  EXPECT_NE(lines[0].find(",OUT.P211,"), std::string::npos);
+  EXPECT_TRUE(Has(lines, "CC,1,0,0,     201: Obs 201"));
+  EXPECT_FALSE(Has(lines, "CC,1,0,0,     501: Obs 501"));
+  EXPECT_TRUE(Has(lines, "H2,5,3,0, 11,Node 11           ,11,,1,0.000,0.000,0.000,1,2"));
+  // A P1/11 header is not written into a P2/11 run.
+  EXPECT_EQ(BuildOgpHeaderFor(object, list, 1, "out.p211"), "");
 }
