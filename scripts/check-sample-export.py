@@ -5,8 +5,9 @@ Reads the generator's manifest and Tarnik's outputs and checks, with tools
 that share no code with the program: NMEA checksums recomputed, time
 triggers on multiples of the interval over the recorded span, values equal
 to the recorded ones (grid coordinates through pyproj), the KML through
-xmllint and ogrinfo, and the OGP files' record field counts with their unit
-codes looked up in PROJ's proj.db.
+xmllint and ogrinfo, the OGP files' record field counts with their unit
+codes looked up in PROJ's proj.db, and the P1/11 positions against the
+recorded node results (geographic coordinates through pyproj).
 """
 import glob
 import json
@@ -134,6 +135,30 @@ def check_observations(project, manifest):
               f"heading record {number + 1}: {fields[5]}, recorded {45.0 + 0.01 * number:.2f}")
 
 
+def check_positions(project, manifest):
+    """The P1/11 position records: one per recorded node result, at its time,
+    with the computation's grid position and its geographic coordinates on
+    the survey datum and on WGS 84 (pyproj's inverse of the grid)."""
+    with open(os.path.join(project, "Export", "Sample.p111"), "rb") as f:
+        lines = f.read().decode("cp1252").split("\r\n")
+    records = [l.split(",") for l in lines if l.startswith("P1,")]
+    results = manifest["node_results"]
+    check(len(records) == len(results), f"{len(records)} position records, {len(results)} node results")
+    utm = pyproj.Transformer.from_crs(f"EPSG:326{manifest['utm_zone']}", "EPSG:4326", always_xy=True)
+    for number, (fields, result) in enumerate(zip(records, results), 1):
+        time, node = fields[7], int(fields[8])
+        hours, minutes, seconds = (float(v) for v in time.split(":")[3:6])
+        check(abs(hours * 3600 + minutes * 60 + seconds - result[0]) < 0.006 and node == result[1],
+              f"P1 record {number}: {time} node {node}, recorded {result[0]} node {result[1]}")
+        east, north, height = (float(v) for v in fields[12:15])
+        check(abs(east - result[2]) < 0.0051 and abs(north - result[3]) < 0.0051 and abs(height - result[4]) < 0.0051,
+              f"P1 record {number}: grid {east} {north} {height}, recorded {result[2]:.3f} {result[3]:.3f} {result[4]:.3f}")
+        longitude, latitude = utm.transform(result[2], result[3])
+        for at in (15, 18):
+            check(abs(float(fields[at]) - latitude) < 2e-9 + 1e-9 and abs(float(fields[at + 1]) - longitude) < 3e-9,
+                  f"P1 record {number}: {fields[at]} {fields[at + 1]}, pyproj {latitude:.9f} {longitude:.9f}")
+
+
 def check_session(project, manifest):
     """The recording's facts every session_interval seconds over the hour."""
     path = os.path.join(project, "Export", "Sample_session.txt")
@@ -198,6 +223,7 @@ def main():
     check_session(project, manifest)
     check_beams(project, manifest)
     check(check_ogp(project, "p111", {"P1,": 27}), "no OGP P1/11 output")
+    check_positions(project, manifest)
     check(check_ogp(project, "p211", {"T2,5,4,0,": 8, "T2,5,5,0,": 16}, "Sample.p211"), "no P2/11 time-related output")
     check(check_ogp(project, "p211", {"E2,": 10}, "Sample_events.p211", headed=False), "no P2/11 event output")
     check_observations(project, manifest)

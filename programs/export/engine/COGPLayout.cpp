@@ -74,7 +74,8 @@ void AppendRecord(CRynex& layout, Item record, std::vector<Item> subs) {
 }  // namespace
 
 COGPLayout::COGPLayout(std::int32_t f, std::int32_t v, const CObjDefList& objects, const CNodeDefList& nodes,
-                       const CSysDefList& systems, const CObsDefList& observations, const std::string& exportFolder)
+                       const CSysDefList& systems, const CObsDefList& observations, const std::string& exportFolder,
+                       const CAdjDefList* computations)
     : format(f), variant(v) {
   output.Reset();
   output.outputFlags |= CQOutput::FlagEnabled | CQOutput::FlagOverwrite;
@@ -89,7 +90,7 @@ COGPLayout::COGPLayout(std::int32_t f, std::int32_t v, const CObjDefList& object
   output.fileNamePattern = format == 0 ? "#S.p111" : format == 1 ? "#S.p211" : "#S.txt";
   output.folder = exportFolder;
   if (format == 0)
-    nodeList = BuildNodeList(objects, nodes, 0);
+    nodeList = BuildNodeList(objects, nodes, computations);
   else
     systemList = BuildSystemList(systems, observations);
 }

@@ -13,9 +13,11 @@
 
 class COGPLayout : public CRynexXml {
  public:
-  // The lists are the database's definitions (borrowed for the call).
+  // The lists are the database's definitions (borrowed for the call); the
+  // computation set-ups give the node entries their default computation.
   COGPLayout(std::int32_t format, std::int32_t variant, const CObjDefList& objects, const CNodeDefList& nodes,
-             const CSysDefList& systems, const CObsDefList& observations, const std::string& exportFolder);
+             const CSysDefList& systems, const CObsDefList& observations, const std::string& exportFolder,
+             const CAdjDefList* computations = nullptr);
   ~COGPLayout() override = default;
 
   // Builds the records of the variant and saves the layout to the file.

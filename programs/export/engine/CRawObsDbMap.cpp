@@ -176,7 +176,7 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
   CRawObsDb& source = *it->second;
   const std::size_t size = static_cast<std::size_t>(source.entry.recordSize);
   std::int64_t offset = source.entry.firstOffset;
-  if (offset < 0 || size < 4) return nullptr;
+  if (offset < 0 || size < 4 || TimePosition(source.entry.recordType) < 0) return nullptr;
   const auto keep = [&](const CKVETime& t) {
     source.kept = m_scratch;
     source.interval = source.keptTime.IsValid() ? CKVETime::Difference(t, source.keptTime) : 0.0;
@@ -184,8 +184,15 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
   };
   while (ReadWholeRecord(m_block, source.entry.recordType, offset, size, m_scratch)) {
     const CKVETime t = RawObservationTime(source.entry.recordType, m_scratch);
-    if (!t.IsValid()) return nullptr;
     const std::int32_t link = LinkOfRecord(m_scratch);
+    if (!t.IsValid()) {
+      // A record that does not count (a PPS record of another status) is
+      // passed over; ending the search there stopped the stream for good.
+      if (link < 1 || !m_block.IsForwardLink(offset, link, m_scratch.size())) return nullptr;
+      if (offset == source.entry.firstOffset) source.entry.firstOffset = link;
+      offset = link;
+      continue;
+    }
     double dF = CKVETime::Difference(t, time);
     if (link == -1) dF = std::fabs(dF);
     // Before the stream's first record there is no record behind the

@@ -10,7 +10,12 @@
 #include <set>
 
 #include "core/CFileVersion.h"
+#include "core/CKVERegistry.h"
+#include "core/ProductKeys.h"
+#include "layout/RynexNodeResult.h"
+#include "session/CProjectSettings.h"
 #include "programs/export/engine/CRynexExport.h"
+#include "surveydb/CAdjDefList.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
@@ -118,8 +123,14 @@ std::int32_t OgpSystemKind(std::int32_t type) {
   }
 }
 
+std::int32_t OgpDefaultComputation(const CAdjDefList* computations) {
+  if (!computations || computations->IsEmpty() || computations->CountWithStateAtMost(1) != 1) return 0;
+  return computations->GetAt(0)->GetId();
+}
+
 std::vector<OgpNodeEntry> BuildNodeList(const CObjDefList& objects, const CNodeDefList& nodes,
-                                        std::int32_t defaultComputation) {
+                                        const CAdjDefList* computations) {
+  const std::int32_t defaultComputation = OgpDefaultComputation(computations);
   std::vector<OgpNodeEntry> list;
   for (const auto& node : nodes) {
     if (node->nNodeType != 4) continue;
@@ -405,9 +416,12 @@ std::string BuildOgpHeader(const OgpHeaderInput& in) {
     out += Printf("H2,5,1,0,,%s,", "") + kCrlf;
     for (const auto& [id, node] : c.allNodes) {
       if (node->nNodeType != 1 && node->nNodeType != 2) continue;
-      // The chart datum's fixed positions are not available: those fields are 0.
+      double latitude = 0, longitude = 0, height = 0;
+      if (!in.fixedNodePosition || !in.fixedNodePosition(*node, latitude, longitude, height))
+        latitude = longitude = height = 0;
       out += Printf("H2,5,2,0,%3d,%-18s,%d,,%.9lf,%.9lf,%.2lf", node->nNodeNumber,
-                    SanitizeOgpText(Text(node->szName, sizeof node->szName)).c_str(), node->nNodeId, 0.0, 0.0, 0.0) + kCrlf;
+                    SanitizeOgpText(Text(node->szName, sizeof node->szName)).c_str(), node->nNodeId, latitude,
+                    longitude, height) + kCrlf;
     }
     for (const auto& [id, node] : c.allNodes) {
       if (node->nNodeType != 4) continue;
@@ -443,10 +457,13 @@ std::string BuildOgpHeaderFor(CRynexExport& object, CRynexExportList& list, std:
   // The command line gives no wizard: the OGP lists come from the database
   // and the choices stored in the layout file itself.
   if (in.kind == 0 && db.objects && db.nodes) {
-    in.nodeList = BuildNodeList(*db.objects, *db.nodes, 0);
+    in.nodeList = BuildNodeList(*db.objects, *db.nodes, db.computations);
     RestoreNodeSelection(object.layout, in.nodeList);
   } else if (in.kind == 1 && db.systems && db.observations) {
     in.systemList = BuildSystemList(*db.systems, *db.observations);
+    // The header describes the systems the stored layout records, not
+    // every system the database defines.
+    for (OgpSystemEntry& e : in.systemList) e.enabled = false;
     RestoreSystemSelection(object.layout, in.systemList);
   }
   in.fileName = fileName;
@@ -457,7 +474,21 @@ std::string BuildOgpHeaderFor(CRynexExport& object, CRynexExportList& list, std:
   in.productVersion = version.GetProductVersion();
   in.internalName = version.GetInternalName();
   in.fileVersion = version.GetFileVersion();
-  in.releaseVersion = in.productVersion;
+  Kve::CKVERegistry provider(0, 0);
+  if (!Kve::GetProductReleaseVersion(provider, in.productName, in.productVersion, &in.releaseVersion, false))
+    in.releaseVersion = in.productVersion + "." + in.fileVersion;
+  if (const CProjectSettings* settings = object.layout.Project().Settings()) {
+    bool shown = false;
+    in.userName = settings->GetUserNameText(shown);
+  }
+  in.fixedNodePosition = [&list](const sNodeDef& node, double& latitude, double& longitude, double& height) {
+    RynexNodeResult position;
+    if (!list.GetNodePositionOf(&node, position)) return false;
+    latitude = position.latitude;
+    longitude = position.longitude;
+    height = position.heights[RynexNodeResult::HeightChart];
+    return true;
+  };
   const CQOutput& out = object.layout.header.output;
   if (out.outputFlags & CQOutput::FlagUseCrsFile) in.crsFile = out.crsFileName;
   if (out.outputFlags & CQOutput::FlagUseCommentsFile) in.commentsFile = out.commentsFileName;

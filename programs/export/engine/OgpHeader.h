@@ -6,6 +6,7 @@
 // comments and the H1 (P1/11) or H2 (P2/11) format records, each ended by
 // CR LF. The record layouts follow IOGP P1/11 and P2/11 version 1.1.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,13 @@ struct OgpSystemEntry {
   std::vector<sObsDef> observations;
 };
 
+// The computation a new node entry starts with: the first set-up's id when
+// exactly one set-up is active or inactive (not new); else 0, none.
+std::int32_t OgpDefaultComputation(const CAdjDefList* computations);
 // Node entries of the kind-4 nodes on existing objects, each with the
-// default computation (the only set-up of a list of one with mode 0 or 1;
-// 0 for none).
+// default computation of the set-ups (null: none).
 std::vector<OgpNodeEntry> BuildNodeList(const CObjDefList& objects, const CNodeDefList& nodes,
-                                        std::int32_t defaultComputation);
+                                        const CAdjDefList* computations);
 std::vector<OgpSystemEntry> BuildSystemList(const CSysDefList& systems, const CObsDefList& observations);
 // The builder kind of a system type (0: no records).
 std::int32_t OgpSystemKind(std::int32_t systemType);
@@ -70,6 +73,10 @@ struct OgpHeaderInput {
   std::string productName, productVersion, releaseVersion, internalName, fileVersion;
   std::string crsFile, commentsFile;
   CKVETime creationTime;
+  // The position of a fixed node on the chart datum: latitude and longitude
+  // in degrees and the height reduced to chart datum; false (or none)
+  // leaves them 0.
+  std::function<bool(const sNodeDef& node, double& latitude, double& longitude, double& height)> fixedNodePosition;
 };
 
 std::string BuildOgpHeader(const OgpHeaderInput& input);

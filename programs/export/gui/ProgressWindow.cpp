@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -31,10 +32,20 @@ QRect Pixels(int x, int y, int w, int h) {
   return QRect(static_cast<int>(x * kX), static_cast<int>(y * kY), static_cast<int>(w * kX), static_cast<int>(h * kY));
 }
 
+// Escape and the window's close box act as the button: they ask the run to
+// stop, and the window stays until the run lets it go.
+class ProgressDialog : public QDialog {
+ public:
+  std::function<void()> onCancel;
+  void reject() override {
+    if (onCancel) onCancel();
+  }
+};
+
 }  // namespace
 
 struct ProgressWindowView::Widgets {
-  QDialog dialog;
+  ProgressDialog dialog;
   // The animation: a busy bar that runs until the window closes.
   QProgressBar* animation = new QProgressBar(&dialog);
   QListWidget* list = new QListWidget(&dialog);
@@ -59,7 +70,7 @@ std::unique_ptr<ProgressWindowView> ProgressWindowView::Create(int& argc, char**
 }
 
 ProgressWindowView::ProgressWindowView() : m_w(std::make_unique<Widgets>()) {
-  QDialog& d = m_w->dialog;
+  auto& d = m_w->dialog;
   d.setWindowTitle("Dialog");
   // The template's dialog units are those of an 8-point dialog font.
   QFont font = d.font();
@@ -79,10 +90,11 @@ ProgressWindowView::ProgressWindowView() : m_w(std::make_unique<Widgets>()) {
   m_w->lowerPercent->setText("0 %");
   m_w->upperText->setText("Item 1");
   m_w->lowerText->setText("Item 2");
-  QObject::connect(m_w->button, &QPushButton::clicked, [this] {
+  d.onCancel = [this] {
     if (m_progress) m_progress->OnCancel();
     m_closed = true;
-  });
+  };
+  QObject::connect(m_w->button, &QPushButton::clicked, [this] { m_w->dialog.onCancel(); });
   QObject::connect(m_w->explore, &QCheckBox::toggled, [this](bool on) {
     if (m_progress) m_progress->exploreChecked = on ? 1 : 0;
   });
@@ -102,7 +114,7 @@ void ProgressWindowView::Update(const CDiaProgress& progress, Change change) {
   switch (change) {
     case Title: w.dialog.setWindowTitle(QString::fromStdString(progress.GetTitle())); break;
     case Line:
-      w.list->addItem(QString::fromLatin1(progress.Lines().back().c_str()).replace('\t', "    "));
+      w.list->addItem(QString::fromStdString(progress.Lines().back()).replace('\t', "    "));
       w.list->setCurrentRow(w.list->count() - 1);
       break;
     case UpperText: w.upperText->setText(QString::fromStdString(progress.UpperTextValue())); break;

@@ -1,6 +1,7 @@
 // tarnik-sample: writes the demo's sample project with the project's own
 // writers: one hour of a survey recorded at 1 Hz (a GNSS position system
-// and a single-beam echosounder on a vessel, fixes every 10 s, heartbeats)
+// and a single-beam echosounder on a vessel, fixes every 10 s, heartbeats,
+// the results file of the computation that positioned the vessel's nodes)
 // in a survey database on UTM zone 31 north, the layouts the demo exports
 // through (the bundled sample layout, a KML track, the recording's session
 // facts, OGP P1/11 and P2/11),
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,13 @@
 #include "core/TimeTexts.h"
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"
+#include "programs/export/engine/AdjustmentEventRecord.h"
 #include "programs/export/engine/COGPLayout.h"
+#include "programs/export/engine/NodeEventRecord.h"
+#include "programs/export/engine/PositionConverter.h"
+#include "platform/SystemTime.h"
+#include "surveydb/CKVEResultsFile.h"
+#include "surveydb/ResultContainers.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CHisList.h"
 #include "surveydb/CKVEDatabase.h"
@@ -47,6 +55,10 @@ constexpr std::int32_t kProfilerSystem = 5;
 constexpr int kPingEvery = 10;  // seconds between multibeam and ADCP pings
 constexpr int kBeams = 5;
 constexpr int kCells = 4;
+// The computation whose results the recording kept, and the vessel's
+// reference point and antenna.
+constexpr std::int32_t kComputation = 1;
+constexpr std::int32_t kNodeIds[] = {40001, 40002};
 
 template <typename T>
 void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
@@ -75,6 +87,14 @@ struct Ping {
   double centreIntensity;
   std::int32_t ensemble;
   double secondCellDepth;
+};
+
+// A position the computation recorded for a node: the time, the node and
+// its grid easting, northing and height on the survey datum.
+struct NodeResult {
+  double time;
+  std::int32_t node;
+  double easting, northing, height;
 };
 
 // A multibeam ping as raw record 223: the 32-byte record head (time record
@@ -351,6 +371,94 @@ std::vector<Sample> WriteDatabase(const fs::path& path, std::vector<Ping>& pings
   return samples;
 }
 
+// The results file beside the database: the computation positioned the
+// vessel's reference point and its antenna (2 m to starboard) at every
+// fix, from the recorded GNSS positions projected on the survey's grid.
+std::vector<NodeResult> WriteResults(const fs::path& path, const std::vector<Sample>& samples) {
+  PositionConverter grid;
+  if (!grid.Setup(MakeHeader())) throw std::runtime_error("the sample's grid cannot be set up");
+  CHdrList header = MakeHeader();
+  CHisList history;
+  CSysDefList systems = MakeSystems();
+  CObjDefList objects;
+  CObsDefList observations;
+  CNodeDefList nodes;
+  CResFix fix;
+  CResAdjList adjustments;
+  CResObsList observationResults;
+  CResNodeList nodeResults, secondNodes;
+  std::strncpy(adjustments.FindOrAdd(kComputation)->szName, "Vessel", sizeof adjustments.FindOrAdd(kComputation)->szName);
+  std::vector<NodeResult> results;
+  std::vector<std::vector<std::uint8_t>> adjustmentEvents;
+  std::vector<std::vector<std::uint8_t>> nodeEvents[2];
+  for (std::size_t i = 0; i < samples.size(); i += 10) {
+    const Sample& sample = samples[i];
+    const SYSTEMTIME st = SystemTimeFromKveTime(At(sample.time));
+    std::vector<std::uint8_t> adjustment(adjustment_event::kSize, 0);
+    std::memcpy(adjustment.data() + 4, &st, sizeof st);
+    AdjustmentEvent outcome;
+    outcome.computationId = kComputation;
+    WriteAdjustmentEvent(outcome, adjustment.data());
+    adjustmentEvents.push_back(adjustment);
+    double easting = 0, northing = 0;
+    if (!grid.ToGrid(sample.latitude, sample.longitude, easting, northing))
+      throw std::runtime_error("a sample position cannot be projected");
+    for (int k = 0; k < 2; ++k) {
+      NodeEvent e;
+      e.computationId = kComputation;
+      e.nodeId = kNodeIds[k];
+      e.status = 0;
+      e.heading = 45.0f;
+      e.course = 45.0f;
+      e.easting = easting + (k == 1 ? 2.0 * std::cos(M_PI / 4) : 0.0);
+      e.northing = northing - (k == 1 ? 2.0 * std::sin(M_PI / 4) : 0.0);
+      e.height = sample.height;
+      std::vector<std::uint8_t> record(node_event::kSize, 0);
+      std::memcpy(record.data() + 4, &st, sizeof st);
+      WriteNodeEvent(e, record.data());
+      nodeEvents[k].push_back(record);
+      results.push_back({sample.time, e.nodeId, e.easting, e.northing, e.height});
+    }
+  }
+  // The index says where each stream's chain starts in its event block.
+  adjustments.FindOrAdd(kComputation)->nFirst = 0;
+  const auto nodeChainSize = static_cast<std::int32_t>(nodeEvents[0].size() * node_event::kSize);
+  nodeResults.FindOrAdd(kComputation, kNodeIds[0])->nFirst = 0;
+  nodeResults.FindOrAdd(kComputation, kNodeIds[1])->nFirst = nodeChainSize;
+  CKVEResultsFile file(false);
+  if (!file.OpenAndWrite(path.string(), false, false, &header, &history, &systems, &objects, &observations, &nodes,
+                         &fix, &adjustments, &observationResults, &nodeResults, &secondNodes))
+    throw std::runtime_error(path.string() + ": the results file cannot be written");
+  // The event blocks the computation appends: 13 to 16 and the node events.
+  CKVEFile f;
+  if (!f.Open(path, CKVEFile::modeReadWrite)) throw std::runtime_error(path.string() + ": cannot be reopened");
+  f.Seek(f.GetLength());
+  const auto chain = [&f](const std::vector<std::vector<std::uint8_t>>& records, std::int32_t first) {
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      std::vector<std::uint8_t> bytes = records[r];
+      const std::int32_t next =
+          r + 1 < records.size() ? first + static_cast<std::int32_t>((r + 1) * bytes.size()) : -1;
+      std::memcpy(bytes.data(), &next, 4);
+      f.Write(bytes.data(), bytes.size());
+    }
+  };
+  const auto block = [&f](std::int32_t id, const std::function<void()>& payload) {
+    const std::uint64_t start = f.BeginBlock();
+    payload();
+    f.EndBlock(start, f.GetPosition() - start, id);
+  };
+  block(13, [] {});
+  block(14, [&] { chain(adjustmentEvents, 0); });
+  block(15, [] {});
+  block(16, [] {});
+  block(17, [&] {
+    chain(nodeEvents[0], 0);
+    chain(nodeEvents[1], nodeChainSize);
+  });
+  f.Close();
+  return results;
+}
+
 // A layout copied from the bundled sample with its output in the project's
 // export folder (and its other settings as given).
 bool WriteLayout(const fs::path& source, const fs::path& target, const fs::path& exportFolder,
@@ -441,7 +549,8 @@ void MakeBeams(CRynexXml& layout) {
   group(307, kProfilerSystem, "2", {313, 328, 329});
 }
 
-// The OGP P1/11 layout (every vessel node selected) and the P2/11
+// The OGP P1/11 layout (every vessel node selected, positioned by the
+// recorded computation) and the P2/11
 // time-related event layout over the database's definitions.
 bool WriteOgpLayouts(const fs::path& database, const fs::path& layouts, const fs::path& exportFolder) {
   CHdrList header;
@@ -454,7 +563,10 @@ bool WriteOgpLayouts(const fs::path& database, const fs::path& layouts, const fs
   if (!db.ReadMain(database.string(), false, 0, &header, &history, &systems, &objects, &observations, &nodes, 0))
     return false;
   COGPLayout p1(0, 0, objects, nodes, systems, observations, exportFolder.string());
-  for (OgpNodeEntry& e : p1.nodeList) e.selected = true;
+  for (OgpNodeEntry& e : p1.nodeList) {
+    e.selected = true;
+    e.computationId = kComputation;
+  }
   COGPLayout p2(1, 2, objects, nodes, systems, observations, exportFolder.string());
   // The demo exports the event records on their own, into a file of their own.
   COGPLayout events(1, 1, objects, nodes, systems, observations, exportFolder.string());
@@ -463,7 +575,8 @@ bool WriteOgpLayouts(const fs::path& database, const fs::path& layouts, const fs
          events.Generate((layouts / "Sample.p2e.xml").string());
 }
 
-void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, const std::vector<Ping>& pings) {
+void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, const std::vector<Ping>& pings,
+                   const std::vector<NodeResult>& results) {
   std::ofstream out(path);
   out.precision(17);
   out << "{\n  \"day\": " << kDay << ",\n  \"start\": " << samples.front().time << ",\n  \"end\": "
@@ -485,6 +598,12 @@ void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, con
     out << "    [" << p.time << ", " << p.multibeamPing << ", " << p.centreIntensity << ", " << p.ensemble << ", "
         << p.secondCellDepth << "]" << (i + 1 < pings.size() ? ",\n" : "\n");
   }
+  out << "  ],\n  \"computation\": " << kComputation << ",\n  \"node_results\": [\n";
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const NodeResult& r = results[i];
+    out << "    [" << r.time << ", " << r.node << ", " << r.easting << ", " << r.northing << ", " << r.height << "]"
+        << (i + 1 < results.size() ? ",\n" : "\n");
+  }
   out << "  ]\n}\n";
 }
 
@@ -500,7 +619,8 @@ int main(int argc, char** argv) {
     for (const char* sub : {"Database", "Layouts", "Export"}) fs::create_directories(project / sub);
     std::vector<Ping> pings;
     const std::vector<Sample> samples = WriteDatabase(project / "Database" / "Sample.db", pings);
-    WriteManifest(project / "manifest.json", samples, pings);
+    const std::vector<NodeResult> results = WriteResults(project / "Database" / "Sample.res", samples);
+    WriteManifest(project / "manifest.json", samples, pings, results);
     const fs::path exportFolder = project / "Export";
     if (!WriteLayout(source, project / "Layouts" / "SampleExport.xml", exportFolder, nullptr) ||
         !WriteLayout(source, project / "Layouts" / "SampleTrack.xml", exportFolder, &MakeKml) ||

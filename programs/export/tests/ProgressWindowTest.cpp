@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -105,5 +106,27 @@ TEST(ProgressWindow, AnimationBarStyleAndButtonCaptionShapeTheWindow) {
   CDiaProgress none(plain);
   none.SetAnimation(5);
   EXPECT_EQ(none.AnimationId(), 0u);
+}
+
+TEST(ProgressWindow, EscapeAndTheCloseBoxAskToStopAndTheWindowStays) {
+  App();
+  ProgressWindowView view;
+  view.Window()->show();
+  CDiaProgress progress(CDiaProgress::ExportFeatures);
+  progress.AddView(&view);
+  progress.Open();
+  // Escape calls the dialog's reject.
+  QMetaObject::invokeMethod(view.Window(), "reject");
+  EXPECT_TRUE(view.Window()->isVisible());
+  EXPECT_TRUE(progress.CheckCancel(true));
+  view.Window()->close();
+  EXPECT_TRUE(view.Window()->isVisible());
+  EXPECT_TRUE(progress.CheckCancel(true));
+  EXPECT_FALSE(progress.CheckCancel(false));
+  // At the end the same request closes the window.
+  progress.AddLine("Finished");
+  QTimer::singleShot(20, view.Window(), [&view] { view.Window()->close(); });
+  progress.WaitForClose();
+  EXPECT_FALSE(view.Window()->isVisible());
 }
 #endif

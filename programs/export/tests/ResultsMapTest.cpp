@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/TimeTexts.h"
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CResDbMap.h"
@@ -110,4 +112,96 @@ TEST(ResultsMap, ALoopingNodeChainEnds) {
   EXPECT_EQ(times.size(), 2u);
   f.map.AddNodeCursor(0, 1, 3, 7);
   EXPECT_EQ(f.map.FindNearestNodeRecord(Trigger(3.9, 0.5, 0.5), 1, 3, 7), nullptr);
+}
+
+TEST(ResultsMap, TiesAndTheRecordPassedLast) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::vector<double> records;
+    std::vector<double> triggers;  // windows of 0.6 s
+    double node, adjustment;       // the last trigger's record; -1: none
+  };
+  const Case cases[] = {
+      {"equal distance: the later record", {9.5, 10.5}, {10}, 10.5, 10.5},
+      {"after the chain's last record", {9, 10}, {10.3}, 10, 10},
+      // Triggered again at the time of the record chosen last: the
+      // adjustment stream takes it again, the node stream moves past it.
+      {"at the record passed last", {9, 10, 11}, {9, 9}, -1, 9},
+  };
+  for (const Case& c : cases) {
+    WriteResults(dir / "r.res", c.records);
+    Fixture f(dir / "r.res");
+    f.map.AddNodeCursor(0, 1, 3, 7);
+    f.map.AddAdjustmentCursor(0, 1, 3);
+    const CResDb *node = nullptr, *adjustment = nullptr;
+    for (double t : c.triggers) {
+      node = f.map.FindNearestNodeRecord(Trigger(t, 0.6, 0.6), 1, 3, 7);
+      adjustment = f.map.FindNearestAdjustmentRecord(Trigger(t, 0.6, 0.6), 1, 3);
+    }
+    for (const auto& [found, expected] : {std::pair{node, c.node}, std::pair{adjustment, c.adjustment}}) {
+      if (expected < 0) {
+        EXPECT_EQ(found, nullptr) << c.name;
+      } else {
+        ASSERT_NE(found, nullptr) << c.name;
+        EXPECT_NEAR(TimeOf(found), expected, 1e-3) << c.name;
+      }
+    }
+  }
+}
+
+TEST(ResultsMap, TheRecordAtOrBeforeTheTrigger) {
+  TempDir dir;
+  WriteResults(dir / "r.res", {10, 11, 12});
+  Fixture f(dir / "r.res");
+  ASSERT_NE(f.map.AddNodeCursor(0, 1, 3, 7), nullptr);
+  struct Step {
+    double trigger, expected;  // 0: the zeroed record before the first; -1: none
+  };
+  const Step steps[] = {{9.5, 0}, {10.5, 10}, {11, 11}, {12, 12}, {13, -1}};
+  for (const Step& s : steps) {
+    const CResDb* found = f.map.FindNodeRecordAtOrBefore(Trigger(s.trigger, 0.5, 0.5), 1, 3, 7);
+    if (s.expected < 0) {
+      EXPECT_EQ(found, nullptr) << s.trigger;
+      continue;
+    }
+    ASSERT_NE(found, nullptr) << s.trigger;
+    if (s.expected == 0) {
+      // Callers treat a record of a year before 1970 as missing.
+      EXPECT_TRUE(std::all_of(found->record.begin(), found->record.end(), [](std::uint8_t b) { return b == 0; }));
+    } else {
+      EXPECT_NEAR(TimeOf(found), s.expected, 1e-3) << s.trigger;
+    }
+  }
+}
+
+TEST(ResultsMap, DamagedNodeChainsEndInsteadOfLoopingOrReadingPastThePayload) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::int32_t link;  // of the second record (at 176) in a payload of four
+  };
+  const Case cases[] = {
+      {"backward", 100}, {"into the record itself", 200}, {"past the payload", 10000}, {"without room for a record", 604}};
+  for (const Case& c : cases) {
+    WriteResults(dir / "r.res", {1, 2, 3, 4});
+    {
+      CKVEFile f;
+      f.Open(dir / "r.res", CKVEFile::modeReadWrite);
+      ASSERT_TRUE(f.SeekBlock(16));
+      KveBlockHeader h;
+      f.ReadBlockHeader(h);
+      f.ReadBlockHeader(h);  // the node events
+      f.Seek(f.GetPosition() + 176);
+      f.WriteValue(c.link);
+    }
+    Fixture f(dir / "r.res");
+    std::vector<CKVETime> times;
+    EXPECT_TRUE(f.map.CollectNodeUpdateTimes(0, 3, 7, 1, times, false)) << c.name;
+    EXPECT_EQ(times.size(), 2u) << c.name;
+    f.map.AddNodeCursor(0, 1, 3, 7);
+    EXPECT_EQ(f.map.FindNearestNodeRecord(Trigger(3.9, 0.5, 0.5), 1, 3, 7), nullptr) << c.name;
+    f.map.AddNodeCursor(0, 1, 3, 7);
+    EXPECT_EQ(f.map.FindNodeRecordAtOrBefore(Trigger(3.9, 0.5, 0.5), 1, 3, 7), nullptr) << c.name;
+  }
 }

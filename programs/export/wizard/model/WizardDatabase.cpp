@@ -100,7 +100,7 @@ void WizardDatabase::CreateOgpLayouts(std::int32_t mode, const std::string& fold
   const auto quiet = Kve::SetMessageHandler([](const std::string&, const std::string&, int) { return 1; });
   for (const Kind& kind : kinds) {
     auto layout = std::make_unique<COGPLayout>(kind.format, kind.variant, lists.objects, lists.nodes, lists.systems,
-                                               lists.observations, folder);
+                                               lists.observations, folder, &lists.computations);
     const std::string file = folder + "/" + baseName + "." + kind.suffix;
     layout->LoadOrCreate(file, mode == 1);
     if (kind.slot == 0 && !nodes.empty()) layout->nodeList = nodes;
