@@ -6,7 +6,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QMainWindow>
 #include <QToolButton>
 
@@ -130,6 +135,61 @@ TEST(Toolbar, DockingCanBeFixedAndGivenBackAndTheCloseBoxDoesNothing)
     frame.show();
     toolbar->hide();
     EXPECT_EQ(hidden, 0);
+    std::uint32_t hiddenId = 0;
+    QObject::connect(toolbar, &CDynamicToolBar::HideRequested, [&hiddenId](int, std::uint32_t id) { hiddenId = id; });
+    toolbar->setWindowFlags(Qt::Tool);
+    toolbar->show();
+    ASSERT_TRUE(toolbar->isFloating());
+    toolbar->hide();
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(hiddenId, 128U);
+
+    // Fixing the docking docks a floating toolbar first.
+    toolbar->show();
+    ASSERT_TRUE(toolbar->EnableDockingChange(true, &frame));
+    EXPECT_FALSE(toolbar->isFloating());
+    EXPECT_EQ(frame.toolBarArea(toolbar), Qt::TopToolBarArea);
+    EXPECT_TRUE(toolbar->isVisible());
+}
+
+TEST(Toolbar, ARightClickOffersCustomisingOnlyWithACustomiseMessage)
+{
+    QMainWindow frame;
+    auto* toolbar = new CDynamicToolBar(&frame, 128);
+    frame.addToolBar(toolbar);
+    frame.show();
+    const auto rightClick = [toolbar] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), toolbar->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(toolbar, &click);
+    };
+    rightClick();
+    EXPECT_FALSE(toolbar->CustomizeMenuShown()) << "customise message 0: no menu";
+
+    toolbar->SetCustomizeMessage(0x8002);
+    std::vector<std::pair<int, std::uint32_t>> requests;
+    QObject::connect(toolbar, &CDynamicToolBar::CustomizeRequested,
+                     [&requests](int message, std::uint32_t id) { requests.emplace_back(message, id); });
+    QStringList items;
+    QTimer::singleShot(0, [&items] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction* action : menu->actions())
+            items << action->text();
+        menu->setActiveAction(menu->actions().value(0));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &enter);
+    });
+    // Whatever happens, the menu does not stay open.
+    QTimer::singleShot(3000, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    rightClick();
+    EXPECT_TRUE(toolbar->CustomizeMenuShown());
+    EXPECT_EQ(items, QStringList{QStringLiteral("Customize this toolbar")});
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests.front(), std::make_pair(0x8002, std::uint32_t{128}));
 }
 
 TEST(Toolbar, FrameLighterThanTheButtonsWithGripperAndShadowLines)
