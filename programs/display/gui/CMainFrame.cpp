@@ -661,11 +661,21 @@ void CMainFrame::SetRefreshRate(float rate)
 void CMainFrame::SetAlwaysOnTop(bool on)
 {
     state_.frame.alwaysOnTop = on;
-    // A change of window flags hides the window: it is shown again.
+    ChangeWindowFlag(Qt::WindowStaysOnTopHint, on);
+}
+
+void CMainFrame::ChangeWindowFlag(Qt::WindowType flag, bool on)
+{
+    // A change of window flags hides the window: it is shown again where
+    // the window stood (the position includes the title bar).
     const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    const QPoint place = pos();
+    setWindowFlag(flag, on);
     if (visible)
+    {
         show();
+        move(place);
+    }
 }
 
 void CMainFrame::SetMenuAndTitle(bool shown)
@@ -679,10 +689,7 @@ void CMainFrame::SetMenuAndTitle(bool shown)
         menu_.reset();
     }
     menuBar()->setVisible(shown);
-    const bool visible = isVisible();
-    setWindowFlag(Qt::FramelessWindowHint, !shown);
-    if (visible)
-        show();
+    ChangeWindowFlag(Qt::FramelessWindowHint, !shown);
 }
 
 void CMainFrame::SetTransparency(const DisplayTransparency& transparency)

@@ -191,6 +191,8 @@ private:
     void SaveOptions(ISettingsProvider& store);
     void ApplyPlacement(const WindowPlacement& placement);
     void CreateLockPanes();
+    /// Sets or clears a window flag; a shown window stays shown at its place.
+    void ChangeWindowFlag(Qt::WindowType flag, bool on);
     /// Shows the window as its stored placement says (normally without one).
     void ShowAsPlaced();
     WindowPlacement CurrentPlacement() const;

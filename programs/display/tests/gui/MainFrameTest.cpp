@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 
 #include <tuple>
@@ -540,6 +541,39 @@ TEST_F(MainFrameTest, AWindowClosedMaximisedComesBackMaximisedOverItsNormalPlace
     frame.LoadWindowState();
     EXPECT_FALSE(frame.isMaximized()) << "closed normal, shown normal";
     EXPECT_EQ(frame.geometry(), QRect(30, 40, 400, 300));
+}
+
+} // namespace
+} // namespace Kve
+
+namespace Kve
+{
+namespace
+{
+
+TEST_F(MainFrameTest, MenuTitleAndTopmostChangesKeepTheWindowShownInItsPlace)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    frame.setGeometry(50, 60, 400, 300);
+    frame.show();
+    const QPoint place = frame.pos();
+    frame.SetMenuAndTitle(false);
+    EXPECT_TRUE(frame.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(frame.menuBar()->isVisible());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(frame.pos(), place);
+    EXPECT_EQ(frame.width(), 400);
+    frame.SetAlwaysOnTop(true);
+    EXPECT_TRUE(frame.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(frame.pos(), place);
+    frame.SetMenuAndTitle(true);
+    frame.SetAlwaysOnTop(false);
+    EXPECT_FALSE(frame.windowFlags() & (Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(frame.menuBar()->isVisible());
+    EXPECT_EQ(frame.pos(), place);
+    EXPECT_FALSE(frame.State().frame.alwaysOnTop);
+    EXPECT_TRUE(frame.State().frame.menuAndTitleShown);
 }
 
 } // namespace
