@@ -63,6 +63,7 @@ constexpr int kColourColumn = 1;
 constexpr int kLayoutFolderChanged = 100;
 constexpr int kRebuildBars = 101;
 constexpr int kRestored = 9;
+constexpr int kColoursChanged = 10;
 /// The program's own icon among the product's pictures.
 constexpr int kIconId = 128;
 /// The toolbar's first creation is at medium size, whatever the options say.
@@ -391,6 +392,8 @@ void CMainFrame::changeEvent(QEvent* event)
             InstallMenu();
         RealizePalette();
         UpdateAllViews(COrduneDoc::HintRedraw);
+        // The worker's timer code 10 follows, as after the product's notice.
+        QMetaObject::invokeMethod(this, [this] { OnWorkerMessage(kColoursChanged); }, Qt::QueuedConnection);
     }
     // A minimised window that comes back first redraws its views.
     if (event->type() == QEvent::WindowStateChange &&

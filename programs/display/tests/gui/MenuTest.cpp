@@ -548,6 +548,7 @@ TEST_F(MenuTest, RebuildMessageAndDroppedFiles)
 #include "core/CKVERegistry.h"
 #include "core/ColourTable.h"
 #include "programs/display/gui/CCmbS52ColorSelector.h"
+#include "programs/display/gui/CToolbarDefinitionKveResource.h"
 #include "session/CProjectSettings.h"
 
 namespace Kve
@@ -591,6 +592,24 @@ TEST_F(MenuTest, DialogColourListsShowTheProjectsColourColumn)
     frame.SetTransparency({2, 30, 17, 0});
     EXPECT_EQ(frame.ColourKey(), ColourOfRef(GetColourTableEntry(17, 1)))
         << "the key stays in the column the view draws the background in";
+
+    // Scheme 2 draws pictures in variant 1, except on the first toolbar.
+    const auto firstPicture = [](int variant) {
+        UI::Customizable::CCommandSet commands;
+        UI::Customizable::CToolbarDefinitionKveResource definition(&commands, "Display 1");
+        CImageList* list = definition.CreateImageList({8950}, 0, variant, 1);
+        const QImage image = list->Image(0).toImage().convertToFormat(QImage::Format_ARGB32);
+        definition.FreeImageList(list);
+        return image;
+    };
+    ASSERT_NE(firstPicture(0), firstPicture(1));
+    CMainFrame fresh(DisplayCommandLine::Parse({"Ordune", "Display 2", "S"}), displayFolder_);
+    const auto shown = [&fresh] {
+        return fresh.MainToolbar()->NormalImages()->Image(0).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(shown(), firstPicture(0)) << "the first creation: variant 0";
+    fresh.SetButtonSize(1);
+    EXPECT_EQ(shown(), firstPicture(1)) << "later creations: the scheme's variant";
 }
 
 } // namespace
