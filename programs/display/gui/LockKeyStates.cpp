@@ -18,13 +18,27 @@ namespace
 {
 
 /// The named indicator's state; false when the keymap has no such indicator.
-bool IndicatorOn(Display* display, const char* name)
+bool IndicatorOn(Display* display, Atom indicator)
 {
-    const Atom atom = XInternAtom(display, name, True);
     Bool on = False;
-    if (atom == 0 || !XkbGetNamedIndicator(display, atom, nullptr, &on, nullptr, nullptr))
+    if (indicator == 0 || !XkbGetNamedIndicator(display, indicator, nullptr, &on, nullptr, nullptr))
         return false;
     return on != False;
+}
+
+/// The indicators' names, asked from the server once per connection.
+const Atom* IndicatorNames(Display* display)
+{
+    static Display* known = nullptr;
+    static Atom names[3] = {};
+    if (known != display)
+    {
+        names[0] = XInternAtom(display, "Caps Lock", True);
+        names[1] = XInternAtom(display, "Num Lock", True);
+        names[2] = XInternAtom(display, "Scroll Lock", True);
+        known = display;
+    }
+    return names;
 }
 
 } // namespace
@@ -38,8 +52,9 @@ std::optional<LockKeyStates> ReadLockKeyStates()
     Display* display = x11 ? x11->display() : nullptr;
     if (!display)
         return std::nullopt;
-    return LockKeyStates{IndicatorOn(display, "Caps Lock"), IndicatorOn(display, "Num Lock"),
-                         IndicatorOn(display, "Scroll Lock")};
+    const Atom* names = IndicatorNames(display);
+    return LockKeyStates{IndicatorOn(display, names[0]), IndicatorOn(display, names[1]),
+                         IndicatorOn(display, names[2])};
 #else
     return std::nullopt;
 #endif

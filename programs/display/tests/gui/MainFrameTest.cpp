@@ -492,6 +492,7 @@ TEST_F(MainFrameTest, StatusBarLockPanesShowTheLocksThatAreOn)
         ASSERT_NE(pane, nullptr);
         EXPECT_TRUE(pane->text().isEmpty()) << "the offscreen platform cannot tell: every lock off";
     }
+    EXPECT_FALSE(ReadLockKeyStates().has_value()) << "offscreen there is no keyboard to ask";
     EXPECT_EQ(panes[0]->objectName(), QStringLiteral("IndicatorCaps"));
     EXPECT_EQ(panes[2]->objectName(), QStringLiteral("IndicatorScroll"));
     EXPECT_GE(panes[2]->minimumWidth(), panes[2]->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")))
