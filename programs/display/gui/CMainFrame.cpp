@@ -663,8 +663,12 @@ void CMainFrame::SetRefreshRate(float rate)
 
 void CMainFrame::SetAlwaysOnTop(bool on)
 {
+    const bool wasOnTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     state_.frame.alwaysOnTop = on;
     ChangeWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Switched off, the window goes behind the other windows at once.
+    if (wasOnTop && !on && isVisible())
+        lower();
 }
 
 void CMainFrame::ChangeWindowFlag(Qt::WindowType flag, bool on)
