@@ -16,6 +16,8 @@ PACKAGES=(
   units
   # the Qt user interface and its rendering and printing checks
   qt6-base-dev fonts-dejavu-core fonts-liberation2 poppler-utils python3-pil
+  # the display's lock-key indicators (the X server's keyboard state)
+  libx11-dev
   # fuzzing (fuzz/run.sh): clang and its libFuzzer runtime
   clang libclang-rt-14-dev
 )

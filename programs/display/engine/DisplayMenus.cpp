@@ -204,17 +204,6 @@ std::string CommandPrompt(std::uint32_t command, MenuLanguage language, std::str
     return text.substr(0, lineBreak);
 }
 
-int MenuColourVariant(int colourScheme)
-{
-    switch (colourScheme)
-    {
-    case 0: return 2;
-    case 2: return 1;
-    case 3: return 3;
-    default: return 0;
-    }
-}
-
 std::string IdlePrompt(MenuLanguage language)
 {
     return language == MenuLanguage::German ? "Bereit" : "Ready";

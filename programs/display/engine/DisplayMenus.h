@@ -101,10 +101,6 @@ const std::vector<AcceleratorEntry>& MainAccelerators();
 /// The frame's own table, tried before the main one.
 const std::vector<AcceleratorEntry>& FrameAccelerators();
 
-/// The picture variant of menus and toolbars for the project's S-52 colour
-/// scheme: 0 gives 2, 2 gives 1, 3 gives 3, any other 0.
-int MenuColourVariant(int colourScheme);
-
 /// The status-bar prompt of a command (the part before a line break), or
 /// empty; `tip` gets the part after it (the tool tip) when there is one.
 std::string CommandPrompt(std::uint32_t command, MenuLanguage language, std::string* tip = nullptr);

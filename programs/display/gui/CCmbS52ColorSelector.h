@@ -1,9 +1,12 @@
 #pragma once
 // The drop-down list of the 24 named chart colours: each entry a swatch in
 // the colour-table column of the project's colour scheme and the colour's
-// name; the choice is kept as the colour index.
+// name, drawn by the list itself (the swatch in the left quarter, the name
+// after it); the choice is kept as the colour index.
 
 #include <QComboBox>
+
+class QPainter;
 #include <QString>
 
 #include <cstdint>
@@ -28,6 +31,12 @@ public:
     void SetTableKind(int kind);
     int TableKind() const { return tableKind_; }
     void FillColors();
+    /// Draws one entry into `rect`: highlighted when selected, the swatch
+    /// and text greyed when disabled, a focus frame when focused.
+    void DrawItem(QPainter& painter, const QRect& rect, int item, bool selected, bool disabled, bool focused) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool AddColor(const char* text, std::int32_t colourIndex);

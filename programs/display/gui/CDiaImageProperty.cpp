@@ -20,8 +20,12 @@ CDiaImageProperty::CDiaImageProperty(QWidget* parent, std::int32_t brightness, s
     auto makeBar = [this] {
         auto* bar = new QSlider(Qt::Horizontal, this);
         bar->setRange(0, 100);
-        // Line, page and tracking moves preview; the final release adds nothing.
-        connect(bar, &QSlider::actionTriggered, this, [this](int) {
+        // Line, page and tracking moves preview; a jump to either end (Home,
+        // End) and the final release add nothing.
+        connect(bar, &QSlider::actionTriggered, this, [this](int action) {
+            if (action == QAbstractSlider::SliderToMinimum || action == QAbstractSlider::SliderToMaximum ||
+                action == QAbstractSlider::SliderNoAction)
+                return;
             QMetaObject::invokeMethod(this, [this] {
                 model_.Scroll(brightness_->value(), contrast_->value());
                 Show(model_.Brightness(), model_.Contrast());

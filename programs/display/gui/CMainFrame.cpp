@@ -22,6 +22,7 @@
 #include "programs/display/gui/DisplayBitmapMenus.h"
 #include "programs/display/gui/DisplayDialogs.h"
 #include "programs/export/wizard/model/MosvaneLibrary.h"
+#include "session/CProjectSettings.h"
 #include "ui/CBitmapMenu.h"
 #include "ui/CKVEFileDialog.h"
 #include "ui/CKveResourceBitmaps.h"
@@ -62,8 +63,16 @@ constexpr int kColourColumn = 1;
 constexpr int kLayoutFolderChanged = 100;
 constexpr int kRebuildBars = 101;
 constexpr int kRestored = 9;
+constexpr int kColoursChanged = 10;
 /// The program's own icon among the product's pictures.
 constexpr int kIconId = 128;
+/// The toolbar's first creation is at medium size, whatever the options say.
+constexpr int kFirstButtonSize = 1;
+/// The show commands of a stored window placement.
+constexpr std::int32_t kShowMinimized = 2;
+constexpr std::int32_t kShowMaximized = 3;
+/// The status bar's lock panes: caps, num and scroll lock.
+const char* const kLockPaneTexts[3] = {"CAP", "NUM", "SCRL"};
 
 } // namespace
 
@@ -108,7 +117,8 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
     setCentralWidget(view_);
     // The idle text shows whenever no prompt does.
     statusBar()->addWidget(new QLabel(QString::fromStdString(IdlePrompt(language_)), statusBar()), 1);
-    RebuildToolbar(0);
+    CreateLockPanes();
+    RebuildToolbar(kFirstButtonSize);
     InstallMenu();
     UpdateIcon();
     // A layout file dropped on the window is opened.
@@ -132,6 +142,35 @@ CMainFrame::~CMainFrame()
     doc_.updateAllViews = nullptr;
     doc_.updateTitle = nullptr;
     doc_.layoutBackgroundChanged = nullptr;
+}
+
+void CMainFrame::CreateLockPanes()
+{
+    static const char* const kNames[3] = {"IndicatorCaps", "IndicatorNum", "IndicatorScroll"};
+    for (int key = 0; key < 3; ++key)
+    {
+        auto* pane = new QLabel(statusBar());
+        pane->setObjectName(QString::fromLatin1(kNames[key]));
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        pane->setAlignment(Qt::AlignCenter);
+        // Each pane is as wide as its text, whether the lock is on or off.
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(kLockPaneTexts[key])) + 8);
+        statusBar()->addPermanentWidget(pane);
+        lockPanes_[key] = pane;
+    }
+    // The lock keys may change in any window: the panes look again and again.
+    connect(&lockTimer_, &QTimer::timeout, this, &CMainFrame::UpdateLockPanes);
+    lockTimer_.start(250);
+    UpdateLockPanes();
+}
+
+void CMainFrame::UpdateLockPanes()
+{
+    const std::optional<LockKeyStates> states = lockKeys_ ? lockKeys_() : std::nullopt;
+    const bool on[3] = {states && states->caps, states && states->num, states && states->scroll};
+    for (int key = 0; key < 3; ++key)
+        lockPanes_[key]->setText(on[key] ? QString::fromLatin1(kLockPaneTexts[key]) : QString());
 }
 
 void CMainFrame::SetButtonSize(int size)
@@ -294,7 +333,7 @@ void CMainFrame::LoadWindowState()
         LoadOptions(*store);
         store->LoadBarState(this, "");
     }
-    show();
+    ShowAsPlaced();
     SetRefreshRate(state_.frame.refreshRate);
     if (tick_)
         tick_();
@@ -353,6 +392,8 @@ void CMainFrame::changeEvent(QEvent* event)
             InstallMenu();
         RealizePalette();
         UpdateAllViews(COrduneDoc::HintRedraw);
+        // The worker's timer code 10 follows, as after the product's notice.
+        QMetaObject::invokeMethod(this, [this] { OnWorkerMessage(kColoursChanged); }, Qt::QueuedConnection);
     }
     // A minimised window that comes back first redraws its views.
     if (event->type() == QEvent::WindowStateChange &&
@@ -526,7 +567,7 @@ void CMainFrame::EditDisplayProperties()
         return;
     CQDisplay& display = layout->header.display;
     DisplayPropertiesValues start = DisplayPropertiesOf(display);
-    start.colourColumn = kColourColumn;
+    start.colourColumn = ProjectColourColumn();
     CDiaDisplayProperties dialog(this, start, doc_.FontNames(),
                                  [this, &display](const DisplayPropertiesValues& values, int hint) {
                                      ApplyDisplayProperties(display, values);
@@ -593,6 +634,13 @@ void CMainFrame::EditRefreshRate()
         SetRefreshRate(dialog.Model().rate);
 }
 
+int CMainFrame::ProjectColourColumn()
+{
+    // Without readable project settings the dialogs keep the view's column.
+    CProjectSettings project(0, 0);
+    return project.Reload() ? project.GetS52ColourColumn() : kColourColumn;
+}
+
 void CMainFrame::EditTransparency()
 {
     TransparencyModel model;
@@ -600,7 +648,7 @@ void CMainFrame::EditTransparency()
     model.percent = state_.transparency.percent;
     model.s52Index = state_.transparency.s52Colour;
     model.rgbColour = state_.transparency.rgbColour;
-    CDiaDspTransparency dialog(this, model, kColourColumn);
+    CDiaDspTransparency dialog(this, model, ProjectColourColumn());
     if (dialog.exec() != QDialog::Accepted)
         return;
     SetTransparency({dialog.Model().mode, dialog.Model().percent, dialog.Model().s52Index, dialog.Model().rgbColour});
@@ -615,12 +663,26 @@ void CMainFrame::SetRefreshRate(float rate)
 
 void CMainFrame::SetAlwaysOnTop(bool on)
 {
+    const bool wasOnTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     state_.frame.alwaysOnTop = on;
-    // A change of window flags hides the window: it is shown again.
+    ChangeWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Switched off, the window goes behind the other windows at once.
+    if (wasOnTop && !on && isVisible())
+        lower();
+}
+
+void CMainFrame::ChangeWindowFlag(Qt::WindowType flag, bool on)
+{
+    // A change of window flags hides the window: it is shown again where
+    // the window stood (the position includes the title bar).
     const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    const QPoint place = pos();
+    setWindowFlag(flag, on);
     if (visible)
+    {
         show();
+        move(place);
+    }
 }
 
 void CMainFrame::SetMenuAndTitle(bool shown)
@@ -634,10 +696,7 @@ void CMainFrame::SetMenuAndTitle(bool shown)
         menu_.reset();
     }
     menuBar()->setVisible(shown);
-    const bool visible = isVisible();
-    setWindowFlag(Qt::FramelessWindowHint, !shown);
-    if (visible)
-        show();
+    ChangeWindowFlag(Qt::FramelessWindowHint, !shown);
 }
 
 void CMainFrame::SetTransparency(const DisplayTransparency& transparency)
@@ -675,11 +734,24 @@ void CMainFrame::ApplyPlacement(const WindowPlacement& placement)
         setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+void CMainFrame::ShowAsPlaced()
+{
+    // The window comes back the way it was closed: maximised, minimised or normal.
+    const std::int32_t showCmd = state_.placementFound ? state_.frame.placement.showCmd : 1;
+    if (showCmd == kShowMaximized)
+        showMaximized();
+    else if (showCmd == kShowMinimized)
+        showMinimized();
+    else
+        showNormal();
+}
+
 WindowPlacement CMainFrame::CurrentPlacement() const
 {
     WindowPlacement placement;
-    const QRect g = geometry();
-    placement.showCmd = isMaximized() ? 3 : isMinimized() ? 2 : 1;
+    // A maximised window keeps the place it goes back to when restored.
+    const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+    placement.showCmd = isMaximized() ? kShowMaximized : isMinimized() ? kShowMinimized : 1;
     placement.normalPosition = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
     return placement;
 }

@@ -12,6 +12,7 @@
 #include "programs/display/engine/DisplayMenus.h"
 #include "programs/display/engine/DisplayStoredState.h"
 #include "programs/display/engine/IDockStateBytes.h"
+#include "programs/display/gui/LockKeyStates.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -22,6 +23,7 @@
 
 class CBitmapMenu;
 class QKeyEvent;
+class QLabel;
 class QPrinter;
 
 namespace Kve
@@ -131,6 +133,13 @@ public:
     UI::Customizable::CDynamicToolBar* MainToolbar() const { return toolbar_; }
     /// The key colour of a transparent background (mode 2), else invalid.
     QColor ColourKey() const { return colourKey_; }
+    /// Where the status bar's caps, num and scroll lock panes read the keys.
+    void SetLockKeyReader(std::function<std::optional<LockKeyStates>()> reader) { lockKeys_ = std::move(reader); }
+    /// The panes show "CAP", "NUM" and "SCRL" while the lock is on (done
+    /// every quarter second).
+    void UpdateLockPanes();
+    /// The pane of lock key 0 (caps), 1 (num) or 2 (scroll).
+    QLabel* LockPane(int key) const { return lockPanes_[key]; }
 
     // IBarStateFrame and IDockStateBytes: Qt's docking state as bytes.
     void SaveBarState(const std::string&) override {}
@@ -163,6 +172,9 @@ private:
     void RebuildToolbar(int size);
     /// The picture variant of the project's S-52 colour scheme.
     static int ColourVariant();
+    /// The colour-table column of the project's S-52 colours, which the
+    /// colour lists of the dialogs show.
+    static int ProjectColourColumn();
     void EditRefreshRate();
     void EditTransparency();
     /// The window icon from the product's pictures (again when they change).
@@ -178,6 +190,11 @@ private:
     void LoadOptions(ISettingsProvider& store);
     void SaveOptions(ISettingsProvider& store);
     void ApplyPlacement(const WindowPlacement& placement);
+    void CreateLockPanes();
+    /// Sets or clears a window flag; a shown window stays shown at its place.
+    void ChangeWindowFlag(Qt::WindowType flag, bool on);
+    /// Shows the window as its stored placement says (normally without one).
+    void ShowAsPlaced();
     WindowPlacement CurrentPlacement() const;
 
     DisplayCommandLine commandLine_;
@@ -201,6 +218,9 @@ private:
     int prints_ = 0;
     std::vector<std::uint32_t> realisedPalette_;
     QString recentPlaceholder_;
+    std::function<std::optional<LockKeyStates>()> lockKeys_ = ReadLockKeyStates;
+    QLabel* lockPanes_[3] = {};
+    QTimer lockTimer_;
 };
 
 } // namespace Kve

@@ -49,7 +49,7 @@ void ShowState(QAction& action, const DisplayCommands::CommandState& state)
 
 int CMainFrame::ColourVariant()
 {
-    return MenuColourVariant(CProjectSettings(1, 0).GetColourScheme());
+    return ColourVariantOfScheme(CProjectSettings(1, 0).GetColourScheme());
 }
 
 std::unique_ptr<CBitmapMenu> CMainFrame::BuildMenu()

@@ -34,17 +34,7 @@ bool CToolbarDefinitionKveResource::AddButton(CDynamicToolBar* toolbar, std::uin
         toolbar->addSeparator();
         return true;
     }
-    const CImageList* images = toolbar->NormalImages();
-    QIcon icon;
-    if (images && images->HasImage(imageIndex))
-    {
-        icon.addPixmap(images->Image(imageIndex), QIcon::Normal);
-        if (toolbar->HotImages() && toolbar->HotImages()->HasImage(imageIndex))
-            icon.addPixmap(toolbar->HotImages()->Image(imageIndex), QIcon::Active);
-        if (toolbar->DisabledImages() && toolbar->DisabledImages()->HasImage(imageIndex))
-            icon.addPixmap(toolbar->DisabledImages()->Image(imageIndex), QIcon::Disabled);
-    }
-    QAction* action = toolbar->addAction(icon, QString::fromStdString(name));
+    QAction* action = toolbar->addAction(toolbar->IconAt(imageIndex), QString::fromStdString(name));
     action->setData(command);
     const ToolbarSizes sizes = ToolbarSizesOfClass(SizeClassOfImageWidth(toolbar->GetImageWidth()));
     if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action)))
@@ -144,8 +134,8 @@ bool CToolbarDefinitionKveResource::RefreshImages(CDynamicToolBar* toolbar, int 
     toolbar->SetImageLists(*normal, *hot, *disabled);
     int index = 0;
     for (QAction* action : toolbar->actions())
-        if (!action->isSeparator() && normal->HasImage(index))
-            action->setIcon(QIcon(normal->Image(index++)));
+        if (!action->isSeparator())
+            action->setIcon(toolbar->IconAt(index++));
     toolbar->update();
     FreeImageList(normal);
     FreeImageList(hot);

@@ -1,5 +1,6 @@
 // The display's menu tables in both languages, the language choice and
 // the picture variant of the colour schemes.
+#include "programs/display/engine/DisplayFrameRules.h"
 #include "programs/display/engine/DisplayMenus.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ TEST(DisplayMenus, LanguageAndPictureVariant)
 
     const std::pair<int, int> variants[] = {{0, 2}, {1, 0}, {2, 1}, {3, 3}, {4, 0}, {-1, 0}};
     for (const auto& [scheme, variant] : variants)
-        EXPECT_EQ(MenuColourVariant(scheme), variant) << scheme;
+        EXPECT_EQ(ColourVariantOfScheme(scheme), variant) << scheme;
 }
 
 TEST(DisplayMenus, PromptsAndToolTips)

@@ -103,6 +103,17 @@ TEST_F(DialogsTest, ImagePropertyPreviewsAndCancelRestores)
     QCoreApplication::processEvents();
     ASSERT_FALSE(applied.empty());
     EXPECT_EQ(applied.back().first, 81);
+    const std::size_t moves = applied.size();
+    for (const auto action : {QSlider::SliderToMaximum, QSlider::SliderToMinimum})
+    {
+        dialog.ContrastBar()->triggerAction(action);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(applied.size(), moves) << "a jump to an end is not previewed";
+    dialog.ContrastBar()->triggerAction(QSlider::SliderPageStepAdd);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(applied.size(), moves + 1);
+    EXPECT_EQ(applied.back(), std::make_pair(81, dialog.ContrastBar()->value())) << "both positions read";
     dialog.ResetValues();
     EXPECT_EQ(applied.back(), std::make_pair(50, 50));
     dialog.reject();

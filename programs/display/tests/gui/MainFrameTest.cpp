@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 
 #include <tuple>
@@ -308,7 +309,8 @@ namespace
 TEST_F(MainFrameTest, ButtonSizeRebuildsTheToolbar)
 {
     CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
-    EXPECT_EQ(frame.MainToolbar()->GetImageWidth(), 16);
+    EXPECT_EQ(frame.MainToolbar()->GetImageWidth(), 24) << "first created at medium size";
+    EXPECT_EQ(frame.MainToolbar()->iconSize(), QSize(24, 24));
     frame.SetButtonSize(2);
     EXPECT_EQ(frame.MainToolbar()->GetImageWidth(), 32);
     EXPECT_EQ(frame.MainToolbar()->iconSize(), QSize(32, 32));
@@ -469,6 +471,110 @@ TEST_F(MainFrameTest, TipWindowShowsTheHoveredItemAndTheCursorCell)
     view->SetMousePoint(QPoint(3, 3));
     view->UpdateTipWindow();
     EXPECT_FALSE(view->TipWindow()->isVisible()) << "tip window option off";
+}
+
+} // namespace
+} // namespace Kve
+
+#include <QLabel>
+
+namespace Kve
+{
+namespace
+{
+
+TEST_F(MainFrameTest, StatusBarLockPanesShowTheLocksThatAreOn)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    const QLabel* panes[3] = {frame.LockPane(0), frame.LockPane(1), frame.LockPane(2)};
+    for (const QLabel* pane : panes)
+    {
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->text().isEmpty()) << "the offscreen platform cannot tell: every lock off";
+    }
+    EXPECT_FALSE(ReadLockKeyStates().has_value()) << "offscreen there is no keyboard to ask";
+    EXPECT_EQ(panes[0]->objectName(), QStringLiteral("IndicatorCaps"));
+    EXPECT_EQ(panes[2]->objectName(), QStringLiteral("IndicatorScroll"));
+    EXPECT_GE(panes[2]->minimumWidth(), panes[2]->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")))
+        << "as wide as the text while the lock is off";
+    EXPECT_EQ(frame.statusBar()->findChild<QLabel*>()->text(), QStringLiteral("Ready")) << "the idle text first";
+
+    const struct
+    {
+        std::optional<LockKeyStates> states;
+        const char* caps;
+        const char* num;
+        const char* scroll;
+    } cases[] = {{LockKeyStates{true, false, true}, "CAP", "", "SCRL"},
+                 {LockKeyStates{false, true, false}, "", "NUM", ""},
+                 {std::nullopt, "", "", ""}};
+    for (const auto& c : cases)
+    {
+        frame.SetLockKeyReader([&c] { return c.states; });
+        frame.UpdateLockPanes();
+        EXPECT_EQ(panes[0]->text(), QString::fromLatin1(c.caps));
+        EXPECT_EQ(panes[1]->text(), QString::fromLatin1(c.num));
+        EXPECT_EQ(panes[2]->text(), QString::fromLatin1(c.scroll));
+    }
+}
+
+TEST_F(MainFrameTest, AWindowClosedMaximisedComesBackMaximisedOverItsNormalPlace)
+{
+    const auto line = DisplayCommandLine::Parse({"Ordune", "Display 1", "S"});
+    {
+        CMainFrame frame(line, displayFolder_);
+        frame.LoadWindowState();
+        frame.setGeometry(30, 40, 400, 300);
+        frame.showMaximized();
+        ASSERT_TRUE(frame.isMaximized());
+        frame.close();
+    }
+    {
+        CMainFrame frame(line, displayFolder_);
+        frame.LoadWindowState();
+        EXPECT_EQ(frame.State().frame.placement.showCmd, 3);
+        EXPECT_TRUE(frame.isMaximized());
+        EXPECT_EQ(frame.normalGeometry(), QRect(30, 40, 400, 300));
+        frame.showNormal();
+        frame.close();
+    }
+    CMainFrame frame(line, displayFolder_);
+    frame.LoadWindowState();
+    EXPECT_FALSE(frame.isMaximized()) << "closed normal, shown normal";
+    EXPECT_EQ(frame.geometry(), QRect(30, 40, 400, 300));
+}
+
+} // namespace
+} // namespace Kve
+
+namespace Kve
+{
+namespace
+{
+
+TEST_F(MainFrameTest, MenuTitleAndTopmostChangesKeepTheWindowShownInItsPlace)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    frame.setGeometry(50, 60, 400, 300);
+    frame.show();
+    const QPoint place = frame.pos();
+    frame.SetMenuAndTitle(false);
+    EXPECT_TRUE(frame.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(frame.menuBar()->isVisible());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(frame.pos(), place);
+    EXPECT_EQ(frame.width(), 400);
+    frame.SetAlwaysOnTop(true);
+    EXPECT_TRUE(frame.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(frame.pos(), place);
+    frame.SetMenuAndTitle(true);
+    frame.SetAlwaysOnTop(false);
+    EXPECT_FALSE(frame.windowFlags() & (Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(frame.menuBar()->isVisible());
+    EXPECT_EQ(frame.pos(), place);
+    EXPECT_FALSE(frame.State().frame.alwaysOnTop);
+    EXPECT_TRUE(frame.State().frame.menuAndTitleShown);
 }
 
 } // namespace

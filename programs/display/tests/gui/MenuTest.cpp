@@ -544,3 +544,73 @@ TEST_F(MenuTest, RebuildMessageAndDroppedFiles)
 
 } // namespace
 } // namespace Kve
+
+#include "core/CKVERegistry.h"
+#include "core/ColourTable.h"
+#include "programs/display/gui/CCmbS52ColorSelector.h"
+#include "programs/display/gui/CToolbarDefinitionKveResource.h"
+#include "session/CProjectSettings.h"
+
+namespace Kve
+{
+namespace
+{
+
+/// The column the colour lists of the dialog that `command` opens show.
+std::vector<int> DialogColourColumns(CMainFrame& frame, std::uint32_t command)
+{
+    std::vector<int> columns;
+    QTimer::singleShot(0, [&columns] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (const CCmbS52ColorSelector* list : dialog->findChildren<CCmbS52ColorSelector*>())
+            columns.push_back(list->TableKind());
+        dialog->reject();
+    });
+    frame.OnCommand(command);
+    return columns;
+}
+
+TEST_F(MenuTest, DialogColourListsShowTheProjectsColourColumn)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    const std::string path = SaveLayout("colours", LayoutKindDisplay);
+    ASSERT_EQ(frame.Doc().OnOpenDocument(path), COrduneDoc::LoadResult::Loaded);
+    EXPECT_EQ(DialogColourColumns(frame, Id::Transparency), (std::vector<int>{1})) << "no project: the view's column";
+
+    const std::string projectFile = folder_ / "Project.kvp";
+    {
+        CProjectSettings project(0, 0);
+        project.SetOption(8, 2);
+        CArchive out(projectFile);
+        project.SerializeFile(out, false);
+        out.SaveToFile(projectFile);
+    }
+    CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", projectFile);
+    EXPECT_EQ(DialogColourColumns(frame, Id::Transparency), (std::vector<int>{2}));
+    EXPECT_EQ(DialogColourColumns(frame, Id::DisplayProperties), (std::vector<int>{2, 2}));
+    frame.SetTransparency({2, 30, 17, 0});
+    EXPECT_EQ(frame.ColourKey(), ColourOfRef(GetColourTableEntry(17, 1)))
+        << "the key stays in the column the view draws the background in";
+
+    // Scheme 2 draws pictures in variant 1, except on the first toolbar.
+    const auto firstPicture = [](int variant) {
+        UI::Customizable::CCommandSet commands;
+        UI::Customizable::CToolbarDefinitionKveResource definition(&commands, "Display 1");
+        CImageList* list = definition.CreateImageList({8950}, 0, variant, 1);
+        const QImage image = list->Image(0).toImage().convertToFormat(QImage::Format_ARGB32);
+        definition.FreeImageList(list);
+        return image;
+    };
+    ASSERT_NE(firstPicture(0), firstPicture(1));
+    CMainFrame fresh(DisplayCommandLine::Parse({"Ordune", "Display 2", "S"}), displayFolder_);
+    const auto shown = [&fresh] {
+        return fresh.MainToolbar()->NormalImages()->Image(0).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(shown(), firstPicture(0)) << "the first creation: variant 0";
+    fresh.SetButtonSize(1);
+    EXPECT_EQ(shown(), firstPicture(1)) << "later creations: the scheme's variant";
+}
+
+} // namespace
+} // namespace Kve

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ColourTable.h"
+
 #include <QApplication>
 #include <QFont>
+#include <QPainter>
 
 namespace Kve
 {
@@ -53,6 +56,49 @@ TEST(S52ColorSelector, RendersOffscreen)
     selector.SelectColor(23);
     const QImage image = selector.grab().toImage();
     EXPECT_TRUE(test::MatchesGolden(image, QStringLiteral("s52_selector"), 40, 0.03));
+}
+
+TEST(S52ColorSelector, EntriesDrawTheirSwatchInTheLeftQuarterAndTheNameAfterIt)
+{
+    CCmbS52ColorSelector selector(1);
+    selector.setFont(TestFont());
+    QImage image(200, 20, QImage::Format_ARGB32);
+    const QRect rect(0, 0, 200, 20);
+    const int purple = 6;
+    const COLORREF purpleRef = GetColourTableEntry(23, 1);
+    const QColor swatch(purpleRef & 0xFF, (purpleRef >> 8) & 0xFF, (purpleRef >> 16) & 0xFF);
+    const QPalette colours = selector.palette();
+    const struct
+    {
+        bool selected;
+        bool disabled;
+        QColor background;
+        QColor swatch;
+    } cases[] = {{false, false, colours.color(QPalette::Active, QPalette::Base), swatch},
+                 {true, false, colours.color(QPalette::Active, QPalette::Highlight), swatch},
+                 {false, true, colours.color(QPalette::Active, QPalette::Base),
+                  colours.color(QPalette::Disabled, QPalette::WindowText)}};
+    for (const auto& c : cases)
+    {
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            selector.DrawItem(painter, rect, purple, c.selected, c.disabled, false);
+        }
+        EXPECT_EQ(image.pixelColor(1, 10), c.background) << "the 2-pixel margin";
+        EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::black)) << "the swatch's frame";
+        EXPECT_EQ(image.pixelColor(20, 10), c.swatch);
+        EXPECT_EQ(image.pixelColor(49, 17), QColor(Qt::black)) << "the frame ends at a quarter of the width";
+        EXPECT_EQ(image.pixelColor(50, 10), c.background);
+        // The name starts 2 pixels after the quarter.
+        bool textAfterQuarter = false;
+        for (int x = 52; x < 200 && !textAfterQuarter; ++x)
+            for (int y = 2; y < 20; ++y)
+                textAfterQuarter = textAfterQuarter || image.pixelColor(x, y) != c.background;
+        EXPECT_TRUE(textAfterQuarter);
+        for (int y = 0; y < 20; ++y)
+            EXPECT_EQ(image.pixelColor(51, y), c.background) << "nothing between swatch and name, row " << y;
+    }
 }
 
 TEST(TipWindow, PlacementsOpenTowardsTheMiddle)
