@@ -477,3 +477,33 @@ TEST(CoordinateManager, ComponentsBelongToTheSurveyDatum)
     m.reset_projection();
     EXPECT_EQ(m.get_map_projection(), nullptr);
 }
+
+// One vertical datum per horizontal datum: adding finds the one there is,
+// a definition replaces it, and a new one on the survey datum takes the
+// grid system's linear unit.
+TEST(CoordinateManager, VerticalDatumsOnePerDatum)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(Datum("ED50", international));
+    m.add_datum(Datum("OSGB 1936", airy));
+    auto* map = new transverse_mercator(international, {3 * deg, 0}, {500000, 0}, 0.9996);
+    map->set_linear_unit(unit_of_measure::us_survey_foot());
+    m.set_map_projection(map, false);
+
+    vertical_datum* survey = m.add_vertical_datum("MSL height", "ED50");
+    ASSERT_NE(survey, nullptr);
+    EXPECT_NEAR(survey->unit().factor(), 0.304800609601219, 1e-15) << "the grid system's unit";
+    EXPECT_EQ(m.add_vertical_datum("Other name", "ED50"), survey) << "the existing one, whatever its name";
+    const vertical_datum* other = m.add_vertical_datum("ODN height", "OSGB 1936");
+    EXPECT_EQ(other->unit().factor(), 1.0) << "not the survey datum";
+    EXPECT_EQ(m.vertical_datum_count(), 2);
+
+    vertical_datum replacement("LAT height");
+    replacement.set_reference_name("OSGB 1936");
+    replacement.add_fixed_vertical_offset(2.5, "OSGB 1936", 1);
+    EXPECT_EQ(m.add_vertical_datum(replacement), 1);
+    EXPECT_EQ(m.vertical_datum_count(), 2) << "replaced, not appended";
+    ASSERT_NE(m.vertical_models_for("OSGB 1936"), nullptr);
+    EXPECT_EQ(m.find_vertical_datum("OSGB 1936")->name(), "LAT height");
+    EXPECT_NEAR(m.fixed_offset_sum(1, -1), 2.5, 1e-12);
+}
