@@ -507,3 +507,36 @@ TEST(CoordinateManager, VerticalDatumsOnePerDatum)
     EXPECT_EQ(m.find_vertical_datum("OSGB 1936")->name(), "LAT height");
     EXPECT_NEAR(m.fixed_offset_sum(1, -1), 2.5, 1e-12);
 }
+
+// A local grid turns the grid convergence by its rotation; the sum stays in
+// [-pi, pi). The grid's scale factor multiplies the projection's.
+TEST(CoordinateManager, LocalGridTurnsConvergenceAndScalesFactors)
+{
+    constexpr double pi = std::numbers::pi;
+    const vertex east{3.5 * deg, 52 * deg}, west{2.5 * deg, 52 * deg}, north{3.0 * deg, 53 * deg};
+    for (const double azimuth : {0.1, pi - 0.001, -(pi - 0.001)})
+    {
+        coordinate_manager m;
+        m.add_datum_and_select(Datum("ED50", international));
+        m.set_utm_projection(31, true);
+        const map_projection* utm = m.get_map_projection();
+        engineering_grid grid({0, 0, 0}, {400000, 5700000, 0}, {1, 1, 1}, {1.0002, 1.0002, 1}, 0.0, azimuth);
+        m.set_local_grid(&grid, true);
+        const double rotation = m.get_local_grid()->get_rotations().first;
+        ASSERT_NEAR(std::abs(rotation), std::abs(azimuth), 1e-12);
+        const auto wrapped = [pi](double s) { return s >= pi ? s - 2 * pi : s < -pi ? s + 2 * pi : s; };
+        for (const vertex& g : {east, west})
+        {
+            const double c = m.grid_convergence(g);
+            EXPECT_GE(c, -pi);
+            EXPECT_LT(c, pi);
+            EXPECT_NEAR(c, wrapped(utm->convergence(g) + rotation), 1e-12) << azimuth;
+            EXPECT_NEAR(m.line_direction_correction(g, north), wrapped(utm->azimuth_correction(g, north) + rotation),
+                        1e-12);
+        }
+        const double k = m.get_local_grid()->get_scale_factors()[0];
+        EXPECT_NEAR(k, 1.0 / 1.0002, 1e-12) << "local over global scale";
+        EXPECT_NEAR(m.point_scale_factors(east).x, utm->scale_factors(east).x * k, 1e-15);
+        EXPECT_NEAR(m.line_scale_factor(east, west), utm->line_scale_factor(east, west) * k, 1e-15);
+    }
+}

@@ -1,0 +1,83 @@
+// The projected system of a set-up: ownership of its map projection and
+// correction grid, and the operation it builds.
+
+#include "geodesy/operations/operation.h"
+#include "geodesy/operations/projection.h"
+#include "geodesy/projections/transverse_mercator.h"
+#include "geodesy/shifts/shift.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numbers>
+
+using namespace Kve::geo2;
+
+namespace
+{
+
+constexpr double deg = std::numbers::pi / 180.0;
+
+transverse_mercator* Utm31()
+{
+    return new transverse_mercator(datum_ellipsoid(), {3 * deg, 0}, {500000, 0}, 0.9996);
+}
+
+} // namespace
+
+TEST(ProjectionHolder, EmptyBuildsNothing)
+{
+    projection empty("nothing");
+    EXPECT_EQ(empty.operation_kind(), operation_kinds::null_operation);
+    EXPECT_EQ(empty.create_operation(), nullptr);
+    EXPECT_EQ(empty.get_operation(), nullptr);
+}
+
+TEST(ProjectionHolder, SettersTakeOverOrClone)
+{
+    projection p("UTM");
+    transverse_mercator* held = Utm31();
+    p.set_map_projection(held, false);
+    EXPECT_EQ(p.map_transform(), held);
+    EXPECT_EQ(p.operation_kind(), operation_kinds::map_projection);
+    p.set_map_projection(held, false);
+    EXPECT_EQ(p.map_transform(), held) << "the held object handed again changes nothing";
+    p.set_map_projection(held, true);
+    ASSERT_NE(p.map_transform(), nullptr);
+    EXPECT_NE(p.map_transform(), held) << "a clone of itself, made before the old one went";
+    EXPECT_NEAR(p.map_transform()->get_origin().first, 3 * deg, 1e-15);
+
+    auto* grid = new shift_grid();
+    p.set_correction_grid(grid, false);
+    EXPECT_EQ(p.correction_grid(), grid);
+    p.set_correction_grid(grid, true);
+    EXPECT_NE(p.correction_grid(), grid);
+    p.set_correction_grid(nullptr, false);
+    EXPECT_EQ(p.correction_grid(), nullptr) << "null deletes the held grid";
+    p.set_map_projection(nullptr, true);
+    EXPECT_EQ(p.map_transform(), nullptr);
+}
+
+// The copy owns its own clones: the source going away leaves it usable
+// (the sanitizer run catches a shared pointer).
+TEST(ProjectionHolder, CopiesOwnTheirClones)
+{
+    auto source = std::make_unique<projection>("UTM");
+    source->set_map_projection(Utm31(), false);
+    source->set_correction_grid(new shift_grid(), false);
+    projection copy(*source);
+    projection assigned;
+    assigned = *source;
+    source.reset();
+    for (const projection* p : {&copy, &assigned})
+    {
+        ASSERT_NE(p->map_transform(), nullptr);
+        ASSERT_NE(p->correction_grid(), nullptr);
+        EXPECT_EQ(p->name(), "UTM");
+        const vertex3d grid = p->map_transform()->apply({3 * deg, 52 * deg, 0});
+        EXPECT_NEAR(grid.x, 500000.0, 1e-6);
+        std::unique_ptr<operation> op(p->create_operation());
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->kind, operation_kinds::map_projection);
+    }
+}
