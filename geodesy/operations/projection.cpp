@@ -63,6 +63,23 @@ projection& projection::operator=(const projection& other)
 
 projection::~projection() = default;
 
+void projection::swap(projection& other)
+{
+    if (this == &other)
+        return;
+    projection held(std::move(*this));
+    take_from(other);
+    other.take_from(held);
+}
+
+void projection::take_from(projection& other)
+{
+    geodetic_item::operator=(other);
+    m_map = std::move(other.m_map);
+    m_grid = std::move(other.m_grid);
+    operation_builder::swap(other);
+}
+
 std::int32_t projection::operation_kind() const
 {
     return m_map ? operation_kinds::map_projection : operation_kinds::null_operation;

@@ -81,3 +81,26 @@ TEST(ProjectionHolder, CopiesOwnTheirClones)
         EXPECT_EQ(op->kind, operation_kinds::map_projection);
     }
 }
+
+TEST(ProjectionHolder, SwapExchangesEverything)
+{
+    projection a("UTM");
+    transverse_mercator* map = Utm31();
+    a.set_map_projection(map, false);
+    operation* built = a.get_operation();
+    ASSERT_NE(built, nullptr);
+    projection b("grid only");
+    auto* grid = new shift_grid();
+    b.set_correction_grid(grid, false);
+    a.swap(b);
+    EXPECT_EQ(a.name(), "grid only");
+    EXPECT_EQ(a.map_transform(), nullptr);
+    EXPECT_EQ(a.correction_grid(), grid);
+    EXPECT_EQ(a.cached_operation(), nullptr);
+    EXPECT_EQ(b.name(), "UTM");
+    EXPECT_EQ(b.map_transform(), map);
+    EXPECT_EQ(b.correction_grid(), nullptr);
+    EXPECT_EQ(b.cached_operation(), built);
+    b.swap(b);
+    EXPECT_EQ(b.map_transform(), map);
+}
