@@ -540,3 +540,89 @@ TEST(CoordinateManager, LocalGridTurnsConvergenceAndScalesFactors)
         EXPECT_NEAR(m.line_scale_factor(east, west), utm->line_scale_factor(east, west) * k, 1e-15);
     }
 }
+
+// Unit words in and out: fixed factors, and 0x0800 / 0x8000 for the set-up's
+// own angular and linear units. Round trips restore the input.
+TEST(CoordinateManager, UnitWordsConvertToBaseAndBack)
+{
+    coordinate_manager m;
+    m.set_angular_unit(unit_of_measure::arcsecond());
+    m.set_linear_unit(unit_of_measure::fathom());
+    const double arcsecond = std::numbers::pi / 648000.0;
+    const struct
+    {
+        coordinate_kind kind;
+        coordinate_kind base;
+        xyz in;
+        xyz expected;
+    } cases[] = {
+        {0x0212, 0x0112, {3.5, 52.0, 10.0}, {3.5 * deg, 52.0 * deg, 10.0}},
+        {0x0412, 0x0112, {100.0, 50.0, 10.0}, {std::numbers::pi / 2, std::numbers::pi / 4, 10.0}},
+        {0x0812, 0x0112, {3600.0, 7200.0, 10.0}, {3600.0 * arcsecond, 7200.0 * arcsecond, 10.0}},
+        {0x2212, 0x0112, {3.5, 52.0, 10.0}, {3.5 * deg, 52.0 * deg, 3.048}},
+        {0x2014, 0x1014, {1000.0, 2000.0, 10.0}, {304.8, 609.6, 3.048}},
+        {0x4014, 0x1014, {1000.0, 0.0, 1.0}, {304.800609601219, 0.0, 0.304800609601219}},
+        {0x8014, 0x1014, {10.0, 20.0, 1.0}, {18.288, 36.576, 1.8288}},
+        {0x1014, 0x1014, {10.0, 20.0, 1.0}, {10.0, 20.0, 1.0}},
+        {0x0014, 0x0014, {10.0, 20.0, 1.0}, {10.0, 20.0, 1.0}},
+    };
+    for (const auto& c : cases)
+    {
+        xyz p = c.in;
+        EXPECT_EQ(m.to_base_units(c.kind, p), c.base) << std::hex << c.kind;
+        EXPECT_NEAR(p.x, c.expected.x, 1e-12 * (1 + std::abs(c.expected.x))) << std::hex << c.kind;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-12 * (1 + std::abs(c.expected.y))) << std::hex << c.kind;
+        EXPECT_NEAR(p.z, c.expected.z, 1e-12) << std::hex << c.kind;
+        m.from_base_units(c.kind, p);
+        EXPECT_NEAR(p.x, c.in.x, 1e-9) << std::hex << c.kind;
+        EXPECT_NEAR(p.y, c.in.y, 1e-9) << std::hex << c.kind;
+        EXPECT_NEAR(p.z, c.in.z, 1e-12) << std::hex << c.kind;
+    }
+    EXPECT_NEAR(m.degree_factor(0x0812), 1.0 / 3600.0, 1e-15);
+    EXPECT_EQ(m.degree_factor(0x0412), 0.9);
+}
+
+// Local grid coordinates exist only on the survey datum; elsewhere a request
+// for them gets projected coordinates.
+TEST(CoordinateManager, LocalGridKindOnlyOnTheSurveyDatum)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(Datum("ED50", international));
+    m.add_datum(Datum("OSGB 1936", airy));
+    EXPECT_EQ(m.normalize_kind(0, 0x1008), 0x1014) << "no local grid yet";
+    m.set_utm_projection(31, true);
+    engineering_grid grid({0, 0, 0}, {400000, 5700000, 0}, {1, 1, 1}, {1, 1, 1}, 0.0, 0.01);
+    m.set_local_grid(&grid, true);
+    EXPECT_EQ(m.normalize_kind(0, 0x1008), 0x101c);
+    EXPECT_EQ(m.normalize_kind(1, 0x1008), 0x1014);
+    EXPECT_EQ(m.native_kind(true), 0x100c);
+    EXPECT_EQ(m.native_kind(false), 0x800c);
+}
+
+// Two definitions between the same pair: the chain takes the first in the
+// list whichever way round; a datum renamed by replacement onto an existing
+// name leaves the name map on the later index after a build.
+TEST(CoordinateManager, FirstDefinitionOfAPairAndRepeatedNames)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(Datum("A", international));
+    m.add_datum(Datum("B", airy));
+    std::unique_ptr<transformation_matrix> ab(Ed50ToWgs84(coordinate_frame_rotation, 1));
+    transformation_matrix ba({1.0, 2.0, 3.0}, unit_of_measure::meter());
+    m.add_transformation("B", "A", &ba, true);
+    m.add_transformation("A", "B", ab.get(), true);
+    EXPECT_EQ(m.definition_count(), 2);
+    m.build_operations();
+    const datum_transformation* chain = m.find_chain(0, 1);
+    ASSERT_NE(chain, nullptr);
+    ASSERT_EQ(chain->size(), 3u);
+    EXPECT_EQ(chain->get(1), m.get_transformation_definition(0)->cached_operation()) << "B-A comes first";
+
+    coordinate_manager twins;
+    twins.add_datum_and_select(Datum("A", international));
+    twins.add_datum(Datum("B", airy));
+    EXPECT_EQ(twins.replace_datum(1, Datum("A", airy)), 1);
+    twins.build_operations();
+    EXPECT_EQ(twins.datum_index("A"), 1) << "the later of two equal names";
+    EXPECT_EQ(twins.find_datum_index("A"), 0) << "the scan still finds the first";
+}
