@@ -10,6 +10,7 @@
 #include "geodesy/operations/operation_errors.h"
 #include "geodesy/operations/operation.h"
 #include "geodesy/projections/transverse_mercator.h"
+#include "geodesy/shifts/shift.h"
 
 #include <gtest/gtest.h>
 
@@ -625,4 +626,24 @@ TEST(CoordinateManager, FirstDefinitionOfAPairAndRepeatedNames)
     twins.build_operations();
     EXPECT_EQ(twins.datum_index("A"), 1) << "the later of two equal names";
     EXPECT_EQ(twins.find_datum_index("A"), 0) << "the scan still finds the first";
+}
+
+TEST(CoordinateManager, GridFilesListedByComponent)
+{
+    coordinate_manager m;
+    m.add_grid_files(nullptr);
+    EXPECT_TRUE(m.files().empty());
+    shift_grid grid;
+    grid.first_file = "east.gsb";
+    grid.height_file = "heights.gtx";
+    m.add_grid_files(&grid);
+    const std::vector<std::pair<std::int32_t, std::string>> expected{{1, "east.gsb"}, {3, "heights.gtx"}};
+    EXPECT_EQ(m.files(), expected) << "no entry for the empty second file";
+
+    // A set-up's projection correction grid is listed when it is prepared.
+    coordinate_manager set_up;
+    set_up.add_datum_and_select(Datum("ED50", international));
+    set_up.set_projection_grid(&grid, true);
+    set_up.prepare();
+    EXPECT_EQ(set_up.files(), expected);
 }
