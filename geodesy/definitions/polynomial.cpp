@@ -44,6 +44,15 @@ std::int32_t degree_of(std::int32_t family, std::int32_t n)
     }
 }
 
+std::int32_t term_index(std::int32_t family, std::int32_t n, std::int32_t i, std::int32_t j)
+{
+    if (family == 0 || family == 1)
+        return (i + j + 1) * (i + j + 2) / 2 - i - 1;
+    if (family == 11)
+        return j + n * i;
+    return 0;
+}
+
 template <int D>
 triangular_polynomial<D>::triangular_polynomial(std::span<const double> a, std::span<const double> b)
 {

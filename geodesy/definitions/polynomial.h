@@ -24,6 +24,10 @@ namespace Kve::geo2
 std::int32_t coefficient_count(std::int32_t family, std::int32_t degree);
 /// The degree a family gives n coefficients.
 std::int32_t degree_of(std::int32_t family, std::int32_t count);
+/// Where the term x^i y^j sits in a coefficient list: for families 0 and 1
+/// (triangular) n is the degree, for family 11 (square) the row length,
+/// degree + 1. 0 for a negative or unknown family.
+std::int32_t term_index(std::int32_t family, std::int32_t n, std::int32_t i, std::int32_t j);
 
 template <int D> class triangular_polynomial : public transform
 {

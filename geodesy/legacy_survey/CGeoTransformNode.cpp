@@ -5,6 +5,7 @@
 #include "core/TimeTexts.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
 #include "geodesy/legacy_survey/DeadReckoning.h"
+#include "geodesy/legacy_survey/HeightComponents.h"
 #include "geodesy/legacy_survey/NodePositions.h"
 #include "geodesy/legacy_survey/RecordKindWords.h"
 #include "surveydb/DefinitionRecords.h"
@@ -420,6 +421,18 @@ void CGeoTransformNode::CopyVerticalRelation(sNodePosition& r, const sNodePositi
     const double keep = r.verticalHeight - r.referenceHeight;
     r.verticalHeight = r.ellipsoidalHeight - (from.ellipsoidalHeight - from.verticalHeight);
     r.referenceHeight = r.verticalHeight - keep;
+}
+
+double CGeoTransformNode::AdjustNodeHeights(sNodePosition& r, const HeightComponents& heights,
+                                            bool keep)
+{
+    return IsNodePositionValid(r) ? ::AdjustNodeHeights(r, heights, keep) : 0.0;
+}
+
+double CGeoTransformNode::ShiftNodeDerivedHeights(sNodePosition& r, const sNodePosition& from)
+{
+    return IsNodePositionValid(r) && IsNodePositionValid(from) ? ::ShiftNodeDerivedHeights(r, from)
+                                                               : 0.0;
 }
 
 double CGeoTransformNode::GeoidSeparation(const sNodePosition& r) const

@@ -19,6 +19,7 @@
 #include "geodesy/legacy_survey/CGeoTransformBase.h"
 
 struct sNodeDef;
+struct HeightComponents;
 
 /// A record's position as the geodesy library takes it.
 struct RecordReference
@@ -103,6 +104,11 @@ public:
     bool SetVerticalHeightFromOffset(SystemPositionRecord record);
     void SetNodeVerticalHeight(sNodePosition& record);
     void CopyVerticalRelation(sNodePosition& record, const sNodePosition& from);
+    /// The node heights tied to a height component record
+    /// (HeightComponents.h); 0 and nothing done when a node position record
+    /// is invalid.
+    double AdjustNodeHeights(sNodePosition& record, const HeightComponents& heights, bool keep);
+    double ShiftNodeDerivedHeights(sNodePosition& record, const sNodePosition& from);
     double GeoidSeparation(const sNodePosition& record) const;
     double WgsHeightDifference(const sNodePosition& record) const;
     /// a - b on the survey grid; zero for the same node.

@@ -17,8 +17,10 @@ bool DeadReckon(double& easting, double& northing, double v, double h, double r,
     {
         double turns = 0;
         const double t = std::modf(r * dt / 360.0, &turns) * 360.0;
-        // Each whole turn ends where it started and takes one circle's length.
-        d -= std::fabs(turns) * v * 360.0 / std::fabs(r);
+        // Each whole turn ends where it started and takes one circle's
+        // length; signed by the time, so that reckoning backwards (dt < 0)
+        // shortens the run as well.
+        d -= v * turns * 360.0 / r;
         // The chord of the remaining arc runs along the mean heading; the
         // same holds for a remaining turn of more than half a circle.
         direction = NormaliseLongitude(h + t / 2.0);

@@ -123,16 +123,18 @@ coordinate transform_operation::apply_reverse(const coordinate& c)
     return source;
 }
 
+// The definitions run from WGS 84 to ED50 (the survey records' order): the
+// operation's forward direction is that of the reverse transforms.
 norway_offshore_operation::norway_offshore_operation(int variant)
     : transform_operation(operation_kinds::norway_offshore, kinds::geocentric_metre,
-                          new norway_offshore_1991(variant)),
+                          new reverse_norway_offshore_1991(variant)),
       m_variant(variant)
 {
 }
 
 norway_offshore_operation_2001::norway_offshore_operation_2001(int variant)
     : transform_operation(operation_kinds::norway_offshore, kinds::geocentric_metre,
-                          new norway_offshore_2001(variant)),
+                          new reverse_norway_offshore_2001(variant)),
       m_variant(variant)
 {
 }

@@ -85,6 +85,8 @@ public:
 };
 
 /// Geocentric at both ends, kind 14: the 1991 pair for variants 0 and 1.
+/// Forward applies the reverse transform (WGS 84 to ED50), reverse the
+/// forward one.
 class norway_offshore_operation : public transform_operation
 {
 public:

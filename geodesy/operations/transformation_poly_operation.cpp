@@ -1,6 +1,7 @@
 #include "geodesy/operations/transformation_poly_operation.h"
 
 #include "geodesy/operations/operation_errors.h"
+#include "geodesy/operations/operation_owner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,13 +27,24 @@ double InverseTolerance(coordinate_kind kind)
     return 1e-4;
 }
 
+/// The record `end` describes, holding p.
+coordinate At(const coordinate& end, const xyz& p)
+{
+    coordinate c = end;
+    c.point = p;
+    c.state = state_point;
+    return c;
+}
+
+operation* CloneOf(const operation* op) { return op ? op->clone() : nullptr; }
+
 } // namespace
 
 transformation_poly_operation::transformation_poly_operation(transform* polynomial, transform* reduction,
                                                              double input_scale, double output_scale,
                                                              const area_of_use<double>& area,
                                                              transformation_matrix_operation* height)
-    : transformation_operation(operation_kinds::transformation_poly, kinds::geographic_radian, "", ""),
+    : transformation_operation(operation_kinds::transformation_poly, kinds::geocentric_metre, "", ""),
       m_polynomial(polynomial), m_reduction(reduction), m_input_scale(input_scale), m_output_scale(output_scale),
       m_inverse_tolerance(InverseTolerance(kinds::geographic_radian)), m_area(area), m_height(height)
 {
@@ -51,13 +63,16 @@ void transformation_poly_operation::set_poly_kind(coordinate_kind kind)
 {
     m_poly_kind = kind;
     m_inverse_tolerance = InverseTolerance(kind);
-    source.reset_kind(source.name, kind);
-    target.reset_kind(target.name, kind);
 }
 
 bool transformation_poly_operation::area_defined() const
 {
     return !m_area.name_ref().empty() && m_area.west() <= m_area.east() && m_area.south() <= m_area.north();
+}
+
+bool transformation_poly_operation::inside_area(const xyz& p) const
+{
+    return p.x >= m_area.west() && p.x <= m_area.east() && p.y >= m_area.south() && p.y <= m_area.north();
 }
 
 vertex3d transformation_poly_operation::evaluate(const vertex3d& p) const
@@ -76,7 +91,7 @@ vertex3d transformation_poly_operation::evaluate(const vertex3d& p) const
         q.y *= m_input_scale;
     }
     if (!m_polynomial)
-        throw undefined_result(ToXyz(p), result_not_defined_text);
+        throw invalid_transformation(ToXyz(p));
     vertex3d d;
     if (m_poly_kind & kind_bits::geographic)
     {
@@ -113,32 +128,147 @@ void transformation_poly_operation::release()
     m_polynomial.reset();
     m_reduction.reset();
     m_height.reset();
+    m_source_datum.reset();
+    m_target_datum.reset();
+}
+
+bool transformation_poly_operation::in_own_kind(const coordinate& c) const
+{
+    return c.kind == m_poly_kind && !(c.kind & kind_bits::geocentric) && c.datum < 0 && c.name.empty();
+}
+
+coordinate transformation_poly_operation::evaluate_as_it_stands(const coordinate& c, bool forward) const
+{
+    coordinate r = c;
+    r.point = ToXyz(forward ? evaluate(ToVertex(c.point)) : evaluate_inverse(ToVertex(c.point)));
+    r.state = state_point;
+    return r;
+}
+
+void transformation_poly_operation::fetch_datum_operations()
+{
+    if (!owner)
+        return;
+    if (!m_source_datum)
+        m_source_datum.reset(CloneOf(
+            owner->find_operation(operation_kinds::geodetic_datum, kinds::geographic_radian, source.name)));
+    if (!m_target_datum)
+        m_target_datum.reset(CloneOf(
+            owner->find_operation(operation_kinds::geodetic_datum, kinds::geographic_radian, target.name)));
+}
+
+xyz transformation_poly_operation::convert(const xyz& p, bool forward, operation& from, operation& to)
+{
+    work2 = from.apply_reverse(At(from.target, p));
+    const coordinate_kind input_kind = work2.kind;
+    if (!work2.convert_angle_unit(m_poly_kind))
+        throw invalid_transformation(p);
+    work2.point = ToXyz(forward ? evaluate(ToVertex(work2.point)) : evaluate_inverse(ToVertex(work2.point)));
+    const bool outside = area_defined() && !inside_area(work2.point);
+    work2.name = to.source.name;
+    work2.datum = to.source.datum;
+    work2.convert_angle_unit(input_kind);
+    if (m_height)
+        work2.point.z = transferred_height(work2, outside, forward, from, to);
+    return to.apply_forward(work2).point;
+}
+
+double transformation_poly_operation::transferred_height(const coordinate& d, bool outside, bool forward,
+                                                          operation& from, operation& to)
+{
+    const coordinate& start = forward ? source : target;
+    const coordinate& height_start = forward ? m_height->source : m_height->target;
+    const coordinate carried =
+        forward ? m_height->apply_forward(At(height_start, start.point)) : m_height->apply_reverse(At(height_start, start.point));
+    const double h = to.apply_reverse(At(to.target, carried.point)).point.z;
+    if (!outside)
+        return h;
+    const coordinate there = to.apply_forward(At(to.source, {d.point.x, d.point.y, h}));
+    const coordinate& height_end = forward ? m_height->target : m_height->source;
+    const coordinate back =
+        forward ? m_height->apply_reverse(At(height_end, there.point)) : m_height->apply_forward(At(height_end, there.point));
+    const double h_back = from.apply_reverse(At(from.target, back.point)).point.z;
+    return h + (d.point.z - h_back) / 2.0;
 }
 
 coordinate transformation_poly_operation::apply_forward(const coordinate& c)
 {
+    if (in_own_kind(c))
+        return evaluate_as_it_stands(c, true);
+    fetch_datum_operations();
+    if (!m_source_datum || !m_target_datum)
+        throw invalid_transformation(c.point);
     if (!matches_source(c))
         return reject_input(c, target);
-    if (!forward_needed(c.point))
+    if (!forward_needed(c.point) && target.is_valid())
         return target;
     source.point = c.point;
     source.state |= state_point;
-    target.point = ToXyz(evaluate(ToVertex(c.point)));
+    target.point = convert(c.point, true, *m_source_datum, *m_target_datum);
     target.state = state_point;
     return target;
 }
 
 coordinate transformation_poly_operation::apply_reverse(const coordinate& c)
 {
+    if (in_own_kind(c))
+        return evaluate_as_it_stands(c, false);
+    fetch_datum_operations();
+    if (!m_source_datum || !m_target_datum)
+        throw invalid_transformation(c.point);
     if (!matches_target(c))
         return reject_input(c, source);
-    if (!reverse_needed(c.point))
+    if (!reverse_needed(c.point) && source.is_valid())
         return source;
     target.point = c.point;
     target.state |= state_point;
-    source.point = ToXyz(evaluate_inverse(ToVertex(c.point)));
+    source.point = convert(c.point, false, *m_target_datum, *m_source_datum);
     source.state = state_point;
     return source;
+}
+
+void transformation_poly_operation::clear_results()
+{
+    operation::clear_results();
+    for (operation* op : {static_cast<operation*>(m_height.get()), m_source_datum.get(), m_target_datum.get()})
+        if (op)
+            op->clear_results();
+}
+
+void transformation_poly_operation::set_source_datum_index(std::int32_t index)
+{
+    operation::set_source_datum_index(index);
+    if (m_height)
+        m_height->set_source_datum_index(index);
+    if (m_source_datum)
+        m_source_datum->set_source_datum_index(index);
+}
+
+void transformation_poly_operation::set_source_datum_name(const std::string& name)
+{
+    operation::set_source_datum_name(name);
+    if (m_height)
+        m_height->set_source_datum_name(name);
+    if (m_source_datum)
+        m_source_datum->set_source_datum_name(name);
+}
+
+void transformation_poly_operation::set_target_datum_index(std::int32_t index)
+{
+    operation::set_target_datum_index(index);
+    if (m_height)
+        m_height->set_target_datum_index(index);
+    if (m_target_datum)
+        m_target_datum->set_target_datum_index(index);
+}
+
+void transformation_poly_operation::set_target_datum_name(const std::string& name)
+{
+    operation::set_target_datum_name(name);
+    if (m_height)
+        m_height->set_target_datum_name(name);
+    if (m_target_datum)
+        m_target_datum->set_target_datum_name(name);
 }
 
 } // namespace Kve::geo2

@@ -56,6 +56,21 @@ void vertical_datum_operation::set_owner(operation_owner* o)
         op->set_owner(o);
 }
 
+operation* vertical_datum_operation::find(std::int32_t op_kind, coordinate_kind, std::int32_t datum)
+{
+    return find_datum(op_kind, datum);
+}
+
+operation* vertical_datum_operation::find(std::int32_t op_kind, coordinate_kind, const std::string& datum_name)
+{
+    return op_kind == kind && datum_name == source.name ? this : nullptr;
+}
+
+operation* vertical_datum_operation::find_datum(std::int32_t op_kind, std::int32_t datum)
+{
+    return op_kind == kind && datum == source.datum ? this : nullptr;
+}
+
 void vertical_datum_operation::clear_results()
 {
     operation::clear_results();

@@ -32,6 +32,10 @@ public:
     void release() override;
     operation* clone() const override { return new vertical_datum_operation(*this); }
     void set_owner(operation_owner* o) override;
+    /// This operation for its own kind and its source datum, whatever the coordinate kind.
+    operation* find(std::int32_t op_kind, coordinate_kind k, std::int32_t datum) override;
+    operation* find(std::int32_t op_kind, coordinate_kind k, const std::string& datum_name) override;
+    operation* find_datum(std::int32_t op_kind, std::int32_t datum) override;
     coordinate apply_forward(const coordinate& c) override;
     coordinate apply_reverse(const coordinate& c) override;
     void clear_results() override;

@@ -1,6 +1,7 @@
 #include "geodesy/operations/vertical_model.h"
 
 #include "geodesy/operations/fixed_shift_operation.h"
+#include "geodesy/operations/grid_keywords.h"
 
 #include <cmath>
 #include <limits>
@@ -38,6 +39,12 @@ bool vertical_model::equal_values(const vertical_model& other) const
     if (datum_index() == other.datum_index() && datum_index() != -1)
         return true;
     return !datum_name().empty() && datum_name() == other.datum_name();
+}
+
+double vertical_model::accuracy() const
+{
+    const double own = grid_model_item::accuracy();
+    return own > 0.0 ? own : grid_defaults().grid_default_accuracy_m;
 }
 
 void vertical_model::reset()

@@ -39,6 +39,10 @@ public:
     /// The parameter block and the datum reference.
     void assign(const vertical_model& other);
 
+    /// The item's accuracy in metres when positive, else the configured
+    /// default ("grid_default_accuracy_m").
+    double accuracy() const;
+
     const authorized_index_item& datum_reference() const { return m_datum; }
     authorized_index_item& datum_reference() { return m_datum; }
     const std::string& datum_name() const { return m_datum.name_ref(); }

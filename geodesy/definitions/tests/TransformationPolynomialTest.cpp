@@ -76,6 +76,30 @@ TEST(Polynomial, TermOrderAgainstNumpy)
     }
 }
 
+// A list with one coefficient 1 at term_index gives x^i y^j.
+TEST(Polynomial, TermIndexFindsEachTerm)
+{
+    const vertex3d p{1.3, -0.7, 0.0};
+    for (std::int32_t degree = 2; degree <= 6; ++degree)
+        for (std::int32_t i = 0; i <= degree; ++i)
+            for (std::int32_t j = 0; i + j <= degree; ++j)
+            {
+                std::vector<double> a(coefficient_count(0, degree), 0.0);
+                a.at(term_index(0, degree, i, j)) = 1.0;
+                std::unique_ptr<transform> t(transformation_polynomial(0, degree, std::span(a), std::span(a), {}, 1, 1,
+                                                                       {}, nullptr)
+                                                 .create_transform());
+                ASSERT_NE(t, nullptr);
+                EXPECT_NEAR(t->apply(p).x, std::pow(p.x, i) * std::pow(p.y, j), 1e-12) << degree << i << j;
+            }
+    std::vector<double> square(16, 0.0);
+    square.at(term_index(11, 4, 2, 3)) = 1.0;
+    EXPECT_NEAR(polynomial<3>(square, square).apply(p).y, p.x * p.x * p.y * p.y * p.y, 1e-12);
+    EXPECT_EQ(term_index(1, 3, 0, 0), 0);
+    EXPECT_EQ(term_index(2, 3, 1, 1), 0);
+    EXPECT_EQ(term_index(-1, 3, 1, 1), 0);
+}
+
 TEST(Polynomial, TransformsTagsAndNoInverse)
 {
     const std::vector<double> six(6, 1.0);

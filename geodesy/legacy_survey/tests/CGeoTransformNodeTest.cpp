@@ -4,6 +4,7 @@
 // height relations.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "geodesy/legacy_survey/CGeoTransformNode.h"
+#include "geodesy/legacy_survey/HeightComponents.h"
 #include "geodesy/legacy_survey/NodePositions.h"
 #include "geodesy/legacy_datum/DatumDefinitionRecords.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
@@ -180,13 +182,21 @@ TEST(CGeoTransformNode, RecordSourcesAgreeOnOnePosition)
 /// Record 204's height is its two height terms plus the vertical offset at
 /// its position: a fixed offset of 2.5 m puts the vertical datum 2.5 m
 /// above the ellipsoid, like a geoid height.
-TEST(CGeoTransformNode, SystemPositionHeightFromTheVerticalOffset)
+/// ED50 / UTM 31N from header records, with a vertical datum a fixed
+/// offset away from the ellipsoid.
+legacy_survey_test::HeaderListBuilder Ed50WithVerticalOffset(double offset)
 {
     legacy_survey_test::HeaderListBuilder b = legacy_survey_test::Ed50Utm31();
     sVerticalDatumRecord vertical;
     InitVerticalDatumRecord(vertical, 0);
-    vertical.setupDefinition.fixedVerticalOffset = vertical.definition.fixedVerticalOffset = 2.5;
+    vertical.setupDefinition.fixedVerticalOffset = vertical.definition.fixedVerticalOffset = offset;
     b.list.AddRecord(228, sizeof vertical, &vertical, -1);
+    return b;
+}
+
+TEST(CGeoTransformNode, SystemPositionHeightFromTheVerticalOffset)
+{
+    legacy_survey_test::HeaderListBuilder b = Ed50WithVerticalOffset(2.5);
     TestNode front;
     front.init(b.list, true);
     ASSERT_TRUE(front.set_systems_by_index(0, 0x8212, 0, 0x8222));
@@ -322,5 +332,209 @@ TEST(CGeoTransformNode, HeightRelationsAndClearing)
     EXPECT_TRUE(CGeoTransformNode::IsNodePositionValid(r));
     CGeoTransformNode::ClearNodePosition(r, false);
     EXPECT_FALSE(CGeoTransformNode::IsNodePositionValid(r));
+}
+
+/// A transform that cannot be made shows as zeros; the record still counts
+/// as computed.
+TEST(CGeoTransformNode, FailedTransformsFillZerosAndStillCountAsComputed)
+{
+    TestNode front; // no set-up: every transform fails
+    sNodePosition record;
+    ASSERT_TRUE(front.FillNodePosition(record, GeographicNode(6, 52.25, 2.75, 12)));
+    EXPECT_EQ(record.status, 0u);
+    EXPECT_EQ(record.nodeId, 6);
+    for (double value : {record.easting[0], record.northing[1], record.latitude[0],
+                         record.longitude[1], record.ellipsoidalHeight, record.wgs84Latitude,
+                         record.wgs84Longitude, record.gridHeight[2], record.verticalHeight})
+        EXPECT_EQ(value, 0.0);
+    EXPECT_EQ(record.convergence, 0.0f);
+    EXPECT_EQ(record.scale1, 1.0);
+    EXPECT_EQ(record.scale2, 1.0);
+    const vertex3d zero = front.TransformRecord(GeographicNode(6, 52.25, 2.75, 12), 0, 0x802C);
+    EXPECT_EQ(zero.x, 0.0);
+    EXPECT_EQ(zero.y, 0.0);
+    EXPECT_EQ(zero.z, 0.0);
+}
+
+/// Geocentric coordinates on the International 1924 ellipsoid.
+vertex3d Ed50Geocentric(double latitude, double longitude, double height)
+{
+    const double a = 6378388.0, f = 1 / 297.0, e2 = f * (2 - f);
+    const double phi = latitude * M_PI / 180, lambda = longitude * M_PI / 180;
+    const double n = a / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
+    return {(n + height) * std::cos(phi) * std::cos(lambda),
+            (n + height) * std::cos(phi) * std::sin(lambda),
+            (n * (1 - e2) + height) * std::sin(phi)};
+}
+
+TEST(CGeoTransformNode, GeocentricAndPositionHeaderSources)
+{
+    TestNode front;
+    front.init(Ed50Utm31, false);
+    const double latitude = 52.25, longitude = 2.75, height = 12;
+    sNodePosition fromNode;
+    ASSERT_TRUE(front.FillNodePosition(fromNode, GeographicNode(3, latitude, longitude, height)));
+
+    // A geocentric position whose only uncertainty is along the Z axis.
+    sGeocentricPosition geocentric;
+    geocentric.nodeId = 3, geocentric.count = 3, geocentric.datumSide = 0;
+    const vertex3d xyz = Ed50Geocentric(latitude, longitude, height);
+    geocentric.x = xyz.x, geocentric.y = xyz.y, geocentric.z = xyz.z;
+    const double variance = 4;
+    geocentric.covariance[5] = variance; // Z, Z
+    geocentric.source[0] = 11, geocentric.source[2] = 13;
+    geocentric.sourceValues[1] = 0.5;
+    for (int i = 0; i < 4; ++i)
+        geocentric.quality[i] = 1.5 + i;
+    sNodePosition fromGeocentric;
+    ASSERT_TRUE(front.FillNodePosition(fromGeocentric, geocentric));
+    EXPECT_EQ(fromGeocentric.status, 0u);
+    EXPECT_NEAR(fromGeocentric.latitude[0], latitude, 1e-9);
+    EXPECT_NEAR(fromGeocentric.longitude[0], longitude, 1e-9);
+    EXPECT_NEAR(fromGeocentric.ellipsoidalHeight, height, 1e-4);
+    EXPECT_NEAR(fromGeocentric.easting[0], fromNode.easting[0], 1e-4);
+    EXPECT_NEAR(fromGeocentric.northing[0], fromNode.northing[0], 1e-4);
+    EXPECT_EQ(fromGeocentric.source[0], 11);
+    EXPECT_EQ(fromGeocentric.source[2], 13);
+    EXPECT_EQ(fromGeocentric.sourceValues[1], 0.5);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(fromGeocentric.quality[i], 1.5 + i);
+
+    // Z's variance splits into north and up by the latitude; east gets none.
+    const double phi = latitude * M_PI / 180;
+    const double* local = fromGeocentric.localCovariance; // north, east, up packed
+    EXPECT_NEAR(local[0], variance * std::cos(phi) * std::cos(phi), 1e-9);
+    EXPECT_NEAR(local[2], 0, 1e-9);
+    EXPECT_NEAR(local[5], variance * std::sin(phi) * std::sin(phi), 1e-9);
+    EXPECT_NEAR(std::fabs(local[3]), variance * std::sin(phi) * std::cos(phi), 1e-9);
+    // On the grid the horizontal part turns by the convergence.
+    const double* grid = fromGeocentric.gridCovariance; // easting, northing, up packed
+    const double gamma = fromGeocentric.convergence * M_PI / 180;
+    EXPECT_NEAR(grid[0], local[0] * std::sin(gamma) * std::sin(gamma), 1e-9);
+    EXPECT_NEAR(grid[2], local[0] * std::cos(gamma) * std::cos(gamma), 1e-9);
+    EXPECT_NEAR(grid[5], local[5], 1e-9);
+
+    geocentric.count = 2; // too few values for a position
+    EXPECT_FALSE(front.FillNodePosition(fromGeocentric, geocentric));
+    EXPECT_EQ(fromGeocentric.status, 2u);
+
+    // A position header record (record 200) on datum number 1, the survey datum.
+    std::uint8_t header[112] = {};
+    const std::int32_t id = 3, datumNumber = 1;
+    std::memcpy(header + 4, &id, 4);
+    std::memcpy(header + 20, &datumNumber, 4);
+    const double point[3] = {latitude, longitude, height};
+    PointToPositionRecord(point, header, 0, false);
+    sNodePosition fromHeader;
+    ASSERT_TRUE(front.FillNodePosition(fromHeader, PositionHeaderRecord{header}));
+    EXPECT_EQ(fromHeader.nodeId, 3);
+    EXPECT_NEAR(fromHeader.easting[0], fromNode.easting[0], 1e-3);
+    EXPECT_NEAR(fromHeader.northing[0], fromNode.northing[0], 1e-3);
+    EXPECT_NEAR(fromHeader.ellipsoidalHeight, height, 1e-6);
+    const std::int32_t noId = 0;
+    std::memcpy(header + 4, &noId, 4);
+    EXPECT_EQ(front.ReferenceOf(PositionHeaderRecord{header}).validity, 0);
+}
+
+/// A record filled with heights on a vertical datum 2.5 m from the
+/// ellipsoid, with a position time.
+sNodePosition FilledWithHeights(TestNode& front, std::int32_t id, double latitude,
+                                double longitude)
+{
+    sNodePosition r;
+    EXPECT_TRUE(front.FillNodePosition(r, GeographicNode(id, latitude, longitude, 20)));
+    r.time.wYear = 2026, r.time.wMonth = 5, r.time.wDay = 1;
+    return r;
+}
+
+TEST(CGeoTransformNode, RefreshesKeepTheHeightRelations)
+{
+    legacy_survey_test::HeaderListBuilder b = Ed50WithVerticalOffset(2.5);
+    TestNode front;
+    front.init(b.list, true);
+    // The height services work for the target system of the forward pair.
+    ASSERT_TRUE(front.set_systems_by_index(0, 0x8212, 0, 0x8222));
+    const sNodePosition filled = FilledWithHeights(front, 5, 52.25, 2.75);
+    const double separation = front.GeoidSeparation(filled);
+    ASSERT_NEAR(std::fabs(separation), 2.5, 1e-9);
+    EXPECT_EQ(filled.referenceHeight, filled.verticalHeight);
+
+    // The vertical height comes back; the reference height keeps its step.
+    sNodePosition r = filled;
+    r.verticalHeight += 4, r.referenceHeight += 3;
+    front.SetNodeVerticalHeight(r);
+    EXPECT_NEAR(r.verticalHeight, filled.verticalHeight, 1e-9);
+    EXPECT_NEAR(r.verticalHeight - r.referenceHeight, 1.0, 1e-9);
+
+    r = filled;
+    r.wgs84Latitude = r.wgs84Longitude = r.wgs84Height = 0;
+    EXPECT_TRUE(front.RefreshWgsPosition(r));
+    EXPECT_NEAR(r.wgs84Latitude, filled.wgs84Latitude, 1e-9);
+    EXPECT_NEAR(r.wgs84Longitude, filled.wgs84Longitude, 1e-9);
+    EXPECT_NEAR(r.wgs84Height, filled.wgs84Height, 1e-6);
+    sNodePosition invalid = filled;
+    invalid.status = 2;
+    EXPECT_FALSE(front.RefreshWgsPosition(invalid));
+    EXPECT_EQ(invalid.wgs84Latitude, 0.0);
+
+    // 100 m north in 50 s: the geographic forms follow, the height relation stays.
+    r = filled;
+    r.speed = 2, r.heading = 0;
+    r.verticalHeight -= 1; // a reference height one metre off
+    EXPECT_TRUE(front.AdvanceNodePosition(r, 50));
+    EXPECT_NEAR(r.northing[0], filled.northing[0] + 100, 1e-6);
+    EXPECT_EQ(r.northing[1], r.northing[0]);
+    EXPECT_NEAR(r.easting[0], filled.easting[0], 1e-6);
+    EXPECT_GT(r.latitude[0], filled.latitude[0] + 0.0008);
+    EXPECT_NEAR(front.GeoidSeparation(r), separation, 1e-6);
+    EXPECT_NEAR(r.verticalHeight - r.referenceHeight, -1, 1e-9);
+    sNodePosition untimed = filled;
+    untimed.speed = 2;
+    untimed.time = {};
+    EXPECT_FALSE(front.AdvanceNodePosition(untimed, 50));
+    EXPECT_EQ(untimed.northing[0], filled.northing[0]);
+
+    // A neighbour moved on the grid takes the reference's height relation,
+    // convergence and scale factors.
+    sNodePosition reference = filled;
+    reference.verticalHeight = reference.ellipsoidalHeight - 7;
+    reference.referenceHeight = reference.verticalHeight - 0.5;
+    sNodePosition neighbour = filled;
+    neighbour.nodeId = 6;
+    neighbour.easting[0] += 250;
+    neighbour.convergence = 0, neighbour.scale1 = neighbour.scale2 = 1;
+    EXPECT_TRUE(front.RefreshFromReference(neighbour, reference));
+    EXPECT_GT(neighbour.longitude[0], filled.longitude[0] + 0.003);
+    EXPECT_NEAR(neighbour.ellipsoidalHeight - neighbour.verticalHeight, 7, 1e-9);
+    EXPECT_NEAR(neighbour.verticalHeight - neighbour.referenceHeight, 0.5, 1e-9);
+    EXPECT_EQ(neighbour.convergence, reference.convergence);
+    EXPECT_EQ(neighbour.scale1, reference.scale1);
+    EXPECT_EQ(neighbour.scale2, reference.scale2);
+    EXPECT_FALSE(front.RefreshFromReference(neighbour, invalid));
+}
+
+TEST(CGeoTransformNode, ComponentHeightsOnlyForValidRecords)
+{
+    TestNode front;
+    HeightComponents h;
+    h.flags = HeightAdjustment1Set, h.T = 8, h.L = 3, h.S = 2, h.M = 1;
+    sNodePosition valid = StoredRecord();
+    sNodePosition expected = valid;
+    EXPECT_DOUBLE_EQ(front.AdjustNodeHeights(valid, h, true), AdjustNodeHeights(expected, h, true));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(valid.derivedHeight[i], expected.derivedHeight[i]);
+    EXPECT_NE(valid.derivedHeight[2], 0.0);
+
+    sNodePosition invalid = StoredRecord();
+    invalid.status = 2;
+    const sNodePosition before = invalid;
+    EXPECT_EQ(front.AdjustNodeHeights(invalid, h, false), 0.0);
+    EXPECT_EQ(front.ShiftNodeDerivedHeights(invalid, valid), 0.0);
+    EXPECT_EQ(std::memcmp(&invalid, &before, sizeof invalid), 0);
+    sNodePosition shifted = StoredRecord();
+    shifted.verticalHeight += 2;
+    EXPECT_EQ(front.ShiftNodeDerivedHeights(shifted, invalid), 0.0) << "from an invalid record";
+    EXPECT_DOUBLE_EQ(front.ShiftNodeDerivedHeights(shifted, valid), 2);
+    EXPECT_DOUBLE_EQ(shifted.derivedHeight[0], valid.derivedHeight[0] + 2);
 }
 } // namespace

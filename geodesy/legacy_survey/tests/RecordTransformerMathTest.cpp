@@ -46,6 +46,7 @@ TEST(DeadReckoning, ConstantTurnsFollowTheCircle)
     {
         runs.push_back({3, 30, turn / 20, 20});
         runs.push_back({1.5, -120, -turn / 40, 40});
+        runs.push_back({2, 10, turn / 25, -25}); // reckoned backwards
     }
     std::ostringstream input;
     input.precision(17);

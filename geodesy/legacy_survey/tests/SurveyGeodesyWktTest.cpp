@@ -233,6 +233,27 @@ TEST(SurveyGeodesyWkt, TextRecordIsWrittenOnceAndKeepsItsReference)
     EXPECT_EQ(CollectGeodeticRecords(copy), before) << "an unreadable text changes nothing";
 }
 
+/// A text the header records cannot hold in full (no map projection): the
+/// records are still replaced by what could be written, and the answer is true.
+TEST(SurveyGeodesyWkt, TextWithoutProjectionStillReplacesTheRecords)
+{
+    CHdrList list = MakeList(ListCases[0]);
+    ASSERT_EQ(list.CountRecords(13), 2);
+    ASSERT_GT(list.CountRecords(17), 0);
+    const std::string geographic =
+        "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+        "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]";
+    EXPECT_TRUE(SetGeodesyFromWkt(list, false, geographic));
+    EXPECT_EQ(list.CountRecords(13), 1);
+    EXPECT_EQ(list.CountRecords(17), 0) << "the old projection is gone";
+    EXPECT_EQ(list.CountRecords(206), 0);
+    const sHdrEntry* datum = list.FindEntry(13, 1);
+    ASSERT_NE(datum, nullptr);
+    double semiMajor = 0;
+    std::memcpy(&semiMajor, datum->data.data() + 48, sizeof semiMajor);
+    EXPECT_DOUBLE_EQ(semiMajor, 6378137.0);
+}
+
 TEST(SurveyGeodesyWkt, VerticalDatumRecordIsMerged)
 {
     CHdrList source = MakeList(ListCases[0]); // no vertical definition: geoid id 0

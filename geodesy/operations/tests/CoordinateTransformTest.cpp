@@ -85,6 +85,44 @@ TEST(CoordinateTransform, CopyKeepsTheSelectedManager)
     EXPECT_FALSE(t.is_usable());
 }
 
+TEST(CoordinateTransform, SystemsByNameAndTheManagerList)
+{
+    coordinate_transform t;
+    const vertex3d p{400000.0, 5700000.0, 12.0};
+    EXPECT_EQ(t.transform_point(p, "ED50", 0x1014, "ED50", 0x1014).x, 0.0) << "no manager";
+    const coordinate_manager m = Ed50SetUp();
+    t.add_manager(m);
+    const vertex3d same = t.transform_point(p, "Nowhere", 0x1014, "Nowhere", 0x1014);
+    EXPECT_EQ(same.x, p.x) << "equal names and kinds pass the point";
+    const vertex3d geographic = t.transform_point(p, "ED50", 0x1014, "ED50", 0x0212);
+    EXPECT_NEAR(geographic.x, 1.57, 0.05) << "equal names, other kind: converted";
+
+    // Empty names: WGS 84 to the survey datum; an unknown name is the survey datum.
+    ASSERT_TRUE(t.set_systems("", 0x0212, "", 0x1014));
+    EXPECT_EQ(t.forward_request().source.datum, t.selected_manager()->wgs84_datum_index(true));
+    EXPECT_EQ(t.forward_request().target.datum, t.selected_manager()->current_datum_index());
+    ASSERT_TRUE(t.set_systems("Unknown", 0x0212, "WGS 84", 0x0212));
+    EXPECT_EQ(t.forward_request().source.datum, t.selected_manager()->current_datum_index());
+    EXPECT_NEAR(t.transform_point_target(t.apply({3.0, 52.0, 0.0})).y, 52.0, 1e-9) << "there and back";
+
+    coordinate_transform three;
+    for (int i = 0; i < 3; ++i)
+        three.add_manager(m);
+    coordinate_transform two;
+    two.add_manager(m);
+    two.add_manager(m);
+    three = two;
+    EXPECT_EQ(three.managers().count(), 2);
+    EXPECT_EQ(three.selected_index(), 1);
+
+    transform_manager list;
+    EXPECT_FALSE(list.all_prepared()) << "empty";
+    list.add_manager(coordinate_manager());
+    EXPECT_FALSE(list.all_prepared()) << "one never prepared";
+    EXPECT_EQ(list.get_manager(1), nullptr);
+    EXPECT_EQ(list.get_manager(-1), nullptr);
+}
+
 TEST(CoordinateTransform, UnitWords)
 {
     coordinate_transform t;

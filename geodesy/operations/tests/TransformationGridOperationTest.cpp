@@ -2,14 +2,22 @@
 // and its children's ends, the pre/post pairing, lookups through the
 // children and the failures without a grid.
 
+#include "geodesy/definitions/geodetic_datum.h"
+#include "geodesy/operations/geodetic_datum_operation.h"
 #include "geodesy/operations/operation_errors.h"
+#include "geodesy/operations/projection_operation.h"
+#include "geodesy/projections/geocentric.h"
+#include "geodesy/projections/transverse_mercator.h"
 #include "geodesy/operations/tests/stub_operations.h"
 #include "geodesy/operations/transformation_grid_operation.h"
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 using namespace Kve::geo2;
 using Kve::geo2::test::shift_stub;
+using Kve::geo2::test::stub_owner;
 
 namespace
 {
@@ -120,4 +128,50 @@ TEST(TransformationGridOperation, KeepsProjectionsOnlyInPairsAndNeedsAGrid)
     EXPECT_DOUBLE_EQ(r.point.y, 1e6 + 20);
     EXPECT_DOUBLE_EQ(plain.apply_reverse(r).point.x, 4e6);
     EXPECT_TRUE(plain.has_result(-1, kinds::geocentric_metre));
+}
+
+// A grid laid out in projected coordinates: geocentric to the source datum's
+// geographic coordinates, the source projection, the shift on easting and
+// northing, the target projection back, the target datum's geocentric.
+TEST(TransformationGridOperation, ProjectedGridBetweenGeocentricEnds)
+{
+    constexpr double deg = std::numbers::pi / 180.0;
+    const datum_ellipsoid intl("International 1924", 6378388.0, 297.0);
+    const datum_ellipsoid airy("Airy 1830", 6377563.396, 299.3249646);
+    geodetic_datum_operation a(geodetic_datum("A", intl, datum_meridian()));
+    geodetic_datum_operation b(geodetic_datum("B", airy, datum_meridian()));
+    a.set_datum_index(0);
+    b.set_datum_index(1);
+    stub_owner owner;
+    owner.operations = {&a, &b};
+    const transverse_mercator source_grid(intl, {3 * deg, 0}, {500000, 0}, 0.9996);
+    const transverse_mercator target_grid(airy, {-2 * deg, 49 * deg}, {400000, -100000}, 0.9996012717);
+    transformation_grid_operation op(
+        new projection_operation(&source_grid),
+        new shift_stub(kinds::projected_metre, kinds::projected_metre, "", "", operation_kinds::grid_position,
+                       {12.5, -30.0, 0.0}),
+        new projection_operation(&target_grid));
+    op.set_source_datum_name("A");
+    op.set_source_datum_index(0);
+    op.set_target_datum_name("B");
+    op.set_target_datum_index(1);
+    op.set_owner(&owner);
+
+    const vertex3d geographic{2.2 * deg, 51.3 * deg, 45.0};
+    const vertex3d x = geographic_to_geocentric(intl).apply(geographic);
+    const vertex3d e = source_grid.apply(geographic);
+    std::unique_ptr<transform> back(target_grid.create_inverse());
+    const vertex3d expected =
+        geographic_to_geocentric(airy).apply(back->apply({e.x + 12.5, e.y - 30.0, e.z}));
+    const coordinate out = op.apply_forward(coordinate("A", 0, kinds::geocentric_metre, {x.x, x.y, x.z}));
+    EXPECT_EQ(out.kind, kinds::geocentric_metre);
+    EXPECT_NEAR(out.point.x, expected.x, 1e-6);
+    EXPECT_NEAR(out.point.y, expected.y, 1e-6);
+    EXPECT_NEAR(out.point.z, expected.z, 1e-6);
+
+    op.clear_results();
+    const coordinate in = op.apply_reverse(out);
+    EXPECT_NEAR(in.point.x, x.x, 1e-6);
+    EXPECT_NEAR(in.point.y, x.y, 1e-6);
+    EXPECT_NEAR(in.point.z, x.z, 1e-6);
 }

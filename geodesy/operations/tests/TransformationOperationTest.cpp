@@ -51,3 +51,27 @@ TEST(TransformationOperation, MissingTransformAndFixedShift)
     lower.release();
     EXPECT_EQ(lower.apply_forward(coordinate("", 4, 530, {5, 50, 100})).point.z, 100.0);
 }
+
+// Within the radian tolerance the cached geocentric point comes back; a
+// point further off is computed anew. A prime meridian turns longitudes.
+TEST(TransformationOperation, GeodeticDatumCacheAndPrimeMeridian)
+{
+    geodetic_datum_operation greenwich(datum_ellipsoid::construct_wgs84(), datum_meridian::greenwich());
+    const xyz p{0.1, 0.8, 10.0};
+    const xyz first = greenwich.apply_forward(coordinate("WGS 84", 274, p)).point;
+    const xyz near = greenwich.apply_forward(coordinate("WGS 84", 274, {p.x + 1e-12, p.y, p.z})).point;
+    EXPECT_EQ(near, first) << "cached";
+    const xyz off = greenwich.apply_forward(coordinate("WGS 84", 274, {p.x + 1e-9, p.y, p.z})).point;
+    EXPECT_NE(off.y, first.y) << "recomputed";
+
+    const double paris = datum_meridian::paris().longitude();
+    geodetic_datum_operation turned(datum_ellipsoid::construct_wgs84(), datum_meridian::paris());
+    std::unique_ptr<operation> copy(turned.clone());
+    const xyz at_zero = copy->apply_forward(coordinate("WGS 84", 274, {0.0, 0.8, 10.0})).point;
+    greenwich.clear_results();
+    const xyz expected = greenwich.apply_forward(coordinate("WGS 84", 274, {paris, 0.8, 10.0})).point;
+    EXPECT_NEAR(at_zero.x, expected.x, 1e-6);
+    EXPECT_NEAR(at_zero.y, expected.y, 1e-6);
+    copy->clear_results();
+    EXPECT_NEAR(copy->apply_reverse(coordinate("WGS 84", 4113, at_zero)).point.x, 0.0, 1e-14);
+}
