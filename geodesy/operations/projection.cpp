@@ -89,9 +89,10 @@ operation* projection::create_operation() const
 {
     if (!m_map)
         return nullptr;
-    // The correction grid's own operation joins once the shift models
-    // build grid operations; until then the projection runs uncorrected.
-    return new projection_operation(m_map.get());
+    // The correction grid works on the projected side; the projection
+    // operation keeps its own copy of the grid's operation.
+    const std::unique_ptr<operation> correction(m_grid ? m_grid->create_operation() : nullptr);
+    return new projection_operation(m_map.get(), correction.get());
 }
 
 void projection::set_map_projection(map_projection* value, bool copy)

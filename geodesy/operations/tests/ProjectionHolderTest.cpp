@@ -1,8 +1,10 @@
 // The projected system of a set-up: ownership of its map projection and
 // correction grid, and the operation it builds.
 
+#include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/operation.h"
 #include "geodesy/operations/projection.h"
+#include "geodesy/operations/projection_operation.h"
 #include "geodesy/projections/transverse_mercator.h"
 #include "geodesy/shifts/shift.h"
 
@@ -103,4 +105,37 @@ TEST(ProjectionHolder, SwapExchangesEverything)
     EXPECT_EQ(b.cached_operation(), built);
     b.swap(b);
     EXPECT_EQ(b.map_transform(), map);
+}
+
+// A correction grid makes the grid's operation the projection operation's
+// correction; the manager binds both to the survey datum.
+TEST(ProjectionHolder, CorrectionGridBecomesTheCorrection)
+{
+    projection p("UTM");
+    p.set_map_projection(Utm31(), false);
+    const shift_ntv2 grid("BETA2007.gsb");
+    p.set_correction_grid(new shift_ntv2(grid), false);
+    std::unique_ptr<operation> op(p.create_operation());
+    const auto* corrected = dynamic_cast<const projection_operation*>(op.get());
+    ASSERT_NE(corrected, nullptr);
+    ASSERT_NE(corrected->correction(), nullptr);
+    EXPECT_EQ(corrected->correction()->kind, operation_kinds::grid_position);
+
+    p.set_correction_grid(new shift_grid(), false);
+    op.reset(p.create_operation());
+    corrected = dynamic_cast<const projection_operation*>(op.get());
+    ASSERT_NE(corrected, nullptr);
+    EXPECT_EQ(corrected->correction(), nullptr) << "a grid that makes no operation: no correction";
+
+    coordinate_manager m;
+    m.add_datum_and_select(geodetic_datum("ED50", datum_ellipsoid::international_1924(), datum_meridian()));
+    m.set_utm_projection(31, true);
+    m.set_projection_grid(new shift_ntv2(grid), false);
+    m.build_operations();
+    const auto* built = dynamic_cast<const projection_operation*>(
+        m.find_datum_operation(operation_kinds::map_projection, 0));
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(built->correction(), nullptr);
+    EXPECT_EQ(built->correction()->source.name, "ED50");
+    EXPECT_EQ(built->correction()->source.datum, 0);
 }
