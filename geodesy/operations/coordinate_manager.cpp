@@ -716,8 +716,15 @@ void coordinate_manager::reset_engineering_datum()
 
 std::int32_t coordinate_manager::add_vertical_datum(const vertical_datum& value)
 {
-    bind_vertical_datum(m_vertical_datums.emplace_back(value));
-    return vertical_datum_count() - 1;
+    // A datum has one vertical datum: a second definition for it replaces
+    // the first rather than sitting unseen behind it.
+    vertical_datum* held = add_vertical_datum(value.name(), value.reference_name());
+    *held = value;
+    bind_vertical_datum(*held);
+    for (std::size_t i = 0; i < m_vertical_datums.size(); ++i)
+        if (&m_vertical_datums[i] == held)
+            return static_cast<std::int32_t>(i);
+    return -1;
 }
 
 std::int32_t coordinate_manager::set_vertical_datum(const vertical_datum& value)
@@ -739,6 +746,13 @@ vertical_datum* coordinate_manager::add_vertical_datum(const std::string& name, 
     vertical_datum& added = m_vertical_datums.emplace_back(name);
     added.set_reference_name(datum_name);
     added.set_reference_index(datum_index(datum_name));
+    // Heights on the survey datum are in the unit of its grid system.
+    const map_projection* map = get_map_projection();
+    if (map && is_survey_datum(added.reference_index()))
+    {
+        added.set_unit(map->linear_unit());
+        added.complete_unit();
+    }
     return &added;
 }
 

@@ -257,6 +257,8 @@ public:
     void bind_vertical_datum(vertical_datum& value);
     /// Adds the grid files of the geoid models to the file list (component code 3).
     void collect_geoid_files();
+    /// Adds the grid's first, second and height file names (component codes 1, 2, 3), those given.
+    void add_grid_files(const shift_grid* grid);
     /// The correction files the set-up uses: (component code 1, 2 or 3, file name).
     const std::vector<std::pair<std::int32_t, std::string>>& files() const { return m_files; }
     void adopt_linear_unit();

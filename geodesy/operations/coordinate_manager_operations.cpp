@@ -55,14 +55,6 @@ void coordinate_manager::prepare()
 
 bool coordinate_manager::check_definitions()
 {
-    const auto add_grid_files = [this](const shift_grid* grid) {
-        if (!grid)
-            return;
-        const std::string* names[] = {&grid->first_file, &grid->second_file, &grid->height_file};
-        for (std::int32_t code = 1; code <= 3; ++code)
-            if (!names[code - 1]->empty())
-                m_files.emplace_back(code, *names[code - 1]);
-    };
     bool resolved = true;
     for (transformation_definition& definition : m_definitions)
     {
@@ -78,6 +70,16 @@ bool coordinate_manager::check_definitions()
     add_grid_files(m_projection.correction_grid());
     collect_geoid_files();
     return resolved;
+}
+
+void coordinate_manager::add_grid_files(const shift_grid* grid)
+{
+    if (!grid)
+        return;
+    const std::string* names[] = {&grid->first_file, &grid->second_file, &grid->height_file};
+    for (std::int32_t code = 1; code <= 3; ++code)
+        if (!names[code - 1]->empty())
+            m_files.emplace_back(code, *names[code - 1]);
 }
 
 void coordinate_manager::collect_geoid_files()

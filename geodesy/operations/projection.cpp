@@ -63,6 +63,23 @@ projection& projection::operator=(const projection& other)
 
 projection::~projection() = default;
 
+void projection::swap(projection& other)
+{
+    if (this == &other)
+        return;
+    projection held(std::move(*this));
+    take_from(other);
+    other.take_from(held);
+}
+
+void projection::take_from(projection& other)
+{
+    geodetic_item::operator=(other);
+    m_map = std::move(other.m_map);
+    m_grid = std::move(other.m_grid);
+    operation_builder::swap(other);
+}
+
 std::int32_t projection::operation_kind() const
 {
     return m_map ? operation_kinds::map_projection : operation_kinds::null_operation;
@@ -72,9 +89,10 @@ operation* projection::create_operation() const
 {
     if (!m_map)
         return nullptr;
-    // The correction grid's own operation joins once the shift models
-    // build grid operations; until then the projection runs uncorrected.
-    return new projection_operation(m_map.get());
+    // The correction grid works on the projected side; the projection
+    // operation keeps its own copy of the grid's operation.
+    const std::unique_ptr<operation> correction(m_grid ? m_grid->create_operation() : nullptr);
+    return new projection_operation(m_map.get(), correction.get());
 }
 
 void projection::set_map_projection(map_projection* value, bool copy)

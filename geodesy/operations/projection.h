@@ -26,6 +26,8 @@ public:
     /// Identity, unit, area, projection and grid; the built operation stays.
     projection& operator=(const projection& other);
     ~projection() override;
+    /// Exchanges built operations, identities, map projections and grids.
+    void swap(projection& other);
 
     operation* create_operation() const override;
     /// 8 with a map projection, else 0.
@@ -42,6 +44,9 @@ public:
     void set_default_area() override;
 
 private:
+    /// The other's identity, pointers and built operation (it keeps ours, if any).
+    void take_from(projection& other);
+
     std::unique_ptr<map_projection> m_map;
     std::unique_ptr<shift_grid> m_grid;
 };

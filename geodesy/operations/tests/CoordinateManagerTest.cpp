@@ -10,6 +10,7 @@
 #include "geodesy/operations/operation_errors.h"
 #include "geodesy/operations/operation.h"
 #include "geodesy/projections/transverse_mercator.h"
+#include "geodesy/shifts/shift.h"
 
 #include <gtest/gtest.h>
 
@@ -476,4 +477,173 @@ TEST(CoordinateManager, ComponentsBelongToTheSurveyDatum)
     EXPECT_NEAR(m.fixed_offset_sum(0, 0, unit_of_measure::foot()), 2.0 / 0.3048, 1e-12);
     m.reset_projection();
     EXPECT_EQ(m.get_map_projection(), nullptr);
+}
+
+// One vertical datum per horizontal datum: adding finds the one there is,
+// a definition replaces it, and a new one on the survey datum takes the
+// grid system's linear unit.
+TEST(CoordinateManager, VerticalDatumsOnePerDatum)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(Datum("ED50", international));
+    m.add_datum(Datum("OSGB 1936", airy));
+    auto* map = new transverse_mercator(international, {3 * deg, 0}, {500000, 0}, 0.9996);
+    map->set_linear_unit(unit_of_measure::us_survey_foot());
+    m.set_map_projection(map, false);
+
+    vertical_datum* survey = m.add_vertical_datum("MSL height", "ED50");
+    ASSERT_NE(survey, nullptr);
+    EXPECT_NEAR(survey->unit().factor(), 0.304800609601219, 1e-15) << "the grid system's unit";
+    EXPECT_EQ(m.add_vertical_datum("Other name", "ED50"), survey) << "the existing one, whatever its name";
+    const vertical_datum* other = m.add_vertical_datum("ODN height", "OSGB 1936");
+    EXPECT_EQ(other->unit().factor(), 1.0) << "not the survey datum";
+    EXPECT_EQ(m.vertical_datum_count(), 2);
+
+    vertical_datum replacement("LAT height");
+    replacement.set_reference_name("OSGB 1936");
+    replacement.add_fixed_vertical_offset(2.5, "OSGB 1936", 1);
+    EXPECT_EQ(m.add_vertical_datum(replacement), 1);
+    EXPECT_EQ(m.vertical_datum_count(), 2) << "replaced, not appended";
+    ASSERT_NE(m.vertical_models_for("OSGB 1936"), nullptr);
+    EXPECT_EQ(m.find_vertical_datum("OSGB 1936")->name(), "LAT height");
+    EXPECT_NEAR(m.fixed_offset_sum(1, -1), 2.5, 1e-12);
+}
+
+// A local grid turns the grid convergence by its rotation; the sum stays in
+// [-pi, pi). The grid's scale factor multiplies the projection's.
+TEST(CoordinateManager, LocalGridTurnsConvergenceAndScalesFactors)
+{
+    constexpr double pi = std::numbers::pi;
+    const vertex east{3.5 * deg, 52 * deg}, west{2.5 * deg, 52 * deg}, north{3.0 * deg, 53 * deg};
+    for (const double azimuth : {0.1, pi - 0.001, -(pi - 0.001)})
+    {
+        coordinate_manager m;
+        m.add_datum_and_select(Datum("ED50", international));
+        m.set_utm_projection(31, true);
+        const map_projection* utm = m.get_map_projection();
+        engineering_grid grid({0, 0, 0}, {400000, 5700000, 0}, {1, 1, 1}, {1.0002, 1.0002, 1}, 0.0, azimuth);
+        m.set_local_grid(&grid, true);
+        const double rotation = m.get_local_grid()->get_rotations().first;
+        ASSERT_NEAR(std::abs(rotation), std::abs(azimuth), 1e-12);
+        const auto wrapped = [pi](double s) { return s >= pi ? s - 2 * pi : s < -pi ? s + 2 * pi : s; };
+        for (const vertex& g : {east, west})
+        {
+            const double c = m.grid_convergence(g);
+            EXPECT_GE(c, -pi);
+            EXPECT_LT(c, pi);
+            EXPECT_NEAR(c, wrapped(utm->convergence(g) + rotation), 1e-12) << azimuth;
+            EXPECT_NEAR(m.line_direction_correction(g, north), wrapped(utm->azimuth_correction(g, north) + rotation),
+                        1e-12);
+        }
+        const double k = m.get_local_grid()->get_scale_factors()[0];
+        EXPECT_NEAR(k, 1.0 / 1.0002, 1e-12) << "local over global scale";
+        EXPECT_NEAR(m.point_scale_factors(east).x, utm->scale_factors(east).x * k, 1e-15);
+        EXPECT_NEAR(m.line_scale_factor(east, west), utm->line_scale_factor(east, west) * k, 1e-15);
+    }
+}
+
+// Unit words in and out: fixed factors, and 0x0800 / 0x8000 for the set-up's
+// own angular and linear units. Round trips restore the input.
+TEST(CoordinateManager, UnitWordsConvertToBaseAndBack)
+{
+    coordinate_manager m;
+    m.set_angular_unit(unit_of_measure::arcsecond());
+    m.set_linear_unit(unit_of_measure::fathom());
+    const double arcsecond = std::numbers::pi / 648000.0;
+    const struct
+    {
+        coordinate_kind kind;
+        coordinate_kind base;
+        xyz in;
+        xyz expected;
+    } cases[] = {
+        {0x0212, 0x0112, {3.5, 52.0, 10.0}, {3.5 * deg, 52.0 * deg, 10.0}},
+        {0x0412, 0x0112, {100.0, 50.0, 10.0}, {std::numbers::pi / 2, std::numbers::pi / 4, 10.0}},
+        {0x0812, 0x0112, {3600.0, 7200.0, 10.0}, {3600.0 * arcsecond, 7200.0 * arcsecond, 10.0}},
+        {0x2212, 0x0112, {3.5, 52.0, 10.0}, {3.5 * deg, 52.0 * deg, 3.048}},
+        {0x2014, 0x1014, {1000.0, 2000.0, 10.0}, {304.8, 609.6, 3.048}},
+        {0x4014, 0x1014, {1000.0, 0.0, 1.0}, {304.800609601219, 0.0, 0.304800609601219}},
+        {0x8014, 0x1014, {10.0, 20.0, 1.0}, {18.288, 36.576, 1.8288}},
+        {0x1014, 0x1014, {10.0, 20.0, 1.0}, {10.0, 20.0, 1.0}},
+        {0x0014, 0x0014, {10.0, 20.0, 1.0}, {10.0, 20.0, 1.0}},
+    };
+    for (const auto& c : cases)
+    {
+        xyz p = c.in;
+        EXPECT_EQ(m.to_base_units(c.kind, p), c.base) << std::hex << c.kind;
+        EXPECT_NEAR(p.x, c.expected.x, 1e-12 * (1 + std::abs(c.expected.x))) << std::hex << c.kind;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-12 * (1 + std::abs(c.expected.y))) << std::hex << c.kind;
+        EXPECT_NEAR(p.z, c.expected.z, 1e-12) << std::hex << c.kind;
+        m.from_base_units(c.kind, p);
+        EXPECT_NEAR(p.x, c.in.x, 1e-9) << std::hex << c.kind;
+        EXPECT_NEAR(p.y, c.in.y, 1e-9) << std::hex << c.kind;
+        EXPECT_NEAR(p.z, c.in.z, 1e-12) << std::hex << c.kind;
+    }
+    EXPECT_NEAR(m.degree_factor(0x0812), 1.0 / 3600.0, 1e-15);
+    EXPECT_EQ(m.degree_factor(0x0412), 0.9);
+}
+
+// Local grid coordinates exist only on the survey datum; elsewhere a request
+// for them gets projected coordinates.
+TEST(CoordinateManager, LocalGridKindOnlyOnTheSurveyDatum)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(Datum("ED50", international));
+    m.add_datum(Datum("OSGB 1936", airy));
+    EXPECT_EQ(m.normalize_kind(0, 0x1008), 0x1014) << "no local grid yet";
+    m.set_utm_projection(31, true);
+    engineering_grid grid({0, 0, 0}, {400000, 5700000, 0}, {1, 1, 1}, {1, 1, 1}, 0.0, 0.01);
+    m.set_local_grid(&grid, true);
+    EXPECT_EQ(m.normalize_kind(0, 0x1008), 0x101c);
+    EXPECT_EQ(m.normalize_kind(1, 0x1008), 0x1014);
+    EXPECT_EQ(m.native_kind(true), 0x100c);
+    EXPECT_EQ(m.native_kind(false), 0x800c);
+}
+
+// Two definitions between the same pair: the chain takes the first in the
+// list whichever way round; a datum renamed by replacement onto an existing
+// name leaves the name map on the later index after a build.
+TEST(CoordinateManager, FirstDefinitionOfAPairAndRepeatedNames)
+{
+    coordinate_manager m;
+    m.add_datum_and_select(Datum("A", international));
+    m.add_datum(Datum("B", airy));
+    std::unique_ptr<transformation_matrix> ab(Ed50ToWgs84(coordinate_frame_rotation, 1));
+    transformation_matrix ba({1.0, 2.0, 3.0}, unit_of_measure::meter());
+    m.add_transformation("B", "A", &ba, true);
+    m.add_transformation("A", "B", ab.get(), true);
+    EXPECT_EQ(m.definition_count(), 2);
+    m.build_operations();
+    const datum_transformation* chain = m.find_chain(0, 1);
+    ASSERT_NE(chain, nullptr);
+    ASSERT_EQ(chain->size(), 3u);
+    EXPECT_EQ(chain->get(1), m.get_transformation_definition(0)->cached_operation()) << "B-A comes first";
+
+    coordinate_manager twins;
+    twins.add_datum_and_select(Datum("A", international));
+    twins.add_datum(Datum("B", airy));
+    EXPECT_EQ(twins.replace_datum(1, Datum("A", airy)), 1);
+    twins.build_operations();
+    EXPECT_EQ(twins.datum_index("A"), 1) << "the later of two equal names";
+    EXPECT_EQ(twins.find_datum_index("A"), 0) << "the scan still finds the first";
+}
+
+TEST(CoordinateManager, GridFilesListedByComponent)
+{
+    coordinate_manager m;
+    m.add_grid_files(nullptr);
+    EXPECT_TRUE(m.files().empty());
+    shift_grid grid;
+    grid.first_file = "east.gsb";
+    grid.height_file = "heights.gtx";
+    m.add_grid_files(&grid);
+    const std::vector<std::pair<std::int32_t, std::string>> expected{{1, "east.gsb"}, {3, "heights.gtx"}};
+    EXPECT_EQ(m.files(), expected) << "no entry for the empty second file";
+
+    // A set-up's projection correction grid is listed when it is prepared.
+    coordinate_manager set_up;
+    set_up.add_datum_and_select(Datum("ED50", international));
+    set_up.set_projection_grid(&grid, true);
+    set_up.prepare();
+    EXPECT_EQ(set_up.files(), expected);
 }

@@ -348,3 +348,49 @@ TEST(ProjectionFactory, WebMercatorOnlyFromASphericalProj4Mercator)
     EXPECT_NEAR(p->apply({0.0, 60 * deg, 0.0}).y, 6371000.0 * std::log(std::tan(std::numbers::pi / 4 + 30 * deg)),
                 1e-6);
 }
+
+// The variants the names and parameters choose within one class, and the
+// spherical equidistant cylindrical on its auxiliary sphere.
+TEST(ProjectionFactory, NamesAndParametersChooseTheVariant)
+{
+    const wkt_parameter_list none;
+    const wkt_parameter_list origin_only{Parameter("latitude_of_origin", "-90")};
+    const wkt_parameter_list one_parallel{Parameter("standard_parallel_1", "-71")};
+    const wkt_parameter_list standard_parallel{Parameter("latitude_of_standard_parallel", "-71")};
+    const struct
+    {
+        const char* name;
+        const wkt_parameter_list* parameters;
+        std::int32_t variant;
+    } cases[] = {
+        {"Hotine_Oblique_Mercator", &none, 1},
+        {"Hotine_Oblique_Mercator_Azimuth_Center", &none, 2},
+        {"Oblique_Mercator", &none, 2},
+        {"Hotine Oblique Mercator (variant B)", &none, 2},
+        {"Hotine Oblique Mercator (variant C)", &none, 3},
+        {"Swiss_Oblique_Cylindrical", &none, 3},
+        {"Polar_Stereographic", &origin_only, 1},
+        {"Polar_Stereographic", &one_parallel, 2},
+        {"Polar_Stereographic", &standard_parallel, 2},
+        {"Polar Stereographic (variant B)", &origin_only, 2},
+        {"Polar Stereographic (variant C)", &one_parallel, 3},
+        {"Stereographic_South_Pole", &one_parallel, 2},
+    };
+    for (const auto& c : cases)
+    {
+        const auto p = Create(c.name, *c.parameters);
+        ASSERT_NE(p, nullptr) << c.name;
+        EXPECT_EQ(p->get_variant(), c.variant) << c.name;
+    }
+
+    const wkt_parameter_list sphere{Parameter("radius_of_auxiliary_sphere", "6371007"),
+                                    Parameter("central_meridian", "0")};
+    const auto on_sphere = Create("Equidistant_Cylindrical_Spherical", sphere);
+    ASSERT_NE(on_sphere, nullptr);
+    EXPECT_EQ(typeid(*on_sphere), typeid(equidistant_cylindrical_spherical));
+    EXPECT_EQ(on_sphere->get_ellipsoid().semi_major_axis(), 6371007.0);
+    EXPECT_EQ(on_sphere->get_ellipsoid().semi_minor_axis(), 6371007.0);
+    const auto on_datum = Create("Equidistant_Cylindrical_Spherical", none);
+    ASSERT_NE(on_datum, nullptr);
+    EXPECT_EQ(on_datum->get_ellipsoid().semi_major_axis(), 6378137.0);
+}
