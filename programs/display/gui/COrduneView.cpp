@@ -106,9 +106,12 @@ void COrduneView::OnUpdate(int hint)
         if (initialised_)
             EvaluateLayout(COrduneDoc::EvaluateFix);
         break;
+    case 9:
+        // A full redraw that also takes the refresh path.
+        RefreshTipVisibility();
+        break;
     case 2:
     case COrduneDoc::HintRedraw:
-    case 9:
     case COrduneDoc::HintSettingsLoaded:
     case COrduneDoc::HintFontChanged:
         break;
@@ -160,9 +163,10 @@ void COrduneView::Draw(QPainter& painter)
         style.defaults = {font, display.fontProperty, textColour, !(display.flags & CQDisplay::FlagRgb), kColourColumn,
                           document_.TextSizeDelta()};
         style.locked = document_.IsLocked();
-        // Not gated by the output's graphics flag: its resolution misses image
-        // items, and an image whose file is missing draws nothing anyway.
-        DrawLayoutGraphics(painter, matrix_, *output, style);
+        // The item resolution flags a layout with a line or an image whose
+        // file exists.
+        if (output->EvalFlags & CRynexEncode::EvalBackground)
+            DrawLayoutGraphics(painter, matrix_, *output, style);
     }
     if (document_.ShowGrid())
         matrix_.DrawGrid(painter);
@@ -208,7 +212,7 @@ void COrduneView::paintEvent(QPaintEvent*)
         QPainter painter(this);
         Draw(painter);
     }
-    if (hasFocus() && (tipFlags_ & kTipEveryPaint))
+    if (!menuOpen_ && hasFocus() && (tipFlags_ & kTipEveryPaint))
         UpdateTipWindow();
 }
 

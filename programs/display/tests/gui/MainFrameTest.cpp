@@ -321,6 +321,7 @@ TEST_F(MainFrameTest, ButtonSizeRebuildsTheToolbar)
 
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
+#include "online/CRynexEncode.h"
 
 namespace Kve
 {
@@ -344,7 +345,11 @@ std::unique_ptr<CRynexItem> TextItem(int itemId, const std::string& value, int r
 TEST_F(MainFrameTest, LayoutItemsByRowAndColumnWithAlignedValues)
 {
     CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    // Bound to the (empty) definitions, as after the controller's settings:
+    // the item resolution flags the layout's graphics.
+    frame.Doc().BindOutputs();
     auto layout = std::make_unique<CRynexXml>();
+    layout->header.kind = LayoutKindDisplay;
     layout->header.name = "Fixture";
     layout->header.output.outputFlags |= CQOutput::FlagEnabled;
     layout->header.display.flags = 0; // S-52 colours
@@ -383,6 +388,17 @@ TEST_F(MainFrameTest, LayoutItemsByRowAndColumnWithAlignedValues)
     ASSERT_NE(view->HoveredItem(), nullptr);
     EXPECT_EQ(view->HoveredItem()->itemId, 1);
     EXPECT_EQ(hover.pixelColor(cell.width + 1, cell.height + 1), QPalette().color(QPalette::Highlight));
+
+    // Images and lines are drawn only while the output's graphics flag is set.
+    CRynexEncode* output = frame.Doc().DisplayOutput();
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(output->EvalFlags & CRynexEncode::EvalBackground);
+    const QPoint onLine(2, 8 * cell.height);
+    const QColor lineColour = ColourOfRef(GetColourTableEntry(2, 1));
+    EXPECT_EQ(image.pixelColor(onLine), lineColour);
+    output->EvalFlags &= ~CRynexEncode::EvalBackground;
+    view->SetMousePoint(QPoint(-1, -1));
+    EXPECT_EQ(view->Render().pixelColor(onLine), ColourOfRef(GetColourTableEntry(17, 1)));
 }
 
 } // namespace
