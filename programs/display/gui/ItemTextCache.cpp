@@ -7,6 +7,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace Kve
@@ -20,7 +21,10 @@ constexpr std::size_t kMostTexts = 4096;
 struct CachedText
 {
     QSize size;
-    QStaticText layout;
+    /// Made at the second drawing: a text drawn once (a value of live
+    /// data) is cheaper to draw directly.
+    std::optional<QStaticText> layout;
+    int draws = 0;
 };
 
 QTextOption ItemTextOption(const QFontMetrics& metrics)
@@ -31,7 +35,7 @@ QTextOption ItemTextOption(const QFontMetrics& metrics)
     return option;
 }
 
-const CachedText& Cached(const ItemFontSelector& fonts, const QString& text)
+CachedText& Cached(const ItemFontSelector& fonts, const QString& text)
 {
     static std::unordered_map<QString, CachedText> texts;
     QString key = fonts.Face();
@@ -49,10 +53,7 @@ const CachedText& Cached(const ItemFontSelector& fonts, const QString& text)
     const QFontMetrics& metrics = fonts.Metrics();
     const QRect bounds =
         metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, text, ItemTabStop(metrics));
-    CachedText entry{QSize(bounds.width(), std::max(bounds.height(), metrics.height())), QStaticText(text)};
-    entry.layout.setTextFormat(Qt::PlainText);
-    entry.layout.setTextOption(ItemTextOption(metrics));
-    entry.layout.prepare(QTransform(), fonts.Font());
+    CachedText entry{QSize(bounds.width(), std::max(bounds.height(), metrics.height())), std::nullopt, 0};
     return texts.emplace(std::move(key), std::move(entry)).first->second;
 }
 
@@ -74,10 +75,20 @@ void DrawItemText(QPainter& painter, const ItemFontSelector& fonts, const QRect&
     // lines (spaced with the font's leading) and underlines or strike-outs
     // the kept layout would place differently.
     constexpr int kDecorations = 4 | 8;
-    if (text.contains(QLatin1Char('\n')) || (fonts.StyleBits() & kDecorations))
+    CachedText& cached = Cached(fonts, text);
+    if (cached.draws++ == 0 || text.contains(QLatin1Char('\n')) || (fonts.StyleBits() & kDecorations))
+    {
         painter.drawText(QRectF(rect), text, ItemTextOption(fonts.Metrics()));
-    else
-        painter.drawStaticText(rect.topLeft(), Cached(fonts, text).layout);
+        return;
+    }
+    if (!cached.layout)
+    {
+        cached.layout.emplace(text);
+        cached.layout->setTextFormat(Qt::PlainText);
+        cached.layout->setTextOption(ItemTextOption(fonts.Metrics()));
+        cached.layout->prepare(QTransform(), fonts.Font());
+    }
+    painter.drawStaticText(rect.topLeft(), *cached.layout);
 }
 
 } // namespace Kve
