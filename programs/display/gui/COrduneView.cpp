@@ -22,7 +22,6 @@ namespace
 {
 
 constexpr int kColourColumn = 1;
-constexpr int kDefaultBackgroundS52 = 17;
 constexpr int kDefaultTextS52 = 1;
 constexpr qint64 kHoverFollowMs = 25;
 
@@ -80,8 +79,9 @@ void COrduneView::RefreshTipVisibility()
 QColor COrduneView::BackgroundColour() const
 {
     const CRynexXml* layout = document_.Layout();
+    // Without a layout the client area is a plain window part.
     if (!layout)
-        return ColourOfRef(GetColourTableEntry(kDefaultBackgroundS52, kColourColumn));
+        return palette().color(QPalette::Button);
     const CQDisplay& display = layout->header.display;
     if (display.flags & CQDisplay::FlagRgb)
         return ColourOfRef(static_cast<std::uint32_t>(display.backRgb));

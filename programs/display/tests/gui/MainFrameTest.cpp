@@ -245,9 +245,10 @@ TEST_F(MainFrameTest, ViewBackgroundGridAndHover)
     CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
     COrduneView* view = frame.View();
     view->resize(320, 200);
-    const QColor background = ColourOfRef(GetColourTableEntry(17, 1));
+    const QColor background = view->palette().color(QPalette::Button);
     QImage plain = view->Render();
-    EXPECT_EQ(plain.pixelColor(100, 100), background) << "S-52 17 without a layout";
+    EXPECT_EQ(plain.pixelColor(100, 100), background) << "a plain window part without a layout";
+    EXPECT_NE(background, ColourOfRef(GetColourTableEntry(17, 1)));
     frame.Document().ToggleGrid();
     view->SetMousePoint(QPoint(0, 0));
     const QImage noHover = view->Render();
@@ -279,6 +280,9 @@ TEST_F(MainFrameTest, ColourKeyAndPrintDisplay)
 {
     CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
     frame.View()->resize(200, 100);
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.display.flags = 0; // S-52 colours, background 17
+    frame.Document().SetLayout(std::move(layout));
     frame.SetTransparency({2, 30, 17, 0});
     const QImage keyed = frame.View()->Render(frame.ColourKey());
     EXPECT_EQ(qAlpha(keyed.pixel(50, 50)), 0) << "the background is the key colour";
