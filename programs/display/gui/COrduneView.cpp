@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <chrono>
 
 namespace Kve
@@ -24,6 +25,8 @@ namespace
 constexpr int kColourColumn = 1;
 constexpr int kDefaultTextS52 = 1;
 constexpr qint64 kHoverFollowMs = 25;
+constexpr std::int32_t kSmallestFont = 6;
+constexpr std::int32_t kLargestFont = 900;
 
 constexpr int kTipVisible = 8;
 constexpr int kTipEveryPaint = 1;
@@ -94,6 +97,7 @@ void COrduneView::OnUpdate(int hint)
     {
     case COrduneDoc::HintInitialised:
         initialised_ = true;
+        RebuildFont();
         break;
     case COrduneDoc::HintReset:
         hovered_ = nullptr;
@@ -110,10 +114,12 @@ void COrduneView::OnUpdate(int hint)
         // A full redraw that also takes the refresh path.
         RefreshTipVisibility();
         break;
+    case COrduneDoc::HintFontChanged:
+        RebuildFont();
+        break;
     case 2:
     case COrduneDoc::HintRedraw:
     case COrduneDoc::HintSettingsLoaded:
-    case COrduneDoc::HintFontChanged:
         break;
     default:
         // Timer hints redraw only while the mouse moves, so that the hover
@@ -124,6 +130,18 @@ void COrduneView::OnUpdate(int hint)
         return;
     }
     update();
+}
+
+void COrduneView::RebuildFont()
+{
+    const CRynexXml* layout = document_.Layout();
+    if (!layout)
+        return;
+    // The text-size delta never takes the display font past its limits, so
+    // that the first step back changes the size again.
+    const std::int32_t size = layout->header.display.fontSize;
+    std::int32_t& delta = document_.Document().textSizeDelta;
+    delta = std::clamp(size + delta, kSmallestFont, kLargestFont) - size;
 }
 
 void COrduneView::EvaluateLayout(int kind)

@@ -166,6 +166,26 @@ TEST_F(MainFrameTest, TheViewEvaluatesTheDocumentsLayoutOnNewDataAndFixHints)
     }
 }
 
+TEST_F(MainFrameTest, AFontChangeKeepsTheTextSizeWithinTheFontLimits)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.display.fontSize = 14;
+    frame.Document().SetLayout(std::move(layout));
+    const struct
+    {
+        int steps;
+        std::int32_t delta;
+    } cases[] = {{-20, 6 - 14}, {2000, 900 - 14}, {-3, 900 - 14 - 3}};
+    for (const auto& c : cases)
+    {
+        for (int i = 0; i < std::abs(c.steps); ++i)
+            c.steps < 0 ? frame.Document().DecreaseTextSize() : frame.Document().IncreaseTextSize();
+        frame.View()->OnUpdate(COrduneDoc::HintFontChanged);
+        EXPECT_EQ(frame.Document().TextSizeDelta(), c.delta) << c.steps;
+    }
+}
+
 TEST_F(MainFrameTest, SupportFlagsComeFromTheProductKeyAtTheWindowStateLoad)
 {
     CKVERegistry product(2, 1);
