@@ -57,6 +57,9 @@ COrduneView::COrduneView(DisplayCommands& document, QWidget* parent) : QWidget(p
     setMouseTracking(true);
     tip_ = new CTipWindow(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The display takes the keyboard focus with its window, as the tip
+    // window follows the mouse only in the view that has it.
+    setFocusPolicy(Qt::StrongFocus);
     ctrlDown = [] { return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0; };
 }
 

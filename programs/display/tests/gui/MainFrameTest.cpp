@@ -496,7 +496,9 @@ TEST_F(MainFrameTest, TipWindowShowsTheHoveredItemAndTheCursorCell)
     layout->AddItem(TextItem(1, "12.40", 1, 1, 0));
     frame.Document().SetLayout(std::move(layout));
     frame.show();
+    QApplication::setActiveWindow(&frame);
     COrduneView* view = frame.View();
+    EXPECT_TRUE(view->hasFocus()) << "the display takes the focus with its window";
     view->SetMousePoint(QPoint(3, 3));
     view->Render();
     view->SetTipFlags(4 | 2);
