@@ -5,6 +5,7 @@
 
 #include "online/CRynexOutputList.h"
 
+#include "core/AnsiPath.h"
 #include "core/CSysInfo.h"
 #include "core/Klog.h"
 #include "dredging/CDredgingSetup.h"
@@ -260,7 +261,8 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
         {
             CRynexViewProperty& view = *item.property.viewProperty;
             std::error_code error;
-            if (view.graphicType == 1 || (view.graphicType == 0 && std::filesystem::is_regular_file(view.viewSpecifier, error)))
+            if (view.graphicType == 1 ||
+                (view.graphicType == 0 && std::filesystem::is_regular_file(Kve::AnsiToFsPath(item.property.fileName), error)))
                 output.EvalFlags |= CRynexEncode::EvalBackground;
             view.row = view.row == 0 ? 1 : view.row;
             view.column = view.column == 0 ? 1 : view.column;

@@ -33,6 +33,7 @@
 #include "session/CTideStrategyResult.h"
 #include "session/TideStrategy.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -741,6 +742,36 @@ TEST_F(OnlineItems, BackgroundOfADisplayLayoutShowsItsLines) {
   EXPECT_EQ(background.property.viewProperty->viewType, 6);
   EXPECT_EQ(background.property.viewProperty->row, 1);
   EXPECT_EQ(background.property.viewProperty->viewSpecifier, std::string(10, ' '));
+}
+
+TEST_F(OnlineItems, BackgroundPictureCountsOnlyWhenItsFileExists) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kve_background_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "chart.png") << "picture";
+  struct Case {
+    std::string fileName;
+    int kind;
+    unsigned expected;
+  };
+  const std::string existing = (folder / "chart.png").string();
+  std::string windowsForm = existing;
+  std::replace(windowsForm.begin(), windowsForm.end(), '/', '\\');
+  for (const Case& c : {Case{existing, LayoutKindDisplay, CRynexEncode::EvalBackground},
+                        Case{windowsForm, LayoutKindDisplay, CRynexEncode::EvalBackground},
+                        Case{(folder / "missing.png").string(), LayoutKindDisplay, 0u},
+                        Case{"", LayoutKindDisplay, 0u},
+                        Case{existing, LayoutKindDisplay + 1, 0u}}) {
+    CRynexEncode& output = *list.AddEncode();
+    output.Layout.header.kind = c.kind;
+    CRynexItem& background = AddGroup(output, 69, {});
+    background.SetViewFlags(1);
+    background.property.viewProperty->graphicType = 0;
+    background.property.fileName = c.fileName;
+    list.ResolveItems();
+    EXPECT_EQ(output.EvalFlags & CRynexEncode::EvalBackground, c.expected) << c.fileName << " kind " << c.kind;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(OnlineItems, NodeResultShowsTheVesselsDraft) {

@@ -48,8 +48,9 @@ BENCHMARK(MatrixFrame);
 
 /// 100 labelled values in four aligned columns and two images, as the view
 /// draws a layout: texts composed, fonts selected and columns measured on
-/// every frame.
-void LayoutFrame(benchmark::State& state)
+/// every frame. With `newValues` every value changes from frame to frame,
+/// as live data does.
+void DrawLayout(benchmark::State& state, bool newValues)
 {
     CRynexEncode output;
     output.Layout.header.display.SetAlignValues(2);
@@ -79,15 +80,33 @@ void LayoutFrame(benchmark::State& state)
     Kve::CQMatrix matrix;
     QImage frame(800, 600, QImage::Format_ARGB32_Premultiplied);
     const Kve::ItemDrawingStyle style{{DisplayFont(), 0, Qt::white, true, 1, 0}, false};
+    int frameNumber = 0;
     for (auto _ : state)
     {
+        if (newValues)
+        {
+            ++frameNumber;
+            for (int i = 0; i < 100; ++i)
+                output.Items[static_cast<std::size_t>(i)]->valueText = std::to_string(frameNumber * 100 + i);
+        }
         QPainter painter(&frame);
         matrix.Setup(DisplayFont(), Qt::white, frame.rect(), 0, 1, Kve::CQMatrix::DefaultFlags);
         Kve::DrawLayoutGraphics(painter, matrix, output, style);
         benchmark::DoNotOptimize(Kve::DrawLayoutItems(painter, matrix, output, style));
     }
 }
+
+void LayoutFrame(benchmark::State& state)
+{
+    DrawLayout(state, false);
+}
 BENCHMARK(LayoutFrame);
+
+void LayoutFrameNewValues(benchmark::State& state)
+{
+    DrawLayout(state, true);
+}
+BENCHMARK(LayoutFrameNewValues);
 
 void PlainFrame(benchmark::State& state)
 {

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <chrono>
 
 namespace Kve
@@ -22,9 +23,10 @@ namespace
 {
 
 constexpr int kColourColumn = 1;
-constexpr int kDefaultBackgroundS52 = 17;
 constexpr int kDefaultTextS52 = 1;
 constexpr qint64 kHoverFollowMs = 25;
+constexpr std::int32_t kSmallestFont = 6;
+constexpr std::int32_t kLargestFont = 900;
 
 constexpr int kTipVisible = 8;
 constexpr int kTipEveryPaint = 1;
@@ -55,6 +57,9 @@ COrduneView::COrduneView(DisplayCommands& document, QWidget* parent) : QWidget(p
     setMouseTracking(true);
     tip_ = new CTipWindow(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The display takes the keyboard focus with its window, as the tip
+    // window follows the mouse only in the view that has it.
+    setFocusPolicy(Qt::StrongFocus);
     ctrlDown = [] { return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0; };
 }
 
@@ -80,8 +85,9 @@ void COrduneView::RefreshTipVisibility()
 QColor COrduneView::BackgroundColour() const
 {
     const CRynexXml* layout = document_.Layout();
+    // Without a layout the client area is a plain window part.
     if (!layout)
-        return ColourOfRef(GetColourTableEntry(kDefaultBackgroundS52, kColourColumn));
+        return palette().color(QPalette::Button);
     const CQDisplay& display = layout->header.display;
     if (display.flags & CQDisplay::FlagRgb)
         return ColourOfRef(static_cast<std::uint32_t>(display.backRgb));
@@ -94,6 +100,7 @@ void COrduneView::OnUpdate(int hint)
     {
     case COrduneDoc::HintInitialised:
         initialised_ = true;
+        RebuildFont();
         break;
     case COrduneDoc::HintReset:
         hovered_ = nullptr;
@@ -106,11 +113,16 @@ void COrduneView::OnUpdate(int hint)
         if (initialised_)
             EvaluateLayout(COrduneDoc::EvaluateFix);
         break;
+    case 9:
+        // A full redraw that also takes the refresh path.
+        RefreshTipVisibility();
+        break;
+    case COrduneDoc::HintFontChanged:
+        RebuildFont();
+        break;
     case 2:
     case COrduneDoc::HintRedraw:
-    case 9:
     case COrduneDoc::HintSettingsLoaded:
-    case COrduneDoc::HintFontChanged:
         break;
     default:
         // Timer hints redraw only while the mouse moves, so that the hover
@@ -121,6 +133,18 @@ void COrduneView::OnUpdate(int hint)
         return;
     }
     update();
+}
+
+void COrduneView::RebuildFont()
+{
+    const CRynexXml* layout = document_.Layout();
+    if (!layout)
+        return;
+    // The text-size delta never takes the display font past its limits, so
+    // that the first step back changes the size again.
+    const std::int32_t size = layout->header.display.fontSize;
+    std::int32_t& delta = document_.Document().textSizeDelta;
+    delta = std::clamp(size + delta, kSmallestFont, kLargestFont) - size;
 }
 
 void COrduneView::EvaluateLayout(int kind)
@@ -160,9 +184,10 @@ void COrduneView::Draw(QPainter& painter)
         style.defaults = {font, display.fontProperty, textColour, !(display.flags & CQDisplay::FlagRgb), kColourColumn,
                           document_.TextSizeDelta()};
         style.locked = document_.IsLocked();
-        // Not gated by the output's graphics flag: its resolution misses image
-        // items, and an image whose file is missing draws nothing anyway.
-        DrawLayoutGraphics(painter, matrix_, *output, style);
+        // The item resolution flags a layout with a line or an image whose
+        // file exists.
+        if (output->EvalFlags & CRynexEncode::EvalBackground)
+            DrawLayoutGraphics(painter, matrix_, *output, style);
     }
     if (document_.ShowGrid())
         matrix_.DrawGrid(painter);
@@ -208,7 +233,7 @@ void COrduneView::paintEvent(QPaintEvent*)
         QPainter painter(this);
         Draw(painter);
     }
-    if (hasFocus() && (tipFlags_ & kTipEveryPaint))
+    if (!menuOpen_ && hasFocus() && (tipFlags_ & kTipEveryPaint))
         UpdateTipWindow();
 }
 

@@ -76,6 +76,8 @@ protected:
 private:
     void Draw(QPainter& painter);
     void EvaluateLayout(int kind);
+    /// Keeps the document's text-size delta within the display font's limits.
+    void RebuildFont();
     void RefreshTipVisibility();
 
     DisplayCommands& document_;

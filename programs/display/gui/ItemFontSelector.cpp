@@ -72,6 +72,7 @@ void ItemFontSelector::Select(const CRynexViewProperty& view, const CRynexViewPr
         height_ = height;
         face_ = face;
         style_ = style;
+        ++fontsMade_;
     }
 }
 

@@ -42,6 +42,9 @@ public:
     const QFontMetrics& Metrics() const { return *metrics_; }
     QColor Colour() const { return colour_; }
     int Height() const { return height_; }
+    const QString& Face() const { return face_; }
+    /// Counts the fonts made, so that a painter takes a font only when it changed.
+    int FontsMade() const { return fontsMade_; }
     int StyleBits() const { return style_; }
 
 private:
@@ -56,6 +59,7 @@ private:
     int height_ = -1;
     QString face_;
     int style_ = -1;
+    int fontsMade_ = 0;
 };
 
 /// A font of `face` `height` pixels high with style bits 1 bold, 2 italic,

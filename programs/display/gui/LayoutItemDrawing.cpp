@@ -10,6 +10,7 @@
 #include "programs/display/engine/ItemDisplayText.h"
 #include "programs/display/gui/COrduneView.h"
 #include "programs/display/gui/CQMatrix.h"
+#include "programs/display/gui/ItemTextCache.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -38,29 +39,6 @@ QString Text(const std::string& ansi)
     QString text = QString::fromStdString(AnsiToUtf8(ansi));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
-}
-
-/// Tab stops as Windows expands tabs by default: every eight average characters.
-int TabStop(const QFontMetrics& metrics)
-{
-    return 8 * std::max(1, metrics.averageCharWidth());
-}
-
-/// The rectangle of `text` at (x, y): its tabbed extent, widened to the
-/// size of all its lines, at least one line high.
-QRect TextRect(const QFontMetrics& metrics, int x, int y, const QString& text)
-{
-    const QRect bounds =
-        metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, text, TabStop(metrics));
-    return QRect(x, y, bounds.width(), std::max(bounds.height(), metrics.height()));
-}
-
-void DrawText(QPainter& painter, const QFontMetrics& metrics, const QRect& rect, const QString& text)
-{
-    QTextOption option;
-    option.setTabStopDistance(TabStop(metrics));
-    option.setWrapMode(QTextOption::NoWrap);
-    painter.drawText(QRectF(rect), text, option);
 }
 
 /// The parent's view property when the item takes anything from it.
@@ -116,11 +94,11 @@ AlignedColumns MeasureAlignedColumns(const CQMatrix& matrix, const CRynexEncode&
             continue;
         std::string measured = text.label;
         string_replace_all(measured, "\t", "___");
-        const int valueWidth = TextRect(fonts.Metrics(), 0, 0, Text(text.value)).width();
+        const int valueWidth = ItemTextRect(fonts, 0, 0, Text(text.value)).width();
         columns.valueWidth[i] = valueWidth;
         columns.widestValue = std::max(columns.widestValue, valueWidth);
         int& widest = columns.widestLabel[column];
-        widest = std::max(widest, TextRect(fonts.Metrics(), 0, 0, Text(measured)).width());
+        widest = std::max(widest, ItemTextRect(fonts, 0, 0, Text(measured)).width());
     }
     return columns;
 }
@@ -162,6 +140,7 @@ CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEnc
     const QPalette palette;
     const QPoint mouse = matrix.MousePoint();
     CRynexItem* hovered = nullptr;
+    int fontInPainter = -1;
     int row = 1;
     int column = 1;
     int index = 0;
@@ -186,13 +165,13 @@ CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEnc
                              && widest->second >= 1;
         const QString label = Text(aligned ? text.label : text.full);
         const QString value = Text(text.value);
-        const QRect labelRect = TextRect(metrics, x, y, label);
+        const QRect labelRect = ItemTextRect(fonts, x, y, label);
         QRect valueRect;
         if (aligned)
         {
             const int shift = align == 2 ? columns.widestValue - columns.valueWidth[i] : 0;
             const int top = y + labelRect.height() - metrics.height();
-            valueRect = TextRect(metrics, x + widest->second + shift, top, value);
+            valueRect = ItemTextRect(fonts, x + widest->second + shift, top, value);
         }
         QColor colour = fonts.Colour();
         if (labelRect.contains(mouse))
@@ -208,11 +187,15 @@ CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEnc
                 colour = palette.color(QPalette::HighlightedText);
             }
         }
-        painter.setFont(fonts.Font());
+        if (fonts.FontsMade() != fontInPainter)
+        {
+            painter.setFont(fonts.Font());
+            fontInPainter = fonts.FontsMade();
+        }
         painter.setPen(colour);
-        DrawText(painter, metrics, labelRect, label);
+        DrawItemText(painter, fonts, labelRect, label);
         if (aligned)
-            DrawText(painter, metrics, valueRect, value);
+            DrawItemText(painter, fonts, valueRect, value);
         // One cell row per text line of the item's own font.
         int height = labelRect.height() - metrics.height() / 2;
         if (aligned)

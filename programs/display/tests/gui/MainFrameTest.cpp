@@ -167,6 +167,26 @@ TEST_F(MainFrameTest, TheViewEvaluatesTheDocumentsLayoutOnNewDataAndFixHints)
     }
 }
 
+TEST_F(MainFrameTest, AFontChangeKeepsTheTextSizeWithinTheFontLimits)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.display.fontSize = 14;
+    frame.Document().SetLayout(std::move(layout));
+    const struct
+    {
+        int steps;
+        std::int32_t delta;
+    } cases[] = {{-20, 6 - 14}, {2000, 900 - 14}, {-3, 900 - 14 - 3}};
+    for (const auto& c : cases)
+    {
+        for (int i = 0; i < std::abs(c.steps); ++i)
+            c.steps < 0 ? frame.Document().DecreaseTextSize() : frame.Document().IncreaseTextSize();
+        frame.View()->OnUpdate(COrduneDoc::HintFontChanged);
+        EXPECT_EQ(frame.Document().TextSizeDelta(), c.delta) << c.steps;
+    }
+}
+
 TEST_F(MainFrameTest, SupportFlagsComeFromTheProductKeyAtTheWindowStateLoad)
 {
     CKVERegistry product(2, 1);
@@ -246,9 +266,10 @@ TEST_F(MainFrameTest, ViewBackgroundGridAndHover)
     CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
     COrduneView* view = frame.View();
     view->resize(320, 200);
-    const QColor background = ColourOfRef(GetColourTableEntry(17, 1));
+    const QColor background = view->palette().color(QPalette::Button);
     QImage plain = view->Render();
-    EXPECT_EQ(plain.pixelColor(100, 100), background) << "S-52 17 without a layout";
+    EXPECT_EQ(plain.pixelColor(100, 100), background) << "a plain window part without a layout";
+    EXPECT_NE(background, ColourOfRef(GetColourTableEntry(17, 1)));
     frame.Document().ToggleGrid();
     view->SetMousePoint(QPoint(0, 0));
     const QImage noHover = view->Render();
@@ -280,6 +301,9 @@ TEST_F(MainFrameTest, ColourKeyAndPrintDisplay)
 {
     CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
     frame.View()->resize(200, 100);
+    auto layout = std::make_unique<CRynexXml>();
+    layout->header.display.flags = 0; // S-52 colours, background 17
+    frame.Document().SetLayout(std::move(layout));
     frame.SetTransparency({2, 30, 17, 0});
     const QImage keyed = frame.View()->Render(frame.ColourKey());
     EXPECT_EQ(qAlpha(keyed.pixel(50, 50)), 0) << "the background is the key colour";
@@ -323,6 +347,7 @@ TEST_F(MainFrameTest, ButtonSizeRebuildsTheToolbar)
 
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
+#include "online/CRynexEncode.h"
 
 namespace Kve
 {
@@ -346,7 +371,11 @@ std::unique_ptr<CRynexItem> TextItem(int itemId, const std::string& value, int r
 TEST_F(MainFrameTest, LayoutItemsByRowAndColumnWithAlignedValues)
 {
     CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+    // Bound to the (empty) definitions, as after the controller's settings:
+    // the item resolution flags the layout's graphics.
+    frame.Doc().BindOutputs();
     auto layout = std::make_unique<CRynexXml>();
+    layout->header.kind = LayoutKindDisplay;
     layout->header.name = "Fixture";
     layout->header.output.outputFlags |= CQOutput::FlagEnabled;
     layout->header.display.flags = 0; // S-52 colours
@@ -385,6 +414,17 @@ TEST_F(MainFrameTest, LayoutItemsByRowAndColumnWithAlignedValues)
     ASSERT_NE(view->HoveredItem(), nullptr);
     EXPECT_EQ(view->HoveredItem()->itemId, 1);
     EXPECT_EQ(hover.pixelColor(cell.width + 1, cell.height + 1), QPalette().color(QPalette::Highlight));
+
+    // Images and lines are drawn only while the output's graphics flag is set.
+    CRynexEncode* output = frame.Doc().DisplayOutput();
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(output->EvalFlags & CRynexEncode::EvalBackground);
+    const QPoint onLine(2, 8 * cell.height);
+    const QColor lineColour = ColourOfRef(GetColourTableEntry(2, 1));
+    EXPECT_EQ(image.pixelColor(onLine), lineColour);
+    output->EvalFlags &= ~CRynexEncode::EvalBackground;
+    view->SetMousePoint(QPoint(-1, -1));
+    EXPECT_EQ(view->Render().pixelColor(onLine), ColourOfRef(GetColourTableEntry(17, 1)));
 }
 
 } // namespace
@@ -458,7 +498,9 @@ TEST_F(MainFrameTest, TipWindowShowsTheHoveredItemAndTheCursorCell)
     layout->AddItem(TextItem(1, "12.40", 1, 1, 0));
     frame.Document().SetLayout(std::move(layout));
     frame.show();
+    QApplication::setActiveWindow(&frame);
     COrduneView* view = frame.View();
+    EXPECT_TRUE(view->hasFocus()) << "the display takes the focus with its window";
     view->SetMousePoint(QPoint(3, 3));
     view->Render();
     view->SetTipFlags(4 | 2);
