@@ -12,7 +12,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace Kve
@@ -268,6 +270,70 @@ TEST_F(DocumentTest, TenRefreshTicksEvaluateATimeTriggeredLayoutTenTimes)
     // Nothing is evaluated while a layout is being replaced.
     doc_.loading = true;
     EXPECT_EQ(doc_.Evaluate(COrduneDoc::EvaluateData, Pps(0)), 0);
+}
+
+// Log files are named by the layout's pattern from the session's names and
+// counters and the trigger; an existing log grows unless the layout asks to
+// overwrite it when the file is opened.
+TEST_F(DocumentTest, LogFilesAreNamedByThePatternAndGrowUnlessOverwritten)
+{
+    doc_.BindOutputs();
+    doc_.sessionTexts[3] = "Harbour";
+    doc_.sessionTexts[1] = "/data/Survey7.sdb";
+    doc_.sequenceNumber = 12;
+    doc_.uniqueCounter = 34;
+    doc_.jobNumber = "J9";
+    const char mainLine[] = "Main 1";
+    std::memcpy(live_.lines[0].data() + 260, mainLine, sizeof mainLine);
+    const std::int32_t logging = CQOutput::FlagEnabled | COrduneDoc::FlagLogToDisk;
+    ASSERT_EQ(doc_.LoadLayout(SaveLayout("A", LayoutKindDisplay, 0, logging, "#P_#S_#L_#Q_#C_#J_#X_#T.log")),
+              COrduneDoc::LoadResult::Loaded);
+    const std::string grown = folder_ / "Harbour_Survey7_Main 1_12_34_J9_A_Time.log";
+    {
+        std::ofstream(grown, std::ios::binary) << "old\r\n";
+    }
+    EXPECT_EQ(doc_.Evaluate(COrduneDoc::EvaluateData, Pps(1)), 1);
+    EXPECT_EQ(test::ReadFileText(grown), "old\r\nA\r\n");
+
+    // The trigger's part of the name for the other trigger kinds.
+    sSysDef gyro{};
+    gyro.nSystemId = 5;
+    std::strcpy(gyro.szName, "Gyro");
+    doc_.Definitions().systems.Append(gyro);
+    struct Case
+    {
+        std::int32_t kind;
+        std::vector<std::int32_t> systems;
+        const char* trigger;
+    };
+    const Case cases[] = {{1, {0}, "Fix"},
+                          {4, {0}, "Event"},
+                          {3, {5, 6}, "Gyro"},
+                          {3, {6}, "Trigger System Unknown"},
+                          {7, {}, "Trigger System Unknown"}};
+    CQOutput& settings = doc_.DisplayOutput()->Layout.header.output;
+    settings.fileNamePattern = "#T.log";
+    CKVETime time;
+    time.SetDateTime(2026, 12, 18, 3, 0, 9);
+    for (const auto& c : cases)
+    {
+        settings.triggerKind = c.kind;
+        settings.systemIds = c.systems;
+        EXPECT_TRUE(doc_.LogToDisk(0, time)) << c.trigger;
+        EXPECT_EQ(test::ReadFileText(folder_ / (std::string(c.trigger) + ".log")).substr(0, 3), "A\r\n") << c.trigger;
+    }
+
+    // Overwriting: the text before the open is gone, what follows is kept.
+    doc_.DeleteContents();
+    const std::string replaced = folder_ / "B.log";
+    {
+        std::ofstream(replaced, std::ios::binary) << "old\r\n";
+    }
+    ASSERT_EQ(doc_.LoadLayout(SaveLayout("B", LayoutKindDisplay, 0, logging | CQOutput::FlagOverwrite)),
+              COrduneDoc::LoadResult::Loaded);
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(2));
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(3));
+    EXPECT_EQ(test::ReadFileText(replaced), "B\r\nB\r\n");
 }
 
 TEST_F(DocumentTest, TwoOutputsShareOneLogFileAndAnUnnamedFileIsClosed)
