@@ -448,6 +448,9 @@ void CMainFrame::EditLayout(CRynexItem* item, bool imageFlag)
     WriteFixedText(request.TemplateDatabase, doc_.EditorTemplateDatabase());
     // A longer display name is cut to the field.
     WriteFixedText(request.ShortName, commandLine_.name.substr(0, sizeof request.ShortName - 1));
+    // The session's first line name (settings block 11) for the editor's
+    // items that take the controller's storage set-up.
+    WriteFixedText(request.SoundingFile, doc_.sessionTexts[5]);
     editor.InvokeMosvane(request, this);
     doc_.EndEditLayout(ReadFixedText(request.ResultPath));
 }
