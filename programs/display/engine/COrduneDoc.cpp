@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -417,6 +418,7 @@ void COrduneDoc::DeleteContents()
     std::fill(live_.sequenceBlock9.begin(), live_.sequenceBlock9.end(), 0);
     logFiles_.clear();
     logFileOf_.clear();
+    failingLogFiles_.clear();
 }
 
 bool COrduneDoc::Close()
@@ -616,7 +618,13 @@ bool COrduneDoc::LogToDisk(int index, const CKVETime& time)
     std::FILE* file = OpenLogFile(name, (settings.outputFlags & CQOutput::FlagOverwrite) != 0);
     if (!file) return true; // tried again next cycle
     const std::string text = output.GetOutputText();
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+    if (written)
+        failingLogFiles_.erase(name);
+    else if (failingLogFiles_.insert(name).second && reportLogError)
+        reportLogError("Cannot write the log file " + name + ": " + std::strerror(errno ? errno : EIO));
+    return written;
 }
 
 } // namespace Kve

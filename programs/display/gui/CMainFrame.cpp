@@ -1,5 +1,6 @@
 #include "programs/display/gui/CMainFrame.h"
 
+#include "core/AnsiText.h"
 #include "core/CKVERegistry.h"
 #include "core/ColourTable.h"
 #include "core/FileSystemUtilities.h"
@@ -86,6 +87,11 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
     };
     doc_.updateTitle = [this] { UpdateTitle(); };
     doc_.showWarning = [this](const std::string& text) { ShowWarning(QString::fromStdString(text)); };
+    // The evaluation holds the document's mutex: the box comes after it.
+    doc_.reportLogError = [this](const std::string& text) {
+        QMetaObject::invokeMethod(this, [this, text] { ShowWarning(QString::fromStdString(AnsiToUtf8(text))); },
+                                  Qt::QueuedConnection);
+    };
     // A colour key follows the background of the loaded layout.
     doc_.layoutBackgroundChanged = [this](std::int32_t s52) {
         state_.transparency.s52Colour = s52;

@@ -336,6 +336,35 @@ TEST_F(DocumentTest, LogFilesAreNamedByThePatternAndGrowUnlessOverwritten)
     EXPECT_EQ(test::ReadFileText(replaced), "B\r\nB\r\n");
 }
 
+// A log file that takes no more data (a full disk) is reported once, stays
+// open, and is not reported again while it keeps failing.
+TEST_F(DocumentTest, AFailingLogFileIsReportedOnceAndStaysOpen)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    std::vector<std::string> reports;
+    doc_.reportLogError = [&reports](const std::string& text) { reports.push_back(text); };
+    doc_.BindOutputs();
+    const std::int32_t logging = CQOutput::FlagEnabled | COrduneDoc::FlagLogToDisk;
+    ASSERT_EQ(doc_.LoadLayout(SaveLayout("A", LayoutKindDisplay, 0, logging, "full")), COrduneDoc::LoadResult::Loaded);
+    CQOutput& settings = doc_.DisplayOutput()->Layout.header.output;
+    settings.folder = "/dev";
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(1));
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(2));
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(reports[0], "Cannot write the log file /dev/full: No space left on device");
+    EXPECT_EQ(doc_.OpenLogFileCount(), 1U);
+
+    settings.folder = folder_.Path();
+    settings.fileNamePattern = "ok.log";
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(3));
+    settings.folder = "/dev";
+    settings.fileNamePattern = "full";
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(4));
+    EXPECT_EQ(reports.size(), 1U) << "still failing since its report";
+    EXPECT_EQ(test::ReadFileText(folder_ / "ok.log"), "A\r\n");
+}
+
 TEST_F(DocumentTest, TwoOutputsShareOneLogFileAndAnUnnamedFileIsClosed)
 {
     doc_.BindOutputs();
