@@ -212,7 +212,15 @@ void coordinate_manager::set_source(const xyz& p, std::int32_t datum, coordinate
                               base == kind_bits::any_kind);
     if (m_source.is_valid() && same_system && m_source.near(p))
         return;
-    coordinate c(std::string(), datum, base, p);
+    // The new source is built in place: the operations are handed the
+    // manager's own record.
+    coordinate& c = m_source;
+    c.name.clear();
+    c.datum = datum;
+    c.kind = base;
+    c.tolerance = tolerance_of_kind(base);
+    c.point = p;
+    c.aux_point = xyz{};
     c.state = state_point;
     for (operation* op : m_datum_operations)
         if (op)
@@ -228,7 +236,6 @@ void coordinate_manager::set_source(const xyz& p, std::int32_t datum, coordinate
         }
     m_conversions.clear_results();
     m_conversions.offer(c);
-    m_source = std::move(c);
     m_target.state = 0;
     reset_cached_factors();
 }
@@ -377,12 +384,20 @@ bool coordinate_manager::prepare_request(std::int32_t source, coordinate_kind so
 
 void coordinate_manager::transform_request(xyz& out, const xyz& in, const transformation_request& request)
 {
+    // Radians and metres need no scaling either way.
+    const auto in_base_units = [](coordinate_kind units) {
+        const coordinate_kind angle = units & angular_nibble;
+        const coordinate_kind length = units & linear_nibble;
+        return (angle == 0 || angle == kind_bits::radian) && (length == 0 || length == kind_bits::metre);
+    };
     out = in;
-    to_base_units(request.input_units, out);
+    if (!in_base_units(request.input_units))
+        to_base_units(request.input_units, out);
     set_source(out, request.source.datum, request.source.kind);
     ensure_target(request.target.datum, request.target.kind);
     out = m_target.point;
-    from_base_units(request.output_units, out);
+    if (!in_base_units(request.output_units))
+        from_base_units(request.output_units, out);
 }
 
 double coordinate_manager::vertical_separation(const coordinate& c, bool sign)

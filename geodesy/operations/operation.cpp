@@ -278,11 +278,18 @@ std::int32_t operation::result_end_numbers(std::vector<std::int32_t>& list) cons
 
 coordinate operation::get_result(std::int32_t datum, coordinate_kind k) const
 {
-    if (source.is_valid() && source.matches_at(datum, k))
-        return source;
-    if (target.is_valid() && target.matches_at(datum, k))
-        return target;
+    if (const coordinate* r = find_result(datum, k))
+        return *r;
     throw_undefined();
+}
+
+const coordinate* operation::find_result(std::int32_t datum, coordinate_kind k) const
+{
+    if (source.is_valid() && source.matches_at(datum, k))
+        return &source;
+    if (target.is_valid() && target.matches_at(datum, k))
+        return &target;
+    return nullptr;
 }
 
 bool operation::forward_needed(const xyz& p) const

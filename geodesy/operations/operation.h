@@ -82,9 +82,17 @@ public:
     std::int32_t end_numbers(const std::string& datum_name, coordinate_kind k,
                              std::vector<std::int32_t>& list) const;
     virtual coordinate apply(const coordinate& c);
+    /// apply, apply_forward and apply_reverse for a caller that keeps only
+    /// the result's values (take_values) in c: an operation that can give
+    /// them without copying its record overrides these.
+    virtual void apply_into(coordinate& c) { c.take_values(apply(c)); }
+    virtual void forward_into(coordinate& c) { c.take_values(apply_forward(c)); }
+    virtual void reverse_into(coordinate& c) { c.take_values(apply_reverse(c)); }
     /// Whether apply takes c as it stands where its ends would want it in
     /// another kind: a chain then skips the conversion in front of it.
     virtual bool takes_directly(const coordinate&) const { return false; }
+    /// apply_into where takes_directly(c) holds; false, with c untouched, where not.
+    virtual bool apply_directly(coordinate&) { return false; }
     virtual bool step_after(coordinate& c, std::int32_t position, std::int32_t datum, coordinate_kind k);
     virtual bool step_after(coordinate& c, std::int32_t position, const std::string& datum_name,
                             coordinate_kind k);
@@ -101,6 +109,9 @@ public:
     virtual void clear_results();
     virtual std::int32_t result_end_numbers(std::vector<std::int32_t>& list) const;
     virtual coordinate get_result(std::int32_t datum, coordinate_kind k) const;
+    /// The record get_result would copy, or null where has_result is false:
+    /// a chain asks once and copies nothing.
+    virtual const coordinate* find_result(std::int32_t datum, coordinate_kind k) const;
     bool forward_needed(const xyz& p) const;
     bool reverse_needed(const xyz& p) const;
     /// Whether a definition from a to b needs its ends swapped (is_reversed).

@@ -218,30 +218,27 @@ bool datum_conversion::prepare()
 
 void datum_transformation::apply(coordinate& c, std::int32_t datum, coordinate_kind wanted)
 {
-    operation* stop = nullptr;
     for (std::size_t i = 0; i < operations.size(); ++i) {
         operation* op = operations[i];
         if (!op)
             continue;
         // A datum's conversion in front of an operation that takes the point
-        // as it stands is a detour (geographic to geocentric and back).
+        // as it stands is a detour (geographic to geocentric and back): the
+        // next operation goes at once.
         operation* next = i + 1 < operations.size() ? operations[i + 1] : nullptr;
         if (next && op->kind == operation_kinds::geodetic_datum && op->datum_index() != datum &&
-            next->takes_directly(c))
-            continue;
-        c.take_values(op->apply(c));
-        if (op->has_result(datum, wanted)) {
-            stop = op;
-            break;
-        }
-        if (!(wanted & kind_bits::geocentric) && op->has_result(datum, kinds::geographic_radian)) {
-            stop = op;
-            wanted = kinds::geographic_radian;
-            break;
+            next->apply_directly(c))
+            op = operations[++i];
+        else
+            op->apply_into(c);
+        const coordinate* result = op->find_result(datum, wanted);
+        if (!result && !(wanted & kind_bits::geocentric))
+            result = op->find_result(datum, kinds::geographic_radian);
+        if (result) {
+            c.take_values(*result);
+            return;
         }
     }
-    if (stop)
-        c.take_values(stop->get_result(datum, wanted));
 }
 
 coordinate datum_transformation::apply(const xyz& p, coordinate_kind kind, std::int32_t datum,
@@ -335,25 +332,34 @@ void conversion_registry::clear()
 
 void chain_registry::add(std::int32_t source, const datum_transformation& chain)
 {
-    if (source >= 0)
+    if (source >= 0) {
+        last_ = last_found(); // the list may move
         entries_[source].push_back(chain);
+    }
 }
 
 const datum_transformation* chain_registry::find(std::int32_t source, std::int32_t target) const
 {
     if (source < 0 || target < 0)
         return nullptr;
+    if (last_.chain && last_.source == source && last_.target == target)
+        return last_.chain;
     const auto found = entries_.find(source);
     if (found == entries_.end())
         return nullptr;
     for (const datum_transformation& chain : found->second)
-        if (chain.target_datum == target)
+        if (chain.target_datum == target) {
+            last_.source = source;
+            last_.target = target;
+            last_.chain = &chain;
             return &chain;
+        }
     return nullptr;
 }
 
 void chain_registry::clear()
 {
+    last_ = last_found();
     for (auto& entry : entries_)
         for (datum_transformation& chain : entry.second)
             chain.clear();

@@ -103,7 +103,28 @@ public:
     void clear();
 
 private:
+    /// The last chain found: every point of a conversion asks for the same
+    /// one. A copy starts without it (it points into its own registry).
+    /// Finding writes it: like its manager, a registry serves one thread at
+    /// a time.
+    struct last_found
+    {
+        std::int32_t source = -1;
+        std::int32_t target = -1;
+        const datum_transformation* chain = nullptr;
+
+        last_found() = default;
+        last_found(const last_found&) {}
+        last_found& operator=(const last_found&)
+        {
+            source = target = -1;
+            chain = nullptr;
+            return *this;
+        }
+    };
+
     std::map<std::int32_t, std::vector<datum_transformation>> entries_;
+    mutable last_found last_;
 };
 
 } // namespace Kve::geo2

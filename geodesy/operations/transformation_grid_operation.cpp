@@ -151,22 +151,55 @@ std::int32_t transformation_grid_operation::number_ends(std::int32_t first)
 
 bool transformation_grid_operation::takes_directly(const coordinate& c) const
 {
-    if (m_pre || m_post || !m_grid || !(c.kind & kind_bits::geographic) || c.datum < 0)
-        return false;
-    // Ends without a datum index would match any unnamed point.
-    if (m_grid->source.datum < 0 || m_grid->target.datum < 0)
-        return false;
-    return m_grid->matches_source(c) || m_grid->matches_target(c);
+    return direct_direction(c) != 0;
+}
+
+int transformation_grid_operation::direct_direction(const coordinate& c) const
+{
+    if (!may_take_directly(c))
+        return 0;
+    if (m_grid->matches_source(c))
+        return 1;
+    return m_grid->matches_target(c) ? -1 : 0;
 }
 
 coordinate transformation_grid_operation::apply(const coordinate& c)
 {
-    if (!takes_directly(c))
+    const int direction = direct_direction(c);
+    if (direction == 0)
         return operation::apply(c);
-    const bool forward = m_grid->matches_source(c);
-    const coordinate& r = forward ? m_grid->apply_forward(c) : m_grid->apply_reverse(c);
+    coordinate r = direction > 0 ? m_grid->apply_forward(c) : m_grid->apply_reverse(c);
     if (r.is_valid())
         return r;
+    return outside_road(c, direction > 0);
+}
+
+void transformation_grid_operation::apply_into(coordinate& c)
+{
+    if (!apply_directly(c))
+        c.take_values(operation::apply(c));
+}
+
+bool transformation_grid_operation::apply_directly(coordinate& c)
+{
+    const int direction = direct_direction(c);
+    if (direction == 0)
+        return false;
+    coordinate input;
+    input.take_values(c);
+    if (direction > 0)
+        m_grid->forward_into(c);
+    else
+        m_grid->reverse_into(c);
+    if (!c.is_valid()) {
+        c.take_values(input); // the name stayed
+        c.take_values(outside_road(c, direction > 0));
+    }
+    return true;
+}
+
+coordinate transformation_grid_operation::outside_road(const coordinate& c, bool forward)
+{
     // A point the grid does not hold takes the geocentric road, so that the
     // area policy's answer and its state stay what they always were.
     work = c;
@@ -329,8 +362,7 @@ bool transformation_grid_operation::step_before(coordinate& c, std::int32_t posi
 
 bool transformation_grid_operation::has_result(std::int32_t datum, coordinate_kind k) const
 {
-    return operation::has_result(datum, k) ||
-           any_child([&](const operation& child) { return child.has_result(datum, k); });
+    return find_result(datum, k) != nullptr;
 }
 
 bool transformation_grid_operation::has_result(const std::string& datum_name,
@@ -372,12 +404,20 @@ transformation_grid_operation::result_end_numbers(std::vector<std::int32_t>& lis
 
 coordinate transformation_grid_operation::get_result(std::int32_t datum, coordinate_kind k) const
 {
-    if (operation::has_result(datum, k))
-        return operation::get_result(datum, k);
-    for (const operation* child : children())
-        if (child && child->has_result(datum, k))
-            return child->get_result(datum, k);
+    if (const coordinate* r = find_result(datum, k))
+        return *r;
     throw undefined_result(xyz{}, result_not_defined_text);
+}
+
+const coordinate* transformation_grid_operation::find_result(std::int32_t datum, coordinate_kind k) const
+{
+    if (const coordinate* own = operation::find_result(datum, k))
+        return own;
+    for (const operation* child : children())
+        if (child)
+            if (const coordinate* r = child->find_result(datum, k))
+                return r;
+    return nullptr;
 }
 
 bool transformation_grid_operation::is_oriented(const geodetic_datum* a,

@@ -39,6 +39,8 @@ public:
     /// it, go to the grid as they are: no geocentric round trip.
     bool takes_directly(const coordinate& c) const override;
     coordinate apply(const coordinate& c) override;
+    void apply_into(coordinate& c) override;
+    bool apply_directly(coordinate& c) override;
     void set_owner(operation_owner* o) override;
     operation* find(std::int32_t op_kind, coordinate_kind k, std::int32_t datum) override;
     operation* find(std::int32_t op_kind, coordinate_kind k,
@@ -67,6 +69,8 @@ public:
     std::int32_t result_end_numbers(std::vector<std::int32_t>& list) const override;
     /// Throws undefined_result when neither this operation nor a child has it.
     coordinate get_result(std::int32_t datum, coordinate_kind k) const override;
+    /// Its own record first, then the first child's that has one.
+    const coordinate* find_result(std::int32_t datum, coordinate_kind k) const override;
     bool is_oriented(const geodetic_datum* a, const geodetic_datum* b) const override;
     bool is_reversed(const geodetic_datum* a, const geodetic_datum* b) const override;
     void set_source_datum_index(std::int32_t index) override;
@@ -77,6 +81,17 @@ public:
 private:
     /// pre, grid, post in that order (absent ones as null).
     std::array<operation*, 3> children() const { return {m_pre.get(), m_grid.get(), m_post.get()}; }
+    /// takes_directly's tests before it asks the grid's ends. Ends without
+    /// a datum index would match any unnamed point.
+    bool may_take_directly(const coordinate& c) const
+    {
+        return !m_pre && !m_post && m_grid && (c.kind & kind_bits::geographic) && c.datum >= 0 &&
+               m_grid->source.datum >= 0 && m_grid->target.datum >= 0;
+    }
+    /// 1 the grid takes c forward, −1 in reverse, 0 not directly.
+    int direct_direction(const coordinate& c) const;
+    /// The geocentric road of a point the grid itself does not hold.
+    coordinate outside_road(const coordinate& c, bool forward);
     template <class Lookup> operation* first_found(Lookup lookup);
     template <class Answer> bool any_child(Answer answer) const;
     template <class Want> bool run_after(coordinate& c, std::int32_t position, Want matches);

@@ -1,13 +1,7 @@
 #include "geodesy/shifts/bounded_shift.h"
 
-#include <numbers>
-
 namespace Kve::geo2
 {
-namespace
-{
-constexpr double turn = 2.0 * std::numbers::pi;
-}
 
 bounded_shift::bounded_shift(const bounded_shift& other) : transform(other) { assign(other); }
 
@@ -44,29 +38,6 @@ void bounded_shift::merge_children(const bounded_shift& other)
 }
 
 bool bounded_shift::covers(vertex3d&, coordinate_kind) { return false; }
-
-double bounded_shift::wrapped_x(double x) const
-{
-    if (in_kind & 0x0F00) {
-        if (x < upper[0] - turn)
-            return x + turn;
-        if (x > lower[0] + turn)
-            return x - turn;
-    }
-    return x;
-}
-
-bool bounded_shift::contains(const vertex3d& p) const
-{
-    const double x = wrapped_x(p.x);
-    return lower[0] <= x && x <= upper[0] && lower[1] <= p.y && p.y <= upper[1];
-}
-
-bool bounded_shift::contains_strictly(const vertex3d& p) const
-{
-    const double x = wrapped_x(p.x);
-    return lower[0] < x && x < upper[0] && lower[1] < p.y && p.y < upper[1];
-}
 
 void bounded_shift::set_bounds(const double x_limits[2], const double y_limits[2])
 {

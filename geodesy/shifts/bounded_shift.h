@@ -7,6 +7,7 @@
 #include "geodesy/projections/transform.h"
 
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,16 @@ public:
     virtual bool covers(vertex3d& p, coordinate_kind flags);
     /// Inclusive bounds test; an angular x is first moved by a full turn
     /// toward the bounds.
-    bool contains(const vertex3d& p) const;
-    bool contains_strictly(const vertex3d& p) const;
+    bool contains(const vertex3d& p) const
+    {
+        const double x = wrapped_x(p.x);
+        return lower[0] <= x && x <= upper[0] && lower[1] <= p.y && p.y <= upper[1];
+    }
+    bool contains_strictly(const vertex3d& p) const
+    {
+        const double x = wrapped_x(p.x);
+        return lower[0] < x && x < upper[0] && lower[1] < p.y && p.y < upper[1];
+    }
     virtual void set_bounds(const double x_limits[2], const double y_limits[2]);
 
     const std::string& model_name() const { return shift_name; }
@@ -56,7 +65,18 @@ public:
     std::vector<std::unique_ptr<bounded_shift>> children;
 
 private:
-    double wrapped_x(double x) const;
+    // Every point a model is asked about passes here: inline.
+    double wrapped_x(double x) const
+    {
+        constexpr double turn = 2.0 * std::numbers::pi;
+        if (in_kind & 0x0F00) {
+            if (x < upper[0] - turn)
+                return x + turn;
+            if (x > lower[0] + turn)
+                return x - turn;
+        }
+        return x;
+    }
     void merge_children(const bounded_shift& other);
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // The checks that decide which node values of a correction grid are
 // usable: the base accepts every value, the mask check rejects the no-data
-// value, the min-max check values outside a declared range.
+// value, the min-max check values outside a declared range. The two
+// concrete checks are final, so that an interpolation which knows the
+// check's class tests its nodes without virtual calls.
 
 #include <algorithm>
 #include <cmath>
@@ -19,13 +21,21 @@ public:
     virtual bool is_valid(double) const { return true; }
 };
 
-class grid_mask_check : public grid_data_check
+/// The base's answers for code that has resolved the check's class.
+struct grid_accept_all
+{
+    bool is_valid(double) const { return true; }
+    bool is_valid_pair(double, double) const { return true; }
+};
+
+class grid_mask_check final : public grid_data_check
 {
 public:
     grid_mask_check(double factor, double mask) : m_factor(factor), m_mask(mask) {}
     grid_mask_check* clone() const override { return new grid_mask_check(*this); }
     /// Within 0.0001 of the mask value is no data.
     bool is_valid(double value) const override { return std::abs(value - m_mask) > 1e-4; }
+    bool is_valid_pair(double first, double second) const override { return is_valid(first) && is_valid(second); }
     void assign(const grid_mask_check& other) { *this = other; }
     double factor() const { return m_factor; }
     double mask_value() const { return m_mask; }
@@ -43,7 +53,7 @@ private:
 };
 
 /// Accepts a pair when each component lies in its closed range.
-class grid_min_max_check : public grid_data_check
+class grid_min_max_check final : public grid_data_check
 {
 public:
     grid_min_max_check(const double factor[2], const double minimum[2], const double maximum[2])
@@ -58,7 +68,8 @@ public:
     bool is_valid(double value) const override { return value >= m_min[0] && value <= m_max[0]; }
     bool is_valid_pair(double a, double b) const override
     {
-        return a >= m_min[0] && a <= m_max[0] && b >= m_min[1] && b <= m_max[1];
+        // Without short cuts: nearly every pair passes all four tests.
+        return (a >= m_min[0]) & (a <= m_max[0]) & (b >= m_min[1]) & (b <= m_max[1]);
     }
 
 private:

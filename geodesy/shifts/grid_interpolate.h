@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace Kve::geo2
@@ -111,14 +112,48 @@ public:
         throw undefined_result({x, y, 0.0}, result_not_defined_text);
     }
 
-    node bilinear(double x, double y) const;
-    node spline(double x, double y) const;
+    node bilinear(double x, double y) const
+    {
+        return with_check([&](const auto& ok) { return bilinear_with(ok, x, y); });
+    }
+    node spline(double x, double y) const
+    {
+        return with_check([&](const auto& ok) { return spline_with(ok, x, y); });
+    }
 
     /// The node indexes the interpolation uses at (x, y).
     void cell_around(double x, double y, std::int64_t& i0, std::int64_t& j0, std::int64_t& i1,
                      std::int64_t& j1) const;
 
 private:
+    /// Calls f with the check as its own class where that is one of the
+    /// library's (its node tests then inline), else with the base.
+    template <class F>
+    node with_check(F&& f) const
+    {
+        const grid_data_check& c = *check;
+        const std::type_info& type = typeid(c);
+        if (type == typeid(grid_min_max_check))
+            return f(static_cast<const grid_min_max_check&>(c));
+        if (type == typeid(grid_mask_check))
+            return f(static_cast<const grid_mask_check&>(c));
+        if (type == typeid(grid_data_check))
+            return f(grid_accept_all{});
+        return f(c);
+    }
+    template <class Check>
+    static bool valid_with(const Check& ok, const node& n)
+    {
+        if constexpr (N == 1)
+            return ok.is_valid(n[0]);
+        else
+            return ok.is_valid_pair(n[0], n[1]);
+    }
+    template <class Check>
+    node bilinear_with(const Check& ok, double x, double y) const;
+    template <class Check>
+    node spline_with(const Check& ok, double x, double y) const;
+
     [[noreturn]] static void reject(double x, double y)
     {
         throw undefined_result({x, y, 0.0}, result_not_defined_text);
@@ -140,50 +175,53 @@ private:
 };
 
 template <std::size_t N>
-typename grid_interpolate<N>::node grid_interpolate<N>::bilinear(double x, double y) const
+template <class Check>
+typename grid_interpolate<N>::node grid_interpolate<N>::bilinear_with(const Check& ok, double x, double y) const
 {
     if (x < lower[0] || y < lower[1] || x > upper[0] || y > upper[1] || stride == 0)
         reject(x, y);
     const double u = (x - origin[0]) / spacing[0];
     const double v = (y - origin[1]) / spacing[1];
-    const double fi = std::floor(u);
-    const double fj = std::floor(v);
-    if (!(fi >= 0.0 && fj >= 0.0 && fi < 4294967295.0 && fj < 4294967295.0))
+    // Truncation is the floor here: u and v are not negative.
+    if (!(u >= 0.0 && v >= 0.0 && u < 4294967295.0 && v < 4294967295.0))
         reject(x, y);
-    const auto i = static_cast<std::uint32_t>(fi);
-    const auto j = static_cast<std::uint32_t>(fj);
-    const std::uint32_t nrows = row_count();
-    if (i >= stride || j >= nrows)
+    const auto i = static_cast<std::uint32_t>(u);
+    const auto j = static_cast<std::uint32_t>(v);
+    // Row r exists when (r + 1) × stride ≤ size: no integer division here.
+    const std::uint64_t size = values.size();
+    if (i >= stride || (std::uint64_t{j} + 1) * stride > size)
         reject(x, y);
     const double fu = u - i;
     const double fv = v - j;
-    const node a = values[i + std::size_t{j} * stride];
+    // The cell's nodes a b (row j) and c d (row j + 1), from one index.
+    const node* row = values.data() + (i + std::size_t{j} * stride);
+    const node a = row[0];
     if (fu == 0.0 && fv == 0.0) {
-        if (!valid(a))
+        if (!valid_with(ok, a))
             reject(x, y);
         return a;
     }
     const bool has_b = i + 1 < stride;
-    const bool has_c = j + 1 < nrows;
+    const bool has_c = (std::uint64_t{j} + 2) * stride <= size;
     node b{}, c{}, d{};
-    int mask = valid(a) ? 1 : 0;
-    if (has_b && valid(b = values[i + 1 + std::size_t{j} * stride]))
-        mask |= 2;
-    if (has_c && valid(c = values[i + std::size_t{j + 1} * stride]))
-        mask |= 4;
-    if (has_b && has_c && valid(d = values[i + 1 + std::size_t{j + 1} * stride]))
-        mask |= 8;
-    const double s6 = std::sqrt((fu * fu + (1 - fv) * (1 - fv)) / 2);
-    const double s9 = std::sqrt((fu * fu + fv * fv) / 2);
+    if (has_b)
+        b = row[1];
+    if (has_c)
+        c = row[stride];
+    if (has_b && has_c)
+        d = row[stride + 1];
+    // Each corner present and valid sets its bit: 15 is the common cell.
+    const int mask = int{valid_with(ok, a)} | int{has_b && valid_with(ok, b)} << 1 |
+                     int{has_c && valid_with(ok, c)} << 2 | int{has_b && has_c && valid_with(ok, d)} << 3;
     auto diagonal9 = [&] {
         if (std::abs(fu - fv) > 0.5)
             reject(x, y);
-        return mix(a, d, s9);
+        return mix(a, d, std::sqrt((fu * fu + fv * fv) / 2));
     };
     auto diagonal6 = [&] {
         if (std::abs(fu - (1 - fv)) > 0.5)
             reject(x, y);
-        return mix(c, b, s6);
+        return mix(c, b, std::sqrt((fu * fu + (1 - fv) * (1 - fv)) / 2));
     };
     switch (mask) {
     case 15:
@@ -230,7 +268,8 @@ typename grid_interpolate<N>::node grid_interpolate<N>::bilinear(double x, doubl
 }
 
 template <std::size_t N>
-typename grid_interpolate<N>::node grid_interpolate<N>::spline(double x, double y) const
+template <class Check>
+typename grid_interpolate<N>::node grid_interpolate<N>::spline_with(const Check& ok, double x, double y) const
 {
     const double u = (x - origin[0]) / spacing[0];
     const double v = (y - origin[1]) / spacing[1];
@@ -243,7 +282,7 @@ typename grid_interpolate<N>::node grid_interpolate<N>::spline(double x, double 
         const double fv = v - j;
         if (fu == 0.0 && fv == 0.0) {
             const node& a = values[i + j * cols];
-            if (!valid(a))
+            if (!valid_with(ok, a))
                 reject(x, y);
             return a;
         }
@@ -255,7 +294,7 @@ typename grid_interpolate<N>::node grid_interpolate<N>::spline(double x, double 
             for (int r = 0; r < 4 && usable; ++r) {
                 for (int c = 0; c < 4; ++c) {
                     const node& n = values[(i - 1 + c) + (j - 1 + r) * cols];
-                    if (!valid(n)) {
+                    if (!valid_with(ok, n)) {
                         usable = false;
                         break;
                     }
@@ -268,7 +307,7 @@ typename grid_interpolate<N>::node grid_interpolate<N>::spline(double x, double 
         }
     }
     if (fallback_method == 0)
-        return bilinear(x, y);
+        return bilinear_with(ok, x, y);
     reject(x, y);
 }
 

@@ -198,12 +198,12 @@ bool grid_shift<N>::covers(vertex3d& p, coordinate_kind flags)
     snap(p.y, yl);
     if (!(p.x >= xl.minimum && p.x <= xl.maximum && p.y >= yl.minimum && p.y <= yl.maximum))
         return false;
-    if (is_windowed()) {
+    if (loader_too_large()) {
         if (!loader_loaded() || !stencil_in_window(p.x, p.y))
             return load_window_at(p.x, p.y);
         return true;
     }
-    return load_all();
+    return loader_loaded() || load_all();
 }
 
 template <std::size_t N>

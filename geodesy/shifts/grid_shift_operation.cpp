@@ -252,7 +252,7 @@ coordinate grid_shift_operation::evaluate_inverse(const coordinate& c)
     return outside(q);
 }
 
-coordinate grid_shift_operation::apply_forward(const coordinate& c)
+const coordinate& grid_shift_operation::forward_record(const coordinate& c)
 {
     work = c;
     if (!bring_into(work, source)) {
@@ -272,7 +272,7 @@ coordinate grid_shift_operation::apply_forward(const coordinate& c)
     return target;
 }
 
-coordinate grid_shift_operation::apply_reverse(const coordinate& c)
+const coordinate& grid_shift_operation::reverse_record(const coordinate& c)
 {
     work = c;
     if (!bring_into(work, target)) {

@@ -33,8 +33,10 @@ public:
     grid_shift_operation(const grid_shift_operation& other);
 
     void release() override { shifts.clear(); }
-    coordinate apply_forward(const coordinate& c) override;
-    coordinate apply_reverse(const coordinate& c) override;
+    coordinate apply_forward(const coordinate& c) override { return forward_record(c); }
+    coordinate apply_reverse(const coordinate& c) override { return reverse_record(c); }
+    void forward_into(coordinate& c) override { c.take_values(forward_record(c)); }
+    void reverse_into(coordinate& c) override { c.take_values(reverse_record(c)); }
 
     /// False only when the grid runs from b's ellipsoid to a's.
     bool is_forward_between(const datum_ellipsoid& a, const datum_ellipsoid& b) const
@@ -102,6 +104,9 @@ protected:
     void add_shift(grid_shift<N>& shift, double loader_mask, bool has_range, const std::string& parent);
     /// The result of the forward correction at the record's point.
     coordinate evaluate(const coordinate& c);
+    /// The end record apply_forward / apply_reverse return.
+    const coordinate& forward_record(const coordinate& c);
+    const coordinate& reverse_record(const coordinate& c);
     coordinate evaluate_inverse(const coordinate& c);
     coordinate outside(const vertex3d& p) const;
     bool bring_into(coordinate& c, const coordinate& end) const;

@@ -166,5 +166,33 @@ TEST(OperationSequencesTest, Registries)
     EXPECT_NE(chains.find(0, 3), nullptr);
 }
 
+TEST(OperationSequencesTest, ChainRegistryAnswersFromItsOwnChainsAfterChangesAndCopies)
+{
+    ladder l;
+    datum_transformation one(0, 2);
+    one.add(&l.projection);
+    chain_registry chains;
+    chains.add(0, one);
+    ASSERT_NE(chains.find(0, 2), nullptr);
+    // Many more chains from the same datum move its list.
+    for (std::int32_t target = 3; target < 40; ++target)
+        chains.add(0, datum_transformation(0, target));
+    ASSERT_NE(chains.find(0, 2), nullptr);
+    EXPECT_EQ(chains.find(0, 2)->size(), 1u);
+    EXPECT_EQ(chains.find(0, 39)->target_datum, 39);
+
+    const chain_registry copy = chains;
+    chain_registry assigned;
+    assigned = chains;
+    const datum_transformation* own = copy.find(0, 2);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, chains.find(0, 2)) << "a copy answers with its own chains";
+    EXPECT_NE(assigned.find(0, 2), chains.find(0, 2));
+    chains.clear();
+    EXPECT_EQ(chains.find(0, 2), nullptr);
+    EXPECT_EQ(copy.find(0, 2), own);
+    EXPECT_EQ(assigned.find(0, 2)->size(), 1u);
+}
+
 } // namespace
 } // namespace Kve::geo2

@@ -57,6 +57,44 @@ TEST(TransformationGridOperation, NumbersItsChildrenBetweenItsOwnEnds)
     EXPECT_THROW((void)op.get_result(7, kinds::geocentric_metre), undefined_result);
 }
 
+TEST(TransformationGridOperation, DirectGeographicPointsAndTheirResults)
+{
+    transformation_grid_operation op(
+        new shift_stub(kinds::geographic_radian, kinds::geographic_radian, "", "", operation_kinds::grid_position,
+                       {0.5, 0.25, 0}));
+    op.set_source_datum_index(0);
+    op.set_target_datum_index(1);
+    struct Case
+    {
+        std::int32_t datum;
+        coordinate_kind kind;
+        bool direct;
+        xyz expected;
+    };
+    const xyz p{0.1, 0.8, 10};
+    for (const Case& t : {Case{0, kinds::geographic_radian, true, {0.6, 1.05, 10}},
+                          Case{1, kinds::geographic_radian, true, {-0.4, 0.55, 10}},
+                          Case{0, kinds::geocentric_metre, false, p}, Case{-1, kinds::geographic_radian, false, p}}) {
+        coordinate c("named", t.datum, t.kind, p);
+        EXPECT_EQ(op.takes_directly(c), t.direct) << t.datum << " " << t.kind;
+        const coordinate by_value = t.direct ? op.apply(c) : c;
+        EXPECT_EQ(op.apply_directly(c), t.direct);
+        EXPECT_EQ(c.point, t.expected) << t.datum << " " << t.kind;
+        EXPECT_EQ(c.point, by_value.point);
+        EXPECT_EQ(c.name, "named") << "only the values are taken";
+    }
+
+    // The result records: the grid's target after a forward point.
+    coordinate c("", 0, kinds::geographic_radian, p);
+    op.apply_into(c);
+    const coordinate* found = op.find_result(1, kinds::geographic_radian);
+    ASSERT_EQ(found, &op.grid_operation()->target);
+    EXPECT_TRUE(op.has_result(1, kinds::geographic_radian));
+    EXPECT_EQ(op.get_result(1, kinds::geographic_radian).point, found->point);
+    EXPECT_EQ(op.find_result(1, kinds::geocentric_metre), nullptr);
+    EXPECT_FALSE(op.has_result(1, kinds::geocentric_metre));
+}
+
 TEST(TransformationGridOperation, KeepsProjectionsOnlyInPairsAndNeedsAGrid)
 {
     transformation_grid_operation lone(

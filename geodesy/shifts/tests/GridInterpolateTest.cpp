@@ -54,6 +54,57 @@ TEST(GridInterpolate, BilinearOverValidAndMaskedCorners)
     EXPECT_THROW(g.interpolate(-0.1, 0.5), undefined_result);
 }
 
+namespace
+{
+
+/// A check of the caller's own: rejects values above 3.5.
+class below_check : public grid_data_check
+{
+public:
+    grid_data_check* clone() const override { return new below_check(*this); }
+    bool is_valid(double value) const override { return value <= 3.5; }
+};
+
+} // namespace
+
+TEST(GridInterpolate, EveryKindOfCheckChoosesTheCorners)
+{
+    const double low[2] = {0.0, 0.0};
+    const double high[2] = {3.5, 100.0};
+    const double one[2] = {1.0, 1.0};
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<grid_data_check> check;
+    };
+    Case cases[] = {{"mask", std::make_unique<grid_mask_check>(1.0, 4.0)},
+                    {"range", std::make_unique<grid_min_max_check>(one, low, high)},
+                    {"own class", std::make_unique<below_check>()}};
+    for (Case& c : cases) {
+        // Node (1, 1) = 4 is rejected by each: the plane of the three others.
+        grid_interpolate<1> g = Square(1, 2, 3, 4);
+        g.check = std::move(c.check);
+        EXPECT_DOUBLE_EQ(g.interpolate(0.2, 0.2)[0], 1.6) << c.name;
+        EXPECT_DOUBLE_EQ(g.interpolate(0.6, 0.6)[0], 3 + std::sqrt((0.36 + 0.16) / 2) * (2 - 3)) << c.name;
+        EXPECT_THROW(g.interpolate(1, 1), undefined_result) << c.name;
+        g.method = 1;
+        g.fallback_method = 0;
+        EXPECT_DOUBLE_EQ(g.interpolate(0.2, 0.2)[0], 1.6) << c.name << " through the spline's fallback";
+    }
+
+    // Pairs: the second component's range decides too.
+    grid_interpolate<2> pairs;
+    pairs.resize(2, 2);
+    pairs.at(0, 0) = {1, 10};
+    pairs.at(1, 0) = {2, 20};
+    pairs.at(0, 1) = {3, 30};
+    pairs.at(1, 1) = {4, 400};
+    const double pair_high[2] = {100.0, 100.0};
+    pairs.check = std::make_unique<grid_min_max_check>(one, low, pair_high);
+    EXPECT_DOUBLE_EQ(pairs.interpolate(0.2, 0.2)[1], 16);
+    EXPECT_THROW(pairs.interpolate(1, 1), undefined_result);
+}
+
 TEST(GridInterpolate, CatmullRomWeightsAndSplineFallback)
 {
     const auto w0 = catmull_rom_weights(0.0);
