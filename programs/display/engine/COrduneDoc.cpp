@@ -1,5 +1,6 @@
 #include "programs/display/engine/COrduneDoc.h"
 
+#include "core/ISettingsProvider.h"
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
 #include "online/CRynexEncode.h"
@@ -338,6 +339,34 @@ void COrduneDoc::AddRecentFile(const std::string& path)
     std::erase(recentFiles_, path);
     recentFiles_.push_front(path);
     if (recentFiles_.size() > kRecentFiles) recentFiles_.pop_back();
+}
+
+namespace
+{
+
+std::string RecentFileValue(std::size_t index)
+{
+    return "File" + std::to_string(index + 1);
+}
+
+} // namespace
+
+void COrduneDoc::LoadRecentFiles(ISettingsProvider& store)
+{
+    recentFiles_.clear();
+    for (std::size_t i = 0; i < kRecentFiles; ++i)
+    {
+        std::string path;
+        if (store.ReadString(RecentFileValue(i), path) && !path.empty())
+            recentFiles_.push_back(path);
+    }
+}
+
+void COrduneDoc::SaveRecentFiles(ISettingsProvider& store) const
+{
+    // Entries no longer in the list are emptied, so they do not come back.
+    for (std::size_t i = 0; i < kRecentFiles; ++i)
+        store.WriteString(RecentFileValue(i), i < recentFiles_.size() ? recentFiles_[i] : std::string());
 }
 
 void COrduneDoc::UpdateAllViews(int hint) const

@@ -33,6 +33,8 @@ class CRynexEncode;
 namespace Kve
 {
 
+class ISettingsProvider;
+
 class COrduneDoc
 {
 public:
@@ -125,6 +127,11 @@ public:
     /// The last four opened layouts, newest first.
     const std::deque<std::string>& RecentFiles() const { return recentFiles_; }
     void AddRecentFile(const std::string& path);
+    /// The recent files kept between runs: "File1" (newest) to "File4" of
+    /// the program's "Recent File List"; empty values are no entries.
+    void LoadRecentFiles(ISettingsProvider& store);
+    void SaveRecentFiles(ISettingsProvider& store) const;
+    static constexpr const char* kRecentFileSection = "Recent File List";
 
     /// Sends a redraw request (hint) to the views: 4 before a layout is
     /// replaced, 22 after (font changed), 6 redraw.

@@ -1,6 +1,7 @@
 // The display document: layout loading, evaluation per refresh tick by
 // trigger kind, and the log files the layout writes to.
 #include "programs/display/engine/COrduneDoc.h"
+#include "programs/display/engine/CKVESettings.h"
 #include "programs/display/tests/TestFolder.h"
 
 #include "layout/CRynexItem.h"
@@ -363,6 +364,30 @@ TEST_F(DocumentTest, AFailingLogFileIsReportedOnceAndStaysOpen)
     doc_.Evaluate(COrduneDoc::EvaluateData, Pps(4));
     EXPECT_EQ(reports.size(), 1U) << "still failing since its report";
     EXPECT_EQ(test::ReadFileText(folder_ / "ok.log"), "A\r\n");
+}
+
+// The recent files outlive the run: newest first, at most four, and a
+// shorter list empties the entries it no longer has.
+TEST_F(DocumentTest, RecentFilesAreKeptBetweenRuns)
+{
+    CKVESettings store("Ordune", "Profile", COrduneDoc::kRecentFileSection);
+    for (const char* path : {"/l/a.xml", "/l/b.xml", "/l/c.xml", "/l/d.xml", "/l/e.xml"})
+        doc_.AddRecentFile(path);
+    doc_.SaveRecentFiles(store);
+    std::string text;
+    ASSERT_TRUE(store.ReadString("File1", text));
+    EXPECT_EQ(text, "/l/e.xml");
+
+    DisplayLiveData live;
+    COrduneDoc next(live);
+    next.LoadRecentFiles(store);
+    EXPECT_EQ(next.RecentFiles(), (std::deque<std::string>{"/l/e.xml", "/l/d.xml", "/l/c.xml", "/l/b.xml"}));
+
+    COrduneDoc fresh(live);
+    fresh.AddRecentFile("/l/only.xml");
+    fresh.SaveRecentFiles(store);
+    next.LoadRecentFiles(store);
+    EXPECT_EQ(next.RecentFiles(), (std::deque<std::string>{"/l/only.xml"}));
 }
 
 TEST_F(DocumentTest, TwoOutputsShareOneLogFileAndAnUnnamedFileIsClosed)
