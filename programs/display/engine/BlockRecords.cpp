@@ -3,6 +3,8 @@
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/DefinitionList.h"
 
+#include <algorithm>
+
 namespace Kve
 {
 
@@ -10,7 +12,9 @@ int BlockRecordCount(CIpcBlockBuffer& buffer, int block)
 {
     if (block < 1 || block > buffer.Buffer().GetBlockCount())
         return 0;
-    return buffer.GetItemCount(block);
+    // A peer's count may claim more records than the block holds.
+    const auto capacity = static_cast<int>(buffer.Buffer().GetRecordCapacity(static_cast<std::uint32_t>(block - 1)));
+    return std::min(buffer.GetItemCount(block), capacity);
 }
 
 bool ReadBlockRecord(CIpcBlockBuffer& buffer, int block, int item, void* record, std::size_t size)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,27 @@ class CIpcBlockBuffer;
 namespace Kve
 {
 
-/// The records of `block` (from 1); 0 when the buffer lacks the block.
+/// The records of `block` (from 1), never more than the block holds; 0
+/// when the buffer lacks the block.
 int BlockRecordCount(CIpcBlockBuffer& buffer, int block);
 /// Copies at most `size` bytes of the item; false (nothing copied) when the
 /// block or the item is absent. The caller holds the buffer's lock.
 bool ReadBlockRecord(CIpcBlockBuffer& buffer, int block, int item, void* record, std::size_t size);
+
+/// Runs a definition list's own load of a block: a block whose count claims
+/// more records than it holds stops that load where the records end, and the
+/// list keeps those it read.
+template <typename Load>
+void LoadHeldRecords(Load&& load)
+{
+    try
+    {
+        load();
+    }
+    catch (const std::out_of_range&)
+    {
+    }
+}
 
 /// Item `item` of `block` whole, as the peer sized it (empty when absent).
 std::vector<std::uint8_t> ReadBlockItem(CIpcBlockBuffer& buffer, int block, int item);

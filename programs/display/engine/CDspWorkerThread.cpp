@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <exception>
 
 namespace Kve
 {
@@ -106,21 +107,42 @@ void CDspWorkerThread::Exit()
     link_.Close();
 }
 
+template <typename Step>
+void CDspWorkerThread::SkipOnDamage(Step&& step)
+{
+    // A controller buffer whose table or counts lie about what it holds makes
+    // the buffer layer throw: that step is skipped (nothing is posted for it)
+    // and the display goes on, where an escaped exception would end the thread
+    // and with it the program.
+    try
+    {
+        step();
+    }
+    catch (const std::exception&)
+    {
+        ++skippedSteps_;
+    }
+}
+
 bool CDspWorkerThread::RunOnce()
 {
     if (link_.ExitRequested())
         return false;
-    const int command = link_.GetCommand(kCommandWaitMs);
+    int command = -1;
+    SkipOnDamage([&] { command = link_.GetCommand(kCommandWaitMs); });
     if (command == static_cast<int>(WorkerCommand::Exit))
         return false;
-    HandleCommand(command);
+    SkipOnDamage([&] { HandleCommand(command); });
     if (!initialised_ || !link_.ReadDataSet())
         return true;
-    if (refreshMode_ == 0 && OnRawUpdate())
-        link_.Post(5);
+    SkipOnDamage([&] {
+        if (refreshMode_ == 0 && OnRawUpdate())
+            link_.Post(5);
+    });
     link_.ResetReadData();
     return true;
 }
+
 
 bool CDspWorkerThread::HandleCommand(int code)
 {
@@ -132,11 +154,13 @@ bool CDspWorkerThread::HandleCommand(int code)
     switch (static_cast<WorkerCommand>(code))
     {
     case WorkerCommand::Init:
+        initialised_ = false;
         initialised_ = OnInit();
         if (initialised_)
         {
-            OnSettings();
-            OnDataUpdate();
+            // The display is initialised even when these reads fail.
+            SkipOnDamage([this] { OnSettings(); });
+            SkipOnDamage([this] { OnDataUpdate(); });
             link_.Post(1);
         }
         break;
@@ -219,7 +243,7 @@ bool CDspWorkerThread::OnSettings()
         ReadBlockRecord(*settings, Block14, 1, document_.block14.data(), document_.block14.size());
         document_.snippets.RemoveAll();
         if (BlockRecordCount(*settings, SnippetsBlock) > 0)
-            document_.snippets.LoadFromIpc(*settings, SnippetsBlock);
+            LoadHeldRecords([&] { document_.snippets.LoadFromIpc(*settings, SnippetsBlock); });
         if (outputDocument_)
             outputDocument_->LoadSettingsDefinitions(*settings);
     }

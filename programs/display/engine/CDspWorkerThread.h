@@ -75,6 +75,8 @@ public:
     /// The document whose definitions and output list the settings feed.
     void SetOutputDocument(COrduneDoc* document) { outputDocument_ = document; }
     int RefreshMode() const { return refreshMode_; }
+    /// Commands and reads skipped because a controller buffer was damaged.
+    int SkippedSteps() const { return skippedSteps_; }
 
 protected:
     virtual bool OnFixUpdate();
@@ -89,6 +91,8 @@ protected:
     virtual bool OnRawUpdate();
 
     bool HandleCommand(int code);
+    template <typename Step>
+    void SkipOnDamage(Step&& step);
     bool ChangeState(std::int32_t (*transition)(std::int32_t));
 
     // The output document's part; each runs under the document's lock.
@@ -111,6 +115,7 @@ protected:
     COrduneDoc* outputDocument_ = nullptr;
     int refreshMode_ = 0;
     bool initialised_ = false;
+    int skippedSteps_ = 0;
     std::unique_ptr<CIpcBlockBuffer> adjustmentBuffer_;
     std::unique_ptr<CIpcBlockBuffer> posFilterBuffer_;
     std::unique_ptr<CIpcBlockBuffer> lineOffsetBuffer_;

@@ -1,5 +1,6 @@
 #include "programs/display/engine/COrduneDoc.h"
 
+#include "core/ISettingsProvider.h"
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
 #include "online/CRynexEncode.h"
@@ -13,6 +14,8 @@
 #include "surveydb/FixedText.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -45,6 +48,19 @@ std::string FileTitle(const std::string& path)
     const auto dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
+
+/// The worker reads the output list and writes the live records under the
+/// document's mutex (a settings command resolves the items of every output):
+/// the GUI thread replaces them under it too. A worker stuck for two seconds
+/// does not stop the GUI; the change goes ahead as before.
+class WorkerLock
+{
+public:
+    explicit WorkerLock(DisplayLiveData& live) : lock_(live.mutex, std::chrono::seconds(2)) {}
+
+private:
+    std::unique_lock<std::timed_mutex> lock_;
+};
 
 CKVETime TimeOfRecord(const std::uint8_t* record)
 {
@@ -135,7 +151,7 @@ void Reload(List& list, CIpcBlockBuffer& settings, int block)
 {
     list.RemoveAll();
     if (BlockRecordCount(settings, block) > 0)
-        list.LoadFromIpc(settings, block);
+        LoadHeldRecords([&] { list.LoadFromIpc(settings, block); });
 }
 
 /// The computation set-ups against the helper's observations; an entry
@@ -143,7 +159,9 @@ void Reload(List& list, CIpcBlockBuffer& settings, int block)
 void ReloadAdjustments(GenericHelper& helper, CIpcBlockBuffer& settings)
 {
     helper.adjustments.RemoveAll();
-    helper.adjustments.LoadFromIpc(settings, kFirstAdjustmentBlock, &helper.observations, &helper.nodes, true);
+    LoadHeldRecords([&] {
+        helper.adjustments.LoadFromIpc(settings, kFirstAdjustmentBlock, &helper.observations, &helper.nodes, true);
+    });
 }
 
 } // namespace
@@ -167,8 +185,9 @@ void COrduneDoc::LoadSettingsDefinitions(CIpcBlockBuffer& settings)
     {
         CHdrSubList profiles;
         CHdrSubList points;
-        profiles.LoadFromIpc(settings, kProfilesBlock);
-        if (BlockRecordCount(settings, kProfilePointsBlock) > 0) points.LoadFromIpc(settings, kProfilePointsBlock);
+        LoadHeldRecords([&] { profiles.LoadFromIpc(settings, kProfilesBlock); });
+        if (BlockRecordCount(settings, kProfilePointsBlock) > 0)
+            LoadHeldRecords([&] { points.LoadFromIpc(settings, kProfilePointsBlock); });
         BuildVelocityProfile(*helper_.velocityProfile, profiles, points, true);
     }
     if (!bound_) BindOutputs();
@@ -211,7 +230,8 @@ void COrduneDoc::ReadSessionState(bool* sessionChanged, bool* historyChanged)
 bool COrduneDoc::ObservationsChanged(CIpcBlockBuffer& settings)
 {
     CObsDefList fresh;
-    if (BlockRecordCount(settings, kObservationsBlock) > 0) fresh.LoadFromIpc(settings, kObservationsBlock);
+    if (BlockRecordCount(settings, kObservationsBlock) > 0)
+        LoadHeldRecords([&] { fresh.LoadFromIpc(settings, kObservationsBlock); });
     if (fresh.Compare(helper_.observations) == 0) return false;
     helper_.observations = fresh;
     // The set-ups pointed into the list just replaced.
@@ -231,6 +251,7 @@ void COrduneDoc::ReadSessionTexts(CIpcBlockBuffer& settings)
     std::string folder = project.GetProjectFolder();
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     sessionTexts[3] = FileNamePart(folder);
+    jobNumber = project.GetJobNumberText();
     // A replay reads the project's own database, not the controller's.
     if (!live_.realTime) sessionTexts[0] = project.GetDatabasePath();
     const int lines = BlockRecordCount(settings, kLineNamesBlock);
@@ -274,15 +295,20 @@ COrduneDoc::LoadResult COrduneDoc::LoadLayout(const std::string& path)
 void COrduneDoc::SetLayout(const CRynexXml& layout)
 {
     UpdateAllViews(HintReset);
-    loading = true;
-    CRynexEncode* output = DisplayOutput();
-    if (!output) output = outputs_.AddEncode();
-    output->Reset();
-    output->Layout.CopyFrom(layout);
-    output->Layout.SetDoc(layout.GetDoc());
-    output->Layout.header.filePath = layout.header.filePath;
-    RefreshLayout();
-    if (layoutBackgroundChanged) layoutBackgroundChanged(output->Layout.header.display.backS52);
+    std::int32_t background = 0;
+    {
+        WorkerLock lock(live_);
+        loading = true;
+        CRynexEncode* output = DisplayOutput();
+        if (!output) output = outputs_.AddEncode();
+        output->Reset();
+        output->Layout.CopyFrom(layout);
+        output->Layout.SetDoc(layout.GetDoc());
+        output->Layout.header.filePath = layout.header.filePath;
+        RefreshLayout();
+        background = output->Layout.header.display.backS52;
+    }
+    if (layoutBackgroundChanged) layoutBackgroundChanged(background);
 }
 
 CRynexXml* COrduneDoc::Layout() const
@@ -313,6 +339,34 @@ void COrduneDoc::AddRecentFile(const std::string& path)
     std::erase(recentFiles_, path);
     recentFiles_.push_front(path);
     if (recentFiles_.size() > kRecentFiles) recentFiles_.pop_back();
+}
+
+namespace
+{
+
+std::string RecentFileValue(std::size_t index)
+{
+    return "File" + std::to_string(index + 1);
+}
+
+} // namespace
+
+void COrduneDoc::LoadRecentFiles(ISettingsProvider& store)
+{
+    recentFiles_.clear();
+    for (std::size_t i = 0; i < kRecentFiles; ++i)
+    {
+        std::string path;
+        if (store.ReadString(RecentFileValue(i), path) && !path.empty())
+            recentFiles_.push_back(path);
+    }
+}
+
+void COrduneDoc::SaveRecentFiles(ISettingsProvider& store) const
+{
+    // Entries no longer in the list are emptied, so they do not come back.
+    for (std::size_t i = 0; i < kRecentFiles; ++i)
+        store.WriteString(RecentFileValue(i), i < recentFiles_.size() ? recentFiles_[i] : std::string());
 }
 
 void COrduneDoc::UpdateAllViews(int hint) const
@@ -375,6 +429,7 @@ bool COrduneDoc::IsInstalledFont(const std::string& name) const
 
 void COrduneDoc::DeleteContents()
 {
+    WorkerLock lock(live_);
     undo_.Clear();
     currentLine.Clear();
     textSizeDelta = 0;
@@ -389,8 +444,10 @@ void COrduneDoc::DeleteContents()
     live_.sequence552.fill(0);
     live_.sequence464.fill(0);
     live_.sequence64.fill(0);
+    std::fill(live_.sequenceBlock9.begin(), live_.sequenceBlock9.end(), 0);
     logFiles_.clear();
     logFileOf_.clear();
+    failingLogFiles_.clear();
 }
 
 bool COrduneDoc::Close()
@@ -404,6 +461,7 @@ bool COrduneDoc::Close()
             output->Layout.header.modified = 1;
         }
     }
+    UpdateTitle();
     return SaveModifiedLayout();
 }
 
@@ -589,7 +647,13 @@ bool COrduneDoc::LogToDisk(int index, const CKVETime& time)
     std::FILE* file = OpenLogFile(name, (settings.outputFlags & CQOutput::FlagOverwrite) != 0);
     if (!file) return true; // tried again next cycle
     const std::string text = output.GetOutputText();
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+    if (written)
+        failingLogFiles_.erase(name);
+    else if (failingLogFiles_.insert(name).second && reportLogError)
+        reportLogError("Cannot write the log file " + name + ": " + std::strerror(errno ? errno : EIO));
+    return written;
 }
 
 } // namespace Kve

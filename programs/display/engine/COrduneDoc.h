@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class CRynexEncode;
 
 namespace Kve
 {
+
+class ISettingsProvider;
 
 class COrduneDoc
 {
@@ -124,6 +127,11 @@ public:
     /// The last four opened layouts, newest first.
     const std::deque<std::string>& RecentFiles() const { return recentFiles_; }
     void AddRecentFile(const std::string& path);
+    /// The recent files kept between runs: "File1" (newest) to "File4" of
+    /// the program's "Recent File List"; empty values are no entries.
+    void LoadRecentFiles(ISettingsProvider& store);
+    void SaveRecentFiles(ISettingsProvider& store) const;
+    static constexpr const char* kRecentFileSection = "Recent File List";
 
     /// Sends a redraw request (hint) to the views: 4 before a layout is
     /// replaced, 22 after (font changed), 6 redraw.
@@ -172,9 +180,14 @@ public:
     /// Evaluates each due output; returns how many were evaluated.
     int Evaluate(int kind, const SYSTEMTIME& ppsTime);
     /// Appends output `index`'s text to its log file when it asks for it.
-    /// False on a write error (the file stays open); an unopenable file
-    /// writes nothing this cycle.
+    /// False on a write error (the file stays open and `reportLogError`
+    /// hears of it once until a write to that file succeeds again); an
+    /// unopenable file writes nothing this cycle.
     bool LogToDisk(int index, const CKVETime& time);
+    /// Told of a log file that cannot be written (the file and the reason).
+    /// Called while the evaluation holds the document's mutex: a dialog
+    /// must wait until the evaluation is over.
+    std::function<void(const std::string& text)> reportLogError;
     std::size_t OpenLogFileCount() const { return logFiles_.size(); }
 
     CRynexEncode* DisplayOutput() const;
@@ -258,6 +271,8 @@ private:
     Drivers::OutputBinding binding_;
     std::map<std::string, std::unique_ptr<std::FILE, FileCloser>> logFiles_;
     std::map<int, std::string> logFileOf_;
+    /// Log files whose last write failed and was reported.
+    std::set<std::string> failingLogFiles_;
     bool bound_ = false;
     std::array<CIpcBlockBuffer*, 6> buffers_{};
     std::vector<std::string> fontNames_;

@@ -15,6 +15,16 @@ namespace
 
 const char* const kTypesNamespace = "urn:schemas-microsoft-com:datatypes";
 const char* const kTypeAttribute = "dt:dt";
+const char* const kTypesDeclaration = "xmlns:dt";
+
+// Whether the "dt" prefix is declared on the element or above it.
+bool DeclaresTypes(const XmlSettingsNode* node)
+{
+    for (; node; node = node->parent)
+        if (node->FindAttribute(kTypesDeclaration))
+            return true;
+    return false;
+}
 
 // The parts of a path split at '/', blanks around them trimmed, empty ones dropped.
 std::vector<std::string> SplitPath(const std::string& path)
@@ -147,7 +157,7 @@ XmlSettingsNode* CXMLSettings::GetRootElement(bool create)
         root_ = std::make_unique<XmlSettingsNode>();
         root_->name = rootName_;
         if (declareTypes_)
-            root_->SetAttribute("xmlns:dt", kTypesNamespace);
+            root_->SetAttribute(kTypesDeclaration, kTypesNamespace);
         root_->SetAttribute("version", version_);
     }
     return root_.get();
@@ -213,10 +223,16 @@ XmlSettingsNode* CXMLSettings::CreatePath(XmlSettingsNode* parent, const std::st
 
 bool CXMLSettings::WriteValue(const std::string& section, const std::string& key, const XmlTypedValue& value)
 {
+    if (!IsStorableXmlText(value.text))
+        return false;
     XmlSettingsNode* node = GetValueNode(section, key, true);
     if (!node)
         return false;
     node->SetAttribute(kTypeAttribute, value.type);
+    // A root that came from another file, or one made without the types
+    // namespace, leaves the prefix undeclared: declare it on the element.
+    if (!DeclaresTypes(node))
+        node->SetAttribute(kTypesDeclaration, kTypesNamespace);
     node->text = value.text;
     node->children.clear();
     return true;
@@ -229,7 +245,11 @@ bool CXMLSettings::ReadValue(const std::string& section, const std::string& key,
     if (!node)
         return false;
     if (forceType)
+    {
         node->SetAttribute(kTypeAttribute, value.type);
+        if (!DeclaresTypes(node))
+            node->SetAttribute(kTypesDeclaration, kTypesNamespace);
+    }
     const std::string* type = node->FindAttribute(kTypeAttribute);
     XmlTypedValue stored{type ? *type : std::string(), node->text};
     if (!stored.IsValid())
@@ -240,6 +260,9 @@ bool CXMLSettings::ReadValue(const std::string& section, const std::string& key,
 
 bool CXMLSettings::WriteText(const std::string& section, const std::string& key, const std::string& text)
 {
+    // A text the file cannot hold would make the whole file unreadable.
+    if (!IsStorableXmlText(text))
+        return false;
     XmlSettingsNode* node = GetValueNode(section, key, true);
     if (!node)
         return false;
@@ -361,8 +384,10 @@ bool CXMLSettings::WriteSectionEntries(const std::string& section, const std::ve
 bool CXMLSettings::WriteAttribute(const std::string& section, const std::string& key, const std::string& attribute,
                                   const std::string& text)
 {
+    if (!IsXmlElementName(attribute) || !IsStorableXmlText(text))
+        return false;
     XmlSettingsNode* node = GetValueNode(section, key, true);
-    if (!node || !IsXmlElementName(attribute))
+    if (!node)
         return false;
     node->SetAttribute(attribute, text);
     return true;

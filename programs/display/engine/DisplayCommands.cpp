@@ -1,6 +1,7 @@
 #include "programs/display/engine/DisplayCommands.h"
 #include "programs/display/engine/ResetItemPositions.h"
 
+#include "core/AnsiText.h"
 #include "core/PathHelpers.h"
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
@@ -305,8 +306,9 @@ std::string DisplayCommands::Title() const
     std::string layoutName = "[empty]";
     if (const CRynexXml* layout = Layout())
     {
+        // Layout texts are Windows-1252; the title goes to the window as UTF-8.
         if (!layout->header.name.empty())
-            layoutName = layout->header.name;
+            layoutName = AnsiToUtf8(layout->header.name);
         else if (!layout->header.filePath.empty())
             layoutName = path_filename(layout->header.filePath);
     }

@@ -201,6 +201,13 @@ std::unique_ptr<XmlSettingsNode> ParseXmlSettings(std::string_view xml, std::str
     return std::move(state.root);
 }
 
+bool IsStorableXmlText(std::string_view text)
+{
+    // The reader decides: what it takes back from a file is storable.
+    std::string error;
+    return ParseXmlSettings("<v a=\"" + Escape(text, true) + "\">" + Escape(text, false) + "</v>", error) != nullptr;
+}
+
 std::string WriteXmlSettings(const XmlSettingsNode& root)
 {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -36,6 +36,10 @@ struct XmlSettingsNode
 /// digits, '-', '_', '.'; not starting with a digit, '-' or '.').
 bool IsXmlElementName(std::string_view name);
 
+/// Whether `text` can be stored as an element's text or an attribute and
+/// read back: valid UTF-8 without the control characters XML 1.0 forbids.
+bool IsStorableXmlText(std::string_view text);
+
 /// The root element of `xml`, or null when it is not well-formed (`error`
 /// then tells why, with line and column).
 std::unique_ptr<XmlSettingsNode> ParseXmlSettings(std::string_view xml, std::string& error);

@@ -1,5 +1,6 @@
 #include "programs/display/gui/CDspApp.h"
 
+#include "core/CKVERegistry.h"
 #include "online/CChildProcess.h"
 #include "platform/IpcName.h"
 #include "platform/NamedEvent.h"
@@ -19,6 +20,10 @@ namespace Kve
 
 namespace
 {
+
+// The product and module of the program's own settings.
+constexpr int kProfileProduct = 2;
+constexpr int kProfileModule = 2;
 
 // Named after this process, so no other process uses them: gone with it.
 std::string ProcessEventName(const char* kind)
@@ -110,6 +115,9 @@ int RunDisplay(int argc, char** argv, const DisplayCommandLine& line, const std:
     QApplication application(argc, argv);
     CMainFrame frame(line, GetDisplaySettingsFolder());
     frame.SetSnapshotPath(snapshot);
+    // The program's recent files, shared by all displays, kept between runs.
+    CKVERegistry profile(line.programName, COrduneDoc::kRecentFileSection, kProfileProduct, kProfileModule);
+    frame.Doc().LoadRecentFiles(profile);
     CDspControllerLink link(prefix, &frame);
     frame.SetRefreshTick([&link] { link.SetReadData(); });
     // The worker meets the document's records under their mutex only.
@@ -132,6 +140,7 @@ int RunDisplay(int argc, char** argv, const DisplayCommandLine& line, const std:
         std::_Exit(1);
     }
     thread.join();
+    frame.Doc().SaveRecentFiles(profile);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "programs/display/gui/CMainFrame.h"
 
+#include "core/AnsiText.h"
 #include "core/CKVERegistry.h"
 #include "core/ColourTable.h"
 #include "core/FileSystemUtilities.h"
@@ -95,6 +96,11 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
     };
     doc_.updateTitle = [this] { UpdateTitle(); };
     doc_.showWarning = [this](const std::string& text) { ShowWarning(QString::fromStdString(text)); };
+    // The evaluation holds the document's mutex: the box comes after it.
+    doc_.reportLogError = [this](const std::string& text) {
+        QMetaObject::invokeMethod(this, [this, text] { ShowWarning(QString::fromStdString(AnsiToUtf8(text))); },
+                                  Qt::QueuedConnection);
+    };
     // A colour key follows the background of the loaded layout.
     doc_.layoutBackgroundChanged = [this](std::int32_t s52) {
         state_.transparency.s52Colour = s52;
@@ -489,6 +495,9 @@ void CMainFrame::EditLayout(CRynexItem* item, bool imageFlag)
     WriteFixedText(request.TemplateDatabase, doc_.EditorTemplateDatabase());
     // A longer display name is cut to the field.
     WriteFixedText(request.ShortName, commandLine_.name.substr(0, sizeof request.ShortName - 1));
+    // The session's first line name (settings block 11) for the editor's
+    // items that take the controller's storage set-up.
+    WriteFixedText(request.SoundingFile, doc_.sessionTexts[5]);
     editor.InvokeMosvane(request, this);
     doc_.EndEditLayout(ReadFixedText(request.ResultPath));
 }

@@ -48,6 +48,9 @@ TEST(DisplayCommands, TitleFollowsFreezeLockAndLog)
     commands.ToggleLog();
     EXPECT_TRUE(commands.IsLogging()) << "a locked layout keeps its log bit";
     EXPECT_FALSE(commands.CanResetLayout());
+    // The layout's name is Windows-1252 text; the title is UTF-8.
+    commands.SetLayout(Layout("Caf\xE9"));
+    EXPECT_EQ(commands.Title(), "Display 1 - Caf\xC3\xA9 ");
 }
 
 TEST(DisplayCommands, LockingAnAlreadyLockedLayoutChangesNothing)

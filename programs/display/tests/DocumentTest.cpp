@@ -1,6 +1,7 @@
 // The display document: layout loading, evaluation per refresh tick by
 // trigger kind, and the log files the layout writes to.
 #include "programs/display/engine/COrduneDoc.h"
+#include "programs/display/engine/CKVESettings.h"
 #include "programs/display/tests/TestFolder.h"
 
 #include "layout/CRynexItem.h"
@@ -12,7 +13,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace Kve
@@ -268,6 +271,123 @@ TEST_F(DocumentTest, TenRefreshTicksEvaluateATimeTriggeredLayoutTenTimes)
     // Nothing is evaluated while a layout is being replaced.
     doc_.loading = true;
     EXPECT_EQ(doc_.Evaluate(COrduneDoc::EvaluateData, Pps(0)), 0);
+}
+
+// Log files are named by the layout's pattern from the session's names and
+// counters and the trigger; an existing log grows unless the layout asks to
+// overwrite it when the file is opened.
+TEST_F(DocumentTest, LogFilesAreNamedByThePatternAndGrowUnlessOverwritten)
+{
+    doc_.BindOutputs();
+    doc_.sessionTexts[3] = "Harbour";
+    doc_.sessionTexts[1] = "/data/Survey7.sdb";
+    doc_.sequenceNumber = 12;
+    doc_.uniqueCounter = 34;
+    doc_.jobNumber = "J9";
+    const char mainLine[] = "Main 1";
+    std::memcpy(live_.lines[0].data() + 260, mainLine, sizeof mainLine);
+    const std::int32_t logging = CQOutput::FlagEnabled | COrduneDoc::FlagLogToDisk;
+    ASSERT_EQ(doc_.LoadLayout(SaveLayout("A", LayoutKindDisplay, 0, logging, "#P_#S_#L_#Q_#C_#J_#X_#T.log")),
+              COrduneDoc::LoadResult::Loaded);
+    const std::string grown = folder_ / "Harbour_Survey7_Main 1_12_34_J9_A_Time.log";
+    {
+        std::ofstream(grown, std::ios::binary) << "old\r\n";
+    }
+    EXPECT_EQ(doc_.Evaluate(COrduneDoc::EvaluateData, Pps(1)), 1);
+    EXPECT_EQ(test::ReadFileText(grown), "old\r\nA\r\n");
+
+    // The trigger's part of the name for the other trigger kinds.
+    sSysDef gyro{};
+    gyro.nSystemId = 5;
+    std::strcpy(gyro.szName, "Gyro");
+    doc_.Definitions().systems.Append(gyro);
+    struct Case
+    {
+        std::int32_t kind;
+        std::vector<std::int32_t> systems;
+        const char* trigger;
+    };
+    const Case cases[] = {{1, {0}, "Fix"},
+                          {4, {0}, "Event"},
+                          {3, {5, 6}, "Gyro"},
+                          {3, {6}, "Trigger System Unknown"},
+                          {7, {}, "Trigger System Unknown"}};
+    CQOutput& settings = doc_.DisplayOutput()->Layout.header.output;
+    settings.fileNamePattern = "#T.log";
+    CKVETime time;
+    time.SetDateTime(2026, 12, 18, 3, 0, 9);
+    for (const auto& c : cases)
+    {
+        settings.triggerKind = c.kind;
+        settings.systemIds = c.systems;
+        EXPECT_TRUE(doc_.LogToDisk(0, time)) << c.trigger;
+        EXPECT_EQ(test::ReadFileText(folder_ / (std::string(c.trigger) + ".log")).substr(0, 3), "A\r\n") << c.trigger;
+    }
+
+    // Overwriting: the text before the open is gone, what follows is kept.
+    doc_.DeleteContents();
+    const std::string replaced = folder_ / "B.log";
+    {
+        std::ofstream(replaced, std::ios::binary) << "old\r\n";
+    }
+    ASSERT_EQ(doc_.LoadLayout(SaveLayout("B", LayoutKindDisplay, 0, logging | CQOutput::FlagOverwrite)),
+              COrduneDoc::LoadResult::Loaded);
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(2));
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(3));
+    EXPECT_EQ(test::ReadFileText(replaced), "B\r\nB\r\n");
+}
+
+// A log file that takes no more data (a full disk) is reported once, stays
+// open, and is not reported again while it keeps failing.
+TEST_F(DocumentTest, AFailingLogFileIsReportedOnceAndStaysOpen)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    std::vector<std::string> reports;
+    doc_.reportLogError = [&reports](const std::string& text) { reports.push_back(text); };
+    doc_.BindOutputs();
+    const std::int32_t logging = CQOutput::FlagEnabled | COrduneDoc::FlagLogToDisk;
+    ASSERT_EQ(doc_.LoadLayout(SaveLayout("A", LayoutKindDisplay, 0, logging, "full")), COrduneDoc::LoadResult::Loaded);
+    CQOutput& settings = doc_.DisplayOutput()->Layout.header.output;
+    settings.folder = "/dev";
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(1));
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(2));
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(reports[0], "Cannot write the log file /dev/full: No space left on device");
+    EXPECT_EQ(doc_.OpenLogFileCount(), 1U);
+
+    settings.folder = folder_.Path();
+    settings.fileNamePattern = "ok.log";
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(3));
+    settings.folder = "/dev";
+    settings.fileNamePattern = "full";
+    doc_.Evaluate(COrduneDoc::EvaluateData, Pps(4));
+    EXPECT_EQ(reports.size(), 1U) << "still failing since its report";
+    EXPECT_EQ(test::ReadFileText(folder_ / "ok.log"), "A\r\n");
+}
+
+// The recent files outlive the run: newest first, at most four, and a
+// shorter list empties the entries it no longer has.
+TEST_F(DocumentTest, RecentFilesAreKeptBetweenRuns)
+{
+    CKVESettings store("Ordune", "Profile", COrduneDoc::kRecentFileSection);
+    for (const char* path : {"/l/a.xml", "/l/b.xml", "/l/c.xml", "/l/d.xml", "/l/e.xml"})
+        doc_.AddRecentFile(path);
+    doc_.SaveRecentFiles(store);
+    std::string text;
+    ASSERT_TRUE(store.ReadString("File1", text));
+    EXPECT_EQ(text, "/l/e.xml");
+
+    DisplayLiveData live;
+    COrduneDoc next(live);
+    next.LoadRecentFiles(store);
+    EXPECT_EQ(next.RecentFiles(), (std::deque<std::string>{"/l/e.xml", "/l/d.xml", "/l/c.xml", "/l/b.xml"}));
+
+    COrduneDoc fresh(live);
+    fresh.AddRecentFile("/l/only.xml");
+    fresh.SaveRecentFiles(store);
+    next.LoadRecentFiles(store);
+    EXPECT_EQ(next.RecentFiles(), (std::deque<std::string>{"/l/only.xml"}));
 }
 
 TEST_F(DocumentTest, TwoOutputsShareOneLogFileAndAnUnnamedFileIsClosed)

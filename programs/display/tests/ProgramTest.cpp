@@ -98,6 +98,11 @@ TEST(OrduneProgram, RunsUnderTheControllerAndClosesOnExit)
     ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
     ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    {
+        // A recent file of an earlier run survives this one.
+        Kve::CKVERegistry profile("Ordune", "Recent File List", 2, 2);
+        profile.WriteString("File1", "/layouts/earlier.xml");
+    }
     auto link = CChildProcess::LaunchChild(std::string(ORDUNE_PATH) + " Display", ::getpid(), 77);
     ASSERT_NE(link, nullptr);
     for (const int code : {CMD_INIT, CMD_SETTINGS, CMD_RAW_UPDATE, CMD_PAUSE, CMD_EXIT})
@@ -113,6 +118,12 @@ TEST(OrduneProgram, RunsUnderTheControllerAndClosesOnExit)
     Kve::DisplayRegistrySettings record;
     EXPECT_EQ(store.ReadDisplaySettings(&record), 1);
     EXPECT_EQ(record.placement.length, 44);
+    Kve::CKVERegistry profile("Ordune", "Recent File List", 2, 2);
+    std::string recent;
+    EXPECT_EQ(profile.ReadString("File1", recent), 1);
+    EXPECT_EQ(recent, "/layouts/earlier.xml");
+    EXPECT_EQ(profile.ReadString("File2", recent), 1);
+    EXPECT_EQ(recent, "") << "written back at the end of the run";
     ::unsetenv("KVE_CONFIG_HOME");
     ::unsetenv("KVE_DATA_HOME");
     std::filesystem::remove_all(home);

@@ -362,5 +362,47 @@ TEST(SurveyLineSlots, SessionsWithoutMainLinesLeaveEmptySlots)
         EXPECT_EQ(slot.LineName(), "");
 }
 
+// A controller that gives fewer blocks than the display reads, items larger
+// than its records and record counts beyond what a block holds: every
+// command is answered, nothing crashes and nothing hangs.
+TEST_F(WorkerSessionTest, ShortBuffersOversizedItemsAndFalseCountsNeitherCrashNorHang)
+{
+    // The trigger time in an item larger than its 16 bytes.
+    auto trigger = MakeBuffer("Trigger_Info", {8, 64});
+    const std::uint16_t fields[8] = {2026, 12, 5, 18, 8, 30, 15, 250};
+    std::vector<std::uint8_t> time(64, 0xEE);
+    std::memcpy(time.data(), fields, sizeof fields);
+    PutItem(*trigger, 2, 1, time);
+    // Counts far beyond the 10 or 12 records the blocks hold.
+    PutItem(*lineOffset_, 2, 1, LineRecord("main.lin", 3));
+    for (int block : {4, 6, 7, 16})
+        PutItem(*settings_, block, 1, std::vector<std::uint8_t>(8, 0));
+    auto claim = [](CIpcBlockBuffer& buffer, std::initializer_list<int> blocks) {
+        ASSERT_TRUE(buffer.Lock());
+        for (int block : blocks)
+            IpcSetItemCount(buffer, block, 5000);
+        buffer.Unlock();
+    };
+    claim(*lineOffset_, {2, 8});
+    claim(*settings_, {4, 6, 7, 11, 16});
+
+    RunCommands({0, 4, 8, 11, 9, 6, 5});
+    EXPECT_EQ(link_.posted, (std::vector<int>{1, 2, 8, 8, 12, 13}));
+    EXPECT_EQ(worker_.SkippedSteps(), 0) << "each read keeps what the blocks hold";
+    EXPECT_EQ(Helper().systems.GetCount(), 10U);
+    EXPECT_EQ(doc_.lineNames.size(), 10U);
+    EXPECT_EQ(std::memcmp(document_.triggerTime.fields, fields, sizeof fields), 0);
+    EXPECT_EQ(document_.lines[0][456], 3);
+
+    // A settings buffer that ends after block 3.
+    auto shortSettings = MakeBuffer(BufferName("SHORTSETTINGS"), {8, 300, 8});
+    PutItem(*shortSettings, 2, 4, Text(lineOffset_->GetName()));
+    link_.settings = std::make_unique<CIpcBlockBuffer>(shortSettings->GetName(), 0);
+    link_.posted.clear();
+    RunCommands({0, 4, 8});
+    EXPECT_EQ(link_.posted, (std::vector<int>{1, 2, 8, 8}));
+    EXPECT_EQ(worker_.SkippedSteps(), 0);
+}
+
 } // namespace
 } // namespace Kve

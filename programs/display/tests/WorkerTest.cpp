@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <map>
+#include <stdexcept>
 #include <unistd.h>
 #include <vector>
 
@@ -85,6 +86,46 @@ TEST_F(WorkerTest, OversizedItemsAreCutToTheDisplayRecords)
     EXPECT_EQ(link_.posted.back(), 8);
     EXPECT_EQ(document_.lineOffset[kLineOffsetRecordSize - 1], 0x11);
     EXPECT_EQ(document_.lines[0][kLineRecordSize - 1], 0x22);
+
+    PutItem(*settingsOwner_, 14, 1, std::vector<std::uint8_t>(100, 0x33));
+    RunCommands({4});
+    EXPECT_EQ(document_.block14[kBlock14RecordSize - 1], 0x33);
+}
+
+// A buffer layer that throws (a damaged block table) costs the step it
+// happened in, never the worker: the next commands are answered.
+TEST_F(WorkerTest, ADamagedBufferSkipsTheStepAndTheWorkerGoesOn)
+{
+    class DamagedLink : public FakeLink
+    {
+    public:
+        std::unique_ptr<CIpcBlockBuffer> OpenBuffer(const std::string& name) override
+        {
+            if (damaged)
+                throw std::runtime_error("IPCBuffer: damaged block table in " + name);
+            return FakeLink::OpenBuffer(name);
+        }
+        bool damaged = true;
+    };
+    DamagedLink link;
+    link.settings = std::make_unique<CIpcBlockBuffer>(settingsOwner_->GetName(), 0);
+    DisplayLiveData document;
+    CDspWorkerThread worker(link, document);
+    link.commands = {0, 6};
+    while (!link.commands.empty())
+        EXPECT_TRUE(worker.RunOnce());
+    EXPECT_FALSE(worker.IsInitialised());
+    EXPECT_EQ(worker.SkippedSteps(), 1);
+    EXPECT_EQ(document.recordingState, RecordingPaused);
+    EXPECT_TRUE(link.posted.empty()) << "no initialisation, so no pause message";
+
+    link.damaged = false;
+    link.commands = {0};
+    worker.RunOnce();
+    EXPECT_TRUE(worker.IsInitialised());
+    EXPECT_EQ(link.posted, (std::vector<int>{1}));
+    link.commands = {7};
+    EXPECT_FALSE(worker.RunOnce());
 }
 
 TEST_F(WorkerTest, RecordingCommandsFollowTheStateTable)

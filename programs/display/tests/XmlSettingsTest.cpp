@@ -172,6 +172,49 @@ TEST(XmlSettings, InvalidStoredFormsFailTheTypedRead)
     EXPECT_EQ(text, "twelve");
 }
 
+// Whatever is written, the saved file stays well-formed XML with its
+// namespace prefixes declared, so a later start reads every value back.
+TEST(XmlSettings, SavedFilesStayReadableWhateverIsWritten)
+{
+    test::TestFolder folder;
+    struct Case
+    {
+        const char* name;
+        const char* root; ///< the file loaded first; empty: a new document
+        bool declareTypes;
+    };
+    const Case cases[] = {{"new root", "", true},
+                          {"root without the types namespace", "", false},
+                          {"foreign root from a file", "<config><S><Old>1</Old></S></config>", true}};
+    for (const auto& c : cases)
+    {
+        const std::string path = folder / "case.xml";
+        CXMLSettings settings("settings", "1.0", c.declareTypes);
+        if (*c.root)
+            ASSERT_TRUE(settings.LoadXml(c.root)) << c.name;
+        ASSERT_TRUE(settings.WriteValue("S", "Typed", XmlTypedValue::UI4(42))) << c.name;
+        ASSERT_TRUE(settings.WriteText("S", "Plain", "ok")) << c.name;
+        // Control characters and broken UTF-8 have no place in an XML file.
+        EXPECT_FALSE(settings.WriteText("S", "Control", std::string("a\x01" "b"))) << c.name;
+        EXPECT_FALSE(settings.WriteText("S", "Broken", "\xE4")) << c.name;
+        EXPECT_FALSE(settings.WriteAttribute("S", "Plain", "note", "\x02")) << c.name;
+        ASSERT_TRUE(settings.Save(path)) << c.name;
+        // xmllint reports an undeclared prefix but still ends with success.
+        const std::string lint = "test -z \"$(xmllint --noout '" + path + "' 2>&1)\"";
+        EXPECT_EQ(std::system(lint.c_str()), 0) << c.name;
+
+        CXMLSettings again;
+        ASSERT_TRUE(again.Load(path)) << c.name;
+        XmlTypedValue typed;
+        ASSERT_TRUE(again.ReadValue("S", "Typed", typed, false)) << c.name;
+        EXPECT_EQ(typed.type, "ui4") << c.name;
+        EXPECT_EQ(typed.text, "42") << c.name;
+        std::string text;
+        EXPECT_TRUE(again.ReadText("S", "Plain", text)) << c.name;
+        EXPECT_FALSE(again.ReadText("S", "Control", text)) << c.name;
+    }
+}
+
 TEST(XmlSettings, SaveLoadRoundTripAndDamagedFiles)
 {
     test::TestFolder folder;

@@ -441,6 +441,7 @@ TEST_F(MenuTest, TheLayoutEditorsAnswerIsLoadedOrRefused)
     frame.SetEditorLibrary(STUB_EDITOR_PATH);
     ASSERT_EQ(frame.Doc().OnOpenDocument(current), COrduneDoc::LoadResult::Loaded);
     frame.Doc().sessionTexts[0] = "/db/templates.sqlite";
+    frame.Doc().sessionTexts[5] = "/survey/storage.grd";
 
     struct Case
     {
@@ -473,9 +474,10 @@ TEST_F(MenuTest, TheLayoutEditorsAnswerIsLoadedOrRefused)
     EXPECT_EQ(warnings_.front(), "Selected layout is not a display layout");
     EXPECT_TRUE(frame.windowTitle().contains(QStringLiteral(" - other "))) << frame.windowTitle().toStdString();
     // The request: kind 2, the layout in the second path, the template
-    // database of real time, the display name cut to its field.
+    // database of real time, the display name cut to its field, the
+    // session's first storage name in the field after it.
     const std::string first = test::ReadFileText(log).substr(0, test::ReadFileText(log).find('\n'));
-    EXPECT_EQ(first, "2||" + current + "|/db/templates.sqlite|" + longName.substr(0, 33) + "|-1|-1|0");
+    EXPECT_EQ(first, "2||" + current + "|/db/templates.sqlite|" + longName.substr(0, 33) + "|-1|-1|0|/survey/storage.grd");
 
     // Without the library: the warning, nothing else.
     frame.SetEditorLibrary(folder_ / "missing/libmosvane.so");

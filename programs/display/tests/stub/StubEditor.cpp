@@ -12,10 +12,10 @@ extern "C" __attribute__((visibility("default"))) int InvokeMosvane(EditorReques
     if (const char* path = std::getenv("KVE_STUB_EDITOR_LOG"))
         if (std::FILE* log = std::fopen(path, "a"))
         {
-            std::fprintf(log, "%d|%s|%s|%s|%s|%d|%d|%u\n", request->Kind, ReadFixedText(request->LayoutPath).c_str(),
+            std::fprintf(log, "%d|%s|%s|%s|%s|%d|%d|%u|%s\n", request->Kind, ReadFixedText(request->LayoutPath).c_str(),
                          ReadFixedText(request->ResultPath).c_str(), ReadFixedText(request->TemplateDatabase).c_str(),
                          ReadFixedText(request->ShortName).c_str(), request->ItemIndex, request->SubItemIndex,
-                         request->Flags);
+                         request->Flags, ReadFixedText(request->SoundingFile).c_str());
             std::fclose(log);
         }
     const char* answer = std::getenv("KVE_STUB_EDITOR_RESULT");
