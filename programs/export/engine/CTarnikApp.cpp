@@ -371,8 +371,21 @@ bool CTarnikApp::FindResultsFile(Kve::Export::CBatch& batch) {
     results = std::filesystem::path(database).replace_extension(".res");
   batch.resultsFile.path = results.string();
   batch.resultsFile.exists = std::filesystem::is_regular_file(results, ec);
-  if (batch.resultsFile.exists) batch.resultsFile.size = std::filesystem::file_size(results, ec);
-  return batch.resultsFile.exists;
+  if (!batch.resultsFile.exists) return false;
+  batch.resultsFile.size = std::filesystem::file_size(results, ec);
+  // The span and fix numbers the batch table shows; a file that cannot be
+  // read keeps its place, so the export names it.
+  SYSTEMTIME first{}, last{};
+  std::int32_t firstFix = 0, lastFix = 0;
+  CKVEResultsFile file;
+  if (file.OpenAndReadInfo(batch.resultsFile.path, false, false, &first, &last, &firstFix, &lastFix, nullptr, nullptr,
+                           nullptr, 0)) {
+    batch.resultsFile.start = TimeOf(first);
+    batch.resultsFile.end = TimeOf(last);
+    batch.resultsFile.value1 = firstFix;
+    batch.resultsFile.value2 = lastFix;
+  }
+  return true;
 }
 
 bool CTarnikApp::FindPointDataFile(Kve::Export::CBatch& batch, bool quick) {
@@ -458,8 +471,9 @@ bool CTarnikApp::StopRequested() {
   return m_progress.CheckCancel(true) && (!m_stop || m_stop(m_stopContext));
 }
 
-int CTarnikApp::Run() {
+int CTarnikApp::Run(bool showWizard) {
   m_running = true;
+  m_repeat = false;
   CloseOpenOutputs();
   m_exportList.Clear();
   for (const auto& header : headers) {
@@ -477,8 +491,8 @@ int CTarnikApp::Run() {
     object->layout.Load(header->header.filePath, -1);
     m_exportList.Add(std::move(object));
   }
-  const bool cancelled = ExportAll();
+  m_repeat = ExportAll(showWizard);
   CloseOpenOutputs();
-  if (cancelled) return StatusCancelled;
+  if (m_cancelled) return StatusCancelled;
   return m_errorReported ? StatusError : StatusFinished;
 }

@@ -218,6 +218,23 @@ TEST_F(CommandLine, BatchValuesFromTheDatabaseHeader) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);  // 10:00 to 11:00 every 10 minutes
 }
 
+// A whole KML run: one document (one XML declaration: the common header
+// clears the pending flag), its name written where the header put it even
+// with a two-digit pen width before it, and its end after the track.
+TEST_F(CommandLine, AKmlDocumentWithAWidePen) {
+  const fs::path layout = m_home / "WideTrack.xml";
+  WriteFile(layout, std::regex_replace(ReadFile(Kml()), std::regex("<Export"), "<Export PenWidth=\"12\""));
+  const Result r = Run({layout.string(), Database()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string kml = ReadFile(KmlOutput());
+  EXPECT_EQ(kml.find("<?xml", 1), std::string::npos);
+  EXPECT_NE(kml.find("<width>12</width>"), std::string::npos) << kml.substr(0, 400);
+  EXPECT_NE(kml.find("<name>Sample_track</name>" + std::string(38, ' ')), std::string::npos) << kml.substr(0, 400);
+  EXPECT_EQ(kml.substr(kml.size() - 6), "</kml>");
+  const std::string check = "xmllint --noout " + KmlOutput().string();
+  EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
 TEST_F(CommandLine, AnUnwritableFolderIsReportedWithStatusOne) {
   // A folder that exists but takes no files (tests run as root: modes would not stop them).
   const Result r = Run({WithFolder(Ascii(), "/proc"), Database()});
