@@ -83,7 +83,7 @@ bool CTarnikApp::CloseOpenOutputs() {
   const bool ok = m_outputs.CloseAll(&error);
   if (!ok) Report(error);
   for (const std::string& p : paths)
-    if (std::filesystem::exists(p) && std::find(m_written.begin(), m_written.end(), p) == m_written.end())
+    if (std::error_code ec; std::filesystem::exists(p, ec) && std::find(m_written.begin(), m_written.end(), p) == m_written.end())
       m_written.push_back(p);
   return ok;
 }
@@ -181,7 +181,7 @@ bool CTarnikApp::ReadCommandLine(const std::vector<std::string>& args) {
     } else if (upper.find(".XML") != std::string::npos && headers.empty()) {
       auto layout = std::make_unique<CRynexXml>();
       layoutProblem.clear();
-      if (!std::filesystem::is_regular_file(arg)) {
+      if (std::error_code ec; !std::filesystem::is_regular_file(arg, ec)) {
         Report(arg + ": the layout file does not exist");
         refused = true;
       } else if (!layout->Load(arg, -1)) {
@@ -236,7 +236,7 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
   m_fixDefinition.Reset();
   m_lineRecords.fill(sLineInfo{});
   for (CSurveyLine& line : m_surveyLines) line.Clear();
-  if (!std::filesystem::is_regular_file(path)) {
+  if (std::error_code ec; !std::filesystem::is_regular_file(path, ec)) {
     error = path + ": the survey database does not exist";
     return false;
   }
@@ -432,7 +432,7 @@ bool CTarnikApp::AddBatchesFromList(const BatchListProgress& progress, const std
   try {
     Kve::db::CBatch list;
     // A named list that is missing must not fall back to the user's own.
-    if (!listPath.empty() && !std::filesystem::is_regular_file(listPath)) {
+    if (std::error_code ec; !listPath.empty() && !std::filesystem::is_regular_file(listPath, ec)) {
       Report(listPath + ": the database list does not exist");
       return false;
     }
@@ -491,7 +491,14 @@ int CTarnikApp::Run(bool showWizard) {
     object->layout.Load(header->header.filePath, -1);
     m_exportList.Add(std::move(object));
   }
-  m_repeat = ExportAll(showWizard);
+  try {
+    m_repeat = ExportAll(showWizard);
+  } catch (const std::exception& e) {
+    // What the broken run wrote stays out: the old files are kept.
+    m_outputs.Abandon();
+    Report(std::string("the export stopped: ") + e.what());
+    return StatusError;
+  }
   CloseOpenOutputs();
   if (m_cancelled) return StatusCancelled;
   return m_errorReported ? StatusError : StatusFinished;

@@ -134,7 +134,7 @@ bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
         Report(error);
         continue;
       }
-      if (std::filesystem::exists(paths[i]) && std::find(m_written.begin(), m_written.end(), paths[i]) == m_written.end())
+      if (std::error_code ec; std::filesystem::exists(paths[i], ec) && std::find(m_written.begin(), m_written.end(), paths[i]) == m_written.end())
         m_written.push_back(paths[i]);
       if (m_desktop) m_desktop->ShellExecute("open", paths[i]);
       if (i + 1 < paths.size()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -177,7 +177,8 @@ std::string CTarnikApp::BuildOutputFileName(CRynexExport& object, const CQTrigge
   std::string path = build(nameTime);
   // A static file deleted during the export starts anew, named by this
   // trigger; the file being written aside counts as present.
-  if (isStatic && !path.empty() && !std::filesystem::exists(path) && !m_outputs.Contains(path)) {
+  std::error_code ec;
+  if (isStatic && !path.empty() && !std::filesystem::exists(path, ec) && !m_outputs.Contains(path)) {
     out.staticFileTime = utc ? CKVETime(trigger) : UtcToLocalTime(trigger);
     path = build(out.staticFileTime);
   }

@@ -235,6 +235,27 @@ TEST_F(CommandLine, AKmlDocumentWithAWidePen) {
   EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
+// Names longer than the file system takes are reported, not a crash: on
+// the command line (refused) and as a static output's file name.
+TEST_F(CommandLine, OverlongNamesAreReported) {
+  const std::string longName = std::string(300, 'x');
+  const Result refused = Run({(m_home / (longName + ".xml")).string(), Database()});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find(longName), std::string::npos) << refused.err;
+  const fs::path layout = m_home / "Long.xml";
+  WriteFile(layout,
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n"
+            "<Layout Name=\"Long\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
+            "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"600.00\" Delimited=\"44\" "
+            "Filename=\"" + longName + ".txt\" Filetime=\"Static\" Folder=\"" + Export().string() +
+            "\" Type=\"ASCII\"/>\n<Export/>\n</Header>\n<Items>\n<Item Id=\"Counter\" Format=\"\"/>\n"
+            "</Items>\n</Layout>\n</tbl_Generic>\n");
+  const Result r = Run({layout.string(), Database()});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find(longName + ".txt"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_empty(Export()));
+}
+
 TEST_F(CommandLine, AnUnwritableFolderIsReportedWithStatusOne) {
   // A folder that exists but takes no files (tests run as root: modes would not stop them).
   const Result r = Run({WithFolder(Ascii(), "/proc"), Database()});
