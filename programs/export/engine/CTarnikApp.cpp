@@ -82,10 +82,14 @@ bool CTarnikApp::CloseOpenOutputs() {
   std::string error;
   const bool ok = m_outputs.CloseAll(&error);
   if (!ok) Report(error);
-  for (const std::string& p : paths)
-    if (std::error_code ec; std::filesystem::exists(p, ec) && std::find(m_written.begin(), m_written.end(), p) == m_written.end())
-      m_written.push_back(p);
+  for (const std::string& p : paths) NoteWritten(p);
   return ok;
+}
+
+void CTarnikApp::NoteWritten(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && std::find(m_written.begin(), m_written.end(), path) == m_written.end())
+    m_written.push_back(path);
 }
 
 void CTarnikApp::ReadSettings() {

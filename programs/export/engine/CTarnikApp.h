@@ -144,6 +144,8 @@ class CTarnikApp {
   std::string BuildFileHeader(std::int64_t& kmlNameAt);
   void CloseKmlDocuments();
   bool StopRequested();
+  // Lists a closed output among the run's files (once, when it exists).
+  void NoteWritten(const std::string& path);
 
   std::unique_ptr<LayoutProject> m_project;  // when no layout names one
   std::string m_mainLineName;

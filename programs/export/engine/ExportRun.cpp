@@ -22,6 +22,13 @@ std::string FileName(const std::string& path) { return std::filesystem::path(pat
 
 std::string FileTitle(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
+// The file's folder with its trailing separator.
+std::string FolderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
 bool EqualsNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y)); });
@@ -89,11 +96,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
   m_progress.AddLine(Format(m_cancelled ? "Export cancelled after %s" : "Finished\t(Duration %s)",
                             FormatTimeSpan(started, ended, 4)));
   m_progress.AddLine("");
-  if (!m_lastOutputPath.empty()) {
-    std::string folder = std::filesystem::path(m_lastOutputPath).parent_path().string();
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    m_progress.AddLine(Format("Folder:\t%s\t \t ", folder));
-  }
+  if (!m_lastOutputPath.empty()) m_progress.AddLine(Format("Folder:\t%s\t \t ", FolderOf(m_lastOutputPath)));
   if (!m_cancelled) {
     m_progress.SetUpperProgress(1, 1, false);
     m_progress.SetLowerProgress(1, 1, false);
@@ -118,11 +121,8 @@ bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
     repeat = m_desktop->AskYesNo(
         "Do you want to repeat the export?\r\rSelect Yes to continue with the Export Wizard\rSelect No to stop and "
         "return to the Database Manager");
-  if (settings.explore && !m_lastOutputPath.empty() && m_desktop) {
-    std::string folder = std::filesystem::path(m_lastOutputPath).parent_path().string();
-    if (folder.back() != '/') folder += '/';
-    m_desktop->ShellExecute("explore", folder);
-  }
+  if (settings.explore && !m_lastOutputPath.empty() && m_desktop)
+    m_desktop->ShellExecute("explore", FolderOf(m_lastOutputPath));
   if (settings.viewResult) {
     // Each output is closed (an overwritten file takes its place) before
     // its program opens it.
@@ -134,8 +134,7 @@ bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
         Report(error);
         continue;
       }
-      if (std::error_code ec; std::filesystem::exists(paths[i], ec) && std::find(m_written.begin(), m_written.end(), paths[i]) == m_written.end())
-        m_written.push_back(paths[i]);
+      NoteWritten(paths[i]);
       if (m_desktop) m_desktop->ShellExecute("open", paths[i]);
       if (i + 1 < paths.size()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
