@@ -119,3 +119,24 @@ TEST_F(BatchExport, KmlPointsWithoutAPositionAreListedAndLeftOut) {
   const std::string check = "xmllint --noout " + (Export() / "Sample_track.kml").string();
   EXPECT_EQ(std::system(check.c_str()), 0);
 }
+
+// A continued part does not write again the record at the last trigger of
+// the part before; an excluded batch is listed, not exported, and keeps
+// its number in the list.
+TEST_F(BatchExport, ContinuedAndExcludedBatches) {
+  CTarnikApp app;
+  ASSERT_TRUE(app.ReadCommandLine({(Project() / "Layouts" / "SampleExport.xml").string(), Database()}));
+  Kve::Export::CBatch continued = app.batches.front(), excluded = app.batches.front();
+  continued.continuesPrevious = true;
+  excluded.excludedFromExport = true;
+  app.batches.push_back(continued);
+  app.batches.push_back(excluded);
+  ASSERT_EQ(app.Run(), CTarnikApp::StatusFinished);
+  const std::string text = ReadFile(Export() / "Sample_20261217.txt");
+  EXPECT_EQ(Count(text, "$KVPOS,"), 3601u + 3600u);
+  std::vector<std::string> inputs;
+  for (const std::string& line : app.Progress().Lines())
+    if (line.find("Input:") != std::string::npos || line.find("excluded") != std::string::npos) inputs.push_back(line);
+  EXPECT_EQ(inputs, (std::vector<std::string>{"1\tInput:\tSample.db", "2\tInput:\tSample.db",
+                                              "File Sample.db excluded from export"}));
+}
