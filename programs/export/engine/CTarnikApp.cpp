@@ -70,6 +70,9 @@ void CTarnikApp::ResetData() {
   m_anchors.RemoveAll();
   m_fixDefinition.Reset();
   m_lineRecords.fill(sLineInfo{});
+  m_resultAdjustments.RemoveAll();
+  m_resultObservations.RemoveAll();
+  m_resultNodes.RemoveAll();
   m_session.SetTransformation(nullptr);
   m_lineTransformation.reset();
   m_chartDatum.reset();
@@ -478,6 +481,8 @@ bool CTarnikApp::StopRequested() {
 int CTarnikApp::Run(bool showWizard) {
   m_running = true;
   m_repeat = false;
+  // A repeated run tries the outputs the run before could not open again.
+  m_refusedOutputs.clear();
   CloseOpenOutputs();
   m_exportList.Clear();
   for (const auto& header : headers) {

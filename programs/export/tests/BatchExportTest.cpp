@@ -140,3 +140,19 @@ TEST_F(BatchExport, ContinuedAndExcludedBatches) {
   EXPECT_EQ(inputs, (std::vector<std::string>{"1\tInput:\tSample.db", "2\tInput:\tSample.db",
                                               "File Sample.db excluded from export"}));
 }
+
+// An output that could not be opened is tried again by the next run of
+// the same program (the wizard's repeat).
+TEST_F(BatchExport, ARepeatedRunTriesARefusedOutputAgain) {
+  const fs::path output = Export() / "Sample_20261217.txt";
+  fs::create_directories(output);  // a folder in the file's place
+  CTarnikApp app;
+  ASSERT_TRUE(app.ReadCommandLine({(Project() / "Layouts" / "SampleExport.xml").string(), Database()}));
+  EXPECT_EQ(app.Run(), CTarnikApp::StatusError);
+  ASSERT_FALSE(app.Reports().empty());
+  EXPECT_NE(app.Reports().front().find(output.string()), std::string::npos) << app.Reports().front();
+  fs::remove(output);
+  app.Run();
+  ASSERT_TRUE(fs::is_regular_file(output));
+  EXPECT_EQ(Count(ReadFile(output), "$KVPOS,"), 3601u);
+}
