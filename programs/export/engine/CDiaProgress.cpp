@@ -21,6 +21,17 @@ void CDiaProgress::Notify(IProgressView::Change change) {
   for (IProgressView* v : m_views) v->Pump(*this);
 }
 
+void CDiaProgress::Restart() {
+  m_lines.clear();
+  m_upperText = "Item 1";
+  m_lowerText = "Item 2";
+  m_upper = Bar();
+  m_lower = Bar();
+  m_button = "Cancel";
+  m_cancel.store(false);
+  m_closing = false;
+}
+
 bool CDiaProgress::Open() {
   Notify(IProgressView::Title);
   return true;

@@ -46,6 +46,9 @@ class CDiaProgress {
   explicit CDiaProgress(std::uint32_t features = ExportFeatures, std::string title = {});
 
   void AddView(IProgressView* view) { m_views.push_back(view); }
+  void RemoveView(IProgressView* view) { std::erase(m_views, view); }
+  // Back to a fresh window's state for the next run (the views stay).
+  void Restart();
   bool Open();
   bool SetTitle(const std::string& text);
   bool AddLine(const std::string& text);

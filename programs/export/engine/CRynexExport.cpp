@@ -29,6 +29,7 @@
 #include "geodesy/legacy_survey/GeodesyCaptions.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/HeaderBlobs.h"
+#include "surveydb/HeaderRecordUpgrades.h"
 
 namespace {
 
@@ -210,6 +211,10 @@ void CRynexExportList::BindShared() {
 void CRynexExportList::BindDatabase(const BoundDatabase& database, const std::string& databasePath) {
   m_database = database;
   m_databasePath = databasePath;
+  if (CHdrList* header = database.header) {
+    if (header->FindEntry(128, 1)) UpgradeRecords128(*header);
+    if (header->FindEntry(73, 1) || header->FindEntry(205, 1)) UpgradePositionSystemRecords(*header);
+  }
   BuildObservationIndex();
   rawObsMap.Init(&obsIndex);
   rawObsMap.SetDefinitions(database.header, database.systems, database.observations, database.nodes);

@@ -61,7 +61,8 @@ class CRynexExport {
 
 // The database definitions of the bound batch (borrowed from their owner).
 struct BoundDatabase {
-  const CHdrList* header = nullptr;
+  // Not const: binding converts its older record forms in place.
+  CHdrList* header = nullptr;
   const CSysDefList* systems = nullptr;
   const CObsDefList* observations = nullptr;
   const CNodeDefList* nodes = nullptr;
@@ -108,7 +109,9 @@ class CRynexExportList : public CRynexShared {
   CRynexExport* GetAt(std::size_t i) const { return i < m_objects.size() ? m_objects[i].get() : nullptr; }
   void Add(std::unique_ptr<CRynexExport> object) { m_objects.push_back(std::move(object)); }
 
-  // Binding, in this order, once per batch.
+  // Binding, in this order, once per batch. The database's header list
+  // first converts its older USBL (128) and position-system records (73,
+  // 205) into their current forms, which the observation index reads.
   void BindBatch(const Kve::Export::CBatch* batch) { m_batch = batch; }
   void BindDatabase(const BoundDatabase& database, const std::string& databasePath);
   void BindResults(const std::string& resultsPath);

@@ -70,6 +70,9 @@ void CTarnikApp::ResetData() {
   m_anchors.RemoveAll();
   m_fixDefinition.Reset();
   m_lineRecords.fill(sLineInfo{});
+  m_resultAdjustments.RemoveAll();
+  m_resultObservations.RemoveAll();
+  m_resultNodes.RemoveAll();
   m_session.SetTransformation(nullptr);
   m_lineTransformation.reset();
   m_chartDatum.reset();
@@ -82,10 +85,14 @@ bool CTarnikApp::CloseOpenOutputs() {
   std::string error;
   const bool ok = m_outputs.CloseAll(&error);
   if (!ok) Report(error);
-  for (const std::string& p : paths)
-    if (std::filesystem::exists(p) && std::find(m_written.begin(), m_written.end(), p) == m_written.end())
-      m_written.push_back(p);
+  for (const std::string& p : paths) NoteWritten(p);
   return ok;
+}
+
+void CTarnikApp::NoteWritten(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && std::find(m_written.begin(), m_written.end(), path) == m_written.end())
+    m_written.push_back(path);
 }
 
 void CTarnikApp::ReadSettings() {
@@ -181,7 +188,7 @@ bool CTarnikApp::ReadCommandLine(const std::vector<std::string>& args) {
     } else if (upper.find(".XML") != std::string::npos && headers.empty()) {
       auto layout = std::make_unique<CRynexXml>();
       layoutProblem.clear();
-      if (!std::filesystem::is_regular_file(arg)) {
+      if (std::error_code ec; !std::filesystem::is_regular_file(arg, ec)) {
         Report(arg + ": the layout file does not exist");
         refused = true;
       } else if (!layout->Load(arg, -1)) {
@@ -236,7 +243,7 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
   m_fixDefinition.Reset();
   m_lineRecords.fill(sLineInfo{});
   for (CSurveyLine& line : m_surveyLines) line.Clear();
-  if (!std::filesystem::is_regular_file(path)) {
+  if (std::error_code ec; !std::filesystem::is_regular_file(path, ec)) {
     error = path + ": the survey database does not exist";
     return false;
   }
@@ -371,8 +378,21 @@ bool CTarnikApp::FindResultsFile(Kve::Export::CBatch& batch) {
     results = std::filesystem::path(database).replace_extension(".res");
   batch.resultsFile.path = results.string();
   batch.resultsFile.exists = std::filesystem::is_regular_file(results, ec);
-  if (batch.resultsFile.exists) batch.resultsFile.size = std::filesystem::file_size(results, ec);
-  return batch.resultsFile.exists;
+  if (!batch.resultsFile.exists) return false;
+  batch.resultsFile.size = std::filesystem::file_size(results, ec);
+  // The span and fix numbers the batch table shows; a file that cannot be
+  // read keeps its place, so the export names it.
+  SYSTEMTIME first{}, last{};
+  std::int32_t firstFix = 0, lastFix = 0;
+  CKVEResultsFile file;
+  if (file.OpenAndReadInfo(batch.resultsFile.path, false, false, &first, &last, &firstFix, &lastFix, nullptr, nullptr,
+                           nullptr, 0)) {
+    batch.resultsFile.start = TimeOf(first);
+    batch.resultsFile.end = TimeOf(last);
+    batch.resultsFile.value1 = firstFix;
+    batch.resultsFile.value2 = lastFix;
+  }
+  return true;
 }
 
 bool CTarnikApp::FindPointDataFile(Kve::Export::CBatch& batch, bool quick) {
@@ -419,7 +439,7 @@ bool CTarnikApp::AddBatchesFromList(const BatchListProgress& progress, const std
   try {
     Kve::db::CBatch list;
     // A named list that is missing must not fall back to the user's own.
-    if (!listPath.empty() && !std::filesystem::is_regular_file(listPath)) {
+    if (std::error_code ec; !listPath.empty() && !std::filesystem::is_regular_file(listPath, ec)) {
       Report(listPath + ": the database list does not exist");
       return false;
     }
@@ -458,8 +478,11 @@ bool CTarnikApp::StopRequested() {
   return m_progress.CheckCancel(true) && (!m_stop || m_stop(m_stopContext));
 }
 
-int CTarnikApp::Run() {
+int CTarnikApp::Run(bool showWizard) {
   m_running = true;
+  m_repeat = false;
+  // A repeated run tries the outputs the run before could not open again.
+  m_refusedOutputs.clear();
   CloseOpenOutputs();
   m_exportList.Clear();
   for (const auto& header : headers) {
@@ -477,8 +500,15 @@ int CTarnikApp::Run() {
     object->layout.Load(header->header.filePath, -1);
     m_exportList.Add(std::move(object));
   }
-  const bool cancelled = ExportAll();
+  try {
+    m_repeat = ExportAll(showWizard);
+  } catch (const std::exception& e) {
+    // What the broken run wrote stays out: the old files are kept.
+    m_outputs.Abandon();
+    Report(std::string("the export stopped: ") + e.what());
+    return StatusError;
+  }
   CloseOpenOutputs();
-  if (cancelled) return StatusCancelled;
+  if (m_cancelled) return StatusCancelled;
   return m_errorReported ? StatusError : StatusFinished;
 }

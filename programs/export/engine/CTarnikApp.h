@@ -20,6 +20,7 @@
 #include "programs/export/engine/CSpeech.h"
 #include "programs/export/engine/ExportBatchTypes.h"
 #include "programs/export/engine/OpenOutputs.h"
+#include "programs/export/engine/RunDesktop.h"
 #include "programs/export/engine/TriggerGeneration.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CHisList.h"
@@ -76,8 +77,15 @@ class CTarnikApp {
   bool AddBatchesFromList(const BatchListProgress& progress, const std::string& listPath = std::string());
   void ReadSettings();
   void WriteSettings();
-  // The export run; returns the exit status.
-  int Run();
+  // The export run; returns the exit status. A run of the wizard
+  // (`showWizard`) ends with its summary: the notice spoken, the list on
+  // the clipboard, the window waiting to be closed, the repeat question and
+  // the output folder or files opened as the user chose.
+  int Run(bool showWizard = false);
+  // The user asked to repeat the export (wizard runs only).
+  bool RepeatRequested() const { return m_repeat; }
+  // The desktop of an interactive run (borrowed; null: none).
+  void SetDesktop(IRunDesktop* desktop) { m_desktop = desktop; }
   void ResetData();
   bool CloseOpenOutputs();
 
@@ -123,7 +131,10 @@ class CTarnikApp {
   // A folder of the layouts' project (kinds of the project settings).
   std::string ProjectFolder(std::uint32_t kind);
   std::string JobNumber();
-  bool ExportAll();
+  // True when the user asked to repeat the export.
+  bool ExportAll(bool showWizard);
+  // The end of an interactive run; true when the user asked to repeat.
+  bool RunSummary(const CKVETime& start, bool cancelled);
   bool ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQTrigger& carried);
   std::string BuildOutputFileName(CRynexExport& object, const CQTrigger& trigger, const std::string& databasePath,
                                   const std::string& source, std::int32_t sequence, std::int32_t counter);
@@ -133,6 +144,8 @@ class CTarnikApp {
   std::string BuildFileHeader(std::int64_t& kmlNameAt);
   void CloseKmlDocuments();
   bool StopRequested();
+  // Lists a closed output among the run's files (once, when it exists).
+  void NoteWritten(const std::string& path);
 
   std::unique_ptr<LayoutProject> m_project;  // when no layout names one
   std::string m_mainLineName;
@@ -170,6 +183,9 @@ class CTarnikApp {
   std::vector<std::string> m_refusedOutputs;  // reported once each
   bool m_errorReported = false;
   bool m_running = false;
+  bool m_repeat = false;
+  bool m_cancelled = false;
+  IRunDesktop* m_desktop = nullptr;
   StopQuestion m_stop = nullptr;
   void* m_stopContext = nullptr;
   std::int32_t m_metaSequence = -1;

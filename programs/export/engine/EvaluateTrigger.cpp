@@ -617,10 +617,8 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
         break;
       }
       case 467: case 490: case 522: item.SetNoData({}, false); break;
-      case 685:
-        if (const CResAdjList* adjustments = list.ResultsMap().Adjustments())
-          item.SetValueInt(static_cast<std::int32_t>(adjustments->GetCount()));
-        break;
+      // The database's computation definitions (with or without results).
+      case 685: if (db.computations) item.SetValueInt(static_cast<std::int32_t>(db.computations->GetCount())); break;
       case 166: EvaluateObservation(list, trigger, item, i); break;
       case 179: EvaluateSinglebeam(list, trigger, item, i); break;
       case 266: EvaluateAttitude(list, trigger, item, i); break;

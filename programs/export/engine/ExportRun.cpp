@@ -2,6 +2,8 @@
 // evaluated, composed and written to the output files named by the
 // layouts' output patterns, and the KML documents closed at the end.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 
@@ -19,6 +21,13 @@ namespace {
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 std::string FileTitle(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+// The file's folder with its trailing separator.
+std::string FolderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
@@ -43,7 +52,9 @@ std::string OgpDatabasePath(const std::string& path) {
 
 std::string OgpNamePath(const std::string& path) { return OgpDatabasePath(path); }
 
-bool CTarnikApp::ExportAll() {
+bool CTarnikApp::ExportAll(bool showWizard) {
+  // Every run starts with an empty window (a repeated run too).
+  m_progress.Restart();
   m_progress.SetTitle("Tarnik Progress");
   m_progress.Open();
   const CKVETime start = LocalTimeNow();
@@ -54,7 +65,7 @@ bool CTarnikApp::ExportAll() {
   m_progress.SetLowerText("");
   const double total = 10.0 * static_cast<double>(batches.size());
   m_progress.SetUpperProgress(total, 0, false);
-  bool cancelled = false;
+  m_cancelled = false;
   CQTrigger carried;
   for (std::size_t k = 0; k < batches.size(); ++k) {
     Kve::Export::CBatch batch = batches[k];
@@ -67,31 +78,68 @@ bool CTarnikApp::ExportAll() {
     std::snprintf(line, sizeof line, "%d\tInput:\t%s", static_cast<int>(k + 1), FileName(batch.databaseFile.path).c_str());
     m_progress.AddLine(line);
     if (batch.resultsFile.exists) m_progress.AddLine(Format("\t\t%s", FileName(batch.resultsFile.path)));
+    if (batch.pointDataFile.exists) m_progress.AddLine(Format("\t\t%s", FileName(batch.pointDataFile.path)));
     std::string error;
     if (!LoadBatch(batch, false, error)) Report(error);
     const bool ok = ExportBatch(batch, static_cast<int>(10 * k), carried);
     m_progress.AddLine(std::string(80, '-'));
     if (!ok) {
-      cancelled = true;
+      m_cancelled = true;
       break;
     }
     m_progress.SetUpperProgress(total, 10.0 * static_cast<double>(k + 1), false);
   }
   CloseKmlDocuments();
-  const double seconds = CKVETime::Difference(LocalTimeNow(), start);
-  char duration[64];
-  std::snprintf(duration, sizeof duration, "%.1lf s", seconds);
-  m_progress.AddLine(Format(cancelled ? "Export cancelled after %s" : "Finished\t(Duration %s)", duration));
-  if (!m_lastOutputPath.empty()) {
-    std::string folder = std::filesystem::path(m_lastOutputPath).parent_path().string();
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    m_progress.AddLine(Format("Folder:\t%s\t \t ", folder));
-  }
-  if (!cancelled) {
+  // A command-line run ends its list the same way (its output is the list).
+  const SYSTEMTIME started = SystemTimeFromKveTime(start);
+  const SYSTEMTIME ended = SystemTimeFromKveTime(LocalTimeNow());
+  m_progress.AddLine(Format(m_cancelled ? "Export cancelled after %s" : "Finished\t(Duration %s)",
+                            FormatTimeSpan(started, ended, 4)));
+  m_progress.AddLine("");
+  if (!m_lastOutputPath.empty()) m_progress.AddLine(Format("Folder:\t%s\t \t ", FolderOf(m_lastOutputPath)));
+  if (!m_cancelled) {
     m_progress.SetUpperProgress(1, 1, false);
     m_progress.SetLowerProgress(1, 1, false);
   }
-  return cancelled;
+  return showWizard && RunSummary(start, m_cancelled);
+}
+
+bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
+  m_progress.exploreChecked = settings.explore;
+  m_progress.viewResultChecked = settings.viewResult;
+  if (settings.speech)
+    speech.Speak((cancelled ? settings.speechOnCancel : settings.speechOnFinish).c_str(), CSpeech::SpeakAsync);
+  const SYSTEMTIME started = SystemTimeFromKveTime(start);
+  std::string list = "Tarnik - " + FormatSystemTime(&started, true) + " (lt)\r\n";
+  m_progress.GetListText(list);
+  if (m_desktop) m_desktop->SetClipboardText(list);
+  m_progress.WaitForClose();
+  settings.explore = m_progress.exploreChecked;
+  settings.viewResult = m_progress.viewResultChecked;
+  bool repeat = false;
+  if (settings.askRepeatExport && m_desktop)
+    repeat = m_desktop->AskYesNo(
+        "Do you want to repeat the export?\r\rSelect Yes to continue with the Export Wizard\rSelect No to stop and "
+        "return to the Database Manager");
+  if (settings.explore && !m_lastOutputPath.empty() && m_desktop)
+    m_desktop->ShellExecute("explore", FolderOf(m_lastOutputPath));
+  if (settings.viewResult) {
+    // Each output is closed (an overwritten file takes its place) before
+    // its program opens it.
+    std::vector<std::string> paths;
+    for (const auto& [path, output] : m_outputs.Entries()) paths.push_back(path);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      std::string error;
+      if (!m_outputs.Close(paths[i], error)) {
+        Report(error);
+        continue;
+      }
+      NoteWritten(paths[i]);
+      if (m_desktop) m_desktop->ShellExecute("open", paths[i]);
+      if (i + 1 < paths.size()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+  return repeat;
 }
 
 void CTarnikApp::CloseKmlDocuments() {
@@ -128,7 +176,8 @@ std::string CTarnikApp::BuildOutputFileName(CRynexExport& object, const CQTrigge
   std::string path = build(nameTime);
   // A static file deleted during the export starts anew, named by this
   // trigger; the file being written aside counts as present.
-  if (isStatic && !path.empty() && !std::filesystem::exists(path) && !m_outputs.Contains(path)) {
+  std::error_code ec;
+  if (isStatic && !path.empty() && !std::filesystem::exists(path, ec) && !m_outputs.Contains(path)) {
     out.staticFileTime = utc ? CKVETime(trigger) : UtcToLocalTime(trigger);
     path = build(out.staticFileTime);
   }

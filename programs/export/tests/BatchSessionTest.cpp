@@ -20,11 +20,7 @@ namespace fs = std::filesystem;
 
 TEST(BatchSession, MainLinesOfTheReplaySessionResolveToSurveyLines) {
   TempDir dir;
-  ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
-  ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
-  const std::string command = std::string(TARNIK_SAMPLE_PATH) + " " + KVE_SOURCE_DIR +
-                              "/layout/samples/SampleExport.xml " + (dir / "project").string() + " >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(MakeSampleProject(dir.path(), dir / "project"));
 
   TempFolder lineFolder;
   SessionTest::FakeLineFiles files(lineFolder);

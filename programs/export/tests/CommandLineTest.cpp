@@ -218,6 +218,44 @@ TEST_F(CommandLine, BatchValuesFromTheDatabaseHeader) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);  // 10:00 to 11:00 every 10 minutes
 }
 
+// A whole KML run: one document (one XML declaration: the common header
+// clears the pending flag), its name written where the header put it even
+// with a two-digit pen width before it, and its end after the track.
+TEST_F(CommandLine, AKmlDocumentWithAWidePen) {
+  const fs::path layout = m_home / "WideTrack.xml";
+  WriteFile(layout, std::regex_replace(ReadFile(Kml()), std::regex("<Export"), "<Export PenWidth=\"12\""));
+  const Result r = Run({layout.string(), Database()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string kml = ReadFile(KmlOutput());
+  EXPECT_EQ(kml.find("<?xml", 1), std::string::npos);
+  EXPECT_NE(kml.find("<width>12</width>"), std::string::npos) << kml.substr(0, 400);
+  EXPECT_NE(kml.find("<name>Sample_track</name>" + std::string(38, ' ')), std::string::npos) << kml.substr(0, 400);
+  EXPECT_EQ(kml.substr(kml.size() - 6), "</kml>");
+  const std::string check = "xmllint --noout " + KmlOutput().string();
+  EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
+// Names longer than the file system takes are reported, not a crash: on
+// the command line (refused) and as a static output's file name.
+TEST_F(CommandLine, OverlongNamesAreReported) {
+  const std::string longName = std::string(300, 'x');
+  const Result refused = Run({(m_home / (longName + ".xml")).string(), Database()});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find(longName), std::string::npos) << refused.err;
+  const fs::path layout = m_home / "Long.xml";
+  WriteFile(layout,
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n"
+            "<Layout Name=\"Long\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
+            "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"600.00\" Delimited=\"44\" "
+            "Filename=\"" + longName + ".txt\" Filetime=\"Static\" Folder=\"" + Export().string() +
+            "\" Type=\"ASCII\"/>\n<Export/>\n</Header>\n<Items>\n<Item Id=\"Counter\" Format=\"\"/>\n"
+            "</Items>\n</Layout>\n</tbl_Generic>\n");
+  const Result r = Run({layout.string(), Database()});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find(longName + ".txt"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_empty(Export()));
+}
+
 TEST_F(CommandLine, AnUnwritableFolderIsReportedWithStatusOne) {
   // A folder that exists but takes no files (tests run as root: modes would not stop them).
   const Result r = Run({WithFolder(Ascii(), "/proc"), Database()});

@@ -134,6 +134,9 @@ TEST(NodeItems, FixedAndComputedNodesAtTheTrigger) {
   items.push_back(NodeResult(kVesselNode, kComputation));
   items.push_back(std::make_unique<CRynexItem>(41));
   items.push_back(std::make_unique<CRynexItem>(685));
+  // Two computation definitions; the results file records one of them.
+  f.computations.Append(std::make_unique<CAdjustDef>(kComputation, "Main"));
+  f.computations.Append(std::make_unique<CAdjustDef>(kComputation + 1, "Backup"));
   CRynexExport& object = f.Bind(true, std::move(items));
   ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
   const CRynexItem& fixed = *object.layout.items[0];
@@ -156,7 +159,19 @@ TEST(NodeItems, FixedAndComputedNodesAtTheTrigger) {
   EXPECT_NEAR(std::stod(Sub(vessel, 371).valueText), 1.25, 1e-6);
   EXPECT_TRUE(HasValue(Sub(vessel, 380)));
   EXPECT_NEAR(std::stod(object.layout.items[2]->valueText), GetUtcOffsetHours(), 1e-3);
-  EXPECT_EQ(object.layout.items[3]->valueText, "1");
+  EXPECT_EQ(object.layout.items[3]->valueText, "2");
+}
+
+// "Computation Count" counts the database's definitions: a batch without
+// its results file still has them.
+TEST(NodeItems, ComputationCountWithoutResults) {
+  NodeFixture f;
+  f.computations.Append(std::make_unique<CAdjustDef>(kComputation, "Main"));
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  items.push_back(std::make_unique<CRynexItem>(685));
+  CRynexExport& object = f.Bind(false, std::move(items));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+  EXPECT_EQ(object.layout.items[0]->valueText, "1");
 }
 
 TEST(NodeItems, WithoutResultsOrWithAMissingComputationNoPosition) {

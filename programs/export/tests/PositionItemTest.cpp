@@ -17,6 +17,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/DefinitionRecords.h"
+#include "surveydb/HeaderRecordSize.h"
 #include "surveydb/RawRecordConverters.h"
 
 using namespace export_test;
@@ -31,7 +32,8 @@ void Put(std::uint8_t* p, std::size_t at, T v) {
 }  // namespace
 
 // Both recorded forms: the older one (165) rebuilt into the value record,
-// the newer one (259) carrying the value record whole.
+// the newer one (259) carrying the value record whole; 205: the older form
+// under the older position-system header record, which binding converts.
 class PositionItem : public ::testing::TestWithParam<std::int32_t> {};
 
 TEST_P(PositionItem, QualityDeviationsAndEllipse) {
@@ -58,7 +60,7 @@ TEST_P(PositionItem, QualityDeviationsAndEllipse) {
   for (int i = 0; i < 7; ++i) Put<std::int32_t>(value, 84 + 4 * i, i + 3);  // seven satellites used
   Put<std::int32_t>(value, 168, 4);  // solution mode
   Put(value, 248, 3.5f);             // differential age
-  if (form == 165) {
+  if (form == 165 || form == 205) {
     std::uint8_t raw[160] = {};
     GnssValueToRaw165(value, raw);
     file.AppendChainedRecord(raw, sizeof raw, first, last, base);
@@ -79,14 +81,24 @@ TEST_P(PositionItem, QualityDeviationsAndEllipse) {
   b.Datum(1, "WGS84", "WGS84", 6378137.0, 298.257223563);
   b.TransverseMercator(1, 3.0);
   CHdrList header = b.RoundTrip();
-  std::vector<std::uint8_t> position(712, 0);
-  Put<std::int32_t>(position.data(), 0, form == 259 ? 1 : 0);  // the raw form
-  Put<std::int32_t>(position.data(), 4, 12);
-  Put<std::int32_t>(position.data(), 8, 7);
-  Put<std::int32_t>(position.data(), 12, 2);
-  Put<std::int32_t>(position.data(), 16, 1);
-  header.AddRecord(258, 712, position.data(), -1);
-  header.FindEntry(258, 1)->nLink = first;
+  if (form == 205) {
+    // The system's keys lead the older record.
+    std::vector<std::uint8_t> older(static_cast<std::size_t>(HeaderRecordSize(205)), 0);
+    Put<std::int32_t>(older.data(), 0, 7);
+    Put<std::int32_t>(older.data(), 4, 2);
+    Put<std::int32_t>(older.data(), 8, 1);
+    header.AddRecord(205, static_cast<std::int32_t>(older.size()), older.data(), -1);
+    header.FindEntry(205, 1)->nLink = first;
+  } else {
+    std::vector<std::uint8_t> position(712, 0);
+    Put<std::int32_t>(position.data(), 0, form == 259 ? 1 : 0);  // the raw form
+    Put<std::int32_t>(position.data(), 4, 12);
+    Put<std::int32_t>(position.data(), 8, 7);
+    Put<std::int32_t>(position.data(), 12, 2);
+    Put<std::int32_t>(position.data(), 16, 1);
+    header.AddRecord(258, 712, position.data(), -1);
+    header.FindEntry(258, 1)->nLink = first;
+  }
   CSysDefList systems;
   sSysDef gnss{};
   gnss.nSystemId = 1;
@@ -128,4 +140,4 @@ TEST_P(PositionItem, QualityDeviationsAndEllipse) {
   EXPECT_NEAR(number(11), 3.5, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, PositionItem, ::testing::Values(165, 259));
+INSTANTIATE_TEST_SUITE_P(Forms, PositionItem, ::testing::Values(165, 259, 205));

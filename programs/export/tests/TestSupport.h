@@ -2,6 +2,7 @@
 // Temporary folders and small survey databases for the export tests.
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,16 @@ class TempDir {
  private:
   std::filesystem::path m_path;
 };
+
+// The demo's sample project (one hour of recording, its layouts) under
+// `project`; the settings of the process go below `home`.
+inline bool MakeSampleProject(const std::filesystem::path& home, const std::filesystem::path& project) {
+  ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
+  ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
+  const std::string command = std::string(TARNIK_SAMPLE_PATH) + " " + KVE_SOURCE_DIR +
+                              "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
+  return std::system(command.c_str()) == 0;
+}
 
 inline CKVETime At(double secondsOfDay) { return CKVETime::FromTimeRecord(TimeRecord{60000, 0, secondsOfDay}); }
 

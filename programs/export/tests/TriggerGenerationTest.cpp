@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "programs/export/engine/CDiaProgress.h"
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
@@ -87,4 +89,48 @@ TEST(TriggerGeneration, UnknownTriggerSystemsAndNodesAreNamedInTheLog) {
   const auto& lines = progress.Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\tERROR:\tTriggering system not defined in database"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\tERROR:\tTrigger node not defined in database"), lines.end());
+}
+
+// Whole-second intervals fall on their multiples since 1970; an interval
+// under a second starts at the start's whole second.
+TEST(TriggerGeneration, TimeTriggersOnIntervalMultiples) {
+  struct Case {
+    double start, end, interval, first;
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {43203.4, 43231.0, 10, 43200.0, 4},
+      {43203.4, 43205.0, 0.5, 43203.0, 5},
+      {43259.0, 43380.0, 60, 43200.0, 4},
+      {43203.4, 43300.0, 7, 43199.0, 15},  // 1970 + 1677326396 s is a multiple of 7
+      {43203.4, 43203.9, 10, 43200.0, 1},
+  };
+  for (const Case& c : cases) {
+    const std::vector<CKVETime> times = TimeTriggerTimes(At(c.start), At(c.end), c.interval);
+    ASSERT_EQ(times.size(), c.count) << c.interval;
+    EXPECT_DOUBLE_EQ(times.front().Seconds(), c.first) << c.interval;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      EXPECT_NEAR(times[i].Seconds(), c.first + c.interval * static_cast<double>(i), 1e-6) << c.interval;
+      if (c.interval >= 1) {
+        const double unix = (static_cast<double>(times[i].Day()) - 40587.0) * 86400.0 + times[i].Seconds();
+        EXPECT_NEAR(std::fmod(unix, c.interval), 0.0, 1e-6) << c.interval;
+      }
+    }
+  }
+}
+
+// A fix layout whose first update code is 0 takes no fix at all.
+TEST(TriggerGeneration, AFixLayoutWithUpdateCodeZeroGetsNoTriggers) {
+  CRynexExportList list;
+  auto object = std::make_unique<CRynexExport>();
+  object->Output().triggerKind = 1;
+  object->Output().systemUpdates = {0};
+  list.Add(std::move(object));
+  Kve::Export::CBatch batch;
+  batch.databaseFile.start = At(43200);
+  batch.databaseFile.end = At(43300);
+  CQTriggerList triggers;
+  ASSERT_TRUE(BuildTriggers(list, batch, {true}, triggers, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(triggers.empty());
+  EXPECT_EQ(triggers.GetSourceName(0), "Fix");
 }

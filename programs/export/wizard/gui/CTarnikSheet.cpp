@@ -235,11 +235,17 @@ void CTarnikSheet::done(int result) {
 }
 
 int RunExportWizard(CTarnikApp& app, WizardEnvironment environment, const std::function<void()>& beforeRun) {
-  {
-    CTarnikSheet sheet(app, std::move(environment));
-    if (sheet.DoModal() != QDialog::Accepted) return CTarnikApp::StatusCancelled;
-  }
-  DropDisabledLayouts(app.headers);
-  if (beforeRun) beforeRun();
-  return app.Run();
+  // Wizard and run again, with the data of the run before, while the user
+  // asks for a repeat at a run's end.
+  int status = CTarnikApp::StatusCancelled;
+  do {
+    {
+      CTarnikSheet sheet(app, environment);
+      if (sheet.DoModal() != QDialog::Accepted) return status;
+    }
+    DropDisabledLayouts(app.headers);
+    if (beforeRun) beforeRun();
+    status = app.Run(true);
+  } while (app.RepeatRequested());
+  return status;
 }

@@ -10,6 +10,7 @@
 #include "layout/LayoutFolders.h"
 #include "layout/LayoutProject.h"
 #include "session/CProjectSettings.h"
+#include "programs/export/gui/DesktopServices.h"
 #include "programs/export/gui/ProgressWindow.h"
 #include "programs/export/wizard/gui/CTarnikSheet.h"
 #include "programs/export/wizard/model/WizardDatabase.h"
@@ -78,11 +79,19 @@ int RunWizardProgram(CTarnikApp& app, int& argc, char** argv) {
   environment.createOgpLayouts = [database, settingsFolder](CTarnikSheet& sheet) {
     CreateOgpLayouts(sheet, *database, settingsFolder);
   };
-  // The run shows its progress window; nothing reports to it after the run.
+  // Each run shows a fresh progress window; the desktop asks its questions
+  // over it.
   std::unique_ptr<ProgressWindowView> view;
-  return RunExportWizard(app, std::move(environment), [&] {
+  DesktopServices desktop;
+  app.SetDesktop(&desktop);
+  const int status = RunExportWizard(app, std::move(environment), [&] {
+    if (view) app.Progress().RemoveView(view.get());
     view = std::make_unique<ProgressWindowView>();
     view->Window()->show();
     app.Progress().AddView(view.get());
+    desktop.SetParent(view->Window());
   });
+  if (view) app.Progress().RemoveView(view.get());
+  app.SetDesktop(nullptr);
+  return status;
 }
