@@ -2,6 +2,7 @@
 
 #include "editor/FinalLayoutCells.h"
 #include "editor/EditorSettings.h"
+#include "grids/GridCodec.h"
 #include "layout/CGridMap.h"
 #include "layout/ChoiceLists.h"
 #include "layout/CRynexGeoFormat.h"
@@ -28,20 +29,6 @@ std::string Format(const char* mask, int number)
     char text[32];
     std::snprintf(text, sizeof text, mask, number);
     return text;
-}
-
-std::string StatisticName(std::int32_t kind)
-{
-    switch (kind)
-    {
-    case 0: return "Mean";
-    case 1: return "Deepest";
-    case 2: return "Shallowest";
-    case 3: return "Count";
-    case 4: return "SD(95%)";
-    case 8: return "Quality";
-    default: return {};
-    }
 }
 
 std::string HeightReferenceName(std::uint32_t flags, const std::array<std::string, 3>& datumNames)
@@ -166,7 +153,7 @@ std::string GetPropertiesSummary(const CRynexItem& item, const CRynexItem* paren
     const int id = item.itemId;
     std::string text;
     if (f & ItemFlag::GridLayer)
-        text += StatisticName(item.property.attribute);
+        text += GetGridValueTypeName(item.property.attribute);
     else if (f & ItemFlag::Parameter)
         text += GetItemParameterName(id, item.property.parameter, true);
     if ((flags | parentFlags) & 0x8)

@@ -1,6 +1,7 @@
 #include "programs/display/engine/ItemTextParts.h"
 
 #include "core/StringUtilities.h"
+#include "grids/GridCodec.h"
 #include "layout/CRynexItem.h"
 #include "layout/ItemCatalogue.h"
 
@@ -33,16 +34,7 @@ ItemTextKinds GetItemTextKinds(const CRynexItem& item)
 
 std::string GetStatisticName(std::int32_t kind)
 {
-    switch (kind)
-    {
-    case 0: return "Mean";
-    case 1: return "Deepest";
-    case 2: return "Shallowest";
-    case 3: return "Count";
-    case 4: return "SD(95%)";
-    case 8: return "Quality";
-    default: return {};
-    }
+    return GetGridValueTypeName(kind);
 }
 
 std::string GetItemStatisticText(const CRynexItem& item)

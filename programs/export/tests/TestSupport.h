@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,14 @@ inline bool MakeSampleProject(const std::filesystem::path& home, const std::file
   const std::string command = std::string(TARNIK_SAMPLE_PATH) + " " + KVE_SOURCE_DIR +
                               "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
   return std::system(command.c_str()) == 0;
+}
+
+// The whole file as bytes (empty when it cannot be read).
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 inline CKVETime At(double secondsOfDay) { return CKVETime::FromTimeRecord(TimeRecord{60000, 0, secondsOfDay}); }
