@@ -637,3 +637,38 @@ TEST_F(WizardGui, TheHiddenBetaButtonShowsTheKnownIssues) {
   m_app.SetHelpDesktop(nullptr);
   sheet.reject();
 }
+
+// F1 asks for the active page's topic; without a help file the program's
+// title stands over the sheet instead.
+TEST_F(WizardGui, F1AsksForTheActivePagesTopic) {
+  struct Desktop : IHelpDesktop {
+    std::vector<HelpPopup> popups;
+    std::vector<std::uint32_t> topics;
+    bool MainWindowRect(ScreenRect& rect) override {
+      rect = {0, 0, 400, 200};
+      return true;
+    }
+    void ShowHelpPopup(const HelpPopup& popup) override { popups.push_back(popup); }
+    bool OpenHelp(const std::string&, std::uint32_t context) override {
+      topics.push_back(context);
+      return true;
+    }
+  } desktop;
+  m_app.SetHelpDesktop(&desktop);
+  SaveLayout("Alpha", true, 0);
+  CTarnikSheet sheet(m_app, Environment());
+  sheet.OnInitDialog();
+  sheet.BatchPage().OnTimer(CPageBatch::kScanTimer);
+  m_app.helpFile = (m_root / "missing.chm").string();
+  sheet.OnHelp();
+  ASSERT_EQ(desktop.popups.size(), 1u);
+  EXPECT_EQ(desktop.popups[0].text, "Generic Layout XML File Export");
+  m_app.helpFile = (m_root / "Tarnik-en.chm").string();
+  std::ofstream(m_app.helpFile) << "help";
+  sheet.OnHelp();
+  sheet.PressNext();  // the layout page
+  sheet.OnHelp();
+  EXPECT_EQ(desktop.topics, (std::vector<std::uint32_t>{0x20000 + 104, 0x20000 + 106}));
+  m_app.SetHelpDesktop(nullptr);
+  sheet.reject();
+}
