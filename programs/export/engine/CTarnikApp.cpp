@@ -1,5 +1,7 @@
 #include "programs/export/engine/CTarnikApp.h"
 
+#include "core/ProgramInfo.h"
+
 #include "layout/LayoutProject.h"
 #include "session/CProjectSettings.h"
 
@@ -44,7 +46,12 @@ constexpr std::uint32_t kResultsFolder = 0x1000;
 
 }  // namespace
 
-CTarnikApp::CTarnikApp() : m_progress(CDiaProgress::ExportFeatures) {}
+CTarnikApp::CTarnikApp() : m_progress(CDiaProgress::ExportFeatures) {
+  helpFile = Kve::GetHelpFilePath(Kve::GetModulePath(false));
+  // A read error in the middle of a scan of the recorded data is the
+  // user's to see, like every other failure of the run.
+  m_exportList.rawObsMap.Block().SetReadErrorSink([this](const std::string& message) { Report(message); });
+}
 
 CTarnikApp::~CTarnikApp() { ResetData(); }
 

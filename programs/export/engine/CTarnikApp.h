@@ -19,6 +19,7 @@
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/CSpeech.h"
 #include "programs/export/engine/ExportBatchTypes.h"
+#include "programs/export/engine/HelpPopup.h"
 #include "programs/export/engine/OpenOutputs.h"
 #include "programs/export/engine/RunDesktop.h"
 #include "programs/export/engine/TriggerGeneration.h"
@@ -89,6 +90,22 @@ class CTarnikApp {
   void ResetData();
   bool CloseOpenOutputs();
 
+  // The desktop of the program's help (borrowed; null: the help shows nothing).
+  void SetHelpDesktop(IHelpDesktop* desktop) { m_helpDesktop = desktop; }
+  // A text pop-up with its top centre at screen point (x, y): `text`, or
+  // the program text `textId` (above 0) with `text` as its argument. False
+  // when there is nothing to show or no desktop to show it.
+  bool ShowHelpPopup(int x, int y, int textId, const std::string& text);
+  // The known issues, over the main window (nothing without one).
+  bool ShowKnownIssues();
+  // Context help: the help file at topic `data`, else at its default
+  // topic; without a help file the program's title over the main window.
+  // `command` is the caller's help command; every one shows the topic.
+  void WinHelp(std::uint32_t data, std::uint32_t command);
+  // The help file: the program folder's "Help" folder, named after the
+  // program with the user's language.
+  std::string helpFile;
+
   CDiaProgress& Progress() { return m_progress; }
   // Every message for the user (also printed by the views).
   void Report(const std::string& text);
@@ -136,6 +153,8 @@ class CTarnikApp {
   // The end of an interactive run; true when the user asked to repeat.
   bool RunSummary(const CKVETime& start, bool cancelled);
   bool ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQTrigger& carried);
+  // A pop-up over the main window; false without one.
+  bool ShowOverMainWindow(int textId, const std::string& text);
   std::string BuildOutputFileName(CRynexExport& object, const CQTrigger& trigger, const std::string& databasePath,
                                   const std::string& source, std::int32_t sequence, std::int32_t counter);
   bool OpenOutput(CQOutput& output);
@@ -186,6 +205,7 @@ class CTarnikApp {
   bool m_repeat = false;
   bool m_cancelled = false;
   IRunDesktop* m_desktop = nullptr;
+  IHelpDesktop* m_helpDesktop = nullptr;
   StopQuestion m_stop = nullptr;
   void* m_stopContext = nullptr;
   std::int32_t m_metaSequence = -1;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "programs/export/engine/TarnikStrings.h"
+
 bool RawDataBlock::Open(const std::string& path) {
   Close();
   m_path = path;
@@ -50,12 +52,18 @@ bool RawDataBlock::ReadRecord(std::int64_t offset, std::size_t size, std::vector
   out.resize(size);
   try {
     m_file.Seek(m_dataStart + static_cast<std::uint64_t>(offset));
-    return m_file.Read(out.data(), size) == size;
+    if (m_file.Read(out.data(), size) == size) return true;
+    ReadFailed(m_path + ": the file ended inside its recorded data block");
   } catch (const CKVEFileException& e) {
-    m_error = e.what();
-    Close();
-    return false;
+    ReadFailed(e.what());
   }
+  return false;
+}
+
+void RawDataBlock::ReadFailed(const std::string& reason) {
+  m_error = reason;
+  Close();
+  if (m_onReadError) m_onReadError(FormatTarnikString(TarnikText::UnableToRead, m_path));
 }
 
 std::int32_t LinkOfRecord(const std::vector<std::uint8_t>& record) {

@@ -8,6 +8,7 @@
 // room for a whole record; anything else is damage and ends the chain, so a
 // looping or truncated file can neither hang the export nor read garbage.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,26 @@ class RawDataBlock {
   std::uint64_t GetDataStart() const { return m_dataStart; }
   std::uint64_t GetBlockSize() const { return m_blockSize; }
 
+  // Told "Unable to read from database <path>" when a read fails in the
+  // middle of a search; the file is closed then, so each failing search
+  // tells it once and the reads after it find nothing.
+  using ReadErrorSink = std::function<void(const std::string& message)>;
+  void SetReadErrorSink(ReadErrorSink sink) { m_onReadError = std::move(sink); }
+
   // Reads `size` bytes of the record at `offset`; false when the record does
-  // not lie wholly inside the block or the read is short.
+  // not lie wholly inside the block or the read fails. The block was checked
+  // against the file's length when opened, so a short read is a file that
+  // shrank under the reader: a read error like any other.
   bool ReadRecord(std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out);
   // Whether `link` may follow the record at `current` of `size` bytes.
   bool IsForwardLink(std::int64_t current, std::int64_t link, std::size_t size) const;
   bool HasRoom(std::int64_t offset, std::size_t size) const;
 
  private:
+  void ReadFailed(const std::string& reason);
+
   CKVEFile m_file;
+  ReadErrorSink m_onReadError;
   std::string m_path;
   std::string m_error;
   std::uint64_t m_dataStart = 0;

@@ -2,9 +2,12 @@
 
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
+#include "programs/export/engine/TarnikStrings.h"
+#include "core/TextFields.h"
 #include "programs/export/tests/TestSupport.h"
 
 using namespace export_test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -101,4 +104,46 @@ TEST(RawObservationMap, ALoopingChainEndsTheSearch) {
   Streams s(dir / "a.db", first);
   s.list.rawObsMap.GetSource(0, 0, -1, 0, 0);
   EXPECT_EQ(s.list.rawObsMap.ReadNearest(CRawObsDbMap::MakeKey(0, 0, -1, 0, 0), At(3.9), 0.5, 0.5), nullptr);
+}
+
+// A database cut short while the export holds it open (another program
+// rewrote it): the scan that meets the missing bytes tells the user once,
+// closes the file and keeps what it had found.
+TEST(RawDataReadError, ScansTellTheUserOnceAndCloseTheFile) {
+  TempDir dir;
+  const fs::path db = dir / "cut.db";
+  struct Case {
+    const char* name;
+    bool nearest;  // the raw-observation search, else the observation-time scan
+  };
+  for (const Case c : {Case{"observation times", false}, Case{"nearest record", true}}) {
+    const auto first = WriteHeartbeatChain(db, {1, 2, 3, 4, 5, 6});
+    Streams s(db, first);
+    std::vector<std::string> messages;
+    s.list.rawObsMap.Block().SetReadErrorSink([&](const std::string& m) { messages.push_back(m); });
+    fs::resize_file(db, fs::file_size(db) - 3 * 24 - 10);  // records 3 to 6 gone or cut
+    if (c.nearest) {
+      CRawObsDbMap& map = s.list.rawObsMap;
+      ASSERT_NE(map.GetSource(0, 0, -1, 0, 0), nullptr) << c.name;
+      EXPECT_EQ(map.ReadNearest(CRawObsDbMap::MakeKey(0, 0, -1, 0, 0), At(5), 0.5, 0.5), nullptr) << c.name;
+      EXPECT_EQ(map.ReadNearest(CRawObsDbMap::MakeKey(0, 0, -1, 0, 0), At(6), 0.5, 0.5), nullptr) << c.name;
+    } else {
+      std::vector<CKVETime> times;
+      EXPECT_EQ(s.list.CollectObservationTimes(-1, 1, times, 0), 0) << c.name;
+      ASSERT_EQ(times.size(), 2u) << c.name;  // the times read before the error stay
+      EXPECT_EQ(times[1].Seconds(), 2.0) << c.name;
+      EXPECT_EQ(s.list.CollectObservationTimes(-1, 1, times, 0), 0) << c.name;  // closed: nothing more
+    }
+    EXPECT_FALSE(s.list.rawObsMap.Block().IsOpen()) << c.name;
+    EXPECT_EQ(messages, std::vector<std::string>{"Unable to read from database " + db.string()}) << c.name;
+  }
+}
+
+TEST(TarnikStrings, ProgramTextsAndTheirArgument) {
+  EXPECT_EQ(TarnikString(1100), "Generic Layout XML File Export");
+  EXPECT_EQ(TarnikString(20115), LoadResourceString(20115));  // a library text
+  EXPECT_EQ(TarnikString(-7), "");
+  // The argument is never a format: its "%s" and "%%" stay as they are.
+  EXPECT_EQ(FormatTarnikString(42752, "/data/a%s%%.db"), "Unable to read from database /data/a%s%%.db");
+  EXPECT_EQ(FormatTarnikString(1100, "ignored"), "Generic Layout XML File Export");
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "programs/export/gui/ProgressWindow.h"
+#include "programs/export/tests/GuiTestApp.h"
 
 namespace {
 
@@ -23,14 +24,7 @@ class CapturingView : public ProgressWindowView {
   QImage image;
 };
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "kve_export_tests";
-  static char* argv[] = {name, nullptr};
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& App() { return GuiTestApp(); }
 
 double DifferingFraction(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return 1.0;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -13,6 +14,7 @@
 #include "programs/export/wizard/gui/GridFill.h"
 #include "programs/export/wizard/model/WizardNavigation.h"
 #include "ui/CLabel.h"
+#include "ui/DialogControlHelpers.h"
 #include "ui/GridCtrl.h"
 
 using namespace Kve::Wizard;
@@ -32,6 +34,11 @@ CPageBatch::CPageBatch(CTarnikSheet& sheet) : CWizardPage(sheet, PageBatch) {
   m_progress = new QProgressBar(this);
   m_elapsed = new QLabel("Static", this);
   m_elapsed->hide();
+  // The known issues: a button the page keeps hidden.
+  auto* beta = new QPushButton(QString::fromUtf8("\xC3\x9F" "eta"), this);
+  SetDlgItemId(beta, kIdKnownIssues);
+  beta->hide();
+  connect(beta, &QPushButton::clicked, this, [this] { Sheet().App().ShowKnownIssues(); });
   const bool none = sheet.App().batches.empty();
   m_wait->setVisible(none);
   m_progress->setVisible(none);

@@ -15,6 +15,7 @@ class CPageBatch : public CWizardPage {
 
  public:
   static constexpr int kScanTimer = 30;
+  static constexpr int kIdKnownIssues = 1048;
 
   explicit CPageBatch(CTarnikSheet& sheet);
 

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "programs/export/engine/COGPLayout.h"
 #include "programs/export/wizard/gui/CDiaSettings.h"
@@ -62,6 +63,7 @@ bool CTarnikSheet::OnInitDialog() {
   if (!m_app.batches.empty())
     if (auto* cancel = qobject_cast<QPushButton*>(GetDlgItem(kIdCancel))) cancel->setText("Close");
   HookButtons();
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &CTarnikSheet::OnHelp);
   GoToPage(PageBatch);
   return true;
 }
@@ -69,6 +71,15 @@ bool CTarnikSheet::OnInitDialog() {
 int CTarnikSheet::DoModal() {
   OnInitDialog();
   return exec();
+}
+
+void CTarnikSheet::OnHelp() {
+  // The pages' dialogs, by page index, and the help base of dialogs.
+  constexpr std::uint32_t kPageDialogs[] = {104, 136, 106, 105};
+  constexpr std::uint32_t kDialogHelpBase = 0x20000, kHelpContext = 1;
+  const int page = GetActiveIndex();
+  if (page < 0 || page > 3) return;
+  m_app.WinHelp(kDialogHelpBase + kPageDialogs[page], kHelpContext);
 }
 
 void CTarnikSheet::HookButtons() {

@@ -80,6 +80,9 @@ class CTarnikSheet : public CResizablePropertySheet {
   void PressBack();
   void PressFinish();
   void PressCancel();
+  // F1: the help topic of the active page (its dialog id above the
+  // dialogs' help base).
+  void OnHelp();
   void GoToPage(int index);
   // Back 0x1, Next 0x2, Finish 0x4, disabled Finish 0x8.
   void SetWizardButtons(int flags);

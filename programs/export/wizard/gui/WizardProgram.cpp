@@ -84,6 +84,7 @@ int RunWizardProgram(CTarnikApp& app, int& argc, char** argv) {
   std::unique_ptr<ProgressWindowView> view;
   DesktopServices desktop;
   app.SetDesktop(&desktop);
+  app.SetHelpDesktop(&desktop);
   const int status = RunExportWizard(app, std::move(environment), [&] {
     if (view) app.Progress().RemoveView(view.get());
     view = std::make_unique<ProgressWindowView>();
@@ -93,5 +94,6 @@ int RunWizardProgram(CTarnikApp& app, int& argc, char** argv) {
   });
   if (view) app.Progress().RemoveView(view.get());
   app.SetDesktop(nullptr);
+  app.SetHelpDesktop(nullptr);
   return status;
 }

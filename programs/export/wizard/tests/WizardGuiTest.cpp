@@ -33,6 +33,7 @@
 #include "ui/CHyperlinkStatic.h"
 #include "ui/GridBtnCell.h"
 #include "ui/GridCtrl.h"
+#include "ui/DialogControlHelpers.h"
 
 namespace fs = std::filesystem;
 using namespace Kve::Wizard;
@@ -608,4 +609,66 @@ TEST_F(WizardGui, FinishHandsBothP2LayoutsTheirOutputs) {
   EXPECT_EQ(back.header.output.fileNamePattern, FilePart(m_app.headers[0]->header.filePath) + ".out");
   ASSERT_TRUE(back.Load(timedFile, -1));
   EXPECT_EQ(back.header.output.fileNamePattern, FilePart(m_app.headers[1]->header.filePath) + ".out");
+}
+
+// The data page keeps its known-issues button hidden; pressed, it shows
+// the notice over the main window.
+TEST_F(WizardGui, TheHiddenBetaButtonShowsTheKnownIssues) {
+  struct Desktop : IHelpDesktop {
+    std::vector<HelpPopup> popups;
+    bool MainWindowRect(ScreenRect& rect) override {
+      rect = {0, 0, 400, 200};
+      return true;
+    }
+    void ShowHelpPopup(const HelpPopup& popup) override { popups.push_back(popup); }
+    bool OpenHelp(const std::string&, std::uint32_t) override { return false; }
+  } desktop;
+  m_app.SetHelpDesktop(&desktop);
+  CTarnikSheet sheet(m_app, Environment());
+  sheet.OnInitDialog();
+  auto* beta = qobject_cast<QPushButton*>(GetDlgItem(&sheet.BatchPage(), CPageBatch::kIdKnownIssues));
+  ASSERT_NE(beta, nullptr);
+  EXPECT_EQ(beta->text(), QString::fromUtf8("\xC3\x9F" "eta"));
+  EXPECT_TRUE(beta->isHidden());
+  beta->click();
+  ASSERT_EQ(desktop.popups.size(), 1u);
+  EXPECT_EQ(desktop.popups[0].text, KnownIssuesNotice());
+  EXPECT_EQ(std::make_pair(desktop.popups[0].x, desktop.popups[0].y), std::make_pair(200, 50));
+  m_app.SetHelpDesktop(nullptr);
+  sheet.reject();
+}
+
+// F1 asks for the active page's topic; without a help file the program's
+// title stands over the sheet instead.
+TEST_F(WizardGui, F1AsksForTheActivePagesTopic) {
+  struct Desktop : IHelpDesktop {
+    std::vector<HelpPopup> popups;
+    std::vector<std::uint32_t> topics;
+    bool MainWindowRect(ScreenRect& rect) override {
+      rect = {0, 0, 400, 200};
+      return true;
+    }
+    void ShowHelpPopup(const HelpPopup& popup) override { popups.push_back(popup); }
+    bool OpenHelp(const std::string&, std::uint32_t context) override {
+      topics.push_back(context);
+      return true;
+    }
+  } desktop;
+  m_app.SetHelpDesktop(&desktop);
+  SaveLayout("Alpha", true, 0);
+  CTarnikSheet sheet(m_app, Environment());
+  sheet.OnInitDialog();
+  sheet.BatchPage().OnTimer(CPageBatch::kScanTimer);
+  m_app.helpFile = (m_root / "missing.chm").string();
+  sheet.OnHelp();
+  ASSERT_EQ(desktop.popups.size(), 1u);
+  EXPECT_EQ(desktop.popups[0].text, "Generic Layout XML File Export");
+  m_app.helpFile = (m_root / "Tarnik-en.chm").string();
+  std::ofstream(m_app.helpFile) << "help";
+  sheet.OnHelp();
+  sheet.PressNext();  // the layout page
+  sheet.OnHelp();
+  EXPECT_EQ(desktop.topics, (std::vector<std::uint32_t>{0x20000 + 104, 0x20000 + 106}));
+  m_app.SetHelpDesktop(nullptr);
+  sheet.reject();
 }
