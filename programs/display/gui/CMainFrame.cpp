@@ -682,8 +682,9 @@ void CMainFrame::SetAlwaysOnTop(bool on)
 void CMainFrame::ChangeWindowFlag(Qt::WindowType flag, bool on, const QSize& size)
 {
     // A change of window flags hides the window: it is shown again where
-    // the window stood (the position includes the title bar). The move
-    // comes last: it has the last word on the place.
+    // the window stood (the position includes the title bar). The widget
+    // knows the new window's frame only once the window system reports it,
+    // so the new window places its own frame, after the resize.
     const bool visible = isVisible();
     const QPoint place = pos();
     setWindowFlag(flag, on);
@@ -691,9 +692,7 @@ void CMainFrame::ChangeWindowFlag(Qt::WindowType flag, bool on, const QSize& siz
         show();
     if (size.isValid())
         resize(size);
-    // The widget's idea of the frame is the old window's until the window
-    // system reports the new one: the new window places its own frame.
-    if (visible)
+    if (visible && windowHandle())
         windowHandle()->setFramePosition(place);
 }
 
