@@ -563,7 +563,7 @@ std::string coordinate_manager::get_name(std::int32_t code, bool fallback)
     default: break;
     }
     if (!fallback && !candidates.empty())
-        candidates.resize(1);
+        candidates.erase(candidates.begin() + 1, candidates.end());
     for (const std::string& candidate : candidates)
         if (!candidate.empty())
             return candidate;
@@ -641,7 +641,7 @@ Kve::geo2::authority coordinate_manager::get_authority(std::int32_t code, bool f
     default: break;
     }
     if (!fallback && !candidates.empty())
-        candidates.resize(1);
+        candidates.erase(candidates.begin() + 1, candidates.end());
     for (const Kve::geo2::authority* candidate : candidates)
         if (candidate && candidate->is_complete())
             return *candidate;

@@ -61,6 +61,13 @@ transform_operation::transform_operation(std::int32_t op_kind, coordinate_kind s
     set_transform(forward);
 }
 
+transform_operation::transform_operation(std::int32_t op_kind, coordinate_kind kind, const std::string& source_name,
+                                         const std::string& target_name, transform* forward)
+    : transformation_operation(op_kind, kind, source_name, target_name)
+{
+    set_transform(forward);
+}
+
 transform_operation::transform_operation(const transform_operation& other)
     : transformation_operation(other), m_forward(other.m_forward ? other.m_forward->clone() : nullptr),
       m_reverse(other.m_reverse ? other.m_reverse->clone() : nullptr)

@@ -42,6 +42,9 @@ public:
     transform_operation(std::int32_t op_kind, coordinate_kind kind, transform* forward);
     transform_operation(std::int32_t op_kind, coordinate_kind source_kind, coordinate_kind target_kind,
                         const std::string& name, transform* forward);
+    /// Both ends of `kind`, named after their datums.
+    transform_operation(std::int32_t op_kind, coordinate_kind kind, const std::string& source_name,
+                        const std::string& target_name, transform* forward);
     transform_operation(const transform_operation& other);
 
     /// Deletes both, then takes over the new one and its inverse.
@@ -76,6 +79,13 @@ public:
     /// Geographic radians at both ends; takes over the transform.
     explicit transformation_geo_operation(transform* forward)
         : transform_operation(operation_kinds::transformation_geo, kinds::geographic_radian, forward)
+    {
+    }
+    /// Both ends of coordinate kind `kind`, named after the two datums;
+    /// the transform comes later through set_transform.
+    transformation_geo_operation(coordinate_kind kind, const std::string& source_name, const std::string& target_name,
+                                 transform* forward = nullptr)
+        : transform_operation(operation_kinds::transformation_geo, kind, source_name, target_name, forward)
     {
     }
     operation* clone() const override { return new transformation_geo_operation(*this); }

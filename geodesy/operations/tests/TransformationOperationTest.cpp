@@ -5,6 +5,7 @@
 
 #include "geodesy/definitions/datum_ellipsoid.h"
 #include "geodesy/definitions/datum_meridian.h"
+#include "geodesy/definitions/geographic_offset.h"
 #include "geodesy/operations/fixed_shift_operation.h"
 #include "geodesy/operations/geodetic_datum_operation.h"
 #include "geodesy/operations/operation_errors.h"
@@ -12,6 +13,8 @@
 #include "geodesy/projections/affine.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Kve::geo2;
 
@@ -74,4 +77,29 @@ TEST(TransformationOperation, GeodeticDatumCacheAndPrimeMeridian)
     EXPECT_NEAR(at_zero.y, expected.y, 1e-6);
     copy->clear_results();
     EXPECT_NEAR(copy->apply_reverse(coordinate("WGS 84", 4113, at_zero)).point.x, 0.0, 1e-14);
+}
+
+TEST(TransformationOperation, GeographicOperationNamedAfterItsDatums)
+{
+    // Built from a kind and the two datum names, the transform set later.
+    transformation_geo_operation named(274, "ED50", "WGS 84");
+    EXPECT_EQ(named.kind, operation_kinds::transformation_geo);
+    EXPECT_EQ(named.source.name, "ED50");
+    EXPECT_EQ(named.target.name, "WGS 84");
+    EXPECT_EQ(named.source.kind, 274);
+    EXPECT_EQ(named.target.kind, 274);
+    EXPECT_THROW(named.apply_forward(coordinate("ED50", 274, {0.05, 0.9, 10.0})), undefined_result);
+
+    named.set_transform(new geographic_offset(1e-5, -2e-5, 3.0));
+    const coordinate moved = named.apply_forward(coordinate("ED50", 274, {0.05, 0.9, 10.0}));
+    EXPECT_NEAR(moved.point.x, 0.05 + 1e-5, 1e-15);
+    EXPECT_NEAR(moved.point.y, 0.9 - 2e-5, 1e-15);
+    EXPECT_NEAR(moved.point.z, 13.0, 1e-12);
+    const coordinate back = named.apply_reverse(coordinate("WGS 84", 274, moved.point));
+    EXPECT_NEAR(back.point.y, 0.9, 1e-15);
+    // A clone keeps the names and owns its transforms.
+    std::unique_ptr<operation> copy(named.clone());
+    named.release();
+    EXPECT_EQ(copy->source.name, "ED50");
+    EXPECT_NEAR(copy->apply_forward(coordinate("ED50", 274, {0.05, 0.9, 10.0})).point.z, 13.0, 1e-12);
 }

@@ -108,7 +108,7 @@ TEST_F(RunSummary, AWizardRunEndsWithTheUsersChoices) {
   const std::string& list = desktop.clipboard;
   EXPECT_EQ(list.rfind("Tarnik - ", 0), 0u) << list;
   EXPECT_NE(list.find(" (lt)\r\nLayout:\tSampleTrack.xml\r\n"), std::string::npos) << list;
-  EXPECT_NE(list.find("1\tInput:\tSample.db\r\n\t\tSample.ywd\r\n"), std::string::npos) << list;
+  EXPECT_NE(list.find("1\tInput:\tSample.db\r\n\t\tSample.res\r\n\t\tSample.ywd\r\n"), std::string::npos) << list;
   EXPECT_NE(list.find("Finished\t(Duration "), std::string::npos) << list;
   EXPECT_NE(list.find("sec)\r\n\r\nFolder:\t" + (Project() / "Export").string() + "/\t \t \r\n"), std::string::npos)
       << list;
