@@ -545,8 +545,7 @@ bool COrduneDoc::ReloadChangedLayouts()
         const std::optional<std::int64_t> time = FileModificationTime(path);
         if (!time || *time == layout.fileTime) continue;
         CRynexXml before;
-        before.CopyFrom(layout);
-        before.SetDoc(layout.GetDoc());
+        CopyLayoutState(layout, before);
         if (LoadLayout(path) == LoadResult::Loaded) undo_.AddUndo(&before, {});
     }
     return true;

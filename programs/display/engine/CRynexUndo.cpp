@@ -3,6 +3,12 @@
 namespace Kve
 {
 
+void CopyLayoutState(const CRynexXml& from, CRynexXml& to)
+{
+    to.CopyFrom(from);
+    static_cast<CQMarkup&>(to) = static_cast<const CQMarkup&>(from);
+}
+
 CRynexUndo::~CRynexUndo() = default;
 
 void CRynexUndo::Push(std::vector<UndoWrap>& stack, const CRynexXml* layout, const std::string& description)
@@ -10,9 +16,8 @@ void CRynexUndo::Push(std::vector<UndoWrap>& stack, const CRynexXml* layout, con
     UndoWrap entry;
     if (layout)
     {
-        entry.layout = std::make_unique<CRynex>();
-        entry.layout->CopyFrom(*layout);
-        entry.document = layout->GetDoc();
+        entry.layout = std::make_unique<CRynexXml>();
+        CopyLayoutState(*layout, *entry.layout);
         entry.description = description;
     }
     const std::size_t before = stack.size();
@@ -28,10 +33,7 @@ void CRynexUndo::Restore(std::vector<UndoWrap>& from, std::vector<UndoWrap>& to,
     Push(to, &current, {});
     UndoWrap& entry = from.back();
     if (!entry.empty())
-    {
-        current.CopyFrom(*entry.layout);
-        current.SetDoc(entry.document);
-    }
+        CopyLayoutState(*entry.layout, current);
     from.pop_back();
 }
 

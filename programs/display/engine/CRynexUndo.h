@@ -1,7 +1,7 @@
 #pragma once
 // Earlier states of the display layout, for the display's undo and redo:
-// whole copies of the layout with its XML document, newest
-// last, at most 20 per stack.
+// whole copies of the layout with its XML document (its file name and
+// number format too), newest last, at most 20 per stack.
 
 #include "layout/CRynexXml.h"
 
@@ -15,11 +15,14 @@ namespace Kve
 struct UndoWrap
 {
     /// Null for an entry made without a layout (restoring it changes nothing).
-    std::unique_ptr<CRynex> layout;
-    std::string document;
+    std::unique_ptr<CRynexXml> layout;
     std::string description;
     bool empty() const { return layout == nullptr; }
 };
+
+/// Makes `to` a copy of `from`: the layout, its XML document and the
+/// document's file name and number format.
+void CopyLayoutState(const CRynexXml& from, CRynexXml& to);
 
 class CRynexUndo
 {

@@ -117,7 +117,7 @@ CMainFrame::CMainFrame(DisplayCommandLine commandLine, std::string displayFolder
     };
     view_->showMenuAndTitle = [this] {
         if (!state_.frame.menuAndTitleShown)
-            SetMenuAndTitle(true);
+            SetMenuAndTitle(true, true);
     };
     view_->installEventFilter(this);
     setCentralWidget(view_);
@@ -584,8 +584,7 @@ void CMainFrame::EditDisplayProperties()
                                  });
     // The layout as it was goes onto the undo stack when the change is kept.
     CRynexXml before;
-    before.CopyFrom(*layout);
-    before.SetDoc(layout->GetDoc());
+    CopyLayoutState(*layout, before);
     if (dialog.exec() == QDialog::Accepted)
     {
         layout->header.modified = 1;
@@ -680,22 +679,36 @@ void CMainFrame::SetAlwaysOnTop(bool on)
         lower();
 }
 
-void CMainFrame::ChangeWindowFlag(Qt::WindowType flag, bool on)
+void CMainFrame::ChangeWindowFlag(Qt::WindowType flag, bool on, const QSize& size)
 {
     // A change of window flags hides the window: it is shown again where
-    // the window stood (the position includes the title bar).
+    // the window stood (the position includes the title bar). The widget
+    // knows the new window's frame only once the window system reports it,
+    // so the new window places its own frame, after the resize.
     const bool visible = isVisible();
     const QPoint place = pos();
     setWindowFlag(flag, on);
     if (visible)
-    {
         show();
-        move(place);
-    }
+    if (size.isValid())
+        resize(size);
+    if (visible && windowHandle())
+        windowHandle()->setFramePosition(place);
 }
 
-void CMainFrame::SetMenuAndTitle(bool shown)
+int CMainFrame::MenuBarHeight() const
 {
+    const QMenuBar* bar = menuBar();
+    if (bar->isHidden())
+        return 0;
+    const int height = bar->heightForWidth(width());
+    return height >= 0 ? height : bar->sizeHint().height();
+}
+
+void CMainFrame::SetMenuAndTitle(bool shown, bool keepClientHeight)
+{
+    const QSize before = size();
+    const int menuBefore = MenuBarHeight();
     state_.frame.menuAndTitleShown = shown;
     if (shown && !menu_)
         InstallMenu();
@@ -705,7 +718,12 @@ void CMainFrame::SetMenuAndTitle(bool shown)
         menu_.reset();
     }
     menuBar()->setVisible(shown);
-    ChangeWindowFlag(Qt::FramelessWindowHint, !shown);
+    // The window manager sizes a maximised or minimised window itself.
+    QSize size;
+    if (!isMaximized() && !isMinimized())
+        size = QSize(before.width(),
+                     keepClientHeight ? before.height() - menuBefore + MenuBarHeight() : before.height());
+    ChangeWindowFlag(Qt::FramelessWindowHint, !shown, size);
 }
 
 void CMainFrame::SetTransparency(const DisplayTransparency& transparency)

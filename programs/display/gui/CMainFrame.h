@@ -59,7 +59,12 @@ public:
     /// Toolbar button size 0 to 3: the toolbar is rebuilt, keeping its place.
     void SetButtonSize(int size);
     void SetAlwaysOnTop(bool on);
-    void SetMenuAndTitle(bool shown);
+    /// Shows or hides the menu bar and the title. The window keeps its
+    /// place and width; its height stays, or, keeping the client height
+    /// (not when maximised), changes by the menu bar's height so that the
+    /// area below the menu keeps its size. The title bar belongs to the
+    /// window manager, outside the window's geometry.
+    void SetMenuAndTitle(bool shown, bool keepClientHeight = false);
     void SetTransparency(const DisplayTransparency& transparency);
     void UpdateTitle();
 
@@ -162,6 +167,8 @@ private slots:
     void OnActionTriggered();
 
 private:
+    /// The menu bar's height in the window's layout, 0 while it is hidden.
+    int MenuBarHeight() const;
     void InstallMenu();
     /// Items run their commands when chosen (once per item).
     void ConnectMenu(CBitmapMenu& menu);
@@ -192,7 +199,9 @@ private:
     void ApplyPlacement(const WindowPlacement& placement);
     void CreateLockPanes();
     /// Sets or clears a window flag; a shown window stays shown at its place.
-    void ChangeWindowFlag(Qt::WindowType flag, bool on);
+    /// Sets or clears a window flag; a window on screen is shown again in
+    /// its place, with the given size when there is one.
+    void ChangeWindowFlag(Qt::WindowType flag, bool on, const QSize& size = QSize());
     /// Shows the window as its stored placement says (normally without one).
     void ShowAsPlaced();
     WindowPlacement CurrentPlacement() const;

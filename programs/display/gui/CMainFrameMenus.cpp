@@ -240,7 +240,7 @@ bool CMainFrame::OnCommand(std::uint32_t command)
         case Id::DisplayProperties: EditDisplayProperties(); break;
         case Id::CopyValue: CopyValue(); break;
         case Id::AlwaysOnTop: SetAlwaysOnTop(!state_.frame.alwaysOnTop); break;
-        case Id::MenuAndTitle: SetMenuAndTitle(!state_.frame.menuAndTitleShown); break;
+        case Id::MenuAndTitle: SetMenuAndTitle(!state_.frame.menuAndTitleShown, true); break;
         case Id::RefreshRate: EditRefreshRate(); break;
         case Id::Transparency: EditTransparency(); break;
         case Id::PrintDisplay:

@@ -175,7 +175,11 @@ void COrduneView::Draw(QPainter& painter)
     const QColor textColour = TextColour();
     painter.setFont(font);
     matrix_.Setup(font, textColour, rect(), document_.TextSizeDelta(), kColourColumn, CQMatrix::DefaultFlags);
-    matrix_.SetMousePosition(mouse_.x(), mouse_.y());
+    // Only the view with the keyboard focus follows the mouse; while the
+    // context menu is up the position of the click stays.
+    if (!menuOpen_)
+        matrixMouse_ = hasFocus() ? mouse_ : QPoint(-1, -1);
+    matrix_.SetMousePosition(matrixMouse_.x(), matrixMouse_.y());
     CRynexEncode* output = document_.Document().DisplayOutput();
     ItemDrawingStyle style;
     if (output)
@@ -295,8 +299,7 @@ void COrduneView::DragTo(const QPoint& point)
     if (!snapshot_)
     {
         snapshot_ = std::make_unique<CRynexXml>();
-        snapshot_->CopyFrom(*layout);
-        snapshot_->SetDoc(layout->GetDoc());
+        CopyLayoutState(*layout, *snapshot_);
     }
     view->row = row;
     view->column = column;

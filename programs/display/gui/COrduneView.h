@@ -44,7 +44,8 @@ public:
     /// Whether Ctrl is held (a test replaces it).
     std::function<bool()> ctrlDown;
     CTipWindow* TipWindow() const { return tip_; }
-    /// The mouse position handed to the matrix ((-1, -1) without one).
+    /// The mouse position, handed to the matrix while the view has the
+    /// keyboard focus ((-1, -1) without one).
     void SetMousePoint(const QPoint& point);
     /// An update hint of the document or the worker: 1 initialised, 4 reset
     /// (forget the hovered item), 5 new data and 7 new fix (evaluate the
@@ -83,6 +84,8 @@ private:
     DisplayCommands& document_;
     CQMatrix matrix_;
     QPoint mouse_{-1, -1};
+    /// The position the matrix got in the last drawing outside the context menu.
+    QPoint matrixMouse_{-1, -1};
     CRynexItem* hovered_ = nullptr;
     CTipWindow* tip_ = nullptr;
     int tipFlags_ = 5;

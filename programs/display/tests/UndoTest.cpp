@@ -58,5 +58,42 @@ TEST(RynexUndo, UndoRedoRoundTrip)
     EXPECT_FALSE(undo.CanRedo());
 }
 
+/// A layout whose document names a file and writes reals its own way, as
+/// one loaded from a file and then edited can.
+class NamedLayout : public CRynexXml
+{
+public:
+    void SetDocumentTexts(const std::string& fileName, const std::string& numberFormat)
+    {
+        m_strFileName = fileName;
+        m_strNumberFormat = numberFormat;
+    }
+};
+
+TEST(RynexUndo, EntriesKeepTheDocumentsFileNameAndNumberFormat)
+{
+    CRynexUndo undo;
+    NamedLayout current;
+    current.header.name = "old";
+    current.SetDocumentTexts("Display A.xml", "%.3lf");
+    ASSERT_TRUE(current.SetDoc("<tbl_Generic><Layout Name=\"old\"/></tbl_Generic>"));
+    undo.AddUndo(&current, "");
+
+    current.header.name = "new";
+    current.SetDocumentTexts("Display B.xml", "%.1lf");
+    ASSERT_TRUE(current.SetDoc("<tbl_Generic><Layout Name=\"new\"/></tbl_Generic>"));
+    undo.Undo(current);
+    EXPECT_EQ(current.header.name, "old");
+    EXPECT_EQ(current.GetFileName(), "Display A.xml");
+    EXPECT_EQ(current.GetNumberFormat(), "%.3lf");
+    EXPECT_NE(current.GetDoc().find("\"old\""), std::string::npos);
+
+    undo.Redo(current);
+    EXPECT_EQ(current.header.name, "new");
+    EXPECT_EQ(current.GetFileName(), "Display B.xml") << "the redo entry took them from the current layout";
+    EXPECT_EQ(current.GetNumberFormat(), "%.1lf");
+    EXPECT_NE(current.GetDoc().find("\"new\""), std::string::npos);
+}
+
 } // namespace
 } // namespace Kve

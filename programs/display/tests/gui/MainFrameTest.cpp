@@ -1,3 +1,4 @@
+#include "FocusedView.h"
 #include "GoldenImage.h"
 #include "../TestFolder.h"
 #include "programs/display/engine/CKVESettings.h"
@@ -265,6 +266,7 @@ TEST_F(MainFrameTest, ViewBackgroundGridAndHover)
 {
     CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
     COrduneView* view = frame.View();
+    ASSERT_TRUE(test::ShowFocused(frame, *view));
     view->resize(320, 200);
     const QColor background = view->palette().color(QPalette::Button);
     QImage plain = view->Render();
@@ -402,6 +404,7 @@ TEST_F(MainFrameTest, LayoutItemsByRowAndColumnWithAlignedValues)
     layout->AddItem(std::move(line));
     frame.Document().SetLayout(std::move(layout));
     COrduneView* view = frame.View();
+    ASSERT_TRUE(test::ShowFocused(frame, *view));
     view->resize(480, 240);
     view->SetMousePoint(QPoint(-1, -1));
     const QImage image = view->Render();
@@ -459,6 +462,7 @@ TEST_F(MainFrameTest, DraggingAnItemMovesItAndCanBeUndone)
     layout->AddItem(TextItem(movable, "12.40", 3, 3, 0));
     frame.Document().SetLayout(std::move(layout));
     COrduneView* view = frame.View();
+    ASSERT_TRUE(test::ShowFocused(frame, *view));
     view->resize(400, 200);
     view->Render();
     const CellSize cell = view->Matrix().Cell();
@@ -617,6 +621,30 @@ TEST_F(MainFrameTest, MenuTitleAndTopmostChangesKeepTheWindowShownInItsPlace)
     EXPECT_EQ(frame.pos(), place);
     EXPECT_FALSE(frame.State().frame.alwaysOnTop);
     EXPECT_TRUE(frame.State().frame.menuAndTitleShown);
+}
+
+TEST_F(MainFrameTest, MenuAndTitleKeepTheWindowSizeOrTheClientHeight)
+{
+    for (const bool keepClientHeight : {false, true})
+    {
+        CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), displayFolder_);
+        frame.setGeometry(50, 60, 400, 300);
+        frame.show();
+        const QPoint place = frame.pos();
+        const int menu = frame.menuBar()->height();
+        ASSERT_GT(menu, 0);
+        const int client = frame.View()->height();
+        frame.SetMenuAndTitle(false, keepClientHeight);
+        QApplication::processEvents();
+        EXPECT_EQ(frame.pos(), place) << keepClientHeight;
+        EXPECT_EQ(frame.size(), QSize(400, keepClientHeight ? 300 - menu : 300)) << keepClientHeight;
+        EXPECT_EQ(frame.View()->height(), keepClientHeight ? client : client + menu) << keepClientHeight;
+        frame.SetMenuAndTitle(true, keepClientHeight);
+        QApplication::processEvents();
+        EXPECT_EQ(frame.pos(), place) << keepClientHeight;
+        EXPECT_EQ(frame.size(), QSize(400, 300)) << keepClientHeight;
+        EXPECT_EQ(frame.View()->height(), client) << keepClientHeight;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // under their source's name, fonts and colours of their own or their
 // parent's, values of a column ending at one x, a user-defined text; and
 // the tip window's visibility with the tip option and Ctrl.
+#include "FocusedView.h"
 #include "GoldenImage.h"
 #include "../TestFolder.h"
 
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPalette>
 
 #include <cstdlib>
@@ -163,8 +166,8 @@ TEST_F(ViewItemsTest, TipShowsWithTheOptionOrCtrlAndLeadsWithTheParentsLines)
     auto layout = DisplayLayout(0);
     layout->AddItem(MainlineGroup(false));
     frame.Document().SetLayout(std::move(layout));
-    frame.show();
     COrduneView* view = frame.View();
+    ASSERT_TRUE(test::ShowFocused(frame, *view));
     view->resize(480, 240);
     bool ctrl = false;
     view->ctrlDown = [&ctrl] { return ctrl; };
@@ -226,6 +229,7 @@ TEST_F(ViewItemsTest, AnItemWithoutRowFollowsEveryLineOfThePreviousOne)
     layout->AddItem(Item(kFixStatus, "OK", 0, 0, 3));
     frame.Document().SetLayout(std::move(layout));
     COrduneView* view = frame.View();
+    ASSERT_TRUE(test::ShowFocused(frame, *view));
     view->resize(320, 160);
     view->Render();
     const CellSize cell = view->Matrix().Cell();
@@ -266,6 +270,7 @@ TEST_F(ViewItemsTest, HoverHighlightsOnlyItemsThatCanBeMoved)
         if (c.locked)
             frame.Document().Lock();
         COrduneView* view = frame.View();
+        ASSERT_TRUE(test::ShowFocused(frame, *view));
         view->resize(320, 100);
         view->Render();
         const CellSize cell = view->Matrix().Cell();
@@ -276,6 +281,53 @@ TEST_F(ViewItemsTest, HoverHighlightsOnlyItemsThatCanBeMoved)
                   c.highlighted)
             << c.locked << c.generated;
     }
+}
+
+TEST_F(ViewItemsTest, OnlyTheViewWithTheFocusFollowsTheMouse)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), DisplayFolder());
+    auto layout = DisplayLayout(1);
+    layout->AddItem(Item(kFixNumber, "17", 2, 2, 3));
+    frame.Document().SetLayout(std::move(layout));
+    COrduneView* view = frame.View();
+    view->resize(320, 100);
+    view->Render();
+    const CellSize cell = view->Matrix().Cell();
+    const QPoint onItem(cell.width + 3, cell.height + 3);
+    const QPoint probe(cell.width + 1, cell.height + 1);
+    const QColor highlight = QPalette().color(QPalette::Highlight);
+    const auto hovers = [&] {
+        const QImage image = view->Render();
+        const bool highlighted = image.pixelColor(probe) == highlight;
+        EXPECT_EQ(highlighted, view->HoveredItem() != nullptr) << "the hovered item and its highlight go together";
+        return view->HoveredItem() != nullptr;
+    };
+
+    view->SetMousePoint(onItem);
+    EXPECT_FALSE(view->hasFocus());
+    EXPECT_FALSE(hovers()) << "a view without the focus";
+    EXPECT_EQ(view->Matrix().MousePoint(), QPoint(-1, -1));
+
+    ASSERT_TRUE(test::ShowFocused(frame, *view));
+    view->resize(320, 100);
+    EXPECT_TRUE(hovers());
+    EXPECT_EQ(view->Matrix().MousePoint(), onItem);
+    view->clearFocus();
+    EXPECT_FALSE(hovers()) << "the focus went elsewhere";
+
+    // While the context menu is up the click's position stays, whatever has the focus.
+    view->setFocus();
+    ASSERT_TRUE(hovers());
+    bool hoveredWithMenu = false;
+    view->contextMenu = [&](const QPoint&) {
+        view->clearFocus();
+        hoveredWithMenu = hovers();
+    };
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(onItem), view->mapToGlobal(QPointF(onItem)),
+                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    EXPECT_TRUE(hoveredWithMenu);
+    EXPECT_FALSE(hovers()) << "after the menu the focus counts again";
 }
 
 TEST(ItemFontSelector, OwnInheritedAndDisplayFonts)
