@@ -55,7 +55,13 @@ void CRawObsDb::Clear() {
   interval = 0.0;
 }
 
-bool CRawObsDbMap::OpenDatabase(const std::string& path) { return m_block.Open(path); }
+bool CRawObsDbMap::OpenDatabase(const std::string& path) {
+  if (m_block.Open(path)) return true;
+  // A file that cannot be read is the user's to know; a database without
+  // recorded data simply has no raw observations.
+  if (!path.empty() && m_block.FileFailed()) m_block.TellLastError();
+  return false;
+}
 
 std::string CRawObsDbMap::MakeKey(std::int32_t e, std::int32_t i, std::int32_t s, std::int32_t o,
                                   std::int32_t n) {

@@ -7,9 +7,11 @@
 bool RawDataBlock::Open(const std::string& path) {
   Close();
   m_path = path;
+  m_fileFailed = false;
   try {
     if (!m_file.Open(path, CKVEFile::modeRead)) {
       m_error = path + ": " + m_file.GetLastError();
+      m_fileFailed = true;
       return false;
     }
     KveBlockHeader header;
@@ -27,6 +29,7 @@ bool RawDataBlock::Open(const std::string& path) {
     }
   } catch (const CKVEFileException& e) {
     m_error = e.what();
+    m_fileFailed = true;
     Close();
     return false;
   }

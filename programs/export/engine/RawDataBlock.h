@@ -23,6 +23,12 @@ class RawDataBlock {
   bool IsOpen() const { return m_file.IsOpen() && m_dataStart != 0; }
   const std::string& GetPath() const { return m_path; }
   const std::string& GetLastError() const { return m_error; }
+  // Whether the last Open failed on the file itself (not on its contents).
+  bool FileFailed() const { return m_fileFailed; }
+  // Hands GetLastError() to the read-error sink.
+  void TellLastError() const {
+    if (m_onReadError) m_onReadError(m_error);
+  }
   std::uint64_t GetDataStart() const { return m_dataStart; }
   std::uint64_t GetBlockSize() const { return m_blockSize; }
 
@@ -50,6 +56,7 @@ class RawDataBlock {
   std::string m_error;
   std::uint64_t m_dataStart = 0;
   std::uint64_t m_blockSize = 0;
+  bool m_fileFailed = false;
 };
 
 std::int32_t LinkOfRecord(const std::vector<std::uint8_t>& record);

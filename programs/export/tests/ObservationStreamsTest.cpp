@@ -147,3 +147,29 @@ TEST(TarnikStrings, ProgramTextsAndTheirArgument) {
   EXPECT_EQ(FormatTarnikString(42752, "/data/a%s%%.db"), "Unable to read from database /data/a%s%%.db");
   EXPECT_EQ(FormatTarnikString(1100, "ignored"), "Generic Layout XML File Export");
 }
+
+// A database the map cannot open is told to the user with the file's error;
+// one that opens but records no raw data has nothing to tell.
+TEST(RawObservationMap, ADatabaseThatCannotBeOpenedIsTold) {
+  TempDir dir;
+  {
+    CKVEFile empty;  // a database of one header value and no blocks
+    ASSERT_TRUE(empty.Open(dir / "empty.db", CKVEFile::modeCreate));
+    empty.WriteValue(std::int32_t{1});
+  }
+  struct Case {
+    fs::path path;
+    bool told;
+  };
+  for (const Case& c : {Case{dir / "missing.db", true}, Case{dir.path(), true}, Case{dir / "empty.db", false}}) {
+    CRawObsDbMap map;
+    std::vector<std::string> messages;
+    map.Block().SetReadErrorSink([&](const std::string& m) { messages.push_back(m); });
+    EXPECT_FALSE(map.OpenDatabase(c.path.string())) << c.path;
+    EXPECT_FALSE(map.Block().IsOpen()) << c.path;
+    ASSERT_EQ(messages.size(), c.told ? 1u : 0u) << c.path;
+    if (c.told) {
+      EXPECT_EQ(messages[0].rfind(c.path.string() + ": ", 0), 0u) << messages[0];
+    }
+  }
+}
