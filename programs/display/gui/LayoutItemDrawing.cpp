@@ -56,6 +56,29 @@ bool IsGraphic(const CRynexItem& item)
     return (GetItemTypeFlags(item.itemId) & ItemFlag::Background) != 0;
 }
 
+/// Calls `visit(index, item, view, row, column)` for each shown item that
+/// has a cell of the matrix, in list order. An item without a row or column
+/// of its own stands at the running one; the visitor may move the running
+/// row on (an item of several text lines takes the rows below it).
+template <typename Visit>
+void ForEachPlacedItem(const CQMatrix& matrix, const CRynexEncode& output, Visit visit)
+{
+    int row = 1;
+    int column = 1;
+    for (std::size_t i = 0; i < output.Items.size(); ++i)
+    {
+        CRynexItem& item = *output.Items[i];
+        const CRynexViewProperty* view = item.property.viewProperty.get();
+        if (!view || (item.flags & CRynexItem::FlagHidden))
+            continue;
+        row = view->row >= 1 ? view->row : row;
+        column = view->column >= 1 ? view->column : column;
+        if (row > matrix.Rows() + 1 || column > matrix.Columns() + 1)
+            continue;
+        visit(i, item, *view, row, column);
+    }
+}
+
 /// The widths an aligned layout lines up by: the widest label per column,
 /// each item's value width and the widest value.
 struct AlignedColumns
@@ -71,27 +94,16 @@ AlignedColumns MeasureAlignedColumns(const CQMatrix& matrix, const CRynexEncode&
     AlignedColumns columns;
     columns.valueWidth.assign(output.Items.size(), 0);
     ItemFontSelector fonts(style.defaults);
-    int row = 1;
-    int column = 1;
     int index = 0;
-    for (std::size_t i = 0; i < output.Items.size(); ++i)
-    {
-        const CRynexItem& item = *output.Items[i];
-        const CRynexViewProperty* view = item.property.viewProperty.get();
-        if (!view || (item.flags & CRynexItem::FlagHidden))
-            continue;
-        row = view->row >= 1 ? view->row : row;
-        column = view->column >= 1 ? view->column : column;
-        if (row > matrix.Rows() + 1 || column > matrix.Columns() + 1)
-            continue;
+    ForEachPlacedItem(matrix, output, [&](std::size_t i, CRynexItem& item, const CRynexViewProperty& view, int&,
+                                          int column) {
         ++index;
-        if (view->viewType == kKindValue || view->viewType == kKindValueUnit)
-            continue;
-        const CRynexViewProperty* parent = ParentView(output.Layout, item, *view);
-        fonts.Select(*view, parent, view->staleShown);
-        const ItemDisplayText text = ComposeItemText(item, index, *view);
+        if (view.viewType == kKindValue || view.viewType == kKindValueUnit)
+            return;
+        fonts.Select(view, ParentView(output.Layout, item, view), view.staleShown);
+        const ItemDisplayText text = ComposeItemText(item, index, view);
         if (text.label.empty())
-            continue;
+            return;
         std::string measured = text.label;
         string_replace_all(measured, "\t", "___");
         const int valueWidth = ItemTextRect(fonts, 0, 0, Text(text.value)).width();
@@ -99,7 +111,7 @@ AlignedColumns MeasureAlignedColumns(const CQMatrix& matrix, const CRynexEncode&
         columns.widestValue = std::max(columns.widestValue, valueWidth);
         int& widest = columns.widestLabel[column];
         widest = std::max(widest, ItemTextRect(fonts, 0, 0, Text(measured)).width());
-    }
+    });
     return columns;
 }
 
@@ -141,22 +153,11 @@ CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEnc
     const QPoint mouse = matrix.MousePoint();
     CRynexItem* hovered = nullptr;
     int fontInPainter = -1;
-    int row = 1;
-    int column = 1;
     int index = 0;
-    for (std::size_t i = 0; i < output.Items.size(); ++i)
-    {
-        CRynexItem& item = *output.Items[i];
-        const CRynexViewProperty* view = item.property.viewProperty.get();
-        if (!view || (item.flags & CRynexItem::FlagHidden))
-            continue;
-        row = view->row >= 1 ? view->row : row;
-        column = view->column >= 1 ? view->column : column;
-        if (row > matrix.Rows() + 1 || column > matrix.Columns() + 1)
-            continue;
-        const CRynexViewProperty* parent = ParentView(output.Layout, item, *view);
-        fonts.Select(*view, parent, view->staleShown);
-        const ItemDisplayText text = ComposeItemText(item, ++index, *view);
+    ForEachPlacedItem(matrix, output, [&](std::size_t i, CRynexItem& item, const CRynexViewProperty& view, int& row,
+                                          int column) {
+        fonts.Select(view, ParentView(output.Layout, item, view), view.staleShown);
+        const ItemDisplayText text = ComposeItemText(item, ++index, view);
         const QFontMetrics& metrics = fonts.Metrics();
         const int x = (column - 1) * cell.width;
         const int y = (row - 1) * cell.height;
@@ -202,7 +203,7 @@ CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEnc
             height += valueRect.height() - metrics.height();
         if (!IsGraphic(item) && cell.height >= 1 && height > 0)
             row = row + height / cell.height + 1;
-    }
+    });
     painter.restore();
     return hovered;
 }
