@@ -1,3 +1,4 @@
+#include "geodesy/setup/tests/EpsgTestSupport.h"
 #include "geodesy/setup/epsg_component_names.h"
 
 #include "geodesy/definitions/datum_meridian.h"
@@ -8,15 +9,11 @@
 #include <gtest/gtest.h>
 
 using namespace Kve::geo2;
+using Kve::geo2::epsg_test::shared_dataset;
 
 namespace
 {
 
-epsg_dataset& shared_dataset()
-{
-    static epsg_dataset dataset(KVE_EPSG_DATASET);
-    return dataset;
-}
 
 geodetic_datum datum_named(const std::string& name)
 {

@@ -1,3 +1,4 @@
+#include "geodesy/setup/tests/EpsgTestSupport.h"
 #include "geodesy/setup/epsg_dataset.h"
 
 #include "geodesy/wkt/wkt_object.h"
@@ -12,15 +13,11 @@
 using namespace Kve::geo2;
 using Kve::geo2::wkt::wkt_object;
 namespace fs = std::filesystem;
+using Kve::geo2::epsg_test::shared_dataset;
 
 namespace
 {
 
-epsg_dataset& shared_dataset()
-{
-    static epsg_dataset dataset(KVE_EPSG_DATASET);
-    return dataset;
-}
 
 } // namespace
 

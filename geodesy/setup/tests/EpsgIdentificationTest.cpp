@@ -1,3 +1,4 @@
+#include "geodesy/setup/tests/EpsgTestSupport.h"
 #include "geodesy/setup/crs_identification.h"
 
 #include "geodesy/wkt/wkt_object.h"
@@ -15,15 +16,12 @@
 using namespace Kve::geo2;
 using Kve::geo2::wkt::wkt_object;
 namespace fs = std::filesystem;
+using Kve::geo2::epsg_test::shared_dataset;
+using Kve::geo2::epsg_test::Scratch;
 
 namespace
 {
 
-epsg_dataset& shared_dataset()
-{
-    static epsg_dataset dataset(KVE_EPSG_DATASET);
-    return dataset;
-}
 
 /// "<code>\t<text>" lines from GDAL's and PROJ's WKT1 output, authorities stripped.
 std::vector<std::pair<epsg_code, std::string>> identify_texts()
@@ -39,23 +37,6 @@ std::vector<std::pair<epsg_code, std::string>> identify_texts()
     return texts;
 }
 
-class Scratch
-{
-public:
-    Scratch()
-        : path_(fs::temp_directory_path() /
-                ("kve_epsg_identify_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~Scratch() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 /// A dataset file made of the statements.
 void make_dataset(const fs::path& path, const std::string& statements)

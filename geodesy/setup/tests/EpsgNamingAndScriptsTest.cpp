@@ -1,3 +1,4 @@
+#include "geodesy/setup/tests/EpsgTestSupport.h"
 #include "geodesy/setup/epsg_dataset.h"
 
 #include <gtest/gtest.h>
@@ -11,40 +12,13 @@
 
 using namespace Kve::geo2;
 namespace fs = std::filesystem;
+using Kve::geo2::epsg_test::shared_dataset;
+using Kve::geo2::epsg_test::Scratch;
 
 namespace
 {
 
-/// The generated dataset, shared by the tests that need its tables.
-epsg_dataset& shared_dataset()
-{
-    static epsg_dataset dataset(KVE_EPSG_DATASET);
-    return dataset;
-}
 
-class Scratch
-{
-public:
-    Scratch()
-        : path_(fs::temp_directory_path() /
-                ("kve_epsg_scripts_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~Scratch() { fs::remove_all(path_); }
-    fs::path file(const std::string& name, const std::string& bytes) const
-    {
-        const fs::path path = path_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 struct connection_closer
 {

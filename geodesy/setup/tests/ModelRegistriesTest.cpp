@@ -1,3 +1,4 @@
+#include "geodesy/setup/tests/EpsgTestSupport.h"
 #include "geodesy/setup/process_object.h"
 #include "geodesy/setup/legacy_geoid_models.h"
 #include "geodesy/setup/process_registries.h"
@@ -13,40 +14,13 @@
 
 using namespace Kve::geo2;
 namespace fs = std::filesystem;
+using Kve::geo2::epsg_test::shared_dataset;
+using Kve::geo2::epsg_test::Scratch;
 
 namespace
 {
 
-epsg_dataset& shared_dataset()
-{
-    static epsg_dataset dataset(KVE_EPSG_DATASET);
-    return dataset;
-}
 
-class Scratch
-{
-public:
-    Scratch()
-        : path_(fs::temp_directory_path() /
-                ("kve_model_registries_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~Scratch() { fs::remove_all(path_); }
-    fs::path file(const std::string& name, const std::string& bytes) const
-    {
-        const fs::path path = path_ / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 const char* const geographic = R"(GEOGCS["WGS 84",DATUM["WGS_1984",SPHEROID["WGS 84",6378137,298.257223563]],PRIMEM["Greenwich",0],UNIT["degree",0.0174532925199433],AUTHORITY["EPSG","4326"]])";
 
