@@ -231,6 +231,23 @@ bool crs_transformation::through_managers(vertex3d& p)
     return true;
 }
 
+template <typename Step>
+void crs_transformation::guarded(Step step)
+{
+    try
+    {
+        step();
+    }
+    catch (const std::invalid_argument&)
+    {
+        m_status = 4;
+    }
+    catch (const std::exception&)
+    {
+        m_status = -1;
+    }
+}
+
 void crs_transformation::transform_2d(double& x, double& y)
 {
     if (!m_source || !m_target || m_status == 1)
@@ -253,20 +270,11 @@ void crs_transformation::transform_2d(double& x, double& y)
         return;
     }
     vertex3d p{x * sf, y * sf, 0.0};
-    try
-    {
+    guarded([&] {
         through_managers(p);
         x = p.x / tf;
         y = p.y / tf;
-    }
-    catch (const std::invalid_argument&)
-    {
-        m_status = 4;
-    }
-    catch (const std::exception&)
-    {
-        m_status = -1;
-    }
+    });
     if (m_status != 0)
         m_status = 3;
     if (m_wraps && x < 0.0)
@@ -297,8 +305,7 @@ void crs_transformation::direct_2d(double& x, double& y)
 {
     const double sf = m_source->description.horizontal_factor();
     const double tf = m_target->description.horizontal_factor();
-    try
-    {
+    guarded([&] {
         vertex3d p{x * sf, y * sf, 0.0};
         if (m_source_projection_inverse)
             p = m_source_projection_inverse->apply(p);
@@ -310,15 +317,7 @@ void crs_transformation::direct_2d(double& x, double& y)
             p = m_target_projection->apply(p);
         x = p.x / tf;
         y = p.y / tf;
-    }
-    catch (const std::invalid_argument&)
-    {
-        m_status = 4;
-    }
-    catch (const std::exception&)
-    {
-        m_status = -1;
-    }
+    });
     if (m_status != 0)
         x = y = 0.0;
 }
@@ -346,21 +345,12 @@ void crs_transformation::transform_3d(double& x, double& y, double& z)
     }
     vertex3d p{x * sd.horizontal_factor(), y * sd.horizontal_factor(), z * sd.vertical_factor()};
     const double carried = z * sd.vertical_factor();
-    try
-    {
+    guarded([&] {
         through_managers(p);
         x = p.x / td.horizontal_factor();
         y = p.y / td.horizontal_factor();
         z = (m_vertical_through_managers || m_mode == 1 ? p.z : carried) / td.vertical_factor();
-    }
-    catch (const std::invalid_argument&)
-    {
-        m_status = 4;
-    }
-    catch (const std::exception&)
-    {
-        m_status = -1;
-    }
+    });
     if (m_status != 0)
         m_status = 3;
 }

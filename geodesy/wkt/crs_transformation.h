@@ -171,6 +171,10 @@ private:
     epsg_code direct_projections(bool& area_from_projection);
     void register_common_area() const;
     void direct_2d(double& x, double& y);
+    /// Runs one computation step, setting the status of a failing library
+    /// call (4 for an invalid argument, -1 for any other error).
+    template <typename Step>
+    void guarded(Step step);
     /// A forward grid item's shift as the grid of the direct path.
     bool make_grid_part(const transformation* item, bool forward);
     /// The grid-shifted point; false where the grid does not serve it.
