@@ -12,6 +12,20 @@
 namespace Kve::geo2::epsg_test
 {
 
+std::filesystem::path dataset_copy_with(const std::filesystem::path& folder, const char* sql)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path copy = folder / "EPSGGeodeticDataset.db";
+    if (!std::filesystem::copy_file(KVE_EPSG_DATASET, copy, std::filesystem::copy_options::overwrite_existing, error))
+        return {};
+    sqlite3* db = nullptr;
+    const bool applied = sqlite3_open(copy.c_str(), &db) == SQLITE_OK &&
+                         sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return applied ? copy : std::filesystem::path();
+}
+
 epsg_dataset& shared_dataset()
 {
     static epsg_dataset dataset(KVE_EPSG_DATASET);

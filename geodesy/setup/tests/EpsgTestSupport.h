@@ -32,6 +32,10 @@ std::map<epsg_code, std::string> pyproj_names(const std::vector<epsg_code>& code
 std::map<epsg_code, std::string> pyproj_by_code(const std::string& script,
                                                 const std::vector<epsg_code>& codes);
 
+/// A copy of the generated dataset in `folder` with the statements `sql`
+/// applied (rows the generated tables lack); empty when either fails.
+std::filesystem::path dataset_copy_with(const std::filesystem::path& folder, const char* sql);
+
 /// An empty folder of the running test (process id and test name, so
 /// parallel runs never meet), removed with its contents at the end.
 class Scratch

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
@@ -36,18 +35,11 @@ protected:
     static void SetUpTestSuite()
     {
         folder = fs::temp_directory_path() / ("kve_epsg_readback_" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        const fs::path copy = folder / "EPSGGeodeticDataset.db";
-        fs::copy_file(KVE_EPSG_DATASET, copy, fs::copy_options::overwrite_existing);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
+        const fs::path copy = epsg_test::dataset_copy_with(folder,
                                "INSERT INTO epsg_coordoperationparamvalue (coord_op_code,coord_op_method_code,"
                                "parameter_code,parameter_value,param_value_file_ref,uom_code) VALUES "
-                               "(15948,9615,8656,NULL,'/usr/share/proj/BETA2007.gsb',NULL);",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
+                               "(15948,9615,8656,NULL,'/usr/share/proj/BETA2007.gsb',NULL);");
+        ASSERT_FALSE(copy.empty());
         dataset = new epsg_dataset(copy.string());
     }
     static void TearDownTestSuite()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EpsgTestSupport.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -32,11 +34,6 @@ protected:
     static void SetUpTestSuite()
     {
         folder = fs::temp_directory_path() / ("kve_epsg_tfm_" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        const fs::path copy = folder / "EPSGGeodeticDataset.db";
-        fs::copy_file(KVE_EPSG_DATASET, copy, fs::copy_options::overwrite_existing);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
         const char* rows =
             "INSERT OR IGNORE INTO epsg_coordoperationparam VALUES (8601,'Latitude offset'),"
             "(8602,'Longitude offset');"
@@ -63,8 +60,8 @@ protected:
             "(99302,9616,8603,10,NULL,9002),"
             "(99303,1053,8605,0.5,NULL,9001),(99303,1053,1047,2000.0,NULL,1029),"
             "(99303,1053,1040,1.0,NULL,1027);";
-        ASSERT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        const fs::path copy = epsg_test::dataset_copy_with(folder, rows);
+        ASSERT_FALSE(copy.empty());
         dataset = new epsg_dataset(copy.string());
     }
     static void TearDownTestSuite()
