@@ -90,6 +90,31 @@ std::string name_of(epsg_code op)
     return dataset().select_text("coord_op_code", op, "coord_op_name", "epsg_coordoperation", "");
 }
 
+/// 1,000 seeded random points in the box at height 0, and the same points
+/// as cct input lines written with `decimals` decimals.
+struct random_points
+{
+    std::vector<double> xs, ys, zs;
+    std::vector<std::string> inputs;
+};
+
+random_points make_random_points(unsigned seed, double x0, double x1, double y0, double y1, int decimals)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> ex(x0, x1), ny(y0, y1);
+    random_points points;
+    for (int i = 0; i < 1000; ++i)
+    {
+        points.xs.push_back(ex(random));
+        points.ys.push_back(ny(random));
+        points.zs.push_back(0.0);
+        char line[96];
+        std::snprintf(line, sizeof line, "%.*f %.*f 0 0", decimals, points.xs.back(), decimals, points.ys.back());
+        points.inputs.push_back(line);
+    }
+    return points;
+}
+
 } // namespace
 
 TEST(CrsTransformationOracle, ThousandPointsWithinAMillimetreOfCct)
@@ -132,19 +157,8 @@ TEST(CrsTransformationOracle, ThousandPointsWithinAMillimetreOfCct)
             }
         EXPECT_EQ(t.ready(), c.direct);
 
-        std::mt19937 random(static_cast<unsigned>(c.source + c.target));
-        std::uniform_real_distribution<double> ex(c.x0, c.x1), ny(c.y0, c.y1);
-        std::vector<double> xs, ys, zs;
-        std::vector<std::string> inputs;
-        for (int i = 0; i < 1000; ++i)
-        {
-            xs.push_back(ex(random));
-            ys.push_back(ny(random));
-            zs.push_back(0.0);
-            char line[96];
-            std::snprintf(line, sizeof line, "%.6f %.6f 0 0", xs.back(), ys.back());
-            inputs.push_back(line);
-        }
+        auto [xs, ys, zs, inputs] =
+            make_random_points(static_cast<unsigned>(c.source + c.target), c.x0, c.x1, c.y0, c.y1, 6);
         const auto reference = run_cct(inputs, steps);
         ASSERT_EQ(reference.size(), xs.size());
         t.transform_arrays(static_cast<std::int64_t>(xs.size()), xs.data(), ys.data(), zs.data());
@@ -204,19 +218,7 @@ TEST(CrsTransformationOracle, GridShiftOnTheDirectPathMatchesHgridshift)
     ASSERT_TRUE(t.has_grid_shift());
     EXPECT_FALSE(t.has_datum_part());
 
-    std::mt19937 random(15948);
-    std::uniform_real_distribution<double> lon(6.0, 14.8), lat(47.4, 54.9);
-    std::vector<double> xs, ys, zs;
-    std::vector<std::string> inputs;
-    for (int i = 0; i < 1000; ++i)
-    {
-        xs.push_back(lon(random));
-        ys.push_back(lat(random));
-        zs.push_back(0.0);
-        char line[96];
-        std::snprintf(line, sizeof line, "%.10f %.10f 0 0", xs.back(), ys.back());
-        inputs.push_back(line);
-    }
+    auto [xs, ys, zs, inputs] = make_random_points(15948, 6.0, 14.8, 47.4, 54.9, 10);
     const auto reference = run_cct(inputs, {{"+proj=hgridshift +grids=BETA2007.gsb", false}});
     ASSERT_EQ(reference.size(), xs.size());
     t.transform_arrays(static_cast<std::int64_t>(xs.size()), xs.data(), ys.data(), zs.data());
