@@ -1,3 +1,25 @@
+# kve_discover_tests(<test program> <label> [<VAR=value>...])
+#
+# Registers the tests of a GoogleTest program with CTest, labelled <label>,
+# with the given environment and, when the build names a shared-memory name
+# space for its tests (KVE_TEST_IPC_NAMESPACE, set by ./kve test), a name
+# space of the program's own below it: what a program leaves behind names it.
+# Each test process then works below that in a name space of its own and
+# removes its objects when it ends (platform/testing/IpcTestNamespace.cpp).
+function(kve_discover_tests program label)
+  target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/platform/testing/IpcTestNamespace.cpp)
+  set(environment ${ARGN})
+  if(KVE_TEST_IPC_NAMESPACE)
+    list(APPEND environment "KVE_IPC_NAMESPACE=${KVE_TEST_IPC_NAMESPACE}.${program}")
+  endif()
+  if(environment)
+    gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS ${label} ENVIRONMENT "${environment}")
+  else()
+    gtest_discover_tests(${program} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label})
+  endif()
+endfunction()
+
 # kve_test_programs(<name> <library> [TEST_DEPENDS <targets>...]
 #                   [TEST_ENVIRONMENT <VAR=value>...])
 #
@@ -19,15 +41,7 @@ function(kve_test_programs name library)
         KVE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
         KVE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         KVE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-      if(ARG_TEST_ENVIRONMENT)
-        gtest_discover_tests(${name}_tests
-          DISCOVERY_MODE PRE_TEST
-          PROPERTIES LABELS ${name} ENVIRONMENT "${ARG_TEST_ENVIRONMENT}")
-      else()
-        gtest_discover_tests(${name}_tests
-          DISCOVERY_MODE PRE_TEST
-          PROPERTIES LABELS ${name})
-      endif()
+      kve_discover_tests(${name}_tests ${name} ${ARG_TEST_ENVIRONMENT})
     endif()
   endif()
 
@@ -45,7 +59,8 @@ endfunction()
 # kve_library(<target> [DEPENDS <targets>...])
 #
 # Builds the library of the calling folder from every .cpp below it except
-# those under tests/ and benchmarks/ and those of sub-folders that have a
+# those under tests/, testing/ (support linked into test programs) and
+# benchmarks/ and those of sub-folders that have a
 # CMakeLists.txt of their own. When the folder has a tests/ folder,
 # a test program <target>_tests is built from it and registered with CTest,
 # labelled with the library's name; tests/data is passed to the tests as
@@ -63,7 +78,7 @@ function(kve_library target)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     list(APPEND sources ${headers})
   endif()
-  list(FILTER sources EXCLUDE REGEX "/(tests|benchmarks)/")
+  list(FILTER sources EXCLUDE REGEX "/(tests|testing|benchmarks)/")
   # A sub-folder with a CMakeLists.txt of its own is a library of its own.
   file(GLOB_RECURSE nested_lists CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)

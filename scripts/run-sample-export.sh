@@ -16,6 +16,10 @@ rm -rf "$DEMO"
 mkdir -p "$DEMO"
 # Settings and data of this run only.
 export KVE_CONFIG_HOME=$DEMO/config KVE_DATA_HOME=$DEMO/data
+# Named objects (the console's settings event) too: this run's own, removed
+# at the end.
+export KVE_IPC_NAMESPACE=${KVE_IPC_NAMESPACE:+$KVE_IPC_NAMESPACE.}demo$$
+trap 'find /dev/shm -maxdepth 1 -name "kve.$(id -u).$KVE_IPC_NAMESPACE.*" -delete 2>/dev/null || true' EXIT
 PROJECT=$DEMO/project
 "$BIN/tarnik-sample" layout/samples/SampleExport.xml "$PROJECT" >/dev/null
 DB=$PROJECT/Database/Sample.db

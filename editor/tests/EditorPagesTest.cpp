@@ -199,7 +199,9 @@ TEST(FinalLayoutPageView, ControllerLayoutsHaveNoDisplayMenu)
     display.edited.AddParent(203, {205});
     CPropertyLayout displayPage(display, nullptr, nullptr);
     QStringList displayEntries;
-    for (QAction* action : displayPage.BuildMenu()->actions())
+    // The menu is kept while its actions are read: they die with it.
+    const auto displayMenu = displayPage.BuildMenu();
+    for (QAction* action : displayMenu->actions())
         displayEntries << action->text();
     EXPECT_TRUE(displayEntries.contains(QStringLiteral("Display Columns")));
     displayPage.OnColumnCommand(-2);

@@ -111,11 +111,12 @@ int main(int argc, char** argv) {
   // The buffers a controller opens carry fixed names: scenarios run side by
   // side (parallel tests, several checkouts) each get a name space of their
   // own, which the programs they start inherit, and leave nothing behind.
-  const bool ownSpace = !std::getenv("KVE_IPC_NAMESPACE");
-  if (ownSpace)
-    ::setenv("KVE_IPC_NAMESPACE", ("ctl" + std::to_string(::getpid())).c_str(), 1);
+  // Nested under the name space of a test run, when there is one.
+  const char* outer = std::getenv("KVE_IPC_NAMESPACE");
+  const std::string space = (outer && *outer ? std::string(outer) + "." : std::string()) + "ctl" +
+                            std::to_string(::getpid());
+  ::setenv("KVE_IPC_NAMESPACE", space.c_str(), 1);
   const int result = Run(scenario);
-  if (ownSpace)
-    Kve::Platform::RemoveIpcObjectsWithPrefix("");
+  Kve::Platform::RemoveIpcObjectsWithPrefix("");
   return result;
 }

@@ -58,11 +58,13 @@ class WorkerSessionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("KVE_IPC_NAMESPACE"))
-        {
-            ::setenv("KVE_IPC_NAMESPACE", ("dspw" + std::to_string(::getpid())).c_str(), 1);
-            ownSpace_ = true;
-        }
+        // A name space of this process's own, nested under the test run's.
+        const char* outer = std::getenv("KVE_IPC_NAMESPACE");
+        if (outer)
+            outerSpace_ = outer;
+        const std::string space =
+            (outerSpace_.empty() ? std::string() : outerSpace_ + ".") + "dspw" + std::to_string(::getpid());
+        ::setenv("KVE_IPC_NAMESPACE", space.c_str(), 1);
         configHome_ = std::filesystem::temp_directory_path() / ("kve_dspw_" + std::to_string(::getpid()));
         std::filesystem::create_directories(configHome_);
         ::setenv("KVE_CONFIG_HOME", configHome_.c_str(), 1);
@@ -101,11 +103,11 @@ protected:
         ::unsetenv("KVE_CONFIG_HOME");
         std::error_code ignored;
         std::filesystem::remove_all(configHome_, ignored);
-        if (ownSpace_)
-        {
-            Platform::RemoveIpcObjectsWithPrefix("");
+        Platform::RemoveIpcObjectsWithPrefix("");
+        if (outerSpace_.empty())
             ::unsetenv("KVE_IPC_NAMESPACE");
-        }
+        else
+            ::setenv("KVE_IPC_NAMESPACE", outerSpace_.c_str(), 1);
     }
 
     void RunCommands(std::initializer_list<int> codes)
@@ -128,7 +130,7 @@ protected:
 
     GenericHelper& Helper() { return doc_.Definitions(); }
 
-    bool ownSpace_ = false;
+    std::string outerSpace_;
     std::filesystem::path configHome_;
     std::unique_ptr<CIpcBlockBuffer> settings_;
     std::unique_ptr<CIpcBlockBuffer> lineOffset_;
