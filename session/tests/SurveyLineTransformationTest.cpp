@@ -34,7 +34,10 @@ public:
         return {std::hypot(dx, dy) * m_scale, azimuth};
     }
     double GetConvergence(double, double) const override { return m_valid ? m_convergence : 0.0; }
-    Point ToGrid(const Point& p) const override { return m_valid ? p : Point{}; }
+    std::optional<Point> ToGrid(const Point& p) const override
+    {
+        return m_valid ? std::optional<Point>(p) : std::nullopt;
+    }
 
 private:
     double m_scale, m_convergence;
