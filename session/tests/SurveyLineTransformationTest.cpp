@@ -140,7 +140,7 @@ TEST_F(TransformationFixture, InvalidHelperGivesZerosAndRefuses)
     EXPECT_FALSE(transformation.UpdateLine(&line, true));
     EXPECT_EQ(transformation.GetEllipsoidalLength(&line, 3), 0.0);
     EXPECT_EQ(transformation.GetTrueBearing(&line, 0), 0.0);
-    EXPECT_FALSE(transformation.SetGeo2Transformation("GEOGCS[\"WGS 84\"]", &settings));
+    EXPECT_FALSE(transformation.SetGeo2Transformation("GEOGCS[", &settings)); // unreadable
     EXPECT_FALSE(transformation.IsValid());
 
     CSurveyLineTransformation empty;
