@@ -52,14 +52,17 @@ bool CSurveyLineTransformation::SetChartDatum(CDatumTrafo& definition, CProjectS
     return SetChartDatum(&definition, &settings);
 }
 
-void CSurveyLineTransformation::ConvertPointToGrid(Kve::cad::point_3d& point) const
+bool CSurveyLineTransformation::ConvertPointToGrid(Kve::cad::point_3d& point) const
 {
     if (!HelperValid())
-        return;
+        return false;
     const auto grid = m_helper->ToGrid({point.position.x, point.position.y, point.position.z});
-    point.position.x = grid.X;
-    point.position.y = grid.Y;
-    point.position.z = grid.Height;
+    if (!grid)
+        return false;
+    point.position.x = grid->X;
+    point.position.y = grid->Y;
+    point.position.z = grid->Height;
+    return true;
 }
 
 bool CSurveyLineTransformation::SetHelper(std::unique_ptr<Kve::ITransformationHelper> helper,

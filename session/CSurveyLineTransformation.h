@@ -80,7 +80,8 @@ public:
     bool RecomputeKp(CSurveyLine* line, std::int32_t distanceKind, bool force);
     /// Replaces the position of a CAD point given in WGS 84 (x longitude,
     /// y latitude) by its survey grid position; nothing without a valid helper.
-    void ConvertPointToGrid(Kve::cad::point_3d& point) const;
+    /// False (the point unchanged) when it cannot be converted.
+    bool ConvertPointToGrid(Kve::cad::point_3d& point) const;
 
     double GetLength(const CSurveyLine* line, int which);
     double GetLengthAt(CSurveyLine* line, double x, double y);

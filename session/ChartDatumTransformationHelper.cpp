@@ -29,14 +29,15 @@ double ChartDatumTransformationHelper::GetConvergence(double x, double y) const
     return m_definition->GetConvergenceAt(point, kGridKind, m_definition->SurveyIndex(), false);
 }
 
-ITransformationHelper::Point ChartDatumTransformationHelper::ToGrid(const Point& wgs84) const
+std::optional<ITransformationHelper::Point> ChartDatumTransformationHelper::ToGrid(const Point& wgs84) const
 {
     if (!IsValid())
-        return {};
+        return std::nullopt;
     // The definition's geographic record is latitude first.
     double record[3] = {wgs84.Y, wgs84.X, wgs84.Height};
-    m_definition->TransformPoint(record, kGeographicKind, kGridKind, kWgs84Side, 0, false);
-    return {record[0], record[1], record[2]};
+    if (m_definition->TransformPoint(record, kGeographicKind, kGridKind, kWgs84Side, 0, false) == kNotAvailable)
+        return std::nullopt;
+    return Point{record[0], record[1], record[2]};
 }
 
 } // namespace Kve

@@ -21,7 +21,7 @@ public:
     bool IsValid() const override;
     Inverse GetInverse(double x1, double y1, double x2, double y2) const override;
     double GetConvergence(double x, double y) const override;
-    Point ToGrid(const Point& wgs84) const override;
+    std::optional<Point> ToGrid(const Point& wgs84) const override;
 
 private:
     CDatumTrafo* m_definition;

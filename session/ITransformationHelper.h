@@ -3,6 +3,8 @@
 // inverse, meridian convergence and WGS 84 to grid, over either a survey
 // database's datum transformation or a coordinate-system text.
 
+#include <optional>
+
 namespace Kve
 {
 
@@ -30,8 +32,9 @@ public:
     /// bearing; 0 when invalid.
     virtual double GetConvergence(double x, double y) const = 0;
     /// A WGS 84 position (x longitude, y latitude in degrees, height) in the
-    /// survey grid; all zeros when invalid.
-    virtual Point ToGrid(const Point& wgs84) const = 0;
+    /// survey grid; none when invalid or when the position cannot be
+    /// converted.
+    virtual std::optional<Point> ToGrid(const Point& wgs84) const = 0;
 };
 
 } // namespace Kve

@@ -26,12 +26,14 @@ struct Layer
 {
     const group* Group;
     bool Wgs84;
+    /// A position of the layer could not be put into the survey grid.
+    mutable bool Unconverted = false;
 };
 
-void ToGrid(const LineFileContents& contents, double& x, double& y, double& z)
+void ToGrid(const LineFileContents& contents, const Layer& layer, double& x, double& y, double& z)
 {
-    if (contents.ToGrid)
-        contents.ToGrid(x, y, z);
+    if (contents.ToGrid && !contents.ToGrid(x, y, z))
+        layer.Unconverted = true;
 }
 
 std::uint32_t PackedColour(const primitive& object, const Layer& layer)
@@ -50,20 +52,21 @@ bool LineFromVisitor(geom::surveyline_visitor& visitor, const Layer& layer, cons
 {
     if (layer.Wgs84)
         for (geom::survey_point& p : visitor.points)
-            ToGrid(contents, p.x, p.y, p.z);
+            ToGrid(contents, layer, p.x, p.y, p.z);
     line = *visitor.make_survey_line(false);
     return line.GetSectionCount() > 0;
 }
 
 // The first primitive of the first edge of a WGS 84 area, as straight
 // sections between its vertices in the survey grid.
-bool AreaOutlineInGrid(const area& object, const LineFileContents& contents, CSurveyLine& line)
+bool AreaOutlineInGrid(const area& object, const Layer& layer, const LineFileContents& contents,
+                       CSurveyLine& line)
 {
     if (object.edges.empty() || object.edges.front().geometry.empty())
         return false;
     const geom::primitive& first = object.edges.front().geometry.front();
     auto add = [&](double x, double y, double z) {
-        ToGrid(contents, x, y, z);
+        ToGrid(contents, layer, x, y, z);
         line.AddPoint(x, y, z, 0.0, 0.0);
     };
     if (const auto* l2 = dynamic_cast<const geom::line*>(&first))
@@ -88,7 +91,7 @@ bool ConvertObject(const primitive& object, const Layer& layer, const std::strin
     {
         double x = point->position.x, y = point->position.y, z = point->position.z;
         if (layer.Wgs84)
-            ToGrid(contents, x, y, z);
+            ToGrid(contents, layer, x, y, z);
         line.Init(path, name->second, CSurveyLine::KindPoint, record, colour);
         line.SetPoint(x, y, z, 0.0, 0.0, object.reals.value_or(kRadius, 0.0));
         return true;
@@ -104,7 +107,7 @@ bool ConvertObject(const primitive& object, const Layer& layer, const std::strin
     {
         if (layer.Wgs84)
         {
-            if (!AreaOutlineInGrid(*cadArea, contents, line))
+            if (!AreaOutlineInGrid(*cadArea, layer, contents, line))
                 return false;
         }
         else
@@ -146,12 +149,25 @@ bool BuiltInBfzReader(const std::string& path, LineFileContents& contents)
         if (!layerGroup)
             continue;
         const Layer layer{layerGroup, layerGroup->texts.value_or(kWkt, std::string()) == "WGS84"};
+        std::vector<CSurveyLine> lines;
         for (const primitive& object : layerGroup->children)
         {
             CSurveyLine line;
             if (ConvertObject(object, layer, path, contents, line))
-                contents.Lines.push_back(std::move(line));
+                lines.push_back(std::move(line));
         }
+        // Positions left in degrees among grid positions would draw lines
+        // far from the survey: a layer that cannot be converted whole is
+        // left out.
+        if (layer.Unconverted)
+        {
+            Klog::Write(Klog::Warning,
+                        "Line file %s: layer \"%s\" cannot be converted to the survey grid and is left out",
+                        path.c_str(), layerGroup->texts.value_or(kName, std::string()).c_str());
+            continue;
+        }
+        for (CSurveyLine& line : lines)
+            contents.Lines.push_back(std::move(line));
     }
     return true;
 }

@@ -23,8 +23,9 @@ struct LineFileContents
     std::vector<CSurveyLine> Lines;
     bool Complete = true;
     /// Given by the session: a WGS 84 position (x longitude, y latitude,
-    /// height) into the survey grid; positions stay as they are without it.
-    std::function<void(double& x, double& y, double& z)> ToGrid;
+    /// height) into the survey grid, false when it cannot be converted;
+    /// positions stay as they are without it.
+    std::function<bool(double& x, double& y, double& z)> ToGrid;
 };
 
 /// False when the file cannot be opened at all.

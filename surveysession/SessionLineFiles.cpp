@@ -164,7 +164,10 @@ int CSession::LoadBfzFile(const std::string& path, bool select)
     if (Transformation && Transformation->GetHelper() && Transformation->GetHelper()->IsValid())
         contents.ToGrid = [this](double& x, double& y, double& z) {
             const auto grid = Transformation->GetHelper()->ToGrid({x, y, z});
-            x = grid.X, y = grid.Y, z = grid.Height;
+            if (!grid)
+                return false;
+            x = grid->X, y = grid->Y, z = grid->Height;
+            return true;
         };
     if (!ReadBfzLineFile(path, contents))
         return 0;

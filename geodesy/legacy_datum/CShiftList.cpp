@@ -8,7 +8,12 @@
 #include "core/Klog.h"
 #include "geodesy/definitions/datum_meridian.h"
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
+#include "geodesy/legacy_datum/CSpheroidList.h"
 #include "geodesy/legacy_datum/Geo2FrontEnd.h"
+#include "geodesy/legacy_projections/ModelFileSearch.h"
+#include "geodesy/setup/legacy_transformation_codes.h"
+#include "geodesy/setup/model_registries.h"
+#include "geodesy/setup/process_registries.h"
 
 namespace
 {
@@ -68,6 +73,23 @@ double PackedToDegrees(double packed)
     const double s = packed * 10000 - (100 * m + 10000 * d);
     return d + m / 60 + s / 3600;
 }
+
+constexpr int kHarnKind = 3;
+constexpr int kGrs80Spheroid = 24;
+constexpr int kWgs84Spheroid = 23;
+constexpr std::int32_t kAccuracyParameter = 26;
+
+/// The spheroid id of a model's ellipsoid; 0 when the model gives none.
+int SpheroidIdOfModel(const Kve::geo2::datum_ellipsoid& e, bool harn)
+{
+    if (!(e.semi_major_axis() > 0.0 && e.flattening() >= 0.0))
+        return 0;
+    if (harn || e.is_grs80(3, 0.0001))
+        return kGrs80Spheroid;
+    if (e.is_wgs84(3, 0.0001))
+        return kWgs84Spheroid;
+    return SpheroidIdOfEllipsoid(e.authority_ref().code(), e.semi_major_axis(), e.flattening());
+}
 } // namespace
 
 int GetShiftListSource() { return Source(); }
@@ -111,6 +133,36 @@ bool CShiftInfo::ParseLine(const std::string& line, int version)
     else
         parameterCount = GetShiftKindParameterCount(kind);
     return true;
+}
+
+void CShiftInfo::FromModel(Kve::geo2::grid_model_parameters parameters)
+{
+    const std::int32_t code = parameters.get_code();
+    if (IsMeridianShiftId(code) || IsBuiltinShiftId(code))
+    {
+        *this = GetBuiltinShiftInfo(code);
+        return;
+    }
+    const std::string& file = parameters.file_name();
+    id = code;
+    kind = Kve::geo2::legacy_shift_code_of_method(parameters.method_authority().code(), file, true);
+    definitionType = file.empty() ? 1 : 2;
+    parameterCount = GetShiftKindParameterCount(kind);
+    fromSpheroid = SpheroidIdOfModel(parameters.source_ellipsoid(), kind == kHarnKind);
+    toSpheroid = kind == kHarnKind ? 0 : SpheroidIdOfModel(parameters.target_ellipsoid(), false);
+    projectionType = 0;
+    if (!file.empty())
+        name = SearchShiftFile(file, "");
+    if (const std::string model = parameters.name(); !model.empty())
+        description = model;
+    else if (!file.empty())
+    {
+        description = ExtractFileName(file, true);
+        if (const std::string area = parameters.area().name(); !area.empty())
+            description += " (" + area + ")";
+    }
+    if (parameters.is_set(kAccuracyParameter))
+        value = parameters.accuracy();
 }
 
 bool IsBuiltinShiftId(int id)
@@ -226,10 +278,14 @@ CShiftInfo* CShiftList::CreateEntry(int id)
 {
     if (!IsMeridianShiftId(id) && !IsBuiltinShiftId(id))
     {
-        // The geodesy library's shift model registry: none is installed in
-        // this build, so an id outside the built-in table is unknown.
         geo2_start_if_needed();
-        return nullptr;
+        const auto model = Kve::geo2::get_shift_model_registry()->find_by_key(Kve::geo2::model_key_from(id));
+        if (!model)
+            return nullptr;
+        auto info = std::make_unique<CShiftInfo>();
+        info->FromModel(model->to_grid_model_parameters());
+        m_entries.push_back(std::move(info));
+        return m_entries.back().get();
     }
     m_entries.push_back(std::make_unique<CShiftInfo>(GetBuiltinShiftInfo(id)));
     return m_entries.back().get();

@@ -20,6 +20,11 @@
 #include <string>
 #include <vector>
 
+namespace Kve::geo2
+{
+class grid_model_parameters;
+}
+
 class CShiftInfo
 {
 public:
@@ -38,6 +43,8 @@ public:
     /// Both spheroids among {a, b} and the id equal.
     bool Links(int a, int b, int id) const;
     bool ParseLine(const std::string& line, int version);
+    /// Fills the record from a shift model of the geodesy library's registry.
+    void FromModel(Kve::geo2::grid_model_parameters parameters);
 };
 
 bool IsBuiltinShiftId(int id);

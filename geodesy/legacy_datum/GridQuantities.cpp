@@ -19,16 +19,17 @@ constexpr double GeodesicTolerance = 1.5696105811844187e-14;
 
 double Degrees(double radians, bool keepRadians) { return keepRadians ? radians : radians * DegPerRad; }
 
-/// The two points, given as `kind` (9, a local grid, counts as grid), as
-/// grid points of `side` shaped on that side's work grid point `grid`.
+/// The two points, given as `kind`, as grid points of `side` shaped on that
+/// side's work grid point `grid`. Map grid points (kind 9) are converted
+/// too: the side's projection answers for its own grid, the local grid
+/// where there is one.
 std::pair<sGridPoint, sGridPoint> GridPointsOf(CDatumTrafo& trafo, const sGridPoint& grid,
                                                const double* point1, const double* point2,
                                                int kind, int side, bool radians)
 {
     double p1[3] = {point1[0], point1[1], point1[2]}, p2[3] = {point2[0], point2[1], point2[2]};
-    const int in = kind == 9 ? 1 : kind;
-    trafo.TransformPoint(p1, in, 1, side, side, radians);
-    trafo.TransformPoint(p2, in, 1, side, side, radians);
+    trafo.TransformPoint(p1, kind, 1, side, side, radians);
+    trafo.TransformPoint(p2, kind, 1, side, side, radians);
     // Copied as the transformations left the work point.
     sGridPoint a(grid), b(grid);
     a.easting = p1[0], a.northing = p1[1], a.height = p1[2];

@@ -178,10 +178,6 @@ bool CGeoidInfo::Load()
     }
 }
 
-// The geodesy library's model registry is not part of this build: it
-// knows no model beyond the built-in ones.
-bool CGeoidInfo::LoadFromRegistry() { return false; }
-
 bool CGeoidInfo::IsUsable()
 {
     if (Id < 0 || Id == 999 || Id > 1998)

@@ -6,14 +6,17 @@
 //
 // Model source (`GeoidModelSource`): 1 the geodesy library's model
 // registry (every deliverable), 0 the model list file "GEOIDMODELS.xml".
-// Until the registry is part of this build, source 1 knows only the
-// built-in records.
 
 #include <cstdint>
 #include <string>
 
 class CMarkup;
 class IProjectModelFolders;
+namespace Kve::geo2
+{
+class geoid_model_info;
+class grid_model_parameters;
+} // namespace Kve::geo2
 
 std::int32_t GeoidModelSource();
 /// For tests and tools that read the model list file.
@@ -24,6 +27,7 @@ class CGeoidInfo
 public:
     CGeoidInfo();
     explicit CGeoidInfo(std::int32_t id);
+    explicit CGeoidInfo(const Kve::geo2::geoid_model_info& model);
     CGeoidInfo(const CGeoidInfo& other);
     CGeoidInfo& operator=(const CGeoidInfo& other);
     virtual ~CGeoidInfo() = default;
@@ -31,6 +35,9 @@ public:
     void Reset();
     void Init(std::int32_t id);
     static CGeoidInfo MakeBuiltIn(std::int32_t id);
+    /// Maps a registry description onto the record; fields it does not
+    /// name keep their values.
+    void FromModelParameters(Kve::geo2::grid_model_parameters parameters);
     /// Reloads the record of `Id` from the model source (no reset first).
     bool Load();
     bool LoadFromRegistry();

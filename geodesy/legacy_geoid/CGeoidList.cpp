@@ -3,7 +3,10 @@
 #include "geodesy/legacy_geoid/ModelListFile.h"
 
 #include "core/CMarkup.h"
+#include "geodesy/legacy_datum/DatumDefinitionRecords.h"
 #include "geodesy/legacy_datum/Geo2FrontEnd.h"
+#include "geodesy/setup/model_registries.h"
+#include "geodesy/setup/process_registries.h"
 #include "geodesy/legacy_projections/ModelSettings.h"
 
 #include <algorithm>
@@ -30,12 +33,21 @@ bool CGeoidList::Load()
     }
 }
 
-// Without the geodesy library's registry only the built-in records exist.
 bool CGeoidList::LoadFromRegistry()
 {
     m_geoid.push_back(CGeoidInfo::MakeBuiltIn(0));
     m_geoid.push_back(CGeoidInfo::MakeBuiltIn(1));
     m_level.push_back(CGeoidInfo::MakeBuiltIn(1000));
+    for (const auto& model : Kve::geo2::get_geoid_model_registry()->all())
+    {
+        const std::int32_t code = Kve::geo2::model_key_code(model->key);
+        if (IsUserGeoidModelId(code) || IsUserLevelModelId(code))
+            continue;
+        if (IsGeoidModelId(code))
+            m_geoid.emplace_back(*model);
+        else if (IsLevelModelId(code))
+            m_level.emplace_back(*model);
+    }
     m_geoid.push_back(CGeoidInfo::MakeBuiltIn(900));
     m_level.push_back(CGeoidInfo::MakeBuiltIn(1900));
     return true;

@@ -195,6 +195,15 @@ bool CGeoidModel::ReadLineSource(IProgress* progress)
         if (fromName >= 0)
             code = fromName;
     }
+    if (code == 30)
+    {
+        // One line spans no area: its outline and terrain need a line on
+        // either side, and a model built from it would answer no height
+        // anywhere.
+        Report(true, "A single line gives no height surface: %s is not imported as a line model.");
+        m_line.reset();
+        return false;
+    }
     if (code >= 0)
         source.SetFormat(code);
 

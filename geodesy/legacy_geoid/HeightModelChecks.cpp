@@ -11,6 +11,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <set>
 
 namespace
 {
@@ -35,6 +37,27 @@ std::string NotFoundText(const std::string& name)
     std::string out(std::size_t(std::max(n, 0)), '\0');
     std::snprintf(out.data(), out.size() + 1, format.c_str(), name.c_str());
     return out;
+}
+
+// Log entries of the checks go to the log and, where the program shows
+// them, to a message box.
+constexpr std::int32_t kReportFlags = 1;
+
+// A model id that the model source does not know leaves the heights without
+// that model. Set-ups are checked again and again, so each id is reported
+// once.
+void ReportUndefinedModel(int id)
+{
+    static std::mutex lock;
+    static std::set<int> reported;
+    {
+        const std::lock_guard guard(lock);
+        if (!reported.insert(id).second)
+            return;
+    }
+    Klog::WriteWithFlags(kReportFlags, Klog::Warning,
+                         "Height model %d is not defined by the model source; its heights are not applied.",
+                         id);
 }
 
 struct ModelCheck
@@ -99,7 +122,11 @@ std::uint32_t CheckGeoidModel(int id, std::string& file, const IProjectModelFold
 {
     ModelCheck c = RunCheck(id, file, project);
     if (!c.defined)
+    {
+        if (reportLevel == 1)
+            ReportUndefinedModel(id);
         return 0x40;
+    }
     if (c.usable && c.found)
         return 0;
     if (reportLevel == 1)
@@ -107,7 +134,7 @@ std::uint32_t CheckGeoidModel(int id, std::string& file, const IProjectModelFold
         const std::string name = !c.usable ? c.info.GeoidFile : ExtractFileName(file, false);
         const std::string text = NotFoundText(name) + "\n" + GetSetupMessage(43008) + "\n\n" +
                                  GetSetupMessage(43001);
-        Klog::WriteWithFlags(0, Klog::Warning, "%s", text.c_str());
+        Klog::WriteWithFlags(kReportFlags, Klog::Warning, "%s", text.c_str());
     }
     return 0x400;
 }
@@ -127,7 +154,11 @@ std::uint32_t CheckHeightModels(int geoidId, int levelId, std::string geoidFile,
     auto check = [&](int id, std::string& file, std::uint32_t undefined) {
         ModelCheck c = RunCheck(id, file, project);
         if (!c.defined)
+        {
             flags |= undefined;
+            if (reportLevel == 1)
+                ReportUndefinedModel(id);
+        }
         if (!c.usable)
         {
             flags |= 0x400;
@@ -149,7 +180,7 @@ std::uint32_t CheckHeightModels(int geoidId, int levelId, std::string geoidFile,
     {
         text += GetSetupMessage(43008) + "\n\n" + GetSetupMessage(43001);
         if (reportLevel == 1)
-            Klog::WriteWithFlags(0, Klog::Warning, "%s", text.c_str());
+            Klog::WriteWithFlags(kReportFlags, Klog::Warning, "%s", text.c_str());
     }
     return flags;
 }

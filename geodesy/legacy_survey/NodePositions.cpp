@@ -68,7 +68,10 @@ bool ConvertNodeDefinition(CDatumTrafo& t, sNodeDef& node, int kind)
     const int target = TargetIndex(t);
     double p[3];
     NodePoint(node, p);
-    t.TransformPoint(p, node.byAttr3, kind, node.nAuxRef, target, false);
+    // A node that cannot be converted keeps what it had: relabelled, its old
+    // numbers would be read as a position of the new kind and datum.
+    if (t.TransformPoint(p, node.byAttr3, kind, node.nAuxRef, target, false) == -999.0)
+        return false;
     node.dOffsetX = p[0], node.dOffsetY = p[1], node.dOffsetZ = p[2];
     node.nAuxRef = target;
     node.byAttr3 = static_cast<std::uint8_t>(kind);

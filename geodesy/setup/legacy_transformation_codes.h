@@ -24,6 +24,14 @@ class norway_offshore_transformation;
 std::int32_t legacy_transformation_type(std::int32_t method_code, const std::string& file_name,
                                         bool as_type);
 
+/// The older datum layer's shift kind (as_kind) or built-in shift id of a
+/// shift model's method; -1 when it has none.
+inline std::int32_t legacy_shift_code_of_method(std::int32_t method_code,
+                                                const std::string& file_name, bool as_kind)
+{
+    return legacy_transformation_type(method_code, file_name, as_kind);
+}
+
 /// By the class and variant of the transformation; -1 for null.
 std::int32_t legacy_code_of_transformation(const transformation* t, bool as_type);
 std::int32_t legacy_code_of_matrix(const transformation_matrix& t, bool as_type);

@@ -70,6 +70,14 @@ std::string local_model_param_mt(const std::string& file, std::int32_t code)
     return local_model_node(file, code).write(false);
 }
 
+bool geoid_model_registry::empty() const
+{
+    if (!m_models->empty())
+        return false;
+    m_table->load();
+    return m_table->empty();
+}
+
 geoid_model_list::item_list geoid_model_registry::all() const
 {
     auto items = m_models->items();

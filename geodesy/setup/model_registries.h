@@ -44,7 +44,8 @@ public:
         m_models->clear();
         m_table->clear();
     }
-    bool empty() const { return m_models->empty(); }
+    /// Neither a described model nor one of the model table.
+    bool empty() const;
     geoid_model_list::item_list all() const;
     pointer find_first(const predicate& test) const;
     geoid_model_list::item_list filter(const predicate& test) const;

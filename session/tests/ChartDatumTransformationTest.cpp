@@ -90,7 +90,9 @@ TEST_F(ChartDatumFixture, WgsPositionsToTheGridAndConvergence)
     CSurveyLineTransformation transformation;
     EXPECT_TRUE(transformation.SetChartDatum(&datum, &settings));
     const auto* helper = transformation.GetHelper();
-    const auto grid = helper->ToGrid({4.5, 53.25, 10.0});
+    const auto converted = helper->ToGrid({4.5, 53.25, 10.0});
+    ASSERT_TRUE(converted);
+    const auto grid = *converted;
     const auto lines = RunTool("cs2cs -f %.6f +proj=longlat +datum=WGS84 +to +proj=utm +zone=31 +datum=WGS84",
                                {"4.5 53.25"});
     ASSERT_FALSE(lines.empty());

@@ -34,7 +34,10 @@ public:
         return {std::hypot(dx, dy) * m_scale, azimuth};
     }
     double GetConvergence(double, double) const override { return m_valid ? m_convergence : 0.0; }
-    Point ToGrid(const Point& p) const override { return m_valid ? p : Point{}; }
+    std::optional<Point> ToGrid(const Point& p) const override
+    {
+        return m_valid ? std::optional<Point>(p) : std::nullopt;
+    }
 
 private:
     double m_scale, m_convergence;
@@ -137,7 +140,7 @@ TEST_F(TransformationFixture, InvalidHelperGivesZerosAndRefuses)
     EXPECT_FALSE(transformation.UpdateLine(&line, true));
     EXPECT_EQ(transformation.GetEllipsoidalLength(&line, 3), 0.0);
     EXPECT_EQ(transformation.GetTrueBearing(&line, 0), 0.0);
-    EXPECT_FALSE(transformation.SetGeo2Transformation("GEOGCS[\"WGS 84\"]", &settings));
+    EXPECT_FALSE(transformation.SetGeo2Transformation("GEOGCS[", &settings)); // unreadable
     EXPECT_FALSE(transformation.IsValid());
 
     CSurveyLineTransformation empty;

@@ -118,7 +118,7 @@ TEST_F(ProjectFixture, TransformationUpdatesARecordInPlace)
             return {std::hypot(x2 - x1, y2 - y1) / 2, 0.0};
         }
         double GetConvergence(double, double) const override { return 0.0; }
-        Point ToGrid(const Point& p) const override { return p; }
+        std::optional<Point> ToGrid(const Point& p) const override { return p; }
     };
     CProjectSettings settings(0, 0);
     settings.SetOption(6, 0);

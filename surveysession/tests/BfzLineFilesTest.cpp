@@ -8,11 +8,14 @@
 #include "cad/model/Objects.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/tests/SetupBuilding.h"
+#include "core/Klog.h"
 #include "core/tests/ExternalTool.h"
 #include "session/CProjectSettings.h"
 #include "session/CSurveyLineTransformation.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/signals2/connection.hpp>
 
 #include <cstring>
 #include <filesystem>
@@ -67,6 +70,7 @@ void WriteLineFile(const std::string& path, double lineLength = 100.0)
 
     auto geo = std::make_unique<group>();
     geo->texts[fourcc("wkte")] = "WGS84";
+    geo->texts[kName] = "Geo";
     point_3d& geoPoint = geo->add_point({4.5, 53.25, 0});
     geoPoint.texts[kName] = "GeoPoint";
     geoPoint.id = 20;
@@ -137,6 +141,49 @@ TEST(BfzLineFiles, Wgs84LayersMoveIntoTheGrid)
     EXPECT_EQ(area->GetSectionCount(), 4u);
     EXPECT_NEAR(area->Sections()[0].StartX(), 500000, 1e-3) << "on the central meridian";
     EXPECT_GT(area->GetLength(), 2000);
+}
+
+TEST(BfzLineFiles, AWgs84LayerThatCannotReachTheGridIsLeftOut)
+{
+    TempFolder folder;
+    const std::string path = (folder / "geo.bfz").string();
+    WriteLineFile(path);
+    // The survey datum is reached from WGS 84 only through a grid file
+    // that is not there.
+    sDatumTrafoSetup setup = Utm31North();
+    legacy_datum_test::SetDatum(setup.datums[0], 1, "International 1924", 6378388, 297);
+    legacy_datum_test::SetDatum(setup.datums[1], 2, "WGS84", 6378137, 298.257223563);
+    setup.wgs84DatumIndex = 1;
+    sTransformationRecord& shift = setup.transformations[0];
+    shift.fromDatum = 2, shift.toDatum = 1, shift.shiftId = 4711, shift.shiftKind = 12;
+    CDatumTrafo datum(&setup, 0, -2);
+    CProjectSettings settings(0, 0);
+    CSurveyLineTransformation transformation(datum, settings);
+    ASSERT_TRUE(transformation.IsValid());
+    ASSERT_FALSE(transformation.GetHelper()->ToGrid({4.5, 53.25, 0.0}));
+    point_3d cadPoint;
+    cadPoint.position = {4.5, 53.25, 1.0};
+    EXPECT_FALSE(transformation.ConvertPointToGrid(cadPoint));
+    EXPECT_EQ(cadPoint.position.x, 4.5) << "left as it was";
+    EXPECT_EQ(cadPoint.position.y, 53.25);
+
+    std::vector<std::string> logged;
+    const std::int32_t level = Klog::SetLevel(5), flags = Klog::SetFlags(8);
+    {
+        boost::signals2::scoped_connection listening = Klog::GetSubscribers().connect(
+            [&logged](const CKVETime&, Klog::eSeverity, const std::string& text) { logged.push_back(text); });
+        CSession s;
+        s.SetTransformation(&transformation);
+        s.AddLineFile(path, 1, 0);
+        EXPECT_EQ(s.FindSurveyLine(path, 20), nullptr);
+        EXPECT_EQ(s.FindSurveyLine(path, 21), nullptr);
+        EXPECT_NE(s.FindSurveyLine(path, 10), nullptr) << "grid layers are read as they are";
+    }
+    Klog::SetLevel(level);
+    Klog::SetFlags(flags);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("\"Geo\""), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("geo.bfz"), std::string::npos) << logged[0];
 }
 
 TEST(BfzLineFiles, ReloadKeepsSelectionAndReversalAndCaseMatters)

@@ -30,6 +30,31 @@ TEST(GridQuantities, TransverseMercatorAtTheCentralMeridian)
     EXPECT_DOUBLE_EQ(t.ScaleFactor(east, 0, 9, 0, 0, false), t.ScaleFactorAt(east, 0, 0, false));
 }
 
+TEST(GridQuantities, MapGridPointsAreTakenIntoTheLocalGrid)
+{
+    // UTM 31 under a local grid turned by 20° about a point near the
+    // central meridian.
+    sDatumTrafoSetup setup = Wgs84Setup(1, 3);
+    setup.localGridType = 1001;
+    const double local[12] = {1000, 2000, 0, 0, 1, 1, 500000, 5760000, 0, 20 * M_PI / 180, 1, 1};
+    std::memcpy(setup.localGridParameters, local, sizeof local);
+    CDatumTrafo t(&setup, 0, 0);
+    const double map1[3] = {495000, 5755000, 0}, map2[3] = {512000, 5771000, 0};
+    double grid1[3] = {map1[0], map1[1], 0}, grid2[3] = {map2[0], map2[1], 0};
+    t.TransformPoint(grid1, 9, 1, 0, 0, false);
+    t.TransformPoint(grid2, 9, 1, 0, 0, false);
+    ASSERT_GT(std::hypot(grid1[0] - map1[0], grid1[1] - map1[1]), 1000) << "the grids differ";
+
+    double fromMap[6], fromGrid[6];
+    ASSERT_TRUE(t.AllLineQuantities(map1, map2, fromMap, 9, 0, false));
+    ASSERT_TRUE(t.AllLineQuantities(grid1, grid2, fromGrid, 1, 0, false));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(fromMap[i], fromGrid[i], 1e-9) << i;
+    EXPECT_NEAR(fromMap[0], 0.9996, 0.001) << "a line near the central meridian";
+    EXPECT_NEAR(t.LineScaleBetween(map1, map2, 9, 0), t.LineScaleBetween(grid1, grid2, 1, 0), 1e-12);
+    EXPECT_NEAR(t.LineScaleBetween(map1, map2, 9, 0), fromMap[0], 1e-6);
+}
+
 TEST(GridQuantities, NonConformalProjectionMeansItsTwoScales)
 {
     const sDatumTrafoSetup setup = Wgs84Setup(8, 3); // Cassini

@@ -5,6 +5,9 @@
 #include "GeoidTestFolder.h"
 
 #include "core/CMarkup.h"
+#include "core/Klog.h"
+
+#include <boost/signals2/connection.hpp>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,30 @@ TEST(GeoidInfo, ModelListFileRecordsAndLists)
         ids.push_back(id);
     EXPECT_EQ(ids, (std::vector<int>{5, 7}));
     EXPECT_TRUE(CGeoidList::IsSourceAvailable());
+}
+
+TEST(GeoidInfo, AnUndefinedModelIsLoggedOnceWithItsId)
+{
+    GeoidTestFolder folder;
+    folder.WriteModelList(kModels, kLevels);
+    std::vector<std::string> logged;
+    const std::int32_t level = Klog::SetLevel(5), flags = Klog::SetFlags(8);
+    {
+        boost::signals2::scoped_connection listening = Klog::GetSubscribers().connect(
+            [&logged](const CKVETime&, Klog::eSeverity, const std::string& text) { logged.push_back(text); });
+        std::string text;
+        EXPECT_EQ(CheckHeightModels(41, 1000, "", "", nullptr, text, 0), 0x40u);
+        EXPECT_TRUE(logged.empty()) << "report level 0 reports nothing";
+        EXPECT_EQ(CheckHeightModels(41, 1000, "", "", nullptr, text, 1), 0x40u);
+        EXPECT_TRUE(text.empty());
+        EXPECT_EQ(CheckGeoidModelId(41, nullptr, 1), 0x40u);
+        EXPECT_EQ(CheckHeightModels(5, 1042, "", "", nullptr, text, 1), 0x80u);
+    }
+    Klog::SetLevel(level);
+    Klog::SetFlags(flags);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find(" 41 "), std::string::npos) << logged[0];
+    EXPECT_NE(logged[1].find(" 1042 "), std::string::npos) << logged[1];
 }
 
 TEST(GeoidInfo, BuiltInListWalks)

@@ -4,6 +4,9 @@
 
 #include "GeoidTestFolder.h"
 
+#include "core/Klog.h"
+
+#include <boost/signals2/connection.hpp>
 #include <gtest/gtest.h>
 
 namespace
@@ -74,14 +77,30 @@ TEST(GeoidLineModel, TextLinesAndMissingFiles)
 {
     GeoidTestFolder folder;
     folder.WriteModelList(LineModel("line.xyz", "line"), "");
-    // Another extension keeps the definition's format 30.
+    // Another extension keeps the definition's format 30: one line, which
+    // spans no surface, so the import is refused by name and nothing can be
+    // written.
     const std::string data = folder.Write("Geoid/line.xyz", "0 0 1 0\n0 10 2 0.01\n0 20 3 0.02\n");
-    CGeoidModel m(7, 0, -1, nullptr, 0.0, 0.0, false);
-    ASSERT_TRUE(m.ImportData(-1, -1, data.c_str(), 0.0, 0.0, nullptr));
-    ASSERT_EQ(m.LineSource()->Format(), 30);
-    ASSERT_EQ(m.LineSource()->LineCount(), 1);
-    EXPECT_EQ(m.LineSource()->Line(0)->GetSectionCount(), 2u); // all three points, the first one too
-    EXPECT_EQ(m.LineSource()->Line(0)->LineName(), "KP 0.010");
+    std::vector<std::string> logged;
+    const std::int32_t level = Klog::SetLevel(5), flags = Klog::SetFlags(8);
+    {
+        boost::signals2::scoped_connection listening = Klog::GetSubscribers().connect(
+            [&logged](const CKVETime&, Klog::eSeverity, const std::string& text) { logged.push_back(text); });
+        CGeoidModel m(7, 0, -1, nullptr, 0.0, 0.0, false);
+        EXPECT_FALSE(m.ImportData(-1, -1, data.c_str(), 0.0, 0.0, nullptr));
+        EXPECT_EQ(m.LineSource(), nullptr);
+        EXPECT_EQ(m.WriteFile((folder.path / "Geoid/line.pro").c_str(), nullptr, -1, nullptr), 0);
+        EXPECT_FALSE(std::filesystem::exists(folder.path / "Geoid/line.pro"));
+        // The same through its text extension.
+        const std::string dat = folder.Write("Geoid/line.dat", "0 0 1 0\n0 10 2 0.01\n0 20 3 0.02\n");
+        CGeoidModel byName(7, 0, -1, nullptr, 0.0, 0.0, false);
+        EXPECT_FALSE(byName.ImportData(-1, -1, dat.c_str(), 0.0, 0.0, nullptr));
+    }
+    Klog::SetLevel(level);
+    Klog::SetFlags(flags);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("line.xyz"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[1].find("line.dat"), std::string::npos) << logged[1];
 
     CGeoidModel missing(7, 0, -1, nullptr, 0.0, 0.0, false);
     EXPECT_FALSE(missing.ImportData(-1, -1, (folder.path / "none.dat").c_str(), 0.0, 0.0, nullptr));

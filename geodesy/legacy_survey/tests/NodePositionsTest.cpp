@@ -192,3 +192,32 @@ TEST(NodePositions, GeographicGridTakesRadiansFromTheGridPart)
     GeographicToGridPosition(t, r, nullptr, 0);
     EXPECT_NEAR(r.easting[0], 0.9, 1e-12);
 }
+
+TEST(NodePositions, NodesThatCannotBeConvertedKeepTheirDefinition)
+{
+    // Grid shift kinds whose files are missing: the transformation cannot run.
+    for (const int shiftKind : {12, 13, 14, 15, 16, 17})
+    {
+        SCOPED_TRACE(shiftKind);
+        sDatumTrafoSetup s = TestSetup(false);
+        sTransformationRecord& shift = s.transformations[0];
+        shift.shiftId = 4711;
+        shift.shiftKind = shiftKind;
+        CDatumTrafo t(&s, 0, -2);
+        sNodeDef node{};
+        node.nNodeType = 1;
+        node.byAttr3 = 0;
+        node.byAttr2 = 7;
+        node.nAuxRef = 1;
+        node.dOffsetX = 52.25, node.dOffsetY = 3.5, node.dOffsetZ = 4;
+        double probe[3] = {52.25, 3.5, 4};
+        ASSERT_EQ(t.TransformPoint(probe, 0, 2, 1, 0, false), -999.0);
+        EXPECT_FALSE(ConvertNodeDefinition(t, node, 2));
+        EXPECT_EQ(node.byAttr3, 0);
+        EXPECT_EQ(node.byAttr2, 7);
+        EXPECT_EQ(node.nAuxRef, 1);
+        EXPECT_EQ(node.dOffsetX, 52.25);
+        EXPECT_EQ(node.dOffsetY, 3.5);
+        EXPECT_EQ(node.dOffsetZ, 4);
+    }
+}

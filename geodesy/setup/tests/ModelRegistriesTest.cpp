@@ -248,7 +248,6 @@ TEST(ModelRegistries, SearchesPointsAndLocalModels)
         return geoid_model_list::item_list{make("D", "d.gtx", -1, 3855)};
     });
     geoid_model_registry registry(&models, &table);
-    EXPECT_TRUE(registry.empty());
     registry.load();
     EXPECT_FALSE(registry.empty());
     epsg_dataset& dataset = shared_dataset();
@@ -280,7 +279,6 @@ TEST(ModelRegistries, SearchesPointsAndLocalModels)
               std::string::npos);
     EXPECT_EQ(local_model_param_mt("f.bfz", 7), "");
     registry.clear();
-    EXPECT_TRUE(registry.empty());
     EXPECT_FALSE(table.is_loaded());
 
     shift_model_list shifts([] {
@@ -294,6 +292,29 @@ TEST(ModelRegistries, SearchesPointsAndLocalModels)
     EXPECT_EQ(shift_registry.file_stem_of(model_key(1)), "s");
     EXPECT_NE(shift_registry.find_for_crs_pair(dataset, 4258, 4326, -999, -999), nullptr);
     EXPECT_EQ(shift_registry.find_for_crs_pair(dataset, 4258, 4258, -999, -999), nullptr);
+}
+
+TEST(ModelRegistries, TheModelTableCountsAsModels)
+{
+    const auto one = [] {
+        auto info = std::make_shared<geoid_model_info>();
+        info->read_wkt(geoid_description("T", "t.gtx", "", "12"));
+        return geoid_model_list::item_list{info};
+    };
+    const auto none = [] { return geoid_model_list::item_list{}; };
+    struct Case
+    {
+        bool described, tabled, empty;
+    };
+    for (const Case c : {Case{false, false, true}, Case{false, true, false}, Case{true, false, false}})
+    {
+        geoid_model_list models(c.described ? geoid_model_list::loader_type(one) : none);
+        geoid_model_list table(c.tabled ? geoid_model_list::loader_type(one) : none);
+        geoid_model_registry registry(&models, &table);
+        registry.load();
+        EXPECT_EQ(registry.empty(), c.empty) << c.described << c.tabled;
+        EXPECT_EQ(registry.all().empty(), c.empty);
+    }
 }
 
 TEST(ModelRegistries, ThrowingLoaderStaysLoadedUntilCleared)

@@ -158,10 +158,11 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
       case 357: geo.SetLatitude(sub); break;
       case 358: geo.SetLongitude(sub); break;
       case 359:
-        if (info.hasHeights && (info.hasWgs84Height || !(flags & CRynexProperty::FlagHeightWgs84)))
+        if (info.hasHeights && (info.hasWgs84Height || !(flags & CRynexProperty::FlagHeightWgs84)) &&
+            (info.hasChartHeight || !(flags & CRynexProperty::FlagHeightChart)))
           sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, result));
         break;
-      case 361: if (info.hasHeights) sub.SetValueDouble(result.heights[RynexNodeResult::HeightChart]); break;
+      case 361: if (info.hasHeights && info.hasChartHeight) sub.SetValueDouble(result.heights[RynexNodeResult::HeightChart]); break;
       case 362: sub.SetValueDouble(age); break;
       case 363: sub.SetValueText(FormatStatusFlags(result.qualityState, " ")); break;
       case 365: sub.SetValueDouble(result.speed); break;

@@ -62,7 +62,8 @@ void EvaluateLaybackItem(CRynexExportList& list, const CQTrigger& trigger, CRyne
   const bool haveFirst = GetNodeRecord(list, trigger, item, itemIndex, firstTime, first, 1, &firstInfo) != nullptr;
   const bool haveSecond = GetNodeRecord(list, trigger, item, itemIndex, secondTime, second, 2, &secondInfo) != nullptr;
   // Results-file positions carry no heights.
-  const bool heights = haveFirst && haveSecond && firstInfo.hasHeights && secondInfo.hasHeights;
+  const bool heights = haveFirst && haveSecond && firstInfo.hasHeights && secondInfo.hasHeights &&
+                       firstInfo.hasChartHeight && secondInfo.hasChartHeight;
   const sSysDef* system = list.systems ? list.systems->FindSystem(systemId) : nullptr;
   const double age = range.found ? CKVETime::Difference(trigger, range.time) : 0.0;
   if (range.found) item.UpdateStale(age);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
@@ -30,14 +31,19 @@ NodeChoice Choose(const CRynexExportList& list, const CRynexItem& item, int whic
 }
 
 // The chart-datum height of a grid position: its height less the chart
-// datum's offset there; the height itself where the offset is unknown.
-double ChartHeightAt(const CChartDatum* chart, double easting, double northing, double height) {
+// datum's offset there; the height itself without a chart datum. None
+// where the offset failed or misses a part (a model without a height
+// there, a datum step that failed): such a height would be off by that
+// part.
+std::optional<double> ChartHeightAt(const CChartDatum* chart, double easting, double northing, double height) {
   if (!chart) return height;
   double point[3] = {easting, northing, height};
   // The datum's conversions keep their work point in the object.
   auto* datum = const_cast<CChartDatum*>(chart);
   const double offset = datum->ComputeChartDatumOffset(point, kGridKind, kGridKind, 0, 0, false, 0);
-  return offset == kNotAvailable ? height : height - offset;
+  if (offset == kNotAvailable || (datum->Status() & (kDatumStepFailed | kNoGeoidHeight | kNoLevelHeight)))
+    return std::nullopt;
+  return height - offset;
 }
 
 // The node record from a results-file node event: the recorded values,
@@ -50,8 +56,10 @@ void FillFromEvent(CRynexExportList& list, const NodeEvent& event, std::int32_t 
   record.easting = event.easting;
   record.northing = event.northing;
   record.heights[RynexNodeResult::HeightSurvey] = event.height;
-  record.heights[RynexNodeResult::HeightChart] =
+  const std::optional<double> chart =
       ChartHeightAt(list.Session().chartDatum, event.easting, event.northing, event.height);
+  record.heights[RynexNodeResult::HeightChart] = chart.value_or(event.height);
+  info.hasChartHeight = chart.has_value();
   record.heading = event.heading;
   record.roll = event.roll;
   record.speed = event.speed;
@@ -108,7 +116,7 @@ const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, 
   if (node->nNodeType == 1 || node->nNodeType == 2) {
     const sNodeDef* fixed = list.GetNodePositionOf(node, record);
     if (fixed) {
-      out.hasHeights = out.hasWgs84Height = true;
+      out.hasHeights = out.hasWgs84Height = out.hasChartHeight = true;
       timeOut = trigger;
       record.time = trigger;
     }

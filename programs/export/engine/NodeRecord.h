@@ -20,6 +20,9 @@ struct NodeRecordInfo {
   // The WGS 84 height is known: fixed nodes, and results where the datum
   // transformation reaches WGS 84.
   bool hasWgs84Height = false;
+  // The chart-datum height is known: fixed nodes, and results where the
+  // chart datum's offset is whole.
+  bool hasChartHeight = false;
   // The position's covariances, packed {xx, xy, yy, xz, yz, zz}: in the
   // grid (easting, northing, height) as recorded, and geographic (north,
   // east, up) turned back from it by the convergence; zero when nothing

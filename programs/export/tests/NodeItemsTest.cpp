@@ -13,6 +13,8 @@
 #include <optional>
 
 #include "core/TimeTexts.h"
+#include "geodesy/legacy_geoid/tests/GeoidTestFolder.h"
+#include "geodesy/legacy_survey/CChartDatum.h"
 #include "geodesy/legacy_survey/NodePositions.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "programs/export/engine/CQTrigger.h"
@@ -779,6 +781,93 @@ TEST(NodeItems, NodeResultDeltasInTheVesselsFrameAndVelocityAtItsDepth) {
       }
       ASSERT_TRUE(HasValue(Sub(group, ids[k]))) << ids[k];
       EXPECT_NEAR(value(group, ids[k]), (*cases[i].expected)[k], 2e-3) << ids[k];
+    }
+  }
+}
+
+namespace {
+
+// The survey's chart datum: one geoid model of 30 m over 40°..60° N,
+// 0°..10° E (an own-format model file), no level model.
+std::unique_ptr<CChartDatum> ChartDatumWithAreaModel(const GeoidTestFolder& folder, CHdrList& header) {
+  std::string grid;
+  const float bounds[6] = {40 * 3600.0f, 60 * 3600.0f, 3600.0f, 0.0f, 10 * 3600.0f, 3600.0f};
+  grid.append(reinterpret_cast<const char*>(bounds), sizeof bounds);
+  const float value = 30.0f;
+  for (int i = 0; i < 21 * 11; ++i) grid.append(reinterpret_cast<const char*>(&value), sizeof value);
+  folder.Write("Geoid/geoid30.bin", grid);
+  folder.WriteModelList(
+      "<GeoidModel id=\"5\" status=\"enabled\"><GeoidName>M5</GeoidName><CalcOption>bilinear</CalcOption>"
+      "<GeoidFile>geoid30.bin</GeoidFile><FileOption>lldlld</FileOption><FileType>binary</FileType>"
+      "<FileDatum>wgs84</FileDatum></GeoidModel>",
+      "");
+  legacy_survey_test::HeaderListBuilder b;
+  b.Datum(1, "WGS84", "WGS84", 6378137.0, 298.257223563);
+  b.TransverseMercator(1, 3.0);
+  sVerticalDatumRecord record;
+  InitVerticalDatumRecord(record, 0);
+  record.setupDefinition.datumNumber = 0;
+  record.setupDefinition.geoidDatumNumber = -2;
+  record.setupDefinition.geoidModelId = 5;
+  record.setupDefinition.levelDatumNumber = -2;
+  record.setupDefinition.levelModelId = 1000;
+  b.list.AddRecord(228, sizeof record, reinterpret_cast<const std::uint8_t*>(&record), -1);
+  header = b.RoundTrip();
+  return std::make_unique<CChartDatum>(header, nullptr, 0, 1, 0);
+}
+
+}  // namespace
+
+TEST(NodeItems, ChartHeightsOnlyWhereTheChartDatumOffsetIsWhole) {
+  GeoidTestFolder folder;
+  CHdrList chartHeader;
+  const auto chart = ChartDatumWithAreaModel(folder, chartHeader);
+  ASSERT_NE(chart->ChartDef().geoidModel, nullptr);
+  struct Case {
+    const char* name;
+    double northing;
+    bool inside;
+  };
+  for (const Case c : {Case{"inside the model", 5540000.0, true}, Case{"on the equator", 0.0, false}}) {
+    SCOPED_TRACE(c.name);
+    NodeFixture f(Wgs84Survey(), [&](std::size_t i) {
+      NodeEvent e = TestNodeEvent(i);
+      e.easting = 500000.0 + 10.0 * static_cast<double>(i);
+      e.northing = c.northing;
+      return e;
+    });
+    std::vector<std::unique_ptr<CRynexItem>> items;
+    items.push_back(NodeResult(kVesselNode, kComputation));
+    // The node height item asked for the chart-datum height.
+    auto chartItem = std::make_unique<CRynexItem>(343);
+    auto chartHeight = std::make_unique<CRynexItem>(359);
+    chartHeight->property.flags |= CRynexProperty::FlagHeightChart;
+    chartItem->AddSubItem(std::move(chartHeight));
+    chartItem->sourceIds[CRynexItem::SlotNode1] = kVesselNode;
+    chartItem->sourceIds[CRynexItem::SlotAdjustment1] = kComputation;
+    items.push_back(std::move(chartItem));
+    auto object = std::make_unique<CRynexExport>();
+    for (auto& item : items) object->layout.AddItem(std::move(item));
+    f.list.Add(std::move(object));
+    f.list.BindDatabase({&f.header, nullptr, &f.observations, &f.nodes, &f.objects, &f.computations, nullptr, nullptr},
+                        (f.dir / "batch.db").string());
+    f.list.BindResults((f.dir / "batch.res").string());
+    f.list.ResultsMap().SetLists(&f.adjustments, &f.resultNodes);
+    SessionBinding session;
+    session.chartDatum = chart.get();
+    f.list.BindSession(session);
+    f.list.PrepareItems();
+    ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+    const CRynexItem& vessel = *f.list.GetAt(0)->layout.items[0];
+    ASSERT_TRUE(HasValue(Sub(vessel, 355)));
+    const CRynexItem& chartSub = Sub(*f.list.GetAt(0)->layout.items[1], 359);
+    if (c.inside) {
+      EXPECT_NEAR(std::stod(Sub(vessel, 361).valueText), 1.5 - 30.0, 1e-3);
+      EXPECT_NEAR(std::stod(chartSub.valueText), 1.5 - 30.0, 1e-3);
+    } else {
+      EXPECT_FALSE(HasValue(Sub(vessel, 361))) << Sub(vessel, 361).valueText;
+      EXPECT_FALSE(HasValue(chartSub)) << chartSub.valueText;
+      EXPECT_TRUE(HasValue(Sub(vessel, 355))) << "the position stays";
     }
   }
 }
