@@ -38,7 +38,9 @@ public:
     /// undefined_result where the grid has no value. Loads nothing: the
     /// caller asks covers first.
     vertex3d apply(const vertex3d& p) const override;
-    transform* create_inverse() const override { return nullptr; }
+    /// A copy sharing the grid: the operation that holds the shift decides
+    /// the direction in which the correction is applied.
+    transform* create_inverse() const override { return clone(); }
     std::uint32_t tag() const override { return make_tag("gdcr"); }
     bool covers(vertex3d& p, coordinate_kind flags) override;
 
