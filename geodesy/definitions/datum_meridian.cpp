@@ -78,7 +78,9 @@ datum_meridian datum_meridian::greenwich() { return datum_meridian(); }
 datum_meridian datum_meridian::lisbon() { return sexagesimal("Lisbon", 8902, -9.0754862); }
 datum_meridian datum_meridian::paris() { return predefined_meridian("Paris", "EPSG", 8903, 0.04079234439015428, unit_of_measure::grad()); }
 datum_meridian datum_meridian::bogota() { return sexagesimal("Bogota", 8904, -74.04513); }
-datum_meridian datum_meridian::madrid() { return sexagesimal("Madrid", 8905, -3.411658); }
+// The EPSG register revised Madrid to -3°41'14.55" (formerly -3°41'16.58"); records do not
+// store the meridian, so the predefined one must be the register's.
+datum_meridian datum_meridian::madrid() { return sexagesimal("Madrid", 8905, -3.411455); }
 datum_meridian datum_meridian::rome() { return sexagesimal("Rome", 8906, 12.27084); }
 datum_meridian datum_meridian::bern() { return sexagesimal("Bern", 8907, 7.26225); }
 datum_meridian datum_meridian::jakarta() { return sexagesimal("Jakarta", 8908, 106.482779); }

@@ -40,6 +40,17 @@ coordinate transformation_operation::apply_geographic(std::int32_t datum)
     return apply_from_datum(datum, kinds::geographic_radian);
 }
 
+coordinate transformation_operation::apply(const coordinate& c)
+{
+    constexpr std::uint16_t second_component = 0x2;
+    const bool own_datum = c.datum >= 0 && (c.datum == source.datum || c.datum == target.datum);
+    if ((c.state & second_component) && c.is_valid() && own_datum &&
+        !(c.kind & kind_bits::geocentric) && !matches_source(c) && !matches_target(c) &&
+        owner_find_datum_operation(operation_kinds::geodetic_datum, c.datum))
+        return apply_geocentric(c.datum);
+    return operation::apply(c);
+}
+
 coordinate transformation_operation::apply_from_datum(std::int32_t datum, coordinate_kind kind)
 {
     operation* datum_op = owner_find_datum_operation(operation_kinds::geodetic_datum, datum);

@@ -28,6 +28,10 @@ public:
     /// has no such operation.
     virtual coordinate apply_geocentric(std::int32_t datum);
     virtual coordinate apply_geographic(std::int32_t datum);
+    /// A record of a datum in a form neither end takes (with its second
+    /// component) goes through the datum's geocentric record; any other
+    /// record as the base applies it.
+    coordinate apply(const coordinate& c) override;
 
 private:
     coordinate apply_from_datum(std::int32_t datum, coordinate_kind kind);

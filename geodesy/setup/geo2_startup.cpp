@@ -6,6 +6,7 @@
 #include "geodesy/operations/grid_keywords.h"
 #include "geodesy/operations/settings.h"
 #include "geodesy/setup/process_registries.h"
+#include "geodesy/shifts/geoid_factory.h"
 #include "geodesy/shifts/loader_registry.h"
 #include "geodesy/shifts/tin_loader.h"
 #include "platform/UserFolders.h"
@@ -71,6 +72,7 @@ void release_caches()
 {
     run(hooks().release_geoid_grid_cache);
     release_grid_loader_registry();
+    release_geoid_factory();
 }
 
 } // namespace

@@ -242,8 +242,7 @@ map_projection* make_projection(std::int32_t type, const datum_ellipsoid& e,
 
 shift_grid* rdnaptrans_grid()
 {
-    auto* grid = new shift_projected;
-    grid->file_format = 7;
+    auto* grid = new shift_rdnaptrans;
     grid->first_file = "RDNAPTRANSX2C.grd";
     grid->second_file = "RDNAPTRANSY2C.grd";
     return grid;

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 
 namespace Kve::geo2::db
 {
@@ -118,14 +119,15 @@ bool conic(std::int32_t type, const map_projection& p, const shift_grid* grid, D
 /// Cylindrical record 18 and azimuthal record 22 (the latter with its standard parallel).
 bool origin_record(std::int32_t type, std::int32_t id, const map_projection& p,
                    const shift_grid* grid, double latitude, double scale, DmsValue parallel,
-                   geodetic_record_map& records)
+                   geodetic_record_map& records,
+                   std::optional<std::pair<double, double>> false_origin = std::nullopt)
 {
     const projection_facts v(p);
     projection_records out(type, p, grid, id);
     put_dms(out.p(), 0, lat(latitude));
     put_dms(out.p(), 16, lon(v.lon0));
-    put_f64(out.p(), 32, v.fn);
-    put_f64(out.p(), 40, v.fe);
+    put_f64(out.p(), 32, false_origin ? false_origin->second : v.fn);
+    put_f64(out.p(), 40, false_origin ? false_origin->first : v.fe);
     put_f64(out.p(), 48, scale);
     if (id == record_ids::azimuthal)
         put_dms(out.p(), 56, parallel);
@@ -219,6 +221,7 @@ bool handle_projection_polar_stereographic(const polar_stereographic& p, const s
     const projection_facts v(p);
     const std::int32_t variant = p.get_variant();
     double scale = 0.0, latitude = 0.0;
+    std::optional<std::pair<double, double>> false_origin;
     if (variant == 1)
         scale = v.k, latitude = v.lat0;
     else if (variant == 2 || variant == 3)
@@ -229,7 +232,15 @@ bool handle_projection_polar_stereographic(const polar_stereographic& p, const s
                ": Unsupported projection variant encountered: " + std::to_string(variant));
         return false;
     }
-    return origin_record(10, record_ids::azimuthal, p, grid, v.lat0, scale, lat(latitude), records);
+    if (variant == polar_stereographic::variant_c)
+    {
+        // The record knows a false origin at the pole only (variant B);
+        // variant C's lies on the standard parallel, so the pole's own grid
+        // coordinates take its place.
+        false_origin = std::pair<double, double>{v.fe, v.fn + p.northing_offset() / v.u};
+    }
+    return origin_record(10, record_ids::azimuthal, p, grid, v.lat0, scale, lat(latitude), records,
+                         false_origin);
 }
 
 bool is_rdnaptrans(const shift_grid* grid)

@@ -26,11 +26,20 @@ const std::string prefix = "Kve::geo2::db::wdb_formatter::handle_transformations
 constexpr std::int32_t added_status = 11;
 constexpr std::int32_t harn_type = 3;
 
-void put_triple(std::uint8_t* r, std::size_t at, const vertex3d& v)
+void put_triple(std::uint8_t* r, std::size_t at, const vertex3d& v, double factor = 1.0)
 {
-    put_f64(r, at, v.x);
-    put_f64(r, at + 8, v.y);
-    put_f64(r, at + 16, v.z);
+    put_f64(r, at, v.x * factor);
+    put_f64(r, at + 8, v.y * factor);
+    put_f64(r, at + 16, v.z * factor);
+}
+
+/// Lengths of a transformation in the survey unit of factor `survey`: both
+/// readers take a record's translations and rotation point in the survey
+/// unit, whatever unit the transformation keeps them in.
+double to_survey_unit(const transformation& t, double survey)
+{
+    const double linear = t.linear_unit().factor();
+    return survey > 0.0 && linear > 0.0 && linear != survey ? linear / survey : 1.0;
 }
 
 /// The texts of one matrix filler (the plain and the epoch matrix word them differently).
@@ -88,12 +97,12 @@ bool fill_matrix_head(const transformation_matrix& m, std::int32_t type, std::in
     return true;
 }
 
-bool handle_transform_matrix(const transformation_matrix& m, std::uint8_t* r206)
+bool handle_transform_matrix(const transformation_matrix& m, double survey, std::uint8_t* r206)
 {
     if (!fill_matrix_head(m, legacy_code_of_matrix(m, true), legacy_code_of_matrix(m, false),
                           plain_texts, r206))
         return false;
-    put_triple(r206, 32, m.translation());
+    put_triple(r206, 32, m.translation(), to_survey_unit(m, survey));
     put_triple(r206, 56, m.rotation());
     put_f64(r206, 80, m.scale_difference());
     if (!m.scale_unit().is_equivalent(unit_of_measure::part_per_million()))
@@ -104,7 +113,7 @@ bool handle_transform_matrix(const transformation_matrix& m, std::uint8_t* r206)
     return true;
 }
 
-bool handle_transform_matrix_epoch(const transformation_matrix_epoch& m,
+bool handle_transform_matrix_epoch(const transformation_matrix_epoch& m, double survey,
                                    transformation_record_set& set)
 {
     if (!fill_matrix_head(m, legacy_code_of_matrix_epoch(m, true),
@@ -128,10 +137,11 @@ bool handle_transform_matrix_epoch(const transformation_matrix_epoch& m,
                            std::to_string(m.epoch_type));
         return false;
     }
-    put_triple(set.r206.data(), 32, m.reference_translation());
+    const double length = to_survey_unit(m, survey);
+    put_triple(set.r206.data(), 32, m.reference_translation(), length);
     put_triple(set.r206.data(), 56, m.reference_rotation());
     put_f64(set.r206.data(), 80, m.reference_scale());
-    put_triple(set.r246.data(), 32, m.rates().translation);
+    put_triple(set.r246.data(), 32, m.rates().translation, length);
     put_triple(set.r246.data(), 56, m.rates().rotation);
     put_f64(set.r246.data(), 80, m.rates().scale);
     if (!m.scale_unit().is_equivalent(unit_of_measure::part_per_million()) &&
@@ -143,18 +153,19 @@ bool handle_transform_matrix_epoch(const transformation_matrix_epoch& m,
     return true;
 }
 
-bool update_shift_record(const transformation_matrix& m, std::uint8_t* r188)
+bool update_shift_record(const transformation_matrix& m, double survey, std::uint8_t* r188)
 {
     const vertex3d& origin = m.origin();
     if (origin.x != 0.0 || origin.y != 0.0 || origin.z != 0.0)
     {
         put_i32(r188, 8, 1);
-        put_triple(r188, 16, origin);
+        put_triple(r188, 16, origin, to_survey_unit(m, survey));
     }
     return true;
 }
 
-bool handle_transform_poly(const transformation_polynomial& p, transformation_record_set& set)
+bool handle_transform_poly(const transformation_polynomial& p, double survey,
+                           transformation_record_set& set)
 {
     if (const auto* matrix = dynamic_cast<const transformation_matrix*>(p.pre_transformation()))
     {
@@ -164,12 +175,12 @@ bool handle_transform_poly(const transformation_polynomial& p, transformation_re
             report(prefix, ": We encountered an unsupported transformation_polynomial()");
             return false;
         }
-        if (!handle_transform_matrix(*matrix, set.r206.data()))
+        if (!handle_transform_matrix(*matrix, survey, set.r206.data()))
         {
             report(prefix, ": We encountered an error while executing handle_transform_matrix()");
             return false;
         }
-        update_shift_record(*matrix, set.r188.data());
+        update_shift_record(*matrix, survey, set.r188.data());
     }
     const std::int32_t type = legacy_code_of_polynomial(p, true);
     if (type == -1)
@@ -254,7 +265,7 @@ void renumber(geodetic_record_map& records, std::int32_t position)
 }
 
 /// Fills the record set by the transformation's class; false after reporting.
-bool fill_records(const transformation* t, const Kve::geo2::authority& a,
+bool fill_records(const transformation* t, const Kve::geo2::authority& a, double survey,
                   transformation_record_set& set)
 {
     const auto failed = [](const char* what)
@@ -294,18 +305,20 @@ bool fill_records(const transformation* t, const Kve::geo2::authority& a,
         return true;
     }
     if (const auto* p = dynamic_cast<const transformation_polynomial*>(t))
-        return handle_transform_poly(*p, set) || failed("handle_transform_poly");
+        return handle_transform_poly(*p, survey, set) || failed("handle_transform_poly");
     if (const auto* e = dynamic_cast<const transformation_matrix_epoch*>(t))
     {
-        if (e->method_variant() == 3 && !update_shift_record(*e, set.r188.data()))
+        if (e->method_variant() == 3 && !update_shift_record(*e, survey, set.r188.data()))
             return failed("update_shift_record");
-        return handle_transform_matrix_epoch(*e, set) || failed("handle_transform_matrix_epoch");
+        return handle_transform_matrix_epoch(*e, survey, set) ||
+               failed("handle_transform_matrix_epoch");
     }
     if (const auto* m = dynamic_cast<const transformation_matrix*>(t))
     {
-        if (m->method_variant() == 3 && !update_shift_record(*m, set.r188.data()))
+        if (m->method_variant() == 3 && !update_shift_record(*m, survey, set.r188.data()))
             return failed("update_shift_record");
-        return handle_transform_matrix(*m, set.r206.data()) || failed("handle_transform_matrix");
+        return handle_transform_matrix(*m, survey, set.r206.data()) ||
+               failed("handle_transform_matrix");
     }
     return false;
 }
@@ -436,7 +449,7 @@ bool wdb_formatter::handle_transformations(coordinate_manager& manager,
         transformation_record_set set;
         put_i32(set.r206.data(), 0, s + 1);
         put_i32(set.r206.data(), 4, target + 1);
-        if (!fill_records(t, a, set))
+        if (!fill_records(t, a, survey_unit_factor(), set))
             return false;
         add_shift_records(set, records);
     }

@@ -2,7 +2,6 @@
 
 #include "geodesy/shifts/shift.h"
 
-#include <memory>
 
 namespace Kve::geo2
 {
@@ -40,19 +39,6 @@ shift* geoid_tin::create_model() const
     shift_tin* tin = HeightModel<shift_tin>(*this, 2);
     tin->tin_file = file_path();
     return tin;
-}
-
-geoid* make_geoid_grid(const grid_model_item& block)
-{
-    std::unique_ptr<geoid> made;
-    if (block.file_format() == 19 || block.file_format() == 20 || block.interpolation() == 2)
-        made = std::make_unique<geoid_tin>();
-    else if (block.interpolation() == 1)
-        made = std::make_unique<geoid_grid_spline>();
-    else
-        made = std::make_unique<geoid_grid_bilinear>();
-    made->copy_assign(block);
-    return made.release();
 }
 
 } // namespace Kve::geo2

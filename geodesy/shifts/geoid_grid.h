@@ -31,9 +31,10 @@ public:
     shift* create_model() const override;
 };
 
-/// A TIN for the "pro" and "bfz" formats or the tin interpolation, a spline
-/// grid for the spline interpolation, else a bilinear grid; the block copied
-/// in. Owned by the caller.
+/// The factory's model (geoid_factory.h) for any code, a bilinear grid when
+/// neither interpolation, format nor file name tells the kind (the vertical
+/// datums read grids without an interpolation as bilinear). Owned by the
+/// caller.
 geoid* make_geoid_grid(const grid_model_item& block);
 
 } // namespace Kve::geo2

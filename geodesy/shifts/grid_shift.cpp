@@ -2,6 +2,7 @@
 
 #include "geodesy/operations/grid_keywords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -110,6 +111,7 @@ bool grid_shift<N>::load_all()
 {
     if (!has_loader())
         return false;
+    park_tile();
     if (loader_loaded())
         return true;
     std::array<std::vector<double>, N> values;
@@ -122,8 +124,77 @@ bool grid_shift<N>::load_all()
 }
 
 template <std::size_t N>
+void grid_shift<N>::park_tile()
+{
+    grid_tile_cache<N>& cache = *m_tiles;
+    if (cache.current < 0)
+        return;
+    if (const auto found = cache.tiles.find(cache.current); found != cache.tiles.end())
+        found->second.values.swap(grid->values);
+    cache.current = -1;
+}
+
+template <std::size_t N>
+bool grid_shift<N>::load_tile_at(double x, double y, bool& tiled)
+{
+    const grid_loader& f = first_file();
+    const std::int64_t side =
+        std::min<std::int64_t>({2 * std::int64_t{f.half_edge} + 1, f.columns, f.rows});
+    // A tile must hold the 4 × 4 stencil with room to step.
+    tiled = side >= 8;
+    if (!tiled)
+        return false;
+    const std::int64_t step = side - 3;
+    const auto i = static_cast<std::int64_t>(std::floor((x - f.x_limits.minimum) / f.x_limits.step));
+    const auto j = static_cast<std::int64_t>(std::floor((y - f.y_limits.minimum) / f.y_limits.step));
+    const std::int64_t ti = std::max<std::int64_t>(i - 1, 0) / step;
+    const std::int64_t tj = std::max<std::int64_t>(j - 1, 0) / step;
+    const std::int64_t key = ti + tj * (std::int64_t{f.columns} / step + 1);
+    grid_tile_cache<N>& cache = *m_tiles;
+    if (key == cache.current)
+        return true;
+    park_tile();
+    if (const auto found = cache.tiles.find(key); found != cache.tiles.end()) {
+        typename grid_tile_cache<N>::tile& t = found->second;
+        t.values.swap(grid->values);
+        grid->stride = t.stride;
+        std::copy_n(t.origin, 2, grid->origin);
+        std::copy_n(t.spacing, 2, grid->spacing);
+        std::copy_n(t.lower, 2, grid->lower);
+        std::copy_n(t.upper, 2, grid->upper);
+        t.last_use = ++cache.clock;
+        cache.current = key;
+        return true;
+    }
+    // The window starts at the tile's first node (the loader centres it).
+    const std::int64_t half = side / 2;
+    if (!load_window_at_node(static_cast<std::int32_t>(ti * step + half),
+                             static_cast<std::int32_t>(tj * step + half)))
+        return false;
+    const std::size_t limit =
+        std::max<std::size_t>(tile_cache_bytes / (static_cast<std::size_t>(side * side) * sizeof(node)), 4);
+    while (cache.tiles.size() >= limit) {
+        auto oldest = cache.tiles.begin();
+        for (auto it = cache.tiles.begin(); it != cache.tiles.end(); ++it)
+            if (it->second.last_use < oldest->second.last_use)
+                oldest = it;
+        cache.tiles.erase(oldest);
+    }
+    typename grid_tile_cache<N>::tile& t = cache.tiles[key];
+    t.stride = grid->stride;
+    std::copy_n(grid->origin, 2, t.origin);
+    std::copy_n(grid->spacing, 2, t.spacing);
+    std::copy_n(grid->lower, 2, t.lower);
+    std::copy_n(grid->upper, 2, t.upper);
+    t.last_use = ++cache.clock;
+    cache.current = key;
+    return true;
+}
+
+template <std::size_t N>
 bool grid_shift<N>::load_window_at(double x, double y)
 {
+    park_tile();
     std::array<std::vector<double>, N> values;
     if (!has_loader() || !read_window(x, y, values))
         return false;
@@ -136,6 +207,7 @@ bool grid_shift<N>::load_window_at(double x, double y)
 template <std::size_t N>
 bool grid_shift<N>::load_window_at_node(std::int32_t column, std::int32_t row)
 {
+    park_tile();
     std::array<std::vector<double>, N> values;
     if (!has_loader() || !read_window_node(column, row, values))
         return false;
@@ -150,7 +222,8 @@ bool grid_shift<N>::load_node(std::int32_t column, std::int32_t row)
 {
     if (!is_windowed())
         return load_all();
-    if (loader_loaded() && first_file().in_window(column, row))
+    // The grid holds the loader's window unless a cached tile is in use.
+    if (m_tiles->current < 0 && loader_loaded() && first_file().in_window(column, row))
         return true;
     return load_window_at_node(column, row);
 }
@@ -199,6 +272,10 @@ bool grid_shift<N>::covers(vertex3d& p, coordinate_kind flags)
     if (!(p.x >= xl.minimum && p.x <= xl.maximum && p.y >= yl.minimum && p.y <= yl.maximum))
         return false;
     if (loader_too_large()) {
+        bool tiled = false;
+        const bool loaded = load_tile_at(p.x, p.y, tiled);
+        if (tiled)
+            return loaded;
         if (!loader_loaded() || !stencil_in_window(p.x, p.y))
             return load_window_at(p.x, p.y);
         return true;

@@ -11,18 +11,46 @@
 // point are not all inside it, so windowed and whole reads give the same
 // values.
 //
-// Copies share the grid in memory: a shift and its copies serve one thread.
+// Under random access a window moves for nearly every point: the windows
+// are therefore tiles on a fixed lattice of the file's nodes (overlapping by
+// the interpolation's reach), and a bounded cache keeps the tiles read
+// before, the least recently used going first.
+//
+// Copies share the grid and the tile cache in memory: a shift and its
+// copies serve one thread.
 
 #include "geodesy/shifts/bounded_shift.h"
 #include "geodesy/shifts/grid_2d_loader.h"
 #include "geodesy/shifts/grid_interpolate.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Kve::geo2
 {
+
+/// The tiles of a windowed grid read so far; the values of the tile in use
+/// live in the grid itself (its slot here is empty meanwhile).
+template <std::size_t N>
+struct grid_tile_cache
+{
+    struct tile
+    {
+        std::vector<grid_node<N>> values;
+        std::uint32_t stride = 0;
+        double origin[2] = {0.0, 0.0};
+        double spacing[2] = {0.0, 0.0};
+        double lower[2] = {0.0, 0.0};
+        double upper[2] = {0.0, 0.0};
+        std::uint64_t last_use = 0;
+    };
+    std::unordered_map<std::int64_t, tile> tiles;
+    std::int64_t current = -1;
+    std::uint64_t clock = 0;
+};
 
 template <std::size_t N>
 class grid_shift : public bounded_shift
@@ -30,15 +58,19 @@ class grid_shift : public bounded_shift
 public:
     using grid_type = grid_interpolate<N>;
     using node = typename grid_type::node;
+    /// Memory the tiles of one windowed grid may take together.
+    static constexpr std::size_t tile_cache_bytes = 64u << 20;
 
-    grid_shift() : grid(std::make_shared<grid_type>()) {}
+    grid_shift() : grid(std::make_shared<grid_type>()), m_tiles(std::make_shared<grid_tile_cache<N>>()) {}
     grid_shift(const grid_shift& other) = default;
 
     /// Heights: (x, y, z − N); positions: (x − D1, y − D2, z). Throws
     /// undefined_result where the grid has no value. Loads nothing: the
     /// caller asks covers first.
     vertex3d apply(const vertex3d& p) const override;
-    transform* create_inverse() const override { return nullptr; }
+    /// A copy sharing the grid: the operation that holds the shift decides
+    /// the direction in which the correction is applied.
+    transform* create_inverse() const override { return clone(); }
     std::uint32_t tag() const override { return make_tag("gdcr"); }
     bool covers(vertex3d& p, coordinate_kind flags) override;
 
@@ -79,6 +111,14 @@ protected:
 private:
     bool stencil_in_window(double x, double y) const;
     void take_values(const std::array<std::vector<double>, N>& in);
+    /// The tile around the point in the grid, from the cache or the file;
+    /// false when the window is too small for tiles (the caller moves the
+    /// window then) or the file fails.
+    bool load_tile_at(double x, double y, bool& tiled);
+    /// The values of the tile in use back to its slot.
+    void park_tile();
+
+    std::shared_ptr<grid_tile_cache<N>> m_tiles;
 };
 
 class grid_height_shift : public grid_shift<1>

@@ -95,6 +95,12 @@ shift_projected::shift_projected()
     interpolation = 0;
 }
 
+shift_rdnaptrans::shift_rdnaptrans()
+{
+    file_format = 7;
+    interpolation = 1;
+}
+
 shift_ostn02::shift_ostn02()
 {
     first_file = "OSTN02E.BIN";

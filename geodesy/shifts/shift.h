@@ -89,6 +89,14 @@ public:
     shift_projected();
 };
 
+/// The Dutch RD correction grids: binary Surfer files ("dsbb") read with
+/// spline interpolation; the builder names the two files.
+class shift_rdnaptrans : public shift_projected
+{
+public:
+    shift_rdnaptrans();
+};
+
 class shift_ostn02 : public shift_projected
 {
 public:

@@ -3,6 +3,7 @@
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/settings.h"
 #include "geodesy/setup/process_registries.h"
+#include "geodesy/shifts/geoid_factory.h"
 #include "geodesy/shifts/loader_registry.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_object.h"
@@ -123,6 +124,7 @@ crs_catalogue::~crs_catalogue()
     // The grid loaders the catalogue's managers made are no longer needed;
     // the next use builds a fresh registry.
     release_grid_loader_registry();
+    release_geoid_factory();
 }
 
 void crs_catalogue::clear()

@@ -21,7 +21,7 @@ TEST(DatumMeridian, FifteenPredefined)
         {8902, "Lisbon", "EPSG", "sexagesimal dms", -9.131906111},
         {8903, "Paris", "EPSG", "grad", 2.33722917},
         {8904, "Bogota", "EPSG", "sexagesimal dms", -74.080916667},
-        {8905, "Madrid", "EPSG", "sexagesimal dms", -3.687938889},
+        {8905, "Madrid", "EPSG", "sexagesimal dms", -3.687375},
         {8906, "Rome", "EPSG", "sexagesimal dms", 12.452333333},
         {8907, "Bern", "EPSG", "sexagesimal dms", 7.439583333},
         {8908, "Jakarta", "EPSG", "sexagesimal dms", 106.807719444},

@@ -204,7 +204,11 @@ TEST(Geoid, ModelObjectKindAndType)
     block.set_interpolation(1, false);
     std::unique_ptr<geoid> spline(make_geoid_grid(block));
     EXPECT_NE(dynamic_cast<geoid_grid_spline*>(spline.get()), nullptr);
+    // A stated interpolation decides; without one the project format is a TIN.
     block.set_file_format(19, false);
+    EXPECT_NE(dynamic_cast<geoid_grid_spline*>(std::unique_ptr<geoid>(make_geoid_grid(block)).get()),
+              nullptr);
+    block.set_interpolation(-1, false);
     std::unique_ptr<geoid> tin(make_geoid_grid(block));
     EXPECT_NE(dynamic_cast<geoid_tin*>(tin.get()), nullptr);
     EXPECT_TRUE(grid->equals(*std::unique_ptr<geoid>(grid->clone())));

@@ -2,7 +2,9 @@
 // libproj's proj_trans_generic on the same pipeline in the same run: ED50 /
 // UTM 31N to WGS 84 by a Helmert, and DHDN (Bessel) to ETRS89 / WGS 84 by
 // proj-data's NTv2 grid BETA2007.gsb. The transforms count the heap
-// allocations of their timed loops: there must be none.
+// allocations of their timed loops: there must be none. The Helmert is the
+// one the legacy datum benchmark times (legacy_datum/benchmarks); both
+// check their points against cct before timing.
 
 #include "geodesy/definitions/transformation_grid.h"
 #include "geodesy/definitions/transformation_matrix.h"
@@ -15,10 +17,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #ifdef KVE_HAVE_PROJ
@@ -81,6 +87,40 @@ coordinate_transform Ed50ToWgs84()
     return t;
 }
 
+// The same transformation as +towgs84=-89.5,-93.8,-123.1,0,0,0.156,1.2.
+const char* const cct_pipeline =
+    "+proj=pipeline +step +inv +proj=utm +zone=31 +ellps=intl +step +proj=cart +ellps=intl "
+    "+step +proj=helmert +x=-89.5 +y=-93.8 +z=-123.1 +rz=0.156 +s=1.2 "
+    "+convention=position_vector +step +inv +proj=cart +ellps=WGS84";
+
+/// The largest distance in metres (about) between the first points as the
+/// transform converts them and as cct does; infinity when cct gives nothing.
+double WorstAgainstCct(const coordinate_transform& t, const std::vector<vertex3d>& points)
+{
+    constexpr std::size_t count = 1000;
+    const std::string input = "/tmp/kve_transform_bench_" + std::to_string(::getpid()) + ".txt";
+    {
+        std::ofstream out(input);
+        out.precision(12);
+        for (std::size_t i = 0; i < count; ++i)
+            out << points[i].x << ' ' << points[i].y << ' ' << points[i].z << " 0\n";
+    }
+    const std::string command = std::string("cct -d 12 ") + cct_pipeline + " " + input;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    double worst = 0;
+    std::size_t read = 0;
+    for (double lon, lat, h, time; pipe && read < count &&
+                                   std::fscanf(pipe.get(), "%lf %lf %lf %lf", &lon, &lat, &h, &time) == 4;
+         ++read)
+    {
+        const vertex3d r = t.apply(points[read]);
+        worst = std::max({worst, std::fabs(r.y / deg - lat) * 111320.0,
+                          std::fabs(r.x / deg - lon) * 111320.0 * std::cos(lat * deg), std::fabs(r.z - h)});
+    }
+    std::remove(input.c_str());
+    return read == count ? worst : INFINITY;
+}
+
 /// The timed loop of a prepared transform, with the heap allocations it
 /// made per point as a counter.
 void RunTransform(benchmark::State& state, const coordinate_transform& t, const std::vector<vertex3d>& points,
@@ -103,6 +143,11 @@ void BM_CoordinateTransformEd50(benchmark::State& state)
 {
     const auto points = UtmPoints();
     const coordinate_transform t = Ed50ToWgs84();
+    if (const double worst = WorstAgainstCct(t, points); !(worst < 0.001))
+    {
+        state.SkipWithError(("differs from cct by " + std::to_string(worst) + " m").c_str());
+        return;
+    }
     std::vector<vertex3d> out(points.size());
     RunTransform(state, t, points, out);
 }

@@ -34,6 +34,17 @@ TEST(TransformationOperation, GeocentricRecordFromTheDatumOperation)
     EXPECT_NEAR(moved.point.x, geocentric.point.x + 1, 1e-9);
     EXPECT_NEAR(moved.point.z, geocentric.point.z + 3, 1e-9);
     EXPECT_THROW(shift.apply_geocentric(5), undefined_result);
+    // A geographic record of the source datum goes through its geocentric one.
+    coordinate geographic("WGS 84", 0, 274, {0.1, 0.8, 10.0});
+    geographic.state = state_point;
+    const coordinate through = shift.apply(geographic);
+    EXPECT_EQ(through.kind, geocentric.kind);
+    EXPECT_NEAR(through.point.x, geocentric.point.x + 1, 1e-9);
+    EXPECT_NEAR(through.point.y, geocentric.point.y + 2, 1e-9);
+    // A record in the shift's own form is applied as it stands.
+    coordinate own("", 0, 4113, {1.0, 2.0, 3.0});
+    own.state = state_point;
+    EXPECT_NEAR(shift.apply(own).point.x, 2.0, 1e-12);
     shift.set_owner(nullptr);
     EXPECT_THROW(shift.apply_geographic(0), undefined_result);
 }

@@ -208,8 +208,6 @@ TEST_F(EpsgDataset, MeridiansAgreeWithThePredefinedOnes)
             continue;
         }
         ASSERT_TRUE(found) << predefined.code();
-        if (predefined.code() == 8905) // EPSG has since revised Madrid by two seconds
-            continue;
         EXPECT_NEAR(read.longitude(), predefined.longitude(), 1e-11) << predefined.name();
     }
     datum_meridian paris_rgs;

@@ -19,6 +19,7 @@
 #include "geodesy/projections/stereographic.h"
 #include "geodesy/projections/tangent_plane.h"
 #include "geodesy/projections/transverse_mercator_south.h"
+#include "geodesy/shifts/shift.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,67 @@ TEST(SurveyGeodesyProjections, EveryKindReadsBackAsWritten)
         EXPECT_EQ(typeid(*read.get_map_projection()).name(), expected_class);
         EXPECT_EQ(first_difference(first, format(read)), "");
     }
+}
+
+// Variant C (EPSG:2985 Petrels 1972 / Terre Adelie, EPSG:2986 Perroud 1950 /
+// Terre Adelie) has its false origin on the standard parallel; the records
+// hold the one at the pole, and the grid must not move.
+TEST(SurveyGeodesyProjections, PolarStereographicCKeepsItsGrid)
+{
+    const datum_ellipsoid intl = datum_ellipsoid::international_1924();
+    for (const auto& [easting, northing] : {std::pair{300000.0, 200000.0}, {300000.0, -2299363.482}})
+    {
+        SCOPED_TRACE(northing);
+        coordinate_manager m;
+        set_up(m, unit_of_measure::meter(), {datum("Petrels 1972", intl)});
+        set_projection(m,
+                       new polar_stereographic(polar_stereographic::variant_c, intl, 140.0 / rad,
+                                               -67.0 / rad, {easting, northing}),
+                       "Terre Adelie Polar Stereographic", unit_of_measure::meter());
+        bool ok = false;
+        const geodetic_record_map first = format(m, &ok);
+        ASSERT_TRUE(ok);
+        coordinate_manager read = read_back(first);
+        ASSERT_NE(read.get_map_projection(), nullptr);
+        for (const auto& [lon, lat] : {std::pair{140.0, -67.0}, {136.0, -66.0}, {142.0, -68.5},
+                                       {139.0, -89.0}})
+        {
+            const vertex3d g{lon / rad, lat / rad, 0.0};
+            const vertex3d expected = m.get_map_projection()->apply(g);
+            const vertex3d got = read.get_map_projection()->apply(g);
+            EXPECT_NEAR(got.x, expected.x, 1e-3) << lon << " " << lat;
+            EXPECT_NEAR(got.y, expected.y, 1e-3) << lon << " " << lat;
+        }
+        EXPECT_EQ(first_difference(first, format(read)), "");
+    }
+}
+
+// Type 14: the RD stereographic with its RDNAPTRANS correction grids, which
+// are binary Surfer grids interpolated with splines.
+TEST(SurveyGeodesyProjections, RdCorrectionGridIsTheSplineGrid)
+{
+    const datum_ellipsoid bessel = datum_ellipsoid::bessel_1841();
+    coordinate_manager m;
+    set_up(m, unit_of_measure::meter(), {datum("Amersfoort", bessel)});
+    set_projection(m,
+                   new stereographic(bessel, {5.38763888888889 / rad, 52.15616055555555 / rad},
+                                     {155000.0, 463000.0}, 0.9999079),
+                   "RD New", unit_of_measure::meter());
+    shift_rdnaptrans grid;
+    grid.first_file = "RDNAPTRANSX2C.grd";
+    grid.second_file = "RDNAPTRANSY2C.grd";
+    m.set_projection_grid(&grid, true);
+    const geodetic_record_map first = format(m);
+    ASSERT_TRUE(first.count(16));
+    EXPECT_EQ(get_i32(first.at(16)[0].data(), 0), 14);
+    coordinate_manager read = read_back(first);
+    const shift_grid* read_grid = read.get_projection_grid();
+    ASSERT_NE(read_grid, nullptr);
+    EXPECT_EQ(read_grid->file_format, 7);
+    EXPECT_EQ(read_grid->interpolation, 1) << "spline";
+    EXPECT_EQ(read_grid->first_file, "RDNAPTRANSX2C.grd");
+    EXPECT_EQ(read_grid->second_file, "RDNAPTRANSY2C.grd");
+    EXPECT_EQ(first_difference(first, format(read)), "");
 }
 
 TEST(SurveyGeodesyProjections, WithoutRecordFormNothingIsWritten)

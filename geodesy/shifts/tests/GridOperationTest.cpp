@@ -245,6 +245,14 @@ TEST(GridHeightOperation, OutsidePointsTakeThePolicyAndRepeatsAreCached)
 
     grid_height_operation copy(op);
     EXPECT_NEAR(copy.apply_forward(inside).point.z, 94.5, 1e-6);
+    // The inverse of a grid shift is a copy on the same grid in memory.
+    const grid_height_shift* shift = op.height_shift_at_index(0);
+    ASSERT_NE(shift, nullptr);
+    const std::unique_ptr<transform> inverse(shift->create_inverse());
+    const auto* inverse_shift = dynamic_cast<const grid_height_shift*>(inverse.get());
+    ASSERT_NE(inverse_shift, nullptr);
+    EXPECT_EQ(inverse_shift->grid, shift->grid);
+    EXPECT_EQ(inverse_shift->columns, shift->columns);
     grid_height_operation unknown(kinds::geographic_degree, 0, -1, "nosuch", unit_scale, 0.0, file.path);
     EXPECT_EQ(unknown.apply_forward(inside).state, state_point | 0x200);
     EXPECT_THROW(grid_position_operation(kinds::geographic_degree, 0, -1, "nosuch", unit_scale, 0.0, file.path, ""),
