@@ -16,6 +16,12 @@ engineering_grid::engineering_grid(const grid_point& local_point, const grid_poi
     set_point_and_azimuths(local_point, global_point, local_factors, global_factors, local_azimuth, global_azimuth);
 }
 
+transform* engineering_grid::clone() const { return new engineering_grid(*this); }
+
 transform* engineering_grid::create_inverse() const { return new reverse_engineering_grid(*this); }
+
+transform* reverse_engineering_grid::clone() const { return new reverse_engineering_grid(*this); }
+
+transform* reverse_engineering_grid::create_inverse() const { return new engineering_grid(*this); }
 
 } // namespace Kve::geo2

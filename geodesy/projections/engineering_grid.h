@@ -20,7 +20,9 @@ public:
     explicit engineering_grid(const local_grid_base& other) : local_grid_base(other) { recompute(); }
 
     vertex3d apply(const vertex3d& p) const override { return to_local(p); }
-    transform* clone() const override { return new engineering_grid(*this); }
+    // Out of line: GCC 12 at -O2 resolves a call through a copy made inline
+    // here to a pure virtual function (the Release tests abort on it).
+    transform* clone() const override;
     transform* create_inverse() const override;
     point_kind input_kind() const override { return kind_projected; }
     point_kind output_kind() const override { return kind_engineering_grid; }
@@ -36,8 +38,8 @@ public:
     explicit reverse_engineering_grid(const local_grid_base& other) : local_grid_base(other) { recompute(); }
 
     vertex3d apply(const vertex3d& p) const override { return to_global(p); }
-    transform* clone() const override { return new reverse_engineering_grid(*this); }
-    transform* create_inverse() const override { return new engineering_grid(*this); }
+    transform* clone() const override;
+    transform* create_inverse() const override;
     point_kind input_kind() const override { return kind_engineering_grid; }
     point_kind output_kind() const override { return kind_projected; }
     std::int32_t method_code() const override { return -9621; }
