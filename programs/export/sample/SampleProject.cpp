@@ -59,6 +59,8 @@ constexpr int kCells = 4;
 // reference point and antenna.
 constexpr std::int32_t kComputation = 1;
 constexpr std::int32_t kNodeIds[] = {40001, 40002};
+// The version of the program that recorded the survey.
+constexpr const char* kRecorderVersion = "9.0.0.18";
 
 template <typename T>
 void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
@@ -241,6 +243,13 @@ CHdrList MakeHeader() {
   Put<std::int32_t>(profiler, 4, kProfilerSystem);
   header.AddRecord(220, 360, transducer.data(), -1);
   header.AddRecord(262, 112, profiler.data(), -1);
+  // The recording's own facts: one part, its name and the recording
+  // program's version (times left unset: the recording had no run-in).
+  std::vector<std::uint8_t> recording(HeaderRecordSize(233), 0);
+  Put<std::int32_t>(recording, 8, 1);
+  std::memcpy(recording.data() + 348, "Sample", 6);
+  std::memcpy(recording.data() + 608, kRecorderVersion, std::strlen(kRecorderVersion));
+  header.AddRecord(233, static_cast<std::int32_t>(recording.size()), recording.data(), -1);
   header.AddRecord(149, 4, nullptr, -1);
   header.AddRecord(215, 4, nullptr, -1);
   return header;
