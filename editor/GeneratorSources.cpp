@@ -1,6 +1,9 @@
 #include "editor/GeneratorSources.h"
 
 #include "editor/TemplateDatabase.h"
+#include "surveydb/CAdjustDef.h"
+
+#include <cstdlib>
 
 KmlSourceChoices MakeKmlSourceChoices(const ChoiceSources& sources)
 {
@@ -28,9 +31,19 @@ VisualEditSources MakeVisualEditSources(const ChoiceSources& sources)
                 return observation->nFromNodeId;
         return std::int32_t{0};
     };
-    // Which computation uses a node is part of the computation set-ups'
-    // entries; without them the generator leaves the computation open.
-    result.computationOfNode = [](std::int32_t) { return std::int32_t{0}; };
+    // The first set-up by set-up number whose observations use the node.
+    result.computationOfNode = [database](std::int32_t node) {
+        constexpr std::uint32_t kAnyState = 2;
+        const int top = database->computations.GetMaxPriority(kAnyState);
+        for (int number = 0; number <= top; ++number)
+            for (std::size_t i = 0; i < database->computations.GetCount(); ++i)
+            {
+                const CAdjustDef* setup = database->computations.GetAt(static_cast<int>(i));
+                if (setup && std::abs(setup->Setup().nPriority) == number && setup->UsesNode(node, true))
+                    return setup->GetId();
+            }
+        return std::int32_t{0};
+    };
     return result;
 }
 

@@ -7,7 +7,10 @@ triggers on multiples of the interval over the recorded span, values equal
 to the recorded ones (grid coordinates through pyproj), the KML through
 xmllint and ogrinfo, the OGP files' record field counts with their unit
 codes looked up in PROJ's proj.db, and the P1/11 positions against the
-recorded node results (geographic coordinates through pyproj).
+recorded node results (geographic coordinates through pyproj), the
+fields each demo layout must fill, the survey layout's main line, KPs and
+corrected depths, the P2/11 depth records and the P1/11 error ellipses
+(numpy, scipy).
 """
 import glob
 import json
@@ -34,7 +37,7 @@ def nmea_ok(line):
 
 def check_ascii(project, manifest):
     files = [f for f in glob.glob(os.path.join(project, "Export", "*.txt"))
-             if not f.endswith(("_session.txt", "_beams.txt"))]
+             if not f.endswith(("_session.txt", "_beams.txt", "_survey.txt"))]
     check(len(files) == 1, f"one ASCII output expected, found {files}")
     if not files:
         return
@@ -116,8 +119,9 @@ def check_ogp(project, extension, data_records, name=None, headed=True):
     for prefix, fields in data_records.items():
         records = [l for l in lines if l.startswith(prefix)]
         found += len(records)
+        allowed = fields if isinstance(fields, tuple) else (fields,)
         for r in records:
-            check(len(r.split(",")) == fields, f"{prefix}: {len(r.split(','))} fields: {r}")
+            check(len(r.split(",")) in allowed, f"{prefix}: {len(r.split(','))} fields: {r}")
     check(found > 0, f"{files[0]}: no data records")
     return True
 
@@ -214,6 +218,112 @@ def check_beams(project, manifest):
               f"beam record {number}: ensemble {ensemble} cell {cell} depth {depth}, recorded {ping[3]} {ping[4]}")
 
 
+# The fields every record of a demo output must fill (neither empty nor "no
+# data"): output file (a pattern), record prefix, and the fields by their
+# index after the prefix. Fields named in REGISTRY are filled either way but
+# hold their final values only once the legacy geodesy reaches the model
+# registry: the survey's chart datum is the registry's EGM96 geoid, and
+# without it the chart height is the ellipsoidal height.
+FILLED = [
+    ("Sample_2*.txt", "$KVPOS,", {0: "time", 1: "latitude", 2: "longitude", 3: "easting", 4: "northing",
+                                  5: "depth"}),
+    ("Sample_session.txt", "$KVSES,", {0: "database", 1: "datum", 2: "fix mode", 3: "vessel", 4: "width",
+                                       5: "length"}),
+    ("Sample_beams.txt", "$KVMBE,", {0: "time", 1: "ping", 2: "beam", 3: "intensity", 4: "ensemble", 5: "cell",
+                                     6: "cell depth"}),
+    ("Sample_*_survey.txt", "$KVSRV,", {0: "time", 1: "main line", 2: "line name", 3: "KP", 4: "line offset",
+                                        5: "computation", 6: "computation count", 7: "steered node",
+                                        8: "node's computation", 9: "TPE XY", 10: "chart height",
+                                        11: "corrected depth", 12: "roll", 13: "pitch", 14: "heave",
+                                        15: "gyro heading"}),
+    ("Sample.p111", "P1,", {1: "line name", 3: "fix number", 5: "index", 6: "time", 7: "node id",
+                            8: "node name", 9: "computation", 11: "easting", 12: "northing", 13: "height",
+                            14: "latitude", 15: "longitude", 16: "ellipsoidal height", 17: "WGS 84 latitude",
+                            18: "WGS 84 longitude", 19: "WGS 84 height", 20: "3-D error", 21: "semi-major axis",
+                            22: "orientation", 23: "semi-minor axis"}),
+    ("Sample.p211", "T2,5,4,0,       2,", {0: "depth", 1: "time"}),
+    ("Sample.p211", "T2,5,5,0,", {0: "system", 1: "latitude", 2: "longitude", 3: "height"}),
+]
+REGISTRY = {"chart height"}
+
+
+def check_filled(project):
+    for pattern, prefix, fields in FILLED:
+        files = glob.glob(os.path.join(project, "Export", pattern))
+        check(len(files) == 1, f"{pattern}: one output expected, found {files}")
+        if not files:
+            continue
+        with open(files[0], "rb") as f:
+            records = [l for l in f.read().decode("cp1252").split("\r\n") if l.startswith(prefix)]
+        check(records, f"{pattern}: no {prefix} records")
+        for number, record in enumerate(records, 1):
+            values = record[len(prefix):].split("*")[0].split(",")
+            for index, name in fields.items():
+                value = values[index].strip() if index < len(values) else ""
+                empty = value == "" or value.lower() in ("no data", "no_data", "nd")
+                note = " (its final value needs the model registry)" if name in REGISTRY else ""
+                check(not empty, f"{pattern} record {number}: {name} is empty{note}: {record}")
+
+
+def check_survey(project, manifest):
+    """The survey layout: the main line's name in the file name and the
+    records, KPs growing along it, the depth corrected by the mean velocity
+    of the bound profile."""
+    files = glob.glob(os.path.join(project, "Export", f"Sample_{manifest['main_line']}_survey.txt"))
+    check(len(files) == 1, f"no survey output named after the main line: {files}")
+    if not files:
+        return
+    with open(files[0], "rb") as f:
+        records = [l[len("$KVSRV,"):].split(",") for l in f.read().decode("cp1252").split("\r\n") if l]
+    interval = manifest["survey_interval"]
+    expected = int((manifest["end"] - manifest["start"]) // interval) + 1
+    check(len(records) == expected, f"survey: {len(records)} records, expected {expected}")
+    samples = {round(s[0]): s for s in manifest["samples"]}
+    mean = sum(v for _, v in manifest["profile"]) / len(manifest["profile"])
+    ratio = mean / manifest["sounder_velocity"]
+    kps = []
+    for number, fields in enumerate(records, 1):
+        if len(fields) != 16:
+            check(False, f"survey record {number}: {len(fields)} fields")
+            continue
+        check(fields[1] == manifest["main_line"] and fields[2] == manifest["main_line"],
+              f"survey record {number}: main line {fields[1]} / {fields[2]}")
+        h, m, s = fields[0].split(":")
+        sample = samples.get(int(h) * 3600 + int(m) * 60 + round(float(s)))
+        if sample:
+            check(abs(float(fields[11]) - sample[4] * ratio) < 0.0051,
+                  f"survey record {number}: corrected depth {fields[11]}, expected {sample[4] * ratio:.2f}")
+        kps.append(float(fields[3]))
+    check(all(b > a for a, b in zip(kps, kps[1:])), f"survey: KPs do not grow along the line: {kps}")
+
+
+def check_depths_and_ellipses(project, manifest):
+    """P2/11 depth records of the echosounder (corrected by the profile) and
+    P1/11 error ellipses from the computation's covariance (95 %, three
+    dimensions: scipy's chi-square quantile)."""
+    import numpy
+    from scipy.stats import chi2
+    with open(os.path.join(project, "Export", "Sample.p211"), "rb") as f:
+        lines = f.read().decode("cp1252").split("\r\n")
+    depths = [l.split(",") for l in lines if l.startswith("T2,5,4,0,       2,")]
+    check(len(depths) == len(manifest["samples"]), f"{len(depths)} P2/11 depth records")
+    mean = sum(v for _, v in manifest["profile"]) / len(manifest["profile"])
+    for number, (fields, sample) in enumerate(zip(depths, manifest["samples"]), 1):
+        expected = sample[4] * mean / manifest["sounder_velocity"]
+        check(abs(float(fields[5]) - expected) < 0.0051, f"depth record {number}: {fields[5]}, expected {expected:.2f}")
+    c = manifest["node_covariance"]
+    horizontal = numpy.array([[c[0], c[1]], [c[1], c[2]]])
+    k = chi2.ppf(0.95, 3) ** 0.5
+    minor, major = (k * v ** 0.5 for v in numpy.linalg.eigvalsh(horizontal))
+    vertical = k * c[5] ** 0.5
+    with open(os.path.join(project, "Export", "Sample.p111"), "rb") as f:
+        records = [l.split(",") for l in f.read().decode("cp1252").split("\r\n") if l.startswith("P1,")]
+    for number, fields in enumerate(records, 1):
+        got = [float(fields[i]) for i in (21, 22, 24)]
+        check(abs(got[0] - vertical) < 0.0051 and abs(got[1] - major) < 0.0051 and abs(got[2] - minor) < 0.0051,
+              f"P1 record {number}: error figures {got}, expected {vertical:.3f} {major:.3f} {minor:.3f}")
+
+
 def main():
     project = sys.argv[1]
     with open(os.path.join(project, "manifest.json")) as f:
@@ -224,9 +334,15 @@ def main():
     check_beams(project, manifest)
     check(check_ogp(project, "p111", {"P1,": 27}), "no OGP P1/11 output")
     check_positions(project, manifest)
-    check(check_ogp(project, "p211", {"T2,5,4,0,": 8, "T2,5,5,0,": 16}, "Sample.p211"), "no P2/11 time-related output")
+    # Observation records: one observation (8 fields) or the attitude
+    # sensor's three (16).
+    check(check_ogp(project, "p211", {"T2,5,4,0,": (8, 16), "T2,5,5,0,": 16}, "Sample.p211"),
+          "no P2/11 time-related output")
     check(check_ogp(project, "p211", {"E2,": 10}, "Sample_events.p211", headed=False), "no P2/11 event output")
     check_observations(project, manifest)
+    check_filled(project)
+    check_survey(project, manifest)
+    check_depths_and_ellipses(project, manifest)
     for message in failures[:40]:
         print("FAIL:", message)
     if failures:

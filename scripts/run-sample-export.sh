@@ -2,8 +2,9 @@
 # The demo: builds a sample project (one hour of a recorded survey) under
 # <build>/demo with the project's own writers, exports it with Tarnik
 # through the bundled sample layout, a KML track, a layout of the
-# recording's own facts, one of its multibeam and ADCP pings and OGP P1/11 and P2/11 layouts, and prints the
-# output folder and files.
+# recording's own facts, one of its multibeam and ADCP pings, one of the
+# survey's main line, computation and sensors, and OGP P1/11 and P2/11
+# layouts, and prints the output folder and files.
 #   scripts/run-sample-export.sh <build folder> [--check]
 # --check also runs the independent checker (Debian's python3).
 set -euo pipefail
@@ -37,6 +38,7 @@ run ascii "$PROJECT/Layouts/SampleExport.xml" "$DB"
 run kml "$PROJECT/Layouts/SampleTrack.xml" "$DB"
 run session "$PROJECT/Layouts/SampleSession.xml" "$DB"
 run beams "$PROJECT/Layouts/SampleBeams.xml" "$DB"
+run survey "$PROJECT/Layouts/SampleSurvey.xml" "$DB"
 if [ -f "$PROJECT/Layouts/Sample.p1.xml" ]; then
   run p111 P111 "$PROJECT/Layouts/Sample.p1.xml" "$DB"
   run p211 P211 "$PROJECT/Layouts/Sample.p2t.xml" "$DB"

@@ -53,6 +53,7 @@ void CRawObsDb::Clear() {
   kept.clear();
   keptTime = CKVETime();
   interval = 0.0;
+  delivered = false;
 }
 
 bool CRawObsDbMap::OpenDatabase(const std::string& path) {
@@ -180,6 +181,8 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
   const auto it = m_map.find(key);
   if (it == m_map.end()) return nullptr;
   CRawObsDb& source = *it->second;
+  if (m_repeatLastSearch) return source.delivered ? &source : nullptr;
+  source.delivered = false;
   const std::size_t size = static_cast<std::size_t>(source.entry.recordSize);
   std::int64_t offset = source.entry.firstOffset;
   if (offset < 0 || size < 4 || TimePosition(source.entry.recordType) < 0) return nullptr;
@@ -211,10 +214,12 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
       if (dB >= dF && dF <= forwardLimit) {
         source.entry.firstOffset = link;
         keep(t);
+        source.delivered = true;
         return &source;
       }
       if (dB < dF && dB <= backwardLimit) {
         source.entry.firstOffset = static_cast<std::int32_t>(offset);
+        source.delivered = true;
         return &source;
       }
       return nullptr;

@@ -168,17 +168,28 @@ CResDb* CResDbMap::Nearest(CResDb* c, const Payload& p, std::size_t size, const 
   }
 }
 
+CResDb* CResDbMap::Search(CResDb* c, const Payload& p, std::size_t size, const CQTrigger& t, bool atOrBefore) {
+  if (!c) return nullptr;
+  if (m_repeatLastSearch) return c->found ? c : nullptr;
+  CResDb* got = atOrBefore ? AtOrBefore(c, t) : Nearest(c, p, size, t);
+  c->found = got != nullptr;
+  return got;
+}
+
 CResDb* CResDbMap::FindNearestAdjustmentRecord(const CQTrigger& t, std::int32_t k, std::int32_t id) {
-  return Nearest(Lookup(MakeKey(t.exportIndex, k, id, 0)), m_adjustment, kAdjustmentRecordSize, t);
+  return Search(Lookup(MakeKey(t.exportIndex, k, id, 0)), m_adjustment, kAdjustmentRecordSize, t, false);
 }
 
 CResDb* CResDbMap::FindNearestNodeRecord(const CQTrigger& t, std::int32_t k, std::int32_t c, std::int32_t n) {
-  return Nearest(Lookup(MakeKey(t.exportIndex, k, c, n)), m_node, kNodeRecordSize, t);
+  return Search(Lookup(MakeKey(t.exportIndex, k, c, n)), m_node, kNodeRecordSize, t, false);
 }
 
 CResDb* CResDbMap::FindNodeRecordAtOrBefore(const CQTrigger& trigger, std::int32_t k, std::int32_t cId,
                                             std::int32_t nId) {
-  CResDb* c = Lookup(MakeKey(trigger.exportIndex, k, cId, nId));
+  return Search(Lookup(MakeKey(trigger.exportIndex, k, cId, nId)), m_node, kNodeRecordSize, trigger, true);
+}
+
+CResDb* CResDbMap::AtOrBefore(CResDb* c, const CQTrigger& trigger) {
   if (!c || !m_file.IsOpen() || m_node.position < 0) return nullptr;
   std::int64_t offset = c->nextOffset;
   std::vector<std::uint8_t> read;

@@ -30,6 +30,7 @@ class CResDb {
   std::vector<std::uint8_t> record;     // the record chosen by the last search
   std::vector<std::uint8_t> previous;   // the record passed last
   CKVETime previousTime;
+  bool found = false;                   // the last search gave `record`
 };
 
 class CResDbMap {
@@ -64,6 +65,10 @@ class CResDbMap {
   bool CollectNodeUpdateTimes(std::int32_t exportIndex, std::int32_t computationId, std::int32_t nodeId,
                               double step, std::vector<CKVETime>& times, bool byDistance);
   CResDb* Lookup(const std::string& key) const;
+  // While set, the searches read nothing and give again what each cursor's
+  // last search gave (null where that found nothing): a second evaluation
+  // of the same trigger must see the results of the first.
+  void SetRepeatLastSearch(bool on) { m_repeatLastSearch = on; }
   void RemoveAll() { m_map.clear(); }
 
   // For tests and tools: the payload positions found (-1: not set).
@@ -76,6 +81,8 @@ class CResDbMap {
     std::uint64_t size = 0;
   };
   CResDb* Nearest(CResDb* cursor, const Payload& payload, std::size_t size, const CQTrigger& trigger);
+  CResDb* Search(CResDb* cursor, const Payload& payload, std::size_t size, const CQTrigger& trigger, bool atOrBefore);
+  CResDb* AtOrBefore(CResDb* cursor, const CQTrigger& trigger);
   bool ReadAt(const Payload& payload, std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out);
   bool NextLinkOk(const Payload& payload, std::int64_t current, std::int64_t link, std::size_t size) const;
 
@@ -87,6 +94,7 @@ class CResDbMap {
   const CResAdjList* m_adjustments = nullptr;
   const CResNodeList* m_nodes = nullptr;
   std::map<std::string, std::unique_ptr<CResDb>> m_map;
+  bool m_repeatLastSearch = false;
 };
 
 // The time of a result record (SYSTEMTIME at byte 4); invalid when short.

@@ -161,6 +161,9 @@ class CTarnikApp {
   // The common header of all export objects; `kmlNameAt` gets the offset
   // of a KML document's name field in it (-1: none).
   std::string BuildFileHeader(std::int64_t& kmlNameAt);
+  // The header of one layout's own file (none for header mode 0); sets
+  // `kmlNameAt` to its KML name field when it has one.
+  std::string LayoutHeaderFor(CRynexExport& object, const std::string& fileName, std::int64_t& kmlNameAt);
   void CloseKmlDocuments();
   bool StopRequested();
   // Lists a closed output among the run's files (once, when it exists).

@@ -230,10 +230,23 @@ std::string CTarnikApp::BuildFileHeader(std::int64_t& kmlNameAt) {
   return text;
 }
 
+std::string CTarnikApp::LayoutHeaderFor(CRynexExport& object, const std::string& fileName, std::int64_t& kmlNameAt) {
+  CQOutput& out = object.Output();
+  out.headerPending = 0;
+  if (out.headerMode == 4 || out.headerMode == 5) return BuildOgpHeaderFor(object, m_exportList, ogpMode, fileName);
+  if (out.headerMode == 0) return {};
+  out.headerPending = 1;
+  const LayoutFileHeader built = BuildLayoutFileHeader(object);
+  out.headerPending = 0;
+  if (built.kmlNameAt >= 0) kmlNameAt = built.kmlNameAt;
+  return built.text;
+}
+
 bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQTrigger& carried) {
   CQTriggerList triggers;
   TriggerSettings ts;
   ts.skipRunIn = settings.skipRunInRawData != 0;
+  ts.errorListed = [this] { m_errorReported = true; };
   if (!BuildTriggers(m_exportList, batch, ts, triggers, &m_progress, m_stop, m_stopContext)) return false;
   m_progress.AddLine("Start");
   m_metaSequence = batch.sequenceNumber;
@@ -279,14 +292,11 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
       const std::string header = BuildFileHeader(headerNameAt);
       if (headerNameAt >= 0) output->kmlNameAt = headerNameAt;
       if (header.empty()) {
-        object->Output().headerPending = object->Output().headerMode != 0 ? 1 : 0;
-        if (object->Output().headerMode == 4 || object->Output().headerMode == 5) {
-          // An OGP layout whose header the common header did not carry.
-          const std::string ogp = BuildOgpHeaderFor(*object, m_exportList, ogpMode, FileName(path));
-          object->Output().headerPending = 0;
-          if (!m_outputs.Write(*output, ogp, error)) Report(error);
-          output->bytes += ogp.size();
-        }
+        // The layout's own header goes in front of the first record: the
+        // composer would give a KML or OGP header in place of the record.
+        const std::string own = LayoutHeaderFor(*object, FileName(path), output->kmlNameAt);
+        if (!own.empty() && !m_outputs.Write(*output, own, error)) Report(error);
+        output->bytes += own.size();
       } else {
         if (!m_outputs.Write(*output, header, error)) Report(error);
         output->bytes += header.size();

@@ -323,3 +323,53 @@ TEST_F(CommandLine, ACrashEndsWithoutSuccess) {
   const Result r = Tarnik({}, m_home.path(), 0, const_cast<char*>("KVE_TARNIK_CRASH_TEST=1")).Wait();
   EXPECT_NE(r.status, 0);
 }
+
+// A KML file of its own (a name pattern with the layout's name, as every
+// run of layouts with different files has) keeps its first track point.
+TEST_F(CommandLine, AKmlTrackOfItsOwnFileKeepsItsFirstPoint) {
+  const fs::path layout = m_home / "OwnTrack.xml";
+  WriteFile(layout, std::regex_replace(ReadFile(Kml()), std::regex("Filename=\"[^\"]*\""), "Filename=\"#X.kml\""));
+  const Result r = Run({layout.string(), Database()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string kml = ReadFile(Export() / "OwnTrack.kml");
+  const std::regex point("-?[0-9.]+,-?[0-9.]+,-?[0-9.]+\r\n");
+  const auto points = std::distance(std::sregex_iterator(kml.begin(), kml.end(), point), std::sregex_iterator());
+  EXPECT_EQ(points, 3601) << kml.substr(0, 600);
+  EXPECT_EQ(kml.rfind("<?xml", 0), 0u);
+  EXPECT_NE(kml.find("<name>OwnTrack</name>"), std::string::npos);
+  const std::string check = "xmllint --noout " + (Export() / "OwnTrack.kml").string();
+  EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
+// An error the run lists (here a trigger node the database does not hold)
+// ends the run with the status of a reported error.
+TEST_F(CommandLine, AListedErrorEndsWithStatusOne) {
+  const fs::path layout = m_home / "UnknownNode.xml";
+  WriteFile(layout,
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n"
+            "<Layout Name=\"UnknownNode\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
+            "<Output Enabled=\"1\" Trigger=\"Node\" NodeId1=\"99999\" AdjId1=\"1\" Update=\"1\" UpdateRate=\"1.00\" "
+            "Delimited=\"44\" Filename=\"node.txt\" Folder=\"" + Export().string() + "\" Type=\"ASCII\"/>\n<Export/>\n"
+            "</Header>\n<Items>\n<Item Id=\"Counter\" Format=\"\"/>\n</Items>\n</Layout>\n</tbl_Generic>\n");
+  const Result r = Run({layout.string(), Database()});
+  EXPECT_NE(r.out.find("Trigger node not defined in database"), std::string::npos) << r.out;
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+}
+
+// The P1/11 header names the recording program's version (the sample's
+// header record 233) in its format records and this program's file version
+// in its comment records.
+TEST_F(CommandLine, OgpVersionTextsOfTheRecordingAndOfTheProgram) {
+  const std::string layout = WithFolder((Project() / "Layouts" / "Sample.p1.xml").string(), Export());
+  const Result r = Run({"P111", layout, Database()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string text = ReadFile(Export() / "Sample.p111");
+  const auto line = [&](const std::string& start) {
+    const std::size_t at = text.find("\n" + start);
+    return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\r', at + 1) - at - 1);
+  };
+  EXPECT_NE(line("H1,0,0,0,").find(",Output by Tarnik v9.0.0.18"), std::string::npos) << line("H1,0,0,0,");
+  EXPECT_NE(line("H1,0,1,0,").find(",Computed in Real Time by Tarnik v9.0.0.18"), std::string::npos);
+  const std::string version = line("CC,1,0,0,TARNIK VERSION");
+  EXPECT_TRUE(std::regex_search(version, std::regex("TARNIK RELEASE VERSION: [0-9]+(\\.[0-9]+)+$"))) << version;
+}
