@@ -101,7 +101,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     m_progress.SetUpperProgress(1, 1, false);
     m_progress.SetLowerProgress(1, 1, false);
   }
-  return showWizard && RunSummary(start, m_cancelled);
+  return showWizard && !EndRequested() && RunSummary(start, m_cancelled);
 }
 
 bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
