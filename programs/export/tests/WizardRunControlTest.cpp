@@ -13,6 +13,7 @@
 
 #include "core/MessageNotifier.h"
 #include "programs/export/engine/CTarnikApp.h"
+#include "programs/export/engine/RunDesktop.h"
 #include "programs/export/gui/ProgressWindow.h"
 #include "programs/export/gui/WizardRunControl.h"
 #include "programs/export/tests/GuiTestApp.h"
@@ -139,6 +140,37 @@ TEST_F(WizardRunControlTest, SigtermStopsTheRunWithoutAQuestionAndEndsTheProgram
   const std::size_t written = OutputLines();
   EXPECT_GT(written, 0u);
   EXPECT_LT(written, 3600u);
+}
+
+// The window waits for the user's close at the end of a run: SIGTERM ends
+// the wait, and the repeat question is not asked.
+TEST_F(WizardRunControlTest, SigtermAtTheEndOfARunAsksNothingMore) {
+  struct Desktop : IRunDesktop {
+    std::vector<std::string> questions;
+    void SetClipboardText(const std::string&) override {}
+    bool AskYesNo(const std::string& text) override {
+      questions.push_back(text);
+      return true;
+    }
+    void ShellExecute(const std::string&, const std::string&) override {}
+  } desktop;
+  struct Waiting : ProgressWindowView {
+    void WaitForClose(CDiaProgress& progress) override {
+      std::raise(SIGTERM);
+      ProgressWindowView::WaitForClose(progress);
+    }
+  } window;
+  WizardRunControl control(m_app);
+  m_app.settings.askRepeatExport = 1;
+  m_app.SetDesktop(&desktop);
+  window.Window()->show();
+  m_app.Progress().AddView(&window);
+  EXPECT_EQ(m_app.Run(true), CTarnikApp::StatusFinished);
+  m_app.Progress().RemoveView(&window);
+  m_app.SetDesktop(nullptr);
+  EXPECT_TRUE(control.Ending());
+  EXPECT_TRUE(desktop.questions.empty());
+  EXPECT_FALSE(m_app.RepeatRequested());
 }
 
 TEST_F(WizardRunControlTest, SigtermClosesTheWizardWhileNoRunIsGoing) {
