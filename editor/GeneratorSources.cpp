@@ -5,12 +5,29 @@
 
 #include <cstdlib>
 
+namespace
+{
+
+// The dialogs' models head these lists themselves: a second head would be
+// the first real choice and never match a setting.
+EditorChoices WithoutHead(EditorChoices list)
+{
+    EditorChoices rest;
+    for (std::size_t i = 1; i < list.names.size(); ++i)
+        rest.Add(list.names[i], list.values[i]);
+    return rest;
+}
+
+} // namespace
+
 KmlSourceChoices MakeKmlSourceChoices(const ChoiceSources& sources)
 {
     KmlSourceChoices choices;
     FillSystemChoices(sources, 241, choices.systems);
+    choices.systems = WithoutHead(std::move(choices.systems));
     FillNodeChoices(sources, 343, 0, false, choices.nodes);
-    FillComputationChoices(sources, false, choices.computations);
+    FillComputationChoices(sources, true, choices.computations);
+    choices.computations = WithoutHead(std::move(choices.computations));
     return choices;
 }
 
@@ -51,9 +68,10 @@ ImcaSources MakeImcaSources(const ChoiceSources& sources)
 {
     ImcaSources result;
     FillObjectChoices(sources, result.vessels);
-    FillAnchorChoices(sources, -1, result.anchors);
+    FillAnchorChoices(sources, 557, result.anchors);
     FillNodeChoices(sources, 343, 0, false, result.nodes);
     FillComputationChoices(sources, false, result.computations);
+    result.computations = WithoutHead(std::move(result.computations));
     FillSystemChoices(sources, 166, result.headingSensors);
     FillSystemChoices(sources, 266, result.attitudeSensors);
     FillSystemChoices(sources, 166, result.bathySensors);

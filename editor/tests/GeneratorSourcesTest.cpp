@@ -17,8 +17,9 @@ TEST(GeneratorSources, FromTheTemplateDatabase)
     const ChoiceSources sources = edited.Document().Sources();
 
     const KmlSourceChoices kml = MakeKmlSourceChoices(sources);
-    EXPECT_EQ(kml.systems.names, (std::vector<std::string>{"[not selected]", "GNSS"}));
-    EXPECT_EQ(kml.computations.values.front(), -1);
+    // The dialog's position grid puts "[not selected]" first.
+    EXPECT_EQ(kml.systems.names, std::vector<std::string>{"GNSS"});
+    EXPECT_TRUE(kml.computations.names.empty());
 
     const VisualEditSources visual = MakeVisualEditSources(sources);
     EXPECT_EQ(visual.profilerSystems.names, (std::vector<std::string>{"[not selected]", "EM 2040"}));

@@ -482,7 +482,7 @@ bool CTarnikApp::AddBatchesFromList(const BatchListProgress& progress, const std
 }
 
 bool CTarnikApp::StopRequested() {
-  return m_progress.CheckCancel(true) && (!m_stop || m_stop(m_stopContext));
+  return m_progress.CheckCancel(true) && (EndRequested() || !m_stop || m_stop(m_stopContext));
 }
 
 int CTarnikApp::Run(bool showWizard) {

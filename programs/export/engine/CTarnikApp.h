@@ -41,6 +41,7 @@
 #include "surveysession/CSession.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
 #include <array>
+#include <atomic>
 
 class CProjectSettings;
 
@@ -85,6 +86,15 @@ class CTarnikApp {
   int Run(bool showWizard = false);
   // The user asked to repeat the export (wizard runs only).
   bool RepeatRequested() const { return m_repeat; }
+  // The program is asked to end (SIGTERM, not the user): a run in progress
+  // stops at its next poll without a question and ends without its summary
+  // (no waiting for the window, no repeat question, nothing opened).
+  // Lock-free: callable from a signal's handler.
+  void RequestEnd() {
+    m_endRequested.store(true);
+    m_progress.OnCancel();
+  }
+  bool EndRequested() const { return m_endRequested.load(); }
   // The desktop of an interactive run (borrowed; null: none).
   void SetDesktop(IRunDesktop* desktop) { m_desktop = desktop; }
   void ResetData();
@@ -207,6 +217,7 @@ class CTarnikApp {
   bool m_running = false;
   bool m_repeat = false;
   bool m_cancelled = false;
+  std::atomic<bool> m_endRequested{false};
   IRunDesktop* m_desktop = nullptr;
   IHelpDesktop* m_helpDesktop = nullptr;
   StopQuestion m_stop = nullptr;

@@ -101,7 +101,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     m_progress.SetUpperProgress(1, 1, false);
     m_progress.SetLowerProgress(1, 1, false);
   }
-  return showWizard && RunSummary(start, m_cancelled);
+  return showWizard && !EndRequested() && RunSummary(start, m_cancelled);
 }
 
 bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
@@ -116,6 +116,8 @@ bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
   m_progress.WaitForClose();
   settings.explore = m_progress.exploreChecked;
   settings.viewResult = m_progress.viewResultChecked;
+  // Ended while the window waited: nothing more is asked or opened.
+  if (EndRequested()) return false;
   bool repeat = false;
   if (settings.askRepeatExport && m_desktop)
     repeat = m_desktop->AskYesNo(
