@@ -1647,3 +1647,56 @@ TEST_F(OnlineItems, HeightResultAgainstTheVesselNodesHeights) {
   EXPECT_EQ(group.subItems[1]->valueText, "5.00");
   EXPECT_EQ(group.subItems[2]->valueText, "4.00");
 }
+
+// A computation result that names no computation shows the default one,
+// not whichever the controller's buffer holds first.
+TEST_F(OnlineItems, ComputationResultWithoutAComputationTakesTheDefaultOne) {
+  adjustments.Append(std::make_unique<CAdjustDef>(4, "First"));
+  adjustments.Append(std::make_unique<CAdjustDef>(7, "Default"));
+  CIpcBlockBuffer& results = Owner("ADJUSTMENT");
+  std::vector<std::uint8_t> first(128, 0), chosen(128, 0);
+  Put(first, 0, std::int32_t{4});
+  Put(chosen, 0, std::int32_t{7});
+  ASSERT_TRUE(results.Lock());
+  AddBlock(results, 1, 128, {first});
+  AddBlock(results, 2, 4, {});
+  AddBlock(results, 3, 4, {});
+  AddBlock(results, 4, 128, {chosen});
+  results.Unlock();
+  list.SetIpcBuffers(&results, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const std::int32_t defaultComputation = 7;
+  sOnlineDataSources sources;
+  sources.DefaultComputation = &defaultComputation;
+  list.SetDataSources(sources);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 332, {334, 335});
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 0;
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "Default");
+  EXPECT_EQ(group.subItems[1]->valueText, "7");
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[1]->valueText, "4") << "a chosen computation stays";
+}
+
+// An attitude record carries three observations: the one of the motion
+// sensor group may sit in any of its slots.
+TEST_F(OnlineItems, MotionSensorRecordMatchesOnAnyOfItsSlots) {
+  CIpcBlockBuffer& mru = Owner("MRU");
+  std::vector<std::uint8_t> record(120, 0);
+  PutTime(record, 0, kReference);
+  Put(record, 16, std::int32_t{999});
+  Put(record, 36, std::int32_t{110});
+  Put(record, 40, 1.25);
+  Put(record, 52, std::int32_t{111});
+  record[68] = 7;
+  Fill(mru, 40, 120, {record});
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 266, {268, 271});
+  group.sourceIds[CRynexItem::SlotSystem1] = 11;
+  group.subItems[1]->noDataText = "-";
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_NE(group.subItems[1]->valueText, "-") << "the record is found by its second slot";
+}
