@@ -137,3 +137,134 @@ std::vector<Seed> SessionArchiveSeeds()
 }
 
 } // namespace KveFuzz
+
+#include "core/MultiIPCBuffer.h"
+#include "platform/IpcName.h"
+#include "surveydb/CIpcBlockBuffer.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "surveydb/DefinitionRecords.h"
+
+#include <cstring>
+#include <unistd.h>
+
+namespace KveFuzz
+{
+
+namespace
+{
+
+/// One block of the controller_definitions input: record count, 16-bit
+/// record size, the records (one record's room even when there are none).
+template <class R>
+std::string DefinitionBlock(const std::vector<R>& records)
+{
+    std::string block;
+    block += static_cast<char>(records.size());
+    block += static_cast<char>(sizeof(R) & 0xFF);
+    block += static_cast<char>((sizeof(R) >> 8) & 0xFF);
+    for (const R& record : records)
+        block.append(reinterpret_cast<const char*>(&record), sizeof record);
+    return block;
+}
+
+std::string EmptyBlock() { return std::string("\0\1\0\0", 4); }
+
+/// The systems, nodes and observations of an input, read back through a
+/// settings buffer as the target reads them.
+void RequireDefinitions(const std::string& input, std::size_t systems, std::size_t nodes, std::size_t observations)
+{
+    static int made = 0;
+    const std::string name = "KVE_SEED_DEFS_" + std::to_string(getpid()) + "_" + std::to_string(++made);
+    CSysDefList systemList;
+    CNodeDefList nodeList;
+    CObsDefList observationList;
+    {
+        CIpcBlockBuffer settings(name, 1);
+        Require(settings.Lock(), "definitions buffer");
+        std::size_t at = 0;
+        for (std::int32_t id = 1; at + 3 <= input.size(); ++id)
+        {
+            const auto count = static_cast<std::uint8_t>(input[at]);
+            const std::uint32_t size = static_cast<std::uint8_t>(input[at + 1]) | (static_cast<std::uint8_t>(input[at + 2]) << 8);
+            at += 3;
+            const std::uint32_t bytes = std::max<std::uint32_t>(count, 1) * size;
+            settings.AddBlocks(1, &id, &bytes, &size);
+            settings.Buffer().SetRecordCount(static_cast<std::uint32_t>(id - 1), count);
+            std::memcpy(settings.Buffer().GetBlockData(static_cast<std::uint32_t>(id - 1)), input.data() + at,
+                        std::min<std::size_t>(bytes, input.size() - at));
+            at += std::min<std::size_t>(bytes, input.size() - at);
+        }
+        systemList.LoadFromIpc(settings, 3);
+        nodeList.LoadFromIpc(settings, 4);
+        observationList.LoadFromIpc(settings, 5);
+        settings.Unlock();
+    }
+    Kve::Platform::RemoveIpcObjectsWithPrefix(name);
+    Require(systemList.GetCount() == systems && nodeList.GetCount() == nodes &&
+                observationList.GetCount() == observations,
+            "controller definitions");
+}
+
+sSysDef System(std::int32_t id, std::int32_t type, const char* name)
+{
+    sSysDef system{};
+    system.nSystemId = id;
+    system.nSystemType = type;
+    std::strncpy(system.szName, name, sizeof system.szName - 1);
+    return system;
+}
+
+sNodeDef Node(std::int32_t id, const char* name)
+{
+    sNodeDef node{};
+    node.nNodeId = id;
+    node.nNodeType = 3;
+    std::strncpy(node.szName, name, sizeof node.szName - 1);
+    return node;
+}
+
+sObsDef Observation(std::int32_t id, std::int32_t system, std::int32_t type, std::int32_t from, std::int32_t to)
+{
+    sObsDef observation{};
+    observation.nObsId = id;
+    observation.nSystemId = system;
+    observation.nObsType = type;
+    observation.nFromNodeId = from;
+    observation.nToNodeId = to;
+    return observation;
+}
+
+} // namespace
+
+std::vector<Seed> ControllerDefinitionSeeds()
+{
+    std::vector<Seed> seeds;
+    const std::string none = EmptyBlock() + EmptyBlock() + EmptyBlock() + EmptyBlock() + EmptyBlock() + EmptyBlock();
+    RequireDefinitions(none, 0, 0, 0);
+    seeds.push_back({"empty", none});
+
+    sObjDef vessel{};
+    vessel.nObjectId = 1;
+    vessel.nSetting252 = 40001;
+    const std::string survey = EmptyBlock() + DefinitionBlock(std::vector<sObjDef>{vessel}) +
+                               DefinitionBlock(std::vector<sSysDef>{System(5, 24, "Layback"), System(6, 3, "MRU")}) +
+                               DefinitionBlock(std::vector<sNodeDef>{Node(40001, "Antenna"), Node(40002, "Fish")}) +
+                               DefinitionBlock(std::vector<sObsDef>{Observation(50, 5, 97, 40001, 40002),
+                                                                    Observation(51, 5, 11, 0, 0)}) +
+                               EmptyBlock();
+    RequireDefinitions(survey, 2, 2, 2);
+    seeds.push_back({"layback", survey});
+
+    const std::string systemsOnly = EmptyBlock() + EmptyBlock() +
+                                    DefinitionBlock(std::vector<sSysDef>{System(1, 1, "Echosounder"), System(2, 2, "USBL"),
+                                                                         System(3, 12, "GNSS")}) +
+                                    EmptyBlock() + EmptyBlock() + EmptyBlock();
+    RequireDefinitions(systemsOnly, 3, 0, 0);
+    seeds.push_back({"systems", systemsOnly});
+    return seeds;
+}
+
+} // namespace KveFuzz

@@ -36,6 +36,7 @@ std::vector<Seed> SurveyGeodesySeeds();
 std::vector<Seed> FiredEventSeeds();
 std::vector<Seed> EventTemplateSeeds();
 std::vector<Seed> SessionArchiveSeeds();
+std::vector<Seed> ControllerDefinitionSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -79,6 +80,7 @@ const std::vector<SeedSource>& SeedSources()
         {"fired_events", FiredEventSeeds},
         {"event_templates", EventTemplateSeeds},
         {"session_archives", SessionArchiveSeeds},
+        {"controller_definitions", ControllerDefinitionSeeds},
     };
     return sources;
 }
