@@ -12,6 +12,7 @@
 #include "layout/CRynexTimeFormat.h"
 #include "layout/ControllerNodeResult.h"
 #include "online/CRynexOutputList.h"
+#include "layout/IRynexDatum.h"
 #include "online/GenericEventData.h"
 #include "platform/IpcName.h"
 #include "platform/UnitLibrary.h"
@@ -1699,4 +1700,55 @@ TEST_F(OnlineItems, MotionSensorRecordMatchesOnAnyOfItsSlots) {
   list.ResolveItems();
   list.EvaluateOutput(0, kReference);
   EXPECT_NE(group.subItems[1]->valueText, "-") << "the record is found by its second slot";
+}
+
+namespace {
+// A datum that places every fixed node at one usable position.
+class PlacingDatum : public IRynexDatum {
+ public:
+  bool GridToGeographic(double e, double n, std::int32_t, double& lat, double& lon) const override {
+    lat = n, lon = e;
+    return true;
+  }
+  bool GeographicToGrid(double lat, double lon, double& e, double& n) const override {
+    e = lon, n = lat;
+    return true;
+  }
+  double GetConvergenceAt(double, double) const override { return 0.0; }
+  bool GetEllipsoidalDistance(double, double, double, double, double& d) const override {
+    d = 0.0;
+    return true;
+  }
+  bool GetNodePosition(const sNodeDef&, RynexNodeResult& position) const override {
+    position.easting = 500000.0;
+    position.northing = 6000000.0;
+    position.qualityState = 0;
+    return true;
+  }
+  void ShiftByTime(RynexNodeResult&, double) const override {}
+};
+}  // namespace
+
+// A design taken from a file whose file was never chosen tells so (status
+// 2), not that the position lies outside the design.
+TEST_F(OnlineItems, FileDesignWithoutAFileSaysNoSourceFileSelected) {
+  sNodeDef node{};
+  node.nNodeId = 77;
+  node.nNodeType = 1;
+  nodes.Append(node);
+  Kve::Dredging::CDredgingSetup dredging;
+  dredging.design.type = Kve::Dredging::LayeredGrid;
+  PlacingDatum datum;
+  sOnlineDataSources sources;
+  sources.DredgeSettings = &dredging;
+  sources.Datum = &datum;
+  list.SetDataSources(sources);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 708, {710});
+  group.property.source = 5;
+  group.sourceIds[CRynexItem::SlotNode1] = 77;
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 1;
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "NO SOURCE FILE SELECTED");
 }
