@@ -48,14 +48,19 @@ struct RemovedAfterwards
     std::string name;
 };
 
-/// The fix record of the fix-update command: 5 Dec 2026 18:01:30, fix 1042.
+/// The fix record of the fix-update command: 5 Dec 2026 18:01:30, fix 1042,
+/// state 1 (normal), intervals 12.5 s and 25.0 m.
 inline std::vector<std::uint8_t> FixRecord()
 {
     std::vector<std::uint8_t> fix(100, 0);
     const std::uint16_t date[8] = {2026, 12, 5, 18, 1, 30, 0, 0};
     std::memcpy(fix.data(), date, sizeof date);
-    const std::int32_t number = 1042;
+    const std::int32_t number = 1042, state = 1;
+    const double timeInterval = 12.5, distanceInterval = 25.0;
     std::memcpy(fix.data() + 16, &number, 4);
+    std::memcpy(fix.data() + 48, &timeInterval, 8);
+    std::memcpy(fix.data() + 56, &distanceInterval, 8);
+    std::memcpy(fix.data() + 64, &state, 4);
     return fix;
 }
 

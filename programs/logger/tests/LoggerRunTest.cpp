@@ -9,6 +9,7 @@
 
 #include "core/CKVERegistry.h"
 #include "core/CKVETime.h"
+#include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "session/CProjectSettings.h"
 #include "session/ProjectFolderKinds.h"
 #include "session/ProjectMetadata.h"
@@ -193,5 +194,52 @@ TEST(LoggerRun, TheProjectNamesTheFilesAndGivesTheStoragePath)
     EXPECT_TRUE(fs::exists(out / "MyProject_J42_proj.txt")) << Read(log);
     EXPECT_EQ(Read(out / "MyProject_J42_proj.txt"), "P," + storage + "\r\n");
     ::unsetenv("KVE_CONFIG_HOME");
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+// The data areas the controller fills reach the log file: the fix number,
+// state and intervals from the fix record, the survey datum, projection and
+// chart datum offset from the datum set-up of the settings.
+TEST(LoggerRun, TheControllersRecordsReachTheItems)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_sources_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out";
+    for (const fs::path& p : {layouts, out}) fs::create_directories(p);
+    CRynexXml layout;
+    layout.header.kind = LayoutKindLogFile;
+    CQOutput& output = layout.header.output;
+    output.outputFlags = CQOutput::FlagEnabled;
+    output.triggerKind = 1;
+    output.fileNamePattern = "sources.txt";
+    output.folder = out.string();
+    output.prefix = "S,";
+    output.delimiter = ",";
+    output.terminator = 1;
+    for (int id : {105, 107, 108, 109, 37, 38, 44})
+        layout.AddItem(std::make_unique<CRynexItem>(id));
+    ASSERT_TRUE(layout.Save((layouts / "sources.xml").string()));
+
+    sDatumTrafoSetup setup{};
+    std::strcpy(setup.datums[0].datumName, "ETRS89");
+    setup.datums[0].number = 1;
+    std::strcpy(setup.projectionName, "UTM 32N");
+    setup.verticalDefinitions[0].datumNumber = 1;
+    setup.verticalDefinitions[0].levelModelId = 1000;
+    setup.verticalDefinitions[0].fixedVerticalOffset = 1.25;
+    setup.verticalDefinitions[1].datumNumber = -1;
+    setup.verticalDefinitions[1].levelModelId = 1000;
+    std::vector<std::uint8_t> datum(sizeof setup);
+    std::memcpy(datum.data(), &setup, sizeof setup);
+    DriverTest::ScenarioExtras extras;
+    extras.blocks = {{9, static_cast<std::uint32_t>(datum.size()), static_cast<std::uint32_t>(datum.size())}};
+    extras.items = {{9, 1, datum}};
+
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("ls"));
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts, extras);
+    const std::string log = (dir / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    EXPECT_EQ(Read(out / "sources.txt"), "S,1042,Normal,12.50,25.00,ETRS89,UTM 32N,1.25\r\n") << Read(log);
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
