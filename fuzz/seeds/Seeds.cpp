@@ -33,6 +33,10 @@ std::vector<Seed> WktBuilderSeeds();
 std::vector<Seed> CrsCatalogueSeeds();
 std::vector<Seed> NodeResultSeeds();
 std::vector<Seed> SurveyGeodesySeeds();
+std::vector<Seed> FiredEventSeeds();
+std::vector<Seed> EventTemplateSeeds();
+std::vector<Seed> SessionArchiveSeeds();
+std::vector<Seed> ControllerDefinitionSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -73,6 +77,10 @@ const std::vector<SeedSource>& SeedSources()
         {"crs_catalogue", CrsCatalogueSeeds},
         {"node_result", NodeResultSeeds},
         {"survey_geodesy", SurveyGeodesySeeds},
+        {"fired_events", FiredEventSeeds},
+        {"event_templates", EventTemplateSeeds},
+        {"session_archives", SessionArchiveSeeds},
+        {"controller_definitions", ControllerDefinitionSeeds},
     };
     return sources;
 }
