@@ -187,6 +187,9 @@ private:
     epsg_dataset* m_dataset;
     geoid_model_registry* m_registry;
     bool m_ready = false;
+    /// The chosen transformation names a grid that could not be made
+    /// ready: points fail rather than take another way unasked.
+    bool m_missing_grid = false;
     bool m_vertical_through_managers = false;
     bool m_valid = false;
     bool m_wgs84_equivalence = true;
