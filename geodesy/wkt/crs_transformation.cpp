@@ -93,6 +93,7 @@ void crs_transformation::reset()
     m_time_dependent = false;
     m_grid_status = 0;
     m_missing_grid = false;
+    m_unidentified_datum = false;
     m_mode = 0;
 }
 
@@ -253,7 +254,7 @@ void crs_transformation::guarded(Step step)
 
 void crs_transformation::transform_2d(double& x, double& y)
 {
-    if (!m_source || !m_target || m_status == 1 || m_missing_grid)
+    if (!m_source || !m_target || m_status == 1 || m_missing_grid || m_unidentified_datum)
     {
         m_status = 3;
         return;
@@ -327,7 +328,7 @@ void crs_transformation::direct_2d(double& x, double& y)
 
 void crs_transformation::transform_3d(double& x, double& y, double& z)
 {
-    if (!m_source || !m_target || m_status == 1 || m_missing_grid)
+    if (!m_source || !m_target || m_status == 1 || m_missing_grid || m_unidentified_datum)
     {
         m_status = 3;
         return;

@@ -280,6 +280,8 @@ void crs_transformation::register_common_area() const
 bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool forward)
 {
     m_ready = false;
+    m_missing_grid = false;
+    m_unidentified_datum = false;
     if (!m_source || !m_target)
         return false;
     transformation_endpoint& S = *m_source;
@@ -408,10 +410,18 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         {
             const wkt_object null_clause("TOWGS84[0,0,0,0,0,0,0]");
             const wkt_object* clause = null_clause.find("TOWGS84");
+            // No shift at all: known to be right only between datums the
+            // dataset identifies; for any other datum it is a guess.
             if (S.is_wgs84_geographic)
+            {
                 ready = use_own_transformation(clause, &T, grid_used, false);
+                m_unidentified_datum = ready && tg == 0;
+            }
             else if (T.is_wgs84_geographic)
+            {
                 ready = use_own_transformation(clause, &S, grid_used, true);
+                m_unidentified_datum = ready && sg == 0;
+            }
         }
     }
     if (grid_used)
