@@ -134,13 +134,25 @@ std::pair<double, double> worst_distances(coordinate_manager& m, const std::vect
 
 } // namespace
 
-TEST(EpsgProjectedAgainstProj, FivePointsOfEveryProjectedSystemWithinAMillimetre)
+/// One of four shards of the systems (every fourth code), so that the
+/// shards run side by side.
+class EpsgProjectedShard : public ::testing::TestWithParam<int>
 {
-    const std::map<epsg_code, epsg_code> codes = projected_codes();
-    ASSERT_GT(codes.size(), 4000u);
+};
+
+TEST_P(EpsgProjectedShard, FivePointsOfEveryProjectedSystemWithinAMillimetre)
+{
+    const std::map<epsg_code, epsg_code> all = projected_codes();
+    ASSERT_GT(all.size(), 4000u);
+    std::map<epsg_code, epsg_code> codes;
     std::vector<epsg_code> list;
-    for (const auto& entry : codes)
-        list.push_back(entry.first);
+    int index = 0;
+    for (const auto& entry : all)
+        if (index++ % 4 == GetParam())
+        {
+            codes.insert(entry);
+            list.push_back(entry.first);
+        }
     const auto reference = proj_points(list);
     ASSERT_GT(reference.size(), codes.size() * 9 / 10) << "python3-pyproj must be installed";
 
@@ -180,6 +192,8 @@ TEST(EpsgProjectedAgainstProj, FivePointsOfEveryProjectedSystemWithinAMillimetre
     for (const auto& [code, what] : listed_seen)
         RecordProperty("listed_" + std::to_string(code), what);
 }
+
+INSTANTIATE_TEST_SUITE_P(EpsgProjectedAgainstProj, EpsgProjectedShard, ::testing::Values(0, 1, 2, 3));
 
 // The zoned grid systems (EPSG:32600 and 32700, method 9824) are not PROJ's:
 // each point is the UTM of its own zone, the zone number carried in the
