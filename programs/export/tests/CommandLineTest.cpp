@@ -50,6 +50,7 @@ class Tarnik {
         rlimit limit{fileLimit, fileLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
       }
+      ::alarm(120);  // a run that never ends is a failure, not a hung test (the timer outlives exec)
       ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
       ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
       if (extraEnv) ::putenv(const_cast<char*>(extraEnv));
@@ -485,9 +486,19 @@ TEST_F(CommandLine, AKilledRunLeavesOldBytesIntact) {
   }
   EXPECT_EQ(ReadFile(AsciiOutput()).rfind("OLD\r\n", 0), 0u);
   EXPECT_EQ(ReadFile(KmlOutput()), "OLD KML");
-  // What an overwriting run wrote aside dies with it.
-  for (const auto& e : fs::directory_iterator(Export()))
-    EXPECT_EQ(e.path().filename().string().find(".tarnik-"), std::string::npos) << e.path();
+}
+
+// What an overwriting run writes aside dies with it, even with kill -9.
+TEST_F(CommandLine, AKilledOverwritingRunLeavesNoTemporaryFile) {
+  WriteFile(AsciiOutput(), "OLD\r\n");
+  Tarnik t({WithOverwrite(Ascii()), Database()}, m_home.path());
+  ASSERT_TRUE(t.WaitForLine("\tOutput:\t" + AsciiOutput().filename().string()));  // the output is open
+  t.Signal(SIGKILL);
+  EXPECT_EQ(t.Wait().status, 128 + SIGKILL);
+  EXPECT_EQ(ReadFile(AsciiOutput()), "OLD\r\n");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(Export())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{AsciiOutput().filename().string()});
 }
 
 TEST_F(CommandLine, ACrashEndsWithoutSuccess) {
