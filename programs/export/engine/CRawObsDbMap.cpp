@@ -197,7 +197,7 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
     if (!t.IsValid()) {
       // A record that does not count (a PPS record of another status) is
       // passed over; ending the search there stopped the stream for good.
-      if (link < 1 || !m_block.IsForwardLink(offset, link, m_scratch.size())) return nullptr;
+      if (!m_block.FollowLink(offset, link, m_scratch.size())) return nullptr;
       if (offset == source.entry.firstOffset) source.entry.firstOffset = link;
       offset = link;
       continue;
@@ -212,6 +212,7 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
     // record; with dB > 0 alone such a trigger walked the stream to its end.
     if (dF >= 0 && dB >= 0) {
       if (dB >= dF && dF <= forwardLimit) {
+        m_block.CheckLink(offset, link, m_scratch.size());
         source.entry.firstOffset = link;
         keep(t);
         source.delivered = true;
@@ -226,7 +227,7 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
     }
     if (dF > 0 && dB < 0) return nullptr;
     // The chain's end, or a link that does not move forward inside the block.
-    if (link < 1 || !m_block.IsForwardLink(offset, link, m_scratch.size())) return nullptr;
+    if (!m_block.FollowLink(offset, link, m_scratch.size())) return nullptr;
     keep(t);
     offset = link;
   }

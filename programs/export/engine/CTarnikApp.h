@@ -168,6 +168,7 @@ class CTarnikApp {
   std::string BuildOutputFileName(CRynexExport& object, const CQTrigger& trigger, const std::string& databasePath,
                                   const std::string& source, std::int32_t sequence, std::int32_t counter);
   bool OpenOutput(CQOutput& output);
+  bool WriteOutput(::OpenOutput& output, const std::string& text);
   // The common header of all export objects; `kmlNameAt` gets the offset
   // of a KML document's name field in it (-1: none).
   std::string BuildFileHeader(std::int64_t& kmlNameAt);
@@ -218,6 +219,7 @@ class CTarnikApp {
   bool m_repeat = false;
   bool m_cancelled = false;
   std::atomic<bool> m_endRequested{false};
+  bool m_writeFailed = false;  // the run stopped at a write error
   IRunDesktop* m_desktop = nullptr;
   IHelpDesktop* m_helpDesktop = nullptr;
   StopQuestion m_stop = nullptr;

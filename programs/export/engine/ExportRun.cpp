@@ -66,6 +66,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
   const double total = 10.0 * static_cast<double>(batches.size());
   m_progress.SetUpperProgress(total, 0, false);
   m_cancelled = false;
+  m_writeFailed = false;
   CQTrigger carried;
   for (std::size_t k = 0; k < batches.size(); ++k) {
     Kve::Export::CBatch batch = batches[k];
@@ -84,7 +85,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     const bool ok = ExportBatch(batch, static_cast<int>(10 * k), carried);
     m_progress.AddLine(std::string(80, '-'));
     if (!ok) {
-      m_cancelled = true;
+      m_cancelled = !m_writeFailed;
       break;
     }
     m_progress.SetUpperProgress(total, 10.0 * static_cast<double>(k + 1), false);
@@ -93,8 +94,10 @@ bool CTarnikApp::ExportAll(bool showWizard) {
   // A command-line run ends its list the same way (its output is the list).
   const SYSTEMTIME started = SystemTimeFromKveTime(start);
   const SYSTEMTIME ended = SystemTimeFromKveTime(LocalTimeNow());
-  m_progress.AddLine(Format(m_cancelled ? "Export cancelled after %s" : "Finished\t(Duration %s)",
-                            FormatTimeSpan(started, ended, 4)));
+  const char* end = m_cancelled ? "Export cancelled after %s"
+                    : m_writeFailed ? "Export stopped after %s"
+                                    : "Finished\t(Duration %s)";
+  m_progress.AddLine(Format(end, FormatTimeSpan(started, ended, 4)));
   m_progress.AddLine("");
   if (!m_lastOutputPath.empty()) m_progress.AddLine(Format("Folder:\t%s\t \t ", FolderOf(m_lastOutputPath)));
   if (!m_cancelled) {
@@ -186,6 +189,16 @@ std::string CTarnikApp::BuildOutputFileName(CRynexExport& object, const CQTrigge
   if (path.empty()) return previous;
   if (!EqualsNoCase(path, previous) || !m_outputs.Contains(path)) OpenOutput(out);
   return path;
+}
+
+// The first write error ends the run: every later record would fail the
+// same way, and the file is cut back or dropped when it is closed.
+bool CTarnikApp::WriteOutput(::OpenOutput& output, const std::string& text) {
+  std::string error;
+  if (m_outputs.Write(output, text, error)) return true;
+  Report(error.empty() ? output.path + ": cannot be written" : error);
+  m_writeFailed = true;
+  return false;
 }
 
 bool CTarnikApp::OpenOutput(CQOutput& output) {
@@ -288,7 +301,6 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
     ::OpenOutput* output = m_outputs.Find(path);
     previousOutput = output;
     if (!output) continue;  // could not be opened: reported once, records not written
-    std::string error;
     if (output->bytes == 0 && output->lines == 0) {
       std::int64_t headerNameAt = -1;
       const std::string header = BuildFileHeader(headerNameAt);
@@ -297,10 +309,10 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
         // The layout's own header goes in front of the first record: the
         // composer would give a KML or OGP header in place of the record.
         const std::string own = LayoutHeaderFor(*object, FileName(path), output->kmlNameAt);
-        if (!own.empty() && !m_outputs.Write(*output, own, error)) Report(error);
+        if (!own.empty() && !WriteOutput(*output, own)) return false;
         output->bytes += own.size();
       } else {
-        if (!m_outputs.Write(*output, header, error)) Report(error);
+        if (!WriteOutput(*output, header)) return false;
         output->bytes += header.size();
       }
     }
@@ -331,7 +343,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
         write = false;
       }
     }
-    if (write && !m_outputs.Write(*output, text, error)) Report(error);
+    if (write && !WriteOutput(*output, text)) return false;
     output->bytes += text.size();
     output->lines += 1;
     if (m_progress.CheckCancel(false) && StopRequested()) return false;
