@@ -544,3 +544,39 @@ TEST_F(Dtm, TriangleOwnersArePickedAndAreasMeasured)
     EXPECT_FALSE(p.PickObjects(102.1, 0.0, &count, &nearest)); // beyond 1 % of the 200 m view
     EXPECT_EQ(count, 0);
 }
+
+TEST_F(Dtm, MovingASetOrItsPointsRetriangulatesTheLinkedModel)
+{
+    // Four corners at 0 and a ridge line at 100: the ridge moved from x 400-500 to
+    // 600-700 must carry the model with it.
+    enum class Move { Set, EachPoint };
+    for (Move move : {Move::Set, Move::EachPoint})
+    {
+        SCOPED_TRACE(move == Move::Set ? "ShiftSet" : "ShiftPoint");
+        TempDir here;
+        CTMProjectFile q(here.File("move.pro").c_str(), 1, 0, 1);
+        const int layer = q.FindOrCreateLayer("TERRAIN");
+        const double cx[] = {0, 1000, 0, 1000}, cy[] = {0, 0, 1000, 1000}, cz[] = {0, 0, 0, 0};
+        q.AddPoints(cx, cy, cz, 4, layer);
+        const double sx[] = {400, 500}, sy[] = {500, 500}, sz[] = {100, 100};
+        const int set = q.AddSet(sx, sy, sz, 2, "RIDGE", layer, -1);
+        ASSERT_GT(set, 0);
+        int handle = -1;
+        ASSERT_TRUE(q.LinkDtm(layer, &handle));
+        double z = 0.0;
+        ASSERT_TRUE(q.GetDtmElevation(handle, 700, 500, &z));
+        EXPECT_NEAR(z, 60.0, 1e-9);
+
+        if (move == Move::Set)
+            ASSERT_TRUE(q.ShiftSet(set, 200, 0));
+        else
+            for (const TMPointData& v : Vertices(q, set))
+                ASSERT_TRUE(q.ShiftPoint(v.rec, 200, 0));
+
+        ASSERT_TRUE(q.CheckDtm(layer, &handle));
+        ASSERT_TRUE(q.GetDtmElevation(handle, 700, 500, &z));
+        EXPECT_NEAR(z, 100.0, 1e-9);
+        ASSERT_TRUE(q.GetDtmElevation(handle, 500, 500, &z));
+        EXPECT_NEAR(z, 500.0 / 6.0, 1e-9);
+    }
+}
