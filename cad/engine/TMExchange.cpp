@@ -13,6 +13,11 @@
 // records, each on the project layer of the feature's layer (DXF) or
 // level (DGN), made when missing. Texts are Windows-1252 in the project
 // and UTF-8 in GDAL.
+//
+// DGN v7 knows levels 0-63 and no layer names: project layers go to the
+// levels in their order, every layer from the 64th on sharing level 63, and
+// the names travel in a level table (one "level<TAB>name" line each, UTF-8)
+// at the second path of the DGN calls when one is given.
 #include "cad/engine/TMEngine.h"
 
 #include "core/AnsiText.h"
@@ -22,10 +27,12 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <sstream>
 
 namespace Kve::TM
 {
@@ -95,6 +102,39 @@ void SetFieldIfPresent(OGRFeature& f, const char* name, const std::string& value
         f.SetField(i, value.c_str());
 }
 
+void SetFieldIfPresent(OGRFeature& f, const char* name, int value)
+{
+    const int i = f.GetFieldIndex(name);
+    if (i >= 0)
+        f.SetField(i, value);
+}
+
+constexpr int kHighestDgnLevel = 63;
+
+int DgnLevelOfLayer(int layer) { return std::clamp(layer, 0, kHighestDgnLevel); }
+
+/// The level table written beside a DGN file; levels it does not name are left out.
+std::map<int, std::string> ReadLevelTable(const std::string& path)
+{
+    std::map<int, std::string> names;
+    std::string text;
+    if (path.empty() || ReadWholeFile(path, text) != WholeFileRead::Read)
+        return names;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        const std::size_t tab = line.find('\t');
+        if (tab == 0 || tab == std::string::npos || line.find_first_not_of("0123456789") != tab || tab > 2)
+            continue;
+        const int level = std::stoi(line.substr(0, tab));
+        const std::string name = Utf8ToAnsi(line.substr(tab + 1)).substr(0, 16);
+        if (level <= kHighestDgnLevel && !name.empty())
+            names.emplace(level, name);
+    }
+    return names;
+}
+
 /// The extent of every coordinate that would be exported.
 struct Extent
 {
@@ -158,6 +198,7 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
         std::unique_ptr<OGRGeometry> geometry;
         std::string text;
         double height = 0.0;
+        int level = 0;
     };
     std::vector<Item> items;
     Extent extent;
@@ -175,6 +216,7 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
             continue;
         Item item;
         item.layer = AnsiToUtf8(m_data.layers[static_cast<std::size_t>(r.layer)].name);
+        item.level = DgnLevelOfLayer(r.layer);
         if (r.type == kPoint)
         {
             item.geometry = std::make_unique<OGRPoint>(r.x, r.y, r.z);
@@ -258,6 +300,7 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
         {
             OGRFeature feature(layer->GetLayerDefn());
             SetFieldIfPresent(feature, "Layer", item.layer);
+            SetFieldIfPresent(feature, "Level", item.level);
             if (!item.text.empty())
             {
                 SetFieldIfPresent(feature, "Text", item.text);
@@ -279,7 +322,8 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
     return Succeed();
 }
 
-int CTMEngine::ImportFeatures(const char* driverName, const std::string& path)
+int CTMEngine::ImportFeatures(const char* driverName, const std::string& path,
+                              const std::map<int, std::string>& levelNames)
 {
     if (!m_open)
         return Fail(kNoProject, "no project is open");
@@ -313,7 +357,11 @@ int CTMEngine::ImportFeatures(const char* driverName, const std::string& path)
             if (layerField >= 0 && feature->IsFieldSetAndNotNull(layerField))
                 item.layer = Utf8ToAnsi(feature->GetFieldAsString(layerField)).substr(0, 16);
             else if (levelField >= 0 && feature->IsFieldSetAndNotNull(levelField))
-                item.layer = "LEVEL " + std::to_string(feature->GetFieldAsInteger(levelField));
+            {
+                const int level = feature->GetFieldAsInteger(levelField);
+                const auto named = levelNames.find(level);
+                item.layer = named != levelNames.end() ? named->second : "LEVEL " + std::to_string(level);
+            }
             const int textField = feature->GetFieldIndex("Text");
             if (textField >= 0 && feature->IsFieldSetAndNotNull(textField))
                 item.text = Utf8ToAnsi(feature->GetFieldAsString(textField));
@@ -427,7 +475,8 @@ int CTMEngine::TM_DwgIn(int isDxf, int /*view*/, const std::string& path)
     return ImportFeatures("DXF", path);
 }
 
-int CTMEngine::TM_DgnIn(int, int, int, int, int, const std::string& path, const std::string&, int* status)
+int CTMEngine::TM_DgnIn(int, int, int, int, int, const std::string& path, const std::string& levelTable,
+                        int* status)
 {
     std::string head;
     if (ReadWholeFile(path, head) == WholeFileRead::Read && head.size() >= 4 &&
@@ -436,17 +485,33 @@ int CTMEngine::TM_DgnIn(int, int, int, int, int, const std::string& path, const 
         *status = kNotAvailable;
         return Fail(kNotAvailable, "DGN file " + path + " is a version 8 file, which this build cannot read");
     }
-    *status = ImportFeatures("DGN", path);
+    *status = ImportFeatures("DGN", path, ReadLevelTable(levelTable));
     return *status;
 }
 
-int CTMEngine::TM_DgnOut(int, int, const std::string& path, const std::string&, const std::string&, int* status)
+int CTMEngine::TM_DgnOut(int, int, const std::string& path, const std::string& levelTable, const std::string&,
+                         int* status)
 {
     if (!m_open)
         *status = Fail(kNoProject, "no project is open");
     else
+    {
         *status = ExportFeatures("DGN", path, false, {});
+        if (*status == kOk && !levelTable.empty())
+            *status = WriteLevelTable(levelTable);
+    }
     return *status;
+}
+
+int CTMEngine::WriteLevelTable(const std::string& path)
+{
+    std::string text;
+    for (std::size_t layer = 0; layer < m_data.layers.size() && layer <= kHighestDgnLevel; ++layer)
+        text += std::to_string(layer) + "\t" + AnsiToUtf8(m_data.layers[layer].name) + "\n";
+    std::string error;
+    if (!ReplaceFileContents(path, text, error))
+        return Fail(kFileError, "Level table " + path + " cannot be written: " + error);
+    return Succeed();
 }
 
 } // namespace Kve::TM
