@@ -14,11 +14,12 @@
 // level (DGN), made when missing. Texts are Windows-1252 in the project
 // and UTF-8 in GDAL.
 //
-// DGN v7 knows levels 0-63 and no layer names: project layers go to the
-// levels in their order, every layer from the 64th on sharing level 63, and
-// the names travel in a level table (one "level<TAB>name" line each, UTF-8)
-// at the second path of the DGN calls when one is given.
+// DGN v7 keeps levels, not layer names: each record goes to its layer's
+// level, and the names travel in a level table (DgnLevelTable.h) at the
+// second path of the DGN calls when one is given.
 #include "cad/engine/TMEngine.h"
+
+#include "cad/engine/DgnLevelTable.h"
 
 #include "core/AnsiText.h"
 #include "core/FileUtilities.h"
@@ -32,7 +33,6 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 namespace Kve::TM
 {
@@ -109,30 +109,13 @@ void SetFieldIfPresent(OGRFeature& f, const char* name, int value)
         f.SetField(i, value);
 }
 
-constexpr int kHighestDgnLevel = 63;
-
-int DgnLevelOfLayer(int layer) { return std::clamp(layer, 0, kHighestDgnLevel); }
-
-/// The level table written beside a DGN file; levels it does not name are left out.
+/// The level table at `path`; none when no path is given or the file cannot be read.
 std::map<int, std::string> ReadLevelTable(const std::string& path)
 {
-    std::map<int, std::string> names;
     std::string text;
     if (path.empty() || ReadWholeFile(path, text) != WholeFileRead::Read)
-        return names;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        const std::size_t tab = line.find('\t');
-        if (tab == 0 || tab == std::string::npos || line.find_first_not_of("0123456789") != tab || tab > 2)
-            continue;
-        const int level = std::stoi(line.substr(0, tab));
-        const std::string name = Utf8ToAnsi(line.substr(tab + 1)).substr(0, 16);
-        if (level <= kHighestDgnLevel && !name.empty())
-            names.emplace(level, name);
-    }
-    return names;
+        return {};
+    return ParseDgnLevelTable(text);
 }
 
 /// The extent of every coordinate that would be exported.
@@ -505,11 +488,11 @@ int CTMEngine::TM_DgnOut(int, int, const std::string& path, const std::string& l
 
 int CTMEngine::WriteLevelTable(const std::string& path)
 {
-    std::string text;
-    for (std::size_t layer = 0; layer < m_data.layers.size() && layer <= kHighestDgnLevel; ++layer)
-        text += std::to_string(layer) + "\t" + AnsiToUtf8(m_data.layers[layer].name) + "\n";
+    std::vector<std::string> names;
+    for (const auto& layer : m_data.layers)
+        names.push_back(layer.name);
     std::string error;
-    if (!ReplaceFileContents(path, text, error))
+    if (!ReplaceFileContents(path, FormatDgnLevelTable(names), error))
         return Fail(kFileError, "Level table " + path + " cannot be written: " + error);
     return Succeed();
 }
