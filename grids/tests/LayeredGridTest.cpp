@@ -155,15 +155,28 @@ TEST_F(LayeredGrid, PartitionBlocksStayOneChainAfterFlushing)
         EXPECT_EQ(v["partitions"][k]["written"].asInt(), 1) << k;
     }
 
-    CKVEGrid reader;
-    ASSERT_TRUE(reader.Open(path, true));
-    std::vector<unsigned char> out(37);
-    for (int t = 0; t < 3; ++t)
+    // Files written with every "next" link cleared still read through the directory.
+    for (bool broken : {false, true})
     {
-        ASSERT_TRUE(reader.GetBinRecordAtPoint(0, 0, 1001.5 + 160 * t, 2002.5 - 32 * t,
-                                               out.data()));
-        EXPECT_EQ(reader.GetLayerCodec(0).GetValue(out.data(), GridValue::Mean), t);
+        SCOPED_TRACE(broken ? "links cleared" : "links kept");
+        if (broken)
+        {
+            std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+            const char zero[8] = {};
+            for (const Json::Value& partition : v["partitions"])
+                f.seekp(partition["offset"].asInt64()).write(zero, 8);
+        }
+        CKVEGrid reader;
+        ASSERT_TRUE(reader.Open(path, true));
+        std::vector<unsigned char> out(37);
+        for (int t = 0; t < 3; ++t)
+        {
+            ASSERT_TRUE(reader.GetBinRecordAtPoint(0, 0, 1001.5 + 160 * t, 2002.5 - 32 * t,
+                                                   out.data()));
+            EXPECT_EQ(reader.GetLayerCodec(0).GetValue(out.data(), GridValue::Mean), t);
+        }
     }
+    EXPECT_EQ(PythonView()["chain"].size(), 1u);
 }
 
 TEST_F(LayeredGrid, ThousandAndFirstPartitionStartsADirectoryBlock)
