@@ -24,6 +24,7 @@ std::vector<Seed> Ridi5Seeds();
 std::vector<Seed> IpcBlockSeeds();
 std::vector<Seed> CadBfzSeeds();
 std::vector<Seed> CadEngineSeeds();
+std::vector<Seed> DgnLevelTableSeeds();
 std::vector<Seed> CadProSeeds();
 std::vector<Seed> CadDrawingSeeds();
 std::vector<Seed> LegacyDatumSeeds();
@@ -68,6 +69,7 @@ const std::vector<SeedSource>& SeedSources()
         {"ipc_blocks", IpcBlockSeeds},
         {"cad_bfz", CadBfzSeeds},
         {"cad_engine", CadEngineSeeds},
+        {"dgn_level_table", DgnLevelTableSeeds},
         {"cad_pro", CadProSeeds},
         {"cad_drawing", CadDrawingSeeds},
         {"legacy_datum", LegacyDatumSeeds},
