@@ -8,13 +8,14 @@
 // the result; the class decides whether an output contour opens, grows at
 // its left or right end, or closes by merging with its neighbour.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-#include <functional>
+#include <memory>
 #include <stdexcept>
-#include <unordered_map>
-
-#include <boost/pool/object_pool.hpp>
+#include <type_traits>
+#include <vector>
 
 #include "geometry/Area.h"
 
@@ -95,6 +96,48 @@ struct Intersection {
     Intersection* next;
 };
 
+// Small working records come from blocks of 32, 64, 128, ... records, all
+// released at once; Reset hands the same blocks out again, so the records a
+// scanbeam needs only for itself cost no allocation after the first beams.
+template <class T>
+class BlockPool
+{
+    static_assert(std::is_trivially_destructible_v<T>);
+
+public:
+    T* Construct(const T& value)
+    {
+        if (m_used == m_capacity)
+            NextBlock();
+        T* p = m_blocks[m_block].get() + m_used++;
+        *p = value;
+        return p;
+    }
+    void Reset()
+    {
+        m_block = 0;
+        m_used = 0;
+        m_capacity = m_blocks.empty() ? 0 : Size(0);
+    }
+
+private:
+    static std::size_t Size(std::size_t block) { return std::size_t{32} << block; }
+    void NextBlock()
+    {
+        const std::size_t next = m_capacity == 0 ? 0 : m_block + 1;
+        if (next == m_blocks.size())
+            m_blocks.push_back(std::make_unique_for_overwrite<T[]>(Size(next)));
+        m_block = next;
+        m_used = 0;
+        m_capacity = Size(next);
+    }
+
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::size_t m_block = 0;
+    std::size_t m_used = 0;
+    std::size_t m_capacity = 0;
+};
+
 const char* Malformed = "malformed area given as input to area binary operation";
 
 // Thrown inside to abandon the operation and keep the previous result.
@@ -139,11 +182,11 @@ private:
     Edge* m_aet = nullptr;
     Intersection* m_it = nullptr;
     Contour* m_out = nullptr;
-    boost::object_pool<LocalMinimum> m_lmtPool{32};
-    boost::object_pool<SortedEdge> m_stPool{32};
-    boost::object_pool<Intersection> m_itPool{32};
-    boost::object_pool<Contour> m_contourPool{32};
-    boost::object_pool<OutVertex> m_vertexPool{32};
+    BlockPool<LocalMinimum> m_lmtPool;
+    BlockPool<SortedEdge> m_stPool;     // reset for every scanbeam
+    BlockPool<Intersection> m_itPool;   // reset for every scanbeam
+    BlockPool<Contour> m_contourPool;
+    BlockPool<OutVertex> m_vertexPool;
 };
 
 bool Clipper::Combine(bool c, bool s) const
@@ -175,7 +218,7 @@ void Clipper::LinkLocalMinima()
     Edge** bound = nullptr;
     for (std::size_t i = 0; i < m_bounds.size(); ++i) {
         if (i == 0 || m_bounds[i].first != m_bounds[i - 1].first) {
-            *node = m_lmtPool.construct(LocalMinimum{m_bounds[i].first, nullptr, nullptr});
+            *node = m_lmtPool.Construct(LocalMinimum{m_bounds[i].first, nullptr, nullptr});
             bound = &(*node)->firstBound;
             node = &(*node)->next;
         }
@@ -193,8 +236,9 @@ void Clipper::BuildBounds(const area& a, int type, std::vector<Edge>& table)
         const auto& v = ring.vertices;
         std::size_t n = v.size();
         std::vector<vertex<double>> k;
+        k.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
-            double yp = v[(i + n - 1) % n].y, yn = v[(i + 1) % n].y;
+            double yp = v[i == 0 ? n - 1 : i - 1].y, yn = v[i + 1 == n ? 0 : i + 1].y;
             if (!(yp == v[i].y && yn == v[i].y)) {
                 k.push_back(v[i]);
                 m_beams.push_back(v[i].y);
@@ -209,7 +253,9 @@ void Clipper::BuildBounds(const area& a, int type, std::vector<Edge>& table)
         const std::size_t m = k.size();
         if (m == 0)
             continue;
-        auto at = [&](std::size_t i) { return k[i % m]; };
+        // Indices below 2m wrap round the ring without a division.
+        auto wrap = [m](std::size_t i) { return i >= m ? i - m : i; };
+        auto at = [&](std::size_t i) -> const vertex<double>& { return k[wrap(i)]; };
         for (int pass = 0; pass < 2; ++pass) {
             bool forward = pass == 0;
             for (std::size_t min = 0; min < m; ++min) {
@@ -217,7 +263,7 @@ void Clipper::BuildBounds(const area& a, int type, std::vector<Edge>& table)
                 bool starts = forward ? (yPrev >= y && yNext > y) : (yPrev > y && yNext >= y);
                 if (!starts)
                     continue;
-                auto step = [&](std::size_t i) { return forward ? (i + 1) % m : (i + m - 1) % m; };
+                auto step = [&](std::size_t i) { return wrap(forward ? i + 1 : i + m - 1); };
                 std::size_t count = 1;
                 for (std::size_t max = step(min); at(step(max)).y > at(max).y; max = step(max))
                     ++count;
@@ -291,8 +337,8 @@ void Clipper::BundleAbove(double yb)
 
 Contour* Clipper::NewContour(Edge* edge, double x, double y)
 {
-    OutVertex* v = m_vertexPool.construct(OutVertex{x, y, nullptr});
-    Contour* c = m_contourPool.construct(Contour{1, false, {v, v}, m_out, nullptr});
+    OutVertex* v = m_vertexPool.Construct(OutVertex{x, y, nullptr});
+    Contour* c = m_contourPool.Construct(Contour{1, false, {v, v}, m_out, nullptr});
     c->proxy = c;
     m_out = c;
     edge->outp[ABOVE] = c;
@@ -322,7 +368,7 @@ void Clipper::AddLeft(Contour* p, double x, double y)
     if (!p)
         throw Abandon();
     Contour* r = Root(p);
-    r->v[LEFT] = m_vertexPool.construct(OutVertex{x, y, r->v[LEFT]});
+    r->v[LEFT] = m_vertexPool.Construct(OutVertex{x, y, r->v[LEFT]});
 }
 
 void Clipper::AddRight(Contour* p, double x, double y)
@@ -330,7 +376,7 @@ void Clipper::AddRight(Contour* p, double x, double y)
     if (!p)
         throw Abandon();
     Contour* r = Root(p);
-    OutVertex* v = m_vertexPool.construct(OutVertex{x, y, nullptr});
+    OutVertex* v = m_vertexPool.Construct(OutVertex{x, y, nullptr});
     r->v[RIGHT]->next = v;
     r->v[RIGHT] = v;
 }
@@ -532,7 +578,7 @@ void Clipper::AddIntersection(Edge* e0, Edge* e1, double x, double y)
     Intersection** node = &m_it;
     while (*node && !((*node)->y > y))
         node = &(*node)->next;
-    *node = m_itPool.construct(Intersection{{e0, e1}, x, y, *node});
+    *node = m_itPool.Construct(Intersection{{e0, e1}, x, y, *node});
 }
 
 void Clipper::AddSortedEdge(SortedEdge** st, Edge* edge, double dy)
@@ -546,12 +592,14 @@ void Clipper::AddSortedEdge(SortedEdge** st, Edge* edge, double dy)
         AddIntersection(node->edge, edge, node->xb + r * (node->xt - node->xb), r * dy);
         st = &node->prev;
     }
-    *st = m_stPool.construct(SortedEdge{edge, edge->xb, edge->xt, edge->dx, *st});
+    *st = m_stPool.Construct(SortedEdge{edge, edge->xb, edge->xt, edge->dx, *st});
 }
 
 void Clipper::BuildIntersections(double dy)
 {
     m_it = nullptr;
+    m_itPool.Reset();
+    m_stPool.Reset();
     SortedEdge* st = nullptr;
     for (Edge* edge = m_aet; edge; edge = edge->next)
         if (edge->bstate[ABOVE] == BUNDLE_HEAD || edge->bundle[ABOVE][CLIP] || edge->bundle[ABOVE][SUBJ])
@@ -722,13 +770,15 @@ void Clipper::PrepareNextBeam(double yt)
     }
 }
 
-struct VertexHash {
-    std::size_t operator()(const vertex<double>& v) const
-    {
-        // + 0.0 makes -0.0 hash like 0.0, which it equals.
-        return std::hash<double>()(v.y + 0.0) ^ std::hash<double>()(v.x + 0.0);
-    }
-};
+// Exactly equal vertices hash alike (+ 0.0 makes -0.0 hash like 0.0, which it equals).
+std::uint64_t HashOf(const vertex<double>& v)
+{
+    std::uint64_t h = std::bit_cast<std::uint64_t>(v.x + 0.0) * 0x9E3779B97F4A7C15ULL;
+    h ^= std::bit_cast<std::uint64_t>(v.y + 0.0) + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return h ^ (h >> 29);
+}
 
 // Splits a ring at a vertex it passes through twice: scanning from the
 // start, the stretch from a vertex up to (not including) its next
@@ -742,14 +792,16 @@ void SplitRepeatedVertices(area& result, std::size_t index)
     std::vector<vertex<double>> original = std::move(result.rings[index].vertices);
     const std::size_t n = original.size();
     std::vector<std::size_t> next(n, none);
-    std::unordered_map<vertex<double>, std::size_t, VertexHash> later;
-    later.reserve(n);
+    // Open addressing over the ring's own indices: the latest (lowest)
+    // index seen of each distinct vertex, without a node per vertex.
+    const std::size_t mask = std::bit_ceil(2 * n + 1) - 1;
+    std::vector<std::size_t> latest(mask + 1, none);
     for (std::size_t k = n; k-- > 0;) {
-        auto [it, inserted] = later.try_emplace(original[k], k);
-        if (!inserted) {
-            next[k] = it->second;
-            it->second = k;
-        }
+        std::size_t i = HashOf(original[k]) & mask;
+        while (latest[i] != none && !(original[latest[i]] == original[k]))
+            i = (i + 1) & mask;
+        next[k] = latest[i];
+        latest[i] = k;
     }
     std::vector<vertex<double>> kept;
     kept.reserve(n);
@@ -788,6 +840,7 @@ void Clipper::Collect(area& result)
             continue;
         area::edge ring;
         ring.hole = Root(c)->hole;
+        ring.vertices.reserve(static_cast<std::size_t>(c->active));
         for (OutVertex* v = Root(c)->v[LEFT]; v; v = v->next)
             ring.vertices.push_back({v->x, v->y});
         double a = ring_signed_area(ring);
