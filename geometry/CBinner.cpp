@@ -13,7 +13,7 @@ namespace {
 // per occupied cell; beyond that the cells go to the hash map. They come
 // back once they would fill a grid twice as well.
 constexpr std::uint64_t kFreeSlots = 4096;
-constexpr std::uint64_t kSlotsPerCell = 8;
+constexpr std::uint64_t kSlotsPerCell = 16;
 // Room a new grid leaves on a side it grows towards, at least.
 constexpr std::int64_t kMinGrowth = 16;
 
@@ -48,6 +48,14 @@ std::int32_t CBinner::IndexOf(double c, double origin) const
 void CBinner::SpreadPoint(double x, double y, double z, std::int32_t i, std::int32_t j,
                           bool rebuild)
 {
+    if (m_spread == 1) {
+        // The point's own cell only, with its whole value.
+        if (rebuild)
+            m_entries.assign(1, {0.0, 0.0, i, j, m_originX + (i + 0.5) * m_size, m_originY + (j + 0.5) * m_size});
+        m_entries[0].weight = 1.0;
+        m_entries[0].value = z;
+        return;
+    }
     if (rebuild) {
         m_entries.clear();
         auto add = [&](std::int32_t ci, std::int32_t cj) {
