@@ -26,7 +26,7 @@ namespace
 enum { CLIP = 0, SUBJ = 1 };
 enum { ABOVE = 0, BELOW = 1 };
 enum { LEFT = 0, RIGHT = 1 };
-enum BundleState { UNBUNDLED = 0, BUNDLE_HEAD = 1, BUNDLE_TAIL = 2 };
+enum BundleState : std::uint8_t { UNBUNDLED = 0, BUNDLE_HEAD = 1, BUNDLE_TAIL = 2 };
 enum Horizontal { NH = 0, BH = 1, TH = 2 };
 
 constexpr double Tolerance = 1e-9;
@@ -67,15 +67,17 @@ struct Contour {
     Contour* proxy;
 };
 
+// One per kept input vertex, all made before the sweep: kept small, since
+// their first touch is much of an operation's cost on large rings.
 struct Edge {
     vertex<double> bot, top;
     double xb = 0, xt = 0, dx = 0;
-    int type = 0;
-    int bundle[2][2] = {{0, 0}, {0, 0}};
-    int bside[2] = {0, 0};
-    BundleState bstate[2] = {UNBUNDLED, UNBUNDLED};
     Contour* outp[2] = {nullptr, nullptr};
-    Edge *prev = nullptr, *next = nullptr, *pred = nullptr, *succ = nullptr, *nextBound = nullptr;
+    Edge *prev = nullptr, *next = nullptr, *succ = nullptr, *nextBound = nullptr;
+    std::uint8_t type = 0;
+    std::uint8_t bundle[2][2] = {{0, 0}, {0, 0}};
+    std::uint8_t bside[2] = {0, 0};
+    BundleState bstate[2] = {UNBUNDLED, UNBUNDLED};
 };
 
 struct LocalMinimum {
@@ -107,35 +109,37 @@ class BlockPool
 public:
     T* Construct(const T& value)
     {
-        if (m_used == m_capacity)
+        if (m_next == m_end)
             NextBlock();
-        T* p = m_blocks[m_block].get() + m_used++;
-        *p = value;
-        return p;
+        *m_next = value;
+        return m_next++;
     }
     void Reset()
     {
         m_block = 0;
-        m_used = 0;
-        m_capacity = m_blocks.empty() ? 0 : Size(0);
+        m_next = m_end = nullptr;
+        if (!m_blocks.empty()) {
+            m_next = m_blocks[0].get();
+            m_end = m_next + Size(0);
+        }
     }
 
 private:
     static std::size_t Size(std::size_t block) { return std::size_t{32} << block; }
     void NextBlock()
     {
-        const std::size_t next = m_capacity == 0 ? 0 : m_block + 1;
+        const std::size_t next = m_end == nullptr ? 0 : m_block + 1;
         if (next == m_blocks.size())
             m_blocks.push_back(std::make_unique_for_overwrite<T[]>(Size(next)));
         m_block = next;
-        m_used = 0;
-        m_capacity = Size(next);
+        m_next = m_blocks[next].get();
+        m_end = m_next + Size(next);
     }
 
     std::vector<std::unique_ptr<T[]>> m_blocks;
     std::size_t m_block = 0;
-    std::size_t m_used = 0;
-    std::size_t m_capacity = 0;
+    T* m_next = nullptr;
+    T* m_end = nullptr;
 };
 
 const char* Malformed = "malformed area given as input to area binary operation";
@@ -144,15 +148,17 @@ const char* Malformed = "malformed area given as input to area binary operation"
 struct Abandon {
 };
 
+// One class per operation: the rules that differ between them are settled
+// when the class is compiled rather than at every edge of every scanbeam.
+template <int Op>
 class Clipper
 {
 public:
-    Clipper(int op) : m_op(op) {}
 
     bool Run(const area& subject, const area& clip, area& result);
 
 private:
-    void BuildBounds(const area& a, int type, std::vector<Edge>& table);
+    void BuildBounds(const area& a, std::uint8_t type, std::vector<Edge>& table);
     void InsertBound(double y, Edge* bound);
     void LinkLocalMinima();
     Edge* AddEdgeToActive(Edge* edge, Edge* after);
@@ -174,7 +180,7 @@ private:
     void MergeRight(Contour* p, Contour* q);
     bool Combine(bool c, bool s) const;
 
-    int m_op;
+    static constexpr int m_op = Op;
     std::vector<Edge> m_clipEdges, m_subjectEdges;
     std::vector<double> m_beams;
     LocalMinimum* m_lmt = nullptr;
@@ -189,7 +195,8 @@ private:
     BlockPool<OutVertex> m_vertexPool;
 };
 
-bool Clipper::Combine(bool c, bool s) const
+template <int Op>
+bool Clipper<Op>::Combine(bool c, bool s) const
 {
     switch (m_op) {
     case area_op_xor: return c != s;
@@ -198,14 +205,16 @@ bool Clipper::Combine(bool c, bool s) const
     }
 }
 
-void Clipper::InsertBound(double y, Edge* bound) { m_bounds.emplace_back(y, bound); }
+template <int Op>
+void Clipper<Op>::InsertBound(double y, Edge* bound) { m_bounds.emplace_back(y, bound); }
 
 // The local-minimum table: one node per bottom height, ascending, each with
 // its bounds ascending by bottom x and then dx, bounds that tie kept in the
 // order they were made. A stable sort gives that order at once (inserting
 // each bound into sorted lists took quadratic time on rings with many
 // local minima).
-void Clipper::LinkLocalMinima()
+template <int Op>
+void Clipper<Op>::LinkLocalMinima()
 {
     std::stable_sort(m_bounds.begin(), m_bounds.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first)
@@ -228,7 +237,8 @@ void Clipper::LinkLocalMinima()
     }
 }
 
-void Clipper::BuildBounds(const area& a, int type, std::vector<Edge>& table)
+template <int Op>
+void Clipper<Op>::BuildBounds(const area& a, std::uint8_t type, std::vector<Edge>& table)
 {
     std::size_t total = 0;
     std::vector<std::vector<vertex<double>>> kept;
@@ -281,7 +291,6 @@ void Clipper::BuildBounds(const area& a, int type, std::vector<Edge>& table)
                     edge.bside[CLIP] = m_op == area_op_difference ? RIGHT : LEFT;
                     edge.bside[SUBJ] = LEFT;
                     edge.succ = i + 1 < count ? &e[i + 1] : nullptr;
-                    edge.pred = i > 0 ? &e[i - 1] : nullptr;
                 }
                 InsertBound(k[min].y, e);
             }
@@ -293,7 +302,8 @@ void Clipper::BuildBounds(const area& a, int type, std::vector<Edge>& table)
 // and larger dx. The bounds of one local minimum arrive in that same order,
 // so the search for the next one can start after the one placed before it:
 // every edge in front of that one is no larger than either.
-Edge* Clipper::AddEdgeToActive(Edge* edge, Edge* after)
+template <int Op>
+Edge* Clipper<Op>::AddEdgeToActive(Edge* edge, Edge* after)
 {
     Edge* prev = after;
     Edge* cur = after ? after->next : m_aet;
@@ -312,7 +322,8 @@ Edge* Clipper::AddEdgeToActive(Edge* edge, Edge* after)
     return edge;
 }
 
-void Clipper::BundleAbove(double yb)
+template <int Op>
+void Clipper<Op>::BundleAbove(double yb)
 {
     if (!m_aet)
         return;
@@ -335,7 +346,8 @@ void Clipper::BundleAbove(double yb)
     }
 }
 
-Contour* Clipper::NewContour(Edge* edge, double x, double y)
+template <int Op>
+Contour* Clipper<Op>::NewContour(Edge* edge, double x, double y)
 {
     OutVertex* v = m_vertexPool.Construct(OutVertex{x, y, nullptr});
     Contour* c = m_contourPool.Construct(Contour{1, false, {v, v}, m_out, nullptr});
@@ -363,7 +375,8 @@ Contour* Root(Contour* c)
     return root;
 }
 
-void Clipper::AddLeft(Contour* p, double x, double y)
+template <int Op>
+void Clipper<Op>::AddLeft(Contour* p, double x, double y)
 {
     if (!p)
         throw Abandon();
@@ -371,7 +384,8 @@ void Clipper::AddLeft(Contour* p, double x, double y)
     r->v[LEFT] = m_vertexPool.Construct(OutVertex{x, y, r->v[LEFT]});
 }
 
-void Clipper::AddRight(Contour* p, double x, double y)
+template <int Op>
+void Clipper<Op>::AddRight(Contour* p, double x, double y)
 {
     if (!p)
         throw Abandon();
@@ -381,7 +395,8 @@ void Clipper::AddRight(Contour* p, double x, double y)
     r->v[RIGHT] = v;
 }
 
-void Clipper::MergeLeft(Contour* p, Contour* q)
+template <int Op>
+void Clipper<Op>::MergeLeft(Contour* p, Contour* q)
 {
     if (!p || !q)
         throw std::runtime_error(Malformed);
@@ -396,7 +411,8 @@ void Clipper::MergeLeft(Contour* p, Contour* q)
     pr->proxy = qr;
 }
 
-void Clipper::MergeRight(Contour* p, Contour* q)
+template <int Op>
+void Clipper<Op>::MergeRight(Contour* p, Contour* q)
 {
     if (!p || !q)
         throw std::runtime_error(Malformed);
@@ -411,7 +427,8 @@ void Clipper::MergeRight(Contour* p, Contour* q)
     pr->proxy = qr;
 }
 
-void Clipper::ProcessBoundary(double yb)
+template <int Op>
+void Clipper<Op>::ProcessBoundary(double yb)
 {
     int parity[2] = {m_op == area_op_difference ? RIGHT : LEFT, LEFT};
     int horiz[2] = {NH, NH};
@@ -549,7 +566,8 @@ void Clipper::ProcessBoundary(double yb)
     }
 }
 
-void Clipper::RemoveTerminating(double yb, double yt)
+template <int Op>
+void Clipper<Op>::RemoveTerminating(double yb, double yt)
 {
     for (Edge* edge = m_aet; edge; edge = edge->next) {
         if (edge->top.y == yb) {
@@ -573,7 +591,8 @@ void Clipper::RemoveTerminating(double yb, double yt)
     }
 }
 
-void Clipper::AddIntersection(Edge* e0, Edge* e1, double x, double y)
+template <int Op>
+void Clipper<Op>::AddIntersection(Edge* e0, Edge* e1, double x, double y)
 {
     Intersection** node = &m_it;
     while (*node && !((*node)->y > y))
@@ -581,7 +600,8 @@ void Clipper::AddIntersection(Edge* e0, Edge* e1, double x, double y)
     *node = m_itPool.Construct(Intersection{{e0, e1}, x, y, *node});
 }
 
-void Clipper::AddSortedEdge(SortedEdge** st, Edge* edge, double dy)
+template <int Op>
+void Clipper<Op>::AddSortedEdge(SortedEdge** st, Edge* edge, double dy)
 {
     while (*st) {
         SortedEdge* node = *st;
@@ -595,18 +615,35 @@ void Clipper::AddSortedEdge(SortedEdge** st, Edge* edge, double dy)
     *st = m_stPool.Construct(SortedEdge{edge, edge->xb, edge->xt, edge->dx, *st});
 }
 
-void Clipper::BuildIntersections(double dy)
+template <int Op>
+void Clipper<Op>::BuildIntersections(double dy)
 {
     m_it = nullptr;
+    auto takes = [](const Edge* e) {
+        return e->bstate[ABOVE] == BUNDLE_HEAD || e->bundle[ABOVE][CLIP] || e->bundle[ABOVE][SUBJ];
+    };
+    // In most beams the edges' tops keep their left-to-right order: each
+    // edge would go to the head of the sorted-edge list at once and no two
+    // cross, so the list need not be built.
+    const Edge* previous = nullptr;
+    bool crossings = false;
+    for (const Edge* edge = m_aet; edge && !crossings; edge = edge->next)
+        if (takes(edge)) {
+            crossings = previous && !(edge->xt >= previous->xt);
+            previous = edge;
+        }
+    if (!crossings)
+        return;
     m_itPool.Reset();
     m_stPool.Reset();
     SortedEdge* st = nullptr;
     for (Edge* edge = m_aet; edge; edge = edge->next)
-        if (edge->bstate[ABOVE] == BUNDLE_HEAD || edge->bundle[ABOVE][CLIP] || edge->bundle[ABOVE][SUBJ])
+        if (takes(edge))
             AddSortedEdge(&st, edge, dy);
 }
 
-void Clipper::SwapInActive(Edge* e0, Edge* e1)
+template <int Op>
+void Clipper<Op>::SwapInActive(Edge* e0, Edge* e1)
 {
     // The crossings of a scanbeam are processed in height order, which
     // leaves the two bundles next to each other in the active list; input
@@ -639,7 +676,8 @@ void Clipper::SwapInActive(Edge* e0, Edge* e1)
     e0->next = next;
 }
 
-void Clipper::ProcessIntersections(double yb)
+template <int Op>
+void Clipper<Op>::ProcessIntersections(double yb)
 {
     for (Intersection* it = m_it; it; it = it->next) {
         Edge* e0 = it->ie[0];
@@ -739,7 +777,8 @@ void Clipper::ProcessIntersections(double yb)
     }
 }
 
-void Clipper::PrepareNextBeam(double yt)
+template <int Op>
+void Clipper<Op>::PrepareNextBeam(double yt)
 {
     Edge* next;
     for (Edge* edge = m_aet; edge; edge = next) {
@@ -786,23 +825,57 @@ std::uint64_t HashOf(const vertex<double>& v)
 // goes on after that occurrence. Everything at and after the scan position
 // is still the original sequence, so the next occurrences are looked up
 // once, beforehand (a search per vertex made large results quadratic).
+// The indices of a ring's vertices that may occur in it more than once: a
+// first pass marks the vertices' hashes in a bit table small enough to stay
+// in the cache and keeps only those whose hash came up twice, so the exact
+// search that follows sees a few of them (and a ring without a repeated
+// vertex mostly none).
+std::vector<std::size_t> MaybeRepeated(const std::vector<vertex<double>>& v)
+{
+    const std::size_t bits = std::bit_ceil(8 * v.size() + 64), mask = bits - 1;
+    std::vector<std::uint64_t> seen(bits / 64), twice(bits / 64);
+    std::vector<std::uint64_t> hashes(v.size());
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        const std::uint64_t h = hashes[k] = HashOf(v[k]) & mask;
+        const std::uint64_t bit = std::uint64_t{1} << (h & 63);
+        twice[h >> 6] |= seen[h >> 6] & bit;
+        seen[h >> 6] |= bit;
+    }
+    std::vector<std::size_t> candidates;
+    for (std::size_t k = 0; k < v.size(); ++k)
+        if ((twice[hashes[k] >> 6] >> (hashes[k] & 63)) & 1)
+            candidates.push_back(k);
+    return candidates;
+}
+
 void SplitRepeatedVertices(area& result, std::size_t index)
 {
     constexpr std::size_t none = static_cast<std::size_t>(-1);
+    const std::vector<std::size_t> candidates = MaybeRepeated(result.rings[index].vertices);
+    if (candidates.empty())
+        return;
+    const std::vector<vertex<double>>& ring = result.rings[index].vertices;
+    // Open addressing over the candidates: the latest (lowest) index seen
+    // of each distinct vertex, without a node per vertex.
+    const std::size_t mask = std::bit_ceil(2 * candidates.size() + 1) - 1;
+    std::vector<std::size_t> latest(mask + 1, none), candidateNext(candidates.size());
+    bool repeated = false;
+    for (std::size_t c = candidates.size(); c-- > 0;) {
+        const std::size_t k = candidates[c];
+        std::size_t i = HashOf(ring[k]) & mask;
+        while (latest[i] != none && !(ring[latest[i]] == ring[k]))
+            i = (i + 1) & mask;
+        candidateNext[c] = latest[i];
+        repeated = repeated || latest[i] != none;
+        latest[i] = k;
+    }
+    if (!repeated)
+        return;
     std::vector<vertex<double>> original = std::move(result.rings[index].vertices);
     const std::size_t n = original.size();
     std::vector<std::size_t> next(n, none);
-    // Open addressing over the ring's own indices: the latest (lowest)
-    // index seen of each distinct vertex, without a node per vertex.
-    const std::size_t mask = std::bit_ceil(2 * n + 1) - 1;
-    std::vector<std::size_t> latest(mask + 1, none);
-    for (std::size_t k = n; k-- > 0;) {
-        std::size_t i = HashOf(original[k]) & mask;
-        while (latest[i] != none && !(original[latest[i]] == original[k]))
-            i = (i + 1) & mask;
-        next[k] = latest[i];
-        latest[i] = k;
-    }
+    for (std::size_t c = 0; c < candidates.size(); ++c)
+        next[candidates[c]] = candidateNext[c];
     std::vector<vertex<double>> kept;
     kept.reserve(n);
     std::vector<area::edge> loops;
@@ -824,25 +897,21 @@ void SplitRepeatedVertices(area& result, std::size_t index)
         result.rings.push_back(std::move(loop));
 }
 
-void Clipper::Collect(area& result)
+template <int Op>
+void Clipper<Op>::Collect(area& result)
 {
     result.clear();
-    for (Contour* c = m_out; c; c = c->next) {
-        if (!c->active)
-            continue;
-        int count = 0;
-        for (OutVertex* v = Root(c)->v[LEFT]; v; v = v->next)
-            ++count;
-        c->active = count > 2 ? count : 0;
-    }
+    // One walk per contour: its vertices lie scattered in sweep order, so
+    // each step of a walk is likely a cache miss.
     for (Contour* c = m_out; c; c = c->next) {
         if (!c->active)
             continue;
         area::edge ring;
         ring.hole = Root(c)->hole;
-        ring.vertices.reserve(static_cast<std::size_t>(c->active));
         for (OutVertex* v = Root(c)->v[LEFT]; v; v = v->next)
             ring.vertices.push_back({v->x, v->y});
+        if (ring.vertices.size() < 3)
+            continue;
         double a = ring_signed_area(ring);
         if ((ring.hole && a < 0.0) || (!ring.hole && a >= 0.0))
             std::reverse(ring.vertices.begin(), ring.vertices.end());
@@ -856,7 +925,8 @@ void Clipper::Collect(area& result)
                        result.rings.end());
 }
 
-bool Clipper::Run(const area& subject, const area& clip, area& result)
+template <int Op>
+bool Clipper<Op>::Run(const area& subject, const area& clip, area& result)
 {
     // A coordinate that is not a number (or not finite) has no place in the
     // height order the sweep relies on.
@@ -911,8 +981,14 @@ void area_binary_operation(int operation, const area& subject, const area& clip,
         return;
     }
     area out;
-    Clipper clipper(operation);
-    if (clipper.Run(subject, clip, out))
+    bool done = false;
+    switch (operation) {
+    case area_op_difference: done = Clipper<area_op_difference>().Run(subject, clip, out); break;
+    case area_op_xor: done = Clipper<area_op_xor>().Run(subject, clip, out); break;
+    case area_op_union: done = Clipper<area_op_union>().Run(subject, clip, out); break;
+    default: done = Clipper<area_op_intersection>().Run(subject, clip, out); break;
+    }
+    if (done)
         result = std::move(out);
 }
 
