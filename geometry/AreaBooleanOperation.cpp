@@ -65,6 +65,7 @@ struct Contour {
     OutVertex* v[2];
     Contour* next;
     Contour* proxy;
+    std::size_t count; // vertices in its list
 };
 
 // One per kept input vertex, all made before the sweep: kept small, since
@@ -241,25 +242,39 @@ template <int Op>
 void Clipper<Op>::BuildBounds(const area& a, std::uint8_t type, std::vector<Edge>& table)
 {
     std::size_t total = 0;
-    std::vector<std::vector<vertex<double>>> kept;
+    // The kept vertices of each ring: the ring itself unless it has
+    // horizontal runs to thin out, which only then are copied.
+    std::vector<const std::vector<vertex<double>>*> kept;
+    std::vector<std::vector<vertex<double>>> thinned;
+    thinned.reserve(a.rings.size());
+    auto inner = [](const std::vector<vertex<double>>& v, std::size_t i) {
+        const std::size_t n = v.size();
+        return v[i == 0 ? n - 1 : i - 1].y == v[i].y && v[i + 1 == n ? 0 : i + 1].y == v[i].y;
+    };
     for (const auto& ring : a.rings) {
         const auto& v = ring.vertices;
-        std::size_t n = v.size();
-        std::vector<vertex<double>> k;
-        k.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            double yp = v[i == 0 ? n - 1 : i - 1].y, yn = v[i + 1 == n ? 0 : i + 1].y;
-            if (!(yp == v[i].y && yn == v[i].y)) {
+        const std::size_t n = v.size();
+        std::size_t i = 0;
+        while (i < n && !inner(v, i))
+            m_beams.push_back(v[i++].y);
+        if (i == n) {
+            kept.push_back(&v);
+            total += n;
+            continue;
+        }
+        std::vector<vertex<double>>& k = thinned.emplace_back(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i));
+        for (++i; i < n; ++i)
+            if (!inner(v, i)) {
                 k.push_back(v[i]);
                 m_beams.push_back(v[i].y);
             }
-        }
+        kept.push_back(&k);
         total += k.size();
-        kept.push_back(std::move(k));
     }
     table.assign(total, Edge());
     std::size_t used = 0;
-    for (const auto& k : kept) {
+    for (const auto* keptRing : kept) {
+        const auto& k = *keptRing;
         const std::size_t m = k.size();
         if (m == 0)
             continue;
@@ -350,7 +365,7 @@ template <int Op>
 Contour* Clipper<Op>::NewContour(Edge* edge, double x, double y)
 {
     OutVertex* v = m_vertexPool.Construct(OutVertex{x, y, nullptr});
-    Contour* c = m_contourPool.Construct(Contour{1, false, {v, v}, m_out, nullptr});
+    Contour* c = m_contourPool.Construct(Contour{1, false, {v, v}, m_out, nullptr, 1});
     c->proxy = c;
     m_out = c;
     edge->outp[ABOVE] = c;
@@ -382,6 +397,7 @@ void Clipper<Op>::AddLeft(Contour* p, double x, double y)
         throw Abandon();
     Contour* r = Root(p);
     r->v[LEFT] = m_vertexPool.Construct(OutVertex{x, y, r->v[LEFT]});
+    ++r->count;
 }
 
 template <int Op>
@@ -393,6 +409,7 @@ void Clipper<Op>::AddRight(Contour* p, double x, double y)
     OutVertex* v = m_vertexPool.Construct(OutVertex{x, y, nullptr});
     r->v[RIGHT]->next = v;
     r->v[RIGHT] = v;
+    ++r->count;
 }
 
 template <int Op>
@@ -407,6 +424,7 @@ void Clipper<Op>::MergeLeft(Contour* p, Contour* q)
         return;
     pr->v[RIGHT]->next = qr->v[LEFT];
     qr->v[LEFT] = pr->v[LEFT];
+    qr->count += pr->count;
     pr->active = 0;
     pr->proxy = qr;
 }
@@ -423,6 +441,7 @@ void Clipper<Op>::MergeRight(Contour* p, Contour* q)
         return;
     qr->v[RIGHT]->next = pr->v[LEFT];
     qr->v[RIGHT] = pr->v[RIGHT];
+    qr->count += pr->count;
     pr->active = 0;
     pr->proxy = qr;
 }
@@ -834,16 +853,15 @@ std::vector<std::size_t> MaybeRepeated(const std::vector<vertex<double>>& v)
 {
     const std::size_t bits = std::bit_ceil(8 * v.size() + 64), mask = bits - 1;
     std::vector<std::uint64_t> seen(bits / 64), twice(bits / 64);
-    std::vector<std::uint64_t> hashes(v.size());
     for (std::size_t k = 0; k < v.size(); ++k) {
-        const std::uint64_t h = hashes[k] = HashOf(v[k]) & mask;
+        const std::uint64_t h = HashOf(v[k]) & mask;
         const std::uint64_t bit = std::uint64_t{1} << (h & 63);
         twice[h >> 6] |= seen[h >> 6] & bit;
         seen[h >> 6] |= bit;
     }
     std::vector<std::size_t> candidates;
     for (std::size_t k = 0; k < v.size(); ++k)
-        if ((twice[hashes[k] >> 6] >> (hashes[k] & 63)) & 1)
+        if (const std::uint64_t h = HashOf(v[k]) & mask; (twice[h >> 6] >> (h & 63)) & 1)
             candidates.push_back(k);
     return candidates;
 }
@@ -908,6 +926,7 @@ void Clipper<Op>::Collect(area& result)
             continue;
         area::edge ring;
         ring.hole = Root(c)->hole;
+        ring.vertices.reserve(Root(c)->count);
         for (OutVertex* v = Root(c)->v[LEFT]; v; v = v->next)
             ring.vertices.push_back({v->x, v->y});
         if (ring.vertices.size() < 3)
