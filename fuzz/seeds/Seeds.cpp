@@ -33,6 +33,11 @@ std::vector<Seed> WktBuilderSeeds();
 std::vector<Seed> CrsCatalogueSeeds();
 std::vector<Seed> NodeResultSeeds();
 std::vector<Seed> SurveyGeodesySeeds();
+std::vector<Seed> ExportDatabaseSeeds();
+std::vector<Seed> ExportResultsSeeds();
+std::vector<Seed> ExportPointDataSeeds();
+std::vector<Seed> RawRecordSeeds();
+std::vector<Seed> SessionFileSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -73,6 +78,11 @@ const std::vector<SeedSource>& SeedSources()
         {"crs_catalogue", CrsCatalogueSeeds},
         {"node_result", NodeResultSeeds},
         {"survey_geodesy", SurveyGeodesySeeds},
+        {"export_database", ExportDatabaseSeeds},
+        {"export_results", ExportResultsSeeds},
+        {"export_pointdata", ExportPointDataSeeds},
+        {"raw_records", RawRecordSeeds},
+        {"session_file", SessionFileSeeds},
     };
     return sources;
 }
