@@ -38,6 +38,7 @@ std::vector<Seed> ExportResultsSeeds();
 std::vector<Seed> ExportPointDataSeeds();
 std::vector<Seed> RawRecordSeeds();
 std::vector<Seed> SessionFileSeeds();
+std::vector<Seed> IniFileSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -83,6 +84,7 @@ const std::vector<SeedSource>& SeedSources()
         {"export_pointdata", ExportPointDataSeeds},
         {"raw_records", RawRecordSeeds},
         {"session_file", SessionFileSeeds},
+        {"ini_file", IniFileSeeds},
     };
     return sources;
 }
