@@ -39,6 +39,7 @@ std::vector<Seed> ExportPointDataSeeds();
 std::vector<Seed> RawRecordSeeds();
 std::vector<Seed> SessionFileSeeds();
 std::vector<Seed> IniFileSeeds();
+std::vector<Seed> XmlSettingsSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -85,6 +86,7 @@ const std::vector<SeedSource>& SeedSources()
         {"raw_records", RawRecordSeeds},
         {"session_file", SessionFileSeeds},
         {"ini_file", IniFileSeeds},
+        {"xml_settings", XmlSettingsSeeds},
     };
     return sources;
 }
