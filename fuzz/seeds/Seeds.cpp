@@ -40,6 +40,7 @@ std::vector<Seed> RawRecordSeeds();
 std::vector<Seed> SessionFileSeeds();
 std::vector<Seed> IniFileSeeds();
 std::vector<Seed> XmlSettingsSeeds();
+std::vector<Seed> BmpSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -87,6 +88,7 @@ const std::vector<SeedSource>& SeedSources()
         {"session_file", SessionFileSeeds},
         {"ini_file", IniFileSeeds},
         {"xml_settings", XmlSettingsSeeds},
+        {"bmp", BmpSeeds},
     };
     return sources;
 }
