@@ -41,6 +41,7 @@ std::vector<Seed> SessionFileSeeds();
 std::vector<Seed> IniFileSeeds();
 std::vector<Seed> XmlSettingsSeeds();
 std::vector<Seed> BmpSeeds();
+std::vector<Seed> ColourFileSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -89,6 +90,7 @@ const std::vector<SeedSource>& SeedSources()
         {"ini_file", IniFileSeeds},
         {"xml_settings", XmlSettingsSeeds},
         {"bmp", BmpSeeds},
+        {"colour_files", ColourFileSeeds},
     };
     return sources;
 }
