@@ -42,6 +42,7 @@ std::vector<Seed> IniFileSeeds();
 std::vector<Seed> XmlSettingsSeeds();
 std::vector<Seed> BmpSeeds();
 std::vector<Seed> ColourFileSeeds();
+std::vector<Seed> OgpFileSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -91,6 +92,7 @@ const std::vector<SeedSource>& SeedSources()
         {"xml_settings", XmlSettingsSeeds},
         {"bmp", BmpSeeds},
         {"colour_files", ColourFileSeeds},
+        {"ogp_files", OgpFileSeeds},
     };
     return sources;
 }
