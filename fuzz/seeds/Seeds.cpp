@@ -43,6 +43,7 @@ std::vector<Seed> XmlSettingsSeeds();
 std::vector<Seed> BmpSeeds();
 std::vector<Seed> ColourFileSeeds();
 std::vector<Seed> OgpFileSeeds();
+std::vector<Seed> BatchListSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -93,6 +94,7 @@ const std::vector<SeedSource>& SeedSources()
         {"bmp", BmpSeeds},
         {"colour_files", ColourFileSeeds},
         {"ogp_files", OgpFileSeeds},
+        {"batch_list", BatchListSeeds},
     };
     return sources;
 }
