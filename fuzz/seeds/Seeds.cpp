@@ -44,6 +44,7 @@ std::vector<Seed> BmpSeeds();
 std::vector<Seed> ColourFileSeeds();
 std::vector<Seed> OgpFileSeeds();
 std::vector<Seed> BatchListSeeds();
+std::vector<Seed> HeaderIpcSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -95,6 +96,7 @@ const std::vector<SeedSource>& SeedSources()
         {"colour_files", ColourFileSeeds},
         {"ogp_files", OgpFileSeeds},
         {"batch_list", BatchListSeeds},
+        {"header_ipc", HeaderIpcSeeds},
     };
     return sources;
 }
