@@ -45,6 +45,7 @@ std::vector<Seed> ColourFileSeeds();
 std::vector<Seed> OgpFileSeeds();
 std::vector<Seed> BatchListSeeds();
 std::vector<Seed> HeaderIpcSeeds();
+std::vector<Seed> HeightModelSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -97,6 +98,7 @@ const std::vector<SeedSource>& SeedSources()
         {"ogp_files", OgpFileSeeds},
         {"batch_list", BatchListSeeds},
         {"header_ipc", HeaderIpcSeeds},
+        {"height_models", HeightModelSeeds},
     };
     return sources;
 }
