@@ -46,6 +46,7 @@ std::vector<Seed> OgpFileSeeds();
 std::vector<Seed> BatchListSeeds();
 std::vector<Seed> HeaderIpcSeeds();
 std::vector<Seed> HeightModelSeeds();
+std::vector<Seed> ModelListSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -99,6 +100,7 @@ const std::vector<SeedSource>& SeedSources()
         {"batch_list", BatchListSeeds},
         {"header_ipc", HeaderIpcSeeds},
         {"height_models", HeightModelSeeds},
+        {"model_list", ModelListSeeds},
     };
     return sources;
 }
