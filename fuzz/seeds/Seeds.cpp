@@ -47,6 +47,7 @@ std::vector<Seed> BatchListSeeds();
 std::vector<Seed> HeaderIpcSeeds();
 std::vector<Seed> HeightModelSeeds();
 std::vector<Seed> ModelListSeeds();
+std::vector<Seed> TinModelSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -101,6 +102,7 @@ const std::vector<SeedSource>& SeedSources()
         {"header_ipc", HeaderIpcSeeds},
         {"height_models", HeightModelSeeds},
         {"model_list", ModelListSeeds},
+        {"tin_models", TinModelSeeds},
     };
     return sources;
 }
