@@ -48,6 +48,7 @@ std::vector<Seed> HeaderIpcSeeds();
 std::vector<Seed> HeightModelSeeds();
 std::vector<Seed> ModelListSeeds();
 std::vector<Seed> TinModelSeeds();
+std::vector<Seed> SettingsStoreSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -103,6 +104,7 @@ const std::vector<SeedSource>& SeedSources()
         {"height_models", HeightModelSeeds},
         {"model_list", ModelListSeeds},
         {"tin_models", TinModelSeeds},
+        {"settings_store", SettingsStoreSeeds},
     };
     return sources;
 }
