@@ -58,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     const auto store = SettingsStore::Open();
     const auto settings = Kve::Udp::OpenKelbrinSettings("Udp Fuzz");
-    const std::string key = settings->GetKeyPath();
+    // The provider keeps its values in the section's "Settings" key.
+    const std::string section = settings->GetKeyPath();
+    const std::string key = store->KeyExists(kRoot, section + "\\Settings") ? section + "\\Settings" : section;
     WriteValues(*store, key, data, size);
     for (const std::string& name : store->ValueNames(kRoot, key))
         (void)store->QueryValue(kRoot, key, name);

@@ -75,7 +75,11 @@ std::vector<Seed> SettingsStoreSeeds()
                         loaded.GetSize() == outputs.GetSize() &&
                         Kve::Udp::ReadKelbrinPlacement(*reader).has_value() == (n == 2),
                     "driver settings " + driver);
-            seeds.push_back({"driver-" + std::to_string(n), Encoded(*store, reader->GetKeyPath())});
+            const std::string section = reader->GetKeyPath();
+            const std::string key =
+                store->KeyExists("HKEY_CURRENT_USER", section + "\\Settings") ? section + "\\Settings" : section;
+            seeds.push_back({"driver-" + std::to_string(n), Encoded(*store, key)});
+            Require(!seeds.back().bytes.empty(), "driver settings values " + driver);
         }
     }
     kept ? (void)::setenv("KVE_CONFIG_HOME", kept->c_str(), 1) : (void)::unsetenv("KVE_CONFIG_HOME");
