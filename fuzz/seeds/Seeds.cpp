@@ -38,6 +38,22 @@ std::vector<Seed> FiredEventSeeds();
 std::vector<Seed> EventTemplateSeeds();
 std::vector<Seed> SessionArchiveSeeds();
 std::vector<Seed> ControllerDefinitionSeeds();
+std::vector<Seed> ExportDatabaseSeeds();
+std::vector<Seed> ExportResultsSeeds();
+std::vector<Seed> ExportPointDataSeeds();
+std::vector<Seed> RawRecordSeeds();
+std::vector<Seed> SessionFileSeeds();
+std::vector<Seed> IniFileSeeds();
+std::vector<Seed> XmlSettingsSeeds();
+std::vector<Seed> BmpSeeds();
+std::vector<Seed> ColourFileSeeds();
+std::vector<Seed> OgpFileSeeds();
+std::vector<Seed> BatchListSeeds();
+std::vector<Seed> HeaderIpcSeeds();
+std::vector<Seed> HeightModelSeeds();
+std::vector<Seed> ModelListSeeds();
+std::vector<Seed> TinModelSeeds();
+std::vector<Seed> SettingsStoreSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -83,6 +99,22 @@ const std::vector<SeedSource>& SeedSources()
         {"event_templates", EventTemplateSeeds},
         {"session_archives", SessionArchiveSeeds},
         {"controller_definitions", ControllerDefinitionSeeds},
+        {"export_database", ExportDatabaseSeeds},
+        {"export_results", ExportResultsSeeds},
+        {"export_pointdata", ExportPointDataSeeds},
+        {"raw_records", RawRecordSeeds},
+        {"session_file", SessionFileSeeds},
+        {"ini_file", IniFileSeeds},
+        {"xml_settings", XmlSettingsSeeds},
+        {"bmp", BmpSeeds},
+        {"colour_files", ColourFileSeeds},
+        {"ogp_files", OgpFileSeeds},
+        {"batch_list", BatchListSeeds},
+        {"header_ipc", HeaderIpcSeeds},
+        {"height_models", HeightModelSeeds},
+        {"model_list", ModelListSeeds},
+        {"tin_models", TinModelSeeds},
+        {"settings_store", SettingsStoreSeeds},
     };
     return sources;
 }
