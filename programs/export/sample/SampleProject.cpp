@@ -5,9 +5,13 @@
 // in a survey database on UTM zone 31 north, the layouts the demo exports
 // through (the bundled sample layout, a KML track, the recording's session
 // facts, OGP P1/11 and P2/11),
-// and a manifest of what was recorded for the demo's checker.
+// and a manifest of what was recorded for the demo's checker. With
+// --register-geoid the EGM96 geoid the survey's chart datum names is
+// registered in the geodesy library's model registry (the shared geoid
+// folder of the environment, KVE_COMMON_HOME), so the exports reduce
+// heights to the chart datum.
 //
-//   tarnik-sample SOURCE_LAYOUT PROJECT_FOLDER
+//   tarnik-sample [--register-geoid] SOURCE_LAYOUT PROJECT_FOLDER
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +32,7 @@
 #include "programs/export/engine/COGPLayout.h"
 #include "programs/export/engine/NodeEventRecord.h"
 #include "programs/export/engine/PositionConverter.h"
+#include "programs/export/sample/SampleGeoidModel.h"
 #include "platform/SystemTime.h"
 #include "surveydb/CKVEResultsFile.h"
 #include "surveydb/ResultContainers.h"
@@ -78,8 +83,11 @@ constexpr double kSurveyInterval = 600.0;
 // The computation's covariance of every node position (grid east, north,
 // height; packed rows): known to some decimetres.
 constexpr double kNodeCovariance[6] = {0.04, 0.01, 0.09, 0.0, 0.0, 0.16};
-// The model registry's key of the EGM96 geoid (Debian's proj-data grid).
+// The model registry's key of the EGM96 geoid (Debian's proj-data grid),
+// and the chart datum's fixed offset from that geoid (none: chart heights
+// are EGM96 heights).
 constexpr std::int32_t kEgm96ModelId = 998;
+constexpr double kChartFixedOffset = 0.0;
 constexpr int kPingEvery = 10;  // seconds between multibeam and ADCP pings
 constexpr int kBeams = 5;
 constexpr int kCells = 4;
@@ -293,6 +301,7 @@ CHdrList MakeHeader() {
   vertical.setupDefinition.geoidModelId = kEgm96ModelId;
   vertical.setupDefinition.levelDatumNumber = -2;
   vertical.setupDefinition.levelModelId = kNoLevelModel;
+  vertical.setupDefinition.fixedVerticalOffset = kChartFixedOffset;
   header.AddRecord(228, sizeof vertical, reinterpret_cast<const std::uint8_t*>(&vertical), -1);
   header.AddRecord(149, 4, nullptr, -1);
   header.AddRecord(215, 4, nullptr, -1);
@@ -699,7 +708,9 @@ void MakeSurvey(CRynexXml& layout) {
   group(406, {{408, ""}, {421, "3"}, {418, "2"}}, steered);      // line name, KP, offset
   group(332, {{334, ""}}, none);                                  // the default computation
   layout.AddItem(Item(685));                                      // computation count
-  group(343, {{345, ""}, {352, ""}, {381, "3"}, {361, "2"}}, steered);
+  // The chart height to a tenth of a millimetre: the check compares it
+  // with PROJ to a millimetre.
+  group(343, {{345, ""}, {352, ""}, {381, "3"}, {361, "4"}}, steered);
   group(179, {{184, "2"}}, [](CRynexItem& item) { item.sourceIds[CRynexItem::SlotSystem1] = kSounderSystem; });
   layout.items.back()->subItems.front()->property.flags |= CRynexProperty::FlagApplyCmO;
   group(266, {{272, "2"}, {271, "2"}, {273, "2"}},
@@ -764,7 +775,7 @@ bool WriteOgpLayouts(const fs::path& database, const fs::path& layouts, const fs
 }
 
 void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, const std::vector<Ping>& pings,
-                   const std::vector<NodeResult>& results) {
+                   const std::vector<NodeResult>& results, const std::string& geoidGrid) {
   std::ofstream out(path);
   out.precision(17);
   out << "{\n  \"day\": " << kDay << ",\n  \"start\": " << samples.front().time << ",\n  \"end\": "
@@ -774,6 +785,9 @@ void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, con
       << "  \"fix_mode\": \"" << FixModeName(CFixDef().nMode) << "\",\n"
       << "  \"vessel\": {\"name\": \"Survey Ship\", \"width\": 10.0, \"length\": 50.0},\n"
       << "  \"session_interval\": 600,\n  \"main_line\": \"" << kMainLine << "\",\n"
+      << "  \"steered_node\": " << kNodeIds[0] << ",\n"
+      << "  \"chart_datum\": {\"geoid_model\": " << kEgm96ModelId << ", \"geoid_grid\": \"" << geoidGrid
+      << "\", \"fixed_offset\": " << kChartFixedOffset << ", \"level_model\": " << kNoLevelModel << "},\n"
       << "  \"survey_interval\": " << kSurveyInterval << ",\n  \"sounder_velocity\": " << kSounderVelocity
       << ",\n  \"profile\": [";
   for (std::size_t i = 0; i < std::size(kProfile); ++i)
@@ -805,18 +819,20 @@ void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, con
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("Usage: tarnik-sample SOURCE_LAYOUT PROJECT_FOLDER\n", stderr);
+  const bool registerGeoid = argc == 4 && std::strcmp(argv[1], "--register-geoid") == 0;
+  if (argc != 3 && !registerGeoid) {
+    std::fputs("Usage: tarnik-sample [--register-geoid] SOURCE_LAYOUT PROJECT_FOLDER\n", stderr);
     return 2;
   }
-  const fs::path source = argv[1], project = argv[2];
+  const fs::path source = argv[argc - 2], project = argv[argc - 1];
   try {
     for (const char* sub : {"Database", "Layouts", "Export"}) fs::create_directories(project / sub);
     std::vector<Ping> pings;
     const std::vector<Sample> samples = WriteDatabase(project / "Database" / "Sample.db", pings);
     AddSurveyDefinitions(project / "Database" / "Sample.db", samples);
     const std::vector<NodeResult> results = WriteResults(project / "Database" / "Sample.res", samples);
-    WriteManifest(project / "manifest.json", samples, pings, results);
+    if (registerGeoid) RegisterSampleGeoid(kEgm96ModelId);
+    WriteManifest(project / "manifest.json", samples, pings, results, SampleGeoidGridName());
     const fs::path exportFolder = project / "Export";
     if (!WriteLayout(source, project / "Layouts" / "SampleExport.xml", exportFolder, nullptr) ||
         !WriteLayout(source, project / "Layouts" / "SampleTrack.xml", exportFolder, &MakeKml) ||
