@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -316,8 +317,11 @@ char DegreesToDmsFields(double degrees, bool latitude, int& wholeDegrees, int& m
     const double a = std::fabs(degrees);
     const double d = std::floor(a);
     const double m = std::floor((a - d) * 60.0);
-    wholeDegrees = static_cast<int>(std::min(d, 2147483647.0));
-    minutes = static_cast<int>(m);
+    // An angle that is not a number (a damaged record's) has no degrees or
+    // minutes: they become 0x80000000, what the recording programs'
+    // conversion gives them (a plain cast of NaN is undefined here).
+    wholeDegrees = std::isnan(d) ? INT32_MIN : static_cast<int>(std::min(d, 2147483647.0));
+    minutes = std::isnan(m) ? INT32_MIN : static_cast<int>(m);
     seconds = static_cast<float>(((a - d) * 60.0 - m) * 60.0);
     hemisphere = degrees >= 0 ? (latitude ? 'N' : 'E') : (latitude ? 'S' : 'W');
     return hemisphere;

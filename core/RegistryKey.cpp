@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/Klog.h"
+
 namespace Kve
 {
 namespace
@@ -13,8 +15,10 @@ std::shared_ptr<Platform::SettingsStore> OpenStore()
     {
         return Platform::SettingsStore::Open();
     }
-    catch (const std::exception&)
+    catch (const std::exception& e)
     {
+        // Every key then reads and writes nothing: the user must know why.
+        Klog::WriteLine(2, Klog::Error, e.what());
         return nullptr;
     }
 }

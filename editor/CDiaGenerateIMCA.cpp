@@ -3,6 +3,7 @@
 #include "core/MessageNotifier.h"
 #include "editor/CPropertyGridView.h"
 #include "editor/EditorTips.h"
+#include "editor/GeneratorDialogFrame.h"
 #include "ui/CHyperlinkStatic.h"
 #include "ui/DialogControlHelpers.h"
 
@@ -31,6 +32,7 @@ CDiaGenerateIMCA::CDiaGenerateIMCA(ImcaSources sources, QWidget* parent)
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Generate"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
+    AddGeneratorHelpAndIcon(*this, *buttons, 10017, 104);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "core/MessageNotifier.h"
 #include "editor/CPropertyGridView.h"
 #include "editor/EditorTips.h"
+#include "editor/GeneratorDialogFrame.h"
 #include "ui/CHyperlinkStatic.h"
 #include "ui/DialogControlHelpers.h"
 
@@ -36,6 +37,7 @@ CDiaGenerateKML::CDiaGenerateKML(Kve::ISettingsProvider* store, KmlSourceChoices
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Generate"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
+    AddGeneratorHelpAndIcon(*this, *buttons, 10024, 10025);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -3,6 +3,7 @@
 #include "core/MessageNotifier.h"
 #include "editor/CPropertyGridView.h"
 #include "ui/CHyperlinkStatic.h"
+#include "editor/GeneratorDialogFrame.h"
 #include "ui/DialogControlHelpers.h"
 
 #include <QDialogButtonBox>
@@ -50,6 +51,7 @@ CDiaGenerateVW::CDiaGenerateVW(Kve::ISettingsProvider* store, VisualEditSources 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Generate"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
+    AddGeneratorHelpAndIcon(*this, *buttons, 10026, 10027);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

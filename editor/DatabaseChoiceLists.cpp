@@ -202,8 +202,9 @@ void FillComputationChoices(const ChoiceSources& sources, bool notSelected, Edit
 void FillAnchorChoices(const ChoiceSources& sources, int itemId, EditorChoices& choices)
 {
     choices.Clear();
+    // An anchor id of 0 or less selects every anchor (1 is anchor 1).
     if (itemId == 557)
-        choices.Add("[All Anchors]", 1);
+        choices.Add("[All Anchors]", 0);
     for (const auto& anchor : sources.database.anchors)
         choices.Add(Format("%d \"", anchor->nAnchorId) + FixedText(anchor->szName) + "\"", anchor->nAnchorId);
 }

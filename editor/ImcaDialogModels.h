@@ -14,7 +14,7 @@ struct ImcaSources
     EditorChoices vessels;
     EditorChoices anchors;
     EditorChoices nodes;
-    EditorChoices computations;    ///< "[Priority List]" (-1) is put first
+    EditorChoices computations;    ///< without "[Priority List]" (-1), which the data grid puts first
     EditorChoices headingSensors;  ///< systems that feed "System Obs"
     EditorChoices attitudeSensors; ///< systems that feed "System MRU"
     EditorChoices bathySensors;    ///< systems that feed "System Obs"

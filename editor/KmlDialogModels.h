@@ -34,6 +34,7 @@ private:
 
 struct KmlSourceChoices
 {
+    /// Without their "[not selected]" head, which the position grid puts first.
     EditorChoices systems; ///< systems that feed "System Position"
     EditorChoices nodes;
     EditorChoices computations;

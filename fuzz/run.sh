@@ -7,7 +7,7 @@
 # logs to build-fuzz/logs/<target>.log. KVE_FUZZ_JOBS targets run at once (default: one per core);
 # KVE_FUZZ_FLAGS adds libFuzzer options (e.g. "-fork=1 -ignore_crashes=1" to go on past a finding).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
 ROOT=$PWD
 BUILD=$ROOT/build-fuzz
 JOBS=${KVE_JOBS:-$(nproc)}
@@ -16,7 +16,7 @@ MAX_SEEDS=64
 LIMITS=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512)
 
 max_len() { # the target's largest input: fuzz/seed-sizes.txt, else 16384
-  awk -v t="$1" '$1 == t { print $2; found = 1 } END { if (!found) print 16384 }' fuzz/seed-sizes.txt
+  awk -v t="$1" '$1 == t { print $2; found = 1 } END { if (!found) print 16384 }' "$ROOT/fuzz/seed-sizes.txt"
 }
 
 targets() { sed -n 's/^kve_fuzz_target(\([a-z0-9_]*\) .*/\1/p' fuzz/CMakeLists.txt; }
@@ -38,14 +38,15 @@ build() {
 fuzz_one() { # <target> <minutes>
   local t=$1 seconds=$(($2 * 60))
   local dict=()
-  [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
+  # Folders and files by absolute path: a target may change its directory.
+  [ -f "$ROOT/fuzz/dict/$t.dict" ] && dict=(-dict="$ROOT/fuzz/dict/$t.dict")
   mkdir -p "$BUILD/corpus/$t" "$BUILD/findings/$t" "$BUILD/logs"
   local start
-  start=$(find "fuzz/corpus/$t" "$BUILD/corpus/$t" -type f 2>/dev/null | wc -l)
+  start=$(find "$ROOT/fuzz/corpus/$t" "$BUILD/corpus/$t" -type f 2>/dev/null | wc -l)
   echo "$t: $start inputs at start" >"$BUILD/logs/$t.log"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1 \
     "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -max_len="$(max_len "$t")" "${dict[@]}" -max_total_time=$seconds -print_final_stats=1 ${KVE_FUZZ_FLAGS:-} \
-    -artifact_prefix="$BUILD/findings/$t/" "$BUILD/corpus/$t" "fuzz/corpus/$t" >>"$BUILD/logs/$t.log" 2>&1 || true
+    -artifact_prefix="$BUILD/findings/$t/" "$BUILD/corpus/$t" "$ROOT/fuzz/corpus/$t" >>"$BUILD/logs/$t.log" 2>&1 || true
   # With -ignore_crashes the exit status says nothing: the findings folder does.
   if [ -n "$(ls -A "$BUILD/findings/$t")" ]; then
     echo "$t: FINDING (see $BUILD/logs/$t.log, $BUILD/findings/$t)"
@@ -66,7 +67,7 @@ merge_one() { # keeps the merged corpus when it stays within the seed limits
   rm -rf "$merged"; mkdir -p "$merged" "$BUILD/logs"
   local limit
   limit=$(max_len "$t")
-  "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -max_len="$limit" -merge=1 "$merged" "fuzz/corpus/$t" "$BUILD/corpus/$t" \
+  "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -max_len="$limit" -merge=1 "$merged" "$ROOT/fuzz/corpus/$t" "$BUILD/corpus/$t" \
     >"$BUILD/logs/$t.merge.log" 2>&1
   local n big
   n=$(find "$merged" -type f | wc -l)
@@ -78,6 +79,9 @@ merge_one() { # keeps the merged corpus when it stays within the seed limits
     echo "$t: merged corpus has $n inputs ($big too large): seeds kept"
   fi
 }
+
+# Sourced (by the script's own test), it only defines the functions.
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
 cmd=${1:-help}
 case "$cmd" in
@@ -93,7 +97,7 @@ case "$cmd" in
     list=$([ "$cmd" = all ] && targets || echo "$cmd")
     build $list
     export -f fuzz_one summary max_len
-    export BUILD
+    export BUILD ROOT
     export LIMITS_TEXT="${LIMITS[*]}"
     printf '%s\n' $list | xargs -P "$PARALLEL" -I{} bash -c 'LIMITS=($LIMITS_TEXT); fuzz_one {} '"$minutes" ;;
 esac

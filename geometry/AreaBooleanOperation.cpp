@@ -8,13 +8,14 @@
 // the result; the class decides whether an output contour opens, grows at
 // its left or right end, or closes by merging with its neighbour.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-#include <functional>
+#include <memory>
 #include <stdexcept>
-#include <unordered_map>
-
-#include <boost/pool/object_pool.hpp>
+#include <type_traits>
+#include <vector>
 
 #include "geometry/Area.h"
 
@@ -25,7 +26,7 @@ namespace
 enum { CLIP = 0, SUBJ = 1 };
 enum { ABOVE = 0, BELOW = 1 };
 enum { LEFT = 0, RIGHT = 1 };
-enum BundleState { UNBUNDLED = 0, BUNDLE_HEAD = 1, BUNDLE_TAIL = 2 };
+enum BundleState : std::uint8_t { UNBUNDLED = 0, BUNDLE_HEAD = 1, BUNDLE_TAIL = 2 };
 enum Horizontal { NH = 0, BH = 1, TH = 2 };
 
 constexpr double Tolerance = 1e-9;
@@ -64,17 +65,20 @@ struct Contour {
     OutVertex* v[2];
     Contour* next;
     Contour* proxy;
+    std::size_t count; // vertices in its list
 };
 
+// One per kept input vertex, all made before the sweep: kept small, since
+// their first touch is much of an operation's cost on large rings.
 struct Edge {
     vertex<double> bot, top;
     double xb = 0, xt = 0, dx = 0;
-    int type = 0;
-    int bundle[2][2] = {{0, 0}, {0, 0}};
-    int bside[2] = {0, 0};
-    BundleState bstate[2] = {UNBUNDLED, UNBUNDLED};
     Contour* outp[2] = {nullptr, nullptr};
-    Edge *prev = nullptr, *next = nullptr, *pred = nullptr, *succ = nullptr, *nextBound = nullptr;
+    Edge *prev = nullptr, *next = nullptr, *succ = nullptr, *nextBound = nullptr;
+    std::uint8_t type = 0;
+    std::uint8_t bundle[2][2] = {{0, 0}, {0, 0}};
+    std::uint8_t bside[2] = {0, 0};
+    BundleState bstate[2] = {UNBUNDLED, UNBUNDLED};
 };
 
 struct LocalMinimum {
@@ -95,21 +99,67 @@ struct Intersection {
     Intersection* next;
 };
 
+// Small working records come from blocks of 32, 64, 128, ... records, all
+// released at once; Reset hands the same blocks out again, so the records a
+// scanbeam needs only for itself cost no allocation after the first beams.
+template <class T>
+class BlockPool
+{
+    static_assert(std::is_trivially_destructible_v<T>);
+
+public:
+    T* Construct(const T& value)
+    {
+        if (m_next == m_end)
+            NextBlock();
+        *m_next = value;
+        return m_next++;
+    }
+    void Reset()
+    {
+        m_block = 0;
+        m_next = m_end = nullptr;
+        if (!m_blocks.empty()) {
+            m_next = m_blocks[0].get();
+            m_end = m_next + Size(0);
+        }
+    }
+
+private:
+    static std::size_t Size(std::size_t block) { return std::size_t{32} << block; }
+    void NextBlock()
+    {
+        const std::size_t next = m_end == nullptr ? 0 : m_block + 1;
+        if (next == m_blocks.size())
+            m_blocks.push_back(std::make_unique_for_overwrite<T[]>(Size(next)));
+        m_block = next;
+        m_next = m_blocks[next].get();
+        m_end = m_next + Size(next);
+    }
+
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::size_t m_block = 0;
+    T* m_next = nullptr;
+    T* m_end = nullptr;
+};
+
 const char* Malformed = "malformed area given as input to area binary operation";
 
 // Thrown inside to abandon the operation and keep the previous result.
 struct Abandon {
 };
 
+// One class per operation: the rules that differ between them are settled
+// when the class is compiled rather than at every edge of every scanbeam.
+template <int Op>
 class Clipper
 {
 public:
-    Clipper(int op) : m_op(op) {}
 
     bool Run(const area& subject, const area& clip, area& result);
 
 private:
-    void BuildBounds(const area& a, int type, std::vector<Edge>& table);
+    void BuildBounds(const area& a, std::uint8_t type, std::vector<Edge>& table);
     void InsertBound(double y, Edge* bound);
     void LinkLocalMinima();
     Edge* AddEdgeToActive(Edge* edge, Edge* after);
@@ -131,7 +181,7 @@ private:
     void MergeRight(Contour* p, Contour* q);
     bool Combine(bool c, bool s) const;
 
-    int m_op;
+    static constexpr int m_op = Op;
     std::vector<Edge> m_clipEdges, m_subjectEdges;
     std::vector<double> m_beams;
     LocalMinimum* m_lmt = nullptr;
@@ -139,14 +189,15 @@ private:
     Edge* m_aet = nullptr;
     Intersection* m_it = nullptr;
     Contour* m_out = nullptr;
-    boost::object_pool<LocalMinimum> m_lmtPool{32};
-    boost::object_pool<SortedEdge> m_stPool{32};
-    boost::object_pool<Intersection> m_itPool{32};
-    boost::object_pool<Contour> m_contourPool{32};
-    boost::object_pool<OutVertex> m_vertexPool{32};
+    BlockPool<LocalMinimum> m_lmtPool;
+    BlockPool<SortedEdge> m_stPool;     // reset for every scanbeam
+    BlockPool<Intersection> m_itPool;   // reset for every scanbeam
+    BlockPool<Contour> m_contourPool;
+    BlockPool<OutVertex> m_vertexPool;
 };
 
-bool Clipper::Combine(bool c, bool s) const
+template <int Op>
+bool Clipper<Op>::Combine(bool c, bool s) const
 {
     switch (m_op) {
     case area_op_xor: return c != s;
@@ -155,14 +206,16 @@ bool Clipper::Combine(bool c, bool s) const
     }
 }
 
-void Clipper::InsertBound(double y, Edge* bound) { m_bounds.emplace_back(y, bound); }
+template <int Op>
+void Clipper<Op>::InsertBound(double y, Edge* bound) { m_bounds.emplace_back(y, bound); }
 
 // The local-minimum table: one node per bottom height, ascending, each with
 // its bounds ascending by bottom x and then dx, bounds that tie kept in the
 // order they were made. A stable sort gives that order at once (inserting
 // each bound into sorted lists took quadratic time on rings with many
 // local minima).
-void Clipper::LinkLocalMinima()
+template <int Op>
+void Clipper<Op>::LinkLocalMinima()
 {
     std::stable_sort(m_bounds.begin(), m_bounds.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first)
@@ -175,7 +228,7 @@ void Clipper::LinkLocalMinima()
     Edge** bound = nullptr;
     for (std::size_t i = 0; i < m_bounds.size(); ++i) {
         if (i == 0 || m_bounds[i].first != m_bounds[i - 1].first) {
-            *node = m_lmtPool.construct(LocalMinimum{m_bounds[i].first, nullptr, nullptr});
+            *node = m_lmtPool.Construct(LocalMinimum{m_bounds[i].first, nullptr, nullptr});
             bound = &(*node)->firstBound;
             node = &(*node)->next;
         }
@@ -185,31 +238,49 @@ void Clipper::LinkLocalMinima()
     }
 }
 
-void Clipper::BuildBounds(const area& a, int type, std::vector<Edge>& table)
+template <int Op>
+void Clipper<Op>::BuildBounds(const area& a, std::uint8_t type, std::vector<Edge>& table)
 {
     std::size_t total = 0;
-    std::vector<std::vector<vertex<double>>> kept;
+    // The kept vertices of each ring: the ring itself unless it has
+    // horizontal runs to thin out, which only then are copied.
+    std::vector<const std::vector<vertex<double>>*> kept;
+    std::vector<std::vector<vertex<double>>> thinned;
+    thinned.reserve(a.rings.size());
+    auto inner = [](const std::vector<vertex<double>>& v, std::size_t i) {
+        const std::size_t n = v.size();
+        return v[i == 0 ? n - 1 : i - 1].y == v[i].y && v[i + 1 == n ? 0 : i + 1].y == v[i].y;
+    };
     for (const auto& ring : a.rings) {
         const auto& v = ring.vertices;
-        std::size_t n = v.size();
-        std::vector<vertex<double>> k;
-        for (std::size_t i = 0; i < n; ++i) {
-            double yp = v[(i + n - 1) % n].y, yn = v[(i + 1) % n].y;
-            if (!(yp == v[i].y && yn == v[i].y)) {
+        const std::size_t n = v.size();
+        std::size_t i = 0;
+        while (i < n && !inner(v, i))
+            m_beams.push_back(v[i++].y);
+        if (i == n) {
+            kept.push_back(&v);
+            total += n;
+            continue;
+        }
+        std::vector<vertex<double>>& k = thinned.emplace_back(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i));
+        for (++i; i < n; ++i)
+            if (!inner(v, i)) {
                 k.push_back(v[i]);
                 m_beams.push_back(v[i].y);
             }
-        }
+        kept.push_back(&k);
         total += k.size();
-        kept.push_back(std::move(k));
     }
     table.assign(total, Edge());
     std::size_t used = 0;
-    for (const auto& k : kept) {
+    for (const auto* keptRing : kept) {
+        const auto& k = *keptRing;
         const std::size_t m = k.size();
         if (m == 0)
             continue;
-        auto at = [&](std::size_t i) { return k[i % m]; };
+        // Indices below 2m wrap round the ring without a division.
+        auto wrap = [m](std::size_t i) { return i >= m ? i - m : i; };
+        auto at = [&](std::size_t i) -> const vertex<double>& { return k[wrap(i)]; };
         for (int pass = 0; pass < 2; ++pass) {
             bool forward = pass == 0;
             for (std::size_t min = 0; min < m; ++min) {
@@ -217,7 +288,7 @@ void Clipper::BuildBounds(const area& a, int type, std::vector<Edge>& table)
                 bool starts = forward ? (yPrev >= y && yNext > y) : (yPrev > y && yNext >= y);
                 if (!starts)
                     continue;
-                auto step = [&](std::size_t i) { return forward ? (i + 1) % m : (i + m - 1) % m; };
+                auto step = [&](std::size_t i) { return wrap(forward ? i + 1 : i + m - 1); };
                 std::size_t count = 1;
                 for (std::size_t max = step(min); at(step(max)).y > at(max).y; max = step(max))
                     ++count;
@@ -235,7 +306,6 @@ void Clipper::BuildBounds(const area& a, int type, std::vector<Edge>& table)
                     edge.bside[CLIP] = m_op == area_op_difference ? RIGHT : LEFT;
                     edge.bside[SUBJ] = LEFT;
                     edge.succ = i + 1 < count ? &e[i + 1] : nullptr;
-                    edge.pred = i > 0 ? &e[i - 1] : nullptr;
                 }
                 InsertBound(k[min].y, e);
             }
@@ -247,7 +317,8 @@ void Clipper::BuildBounds(const area& a, int type, std::vector<Edge>& table)
 // and larger dx. The bounds of one local minimum arrive in that same order,
 // so the search for the next one can start after the one placed before it:
 // every edge in front of that one is no larger than either.
-Edge* Clipper::AddEdgeToActive(Edge* edge, Edge* after)
+template <int Op>
+Edge* Clipper<Op>::AddEdgeToActive(Edge* edge, Edge* after)
 {
     Edge* prev = after;
     Edge* cur = after ? after->next : m_aet;
@@ -266,7 +337,8 @@ Edge* Clipper::AddEdgeToActive(Edge* edge, Edge* after)
     return edge;
 }
 
-void Clipper::BundleAbove(double yb)
+template <int Op>
+void Clipper<Op>::BundleAbove(double yb)
 {
     if (!m_aet)
         return;
@@ -289,10 +361,11 @@ void Clipper::BundleAbove(double yb)
     }
 }
 
-Contour* Clipper::NewContour(Edge* edge, double x, double y)
+template <int Op>
+Contour* Clipper<Op>::NewContour(Edge* edge, double x, double y)
 {
-    OutVertex* v = m_vertexPool.construct(OutVertex{x, y, nullptr});
-    Contour* c = m_contourPool.construct(Contour{1, false, {v, v}, m_out, nullptr});
+    OutVertex* v = m_vertexPool.Construct(OutVertex{x, y, nullptr});
+    Contour* c = m_contourPool.Construct(Contour{1, false, {v, v}, m_out, nullptr, 1});
     c->proxy = c;
     m_out = c;
     edge->outp[ABOVE] = c;
@@ -317,25 +390,30 @@ Contour* Root(Contour* c)
     return root;
 }
 
-void Clipper::AddLeft(Contour* p, double x, double y)
+template <int Op>
+void Clipper<Op>::AddLeft(Contour* p, double x, double y)
 {
     if (!p)
         throw Abandon();
     Contour* r = Root(p);
-    r->v[LEFT] = m_vertexPool.construct(OutVertex{x, y, r->v[LEFT]});
+    r->v[LEFT] = m_vertexPool.Construct(OutVertex{x, y, r->v[LEFT]});
+    ++r->count;
 }
 
-void Clipper::AddRight(Contour* p, double x, double y)
+template <int Op>
+void Clipper<Op>::AddRight(Contour* p, double x, double y)
 {
     if (!p)
         throw Abandon();
     Contour* r = Root(p);
-    OutVertex* v = m_vertexPool.construct(OutVertex{x, y, nullptr});
+    OutVertex* v = m_vertexPool.Construct(OutVertex{x, y, nullptr});
     r->v[RIGHT]->next = v;
     r->v[RIGHT] = v;
+    ++r->count;
 }
 
-void Clipper::MergeLeft(Contour* p, Contour* q)
+template <int Op>
+void Clipper<Op>::MergeLeft(Contour* p, Contour* q)
 {
     if (!p || !q)
         throw std::runtime_error(Malformed);
@@ -346,11 +424,13 @@ void Clipper::MergeLeft(Contour* p, Contour* q)
         return;
     pr->v[RIGHT]->next = qr->v[LEFT];
     qr->v[LEFT] = pr->v[LEFT];
+    qr->count += pr->count;
     pr->active = 0;
     pr->proxy = qr;
 }
 
-void Clipper::MergeRight(Contour* p, Contour* q)
+template <int Op>
+void Clipper<Op>::MergeRight(Contour* p, Contour* q)
 {
     if (!p || !q)
         throw std::runtime_error(Malformed);
@@ -361,11 +441,13 @@ void Clipper::MergeRight(Contour* p, Contour* q)
         return;
     qr->v[RIGHT]->next = pr->v[LEFT];
     qr->v[RIGHT] = pr->v[RIGHT];
+    qr->count += pr->count;
     pr->active = 0;
     pr->proxy = qr;
 }
 
-void Clipper::ProcessBoundary(double yb)
+template <int Op>
+void Clipper<Op>::ProcessBoundary(double yb)
 {
     int parity[2] = {m_op == area_op_difference ? RIGHT : LEFT, LEFT};
     int horiz[2] = {NH, NH};
@@ -503,7 +585,8 @@ void Clipper::ProcessBoundary(double yb)
     }
 }
 
-void Clipper::RemoveTerminating(double yb, double yt)
+template <int Op>
+void Clipper<Op>::RemoveTerminating(double yb, double yt)
 {
     for (Edge* edge = m_aet; edge; edge = edge->next) {
         if (edge->top.y == yb) {
@@ -527,15 +610,17 @@ void Clipper::RemoveTerminating(double yb, double yt)
     }
 }
 
-void Clipper::AddIntersection(Edge* e0, Edge* e1, double x, double y)
+template <int Op>
+void Clipper<Op>::AddIntersection(Edge* e0, Edge* e1, double x, double y)
 {
     Intersection** node = &m_it;
     while (*node && !((*node)->y > y))
         node = &(*node)->next;
-    *node = m_itPool.construct(Intersection{{e0, e1}, x, y, *node});
+    *node = m_itPool.Construct(Intersection{{e0, e1}, x, y, *node});
 }
 
-void Clipper::AddSortedEdge(SortedEdge** st, Edge* edge, double dy)
+template <int Op>
+void Clipper<Op>::AddSortedEdge(SortedEdge** st, Edge* edge, double dy)
 {
     while (*st) {
         SortedEdge* node = *st;
@@ -546,19 +631,38 @@ void Clipper::AddSortedEdge(SortedEdge** st, Edge* edge, double dy)
         AddIntersection(node->edge, edge, node->xb + r * (node->xt - node->xb), r * dy);
         st = &node->prev;
     }
-    *st = m_stPool.construct(SortedEdge{edge, edge->xb, edge->xt, edge->dx, *st});
+    *st = m_stPool.Construct(SortedEdge{edge, edge->xb, edge->xt, edge->dx, *st});
 }
 
-void Clipper::BuildIntersections(double dy)
+template <int Op>
+void Clipper<Op>::BuildIntersections(double dy)
 {
     m_it = nullptr;
+    auto takes = [](const Edge* e) {
+        return e->bstate[ABOVE] == BUNDLE_HEAD || e->bundle[ABOVE][CLIP] || e->bundle[ABOVE][SUBJ];
+    };
+    // In most beams the edges' tops keep their left-to-right order: each
+    // edge would go to the head of the sorted-edge list at once and no two
+    // cross, so the list need not be built.
+    const Edge* previous = nullptr;
+    bool crossings = false;
+    for (const Edge* edge = m_aet; edge && !crossings; edge = edge->next)
+        if (takes(edge)) {
+            crossings = previous && !(edge->xt >= previous->xt);
+            previous = edge;
+        }
+    if (!crossings)
+        return;
+    m_itPool.Reset();
+    m_stPool.Reset();
     SortedEdge* st = nullptr;
     for (Edge* edge = m_aet; edge; edge = edge->next)
-        if (edge->bstate[ABOVE] == BUNDLE_HEAD || edge->bundle[ABOVE][CLIP] || edge->bundle[ABOVE][SUBJ])
+        if (takes(edge))
             AddSortedEdge(&st, edge, dy);
 }
 
-void Clipper::SwapInActive(Edge* e0, Edge* e1)
+template <int Op>
+void Clipper<Op>::SwapInActive(Edge* e0, Edge* e1)
 {
     // The crossings of a scanbeam are processed in height order, which
     // leaves the two bundles next to each other in the active list; input
@@ -591,7 +695,8 @@ void Clipper::SwapInActive(Edge* e0, Edge* e1)
     e0->next = next;
 }
 
-void Clipper::ProcessIntersections(double yb)
+template <int Op>
+void Clipper<Op>::ProcessIntersections(double yb)
 {
     for (Intersection* it = m_it; it; it = it->next) {
         Edge* e0 = it->ie[0];
@@ -691,7 +796,8 @@ void Clipper::ProcessIntersections(double yb)
     }
 }
 
-void Clipper::PrepareNextBeam(double yt)
+template <int Op>
+void Clipper<Op>::PrepareNextBeam(double yt)
 {
     Edge* next;
     for (Edge* edge = m_aet; edge; edge = next) {
@@ -722,13 +828,15 @@ void Clipper::PrepareNextBeam(double yt)
     }
 }
 
-struct VertexHash {
-    std::size_t operator()(const vertex<double>& v) const
-    {
-        // + 0.0 makes -0.0 hash like 0.0, which it equals.
-        return std::hash<double>()(v.y + 0.0) ^ std::hash<double>()(v.x + 0.0);
-    }
-};
+// Exactly equal vertices hash alike (+ 0.0 makes -0.0 hash like 0.0, which it equals).
+std::uint64_t HashOf(const vertex<double>& v)
+{
+    std::uint64_t h = std::bit_cast<std::uint64_t>(v.x + 0.0) * 0x9E3779B97F4A7C15ULL;
+    h ^= std::bit_cast<std::uint64_t>(v.y + 0.0) + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return h ^ (h >> 29);
+}
 
 // Splits a ring at a vertex it passes through twice: scanning from the
 // start, the stretch from a vertex up to (not including) its next
@@ -736,21 +844,56 @@ struct VertexHash {
 // goes on after that occurrence. Everything at and after the scan position
 // is still the original sequence, so the next occurrences are looked up
 // once, beforehand (a search per vertex made large results quadratic).
+// The indices of a ring's vertices that may occur in it more than once: a
+// first pass marks the vertices' hashes in a bit table small enough to stay
+// in the cache and keeps only those whose hash came up twice, so the exact
+// search that follows sees a few of them (and a ring without a repeated
+// vertex mostly none).
+std::vector<std::size_t> MaybeRepeated(const std::vector<vertex<double>>& v)
+{
+    const std::size_t bits = std::bit_ceil(8 * v.size() + 64), mask = bits - 1;
+    std::vector<std::uint64_t> seen(bits / 64), twice(bits / 64);
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        const std::uint64_t h = HashOf(v[k]) & mask;
+        const std::uint64_t bit = std::uint64_t{1} << (h & 63);
+        twice[h >> 6] |= seen[h >> 6] & bit;
+        seen[h >> 6] |= bit;
+    }
+    std::vector<std::size_t> candidates;
+    for (std::size_t k = 0; k < v.size(); ++k)
+        if (const std::uint64_t h = HashOf(v[k]) & mask; (twice[h >> 6] >> (h & 63)) & 1)
+            candidates.push_back(k);
+    return candidates;
+}
+
 void SplitRepeatedVertices(area& result, std::size_t index)
 {
     constexpr std::size_t none = static_cast<std::size_t>(-1);
+    const std::vector<std::size_t> candidates = MaybeRepeated(result.rings[index].vertices);
+    if (candidates.empty())
+        return;
+    const std::vector<vertex<double>>& ring = result.rings[index].vertices;
+    // Open addressing over the candidates: the latest (lowest) index seen
+    // of each distinct vertex, without a node per vertex.
+    const std::size_t mask = std::bit_ceil(2 * candidates.size() + 1) - 1;
+    std::vector<std::size_t> latest(mask + 1, none), candidateNext(candidates.size());
+    bool repeated = false;
+    for (std::size_t c = candidates.size(); c-- > 0;) {
+        const std::size_t k = candidates[c];
+        std::size_t i = HashOf(ring[k]) & mask;
+        while (latest[i] != none && !(ring[latest[i]] == ring[k]))
+            i = (i + 1) & mask;
+        candidateNext[c] = latest[i];
+        repeated = repeated || latest[i] != none;
+        latest[i] = k;
+    }
+    if (!repeated)
+        return;
     std::vector<vertex<double>> original = std::move(result.rings[index].vertices);
     const std::size_t n = original.size();
     std::vector<std::size_t> next(n, none);
-    std::unordered_map<vertex<double>, std::size_t, VertexHash> later;
-    later.reserve(n);
-    for (std::size_t k = n; k-- > 0;) {
-        auto [it, inserted] = later.try_emplace(original[k], k);
-        if (!inserted) {
-            next[k] = it->second;
-            it->second = k;
-        }
-    }
+    for (std::size_t c = 0; c < candidates.size(); ++c)
+        next[candidates[c]] = candidateNext[c];
     std::vector<vertex<double>> kept;
     kept.reserve(n);
     std::vector<area::edge> loops;
@@ -772,24 +915,22 @@ void SplitRepeatedVertices(area& result, std::size_t index)
         result.rings.push_back(std::move(loop));
 }
 
-void Clipper::Collect(area& result)
+template <int Op>
+void Clipper<Op>::Collect(area& result)
 {
     result.clear();
-    for (Contour* c = m_out; c; c = c->next) {
-        if (!c->active)
-            continue;
-        int count = 0;
-        for (OutVertex* v = Root(c)->v[LEFT]; v; v = v->next)
-            ++count;
-        c->active = count > 2 ? count : 0;
-    }
+    // One walk per contour: its vertices lie scattered in sweep order, so
+    // each step of a walk is likely a cache miss.
     for (Contour* c = m_out; c; c = c->next) {
         if (!c->active)
             continue;
         area::edge ring;
         ring.hole = Root(c)->hole;
+        ring.vertices.reserve(Root(c)->count);
         for (OutVertex* v = Root(c)->v[LEFT]; v; v = v->next)
             ring.vertices.push_back({v->x, v->y});
+        if (ring.vertices.size() < 3)
+            continue;
         double a = ring_signed_area(ring);
         if ((ring.hole && a < 0.0) || (!ring.hole && a >= 0.0))
             std::reverse(ring.vertices.begin(), ring.vertices.end());
@@ -803,7 +944,8 @@ void Clipper::Collect(area& result)
                        result.rings.end());
 }
 
-bool Clipper::Run(const area& subject, const area& clip, area& result)
+template <int Op>
+bool Clipper<Op>::Run(const area& subject, const area& clip, area& result)
 {
     // A coordinate that is not a number (or not finite) has no place in the
     // height order the sweep relies on.
@@ -858,8 +1000,14 @@ void area_binary_operation(int operation, const area& subject, const area& clip,
         return;
     }
     area out;
-    Clipper clipper(operation);
-    if (clipper.Run(subject, clip, out))
+    bool done = false;
+    switch (operation) {
+    case area_op_difference: done = Clipper<area_op_difference>().Run(subject, clip, out); break;
+    case area_op_xor: done = Clipper<area_op_xor>().Run(subject, clip, out); break;
+    case area_op_union: done = Clipper<area_op_union>().Run(subject, clip, out); break;
+    default: done = Clipper<area_op_intersection>().Run(subject, clip, out); break;
+    }
+    if (done)
         result = std::move(out);
 }
 

@@ -45,9 +45,10 @@ double ring_signed_area(const area::edge& ring)
     std::size_t n = v.size();
     if (n < 3)
         return 0.0;
-    double s = 0.0;
-    for (std::size_t i = 0; i < n; ++i)
-        s += v[i].x * (v[(i + 1) % n].y - v[(i + n - 1) % n].y);
+    double s = v[0].x * (v[1].y - v[n - 1].y);
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        s += v[i].x * (v[i + 1].y - v[i - 1].y);
+    s += v[n - 1].x * (v[0].y - v[n - 2].y);
     return 0.5 * s;
 }
 

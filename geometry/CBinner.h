@@ -6,8 +6,7 @@
 // Any other mode only counts hits.
 
 #include <cstdint>
-#include <map>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 class CBinner
@@ -45,13 +44,39 @@ private:
     };
 
     void SpreadPoint(double x, double y, double z, std::int32_t i, std::int32_t j, bool rebuild);
+    /// The record of cell (i, j); a free one has count 0.
+    Cell& CellAt(std::int32_t i, std::int32_t j)
+    {
+        const auto di = static_cast<std::uint64_t>(std::int64_t{i} - m_gridI0);
+        const auto dj = static_cast<std::uint64_t>(std::int64_t{j} - m_gridJ0);
+        if (!m_sparse && di < m_gridNi && dj < m_gridNj)
+            return m_grid[di * m_gridNj + dj];
+        return CellOutsideGrid(i, j);
+    }
+    Cell& CellOutsideGrid(std::int32_t i, std::int32_t j);
+    bool GrowGrid(std::int64_t i0, std::int64_t j0, std::int64_t i1, std::int64_t j1);
+    void MoveToSparse();
+    bool FitsGrid(std::int64_t ni, std::int64_t nj) const;
 
     std::int32_t m_mode;
     std::int32_t m_spread;
     double m_originX;
     double m_originY;
     double m_size;
-    std::map<std::pair<std::int32_t, std::int32_t>, Cell> m_cells;
+    // Footprints arrive by the hundred thousand over a compact extent, so the
+    // cells live in a flat grid over the extent seen so far (x index major,
+    // which is the order GetCells hands them out in); a count of 0 marks a
+    // free slot. Where the occupied cells are too few for their extent they
+    // move to a hash map, and back once they fill it well enough.
+    std::vector<Cell> m_grid;
+    std::int64_t m_gridI0 = 0;
+    std::int64_t m_gridJ0 = 0;
+    std::uint64_t m_gridNi = 0;
+    std::uint64_t m_gridNj = 0;
+    bool m_sparse = false;
+    std::unordered_map<std::uint64_t, Cell> m_sparseCells;
+    std::int64_t m_minI = 0, m_minJ = 0, m_maxI = -1, m_maxJ = -1; // extent of the occupied cells
+    std::size_t m_occupied = 0;
     std::int32_t m_lastI = 0;
     std::int32_t m_lastJ = 0;
     std::int32_t m_count = 0;

@@ -19,6 +19,8 @@ namespace
 // Bin record lengths above this come from a damaged stream: the widest
 // layout of twelve distinct fields is 48 bytes, and 32 listed fields 256.
 constexpr std::int32_t kMaxRecordLength = 256;
+// The data-written flag of a partition block header.
+constexpr std::int64_t kDataWrittenOffset = 32;
 } // namespace
 
 void GridPartitionDescriptor::Encode(unsigned char* out) const
@@ -195,9 +197,11 @@ void CKVEGridPartition::Flush()
     m_dirty = false;
     if (m_header[32] == 0)
     {
+        // Only the flag byte: the header image read at open holds the "next" link of that
+        // moment, and later appends have overwritten it in the file since.
         m_header[32] = 1;
-        if (m_window->SeekToStart() > 0)
-            m_window->File().Write(m_header, 40);
+        if (m_window->Seek(kDataWrittenOffset, 0, true) > 0)
+            m_window->File().Write(&m_header[32], 1);
     }
 }
 

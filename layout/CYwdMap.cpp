@@ -154,6 +154,9 @@ CYwdMap::YwdInfo* CYwdMap::GetYwdInfo(const std::string& fileName, std::int32_t 
         if (node.number != nodeNumber)
             continue;
         info->pingIterator = std::make_unique<Kve::YWD2::PingIterator>(info->collection.get(), nullptr);
+        // The points' uncertainties are items of their own: without the
+        // TPU records every beam would read as a perfect measurement.
+        info->pingIterator->SetOptions(true, true, true, false, {});
         info->pingIterator->SetSystemFilter(node.kind == kNodeZeroSystemType ? 0 : nodeNumber);
         info->recordCount = static_cast<std::int32_t>(node.recordCount);
         break;

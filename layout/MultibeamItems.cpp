@@ -56,8 +56,9 @@ std::vector<std::int32_t> EvaluateMultibeamValues(const CRynexShared& shared, CR
         mounting = Kve::GetLE<float>(
             source.transducerRecord->data(),
             Kve::GetLE<std::int32_t>(source.transducerRecord->data(), 28) == 2 ? 52 : 48);
+    // A multi-transducer ping without beams still has a middle transducer.
     if (selection == SourceSelection::Center ||
-        (selection == SourceSelection::Nadir && multiTransducer))
+        (selection == SourceSelection::Nadir && multiTransducer && beamCount == 0))
         selection = (beamCount + 1) / 2;
     else if (selection == SourceSelection::Nadir)
     {

@@ -51,6 +51,22 @@ bool PlainKindLayout(std::int32_t kind, KindLayout& layout)
     }
 }
 
+/// Where the three slots of an attitude record keep their ids.
+constexpr std::size_t kAttitudeSlotId[] = {16, 36, 52};
+
+/// Whether a record of `kind` is one of observation `id`: an attitude
+/// record carries three observations, one per slot.
+bool IdentifiesObservation(std::int32_t kind, const KindLayout& layout, const std::vector<std::uint8_t>& record,
+                           std::int32_t id)
+{
+    if (kind != RawKind::Attitude)
+        return Kve::GetLE<std::int32_t>(record.data(), layout.idAt) == id;
+    for (std::size_t at : kAttitudeSlotId)
+        if (record.size() >= at + 4 && Kve::GetLE<std::int32_t>(record.data(), at) == id)
+            return true;
+    return false;
+}
+
 /// One record of a locked buffer, zero-filled to `size` bytes.
 std::vector<std::uint8_t> ReadRecord(CIpcBlockBuffer& buffer, int block, int item, std::size_t size)
 {
@@ -364,7 +380,7 @@ bool CRawObsIpcMap::SearchBuffer(CRawObsIpc& entry, CIpcBlockBuffer& buffer, std
             if (target)
             {
                 auto record = ReadRecord(buffer, block, item, std::max(targetSize, layout.idAt + 4));
-                if (Kve::GetLE<std::int32_t>(record.data(), layout.idAt) != observationId)
+                if (!IdentifiesObservation(kind, layout, record, observationId))
                     continue;
                 std::memcpy(target, record.data(), targetSize);
                 return true;
@@ -376,11 +392,10 @@ bool CRawObsIpcMap::SearchBuffer(CRawObsIpc& entry, CIpcBlockBuffer& buffer, std
             if (kind == RawKind::Attitude)
             {
                 const auto record = ReadRecord(buffer, block, item, RawSize::Attitude);
-                static constexpr std::size_t kSlotId[] = {16, 36, 52};
                 static constexpr std::size_t kSlotValue[] = {24, 40, 56};
                 static constexpr std::size_t kSlotQuality[] = {32, 48, 64};
                 for (int slot = 0; slot < 3; ++slot)
-                    if (Kve::GetLE<std::int32_t>(record.data(), kSlotId[slot]) == observationId && (record[68] & (4 >> slot)))
+                    if (Kve::GetLE<std::int32_t>(record.data(), kAttitudeSlotId[slot]) == observationId && (record[68] & (4 >> slot)))
                     {
                         std::memset(request.valueRecord, 0, RawSize::Value);
                         std::memcpy(request.valueRecord, record.data(), 16);
@@ -468,7 +483,8 @@ CRawObsIpc* CRawObsIpcMap::GetLatestTime(int outputIndex, std::int32_t systemId)
                 {
                     const auto record = ReadRecord(*buffer, block, item, std::max(recordSize, layout.size));
                     const std::int32_t id = Kve::GetLE<std::int32_t>(record.data(), layout.idAt);
-                    found = kind == RawKind::Generic || (kind == RawKind::Event ? id != 0 : id == observationId);
+                    found = kind == RawKind::Generic ||
+                            (kind == RawKind::Event ? id != 0 : IdentifiesObservation(kind, layout, record, observationId));
                     if (found)
                         std::memcpy(time.data(), record.data() + layout.timeAt, time.size());
                 }

@@ -3,7 +3,10 @@
 #include "core/CCpuLoadMeter.h"
 #include "core/ISettingsProvider.h"
 #include "online/CSoundVelocityObs.h"
+#include "core/PathText.h"
+#include "layout/CRynexXmlShared.h"
 #include "layout/LayoutFolders.h"
+#include "online/ItemSystems.h"
 #include "online/JsonGroups.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/HeaderRecordUpgrades.h"
@@ -142,6 +145,14 @@ void CRynexOutputList::ReloadLayouts()
     }
 }
 
+void CRynexOutputList::ValidateItemSystems()
+{
+    if (!systems)
+        return;
+    for (auto& output : outputs_)
+        ::ValidateItemSystems(output->Layout, *systems, observations);
+}
+
 void CRynexOutputList::LoadFromSettings(Kve::ISettingsProvider& settings, int layoutKind,
                                         const LayoutProject& project)
 {
@@ -161,8 +172,9 @@ void CRynexOutputList::LoadFromSettings(Kve::ISettingsProvider& settings, int la
         if (close != std::string::npos)
             path = text.substr(open + 1, close - open - 1);
         else
-            path = folder + "\\" + text;
-        AddEncode()->Layout.header.filePath = path;
+            path = Kve::JoinPath(folder, text);
+        // Entries stored on Windows name their folders with backslashes.
+        AddEncode()->Layout.header.filePath = LayoutXml::LocalPath(path);
     }
 }
 

@@ -103,6 +103,10 @@ public:
     /// has a newer raw observation than at the last call.
     bool GetEventTime(int index, CKVETime& time);
 
+    /// Clears the system of each item whose system is unknown or does not
+    /// fit it, and gives layback items their observations and nodes; needs
+    /// the definitions. Nothing without system definitions.
+    void ValidateItemSystems();
     /// Loads every output's layout file again; an output whose file no
     /// longer loads is removed. Fields are rebuilt by the next resolution.
     void ReloadLayouts();

@@ -107,6 +107,10 @@ public:
     /// velocity profile, the dredging set-up and the session history.
     /// False when the settings buffer cannot be locked.
     bool OnCmdSettings();
+    /// The current project (the project application's last one): its job
+    /// number, and in the driver's session texts its name (text 3) and the
+    /// default storage path (text 0). Before the first settings command.
+    void ReadProjectSettings();
     /// The computation set-ups from block pairs 37/38 on, the value of
     /// block 8 item 2, and the driver's active flag from block 33. The
     /// caller holds the lock.
@@ -234,6 +238,8 @@ public:
     std::vector<std::uint8_t> driverRecord = std::vector<std::uint8_t>(kDriverRecordSize, 0);
     std::string nameText;
     std::vector<std::uint8_t> datumSetup = std::vector<std::uint8_t>(kDatumSetupSize, 0);
+    /// The project settings' job number.
+    std::string jobNumber;
     std::int32_t negatedValue = 0;
     std::unique_ptr<CChartDatum> chartDatum;
 

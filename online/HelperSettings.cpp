@@ -14,6 +14,8 @@
 #include "online/ControllerItems.h"
 #include "online/SessionBuffers.h"
 #include "session/CVelocityProfile.h"
+#include "session/CProjectSettings.h"
+#include "session/ProjectFolderKinds.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/DefinitionList.h"
 #include "surveydb/VelocityProfileRecords.h"
@@ -80,11 +82,26 @@ CIpcBlockBuffer* GenericHelper::SettingsBuffer() const
     return link ? link->GetSettingsBuffer() : nullptr;
 }
 
+void GenericHelper::ReadProjectSettings()
+{
+    const CProjectSettings project(0, 1);
+    jobNumber = project.GetJobNumber();
+    std::array<std::string, 6>* texts = driver ? driver->GetSessionTexts() : nullptr;
+    if (!texts)
+        return;
+    const std::string folder = project.GetProjectFolder();
+    (*texts)[3] = folder.empty() ? std::string() : CProjectSettings::GetFileTitleOfPath(folder, false);
+    (*texts)[0] = folder.empty() ? std::string()
+                                 : project.GetFolder(ProjectFolderKind::Database, true) + project.GetStorageName();
+}
+
 bool GenericHelper::OnCmdSettings()
 {
     CIpcBlockBuffer* settings = SettingsBuffer();
     if (!settings)
         return false;
+    if (!initialised)
+        ReadProjectSettings();
     {
         SettingsLock lock(*settings);
         if (!lock.Locked())

@@ -81,6 +81,8 @@ struct sOnlineDataSources
     const sFixInfo* FixInfo = nullptr;
     /// The node that stands for node id -1 (the steered node).
     const std::int32_t* NodeSettingsNodeId = nullptr;
+    /// The computation of computation results that name none.
+    const std::int32_t* DefaultComputation = nullptr;
     /// 0 stopped, 1 recording, 2 paused.
     const std::int32_t* RecordingState = nullptr;
     /// Template database, storage database, DTM file, (unused), next

@@ -67,6 +67,8 @@ void CRynexOutputList::EvaluateComputationItem(CRynexItem& item)
 {
     MarkNoData(item);
     std::int32_t computationId = item.sourceIds[CRynexItem::SlotAdjustment1];
+    if (computationId <= 0)
+        computationId = sources_.DefaultComputation ? *sources_.DefaultComputation : 0;
     CIpcBlockBuffer* buffer = buffers[BufferAdjustment];
     if (!buffer || !adjustments || !buffer->Lock())
         return;
@@ -77,7 +79,7 @@ void CRynexOutputList::EvaluateComputationItem(CRynexItem& item)
         const int blocks = ControllerBlockCount(*buffer);
         for (int block = 1; block <= blocks && !found; block += 3)
             found = ReadControllerItem(*buffer, block, 1, record, sizeof record) &&
-                    (computationId <= 0 || Kve::GetLE<std::int32_t>(record, 0) == computationId);
+                    Kve::GetLE<std::int32_t>(record, 0) == computationId;
     }
     catch (const std::exception&)
     {
@@ -127,10 +129,13 @@ void CRynexOutputList::EvaluateGridOrDesignItem(CRynexItem& item, const CKVETime
         related = DesignCalculator.ComputePoint(result.easting, result.northing, result.heights[0], found);
         if (related && found.designState >= 1 && found.designState <= 3)
             status = 7 + found.designState;
-        else if (!design.fileName.empty())
+        else if (design.type >= Kve::Dredging::LayeredGrid && design.type <= Kve::Dredging::BfzGrid)
         {
+            // A design taken from a file: what is missing of it.
             std::error_code error;
-            if (!std::filesystem::exists(design.fileName, error))
+            if (design.fileName.empty())
+                status = 2;
+            else if (!std::filesystem::exists(design.fileName, error))
                 status = 3;
             else if (design.layerName.empty())
                 status = 5;

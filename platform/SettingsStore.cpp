@@ -5,8 +5,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
+#include <random>
 #include <stdexcept>
+#include <thread>
 
 namespace Kve::Platform
 {
@@ -116,13 +119,10 @@ SettingsStore::SettingsStore(std::filesystem::path path) : m_path(std::move(path
         sqlite3_close(m_db);
         throw std::runtime_error("Cannot open the settings store " + m_path.string() + ": " + why);
     }
-    sqlite3_busy_timeout(m_db, 10000);
+    sqlite3_busy_timeout(m_db, kBusyMilliseconds);
     try
     {
-        // With the write-ahead log, NORMAL synchronisation cannot corrupt
-        // the store; a power cut may lose only the last writes.
-        Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-        Exec(kSchema);
+        SetUp();
     }
     catch (...)
     {
@@ -134,6 +134,35 @@ SettingsStore::SettingsStore(std::filesystem::path path) : m_path(std::move(path
 SettingsStore::~SettingsStore()
 {
     sqlite3_close(m_db);
+}
+
+// Programs starting together on a fresh store race to create it: switching
+// it to the write-ahead log and creating the tables meet locks that SQLite
+// reports at once instead of waiting for (the busy wait covers ordinary
+// reads and writes only). They are tried again within the same time.
+void SettingsStore::SetUp()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMilliseconds);
+    std::minstd_rand jitter(static_cast<unsigned>(::getpid()));
+    for (;;)
+    {
+        // With the write-ahead log, NORMAL synchronisation cannot corrupt
+        // the store; a power cut may lose only the last writes.
+        const int rc = TryExec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        if (rc == SQLITE_OK && TryExec(kSchema) == SQLITE_OK)
+            return;
+        const int primary = sqlite3_errcode(m_db) & 0xff;
+        if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || std::chrono::steady_clock::now() > end)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 + jitter() % 20));
+    }
+    Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    Exec(kSchema);
+}
+
+int SettingsStore::TryExec(const char* sql)
+{
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
 }
 
 void SettingsStore::Exec(const char* sql)

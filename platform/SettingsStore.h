@@ -75,6 +75,10 @@ public:
 private:
     explicit SettingsStore(std::filesystem::path path);
     class Statement;
+    /// How long any access waits for another program's lock.
+    static constexpr int kBusyMilliseconds = 10000;
+    void SetUp();
+    int TryExec(const char* sql);
     void Exec(const char* sql);
     bool CreateKeyLocked(std::string_view root, std::string_view key);
     bool KeyExistsLocked(std::string_view root, std::string_view key);

@@ -7,7 +7,11 @@ triggers on multiples of the interval over the recorded span, values equal
 to the recorded ones (grid coordinates through pyproj), the KML through
 xmllint and ogrinfo, the OGP files' record field counts with their unit
 codes looked up in PROJ's proj.db, and the P1/11 positions against the
-recorded node results (geographic coordinates through pyproj).
+recorded node results (geographic coordinates through pyproj), the
+fields each demo layout must fill, the survey layout's main line, KPs and
+corrected depths, the chart heights of the survey layout and of the P1/11
+positions (the chart datum's geoid through PROJ's cct), the P2/11 depth records and the P1/11 error ellipses
+(numpy, scipy).
 """
 import glob
 import json
@@ -34,7 +38,7 @@ def nmea_ok(line):
 
 def check_ascii(project, manifest):
     files = [f for f in glob.glob(os.path.join(project, "Export", "*.txt"))
-             if not f.endswith(("_session.txt", "_beams.txt"))]
+             if not f.endswith(("_session.txt", "_beams.txt", "_survey.txt"))]
     check(len(files) == 1, f"one ASCII output expected, found {files}")
     if not files:
         return
@@ -116,8 +120,9 @@ def check_ogp(project, extension, data_records, name=None, headed=True):
     for prefix, fields in data_records.items():
         records = [l for l in lines if l.startswith(prefix)]
         found += len(records)
+        allowed = fields if isinstance(fields, tuple) else (fields,)
         for r in records:
-            check(len(r.split(",")) == fields, f"{prefix}: {len(r.split(','))} fields: {r}")
+            check(len(r.split(",")) in allowed, f"{prefix}: {len(r.split(','))} fields: {r}")
     check(found > 0, f"{files[0]}: no data records")
     return True
 
@@ -135,24 +140,53 @@ def check_observations(project, manifest):
               f"heading record {number + 1}: {fields[5]}, recorded {45.0 + 0.01 * number:.2f}")
 
 
+def chart_heights(manifest, results):
+    """The chart-datum heights of recorded node results (time, node, grid
+    easting, northing, ellipsoidal height): the height less the chart
+    datum's offset, which is the geoid height of the grid the chart datum's
+    geoid model names (PROJ's cct on the same grid, at the position pyproj
+    gives for the grid coordinates) plus the chart datum's fixed offset."""
+    datum = manifest["chart_datum"]
+    check(datum["level_model"] == 1000, f"the chart datum names level model {datum['level_model']}, not none")
+    utm = pyproj.Transformer.from_crs(f"EPSG:326{manifest['utm_zone']}", "EPSG:4326", always_xy=True)
+    lines = []
+    for result in results:
+        longitude, latitude = utm.transform(result[2], result[3])
+        lines.append(f"{longitude:.10f} {latitude:.10f} {result[4]:.6f}")
+    cct = subprocess.run(["cct", "-d", "6", "+proj=vgridshift", f"+grids={datum['geoid_grid']}"],
+                         input="\n".join(lines) + "\n", capture_output=True, text=True)
+    check(cct.returncode == 0, f"cct: {cct.stderr}")
+    heights = [float(l.split()[2]) - datum["fixed_offset"] for l in cct.stdout.splitlines() if l.strip()]
+    check(len(heights) == len(results), f"cct gave {len(heights)} heights for {len(results)} positions")
+    return heights if len(heights) == len(results) else [float("nan")] * len(results)
+
+
 def check_positions(project, manifest):
     """The P1/11 position records: one per recorded node result, at its time,
     with the computation's grid position and its geographic coordinates on
-    the survey datum and on WGS 84 (pyproj's inverse of the grid)."""
+    the survey datum and on WGS 84 (pyproj's inverse of the grid); the
+    heights of the survey's CRSs on its chart datum, the WGS 84 height
+    ellipsoidal (the survey datum is WGS 84)."""
     with open(os.path.join(project, "Export", "Sample.p111"), "rb") as f:
         lines = f.read().decode("cp1252").split("\r\n")
     records = [l.split(",") for l in lines if l.startswith("P1,")]
     results = manifest["node_results"]
     check(len(records) == len(results), f"{len(records)} position records, {len(results)} node results")
     utm = pyproj.Transformer.from_crs(f"EPSG:326{manifest['utm_zone']}", "EPSG:4326", always_xy=True)
-    for number, (fields, result) in enumerate(zip(records, results), 1):
+    charts = chart_heights(manifest, results)
+    for number, (fields, result, chart) in enumerate(zip(records, results, charts), 1):
         time, node = fields[7], int(fields[8])
         hours, minutes, seconds = (float(v) for v in time.split(":")[3:6])
         check(abs(hours * 3600 + minutes * 60 + seconds - result[0]) < 0.006 and node == result[1],
               f"P1 record {number}: {time} node {node}, recorded {result[0]} node {result[1]}")
-        east, north, height = (float(v) for v in fields[12:15])
-        check(abs(east - result[2]) < 0.0051 and abs(north - result[3]) < 0.0051 and abs(height - result[4]) < 0.0051,
-              f"P1 record {number}: grid {east} {north} {height}, recorded {result[2]:.3f} {result[3]:.3f} {result[4]:.3f}")
+        east, north = (float(v) for v in fields[12:14])
+        check(abs(east - result[2]) < 0.0051 and abs(north - result[3]) < 0.0051,
+              f"P1 record {number}: grid {east} {north}, recorded {result[2]:.3f} {result[3]:.3f}")
+        for at in (14, 17):
+            check(abs(float(fields[at]) - chart) < 0.0051 + 0.001,
+                  f"P1 record {number}: height {fields[at]}, chart height {chart:.3f} (recorded {result[4]:.3f})")
+        check(abs(float(fields[20]) - result[4]) < 0.0051,
+              f"P1 record {number}: WGS 84 height {fields[20]}, recorded {result[4]:.3f}")
         longitude, latitude = utm.transform(result[2], result[3])
         for at in (15, 18):
             check(abs(float(fields[at]) - latitude) < 2e-9 + 1e-9 and abs(float(fields[at + 1]) - longitude) < 3e-9,
@@ -214,6 +248,138 @@ def check_beams(project, manifest):
               f"beam record {number}: ensemble {ensemble} cell {cell} depth {depth}, recorded {ping[3]} {ping[4]}")
 
 
+# The fields every record of a demo output must fill (neither empty nor "no
+# data"): output file (a pattern), record prefix, and the fields by their
+# index after the prefix.
+FILLED = [
+    ("Sample_2*.txt", "$KVPOS,", {0: "time", 1: "latitude", 2: "longitude", 3: "easting", 4: "northing",
+                                  5: "depth"}),
+    ("Sample_session.txt", "$KVSES,", {0: "database", 1: "datum", 2: "fix mode", 3: "vessel", 4: "width",
+                                       5: "length"}),
+    ("Sample_beams.txt", "$KVMBE,", {0: "time", 1: "ping", 2: "beam", 3: "intensity", 4: "ensemble", 5: "cell",
+                                     6: "cell depth"}),
+    ("Sample_*_survey.txt", "$KVSRV,", {0: "time", 1: "main line", 2: "line name", 3: "KP", 4: "line offset",
+                                        5: "computation", 6: "computation count", 7: "steered node",
+                                        8: "node's computation", 9: "TPE XY", 10: "chart height",
+                                        11: "corrected depth", 12: "roll", 13: "pitch", 14: "heave",
+                                        15: "gyro heading"}),
+    ("Sample.p111", "P1,", {1: "line name", 3: "fix number", 5: "index", 6: "time", 7: "node id",
+                            8: "node name", 9: "computation", 11: "easting", 12: "northing", 13: "height",
+                            14: "latitude", 15: "longitude", 16: "ellipsoidal height", 17: "WGS 84 latitude",
+                            18: "WGS 84 longitude", 19: "WGS 84 height", 20: "3-D error", 21: "semi-major axis",
+                            22: "orientation", 23: "semi-minor axis"}),
+    ("Sample.p211", "T2,5,4,0,       2,", {0: "depth", 1: "time"}),
+    ("Sample.p211", "T2,5,5,0,", {0: "system", 1: "latitude", 2: "longitude", 3: "height"}),
+]
+
+def check_filled(project):
+    for pattern, prefix, fields in FILLED:
+        files = glob.glob(os.path.join(project, "Export", pattern))
+        check(len(files) == 1, f"{pattern}: one output expected, found {files}")
+        if not files:
+            continue
+        with open(files[0], "rb") as f:
+            records = [l for l in f.read().decode("cp1252").split("\r\n") if l.startswith(prefix)]
+        check(records, f"{pattern}: no {prefix} records")
+        for number, record in enumerate(records, 1):
+            values = record[len(prefix):].split("*")[0].split(",")
+            for index, name in fields.items():
+                value = values[index].strip() if index < len(values) else ""
+                empty = value == "" or value.lower() in ("no data", "no_data", "nd")
+                check(not empty, f"{pattern} record {number}: {name} is empty: {record}")
+
+
+def check_survey(project, manifest):
+    """The survey layout: the main line's name in the file name and the
+    records, KPs growing along it, the depth corrected by the mean velocity
+    of the bound profile."""
+    files = glob.glob(os.path.join(project, "Export", f"Sample_{manifest['main_line']}_survey.txt"))
+    check(len(files) == 1, f"no survey output named after the main line: {files}")
+    if not files:
+        return
+    with open(files[0], "rb") as f:
+        records = [l[len("$KVSRV,"):].split(",") for l in f.read().decode("cp1252").split("\r\n") if l]
+    interval = manifest["survey_interval"]
+    expected = int((manifest["end"] - manifest["start"]) // interval) + 1
+    check(len(records) == expected, f"survey: {len(records)} records, expected {expected}")
+    samples = {round(s[0]): s for s in manifest["samples"]}
+    mean = sum(v for _, v in manifest["profile"]) / len(manifest["profile"])
+    ratio = mean / manifest["sounder_velocity"]
+    kps = []
+    for number, fields in enumerate(records, 1):
+        if len(fields) != 16:
+            check(False, f"survey record {number}: {len(fields)} fields")
+            continue
+        check(fields[1] == manifest["main_line"] and fields[2] == manifest["main_line"],
+              f"survey record {number}: main line {fields[1]} / {fields[2]}")
+        h, m, s = fields[0].split(":")
+        sample = samples.get(int(h) * 3600 + int(m) * 60 + round(float(s)))
+        if sample:
+            check(abs(float(fields[11]) - sample[4] * ratio) < 0.0051,
+                  f"survey record {number}: corrected depth {fields[11]}, expected {sample[4] * ratio:.2f}")
+        kps.append(float(fields[3]))
+    check(all(b > a for a, b in zip(kps, kps[1:])), f"survey: KPs do not grow along the line: {kps}")
+
+
+def check_chart_heights(project, manifest):
+    """The survey layout's chart height of the steered node at each trigger:
+    its latest result's chart height (`chart_heights`), within 1 mm beyond
+    the printed decimals."""
+    files = glob.glob(os.path.join(project, "Export", f"Sample_{manifest['main_line']}_survey.txt"))
+    if len(files) != 1:
+        return
+    with open(files[0], "rb") as f:
+        records = [l[len("$KVSRV,"):].split(",") for l in f.read().decode("cp1252").split("\r\n") if l]
+    results = [r for r in manifest["node_results"] if r[1] == manifest["steered_node"]]
+    checked = []
+    for number, fields in enumerate(records, 1):
+        if len(fields) != 16:
+            continue
+        h, m, s = fields[0].split(":")
+        trigger = int(h) * 3600 + int(m) * 60 + float(s)
+        before = [r for r in results if r[0] <= trigger + 1e-6]
+        check(before, f"survey record {number}: no steered-node result at or before {fields[0]}")
+        if before:
+            checked.append((number, fields[10], before[-1]))
+    charts = chart_heights(manifest, [result for _, _, result in checked])
+    for (number, printed, result), expected in zip(checked, charts):
+        decimals = len(printed.split(".")[1]) if "." in printed else 0
+        try:
+            value = float(printed)
+        except ValueError:
+            value = float("nan")
+        check(abs(value - expected) <= 0.001 + 0.5 * 10 ** -decimals,
+              f"survey record {number}: chart height {printed}, expected {expected:.4f} "
+              f"(height {result[4]:.4f} less the chart datum's offset {result[4] - expected:.4f})")
+
+
+def check_depths_and_ellipses(project, manifest):
+    """P2/11 depth records of the echosounder (corrected by the profile) and
+    P1/11 error ellipses from the computation's covariance (95 %, three
+    dimensions: scipy's chi-square quantile)."""
+    import numpy
+    from scipy.stats import chi2
+    with open(os.path.join(project, "Export", "Sample.p211"), "rb") as f:
+        lines = f.read().decode("cp1252").split("\r\n")
+    depths = [l.split(",") for l in lines if l.startswith("T2,5,4,0,       2,")]
+    check(len(depths) == len(manifest["samples"]), f"{len(depths)} P2/11 depth records")
+    mean = sum(v for _, v in manifest["profile"]) / len(manifest["profile"])
+    for number, (fields, sample) in enumerate(zip(depths, manifest["samples"]), 1):
+        expected = sample[4] * mean / manifest["sounder_velocity"]
+        check(abs(float(fields[5]) - expected) < 0.0051, f"depth record {number}: {fields[5]}, expected {expected:.2f}")
+    c = manifest["node_covariance"]
+    horizontal = numpy.array([[c[0], c[1]], [c[1], c[2]]])
+    k = chi2.ppf(0.95, 3) ** 0.5
+    minor, major = (k * v ** 0.5 for v in numpy.linalg.eigvalsh(horizontal))
+    vertical = k * c[5] ** 0.5
+    with open(os.path.join(project, "Export", "Sample.p111"), "rb") as f:
+        records = [l.split(",") for l in f.read().decode("cp1252").split("\r\n") if l.startswith("P1,")]
+    for number, fields in enumerate(records, 1):
+        got = [float(fields[i]) for i in (21, 22, 24)]
+        check(abs(got[0] - vertical) < 0.0051 and abs(got[1] - major) < 0.0051 and abs(got[2] - minor) < 0.0051,
+              f"P1 record {number}: error figures {got}, expected {vertical:.3f} {major:.3f} {minor:.3f}")
+
+
 def main():
     project = sys.argv[1]
     with open(os.path.join(project, "manifest.json")) as f:
@@ -224,9 +390,16 @@ def main():
     check_beams(project, manifest)
     check(check_ogp(project, "p111", {"P1,": 27}), "no OGP P1/11 output")
     check_positions(project, manifest)
-    check(check_ogp(project, "p211", {"T2,5,4,0,": 8, "T2,5,5,0,": 16}, "Sample.p211"), "no P2/11 time-related output")
+    # Observation records: one observation (8 fields) or the attitude
+    # sensor's three (16).
+    check(check_ogp(project, "p211", {"T2,5,4,0,": (8, 16), "T2,5,5,0,": 16}, "Sample.p211"),
+          "no P2/11 time-related output")
     check(check_ogp(project, "p211", {"E2,": 10}, "Sample_events.p211", headed=False), "no P2/11 event output")
     check_observations(project, manifest)
+    check_filled(project)
+    check_survey(project, manifest)
+    check_chart_heights(project, manifest)
+    check_depths_and_ellipses(project, manifest)
     for message in failures[:40]:
         print("FAIL:", message)
     if failures:

@@ -60,13 +60,38 @@ CREATE TABLE epsg_versionhistory (version_history_code INTEGER PRIMARY KEY,
 
 BASE_UNITS = {"length": 9001, "angle": 9101, "scale": 9201, "time": 1040}
 
-# The Helmert columns of PROJ's table and the EPSG parameters they hold.
+# The Helmert columns of PROJ's table and the EPSG parameters they hold:
+# the seven values, their rates and reference epoch (time-dependent forms)
+# and the evaluation point (Molodensky-Badekas forms).
 HELMERT_PARAMETERS = [
     ("tx", 8605, "translation_uom_code"), ("ty", 8606, "translation_uom_code"),
     ("tz", 8607, "translation_uom_code"), ("rx", 8608, "rotation_uom_code"),
     ("ry", 8609, "rotation_uom_code"), ("rz", 8610, "rotation_uom_code"),
     ("scale_difference", 8611, "scale_difference_uom_code"),
+    ("rate_tx", 1040, "rate_translation_uom_code"),
+    ("rate_ty", 1041, "rate_translation_uom_code"),
+    ("rate_tz", 1042, "rate_translation_uom_code"),
+    ("rate_rx", 1043, "rate_rotation_uom_code"),
+    ("rate_ry", 1044, "rate_rotation_uom_code"),
+    ("rate_rz", 1045, "rate_rotation_uom_code"),
+    ("rate_scale_difference", 1046, "rate_scale_difference_uom_code"),
+    ("epoch", 1047, "epoch_uom_code"),
+    ("px", 8617, "pivot_uom_code"), ("py", 8618, "pivot_uom_code"),
+    ("pz", 8667, "pivot_uom_code"),
 ]
+
+# EPSG's names of the parameters PROJ's Helmert table keeps as bare columns.
+HELMERT_NAMES = {
+    8605: "X-axis translation", 8606: "Y-axis translation", 8607: "Z-axis translation",
+    8608: "X-axis rotation", 8609: "Y-axis rotation", 8610: "Z-axis rotation",
+    8611: "Scale difference",
+    1040: "Rate of change of X-axis translation", 1041: "Rate of change of Y-axis translation",
+    1042: "Rate of change of Z-axis translation", 1043: "Rate of change of X-axis rotation",
+    1044: "Rate of change of Y-axis rotation", 1045: "Rate of change of Z-axis rotation",
+    1046: "Rate of change of Scale difference", 1047: "Parameter reference epoch",
+    8617: "Ordinate 1 of evaluation point", 8618: "Ordinate 2 of evaluation point",
+    8667: "Ordinate 3 of evaluation point",
+}
 
 
 def first_extents(src):
@@ -195,6 +220,34 @@ def build(src, dst):
                 continue
             usage[(int(r["method_code"]), pcode)] = order
             values.append((r["code"], r["method_code"], pcode, r[column], None, r[unit]))
+    # Offsets, longitude rotations, affine and vertical transformations keep
+    # up to seven numbered parameters.
+    cursor = src.execute(f"SELECT * FROM other_transformation WHERE {epsg} "
+                         f"AND method_auth_name='EPSG'")
+    other_columns = [d[0] for d in cursor.description]
+    for raw in cursor:
+        r = dict(zip(other_columns, raw))
+        for i in range(1, 8):
+            pcode = r.get(f"param{i}_code")
+            if pcode is None or r.get(f"param{i}_auth_name") != "EPSG":
+                continue
+            parameters.setdefault(int(pcode), r[f"param{i}_name"])
+            usage[(int(r["method_code"]), int(pcode))] = i
+            values.append((r["code"], r["method_code"], pcode, r[f"param{i}_value"], None,
+                           r[f"param{i}_uom_code"]))
+    # Grid transformations name their files (one or two) as file references.
+    cursor = src.execute(f"SELECT * FROM grid_transformation WHERE {epsg} "
+                         f"AND method_auth_name='EPSG'")
+    grid_columns = [d[0] for d in cursor.description]
+    for raw in cursor:
+        r = dict(zip(grid_columns, raw))
+        for order, prefix in enumerate(("grid", "grid2"), 1):
+            pcode, file_name = r.get(f"{prefix}_param_code"), r.get(f"{prefix}_name")
+            if pcode is None or not file_name or r.get(f"{prefix}_param_auth_name") != "EPSG":
+                continue
+            parameters.setdefault(int(pcode), r[f"{prefix}_param_name"])
+            usage[(int(r["method_code"]), int(pcode))] = order
+            values.append((r["code"], r["method_code"], pcode, None, file_name, None))
     for table, code, name, method, source, target, accuracy, dep in src.execute(
             f"SELECT table_name, code, name, method_code, source_crs_code, target_crs_code, "
             f"accuracy, deprecated FROM coordinate_operation_view WHERE {epsg} "
@@ -206,10 +259,7 @@ def build(src, dst):
                     operations)
     dst.executemany("INSERT OR REPLACE INTO epsg_coordoperationparamvalue VALUES (?,?,?,?,?,?)",
                     values)
-    helmert_names = {8605: "X-axis translation", 8606: "Y-axis translation",
-                     8607: "Z-axis translation", 8608: "X-axis rotation",
-                     8609: "Y-axis rotation", 8610: "Z-axis rotation", 8611: "Scale difference"}
-    for pcode, name in helmert_names.items():
+    for pcode, name in HELMERT_NAMES.items():
         parameters.setdefault(pcode, name)
     dst.executemany("INSERT INTO epsg_coordoperationparam VALUES (?,?)", parameters.items())
     dst.executemany("INSERT INTO epsg_coordoperationparamusage VALUES (?,?,?)",

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The demo: builds a sample project (one hour of a recorded survey) under
-# <build>/demo with the project's own writers, exports it with Tarnik
-# through the bundled sample layout, a KML track, a layout of the
-# recording's own facts, one of its multibeam and ADCP pings and OGP P1/11 and P2/11 layouts, and prints the
-# output folder and files.
+# <build>/demo with the project's own writers (the EGM96 geoid its chart
+# datum names registered in the run's geodesy model registry), exports it
+# with Tarnik through the bundled sample layout, a KML track, a layout of
+# the recording's own facts, one of its multibeam and ADCP pings, one of
+# the survey's main line, computation and sensors, and OGP P1/11 and P2/11
+# layouts, and prints the output folder and files.
 #   scripts/run-sample-export.sh <build folder> [--check]
 # --check also runs the independent checker (Debian's python3).
 set -euo pipefail
@@ -14,14 +16,15 @@ BIN=$BUILD/programs/export
 DEMO=$BUILD/demo
 rm -rf "$DEMO"
 mkdir -p "$DEMO"
-# Settings and data of this run only.
-export KVE_CONFIG_HOME=$DEMO/config KVE_DATA_HOME=$DEMO/data
+# Settings and data of this run only, the shared folders too: the sample
+# registers the geoid its chart datum names in the shared geoid folder.
+export KVE_CONFIG_HOME=$DEMO/config KVE_DATA_HOME=$DEMO/data KVE_COMMON_HOME=$DEMO/common
 # Named objects (the console's settings event) too: this run's own, removed
 # at the end.
 export KVE_IPC_NAMESPACE=${KVE_IPC_NAMESPACE:+$KVE_IPC_NAMESPACE.}demo$$
 trap 'find /dev/shm -maxdepth 1 -name "kve.$(id -u).$KVE_IPC_NAMESPACE.*" -delete 2>/dev/null || true' EXIT
 PROJECT=$DEMO/project
-"$BIN/tarnik-sample" layout/samples/SampleExport.xml "$PROJECT" >/dev/null
+"$BIN/tarnik-sample" --register-geoid layout/samples/SampleExport.xml "$PROJECT" >/dev/null
 DB=$PROJECT/Database/Sample.db
 run() { # <log name> <arguments...>
   local log=$1; shift
@@ -37,6 +40,7 @@ run ascii "$PROJECT/Layouts/SampleExport.xml" "$DB"
 run kml "$PROJECT/Layouts/SampleTrack.xml" "$DB"
 run session "$PROJECT/Layouts/SampleSession.xml" "$DB"
 run beams "$PROJECT/Layouts/SampleBeams.xml" "$DB"
+run survey "$PROJECT/Layouts/SampleSurvey.xml" "$DB"
 if [ -f "$PROJECT/Layouts/Sample.p1.xml" ]; then
   run p111 P111 "$PROJECT/Layouts/Sample.p1.xml" "$DB"
   run p211 P211 "$PROJECT/Layouts/Sample.p2t.xml" "$DB"

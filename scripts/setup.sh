@@ -10,6 +10,8 @@ PACKAGES=(
   libboost-all-dev libsqlite3-dev libjsoncpp-dev libexpat1-dev libgdal-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the peer the area boolean benchmark is measured against
+  libgeos-dev
   # oracles used by tests
   python3 python3-crcmod python3-numpy python3-scipy python3-shapely python3-pyproj
   proj-bin proj-data libproj-dev geographiclib-tools libgeographiclib-dev gdal-bin libxml2-utils jq sqlite3

@@ -95,7 +95,13 @@ bool CHdrSubList::LoadFromIpc(CIpcBlockBuffer& buffer, int blockNumber) {
   const std::uint32_t index = Index(blockNumber);
   const std::uint32_t count = buffer.Buffer().GetRecordCount(index);
   const std::uint32_t size = buffer.Buffer().GetRecordSize(index);
+  const std::uint64_t blockSize = buffer.Buffer().GetBlockSize(index);
   for (std::uint32_t n = 1; n <= count; ++n) {
+    // The writer is another process: the item must lie inside the block
+    // before it is allocated (the refusal of ReadItem, made earlier).
+    if (static_cast<std::uint64_t>(n) * size > blockSize)
+      throw std::out_of_range("IPCBuffer: access outside block " + std::to_string(blockNumber) + " of " +
+                              buffer.GetName());
     std::vector<std::uint8_t> item(size);
     buffer.ReadItem(blockNumber, static_cast<int>(n), item.data());
     m_items.push_back(std::move(item));

@@ -140,7 +140,7 @@ bool CKVEDatabase::Abandon(int report, const std::string& what, const CKVEFileEx
   return false;
 }
 
-bool CKVEDatabase::Open(const std::string& path, bool readOnly, bool /*exclusive*/, int report) {
+bool CKVEDatabase::Open(const std::string& path, bool readOnly, bool exclusive, int report) {
   ResetFileInfo();
   Close();
   m_closed = true;
@@ -166,6 +166,13 @@ bool CKVEDatabase::Open(const std::string& path, bool readOnly, bool /*exclusive
   if (!CKVEFile::Open(path, mode)) {
     Report(report, 2, "Unable to open database\n\n[" + path + "]\n" + CKVEFile::GetLastError());
     return false;
+  }
+  if (exclusive) {
+    if (const std::string holder = TakeWriterLock(); !holder.empty()) {
+      CKVEFile::Close();
+      Report(report, 2, "Unable to open database\n\n[" + path + "]\nThe file is in use by " + holder);
+      return false;
+    }
   }
   m_closed = false;
   return true;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/WriterLock.h"
 #include "surveydb/CHisList.h"
 
 namespace {
@@ -42,6 +43,8 @@ void CKVEFile::Close() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
 }
+
+std::string CKVEFile::TakeWriterLock() { return Kve::Platform::TakeWriterLock(m_fd); }
 
 std::string CKVEFile::GetFileTitle() const { return m_path.filename().string(); }
 

@@ -54,6 +54,10 @@ class CKVEFile {
   const std::filesystem::path& GetFilePath() const { return m_path; }
   std::string GetFileTitle() const;
   const std::string& GetLastError() const { return m_lastError; }
+  // An exclusive open takes the writer lock every writing program shares
+  // (platform/WriterLock.h) until the file is closed; readers take none.
+  // Empty when taken, else who holds the file.
+  std::string TakeWriterLock();
 
   // Plain file access at the current position. Read returns the bytes read
   // (fewer at the end of the file); Write writes all or throws.

@@ -79,7 +79,6 @@ void CKVEResultsFile::ReportFileError(bool report, int message, const std::strin
 }
 
 bool CKVEResultsFile::Open(const std::string& path, bool forReading, bool exclusive, bool report) {
-  (void)exclusive;  // advisory locks do not keep other processes out on this platform
   ResetMembers();
   Close();
   m_path = path;
@@ -102,6 +101,17 @@ bool CKVEResultsFile::Open(const std::string& path, bool forReading, bool exclus
     }
     m_status |= kOpenFailed;
     return false;
+  }
+  if (exclusive) {
+    if (const std::string holder = TakeWriterLock(); !holder.empty()) {
+      CKVEFile::Close();
+      if (report) {
+        Klog::WriteLine(1, Klog::Error, Formatted(kOpenFailedText, path));
+        Klog::WriteLine(1, Klog::Error, "The file is in use by " + holder);
+      }
+      m_status |= kOpenFailed;
+      return false;
+    }
   }
   return true;
 }

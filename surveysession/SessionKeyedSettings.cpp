@@ -79,12 +79,18 @@ bool CSession::LoadSettings(Kve::CKVERegistry& reg)
     ClosureDef.LoadFromRegistry(reg);
     ReplayDef.LoadFromRegistry(reg);
 
+    // A file whose entry cannot be read is skipped: the files after it are
+    // the user's still.
     const std::int32_t files = ReadIntOr(reg, "ProjectFilesCount", 0);
-    for (std::int32_t i = 0; i < files; ++i)
+    for (std::int32_t i = 0, missing = 0; i < files && missing < kMissingKeysInARow; ++i)
     {
         std::string path;
         if (!reg.ReadString(Key("sProjectFile %2d", i), path))
-            break;
+        {
+            ++missing;
+            continue;
+        }
+        missing = 0;
         AddLineFile(path, 0, 0);
     }
 

@@ -75,8 +75,10 @@ QWidget* CResizablePropertySheet::MakeButton(int id, const QString& text)
 void CResizablePropertySheet::BuildControls()
 {
     QSize page = kMinimumPage;
+    // A page without a layout has no size hint: its designed size is its
+    // minimum size.
     for (const Page& p : m_pages)
-        page = page.expandedTo(p.widget->sizeHint());
+        page = page.expandedTo(p.widget->sizeHint()).expandedTo(p.widget->minimumSize());
     const int tabHeight = m_wizard ? 0 : 24;
     const int width = std::max(page.width() + 2 * kMargin + (m_wizard ? 0 : 8),
                                4 * kButtonWidth + 3 * kButtonGap + 2 * kMargin);

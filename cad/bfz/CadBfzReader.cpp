@@ -196,6 +196,16 @@ std::unique_ptr<primitive> read_object(std::uint32_t tag, file_iterator& it)
     return nullptr;
 }
 
+/// The next block's tag; a header cut short by the end of the file is a damaged file, which
+/// must not pass for a file of other blocks.
+std::int32_t next_whole_block(Kve::bfz_container& tagged, std::int64_t* size)
+{
+    constexpr std::int64_t block_header_bytes = 32;
+    if (!tagged.is_text_mode() && tagged.length() - tagged.tell() < block_header_bytes)
+        throw unexpected_eof_error();
+    return tagged.next_block(size);
+}
+
 /// Rethrows the error in flight as the same class with the path added.
 [[noreturn]] void rethrow_naming(const std::string& path)
 {
@@ -555,10 +565,13 @@ void read_group(const std::string& path, group& g)
             if (status == 0 || status == 3)
             {
                 std::int64_t size = 0;
-                if (tagged.next_block() != sd_bfz || tagged.next_block(&size) != sd_bfz_data)
+                if (next_whole_block(tagged, nullptr) != sd_bfz || next_whole_block(tagged, &size) != sd_bfz_data)
                     return;
                 offset = tagged.tell();
                 length = size;
+                // The object stream would end early without a word where its blocks happen to end.
+                if (length > tagged.length() - offset)
+                    throw unexpected_eof_error();
             }
         }
         std::ifstream file(path, std::ios::binary);

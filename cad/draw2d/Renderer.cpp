@@ -515,7 +515,15 @@ void renderer::visit_icon_predefined(const icon_predefined& i)
 
 std::pair<std::wstring, std::wstring> renderer::sounding_texts(float value, int decimals, int sign)
 {
+    // Nine digits either side of the point are more than a float holds: a
+    // depth beyond them (or none at all) shows no text, and more decimals
+    // show as nine, so that the digits always fit a whole number.
+    constexpr int max_decimals = 9;
+    constexpr float max_magnitude = 1e9f;
     const float magnitude = std::fabs(value);
+    if (!(magnitude < max_magnitude))
+        return {};
+    decimals = std::min(decimals, max_decimals);
     std::wstring whole = std::to_wstring(static_cast<long long>(magnitude));
     if (value < 0.0f && sign != 2)
         whole.insert(whole.begin(), L'-');

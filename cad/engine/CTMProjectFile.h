@@ -328,6 +328,8 @@ private:
     bool ListsRecord(int rec, int kind, int control, bool showUnnamed, std::string* name, int* layer);
     int Show(const std::string& text, int type);
     int ResolveLayer(int layer) const { return layer < 0 ? m_nCurrentLayer : layer; }
+    bool LinkDtmWithCurrentSettings(int layer);
+    void RelinkDtmOfMovedSet(int set);
     std::vector<int> MarkedRecords();
     int CountSegmentsOf(int rec, int type, int count);
     /// The segments of a record of `type` read by `segmentAt`; their count

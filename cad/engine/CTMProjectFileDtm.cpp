@@ -59,6 +59,11 @@ bool CTMProjectFile::EnsureDtmLinked(int layer)
 {
     if (CheckDtm(layer, nullptr))
         return true;
+    return LinkDtmWithCurrentSettings(layer);
+}
+
+bool CTMProjectFile::LinkDtmWithCurrentSettings(int layer)
+{
     double angle = 0.0, distance = 0.0;
     GetLinkSettings(&angle, &distance);
     SetLinkSettings(angle, distance, true);
@@ -305,4 +310,16 @@ std::vector<TMProfileLine> CTMProjectFile::QuickProfileLines(double x1, double y
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+void CTMProjectFile::RelinkDtmOfMovedSet(int set)
+{
+    // The engine's model is a snapshot of the points at link time: a layer that holds one
+    // is triangulated again, or elevations would still come from where the SET used to lie.
+    TMRecordInfo info = {};
+    if (!GetRecordInfo(set, &info) || info.type != kSet)
+        return;
+    const bool linked = IsLayerDtmLinked(info.layer) || (info.layer == ResolveLayer(-1) && IsLayerDtmLinked(-1));
+    if (linked)
+        LinkDtmWithCurrentSettings(info.layer);
 }

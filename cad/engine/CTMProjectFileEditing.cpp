@@ -351,6 +351,7 @@ bool CTMProjectFile::ShiftSet(int rec, double dx, double dy)
         v.y += dy;
         SetPolylineVertex(rec, &v, n);
     }
+    RelinkDtmOfMovedSet(rec);
     RecomputeRadiusPoints(rec);
     return true;
 }
@@ -368,7 +369,10 @@ bool CTMProjectFile::ShiftPoint(int pointRec, double dx, double dy)
         return false;
     TMRecordInfo owner = {};
     if (p.setrec > 0 && GetRecordInfo(p.setrec, &owner) && owner.type == kSet)
+    {
+        RelinkDtmOfMovedSet(p.setrec);
         RecomputeRadiusPoints(p.setrec);
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Kve::TM
 {
@@ -50,6 +51,118 @@ std::uint64_t EdgeKey(std::uint32_t a, std::uint32_t b)
     if (a > b)
         std::swap(a, b);
     return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+/// One stretch of a contour inside one triangle, lower ground on its left. Its ends are
+/// keyed by the edge they cross, or by the node they lie on, so that neighbours join.
+struct ContourPiece
+{
+    std::uint64_t from, to;
+    double x0, y0, x1, y1;
+};
+
+struct LevelPoint
+{
+    std::uint64_t key;
+    double x, y;
+};
+
+/// A crossing is computed from the edge's end points in one fixed order, so both triangles
+/// at an edge find the very same point.
+LevelPoint EdgeCrossing(const std::vector<DtmNode>& nodes, std::uint32_t i, std::uint32_t j, double level)
+{
+    if (i > j)
+        std::swap(i, j);
+    const DtmNode& p = nodes[i];
+    const DtmNode& q = nodes[j];
+    const double t = (level - p.z) / (q.z - p.z);
+    return {EdgeKey(i, j), p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+}
+
+int SideOfLevel(double z, double level) { return z > level ? 1 : z < level ? -1 : 0; }
+
+/// The pieces of one level. Nodes lying on the level take part as points of the line: a
+/// triangle lying flat on the level adds nothing, an edge lying on it is drawn once (by
+/// the first triangle met), and a triangle merely touching it at one corner adds nothing.
+std::vector<ContourPiece> LevelPieces(const std::vector<DtmNode>& nodes, const std::vector<std::uint32_t>& triangles,
+                                      double level)
+{
+    std::vector<ContourPiece> pieces;
+    std::unordered_set<std::uint64_t> edgesOnLevel;
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
+    {
+        const std::uint32_t v[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
+        int side[3];
+        int onLevel = 0, reference = -1;
+        for (int e = 0; e < 3; ++e)
+        {
+            side[e] = SideOfLevel(nodes[v[e]].z, level);
+            onLevel += side[e] == 0 ? 1 : 0;
+            if (side[e] != 0)
+                reference = e;
+        }
+        if (onLevel == 3)
+            continue;
+        LevelPoint ends[3];
+        std::uint32_t flat[3] = {};
+        int n = 0;
+        for (int e = 0; e < 3; ++e)
+        {
+            const std::uint32_t a = v[e], b = v[(e + 1) % 3];
+            if (side[e] == 0)
+                flat[n] = a, ends[n++] = {EdgeKey(a, a), nodes[a].x, nodes[a].y};
+            else if (side[e] * side[(e + 1) % 3] < 0)
+                ends[n++] = EdgeCrossing(nodes, a, b, level);
+        }
+        if (n != 2 || (onLevel == 2 && !edgesOnLevel.insert(EdgeKey(flat[0], flat[1])).second))
+            continue;
+        const DtmNode& r = nodes[v[reference]];
+        const double turn = (ends[1].x - ends[0].x) * (r.y - ends[0].y) - (ends[1].y - ends[0].y) * (r.x - ends[0].x);
+        if ((side[reference] < 0) != (turn > 0))
+            std::swap(ends[0], ends[1]);
+        pieces.push_back({ends[0].key, ends[1].key, ends[0].x, ends[0].y, ends[1].x, ends[1].y});
+    }
+    return pieces;
+}
+
+/// Joins the pieces of one level into lines: open ones from where no piece leads in, then rings.
+void JoinPieces(const std::vector<ContourPiece>& pieces, double level, std::vector<DtmContour>& out)
+{
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> byStart;
+    std::unordered_set<std::uint64_t> isEnd;
+    byStart.reserve(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+    {
+        byStart[pieces[i].from].push_back(i);
+        isEnd.insert(pieces[i].to);
+    }
+    std::vector<char> used(pieces.size(), 0);
+    auto nextFrom = [&](std::uint64_t key) -> std::ptrdiff_t {
+        auto found = byStart.find(key);
+        if (found != byStart.end())
+            for (std::size_t j : found->second)
+                if (!used[j])
+                    return static_cast<std::ptrdiff_t>(j);
+        return -1;
+    };
+    auto follow = [&](std::size_t i) {
+        DtmContour line;
+        line.level = level;
+        line.xy = {pieces[i].x0, pieces[i].y0};
+        for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i); at >= 0; at = nextFrom(pieces[at].to))
+        {
+            used[at] = 1;
+            line.xy.push_back(pieces[at].x1);
+            line.xy.push_back(pieces[at].y1);
+        }
+        out.push_back(std::move(line));
+    };
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (!used[i] && !isEnd.count(pieces[i].from))
+            follow(i);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (!used[i])
+            follow(i);
 }
 
 } // namespace
@@ -272,80 +385,10 @@ std::vector<DtmContour> TMDtm::Contours(double interval, double base) const
     const double first = std::ceil((zmin - base) / interval), last = std::floor((zmax - base) / interval);
     if (!(last - first < 1e6))
         return out; // an interval far too fine for the model
-    struct Piece
-    {
-        std::uint64_t from, to;
-        double x0, y0, x1, y1;
-    };
     for (double k = first; k <= last; k += 1.0)
     {
         const double level = base + k * interval;
-        // A crossing is computed from the edge's end points in one fixed
-        // order, so both triangles at an edge find the very same point.
-        auto crossing = [&](std::uint32_t i, std::uint32_t j, double* x, double* y) {
-            if (i > j)
-                std::swap(i, j);
-            const DtmNode& p = m_nodes[i];
-            const DtmNode& q = m_nodes[j];
-            const double t = (level - p.z) / (q.z - p.z);
-            *x = p.x + (q.x - p.x) * t;
-            *y = p.y + (q.y - p.y) * t;
-        };
-        std::vector<Piece> pieces;
-        for (std::size_t t = 0; t < TriangleCount(); ++t)
-        {
-            const std::uint32_t v[3] = {m_triangles[3 * t], m_triangles[3 * t + 1], m_triangles[3 * t + 2]};
-            bool above[3];
-            for (int e = 0; e < 3; ++e)
-                above[e] = m_nodes[v[e]].z >= level;
-            if (above[0] == above[1] && above[1] == above[2])
-                continue;
-            Piece piece = {};
-            for (int e = 0; e < 3; ++e)
-            {
-                const std::uint32_t a = v[e], b = v[(e + 1) % 3];
-                if (above[e] == above[(e + 1) % 3])
-                    continue;
-                double x, y;
-                crossing(a, b, &x, &y);
-                if (!above[e]) // rising along the triangle's turn: the piece starts here
-                    piece.from = EdgeKey(a, b), piece.x0 = x, piece.y0 = y;
-                else
-                    piece.to = EdgeKey(a, b), piece.x1 = x, piece.y1 = y;
-            }
-            pieces.push_back(piece);
-        }
-        std::unordered_map<std::uint64_t, std::size_t> byStart;
-        std::unordered_map<std::uint64_t, char> isEnd;
-        byStart.reserve(pieces.size());
-        for (std::size_t i = 0; i < pieces.size(); ++i)
-        {
-            byStart.emplace(pieces[i].from, i);
-            isEnd[pieces[i].to] = 1;
-        }
-        std::vector<char> used(pieces.size(), 0);
-        auto follow = [&](std::size_t i) {
-            DtmContour line;
-            line.level = level;
-            line.xy = {pieces[i].x0, pieces[i].y0};
-            while (!used[i])
-            {
-                used[i] = 1;
-                line.xy.push_back(pieces[i].x1);
-                line.xy.push_back(pieces[i].y1);
-                auto next = byStart.find(pieces[i].to);
-                if (next == byStart.end())
-                    break;
-                i = next->second;
-            }
-            out.push_back(std::move(line));
-        };
-        for (std::size_t i = 0; i < pieces.size(); ++i) // open lines start on the model's edge
-            if (!used[i] && !isEnd.count(pieces[i].from))
-                follow(i);
-        for (std::size_t i = 0; i < pieces.size(); ++i) // what is left are rings
-            if (!used[i])
-                follow(i);
+        JoinPieces(LevelPieces(m_nodes, m_triangles, level), level, out);
     }
     return out;
 }

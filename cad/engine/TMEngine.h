@@ -288,10 +288,12 @@ public:
     int TM_DwgOut(double scale, double textHeight, double pointSize, int i1, int i2, int i3, int i4, int i5, int i6,
                   int selectedOnly, int isDxf, int view, int i9, const std::string& path);
     /// Reads a DGN (v7) file into the open project.
-    int TM_DgnIn(int view, int i1, int i2, int i3, int i4, const std::string& path, const std::string& second,
+    /// `levelTable`, when given, names the project layers of the levels.
+    int TM_DgnIn(int view, int i1, int i2, int i3, int i4, const std::string& path, const std::string& levelTable,
                  int* status);
-    /// Writes the project as a DGN (v7) file.
-    int TM_DgnOut(int view, int flag, const std::string& path, const std::string& second,
+    /// Writes the project as a DGN (v7) file, each record on its layer's level; `levelTable`,
+    /// when given, receives the names of the levels' layers.
+    int TM_DgnOut(int view, int flag, const std::string& path, const std::string& levelTable,
                   const std::string& third, int* status);
 
     /// Metres per unit of resolution of the last DGN file written.
@@ -318,7 +320,9 @@ private:
     int BuildPolyseg(const Record& r, Polyseg& poly);
     int ExportFeatures(const char* driverName, const std::string& path, bool selectedOnly,
                        const std::vector<std::string>& baseOptions);
-    int ImportFeatures(const char* driverName, const std::string& path);
+    int ImportFeatures(const char* driverName, const std::string& path,
+                       const std::map<int, std::string>& levelNames = {});
+    int WriteLevelTable(const std::string& path);
     int ImportGeometry(const OGRGeometry& geometry, const std::string& text, int layer);
     int AttributeSlot(int definition, const char* name, int rec, FieldKind kind, AttributeValues** values,
                       bool create);

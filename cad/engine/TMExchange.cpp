@@ -13,7 +13,13 @@
 // records, each on the project layer of the feature's layer (DXF) or
 // level (DGN), made when missing. Texts are Windows-1252 in the project
 // and UTF-8 in GDAL.
+//
+// DGN v7 keeps levels, not layer names: each record goes to its layer's
+// level, and the names travel in a level table (DgnLevelTable.h) at the
+// second path of the DGN calls when one is given.
 #include "cad/engine/TMEngine.h"
+
+#include "cad/engine/DgnLevelTable.h"
 
 #include "core/AnsiText.h"
 #include "core/FileUtilities.h"
@@ -22,6 +28,7 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -95,6 +102,22 @@ void SetFieldIfPresent(OGRFeature& f, const char* name, const std::string& value
         f.SetField(i, value.c_str());
 }
 
+void SetFieldIfPresent(OGRFeature& f, const char* name, int value)
+{
+    const int i = f.GetFieldIndex(name);
+    if (i >= 0)
+        f.SetField(i, value);
+}
+
+/// The level table at `path`; none when no path is given or the file cannot be read.
+std::map<int, std::string> ReadLevelTable(const std::string& path)
+{
+    std::string text;
+    if (path.empty() || ReadWholeFile(path, text) != WholeFileRead::Read)
+        return {};
+    return ParseDgnLevelTable(text);
+}
+
 /// The extent of every coordinate that would be exported.
 struct Extent
 {
@@ -158,6 +181,7 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
         std::unique_ptr<OGRGeometry> geometry;
         std::string text;
         double height = 0.0;
+        int level = 0;
     };
     std::vector<Item> items;
     Extent extent;
@@ -175,6 +199,7 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
             continue;
         Item item;
         item.layer = AnsiToUtf8(m_data.layers[static_cast<std::size_t>(r.layer)].name);
+        item.level = DgnLevelOfLayer(r.layer);
         if (r.type == kPoint)
         {
             item.geometry = std::make_unique<OGRPoint>(r.x, r.y, r.z);
@@ -258,6 +283,7 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
         {
             OGRFeature feature(layer->GetLayerDefn());
             SetFieldIfPresent(feature, "Layer", item.layer);
+            SetFieldIfPresent(feature, "Level", item.level);
             if (!item.text.empty())
             {
                 SetFieldIfPresent(feature, "Text", item.text);
@@ -279,7 +305,8 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
     return Succeed();
 }
 
-int CTMEngine::ImportFeatures(const char* driverName, const std::string& path)
+int CTMEngine::ImportFeatures(const char* driverName, const std::string& path,
+                              const std::map<int, std::string>& levelNames)
 {
     if (!m_open)
         return Fail(kNoProject, "no project is open");
@@ -313,7 +340,11 @@ int CTMEngine::ImportFeatures(const char* driverName, const std::string& path)
             if (layerField >= 0 && feature->IsFieldSetAndNotNull(layerField))
                 item.layer = Utf8ToAnsi(feature->GetFieldAsString(layerField)).substr(0, 16);
             else if (levelField >= 0 && feature->IsFieldSetAndNotNull(levelField))
-                item.layer = "LEVEL " + std::to_string(feature->GetFieldAsInteger(levelField));
+            {
+                const int level = feature->GetFieldAsInteger(levelField);
+                const auto named = levelNames.find(level);
+                item.layer = named != levelNames.end() ? named->second : "LEVEL " + std::to_string(level);
+            }
             const int textField = feature->GetFieldIndex("Text");
             if (textField >= 0 && feature->IsFieldSetAndNotNull(textField))
                 item.text = Utf8ToAnsi(feature->GetFieldAsString(textField));
@@ -427,7 +458,8 @@ int CTMEngine::TM_DwgIn(int isDxf, int /*view*/, const std::string& path)
     return ImportFeatures("DXF", path);
 }
 
-int CTMEngine::TM_DgnIn(int, int, int, int, int, const std::string& path, const std::string&, int* status)
+int CTMEngine::TM_DgnIn(int, int, int, int, int, const std::string& path, const std::string& levelTable,
+                        int* status)
 {
     std::string head;
     if (ReadWholeFile(path, head) == WholeFileRead::Read && head.size() >= 4 &&
@@ -436,17 +468,33 @@ int CTMEngine::TM_DgnIn(int, int, int, int, int, const std::string& path, const 
         *status = kNotAvailable;
         return Fail(kNotAvailable, "DGN file " + path + " is a version 8 file, which this build cannot read");
     }
-    *status = ImportFeatures("DGN", path);
+    *status = ImportFeatures("DGN", path, ReadLevelTable(levelTable));
     return *status;
 }
 
-int CTMEngine::TM_DgnOut(int, int, const std::string& path, const std::string&, const std::string&, int* status)
+int CTMEngine::TM_DgnOut(int, int, const std::string& path, const std::string& levelTable, const std::string&,
+                         int* status)
 {
     if (!m_open)
         *status = Fail(kNoProject, "no project is open");
     else
+    {
         *status = ExportFeatures("DGN", path, false, {});
+        if (*status == kOk && !levelTable.empty())
+            *status = WriteLevelTable(levelTable);
+    }
     return *status;
+}
+
+int CTMEngine::WriteLevelTable(const std::string& path)
+{
+    std::vector<std::string> names;
+    for (const auto& layer : m_data.layers)
+        names.push_back(layer.name);
+    std::string error;
+    if (!ReplaceFileContents(path, FormatDgnLevelTable(names), error))
+        return Fail(kFileError, "Level table " + path + " cannot be written: " + error);
+    return Succeed();
 }
 
 } // namespace Kve::TM

@@ -157,3 +157,55 @@ TEST(DamagedCadBfz, HugeCountsAtEveryOffset)
         expect_own_errors([&] { group g(path); }, "prefix " + std::to_string(cut), path);
     }
 }
+
+TEST(DamagedCadBfz, WrappedFileCutShortIsRefusedNamingTheFile)
+{
+    const std::string stream = write_bfz(*small_tree());
+    const std::string wrapped = wrap(stream);
+    const std::size_t header_text = std::string("%% ZIZ 2.1 Binary\n%%\f\n").size();
+    const std::size_t stream_end = header_text + 64 + stream.size();
+    scratch_folder dir;
+    const std::string path = dir.file("cut.bfz");
+    write_file(path, wrapped);
+    const std::size_t whole = group(path).children.size();
+    ASSERT_GT(whole, 0u);
+
+    struct Case
+    {
+        std::string label;
+        std::string bytes;
+        bool refused;
+    };
+    std::vector<Case> cases;
+    // Every cut from the first block header on: inside the headers or the stream the file is
+    // damaged; inside the closing block the drawing is whole.
+    for (std::size_t cut = header_text; cut < wrapped.size(); ++cut)
+        cases.push_back({"cut at " + std::to_string(cut), wrapped.substr(0, cut), cut < stream_end});
+    // A data block that claims one byte more than the file holds.
+    std::string claims_more = wrap(stream).substr(0, stream_end);
+    Kve::PutLE<std::int32_t>(reinterpret_cast<unsigned char*>(claims_more.data()), header_text + 32 + 4,
+                             static_cast<std::int32_t>(stream.size() + 1));
+    Kve::PutLE<std::int64_t>(reinterpret_cast<unsigned char*>(claims_more.data()), header_text + 32 + 15,
+                             static_cast<std::int64_t>(stream.size() + 1));
+    cases.push_back({"data block one byte too long", claims_more, true});
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        write_file(path, c.bytes);
+        if (c.refused)
+        {
+            try
+            {
+                group g(path);
+                ADD_FAILURE() << "loaded " << g.children.size() << " objects";
+            }
+            catch (const bfz::read_error& e)
+            {
+                EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            }
+        }
+        else
+            EXPECT_EQ(group(path).children.size(), whole);
+    }
+}

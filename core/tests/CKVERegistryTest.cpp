@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/signals2.hpp>
+
 #include <cstdio>
 #include <memory>
+#include <vector>
+
+#include "core/Klog.h"
+#include "core/RegistryKey.h"
 
 using namespace Kve;
 
@@ -260,4 +266,61 @@ TEST_F(SettingsTest, BarStateIsCheckedBeforeLoading)
     frame.loaded.clear();
     EXPECT_EQ(reg.LoadBarState(&frame, "Mine"), 0);
     EXPECT_TRUE(frame.loaded.empty());
+}
+
+// Programs starting together on a fresh settings store: every one of them
+// opens it, whoever creates it, and keeps its settings.
+TEST(SettingsStoreStart, ManyProgramsOpenAFreshStoreAtOnce)
+{
+    constexpr int kRounds = 10, kPrograms = 24;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        KveTest::ScopedSettingsFolder folder;
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<std::unique_ptr<KveTest::Child>> programs;
+        for (int i = 0; i < kPrograms; ++i)
+            programs.push_back(std::make_unique<KveTest::Child>([&, i] {
+                ::close(go[1]);
+                char c;
+                (void)!::read(go[0], &c, 1); // all start when the pipe closes
+                const auto key = RegistryKey::Create(HKEY_CURRENT_USER, "Software\\KVE\\Start" + std::to_string(i));
+                const std::uint32_t value = static_cast<std::uint32_t>(i);
+                return key && key->SetValue("Program", 4, &value, sizeof value) == kErrorSuccess ? 0 : 1;
+            }));
+        ::close(go[0]);
+        ::close(go[1]);
+        int failed = 0;
+        for (auto& p : programs)
+            failed += p->Wait(std::chrono::seconds(60)) != 0;
+        ASSERT_EQ(failed, 0) << "round " << round;
+        for (int i = 0; i < kPrograms; ++i)
+            EXPECT_TRUE(RegistryKey::Open(HKEY_CURRENT_USER, "Software\\KVE\\Start" + std::to_string(i), false))
+                << i;
+    }
+}
+
+// A store that cannot be opened leaves every key unopened, and says why.
+TEST(SettingsStoreStart, AStoreThatCannotOpenIsReported)
+{
+    KveTest::ScopedSettingsFolder folder;
+    // The store's folder is a plain file: nothing can be created below it.
+    const std::filesystem::path config = folder.Root() / "config";
+    FILE* blocker = std::fopen(config.c_str(), "w");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
+    const std::int32_t oldFlags = Klog::SetFlags(8);
+    const std::int32_t oldLevel = Klog::SetLevel(5);
+    std::string errors;
+    boost::signals2::scoped_connection listening = Klog::GetSubscribers().connect(
+        [&](const CKVETime&, Klog::eSeverity severity, const std::string& text) {
+            if (severity == Klog::Error)
+                errors += text + "\n";
+        });
+    std::int32_t error = 0;
+    EXPECT_EQ(RegistryKey::Create(HKEY_CURRENT_USER, "Software\\KVE\\Any", &error), nullptr);
+    EXPECT_NE(error, kErrorSuccess);
+    EXPECT_NE(errors.find((config / "settings.sqlite").string()), std::string::npos) << errors;
+    Klog::SetFlags(oldFlags);
+    Klog::SetLevel(oldLevel);
 }

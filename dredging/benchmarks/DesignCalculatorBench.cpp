@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <unistd.h>
@@ -78,21 +79,40 @@ const CModelCalcResult& Footprints()
     return footprints;
 }
 
-void Compute(benchmark::State& state)
+void SetUp(CDesignCalculator& calc)
 {
-    CDesignCalculator calc;
     CDredgingSetup s;
     s.design.type = LayeredGrid;
     s.design.fileName = Grid().path;
     s.design.toleranceAbove = 0.2;
     s.design.toleranceBelow = 0.3;
     calc.SetDesign(s, nullptr);
+}
+
+bool RunCompute(CDesignCalculator& calc, std::vector<DesignFootprintResult>& out)
+{
+    bool ok = calc.Compute(Footprints(), out) && out.size() == Footprints().footprints.size();
+    benchmark::DoNotOptimize(out.data());
+    return ok;
+}
+
+bool RunReads(CKVEGrid& grid, std::vector<unsigned char>& record)
+{
+    bool ok = true;
+    for (const auto& p : Footprints().footprints)
+        ok = grid.GetBinRecordAtPoint(0, 0, p.x, p.y, record.data()) && ok;
+    benchmark::DoNotOptimize(record.data());
+    return ok;
+}
+
+void Compute(benchmark::State& state)
+{
+    CDesignCalculator calc;
+    SetUp(calc);
     std::vector<DesignFootprintResult> out;
-    for (auto _ : state) {
-        if (!calc.Compute(Footprints(), out) || out.size() != Footprints().footprints.size())
+    for (auto _ : state)
+        if (!RunCompute(calc, out))
             state.SkipWithError("the design computation failed");
-        benchmark::DoNotOptimize(out.data());
-    }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Footprints().footprints.size()));
 }
 
@@ -101,16 +121,57 @@ void BinRecordAtPoint(benchmark::State& state)
     CKVEGrid grid;
     grid.Open(Grid().path, true, false);
     std::vector<unsigned char> record(grid.GetLayerCodec(0).GetRecordLength());
-    for (auto _ : state) {
-        for (const auto& p : Footprints().footprints)
-            if (!grid.GetBinRecordAtPoint(0, 0, p.x, p.y, record.data()))
-                state.SkipWithError("a design cell could not be read");
-        benchmark::DoNotOptimize(record.data());
-    }
+    for (auto _ : state)
+        if (!RunReads(grid, record))
+            state.SkipWithError("a design cell could not be read");
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Footprints().footprints.size()));
+}
+
+// The processor time of this thread: on a loaded machine the time others
+// take from it would otherwise count against whichever side it fell on.
+double ThreadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Compute and the bare reads alternate within each iteration, so that a
+// loaded machine slows both alike; the ratio of the medians is the figure.
+void ComputeOverReads(benchmark::State& state)
+{
+    CDesignCalculator calc;
+    SetUp(calc);
+    CKVEGrid grid;
+    grid.Open(Grid().path, true, false);
+    std::vector<unsigned char> record(grid.GetLayerCodec(0).GetRecordLength());
+    std::vector<DesignFootprintResult> out;
+    std::vector<double> compute, reads;
+    for (auto _ : state) {
+        const auto t0 = ThreadMilliseconds();
+        const bool computed = RunCompute(calc, out);
+        const auto t1 = ThreadMilliseconds();
+        const bool read = RunReads(grid, record);
+        const auto t2 = ThreadMilliseconds();
+        if (!computed || !read)
+            state.SkipWithError("the design computation or a read failed");
+        compute.push_back(t1 - t0);
+        reads.push_back(t2 - t1);
+    }
+    const double ratio = Median(compute) / Median(reads);
+    state.counters["compute_ms"] = Median(compute);
+    state.counters["reads_ms"] = Median(reads);
+    state.counters["ratio"] = ratio; // target: at most 1.5
 }
 
 BENCHMARK(Compute)->Unit(benchmark::kMillisecond);
 BENCHMARK(BinRecordAtPoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComputeOverReads)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

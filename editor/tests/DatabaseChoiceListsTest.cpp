@@ -36,6 +36,7 @@ TEST(DatabaseChoiceLists, EmptyDatabaseGivesOnlyFixedEntries)
     EXPECT_EQ(choices.names, Names{"[Reference Vessel]"});
     FillAnchorChoices(sources, 557, choices);
     EXPECT_EQ(choices.names, Names{"[All Anchors]"});
+    EXPECT_EQ(choices.values, Values{0}) << "0 or less selects every anchor";
     FillObservationChoices(sources, 4, choices);
     EXPECT_EQ(choices.names, Names{"[not selected]"});
     FillTideGaugeChoices(sources, choices);

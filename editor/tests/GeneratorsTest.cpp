@@ -11,6 +11,9 @@
 #include "editor/CVisualEditGenerator.h"
 #include "editor/EditorSettings.h"
 #include "editor/GeneratorRuns.h"
+#include "editor/GeneratorSources.h"
+#include "editor/CDiaGenerateIMCA.h"
+#include "editor/tests/EditorModelSupport.h"
 #include "editor/KmlDialogModels.h"
 #include "editor/tests/EditorTestSupport.h"
 #include "editor/tests/PageTestSupport.h"
@@ -18,8 +21,11 @@
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/LayoutFolders.h"
+#include "ui/DialogControlHelpers.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDialog>
 #include <QTimer>
 
@@ -235,6 +241,69 @@ TEST(GeneratorRequests, ControllerViewFlagsThroughTheLibrary)
     EXPECT_EQ(saved.header.information, "Condensed Layout");
     EXPECT_EQ(saved.GetItemCount(), 9);
     EXPECT_EQ(RunCommand("xmllint --noout '" + path + "' 2>&1"), "");
+}
+
+// A new controller view that is not saved at once has no file name yet:
+// Save asks where to write it.
+TEST(GeneratorRequests, AControllerViewLeftForEditingIsSavedThroughSaveAs)
+{
+    GuiTestApp();
+    EditorRequest request = MakeEditorRequest();
+    request.Flags = 0;
+    CMosvaneDlg editor(&request, nullptr);
+    std::vector<std::string> asked;
+    editor.AskSaveAsPath = [&](const std::string&, const std::string& name)
+    {
+        asked.push_back(name);
+        return std::string();
+    };
+    editor.AskSaveChangesAnswer = [] { return SaveChangesAnswer::No; };
+    const std::string path = LayoutFolderOf(LayoutKindController) + "/ControllerView.xml";
+    std::filesystem::remove(path);
+    editor.NewLayoutOfKind(LayoutKindController);
+    EXPECT_EQ(editor.GetLayoutPath(), "");
+    EXPECT_EQ(editor.Layout.header.controller.style, 4) << "user defined";
+    EXPECT_FALSE(editor.SaveLayout(""));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "ControllerView");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The lists of the KML dialog from the template database carry one head:
+// the only position system is chosen, and the computation is "[not
+// selected]" (0), not an id no computation has.
+TEST(GeneratorSources, TheKmlListsHaveOneHeadAndADefault)
+{
+    GuiTestApp();
+    EditedLayout edited(LayoutKindExport);
+    edited.AddSystem(4, 12, "GNSS");
+    KmlSettings settings;
+    settings.positionSystem = 0;
+    settings.computation = 0;
+    KmlPositionModel model(settings, MakeKmlSourceChoices(edited.Document().Sources()));
+    EXPECT_EQ(model.Cell(KmlPositionModel::SystemRow).choices, (std::vector<std::string>{"[not selected]", "GNSS"}));
+    EXPECT_EQ(model.Cell(KmlPositionModel::ComputationRow).choices, std::vector<std::string>{"[not selected]"});
+    EXPECT_EQ(settings.positionSystem, 4);
+    EXPECT_EQ(settings.computation, 0);
+}
+
+// The generator dialogs have their Help button and their own window icon.
+TEST(GeneratorDialogs, HelpButtonAndWindowIcon)
+{
+    GuiTestApp();
+    CDiaGenerateKML kml(nullptr, KmlSourceChoices{}, nullptr);
+    CDiaGenerateVW visual(nullptr, VisualEditSources{}, nullptr);
+    CDiaGenerateIMCA imca(ImcaSources{}, nullptr);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&kml, &visual, &imca})
+    {
+        EXPECT_FALSE(dialog->windowIcon().isNull()) << dialog->windowTitle().toStdString();
+        auto* help = qobject_cast<QPushButton*>(GetDlgItem(dialog, 57670));
+        ASSERT_NE(help, nullptr) << dialog->windowTitle().toStdString();
+        EXPECT_EQ(help->text(), QStringLiteral("Help"));
+        auto* box = qobject_cast<QDialogButtonBox*>(help->parentWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->buttonRole(help), QDialogButtonBox::HelpRole);
+    }
 }
 
 TEST(VisualEditGenerator, SettingsAndLayouts)

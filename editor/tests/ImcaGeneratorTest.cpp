@@ -4,6 +4,8 @@
 #include "editor/CDiaGenerateIMCA.h"
 #include "editor/CIMCAGenerator.h"
 #include "editor/CPropertyGridView.h"
+#include "editor/GeneratorSources.h"
+#include "editor/tests/EditorModelSupport.h"
 #include "editor/tests/EditorTestSupport.h"
 #include "editor/tests/PageTestSupport.h"
 #include "layout/CRynexItem.h"
@@ -265,4 +267,28 @@ TEST(ImcaGenerator, ComposedSentenceChecksumMatchesAnIndependentXor)
                    "print('%02X' % functools.reduce(lambda a,c: a ^ ord(c), sys.argv[1], 0))\" '" +
                    body + "'");
     EXPECT_EQ(record.substr(star + 1), xorText.substr(0, 2)) << record;
+}
+
+// From the template database: one "[Priority List]" heads the computations,
+// and "[All Anchors]" is anchor 0 (every anchor; 1 would be anchor 1).
+TEST(ImcaDialog, OneListHeadAndAllAnchorsIsZero)
+{
+    EditedLayout edited(LayoutKindDriver);
+    const ImcaSources sources = MakeImcaSources(edited.Document().Sources());
+    CIMCAGenerator generator;
+    generator.settings.messageType = 1;
+    generator.settings.anchor = 7;
+    ImcaDataModel model(generator, sources);
+    EXPECT_EQ(model.Cell(3).choices, std::vector<std::string>{"[Priority List]"});
+    const GridCellView anchors = model.Cell(0);
+    ASSERT_FALSE(anchors.choices.empty());
+    EXPECT_EQ(anchors.choices.front(), "[All Anchors]");
+    EXPECT_TRUE(model.ReadBack(0, "[All Anchors]"));
+    EXPECT_EQ(generator.settings.anchor, 0);
+    // Generated, anchor 0 counts the anchors instead of naming one.
+    generator.Generate();
+    bool counted = false;
+    for (int i = 0; i < generator.GetItemCount(); ++i)
+        counted = counted || generator.GetItem(i)->itemId == 686;
+    EXPECT_TRUE(counted);
 }

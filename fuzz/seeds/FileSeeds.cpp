@@ -9,6 +9,7 @@
 
 #include "cad/bfz/CadBfzReader.h"
 #include "cad/bfz/CadBfzWriter.h"
+#include "cad/engine/DgnLevelTable.h"
 #include "cad/engine/TMProjectStore.h"
 #include "cad/tests/CadTestTrees.h"
 #include "core/MessageNotifier.h"
@@ -213,6 +214,27 @@ std::vector<Seed> CadBfzSeeds()
     Require(!back.children.empty(), "CAD Bfz file");
     std::vector<Seed> seeds{{"full-tree-stream", stream}, {"full-tree.bfz", SlurpFile(path)}};
     std::filesystem::remove_all(folder);
+    return seeds;
+}
+
+std::vector<Seed> DgnLevelTableSeeds()
+{
+    using namespace Kve::TM;
+    std::vector<std::string> many;
+    for (int layer = 0; layer < 70; ++layer)
+        many.push_back("L" + std::to_string(layer));
+    const std::vector<std::string> few = {"0", "Caf\xE9 plan", "SOUNDINGS 2026"};
+    std::vector<Seed> seeds;
+    for (const auto& [name, layers] : {std::pair{"few.levels", few}, {"many.levels", many}})
+    {
+        const std::string text = FormatDgnLevelTable(layers);
+        const std::map<int, std::string> back = ParseDgnLevelTable(text);
+        bool same = back.size() == std::min<std::size_t>(layers.size(), kHighestDgnLevel + 1);
+        for (const auto& [level, layer] : back)
+            same = same && layer == layers[static_cast<std::size_t>(level)];
+        Require(same, std::string("level table ") + name);
+        seeds.push_back({name, text});
+    }
     return seeds;
 }
 

@@ -24,6 +24,7 @@ std::vector<Seed> Ridi5Seeds();
 std::vector<Seed> IpcBlockSeeds();
 std::vector<Seed> CadBfzSeeds();
 std::vector<Seed> CadEngineSeeds();
+std::vector<Seed> DgnLevelTableSeeds();
 std::vector<Seed> CadProSeeds();
 std::vector<Seed> CadDrawingSeeds();
 std::vector<Seed> LegacyDatumSeeds();
@@ -33,6 +34,26 @@ std::vector<Seed> WktBuilderSeeds();
 std::vector<Seed> CrsCatalogueSeeds();
 std::vector<Seed> NodeResultSeeds();
 std::vector<Seed> SurveyGeodesySeeds();
+std::vector<Seed> FiredEventSeeds();
+std::vector<Seed> EventTemplateSeeds();
+std::vector<Seed> SessionArchiveSeeds();
+std::vector<Seed> ControllerDefinitionSeeds();
+std::vector<Seed> ExportDatabaseSeeds();
+std::vector<Seed> ExportResultsSeeds();
+std::vector<Seed> ExportPointDataSeeds();
+std::vector<Seed> RawRecordSeeds();
+std::vector<Seed> SessionFileSeeds();
+std::vector<Seed> IniFileSeeds();
+std::vector<Seed> XmlSettingsSeeds();
+std::vector<Seed> BmpSeeds();
+std::vector<Seed> ColourFileSeeds();
+std::vector<Seed> OgpFileSeeds();
+std::vector<Seed> BatchListSeeds();
+std::vector<Seed> HeaderIpcSeeds();
+std::vector<Seed> HeightModelSeeds();
+std::vector<Seed> ModelListSeeds();
+std::vector<Seed> TinModelSeeds();
+std::vector<Seed> SettingsStoreSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -64,6 +85,7 @@ const std::vector<SeedSource>& SeedSources()
         {"ipc_blocks", IpcBlockSeeds},
         {"cad_bfz", CadBfzSeeds},
         {"cad_engine", CadEngineSeeds},
+        {"dgn_level_table", DgnLevelTableSeeds},
         {"cad_pro", CadProSeeds},
         {"cad_drawing", CadDrawingSeeds},
         {"legacy_datum", LegacyDatumSeeds},
@@ -73,6 +95,26 @@ const std::vector<SeedSource>& SeedSources()
         {"crs_catalogue", CrsCatalogueSeeds},
         {"node_result", NodeResultSeeds},
         {"survey_geodesy", SurveyGeodesySeeds},
+        {"fired_events", FiredEventSeeds},
+        {"event_templates", EventTemplateSeeds},
+        {"session_archives", SessionArchiveSeeds},
+        {"controller_definitions", ControllerDefinitionSeeds},
+        {"export_database", ExportDatabaseSeeds},
+        {"export_results", ExportResultsSeeds},
+        {"export_pointdata", ExportPointDataSeeds},
+        {"raw_records", RawRecordSeeds},
+        {"session_file", SessionFileSeeds},
+        {"ini_file", IniFileSeeds},
+        {"xml_settings", XmlSettingsSeeds},
+        {"bmp", BmpSeeds},
+        {"colour_files", ColourFileSeeds},
+        {"ogp_files", OgpFileSeeds},
+        {"batch_list", BatchListSeeds},
+        {"header_ipc", HeaderIpcSeeds},
+        {"height_models", HeightModelSeeds},
+        {"model_list", ModelListSeeds},
+        {"tin_models", TinModelSeeds},
+        {"settings_store", SettingsStoreSeeds},
     };
     return sources;
 }

@@ -41,7 +41,14 @@ transform* transformation_geographic::create_transform() const
     const vertex3d& d = offsets();
     switch (method_variant())
     {
-    case 0: return new geographic_offset(d.x, d.y, d.z);
+    case 0:
+    {
+        // The offsets stand in the item's units (a text gives degrees or
+        // arc-seconds); the point transform works in radians and metres.
+        const double angle = angular_unit().factor() > 0.0 ? angular_unit().factor() : 1.0;
+        const double length = linear_unit().factor() > 0.0 ? linear_unit().factor() : 1.0;
+        return new geographic_offset(d.x * angle, d.y * angle, d.z * length);
+    }
     case 1: return new molodensky(source_ellipsoid(), target_ellipsoid(), d);
     case 3: return new molodensky_abridged(source_ellipsoid(), target_ellipsoid(), d, true);
     default: return new molodensky_abridged(source_ellipsoid(), target_ellipsoid(), d, false);

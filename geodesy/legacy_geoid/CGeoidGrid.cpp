@@ -18,6 +18,15 @@ constexpr double kHugeValue = 1000000.0;
 
 bool NearNode(double f) { return std::fabs(f - std::round(f)) < kNearNode; }
 
+// Whether grid position (f1, f2) lies within a node of the grid. A damaged
+// file's bounds can hold more nodes than any grid (the node counts are then
+// 0) or be no numbers at all: such a position has no node near it, and its
+// node index would not even fit an integer.
+bool NearTheNodes(double f1, double f2, std::int64_t nodes1, std::int64_t nodes2)
+{
+    return f1 > -1.0 && f1 < double(nodes1) && f2 > -1.0 && f2 < double(nodes2);
+}
+
 // Natural cubic spline through n values at unit spacing, linear beyond the
 // ends; n is at most 4.
 double NaturalSpline(const double* y, int n, double t)
@@ -330,6 +339,8 @@ double CGeoidGrid::RawBilinear(double x1, double x2) const
     if (del1 <= 0.0 || del2 <= 0.0)
         return kNoHeight;
     const double f1 = (x1 - min1) / del1, f2 = (x2 - min2) / del2;
+    if (!NearTheNodes(f1, f2, nodes1, nodes2))
+        return kNoHeight;
     if (NearNode(f1) && NearNode(f2))
         return NodeValue(RoundToInt(f1), RoundToInt(f2));
     return BilinearCorners(x1, x2);
@@ -340,6 +351,8 @@ double CGeoidGrid::BilinearCorners(double x1, double x2) const
     if (del1 <= 0.0 || del2 <= 0.0)
         return kNoHeight;
     const double f1 = (x1 - min1) / del1, f2 = (x2 - min2) / del2;
+    if (!NearTheNodes(f1, f2, nodes1, nodes2))
+        return kNoHeight;
     const std::int64_t lo1 = std::int64_t(std::floor(f1)), hi1 = std::int64_t(std::ceil(f1));
     const std::int64_t lo2 = std::int64_t(std::floor(f2)), hi2 = std::int64_t(std::ceil(f2));
     const double A = NodeValue(lo1, lo2), B = NodeValue(hi1, lo2);
@@ -401,6 +414,8 @@ double CGeoidGrid::RawSpline(int n, double x1, double x2) const
     if (axisSwap == 1 || n < 1 || n > 4 || nodes1 < n || nodes2 < n || del1 <= 0.0 || del2 <= 0.0)
         return RawBilinear(x1, x2);
     const double f1 = (x1 - min1) / del1, f2 = (x2 - min2) / del2;
+    if (!NearTheNodes(f1, f2, nodes1, nodes2))
+        return kNoHeight;
     if (NearNode(f1) && NearNode(f2))
         return NodeValue(RoundToInt(f1), RoundToInt(f2));
     auto start = [n](double f) {

@@ -74,8 +74,8 @@ void coordinate_manager::clear()
     m_linear_unit = unit_of_measure();
     m_angular_unit = unit_of_measure();
     reset_cached_factors();
-    m_input_policy = error_policy(error_policy::pass);
-    m_area_policy = error_policy(error_policy::pass);
+    m_input_policy = error_policy(error_policy::not_set);
+    m_area_policy = error_policy(error_policy::not_set);
     m_files.clear();
     m_wgs84_index = m_reference_kind = m_reference_index = -1;
     m_survey_identity = authorized_alias_item();

@@ -384,8 +384,8 @@ private:
     std::int32_t m_wgs84_index = -1;
     std::int32_t m_reference_kind = -1;
     std::int32_t m_reference_index = -1;
-    error_policy m_input_policy{error_policy::pass};
-    error_policy m_area_policy{error_policy::pass};
+    error_policy m_input_policy{error_policy::not_set};
+    error_policy m_area_policy{error_policy::not_set};
     std::vector<std::pair<std::int32_t, std::string>> m_files;
     std::int64_t m_conversion_count = 0;
 };

@@ -202,6 +202,12 @@ map_projection* projection_factory::create_mercator() const
     {
         if (contains("south") && contains("orientated"))
             return new transverse_mercator_south(e, origin, false_origin.first, false_origin.second, k);
+        // The zoned grid system has no central meridian of its own: its
+        // zones start at the initial longitude.
+        if (has("zone_width"))
+            return new transverse_mercator(transverse_mercator::zoned_tag{}, e,
+                                           has("initial_longitude") ? angle("initial_longitude") : origin.first,
+                                           origin.second, false_origin, k, angle("zone_width"));
         return new transverse_mercator(e, origin, false_origin, k);
     }
     if (contains("1sp") || letter == "a")

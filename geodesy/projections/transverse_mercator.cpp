@@ -204,6 +204,47 @@ transverse_mercator::transverse_mercator(const datum_ellipsoid& ellipsoid, std::
     transverse_mercator::recompute_derived_constants();
 }
 
+transverse_mercator::transverse_mercator(zoned_tag, const datum_ellipsoid& ellipsoid, double initial_longitude,
+                                         double latitude_of_origin, std::pair<double, double> false_origin, double k0,
+                                         double zone_width)
+    : transverse_mercator_base(ellipsoid, {initial_longitude, latitude_of_origin}, false_origin, k0)
+{
+    set_parameter_bits({projection_latitude_of_origin, projection_longitude_of_origin, projection_false_easting,
+                        projection_false_northing, projection_scale_factor, projection_zone_width});
+    set_zone_width(zone_width, false);
+    set_variant(tm_variant_zoned, false);
+    transverse_mercator::recompute_derived_constants();
+}
+
+namespace
+{
+
+constexpr double zone_easting = 1000000.0;
+
+} // namespace
+
+vertex3d transverse_mercator::zoned_forward(const vertex3d& p) const
+{
+    const double width = get_zone_width();
+    if (!(width > 0.0))
+        throw undefined_result({p.x, p.y, p.z}, result_not_defined_text);
+    double offset = std::fmod(p.x - get_origin().first, 2.0 * pi);
+    if (offset < 0.0)
+        offset += 2.0 * pi;
+    const double zone = std::floor(offset / width) + 1.0;
+    vertex3d grid = forward_formula({p.x - (zone - 0.5) * width, p.y, p.z});
+    grid.x += zone * zone_easting;
+    return grid;
+}
+
+vertex3d transverse_mercator::zoned_reverse(const vertex3d& p) const
+{
+    const double zone = std::floor(p.x / zone_easting);
+    vertex3d geographic = reverse_formula({p.x - zone * zone_easting, p.y, p.z});
+    geographic.x = normalize_longitude(geographic.x + (zone - 0.5) * get_zone_width());
+    return geographic;
+}
+
 transverse_mercator::transverse_mercator(const transverse_mercator& other) : transverse_mercator_base(other)
 {
     compute_series();
@@ -234,7 +275,9 @@ bool transverse_mercator::is_utm_south() const { return utm_with_false_northing(
 void transverse_mercator::recompute_derived_constants()
 {
     compute_series();
-    if (is_utm_north())
+    if (zoned())
+        m_north = get_origin().second >= 0.0;
+    else if (is_utm_north())
     {
         set_variant(tm_variant_utm, false);
         m_north = true;

@@ -53,12 +53,22 @@ private:
 class transverse_mercator : public transverse_mercator_base
 {
 public:
+    struct zoned_tag
+    {
+    };
+
     transverse_mercator();
     transverse_mercator(const datum_ellipsoid& ellipsoid, std::pair<double, double> origin,
                         std::pair<double, double> false_origin, double k0);
+    /// The zoned grid system: zones of `zone_width` (radians) eastward from
+    /// `initial_longitude`, each projected on its own central meridian, the
+    /// zone number carried in the easting (zone x 1,000,000 m).
+    transverse_mercator(zoned_tag, const datum_ellipsoid& ellipsoid, double initial_longitude,
+                        double latitude_of_origin, std::pair<double, double> false_origin, double k0,
+                        double zone_width);
     transverse_mercator(const transverse_mercator& other);
 
-    vertex3d apply(const vertex3d& p) const override { return forward_formula(p); }
+    vertex3d apply(const vertex3d& p) const override { return zoned() ? zoned_forward(p) : forward_formula(p); }
     transform* clone() const override { return new transverse_mercator(*this); }
     transform* create_inverse() const override;
     point_kind input_kind() const override { return kind_geographic_radians; }
@@ -82,6 +92,11 @@ public:
         return id == projection_ellipsoid || id == projection_latitude_of_origin;
     }
 
+protected:
+    bool zoned() const { return get_variant() == tm_variant_zoned; }
+    vertex3d zoned_forward(const vertex3d& p) const;
+    vertex3d zoned_reverse(const vertex3d& p) const;
+
 private:
     bool utm_with_false_northing(double false_northing) const;
 };
@@ -92,7 +107,7 @@ public:
     using transverse_mercator::transverse_mercator;
     explicit reverse_transverse_mercator(const transverse_mercator& forward) : transverse_mercator(forward) {}
 
-    vertex3d apply(const vertex3d& p) const override { return reverse_formula(p); }
+    vertex3d apply(const vertex3d& p) const override { return zoned() ? zoned_reverse(p) : reverse_formula(p); }
     transform* clone() const override { return new reverse_transverse_mercator(*this); }
     transform* create_inverse() const override { return new transverse_mercator(*this); }
     point_kind input_kind() const override { return kind_projected; }

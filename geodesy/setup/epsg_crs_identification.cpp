@@ -114,6 +114,13 @@ void crs_identifier::geographic_part(const wkt_object* g)
         found_.geographic_crs =
             dataset_.select_code("datum_code", found_.geodetic_datum_code, "coord_ref_sys_code",
                                  crs_table, "COORD_REF_SYS_KIND='geographic 2D' AND DEPRECATED=0");
+        // Some datums have a twin system in longitude, latitude order (RGR92
+        // and "RGR92 (lon-lat)"): the text's system is the one in EPSG's
+        // latitude, longitude order.
+        if (found_.geographic_crs == 0)
+            found_.geographic_crs = dataset_.select_code(
+                "datum_code", found_.geodetic_datum_code, "coord_ref_sys_code", crs_table,
+                "COORD_REF_SYS_KIND='geographic 2D' AND DEPRECATED=0 AND COORD_SYS_CODE=6422");
     }
     if (found_.geographic_crs != 0 && found_.geocentric_crs == 0)
     {

@@ -218,7 +218,8 @@ std::string epsg_dataset::projected_crs_to_wkt(epsg_code code, int towgs84, int 
         // coordinates are.
         parameter_map parameters = conversion_parameters(row.conversion);
         epsg_code axes_unit = 0;
-        axes_to_wkt(coordinate_system_name(row.coordinate_system), axes_unit, messages);
+        const std::string axes =
+            axes_to_wkt(coordinate_system_name(row.coordinate_system), axes_unit, messages);
         use_length_unit(axes_unit, parameters);
         // Angles stand in the unit of the GEOGCS they follow (grads for the
         // Paris-based systems).
@@ -226,6 +227,11 @@ std::string epsg_dataset::projected_crs_to_wkt(epsg_code code, int towgs84, int 
         axes_to_wkt(coordinate_system_name(base->coordinate_system), base_unit, messages);
         angles_in_unit(base_unit, parameters);
         text += parameters_to_wkt(method_code, parameters, messages, 1);
+        // Axes pointing west and south turn the signs of a method that has
+        // no direction of its own (south orientated transverse Mercator):
+        // the reader needs them. Other axes say nothing the method does not.
+        if (axes.find(",WEST]") != std::string::npos && axes.find(",SOUTH]") != std::string::npos)
+            text += axes;
     }
     return text + authority_text(code) + kw::close_square;
 }

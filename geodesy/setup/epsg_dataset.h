@@ -168,6 +168,8 @@ public:
     bool area_contains(const std::string& name, area_of_use<double>& area, double longitude,
                        double latitude);
     bool find_unit(epsg_code code, unit_of_measure& unit) const;
+    /// A unit of the dataset's type "length" (codes far beyond 9001-9099 too).
+    bool is_length_unit(epsg_code code) const { return m_length_units.count(code) != 0; }
     bool angular_unit_codes(std::vector<epsg_code>& codes);
     bool linear_unit_codes(std::vector<epsg_code>& codes);
     /// By code, or by name when the code is 0.
@@ -580,6 +582,10 @@ private:
     name_table m_vertical_datum_codes;
     name_table m_geodetic_datum_codes;
     std::map<std::string, epsg_code> m_uom_codes;
+    std::set<epsg_code> m_length_units;
+    /// The dataset's factor of every unit as it stands, also those too
+    /// small for a unit of measure to keep (rates per year).
+    std::map<epsg_code, double> m_unit_factors;
     name_table m_geographic_crs_codes;
     name_table m_geocentric_crs_codes;
     name_table m_projected_crs_codes;

@@ -103,6 +103,10 @@ void epsg_dataset::load_units()
             unit.set_factor(std::fabs(c) <= unit_factor_epsilon ? no_factor : b / c);
             m_uom_codes[unit.name()] = code;
             m_units[code] = std::move(unit);
+            if (text_of(s, 2) == "length")
+                m_length_units.insert(code);
+            if (std::fabs(c) > unit_factor_epsilon && b != 0.0)
+                m_unit_factors[code] = b / c;
         });
 }
 

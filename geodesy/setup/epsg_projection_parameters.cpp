@@ -168,7 +168,7 @@ parameter_map epsg_dataset::conversion_parameters(epsg_code conversion_code)
                           value = sexagesimal_dms_to_degrees(value);
                       else if (unit == 9121)
                           value = sexagesimal_dmss_to_degrees(value);
-                      else if (unit >= 9001 && unit <= 9099)
+                      else if (is_length_unit(unit))
                           length_unit = unit;
                       else
                           value = in_degrees_or_unity(value, unit);
@@ -185,7 +185,7 @@ void epsg_dataset::use_length_unit(epsg_code unit_code, parameter_map& table) co
     const auto current = table.find(kw::UNIT);
     unit_of_measure from;
     unit_of_measure to;
-    if (current == table.end() || unit_code < 9001 || unit_code > 9099 ||
+    if (current == table.end() || !is_length_unit(unit_code) ||
         !find_unit(static_cast<epsg_code>(current->second), from) || !find_unit(unit_code, to) ||
         to.factor() == 0.0)
         return;

@@ -24,6 +24,11 @@ const std::string no_transform = "No transform found. ";
 
 const code_set geocentric_domain_methods = {1031, 1032, 1033, 1034, 1053, 1056, 1061};
 
+// EPSG defines its rotation methods by the small-angle formula: their
+// published parameters reproduce EPSG's own results only through it.
+const code_set small_angle_methods = {9606, 9607, 9636, 1032, 1033, 1034,
+                                      1053, 1056, 1061, 1063};
+
 std::string general_method_keyword(epsg_code method)
 {
     switch (method)
@@ -70,6 +75,28 @@ unit_rule general_unit_rule(epsg_code parameter)
     }
 }
 
+/// The reader's words for the geographic offsets (longitude ex, latitude
+/// ey, both in degrees unless a unit says otherwise; height dz in metres):
+/// under EPSG's names the reader would drop them.
+struct offset_form
+{
+    const std::string* keyword = nullptr;
+    epsg_code target_unit = 0;
+};
+
+offset_form geographic_offset_form(epsg_code method, epsg_code parameter)
+{
+    if (method != 9619 && method != 9660)
+        return {};
+    switch (parameter)
+    {
+    case 8601: return {&kw::ey, 9102};
+    case 8602: return {&kw::ex, 9102};
+    case 8603: return {&kw::dz, 9001};
+    default: return {};
+    }
+}
+
 bool ends_with(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -109,11 +136,17 @@ double epsg_dataset::in_target_unit(double value, epsg_code row_unit, epsg_code 
 {
     if (target_unit == 0 || row_unit == target_unit)
         return value;
-    const auto from = m_units.find(row_unit);
-    const auto to = m_units.find(target_unit);
-    if (from == m_units.end() || to == m_units.end() || to->second.factor() == 0.0)
+    // The dataset's own factors: rates per year are far below what a unit
+    // of measure keeps, and would otherwise pass unconverted.
+    const auto from = m_unit_factors.find(row_unit);
+    const auto to = m_unit_factors.find(target_unit);
+    if (from != m_unit_factors.end() && to != m_unit_factors.end())
+        return value * from->second / to->second;
+    const auto from_unit = m_units.find(row_unit);
+    const auto to_unit = m_units.find(target_unit);
+    if (from_unit == m_units.end() || to_unit == m_units.end() || to_unit->second.factor() == 0.0)
         return value;
-    return value * from->second.factor() / to->second.factor();
+    return value * from_unit->second.factor() / to_unit->second.factor();
 }
 
 std::string epsg_dataset::transformation_head(int form, const std::string& name,
@@ -141,6 +174,9 @@ std::string epsg_dataset::transformation_tail(int form, const parameter_map& tab
     // fault, so the CRS writer's "No parameters. " is not asked for.
     std::string text = table.empty() ? std::string()
                                      : parameters_to_wkt(method_code, table, messages, 0);
+    if (form == param_mt_form && small_angle_methods.count(method_code) != 0)
+        text += kw::PARAMETER + kw::open_square + quote(kw::matrix) + kw::comma_text +
+                quote(kw::helmert_ra) + kw::close_square + kw::comma_text;
     if (form == param_mt_form)
         text += kw::PARAMETER + kw::open_square + quote(kw::transformation_accuracy) +
                 kw::comma_text + m_writer.format_number(accuracy) + kw::close_square +
@@ -219,6 +255,12 @@ std::string epsg_dataset::transformation_to_wkt(epsg_code code, int form, std::s
                         if (const auto alias = m_parameter_aliases.find(key);
                             alias != m_parameter_aliases.end())
                             keyword = alias->second;
+                    if (const offset_form offset = geographic_offset_form(row.method, parameter);
+                        form == param_mt_form && offset.keyword != nullptr)
+                    {
+                        keyword = *offset.keyword;
+                        value = in_target_unit(value, unit, offset.target_unit);
+                    }
                     table[keyword] = rule.follows_direction ? value * direction : value;
                 });
             if (prepared)

@@ -60,6 +60,8 @@ void crs_transformation::make_endpoints(const crs_description* source,
 
 void crs_transformation::finish()
 {
+    if (m_missing_grid)
+        m_grid_status = 2;
     m_valid = m_ready || prepare_via_wgs84();
     if (m_valid)
     {
@@ -90,6 +92,8 @@ void crs_transformation::reset()
     m_wraps = false;
     m_time_dependent = false;
     m_grid_status = 0;
+    m_missing_grid = false;
+    m_unidentified_datum = false;
     m_mode = 0;
 }
 
@@ -250,7 +254,7 @@ void crs_transformation::guarded(Step step)
 
 void crs_transformation::transform_2d(double& x, double& y)
 {
-    if (!m_source || !m_target || m_status == 1)
+    if (!m_source || !m_target || m_status == 1 || m_missing_grid || m_unidentified_datum)
     {
         m_status = 3;
         return;
@@ -324,7 +328,7 @@ void crs_transformation::direct_2d(double& x, double& y)
 
 void crs_transformation::transform_3d(double& x, double& y, double& z)
 {
-    if (!m_source || !m_target || m_status == 1)
+    if (!m_source || !m_target || m_status == 1 || m_missing_grid || m_unidentified_datum)
     {
         m_status = 3;
         return;

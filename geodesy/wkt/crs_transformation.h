@@ -187,6 +187,12 @@ private:
     epsg_dataset* m_dataset;
     geoid_model_registry* m_registry;
     bool m_ready = false;
+    /// The chosen transformation names a grid that could not be made
+    /// ready: points fail rather than take another way unasked.
+    bool m_missing_grid = false;
+    /// The points would go unshifted between a datum the dataset does not
+    /// identify and WGS 84: they are reported instead.
+    bool m_unidentified_datum = false;
     bool m_vertical_through_managers = false;
     bool m_valid = false;
     bool m_wgs84_equivalence = true;

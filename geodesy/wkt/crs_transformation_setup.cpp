@@ -5,6 +5,7 @@
 #include "geodesy/definitions/geodetic_datum.h"
 #include "geodesy/definitions/null_transformation.h"
 #include "geodesy/definitions/transformation_definition.h"
+#include "geodesy/definitions/transformation_geographic.h"
 #include "geodesy/definitions/transformation_grid.h"
 #include "geodesy/definitions/transformation_matrix.h"
 #include "geodesy/operations/coordinate_manager.h"
@@ -35,10 +36,17 @@ const wkt_object* transform_of(const wkt_object& tree)
     return tree.find("TRANSFORM");
 }
 
+/// Offsets and the Molodensky family work on latitude and longitude
+/// themselves, not through geocentric coordinates.
+bool is_geographic_domain(const transformation* item)
+{
+    return dynamic_cast<const transformation_geographic*>(item) != nullptr;
+}
+
 bool is_parametric(const transformation* item)
 {
     return dynamic_cast<const transformation_matrix*>(item) ||
-           dynamic_cast<const null_transformation*>(item);
+           dynamic_cast<const null_transformation*>(item) || is_geographic_domain(item);
 }
 
 bool is_grid(const transformation* item)
@@ -96,7 +104,15 @@ bool crs_transformation::make_datum_part(const transformation* item, const geode
             return false;
         std::swap(d0, d1);
     }
-    if (pm_source == pm_target)
+    if (is_geographic_domain(item))
+    {
+        if (pm_source != pm_target)
+            return false;
+        combine alone;
+        alone.append_owned(r.release());
+        m_datum_part = std::make_unique<combine>(std::move(alone));
+    }
+    else if (pm_source == pm_target)
         m_datum_part = std::make_unique<combine>(geocentric_chain(d0->ellipsoid(), *r, d1->ellipsoid()));
     else
         m_datum_part = std::make_unique<combine>(geocentric_chain_with_meridians(
@@ -264,6 +280,8 @@ void crs_transformation::register_common_area() const
 bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool forward)
 {
     m_ready = false;
+    m_missing_grid = false;
+    m_unidentified_datum = false;
     if (!m_source || !m_target)
         return false;
     transformation_endpoint& S = *m_source;
@@ -392,10 +410,18 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         {
             const wkt_object null_clause("TOWGS84[0,0,0,0,0,0,0]");
             const wkt_object* clause = null_clause.find("TOWGS84");
+            // No shift at all: known to be right only between datums the
+            // dataset identifies; for any other datum it is a guess.
             if (S.is_wgs84_geographic)
+            {
                 ready = use_own_transformation(clause, &T, grid_used, false);
+                m_unidentified_datum = ready && tg == 0;
+            }
             else if (T.is_wgs84_geographic)
+            {
                 ready = use_own_transformation(clause, &S, grid_used, true);
+                m_unidentified_datum = ready && sg == 0;
+            }
         }
     }
     if (grid_used)
@@ -406,6 +432,7 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
             if (const epsg_code w = search(sg, 4326, area))
                 set_from_epsg_code(w);
     }
+    m_missing_grid = grid_used && !ready;
     if (!ready)
     {
         m_source_projection_inverse.reset();

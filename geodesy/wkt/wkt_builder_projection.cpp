@@ -6,6 +6,7 @@
 #include "geodesy/operations/projection_factory.h"
 #include "geodesy/projections/engineering_grid.h"
 #include "geodesy/projections/map_projection.h"
+#include "geodesy/projections/transverse_mercator_south.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_keywords.h"
 
@@ -23,6 +24,20 @@ double number_of(const wkt_parameter_list& parameters, const char* name)
 {
     const auto found = find_wkt_parameter(parameters, name);
     return found == parameters.end() ? 0.0 : Kve::string_to_double(found->value, 0.0);
+}
+
+/// The PROJCS has two axes, one pointing west and one south.
+bool axes_west_and_south(const std::vector<wkt_object>& children)
+{
+    int axes = 0, west = 0, south = 0;
+    for (const wkt_object& child : children)
+        if (child.keyword() == keywords::AXIS && child.attribute_count() >= 2)
+        {
+            ++axes;
+            west += Kve::string_equals(child.attribute_as_string(1), "WEST", true) ? 1 : 0;
+            south += Kve::string_equals(child.attribute_as_string(1), "SOUTH", true) ? 1 : 0;
+        }
+    return axes == 2 && west == 1 && south == 1;
 }
 
 } // namespace
@@ -53,6 +68,10 @@ map_projection* wkt_builder::read_projection(const datum_ellipsoid& ellipsoid,
     const wkt_object& method_node = children[static_cast<std::size_t>(method)];
     map_projection* made =
         create_projection(ellipsoid, method_node.name_ref(), parameters, angular_unit, linear, proj4);
+    // The south orientated class holds its direction: the axes say which.
+    if (made != nullptr && dynamic_cast<transverse_mercator_south*>(made) != nullptr &&
+        axes_west_and_south(children))
+        made->set_orientation(orientation_west_south, true);
     // The method's code goes back into the text written from the projection.
     authority method_code;
     if (made != nullptr)

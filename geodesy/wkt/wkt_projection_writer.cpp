@@ -6,6 +6,7 @@
 #include "geodesy/projections/lambert_azimuthal_equal_area.h"
 #include "geodesy/projections/lambert_conic_conformal.h"
 #include "geodesy/projections/mercator.h"
+#include "geodesy/projections/polar_stereographic.h"
 #include "geodesy/projections/transverse_mercator_south.h"
 #include "geodesy/wkt/precision.h"
 #include "geodesy/wkt/wkt_keywords.h"
@@ -70,6 +71,33 @@ bool has_esri_skew_method(const projection_item& projection)
     return method.rfind("rectified_skew_orthomorphic", 0) == 0;
 }
 
+std::string lower_case(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/// Variant B under a name other than ESRI's pole names: PROJ and GDAL know
+/// its parallel only as "latitude_of_standard_parallel" (ESRI's
+/// Stereographic_North_Pole and _South_Pole take "standard_parallel_1").
+bool is_polar_variant_b(const projection_item& projection)
+{
+    return is_class<polar_stereographic>(projection) &&
+           projection.get_variant() == polar_stereographic::variant_b &&
+           lower_case(projection.method_name()).rfind("stereographic_", 0) != 0;
+}
+
+/// The method as written: GDAL's "Polar_Stereographic" reads its latitude of
+/// origin as the standard parallel, so variant B goes under the name that
+/// says it is variant B.
+std::string written_method_name(const projection_item& projection)
+{
+    if (is_polar_variant_b(projection) && lower_case(projection.method_name()) == "polar_stereographic")
+        return "Polar_Stereographic_variant_B";
+    return projection.method_name();
+}
+
 parameter_form form_of(const projection_item& projection, std::int32_t id, double value)
 {
     const bool hotine = is_class<hotine_oblique_mercator>(projection);
@@ -99,6 +127,8 @@ parameter_form form_of(const projection_item& projection, std::int32_t id, doubl
     case projection_standard_parallel_1:
         if (is_mercator_variant(projection, mercator_variant_a) || lcc_1sp)
             return {};
+        if (is_polar_variant_b(projection))
+            return {"latitude_of_standard_parallel", unit_class::angular};
         return {"standard_parallel_1", unit_class::angular};
     case projection_standard_parallel_2: return {"standard_parallel_2", unit_class::angular};
     case projection_azimuth: return {"azimuth", unit_class::angular};
@@ -181,7 +211,7 @@ bool wkt_writer::write_projection(const projection_item* projection, wkt_object&
         }
         wkt_object method;
         method.set_keyword(keywords::PROJECTION);
-        method.add_attribute(projection->method_name());
+        method.add_attribute(written_method_name(*projection));
         write_authority(projection->method_authority(), method);
         node.add_child(std::move(method));
     }

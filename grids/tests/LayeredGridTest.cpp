@@ -137,6 +137,48 @@ TEST_F(LayeredGrid, WritesBinsThatAnIndependentReaderSees)
     EXPECT_FALSE(reader.SetBinRecord(0, 0, 32768, 32768, 0, 0, out.data()));
 }
 
+TEST_F(LayeredGrid, PartitionBlocksStayOneChainAfterFlushing)
+{
+    {
+        CKVEGrid grid;
+        MakeGrid(grid);
+        for (int t = 0; t < 3; ++t)
+            ASSERT_TRUE(
+                grid.SetBinRecord(0, 0, 32768 + 5 * t, 32768 - t, 1, 2, Record(grid, t).data()));
+    }
+    const Json::Value v = PythonView();
+    ASSERT_EQ(v["partitions"].size(), 3u);
+    ASSERT_EQ(v["chain"].size(), v["partitions"].size());
+    for (Json::ArrayIndex k = 0; k < v["partitions"].size(); ++k)
+    {
+        EXPECT_EQ(v["chain"][k].asInt64(), v["partitions"][k]["offset"].asInt64()) << k;
+        EXPECT_EQ(v["partitions"][k]["written"].asInt(), 1) << k;
+    }
+
+    // Files written with every "next" link cleared still read through the directory.
+    for (bool broken : {false, true})
+    {
+        SCOPED_TRACE(broken ? "links cleared" : "links kept");
+        if (broken)
+        {
+            std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+            const char zero[8] = {};
+            for (const Json::Value& partition : v["partitions"])
+                f.seekp(partition["offset"].asInt64()).write(zero, 8);
+        }
+        CKVEGrid reader;
+        ASSERT_TRUE(reader.Open(path, true));
+        std::vector<unsigned char> out(37);
+        for (int t = 0; t < 3; ++t)
+        {
+            ASSERT_TRUE(reader.GetBinRecordAtPoint(0, 0, 1001.5 + 160 * t, 2002.5 - 32 * t,
+                                                   out.data()));
+            EXPECT_EQ(reader.GetLayerCodec(0).GetValue(out.data(), GridValue::Mean), t);
+        }
+    }
+    EXPECT_EQ(PythonView()["chain"].size(), 1u);
+}
+
 TEST_F(LayeredGrid, ThousandAndFirstPartitionStartsADirectoryBlock)
 {
     {

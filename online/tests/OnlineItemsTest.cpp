@@ -12,6 +12,7 @@
 #include "layout/CRynexTimeFormat.h"
 #include "layout/ControllerNodeResult.h"
 #include "online/CRynexOutputList.h"
+#include "layout/IRynexDatum.h"
 #include "online/GenericEventData.h"
 #include "platform/IpcName.h"
 #include "platform/UnitLibrary.h"
@@ -1646,4 +1647,108 @@ TEST_F(OnlineItems, HeightResultAgainstTheVesselNodesHeights) {
   EXPECT_EQ(group.subItems[0]->valueText, "10.00");
   EXPECT_EQ(group.subItems[1]->valueText, "5.00");
   EXPECT_EQ(group.subItems[2]->valueText, "4.00");
+}
+
+// A computation result that names no computation shows the default one,
+// not whichever the controller's buffer holds first.
+TEST_F(OnlineItems, ComputationResultWithoutAComputationTakesTheDefaultOne) {
+  adjustments.Append(std::make_unique<CAdjustDef>(4, "First"));
+  adjustments.Append(std::make_unique<CAdjustDef>(7, "Default"));
+  CIpcBlockBuffer& results = Owner("ADJUSTMENT");
+  std::vector<std::uint8_t> first(128, 0), chosen(128, 0);
+  Put(first, 0, std::int32_t{4});
+  Put(chosen, 0, std::int32_t{7});
+  ASSERT_TRUE(results.Lock());
+  AddBlock(results, 1, 128, {first});
+  AddBlock(results, 2, 4, {});
+  AddBlock(results, 3, 4, {});
+  AddBlock(results, 4, 128, {chosen});
+  results.Unlock();
+  list.SetIpcBuffers(&results, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const std::int32_t defaultComputation = 7;
+  sOnlineDataSources sources;
+  sources.DefaultComputation = &defaultComputation;
+  list.SetDataSources(sources);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 332, {334, 335});
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 0;
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "Default");
+  EXPECT_EQ(group.subItems[1]->valueText, "7");
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 4;
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[1]->valueText, "4") << "a chosen computation stays";
+}
+
+// An attitude record carries three observations: the one of the motion
+// sensor group may sit in any of its slots.
+TEST_F(OnlineItems, MotionSensorRecordMatchesOnAnyOfItsSlots) {
+  CIpcBlockBuffer& mru = Owner("MRU");
+  std::vector<std::uint8_t> record(120, 0);
+  PutTime(record, 0, kReference);
+  Put(record, 16, std::int32_t{999});
+  Put(record, 36, std::int32_t{110});
+  Put(record, 40, 1.25);
+  Put(record, 52, std::int32_t{111});
+  record[68] = 7;
+  Fill(mru, 40, 120, {record});
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 266, {268, 271});
+  group.sourceIds[CRynexItem::SlotSystem1] = 11;
+  group.subItems[1]->noDataText = "-";
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_NE(group.subItems[1]->valueText, "-") << "the record is found by its second slot";
+}
+
+namespace {
+// A datum that places every fixed node at one usable position.
+class PlacingDatum : public IRynexDatum {
+ public:
+  bool GridToGeographic(double e, double n, std::int32_t, double& lat, double& lon) const override {
+    lat = n, lon = e;
+    return true;
+  }
+  bool GeographicToGrid(double lat, double lon, double& e, double& n) const override {
+    e = lon, n = lat;
+    return true;
+  }
+  double GetConvergenceAt(double, double) const override { return 0.0; }
+  bool GetEllipsoidalDistance(double, double, double, double, double& d) const override {
+    d = 0.0;
+    return true;
+  }
+  bool GetNodePosition(const sNodeDef&, RynexNodeResult& position) const override {
+    position.easting = 500000.0;
+    position.northing = 6000000.0;
+    position.qualityState = 0;
+    return true;
+  }
+  void ShiftByTime(RynexNodeResult&, double) const override {}
+};
+}  // namespace
+
+// A design taken from a file whose file was never chosen tells so (status
+// 2), not that the position lies outside the design.
+TEST_F(OnlineItems, FileDesignWithoutAFileSaysNoSourceFileSelected) {
+  sNodeDef node{};
+  node.nNodeId = 77;
+  node.nNodeType = 1;
+  nodes.Append(node);
+  Kve::Dredging::CDredgingSetup dredging;
+  dredging.design.type = Kve::Dredging::LayeredGrid;
+  PlacingDatum datum;
+  sOnlineDataSources sources;
+  sources.DredgeSettings = &dredging;
+  sources.Datum = &datum;
+  list.SetDataSources(sources);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 708, {710});
+  group.property.source = 5;
+  group.sourceIds[CRynexItem::SlotNode1] = 77;
+  group.sourceIds[CRynexItem::SlotAdjustment1] = 1;
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "NO SOURCE FILE SELECTED");
 }

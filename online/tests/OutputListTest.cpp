@@ -6,6 +6,15 @@
 #include "core/tests/SettingsTestFolder.h"
 #include "layout/ItemCatalogue.h"
 #include "online/CRynexOutputList.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CEsDtmDefList.h"
+#include "surveydb/CAnchorDefList.h"
+#include "surveydb/CObjDefList.h"
+#include "surveydb/CAdjDefList.h"
+#include "surveydb/CNodeDefList.h"
+#include "surveydb/CObsDefList.h"
+#include "surveydb/CSysDefList.h"
+#include "layout/LayoutFolders.h"
 #include "online/OutputJson.h"
 
 #include <json/json.h>
@@ -111,18 +120,24 @@ TEST(OutputList, SettingsKeepFileNamesAndQuotedPaths) {
   ASSERT_TRUE(settings.ReadInt("Msg Count", count));
   EXPECT_EQ(count, 2);
 
-  settings.WriteInt("Msg Count", 4);
+  settings.WriteInt("Msg Count", 6);
   settings.WriteString("Msg_01", "\"/abs/where/c.xml\" tail");
-  // Msg_02 is absent: skipped; Msg_03 is a bare name.
+  // Msg_02 is absent: skipped; Msg_03 is a bare name; Msg_04 and Msg_05
+  // were written on Windows.
   settings.WriteString("Msg_03", "d.xml");
+  settings.WriteString("Msg_04", "Sub\\e.xml");
+  settings.WriteString("Msg_05", "\"\\abs\\there\\f.xml\"");
   CRynexOutputList loaded;
   CRynexXml any;
   loaded.LoadFromSettings(settings, 1, any.Project());
-  ASSERT_EQ(loaded.GetSize(), 3);
+  ASSERT_EQ(loaded.GetSize(), 5);
   EXPECT_EQ(loaded.GetAt(1)->Layout.header.GetFilePath(), "/abs/where/c.xml");
-  const std::string bare = loaded.GetAt(0)->Layout.header.GetFilePath();
-  EXPECT_EQ(bare.substr(bare.size() - 6), "\\b.xml");
-  EXPECT_GT(bare.size(), 6u) << "a bare name lies in the layout kind's folder";
+  EXPECT_EQ(loaded.GetAt(4)->Layout.header.GetFilePath(), "/abs/there/f.xml");
+  const std::string layouts = GetLayoutFolder(1, any.Project());
+  ASSERT_FALSE(layouts.empty());
+  EXPECT_EQ(loaded.GetAt(0)->Layout.header.GetFilePath(), layouts + "/b.xml")
+      << "a bare name lies in the layout kind's folder";
+  EXPECT_EQ(loaded.GetAt(3)->Layout.header.GetFilePath(), layouts + "/Sub/e.xml");
 }
 
 TEST(OutputList, ReloadDropsOutputsWhoseFileIsGone) {
@@ -267,4 +282,62 @@ TEST(OutputText, ItemCategories) {
       {0, "Controller"}, {9, "Storage"}, {22, ""}, {75, "Tovra"}, {113, ""}, {114, "Fix Info"},
       {190, ""},         {636, "Touchdown"}, {772, "YWD"}, {773, ""}, {-1, ""}};
   for (const auto& [id, name] : cases) EXPECT_EQ(GetItemCategory(id), name) << id;
+}
+
+// The systems of sensor items are checked against the definitions: an
+// unknown system or one of a type the item cannot read is cleared, a
+// layback item takes its range and bearing observations and their nodes.
+TEST(OutputList, ValidateItemSystemsChecksTypesAndFillsLaybackItems) {
+  CSysDefList systems;
+  auto addSystem = [&](std::int32_t id, std::int32_t type) {
+    sSysDef system{};
+    system.nSystemId = id;
+    system.nSystemType = type;
+    systems.Append(system);
+  };
+  addSystem(5, 24);  // layback
+  addSystem(6, 3);   // motion sensor
+  CObsDefList observations;
+  auto addObservation = [&](std::int32_t id, std::int32_t system, std::int32_t type, std::int32_t from, std::int32_t to) {
+    sObsDef observation{};
+    observation.nObsId = id;
+    observation.nSystemId = system;
+    observation.nObsType = type;
+    observation.nFromNodeId = from;
+    observation.nToNodeId = to;
+    observations.Append(observation);
+  };
+  addObservation(50, 5, 97, 40001, 40002);
+  addObservation(51, 5, 11, 0, 0);
+  addObservation(60, 6, 97, 40003, 40004);  // another system's range
+  CHdrList headers;
+  CObjDefList objects;
+  CNodeDefList nodes;
+  CAdjDefList adjustments;
+  CAnchorDefList anchors;
+  CEsDtmDefList echosounders;
+  CRynexOutputList list;
+  list.SetDefinitions(headers, objects, systems, observations, nodes, adjustments, anchors, echosounders);
+  CRynexEncode& output = *list.AddEncode();
+  struct Case {
+    int itemId;
+    std::int32_t system;
+    std::int32_t expected;
+  };
+  const Case cases[] = {{297, 5, 5}, {266, 6, 6}, {266, 5, 0}, {297, 6, 0}, {166, 9, 0}, {70, 6, 6}};
+  for (const Case& c : cases) {
+    auto item = std::make_unique<CRynexItem>(c.itemId);
+    item->sourceIds[CRynexItem::SlotSystem1] = c.system;
+    output.Layout.AddItem(std::move(item));
+  }
+  list.ValidateItemSystems();
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(output.Layout.items[i]->sourceIds[CRynexItem::SlotSystem1], cases[i].expected) << i;
+  const CRynexItem& layback = *output.Layout.items[0];
+  EXPECT_EQ(layback.sourceIds[CRynexItem::SlotObservation1], 50);
+  EXPECT_EQ(layback.sourceIds[CRynexItem::SlotObservation2], 51);
+  EXPECT_EQ(layback.sourceIds[CRynexItem::SlotNode1], 40001);
+  EXPECT_EQ(layback.sourceIds[CRynexItem::SlotNode2], 40002);
+  EXPECT_EQ(layback.sourceIds[CRynexItem::SlotAdjustment1], -1);
+  EXPECT_EQ(layback.sourceIds[CRynexItem::SlotAdjustment2], -1);
 }

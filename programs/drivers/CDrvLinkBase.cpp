@@ -73,7 +73,7 @@ bool CDrvLinkBase::PollCommand(int waitMs)
     if (!link->Wait(EVT_NEW_SETTINGS, waitMs, result) || result != CChildProcess::kWaitSignalled)
         return false;
     const std::int32_t code = link->GetCommand();
-    Dispatch(code);
+    damageGuard.Run([&] { Dispatch(code); });
     link->Reset(EVT_NEW_SETTINGS);
     link->Signal(EVT_SETTINGS_READ);
     return code == CMD_EXIT;

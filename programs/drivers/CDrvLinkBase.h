@@ -9,6 +9,7 @@
 //   40 float32 update interval [s], 64 int32 kept negated, 80 name text.
 #include "online/CChildProcess.h"
 #include "online/GenericHelper.h"
+#include "programs/drivers/DamagedBufferGuard.h"
 #include "platform/SystemTime.h"
 
 #include <array>
@@ -40,7 +41,8 @@ public:
     CDrvLinkBase& operator=(const CDrvLinkBase&) = delete;
 
     /// Waits up to `waitMs` for a command and handles it; the acknowledgement
-    /// follows the handling. True once the exit command was handled.
+    /// follows the handling, also when a damaged buffer cut the handling
+    /// short. True once the exit command was handled.
     bool PollCommand(int waitMs);
     /// Calls the operation of the command table; unknown codes do nothing.
     void Dispatch(std::int32_t code);
@@ -84,6 +86,8 @@ public:
     std::vector<std::uint8_t> driverRecord = std::vector<std::uint8_t>(kDriverRecordSize, 0);
     std::vector<std::uint8_t> datumDefinition = std::vector<std::uint8_t>(kDatumDefinitionSize, 0);
     std::int32_t block18Value = -1;
+    /// Every step that reads the controller's buffers runs under it.
+    DamagedBufferGuard damageGuard;
     std::string ioBufferName;
     std::unique_ptr<CIpcBlockBuffer> ioBuffer;
     std::int32_t ioBlockIndex = 0;

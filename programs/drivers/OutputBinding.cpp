@@ -1,13 +1,18 @@
 #include "programs/drivers/OutputBinding.h"
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
+#include "geodesy/legacy_survey/CChartDatum.h"
+#include "geodesy/legacy_survey/GeodesyCaptions.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "core/LittleEndian.h"
 #include "layout/RynexDatumTrafo.h"
 #include "online/CRynexEncode.h"
 #include "online/CRynexOutputList.h"
 #include "online/GenericHelper.h"
+#include "online/SessionHistory.h"
+#include "surveydb/CAdjDefList.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Kve::Drivers
@@ -30,6 +35,55 @@ CKVETime TimeOfSystemTime(const SYSTEMTIME& time)
 OutputBinding::OutputBinding() = default;
 OutputBinding::~OutputBinding() = default;
 
+namespace
+{
+/// Where the fix record keeps what the fix information shows.
+constexpr std::size_t kFixNumber = 16;
+constexpr std::size_t kFixTimeInterval = 48;
+constexpr std::size_t kFixDistanceInterval = 56;
+constexpr std::size_t kFixState = 64;
+static_assert(kFixState + 4 <= kFixingSettingsOffset);
+
+std::string FixedText(const char* text, std::size_t size) { return TrimSpaces(std::string(text, strnlen(text, size))); }
+
+/// A height model of the set-up: the level model when there is one, else
+/// the geoid model.
+sOnlineDatumSettings::Model ModelOf(const sDatumTrafoSetup& setup, const sDatumDef& def)
+{
+    sOnlineDatumSettings::Model model;
+    model.id = def.datumNumber;
+    if (def.datumNumber >= 1 && def.datumNumber <= static_cast<std::int32_t>(std::size(setup.datums)))
+    {
+        const sDatumRecord& datum = setup.datums[def.datumNumber - 1];
+        model.shortName = model.longName = FixedText(datum.datumName, sizeof datum.datumName);
+    }
+    else if (def.datumNumber == 0)
+        model.shortName = model.longName = FixedText(setup.datums[0].datumName, sizeof setup.datums[0].datumName);
+    const bool level = def.levelModelId > kNoLevelModel;
+    model.heightModelId = level ? def.levelModelId : def.geoidModelId;
+    if (model.heightModelId != kNoGeoidModel && model.heightModelId != kNoLevelModel)
+    {
+        model.heightModelShortName = GetModelShortName(model.heightModelId);
+        model.heightModelLongName = GetModelDatumName(model.heightModelId);
+        model.heightModelFile = level ? FixedText(def.levelFileName, sizeof def.levelFileName)
+                                      : FixedText(def.geoidFileName, sizeof def.geoidFileName);
+    }
+    model.offset = def.fixedVerticalOffset;
+    return model;
+}
+} // namespace
+
+sOnlineDatumSettings DatumSettingsOf(const CDatumTrafo& chartDatum)
+{
+    const sDatumTrafoSetup& setup = chartDatum.Setup();
+    sOnlineDatumSettings settings;
+    settings.surveyDatumName = FixedText(setup.datums[0].datumName, sizeof setup.datums[0].datumName);
+    settings.projectionName = FixedText(setup.projectionName, sizeof setup.projectionName);
+    settings.chartDatum = ModelOf(setup, setup.verticalDefinitions[0]);
+    settings.meanWaterLevel = ModelOf(setup, setup.verticalDefinitions[1]);
+    return settings;
+}
+
 void OutputBinding::Bind(GenericHelper& helper, CRynexOutputList& list)
 {
     list.SetDefinitions(helper.headers, helper.objects, helper.systems, helper.observations, helper.nodes,
@@ -37,13 +91,23 @@ void OutputBinding::Bind(GenericHelper& helper, CRynexOutputList& list)
     list.SetIpcBuffers(helper.AdjustmentBuffer(), helper.PosFilterBuffer(), helper.FixGenBuffer(),
                        helper.LineOffsetBuffer(), helper.MultibeamerBuffer(), helper.HeightAidingBuffer(),
                        helper.firedEvents.get());
+    const OwnAreas own = own_;
+    ShareDataSources(helper, list, own);
+}
+
+void OutputBinding::ShareDataSources(GenericHelper& helper, CRynexOutputList& list, const OwnAreas& own)
+{
+    own_ = own;
     RefreshFix(helper);
     sOnlineDataSources sources;
-    sources.RecordingState = &helper.recordingState;
+    sources.RecordingState = own.recordingState ? own.recordingState : &helper.recordingState;
     sources.FixInfo = &fix_;
     sources.FixingSettings = &fixing_;
-    sources.PathList = &paths_;
+    sources.PathList = own.pathList ? own.pathList : &paths_;
     sources.SequenceInfo = &sequence_;
+    sources.NodeSettingsNodeId = &steeredNode_;
+    sources.DefaultComputation = &defaultComputation_;
+    sources.LineStatistics = &lineStatistics_;
     sources.DredgeSettings = &helper.dredgingSetup;
     sources.CurrentLine = &helper.runLine;
     sources.RouteLine = &helper.runLine;
@@ -51,22 +115,36 @@ void OutputBinding::Bind(GenericHelper& helper, CRynexOutputList& list)
     sources.LineSlots = &helper.lineSlots;
     sources.SequenceRecords = &helper.sequenceRecords;
     list.velocityProfile = helper.velocityProfile.get();
-    // The survey's datum transformation from the settings' header list.
-    trafo_ = std::make_unique<CDatumTrafo>();
-    LoadFromHeaderList(*trafo_, helper.headers, nullptr, 0, -2, 1);
-    datum_ = std::make_unique<RynexDatumTrafo>(*trafo_);
-    sources.Datum = datum_.get();
+    if (helper.chartDatum)
+    {
+        datumSettings_ = DatumSettingsOf(*helper.chartDatum);
+        sources.DatumSettings = &datumSettings_;
+    }
+    if (own.datum)
+        sources.Datum = own.datum;
+    else
+    {
+        // The survey's datum transformation from the settings' header list.
+        trafo_ = std::make_unique<CDatumTrafo>();
+        LoadFromHeaderList(*trafo_, helper.headers, nullptr, 0, -2, 1);
+        datum_ = std::make_unique<RynexDatumTrafo>(*trafo_);
+        sources.Datum = datum_.get();
+    }
     list.SetDataSources(sources);
 }
 
 void OutputBinding::RefreshFix(const GenericHelper& helper)
 {
+    const std::uint8_t* record = helper.fixRecord.data();
     SYSTEMTIME time{};
-    std::memcpy(&time, helper.fixRecord.data(), sizeof time);
-    std::memcpy(&fix_.fixNumber, helper.fixRecord.data() + 16, sizeof fix_.fixNumber);
+    std::memcpy(&time, record, sizeof time);
     fix_.time = TimeOfSystemTime(time);
-    // The controller's fixing settings follow the fix in the same record.
-    const std::uint8_t* fixing = helper.fixRecord.data() + kFixingSettingsOffset;
+    fix_.fixNumber = Kve::GetLE<std::int32_t>(record, kFixNumber);
+    fix_.timeInterval = Kve::GetLE<double>(record, kFixTimeInterval);
+    fix_.distanceInterval = Kve::GetLE<double>(record, kFixDistanceInterval);
+    fix_.state = Kve::GetLE<std::int32_t>(record, kFixState);
+    // The drivers' fixing settings follow the fix in the same record.
+    const std::uint8_t* fixing = own_.fixingSettings ? own_.fixingSettings : record + kFixingSettingsOffset;
     fixing_.mode = Kve::GetLE<std::int32_t>(fixing, 0);
     fixing_.preloadTime = Kve::GetLE<float>(fixing, 4);
     fixing_.fixInterval = Kve::GetLE<float>(fixing, 8);
@@ -74,7 +152,18 @@ void OutputBinding::RefreshFix(const GenericHelper& helper)
     fixing_.firstFix = Kve::GetLE<std::int32_t>(fixing, 16);
     fixing_.fixIncrement = Kve::GetLE<std::int32_t>(fixing, 20);
     fixing_.serialPort = fixing[24];
-    sequence_.sequenceNumber = helper.sequence;
+    sequence_.sequenceNumber = helper.metaData.sequenceNumber;
+    sequence_.nodeId = own_.sequenceNodeId ? *own_.sequenceNodeId : helper.metaData.settingsValue;
+    std::int32_t computation = -1, node = -1;
+    helper.adjustments.FindMainComputation(&helper.objects, &helper.nodes, computation, node);
+    steeredNode_ = node > 0 ? node : 0;
+    defaultComputation_ = computation > 0 ? computation : 0;
+    const SessionHistory::CStats& stats = helper.history.Stats;
+    for (std::size_t row = 0; row < stats.Rows.size(); ++row)
+        std::copy(stats.Rows[row].begin(), stats.Rows[row].end(), lineStatistics_.begin() + 5 * row);
+    lineStatistics_[15] = stats.MeasuredSpeed;
+    lineStatistics_[16] = stats.SetSpeed;
+    lineStatistics_[17] = stats.Selector;
     if (helper.driver)
         if (const std::array<std::string, 6>* texts = helper.driver->GetSessionTexts())
             paths_.assign(texts->begin(), texts->end());

@@ -86,8 +86,10 @@ void CDrvVastel::Cycle(bool uiOnly)
     }
     if (uiOnly) return;
     const bool due = IsUpdateDue(now, lastDue, Interval(), helper.wholeSecondInterval);
-    helper.Trigger(due ? GenericHelper::ModeUpdate : GenericHelper::ModeEvent);
-    helper.OnCycle();
+    damageGuard.Run([&] {
+        helper.Trigger(due ? GenericHelper::ModeUpdate : GenericHelper::ModeEvent);
+        helper.OnCycle();
+    });
 }
 
 bool CDrvVastel::OnCmdInit()
@@ -108,7 +110,8 @@ bool CDrvVastel::OnCmdReset()
 void CDrvVastel::OnCmdExit()
 {
     KillFileChangeThread();
-    helper.OnExit();
+    // The exit goes on past a damaged buffer.
+    damageGuard.Run([&] { helper.OnExit(); });
     CDrvLinkBase::OnCmdExit();
     files.CloseAll();
 }
@@ -166,6 +169,7 @@ void CDrvVastel::LoadOutputs()
         outputs.AddEncode()->Layout.header.filePath = path;
     }
     outputs.ReloadLayouts();
+    outputs.ValidateItemSystems();
     outputs.ResolveItems();
     bool rawUsed = false;
     for (int i = 0; i < outputs.GetSize(); ++i)
@@ -241,7 +245,7 @@ std::string CDrvVastel::ComposeFileName(CRynexEncode& output)
     auto build = [&](const CKVETime& at) {
         return settings.BuildFileName(at, sessionTexts[3], Stem(sessionTexts[1]), mainLine,
                                       Stem(output.Layout.header.filePath), triggerText,
-                                      helper.metaData.sequenceNumber, helper.metaData.uniqueCounter, "");
+                                      helper.metaData.sequenceNumber, helper.metaData.uniqueCounter, helper.jobNumber);
     };
     std::string name = build(time);
     std::error_code error;

@@ -600,6 +600,26 @@ TEST(DamagedRecordedData, RecordsThatOnceBrokeTheReaders) {
       EXPECT_EQ(week, c.out) << c.in;
     }
   }
+  // A GNSS position whose latitude seconds are not a number, written back
+  // as a raw record: no degrees or minutes can be taken from it, so both
+  // become 0x80000000 as above (the casts were undefined); the longitude is
+  // kept.
+  {
+    Bytes raw;
+    raw.put<std::int32_t>(-1).put<std::int32_t>(52).put<std::int32_t>(30).put(std::numeric_limits<float>::quiet_NaN());
+    raw.put<std::int32_t>('N').put<std::int32_t>(4).put<std::int32_t>(15).put(30.5f).put<std::int32_t>('E');
+    raw.zeros(104 - 36);
+    std::vector<std::uint8_t> quality(kGnssQualitySize, 0), value(kGnssValueSize, 0), back(104), backQuality(kGnssQualitySize);
+    Raw98ToGnssValue(value.data(), raw.data().data(), quality.data());
+    GnssValueToRaw98(value.data(), back.data(), backQuality.data());
+    std::int32_t words[5];
+    std::memcpy(words, back.data() + 4, 8);
+    std::memcpy(words + 2, back.data() + 20, 8);
+    EXPECT_EQ(words[0], INT32_MIN);
+    EXPECT_EQ(words[1], INT32_MIN);
+    EXPECT_EQ(words[2], 4);
+    EXPECT_EQ(words[3], 15);
+  }
   // A profile date whose day number is 10 days above the lowest int32:
   // the days since 1970 overflowed.
   {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <boost/signals2.hpp>
 #include <cstring>
 
 #include "core/Klog.h"
@@ -350,8 +351,8 @@ TEST(SurveyDatabase, VersionQuestionsGoThroughTheNotifier) {
   std::vector<std::string> asked;
   int answer = 6;  // Yes
   Kve::MessageHandler previous = Kve::SetMessageHandler([&](const std::string& text, const std::string&, int type) {
+    if ((type & 0xF) != 4) return 1;  // not a question: an error's message box (the fixture's damaged block)
     asked.push_back(text);
-    EXPECT_EQ(type & 0xF, 4);  // Yes and No buttons
     EXPECT_EQ(type & 0xF0, 0x20);  // the question icon
     return answer;
   });
@@ -397,4 +398,33 @@ TEST(SurveyDatabase, UpgradeFormsWithoutCodeAndWithMessage) {
   EXPECT_FALSE(CKVEDatabase::Upgrade((dir / "c.db").string(), 0, message));
   EXPECT_EQ(message, "Unable to load database");
   EXPECT_FALSE(CKVEDatabase::Upgrade((dir / "missing.db").string(), 0));
+}
+
+// The database's failures reach the program log and, while the log shows
+// message boxes, a box; a report level of 0 keeps quiet.
+TEST(SurveyDatabase, FailuresGoToTheProgramLogAndAMessageBox) {
+  TempDir dir;
+  const std::string missing = (dir / "missing.db").string();
+  const std::int32_t oldFlags = Klog::SetFlags(8 | 2);
+  const std::int32_t oldLevel = Klog::SetLevel(5);
+  std::string logged, boxed;
+  boost::signals2::scoped_connection listening = Klog::GetSubscribers().connect(
+      [&](const CKVETime&, Klog::eSeverity severity, const std::string& text) {
+        if (severity == Klog::Error) logged += text + "\n";
+      });
+  Kve::MessageHandler previous = Kve::SetMessageHandler([&](const std::string& text, const std::string&, int) {
+    boxed += text;
+    return 1;
+  });
+  CKVEDatabase quiet;
+  EXPECT_FALSE(quiet.Open(missing, true, false, 0));
+  EXPECT_TRUE(logged.empty()) << logged;
+  CKVEDatabase db;
+  EXPECT_FALSE(db.Open(missing, true, false, 1));
+  EXPECT_NE(logged.find("Unable to open database"), std::string::npos) << logged;
+  EXPECT_NE(logged.find(missing), std::string::npos) << logged;
+  EXPECT_EQ(boxed, "Unable to open database\n\n[" + missing + "]");
+  Kve::SetMessageHandler(previous);
+  Klog::SetFlags(oldFlags);
+  Klog::SetLevel(oldLevel);
 }

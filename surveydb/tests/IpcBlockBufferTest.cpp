@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "core/tests/MutationSupport.h"
 #include "platform/tests/IpcCleanup.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CIpcBlockBuffer.h"
@@ -204,6 +205,19 @@ TEST(IpcBlockBuffer, BlocksItemsTimesAndDamagedPeers) {
   CHdrList back;
   EXPECT_FALSE(back.LoadFromIpc(owner, 3));
   EXPECT_NE(back.GetLastError().find("more than its block holds"), std::string::npos);
+
+  // A sub-list whose peer states items larger than their block is refused
+  // before an item is allocated.
+  const std::int32_t sid = 24;
+  const std::uint32_t ssize = 16, sitem = 16;
+  owner.AddBlocks(1, &sid, &ssize, &sitem);
+  owner.Buffer().SetRecordSize(3, 1u << 26);
+  owner.Buffer().SetRecordCount(3, 1);
+  CHdrSubList subList;
+  KveTest::AllocationGuard guard;
+  EXPECT_THROW(subList.LoadFromIpc(owner, 4), std::out_of_range);
+  EXPECT_LE(guard.Largest(), KveTest::AllocationLimit(ssize));
+  EXPECT_EQ(subList.GetCount(), 0u);
 
   // A count beyond the block's capacity cannot make the list read outside it.
   owner.Buffer().SetRecordCount(1, 1000);

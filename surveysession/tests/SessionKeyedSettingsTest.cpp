@@ -134,3 +134,27 @@ TEST(SessionKeyedSettings, AMissingLineFileKeepsTheOthersReversalFlags)
     EXPECT_FALSE(back.GetLastLine()->Flags() & CSession::LineReversed)
         << "the middle entry's flag must not move to the next entry";
 }
+
+// A line file whose stored path cannot be read back (282 characters: reads
+// stop at 259) is skipped; the files after it still load.
+TEST(SessionKeyedSettings, AnUnreadableLineFilePathSkipsOnlyThatFile)
+{
+    TempFolder folder;
+    FakeLineFiles files(folder);
+    const std::string deep(120, 'd');
+    std::filesystem::create_directories(folder / deep);
+    const std::size_t nameSize = 282 - (folder / deep).string().size() - 1;
+    const std::string longName = deep + "/" + std::string(nameSize - 4, 'n') + ".pro";
+    const std::vector<std::string> names = {"f1.pro", longName, "f3.pro", "f4.pro"};
+    CSession s;
+    for (const std::string& name : names)
+        s.AddLineFile(files.Set(name, {MakeLine("", name, 1, {{0, 0}, {0, 100}})}), 1, 0);
+    ASSERT_EQ((folder / longName).string().size(), 282u);
+    ASSERT_EQ(s.GetLineCount(), 4);
+    auto key = FreshKey();
+    s.SaveSettings(key);
+
+    CSession back;
+    ASSERT_TRUE(back.LoadSettings(key));
+    EXPECT_EQ(back.GetLineCount(), 3);
+}

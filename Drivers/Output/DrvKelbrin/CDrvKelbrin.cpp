@@ -37,14 +37,17 @@ bool CDrvKelbrin::RunPass()
     // pass, as the logger takes it, not that of the last state cycle.
     GetPpsTime();
     const bool due = IsUpdateDue(now, lastDue, Interval(), helper.wholeSecondInterval);
-    helper.Trigger(due ? GenericHelper::ModeUpdate : GenericHelper::ModeEvent);
-    helper.OnCycle();
+    damageGuard.Run([&] {
+        helper.Trigger(due ? GenericHelper::ModeUpdate : GenericHelper::ModeEvent);
+        helper.OnCycle();
+    });
     return false;
 }
 
 void CDrvKelbrin::OnCmdExit()
 {
-    helper.OnExit();
+    // The exit goes on past a damaged buffer.
+    damageGuard.Run([&] { helper.OnExit(); });
     CDrvLinkBase::OnCmdExit();
     Notify(CKelbrinModel::ExitHandled);
 }
@@ -79,6 +82,8 @@ bool CDrvKelbrin::OnCmdSettings()
             dredgeTexts = dredgeTexts || (outputs.GetAt(i)->EvalFlags & CRynexEncode::EvalDredgeTexts) != 0;
         if (helper.obsDefsChanged || dredgeTexts) outputs.ResolveItems();
     }
+    if (CIpcBlockBuffer* settings = helper.SettingsBuffer())
+        GenericHelper::ShowDriverWindow(*settings, model_->window);
     return true;
 }
 
@@ -95,6 +100,7 @@ bool CDrvKelbrin::OnCmdUI()
         if (flags & CKelbrinModel::ChangedOptions) showOutput = model_->showOutput;
         if (flags & (CKelbrinModel::ChangedOutputs | CKelbrinModel::ChangedEnabled)) outputs.CopyFrom(model_->outputs);
     }
+    if (flags & CKelbrinModel::ChangedOutputs) outputs.ValidateItemSystems();
     if (flags & (CKelbrinModel::ChangedOutputs | CKelbrinModel::ChangedEnabled))
     {
         outputs.ResolveItems();

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CSysDefList;
+class IDriverWindow;
 
 namespace Kve::Udp
 {
@@ -46,6 +47,9 @@ public:
     std::string driverName;
     std::string title;
     std::function<void(Notice)> notify;
+    /// The program's window, shown or hidden as the controller's settings
+    /// say; null without one. Set before the driver starts.
+    IDriverWindow* window = nullptr;
 };
 
 /// Holds the model's mutex for a scope (at most `kMutexWaitMs`).

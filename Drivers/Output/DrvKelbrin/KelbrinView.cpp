@@ -76,6 +76,23 @@ std::vector<OutputRow> KelbrinView::Rows()
     return rows;
 }
 
+std::vector<std::string> KelbrinView::OutputTexts()
+{
+    std::vector<std::string> texts;
+    if (!options.showOutput)
+        return texts;
+    {
+        ModelLock lock(model_);
+        if (!lock.Locked() || model_.outputs.GetSize() == 0 ||
+            model_.lastTexts.size() != static_cast<std::size_t>(model_.outputs.GetSize()))
+            return texts;
+        texts = model_.lastTexts;
+    }
+    for (std::string& text : texts)
+        text = ControlCharacterNames(text);
+    return texts;
+}
+
 ButtonState KelbrinView::Buttons(int selectedRow) const
 {
     const int count = model_.outputs.GetSize();

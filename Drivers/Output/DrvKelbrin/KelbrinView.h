@@ -52,6 +52,9 @@ public:
     KelbrinView(CKelbrinModel& model, CIpcEvent* cycleUi) : model_(model), cycleUi_(cycleUi) {}
 
     std::vector<OutputRow> Rows();
+    /// The outputs' last texts as the output column shows them; empty
+    /// unless the column is shown and every output has its text.
+    std::vector<std::string> OutputTexts();
     ButtonState Buttons(int selectedRow) const;
     /// Takes the transmit count (and clears it) for the title.
     std::string Title();

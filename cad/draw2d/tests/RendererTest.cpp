@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -221,7 +222,12 @@ TEST(Renderer, SoundingTexts)
 {
     struct { float value; int decimals; int sign; const wchar_t* whole; const wchar_t* fraction; } cases[] = {
         {-12.345f, 2, 0, L"-12", L"34"}, {-12.345f, 1, 0, L"-12", L"3"}, {0.05f, 2, 0, L"0", L"05"},
-        {3.5f, 1, 1, L"+3", L"5"},       {-3.5f, 1, 2, L"3", L"5"},      {7.0f, 0, 2, L"7", L""}};
+        {3.5f, 1, 1, L"+3", L"5"},       {-3.5f, 1, 2, L"3", L"5"},      {7.0f, 0, 2, L"7", L""},
+        // Damaged files: depths and decimals beyond what a sounding can show.
+        {std::numeric_limits<float>::infinity(), 2, 0, L"", L""}, {-std::numeric_limits<float>::infinity(), 2, 0, L"", L""},
+        {std::numeric_limits<float>::quiet_NaN(), 2, 0, L"", L""}, {3e38f, 2, 0, L"", L""},
+        {1e9f, 0, 0, L"", L""}, {4.25f, 2147483647, 0, L"4", L"250000000"},
+        {-999999.9f, 9, 0, L"-999999", L"875000000"}};
     for (const auto& c : cases) {
         const auto [whole, fraction] = d2::renderer::sounding_texts(c.value, c.decimals, c.sign);
         EXPECT_EQ(whole, c.whole);

@@ -544,3 +544,152 @@ TEST_F(Dtm, TriangleOwnersArePickedAndAreasMeasured)
     EXPECT_FALSE(p.PickObjects(102.1, 0.0, &count, &nearest)); // beyond 1 % of the 200 m view
     EXPECT_EQ(count, 0);
 }
+
+TEST_F(Dtm, MovingASetOrItsPointsRetriangulatesTheLinkedModel)
+{
+    // Four corners at 0 and a ridge line at 100: the ridge moved from x 400-500 to
+    // 600-700 must carry the model with it.
+    enum class Move { Set, EachPoint };
+    for (Move move : {Move::Set, Move::EachPoint})
+    {
+        SCOPED_TRACE(move == Move::Set ? "ShiftSet" : "ShiftPoint");
+        TempDir here;
+        CTMProjectFile q(here.File("move.pro").c_str(), 1, 0, 1);
+        const int layer = q.FindOrCreateLayer("TERRAIN");
+        const double cx[] = {0, 1000, 0, 1000}, cy[] = {0, 0, 1000, 1000}, cz[] = {0, 0, 0, 0};
+        q.AddPoints(cx, cy, cz, 4, layer);
+        const double sx[] = {400, 500}, sy[] = {500, 500}, sz[] = {100, 100};
+        const int set = q.AddSet(sx, sy, sz, 2, "RIDGE", layer, -1);
+        ASSERT_GT(set, 0);
+        int handle = -1;
+        ASSERT_TRUE(q.LinkDtm(layer, &handle));
+        double z = 0.0;
+        ASSERT_TRUE(q.GetDtmElevation(handle, 700, 500, &z));
+        EXPECT_NEAR(z, 60.0, 1e-9);
+
+        if (move == Move::Set)
+            ASSERT_TRUE(q.ShiftSet(set, 200, 0));
+        else
+            for (const TMPointData& v : Vertices(q, set))
+                ASSERT_TRUE(q.ShiftPoint(v.rec, 200, 0));
+
+        ASSERT_TRUE(q.CheckDtm(layer, &handle));
+        ASSERT_TRUE(q.GetDtmElevation(handle, 700, 500, &z));
+        EXPECT_NEAR(z, 100.0, 1e-9);
+        ASSERT_TRUE(q.GetDtmElevation(handle, 500, 500, &z));
+        EXPECT_NEAR(z, 500.0 / 6.0, 1e-9);
+    }
+}
+
+TEST_F(Dtm, ContoursThroughPointsOnTheLevelAgreeWithMarchingTriangles)
+{
+    // Two of three heights sit exactly on a 2 m level: lines run through nodes and along
+    // edges, and flat triangles lie on the level.
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> xy(0.0, 1000.0), z(0.0, 50.0);
+    std::vector<double> xs, ys, zs;
+    for (int i = 0; i < 400; ++i)
+    {
+        xs.push_back(xy(rng));
+        ys.push_back(xy(rng));
+        zs.push_back(i % 3 ? 2.0 * std::round(z(rng) / 2.0) : z(rng));
+    }
+    // A flat patch and a ridge edge lying on one level.
+    for (auto [x, y, h] : {std::tuple{1100.0, 0.0, 10.0}, {1100.0, 40.0, 10.0}, {1140.0, 20.0, 10.0},
+                           {1100.0, 300.0, 20.0}, {1100.0, 400.0, 20.0}})
+        xs.push_back(x), ys.push_back(y), zs.push_back(h);
+    const int layer = p.FindOrCreateLayer("ROUNDED");
+    p.AddPoints(xs.data(), ys.data(), zs.data(), static_cast<int>(xs.size()), layer);
+    ASSERT_TRUE(p.GenerateContours(layer, 0.0, 0.0, 2.0, 0.0));
+    const int cont = p.FindLayer("CONT");
+
+    // Segments as "level x0 y0 x1 y1", ends ordered, to micrometres.
+    auto key = [](double level, double x0, double y0, double x1, double y1) {
+        auto r = [](double v) { return std::llround(v * 1e6); };
+        std::array<long long, 2> a{r(x0), r(y0)}, b{r(x1), r(y1)};
+        if (b < a)
+            std::swap(a, b);
+        std::ostringstream s;
+        s << level << " " << a[0] << " " << a[1] << " " << b[0] << " " << b[1];
+        return s.str();
+    };
+    std::multiset<std::string> ours;
+    int zeroLength = 0;
+    for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+    {
+        TMRecordInfo info = {};
+        if (!p.GetRecordInfo(rec, &info) || info.layer != cont || info.type != 3)
+            continue;
+        int count = 0;
+        double station = 0.0, level = 0.0;
+        p.Engine().TM_PlineGetHeader(rec, &count, &station, &level);
+        double px = 0.0, py = 0.0;
+        for (int i = 1; i <= count; ++i)
+        {
+            double x = 0.0, y = 0.0;
+            p.Engine().TM_PlineGetCp(rec, i, &x, &y);
+            if (i > 1)
+            {
+                zeroLength += x == px && y == py ? 1 : 0;
+                ours.insert(key(level, px, py, x, y));
+            }
+            px = x, py = y;
+        }
+    }
+    EXPECT_EQ(zeroLength, 0);
+
+    std::ostringstream pts;
+    pts.precision(17);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        pts << xs[i] << " " << ys[i] << " " << zs[i] << "\n";
+    WriteBytes(dir.File("rounded.txt"), pts.str());
+    const char* script = R"(
+import sys, math
+import numpy as np
+from scipy.spatial import Delaunay
+pts = np.loadtxt(sys.argv[1])
+tri = Delaunay(pts[:, :2])
+out, flat_edges = [], set()
+for level in np.arange(0.0, pts[:, 2].max() + 1.0, 2.0):
+    for s in tri.simplices:
+        z = [pts[i, 2] - level for i in s]
+        sign = [0 if d == 0 else (1 if d > 0 else -1) for d in z]
+        if sign.count(0) == 3:
+            continue
+        ends = []
+        for k in range(3):
+            i, j = s[k], s[(k + 1) % 3]
+            if sign[k] == 0:
+                ends.append(pts[i, :2])
+            elif sign[k] * sign[(k + 1) % 3] < 0:
+                t = (level - pts[i, 2]) / (pts[j, 2] - pts[i, 2])
+                ends.append(pts[i, :2] + t * (pts[j, :2] - pts[i, :2]))
+        if len(ends) != 2:
+            continue
+        if sign.count(0) == 2:
+            e = tuple(sorted(s[k] for k in range(3) if sign[k] == 0))
+            if e in flat_edges:
+                continue
+            flat_edges.add(e)
+        out.append((level, ends[0], ends[1]))
+for level, a, b in out:
+    print(repr(float(level)), repr(float(a[0])), repr(float(a[1])), repr(float(b[0])), repr(float(b[1])))
+)";
+    WriteBytes(dir.File("march.py"), script);
+    std::istringstream in(RunProgram("/usr/bin/python3 " + dir.File("march.py") + " " + dir.File("rounded.txt")));
+    std::multiset<std::string> theirs;
+    double level, x0, y0, x1, y1;
+    while (in >> level >> x0 >> y0 >> x1 >> y1)
+        theirs.insert(key(level, x0, y0, x1, y1));
+    ASSERT_GT(theirs.size(), 500u);
+    std::vector<std::string> doubled;
+    for (auto it = ours.begin(); it != ours.end(); it = ours.upper_bound(*it))
+        if (ours.count(*it) > 1)
+            doubled.push_back(*it);
+    EXPECT_TRUE(doubled.empty()) << doubled.size() << " segments drawn more than once, e.g. " << doubled.front();
+    std::vector<std::string> onlyOurs, onlyTheirs;
+    std::set_difference(ours.begin(), ours.end(), theirs.begin(), theirs.end(), std::back_inserter(onlyOurs));
+    std::set_difference(theirs.begin(), theirs.end(), ours.begin(), ours.end(), std::back_inserter(onlyTheirs));
+    EXPECT_TRUE(onlyOurs.empty()) << onlyOurs.size() << " of ours unknown to the reference, e.g. " << onlyOurs.front();
+    EXPECT_TRUE(onlyTheirs.empty()) << onlyTheirs.size() << " missing, e.g. " << onlyTheirs.front();
+}

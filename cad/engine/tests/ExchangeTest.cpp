@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -186,4 +187,51 @@ TEST(Exchange, OurDgnReadsBackWithinItsResolution)
     EXPECT_EQ(q.CountPoints(nullptr, false, false), 1); // the zero-length line is a point again
     EXPECT_EQ(q.CountPolylines(nullptr, false), 1);
     EXPECT_EQ(q.CountSingleSegmentLines(nullptr, false), 1);
+}
+
+TEST(Exchange, DgnPutsEachLayerOnItsLevelAndTheTableRestoresTheNames)
+{
+    TempDir dir;
+    CTMProjectFile p(dir.File("x.pro").c_str(), 1, 0, 1);
+    ASSERT_TRUE(p.SetLayerName(0, "BASE"));
+    for (int layer = 1; layer <= 65; ++layer)
+        if (layer < p.GetLayerCount())
+            ASSERT_TRUE(p.SetLayerName(layer, "L" + std::to_string(layer)));
+        else
+            ASSERT_EQ(p.FindOrCreateLayer("L" + std::to_string(layer)), layer);
+    // One point per case, told apart by its x.
+    const std::map<int, int> levelOfLayer = {{0, 0}, {1, 1}, {2, 2}, {40, 40}, {63, 63}, {64, 63}, {65, 63}};
+    for (auto [layer, level] : levelOfLayer)
+        ASSERT_TRUE(p.AddPoint(1000.0 + layer, 2000.0, 5.0, 0.0, false, layer));
+    MessageCatcher messages;
+    ASSERT_TRUE(p.ExportDgn(dir.File("plan.dgn"), dir.File("plan.levels"), "")) << p.m_strMessage;
+
+    // GDAL's reader sees the levels.
+    const std::string info = RunCommand("ogrinfo -al " + dir.File("plan.dgn") + " 2>&1");
+    const std::regex feature(R"(Level \(Integer\) = (\d+)[\s\S]*?Z \((\d+)(\.\d*)? 2000)");
+    std::map<int, int> seen;
+    for (std::sregex_iterator it(info.begin(), info.end(), feature), end; it != end; ++it)
+        seen[std::stoi((*it)[2].str()) - 1000] = std::stoi((*it)[1].str());
+    EXPECT_EQ(seen, levelOfLayer) << info;
+
+    // Read back with the table: the layer names come back, the shared level under the name of
+    // its first layer.
+    CTMProjectFile q(dir.File("back.pro").c_str(), 1, 0, 1);
+    ASSERT_TRUE(q.ImportDgn(dir.File("plan.dgn"), dir.File("plan.levels"), 1, 0, 1, 0)) << q.Engine().TM_ErrorText();
+    std::map<int, std::string> names;
+    for (int rec = 1; rec <= q.GetObjectCount(); ++rec)
+    {
+        TMPointData pt = {};
+        TMRecordInfo record = {};
+        if (q.GetRecordInfo(rec, &record) && record.type == 1 && q.GetPointXyz(rec, &pt))
+            names[static_cast<int>(std::lround(pt.x)) - 1000] = q.GetLayerName(record.layer);
+    }
+    const std::map<int, std::string> expected = {{0, "BASE"}, {1, "L1"},   {2, "L2"},  {40, "L40"},
+                                                 {63, "L63"}, {64, "L63"}, {65, "L63"}};
+    EXPECT_EQ(names, expected);
+
+    // Without a table the levels are named by number.
+    CTMProjectFile r(dir.File("bare.pro").c_str(), 1, 0, 1);
+    ASSERT_TRUE(r.ImportDgn(dir.File("plan.dgn"), "", 1, 0, 1, 0));
+    EXPECT_GE(r.FindLayer("LEVEL 40"), 0);
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -387,4 +388,29 @@ TEST(GeoidModel, UserLibraryOnlyFromAFoundPath)
     CGeoidDLL source("/nonexistent/lib.so", "f");
     EXPECT_FALSE(source.Open(0));
     EXPECT_FALSE(source.IsOpen());
+}
+
+// Model files whose bounds hold more nodes than any grid can (or bounds that
+// are not numbers): the grid has no node near any point, so every height is
+// missing, and no node index is ever computed from the point.
+TEST(GeoidModel, BoundsBeyondAnyNodeCountGiveNoHeight)
+{
+    GeoidTestFolder folder;
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        float header[6]; // own format: latitude min, max, spacing, longitude min, max, spacing (seconds)
+        double at[2];    // latitude, longitude (degrees): between longitude nodes
+    } cases[] = {{"huge.bin", {-3.0e30f, 3.0e30f, 3600.0f, 7200.0f, 11700.0f, 900.0f}, {0.0, 2.6}},
+                 {"infinite.bin", {-inf, 184500.0f, 900.0f, 7200.0f, 11700.0f, 900.0f}, {50.0, 2.6}}};
+    for (const Case& c : cases)
+    {
+        std::string bytes(reinterpret_cast<const char*>(c.header), sizeof c.header);
+        bytes.append(64, '\0');
+        const std::string path = folder.Write(c.name, bytes);
+        CGeoidModel model;
+        ASSERT_TRUE(model.LoadFile(5, 10, path.c_str(), 1.0, 0.0, 10)) << c.name;
+        EXPECT_EQ(model.GetHeight(c.at[0], c.at[1], 0.0), -999.0) << c.name;
+    }
 }

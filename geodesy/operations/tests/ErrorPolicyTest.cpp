@@ -1,3 +1,4 @@
+#include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/error_policy.h"
 #include "geodesy/operations/operation_errors.h"
 
@@ -107,6 +108,31 @@ TEST(ErrorPolicyTest, OwnerAreaPolicyWinsWhenSet)
     EXPECT_TRUE(std::isnan(p.z));
     owner.set_input_policy(error_policy::undefined_value);
     EXPECT_TRUE(std::isnan(op.apply_input_policy({1, 2, 3}, false).x));
+}
+
+// A manager whose own policies were never set leaves each operation to its
+// own: a grid that throws outside its area keeps throwing, also after the
+// manager was cleared.
+TEST(ErrorPolicyTest, ManagerPoliciesStartAndResetUnset)
+{
+    coordinate_manager manager;
+    for (const bool cleared : {false, true})
+    {
+        if (cleared)
+        {
+            manager.set_area_policy(error_policy::pass);
+            manager.set_input_policy(error_policy::pass);
+            manager.clear();
+        }
+        EXPECT_EQ(manager.area_policy().mode(), error_policy::not_set) << cleared;
+        EXPECT_EQ(manager.input_policy().mode(), error_policy::not_set) << cleared;
+        shift_stub op(274, 4116, "A", "A", operation_kinds::grid_position);
+        op.set_owner(&manager);
+        op.area_policy.set_mode(error_policy::throw_error);
+        op.input_policy.set_mode(error_policy::undefined_value);
+        EXPECT_THROW(op.apply_area_policy({1, 2, 3}, false), geo_error) << cleared;
+        EXPECT_TRUE(std::isnan(op.apply_input_policy({1, 2, 3}, false).x)) << cleared;
+    }
 }
 
 TEST(ErrorPolicyTest, ExceptionTexts)

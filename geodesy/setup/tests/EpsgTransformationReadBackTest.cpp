@@ -27,8 +27,8 @@ namespace
 
 constexpr Kve::geo2::coordinate_kind degrees = 0x1212;
 
-/// The generated dataset lacks the file rows of grid transformations: the
-/// copy gets the one of DHDN to ETRS89 (8), BETA2007 of proj-data.
+/// The generated dataset names the grid of DHDN to ETRS89 (8) as EPSG does,
+/// BETA2007.gsb; the copy gives the folder where proj-data keeps it.
 class EpsgTransformationReadBack : public ::testing::Test
 {
 protected:
@@ -36,9 +36,9 @@ protected:
     {
         folder = fs::temp_directory_path() / ("kve_epsg_readback_" + std::to_string(::getpid()));
         const fs::path copy = epsg_test::dataset_copy_with(folder,
-                               "INSERT INTO epsg_coordoperationparamvalue (coord_op_code,coord_op_method_code,"
-                               "parameter_code,parameter_value,param_value_file_ref,uom_code) VALUES "
-                               "(15948,9615,8656,NULL,'/usr/share/proj/BETA2007.gsb',NULL);");
+                               "UPDATE epsg_coordoperationparamvalue SET param_value_file_ref="
+                               "'/usr/share/proj/BETA2007.gsb' WHERE coord_op_code=15948 "
+                               "AND param_value_file_ref='BETA2007.gsb';");
         ASSERT_FALSE(copy.empty());
         dataset = new epsg_dataset(copy.string());
     }
@@ -57,9 +57,8 @@ struct read_back_case
     epsg_code code;
     const char* method;
     double west, east, south, north;
-    /// The library reads a Helmert text without a matrix form as exact
-    /// rotations; PROJ's step turns small-angle unless told +exact. With
-    /// several arc-seconds of rotation the two part by millimetres.
+    /// PROJ's step told +exact (rotations in full rather than EPSG's
+    /// small-angle form, which the dataset's texts carry).
     bool exact_rotations = false;
     /// A reversed text negates the parameters, which is only the first-order
     /// inverse: with large rotations it parts from PROJ's exact inverse by
@@ -137,10 +136,11 @@ TEST_F(EpsgTransformationReadBack, MovesPointsLikeProjForwardAndReversed)
 {
     const read_back_case cases[] = {
         {1275, "9603 geocentric translations", -4.0, 8.0, 42.5, 51.0},
-        {1311, "9606 position vector", -5.0, 25.0, 36.0, 62.0, true},
-        {1194, "9607 coordinate frame", 9.6, 17.0, 46.5, 49.0, true, 0.01},
-        {7377, "1032 coordinate frame, geocentric", 52.0, 59.5, 17.0, 26.0, true, 0.001, "GRS80 WGS84"},
+        {1311, "9606 position vector", -5.0, 25.0, 36.0, 62.0},
+        {1194, "9607 coordinate frame", 9.6, 17.0, 46.5, 49.0, false, 0.01},
+        {7377, "1032 coordinate frame, geocentric", 52.0, 59.5, 17.0, 26.0, false, 0.001, "GRS80 WGS84"},
         {15948, "9615 NTv2 BETA2007", 6.0, 14.5, 47.5, 54.5},
+        {1447, "9619 geographic offsets", -63.2, -62.9, 18.1, 18.3},
     };
     for (const read_back_case& c : cases)
         for (const bool reversed : {false, true})
@@ -175,4 +175,59 @@ TEST_F(EpsgTransformationReadBack, MovesPointsLikeProjForwardAndReversed)
             EXPECT_GE(worst, 0.0) << label << ": projinfo and cct must run (proj-bin)";
             EXPECT_LT(worst, reversed ? c.reversed_tolerance : 0.001) << label;
         }
+}
+
+// ITRF2005 to ETRF2005 (EPSG:5900) is all rates: at its reference epoch 1989
+// it moves points by centimetres, at 2020 by decimetres. Read back with the
+// epoch of the points, it moves them like cct on PROJ's step at 2020.
+TEST_F(EpsgTransformationReadBack, TimeDependentRatesAtEpoch2020LikeCct)
+{
+    std::string messages;
+    std::string text = dataset->transformation_to_wkt(5900, 0, messages, 0);
+    // Milliarc-seconds a year in the dataset, arc-seconds a year in the text.
+    ASSERT_NE(text.find("\"rate_ey\",0.000518"), std::string::npos) << text;
+    const std::size_t accuracy = text.find("PARAMETER[\"transformation_accuracy\"");
+    ASSERT_NE(accuracy, std::string::npos) << text;
+    text.insert(accuracy, "PARAMETER[\"t_trans\",2020],");
+
+    coordinate_manager m;
+    wkt::wkt_builder builder;
+    ASSERT_TRUE(builder.read_string(text, m, false)) << builder.message << "\n" << text;
+    ASSERT_EQ(m.definition_count(), 1);
+    const std::string source = m.get_transformation_definition(0)->source_end().name();
+    const std::string target = m.get_transformation_definition(0)->target_end().name();
+    m.build_operations();
+    transformation_request request;
+    ASSERT_TRUE(m.prepare_request(source, degrees, target, degrees, request));
+
+    const read_back_case c{5900, "1053 time-dependent position vector", -10.0, 30.0, 35.0, 70.0, false, 0.001,
+                           "GRS80 GRS80"};
+    std::mt19937 random(5900);
+    std::uniform_real_distribution<double> lon(c.west, c.east), lat(c.south, c.north);
+    std::vector<xyz> points;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 50; ++i)
+    {
+        points.push_back({lon(random), lat(random), 0.0});
+        char line[96];
+        std::snprintf(line, sizeof line, "%.12f %.12f 0 2020", points.back().y, points.back().x);
+        lines.push_back(line);
+    }
+    const auto out = RunTool("cct -d 12 " + proj_pipeline(c.code, false, c.geocentric_ends), lines);
+    ASSERT_EQ(out.size(), points.size()) << "projinfo and cct must run (proj-bin)";
+    double worst = 0.0, moved = 0.0;
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const auto reference = Numbers(out[i]);
+        ASSERT_GE(reference.size(), 2u) << out[i];
+        xyz ours;
+        m.transform_request(ours, points[i], request);
+        const double cos_lat = std::cos(reference[0] * std::numbers::pi / 180.0);
+        worst = std::max(worst, std::hypot((ours.y - reference[0]) * 111320.0,
+                                           (ours.x - reference[1]) * 111320.0 * cos_lat));
+        moved = std::max(moved, std::hypot((points[i].y - reference[0]) * 111320.0,
+                                           (points[i].x - reference[1]) * 111320.0 * cos_lat));
+    }
+    EXPECT_GT(moved, 0.1);
+    EXPECT_LT(worst, 0.001) << text;
 }

@@ -66,17 +66,22 @@ TEST(ExclusionList, ProblemsOfTransformations)
     const geoid_model_registry geoids(&models, &table);
     const shift_model_registry shifts(&shift_models);
 
-    // A grid transformation without file, then with a file not installed.
-    wkt_object grid(transformation_text(dataset(), geoids, shifts, 1313));
-    ASSERT_FALSE(grid.children().empty());
-    grid.spaces_in_names();
-    EXPECT_EQ(manager_problems_text(grid), "Empty or no file specified in NTv2 shift. ");
-    wkt_object* method = grid.find("PARAM_MT");
-    ASSERT_NE(method, nullptr);
-    method->add_child(wkt_object("PARAMETER[\"latitude_and_longitude_difference_file\","
-                                 "\"kve_missing_grid.gsb\"]"));
-    const std::string problems = manager_problems_text(grid);
-    EXPECT_NE(problems.find("kve_missing_grid.gsb not found. "), std::string::npos) << problems;
+    // A grid transformation with the file the dataset names (not installed),
+    // another not installed, and none.
+    const std::string grid_text = transformation_text(dataset(), geoids, shifts, 1313);
+    ASSERT_NE(grid_text.find("\"NTv2_0.gsb\""), std::string::npos) << grid_text;
+    for (const auto& [file, expected] : {std::pair<std::string, std::string>{"NTv2_0.gsb", "NTv2_0.gsb not found. "},
+                                         {"kve_missing_grid.gsb", "kve_missing_grid.gsb not found. "},
+                                         {"", "Empty or no file specified in NTv2 shift. "}})
+    {
+        std::string named = grid_text;
+        named.replace(named.find("\"NTv2_0.gsb\""), 12, "\"" + file + "\"");
+        wkt_object grid(named);
+        ASSERT_FALSE(grid.children().empty());
+        grid.spaces_in_names();
+        EXPECT_NE(manager_problems_text(grid).find(expected), std::string::npos)
+            << file << ": " << manager_problems_text(grid);
+    }
 
     // A Helmert transformation builds and needs no file.
     wkt_object helmert(transformation_text(dataset(), geoids, shifts, 1311));

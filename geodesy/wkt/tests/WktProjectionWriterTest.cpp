@@ -4,9 +4,11 @@
 #include "geodesy/projections/hotine_oblique_mercator.h"
 #include "geodesy/projections/lambert_conic_conformal.h"
 #include "geodesy/projections/mercator.h"
+#include "geodesy/projections/polar_stereographic.h"
 #include "geodesy/projections/transverse_mercator.h"
 #include "geodesy/projections/transverse_mercator_south.h"
 #include "geodesy/shifts/shift.h"
+#include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/wkt/wkt_writer.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <unistd.h>
 
@@ -242,4 +245,45 @@ TEST(WktProjectionWriter, CorrectionGridInsideProjcs)
                         "PARAMETER[\"northing_difference_file\",\"siteN.bin\"]],UNIT[\"meter\""),
               std::string::npos)
         << text;
+}
+
+// PROJ and GDAL read GDAL's "Polar_Stereographic" with a "standard_parallel_1"
+// as a pole with no standard parallel (73 km off at the pole): variant B is
+// written under its own name with its parallel, and the reader takes both
+// that and the texts written before.
+TEST(WktProjectionWriter, PolarStereographicVariantBReadByProjAndBack)
+{
+    geodetic_datum datum;
+    make_wgs84_datum(datum);
+    projection antarctic("WGS 84 / Antarctic Polar Stereographic");
+    auto* map = new polar_stereographic(polar_stereographic::variant_b, wgs84, 0.0, -71 * deg, {0.0, 0.0});
+    map->set_method_name("Polar_Stereographic");
+    antarctic.set_map_projection(map, false);
+    wkt_object tree;
+    ASSERT_TRUE(wkt_writer().write_projected_crs(nullptr, antarctic, datum, nullptr, tree, true));
+    const std::string text = tree.children().front().write(false);
+    EXPECT_NE(text.find("PARAMETER[\"latitude_of_standard_parallel\",-71]"), std::string::npos) << text;
+
+    const std::string path = ::testing::TempDir() + "polar_b_" + std::to_string(::getpid()) + ".wkt";
+    std::ofstream(path) << text;
+    const std::string command = "projinfo -o PROJ -q @" + path + " 2>/dev/null | grep -q 'lat_ts=-71 '";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "projinfo (proj-bin) must read it as variant B:\n" << text;
+    std::remove(path.c_str());
+
+    std::string old_text = text;
+    old_text.replace(old_text.find("Polar_Stereographic_variant_B"), 29, "Polar_Stereographic");
+    old_text.replace(old_text.find("latitude_of_standard_parallel"), 29, "standard_parallel_1");
+    const vertex3d expected = map->apply({30 * deg, -75 * deg, 0.0});
+    for (const std::string& written : {text, old_text})
+    {
+        coordinate_manager m;
+        wkt_builder builder;
+        ASSERT_TRUE(builder.read_string(written, m, false)) << builder.message << "\n" << written;
+        const map_projection* read = m.get_projection().map_transform();
+        ASSERT_NE(read, nullptr) << written;
+        EXPECT_EQ(read->get_variant(), polar_stereographic::variant_b) << written;
+        const vertex3d p = read->apply({30 * deg, -75 * deg, 0.0});
+        EXPECT_NEAR(p.x, expected.x, 1e-6) << written;
+        EXPECT_NEAR(p.y, expected.y, 1e-6) << written;
+    }
 }

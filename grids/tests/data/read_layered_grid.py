@@ -63,6 +63,11 @@ def main(path):
         partitions.append({"T": t, "U": u, "level": level, "layer": layer, "offset": boff,
                            "written": data[boff + 32], "bins": flagged, "sum": first_double_sum})
     out["partitions"] = partitions
+    chain, offset = [], entries[3][4]
+    while offset and len(chain) <= count:
+        chain.append(offset)
+        offset = block_header(data, offset)[0]
+    out["chain"] = chain
     out["directory_blocks"] = entries[1][0]
     print(json.dumps(out))
 

@@ -38,7 +38,10 @@ ScenarioWrite WriteOf(const Json::Value& w, const std::string& path) {
   write.item = IntMember(w, "item", 1, path);
   write.count = IntMember(w, "count", 0, path);
   if (write.block < 1 || write.item < 1) Bad(path, "a write names no block or item");
-  write.bytes = HexBytes(w["hex"], path);
+  write.table = w.get("table", "").asString();
+  if (!write.table.empty() && write.table != "damage" && write.table != "repair")
+    Bad(path, "\"table\" is \"damage\" or \"repair\"");
+  if (write.table.empty()) write.bytes = HexBytes(w["hex"], path);
   return write;
 }
 

@@ -13,6 +13,9 @@
 //                                                 "records": ["hex" ...]} ] } ... ],
 //     "commands": [ {"code": 0, "delay_ms": 0, "timeout_ms": 20000,
 //                    "writes": [ {"buffer": "P_OBS", "block": 1, "item": 1, "hex": "..."} ]} ... ] }
+// A write with "table": "damage" (and no "hex") points the block's entry in
+// the buffer's block table beyond the mapped memory, as a stray write of
+// another process would; "table": "repair" puts the entry back.
 // The history goes to the controller's session history buffer. Settings
 // items are written after the settings blocks were added; buffers are made
 // (as owner) before the child starts; a command's writes go into a buffer
@@ -33,6 +36,7 @@ struct ScenarioWrite {
   int block = 0;
   int item = 0;
   int count = 0;  // above 0: the block's record count afterwards
+  std::string table;  // "damage", "repair" or empty (a record write)
   std::vector<std::uint8_t> bytes;
 };
 

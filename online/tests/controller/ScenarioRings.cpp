@@ -93,6 +93,32 @@ bool WriteScenarioBuffers(const ControllerScenario& s) {
   return true;
 }
 
+namespace {
+// The table entries damaged, with the data offset each had.
+std::map<std::pair<CIpcBlockBuffer*, int>, std::pair<Kve::IpcBlockDescriptor*, std::uint32_t>>& DamagedEntries() {
+  static std::map<std::pair<CIpcBlockBuffer*, int>, std::pair<Kve::IpcBlockDescriptor*, std::uint32_t>> entries;
+  return entries;
+}
+
+bool ChangeTable(const ScenarioWrite& write, CIpcBlockBuffer* buffer) {
+  const auto key = std::make_pair(buffer, write.block);
+  auto& entries = DamagedEntries();
+  if (write.table == "repair") {
+    const auto found = entries.find(key);
+    if (found == entries.end()) return false;
+    found->second.first->dataOffset = found->second.second;
+    entries.erase(found);
+    return true;
+  }
+  // Once damaged the entry is out of the buffer layer's reach: its address
+  // is kept for the repair.
+  Kve::IpcBlockDescriptor* entry = buffer->Buffer().GetDescriptor(static_cast<std::uint32_t>(write.block - 1));
+  entries.emplace(key, std::make_pair(entry, entry->dataOffset));
+  entry->dataOffset = 0x7fff0000u;
+  return true;
+}
+}  // namespace
+
 bool ApplyScenarioWrite(const ScenarioWrite& write, CIpcBlockBuffer* settings) {
   CIpcBlockBuffer* buffer = write.buffer == "_SETTINGS" ? settings : nullptr;
   if (!buffer) {
@@ -102,6 +128,11 @@ bool ApplyScenarioWrite(const ScenarioWrite& write, CIpcBlockBuffer* settings) {
   if (!buffer || !buffer->Lock()) return false;
   bool ok = true;
   try {
+    if (!write.table.empty()) {
+      ok = ChangeTable(write, buffer);
+      buffer->Unlock();
+      return ok;
+    }
     Kve::MultiIPCBuffer& raw = buffer->Buffer();
     const auto index = static_cast<std::uint32_t>(write.block - 1);
     if (write.block > raw.GetBlockCount()) throw std::out_of_range("no such block");

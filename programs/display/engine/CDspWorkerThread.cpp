@@ -110,18 +110,9 @@ void CDspWorkerThread::Exit()
 template <typename Step>
 void CDspWorkerThread::SkipOnDamage(Step&& step)
 {
-    // A controller buffer whose table or counts lie about what it holds makes
-    // the buffer layer throw: that step is skipped (nothing is posted for it)
-    // and the display goes on, where an escaped exception would end the thread
-    // and with it the program.
-    try
-    {
-        step();
-    }
-    catch (const std::exception&)
-    {
-        ++skippedSteps_;
-    }
+    // Nothing is posted for a step given up; an escaped exception would end
+    // the thread and with it the program.
+    damageGuard_.Run(std::forward<Step>(step));
 }
 
 bool CDspWorkerThread::RunOnce()
@@ -286,14 +277,16 @@ void CDspWorkerThread::UpdateSurveyLines()
 
 void CDspWorkerThread::ShareDataSources()
 {
-    CRynexOutputList& list = outputDocument_->Outputs();
     document_.pathList.assign(outputDocument_->sessionTexts.begin(), outputDocument_->sessionTexts.end());
-    sOnlineDataSources sources = list.DataSources();
-    sources.PathList = &document_.pathList;
-    sources.RecordingState = &document_.recordingState;
-    if (document_.chartDatumView)
-        sources.Datum = document_.chartDatumView.get();
-    list.SetDataSources(sources);
+    Drivers::OutputBinding::OwnAreas own;
+    own.pathList = &document_.pathList;
+    own.recordingState = &document_.recordingState;
+    own.datum = document_.chartDatumView.get();
+    // The display's fixing settings are the block 14 record; its node -2 is
+    // the node the user chose for the display.
+    own.fixingSettings = document_.block14.data();
+    own.sequenceNodeId = &outputDocument_->displayNodeId;
+    outputDocument_->ShareDataSources(own);
 }
 
 void CDspWorkerThread::ShareLineRecords()
@@ -362,6 +355,7 @@ bool CDspWorkerThread::OnDataUpdate()
         ShareLineRecords();
         if (changed)
             UpdateSurveyLines();
+        outputDocument_->RefreshDataSources();
         outputDocument_->ReadFiredEvents();
     }
     if (triggerBuffer_)
@@ -380,7 +374,9 @@ bool CDspWorkerThread::OnFixUpdate()
     if (!bufferLock || !buffer->HasBlocks() || BlockRecordCount(*buffer, 1) == 0)
         return false;
     auto& fix = outputDocument_->Definitions().fixRecord;
-    return ReadBlockRecord(*buffer, 1, 1, fix.data(), fix.size());
+    const bool read = ReadBlockRecord(*buffer, 1, 1, fix.data(), fix.size());
+    outputDocument_->RefreshDataSources();
+    return read;
 }
 
 bool CDspWorkerThread::ChangeState(std::int32_t (*transition)(std::int32_t))

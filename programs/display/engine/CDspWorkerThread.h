@@ -7,6 +7,7 @@
 // 11 play, 12 pause, 13 stop). It never touches a window itself.
 
 #include "programs/display/engine/DisplayLiveData.h"
+#include "programs/drivers/DamagedBufferGuard.h"
 
 #include <memory>
 #include <string>
@@ -76,7 +77,7 @@ public:
     void SetOutputDocument(COrduneDoc* document) { outputDocument_ = document; }
     int RefreshMode() const { return refreshMode_; }
     /// Commands and reads skipped because a controller buffer was damaged.
-    int SkippedSteps() const { return skippedSteps_; }
+    int SkippedSteps() const { return damageGuard_.Skipped(); }
 
 protected:
     virtual bool OnFixUpdate();
@@ -115,7 +116,7 @@ protected:
     COrduneDoc* outputDocument_ = nullptr;
     int refreshMode_ = 0;
     bool initialised_ = false;
-    int skippedSteps_ = 0;
+    Drivers::DamagedBufferGuard damageGuard_;
     std::unique_ptr<CIpcBlockBuffer> adjustmentBuffer_;
     std::unique_ptr<CIpcBlockBuffer> posFilterBuffer_;
     std::unique_ptr<CIpcBlockBuffer> lineOffsetBuffer_;

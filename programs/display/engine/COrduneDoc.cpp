@@ -561,6 +561,8 @@ int COrduneDoc::Evaluate(int kind, const SYSTEMTIME& ppsTime)
         CRynexEncode& output = *outputs_.GetAt(i);
         const CQOutput& settings = output.Layout.header.output;
         if (!settings.IsEnabled()) continue;
+        // An update divider of 0 is the "Disabled" update rate.
+        if (!settings.systemUpdates.empty() && settings.systemUpdates.front() == 0) continue;
         CKVETime reference;
         switch (settings.triggerKind)
         {

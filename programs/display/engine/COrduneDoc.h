@@ -73,6 +73,12 @@ public:
     /// Hands the list the definitions, buffers and data areas of the helper;
     /// called after the worker has read the controller's settings.
     void BindOutputs();
+    /// Hands the list every data area, the display's own ones in place of
+    /// the helper's.
+    void ShareDataSources(const Drivers::OutputBinding::OwnAreas& own) { binding_.ShareDataSources(helper_, outputs_, own); }
+    /// The data areas take what the helper holds now (after a fix or a
+    /// session read).
+    void RefreshDataSources() { binding_.RefreshFix(helper_); }
     /// The controller buffers the worker opened for the evaluation
     /// (adjustment, position filter, fix generation, line offset, multibeam,
     /// height aiding; any may be null); the list gets them when it is bound.

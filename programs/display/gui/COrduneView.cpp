@@ -33,16 +33,23 @@ constexpr int kTipEveryPaint = 1;
 constexpr int kTipCursorCell = 2;
 constexpr int kTipItemLines = 4;
 
-/// The display font: the layout's face and style at its size plus the text-size delta.
+/// The display's text height: its size plus the text-size delta.
+int DisplayTextHeight(const DisplayCommands& document)
+{
+    const CRynexXml* layout = document.Layout();
+    const int size = layout ? layout->header.display.fontSize : 18;
+    return std::clamp(size + document.TextSizeDelta(), kSmallestFont, kLargestFont);
+}
+
+/// The display font that sets the cell size: the layout's face at the text
+/// height, of normal weight and plain (the items draw their own styles).
 QFont DisplayFont(const DisplayCommands& document)
 {
     const CRynexXml* layout = document.Layout();
     const QString face = layout && !layout->header.display.fontName.empty()
                              ? QString::fromStdString(layout->header.display.fontName)
                              : QStringLiteral("DejaVu Sans Mono");
-    const int size = layout ? layout->header.display.fontSize : 18;
-    const int style = layout ? layout->header.display.fontProperty : 0;
-    return MakeItemFont(face, size + document.TextSizeDelta(), style);
+    return MakeItemFont(face, DisplayTextHeight(document), 0);
 }
 
 } // namespace
@@ -185,8 +192,8 @@ void COrduneView::Draw(QPainter& painter)
     if (output)
     {
         const CQDisplay& display = output->Layout.header.display;
-        style.defaults = {font, display.fontProperty, textColour, !(display.flags & CQDisplay::FlagRgb), kColourColumn,
-                          document_.TextSizeDelta()};
+        style.defaults = {font,          display.fontProperty,     textColour, !(display.flags & CQDisplay::FlagRgb),
+                          kColourColumn, document_.TextSizeDelta(), DisplayTextHeight(document_)};
         style.locked = document_.IsLocked();
         // The item resolution flags a layout with a line or an image whose
         // file exists.

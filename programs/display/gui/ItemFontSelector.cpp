@@ -5,6 +5,9 @@
 #include "programs/display/gui/COrduneView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
 
 namespace Kve
 {
@@ -27,20 +30,53 @@ constexpr int kLargestHeight = 900;
 
 } // namespace
 
+namespace
+{
+
+// The largest pixel (em) size whose character cell (ascent plus descent)
+// is at most `height`. Layouts give heights as cell heights; Qt sizes
+// fonts by their em, whose cell is some 15 % higher.
+int PixelSizeForCellHeight(QFont font, int height)
+{
+    // Items change fonts as often as every item: each face, height and
+    // style is measured once.
+    static std::map<std::tuple<QString, int, bool, bool>, int> known;
+    const auto key = std::make_tuple(font.family(), height, font.bold(), font.italic());
+    if (const auto it = known.find(key); it != known.end())
+        return it->second;
+    const auto cellOf = [&font](int pixels)
+    {
+        font.setPixelSize(pixels);
+        return QFontMetrics(font).height();
+    };
+    int pixels = height;
+    const int first = cellOf(pixels);
+    if (first > height)
+        pixels = std::max(1, int(std::lround(double(height) * height / first)));
+    while (pixels > 1 && cellOf(pixels) > height)
+        --pixels;
+    while (pixels < height && cellOf(pixels + 1) <= height)
+        ++pixels;
+    known.emplace(key, pixels);
+    return pixels;
+}
+
+} // namespace
+
 QFont MakeItemFont(const QString& face, int height, int styleBits)
 {
     QFont font(face);
-    font.setPixelSize(std::clamp(height, kSmallestHeight, kLargestHeight));
     font.setBold((styleBits & 1) != 0);
     font.setItalic((styleBits & 2) != 0);
     font.setUnderline((styleBits & 4) != 0);
     font.setStrikeOut((styleBits & 8) != 0);
+    font.setPixelSize(PixelSizeForCellHeight(font, std::clamp(height, kSmallestHeight, kLargestHeight)));
     return font;
 }
 
 ItemFontSelector::ItemFontSelector(ItemFontDefaults defaults) : defaults_(std::move(defaults))
 {
-    defaultHeight_ = defaults_.font.pixelSize() > 0 ? defaults_.font.pixelSize() : QFontMetrics(defaults_.font).height();
+    defaultHeight_ = defaults_.cellHeight > 0 ? defaults_.cellHeight : QFontMetrics(defaults_.font).height();
 }
 
 void ItemFontSelector::Select(const CRynexViewProperty& view, const CRynexViewProperty* parent, bool ownStale)

@@ -27,6 +27,8 @@ struct ItemFontDefaults
     bool s52 = true;
     int colourColumn = 1;
     int textSizeDelta = 0;
+    /// The display's text height (a character cell height); 0: the font's cell.
+    int cellHeight = 0;
 };
 
 class ItemFontSelector
@@ -62,8 +64,8 @@ private:
     int fontsMade_ = 0;
 };
 
-/// A font of `face` `height` pixels high with style bits 1 bold, 2 italic,
-/// 4 underline, 8 strike-out.
+/// A font of `face` whose character cell is `height` pixels high (6 to
+/// 900), with style bits 1 bold, 2 italic, 4 underline, 8 strike-out.
 QFont MakeItemFont(const QString& face, int height, int styleBits);
 
 } // namespace Kve

@@ -273,6 +273,30 @@ TEST_F(DocumentTest, TenRefreshTicksEvaluateATimeTriggeredLayoutTenTimes)
     EXPECT_EQ(doc_.Evaluate(COrduneDoc::EvaluateData, Pps(0)), 0);
 }
 
+// An update divider of 0 is the "Disabled" rate: such an output is not
+// evaluated; any other divider leaves an update output at every tick.
+TEST_F(DocumentTest, AnUpdateDividerOfZeroDisablesTheOutput)
+{
+    doc_.BindOutputs();
+    const struct
+    {
+        std::vector<std::int32_t> dividers;
+        int evaluations;
+    } cases[] = {{{}, 10}, {{0}, 0}, {{0, 5}, 0}, {{1}, 10}, {{3}, 10}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.dividers.empty() ? -1 : c.dividers.front());
+        ASSERT_EQ(doc_.LoadLayout(SaveLayout("tick", LayoutKindDisplay, 0, 1)), COrduneDoc::LoadResult::Loaded);
+        CQOutput& output = doc_.DisplayOutput()->Layout.header.output;
+        output.outputFlags = 1;
+        output.systemUpdates = c.dividers;
+        int total = 0;
+        for (int tick = 0; tick < 10; ++tick)
+            total += doc_.Evaluate(COrduneDoc::EvaluateData, Pps(tick));
+        EXPECT_EQ(total, c.evaluations);
+    }
+}
+
 // Log files are named by the layout's pattern from the session's names and
 // counters and the trigger; an existing log grows unless the layout asks to
 // overwrite it when the file is opened.

@@ -77,6 +77,7 @@ protected:
         items[6] = sizeof(sObsDef);     // observations
         for (int block : {8, 9, 10, 11}) // session texts and line names
             items[static_cast<std::size_t>(block - 1)] = 261;
+        items[13] = kBlock14RecordSize; // fixing settings
         items[15] = kSnippetDefSize;    // snippet settings
         items[17] = 4;                  // recording state
         settings_ = MakeBuffer(BufferName("SETTINGS"), items);
@@ -404,6 +405,60 @@ TEST_F(WorkerSessionTest, ShortBuffersOversizedItemsAndFalseCountsNeitherCrashNo
     RunCommands({0, 4, 8});
     EXPECT_EQ(link_.posted, (std::vector<int>{1, 2, 8, 8}));
     EXPECT_EQ(worker_.SkippedSteps(), 0);
+}
+
+} // namespace
+} // namespace Kve
+
+namespace Kve
+{
+namespace
+{
+
+// The display's output list reads every data area the controller gives: the
+// fix with its state from the fix record, the fixing settings from the block
+// 14 record, the sequence from the session, node -2 from the display node,
+// the line statistics from the session history.
+TEST_F(WorkerSessionTest, TheDisplaysDataAreasComeFromTheControllersRecords)
+{
+    SessionFixture fixture;
+    fixture.history.Stats.Rows[0] = {8, 3, 5, 37.5, 62.5};
+    ASSERT_TRUE(WriteSessionBuffer(fixture.session));
+    ASSERT_TRUE(WriteSessionHistoryBuffer(fixture.history));
+    std::vector<std::uint8_t> block14(56, 0);
+    std::int32_t mode = 3;
+    float interval = 25.0f;
+    std::memcpy(block14.data(), &mode, 4);
+    std::memcpy(block14.data() + 8, &interval, 4);
+    PutItem(*settings_, 14, 1, block14);
+    doc_.displayNodeId = 40009;
+    RunCommands({0, 4});
+    std::uint8_t* fix = Helper().fixRecord.data();
+    const std::int32_t number = 1042, state = 1;
+    const double timeInterval = 12.5;
+    std::memcpy(fix + 16, &number, 4);
+    std::memcpy(fix + 48, &timeInterval, 8);
+    std::memcpy(fix + 64, &state, 4);
+    doc_.RefreshDataSources();
+
+    const sOnlineDataSources& sources = doc_.Outputs().DataSources();
+    ASSERT_NE(sources.FixInfo, nullptr);
+    EXPECT_EQ(sources.FixInfo->fixNumber, 1042);
+    EXPECT_EQ(sources.FixInfo->state, 1);
+    EXPECT_EQ(sources.FixInfo->timeInterval, 12.5);
+    ASSERT_NE(sources.FixingSettings, nullptr);
+    EXPECT_EQ(sources.FixingSettings->mode, 3);
+    EXPECT_EQ(sources.FixingSettings->fixInterval, 25.0f);
+    ASSERT_NE(sources.SequenceInfo, nullptr);
+    EXPECT_EQ(sources.SequenceInfo->sequenceNumber, 17);
+    EXPECT_EQ(sources.SequenceInfo->nodeId, 40009);
+    ASSERT_NE(sources.LineStatistics, nullptr);
+    EXPECT_EQ((*sources.LineStatistics)[0], 8.0);
+    EXPECT_EQ((*sources.LineStatistics)[2], 5.0);
+    EXPECT_NE(sources.NodeSettingsNodeId, nullptr);
+    EXPECT_NE(sources.RecordingState, nullptr);
+    EXPECT_NE(sources.PathList, nullptr);
+    EXPECT_NE(sources.LineRecords, nullptr);
 }
 
 } // namespace

@@ -48,14 +48,19 @@ struct RemovedAfterwards
     std::string name;
 };
 
-/// The fix record of the fix-update command: 5 Dec 2026 18:01:30, fix 1042.
+/// The fix record of the fix-update command: 5 Dec 2026 18:01:30, fix 1042,
+/// state 1 (normal), intervals 12.5 s and 25.0 m.
 inline std::vector<std::uint8_t> FixRecord()
 {
     std::vector<std::uint8_t> fix(100, 0);
     const std::uint16_t date[8] = {2026, 12, 5, 18, 1, 30, 0, 0};
     std::memcpy(fix.data(), date, sizeof date);
-    const std::int32_t number = 1042;
+    const std::int32_t number = 1042, state = 1;
+    const double timeInterval = 12.5, distanceInterval = 25.0;
     std::memcpy(fix.data() + 16, &number, 4);
+    std::memcpy(fix.data() + 48, &timeInterval, 8);
+    std::memcpy(fix.data() + 56, &distanceInterval, 8);
+    std::memcpy(fix.data() + 64, &state, 4);
     return fix;
 }
 
@@ -75,6 +80,8 @@ struct ScenarioExtras
     std::vector<std::tuple<int, std::uint32_t, std::uint32_t>> blocks;
     /// JSON objects of further buffers, comma-separated.
     std::string buffers;
+    /// JSON objects of the line-offset buffer's blocks, comma-separated.
+    std::string lineOffsetBlocks;
     /// JSON objects of the commands, comma-separated; empty: the usual.
     std::string commands;
     /// The usual commands' wait between settings and record, in which the
@@ -118,7 +125,7 @@ inline std::string Scenario(const std::string& child, const std::string& names,
       << "    {\"name\": \"" << names << "POSFILTER\", \"blocks\": []},\n"
       << "    {\"name\": \"" << names << "ADJUSTMENT\", \"blocks\": []},\n";
     if (!extras.buffers.empty()) s << "    " << extras.buffers << ",\n";
-    s << "    {\"name\": \"" << names << "LINE_OFFSET\", \"blocks\": []} ],\n";
+    s << "    {\"name\": \"" << names << "LINE_OFFSET\", \"blocks\": [" << extras.lineOffsetBlocks << "]} ],\n";
     if (!extras.commands.empty())
     {
         s << "  \"commands\": [\n" << extras.commands << " ] }\n";
@@ -131,6 +138,41 @@ inline std::string Scenario(const std::string& child, const std::string& names,
       << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"
       << "    {\"code\": 7, \"delay_ms\": 50} ] }\n";
     return s.str();
+}
+
+/// The line-offset buffer's first block with one record, so that every
+/// output cycle reads it.
+inline std::string LineOffsetBlock() { return "{\"id\": 1, \"record_size\": 64, \"capacity\": 1, \"records\": [\"00\"]}"; }
+
+/// The controller buffers a damage run breaks, one after the other.
+inline std::vector<std::string> DamagedBuffers() { return {"FIXGEN", "LINE_OFFSET"}; }
+
+/// Init, settings and record; then for each buffer of DamagedBuffers in
+/// turn its block table damaged, a fix update, a results update and record, and the
+/// table repaired; then a fix update with the fix record and exit. `settleMs` as in ScenarioExtras.
+inline std::string DamageCommands(const std::string& names, int settleMs)
+{
+    std::ostringstream s;
+    s << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": " << settleMs << "},\n";
+    for (const std::string& buffer : DamagedBuffers())
+    {
+        const std::string write = "{\"buffer\": \"" + names + buffer + "\", \"block\": 1, \"table\": ";
+        s << "    {\"code\": 11, \"delay_ms\": 100, \"writes\": [" << write << "\"damage\"}]},\n"
+          << "    {\"code\": 8, \"delay_ms\": 100},\n"
+          << "    {\"code\": 10, \"delay_ms\": 100, \"writes\": [" << write << "\"repair\"}]},\n";
+    }
+    s << "    {\"code\": 11, \"delay_ms\": 100, \"writes\": [{\"buffer\": \"" << names
+      << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"
+      << "    {\"code\": 7, \"delay_ms\": 100}";
+    return s.str();
+}
+
+/// How often `text` holds `part`.
+inline int Occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
 }
 
 /// Runs the test controller on a scenario file; its exit code (-1 when it

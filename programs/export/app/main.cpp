@@ -91,7 +91,6 @@ int main(int argc, char** argv) {
   g_progress = &app.Progress();
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
-  app.SetStopQuestion(&AnswerStop, nullptr);
 
 #if KVE_EXPORT_HAS_WIZARD
   // Without export arguments the wizard collects the databases and layouts.
@@ -102,6 +101,8 @@ int main(int argc, char** argv) {
     return status;
   }
 #endif
+  // The wizard's runs ask the user; nobody is there to ask on a command line.
+  app.SetStopQuestion(&AnswerStop, nullptr);
   if (args.empty()) {
     Usage(stderr);
     return CTarnikApp::StatusRefused;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/IArchive.h"
 #include "pointdata/ywd2/CFixData.h"
 #include "pointdata/ywd2/CSystem.h"
 #include "pointdata/ywd2/CTransducer.h"
@@ -117,6 +118,8 @@ bool ReadPointDataSummary(const std::string& path, CBatch::YwdInfo& info) {
   using namespace Kve::YWD2;
   YWDFile file;
   if (path.empty() || !file.Open(path, YWDFile::ReadOnly)) return false;
+  // A damaged record of the file stops its reading with the archive's error.
+  try {
   CKVETime start, end;
   if (file.GetRecordingTimes(start, end)) {
     info.start = start;
@@ -158,6 +161,9 @@ bool ReadPointDataSummary(const std::string& path, CBatch::YwdInfo& info) {
   info.nodeLists.clear();
   for (const auto& stream : file.ListNodeStreams())
     info.nodeLists.push_back({static_cast<std::int32_t>(stream.key.part2), static_cast<std::int32_t>(stream.count)});
+  } catch (const Kve::IArchiveException&) {
+    return false;
+  }
   file.Close();
   return true;
 }

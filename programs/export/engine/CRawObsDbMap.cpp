@@ -53,6 +53,7 @@ void CRawObsDb::Clear() {
   kept.clear();
   keptTime = CKVETime();
   interval = 0.0;
+  delivered = false;
 }
 
 bool CRawObsDbMap::OpenDatabase(const std::string& path) {
@@ -180,6 +181,8 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
   const auto it = m_map.find(key);
   if (it == m_map.end()) return nullptr;
   CRawObsDb& source = *it->second;
+  if (m_repeatLastSearch) return source.delivered ? &source : nullptr;
+  source.delivered = false;
   const std::size_t size = static_cast<std::size_t>(source.entry.recordSize);
   std::int64_t offset = source.entry.firstOffset;
   if (offset < 0 || size < 4 || TimePosition(source.entry.recordType) < 0) return nullptr;
@@ -194,7 +197,7 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
     if (!t.IsValid()) {
       // A record that does not count (a PPS record of another status) is
       // passed over; ending the search there stopped the stream for good.
-      if (link < 1 || !m_block.IsForwardLink(offset, link, m_scratch.size())) return nullptr;
+      if (!m_block.FollowLink(offset, link, m_scratch.size())) return nullptr;
       if (offset == source.entry.firstOffset) source.entry.firstOffset = link;
       offset = link;
       continue;
@@ -209,19 +212,22 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
     // record; with dB > 0 alone such a trigger walked the stream to its end.
     if (dF >= 0 && dB >= 0) {
       if (dB >= dF && dF <= forwardLimit) {
+        m_block.CheckLink(offset, link, m_scratch.size());
         source.entry.firstOffset = link;
         keep(t);
+        source.delivered = true;
         return &source;
       }
       if (dB < dF && dB <= backwardLimit) {
         source.entry.firstOffset = static_cast<std::int32_t>(offset);
+        source.delivered = true;
         return &source;
       }
       return nullptr;
     }
     if (dF > 0 && dB < 0) return nullptr;
     // The chain's end, or a link that does not move forward inside the block.
-    if (link < 1 || !m_block.IsForwardLink(offset, link, m_scratch.size())) return nullptr;
+    if (!m_block.FollowLink(offset, link, m_scratch.size())) return nullptr;
     keep(t);
     offset = link;
   }

@@ -43,6 +43,7 @@ class CRawObsDb {
   std::vector<std::uint8_t> kept;     // the record last passed or delivered
   CKVETime keptTime;
   double interval = 0.0;
+  bool delivered = false;             // the last search gave `kept`
 };
 
 class CRawObsDbMap {
@@ -71,6 +72,11 @@ class CRawObsDbMap {
                                double backwardLimit);
   // The source's kept record, without reading; null when there is none.
   const CRawObsDb* FetchCurrent(const std::string& key) const;
+  // While set, ReadNearest reads nothing and gives again what each
+  // source's last search gave (null where that found nothing): a second
+  // evaluation of the same trigger must see the records of the first, the
+  // streams having moved on past them.
+  void SetRepeatLastSearch(bool on) { m_repeatLastSearch = on; }
   // The source's auxiliary data after its first 32 bytes; null when it
   // has none.
   static const std::uint8_t* GetAuxiliaryData(const CRawObsDb& source, std::size_t& size);
@@ -92,6 +98,7 @@ class CRawObsDbMap {
   std::map<std::string, std::unique_ptr<CRawObsDb>> m_map;
   RawDataBlock m_block;
   std::vector<std::uint8_t> m_scratch;
+  bool m_repeatLastSearch = false;
 };
 
 // The time of a raw record of a type (the positions of the observation

@@ -28,6 +28,10 @@ std::int32_t Link(const std::vector<std::uint8_t>& r) {
 
 bool CResDbMap::Open(const std::string& path) {
   Close();
+  m_error.clear();
+  m_warning.clear();
+  m_path = path;
+  m_cuts.Clear();
   try {
     if (!m_file.Open(path, CKVEFile::modeRead)) {
       m_error = path + ": " + m_file.GetLastError();
@@ -35,20 +39,30 @@ bool CResDbMap::Open(const std::string& path) {
     }
     KveBlockHeader h;
     if (m_file.SeekBlock(14) && m_file.ReadBlockHeader(h) && h.size != 0) {
-      m_adjustment = {static_cast<std::int64_t>(m_file.GetPosition()), h.size};
+      m_adjustment = {static_cast<std::int64_t>(m_file.GetPosition()), h.size, h.id};
     }
     if (m_file.SeekBlock(16) && m_file.ReadBlockHeader(h)) {
       m_file.SeekRelative(h.size);
       KveBlockHeader next;
       if (m_file.ReadBlockHeader(next) && next.size != 0)
-        m_node = {static_cast<std::int64_t>(m_file.GetPosition()), next.size};
+        m_node = {static_cast<std::int64_t>(m_file.GetPosition()), next.size, next.id};
     }
   } catch (const CKVEFileException& e) {
     m_error = e.what();
   }
   const std::uint64_t length = m_file.IsOpen() ? m_file.GetLength() : 0;
-  for (Payload* p : {&m_adjustment, &m_node})
-    if (p->position >= 0 && static_cast<std::uint64_t>(p->position) + p->size > length) *p = Payload();
+  // A payload the file ends inside keeps its whole records before the end:
+  // a search reading past it stops there, as at the end of a chain.
+  for (Payload* p : {&m_adjustment, &m_node}) {
+    if (p->position < 0 || static_cast<std::uint64_t>(p->position) + p->size <= length) continue;
+    const std::uint64_t left = length > static_cast<std::uint64_t>(p->position) ? length - p->position : 0;
+    m_warning = path + ": the results file is cut short (" + std::to_string(p->size - left) +
+                " bytes of its events missing); the results after the cut are left out";
+    if (left == 0)
+      *p = Payload();
+    else
+      p->size = left;
+  }
   m_adjustmentPayload = m_adjustment.position;
   m_nodePayload = m_node.position;
   if (m_adjustment.position < 0 && m_node.position < 0) {
@@ -129,6 +143,12 @@ bool CResDbMap::NextLinkOk(const Payload& p, std::int64_t current, std::int64_t 
   return link >= current + static_cast<std::int64_t>(size) && static_cast<std::uint64_t>(link) + size <= p.size;
 }
 
+bool CResDbMap::FollowLink(const Payload& p, std::int64_t current, std::int64_t link, std::size_t size) {
+  if (link > 0 && NextLinkOk(p, current, link, size)) return true;
+  if (link != 0 && link != -1) m_cuts.Cut(m_path, p.block, current, link);
+  return false;
+}
+
 CResDb* CResDbMap::Nearest(CResDb* c, const Payload& p, std::size_t size, const CQTrigger& trigger) {
   if (!c || !m_file.IsOpen() || p.position < 0) return nullptr;
   std::int64_t offset = c->nextOffset;
@@ -145,6 +165,7 @@ CResDb* CResDbMap::Nearest(CResDb* c, const Payload& p, std::size_t size, const 
       if (g >= 0 && fOk) {
         if (f >= g) {
           if (g > trigger.windowAfter) return nullptr;
+          FollowLink(p, offset, e, size);  // tells a cut the next search would meet
           c->record = read;
           c->previous = read;
           c->previousTime = t;
@@ -160,7 +181,7 @@ CResDb* CResDbMap::Nearest(CResDb* c, const Payload& p, std::size_t size, const 
       if (g > 0 && f < 0) return nullptr;
     }
     // Follow the chain only forward inside the payload.
-    if (e <= 0 || !NextLinkOk(p, offset, e, size)) return nullptr;
+    if (!FollowLink(p, offset, e, size)) return nullptr;
     c->previous = read;
     c->previousTime = ResultRecordTime(read);
     offset = e;
@@ -168,17 +189,28 @@ CResDb* CResDbMap::Nearest(CResDb* c, const Payload& p, std::size_t size, const 
   }
 }
 
+CResDb* CResDbMap::Search(CResDb* c, const Payload& p, std::size_t size, const CQTrigger& t, bool atOrBefore) {
+  if (!c) return nullptr;
+  if (m_repeatLastSearch) return c->found ? c : nullptr;
+  CResDb* got = atOrBefore ? AtOrBefore(c, t) : Nearest(c, p, size, t);
+  c->found = got != nullptr;
+  return got;
+}
+
 CResDb* CResDbMap::FindNearestAdjustmentRecord(const CQTrigger& t, std::int32_t k, std::int32_t id) {
-  return Nearest(Lookup(MakeKey(t.exportIndex, k, id, 0)), m_adjustment, kAdjustmentRecordSize, t);
+  return Search(Lookup(MakeKey(t.exportIndex, k, id, 0)), m_adjustment, kAdjustmentRecordSize, t, false);
 }
 
 CResDb* CResDbMap::FindNearestNodeRecord(const CQTrigger& t, std::int32_t k, std::int32_t c, std::int32_t n) {
-  return Nearest(Lookup(MakeKey(t.exportIndex, k, c, n)), m_node, kNodeRecordSize, t);
+  return Search(Lookup(MakeKey(t.exportIndex, k, c, n)), m_node, kNodeRecordSize, t, false);
 }
 
 CResDb* CResDbMap::FindNodeRecordAtOrBefore(const CQTrigger& trigger, std::int32_t k, std::int32_t cId,
                                             std::int32_t nId) {
-  CResDb* c = Lookup(MakeKey(trigger.exportIndex, k, cId, nId));
+  return Search(Lookup(MakeKey(trigger.exportIndex, k, cId, nId)), m_node, kNodeRecordSize, trigger, true);
+}
+
+CResDb* CResDbMap::AtOrBefore(CResDb* c, const CQTrigger& trigger) {
   if (!c || !m_file.IsOpen() || m_node.position < 0) return nullptr;
   std::int64_t offset = c->nextOffset;
   std::vector<std::uint8_t> read;
@@ -202,7 +234,7 @@ CResDb* CResDbMap::FindNodeRecordAtOrBefore(const CQTrigger& trigger, std::int32
       c->nextOffset = -1;
       return c;
     }
-    if (e <= 0 || !NextLinkOk(m_node, offset, e, kNodeRecordSize)) return nullptr;
+    if (!FollowLink(m_node, offset, e, kNodeRecordSize)) return nullptr;
     c->previous = read;
     c->previousTime = t;
     offset = e;
@@ -242,7 +274,7 @@ bool CResDbMap::CollectNodeUpdateTimes(std::int32_t o, std::int32_t c, std::int3
       }
       if (take) times.push_back(ResultRecordTime(read));
     }
-    if (e <= 0 || !NextLinkOk(m_node, offset, e, kNodeRecordSize)) break;
+    if (!FollowLink(m_node, offset, e, kNodeRecordSize)) break;
     offset = e;
   }
   return !times.empty();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/CKVETime.h"
+#include "programs/export/engine/ChainCutLog.h"
 #include "surveydb/CKVEFile.h"
 
 class CResAdjList;
@@ -30,6 +31,7 @@ class CResDb {
   std::vector<std::uint8_t> record;     // the record chosen by the last search
   std::vector<std::uint8_t> previous;   // the record passed last
   CKVETime previousTime;
+  bool found = false;                   // the last search gave `record`
 };
 
 class CResDbMap {
@@ -39,11 +41,14 @@ class CResDbMap {
 
   ~CResDbMap() { Close(); }
   // Closes any open file, then opens the results file and finds the two
-  // event payloads; false when it cannot be opened or holds neither.
+  // event payloads; false when it cannot be opened or holds neither. A file
+  // cut short keeps the records before the cut and says so in GetWarning().
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const { return m_file.IsOpen(); }
   const std::string& GetLastError() const { return m_error; }
+  const std::string& GetWarning() const { return m_warning; }
+  ChainCutLog& Cuts() { return m_cuts; }
   void SetLists(const CResAdjList* adjustments, const CResNodeList* nodes) {
     m_adjustments = adjustments;
     m_nodes = nodes;
@@ -64,6 +69,10 @@ class CResDbMap {
   bool CollectNodeUpdateTimes(std::int32_t exportIndex, std::int32_t computationId, std::int32_t nodeId,
                               double step, std::vector<CKVETime>& times, bool byDistance);
   CResDb* Lookup(const std::string& key) const;
+  // While set, the searches read nothing and give again what each cursor's
+  // last search gave (null where that found nothing): a second evaluation
+  // of the same trigger must see the results of the first.
+  void SetRepeatLastSearch(bool on) { m_repeatLastSearch = on; }
   void RemoveAll() { m_map.clear(); }
 
   // For tests and tools: the payload positions found (-1: not set).
@@ -74,19 +83,29 @@ class CResDbMap {
   struct Payload {
     std::int64_t position = -1;
     std::uint64_t size = 0;
+    std::int32_t block = 0;  // the id of the block holding it
   };
+  // Whether the chain goes on from the record at `current` to `link`; a
+  // link that is neither an end nor a forward link is a cut, told once.
+  bool FollowLink(const Payload& payload, std::int64_t current, std::int64_t link, std::size_t size);
   CResDb* Nearest(CResDb* cursor, const Payload& payload, std::size_t size, const CQTrigger& trigger);
+  CResDb* Search(CResDb* cursor, const Payload& payload, std::size_t size, const CQTrigger& trigger, bool atOrBefore);
+  CResDb* AtOrBefore(CResDb* cursor, const CQTrigger& trigger);
   bool ReadAt(const Payload& payload, std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out);
   bool NextLinkOk(const Payload& payload, std::int64_t current, std::int64_t link, std::size_t size) const;
 
   CKVEFile m_file;
+  std::string m_path;
+  ChainCutLog m_cuts;
   std::string m_error;
+  std::string m_warning;
   std::int64_t m_adjustmentPayload = -1;
   std::int64_t m_nodePayload = -1;
   Payload m_adjustment, m_node;
   const CResAdjList* m_adjustments = nullptr;
   const CResNodeList* m_nodes = nullptr;
   std::map<std::string, std::unique_ptr<CResDb>> m_map;
+  bool m_repeatLastSearch = false;
 };
 
 // The time of a result record (SYSTEMTIME at byte 4); invalid when short.

@@ -33,6 +33,9 @@
 
 namespace {
 
+// PPS records (id 242) of a status other than 1 carry no time by design.
+constexpr std::int32_t kPpsRecord = 242;
+
 bool Contains(std::initializer_list<std::int32_t> list, std::int32_t v) {
   for (std::int32_t x : list)
     if (x == v) return true;
@@ -584,14 +587,17 @@ int CRynexExportList::CollectObservationTimes(std::int32_t kind, std::int32_t ev
     std::int64_t counter = -1;
     while (block.ReadRecord(offset, size, record)) {
       const CKVETime t = RawObservationTime(w->recordType, record);
-      if (!t.IsValid()) break;
+      if (!t.IsValid()) {
+        if (w->recordType != kPpsRecord) block.TimeCut(offset);  // PPS records of another status have none
+        break;
+      }
       const std::int32_t link = LinkOfRecord(record);
       if (link > 0 || link == -1) {
         counter = (counter + 1) % every;
         if (counter == 0) times.push_back(t);
       }
       // The chain moves forward inside the block or it ends here.
-      if (link < 1 || !block.IsForwardLink(offset, link, size)) break;
+      if (!block.FollowLink(offset, link, size)) break;
       offset = link;
     }
     if (!block.IsOpen()) return 0;  // a read error closed the file

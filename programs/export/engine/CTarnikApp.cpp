@@ -20,6 +20,7 @@
 #include "surveydb/HeaderRecordQueries.h"
 #include "surveydb/LineInfo.h"
 #include "programs/export/engine/BatchFiles.h"
+#include "programs/export/engine/LayoutUpdateCheck.h"
 #include "surveydb/CBatch.h"
 
 #include <cstring>
@@ -51,6 +52,10 @@ CTarnikApp::CTarnikApp() : m_progress(CDiaProgress::ExportFeatures) {
   // A read error in the middle of a scan of the recorded data is the
   // user's to see, like every other failure of the run.
   m_exportList.rawObsMap.Block().SetReadErrorSink([this](const std::string& message) { Report(message); });
+  // So is a record chain that damage cuts short: the export then lacks its
+  // later records.
+  m_exportList.rawObsMap.Block().Cuts().SetSink([this](const std::string& message) { Report(message); });
+  m_exportList.ResultsMap().Cuts().SetSink([this](const std::string& message) { Report(message); });
 }
 
 CTarnikApp::~CTarnikApp() { ResetData(); }
@@ -91,7 +96,8 @@ bool CTarnikApp::CloseOpenOutputs() {
     if (output->bytes > 0 || output->aside) paths.push_back(path);
   std::string error;
   const bool ok = m_outputs.CloseAll(&error);
-  if (!ok) Report(error);
+  // An output that failed before was reported then.
+  if (!ok && !error.empty()) Report(error);
   for (const std::string& p : paths) NoteWritten(p);
   return ok;
 }
@@ -206,6 +212,9 @@ bool CTarnikApp::ReadCommandLine(const std::vector<std::string>& args) {
         refused = true;
       } else if (std::string problem = ExportFolderProblem(*layout); !problem.empty()) {
         Report(arg + ": " + problem);
+        refused = true;
+      } else if (UpdateNotSet(layout->header.output)) {
+        Report(arg + ": please set the trigger mode and update rate for layout " + layout->header.name);
         refused = true;
       } else {
         headers.push_back(std::move(layout));
@@ -352,6 +361,7 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
   m_exportList.ResultsMap().SetLists(&m_resultAdjustments, &m_resultNodes);
   if (batch.resultsFile.exists && !m_exportList.ResultsMap().IsOpen() && error.empty())
     error = m_exportList.ResultsMap().GetLastError();
+  if (batch.resultsFile.exists && error.empty()) error = m_exportList.ResultsMap().GetWarning();
   BindBatchSession(batch);
   m_exportList.ValidateItemSystems();
   m_exportList.PrepareItems();
@@ -482,7 +492,7 @@ bool CTarnikApp::AddBatchesFromList(const BatchListProgress& progress, const std
 }
 
 bool CTarnikApp::StopRequested() {
-  return m_progress.CheckCancel(true) && (!m_stop || m_stop(m_stopContext));
+  return m_progress.CheckCancel(true) && (EndRequested() || !m_stop || m_stop(m_stopContext));
 }
 
 int CTarnikApp::Run(bool showWizard) {

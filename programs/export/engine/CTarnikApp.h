@@ -41,6 +41,7 @@
 #include "surveysession/CSession.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
 #include <array>
+#include <atomic>
 
 class CProjectSettings;
 
@@ -85,6 +86,15 @@ class CTarnikApp {
   int Run(bool showWizard = false);
   // The user asked to repeat the export (wizard runs only).
   bool RepeatRequested() const { return m_repeat; }
+  // The program is asked to end (SIGTERM, not the user): a run in progress
+  // stops at its next poll without a question and ends without its summary
+  // (no waiting for the window, no repeat question, nothing opened).
+  // Lock-free: callable from a signal's handler.
+  void RequestEnd() {
+    m_endRequested.store(true);
+    m_progress.OnCancel();
+  }
+  bool EndRequested() const { return m_endRequested.load(); }
   // The desktop of an interactive run (borrowed; null: none).
   void SetDesktop(IRunDesktop* desktop) { m_desktop = desktop; }
   void ResetData();
@@ -158,9 +168,13 @@ class CTarnikApp {
   std::string BuildOutputFileName(CRynexExport& object, const CQTrigger& trigger, const std::string& databasePath,
                                   const std::string& source, std::int32_t sequence, std::int32_t counter);
   bool OpenOutput(CQOutput& output);
+  bool WriteOutput(::OpenOutput& output, const std::string& text);
   // The common header of all export objects; `kmlNameAt` gets the offset
   // of a KML document's name field in it (-1: none).
   std::string BuildFileHeader(std::int64_t& kmlNameAt);
+  // The header of one layout's own file (none for header mode 0); sets
+  // `kmlNameAt` to its KML name field when it has one.
+  std::string LayoutHeaderFor(CRynexExport& object, const std::string& fileName, std::int64_t& kmlNameAt);
   void CloseKmlDocuments();
   bool StopRequested();
   // Lists a closed output among the run's files (once, when it exists).
@@ -204,6 +218,8 @@ class CTarnikApp {
   bool m_running = false;
   bool m_repeat = false;
   bool m_cancelled = false;
+  std::atomic<bool> m_endRequested{false};
+  bool m_writeFailed = false;  // the run stopped at a write error
   IRunDesktop* m_desktop = nullptr;
   IHelpDesktop* m_helpDesktop = nullptr;
   StopQuestion m_stop = nullptr;

@@ -47,11 +47,26 @@ struct SecondNode {
   // frame the group's flags choose.
   Kve::Point3D deltas;
   std::optional<Kve::Point3D> frame;
+  // The first node's own unfiltered position (second node id -3): the
+  // results file keeps one position per result, so its offsets have no
+  // value.
+  bool unfiltered = false;
 };
 
+constexpr std::int32_t kUnfilteredNode = -3;
+
 SecondNode FindSecondNode(CRynexExportList& list, const CQTrigger& trigger, const CRynexItem& item, std::size_t index,
-                          const RynexNodeResult& first, const NodeRecordInfo& firstInfo) {
+                          const sNodeDef* firstNode, const RynexNodeResult& first, const NodeRecordInfo& firstInfo) {
   SecondNode second;
+  if (item.sourceIds[CRynexItem::SlotNode2] == kUnfilteredNode) {
+    // The first node's result of this trigger: a second search of its
+    // stream would find the record after it.
+    second.node = firstNode;
+    second.result = first;
+    second.info = firstInfo;
+    second.unfiltered = true;
+    return second;
+  }
   CKVETime time;
   second.node = GetNodeRecord(list, trigger, item, index, time, second.result, 2, &second.info);
   const bool same = item.sourceIds[CRynexItem::SlotNode1] == item.sourceIds[CRynexItem::SlotNode2] &&
@@ -78,6 +93,13 @@ SecondNode FindSecondNode(CRynexExportList& list, const CQTrigger& trigger, cons
 bool SetCompareValue(const CRynexExportList& list, CRynexItem& sub, int id, const sNodeDef* node,
                      const RynexNodeResult& first, const SecondNode& second) {
   if (!second.node) return false;
+  if (second.unfiltered) {
+    switch (id) {
+      case 390: sub.SetValueText(FixedText(second.node->szName, sizeof second.node->szName) + " [Unfiltered]"); return true;
+      case 391: case 398: case 399: break;
+      default: return false;
+    }
+  }
   const std::uint32_t flags = sub.property.flags;
   const bool heights = second.info.hasHeights;
   const auto [dE, dN, dH] = second.deltas;
@@ -187,7 +209,7 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
       }
       default:
         if (id >= 390 && id <= 404) {
-          if (!second) second = FindSecondNode(list, trigger, item, index, result, info);
+          if (!second) second = FindSecondNode(list, trigger, item, index, node, result, info);
           SetCompareValue(list, sub, id, node, result, *second);
         }
         break;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "programs/export/engine/AdjustmentEventRecord.h"
@@ -77,6 +78,7 @@ std::vector<const sObsDef*> SystemObservations(const CRynexExportList& list, std
 }
 
 using RynexEvaluation::SystemName;
+using RynexEvaluation::UsesWgs84;
 
 const CRawObsDb* Lookup(CRynexExportList& list, const CQTrigger& trigger, std::size_t itemIndex,
                         std::int32_t systemId, std::int32_t observationId) {
@@ -86,6 +88,20 @@ const CRawObsDb* Lookup(CRynexExportList& list, const CQTrigger& trigger, std::s
 }
 
 constexpr std::size_t kRaw259Value = 32;
+
+// The datum index of a position system: the word at +32 of its header
+// record 258 (-1 stands for the survey datum, 0).
+int PositionSystemDatumIndex(const CRynexExportList& list, std::int32_t systemId) {
+  const CHdrList* header = list.Database().header;
+  const CSysDefList* systems = list.Database().systems;
+  if (!header || !systems) return 0;
+  for (const auto& e : header->Entries()) {
+    if (e->nRecId != 258 || e->nSize < 36 || systems->SystemIdOfHeaderRecord(e.get()) != systemId) continue;
+    const std::int32_t index = ReadValue<std::int32_t>(e->pData(), 32);
+    return index < 0 ? 0 : index;
+  }
+  return 0;
+}
 
 // "System Position": the GNSS record at the trigger, in the common form.
 void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
@@ -107,9 +123,16 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   }
   const double latitude = ReadDouble(value, 40), longitude = ReadDouble(value, 56), height = ReadDouble(value, 72);
   item.UpdateStale(CKVETime::Difference(trigger, source->keptTime));
-  double easting = 0, northing = 0;
-  const bool grid = list.Positions().ToGrid(latitude, longitude, easting, northing);
   const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
+  // The receiver records on the system's own datum.
+  const int datum = PositionSystemDatumIndex(list, systemId);
+  double easting = 0, northing = 0;
+  const bool grid = list.Positions().DatumToGrid(latitude, longitude, height, datum, easting, northing);
+  const auto geographic = [&](const CRynexItem& sub, bool wantLatitude) -> std::optional<double> {
+    double lat = latitude, lon = longitude;
+    if (!list.Positions().DatumToGeographic(lat, lon, height, datum, UsesWgs84(sub))) return std::nullopt;
+    return wantLatitude ? lat : lon;
+  };
   // GNSS lengths are metres.
   const double metresPerUnit = list.Database().header ? list.Database().header->GetMetersPerUnit() : 1.0;
   const double toSurvey = metresPerUnit > 0 ? 1.0 / metresPerUnit : 1.0;
@@ -120,9 +143,10 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
       case 245: sub->SetValueTime(source->keptTime); break;
       case 246: if (grid) sub->SetValueDouble(easting); break;
       case 247: if (grid) sub->SetValueDouble(northing); break;
-      case 248: sub->SetValueGeo(latitude); break;
-      case 249: sub->SetValueGeo(longitude); break;
-      case 250: sub->SetValueDouble(height); break;
+      case 248: case 249:
+        if (const auto angle = geographic(*sub, sub->itemId == 248)) sub->SetValueGeo(*angle);
+        break;
+      case 250: sub->SetValueDouble(height * toSurvey); break;
       case 251: sub->SetValueDouble(CKVETime::Difference(trigger, source->keptTime)); break;
       // Standard deviations and the error ellipse in the survey unit.
       case 252: sub->SetValueDouble(ReadValue<float>(value, 172) * toSurvey); break;
@@ -520,6 +544,24 @@ bool SetSessionValue(CRynexExportList& list, const CQTrigger& trigger, CRynexIte
   }
 }
 
+// The period pass evaluates the trigger a second time: every lookup gives
+// the record the first pass found (or nothing where it found nothing), the
+// streams having moved on past it.
+class RepeatedLookups {
+ public:
+  explicit RepeatedLookups(CRynexExportList& list) : m_list(list) { Set(true); }
+  ~RepeatedLookups() { Set(false); }
+  RepeatedLookups(const RepeatedLookups&) = delete;
+  RepeatedLookups& operator=(const RepeatedLookups&) = delete;
+
+ private:
+  void Set(bool on) {
+    m_list.RawObsMap().SetRepeatLastSearch(on);
+    m_list.ResultsMap().SetRepeatLastSearch(on);
+  }
+  CRynexExportList& m_list;
+};
+
 }  // namespace
 
 bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass) {
@@ -633,6 +675,7 @@ bool EvaluateTrigger(CRynexExportList& list, const CQTrigger& trigger, int pass)
   if (pass == 0 && (object->needs & CRynexExport::NeedsPeriodPass)) {
     CollectOperandKeys(object->layout, object->periodTable);
     UpdateOperandValues(object->layout, object->periodTable);
+    const RepeatedLookups repeat(list);
     return EvaluateTrigger(list, trigger, 1);
   }
   return true;

@@ -66,6 +66,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
   const double total = 10.0 * static_cast<double>(batches.size());
   m_progress.SetUpperProgress(total, 0, false);
   m_cancelled = false;
+  m_writeFailed = false;
   CQTrigger carried;
   for (std::size_t k = 0; k < batches.size(); ++k) {
     Kve::Export::CBatch batch = batches[k];
@@ -84,7 +85,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     const bool ok = ExportBatch(batch, static_cast<int>(10 * k), carried);
     m_progress.AddLine(std::string(80, '-'));
     if (!ok) {
-      m_cancelled = true;
+      m_cancelled = !m_writeFailed;
       break;
     }
     m_progress.SetUpperProgress(total, 10.0 * static_cast<double>(k + 1), false);
@@ -93,15 +94,17 @@ bool CTarnikApp::ExportAll(bool showWizard) {
   // A command-line run ends its list the same way (its output is the list).
   const SYSTEMTIME started = SystemTimeFromKveTime(start);
   const SYSTEMTIME ended = SystemTimeFromKveTime(LocalTimeNow());
-  m_progress.AddLine(Format(m_cancelled ? "Export cancelled after %s" : "Finished\t(Duration %s)",
-                            FormatTimeSpan(started, ended, 4)));
+  const char* end = m_cancelled ? "Export cancelled after %s"
+                    : m_writeFailed ? "Export stopped after %s"
+                                    : "Finished\t(Duration %s)";
+  m_progress.AddLine(Format(end, FormatTimeSpan(started, ended, 4)));
   m_progress.AddLine("");
   if (!m_lastOutputPath.empty()) m_progress.AddLine(Format("Folder:\t%s\t \t ", FolderOf(m_lastOutputPath)));
   if (!m_cancelled) {
     m_progress.SetUpperProgress(1, 1, false);
     m_progress.SetLowerProgress(1, 1, false);
   }
-  return showWizard && RunSummary(start, m_cancelled);
+  return showWizard && !EndRequested() && RunSummary(start, m_cancelled);
 }
 
 bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
@@ -116,6 +119,8 @@ bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
   m_progress.WaitForClose();
   settings.explore = m_progress.exploreChecked;
   settings.viewResult = m_progress.viewResultChecked;
+  // Ended while the window waited: nothing more is asked or opened.
+  if (EndRequested()) return false;
   bool repeat = false;
   if (settings.askRepeatExport && m_desktop)
     repeat = m_desktop->AskYesNo(
@@ -186,6 +191,16 @@ std::string CTarnikApp::BuildOutputFileName(CRynexExport& object, const CQTrigge
   return path;
 }
 
+// The first write error ends the run: every later record would fail the
+// same way, and the file is cut back or dropped when it is closed.
+bool CTarnikApp::WriteOutput(::OpenOutput& output, const std::string& text) {
+  std::string error;
+  if (m_outputs.Write(output, text, error)) return true;
+  Report(error.empty() ? output.path + ": cannot be written" : error);
+  m_writeFailed = true;
+  return false;
+}
+
 bool CTarnikApp::OpenOutput(CQOutput& output) {
   if (output.outputPath.empty() || m_outputs.Contains(output.outputPath)) return true;
   if (std::find(m_refusedOutputs.begin(), m_refusedOutputs.end(), output.outputPath) != m_refusedOutputs.end())
@@ -230,10 +245,23 @@ std::string CTarnikApp::BuildFileHeader(std::int64_t& kmlNameAt) {
   return text;
 }
 
+std::string CTarnikApp::LayoutHeaderFor(CRynexExport& object, const std::string& fileName, std::int64_t& kmlNameAt) {
+  CQOutput& out = object.Output();
+  out.headerPending = 0;
+  if (out.headerMode == 4 || out.headerMode == 5) return BuildOgpHeaderFor(object, m_exportList, ogpMode, fileName);
+  if (out.headerMode == 0) return {};
+  out.headerPending = 1;
+  const LayoutFileHeader built = BuildLayoutFileHeader(object);
+  out.headerPending = 0;
+  if (built.kmlNameAt >= 0) kmlNameAt = built.kmlNameAt;
+  return built.text;
+}
+
 bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQTrigger& carried) {
   CQTriggerList triggers;
   TriggerSettings ts;
   ts.skipRunIn = settings.skipRunInRawData != 0;
+  ts.errorListed = [this] { m_errorReported = true; };
   if (!BuildTriggers(m_exportList, batch, ts, triggers, &m_progress, m_stop, m_stopContext)) return false;
   m_progress.AddLine("Start");
   m_metaSequence = batch.sequenceNumber;
@@ -273,22 +301,18 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
     ::OpenOutput* output = m_outputs.Find(path);
     previousOutput = output;
     if (!output) continue;  // could not be opened: reported once, records not written
-    std::string error;
     if (output->bytes == 0 && output->lines == 0) {
       std::int64_t headerNameAt = -1;
       const std::string header = BuildFileHeader(headerNameAt);
       if (headerNameAt >= 0) output->kmlNameAt = headerNameAt;
       if (header.empty()) {
-        object->Output().headerPending = object->Output().headerMode != 0 ? 1 : 0;
-        if (object->Output().headerMode == 4 || object->Output().headerMode == 5) {
-          // An OGP layout whose header the common header did not carry.
-          const std::string ogp = BuildOgpHeaderFor(*object, m_exportList, ogpMode, FileName(path));
-          object->Output().headerPending = 0;
-          if (!m_outputs.Write(*output, ogp, error)) Report(error);
-          output->bytes += ogp.size();
-        }
+        // The layout's own header goes in front of the first record: the
+        // composer would give a KML or OGP header in place of the record.
+        const std::string own = LayoutHeaderFor(*object, FileName(path), output->kmlNameAt);
+        if (!own.empty() && !WriteOutput(*output, own)) return false;
+        output->bytes += own.size();
       } else {
-        if (!m_outputs.Write(*output, header, error)) Report(error);
+        if (!WriteOutput(*output, header)) return false;
         output->bytes += header.size();
       }
     }
@@ -319,7 +343,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
         write = false;
       }
     }
-    if (write && !m_outputs.Write(*output, text, error)) Report(error);
+    if (write && !WriteOutput(*output, text)) return false;
     output->bytes += text.size();
     output->lines += 1;
     if (m_progress.CheckCancel(false) && StopRequested()) return false;

@@ -401,10 +401,12 @@ std::string BuildOgpHeader(const OgpHeaderInput& in) {
     if (line.rfind("CC,1,", 0) == 0) out += line + kCrlf;
   // Format records.
   if (in.kind == 0) {
+    // The version is the recording's (header record 233): the positions
+    // were computed when it recorded them.
     out += Printf("H1,0,0,0,%-50s,%s,Output by %s v%s", "File Contents Description", "Final Positions",
-                  in.productName.c_str(), in.productVersion.c_str()) + kCrlf;
+                  in.productName.c_str(), versionText.c_str()) + kCrlf;
     out += Printf("H1,0,1,0,%-50s,Computed in Real Time by %s v%s", "Processing Details", in.productName.c_str(),
-                  in.productVersion.c_str()) + kCrlf;
+                  versionText.c_str()) + kCrlf;
     out += Printf("H1,1,0,0,%-50s,1,1,2,3,1,1,0,", "Position Record Type Definition") + kCrlf;
     out += Printf("H1,1,0,1,%-50s,1,95,%s,1,3,0,", "Position Record Quality Definition",
                   "Three-Dimensional Error Ellipse (95% Confidence Region)") + kCrlf;

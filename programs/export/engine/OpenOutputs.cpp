@@ -1,13 +1,14 @@
 #include "programs/export/engine/OpenOutputs.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+
+#include "platform/WriterLock.h"
 
 namespace {
 
@@ -24,6 +25,31 @@ void SyncFolder(const std::string& path) {
     ::fsync(fd);
     ::close(fd);
   }
+}
+
+std::string AsidePattern(const std::filesystem::path& output) {
+  return (output.parent_path() / ("." + output.filename().string() + ".tarnik-XXXXXX")).string();
+}
+
+// Links the complete unnamed file to a fresh hidden name beside the output,
+// from where it is renamed over the output.
+bool NameUnnamed(OpenOutput& o, std::string& error) {
+  const std::string fdPath = "/proc/self/fd/" + std::to_string(o.fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = AsidePattern(o.path);
+    const int probe = ::mkstemp(name.data());  // a fresh name, then freed for the link
+    if (probe < 0) break;
+    ::close(probe);
+    ::unlink(name.c_str());
+    if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        ::linkat(o.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+      o.writePath = name;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  error = Reason(o.path, "cannot be replaced");
+  return false;
 }
 
 }  // namespace
@@ -43,26 +69,36 @@ OpenOutput* OpenOutputMap::Open(const std::string& path, bool overwrite, std::st
   const std::filesystem::path p(path);
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
   if (overwrite) {
-    std::string pattern = (p.parent_path() / ("." + p.filename().string() + ".tarnik-XXXXXX")).string();
-    out->fd = ::mkstemp(pattern.data());
-    out->writePath = pattern;
+    // A file without a name dies with the process, even with kill -9; it
+    // gets a name only when it is complete. File systems without unnamed
+    // files get a hidden one beside the output.
+    const std::string folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+    out->fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (out->fd < 0) {
+      std::string pattern = AsidePattern(p);
+      out->fd = ::mkstemp(pattern.data());
+      out->writePath = pattern;
+    }
     if (out->fd < 0) {
       error = Reason(path, "cannot be written");
       return nullptr;
     }
     ::fchmod(out->fd, 0644);
   } else {
+    // A file this run creates is removed again when the run fails.
     out->writePath = path;
-    out->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    out->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    out->created = out->fd >= 0;
+    if (out->fd < 0 && errno == EEXIST) out->fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (out->fd < 0) {
       error = Reason(path, "cannot be opened for writing");
       return nullptr;
     }
   }
-  if (::flock(out->fd, LOCK_EX | LOCK_NB) != 0) {
-    error = path + ": is being written by another program";
+  if (const std::string holder = Kve::Platform::TakeWriterLock(out->fd); !holder.empty()) {
+    error = path + ": is being written by " + holder;
     ::close(out->fd);
-    if (overwrite) ::unlink(out->writePath.c_str());
+    if (overwrite && !out->writePath.empty()) ::unlink(out->writePath.c_str());
     return nullptr;
   }
   if (!overwrite) {
@@ -124,14 +160,19 @@ bool OpenOutputMap::CloseOne(OpenOutput& o, std::string& error) {
     ok = false;
   }
   if (!ok && !o.aside) {
-    // Keep the old bytes exactly: drop what this run appended.
-    if (::ftruncate(o.fd, static_cast<off_t>(o.startLength)) == 0) ::fsync(o.fd);
+    // Keep the old bytes exactly: drop what this run appended, or the file
+    // this run created.
+    if (o.created)
+      ::unlink(o.path.c_str());
+    else if (::ftruncate(o.fd, static_cast<off_t>(o.startLength)) == 0)
+      ::fsync(o.fd);
   }
+  if (ok && o.aside && o.writePath.empty() && !NameUnnamed(o, error)) ok = false;
   if (ok && o.aside && ::rename(o.writePath.c_str(), o.path.c_str()) != 0) {
     error = Reason(o.path, "cannot be replaced");
     ok = false;
   }
-  if (!ok && o.aside) ::unlink(o.writePath.c_str());
+  if (!ok && o.aside && !o.writePath.empty()) ::unlink(o.writePath.c_str());
   if (ok && o.aside) SyncFolder(o.path);
   ::close(o.fd);
   o.fd = -1;

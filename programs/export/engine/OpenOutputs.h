@@ -1,11 +1,13 @@
 #pragma once
 // The run's open output files, keyed by path.
 //
-// Overwrite-mode outputs are written aside (a hidden file in the same
-// folder) and renamed over the old file only when closed, after a sync:
-// an interrupted or failed run leaves the old file as it was. Append-mode
+// Overwrite-mode outputs are written aside (an unnamed file in the same
+// folder, else a hidden one) and renamed over the old file only when
+// closed, after a sync: an interrupted or failed run leaves the old file as
+// it was, and a killed one leaves no unnamed file behind. Append-mode
 // outputs are appended in place; a failed write cuts the file back to its
-// length at opening, so the old bytes stay an exact prefix. Every file is
+// length at opening, so the old bytes stay an exact prefix, and removes a
+// file the run created. Every file is
 // held under an exclusive advisory lock (flock) while it is open, so two
 // writers never interleave records.
 #include <cstdint>
@@ -15,9 +17,10 @@
 
 struct OpenOutput {
   std::string path;         // the output's name
-  std::string writePath;    // where the bytes go until closing
+  std::string writePath;    // where the bytes go until closing; empty while unnamed
   int fd = -1;
   bool aside = false;
+  bool created = false;     // append mode: the file did not exist before
   bool failed = false;
   std::uint64_t startLength = 0;  // append mode: the length found at opening
   std::uint64_t bytes = 0;        // counted since opening

@@ -167,8 +167,11 @@ void EvaluatePointItem(CRynexExportList& list, CRynexItem& item, const CQTrigger
   }
   const std::int32_t beamIndex =
       pingFound && number >= 0 && number <= 0xFFFF ? ping.IndexOfBeam(static_cast<std::uint16_t>(number)) : -1;
+  // A beam of the ping keeps its own values without a footprint of the
+  // variant (raw footprints are recorded only on request).
+  const bool beamFound = beamIndex >= 0;
   Position point;
-  const bool beamFound = beamIndex >= 0 && ping.GetBeamPosition(variant, beamIndex, point);
+  const bool pointFound = beamFound && ping.GetBeamPosition(variant, beamIndex, point);
   if (pingFound) item.UpdateStale(CKVETime::Difference(trigger, ping.GetTime()));
 
   const Position object = nodeRecord.GetPosition(variant);
@@ -176,14 +179,14 @@ void EvaluatePointItem(CRynexExportList& list, CRynexItem& item, const CQTrigger
   const CSurveyLine* line = MeasuringLine(entry, list);
   const Measured objectOnLine = nodeFound ? Measure(line, object.x, object.y) : Measured();
   const Measured referenceOnLine = pingFound ? Measure(line, reference.x, reference.y) : Measured();
-  const Measured pointOnLine = beamFound ? Measure(line, point.x, point.y) : Measured();
+  const Measured pointOnLine = pointFound ? Measure(line, point.x, point.y) : Measured();
   GeoPosition objectGeo(list.datum, object.x, object.y), referenceGeo(list.datum, reference.x, reference.y),
       pointGeo(list.datum, point.x, point.y);
   const sObjDef* vessel = nodeFound && list.objects ? list.objects->FindObject(nodeRecord.objectId) : nullptr;
   const IRynexDatum* datum = list.datum;
 
   RynexEvaluation::ForEachSubItem(item, [&](CRynexItem& sub, int id) {
-    const bool onObject = nodeFound, onPing = pingFound, onPoint = beamFound;
+    const bool onObject = nodeFound, onPing = pingFound, onBeam = beamFound, onPoint = pointFound;
     switch (id) {
       case 722: sub.SetValueText(file); break;
       case 723: sub.SetValueText(validated ? "Validated" : "Raw"); break;
@@ -231,16 +234,16 @@ void EvaluatePointItem(CRynexExportList& list, CRynexItem& item, const CQTrigger
       case 755: if (referenceOnLine.valid) sub.SetValueDouble(referenceOnLine.kp); break;
       case 756: if (onPing) sub.SetValueDouble(ping.GetNadirDepth(validated)); break;
       case 757: sub.SetValueInt(number); break;
-      case 758: if (onPoint) sub.SetValueText(Accepted(ping.GetBeamStatus(beamIndex)->status)); break;
+      case 758: if (onBeam) sub.SetValueText(Accepted(ping.GetBeamStatus(beamIndex)->status)); break;
       case 759: if (onPoint) sub.SetValueDouble(point.x); break;
       case 760: if (onPoint) sub.SetValueDouble(point.y); break;
       case 761: if (onPoint) pointGeo.SetLatitude(sub); break;
       case 762: if (onPoint) pointGeo.SetLongitude(sub); break;
       case 763: if (onPoint) sub.SetValueDouble(point.z); break;
-      case 764: if (onPoint) sub.SetValueDouble(ping.GetHorizontalTpu(beamIndex)); break;
-      case 765: if (onPoint) sub.SetValueDouble(ping.GetVerticalTpu(beamIndex)); break;
-      case 766: if (onPoint) sub.SetValueInt(ping.GetBeamQuality(beamIndex)); break;
-      case 767: if (onPoint) sub.SetValueDouble(ping.GetBeamIntensity(beamIndex)); break;
+      case 764: if (onBeam) sub.SetValueDouble(ping.GetHorizontalTpu(beamIndex)); break;
+      case 765: if (onBeam) sub.SetValueDouble(ping.GetVerticalTpu(beamIndex)); break;
+      case 766: if (onBeam) sub.SetValueInt(ping.GetBeamQuality(beamIndex)); break;
+      case 767: if (onBeam) sub.SetValueDouble(ping.GetBeamIntensity(beamIndex)); break;
       case 768:
         if (onPoint)
           sub.SetValueDouble(std::sqrt((point.x - reference.x) * (point.x - reference.x) +
@@ -250,11 +253,11 @@ void EvaluatePointItem(CRynexExportList& list, CRynexItem& item, const CQTrigger
       case 769: if (pointOnLine.valid) sub.SetValueDouble(pointOnLine.dx); break;
       case 770: if (pointOnLine.valid) sub.SetValueDouble(pointOnLine.kp); break;
       case 771:
-        if (onPoint) sub.SetValueUInt(ping.GetBeamStatus(beamIndex)->status);
+        if (onBeam) sub.SetValueUInt(ping.GetBeamStatus(beamIndex)->status);
         else if (entry) sub.SetValueInt(-1);
         break;
       case 772:
-        if (onPoint) sub.SetValueUInt(ping.GetBeamStatus(beamIndex)->statusEx);
+        if (onBeam) sub.SetValueUInt(ping.GetBeamStatus(beamIndex)->statusEx);
         else if (entry) sub.SetValueInt(-1);
         break;
       default: break;

@@ -51,3 +51,38 @@ bool PositionConverter::Wgs84Height(double easting, double northing, double heig
   wgs84Height = point[2];
   return true;
 }
+
+int PositionConverter::SideOfDatum(int datum) const {
+  if (datum < 0) return 0;
+  if (HasWgs84() && datum == m_trafo.OtherIndex() && datum != m_trafo.SurveyIndex()) return kWgs84Side;
+  return datum == m_trafo.SurveyIndex() ? 0 : datum;
+}
+
+bool PositionConverter::Convert(double* point, int outKind, int datum, int target) const {
+  if (!HasProjection() || !std::isfinite(point[0]) || !std::isfinite(point[1])) return false;
+  if (!std::isfinite(point[2])) point[2] = 0.0;
+  const int source = SideOfDatum(datum);
+  if (source == target && outKind == kGeographicKind) return true;
+  if (m_trafo.TransformPoint(point, kGeographicKind, outKind, source, target, false) == kNotAvailable) return false;
+  return std::isfinite(point[0]) && std::isfinite(point[1]);
+}
+
+bool PositionConverter::DatumToGeographic(double& latitude, double& longitude, double height, int datum,
+                                          bool toWgs84) const {
+  int target = 0;
+  if (toWgs84 && !Wgs84Side(target)) return false;
+  double point[3] = {latitude, longitude, height};
+  if (!Convert(point, kGeographicKind, datum, target)) return false;
+  latitude = point[0];
+  longitude = point[1];
+  return true;
+}
+
+bool PositionConverter::DatumToGrid(double latitude, double longitude, double height, int datum, double& easting,
+                                    double& northing) const {
+  double point[3] = {latitude, longitude, height};
+  if (!Convert(point, kGridKind, datum, 0)) return false;
+  easting = point[0];
+  northing = point[1];
+  return true;
+}

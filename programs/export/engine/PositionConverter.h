@@ -29,6 +29,13 @@ class PositionConverter {
   bool HasWgs84() const { return m_trafo.GetState() == 2; }
   // WGS 84 latitude and longitude in degrees to survey easting and northing.
   bool ToGrid(double latitude, double longitude, double& easting, double& northing) const;
+  // A geographic position recorded on the datum of index `datum` (a system's
+  // datum; 0 the survey's) on the survey datum, or on WGS 84; false where
+  // the two datums are not related.
+  bool DatumToGeographic(double& latitude, double& longitude, double height, int datum, bool toWgs84) const;
+  // The same position as survey easting and northing.
+  bool DatumToGrid(double latitude, double longitude, double height, int datum, double& easting,
+                   double& northing) const;
   // The WGS 84 ellipsoidal height of a survey grid position with its
   // height; false where WGS 84 is not available.
   bool Wgs84Height(double easting, double northing, double height, double& wgs84Height) const;
@@ -40,6 +47,9 @@ class PositionConverter {
   // The side WGS 84 positions are on: the WGS 84 side, or the survey's own
   // when it lies on the WGS 84 ellipsoid; false when neither.
   bool Wgs84Side(int& side) const;
+  // The side of a datum index: WGS 84's where it is the other side's datum.
+  int SideOfDatum(int datum) const;
+  bool Convert(double* point, int outKind, int datum, int target) const;
 
   mutable CDatumTrafo m_trafo;
   RynexDatumTrafo m_datum{m_trafo};

@@ -8,6 +8,7 @@ bool RawDataBlock::Open(const std::string& path) {
   Close();
   m_path = path;
   m_fileFailed = false;
+  m_cuts.Clear();
   try {
     if (!m_file.Open(path, CKVEFile::modeRead)) {
       m_error = path + ": " + m_file.GetLastError();
@@ -48,6 +49,12 @@ bool RawDataBlock::HasRoom(std::int64_t offset, std::size_t size) const {
 
 bool RawDataBlock::IsForwardLink(std::int64_t current, std::int64_t link, std::size_t size) const {
   return link >= current + static_cast<std::int64_t>(size) && HasRoom(link, size);
+}
+
+bool RawDataBlock::FollowLink(std::int64_t current, std::int64_t link, std::size_t size) {
+  if (link >= 1 && IsForwardLink(current, link, size)) return true;
+  if (link != 0 && link != -1) m_cuts.Cut(m_path, kBlockId, current, link);
+  return false;
 }
 
 bool RawDataBlock::ReadRecord(std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/export/engine/ChainCutLog.h"
 #include "surveydb/CKVEFile.h"
 
 class RawDataBlock {
@@ -45,12 +46,24 @@ class RawDataBlock {
   bool ReadRecord(std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out);
   // Whether `link` may follow the record at `current` of `size` bytes.
   bool IsForwardLink(std::int64_t current, std::int64_t link, std::size_t size) const;
+  // Whether the chain goes on from the record at `current` to `link`. A
+  // link that is neither an end (0, -1) nor a forward link is a cut, told
+  // once through Cuts().
+  bool FollowLink(std::int64_t current, std::int64_t link, std::size_t size);
+  // The same check for a link kept to be followed by a later search.
+  void CheckLink(std::int64_t current, std::int64_t link, std::size_t size) { FollowLink(current, link, size); }
+  // Tells that the record at `offset` has no valid time and ends its chain.
+  void TimeCut(std::int64_t offset) { m_cuts.InvalidTime(m_path, kBlockId, offset); }
+  ChainCutLog& Cuts() { return m_cuts; }
   bool HasRoom(std::int64_t offset, std::size_t size) const;
 
  private:
   void ReadFailed(const std::string& reason);
 
+  static constexpr std::int32_t kBlockId = 7;
+
   CKVEFile m_file;
+  ChainCutLog m_cuts;
   ReadErrorSink m_onReadError;
   std::string m_path;
   std::string m_error;

@@ -60,6 +60,10 @@ struct Generation {
   void Line(const std::string& text) {
     if (progress) progress->AddLine(text);
   }
+  void Error(const std::string& text) {
+    Line("\tERROR:\t" + text);
+    if (settings.errorListed) settings.errorListed();
+  }
 };
 
 // The point-data file of a ping trigger: the batch's, or the one a
@@ -177,7 +181,7 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
             text = "PPS";
           else {
             text = "Trigger System Unknown";
-            g.Line("\tERROR:\tTriggering system not defined in database");
+            g.Error("Triggering system not defined in database");
           }
           if ((system || x == -3) && n > 0 && db.observations) {
             for (const auto& obs : *db.observations) {
@@ -203,11 +207,11 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
         const sNodeDef* node = db.nodes ? db.nodes->FindNode(out.nodeId) : nullptr;
         source = node ? Name(node->szName, sizeof node->szName) : "Trigger Node Unknown";
         if (!node) {
-          g.Line("\tERROR:\tTrigger node not defined in database");
+          g.Error("Trigger node not defined in database");
         } else if (every > 0 &&
                    !list.resultsMap.CollectNodeUpdateTimes(E, out.adjustmentId, out.nodeId, every, times,
                                                           out.triggerKind == 5)) {
-          g.Line("\tERROR:\tNode trigger updates not found");
+          g.Error("Node trigger updates not found");
         }
         break;
       }

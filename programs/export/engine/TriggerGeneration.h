@@ -2,6 +2,7 @@
 // Trigger generation: for one batch, the moments at which each export
 // object's layout produces a record, by its output's trigger kind, merged
 // into one time-ordered list.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,12 @@ class CBatch;
 }
 
 struct TriggerSettings {
-  bool skipRunIn = true;  // "SkipRuninRawData"
+  // Callers give the run-in choice alone ({true}, {false}).
+  TriggerSettings(bool skip = true) : skipRunIn(skip) {}  // NOLINT(google-explicit-constructor)
+  bool skipRunIn;  // "SkipRuninRawData"
+  // Told of every error line the generation lists (the run then ends with
+  // the status of a reported error).
+  std::function<void()> errorListed;
 };
 
 // Stop question of a run: true when the user confirms the stop.

@@ -6,11 +6,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
 
+#include "programs/export/gui/ProgressLogList.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -27,6 +29,8 @@ constexpr Rect kAnimation{8, 4, 184, 28}, kList{8, 40, 184, 79}, kUpperText{8, 1
     kLowerBar{8, 164, 160, 8}, kLowerPercent{168, 164, 24, 8}, kExplore{8, 180, 106, 10},
     kViewResult{8, 195, 61, 10}, kButton{75, 195, 50, 14};
 constexpr int kDialogWidth = 200, kDialogHeight = 218;
+// The template's gap between a check box and the button beside it.
+constexpr int kButtonGap = kButton.x - (kViewResult.x + kViewResult.w);
 
 QRect Pixels(int x, int y, int w, int h) {
   return QRect(static_cast<int>(x * kX), static_cast<int>(y * kY), static_cast<int>(w * kX), static_cast<int>(h * kY));
@@ -48,7 +52,7 @@ struct ProgressWindowView::Widgets {
   ProgressDialog dialog;
   // The animation: a busy bar that runs until the window closes.
   QProgressBar* animation = new QProgressBar(&dialog);
-  QListWidget* list = new QListWidget(&dialog);
+  ProgressLogList* list = new ProgressLogList(&dialog);
   QLabel* upperText = new QLabel(&dialog);
   QProgressBar* upperBar = new QProgressBar(&dialog);
   QLabel* upperPercent = new QLabel(&dialog);
@@ -114,18 +118,21 @@ void ProgressWindowView::Update(const CDiaProgress& progress, Change change) {
   switch (change) {
     case Title: w.dialog.setWindowTitle(QString::fromStdString(progress.GetTitle())); break;
     case Line:
-      w.list->addItem(QString::fromStdString(progress.Lines().back()).replace('\t', "    "));
-      w.list->setCurrentRow(w.list->count() - 1);
+      // A line changes nothing of the arrangement.
+      w.list->AddLine(QString::fromStdString(progress.Lines().back()).replace('\t', "    "));
+      if (m_arranged) return;
       break;
     case UpperText: w.upperText->setText(QString::fromStdString(progress.UpperTextValue())); break;
     case LowerText: w.lowerText->setText(QString::fromStdString(progress.LowerTextValue())); break;
     case UpperBar:
       w.upperBar->setValue(progress.Upper().position);
       w.upperPercent->setText(QString::fromStdString(progress.Upper().percentText));
+      if (m_arranged) return;
       break;
     case LowerBar:
       w.lowerBar->setValue(progress.Lower().position);
       w.lowerPercent->setText(QString::fromStdString(progress.Lower().percentText));
+      if (m_arranged) return;
       break;
     case Closing:
       w.button->setText(QString::fromStdString(progress.ButtonCaption()));
@@ -165,7 +172,10 @@ void ProgressWindowView::Update(const CDiaProgress& progress, Change change) {
     const int extra = row.feature == CDiaProgress::FeatureUpperBar && progress.UpperBarStyle() == 0 ? kUpperBar.h / 2 : 0;
     for (const auto& [widget, r] : row.widgets) {
       const int h = widget == w.upperBar ? r.h + extra : r.h;
-      widget->setGeometry(Pixels(r.x, y + (r.y - row.rect.y), r.w, h));
+      QRect place = Pixels(r.x, y + (r.y - row.rect.y), r.w, h);
+      // The template's check boxes are narrower than their texts in this font.
+      if (widget == w.explore || widget == w.viewResult) place.setWidth(std::max(place.width(), widget->sizeHint().width()));
+      widget->setGeometry(place);
       widget->setVisible(row.shown);
     }
     y += row.nextTop - row.rect.y + extra;
@@ -177,6 +187,11 @@ void ProgressWindowView::Update(const CDiaProgress& progress, Change change) {
       const int width = w.button->fontMetrics().horizontalAdvance(QString::fromStdString(progress.LayoutButtonText())) + 16;
       place = QRect(place.center().x() - width / 2, place.y(), width, place.height());
     }
+    // "View the results" shares the button's row: the button keeps clear of it.
+    if (w.viewResult->isVisibleTo(&w.dialog)) {
+      const int clear = w.viewResult->geometry().right() + 1 + static_cast<int>(kButtonGap * kX);
+      if (place.left() < clear) place.moveLeft(clear);
+    }
     w.button->setText(QString::fromStdString(progress.ButtonCaption()));
     w.button->setGeometry(place);
     w.button->setVisible(true);
@@ -185,15 +200,22 @@ void ProgressWindowView::Update(const CDiaProgress& progress, Change change) {
     w.button->setVisible(false);
   }
   w.dialog.setFixedSize(static_cast<int>(kDialogWidth * kX), static_cast<int>(y * kY));
+  m_arranged = true;
 }
 
 void ProgressWindowView::Pump(CDiaProgress& progress) {
   m_progress = &progress;
+  // The run updates far more often than a screen can show or a user can
+  // click: events (the repaints of every change since, a Cancel) are
+  // handled at most every kPumpInterval, each repaint drawing the latest state.
+  if (m_pumped.isValid() && m_pumped.elapsed() < kPumpIntervalMs) return;
   QCoreApplication::processEvents();
+  m_pumped.start();
 }
 
 void ProgressWindowView::WaitForClose(CDiaProgress& progress) {
   m_progress = &progress;
+  m_pumped.invalidate();
   m_closed = false;
   if (!m_w->dialog.isVisible()) return;
   while (!m_closed && m_w->dialog.isVisible()) {
@@ -201,3 +223,5 @@ void ProgressWindowView::WaitForClose(CDiaProgress& progress) {
     QThread::msleep(10);
   }
 }
+
+ProgressLogList* ProgressWindowView::LogList() const { return m_w->list; }

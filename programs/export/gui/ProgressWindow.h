@@ -4,6 +4,8 @@
 // and the Cancel/Close button. Every update processes the pending Qt
 // events, so the window repaints and Cancel can be pressed while the run
 // works on the same thread.
+#include <QElapsedTimer>
+
 #include <memory>
 
 #include "programs/export/engine/CDiaProgress.h"
@@ -23,11 +25,17 @@ class ProgressWindowView : public IProgressView {
   void Pump(CDiaProgress& progress) override;
   void WaitForClose(CDiaProgress& progress) override;
   QWidget* Window() const;
+  // The log list (tests).
+  class ProgressLogList* LogList() const;
 
  private:
   struct Widgets;
   std::unique_ptr<QApplication> m_app;
   std::unique_ptr<Widgets> m_w;
+  static constexpr qint64 kPumpIntervalMs = 20;
+
   CDiaProgress* m_progress = nullptr;
   bool m_closed = false;
+  bool m_arranged = false;
+  QElapsedTimer m_pumped;
 };

@@ -5,15 +5,20 @@
 // in a survey database on UTM zone 31 north, the layouts the demo exports
 // through (the bundled sample layout, a KML track, the recording's session
 // facts, OGP P1/11 and P2/11),
-// and a manifest of what was recorded for the demo's checker.
+// and a manifest of what was recorded for the demo's checker. With
+// --register-geoid the EGM96 geoid the survey's chart datum names is
+// registered in the geodesy library's model registry (the shared geoid
+// folder of the environment, KVE_COMMON_HOME), so the exports reduce
+// heights to the chart datum.
 //
-//   tarnik-sample SOURCE_LAYOUT PROJECT_FOLDER
+//   tarnik-sample [--register-geoid] SOURCE_LAYOUT PROJECT_FOLDER
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,14 +27,24 @@
 #include "core/TimeTexts.h"
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"
+#include "layout/CRynexProperty.h"
 #include "programs/export/engine/AdjustmentEventRecord.h"
 #include "programs/export/engine/COGPLayout.h"
 #include "programs/export/engine/NodeEventRecord.h"
 #include "programs/export/engine/PositionConverter.h"
+#include "programs/export/sample/SampleGeoidModel.h"
 #include "platform/SystemTime.h"
 #include "surveydb/CKVEResultsFile.h"
 #include "surveydb/ResultContainers.h"
 #include "surveydb/CHdrList.h"
+#include "geodesy/legacy_datum/DatumDefinitionRecords.h"
+#include "session/CVelocityProfile.h"
+#include "surveydb/VelocityProfileRecords.h"
+#include "surveydb/LineInfo.h"
+#include "geometry/CSurveyLine.h"
+#include "surveydb/CEsDtmDefList.h"
+#include "surveydb/CAdjustDef.h"
+#include "surveydb/AllDatabaseLists.h"
 #include "surveydb/CHisList.h"
 #include "surveydb/CKVEDatabase.h"
 #include "surveydb/CKVEFile.h"
@@ -52,6 +67,27 @@ constexpr std::int32_t kDay = 61391;  // 2026-12-17
 constexpr double kStart = 10 * 3600.0;
 constexpr std::int32_t kMultibeamSystem = 4;
 constexpr std::int32_t kProfilerSystem = 5;
+constexpr std::int32_t kSounderSystem = 2;
+constexpr std::int32_t kAttitudeSystem = 6;
+constexpr std::int32_t kAttitudeKeys[] = {1, 1};
+// The velocity the echosounder used, and the bound profile's velocities
+// (their mean corrects the depths).
+constexpr double kSounderVelocity = 1500.0;
+constexpr double kProfile[][2] = {{0.0, 1490.0}, {10.0, 1485.0}, {30.0, 1480.0}};
+// The survey's main line: from the vessel's start 4 km along its track,
+// KP 0 to 4.
+constexpr const char* kMainLine = "Main Line";
+// Where an echosounder definition keeps its velocity mode.
+constexpr std::size_t kVelocityModeAt = 658;
+constexpr double kSurveyInterval = 600.0;
+// The computation's covariance of every node position (grid east, north,
+// height; packed rows): known to some decimetres.
+constexpr double kNodeCovariance[6] = {0.04, 0.01, 0.09, 0.0, 0.0, 0.16};
+// The model registry's key of the EGM96 geoid (Debian's proj-data grid),
+// and the chart datum's fixed offset from that geoid (none: chart heights
+// are EGM96 heights).
+constexpr std::int32_t kEgm96ModelId = 998;
+constexpr double kChartFixedOffset = 0.0;
 constexpr int kPingEvery = 10;  // seconds between multibeam and ADCP pings
 constexpr int kBeams = 5;
 constexpr int kCells = 4;
@@ -59,6 +95,8 @@ constexpr int kCells = 4;
 // reference point and antenna.
 constexpr std::int32_t kComputation = 1;
 constexpr std::int32_t kNodeIds[] = {40001, 40002};
+// The version of the program that recorded the survey.
+constexpr const char* kRecorderVersion = "9.0.0.18";
 
 template <typename T>
 void Put(std::vector<std::uint8_t>& r, std::size_t at, T v) {
@@ -222,7 +260,8 @@ CHdrList MakeHeader() {
   Put<std::int32_t>(position, 12, 2);
   Put<std::int32_t>(position, 16, 1);
   header.AddRecord(258, 712, position.data(), -1);
-  std::vector<std::uint8_t> sounder(352, 0);  // variant 0: raw records 85
+  std::vector<std::uint8_t> sounder(352, 0);
+  Put<std::int32_t>(sounder, 0, 1);  // raw records 222: the value with the velocity used
   Put<std::int32_t>(sounder, 4, 5);
   Put<std::int32_t>(sounder, 8, 1);
   header.AddRecord(219, 352, sounder.data(), -1);
@@ -240,7 +279,30 @@ CHdrList MakeHeader() {
   Put<std::int32_t>(transducer, 4, kMultibeamSystem);
   Put<std::int32_t>(profiler, 4, kProfilerSystem);
   header.AddRecord(220, 360, transducer.data(), -1);
+  // The attitude sensor (recorded as raw records 87).
+  std::vector<std::uint8_t> motion(HeaderRecordSize(226), 0);
+  Put<std::int32_t>(motion, 4, kAttitudeKeys[0]);
+  Put<std::int32_t>(motion, 8, kAttitudeKeys[1]);
+  header.AddRecord(226, static_cast<std::int32_t>(motion.size()), motion.data(), -1);
   header.AddRecord(262, 112, profiler.data(), -1);
+  // The recording's own facts: one part, its name and the recording
+  // program's version (times left unset: the recording had no run-in).
+  std::vector<std::uint8_t> recording(HeaderRecordSize(233), 0);
+  Put<std::int32_t>(recording, 8, 1);
+  std::memcpy(recording.data() + 348, "Sample", 6);
+  std::memcpy(recording.data() + 608, kRecorderVersion, std::strlen(kRecorderVersion));
+  header.AddRecord(233, static_cast<std::int32_t>(recording.size()), recording.data(), -1);
+  // The chart datum: the geoid of the model registry's EGM96 (heights on
+  // WGS 84 reduced by the geoid separation).
+  sVerticalDatumRecord vertical;
+  InitVerticalDatumRecord(vertical, 0);
+  vertical.setupDefinition.datumNumber = 0;
+  vertical.setupDefinition.geoidDatumNumber = -2;
+  vertical.setupDefinition.geoidModelId = kEgm96ModelId;
+  vertical.setupDefinition.levelDatumNumber = -2;
+  vertical.setupDefinition.levelModelId = kNoLevelModel;
+  vertical.setupDefinition.fixedVerticalOffset = kChartFixedOffset;
+  header.AddRecord(228, sizeof vertical, reinterpret_cast<const std::uint8_t*>(&vertical), -1);
   header.AddRecord(149, 4, nullptr, -1);
   header.AddRecord(215, 4, nullptr, -1);
   return header;
@@ -273,6 +335,13 @@ CSysDefList MakeSystems() {
   multibeam.nSystemType = 20;
   std::strcpy(multibeam.szName, "Multibeam");
   systems.Append(multibeam);
+  sSysDef motion{};
+  motion.nSystemId = kAttitudeSystem;
+  motion.nSystemType = 3;
+  motion.nKey1 = kAttitudeKeys[0];
+  motion.nKey2 = kAttitudeKeys[1];
+  std::strcpy(motion.szName, "Motion Sensor");
+  systems.Append(motion);
   sSysDef profiler{};
   profiler.nSystemId = kProfilerSystem;
   profiler.nSystemType = 45;
@@ -292,7 +361,8 @@ std::vector<Sample> WriteDatabase(const fs::path& path, std::vector<Ping>& pings
   f.WriteValue(std::int32_t{5});
   const std::uint64_t base = f.BeginBlock();
   std::int32_t hbFirst = -1, hbLast = -1, fxFirst = -1, fxLast = -1, psFirst = -1, psLast = -1, sbFirst = -1,
-               sbLast = -1, hdFirst = -1, hdLast = -1, mbFirst = -1, mbLast = -1, adFirst = -1, adLast = -1;
+               sbLast = -1, hdFirst = -1, hdLast = -1, mbFirst = -1, mbLast = -1, adFirst = -1, adLast = -1,
+               atFirst = -1, atLast = -1;
   std::vector<Sample> samples;
   for (int i = 0; i <= kSeconds; ++i) {
     const double t = kStart + i;
@@ -325,10 +395,24 @@ std::vector<Sample> WriteDatabase(const fs::path& path, std::vector<Ping>& pings
     std::uint8_t sounder[80] = {};
     const double depth = 20.0 + 5.0 * std::sin(i / 300.0);
     std::memcpy(sounder + 40, &depth, 8);
+    std::memcpy(sounder + 32, &kSounderVelocity, 8);
+    sounder[68] = 1;  // the velocity used is recorded
     PutSystemTime(sounder, 2, At(t + 0.1));
-    std::uint8_t raw85[24] = {};
-    EchosounderValueToRaw85(sounder, raw85);
-    f.AppendChainedRecord(raw85, sizeof raw85, sbFirst, sbLast, base);
+    std::uint8_t raw222[112] = {};
+    std::memset(raw222, 0xFF, 4);
+    SetRawRecordTime(222, raw222, At(t + 0.1));
+    std::memcpy(raw222 + 32, sounder, sizeof sounder);
+    f.AppendChainedRecord(raw222, sizeof raw222, sbFirst, sbLast, base);
+    // The attitude sensor's roll, pitch and heave 0.15 s after the second.
+    std::uint8_t attitude[120] = {};
+    const double roll = 2.0 * std::sin(i / 8.0), pitch = 1.0 * std::cos(i / 11.0), heave = 0.3 * std::sin(i / 5.0);
+    PutSystemTime(attitude, 0, At(t + 0.15));
+    std::memcpy(attitude + 24, &roll, 8);
+    std::memcpy(attitude + 40, &pitch, 8);
+    std::memcpy(attitude + 56, &heave, 8);
+    std::uint8_t raw87[64] = {};
+    AttitudeValueToRaw87(attitude, raw87);
+    f.AppendChainedRecord(raw87, sizeof raw87, atFirst, atLast, base);
     // The heading 0.3 s after the whole second.
     std::uint8_t observation[40] = {};
     const double course = 45.0 + 0.01 * i;
@@ -349,10 +433,9 @@ std::vector<Sample> WriteDatabase(const fs::path& path, std::vector<Ping>& pings
     }
     // The manifest holds the values as stored (angles pass through degrees,
     // minutes and seconds; the depth through a float).
-    std::uint8_t back[kGnssValueSize] = {}, backDepth[80] = {};
+    std::uint8_t back[kGnssValueSize] = {};
     Raw165ToGnssValue(back, raw165);
-    Raw85ToEchosounderValue(backDepth, raw85);
-    samples.push_back({t, Get<double>(back, 40), Get<double>(back, 56), Get<double>(back, 72), Get<double>(backDepth, 40)});
+    samples.push_back({t, Get<double>(back, 40), Get<double>(back, 56), Get<double>(back, 72), depth});
   }
   f.EndBlock(base, f.GetPosition() - base, 7);
   header.FindEntry(149, 1)->nLink = hbFirst;
@@ -362,6 +445,7 @@ std::vector<Sample> WriteDatabase(const fs::path& path, std::vector<Ping>& pings
   header.FindEntry(65, 1)->nLink = hdFirst;
   header.FindEntry(220, 1)->nLink = mbFirst;
   header.FindEntry(262, 1)->nLink = adFirst;
+  header.FindEntry(226, 1)->nLink = atFirst;
   header.WriteBlock(f, false);
   systems.WriteBlock(f);
   history.WriteBlock(f);
@@ -369,6 +453,71 @@ std::vector<Sample> WriteDatabase(const fs::path& path, std::vector<Ping>& pings
   f.EndBlock(start, 0, 34);
   f.Close();
   return samples;
+}
+
+// The definitions a survey set up before recording, added to the recorded
+// database through its own reader and writer: the echosounder's definition
+// (depths corrected by the bound velocity profile), the profile, the
+// computation that positions the vessel's nodes from the GNSS, the vessel
+// as the steered object (its reference point the steered node) and the
+// main line along the vessel's track.
+void AddSurveyDefinitions(const fs::path& path, const std::vector<Sample>& samples) {
+  AllDatabaseLists lists;
+  CKVEDatabase db;
+  if (!db.Load(path.string(), false, 0, &lists.header, &lists.history, &lists.systems, &lists.objects,
+               &lists.observations, &lists.nodes, lists.Definitions(), 0))
+    throw std::runtime_error(path.string() + ": the recorded database cannot be read back");
+  sEsDtmDef sounder;
+  InitEsDtmDef(sounder);
+  sounder.nSystemId = kSounderSystem;
+  const std::int16_t profileMode = 2;
+  std::memcpy(reinterpret_cast<std::uint8_t*>(&sounder) + kVelocityModeAt, &profileMode, sizeof profileMode);
+  lists.echosounders.Append(sounder);
+  Kve::Svp::CVelocityProfile profile;
+  profile.profileId = 1;
+  profile.name = "Sample SVP";
+  for (const auto& [depth, velocity] : kProfile) {
+    Kve::Svp::CVelocityProfileItem item;
+    item.flags = Kve::Svp::Depth | Kve::Svp::Velocity;
+    item.depth = depth;
+    item.velocity = velocity;
+    profile.Samples().push_back(item);
+  }
+  SaveVelocityProfile(lists.header, profile);
+  auto computation = std::make_unique<CAdjustDef>(kComputation, "Vessel");
+  // The GNSS positions, the antenna's offset from the reference point and
+  // the gyro's heading.
+  for (const auto& observation : lists.observations) {
+    const std::int32_t type = observation->nObsType;
+    if (observation->nSystemId == 1 || (type >= 37 && type <= 39) || observation->nSystemId == 3)
+      computation->CreateEntry(observation.get(), nullptr);
+  }
+  computation->Setup().nState = 0;
+  computation->Setup().nPriority = 0;
+  lists.computations.Append(std::move(computation));
+  for (const auto& object : lists.objects)
+    if (object->nObjectId == 1) {
+      object->nOrderIndex = 0;
+      object->nSetting252 = kNodeIds[0];
+    }
+  PositionConverter grid;
+  if (!grid.Setup(lists.header)) throw std::runtime_error("the sample's grid cannot be set up");
+  double e0 = 0, n0 = 0, e1 = 0, n1 = 0;
+  if (!grid.ToGrid(samples.front().latitude, samples.front().longitude, e0, n0) ||
+      !grid.ToGrid(samples.back().latitude, samples.back().longitude, e1, n1))
+    throw std::runtime_error("the main line cannot be placed");
+  sLineInfo& line = lists.lineInfo;
+  std::strncpy(line.szName, kMainLine, sizeof line.szName - 1);
+  line.nInteger1 = 1;
+  line.nIntegers3to5[0] = CSurveyLine::KindSingle;
+  // KPs run in metres along the line.
+  const double values[11] = {e0, n0, 0.0, e1, n1, 0.0, 0.0, std::hypot(e1 - e0, n1 - n0), 0.0, 0.0, 0.0};
+  std::copy(values, values + 4, line.dValues1to4);
+  std::copy(values + 4, values + 8, line.dValues5to8);
+  std::copy(values + 8, values + 11, line.dValues9to11);
+  if (!db.Save(path.string(), false, 0, &lists.header, &lists.history, &lists.systems, &lists.objects,
+               &lists.observations, &lists.nodes, lists.Definitions()))
+    throw std::runtime_error(path.string() + ": the survey's definitions cannot be written");
 }
 
 // The results file beside the database: the computation positioned the
@@ -413,6 +562,7 @@ std::vector<NodeResult> WriteResults(const fs::path& path, const std::vector<Sam
       e.easting = easting + (k == 1 ? 2.0 * std::cos(M_PI / 4) : 0.0);
       e.northing = northing - (k == 1 ? 2.0 * std::sin(M_PI / 4) : 0.0);
       e.height = sample.height;
+      std::copy(std::begin(kNodeCovariance), std::end(kNodeCovariance), e.covariance);
       std::vector<std::uint8_t> record(node_event::kSize, 0);
       std::memcpy(record.data() + 4, &st, sizeof st);
       WriteNodeEvent(e, record.data());
@@ -522,6 +672,55 @@ void MakeSession(CRynexXml& layout) {
   layout.AddItem(std::move(vessel));
 }
 
+// The survey as the computation and the sensors saw it every ten minutes:
+// the main line with the steered node's KP and offset, the computation, the
+// steered node with its error figure and chart-datum height, the depth
+// corrected by the bound profile, the attitude and the gyro's heading. The
+// file is named after the main line (#L).
+void MakeSurvey(CRynexXml& layout) {
+  layout.header.name = "Sample Survey";
+  layout.header.information = "Main line, computation, steered node, corrected depth and attitude";
+  CQOutput& out = layout.header.output;
+  out.fileNamePattern = "#S_#L_survey.txt";
+  out.prefix = "$KVSRV,";
+  out.checksumKind = 0;
+  out.updateRate = kSurveyInterval;
+  layout.items.clear();
+  const auto group = [&](int id, std::initializer_list<std::pair<int, const char*>> subs,
+                         const std::function<void(CRynexItem&)>& sources) {
+    auto item = Item(id);
+    sources(*item);
+    for (const auto& [subId, format] : subs) {
+      auto sub = Item(subId);
+      if (*format) sub->property.SetFormatTypeByShortName(format);
+      sub->parentIndex = static_cast<std::int32_t>(layout.items.size());
+      item->AddSubItem(std::move(sub));
+    }
+    layout.AddItem(std::move(item));
+  };
+  const auto none = [](CRynexItem&) {};
+  const auto steered = [](CRynexItem& item) {
+    item.sourceIds[CRynexItem::SlotNode1] = -1;
+    item.sourceIds[CRynexItem::SlotAdjustment1] = -1;
+  };
+  layout.AddItem(Item(71));
+  group(83, {{84, ""}}, none);                                    // the main line's name
+  group(406, {{408, ""}, {421, "3"}, {418, "2"}}, steered);      // line name, KP, offset
+  group(332, {{334, ""}}, none);                                  // the default computation
+  layout.AddItem(Item(685));                                      // computation count
+  // The chart height to a tenth of a millimetre: the check compares it
+  // with PROJ to a millimetre.
+  group(343, {{345, ""}, {352, ""}, {381, "3"}, {361, "4"}}, steered);
+  group(179, {{184, "2"}}, [](CRynexItem& item) { item.sourceIds[CRynexItem::SlotSystem1] = kSounderSystem; });
+  layout.items.back()->subItems.front()->property.flags |= CRynexProperty::FlagApplyCmO;
+  group(266, {{272, "2"}, {271, "2"}, {273, "2"}},
+        [](CRynexItem& item) { item.sourceIds[CRynexItem::SlotSystem1] = kAttitudeSystem; });
+  group(166, {{173, "2"}}, [](CRynexItem& item) {
+    item.sourceIds[CRynexItem::SlotSystem1] = 3;
+    item.sourceIds[CRynexItem::SlotObservation1] = 10000001;
+  });
+}
+
 // The multibeam's centre beam and the profiler's second cell at every
 // ping.
 void MakeBeams(CRynexXml& layout) {
@@ -576,7 +775,7 @@ bool WriteOgpLayouts(const fs::path& database, const fs::path& layouts, const fs
 }
 
 void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, const std::vector<Ping>& pings,
-                   const std::vector<NodeResult>& results) {
+                   const std::vector<NodeResult>& results, const std::string& geoidGrid) {
   std::ofstream out(path);
   out.precision(17);
   out << "{\n  \"day\": " << kDay << ",\n  \"start\": " << samples.front().time << ",\n  \"end\": "
@@ -585,7 +784,17 @@ void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, con
       // The recorder wrote no fix definition: the database's is the default.
       << "  \"fix_mode\": \"" << FixModeName(CFixDef().nMode) << "\",\n"
       << "  \"vessel\": {\"name\": \"Survey Ship\", \"width\": 10.0, \"length\": 50.0},\n"
-      << "  \"session_interval\": 600,\n  \"samples\": [\n";
+      << "  \"session_interval\": 600,\n  \"main_line\": \"" << kMainLine << "\",\n"
+      << "  \"steered_node\": " << kNodeIds[0] << ",\n"
+      << "  \"chart_datum\": {\"geoid_model\": " << kEgm96ModelId << ", \"geoid_grid\": \"" << geoidGrid
+      << "\", \"fixed_offset\": " << kChartFixedOffset << ", \"level_model\": " << kNoLevelModel << "},\n"
+      << "  \"survey_interval\": " << kSurveyInterval << ",\n  \"sounder_velocity\": " << kSounderVelocity
+      << ",\n  \"profile\": [";
+  for (std::size_t i = 0; i < std::size(kProfile); ++i)
+    out << (i ? ", " : "") << "[" << kProfile[i][0] << ", " << kProfile[i][1] << "]";
+  out << "],\n  \"node_covariance\": [";
+  for (std::size_t i = 0; i < std::size(kNodeCovariance); ++i) out << (i ? ", " : "") << kNodeCovariance[i];
+  out << "],\n  \"samples\": [\n";
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const Sample& s = samples[i];
     out << "    [" << s.time << ", " << s.latitude << ", " << s.longitude << ", " << s.height << ", " << s.depth << "]"
@@ -610,22 +819,26 @@ void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, con
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("Usage: tarnik-sample SOURCE_LAYOUT PROJECT_FOLDER\n", stderr);
+  const bool registerGeoid = argc == 4 && std::strcmp(argv[1], "--register-geoid") == 0;
+  if (argc != 3 && !registerGeoid) {
+    std::fputs("Usage: tarnik-sample [--register-geoid] SOURCE_LAYOUT PROJECT_FOLDER\n", stderr);
     return 2;
   }
-  const fs::path source = argv[1], project = argv[2];
+  const fs::path source = argv[argc - 2], project = argv[argc - 1];
   try {
     for (const char* sub : {"Database", "Layouts", "Export"}) fs::create_directories(project / sub);
     std::vector<Ping> pings;
     const std::vector<Sample> samples = WriteDatabase(project / "Database" / "Sample.db", pings);
+    AddSurveyDefinitions(project / "Database" / "Sample.db", samples);
     const std::vector<NodeResult> results = WriteResults(project / "Database" / "Sample.res", samples);
-    WriteManifest(project / "manifest.json", samples, pings, results);
+    if (registerGeoid) RegisterSampleGeoid(kEgm96ModelId);
+    WriteManifest(project / "manifest.json", samples, pings, results, SampleGeoidGridName());
     const fs::path exportFolder = project / "Export";
     if (!WriteLayout(source, project / "Layouts" / "SampleExport.xml", exportFolder, nullptr) ||
         !WriteLayout(source, project / "Layouts" / "SampleTrack.xml", exportFolder, &MakeKml) ||
         !WriteLayout(source, project / "Layouts" / "SampleSession.xml", exportFolder, &MakeSession) ||
-        !WriteLayout(source, project / "Layouts" / "SampleBeams.xml", exportFolder, &MakeBeams)) {
+        !WriteLayout(source, project / "Layouts" / "SampleBeams.xml", exportFolder, &MakeBeams) ||
+        !WriteLayout(source, project / "Layouts" / "SampleSurvey.xml", exportFolder, &MakeSurvey)) {
       std::fprintf(stderr, "tarnik-sample: %s: the layouts cannot be written\n", source.string().c_str());
       return 1;
     }

@@ -174,3 +174,10 @@ TEST(BatchList, LoadsReadableDatabasesSortedAndReportsTheOthers) {
   CTarnikApp none;
   EXPECT_FALSE(none.AddBatchesFromList(nullptr, (dir / "missing.txt").string()));
 }
+
+// A point-data file whose meta data record is damaged has no summary: the
+// batch table shows it unread, and the damage does not escape as an error.
+TEST(PointDataFile, ADamagedMetaDataRecordGivesNoSummary) {
+  Kve::Export::CBatch::YwdInfo info;
+  EXPECT_FALSE(Kve::Export::ReadPointDataSummary(KVE_TEST_DATA_DIR "/damaged-metadata.ywd", info));
+}

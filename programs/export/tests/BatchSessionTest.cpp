@@ -63,8 +63,11 @@ TEST(BatchSession, MainLinesOfTheReplaySessionResolveToSurveyLines) {
   EXPECT_EQ(line.LineNumber(), 4);
   EXPECT_EQ(line.GetSectionCount(), 1u);
   EXPECT_TRUE(line.Flags() & 8);
-  // Records without a line leave their survey lines empty.
-  for (std::size_t k : {0, 2, 3, 9}) EXPECT_EQ(app.SurveyLines()[k].GetSectionCount(), 0u);
+  // The recording's own main line (record 0) is the sample's straight line;
+  // records without a line leave their survey lines empty.
+  EXPECT_EQ(app.SurveyLines()[0].LineName(), "Main Line");
+  EXPECT_EQ(app.SurveyLines()[0].GetSectionCount(), 1u);
+  for (std::size_t k : {2, 3, 9}) EXPECT_EQ(app.SurveyLines()[k].GetSectionCount(), 0u);
 }
 
 // A line record that names no line database keeps the line's parameters:

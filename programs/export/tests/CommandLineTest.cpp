@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -49,6 +50,7 @@ class Tarnik {
         rlimit limit{fileLimit, fileLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
       }
+      ::alarm(120);  // a run that never ends is a failure, not a hung test (the timer outlives exec)
       ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
       ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
       if (extraEnv) ::putenv(const_cast<char*>(extraEnv));
@@ -151,6 +153,14 @@ class CommandLine : public ::testing::Test {
     return copy.string();
   }
 
+  // A copy of a layout that overwrites its output instead of appending.
+  std::string WithOverwrite(const std::string& layout) {
+    const std::string text = std::regex_replace(ReadFile(layout), std::regex("<Output "), "<Output Overwrite=\"1\" ");
+    const fs::path copy = m_home / ("Overwrite" + fs::path(layout).filename().string());
+    WriteFile(copy, text);
+    return copy.string();
+  }
+
   static TempDir* s_dir;
   TempDir m_home;
 };
@@ -249,6 +259,33 @@ TEST_F(CommandLine, OverlongNamesAreReported) {
   EXPECT_TRUE(fs::is_empty(Export()));
 }
 
+// A time step too small to count would never end, a negative one would
+// export nothing: both are refused before anything is written, as a rate
+// that is not a number is.
+TEST_F(CommandLine, AnUnsetUpdateRateIsRefused) {
+  const auto withRate = [&](const std::string& rate) {
+    const fs::path layout = m_home / "Rate.xml";
+    WriteFile(layout,
+              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n"
+              "<Layout Name=\"Rate\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
+              "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"" + rate + "\" Delimited=\"44\" "
+              "Filename=\"rate.txt\" Folder=\"" + Export().string() + "\" Type=\"ASCII\"/>\n<Export/>\n</Header>\n"
+              "<Items>\n<Item Id=\"Counter\" Format=\"\"/>\n</Items>\n</Layout>\n</tbl_Generic>\n");
+    return layout.string();
+  };
+  for (const std::string rate : {"1e-320", "1e-9", "0.005", "0", "-1", "NaN", "nan"}) {
+    const Result r = Run({withRate(rate), Database()});
+    EXPECT_EQ(r.status, 2) << rate;
+    EXPECT_NE(r.err.find("Rate.xml"), std::string::npos) << rate << ": " << r.err;
+    EXPECT_NE(r.err.find("update rate"), std::string::npos) << rate << ": " << r.err;
+    EXPECT_TRUE(fs::is_empty(Export())) << rate;
+  }
+  const Result r = Run({withRate("0.01"), Database()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string text = ReadFile(Export() / "rate.txt");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 360001);  // one hour every hundredth of a second
+}
+
 TEST_F(CommandLine, AnUnwritableFolderIsReportedWithStatusOne) {
   // A folder that exists but takes no files (tests run as root: modes would not stop them).
   const Result r = Run({WithFolder(Ascii(), "/proc"), Database()});
@@ -271,12 +308,119 @@ TEST_F(CommandLine, AMissingExportFolderIsRefusedWithoutWritingElsewhere) {
 
 TEST_F(CommandLine, ADamagedResultsFileIsNamedWithStatusOne) {
   const fs::path results = Project() / "Database" / "Sample.res";
+  const std::string good = ReadFile(results);  // the sample's, for the tests after this one
   WriteFile(results, std::string(500, '\x7f'));
   const Result r = Run({Ascii(), Database()});
-  fs::remove(results);
+  WriteFile(results, good);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Sample.res"), std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists(AsciiOutput()));  // the recorded data are still exported
+}
+
+namespace {
+
+// The payload offset in the file of the first block with id `id` (-1: none).
+std::int64_t BlockPayload(const std::string& bytes, std::int32_t id) {
+  std::int32_t count = 0;
+  std::memcpy(&count, bytes.data(), 4);
+  std::size_t at = 4;
+  for (std::int32_t i = 0; i < count && at + 8 <= bytes.size(); ++i) {
+    std::int32_t blockId = 0;
+    std::uint32_t size = 0;
+    std::memcpy(&blockId, bytes.data() + at, 4);
+    std::memcpy(&size, bytes.data() + at + 4, 4);
+    if (blockId == id) return static_cast<std::int64_t>(at + 8);
+    at += 8 + size;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// Record chains cut by damaged links shorten the export: the run names the
+// file, the block and the place, once per chain however often it is read.
+TEST_F(CommandLine, RecordChainsCutByDamageAreToldOnceEach) {
+  std::string bytes = ReadFile(Database());
+  const std::int64_t payload = BlockPayload(bytes, 7);
+  ASSERT_GT(payload, 0);
+  std::uint32_t blockSize = 0;
+  std::memcpy(&blockSize, bytes.data() + payload - 4, 4);
+  const auto link = [&](std::int64_t offset) {
+    std::int32_t value = 0;
+    std::memcpy(&value, bytes.data() + payload + offset, 4);
+    return value;
+  };
+  // The chains start before the second record of the first one; a start is
+  // an offset from which twenty links lead forward inside the block.
+  std::vector<std::int64_t> starts;
+  for (std::int64_t o = 0; o < link(0); o += 4) {
+    std::int64_t at = o;
+    int steps = 0;
+    for (; steps < 20; ++steps) {
+      const std::int32_t next = link(at);
+      if (next <= at || next >= static_cast<std::int64_t>(blockSize)) break;
+      at = next;
+    }
+    if (steps == 20) starts.push_back(o);
+  }
+  ASSERT_GE(starts.size(), 3u);
+  const std::int32_t outside = 0x7ffffff0;
+  std::size_t told = 0;
+  for (std::int64_t o : starts) {
+    std::string damagedBytes = bytes;
+    std::memcpy(damagedBytes.data() + payload + o, &outside, 4);  // its first record links out of the block
+    const fs::path damaged = m_home / "Damaged.db";
+    WriteFile(damaged, damagedBytes);
+    const Result r = Run({Ascii(), damaged.string()});
+    const std::string text = "Damaged.db: block 7: the record at offset " + std::to_string(o) + " links to offset " +
+                             std::to_string(outside);
+    const std::size_t first = r.err.find(text);
+    if (first == std::string::npos) continue;  // a chain the layout does not read
+    ++told;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.find(text, first + 1), std::string::npos) << r.err;
+  }
+  EXPECT_GE(told, 2u);  // the chains the layout reads
+}
+
+// A results file cut inside its last record keeps every result before the
+// cut; the run says so and ends with status one.
+TEST_F(CommandLine, AResultsFileCutShortKeepsTheResultsBeforeTheCut) {
+  const std::string layout = (Project() / "Layouts" / "Sample.p1.xml").string();
+  const auto exported = [&] {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(Export())) files.push_back(e.path());
+    EXPECT_EQ(files.size(), 1u);
+    const std::string text = files.empty() ? std::string() : ReadFile(files.front());
+    fs::remove_all(Export());
+    fs::create_directories(Export());
+    return text;
+  };
+  const Result whole = Run({"P111", layout, Database()});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string wholeText = exported();
+  const fs::path results = Project() / "Database" / "Sample.res";
+  const std::string bytes = ReadFile(results);
+  WriteFile(results, bytes.substr(0, bytes.size() - 4));
+  const Result cut = Run({"P111", layout, Database()});
+  WriteFile(results, bytes);
+  EXPECT_EQ(cut.status, 1) << cut.err;
+  EXPECT_NE(cut.err.find("Sample.res: the results file is cut short"), std::string::npos) << cut.err;
+  // The P1/11 position records hold the node results: the cut loses at most
+  // the one record it lies in, met by the last two triggers.
+  const auto positions = [](const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("P1,", 0) == 0) lines.push_back(line);
+    return lines;
+  };
+  const std::vector<std::string> before = positions(wholeText), after = positions(exported());
+  ASSERT_GT(before.size(), 100u);
+  ASSERT_EQ(after.size(), before.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+  EXPECT_LE(differing, 2u);
 }
 
 TEST_F(CommandLine, AFullDiskKeepsTheOldFiles) {
@@ -291,6 +435,31 @@ TEST_F(CommandLine, AFullDiskKeepsTheOldFiles) {
   EXPECT_EQ(ReadFile(KmlOutput()), "OLD KML");    // written aside, never renamed
   for (const auto& e : fs::directory_iterator(Export()))
     EXPECT_EQ(e.path().filename().string().find(".tarnik-"), std::string::npos) << e.path();
+}
+
+// The first write error ends the run with one message naming the file and
+// the system's reason; no record after it is evaluated or reported.
+TEST_F(CommandLine, AWriteErrorStopsTheRunWithOneMessage) {
+  for (const bool overwrite : {false, true}) {
+    fs::remove_all(Export());
+    fs::create_directories(Export());
+    const std::string layout =
+        overwrite ? WithOverwrite(Ascii()) : Ascii();
+    const Result r = Run({layout, Database()}, 64 * 1024);
+    EXPECT_EQ(r.status, 1) << overwrite;
+    const auto count = [](const std::string& text, const std::string& what) {
+      std::size_t n = 0;
+      for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count(r.err, "tarnik: "), 1u) << r.err.substr(0, 2000);
+    EXPECT_NE(r.err.find(AsciiOutput().string() + ": cannot be written: " + std::strerror(EFBIG)), std::string::npos)
+        << r.err.substr(0, 2000);
+    EXPECT_EQ(count(r.out, "ERROR:"), 1u) << r.out.substr(0, 2000);
+    EXPECT_EQ(r.out.find("Finished"), std::string::npos);
+    // The run created the file: a failed run leaves none, not even an empty one.
+    EXPECT_TRUE(fs::is_empty(Export())) << overwrite;
+  }
 }
 
 TEST_F(CommandLine, StopRequestEndsWithStatusThreeAndAValidKml) {
@@ -319,7 +488,70 @@ TEST_F(CommandLine, AKilledRunLeavesOldBytesIntact) {
   EXPECT_EQ(ReadFile(KmlOutput()), "OLD KML");
 }
 
+// What an overwriting run writes aside dies with it, even with kill -9.
+TEST_F(CommandLine, AKilledOverwritingRunLeavesNoTemporaryFile) {
+  WriteFile(AsciiOutput(), "OLD\r\n");
+  Tarnik t({WithOverwrite(Ascii()), Database()}, m_home.path());
+  ASSERT_TRUE(t.WaitForLine("\tOutput:\t" + AsciiOutput().filename().string()));  // the output is open
+  t.Signal(SIGKILL);
+  EXPECT_EQ(t.Wait().status, 128 + SIGKILL);
+  EXPECT_EQ(ReadFile(AsciiOutput()), "OLD\r\n");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(Export())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{AsciiOutput().filename().string()});
+}
+
 TEST_F(CommandLine, ACrashEndsWithoutSuccess) {
   const Result r = Tarnik({}, m_home.path(), 0, const_cast<char*>("KVE_TARNIK_CRASH_TEST=1")).Wait();
   EXPECT_NE(r.status, 0);
+}
+
+// A KML file of its own (a name pattern with the layout's name, as every
+// run of layouts with different files has) keeps its first track point.
+TEST_F(CommandLine, AKmlTrackOfItsOwnFileKeepsItsFirstPoint) {
+  const fs::path layout = m_home / "OwnTrack.xml";
+  WriteFile(layout, std::regex_replace(ReadFile(Kml()), std::regex("Filename=\"[^\"]*\""), "Filename=\"#X.kml\""));
+  const Result r = Run({layout.string(), Database()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string kml = ReadFile(Export() / "OwnTrack.kml");
+  const std::regex point("-?[0-9.]+,-?[0-9.]+,-?[0-9.]+\r\n");
+  const auto points = std::distance(std::sregex_iterator(kml.begin(), kml.end(), point), std::sregex_iterator());
+  EXPECT_EQ(points, 3601) << kml.substr(0, 600);
+  EXPECT_EQ(kml.rfind("<?xml", 0), 0u);
+  EXPECT_NE(kml.find("<name>OwnTrack</name>"), std::string::npos);
+  const std::string check = "xmllint --noout " + (Export() / "OwnTrack.kml").string();
+  EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
+// An error the run lists (here a trigger node the database does not hold)
+// ends the run with the status of a reported error.
+TEST_F(CommandLine, AListedErrorEndsWithStatusOne) {
+  const fs::path layout = m_home / "UnknownNode.xml";
+  WriteFile(layout,
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n"
+            "<Layout Name=\"UnknownNode\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
+            "<Output Enabled=\"1\" Trigger=\"Node\" NodeId1=\"99999\" AdjId1=\"1\" Update=\"1\" UpdateRate=\"1.00\" "
+            "Delimited=\"44\" Filename=\"node.txt\" Folder=\"" + Export().string() + "\" Type=\"ASCII\"/>\n<Export/>\n"
+            "</Header>\n<Items>\n<Item Id=\"Counter\" Format=\"\"/>\n</Items>\n</Layout>\n</tbl_Generic>\n");
+  const Result r = Run({layout.string(), Database()});
+  EXPECT_NE(r.out.find("Trigger node not defined in database"), std::string::npos) << r.out;
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+}
+
+// The P1/11 header names the recording program's version (the sample's
+// header record 233) in its format records and this program's file version
+// in its comment records.
+TEST_F(CommandLine, OgpVersionTextsOfTheRecordingAndOfTheProgram) {
+  const std::string layout = WithFolder((Project() / "Layouts" / "Sample.p1.xml").string(), Export());
+  const Result r = Run({"P111", layout, Database()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string text = ReadFile(Export() / "Sample.p111");
+  const auto line = [&](const std::string& start) {
+    const std::size_t at = text.find("\n" + start);
+    return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\r', at + 1) - at - 1);
+  };
+  EXPECT_NE(line("H1,0,0,0,").find(",Output by Tarnik v9.0.0.18"), std::string::npos) << line("H1,0,0,0,");
+  EXPECT_NE(line("H1,0,1,0,").find(",Computed in Real Time by Tarnik v9.0.0.18"), std::string::npos);
+  const std::string version = line("CC,1,0,0,TARNIK VERSION");
+  EXPECT_TRUE(std::regex_search(version, std::regex("TARNIK RELEASE VERSION: [0-9]+(\\.[0-9]+)+$"))) << version;
 }

@@ -193,3 +193,45 @@ TEST(PointDataItems, ValidatedModeTakesOnlyAcceptedRecords) {
   EXPECT_FALSE(Sub(item, 730).GetValueText().empty());
   EXPECT_EQ(Sub(item, 729).GetValueText(), "Yes");
 }
+
+// The selected beam's own values: its uncertainties from the ping's TPU
+// records, and in raw mode its quality, intensity and status also where
+// the ping holds no raw footprint for it (only its position is then
+// unknown). Beam 8 of the ping at 20 s.
+TEST(PointDataItems, BeamValuesWithTpuAndWithoutRawFootprints) {
+  struct Case {
+    const char* what;
+    bool rawFootprints;
+    bool position;
+  };
+  for (const Case& c : {Case{"with raw footprints", true, true}, Case{"without raw footprints", false, false}}) {
+    SCOPED_TRACE(c.what);
+    PointFixture f;
+    {
+      Kve::YWD2::YWDFile file;
+      ASSERT_TRUE(file.Open(f.file, Kve::YWD2::YWDFile::Append));
+      Kve::YWD2::CPing ping = PointDataTest::SyntheticPing(1, 1, 40, 16);
+      for (std::size_t b = 0; b < 16; ++b) {
+        ping.tpu.horizontal.at(b) = 0.25f + 0.01f * static_cast<float>(b);
+        ping.tpu.vertical.at(b) = 0.5f + 0.01f * static_cast<float>(b);
+      }
+      if (!c.rawFootprints) ping.rawFootprints.footprints.clear();
+      for (std::uint32_t part = 0; part <= 4; ++part) file.AppendPingPart(1, 1, ping, part);
+      file.Close();
+    }
+    auto item = PointItem(f.file, "CENTER");
+    for (int id : {764, 765, 766, 767}) item->AddSubItem(std::make_unique<CRynexItem>(id));
+    CRynexExport& object = f.Bind(std::move(item));
+    ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(20.0), 0));
+    const CRynexItem& got = *object.layout.items[0];
+    ASSERT_EQ(Sub(got, 725).GetValueText(), "40");
+    ASSERT_EQ(Sub(got, 757).GetValueText(), "8");  // beam id 8: index 8
+    EXPECT_NEAR(std::stod(Sub(got, 764).GetValueText()), 0.33, 1e-5);
+    EXPECT_NEAR(std::stod(Sub(got, 765).GetValueText()), 0.58, 1e-5);
+    EXPECT_EQ(Sub(got, 766).GetValueText(), "8");
+    EXPECT_NEAR(std::stod(Sub(got, 767).GetValueText()), 12.0, 1e-6);
+    EXPECT_EQ(Sub(got, 758).GetValueText(), "Yes");
+    EXPECT_EQ(Sub(got, 771).GetValueText(), "262144");
+    EXPECT_EQ(Sub(got, 759).GetValueText().empty(), !c.position);
+  }
+}

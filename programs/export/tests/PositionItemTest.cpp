@@ -19,6 +19,8 @@
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/HeaderRecordSize.h"
 #include "surveydb/RawRecordConverters.h"
+#include "layout/CRynexGeoFormat.h"
+#include "layout/CRynexProperty.h"
 
 using namespace export_test;
 
@@ -141,3 +143,124 @@ TEST_P(PositionItem, QualityDeviationsAndEllipse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PositionItem, ::testing::Values(165, 259, 205));
+
+namespace {
+
+struct DatumCase {
+  const char* what;
+  bool ed50Survey;        // else WGS 84
+  std::int32_t datum;     // the system's datum index in its header record
+  double metresPerUnit;   // the survey unit
+  // Printed: latitude and longitude on the survey datum, on WGS 84, easting,
+  // northing, height and its standard deviation.
+  double latitude, longitude, latitudeWgs84, longitudeWgs84, easting, northing, height, sdHeight;
+};
+
+// The values cs2cs gives for the recorded 52 N 3 E (ED50 related to WGS 84
+// by the shift -87, -98, -121 m).
+const DatumCase kDatumCases[] = {
+    {"receiver on WGS 84, survey on ED50", true, 1, 1.0, 52.000815266, 3.001358663, 52.0, 3.0, 500093.2758,
+     5761248.6610, 45.0, 1.5},
+    {"receiver on ED50, survey on ED50", true, 0, 1.0, 52.0, 3.0, 51.999184699, 2.998641339, 500000.0,
+     5761157.9805, 45.0, 1.5},
+    {"survey in feet", false, 0, 0.3048, 52.0, 3.0, 52.0, 3.0, 500000.0, 0.0, 45.0 / 0.3048, 1.5 / 0.3048},
+};
+
+}  // namespace
+
+// The recorded position is on the receiver's datum (its header record):
+// latitude and longitude go to the survey datum or to WGS 84, easting and
+// northing onto the survey grid; lengths go into the survey unit.
+TEST(PositionItemDatum, ConvertedFromTheSystemsDatum) {
+  for (const DatumCase& c : kDatumCases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    CKVEFile file;
+    file.Open(dir / "gnss.db", CKVEFile::modeCreate);
+    file.WriteValue(std::int32_t{1});
+    const std::uint64_t base = file.BeginBlock();
+    std::int32_t first = -1, last = -1;
+    std::uint8_t value[kGnssValueSize] = {};
+    const SYSTEMTIME st = SystemTimeFromKveTime(At(10.2));
+    std::memcpy(value, &st, sizeof st);
+    Put(value, 40, 52.0);
+    Put(value, 56, 3.0);
+    Put(value, 72, 45.0);
+    Put(value, 180, 1.5f);
+    std::uint8_t raw[160] = {};
+    GnssValueToRaw165(value, raw);
+    file.AppendChainedRecord(raw, sizeof raw, first, last, base);
+    file.EndBlock(base, file.GetPosition() - base, 7);
+    file.Close();
+
+    legacy_survey_test::HeaderListBuilder b;
+    if (c.ed50Survey) {
+      b = legacy_survey_test::Ed50Utm31();
+      b.Transformation(1, 2, 0, {-87, -98, -121, 0, 0, 0, 0});
+    } else {
+      b.Datum(1, "WGS84", "WGS84", 6378137.0, 298.257223563);
+      b.TransverseMercator(1, 3.0);
+    }
+    std::vector<std::uint8_t> unit(48, 0);
+    std::memcpy(unit.data(), "Units", 5);
+    Put(unit.data(), 40, c.metresPerUnit);
+    b.list.AddRecord(153, 48, unit.data(), -1);
+    CHdrList header = b.RoundTrip();
+    std::vector<std::uint8_t> position(712, 0);
+    Put<std::int32_t>(position.data(), 8, 7);
+    Put<std::int32_t>(position.data(), 12, 2);
+    Put<std::int32_t>(position.data(), 16, 1);
+    Put<std::int32_t>(position.data(), 32, c.datum);
+    header.AddRecord(258, 712, position.data(), -1);
+    header.FindEntry(258, 1)->nLink = first;
+    CSysDefList systems;
+    sSysDef gnss{};
+    gnss.nSystemId = 1;
+    gnss.nSystemType = 12;
+    gnss.nKey1 = 7;
+    gnss.nKey2 = 2;
+    gnss.nKey3 = 1;
+    systems.Append(gnss);
+    CObsDefList observations;
+    CNodeDefList nodes;
+    CObjDefList objects;
+
+    auto item = std::make_unique<CRynexItem>(241);
+    for (int id : {248, 249, 248, 249, 246, 247, 250, 254}) {
+      auto sub = std::make_unique<CRynexItem>(id);
+      if (id == 248 || id == 249) {
+        sub->property.SetFormatTypeByShortName("DDD");
+        if (sub->property.geoFormat) sub->property.geoFormat->flags |= CRynexGeoFormat::FlagNoHemisphere;
+      } else {
+        sub->property.SetFormatTypeByShortName("4");
+      }
+      item->AddSubItem(std::move(sub));
+    }
+    item->subItems[2]->property.flags |= CRynexProperty::FlagHeightWgs84;
+    item->subItems[3]->property.flags |= CRynexProperty::FlagHeightWgs84;
+    item->sourceIds[CRynexItem::SlotSystem1] = 1;
+    auto object = std::make_unique<CRynexExport>();
+    object->layout.AddItem(std::move(item));
+    CRynexExportList list;
+    list.Add(std::move(object));
+    list.BindDatabase({&header, &systems, &observations, &nodes, &objects}, (dir / "gnss.db").string());
+    list.ValidateItemSystems();
+    list.PrepareItems();
+    CQTrigger trigger(At(10.0), 0);
+    trigger.windowAfter = trigger.windowBefore = 0.5;
+    ASSERT_TRUE(EvaluateTrigger(list, trigger, 0));
+    const CRynexItem& got = *list.GetAt(0)->layout.items[0];
+    const auto number = [&](std::size_t i) {
+      const std::string text = got.subItems[i]->GetValueText();
+      return text.empty() ? -1.0 : std::stod(text);
+    };
+    EXPECT_NEAR(number(0), c.latitude, 2e-8) << got.subItems[0]->GetValueText();
+    EXPECT_NEAR(number(1), c.longitude, 2e-8);
+    EXPECT_NEAR(number(2), c.latitudeWgs84, 2e-8);
+    EXPECT_NEAR(number(3), c.longitudeWgs84, 2e-8);
+    EXPECT_NEAR(number(4), c.easting, 2e-3);
+    if (c.northing > 0) EXPECT_NEAR(number(5), c.northing, 2e-3);
+    EXPECT_NEAR(number(6), c.height, 1e-4);
+    EXPECT_NEAR(number(7), c.sdHeight, 1e-4);
+  }
+}

@@ -1,7 +1,11 @@
 #if KVE_EXPORT_HAS_GUI
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QScrollBar>
 #include <QImage>
 #include <QTimer>
 #include <QPixmap>
@@ -12,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "programs/export/gui/ProgressLogList.h"
 #include "programs/export/gui/ProgressWindow.h"
 #include "programs/export/tests/GuiTestApp.h"
 
@@ -37,7 +42,51 @@ double DifferingFraction(const QImage& a, const QImage& b) {
   return static_cast<double>(differing) / (a.width() * a.height());
 }
 
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 }  // namespace
+
+// A run whose records change files adds two lines per record: tens of
+// thousands. Each line is laid out once, never the whole list again, and
+// the window repaints at its pace, not per line.
+TEST(ProgressWindow, AddingALineCostsTheSameAtAnyLength) {
+  App();
+  ProgressWindowView view;
+  view.Window()->show();
+  CDiaProgress progress(CDiaProgress::ExportFeatures);
+  progress.AddView(&view);
+  progress.Open();
+  auto* list = view.Window()->findChild<QAbstractScrollArea*>();
+  ASSERT_NE(list, nullptr);
+  PaintCounter counter;
+  list->viewport()->installEventFilter(&counter);
+  QElapsedTimer watch;
+  watch.start();
+  constexpr int kLines = 4000;
+  for (int i = 0; i < kLines; ++i) {
+    progress.AddLine("\t\tSample_" + std::to_string(i) + ".txt");
+    progress.CheckCancel(false);
+  }
+  const qint64 elapsed = watch.elapsed();
+  EXPECT_LE(counter.paints, 3 + elapsed / 10) << "in " << elapsed << " ms";
+  auto* log = dynamic_cast<ProgressLogList*>(list);
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->RowsLaidOut(), kLines);
+  EXPECT_EQ(log->Count(), kLines);
+  EXPECT_EQ(log->CurrentRow(), kLines - 1);
+  EXPECT_EQ(log->Text(kLines - 1), QString("        Sample_3999.txt"));
+  // The newest line is in view.
+  EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+  EXPECT_GT(list->verticalScrollBar()->maximum(), kLines - 20);
+}
 
 TEST(ProgressWindow, TheEndOfARunMatchesTheGoldenImage) {
   App();
@@ -122,5 +171,39 @@ TEST(ProgressWindow, EscapeAndTheCloseBoxAskToStopAndTheWindowStays) {
   QTimer::singleShot(20, view.Window(), [&view] { view.Window()->close(); });
   progress.WaitForClose();
   EXPECT_FALSE(view.Window()->isVisible());
+}
+#endif
+
+#if KVE_EXPORT_HAS_GUI
+// At the end both choices show their whole text, and "View the results"
+// stays clear of the Close button in the same row.
+TEST(ProgressWindow, TheEndChoicesShowTheirWholeTextBesideTheButton) {
+  App();
+  struct EndView : ProgressWindowView {
+    void WaitForClose(CDiaProgress&) override {
+      for (QCheckBox* box : Window()->findChildren<QCheckBox*>()) {
+        boxes.push_back(box->geometry());
+        hints.push_back(box->sizeHint());
+      }
+      button = Window()->findChild<QPushButton*>()->geometry();
+      dialog = Window()->rect();
+      Window()->grab().save("progress-window-end-choices.png");
+    }
+    std::vector<QRect> boxes;
+    std::vector<QSize> hints;
+    QRect button, dialog;
+  } view;
+  view.Window()->show();
+  CDiaProgress progress(CDiaProgress::ExportFeatures);
+  progress.AddView(&view);
+  progress.Open();
+  progress.AddLine("Finished");
+  progress.WaitForClose();
+  ASSERT_EQ(view.boxes.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_GE(view.boxes[i].width(), view.hints[i].width()) << i;
+    EXPECT_FALSE(view.boxes[i].intersects(view.button)) << i;
+  }
+  EXPECT_TRUE(view.dialog.contains(view.button));
 }
 #endif

@@ -19,6 +19,7 @@
 #include "surveydb/CObsDefList.h"
 #include "surveydb/DefinitionRecords.h"
 #include "surveydb/ResultContainers.h"
+#include "surveydb/HeaderRecordSize.h"
 
 using namespace export_test;
 
@@ -105,7 +106,9 @@ struct PingFixture {
   CResNodeList resultNodes;
   CRynexExportList list;
 
-  PingFixture() {
+  // A multi-transducer sonar records its pings in the same form under its
+  // own header record.
+  explicit PingFixture(bool multiTransducer = false) {
     legacy_survey_test::HeaderListBuilder b;
     b.Datum(1, "WGS84", "WGS84", 6378137.0, 298.257223563);
     b.TransverseMercator(1, 3.0);
@@ -130,12 +133,19 @@ struct PingFixture {
     Put<std::int32_t>(transducer, 0, 1);  // recorded as record 223
     Put<std::int32_t>(transducer, 4, kMultibeam);
     Put<std::int32_t>(profiler, 4, kProfiler);
-    header.AddRecord(220, 360, transducer.data(), mbFirst);
+    if (multiTransducer) {
+      std::vector<std::uint8_t> table(HeaderRecordSize(221), 0);
+      Put<std::int32_t>(table, 0, 1);  // recorded as record 224
+      Put<std::int32_t>(table, 4, kMultibeam);
+      header.AddRecord(221, static_cast<std::int32_t>(table.size()), table.data(), mbFirst);
+    } else {
+      header.AddRecord(220, 360, transducer.data(), mbFirst);
+    }
     header.AddRecord(262, 112, profiler.data(), adcpFirst);
     for (const auto& [id, type, name] : {std::tuple{kMultibeam, 20, "Sonar"}, std::tuple{kProfiler, 45, "Profiler"}}) {
       sSysDef s{};
       s.nSystemId = id;
-      s.nSystemType = type;
+      s.nSystemType = multiTransducer && id == kMultibeam ? 26 : type;
       std::snprintf(s.szName, sizeof s.szName, "%s", name);
       systems.Append(s);
     }
@@ -268,4 +278,16 @@ TEST(SensorPingItems, TransducerSoundVelocityAtTheNodesRecordedDepth) {
   ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
   ASSERT_FALSE(Text(*object.layout.items[0], 225).empty()) << "the item's only node value takes the transducer node";
   EXPECT_DOUBLE_EQ(std::stod(Text(*object.layout.items[0], 225)), 1482.0);
+}
+
+// A multi-transducer ping with beams takes the beam nearest the vertical
+// (no mounting angle, no node roll before the beam names its transducer).
+TEST(SensorPingItems, NadirBeamOfAMultiTransducerPing) {
+  PingFixture f(true);
+  std::vector<std::unique_ptr<CRynexItem>> items;
+  items.push_back(Group(203, kMultibeam, "NADIR", {227, 237}));
+  CRynexExport& object = f.Bind(std::move(items));
+  ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+  EXPECT_EQ(Text(*object.layout.items[0], 227), "102");
+  EXPECT_DOUBLE_EQ(std::stod(Text(*object.layout.items[0], 237)), 20.0);
 }

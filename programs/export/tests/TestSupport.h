@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "core/CKVETime.h"
 #include "programs/export/engine/AdjustmentEventRecord.h"
 #include "programs/export/engine/NodeEventRecord.h"
@@ -46,6 +48,25 @@ inline bool MakeSampleProject(const std::filesystem::path& home, const std::file
   const std::string command = std::string(TARNIK_SAMPLE_PATH) + " " + KVE_SOURCE_DIR +
                               "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
   return std::system(command.c_str()) == 0;
+}
+
+// Runs tarnik as a user does (settings below `home`) and gives its exit
+// status; its standard error goes to `err` when given.
+inline int RunTarnik(const std::vector<std::string>& args, const std::filesystem::path& home,
+                     std::string* err = nullptr) {
+  std::string command = "KVE_CONFIG_HOME='" + (home / "config").string() + "' KVE_DATA_HOME='" +
+                        (home / "data").string() + "' " + TARNIK_PATH;
+  for (const std::string& a : args) command += " '" + a + "'";
+  const std::filesystem::path errors = home / "tarnik.err";
+  command += " >/dev/null 2>'" + errors.string() + "'";
+  const int status = std::system(command.c_str());
+  if (err) {
+    std::ifstream in(errors);
+    std::stringstream s;
+    s << in.rdbuf();
+    *err = s.str();
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The whole file as bytes (empty when it cannot be read).

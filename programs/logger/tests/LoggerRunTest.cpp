@@ -7,7 +7,12 @@
 // and transferred at exit, the backup log written.
 #include <gtest/gtest.h>
 
+#include "core/CKVERegistry.h"
 #include "core/CKVETime.h"
+#include "geodesy/legacy_datum/DatumTrafoSetup.h"
+#include "session/CProjectSettings.h"
+#include "session/ProjectFolderKinds.h"
+#include "session/ProjectMetadata.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
 #include "platform/IpcName.h"
@@ -60,14 +65,14 @@ void WriteLayout(const fs::path& dir, const fs::path& out, const LayoutCase& c)
     ASSERT_TRUE(layout.Save((dir / c.file).string()));
 }
 
-std::string Scenario(const std::string& names, const fs::path& layouts)
+std::string Scenario(const std::string& names, const fs::path& layouts, const DriverTest::ScenarioExtras& extras = {})
 {
     std::vector<std::uint8_t> record(776, 0);
     const float interval = 3600.0f; // no time-based output in this run
     std::memcpy(record.data() + 40, &interval, 4);
     const std::string child = "\"" + std::string(DRVVASTEL_PATH) + "\", \"--layouts\", \"" + layouts.string() +
                               "\", \"--names\", \"" + names + "\"";
-    return DriverTest::Scenario(child, names, record);
+    return DriverTest::Scenario(child, names, record, extras);
 }
 
 } // namespace
@@ -113,5 +118,128 @@ TEST(LoggerRun, ScriptedRunWritesAndTransfersTheGoldenFiles)
     for (const auto& entry : fs::directory_iterator(out))
         backupLog = backupLog || entry.path().filename().string().rfind("backuplog-", 0) == 0;
     EXPECT_TRUE(backupLog);
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+// Damaged controller buffers, one after the other: every command is
+// acknowledged, the program ends normally, each damage is reported once,
+// and the fix output comes again once the buffers are whole.
+TEST(LoggerRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_damage_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out";
+    for (const fs::path& p : {layouts, out}) fs::create_directories(p);
+    WriteLayout(layouts, out, {"fix.xml", CQOutput::FlagEnabled, 1, 0, "fix.txt", 0, 0, ""});
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("ld"));
+    const std::string names = buffers.name + "_";
+    DriverTest::ScenarioExtras extras;
+    extras.lineOffsetBlocks = DriverTest::LineOffsetBlock();
+    extras.commands = DriverTest::DamageCommands(names, 300);
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, layouts, extras);
+    const std::string log = (dir / "controller.log").string();
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    const std::string text = Read(log);
+    for (const std::string& buffer : DriverTest::DamagedBuffers())
+        EXPECT_EQ(DriverTest::Occurrences(text, "damaged block table in " + names + buffer), 1) << text;
+    EXPECT_EQ(Read(out / "fix.txt"), "fix,1\r\n") << "one fix record, after the repairs";
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+// The project of the project application names the files and fills the
+// template database item: "#P" its name, "#J" its job number, item 76 its
+// default storage path.
+TEST(LoggerRun, TheProjectNamesTheFilesAndGivesTheStoragePath)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_project_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out", project = dir / "MyProject";
+    for (const fs::path& p : {layouts, out, project}) fs::create_directories(p);
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const std::string projectFile = (project / "MyProject.kvp").string();
+    {
+        CProjectSettings settings(0, 0);
+        CArchive file(projectFile);
+        settings.SerializeFile(file, false);
+        file.SaveToFile(projectFile);
+        auto metadata = ProjectMetadata::Open(project / "kve.project");
+        metadata->SetJobNumber("J42");
+        ASSERT_TRUE(metadata->Save());
+    }
+    ASSERT_TRUE(Kve::CKVERegistry("Project", 3, 0).WriteString("Last Project", projectFile));
+    std::string storage;
+    {
+        const CProjectSettings settings(0, 1);
+        ASSERT_EQ(settings.GetProjectFolder(), project.string());
+        storage = settings.GetFolder(ProjectFolderKind::Database, true) + settings.GetStorageName();
+    }
+    CRynexXml layout;
+    layout.header.kind = LayoutKindLogFile;
+    CQOutput& output = layout.header.output;
+    output.outputFlags = CQOutput::FlagEnabled;
+    output.triggerKind = 1;
+    output.fileNamePattern = "#P_#J_#X.txt";
+    output.folder = out.string();
+    output.prefix = "P,";
+    output.delimiter = ",";
+    output.terminator = 1;
+    layout.AddItem(std::make_unique<CRynexItem>(76));
+    ASSERT_TRUE(layout.Save((layouts / "proj.xml").string()));
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lp"));
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts);
+    const std::string log = (dir / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    EXPECT_TRUE(fs::exists(out / "MyProject_J42_proj.txt")) << Read(log);
+    EXPECT_EQ(Read(out / "MyProject_J42_proj.txt"), "P," + storage + "\r\n");
+    ::unsetenv("KVE_CONFIG_HOME");
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+// The data areas the controller fills reach the log file: the fix number,
+// state and intervals from the fix record, the survey datum, projection and
+// chart datum offset from the datum set-up of the settings.
+TEST(LoggerRun, TheControllersRecordsReachTheItems)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_sources_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out";
+    for (const fs::path& p : {layouts, out}) fs::create_directories(p);
+    CRynexXml layout;
+    layout.header.kind = LayoutKindLogFile;
+    CQOutput& output = layout.header.output;
+    output.outputFlags = CQOutput::FlagEnabled;
+    output.triggerKind = 1;
+    output.fileNamePattern = "sources.txt";
+    output.folder = out.string();
+    output.prefix = "S,";
+    output.delimiter = ",";
+    output.terminator = 1;
+    for (int id : {105, 107, 108, 109, 37, 38, 44})
+        layout.AddItem(std::make_unique<CRynexItem>(id));
+    ASSERT_TRUE(layout.Save((layouts / "sources.xml").string()));
+
+    sDatumTrafoSetup setup{};
+    std::strcpy(setup.datums[0].datumName, "ETRS89");
+    setup.datums[0].number = 1;
+    std::strcpy(setup.projectionName, "UTM 32N");
+    setup.verticalDefinitions[0].datumNumber = 1;
+    setup.verticalDefinitions[0].levelModelId = 1000;
+    setup.verticalDefinitions[0].fixedVerticalOffset = 1.25;
+    setup.verticalDefinitions[1].datumNumber = -1;
+    setup.verticalDefinitions[1].levelModelId = 1000;
+    std::vector<std::uint8_t> datum(sizeof setup);
+    std::memcpy(datum.data(), &setup, sizeof setup);
+    DriverTest::ScenarioExtras extras;
+    extras.blocks = {{9, static_cast<std::uint32_t>(datum.size()), static_cast<std::uint32_t>(datum.size())}};
+    extras.items = {{9, 1, datum}};
+
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("ls"));
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts, extras);
+    const std::string log = (dir / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    EXPECT_EQ(Read(out / "sources.txt"), "S,1042,Normal,12.50,25.00,ETRS89,UTM 32N,1.25\r\n") << Read(log);
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }

@@ -35,8 +35,41 @@ std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop = true; }
 
 #ifdef KVE_KELBRIN_HAS_GUI
+// The dialog as the driver thread sees it: changes go to the window's thread
+// as queued calls, its state comes from the last look that thread took.
+class DialogWindow : public IDriverWindow
+{
+public:
+    explicit DialogWindow(QDialog& dialog) : dialog_(dialog) {}
+    bool IsVisible() const override { return visible_; }
+    bool IsMinimised() const override { return minimised_; }
+    void SetVisible(bool visible) override
+    {
+        visible_ = visible;
+        QMetaObject::invokeMethod(&dialog_, [this, visible] { dialog_.setVisible(visible); }, Qt::QueuedConnection);
+    }
+    void Restore() override
+    {
+        minimised_ = false;
+        QMetaObject::invokeMethod(&dialog_, [this] { dialog_.showNormal(); }, Qt::QueuedConnection);
+    }
+    /// On the window's thread.
+    void Look()
+    {
+        visible_ = dialog_.isVisible();
+        minimised_ = dialog_.isMinimized();
+    }
+
+private:
+    QDialog& dialog_;
+    std::atomic<bool> visible_{true};
+    std::atomic<bool> minimised_{false};
+};
+
 // The window on this thread, the driver on the worker; the window closes
-// once the driver has handled the exit command (or a signal arrived).
+// once the driver has handled the exit command (or a signal arrived). The
+// controller may hide the window: the program ends when the dialog is
+// done, not when it is hidden.
 int RunWithWindow(int argc, char** argv, Kve::Udp::CKelbrinApp& app,
                   const std::vector<std::string>& commandLine)
 {
@@ -47,15 +80,21 @@ int RunWithWindow(int argc, char** argv, Kve::Udp::CKelbrinApp& app,
     // names layouts (a folder, files, files of the output definitions).
     dialog.commandLine = commandLine;
     app.model.notify = [&dialog](Kve::Udp::CKelbrinModel::Notice notice) { dialog.PostNotice(notice); };
+    DialogWindow window(dialog);
+    app.model.window = &window;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &dialog, [&] {
+        window.Look();
         if (!app.Finished() && !g_stop.load()) return;
         dialog.mayClose = true;
         dialog.reject();
     });
     watch.start(50);
+    qt.setQuitOnLastWindowClosed(false);
+    QObject::connect(&dialog, &QDialog::finished, &qt, &QApplication::quit);
     app.Start();
-    dialog.exec();
+    dialog.show();
+    qt.exec();
     if (!app.Stop())
     {
         std::fputs("drvkelbrin: worker thread timeout while shutting down\n", stderr);

@@ -2,7 +2,10 @@
 
 #include "Drivers/Output/DrvKelbrin/gui/CSheetMessageWizard.h"
 #include "core/ProductFolders.h"
+#include "core/MessageNotifier.h"
 #include "core/ProgramInfo.h"
+#include "layout/LayoutProject.h"
+#include "session/CProjectSettings.h"
 #include "ui/AboutBoxDlg.h"
 #include "ui/GridCell.h"
 #include "ui/GridCellCheck.h"
@@ -24,6 +27,21 @@
 
 namespace Kve::Udp
 {
+
+namespace
+{
+
+constexpr int kMbYesNo = 0x4;
+
+// The current project's flag; without project settings the cells are coloured.
+bool ProjectGridColours()
+{
+    const LayoutProject project;
+    const CProjectSettings* settings = project.Settings();
+    return !settings || settings->GetGridColourFlag() == 1;
+}
+
+} // namespace
 
 CDiaSelectOptions::CDiaSelectOptions(const KelbrinOptions& options, QWidget* parent) : QDialog(parent)
 {
@@ -82,9 +100,14 @@ CKelbrinDlg::CKelbrinDlg(CKelbrinModel& model, CIpcEvent* cycleUi, QWidget* pare
     layout->addLayout(buttons);
     setMinimumSize(520, 140);
     resize(560, 180);
+    gridColours = ProjectGridColours();
 
     connect(remove, &QPushButton::clicked, this, [this] {
         const int row = SelectedRow();
+        const bool removable = !view.options.lockUI && row >= 0 && row < model_.outputs.GetSize();
+        if (removable &&
+            Kve::ShowMessage(kRemoveQuestion, windowTitle().toStdString(), kMbYesNo | Kve::kMbIconWarning) == Kve::kIdNo)
+            return;
         if (!view.Remove(row))
         {
             QApplication::beep();
@@ -185,9 +208,7 @@ void CKelbrinDlg::OnNotice(int notice)
         EnableTxTimer(view.options.showPortUsage);
         UpdateTitle();
         break;
-    case CKelbrinModel::DatagramComposed:
-        if (view.options.showOutput) FillGrid();
-        break;
+    case CKelbrinModel::DatagramComposed: RefreshOutputColumn(); break;
     case CKelbrinModel::ExitHandled: mayClose = true; break;
     default: break;
     }
@@ -291,6 +312,7 @@ void CKelbrinDlg::FillGrid()
             SetGridCellKind(*grid, nullptr, r + 1, c + 2, GCK_READONLY_TEXT, texts[c], left, 0, -1, nullptr, nullptr,
                             false);
         for (int c = 0; c < 5; ++c) grid->SetItemData(r + 1, c, r);
+        if (!gridColours) continue;
         grid->SetItemBkColour(r + 1, 1, RGB(0xFF, 0xFF, 0xD0));
         grid->SetItemFgColour(r + 1, 1, row.isEnabled ? GetSysColor(COLOR_WINDOWTEXT) : grey);
         for (int c = 2; c < 5; ++c) grid->SetItemFgColour(r + 1, c, row.isEnabled ? kEnabledTextColour : grey);
@@ -300,6 +322,20 @@ void CKelbrinDlg::FillGrid()
     filling_ = false;
     SizeColumns();
     grid->viewport()->update();
+}
+
+void CKelbrinDlg::RefreshOutputColumn()
+{
+    const std::vector<std::string> texts = view.OutputTexts();
+    // A list that changed since the grid was filled waits for its FillGrid.
+    if (texts.empty() || grid->GetRowCount() != static_cast<int>(texts.size()) + 1 || grid->GetColumnCount() < 5)
+        return;
+    for (int r = 0; r < static_cast<int>(texts.size()); ++r)
+        if (grid->GetItemText(r + 1, 4) != texts[static_cast<std::size_t>(r)])
+        {
+            grid->SetItemText(r + 1, 4, texts[static_cast<std::size_t>(r)]);
+            grid->RedrawCell(r + 1, 4);
+        }
 }
 
 void CKelbrinDlg::SizeColumns()

@@ -49,6 +49,12 @@ public:
     void LoadSettings();
     void SaveSettings();
     void FillGrid();
+    /// After each composed datagram: the output column's texts only (the
+    /// rest of the grid and the columns the user sized stay).
+    void RefreshOutputColumn();
+    /// The project's grid colour flag: colour the cells (the default).
+    bool gridColours = true;
+    static constexpr const char* kRemoveQuestion = "Remove selected output message";
     void UpdateButtons();
     void UpdateTitle();
     void EnableTxTimer(bool on);

@@ -216,3 +216,33 @@ TEST(KelbrinRun, TriggerOutputsOnlyOnNewRawRecords)
         EXPECT_EQ(std::string(datagram.bytes.begin(), datagram.bytes.begin() + 2), "T,");
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
+
+// Damaged controller buffers, one after the other: every command is
+// acknowledged, the program ends normally, each damage is reported once,
+// and the fix output comes again once the buffers are whole.
+TEST(KelbrinRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_damage_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::vector<std::string> layouts = {WriteLayout(dir, "fix.xml", CQOutput::FlagEnabled, 1, 0, "F,")};
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kd"));
+    const std::string names = buffers.name + "_";
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
+    DriverTest::ScenarioExtras extras;
+    extras.lineOffsetBlocks = DriverTest::LineOffsetBlock();
+    extras.commands = DriverTest::DamageCommands(names, kSettleMs);
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, layouts, receiver.Port(), extras);
+    const std::string log = (dir / "controller.log").string();
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    const std::string text = Read(log);
+    for (const std::string& buffer : DriverTest::DamagedBuffers())
+        EXPECT_EQ(DriverTest::Occurrences(text, "damaged block table in " + names + buffer), 1) << text;
+    const auto received = receiver.Finish();
+    ASSERT_EQ(received.size(), 1u) << text;
+    EXPECT_EQ(received[0].bytes, Bytes("F,1,Recording\r\n"));
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}

@@ -15,6 +15,7 @@
 #include "programs/display/engine/DisplayStoredState.h"
 #include "programs/display/gui/COrduneView.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "session/CProjectSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,9 @@ void WriteStore(const std::string& layoutPath)
     store.WriteString("Msg_00", "\"" + layoutPath + "\"");
 }
 
-std::string Scenario(const std::string& names, const std::string& snapshot)
+/// The run of the golden image, or with `commands` (and a line-offset
+/// buffer) those commands.
+std::string Scenario(const std::string& names, const std::string& snapshot, const std::string& commands = {})
 {
     using DriverTest::Hex;
     using DriverTest::HexText;
@@ -115,10 +118,20 @@ std::string Scenario(const std::string& names, const std::string& snapshot)
     s << " ],\n  \"settings_items\": [";
     for (int item = 1; item <= 7; ++item)
         s << (item == 1 ? "" : ",") << "\n    {\"block\": 2, \"item\": " << item << ", \"hex\": \""
-          << (item == 5 ? HexText(names + "FIXGEN") : std::string()) << "00\"}";
+          << (item == 5                         ? HexText(names + "FIXGEN")
+              : item == 4 && !commands.empty() ? HexText(names + "LINE_OFFSET")
+                                               : std::string())
+          << "00\"}";
     s << " ],\n  \"buffers\": [\n"
       << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [{\"id\": 1, \"record_size\": 100, \"capacity\": 1}, "
-      << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]} ],\n"
+      << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]}";
+    if (!commands.empty())
+    {
+        s << ",\n    {\"name\": \"" << names << "LINE_OFFSET\", \"blocks\": [" << DriverTest::LineOffsetBlock()
+          << "]} ],\n  \"commands\": [\n" << commands << " ] }\n";
+        return s.str();
+    }
+    s << " ],\n"
       << "  \"commands\": [\n    {\"code\": 0},\n    {\"code\": 4, \"delay_ms\": 300},\n"
       << "    {\"code\": 11, \"delay_ms\": 300, \"writes\": [{\"buffer\": \"" << names
       << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(DriverTest::FixRecord()) << "\"}]},\n"
@@ -159,6 +172,76 @@ TEST(DisplayRun, FixLayoutUnderTheControllerMatchesTheGoldenImage)
     std::int32_t grid = 0;
     EXPECT_TRUE(store.ReadInt("3_ShowGrid", grid));
     EXPECT_EQ(grid, 1);
+    ::unsetenv("KVE_CONFIG_HOME");
+    ::unsetenv("KVE_DATA_HOME");
+    if (!std::getenv("KVE_KEEP"))
+        fs::remove_all(dir);
+}
+
+// A restart finds the layout again: the first run stores the layout by
+// its bare name, which the second run looks up in the project's display
+// layout folder.
+// Damaged controller buffers, one after the other: every command is
+// acknowledged, the program ends normally and each damage is reported once.
+TEST(DisplayRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_display_damage_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
+    const std::string layoutPath = (dir / "fix_display.xml").string();
+    WriteLayout(layoutPath);
+    WriteStore(layoutPath);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dsd"));
+    const std::string names = buffers.name + "_";
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, (dir / "display.png").string(), DriverTest::DamageCommands(names, 300));
+    const std::string log = (dir / "controller.log").string();
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+    const std::string text = DriverTest::ReadFile(log);
+    for (const std::string& buffer : DriverTest::DamagedBuffers())
+        EXPECT_EQ(DriverTest::Occurrences(text, "damaged block table in " + names + buffer), 1) << text;
+    ::unsetenv("KVE_CONFIG_HOME");
+    ::unsetenv("KVE_DATA_HOME");
+    if (!std::getenv("KVE_KEEP"))
+        fs::remove_all(dir);
+}
+
+TEST(DisplayRun, ASecondStartOnTheSameProjectFindsItsLayout)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_display_restart_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Survey");
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
+    ASSERT_TRUE(CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", (dir / "Survey" / "Survey.kvp").string()));
+    const std::string folder = CProjectSettings(0, 0).GetDisplaySettingsFolder(false);
+    ASSERT_FALSE(folder.empty());
+    fs::create_directories(folder);
+    const std::string layoutPath = (fs::path(folder) / "fix_display.xml").string();
+    WriteLayout(layoutPath);
+    WriteStore(layoutPath);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dsr"));
+    for (int run = 1; run <= 2; ++run)
+    {
+        const std::string snapshot = (dir / ("display" + std::to_string(run) + ".png")).string();
+        const std::string scenarioPath = (dir / "scenario.json").string();
+        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", snapshot);
+        const std::string log = (dir / "controller.log").string();
+        ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+        CKVERegistry store("Ordune", "Golden", 2, 2);
+        std::int32_t count = 0;
+        EXPECT_TRUE(store.ReadInt("Msg Count", count));
+        EXPECT_EQ(count, 1) << "run " << run;
+        std::string message;
+        EXPECT_TRUE(store.ReadString("Msg_00", message));
+        EXPECT_EQ(message, "fix_display.xml") << "run " << run;
+        const QImage image(QString::fromStdString(snapshot));
+        ASSERT_FALSE(image.isNull()) << DriverTest::ReadFile(log);
+        EXPECT_TRUE(test::MatchesGolden(image, QStringLiteral("run_fix_layout"))) << "run " << run;
+    }
+    CKVERegistry(0, 0).WriteString("ProjectSettingsFile 9", "");
     ::unsetenv("KVE_CONFIG_HOME");
     ::unsetenv("KVE_DATA_HOME");
     if (!std::getenv("KVE_KEEP"))

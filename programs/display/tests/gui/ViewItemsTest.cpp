@@ -160,6 +160,37 @@ TEST_F(ViewItemsTest, GroupItemsWithTheirFontsColoursAndAlignedValues)
     EXPECT_NEAR(nameEnd, radiusEnd, 2);
 }
 
+// A layout's text size is a character cell height: the display of size 18
+// has cells 18 pixels high, whatever the display's style (the cell font
+// has normal weight), and items are drawn in fonts of their cell heights.
+TEST_F(ViewItemsTest, CellsAreAsHighAsTheDisplaysTextSize)
+{
+    for (const int style : {0, 1})
+        for (const int size : {12, 18, 30})
+        {
+            SCOPED_TRACE(std::to_string(size) + " style " + std::to_string(style));
+            CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), DisplayFolder());
+            auto layout = DisplayLayout(0);
+            layout->header.display.fontSize = size;
+            layout->header.display.fontProperty = style;
+            frame.Document().SetLayout(std::move(layout));
+            COrduneView* view = frame.View();
+            view->resize(400, 300);
+            view->Render();
+            const int height = view->Matrix().Cell().height;
+            EXPECT_LE(height, size);
+            EXPECT_GE(height, size - 1);
+        }
+    for (const char* face : {"DejaVu Sans Mono", "DejaVu Sans", "DejaVu Serif"})
+        for (const int style : {0, 1, 2})
+            for (const int height : {6, 8, 14, 17, 18, 24, 40, 120})
+            {
+                const int cell = QFontMetrics(MakeItemFont(QString::fromLatin1(face), height, style)).height();
+                EXPECT_LE(cell, height) << face << " " << height << " style " << style;
+                EXPECT_GE(cell, height - 1) << face << " " << height << " style " << style;
+            }
+}
+
 TEST_F(ViewItemsTest, TipShowsWithTheOptionOrCtrlAndLeadsWithTheParentsLines)
 {
     CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), DisplayFolder());

@@ -30,7 +30,10 @@ CDiaSettings::CDiaSettings(CSettingsValues values, CSpeech& speech, QWidget* par
   auto* timeLayout = new QGridLayout(time);
   m_resolution = new QComboBox(time);
   for (int i = 0; i < 4; ++i) m_resolution->addItem(QString::number(i), i);
-  timeLayout->addWidget(new QLabel("&Time Resolution:", time), 0, 0);
+  auto* resolutionLabel = new QLabel("&Time Resolution:", time);
+  // Alt+T goes to the list (and the "&" marks the key, not a character).
+  resolutionLabel->setBuddy(m_resolution);
+  timeLayout->addWidget(resolutionLabel, 0, 0);
   timeLayout->addWidget(m_resolution, 0, 1);
   timeLayout->addWidget(new QLabel("(only for display purposes)", time), 1, 0, 1, 2);
   layout->addWidget(time);

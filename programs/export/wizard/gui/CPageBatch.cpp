@@ -42,7 +42,6 @@ CPageBatch::CPageBatch(CTarnikSheet& sheet) : CWizardPage(sheet, PageBatch) {
   const bool none = sheet.App().batches.empty();
   m_wait->setVisible(none);
   m_progress->setVisible(none);
-  setMinimumSize(528, 424);
   // The databases are read once the sheet is on screen.
   QTimer::singleShot(100, this, [this] { OnTimer(kScanTimer); });
 }

@@ -10,6 +10,7 @@ class CWizardPage : public QWidget {
 
  public:
   static constexpr int kStay = -1;
+  static constexpr QSize kDesignedSize{528, 424};
 
   CWizardPage(CTarnikSheet& sheet, int index);
   int Index() const { return m_index; }

@@ -12,6 +12,7 @@
 #include "session/CProjectSettings.h"
 #include "programs/export/gui/DesktopServices.h"
 #include "programs/export/gui/ProgressWindow.h"
+#include "programs/export/gui/WizardRunControl.h"
 #include "programs/export/wizard/gui/CTarnikSheet.h"
 #include "programs/export/wizard/model/WizardDatabase.h"
 
@@ -64,6 +65,7 @@ int RunWizardProgram(CTarnikApp& app, int& argc, char** argv) {
   std::unique_ptr<QApplication> owned;
   if (!QApplication::instance()) owned = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName("Tarnik");
+  WizardRunControl control(app);
   WizardEnvironment environment;
   std::string settingsFolder;
   {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "programs/export/engine/LayoutUpdateCheck.h"
 #include "programs/export/wizard/model/WizardText.h"
 
 namespace Kve::Wizard {
@@ -229,15 +230,7 @@ CheckResult CLayoutSelection::CheckLayouts() const {
       return {2006, Format("Please change the export folder for layout %s\n\n%s does not exist\n", name,
                            o.folder.c_str()), -1};
     const int kind = o.triggerKind;
-    const std::int32_t firstCode = o.systemUpdates.empty() ? 1 : o.systemUpdates.front();
-    bool updateMissing = false;
-    if (kind == 0 || kind == 5)
-      updateMissing = o.updateRate < 0.01;
-    else if (kind == 6)
-      updateMissing = firstCode == 0 && o.updateRate == 0.0;
-    else if (kind >= 1 && kind <= 4)
-      updateMissing = !o.systemUpdates.empty() && firstCode < 1;
-    if (updateMissing)
+    if (UpdateNotSet(o))
       return {2001, Format("Please set the trigger mode and update rate for layout %s", name), int(i)};
     const std::int32_t firstSystem = o.systemIds.empty() ? 0 : o.systemIds.front();
     if (kind == 2 && !(firstSystem > 0 || firstSystem == -3))

@@ -1,6 +1,7 @@
 // The page models of the export wizard, case by case, without a display.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <tuple>
@@ -302,7 +303,8 @@ TEST(LayoutSelection, CheckLayoutsCases) {
       {0, 0.005, {1}, {0}, 0, 0, 2001},  {0, 0.01, {1}, {0}, 0, 0, 0},    {6, 0.0, {0}, {0}, 0, 0, 2001},
       {6, 0.5, {0}, {0}, 0, 0, 0},       {2, 1.0, {1}, {-3}, 0, 0, 0},    {2, 1.0, {1}, {0}, 0, 0, 2003},
       {3, 1.0, {1}, {0}, 5, 0, 2004},    {3, 1.0, {1}, {0}, 5, 7, 0},     {1, 1.0, {0}, {0}, 0, 0, 2001},
-      {1, 1.0, {}, {}, 0, 0, 0},
+      {1, 1.0, {}, {}, 0, 0, 0},         {0, std::nan(""), {1}, {0}, 0, 0, 2001},
+      {5, std::nan(""), {1}, {0}, 5, 7, 2001},
   };
   for (const Case& c : cases) {
     HeaderList headers;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -384,6 +385,41 @@ TEST_F(WizardGui, SettingsDialog) {
   settings.skipRunInRawData = 1;
   CDiaSettings skipped(CSettingsValues::From(settings), silent);
   EXPECT_FALSE(static_cast<QCheckBox*>(skipped.Control(1059))->isChecked());
+}
+
+// A label's "&" marks its key only when the label has a control to go to.
+TEST_F(WizardGui, SettingsLabelsLeadToTheirControls) {
+  CSpeech silent{std::string()};
+  CDiaSettings dialog(CSettingsValues::From(TarnikSettings()), silent);
+  QLabel* resolution = nullptr;
+  for (QLabel* label : dialog.findChildren<QLabel*>())
+    if (label->text() == "&Time Resolution:") resolution = label;
+  ASSERT_NE(resolution, nullptr);
+  EXPECT_EQ(resolution->buddy(), dialog.Control(1058));
+}
+
+// The sheet opens at the pages' designed size (264 x 212 dialog units),
+// and that is also the smallest it gets.
+TEST_F(WizardGui, TheSheetOpensAtThePagesDesignedSizeAndNeverSmaller) {
+  CTarnikSheet sheet(m_app, Environment());
+  sheet.OnInitDialog();
+  sheet.show();
+  QApplication::processEvents();
+  const QSize opened = sheet.size();
+  EXPECT_EQ(sheet.minimumSize(), opened);
+  for (int page : {PageBatch, PageLayout, PageFinish}) {
+    sheet.SetActivePage(page);
+    const QWidget* active = sheet.GetActivePage();
+    EXPECT_GE(active->width(), CWizardPage::kDesignedSize.width()) << page;
+    EXPECT_GE(active->height(), CWizardPage::kDesignedSize.height()) << page;
+  }
+  sheet.SetActivePage(PageBatch);
+  QApplication::processEvents();
+  sheet.grab().save(QString::fromStdString((fs::path(KVE_TEST_OUTPUT_DIR) / "wizard-opening-size.png").string()));
+  sheet.resize(200, 150);
+  EXPECT_GE(sheet.width(), opened.width());
+  EXPECT_GE(sheet.height(), opened.height());
+  sheet.reject();
 }
 
 TEST_F(WizardGui, SupportYwdWarnsOnlyWhenSwitchedOn) {

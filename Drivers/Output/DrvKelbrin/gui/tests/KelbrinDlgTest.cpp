@@ -17,6 +17,7 @@
 #include <QImage>
 
 #include "core/CKVERegistry.h"
+#include "core/MessageNotifier.h"
 #include "core/tests/SettingsTestFolder.h"
 #include "layout/CRynexXml.h"
 
@@ -252,4 +253,84 @@ TEST(KelbrinDlg, TheWindowsCloseButtonOnlyWarns)
     EXPECT_TRUE(dialog.close());
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(warnings.size(), 1u);
+}
+
+// "&Remove..." asks first: No keeps the output, Yes removes it.
+TEST(KelbrinDlg, RemoveAsksAndTheAnswerDecides)
+{
+    App();
+    CKelbrinModel model;
+    Fill(model);
+    CKelbrinDlg dialog(model, nullptr);
+    dialog.useSettingsStore = false;
+    dialog.OnNotice(CKelbrinModel::SettingsDone);
+    struct Asked
+    {
+        std::string text;
+        int type;
+    };
+    std::vector<Asked> asked;
+    int answer = Kve::kIdNo;
+    const Kve::MessageHandler previous =
+        Kve::SetMessageHandler([&](const std::string& text, const std::string&, int type) {
+            asked.push_back({text, type});
+            return answer;
+        });
+    dialog.SelectOutput(1);
+    dialog.UpdateButtons();
+    dialog.remove->click();
+    EXPECT_EQ(model.outputs.GetSize(), 3);
+    answer = Kve::kIdYes;
+    dialog.SelectOutput(1);
+    dialog.UpdateButtons();
+    dialog.remove->click();
+    Kve::SetMessageHandler(previous);
+    EXPECT_EQ(model.outputs.GetSize(), 2);
+    EXPECT_EQ(model.outputs.GetAt(1)->Layout.header.name, "Depth");
+    ASSERT_EQ(asked.size(), 2u);
+    for (const Asked& a : asked)
+    {
+        EXPECT_EQ(a.text, "Remove selected output message");
+        EXPECT_EQ(a.type & 0xF, 4) << "Yes and No";
+        EXPECT_EQ(a.type & 0xF0, Kve::kMbIconWarning);
+    }
+}
+
+// Each composed datagram changes the output column only: the widths the
+// user gave the other columns and the selection stay.
+TEST(KelbrinDlg, AComposedDatagramUpdatesOnlyTheOutputColumn)
+{
+    App();
+    CKelbrinModel model;
+    Fill(model);
+    CKelbrinDlg dialog(model, nullptr);
+    dialog.useSettingsStore = false;
+    dialog.OnNotice(CKelbrinModel::SettingsDone);
+    dialog.SelectOutput(2);
+    dialog.grid->SetColumnWidth(2, 211);
+    dialog.grid->SetColumnWidth(3, 37);
+    model.lastTexts[1] = "$HDG,99.9\r\n";
+    dialog.OnNotice(CKelbrinModel::DatagramComposed);
+    EXPECT_EQ(dialog.grid->GetItemText(2, 4), "$HDG,99.9<CR><LF>");
+    EXPECT_EQ(dialog.grid->GetItemText(1, 4), "$POS,1<null>52.1,4.3<CR><LF>");
+    EXPECT_EQ(dialog.grid->GetColumnWidth(2), 211);
+    EXPECT_EQ(dialog.grid->GetColumnWidth(3), 37);
+    EXPECT_EQ(dialog.SelectedRow(), 2);
+}
+
+// The project's grid colour flag: 0 leaves the cells in the grid's colours.
+TEST(KelbrinDlg, TheProjectsGridColourFlagDecidesTheCellColours)
+{
+    App();
+    for (const bool colours : {true, false})
+    {
+        CKelbrinModel model;
+        Fill(model);
+        CKelbrinDlg dialog(model, nullptr);
+        dialog.useSettingsStore = false;
+        dialog.gridColours = colours;
+        dialog.OnNotice(CKelbrinModel::SettingsDone);
+        EXPECT_EQ(dialog.grid->GetItemBkColour(1, 1) == RGB(0xFF, 0xFF, 0xD0), colours) << colours;
+        EXPECT_EQ(dialog.grid->GetItemFgColour(1, 2) == CKelbrinDlg::kEnabledTextColour, colours) << colours;
+    }
 }

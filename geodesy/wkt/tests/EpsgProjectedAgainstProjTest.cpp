@@ -1,0 +1,238 @@
+// Every projected system of the dataset whose method the projection factory
+// knows projects five points of its area of use like PROJ, forward and
+// back, within a millimetre; the few that do not are listed with the reason.
+
+#include "core/tests/ExternalTool.h"
+#include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/wkt/crs_description.h"
+#include "geodesy/wkt/crs_transformation.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Kve::geo2;
+using namespace Kve::geo2::wkt;
+
+namespace
+{
+
+epsg_dataset& dataset()
+{
+    static epsg_dataset instance(KVE_EPSG_DATASET);
+    return instance;
+}
+
+/// Systems that part from PROJ by more than a millimetre, and why.
+const std::map<epsg_code, const char*> listed_apart = {
+    // Belgian Lambert 72 (EPSG:31300) follows the 1972 rule of its own
+    // class (the "Belgium" form of the method); PROJ writes the plain
+    // two-parallel Lambert for it.
+    {31300, "Lambert Conic Conformal (2SP Belgium): PROJ drops the Belgian adjustment"},
+    // Equidistant cylindrical on the ellipsoid: PROJ computes its meridian
+    // distance by a series of its own, EPSG's formula by another.
+    {4087, "equidistant cylindrical (ellipsoidal): PROJ's meridian series"},
+    {32663, "equidistant cylindrical (ellipsoidal): PROJ's meridian series"},
+    // Plate carree of a geographic system: PROJ takes degrees for metres.
+    {32662, "plate carree: PROJ's eqc on the sphere of the semi-major axis"},
+    // Methods whose formulas are EPSG's approximations, PROJ computing
+    // them otherwise (measured bounds).
+    {3139, "hyperbolic Cassini-Soldner, EPSG's series: 0.83 m"},
+    {8441, "Laborde oblique Mercator, EPSG's series: 24 mm"},
+    {29701, "Laborde oblique Mercator, EPSG's series: 24 mm"},
+    {28191, "Cassini-Soldner reverse far from the meridian, EPSG's series: 6 mm"},
+    // Madrid's meridian: the predefined value and the dataset's differ.
+    {2062, "Madrid prime meridian, -3.411658 predefined against the dataset's -3.411455"},
+    // Cassini with southing and westing axes: the class has no direction of
+    // its own, so the axes are not taken.
+    {8044, "Cassini with westing and southing axes"},
+    {8045, "Cassini with westing and southing axes"},
+};
+
+struct proj_point
+{
+    double lon, lat, x, y;
+};
+
+/// PROJ's five points of each code, in one python process.
+std::map<epsg_code, std::vector<proj_point>> proj_points(const std::vector<epsg_code>& codes)
+{
+    std::vector<std::string> lines;
+    for (const epsg_code code : codes)
+        lines.push_back(std::to_string(code));
+    std::map<epsg_code, std::vector<proj_point>> points;
+    for (const std::string& line :
+         RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_projected.py", lines))
+        if (const auto v = Numbers(line); v.size() == 5)
+            points[static_cast<epsg_code>(v[0])].push_back({v[1], v[2], v[3], v[4]});
+    return points;
+}
+
+/// Every projected system that is not deprecated, with its base.
+std::map<epsg_code, epsg_code> projected_codes()
+{
+    std::map<epsg_code, epsg_code> codes;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(dataset().connection(),
+                       "SELECT coord_ref_sys_code, source_geogcrs_code FROM epsg_coordinatereferencesystem "
+                       "WHERE coord_ref_sys_kind = 'projected' AND deprecated = 0",
+                       -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        codes[sqlite3_column_int64(s, 0)] = sqlite3_column_int64(s, 1);
+    sqlite3_finalize(s);
+    return codes;
+}
+
+/// The largest distance in metres of our points from PROJ's, forward (grid)
+/// and back (on the ellipsoid), through the system's own coordinate
+/// manager from its datum in radians to its grid and back; infinity where a
+/// side fails.
+std::pair<double, double> worst_distances(coordinate_manager& m, const std::vector<proj_point>& points,
+                                          double metres_per_unit, double meridian, std::string& detail)
+{
+    constexpr double radians = M_PI / 180.0;
+    const std::string datum = m.get_survey_datum() ? m.get_survey_datum()->name() : std::string();
+    const coordinate_kind grid_kind = m.native_kind(true);
+    double grid = 0.0, geographic = 0.0;
+    for (const proj_point& p : points)
+    {
+        std::uint16_t status = 0; // a warning bit, for points far out too
+        // The datum's longitudes count from its own prime meridian.
+        m.set_source({(p.lon - meridian) * radians, p.lat * radians, 0.0}, datum, kinds::geographic_radian);
+        // The manager's grid is in metres, PROJ's in the system's unit.
+        const xyz q = m.get_target(datum, grid_kind, status);
+        const double d = std::hypot(q.x - p.x * metres_per_unit, q.y - p.y * metres_per_unit);
+        if (!(d <= grid))
+        {
+            grid = std::isnan(d) ? INFINITY : d;
+            char text[200];
+            std::snprintf(text, sizeof text, "(%.6f %.6f) ours %.4f %.4f PROJ %.4f %.4f", p.lon, p.lat, q.x, q.y, p.x,
+                          p.y);
+            detail = text;
+        }
+        m.set_source({p.x * metres_per_unit, p.y * metres_per_unit, 0.0}, datum, grid_kind);
+        const xyz r = m.get_target(datum, kinds::geographic_radian, status);
+        double dlon = r.x / radians + meridian - p.lon;
+        if (dlon > 180.0)
+            dlon -= 360.0;
+        else if (dlon < -180.0)
+            dlon += 360.0;
+        const double g =
+            std::hypot((r.y / radians - p.lat) * 110574.0, dlon * 111320.0 * std::cos(p.lat * radians));
+        if (!(g <= geographic))
+            geographic = std::isnan(g) ? INFINITY : g;
+    }
+    return {grid, geographic};
+}
+
+} // namespace
+
+/// One of four shards of the systems (every fourth code), so that the
+/// shards run side by side.
+class EpsgProjectedShard : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(EpsgProjectedShard, FivePointsOfEveryProjectedSystemWithinAMillimetre)
+{
+    const std::map<epsg_code, epsg_code> all = projected_codes();
+    ASSERT_GT(all.size(), 4000u);
+    std::map<epsg_code, epsg_code> codes;
+    std::vector<epsg_code> list;
+    int index = 0;
+    for (const auto& entry : all)
+        if (index++ % 4 == GetParam())
+        {
+            codes.insert(entry);
+            list.push_back(entry.first);
+        }
+    const auto reference = proj_points(list);
+    ASSERT_GT(reference.size(), codes.size() * 9 / 10) << "python3-pyproj must be installed";
+
+    int compared = 0, failed = 0, unknown_method = 0;
+    std::string failures;
+    std::map<epsg_code, std::string> listed_seen;
+    for (const auto& [code, base] : codes)
+    {
+        (void)base;
+        const auto found = reference.find(code);
+        if (found == reference.end())
+            continue;
+        crs_description target(dataset());
+        if (!target.set_epsg_code(code) || target.manager() == nullptr ||
+            target.manager()->get_map_projection() == nullptr)
+        {
+            ++unknown_method;
+            continue;
+        }
+        std::string detail;
+        const auto [grid, geographic] =
+            worst_distances(*target.manager(), found->second, target.horizontal_factor(),
+                            target.prime_meridian_degrees(), detail);
+        ++compared;
+        const bool agrees = grid < 0.001 && geographic < 0.001;
+        if (const auto listed = listed_apart.find(code); listed != listed_apart.end())
+        {
+            listed_seen[code] = agrees ? "agrees" : detail;
+            continue;
+        }
+        if (!agrees && ++failed <= 40)
+            failures += std::to_string(code) + ": grid " + std::to_string(grid) + " m, back " +
+                        std::to_string(geographic) + " m " + detail + "\n";
+    }
+    EXPECT_GT(compared, static_cast<int>(codes.size() * 8 / 10)) << unknown_method << " without a projection";
+    EXPECT_EQ(failed, 0) << failures;
+    for (const auto& [code, what] : listed_seen)
+        RecordProperty("listed_" + std::to_string(code), what);
+}
+
+INSTANTIATE_TEST_SUITE_P(EpsgProjectedAgainstProj, EpsgProjectedShard, ::testing::Values(0, 1, 2, 3));
+
+// The zoned grid systems (EPSG:32600 and 32700, method 9824) are not PROJ's:
+// each point is the UTM of its own zone, the zone number carried in the
+// easting (3°E 50°N lies in zone 31: 31,500,000 m).
+TEST(EpsgProjectedAgainstProj, ZonedGridSystemIsTheUtmOfEachZone)
+{
+    struct zoned_case
+    {
+        epsg_code code;
+        double lon, lat;
+        int zone;
+        const char* hemisphere;
+    };
+    for (const zoned_case& c : {zoned_case{32600, 3.0, 50.0, 31, ""}, zoned_case{32600, -177.5, 10.0, 1, ""},
+                                zoned_case{32600, 179.9, 70.0, 60, ""}, zoned_case{32700, 10.0, -30.0, 32, " +south"},
+                                zoned_case{32700, -70.2, -45.0, 19, " +south"}})
+    {
+        SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.lon) + " " + std::to_string(c.lat));
+        char input[64];
+        std::snprintf(input, sizeof input, "%.6f %.6f", c.lon, c.lat);
+        const auto out = RunTool("cs2cs -f %.6f +proj=longlat +datum=WGS84 +to +proj=utm +zone=" +
+                                     std::to_string(c.zone) + c.hemisphere + " +datum=WGS84",
+                                 {input});
+        ASSERT_EQ(out.size(), 1u) << "cs2cs (proj-bin) must be installed";
+        const auto utm = Numbers(out.front());
+        ASSERT_GE(utm.size(), 2u) << out.front();
+
+        crs_description zoned(dataset());
+        ASSERT_TRUE(zoned.set_epsg_code(c.code)) << zoned.error_text();
+        coordinate_manager& m = *zoned.manager();
+        const std::string datum = m.get_survey_datum()->name();
+        std::uint16_t status = 0;
+        m.set_source({c.lon * M_PI / 180.0, c.lat * M_PI / 180.0, 0.0}, datum, kinds::geographic_radian);
+        const xyz grid = m.get_target(datum, m.native_kind(true), status);
+        EXPECT_NEAR(grid.x, c.zone * 1000000.0 + utm[0], 0.001);
+        EXPECT_NEAR(grid.y, utm[1], 0.001);
+        m.set_source(grid, datum, m.native_kind(true));
+        const xyz back = m.get_target(datum, kinds::geographic_radian, status);
+        EXPECT_NEAR(back.x * 180.0 / M_PI, c.lon, 1e-9);
+        EXPECT_NEAR(back.y * 180.0 / M_PI, c.lat, 1e-9);
+    }
+}

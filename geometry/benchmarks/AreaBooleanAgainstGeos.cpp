@@ -1,0 +1,124 @@
+// The four area boolean operations on rings of 10^5 vertices (the subject
+// with a hole) against GEOS, called in-process on the same rings, the two
+// alternating within each iteration so that a loaded machine slows both
+// alike. "speed" is GEOS's median time over ours (target: at least 0.5);
+// "area_diff" the relative difference of the result areas (within 1e-9).
+#ifdef KVE_HAVE_GEOS
+#include <benchmark/benchmark.h>
+
+#include <geos_c.h>
+
+#include <algorithm>
+#include <ctime>
+#include <cmath>
+#include <vector>
+
+#include "BenchInputs.h"
+
+namespace
+{
+void Ignore(const char*, void*) {}
+
+class Geos
+{
+public:
+    Geos() : m_context(GEOS_init_r())
+    {
+        GEOSContext_setNoticeMessageHandler_r(m_context, Ignore, nullptr);
+        GEOSContext_setErrorMessageHandler_r(m_context, Ignore, nullptr);
+    }
+    ~Geos() { GEOS_finish_r(m_context); }
+    Geos(const Geos&) = delete;
+    Geos& operator=(const Geos&) = delete;
+    GEOSContextHandle_t operator*() const { return m_context; }
+
+    GEOSGeometry* Ring(const Kve::cg::area::edge& ring) const
+    {
+        const auto& v = ring.vertices;
+        GEOSCoordSequence* s = GEOSCoordSeq_create_r(m_context, static_cast<unsigned>(v.size() + 1), 2);
+        for (std::size_t i = 0; i <= v.size(); ++i) {
+            const auto& p = v[i % v.size()];
+            GEOSCoordSeq_setXY_r(m_context, s, static_cast<unsigned>(i), p.x, p.y);
+        }
+        return GEOSGeom_createLinearRing_r(m_context, s);
+    }
+
+    /// The area's first ring as the shell and the others as its holes.
+    GEOSGeometry* Polygon(const Kve::cg::area& a) const
+    {
+        std::vector<GEOSGeometry*> holes;
+        for (std::size_t i = 1; i < a.rings.size(); ++i)
+            holes.push_back(Ring(a.rings[i]));
+        return GEOSGeom_createPolygon_r(m_context, Ring(a.rings[0]), holes.data(),
+                                        static_cast<unsigned>(holes.size()));
+    }
+
+    GEOSGeometry* Run(int operation, const GEOSGeometry* a, const GEOSGeometry* b) const
+    {
+        switch (operation) {
+        case Kve::cg::area_op_intersection: return GEOSIntersection_r(m_context, a, b);
+        case Kve::cg::area_op_difference: return GEOSDifference_r(m_context, a, b);
+        case Kve::cg::area_op_xor: return GEOSSymDifference_r(m_context, a, b);
+        default: return GEOSUnion_r(m_context, a, b);
+        }
+    }
+
+private:
+    GEOSContextHandle_t m_context;
+};
+
+// The processor time of this thread: on a loaded machine the time others
+// take from it would otherwise count against whichever side it fell on.
+double ThreadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void BM_AreaBooleanAgainstGeos(benchmark::State& state)
+{
+    const int operation = static_cast<int>(state.range(0));
+    const auto [a, b] = bench::RingPair(static_cast<std::size_t>(state.range(1)), 7);
+    Geos geos;
+    GEOSGeometry* ga = geos.Polygon(a);
+    GEOSGeometry* gb = geos.Polygon(b);
+    std::vector<double> ours, theirs;
+    double measure = 0.0, geosArea = 0.0;
+    for (auto _ : state) {
+        const auto t0 = ThreadMilliseconds();
+        {
+            Kve::cg::area r;
+            Kve::cg::area_binary_operation(operation, a, b, r);
+            measure = Kve::cg::area_measure(r);
+            benchmark::DoNotOptimize(measure);
+        }
+        const auto t1 = ThreadMilliseconds();
+        GEOSGeometry* g = geos.Run(operation, ga, gb);
+        if (g == nullptr || !GEOSArea_r(*geos, g, &geosArea))
+            state.SkipWithError("GEOS failed");
+        GEOSGeom_destroy_r(*geos, g);
+        const auto t2 = ThreadMilliseconds();
+        ours.push_back(t1 - t0);
+        theirs.push_back(t2 - t1);
+    }
+    GEOSGeom_destroy_r(*geos, ga);
+    GEOSGeom_destroy_r(*geos, gb);
+    state.counters["ours_ms"] = Median(ours);
+    state.counters["geos_ms"] = Median(theirs);
+    state.counters["speed"] = Median(theirs) / Median(ours);
+    state.counters["area_diff"] = std::fabs(measure - geosArea) / std::fabs(geosArea);
+}
+// Operation codes: 0 intersection, 1 difference, 2 exclusive or, 3 union.
+BENCHMARK(BM_AreaBooleanAgainstGeos)
+    ->ArgsProduct({{0, 1, 2, 3}, {100000}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+} // namespace
+#endif

@@ -1,0 +1,164 @@
+// The area boolean operations' results, bit for bit: every ring, its hole
+// flag and its vertices in order, for the four operations on inputs that
+// reach bundling, crossings, merges on both sides and the split of pinched
+// results. The digests were taken from the operations before their working
+// memory was reorganised for speed; a change in what they compute or in the
+// order they emit it changes them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "geometry/Area.h"
+
+using namespace Kve::cg;
+
+namespace
+{
+class Lcg
+{
+public:
+    explicit Lcg(std::uint64_t seed) : m_state(seed) {}
+    double Next()
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(m_state >> 11) * (1.0 / 9007199254740992.0);
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+area::edge Wavy(std::size_t n, double cx, double cy, double r, double a, Lcg& rng)
+{
+    area::edge ring;
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n);
+        double radius = r + a * std::sin(5.0 * t) + 0.001 * (rng.Next() - 0.5);
+        ring.vertices.push_back({cx + radius * std::cos(t), cy + radius * std::sin(t)});
+    }
+    return ring;
+}
+
+area::edge Box(double x0, double y0, double x1, double y1)
+{
+    return {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, false};
+}
+
+std::pair<area, area> WavyPair()
+{
+    Lcg rng(5);
+    area a, b;
+    a.rings.push_back(Wavy(3000, 0, 0, 80, 15, rng));
+    a.rings.push_back(Wavy(753, 0, 0, 30, 5, rng));
+    b.rings.push_back(Wavy(3000, 50, 30, 80, 15, rng));
+    return {a, b};
+}
+
+// Teeth whose tips share one height, cut by a band through them.
+std::pair<area, area> Comb()
+{
+    area comb, band;
+    area::edge r;
+    for (int i = 0; i < 300; ++i) {
+        r.vertices.push_back({2.0 * i, 0.0});
+        r.vertices.push_back({2.0 * i + 1, 10.0});
+    }
+    r.vertices.push_back({600.0, 20.0});
+    r.vertices.push_back({0.0, 20.0});
+    comb.rings.push_back(r);
+    band.rings.push_back(Box(-1, 5, 601, 15));
+    return {comb, band};
+}
+
+// A checkerboard (squares touching at corners) against a tilted square and
+// a box sharing whole edges with it.
+std::pair<area, area> Checkerboard()
+{
+    area board, clip;
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j)
+            if ((i + j) % 2 == 0)
+                board.rings.push_back(Box(i, j, i + 1, j + 1));
+    clip.rings.push_back({{{6, -2}, {14, 6}, {6, 14}, {-2, 6}}, false});
+    clip.rings.push_back(Box(2, 2, 8, 9));
+    return {board, clip};
+}
+
+// Rings crossing themselves, random lattice vertices with shared heights.
+std::pair<area, area> Lattice()
+{
+    Lcg rng(9);
+    area a, b;
+    for (area* x : {&a, &b})
+        for (int k = 0; k < 2; ++k) {
+            area::edge r;
+            for (int v = 0; v < 9; ++v)
+                r.vertices.push_back({std::floor(rng.Next() * 20), std::floor(rng.Next() * 20)});
+            x->rings.push_back(r);
+        }
+    return {a, b};
+}
+
+std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t n)
+{
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i)
+        h = (h ^ b[i]) * 1099511628211ULL;
+    return h;
+}
+
+std::uint64_t Digest(const std::pair<area, area>& input, std::size_t& rings)
+{
+    std::uint64_t h = 14695981039346656037ULL;
+    rings = 0;
+    for (int op = 0; op < 4; ++op)
+        for (bool swapped : {false, true}) {
+            const area& s = swapped ? input.second : input.first;
+            const area& c = swapped ? input.first : input.second;
+            area r;
+            try {
+                area_binary_operation(op, s, c, r);
+            } catch (const std::runtime_error&) {
+                h = Fnv(h, "refused", 7); // part of the pinned behaviour
+                continue;
+            }
+            rings += r.rings.size();
+            for (const auto& ring : r.rings) {
+                const std::uint64_t head[2] = {ring.hole ? 1u : 0u, ring.vertices.size()};
+                h = Fnv(h, head, sizeof head);
+                for (const auto& v : ring.vertices) {
+                    const double xy[2] = {v.x, v.y};
+                    h = Fnv(h, xy, sizeof xy);
+                }
+            }
+        }
+    return h;
+}
+} // namespace
+
+TEST(Area, BooleanResultsArePinned)
+{
+    struct Case {
+        std::string name;
+        std::function<std::pair<area, area>()> input;
+        std::size_t rings;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {"wavy rings with a hole", WavyPair, 19, 0xaca1a616c21b4822ULL},
+        {"comb and band", Comb, 1810, 0x64579d469f4e6e2cULL},
+        {"checkerboard", Checkerboard, 172, 0x1fec5bf3e0655bc4ULL},
+        {"self-crossing lattice rings", Lattice, 308, 0x1c4dae86fdbd4732ULL},
+    };
+    for (const Case& c : cases) {
+        std::size_t rings = 0;
+        std::uint64_t digest = Digest(c.input(), rings);
+        EXPECT_EQ(rings, c.rings) << c.name;
+        EXPECT_EQ(digest, c.digest) << c.name << std::hex << " digest 0x" << digest;
+    }
+}

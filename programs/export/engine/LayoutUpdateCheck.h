@@ -1,0 +1,9 @@
+#pragma once
+// Whether a layout says when to write a record. A layout without it would
+// export nothing, or, with a time step too small to count, never end; the
+// wizard's Next and the command line refuse it alike.
+#include "layout/CQOutput.h"
+
+// True when the output's trigger mode and update rate are not set. A rate
+// that is not a number counts as not set.
+bool UpdateNotSet(const CQOutput& output);
