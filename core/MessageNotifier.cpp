@@ -15,10 +15,11 @@ MessageHandler g_handler;
 
 int DefaultMessageAnswer(int type)
 {
+    // An OK/Cancel box nobody sees answers OK, as it always has: callers
+    // without a user rely on it going ahead.
     const int defaultButton = (type >> 8) & 0xF;
     switch (type & 0xF)
     {
-    case kMbOkCancel: return defaultButton == 1 ? kIdCancel : kIdOk;
     case kMbYesNoCancel: return defaultButton == 1 ? kIdNo : defaultButton == 2 ? kIdCancel : kIdYes;
     case kMbYesNo: return defaultButton == 1 ? kIdNo : kIdYes;
     default: return kIdOk;

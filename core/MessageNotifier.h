@@ -40,7 +40,8 @@ using MessageHandler = std::function<int(const std::string& text, const std::str
 /// returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);
 
-/// The answer of a box of `type` that nobody answers: its default button.
+/// The answer of a box of `type` that nobody answers: OK, or the default
+/// button of a Yes/No or Yes/No/Cancel box.
 int DefaultMessageAnswer(int type);
 
 /// Without a handler the message goes to the standard error and the answer

@@ -159,7 +159,7 @@ scenario = {
     "settings_items": [{"block": 2, "item": i, "hex": "00"} for i in range(1, 8)],
     "buffers": [],
     # The exit comes while the editor is open (the flow opens it meanwhile).
-    "commands": [{"code": 0}, {"code": 4, "delay_ms": 300}, {"code": 7, "delay_ms": 12000}],
+    "commands": [{"code": 0}, {"code": 4, "delay_ms": 300}, {"code": 7, "delay_ms": 20000}],
 }
 json.dump(scenario, open(sys.argv[1], "w"))
 PY
@@ -171,11 +171,72 @@ PY
   click_at $((x + w / 2)) $((y + h / 2))
   press_key alt+e
   press_key l
-  # The editor (or its first question) is up while the controller ends the run.
-  wait_for "the layout editor" '$1=="window" && $2 !~ /Ordune|GuiFlow/'
-  snapshot 'Mosvane|Open|Layout Editor' ordune-editor-open
+  # Without a template database the editor says so and offers a file dialog.
+  wait_for "the template database message" '$1=="window" && $2=="Mosvane"'
+  click_button '^Mosvane$' OK
+  wait_for "the database file dialog" '$1=="button" && $3=="Cancel" && $2 !~ /GuiFlow/'
+  click_button . Cancel
+  # The editor is up while the controller ends the run.
+  wait_for "the layout editor" '$1=="window" && $2 ~ / - Mosvane Display Layout Editor - /'
+  snapshot ' - Mosvane Display Layout Editor - ' ordune-editor-open
   wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS (the display did not end cleanly)"
   grep -q "signal" "$WORK/program.log" && fail "the display ended by a signal"
   return 0
+}
+
+# DrvKelbrin under the test controller: a click in its output grid, then
+# Add... opens the output message wizard, whose grid is clicked too, and
+# Cancel closes it; the run ends cleanly.
+flow_kelbrin_wizard() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  /usr/bin/python3 - "$WORK/scenario.json" "$BUILD/Drivers/Output/DrvKelbrin/app/drvkelbrin" <<'PY'
+import json, struct, sys
+names = "GUI_"
+record = bytearray(776)
+record[8:12] = bytes([127, 0, 0, 1])
+record[24:28] = struct.pack("<i", 9)  # discard
+record[40:44] = struct.pack("<f", 3600.0)  # no time-based output
+blocks = []
+for block in range(2, 39):
+    size = item = 4
+    if block in (6, 7, 11, 14): size = item = 260
+    if block == 2: size = item = len(record)
+    if block == 32: size = item = 28
+    blocks.append({"id": block, "size": size, "item_size": item})
+text = lambda t: t.encode().hex().upper()
+scenario = {
+    "child": [sys.argv[2], "--names", names],
+    "link": 1,
+    "settings_blocks": blocks,
+    "settings_items": [{"block": 2, "hex": bytes(record).hex().upper()},
+                       {"block": 6, "hex": text("POSFILTER")}, {"block": 7, "hex": text("ADJUSTMENT")},
+                       {"block": 11, "hex": text("FIXGEN")}, {"block": 14, "hex": text("LINE_OFFSET")}],
+    "buffers": [{"name": names + "FIXGEN", "blocks": [{"id": 1, "record_size": 100, "capacity": 1},
+                                                      {"id": 64, "record_size": 28, "capacity": 1}]},
+                {"name": names + "POSFILTER", "blocks": []}, {"name": names + "ADJUSTMENT", "blocks": []},
+                {"name": names + "LINE_OFFSET", "blocks": []}],
+    # The user has this long with the window before the controller ends the run.
+    "commands": [{"code": 0}, {"code": 4}, {"code": 7, "delay_ms": 15000}],
+}
+json.dump(scenario, open(sys.argv[1], "w"))
+PY
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "the driver's window" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid"'
+  click_cell Kelbrin OutputGrid 0 1
+  expect_no_grab
+  click_button Kelbrin '&Add...'
+  wait_for "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
+  wait_for "the wizard's grid" '$1=="cell" && $2 ~ /Output Message Wizard/'
+  local line x y w h
+  line=$(map_lines '$1=="cell" && $2 ~ /Output Message Wizard/ && $4==0 && $5==1' | head -n 1)
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$line"
+  click_at $((x + w / 2)) $((y + h / 2))
+  expect_no_grab
+  snapshot 'Output Message Wizard' kelbrin-wizard
+  click_button 'Output Message Wizard' Cancel
+  wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
+  snapshot Kelbrin kelbrin-window
+  wait_program
+  [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }

@@ -19,6 +19,7 @@ fail() {
 stop_all() {
   if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then kill "$PROGRAM_PID" 2>/dev/null || true; fi
   if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  rm -f /dev/shm/kve."$(id -u)"."$KVE_IPC_NAMESPACE".* 2>/dev/null || true
 }
 trap stop_all EXIT
 

@@ -6,7 +6,7 @@
 # (KVE_GUI_TEST_MAP, ui/GuiTestMap.h). A PNG of the window at the flow's
 # main step is kept in the flow's folder.
 #   scripts/gui-test.sh <build folder> <flow>
-# Flows: editor-remove, editor-cancel.
+# Flows: editor-remove, editor-cancel, ordune-editor-exit, kelbrin-wizard.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:?build folder}" && pwd)
@@ -21,6 +21,8 @@ for variable in KVE_CONFIG_HOME XDG_CONFIG_HOME KVE_DATA_HOME KVE_COMMON_HOME KV
   export "$variable=$WORK/$variable"
 done
 export KVE_CONSOLE_EVENT_NAME=Console_Global_Settings.gui-$FLOW-$$
+# Shared memory and events of this run under names of their own.
+export KVE_IPC_NAMESPACE=gui-$FLOW-$$
 export KVE_GUI_TEST_MAP=$WORK/map.txt
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY

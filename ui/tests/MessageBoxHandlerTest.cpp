@@ -78,7 +78,8 @@ TEST(MessageBoxHandler, AnswersAreTheLibrarysButtonNumbers)
     EXPECT_EQ(Kve::MessageBoxAnswer(0, Kve::kMbYesNo | Kve::kMbDefButton2), Kve::kIdNo);
     // Without any handler the default button answers too.
     EXPECT_EQ(Kve::DefaultMessageAnswer(Kve::kMbYesNo), Kve::kIdYes);
-    EXPECT_EQ(Kve::DefaultMessageAnswer(Kve::kMbOkCancel | Kve::kMbDefButton2), Kve::kIdCancel);
+    EXPECT_EQ(Kve::DefaultMessageAnswer(Kve::kMbYesNo | Kve::kMbDefButton2), Kve::kIdNo);
+    EXPECT_EQ(Kve::DefaultMessageAnswer(Kve::kMbOkCancel | Kve::kMbDefButton2), Kve::kIdOk);
 }
 
 TEST(MessageBoxHandler, InstalledHandlerShowsTheBoxAndReturnsThePressedButton)
