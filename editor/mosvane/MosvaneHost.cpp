@@ -84,8 +84,8 @@ void PrintStateChanges(const std::map<std::string, std::string>& threads, const 
 {
     bool kept = true;
     for (const auto& [id, name] : Threads())
-        // Qt's own pool (its image scaling) keeps idle workers for a while;
-        // they run Qt's code, not the library's.
+        // Qt's global thread pool keeps idle workers for a while; they run
+        // Qt's code, not the library's.
         if (!threads.count(id) && name != "Thread (pooled)")
         {
             std::printf("thread left running: %s (%s)\n", name.c_str(), id.c_str());
