@@ -185,12 +185,15 @@ PY
   return 0
 }
 
-# DrvKelbrin under the test controller: a click in its output grid, then
-# Add... opens the output message wizard, whose grid is clicked too, and
-# Cancel closes it; the run ends cleanly.
+# DrvKelbrin under the test controller with one output: a click in its
+# output grid, then View... opens the output message wizard, whose grid is
+# clicked too, and Cancel closes it; the run ends cleanly.
 flow_kelbrin_wizard() {
   local controller=$BUILD/online/tests/controller/kve_test_controller
-  /usr/bin/python3 - "$WORK/scenario.json" "$BUILD/Drivers/Output/DrvKelbrin/app/drvkelbrin" <<'PY'
+  # One output: a Driver layout of the General items.
+  write_general_layout "$WORK/Driver.xml"
+  sed -i 's/Header Mode="Export"/Header Mode="Driver"/; s/<Export\/>//' "$WORK/Driver.xml"
+  /usr/bin/python3 - "$WORK/scenario.json" "$BUILD/Drivers/Output/DrvKelbrin/app/drvkelbrin" "$WORK/Driver.xml" <<'PY'
 import json, struct, sys
 names = "GUI_"
 record = bytearray(776)
@@ -206,7 +209,7 @@ for block in range(2, 39):
     blocks.append({"id": block, "size": size, "item_size": item})
 text = lambda t: t.encode().hex().upper()
 scenario = {
-    "child": [sys.argv[2], "--names", names],
+    "child": [sys.argv[2], "--names", names, sys.argv[3]],
     "link": 1,
     "settings_blocks": blocks,
     "settings_items": [{"block": 2, "hex": bytes(record).hex().upper()},
@@ -222,10 +225,11 @@ scenario = {
 json.dump(scenario, open(sys.argv[1], "w"))
 PY
   start_program "$controller" "$WORK/scenario.json"
-  wait_for "the driver's window" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid"'
-  click_cell Kelbrin OutputGrid 0 1
+  wait_for "the driver's output" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
+  click_cell Kelbrin OutputGrid 1 2
   expect_no_grab
-  click_button Kelbrin '&Add...'
+  # While the driver runs its outputs are viewed, not edited.
+  click_button Kelbrin '&View...'
   wait_for "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
   wait_for "the wizard's grid" '$1=="cell" && $2 ~ /Output Message Wizard/'
   local line x y w h
