@@ -244,3 +244,247 @@ PY
   wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
+
+# The demo's sample project, made the current project of this run's
+# settings, its layouts in the project's Export layouts folder and its
+# database in the user's database list, as a user who recorded it has them.
+make_sample_project() { # <project folder>
+  local project=$1
+  "$BUILD/programs/export/tarnik-sample" "$ROOT/layout/samples/SampleExport.xml" "$project" >"$WORK/sample.log" 2>&1 ||
+    fail "tarnik-sample failed: $(cat "$WORK/sample.log")"
+  mkdir -p "$project/Settings/Export"
+  cp "$project"/Layouts/Sample{Beams,Export,Session,Survey,Track}.xml "$project/Settings/Export/"
+  /usr/bin/python3 - "$KVE_CONFIG_HOME/settings.sqlite" "$project/Sample.kvp" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.executescript("""
+CREATE TABLE IF NOT EXISTS registry_keys(root TEXT NOT NULL, key TEXT NOT NULL COLLATE NOCASE, PRIMARY KEY(root, key));
+CREATE TABLE IF NOT EXISTS registry_values(root TEXT NOT NULL, key TEXT NOT NULL COLLATE NOCASE,
+  name TEXT NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(root, key, name));
+""")
+for key in ("Software", "Software\\KVE"):
+    db.execute("INSERT OR IGNORE INTO registry_keys VALUES('HKEY_CURRENT_USER', ?)", (key,))
+# A string value: its bytes and the terminating zero.
+db.execute("INSERT OR REPLACE INTO registry_values VALUES('HKEY_CURRENT_USER', 'Software\\KVE', 'ProjectSettingsFile 9', 1, ?)",
+           (sys.argv[2].encode() + b"\0",))
+db.commit()
+PY
+  mkdir -p "$KVE_DATA_HOME/KVE/Tovra"
+  printf 'Batch\r\n%s\r\n' "$project/Database/Sample.db" >"$KVE_DATA_HOME/KVE/Tovra/Batch.txt"
+}
+
+WIZARD='^Tarnik - '
+
+# Tarnik's wizard from start to a finished export: the database chosen,
+# the third layout chosen and the only one checked for output, Next to the
+# summary, Finish; the export writes the layout's file.
+flow_tarnik_wizard_export() {
+  local project=$WORK/project
+  make_sample_project "$project"
+  start_program "$BUILD/programs/export/tarnik"
+  wait_for "the database list" '$1=="cell" && $2 ~ /Data Selection/ && $3=="1011" && $4==1'
+  click_cell 'Data Selection' 1011 1 1
+  expect_no_grab
+  snapshot 'Data Selection' wizard-database
+  click_button "$WIZARD" '&Next >'
+
+  wait_for "the layout list" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3'
+  # Only the chosen layout is written: the others' output check boxes off,
+  # the chosen one's on. (A layout saved meanwhile makes the page list the
+  # folder again, which can bring back a box just changed: the boxes are
+  # looked at again until they hold.)
+  local round row checked wrong
+  for round in 1 2 3 4; do
+    wrong=0
+    for row in $(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4>0 && $5==1 {print $4}'); do
+      checked=$(map_lines "\$1==\"cell\" && \$2 ~ /Layout Selection/ && \$3==\"1012\" && \$4==$row && \$5==1 {print \$12}")
+      if { [ "$row" = 3 ] && [ "$checked" = 0 ]; } || { [ "$row" != 3 ] && [ "$checked" = 1 ]; }; then
+        wrong=$((wrong + 1))
+        click_check 'Layout Selection' 1012 "$row" 1
+        expect_no_grab
+      fi
+    done
+    [ "$wrong" = 0 ] && break
+    sleep 1
+  done
+  wait_for "layout 3 checked" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3 && $5==1 && $12==1'
+  [ -z "$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4!=3 && $5==1 && $12==1')" ] ||
+    fail "another layout stayed checked"
+  click_cell 'Layout Selection' 1012 3 2
+  expect_no_grab
+  wait_for "layout 3 selected" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3 && $5==2 && $10==1'
+  local chosen
+  chosen=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3 && $5==2 {print $11}' | sed "s/^ *//; s/ *$//")
+  snapshot 'Layout Selection' wizard-layout
+  click_button "$WIZARD" '&Next >'
+
+  wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
+  snapshot Summary wizard-summary
+  rm -f "$project"/Export/*
+  click_button Summary Finish
+  wait_for "the end of the export" '$1=="button" && $3=="Close" && $8==1'
+  snapshot . wizard-finished
+  # The end state's check boxes would open a file browser or viewer.
+  local box
+  for box in "Open folder with explorer" "View the results"; do
+    if [ -n "$(map_lines "\$1==\"button\" && \$3==\"$box\" && \$9==1")" ]; then click_button . "$box"; fi
+  done
+  click_button . Close
+  # Not repeated: the wizard ends.
+  wait_for "the repeat question" '$1=="button" && $2=="Tarnik" && $3=="&No"'
+  snapshot '^Tarnik$' wizard-repeat-question
+  click_button '^Tarnik$' '&No'
+  wait_program 0
+  [ -n "$(find "$project/Export" -type f -size +0)" ] || fail "the export of layout \"$chosen\" wrote no file"
+  # The wizard's files are those the command line writes from the layouts
+  # left enabled (the wizard keeps the check boxes in the layout files).
+  mv "$project/Export" "$WORK/wizard-export"
+  mkdir "$project/Export"
+  local layout enabled=0
+  for layout in "$project"/Settings/Export/*.xml; do
+    grep -q '<Output Enabled="1"' "$layout" || continue
+    enabled=$((enabled + 1))
+    "$BUILD/programs/export/tarnik" "$layout" "$project/Database/Sample.db" >>"$WORK/command-line.log" 2>&1 ||
+      fail "the command-line export of $layout failed: $(cat "$WORK/command-line.log")"
+  done
+  [ "$enabled" = 1 ] || fail "$enabled layouts enabled for output after the wizard, not 1"
+  diff -r "$project/Export" "$WORK/wizard-export" >"$WORK/export.diff" ||
+    fail "the wizard's export of \"$chosen\" differs from the command line's: $(head -n 20 "$WORK/export.diff")"
+  echo "layout \"$chosen\" wrote: $(ls "$WORK/wizard-export")"
+}
+
+# A display layout of two text items, and the display's store naming it, as
+# the display keeps the layout it showed last (<name> the display's name).
+write_display_layout_and_store() { # <layout path> <display name>
+  cat >"$1" <<'XML'
+<?xml version="1.0" encoding="ISO-8859-1"?>
+<tbl_Generic>
+	<Created Date="2026-12-17" Tovra="9.0.0" Product="9.0.0.9.0.0" Database="" Project=""/>
+	<Layout Name="Drag" Version="2026.12.17.1" Information="">
+		<Header Mode="Display">
+			<Output Enabled="1" Trigger="Time" Update="1" UpdateRate="1.00" Filename="" Type="ASCII"/>
+			<Display DisplayFlags="0" FontName="DejaVu Sans Mono" FontSize="14"/>
+		</Header>
+		<Items>
+			<Item Id="Time" Order="1" uid="1" StrategyId="-1" Format="UD" FormatSpecifier="%H:%M:%S" Row="2" Column="2"/>
+			<Item Id="Counter" Order="2" uid="2" StrategyId="-1" Format="0" Row="4" Column="2"/>
+		</Items>
+	</Layout>
+</tbl_Generic>
+XML
+  /usr/bin/python3 - "$KVE_CONFIG_HOME/settings.sqlite" "$1" "$2" <<'PY'
+import sqlite3, struct, sys
+db = sqlite3.connect(sys.argv[1])
+db.executescript("""
+CREATE TABLE IF NOT EXISTS registry_keys(root TEXT NOT NULL, key TEXT NOT NULL COLLATE NOCASE, PRIMARY KEY(root, key));
+CREATE TABLE IF NOT EXISTS registry_values(root TEXT NOT NULL, key TEXT NOT NULL COLLATE NOCASE,
+  name TEXT NOT NULL COLLATE NOCASE, type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(root, key, name));
+""")
+key = "Software\\KVE\\TOVRa\\8.0\\Displays\\Ordune\\" + sys.argv[3]
+parts = key.split("\\")
+for n in range(1, len(parts) + 1):
+    db.execute("INSERT OR IGNORE INTO registry_keys VALUES('HKEY_CURRENT_USER', ?)", ("\\".join(parts[:n]),))
+values = [("Msg Count", 4, struct.pack("<I", 1)), ("Msg_00", 1, ('"' + sys.argv[2] + '"').encode() + b"\0")]
+for name, kind, data in values:
+    db.execute("INSERT OR REPLACE INTO registry_values VALUES('HKEY_CURRENT_USER', ?, ?, ?, ?)", (key, name, kind, data))
+db.commit()
+PY
+}
+
+# display_item <index> <field>: a field of a display item's map line
+# (row, col, x, y, w, h).
+display_item() {
+  local field
+  case $2 in row) field=4 ;; col) field=5 ;; x) field=6 ;; y) field=7 ;; w) field=8 ;; h) field=9 ;; esac
+  map_lines "\$1==\"item\" && \$3==$1 {print \$$field}" | head -n 1
+}
+
+# click_menu_item <text>: clicks an entry of the open popup.
+click_menu_item() {
+  local condition="\$1==\"menuitem\" && \$3==\"$1\" && \$8==1"
+  wait_for "the menu entry $1" "$condition"
+  local line x y w h
+  line=$(map_lines "$condition" | head -n 1)
+  IFS=$'\t' read -r _ _ _ x y w h _ <<<"$line"
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+
+# Ordune under the test controller showing a layout: an item dragged with
+# the mouse to another cell, then the view's context menu: Reset Layout puts
+# the item back, Layout... opens the layout editor, whose item grid takes a
+# click and lets the mouse go again.
+flow_ordune_drag_menu() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  write_display_layout_and_store "$WORK/Drag.xml" GuiFlow
+  /usr/bin/python3 - "$WORK/scenario.json" "$BUILD/programs/display/Ordune" <<'PY'
+import json, sys
+blocks = []
+for block in range(2, 19):
+    item, count = 4, 1
+    if block == 2: item, count = 260, 7
+    if block == 12: item = 3080
+    if block == 14: item = 56
+    blocks.append({"id": block, "size": item * count, "item_size": item})
+scenario = {
+    "child": [sys.argv[2], "GuiFlow"],
+    "link": 1,
+    "settings_blocks": blocks,
+    "settings_items": [{"block": 2, "item": i, "hex": "00"} for i in range(1, 8)],
+    "buffers": [],
+    # The user has this long with the window before the controller ends the run.
+    "commands": [{"code": 0}, {"code": 4, "delay_ms": 300}, {"code": 7, "delay_ms": 30000}],
+}
+json.dump(scenario, open(sys.argv[1], "w"))
+PY
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "the layout's items" '$1=="item" && $3==0'
+  local row col x y w h
+  row=$(display_item 0 row) col=$(display_item 0 col)
+  x=$(display_item 0 x) y=$(display_item 0 y) w=$(display_item 0 w) h=$(display_item 0 h)
+  # The view follows the mouse once it has the keyboard focus.
+  click_at $((x + w / 2)) $((y + h / 2))
+  wait_for "the item under the mouse" '$1=="item" && $3==0 && $10==1'
+  xdotool mousedown 1
+  local step
+  for step in 1 2 3 4 5; do
+    xdotool mousemove --sync $((x + w / 2 + step * w)) $((y + h / 2 + step * h * 3 / 5))
+    sleep 0.1
+  done
+  xdotool mouseup 1
+  wait_for "the item in its new cell" "\$1==\"item\" && \$3==0 && \$4==$((row + 3)) && \$5==$((col + 5))"
+  snapshot 'Ordune|GuiFlow' ordune-dragged
+
+  # The context menu over the moved item: Reset Layout asks, Yes puts the
+  # item back where the layout has it.
+  x=$(display_item 0 x) y=$(display_item 0 y)
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
+  xdotool click 3
+  wait_for "the context menu" '$1=="menuitem" && $3=="Reset Layout"'
+  local menu
+  menu=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow/' | head -n 1)
+  local wx wy ww wh
+  IFS=$'\t' read -r _ _ wx wy ww wh <<<"$menu"
+  snapshot_area "$wx" "$wy" $((ww + 200)) $((wh + 150)) ordune-context-menu
+  click_menu_item "Reset Layout"
+  wait_for "the reset question" '$1=="button" && $3=="&Yes"'
+  click_button . '&Yes'
+  wait_for "the item back in its cell" "\$1==\"item\" && \$3==0 && \$4==$row && \$5==$col"
+
+  # Layout... opens the layout editor; its item grid lets the mouse go.
+  x=$(display_item 0 x) y=$(display_item 0 y)
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
+  xdotool click 3
+  click_menu_item "&Layout..."
+  wait_for "the template database message" '$1=="window" && $2=="Mosvane"'
+  click_button '^Mosvane$' OK
+  wait_for "the database file dialog" '$1=="button" && $3=="Cancel" && $2 !~ /GuiFlow/'
+  click_button . Cancel
+  wait_for "the layout editor's items" '$1=="cell" && $2 ~ / - Mosvane Display Layout Editor - / && $3=="ItemsGrid" && $4==2'
+  click_cell ' - Mosvane Display Layout Editor - ' ItemsGrid 2 1
+  expect_no_grab
+  snapshot ' - Mosvane Display Layout Editor - ' ordune-editor
+  click_button ' - Mosvane Display Layout Editor - ' Cancel
+  wait_gone "the layout editor" '$1=="window" && $2 ~ / - Mosvane Display Layout Editor - /'
+  wait_program
+  [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
+}

@@ -153,3 +153,32 @@ expect_no_grab() {
   sleep 0.3
   [ -n "$(map_lines '$1=="grabber" && $2=="none"')" ] || fail "a widget holds the mouse: $(map_lines '$1=="grabber"')"
 }
+
+# click_check <window title regex> <grid name> <row> <col>: clicks the check
+# box of a check box cell (a square at the cell's left edge).
+click_check() {
+  local condition="\$1==\"cell\" && \$2 ~ /$1/ && \$3==\"$2\" && \$4==$3 && \$5==$4"
+  wait_for "check box ($3, $4) of $2 in \"$1\"" "$condition"
+  local line x y w h
+  line=$(map_lines "$condition" | head -n 1)
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$line"
+  click_at $((x + h / 2)) $((y + h / 2))
+}
+
+# wait_file <description> <path>: until the file exists and is not empty.
+wait_file() {
+  local waited=0
+  until [ -s "$2" ]; do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended while waiting for $1"
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -lt $((TIMEOUT * 10)) ] || fail "no $1"
+  done
+}
+
+# snapshot_area <x> <y> <w> <h> <name>: a part of the screen as
+# <WORK>/<name>.png (a popup with the window under it).
+snapshot_area() {
+  sleep 0.3
+  import -window root -crop "$3x$4+$1+$2" +repage "$WORK/$5.png" || fail "no picture of the screen"
+}

@@ -1,10 +1,13 @@
 #include "ui/GuiTestMap.h"
 
+#include "ui/GridCellCheck.h"
 #include "ui/GridCtrl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QMetaObject>
 #include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
@@ -30,9 +33,17 @@ QString Rect(const QWidget* widget, QRect local)
     return QStringLiteral("%1\t%2\t%3\t%4").arg(at.x()).arg(at.y()).arg(local.width()).arg(local.height());
 }
 
+// A check box cell's state, "-" for the other cells.
+QString CheckState(CGridCtrl& grid, int row, int col)
+{
+    const auto* check = dynamic_cast<const CGridCellCheck*>(grid.GetCell(row, col));
+    return check ? QString::number(int(check->GetCheck())) : QStringLiteral("-");
+}
+
 void MapGrid(QTextStream& out, const QString& title, CGridCtrl& grid)
 {
-    const QString name = grid.objectName();
+    // Grids without a name go by their dialog control id.
+    const QString name = grid.objectName().isEmpty() ? QString::number(grid.GetDlgCtrlID()) : grid.objectName();
     const CCellID focus = grid.GetFocusCell();
     out << "grid\t" << title << '\t' << name << '\t' << grid.GetMouseMode() << '\t' << focus.row << '\t'
         << focus.col << '\n';
@@ -45,8 +56,33 @@ void MapGrid(QTextStream& out, const QString& title, CGridCtrl& grid)
             const QRect local(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
             out << "cell\t" << title << '\t' << name << '\t' << row << '\t' << col << '\t'
                 << Rect(grid.viewport(), local) << '\t' << int(grid.IsCellSelected(row, col)) << '\t'
-                << Clean(QString::fromLatin1(grid.GetItemText(row, col).c_str())) << '\n';
+                << Clean(QString::fromLatin1(grid.GetItemText(row, col).c_str())) << '\t' << CheckState(grid, row, col)
+                << '\n';
         }
+}
+
+// A popup's entries are no widgets: each with its place in the popup.
+void MapMenu(QTextStream& out, const QString& title, const QMenu& menu)
+{
+    for (QAction* action : menu.actions())
+        if (action->isVisible() && !action->isSeparator())
+            out << "menuitem\t" << title << '\t' << Clean(action->text()) << '\t'
+                << Rect(&menu, menu.actionGeometry(action)) << '\t' << int(action->isEnabled()) << '\t'
+                << int(action->isChecked()) << '\n';
+}
+
+// A widget whose contents are no controls (a drawn view) describes them
+// itself: "<kind>\t<fields>" lines from its GuiTestMapLines() slot.
+void MapOwnLines(QTextStream& out, const QString& title, QWidget& widget)
+{
+    if (widget.metaObject()->indexOfMethod("GuiTestMapLines()") < 0)
+        return;
+    QStringList lines;
+    if (!QMetaObject::invokeMethod(&widget, "GuiTestMapLines", Qt::DirectConnection, Q_RETURN_ARG(QStringList, lines)))
+        return;
+    for (const QString& line : lines)
+        out << line.section(QLatin1Char('\t'), 0, 0) << '\t' << title << '\t' << line.section(QLatin1Char('\t'), 1)
+            << '\n';
 }
 
 QString Map()
@@ -59,6 +95,8 @@ QString Map()
             continue;
         const QString title = Clean(window->windowTitle());
         out << "window\t" << title << '\t' << Rect(window, window->rect()) << '\n';
+        if (const auto* menu = qobject_cast<const QMenu*>(window))
+            MapMenu(out, title, *menu);
         for (QWidget* child : window->findChildren<QWidget*>())
         {
             if (!child->isVisible())
@@ -70,6 +108,8 @@ QString Map()
             // grid's code of its own.
             else if (child->inherits("CGridCtrl"))
                 MapGrid(out, title, *static_cast<CGridCtrl*>(child));
+            else
+                MapOwnLines(out, title, *child);
         }
     }
     const QWidget* grabber = QWidget::mouseGrabber();
