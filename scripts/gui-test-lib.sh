@@ -176,9 +176,3 @@ wait_file() {
   done
 }
 
-# snapshot_area <x> <y> <w> <h> <name>: a part of the screen as
-# <WORK>/<name>.png (a popup with the window under it).
-snapshot_area() {
-  sleep 0.3
-  import -window root -crop "$3x$4+$1+$2" +repage "$WORK/$5.png" || fail "no picture of the screen"
-}

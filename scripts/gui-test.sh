@@ -7,7 +7,7 @@
 # main step is kept in the flow's folder.
 #   scripts/gui-test.sh <build folder> <flow>
 # Flows: editor-remove, editor-cancel, ordune-editor-exit, kelbrin-wizard,
-# tarnik-wizard-export, ordune-drag-menu.
+# tarnik-wizard-export.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:?build folder}" && pwd)

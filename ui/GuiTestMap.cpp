@@ -6,8 +6,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
-#include <QMenu>
-#include <QMetaObject>
 #include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
@@ -61,30 +59,6 @@ void MapGrid(QTextStream& out, const QString& title, CGridCtrl& grid)
         }
 }
 
-// A popup's entries are no widgets: each with its place in the popup.
-void MapMenu(QTextStream& out, const QString& title, const QMenu& menu)
-{
-    for (QAction* action : menu.actions())
-        if (action->isVisible() && !action->isSeparator())
-            out << "menuitem\t" << title << '\t' << Clean(action->text()) << '\t'
-                << Rect(&menu, menu.actionGeometry(action)) << '\t' << int(action->isEnabled()) << '\t'
-                << int(action->isChecked()) << '\n';
-}
-
-// A widget whose contents are no controls (a drawn view) describes them
-// itself: "<kind>\t<fields>" lines from its GuiTestMapLines() slot.
-void MapOwnLines(QTextStream& out, const QString& title, QWidget& widget)
-{
-    if (widget.metaObject()->indexOfMethod("GuiTestMapLines()") < 0)
-        return;
-    QStringList lines;
-    if (!QMetaObject::invokeMethod(&widget, "GuiTestMapLines", Qt::DirectConnection, Q_RETURN_ARG(QStringList, lines)))
-        return;
-    for (const QString& line : lines)
-        out << line.section(QLatin1Char('\t'), 0, 0) << '\t' << title << '\t' << line.section(QLatin1Char('\t'), 1)
-            << '\n';
-}
-
 QString Map()
 {
     QString text;
@@ -95,8 +69,6 @@ QString Map()
             continue;
         const QString title = Clean(window->windowTitle());
         out << "window\t" << title << '\t' << Rect(window, window->rect()) << '\n';
-        if (const auto* menu = qobject_cast<const QMenu*>(window))
-            MapMenu(out, title, *menu);
         for (QWidget* child : window->findChildren<QWidget*>())
         {
             if (!child->isVisible())
@@ -108,8 +80,6 @@ QString Map()
             // grid's code of its own.
             else if (child->inherits("CGridCtrl"))
                 MapGrid(out, title, *static_cast<CGridCtrl*>(child));
-            else
-                MapOwnLines(out, title, *child);
         }
     }
     const QWidget* grabber = QWidget::mouseGrabber();

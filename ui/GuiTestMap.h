@@ -12,12 +12,7 @@
 //   cell    <title> <grid> <row> <col> <x> <y> <w> <h> <selected> <text>
 //           <checked: 1 or 0 for a check box cell, - otherwise>
 //   grid    <title> <grid> <mouse mode> <focus row> <focus col>
-//   menuitem <title> <text> <x> <y> <w> <h> <enabled> <checked>  (of a popup)
 //   grabber <class of the widget holding the mouse, or "none">
-// A drawn view adds lines of its own (a Q_INVOKABLE QStringList
-// GuiTestMapLines() const giving "<kind>\t<fields>"; the title is put
-// after the kind), e.g. the display's items:
-//   item    <title> <index> <row> <col> <x> <y> <cell w> <cell h> <hovered> <name>
 
 namespace Kve
 {
