@@ -429,10 +429,17 @@ void WriteToDefaultFileW(int severity, const wchar_t* format, ...)
 
 void WriteLine(std::int32_t callFlags, int severity, const std::string& text)
 {
+    // The box is shown without the lock: a worker's message waits for the
+    // GUI thread, which may want to log meanwhile.
+    bool box = false;
+    {
+        std::lock_guard lock(S().mutex);
+        box = (callFlags & 1) && (S().outputFlags & 2);
+    }
+    if (box)
+        Kve::ShowMessage(text, MessageBoxCaption(severity), MessageBoxIcon(severity));
     std::lock_guard lock(S().mutex);
     State& s = S();
-    if ((callFlags & 1) && (s.outputFlags & 2))
-        Kve::ShowMessage(text, MessageBoxCaption(severity), MessageBoxIcon(severity));
     const std::string prefix = SeverityPrefix(severity);
     const bool toFile = !(callFlags & 4) && (s.outputFlags & 1) && s.file.IsOpen();
     const bool toSubscribers = !(callFlags & 16) && (s.outputFlags & 8);

@@ -11,18 +11,20 @@ namespace
 std::mutex g_mutex;
 MessageHandler g_handler;
 
-// The button a box without a user would answer with: its default one.
-int DefaultAnswer(int type)
+} // namespace
+
+int DefaultMessageAnswer(int type)
 {
+    // An OK/Cancel box nobody sees answers OK, as it always has: callers
+    // without a user rely on it going ahead.
     const int defaultButton = (type >> 8) & 0xF;
     switch (type & 0xF)
     {
     case kMbYesNoCancel: return defaultButton == 1 ? kIdNo : defaultButton == 2 ? kIdCancel : kIdYes;
+    case kMbYesNo: return defaultButton == 1 ? kIdNo : kIdYes;
     default: return kIdOk;
     }
 }
-
-} // namespace
 
 MessageHandler SetMessageHandler(MessageHandler handler)
 {
@@ -41,7 +43,7 @@ int ShowMessage(const std::string& text, const std::string& caption, int type)
     if (handler)
         return handler(text, caption, type);
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return DefaultAnswer(type);
+    return DefaultMessageAnswer(type);
 }
 
 } // namespace Kve

@@ -13,7 +13,9 @@ namespace Kve
 enum MessageBoxType : int
 {
     kMbOk = 0,
+    kMbOkCancel = 0x1,
     kMbYesNoCancel = 0x3,
+    kMbYesNo = 0x4,
     kMbIconError = 0x10,
     kMbIconQuestion = 0x20,
     kMbIconWarning = 0x30,
@@ -37,6 +39,10 @@ using MessageHandler = std::function<int(const std::string& text, const std::str
 /// Installs the handler (an empty one restores the standard-error line);
 /// returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);
+
+/// The answer of a box of `type` that nobody answers: OK, or the default
+/// button of a Yes/No or Yes/No/Cancel box.
+int DefaultMessageAnswer(int type);
 
 /// Without a handler the message goes to the standard error and the answer
 /// is the box's default button (OK, or Yes/No/Cancel as `type` chooses).

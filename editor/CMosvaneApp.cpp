@@ -1,22 +1,17 @@
 #include "editor/CMosvaneApp.h"
 
-#include "core/CCrashHandler.h"
 #include "core/FileSystemUtilities.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
-#include <mutex>
 
 bool CMosvaneApp::InitInstance()
 {
-    static std::once_flag once;
-    static bool installed = false;
-    std::call_once(once, [] {
-        Kve::CCrashHandler::FullDump = true;
-        installed = Kve::CCrashHandler::Install();
-    });
-    return installed;
+    // The library is unloaded after each call: signal handlers (or threads)
+    // of its own would be left pointing into unmapped code. Faults inside a
+    // call are the calling program's, reported by its own crash handler.
+    return true;
 }
 
 std::string CMosvaneApp::GetModuleFolder()

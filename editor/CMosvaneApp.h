@@ -11,9 +11,8 @@ public:
     /// The name the editor's settings are kept under.
     static constexpr const char* ApplicationName = "Mosvane";
 
-    /// Once per process: the crash handler with its full dump on, so that a
-    /// fault inside an editor call leaves a crash log and ends the process
-    /// by its signal. True once installed.
+    /// Start of a call: sets up nothing that outlives the call (no signal
+    /// handlers, no threads). True.
     static bool InitInstance();
 
     /// The folder of the loaded library (or program) holding this code,

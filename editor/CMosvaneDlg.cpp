@@ -213,7 +213,7 @@ void CMosvaneDlg::BuildMenu()
     file->addAction(QStringLiteral("&Save"), this, [this] { SaveLayout(); });
     file->addAction(QStringLiteral("Save &As..."), this, [this] { SaveLayoutAs(); });
     file->addSeparator();
-    file->addAction(QStringLiteral("E&xit"), this, [this] { OnCancel(); });
+    file->addAction(QStringLiteral("E&xit"), this, [this] { OnExit(); });
     QMenu* view = m_menu->addMenu(QStringLiteral("&View"));
     view->addAction(QStringLiteral("&Properties..."), this, [this] { OnSettingsSheet(); });
     view->addAction(QStringLiteral("&XML in Browser..."), this,
@@ -837,7 +837,7 @@ EditorDocument CMosvaneDlg::Document()
 
 bool CMosvaneDlg::AskYesNo(const std::string& question)
 {
-    return Kve::ShowMessage(question, "Mosvane", 0x4 | Kve::kMbIconQuestion) != Kve::kIdNo;
+    return Kve::ShowMessage(question, "Mosvane", Kve::kMbYesNo | Kve::kMbIconQuestion) != Kve::kIdNo;
 }
 
 std::string CMosvaneDlg::AskOpenFile(const std::string&, const std::string& folder,
@@ -863,14 +863,32 @@ void CMosvaneDlg::TakePurpose(int purpose)
 
 void CMosvaneDlg::OnOK()
 {
-    if (FixedKind != -1 && IsModified() && !SaveLayout())
+    // A fixed kind saves without asking; free editing asks, and a Cancel
+    // there (or a failed save) keeps the dialog open.
+    if (FixedKind != -1)
+    {
+        if (IsModified() && !SaveLayout())
+            return;
+    }
+    else if (AskSaveChanges())
         return;
     QDialog::accept();
 }
 
 void CMosvaneDlg::OnCancel()
 {
+    if (AskSaveChanges())
+        return;
     QDialog::reject();
+}
+
+void CMosvaneDlg::OnExit()
+{
+    // Exit asks like Close in free editing instead of saving silently.
+    const int fixedKind = FixedKind;
+    FixedKind = -1;
+    OnOK();
+    FixedKind = fixedKind;
 }
 
 void CMosvaneDlg::OnApply()

@@ -65,6 +65,8 @@ public:
 
     void OnOK();
     void OnCancel();
+    /// File menu Exit.
+    void OnExit();
     void OnApply();
 
     // Files and templates.

@@ -4,6 +4,7 @@
 #include "editor/CMosvaneDlg.h"
 #include "editor/CSheetFormatSpecifier.h"
 #include "session/CProjectSettings.h"
+#include "ui/MessageBoxHandler.h"
 
 #include <QApplication>
 
@@ -54,6 +55,9 @@ int RunEditorRequest(EditorRequest* request, QWidget* parent)
     if (!HaveWidgetApplication())
         return -1;
     CMosvaneApp::InitInstance();
+    // The library may carry a core of its own, which knows no handler of
+    // the program's: its questions then still come as message boxes.
+    const Kve::MessageBoxHandlerScope messageBoxes(true);
     CMosvaneDlg dialog(request, parent);
     const int result = dialog.DoModal();
     WriteBackEditorResult(*request, result, dialog.GetLayoutPath());
@@ -67,6 +71,7 @@ int RunFormatSpecifierRequest(FormatSpecifierRequest* request)
     if (!HaveWidgetApplication() || !CSheetFormatSpecifier::IsValidKind(request->Kind))
         return -1;
     CMosvaneApp::InitInstance();
+    const Kve::MessageBoxHandlerScope messageBoxes(true);
     CSheetFormatSpecifier sheet(request->Kind, 0, nullptr);
     CProjectSettings project(0, 1);
     sheet.projectSettings = &project;

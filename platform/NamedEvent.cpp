@@ -45,6 +45,16 @@ void NamedEvent::Set()
     Detail::FutexWakeAll(s.wakeups);
 }
 
+void NamedEvent::CancelWait()
+{
+    m_cancelled = true;
+    // The count moves so that a wait about to begin returns at once; waiters
+    // of other processes wake too, find nothing set and wait on.
+    State& s = state();
+    s.wakeups.fetch_add(1, std::memory_order_release);
+    Detail::FutexWakeAll(s.wakeups);
+}
+
 void NamedEvent::Reset()
 {
     state().set.store(0, std::memory_order_release);
@@ -61,6 +71,8 @@ bool NamedEvent::Wait(int timeoutMs)
     const Detail::Deadline deadline(timeoutMs);
     for (;;)
     {
+        if (m_cancelled.exchange(false))
+            return false;
         const std::uint32_t seen = s.wakeups.load(std::memory_order_acquire);
         if (s.manualReset)
         {

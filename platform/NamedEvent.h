@@ -5,6 +5,7 @@
 
 #include "platform/SharedMemory.h"
 
+#include <atomic>
 #include <memory>
 #include <string_view>
 
@@ -27,11 +28,16 @@ public:
     /// True when the event was (or became) set within `timeoutMs`
     /// milliseconds (-1: without limit); an auto-reset event is then reset.
     bool Wait(int timeoutMs);
+    /// Ends a Wait of this process on this object at once (false), or the
+    /// next one when none is under way: a thread that waits can be stopped
+    /// without waiting for its time-out.
+    void CancelWait();
 
 private:
     struct State;
     State& state() const;
     std::unique_ptr<SharedMemory> m_memory;
+    std::atomic<bool> m_cancelled{false};
 };
 
 } // namespace Kve::Platform

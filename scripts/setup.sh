@@ -20,6 +20,8 @@ PACKAGES=(
   qt6-base-dev fonts-dejavu-core fonts-liberation2 poppler-utils python3-pil
   # the display's lock-key indicators (the X server's keyboard state)
   libx11-dev
+  # the GUI flows (scripts/gui-test.sh): an X server, X input events, pictures
+  xvfb xdotool imagemagick
   # fuzzing (fuzz/run.sh): clang and its libFuzzer runtime
   clang libclang-rt-14-dev
 )

@@ -16,8 +16,7 @@ namespace
 {
 constexpr const char* kConsoleEventName = "Console_Global_Settings";
 constexpr const char* kEventNameVariable = "KVE_CONSOLE_EVENT_NAME";
-// One wait on the console's event; between waits the thread sleeps while
-// nothing is watched.
+// One wait on the console's event.
 constexpr int kPollMs = 100;
 // Pause after a good reload before the event is reset.
 constexpr auto kSettleTime = std::chrono::milliseconds(100);
@@ -27,16 +26,16 @@ constexpr auto kFirstRetry = std::chrono::milliseconds(100);
 constexpr auto kLongestRetry = std::chrono::milliseconds(5000);
 
 // One thread per process watches the console's event for every settings
-// object. The event cannot be waited on together with a stop request, so a
-// thread of its own per object could only end after its current wait: every
-// object's destruction would block for that long, and programs make
-// short-lived objects for single folder look-ups. Here an object leaves the
-// list at once (after a reload of it that is under way).
+// object. It runs only while there is something to watch: the last object
+// to go stops and joins it, so that code which made settings objects for a
+// while (a library call among them) leaves no thread behind. Ending a
+// watch while others remain never waits for the thread; the last one waits
+// at most for a reload under way.
 class ConsoleEventWatcher
 {
 public:
     // Never destroyed: settings objects that are statics themselves may end
-    // after every other static, and the thread must not outlive its list.
+    // after every other static.
     static ConsoleEventWatcher& Instance()
     {
         static auto* watcher = new ConsoleEventWatcher;
@@ -45,32 +44,39 @@ public:
 
     void Add(CProjectSettings* settings)
     {
+        std::lock_guard life(m_life);
         std::lock_guard lock(m_mutex);
-        if (!m_event)
+        if (!m_thread.joinable())
         {
             m_event = std::make_unique<Kve::Platform::NamedEvent>(CProjectSettingsWatcher::ConsoleEventName(), true,
                                                                   false);
-            std::thread([this] { Run(); }).detach();
+            m_stop = false;
+            m_thread = std::thread([this] { Run(); });
         }
         m_objects.push_back(settings);
-        m_added.notify_all();
     }
 
     void Remove(CProjectSettings* settings)
     {
+        std::lock_guard life(m_life);
+        std::thread finished;
+        {
+            std::lock_guard lock(m_mutex);
+            std::erase(m_objects, settings);
+            if (!m_objects.empty() || !m_thread.joinable())
+                return;
+            m_stop = true;
+            m_event->CancelWait();
+            m_wake.notify_all();
+            finished = std::move(m_thread);
+        }
+        finished.join();
         std::lock_guard lock(m_mutex);
-        std::erase(m_objects, settings);
+        m_event.reset();
     }
 
 private:
     ConsoleEventWatcher() = default;
-
-    /// Sleeps until there is an object to watch.
-    void WaitForObjects()
-    {
-        std::unique_lock lock(m_mutex);
-        m_added.wait(lock, [this] { return !m_objects.empty(); });
-    }
 
     /// Reloads every watched object; true when at least one reload succeeded.
     bool ReloadAll()
@@ -82,31 +88,48 @@ private:
         return any;
     }
 
-    [[noreturn]] void Run()
+    /// Sleeps for `time` unless stopped first; false once stopped.
+    bool Pause(std::chrono::milliseconds time)
+    {
+        std::unique_lock lock(m_mutex);
+        return !m_wake.wait_for(lock, time, [this] { return m_stop; });
+    }
+
+    bool Stopped()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_stop;
+    }
+
+    void Run()
     {
         auto retry = kFirstRetry;
-        for (;;)
+        while (!Stopped())
         {
-            WaitForObjects();
             if (!m_event->Wait(kPollMs))
                 continue;
             if (ReloadAll())
             {
                 retry = kFirstRetry;
-                std::this_thread::sleep_for(kSettleTime);
+                if (!Pause(kSettleTime))
+                    return;
                 m_event->Reset();
                 continue;
             }
             // The event stays set: try again later, not at once.
-            std::this_thread::sleep_for(retry);
+            if (!Pause(retry))
+                return;
             retry = std::min(retry * 2, kLongestRetry);
         }
     }
 
-    std::mutex m_mutex; // guards the list; held while its objects reload
-    std::condition_variable m_added;
+    std::mutex m_life;  // one start or stop of the thread at a time
+    std::mutex m_mutex; // guards the list and the stop flag; held while its objects reload
+    std::condition_variable m_wake;
     std::vector<CProjectSettings*> m_objects;
-    std::unique_ptr<Kve::Platform::NamedEvent> m_event; // created with the thread
+    bool m_stop = false;
+    std::unique_ptr<Kve::Platform::NamedEvent> m_event; // lives as long as the thread
+    std::thread m_thread;
 };
 } // namespace
 

@@ -4,8 +4,9 @@
 // event is reset 100 ms later; while reloads fail it stays set and the
 // retries are spaced out (up to 5 s apart) instead of following each other.
 //
-// One thread per process watches the event for every watched object, so
-// ending a watch never waits for the thread.
+// One thread per process watches the event for every watched object while
+// there is one: ending a watch waits for the thread only when it is the
+// last one, and then for no more than a reload under way.
 
 #include <string>
 
@@ -16,7 +17,8 @@ class CProjectSettingsWatcher
 public:
     /// Starts watching for `settings`, which must outlive this object.
     explicit CProjectSettingsWatcher(CProjectSettings& settings);
-    /// Ends the watch at once; a reload of the object under way finishes first.
+    /// Ends the watch; a reload under way finishes first. The last watch
+    /// ends the thread.
     ~CProjectSettingsWatcher();
 
     /// "Console_Global_Settings", or the name in the environment variable

@@ -218,7 +218,9 @@ void CGridCtrl::LeftButtonDown(CPoint point, bool shift, bool ctrl)
         if (m_rows > m_fixedRows && m_cols > m_fixedCols)
             SetFocusCell(std::max(m_mouseDownCell.row, m_fixedRows), std::max(m_mouseDownCell.col, m_fixedCols));
     }
-    grabMouse();
+    // The viewport is what Qt delivers the mouse to: a grab on the scroll
+    // area itself would take the release away from mouseReleaseEvent.
+    viewport()->grabMouse();
     if (m_mouseMode == 0)
     {
         if (m_allowColumnResize && IsOnColumnBorder(point))
@@ -408,8 +410,8 @@ void CGridCtrl::LeftButtonUp(CPoint point)
 {
     const bool wasInGrid = m_buttonDownInGrid;
     m_buttonDownInGrid = false;
-    if (QWidget::mouseGrabber() == this)
-        releaseMouse();
+    if (QWidget::mouseGrabber() == viewport())
+        viewport()->releaseMouse();
     StopAutoScroll();
     m_cellHoldsMouse = false;
     const CPoint inFocus = IsValid(m_focus) ? PointInCell(m_focus.row, m_focus.col, point) : CPoint{};

@@ -1,24 +1,34 @@
 // Loads libmosvane.so by name, as the programs do, and runs one request.
-//   mosvane_host <library> editor|format <record file> null|noapp|ok|cancel|crash
+//   mosvane_host <library> editor|format <record file> null|noapp|ok|cancel|crash|okstate
 // The record file holds the raw record; it is written back after the call.
 // "ok" and "cancel" press the button of the window the call opens; "crash"
 // hands the editor a parent window that is no window, so that the call
-// faults inside the library. The call's result is printed on standard
-// output.
+// faults inside the library, under the crash handler every program
+// installs. "okstate" is "ok" that also prints, before the result, the
+// threads and signal handlers the call added or changed ("state kept"
+// when none). The call's result is printed on standard output.
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QTimer>
 
+#include "core/CCrashHandler.h"
+#include "ui/GuiTestMap.h"
+#include "ui/MessageBoxHandler.h"
+
 #include <dlfcn.h>
+#include <signal.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -40,6 +50,56 @@ void CloseModal(bool ok)
             ok ? dialog->accept() : dialog->reject();
         CloseModal(ok);
     });
+}
+
+/// The process's threads (id → name).
+std::map<std::string, std::string> Threads()
+{
+    std::map<std::string, std::string> threads;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error))
+    {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        threads[task.path().filename().string()] = name;
+    }
+    return threads;
+}
+
+/// The handler of every standard signal.
+std::vector<void*> SignalHandlers()
+{
+    std::vector<void*> handlers;
+    for (int sig = 1; sig < 32; ++sig)
+    {
+        struct sigaction action{};
+        ::sigaction(sig, nullptr, &action);
+        handlers.push_back(action.sa_flags & SA_SIGINFO ? reinterpret_cast<void*>(action.sa_sigaction)
+                                                        : reinterpret_cast<void*>(action.sa_handler));
+    }
+    return handlers;
+}
+
+void PrintStateChanges(const std::map<std::string, std::string>& threads, const std::vector<void*>& handlers)
+{
+    bool kept = true;
+    for (const auto& [id, name] : Threads())
+        // Qt's global thread pool keeps idle workers for a while; they run
+        // Qt's code, not the library's.
+        if (!threads.count(id) && name != "Thread (pooled)")
+        {
+            std::printf("thread left running: %s (%s)\n", name.c_str(), id.c_str());
+            kept = false;
+        }
+    const std::vector<void*> now = SignalHandlers();
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i] != handlers[i])
+        {
+            std::printf("handler of signal %zu changed\n", i + 1);
+            kept = false;
+        }
+    if (kept)
+        std::printf("state kept\n");
 }
 
 } // namespace
@@ -76,14 +136,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "record of %zu bytes\n", record.size());
         return 67;
     }
+    if (mode == "crash")
+        Kve::CCrashHandler::Install();
     std::unique_ptr<QApplication> app;
     if (mode != "noapp")
         app = std::make_unique<QApplication>(argc, argv);
-    if (mode == "ok" || mode == "cancel")
-        CloseModal(mode == "ok");
+    // As a program does: message boxes, and the map for the GUI tests.
+    const Kve::MessageBoxHandlerScope messageBoxes;
+    Kve::StartGuiTestMap();
+    if (mode == "ok" || mode == "cancel" || mode == "okstate")
+        CloseModal(mode != "cancel");
     void* data = mode == "null" ? nullptr : record.data();
     void* parent = mode == "crash" ? reinterpret_cast<void*>(std::uintptr_t{16}) : nullptr;
+    const auto threads = Threads();
+    const auto handlers = SignalHandlers();
     const int result = isEditor ? editor(data, parent) : format(data);
+    if (mode == "okstate")
+        PrintStateChanges(threads, handlers);
     std::ofstream(argv[3], std::ios::binary | std::ios::trunc).write(record.data(), static_cast<std::streamsize>(record.size()));
     std::printf("%d\n", result);
     return 0;

@@ -230,3 +230,19 @@ TEST(MosvaneExports, FaultInsideAnEditorCallEndsByTheSignalWithACrashLog)
         logged = logged || entry.path().filename().string().rfind("CrashLog_", 0) == 0;
     EXPECT_TRUE(logged) << "no crash log under " << data;
 }
+
+// The library is unloaded after each call: whatever it set up that outlives
+// the call (a thread, a signal handler) would be left pointing into unmapped
+// code.
+TEST(MosvaneExports, AnEditorCallLeavesTheThreadsAndSignalHandlersAsTheyWere)
+{
+    const auto folder = EditorTestFolder("state");
+    const std::string layout = SaveSampleLayout(folder / "Export1.xml", 0);
+    const auto record = folder / "editor.bin";
+    PackWithPython(record, kEditorRecordFormat, EditorValues("", layout, 0));
+    const std::string output = RunCommand(std::string("timeout 60 ") + MOSVANE_HOST + " " + MOSVANE_LIBRARY +
+                                          " editor '" + record.string() + "' okstate 2>/dev/null");
+    EXPECT_NE(output.find("state kept\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("thread left running"), std::string::npos) << output;
+    EXPECT_EQ(output.find("handler of signal"), std::string::npos) << output;
+}

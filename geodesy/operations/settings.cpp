@@ -145,6 +145,23 @@ bool test_folder(const std::string& name, const std::string& folder, std::string
     return true;
 }
 
+/// The file of `folder` whose name equals `name` without regard to case,
+/// as the folder spells it; empty when none.
+std::string entry_ignoring_case(const std::string& name, const std::string& folder)
+{
+    if (folder.empty() || name.find('/') != std::string::npos)
+        return {};
+    std::error_code error;
+    std::filesystem::directory_iterator entry(settings::normal_folder(folder), error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+    {
+        const std::string found = entry->path().filename().string();
+        if (Kve::string_equals(found, name, true) && entry->is_regular_file(error))
+            return settings::normal_folder(folder) + found;
+    }
+    return {};
+}
+
 using text_pairs = std::vector<std::pair<std::string, std::string>>;
 
 /// The element children of `parent` as (name, own text) in document order;
@@ -526,6 +543,27 @@ std::string settings::resolve_file_any(const std::string& file_name)
         std::string found = resolve_file(file_name, kind);
         if (!found.empty())
             return found;
+    }
+    return {};
+}
+
+std::string settings::find_file_any_case(const std::string& file_name)
+{
+    if (const std::string folder = resolve_file_any(file_name); !folder.empty())
+        return folder + file_name;
+    // Names held in datasets and definitions come from a system whose file
+    // names ignore case: the disk may spell them otherwise.
+    store& s = the_store();
+    const lock guard(s.mutex);
+    for (const auto& [kind, sub] : s.directories)
+    {
+        (void)kind;
+        if (std::string found = entry_ignoring_case(file_name, sub); !found.empty())
+            return found;
+        for (const auto& [path, root] : s.paths)
+            if (!is_macro(root))
+                if (std::string found = entry_ignoring_case(file_name, root + sub); !found.empty())
+                    return found;
     }
     return {};
 }

@@ -88,6 +88,9 @@ public:
     static std::string resolve_file(const std::string& file_name, directory_kind kind);
     static std::string find_file(const std::string& file_name, directory_kind kind);
     static std::string resolve_file_any(const std::string& file_name);
+    /// The file's path in the first folder of any kind that holds it, its
+    /// name compared without regard to case; empty when none.
+    static std::string find_file_any_case(const std::string& file_name);
 
     static path_kind path_kind_from_name(const std::string& name);
     static directory_kind directory_kind_from_name(const std::string& name);

@@ -65,12 +65,18 @@ vertex3d cassini_soldner::apply(const vertex3d& p) const
     const double x = nu * (big_a - t * a2 * big_a / 6.0 - (8.0 - t + 8.0 * c) * t * a2 * a2 * big_a / 120.0);
     const double y = meridian_arc(ell, phi, arc_order) - m_meridian_arc_origin +
                      nu * tan_phi * (a2 / 2.0 + (5.0 - t + 6.0 * c) * a2 * a2 / 24.0);
-    return to_grid(x, y, p.z);
+    vertex3d grid = to_grid(x, y, p.z);
+    // Westing and southing axes count the method's easting and northing
+    // the other way.
+    if (get_orientation() == orientation_west_south)
+        grid.x = -grid.x, grid.y = -grid.y;
+    return grid;
 }
 
 vertex3d cassini_soldner::reverse_point(const vertex3d& p) const
 {
-    const vertex3d q = from_grid(p);
+    const vertex3d q =
+        from_grid(get_orientation() == orientation_west_south ? vertex3d{-p.x, -p.y, p.z} : p);
     const ellipsoid& ell = get_ellipsoid();
     const double mu = (m_meridian_arc_origin + q.y) / m_rectifying_factor;
     const auto& j = m_footpoint_coefficients;

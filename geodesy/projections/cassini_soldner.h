@@ -12,6 +12,7 @@
 // degrees from the central meridian are folded onto the near side; exactly
 // 90 degrees (within 1e-8 rad) throws undefined_result.
 
+#include "geodesy/projections/axis_orientation.h"
 #include "geodesy/projections/map_projection.h"
 
 #include <array>

@@ -4,13 +4,11 @@
 // and the grid axes are negated after the transverse Mercator formula, so
 // that westing = FE - k0 x and southing = FN - k0 y.
 
+#include "geodesy/projections/axis_orientation.h"
 #include "geodesy/projections/transverse_mercator.h"
 
 namespace Kve::geo2
 {
-
-inline constexpr std::int32_t orientation_east_north = 1;
-inline constexpr std::int32_t orientation_west_south = 2;
 
 class transverse_mercator_south : public transverse_mercator
 {

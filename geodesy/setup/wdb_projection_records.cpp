@@ -149,6 +149,14 @@ bool handle_projection_transverse_mercator(const map_projection& p, const shift_
     }
     else if (const auto* tm = dynamic_cast<const transverse_mercator*>(&p))
     {
+        // The records know one central meridian: the zone carried in each
+        // easting would be read back as a plain false easting.
+        if (tm->get_variant() == tm_variant_zoned)
+        {
+            report(prefix + "handle_projection_transverse_mercator",
+                   ": The zoned grid system cannot be stored.");
+            return false;
+        }
         if (tm->is_utm_north())
             type = 1, name = "Universal Transverse Mercator (North Hemisphere)";
         else if (tm->is_utm_south())
@@ -321,7 +329,16 @@ bool dispatch(const map_projection& p, const shift_grid* grid, const datum_ellip
     if (dynamic_cast<const albers_equal_area*>(&p))
         return conic(19, p, grid, lat(v.sp1), lat(v.sp2), v.fe, v.k, records);
     if (dynamic_cast<const cassini_soldner*>(&p))
+    {
+        // The record has no axis orientation: read back, westings would
+        // become eastings.
+        if (p.get_orientation() == orientation_west_south)
+        {
+            report(prefix + "handle_map_projection", ": Cassini-Soldner with westing and southing axes cannot be stored.");
+            return false;
+        }
         return conic(8, p, grid, zero_n, zero_n, v.fe, v.k, records);
+    }
     if (const auto* m = dynamic_cast<const mercator*>(&p))
         return origin_record(7, record_ids::cylindrical, p, grid, v.lat0, mercator_scale(*m),
                              zero_n, records);

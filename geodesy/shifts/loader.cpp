@@ -46,7 +46,8 @@ std::string loader::resolve_name(const std::string& name)
     std::error_code error;
     if (std::filesystem::exists(name, error))
         return name;
-    return settings::resolve_file_any(name) + name;
+    const std::string found = settings::find_file_any_case(name);
+    return found.empty() ? name : found;
 }
 
 std::string loader::resolve_and_check(const std::string& name)

@@ -165,6 +165,9 @@ public:
 private:
     void make_endpoints(const crs_description* source, const crs_description* target);
     bool set_up(epsg_code code, std::int32_t setup_mode, bool forward);
+    /// The pair's transformation when it is a grid file's (a code of the
+    /// dataset's search with every method the library runs); 0 otherwise.
+    epsg_code grid_transformation(epsg_code from, epsg_code to, epsg_code area);
     /// Reads the TRANSFORM node and builds the datum part from it.
     bool datum_part_from_node(const wkt_object& node, bool forward, bool& grid_used);
     /// The projections of the direct path and the area of the search.

@@ -28,6 +28,7 @@ namespace
 
 constexpr epsg_code user_area = epsg_dataset::user_area_code;
 constexpr int parametric_selector = 0;
+constexpr int grid_selector = 1; // every method the library runs, grids among them
 constexpr double radians_per_degree = std::numbers::pi / 180.0;
 
 /// The first TRANSFORM of a parsed text (the root itself or a top node).
@@ -136,7 +137,8 @@ bool crs_transformation::make_grid_part(const transformation* item, bool forward
         return false; // a grid that cannot be opened leaves the way through WGS 84
     }
     auto* position = dynamic_cast<grid_position_operation*>(made.get());
-    if (position == nullptr)
+    // A grid whose file is not found holds no shift: points would pass unmoved.
+    if (position == nullptr || position->shifts.empty())
         return false;
     made.release();
     m_grid_shift.reset(position);
@@ -277,6 +279,19 @@ void crs_transformation::register_common_area() const
                              std::max(a.south, b.south), std::min(a.north, b.north));
 }
 
+epsg_code crs_transformation::grid_transformation(epsg_code from, epsg_code to, epsg_code area)
+{
+    if (from == 0 || to == 0)
+        return 0;
+    std::string version;
+    const epsg_code found = m_dataset->find_transformation(from, to, area, grid_selector, version);
+    if (found == 0)
+        return 0;
+    const epsg_code method =
+        m_dataset->select_code("coord_op_code", found, "coord_op_method_code", "epsg_coordoperation", "");
+    return epsg_dataset::is_not_grid_file_method(method) ? 0 : found;
+}
+
 bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool forward)
 {
     m_ready = false;
@@ -392,6 +407,21 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         if (const wkt_object* node = transform_of(*m_transformation_tree))
             ready = datum_part_from_node(*node, code != 0 ? op_forward == (op > 0) : true, grid_used);
     }
+    if (!ready && code == 0 && op == 0)
+        if (const epsg_code grid = grid_transformation(sg, tg, area))
+        {
+            // The pair's own transformation is a grid: without it the points
+            // have no transformation, not another one through WGS 84.
+            m_transformation_tree = std::make_unique<wkt_object>(epsg_transformation_text(*m_dataset, grid, sg));
+            const wkt_object* node = transform_of(*m_transformation_tree);
+            ready = node && datum_part_from_node(*node, true, grid_used);
+            if (!ready)
+            {
+                m_transformation_tree.reset();
+                m_missing_grid = true;
+                return false;
+            }
+        }
     if (!ready)
     {
         bool s_single = true, t_single = true;

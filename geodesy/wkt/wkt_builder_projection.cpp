@@ -4,6 +4,7 @@
 
 #include "core/StringUtilities.h"
 #include "geodesy/operations/projection_factory.h"
+#include "geodesy/projections/cassini_soldner.h"
 #include "geodesy/projections/engineering_grid.h"
 #include "geodesy/projections/map_projection.h"
 #include "geodesy/projections/transverse_mercator_south.h"
@@ -68,8 +69,11 @@ map_projection* wkt_builder::read_projection(const datum_ellipsoid& ellipsoid,
     const wkt_object& method_node = children[static_cast<std::size_t>(method)];
     map_projection* made =
         create_projection(ellipsoid, method_node.name_ref(), parameters, angular_unit, linear, proj4);
-    // The south orientated class holds its direction: the axes say which.
-    if (made != nullptr && dynamic_cast<transverse_mercator_south*>(made) != nullptr &&
+    // The south orientated class and Cassini hold their direction: the axes
+    // say which. Classes whose method fixes the direction keep their own.
+    if (made != nullptr &&
+        (dynamic_cast<transverse_mercator_south*>(made) != nullptr ||
+         dynamic_cast<cassini_soldner*>(made) != nullptr) &&
         axes_west_and_south(children))
         made->set_orientation(orientation_west_south, true);
     // The method's code goes back into the text written from the projection.

@@ -250,3 +250,40 @@ TEST(GridInput, VirtualGridPaintsTheCallbacksTexts)
     const CCellRange visible = grid.GetVisibleNonFixedCellRange();
     EXPECT_EQ(visible.maxRow, 99999);
 }
+
+// A real click arrives at the top-level window and Qt routes it to the
+// viewport; the release must reach the grid through that route as well,
+// or every later click of the program goes to a grid that never lets go.
+TEST(GridInput, ClicksThroughTheWindowReleaseTheMouse)
+{
+    GuiTestApp();
+    QWidget window;
+    window.resize(440, 340);
+    auto* grid = new CGridCtrl(4, 4, 1, 1, &window);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->setGeometry(20, 20, 400, 300);
+    for (int c = 0; c < 4; ++c)
+        grid->SetColumnWidth(c, 50);
+    for (int r = 0; r < 4; ++r)
+        grid->SetRowHeight(r, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWindow* handle = window.windowHandle();
+    const auto click = [&](QPoint inGrid) {
+        const QPoint at = grid->viewport()->mapTo(&window, inGrid);
+        QTest::mouseMove(handle, at);
+        QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+    };
+
+    click(QPoint(75, 30)); // cell (1, 1)
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(grid->GetMouseMode(), 0);
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 1));
+
+    click(QPoint(125, 50)); // cell (2, 2)
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(grid->GetMouseMode(), 0);
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(2, 2));
+    EXPECT_TRUE(grid->IsCellSelected(2, 2));
+    EXPECT_FALSE(grid->IsCellSelected(1, 1));
+}

@@ -232,17 +232,6 @@ double distance(const conversion& a, const conversion& b)
                      std::fabs(a.wgs84.z - b.wgs84.z)});
 }
 
-/// CRSs that may still move, and why.
-bool may_move(epsg_code code)
-{
-    // Transverse Mercator (South Orientated) read from the dataset's text
-    // leaves the westing/southing axes to the coordinate system: the text
-    // makes the east/north form, the record type 23 is read as the
-    // westing/southing form.
-    return (code >= 2046 && code <= 2055) || (code >= 22275 && code <= 22293) ||
-           (code >= 29371 && code <= 29385);
-}
-
 constexpr std::size_t shards = 4;
 
 /// A quarter of the CRSs each, so that the runs go side by side.
@@ -299,7 +288,7 @@ TEST_P(SurveyGeodesyEpsgRoundTrip, EveryCrsInUseKeepsItsPositions)
             worst = std::max(worst, got.ok ? distance(expected, got) : INFINITY);
         }
         ++compared;
-        if (!(worst <= 0.001) && !may_move(c.code))
+        if (!(worst <= 0.001))
         {
             std::ostringstream line;
             line << c.code << " " << worst << " m";

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 using namespace Kve::geo2;
@@ -239,4 +240,52 @@ TEST(CrsTransformationOracle, GridShiftOnTheDirectPathMatchesHgridshift)
     EXPECT_EQ(t.status(), 0);
     EXPECT_DOUBLE_EQ(x, 2.0);
     EXPECT_DOUBLE_EQ(y, 40.0);
+}
+
+// CH1903 to CH1903+ has one published transformation, a grid whose file the
+// dataset names in another case than the disk: the set-up takes the grid
+// and finds its file; without the file the points fail instead of passing
+// through WGS 84 by the sides' own shifts (metres apart).
+TEST(CrsTransformationOracle, GridThatIsThePairsTransformationRunsOrFails)
+{
+    if (RunTool("ls /usr/share/proj/CHENYX06a.gsb 2>/dev/null", {}).empty())
+        GTEST_SKIP() << "CHENYX06a.gsb (proj-data) is not installed";
+    const auto folders = settings::directories();
+    struct restore_folders
+    {
+        settings::directory_list folders;
+        ~restore_folders() { settings::set_directories(folders); }
+    } restore{folders};
+    crs_description source(dataset()), target(dataset());
+    ASSERT_TRUE(source.set_epsg_code(4149)) << source.error_text(); // CH1903
+    ASSERT_TRUE(target.set_epsg_code(4150)) << target.error_text(); // CH1903+
+
+    settings::set_directory(directory_kinds::shift, "/usr/share/proj/");
+    {
+        crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        ASSERT_TRUE(t.ready());
+        EXPECT_TRUE(t.has_grid_shift());
+        auto [xs, ys, zs, inputs] = make_random_points(15486, 6.0, 10.4, 45.9, 47.7, 10);
+        const auto reference = run_cct(inputs, {{"+proj=hgridshift +grids=CHENYX06a.gsb", false}});
+        ASSERT_EQ(reference.size(), xs.size());
+        t.transform_arrays(static_cast<std::int64_t>(xs.size()), xs.data(), ys.data(), zs.data());
+        EXPECT_EQ(t.status(), 0);
+        double worst = 0.0;
+        for (std::size_t i = 0; i < xs.size(); ++i)
+        {
+            ASSERT_GE(reference[i].size(), 2u);
+            const double dx = (xs[i] - reference[i][0]) * 111320.0 * std::cos(reference[i][1] * M_PI / 180.0);
+            const double dy = (ys[i] - reference[i][1]) * 110574.0;
+            worst = std::max(worst, std::hypot(dx, dy));
+        }
+        EXPECT_LT(worst, 0.001);
+    }
+
+    const std::string empty = ::testing::TempDir() + "no_grids_here/";
+    std::filesystem::create_directories(empty);
+    settings::set_directory(directory_kinds::shift, empty);
+    crs_transformation t(dataset(), nullptr, &source, &target, 0);
+    double x = 7.44, y = 46.95, z = 0.0;
+    t.transform_arrays(1, &x, &y, &z);
+    EXPECT_NE(t.status(), 0) << "moved to " << x << " " << y << " without its grid";
 }

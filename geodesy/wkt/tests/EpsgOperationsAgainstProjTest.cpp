@@ -103,10 +103,20 @@ double metres_apart(double lat1, double lon1, double lat2, double lon2)
 
 } // namespace
 
-TEST(EpsgOperationsAgainstProj, EveryGeographicHelmertAndOffsetWithinAMillimetre)
+constexpr std::size_t shards = 4;
+
+/// Every fourth operation each, so that the shards run side by side.
+class EpsgOperationsShard : public ::testing::TestWithParam<std::size_t>
 {
-    const std::vector<operation_row> rows = geographic_operations();
-    ASSERT_GT(rows.size(), 1200u);
+};
+
+TEST_P(EpsgOperationsShard, EveryGeographicHelmertAndOffsetWithinAMillimetre)
+{
+    const std::vector<operation_row> all = geographic_operations();
+    ASSERT_GT(all.size(), 1200u);
+    std::vector<operation_row> rows;
+    for (std::size_t i = GetParam(); i < all.size(); i += shards)
+        rows.push_back(all[i]);
     std::vector<std::string> lines;
     for (const operation_row& row : rows)
         for (const auto& [lon, lat] : points_of(row))
@@ -174,7 +184,11 @@ TEST(EpsgOperationsAgainstProj, EveryGeographicHelmertAndOffsetWithinAMillimetre
         summary += std::to_string(method) + ": " + std::to_string(agreeing[method]) + "/" + std::to_string(count) + " ";
     EXPECT_EQ(failed, 0) << summary << "\n" << failures;
     // Listed apart: deprecated operations, and those PROJ does not run.
-    EXPECT_LT(not_run_by_proj.size(), 10u);
+    // Fewer than ten of all the operations, a share of them in each shard.
+    EXPECT_LT(not_run_by_proj.size(), 10u / shards);
     RecordProperty("deprecated", static_cast<int>(deprecated.size()));
     RecordProperty("not_run_by_proj", static_cast<int>(not_run_by_proj.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(EpsgOperationsAgainstProj, EpsgOperationsShard,
+                         ::testing::Range(std::size_t{0}, shards));

@@ -48,12 +48,6 @@ const std::map<epsg_code, const char*> listed_apart = {
     {8441, "Laborde oblique Mercator, EPSG's series: 24 mm"},
     {29701, "Laborde oblique Mercator, EPSG's series: 24 mm"},
     {28191, "Cassini-Soldner reverse far from the meridian, EPSG's series: 6 mm"},
-    // Madrid's meridian: the predefined value and the dataset's differ.
-    {2062, "Madrid prime meridian, -3.411658 predefined against the dataset's -3.411455"},
-    // Cassini with southing and westing axes: the class has no direction of
-    // its own, so the axes are not taken.
-    {8044, "Cassini with westing and southing axes"},
-    {8045, "Cassini with westing and southing axes"},
 };
 
 struct proj_point

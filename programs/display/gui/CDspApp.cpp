@@ -1,4 +1,6 @@
 #include "programs/display/gui/CDspApp.h"
+#include "ui/GuiTestMap.h"
+#include "ui/MessageBoxHandler.h"
 
 #include "core/CKVERegistry.h"
 #include "online/CChildProcess.h"
@@ -113,6 +115,8 @@ int RunDisplay(int argc, char** argv, const DisplayCommandLine& line, const std:
                const std::string& snapshot)
 {
     QApplication application(argc, argv);
+    const Kve::MessageBoxHandlerScope messageBoxes;
+    Kve::StartGuiTestMap();
     CMainFrame frame(line, GetDisplaySettingsFolder());
     frame.SetSnapshotPath(snapshot);
     // The program's recent files, shared by all displays, kept between runs.

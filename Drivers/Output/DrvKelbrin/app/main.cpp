@@ -9,6 +9,8 @@
 #include "surveydb/CIpcBlockBuffer.h"
 #ifdef KVE_KELBRIN_HAS_GUI
 #include "Drivers/Output/DrvKelbrin/gui/CKelbrinDlg.h"
+#include "ui/GuiTestMap.h"
+#include "ui/MessageBoxHandler.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -74,6 +76,8 @@ int RunWithWindow(int argc, char** argv, Kve::Udp::CKelbrinApp& app,
                   const std::vector<std::string>& commandLine)
 {
     QApplication qt(argc, argv);
+    const Kve::MessageBoxHandlerScope messageBoxes;
+    Kve::StartGuiTestMap();
     CIpcEvent cycleUi(Kve::Drivers::CycleUiEventName());
     Kve::Udp::CKelbrinDlg dialog(app.model, &cycleUi);
     // The window's settings replace the outputs unless the command line

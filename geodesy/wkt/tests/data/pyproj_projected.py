@@ -26,6 +26,9 @@ def lines_of(code):
         pm = meridian.longitude * meridian.unit_conversion_factor / (math.pi / 180.0)
         unit = base.axis_info[0].unit_conversion_factor / (math.pi / 180.0)
         forward = Transformer.from_crs(base, crs, always_xy=True)
+        # PROJ leaves southing-westing axes in their order: westing first.
+        directions = [axis.direction.lower() for axis in crs.axis_info]
+        swapped = directions[:2] == ["south", "west"]
         west, east = area.west, area.east
         if east < west:
             east += 360.0
@@ -35,6 +38,8 @@ def lines_of(code):
                 lon -= 360.0
             lat = area.south + fy * (area.north - area.south)
             x, y = forward.transform((lon - pm) / unit, lat / unit)
+            if swapped:
+                x, y = y, x
             if math.isfinite(x) and math.isfinite(y):
                 lines.append("%d %r %r %r %r" % (code, lon, lat, x, y))
     except Exception:  # a CRS PROJ cannot project is not compared

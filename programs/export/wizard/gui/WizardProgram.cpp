@@ -1,4 +1,6 @@
 #include "programs/export/wizard/gui/WizardProgram.h"
+#include "ui/GuiTestMap.h"
+#include "ui/MessageBoxHandler.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -65,6 +67,8 @@ int RunWizardProgram(CTarnikApp& app, int& argc, char** argv) {
   std::unique_ptr<QApplication> owned;
   if (!QApplication::instance()) owned = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName("Tarnik");
+  const Kve::MessageBoxHandlerScope messageBoxes;
+  Kve::StartGuiTestMap();
   WizardRunControl control(app);
   WizardEnvironment environment;
   std::string settingsFolder;

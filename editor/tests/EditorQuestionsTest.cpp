@@ -1,0 +1,292 @@
+// The editor's questions as the user meets them: each one comes through the
+// program's message handler with its buttons and icon, and each answer
+// takes its own way (close or stay, save or discard, remove or keep).
+
+#include "EditorTestSupport.h"
+#include "PageTestSupport.h"
+#include "editor/CMosvaneDlg.h"
+#include "editor/CPropGenSetColors.h"
+#include "editor/CPropertyItems.h"
+#include "editor/EditorSettings.h"
+#include "editor/ItemsPageModel.h"
+#include "layout/LayoutFolders.h"
+#include "ui/GridCtrl.h"
+
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstring>
+#include <deque>
+
+namespace
+{
+
+constexpr int kSaveQuestion = Kve::kMbYesNoCancel | Kve::kMbIconWarning | Kve::kMbDefButton3;
+const std::string kSaveText =
+    "Current generic layout selection has been changed\n\nDo you want to save the changes?";
+
+struct Asked
+{
+    std::string text;
+    std::string caption;
+    int type;
+};
+
+/// Answers each message with the next scripted answer and records it.
+class ScriptedAnswers
+{
+public:
+    explicit ScriptedAnswers(std::deque<int> answers) : m_answers(std::move(answers))
+    {
+        m_previous = Kve::SetMessageHandler([this](const std::string& text, const std::string& caption, int type) {
+            asked.push_back({text, caption, type});
+            if (m_answers.empty())
+                return Kve::DefaultMessageAnswer(type);
+            const int answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        });
+    }
+    ~ScriptedAnswers() { Kve::SetMessageHandler(m_previous); }
+    ScriptedAnswers(const ScriptedAnswers&) = delete;
+    ScriptedAnswers& operator=(const ScriptedAnswers&) = delete;
+
+    std::vector<Asked> asked;
+
+private:
+    std::deque<int> m_answers;
+    Kve::MessageHandler m_previous;
+};
+
+std::string SaveLayoutFile(const std::filesystem::path& path, int kind, int items)
+{
+    CRynexXml layout;
+    layout.header.kind = kind;
+    layout.header.name = "Questions";
+    for (int i = 0; i < items; ++i)
+        layout.AddItem(std::make_unique<CRynexItem>(i + 1));
+    EXPECT_TRUE(layout.Save(path.string())) << path;
+    return path.string();
+}
+
+int ItemsInFile(const std::string& path)
+{
+    CRynexXml layout;
+    EXPECT_TRUE(layout.Load(path, -1)) << path;
+    return layout.GetItemCount();
+}
+
+/// An Export layout of three items in the Export layouts' folder, opened by
+/// an editor of kind `kind` (-1: free editing) and edited once.
+struct EditedInDialog
+{
+    explicit EditedInDialog(int kind)
+    {
+        GuiTestApp();
+        CRynexXml probe;
+        const std::filesystem::path folder = GetLayoutFolder(LayoutKindExport, probe.Project());
+        std::filesystem::create_directories(folder);
+        path = SaveLayoutFile(folder / "Questions.xml", LayoutKindExport, 3);
+        EditorRequest request = MakeEditorRequest();
+        request.Kind = kind;
+        std::strcpy(request.LayoutPath, path.c_str());
+        dialog = std::make_unique<CMosvaneDlg>(&request, nullptr);
+        dialog->AskOpenPath = [](const std::string&, const std::string&, const std::string&) { return std::string(); };
+        dialog->InitFromRequest();
+        dialog->show();
+        dialog->Layout.RemoveItem(dialog->Layout.GetItem(0));
+        dialog->SetModified(true);
+    }
+    ~EditedInDialog() { dialog->hide(); }
+
+    std::string path;
+    std::unique_ptr<CMosvaneDlg> dialog;
+};
+
+} // namespace
+
+// Closing with unsaved edits: every way out asks, and the answer decides.
+TEST(EditorQuestions, ClosingWithUnsavedEditsAsksAndEachAnswerTakesItsWay)
+{
+    enum class Way { Ok, Cancel, Escape, CloseBox, Exit };
+    struct Case
+    {
+        const char* name;
+        int kind;
+        Way way;
+        int answer;
+        bool closes;
+        int result; // when closed
+        int itemsInFile;
+    };
+    const int kFree = -1;
+    const int kTarnik = LayoutKindExport;
+    const Case cases[] = {
+        {"Close, free editing, Cancel", kFree, Way::Ok, Kve::kIdCancel, false, 0, 3},
+        {"Close, free editing, No", kFree, Way::Ok, Kve::kIdNo, true, QDialog::Accepted, 3},
+        {"Close, free editing, Yes", kFree, Way::Ok, Kve::kIdYes, true, QDialog::Accepted, 2},
+        {"Cancel, No", kTarnik, Way::Cancel, Kve::kIdNo, true, QDialog::Rejected, 3},
+        {"Cancel, Cancel", kTarnik, Way::Cancel, Kve::kIdCancel, false, 0, 3},
+        {"Cancel, Yes", kTarnik, Way::Cancel, Kve::kIdYes, true, QDialog::Rejected, 2},
+        {"Escape, Cancel", kTarnik, Way::Escape, Kve::kIdCancel, false, 0, 3},
+        {"Escape, No", kTarnik, Way::Escape, Kve::kIdNo, true, QDialog::Rejected, 3},
+        {"close box, Cancel", kTarnik, Way::CloseBox, Kve::kIdCancel, false, 0, 3},
+        {"close box, No", kFree, Way::CloseBox, Kve::kIdNo, true, QDialog::Rejected, 3},
+        {"Exit, Cancel", kTarnik, Way::Exit, Kve::kIdCancel, false, 0, 3},
+        {"Exit, No", kTarnik, Way::Exit, Kve::kIdNo, true, QDialog::Accepted, 3},
+    };
+    for (const Case& c : cases)
+    {
+        EditedInDialog edited(c.kind);
+        CMosvaneDlg& dialog = *edited.dialog;
+        ScriptedAnswers script({c.answer});
+        switch (c.way)
+        {
+        case Way::Ok: dialog.OnOK(); break;
+        case Way::Cancel: dialog.OnCancel(); break;
+        case Way::Escape: QTest::keyClick(&dialog, Qt::Key_Escape); break;
+        case Way::CloseBox: dialog.close(); break;
+        case Way::Exit:
+            for (QAction* action : dialog.findChildren<QAction*>())
+                if (action->text() == QStringLiteral("E&xit"))
+                    action->trigger();
+            break;
+        }
+        ASSERT_EQ(script.asked.size(), 1u) << c.name;
+        EXPECT_EQ(script.asked[0].text, kSaveText) << c.name;
+        EXPECT_EQ(script.asked[0].caption, "Mosvane Export Layout Editor") << c.name;
+        EXPECT_EQ(script.asked[0].type, kSaveQuestion) << c.name;
+        EXPECT_EQ(dialog.isVisible(), !c.closes) << c.name;
+        if (c.closes)
+            EXPECT_EQ(dialog.result(), c.result) << c.name;
+        EXPECT_EQ(ItemsInFile(edited.path), c.itemsInFile) << c.name;
+    }
+}
+
+TEST(EditorQuestions, FixedKindOkSavesWithoutAskingAndNothingAsksWithoutEdits)
+{
+    {
+        EditedInDialog edited(LayoutKindExport);
+        ScriptedAnswers script({});
+        edited.dialog->OnOK();
+        EXPECT_TRUE(script.asked.empty());
+        EXPECT_EQ(edited.dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(ItemsInFile(edited.path), 2);
+    }
+    {
+        EditedInDialog edited(-1);
+        edited.dialog->SetModified(false);
+        ScriptedAnswers script({});
+        edited.dialog->OnCancel();
+        EXPECT_TRUE(script.asked.empty());
+        EXPECT_FALSE(edited.dialog->isVisible());
+    }
+}
+
+// New, Open and the generators ask first; Cancel stops them.
+TEST(EditorQuestions, NewOnAnEditedLayoutAsksAndCancelKeepsTheLayout)
+{
+    struct Case
+    {
+        int answer;
+        int itemsAfter;
+        bool modifiedAfter;
+    };
+    for (const Case& c : {Case{Kve::kIdCancel, 2, true}, Case{Kve::kIdNo, 0, false}})
+    {
+        EditedInDialog edited(-1);
+        ScriptedAnswers script({c.answer});
+        edited.dialog->NewLayoutOfKind(LayoutKindExport);
+        ASSERT_EQ(script.asked.size(), 1u);
+        EXPECT_EQ(script.asked[0].type, kSaveQuestion);
+        EXPECT_EQ(edited.dialog->Layout.GetItemCount(), c.itemsAfter) << c.answer;
+        EXPECT_EQ(edited.dialog->IsModified(), c.modifiedAfter) << c.answer;
+    }
+}
+
+// The messages of failing files: an unreadable layout, an unwritable path
+// and no template database, each with its icon and one OK button.
+TEST(EditorQuestions, FileProblemsAreReportedWithTheirIcons)
+{
+    EditedInDialog edited(-1);
+    CMosvaneDlg& dialog = *edited.dialog;
+    const auto folder = EditorTestFolder("questions");
+    const std::string broken = (folder / "Broken.xml").string();
+    std::ofstream(broken) << "not a layout";
+    dialog.SetModified(false);
+
+    ScriptedAnswers script({});
+    dialog.AskOpenPath = [&](const std::string&, const std::string&, const std::string&) { return broken; };
+    dialog.OpenLayout(LayoutKindExport);
+    dialog.AskOpenPath = [](const std::string&, const std::string&, const std::string&) { return std::string(); };
+    dialog.TemplateDatabase.clear();
+    dialog.InitTemplateDatabase("");
+    dialog.AskSaveAsPath = [](const std::string&, const std::string&) { return std::string("/nonexistent/dir/L.xml"); };
+    dialog.SetModified(true);
+    EXPECT_FALSE(dialog.SaveLayoutAs());
+
+    // (the layout model reports its own read and write failures first)
+    std::erase_if(script.asked, [](const Asked& a) { return a.caption != "Mosvane"; });
+    ASSERT_EQ(script.asked.size(), 3u);
+    EXPECT_EQ(script.asked[0].text, "Could not retrieve layout settings from Broken.xml\nPlease select another XML");
+    EXPECT_EQ(script.asked[0].type, Kve::kMbOk | Kve::kMbIconWarning);
+    EXPECT_EQ(script.asked[1].text.rfind("No active template database was found", 0), 0u);
+    EXPECT_EQ(script.asked[1].type, Kve::kMbOk | Kve::kMbIconInformation);
+    EXPECT_EQ(script.asked[2].text, "Could not save to /nonexistent/dir/L.xml\n\nMake sure that the path and filename "
+                                    "are correct and that the file is not write-protected");
+    EXPECT_EQ(script.asked[2].type, Kve::kMbOk | Kve::kMbIconWarning);
+}
+
+// Remove on the item pages: Yes removes, No keeps; one item or several.
+TEST(EditorQuestions, RemoveAsksWithYesAndNo)
+{
+    struct Case
+    {
+        int rows;
+        int answer;
+        std::size_t itemsAfter;
+    };
+    for (const Case& c : {Case{1, Kve::kIdNo, 3}, Case{1, Kve::kIdYes, 2}, Case{2, Kve::kIdNo, 3},
+                          Case{2, Kve::kIdYes, 1}})
+    {
+        EditedInDialog edited(-1);
+        CPropertyItems page(*edited.dialog, 23, nullptr, nullptr);
+        page.AvailableGrid().SetSelectedRange(1, 0, 3, 0);
+        page.OnSelect();
+        ASSERT_EQ(page.Model().Items().size(), 3u);
+        page.ItemsGrid().SetSelectedRange(1, 0, c.rows, page.ItemsGrid().GetColumnCount() - 1);
+        const std::string question = RemoveItemsQuestion(
+            std::vector<CRynexItem*>(page.Model().Items().begin(), page.Model().Items().begin() + c.rows));
+        ScriptedAnswers script({c.answer});
+        page.OnRemove();
+        ASSERT_EQ(script.asked.size(), 1u);
+        EXPECT_EQ(script.asked[0].text, question);
+        EXPECT_EQ(script.asked[0].type, Kve::kMbYesNo | Kve::kMbIconQuestion);
+        EXPECT_EQ(page.Model().Items().size(), c.itemsAfter) << c.rows << " " << c.answer;
+    }
+}
+
+// The settings sheet's reset of the colours asks; only Yes resets.
+TEST(EditorQuestions, ResetColoursAsksAndOnlyYesResets)
+{
+    GuiTestApp();
+    EditorSettings::Colours defaults{};
+    EditorSettings::ResetColors(defaults);
+    ASSERT_NE(defaults[0], defaults[1]);
+    for (int answer : {Kve::kIdNo, Kve::kIdYes})
+    {
+        CSheetGeneralSettings sheet(1, nullptr);
+        sheet.settings.colors = defaults;
+        std::swap(sheet.settings.colors[0], sheet.settings.colors[1]);
+        ScriptedAnswers script({answer});
+        RunSheetWith(sheet, [&](CSheetGeneralSettings& shown) {
+            static_cast<CPropGenSetColors*>(shown.Page(1))->ResetButton()->click();
+            shown.accept();
+        });
+        ASSERT_EQ(script.asked.size(), 1u);
+        EXPECT_EQ(script.asked[0].type & 0xF, Kve::kMbYesNo);
+        EXPECT_EQ(script.asked[0].type & 0xF0, Kve::kMbIconQuestion);
+        EXPECT_EQ(sheet.settings.colors[0], answer == Kve::kIdYes ? defaults[0] : defaults[1]) << answer;
+    }
+}

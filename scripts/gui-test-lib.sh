@@ -1,0 +1,178 @@
+# Helpers of scripts/gui-test.sh: the X server, the program under test, the
+# map of its controls, clicks and keys through the X server, pictures.
+# Expects WORK and KVE_GUI_TEST_MAP to be set.
+
+XVFB_PID=
+PROGRAM_PID=
+TIMEOUT=${KVE_GUI_TIMEOUT:-30}
+
+fail() {
+  echo "gui flow: $*" >&2
+  if [ -f "$KVE_GUI_TEST_MAP" ]; then
+    echo "--- map of the program's controls:" >&2
+    cat "$KVE_GUI_TEST_MAP" >&2
+  fi
+  [ -f "$WORK/program.log" ] && { echo "--- program output:" >&2; tail -n 40 "$WORK/program.log" >&2; }
+  exit 1
+}
+
+stop_all() {
+  if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then kill "$PROGRAM_PID" 2>/dev/null || true; fi
+  if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  rm -f /dev/shm/kve."$(id -u)"."$KVE_IPC_NAMESPACE".* 2>/dev/null || true
+}
+trap stop_all EXIT
+
+# An X server on a display number no other run uses: the server picks a
+# free one itself (-displayfd) and tells it.
+start_x() {
+  command -v Xvfb >/dev/null || fail "Xvfb is missing (scripts/setup.sh installs it)"
+  command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup.sh installs it)"
+  exec 5>"$WORK/display"
+  Xvfb -displayfd 5 -screen 0 1400x1050x24 -nolisten tcp -nolisten unix-abstract >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  exec 5>&-
+  local waited=0
+  until [ -s "$WORK/display" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -lt 100 ] || fail "the X server did not start: $(cat "$WORK/xvfb.log")"
+  done
+  export DISPLAY=:$(head -n 1 "$WORK/display")
+}
+
+# start_program <program> <arguments...>: runs it in the background.
+start_program() {
+  rm -f "$KVE_GUI_TEST_MAP"
+  "$@" >"$WORK/program.log" 2>&1 &
+  PROGRAM_PID=$!
+}
+
+# wait_program [status]: the program ends (with that status when given).
+wait_program() {
+  local waited=0
+  while kill -0 "$PROGRAM_PID" 2>/dev/null; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -lt $((TIMEOUT * 10)) ] || fail "the program did not end"
+  done
+  local status=0
+  wait "$PROGRAM_PID" || status=$?
+  PROGRAM_PID=
+  if [ $# -gt 0 ] && [ "$status" != "$1" ]; then fail "the program ended with status $status, not $1"; fi
+  LAST_STATUS=$status
+}
+
+# map_lines <awk condition>: the map's lines for which the condition holds
+# ($1 kind, $2 window title, ...; fields split at tabs).
+map_lines() {
+  [ -f "$KVE_GUI_TEST_MAP" ] || return 0
+  awk -F'\t' "$1" "$KVE_GUI_TEST_MAP"
+}
+
+# wait_for <description> <awk condition>: until the map has such a line.
+wait_for() {
+  local what=$1 condition=$2 waited=0
+  until [ -n "$(map_lines "$condition")" ]; do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended while waiting for $what"
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -lt $((TIMEOUT * 10)) ] || fail "no $what"
+  done
+}
+
+# wait_gone <description> <awk condition>: until the map has no such line.
+wait_gone() {
+  local what=$1 condition=$2 waited=0
+  while [ -n "$(map_lines "$condition")" ]; do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || return 0
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -lt $((TIMEOUT * 10)) ] || fail "$what stayed"
+  done
+}
+
+# click_at <x> <y>: a left click at a screen point, the window under it
+# taking the keyboard (there is no window manager to give it).
+click_at() {
+  xdotool mousemove --sync "$1" "$2"
+  local window
+  window=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+  [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool click 1
+  sleep 0.2
+}
+
+# click_button <window title regex> <button text>: waits for the button
+# and clicks its middle.
+click_button() {
+  local condition="\$1==\"button\" && \$2 ~ /$1/ && \$3==\"$2\" && \$8==1"
+  wait_for "button \"$2\" in \"$1\"" "$condition"
+  local line
+  line=$(map_lines "$condition" | head -n 1)
+  local x y w h
+  IFS=$'\t' read -r _ _ _ x y w h _ <<<"$line"
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+
+# click_cell <window title regex> <grid name> <row> <col>: clicks the
+# middle of a grid cell.
+click_cell() {
+  local condition="\$1==\"cell\" && \$2 ~ /$1/ && \$3==\"$2\" && \$4==$3 && \$5==$4"
+  wait_for "cell ($3, $4) of $2 in \"$1\"" "$condition"
+  local line x y w h
+  line=$(map_lines "$condition" | head -n 1)
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$line"
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+
+# cell_texts <window title regex> <grid name> <col>: the texts of the
+# column's cells below the fixed row, one a line.
+cell_texts() {
+  map_lines "\$1==\"cell\" && \$2 ~ /$1/ && \$3==\"$2\" && \$5==$3 && \$4>0 {print \$11}"
+}
+
+# press_key <key>: a key to the focused window (xdotool key names).
+press_key() {
+  xdotool key "$1"
+  sleep 0.2
+}
+
+# snapshot <window title regex> <name>: the window as <WORK>/<name>.png.
+snapshot() {
+  wait_for "window \"$1\"" "\$1==\"window\" && \$2 ~ /$1/"
+  sleep 0.3
+  local id
+  id=$(xdotool search --onlyvisible --name "$1" | tail -n 1)
+  [ -n "$id" ] || fail "no X window named $1"
+  import -window "$id" "$WORK/$2.png" || fail "no picture of $1"
+}
+
+# expect_no_grab: after a click no widget may hold on to the mouse.
+expect_no_grab() {
+  sleep 0.3
+  [ -n "$(map_lines '$1=="grabber" && $2=="none"')" ] || fail "a widget holds the mouse: $(map_lines '$1=="grabber"')"
+}
+
+# click_check <window title regex> <grid name> <row> <col>: clicks the check
+# box of a check box cell (a square at the cell's left edge).
+click_check() {
+  local condition="\$1==\"cell\" && \$2 ~ /$1/ && \$3==\"$2\" && \$4==$3 && \$5==$4"
+  wait_for "check box ($3, $4) of $2 in \"$1\"" "$condition"
+  local line x y w h
+  line=$(map_lines "$condition" | head -n 1)
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$line"
+  click_at $((x + h / 2)) $((y + h / 2))
+}
+
+# wait_file <description> <path>: until the file exists and is not empty.
+wait_file() {
+  local waited=0
+  until [ -s "$2" ]; do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended while waiting for $1"
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -lt $((TIMEOUT * 10)) ] || fail "no $1"
+  done
+}
+

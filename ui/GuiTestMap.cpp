@@ -1,0 +1,117 @@
+#include "ui/GuiTestMap.h"
+
+#include "ui/GridCellCheck.h"
+#include "ui/GridCtrl.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+
+namespace Kve
+{
+namespace
+{
+
+constexpr int kRefreshMs = 100;
+constexpr int kMostRows = 200;
+
+QString Clean(QString text)
+{
+    return text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QString Rect(const QWidget* widget, QRect local)
+{
+    const QPoint at = widget->mapToGlobal(local.topLeft());
+    return QStringLiteral("%1\t%2\t%3\t%4").arg(at.x()).arg(at.y()).arg(local.width()).arg(local.height());
+}
+
+// A check box cell's state, "-" for the other cells.
+QString CheckState(CGridCtrl& grid, int row, int col)
+{
+    const auto* check = dynamic_cast<const CGridCellCheck*>(grid.GetCell(row, col));
+    return check ? QString::number(int(check->GetCheck())) : QStringLiteral("-");
+}
+
+void MapGrid(QTextStream& out, const QString& title, CGridCtrl& grid)
+{
+    // Grids without a name go by their dialog control id.
+    const QString name = grid.objectName().isEmpty() ? QString::number(grid.GetDlgCtrlID()) : grid.objectName();
+    const CCellID focus = grid.GetFocusCell();
+    out << "grid\t" << title << '\t' << name << '\t' << grid.GetMouseMode() << '\t' << focus.row << '\t'
+        << focus.col << '\n';
+    for (int row = 0; row < grid.GetRowCount() && row < kMostRows; ++row)
+        for (int col = 0; col < grid.GetColumnCount(); ++col)
+        {
+            CRect rect;
+            if (!grid.IsCellVisible(row, col) || !grid.GetCellRect(row, col, rect))
+                continue;
+            const QRect local(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+            out << "cell\t" << title << '\t' << name << '\t' << row << '\t' << col << '\t'
+                << Rect(grid.viewport(), local) << '\t' << int(grid.IsCellSelected(row, col)) << '\t'
+                << Clean(QString::fromLatin1(grid.GetItemText(row, col).c_str())) << '\t' << CheckState(grid, row, col)
+                << '\n';
+        }
+}
+
+QString Map()
+{
+    QString text;
+    QTextStream out(&text);
+    for (QWidget* window : QApplication::topLevelWidgets())
+    {
+        if (!window->isVisible())
+            continue;
+        const QString title = Clean(window->windowTitle());
+        out << "window\t" << title << '\t' << Rect(window, window->rect()) << '\n';
+        for (QWidget* child : window->findChildren<QWidget*>())
+        {
+            if (!child->isVisible())
+                continue;
+            if (auto* button = qobject_cast<QAbstractButton*>(child))
+                out << "button\t" << title << '\t' << Clean(button->text()) << '\t' << Rect(button, button->rect())
+                    << '\t' << int(button->isEnabled()) << '\t' << int(button->isChecked()) << '\n';
+            // By class name: the editor library may carry a copy of the
+            // grid's code of its own.
+            else if (child->inherits("CGridCtrl"))
+                MapGrid(out, title, *static_cast<CGridCtrl*>(child));
+        }
+    }
+    const QWidget* grabber = QWidget::mouseGrabber();
+    out << "grabber\t" << (grabber ? grabber->metaObject()->className() : "none") << '\n';
+    return text;
+}
+
+void Write(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(text.toUtf8());
+    file.commit();
+}
+
+} // namespace
+
+void StartGuiTestMap()
+{
+    const char* path = std::getenv("KVE_GUI_TEST_MAP");
+    if (!path || !*path || !QCoreApplication::instance())
+        return;
+    auto* timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, [file = QString::fromLocal8Bit(path), last = QString()]() mutable {
+        const QString text = Map();
+        if (text == last)
+            return;
+        last = text;
+        Write(file, text);
+    });
+    timer->start(kRefreshMs);
+}
+
+} // namespace Kve

@@ -1,0 +1,43 @@
+#pragma once
+// The message handler of the programs with a window: the library's messages
+// and questions become Qt message boxes with the buttons, icon and default
+// button their type asks for, shown on the GUI thread whichever thread asks.
+
+#include "core/MessageNotifier.h"
+
+class QMessageBox;
+class QWidget;
+
+namespace Kve
+{
+
+/// Builds the box for `type` (not shown); the caller owns it.
+QMessageBox* MakeMessageBox(const std::string& text, const std::string& caption, int type, QWidget* parent);
+
+/// The answer (kIdOk, kIdYes, ...) of the box's button `button` (a
+/// QMessageBox::StandardButton); the box's default answer for anything else.
+int MessageBoxAnswer(int button, int type);
+
+/// Shows the box modally and returns the answer. From another thread than
+/// the GUI thread the box is shown on the GUI thread and the caller waits;
+/// once the application is quitting (or has none) it gets the default
+/// answer at once instead, so a pending question never holds up the exit.
+int ShowMessageBox(const std::string& text, const std::string& caption, int type);
+
+/// Installs ShowMessageBox as the process's message handler for as long as
+/// the object lives and puts back the previous one afterwards. Install it
+/// once the QApplication exists. With `keepInstalled` a handler already
+/// there stays (a library called by a program uses the program's).
+class MessageBoxHandlerScope
+{
+public:
+    explicit MessageBoxHandlerScope(bool keepInstalled = false);
+    ~MessageBoxHandlerScope();
+    MessageBoxHandlerScope(const MessageBoxHandlerScope&) = delete;
+    MessageBoxHandlerScope& operator=(const MessageBoxHandlerScope&) = delete;
+
+private:
+    MessageHandler m_previous;
+};
+
+} // namespace Kve
