@@ -19,6 +19,7 @@
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "programs/drivers/tests/ItemGroupTable.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -317,5 +318,41 @@ TEST(LoggerRun, ALaybackItemReadsItsSystemsRangeAndBearing)
     const std::string log = (dir / "controller.log").string();
     ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
     EXPECT_EQ(Read(out / "layback.txt"), "L,123.25,45.50\r\n") << Read(log);
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+// Every item group of the table, fed by the controller's records, reaches
+// the log file with the value its record gives.
+TEST(LoggerRun, EveryItemGroupShowsWhatTheControllerGives)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_groups_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out";
+    for (const fs::path& p : {layouts, out}) fs::create_directories(p);
+    CRynexXml layout;
+    layout.header.kind = LayoutKindLogFile;
+    CQOutput& output = layout.header.output;
+    output.outputFlags = CQOutput::FlagEnabled;
+    output.triggerKind = 1;
+    output.fileNamePattern = "groups.txt";
+    output.folder = out.string();
+    output.prefix = "G;";
+    output.delimiter = ";";
+    output.terminator = 1;
+    DriverTest::AddItemGroupItems(layout);
+    ASSERT_TRUE(layout.Save((layouts / "groups.xml").string()));
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lt"));
+    const std::string names = buffers.name + "_";
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, layouts, DriverTest::ItemGroupFeeds(names));
+    const std::string log = (dir / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    const std::string text = Read(out / "groups.txt");
+    const auto& rows = DriverTest::ItemGroupRows();
+    const std::vector<std::string> fields = DriverTest::Fields(text, "G;", ';');
+    ASSERT_EQ(fields.size(), rows.size()) << text << Read(log);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(fields[i], rows[i].expected)
+            << "group " << rows[i].group << ", item " << rows[i].item << ", from the " << rows[i].source;
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
