@@ -31,6 +31,9 @@ struct ItemGroupRow
     std::string expected;
     /// Which record feeds it, for the failure message.
     std::string source;
+    /// Whether the display takes it from the same record: its datum comes
+    /// from the header list's records instead of the drivers' datum set-up.
+    bool display = true;
 };
 
 /// Group items carry their sub-item; the others stand alone.
@@ -41,9 +44,9 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {103, 107, "Normal", "fix record, FIXGEN block 1"},
         {103, 108, "12.50", "fix record, FIXGEN block 1"},
         {103, 109, "25.00", "fix record, FIXGEN block 1"},
-        {34, 37, "ETRS89", "datum set-up, settings block 9"},
-        {34, 38, "UTM 32N", "datum set-up, settings block 9"},
-        {34, 44, "1.25", "datum set-up, settings block 9"},
+        {34, 37, "ETRS89", "datum set-up, settings block 9", false},
+        {34, 38, "UTM 32N", "datum set-up, settings block 9", false},
+        {34, 44, "1.25", "datum set-up, settings block 9", false},
         {297, 302, "123.25", "range value record of the layback system's observation"},
         {297, 303, "45.50", "bearing value record of the layback system's observation"},
         {441, 444, "Survey Boat", "object definition, settings block 20"},
@@ -100,7 +103,77 @@ template <typename Record> std::vector<std::uint8_t> BytesOf(const Record& recor
 /// The time of the fix record as the controller's sensor records carry it.
 inline TimeRecord FixTimeRecord() { return CKVETime::FromDateTime(2026, 12, 5, 18, 1, 30.0).ToTimeRecord(); }
 
-/// The controller's records behind the rows, beside the usual fix record.
+/// The layback system 5 with its two observations, the bearing first: a
+/// layback item that took the first observation of its system would show
+/// the bearing as its range. Both are read from the buffer "LBRAW".
+inline std::vector<std::uint8_t> LaybackSystem()
+{
+    sSysDef system{};
+    system.nSystemId = 5;
+    system.nSystemType = 24;
+    std::strcpy(system.szName, "Towfish");
+    return BytesOf(system);
+}
+
+inline std::vector<std::vector<std::uint8_t>> LaybackObservations()
+{
+    auto observation = [](std::int32_t id, std::int32_t type) {
+        sObsDef o{};
+        o.nObsId = id;
+        o.nSystemId = 5;
+        o.nObsType = type;
+        o.nFromNodeId = 40001;
+        o.nToNodeId = 40002;
+        std::strcpy(o.szTag3, "LBRAW");
+        return BytesOf(o);
+    };
+    return {observation(51, 11), observation(50, 97)};
+}
+
+/// The value records of the two observations (kind 11): fix time, id at
+/// 16, value at 24.
+inline std::vector<std::vector<std::uint8_t>> LaybackValues()
+{
+    const TimeRecord time = FixTimeRecord();
+    auto value = [&](std::int32_t id, double v) {
+        std::vector<std::uint8_t> record(56, 0);
+        std::memcpy(record.data(), &time, sizeof time);
+        std::memcpy(record.data() + 16, &id, 4);
+        std::memcpy(record.data() + 24, &v, 8);
+        return record;
+    };
+    return {value(51, 45.5), value(50, 123.25)};
+}
+
+inline std::vector<std::uint8_t> Vessel()
+{
+    sObjDef vessel{};
+    vessel.nObjectId = 1;
+    std::strcpy(vessel.szName, "Survey Boat");
+    return BytesOf(vessel);
+}
+
+/// The vessel's height record (block id 95): height 10, heave 0.35 valid.
+inline std::vector<std::uint8_t> HeightRecord()
+{
+    const TimeRecord time = FixTimeRecord();
+    std::vector<std::uint8_t> height(232, 0);
+    const std::int32_t size = 232, vesselId = 1, heightStatus = 1;
+    const std::int16_t version = 2;
+    const double heightValue = 10.0, heave = 0.35;
+    std::memcpy(height.data(), &size, 4);
+    std::memcpy(height.data() + 4, &version, 2);
+    std::memcpy(height.data() + 8, &time, sizeof time);
+    std::memcpy(height.data() + 24, &vesselId, 4);
+    std::memcpy(height.data() + 28, &heightStatus, 4);
+    std::memcpy(height.data() + 40, &heightValue, 8);
+    std::memcpy(height.data() + 56, &heave, 8);
+    height[152] = 1; // the heave is valid
+    return height;
+}
+
+/// The drivers' settings and buffers behind the rows, beside the usual fix
+/// record.
 inline ScenarioExtras ItemGroupFeeds(const std::string& names)
 {
     ScenarioExtras extras;
@@ -114,62 +187,23 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
     setup.verticalDefinitions[1].datumNumber = -1;
     setup.verticalDefinitions[1].levelModelId = 1000;
 
-    sSysDef system{};
-    system.nSystemId = 5;
-    system.nSystemType = 24;
-    std::strcpy(system.szName, "Towfish");
-    auto observation = [](std::int32_t id, std::int32_t type) {
-        sObsDef o{};
-        o.nObsId = id;
-        o.nSystemId = 5;
-        o.nObsType = type;
-        o.nFromNodeId = 40001;
-        o.nToNodeId = 40002;
-        std::strcpy(o.szTag3, "LBRAW");
-        return BytesOf(o);
-    };
-    sObjDef vessel{};
-    vessel.nObjectId = 1;
-    std::strcpy(vessel.szName, "Survey Boat");
-
-    const TimeRecord time = FixTimeRecord();
-    auto value = [&](std::int32_t id, double v) {
-        std::vector<std::uint8_t> record(56, 0);
-        std::memcpy(record.data(), &time, sizeof time);
-        std::memcpy(record.data() + 16, &id, 4);
-        std::memcpy(record.data() + 24, &v, 8);
-        return Hex(record);
-    };
-    std::vector<std::uint8_t> height(232, 0);
-    const std::int32_t size = 232, vesselId = 1, heightStatus = 1;
-    const std::int16_t version = 2;
-    const double heightValue = 10.0, heave = 0.35;
-    std::memcpy(height.data(), &size, 4);
-    std::memcpy(height.data() + 4, &version, 2);
-    std::memcpy(height.data() + 8, &time, sizeof time);
-    std::memcpy(height.data() + 24, &vesselId, 4);
-    std::memcpy(height.data() + 28, &heightStatus, 4);
-    std::memcpy(height.data() + 40, &heightValue, 8);
-    std::memcpy(height.data() + 56, &heave, 8);
-    height[152] = 1; // the heave is valid
-
     extras.blocks = {{9, sizeof setup, sizeof setup},
                      {13, 2 * sizeof(sObsDef), sizeof(sObsDef)},
                      {19, sizeof(sSysDef), sizeof(sSysDef)},
                      {20, sizeof(sObjDef), sizeof(sObjDef)},
                      {29, 260, 260}};
-    // The bearing first: a layback item that took the first observation
-    // of its system would show the bearing as its range.
+    const auto observations = LaybackObservations();
     extras.items = {{9, 1, BytesOf(setup)},
-                    {13, 1, observation(51, 11)},
-                    {13, 2, observation(50, 97)},
-                    {19, 1, BytesOf(system)},
-                    {20, 1, BytesOf(vessel)},
+                    {13, 1, observations[0]},
+                    {13, 2, observations[1]},
+                    {19, 1, LaybackSystem()},
+                    {20, 1, Vessel()},
                     {29, 1, std::vector<std::uint8_t>{'H', 'E', 'I', 'G', 'H', 'T', 'A', 'I', 'D', 'I', 'N', 'G'}}};
+    const auto values = LaybackValues();
     extras.buffers = "{\"name\": \"" + names + "LBRAW\", \"blocks\": [{\"id\": 11, \"record_size\": 56, \"records\": [\"" +
-                     value(51, 45.5) + "\", \"" + value(50, 123.25) + "\"]}]},\n    {\"name\": \"" + names +
-                     "HEIGHTAIDING\", \"blocks\": [{\"id\": 95, \"record_size\": 232, \"records\": [\"" + Hex(height) +
-                     "\"]}]}";
+                     Hex(values[0]) + "\", \"" + Hex(values[1]) + "\"]}]},\n    {\"name\": \"" + names +
+                     "HEIGHTAIDING\", \"blocks\": [{\"id\": 95, \"record_size\": 232, \"records\": [\"" +
+                     Hex(HeightRecord()) + "\"]}]}";
     return extras;
 }
 
