@@ -431,19 +431,23 @@ void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& 
     const sObjDef* vessel = objects ? objects->FindObject(vesselId) : nullptr;
     if (!vessel || !ReadTideBuffers(true))
         return;
-    // The item's strategy, or (-1) the one the vessel runs now.
-    const std::int32_t wanted = item.sourceIds[CRynexItem::SlotStrategy];
-    const Kve::Tides::CTideStrategyResult* result = nullptr;
-    for (const auto& candidate : tideStrategyResults)
-        if (candidate->GetObjectId() == static_cast<std::uint32_t>(vesselId) &&
-            (wanted == -1 || candidate->GetStrategyId() == static_cast<std::uint32_t>(wanted)))
-        {
-            result = candidate.get();
-            break;
-        }
-    const auto* strategy =
-        result ? tideSettings.GetStrategies().FindById(result->GetStrategyId())
-               : (wanted > 0 ? tideSettings.GetStrategies().FindById(static_cast<std::uint32_t>(wanted)) : nullptr);
+    // The vessel's height record names the strategy the vessel runs now;
+    // a record too short to hold it names none.
+    constexpr std::size_t kVesselIdAt = 24;
+    constexpr std::size_t kStrategyIdAt = 192;
+    std::vector<std::uint8_t> heights;
+    const bool haveHeights = FindBufferRecord(vesselId, heights, kVesselIdAt);
+    if (haveHeights && !lastTideTime_.IsValid())
+        lastTideTime_ = RecordTimeAt(heights.data(), 8);
+    std::int32_t strategyId = item.sourceIds[CRynexItem::SlotStrategy];
+    if (strategyId == -1)
+        strategyId = haveHeights && heights.size() >= kStrategyIdAt + 4 ? Kve::GetLE<std::int32_t>(heights.data(), kStrategyIdAt)
+                                                                        : -1;
+    const Kve::Tides::CTideStrategyBase* strategy =
+        haveHeights && strategyId > 0 ? tideSettings.GetStrategies().FindById(static_cast<std::uint32_t>(strategyId))
+                                      : nullptr;
+    const Kve::Tides::CTideStrategyResult* result =
+        strategy ? tideStrategyResults.FindResult(static_cast<std::uint32_t>(vesselId), strategy->GetId()) : nullptr;
     if (result)
         lastTideTime_ = result->GetTime();
     const CKVETime time = result ? result->GetTime() : lastTideTime_;

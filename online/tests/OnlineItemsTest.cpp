@@ -33,6 +33,7 @@
 #include "session/CTideSourceResult.h"
 #include "session/CTideStrategyResult.h"
 #include "session/TideStrategy.h"
+#include "surveydb/TypeCodes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -926,6 +927,24 @@ void WriteTideResults(CTideResultsBuffer& owner, const std::string& name, std::i
 
 }  // namespace
 
+namespace {
+
+// The controller's height record of a vessel, naming the tide strategy the
+// vessel runs now.
+std::vector<std::uint8_t> HeightRecord(std::int32_t vesselId, std::int32_t strategyId) {
+  std::vector<std::uint8_t> record(232, 0);
+  Put(record, 0, std::int32_t{232});
+  Put(record, 4, std::int16_t{2});
+  PutTime(record, 8, kReference - 1.0);
+  Put(record, 24, vesselId);
+  Put(record, 192, strategyId);
+  Put(record, 196, std::int32_t{-1});
+  Put(record, 200, std::int32_t{-1});
+  return record;
+}
+
+}  // namespace
+
 TEST_F(OnlineItems, TideResultFollowsTheVesselsStrategy) {
   sObjDef vessel{};
   vessel.nObjectId = 1;
@@ -965,6 +984,9 @@ TEST_F(OnlineItems, TideResultFollowsTheVesselsStrategy) {
   CTideResultsBuffer sourceOwner;
   write(sourceOwner, CTideResultsBuffer::kSourceResultsName, 131, Kve::Tides::CTideSourceResultsContainer());
 
+  CIpcBlockBuffer& heights = Owner("HEIGHTAIDING");
+  Fill(heights, 95, 232, {HeightRecord(1, 2)});
+  list.SetIpcBuffers(nullptr, nullptr, nullptr, nullptr, nullptr, &heights, nullptr);
   CRynexEncode& output = *list.AddEncode();
   CRynexItem& group = AddGroup(output, 467, {470, 471, 472, 474, 475, 477, 480});
   group.sourceIds[CRynexItem::SlotStrategy] = -1;
@@ -977,6 +999,68 @@ TEST_F(OnlineItems, TideResultFollowsTheVesselsStrategy) {
   EXPECT_EQ(group.subItems[4]->valueText, "Disabled") << "status 1 through the item's value table";
   EXPECT_EQ(group.subItems[5]->valueText, "gauge.tid");
   EXPECT_EQ(group.subItems[6]->valueText, "Obs 190");
+  settingsOwner.Close();
+  strategyOwner.Close();
+  sourceOwner.Close();
+}
+
+// With several strategies the height record says which one the vessel
+// runs: its tide and name show, not those of the first result; a strategy
+// without a result yet already shows its name, method and priority.
+TEST_F(OnlineItems, TideResultShowsTheStrategyOfTheVesselsHeightRecord) {
+  sObjDef vessel{};
+  vessel.nObjectId = 1;
+  std::strcpy(vessel.szName, "Survey Boat");
+  const std::int32_t priorities[10] = {2, 5, 7, -1, -1, -1, -1, -1, -1, -1};
+  std::memcpy(reinterpret_cast<std::uint8_t*>(&vessel) + 172, priorities, sizeof priorities);
+  objects.Append(vessel);
+  Kve::Tides::CTideSettingsContainer settings;
+  auto add = [&](auto strategy, std::uint32_t id, const char* name) {
+    strategy->SetId(id);
+    strategy->SetName(name);
+    strategy->AddSourceId(9);
+    settings.GetStrategies().Add(std::move(strategy));
+  };
+  add(std::make_unique<Kve::Tides::CTideStrategyGauge>(), 2, "Harbour");
+  add(std::make_unique<Kve::Tides::CTideStrategyClosest>(), 5, "Offshore");
+  add(std::make_unique<Kve::Tides::CTideStrategyFile>(), 7, "Predicted");
+  CSerializedIpcBuffer settingsOwner(prefix + "TIDE_SETTINGS_BUFFER", 130);
+  ASSERT_TRUE(settingsOwner.Create());
+  ASSERT_TRUE(settingsOwner.Write(settings, kReference));
+  Kve::Tides::CTideStrategyResultsContainer strategies;
+  for (const auto& [id, tide] : {std::pair{2u, 0.85}, std::pair{5u, 1.40}}) {
+    auto result = std::make_unique<Kve::Tides::CTideStrategyResult>();
+    result->SetNodeId(1);
+    result->SetStrategyId(id);
+    result->SetTime(kReference - 2.0);
+    result->SetTide(tide);
+    strategies.Add(std::move(result));
+  }
+  CTideResultsBuffer strategyOwner;
+  WriteTideResults(strategyOwner, prefix + CTideResultsBuffer::kStrategyResultsName, 129, strategies);
+  CTideResultsBuffer sourceOwner;
+  WriteTideResults(sourceOwner, prefix + CTideResultsBuffer::kSourceResultsName, 131,
+                   Kve::Tides::CTideSourceResultsContainer());
+  CIpcBlockBuffer& heights = Owner("HEIGHTAIDING");
+  list.SetIpcBuffers(nullptr, nullptr, nullptr, nullptr, nullptr, &heights, nullptr);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& group = AddGroup(output, 467, {472, 473, 474, 476});
+  group.sourceIds[CRynexItem::SlotStrategy] = -1;
+  list.ResolveItems();
+
+  Fill(heights, 95, 232, {HeightRecord(1, 5)});
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "Offshore");
+  EXPECT_EQ(group.subItems[1]->valueText, TideSourceTypeText(2));
+  EXPECT_EQ(group.subItems[2]->valueText.rfind("1.40", 0), 0u) << group.subItems[2]->valueText;
+  EXPECT_EQ(group.subItems[3]->valueText, "2");
+
+  Fill(heights, 95, 232, {HeightRecord(1, 7)});
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(group.subItems[0]->valueText, "Predicted") << "no result yet";
+  EXPECT_EQ(group.subItems[1]->valueText, TideSourceTypeText(-2));
+  EXPECT_EQ(group.subItems[2]->valueText, group.subItems[2]->noDataText);
+  EXPECT_EQ(group.subItems[3]->valueText, "3");
   settingsOwner.Close();
   strategyOwner.Close();
   sourceOwner.Close();
@@ -1515,7 +1599,9 @@ TEST_F(OnlineItems, TideResultAlongTheRouteOfAClosestGaugeStrategy) {
   std::vector<ControllerNodeResult> results = TwoKnownNodes();
   results.resize(1);
   AddLiveResults(filter, kReference, results);  // node 5 at (1000, 2000)
-  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, nullptr, nullptr);
+  CIpcBlockBuffer& heights = Owner("HEIGHTAIDING");
+  Fill(heights, 95, 232, {HeightRecord(1, 2)});
+  list.SetIpcBuffers(nullptr, &filter, nullptr, nullptr, nullptr, &heights, nullptr);
   observations.Append(Observation(190, 13, "GAUGE"));
   observations.GetAt(observations.GetCount() - 1)->nFromNodeId = 33;
 

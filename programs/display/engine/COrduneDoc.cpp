@@ -5,6 +5,7 @@
 #include "layout/ItemCatalogue.h"
 #include "online/CRynexEncode.h"
 #include "online/SessionBuffers.h"
+#include "online/ItemSystems.h"
 #include "programs/display/engine/BlockRecords.h"
 #include "session/CProjectSettings.h"
 #include "session/CVelocityProfile.h"
@@ -395,17 +396,13 @@ void COrduneDoc::RefreshLayout()
 
 void COrduneDoc::ValidateItemSystems()
 {
+    // Before the controller's definitions arrive every system would count
+    // as unknown: the layout keeps its ids until then.
     if (helper_.systems.GetCount() == 0) return;
-    auto validate = [this](CRynexItem& item) {
-        std::int32_t& id = item.sourceIds[CRynexItem::SlotSystem1];
-        if (id > 0 && !helper_.systems.FindSystem(id)) id = 0;
-    };
+    // The drivers' check: unknown systems and systems of a type the item
+    // cannot read are cleared, layback items take their observations.
     for (int i = 0; i < outputs_.GetSize(); ++i)
-        for (auto& item : outputs_.GetAt(i)->Layout.items)
-        {
-            validate(*item);
-            for (auto& sub : item->subItems) validate(*sub);
-        }
+        ::ValidateItemSystems(outputs_.GetAt(i)->Layout, helper_.systems, &helper_.observations);
 }
 
 void COrduneDoc::SetInstalledFonts(std::vector<std::string> names, const std::string& fallback)

@@ -258,8 +258,10 @@ private:
         void operator()(std::FILE* file) const;
     };
     bool ObservationsChanged(CIpcBlockBuffer& settings);
-    /// Items of a system that is not defined lose it (not while no system
-    /// is known at all, so that nothing is lost before the settings came).
+    /// Items of a system that is not defined, or of a type the item cannot
+    /// read, lose it, and layback items take their system's observations
+    /// (not while no system is known at all, so that nothing is lost before
+    /// the settings came).
     void ValidateItemSystems();
     bool IsInstalledFont(const std::string& name) const;
     std::string TriggerText(const CRynexEncode& output) const;

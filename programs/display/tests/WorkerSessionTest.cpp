@@ -10,6 +10,7 @@
 #include "programs/display/engine/COrduneDoc.h"
 #include "programs/display/engine/SurveyLineSlots.h"
 #include "programs/display/tests/WorkerTestSupport.h"
+#include "programs/drivers/tests/ItemGroupTable.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CAdjustDef.h"
@@ -459,6 +460,71 @@ TEST_F(WorkerSessionTest, TheDisplaysDataAreasComeFromTheControllersRecords)
     EXPECT_NE(sources.RecordingState, nullptr);
     EXPECT_NE(sources.PathList, nullptr);
     EXPECT_NE(sources.LineRecords, nullptr);
+}
+
+
+// A controller buffer of one block of `kind` holding `records`.
+std::unique_ptr<CIpcBlockBuffer> KindBuffer(const std::string& name, std::int32_t kind, std::uint32_t recordSize,
+                                            const std::vector<std::vector<std::uint8_t>>& records)
+{
+    auto buffer = std::make_unique<CIpcBlockBuffer>(name, 1);
+    buffer->Lock();
+    const std::uint32_t size = recordSize * static_cast<std::uint32_t>(records.size());
+    buffer->AddBlocks(1, &kind, &size, &recordSize);
+    buffer->Unlock();
+    for (std::size_t r = 0; r < records.size(); ++r)
+        PutItem(*buffer, 1, static_cast<int>(r + 1), records[r]);
+    return buffer;
+}
+
+// Every item group of the drivers' table that the display reads from the
+// same controller records shows its value after the fix update: the
+// definitions from the display's settings blocks, the fix from its fix
+// buffer, the layback values and the height record from their buffers.
+TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
+{
+    std::vector<std::uint32_t> items(kSettingsBlocks, 8);
+    items[1] = 300;               // buffer names
+    items[3] = sizeof(sSysDef);   // systems
+    items[4] = sizeof(sObjDef);   // objects
+    items[6] = sizeof(sObsDef);   // observations
+    for (int block : {8, 9, 10, 11})
+        items[static_cast<std::size_t>(block - 1)] = 261;
+    items[13] = kBlock14RecordSize;
+    settings_ = MakeBuffer(BufferName("GROUPS"), items);
+    auto fixBuffer = MakeBuffer("FIXGEN", {100, 28}, 1);
+    auto heights = KindBuffer("HEIGHTAIDING", 95, 232, {DriverTest::HeightRecord()});
+    auto raw = KindBuffer("LBRAW", 11, 56, DriverTest::LaybackValues());
+    for (int item = 1; item <= 7; ++item)
+        PutItem(*settings_, 2, item, Text(item == 5 ? "FIXGEN" : item == 7 ? "HEIGHTAIDING" : ""));
+    PutItem(*settings_, 4, 1, DriverTest::LaybackSystem());
+    PutItem(*settings_, 5, 1, DriverTest::Vessel());
+    const auto observations = DriverTest::LaybackObservations();
+    PutItem(*settings_, 7, 1, observations[0]);
+    PutItem(*settings_, 7, 2, observations[1]);
+    link_.settings = std::make_unique<CIpcBlockBuffer>(settings_->GetName(), 0);
+    RunCommands({0, 4});
+
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDisplay;
+    layout.header.output.triggerKind = 1;
+    layout.header.output.outputFlags = CQOutput::FlagEnabled;
+    DriverTest::AddItemGroupItems(layout);
+    doc_.SetLayout(layout);
+    PutItem(*fixBuffer, 1, 1, DriverTest::FixRecord());
+    RunCommands({11});
+    ASSERT_EQ(doc_.Evaluate(COrduneDoc::EvaluateFix, SYSTEMTIME{}), 1);
+
+    const auto& rows = DriverTest::ItemGroupRows();
+    const CRynexEncode& output = *doc_.Outputs().GetAt(0);
+    ASSERT_EQ(output.Items.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        if (!rows[i].display)
+            continue;
+        EXPECT_EQ(output.Items[i]->valueText, rows[i].expected)
+            << "group " << rows[i].group << ", item " << rows[i].item << ", from the " << rows[i].source;
+    }
 }
 
 } // namespace

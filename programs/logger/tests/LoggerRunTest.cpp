@@ -15,9 +15,11 @@
 #include "session/ProjectMetadata.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
+#include "surveydb/DefinitionRecords.h"
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "programs/drivers/tests/ItemGroupTable.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -241,5 +243,116 @@ TEST(LoggerRun, TheControllersRecordsReachTheItems)
     const std::string log = (dir / "controller.log").string();
     ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
     EXPECT_EQ(Read(out / "sources.txt"), "S,1042,Normal,12.50,25.00,ETRS89,UTM 32N,1.25\r\n") << Read(log);
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+// A layback item names only its system; when the outputs are loaded the
+// driver gives it the system's range and bearing observations, so the log
+// shows the range of the range observation even when the bearing comes
+// first in the controller's observation list.
+TEST(LoggerRun, ALaybackItemReadsItsSystemsRangeAndBearing)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_layback_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out";
+    for (const fs::path& p : {layouts, out}) fs::create_directories(p);
+    CRynexXml layout;
+    layout.header.kind = LayoutKindLogFile;
+    CQOutput& output = layout.header.output;
+    output.outputFlags = CQOutput::FlagEnabled;
+    output.triggerKind = 1;
+    output.fileNamePattern = "layback.txt";
+    output.folder = out.string();
+    output.prefix = "L,";
+    output.delimiter = ",";
+    output.terminator = 1;
+    auto layback = std::make_unique<CRynexItem>(297);
+    layback->sourceIds[CRynexItem::SlotSystem1] = 5;
+    CRynexItem& group = *layback;
+    layout.AddItem(std::move(layback));
+    layout.AddSubItem(group, std::make_unique<CRynexItem>(302));
+    // The bearing as the sensor gives it, without a grid convergence.
+    auto bearing = std::make_unique<CRynexItem>(303);
+    bearing->property.flags |= 0x4;
+    layout.AddSubItem(group, std::move(bearing));
+    ASSERT_TRUE(layout.Save((layouts / "layback.xml").string()));
+
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lb"));
+    const std::string names = buffers.name + "_";
+    auto bytesOf = [](const auto& record) {
+        std::vector<std::uint8_t> bytes(sizeof record);
+        std::memcpy(bytes.data(), &record, sizeof record);
+        return bytes;
+    };
+    sSysDef system{};
+    system.nSystemId = 5;
+    system.nSystemType = 24;
+    std::strcpy(system.szName, "Towfish");
+    auto observation = [&](std::int32_t id, std::int32_t type) {
+        sObsDef o{};
+        o.nObsId = id;
+        o.nSystemId = 5;
+        o.nObsType = type;
+        o.nFromNodeId = 40001;
+        o.nToNodeId = 40002;
+        std::strcpy(o.szTag3, "LBRAW");
+        return bytesOf(o);
+    };
+    // The controller's value records of the two observations: fix time,
+    // observation id at 16, value at 24.
+    auto value = [](std::int32_t id, double v) {
+        std::vector<std::uint8_t> record(56, 0);
+        const TimeRecord time = CKVETime::FromDateTime(2026, 12, 5, 18, 1, 30.0).ToTimeRecord();
+        std::memcpy(record.data(), &time, sizeof time);
+        std::memcpy(record.data() + 16, &id, 4);
+        std::memcpy(record.data() + 24, &v, 8);
+        return DriverTest::Hex(record);
+    };
+    DriverTest::ScenarioExtras extras;
+    extras.blocks = {{13, 2 * sizeof(sObsDef), sizeof(sObsDef)}, {19, sizeof(sSysDef), sizeof(sSysDef)}};
+    extras.items = {{13, 1, observation(51, 11)}, {13, 2, observation(50, 97)}, {19, 1, bytesOf(system)}};
+    extras.buffers = "{\"name\": \"" + names + "LBRAW\", \"blocks\": [{\"id\": 11, \"record_size\": 56, \"records\": [\"" +
+                     value(51, 45.5) + "\", \"" + value(50, 123.25) + "\"]}]}";
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, layouts, extras);
+    const std::string log = (dir / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    EXPECT_EQ(Read(out / "layback.txt"), "L,123.25,45.50\r\n") << Read(log);
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+// Every item group of the table, fed by the controller's records, reaches
+// the log file with the value its record gives.
+TEST(LoggerRun, EveryItemGroupShowsWhatTheControllerGives)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_groups_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out";
+    for (const fs::path& p : {layouts, out}) fs::create_directories(p);
+    CRynexXml layout;
+    layout.header.kind = LayoutKindLogFile;
+    CQOutput& output = layout.header.output;
+    output.outputFlags = CQOutput::FlagEnabled;
+    output.triggerKind = 1;
+    output.fileNamePattern = "groups.txt";
+    output.folder = out.string();
+    output.prefix = "G;";
+    output.delimiter = ";";
+    output.terminator = 1;
+    DriverTest::AddItemGroupItems(layout);
+    ASSERT_TRUE(layout.Save((layouts / "groups.xml").string()));
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lt"));
+    const std::string names = buffers.name + "_";
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, layouts, DriverTest::ItemGroupFeeds(names));
+    const std::string log = (dir / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    const std::string text = Read(out / "groups.txt");
+    const auto& rows = DriverTest::ItemGroupRows();
+    const std::vector<std::string> fields = DriverTest::Fields(text, "G;", ';');
+    ASSERT_EQ(fields.size(), rows.size()) << text << Read(log);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(fields[i], rows[i].expected)
+            << "group " << rows[i].group << ", item " << rows[i].item << ", from the " << rows[i].source;
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }

@@ -14,6 +14,7 @@
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "programs/drivers/tests/ItemGroupTable.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -244,5 +245,46 @@ TEST(KelbrinRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
     const auto received = receiver.Finish();
     ASSERT_EQ(received.size(), 1u) << text;
     EXPECT_EQ(received[0].bytes, Bytes("F,1,Recording\r\n"));
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+// Every item group of the table, fed by the controller's records, reaches
+// the datagram with the value its record gives.
+TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_groups_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDriver;
+    CQOutput& output = layout.header.output;
+    output.systemIds = {0};
+    output.outputFlags = CQOutput::FlagEnabled;
+    output.triggerKind = 1;
+    output.prefix = "G;";
+    output.SetDelimiterCodes("59");
+    output.terminator = 1;
+    DriverTest::AddItemGroupItems(layout);
+    const std::string path = (dir / "groups.xml").string();
+    ASSERT_TRUE(layout.Save(path));
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kt"));
+    const std::string names = buffers.name + "_";
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, {path}, receiver.Port(), DriverTest::ItemGroupFeeds(names));
+    const std::string log = (dir / "controller.log").string();
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    const auto received = receiver.Finish();
+    ASSERT_EQ(received.size(), 1u) << Read(log);
+    const std::string text(received[0].bytes.begin(), received[0].bytes.end());
+    const auto& rows = DriverTest::ItemGroupRows();
+    const std::vector<std::string> fields = DriverTest::Fields(text, "G;", ';');
+    ASSERT_EQ(fields.size(), rows.size()) << text;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(fields[i], rows[i].expected)
+            << "group " << rows[i].group << ", item " << rows[i].item << ", from the " << rows[i].source;
+    ::unsetenv("KVE_CONFIG_HOME");
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
