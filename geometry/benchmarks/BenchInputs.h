@@ -2,6 +2,7 @@
 // Inputs shared by the triangulation and area benchmarks and by
 // oracle_timings.py, which times scipy and GEOS on exactly the same data:
 // both sides draw from the same 64-bit linear congruential generator.
+#include "geometry/testing/Lcg.h"
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -11,20 +12,7 @@
 
 namespace bench
 {
-class Lcg
-{
-public:
-    explicit Lcg(std::uint64_t seed) : m_state(seed) {}
-    /// Uniform in [0, 1) from the top 53 bits.
-    double Next()
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(m_state >> 11) * (1.0 / 9007199254740992.0);
-    }
-
-private:
-    std::uint64_t m_state;
-};
+using Lcg = Kve::Testing::Lcg;
 
 /// n points uniform in the square [0, 1000)^2.
 inline std::vector<Kve::vertex<double>> RandomPoints(std::size_t n, std::uint64_t seed)

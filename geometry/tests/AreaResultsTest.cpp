@@ -4,6 +4,7 @@
 // results. The digests were taken from the operations before their working
 // memory was reorganised for speed; a change in what they compute or in the
 // order they emit it changes them.
+#include "geometry/testing/Lcg.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,19 +20,7 @@ using namespace Kve::cg;
 
 namespace
 {
-class Lcg
-{
-public:
-    explicit Lcg(std::uint64_t seed) : m_state(seed) {}
-    double Next()
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(m_state >> 11) * (1.0 / 9007199254740992.0);
-    }
-
-private:
-    std::uint64_t m_state;
-};
+using Lcg = Kve::Testing::Lcg;
 
 area::edge Wavy(std::size_t n, double cx, double cy, double r, double a, Lcg& rng)
 {

@@ -5,6 +5,7 @@
 // outwards in every direction. The digests were taken from the binner as it
 // stood before its cell store was rewritten for speed; a store that finds,
 // orders or combines cells differently changes them.
+#include "geometry/testing/Lcg.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,19 +23,7 @@ struct Point {
     double x, y, z;
 };
 
-class Lcg
-{
-public:
-    explicit Lcg(std::uint64_t seed) : m_state(seed) {}
-    double Next()
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(m_state >> 11) * (1.0 / 9007199254740992.0);
-    }
-
-private:
-    std::uint64_t m_state;
-};
+using Lcg = Kve::Testing::Lcg;
 
 // Cells of 0.75 centred on (1000.3, 2000.7); the origin is (999.925, 2000.325).
 constexpr double kCx = 1000.3, kCy = 2000.7, kSize = 0.75;
