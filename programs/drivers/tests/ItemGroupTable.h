@@ -174,9 +174,10 @@ inline std::vector<std::uint8_t> HeightRecord()
 
 /// The drivers' settings and buffers behind the rows, beside the usual fix
 /// record.
-inline ScenarioExtras ItemGroupFeeds(const std::string& names)
+/// The controller's datum set-up (settings block 9): ETRS89 / UTM 32N, the
+/// chart datum 1.25 m above it, no MWL datum.
+inline sDatumTrafoSetup DatumSetup()
 {
-    ScenarioExtras extras;
     sDatumTrafoSetup setup{};
     std::strcpy(setup.datums[0].datumName, "ETRS89");
     setup.datums[0].number = 1;
@@ -186,6 +187,13 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
     setup.verticalDefinitions[0].fixedVerticalOffset = 1.25;
     setup.verticalDefinitions[1].datumNumber = -1;
     setup.verticalDefinitions[1].levelModelId = 1000;
+    return setup;
+}
+
+inline ScenarioExtras ItemGroupFeeds(const std::string& names)
+{
+    ScenarioExtras extras;
+    const sDatumTrafoSetup setup = DatumSetup();
 
     extras.blocks = {{9, sizeof setup, sizeof setup},
                      {13, 2 * sizeof(sObsDef), sizeof(sObsDef)},

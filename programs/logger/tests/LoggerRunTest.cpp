@@ -222,15 +222,7 @@ TEST(LoggerRun, TheControllersRecordsReachTheItems)
         layout.AddItem(std::make_unique<CRynexItem>(id));
     ASSERT_TRUE(layout.Save((layouts / "sources.xml").string()));
 
-    sDatumTrafoSetup setup{};
-    std::strcpy(setup.datums[0].datumName, "ETRS89");
-    setup.datums[0].number = 1;
-    std::strcpy(setup.projectionName, "UTM 32N");
-    setup.verticalDefinitions[0].datumNumber = 1;
-    setup.verticalDefinitions[0].levelModelId = 1000;
-    setup.verticalDefinitions[0].fixedVerticalOffset = 1.25;
-    setup.verticalDefinitions[1].datumNumber = -1;
-    setup.verticalDefinitions[1].levelModelId = 1000;
+    const sDatumTrafoSetup setup = DriverTest::DatumSetup();
     std::vector<std::uint8_t> datum(sizeof setup);
     std::memcpy(datum.data(), &setup, sizeof setup);
     DriverTest::ScenarioExtras extras;
