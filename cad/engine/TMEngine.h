@@ -26,10 +26,10 @@
 #include <unordered_map>
 #include <vector>
 
-class OGRGeometry;
-
 namespace Kve::TM
 {
+
+struct ExchangeShape;
 
 /// Status codes of the engine (0 = success).
 enum Status : int
@@ -323,7 +323,7 @@ private:
     int ImportFeatures(const char* driverName, const std::string& path,
                        const std::map<int, std::string>& levelNames = {});
     int WriteLevelTable(const std::string& path);
-    int ImportGeometry(const OGRGeometry& geometry, const std::string& text, int layer);
+    int ImportShape(const ExchangeShape& shape, int layer);
     int AttributeSlot(int definition, const char* name, int rec, FieldKind kind, AttributeValues** values,
                       bool create);
 

@@ -1,5 +1,6 @@
 // Exchange files of the engine: DXF in and out through GDAL/OGR's DXF
-// driver, DGN (v7) in and out through its DGN driver. DWG and DGN v8 cannot
+// driver, DGN (v7) in and out through its DGN driver, both reached through
+// the GDAL module loaded on the first exchange (ExchangeFeatures.h). DWG and DGN v8 cannot
 // be read or written in this build (no writer in the system's libraries,
 // and DGN v8 needs a library that is not free); those calls fail with
 // kNotAvailable and say so.
@@ -20,18 +21,15 @@
 #include "cad/engine/TMEngine.h"
 
 #include "cad/engine/DgnLevelTable.h"
+#include "cad/engine/ExchangeFeatures.h"
 
 #include "core/AnsiText.h"
 #include "core/FileUtilities.h"
 #include "core/ReplaceFile.h"
 
-#include <gdal_priv.h>
-#include <ogrsf_frmts.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <mutex>
 #include <set>
 
 namespace Kve::TM
@@ -39,24 +37,6 @@ namespace Kve::TM
 
 namespace
 {
-
-void RegisterDrivers()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { GDALAllRegister(); });
-}
-
-struct DatasetClose
-{
-    void operator()(GDALDataset* ds) const { GDALClose(ds); }
-};
-using Dataset = std::unique_ptr<GDALDataset, DatasetClose>;
-
-std::string LastGdalError()
-{
-    const char* text = CPLGetLastErrorMsg();
-    return text && *text ? std::string(" (") + text + ")" : std::string();
-}
 
 /// Points of a polyseg in order, arcs cut into chords of at most 2 degrees.
 std::vector<std::array<double, 3>> PolysegPoints(const Polyseg& poly)
@@ -93,20 +73,6 @@ std::string LabelStyle(const std::string& utf8, double height)
         escaped += c;
     }
     return "LABEL(f:\"Arial\",t:\"" + escaped + "\",s:" + std::to_string(height > 0.0 ? height : 1.0) + "g)";
-}
-
-void SetFieldIfPresent(OGRFeature& f, const char* name, const std::string& value)
-{
-    const int i = f.GetFieldIndex(name);
-    if (i >= 0)
-        f.SetField(i, value.c_str());
-}
-
-void SetFieldIfPresent(OGRFeature& f, const char* name, int value)
-{
-    const int i = f.GetFieldIndex(name);
-    if (i >= 0)
-        f.SetField(i, value);
 }
 
 /// The level table at `path`; none when no path is given or the file cannot be read.
@@ -171,19 +137,11 @@ int CTMEngine::TM_DwgOut(double, double, double, int, int, int, int, int, int, i
 int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, bool selectedOnly,
                               const std::vector<std::string>& baseOptions)
 {
-    RegisterDrivers();
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName);
-    if (!driver)
-        return Fail(kNotAvailable, std::string("GDAL has no ") + driverName + " driver");
-    struct Item
-    {
-        std::string layer;
-        std::unique_ptr<OGRGeometry> geometry;
-        std::string text;
-        double height = 0.0;
-        int level = 0;
-    };
-    std::vector<Item> items;
+    std::string why;
+    const ExchangeModule* gdal = LoadExchangeModule(why);
+    if (!gdal)
+        return Fail(kNotAvailable, std::string(driverName) + " file " + path + " cannot be written: " + why);
+    std::vector<ExchangeOutFeature> items;
     Extent extent;
     // The points of SETs are drawn as their lines, not on their own.
     std::set<int> linePoints;
@@ -197,22 +155,22 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
         if (r.type == kDeleted || (selectedOnly && !r.marked) ||
             (r.type == kPoint && linePoints.count(r.pointNumber)))
             continue;
-        Item item;
+        ExchangeOutFeature item;
         item.layer = AnsiToUtf8(m_data.layers[static_cast<std::size_t>(r.layer)].name);
         item.level = DgnLevelOfLayer(r.layer);
         if (r.type == kPoint)
         {
-            item.geometry = std::make_unique<OGRPoint>(r.x, r.y, r.z);
+            item.shape.points.push_back({r.x, r.y, r.z});
             extent.Add(r.x, r.y, r.z);
         }
         else if ((r.type == kText || r.type == kBlock) && r.doubles.size() >= 3)
         {
-            item.geometry = std::make_unique<OGRPoint>(r.doubles[0], r.doubles[1], r.doubles[2]);
+            item.shape.points.push_back({r.doubles[0], r.doubles[1], r.doubles[2]});
             extent.Add(r.doubles[0], r.doubles[1], r.doubles[2]);
             if (r.type == kText)
             {
-                item.text = AnsiToUtf8(r.text);
-                item.height = r.doubles.size() > 3 ? r.doubles[3] : 1.0;
+                item.shape.text = AnsiToUtf8(r.text);
+                item.style = LabelStyle(item.shape.text, r.doubles.size() > 3 ? r.doubles[3] : 1.0);
             }
         }
         else if (r.type == kPline || r.type == kSet)
@@ -220,15 +178,12 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
             Polyseg poly;
             if (BuildPolyseg(r, poly) != kOk)
                 continue;
-            auto line = std::make_unique<OGRLineString>();
-            for (const auto& p : PolysegPoints(poly))
-            {
-                line->addPoint(p[0], p[1], p[2]);
+            item.shape.line = true;
+            item.shape.points = PolysegPoints(poly);
+            for (const ExchangePoint& p : item.shape.points)
                 extent.Add(p[0], p[1], p[2]);
-            }
-            if (line->getNumPoints() < 2)
+            if (item.shape.points.size() < 2)
                 continue;
-            item.geometry = std::move(line);
         }
         else
             continue;
@@ -236,7 +191,8 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
     }
 
     std::vector<std::string> options = baseOptions;
-    if (std::string(driverName) == "DGN")
+    const bool dgn = std::string(driverName) == "DGN";
+    if (dgn)
     {
         // Coordinates are 32-bit integers of units of resolution counted
         // from the origin: the origin goes to the middle of the data and the
@@ -264,40 +220,21 @@ int CTMEngine::ExportFeatures(const char* driverName, const std::string& path, b
         options.push_back(origin);
         m_lastResolution = 1.0 / (static_cast<double>(subUnits) * uorPerSub);
     }
-    std::vector<char*> optionPointers;
-    for (std::string& o : options)
-        optionPointers.push_back(o.data());
-    optionPointers.push_back(nullptr);
 
-    const std::string temp = TempBeside(path, std::string(driverName) == "DGN" ? ".dgn" : ".dxf");
-    CPLErrorReset();
+    const std::string temp = TempBeside(path, dgn ? ".dgn" : ".dxf");
+    std::string detail;
+    switch (gdal->write(driverName, temp, options, dgn ? "elements" : "entities", items, detail))
     {
-        Dataset ds(driver->Create(temp.c_str(), 0, 0, 0, GDT_Unknown, optionPointers.data()));
-        if (!ds)
-            return Fail(kFileError, "File " + path + " cannot be created" + LastGdalError());
-        OGRLayer* layer = ds->CreateLayer(std::string(driverName) == "DGN" ? "elements" : "entities", nullptr,
-                                          wkbUnknown, nullptr);
-        if (!layer)
-            return Fail(kFileError, "File " + path + ": no drawing layer can be made" + LastGdalError());
-        for (Item& item : items)
-        {
-            OGRFeature feature(layer->GetLayerDefn());
-            SetFieldIfPresent(feature, "Layer", item.layer);
-            SetFieldIfPresent(feature, "Level", item.level);
-            if (!item.text.empty())
-            {
-                SetFieldIfPresent(feature, "Text", item.text);
-                feature.SetStyleString(LabelStyle(item.text, item.height).c_str());
-            }
-            feature.SetGeometry(item.geometry.get());
-            if (layer->CreateFeature(&feature) != OGRERR_NONE)
-            {
-                ds.reset();
-                std::error_code ec;
-                std::filesystem::remove(temp, ec);
-                return Fail(kFileError, "File " + path + ": a record cannot be written" + LastGdalError());
-            }
-        }
+    case ExchangeResult::kOk:
+        break;
+    case ExchangeResult::kNoDriver:
+        return Fail(kNotAvailable, std::string("GDAL has no ") + driverName + " driver");
+    case ExchangeResult::kNoLayer:
+        return Fail(kFileError, "File " + path + ": no drawing layer can be made" + detail);
+    case ExchangeResult::kCannotWrite:
+        return Fail(kFileError, "File " + path + ": a record cannot be written" + detail);
+    default:
+        return Fail(kFileError, "File " + path + " cannot be created" + detail);
     }
     std::string error;
     if (!Publish(temp, path, error))
@@ -310,145 +247,80 @@ int CTMEngine::ImportFeatures(const char* driverName, const std::string& path,
 {
     if (!m_open)
         return Fail(kNoProject, "no project is open");
-    RegisterDrivers();
-    const char* drivers[] = {driverName, nullptr};
-    CPLErrorReset();
-    Dataset ds(static_cast<GDALDataset*>(
-        GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, nullptr, nullptr)));
-    if (!ds || ds->GetLayerCount() < 1)
-        return Fail(kFileError, std::string(driverName) + " file " + path +
-                                    " cannot be read: it is missing or not a readable " + driverName + " file" +
-                                    LastGdalError());
+    std::string why;
+    const ExchangeModule* gdal = LoadExchangeModule(why);
+    if (!gdal)
+        return Fail(kNotAvailable, std::string(driverName) + " file " + path + " cannot be read: " + why);
     // Everything is read first, so that a file that breaks off midway
     // leaves the project as it was.
-    struct Item
+    std::vector<ExchangeInFeature> items;
+    std::string detail;
+    switch (gdal->read(driverName, path, items, detail))
     {
-        std::string layer;
-        std::unique_ptr<OGRGeometry> geometry;
-        std::string text;
-    };
-    std::vector<Item> items;
-    for (int l = 0; l < ds->GetLayerCount(); ++l)
-    {
-        OGRLayer* layer = ds->GetLayer(l);
-        layer->ResetReading();
-        for (auto& feature : *layer)
-        {
-            Item item;
-            const int layerField = feature->GetFieldIndex("Layer");
-            const int levelField = feature->GetFieldIndex("Level");
-            if (layerField >= 0 && feature->IsFieldSetAndNotNull(layerField))
-                item.layer = Utf8ToAnsi(feature->GetFieldAsString(layerField)).substr(0, 16);
-            else if (levelField >= 0 && feature->IsFieldSetAndNotNull(levelField))
-            {
-                const int level = feature->GetFieldAsInteger(levelField);
-                const auto named = levelNames.find(level);
-                item.layer = named != levelNames.end() ? named->second : "LEVEL " + std::to_string(level);
-            }
-            const int textField = feature->GetFieldIndex("Text");
-            if (textField >= 0 && feature->IsFieldSetAndNotNull(textField))
-                item.text = Utf8ToAnsi(feature->GetFieldAsString(textField));
-            if (const OGRGeometry* g = feature->GetGeometryRef())
-                item.geometry.reset(g->clone());
-            if (item.geometry)
-                items.push_back(std::move(item));
-        }
+    case ExchangeResult::kOk:
+        break;
+    case ExchangeResult::kDamaged:
+        return Fail(kFileError, std::string(driverName) + " file " + path + " is damaged" + detail);
+    default:
+        return Fail(kFileError, std::string(driverName) + " file " + path +
+                                    " cannot be read: it is missing or not a readable " + driverName + " file" +
+                                    detail);
     }
-    if (CPLGetLastErrorType() >= CE_Failure)
-        return Fail(kFileError, std::string(driverName) + " file " + path + " is damaged" + LastGdalError());
 
-    for (Item& item : items)
+    for (const ExchangeInFeature& item : items)
     {
-        int layer = 0;
-        if (!item.layer.empty() && TM_GetLayerIndex(item.layer.c_str(), &layer) != kOk)
+        std::string name;
+        if (item.hasLayer)
+            name = Utf8ToAnsi(item.layer).substr(0, 16);
+        else if (item.hasLevel)
         {
-            if (const int status = TM_NewLayer(7, 7, 0, 1, 0, 1, 0, item.layer.c_str(), &layer))
+            const auto named = levelNames.find(item.level);
+            name = named != levelNames.end() ? named->second : "LEVEL " + std::to_string(item.level);
+        }
+        int layer = 0;
+        if (!name.empty() && TM_GetLayerIndex(name.c_str(), &layer) != kOk)
+        {
+            if (const int status = TM_NewLayer(7, 7, 0, 1, 0, 1, 0, name.c_str(), &layer))
                 return status;
         }
-        if (const int status = ImportGeometry(*item.geometry, item.text, layer))
-            return status;
+        for (const ExchangeShape& shape : item.shapes)
+            if (const int status = ImportShape(shape, layer))
+                return status;
     }
     return Succeed();
 }
 
-int CTMEngine::ImportGeometry(const OGRGeometry& g, const std::string& text, int layer)
+int CTMEngine::ImportShape(const ExchangeShape& shape, int layer)
 {
-    const OGRwkbGeometryType type = wkbFlatten(g.getGeometryType());
-    if (type == wkbPoint)
+    const std::vector<ExchangePoint>& points = shape.points;
+    // A line that stays in one place is a point, as DGN files keep them.
+    bool onePlace = !points.empty();
+    for (std::size_t i = 1; i < points.size() && onePlace; ++i)
+        onePlace = points[i] == points[0];
+    if (!shape.line || onePlace)
     {
-        const OGRPoint& p = *g.toPoint();
+        const ExchangePoint& p = points.front();
+        const std::string text = Utf8ToAnsi(shape.text);
         int rec = 0;
         if (!text.empty())
-            return TM_NewTextRec(p.getX(), p.getY(), p.getZ(), 1.0, 0.0, 1.0, 0.0, 2, layer, 7, 0, 0, 0, 2, 0,
+            return TM_NewTextRec(p[0], p[1], p[2], 1.0, 0.0, 1.0, 0.0, 2, layer, 7, 0, 0, 0, 2, 0,
                                  static_cast<int>(text.size()), text.c_str(), &rec);
         int number = 0;
-        return NewPoint(p.getX(), p.getY(), p.getZ(), layer, &number, &rec);
+        return NewPoint(p[0], p[1], p[2], layer, &number, &rec);
     }
-    if (type == wkbLineString || type == wkbLinearRing)
+    std::vector<int> numbers;
+    for (const ExchangePoint& p : points)
     {
-        const OGRSimpleCurve& line = *static_cast<const OGRSimpleCurve*>(&g);
-        bool onePlace = line.getNumPoints() > 0;
-        for (int i = 1; i < line.getNumPoints() && onePlace; ++i)
-            onePlace = line.getX(i) == line.getX(0) && line.getY(i) == line.getY(0) && line.getZ(i) == line.getZ(0);
-        if (onePlace) // a point, as DGN files keep them
-        {
-            const OGRPoint p(line.getX(0), line.getY(0), line.getZ(0));
-            return ImportGeometry(p, text, layer);
-        }
-        std::vector<int> numbers;
-        for (int i = 0; i < line.getNumPoints(); ++i)
-        {
-            int number = 0;
-            int rec = 0;
-            if (const int status = NewPoint(line.getX(i), line.getY(i), line.getZ(i), layer, &number, &rec))
-                return status;
-            numbers.push_back(number);
-        }
-        if (numbers.empty())
-            return kOk;
+        int number = 0;
         int rec = 0;
-        return TM_NewSetRec(layer, 0, static_cast<int>(numbers.size()), numbers.data(), &rec);
+        if (const int status = NewPoint(p[0], p[1], p[2], layer, &number, &rec))
+            return status;
+        numbers.push_back(number);
     }
-    if (type == wkbPolygon)
-    {
-        const OGRPolygon& polygon = *g.toPolygon();
-        for (const OGRLinearRing* ring : polygon)
-            if (const int status = ImportGeometry(*ring, std::string(), layer))
-                return status;
+    if (numbers.empty())
         return kOk;
-    }
-    if (type == wkbMultiLineString)
-    {
-        // Parts that continue one another (a DGN complex chain) make one line.
-        OGRLineString joined;
-        for (const OGRLineString* part : *g.toMultiLineString())
-        {
-            const int n = joined.getNumPoints();
-            if (n > 0 && part->getNumPoints() > 0 &&
-                !(joined.getX(n - 1) == part->getX(0) && joined.getY(n - 1) == part->getY(0)))
-            {
-                if (const int status = ImportGeometry(joined, std::string(), layer))
-                    return status;
-                joined.empty();
-            }
-            for (int i = joined.getNumPoints() > 0 ? 1 : 0; i < part->getNumPoints(); ++i)
-                joined.addPoint(part->getX(i), part->getY(i), part->getZ(i));
-        }
-        return joined.getNumPoints() > 0 ? ImportGeometry(joined, std::string(), layer) : kOk;
-    }
-    if (const OGRGeometryCollection* c = dynamic_cast<const OGRGeometryCollection*>(&g))
-    {
-        for (const OGRGeometry* part : *c)
-            if (const int status = ImportGeometry(*part, text, layer))
-                return status;
-        return kOk;
-    }
-    if (const OGRCurve* curve = dynamic_cast<const OGRCurve*>(&g))
-    {
-        std::unique_ptr<OGRGeometry> line(curve->getLinearGeometry());
-        return line ? ImportGeometry(*line, text, layer) : kOk;
-    }
-    return kOk;
+    int rec = 0;
+    return TM_NewSetRec(layer, 0, static_cast<int>(numbers.size()), numbers.data(), &rec);
 }
 
 int CTMEngine::TM_DwgIn(int isDxf, int /*view*/, const std::string& path)

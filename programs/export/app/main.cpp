@@ -5,9 +5,19 @@
 // Progress goes to stderr (one updating line on a terminal), the run's
 // list lines to stdout. Exit status: 0 finished, 1 finished with a
 // reported error, 2 command line refused, 3 cancelled (SIGINT, SIGTERM).
+//
+// The same program is built twice: `tarnik`, the command line without Qt,
+// and `tarnik-gui` beside it with the wizard and the progress window.
+// Loading Qt's library tree costs a command-line run more than its work,
+// so `tarnik` hands a run that needs a window to `tarnik-gui` (exec: the
+// same process, arguments, streams and exit status).
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +31,8 @@
 #endif
 #if KVE_EXPORT_HAS_WIZARD
 #include "programs/export/wizard/gui/WizardProgram.h"
+#else
+#include "programs/export/wizard/model/WizardStart.h"
 #endif
 
 namespace {
@@ -55,6 +67,18 @@ void Usage(std::FILE* out) {
       out);
 }
 
+#ifdef KVE_TARNIK_GUI_PROGRAM
+// Replaces this process by the GUI program beside it; returns only when
+// that cannot be started, having said why.
+void StartGuiProgram(char** argv) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::string program = (self.parent_path() / KVE_TARNIK_GUI_PROGRAM).string();
+  ::execv(program.c_str(), argv);
+  std::fprintf(stderr, "tarnik: %s cannot be started: %s\n", program.c_str(), std::strerror(errno));
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +94,10 @@ int main(int argc, char** argv) {
     else
       args.emplace_back(argv[i]);
   }
+#ifdef KVE_TARNIK_GUI_PROGRAM
+  std::int32_t wizardMode = 0;
+  if (window || (CanShowWizard() && WizardArguments(args, wizardMode))) StartGuiProgram(argv);
+#endif
   Kve::CCrashHandler::FullDump = true;
   Kve::Platform::InstallCrashSignalHandler(&ExportExceptionFilter);
   if (std::getenv("KVE_TARNIK_CRASH_TEST")) std::raise(SIGSEGV);

@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/tests/LoadedLibraries.h"
 #include "programs/export/tests/TestSupport.h"
 
 using namespace export_test;
@@ -189,6 +190,21 @@ TEST_F(CommandLine, HelpAndRefusedCommandLines) {
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
   }
   EXPECT_TRUE(fs::is_empty(Export()));
+}
+
+// The command line loads neither Qt (the wizard's and the progress
+// window's) nor GDAL: loading their library trees cost more than a run's
+// work. Help and a whole export, as the loader reports them.
+TEST_F(CommandLine, LoadsNeitherQtNorGdal) {
+  const std::string environment = "KVE_CONFIG_HOME='" + (m_home / "config").string() + "' KVE_DATA_HOME='" +
+                                  (m_home / "data").string() + "' ";
+  const std::string program = environment + "'" + TARNIK_PATH + "' ";
+  for (const std::string& arguments : {std::string("--help"), "'" + Ascii() + "' '" + Database() + "'"}) {
+    const std::vector<std::string> loaded = KveTest::LoadedLibraries(program + arguments);
+    ASSERT_FALSE(KveTest::LibrariesNamed(loaded, {"libc.so"}).empty()) << "the loader reported nothing";
+    EXPECT_EQ(KveTest::LibrariesNamed(loaded, {"libQt", "libgdal"}), std::vector<std::string>()) << arguments;
+  }
+  EXPECT_TRUE(fs::exists(AsciiOutput()));
 }
 
 TEST_F(CommandLine, ExportsAndAppendsOnASecondRun) {

@@ -2,6 +2,7 @@
 // "Prefix" give their exit codes; SIGTERM acts as the exit command (status
 // 0); a crash ends the process with the signal, never with success.
 #include "platform/tests/IpcCleanup.h"
+#include "platform/tests/LoadedLibraries.h"
 
 #include <gtest/gtest.h>
 
@@ -111,4 +112,12 @@ TEST(VastelProgram, TerminationEndsCleanlyAndACrashNeverReportsSuccess)
     }
     std::error_code error;
     std::filesystem::remove_all(ScratchHome(), error);
+}
+
+// The logger has no window and draws nothing: neither Qt nor GDAL is loaded.
+TEST(VastelProgram, LoadsNeitherQtNorGdal)
+{
+    const std::vector<std::string> loaded = KveTest::LoadedLibraries("'" + std::string(DRVVASTEL_PATH) + "' --help");
+    ASSERT_FALSE(KveTest::LibrariesNamed(loaded, {"libc.so"}).empty()) << "the loader reported nothing";
+    EXPECT_EQ(KveTest::LibrariesNamed(loaded, {"libQt", "libgdal"}), std::vector<std::string>());
 }
