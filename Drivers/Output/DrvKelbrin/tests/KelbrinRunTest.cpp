@@ -218,9 +218,38 @@ TEST(KelbrinRun, TriggerOutputsOnlyOnNewRawRecords)
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
 
-// Damaged controller buffers, one after the other: every command is
+namespace
+{
+
+/// A fix-triggered driver layout of the item-group table's rows, "G;"
+/// first and the fields split by ";".
+std::string WriteGroupLayout(const fs::path& dir)
+{
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDriver;
+    CQOutput& output = layout.header.output;
+    output.systemIds = {0};
+    output.outputFlags = CQOutput::FlagEnabled;
+    output.triggerKind = 1;
+    output.prefix = "G;";
+    output.SetDelimiterCodes("59");
+    output.terminator = 1;
+    DriverTest::AddItemGroupItems(layout);
+    const std::string path = (dir / "groups.xml").string();
+    EXPECT_TRUE(layout.Save(path));
+    return path;
+}
+
+std::vector<std::string> FieldsOf(const KelbrinTest::Datagram& datagram)
+{
+    return DriverTest::Fields(std::string(datagram.bytes.begin(), datagram.bytes.end()), "G;", ';');
+}
+
+} // namespace
+
+// Every buffer the rows are read from damaged in turn: every command is
 // acknowledged, the program ends normally, each damage is reported once,
-// and the fix output comes again once the buffers are whole.
+// and the rows show their values again once the buffers are whole.
 TEST(KelbrinRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_damage_" + std::to_string(::getpid()));
@@ -228,23 +257,20 @@ TEST(KelbrinRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
     fs::create_directories(dir);
     ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::vector<std::string> layouts = {WriteLayout(dir, "fix.xml", CQOutput::FlagEnabled, 1, 0, "F,")};
+    const std::string path = WriteGroupLayout(dir);
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kd"));
     const std::string names = buffers.name + "_";
     KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
-    DriverTest::ScenarioExtras extras;
-    extras.lineOffsetBlocks = DriverTest::LineOffsetBlock();
-    extras.commands = DriverTest::DamageCommands(names, kSettleMs);
     const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Scenario(names, layouts, receiver.Port(), extras);
+    std::ofstream(scenarioPath) << Scenario(names, {path}, receiver.Port(), DriverTest::ItemGroupDamageRun(names, kSettleMs));
     const std::string log = (dir / "controller.log").string();
     EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
     const std::string text = Read(log);
-    for (const std::string& buffer : DriverTest::DamagedBuffers())
-        EXPECT_EQ(DriverTest::Occurrences(text, "damaged block table in " + names + buffer), 1) << text;
+    for (const std::string& buffer : DriverTest::ItemGroupBuffers())
+        EXPECT_EQ(DriverTest::Occurrences(text, "damaged block table in " + names + buffer), 1) << buffer << text;
     const auto received = receiver.Finish();
-    ASSERT_EQ(received.size(), 1u) << text;
-    EXPECT_EQ(received[0].bytes, Bytes("F,1,Recording\r\n"));
+    ASSERT_FALSE(received.empty()) << text;
+    DriverTest::ExpectRowsShown(FieldsOf(received.back()));
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
 
@@ -257,18 +283,7 @@ TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)
     fs::create_directories(dir);
     ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    CRynexXml layout;
-    layout.header.kind = LayoutKindDriver;
-    CQOutput& output = layout.header.output;
-    output.systemIds = {0};
-    output.outputFlags = CQOutput::FlagEnabled;
-    output.triggerKind = 1;
-    output.prefix = "G;";
-    output.SetDelimiterCodes("59");
-    output.terminator = 1;
-    DriverTest::AddItemGroupItems(layout);
-    const std::string path = (dir / "groups.xml").string();
-    ASSERT_TRUE(layout.Save(path));
+    const std::string path = WriteGroupLayout(dir);
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kt"));
     const std::string names = buffers.name + "_";
     KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
@@ -278,13 +293,45 @@ TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)
     EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
     const auto received = receiver.Finish();
     ASSERT_EQ(received.size(), 1u) << Read(log);
-    const std::string text(received[0].bytes.begin(), received[0].bytes.end());
-    const auto& rows = DriverTest::ItemGroupRows();
-    const std::vector<std::string> fields = DriverTest::Fields(text, "G;", ';');
-    ASSERT_EQ(fields.size(), rows.size()) << text;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(fields[i], rows[i].expected)
-            << "group " << rows[i].group << ", item " << rows[i].item << ", from the " << rows[i].source;
+    DriverTest::ExpectRowsShown(FieldsOf(received[0]));
+    ::unsetenv("KVE_CONFIG_HOME");
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+// The window hands the driver its outputs once the settings are in (the
+// dialog's change of the outputs): a layback item naming only its system
+// then gets the system's range and bearing observations, so the datagram
+// carries the range of the range observation although the bearing comes
+// first in the controller's observation list.
+TEST(KelbrinRun, OutputsFromTheWindowGetTheirLaybackObservations)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_layback_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    CRynexXml layout;
+    layout.header.kind = LayoutKindDriver;
+    CQOutput& output = layout.header.output;
+    output.systemIds = {0};
+    output.outputFlags = CQOutput::FlagEnabled;
+    output.triggerKind = 1;
+    output.prefix = "L,";
+    output.SetDelimiterCodes("44");
+    output.terminator = 1;
+    DriverTest::AddLaybackGroup(layout);
+    const std::string path = (dir / "layback.xml").string();
+    ASSERT_TRUE(layout.Save(path));
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kl"));
+    const std::string names = buffers.name + "_";
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, {path}, receiver.Port(), DriverTest::LaybackFeeds(names));
+    const std::string log = (dir / "controller.log").string();
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    const auto received = receiver.Finish();
+    ASSERT_EQ(received.size(), 1u) << Read(log);
+    EXPECT_EQ(received[0].bytes, Bytes("L,123.25,45.50\r\n"));
     ::unsetenv("KVE_CONFIG_HOME");
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
