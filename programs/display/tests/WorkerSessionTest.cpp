@@ -487,6 +487,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     std::vector<std::uint32_t> items(kSettingsBlocks + 2, 8);
     items[kSettingsBlocks] = sizeof(sAdjSetup);
     items[1] = 300;               // buffer names
+    items[2] = static_cast<std::uint32_t>(DriverTest::ProjectHeaderList().size()); // header list
     items[3] = sizeof(sSysDef);   // systems
     items[4] = sizeof(sObjDef);   // objects
     items[6] = sizeof(sObsDef);   // observations
@@ -500,9 +501,11 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     auto pps = KindBuffer("GPSTIME", 1, 128, {DriverTest::PpsRecord()});
     auto gyro = KindBuffer("GYRAW", 11, 56, {DriverTest::ValueRecord(60, 87.5)});
     auto results = KindBuffer("ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()});
+    auto dredging = KindBuffer("MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()});
+    const char* names[] = {"ADJUSTMENT", "", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
     for (int item = 1; item <= 7; ++item)
-        PutItem(*settings_, 2, item,
-                Text(item == 1 ? "ADJUSTMENT" : item == 5 ? "FIXGEN" : item == 7 ? "HEIGHTAIDING" : ""));
+        PutItem(*settings_, 2, item, Text(names[item - 1]));
+    PutItem(*settings_, 3, 1, DriverTest::ProjectHeaderList());
     PutItem(*settings_, kSettingsBlocks + 1, 1, DriverTest::Computation());
     PutItem(*settings_, 4, 1, DriverTest::LaybackSystem());
     PutItem(*settings_, 4, 2, DriverTest::GyroSystem());

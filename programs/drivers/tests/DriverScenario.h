@@ -147,22 +147,24 @@ inline std::string LineOffsetBlock() { return "{\"id\": 1, \"record_size\": 64, 
 
 /// Init, settings and record; then for each of `buffers` in turn its block
 /// table damaged, a fix update, a results update and record, and the table
-/// repaired; then a fix update with the fix record and exit. `settleMs` as
-/// in ScenarioExtras.
-inline std::string DamageCommands(const std::string& names, int settleMs, const std::vector<std::string>& buffers)
+/// repaired, `stepMs` apart; then a fix update with the fix record and
+/// exit. `settleMs` as in ScenarioExtras.
+inline std::string DamageCommands(const std::string& names, int settleMs, const std::vector<std::string>& buffers,
+                                  int stepMs = 100)
 {
+    const std::string delay = "\"delay_ms\": " + std::to_string(stepMs);
     std::ostringstream s;
     s << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": " << settleMs << "},\n";
     for (const std::string& buffer : buffers)
     {
         const std::string write = "{\"buffer\": \"" + names + buffer + "\", \"block\": 1, \"table\": ";
-        s << "    {\"code\": 11, \"delay_ms\": 100, \"writes\": [" << write << "\"damage\"}]},\n"
-          << "    {\"code\": 8, \"delay_ms\": 100},\n"
-          << "    {\"code\": 10, \"delay_ms\": 100, \"writes\": [" << write << "\"repair\"}]},\n";
+        s << "    {\"code\": 11, " << delay << ", \"writes\": [" << write << "\"damage\"}]},\n"
+          << "    {\"code\": 8, " << delay << "},\n"
+          << "    {\"code\": 10, " << delay << ", \"writes\": [" << write << "\"repair\"}]},\n";
     }
-    s << "    {\"code\": 11, \"delay_ms\": 100, \"writes\": [{\"buffer\": \"" << names
+    s << "    {\"code\": 11, " << delay << ", \"writes\": [{\"buffer\": \"" << names
       << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"
-      << "    {\"code\": 7, \"delay_ms\": 100}";
+      << "    {\"code\": 7, " << delay << "}";
     return s.str();
 }
 

@@ -69,6 +69,9 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {689, 698, "1000000000", "PPS record, GPSTIME block 1"},
         {332, 334, "Main Computation", "computation set-up, first computation block of the settings"},
         {332, 338, "0.75", "computation result, ADJUSTMENT block 1"},
+        {522, 523, "Dredging", "dredge result, MULTIBEAMER block 93"},
+        {23, 26, "P-61", "project record of the header list"},
+        {23, 27, "North Sea Survey", "project record of the header list"},
     };
     return rows;
 }
@@ -305,6 +308,30 @@ inline std::vector<std::uint8_t> ComputationResult()
     return result;
 }
 
+/// The dredge result (3312 bytes, block id 93): state 2, dredging.
+inline std::vector<std::uint8_t> DredgeResult()
+{
+    std::vector<std::uint8_t> result(3312, 0);
+    const std::int32_t state = 2;
+    std::memcpy(result.data() + 24, &state, 4);
+    return result;
+}
+
+/// The header list (record images of 28 bytes, each followed by its
+/// payload) with the project record 2: identifier "P-61" at 0, name "North
+/// Sea Survey" at 36.
+inline std::vector<std::uint8_t> ProjectHeaderList()
+{
+    const std::int32_t id = 2, size = 80, none = -1;
+    std::vector<std::uint8_t> list(28 + size, 0);
+    std::memcpy(list.data() + 4, &id, 4);
+    std::memcpy(list.data() + 8, &size, 4);
+    for (std::size_t at : {12, 16, 20}) std::memcpy(list.data() + at, &none, 4);
+    std::strcpy(reinterpret_cast<char*>(list.data()) + 28, "P-61");
+    std::strcpy(reinterpret_cast<char*>(list.data()) + 28 + 36, "North Sea Survey");
+    return list;
+}
+
 /// The controller's datum set-up (settings block 9): ETRS89 / UTM 32N, the
 /// chart datum 1.25 m above it, no MWL datum.
 inline sDatumTrafoSetup DatumSetup()
@@ -330,19 +357,24 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                {9, sizeof setup, sizeof setup},
                                                {20, sizeof(sObjDef), sizeof(sObjDef)},
                                                {29, 260, 260},
+                                               {17, 260, 260},
+                                               {23, 108, 108},
                                                {32, 28, 28},
                                                {37, sizeof(sAdjSetup), sizeof(sAdjSetup)}});
-    const std::string heightName = "HEIGHTAIDING";
+    const std::string heightName = "HEIGHTAIDING", multibeamName = "MULTIBEAMER";
     extras.items.insert(extras.items.end(), {{13, 3, GyroObservation()},
                                              {19, 2, GyroSystem()},
                                              {9, 1, BytesOf(setup)},
                                              {20, 1, Vessel()},
                                              {29, 1, std::vector<std::uint8_t>(heightName.begin(), heightName.end())},
+                                             {17, 1, std::vector<std::uint8_t>(multibeamName.begin(), multibeamName.end())},
+                                             {23, 1, ProjectHeaderList()},
                                              {32, 1, FixingSettings()},
                                              {37, 1, Computation()}});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
     extras.buffers += ",\n    " + BufferJson(names + "GYRAW", 11, 56, {ValueRecord(60, 87.5)}) + ",\n    " +
                       BufferJson(names + heightName, 95, 232, {HeightRecord()}) + ",\n    " +
+                      BufferJson(names + multibeamName, 93, 3312, {DredgeResult()}) + ",\n    " +
                       BufferJson(names + "GPSTIME", 1, 128, {PpsRecord()});
     return extras;
 }
@@ -352,7 +384,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
 /// once per interval.
 inline std::vector<std::string> ItemGroupBuffers()
 {
-    return {"GPSTIME", "FIXGEN", "LINE_OFFSET", "ADJUSTMENT", "HEIGHTAIDING", "LBRAW", "GYRAW"};
+    return {"GPSTIME", "FIXGEN", "LINE_OFFSET", "ADJUSTMENT", "HEIGHTAIDING", "MULTIBEAMER", "LBRAW", "GYRAW"};
 }
 
 /// The feeds of the rows, and the commands that damage and repair each of

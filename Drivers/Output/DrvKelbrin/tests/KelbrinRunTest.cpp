@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -221,9 +222,10 @@ TEST(KelbrinRun, TriggerOutputsOnlyOnNewRawRecords)
 namespace
 {
 
-/// A fix-triggered driver layout of the item-group table's rows, "G;"
-/// first and the fields split by ";".
-std::string WriteGroupLayout(const fs::path& dir)
+/// A fix-triggered driver layout of the items `add` puts in, `prefix`
+/// first and the fields split by `delimiter` (a character code).
+std::string WriteFixLayout(const fs::path& dir, const std::string& name, const std::string& prefix,
+                           const std::string& delimiter, const std::function<void(CRynexXml&)>& add)
 {
     CRynexXml layout;
     layout.header.kind = LayoutKindDriver;
@@ -231,18 +233,55 @@ std::string WriteGroupLayout(const fs::path& dir)
     output.systemIds = {0};
     output.outputFlags = CQOutput::FlagEnabled;
     output.triggerKind = 1;
-    output.prefix = "G;";
-    output.SetDelimiterCodes("59");
+    output.prefix = prefix;
+    output.SetDelimiterCodes(delimiter);
     output.terminator = 1;
-    DriverTest::AddItemGroupItems(layout);
-    const std::string path = (dir / "groups.xml").string();
+    add(layout);
+    const std::string path = (dir / name).string();
     EXPECT_TRUE(layout.Save(path));
     return path;
+}
+
+std::string WriteGroupLayout(const fs::path& dir)
+{
+    return WriteFixLayout(dir, "groups.xml", "G;", "59", [](CRynexXml& layout) { DriverTest::AddItemGroupItems(layout); });
 }
 
 std::vector<std::string> FieldsOf(const KelbrinTest::Datagram& datagram)
 {
     return DriverTest::Fields(std::string(datagram.bytes.begin(), datagram.bytes.end()), "G;", ';');
+}
+
+/// What a run leaves: the datagrams, the controller's log and the prefix
+/// of the run's buffer names.
+struct LayoutRun
+{
+    std::vector<KelbrinTest::Datagram> received;
+    std::string log, names;
+};
+
+/// A run of the layout `writeLayout` writes into a fresh folder named by
+/// `tag`, with the scenario's extras `feeds` makes for the buffer names.
+LayoutRun RunLayout(const std::string& tag, const std::function<std::string(const fs::path&)>& writeLayout,
+              const std::function<DriverTest::ScenarioExtras(const std::string&)>& feeds)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_" + tag + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string path = writeLayout(dir);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("k" + tag.substr(0, 1)));
+    const std::string names = buffers.name + "_";
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, {path}, receiver.Port(), feeds(names));
+    const std::string logPath = (dir / "controller.log").string();
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, logPath), 0) << Read(logPath);
+    LayoutRun run{receiver.Finish(), Read(logPath), names};
+    ::unsetenv("KVE_CONFIG_HOME");
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+    return run;
 }
 
 } // namespace
@@ -252,50 +291,21 @@ std::vector<std::string> FieldsOf(const KelbrinTest::Datagram& datagram)
 // and the rows show their values again once the buffers are whole.
 TEST(KelbrinRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
 {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_damage_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string path = WriteGroupLayout(dir);
-    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kd"));
-    const std::string names = buffers.name + "_";
-    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
-    const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Scenario(names, {path}, receiver.Port(), DriverTest::ItemGroupDamageRun(names, kSettleMs));
-    const std::string log = (dir / "controller.log").string();
-    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
-    const std::string text = Read(log);
+    const LayoutRun run = RunLayout("damage", WriteGroupLayout,
+                              [](const std::string& names) { return DriverTest::ItemGroupDamageRun(names, kSettleMs); });
     for (const std::string& buffer : DriverTest::ItemGroupBuffers())
-        EXPECT_EQ(DriverTest::Occurrences(text, "damaged block table in " + names + buffer), 1) << buffer << text;
-    const auto received = receiver.Finish();
-    ASSERT_FALSE(received.empty()) << text;
-    DriverTest::ExpectRowsShown(FieldsOf(received.back()));
-    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+        EXPECT_EQ(DriverTest::Occurrences(run.log, "damaged block table in " + run.names + buffer), 1) << buffer << run.log;
+    ASSERT_FALSE(run.received.empty()) << run.log;
+    DriverTest::ExpectRowsShown(FieldsOf(run.received.back()));
 }
 
 // Every item group of the table, fed by the controller's records, reaches
 // the datagram with the value its record gives.
 TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)
 {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_groups_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string path = WriteGroupLayout(dir);
-    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kt"));
-    const std::string names = buffers.name + "_";
-    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
-    const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Scenario(names, {path}, receiver.Port(), DriverTest::ItemGroupFeeds(names));
-    const std::string log = (dir / "controller.log").string();
-    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
-    const auto received = receiver.Finish();
-    ASSERT_EQ(received.size(), 1u) << Read(log);
-    DriverTest::ExpectRowsShown(FieldsOf(received[0]));
-    ::unsetenv("KVE_CONFIG_HOME");
-    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+    const LayoutRun run = RunLayout("groups", WriteGroupLayout, DriverTest::ItemGroupFeeds);
+    ASSERT_EQ(run.received.size(), 1u) << run.log;
+    DriverTest::ExpectRowsShown(FieldsOf(run.received[0]));
 }
 
 // The window hands the driver its outputs once the settings are in (the
@@ -305,33 +315,10 @@ TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)
 // first in the controller's observation list.
 TEST(KelbrinRun, OutputsFromTheWindowGetTheirLaybackObservations)
 {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_layback_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    CRynexXml layout;
-    layout.header.kind = LayoutKindDriver;
-    CQOutput& output = layout.header.output;
-    output.systemIds = {0};
-    output.outputFlags = CQOutput::FlagEnabled;
-    output.triggerKind = 1;
-    output.prefix = "L,";
-    output.SetDelimiterCodes("44");
-    output.terminator = 1;
-    DriverTest::AddLaybackGroup(layout);
-    const std::string path = (dir / "layback.xml").string();
-    ASSERT_TRUE(layout.Save(path));
-    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kl"));
-    const std::string names = buffers.name + "_";
-    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
-    const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Scenario(names, {path}, receiver.Port(), DriverTest::LaybackFeeds(names));
-    const std::string log = (dir / "controller.log").string();
-    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
-    const auto received = receiver.Finish();
-    ASSERT_EQ(received.size(), 1u) << Read(log);
-    EXPECT_EQ(received[0].bytes, Bytes("L,123.25,45.50\r\n"));
-    ::unsetenv("KVE_CONFIG_HOME");
-    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+    const auto writeLayout = [](const fs::path& dir) {
+        return WriteFixLayout(dir, "layback.xml", "L,", "44", [](CRynexXml& layout) { DriverTest::AddLaybackGroup(layout); });
+    };
+    const LayoutRun run = RunLayout("layback", writeLayout, DriverTest::LaybackFeeds);
+    ASSERT_EQ(run.received.size(), 1u) << run.log;
+    EXPECT_EQ(run.received[0].bytes, Bytes("L,123.25,45.50\r\n"));
 }
