@@ -88,7 +88,7 @@ inline bool IsGroupRow(const ItemGroupRow& row)
 /// The rows' items in row order, a group's sub-items under one group item
 /// per group; the layback system named by the group, bearings as the sensor
 /// gives them.
-inline void AddItemGroupItems(CRynexXml& layout)
+inline void AddItemGroupItems(CRynex& layout)
 {
     CRynexItem* group = nullptr;
     for (const ItemGroupRow& row : ItemGroupRows())
@@ -132,14 +132,16 @@ inline TimeRecord FixTimeRecord() { return CKVETime::FromDateTime(2026, 12, 5, 1
 /// The layback system 5 with its two observations, the bearing first: a
 /// layback item that took the first observation of its system would show
 /// the bearing as its range. Both are read from the buffer "LBRAW".
-inline std::vector<std::uint8_t> LaybackSystem()
+inline std::vector<std::uint8_t> SystemRecord(std::int32_t id, std::int32_t type, const char* name)
 {
     sSysDef system{};
-    system.nSystemId = 5;
-    system.nSystemType = 24;
-    std::strcpy(system.szName, "Towfish");
+    system.nSystemId = id;
+    system.nSystemType = type;
+    std::strcpy(system.szName, name);
     return BytesOf(system);
 }
+
+inline std::vector<std::uint8_t> LaybackSystem() { return SystemRecord(5, 24, "Towfish"); }
 
 inline std::vector<std::vector<std::uint8_t>> LaybackObservations()
 {
@@ -172,14 +174,7 @@ inline std::vector<std::vector<std::uint8_t>> LaybackValues() { return {ValueRec
 
 /// A system of plain observations, 6 "Gyro", with its observation 60 read
 /// from the buffer "GYRAW".
-inline std::vector<std::uint8_t> GyroSystem()
-{
-    sSysDef system{};
-    system.nSystemId = 6;
-    system.nSystemType = 5;
-    std::strcpy(system.szName, "Gyro");
-    return BytesOf(system);
-}
+inline std::vector<std::uint8_t> GyroSystem() { return SystemRecord(6, 5, "Gyro"); }
 
 inline std::vector<std::uint8_t> GyroObservation()
 {

@@ -126,22 +126,30 @@ TEST(LoggerRun, ScriptedRunWritesAndTransfersTheGoldenFiles)
 namespace
 {
 
-/// A fix-triggered log file of the item-group table's rows, "G;" first and
-/// the fields split by ";".
-void WriteGroupLayout(const fs::path& layouts, const fs::path& out)
+/// A fix-triggered log file `name`.txt in `out` of the items `add` puts in,
+/// `prefix` first and the fields split by `delimiter`; its layout is
+/// `name`.xml in `layouts`.
+void WriteFixLogLayout(const fs::path& layouts, const fs::path& out, const std::string& name,
+                       const std::string& prefix, const std::string& delimiter, void (*add)(CRynex&))
 {
     CRynexXml layout;
     layout.header.kind = LayoutKindLogFile;
     CQOutput& output = layout.header.output;
     output.outputFlags = CQOutput::FlagEnabled;
     output.triggerKind = 1;
-    output.fileNamePattern = "groups.txt";
+    output.fileNamePattern = name + ".txt";
     output.folder = out.string();
-    output.prefix = "G;";
-    output.delimiter = ";";
+    output.prefix = prefix;
+    output.delimiter = delimiter;
     output.terminator = 1;
-    DriverTest::AddItemGroupItems(layout);
-    ASSERT_TRUE(layout.Save((layouts / "groups.xml").string()));
+    add(layout);
+    ASSERT_TRUE(layout.Save((layouts / (name + ".xml")).string()));
+}
+
+/// The item-group table's rows, "G;" first and the fields split by ";".
+void WriteGroupLayout(const fs::path& layouts, const fs::path& out)
+{
+    WriteFixLogLayout(layouts, out, "groups", "G;", ";", DriverTest::AddItemGroupItems);
 }
 
 /// The last line of a text that is not empty.
@@ -279,18 +287,7 @@ TEST(LoggerRun, ALaybackItemReadsItsSystemsRangeAndBearing)
     fs::remove_all(dir);
     const fs::path layouts = dir / "layouts", out = dir / "out";
     for (const fs::path& p : {layouts, out}) fs::create_directories(p);
-    CRynexXml layout;
-    layout.header.kind = LayoutKindLogFile;
-    CQOutput& output = layout.header.output;
-    output.outputFlags = CQOutput::FlagEnabled;
-    output.triggerKind = 1;
-    output.fileNamePattern = "layback.txt";
-    output.folder = out.string();
-    output.prefix = "L,";
-    output.delimiter = ",";
-    output.terminator = 1;
-    DriverTest::AddLaybackGroup(layout);
-    ASSERT_TRUE(layout.Save((layouts / "layback.xml").string()));
+    WriteFixLogLayout(layouts, out, "layback", "L,", ",", DriverTest::AddLaybackGroup);
 
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lb"));
     const std::string names = buffers.name + "_";
