@@ -1,4 +1,5 @@
 #include "online/CFiredEvent.h"
+#include "online/BufferDamage.h"
 
 #include <cstring>
 
@@ -180,7 +181,8 @@ std::vector<CFiredEvent> CFiredEventReader::ReadNew() {
       }
       m_state = current;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    Kve::Online::ReportIfDamaged(error);
     // A block that vanished under us: nothing new this time.
   }
   m_buffer->Unlock();

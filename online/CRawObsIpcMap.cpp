@@ -6,6 +6,7 @@
 #include "layout/SourceNames.h"
 #include "online/ControllerItems.h"
 #include "online/GenericEventData.h"
+#include "online/BufferDamage.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CNodeDefList.h"
@@ -219,8 +220,9 @@ CRawObsIpc* CRawObsIpcMap::Create(int outputIndex, std::int32_t systemId, int ca
             {
                 entry->buffers.push_back(std::make_unique<CIpcBlockBuffer>(namePrefix + name, 0));
             }
-            catch (const std::exception&)
+            catch (const std::exception& error)
             {
+                Kve::Online::ReportIfDamaged(error);
                 continue;
             }
             if (entry->buffers.size() == 1 && nodes_)
@@ -301,8 +303,9 @@ CRawObsIpc* CRawObsIpcMap::GetRawObs(int outputIndex, std::int32_t systemId, Raw
         {
             found = SearchBuffer(*entry, *buffer, observationId, request);
         }
-        catch (const std::exception&)
+        catch (const std::exception& error)
         {
+            Kve::Online::ReportIfDamaged(error);
             found = false;
         }
         buffer->Unlock();
@@ -490,8 +493,9 @@ CRawObsIpc* CRawObsIpcMap::GetLatestTime(int outputIndex, std::int32_t systemId)
                 }
             }
         }
-        catch (const std::exception&)
+        catch (const std::exception& error)
         {
+            Kve::Online::ReportIfDamaged(error);
             found = false;
         }
         buffer->Unlock();

@@ -156,7 +156,6 @@ void GenericHelper::ReadEventDefinitions(CIpcBlockBuffer& eventSettings)
 
 void GenericHelper::CopyFixSettings(CIpcBlockBuffer& settings)
 {
-    constexpr std::size_t kFixSettingsOffset = 72;
     ReadControllerItem(settings, 32, 1, fixRecord.data() + kFixSettingsOffset, fixRecord.size() - kFixSettingsOffset);
 }
 
@@ -306,8 +305,10 @@ bool GenericHelper::OnFixUpdate()
         BufferLock lock(*fixGenBuffer);
         if (!lock.Locked())
             return false;
+        // The fix alone: the fixing settings behind it came with the
+        // settings and stay until the next settings command.
         if (ControllerBlockCount(*fixGenBuffer) > 0)
-            read = ReadControllerItem(*fixGenBuffer, 1, 1, fixRecord.data(), fixRecord.size());
+            read = ReadControllerItem(*fixGenBuffer, 1, 1, fixRecord.data(), kFixSettingsOffset);
     }
     Trigger(ModeFix);
     StartStateCycle(StateFixUpdate);

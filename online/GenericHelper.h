@@ -88,6 +88,8 @@ public:
     static constexpr std::size_t kLineOffsetRecordSize = 5520;
     static constexpr std::size_t kLineRecordSize = 464;
     static constexpr std::size_t kFixRecordSize = 100;
+    /// Where the fix record holds the fixing settings of settings block 32.
+    static constexpr std::size_t kFixSettingsOffset = 72;
     static constexpr int kLineRecordCount = 10;
 
     GenericHelper(IDriverBase* driver, CChildProcess* link, bool asciiLoggingEnabled);

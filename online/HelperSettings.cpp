@@ -13,6 +13,7 @@
 #include "online/CChildProcess.h"
 #include "online/ControllerItems.h"
 #include "online/SessionBuffers.h"
+#include "online/BufferDamage.h"
 #include "session/CVelocityProfile.h"
 #include "session/CProjectSettings.h"
 #include "session/ProjectFolderKinds.h"
@@ -129,8 +130,9 @@ bool GenericHelper::OnCmdSettings()
                 }
             }
         }
-        catch (const std::exception&)
+        catch (const std::exception& error)
         {
+            Kve::Online::ReportIfDamaged(error);
             // A block that is not there: the definitions stay as they were.
         }
     }
@@ -172,8 +174,9 @@ bool GenericHelper::OnCmdSettings()
                 }
             }
         }
-        catch (const std::exception&)
+        catch (const std::exception& error)
         {
+            Kve::Online::ReportIfDamaged(error);
             // Blocks that changed under us: read again at the next command.
         }
     }
@@ -229,8 +232,9 @@ bool GenericHelper::LoadDefinitions()
             if (HasItems(*settings, kBlockNodes))
                 nodes.LoadFromIpc(*settings, kBlockNodes);
         }
-        catch (const std::exception&)
+        catch (const std::exception& error)
         {
+            Kve::Online::ReportIfDamaged(error);
             // What was read stays; the next call reads again.
         }
     }

@@ -20,6 +20,7 @@
 #include "layout/SoundVelocityItems.h"
 #include "layout/SourceSelection.h"
 #include "online/ControllerItems.h"
+#include "online/BufferDamage.h"
 #include "session/CProjectSettings.h"
 #include "geometry/CSurveyLine.h"
 #include "session/CVelocityProfile.h"
@@ -276,8 +277,9 @@ void CRynexOutputList::ReadFixRecords(CallState& call)
             }
         }
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
+        Kve::Online::ReportIfDamaged(error);
         call.fixGenRead = false;
     }
     buffer->Unlock();
@@ -310,8 +312,9 @@ void CRynexOutputList::ReadPpsRecord(CallState& call)
             }
         }
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
+        Kve::Online::ReportIfDamaged(error);
         call.ppsRead = false;
     }
     reader.buffer->Unlock();
@@ -337,8 +340,9 @@ void CRynexOutputList::ReadEventSettings()
                 ReadEventTemplates(blocks);
         }
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
+        Kve::Online::ReportIfDamaged(error);
         // Blocks that changed under us: the templates are read next time.
         eventTemplatesRead_ = false;
     }

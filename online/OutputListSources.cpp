@@ -6,6 +6,7 @@
 
 #include "layout/ControllerNodeResult.h"
 #include "online/ControllerItems.h"
+#include "online/BufferDamage.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CNodeDefList.h"
@@ -85,8 +86,9 @@ const sNodeDef* CRynexOutputList::GetNodeResult(const CRynexItem& item, const CK
             found = adjustments->FindComputationWithResult(buffer, computationId, nodeId, headerBytes, record,
                                                            kAnyResult) != nullptr;
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
+        Kve::Online::ReportIfDamaged(error);
         // A block that vanished or shrank under us: no result this time.
         found = false;
     }

@@ -19,6 +19,7 @@
 #include "session/TideSource.h"
 #include "session/TideStrategy.h"
 #include "online/ControllerItems.h"
+#include "online/BufferDamage.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CAdjustDef.h"
 #include "surveydb/CIpcBlockBuffer.h"
@@ -63,6 +64,17 @@ void SetWithStale(const CRynexItem& group, bool stale, CRynexItem& sub)
 
 } // namespace
 
+bool CRynexOutputList::FindHeightRecord(std::int32_t vesselId, std::vector<std::uint8_t>& record,
+                                        std::size_t idOffset) const
+{
+    if (CIpcBlockBuffer* buffer = buffers[BufferHeightAiding]; buffer && buffer->Lock())
+    {
+        Kve::Online::ReportIfDamaged(*buffer);
+        buffer->Unlock();
+    }
+    return FindBufferRecord(vesselId, record, idOffset);
+}
+
 void CRynexOutputList::EvaluateComputationItem(CRynexItem& item)
 {
     MarkNoData(item);
@@ -81,8 +93,9 @@ void CRynexOutputList::EvaluateComputationItem(CRynexItem& item)
             found = ReadControllerItem(*buffer, block, 1, record, sizeof record) &&
                     Kve::GetLE<std::int32_t>(record, 0) == computationId;
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
+        Kve::Online::ReportIfDamaged(error);
         found = false;
     }
     buffer->Unlock();
@@ -189,8 +202,9 @@ void CRynexOutputList::EvaluateDredgeItem(CRynexItem& item)
                     ReadControllerItem(*buffer, block, 1, record.data(), record.size()) &&
                     (systemId == 0 || Kve::GetLE<std::int32_t>(record.data(), 0) == systemId);
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
+        Kve::Online::ReportIfDamaged(error);
         found = false;
     }
     buffer->Unlock();
@@ -258,7 +272,7 @@ void CRynexOutputList::EvaluateHeightItem(CRynexItem& item, const CKVETime& refe
     constexpr std::size_t kVesselIdAt = 24;
     constexpr std::size_t kValidBitsAt = 152;
     std::vector<std::uint8_t> record;
-    const bool found = FindBufferRecord(vesselId, record, kVesselIdAt) && record.size() >= kValidBitsAt + 1;
+    const bool found = FindHeightRecord(vesselId, record, kVesselIdAt) && record.size() >= kValidBitsAt + 1;
     const std::uint8_t valid = found ? record[kValidBitsAt] : 0;
     auto real = [&](std::size_t at) { return Kve::GetLE<double>(record.data(), at); };
     // The reference value: the vessel's node result, the second height
@@ -346,8 +360,9 @@ bool ReadTideResults(CTideResultsBuffer* reader, Container& container)
         fresh.serialize_from(archive);
         container = std::move(fresh);
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
+        Kve::Online::ReportIfDamaged(error);
         return false;
     }
     return true;
@@ -436,7 +451,7 @@ void CRynexOutputList::EvaluateTideResultItem(CRynexItem& item, const CKVETime& 
     constexpr std::size_t kVesselIdAt = 24;
     constexpr std::size_t kStrategyIdAt = 192;
     std::vector<std::uint8_t> heights;
-    const bool haveHeights = FindBufferRecord(vesselId, heights, kVesselIdAt);
+    const bool haveHeights = FindHeightRecord(vesselId, heights, kVesselIdAt);
     if (haveHeights && !lastTideTime_.IsValid())
         lastTideTime_ = RecordTimeAt(heights.data(), 8);
     std::int32_t strategyId = item.sourceIds[CRynexItem::SlotStrategy];

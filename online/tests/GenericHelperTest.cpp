@@ -203,8 +203,12 @@ TEST_F(GenericHelperTest, FixUpdateReadsTheFixRecordAtMostItsSize) {
   AddRecords(*fixGen, 200, 1, {record});
   fixGen->Unlock();
   calls.clear();
+  helper->fixRecord[GenericHelper::kFixSettingsOffset] = 0x22;  // from settings block 32
   EXPECT_TRUE(helper->OnFixUpdate());
-  EXPECT_EQ(helper->fixRecord[99], 0x11);
+  EXPECT_EQ(helper->fixRecord[GenericHelper::kFixSettingsOffset - 1], 0x11);
+  // The fixing settings behind the fix stay those of the settings.
+  EXPECT_EQ(helper->fixRecord[GenericHelper::kFixSettingsOffset], 0x22);
+  EXPECT_EQ(helper->fixRecord[99], 0x00);
   EXPECT_EQ(calls, (std::vector<Call>{{2, 0, false}, {16, 64, true}}));
 }
 

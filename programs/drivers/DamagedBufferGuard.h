@@ -3,10 +3,10 @@
 // buffers is damaged: the buffer layer throws on a block table that lies
 // about what is mapped, and another process may write anything there. The
 // step that met the damage is given up (the rest of the cycle with it), the
-// damage is reported once per buffer and message, and the caller goes on,
+// damage is reported once per buffer and message (shared with the reads
+// that give up quietly), and the caller goes on,
 // so that the controller still gets its acknowledgement.
 #include <exception>
-#include <set>
 #include <string>
 
 namespace Kve::Drivers
@@ -15,9 +15,6 @@ namespace Kve::Drivers
 class DamagedBufferGuard
 {
 public:
-    /// The reports begin with the running program's file name.
-    DamagedBufferGuard();
-
     /// Runs `step`; false when it was given up.
     template <typename Step>
     bool Run(Step&& step)
@@ -40,8 +37,6 @@ public:
 private:
     void Report(const std::string& what);
 
-    std::string program_;
-    std::set<std::string> reported_;
     int skipped_ = 0;
 };
 

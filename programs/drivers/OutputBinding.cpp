@@ -21,7 +21,7 @@ namespace Kve::Drivers
 namespace
 {
 /// Where the fixing settings begin in the helper's fix record.
-constexpr std::size_t kFixingSettingsOffset = 72;
+constexpr std::size_t kFixingSettingsOffset = GenericHelper::kFixSettingsOffset;
 static_assert(kFixingSettingsOffset + 25 <= GenericHelper::kFixRecordSize);
 } // namespace
 

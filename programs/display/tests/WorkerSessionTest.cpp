@@ -483,8 +483,11 @@ std::unique_ptr<CIpcBlockBuffer> KindBuffer(const std::string& name, std::int32_
 // buffer, the layback values and the height record from their buffers.
 TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
 {
-    std::vector<std::uint32_t> items(kSettingsBlocks, 8);
+    // The computation set-up and its entries follow the settings blocks.
+    std::vector<std::uint32_t> items(kSettingsBlocks + 2, 8);
+    items[kSettingsBlocks] = sizeof(sAdjSetup);
     items[1] = 300;               // buffer names
+    items[2] = static_cast<std::uint32_t>(DriverTest::ProjectHeaderList().size()); // header list
     items[3] = sizeof(sSysDef);   // systems
     items[4] = sizeof(sObjDef);   // objects
     items[6] = sizeof(sObsDef);   // observations
@@ -495,13 +498,26 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     auto fixBuffer = MakeBuffer("FIXGEN", {100, 28}, 1);
     auto heights = KindBuffer("HEIGHTAIDING", 95, 232, {DriverTest::HeightRecord()});
     auto raw = KindBuffer("LBRAW", 11, 56, DriverTest::LaybackValues());
+    auto pps = KindBuffer("GPSTIME", 1, 128, {DriverTest::PpsRecord()});
+    auto gyro = KindBuffer("GYRAW", 11, 56, {DriverTest::ValueRecord(60, 87.5)});
+    auto results = KindBuffer("ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()});
+    auto dredging = KindBuffer("MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()});
+    const char* names[] = {"ADJUSTMENT", "", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
     for (int item = 1; item <= 7; ++item)
-        PutItem(*settings_, 2, item, Text(item == 5 ? "FIXGEN" : item == 7 ? "HEIGHTAIDING" : ""));
+        PutItem(*settings_, 2, item, Text(names[item - 1]));
+    PutItem(*settings_, 3, 1, DriverTest::ProjectHeaderList());
+    PutItem(*settings_, kSettingsBlocks + 1, 1, DriverTest::Computation());
     PutItem(*settings_, 4, 1, DriverTest::LaybackSystem());
+    PutItem(*settings_, 4, 2, DriverTest::GyroSystem());
+    PutItem(*settings_, 7, 3, DriverTest::GyroObservation());
     PutItem(*settings_, 5, 1, DriverTest::Vessel());
     const auto observations = DriverTest::LaybackObservations();
     PutItem(*settings_, 7, 1, observations[0]);
     PutItem(*settings_, 7, 2, observations[1]);
+    // The display's fixing settings lead its block 14 record.
+    std::vector<std::uint8_t> block14 = DriverTest::FixingSettings();
+    block14.resize(kBlock14RecordSize, 0);
+    PutItem(*settings_, 14, 1, block14);
     link_.settings = std::make_unique<CIpcBlockBuffer>(settings_->GetName(), 0);
     RunCommands({0, 4});
 
@@ -515,16 +531,10 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     RunCommands({11});
     ASSERT_EQ(doc_.Evaluate(COrduneDoc::EvaluateFix, SYSTEMTIME{}), 1);
 
-    const auto& rows = DriverTest::ItemGroupRows();
-    const CRynexEncode& output = *doc_.Outputs().GetAt(0);
-    ASSERT_EQ(output.Items.size(), rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-    {
-        if (!rows[i].display)
-            continue;
-        EXPECT_EQ(output.Items[i]->valueText, rows[i].expected)
-            << "group " << rows[i].group << ", item " << rows[i].item << ", from the " << rows[i].source;
-    }
+    std::vector<std::string> fields;
+    for (const CRynexItem* item : doc_.Outputs().GetAt(0)->Items)
+        fields.push_back(item->valueText);
+    DriverTest::ExpectRowsShown(fields, true);
 }
 
 } // namespace

@@ -80,8 +80,9 @@ struct ScenarioExtras
     std::vector<std::tuple<int, std::uint32_t, std::uint32_t>> blocks;
     /// JSON objects of further buffers, comma-separated.
     std::string buffers;
-    /// JSON objects of the line-offset buffer's blocks, comma-separated.
-    std::string lineOffsetBlocks;
+    /// JSON objects of the line-offset, computation and position-filter
+    /// buffers' blocks, comma-separated.
+    std::string lineOffsetBlocks, adjustmentBlocks, posFilterBlocks;
     /// JSON objects of the commands, comma-separated; empty: the usual.
     std::string commands;
     /// The usual commands' wait between settings and record, in which the
@@ -122,8 +123,8 @@ inline std::string Scenario(const std::string& child, const std::string& names,
     s << "  \"buffers\": [\n"
       << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [{\"id\": 1, \"record_size\": 100, \"capacity\": 1}, "
       << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]},\n"
-      << "    {\"name\": \"" << names << "POSFILTER\", \"blocks\": []},\n"
-      << "    {\"name\": \"" << names << "ADJUSTMENT\", \"blocks\": []},\n";
+      << "    {\"name\": \"" << names << "POSFILTER\", \"blocks\": [" << extras.posFilterBlocks << "]},\n"
+      << "    {\"name\": \"" << names << "ADJUSTMENT\", \"blocks\": [" << extras.adjustmentBlocks << "]},\n";
     if (!extras.buffers.empty()) s << "    " << extras.buffers << ",\n";
     s << "    {\"name\": \"" << names << "LINE_OFFSET\", \"blocks\": [" << extras.lineOffsetBlocks << "]} ],\n";
     if (!extras.commands.empty())
@@ -144,26 +145,26 @@ inline std::string Scenario(const std::string& child, const std::string& names,
 /// output cycle reads it.
 inline std::string LineOffsetBlock() { return "{\"id\": 1, \"record_size\": 64, \"capacity\": 1, \"records\": [\"00\"]}"; }
 
-/// The controller buffers a damage run breaks, one after the other.
-inline std::vector<std::string> DamagedBuffers() { return {"FIXGEN", "LINE_OFFSET"}; }
-
-/// Init, settings and record; then for each buffer of DamagedBuffers in
-/// turn its block table damaged, a fix update, a results update and record, and the
-/// table repaired; then a fix update with the fix record and exit. `settleMs` as in ScenarioExtras.
-inline std::string DamageCommands(const std::string& names, int settleMs)
+/// Init, settings and record; then for each of `buffers` in turn its block
+/// table damaged, a fix update, a results update and record, and the table
+/// repaired, `stepMs` apart; then a fix update with the fix record and
+/// exit. `settleMs` as in ScenarioExtras.
+inline std::string DamageCommands(const std::string& names, int settleMs, const std::vector<std::string>& buffers,
+                                  int stepMs = 100)
 {
+    const std::string delay = "\"delay_ms\": " + std::to_string(stepMs);
     std::ostringstream s;
     s << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": " << settleMs << "},\n";
-    for (const std::string& buffer : DamagedBuffers())
+    for (const std::string& buffer : buffers)
     {
         const std::string write = "{\"buffer\": \"" + names + buffer + "\", \"block\": 1, \"table\": ";
-        s << "    {\"code\": 11, \"delay_ms\": 100, \"writes\": [" << write << "\"damage\"}]},\n"
-          << "    {\"code\": 8, \"delay_ms\": 100},\n"
-          << "    {\"code\": 10, \"delay_ms\": 100, \"writes\": [" << write << "\"repair\"}]},\n";
+        s << "    {\"code\": 11, " << delay << ", \"writes\": [" << write << "\"damage\"}]},\n"
+          << "    {\"code\": 8, " << delay << "},\n"
+          << "    {\"code\": 10, " << delay << ", \"writes\": [" << write << "\"repair\"}]},\n";
     }
-    s << "    {\"code\": 11, \"delay_ms\": 100, \"writes\": [{\"buffer\": \"" << names
+    s << "    {\"code\": 11, " << delay << ", \"writes\": [{\"buffer\": \"" << names
       << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"
-      << "    {\"code\": 7, \"delay_ms\": 100}";
+      << "    {\"code\": 7, " << delay << "}";
     return s.str();
 }
 

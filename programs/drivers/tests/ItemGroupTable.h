@@ -9,7 +9,10 @@
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "surveydb/AdjustmentRecords.h"
 #include "surveydb/DefinitionRecords.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -52,6 +55,23 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {441, 444, "Survey Boat", "object definition, settings block 20"},
         {441, 445, "10.00", "height record, HEIGHTAIDING block 95"},
         {441, 448, "0.35", "height record, HEIGHTAIDING block 95"},
+        {49, 51, "Survey Boat", "object definition, settings block 20"},
+        {49, 52, "1", "object definition, settings block 20"},
+        {683, 684, "1", "object definitions, settings block 20"},
+        {166, 168, "Gyro", "system definition of the observation, settings block 19"},
+        {166, 173, "87.50", "value record of observation 60, GYRAW block 11"},
+        {139, 142, "25.00", "fixing settings, settings block 32"},
+        {139, 143, "2", "fixing settings, settings block 32"},
+        {139, 144, "1000", "fixing settings, settings block 32"},
+        {67, 73, "Wait for pulses", "PPS record, GPSTIME block 1"},
+        {126, 135, "00:01:40", "PPS record, GPSTIME block 1"},
+        {689, 696, "10000000", "PPS record, GPSTIME block 1"},
+        {689, 698, "1000000000", "PPS record, GPSTIME block 1"},
+        {332, 334, "Main Computation", "computation set-up, first computation block of the settings"},
+        {332, 338, "0.75", "computation result, ADJUSTMENT block 1"},
+        {522, 523, "Dredging", "dredge result, MULTIBEAMER block 93"},
+        {23, 26, "P-61", "project record of the header list"},
+        {23, 27, "North Sea Survey", "project record of the header list"},
     };
     return rows;
 }
@@ -68,7 +88,7 @@ inline bool IsGroupRow(const ItemGroupRow& row)
 /// The rows' items in row order, a group's sub-items under one group item
 /// per group; the layback system named by the group, bearings as the sensor
 /// gives them.
-inline void AddItemGroupItems(CRynexXml& layout)
+inline void AddItemGroupItems(CRynex& layout)
 {
     CRynexItem* group = nullptr;
     for (const ItemGroupRow& row : ItemGroupRows())
@@ -83,7 +103,13 @@ inline void AddItemGroupItems(CRynexXml& layout)
         {
             auto made = std::make_unique<CRynexItem>(row.group);
             if (row.group == 297) made->sourceIds[CRynexItem::SlotSystem1] = 5;
-            if (row.group == 441) made->sourceIds[CRynexItem::SlotObject1] = 1;
+            if (row.group == 441 || row.group == 49) made->sourceIds[CRynexItem::SlotObject1] = 1;
+            if (row.group == 332) made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
+            if (row.group == 166)
+            {
+                made->sourceIds[CRynexItem::SlotSystem1] = 6;
+                made->sourceIds[CRynexItem::SlotObservation1] = 60;
+            }
             group = made.get();
             layout.AddItem(std::move(made));
         }
@@ -106,14 +132,16 @@ inline TimeRecord FixTimeRecord() { return CKVETime::FromDateTime(2026, 12, 5, 1
 /// The layback system 5 with its two observations, the bearing first: a
 /// layback item that took the first observation of its system would show
 /// the bearing as its range. Both are read from the buffer "LBRAW".
-inline std::vector<std::uint8_t> LaybackSystem()
+inline std::vector<std::uint8_t> SystemRecord(std::int32_t id, std::int32_t type, const char* name)
 {
     sSysDef system{};
-    system.nSystemId = 5;
-    system.nSystemType = 24;
-    std::strcpy(system.szName, "Towfish");
+    system.nSystemId = id;
+    system.nSystemType = type;
+    std::strcpy(system.szName, name);
     return BytesOf(system);
 }
+
+inline std::vector<std::uint8_t> LaybackSystem() { return SystemRecord(5, 24, "Towfish"); }
 
 inline std::vector<std::vector<std::uint8_t>> LaybackObservations()
 {
@@ -130,19 +158,73 @@ inline std::vector<std::vector<std::uint8_t>> LaybackObservations()
     return {observation(51, 11), observation(50, 97)};
 }
 
-/// The value records of the two observations (kind 11): fix time, id at
-/// 16, value at 24.
-inline std::vector<std::vector<std::uint8_t>> LaybackValues()
+/// A value record (kind 11) at the fix time: id at 16, value at 24.
+inline std::vector<std::uint8_t> ValueRecord(std::int32_t observationId, double value)
 {
     const TimeRecord time = FixTimeRecord();
-    auto value = [&](std::int32_t id, double v) {
-        std::vector<std::uint8_t> record(56, 0);
-        std::memcpy(record.data(), &time, sizeof time);
-        std::memcpy(record.data() + 16, &id, 4);
-        std::memcpy(record.data() + 24, &v, 8);
-        return record;
-    };
-    return {value(51, 45.5), value(50, 123.25)};
+    std::vector<std::uint8_t> record(56, 0);
+    std::memcpy(record.data(), &time, sizeof time);
+    std::memcpy(record.data() + 16, &observationId, 4);
+    std::memcpy(record.data() + 24, &value, 8);
+    return record;
+}
+
+/// The value records of the two observations.
+inline std::vector<std::vector<std::uint8_t>> LaybackValues() { return {ValueRecord(51, 45.5), ValueRecord(50, 123.25)}; }
+
+/// A system of plain observations, 6 "Gyro", with its observation 60 read
+/// from the buffer "GYRAW".
+inline std::vector<std::uint8_t> GyroSystem() { return SystemRecord(6, 5, "Gyro"); }
+
+inline std::vector<std::uint8_t> GyroObservation()
+{
+    sObsDef observation{};
+    observation.nObsId = 60;
+    observation.nSystemId = 6;
+    // A kind whose values keep no unit of length.
+    observation.nObsType = 19;
+    std::strcpy(observation.szTag3, "GYRAW");
+    return BytesOf(observation);
+}
+
+/// One block of records of a controller buffer, and a buffer of one block.
+inline std::string BlockJson(int blockId, std::size_t recordSize, const std::vector<std::vector<std::uint8_t>>& records)
+{
+    std::string json = "{\"id\": " + std::to_string(blockId) + ", \"record_size\": " + std::to_string(recordSize) +
+                       ", \"records\": [";
+    for (std::size_t r = 0; r < records.size(); ++r) json += (r ? ", \"" : "\"") + Hex(records[r]) + "\"";
+    return json + "]}";
+}
+
+inline std::string BufferJson(const std::string& name, int blockId, std::size_t recordSize,
+                              const std::vector<std::vector<std::uint8_t>>& records)
+{
+    return "{\"name\": \"" + name + "\", \"blocks\": [" + BlockJson(blockId, recordSize, records) + "]}";
+}
+
+/// The layback system with its observations and their values, alone.
+inline ScenarioExtras LaybackFeeds(const std::string& names)
+{
+    const auto observations = LaybackObservations();
+    ScenarioExtras extras;
+    extras.blocks = {{13, 2 * sizeof(sObsDef), sizeof(sObsDef)}, {19, sizeof(sSysDef), sizeof(sSysDef)}};
+    extras.items = {{13, 1, observations[0]}, {13, 2, observations[1]}, {19, 1, LaybackSystem()}};
+    extras.buffers = BufferJson(names + "LBRAW", 11, 56, LaybackValues());
+    return extras;
+}
+
+/// A layback group naming only its system 5, with range and bearing (as
+/// the sensor gives it, without a grid convergence).
+inline void AddLaybackGroup(CRynex& layout)
+{
+    auto layback = std::make_unique<CRynexItem>(297);
+    layback->sourceIds[CRynexItem::SlotSystem1] = 5;
+    CRynexItem& group = *layback;
+    layout.AddItem(std::move(layback));
+    layout.AddSubItem(group, std::make_unique<CRynexItem>(302));
+    auto bearing = std::make_unique<CRynexItem>(303);
+    bearing->property.flags |= 0x4;
+    layout.AddSubItem(group, std::move(bearing));
 }
 
 inline std::vector<std::uint8_t> Vessel()
@@ -172,8 +254,79 @@ inline std::vector<std::uint8_t> HeightRecord()
     return height;
 }
 
-/// The drivers' settings and buffers behind the rows, beside the usual fix
-/// record.
+/// The fixing settings (28 bytes): mode 3, fix interval 25, first fix
+/// 1000, increment 2, serial port 3.
+inline std::vector<std::uint8_t> FixingSettings()
+{
+    std::vector<std::uint8_t> fixing(28, 0);
+    const std::int32_t mode = 3, firstFix = 1000, increment = 2;
+    const float interval = 25.0f;
+    std::memcpy(fixing.data(), &mode, 4);
+    std::memcpy(fixing.data() + 8, &interval, 4);
+    std::memcpy(fixing.data() + 16, &firstFix, 4);
+    std::memcpy(fixing.data() + 20, &increment, 4);
+    fixing[24] = 3;
+    return fixing;
+}
+
+/// The PPS record (128 bytes): a 10 MHz counter at 1e9 counts (100 s since
+/// boot), the pulse at the fix time, status 4 (waiting for pulses).
+inline std::vector<std::uint8_t> PpsRecord()
+{
+    std::vector<std::uint8_t> pps(128, 0);
+    const std::int64_t frequency = 10000000, counter = 1000000000;
+    const TimeRecord time = FixTimeRecord();
+    std::memcpy(pps.data(), &frequency, 8);
+    std::memcpy(pps.data() + 32, &time, sizeof time);
+    pps[49] = 4;
+    std::memcpy(pps.data() + 56, &counter, 8);
+    return pps;
+}
+
+/// The computation 7, "Main Computation", and its result record (88
+/// bytes: the id, then the figure at 4).
+inline std::vector<std::uint8_t> Computation()
+{
+    sAdjSetup setup{};
+    std::strcpy(setup.szName, "Main Computation");
+    setup.nAdjId = 7;
+    return BytesOf(setup);
+}
+
+inline std::vector<std::uint8_t> ComputationResult()
+{
+    std::vector<std::uint8_t> result(88, 0);
+    const std::int32_t id = 7;
+    const float figure = 0.75f;
+    std::memcpy(result.data(), &id, 4);
+    std::memcpy(result.data() + 4, &figure, 4);
+    return result;
+}
+
+/// The dredge result (3312 bytes, block id 93): state 2, dredging.
+inline std::vector<std::uint8_t> DredgeResult()
+{
+    std::vector<std::uint8_t> result(3312, 0);
+    const std::int32_t state = 2;
+    std::memcpy(result.data() + 24, &state, 4);
+    return result;
+}
+
+/// The header list (record images of 28 bytes, each followed by its
+/// payload) with the project record 2: identifier "P-61" at 0, name "North
+/// Sea Survey" at 36.
+inline std::vector<std::uint8_t> ProjectHeaderList()
+{
+    const std::int32_t id = 2, size = 80, none = -1;
+    std::vector<std::uint8_t> list(28 + size, 0);
+    std::memcpy(list.data() + 4, &id, 4);
+    std::memcpy(list.data() + 8, &size, 4);
+    for (std::size_t at : {12, 16, 20}) std::memcpy(list.data() + at, &none, 4);
+    std::strcpy(reinterpret_cast<char*>(list.data()) + 28, "P-61");
+    std::strcpy(reinterpret_cast<char*>(list.data()) + 28 + 36, "North Sea Survey");
+    return list;
+}
+
 /// The controller's datum set-up (settings block 9): ETRS89 / UTM 32N, the
 /// chart datum 1.25 m above it, no MWL datum.
 inline sDatumTrafoSetup DatumSetup()
@@ -192,26 +345,50 @@ inline sDatumTrafoSetup DatumSetup()
 
 inline ScenarioExtras ItemGroupFeeds(const std::string& names)
 {
-    ScenarioExtras extras;
+    ScenarioExtras extras = LaybackFeeds(names);
     const sDatumTrafoSetup setup = DatumSetup();
+    extras.blocks.insert(extras.blocks.end(), {{13, 3 * sizeof(sObsDef), sizeof(sObsDef)},
+                                               {19, 2 * sizeof(sSysDef), sizeof(sSysDef)},
+                                               {9, sizeof setup, sizeof setup},
+                                               {20, sizeof(sObjDef), sizeof(sObjDef)},
+                                               {29, 260, 260},
+                                               {17, 260, 260},
+                                               {23, 108, 108},
+                                               {32, 28, 28},
+                                               {37, sizeof(sAdjSetup), sizeof(sAdjSetup)}});
+    const std::string heightName = "HEIGHTAIDING", multibeamName = "MULTIBEAMER";
+    extras.items.insert(extras.items.end(), {{13, 3, GyroObservation()},
+                                             {19, 2, GyroSystem()},
+                                             {9, 1, BytesOf(setup)},
+                                             {20, 1, Vessel()},
+                                             {29, 1, std::vector<std::uint8_t>(heightName.begin(), heightName.end())},
+                                             {17, 1, std::vector<std::uint8_t>(multibeamName.begin(), multibeamName.end())},
+                                             {23, 1, ProjectHeaderList()},
+                                             {32, 1, FixingSettings()},
+                                             {37, 1, Computation()}});
+    extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
+    extras.buffers += ",\n    " + BufferJson(names + "GYRAW", 11, 56, {ValueRecord(60, 87.5)}) + ",\n    " +
+                      BufferJson(names + heightName, 95, 232, {HeightRecord()}) + ",\n    " +
+                      BufferJson(names + multibeamName, 93, 3312, {DredgeResult()}) + ",\n    " +
+                      BufferJson(names + "GPSTIME", 1, 128, {PpsRecord()});
+    return extras;
+}
 
-    extras.blocks = {{9, sizeof setup, sizeof setup},
-                     {13, 2 * sizeof(sObsDef), sizeof(sObsDef)},
-                     {19, sizeof(sSysDef), sizeof(sSysDef)},
-                     {20, sizeof(sObjDef), sizeof(sObjDef)},
-                     {29, 260, 260}};
-    const auto observations = LaybackObservations();
-    extras.items = {{9, 1, BytesOf(setup)},
-                    {13, 1, observations[0]},
-                    {13, 2, observations[1]},
-                    {19, 1, LaybackSystem()},
-                    {20, 1, Vessel()},
-                    {29, 1, std::vector<std::uint8_t>{'H', 'E', 'I', 'G', 'H', 'T', 'A', 'I', 'D', 'I', 'N', 'G'}}};
-    const auto values = LaybackValues();
-    extras.buffers = "{\"name\": \"" + names + "LBRAW\", \"blocks\": [{\"id\": 11, \"record_size\": 56, \"records\": [\"" +
-                     Hex(values[0]) + "\", \"" + Hex(values[1]) + "\"]}]},\n    {\"name\": \"" + names +
-                     "HEIGHTAIDING\", \"blocks\": [{\"id\": 95, \"record_size\": 232, \"records\": [\"" +
-                     Hex(HeightRecord()) + "\"]}]}";
+/// Every controller buffer the drivers read for the rows, in the order a
+/// damage run breaks them: the pulse buffer first, which is read at most
+/// once per interval.
+inline std::vector<std::string> ItemGroupBuffers()
+{
+    return {"GPSTIME", "FIXGEN", "LINE_OFFSET", "ADJUSTMENT", "HEIGHTAIDING", "MULTIBEAMER", "LBRAW", "GYRAW"};
+}
+
+/// The feeds of the rows, and the commands that damage and repair each of
+/// ItemGroupBuffers in turn.
+inline ScenarioExtras ItemGroupDamageRun(const std::string& names, int settleMs)
+{
+    ScenarioExtras extras = ItemGroupFeeds(names);
+    extras.lineOffsetBlocks = LineOffsetBlock();
+    extras.commands = DamageCommands(names, settleMs, ItemGroupBuffers());
     return extras;
 }
 
@@ -230,6 +407,20 @@ inline std::vector<std::string> Fields(std::string line, const std::string& pref
             field += c;
     fields.push_back(field);
     return fields;
+}
+
+/// Each field shows its row's text (the rows the display reads alike only,
+/// with `displayOnly`).
+inline void ExpectRowsShown(const std::vector<std::string>& fields, bool displayOnly = false)
+{
+    const auto& rows = ItemGroupRows();
+    ASSERT_EQ(fields.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        if (displayOnly && !rows[i].display) continue;
+        EXPECT_EQ(fields[i], rows[i].expected)
+            << "group " << rows[i].group << ", item " << rows[i].item << ", from the " << rows[i].source;
+    }
 }
 
 } // namespace DriverTest

@@ -123,29 +123,68 @@ TEST(LoggerRun, ScriptedRunWritesAndTransfersTheGoldenFiles)
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
 
-// Damaged controller buffers, one after the other: every command is
+namespace
+{
+
+/// A fix-triggered log file `name`.txt in `out` of the items `add` puts in,
+/// `prefix` first and the fields split by `delimiter`; its layout is
+/// `name`.xml in `layouts`.
+void WriteFixLogLayout(const fs::path& layouts, const fs::path& out, const std::string& name,
+                       const std::string& prefix, const std::string& delimiter, void (*add)(CRynex&))
+{
+    CRynexXml layout;
+    layout.header.kind = LayoutKindLogFile;
+    CQOutput& output = layout.header.output;
+    output.outputFlags = CQOutput::FlagEnabled;
+    output.triggerKind = 1;
+    output.fileNamePattern = name + ".txt";
+    output.folder = out.string();
+    output.prefix = prefix;
+    output.delimiter = delimiter;
+    output.terminator = 1;
+    add(layout);
+    ASSERT_TRUE(layout.Save((layouts / (name + ".xml")).string()));
+}
+
+/// The item-group table's rows, "G;" first and the fields split by ";".
+void WriteGroupLayout(const fs::path& layouts, const fs::path& out)
+{
+    WriteFixLogLayout(layouts, out, "groups", "G;", ";", DriverTest::AddItemGroupItems);
+}
+
+/// The last line of a text that is not empty.
+std::string LastLine(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line, last;
+    while (std::getline(lines, line))
+        if (!line.empty() && line != "\r") last = line;
+    return last;
+}
+
+} // namespace
+
+// Every buffer the rows are read from damaged in turn: every command is
 // acknowledged, the program ends normally, each damage is reported once,
-// and the fix output comes again once the buffers are whole.
+// and the rows show their values again once the buffers are whole.
 TEST(LoggerRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_damage_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const fs::path layouts = dir / "layouts", out = dir / "out";
     for (const fs::path& p : {layouts, out}) fs::create_directories(p);
-    WriteLayout(layouts, out, {"fix.xml", CQOutput::FlagEnabled, 1, 0, "fix.txt", 0, 0, ""});
+    WriteGroupLayout(layouts, out);
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("ld"));
     const std::string names = buffers.name + "_";
-    DriverTest::ScenarioExtras extras;
-    extras.lineOffsetBlocks = DriverTest::LineOffsetBlock();
-    extras.commands = DriverTest::DamageCommands(names, 300);
     const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Scenario(names, layouts, extras);
+    std::ofstream(scenarioPath) << Scenario(names, layouts, DriverTest::ItemGroupDamageRun(names, 300));
     const std::string log = (dir / "controller.log").string();
     EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
     const std::string text = Read(log);
-    for (const std::string& buffer : DriverTest::DamagedBuffers())
-        EXPECT_EQ(DriverTest::Occurrences(text, "damaged block table in " + names + buffer), 1) << text;
-    EXPECT_EQ(Read(out / "fix.txt"), "fix,1\r\n") << "one fix record, after the repairs";
+    for (const std::string& buffer : DriverTest::ItemGroupBuffers())
+        EXPECT_EQ(DriverTest::Occurrences(text, "damaged block table in " + names + buffer), 1) << buffer << text;
+    const std::string written = Read(out / "groups.txt");
+    DriverTest::ExpectRowsShown(DriverTest::Fields(LastLine(written), "G;", ';'));
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
 
@@ -248,63 +287,11 @@ TEST(LoggerRun, ALaybackItemReadsItsSystemsRangeAndBearing)
     fs::remove_all(dir);
     const fs::path layouts = dir / "layouts", out = dir / "out";
     for (const fs::path& p : {layouts, out}) fs::create_directories(p);
-    CRynexXml layout;
-    layout.header.kind = LayoutKindLogFile;
-    CQOutput& output = layout.header.output;
-    output.outputFlags = CQOutput::FlagEnabled;
-    output.triggerKind = 1;
-    output.fileNamePattern = "layback.txt";
-    output.folder = out.string();
-    output.prefix = "L,";
-    output.delimiter = ",";
-    output.terminator = 1;
-    auto layback = std::make_unique<CRynexItem>(297);
-    layback->sourceIds[CRynexItem::SlotSystem1] = 5;
-    CRynexItem& group = *layback;
-    layout.AddItem(std::move(layback));
-    layout.AddSubItem(group, std::make_unique<CRynexItem>(302));
-    // The bearing as the sensor gives it, without a grid convergence.
-    auto bearing = std::make_unique<CRynexItem>(303);
-    bearing->property.flags |= 0x4;
-    layout.AddSubItem(group, std::move(bearing));
-    ASSERT_TRUE(layout.Save((layouts / "layback.xml").string()));
+    WriteFixLogLayout(layouts, out, "layback", "L,", ",", DriverTest::AddLaybackGroup);
 
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lb"));
     const std::string names = buffers.name + "_";
-    auto bytesOf = [](const auto& record) {
-        std::vector<std::uint8_t> bytes(sizeof record);
-        std::memcpy(bytes.data(), &record, sizeof record);
-        return bytes;
-    };
-    sSysDef system{};
-    system.nSystemId = 5;
-    system.nSystemType = 24;
-    std::strcpy(system.szName, "Towfish");
-    auto observation = [&](std::int32_t id, std::int32_t type) {
-        sObsDef o{};
-        o.nObsId = id;
-        o.nSystemId = 5;
-        o.nObsType = type;
-        o.nFromNodeId = 40001;
-        o.nToNodeId = 40002;
-        std::strcpy(o.szTag3, "LBRAW");
-        return bytesOf(o);
-    };
-    // The controller's value records of the two observations: fix time,
-    // observation id at 16, value at 24.
-    auto value = [](std::int32_t id, double v) {
-        std::vector<std::uint8_t> record(56, 0);
-        const TimeRecord time = CKVETime::FromDateTime(2026, 12, 5, 18, 1, 30.0).ToTimeRecord();
-        std::memcpy(record.data(), &time, sizeof time);
-        std::memcpy(record.data() + 16, &id, 4);
-        std::memcpy(record.data() + 24, &v, 8);
-        return DriverTest::Hex(record);
-    };
-    DriverTest::ScenarioExtras extras;
-    extras.blocks = {{13, 2 * sizeof(sObsDef), sizeof(sObsDef)}, {19, sizeof(sSysDef), sizeof(sSysDef)}};
-    extras.items = {{13, 1, observation(51, 11)}, {13, 2, observation(50, 97)}, {19, 1, bytesOf(system)}};
-    extras.buffers = "{\"name\": \"" + names + "LBRAW\", \"blocks\": [{\"id\": 11, \"record_size\": 56, \"records\": [\"" +
-                     value(51, 45.5) + "\", \"" + value(50, 123.25) + "\"]}]}";
+    const DriverTest::ScenarioExtras extras = DriverTest::LaybackFeeds(names);
     const std::string scenarioPath = (dir / "scenario.json").string();
     std::ofstream(scenarioPath) << Scenario(names, layouts, extras);
     const std::string log = (dir / "controller.log").string();
@@ -321,18 +308,7 @@ TEST(LoggerRun, EveryItemGroupShowsWhatTheControllerGives)
     fs::remove_all(dir);
     const fs::path layouts = dir / "layouts", out = dir / "out";
     for (const fs::path& p : {layouts, out}) fs::create_directories(p);
-    CRynexXml layout;
-    layout.header.kind = LayoutKindLogFile;
-    CQOutput& output = layout.header.output;
-    output.outputFlags = CQOutput::FlagEnabled;
-    output.triggerKind = 1;
-    output.fileNamePattern = "groups.txt";
-    output.folder = out.string();
-    output.prefix = "G;";
-    output.delimiter = ";";
-    output.terminator = 1;
-    DriverTest::AddItemGroupItems(layout);
-    ASSERT_TRUE(layout.Save((layouts / "groups.xml").string()));
+    WriteGroupLayout(layouts, out);
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lt"));
     const std::string names = buffers.name + "_";
     const std::string scenarioPath = (dir / "scenario.json").string();
@@ -340,11 +316,6 @@ TEST(LoggerRun, EveryItemGroupShowsWhatTheControllerGives)
     const std::string log = (dir / "controller.log").string();
     ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
     const std::string text = Read(out / "groups.txt");
-    const auto& rows = DriverTest::ItemGroupRows();
-    const std::vector<std::string> fields = DriverTest::Fields(text, "G;", ';');
-    ASSERT_EQ(fields.size(), rows.size()) << text << Read(log);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(fields[i], rows[i].expected)
-            << "group " << rows[i].group << ", item " << rows[i].item << ", from the " << rows[i].source;
+    DriverTest::ExpectRowsShown(DriverTest::Fields(text, "G;", ';'));
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -218,73 +219,106 @@ TEST(KelbrinRun, TriggerOutputsOnlyOnNewRawRecords)
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
 
-// Damaged controller buffers, one after the other: every command is
-// acknowledged, the program ends normally, each damage is reported once,
-// and the fix output comes again once the buffers are whole.
-TEST(KelbrinRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
+namespace
 {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_damage_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::vector<std::string> layouts = {WriteLayout(dir, "fix.xml", CQOutput::FlagEnabled, 1, 0, "F,")};
-    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kd"));
-    const std::string names = buffers.name + "_";
-    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
-    DriverTest::ScenarioExtras extras;
-    extras.lineOffsetBlocks = DriverTest::LineOffsetBlock();
-    extras.commands = DriverTest::DamageCommands(names, kSettleMs);
-    const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Scenario(names, layouts, receiver.Port(), extras);
-    const std::string log = (dir / "controller.log").string();
-    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
-    const std::string text = Read(log);
-    for (const std::string& buffer : DriverTest::DamagedBuffers())
-        EXPECT_EQ(DriverTest::Occurrences(text, "damaged block table in " + names + buffer), 1) << text;
-    const auto received = receiver.Finish();
-    ASSERT_EQ(received.size(), 1u) << text;
-    EXPECT_EQ(received[0].bytes, Bytes("F,1,Recording\r\n"));
-    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
-}
 
-// Every item group of the table, fed by the controller's records, reaches
-// the datagram with the value its record gives.
-TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)
+/// A fix-triggered driver layout of the items `add` puts in, `prefix`
+/// first and the fields split by `delimiter` (a character code).
+std::string WriteFixLayout(const fs::path& dir, const std::string& name, const std::string& prefix,
+                           const std::string& delimiter, const std::function<void(CRynexXml&)>& add)
 {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_groups_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     CRynexXml layout;
     layout.header.kind = LayoutKindDriver;
     CQOutput& output = layout.header.output;
     output.systemIds = {0};
     output.outputFlags = CQOutput::FlagEnabled;
     output.triggerKind = 1;
-    output.prefix = "G;";
-    output.SetDelimiterCodes("59");
+    output.prefix = prefix;
+    output.SetDelimiterCodes(delimiter);
     output.terminator = 1;
-    DriverTest::AddItemGroupItems(layout);
-    const std::string path = (dir / "groups.xml").string();
-    ASSERT_TRUE(layout.Save(path));
-    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kt"));
+    add(layout);
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(layout.Save(path));
+    return path;
+}
+
+std::string WriteGroupLayout(const fs::path& dir)
+{
+    return WriteFixLayout(dir, "groups.xml", "G;", "59", [](CRynexXml& layout) { DriverTest::AddItemGroupItems(layout); });
+}
+
+std::vector<std::string> FieldsOf(const KelbrinTest::Datagram& datagram)
+{
+    return DriverTest::Fields(std::string(datagram.bytes.begin(), datagram.bytes.end()), "G;", ';');
+}
+
+/// What a run leaves: the datagrams, the controller's log and the prefix
+/// of the run's buffer names.
+struct LayoutRun
+{
+    std::vector<KelbrinTest::Datagram> received;
+    std::string log, names;
+};
+
+/// A run of the layout `writeLayout` writes into a fresh folder named by
+/// `tag`, with the scenario's extras `feeds` makes for the buffer names.
+LayoutRun RunLayout(const std::string& tag, const std::function<std::string(const fs::path&)>& writeLayout,
+              const std::function<DriverTest::ScenarioExtras(const std::string&)>& feeds)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_" + tag + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string path = writeLayout(dir);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("k" + tag.substr(0, 1)));
     const std::string names = buffers.name + "_";
     KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
     const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Scenario(names, {path}, receiver.Port(), DriverTest::ItemGroupFeeds(names));
-    const std::string log = (dir / "controller.log").string();
-    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
-    const auto received = receiver.Finish();
-    ASSERT_EQ(received.size(), 1u) << Read(log);
-    const std::string text(received[0].bytes.begin(), received[0].bytes.end());
-    const auto& rows = DriverTest::ItemGroupRows();
-    const std::vector<std::string> fields = DriverTest::Fields(text, "G;", ';');
-    ASSERT_EQ(fields.size(), rows.size()) << text;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(fields[i], rows[i].expected)
-            << "group " << rows[i].group << ", item " << rows[i].item << ", from the " << rows[i].source;
+    std::ofstream(scenarioPath) << Scenario(names, {path}, receiver.Port(), feeds(names));
+    const std::string logPath = (dir / "controller.log").string();
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, logPath), 0) << Read(logPath);
+    LayoutRun run{receiver.Finish(), Read(logPath), names};
     ::unsetenv("KVE_CONFIG_HOME");
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+    return run;
+}
+
+} // namespace
+
+// Every buffer the rows are read from damaged in turn: every command is
+// acknowledged, the program ends normally, each damage is reported once,
+// and the rows show their values again once the buffers are whole.
+TEST(KelbrinRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
+{
+    const LayoutRun run = RunLayout("damage", WriteGroupLayout,
+                              [](const std::string& names) { return DriverTest::ItemGroupDamageRun(names, kSettleMs); });
+    for (const std::string& buffer : DriverTest::ItemGroupBuffers())
+        EXPECT_EQ(DriverTest::Occurrences(run.log, "damaged block table in " + run.names + buffer), 1) << buffer << run.log;
+    ASSERT_FALSE(run.received.empty()) << run.log;
+    DriverTest::ExpectRowsShown(FieldsOf(run.received.back()));
+}
+
+// Every item group of the table, fed by the controller's records, reaches
+// the datagram with the value its record gives.
+TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)
+{
+    const LayoutRun run = RunLayout("groups", WriteGroupLayout, DriverTest::ItemGroupFeeds);
+    ASSERT_EQ(run.received.size(), 1u) << run.log;
+    DriverTest::ExpectRowsShown(FieldsOf(run.received[0]));
+}
+
+// The window hands the driver its outputs once the settings are in (the
+// dialog's change of the outputs): a layback item naming only its system
+// then gets the system's range and bearing observations, so the datagram
+// carries the range of the range observation although the bearing comes
+// first in the controller's observation list.
+TEST(KelbrinRun, OutputsFromTheWindowGetTheirLaybackObservations)
+{
+    const auto writeLayout = [](const fs::path& dir) {
+        return WriteFixLayout(dir, "layback.xml", "L,", "44", [](CRynexXml& layout) { DriverTest::AddLaybackGroup(layout); });
+    };
+    const LayoutRun run = RunLayout("layback", writeLayout, DriverTest::LaybackFeeds);
+    ASSERT_EQ(run.received.size(), 1u) << run.log;
+    EXPECT_EQ(run.received[0].bytes, Bytes("L,123.25,45.50\r\n"));
 }

@@ -196,11 +196,13 @@ TEST(DisplayRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dsd"));
     const std::string names = buffers.name + "_";
     const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Scenario(names, (dir / "display.png").string(), DriverTest::DamageCommands(names, 300));
+    const std::vector<std::string> damaged = {"FIXGEN", "LINE_OFFSET"};
+    std::ofstream(scenarioPath) << Scenario(names, (dir / "display.png").string(),
+                                            DriverTest::DamageCommands(names, 300, damaged));
     const std::string log = (dir / "controller.log").string();
     EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
     const std::string text = DriverTest::ReadFile(log);
-    for (const std::string& buffer : DriverTest::DamagedBuffers())
+    for (const std::string& buffer : damaged)
         EXPECT_EQ(DriverTest::Occurrences(text, "damaged block table in " + names + buffer), 1) << text;
     ::unsetenv("KVE_CONFIG_HOME");
     ::unsetenv("KVE_DATA_HOME");
