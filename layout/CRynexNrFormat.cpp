@@ -1,5 +1,6 @@
 #include "layout/CRynexNrFormat.h"
 
+#include "core/PrintfConversion.h"
 #include "core/ValueTexts.h"
 #include "geometry/AngleFolding.h"
 #include "layout/ItemCatalogue.h"
@@ -40,16 +41,17 @@ constexpr int kOperatorTypeCount = static_cast<int>(std::size(kOperatorNames));
 // Two-sided 95 % factor of a normal distribution.
 constexpr double kConfidence95 = 1.959963984535437;
 
-std::string Printf(const char* format, double value)
+// "%.<decimals>f".
+std::string Fixed(double value, int decimals)
 {
-    char buffer[400];
-    const int length = std::snprintf(buffer, sizeof buffer, format, value);
-    return length > 0 ? std::string(buffer, std::min<std::size_t>(length, sizeof buffer - 1)) : std::string();
+    std::string text;
+    AppendPrintf(text, PrintfConversion::Fixed(decimals), value);
+    return text;
 }
 
 std::string OperandText(double operand)
 {
-    std::string text = Printf("%.14f", operand);
+    std::string text = Fixed(operand, 14);
     TrimTrailingZeros(text, 0);
     return text;
 }
@@ -305,11 +307,11 @@ std::string CRynexNrFormat::Format(double value)
         return "#invalid";
     switch (type)
     {
-    case TypeDecimals0: return Printf("%.0lf", v);
-    case TypeDecimals1: return Printf("%.1lf", v);
-    case TypeDecimals2: return Printf("%.2lf", v);
-    case TypeDecimals3: return Printf("%.3lf", v);
-    case TypeDecimals4: return Printf("%.4lf", v);
+    case TypeDecimals0:
+    case TypeDecimals1:
+    case TypeDecimals2:
+    case TypeDecimals3:
+    case TypeDecimals4: return Fixed(v, type - TypeDecimals0);
     case TypeStation: return FormatStationText(v, 0);
     default: return FormatMask(v);
     }
@@ -383,7 +385,7 @@ std::string CRynexNrFormat::GetOperatorText() const
         else if (op.type == COperator::Mod)
             text += ' ' + OperandText(op.operand);
         else if (op.type == COperator::Mask)
-            text += ' ' + Printf("%.0f", op.operand);
+            text += ' ' + Fixed(op.operand, 0);
         else if (op.IsStatistic())
             text += ' ' + std::to_string(op.WindowLength());
     }

@@ -1,5 +1,6 @@
 #include "layout/CRynexTimeFormat.h"
 
+#include "core/PrintfConversion.h"
 #include "layout/FormatTypeNames.h"
 #include "layout/LayoutText.h"
 #include "layout/LayoutTimeTexts.h"
@@ -39,6 +40,21 @@ std::string Count(double value)
     return FormatText("%lld", std::fabs(whole) < 9e18 ? static_cast<long long>(whole) : 0LL);
 }
 
+std::string Fixed(double value, int decimals)
+{
+    std::string text;
+    AppendPrintf(text, PrintfConversion::Fixed(decimals), value);
+    return text;
+}
+
+// "%0<digits>d"; 0 digits is "%d".
+std::string Whole(std::int32_t value, int digits)
+{
+    std::string text;
+    AppendPrintf(text, PrintfConversion::ZeroPadded(digits), value);
+    return text;
+}
+
 double SecondsOfGpsWeek(const CKVETime& time)
 {
     if (!time.IsValid())
@@ -63,9 +79,9 @@ void CRynexTimeFormat::Format(std::string& target, const CKVETime& time) const
     case TypeNmea: target = t.FormatTimeOfDayStd(2, '\0'); return;
     case TypeLocaleTime: target = LayoutTime::FormatLocaleTime(t); return;
     case TypeLocaleDate: target = LayoutTime::FormatLocaleDate(t); return;
-    case TypeSeconds1970: target = FormatText("%.0lf", std::floor(t.ToUnixSeconds())); return;
-    case TypeMilliseconds1970: target = FormatText("%.3lf", t.ToUnixSeconds()); return;
-    case TypeJulianDay: target = FormatText("%d", t.DayOfYear()); return;
+    case TypeSeconds1970: target = Fixed(std::floor(t.ToUnixSeconds()), 0); return;
+    case TypeMilliseconds1970: target = Fixed(t.ToUnixSeconds(), 3); return;
+    case TypeJulianDay: target = Whole(t.DayOfYear(), 0); return;
     case TypeTimeSpan: target = LayoutTime::FormatDuration(t.ToUnixSeconds(), true); return;
     case TypeVisualWorks: target = FormatMaskLanguage(t, "%Y%m%d%H%M%S%sss"); return;
     case TypeOgp: target = FormatMaskLanguage(t, "%Y:%m:%d:%H:%M:%S.%ss"); return;
@@ -78,7 +94,7 @@ std::string CRynexTimeFormat::FormatMaskLanguage(const CKVETime& t, std::string 
 {
     if (m.find("%s") != std::string::npos)
     {
-        const std::string digits = FormatText("%03d", LayoutTime::RoundedMilliseconds(t));
+        const std::string digits = Whole(LayoutTime::RoundedMilliseconds(t), 3);
         ReplaceAll(m, "%sss", digits);
         ReplaceAll(m, "%ss", digits.substr(0, 2));
         ReplaceAll(m, "%s", digits.substr(0, 1));
@@ -94,11 +110,13 @@ std::string CRynexTimeFormat::FormatMaskLanguage(const CKVETime& t, std::string 
     replaceCode("#J", [&] { return Count(t.ToUnixSeconds()); });
     replaceCode("#D", [&] { return Count(t.ToUnixSeconds() / 86400.0); });
     replaceCode("#G", [&] { return Count(SecondsOfGpsWeek(t)); });
-    const GpsTimeRecord gps = t.ToGpsTime();
-    replaceCode("#W", [&] { return FormatText("%d", gps.week); });
-    replaceCode("#S", [&] { return Count(gps.week * 604800.0 + gps.seconds); });
+    replaceCode("#W", [&] { return Whole(t.ToGpsTime().week, 0); });
+    replaceCode("#S", [&] {
+        const GpsTimeRecord gps = t.ToGpsTime();
+        return Count(gps.week * 604800.0 + gps.seconds);
+    });
     replaceCode("#X", [&] { return LayoutTime::FormatXmlDateTime(t); });
-    replaceCode("#Y", [&] { return FormatText("%.8lf", t.ToDecimalYear()); });
+    replaceCode("#Y", [&] { return Fixed(t.ToDecimalYear(), 8); });
     try
     {
         return LayoutTime::FormatMask(t, m);
