@@ -676,9 +676,7 @@ std::string CKVETime::FormatTimeOfDayStd(int decimals, char separator) const
         return "Invalid";
     // "%02d:%02d:%02d" and the decimals, printed without printf's parser.
     std::string result;
-    const auto field = [&result](int value, int digits) {
-        AppendPrintf(result, PrintfConversion::ZeroPadded(digits), value);
-    };
+    const auto field = [&result](int value, int digits) { AppendZeroPadded(result, value, digits); };
     const auto clock = [&](int h, int mi, int s) {
         field(h, 2);
         result += ':';

@@ -223,6 +223,39 @@ void AppendPrintf(std::string& out, const PrintfConversion& c, std::string_view 
     Pad(out, {}, text, c, false);
 }
 
+std::string FormatFixed(double value, int decimals)
+{
+    std::string text;
+    AppendPrintf(text, PrintfConversion::Fixed(decimals), value);
+    return text;
+}
+
+std::string FormatZeroPadded(std::int32_t value, int digits)
+{
+    std::string text;
+    AppendZeroPadded(text, value, digits);
+    return text;
+}
+
+void AppendZeroPadded(std::string& out, std::int32_t value, int digits)
+{
+    // Clock and calendar fields, once per field of every record: short and
+    // never negative.
+    if (value >= 0 && value < 1000 && digits <= 3)
+    {
+        const int length = value >= 100 ? 3 : value >= 10 ? 2 : 1;
+        if (digits > length)
+            out.append(static_cast<std::size_t>(digits - length), '0');
+        if (length == 3)
+            out += static_cast<char>('0' + value / 100);
+        if (length >= 2)
+            out += static_cast<char>('0' + value / 10 % 10);
+        out += static_cast<char>('0' + value % 10);
+        return;
+    }
+    AppendPrintf(out, PrintfConversion::ZeroPadded(digits), value);
+}
+
 std::string PrintfConversionText(const PrintfConversion& c)
 {
     std::string text = "%";

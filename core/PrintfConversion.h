@@ -39,5 +39,11 @@ void AppendPrintf(std::string& out, const PrintfConversion& conversion, std::int
 /// zero byte.
 void AppendPrintf(std::string& out, const PrintfConversion& conversion, std::string_view text);
 
+/// "%.<decimals>f" of a value.
+std::string FormatFixed(double value, int decimals);
+/// "%0<digits>d" of a value; 0 digits is "%d".
+std::string FormatZeroPadded(std::int32_t value, int digits);
+void AppendZeroPadded(std::string& out, std::int32_t value, int digits);
+
 /// The conversion as printf text, e.g. "%-08.3f".
 std::string PrintfConversionText(const PrintfConversion& conversion);

@@ -83,7 +83,7 @@ struct DayTexts
 thread_local DayTexts lastDay;
 
 // Null when the C library cannot break the day down.
-const std::string* DateText(const SYSTEMTIME& t, const char* code)
+const std::string* DateText(const SYSTEMTIME& t, std::string_view code)
 {
     if (lastDay.year != t.wYear || lastDay.month != t.wMonth || lastDay.day != t.wDay)
     {
@@ -97,16 +97,14 @@ const std::string* DateText(const SYSTEMTIME& t, const char* code)
         lastDay.texts.clear();
     }
     for (const auto& [known, text] : lastDay.texts)
-        if (known == code)
+        if (std::string_view(known) == code)
             return &text;
-    lastDay.texts.emplace_back(code, Strftime(code, lastDay.broken));
+    const std::string format(code);
+    lastDay.texts.emplace_back(format, Strftime(format.c_str(), lastDay.broken));
     return &lastDay.texts.back().second;
 }
 
-void AppendClock(std::string& out, int value, bool pad)
-{
-    AppendPrintf(out, PrintfConversion::ZeroPadded(pad ? 2 : 0), value);
-}
+void AppendClock(std::string& out, int value, bool pad) { AppendZeroPadded(out, value, pad ? 2 : 0); }
 
 // Nothing when the mask holds a code printed only by strftime itself.
 std::optional<std::string> ByFields(const SYSTEMTIME& t, std::string_view mask)
@@ -115,6 +113,7 @@ std::optional<std::string> ByFields(const SYSTEMTIME& t, std::string_view mask)
     if (t.wHour > 23 || t.wMinute > 59 || t.wSecond > 59)
         return std::nullopt;
     std::string out;
+    out.reserve(mask.size() + 16);
     for (std::size_t i = 0; i < mask.size(); ++i)
     {
         if (mask[i] != '%')
@@ -141,8 +140,8 @@ std::optional<std::string> ByFields(const SYSTEMTIME& t, std::string_view mask)
         }
         if (IsDateCode(code))
         {
-            const char text[] = {'%', pad ? code : '-', pad ? '\0' : code, '\0'};
-            const std::string* date = DateText(t, text);
+            const char text[] = {'%', pad ? code : '-', code};
+            const std::string* date = DateText(t, std::string_view(text, pad ? 2 : 3));
             if (!date)
                 return std::string(invalidText);
             out += *date;

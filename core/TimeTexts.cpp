@@ -273,9 +273,14 @@ bool IsAfterUnixEpoch(const CKVETime& time) { return time.IsValid() && time.ToUn
 
 std::string FormatKveTime(const CKVETime& time, const std::string& format)
 {
+    return FormatKveTimeFields(time, SystemTimeFromKveTime(time), format);
+}
+
+std::string FormatKveTimeFields(const CKVETime& time, const SYSTEMTIME& fields, const std::string& format)
+{
     if (!IsAfterUnixEpoch(time))
         return invalidText;
-    return StrftimeText(SystemTimeFromKveTime(time), format);
+    return StrftimeText(fields, format);
 }
 
 std::string FormatTimeOfDay(const CKVETime& time, int decimals, char separator)

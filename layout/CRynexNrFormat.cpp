@@ -41,17 +41,10 @@ constexpr int kOperatorTypeCount = static_cast<int>(std::size(kOperatorNames));
 // Two-sided 95 % factor of a normal distribution.
 constexpr double kConfidence95 = 1.959963984535437;
 
-// "%.<decimals>f".
-std::string Fixed(double value, int decimals)
-{
-    std::string text;
-    AppendPrintf(text, PrintfConversion::Fixed(decimals), value);
-    return text;
-}
 
 std::string OperandText(double operand)
 {
-    std::string text = Fixed(operand, 14);
+    std::string text = FormatFixed(operand, 14);
     TrimTrailingZeros(text, 0);
     return text;
 }
@@ -311,7 +304,7 @@ std::string CRynexNrFormat::Format(double value)
     case TypeDecimals1:
     case TypeDecimals2:
     case TypeDecimals3:
-    case TypeDecimals4: return Fixed(v, type - TypeDecimals0);
+    case TypeDecimals4: return FormatFixed(v, type - TypeDecimals0);
     case TypeStation: return FormatStationText(v, 0);
     default: return FormatMask(v);
     }
@@ -319,13 +312,14 @@ std::string CRynexNrFormat::Format(double value)
 
 std::string CRynexNrFormat::FormatMask(double value) const
 {
-    std::string text = mask_;
+    std::string text;
     const std::size_t percent = mask_.find('%');
-    if (percent != std::string::npos)
+    if (percent == std::string::npos)
+        text = mask_;
+    else
     {
-        std::string mask = mask_;
         MaskValue argument;
-        switch (ChooseMaskKind(mask, percent, (flags & FlagInteger) != 0))
+        switch (ChooseMaskKind(mask_, percent, (flags & FlagInteger) != 0))
         {
         case MaskKind::Double:
             argument.kind = MaskArgument::Double;
@@ -340,12 +334,21 @@ std::string CRynexNrFormat::FormatMask(double value) const
             argument.unsignedInteger = WrapToUInt32(value);
             break;
         }
-        ReplaceAll(mask, "e__", "e");
-        ReplaceAll(mask, "E__", "E");
+        std::string edited;
+        const bool underscores = mask_.find("e__") != std::string::npos || mask_.find("E__") != std::string::npos;
+        if (underscores)
+        {
+            edited = mask_;
+            ReplaceAll(edited, "e__", "e");
+            ReplaceAll(edited, "E__", "E");
+        }
         // Older layouts relied on the value being passed three times.
-        if (!FormatUserMask(text, mask, argument, 3))
+        if (!FormatUserMask(text, underscores ? edited : mask_, argument, 3))
             return "#error";
     }
+    // Every placeholder below starts with '#'.
+    if (text.find('#') == std::string::npos)
+        return text;
     if (text.find("#B") != std::string::npos)
         ReplaceAll(text, "#B", ToBinaryString(WrapToUInt32(value)));
     if (text.find("#i") != std::string::npos || text.find("#I") != std::string::npos)
@@ -385,7 +388,7 @@ std::string CRynexNrFormat::GetOperatorText() const
         else if (op.type == COperator::Mod)
             text += ' ' + OperandText(op.operand);
         else if (op.type == COperator::Mask)
-            text += ' ' + Fixed(op.operand, 0);
+            text += ' ' + FormatFixed(op.operand, 0);
         else if (op.IsStatistic())
             text += ' ' + std::to_string(op.WindowLength());
     }

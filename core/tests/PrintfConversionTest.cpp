@@ -242,3 +242,25 @@ TEST(PrintfConversion, ConversionTextIsTheMask)
     EXPECT_EQ(PrintfConversionText(PrintfConversion::Fixed(3)), "%.3f");
     EXPECT_EQ(PrintfConversionText(PrintfConversion::ZeroPadded(2)), "%02d");
 }
+
+TEST(PrintfConversion, ZeroPaddedFieldsMatchSnprintf)
+{
+    std::vector<std::int32_t> values;
+    for (std::uint32_t v : EdgeIntegers())
+        values.push_back(static_cast<std::int32_t>(v));
+    for (std::int32_t v = -1100; v <= 1100; ++v)
+        values.push_back(v);
+    int mismatches = 0;
+    for (int digits = 0; digits <= 12; ++digits)
+        for (std::int32_t v : values)
+        {
+            const std::string format = "%0" + std::to_string(digits) + "d";
+            const std::string expected = ByC(format, v);
+            std::string appended = "x";
+            AppendZeroPadded(appended, v, digits);
+            const std::string got = FormatZeroPadded(v, digits);
+            if ((got != expected || appended != "x" + expected) && ++mismatches <= 12)
+                ADD_FAILURE() << format << " of " << v << ": '" << got << "', snprintf '" << expected << "'";
+        }
+    EXPECT_EQ(mismatches, 0);
+}
