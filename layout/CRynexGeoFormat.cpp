@@ -19,8 +19,7 @@ constexpr FormatTypeName kTypeNames[] = {
 
 constexpr double kDegreesToRadians = 0.017453292519943295;
 
-// "%0<width>.<precision>lf" or, with a precision, "%.<digits>d"; a width or
-// precision of -1 is left out.
+// "%<width>.<precision>lf", zero-filled or not.
 PrintfConversion Real(int width, int precision, bool zeroPad)
 {
     PrintfConversion c = PrintfConversion::Fixed(precision);
@@ -29,6 +28,7 @@ PrintfConversion Real(int width, int precision, bool zeroPad)
     return c;
 }
 
+// "%0<width>.<digits>d"; 0 width and -1 digits leave those out.
 PrintfConversion Whole(int width, int digits)
 {
     PrintfConversion c = PrintfConversion::ZeroPadded(width);

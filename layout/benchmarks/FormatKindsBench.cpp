@@ -1,9 +1,9 @@
 // Each format kind an export prints, per value: the C routine the layout
 // formats called for it (snprintf of the same conversion, strftime of the
-// whole mask after gmtime) against the layout format itself, in pairs within
-// one run. The ratio C/Layout of a pair is the gain of the kind; "C" times
-// the conversion alone, so the ratio leaves out the parsing and copying
-// around it that the formats did besides.
+// whole mask after gmtime) against the layout format itself, interleaved in
+// one run. "C" times the conversion alone, so C/Layout leaves out the
+// parsing and copying around it that the formats did besides: the gain over
+// the formats as they were is larger.
 
 #include "core/CKVETime.h"
 #include "core/TimeTexts.h"
@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -37,21 +38,35 @@ std::string ByC(const char* format, Values... values)
 // every last digit.
 double NextValue(double value) { return value + 0.0012345; }
 
+// Batches of the C routine and of the layout format alternate on the same
+// values; the counters give each one's time per value and their ratio.
 void Pair(const std::string& kind, std::function<std::string(double)> byC,
           std::function<std::string(double)> byLayout, double start)
 {
-    const auto run = [start](std::function<std::string(double)> format) {
-        return [format, start](benchmark::State& state) {
-            double value = start;
-            for (auto _ : state)
-            {
-                benchmark::DoNotOptimize(format(value));
+    benchmark::RegisterBenchmark(kind.c_str(), [byC, byLayout, start](benchmark::State& state) {
+        constexpr int kBatch = 200;
+        using Clock = std::chrono::steady_clock;
+        Clock::duration c{}, layout{};
+        double value = start;
+        for (auto _ : state)
+        {
+            const auto timed = [&value](const std::function<std::string(double)>& format) {
+                double v = value;
+                const Clock::time_point begin = Clock::now();
+                for (int i = 0; i < kBatch; ++i, v = NextValue(v))
+                    benchmark::DoNotOptimize(format(v));
+                return Clock::now() - begin;
+            };
+            c += timed(byC);
+            layout += timed(byLayout);
+            for (int i = 0; i < kBatch; ++i)
                 value = NextValue(value);
-            }
-        };
-    };
-    benchmark::RegisterBenchmark((kind + "/C").c_str(), run(byC));
-    benchmark::RegisterBenchmark((kind + "/Layout").c_str(), run(byLayout));
+        }
+        const double values = static_cast<double>(state.iterations()) * kBatch;
+        state.counters["C_ns"] = std::chrono::duration<double, std::nano>(c).count() / values;
+        state.counters["Layout_ns"] = std::chrono::duration<double, std::nano>(layout).count() / values;
+        state.counters["C/Layout"] = std::chrono::duration<double>(c) / std::chrono::duration<double>(layout);
+    });
 }
 
 CRynexNrFormat Number(int type, const char* mask, bool integer = false)
