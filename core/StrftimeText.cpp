@@ -38,13 +38,7 @@ std::string PortableStrftimeFormat(std::string_view format)
 // would move an hour in the daylight-saving gap.
 std::optional<std::tm> BrokenDown(const SYSTEMTIME& t)
 {
-    std::tm fields{};
-    fields.tm_year = t.wYear - 1900;
-    fields.tm_mon = t.wMonth - 1;
-    fields.tm_mday = t.wDay;
-    fields.tm_hour = t.wHour;
-    fields.tm_min = t.wMinute;
-    fields.tm_sec = t.wSecond;
+    std::tm fields = Kve::ToTm(t);
     const std::time_t seconds = timegm(&fields);
     std::tm broken{};
     if (!gmtime_r(&seconds, &broken))

@@ -26,13 +26,7 @@ std::string OneCall(const SYSTEMTIME& t, const std::string& mask)
             format += text[i] == '#' ? '-' : text[i];
         }
     }
-    std::tm fields{};
-    fields.tm_year = t.wYear - 1900;
-    fields.tm_mon = t.wMonth - 1;
-    fields.tm_mday = t.wDay;
-    fields.tm_hour = t.wHour;
-    fields.tm_min = t.wMinute;
-    fields.tm_sec = t.wSecond;
+    std::tm fields = Kve::ToTm(t);
     const std::time_t seconds = timegm(&fields);
     std::tm broken{};
     if (!gmtime_r(&seconds, &broken))
@@ -41,17 +35,9 @@ std::string OneCall(const SYSTEMTIME& t, const std::string& mask)
     return std::string(buffer, std::strftime(buffer, sizeof buffer, format.c_str(), &broken));
 }
 
-SYSTEMTIME Fields(int year, int month, int day, int hour, int minute, int second, int milliseconds = 0)
+SYSTEMTIME Fields(int year, int month, int day, int hour, int minute, int second)
 {
-    SYSTEMTIME t;
-    t.wYear = static_cast<std::uint16_t>(year);
-    t.wMonth = static_cast<std::uint16_t>(month);
-    t.wDay = static_cast<std::uint16_t>(day);
-    t.wHour = static_cast<std::uint16_t>(hour);
-    t.wMinute = static_cast<std::uint16_t>(minute);
-    t.wSecond = static_cast<std::uint16_t>(second);
-    t.wMilliseconds = static_cast<std::uint16_t>(milliseconds);
-    return t;
+    return Kve::MakeSystemTime(year, month, day, hour, minute, second);
 }
 
 std::vector<std::string> Masks()

@@ -117,13 +117,7 @@ std::string TimeByC(const CKVETime& time, std::string mask)
     const std::string digits = ByC("%03d", static_cast<int>(t.wMilliseconds));
     for (std::size_t at; (at = mask.find("%ss")) != std::string::npos;)
         mask.replace(at, 3, digits.substr(0, 2));
-    std::tm fields{};
-    fields.tm_year = t.wYear - 1900;
-    fields.tm_mon = t.wMonth - 1;
-    fields.tm_mday = t.wDay;
-    fields.tm_hour = t.wHour;
-    fields.tm_min = t.wMinute;
-    fields.tm_sec = t.wSecond;
+    std::tm fields = Kve::ToTm(t);
     const std::time_t seconds = timegm(&fields);
     std::tm broken{};
     gmtime_r(&seconds, &broken);
