@@ -1,6 +1,7 @@
 #include "core/CKVETime.h"
 
 #include "core/IArchive.h"
+#include "core/PrintfConversion.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -673,24 +674,33 @@ std::string CKVETime::FormatTimeOfDayStd(int decimals, char separator) const
 {
     if (!IsValid())
         return "Invalid";
-    char text[64];
+    // "%02d:%02d:%02d" and the decimals, printed without printf's parser.
+    std::string result;
+    const auto field = [&result](int value, int digits) { AppendZeroPadded(result, value, digits); };
+    const auto clock = [&](int h, int mi, int s) {
+        field(h, 2);
+        result += ':';
+        field(mi, 2);
+        result += ':';
+        field(s, 2);
+    };
     if (decimals <= 3) {
         int y, mo, d, wd, h, mi, s, ms;
         ToDateTimeMs(y, mo, d, wd, h, mi, s, ms);
-        if (decimals <= 0)
-            std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, mi, s);
-        else if (decimals == 1)
-            std::snprintf(text, sizeof text, "%02d:%02d:%02d.%01d", h, mi, s, ms / 100);
+        clock(h, mi, s);
+        if (decimals == 1)
+            result += '.', field(ms / 100, 1);
         else if (decimals == 2)
-            std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", h, mi, s, ms / 10);
-        else
-            std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", h, mi, s, ms);
+            result += '.', field(ms / 10, 2);
+        else if (decimals >= 3)
+            result += '.', field(ms, 3);
     } else {
         int h, mi, s, us;
         ToTimeOfDayUs(h, mi, s, us);
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d.%06d", h, mi, s, us);
+        clock(h, mi, s);
+        result += '.';
+        field(us, 6);
     }
-    std::string result(text);
     if (decimals > 3 && decimals < 6)
         result.resize(std::min<std::size_t>(result.size(), static_cast<std::size_t>(decimals) + 9));
     if (separator == 0)

@@ -1,5 +1,7 @@
 #include "core/TimeTexts.h"
 
+#include "core/StrftimeText.h"
+
 #include "platform/LocaleInfo.h"
 
 #include <algorithm>
@@ -93,21 +95,6 @@ double LocalSeconds(const SYSTEMTIME& t)
 }
 
 int WholeInt(double value) { return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0)); }
-
-// Windows strftime flags ("%#d" drops leading zeros) in the glibc spelling.
-std::string PortableStrftimeFormat(const std::string& format)
-{
-    std::string out;
-    out.reserve(format.size());
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        out += format[i];
-        if (format[i] == '%' && i + 1 < format.size()) {
-            const char next = format[++i];
-            out += next == '#' ? '-' : next;
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -286,26 +273,14 @@ bool IsAfterUnixEpoch(const CKVETime& time) { return time.IsValid() && time.ToUn
 
 std::string FormatKveTime(const CKVETime& time, const std::string& format)
 {
+    return FormatKveTimeFields(time, SystemTimeFromKveTime(time), format);
+}
+
+std::string FormatKveTimeFields(const CKVETime& time, const SYSTEMTIME& fields, const std::string& format)
+{
     if (!IsAfterUnixEpoch(time))
         return invalidText;
-    // The fields are the time's own: UTC in, the same fields out. timegm and
-    // gmtime_r keep them exact where a local-time round trip would move an
-    // hour in the daylight-saving gap.
-    const SYSTEMTIME t = SystemTimeFromKveTime(time);
-    std::tm fields{};
-    fields.tm_year = t.wYear - 1900;
-    fields.tm_mon = t.wMonth - 1;
-    fields.tm_mday = t.wDay;
-    fields.tm_hour = t.wHour;
-    fields.tm_min = t.wMinute;
-    fields.tm_sec = t.wSecond;
-    const std::time_t seconds = timegm(&fields);
-    std::tm broken{};
-    if (!gmtime_r(&seconds, &broken))
-        return invalidText;
-    char buffer[128];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, PortableStrftimeFormat(format).c_str(), &broken);
-    return std::string(buffer, n);
+    return StrftimeText(fields, format);
 }
 
 std::string FormatTimeOfDay(const CKVETime& time, int decimals, char separator)

@@ -71,6 +71,9 @@ bool IsAfterUnixEpoch(const CKVETime& time);
 /// the like work as "%-M"); "Invalid" for times before 1970, an empty text
 /// when the result exceeds 127 characters.
 std::string FormatKveTime(const CKVETime& time, const std::string& format);
+/// FormatKveTime when the caller holds the fields already: `fields` is
+/// SystemTimeFromKveTime of `time`.
+std::string FormatKveTimeFields(const CKVETime& time, const SYSTEMTIME& fields, const std::string& format);
 /// "hh:mm:ss" with 0-6 decimals; separator 0 removes the colons, another
 /// character replaces them.
 std::string FormatTimeOfDay(const CKVETime& time, int decimals, char separator);

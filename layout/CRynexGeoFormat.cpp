@@ -1,10 +1,10 @@
 #include "layout/CRynexGeoFormat.h"
 
+#include "core/PrintfConversion.h"
 #include "layout/FormatTypeNames.h"
 #include "layout/LayoutText.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 const char* const CRynexGeoFormat::kDefaultMask = "#ddd\xB0#0m'#0s.ss\"#h";
@@ -18,6 +18,45 @@ constexpr FormatTypeName kTypeNames[] = {
 };
 
 constexpr double kDegreesToRadians = 0.017453292519943295;
+
+// "%<width>.<precision>lf", zero-filled or not.
+PrintfConversion Real(int width, int precision, bool zeroPad)
+{
+    PrintfConversion c = PrintfConversion::Fixed(precision);
+    c.width = width;
+    c.zeroPad = zeroPad;
+    return c;
+}
+
+// "%0<width>.<digits>d"; 0 width and -1 digits leave those out.
+PrintfConversion Whole(int width, int digits)
+{
+    PrintfConversion c = PrintfConversion::ZeroPadded(width);
+    c.precision = digits;
+    return c;
+}
+
+// Degrees and decimal minutes, as "%0<w>d%010.7lf" and the like.
+void DegreesAndMinutes(std::string& target, const PrintfConversion& degreesField, std::string_view between,
+                       const PrintfConversion& minutesField, const CRynexGeoFormat::Parts& p)
+{
+    target.clear();
+    AppendPrintf(target, degreesField, p.degrees);
+    target.append(between);
+    AppendPrintf(target, minutesField, p.DecimalMinutes());
+}
+
+// Degrees, whole minutes and seconds, as "%d;%.2d;%08.5lf" and the like.
+void DegreesMinutesSeconds(std::string& target, const PrintfConversion& degreesField, std::string_view between,
+                           const PrintfConversion& secondsField, const CRynexGeoFormat::Parts& p)
+{
+    target.clear();
+    AppendPrintf(target, degreesField, p.degrees);
+    target.append(between);
+    AppendPrintf(target, Whole(0, 2), p.minutes);
+    target.append(between);
+    AppendPrintf(target, secondsField, p.seconds);
+}
 
 // A field of the user mask found at `start`, covering `length` characters.
 struct MaskField
@@ -54,7 +93,7 @@ MaskField NumericField(const std::string& lower, char letter, double value)
     }
     field.length = end - field.start;
     const int width = static_cast<int>(field.length) - 1;
-    field.text = FormatText(zeroFill ? "%0*.*lf" : "%*.*lf", width, decimals, value);
+    AppendPrintf(field.text, Real(width, decimals, zeroFill), value);
     return field;
 }
 
@@ -119,44 +158,34 @@ void CRynexGeoFormat::Format(std::string& target, double degrees) const
     switch (type)
     {
     case TypeDdd:
-        target = FormatText("%.9lf", degrees);
+        target.clear();
+        AppendPrintf(target, PrintfConversion::Fixed(9), degrees);
         return;
     case TypeRadians:
-        target = FormatText("%.14f", degrees * kDegreesToRadians);
+        target.clear();
+        AppendPrintf(target, PrintfConversion::Fixed(14), degrees * kDegreesToRadians);
         return;
     case TypeNmea:
     {
         const Parts p = SplitAngle(degrees, 59.999997);
-        target = FormatText(longitude ? "%03d%010.7lf" : "%02d%010.7lf", p.degrees, p.DecimalMinutes());
+        DegreesAndMinutes(target, Whole(longitude ? 3 : 2, -1), "", Real(10, 7, true), p);
         if (hemisphere)
-            target += FormatText(",%c", p.hemisphere);
+            target.append(1, ',').append(1, p.hemisphere);
         return;
     }
     case TypeDmm:
-    {
-        const Parts p = SplitAngle(degrees, 59.999997);
-        target = FormatText("%d;%010.7lf", p.degrees, p.DecimalMinutes());
+        DegreesAndMinutes(target, Whole(0, -1), ";", Real(10, 7, true), SplitAngle(degrees, 59.999997));
         break;
-    }
     case TypeVeripos:
-    {
-        const Parts p = SplitAngle(degrees, 59.99997);
         // "%0n.nd" prints as "%.nd"; the zero flag is redundant with the precision.
-        target = FormatText(longitude ? "%.3d %09.6lf" : "%.2d %09.6lf", p.degrees, p.DecimalMinutes());
+        DegreesAndMinutes(target, Whole(0, longitude ? 3 : 2), " ", Real(9, 6, true), SplitAngle(degrees, 59.99997));
         break;
-    }
     case TypeDms:
-    {
-        const Parts p = SplitAngle(degrees, 59.999995);
-        target = FormatText("%d;%.2d;%08.5lf", p.degrees, p.minutes, p.seconds);
+        DegreesMinutesSeconds(target, Whole(0, -1), ";", Real(8, 5, true), SplitAngle(degrees, 59.999995));
         break;
-    }
     case TypeUkooa:
-    {
-        const Parts p = SplitAngle(degrees, 59.9995);
-        target = FormatText("%.3d%.2d%06.3lf", p.degrees, p.minutes, p.seconds);
+        DegreesMinutesSeconds(target, Whole(0, 3), "", Real(6, 3, true), SplitAngle(degrees, 59.9995));
         break;
-    }
     case TypeUserDefined:
         target = FormatUserMask(degrees);
         return;

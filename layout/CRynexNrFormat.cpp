@@ -1,5 +1,6 @@
 #include "layout/CRynexNrFormat.h"
 
+#include "core/PrintfConversion.h"
 #include "core/ValueTexts.h"
 #include "geometry/AngleFolding.h"
 #include "layout/ItemCatalogue.h"
@@ -40,16 +41,10 @@ constexpr int kOperatorTypeCount = static_cast<int>(std::size(kOperatorNames));
 // Two-sided 95 % factor of a normal distribution.
 constexpr double kConfidence95 = 1.959963984535437;
 
-std::string Printf(const char* format, double value)
-{
-    char buffer[400];
-    const int length = std::snprintf(buffer, sizeof buffer, format, value);
-    return length > 0 ? std::string(buffer, std::min<std::size_t>(length, sizeof buffer - 1)) : std::string();
-}
 
 std::string OperandText(double operand)
 {
-    std::string text = Printf("%.14f", operand);
+    std::string text = FormatFixed(operand, 14);
     TrimTrailingZeros(text, 0);
     return text;
 }
@@ -305,11 +300,11 @@ std::string CRynexNrFormat::Format(double value)
         return "#invalid";
     switch (type)
     {
-    case TypeDecimals0: return Printf("%.0lf", v);
-    case TypeDecimals1: return Printf("%.1lf", v);
-    case TypeDecimals2: return Printf("%.2lf", v);
-    case TypeDecimals3: return Printf("%.3lf", v);
-    case TypeDecimals4: return Printf("%.4lf", v);
+    case TypeDecimals0:
+    case TypeDecimals1:
+    case TypeDecimals2:
+    case TypeDecimals3:
+    case TypeDecimals4: return FormatFixed(v, type - TypeDecimals0);
     case TypeStation: return FormatStationText(v, 0);
     default: return FormatMask(v);
     }
@@ -317,13 +312,14 @@ std::string CRynexNrFormat::Format(double value)
 
 std::string CRynexNrFormat::FormatMask(double value) const
 {
-    std::string text = mask_;
+    std::string text;
     const std::size_t percent = mask_.find('%');
-    if (percent != std::string::npos)
+    if (percent == std::string::npos)
+        text = mask_;
+    else
     {
-        std::string mask = mask_;
         MaskValue argument;
-        switch (ChooseMaskKind(mask, percent, (flags & FlagInteger) != 0))
+        switch (ChooseMaskKind(mask_, percent, (flags & FlagInteger) != 0))
         {
         case MaskKind::Double:
             argument.kind = MaskArgument::Double;
@@ -338,12 +334,21 @@ std::string CRynexNrFormat::FormatMask(double value) const
             argument.unsignedInteger = WrapToUInt32(value);
             break;
         }
-        ReplaceAll(mask, "e__", "e");
-        ReplaceAll(mask, "E__", "E");
+        std::string edited;
+        const bool underscores = mask_.find("e__") != std::string::npos || mask_.find("E__") != std::string::npos;
+        if (underscores)
+        {
+            edited = mask_;
+            ReplaceAll(edited, "e__", "e");
+            ReplaceAll(edited, "E__", "E");
+        }
         // Older layouts relied on the value being passed three times.
-        if (!FormatUserMask(text, mask, argument, 3))
+        if (!FormatUserMask(text, underscores ? edited : mask_, argument, 3))
             return "#error";
     }
+    // Every placeholder below starts with '#'.
+    if (text.find('#') == std::string::npos)
+        return text;
     if (text.find("#B") != std::string::npos)
         ReplaceAll(text, "#B", ToBinaryString(WrapToUInt32(value)));
     if (text.find("#i") != std::string::npos || text.find("#I") != std::string::npos)
@@ -383,7 +388,7 @@ std::string CRynexNrFormat::GetOperatorText() const
         else if (op.type == COperator::Mod)
             text += ' ' + OperandText(op.operand);
         else if (op.type == COperator::Mask)
-            text += ' ' + Printf("%.0f", op.operand);
+            text += ' ' + FormatFixed(op.operand, 0);
         else if (op.IsStatistic())
             text += ' ' + std::to_string(op.WindowLength());
     }

@@ -1,5 +1,7 @@
 #include "layout/CRynexTimeFormat.h"
 
+#include "core/PrintfConversion.h"
+#include "core/TimeTexts.h"
 #include "layout/FormatTypeNames.h"
 #include "layout/LayoutText.h"
 #include "layout/LayoutTimeTexts.h"
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <utility>
 
 namespace
 {
@@ -39,6 +42,43 @@ std::string Count(double value)
     return FormatText("%lld", std::fabs(whole) < 9e18 ? static_cast<long long>(whole) : 0LL);
 }
 
+// Every "%sss" by the three digits, then every "%ss" by the first two, then
+// every "%s" by the first one. The digits hold no '%' or 's', so no
+// replacement makes a code of its neighbours: one pass taking the longest
+// code at each "%s" gives the same text.
+void ReplaceMillisecondCodes(std::string& mask, const std::string& digits)
+{
+    std::string out;
+    out.reserve(mask.size());
+    for (std::size_t i = 0; i < mask.size();)
+    {
+        if (mask[i] != '%' || i + 1 == mask.size() || mask[i + 1] != 's')
+        {
+            out += mask[i++];
+            continue;
+        }
+        std::size_t letters = 1;
+        while (letters < 3 && i + 1 + letters < mask.size() && mask[i + 1 + letters] == 's')
+            ++letters;
+        out.append(digits, 0, letters);
+        i += 1 + letters;
+    }
+    mask = std::move(out);
+}
+
+// The mask language's last step; a mask that makes it throw gives "#error".
+std::string FormatMask(const CKVETime& t, const SYSTEMTIME& fields, const std::string& mask)
+{
+    try
+    {
+        return LayoutTime::FormatMask(t, fields, mask);
+    }
+    catch (const std::exception&)
+    {
+        return "#error";
+    }
+}
+
 double SecondsOfGpsWeek(const CKVETime& time)
 {
     if (!time.IsValid())
@@ -63,9 +103,9 @@ void CRynexTimeFormat::Format(std::string& target, const CKVETime& time) const
     case TypeNmea: target = t.FormatTimeOfDayStd(2, '\0'); return;
     case TypeLocaleTime: target = LayoutTime::FormatLocaleTime(t); return;
     case TypeLocaleDate: target = LayoutTime::FormatLocaleDate(t); return;
-    case TypeSeconds1970: target = FormatText("%.0lf", std::floor(t.ToUnixSeconds())); return;
-    case TypeMilliseconds1970: target = FormatText("%.3lf", t.ToUnixSeconds()); return;
-    case TypeJulianDay: target = FormatText("%d", t.DayOfYear()); return;
+    case TypeSeconds1970: target = FormatFixed(std::floor(t.ToUnixSeconds()), 0); return;
+    case TypeMilliseconds1970: target = FormatFixed(t.ToUnixSeconds(), 3); return;
+    case TypeJulianDay: target = FormatZeroPadded(t.DayOfYear(), 0); return;
     case TypeTimeSpan: target = LayoutTime::FormatDuration(t.ToUnixSeconds(), true); return;
     case TypeVisualWorks: target = FormatMaskLanguage(t, "%Y%m%d%H%M%S%sss"); return;
     case TypeOgp: target = FormatMaskLanguage(t, "%Y:%m:%d:%H:%M:%S.%ss"); return;
@@ -76,13 +116,12 @@ void CRynexTimeFormat::Format(std::string& target, const CKVETime& time) const
 
 std::string CRynexTimeFormat::FormatMaskLanguage(const CKVETime& t, std::string m) const
 {
+    // The milliseconds are those of the calendar fields the mask prints.
+    const SYSTEMTIME fields = SystemTimeFromKveTime(t);
     if (m.find("%s") != std::string::npos)
-    {
-        const std::string digits = FormatText("%03d", LayoutTime::RoundedMilliseconds(t));
-        ReplaceAll(m, "%sss", digits);
-        ReplaceAll(m, "%ss", digits.substr(0, 2));
-        ReplaceAll(m, "%s", digits.substr(0, 1));
-    }
+        ReplaceMillisecondCodes(m, FormatZeroPadded(fields.wMilliseconds, 3));
+    if (m.find('#') == std::string::npos)
+        return FormatMask(t, fields, m);
     // "#" codes share their letters with the "%#" flag codes ("%#S" is the
     // seconds without a leading zero): a mask that holds the flag code of a
     // letter keeps every "#" code of that letter.
@@ -94,19 +133,14 @@ std::string CRynexTimeFormat::FormatMaskLanguage(const CKVETime& t, std::string 
     replaceCode("#J", [&] { return Count(t.ToUnixSeconds()); });
     replaceCode("#D", [&] { return Count(t.ToUnixSeconds() / 86400.0); });
     replaceCode("#G", [&] { return Count(SecondsOfGpsWeek(t)); });
-    const GpsTimeRecord gps = t.ToGpsTime();
-    replaceCode("#W", [&] { return FormatText("%d", gps.week); });
-    replaceCode("#S", [&] { return Count(gps.week * 604800.0 + gps.seconds); });
+    replaceCode("#W", [&] { return FormatZeroPadded(t.ToGpsTime().week, 0); });
+    replaceCode("#S", [&] {
+        const GpsTimeRecord gps = t.ToGpsTime();
+        return Count(gps.week * 604800.0 + gps.seconds);
+    });
     replaceCode("#X", [&] { return LayoutTime::FormatXmlDateTime(t); });
-    replaceCode("#Y", [&] { return FormatText("%.8lf", t.ToDecimalYear()); });
-    try
-    {
-        return LayoutTime::FormatMask(t, m);
-    }
-    catch (const std::exception&)
-    {
-        return "#error";
-    }
+    replaceCode("#Y", [&] { return FormatFixed(t.ToDecimalYear(), 8); });
+    return FormatMask(t, fields, m);
 }
 
 std::string CRynexTimeFormat::GetTypeShortName() const

@@ -8,9 +8,14 @@ namespace LayoutTime
 
 std::string FormatMask(const CKVETime& time, const std::string& mask)
 {
+    return FormatMask(time, SystemTimeFromKveTime(time), mask);
+}
+
+std::string FormatMask(const CKVETime& time, const SYSTEMTIME& fields, const std::string& mask)
+{
     if (!time.IsValid())
         return "Invalid";
-    return FormatKveTime(time, mask);
+    return FormatKveTimeFields(time, fields, mask);
 }
 
 std::string FormatLocaleTime(const CKVETime& time)
@@ -26,11 +31,6 @@ std::string FormatLocaleDate(const CKVETime& time)
 std::string FormatDuration(double seconds, bool roundSeconds)
 {
     return ::FormatDuration(seconds, roundSeconds);
-}
-
-int RoundedMilliseconds(const CKVETime& time)
-{
-    return SystemTimeFromKveTime(time).wMilliseconds;
 }
 
 std::string FormatXmlDateTime(const CKVETime& time)

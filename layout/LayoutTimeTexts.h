@@ -5,6 +5,7 @@
 // and give "Invalid" for an invalid time.
 
 #include "core/CKVETime.h"
+#include "platform/SystemTime.h"
 
 #include <string>
 
@@ -15,6 +16,9 @@ namespace LayoutTime
 /// invalid time or one before 1970, empty for a text longer than 127 bytes.
 /// MSVC's "%#" flag (no leading zeros) works as glibc's "%-".
 std::string FormatMask(const CKVETime& time, const std::string& mask);
+/// The same with the time's calendar fields at hand (`fields` is
+/// SystemTimeFromKveTime of `time`).
+std::string FormatMask(const CKVETime& time, const SYSTEMTIME& fields, const std::string& mask);
 
 /// The locale's time of day and short date.
 std::string FormatLocaleTime(const CKVETime& time);
@@ -22,10 +26,6 @@ std::string FormatLocaleDate(const CKVETime& time);
 
 /// "[-][D d ]HH:MM:SS[.s]": whole seconds when `roundSeconds` is set.
 std::string FormatDuration(double seconds, bool roundSeconds);
-
-/// The milliseconds of the time with its seconds rounded to whole
-/// milliseconds; 0 for an invalid time.
-int RoundedMilliseconds(const CKVETime& time);
 
 /// "2021-03-04T05:06:07.089+00:00" from the time rounded to milliseconds;
 /// all fields zero for an invalid time.

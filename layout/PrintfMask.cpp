@@ -1,5 +1,7 @@
 #include "layout/PrintfMask.h"
 
+#include "core/PrintfConversion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -45,34 +47,15 @@ bool Fits(char conversion, MaskArgument kind)
     return false;
 }
 
-void Append(std::string& out, const char* conversionText, const MaskValue& value)
+void Append(std::string& out, const PrintfConversion& conversion, const MaskValue& value)
 {
-    char buffer[2 * kMaxFieldSize + 400];
-    int length = 0;
     switch (value.kind)
     {
-    case MaskArgument::Double:
-        length = std::snprintf(buffer, sizeof buffer, conversionText, value.real);
-        break;
-    case MaskArgument::Int32:
-        length = std::snprintf(buffer, sizeof buffer, conversionText, value.integer);
-        break;
-    case MaskArgument::UInt32:
-        length = std::snprintf(buffer, sizeof buffer, conversionText, value.unsignedInteger);
-        break;
-    case MaskArgument::Text:
-    {
-        // The text may hold any bytes and need not be terminated.
-        std::string text(value.text);
-        std::string wide(static_cast<std::size_t>(kMaxFieldSize) + text.size() + 1, '\0');
-        length = std::snprintf(wide.data(), wide.size(), conversionText, text.c_str());
-        if (length > 0)
-            out.append(wide.data(), std::min<std::size_t>(length, wide.size() - 1));
-        return;
+    case MaskArgument::Double: AppendPrintf(out, conversion, value.real); return;
+    case MaskArgument::Int32: AppendPrintf(out, conversion, value.integer); return;
+    case MaskArgument::UInt32: AppendPrintf(out, conversion, value.unsignedInteger); return;
+    case MaskArgument::Text: AppendPrintf(out, conversion, value.text); return;
     }
-    }
-    if (length > 0)
-        out.append(buffer, std::min<std::size_t>(length, sizeof buffer - 1));
 }
 
 } // namespace
@@ -96,21 +79,22 @@ bool FormatUserMask(std::string& out, std::string_view mask, const MaskValue& va
             ++pos;
             continue;
         }
-        std::string conversionText = "%";
-        while (pos < mask.size() && std::strchr("-+ #0", mask[pos]) && mask[pos] != '\0')
-            conversionText += mask[pos++];
-        int width = 0;
-        int precision = 0;
-        const std::size_t widthStart = pos;
-        if (!ReadNumber(mask, pos, width))
+        PrintfConversion conversion;
+        for (; pos < mask.size() && std::strchr("-+ #0", mask[pos]) && mask[pos] != '\0'; ++pos)
+        {
+            conversion.leftAlign |= mask[pos] == '-';
+            conversion.plusSign |= mask[pos] == '+';
+            conversion.spaceSign |= mask[pos] == ' ';
+            conversion.alternate |= mask[pos] == '#';
+            conversion.zeroPad |= mask[pos] == '0';
+        }
+        if (!ReadNumber(mask, pos, conversion.width))
             return false;
-        conversionText.append(mask.substr(widthStart, pos - widthStart));
         if (pos < mask.size() && mask[pos] == '.')
         {
-            const std::size_t precisionStart = pos++;
-            if (!ReadNumber(mask, pos, precision))
+            ++pos;
+            if (!ReadNumber(mask, pos, conversion.precision))
                 return false;
-            conversionText.append(mask.substr(precisionStart, pos - precisionStart));
         }
         // "%lf" and "%ld" are common in stored masks; the size modifier is
         // dropped because the argument type is ours to choose.
@@ -118,23 +102,20 @@ bool FormatUserMask(std::string& out, std::string_view mask, const MaskValue& va
         while (pos < mask.size() && mask[pos] == 'l' && longs < 2)
             ++pos, ++longs;
         // "h" and "hh" are kept: C converts the integer to short or char
-        // before printing it, and printf does that with our 32-bit argument.
-        std::string_view shorts;
+        // before printing it.
         if (longs == 0 && pos < mask.size() && mask[pos] == 'h')
         {
-            const bool twice = pos + 1 < mask.size() && mask[pos + 1] == 'h';
-            shorts = mask.substr(pos, twice ? 2 : 1);
-            pos += shorts.size();
+            conversion.shortLength = pos + 1 < mask.size() && mask[pos + 1] == 'h' ? 2 : 1;
+            pos += static_cast<std::size_t>(conversion.shortLength);
         }
         if (pos >= mask.size() || !Fits(mask[pos], value.kind))
             return false;
-        if (!shorts.empty() && !IsIntegerConversion(mask[pos]))
+        if (conversion.shortLength != 0 && !IsIntegerConversion(mask[pos]))
             return false;
-        conversionText.append(shorts);
         if (++conversions > maxConversions)
             return false;
-        conversionText += mask[pos++];
-        Append(out, conversionText.c_str(), value);
+        conversion.conversion = mask[pos++];
+        Append(out, conversion, value);
     }
     return true;
 }

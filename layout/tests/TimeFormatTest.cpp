@@ -1,8 +1,11 @@
 #include "layout/CRynexTimeFormat.h"
 
+#include "core/TimeTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -81,6 +84,30 @@ TEST(TimeFormat, MaskCodes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Format(15, c.time, c.mask), c.expected) << c.mask;
+}
+
+TEST(TimeFormat, MillisecondCodesInEveryArrangement)
+{
+    // The codes as defined: every "%sss", then every "%ss", then every "%s"
+    // replaced, and the rest through strftime.
+    const auto byDefinition = [](const CKVETime& t, std::string mask) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%03d", SystemTimeFromKveTime(t).wMilliseconds);
+        for (const auto& [code, length] : {std::pair{"%sss", 3}, {"%ss", 2}, {"%s", 1}})
+            for (std::size_t at; (at = mask.find(code)) != std::string::npos;)
+                mask.replace(at, std::strlen(code), digits, static_cast<std::size_t>(length));
+        return FormatKveTime(t, mask);
+    };
+    const char* const pieces[] = {"%", "s", "%%", "x", "%S", "ss", "%s"};
+    std::mt19937 rng(1101);
+    const CKVETime t = At(2021, 3, 4, 12, 34, 56.789);
+    for (int i = 0; i < 3000; ++i)
+    {
+        std::string mask;
+        for (int n = 1 + static_cast<int>(rng() % 8); n > 0; --n)
+            mask += pieces[rng() % std::size(pieces)];
+        EXPECT_EQ(Format(15, t, mask.c_str()), byDefinition(t, mask)) << mask;
+    }
 }
 
 TEST(TimeFormat, InvalidTimeStaysInvalid)

@@ -1,0 +1,16 @@
+#pragma once
+// strftime of a calendar record's own fields (UTC in, the same fields out;
+// MSVC's "%#" flag works as glibc's "%-"). An export prints one time per
+// record through the same mask, so the clock fields are printed by hand and
+// each date field comes from strftime once per day (per thread): the text
+// is byte for byte that of one strftime call on the whole mask. Masks with
+// other codes take that call.
+
+#include "platform/SystemTime.h"
+
+#include <string>
+
+/// The text of the fields; "Invalid" when the C library cannot break the
+/// time down, empty when the text would exceed 127 bytes. The mask ends at
+/// its first zero byte.
+std::string StrftimeText(const SYSTEMTIME& time, const std::string& mask);
