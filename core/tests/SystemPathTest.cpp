@@ -1,6 +1,7 @@
 #include "core/FileSystemUtilities.h"
 #include "core/KnownFolders.h"
 #include "core/PathText.h"
+#include "platform/ProcessSpawn.h"
 
 #include "SettingsTestFolder.h"
 
@@ -300,6 +301,10 @@ TEST_F(FileSystemTest, DocumentGoesToTheDesktopOpenerWhole)
     std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << S(seen) << ".part'\n/bin/mv '" << S(seen)
                                     << ".part' '" << S(seen) << "'\n";
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    // The opener is started in a session of its own.
+    const fs::path setsid = Kve::Platform::FindProgramOnSearchPath("setsid");
+    ASSERT_FALSE(setsid.empty());
+    fs::create_symlink(setsid, bin / "setsid");
     const char* oldPath = std::getenv("PATH");
     const std::string saved = oldPath ? oldPath : "";
     ::setenv("PATH", S(bin).c_str(), 1);
