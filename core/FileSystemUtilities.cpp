@@ -22,7 +22,6 @@
 #include <ctime>
 #include <sstream>
 #include <system_error>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -264,16 +263,19 @@ bool DeleteToRecycleBin(const std::string& path)
 bool OpenDocument(const std::string& path)
 {
     const fs::path opener = Platform::FindProgramOnSearchPath("xdg-open");
-    if (opener.empty() || path.empty())
+    const fs::path detacher = Platform::FindProgramOnSearchPath("setsid");
+    if (opener.empty() || detacher.empty() || path.empty())
         return false;
+    // The opener may outlive the call, and the call may be a library's that
+    // is unloaded afterwards: setsid hands the opener to a process of its
+    // own and ends at once, so nothing (no thread waiting for the opener)
+    // is left behind.
     Platform::SpawnOptions options;
-    options.arguments = {"xdg-open", AnsiToUtf8(path)};
-    const pid_t pid = Platform::SpawnProcess(opener.string(), options);
+    options.arguments = {"setsid", "--fork", opener.string(), AnsiToUtf8(path)};
+    const pid_t pid = Platform::SpawnProcess(detacher.string(), options);
     if (pid <= 0)
         return false;
-    // The opener may outlive the call; collect it whenever it ends.
-    std::thread([pid] { Platform::CollectProcess(pid); }).detach();
-    return true;
+    return Platform::CollectProcess(pid) == 0;
 }
 
 bool FileExists(const char* name, const char* folder)

@@ -5,6 +5,7 @@
 #include "editor/CSheetFormatSpecifier.h"
 #include "session/CProjectSettings.h"
 #include "ui/MessageBoxHandler.h"
+#include "ui/ProgramMessageHandler.h"
 
 #include <QApplication>
 
@@ -55,8 +56,10 @@ int RunEditorRequest(EditorRequest* request, QWidget* parent)
     if (!HaveWidgetApplication())
         return -1;
     CMosvaneApp::InitInstance();
-    // The library may carry a core of its own, which knows no handler of
-    // the program's: its questions then still come as message boxes.
+    // The library may carry a core of its own: its messages go to the
+    // program's handler, and only a program that offers none gets boxes
+    // of the library's making.
+    const Kve::ProgramMessageHandlerScope programMessages;
     const Kve::MessageBoxHandlerScope messageBoxes(true);
     CMosvaneDlg dialog(request, parent);
     const int result = dialog.DoModal();
@@ -71,6 +74,7 @@ int RunFormatSpecifierRequest(FormatSpecifierRequest* request)
     if (!HaveWidgetApplication() || !CSheetFormatSpecifier::IsValidKind(request->Kind))
         return -1;
     CMosvaneApp::InitInstance();
+    const Kve::ProgramMessageHandlerScope programMessages;
     const Kve::MessageBoxHandlerScope messageBoxes(true);
     CSheetFormatSpecifier sheet(request->Kind, 0, nullptr);
     CProjectSettings project(0, 1);

@@ -49,18 +49,24 @@ QMessageBox::Icon IconOf(int type)
 }
 
 // Set once the application's event loop has ended: from then on nobody is
-// left to answer, and a box would only keep the process from ending.
+// left to answer, and a box would only keep the process from ending. The
+// scopes that install the handler watch for it, each for as long as it
+// lives: a connection of a library's copy of this code must not outlive the
+// library's call.
 std::atomic<bool> g_quitting{false};
 QPointer<QCoreApplication> g_watched;
 
-void WatchQuit()
+QMetaObject::Connection WatchQuit()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || g_watched == app)
-        return;
-    g_watched = app;
-    g_quitting = false;
-    QObject::connect(app, &QCoreApplication::aboutToQuit, [] { g_quitting = true; });
+    if (!app)
+        return {};
+    if (g_watched != app)
+    {
+        g_watched = app;
+        g_quitting = false;
+    }
+    return QObject::connect(app, &QCoreApplication::aboutToQuit, [] { g_quitting = true; });
 }
 
 bool Quitting()
@@ -152,20 +158,21 @@ int ShowMessageBox(const std::string& text, const std::string& caption, int type
         return DefaultMessageAnswer(type);
     if (QThread::currentThread() != app->thread())
         return AskFromWorker(text, caption, type);
-    WatchQuit();
     return ShowOnGuiThread(text, caption, type);
 }
 
-MessageBoxHandlerScope::MessageBoxHandlerScope(bool keepInstalled)
+MessageBoxHandlerScope::MessageBoxHandlerScope(bool keepInstalled) : m_quitWatch(WatchQuit())
 {
-    WatchQuit();
     m_previous = SetMessageHandler(&ShowMessageBox);
     if (keepInstalled && m_previous)
         SetMessageHandler(m_previous);
+    if (!keepInstalled)
+        m_offer.emplace();
 }
 
 MessageBoxHandlerScope::~MessageBoxHandlerScope()
 {
+    QObject::disconnect(m_quitWatch);
     SetMessageHandler(std::move(m_previous));
 }
 

@@ -4,6 +4,11 @@
 // button their type asks for, shown on the GUI thread whichever thread asks.
 
 #include "core/MessageNotifier.h"
+#include "ui/ProgramMessageHandler.h"
+
+#include <QMetaObject>
+
+#include <optional>
 
 class QMessageBox;
 class QWidget;
@@ -27,7 +32,9 @@ int ShowMessageBox(const std::string& text, const std::string& caption, int type
 /// Installs ShowMessageBox as the process's message handler for as long as
 /// the object lives and puts back the previous one afterwards. Install it
 /// once the QApplication exists. With `keepInstalled` a handler already
-/// there stays (a library called by a program uses the program's).
+/// there stays (a library called by a program uses the program's);
+/// without it the handler is also offered to the libraries the program
+/// calls (ProgramMessageOffer).
 class MessageBoxHandlerScope
 {
 public:
@@ -37,7 +44,9 @@ public:
     MessageBoxHandlerScope& operator=(const MessageBoxHandlerScope&) = delete;
 
 private:
+    QMetaObject::Connection m_quitWatch;
     MessageHandler m_previous;
+    std::optional<ProgramMessageOffer> m_offer;
 };
 
 } // namespace Kve

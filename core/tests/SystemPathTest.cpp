@@ -1,6 +1,7 @@
 #include "core/FileSystemUtilities.h"
 #include "core/KnownFolders.h"
 #include "core/PathText.h"
+#include "platform/ProcessSpawn.h"
 
 #include "SettingsTestFolder.h"
 
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -297,15 +299,26 @@ TEST_F(FileSystemTest, DocumentGoesToTheDesktopOpenerWhole)
     const fs::path bin = root / "bin";
     const fs::path seen = root / "seen.txt";
     fs::create_directories(bin);
+    // The opener stays a while, as a real one does.
     std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << S(seen) << ".part'\n/bin/mv '" << S(seen)
-                                    << ".part' '" << S(seen) << "'\n";
+                                    << ".part' '" << S(seen) << "'\nexec /bin/sleep 2\n";
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    // The opener is started in a session of its own.
+    const fs::path setsid = Kve::Platform::FindProgramOnSearchPath("setsid");
+    ASSERT_FALSE(setsid.empty());
+    fs::create_symlink(setsid, bin / "setsid");
     const char* oldPath = std::getenv("PATH");
     const std::string saved = oldPath ? oldPath : "";
     ::setenv("PATH", S(bin).c_str(), 1);
+    const auto threads = [] {
+        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+    };
+    const auto threadsBefore = threads();
     const bool started = OpenDocument("/data/my report;rm -rf x.pdf");
     ::setenv("PATH", saved.c_str(), 1);
     ASSERT_TRUE(started);
+    // A library's call may be unloaded right after: nothing of it runs on.
+    EXPECT_EQ(threads(), threadsBefore) << "a thread waits for the opener";
     for (int i = 0; i < 500 && !fs::exists(seen); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(seen);

@@ -4,16 +4,22 @@
 // "ok" and "cancel" press the button of the window the call opens; "crash"
 // hands the editor a parent window that is no window, so that the call
 // faults inside the library, under the crash handler every program
-// installs. "okstate" is "ok" that also prints, before the result, the
-// threads and signal handlers the call added or changed ("state kept"
-// when none). The call's result is printed on standard output.
+// installs. "okstate" is "ok" under a handler of the program's own that
+// prints each message the call shows ("program asked: <first line>") and
+// answers with its default; before the result it prints the threads and
+// signal handlers the call added or changed ("state kept" when none), and
+// after it the library is unloaded and the program's event loop runs and
+// ends as a program's does ("ended after unloading"). The call's result is
+// printed on standard output.
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QTimer>
+#include <QWidget>
 
 #include "core/CCrashHandler.h"
+#include "core/MessageNotifier.h"
 #include "ui/GuiTestMap.h"
 #include "ui/MessageBoxHandler.h"
 
@@ -80,6 +86,35 @@ std::vector<void*> SignalHandlers()
     return handlers;
 }
 
+void PrintLine(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    // A fault later on must not take the lines printed so far with it.
+    std::fflush(stdout);
+}
+
+/// The program's own answers: each message printed, its default taken.
+void PrintMessagesAsked()
+{
+    Kve::SetMessageHandler([](const std::string& text, const std::string&, int type) {
+        PrintLine("program asked: " + text.substr(0, text.find('\n')));
+        return Kve::DefaultMessageAnswer(type);
+    });
+}
+
+/// Unloads the library and lets the event loop run and quit, then closes
+/// the call's parent window and ends the application: whatever of the
+/// library's outlived the call runs here.
+void UnloadAndQuit(void* library, std::unique_ptr<QWidget>& window, std::unique_ptr<QApplication>& app)
+{
+    ::dlclose(library);
+    QTimer::singleShot(0, app.get(), &QCoreApplication::quit);
+    app->exec();
+    window.reset();
+    app.reset();
+    PrintLine("ended after unloading");
+}
+
 void PrintStateChanges(const std::map<std::string, std::string>& threads, const std::vector<void*>& handlers)
 {
     bool kept = true;
@@ -88,18 +123,18 @@ void PrintStateChanges(const std::map<std::string, std::string>& threads, const 
         // Qt's code, not the library's.
         if (!threads.count(id) && name != "Thread (pooled)")
         {
-            std::printf("thread left running: %s (%s)\n", name.c_str(), id.c_str());
+            PrintLine("thread left running: " + name + " (" + id + ")");
             kept = false;
         }
     const std::vector<void*> now = SignalHandlers();
     for (std::size_t i = 0; i < now.size(); ++i)
         if (now[i] != handlers[i])
         {
-            std::printf("handler of signal %zu changed\n", i + 1);
+            PrintLine("handler of signal " + std::to_string(i + 1) + " changed");
             kept = false;
         }
     if (kept)
-        std::printf("state kept\n");
+        PrintLine("state kept");
 }
 
 } // namespace
@@ -144,16 +179,24 @@ int main(int argc, char** argv)
     // As a program does: message boxes, and the map for the GUI tests.
     const Kve::MessageBoxHandlerScope messageBoxes;
     Kve::StartGuiTestMap();
+    if (mode == "okstate")
+        PrintMessagesAsked();
     if (mode == "ok" || mode == "cancel" || mode == "okstate")
         CloseModal(mode != "cancel");
     void* data = mode == "null" ? nullptr : record.data();
-    void* parent = mode == "crash" ? reinterpret_cast<void*>(std::uintptr_t{16}) : nullptr;
+    // "okstate" hands the call a window of the program's, as the programs do.
+    std::unique_ptr<QWidget> window;
+    if (mode == "okstate")
+        window = std::make_unique<QWidget>();
+    void* parent = mode == "crash" ? reinterpret_cast<void*>(std::uintptr_t{16}) : window.get();
     const auto threads = Threads();
     const auto handlers = SignalHandlers();
     const int result = isEditor ? editor(data, parent) : format(data);
     if (mode == "okstate")
         PrintStateChanges(threads, handlers);
     std::ofstream(argv[3], std::ios::binary | std::ios::trunc).write(record.data(), static_cast<std::streamsize>(record.size()));
-    std::printf("%d\n", result);
+    PrintLine(std::to_string(result));
+    if (mode == "okstate")
+        UnloadAndQuit(library, window, app);
     return 0;
 }

@@ -4,17 +4,27 @@
 
 #include "EditorTestSupport.h"
 #include "PageTestSupport.h"
+#include "editor/CDiaGenerateIMCA.h"
+#include "editor/CDiaGenerateKML.h"
+#include "editor/CDiaGenerateVW.h"
+#include "editor/CIMCAGenerator.h"
 #include "editor/CMosvaneDlg.h"
+#include "editor/CPropGenDefaults.h"
 #include "editor/CPropGenSetColors.h"
+#include "editor/DefaultsGridModels.h"
+#include "editor/KmlDialogModels.h"
+#include "editor/VisualEditDialogModels.h"
 #include "editor/CPropertyItems.h"
 #include "editor/EditorSettings.h"
 #include "editor/ItemsPageModel.h"
 #include "layout/LayoutFolders.h"
 #include "ui/GridCtrl.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstring>
 #include <deque>
@@ -267,26 +277,192 @@ TEST(EditorQuestions, RemoveAsksWithYesAndNo)
     }
 }
 
-// The settings sheet's reset of the colours asks; only Yes resets.
-TEST(EditorQuestions, ResetColoursAsksAndOnlyYesResets)
+// The settings sheet's two resets ask; only Yes resets, and the page's
+// grids or combos show what the sheet now holds.
+TEST(EditorQuestions, ResetQuestionsOfTheSettingsSheetAndOnlyYesResets)
 {
     GuiTestApp();
     EditorSettings::Colours defaults{};
     EditorSettings::ResetColors(defaults);
     ASSERT_NE(defaults[0], defaults[1]);
-    for (int answer : {Kve::kIdNo, Kve::kIdYes})
+    CRynexDefaultProperty factory;
+    ResetDefaultProperty(factory, {});
+    struct Case
     {
-        CSheetGeneralSettings sheet(1, nullptr);
-        sheet.settings.colors = defaults;
-        std::swap(sheet.settings.colors[0], sheet.settings.colors[1]);
-        ScriptedAnswers script({answer});
-        RunSheetWith(sheet, [&](CSheetGeneralSettings& shown) {
-            static_cast<CPropGenSetColors*>(shown.Page(1))->ResetButton()->click();
-            shown.accept();
+        int page;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, "Are you sure to change all to default colors"},
+        {2, "Are you sure to reset all your user-defined default properties"},
+    };
+    for (const Case& c : cases)
+        for (int answer : {Kve::kIdNo, Kve::kIdYes})
+        {
+            CSheetGeneralSettings sheet(c.page, nullptr);
+            sheet.settings.colors = defaults;
+            std::swap(sheet.settings.colors[0], sheet.settings.colors[1]);
+            sheet.DefaultProperty.staleText = "kept";
+            ScriptedAnswers script({answer});
+            RunSheetWith(sheet, [&](CSheetGeneralSettings& shown) {
+                if (c.page == 1)
+                    static_cast<CPropGenSetColors*>(shown.Page(1))->ResetButton()->click();
+                else
+                    static_cast<CPropGenDefaults*>(shown.Page(2))->ResetButton()->click();
+                shown.accept();
+            });
+            const std::string name = std::string(c.text) + (answer == Kve::kIdYes ? ", Yes" : ", No");
+            ASSERT_EQ(script.asked.size(), 1u) << name;
+            EXPECT_EQ(script.asked[0].text, c.text);
+            EXPECT_EQ(script.asked[0].caption, "Mosvane");
+            EXPECT_EQ(script.asked[0].type, Kve::kMbYesNo | Kve::kMbIconQuestion) << name;
+            const bool reset = answer == Kve::kIdYes;
+            if (c.page == 1)
+                EXPECT_EQ(sheet.settings.colors[0], reset ? defaults[0] : defaults[1]) << name;
+            else
+                EXPECT_EQ(sheet.DefaultProperty.staleText, reset ? factory.staleText : "kept") << name;
+        }
+}
+
+namespace
+{
+
+// The generators' messages: each shows in its box with its OK button and
+// icon; after a success message the layout is there, after a validation
+// message the dialog stays open and nothing is generated.
+enum Generator
+{
+    Kml = 0,
+    VisualWorks = 1,
+    Imca = 2
+};
+
+struct GeneratorCase
+{
+    const char* name;
+    Generator generator;
+    std::function<void(CMosvaneDlg&)> prepare;
+    std::function<void(QDialog&)> beforeGenerate;
+    std::string caption;
+    std::string text;
+    std::vector<std::string> savedFiles; // in the Export layouts' folder, for a success
+};
+
+std::string ExportFolder()
+{
+    CRynexXml layout;
+    return GetLayoutFolder(LayoutKindExport, layout.Project());
+}
+
+void SetKml(QDialog& dialog, std::int32_t flags, std::int32_t system, std::int32_t node, std::int32_t computation)
+{
+    KmlSettings& settings = static_cast<CDiaGenerateKML&>(dialog).Generator().settings;
+    settings.sourceFlags = flags;
+    settings.positionSystem = system;
+    settings.node = node;
+    settings.computation = computation;
+}
+
+void SetImca(CMosvaneDlg& editor, std::int32_t messageType, std::vector<std::int32_t> dataTypes)
+{
+    editor.ImcaGenerator->settings.messageType = messageType;
+    editor.ImcaGenerator->settings.dataTypes = std::move(dataTypes);
+}
+
+const std::string kSaveImca = "Please save the layout, in order to use it in the Kelbrin Output Driver";
+
+const GeneratorCase kGeneratorCases[] = {
+    {"IMCA generic message (2005)", Imca, [](CMosvaneDlg& e) { SetImca(e, 0, {0}); }, {}, "Mosvane",
+     "Successfully generated an IMCA Generic Message Layout.\n" + kSaveImca, {}},
+    {"IMCA anchor spread (2006)", Imca, [](CMosvaneDlg& e) { SetImca(e, 1, {}); }, {}, "Mosvane",
+     "Successfully generated an IMCA Anchor Spread Message Layout.\n" + kSaveImca + "\n", {}},
+    {"IMCA without data types", Imca, [](CMosvaneDlg& e) { SetImca(e, 0, {}); }, {}, "IMCA",
+     "Please select at least one data type in order to generate a layout", {}},
+    {"KML (2014)", Kml, {}, [](QDialog& d) { SetKml(d, 0, 11, -1, 0); }, "Mosvane",
+     "Successfully generated a layout for exporting your vessel track to Google Earth's KML file format:\n\n"
+     "Layout KML EXPORT\n\nEnable this layout and continue with the Export Wizard.\n\n"
+     "After a successful export you may open the kml file using Google Earth.",
+     {"KML EXPORT.xml"}},
+    {"KML without a position system", Kml, {}, [](QDialog& d) { SetKml(d, 0, 0, -1, 0); }, "KML Generator",
+     "Please select valid position system", {}},
+    {"KML without a node", Kml, {}, [](QDialog& d) { SetKml(d, 1, 11, 0, 3); }, "KML Generator",
+     "Please select valid node", {}},
+    {"KML without a computation", Kml, {}, [](QDialog& d) { SetKml(d, 1, 11, 7, 0); }, "KML Generator",
+     "Please select valid computation", {}},
+    {"Visual Works (2016)", VisualWorks, {}, {}, "Mosvane",
+     "Generated two layouts for exporting raw profiler data to VisualSoft's file format:\n\n"
+     "* Layout XP\n* Layout RAWSURVEY\n\nEnable these layouts and continue with the Export Wizard.\n\n"
+     "After a successful export you may import the data files in VisualEdit Professional for further "
+     "processing.",
+     {"XP.xml", "RAWSURVEY.xml"}},
+    {"Visual Works without a valid profiler", VisualWorks, {},
+     [](QDialog& d) { static_cast<CDiaGenerateVW&>(d).Generator().settings.profilers = {99}; }, "Visual Works",
+     "Please select a valid profiler (multibeam) system", {}},
+    {"Visual Works without a valid sensor", VisualWorks, {},
+     [](QDialog& d) { static_cast<CDiaGenerateVW&>(d).GeneralGrid()->EditRow(VisualEditGeneralModel::SensorsRow, "1"); },
+     "Visual Works", "Please select a valid sensor", {}},
+};
+
+} // namespace
+
+TEST(EditorQuestions, GeneratorMessagesAppearWithTheirButtonAndEachTakesItsWay)
+{
+    GuiTestApp();
+    for (const GeneratorCase& c : kGeneratorCases)
+    {
+        const bool success = c.caption == "Mosvane";
+        for (const std::string& file : c.savedFiles)
+            std::filesystem::remove(std::filesystem::path(ExportFolder()) / file);
+        if (auto store = EditorSettings::OpenStore())
+            store->WriteString("VisualEdit_ProfilerIndices", "12 ");
+        const EditorRequest request = MakeEditorRequest();
+        CMosvaneDlg editor(&request, nullptr);
+        editor.SourceChoices = [] {
+            KmlSourceChoices choices;
+            choices.systems.Add("GPS 1", 11);
+            choices.nodes.Add("Vessel CRP", 7);
+            choices.computations.Add("Main", 3);
+            return choices;
+        };
+        editor.VisualEditChoices = [] {
+            VisualEditSources sources;
+            sources.profilerSystems.Add("MBE A", 12);
+            sources.systemType = [](std::int32_t id) { return id == 12 ? 26 : -1; };
+            return sources;
+        };
+        if (c.prepare)
+            c.prepare(editor);
+        ScriptedAnswers script({Kve::kIdOk});
+        bool stayedOpen = false;
+        bool dialogShown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialogShown = true;
+            if (c.beforeGenerate)
+                c.beforeGenerate(*dialog);
+            dialog->accept();
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                dialog->reject();
         });
-        ASSERT_EQ(script.asked.size(), 1u);
-        EXPECT_EQ(script.asked[0].type & 0xF, Kve::kMbYesNo);
-        EXPECT_EQ(script.asked[0].type & 0xF0, Kve::kMbIconQuestion);
-        EXPECT_EQ(sheet.settings.colors[0], answer == Kve::kIdYes ? defaults[0] : defaults[1]) << answer;
+        editor.OnGenerate(c.generator);
+        ASSERT_TRUE(dialogShown) << c.name;
+        ASSERT_EQ(script.asked.size(), 1u) << c.name;
+        EXPECT_EQ(script.asked[0].text, c.text) << c.name;
+        EXPECT_EQ(script.asked[0].caption, c.caption) << c.name;
+        EXPECT_EQ(script.asked[0].type, Kve::kMbOk | Kve::kMbIconInformation) << c.name;
+        EXPECT_EQ(stayedOpen, !success) << c.name;
+        EXPECT_EQ(editor.Layout.GetItemCount() > 0, success) << c.name;
+        for (const std::string& file : c.savedFiles)
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ExportFolder()) / file)) << c.name << ": " << file;
+        if (c.generator == Imca && success)
+        {
+            EXPECT_EQ(editor.GetLayoutPath(), "") << c.name << ": the IMCA layout is not saved";
+            EXPECT_TRUE(editor.IsModified()) << c.name;
+        }
     }
+    if (auto store = EditorSettings::OpenStore())
+        store->WriteString("VisualEdit_ProfilerIndices", "");
 }

@@ -232,17 +232,24 @@ TEST(MosvaneExports, FaultInsideAnEditorCallEndsByTheSignalWithACrashLog)
 }
 
 // The library is unloaded after each call: whatever it set up that outlives
-// the call (a thread, a signal handler) would be left pointing into unmapped
-// code.
+// the call (a thread, a signal handler, a connection or handler of its own
+// copy of the core) would be left pointing into unmapped code, and the
+// program's own event loop and exit run into it. Its messages go to the
+// program's handler.
 TEST(MosvaneExports, AnEditorCallLeavesTheThreadsAndSignalHandlersAsTheyWere)
 {
     const auto folder = EditorTestFolder("state");
     const std::string layout = SaveSampleLayout(folder / "Export1.xml", 0);
     const auto record = folder / "editor.bin";
     PackWithPython(record, kEditorRecordFormat, EditorValues("", layout, 0));
-    const std::string output = RunCommand(std::string("timeout 60 ") + MOSVANE_HOST + " " + MOSVANE_LIBRARY +
-                                          " editor '" + record.string() + "' okstate 2>/dev/null");
+    const std::string command = std::string("timeout 60 ") + MOSVANE_HOST + " " + MOSVANE_LIBRARY + " editor '" +
+                                record.string() + "' okstate 2>/dev/null; echo \"status $?\"";
+    const std::string output = RunCommand(command);
     EXPECT_NE(output.find("state kept\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("thread left running"), std::string::npos) << output;
     EXPECT_EQ(output.find("handler of signal"), std::string::npos) << output;
+    EXPECT_NE(output.find("program asked: No active template database was found"), std::string::npos)
+        << "the editor's message did not reach the program's handler\n"
+        << output;
+    EXPECT_NE(output.find("\n1\nended after unloading\nstatus 0\n"), std::string::npos) << output;
 }
