@@ -562,13 +562,21 @@ db.execute("UPDATE registry_values SET data = ? WHERE root = ? AND key = ? AND n
 # A string value: its bytes and the terminating zero; quoted, a full path.
 db.execute("INSERT OR REPLACE INTO registry_values VALUES(?, ?, 'Msg_00', 1, ?)",
            (root, key, ('"%s"' % sys.argv[2]).encode() + b"\0"))
+# The window 640 x 400 (the placement's normal rectangle: left, top, right,
+# bottom at byte 28 of the display settings block).
+(block,) = db.execute("SELECT data FROM registry_values WHERE root = ? AND key = ? AND name = 'Display Registry Settings'",
+                      (root, key)).fetchone()
+block = bytearray(block)
+block[28:44] = struct.pack("<4i", 0, 0, 640, 400)
+db.execute("UPDATE registry_values SET data = ? WHERE root = ? AND key = ? AND name = 'Display Registry Settings'",
+           (bytes(block), root, key))
 db.commit()
 PY
 }
 
-# area_of <index>: "x y w h" of the display item with that index.
+# display_item <index>: "x y w h" of the display item with that index.
 display_item() {
-  map_lines "\$1==\"area\" && \$3==\"COrduneView\" && \$4==\"$1\" {print \$5, \$6, \$7, \$8, \$9}" | head -n 1
+  map_lines "\$1==\"area\" && \$3==\"Kve::COrduneView\" && \$4==\"$1\" {print \$5, \$6, \$7, \$8, \$9}" | head -n 1
 }
 
 # Ordune with a layout from its store: an item dragged to another cell
@@ -586,7 +594,7 @@ flow_ordune_drag() {
 
   write_ordune_scenario "$WORK/scenario.json" 25000
   start_program "$controller" "$WORK/scenario.json"
-  wait_for "the stored layout's items" '$1=="area" && $3=="COrduneView" && $4=="2"'
+  wait_for "the stored layout's items" '$1=="area" && $3=="Kve::COrduneView" && $4=="2"'
   # The keyboard focus goes to the display (hover follows only there).
   local line x y w h
   line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow|Drag/' | head -n 1)
@@ -605,7 +613,7 @@ flow_ordune_drag() {
   xdotool mousedown 1
   local step
   for step in 1 2 3 4 5 6 7 8 9 10; do
-    xdotool mousemove --sync $((fromx + step * iw / 5)) $((fromy + step * ih / 2))
+    xdotool mousemove --sync $((fromx + step * 12)) $((fromy + step * ih / 2))
     sleep 0.05
   done
   sleep 0.2
@@ -614,7 +622,7 @@ flow_ordune_drag() {
   sleep 0.5
   expect_no_grab
   local moved
-  moved=$(map_lines '$1=="area" && $3=="COrduneView" && $4=="1" {print $9}')
+  moved=$(map_lines '$1=="area" && $3=="Kve::COrduneView" && $4=="1" {print $9}')
   case "$moved" in
     *"row 4 column 2") fail "the drag left the Date item where it was: $moved" ;;
   esac
@@ -627,14 +635,16 @@ flow_ordune_drag() {
   xdotool click 3
   wait_for "the context menu" '$1=="action" && $3=="Reset Layout"'
   snapshot_screen ordune-context-menu
-  line=$(map_lines '$1=="action" && $3=="Reset Layout" && $8==1' | head -n 1)
-  [ -n "$line" ] || fail "Reset Layout is not enabled in the context menu"
-  IFS=$'\t' read -r _ _ _ x y w h _ <<<"$line"
+  # (a menu has no title: its fields are taken by number)
+  local entry
+  entry=$(map_lines '$1=="action" && $3=="Reset Layout" && $8==1 {print $4, $5, $6, $7}' | head -n 1)
+  [ -n "$entry" ] || fail "Reset Layout is not enabled in the context menu"
+  read -r x y w h <<<"$entry"
   xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
   sleep 0.2
   xdotool click 1
   wait_gone "the context menu" '$1=="action"'
-  wait_for "the items reset" '$1=="area" && $3=="COrduneView" && $4=="2" && $9 ~ /row 0 column 0$/'
+  wait_for "the items reset" '$1=="area" && $3=="Kve::COrduneView" && $4=="2" && $9 ~ /row 0 column 0$/'
   snapshot 'Drag|Ordune|GuiFlow' ordune-after-reset
 
   # Dragged once more after the reset, then the run ends: the layout file
@@ -645,12 +655,12 @@ flow_ordune_drag() {
   sleep 0.3
   xdotool mousedown 1
   for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove --sync $((fromx + step * iw / 4)) $((fromy + step * ih))
+    xdotool mousemove --sync $((fromx + step * 10)) $((fromy + step * ih))
     sleep 0.05
   done
   xdotool mouseup 1
   sleep 0.5
-  moved=$(map_lines '$1=="area" && $3=="COrduneView" && $4=="0" {print $9}')
+  moved=$(map_lines '$1=="area" && $3=="Kve::COrduneView" && $4=="0" {print $9}')
   case "$moved" in
     *"row 0 column 0") fail "the second drag left the Time item where it was" ;;
   esac
