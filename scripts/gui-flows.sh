@@ -287,12 +287,13 @@ flow_kelbrin_settings() {
   wait_for "the typed prefix in the grid" '$1=="cell" && $2 ~ /Output Message Wizard/ && $4==7 && $5==1 && $11 ~ /GUI/'
   expect_no_grab
   snapshot 'Output Message Wizard' kelbrin-settings-edited
-  click_button 'Output Message Wizard' Finish
+  click_button 'Output Message Wizard' '&Finish'
   wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
   grep -q 'Prefix="GUI"' "$WORK/Driver.xml" || fail "the layout's header has not the new prefix: $(grep '<Output' "$WORK/Driver.xml")"
   wait_for "the output in the driver's grid" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
   snapshot Kelbrin kelbrin-settings-window
-  wait_program
+  # The controller ends the run at its time.
+  TIMEOUT=60 wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
 
