@@ -139,12 +139,10 @@ flow_editor_cancel() {
   [ "$(md5sum <"$layout")" = "$before" ] || fail "the layout file changed"
 }
 
-# Ordune under the test controller with its layout editor open (Edit,
-# Layout...) when the controller ends the run: the program must end
-# cleanly, the editor library unloaded after the call it was in.
-flow_ordune_editor_exit() {
-  local controller=$BUILD/online/tests/controller/kve_test_controller
-  /usr/bin/python3 - "$WORK/scenario.json" "$BUILD/programs/display/Ordune" <<'PY'
+# The test controller's scenario of an Ordune run named GuiFlow: init,
+# settings, and the exit after <exit delay ms>.
+write_ordune_scenario() { # <scenario path> <exit delay ms>
+  /usr/bin/python3 - "$1" "$BUILD/programs/display/Ordune" "$2" <<'PY'
 import json, sys
 blocks = []
 for block in range(2, 19):
@@ -159,11 +157,19 @@ scenario = {
     "settings_blocks": blocks,
     "settings_items": [{"block": 2, "item": i, "hex": "00"} for i in range(1, 8)],
     "buffers": [],
-    # The exit comes while the editor is open (the flow opens it meanwhile).
-    "commands": [{"code": 0}, {"code": 4, "delay_ms": 300}, {"code": 7, "delay_ms": 20000}],
+    "commands": [{"code": 0}, {"code": 4, "delay_ms": 300}, {"code": 7, "delay_ms": int(sys.argv[3])}],
 }
 json.dump(scenario, open(sys.argv[1], "w"))
 PY
+}
+
+# Ordune under the test controller with its layout editor open (Edit,
+# Layout...) when the controller ends the run: the program must end
+# cleanly, the editor library unloaded after the call it was in.
+flow_ordune_editor_exit() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  # The exit comes while the editor is open (the flow opens it meanwhile).
+  write_ordune_scenario "$WORK/scenario.json" 20000
   start_program "$controller" "$WORK/scenario.json"
   wait_for "Ordune's window" '$1=="window" && $2 ~ /Ordune|GuiFlow/'
   local line x y w h
@@ -501,30 +507,6 @@ flow_tarnik_wizard_export() {
   echo "layout \"$chosen\" wrote: $(ls "$WORK/wizard-export")"
 }
 
-
-# The test controller's scenario of an Ordune run named GuiFlow: init,
-# settings, and the exit after <exit delay ms>.
-write_ordune_scenario() { # <scenario path> <exit delay ms>
-  /usr/bin/python3 - "$1" "$BUILD/programs/display/Ordune" "$2" <<'PY'
-import json, sys
-blocks = []
-for block in range(2, 19):
-    item, count = 4, 1
-    if block == 2: item, count = 260, 7
-    if block == 12: item = 3080
-    if block == 14: item = 56
-    blocks.append({"id": block, "size": item * count, "item_size": item})
-scenario = {
-    "child": [sys.argv[2], "GuiFlow"],
-    "link": 1,
-    "settings_blocks": blocks,
-    "settings_items": [{"block": 2, "item": i, "hex": "00"} for i in range(1, 8)],
-    "buffers": [],
-    "commands": [{"code": 0}, {"code": 4, "delay_ms": 300}, {"code": 7, "delay_ms": int(sys.argv[3])}],
-}
-json.dump(scenario, open(sys.argv[1], "w"))
-PY
-}
 
 # A display layout of three time-triggered text items, each at its own
 # row of column 2.
