@@ -50,11 +50,12 @@ start_editor() { # <layout path>
 }
 
 # Saves through OK; when the layout lies outside the Export layouts' folder
-# the editor asks for a name: the same file.
+# the editor asks for a name: the same file. Returns once the editor is
+# closed (the host program ends with it, a wizard stays).
 ok_and_save() { # <layout path>
   click_button "$EDITOR_TITLE" OK
   local waited=0
-  while kill -0 "$PROGRAM_PID" 2>/dev/null; do
+  while kill -0 "$PROGRAM_PID" 2>/dev/null && [ -n "$(map_lines "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/")" ]; do
     if [ -n "$(map_lines '$1=="window" && $2 ~ /Save Generic Layout As/')" ]; then
       xdotool type --delay 20 "$1"
       press_key Return
@@ -138,12 +139,10 @@ flow_editor_cancel() {
   [ "$(md5sum <"$layout")" = "$before" ] || fail "the layout file changed"
 }
 
-# Ordune under the test controller with its layout editor open (Edit,
-# Layout...) when the controller ends the run: the program must end
-# cleanly, the editor library unloaded after the call it was in.
-flow_ordune_editor_exit() {
-  local controller=$BUILD/online/tests/controller/kve_test_controller
-  /usr/bin/python3 - "$WORK/scenario.json" "$BUILD/programs/display/Ordune" <<'PY'
+# The test controller's scenario of an Ordune run named GuiFlow: init,
+# settings, and the exit after <exit delay ms>.
+write_ordune_scenario() { # <scenario path> <exit delay ms>
+  /usr/bin/python3 - "$1" "$BUILD/programs/display/Ordune" "$2" <<'PY'
 import json, sys
 blocks = []
 for block in range(2, 19):
@@ -158,11 +157,19 @@ scenario = {
     "settings_blocks": blocks,
     "settings_items": [{"block": 2, "item": i, "hex": "00"} for i in range(1, 8)],
     "buffers": [],
-    # The exit comes while the editor is open (the flow opens it meanwhile).
-    "commands": [{"code": 0}, {"code": 4, "delay_ms": 300}, {"code": 7, "delay_ms": 20000}],
+    "commands": [{"code": 0}, {"code": 4, "delay_ms": 300}, {"code": 7, "delay_ms": int(sys.argv[3])}],
 }
 json.dump(scenario, open(sys.argv[1], "w"))
 PY
+}
+
+# Ordune under the test controller with its layout editor open (Edit,
+# Layout...) when the controller ends the run: the program must end
+# cleanly, the editor library unloaded after the call it was in.
+flow_ordune_editor_exit() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  # The exit comes while the editor is open (the flow opens it meanwhile).
+  write_ordune_scenario "$WORK/scenario.json" 20000
   start_program "$controller" "$WORK/scenario.json"
   wait_for "Ordune's window" '$1=="window" && $2 ~ /Ordune|GuiFlow/'
   local line x y w h
@@ -185,15 +192,14 @@ PY
   return 0
 }
 
-# DrvKelbrin under the test controller with one output: a click in its
-# output grid, then View... opens the output message wizard, whose grid is
-# clicked too, and Cancel closes it; the run ends cleanly.
-flow_kelbrin_wizard() {
-  local controller=$BUILD/online/tests/controller/kve_test_controller
+# DrvKelbrin's run under the test controller with one output, a Driver
+# layout of the General items in <WORK>/Driver.xml; the controller ends the
+# run after <exit delay ms>.
+write_kelbrin_scenario() { # <exit delay ms>
   # One output: a Driver layout of the General items.
   write_general_layout "$WORK/Driver.xml"
   sed -i 's/Header Mode="Export"/Header Mode="Driver"/; s/<Export\/>//' "$WORK/Driver.xml"
-  /usr/bin/python3 - "$WORK/scenario.json" "$BUILD/Drivers/Output/DrvKelbrin/app/drvkelbrin" "$WORK/Driver.xml" <<'PY'
+  /usr/bin/python3 - "$WORK/scenario.json" "$BUILD/Drivers/Output/DrvKelbrin/app/drvkelbrin" "$WORK/Driver.xml" "$1" <<'PY'
 import json, struct, sys
 names = "GUI_"
 record = bytearray(776)
@@ -220,10 +226,18 @@ scenario = {
                 {"name": names + "POSFILTER", "blocks": []}, {"name": names + "ADJUSTMENT", "blocks": []},
                 {"name": names + "LINE_OFFSET", "blocks": []}],
     # The user has this long with the window before the controller ends the run.
-    "commands": [{"code": 0}, {"code": 4}, {"code": 7, "delay_ms": 15000}],
+    "commands": [{"code": 0}, {"code": 4}, {"code": 7, "delay_ms": int(sys.argv[4])}],
 }
 json.dump(scenario, open(sys.argv[1], "w"))
 PY
+}
+
+# DrvKelbrin under the test controller with one output: a click in its
+# output grid, then View... opens the output message wizard, whose grid is
+# clicked too, and Cancel closes it; the run ends cleanly.
+flow_kelbrin_wizard() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  write_kelbrin_scenario 15000
   start_program "$controller" "$WORK/scenario.json"
   wait_for "the driver's output" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
   click_cell Kelbrin OutputGrid 1 2
@@ -242,6 +256,50 @@ PY
   wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
   snapshot Kelbrin kelbrin-window
   wait_program
+  [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
+}
+
+# DrvKelbrin's output settings through the grid of the output message
+# wizard: the interface unlocked in General Settings (layouts named on the
+# command line lock it), the output edited, the prefix cell of the
+# properties grid clicked and typed into, Finish; the layout file gets the
+# new prefix and the driver's grid shows the output again.
+flow_kelbrin_settings() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  write_kelbrin_scenario 40000
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "the driver's output" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
+  click_button Kelbrin '&Settings...'
+  wait_for "the general settings" '$1=="button" && $2=="General Settings" && $3=="Lock User Interface" && $9==1'
+  click_button '^General Settings$' 'Lock User Interface'
+  wait_for "the interface unlocked" '$1=="button" && $2=="General Settings" && $3=="Lock User Interface" && $9==0'
+  click_button '^General Settings$' OK
+  wait_gone "the general settings" '$1=="window" && $2=="General Settings"'
+
+  click_cell Kelbrin OutputGrid 1 2
+  expect_no_grab
+  click_button Kelbrin '&Edit...'
+  wait_for "the output properties" '$1=="cell" && $2 ~ /Output Message Wizard/ && $4==7 && $5==0'
+  # The prefix's value cell: a click gives it the focus, typing edits it
+  # and Return ends the edit.
+  local properties
+  properties=$(map_lines '$1=="grid" && $2 ~ /Output Message Wizard/ {print $3}' | tail -n 1)
+  click_cell 'Output Message Wizard' "$properties" 7 1
+  expect_no_grab
+  xdotool type --delay 30 'GUI'
+  sleep 0.3
+  snapshot 'Output Message Wizard' kelbrin-settings-editing
+  press_key Return
+  wait_for "the typed prefix in the grid" '$1=="cell" && $2 ~ /Output Message Wizard/ && $4==7 && $5==1 && $11 ~ /GUI/'
+  expect_no_grab
+  snapshot 'Output Message Wizard' kelbrin-settings-edited
+  click_button 'Output Message Wizard' '&Finish'
+  wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
+  grep -q 'Prefix="GUI"' "$WORK/Driver.xml" || fail "the layout's header has not the new prefix: $(grep '<Output' "$WORK/Driver.xml")"
+  wait_for "the output in the driver's grid" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
+  snapshot Kelbrin kelbrin-settings-window
+  # The controller ends the run at its time.
+  TIMEOUT=60 wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
 
@@ -274,6 +332,102 @@ PY
 }
 
 WIZARD='^Tarnik - '
+
+# The layout page of Tarnik's wizard on the sample project: the database
+# chosen on the first page, Next.
+start_wizard_on_layouts() { # <project folder>
+  make_sample_project "$1"
+  start_program "$BUILD/programs/export/tarnik"
+  wait_for "the database list" '$1=="cell" && $2 ~ /Data Selection/ && $3=="1011" && $4==1'
+  click_cell 'Data Selection' 1011 1 1
+  expect_no_grab
+  click_button "$WIZARD" '&Next >'
+  wait_for "the layout list" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3'
+}
+
+# Edit... on the layout page's selected layout: the editor it opens.
+edit_selected_layout() {
+  click_button 'Layout Selection' 'Edit...'
+  # Without a template database the editor would say so first.
+  local waited=0
+  until [ -n "$(map_lines "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/")" ]; do
+    if [ -n "$(map_lines '$1=="button" && $2=="Mosvane" && $3=="OK"')" ]; then
+      snapshot '^Mosvane$' wizard-editor-template-message
+      click_button '^Mosvane$' OK
+      click_button '^Open$' Cancel
+    fi
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the wizard ended while waiting for the editor"
+    sleep 0.2
+    waited=$((waited + 1))
+    [ $waited -lt $((TIMEOUT * 5)) ] || fail "Edit... opened no editor"
+  done
+}
+
+# Tarnik's wizard opens the layout editor on the third layout (Edit...);
+# the second item is removed, the question answered No and then Yes; OK
+# saves; Edit... again shows the layout as saved.
+flow_tarnik_wizard_edit() {
+  local project=$WORK/project
+  start_wizard_on_layouts "$project"
+  click_cell 'Layout Selection' 1012 3 2
+  expect_no_grab
+  wait_for "layout 3 selected" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3 && $5==2 && $10==1'
+  wait_for "Edit... enabled" '$1=="button" && $2 ~ /Layout Selection/ && $3=="Edit..." && $8==1'
+  snapshot 'Layout Selection' wizard-edit-layout
+  edit_selected_layout
+  snapshot "$EDITOR_TITLE" wizard-editor-opened
+  # Tarnik names no item: the editor opens on the overview; the items are
+  # on the Layout page of the shortcut bar.
+  click_area "$EDITOR_TITLE" ShortcutBar '^Layout'
+  wait_for "the items grid" "\$1==\"cell\" && \$3==\"FinalLayoutGrid\" && \$4==2"
+  sleep 0.5
+  local count layout
+  count=$(cell_texts "$EDITOR_TITLE" FinalLayoutGrid 1 | wc -l)
+  layout=$(map_lines "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/ {print \$2}" | sed "s/$EDITOR_TITLE.*//" | head -n 1)
+  layout=$(find "$project/Settings/Export" -name "$(basename "$layout")" | head -n 1)
+  [ -f "$layout" ] || fail "the edited layout's file is not in the Export layouts"
+  cp "$layout" "$layout.before"
+  # The second row, an item of its own (rows of sub-items follow theirs).
+  local removed
+  removed=$(map_lines "\$1==\"cell\" && \$3==\"FinalLayoutGrid\" && \$4==2 && \$5==1 {print \$11}" | head -n 1)
+  grep -q "<Item Id=\"$removed\"" "$layout" || fail "row 2 ($removed) is not an item of $layout"
+
+  click_cell "$EDITOR_TITLE" FinalLayoutGrid 2 1
+  expect_no_grab
+  click_button "$EDITOR_TITLE" '&Remove'
+  wait_for "the remove question" '$1=="button" && $2=="Mosvane" && $3=="&No"'
+  snapshot '^Mosvane$' wizard-edit-remove-question
+  click_button '^Mosvane$' '&No'
+  wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
+  [ "$(cell_texts "$EDITOR_TITLE" FinalLayoutGrid 1 | wc -l)" -eq "$count" ] || fail "No removed the item"
+  click_button "$EDITOR_TITLE" '&Remove'
+  click_button '^Mosvane$' '&Yes'
+  wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
+  sleep 0.5
+  [ "$(cell_texts "$EDITOR_TITLE" FinalLayoutGrid 1 | wc -l)" -eq $((count - 1)) ] || fail "Yes kept the item"
+  snapshot "$EDITOR_TITLE" wizard-editor-after-remove
+  ok_and_save "$layout"
+  kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the wizard ended with the editor"
+  # The file lost that item and nothing else.
+  local expected
+  expected=$(grep -o '<Item Id="[^"]*"' "$layout.before" | grep -vx "<Item Id=\"$removed\"" | sed 's/<Item Id="//; s/"$//' | tr '\n' ' ')
+  [ "$(items_in_file "$layout")" = "$expected" ] || fail "saved items: $(items_in_file "$layout"), not $expected"
+
+  # Reopened from the wizard: the saved items.
+  wait_for "the wizard again" '$1=="button" && $2 ~ /Layout Selection/ && $3=="Edit..." && $8==1'
+  edit_selected_layout
+  click_area "$EDITOR_TITLE" ShortcutBar '^Layout'
+  wait_for "the items grid" "\$1==\"cell\" && \$3==\"FinalLayoutGrid\" && \$4==$((count - 1))"
+  sleep 0.5
+  [ -z "$(map_lines "\$1==\"cell\" && \$3==\"FinalLayoutGrid\" && \$4==$count")" ] || fail "the reopened layout has $count items"
+  snapshot "$EDITOR_TITLE" wizard-editor-reopened
+  click_button "$EDITOR_TITLE" Cancel
+  wait_gone "the editor" "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/"
+  [ "$(items_in_file "$layout")" = "$expected" ] || fail "Cancel changed the layout"
+  # The wizard ends on a signal as on Close.
+  kill -TERM "$PROGRAM_PID"
+  wait_program
+}
 
 # Tarnik's wizard from start to a finished export: the database chosen,
 # the third layout chosen and the only one checked for output, Next to the
@@ -353,3 +507,153 @@ flow_tarnik_wizard_export() {
   echo "layout \"$chosen\" wrote: $(ls "$WORK/wizard-export")"
 }
 
+
+# A display layout of three time-triggered text items, each at its own
+# row of column 2.
+write_display_layout() { # <path>
+  cat >"$1" <<'EOF2'
+<?xml version="1.0" encoding="ISO-8859-1"?>
+<tbl_Generic>
+	<Created Date="2026-12-19" Tovra="9.0.0" Product="9.0.0.9.0.0" Database="" Project=""/>
+	<Layout Name="Drag" Version="2026.12.19.1" Information="">
+		<Header Mode="Display">
+			<Output Enabled="1" Trigger="Time" Update="1"/>
+			<Display ColorMode="S52" FontName="DejaVu Sans Mono" FontSize="16" AlignValues="0"/>
+		</Header>
+		<Items>
+			<Item Id="Time" Order="1" uid="1" StrategyId="-1" Format="UD" FormatSpecifier="%H:%M:%S" Row="2" Column="2"/>
+			<Item Id="Date" Order="2" uid="2" StrategyId="-1" Format="UD" FormatSpecifier="%Y-%m-%d" Row="4" Column="2"/>
+			<Item Id="Counter" Order="3" uid="3" StrategyId="-1" Format="0" Row="6" Column="2"/>
+		</Items>
+	</Layout>
+</tbl_Generic>
+EOF2
+}
+
+# The display's stored output list names <layout> (the store Ordune wrote
+# at the end of its first run: the list's entries go beside its count).
+store_display_layout() { # <layout path>
+  /usr/bin/python3 - "$KVE_CONFIG_HOME/settings.sqlite" "$1" <<'PY'
+import sqlite3, struct, sys
+db = sqlite3.connect(sys.argv[1])
+rows = db.execute("SELECT root, key, type FROM registry_values WHERE name = 'Msg Count' AND key LIKE '%GuiFlow%'").fetchall()
+if len(rows) != 1:
+    sys.exit("no single output list of GuiFlow in the store: %r" % rows)
+root, key, kind = rows[0]
+db.execute("UPDATE registry_values SET data = ? WHERE root = ? AND key = ? AND name = 'Msg Count'",
+           (struct.pack("<i", 1), root, key))
+# A string value: its bytes and the terminating zero; quoted, a full path.
+db.execute("INSERT OR REPLACE INTO registry_values VALUES(?, ?, 'Msg_00', 1, ?)",
+           (root, key, ('"%s"' % sys.argv[2]).encode() + b"\0"))
+# The window 640 x 400 (the placement's normal rectangle: left, top, right,
+# bottom at byte 28 of the display settings block).
+(block,) = db.execute("SELECT data FROM registry_values WHERE root = ? AND key = ? AND name = 'Display Registry Settings'",
+                      (root, key)).fetchone()
+block = bytearray(block)
+block[28:44] = struct.pack("<4i", 0, 0, 640, 400)
+db.execute("UPDATE registry_values SET data = ? WHERE root = ? AND key = ? AND name = 'Display Registry Settings'",
+           (bytes(block), root, key))
+db.commit()
+PY
+}
+
+# display_item <index>: "x y w h" of the display item with that index.
+display_item() {
+  map_lines "\$1==\"area\" && \$3==\"Kve::COrduneView\" && \$4==\"$1\" {print \$5, \$6, \$7, \$8, \$9}" | head -n 1
+}
+
+# Ordune with a layout from its store: an item dragged to another cell
+# with the mouse, Reset Layout from the context menu of another item, and
+# the layout file as Ordune saves it at the end of the run.
+flow_ordune_drag() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  local layout=$WORK/Drag.xml
+  write_display_layout "$layout"
+  # A first run writes the display's store; the layout goes into its list.
+  write_ordune_scenario "$WORK/first.json" 1500
+  start_program "$controller" "$WORK/first.json"
+  wait_program 0
+  store_display_layout "$layout" || fail "the display's store was not written"
+
+  write_ordune_scenario "$WORK/scenario.json" 25000
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "the stored layout's items" '$1=="area" && $3=="Kve::COrduneView" && $4=="2"'
+  # The keyboard focus goes to the display (hover follows only there).
+  local line x y w h
+  line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow|Drag/' | head -n 1)
+  IFS=$'\t' read -r _ _ x y w h <<<"$line"
+  xdotool mousemove --sync $((x + w - 5)) $((y + h - 5))
+  xdotool windowfocus "$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')"
+  sleep 0.3
+
+  # The Date item (index 1) dragged down and right by several cells.
+  local ix iy iw ih
+  read -r ix iy iw ih _ <<<"$(display_item 1)"
+  [ -n "$ih" ] || fail "no place of the Date item"
+  local fromx=$((ix + 4)) fromy=$((iy + ih / 2))
+  xdotool mousemove --sync $fromx $fromy
+  sleep 0.3
+  xdotool mousedown 1
+  local step
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove --sync $((fromx + step * 12)) $((fromy + step * ih / 2))
+    sleep 0.05
+  done
+  sleep 0.2
+  snapshot 'Drag|Ordune|GuiFlow' ordune-dragging
+  xdotool mouseup 1
+  sleep 0.5
+  expect_no_grab
+  local moved
+  moved=$(map_lines '$1=="area" && $3=="Kve::COrduneView" && $4=="1" {print $9}')
+  case "$moved" in
+    *"row 4 column 2") fail "the drag left the Date item where it was: $moved" ;;
+  esac
+  echo "dragged: $moved"
+
+  # The context menu of the Counter item: Reset Layout.
+  read -r ix iy iw ih _ <<<"$(display_item 2)"
+  xdotool mousemove --sync $((ix + 4)) $((iy + ih / 2))
+  sleep 0.3
+  xdotool click 3
+  wait_for "the context menu" '$1=="action" && $3=="Reset Layout"'
+  snapshot_screen ordune-context-menu
+  # (a menu has no title: its fields are taken by number)
+  local entry
+  entry=$(map_lines '$1=="action" && $3=="Reset Layout" && $8==1 {print $4, $5, $6, $7}' | head -n 1)
+  [ -n "$entry" ] || fail "Reset Layout is not enabled in the context menu"
+  read -r x y w h <<<"$entry"
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
+  sleep 0.2
+  xdotool click 1
+  wait_gone "the context menu" '$1=="action"'
+  wait_for "the items reset" '$1=="area" && $3=="Kve::COrduneView" && $4=="2" && $9 ~ /row 0 column 0$/'
+  snapshot 'Drag|Ordune|GuiFlow' ordune-after-reset
+
+  # Dragged once more after the reset, then the run ends: the layout file
+  # keeps what the mouse did.
+  read -r ix iy iw ih _ <<<"$(display_item 0)"
+  fromx=$((ix + 4)) fromy=$((iy + ih / 2))
+  xdotool mousemove --sync $fromx $fromy
+  sleep 0.3
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --sync $((fromx + step * 10)) $((fromy + step * ih))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.5
+  moved=$(map_lines '$1=="area" && $3=="Kve::COrduneView" && $4=="0" {print $9}')
+  case "$moved" in
+    *"row 0 column 0") fail "the second drag left the Time item where it was" ;;
+  esac
+  local row column
+  row=$(sed 's/.* row \([0-9]*\) column.*/\1/' <<<"$moved")
+  column=$(sed 's/.* column \([0-9]*\)$/\1/' <<<"$moved")
+  wait_program 0
+  grep -q 'Id="Time"[^>]* Row="'"$row"'" Column="'"$column"'"' "$layout" ||
+    fail "the saved layout does not have the Time item at row $row, column $column: $(grep '<Item' "$layout")"
+  grep '<Item Id="Date"' "$layout" | grep -q 'Row=' && fail "the reset Date item kept a row: $(grep '<Item' "$layout")"
+  grep '<Item Id="Counter"' "$layout" | grep -q 'Row=' && fail "the reset Counter item kept a row"
+  echo "saved: $(grep '<Item' "$layout" | tr -s '\t' ' ')"
+}

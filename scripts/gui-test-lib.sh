@@ -115,6 +115,17 @@ click_button() {
   click_at $((x + w / 2)) $((y + h / 2))
 }
 
+# click_area <window title regex> <widget> <text regex>: waits for a part
+# the widget draws itself ("area" lines) and clicks its middle.
+click_area() {
+  local condition="\$1==\"area\" && \$2 ~ /$1/ && \$3==\"$2\" && \$9 ~ /$3/"
+  wait_for "\"$3\" of $2 in \"$1\"" "$condition"
+  local line x y w h
+  line=$(map_lines "$condition" | head -n 1)
+  IFS=$'\t' read -r _ _ _ _ x y w h _ <<<"$line"
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+
 # click_cell <window title regex> <grid name> <row> <col>: clicks the
 # middle of a grid cell.
 click_cell() {
@@ -146,6 +157,12 @@ snapshot() {
   id=$(xdotool search --onlyvisible --name "$1" | tail -n 1)
   [ -n "$id" ] || fail "no X window named $1"
   import -window "$id" "$WORK/$2.png" || fail "no picture of $1"
+}
+
+# snapshot_screen <name>: the whole screen (menus are windows of their own).
+snapshot_screen() {
+  sleep 0.3
+  import -window root "$WORK/$1.png" || fail "no picture of the screen"
 }
 
 # expect_no_grab: after a click no widget may hold on to the mouse.

@@ -109,6 +109,7 @@ public:
 
     // Drawing; the bar paints itself through these.
     void Paint(QPainter& painter);
+    void PublishAreas(const CBarGroup* open, const QRect& area);
     void DrawGroupHeader(QPainter& painter, int group, QRect rect, bool pressed) const;
     void DrawItems(QPainter& painter, int group, const QRect& area, int bottomLimit) const;
     void DrawBackground(QPainter& painter) const;

@@ -3,6 +3,7 @@
 // image per paint.
 #include "ui/CDIB.h"
 #include "ui/CShortcutBarCtrl.h"
+#include "ui/GuiTestMap.h"
 #include "ui/SysColours.h"
 #include "ui/WinRect.h"
 
@@ -255,8 +256,41 @@ void CShortcutBarCtrl::Paint(QPainter& painter)
     }
     if (m_hotHeader >= 0 && m_hotHeader != m_pressedHeader)
         DrawHotHeaderEdge(painter);
+    if (Kve::GuiTestMapRuns())
+        PublishAreas(showItems ? open : nullptr, area);
     if (m_hotItem >= 0)
         DrawHotItemFrame(painter);
+}
+
+// For the GUI tests: the group headers and the open group's visible items
+// with their labels.
+void CShortcutBarCtrl::PublishAreas(const CBarGroup* open, const QRect& area)
+{
+    QStringList areas;
+    const auto add = [&areas](const QString& name, const QRect& rect, const QString& text) {
+        areas << QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
+                     .arg(name)
+                     .arg(rect.x())
+                     .arg(rect.y())
+                     .arg(rect.width())
+                     .arg(rect.height())
+                     .arg(text);
+    };
+    for (int g = 0; g < GetGroupCount(); ++g)
+    {
+        QRect header;
+        if (GetGroupHeaderRect(g, header))
+            add(QStringLiteral("group %1").arg(g), header, m_groups[std::size_t(g)].name);
+    }
+    for (int i = 0; open && i < int(open->items.size()); ++i)
+    {
+        QRect rect;
+        GetItemRect(m_openGroup, i, rect);
+        if (rect.intersects(area))
+            add(QStringLiteral("item %1").arg(i), rect, open->items[std::size_t(i)].text);
+    }
+    if (property(Kve::kGuiTestAreas).toStringList() != areas)
+        setProperty(Kve::kGuiTestAreas, areas);
 }
 
 void CShortcutBarCtrl::paintEvent(QPaintEvent*)

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
@@ -59,6 +60,29 @@ void MapGrid(QTextStream& out, const QString& title, CGridCtrl& grid)
         }
 }
 
+void MapMenu(QTextStream& out, const QString& title, const QMenu& menu)
+{
+    for (QAction* action : menu.actions())
+        if (action->isVisible() && !action->isSeparator())
+            out << "action\t" << title << '\t' << Clean(action->text()) << '\t'
+                << Rect(&menu, menu.actionGeometry(action)) << '\t' << int(action->isEnabled()) << '\n';
+}
+
+void MapAreas(QTextStream& out, const QString& title, const QWidget& widget)
+{
+    const QString name = widget.objectName().isEmpty() ? QString::fromLatin1(widget.metaObject()->className())
+                                                       : widget.objectName();
+    for (const QString& line : widget.property(kGuiTestAreas).toStringList())
+    {
+        const QStringList part = line.split(QLatin1Char('\t'));
+        if (part.size() < 6)
+            continue;
+        const QRect local(part[1].toInt(), part[2].toInt(), part[3].toInt(), part[4].toInt());
+        out << "area\t" << title << '\t' << name << '\t' << part[0] << '\t' << Rect(&widget, local) << '\t'
+            << Clean(part.mid(5).join(QLatin1Char(' '))) << '\n';
+    }
+}
+
 QString Map()
 {
     QString text;
@@ -69,6 +93,9 @@ QString Map()
             continue;
         const QString title = Clean(window->windowTitle());
         out << "window\t" << title << '\t' << Rect(window, window->rect()) << '\n';
+        if (const auto* menu = qobject_cast<const QMenu*>(window))
+            MapMenu(out, title, *menu);
+        MapAreas(out, title, *window);
         for (QWidget* child : window->findChildren<QWidget*>())
         {
             if (!child->isVisible())
@@ -80,6 +107,7 @@ QString Map()
             // grid's code of its own.
             else if (child->inherits("CGridCtrl"))
                 MapGrid(out, title, *static_cast<CGridCtrl*>(child));
+            MapAreas(out, title, *child);
         }
     }
     const QWidget* grabber = QWidget::mouseGrabber();
@@ -112,6 +140,17 @@ void StartGuiTestMap()
         Write(file, text);
     });
     timer->start(kRefreshMs);
+}
+
+// From the environment, not from a flag set by StartGuiTestMap: the
+// editor library has a copy of this code of its own.
+bool GuiTestMapRuns()
+{
+    static const bool runs = [] {
+        const char* path = std::getenv("KVE_GUI_TEST_MAP");
+        return path && *path;
+    }();
+    return runs;
 }
 
 } // namespace Kve

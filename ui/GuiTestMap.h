@@ -13,6 +13,10 @@
 //           <checked: 1 or 0 for a check box cell, - otherwise>
 //   grid    <title> <grid> <mouse mode> <focus row> <focus col>
 //   grabber <class of the widget holding the mouse, or "none">
+//   action  <menu title> <text> <x> <y> <w> <h> <enabled>   (entries of an open menu)
+//   area    <title> <widget> <name> <x> <y> <w> <h> <text>
+//           (parts a widget draws itself, e.g. a display's items: the widget
+//           lists them in its property kGuiTestAreas, see there)
 
 namespace Kve
 {
@@ -20,5 +24,13 @@ namespace Kve
 /// Starts the map when KVE_GUI_TEST_MAP is set (call once the application
 /// exists); otherwise does nothing.
 void StartGuiTestMap();
+
+/// True when the program keeps the map: widgets that draw their own parts
+/// fill kGuiTestAreas only then.
+bool GuiTestMapRuns();
+
+/// A widget's property (QStringList) naming the parts it draws itself, one
+/// "name<TAB>x<TAB>y<TAB>w<TAB>h<TAB>text" in the widget's coordinates each.
+inline constexpr const char* kGuiTestAreas = "guiTestAreas";
 
 } // namespace Kve

@@ -7,6 +7,7 @@
 #include "online/GetPpsTime.h"
 #include "programs/display/engine/ItemInfoLines.h"
 #include "programs/display/gui/CTipWindow.h"
+#include "ui/GuiTestMap.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -208,13 +209,40 @@ void COrduneView::Draw(QPainter& painter)
         return;
     }
     ItemGrab grab;
-    CRynexItem* hovered = DrawLayoutItems(painter, matrix_, *output, style, &grab);
+    std::vector<ItemPlace> places;
+    CRynexItem* hovered =
+        DrawLayoutItems(painter, matrix_, *output, style, &grab, GuiTestMapRuns() ? &places : nullptr);
+    if (GuiTestMapRuns())
+        PublishPlaces(*output, places);
     // The dragged item stays hovered.
     if (!dragging_)
     {
         hovered_ = hovered;
         grab_ = grab;
     }
+}
+
+// For the GUI tests: each drawn item by its index, with its id, row and
+// column in the layout.
+void COrduneView::PublishPlaces(const CRynexEncode& output, const std::vector<ItemPlace>& places)
+{
+    QStringList areas;
+    for (const ItemPlace& place : places)
+    {
+        const CRynexItem& item = *output.Items[place.index];
+        const CRynexViewProperty& view = *item.property.viewProperty;
+        areas << QStringLiteral("%1\t%2\t%3\t%4\t%5\tid %6 row %7 column %8")
+                     .arg(place.index)
+                     .arg(place.label.x())
+                     .arg(place.label.y())
+                     .arg(place.label.width())
+                     .arg(place.label.height())
+                     .arg(item.itemId)
+                     .arg(view.row)
+                     .arg(view.column);
+    }
+    if (property(kGuiTestAreas).toStringList() != areas)
+        setProperty(kGuiTestAreas, areas);
 }
 
 QImage COrduneView::Render(const QColor& colourKey)

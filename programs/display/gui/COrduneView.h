@@ -76,6 +76,7 @@ protected:
 
 private:
     void Draw(QPainter& painter);
+    void PublishPlaces(const CRynexEncode& output, const std::vector<ItemPlace>& places);
     void EvaluateLayout(int kind);
     /// Keeps the document's text-size delta within the display font's limits.
     void RebuildFont();

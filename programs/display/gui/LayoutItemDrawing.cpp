@@ -142,7 +142,7 @@ void DrawLayoutGraphics(QPainter& painter, CQMatrix& matrix, const CRynexEncode&
 }
 
 CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEncode& output,
-                            const ItemDrawingStyle& style, ItemGrab* grab)
+                            const ItemDrawingStyle& style, ItemGrab* grab, std::vector<ItemPlace>* places)
 {
     const int align = output.Layout.header.display.GetAlignValues();
     const AlignedColumns columns = align != 0 ? MeasureAlignedColumns(matrix, output, style) : AlignedColumns();
@@ -174,6 +174,8 @@ CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEnc
             const int top = y + labelRect.height() - metrics.height();
             valueRect = ItemTextRect(fonts, x + widest->second + shift, top, value);
         }
+        if (places)
+            places->push_back({i, labelRect});
         QColor colour = fonts.Colour();
         if (labelRect.contains(mouse))
         {

@@ -7,6 +7,11 @@
 
 #include "programs/display/gui/ItemFontSelector.h"
 
+#include <QRect>
+
+#include <cstddef>
+#include <vector>
+
 class CRynexEncode;
 class CRynexItem;
 class QPainter;
@@ -36,10 +41,20 @@ struct ItemGrab
     int column = 0;
 };
 
+/// Where a text item was drawn: its index in the output's items and its
+/// label's rectangle.
+struct ItemPlace
+{
+    std::size_t index = 0;
+    QRect label;
+};
+
 /// Draws the text items; returns the item under the mouse, or null. In an
 /// unlocked layout the hovered item is highlighted and `grab` gets the
-/// mouse's offset into it (not for a generated copy).
+/// mouse's offset into it (not for a generated copy). `places`, when
+/// given, gets where each item was drawn.
 CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEncode& output,
-                            const ItemDrawingStyle& style, ItemGrab* grab = nullptr);
+                            const ItemDrawingStyle& style, ItemGrab* grab = nullptr,
+                            std::vector<ItemPlace>* places = nullptr);
 
 } // namespace Kve

@@ -226,6 +226,14 @@ bool CPropPage2::validatePage()
 
 void CPropPage2::cleanupPage() { sheet_.KillFileChangeThread(); }
 
+// The page is filled before it is first shown, while its grid's viewport
+// has no size yet: the columns are fitted again once it has.
+void CPropPage2::showEvent(QShowEvent* event)
+{
+    QWizardPage::showEvent(event);
+    grid->FitColumnsToWindow();
+}
+
 void CPropPage2::paintEvent(QPaintEvent* event)
 {
     QWizardPage::paintEvent(event);

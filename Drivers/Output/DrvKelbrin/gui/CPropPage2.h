@@ -54,6 +54,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::intptr_t OnGridNotify(const GridNotification& note);

@@ -192,6 +192,27 @@ TEST_F(Wizard, EditingStartsOnThePropertiesAndFinishWritesTheHeader)
     EXPECT_EQ(sheet.page1->SelectedIndex(), 0) << "going back selects the edited layout";
 }
 
+// The properties open with their labels whole and the two columns across
+// the grid, before any edit (the columns were fitted to the viewport's
+// size before the page was laid out: "Out...", "Ti...").
+TEST_F(Wizard, ThePropertiesOpenWithColumnsAcrossTheGrid)
+{
+    CSheetMessageWizard sheet(nullptr, MOSVANE_STUB);
+    ASSERT_TRUE(sheet.output.Layout.Load(folder_ + "/GGA.xml", -1));
+    sheet.output.Layout.header.filePath = folder_ + "/GGA.xml";
+    sheet.OnInitDialog();
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_EQ(sheet.currentId(), CSheetMessageWizard::Page2);
+    CGridCtrl& grid = *sheet.page2->grid;
+    const QFontMetrics metrics(grid.font());
+    for (int row = 0; row < OutputProperties::kRowCount; ++row)
+        if (grid.GetRowHeight(row) > 0)
+            EXPECT_GE(grid.GetColumnWidth(0), metrics.horizontalAdvance(QString::fromLatin1(OutputProperties::Label(row))))
+                << OutputProperties::Label(row);
+    EXPECT_GE(grid.GetColumnWidth(0) + grid.GetColumnWidth(1), grid.viewport()->width() - 1);
+}
+
 TEST_F(Wizard, LockedSettingsDisableFinishAndAbsentEditorDisablesItsButton)
 {
     CSheetMessageWizard sheet(nullptr, (root_ / "no-editor.so").string());
