@@ -66,6 +66,7 @@ void Clear(const fs::path& folder) {
 // Runs the program with its output to `log`; the wall time and the peak
 // resident size of the process.
 bool Execute(const std::vector<std::string>& argv, const fs::path& log, Run& run) {
+  std::fflush(nullptr);  // the child must not write the parent's buffered text again
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -160,7 +161,9 @@ struct Sample {
   ~Sample() {
     std::error_code ec;
     if (!folder.empty()) fs::remove_all(folder, ec);
-    const std::string prefix = "kve." + std::to_string(::getuid()) + "." + std::getenv("KVE_IPC_NAMESPACE") + ".";
+    const char* space = std::getenv("KVE_IPC_NAMESPACE");
+    if (!space) return;
+    const std::string prefix = "kve." + std::to_string(::getuid()) + "." + space + ".";
     for (const auto& entry : fs::directory_iterator("/dev/shm", ec))
       if (entry.path().filename().string().rfind(prefix, 0) == 0) fs::remove(entry.path(), ec);
   }

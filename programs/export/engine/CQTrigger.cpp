@@ -32,6 +32,12 @@ const std::string& CQTriggerList::GetSourceName(std::int32_t exportIndex) const 
 void CQTriggerList::SortAndDropRepeats(std::size_t first) {
   if (size() < first + 2) return;
   const auto from = begin() + static_cast<std::ptrdiff_t>(first);
+  // Triggers already in strictly increasing order (a time trigger's, a
+  // merged list's) are what sorting and dropping would give: left alone.
+  if (std::adjacent_find(from, end(), [](const CQTrigger& a, const CQTrigger& b) {
+        return CompareTriggers(a, b) >= 0;
+      }) == end())
+    return;
   std::sort(from, end(), [](const CQTrigger& a, const CQTrigger& b) { return CompareTriggers(a, b) < 0; });
   // In place: a copy of the kept triggers doubled the list's memory.
   erase(std::unique(from, end(), [](const CQTrigger& a, const CQTrigger& b) { return CompareTriggers(a, b) == 0; }),

@@ -102,6 +102,7 @@ CResDb* CResDbMap::AddAdjustmentCursor(std::int32_t e, std::int32_t k, std::int3
     cursor->record = entry->value;
     cursor->record.resize(kAdjustmentRecordSize);
     cursor->previous.assign(kAdjustmentRecordSize, 0);
+    cursor->window = &m_windows[{0, id, 0}];
     auto& slot = m_map[MakeKey(e, k, id, 0)];
     slot = std::move(cursor);
     return slot.get();
@@ -123,6 +124,7 @@ CResDb* CResDbMap::AddNodeCursor(std::int32_t e, std::int32_t k, std::int32_t c,
   cursor->record = entry->value;
   cursor->record.resize(kNodeRecordSize);
   cursor->previous.assign(kNodeRecordSize, 0);
+  cursor->window = &m_windows[{1, c, n}];
   auto& slot = m_map[MakeKey(e, k, c, n)];
   slot = std::move(cursor);
   return slot.get();
@@ -154,7 +156,7 @@ CResDb* CResDbMap::Nearest(CResDb* c, const Payload& p, std::size_t size, const 
   if (!c || !m_file.IsOpen() || p.position < 0) return nullptr;
   std::int64_t offset = c->nextOffset;
   std::vector<std::uint8_t> read;
-  if (!ReadAt(c->window, p, offset, size, read)) return nullptr;
+  if (!ReadAt(*c->window, p, offset, size, read)) return nullptr;
   for (;;) {
     const std::int32_t e = Link(read);
     if (e > 0 || e == -1) {
@@ -186,7 +188,7 @@ CResDb* CResDbMap::Nearest(CResDb* c, const Payload& p, std::size_t size, const 
     c->previous = read;
     c->previousTime = ResultRecordTime(read);
     offset = e;
-    if (!ReadAt(c->window, p, offset, size, read)) return nullptr;
+    if (!ReadAt(*c->window, p, offset, size, read)) return nullptr;
   }
 }
 
@@ -215,7 +217,7 @@ CResDb* CResDbMap::AtOrBefore(CResDb* c, const CQTrigger& trigger) {
   if (!c || !m_file.IsOpen() || m_node.position < 0) return nullptr;
   std::int64_t offset = c->nextOffset;
   std::vector<std::uint8_t> read;
-  if (!ReadAt(c->window, m_node, offset, kNodeRecordSize, read)) return nullptr;
+  if (!ReadAt(*c->window, m_node, offset, kNodeRecordSize, read)) return nullptr;
   for (;;) {
     const std::int32_t e = Link(read);
     const CKVETime t = ResultRecordTime(read);
@@ -239,7 +241,7 @@ CResDb* CResDbMap::AtOrBefore(CResDb* c, const CQTrigger& trigger) {
     c->previous = read;
     c->previousTime = t;
     offset = e;
-    if (!ReadAt(c->window, m_node, offset, kNodeRecordSize, read)) return nullptr;
+    if (!ReadAt(*c->window, m_node, offset, kNodeRecordSize, read)) return nullptr;
   }
 }
 

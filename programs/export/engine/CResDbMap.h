@@ -9,6 +9,7 @@
 // Every record starts with the offset of its chain's next record (-1: the
 // last one) and its time as a 16-byte SYSTEMTIME; node records carry the
 // position's two coordinates at bytes 56 and 64.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,7 +35,8 @@ class CResDb {
   std::vector<std::uint8_t> previous;   // the record passed last
   CKVETime previousTime;
   bool found = false;                   // the last search gave `record`
-  ReadAheadWindow window;               // over the stream's next records
+  // Over the stream's next records: shared by the cursors of one stream.
+  ReadAheadWindow* window = nullptr;
 };
 
 class CResDbMap {
@@ -84,7 +86,10 @@ class CResDbMap {
   // last search gave (null where that found nothing): a second evaluation
   // of the same trigger must see the results of the first.
   void SetRepeatLastSearch(bool on) { m_repeatLastSearch = on; }
-  void RemoveAll() { m_map.clear(); }
+  void RemoveAll() {
+    m_map.clear();
+    m_windows.clear();
+  }
 
   // For tests and tools: the payload positions found (-1: not set).
   std::int64_t AdjustmentPayload() const { return m_adjustmentPayload; }
@@ -118,6 +123,7 @@ class CResDbMap {
   const CResAdjList* m_adjustments = nullptr;
   const CResNodeList* m_nodes = nullptr;
   std::map<std::string, std::unique_ptr<CResDb>> m_map;
+  std::map<std::array<std::int32_t, 3>, ReadAheadWindow> m_windows;  // by stream: node or not, its two ids
   bool m_repeatLastSearch = false;
 };
 
