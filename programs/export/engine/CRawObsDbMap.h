@@ -44,6 +44,9 @@ class CRawObsDb {
   CKVETime keptTime;
   double interval = 0.0;
   bool delivered = false;             // the last search gave `kept`
+  // Over the stream's next records: shared by the sources of one stream,
+  // which move through it side by side.
+  ReadAheadWindow* window = nullptr;
 };
 
 class CRawObsDbMap {
@@ -80,7 +83,10 @@ class CRawObsDbMap {
   // The source's auxiliary data after its first 32 bytes; null when it
   // has none.
   static const std::uint8_t* GetAuxiliaryData(const CRawObsDb& source, std::size_t& size);
-  void RemoveAll() { m_map.clear(); }
+  void RemoveAll() {
+    m_map.clear();
+    m_windows.clear();
+  }
   std::size_t GetCount() const { return m_map.size(); }
 
  private:
@@ -96,6 +102,7 @@ class CRawObsDbMap {
   const CObsDefList* m_observations = nullptr;
   const CNodeDefList* m_nodes = nullptr;
   std::map<std::string, std::unique_ptr<CRawObsDb>> m_map;
+  std::map<const sObsWrap*, ReadAheadWindow> m_windows;  // by stream
   RawDataBlock m_block;
   std::vector<std::uint8_t> m_scratch;
   bool m_repeatLastSearch = false;

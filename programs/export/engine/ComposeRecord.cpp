@@ -46,5 +46,6 @@ std::string ComposeRecord(CRynexExport& object, std::int64_t* kmlNameAt) {
   }
   AppendRecordChecksum(output.checksumKind, text);
   AppendLineTerminator(output.terminator, text);
+  if (header.empty()) return text;
   return header + text;
 }
