@@ -6,20 +6,13 @@
 // editor's library. What was read is walked and, with a set-up, a point
 // converted both ways.
 
-#include "core/Klog.h"
 #include "editor/TemplateDatabase.h"
 #include "fuzz/FuzzInput.h"
-#include "surveydb/CKVEDatabase.h"
+#include "fuzz/QuietSurveyLogs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = []
-    {
-        CKVEDatabase::SetLogMessageBoxes(false);
-        Klog::SetFlags(0);
-        return true;
-    }();
-    (void)quiet;
+    KveFuzz::QuietSurveyLogs();
     const KveFuzz::MemoryFile file(data, size);
     TemplateDatabase database;
     if (!database.Load(file.Path()))

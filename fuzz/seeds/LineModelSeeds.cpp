@@ -7,6 +7,7 @@
 #include "fuzz/seeds/Seeds.h"
 
 #include "fuzz/LineModelList.h"
+#include "geodesy/legacy_geoid/tests/CrossLinesText.h"
 #include "geodesy/legacy_geoid/CGeoidInfo.h"
 #include "geodesy/legacy_geoid/CGeoidModel.h"
 
@@ -20,15 +21,6 @@ std::string CrossSectionFile();
 
 namespace
 {
-
-std::string CrossLines()
-{
-    std::string text = "SZ0000 header\n";
-    for (int i = 0; i < 3; ++i)
-        text += "SZ2051 " + std::to_string(i * 1000) + "\nSZ2060 0 " + std::to_string(i * 1000) + " 2000 " +
-                std::to_string(i * 1000) + "\nSZ2070 0 " + std::to_string(100 + 10 * i) + "\n";
-    return text;
-}
 
 std::string SimradLines()
 {
