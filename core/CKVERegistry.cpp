@@ -291,6 +291,11 @@ int CKVERegistry::ReadDisplaySettings(DisplayRegistrySettings* settings)
     return Query(kDisplaySettings, settings, sizeof(DisplayRegistrySettings));
 }
 
+std::vector<std::string> CKVERegistry::ValueNames()
+{
+    return m_key ? m_key->ValueNames() : std::vector<std::string>{};
+}
+
 std::int32_t CKVERegistry::DeleteKeyTree(const std::string& keyPath)
 {
     return DeleteRegistryTree(HKEY_CURRENT_USER, keyPath);

@@ -77,6 +77,7 @@ public:
 
     std::string GetKeyPath() override { return m_keyPath; }
     std::int32_t DeleteKeyTree(const std::string& keyPath) override;
+    std::vector<std::string> ValueNames() override;
 
     virtual int DeleteValue(const std::string& name);
     /// Checks the bar state saved under the profile "BarState" against the

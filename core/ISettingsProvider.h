@@ -77,6 +77,10 @@ public:
     virtual std::string GetKeyPath() = 0;
     /// Deletes a key tree of the current user; the platform error code (0 on success).
     virtual std::int32_t DeleteKeyTree(const std::string& keyPath) = 0;
+    /// The names of the values the provider holds, so that a reader of a
+    /// numbered list looks up the entries present, not every number a
+    /// stored count claims.
+    virtual std::vector<std::string> ValueNames() = 0;
 };
 
 } // namespace Kve

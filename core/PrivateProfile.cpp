@@ -124,6 +124,29 @@ std::string GetPrivateProfileText(const std::string& section, const std::string&
     return FindValue(section, key, path).value_or(fallback.substr(0, kProfileValueLength));
 }
 
+std::vector<std::string> GetPrivateProfileSectionNames(const std::string& path)
+{
+    std::vector<std::string> names;
+    if (const auto bytes = ReadFile(path))
+        for (auto& line : SplitLines(*bytes))
+            if (line.section)
+                names.push_back(std::move(*line.section));
+    return names;
+}
+
+std::vector<std::string> GetPrivateProfileKeyNames(const std::string& section, const std::string& path)
+{
+    std::vector<std::string> names;
+    const auto bytes = ReadFile(path);
+    if (!bytes)
+        return names;
+    const auto lines = SplitLines(*bytes);
+    for (std::size_t i = FindSection(lines, section) + 1; i < lines.size() && !lines[i].section; ++i)
+        if (!lines[i].key.empty())
+            names.push_back(lines[i].key);
+    return names;
+}
+
 int GetPrivateProfileInteger(const std::string& section, const std::string& key, int fallback,
                              const std::string& path)
 {

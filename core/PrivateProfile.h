@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Kve
 {
@@ -23,6 +24,12 @@ std::string GetPrivateProfileText(const std::string& section, const std::string&
 /// `fallback` when the key is missing.
 int GetPrivateProfileInteger(const std::string& section, const std::string& key, int fallback,
                              const std::string& path);
+/// The section names of the file in file order; none when the file cannot
+/// be read. Numbered entries are bounded by these, never by a count the file
+/// states.
+std::vector<std::string> GetPrivateProfileSectionNames(const std::string& path);
+/// The key names of the first matching section in file order.
+std::vector<std::string> GetPrivateProfileKeyNames(const std::string& section, const std::string& path);
 /// Replaces the first matching key's line, or appends the key to its
 /// section, or appends the section; creates the file when missing. False,
 /// with `error` naming the file, when the file cannot be read or replaced.

@@ -1,21 +1,43 @@
-// Project files of the CAD/terrain engine (one SQLite database each):
-// the layout version, then the whole project read; a project that was
-// read must write and read again with as many records and layers.
+// Project files of the CAD/terrain engine: the input's rows (see
+// fuzz/SqlRows.h) in a database of the engine's own schema, taken from an
+// empty project its writer saved; then the layout version and the whole
+// project read. A project that was read must write and read again with as
+// many records and layers.
 
 #include "cad/engine/TMProjectStore.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/SqlRows.h"
 
 #include <stdexcept>
 
+namespace
+{
+
+const std::string& EmptyProject()
+{
+    static const std::string path = []
+    {
+        const std::string made = KveFuzz::ScratchFolder() + "/empty.pro";
+        std::string error;
+        if (!Kve::TM::SaveProject(made, Kve::TM::ProjectData{}, error))
+            throw std::runtime_error("the empty project does not write: " + error);
+        return made;
+    }();
+    return path;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const KveFuzz::ScratchFile file("project.pro", data, size);
-    (void)Kve::TM::ReadProjectVersion(file.Path());
+    const std::string path = KveFuzz::ScratchFolder() + "/project.pro";
+    KveFuzz::DatabaseFromRows(EmptyProject(), path, std::string_view(reinterpret_cast<const char*>(data), size));
+    (void)Kve::TM::ReadProjectVersion(path);
     Kve::TM::ProjectData project;
     std::string error;
-    if (!Kve::TM::LoadProject(file.Path(), project, error))
+    if (!Kve::TM::LoadProject(path, project, error))
     {
-        if (error.find(file.Path()) == std::string::npos)
+        if (error.find(path) == std::string::npos)
             throw std::logic_error("a refused project without its file named: " + error);
         return 0;
     }

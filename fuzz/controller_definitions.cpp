@@ -50,9 +50,10 @@ void WriteBlocks(CIpcBlockBuffer& settings, const std::uint8_t* data, std::size_
     for (std::int32_t id = 1; id <= kMaxBlocks && at + 3 <= size; ++id)
     {
         const std::uint32_t count = std::min<std::uint32_t>(data[at], kMaxRecords);
-        const std::uint32_t recordSize = 1 + ((data[at + 1] | (data[at + 2] << 8)) % 4096);
+        // Size 0: a block that is not itemised, which a peer may publish too.
+        const std::uint32_t recordSize = (data[at + 1] | (data[at + 2] << 8)) % 4097;
         at += 3;
-        const std::uint32_t bytes = std::max<std::uint32_t>(count, 1) * recordSize;
+        const std::uint32_t bytes = std::max<std::uint32_t>(count, 1) * std::max<std::uint32_t>(recordSize, 1);
         settings.AddBlocks(1, &id, &bytes, &recordSize);
         Kve::MultiIPCBuffer& raw = settings.Buffer();
         const auto index = static_cast<std::uint32_t>(id - 1);

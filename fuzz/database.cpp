@@ -3,8 +3,8 @@
 // read-ahead options (a large fixed buffer by design) are left off.
 
 #include "core/CKVETime.h"
-#include "core/Klog.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/QuietSurveyLogs.h"
 #include "surveydb/AllDatabaseLists.h"
 #include "surveydb/CDbIterator.h"
 #include "surveydb/CHdrList.h"
@@ -48,13 +48,7 @@ void WalkChains(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = []
-    {
-        CKVEDatabase::SetLogMessageBoxes(false);
-        Klog::SetFlags(0);
-        return true;
-    }();
-    (void)quiet;
+    KveFuzz::QuietSurveyLogs();
     const KveFuzz::MemoryFile file(data, size);
     {
         AllDatabaseLists lists;

@@ -4,9 +4,9 @@
 // the recording's meta data record.
 
 #include "core/CKVETime.h"
-#include "core/Klog.h"
 #include "core/TimeRecord.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/QuietSurveyLogs.h"
 #include "programs/export/engine/BatchFiles.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "surveydb/AllDatabaseLists.h"
@@ -69,13 +69,7 @@ void ReadMeta(const CHdrList& header)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = []
-    {
-        CKVEDatabase::SetLogMessageBoxes(false);
-        Klog::SetFlags(0);
-        return true;
-    }();
-    (void)quiet;
+    KveFuzz::QuietSurveyLogs();
     const KveFuzz::MemoryFile file(data, size);
     AllDatabaseLists lists;
     CKVEDatabase db(false);

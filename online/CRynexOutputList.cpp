@@ -11,7 +11,10 @@
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/HeaderRecordUpgrades.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace
@@ -153,6 +156,32 @@ void CRynexOutputList::ValidateItemSystems()
         ::ValidateItemSystems(output->Layout, *systems, observations);
 }
 
+namespace
+{
+
+// The message indices below `count` whose value the provider holds, in
+// order: a damaged count then costs no store look-up per number it claims.
+std::vector<int> StoredMessageIndices(Kve::ISettingsProvider& settings, std::int32_t count)
+{
+    std::vector<int> indices;
+    for (const std::string& name : settings.ValueNames())
+    {
+        if (name.size() < 6 || name.size() > 14 || !std::isdigit(static_cast<unsigned char>(name[4])))
+            continue;
+        const long long index = std::strtoll(name.c_str() + 4, nullptr, 10);
+        // The name must be the one the look-up of that index matches.
+        const std::string expected = index < count ? MessageValueName(static_cast<int>(index)) : std::string();
+        if (std::equal(name.begin(), name.end(), expected.begin(), expected.end(),
+                       [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); }))
+            indices.push_back(static_cast<int>(index));
+    }
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    return indices;
+}
+
+} // namespace
+
 void CRynexOutputList::LoadFromSettings(Kve::ISettingsProvider& settings, int layoutKind,
                                         const LayoutProject& project)
 {
@@ -161,7 +190,7 @@ void CRynexOutputList::LoadFromSettings(Kve::ISettingsProvider& settings, int la
     std::int32_t count = 0;
     if (!settings.ReadInt("Msg Count", count))
         count = 0;
-    for (int i = 0; i < count; ++i)
+    for (const int i : StoredMessageIndices(settings, count))
     {
         std::string text;
         if (!settings.ReadString(MessageValueName(i), text))

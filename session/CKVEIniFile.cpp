@@ -4,8 +4,13 @@
 #include "core/PrivateProfile.h"
 #include "core/ProductFolders.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -26,6 +31,29 @@ std::int32_t LeadingInteger(const std::string& text)
 {
     const long long n = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<std::int32_t>(n);
+}
+
+// The highest n whose name "<word> n" is among the names (0 when none). A
+// count the file states is bounded by it: a damaged count must not make the
+// reader look up, and keep, millions of entries the file does not hold.
+std::int32_t HighestNumbered(const std::vector<std::string>& names, const char* word)
+{
+    std::int32_t highest = 0;
+    const std::size_t prefix = std::strlen(word) + 1;
+    for (const std::string& name : names) {
+        if (name.size() <= prefix || name.size() > prefix + 10)
+            continue;
+        char* end = nullptr;
+        const long long n = std::strtoll(name.c_str() + prefix, &end, 10);
+        if (*end != '\0' || n <= highest || n > INT32_MAX)
+            continue;
+        // The name must be the one a lookup of n matches.
+        const std::string expected = Numbered(word, static_cast<std::int32_t>(n));
+        if (std::equal(name.begin(), name.end(), expected.begin(), expected.end(),
+                       [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); }))
+            highest = static_cast<std::int32_t>(n);
+    }
+    return highest;
 }
 
 std::int32_t Absolute(std::int32_t v) { return v < 0 ? static_cast<std::int32_t>(-static_cast<std::int64_t>(v)) : v; }
@@ -327,7 +355,8 @@ std::unique_ptr<CGenericEvent> CKVEIniFile::ReadEvent(std::int32_t n) const
     e->type = Integer(section, "Type", 0);
     e->action = Integer(section, "Action", 0);
     e->sequenceNumber = Integer(section, "SequenceNr", 0);
-    const std::int32_t count = Integer(section, "NumberOfLinkedEvents", 0);
+    const std::int32_t count = std::min(Integer(section, "NumberOfLinkedEvents", 0),
+                                        HighestNumbered(Kve::GetPrivateProfileKeyNames(section, m_path), "LinkedId"));
     for (std::int32_t k = 1; k <= count; ++k) {
         const std::int32_t linked = Integer(section, Numbered("LinkedId", k), 0);
         if (linked > 0)
@@ -344,6 +373,9 @@ bool CKVEIniFile::ReadEvents(CGenericEventClassList& classes, CGenericEventList&
         return false;
     std::int32_t classCount = 0, eventCount = 0;
     ReadEventCounts(classCount, eventCount);
+    const auto sections = Kve::GetPrivateProfileSectionNames(m_path);
+    classCount = std::min(classCount, HighestNumbered(sections, "Class"));
+    eventCount = std::min(eventCount, HighestNumbered(sections, "Event"));
     for (std::int32_t n = 1; n <= classCount; ++n)
         classes.Add(ReadEventClass(n));
     for (std::int32_t n = 1; n <= eventCount; ++n)

@@ -96,6 +96,9 @@ bool CHdrSubList::LoadFromIpc(CIpcBlockBuffer& buffer, int blockNumber) {
   const std::uint32_t count = buffer.Buffer().GetRecordCount(index);
   const std::uint32_t size = buffer.Buffer().GetRecordSize(index);
   const std::uint64_t blockSize = buffer.Buffer().GetBlockSize(index);
+  // Items of no bytes hold nothing, whatever count the peer states (up to
+  // 2^32 empty items would otherwise be made): such a block reads as empty.
+  if (size == 0) return true;
   for (std::uint32_t n = 1; n <= count; ++n) {
     // The writer is another process: the item must lie inside the block
     // before it is allocated (the refusal of ReadItem, made earlier).

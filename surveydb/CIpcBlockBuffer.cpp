@@ -208,6 +208,9 @@ int IpcItemCount(CIpcBlockBuffer& buffer, int block) {
 void IpcReadItem(CIpcBlockBuffer& buffer, int block, int item, void* dst, std::size_t size) {
   // The peer's item size may differ from our record: copy what both have.
   const std::uint32_t itemSize = buffer.Buffer().GetRecordSize(static_cast<std::uint32_t>(block - 1));
+  // A block that is not itemised has nothing to copy: the record keeps its
+  // defaults (and no copy is made from an empty buffer's null data).
+  if (itemSize == 0) return;
   std::vector<std::uint8_t> scratch(itemSize);
   buffer.ReadItem(block, item, scratch.data());
   std::memcpy(dst, scratch.data(), std::min<std::size_t>(size, itemSize));

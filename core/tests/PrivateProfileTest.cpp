@@ -88,6 +88,13 @@ TEST(PrivateProfile, ReadingRules)
     EXPECT_EQ(GetPrivateProfileInteger("General", "Name", 7, path), 0);
     EXPECT_EQ(GetPrivateProfileInteger("General", "Nothing", 7, path), 7);
     EXPECT_EQ(GetPrivateProfileText("General", "Name", "none", path + ".missing"), "none");
+
+    // The listings name what a read would find: the first matching section's keys.
+    EXPECT_EQ(GetPrivateProfileSectionNames(path), (std::vector<std::string>{"General", "general", "Item 1"}));
+    EXPECT_EQ(GetPrivateProfileKeyNames("GENERAL", path),
+              (std::vector<std::string>{"Name", "name", "Quoted", "Single", "Half", "Long", "Number", "Empty"}));
+    EXPECT_TRUE(GetPrivateProfileKeyNames("Missing", path).empty());
+    EXPECT_TRUE(GetPrivateProfileSectionNames(path + ".missing").empty());
 }
 
 TEST(PrivateProfile, AgreesWithConfigparser)

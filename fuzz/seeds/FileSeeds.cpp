@@ -1,7 +1,6 @@
 // Seeds of the file readers outside the survey database: layouts, record
-// and point-data files, grids, the shared block buffer, CAD Bfz files, CAD
-// engine projects and the legacy datum files. Each is written by the
-// project's writer where it has one (the Ridi5 grid, the shift grids and
+// and point-data files, grids, the shared block buffer, CAD Bfz files and
+// the legacy datum files. Each is written by the project's writer where it has one (the Ridi5 grid, the shift grids and
 // the definition lists come from outside; their seeds follow the layouts
 // their readers document, as the readers' tests build them).
 
@@ -10,7 +9,6 @@
 #include "cad/bfz/CadBfzReader.h"
 #include "cad/bfz/CadBfzWriter.h"
 #include "cad/engine/DgnLevelTable.h"
-#include "cad/engine/TMProjectStore.h"
 #include "cad/tests/CadTestTrees.h"
 #include "core/MessageNotifier.h"
 #include "core/MultiIPCBuffer.h"
@@ -235,38 +233,6 @@ std::vector<Seed> DgnLevelTableSeeds()
         Require(same, std::string("level table ") + name);
         seeds.push_back({name, text});
     }
-    return seeds;
-}
-
-std::vector<Seed> CadEngineSeeds()
-{
-    using namespace Kve::TM;
-    const auto folder = SeedTempFolder("engine");
-    const std::string path = (folder / "lines.pro").string();
-    ProjectData data;
-    Layer zero;
-    zero.name = "0";
-    data.layers.push_back(zero);
-    Layer lines;
-    lines.name = "Lines";
-    data.layers.push_back(lines);
-    Record point;
-    point.type = kPoint;
-    point.layer = 1;
-    point.name = "P1";
-    point.pointNumber = 1;
-    point.x = 100.5;
-    point.y = 200.25;
-    data.records.push_back(point);
-    data.pointRecords[1] = 1;
-    data.highestPointNumber = 1;
-    std::string error;
-    Require(SaveProject(path, data, error), "engine project write: " + error);
-    ProjectData back;
-    Require(LoadProject(path, back, error) && back.records.size() == 1 && back.layers.size() == 2,
-            "engine project: " + error);
-    std::vector<Seed> seeds{{"lines.pro", SlurpFile(path)}};
-    std::filesystem::remove_all(folder);
     return seeds;
 }
 

@@ -54,6 +54,12 @@ std::vector<Seed> HeightModelSeeds();
 std::vector<Seed> ModelListSeeds();
 std::vector<Seed> TinModelSeeds();
 std::vector<Seed> SettingsStoreSeeds();
+std::vector<Seed> TemplateDatabaseSeeds();
+std::vector<Seed> EpsgRowsSeeds();
+std::vector<Seed> CrossSectionSeeds();
+std::vector<Seed> ExclusionListSeeds();
+std::vector<Seed> DbMetaInformationSeeds();
+std::vector<Seed> LineModelSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -115,6 +121,12 @@ const std::vector<SeedSource>& SeedSources()
         {"model_list", ModelListSeeds},
         {"tin_models", TinModelSeeds},
         {"settings_store", SettingsStoreSeeds},
+        {"template_database", TemplateDatabaseSeeds},
+        {"epsg_rows", EpsgRowsSeeds},
+        {"cross_sections", CrossSectionSeeds},
+        {"exclusion_list", ExclusionListSeeds},
+        {"db_meta_information", DbMetaInformationSeeds},
+        {"line_models", LineModelSeeds},
     };
     return sources;
 }

@@ -140,6 +140,42 @@ TEST(OutputList, SettingsKeepFileNamesAndQuotedPaths) {
   EXPECT_EQ(loaded.GetAt(3)->Layout.header.GetFilePath(), layouts + "/Sub/e.xml");
 }
 
+namespace {
+
+// Counts the store look-ups of message values; far more than the store
+// holds is the fault, so it stops the read instead of waiting it out.
+struct CountingSettings : Kve::CKVERegistry {
+  using CKVERegistry::CKVERegistry;
+  int ReadString(const std::string& name, std::string& value) override {
+    if (++reads > 1000) throw std::runtime_error("a look-up per stated count: " + name);
+    return CKVERegistry::ReadString(name, value);
+  }
+  int reads = 0;
+};
+
+}  // namespace
+
+TEST(OutputList, ADamagedCountLooksUpOnlyTheStoredEntries) {
+  KveTest::ScopedSettingsFolder folder;
+  CountingSettings settings("OnlineOutputs", 2, 1);
+  settings.WriteInt("Msg Count", 2000000000);
+  for (const char* name : {"Msg_00", "Msg_01", "Msg_100", "Msg_7", "Msg_x", "Msg_-1"})
+    settings.WriteString(name, std::string(name) + ".xml");
+  CRynexOutputList loaded;
+  CRynexXml any;
+  loaded.LoadFromSettings(settings, 1, any.Project());
+  // "Msg_7" and the others are no names a look-up of an index matches.
+  ASSERT_EQ(loaded.GetSize(), 3);
+  EXPECT_EQ(settings.reads, 3);
+  EXPECT_EQ(std::filesystem::path(loaded.GetAt(2)->Layout.header.GetFilePath()).filename(), "Msg_100.xml");
+
+  // A count below what is stored reads only the count, in index order.
+  settings.WriteInt("Msg Count", 2);
+  loaded.LoadFromSettings(settings, 1, any.Project());
+  ASSERT_EQ(loaded.GetSize(), 2);
+  EXPECT_EQ(std::filesystem::path(loaded.GetAt(1)->Layout.header.GetFilePath()).filename(), "Msg_01.xml");
+}
+
 TEST(OutputList, ReloadDropsOutputsWhoseFileIsGone) {
   const auto dir = std::filesystem::temp_directory_path() / ("kve_reload_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

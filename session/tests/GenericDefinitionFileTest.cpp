@@ -105,6 +105,34 @@ TEST(GenericDefinitionFile, ReadingRules)
     EXPECT_FALSE(CKVEIniFile().ReadEvents(classes, events));
 }
 
+TEST(GenericDefinitionFile, DamagedCountsReadOnlyTheEntriesTheFileHolds)
+{
+    // Counts of two thousand million once made the reader look up every
+    // entry they promised: the sections and keys present bound them.
+    DefinitionFolders folders;
+    const std::string path = folders.Write(
+        "damaged.ini", "[EventInfo]\nNumberOfClasses=2000000000\nNumberOfEvents=2000000000\n"
+                       "[Class 1]\nId=4\nName=Lines\n"
+                       "[Event 1]\nId=7\nNumberOfLinkedEvents=2000000000\nLinkedId 1=5\nlinkedid 3=6\n"
+                       "[event 3]\nId=9\n[Event 4x]\n[Event  5]\n");
+    CGenericEventClassList classes;
+    CGenericEventList events;
+    ASSERT_TRUE(CKVEIniFile(path, false).ReadEvents(classes, events));
+    ASSERT_EQ(classes.GetCount(), 1u);
+    EXPECT_EQ(classes.At(0).name, "Lines");
+    // Up to the last event present; a gap reads as before, with defaults.
+    ASSERT_EQ(events.GetCount(), 3u);
+    EXPECT_EQ(events.At(0).linkedIds, (std::vector<std::int32_t>{5, 6}));
+    EXPECT_EQ(events.At(1).id, 0);
+    EXPECT_EQ(events.At(2).id, 9);
+
+    // A count below what the file holds still reads only the count.
+    const std::string shorter = folders.Write("shorter.ini", "[EventInfo]\nNumberOfEvents=1\n[Event 1]\nId=1\n[Event 2]\nId=2\n");
+    ASSERT_TRUE(CKVEIniFile(shorter, false).ReadEvents(classes, events));
+    EXPECT_EQ(classes.GetCount(), 0u);
+    EXPECT_EQ(events.GetCount(), 1u);
+}
+
 TEST(GenericDefinitionFile, FullDefinitionEqualsTheGoldenFileAndReadsBack)
 {
     DefinitionFolders folders;

@@ -219,6 +219,19 @@ TEST(IpcBlockBuffer, BlocksItemsTimesAndDamagedPeers) {
   EXPECT_LE(guard.Largest(), KveTest::AllocationLimit(ssize));
   EXPECT_EQ(subList.GetCount(), 0u);
 
+  // Items of no bytes: a sub-list reads none, whatever the count, and an
+  // item read leaves the record as it was.
+  owner.Buffer().SetRecordSize(3, 0);
+  for (const std::uint32_t count : {3u, 0xFFFFFFFFu}) {
+    owner.Buffer().SetRecordCount(3, count);
+    CHdrSubList none;
+    EXPECT_TRUE(none.LoadFromIpc(owner, 4));
+    EXPECT_EQ(none.GetCount(), 0u) << count;
+  }
+  std::int32_t untouched = 42;
+  IpcReadItem(owner, 4, 1, &untouched, sizeof untouched);
+  EXPECT_EQ(untouched, 42);
+
   // A count beyond the block's capacity cannot make the list read outside it.
   owner.Buffer().SetRecordCount(1, 1000);
   CObsDefList obs;

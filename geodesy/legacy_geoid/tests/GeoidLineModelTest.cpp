@@ -2,6 +2,7 @@
 // as a model project and loaded again.
 #include "geodesy/legacy_geoid/CGeoidModel.h"
 
+#include "CrossLinesText.h"
 #include "GeoidTestFolder.h"
 
 #include "core/Klog.h"
@@ -22,16 +23,6 @@ std::string LineModel(const char* data, const char* dataOption)
            data + "</GeoidData><DataOption>" + dataOption +
            "</DataOption><DataUnit>meters</DataUnit><DataType>text</DataType>"
            "<Mask>-999</Mask><Factor>1</Factor><Offset>0</Offset><StDev>0.5</StDev></GeoidModel>";
-}
-
-/// Three cross lines from x = 0 to x = 20 at y = 0, 10, 20, heights 1.0 to 1.2.
-std::string CrossLines()
-{
-    std::string text = "SZ0000 header\n";
-    for (int i = 0; i < 3; ++i)
-        text += "SZ2051 " + std::to_string(i * 1000) + "\nSZ2060 0 " + std::to_string(i * 1000) + " 2000 " +
-                std::to_string(i * 1000) + "\nSZ2070 0 " + std::to_string(100 + 10 * i) + "\n";
-    return text;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/AnsiText.h"
 #include "programs/display/engine/IDockStateBytes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -351,6 +352,15 @@ int CKVESettings::ReadDisplaySettings(DisplayRegistrySettings* settings)
 {
     settings->placement.length = sizeof(WindowPlacement);
     return ReadBinary(kDisplaySettings, settings, sizeof *settings);
+}
+
+std::vector<std::string> CKVESettings::ValueNames()
+{
+    std::vector<std::string> entries;
+    document_->ReadSectionEntries(elementPath_, entries);
+    for (std::string& entry : entries)
+        entry.erase(std::min(entry.find('='), entry.size()));
+    return entries;
 }
 
 std::int32_t CKVESettings::DeleteKeyTree(const std::string& keyPath)

@@ -85,6 +85,7 @@ public:
     std::string GetKeyPath() override { return elementPath_; }
     /// Removes the element at `keyPath` taken from the root element; 0.
     std::int32_t DeleteKeyTree(const std::string& keyPath) override;
+    std::vector<std::string> ValueNames() override;
 
 private:
     void BuildPath();
