@@ -4,7 +4,9 @@
 #include "surveydb/ObservationHeaderLookup.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "surveydb/CHdrList.h"
@@ -13,7 +15,8 @@
 
 namespace {
 
-constexpr std::size_t kWindowSize = 4 << 20;
+constexpr std::size_t kWindowSize = 256 << 10;
+constexpr std::size_t kPageSize = 4096;
 constexpr std::size_t kPreReadChunk = 209715200;
 constexpr std::int32_t kRawDataBlock = 7;
 
@@ -93,6 +96,7 @@ void CDbIterator::Reset() {
   m_rawId = 0;
   m_recordSize = 0;
   m_variable = false;
+  m_timeAt = -1;
   m_record.clear();
   m_files.clear();
   m_windowFile = nullptr;
@@ -138,6 +142,7 @@ int CDbIterator::AddFile(const sHdrEntry* entry, CKVEFile* file, bool first, boo
   m_files.push_back(e);
   if (first) {
     RawRecordSize(m_rawId, m_recordSize, m_variable);
+    m_timeAt = RawRecordTimeOffset(m_rawId);
     m_record.assign(static_cast<std::size_t>(m_recordSize), 0);
   }
   return 1;
@@ -176,21 +181,39 @@ int CDbIterator::Fail() {
   return 0;
 }
 
+void CDbIterator::FreeWindow::operator()(std::uint8_t* p) const { std::free(p); }
+
+// The window starts at the page holding `pos`.
+const std::uint8_t* CDbIterator::FillWindow(sDbEntry& e, std::uint64_t pos, std::size_t n) {
+  if (!m_window) {
+    m_window.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kPageSize, kWindowSize)));
+    if (!m_window) throw std::bad_alloc();
+  }
+  const std::uint64_t start = pos & ~std::uint64_t{kPageSize - 1};
+  e.file->Seek(start);
+  m_windowFile = nullptr;
+  m_windowLength = e.file->Read(m_window.get(), kWindowSize);
+  m_windowStart = start;
+  m_windowFile = e.file;
+  return InWindow(e, pos, n);
+}
+
 bool CDbIterator::ReadAt(sDbEntry& e, std::uint64_t pos, void* dst, std::size_t n) {
-  if (m_windowFile != e.file || pos < m_windowStart || pos + n > m_windowStart + m_windowLength) {
-    if (n > kWindowSize) {
+  const std::uint8_t* p = InWindow(e, pos, n);
+  if (!p) {
+    if (pos % kPageSize + n > kWindowSize) {
       e.file->Seek(pos);
       return e.file->Read(dst, n) == n;
     }
-    m_window.resize(kWindowSize);
-    e.file->Seek(pos);
-    m_windowLength = e.file->Read(m_window.data(), kWindowSize);
-    m_windowStart = pos;
-    m_windowFile = e.file;
-    if (m_windowLength < n) return false;
+    p = FillWindow(e, pos, n);
+    if (!p) return false;
   }
-  std::memcpy(dst, m_window.data() + (pos - m_windowStart), n);
+  std::memcpy(dst, p, n);
   return true;
+}
+
+void CDbIterator::SetTimeOfUnplacedRecord() {
+  m_time.SetFromTimeRecord(RawRecordTimeRecord(m_rawId, m_record.data()));
 }
 
 bool CDbIterator::ReadOne(sDbEntry& e, bool readTail, std::vector<std::uint8_t>& out) {
@@ -226,8 +249,8 @@ int CDbIterator::Next(bool readTail) {
   m_markFile = m_currentFile;
   m_markPosition = e->position;
   const std::uint64_t current = e->position - e->dataStart;
-  if (!ReadOne(*e, readTail, m_record)) return Fail();
-  m_time = RawRecordTime(m_rawId, m_record.data());
+  if (!ReadFixedFromWindow(*e, readTail) && !ReadOne(*e, readTail, m_record)) return Fail();
+  SetTimeOfRecord();
   const std::int32_t link = LinkOf(m_record);
   if (link != -1 && link != 0) {
     // Links must move forward: a cycle or a backward link is damage.
@@ -273,7 +296,7 @@ int CDbIterator::ReadRecord(bool readTail, sDbEntry& entry) {
   const std::uint64_t at = entry.position;
   if (!ReadOne(entry, readTail, m_record)) return Fail();
   entry.position = at;
-  m_time = RawRecordTime(m_rawId, m_record.data());
+  SetTimeOfRecord();
   return 1;
 }
 
@@ -282,7 +305,7 @@ bool CDbIterator::SkipTo(const CKVETime& time, sDbEntry& entry) {
   for (;;) {
     const std::uint64_t at = entry.position;
     if (!ReadOne(entry, false, scratch)) return false;
-    const CKVETime t = RawRecordTime(m_rawId, scratch.data());
+    const CKVETime t = CKVETime::FromTimeRecord(RawRecordTimeRecord(m_rawId, scratch.data()));
     if (!t.IsValid()) return false;
     const std::int32_t link = LinkOf(scratch);
     const bool later = !(t <= time);

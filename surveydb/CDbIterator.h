@@ -6,6 +6,8 @@
 // record; a chain that loops, points backwards or runs out of the block
 // ends the walk with error 4 instead of looping or reading garbage.
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,25 @@ class CDbIterator {
  private:
   bool ReadAt(sDbEntry& e, std::uint64_t pos, void* dst, std::size_t n);
   bool ReadOne(sDbEntry& e, bool readTail, std::vector<std::uint8_t>& out);
+  // ReadOne of a whole fixed-size record in the window, the common case,
+  // without a call but the copy; false leaves everything to ReadOne.
+  bool ReadFixedFromWindow(sDbEntry& e, bool readTail) {
+    const auto fixed = static_cast<std::size_t>(m_recordSize);
+    if ((m_variable && readTail) || fixed == 0 || m_record.size() != fixed) return false;
+    const std::uint8_t* p = InWindow(e, e.position, fixed);
+    if (!p) return false;
+    std::memcpy(m_record.data(), p, fixed);
+    e.position += fixed;
+    return true;
+  }
+  // RawRecordTime of the record read last.
+  void SetTimeOfRecord() {
+    if (m_timeAt < 0) return SetTimeOfUnplacedRecord();
+    TimeRecord t;
+    std::memcpy(&t, m_record.data() + m_timeAt, sizeof t);
+    m_time.SetFromTimeRecord(t);
+  }
+  void SetTimeOfUnplacedRecord();
   int Fail();
   bool PositionAtLink(sDbEntry& e, std::int64_t link);
 
@@ -81,6 +102,7 @@ class CDbIterator {
   std::int32_t m_recordSize = 0;
   std::int32_t m_rawId = 0;
   bool m_variable = false;
+  std::int32_t m_timeAt = -1;  // RawRecordTimeOffset of the raw record id
   std::uint64_t m_markPosition = 0;
   int m_markFile = -1;
   std::vector<std::uint8_t> m_record;
@@ -88,8 +110,19 @@ class CDbIterator {
   bool m_skipOlder = false;
 
   // Read-ahead window: chains only move forward, so most records of a
-  // chain come from memory instead of one system call each.
-  std::vector<std::uint8_t> m_window;
+  // chain come from memory instead of one system call each. The buffer and
+  // the file offset it is filled from are page-aligned: the kernel copies
+  // into a misaligned buffer at a fraction of the speed.
+  struct FreeWindow {
+    void operator()(std::uint8_t* p) const;
+  };
+  const std::uint8_t* InWindow(const sDbEntry& e, std::uint64_t pos, std::size_t n) const {
+    return m_windowFile == e.file && pos >= m_windowStart && pos + n <= m_windowStart + m_windowLength
+               ? m_window.get() + (pos - m_windowStart)
+               : nullptr;
+  }
+  const std::uint8_t* FillWindow(sDbEntry& e, std::uint64_t pos, std::size_t n);
+  std::unique_ptr<std::uint8_t[], FreeWindow> m_window;
   const CKVEFile* m_windowFile = nullptr;
   std::uint64_t m_windowStart = 0;
   std::size_t m_windowLength = 0;
