@@ -222,6 +222,16 @@ std::uint32_t FileIO_fStream::Read(void* data, std::uint32_t n)
     return got < 0 ? 0 : static_cast<std::uint32_t>(got);
 }
 
+const char* FileIO_fStream::ReadInPlace(std::uint32_t n)
+{
+    if (fd_ < 0 || atEof_)
+        return nullptr;
+    const char* p = window_->At(pos_, n);
+    if (p)
+        pos_ += n;
+    return p;
+}
+
 void FileIO_fStream::Write(const void* data, std::uint32_t n)
 {
     if (!buf_ || readOnly_ || fd_ >= 0)

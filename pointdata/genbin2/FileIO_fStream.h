@@ -28,6 +28,7 @@ public:
     std::uint32_t Tell() override;
     void Write(const void* data, std::uint32_t n) override;
     std::uint32_t Read(void* data, std::uint32_t n) override;
+    const char* ReadInPlace(std::uint32_t n) override;
     void Flush() override;
 
 private:

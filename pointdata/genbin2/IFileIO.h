@@ -29,6 +29,9 @@ public:
     virtual void Write(const void* data, std::uint32_t n) = 0;
     // Returns the number of bytes read.
     virtual std::uint32_t Read(void* data, std::uint32_t n) = 0;
+    // The next n bytes where they lie in memory already, consumed as Read
+    // would; null (nothing consumed) where this I/O has no such bytes.
+    virtual const char* ReadInPlace(std::uint32_t) { return nullptr; }
     virtual void Flush() = 0;
 };
 

@@ -69,4 +69,12 @@ std::size_t ReadWindow::Read(std::uint64_t pos, void* out, std::size_t n)
     return done;
 }
 
+const char* ReadWindow::At(std::uint64_t pos, std::size_t n)
+{
+    const bool inside = pos >= start_ && pos + n <= start_ + length_;
+    if (!inside && (pos % kPage + n > kSize || !Fill(pos) || pos + n > start_ + length_))
+        return nullptr;
+    return buffer_.get() + (pos - start_);
+}
+
 } // namespace Kve::GenBin2

@@ -20,6 +20,9 @@ public:
     // Copies up to n bytes at pos; fewer at the end of the file or on a
     // read error.
     std::size_t Read(std::uint64_t pos, void* out, std::size_t n);
+    // The n bytes at pos inside the buffer (filled if need be), or null when
+    // they do not fit in it or the file ends before them.
+    const char* At(std::uint64_t pos, std::size_t n);
 
 private:
     bool Fill(std::uint64_t pos);
