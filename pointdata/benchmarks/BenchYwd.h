@@ -4,10 +4,14 @@
 // kept for later runs.
 
 #include "core/testing/BenchFolder.h"
+#include "core/testing/CatRead.h"
+#include "core/testing/InterleavedRatio.h"
 #include "pointdata/tests/SyntheticYwd.h"
 #include "pointdata/ywd2/YWDFile.h"
+#include "pointdata/ywd2/YWDFileCollection.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,25 @@ inline std::string BenchYwdFile()
     }
     f.Close();
     return path;
+}
+
+// `walk` over the file against `cat` of it, interleaved; the exit status of
+// RunInterleaved.
+inline int RunAgainstCat(const std::string& title, const std::string& name, double target,
+                         const std::function<void(Kve::YWD2::YWDFileCollection&)>& walk)
+{
+    const std::string path = BenchYwdFile();
+    const std::uint64_t size = std::filesystem::file_size(path);
+    Kve::YWD2::YWDFileCollection collection(path, true, 100);
+    return RunInterleaved(title + ", " + std::filesystem::path(path).filename().string(),
+                          {"cat", [&] { return CatRead(path); }},
+                          {{name,
+                            [&]
+                            {
+                                walk(collection);
+                                return size;
+                            },
+                            target}});
 }
 
 } // namespace KveBench
