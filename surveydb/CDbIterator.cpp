@@ -20,9 +20,9 @@ constexpr std::size_t kPageSize = 4096;
 constexpr std::size_t kPreReadChunk = 209715200;
 constexpr std::int32_t kRawDataBlock = 7;
 
-std::int32_t LinkOf(const std::vector<std::uint8_t>& record) {
+std::int32_t LinkOf(const std::uint8_t* record) {
   std::int32_t link;
-  std::memcpy(&link, record.data(), 4);
+  std::memcpy(&link, record, 4);
   return link;
 }
 
@@ -98,6 +98,8 @@ void CDbIterator::Reset() {
   m_variable = false;
   m_timeAt = -1;
   m_record.clear();
+  m_recordData = m_record.data();
+  m_recordLength = 0;
   m_files.clear();
   m_windowFile = nullptr;
   m_windowLength = 0;
@@ -144,6 +146,8 @@ int CDbIterator::AddFile(const sHdrEntry* entry, CKVEFile* file, bool first, boo
     RawRecordSize(m_rawId, m_recordSize, m_variable);
     m_timeAt = RawRecordTimeOffset(m_rawId);
     m_record.assign(static_cast<std::size_t>(m_recordSize), 0);
+    m_recordData = m_record.data();
+    m_recordLength = m_record.size();
   }
   return 1;
 }
@@ -189,6 +193,7 @@ const std::uint8_t* CDbIterator::FillWindow(sDbEntry& e, std::uint64_t pos, std:
     m_window.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kPageSize, kWindowSize)));
     if (!m_window) throw std::bad_alloc();
   }
+  KeepRecordInBuffer();
   const std::uint64_t start = pos & ~std::uint64_t{kPageSize - 1};
   e.file->Seek(start);
   m_windowFile = nullptr;
@@ -213,7 +218,23 @@ bool CDbIterator::ReadAt(sDbEntry& e, std::uint64_t pos, void* dst, std::size_t 
 }
 
 void CDbIterator::SetTimeOfUnplacedRecord() {
-  m_time.SetFromTimeRecord(RawRecordTimeRecord(m_rawId, m_record.data()));
+  m_time.SetFromTimeRecord(RawRecordTimeRecord(m_rawId, m_recordData));
+}
+
+void CDbIterator::KeepRecordInBuffer() {
+  const auto at = reinterpret_cast<std::uintptr_t>(m_recordData);
+  const auto window = reinterpret_cast<std::uintptr_t>(m_window.get());
+  if (!m_window || at < window || at >= window + kWindowSize) return;
+  m_record.assign(m_recordData, m_recordData + m_recordLength);
+  m_recordData = m_record.data();
+}
+
+bool CDbIterator::ReadIntoRecord(sDbEntry& e, bool readTail) {
+  KeepRecordInBuffer();
+  const bool ok = ReadOne(e, readTail, m_record);
+  m_recordData = m_record.data();
+  m_recordLength = m_record.size();
+  return ok;
 }
 
 bool CDbIterator::ReadOne(sDbEntry& e, bool readTail, std::vector<std::uint8_t>& out) {
@@ -249,9 +270,9 @@ int CDbIterator::Next(bool readTail) {
   m_markFile = m_currentFile;
   m_markPosition = e->position;
   const std::uint64_t current = e->position - e->dataStart;
-  if (!ReadFixedFromWindow(*e, readTail) && !ReadOne(*e, readTail, m_record)) return Fail();
+  if (!ReadFixedFromWindow(*e, readTail) && !ReadIntoRecord(*e, readTail)) return Fail();
   SetTimeOfRecord();
-  const std::int32_t link = LinkOf(m_record);
+  const std::int32_t link = LinkOf(m_recordData);
   if (link != -1 && link != 0) {
     // Links must move forward: a cycle or a backward link is damage.
     if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(link)) <= current) return Fail();
@@ -294,7 +315,7 @@ int CDbIterator::Reread(bool readTail) {
 int CDbIterator::ReadRecord(bool readTail, sDbEntry& entry) {
   if (m_files.empty() || m_nextLink == -1) return 0;
   const std::uint64_t at = entry.position;
-  if (!ReadOne(entry, readTail, m_record)) return Fail();
+  if (!ReadIntoRecord(entry, readTail)) return Fail();
   entry.position = at;
   SetTimeOfRecord();
   return 1;
@@ -307,7 +328,7 @@ bool CDbIterator::SkipTo(const CKVETime& time, sDbEntry& entry) {
     if (!ReadOne(entry, false, scratch)) return false;
     const CKVETime t = CKVETime::FromTimeRecord(RawRecordTimeRecord(m_rawId, scratch.data()));
     if (!t.IsValid()) return false;
-    const std::int32_t link = LinkOf(scratch);
+    const std::int32_t link = LinkOf(scratch.data());
     const bool later = !(t <= time);
     if (later) {
       entry.position = at;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,8 @@ class CDbIterator {
   std::string GetFileName() const;
   void ComputeTotal();
 
-  const std::vector<std::uint8_t>& GetRecord() const { return m_record; }
+  // Valid until the next call that reads.
+  std::span<const std::uint8_t> GetRecord() const { return {m_recordData, m_recordLength}; }
   const CKVETime& GetTime() const { return m_time; }
   int GetError() const { return m_error; }
   std::int32_t GetRawRecordId() const { return m_rawId; }
@@ -71,22 +73,28 @@ class CDbIterator {
  private:
   bool ReadAt(sDbEntry& e, std::uint64_t pos, void* dst, std::size_t n);
   bool ReadOne(sDbEntry& e, bool readTail, std::vector<std::uint8_t>& out);
-  // ReadOne of a whole fixed-size record in the window, the common case,
-  // without a call but the copy; false leaves everything to ReadOne.
+  // ReadOne of a whole fixed-size record in the window, the common case:
+  // the record is left where it lies, without a call or a copy; false
+  // leaves everything to ReadOne.
   bool ReadFixedFromWindow(sDbEntry& e, bool readTail) {
     const auto fixed = static_cast<std::size_t>(m_recordSize);
-    if ((m_variable && readTail) || fixed == 0 || m_record.size() != fixed) return false;
+    if ((m_variable && readTail) || fixed == 0) return false;
     const std::uint8_t* p = InWindow(e, e.position, fixed);
     if (!p) return false;
-    std::memcpy(m_record.data(), p, fixed);
+    m_recordData = p;
+    m_recordLength = fixed;
     e.position += fixed;
     return true;
   }
+  // ReadOne into the record buffer, which first takes the record left in the
+  // window: a failed read leaves it as a read into the buffer always did.
+  bool ReadIntoRecord(sDbEntry& e, bool readTail);
+  void KeepRecordInBuffer();
   // RawRecordTime of the record read last.
   void SetTimeOfRecord() {
     if (m_timeAt < 0) return SetTimeOfUnplacedRecord();
     TimeRecord t;
-    std::memcpy(&t, m_record.data() + m_timeAt, sizeof t);
+    std::memcpy(&t, m_recordData + m_timeAt, sizeof t);
     m_time.SetFromTimeRecord(t);
   }
   void SetTimeOfUnplacedRecord();
@@ -105,7 +113,10 @@ class CDbIterator {
   std::int32_t m_timeAt = -1;  // RawRecordTimeOffset of the raw record id
   std::uint64_t m_markPosition = 0;
   int m_markFile = -1;
+  // The last record: in the window (m_recordData) or in m_record.
   std::vector<std::uint8_t> m_record;
+  const std::uint8_t* m_recordData = nullptr;
+  std::size_t m_recordLength = 0;
   CKVETime m_time;
   bool m_skipOlder = false;
 
