@@ -6,6 +6,7 @@
 #include "surveydb/CDbIterator.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CKVEFile.h"
+#include "surveydb/ReadAheadWindow.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ struct Chain {
   std::uint64_t start = 0;  // P
   std::uint64_t size = 0;   // S
   std::int64_t link = -1;
+  // The walk's records come through one window, not a read each.
+  ReadAheadWindow window;
+  std::uint64_t opening = ReadAheadWindow::NextOpening();
 };
 
 // Record layouts: size, fix number offset (-1 none), time offset.
@@ -41,11 +45,10 @@ struct Record {
   std::vector<std::uint8_t> bytes;
 };
 
-bool ReadAt(CKVEFile& f, const Chain& c, std::uint64_t offset, const Layout& l, Record& r) {
+bool ReadAt(CKVEFile& f, Chain& c, std::uint64_t offset, const Layout& l, Record& r) {
   if (offset + l.size > c.size) return false;
   r.bytes.resize(l.size);
-  f.Seek(c.start + offset);
-  if (f.Read(r.bytes.data(), l.size) != l.size) return false;
+  if (c.window.Read(f, c.opening, c.start + offset, r.bytes.data(), l.size) != l.size) return false;
   std::memcpy(&r.next, r.bytes.data(), 4);
   if (l.fixAt >= 0) std::memcpy(&r.fix, r.bytes.data() + l.fixAt, 4);
   TimeRecord t;
@@ -56,7 +59,7 @@ bool ReadAt(CKVEFile& f, const Chain& c, std::uint64_t offset, const Layout& l, 
 
 // Walks a chain forward-only; `visit` returns false to stop early.
 template <typename Visit>
-bool Walk(CKVEFile& f, const Chain& c, const Layout& l, Visit visit) {
+bool Walk(CKVEFile& f, Chain& c, const Layout& l, Visit visit) {
   std::uint64_t offset = static_cast<std::uint64_t>(c.link);
   Record r;
   for (;;) {

@@ -23,23 +23,26 @@ void CQTriggerList::RemoveAll() {
   m_names.clear();
 }
 
-std::string CQTriggerList::GetSourceName(std::int32_t exportIndex) const {
+const std::string& CQTriggerList::GetSourceName(std::int32_t exportIndex) const {
+  static const std::string kNone;
   const auto it = m_names.find(exportIndex);
-  return it == m_names.end() ? std::string() : it->second;
+  return it == m_names.end() ? kNone : it->second;
+}
+
+void CQTriggerList::SortAndDropRepeats(std::size_t first) {
+  if (size() < first + 2) return;
+  const auto from = begin() + static_cast<std::ptrdiff_t>(first);
+  std::sort(from, end(), [](const CQTrigger& a, const CQTrigger& b) { return CompareTriggers(a, b) < 0; });
+  // In place: a copy of the kept triggers doubled the list's memory.
+  erase(std::unique(from, end(), [](const CQTrigger& a, const CQTrigger& b) { return CompareTriggers(a, b) == 0; }),
+        end());
 }
 
 void CQTriggerList::SortAndSetWindows() {
   if (size() < 2) return;
-  std::sort(begin(), end(), [](const CQTrigger& a, const CQTrigger& b) { return CompareTriggers(a, b) < 0; });
-  std::vector<CQTrigger> kept;
-  kept.reserve(size());
   std::set<std::int32_t> indexes;
-  for (const CQTrigger& t : *this) {
-    indexes.insert(t.exportIndex);
-    if (!kept.empty() && CompareTriggers(kept.back(), t) == 0) continue;
-    kept.push_back(t);
-  }
-  static_cast<std::vector<CQTrigger>&>(*this) = std::move(kept);
+  for (const CQTrigger& t : *this) indexes.insert(t.exportIndex);
+  SortAndDropRepeats(0);
   // One pass per layout: each trigger's windows reach halfway to its
   // neighbours of the same layout; the ends mirror their only neighbour.
   for (std::int32_t e : indexes) {

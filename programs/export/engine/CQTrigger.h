@@ -7,10 +7,11 @@
 // CQTriggerList is the run's time-ordered list of triggers of one batch,
 // with the text that names each layout's trigger source ("Time", a system
 // name ...), used in output file names.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "core/CKVETime.h"
 
@@ -30,13 +31,18 @@ class CQTrigger : public CKVETime {
 // The order of trigger lists: time, then export index. <0, 0, >0.
 int CompareTriggers(const CQTrigger& a, const CQTrigger& b);
 
-class CQTriggerList : public std::vector<CQTrigger> {
+// A deque: a list of a long recording's triggers grows without copying
+// itself into a twice as large one.
+class CQTriggerList : public std::deque<CQTrigger> {
  public:
   void RemoveAll();
-  std::string GetSourceName(std::int32_t exportIndex) const;
+  const std::string& GetSourceName(std::int32_t exportIndex) const;
   void SetSourceName(std::int32_t exportIndex, const std::string& text) { m_names[exportIndex] = text; }
   // Sorts, drops repeated (time, export index) pairs and sets the windows.
   void SortAndSetWindows();
+  // Sorts the triggers from `first` on and drops their repeated (time,
+  // export index) pairs, keeping the first of each.
+  void SortAndDropRepeats(std::size_t first);
 
  private:
   std::map<std::int32_t, std::string> m_names;

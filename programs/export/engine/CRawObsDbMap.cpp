@@ -165,12 +165,12 @@ namespace {
 
 // A record with its tail (the beams or cells of a ping): the fixed part
 // tells the whole size, which must lie inside the block too.
-bool ReadWholeRecord(RawDataBlock& block, std::int32_t recordType, std::int64_t offset, std::size_t fixedSize,
-                     std::vector<std::uint8_t>& out) {
-  if (!block.ReadRecord(offset, fixedSize, out)) return false;
+bool ReadWholeRecord(RawDataBlock& block, ReadAheadWindow& window, std::int32_t recordType, std::int64_t offset,
+                     std::size_t fixedSize, std::vector<std::uint8_t>& out) {
+  if (!block.ReadRecord(window, offset, fixedSize, out)) return false;
   const std::int64_t total = RawRecordTotalSize(recordType, out.data());
   if (total <= static_cast<std::int64_t>(fixedSize)) return true;
-  return block.ReadRecord(offset, static_cast<std::size_t>(total), out);
+  return block.ReadRecord(window, offset, static_cast<std::size_t>(total), out);
 }
 
 }  // namespace
@@ -191,7 +191,7 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETim
     source.interval = source.keptTime.IsValid() ? CKVETime::Difference(t, source.keptTime) : 0.0;
     source.keptTime = t;
   };
-  while (ReadWholeRecord(m_block, source.entry.recordType, offset, size, m_scratch)) {
+  while (ReadWholeRecord(m_block, source.window, source.entry.recordType, offset, size, m_scratch)) {
     const CKVETime t = RawObservationTime(source.entry.recordType, m_scratch);
     const std::int32_t link = LinkOfRecord(m_scratch);
     if (!t.IsValid()) {

@@ -44,6 +44,7 @@ class CRawObsDb {
   CKVETime keptTime;
   double interval = 0.0;
   bool delivered = false;             // the last search gave `kept`
+  ReadAheadWindow window;             // over the stream's next records
 };
 
 class CRawObsDbMap {

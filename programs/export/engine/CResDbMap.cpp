@@ -37,6 +37,7 @@ bool CResDbMap::Open(const std::string& path) {
       m_error = path + ": " + m_file.GetLastError();
       return false;
     }
+    m_opening = ReadAheadWindow::NextOpening();
     KveBlockHeader h;
     if (m_file.SeekBlock(14) && m_file.ReadBlockHeader(h) && h.size != 0) {
       m_adjustment = {static_cast<std::int64_t>(m_file.GetPosition()), h.size, h.id};
@@ -127,12 +128,12 @@ CResDb* CResDbMap::AddNodeCursor(std::int32_t e, std::int32_t k, std::int32_t c,
   return slot.get();
 }
 
-bool CResDbMap::ReadAt(const Payload& p, std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out) {
+bool CResDbMap::ReadAt(ReadAheadWindow& window, const Payload& p, std::int64_t offset, std::size_t size,
+                       std::vector<std::uint8_t>& out) {
   if (p.position < 0 || offset < 0 || static_cast<std::uint64_t>(offset) + size > p.size) return false;
   out.resize(size);
   try {
-    m_file.Seek(static_cast<std::uint64_t>(p.position + offset));
-    return m_file.Read(out.data(), size) == size;
+    return window.Read(m_file, m_opening, static_cast<std::uint64_t>(p.position + offset), out.data(), size) == size;
   } catch (const CKVEFileException& e) {
     m_error = e.what();
     return false;
@@ -153,7 +154,7 @@ CResDb* CResDbMap::Nearest(CResDb* c, const Payload& p, std::size_t size, const 
   if (!c || !m_file.IsOpen() || p.position < 0) return nullptr;
   std::int64_t offset = c->nextOffset;
   std::vector<std::uint8_t> read;
-  if (!ReadAt(p, offset, size, read)) return nullptr;
+  if (!ReadAt(c->window, p, offset, size, read)) return nullptr;
   for (;;) {
     const std::int32_t e = Link(read);
     if (e > 0 || e == -1) {
@@ -185,7 +186,7 @@ CResDb* CResDbMap::Nearest(CResDb* c, const Payload& p, std::size_t size, const 
     c->previous = read;
     c->previousTime = ResultRecordTime(read);
     offset = e;
-    if (!ReadAt(p, offset, size, read)) return nullptr;
+    if (!ReadAt(c->window, p, offset, size, read)) return nullptr;
   }
 }
 
@@ -214,7 +215,7 @@ CResDb* CResDbMap::AtOrBefore(CResDb* c, const CQTrigger& trigger) {
   if (!c || !m_file.IsOpen() || m_node.position < 0) return nullptr;
   std::int64_t offset = c->nextOffset;
   std::vector<std::uint8_t> read;
-  if (!ReadAt(m_node, offset, kNodeRecordSize, read)) return nullptr;
+  if (!ReadAt(c->window, m_node, offset, kNodeRecordSize, read)) return nullptr;
   for (;;) {
     const std::int32_t e = Link(read);
     const CKVETime t = ResultRecordTime(read);
@@ -238,13 +239,12 @@ CResDb* CResDbMap::AtOrBefore(CResDb* c, const CQTrigger& trigger) {
     c->previous = read;
     c->previousTime = t;
     offset = e;
-    if (!ReadAt(m_node, offset, kNodeRecordSize, read)) return nullptr;
+    if (!ReadAt(c->window, m_node, offset, kNodeRecordSize, read)) return nullptr;
   }
 }
 
 bool CResDbMap::CollectNodeUpdateTimes(std::int32_t o, std::int32_t c, std::int32_t n, double step,
-                                       std::vector<CKVETime>& times, bool byDistance) {
-  times.clear();
+                                       const TimeSink& takeTime, bool byDistance) {
   if (step <= 0) return false;
   const std::int64_t period = byDistance ? 1 : static_cast<std::int64_t>(step);
   if (period < 1 || !m_file.IsOpen() || m_node.position < 0) return false;
@@ -254,8 +254,10 @@ bool CResDbMap::CollectNodeUpdateTimes(std::int32_t o, std::int32_t c, std::int3
   std::int64_t offset = cursor->nextOffset;
   std::vector<std::uint8_t> read;
   std::int64_t count = -1;
+  bool taken = false;
   double lastX = 0, lastY = 0;
-  while (ReadAt(m_node, offset, kNodeRecordSize, read)) {
+  ReadAheadWindow window;
+  while (ReadAt(window, m_node, offset, kNodeRecordSize, read)) {
     const std::int32_t e = Link(read);
     if (e > 0 || e == -1) {
       count = (count + 1) % period;
@@ -272,10 +274,13 @@ bool CResDbMap::CollectNodeUpdateTimes(std::int32_t o, std::int32_t c, std::int3
       } else {
         take = count == 0;
       }
-      if (take) times.push_back(ResultRecordTime(read));
+      if (take) {
+        takeTime(ResultRecordTime(read));
+        taken = true;
+      }
     }
     if (!FollowLink(m_node, offset, e, kNodeRecordSize)) break;
     offset = e;
   }
-  return !times.empty();
+  return taken;
 }

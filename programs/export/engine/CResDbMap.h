@@ -17,6 +17,8 @@
 
 #include "core/CKVETime.h"
 #include "programs/export/engine/ChainCutLog.h"
+#include "surveydb/ReadAheadWindow.h"
+#include "programs/export/engine/TimeSink.h"
 #include "surveydb/CKVEFile.h"
 
 class CResAdjList;
@@ -32,6 +34,7 @@ class CResDb {
   std::vector<std::uint8_t> previous;   // the record passed last
   CKVETime previousTime;
   bool found = false;                   // the last search gave `record`
+  ReadAheadWindow window;               // over the stream's next records
 };
 
 class CResDbMap {
@@ -66,8 +69,16 @@ class CResDbMap {
                                 std::int32_t nodeId);
   CResDb* FindNodeRecordAtOrBefore(const CQTrigger& trigger, std::int32_t itemKey, std::int32_t computationId,
                                    std::int32_t nodeId);
+  // Hands the times of the node's updates (every `step`-th, or every
+  // `step` metres moved) to `take`; false when there were none.
   bool CollectNodeUpdateTimes(std::int32_t exportIndex, std::int32_t computationId, std::int32_t nodeId,
-                              double step, std::vector<CKVETime>& times, bool byDistance);
+                              double step, const TimeSink& take, bool byDistance);
+  bool CollectNodeUpdateTimes(std::int32_t exportIndex, std::int32_t computationId, std::int32_t nodeId,
+                              double step, std::vector<CKVETime>& times, bool byDistance) {
+    times.clear();
+    return CollectNodeUpdateTimes(
+        exportIndex, computationId, nodeId, step, [&times](const CKVETime& t) { times.push_back(t); }, byDistance);
+  }
   CResDb* Lookup(const std::string& key) const;
   // While set, the searches read nothing and give again what each cursor's
   // last search gave (null where that found nothing): a second evaluation
@@ -91,10 +102,12 @@ class CResDbMap {
   CResDb* Nearest(CResDb* cursor, const Payload& payload, std::size_t size, const CQTrigger& trigger);
   CResDb* Search(CResDb* cursor, const Payload& payload, std::size_t size, const CQTrigger& trigger, bool atOrBefore);
   CResDb* AtOrBefore(CResDb* cursor, const CQTrigger& trigger);
-  bool ReadAt(const Payload& payload, std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out);
+  bool ReadAt(ReadAheadWindow& window, const Payload& payload, std::int64_t offset, std::size_t size,
+              std::vector<std::uint8_t>& out);
   bool NextLinkOk(const Payload& payload, std::int64_t current, std::int64_t link, std::size_t size) const;
 
   CKVEFile m_file;
+  std::uint64_t m_opening = 0;
   std::string m_path;
   ChainCutLog m_cuts;
   std::string m_error;

@@ -562,7 +562,7 @@ void CRynexExportList::PrepareLayback(CRynexItem& item, std::int32_t exportIndex
   item.sourceIds[CRynexItem::SlotAdjustment2] = chosen;
 }
 
-int CRynexExportList::CollectObservationTimes(std::int32_t kind, std::int32_t every, std::vector<CKVETime>& times,
+int CRynexExportList::CollectObservationTimes(std::int32_t kind, std::int32_t every, const TimeSink& take,
                                               std::int32_t observationId) {
   if (every < 1) return 0;
   std::vector<const sObsWrap*> selected;
@@ -585,7 +585,8 @@ int CRynexExportList::CollectObservationTimes(std::int32_t kind, std::int32_t ev
     const std::size_t size = static_cast<std::size_t>(w->recordSize);
     std::int64_t offset = w->firstOffset;
     std::int64_t counter = -1;
-    while (block.ReadRecord(offset, size, record)) {
+    ReadAheadWindow window;
+    while (block.ReadRecord(window, offset, size, record)) {
       const CKVETime t = RawObservationTime(w->recordType, record);
       if (!t.IsValid()) {
         if (w->recordType != kPpsRecord) block.TimeCut(offset);  // PPS records of another status have none
@@ -594,7 +595,7 @@ int CRynexExportList::CollectObservationTimes(std::int32_t kind, std::int32_t ev
       const std::int32_t link = LinkOfRecord(record);
       if (link > 0 || link == -1) {
         counter = (counter + 1) % every;
-        if (counter == 0) times.push_back(t);
+        if (counter == 0) take(t);
       }
       // The chain moves forward inside the block or it ends here.
       if (!block.FollowLink(offset, link, size)) break;

@@ -15,7 +15,9 @@
 #include "layout/CRynexXml.h"
 #include "programs/export/engine/CRawObsDbMap.h"
 #include "programs/export/engine/CResDbMap.h"
+#include "programs/export/engine/OutputNameCache.h"
 #include "programs/export/engine/PositionConverter.h"
+#include "programs/export/engine/TimeSink.h"
 #include "programs/export/engine/sObsWrap.h"
 
 class CHdrList;
@@ -57,6 +59,8 @@ class CRynexExport {
   // The uids of the items whose values other items' operators take as
   // operand, with those values at the current trigger.
   std::map<std::int32_t, double> periodTable;
+  // The output file name of the triggers before.
+  OutputNameCache outputName;
 };
 
 // The database definitions of the bound batch (borrowed from their owner).
@@ -122,8 +126,12 @@ class CRynexExportList : public CRynexShared {
   bool BuildObservationIndex();
   // The times of every n-th record of the selected streams; 1 when the file
   // was read, 0 otherwise.
-  int CollectObservationTimes(std::int32_t kind, std::int32_t every, std::vector<CKVETime>& times,
+  int CollectObservationTimes(std::int32_t kind, std::int32_t every, const TimeSink& take,
                               std::int32_t observationId);
+  int CollectObservationTimes(std::int32_t kind, std::int32_t every, std::vector<CKVETime>& times,
+                              std::int32_t observationId) {
+    return CollectObservationTimes(kind, every, [&times](const CKVETime& t) { times.push_back(t); }, observationId);
+  }
 
   const BoundDatabase& Database() const { return m_database; }
   const SessionBinding& Session() const { return m_session; }

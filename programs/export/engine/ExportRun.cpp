@@ -174,20 +174,19 @@ std::string CTarnikApp::BuildOutputFileName(CRynexExport& object, const CQTrigge
   }
   const std::string previous = out.outputPath;
   const std::string jobNumber = JobNumber();
-  const auto build = [&](const CKVETime& t) {
-    return out.BuildFileName(t, m_projectName, FileTitle(databasePath), m_mainLineName,
-                             FileTitle(object.layout.header.filePath), source, sequence, counter, jobNumber);
-  };
-  std::string path = build(nameTime);
+  const OutputNameInputs inputs{m_projectName, databasePath, m_mainLineName, object.layout.header.filePath,
+                                source, jobNumber, sequence, counter};
+  std::string path = object.outputName.Build(out, nameTime, inputs);
   // A static file deleted during the export starts anew, named by this
-  // trigger; the file being written aside counts as present.
+  // trigger; the file being written aside counts as present (and one being
+  // written is not looked for on the disk at every record).
   std::error_code ec;
-  if (isStatic && !path.empty() && !std::filesystem::exists(path, ec) && !m_outputs.Contains(path)) {
+  if (isStatic && !path.empty() && !m_outputs.Contains(path) && !std::filesystem::exists(path, ec)) {
     out.staticFileTime = utc ? CKVETime(trigger) : UtcToLocalTime(trigger);
-    path = build(out.staticFileTime);
+    path = object.outputName.Build(out, out.staticFileTime, inputs);
   }
   if (path.empty()) return previous;
-  if (!EqualsNoCase(path, previous) || !m_outputs.Contains(path)) OpenOutput(out);
+  if ((path != previous && !EqualsNoCase(path, previous)) || !m_outputs.Contains(path)) OpenOutput(out);
   return path;
 }
 

@@ -21,6 +21,7 @@ bool RawDataBlock::Open(const std::string& path) {
       m_file.Close();
       return false;
     }
+    m_opening = ReadAheadWindow::NextOpening();
     m_dataStart = m_file.GetPosition();
     m_blockSize = header.size;
     if (m_dataStart + m_blockSize > m_file.GetLength()) {
@@ -57,12 +58,13 @@ bool RawDataBlock::FollowLink(std::int64_t current, std::int64_t link, std::size
   return false;
 }
 
-bool RawDataBlock::ReadRecord(std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out) {
+bool RawDataBlock::ReadRecord(ReadAheadWindow& window, std::int64_t offset, std::size_t size,
+                              std::vector<std::uint8_t>& out) {
   if (!IsOpen() || size < 4 || !HasRoom(offset, size)) return false;
   out.resize(size);
   try {
-    m_file.Seek(m_dataStart + static_cast<std::uint64_t>(offset));
-    if (m_file.Read(out.data(), size) == size) return true;
+    if (window.Read(m_file, m_opening, m_dataStart + static_cast<std::uint64_t>(offset), out.data(), size) == size)
+      return true;
     ReadFailed(m_path + ": the file ended inside its recorded data block");
   } catch (const CKVEFileException& e) {
     ReadFailed(e.what());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "programs/export/engine/ChainCutLog.h"
+#include "surveydb/ReadAheadWindow.h"
 #include "surveydb/CKVEFile.h"
 
 class RawDataBlock {
@@ -39,11 +40,12 @@ class RawDataBlock {
   using ReadErrorSink = std::function<void(const std::string& message)>;
   void SetReadErrorSink(ReadErrorSink sink) { m_onReadError = std::move(sink); }
 
-  // Reads `size` bytes of the record at `offset`; false when the record does
-  // not lie wholly inside the block or the read fails. The block was checked
-  // against the file's length when opened, so a short read is a file that
-  // shrank under the reader: a read error like any other.
-  bool ReadRecord(std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out);
+  // Reads `size` bytes of the record at `offset` through the stream's
+  // window; false when the record does not lie wholly inside the block or
+  // the read fails. The block was checked against the file's length when
+  // opened, so a short read is a file that shrank under the reader: a read
+  // error like any other.
+  bool ReadRecord(ReadAheadWindow& window, std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out);
   // Whether `link` may follow the record at `current` of `size` bytes.
   bool IsForwardLink(std::int64_t current, std::int64_t link, std::size_t size) const;
   // Whether the chain goes on from the record at `current` to `link`. A
@@ -69,6 +71,7 @@ class RawDataBlock {
   std::string m_error;
   std::uint64_t m_dataStart = 0;
   std::uint64_t m_blockSize = 0;
+  std::uint64_t m_opening = 0;
   bool m_fileFailed = false;
 };
 

@@ -17,7 +17,12 @@
 
 std::vector<CKVETime> TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interval) {
   std::vector<CKVETime> times;
-  if (!(interval > 0) || !end.IsValid()) return times;
+  TimeTriggerTimes(start, end, interval, [&times](const CKVETime& t) { times.push_back(t); });
+  return times;
+}
+
+void TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interval, const TimeSink& take) {
+  if (!(interval > 0) || !end.IsValid()) return;
   CKVETime t = start;
   if (t.IsValid()) {
     t = CKVETime::FromTotalSeconds(std::floor(t.TotalSeconds()));
@@ -34,9 +39,8 @@ std::vector<CKVETime> TimeTriggerTimes(const CKVETime& start, const CKVETime& en
   for (std::int64_t k = 0;; ++k) {
     const double s = first + static_cast<double>(k) * interval;
     if (s > last + 1e-9) break;
-    times.push_back(CKVETime::FromTotalSeconds(s));
+    take(CKVETime::FromTotalSeconds(s));
   }
-  return times;
 }
 
 namespace {
@@ -134,6 +138,28 @@ bool PingTriggers(Generation& g, const CRynexExport& object, const CQOutput& out
   return true;
 }
 
+// Drops the layout's triggers (from `first` on) before the recording's
+// start, all but the last of each run of them, which stays when a trigger
+// follows it. The kept triggers keep their order: the list is compacted
+// in place.
+void DropRunIn(CQTriggerList& triggers, std::size_t first, const CKVETime& start) {
+  if (!start.IsValid()) return;
+  std::size_t kept = first;
+  bool pending = false;  // the slot behind `kept` holds the last one passed
+  for (std::size_t i = first; i < triggers.size(); ++i) {
+    if (triggers[i].TotalSeconds() < start.TotalSeconds()) {
+      if (!pending) ++kept;
+      pending = true;
+      triggers[kept - 1] = triggers[i];
+      continue;
+    }
+    pending = false;
+    triggers[kept++] = triggers[i];
+  }
+  if (pending) --kept;  // no trigger after it
+  triggers.erase(triggers.begin() + static_cast<std::ptrdiff_t>(kept), triggers.end());
+}
+
 }  // namespace
 
 bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
@@ -149,7 +175,10 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
     CRynexExport& object = *list.GetAt(e);
     const CQOutput& out = object.layout.header.output;
     const auto E = static_cast<std::int32_t>(e);
-    std::vector<CKVETime> times;
+    // The layout's times go straight into the batch's list, behind the
+    // layouts before it.
+    const std::size_t first = triggers.size();
+    const TimeSink take = [&triggers, E](const CKVETime& t) { triggers.emplace_back(t, E); };
     std::string source;
     bool named = true;
     const std::int32_t firstCode = out.systemUpdates.empty() ? 1 : out.systemUpdates.front();
@@ -159,13 +188,13 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
         CKVETime start = batch.databaseFile.start;
         if (!settings.skipRunIn && start.IsValid())
           start = CKVETime::FromTotalSeconds(start.TotalSeconds() - batch.runInSeconds);
-        times = TimeTriggerTimes(start, batch.databaseFile.end, out.updateRate);
+        TimeTriggerTimes(start, batch.databaseFile.end, out.updateRate, take);
         source = "Time";
         break;
       }
       case 1:
         g.Step();
-        if (firstCode > 0) list.CollectObservationTimes(-2, firstCode, times, 0);
+        if (firstCode > 0) list.CollectObservationTimes(-2, firstCode, take, 0);
         source = "Fix";
         break;
       case 2:
@@ -191,7 +220,7 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
                 if (item->sourceIds[CRynexItem::SlotSystem1] == x &&
                     (item->itemId != 166 || item->sourceIds[CRynexItem::SlotObservation1] == obs->nObsId))
                   used = true;
-              if (used) list.CollectObservationTimes(x, n, times, obs->nObsId);
+              if (used) list.CollectObservationTimes(x, n, take, obs->nObsId);
             }
           }
           source += (source.empty() ? "" : " - ") + text;
@@ -209,18 +238,21 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
         if (!node) {
           g.Error("Trigger node not defined in database");
         } else if (every > 0 &&
-                   !list.resultsMap.CollectNodeUpdateTimes(E, out.adjustmentId, out.nodeId, every, times,
+                   !list.resultsMap.CollectNodeUpdateTimes(E, out.adjustmentId, out.nodeId, every, take,
                                                           out.triggerKind == 5)) {
           g.Error("Node trigger updates not found");
         }
         break;
       }
-      case 6:
+      case 6: {
+        std::vector<CKVETime> times;
         if (!PingTriggers(g, object, out, times, source)) {
           triggers.RemoveAll();
           return false;
         }
+        for (const CKVETime& t : times) take(t);
         break;
+      }
       default:
         // Events: no times here.
         g.Step();
@@ -233,29 +265,13 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
       triggers.RemoveAll();
       return false;
     }
-    CQTriggerList local;
-    const CKVETime& dbStart = batch.databaseFile.start;
-    bool passed = false;
-    CKVETime lastPassed;
-    for (const CKVETime& t : times) {
-      if (settings.skipRunIn && dbStart.IsValid() && t.TotalSeconds() < dbStart.TotalSeconds()) {
-        passed = true;
-        lastPassed = t;
-        continue;
-      }
-      if (passed) {
-        local.emplace_back(lastPassed, E);
-        passed = false;
-      }
-      local.emplace_back(t, E);
-    }
-    local.SortAndSetWindows();
+    if (settings.skipRunIn) DropRunIn(triggers, first, batch.databaseFile.start);
+    triggers.SortAndDropRepeats(first);
     g.Step();
     if (g.Stopped()) {
       triggers.RemoveAll();
       return false;
     }
-    triggers.insert(triggers.end(), local.begin(), local.end());
   }
   if (progress) progress->SetLowerProgress(g.total, g.total, false);
   triggers.SortAndSetWindows();

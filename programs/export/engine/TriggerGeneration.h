@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CKVETime.h"
+#include "programs/export/engine/TimeSink.h"
 
 class CRynexExportList;
 class CQTriggerList;
@@ -30,6 +31,7 @@ using StopQuestion = bool (*)(void* context);
 // The candidate times of a time trigger of `interval` seconds from `start`
 // to `end`: on multiples of the interval's whole seconds since 1970.
 std::vector<CKVETime> TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interval);
+void TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interval, const TimeSink& take);
 
 // Fills `triggers`; false when the user stopped (the list is then emptied).
 bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,

@@ -1,5 +1,6 @@
 // tarnik-sample: writes the demo's sample project with the project's own
-// writers: one hour of a survey recorded at 1 Hz (a GNSS position system
+// writers: an hour (or --hours N of the same recording) of a survey
+// recorded at 1 Hz (a GNSS position system
 // and a single-beam echosounder on a vessel, fixes every 10 s, heartbeats,
 // the results file of the computation that positioned the vessel's nodes)
 // in a survey database on UTM zone 31 north, the layouts the demo exports
@@ -11,7 +12,8 @@
 // folder of the environment, KVE_COMMON_HOME), so the exports reduce
 // heights to the chart datum.
 //
-//   tarnik-sample [--register-geoid] SOURCE_LAYOUT PROJECT_FOLDER
+//   tarnik-sample [--register-geoid] [--hours N] SOURCE_LAYOUT PROJECT_FOLDER
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +65,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSeconds = 3600;
+constexpr int kSecondsPerHour = 3600;
+// The longest recording asked for: its records' chain offsets stay within
+// the database's 32-bit links.
+constexpr int kMaxHours = 512;
 constexpr std::int32_t kDay = 61391;  // 2026-12-17
 constexpr double kStart = 10 * 3600.0;
 constexpr std::int32_t kMultibeamSystem = 4;
@@ -110,7 +116,12 @@ T Get(const std::uint8_t* p, std::size_t at) {
   return v;
 }
 
-CKVETime At(double secondsOfDay) { return CKVETime::FromTimeRecord(TimeRecord{kDay, 0, secondsOfDay}); }
+// A time `seconds` after the start of the recording's first day: a
+// recording of many hours runs on into the days after it.
+CKVETime At(double seconds) {
+  const double days = std::floor(seconds / 86400.0);
+  return CKVETime::FromTimeRecord(TimeRecord{kDay + static_cast<std::int32_t>(days), 0, seconds - 86400.0 * days});
+}
 
 struct Sample {
   double time, latitude, longitude, height, depth;
@@ -351,7 +362,7 @@ CSysDefList MakeSystems() {
 }
 
 // The vessel runs north-east at about 2.5 m/s from 52 N 3 E.
-std::vector<Sample> WriteDatabase(const fs::path& path, std::vector<Ping>& pings) {
+std::vector<Sample> WriteDatabase(const fs::path& path, int seconds, std::vector<Ping>& pings) {
   CHdrList header = MakeHeader();
   CSysDefList systems = MakeSystems();
   CHisList history;
@@ -364,7 +375,7 @@ std::vector<Sample> WriteDatabase(const fs::path& path, std::vector<Ping>& pings
                sbLast = -1, hdFirst = -1, hdLast = -1, mbFirst = -1, mbLast = -1, adFirst = -1, adLast = -1,
                atFirst = -1, atLast = -1;
   std::vector<Sample> samples;
-  for (int i = 0; i <= kSeconds; ++i) {
+  for (int i = 0; i <= seconds; ++i) {
     const double t = kStart + i;
     std::uint8_t hb[24] = {};
     std::memset(hb, 0xFF, 4);
@@ -816,19 +827,49 @@ void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, con
   out << "  ]\n}\n";
 }
 
+// What the command line asks for.
+struct Arguments {
+  bool registerGeoid = false;
+  int hours = 1;
+  fs::path source, project;
+};
+
+std::optional<Arguments> ParseArguments(int argc, char** argv) {
+  Arguments arguments;
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--register-geoid") {
+      arguments.registerGeoid = true;
+    } else if (a == "--hours" && i + 1 < argc) {
+      const std::string n = argv[++i];
+      const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), arguments.hours);
+      if (error != std::errc() || end != n.data() + n.size() || arguments.hours < 1 || arguments.hours > kMaxHours)
+        return std::nullopt;
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2) return std::nullopt;
+  arguments.source = positional[0];
+  arguments.project = positional[1];
+  return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool registerGeoid = argc == 4 && std::strcmp(argv[1], "--register-geoid") == 0;
-  if (argc != 3 && !registerGeoid) {
-    std::fputs("Usage: tarnik-sample [--register-geoid] SOURCE_LAYOUT PROJECT_FOLDER\n", stderr);
+  const std::optional<Arguments> arguments = ParseArguments(argc, argv);
+  if (!arguments) {
+    std::fputs("Usage: tarnik-sample [--register-geoid] [--hours N] SOURCE_LAYOUT PROJECT_FOLDER\n", stderr);
     return 2;
   }
-  const fs::path source = argv[argc - 2], project = argv[argc - 1];
+  const bool registerGeoid = arguments->registerGeoid;
+  const fs::path source = arguments->source, project = arguments->project;
   try {
     for (const char* sub : {"Database", "Layouts", "Export"}) fs::create_directories(project / sub);
     std::vector<Ping> pings;
-    const std::vector<Sample> samples = WriteDatabase(project / "Database" / "Sample.db", pings);
+    const std::vector<Sample> samples = WriteDatabase(project / "Database" / "Sample.db", arguments->hours * kSecondsPerHour, pings);
     AddSurveyDefinitions(project / "Database" / "Sample.db", samples);
     const std::vector<NodeResult> results = WriteResults(project / "Database" / "Sample.res", samples);
     if (registerGeoid) RegisterSampleGeoid(kEgm96ModelId);

@@ -1,0 +1,76 @@
+#include "programs/export/engine/OutputNameCache.h"
+
+#include <cstring>
+#include <filesystem>
+
+#include "core/TimeTexts.h"
+#include "layout/CQOutput.h"
+
+namespace {
+
+std::string FileTitle(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+}  // namespace
+
+OutputNameCache::Period OutputNameCache::PatternPeriod(const std::string& pattern) {
+  // The codes of the time formatting (strftime) by the finest field they
+  // show; any other code ("%%" makes the codes after it, "%S", "%T" and the
+  // like show seconds, modifiers and unknown codes) is built every time.
+  constexpr const char* kDay = "aAbBhCdDeFgGjmuUVwWyYxnt";
+  constexpr const char* kHour = "HIklpP";
+  constexpr const char* kMinute = "MR";
+  Period period = Period::Fixed;
+  for (std::size_t at = pattern.find('%'); at != std::string::npos; at = pattern.find('%', at + 2)) {
+    if (at + 1 >= pattern.size()) break;  // a "%" at the end is kept as text
+    const char code = pattern[at + 1];
+    Period p = Period::Every;
+    if (std::strchr(kDay, code)) p = Period::Day;
+    else if (std::strchr(kHour, code)) p = Period::Hour;
+    else if (std::strchr(kMinute, code)) p = Period::Minute;
+    if (p > period) period = p;
+  }
+  return period;
+}
+
+OutputNameCache::TimeKey OutputNameCache::KeyOf(const CKVETime& time, Period period) {
+  if (period == Period::Fixed) return {};
+  if (!time.IsValid()) return {1};
+  // The fields the name's time codes are formatted from.
+  const SYSTEMTIME t = SystemTimeFromKveTime(time);
+  TimeKey key{2, t.wYear, t.wMonth, t.wDay, 0, 0};
+  if (period >= Period::Hour) key[4] = t.wHour;
+  if (period >= Period::Minute) key[5] = t.wMinute;
+  return key;
+}
+
+bool OutputNameCache::Holds(const CQOutput& out, const TimeKey& key, const OutputNameInputs& in) const {
+  return m_built && m_period != Period::Every && key == m_time && out.fileNamePattern == m_pattern &&
+         out.folder == m_folder && in.sequence == m_sequence && in.counter == m_counter && in.source == m_source &&
+         in.databasePath == m_databasePath && in.mainLine == m_mainLine && in.layoutPath == m_layoutPath &&
+         in.projectName == m_projectName && in.jobNumber == m_jobNumber;
+}
+
+const std::string& OutputNameCache::Build(CQOutput& out, const CKVETime& time, const OutputNameInputs& in) {
+  const Period period = m_built && out.fileNamePattern == m_pattern ? m_period : PatternPeriod(out.fileNamePattern);
+  const TimeKey key = KeyOf(time, period);
+  if (Holds(out, key, in)) {
+    if (!m_path.empty() && out.outputPath != m_path) out.outputPath = m_path;
+    return m_path;
+  }
+  m_path = out.BuildFileName(time, in.projectName, FileTitle(in.databasePath), in.mainLine, FileTitle(in.layoutPath),
+                             in.source, in.sequence, in.counter, in.jobNumber);
+  m_built = true;
+  m_pattern = out.fileNamePattern;
+  m_folder = out.folder;
+  m_period = period;
+  m_time = key;
+  m_projectName = in.projectName;
+  m_databasePath = in.databasePath;
+  m_mainLine = in.mainLine;
+  m_layoutPath = in.layoutPath;
+  m_source = in.source;
+  m_jobNumber = in.jobNumber;
+  m_sequence = in.sequence;
+  m_counter = in.counter;
+  return m_path;
+}
