@@ -88,28 +88,16 @@ bool FileIO_fStream::OpenForReading(const std::string& path)
 std::uint32_t FileIO_fStream::SeekForReading(std::int64_t offset, int whence)
 {
     atEof_ = false;
-    std::int64_t target;
-    switch (whence)
-    {
-    case 0:
-        target = offset;
-        break;
-    case 1:
-        target = static_cast<std::int64_t>(pos_) + offset;
-        break;
-    case 2:
-    {
-        struct stat st{};
-        if (::fstat(fd_, &st) != 0)
-            return Tell();
-        target = static_cast<std::int64_t>(st.st_size) + offset;
-        break;
-    }
-    default:
-        return Tell();
-    }
-    if (target >= 0)
-        pos_ = static_cast<std::uint64_t>(target);
+    const auto target = SeekTarget(offset, whence, pos_,
+                                   [this]() -> std::optional<std::int64_t>
+                                   {
+                                       struct stat st{};
+                                       if (::fstat(fd_, &st) != 0)
+                                           return std::nullopt;
+                                       return static_cast<std::int64_t>(st.st_size);
+                                   });
+    if (target && *target >= 0)
+        pos_ = static_cast<std::uint64_t>(*target);
     return Tell();
 }
 
@@ -165,27 +153,17 @@ std::uint32_t FileIO_fStream::Seek(std::int64_t offset, int whence)
     }
     atEof_ = false;
     last_ = LastOp::None;
-    std::int64_t target;
-    switch (whence)
-    {
-    case 0:
-        target = offset;
-        break;
-    case 1:
-        target = static_cast<std::int64_t>(start) + offset;
-        break;
-    case 2:
-    {
-        const auto end = buf_->pubseekoff(0, std::ios::end, std::ios::in | std::ios::out);
-        target = static_cast<std::int64_t>(end) + offset;
-        break;
-    }
-    default:
+    const auto target = SeekTarget(offset, whence, start,
+                                   [this]() -> std::optional<std::int64_t>
+                                   {
+                                       return static_cast<std::int64_t>(buf_->pubseekoff(
+                                           0, std::ios::end, std::ios::in | std::ios::out));
+                                   });
+    if (!target)
         return Tell();
-    }
-    if (target >= 0)
+    if (*target >= 0)
     {
-        const auto got = buf_->pubseekpos(target, std::ios::in | std::ios::out);
+        const auto got = buf_->pubseekpos(*target, std::ios::in | std::ios::out);
         if (got >= 0)
             pos_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(got));
     }
