@@ -20,13 +20,25 @@ function(kve_discover_tests program label)
   endif()
 endfunction()
 
+# kve_ratio_benchmark(<program> <source> <libraries>...)
+#
+# A benchmark program of one measured path: its own main() runs the path and
+# its peer interleaved and prints their speed ratios (core/testing/
+# InterleavedRatio.h). `./kve bench` runs every such program; their names end
+# in "Ratio".
+function(kve_ratio_benchmark program source)
+  add_executable(${program} ${source})
+  target_link_libraries(${program} PRIVATE ${ARGN})
+endfunction()
+
 # kve_test_programs(<name> <library> [TEST_DEPENDS <targets>...]
 #                   [TEST_ENVIRONMENT <VAR=value>...])
 #
 # The test program <name>_tests of the calling folder's tests/ (linked with
 # <library>, registered with CTest and labelled <name>, tests/data as
 # KVE_TEST_DATA_DIR) and, when KVE_BUILD_BENCHMARKS is on, the benchmark
-# program <name>_bench of its benchmarks/.
+# program <name>_bench of its benchmarks/ and, for each benchmarks/<X>Ratio.cpp,
+# the ratio benchmark <name>_<X>Ratio.
 function(kve_test_programs name library)
   cmake_parse_arguments(ARG "" "" "TEST_DEPENDS;TEST_ENVIRONMENT" ${ARGN})
 
@@ -48,6 +60,13 @@ function(kve_test_programs name library)
   if(KVE_BUILD_BENCHMARKS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks)
     file(GLOB_RECURSE bench_sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/benchmarks/*.cpp)
+    set(ratio_sources ${bench_sources})
+    list(FILTER ratio_sources INCLUDE REGEX "Ratio\\.cpp$")
+    list(FILTER bench_sources EXCLUDE REGEX "Ratio\\.cpp$")
+    foreach(source IN LISTS ratio_sources)
+      get_filename_component(stem ${source} NAME_WE)
+      kve_ratio_benchmark(${name}_${stem} ${source} ${library})
+    endforeach()
     if(bench_sources)
       add_executable(${name}_bench ${bench_sources})
       target_link_libraries(${name}_bench PRIVATE ${library}

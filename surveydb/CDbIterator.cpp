@@ -4,7 +4,9 @@
 #include "surveydb/ObservationHeaderLookup.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "surveydb/CHdrList.h"
@@ -13,13 +15,14 @@
 
 namespace {
 
-constexpr std::size_t kWindowSize = 4 << 20;
+constexpr std::size_t kWindowSize = 256 << 10;
+constexpr std::size_t kPageSize = 4096;
 constexpr std::size_t kPreReadChunk = 209715200;
 constexpr std::int32_t kRawDataBlock = 7;
 
-std::int32_t LinkOf(const std::vector<std::uint8_t>& record) {
+std::int32_t LinkOf(const std::uint8_t* record) {
   std::int32_t link;
-  std::memcpy(&link, record.data(), 4);
+  std::memcpy(&link, record, 4);
   return link;
 }
 
@@ -93,7 +96,10 @@ void CDbIterator::Reset() {
   m_rawId = 0;
   m_recordSize = 0;
   m_variable = false;
+  m_timeAt = -1;
   m_record.clear();
+  m_recordData = m_record.data();
+  m_recordLength = 0;
   m_files.clear();
   m_windowFile = nullptr;
   m_windowLength = 0;
@@ -138,7 +144,10 @@ int CDbIterator::AddFile(const sHdrEntry* entry, CKVEFile* file, bool first, boo
   m_files.push_back(e);
   if (first) {
     RawRecordSize(m_rawId, m_recordSize, m_variable);
+    m_timeAt = RawRecordTimeOffset(m_rawId);
     m_record.assign(static_cast<std::size_t>(m_recordSize), 0);
+    m_recordData = m_record.data();
+    m_recordLength = m_record.size();
   }
   return 1;
 }
@@ -176,21 +185,56 @@ int CDbIterator::Fail() {
   return 0;
 }
 
+void CDbIterator::FreeWindow::operator()(std::uint8_t* p) const { std::free(p); }
+
+// The window starts at the page holding `pos`.
+const std::uint8_t* CDbIterator::FillWindow(sDbEntry& e, std::uint64_t pos, std::size_t n) {
+  if (!m_window) {
+    m_window.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kPageSize, kWindowSize)));
+    if (!m_window) throw std::bad_alloc();
+  }
+  KeepRecordInBuffer();
+  const std::uint64_t start = pos & ~std::uint64_t{kPageSize - 1};
+  e.file->Seek(start);
+  m_windowFile = nullptr;
+  m_windowLength = e.file->Read(m_window.get(), kWindowSize);
+  m_windowStart = start;
+  m_windowFile = e.file;
+  return InWindow(e, pos, n);
+}
+
 bool CDbIterator::ReadAt(sDbEntry& e, std::uint64_t pos, void* dst, std::size_t n) {
-  if (m_windowFile != e.file || pos < m_windowStart || pos + n > m_windowStart + m_windowLength) {
-    if (n > kWindowSize) {
+  const std::uint8_t* p = InWindow(e, pos, n);
+  if (!p) {
+    if (pos % kPageSize + n > kWindowSize) {
       e.file->Seek(pos);
       return e.file->Read(dst, n) == n;
     }
-    m_window.resize(kWindowSize);
-    e.file->Seek(pos);
-    m_windowLength = e.file->Read(m_window.data(), kWindowSize);
-    m_windowStart = pos;
-    m_windowFile = e.file;
-    if (m_windowLength < n) return false;
+    p = FillWindow(e, pos, n);
+    if (!p) return false;
   }
-  std::memcpy(dst, m_window.data() + (pos - m_windowStart), n);
+  std::memcpy(dst, p, n);
   return true;
+}
+
+void CDbIterator::SetTimeOfUnplacedRecord() {
+  m_time.SetFromTimeRecord(RawRecordTimeRecord(m_rawId, m_recordData));
+}
+
+void CDbIterator::KeepRecordInBuffer() {
+  const auto at = reinterpret_cast<std::uintptr_t>(m_recordData);
+  const auto window = reinterpret_cast<std::uintptr_t>(m_window.get());
+  if (!m_window || at < window || at >= window + kWindowSize) return;
+  m_record.assign(m_recordData, m_recordData + m_recordLength);
+  m_recordData = m_record.data();
+}
+
+bool CDbIterator::ReadIntoRecord(sDbEntry& e, bool readTail) {
+  KeepRecordInBuffer();
+  const bool ok = ReadOne(e, readTail, m_record);
+  m_recordData = m_record.data();
+  m_recordLength = m_record.size();
+  return ok;
 }
 
 bool CDbIterator::ReadOne(sDbEntry& e, bool readTail, std::vector<std::uint8_t>& out) {
@@ -226,9 +270,9 @@ int CDbIterator::Next(bool readTail) {
   m_markFile = m_currentFile;
   m_markPosition = e->position;
   const std::uint64_t current = e->position - e->dataStart;
-  if (!ReadOne(*e, readTail, m_record)) return Fail();
-  m_time = RawRecordTime(m_rawId, m_record.data());
-  const std::int32_t link = LinkOf(m_record);
+  if (!ReadFixedFromWindow(*e, readTail) && !ReadIntoRecord(*e, readTail)) return Fail();
+  SetTimeOfRecord();
+  const std::int32_t link = LinkOf(m_recordData);
   if (link != -1 && link != 0) {
     // Links must move forward: a cycle or a backward link is damage.
     if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(link)) <= current) return Fail();
@@ -271,9 +315,9 @@ int CDbIterator::Reread(bool readTail) {
 int CDbIterator::ReadRecord(bool readTail, sDbEntry& entry) {
   if (m_files.empty() || m_nextLink == -1) return 0;
   const std::uint64_t at = entry.position;
-  if (!ReadOne(entry, readTail, m_record)) return Fail();
+  if (!ReadIntoRecord(entry, readTail)) return Fail();
   entry.position = at;
-  m_time = RawRecordTime(m_rawId, m_record.data());
+  SetTimeOfRecord();
   return 1;
 }
 
@@ -282,9 +326,9 @@ bool CDbIterator::SkipTo(const CKVETime& time, sDbEntry& entry) {
   for (;;) {
     const std::uint64_t at = entry.position;
     if (!ReadOne(entry, false, scratch)) return false;
-    const CKVETime t = RawRecordTime(m_rawId, scratch.data());
+    const CKVETime t = CKVETime::FromTimeRecord(RawRecordTimeRecord(m_rawId, scratch.data()));
     if (!t.IsValid()) return false;
-    const std::int32_t link = LinkOf(scratch);
+    const std::int32_t link = LinkOf(scratch.data());
     const bool later = !(t <= time);
     if (later) {
       entry.position = at;

@@ -6,6 +6,9 @@
 // record; a chain that loops, points backwards or runs out of the block
 // ends the walk with error 4 instead of looping or reading garbage.
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,7 +62,8 @@ class CDbIterator {
   std::string GetFileName() const;
   void ComputeTotal();
 
-  const std::vector<std::uint8_t>& GetRecord() const { return m_record; }
+  // Valid until the next call that reads.
+  std::span<const std::uint8_t> GetRecord() const { return {m_recordData, m_recordLength}; }
   const CKVETime& GetTime() const { return m_time; }
   int GetError() const { return m_error; }
   std::int32_t GetRawRecordId() const { return m_rawId; }
@@ -69,6 +73,31 @@ class CDbIterator {
  private:
   bool ReadAt(sDbEntry& e, std::uint64_t pos, void* dst, std::size_t n);
   bool ReadOne(sDbEntry& e, bool readTail, std::vector<std::uint8_t>& out);
+  // ReadOne of a whole fixed-size record in the window, the common case:
+  // the record is left where it lies, without a call or a copy; false
+  // leaves everything to ReadOne.
+  bool ReadFixedFromWindow(sDbEntry& e, bool readTail) {
+    const auto fixed = static_cast<std::size_t>(m_recordSize);
+    if ((m_variable && readTail) || fixed == 0) return false;
+    const std::uint8_t* p = InWindow(e, e.position, fixed);
+    if (!p) return false;
+    m_recordData = p;
+    m_recordLength = fixed;
+    e.position += fixed;
+    return true;
+  }
+  // ReadOne into the record buffer, which first takes the record left in the
+  // window: a failed read leaves it as a read into the buffer always did.
+  bool ReadIntoRecord(sDbEntry& e, bool readTail);
+  void KeepRecordInBuffer();
+  // RawRecordTime of the record read last.
+  void SetTimeOfRecord() {
+    if (m_timeAt < 0) return SetTimeOfUnplacedRecord();
+    TimeRecord t;
+    std::memcpy(&t, m_recordData + m_timeAt, sizeof t);
+    m_time.SetFromTimeRecord(t);
+  }
+  void SetTimeOfUnplacedRecord();
   int Fail();
   bool PositionAtLink(sDbEntry& e, std::int64_t link);
 
@@ -81,15 +110,30 @@ class CDbIterator {
   std::int32_t m_recordSize = 0;
   std::int32_t m_rawId = 0;
   bool m_variable = false;
+  std::int32_t m_timeAt = -1;  // RawRecordTimeOffset of the raw record id
   std::uint64_t m_markPosition = 0;
   int m_markFile = -1;
+  // The last record: in the window (m_recordData) or in m_record.
   std::vector<std::uint8_t> m_record;
+  const std::uint8_t* m_recordData = nullptr;
+  std::size_t m_recordLength = 0;
   CKVETime m_time;
   bool m_skipOlder = false;
 
   // Read-ahead window: chains only move forward, so most records of a
-  // chain come from memory instead of one system call each.
-  std::vector<std::uint8_t> m_window;
+  // chain come from memory instead of one system call each. The buffer and
+  // the file offset it is filled from are page-aligned: the kernel copies
+  // into a misaligned buffer at a fraction of the speed.
+  struct FreeWindow {
+    void operator()(std::uint8_t* p) const;
+  };
+  const std::uint8_t* InWindow(const sDbEntry& e, std::uint64_t pos, std::size_t n) const {
+    return m_windowFile == e.file && pos >= m_windowStart && pos + n <= m_windowStart + m_windowLength
+               ? m_window.get() + (pos - m_windowStart)
+               : nullptr;
+  }
+  const std::uint8_t* FillWindow(sDbEntry& e, std::uint64_t pos, std::size_t n);
+  std::unique_ptr<std::uint8_t[], FreeWindow> m_window;
   const CKVEFile* m_windowFile = nullptr;
   std::uint64_t m_windowStart = 0;
   std::size_t m_windowLength = 0;

@@ -1,5 +1,6 @@
 #include "surveydb/RawRecordCodes.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -350,10 +351,19 @@ constexpr RawLayout kRaw[] = {
     {263, 92, 8, 34, -1, Tail::Int32Plus, 32, 28, 1},
 };
 
+// Record id -> position in kRaw plus one (0: no raw record), so that the
+// readers' per-record lookups cost one load instead of a search.
+constexpr std::int32_t kLastRecordId = 272;
+constexpr auto kRawIndex = [] {
+  std::array<std::uint8_t, kLastRecordId + 1> index{};
+  for (std::size_t i = 0; i < std::size(kRaw); ++i) index[static_cast<std::size_t>(kRaw[i].id)] = static_cast<std::uint8_t>(i + 1);
+  return index;
+}();
+
 const RawLayout* FindRaw(std::int32_t id) {
-  for (const auto& r : kRaw)
-    if (r.id == id) return &r;
-  return nullptr;
+  if (id < 0 || id > kLastRecordId) return nullptr;
+  const std::uint8_t at = kRawIndex[static_cast<std::size_t>(id)];
+  return at == 0 ? nullptr : &kRaw[at - 1];
 }
 
 bool IsVariantHeader(std::int32_t id) {
@@ -457,14 +467,23 @@ std::int64_t RawRecordTotalSize(std::int32_t rawId, const std::uint8_t* rec) {
   return r->fixedSize;
 }
 
-CKVETime RawRecordTime(std::int32_t rawId, const std::uint8_t* rec) {
+TimeRecord RawRecordTimeRecord(std::int32_t rawId, const std::uint8_t* rec) {
   const RawLayout* r = FindRaw(rawId);
-  if (!r || !rec) return CKVETime();
+  if (!r || !rec) return InvalidTimeRecord;
   if (rawId == 242 && GetLE<std::int32_t>(rec, 4) == 0)
-    return CKVETime::FromTimeRecord(TimeRecordFromSystemTime(GetLE<SYSTEMTIME>(rec, 48)));
+    return TimeRecordFromSystemTime(GetLE<SYSTEMTIME>(rec, 48));
   TimeRecord t;
   std::memcpy(&t, rec + r->timeAt, sizeof t);
-  return CKVETime::FromTimeRecord(t);
+  return t;
+}
+
+std::int32_t RawRecordTimeOffset(std::int32_t rawId) {
+  const RawLayout* r = FindRaw(rawId);
+  return r && rawId != 242 ? r->timeAt : -1;
+}
+
+CKVETime RawRecordTime(std::int32_t rawId, const std::uint8_t* rec) {
+  return CKVETime::FromTimeRecord(RawRecordTimeRecord(rawId, rec));
 }
 
 void SetRawRecordTime(std::int32_t rawId, std::uint8_t* rec, const CKVETime& time) {

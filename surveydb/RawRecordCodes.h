@@ -27,6 +27,11 @@ std::int32_t RawRecordFixedSize(std::int32_t rawId);
 std::int64_t RawRecordTotalSize(std::int32_t rawId, const std::uint8_t* record);
 
 CKVETime RawRecordTime(std::int32_t rawId, const std::uint8_t* record);
+// The same time as its stored form (the invalid record without a record).
+TimeRecord RawRecordTimeRecord(std::int32_t rawId, const std::uint8_t* record);
+// Where the TimeRecord lies in every record of the id; -1 where the time is
+// not always a TimeRecord at one place (no raw record; id 242).
+std::int32_t RawRecordTimeOffset(std::int32_t rawId);
 void SetRawRecordTime(std::int32_t rawId, std::uint8_t* record, const CKVETime& time);
 bool ClearRawRecordSecondaryTime(std::int32_t rawId, std::uint8_t* record);
 

@@ -205,7 +205,7 @@ bool CollectVersionRecords(CKVEFile& f, const CHdrList& header,
   records.clear();
   CDbIterator it(f, header, 151, 1);
   while (it.Next(true))
-    if (it.GetTime().IsValid()) records.push_back(it.GetRecord());
+    if (it.GetTime().IsValid()) records.emplace_back(it.GetRecord().begin(), it.GetRecord().end());
   return it.GetError() == 0;
 }
 

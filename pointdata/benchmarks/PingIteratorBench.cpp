@@ -5,7 +5,7 @@
 // there for later runs.
 
 #include "pointdata/IProgress.h"
-#include "pointdata/tests/SyntheticYwd.h"
+#include "pointdata/benchmarks/BenchYwd.h"
 #include "pointdata/ywd2/PingIterator.h"
 #include "pointdata/ywd2/YWDFileCollection.h"
 
@@ -20,34 +20,7 @@ using namespace Kve::YWD2;
 namespace
 {
 
-const std::uint64_t kTarget = 1ull << 30;
-
-std::string BenchFile()
-{
-    const char* dir = std::getenv("KVE_BENCH_DIR");
-    const std::string path = std::string(dir ? dir : "/tmp") + "/kve-ywd-1g.ywd";
-    std::error_code ec;
-    if (std::filesystem::file_size(path, ec) >= kTarget && !ec)
-        return path;
-    YWDFile f;
-    f.Open(path, YWDFile::Create);
-    CKVETime start;
-    start.SetFromTotalSeconds(60000 * 86400.0);
-    f.AppendHistoryItem(CHistoryItem(1, start, start));
-    std::vector<CPing> shapes;
-    for (int beams : {256, 320, 384, 448, 512})
-        shapes.push_back(PointDataTest::SyntheticPing(1, 1, 0, beams));
-    for (std::uint32_t i = 0; f.RecordFile().Position() < kTarget; ++i)
-    {
-        CPing& p = shapes[i % shapes.size()];
-        p.SetPingId(i);
-        p.SetTimeSeconds(60000 * 86400.0 + i * 0.1);
-        for (std::uint32_t part = 0; part <= 4; ++part)
-            f.AppendPingPart(1, 1 + static_cast<std::int32_t>(i % 2), p, part);
-    }
-    f.Close();
-    return path;
-}
+using KveBench::BenchYwdFile;
 
 void SetBytes(benchmark::State& state, std::uint64_t bytes, std::uint64_t pings)
 {
@@ -59,7 +32,7 @@ void SetBytes(benchmark::State& state, std::uint64_t bytes, std::uint64_t pings)
 
 void BM_CatYwd(benchmark::State& state)
 {
-    const std::string path = BenchFile();
+    const std::string path = BenchYwdFile();
     const std::string cmd = "cat '" + path + "' > /dev/null";
     for (auto _ : state)
         if (std::system(cmd.c_str()) != 0)
@@ -69,7 +42,7 @@ void BM_CatYwd(benchmark::State& state)
 
 void BM_ReadNext(benchmark::State& state)
 {
-    const std::string path = BenchFile();
+    const std::string path = BenchYwdFile();
     YWDFileCollection c(path, true, 100);
     std::uint64_t pings = 0;
     for (auto _ : state)
@@ -88,7 +61,7 @@ void BM_ReadNext(benchmark::State& state)
 
 void BM_NextView(benchmark::State& state)
 {
-    const std::string path = BenchFile();
+    const std::string path = BenchYwdFile();
     YWDFileCollection c(path, true, 100);
     std::uint64_t pings = 0;
     for (auto _ : state)

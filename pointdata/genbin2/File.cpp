@@ -569,6 +569,13 @@ bool File::ReadPayload(const RecordHeader& header, std::vector<char>& payload)
     // The size comes from the file: believe it only when the bytes are there.
     if (std::uint64_t{io_->Tell()} + header.size > endPos_)
         return false;
+    // Copied straight from the read-ahead buffer where the I/O has one:
+    // resizing first would zero every byte the read then overwrites.
+    if (const char* p = io_->ReadInPlace(header.size))
+    {
+        payload.assign(p, p + header.size);
+        return true;
+    }
     payload.resize(header.size);
     return ReadBytes(payload.data(), header.size);
 }

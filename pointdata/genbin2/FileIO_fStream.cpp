@@ -1,5 +1,9 @@
 #include "pointdata/genbin2/FileIO_fStream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -31,6 +35,8 @@ bool FileIO_fStream::Open(const std::string& path, bool readOnly, bool truncate,
         const bool there = std::filesystem::exists(path, ec);
         if (existed)
             *existed = there;
+        if (readOnly)
+            return OpenForReading(path);
         std::ios::openmode mode = std::ios::binary | std::ios::in;
         if (!readOnly)
         {
@@ -60,8 +66,48 @@ bool FileIO_fStream::Open(const std::string& path, bool readOnly, bool truncate,
     }
 }
 
+bool FileIO_fStream::OpenForReading(const std::string& path)
+{
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+    {
+        path_.clear();
+        return false;
+    }
+    if (!window_)
+        window_ = std::make_unique<ReadWindow>();
+    window_->Attach(fd_);
+    readOnly_ = true;
+    path_ = path;
+    last_ = LastOp::None;
+    atEof_ = false;
+    pos_ = 0;
+    return true;
+}
+
+std::uint32_t FileIO_fStream::SeekForReading(std::int64_t offset, int whence)
+{
+    atEof_ = false;
+    const auto target = SeekTarget(offset, whence, pos_,
+                                   [this]() -> std::optional<std::int64_t>
+                                   {
+                                       struct stat st{};
+                                       if (::fstat(fd_, &st) != 0)
+                                           return std::nullopt;
+                                       return static_cast<std::int64_t>(st.st_size);
+                                   });
+    if (target && *target >= 0)
+        pos_ = static_cast<std::uint64_t>(*target);
+    return Tell();
+}
+
 void FileIO_fStream::Close()
 {
+    if (fd_ >= 0)
+    {
+        ::close(fd_);
+        fd_ = -1;
+    }
     if (buf_)
     {
         buf_->close();
@@ -73,16 +119,18 @@ void FileIO_fStream::Close()
 
 bool FileIO_fStream::IsOpen() const
 {
-    return buf_ && buf_->is_open();
+    return fd_ >= 0 || (buf_ && buf_->is_open());
 }
 
 std::uint32_t FileIO_fStream::Tell()
 {
-    return buf_ ? static_cast<std::uint32_t>(pos_) : 0;
+    return buf_ || fd_ >= 0 ? static_cast<std::uint32_t>(pos_) : 0;
 }
 
 std::uint32_t FileIO_fStream::Seek(std::int64_t offset, int whence)
 {
+    if (fd_ >= 0)
+        return SeekForReading(offset, whence);
     if (!buf_)
         return 0;
     const std::uint64_t start = pos_;
@@ -105,27 +153,17 @@ std::uint32_t FileIO_fStream::Seek(std::int64_t offset, int whence)
     }
     atEof_ = false;
     last_ = LastOp::None;
-    std::int64_t target;
-    switch (whence)
-    {
-    case 0:
-        target = offset;
-        break;
-    case 1:
-        target = static_cast<std::int64_t>(start) + offset;
-        break;
-    case 2:
-    {
-        const auto end = buf_->pubseekoff(0, std::ios::end, std::ios::in | std::ios::out);
-        target = static_cast<std::int64_t>(end) + offset;
-        break;
-    }
-    default:
+    const auto target = SeekTarget(offset, whence, start,
+                                   [this]() -> std::optional<std::int64_t>
+                                   {
+                                       return static_cast<std::int64_t>(buf_->pubseekoff(
+                                           0, std::ios::end, std::ios::in | std::ios::out));
+                                   });
+    if (!target)
         return Tell();
-    }
-    if (target >= 0)
+    if (*target >= 0)
     {
-        const auto got = buf_->pubseekpos(target, std::ios::in | std::ios::out);
+        const auto got = buf_->pubseekpos(*target, std::ios::in | std::ios::out);
         if (got >= 0)
             pos_ = static_cast<std::uint64_t>(static_cast<std::int64_t>(got));
     }
@@ -139,6 +177,13 @@ void FileIO_fStream::Reposition()
 
 std::uint32_t FileIO_fStream::Read(void* data, std::uint32_t n)
 {
+    if (fd_ >= 0 && !atEof_)
+    {
+        const auto got = static_cast<std::uint32_t>(window_->Read(pos_, data, n));
+        pos_ += got;
+        atEof_ = got < n;
+        return got;
+    }
     if (!buf_ || atEof_)
         return 0;
     if (!readOnly_ && last_ == LastOp::Write)
@@ -155,9 +200,19 @@ std::uint32_t FileIO_fStream::Read(void* data, std::uint32_t n)
     return got < 0 ? 0 : static_cast<std::uint32_t>(got);
 }
 
+const char* FileIO_fStream::ReadInPlace(std::uint32_t n)
+{
+    if (fd_ < 0 || atEof_)
+        return nullptr;
+    const char* p = window_->At(pos_, n);
+    if (p)
+        pos_ += n;
+    return p;
+}
+
 void FileIO_fStream::Write(const void* data, std::uint32_t n)
 {
-    if (!buf_ || readOnly_)
+    if (!buf_ || readOnly_ || fd_ >= 0)
         throw std::runtime_error("write to a file opened for reading: " + path_);
     if (last_ == LastOp::Read)
         Reposition();

@@ -1,7 +1,11 @@
 #pragma once
-// Byte I/O over a standard-library file buffer with a 16 KiB buffer.
+// Byte I/O over a standard-library file buffer with a 128 KiB buffer; a file
+// opened for reading only is read through a page-aligned read-ahead window
+// instead (the file buffer reads into a misaligned buffer from drifting
+// offsets, and a skip costs a copy or a seek).
 
 #include "pointdata/genbin2/IFileIO.h"
+#include "pointdata/genbin2/ReadWindow.h"
 
 #include <fstream>
 #include <memory>
@@ -24,6 +28,7 @@ public:
     std::uint32_t Tell() override;
     void Write(const void* data, std::uint32_t n) override;
     std::uint32_t Read(void* data, std::uint32_t n) override;
+    const char* ReadInPlace(std::uint32_t n) override;
     void Flush() override;
 
 private:
@@ -37,8 +42,14 @@ private:
     // positioning call in between.
     void Reposition();
 
+    bool OpenForReading(const std::string& path);
+    std::uint32_t SeekForReading(std::int64_t offset, int whence);
+
     bool readOnly_ = true;
     std::string path_;
+    // The read-only form: its descriptor and window.
+    int fd_ = -1;
+    std::unique_ptr<ReadWindow> window_;
     std::unique_ptr<std::filebuf> buf_;
     std::vector<char> storage_;
     LastOp last_ = LastOp::None;

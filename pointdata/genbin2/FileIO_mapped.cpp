@@ -48,22 +48,11 @@ void FileIO_mapped::Close()
 
 std::uint32_t FileIO_mapped::Seek(std::int64_t offset, int whence)
 {
-    std::int64_t target;
-    switch (whence)
-    {
-    case 0:
-        target = offset;
-        break;
-    case 1:
-        target = static_cast<std::int64_t>(position_) + offset;
-        break;
-    case 2:
-        target = static_cast<std::int64_t>(Size()) + offset;
-        break;
-    default:
+    const auto aim = SeekTarget(offset, whence, position_, [this]() -> std::optional<std::int64_t>
+                                { return static_cast<std::int64_t>(Size()); });
+    if (!aim)
         return position_;
-    }
-    target = std::clamp<std::int64_t>(target, 0, static_cast<std::int64_t>(Size()));
+    const std::int64_t target = std::clamp<std::int64_t>(*aim, 0, static_cast<std::int64_t>(Size()));
     position_ = static_cast<std::uint32_t>(target);
     return position_;
 }

@@ -3,6 +3,7 @@
 // the file; record files stay below 4 GiB, so they travel as 32-bit values.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Kve::GenBin2
@@ -29,7 +30,32 @@ public:
     virtual void Write(const void* data, std::uint32_t n) = 0;
     // Returns the number of bytes read.
     virtual std::uint32_t Read(void* data, std::uint32_t n) = 0;
+    // The next n bytes where they lie in memory already, consumed as Read
+    // would; null (nothing consumed) where this I/O has no such bytes.
+    virtual const char* ReadInPlace(std::uint32_t) { return nullptr; }
     virtual void Flush() = 0;
 };
+
+// The position Seek(offset, whence) aims at, from the current position and
+// the end of the file (asked for whence 2 only; nothing when it cannot be
+// told); nothing for an unknown whence.
+template <typename End>
+std::optional<std::int64_t> SeekTarget(std::int64_t offset, int whence, std::uint64_t current,
+                                       End end)
+{
+    switch (whence)
+    {
+    case 0:
+        return offset;
+    case 1:
+        return static_cast<std::int64_t>(current) + offset;
+    case 2:
+        if (const std::optional<std::int64_t> e = end())
+            return *e + offset;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
 
 } // namespace Kve::GenBin2

@@ -1,14 +1,13 @@
 // Walking block 7 with the iterator against reading the file straight
 // through, and rewriting the definitions of a database with a huge block 7.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "core/testing/BenchFolder.h"
+#include "core/testing/CatRead.h"
 #include "surveydb/CDbIterator.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CHisList.h"
@@ -19,72 +18,19 @@
 #include "surveydb/CSysDefList.h"
 #include "surveydb/MainDatabaseLists.h"
 #include "surveydb/RawRecordCodes.h"
+#include "surveydb/benchmarks/TwoChainDatabase.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path BenchFolder() {
-  const char* env = std::getenv("KVE_BENCH_DIR");
-  fs::path p = env ? fs::path(env) : fs::temp_directory_path() / "kve_surveydb_bench";
-  fs::create_directories(p);
-  return p;
-}
+fs::path BenchFolder() { return KveBench::BenchFolder("kve_surveydb_bench"); }
 
-// Block 7 of `megabytes` with two interleaved chains (heartbeats 24 bytes,
-// GNSS positions 160 bytes); returns the heartbeat count.
-std::int64_t MakeRecorded(const fs::path& path, std::int64_t megabytes) {
-  if (fs::exists(path)) {
-    CKVEFile f;
-    f.Open(path, CKVEFile::modeRead);
-    CHdrList h;
-    h.ReadBlock(f, 0, 0);
-    CDbIterator it(f, h, 149, 1);
-    std::int64_t n = 0;
-    while (it.Next(false)) ++n;
-    return n;
-  }
-  CHdrList header;
-  header.SetVersion(700, 18);
-  header.AddRecord(149, 4, nullptr, -1);
-  std::vector<std::uint8_t> gnss(664, 0);
-  header.AddRecord(205, 664, gnss.data(), -1);
-  CKVEFile f;
-  f.Open(path, CKVEFile::modeCreate);
-  f.WriteValue(std::int32_t{2});
-  const std::uint64_t base = f.BeginBlock();
-  std::int32_t hf = -1, hl = -1, gf = -1, gl = -1;
-  std::int64_t count = 0;
-  std::vector<std::uint8_t> buffer;
-  const std::uint64_t limit = static_cast<std::uint64_t>(megabytes) << 20;
-  std::uint8_t hb[24] = {}, pos[160] = {};
-  // Chains are built in memory per chunk and written in large pieces.
-  std::uint64_t offset = 0;
-  std::int32_t* prevHb = nullptr;
-  (void)prevHb;
-  while (offset + 184 < limit) {
-    const std::int32_t end = -1;
-    std::memcpy(hb, &end, 4);
-    SetRawRecordTime(150, hb, CKVETime::FromTimeRecord(TimeRecord{60000, 0, count * 0.1}));
-    std::memcpy(pos, &end, 4);
-    SetRawRecordTime(165, pos, CKVETime::FromTimeRecord(TimeRecord{60000, 0, count * 0.1}));
-    f.AppendChainedRecord(hb, sizeof hb, hf, hl, base);
-    f.AppendChainedRecord(pos, sizeof pos, gf, gl, base);
-    offset += 184;
-    ++count;
-  }
-  f.EndBlock(base, f.GetPosition() - base, 7);
-  header.FindEntry(149, 1)->nLink = hf;
-  header.FindEntry(205, 1)->nLink = gf;
-  header.WriteBlock(f, false);
-  CSysDefList systems;
-  systems.WriteBlock(f);
-  return count;
-}
+using KveBench::MakeTwoChainDatabase;
 
 void BM_IteratorWalk(benchmark::State& state) {
   const fs::path path = BenchFolder() / ("walk_" + std::to_string(state.range(0)) + ".db");
-  const std::int64_t expected = MakeRecorded(path, state.range(0));
+  const std::int64_t expected = MakeTwoChainDatabase(path, state.range(0));
   CKVEFile f;
   f.Open(path, CKVEFile::modeRead);
   CHdrList h;
@@ -104,14 +50,10 @@ void BM_IteratorWalk(benchmark::State& state) {
 
 void BM_CatSameFile(benchmark::State& state) {
   const fs::path path = BenchFolder() / ("walk_" + std::to_string(state.range(0)) + ".db");
-  MakeRecorded(path, state.range(0));
-  std::vector<char> buffer(1 << 17);
-  for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
-    }
-    ::close(fd);
-  }
+  MakeTwoChainDatabase(path, state.range(0));
+  // `cat`: read() into a page-aligned buffer (a std::vector's storage is
+  // not, and its offset swings the copy's speed threefold).
+  for (auto _ : state) benchmark::DoNotOptimize(KveBench::CatRead(path.string()));
   state.counters["MB/s"] = benchmark::Counter(static_cast<double>(fs::file_size(path)) * state.iterations() / 1e6,
                                               benchmark::Counter::kIsRate);
 }
