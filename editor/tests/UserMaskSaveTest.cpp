@@ -3,18 +3,15 @@
 // mask, the masks equal to the kind's default (which the file leaves out)
 // as well as the others. The cases come in pairs: the default mask first.
 
-#include "EditorTestSupport.h"
-#include "editor/CMosvaneDlg.h"
+#include "InPlaceEditor.h"
 
 #include "layout/CRynexGeoFormat.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexNrFormat.h"
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"
-#include "layout/LayoutFolders.h"
 #include "ui/tests/GuiTestApp.h"
 
-#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -97,11 +94,7 @@ TEST(UserMaskSave, EveryKindKeepsItsUserDefinedMaskThroughOk)
     ASSERT_FALSE(cases[4].item.empty()) << "no item with an integer number format";
     ASSERT_FALSE(cases[8].item.empty()) << "no item with a text format only";
 
-    CRynexXml probe;
-    const std::filesystem::path folder = GetLayoutFolder(LayoutKindExport, probe.Project());
-    ASSERT_FALSE(folder.empty());
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path path = folder / "Masks.xml";
+    const std::filesystem::path path = InPlaceLayoutPath(LayoutKindExport, "Masks.xml");
     std::ofstream(path, std::ios::binary) << LayoutText(cases);
 
     CRynexXml before;
@@ -115,16 +108,8 @@ TEST(UserMaskSave, EveryKindKeepsItsUserDefinedMaskThroughOk)
     }
 
     GuiTestApp();
-    EditorRequest request = MakeEditorRequest();
-    request.Kind = LayoutKindExport;
-    std::strcpy(request.LayoutPath, path.c_str());
-    CMosvaneDlg dialog(&request, nullptr);
-    dialog.AskSaveAsPath = [](const std::string&, const std::string&)
-    {
-        ADD_FAILURE() << "a layout inside its folder is saved in place";
-        return std::string();
-    };
-    dialog.InitFromRequest();
+    const std::unique_ptr<CMosvaneDlg> editor = OpenInPlaceEditor(LayoutKindExport, path);
+    CMosvaneDlg& dialog = *editor;
     dialog.show();
     ASSERT_EQ(dialog.Layout.GetItemCount(), static_cast<int>(cases.size()));
     dialog.Document().MarkModified();
