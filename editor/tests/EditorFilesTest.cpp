@@ -127,6 +127,12 @@ TEST(EditorFiles, TemplateDatabaseChoice)
     EXPECT_EQ(InitTemplateDatabase({bad, bad, "", false}, load, browse), good);
     EXPECT_EQ(browsed, 1);
     EXPECT_EQ(InitTemplateDatabase({bad, "", "", false}, load, [] { return std::string(); }), "");
+    // Preferring the project's active template (the setting's default) asks
+    // for a database when the project names none, even though the caller's
+    // database loaded; Cancel then leaves no database named.
+    EXPECT_EQ(InitTemplateDatabase({good, "", "", true}, load, browse), good);
+    EXPECT_EQ(browsed, 2);
+    EXPECT_EQ(InitTemplateDatabase({good, "", "", true}, load, [] { return std::string(); }), "");
     std::filesystem::remove_all(folder);
 }
 

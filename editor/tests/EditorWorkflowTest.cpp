@@ -4,6 +4,7 @@
 // compared with its golden file; every shortcut group rendered to a picture.
 
 #include "EditorTestSupport.h"
+#include "InPlaceEditor.h"
 #include "editor/CGenericProperty.h"
 #include "editor/CMosvaneDlg.h"
 #include "editor/CPropertyLayout.h"
@@ -20,7 +21,6 @@
 
 #include <QImage>
 
-#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -99,24 +99,12 @@ protected:
 
 TEST_F(EditorWorkflow, AddSystemSetFormatMoveRowAndSave)
 {
-    CRynexXml probe;
-    const std::filesystem::path folder = GetLayoutFolder(LayoutKindExport, probe.Project());
-    ASSERT_FALSE(folder.empty());
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path path = folder / "Fixture.xml";
+    const std::filesystem::path path = InPlaceLayoutPath(LayoutKindExport, "Fixture.xml");
     std::filesystem::copy_file(std::filesystem::path(KVE_TEST_DATA_DIR) / "FixtureExport.xml", path,
                                std::filesystem::copy_options::overwrite_existing);
 
-    EditorRequest request = MakeEditorRequest();
-    request.Kind = LayoutKindExport;
-    std::strcpy(request.LayoutPath, path.c_str());
-    CMosvaneDlg dialog(&request, nullptr);
-    dialog.AskSaveAsPath = [](const std::string&, const std::string&)
-    {
-        ADD_FAILURE() << "a layout inside its folder is saved in place";
-        return std::string();
-    };
-    dialog.InitFromRequest();
+    const std::unique_ptr<CMosvaneDlg> editor = OpenInPlaceEditor(LayoutKindExport, path);
+    CMosvaneDlg& dialog = *editor;
     dialog.show();
     ASSERT_EQ(dialog.Layout.GetItemCount(), 2);
 
