@@ -4,8 +4,6 @@
 #include "geodesy/legacy_projections/ModelSettings.h"
 #include "geometry/Rounding.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -221,6 +219,12 @@ double CGeoidGrid::ValueAt(std::int64_t index) const
     return v;
 }
 
+void CGeoidGrid::Abort()
+{
+    m_blocks.Clear();
+    CGeoidFile::Abort();
+}
+
 double CGeoidGrid::ReadValue(std::int64_t index) const
 {
     static const int kSizes[] = {4, 8, 4, 2};
@@ -228,8 +232,9 @@ double CGeoidGrid::ReadValue(std::int64_t index) const
         return kNoHeight;
     const int size = kSizes[valueType];
     unsigned char bytes[8];
-    const off_t at = off_t(dataOffset + index * size);
-    if (::pread(fileno(File()), bytes, std::size_t(size), at) != size)
+    if (dataOffset < 0 ||
+        !m_blocks.Read(fileno(File()), std::uint64_t(dataOffset + index * size), bytes,
+                       std::size_t(size)))
         return kNoHeight;
     if (byteOrder == -1)
         std::reverse(bytes, bytes + size);

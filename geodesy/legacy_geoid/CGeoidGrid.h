@@ -11,6 +11,7 @@
 // Value types of on-demand reads: 0 float32, 1 float64, 2 int32, 3 int16.
 
 #include "geodesy/legacy_geoid/CGeoidFile.h"
+#include "geodesy/legacy_geoid/GridBlockCache.h"
 
 #include <array>
 #include <vector>
@@ -81,6 +82,9 @@ public:
 
     std::int64_t dataOffset = 0;
 
+    /// Closing or opening a file forgets the blocks read from the last one.
+    void Abort() override;
+
 private:
     double FinishHeight(double value, double height) const;
     double NodeValue(std::int64_t k1, std::int64_t k2) const;
@@ -90,6 +94,7 @@ private:
     std::vector<float> m_values;
     std::array<float, 6> m_header{};
     bool m_hasHeader = false;
+    mutable GridBlockCache m_blocks; // of the open file, for reads node by node
 };
 
 /// One record line of an AUSGeoid file: latitude (south, degrees),

@@ -1,8 +1,8 @@
 #include "programs/export/engine/COGPLayout.h"
 
-#include <cstdio>
 #include <memory>
 
+#include "core/PrintfConversion.h"
 #include "layout/CRynexNrFormat.h"
 #include "layout/CRynexTextFormat.h"
 #include "layout/CRynexTimeFormat.h"
@@ -55,9 +55,13 @@ Item CmO(Item item) {
   return item;
 }
 
-std::string Number(const char* mask, std::int32_t v) {
-  char text[32];
-  std::snprintf(text, sizeof text, mask, v);
+// "%<width>d" of a value.
+std::string Number(int width, std::int32_t v) {
+  PrintfConversion conversion;
+  conversion.conversion = 'd';
+  conversion.width = width;
+  std::string text;
+  AppendPrintf(text, conversion, v);
   return text;
 }
 
@@ -181,7 +185,7 @@ void COGPLayout::AddPositionRecord(const OgpNodeEntry& e) {
   node->property.flags |= CRynexProperty::FlagDeskew;
   node->property.parameter = e.recordType;
   std::vector<Item> subs;
-  subs.push_back(Text(344, Number("%d", e.nodeId)));
+  subs.push_back(Text(344, Number(0, e.nodeId)));
   Item name = Make(345);
   name->property.SetFormatTypeByShortName("UD");
   if (name->property.textFormat) {
@@ -267,15 +271,15 @@ void COGPLayout::AddAcousticRecords(const OgpSystemEntry& e) {
     record->sourceIds[CRynexItem::SlotNode1] = e.observations[g].nToNodeId;
     std::vector<Item> subs;
     subs.push_back(Text(283, RecordCode(e)));
-    subs.push_back(Text(283, Number("%8d", e.observations[g].nObsId)));
+    subs.push_back(Text(283, Number(8, e.observations[g].nObsId)));
     subs.push_back(NoData(Make(290)));
     subs.push_back(Ogp(Make(289)));
     subs.push_back(Text(283, ""));
-    subs.push_back(Text(283, Number("%8d", e.observations[g + 1].nObsId)));
+    subs.push_back(Text(283, Number(8, e.observations[g + 1].nObsId)));
     subs.push_back(NoData(Make(291)));
     subs.push_back(Text(283, ""));
     subs.push_back(Text(283, ""));
-    subs.push_back(Text(283, Number("%8d", e.observations[g + 2].nObsId)));
+    subs.push_back(Text(283, Number(8, e.observations[g + 2].nObsId)));
     subs.push_back(NoData(Make(292)));
     subs.push_back(Text(283, ""));
     subs.push_back(Text(283, ""));

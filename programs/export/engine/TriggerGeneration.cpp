@@ -9,6 +9,7 @@
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/ExportBatchTypes.h"
+#include "programs/export/engine/LayoutTriggerSink.h"
 #include "programs/export/engine/PingTriggers.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObsDefList.h"
@@ -138,28 +139,6 @@ bool PingTriggers(Generation& g, const CRynexExport& object, const CQOutput& out
   return true;
 }
 
-// Drops the layout's triggers (from `first` on) before the recording's
-// start, all but the last of each run of them, which stays when a trigger
-// follows it. The kept triggers keep their order: the list is compacted
-// in place.
-void DropRunIn(CQTriggerList& triggers, std::size_t first, const CKVETime& start) {
-  if (!start.IsValid()) return;
-  std::size_t kept = first;
-  bool pending = false;  // the slot behind `kept` holds the last one passed
-  for (std::size_t i = first; i < triggers.size(); ++i) {
-    if (triggers[i].TotalSeconds() < start.TotalSeconds()) {
-      if (!pending) ++kept;
-      pending = true;
-      triggers[kept - 1] = triggers[i];
-      continue;
-    }
-    pending = false;
-    triggers[kept++] = triggers[i];
-  }
-  if (pending) --kept;  // no trigger after it
-  triggers.erase(triggers.begin() + static_cast<std::ptrdiff_t>(kept), triggers.end());
-}
-
 }  // namespace
 
 bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
@@ -178,7 +157,8 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
     // The layout's times go straight into the batch's list, behind the
     // layouts before it.
     const std::size_t first = triggers.size();
-    const TimeSink take = [&triggers, E](const CKVETime& t) { triggers.emplace_back(t, E); };
+    LayoutTriggerSink sink(triggers, E, settings.skipRunIn ? batch.databaseFile.start : CKVETime());
+    const TimeSink take = [&sink](const CKVETime& t) { sink.Take(t); };
     std::string source;
     bool named = true;
     const std::int32_t firstCode = out.systemUpdates.empty() ? 1 : out.systemUpdates.front();
@@ -220,7 +200,9 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
                 if (item->sourceIds[CRynexItem::SlotSystem1] == x &&
                     (item->itemId != 166 || item->sourceIds[CRynexItem::SlotObservation1] == obs->nObsId))
                   used = true;
-              if (used) list.CollectObservationTimes(x, n, take, obs->nObsId);
+              if (!used) continue;
+              sink.NextStream();
+              list.CollectObservationTimes(x, n, take, obs->nObsId);
             }
           }
           source += (source.empty() ? "" : " - ") + text;
@@ -265,7 +247,7 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
       triggers.RemoveAll();
       return false;
     }
-    if (settings.skipRunIn) DropRunIn(triggers, first, batch.databaseFile.start);
+    sink.Finish();
     triggers.SortAndDropRepeats(first);
     g.Step();
     if (g.Stopped()) {
