@@ -494,7 +494,8 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     for (int block : {8, 9, 10, 11})
         items[static_cast<std::size_t>(block - 1)] = 261;
     items[13] = kBlock14RecordSize;
-    settings_ = MakeBuffer(BufferName("GROUPS"), items);
+    // Room for every sensor definition of the table.
+    settings_ = MakeBuffer(BufferName("GROUPS"), items, 16);
     auto fixBuffer = MakeBuffer("FIXGEN", {100, 28}, 1);
     auto heights = KindBuffer("HEIGHTAIDING", 95, 232, {DriverTest::HeightRecord()});
     auto raw = KindBuffer("LBRAW", 11, 56, DriverTest::LaybackValues());

@@ -95,6 +95,10 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {307, 316, "0.50", "ADCP ping header, ADCPRAW block 123", true, 11},
         {307, 328, "2", "second cell of the ADCP ping, ADCPRAW block 123", true, 11},
         {307, 329, "6.50", "second cell of the ADCP ping, ADCPRAW block 123", true, 11},
+        {179, 181, "Sounder", "system definition, settings block 19", true, 12},
+        {179, 190, "5", "echosounder record, SBERAW block 48", true, 12},
+        {179, 191, "4321", "echosounder record, SBERAW block 48", true, 12},
+        {179, 193, "0.25", "echosounder record, SBERAW block 48", true, 12},
     };
     return rows;
 }
@@ -314,10 +318,28 @@ inline std::vector<std::uint8_t> AdcpPing()
     return record;
 }
 
+/// The echosounder record (block id 48, 80 bytes) of observation 110:
+/// quality 0.25, status word 5, ping 4321.
+inline std::vector<std::uint8_t> EchosounderRecord()
+{
+    const TimeRecord time = FixTimeRecord();
+    std::vector<std::uint8_t> record(80, 0);
+    const std::int32_t id = 110;
+    const double quality = 0.25;
+    const std::int16_t status = 5;
+    const std::uint32_t ping = 4321;
+    std::memcpy(record.data() + 2, &time, sizeof time);
+    std::memcpy(record.data() + 20, &id, 4);
+    std::memcpy(record.data() + 48, &quality, 8);
+    std::memcpy(record.data() + 68, &status, 2);
+    std::memcpy(record.data() + 72, &ping, 4);
+    return record;
+}
+
 /// The gyro; a range sensor 7 whose observation 61 is a range in metres;
 /// the motion sensor 8, whose first definition (the heave) is not that of
 /// the record's first slot; the acoustic system 9 with the transponder of
-/// slot 3; the receiver 10; the current profiler 11.
+/// slot 3; the receiver 10; the current profiler 11; the echosounder 12.
 inline const std::vector<SensorFeed>& SensorFeeds()
 {
     static const std::vector<SensorFeed> feeds = {
@@ -334,6 +356,8 @@ inline const std::vector<SensorFeed>& SensorFeeds()
          {PositionRecord()}},
         {SystemRecord(11, 45, "ADCP"), {BytesOf(ObservationRecord(100, 11, 20, "ADCPRAW"))}, "ADCPRAW", 123, 300,
          {AdcpPing()}},
+        {SystemRecord(12, 1, "Sounder"), {BytesOf(ObservationRecord(110, 12, 3, "SBERAW"))}, "SBERAW", 48, 80,
+         {EchosounderRecord()}},
     };
     return feeds;
 }
