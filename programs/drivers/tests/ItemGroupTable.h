@@ -99,6 +99,12 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {179, 190, "5", "echosounder record, SBERAW block 48", true, 12},
         {179, 191, "4321", "echosounder record, SBERAW block 48", true, 12},
         {179, 193, "0.25", "echosounder record, SBERAW block 48", true, 12},
+        {203, 205, "Multibeam", "system definition, settings block 19", true, 13},
+        {203, 211, "9876", "multibeam ping header, MBERAW block 55", true, 13},
+        {203, 212, "2", "multibeam ping header, MBERAW block 55", true, 13},
+        {203, 214, "2.50", "multibeam ping header, MBERAW block 55", true, 13},
+        {203, 227, "2", "second beam of the multibeam ping, MBERAW block 55", true, 13},
+        {203, 237, "40.00", "second beam of the multibeam ping, MBERAW block 55", true, 13},
     };
     return rows;
 }
@@ -138,8 +144,8 @@ inline void AddItemGroupItems(CRynex& layout)
                 made->sourceIds[CRynexItem::SlotSystem1] = 6;
                 made->sourceIds[CRynexItem::SlotObservation1] = 60;
             }
-            // The current profiler's second cell.
-            if (row.group == 307) made->SetIdListText("2");
+            // The current profiler's second cell, the multibeam's second beam.
+            if (row.group == 307 || row.group == 203) made->SetIdListText("2");
             if (row.system)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = row.system;
@@ -336,10 +342,34 @@ inline std::vector<std::uint8_t> EchosounderRecord()
     return record;
 }
 
+/// The multibeam ping (block id 55) of observation 120: an 80-byte header
+/// (ping rate 2.5, ping 9876, two beams) and its beams of 48 bytes, beam 2
+/// of intensity 40.
+inline std::vector<std::uint8_t> MultibeamPing()
+{
+    const TimeRecord time = FixTimeRecord();
+    std::vector<std::uint8_t> record(80 + 2 * 48, 0);
+    const std::int32_t id = 120, beams = 2, ping = 9876;
+    const float pingRate = 2.5f;
+    std::memcpy(record.data() + 2, &time, sizeof time);
+    std::memcpy(record.data() + 20, &id, 4);
+    std::memcpy(record.data() + 40, &pingRate, 4);
+    std::memcpy(record.data() + 72, &ping, 4);
+    std::memcpy(record.data() + 76, &beams, 4);
+    for (std::int32_t beam = 1; beam <= beams; ++beam)
+    {
+        const double intensity = 20.0 * beam;
+        std::memcpy(record.data() + 80 + 48 * (beam - 1) + 32, &intensity, 8);
+        std::memcpy(record.data() + 80 + 48 * (beam - 1) + 44, &beam, 4);
+    }
+    return record;
+}
+
 /// The gyro; a range sensor 7 whose observation 61 is a range in metres;
 /// the motion sensor 8, whose first definition (the heave) is not that of
 /// the record's first slot; the acoustic system 9 with the transponder of
-/// slot 3; the receiver 10; the current profiler 11; the echosounder 12.
+/// slot 3; the receiver 10; the current profiler 11; the echosounder 12;
+/// the multibeam 13.
 inline const std::vector<SensorFeed>& SensorFeeds()
 {
     static const std::vector<SensorFeed> feeds = {
@@ -358,6 +388,8 @@ inline const std::vector<SensorFeed>& SensorFeeds()
          {AdcpPing()}},
         {SystemRecord(12, 1, "Sounder"), {BytesOf(ObservationRecord(110, 12, 3, "SBERAW"))}, "SBERAW", 48, 80,
          {EchosounderRecord()}},
+        {SystemRecord(13, 20, "Multibeam"), {BytesOf(ObservationRecord(120, 13, 3, "MBERAW"))}, "MBERAW", 55, 176,
+         {MultibeamPing()}},
     };
     return feeds;
 }
