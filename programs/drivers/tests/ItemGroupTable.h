@@ -301,26 +301,56 @@ inline std::vector<std::uint8_t> PositionRecord()
     return record;
 }
 
+/// A sensor ping of observation `id` at the fix time: a header of
+/// `headerSize` bytes (time at 2, id at 20, the entry count at `countAt`)
+/// and `count` entries of `entrySize` bytes, each filled by `entry`(bytes,
+/// index from 0).
+template <typename Entry>
+std::vector<std::uint8_t> SensorPingRecord(std::size_t headerSize, std::size_t countAt, std::size_t entrySize,
+                                           std::int32_t id, std::int32_t count, Entry entry)
+{
+    const TimeRecord time = FixTimeRecord();
+    std::vector<std::uint8_t> record(headerSize + entrySize * static_cast<std::size_t>(count), 0);
+    std::memcpy(record.data() + 2, &time, sizeof time);
+    std::memcpy(record.data() + 20, &id, 4);
+    std::memcpy(record.data() + countAt, &count, 4);
+    for (std::int32_t index = 0; index < count; ++index)
+        entry(record.data() + headerSize + entrySize * static_cast<std::size_t>(index), index);
+    return record;
+}
+
 /// The ADCP ping (block id 123) of observation 100: a 60-byte header (ping
 /// number 77, cell length 0.5, two cells) and its cells of 120 bytes, the
 /// second 6.5 m deep.
 inline std::vector<std::uint8_t> AdcpPing()
 {
-    const TimeRecord time = FixTimeRecord();
-    std::vector<std::uint8_t> record(60 + 2 * 120, 0);
-    const std::int32_t id = 100, cells = 2, ping = 77;
+    auto record = SensorPingRecord(60, 52, 120, 100, 2, [](std::uint8_t* cell, std::int32_t index) {
+        const double depth = 6.0 + 0.5 * index;
+        std::memcpy(cell + 4, &index, 4);
+        std::memcpy(cell + 8, &depth, 8);
+    });
+    const std::int32_t ping = 77;
     const float cellLength = 0.5f;
-    std::memcpy(record.data() + 2, &time, sizeof time);
-    std::memcpy(record.data() + 20, &id, 4);
     std::memcpy(record.data() + 32, &cellLength, 4);
-    std::memcpy(record.data() + 52, &cells, 4);
     std::memcpy(record.data() + 56, &ping, 4);
-    for (std::int32_t cell = 0; cell < cells; ++cell)
-    {
-        const double depth = 6.0 + 0.5 * cell;
-        std::memcpy(record.data() + 60 + 120 * cell + 4, &cell, 4);
-        std::memcpy(record.data() + 60 + 120 * cell + 8, &depth, 8);
-    }
+    return record;
+}
+
+/// The multibeam ping (block id 55) of observation 120: an 80-byte header
+/// (ping rate 2.5, ping 9876, two beams) and its beams of 48 bytes, beam 2
+/// of intensity 40.
+inline std::vector<std::uint8_t> MultibeamPing()
+{
+    auto record = SensorPingRecord(80, 76, 48, 120, 2, [](std::uint8_t* beam, std::int32_t index) {
+        const std::int32_t number = index + 1;
+        const double intensity = 20.0 * number;
+        std::memcpy(beam + 32, &intensity, 8);
+        std::memcpy(beam + 44, &number, 4);
+    });
+    const std::int32_t ping = 9876;
+    const float pingRate = 2.5f;
+    std::memcpy(record.data() + 40, &pingRate, 4);
+    std::memcpy(record.data() + 72, &ping, 4);
     return record;
 }
 
@@ -339,29 +369,6 @@ inline std::vector<std::uint8_t> EchosounderRecord()
     std::memcpy(record.data() + 48, &quality, 8);
     std::memcpy(record.data() + 68, &status, 2);
     std::memcpy(record.data() + 72, &ping, 4);
-    return record;
-}
-
-/// The multibeam ping (block id 55) of observation 120: an 80-byte header
-/// (ping rate 2.5, ping 9876, two beams) and its beams of 48 bytes, beam 2
-/// of intensity 40.
-inline std::vector<std::uint8_t> MultibeamPing()
-{
-    const TimeRecord time = FixTimeRecord();
-    std::vector<std::uint8_t> record(80 + 2 * 48, 0);
-    const std::int32_t id = 120, beams = 2, ping = 9876;
-    const float pingRate = 2.5f;
-    std::memcpy(record.data() + 2, &time, sizeof time);
-    std::memcpy(record.data() + 20, &id, 4);
-    std::memcpy(record.data() + 40, &pingRate, 4);
-    std::memcpy(record.data() + 72, &ping, 4);
-    std::memcpy(record.data() + 76, &beams, 4);
-    for (std::int32_t beam = 1; beam <= beams; ++beam)
-    {
-        const double intensity = 20.0 * beam;
-        std::memcpy(record.data() + 80 + 48 * (beam - 1) + 32, &intensity, 8);
-        std::memcpy(record.data() + 80 + 48 * (beam - 1) + 44, &beam, 4);
-    }
     return record;
 }
 
