@@ -166,10 +166,24 @@ double CRynexShared::GetObservationValue(double raw, const sObsDef* observation)
     return value;
 }
 
-std::int32_t CRynexShared::GetObservationUnitType(const CRynexItem& item, int source, double& unitFactor) const
+const sObsDef* CRynexShared::SourceObservation(const CRynexItem& item, int source) const
 {
     const int slot = source == 2 ? CRynexItem::SlotObservation2 : CRynexItem::SlotObservation1;
-    const sObsDef* observation = observations ? observations->FindObservation(item.sourceIds[slot]) : nullptr;
+    return observations ? observations->FindObservation(item.sourceIds[slot]) : nullptr;
+}
+
+std::int32_t CRynexShared::GetObservationScale(const CRynexItem& item, double& scale, int source) const
+{
+    const sObsDef* observation = SourceObservation(item, source);
+    if (!observation)
+        return -1;
+    scale = observation->dScale;
+    return observation->nUnitKind;
+}
+
+std::int32_t CRynexShared::GetObservationUnitType(const CRynexItem& item, int source, double& unitFactor) const
+{
+    const sObsDef* observation = SourceObservation(item, source);
     if (!observation)
         return -1;
     unitFactor = ObservationUnitFactor(*observation, true, true);

@@ -169,6 +169,10 @@ public:
 
     // Evaluation operations.
     double GetObservationValue(double raw, const sObsDef* observation) const;
+    /// The unit kind code of the item's first (1) or second (2) source
+    /// observation, with its scale factor; -1 when the observation is not
+    /// found.
+    std::int32_t GetObservationScale(const CRynexItem& item, double& scale, int source) const;
     /// The unit type that suits the item's first (1) or second (2) source
     /// observation; -1 when the observation is not found.
     std::int32_t GetObservationUnitType(const CRynexItem& item, int source, double& unitFactor) const;
@@ -181,6 +185,8 @@ public:
     int ShiftToReferenceTime(const CKVETime& time, RynexNodeResult& result) const;
 
 private:
+    const sObsDef* SourceObservation(const CRynexItem& item, int source) const;
+
     std::unique_ptr<CAnchorResultBuffer> anchorReader_;
     std::unique_ptr<CPipeResultBuffer> pipeReader_;
     std::unique_ptr<CSerializedIpcBuffer> adcpReader_;

@@ -63,6 +63,8 @@ TEST(SharedEvaluationData, ClearFreesReadersAndGrids)
     double factor = 7;
     EXPECT_EQ(shared.GetObservationUnitType(item, 1, factor), -1);
     EXPECT_EQ(factor, 7);
+    EXPECT_EQ(shared.GetObservationScale(item, factor, 2), -1);
+    EXPECT_EQ(factor, 7);
 
     CRynexProperty property;
     RynexNodeResult result;

@@ -494,12 +494,15 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     for (int block : {8, 9, 10, 11})
         items[static_cast<std::size_t>(block - 1)] = 261;
     items[13] = kBlock14RecordSize;
-    settings_ = MakeBuffer(BufferName("GROUPS"), items);
+    // Room for every sensor definition of the table.
+    settings_ = MakeBuffer(BufferName("GROUPS"), items, 16);
     auto fixBuffer = MakeBuffer("FIXGEN", {100, 28}, 1);
     auto heights = KindBuffer("HEIGHTAIDING", 95, 232, {DriverTest::HeightRecord()});
     auto raw = KindBuffer("LBRAW", 11, 56, DriverTest::LaybackValues());
     auto pps = KindBuffer("GPSTIME", 1, 128, {DriverTest::PpsRecord()});
-    auto gyro = KindBuffer("GYRAW", 11, 56, {DriverTest::ValueRecord(60, 87.5)});
+    std::vector<std::unique_ptr<CIpcBlockBuffer>> sensors;
+    for (const DriverTest::SensorFeed& feed : DriverTest::SensorFeeds())
+        sensors.push_back(KindBuffer(feed.buffer, feed.kind, feed.recordSize, feed.records));
     auto results = KindBuffer("ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()});
     auto dredging = KindBuffer("MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()});
     const char* names[] = {"ADJUSTMENT", "", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
@@ -508,8 +511,9 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     PutItem(*settings_, 3, 1, DriverTest::ProjectHeaderList());
     PutItem(*settings_, kSettingsBlocks + 1, 1, DriverTest::Computation());
     PutItem(*settings_, 4, 1, DriverTest::LaybackSystem());
-    PutItem(*settings_, 4, 2, DriverTest::GyroSystem());
-    PutItem(*settings_, 7, 3, DriverTest::GyroObservation());
+    DriverTest::ForEachSensorDefinition(
+        [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 4, item, bytes); },
+        [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 7, item, bytes); });
     PutItem(*settings_, 5, 1, DriverTest::Vessel());
     const auto observations = DriverTest::LaybackObservations();
     PutItem(*settings_, 7, 1, observations[0]);

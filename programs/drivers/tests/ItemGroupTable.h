@@ -37,6 +37,9 @@ struct ItemGroupRow
     /// Whether the display takes it from the same record: its datum comes
     /// from the header list's records instead of the drivers' datum set-up.
     bool display = true;
+    /// The system, observation and node the group item names, where the
+    /// group has no fixed source of its own.
+    std::int32_t system = 0, observation = 0, node = 0;
 };
 
 /// Group items carry their sub-item; the others stand alone.
@@ -72,6 +75,36 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {522, 523, "Dredging", "dredge result, MULTIBEAMER block 93"},
         {23, 26, "P-61", "project record of the header list"},
         {23, 27, "North Sea Survey", "project record of the header list"},
+        {166, 173, "87.50", "value record of range observation 61 in metres, RGRAW block 11", true, 7, 61},
+        {266, 268, "Motion", "system definition, settings block 19", true, 8},
+        {266, 271, "1.50", "attitude record, MRURAW block 40, first slot", true, 8},
+        {266, 272, "-2.25", "attitude record, MRURAW block 40, second slot", true, 8},
+        {266, 273, "0.40", "attitude record, MRURAW block 40, third slot", true, 8},
+        {282, 288, "3", "observation definition of the transponder's slot, settings block 13", true, 9, 0, 3},
+        {282, 290, "12.50", "acoustic record, USBLRAW block 69", true, 9, 0, 3},
+        {282, 291, "-30.00", "acoustic record, USBLRAW block 69", true, 9, 0, 3},
+        {282, 292, "55.25", "acoustic record, USBLRAW block 69", true, 9, 0, 3},
+        {282, 293, "32.50", "acoustic record, USBLRAW block 69", true, 9, 0, 3},
+        {241, 243, "GNSS", "system definition, settings block 19", true, 10},
+        {241, 250, "42.50", "position record, GNSSRAW block 35", true, 10},
+        {241, 259, "4", "position record, GNSSRAW block 35", true, 10},
+        {241, 263, "12", "position record, GNSSRAW block 35", true, 10},
+        {307, 309, "ADCP", "system definition, settings block 19", true, 11},
+        {307, 313, "77", "ADCP ping header, ADCPRAW block 123", true, 11},
+        {307, 315, "2", "ADCP ping header, ADCPRAW block 123", true, 11},
+        {307, 316, "0.50", "ADCP ping header, ADCPRAW block 123", true, 11},
+        {307, 328, "2", "second cell of the ADCP ping, ADCPRAW block 123", true, 11},
+        {307, 329, "6.50", "second cell of the ADCP ping, ADCPRAW block 123", true, 11},
+        {179, 181, "Sounder", "system definition, settings block 19", true, 12},
+        {179, 190, "5", "echosounder record, SBERAW block 48", true, 12},
+        {179, 191, "4321", "echosounder record, SBERAW block 48", true, 12},
+        {179, 193, "0.25", "echosounder record, SBERAW block 48", true, 12},
+        {203, 205, "Multibeam", "system definition, settings block 19", true, 13},
+        {203, 211, "9876", "multibeam ping header, MBERAW block 55", true, 13},
+        {203, 212, "2", "multibeam ping header, MBERAW block 55", true, 13},
+        {203, 214, "2.50", "multibeam ping header, MBERAW block 55", true, 13},
+        {203, 227, "2", "second beam of the multibeam ping, MBERAW block 55", true, 13},
+        {203, 237, "40.00", "second beam of the multibeam ping, MBERAW block 55", true, 13},
     };
     return rows;
 }
@@ -99,7 +132,8 @@ inline void AddItemGroupItems(CRynex& layout)
             group = nullptr;
             continue;
         }
-        if (!group || group->itemId != row.group)
+        if (!group || group->itemId != row.group ||
+            (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system))
         {
             auto made = std::make_unique<CRynexItem>(row.group);
             if (row.group == 297) made->sourceIds[CRynexItem::SlotSystem1] = 5;
@@ -109,6 +143,14 @@ inline void AddItemGroupItems(CRynex& layout)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = 6;
                 made->sourceIds[CRynexItem::SlotObservation1] = 60;
+            }
+            // The current profiler's second cell, the multibeam's second beam.
+            if (row.group == 307 || row.group == 203) made->SetIdListText("2");
+            if (row.system)
+            {
+                made->sourceIds[CRynexItem::SlotSystem1] = row.system;
+                made->sourceIds[CRynexItem::SlotObservation1] = row.observation;
+                made->sourceIds[CRynexItem::SlotNode1] = row.node;
             }
             group = made.get();
             layout.AddItem(std::move(made));
@@ -143,16 +185,26 @@ inline std::vector<std::uint8_t> SystemRecord(std::int32_t id, std::int32_t type
 
 inline std::vector<std::uint8_t> LaybackSystem() { return SystemRecord(5, 24, "Towfish"); }
 
+/// An observation definition read from the buffer `buffer`, in metres;
+/// `slot` is its slot text.
+inline sObsDef ObservationRecord(std::int32_t id, std::int32_t systemId, std::int32_t type, const char* buffer,
+                                 const char* slot = "")
+{
+    sObsDef o{};
+    o.nObsId = id;
+    o.nSystemId = systemId;
+    o.nObsType = type;
+    std::strcpy(o.szTag1, slot);
+    std::strcpy(o.szTag3, buffer);
+    return o;
+}
+
 inline std::vector<std::vector<std::uint8_t>> LaybackObservations()
 {
     auto observation = [](std::int32_t id, std::int32_t type) {
-        sObsDef o{};
-        o.nObsId = id;
-        o.nSystemId = 5;
-        o.nObsType = type;
+        sObsDef o = ObservationRecord(id, 5, type, "LBRAW");
         o.nFromNodeId = 40001;
         o.nToNodeId = 40002;
-        std::strcpy(o.szTag3, "LBRAW");
         return BytesOf(o);
     };
     return {observation(51, 11), observation(50, 97)};
@@ -178,13 +230,189 @@ inline std::vector<std::uint8_t> GyroSystem() { return SystemRecord(6, 5, "Gyro"
 
 inline std::vector<std::uint8_t> GyroObservation()
 {
-    sObsDef observation{};
-    observation.nObsId = 60;
-    observation.nSystemId = 6;
     // A kind whose values keep no unit of length.
-    observation.nObsType = 19;
-    std::strcpy(observation.szTag3, "GYRAW");
-    return BytesOf(observation);
+    return BytesOf(ObservationRecord(60, 6, 19, "GYRAW"));
+}
+
+/// A sensor system of the table beside the layback: its system record, its
+/// observation definitions in the order of the definition list, and the
+/// one block of its raw buffer.
+struct SensorFeed
+{
+    std::vector<std::uint8_t> system;
+    std::vector<std::vector<std::uint8_t>> observations;
+    std::string buffer;
+    std::int32_t kind;
+    std::uint32_t recordSize;
+    std::vector<std::vector<std::uint8_t>> records;
+};
+
+/// The motion sensor's attitude record (block id 40, 120 bytes): pitch 1.5,
+/// roll -2.25 and heave 0.4 in slots of observations 70, 71 and 72, all
+/// valid.
+inline std::vector<std::uint8_t> AttitudeRecord()
+{
+    const TimeRecord time = FixTimeRecord();
+    std::vector<std::uint8_t> record(120, 0);
+    std::memcpy(record.data(), &time, sizeof time);
+    const std::int32_t ids[] = {70, 71, 72};
+    const double values[] = {1.5, -2.25, 0.4};
+    const std::size_t idAt[] = {16, 36, 52}, valueAt[] = {24, 40, 56};
+    for (std::size_t slot = 0; slot < 3; ++slot)
+    {
+        std::memcpy(record.data() + idAt[slot], &ids[slot], 4);
+        std::memcpy(record.data() + valueAt[slot], &values[slot], 8);
+    }
+    record[68] = 0x7;
+    return record;
+}
+
+/// The acoustic record (block id 69, 96 bytes) of observation 80: X 12.5,
+/// Y -30, Z 55.25.
+inline std::vector<std::uint8_t> AcousticRecord()
+{
+    const TimeRecord time = FixTimeRecord();
+    std::vector<std::uint8_t> record(96, 0);
+    const std::int32_t id = 80;
+    const double x = 12.5, y = -30.0, z = 55.25;
+    std::memcpy(record.data(), &time, sizeof time);
+    std::memcpy(record.data() + 16, &id, 4);
+    std::memcpy(record.data() + 24, &x, 8);
+    std::memcpy(record.data() + 40, &y, 8);
+    std::memcpy(record.data() + 56, &z, 8);
+    return record;
+}
+
+/// The receiver's position record (block id 35, 256 bytes) of observation
+/// 90: height 42.5 m, solution mode 4, 12 satellites.
+inline std::vector<std::uint8_t> PositionRecord()
+{
+    const TimeRecord time = FixTimeRecord();
+    std::vector<std::uint8_t> record(256, 0);
+    const std::int32_t id = 90, mode = 4, satellites = 12;
+    const double latitude = 54.5, longitude = 7.25, height = 42.5;
+    std::memcpy(record.data(), &time, sizeof time);
+    std::memcpy(record.data() + 32, &id, 4);
+    std::memcpy(record.data() + 40, &latitude, 8);
+    std::memcpy(record.data() + 56, &longitude, 8);
+    std::memcpy(record.data() + 72, &height, 8);
+    std::memcpy(record.data() + 168, &mode, 4);
+    std::memcpy(record.data() + 252, &satellites, 4);
+    return record;
+}
+
+/// A sensor ping of observation `id` at the fix time: a header of
+/// `headerSize` bytes (time at 2, id at 20, the entry count at `countAt`)
+/// and `count` entries of `entrySize` bytes, each filled by `entry`(bytes,
+/// index from 0).
+template <typename Entry>
+std::vector<std::uint8_t> SensorPingRecord(std::size_t headerSize, std::size_t countAt, std::size_t entrySize,
+                                           std::int32_t id, std::int32_t count, Entry entry)
+{
+    const TimeRecord time = FixTimeRecord();
+    std::vector<std::uint8_t> record(headerSize + entrySize * static_cast<std::size_t>(count), 0);
+    std::memcpy(record.data() + 2, &time, sizeof time);
+    std::memcpy(record.data() + 20, &id, 4);
+    std::memcpy(record.data() + countAt, &count, 4);
+    for (std::int32_t index = 0; index < count; ++index)
+        entry(record.data() + headerSize + entrySize * static_cast<std::size_t>(index), index);
+    return record;
+}
+
+/// The ADCP ping (block id 123) of observation 100: a 60-byte header (ping
+/// number 77, cell length 0.5, two cells) and its cells of 120 bytes, the
+/// second 6.5 m deep.
+inline std::vector<std::uint8_t> AdcpPing()
+{
+    auto record = SensorPingRecord(60, 52, 120, 100, 2, [](std::uint8_t* cell, std::int32_t index) {
+        const double depth = 6.0 + 0.5 * index;
+        std::memcpy(cell + 4, &index, 4);
+        std::memcpy(cell + 8, &depth, 8);
+    });
+    const std::int32_t ping = 77;
+    const float cellLength = 0.5f;
+    std::memcpy(record.data() + 32, &cellLength, 4);
+    std::memcpy(record.data() + 56, &ping, 4);
+    return record;
+}
+
+/// The multibeam ping (block id 55) of observation 120: an 80-byte header
+/// (ping rate 2.5, ping 9876, two beams) and its beams of 48 bytes, beam 2
+/// of intensity 40.
+inline std::vector<std::uint8_t> MultibeamPing()
+{
+    auto record = SensorPingRecord(80, 76, 48, 120, 2, [](std::uint8_t* beam, std::int32_t index) {
+        const std::int32_t number = index + 1;
+        const double intensity = 20.0 * number;
+        std::memcpy(beam + 32, &intensity, 8);
+        std::memcpy(beam + 44, &number, 4);
+    });
+    const std::int32_t ping = 9876;
+    const float pingRate = 2.5f;
+    std::memcpy(record.data() + 40, &pingRate, 4);
+    std::memcpy(record.data() + 72, &ping, 4);
+    return record;
+}
+
+/// The echosounder record (block id 48, 80 bytes) of observation 110:
+/// quality 0.25, status word 5, ping 4321.
+inline std::vector<std::uint8_t> EchosounderRecord()
+{
+    const TimeRecord time = FixTimeRecord();
+    std::vector<std::uint8_t> record(80, 0);
+    const std::int32_t id = 110;
+    const double quality = 0.25;
+    const std::int16_t status = 5;
+    const std::uint32_t ping = 4321;
+    std::memcpy(record.data() + 2, &time, sizeof time);
+    std::memcpy(record.data() + 20, &id, 4);
+    std::memcpy(record.data() + 48, &quality, 8);
+    std::memcpy(record.data() + 68, &status, 2);
+    std::memcpy(record.data() + 72, &ping, 4);
+    return record;
+}
+
+/// The gyro; a range sensor 7 whose observation 61 is a range in metres;
+/// the motion sensor 8, whose first definition (the heave) is not that of
+/// the record's first slot; the acoustic system 9 with the transponder of
+/// slot 3; the receiver 10; the current profiler 11; the echosounder 12;
+/// the multibeam 13.
+inline const std::vector<SensorFeed>& SensorFeeds()
+{
+    static const std::vector<SensorFeed> feeds = {
+        {GyroSystem(), {GyroObservation()}, "GYRAW", 11, 56, {ValueRecord(60, 87.5)}},
+        {SystemRecord(7, 5, "Range"), {BytesOf(ObservationRecord(61, 7, 1, "RGRAW"))}, "RGRAW", 11, 56,
+         {ValueRecord(61, 87.5)}},
+        {SystemRecord(8, 3, "Motion"),
+         {BytesOf(ObservationRecord(72, 8, 7, "MRURAW")), BytesOf(ObservationRecord(70, 8, 8, "MRURAW")),
+          BytesOf(ObservationRecord(71, 8, 9, "MRURAW"))},
+         "MRURAW", 40, 120, {AttitudeRecord()}},
+        {SystemRecord(9, 2, "Beacons"), {BytesOf(ObservationRecord(80, 9, 1, "USBLRAW", "3"))}, "USBLRAW", 69, 96,
+         {AcousticRecord()}},
+        {SystemRecord(10, 12, "GNSS"), {BytesOf(ObservationRecord(90, 10, 20, "GNSSRAW"))}, "GNSSRAW", 35, 256,
+         {PositionRecord()}},
+        {SystemRecord(11, 45, "ADCP"), {BytesOf(ObservationRecord(100, 11, 20, "ADCPRAW"))}, "ADCPRAW", 123, 300,
+         {AdcpPing()}},
+        {SystemRecord(12, 1, "Sounder"), {BytesOf(ObservationRecord(110, 12, 3, "SBERAW"))}, "SBERAW", 48, 80,
+         {EchosounderRecord()}},
+        {SystemRecord(13, 20, "Multibeam"), {BytesOf(ObservationRecord(120, 13, 3, "MBERAW"))}, "MBERAW", 55, 176,
+         {MultibeamPing()}},
+    };
+    return feeds;
+}
+
+/// Calls `system`(item, bytes) for each feed's system and `observation`
+/// (item, bytes) for each of its observations, numbered after the
+/// layback's.
+template <typename SystemSink, typename ObservationSink>
+void ForEachSensorDefinition(SystemSink system, ObservationSink observation)
+{
+    int systemItem = 2, observationItem = 3;
+    for (const SensorFeed& feed : SensorFeeds())
+    {
+        system(systemItem++, feed.system);
+        for (const auto& bytes : feed.observations) observation(observationItem++, bytes);
+    }
 }
 
 /// One block of records of a controller buffer, and a buffer of one block.
@@ -347,8 +575,18 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
 {
     ScenarioExtras extras = LaybackFeeds(names);
     const sDatumTrafoSetup setup = DatumSetup();
-    extras.blocks.insert(extras.blocks.end(), {{13, 3 * sizeof(sObsDef), sizeof(sObsDef)},
-                                               {19, 2 * sizeof(sSysDef), sizeof(sSysDef)},
+    std::uint32_t systems = 1, observations = 2;
+    ForEachSensorDefinition(
+        [&](int item, const std::vector<std::uint8_t>& bytes) {
+            extras.items.push_back({19, item, bytes});
+            ++systems;
+        },
+        [&](int item, const std::vector<std::uint8_t>& bytes) {
+            extras.items.push_back({13, item, bytes});
+            ++observations;
+        });
+    extras.blocks.insert(extras.blocks.end(), {{13, observations * sizeof(sObsDef), sizeof(sObsDef)},
+                                               {19, systems * sizeof(sSysDef), sizeof(sSysDef)},
                                                {9, sizeof setup, sizeof setup},
                                                {20, sizeof(sObjDef), sizeof(sObjDef)},
                                                {29, 260, 260},
@@ -357,9 +595,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                {32, 28, 28},
                                                {37, sizeof(sAdjSetup), sizeof(sAdjSetup)}});
     const std::string heightName = "HEIGHTAIDING", multibeamName = "MULTIBEAMER";
-    extras.items.insert(extras.items.end(), {{13, 3, GyroObservation()},
-                                             {19, 2, GyroSystem()},
-                                             {9, 1, BytesOf(setup)},
+    extras.items.insert(extras.items.end(), {{9, 1, BytesOf(setup)},
                                              {20, 1, Vessel()},
                                              {29, 1, std::vector<std::uint8_t>(heightName.begin(), heightName.end())},
                                              {17, 1, std::vector<std::uint8_t>(multibeamName.begin(), multibeamName.end())},
@@ -367,8 +603,9 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {32, 1, FixingSettings()},
                                              {37, 1, Computation()}});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
-    extras.buffers += ",\n    " + BufferJson(names + "GYRAW", 11, 56, {ValueRecord(60, 87.5)}) + ",\n    " +
-                      BufferJson(names + heightName, 95, 232, {HeightRecord()}) + ",\n    " +
+    for (const SensorFeed& feed : SensorFeeds())
+        extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
+    extras.buffers += ",\n    " + BufferJson(names + heightName, 95, 232, {HeightRecord()}) + ",\n    " +
                       BufferJson(names + multibeamName, 93, 3312, {DredgeResult()}) + ",\n    " +
                       BufferJson(names + "GPSTIME", 1, 128, {PpsRecord()});
     return extras;
@@ -379,7 +616,9 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
 /// once per interval.
 inline std::vector<std::string> ItemGroupBuffers()
 {
-    return {"GPSTIME", "FIXGEN", "LINE_OFFSET", "ADJUSTMENT", "HEIGHTAIDING", "MULTIBEAMER", "LBRAW", "GYRAW"};
+    std::vector<std::string> buffers = {"GPSTIME", "FIXGEN", "LINE_OFFSET", "ADJUSTMENT", "HEIGHTAIDING", "MULTIBEAMER", "LBRAW"};
+    for (const SensorFeed& feed : SensorFeeds()) buffers.push_back(feed.buffer);
+    return buffers;
 }
 
 /// The feeds of the rows, and the commands that damage and repair each of
