@@ -204,7 +204,7 @@ CIpcEvent::~CIpcEvent() {
 int IpcItemCount(CIpcBlockBuffer& buffer, int block) {
   const auto index = static_cast<std::uint32_t>(block - 1);
   // Items of no bytes hold nothing, whatever count the peer states (up to
-  // 2^32 default records would otherwise be made): such a block reads as
+  // 2^31 default records would otherwise be made): such a block reads as
   // empty, as a header sub-list's does.
   if (buffer.Buffer().GetRecordSize(index) == 0) return 0;
   return static_cast<int>(buffer.Buffer().GetRecordCount(index));
