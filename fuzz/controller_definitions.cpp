@@ -4,7 +4,8 @@
 // header list, objects, systems, nodes, observations and the computation
 // set-ups from block 6 on are read as the display and the drivers read
 // them. A block whose table lies about its records may only be refused with
-// the buffer's range error; what was read is walked.
+// the buffer's range error; what was read is walked. A block of items of no
+// bytes reads as empty, whatever its count.
 
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/CHdrList.h"
@@ -57,6 +58,8 @@ void WriteBlocks(CIpcBlockBuffer& settings, const std::uint8_t* data, std::size_
         settings.AddBlocks(1, &id, &bytes, &recordSize);
         Kve::MultiIPCBuffer& raw = settings.Buffer();
         const auto index = static_cast<std::uint32_t>(id - 1);
+        // Adding a block takes size 0 as one record of the whole block.
+        raw.SetRecordSize(index, recordSize);
         raw.SetRecordCount(index, count);
         auto* target = static_cast<std::uint8_t*>(raw.GetBlockData(index));
         const std::size_t taken = std::min<std::size_t>(bytes, size - at);
@@ -79,6 +82,12 @@ void ReadDefinitions(CIpcBlockBuffer& settings)
     nodes.LoadFromIpc(settings, 4);
     observations.LoadFromIpc(settings, 5);
     adjustments.LoadFromIpc(settings, 6, &observations, &nodes, true);
+    const std::size_t counts[] = {objects.GetCount(), systems.GetCount(), nodes.GetCount(), observations.GetCount()};
+    for (int block = 2; block <= 5; ++block)
+        if (block <= settings.Buffer().GetBlockCount() &&
+            settings.Buffer().GetRecordSize(static_cast<std::uint32_t>(block - 1)) == 0 && counts[block - 2] != 0)
+            throw std::logic_error("a block of items of no bytes read as " + std::to_string(counts[block - 2]) +
+                                   " records");
     std::int32_t setup = 0, node = 0;
     adjustments.FindMainComputation(&objects, &nodes, setup, node);
     for (const auto& system : systems)

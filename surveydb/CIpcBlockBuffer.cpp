@@ -202,7 +202,12 @@ CIpcEvent::~CIpcEvent() {
 #include "surveydb/DefinitionList.h"
 
 int IpcItemCount(CIpcBlockBuffer& buffer, int block) {
-  return static_cast<int>(buffer.Buffer().GetRecordCount(static_cast<std::uint32_t>(block - 1)));
+  const auto index = static_cast<std::uint32_t>(block - 1);
+  // Items of no bytes hold nothing, whatever count the peer states (up to
+  // 2^31 default records would otherwise be made): such a block reads as
+  // empty, as a header sub-list's does.
+  if (buffer.Buffer().GetRecordSize(index) == 0) return 0;
+  return static_cast<int>(buffer.Buffer().GetRecordCount(index));
 }
 
 void IpcReadItem(CIpcBlockBuffer& buffer, int block, int item, void* dst, std::size_t size) {

@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -479,10 +481,6 @@ void ReadSettings(sqlite3* db, ProjectData& data, std::size_t& slots)
         auto it = values.find(key);
         return it == values.end() ? std::string() : it->second.second;
     };
-    const int n = integer("slots", 0);
-    if (n < 0 || n > data.maxObjects[0] + 1000000)
-        throw BadProject("the record count is out of range");
-    slots = static_cast<std::size_t>(n);
     data.currentLayer = integer("current_layer", 0);
     data.isolatedLayer = integer("isolated_layer", -1);
     data.appId = integer("app_id", 0);
@@ -495,6 +493,12 @@ void ReadSettings(sqlite3* db, ProjectData& data, std::size_t& slots)
         data.links.doubles[i] = number("link_double" + k, 0.0);
         data.maxObjects[i] = integer("max_objects" + k, data.maxObjects[i]);
     }
+    // Bounded by the project's own limit, read above: the engine makes no
+    // record beyond it.
+    const int n = integer("slots", 0);
+    if (n < 0 || static_cast<std::int64_t>(n) > static_cast<std::int64_t>(data.maxObjects[0]) + 1000000)
+        throw BadProject("the record count is out of range");
+    slots = static_cast<std::size_t>(n);
     for (int i = 0; i < 6; ++i)
         data.units.texts[i] = text("unit_text" + std::to_string(i));
     for (int i = 0; i < 10; ++i)
@@ -586,6 +590,21 @@ void ReadImages(sqlite3* db, ProjectData& data)
     }
 }
 
+// The slots the records are read into. Deleted records are not stored, so
+// the free numbers after the last stored record are only a count, which no
+// byte of the file backs: a few thousand of them (what a working project
+// leaves before it is compressed) are kept as they were, more are given back
+// as a compress gives them back, instead of a default record made for each.
+std::size_t SlotsToRead(sqlite3* db, std::size_t slots)
+{
+    constexpr std::size_t kKeptFreeNumbers = 10000;
+    Stmt s = Prepare(db, "SELECT max(rec) FROM records");
+    const sqlite3_int64 last = Row(db, s.get()) ? sqlite3_column_int64(s.get(), 0) : 0;
+    if (last < 0 || static_cast<std::uint64_t>(last) >= slots)
+        return slots;
+    return std::min(slots, static_cast<std::size_t>(last) + kKeptFreeNumbers);
+}
+
 void CheckSetMembers(const ProjectData& data)
 {
     for (std::size_t i = 0; i < data.records.size(); ++i)
@@ -606,7 +625,7 @@ bool LoadProject(const std::string& path, ProjectData& data, std::string& error)
         std::size_t slots = 0;
         ReadSettings(db.get(), loaded, slots);
         ReadLayers(db.get(), loaded);
-        loaded.records.resize(slots);
+        loaded.records.resize(SlotsToRead(db.get(), slots));
         ReadRecords(db.get(), loaded);
         ReadImages(db.get(), loaded);
         CheckSetMembers(loaded);

@@ -10,11 +10,14 @@
 
 #include "core/tests/MutationSupport.h"
 #include "platform/tests/IpcCleanup.h"
+#include "surveydb/CFiltDefList.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CObsDefList.h"
+#include "surveydb/CObsFiltDefList.h"
+#include "surveydb/CSnippetSettings.h"
 #include "surveydb/CSysDefList.h"
 #include "surveydb/tests/ChildProcess.h"
 
@@ -240,4 +243,43 @@ TEST(IpcBlockBuffer, BlocksItemsTimesAndDamagedPeers) {
   EXPECT_FALSE(owner.HasBlocks());
   owner.Unlock();
   EXPECT_FALSE(CIpcBlockBuffer::Exists(UniqueName("nobody")));
+}
+
+// Every list read item by item from a peer's block: a block of items of no
+// bytes reads as empty, whatever count the peer states.
+namespace {
+template <typename List>
+std::size_t CountAfterLoad(CIpcBlockBuffer& buffer) {
+  List list;
+  list.LoadFromIpc(buffer, 1);
+  return list.GetCount();
+}
+}  // namespace
+
+TEST(IpcBlockBuffer, ListsReadNoItemsFromABlockOfEmptyItems) {
+  const std::string name = UniqueName("empty_items");
+  CIpcBlockBuffer owner(name, 1);
+  ASSERT_TRUE(owner.Lock());
+  const std::int32_t id = 7;
+  const std::uint32_t size = 64, item = 16;
+  owner.AddBlocks(1, &id, &size, &item);
+  owner.Buffer().SetRecordSize(0, 0);
+  const struct {
+    const char* list;
+    std::size_t (*load)(CIpcBlockBuffer&);
+  } loaders[] = {
+      {"definition list", CountAfterLoad<CObsDefList>},
+      {"snippet settings", CountAfterLoad<CSnippetSettingsArray>},
+      {"observation filters", CountAfterLoad<CObsFiltDefList>},
+      {"filters", CountAfterLoad<CFiltDefList>},
+  };
+  for (const std::uint32_t count : {3u, 1000u, 0xFFFFFFFFu}) {
+    owner.Buffer().SetRecordCount(0, count);
+    for (const auto& l : loaders) {
+      SCOPED_TRACE(std::string(l.list) + ", " + std::to_string(count) + " items stated");
+      EXPECT_EQ(l.load(owner), 0u);
+    }
+  }
+  owner.RemoveBlocksFrom(1);
+  owner.Unlock();
 }

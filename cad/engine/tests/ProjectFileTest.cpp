@@ -1,6 +1,7 @@
 // Opening, creating, writing and reopening projects; lock files; damaged
 // and foreign files.
 #include "ProjectTestSupport.h"
+#include "core/tests/MutationSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,63 @@ TEST(ProjectFile, DamagedOrForeignFilesAreRefusedAndLeftAsTheyAre)
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].find("not a project of this program"), std::string::npos);
     EXPECT_EQ(ReadBytes(foreign), foreignBytes);
+}
+
+// Deleted records are not stored: the numbers freed at the end are only the
+// stated record count, which a damaged file may state as anything.
+TEST(ProjectFile, RecordCountBeyondWhatTheFileStoresNeitherFloodsMemoryNorLosesARecord)
+{
+    TempDir dir;
+    const std::string path = dir.File("freed.pro");
+    int written = 0;
+    int lastStored = 0;
+    {
+        CTMProjectFile p(path.c_str(), 1, 0, 1);
+        lastStored = AddLine(p, {{0, 0}, {10, 0}}, "L1");
+        const int freed = AddLine(p, {{0, 5}, {10, 5}}, "L2");
+        ASSERT_EQ(freed, p.GetObjectCount());
+        ASSERT_TRUE(p.DeleteRecord(freed));
+        written = p.GetObjectCount();
+        ASSERT_TRUE(p.Write(nullptr, 1, 0));
+    }
+    ASSERT_GT(written, lastStored);
+    {
+        CTMProjectFile p(path.c_str(), 1, 1, 1);
+        ASSERT_EQ(p.m_nLastError, 0);
+        EXPECT_EQ(p.GetObjectCount(), written); // a working project's freed numbers stay
+    }
+    const std::string good = ReadBytes(path);
+    auto damaged = [&](const std::string& name, const std::string& sql)
+    {
+        const std::string file = dir.File(name);
+        WriteBytes(file, good);
+        EXPECT_EQ(std::system(("sqlite3 " + file + " \"" + sql + "\"").c_str()), 0);
+        return file;
+    };
+
+    // 9,999,999 stated: the engine's default limit allows it, but the file
+    // backs none of the numbers after its last record.
+    const std::string flood = damaged("flood.pro", "UPDATE project SET value = 9999999 WHERE key = CAST('slots' AS BLOB)");
+    {
+        KveTest::AllocationGuard guard;
+        CTMProjectFile p(flood.c_str(), 1, 1, 1);
+        EXPECT_LE(guard.Largest(), 16u << 20);
+        ASSERT_EQ(p.m_nLastError, 0);
+        EXPECT_EQ(p.GetObjectCount(), lastStored + 10000);
+        std::vector<int> records;
+        ASSERT_EQ(p.GetLayerRecords("SURVEYLINES", 3, records), 1);
+        EXPECT_EQ(p.GetRecordName(records[0]), "L1");
+    }
+
+    // The project's own limit, stored with it, bounds the count.
+    const std::string beyond = damaged("beyond.pro", "UPDATE project SET value = 0 WHERE key = CAST('max_objects0' AS BLOB);"
+                                                     "UPDATE project SET value = 1000001 WHERE key = CAST('slots' AS BLOB)");
+    MessageCatcher messages;
+    CTMProjectFile p(beyond.c_str(), 1, 1, 1);
+    EXPECT_NE(p.m_nLastError, 0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_NE(messages.messages[0].find(beyond), std::string::npos);
+    EXPECT_NE(messages.messages[0].find("record count is out of range"), std::string::npos) << messages.messages[0];
 }
 
 TEST(ProjectFile, DamagedAttributeDefinitionFileNamesTheFileAndLine)
