@@ -15,6 +15,7 @@
 #include "programs/display/engine/DisplayStoredState.h"
 #include "programs/display/gui/COrduneView.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "programs/drivers/tests/ItemGroupTable.h"
 #include "session/CProjectSettings.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,30 @@ std::unique_ptr<CRynexItem> Item(int itemId, int row, int column, bool stale = f
     return item;
 }
 
-void WriteLayout(const std::string& path)
+/// The groups a display reads from the result buffers: the computation 7's
+/// result (ADJUSTMENT), the dredge result (MULTIBEAMER) and the vessel's
+/// height (HEIGHTAIDING).
+void AddResultGroups(CRynexXml& layout)
+{
+    struct Group
+    {
+        int group, sub, slot, id;
+    };
+    int row = 10;
+    for (const Group& g : {Group{332, 338, CRynexItem::SlotAdjustment1, 7}, Group{522, 523, -1, 0},
+                           Group{441, 445, CRynexItem::SlotObject1, 1}})
+    {
+        auto group = Item(g.group, row, 2);
+        if (g.slot >= 0)
+            group->sourceIds[g.slot] = g.id;
+        CRynexItem& added = *group;
+        layout.AddItem(std::move(group));
+        layout.AddSubItem(added, Item(g.sub, row++, 20));
+    }
+}
+
+/// The fix layout, with `resultGroups` also the result buffers' groups.
+void WriteLayout(const std::string& path, bool resultGroups = false)
 {
     CRynexXml layout;
     layout.header.kind = LayoutKindDisplay;
@@ -74,6 +98,8 @@ void WriteLayout(const std::string& path)
     line->property.viewProperty->penWidth = 2;
     line->property.viewProperty->fontS52 = 2;
     layout.AddItem(std::move(line));
+    if (resultGroups)
+        AddResultGroups(layout);
     ASSERT_TRUE(layout.Save(path));
 }
 
@@ -112,23 +138,38 @@ std::string Scenario(const std::string& names, const std::string& snapshot, cons
             item = 3080;
         if (block == 14)
             item = 56;
+        if (block == 5 && !commands.empty())
+            item = sizeof(sObjDef); // the vessel of the height group
         s << (block == 2 ? "" : ",") << "\n    {\"id\": " << block << ", \"size\": " << item * count
           << ", \"item_size\": " << item << "}";
     }
     s << " ],\n  \"settings_items\": [";
     for (int item = 1; item <= 7; ++item)
         s << (item == 1 ? "" : ",") << "\n    {\"block\": 2, \"item\": " << item << ", \"hex\": \""
-          << (item == 5                         ? HexText(names + "FIXGEN")
-              : item == 4 && !commands.empty() ? HexText(names + "LINE_OFFSET")
-                                               : std::string())
+          << (item == 5                          ? HexText(names + "FIXGEN")
+              : commands.empty()                ? std::string()
+              : item == 4                       ? HexText(names + "LINE_OFFSET")
+              : item == 1                       ? HexText(names + "ADJUSTMENT")
+              : item == 6                       ? HexText(names + "MULTIBEAMER")
+              : item == 7                       ? HexText(names + "HEIGHTAIDING")
+                                                : std::string())
           << "00\"}";
+    if (!commands.empty())
+        s << ",\n    {\"block\": 5, \"item\": 1, \"hex\": \"" << Hex(DriverTest::Vessel()) << "\"}";
+    // The display evaluates a fix layout only once it has read a fix: the
+    // commands find one in the buffer, as they do from a running controller.
+    const std::string fixBlock = commands.empty() ? "{\"id\": 1, \"record_size\": 100, \"capacity\": 1}"
+                                                  : DriverTest::BlockJson(1, 100, {DriverTest::FixRecord()});
     s << " ],\n  \"buffers\": [\n"
-      << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [{\"id\": 1, \"record_size\": 100, \"capacity\": 1}, "
+      << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [" << fixBlock << ", "
       << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]}";
     if (!commands.empty())
     {
         s << ",\n    {\"name\": \"" << names << "LINE_OFFSET\", \"blocks\": [" << DriverTest::LineOffsetBlock()
-          << "]} ],\n  \"commands\": [\n" << commands << " ] }\n";
+          << "]},\n    " << DriverTest::BufferJson(names + "ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()})
+          << ",\n    " << DriverTest::BufferJson(names + "MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()})
+          << ",\n    " << DriverTest::BufferJson(names + "HEIGHTAIDING", 95, 232, {DriverTest::HeightRecord()})
+          << " ],\n  \"commands\": [\n" << commands << " ] }\n";
         return s.str();
     }
     s << " ],\n"
@@ -191,12 +232,12 @@ TEST(DisplayRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
     ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
     ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
     const std::string layoutPath = (dir / "fix_display.xml").string();
-    WriteLayout(layoutPath);
+    WriteLayout(layoutPath, true);
     WriteStore(layoutPath);
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dsd"));
     const std::string names = buffers.name + "_";
     const std::string scenarioPath = (dir / "scenario.json").string();
-    const std::vector<std::string> damaged = {"FIXGEN", "LINE_OFFSET"};
+    const std::vector<std::string> damaged = {"FIXGEN", "LINE_OFFSET", "ADJUSTMENT", "MULTIBEAMER", "HEIGHTAIDING"};
     std::ofstream(scenarioPath) << Scenario(names, (dir / "display.png").string(),
                                             DriverTest::DamageCommands(names, 300, damaged));
     const std::string log = (dir / "controller.log").string();
