@@ -105,6 +105,8 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {203, 214, "2.50", "multibeam ping header, MBERAW block 55", true, 13},
         {203, 227, "2", "second beam of the multibeam ping, MBERAW block 55", true, 13},
         {203, 237, "40.00", "second beam of the multibeam ping, MBERAW block 55", true, 13},
+        {154, 155, "4711", "velocity profile record, settings block 35"},
+        {154, 159, "2", "velocity profile points, settings block 36"},
     };
     return rows;
 }
@@ -540,6 +542,36 @@ inline std::vector<std::uint8_t> DredgeResult()
     return result;
 }
 
+/// The velocity profile 4711 of the fix day (136 bytes: the id, then
+/// year, month, day, hour and minute, the seconds as a double at 24).
+inline std::vector<std::uint8_t> VelocityProfileRecord()
+{
+    std::vector<std::uint8_t> profile(136, 0);
+    const std::int32_t fields[] = {4711, 2026, 12, 5, 17, 30};
+    const double seconds = 0.0;
+    std::memcpy(profile.data(), fields, sizeof fields);
+    std::memcpy(profile.data() + 24, &seconds, 8);
+    return profile;
+}
+
+/// The profile's points (32 bytes: the profile id, then depth, velocity
+/// and five more columns as floats), 2 m and 10 m deep.
+inline std::vector<std::vector<std::uint8_t>> VelocityProfilePoints()
+{
+    std::vector<std::vector<std::uint8_t>> points;
+    for (const float depth : {2.0f, 10.0f})
+    {
+        std::vector<std::uint8_t> point(32, 0);
+        const std::int32_t id = 4711;
+        const float velocity = 1490.0f;
+        std::memcpy(point.data(), &id, 4);
+        std::memcpy(point.data() + 4, &depth, 4);
+        std::memcpy(point.data() + 8, &velocity, 4);
+        points.push_back(point);
+    }
+    return points;
+}
+
 /// The header list (record images of 28 bytes, each followed by its
 /// payload) with the project record 2: identifier "P-61" at 0, name "North
 /// Sea Survey" at 36.
@@ -593,7 +625,9 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                {17, 260, 260},
                                                {23, 108, 108},
                                                {32, 28, 28},
-                                               {37, sizeof(sAdjSetup), sizeof(sAdjSetup)}});
+                                               {37, sizeof(sAdjSetup), sizeof(sAdjSetup)},
+                                               {35, 136, 136},
+                                               {36, 64, 32}});
     const std::string heightName = "HEIGHTAIDING", multibeamName = "MULTIBEAMER";
     extras.items.insert(extras.items.end(), {{9, 1, BytesOf(setup)},
                                              {20, 1, Vessel()},
@@ -601,7 +635,10 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {17, 1, std::vector<std::uint8_t>(multibeamName.begin(), multibeamName.end())},
                                              {23, 1, ProjectHeaderList()},
                                              {32, 1, FixingSettings()},
-                                             {37, 1, Computation()}});
+                                             {37, 1, Computation()},
+                                             {35, 1, VelocityProfileRecord()},
+                                             {36, 1, VelocityProfilePoints()[0]},
+                                             {36, 2, VelocityProfilePoints()[1]}});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
     for (const SensorFeed& feed : SensorFeeds())
         extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
