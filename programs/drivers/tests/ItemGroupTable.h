@@ -5,6 +5,7 @@
 // compare the fields one by one.
 #include "core/CKVETime.h"
 #include "core/TimeRecord.h"
+#include "dredging/CDredgingSetup.h"
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
@@ -107,6 +108,9 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {203, 237, "40.00", "second beam of the multibeam ping, MBERAW block 55", true, 13},
         {154, 155, "4711", "velocity profile record, settings block 35"},
         {154, 159, "2", "velocity profile points, settings block 36"},
+        {149, 150, "channel.grd", "dredging set-up, settings block 27"},
+        {149, 151, "Layer 2", "dredging set-up, settings block 27"},
+        {149, 152, "Sand", "dredging set-up, settings block 27"},
     };
     return rows;
 }
@@ -572,6 +576,24 @@ inline std::vector<std::vector<std::uint8_t>> VelocityProfilePoints()
     return points;
 }
 
+/// The dredging set-up: the layered design "channel.grd", its layer
+/// "Layer 2", the dumped material "Sand".
+inline std::vector<std::uint8_t> DredgingSetup()
+{
+    Kve::Dredging::CDredgingSetup setup;
+    setup.design.type = Kve::Dredging::LayeredGrid;
+    setup.design.fileName = "channel.grd";
+    setup.design.layerName = "Layer 2";
+    setup.dumping.material.name = "Sand";
+    std::vector<std::uint8_t> bytes(Kve::Dredging::CDredgingSetup::kEncodedSize, 0);
+    setup.Encode(bytes.data());
+    return bytes;
+}
+
+/// The dredger, the system whose presence makes the drivers show the
+/// dredging texts.
+inline std::vector<std::uint8_t> DredgerSystem() { return SystemRecord(14, 29, "Dredger"); }
+
 /// The header list (record images of 28 bytes, each followed by its
 /// payload) with the project record 2: identifier "P-61" at 0, name "North
 /// Sea Survey" at 36.
@@ -617,6 +639,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
             extras.items.push_back({13, item, bytes});
             ++observations;
         });
+    extras.items.push_back({19, static_cast<int>(++systems), DredgerSystem()});
     extras.blocks.insert(extras.blocks.end(), {{13, observations * sizeof(sObsDef), sizeof(sObsDef)},
                                                {19, systems * sizeof(sSysDef), sizeof(sSysDef)},
                                                {9, sizeof setup, sizeof setup},
@@ -627,7 +650,8 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                {32, 28, 28},
                                                {37, sizeof(sAdjSetup), sizeof(sAdjSetup)},
                                                {35, 136, 136},
-                                               {36, 64, 32}});
+                                               {36, 64, 32},
+                                               {27, Kve::Dredging::CDredgingSetup::kEncodedSize, Kve::Dredging::CDredgingSetup::kEncodedSize}});
     const std::string heightName = "HEIGHTAIDING", multibeamName = "MULTIBEAMER";
     extras.items.insert(extras.items.end(), {{9, 1, BytesOf(setup)},
                                              {20, 1, Vessel()},
@@ -638,7 +662,8 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {37, 1, Computation()},
                                              {35, 1, VelocityProfileRecord()},
                                              {36, 1, VelocityProfilePoints()[0]},
-                                             {36, 2, VelocityProfilePoints()[1]}});
+                                             {36, 2, VelocityProfilePoints()[1]},
+                                             {27, 1, DredgingSetup()}});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
     for (const SensorFeed& feed : SensorFeeds())
         extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
