@@ -497,6 +497,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     items[18] = static_cast<std::uint32_t>(DriverTest::VelocityProfileRecord().size()); // velocity profiles
     items[19] = static_cast<std::uint32_t>(DriverTest::VelocityProfilePoints()[0].size()); // their points
     items[16] = Dredging::CDredgingSetup::kEncodedSize; // dredging set-up
+    items[12] = sizeof(sAnchorDef);                      // anchors
     // Room for every sensor definition of the table.
     settings_ = MakeBuffer(BufferName("GROUPS"), items, 16);
     auto fixBuffer = MakeBuffer("FIXGEN", {100, 28}, 1);
@@ -520,6 +521,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     PutItem(*settings_, 5, 1, DriverTest::Vessel());
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 2, DriverTest::DredgerSystem());
     PutItem(*settings_, 17, 1, DriverTest::DredgingSetup());
+    PutItem(*settings_, 13, 1, DriverTest::Anchor());
     PutItem(*settings_, 19, 1, DriverTest::VelocityProfileRecord());
     const auto points = DriverTest::VelocityProfilePoints();
     for (std::size_t p = 0; p < points.size(); ++p)

@@ -111,6 +111,8 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {149, 150, "channel.grd", "dredging set-up, settings block 27"},
         {149, 151, "Layer 2", "dredging set-up, settings block 27"},
         {149, 152, "Sand", "dredging set-up, settings block 27"},
+        {557, 558, "3", "anchor definition, settings block 22"},
+        {557, 559, "Bow Anchor", "anchor definition, settings block 22"},
     };
     return rows;
 }
@@ -145,6 +147,7 @@ inline void AddItemGroupItems(CRynex& layout)
             if (row.group == 297) made->sourceIds[CRynexItem::SlotSystem1] = 5;
             if (row.group == 441 || row.group == 49) made->sourceIds[CRynexItem::SlotObject1] = 1;
             if (row.group == 332) made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
+            if (row.group == 557) made->sourceIds[CRynexItem::SlotAnchor] = 3;
             if (row.group == 166)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = 6;
@@ -594,6 +597,15 @@ inline std::vector<std::uint8_t> DredgingSetup()
 /// dredging texts.
 inline std::vector<std::uint8_t> DredgerSystem() { return SystemRecord(14, 29, "Dredger"); }
 
+/// The anchor 3, "Bow Anchor", neither dropped nor planned.
+inline std::vector<std::uint8_t> Anchor()
+{
+    sAnchorDef anchor{};
+    anchor.nAnchorId = 3;
+    std::strcpy(anchor.szName, "Bow Anchor");
+    return BytesOf(anchor);
+}
+
 /// The header list (record images of 28 bytes, each followed by its
 /// payload) with the project record 2: identifier "P-61" at 0, name "North
 /// Sea Survey" at 36.
@@ -651,6 +663,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                {37, sizeof(sAdjSetup), sizeof(sAdjSetup)},
                                                {35, 136, 136},
                                                {36, 64, 32},
+                                               {22, sizeof(sAnchorDef), sizeof(sAnchorDef)},
                                                {27, Kve::Dredging::CDredgingSetup::kEncodedSize, Kve::Dredging::CDredgingSetup::kEncodedSize}});
     const std::string heightName = "HEIGHTAIDING", multibeamName = "MULTIBEAMER";
     extras.items.insert(extras.items.end(), {{9, 1, BytesOf(setup)},
@@ -663,7 +676,8 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {35, 1, VelocityProfileRecord()},
                                              {36, 1, VelocityProfilePoints()[0]},
                                              {36, 2, VelocityProfilePoints()[1]},
-                                             {27, 1, DredgingSetup()}});
+                                             {27, 1, DredgingSetup()},
+                                             {22, 1, Anchor()}});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
     for (const SensorFeed& feed : SensorFeeds())
         extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
