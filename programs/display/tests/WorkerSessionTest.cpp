@@ -494,6 +494,10 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     for (int block : {8, 9, 10, 11})
         items[static_cast<std::size_t>(block - 1)] = 261;
     items[13] = kBlock14RecordSize;
+    items[18] = static_cast<std::uint32_t>(DriverTest::VelocityProfileRecord().size()); // velocity profiles
+    items[19] = static_cast<std::uint32_t>(DriverTest::VelocityProfilePoints()[0].size()); // their points
+    items[16] = Dredging::CDredgingSetup::kEncodedSize; // dredging set-up
+    items[12] = sizeof(sAnchorDef);                      // anchors
     // Room for every sensor definition of the table.
     settings_ = MakeBuffer(BufferName("GROUPS"), items, 16);
     auto fixBuffer = MakeBuffer("FIXGEN", {100, 28}, 1);
@@ -515,6 +519,13 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 4, item, bytes); },
         [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 7, item, bytes); });
     PutItem(*settings_, 5, 1, DriverTest::Vessel());
+    PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 2, DriverTest::DredgerSystem());
+    PutItem(*settings_, 17, 1, DriverTest::DredgingSetup());
+    PutItem(*settings_, 13, 1, DriverTest::Anchor());
+    PutItem(*settings_, 19, 1, DriverTest::VelocityProfileRecord());
+    const auto points = DriverTest::VelocityProfilePoints();
+    for (std::size_t p = 0; p < points.size(); ++p)
+        PutItem(*settings_, 20, static_cast<int>(p + 1), points[p]);
     const auto observations = DriverTest::LaybackObservations();
     PutItem(*settings_, 7, 1, observations[0]);
     PutItem(*settings_, 7, 2, observations[1]);

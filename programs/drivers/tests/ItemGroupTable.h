@@ -5,6 +5,7 @@
 // compare the fields one by one.
 #include "core/CKVETime.h"
 #include "core/TimeRecord.h"
+#include "dredging/CDredgingSetup.h"
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
@@ -105,6 +106,13 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {203, 214, "2.50", "multibeam ping header, MBERAW block 55", true, 13},
         {203, 227, "2", "second beam of the multibeam ping, MBERAW block 55", true, 13},
         {203, 237, "40.00", "second beam of the multibeam ping, MBERAW block 55", true, 13},
+        {154, 155, "4711", "velocity profile record, settings block 35"},
+        {154, 159, "2", "velocity profile points, settings block 36"},
+        {149, 150, "channel.grd", "dredging set-up, settings block 27"},
+        {149, 151, "Layer 2", "dredging set-up, settings block 27"},
+        {149, 152, "Sand", "dredging set-up, settings block 27"},
+        {557, 558, "3", "anchor definition, settings block 22"},
+        {557, 559, "Bow Anchor", "anchor definition, settings block 22"},
     };
     return rows;
 }
@@ -139,6 +147,7 @@ inline void AddItemGroupItems(CRynex& layout)
             if (row.group == 297) made->sourceIds[CRynexItem::SlotSystem1] = 5;
             if (row.group == 441 || row.group == 49) made->sourceIds[CRynexItem::SlotObject1] = 1;
             if (row.group == 332) made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
+            if (row.group == 557) made->sourceIds[CRynexItem::SlotAnchor] = 3;
             if (row.group == 166)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = 6;
@@ -540,6 +549,63 @@ inline std::vector<std::uint8_t> DredgeResult()
     return result;
 }
 
+/// The velocity profile 4711 of the fix day (136 bytes: the id, then
+/// year, month, day, hour and minute, the seconds as a double at 24).
+inline std::vector<std::uint8_t> VelocityProfileRecord()
+{
+    std::vector<std::uint8_t> profile(136, 0);
+    const std::int32_t fields[] = {4711, 2026, 12, 5, 17, 30};
+    const double seconds = 0.0;
+    std::memcpy(profile.data(), fields, sizeof fields);
+    std::memcpy(profile.data() + 24, &seconds, 8);
+    return profile;
+}
+
+/// The profile's points (32 bytes: the profile id, then depth, velocity
+/// and five more columns as floats), 2 m and 10 m deep.
+inline std::vector<std::vector<std::uint8_t>> VelocityProfilePoints()
+{
+    std::vector<std::vector<std::uint8_t>> points;
+    for (const float depth : {2.0f, 10.0f})
+    {
+        std::vector<std::uint8_t> point(32, 0);
+        const std::int32_t id = 4711;
+        const float velocity = 1490.0f;
+        std::memcpy(point.data(), &id, 4);
+        std::memcpy(point.data() + 4, &depth, 4);
+        std::memcpy(point.data() + 8, &velocity, 4);
+        points.push_back(point);
+    }
+    return points;
+}
+
+/// The dredging set-up: the layered design "channel.grd", its layer
+/// "Layer 2", the dumped material "Sand".
+inline std::vector<std::uint8_t> DredgingSetup()
+{
+    Kve::Dredging::CDredgingSetup setup;
+    setup.design.type = Kve::Dredging::LayeredGrid;
+    setup.design.fileName = "channel.grd";
+    setup.design.layerName = "Layer 2";
+    setup.dumping.material.name = "Sand";
+    std::vector<std::uint8_t> bytes(Kve::Dredging::CDredgingSetup::kEncodedSize, 0);
+    setup.Encode(bytes.data());
+    return bytes;
+}
+
+/// The dredger, the system whose presence makes the drivers show the
+/// dredging texts.
+inline std::vector<std::uint8_t> DredgerSystem() { return SystemRecord(14, 29, "Dredger"); }
+
+/// The anchor 3, "Bow Anchor", neither dropped nor planned.
+inline std::vector<std::uint8_t> Anchor()
+{
+    sAnchorDef anchor{};
+    anchor.nAnchorId = 3;
+    std::strcpy(anchor.szName, "Bow Anchor");
+    return BytesOf(anchor);
+}
+
 /// The header list (record images of 28 bytes, each followed by its
 /// payload) with the project record 2: identifier "P-61" at 0, name "North
 /// Sea Survey" at 36.
@@ -585,6 +651,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
             extras.items.push_back({13, item, bytes});
             ++observations;
         });
+    extras.items.push_back({19, static_cast<int>(++systems), DredgerSystem()});
     extras.blocks.insert(extras.blocks.end(), {{13, observations * sizeof(sObsDef), sizeof(sObsDef)},
                                                {19, systems * sizeof(sSysDef), sizeof(sSysDef)},
                                                {9, sizeof setup, sizeof setup},
@@ -593,7 +660,11 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                {17, 260, 260},
                                                {23, 108, 108},
                                                {32, 28, 28},
-                                               {37, sizeof(sAdjSetup), sizeof(sAdjSetup)}});
+                                               {37, sizeof(sAdjSetup), sizeof(sAdjSetup)},
+                                               {35, 136, 136},
+                                               {36, 64, 32},
+                                               {22, sizeof(sAnchorDef), sizeof(sAnchorDef)},
+                                               {27, Kve::Dredging::CDredgingSetup::kEncodedSize, Kve::Dredging::CDredgingSetup::kEncodedSize}});
     const std::string heightName = "HEIGHTAIDING", multibeamName = "MULTIBEAMER";
     extras.items.insert(extras.items.end(), {{9, 1, BytesOf(setup)},
                                              {20, 1, Vessel()},
@@ -601,7 +672,12 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {17, 1, std::vector<std::uint8_t>(multibeamName.begin(), multibeamName.end())},
                                              {23, 1, ProjectHeaderList()},
                                              {32, 1, FixingSettings()},
-                                             {37, 1, Computation()}});
+                                             {37, 1, Computation()},
+                                             {35, 1, VelocityProfileRecord()},
+                                             {36, 1, VelocityProfilePoints()[0]},
+                                             {36, 2, VelocityProfilePoints()[1]},
+                                             {27, 1, DredgingSetup()},
+                                             {22, 1, Anchor()}});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
     for (const SensorFeed& feed : SensorFeeds())
         extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
