@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,11 @@ ControllerScenario LoadScenario(const std::string& path) {
       event.eventId = IntMember(e, "event_id", 0, path);
       event.eventNumber = IntMember(e, "event_number", 0, path);
       event.comment = e.get("comment", "").asString();
+      for (const auto& [name, value] : {std::pair{"easting", &event.easting}, std::pair{"northing", &event.northing}}) {
+        if (!e.isMember(name)) continue;
+        if (!e[name].isNumeric()) Bad(path, std::string("a fired event's \"") + name + "\" is not a number");
+        *value = e[name].asDouble();
+      }
       s.firedEvents.push_back(event);
     }
   }

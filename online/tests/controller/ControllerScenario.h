@@ -4,7 +4,8 @@
 //     "link": 3,                                  // link number (default 1)
 //     "settings_blocks": [ {"id": 2, "size": 64, "item_size": 16} ... ],
 //     "fired_events": { "buffer": "name", "capacity": 8,
-//                       "events": [ {"event_id": 5, "comment": "abc"} ... ] },
+//                       "events": [ {"event_id": 5, "comment": "abc",
+//                                    "easting": 1.5, "northing": 2.5} ... ] },
 //     "history": [ {"name": "A", "second": "B", "attribute": 7, "runs": [1, 2]} ... ],
 //     "settings_items": [ {"block": 11, "item": 1, "hex": "4649584745..."} ... ],
 //                       (an optional "count" sets the block's record count,
@@ -65,6 +66,7 @@ struct ScenarioFiredEvent {
   std::int32_t eventId = 0;
   std::int32_t eventNumber = 0;
   std::string comment;
+  double easting = 0, northing = 0;
 };
 
 struct ScenarioLine {

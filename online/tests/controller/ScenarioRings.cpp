@@ -47,6 +47,8 @@ bool WriteScenarioRings(const ControllerScenario& s) {
       Kve::Event::CFiredEvent event;
       event.m_GenEventEntry.EventId = f.eventId;
       event.m_GenEventEntry.EventNumber = f.eventNumber;
+      event.Easting = f.easting;
+      event.Northing = f.northing;
       if (!f.comment.empty()) event.m_GenEventEntry.SetTextProperty(100, f.comment, true);
       ok = Kve::Event::WriteRingObject(event, *buffer, 1) && ok;
     }

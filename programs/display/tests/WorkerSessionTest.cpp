@@ -509,9 +509,24 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         sensors.push_back(KindBuffer(feed.buffer, feed.kind, feed.recordSize, feed.records));
     auto results = KindBuffer("ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()});
     auto dredging = KindBuffer("MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()});
+    const auto monitorSettings = DriverTest::MonitorSettingsRecord(), monitorResults = DriverTest::MonitorResultsRecord();
+    auto monitors = KindBuffer("MONITOR_SETTINGS_BUFFER", 127, static_cast<std::uint32_t>(monitorSettings.size()),
+                               {monitorSettings});
+    auto monitored = KindBuffer("MONITOR_RESULTS_BUFFER", 126, static_cast<std::uint32_t>(monitorResults.size()),
+                                {monitorResults});
+    Event::CFiredEvent fired;
+    fired.m_GenEventEntry.EventId = DriverTest::kTableEventId;
+    fired.m_GenEventEntry.EventNumber = DriverTest::kTableEventNumber;
+    fired.Easting = DriverTest::kFiredEasting;
+    fired.Northing = DriverTest::kFiredNorthing;
+    ASSERT_TRUE(firedEvents_->Lock());
+    EXPECT_TRUE(Event::WriteRingObject(fired, *firedEvents_, 1));
+    firedEvents_->Unlock();
     const char* names[] = {"ADJUSTMENT", "", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
     for (int item = 1; item <= 7; ++item)
         PutItem(*settings_, 2, item, Text(names[item - 1]));
+    // The line-offset buffer, whose data update reads the fired events.
+    PutItem(*settings_, 2, 4, Text(lineOffset_->GetName()));
     PutItem(*settings_, 3, 1, DriverTest::ProjectHeaderList());
     PutItem(*settings_, kSettingsBlocks + 1, 1, DriverTest::Computation());
     PutItem(*settings_, 4, 1, DriverTest::LaybackSystem());
@@ -543,7 +558,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     DriverTest::AddItemGroupItems(layout);
     doc_.SetLayout(layout);
     PutItem(*fixBuffer, 1, 1, DriverTest::FixRecord());
-    RunCommands({11});
+    RunCommands({8, 11});
     ASSERT_EQ(doc_.Evaluate(COrduneDoc::EvaluateFix, SYSTEMTIME{}), 1);
 
     std::vector<std::string> fields;

@@ -85,6 +85,9 @@ struct ScenarioExtras
     std::string lineOffsetBlocks, adjustmentBlocks, posFilterBlocks;
     /// JSON objects of the commands, comma-separated; empty: the usual.
     std::string commands;
+    /// JSON objects of the events the controller fired before the program
+    /// started, comma-separated (its "QEvt_Fired_Events" buffer).
+    std::string firedEvents;
     /// The usual commands' wait between settings and record, in which the
     /// program takes its outputs (a window under load takes its time: at
     /// 100 ms one run in eight recorded before the driver had its outputs).
@@ -99,7 +102,11 @@ inline std::string Scenario(const std::string& child, const std::string& names,
                             const std::vector<std::uint8_t>& driverRecord, const ScenarioExtras& extras = {})
 {
     std::ostringstream s;
-    s << "{ \"child\": [" << child << "],\n  \"link\": 1,\n  \"settings_blocks\": [";
+    s << "{ \"child\": [" << child << "],\n  \"link\": 1,\n";
+    if (!extras.firedEvents.empty())
+        s << "  \"fired_events\": {\"buffer\": \"" << names << "QEvt_Fired_Events\", \"events\": [" << extras.firedEvents
+          << "]},\n";
+    s << "  \"settings_blocks\": [";
     for (int block = 2; block <= 38; ++block)
     {
         std::uint32_t size = 4, itemSize = 4;

@@ -10,6 +10,7 @@
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "programs/drivers/tests/ItemGroupFeedsResults.h"
 #include "surveydb/AdjustmentRecords.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -113,6 +114,21 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {149, 152, "Sand", "dredging set-up, settings block 27"},
         {557, 558, "3", "anchor definition, settings block 22"},
         {557, 559, "Bow Anchor", "anchor definition, settings block 22"},
+        {639, 643, "8", "event record of the eventing system's observation, EVTRAW block 87", true, 15},
+        {639, 649, "41", "event record of the eventing system's observation, EVTRAW block 87", true, 15},
+        {639, 656, "Pipe crossing", "property 'd' of the event record, EVTRAW block 87", true, 15},
+        {639, 652, "1500.25", "last fired event, QEvt_Fired_Events", true, 15},
+        {639, 653, "6000.50", "last fired event, QEvt_Fired_Events", true, 15},
+        {663, 666, "Seabed watch", "monitoring settings, MONITOR_SETTINGS_BUFFER block 127"},
+        {663, 669, "Seabed Collision Avoidance", "monitoring settings, MONITOR_SETTINGS_BUFFER block 127"},
+        {663, 672, "Warning", "monitoring results, MONITOR_RESULTS_BUFFER block 126"},
+        {663, 678, "12.50", "monitoring results, MONITOR_RESULTS_BUFFER block 126"},
+        {611, 612, "0", "no bargetrack record in the live programs: status 0"},
+        {611, 613, "", "no bargetrack record in the live programs: no data"},
+        {708, 711, "channel.grd", "dredging set-up, settings block 27"},
+        {708, 712, "Layer 2", "dredging set-up, settings block 27"},
+        {708, 710, "NO NODE POSITION", "no node named: status 6"},
+        {708, 714, "", "no node named: no data"},
     };
     return rows;
 }
@@ -148,6 +164,9 @@ inline void AddItemGroupItems(CRynex& layout)
             if (row.group == 441 || row.group == 49) made->sourceIds[CRynexItem::SlotObject1] = 1;
             if (row.group == 332) made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
             if (row.group == 557) made->sourceIds[CRynexItem::SlotAnchor] = 3;
+            if (row.group == 663) made->sourceIds[CRynexItem::SlotMonitor] = kTableMonitorId;
+            // The dredging design of the dredging set-up.
+            if (row.group == 708) made->property.source = 5;
             if (row.group == 166)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = 6;
@@ -385,7 +404,7 @@ inline std::vector<std::uint8_t> EchosounderRecord()
 /// the motion sensor 8, whose first definition (the heave) is not that of
 /// the record's first slot; the acoustic system 9 with the transponder of
 /// slot 3; the receiver 10; the current profiler 11; the echosounder 12;
-/// the multibeam 13.
+/// the multibeam 13; the eventing system 15.
 inline const std::vector<SensorFeed>& SensorFeeds()
 {
     static const std::vector<SensorFeed> feeds = {
@@ -406,6 +425,8 @@ inline const std::vector<SensorFeed>& SensorFeeds()
          {EchosounderRecord()}},
         {SystemRecord(13, 20, "Multibeam"), {BytesOf(ObservationRecord(120, 13, 3, "MBERAW"))}, "MBERAW", 55, 176,
          {MultibeamPing()}},
+        {SystemRecord(15, 28, "Events"), {BytesOf(ObservationRecord(130, 15, 0, "EVTRAW"))}, "EVTRAW", 87, 256,
+         {EventRecord(CKVETime::FromTimeRecord(FixTimeRecord()))}},
     };
     return feeds;
 }
@@ -684,6 +705,13 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
     extras.buffers += ",\n    " + BufferJson(names + heightName, 95, 232, {HeightRecord()}) + ",\n    " +
                       BufferJson(names + multibeamName, 93, 3312, {DredgeResult()}) + ",\n    " +
                       BufferJson(names + "GPSTIME", 1, 128, {PpsRecord()});
+    extras.buffers += ",\n    " + BufferJson(names + "MONITOR_SETTINGS_BUFFER", 127,
+                                               MonitorSettingsRecord().size(), {MonitorSettingsRecord()}) +
+                      ",\n    " + BufferJson(names + "MONITOR_RESULTS_BUFFER", 126, MonitorResultsRecord().size(),
+                                               {MonitorResultsRecord()});
+    extras.firedEvents = "{\"event_id\": " + std::to_string(kTableEventId) + ", \"event_number\": " +
+                         std::to_string(kTableEventNumber) + ", \"easting\": " + std::to_string(kFiredEasting) +
+                         ", \"northing\": " + std::to_string(kFiredNorthing) + "}";
     return extras;
 }
 

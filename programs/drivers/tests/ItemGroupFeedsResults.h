@@ -1,0 +1,90 @@
+#pragma once
+// The records of the item-group table's result groups that other programs
+// publish beside the controller: the newest event of an eventing system
+// and the event the controller fired last, and the monitoring settings and
+// results of the monitoring program.
+#include "core/ByteVectorArchive.h"
+#include "core/CKVETime.h"
+#include "online/GenericEventData.h"
+#include "platform/SystemTime.h"
+#include "session/CMonitorResults.h"
+#include "session/CMonitorSettings.h"
+#include "session/MonitorCollections.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace DriverTest
+{
+
+/// The eventing system's newest event: event 8, number 41, with the
+/// comment "Pipe crossing" (property 'd').
+constexpr std::int32_t kTableEventId = 8, kTableEventNumber = 41;
+
+/// Where the controller fired that event.
+constexpr double kFiredEasting = 1500.25, kFiredNorthing = 6000.5;
+
+/// The event record (block id 87, 256 bytes) at `time`: the time at 16,
+/// the length of the event data at 32, the data from 40.
+inline std::vector<std::uint8_t> EventRecord(const CKVETime& time)
+{
+    Kve::Tovra::Data::GenericEventData event;
+    event.EventId = kTableEventId;
+    event.EventNumber = kTableEventNumber;
+    event.Time = time;
+    event.SetTextProperty('d', "Pipe crossing", true);
+    std::vector<char> bytes;
+    Kve::ByteVectorArchive archive(bytes);
+    event.serialize_to(archive, 0);
+    std::vector<std::uint8_t> record(256, 0);
+    const TimeRecord stamp = time.ToTimeRecord();
+    const auto length = static_cast<std::int32_t>(bytes.size());
+    std::memcpy(record.data() + 16, &stamp, sizeof stamp);
+    std::memcpy(record.data() + 32, &length, 4);
+    std::memcpy(record.data() + 40, bytes.data(), std::min<std::size_t>(bytes.size(), record.size() - 40));
+    return record;
+}
+
+/// The monitor 3, "Seabed watch", of type 7 (seabed collision avoidance).
+constexpr std::int32_t kTableMonitorId = 3;
+
+template <typename Collection> std::vector<std::uint8_t> SerializedBytes(const Collection& collection)
+{
+    std::vector<char> bytes;
+    Kve::ByteVectorArchive archive(bytes);
+    collection.serialize_to(archive, 0);
+    return {bytes.begin(), bytes.end()};
+}
+
+/// The monitoring settings as the monitoring program publishes them (the
+/// one record of block 127 of "MONITOR_SETTINGS_BUFFER").
+inline std::vector<std::uint8_t> MonitorSettingsRecord()
+{
+    Kve::Monitor::CMonitorSettingsCollection settings;
+    auto monitor = Kve::Monitor::CreateMonitorSettings(7);
+    monitor->SetId(kTableMonitorId);
+    monitor->SetName("Seabed watch");
+    settings.Add(std::move(monitor));
+    return SerializedBytes(settings);
+}
+
+/// The monitor's results at 5 Dec 2026 18:01:30 (the one record of block
+/// 126 of "MONITOR_RESULTS_BUFFER"): a warning (status 1), altitude 12.5.
+inline std::vector<std::uint8_t> MonitorResultsRecord()
+{
+    Kve::Monitor::CMonitorResultsCollection results;
+    auto result = std::make_unique<Kve::Monitor::CSeabedCollisionResults>();
+    result->SetMonitorId(kTableMonitorId);
+    result->SetValid(true);
+    result->SetTime(Kve::MakeSystemTime(2026, 12, 5, 18, 1, 30));
+    result->SetAltitude(12.5);
+    result->AddWarning("Close");
+    results.Add(std::move(result));
+    return SerializedBytes(results);
+}
+
+} // namespace DriverTest
