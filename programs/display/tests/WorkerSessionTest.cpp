@@ -498,6 +498,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     items[19] = static_cast<std::uint32_t>(DriverTest::VelocityProfilePoints()[0].size()); // their points
     items[16] = Dredging::CDredgingSetup::kEncodedSize; // dredging set-up
     items[12] = sizeof(sAnchorDef);                      // anchors
+    items[5] = sizeof(sNodeDef);                         // nodes
     // Room for every sensor definition of the table.
     settings_ = MakeBuffer(BufferName("GROUPS"), items, 16);
     auto fixBuffer = MakeBuffer("FIXGEN", {100, 28}, 1);
@@ -509,11 +510,18 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         sensors.push_back(KindBuffer(feed.buffer, feed.kind, feed.recordSize, feed.records));
     auto results = KindBuffer("ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()});
     auto dredging = KindBuffer("MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()});
+    auto positions = MakeBuffer("POSFILTER", {40, kControllerNodeResultSize}, 1);
+    PutItem(*positions, 1, 1, DriverTest::CutterResultHeader(DriverTest::FixTimeRecord()));
+    PutItem(*positions, 2, 1, DriverTest::CutterResult());
     const auto monitorSettings = DriverTest::MonitorSettingsRecord(), monitorResults = DriverTest::MonitorResultsRecord();
     auto monitors = KindBuffer("MONITOR_SETTINGS_BUFFER", 127, static_cast<std::uint32_t>(monitorSettings.size()),
                                {monitorSettings});
     auto monitored = KindBuffer("MONITOR_RESULTS_BUFFER", 126, static_cast<std::uint32_t>(monitorResults.size()),
                                 {monitorResults});
+    const auto templates = DriverTest::EventTemplates();
+    auto eventSettings = MakeBuffer("QEvtSettings", {544, 4, 4, 4, static_cast<std::uint32_t>(templates.size())}, 1);
+    PutItem(*eventSettings, 1, 1, DriverTest::EventSettingsHeader());
+    PutItem(*eventSettings, 5, 1, templates);
     Event::CFiredEvent fired;
     fired.m_GenEventEntry.EventId = DriverTest::kTableEventId;
     fired.m_GenEventEntry.EventNumber = DriverTest::kTableEventNumber;
@@ -522,7 +530,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     ASSERT_TRUE(firedEvents_->Lock());
     EXPECT_TRUE(Event::WriteRingObject(fired, *firedEvents_, 1));
     firedEvents_->Unlock();
-    const char* names[] = {"ADJUSTMENT", "", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
+    const char* names[] = {"ADJUSTMENT", "POSFILTER", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
     for (int item = 1; item <= 7; ++item)
         PutItem(*settings_, 2, item, Text(names[item - 1]));
     // The line-offset buffer, whose data update reads the fired events.
@@ -534,6 +542,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 4, item, bytes); },
         [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 7, item, bytes); });
     PutItem(*settings_, 5, 1, DriverTest::Vessel());
+    PutItem(*settings_, 6, 1, DriverTest::CutterNode());
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 2, DriverTest::DredgerSystem());
     PutItem(*settings_, 17, 1, DriverTest::DredgingSetup());
     PutItem(*settings_, 13, 1, DriverTest::Anchor());

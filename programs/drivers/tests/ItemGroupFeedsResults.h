@@ -4,12 +4,17 @@
 // and the event the controller fired last, and the monitoring settings and
 // results of the monitoring program.
 #include "core/ByteVectorArchive.h"
+#include "core/CArchive.h"
 #include "core/CKVETime.h"
+#include "core/TimeRecord.h"
+#include "layout/ControllerNodeResult.h"
+#include "online/EventTemplate.h"
 #include "online/GenericEventData.h"
 #include "platform/SystemTime.h"
 #include "session/CMonitorResults.h"
 #include "session/CMonitorSettings.h"
 #include "session/MonitorCollections.h"
+#include "surveydb/DefinitionRecords.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,6 +54,37 @@ inline std::vector<std::uint8_t> EventRecord(const CKVETime& time)
     return record;
 }
 
+/// The controller's event settings ("QEvtSettings"): the header (block 1,
+/// 544 bytes: the database name at 0, one event definition at 260 for the
+/// drivers' helper and at 272 for the evaluation, the change counter at
+/// 268), and the definition's template collection (block 5) with the
+/// template of the table's event.
+inline std::vector<std::uint8_t> EventSettingsHeader()
+{
+    std::vector<std::uint8_t> header(544, 0);
+    const std::int32_t count = 1;
+    const std::uint16_t change = 1;
+    std::strcpy(reinterpret_cast<char*>(header.data()), "survey.evt");
+    std::memcpy(header.data() + 260, &count, 4);
+    std::memcpy(header.data() + 268, &change, 2);
+    std::memcpy(header.data() + 272, &count, 4);
+    return header;
+}
+
+inline std::vector<std::uint8_t> EventTemplates()
+{
+    Kve::Event::TemplateCollection templates;
+    Kve::Event::Template crossing;
+    crossing.Id.TemplateId = kTableEventId;
+    crossing.Id.Code = "PX";
+    crossing.Id.Abbreviation = "PXG";
+    crossing.Id.Description = "Pipe crossing event";
+    templates.Templates.push_back(crossing);
+    CArchive archive;
+    templates.Serialize(archive);
+    return archive.GetBytes();
+}
+
 /// The monitor 3, "Seabed watch", of type 7 (seabed collision avoidance).
 constexpr std::int32_t kTableMonitorId = 3;
 
@@ -85,6 +121,47 @@ inline std::vector<std::uint8_t> MonitorResultsRecord()
     result->AddWarning("Close");
     results.Add(std::move(result));
     return SerializedBytes(results);
+}
+
+/// The dredger's cutter, node 20 of the vessel, computed live by the
+/// computation 7.
+constexpr std::int32_t kTableCutterNode = 20, kTableCutterComputation = 7;
+
+inline std::vector<std::uint8_t> CutterNode()
+{
+    sNodeDef node{};
+    node.nNodeId = kTableCutterNode;
+    node.nNodeType = 3;
+    node.nObjectId = 1;
+    std::strcpy(node.szName, "Cutter");
+    std::vector<std::uint8_t> bytes(sizeof node);
+    std::memcpy(bytes.data(), &node, sizeof node);
+    return bytes;
+}
+
+/// The computation's result header in the position-filter buffer (40
+/// bytes: its time at 0, the computation id at 32) ...
+inline std::vector<std::uint8_t> CutterResultHeader(const TimeRecord& time)
+{
+    std::vector<std::uint8_t> header(40, 0);
+    std::memcpy(header.data(), &time, sizeof time);
+    std::memcpy(header.data() + 32, &kTableCutterComputation, 4);
+    return header;
+}
+
+/// ... and its node result of the cutter: usable, 1000.5 E 2000.25 N,
+/// 5.5 m below the survey datum.
+inline std::vector<std::uint8_t> CutterResult()
+{
+    ControllerNodeResult result;
+    result.position.nodeId = kTableCutterNode;
+    result.position.qualityState = 0;
+    result.position.easting = 1000.5;
+    result.position.northing = 2000.25;
+    result.position.heights[RynexNodeResult::HeightSurvey] = -5.5;
+    std::vector<std::uint8_t> record(kControllerNodeResultSize, 0);
+    WriteControllerNodeResult(result, record.data());
+    return record;
 }
 
 } // namespace DriverTest

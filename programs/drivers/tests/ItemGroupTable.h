@@ -119,6 +119,9 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {639, 656, "Pipe crossing", "property 'd' of the event record, EVTRAW block 87", true, 15},
         {639, 652, "1500.25", "last fired event, QEvt_Fired_Events", true, 15},
         {639, 653, "6000.50", "last fired event, QEvt_Fired_Events", true, 15},
+        {639, 642, "survey.evt", "event-settings header, QEvtSettings block 1", true, 15},
+        {639, 644, "PX", "event template of the event's id, QEvtSettings block 5", true, 15},
+        {639, 645, "PXG", "event template of the event's id, QEvtSettings block 5", true, 15},
         {663, 666, "Seabed watch", "monitoring settings, MONITOR_SETTINGS_BUFFER block 127"},
         {663, 669, "Seabed Collision Avoidance", "monitoring settings, MONITOR_SETTINGS_BUFFER block 127"},
         {663, 672, "Warning", "monitoring results, MONITOR_RESULTS_BUFFER block 126"},
@@ -127,8 +130,9 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {611, 613, "", "no bargetrack record in the live programs: no data"},
         {708, 711, "channel.grd", "dredging set-up, settings block 27"},
         {708, 712, "Layer 2", "dredging set-up, settings block 27"},
-        {708, 710, "NO NODE POSITION", "no node named: status 6"},
-        {708, 714, "", "no node named: no data"},
+        {708, 710, "SELECTED SOURCE FILE NOT FOUND", "dredging set-up, settings block 27, and the cutter's node result: status 3"},
+        {708, 714, "Cutter", "node definition, settings block 5"},
+        {708, 715, "-5.50", "node result of the cutter, POSFILTER block 2"},
     };
     return rows;
 }
@@ -166,7 +170,12 @@ inline void AddItemGroupItems(CRynex& layout)
             if (row.group == 557) made->sourceIds[CRynexItem::SlotAnchor] = 3;
             if (row.group == 663) made->sourceIds[CRynexItem::SlotMonitor] = kTableMonitorId;
             // The dredging design of the dredging set-up.
-            if (row.group == 708) made->property.source = 5;
+            if (row.group == 708)
+            {
+                made->property.source = 5;
+                made->sourceIds[CRynexItem::SlotNode1] = kTableCutterNode;
+                made->sourceIds[CRynexItem::SlotAdjustment1] = kTableCutterComputation;
+            }
             if (row.group == 166)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = 6;
@@ -685,6 +694,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                {35, 136, 136},
                                                {36, 64, 32},
                                                {22, sizeof(sAnchorDef), sizeof(sAnchorDef)},
+                                               {5, sizeof(sNodeDef), sizeof(sNodeDef)},
                                                {27, Kve::Dredging::CDredgingSetup::kEncodedSize, Kve::Dredging::CDredgingSetup::kEncodedSize}});
     const std::string heightName = "HEIGHTAIDING", multibeamName = "MULTIBEAMER";
     extras.items.insert(extras.items.end(), {{9, 1, BytesOf(setup)},
@@ -698,7 +708,10 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {36, 1, VelocityProfilePoints()[0]},
                                              {36, 2, VelocityProfilePoints()[1]},
                                              {27, 1, DredgingSetup()},
-                                             {22, 1, Anchor()}});
+                                             {22, 1, Anchor()},
+                                             {5, 1, CutterNode()}});
+    extras.posFilterBlocks = BlockJson(1, 40, {CutterResultHeader(FixTimeRecord())}) + ", " +
+                             BlockJson(2, kControllerNodeResultSize, {CutterResult()});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
     for (const SensorFeed& feed : SensorFeeds())
         extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
@@ -709,6 +722,11 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                MonitorSettingsRecord().size(), {MonitorSettingsRecord()}) +
                       ",\n    " + BufferJson(names + "MONITOR_RESULTS_BUFFER", 126, MonitorResultsRecord().size(),
                                                {MonitorResultsRecord()});
+    const auto templates = EventTemplates();
+    extras.buffers += ",\n    {\"name\": \"" + names + "QEvtSettings\", \"blocks\": [" +
+                      BlockJson(1, 544, {EventSettingsHeader()}) + ", " + BlockJson(2, 4, {}) + ", " +
+                      BlockJson(3, 4, {}) + ", " + BlockJson(4, 4, {}) + ", " +
+                      BlockJson(5, templates.size(), {templates}) + "]}";
     extras.firedEvents = "{\"event_id\": " + std::to_string(kTableEventId) + ", \"event_number\": " +
                          std::to_string(kTableEventNumber) + ", \"easting\": " + std::to_string(kFiredEasting) +
                          ", \"northing\": " + std::to_string(kFiredNorthing) + "}";
