@@ -128,6 +128,7 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {663, 678, "12.50", "monitoring results, MONITOR_RESULTS_BUFFER block 126"},
         {611, 612, "0", "no bargetrack record in the live programs: status 0"},
         {611, 613, "", "no bargetrack record in the live programs: no data"},
+        {611, 624, "[None]", "no pipe results published in PIPE_RES_BUFFER: method 0"},
         {708, 711, "channel.grd", "dredging set-up, settings block 27"},
         {708, 712, "Layer 2", "dredging set-up, settings block 27"},
         {708, 710, "SELECTED SOURCE FILE NOT FOUND", "dredging set-up, settings block 27, and the cutter's node result: status 3"},
