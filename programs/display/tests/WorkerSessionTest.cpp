@@ -498,6 +498,8 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     items[19] = static_cast<std::uint32_t>(DriverTest::VelocityProfilePoints()[0].size()); // their points
     items[16] = Dredging::CDredgingSetup::kEncodedSize; // dredging set-up
     items[12] = sizeof(sAnchorDef);                      // anchors
+    items[5] = sizeof(sNodeDef);                         // nodes
+    items[14] = sizeof(sEsDtmDef);                       // echosounders
     // Room for every sensor definition of the table.
     settings_ = MakeBuffer(BufferName("GROUPS"), items, 16);
     auto fixBuffer = MakeBuffer("FIXGEN", {100, 28}, 1);
@@ -509,7 +511,10 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         sensors.push_back(KindBuffer(feed.buffer, feed.kind, feed.recordSize, feed.records));
     auto results = KindBuffer("ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()});
     auto dredging = KindBuffer("MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()});
-    const char* names[] = {"ADJUSTMENT", "", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
+    auto filter = MakeBuffer("POSFILTER", {CAdjDefList::kResultHeaderSize, kControllerNodeResultSize}, 1);
+    PutItem(*filter, 1, 1, DriverTest::PosFilterHeader());
+    PutItem(*filter, 2, 1, DriverTest::TransducerResult());
+    const char* names[] = {"ADJUSTMENT", "POSFILTER", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
     for (int item = 1; item <= 7; ++item)
         PutItem(*settings_, 2, item, Text(names[item - 1]));
     PutItem(*settings_, 3, 1, DriverTest::ProjectHeaderList());
@@ -522,6 +527,8 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 2, DriverTest::DredgerSystem());
     PutItem(*settings_, 17, 1, DriverTest::DredgingSetup());
     PutItem(*settings_, 13, 1, DriverTest::Anchor());
+    PutItem(*settings_, 6, 1, DriverTest::TransducerNode());
+    PutItem(*settings_, 15, 1, DriverTest::EchosounderDefinition());
     PutItem(*settings_, 19, 1, DriverTest::VelocityProfileRecord());
     const auto points = DriverTest::VelocityProfilePoints();
     for (std::size_t p = 0; p < points.size(); ++p)

@@ -181,8 +181,8 @@ int WriteItemGroupLayout(const std::string& path)
 /// list, and names the height and dredge buffers in block 2.
 int DisplayBlock(int driverBlock)
 {
-    static const std::map<int, int> blocks = {{13, 7},  {19, 4},  {20, 5},  {22, 13}, {23, 3},
-                                              {27, 17}, {32, 14}, {35, 19}, {36, 20}, {37, 21}};
+    static const std::map<int, int> blocks = {{5, 6},   {13, 7},  {19, 4},  {20, 5},  {22, 13}, {23, 3},
+                                              {25, 15}, {27, 17}, {32, 14}, {35, 19}, {36, 20}, {37, 21}};
     const auto found = blocks.find(driverBlock);
     return found == blocks.end() ? 0 : found->second;
 }
@@ -207,7 +207,7 @@ std::string ItemGroupScenario(const std::string& snapshot, const std::string& co
     for (const auto& [id, size, itemSize] : feeds.blocks)
         if (const int block = DisplayBlock(id); block && block != 14)
             itemSizes[block] = itemSize;
-    const std::string names[] = {"ADJUSTMENT", "", "", "LINE_OFFSET", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
+    const std::string names[] = {"ADJUSTMENT", "POSFILTER", "", "LINE_OFFSET", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
     for (int item = 1; item <= 7; ++item)
     {
         const std::string text = names[item - 1] + std::string(1, '\0');
@@ -236,7 +236,8 @@ std::string ItemGroupScenario(const std::string& snapshot, const std::string& co
       << "{\"name\": \"FIXGEN\", \"blocks\": [" << DriverTest::BlockJson(1, 100, {DriverTest::FixRecord()})
       << ", {\"id\": 64, \"record_size\": 28, \"capacity\": 1}]},\n    "
       << "{\"name\": \"LINE_OFFSET\", \"blocks\": [" << DriverTest::LineOffsetBlock() << "]},\n    "
-      << "{\"name\": \"ADJUSTMENT\", \"blocks\": [" << feeds.adjustmentBlocks << "]},\n    " << feeds.buffers
+      << "{\"name\": \"ADJUSTMENT\", \"blocks\": [" << feeds.adjustmentBlocks << "]},\n    "
+      << "{\"name\": \"POSFILTER\", \"blocks\": [" << feeds.posFilterBlocks << "]},\n    " << feeds.buffers
       << " ],\n  \"commands\": [\n" << commands << " ] }\n";
     return s.str();
 }
