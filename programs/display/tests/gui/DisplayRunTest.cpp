@@ -56,16 +56,23 @@ std::unique_ptr<CRynexItem> Item(int itemId, int row, int column, bool stale = f
     return item;
 }
 
-void WriteLayout(const std::string& path)
+/// A fix-triggered display layout `name` in S-52 colours and a
+/// `fontSize`-point DejaVu Sans Mono.
+void SetFixDisplayHeader(CRynexXml& layout, const std::string& name, int fontSize)
 {
-    CRynexXml layout;
     layout.header.kind = LayoutKindDisplay;
-    layout.header.name = "Fix Display";
+    layout.header.name = name;
     layout.header.output.triggerKind = 1;
     layout.header.output.outputFlags = CQOutput::FlagEnabled;
     layout.header.display.flags = 0; // S-52 colours
     layout.header.display.fontName = "DejaVu Sans Mono";
-    layout.header.display.fontSize = 14;
+    layout.header.display.fontSize = fontSize;
+}
+
+void WriteLayout(const std::string& path)
+{
+    CRynexXml layout;
+    SetFixDisplayHeader(layout, "Fix Display", 14);
     layout.header.display.SetAlignValues(2);
     layout.AddItem(Item(105, 2, 2));        // fix number
     layout.AddItem(Item(106, 3, 2));        // fix time
@@ -148,13 +155,7 @@ constexpr int kColumnPixels = 320; // the cells of a 10-point font are 5 pixels 
 int WriteItemGroupLayout(const std::string& path)
 {
     CRynexXml layout;
-    layout.header.kind = LayoutKindDisplay;
-    layout.header.name = "Item Groups";
-    layout.header.output.triggerKind = 1;
-    layout.header.output.outputFlags = CQOutput::FlagEnabled;
-    layout.header.display.flags = 0; // S-52 colours
-    layout.header.display.fontName = "DejaVu Sans Mono";
-    layout.header.display.fontSize = 10;
+    SetFixDisplayHeader(layout, "Item Groups", 10);
     DriverTest::AddItemGroupItems(layout);
     // A group keeps to one column.
     int line = 0;
