@@ -499,6 +499,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     items[16] = Dredging::CDredgingSetup::kEncodedSize; // dredging set-up
     items[12] = sizeof(sAnchorDef);                      // anchors
     items[5] = sizeof(sNodeDef);                         // nodes
+    items[14] = sizeof(sEsDtmDef);                       // echosounders
     // Room for every sensor definition of the table.
     settings_ = MakeBuffer(BufferName("GROUPS"), items, 16);
     auto fixBuffer = MakeBuffer("FIXGEN", {100, 28}, 1);
@@ -510,9 +511,11 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         sensors.push_back(KindBuffer(feed.buffer, feed.kind, feed.recordSize, feed.records));
     auto results = KindBuffer("ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()});
     auto dredging = KindBuffer("MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()});
-    auto positions = MakeBuffer("POSFILTER", {40, kControllerNodeResultSize}, 1);
-    PutItem(*positions, 1, 1, DriverTest::CutterResultHeader(DriverTest::FixTimeRecord()));
-    PutItem(*positions, 2, 1, DriverTest::CutterResult());
+    // One computation's results: the cutter's and the transducer's nodes.
+    auto filter = MakeBuffer("POSFILTER", {CAdjDefList::kResultHeaderSize, kControllerNodeResultSize}, 2);
+    PutItem(*filter, 1, 1, DriverTest::PosFilterHeader());
+    PutItem(*filter, 2, 1, DriverTest::CutterResult());
+    PutItem(*filter, 2, 2, DriverTest::TransducerResult());
     const auto monitorSettings = DriverTest::MonitorSettingsRecord(), monitorResults = DriverTest::MonitorResultsRecord();
     auto monitors = KindBuffer("MONITOR_SETTINGS_BUFFER", 127, static_cast<std::uint32_t>(monitorSettings.size()),
                                {monitorSettings});
@@ -546,6 +549,8 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 2, DriverTest::DredgerSystem());
     PutItem(*settings_, 17, 1, DriverTest::DredgingSetup());
     PutItem(*settings_, 13, 1, DriverTest::Anchor());
+    PutItem(*settings_, 6, 2, DriverTest::TransducerNode());
+    PutItem(*settings_, 15, 1, DriverTest::EchosounderDefinition());
     PutItem(*settings_, 19, 1, DriverTest::VelocityProfileRecord());
     const auto points = DriverTest::VelocityProfilePoints();
     for (std::size_t p = 0; p < points.size(); ++p)

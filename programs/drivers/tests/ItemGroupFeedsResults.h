@@ -139,18 +139,8 @@ inline std::vector<std::uint8_t> CutterNode()
     return bytes;
 }
 
-/// The computation's result header in the position-filter buffer (40
-/// bytes: its time at 0, the computation id at 32) ...
-inline std::vector<std::uint8_t> CutterResultHeader(const TimeRecord& time)
-{
-    std::vector<std::uint8_t> header(40, 0);
-    std::memcpy(header.data(), &time, sizeof time);
-    std::memcpy(header.data() + 32, &kTableCutterComputation, 4);
-    return header;
-}
-
-/// ... and its node result of the cutter: usable, 1000.5 E 2000.25 N,
-/// 5.5 m below the survey datum.
+/// The cutter's node result among computation 7's (see PosFilterHeader):
+/// usable, 1000.5 E 2000.25 N, 5.5 m below the survey datum.
 inline std::vector<std::uint8_t> CutterResult()
 {
     ControllerNodeResult result;

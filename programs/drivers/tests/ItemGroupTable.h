@@ -11,6 +11,7 @@
 #include "layout/CRynexXml.h"
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/ItemGroupFeedsResults.h"
+#include "programs/drivers/tests/ItemGroupFeedsEchosounder.h"
 #include "surveydb/AdjustmentRecords.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -42,6 +43,9 @@ struct ItemGroupRow
     /// The system, observation and node the group item names, where the
     /// group has no fixed source of its own.
     std::int32_t system = 0, observation = 0, node = 0;
+    /// The computation whose result of the node the group takes, and the
+    /// sub-item's property flags.
+    std::int32_t computation = 0, flags = 0;
 };
 
 /// Group items carry their sub-item; the others stand alone.
@@ -98,7 +102,7 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {307, 328, "2", "second cell of the ADCP ping, ADCPRAW block 123", true, 11},
         {307, 329, "6.50", "second cell of the ADCP ping, ADCPRAW block 123", true, 11},
         {179, 181, "Sounder", "system definition, settings block 19", true, 12},
-        {179, 190, "5", "echosounder record, SBERAW block 48", true, 12},
+        {179, 190, "15", "echosounder record, SBERAW block 48", true, 12},
         {179, 191, "4321", "echosounder record, SBERAW block 48", true, 12},
         {179, 193, "0.25", "echosounder record, SBERAW block 48", true, 12},
         {203, 205, "Multibeam", "system definition, settings block 19", true, 13},
@@ -134,6 +138,34 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {708, 710, "SELECTED SOURCE FILE NOT FOUND", "dredging set-up, settings block 27, and the cutter's node result: status 3"},
         {708, 714, "Cutter", "node definition, settings block 5"},
         {708, 715, "-5.50", "node result of the cutter, POSFILTER block 2"},
+        {179, 184, "12.50", "echosounder record, SBERAW block 48", true, 12, 0, 0, 7},
+        {179, 184, "12.42", "echosounder record corrected by the profile's velocity", true, 12, 0, 0, 7,
+         0x8},
+        {179, 185, "1500.00", "echosounder record, SBERAW block 48", true, 12, 0, 0, 7},
+        {179, 185, "1490.00", "velocity profile points, settings block 36", true, 12, 0, 0, 7, 0x8},
+        {179, 186, "PROFILE", "echosounder definition, settings block 25", true, 12, 0, 0, 7},
+        {179, 187, "0.60", "echosounder record, SBERAW block 48", true, 12, 0, 0, 7},
+        {179, 188, "0.15", "echosounder record, SBERAW block 48", true, 12, 0, 0, 7},
+        {179, 189, "2.00", "echosounder record, SBERAW block 48", true, 12, 0, 0, 7},
+        {179, 194, "Transducer", "node definition, settings block 5", true, 12, 0, 0, 7},
+        {179, 195, "500123.50", "transducer's node result, POSFILTER", true, 12, 0, 0, 7},
+        {179, 196, "6001234.25", "transducer's node result, POSFILTER", true, 12, 0, 0, 7},
+        {179, 199, "-2.50", "transducer's node result below chart datum, the sub-item's reference", true, 12, 0, 0,
+         7},
+        {179, 200, "14.27", "corrected depth below the surface less the transducer's height", true, 12, 0, 0, 7},
+        {179, 201, "-0.80", "node definition, settings block 5", true, 12, 0, 0, 7},
+        {203, 218, "Transducer", "node definition, settings block 5", true, 13, 0, 0, 7},
+        {203, 219, "500123.50", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
+        {203, 220, "6001234.25", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
+        {203, 223, "-2.50", "transducer's node result below chart datum, the sub-item's reference", true, 13, 0, 0,
+         7},
+        {203, 224, "16.25", "second beam's range at its angle less the transducer's height", true, 13, 0, 0, 7},
+        {203, 228, "0.02", "second beam of the multibeam ping, MBERAW block 55", true, 13, 0, 0, 7},
+        {203, 229, "30.00", "second beam's travel time at the ping's sound velocity", true, 13, 0, 0, 7},
+        {203, 234, "60.00", "second beam of the multibeam ping, MBERAW block 55", true, 13, 0, 0, 7},
+        // Without a computation the transducer has no result: no data.
+        {179, 195, "", "no computation of the transducer's node chosen", true, 12},
+        {203, 224, "", "no computation of the transducer's node chosen", true, 13},
     };
     return rows;
 }
@@ -189,12 +221,14 @@ inline void AddItemGroupItems(CRynex& layout)
                 made->sourceIds[CRynexItem::SlotSystem1] = row.system;
                 made->sourceIds[CRynexItem::SlotObservation1] = row.observation;
                 made->sourceIds[CRynexItem::SlotNode1] = row.node;
+                made->sourceIds[CRynexItem::SlotAdjustment1] = row.computation;
             }
             group = made.get();
             layout.AddItem(std::move(made));
         }
         auto sub = std::make_unique<CRynexItem>(row.item);
         if (row.item == 303) sub->property.flags |= 0x4;
+        sub->property.flags |= static_cast<std::uint32_t>(row.flags);
         layout.AddSubItem(*group, std::move(sub));
     }
 }
@@ -375,39 +409,60 @@ inline std::vector<std::uint8_t> AdcpPing()
 }
 
 /// The multibeam ping (block id 55) of observation 120: an 80-byte header
-/// (ping rate 2.5, ping 9876, two beams) and its beams of 48 bytes, beam 2
-/// of intensity 40.
+/// (sound velocity 1500, ping rate 2.5, ping 9876, two beams of kind 0)
+/// and its beams of 48 bytes, beam 2 of intensity 40, travel time 0.02 at
+/// 60 degrees.
 inline std::vector<std::uint8_t> MultibeamPing()
 {
     auto record = SensorPingRecord(80, 76, 48, 120, 2, [](std::uint8_t* beam, std::int32_t index) {
         const std::int32_t number = index + 1;
-        const double intensity = 20.0 * number;
+        const double intensity = 20.0 * number, travelTime = 0.01 * number, angle = 30.0 * number;
+        std::memcpy(beam + 8, &travelTime, 8);
+        std::memcpy(beam + 24, &angle, 8);
         std::memcpy(beam + 32, &intensity, 8);
         std::memcpy(beam + 44, &number, 4);
     });
     const std::int32_t ping = 9876;
     const float pingRate = 2.5f;
+    const double velocity = 1500.0;
+    std::memcpy(record.data() + 32, &velocity, 8);
     std::memcpy(record.data() + 40, &pingRate, 4);
     std::memcpy(record.data() + 72, &ping, 4);
     return record;
 }
 
 /// The echosounder record (block id 48, 80 bytes) of observation 110:
-/// quality 0.25, status word 5, ping 4321.
+/// quality 0.25, ping 4321, depth 12.5 below the transducer at the sounder's
+/// velocity 1500, draft 0.6, heave 0.15, index 2; status word 15: the
+/// velocity, draft, heave and index are the record's.
 inline std::vector<std::uint8_t> EchosounderRecord()
 {
     const TimeRecord time = FixTimeRecord();
     std::vector<std::uint8_t> record(80, 0);
     const std::int32_t id = 110;
-    const double quality = 0.25;
-    const std::int16_t status = 5;
+    const double quality = 0.25, velocity = 1500.0, depth = 12.5;
+    const float draft = 0.6f, heave = 0.15f, index = 2.0f;
+    const std::int16_t status = 15;
     const std::uint32_t ping = 4321;
     std::memcpy(record.data() + 2, &time, sizeof time);
     std::memcpy(record.data() + 20, &id, 4);
+    std::memcpy(record.data() + 32, &velocity, 8);
+    std::memcpy(record.data() + 40, &depth, 8);
     std::memcpy(record.data() + 48, &quality, 8);
+    std::memcpy(record.data() + 56, &draft, 4);
+    std::memcpy(record.data() + 60, &heave, 4);
+    std::memcpy(record.data() + 64, &index, 4);
     std::memcpy(record.data() + 68, &status, 2);
     std::memcpy(record.data() + 72, &ping, 4);
     return record;
+}
+
+/// An echosounder's observation, measured from the transducer node.
+inline sObsDef TransducerObservation(std::int32_t id, std::int32_t systemId, const char* buffer)
+{
+    sObsDef o = ObservationRecord(id, systemId, 3, buffer);
+    o.nFromNodeId = kTransducerNode;
+    return o;
 }
 
 /// The gyro; a range sensor 7 whose observation 61 is a range in metres;
@@ -431,9 +486,9 @@ inline const std::vector<SensorFeed>& SensorFeeds()
          {PositionRecord()}},
         {SystemRecord(11, 45, "ADCP"), {BytesOf(ObservationRecord(100, 11, 20, "ADCPRAW"))}, "ADCPRAW", 123, 300,
          {AdcpPing()}},
-        {SystemRecord(12, 1, "Sounder"), {BytesOf(ObservationRecord(110, 12, 3, "SBERAW"))}, "SBERAW", 48, 80,
+        {SystemRecord(12, 1, "Sounder"), {BytesOf(TransducerObservation(110, 12, "SBERAW"))}, "SBERAW", 48, 80,
          {EchosounderRecord()}},
-        {SystemRecord(13, 20, "Multibeam"), {BytesOf(ObservationRecord(120, 13, 3, "MBERAW"))}, "MBERAW", 55, 176,
+        {SystemRecord(13, 20, "Multibeam"), {BytesOf(TransducerObservation(120, 13, "MBERAW"))}, "MBERAW", 55, 176,
          {MultibeamPing()}},
         {SystemRecord(15, 28, "Events"), {BytesOf(ObservationRecord(130, 15, 0, "EVTRAW"))}, "EVTRAW", 87, 256,
          {EventRecord(CKVETime::FromTimeRecord(FixTimeRecord()))}},
@@ -695,7 +750,8 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                {35, 136, 136},
                                                {36, 64, 32},
                                                {22, sizeof(sAnchorDef), sizeof(sAnchorDef)},
-                                               {5, sizeof(sNodeDef), sizeof(sNodeDef)},
+                                               {5, 2 * sizeof(sNodeDef), sizeof(sNodeDef)},
+                                               {25, sizeof(sEsDtmDef), sizeof(sEsDtmDef)},
                                                {27, Kve::Dredging::CDredgingSetup::kEncodedSize, Kve::Dredging::CDredgingSetup::kEncodedSize}});
     const std::string heightName = "HEIGHTAIDING", multibeamName = "MULTIBEAMER";
     extras.items.insert(extras.items.end(), {{9, 1, BytesOf(setup)},
@@ -710,9 +766,9 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {36, 2, VelocityProfilePoints()[1]},
                                              {27, 1, DredgingSetup()},
                                              {22, 1, Anchor()},
-                                             {5, 1, CutterNode()}});
-    extras.posFilterBlocks = BlockJson(1, 40, {CutterResultHeader(FixTimeRecord())}) + ", " +
-                             BlockJson(2, kControllerNodeResultSize, {CutterResult()});
+                                             {5, 1, CutterNode()},
+                                             {5, 2, TransducerNode()},
+                                             {25, 1, EchosounderDefinition()}});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
     for (const SensorFeed& feed : SensorFeeds())
         extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
@@ -739,7 +795,8 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
 /// once per interval.
 inline std::vector<std::string> ItemGroupBuffers()
 {
-    std::vector<std::string> buffers = {"GPSTIME", "FIXGEN", "LINE_OFFSET", "ADJUSTMENT", "HEIGHTAIDING", "MULTIBEAMER", "LBRAW"};
+    std::vector<std::string> buffers = {"GPSTIME",      "FIXGEN",      "LINE_OFFSET", "ADJUSTMENT",
+                                        "HEIGHTAIDING", "MULTIBEAMER", "LBRAW",       "POSFILTER"};
     for (const SensorFeed& feed : SensorFeeds()) buffers.push_back(feed.buffer);
     return buffers;
 }

@@ -12,6 +12,7 @@
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"
 #include "platform/tests/ChildProcess.h"
+#include "programs/display/engine/DisplayLiveData.h"
 #include "programs/display/engine/DisplayStoredState.h"
 #include "programs/display/gui/COrduneView.h"
 #include "programs/drivers/tests/DriverScenario.h"
@@ -22,9 +23,11 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -35,51 +38,41 @@ namespace Kve
 namespace
 {
 
+std::unique_ptr<CRynexViewProperty> TextCell(int row, int column, bool stale = false)
+{
+    auto view = std::make_unique<CRynexViewProperty>();
+    view->row = row;
+    view->column = column;
+    view->viewType = 5;
+    view->staleShown = stale;
+    return view;
+}
+
 std::unique_ptr<CRynexItem> Item(int itemId, int row, int column, bool stale = false)
 {
     auto item = std::make_unique<CRynexItem>();
     item->itemId = itemId;
-    item->property.viewProperty = std::make_unique<CRynexViewProperty>();
-    item->property.viewProperty->row = row;
-    item->property.viewProperty->column = column;
-    item->property.viewProperty->viewType = 5;
-    item->property.viewProperty->staleShown = stale;
+    item->property.viewProperty = TextCell(row, column, stale);
     return item;
 }
 
-/// The groups a display reads from the result buffers: the computation 7's
-/// result (ADJUSTMENT), the dredge result (MULTIBEAMER) and the vessel's
-/// height (HEIGHTAIDING).
-void AddResultGroups(CRynexXml& layout)
+/// A fix-triggered display layout `name` in S-52 colours and a
+/// `fontSize`-point DejaVu Sans Mono.
+void SetFixDisplayHeader(CRynexXml& layout, const std::string& name, int fontSize)
 {
-    struct Group
-    {
-        int group, sub, slot, id;
-    };
-    int row = 10;
-    for (const Group& g : {Group{332, 338, CRynexItem::SlotAdjustment1, 7}, Group{522, 523, -1, 0},
-                           Group{441, 445, CRynexItem::SlotObject1, 1}})
-    {
-        auto group = Item(g.group, row, 2);
-        if (g.slot >= 0)
-            group->sourceIds[g.slot] = g.id;
-        CRynexItem& added = *group;
-        layout.AddItem(std::move(group));
-        layout.AddSubItem(added, Item(g.sub, row++, 20));
-    }
-}
-
-/// The fix layout, with `resultGroups` also the result buffers' groups.
-void WriteLayout(const std::string& path, bool resultGroups = false)
-{
-    CRynexXml layout;
     layout.header.kind = LayoutKindDisplay;
-    layout.header.name = "Fix Display";
+    layout.header.name = name;
     layout.header.output.triggerKind = 1;
     layout.header.output.outputFlags = CQOutput::FlagEnabled;
     layout.header.display.flags = 0; // S-52 colours
     layout.header.display.fontName = "DejaVu Sans Mono";
-    layout.header.display.fontSize = 14;
+    layout.header.display.fontSize = fontSize;
+}
+
+void WriteLayout(const std::string& path)
+{
+    CRynexXml layout;
+    SetFixDisplayHeader(layout, "Fix Display", 14);
     layout.header.display.SetAlignValues(2);
     layout.AddItem(Item(105, 2, 2));        // fix number
     layout.AddItem(Item(106, 3, 2));        // fix time
@@ -98,19 +91,17 @@ void WriteLayout(const std::string& path, bool resultGroups = false)
     line->property.viewProperty->penWidth = 2;
     line->property.viewProperty->fontS52 = 2;
     layout.AddItem(std::move(line));
-    if (resultGroups)
-        AddResultGroups(layout);
     ASSERT_TRUE(layout.Save(path));
 }
 
-/// The display's store: a 480 x 240 window without menu, toolbar and status
+/// The display's store: a `width` x `height` window without menu, toolbar and status
 /// bar, the grid on, and the layout named by its full path.
-void WriteStore(const std::string& layoutPath)
+void WriteStore(const std::string& layoutPath, int width = 480, int height = 240)
 {
     CKVERegistry store("Ordune", "Golden", 2, 2);
     DisplayStoredState state;
     state.frame.placement.showCmd = 1;
-    state.frame.placement.normalPosition = {0, 0, 480, 240};
+    state.frame.placement.normalPosition = {0, 0, width, height};
     state.frame.toolbarVisible = false;
     state.frame.statusBarVisible = false;
     state.frame.menuAndTitleShown = false;
@@ -120,9 +111,8 @@ void WriteStore(const std::string& layoutPath)
     store.WriteString("Msg_00", "\"" + layoutPath + "\"");
 }
 
-/// The run of the golden image, or with `commands` (and a line-offset
-/// buffer) those commands.
-std::string Scenario(const std::string& names, const std::string& snapshot, const std::string& commands = {})
+/// The run of the golden image.
+std::string Scenario(const std::string& names, const std::string& snapshot)
 {
     using DriverTest::Hex;
     using DriverTest::HexText;
@@ -138,45 +128,118 @@ std::string Scenario(const std::string& names, const std::string& snapshot, cons
             item = 3080;
         if (block == 14)
             item = 56;
-        if (block == 5 && !commands.empty())
-            item = sizeof(sObjDef); // the vessel of the height group
         s << (block == 2 ? "" : ",") << "\n    {\"id\": " << block << ", \"size\": " << item * count
           << ", \"item_size\": " << item << "}";
     }
     s << " ],\n  \"settings_items\": [";
     for (int item = 1; item <= 7; ++item)
         s << (item == 1 ? "" : ",") << "\n    {\"block\": 2, \"item\": " << item << ", \"hex\": \""
-          << (item == 5                          ? HexText(names + "FIXGEN")
-              : commands.empty()                ? std::string()
-              : item == 4                       ? HexText(names + "LINE_OFFSET")
-              : item == 1                       ? HexText(names + "ADJUSTMENT")
-              : item == 6                       ? HexText(names + "MULTIBEAMER")
-              : item == 7                       ? HexText(names + "HEIGHTAIDING")
-                                                : std::string())
-          << "00\"}";
-    if (!commands.empty())
-        s << ",\n    {\"block\": 5, \"item\": 1, \"hex\": \"" << Hex(DriverTest::Vessel()) << "\"}";
-    // The display evaluates a fix layout only once it has read a fix: the
-    // commands find one in the buffer, as they do from a running controller.
-    const std::string fixBlock = commands.empty() ? "{\"id\": 1, \"record_size\": 100, \"capacity\": 1}"
-                                                  : DriverTest::BlockJson(1, 100, {DriverTest::FixRecord()});
+          << (item == 5 ? HexText(names + "FIXGEN") : std::string()) << "00\"}";
     s << " ],\n  \"buffers\": [\n"
-      << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [" << fixBlock << ", "
-      << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]}";
-    if (!commands.empty())
-    {
-        s << ",\n    {\"name\": \"" << names << "LINE_OFFSET\", \"blocks\": [" << DriverTest::LineOffsetBlock()
-          << "]},\n    " << DriverTest::BufferJson(names + "ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()})
-          << ",\n    " << DriverTest::BufferJson(names + "MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()})
-          << ",\n    " << DriverTest::BufferJson(names + "HEIGHTAIDING", 95, 232, {DriverTest::HeightRecord()})
-          << " ],\n  \"commands\": [\n" << commands << " ] }\n";
-        return s.str();
-    }
-    s << " ],\n"
+      << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [{\"id\": 1, \"record_size\": 100, \"capacity\": 1}, "
+      << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]} ],\n"
       << "  \"commands\": [\n    {\"code\": 0},\n    {\"code\": 4, \"delay_ms\": 300},\n"
       << "    {\"code\": 11, \"delay_ms\": 300, \"writes\": [{\"buffer\": \"" << names
       << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(DriverTest::FixRecord()) << "\"}]},\n"
       << "    {\"code\": 7, \"delay_ms\": 500} ] }\n";
+    return s.str();
+}
+
+/// The rows of the item-group table, each on a line of its own,
+/// `kRowsPerColumn` lines to a column.
+constexpr int kRowsPerColumn = 36;
+constexpr int kColumnWidth = 64;
+constexpr int kColumnPixels = 320; // the cells of a 10-point font are 5 pixels wide
+
+/// Returns the number of columns.
+int WriteItemGroupLayout(const std::string& path)
+{
+    CRynexXml layout;
+    SetFixDisplayHeader(layout, "Item Groups", 10);
+    DriverTest::AddItemGroupItems(layout);
+    // A group keeps to one column.
+    int line = 0;
+    auto place = [&line](CRynexItem& item) {
+        item.property.viewProperty = TextCell(1 + line % kRowsPerColumn, 1 + line / kRowsPerColumn * kColumnWidth);
+        ++line;
+    };
+    for (auto& item : layout.items)
+    {
+        const int lines = std::max(1, static_cast<int>(item->subItems.size()));
+        if (line % kRowsPerColumn + lines > kRowsPerColumn)
+            line += kRowsPerColumn - line % kRowsPerColumn;
+        if (item->subItems.empty())
+            place(*item);
+        for (auto& sub : item->subItems)
+            place(*sub);
+    }
+    EXPECT_TRUE(layout.Save(path));
+    return (line + kRowsPerColumn - 1) / kRowsPerColumn;
+}
+
+/// The display's settings block of each drivers' settings block that the
+/// rows' feeds fill (0: none). The display takes its datum from the header
+/// list, and names the height and dredge buffers in block 2.
+int DisplayBlock(int driverBlock)
+{
+    static const std::map<int, int> blocks = {{5, 6},   {13, 7},  {19, 4},  {20, 5},  {22, 13}, {23, 3},
+                                              {25, 15}, {27, 17}, {32, 14}, {35, 19}, {36, 20}, {37, 21}};
+    const auto found = blocks.find(driverBlock);
+    return found == blocks.end() ? 0 : found->second;
+}
+
+/// The item-group run: the rows' feeds in the display's settings blocks,
+/// the controller's buffers under their own names (the controller's name
+/// space keeps runs apart, and the display opens the sensors' buffers and
+/// the pulse buffer by the names the definitions and the controller give),
+/// then `commands`.
+std::string ItemGroupScenario(const std::string& snapshot, const std::string& commands)
+{
+    using DriverTest::HexText;
+    const DriverTest::ScenarioExtras feeds = DriverTest::ItemGroupFeeds("");
+    std::map<int, std::map<int, std::vector<std::uint8_t>>> items;
+    for (const auto& item : feeds.items)
+        if (const int block = DisplayBlock(item.block))
+            items[block][item.item] = item.bytes;
+    // The display's fixing settings lead its block 14 record.
+    for (auto& [number, bytes] : items[14])
+        bytes.resize(kBlock14RecordSize, 0);
+    std::map<int, std::uint32_t> itemSizes = {{2, 260}, {12, 3080}, {14, kBlock14RecordSize}};
+    for (const auto& [id, size, itemSize] : feeds.blocks)
+        if (const int block = DisplayBlock(id); block && block != 14)
+            itemSizes[block] = itemSize;
+    const std::string names[] = {"ADJUSTMENT", "POSFILTER", "", "LINE_OFFSET", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
+    for (int item = 1; item <= 7; ++item)
+    {
+        const std::string text = names[item - 1] + std::string(1, '\0');
+        items[2][item].assign(text.begin(), text.end());
+    }
+    std::ostringstream s;
+    s << "{ \"child\": [\"" ORDUNE_PATH "\", \"--snapshot=" << snapshot << "\", \"Golden\"],\n"
+      << "  \"link\": 1,\n  \"settings_blocks\": [";
+    for (int block = 2; block <= 22; ++block)
+    {
+        const std::uint32_t itemSize = itemSizes.count(block) ? itemSizes[block] : 4;
+        const std::size_t count = items.count(block) ? items[block].rbegin()->first : 1;
+        s << (block == 2 ? "" : ",") << "\n    {\"id\": " << block << ", \"size\": " << itemSize * count
+          << ", \"item_size\": " << itemSize << "}";
+    }
+    s << " ],\n  \"settings_items\": [";
+    const char* separator = "";
+    for (const auto& [block, records] : items)
+        for (const auto& [number, bytes] : records)
+        {
+            s << separator << "\n    {\"block\": " << block << ", \"item\": " << number << ", \"hex\": \""
+              << DriverTest::Hex(bytes) << "\"}";
+            separator = ",";
+        }
+    s << " ],\n  \"buffers\": [\n    "
+      << "{\"name\": \"FIXGEN\", \"blocks\": [" << DriverTest::BlockJson(1, 100, {DriverTest::FixRecord()})
+      << ", {\"id\": 64, \"record_size\": 28, \"capacity\": 1}]},\n    "
+      << "{\"name\": \"LINE_OFFSET\", \"blocks\": [" << DriverTest::LineOffsetBlock() << "]},\n    "
+      << "{\"name\": \"ADJUSTMENT\", \"blocks\": [" << feeds.adjustmentBlocks << "]},\n    "
+      << "{\"name\": \"POSFILTER\", \"blocks\": [" << feeds.posFilterBlocks << "]},\n    " << feeds.buffers
+      << " ],\n  \"commands\": [\n" << commands << " ] }\n";
     return s.str();
 }
 
@@ -219,11 +282,10 @@ TEST(DisplayRun, FixLayoutUnderTheControllerMatchesTheGoldenImage)
         fs::remove_all(dir);
 }
 
-// A restart finds the layout again: the first run stores the layout by
-// its bare name, which the second run looks up in the project's display
-// layout folder.
-// Damaged controller buffers, one after the other: every command is
-// acknowledged, the program ends normally and each damage is reported once.
+// Every buffer the item-group rows are read from damaged in turn: every
+// command is acknowledged, the program ends normally, each damage is
+// reported once, and at the end the display shows what a run without
+// damage shows.
 TEST(DisplayRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_display_damage_" + std::to_string(::getpid()));
@@ -231,26 +293,37 @@ TEST(DisplayRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
     fs::create_directories(dir);
     ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
     ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
-    const std::string layoutPath = (dir / "fix_display.xml").string();
-    WriteLayout(layoutPath, true);
-    WriteStore(layoutPath);
-    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dsd"));
-    const std::string names = buffers.name + "_";
-    const std::string scenarioPath = (dir / "scenario.json").string();
-    const std::vector<std::string> damaged = {"FIXGEN", "LINE_OFFSET", "ADJUSTMENT", "MULTIBEAMER", "HEIGHTAIDING"};
-    std::ofstream(scenarioPath) << Scenario(names, (dir / "display.png").string(),
-                                            DriverTest::DamageCommands(names, 300, damaged));
-    const std::string log = (dir / "controller.log").string();
-    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
-    const std::string text = DriverTest::ReadFile(log);
-    for (const std::string& buffer : damaged)
-        EXPECT_EQ(DriverTest::Occurrences(text, "damaged block table in " + names + buffer), 1) << text;
+    const std::string layoutPath = (dir / "groups.xml").string();
+    const int columns = WriteItemGroupLayout(layoutPath);
+    const std::vector<std::string> damaged = DriverTest::ItemGroupBuffers();
+    std::vector<QImage> images;
+    for (const bool damage : {false, true})
+    {
+        WriteStore(layoutPath, columns * kColumnPixels, 400);
+        const std::string snapshot = (dir / (damage ? "damaged.png" : "whole.png")).string();
+        const std::string scenarioPath = (dir / "scenario.json").string();
+        std::ofstream(scenarioPath) << ItemGroupScenario(
+            snapshot, DriverTest::DamageCommands("", 300, damage ? damaged : std::vector<std::string>{}));
+        const std::string log = (dir / "controller.log").string();
+        EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+        const std::string text = DriverTest::ReadFile(log);
+        for (const std::string& buffer : damaged)
+            EXPECT_EQ(DriverTest::Occurrences(text, "damaged block table in " + buffer + ";"), damage ? 1 : 0)
+                << buffer << text;
+        images.emplace_back(QString::fromStdString(snapshot));
+        ASSERT_FALSE(images.back().isNull()) << text;
+    }
+    EXPECT_TRUE(images[0] == images[1]) << "the display after the damage differs from the one without (see " << dir
+                                        << ")";
     ::unsetenv("KVE_CONFIG_HOME");
     ::unsetenv("KVE_DATA_HOME");
-    if (!std::getenv("KVE_KEEP"))
+    if (!std::getenv("KVE_KEEP") && !HasFailure())
         fs::remove_all(dir);
 }
 
+// A restart finds the layout again: the first run stores the layout by
+// its bare name, which the second run looks up in the project's display
+// layout folder.
 TEST(DisplayRun, ASecondStartOnTheSameProjectFindsItsLayout)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_display_restart_" + std::to_string(::getpid()));
