@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -490,6 +492,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     items[2] = static_cast<std::uint32_t>(DriverTest::ProjectHeaderList().size()); // header list
     items[3] = sizeof(sSysDef);   // systems
     items[4] = sizeof(sObjDef);   // objects
+    items[5] = sizeof(sNodeDef);  // nodes
     items[6] = sizeof(sObsDef);   // observations
     for (int block : {8, 9, 10, 11})
         items[static_cast<std::size_t>(block - 1)] = 261;
@@ -509,7 +512,10 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         sensors.push_back(KindBuffer(feed.buffer, feed.kind, feed.recordSize, feed.records));
     auto results = KindBuffer("ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()});
     auto dredging = KindBuffer("MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()});
-    const char* names[] = {"ADJUSTMENT", "", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
+    auto positions = MakeBuffer("POSFILTER", {40, static_cast<std::uint32_t>(kControllerNodeResultSize)}, 1);
+    PutItem(*positions, 1, 1, DriverTest::TowedNodeResultHeader());
+    PutItem(*positions, 2, 1, DriverTest::TowedNodeResult());
+    const char* names[] = {"ADJUSTMENT", "POSFILTER", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
     for (int item = 1; item <= 7; ++item)
         PutItem(*settings_, 2, item, Text(names[item - 1]));
     PutItem(*settings_, 3, 1, DriverTest::ProjectHeaderList());
@@ -519,6 +525,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 4, item, bytes); },
         [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 7, item, bytes); });
     PutItem(*settings_, 5, 1, DriverTest::Vessel());
+    PutItem(*settings_, 6, 1, DriverTest::TowedNode());
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 2, DriverTest::DredgerSystem());
     PutItem(*settings_, 17, 1, DriverTest::DredgingSetup());
     PutItem(*settings_, 13, 1, DriverTest::Anchor());
@@ -534,6 +541,19 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     block14.resize(kBlock14RecordSize, 0);
     PutItem(*settings_, 14, 1, block14);
     link_.settings = std::make_unique<CIpcBlockBuffer>(settings_->GetName(), 0);
+    // The session's current line and the history's line statistics.
+    const DriverTest::SessionLine line = DriverTest::CurrentSurveyLine();
+    CSurveyLine current(line.file, line.name, CSurveyLine::KindSingle, line.number, 0);
+    for (const auto& [easting, northing] : line.points)
+        current.AppendPoint(easting, northing, 0.0, 0.0, 0.0, 0.0);
+    CSession session;
+    session.AppendLine(current, true);
+    ASSERT_TRUE(WriteSessionBuffer(session));
+    SessionHistory::CHistory history;
+    const std::array<double, 18> figures = DriverTest::LineStatisticsFigures();
+    for (std::size_t row = 0; row < history.Stats.Rows.size(); ++row)
+        std::copy_n(figures.begin() + static_cast<std::ptrdiff_t>(5 * row), 5, history.Stats.Rows[row].begin());
+    ASSERT_TRUE(WriteSessionHistoryBuffer(history));
     RunCommands({0, 4});
 
     CRynexXml layout;

@@ -83,6 +83,9 @@ struct ScenarioExtras
     /// JSON objects of the line-offset, computation and position-filter
     /// buffers' blocks, comma-separated.
     std::string lineOffsetBlocks, adjustmentBlocks, posFilterBlocks;
+    /// JSON members of the scenario's top level (the session, the
+    /// history), comma-separated.
+    std::string topLevel;
     /// JSON objects of the commands, comma-separated; empty: the usual.
     std::string commands;
     /// The usual commands' wait between settings and record, in which the
@@ -99,7 +102,9 @@ inline std::string Scenario(const std::string& child, const std::string& names,
                             const std::vector<std::uint8_t>& driverRecord, const ScenarioExtras& extras = {})
 {
     std::ostringstream s;
-    s << "{ \"child\": [" << child << "],\n  \"link\": 1,\n  \"settings_blocks\": [";
+    s << "{ \"child\": [" << child << "],\n  \"link\": 1,\n";
+    if (!extras.topLevel.empty()) s << "  " << extras.topLevel << ",\n";
+    s << "  \"settings_blocks\": [";
     for (int block = 2; block <= 38; ++block)
     {
         std::uint32_t size = 4, itemSize = 4;

@@ -10,6 +10,7 @@
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "programs/drivers/tests/ItemGroupFeedsLines.h"
 #include "surveydb/AdjustmentRecords.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -41,6 +42,9 @@ struct ItemGroupRow
     /// The system, observation and node the group item names, where the
     /// group has no fixed source of its own.
     std::int32_t system = 0, observation = 0, node = 0;
+    /// The line index of a survey-line group: 0 the current line, 1 to 9
+    /// the further main lines.
+    std::int32_t line = 0;
 };
 
 /// Group items carry their sub-item; the others stand alone.
@@ -113,6 +117,30 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {149, 152, "Sand", "dredging set-up, settings block 27"},
         {557, 558, "3", "anchor definition, settings block 22"},
         {557, 559, "Bow Anchor", "anchor definition, settings block 22"},
+        {83, 84, "Line A", "current line of the session"},
+        {83, 85, "Single Line", "current line of the session"},
+        {83, 87, "1", "current line of the session"},
+        {83, 88, "1000.00", "current line of the session"},
+        {83, 91, "2500.00", "current line of the session"},
+        {83, 96, "500.00", "current line of the session"},
+        {83, 84, "", "no line in the session for the second main line", true, 0, 0, 0, 1},
+        {406, 408, "Line A", "current line of the session"},
+        {406, 409, "1", "current line of the session"},
+        {406, 412, "1", "current line of the session"},
+        {406, 431, "1", "current line of the session"},
+        {406, 414, "Fish", "node definition, settings block 5", true, 0, 0, 41},
+        {406, 415, "1010.00", "node result of computation 7, POSFILTER", true, 0, 0, 41},
+        {406, 418, "10.00", "node result of computation 7 and the session's current line", true, 0, 0, 41},
+        {406, 419, "100.00", "node result of computation 7 and the session's current line", true, 0, 0, 41},
+        {406, 420, "400.00", "node result of computation 7 and the session's current line", true, 0, 0, 41},
+        {406, 421, "0.100", "node result of computation 7 and the session's current line", true, 0, 0, 41},
+        {114, 115, "12", "statistics of the session history"},
+        {114, 116, "5", "statistics of the session history"},
+        {114, 117, "7", "statistics of the session history"},
+        {114, 118, "6400.00", "statistics of the session history"},
+        {114, 119, "2500.00", "statistics of the session history"},
+        {114, 121, "02:00:00", "statistics of the session history"},
+        {114, 123, "01:10:00", "statistics of the session history"},
     };
     return rows;
 }
@@ -141,12 +169,19 @@ inline void AddItemGroupItems(CRynex& layout)
             continue;
         }
         if (!group || group->itemId != row.group ||
-            (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system))
+            (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system) ||
+            (row.node && group->sourceIds[CRynexItem::SlotNode1] != row.node) || group->index != row.line)
         {
             auto made = std::make_unique<CRynexItem>(row.group);
+            made->index = row.line;
             if (row.group == 297) made->sourceIds[CRynexItem::SlotSystem1] = 5;
             if (row.group == 441 || row.group == 49) made->sourceIds[CRynexItem::SlotObject1] = 1;
             if (row.group == 332) made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
+            if (row.group == 406 && row.node)
+            {
+                made->sourceIds[CRynexItem::SlotNode1] = row.node;
+                made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
+            }
             if (row.group == 557) made->sourceIds[CRynexItem::SlotAnchor] = 3;
             if (row.group == 166)
             {
@@ -679,6 +714,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {27, 1, DredgingSetup()},
                                              {22, 1, Anchor()}});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
+    AddSurveyLineFeeds(extras);
     for (const SensorFeed& feed : SensorFeeds())
         extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
     extras.buffers += ",\n    " + BufferJson(names + heightName, 95, 232, {HeightRecord()}) + ",\n    " +
@@ -692,7 +728,8 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
 /// once per interval.
 inline std::vector<std::string> ItemGroupBuffers()
 {
-    std::vector<std::string> buffers = {"GPSTIME", "FIXGEN", "LINE_OFFSET", "ADJUSTMENT", "HEIGHTAIDING", "MULTIBEAMER", "LBRAW"};
+    std::vector<std::string> buffers = {"GPSTIME",      "FIXGEN",      "LINE_OFFSET", "ADJUSTMENT",
+                                        "HEIGHTAIDING", "MULTIBEAMER", "LBRAW",       "POSFILTER"};
     for (const SensorFeed& feed : SensorFeeds()) buffers.push_back(feed.buffer);
     return buffers;
 }
@@ -702,7 +739,6 @@ inline std::vector<std::string> ItemGroupBuffers()
 inline ScenarioExtras ItemGroupDamageRun(const std::string& names, int settleMs)
 {
     ScenarioExtras extras = ItemGroupFeeds(names);
-    extras.lineOffsetBlocks = LineOffsetBlock();
     extras.commands = DamageCommands(names, settleMs, ItemGroupBuffers());
     return extras;
 }
