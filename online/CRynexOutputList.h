@@ -235,6 +235,9 @@ private:
     std::int32_t RecordingStateValue() const;
 
     sOnlineDataSources sources_;
+    /// The line slots as the layout engine's line evaluation takes them
+    /// (it moves a line's current section while it evaluates).
+    std::vector<CSurveyLine> lineSlots_;
     /// The header list as handed over (its system records are looked up
     /// through queries that take it writable).
     CHdrList* mutableHeaders_ = nullptr;

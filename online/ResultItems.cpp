@@ -178,6 +178,14 @@ void CRynexOutputList::EvaluateGridOrDesignItem(CRynexItem& item, const CKVETime
 
 void CRynexOutputList::EvaluateLineGroup(CRynexItem& item, const CKVETime& referenceTime)
 {
+    // The item's line index names one of the driver's line slots: 0 the
+    // current line, 1 to 9 the further main lines. The controller's line
+    // records place no current section or description for the lines, so
+    // the evaluation has no host line records and searches every line whole.
+    lineSlots_.clear();
+    if (sources_.LineSlots)
+        lineSlots_.assign(sources_.LineSlots->begin(), sources_.LineSlots->end());
+    surveyLines = &lineSlots_;
     RynexNodeResult result;
     const sNodeDef* node = nullptr;
     if (item.itemId == 406)

@@ -36,6 +36,7 @@
 #include "surveydb/TypeCodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -1837,4 +1838,29 @@ TEST_F(OnlineItems, FileDesignWithoutAFileSaysNoSourceFileSelected) {
   list.ResolveItems();
   list.EvaluateOutput(0, kReference);
   EXPECT_EQ(group.subItems[0]->valueText, "NO SOURCE FILE SELECTED");
+}
+
+// The line groups read the line slot of their index at every evaluation: a
+// slot that loses its line shows no data, not the line it held before, and
+// a slot without a line shows no data from the start.
+TEST_F(OnlineItems, LineGroupsFollowTheirLineSlot) {
+  std::array<CSurveyLine, 10> slots;
+  slots[0] = CSurveyLine("survey.lin", "Line A", CSurveyLine::KindSingle, 1, 0);
+  slots[0].AppendPoint(1000, 2000, 0, 0, 0, 0);
+  slots[0].AppendPoint(1000, 2500, 0, 0, 0, 0);
+  sOnlineDataSources sources;
+  sources.LineSlots = &slots;
+  list.SetDataSources(sources);
+  CRynexEncode& output = *list.AddEncode();
+  CRynexItem& current = AddGroup(output, 83, {84});
+  CRynexItem& further = AddGroup(output, 406, {408});
+  further.index = 3;
+  current.subItems[0]->noDataText = further.subItems[0]->noDataText = "-";
+  list.ResolveItems();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(current.subItems[0]->valueText, "Line A");
+  EXPECT_EQ(further.subItems[0]->valueText, "-");
+  slots[0].Clear();
+  list.EvaluateOutput(0, kReference);
+  EXPECT_EQ(current.subItems[0]->valueText, "-");
 }

@@ -104,6 +104,26 @@ ControllerScenario LoadScenario(const std::string& path) {
     }
     s.history.push_back(line);
   }
+  if (root.isMember("history_statistics")) {
+    const auto& figures = root["history_statistics"];
+    if (!figures.isArray() || figures.size() != 18) Bad(path, "\"history_statistics\" must hold 18 numbers");
+    for (const auto& f : figures) {
+      if (!f.isNumeric()) Bad(path, "a history statistic is not a number");
+      s.historyStatistics.push_back(f.asDouble());
+    }
+  }
+  for (const auto& l : root["session"]) {
+    ScenarioSurveyLine line;
+    line.file = l.get("file", "").asString();
+    line.name = l.get("name", "").asString();
+    line.number = IntMember(l, "number", 0, path);
+    for (const auto& p : l["points"]) {
+      if (!p.isArray() || p.size() != 2 || !p[0].isNumeric() || !p[1].isNumeric())
+        Bad(path, "a session line point is not [easting, northing]");
+      line.points.emplace_back(p[0].asDouble(), p[1].asDouble());
+    }
+    s.session.push_back(std::move(line));
+  }
   for (const auto& w : root["settings_items"]) s.settingsItems.push_back(WriteOf(w, path));
   for (const auto& b : root["buffers"]) {
     ScenarioBuffer buffer;

@@ -7,6 +7,9 @@
 //                       "events": [ {"event_id": 5, "comment": "abc",
 //                                    "easting": 1.5, "northing": 2.5} ... ] },
 //     "history": [ {"name": "A", "second": "B", "attribute": 7, "runs": [1, 2]} ... ],
+//     "history_statistics": [18 numbers],         // the history's line statistics
+//     "session": [ {"file": "a.lin", "name": "A", "number": 1,
+//                   "points": [[easting, northing] ...]} ... ],
 //     "settings_items": [ {"block": 11, "item": 1, "hex": "4649584745..."} ... ],
 //                       (an optional "count" sets the block's record count,
 //                        for blocks of records of their own sizes)
@@ -17,13 +20,19 @@
 // A write with "table": "damage" (and no "hex") points the block's entry in
 // the buffer's block table beyond the mapped memory, as a stray write of
 // another process would; "table": "repair" puts the entry back.
-// The history goes to the controller's session history buffer. Settings
+// The history goes to the controller's session history buffer, with the
+// statistics as its three rows of five figures, the two speeds and the
+// speed selector. The session's lines, each a straight section between
+// consecutive points, are all selected in order (the first is the current
+// line, the second the next) and go to the controller's session buffer.
+// Settings
 // items are written after the settings blocks were added; buffers are made
 // (as owner) before the child starts; a command's writes go into a buffer
 // of the scenario (or "_SETTINGS") just before the command is sent.
 // Settings blocks follow block 1 (the command block) in the "_SETTINGS" buffer.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ScenarioBlock {
@@ -76,6 +85,13 @@ struct ScenarioLine {
   std::vector<std::int32_t> runs;  // run kinds
 };
 
+struct ScenarioSurveyLine {
+  std::string file;
+  std::string name;
+  std::int32_t number = 0;
+  std::vector<std::pair<double, double>> points;
+};
+
 struct ControllerScenario {
   std::vector<std::string> child;
   std::int32_t link = 1;
@@ -84,6 +100,8 @@ struct ControllerScenario {
   std::uint32_t firedEventsCapacity = 8;
   std::vector<ScenarioFiredEvent> firedEvents;
   std::vector<ScenarioLine> history;
+  std::vector<double> historyStatistics;  // empty or 18 figures
+  std::vector<ScenarioSurveyLine> session;
   std::vector<ScenarioWrite> settingsItems;
   std::vector<ScenarioBuffer> buffers;
   std::vector<ScenarioCommand> commands;

@@ -11,6 +11,7 @@
 #include "online/SessionBuffers.h"
 #include "online/SessionHistory.h"
 #include "surveydb/CIpcBlockBuffer.h"
+#include "surveysession/CSession.h"
 
 namespace {
 std::vector<std::unique_ptr<CIpcBlockBuffer>>& OwnedBuffers() {
@@ -20,9 +21,19 @@ std::vector<std::unique_ptr<CIpcBlockBuffer>>& OwnedBuffers() {
 }  // namespace
 
 namespace {
+void SetStatistics(const std::vector<double>& figures, SessionHistory::CStats& stats) {
+  if (figures.size() != 18) return;
+  for (std::size_t row = 0; row < stats.Rows.size(); ++row)
+    std::copy_n(figures.begin() + static_cast<std::ptrdiff_t>(5 * row), 5, stats.Rows[row].begin());
+  stats.MeasuredSpeed = figures[15];
+  stats.SetSpeed = figures[16];
+  stats.Selector = static_cast<std::int32_t>(figures[17]);
+}
+
 bool WriteHistory(const ControllerScenario& s) {
-  if (s.history.empty()) return true;
+  if (s.history.empty() && s.historyStatistics.empty()) return true;
   SessionHistory::CHistory history;
+  SetStatistics(s.historyStatistics, history.Stats);
   for (const auto& l : s.history) {
     const CSurveyLine line(l.second, l.name, 0, l.attribute, 0);
     for (std::int32_t kind : l.runs) {
@@ -33,10 +44,21 @@ bool WriteHistory(const ControllerScenario& s) {
   }
   return OpenSessionHistoryBuffer(true) && WriteSessionHistoryBuffer(history);
 }
+
+bool WriteSession(const ControllerScenario& s) {
+  if (s.session.empty()) return true;
+  CSession session;
+  for (const auto& l : s.session) {
+    CSurveyLine line(l.file, l.name, CSurveyLine::KindSingle, l.number, 0);
+    for (const auto& [easting, northing] : l.points) line.AppendPoint(easting, northing, 0.0, 0.0, 0.0, 0.0);
+    session.AppendLine(line, true);
+  }
+  return OpenSessionBuffer(true) && WriteSessionBuffer(session);
+}
 }  // namespace
 
 bool WriteScenarioRings(const ControllerScenario& s) {
-  if (!WriteHistory(s)) return false;
+  if (!WriteHistory(s) || !WriteSession(s)) return false;
   if (s.firedEventsBuffer.empty()) return true;
   auto buffer = std::make_unique<CIpcBlockBuffer>(s.firedEventsBuffer, 1);
   if (!buffer->Lock()) return false;

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -490,6 +492,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     items[2] = static_cast<std::uint32_t>(DriverTest::ProjectHeaderList().size()); // header list
     items[3] = sizeof(sSysDef);   // systems
     items[4] = sizeof(sObjDef);   // objects
+    items[5] = sizeof(sNodeDef);  // nodes
     items[6] = sizeof(sObsDef);   // observations
     for (int block : {8, 9, 10, 11})
         items[static_cast<std::size_t>(block - 1)] = 261;
@@ -511,11 +514,12 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         sensors.push_back(KindBuffer(feed.buffer, feed.kind, feed.recordSize, feed.records));
     auto results = KindBuffer("ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()});
     auto dredging = KindBuffer("MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()});
-    // One computation's results: the cutter's and the transducer's nodes.
-    auto filter = MakeBuffer("POSFILTER", {CAdjDefList::kResultHeaderSize, kControllerNodeResultSize}, 2);
+    // Computation 7's results: the cutter's, the transducer's and the towed node's.
+    auto filter = MakeBuffer("POSFILTER", {CAdjDefList::kResultHeaderSize, kControllerNodeResultSize}, 3);
     PutItem(*filter, 1, 1, DriverTest::PosFilterHeader());
     PutItem(*filter, 2, 1, DriverTest::CutterResult());
     PutItem(*filter, 2, 2, DriverTest::TransducerResult());
+    PutItem(*filter, 2, 3, DriverTest::TowedNodeResult());
     const auto monitorSettings = DriverTest::MonitorSettingsRecord(), monitorResults = DriverTest::MonitorResultsRecord();
     auto monitors = KindBuffer("MONITOR_SETTINGS_BUFFER", 127, static_cast<std::uint32_t>(monitorSettings.size()),
                                {monitorSettings});
@@ -546,6 +550,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 7, item, bytes); });
     PutItem(*settings_, 5, 1, DriverTest::Vessel());
     PutItem(*settings_, 6, 1, DriverTest::CutterNode());
+    PutItem(*settings_, 6, 3, DriverTest::TowedNode());
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 2, DriverTest::DredgerSystem());
     PutItem(*settings_, 17, 1, DriverTest::DredgingSetup());
     PutItem(*settings_, 13, 1, DriverTest::Anchor());
@@ -563,6 +568,19 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     block14.resize(kBlock14RecordSize, 0);
     PutItem(*settings_, 14, 1, block14);
     link_.settings = std::make_unique<CIpcBlockBuffer>(settings_->GetName(), 0);
+    // The session's current line and the history's line statistics.
+    const DriverTest::SessionLine line = DriverTest::CurrentSurveyLine();
+    CSurveyLine current(line.file, line.name, CSurveyLine::KindSingle, line.number, 0);
+    for (const auto& [easting, northing] : line.points)
+        current.AppendPoint(easting, northing, 0.0, 0.0, 0.0, 0.0);
+    CSession session;
+    session.AppendLine(current, true);
+    ASSERT_TRUE(WriteSessionBuffer(session));
+    SessionHistory::CHistory history;
+    const std::array<double, 18> figures = DriverTest::LineStatisticsFigures();
+    for (std::size_t row = 0; row < history.Stats.Rows.size(); ++row)
+        std::copy_n(figures.begin() + static_cast<std::ptrdiff_t>(5 * row), 5, history.Stats.Rows[row].begin());
+    ASSERT_TRUE(WriteSessionHistoryBuffer(history));
     RunCommands({0, 4});
 
     CRynexXml layout;

@@ -83,6 +83,9 @@ struct ScenarioExtras
     /// JSON objects of the line-offset, computation and position-filter
     /// buffers' blocks, comma-separated.
     std::string lineOffsetBlocks, adjustmentBlocks, posFilterBlocks;
+    /// JSON members of the scenario's top level (the session, the
+    /// history), comma-separated.
+    std::string topLevel;
     /// JSON objects of the commands, comma-separated; empty: the usual.
     std::string commands;
     /// JSON objects of the events the controller fired before the program
@@ -106,6 +109,7 @@ inline std::string Scenario(const std::string& child, const std::string& names,
     if (!extras.firedEvents.empty())
         s << "  \"fired_events\": {\"buffer\": \"" << names << "QEvt_Fired_Events\", \"events\": [" << extras.firedEvents
           << "]},\n";
+    if (!extras.topLevel.empty()) s << "  " << extras.topLevel << ",\n";
     s << "  \"settings_blocks\": [";
     for (int block = 2; block <= 38; ++block)
     {

@@ -12,6 +12,7 @@
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/ItemGroupFeedsResults.h"
 #include "programs/drivers/tests/ItemGroupFeedsEchosounder.h"
+#include "programs/drivers/tests/ItemGroupFeedsLines.h"
 #include "surveydb/AdjustmentRecords.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -46,6 +47,9 @@ struct ItemGroupRow
     /// The computation whose result of the node the group takes, and the
     /// sub-item's property flags.
     std::int32_t computation = 0, flags = 0;
+    /// The line index of a survey-line group: 0 the current line, 1 to 9
+    /// the further main lines.
+    std::int32_t line = 0;
 };
 
 /// Group items carry their sub-item; the others stand alone.
@@ -166,6 +170,30 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         // Without a computation the transducer has no result: no data.
         {179, 195, "", "no computation of the transducer's node chosen", true, 12},
         {203, 224, "", "no computation of the transducer's node chosen", true, 13},
+        {83, 84, "Line A", "current line of the session"},
+        {83, 85, "Single Line", "current line of the session"},
+        {83, 87, "1", "current line of the session"},
+        {83, 88, "1000.00", "current line of the session"},
+        {83, 91, "2500.00", "current line of the session"},
+        {83, 96, "500.00", "current line of the session"},
+        {83, 84, "", "no line in the session for the second main line", true, 0, 0, 0, 0, 0, 1},
+        {406, 408, "Line A", "current line of the session"},
+        {406, 409, "1", "current line of the session"},
+        {406, 412, "1", "current line of the session"},
+        {406, 431, "1", "current line of the session"},
+        {406, 414, "Fish", "node definition, settings block 5", true, 0, 0, 41},
+        {406, 415, "1010.00", "node result of computation 7, POSFILTER", true, 0, 0, 41},
+        {406, 418, "10.00", "node result of computation 7 and the session's current line", true, 0, 0, 41},
+        {406, 419, "100.00", "node result of computation 7 and the session's current line", true, 0, 0, 41},
+        {406, 420, "400.00", "node result of computation 7 and the session's current line", true, 0, 0, 41},
+        {406, 421, "0.100", "node result of computation 7 and the session's current line", true, 0, 0, 41},
+        {114, 115, "12", "statistics of the session history"},
+        {114, 116, "5", "statistics of the session history"},
+        {114, 117, "7", "statistics of the session history"},
+        {114, 118, "6400.00", "statistics of the session history"},
+        {114, 119, "2500.00", "statistics of the session history"},
+        {114, 121, "02:00:00", "statistics of the session history"},
+        {114, 123, "01:10:00", "statistics of the session history"},
     };
     return rows;
 }
@@ -194,12 +222,19 @@ inline void AddItemGroupItems(CRynex& layout)
             continue;
         }
         if (!group || group->itemId != row.group ||
-            (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system))
+            (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system) ||
+            (row.node && group->sourceIds[CRynexItem::SlotNode1] != row.node) || group->index != row.line)
         {
             auto made = std::make_unique<CRynexItem>(row.group);
+            made->index = row.line;
             if (row.group == 297) made->sourceIds[CRynexItem::SlotSystem1] = 5;
             if (row.group == 441 || row.group == 49) made->sourceIds[CRynexItem::SlotObject1] = 1;
             if (row.group == 332) made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
+            if (row.group == 406 && row.node)
+            {
+                made->sourceIds[CRynexItem::SlotNode1] = row.node;
+                made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
+            }
             if (row.group == 557) made->sourceIds[CRynexItem::SlotAnchor] = 3;
             if (row.group == 663) made->sourceIds[CRynexItem::SlotMonitor] = kTableMonitorId;
             // The dredging design of the dredging set-up.
@@ -750,7 +785,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                {35, 136, 136},
                                                {36, 64, 32},
                                                {22, sizeof(sAnchorDef), sizeof(sAnchorDef)},
-                                               {5, 2 * sizeof(sNodeDef), sizeof(sNodeDef)},
+                                               {5, 3 * sizeof(sNodeDef), sizeof(sNodeDef)},
                                                {25, sizeof(sEsDtmDef), sizeof(sEsDtmDef)},
                                                {27, Kve::Dredging::CDredgingSetup::kEncodedSize, Kve::Dredging::CDredgingSetup::kEncodedSize}});
     const std::string heightName = "HEIGHTAIDING", multibeamName = "MULTIBEAMER";
@@ -768,8 +803,14 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {22, 1, Anchor()},
                                              {5, 1, CutterNode()},
                                              {5, 2, TransducerNode()},
+                                             {5, 3, TowedNode()},
                                              {25, 1, EchosounderDefinition()}});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
+    // Computation 7's results: the cutter's, the transducer's and the towed node's.
+    extras.posFilterBlocks =
+        BlockJson(1, CAdjDefList::kResultHeaderSize, {PosFilterHeader()}) + ", " +
+        BlockJson(2, kControllerNodeResultSize, {CutterResult(), TransducerResult(), TowedNodeResult()});
+    AddSurveyLineFeeds(extras);
     for (const SensorFeed& feed : SensorFeeds())
         extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
     extras.buffers += ",\n    " + BufferJson(names + heightName, 95, 232, {HeightRecord()}) + ",\n    " +
@@ -806,7 +847,6 @@ inline std::vector<std::string> ItemGroupBuffers()
 inline ScenarioExtras ItemGroupDamageRun(const std::string& names, int settleMs)
 {
     ScenarioExtras extras = ItemGroupFeeds(names);
-    extras.lineOffsetBlocks = LineOffsetBlock();
     extras.commands = DamageCommands(names, settleMs, ItemGroupBuffers());
     return extras;
 }
