@@ -509,17 +509,27 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         sensors.push_back(KindBuffer(feed.buffer, feed.kind, feed.recordSize, feed.records));
     auto results = KindBuffer("ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()});
     auto dredging = KindBuffer("MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()});
+    for (const DriverTest::PublishedBuffer& published :
+         DriverTest::PublishedBuffers(CKVETime::FromTimeRecord(DriverTest::FixTimeRecord())))
+        sensors.push_back(KindBuffer(published.name, published.block,
+                                     static_cast<std::uint32_t>(published.record.size()), {published.record}));
     const char* names[] = {"ADJUSTMENT", "", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
     for (int item = 1; item <= 7; ++item)
         PutItem(*settings_, 2, item, Text(names[item - 1]));
     PutItem(*settings_, 3, 1, DriverTest::ProjectHeaderList());
     PutItem(*settings_, kSettingsBlocks + 1, 1, DriverTest::Computation());
     PutItem(*settings_, 4, 1, DriverTest::LaybackSystem());
+    int lastObservation = 0;
     DriverTest::ForEachSensorDefinition(
         [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 4, item, bytes); },
-        [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 7, item, bytes); });
+        [&](int item, const std::vector<std::uint8_t>& bytes) {
+            PutItem(*settings_, 7, item, bytes);
+            lastObservation = item;
+        });
     PutItem(*settings_, 5, 1, DriverTest::Vessel());
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 2, DriverTest::DredgerSystem());
+    PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 3, DriverTest::GaugeSystem());
+    PutItem(*settings_, 7, lastObservation + 1, DriverTest::GaugeObservation());
     PutItem(*settings_, 17, 1, DriverTest::DredgingSetup());
     PutItem(*settings_, 13, 1, DriverTest::Anchor());
     PutItem(*settings_, 19, 1, DriverTest::VelocityProfileRecord());

@@ -10,6 +10,7 @@
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "programs/drivers/tests/ItemGroupFeedsResults.h"
 #include "surveydb/AdjustmentRecords.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -41,6 +42,9 @@ struct ItemGroupRow
     /// The system, observation and node the group item names, where the
     /// group has no fixed source of its own.
     std::int32_t system = 0, observation = 0, node = 0;
+    /// The tide strategy a Tide Result names (-1: the one the vessel runs),
+    /// or the tide source a Tide Source names.
+    std::int32_t tide = 0;
 };
 
 /// Group items carry their sub-item; the others stand alone.
@@ -113,6 +117,35 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {149, 152, "Sand", "dredging set-up, settings block 27"},
         {557, 558, "3", "anchor definition, settings block 22"},
         {557, 559, "Bow Anchor", "anchor definition, settings block 22"},
+        {467, 471, "Survey Boat", "object definition, settings block 20", true, 0, 0, 0, -1},
+        {467, 472, "Offshore", "strategy the height record names, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, -1},
+        {467, 473, "Closest Gauge", "kind of that strategy, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, -1},
+        {467, 474, "1.40", "result of that strategy, not the first result, TIDE_STRATEGY_RESULTS_BUFFER", true, 0, 0, 0, -1},
+        {467, 476, "2", "place of that strategy in the vessel's priorities, settings block 20", true, 0, 0, 0, -1},
+        {467, 477, "pier.tid", "file source of that strategy at the gauge's node, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, -1},
+        {467, 480, "Pier Gauge", "closest gauge's observation definition, settings block 13", true, 0, 0, 0, -1},
+        {467, 481, "1.10", "closest gauge's source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, -1},
+        {467, 482, "0.90", "closest gauge's source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, -1},
+        {467, 472, "Predicted", "strategy 7 before its first result, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 7},
+        {467, 473, "Tide File", "kind of strategy 7, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 7},
+        {467, 476, "3", "place of strategy 7 in the vessel's priorities, settings block 20", true, 0, 0, 0, 7},
+        {467, 474, "", "strategy results, none yet of strategy 7: no data", true, 0, 0, 0, 7},
+        {490, 491, "Tide Gauges - Pier Gauge", "observation source's observation and system definitions", true, 0, 0, 0, 12},
+        {490, 494, "1.15", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 12},
+        {490, 495, "0.05", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 12},
+        {490, 496, "0.90", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 12},
+        {490, 497, "3", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 12},
+        {490, 498, "", "source settings, no file for an observation source: no data", true, 0, 0, 0, 12},
+        {500, 502, "ADCP", "system definition, settings block 19", true, 11},
+        {500, 505, "88", "ADCP result record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 506, "3", "ADCP result record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 507, "0.50", "ADCP result record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 512, "0.75", "ADCP result record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 513, "12", "ADCP result record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 514, "2", "cell selection of the item", true, 11},
+        {500, 515, "4.00", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 518, "0.60", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 520, "2", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
     };
     return rows;
 }
@@ -141,20 +174,24 @@ inline void AddItemGroupItems(CRynex& layout)
             continue;
         }
         if (!group || group->itemId != row.group ||
-            (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system))
+            (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system) ||
+            (row.group == 467 && group->sourceIds[CRynexItem::SlotStrategy] != row.tide))
         {
             auto made = std::make_unique<CRynexItem>(row.group);
             if (row.group == 297) made->sourceIds[CRynexItem::SlotSystem1] = 5;
             if (row.group == 441 || row.group == 49) made->sourceIds[CRynexItem::SlotObject1] = 1;
             if (row.group == 332) made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
             if (row.group == 557) made->sourceIds[CRynexItem::SlotAnchor] = 3;
+            if (row.group == 467) made->sourceIds[CRynexItem::SlotStrategy] = row.tide;
+            if (row.group == 490) made->sourceIds[CRynexItem::SlotTideSource] = row.tide;
             if (row.group == 166)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = 6;
                 made->sourceIds[CRynexItem::SlotObservation1] = 60;
             }
-            // The current profiler's second cell, the multibeam's second beam.
-            if (row.group == 307 || row.group == 203) made->SetIdListText("2");
+            // The current profiler's and the ADCP result's second cell, the
+            // multibeam's second beam.
+            if (row.group == 307 || row.group == 203 || row.group == 500) made->SetIdListText("2");
             if (row.system)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = row.system;
@@ -464,15 +501,19 @@ inline void AddLaybackGroup(CRynex& layout)
     layout.AddSubItem(group, std::move(bearing));
 }
 
+/// The vessel 1, whose tide strategies rank 2, 5, 7.
 inline std::vector<std::uint8_t> Vessel()
 {
     sObjDef vessel{};
     vessel.nObjectId = 1;
     std::strcpy(vessel.szName, "Survey Boat");
+    const std::int32_t priorities[10] = {2, 5, 7, -1, -1, -1, -1, -1, -1, -1};
+    std::memcpy(vessel.aTideRef, priorities, sizeof priorities);
     return BytesOf(vessel);
 }
 
-/// The vessel's height record (block id 95): height 10, heave 0.35 valid.
+/// The vessel's height record (block id 95): height 10, heave 0.35 valid,
+/// tide strategy 5 running.
 inline std::vector<std::uint8_t> HeightRecord()
 {
     const TimeRecord time = FixTimeRecord();
@@ -488,6 +529,10 @@ inline std::vector<std::uint8_t> HeightRecord()
     std::memcpy(height.data() + 40, &heightValue, 8);
     std::memcpy(height.data() + 56, &heave, 8);
     height[152] = 1; // the heave is valid
+    const std::int32_t strategy = 5, none = -1;
+    std::memcpy(height.data() + 192, &strategy, 4);
+    std::memcpy(height.data() + 196, &none, 4);
+    std::memcpy(height.data() + 200, &none, 4);
     return height;
 }
 
@@ -597,6 +642,18 @@ inline std::vector<std::uint8_t> DredgingSetup()
 /// dredging texts.
 inline std::vector<std::uint8_t> DredgerSystem() { return SystemRecord(14, 29, "Dredger"); }
 
+/// The tide gauge system 15 and its gauge observation (tide kind 59) at
+/// the node of the gauge's file source.
+inline std::vector<std::uint8_t> GaugeSystem() { return SystemRecord(15, 22, "Tide Gauges"); }
+
+inline std::vector<std::uint8_t> GaugeObservation()
+{
+    sObsDef gauge = ObservationRecord(kGaugeObservation, 15, 59, "");
+    std::strcpy(gauge.szName, "Pier Gauge");
+    gauge.nFromNodeId = kGaugeNode;
+    return BytesOf(gauge);
+}
+
 /// The anchor 3, "Bow Anchor", neither dropped nor planned.
 inline std::vector<std::uint8_t> Anchor()
 {
@@ -652,6 +709,8 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
             ++observations;
         });
     extras.items.push_back({19, static_cast<int>(++systems), DredgerSystem()});
+    extras.items.push_back({19, static_cast<int>(++systems), GaugeSystem()});
+    extras.items.push_back({13, static_cast<int>(++observations), GaugeObservation()});
     extras.blocks.insert(extras.blocks.end(), {{13, observations * sizeof(sObsDef), sizeof(sObsDef)},
                                                {19, systems * sizeof(sSysDef), sizeof(sSysDef)},
                                                {9, sizeof setup, sizeof setup},
@@ -684,6 +743,9 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
     extras.buffers += ",\n    " + BufferJson(names + heightName, 95, 232, {HeightRecord()}) + ",\n    " +
                       BufferJson(names + multibeamName, 93, 3312, {DredgeResult()}) + ",\n    " +
                       BufferJson(names + "GPSTIME", 1, 128, {PpsRecord()});
+    for (const PublishedBuffer& published : PublishedBuffers(CKVETime::FromTimeRecord(FixTimeRecord())))
+        extras.buffers += ",\n    " + BufferJson(names + published.name, published.block, published.record.size(),
+                                                   {published.record});
     return extras;
 }
 
