@@ -553,8 +553,13 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     DriverTest::AddItemGroupItems(layout);
     doc_.SetLayout(layout);
     PutItem(*fixBuffer, 1, 1, DriverTest::FixRecord());
-    RunCommands({11});
-    ASSERT_EQ(doc_.Evaluate(COrduneDoc::EvaluateFix, SYSTEMTIME{}), 1);
+    // Two fixes, as in the drivers' runs: the first evaluation only opens
+    // the anchor results reader.
+    for (int fix = 0; fix < 2; ++fix)
+    {
+        RunCommands({11});
+        ASSERT_EQ(doc_.Evaluate(COrduneDoc::EvaluateFix, SYSTEMTIME{}), 1);
+    }
 
     std::vector<std::string> fields;
     for (const CRynexItem* item : doc_.Outputs().GetAt(0)->Items)

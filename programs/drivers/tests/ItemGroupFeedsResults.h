@@ -1,17 +1,21 @@
 #pragma once
 // The serialised result and settings buffers of the item-group table: the
-// tide settings, strategy results and source results, and the ADCP
-// results, each as the one record its buffer publishes.
+// tide settings, strategy results and source results, the ADCP results
+// and the anchor-handling results, each as the one record its buffer
+// publishes.
 #include "core/ByteVectorArchive.h"
 #include "core/CKVETime.h"
 #include "core/TimeTexts.h"
 #include "session/AdcpRecords.h"
+#include "session/AnchorHandlingResults.h"
 #include "session/CTideSettingsContainer.h"
 #include "session/SerializeToBytes.h"
 #include "session/TideResultsContainers.h"
 #include "session/TideSource.h"
 #include "session/TideStrategy.h"
+#include "surveydb/SerializedResultBuffers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -134,6 +138,28 @@ inline std::vector<std::uint8_t> AdcpResults(const CKVETime& time)
     return Published(bytes);
 }
 
+/// The anchor-handling result of anchor 3 at `time`: its line "Line 1"
+/// computed by the default method, the anchor at 500100.25, 6000200.75,
+/// 350 m of winch line; not in work-wire mode. The buffer's block is never
+/// smaller than the results buffer's own.
+inline std::vector<std::uint8_t> AnchorResults(const CKVETime& time)
+{
+    Kve::Anchor::AnchorHandlingResults results;
+    results.time = time;
+    Kve::Anchor::AnchorResult anchor;
+    anchor.id = 3;
+    anchor.name = "Line 1";
+    anchor.time = time;
+    anchor.catenary.status.method = 1;
+    anchor.position1.x = 500100.25;
+    anchor.position1.y = 6000200.75;
+    anchor.catenaryLength = 350.0;
+    results.anchors.push_back(anchor);
+    std::vector<std::uint8_t> bytes = PublishedResults(results);
+    bytes.resize(std::max<std::size_t>(bytes.size(), CHandlingResultBuffer::kBlockSize), 0);
+    return bytes;
+}
+
 /// A buffer that publishes one serialised record in its one block.
 struct PublishedBuffer
 {
@@ -142,13 +168,14 @@ struct PublishedBuffer
     std::vector<std::uint8_t> record;
 };
 
-/// The tide and ADCP buffers, their results of `time`.
+/// The tide, ADCP and anchor-handling buffers, their results of `time`.
 inline std::vector<PublishedBuffer> PublishedBuffers(const CKVETime& time)
 {
     return {{"TIDE_SETTINGS_BUFFER", 130, TideSettings()},
             {"TIDE_STRATEGY_RESULTS_BUFFER", 129, TideStrategyResults(time)},
             {"TIDE_SOURCE_RESULTS_BUFFER", 131, TideSourceResults(time)},
-            {"ADCP_RESULTS_BUFFER", 124, AdcpResults(time)}};
+            {"ADCP_RESULTS_BUFFER", 124, AdcpResults(time)},
+            {"ANCHOR_RES_BUFFER", CHandlingResultBuffer::kBlockId, AnchorResults(time)}};
 }
 
 } // namespace DriverTest

@@ -146,6 +146,13 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {500, 515, "4.00", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
         {500, 518, "0.60", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
         {500, 520, "2", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
+        {583, 584, "KVE Default - Demo usage only", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
+        {583, 585, "3", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
+        {583, 586, "Bow Anchor (Line 1)", "anchor definition and its anchor result, ANCHOR_RES_BUFFER"},
+        {583, 593, "500100.25", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
+        {583, 594, "6000200.75", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
+        {583, 598, "350.00", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
+        {583, 600, "", "anchor result not in work-wire mode: no data"},
     };
     return rows;
 }
@@ -181,7 +188,7 @@ inline void AddItemGroupItems(CRynex& layout)
             if (row.group == 297) made->sourceIds[CRynexItem::SlotSystem1] = 5;
             if (row.group == 441 || row.group == 49) made->sourceIds[CRynexItem::SlotObject1] = 1;
             if (row.group == 332) made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
-            if (row.group == 557) made->sourceIds[CRynexItem::SlotAnchor] = 3;
+            if (row.group == 557 || row.group == 583) made->sourceIds[CRynexItem::SlotAnchor] = 3;
             if (row.group == 467) made->sourceIds[CRynexItem::SlotStrategy] = row.tide;
             if (row.group == 490) made->sourceIds[CRynexItem::SlotTideSource] = row.tide;
             if (row.group == 166)
@@ -738,6 +745,8 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {27, 1, DredgingSetup()},
                                              {22, 1, Anchor()}});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
+    // The first evaluation of a run only opens the anchor results reader.
+    extras.fixUpdates = 2;
     for (const SensorFeed& feed : SensorFeeds())
         extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
     extras.buffers += ",\n    " + BufferJson(names + heightName, 95, 232, {HeightRecord()}) + ",\n    " +
