@@ -760,11 +760,12 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
 
 /// Every controller buffer the drivers read for the rows, in the order a
 /// damage run breaks them: the pulse buffer first, which is read at most
-/// once per interval.
+/// once per interval; the serialised result buffers last.
 inline std::vector<std::string> ItemGroupBuffers()
 {
     std::vector<std::string> buffers = {"GPSTIME", "FIXGEN", "LINE_OFFSET", "ADJUSTMENT", "HEIGHTAIDING", "MULTIBEAMER", "LBRAW"};
     for (const SensorFeed& feed : SensorFeeds()) buffers.push_back(feed.buffer);
+    for (const PublishedBuffer& published : PublishedBuffers(CKVETime())) buffers.push_back(published.name);
     return buffers;
 }
 
