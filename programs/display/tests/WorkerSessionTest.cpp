@@ -501,7 +501,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     // Room for every sensor definition of the table.
     settings_ = MakeBuffer(BufferName("GROUPS"), items, 16);
     auto fixBuffer = MakeBuffer("FIXGEN", {100, 28}, 1);
-    auto heights = KindBuffer("HEIGHTAIDING", 95, 232, {DriverTest::HeightRecord()});
+    auto heights = KindBuffer("HEIGHTAIDING", 95, 232, DriverTest::VesselHeights());
     auto raw = KindBuffer("LBRAW", 11, 56, DriverTest::LaybackValues());
     auto pps = KindBuffer("GPSTIME", 1, 128, {DriverTest::PpsRecord()});
     std::vector<std::unique_ptr<CIpcBlockBuffer>> sensors;
@@ -527,6 +527,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
             lastObservation = item;
         });
     PutItem(*settings_, 5, 1, DriverTest::Vessel());
+    PutItem(*settings_, 5, 2, DriverTest::GuardBoat());
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 2, DriverTest::DredgerSystem());
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 3, DriverTest::GaugeSystem());
     PutItem(*settings_, 7, lastObservation + 1, DriverTest::GaugeObservation());

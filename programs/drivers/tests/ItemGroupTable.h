@@ -45,6 +45,8 @@ struct ItemGroupRow
     /// The tide strategy a Tide Result names (-1: the one the vessel runs),
     /// or the tide source a Tide Source names.
     std::int32_t tide = 0;
+    /// The vessel a Tide Result names (0: the first).
+    std::int32_t vessel = 0;
 };
 
 /// Group items carry their sub-item; the others stand alone.
@@ -65,7 +67,7 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {441, 448, "0.35", "height record, HEIGHTAIDING block 95"},
         {49, 51, "Survey Boat", "object definition, settings block 20"},
         {49, 52, "1", "object definition, settings block 20"},
-        {683, 684, "1", "object definitions, settings block 20"},
+        {683, 684, "2", "object definitions, settings block 20"},
         {166, 168, "Gyro", "system definition of the observation, settings block 19"},
         {166, 173, "87.50", "value record of observation 60, GYRAW block 11"},
         {139, 142, "25.00", "fixing settings, settings block 32"},
@@ -130,6 +132,11 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {467, 473, "Tide File", "kind of strategy 7, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 7},
         {467, 476, "3", "place of strategy 7 in the vessel's priorities, settings block 20", true, 0, 0, 0, 7},
         {467, 474, "", "strategy results, none yet of strategy 7: no data", true, 0, 0, 0, 7},
+        {467, 471, "Guard Boat", "object definition of vessel 2, settings block 20", true, 0, 0, 0, -1, 2},
+        {467, 472, "Predicted", "strategy 7 vessel 2's height record names, before its first result", true, 0, 0, 0, -1, 2},
+        {467, 473, "Tide File", "kind of strategy 7, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, -1, 2},
+        {467, 476, "3", "place of strategy 7 in vessel 2's priorities, settings block 20", true, 0, 0, 0, -1, 2},
+        {467, 474, "", "strategy results, none of vessel 2: no data", true, 0, 0, 0, -1, 2},
         {490, 491, "Tide Gauges - Pier Gauge", "observation source's observation and system definitions", true, 0, 0, 0, 12},
         {490, 494, "1.15", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 12},
         {490, 495, "0.05", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 12},
@@ -182,14 +189,19 @@ inline void AddItemGroupItems(CRynex& layout)
         }
         if (!group || group->itemId != row.group ||
             (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system) ||
-            (row.group == 467 && group->sourceIds[CRynexItem::SlotStrategy] != row.tide))
+            (row.group == 467 && (group->sourceIds[CRynexItem::SlotStrategy] != row.tide ||
+                                  group->sourceIds[CRynexItem::SlotObject1] != row.vessel)))
         {
             auto made = std::make_unique<CRynexItem>(row.group);
             if (row.group == 297) made->sourceIds[CRynexItem::SlotSystem1] = 5;
             if (row.group == 441 || row.group == 49) made->sourceIds[CRynexItem::SlotObject1] = 1;
             if (row.group == 332) made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
             if (row.group == 557 || row.group == 583) made->sourceIds[CRynexItem::SlotAnchor] = 3;
-            if (row.group == 467) made->sourceIds[CRynexItem::SlotStrategy] = row.tide;
+            if (row.group == 467)
+            {
+                made->sourceIds[CRynexItem::SlotStrategy] = row.tide;
+                made->sourceIds[CRynexItem::SlotObject1] = row.vessel;
+            }
             if (row.group == 490) made->sourceIds[CRynexItem::SlotTideSource] = row.tide;
             if (row.group == 166)
             {
@@ -508,24 +520,25 @@ inline void AddLaybackGroup(CRynex& layout)
     layout.AddSubItem(group, std::move(bearing));
 }
 
-/// The vessel 1, whose tide strategies rank 2, 5, 7.
-inline std::vector<std::uint8_t> Vessel()
+/// The vessel 1 (or `id`), whose tide strategies rank 2, 5, 7.
+inline std::vector<std::uint8_t> Vessel(std::int32_t id = 1, const char* name = "Survey Boat")
 {
     sObjDef vessel{};
-    vessel.nObjectId = 1;
-    std::strcpy(vessel.szName, "Survey Boat");
+    vessel.nObjectId = id;
+    std::strcpy(vessel.szName, name);
     const std::int32_t priorities[10] = {2, 5, 7, -1, -1, -1, -1, -1, -1, -1};
     std::memcpy(vessel.aTideRef, priorities, sizeof priorities);
     return BytesOf(vessel);
 }
 
 /// The vessel's height record (block id 95): height 10, heave 0.35 valid,
-/// tide strategy 5 running.
-inline std::vector<std::uint8_t> HeightRecord()
+/// tide strategy 5 running (or those of vessel `vesselId`, running
+/// `strategy`).
+inline std::vector<std::uint8_t> HeightRecord(std::int32_t vesselId = 1, std::int32_t strategy = 5)
 {
     const TimeRecord time = FixTimeRecord();
     std::vector<std::uint8_t> height(232, 0);
-    const std::int32_t size = 232, vesselId = 1, heightStatus = 1;
+    const std::int32_t size = 232, heightStatus = 1;
     const std::int16_t version = 2;
     const double heightValue = 10.0, heave = 0.35;
     std::memcpy(height.data(), &size, 4);
@@ -536,12 +549,18 @@ inline std::vector<std::uint8_t> HeightRecord()
     std::memcpy(height.data() + 40, &heightValue, 8);
     std::memcpy(height.data() + 56, &heave, 8);
     height[152] = 1; // the heave is valid
-    const std::int32_t strategy = 5, none = -1;
+    const std::int32_t none = -1;
     std::memcpy(height.data() + 192, &strategy, 4);
     std::memcpy(height.data() + 196, &none, 4);
     std::memcpy(height.data() + 200, &none, 4);
     return height;
 }
+
+/// The second vessel, whose height record names the strategy 7 that has no
+/// result yet.
+inline std::vector<std::uint8_t> GuardBoat() { return Vessel(2, "Guard Boat"); }
+
+inline std::vector<std::vector<std::uint8_t>> VesselHeights() { return {HeightRecord(), HeightRecord(2, 7)}; }
 
 /// The fixing settings (28 bytes): mode 3, fix interval 25, first fix
 /// 1000, increment 2, serial port 3.
@@ -721,7 +740,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
     extras.blocks.insert(extras.blocks.end(), {{13, observations * sizeof(sObsDef), sizeof(sObsDef)},
                                                {19, systems * sizeof(sSysDef), sizeof(sSysDef)},
                                                {9, sizeof setup, sizeof setup},
-                                               {20, sizeof(sObjDef), sizeof(sObjDef)},
+                                               {20, 2 * sizeof(sObjDef), sizeof(sObjDef)},
                                                {29, 260, 260},
                                                {17, 260, 260},
                                                {23, 108, 108},
@@ -734,6 +753,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
     const std::string heightName = "HEIGHTAIDING", multibeamName = "MULTIBEAMER";
     extras.items.insert(extras.items.end(), {{9, 1, BytesOf(setup)},
                                              {20, 1, Vessel()},
+                                             {20, 2, GuardBoat()},
                                              {29, 1, std::vector<std::uint8_t>(heightName.begin(), heightName.end())},
                                              {17, 1, std::vector<std::uint8_t>(multibeamName.begin(), multibeamName.end())},
                                              {23, 1, ProjectHeaderList()},
@@ -749,7 +769,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
     extras.fixUpdates = 2;
     for (const SensorFeed& feed : SensorFeeds())
         extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
-    extras.buffers += ",\n    " + BufferJson(names + heightName, 95, 232, {HeightRecord()}) + ",\n    " +
+    extras.buffers += ",\n    " + BufferJson(names + heightName, 95, 232, VesselHeights()) + ",\n    " +
                       BufferJson(names + multibeamName, 93, 3312, {DredgeResult()}) + ",\n    " +
                       BufferJson(names + "GPSTIME", 1, 128, {PpsRecord()});
     for (const PublishedBuffer& published : PublishedBuffers(CKVETime::FromTimeRecord(FixTimeRecord())))
