@@ -506,7 +506,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     // Room for every sensor definition of the table.
     settings_ = MakeBuffer(BufferName("GROUPS"), items, 16);
     auto fixBuffer = MakeBuffer("FIXGEN", {100, 28}, 1);
-    auto heights = KindBuffer("HEIGHTAIDING", 95, 232, {DriverTest::HeightRecord()});
+    auto heights = KindBuffer("HEIGHTAIDING", 95, 232, DriverTest::VesselHeights());
     auto raw = KindBuffer("LBRAW", 11, 56, DriverTest::LaybackValues());
     auto pps = KindBuffer("GPSTIME", 1, 128, {DriverTest::PpsRecord()});
     std::vector<std::unique_ptr<CIpcBlockBuffer>> sensors;
@@ -537,6 +537,10 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     ASSERT_TRUE(firedEvents_->Lock());
     EXPECT_TRUE(Event::WriteRingObject(fired, *firedEvents_, 1));
     firedEvents_->Unlock();
+    for (const DriverTest::PublishedBuffer& published :
+         DriverTest::PublishedBuffers(CKVETime::FromTimeRecord(DriverTest::FixTimeRecord())))
+        sensors.push_back(KindBuffer(published.name, published.block,
+                                     static_cast<std::uint32_t>(published.record.size()), {published.record}));
     const char* names[] = {"ADJUSTMENT", "POSFILTER", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
     for (int item = 1; item <= 7; ++item)
         PutItem(*settings_, 2, item, Text(names[item - 1]));
@@ -545,13 +549,20 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     PutItem(*settings_, 3, 1, DriverTest::ProjectHeaderList());
     PutItem(*settings_, kSettingsBlocks + 1, 1, DriverTest::Computation());
     PutItem(*settings_, 4, 1, DriverTest::LaybackSystem());
+    int lastObservation = 0;
     DriverTest::ForEachSensorDefinition(
         [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 4, item, bytes); },
-        [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 7, item, bytes); });
+        [&](int item, const std::vector<std::uint8_t>& bytes) {
+            PutItem(*settings_, 7, item, bytes);
+            lastObservation = item;
+        });
     PutItem(*settings_, 5, 1, DriverTest::Vessel());
     PutItem(*settings_, 6, 1, DriverTest::CutterNode());
     PutItem(*settings_, 6, 3, DriverTest::TowedNode());
+    PutItem(*settings_, 5, 2, DriverTest::GuardBoat());
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 2, DriverTest::DredgerSystem());
+    PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 3, DriverTest::GaugeSystem());
+    PutItem(*settings_, 7, lastObservation + 1, DriverTest::GaugeObservation());
     PutItem(*settings_, 17, 1, DriverTest::DredgingSetup());
     PutItem(*settings_, 13, 1, DriverTest::Anchor());
     PutItem(*settings_, 6, 2, DriverTest::TransducerNode());
@@ -590,8 +601,14 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     DriverTest::AddItemGroupItems(layout);
     doc_.SetLayout(layout);
     PutItem(*fixBuffer, 1, 1, DriverTest::FixRecord());
-    RunCommands({8, 11});
-    ASSERT_EQ(doc_.Evaluate(COrduneDoc::EvaluateFix, SYSTEMTIME{}), 1);
+    // The data update reads the fired events; two fixes, as in the drivers'
+    // runs: the first evaluation only opens the anchor results reader.
+    RunCommands({8});
+    for (int fix = 0; fix < 2; ++fix)
+    {
+        RunCommands({11});
+        ASSERT_EQ(doc_.Evaluate(COrduneDoc::EvaluateFix, SYSTEMTIME{}), 1);
+    }
 
     std::vector<std::string> fields;
     for (const CRynexItem* item : doc_.Outputs().GetAt(0)->Items)

@@ -95,10 +95,12 @@ struct ScenarioExtras
     /// program takes its outputs (a window under load takes its time: at
     /// 100 ms one run in eight recorded before the driver had its outputs).
     int settleMs = 1000;
+    /// How many fix updates the usual commands send, 50 ms apart.
+    int fixUpdates = 1;
 };
 
 /// The scenario: `child` (quoted JSON strings, comma-separated), the
-/// driver record, and init, settings, record, pause, stop, fix update and
+/// driver record, and init, settings, record, pause, stop, fix updates and
 /// exit 50 ms apart (record after the settle time, so the driver takes its
 /// outputs first).
 inline std::string Scenario(const std::string& child, const std::string& names,
@@ -145,10 +147,11 @@ inline std::string Scenario(const std::string& child, const std::string& names,
     }
     s << "  \"commands\": [\n"
       << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": " << extras.settleMs << "},\n"
-      << "    {\"code\": 6, \"delay_ms\": 50},\n    {\"code\": 5, \"delay_ms\": 50},\n"
-      << "    {\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" << names
-      << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"
-      << "    {\"code\": 7, \"delay_ms\": 50} ] }\n";
+      << "    {\"code\": 6, \"delay_ms\": 50},\n    {\"code\": 5, \"delay_ms\": 50},\n";
+    for (int update = 0; update < extras.fixUpdates; ++update)
+        s << "    {\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" << names
+          << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n";
+    s << "    {\"code\": 7, \"delay_ms\": 50} ] }\n";
     return s.str();
 }
 

@@ -13,6 +13,7 @@
 #include "programs/drivers/tests/ItemGroupFeedsResults.h"
 #include "programs/drivers/tests/ItemGroupFeedsEchosounder.h"
 #include "programs/drivers/tests/ItemGroupFeedsLines.h"
+#include "programs/drivers/tests/ItemGroupFeedsTide.h"
 #include "surveydb/AdjustmentRecords.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -50,6 +51,11 @@ struct ItemGroupRow
     /// The line index of a survey-line group: 0 the current line, 1 to 9
     /// the further main lines.
     std::int32_t line = 0;
+    /// The tide strategy a Tide Result names (-1: the one the vessel runs),
+    /// or the tide source a Tide Source names.
+    std::int32_t tide = 0;
+    /// The vessel a Tide Result names (0: the first).
+    std::int32_t vessel = 0;
 };
 
 /// Group items carry their sub-item; the others stand alone.
@@ -70,7 +76,7 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {441, 448, "0.35", "height record, HEIGHTAIDING block 95"},
         {49, 51, "Survey Boat", "object definition, settings block 20"},
         {49, 52, "1", "object definition, settings block 20"},
-        {683, 684, "1", "object definitions, settings block 20"},
+        {683, 684, "2", "object definitions, settings block 20"},
         {166, 168, "Gyro", "system definition of the observation, settings block 19"},
         {166, 173, "87.50", "value record of observation 60, GYRAW block 11"},
         {139, 142, "25.00", "fixing settings, settings block 32"},
@@ -194,6 +200,47 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {114, 119, "2500.00", "statistics of the session history"},
         {114, 121, "02:00:00", "statistics of the session history"},
         {114, 123, "01:10:00", "statistics of the session history"},
+        {467, 471, "Survey Boat", "object definition, settings block 20", true, 0, 0, 0, 0, 0, 0, -1},
+        {467, 472, "Offshore", "strategy the height record names, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1},
+        {467, 473, "Closest Gauge", "kind of that strategy, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1},
+        {467, 474, "1.40", "result of that strategy, not the first result, TIDE_STRATEGY_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1},
+        {467, 476, "2", "place of that strategy in the vessel's priorities, settings block 20", true, 0, 0, 0, 0, 0, 0, -1},
+        {467, 477, "pier.tid", "file source of that strategy at the gauge's node, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1},
+        {467, 480, "Pier Gauge", "closest gauge's observation definition, settings block 13", true, 0, 0, 0, 0, 0, 0, -1},
+        {467, 481, "1.10", "closest gauge's source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1},
+        {467, 482, "0.90", "closest gauge's source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1},
+        {467, 472, "Predicted", "strategy 7 before its first result, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 0, 0, 0, 7},
+        {467, 473, "Tide File", "kind of strategy 7, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 0, 0, 0, 7},
+        {467, 476, "3", "place of strategy 7 in the vessel's priorities, settings block 20", true, 0, 0, 0, 0, 0, 0, 7},
+        {467, 474, "", "strategy results, none yet of strategy 7: no data", true, 0, 0, 0, 0, 0, 0, 7},
+        {467, 471, "Guard Boat", "object definition of vessel 2, settings block 20", true, 0, 0, 0, 0, 0, 0, -1, 2},
+        {467, 472, "Predicted", "strategy 7 vessel 2's height record names, before its first result", true, 0, 0, 0, 0, 0, 0, -1, 2},
+        {467, 473, "Tide File", "kind of strategy 7, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1, 2},
+        {467, 476, "3", "place of strategy 7 in vessel 2's priorities, settings block 20", true, 0, 0, 0, 0, 0, 0, -1, 2},
+        {467, 474, "", "strategy results, none of vessel 2: no data", true, 0, 0, 0, 0, 0, 0, -1, 2},
+        {490, 491, "Tide Gauges - Pier Gauge", "observation source's observation and system definitions", true, 0, 0, 0, 0, 0, 0, 12},
+        {490, 494, "1.15", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, 12},
+        {490, 495, "0.05", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, 12},
+        {490, 496, "0.90", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, 12},
+        {490, 497, "3", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, 12},
+        {490, 498, "", "source settings, no file for an observation source: no data", true, 0, 0, 0, 0, 0, 0, 12},
+        {500, 502, "ADCP", "system definition, settings block 19", true, 11},
+        {500, 505, "88", "ADCP result record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 506, "3", "ADCP result record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 507, "0.50", "ADCP result record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 512, "0.75", "ADCP result record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 513, "12", "ADCP result record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 514, "2", "cell selection of the item", true, 11},
+        {500, 515, "4.00", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 518, "0.60", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
+        {500, 520, "2", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
+        {583, 584, "KVE Default - Demo usage only", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
+        {583, 585, "3", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
+        {583, 586, "Bow Anchor (Line 1)", "anchor definition and its anchor result, ANCHOR_RES_BUFFER"},
+        {583, 593, "500100.25", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
+        {583, 594, "6000200.75", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
+        {583, 598, "350.00", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
+        {583, 600, "", "anchor result not in work-wire mode: no data"},
     };
     return rows;
 }
@@ -223,7 +270,9 @@ inline void AddItemGroupItems(CRynex& layout)
         }
         if (!group || group->itemId != row.group ||
             (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system) ||
-            (row.node && group->sourceIds[CRynexItem::SlotNode1] != row.node) || group->index != row.line)
+            (row.node && group->sourceIds[CRynexItem::SlotNode1] != row.node) || group->index != row.line ||
+            (row.group == 467 && (group->sourceIds[CRynexItem::SlotStrategy] != row.tide ||
+                                  group->sourceIds[CRynexItem::SlotObject1] != row.vessel)))
         {
             auto made = std::make_unique<CRynexItem>(row.group);
             made->index = row.line;
@@ -235,7 +284,7 @@ inline void AddItemGroupItems(CRynex& layout)
                 made->sourceIds[CRynexItem::SlotNode1] = row.node;
                 made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
             }
-            if (row.group == 557) made->sourceIds[CRynexItem::SlotAnchor] = 3;
+            if (row.group == 557 || row.group == 583) made->sourceIds[CRynexItem::SlotAnchor] = 3;
             if (row.group == 663) made->sourceIds[CRynexItem::SlotMonitor] = kTableMonitorId;
             // The dredging design of the dredging set-up.
             if (row.group == 708)
@@ -244,13 +293,20 @@ inline void AddItemGroupItems(CRynex& layout)
                 made->sourceIds[CRynexItem::SlotNode1] = kTableCutterNode;
                 made->sourceIds[CRynexItem::SlotAdjustment1] = kTableCutterComputation;
             }
+            if (row.group == 467)
+            {
+                made->sourceIds[CRynexItem::SlotStrategy] = row.tide;
+                made->sourceIds[CRynexItem::SlotObject1] = row.vessel;
+            }
+            if (row.group == 490) made->sourceIds[CRynexItem::SlotTideSource] = row.tide;
             if (row.group == 166)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = 6;
                 made->sourceIds[CRynexItem::SlotObservation1] = 60;
             }
-            // The current profiler's second cell, the multibeam's second beam.
-            if (row.group == 307 || row.group == 203) made->SetIdListText("2");
+            // The current profiler's and the ADCP result's second cell, the
+            // multibeam's second beam.
+            if (row.group == 307 || row.group == 203 || row.group == 500) made->SetIdListText("2");
             if (row.system)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = row.system;
@@ -585,20 +641,25 @@ inline void AddLaybackGroup(CRynex& layout)
     layout.AddSubItem(group, std::move(bearing));
 }
 
-inline std::vector<std::uint8_t> Vessel()
+/// The vessel 1 (or `id`), whose tide strategies rank 2, 5, 7.
+inline std::vector<std::uint8_t> Vessel(std::int32_t id = 1, const char* name = "Survey Boat")
 {
     sObjDef vessel{};
-    vessel.nObjectId = 1;
-    std::strcpy(vessel.szName, "Survey Boat");
+    vessel.nObjectId = id;
+    std::strcpy(vessel.szName, name);
+    const std::int32_t priorities[10] = {2, 5, 7, -1, -1, -1, -1, -1, -1, -1};
+    std::memcpy(vessel.aTideRef, priorities, sizeof priorities);
     return BytesOf(vessel);
 }
 
-/// The vessel's height record (block id 95): height 10, heave 0.35 valid.
-inline std::vector<std::uint8_t> HeightRecord()
+/// The vessel's height record (block id 95): height 10, heave 0.35 valid,
+/// tide strategy 5 running (or those of vessel `vesselId`, running
+/// `strategy`).
+inline std::vector<std::uint8_t> HeightRecord(std::int32_t vesselId = 1, std::int32_t strategy = 5)
 {
     const TimeRecord time = FixTimeRecord();
     std::vector<std::uint8_t> height(232, 0);
-    const std::int32_t size = 232, vesselId = 1, heightStatus = 1;
+    const std::int32_t size = 232, heightStatus = 1;
     const std::int16_t version = 2;
     const double heightValue = 10.0, heave = 0.35;
     std::memcpy(height.data(), &size, 4);
@@ -609,8 +670,18 @@ inline std::vector<std::uint8_t> HeightRecord()
     std::memcpy(height.data() + 40, &heightValue, 8);
     std::memcpy(height.data() + 56, &heave, 8);
     height[152] = 1; // the heave is valid
+    const std::int32_t none = -1;
+    std::memcpy(height.data() + 192, &strategy, 4);
+    std::memcpy(height.data() + 196, &none, 4);
+    std::memcpy(height.data() + 200, &none, 4);
     return height;
 }
+
+/// The second vessel, whose height record names the strategy 7 that has no
+/// result yet.
+inline std::vector<std::uint8_t> GuardBoat() { return Vessel(2, "Guard Boat"); }
+
+inline std::vector<std::vector<std::uint8_t>> VesselHeights() { return {HeightRecord(), HeightRecord(2, 7)}; }
 
 /// The fixing settings (28 bytes): mode 3, fix interval 25, first fix
 /// 1000, increment 2, serial port 3.
@@ -718,6 +789,18 @@ inline std::vector<std::uint8_t> DredgingSetup()
 /// dredging texts.
 inline std::vector<std::uint8_t> DredgerSystem() { return SystemRecord(14, 29, "Dredger"); }
 
+/// The tide gauge system 15 and its gauge observation (tide kind 59) at
+/// the node of the gauge's file source.
+inline std::vector<std::uint8_t> GaugeSystem() { return SystemRecord(16, 22, "Tide Gauges"); }
+
+inline std::vector<std::uint8_t> GaugeObservation()
+{
+    sObsDef gauge = ObservationRecord(kGaugeObservation, 16, 59, "");
+    std::strcpy(gauge.szName, "Pier Gauge");
+    gauge.nFromNodeId = kGaugeNode;
+    return BytesOf(gauge);
+}
+
 /// The anchor 3, "Bow Anchor", neither dropped nor planned.
 inline std::vector<std::uint8_t> Anchor()
 {
@@ -773,10 +856,12 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
             ++observations;
         });
     extras.items.push_back({19, static_cast<int>(++systems), DredgerSystem()});
+    extras.items.push_back({19, static_cast<int>(++systems), GaugeSystem()});
+    extras.items.push_back({13, static_cast<int>(++observations), GaugeObservation()});
     extras.blocks.insert(extras.blocks.end(), {{13, observations * sizeof(sObsDef), sizeof(sObsDef)},
                                                {19, systems * sizeof(sSysDef), sizeof(sSysDef)},
                                                {9, sizeof setup, sizeof setup},
-                                               {20, sizeof(sObjDef), sizeof(sObjDef)},
+                                               {20, 2 * sizeof(sObjDef), sizeof(sObjDef)},
                                                {29, 260, 260},
                                                {17, 260, 260},
                                                {23, 108, 108},
@@ -791,6 +876,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
     const std::string heightName = "HEIGHTAIDING", multibeamName = "MULTIBEAMER";
     extras.items.insert(extras.items.end(), {{9, 1, BytesOf(setup)},
                                              {20, 1, Vessel()},
+                                             {20, 2, GuardBoat()},
                                              {29, 1, std::vector<std::uint8_t>(heightName.begin(), heightName.end())},
                                              {17, 1, std::vector<std::uint8_t>(multibeamName.begin(), multibeamName.end())},
                                              {23, 1, ProjectHeaderList()},
@@ -811,9 +897,11 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
         BlockJson(1, CAdjDefList::kResultHeaderSize, {PosFilterHeader()}) + ", " +
         BlockJson(2, kControllerNodeResultSize, {CutterResult(), TransducerResult(), TowedNodeResult()});
     AddSurveyLineFeeds(extras);
+    // The first evaluation of a run only opens the anchor results reader.
+    extras.fixUpdates = 2;
     for (const SensorFeed& feed : SensorFeeds())
         extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
-    extras.buffers += ",\n    " + BufferJson(names + heightName, 95, 232, {HeightRecord()}) + ",\n    " +
+    extras.buffers += ",\n    " + BufferJson(names + heightName, 95, 232, VesselHeights()) + ",\n    " +
                       BufferJson(names + multibeamName, 93, 3312, {DredgeResult()}) + ",\n    " +
                       BufferJson(names + "GPSTIME", 1, 128, {PpsRecord()});
     extras.buffers += ",\n    " + BufferJson(names + "MONITOR_SETTINGS_BUFFER", 127,
@@ -828,17 +916,21 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
     extras.firedEvents = "{\"event_id\": " + std::to_string(kTableEventId) + ", \"event_number\": " +
                          std::to_string(kTableEventNumber) + ", \"easting\": " + std::to_string(kFiredEasting) +
                          ", \"northing\": " + std::to_string(kFiredNorthing) + "}";
+    for (const PublishedBuffer& published : PublishedBuffers(CKVETime::FromTimeRecord(FixTimeRecord())))
+        extras.buffers += ",\n    " + BufferJson(names + published.name, published.block, published.record.size(),
+                                                   {published.record});
     return extras;
 }
 
 /// Every controller buffer the drivers read for the rows, in the order a
 /// damage run breaks them: the pulse buffer first, which is read at most
-/// once per interval.
+/// once per interval; the serialised result buffers last.
 inline std::vector<std::string> ItemGroupBuffers()
 {
     std::vector<std::string> buffers = {"GPSTIME",      "FIXGEN",      "LINE_OFFSET", "ADJUSTMENT",
                                         "HEIGHTAIDING", "MULTIBEAMER", "LBRAW",       "POSFILTER"};
     for (const SensorFeed& feed : SensorFeeds()) buffers.push_back(feed.buffer);
+    for (const PublishedBuffer& published : PublishedBuffers(CKVETime())) buffers.push_back(published.name);
     return buffers;
 }
 

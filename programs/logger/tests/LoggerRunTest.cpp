@@ -316,6 +316,7 @@ TEST(LoggerRun, EveryItemGroupShowsWhatTheControllerGives)
     const std::string log = (dir / "controller.log").string();
     ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
     const std::string text = Read(out / "groups.txt");
-    DriverTest::ExpectRowsShown(DriverTest::Fields(text, "G;", ';'));
+    EXPECT_EQ(DriverTest::Occurrences(text, "G;"), 2) << text;
+    DriverTest::ExpectRowsShown(DriverTest::Fields(LastLine(text), "G;", ';'));
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }

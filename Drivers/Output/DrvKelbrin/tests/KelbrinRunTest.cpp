@@ -304,8 +304,8 @@ TEST(KelbrinRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
 TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)
 {
     const LayoutRun run = RunLayout("groups", WriteGroupLayout, DriverTest::ItemGroupFeeds);
-    ASSERT_EQ(run.received.size(), 1u) << run.log;
-    DriverTest::ExpectRowsShown(FieldsOf(run.received[0]));
+    ASSERT_EQ(run.received.size(), 2u) << run.log;
+    DriverTest::ExpectRowsShown(FieldsOf(run.received.back()));
 }
 
 // The window hands the driver its outputs once the settings are in (the
