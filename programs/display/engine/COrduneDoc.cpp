@@ -581,7 +581,7 @@ int COrduneDoc::Evaluate(int kind, const SYSTEMTIME& ppsTime)
             continue; // no reference time
         }
         if (!reference.IsValid()) continue;
-        outputs_.EvaluateOutput(i, reference);
+        if (!damageGuard_.Run([&] { outputs_.EvaluateOutput(i, reference); })) continue;
         LogToDisk(i, reference);
         ++evaluated;
     }

@@ -13,6 +13,7 @@
 #include "geometry/CSurveyLine.h"
 #include "programs/display/engine/CRynexUndo.h"
 #include "programs/display/engine/DisplayLiveData.h"
+#include "programs/drivers/DamagedBufferGuard.h"
 #include "programs/drivers/OutputBinding.h"
 
 #include <array>
@@ -277,6 +278,8 @@ private:
     CRynexUndo undo_;
     std::deque<std::string> recentFiles_;
     Drivers::OutputBinding binding_;
+    // A damaged buffer gives up the output's evaluation, not the program.
+    Drivers::DamagedBufferGuard damageGuard_;
     std::map<std::string, std::unique_ptr<std::FILE, FileCloser>> logFiles_;
     std::map<int, std::string> logFileOf_;
     /// Log files whose last write failed and was reported.

@@ -176,8 +176,11 @@ inline std::string DamageCommands(const std::string& names, int settleMs, const 
           << "    {\"code\": 8, " << delay << "},\n"
           << "    {\"code\": 10, " << delay << ", \"writes\": [" << write << "\"repair\"}]},\n";
     }
+    // Two fix updates at the end: a run without damage evaluates twice too,
+    // and the first evaluation only opens the anchor results reader.
     s << "    {\"code\": 11, " << delay << ", \"writes\": [{\"buffer\": \"" << names
       << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n"
+      << "    {\"code\": 11, " << delay << "},\n"
       << "    {\"code\": 7, " << delay << "}";
     return s.str();
 }

@@ -316,7 +316,8 @@ TEST(LoggerRun, EveryItemGroupShowsWhatTheControllerGives)
     const std::string log = (dir / "controller.log").string();
     ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
     const std::string text = Read(out / "groups.txt");
-    EXPECT_EQ(DriverTest::Occurrences(text, "G;"), 2) << text;
+    // One record a fix update (a field may hold "G;" too).
+    EXPECT_EQ(DriverTest::Occurrences(text, "\r\n"), 2) << text;
     DriverTest::ExpectRowsShown(DriverTest::Fields(LastLine(text), "G;", ';'));
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
