@@ -38,9 +38,11 @@ NodeChoice Choose(const CRynexExportList& list, const CRynexItem& item, int whic
 std::optional<double> ChartHeightAt(const CChartDatum* chart, double easting, double northing, double height) {
   if (!chart) return height;
   double point[3] = {easting, northing, height};
-  // The datum's conversions keep their work point in the object.
+  // The datum's conversions keep their work point in the object. The point
+  // comes back geographic: only the offset is wanted, and projecting the
+  // point back onto the grid cost a projection per epoch for nothing.
   auto* datum = const_cast<CChartDatum*>(chart);
-  const double offset = datum->ComputeChartDatumOffset(point, kGridKind, kGridKind, 0, 0, false, 0);
+  const double offset = datum->ComputeChartDatumOffset(point, kGridKind, kGeographicKind, 0, 0, false, 0);
   if (offset == kNotAvailable || (datum->Status() & (kDatumStepFailed | kNoGeoidHeight | kNoLevelHeight)))
     return std::nullopt;
   return height - offset;
