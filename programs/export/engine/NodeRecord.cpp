@@ -69,10 +69,17 @@ void FillFromEvent(CRynexExportList& list, const NodeEvent& event, std::int32_t 
   record.depth = event.depth;
   if (const IRynexDatum* datum = list.datum) {
     record.convergence = datum->GetConvergenceAt(record.easting, record.northing);
-    datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetSurvey, record.latitude,
-                            record.longitude);
-    datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetWgs84, record.latitudeWgs84,
-                            record.longitudeWgs84);
+    info.geographicKnown[0] = datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetSurvey,
+                                                      record.latitude, record.longitude);
+    info.geographicKnown[1] = datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetWgs84,
+                                                      record.latitudeWgs84, record.longitudeWgs84);
+    info.converted = true;
+    info.convertedAt[0] = record.easting;
+    info.convertedAt[1] = record.northing;
+    info.geographic[0][0] = record.latitude;
+    info.geographic[0][1] = record.longitude;
+    info.geographic[1][0] = record.latitudeWgs84;
+    info.geographic[1][1] = record.longitudeWgs84;
   }
   info.hasWgs84Height = list.Positions().Wgs84Height(event.easting, event.northing, event.height,
                                                      record.heights[RynexNodeResult::HeightWgs84]);
