@@ -47,7 +47,7 @@ void SearchStreams(CRynexExportList& list)
         const std::int32_t item = static_cast<std::int32_t>(i);
         if (!list.RawObsMap().GetSource(0, item, system, observation, 0))
             continue;
-        const std::string key = CRawObsDbMap::MakeKey(0, item, system, observation, 0);
+        const RawSourceKey key = CRawObsDbMap::MakeKey(0, item, system, observation, 0);
         // Increasing trigger times, as the export asks.
         for (double seconds : {0.0, 10.0, 12.5, 20.0, 86399.0})
             list.RawObsMap().ReadNearest(key, CKVETime::FromTimeRecord(TimeRecord{60000, 0, seconds}), 5.0, 5.0);

@@ -136,6 +136,14 @@ bool GeoPosition::Convert(bool wgs84, double& latitude, double& longitude)
     return state_[k] == 1;
 }
 
+void GeoPosition::Take(bool wgs84, bool converted, double latitude, double longitude)
+{
+    const int k = wgs84 ? 1 : 0;
+    state_[k] = converted && latitude != -999.0 && longitude != -999.0 ? 1 : -1;
+    latitude_[k] = latitude;
+    longitude_[k] = longitude;
+}
+
 void GeoPosition::SetLatitude(CRynexItem& item)
 {
     double latitude = 0, longitude = 0;

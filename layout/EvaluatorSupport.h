@@ -78,6 +78,9 @@ public:
     /// the datum its WGS 84 flag asks for; no data when unavailable.
     void SetLatitude(CRynexItem& item);
     void SetLongitude(CRynexItem& item);
+    /// Takes the conversion of the same position to a target made before
+    /// (what GridToGeographic gave, and its latitude and longitude).
+    void Take(bool wgs84, bool converted, double latitude, double longitude);
 
 private:
     bool Convert(bool wgs84, double& latitude, double& longitude);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -31,8 +32,23 @@ NodeErrorFigures::NodeErrorFigures(const double* gridCovariance, const double* g
 
 const CSymmetricEigen& NodeErrorFigures::Eigen()
 {
-    if (!eigen_)
-        eigen_.emplace(3, grid_, 0);
+    if (eigen_)
+        return *eigen_;
+    // The decomposition is a function of the six packed elements alone; they
+    // are compared bit for bit, so that a signed zero or a NaN never takes
+    // another covariance's figures.
+    struct Last
+    {
+        double packed[6] = {};
+        std::shared_ptr<const CSymmetricEigen> eigen;
+    };
+    thread_local Last last;
+    if (!last.eigen || std::memcmp(last.packed, grid_, sizeof last.packed) != 0)
+    {
+        last.eigen = std::make_shared<const CSymmetricEigen>(3, grid_, 0);
+        std::memcpy(last.packed, grid_, sizeof last.packed);
+    }
+    eigen_ = last.eigen;
     return *eigen_;
 }
 

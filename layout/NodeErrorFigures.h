@@ -10,6 +10,7 @@
 
 #include "geometry/CSymmetricEigen.h"
 
+#include <memory>
 #include <optional>
 
 class CRynexItem;
@@ -35,6 +36,8 @@ private:
 
     const double* grid_;
     const double* geographic_;
-    // One decomposition of the 3 x 3 grid covariance serves the group.
-    std::optional<CSymmetricEigen> eigen_;
+    // One decomposition of the 3 x 3 grid covariance serves the group, and
+    // the groups after it while the covariance stays the same (results of
+    // one error model carry the same covariance epoch after epoch).
+    std::shared_ptr<const CSymmetricEigen> eigen_;
 };

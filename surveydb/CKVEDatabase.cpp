@@ -342,8 +342,10 @@ void CKVEDatabase::ReadTimesAndFixes(const CHdrList& list, SYSTEMTIME* firstTime
   const bool times = firstTime && lastTime;
   const bool fixes = firstFix && lastFix;
   if (times && fixes) {
-    ReadFixRange(*this, list, firstFix, firstTime, lastFix, lastTime);
-    if (flags & kReadHeartbeatRange) ReadHeartbeatRange(*this, list, firstTime, lastTime);
+    if (flags & kReadHeartbeatRange)
+      ReadFixNumbersAndHeartbeatRange(*this, list, firstFix, lastFix, firstTime, lastTime);
+    else
+      ReadFixRange(*this, list, firstFix, firstTime, lastFix, lastTime);
   } else if (fixes) {
     if (flags & 1) ReadFixRange(*this, list, firstFix, &m_firstTime, lastFix, &m_lastTime);
   } else if (times) {

@@ -14,9 +14,19 @@ struct Chain {
   std::uint64_t start = 0;  // P
   std::uint64_t size = 0;   // S
   std::int64_t link = -1;
-  // The walk's records come through one window, not a read each.
-  ReadAheadWindow window;
+  // The walk's records come through one window, not a read each; chains
+  // walked side by side share the first one's (Share).
+  ReadAheadWindow ownWindow;
+  ReadAheadWindow* window = &ownWindow;
   std::uint64_t opening = ReadAheadWindow::NextOpening();
+
+  Chain() = default;
+  Chain(const Chain&) = delete;
+  Chain& operator=(const Chain&) = delete;
+  void Share(Chain& other) {
+    window = other.window;
+    opening = other.opening;
+  }
 };
 
 // Record layouts: size, fix number offset (-1 none), time offset.
@@ -48,7 +58,7 @@ struct Record {
 bool ReadAt(CKVEFile& f, Chain& c, std::uint64_t offset, const Layout& l, Record& r) {
   if (offset + l.size > c.size) return false;
   r.bytes.resize(l.size);
-  if (c.window.Read(f, c.opening, c.start + offset, r.bytes.data(), l.size) != l.size) return false;
+  if (c.window->Read(f, c.opening, c.start + offset, r.bytes.data(), l.size) != l.size) return false;
   std::memcpy(&r.next, r.bytes.data(), 4);
   if (l.fixAt >= 0) std::memcpy(&r.fix, r.bytes.data() + l.fixAt, 4);
   TimeRecord t;
@@ -57,21 +67,87 @@ bool ReadAt(CKVEFile& f, Chain& c, std::uint64_t offset, const Layout& l, Record
   return true;
 }
 
-// Walks a chain forward-only; `visit` returns false to stop early.
+// Walks a chain forward-only, a record a step; `visit` returns false to
+// stop early. The result: whether the walk ended well (at the chain's end
+// or where `visit` stopped it).
+template <typename Visit>
+class Walker {
+ public:
+  Walker(CKVEFile& f, Chain& c, const Layout& l, Visit visit)
+      : m_file(f), m_chain(c), m_layout(l), m_visit(visit), m_offset(static_cast<std::uint64_t>(c.link)) {}
+
+  bool Done() const { return m_done; }
+  bool Result() const { return m_result; }
+  std::uint64_t Offset() const { return m_offset; }
+
+  void Step() {
+    if (!ReadAt(m_file, m_chain, m_offset, m_layout, m_record)) return Finish(false);
+    if (!m_visit(m_record)) return Finish(true);
+    const std::int32_t next = m_record.next;
+    if (next == -1) return Finish(true);
+    if (next <= 0 || static_cast<std::uint64_t>(next) > m_chain.size || static_cast<std::uint64_t>(next) <= m_offset)
+      return Finish(false);
+    m_offset = static_cast<std::uint64_t>(next);
+  }
+
+ private:
+  void Finish(bool result) {
+    m_done = true;
+    m_result = result;
+  }
+
+  CKVEFile& m_file;
+  Chain& m_chain;
+  const Layout& m_layout;
+  Visit m_visit;
+  std::uint64_t m_offset;
+  Record m_record;
+  bool m_done = false;
+  bool m_result = false;
+};
+
 template <typename Visit>
 bool Walk(CKVEFile& f, Chain& c, const Layout& l, Visit visit) {
-  std::uint64_t offset = static_cast<std::uint64_t>(c.link);
-  Record r;
-  for (;;) {
-    if (!ReadAt(f, c, offset, l, r)) return false;
-    if (!visit(r)) return true;
-    if (r.next == -1) return true;
-    if (r.next <= 0 || static_cast<std::uint64_t>(r.next) > c.size ||
-        static_cast<std::uint64_t>(r.next) <= offset)
-      return false;
-    offset = static_cast<std::uint64_t>(r.next);
+  Walker<Visit> w(f, c, l, visit);
+  while (!w.Done()) w.Step();
+  return w.Result();
+}
+
+// Walks two chains of one block side by side through one window: the step
+// goes to the chain whose next record lies first, so the window passes over
+// the block once for both.
+template <typename VisitA, typename VisitB>
+void WalkTogether(CKVEFile& f, Chain& a, const Layout& la, VisitA visitA, Chain& b, const Layout& lb,
+                  VisitB visitB) {
+  b.Share(a);
+  Walker<VisitA> wa(f, a, la, visitA);
+  Walker<VisitB> wb(f, b, lb, visitB);
+  while (!wa.Done() || !wb.Done()) {
+    if (!wa.Done() && (wb.Done() || wa.Offset() <= wb.Offset()))
+      wa.Step();
+    else
+      wb.Step();
   }
 }
+
+// A record a range walk reports: its fix number and time, handed out when
+// the walk is over.
+struct Reported {
+  bool seen = false;
+  std::int32_t fix = 0;
+  CKVETime time;
+
+  void Take(const Record& r) {
+    seen = true;
+    fix = r.fix;
+    time = r.time;
+  }
+  void Report(std::int32_t* fixOut, SYSTEMTIME* timeOut) const {
+    if (!seen) return;
+    if (fixOut) *fixOut = fix;
+    if (timeOut) *timeOut = SystemTimeFromKveTime(time);
+  }
+};
 
 const sHdrEntry* FixEntry(const CHdrList& header, const Layout*& layout) {
   if (const sHdrEntry* e = header.FindEntry(215, 1)) {
@@ -84,6 +160,40 @@ const sHdrEntry* FixEntry(const CHdrList& header, const Layout*& layout) {
 
 }  // namespace
 
+namespace {
+
+// The fix chain's ends: the first record was read whole and is reported
+// whatever its link; a damaged link only ends the walk after it.
+struct FixEnds {
+  Reported first, last;
+  bool Visit(const Record& r) {
+    if (!first.seen)
+      first.Take(r);
+    else if (r.next != 0 && r.next >= -1)
+      last.Take(r);  // a damaged one is not reported
+    return true;
+  }
+};
+
+// The heartbeat chain's ends: the first record always is reported, a
+// damaged one after it is not.
+struct HeartbeatEnds {
+  std::uint64_t blockSize = 0;
+  Reported first, last;
+  bool Visit(const Record& r) {
+    const bool damaged = r.next == 0 || r.next < -1 || (r.next > 0 && static_cast<std::uint64_t>(r.next) > blockSize);
+    if (!first.seen)
+      first.Take(r);
+    else if (!damaged)
+      last.Take(r);
+    return true;
+  }
+};
+
+}  // namespace
+
+// The ends are kept as read and converted once the walk is over: a
+// conversion per record cost more than reading it.
 bool ReadFixRange(CKVEFile& f, const CHdrList& header, std::int32_t* firstFix, SYSTEMTIME* firstTime,
                   std::int32_t* lastFix, SYSTEMTIME* lastTime) {
   if (firstFix) *firstFix = 0;
@@ -93,22 +203,11 @@ bool ReadFixRange(CKVEFile& f, const CHdrList& header, std::int32_t* firstFix, S
   const Layout* layout;
   Chain c;
   if (!FindChain(f, FixEntry(header, layout), c)) return false;
-  bool first = true;
-  return Walk(f, c, *layout, [&](const Record& r) {
-    // The first record was read whole and is reported whatever its link;
-    // a damaged link only ends the walk after it.
-    if (first) {
-      if (firstFix) *firstFix = r.fix;
-      if (firstTime) *firstTime = SystemTimeFromKveTime(r.time);
-      first = false;
-    } else if (r.next == 0 || r.next < -1) {
-      return true;  // damaged: not reported
-    } else {
-      if (lastFix) *lastFix = r.fix;
-      if (lastTime) *lastTime = SystemTimeFromKveTime(r.time);
-    }
-    return true;
-  });
+  FixEnds ends;
+  const bool walked = Walk(f, c, *layout, [&](const Record& r) { return ends.Visit(r); });
+  ends.first.Report(firstFix, firstTime);
+  ends.last.Report(lastFix, lastTime);
+  return walked;
 }
 
 bool ReadHeartbeatRange(CKVEFile& f, const CHdrList& header, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime) {
@@ -116,15 +215,39 @@ bool ReadHeartbeatRange(CKVEFile& f, const CHdrList& header, SYSTEMTIME* firstTi
   if (lastTime) *lastTime = SYSTEMTIME{};
   Chain c;
   if (!FindChain(f, header.FindEntry(149, 1), c)) return false;
-  bool first = true;
-  return Walk(f, c, kHeartbeat, [&](const Record& r) {
-    if (!first && (r.next == 0 || r.next < -1 || (r.next > 0 && static_cast<std::uint64_t>(r.next) > c.size)))
-      return true;  // damaged: not reported (the first record always is)
-    SYSTEMTIME* out = first ? firstTime : lastTime;
-    if (out) *out = SystemTimeFromKveTime(r.time);
-    first = false;
-    return true;
-  });
+  HeartbeatEnds ends;
+  ends.blockSize = c.size;
+  const bool walked = Walk(f, c, kHeartbeat, [&](const Record& r) { return ends.Visit(r); });
+  ends.first.Report(nullptr, firstTime);
+  ends.last.Report(nullptr, lastTime);
+  return walked;
+}
+
+void ReadFixNumbersAndHeartbeatRange(CKVEFile& f, const CHdrList& header, std::int32_t* firstFix,
+                                     std::int32_t* lastFix, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime) {
+  const Layout* layout;
+  Chain fixes, beats;
+  const bool haveFixes = FindChain(f, FixEntry(header, layout), fixes);
+  const bool haveBeats = FindChain(f, header.FindEntry(149, 1), beats);
+  if (!haveFixes || !haveBeats) {
+    ReadFixRange(f, header, firstFix, nullptr, lastFix, nullptr);
+    ReadHeartbeatRange(f, header, firstTime, lastTime);
+    return;
+  }
+  FixEnds fixEnds;
+  HeartbeatEnds beatEnds;
+  beatEnds.blockSize = beats.size;
+  WalkTogether(
+      f, fixes, *layout, [&](const Record& r) { return fixEnds.Visit(r); }, beats, kHeartbeat,
+      [&](const Record& r) { return beatEnds.Visit(r); });
+  if (firstFix) *firstFix = 0;
+  if (lastFix) *lastFix = 0;
+  if (firstTime) *firstTime = SYSTEMTIME{};
+  if (lastTime) *lastTime = SYSTEMTIME{};
+  fixEnds.first.Report(firstFix, nullptr);
+  fixEnds.last.Report(lastFix, nullptr);
+  beatEnds.first.Report(nullptr, firstTime);
+  beatEnds.last.Report(nullptr, lastTime);
 }
 
 bool ReadFirstFix(CKVEFile& f, const CHdrList& header, CKVETime* time, std::int32_t* fix) {

@@ -15,6 +15,11 @@ bool ReadFixRange(CKVEFile& file, const CHdrList& header, std::int32_t* firstFix
                   std::int32_t* lastFix, SYSTEMTIME* lastTime);
 bool ReadHeartbeatRange(CKVEFile& file, const CHdrList& header, SYSTEMTIME* firstTime,
                         SYSTEMTIME* lastTime);
+// The fix numbers of the fix chain's ends and the times of the heartbeat
+// chain's ends (what ReadFixRange and then ReadHeartbeatRange leave), both
+// chains walked in one pass over the recorded data.
+void ReadFixNumbersAndHeartbeatRange(CKVEFile& file, const CHdrList& header, std::int32_t* firstFix,
+                                     std::int32_t* lastFix, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime);
 bool ReadFirstFix(CKVEFile& file, const CHdrList& header, CKVETime* time, std::int32_t* fix);
 bool FindFixAtOrAfter(CKVEFile& file, const CHdrList& header, const CKVETime& target, CKVETime* time,
                       std::int32_t* fix);

@@ -3,20 +3,6 @@
 #include <algorithm>
 #include <set>
 
-double CQTrigger::SortSeconds() const {
-  if (!IsValid()) return 0.0;
-  return (static_cast<double>(Day()) - 40587.0) * 86400.0 + Seconds();
-}
-
-int CompareTriggers(const CQTrigger& a, const CQTrigger& b) {
-  const double ta = a.SortSeconds(), tb = b.SortSeconds();
-  if (ta < tb) return -1;
-  if (ta > tb) return 1;
-  if (a.exportIndex < b.exportIndex) return -1;
-  if (a.exportIndex > b.exportIndex) return 1;
-  return 0;
-}
-
 void CQTriggerList::RemoveAll() {
   clear();
   shrink_to_fit();

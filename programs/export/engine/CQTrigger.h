@@ -20,8 +20,13 @@ class CQTrigger : public CKVETime {
   CQTrigger() = default;
   CQTrigger(const CKVETime& time, std::int32_t exportIndex) : CKVETime(time), exportIndex(exportIndex) {}
 
-  // Seconds since 1970-01-01; an invalid time counts as 0.
-  double SortSeconds() const;
+  // Seconds since 1970-01-01; an invalid time counts as 0. Inline, as the
+  // comparison below: sorting a long recording's triggers calls them tens
+  // of millions of times.
+  double SortSeconds() const {
+    if (!IsValid()) return 0.0;
+    return (static_cast<double>(Day()) - 40587.0) * 86400.0 + Seconds();
+  }
 
   std::int32_t exportIndex = -1;
   double windowAfter = 0.0;   // seconds a result may lie after the trigger
@@ -29,7 +34,14 @@ class CQTrigger : public CKVETime {
 };
 
 // The order of trigger lists: time, then export index. <0, 0, >0.
-int CompareTriggers(const CQTrigger& a, const CQTrigger& b);
+inline int CompareTriggers(const CQTrigger& a, const CQTrigger& b) {
+  const double ta = a.SortSeconds(), tb = b.SortSeconds();
+  if (ta < tb) return -1;
+  if (ta > tb) return 1;
+  if (a.exportIndex < b.exportIndex) return -1;
+  if (a.exportIndex > b.exportIndex) return 1;
+  return 0;
+}
 
 // A deque: a list of a long recording's triggers grows without copying
 // itself into a twice as large one.

@@ -64,13 +64,6 @@ bool CRawObsDbMap::OpenDatabase(const std::string& path) {
   return false;
 }
 
-std::string CRawObsDbMap::MakeKey(std::int32_t e, std::int32_t i, std::int32_t s, std::int32_t o,
-                                  std::int32_t n) {
-  std::string key = std::to_string(e);
-  for (const std::int32_t part : {i, s, o, n}) key.append(1, '-').append(std::to_string(part));
-  return key;
-}
-
 const sObsWrap* CRawObsDbMap::FindEntry(std::int32_t systemId, std::int32_t observationId,
                                         std::int32_t nodeId) const {
   if (!m_sources) return nullptr;
@@ -149,7 +142,7 @@ void CRawObsDbMap::FillBeamNodes(CRawObsDb& source, std::int32_t systemId) const
   }
 }
 
-const CRawObsDb* CRawObsDbMap::FetchCurrent(const std::string& key) const {
+const CRawObsDb* CRawObsDbMap::FetchCurrent(const RawSourceKey& key) const {
   const auto it = m_map.find(key);
   if (it == m_map.end() || it->second->kept.empty()) return nullptr;
   return it->second.get();
@@ -176,7 +169,7 @@ bool ReadWholeRecord(RawDataBlock& block, ReadAheadWindow& window, std::int32_t 
 
 }  // namespace
 
-const CRawObsDb* CRawObsDbMap::ReadNearest(const std::string& key, const CKVETime& time,
+const CRawObsDb* CRawObsDbMap::ReadNearest(const RawSourceKey& key, const CKVETime& time,
                                            double forwardLimit, double backwardLimit) {
   if (m_map.empty() || !m_block.IsOpen()) return nullptr;
   const auto it = m_map.find(key);

@@ -11,6 +11,7 @@
 
 #include "core/CKVETime.h"
 #include "programs/export/engine/RawDataBlock.h"
+#include "programs/export/engine/RawSourceKey.h"
 #include "programs/export/engine/sObsWrap.h"
 
 class CHdrList;
@@ -64,17 +65,19 @@ class CRawObsDbMap {
   void Close() { m_block.Close(); }
   RawDataBlock& Block() { return m_block; }
 
-  static std::string MakeKey(std::int32_t exportIndex, std::int32_t itemIndex, std::int32_t systemId,
-                             std::int32_t observationId, std::int32_t nodeId);
+  static RawSourceKey MakeKey(std::int32_t exportIndex, std::int32_t itemIndex, std::int32_t systemId,
+                              std::int32_t observationId, std::int32_t nodeId) {
+    return {exportIndex, itemIndex, systemId, observationId, nodeId};
+  }
   // The source of the key, made on first use; null when no stream matches.
   CRawObsDb* GetSource(std::int32_t exportIndex, std::int32_t itemIndex, std::int32_t systemId,
                        std::int32_t observationId, std::int32_t nodeId);
   // The record nearest to `time` within the limits (seconds after and
   // before); null when there is none. The source must exist (GetSource).
-  const CRawObsDb* ReadNearest(const std::string& key, const CKVETime& time, double forwardLimit,
+  const CRawObsDb* ReadNearest(const RawSourceKey& key, const CKVETime& time, double forwardLimit,
                                double backwardLimit);
   // The source's kept record, without reading; null when there is none.
-  const CRawObsDb* FetchCurrent(const std::string& key) const;
+  const CRawObsDb* FetchCurrent(const RawSourceKey& key) const;
   // While set, ReadNearest reads nothing and gives again what each
   // source's last search gave (null where that found nothing): a second
   // evaluation of the same trigger must see the records of the first, the
@@ -101,7 +104,7 @@ class CRawObsDbMap {
   const CSysDefList* m_systems = nullptr;
   const CObsDefList* m_observations = nullptr;
   const CNodeDefList* m_nodes = nullptr;
-  std::map<std::string, std::unique_ptr<CRawObsDb>> m_map;
+  std::map<RawSourceKey, std::unique_ptr<CRawObsDb>> m_map;
   std::map<const sObsWrap*, ReadAheadWindow> m_windows;  // by stream
   RawDataBlock m_block;
   std::vector<std::uint8_t> m_scratch;

@@ -80,13 +80,7 @@ void CResDbMap::Close() {
   m_adjustmentPayload = m_nodePayload = -1;
 }
 
-std::string CResDbMap::MakeKey(std::int32_t e, std::int32_t k, std::int32_t a, std::int32_t b) {
-  char key[64];
-  std::snprintf(key, sizeof key, "%d-%d-%d-%d", e, k, a, b);
-  return key;
-}
-
-CResDb* CResDbMap::Lookup(const std::string& key) const {
+CResDb* CResDbMap::Lookup(const Key& key) const {
   const auto it = m_map.find(key);
   return it == m_map.end() ? nullptr : it->second.get();
 }
@@ -155,7 +149,7 @@ bool CResDbMap::FollowLink(const Payload& p, std::int64_t current, std::int64_t 
 CResDb* CResDbMap::Nearest(CResDb* c, const Payload& p, std::size_t size, const CQTrigger& trigger) {
   if (!c || !m_file.IsOpen() || p.position < 0) return nullptr;
   std::int64_t offset = c->nextOffset;
-  std::vector<std::uint8_t> read;
+  std::vector<std::uint8_t>& read = m_read;
   if (!ReadAt(*c->window, p, offset, size, read)) return nullptr;
   for (;;) {
     const std::int32_t e = Link(read);
@@ -216,7 +210,7 @@ CResDb* CResDbMap::FindNodeRecordAtOrBefore(const CQTrigger& trigger, std::int32
 CResDb* CResDbMap::AtOrBefore(CResDb* c, const CQTrigger& trigger) {
   if (!c || !m_file.IsOpen() || m_node.position < 0) return nullptr;
   std::int64_t offset = c->nextOffset;
-  std::vector<std::uint8_t> read;
+  std::vector<std::uint8_t>& read = m_read;
   if (!ReadAt(*c->window, m_node, offset, kNodeRecordSize, read)) return nullptr;
   for (;;) {
     const std::int32_t e = Link(read);

@@ -62,7 +62,12 @@ class CResDbMap {
   const CResAdjList* Adjustments() const { return m_adjustments; }
   const CResNodeList* Nodes() const { return m_nodes; }
 
-  static std::string MakeKey(std::int32_t exportIndex, std::int32_t itemKey, std::int32_t a, std::int32_t b);
+  // A cursor's key: export object, item, and the two ids. Looked up per
+  // trigger, it is compared as four numbers, not formatted as a text.
+  using Key = std::array<std::int32_t, 4>;
+  static Key MakeKey(std::int32_t exportIndex, std::int32_t itemKey, std::int32_t a, std::int32_t b) {
+    return {exportIndex, itemKey, a, b};
+  }
   CResDb* AddAdjustmentCursor(std::int32_t exportIndex, std::int32_t itemKey, std::int32_t adjustmentId);
   CResDb* AddNodeCursor(std::int32_t exportIndex, std::int32_t itemKey, std::int32_t computationId,
                         std::int32_t nodeId);
@@ -81,7 +86,7 @@ class CResDbMap {
     return CollectNodeUpdateTimes(
         exportIndex, computationId, nodeId, step, [&times](const CKVETime& t) { times.push_back(t); }, byDistance);
   }
-  CResDb* Lookup(const std::string& key) const;
+  CResDb* Lookup(const Key& key) const;
   // While set, the searches read nothing and give again what each cursor's
   // last search gave (null where that found nothing): a second evaluation
   // of the same trigger must see the results of the first.
@@ -122,9 +127,10 @@ class CResDbMap {
   Payload m_adjustment, m_node;
   const CResAdjList* m_adjustments = nullptr;
   const CResNodeList* m_nodes = nullptr;
-  std::map<std::string, std::unique_ptr<CResDb>> m_map;
+  std::map<Key, std::unique_ptr<CResDb>> m_map;
   std::map<std::array<std::int32_t, 3>, ReadAheadWindow> m_windows;  // by stream: node or not, its two ids
   bool m_repeatLastSearch = false;
+  std::vector<std::uint8_t> m_read;  // the record a search reads, kept for the next search's buffer
 };
 
 // The time of a result record (SYSTEMTIME at byte 4); invalid when short.

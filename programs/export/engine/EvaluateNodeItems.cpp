@@ -146,6 +146,16 @@ bool SetCompareValue(const CRynexExportList& list, CRynexItem& sub, int id, cons
 
 // "Node Result": the node's definition, its vessel, its position and
 // motion at the trigger, and a second node against it.
+// The record's latitudes and longitudes where its position is still the one
+// the record was converted at (not moved on to the trigger): the same
+// conversion, made once per record instead of once more for the items.
+void TakeConversions(const NodeRecordInfo& info, const RynexNodeResult& result, GeoPosition& geo) {
+  if (!info.converted || std::memcmp(&info.convertedAt[0], &result.easting, sizeof(double)) != 0 ||
+      std::memcmp(&info.convertedAt[1], &result.northing, sizeof(double)) != 0)
+    return;
+  for (int k : {0, 1}) geo.Take(k == 1, info.geographicKnown[k], info.geographic[k][0], info.geographic[k][1]);
+}
+
 void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   RynexEvaluation::MarkNoData(item);
   CKVETime time;
@@ -157,6 +167,7 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
   item.UpdateStale(age);
   const sObjDef* vessel = list.objects ? list.objects->FindObject(node->nObjectId) : nullptr;
   GeoPosition geo(list.datum, result.easting, result.northing);
+  TakeConversions(info, result, geo);
   std::optional<SecondNode> second;
   NodeErrorFigures errorFigures(info.gridCovariance, info.geographicCovariance);
   RynexEvaluation::ForEachSubItem(item, [&](CRynexItem& sub, int id) {

@@ -82,7 +82,7 @@ using RynexEvaluation::UsesWgs84;
 
 const CRawObsDb* Lookup(CRynexExportList& list, const CQTrigger& trigger, std::size_t itemIndex,
                         std::int32_t systemId, std::int32_t observationId) {
-  const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(itemIndex),
+  const RawSourceKey key = CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(itemIndex),
                                                 systemId, observationId, 0);
   return list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
 }
@@ -233,7 +233,7 @@ void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRyne
   const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
   const std::int32_t observationId = item.sourceIds[CRynexItem::SlotObservation1];
   if (systemId <= 0 || observationId <= 0) return;
-  const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(index), systemId,
+  const RawSourceKey key = CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(index), systemId,
                                                 observationId, 0);
   const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
   if (!source || source->kept.size() < 40 || source->entry.recordType != 94) return;
@@ -327,7 +327,7 @@ void EvaluateUsbl(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& 
   const std::int32_t systemId = item.sourceIds[CRynexItem::SlotSystem1];
   const std::int32_t nodeId = std::max(item.sourceIds[CRynexItem::SlotNode1], 0);
   if (systemId <= 0) return;
-  const std::string key =
+  const RawSourceKey key =
       CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(index), systemId, 0, nodeId);
   const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
   if (!source || source->kept.size() < 64 || source->entry.recordType != 86) return;
@@ -374,7 +374,7 @@ void EvaluateUsbl(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& 
 // date is set.
 bool ReadFixRecord(CRynexExportList& list, const CQTrigger& trigger, std::uint8_t (&value)[72]) {
   std::memset(value, 0, sizeof value);
-  const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, -1, -2, 0, 0);
+  const RawSourceKey key = CRawObsDbMap::MakeKey(trigger.exportIndex, -1, -2, 0, 0);
   const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
   if (!source || source->kept.empty()) return false;
   if (source->entry.recordType == 216 && source->kept.size() >= 56)
@@ -390,7 +390,7 @@ bool ReadFixRecord(CRynexExportList& list, const CQTrigger& trigger, std::uint8_
 // present when its second time is set.
 bool ReadPpsRecord(CRynexExportList& list, const CQTrigger& trigger, std::uint8_t (&value)[128]) {
   std::memset(value, 0, sizeof value);
-  const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, -1, -3, 0, 0);
+  const RawSourceKey key = CRawObsDbMap::MakeKey(trigger.exportIndex, -1, -3, 0, 0);
   const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
   if (!source || source->kept.size() < 152 || source->entry.recordType != 242) return false;
   Raw242ToPpsValue(value, source->kept.data());
@@ -523,7 +523,7 @@ bool SetSessionValue(CRynexExportList& list, const CQTrigger& trigger, CRynexIte
     case 76: case 77: case 78: item.SetValueText(session.fileNames[static_cast<std::size_t>(item.itemId - 76)]); return true;
     case 80: item.SetValueInt(session.sequenceNumber); return true;
     case 134: {
-      const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, -1, -1, 0, 0);
+      const RawSourceKey key = CRawObsDbMap::MakeKey(trigger.exportIndex, -1, -1, 0, 0);
       const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
       // The heartbeat record: link, the usage word, the time.
       if (source && source->kept.size() >= 24) item.SetValueUInt(ReadValue<std::uint32_t>(source->kept.data(), 4));

@@ -27,7 +27,7 @@ Recorded ReadObservation(CRynexExportList& list, const CQTrigger& trigger, std::
                          std::int32_t systemId, std::int32_t observationId) {
   Recorded r;
   if (observationId <= 0) return r;
-  const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(itemIndex), systemId,
+  const RawSourceKey key = CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(itemIndex), systemId,
                                                 observationId, 0);
   const CRawObsDb* source = list.RawObsMap().ReadNearest(key, trigger, trigger.windowAfter, trigger.windowBefore);
   if (!source || source->kept.empty()) return r;

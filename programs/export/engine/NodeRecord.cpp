@@ -38,9 +38,11 @@ NodeChoice Choose(const CRynexExportList& list, const CRynexItem& item, int whic
 std::optional<double> ChartHeightAt(const CChartDatum* chart, double easting, double northing, double height) {
   if (!chart) return height;
   double point[3] = {easting, northing, height};
-  // The datum's conversions keep their work point in the object.
+  // The datum's conversions keep their work point in the object. The point
+  // comes back geographic: only the offset is wanted, and projecting the
+  // point back onto the grid cost a projection per epoch for nothing.
   auto* datum = const_cast<CChartDatum*>(chart);
-  const double offset = datum->ComputeChartDatumOffset(point, kGridKind, kGridKind, 0, 0, false, 0);
+  const double offset = datum->ComputeChartDatumOffset(point, kGridKind, kGeographicKind, 0, 0, false, 0);
   if (offset == kNotAvailable || (datum->Status() & (kDatumStepFailed | kNoGeoidHeight | kNoLevelHeight)))
     return std::nullopt;
   return height - offset;
@@ -67,10 +69,17 @@ void FillFromEvent(CRynexExportList& list, const NodeEvent& event, std::int32_t 
   record.depth = event.depth;
   if (const IRynexDatum* datum = list.datum) {
     record.convergence = datum->GetConvergenceAt(record.easting, record.northing);
-    datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetSurvey, record.latitude,
-                            record.longitude);
-    datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetWgs84, record.latitudeWgs84,
-                            record.longitudeWgs84);
+    info.geographicKnown[0] = datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetSurvey,
+                                                      record.latitude, record.longitude);
+    info.geographicKnown[1] = datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetWgs84,
+                                                      record.latitudeWgs84, record.longitudeWgs84);
+    info.converted = true;
+    info.convertedAt[0] = record.easting;
+    info.convertedAt[1] = record.northing;
+    info.geographic[0][0] = record.latitude;
+    info.geographic[0][1] = record.longitude;
+    info.geographic[1][0] = record.latitudeWgs84;
+    info.geographic[1][1] = record.longitudeWgs84;
   }
   info.hasWgs84Height = list.Positions().Wgs84Height(event.easting, event.northing, event.height,
                                                      record.heights[RynexNodeResult::HeightWgs84]);

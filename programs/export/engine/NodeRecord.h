@@ -30,6 +30,14 @@ struct NodeRecordInfo {
   double gridCovariance[6] = {};
   double geographicCovariance[6] = {};
   double quality[4] = {};
+  // A results-file record's grid position as the datum converted it, on the
+  // survey datum [0] and on WGS 84 [1]: whether it could, the latitude and
+  // longitude. Items of the same position take them instead of converting
+  // it again (`convertedAt`: the easting and northing converted).
+  bool converted = false;
+  double convertedAt[2] = {};
+  bool geographicKnown[2] = {};
+  double geographic[2][2] = {};
 };
 
 // `which` 1: the item's first node and computation, 2: its second.

@@ -17,7 +17,7 @@ struct FoundPing {
 
 FoundPing FindPing(CRynexExportList& list, const CQTrigger& trigger, const CRynexItem& item, std::size_t itemIndex,
                    const SensorPingForm& form, PingCache& pings) {
-  const std::string key = CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(itemIndex),
+  const RawSourceKey key = CRawObsDbMap::MakeKey(trigger.exportIndex, static_cast<std::int32_t>(itemIndex),
                                                 item.sourceIds[CRynexItem::SlotSystem1], 0, 0);
   FoundPing found;
   found.source = list.RawObsMap().FetchCurrent(key);

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "layout/SensorPing.h"
+#include "programs/export/engine/RawSourceKey.h"
 
 class CQTrigger;
 class CRynexExportList;
 class CRynexItem;
 
 // The pings found at one trigger by source key (none when there was none).
-using PingCache = std::map<std::string, std::optional<SensorPing>>;
+using PingCache = std::map<RawSourceKey, std::optional<SensorPing>>;
 
 // `itemIndex` is the index the preparation registered the item under (a
 // copy's template). Both fill the item or give the beam or cell numbers

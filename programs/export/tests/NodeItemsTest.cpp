@@ -818,6 +818,62 @@ std::unique_ptr<CChartDatum> ChartDatumWithAreaModel(const GeoidTestFolder& fold
 
 }  // namespace
 
+// The latitudes and longitudes of a node result are its grid position's on
+// each datum, whether the record's own conversion serves (the position as
+// recorded, nearest the trigger) or the position moved on to the trigger
+// is converted again (unfiltered).
+TEST(NodeItems, LatitudeAndLongitudeAreThoseOfTheItemsGridPosition) {
+  const auto event = [](std::size_t i) {
+    NodeEvent e = TestNodeEvent(i);
+    e.easting = 575000.0 + 10.0 * static_cast<double>(i);
+    e.northing = 5795000.0;
+    return e;
+  };
+  const auto group = [](bool unfiltered) {
+    auto item = NodeResult(kVesselNode, kComputation);
+    for (int id : {357, 358}) {
+      auto wgs84 = std::make_unique<CRynexItem>(id);
+      wgs84->property.flags |= CRynexProperty::FlagHeightWgs84;
+      item->AddSubItem(std::move(wgs84));
+    }
+    if (unfiltered) item->property.flags |= CRynexProperty::FlagDeskew;
+    std::vector<std::unique_ptr<CRynexItem>> items;
+    items.push_back(std::move(item));
+    return items;
+  };
+  for (bool unfiltered : {false, true}) {
+    SCOPED_TRACE(unfiltered ? "unfiltered" : "nearest");
+    NodeFixture f(Ed50SurveyWithShift(), event);
+    CRynexExport& object = f.Bind(true, group(unfiltered));
+    ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(28), 0));
+    // The position the items stand for, from a fresh run of the same batch.
+    NodeFixture g(Ed50SurveyWithShift(), event);
+    CRynexExport& fresh = g.Bind(true, group(unfiltered));
+    CKVETime time;
+    RynexNodeResult result;
+    ASSERT_NE(GetNodeRecord(g.list, Trigger(28), *fresh.layout.items[0], 0, time, result, 1), nullptr);
+    ASSERT_NE(g.list.datum, nullptr);
+    int compared = 0;
+    for (const auto& sub : object.layout.items[0]->subItems) {
+      if (sub->itemId != 357 && sub->itemId != 358) continue;
+      const bool wgs84 = (sub->property.flags & CRynexProperty::FlagHeightWgs84) != 0;
+      double latitude = 0, longitude = 0;
+      ASSERT_TRUE(g.list.datum->GridToGeographic(result.easting, result.northing,
+                                                 wgs84 ? IRynexDatum::TargetWgs84 : IRynexDatum::TargetSurvey,
+                                                 latitude, longitude));
+      CRynexItem expected(sub->itemId);
+      expected.property.flags = sub->property.flags;
+      expected.SetValueGeo(sub->itemId == 357 ? latitude : longitude);
+      EXPECT_FALSE(sub->valueText.empty());
+      EXPECT_EQ(sub->valueText, expected.valueText) << sub->itemId << (wgs84 ? " WGS 84" : "");
+      ++compared;
+    }
+    EXPECT_EQ(compared, 4);
+    // The WGS 84 latitude is another than the survey's.
+    EXPECT_NE(Sub(*object.layout.items[0], 357).valueText, object.layout.items[0]->subItems.back()->valueText);
+  }
+}
+
 TEST(NodeItems, ChartHeightsOnlyWhereTheChartDatumOffsetIsWhole) {
   GeoidTestFolder folder;
   CHdrList chartHeader;

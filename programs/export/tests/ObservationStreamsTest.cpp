@@ -77,7 +77,7 @@ TEST(RawObservationMap, NearestRecordWithinTheLimitsMovingForward) {
   CRawObsDbMap& map = s.list.rawObsMap;
   ASSERT_NE(map.GetSource(0, 1, -1, 0, 0), nullptr);
   EXPECT_EQ(map.GetSource(0, 1, 5, 0, 0), nullptr);  // no stream of system 5
-  const std::string key = CRawObsDbMap::MakeKey(0, 1, -1, 0, 0);
+  const RawSourceKey key = CRawObsDbMap::MakeKey(0, 1, -1, 0, 0);
   EXPECT_EQ(map.ReadNearest(CRawObsDbMap::MakeKey(0, 2, -1, 0, 0), At(10), 0.5, 0.5), nullptr);
   struct Step {
     double trigger;

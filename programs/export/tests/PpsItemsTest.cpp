@@ -96,7 +96,7 @@ TEST(PpsItems, RecordsOfAnotherStatusArePassedOver) {
   list.rawObsMap.Init(&list.obsIndex);
   ASSERT_TRUE(list.rawObsMap.OpenDatabase((dir / "pps.db").string()));
   ASSERT_NE(list.rawObsMap.GetSource(0, 0, -3, 0, 0), nullptr);
-  const std::string key = CRawObsDbMap::MakeKey(0, 0, -3, 0, 0);
+  const RawSourceKey key = CRawObsDbMap::MakeKey(0, 0, -3, 0, 0);
   struct Step {
     double trigger, expected;  // -1: nothing
   };

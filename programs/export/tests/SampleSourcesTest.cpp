@@ -46,7 +46,7 @@ TEST(SampleSources, DefinitionsHeaderCopiesAndTheKeptRecord) {
   EXPECT_EQ(gyro->systemObservations[0]->nObsId, 10000001);
   EXPECT_EQ(gyro->headerRecordId, 0);
 
-  const std::string key = CRawObsDbMap::MakeKey(0, 1, 3, 10000001, 0);
+  const RawSourceKey key = CRawObsDbMap::MakeKey(0, 1, 3, 10000001, 0);
   EXPECT_EQ(map.FetchCurrent(key), nullptr);  // nothing read yet
   const CKVETime trigger = CKVETime::FromTimeRecord(TimeRecord{61391, 0, 36005.0});
   const CRawObsDb* read = map.ReadNearest(key, trigger, 1.0, 1.0);
