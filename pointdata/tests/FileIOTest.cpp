@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Kve::GenBin2;
 using PointDataTest::ReadAll;
@@ -159,6 +161,65 @@ TEST_P(WritableIO, LargeWritesAndReadsCrossManyBuffers)
 
 INSTANTIATE_TEST_SUITE_P(Backends, WritableIO, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "fstream" : "stdio"; });
+
+// Records lent in place from the read-only window while headers are read
+// around them, in sizes that run across the ends of its buffers: each lent
+// record holds the file's bytes and keeps them while held, even after its
+// borrower changed them and the window moved on; the changed bytes never
+// come back from the window, which reads them afresh from the file.
+TEST(FileIOfStreamReading, LentRecordsKeepTheirBytesAndChangesNeverComeBack)
+{
+    TempDir dir;
+    const std::string path = dir.File("lent.bin");
+    std::vector<char> file(900000);
+    for (std::size_t i = 0; i < file.size(); ++i)
+        file[i] = static_cast<char>(i * 13 + i / 4093);
+    WriteAll(path, file);
+    FileIO_fStream io;
+    ASSERT_TRUE(io.Open(path, true, false, nullptr));
+    struct Lent
+    {
+        std::shared_ptr<char> owner;
+        char* bytes;
+        std::uint32_t size;
+    };
+    std::vector<Lent> held;
+    std::uint32_t pos = 0;
+    for (std::uint32_t k = 0;; ++k)
+    {
+        char header[20];
+        const std::uint32_t size = 3000 + (k * 7919) % 40000;
+        if (pos + 20 + size > file.size())
+            break;
+        ASSERT_EQ(io.Read(header, 20), 20u);
+        ASSERT_TRUE(std::equal(header, header + 20, file.begin() + pos)) << pos;
+        pos += 20;
+        Lent l{nullptr, nullptr, size};
+        l.bytes = io.LendInPlace(size, l.owner);
+        ASSERT_NE(l.bytes, nullptr) << pos;
+        ASSERT_TRUE(std::equal(l.bytes, l.bytes + size, file.begin() + pos)) << pos;
+        ASSERT_EQ(io.Tell(), pos + size);
+        pos += size;
+        std::fill_n(l.bytes, size, 'X');
+        if (k % 4 == 0)
+        {
+            // Back over the changed bytes, most likely still in the buffer.
+            std::vector<char> again(size);
+            io.Seek(pos - size, 0);
+            ASSERT_EQ(io.Read(again.data(), size), size);
+            ASSERT_TRUE(std::equal(again.begin(), again.end(), file.begin() + (pos - size))) << pos;
+        }
+        // Let every third one go: its buffer may serve later reads.
+        if (k % 3 != 2)
+            held.push_back(std::move(l));
+    }
+    for (const Lent& l : held)
+        EXPECT_TRUE(std::all_of(l.bytes, l.bytes + l.size, [](char c) { return c == 'X'; }));
+    io.Seek(0, 0);
+    std::vector<char> back(file.size());
+    ASSERT_EQ(io.Read(back.data(), static_cast<std::uint32_t>(back.size())), file.size());
+    EXPECT_EQ(back, file);
+}
 
 TEST(FileIOMapped, ClampsSeeksAndRefusesShortReadsAndWritingOpens)
 {

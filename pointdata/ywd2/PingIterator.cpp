@@ -203,7 +203,7 @@ bool LazyPing::LoadView()
         return false;
     }
     viewNode = nullptr;
-    const auto& first = raw->records[0].payload;
+    const std::span<const char> first = raw->records[0].Bytes();
     if (nodeInfo && raw->fileInfo && first.size() >= 9)
         viewNode = PingIterator::NodeRecordFor(GetLE<double>(first.data(), 1), raw->systemKey,
                                                raw->transducerKey, *raw->fileInfo);
@@ -361,7 +361,8 @@ std::shared_ptr<RawPingMemory> PingIterator::TakeRawPing()
         // Payloads keep their size: the next read into one then only
         // overwrites bytes instead of zeroing them first.
         for (RawRecord& r : p->records)
-            sparePayloads.push_back(std::move(r.payload));
+            if (r.payload.capacity() != 0)
+                sparePayloads.push_back(std::move(r.payload));
         p->records.clear();
         p->fileInfo.reset();
         p->beamStatus.clear();
@@ -385,7 +386,30 @@ std::vector<char> PingIterator::TakeSparePayload()
     return b;
 }
 
-std::shared_ptr<RawPingMemory> PingIterator::Collect()
+bool PingIterator::ReadRecord(RawPingMemory& ping, bool lend)
+{
+    RawRecord r;
+    r.fileIndex = static_cast<std::int32_t>(files.FileIndex());
+    r.recordOffset = files.Offset();
+    r.header = files.Header();
+    if (lend)
+        r.lent = files.LendPayload(r.lender);
+    if (r.lent)
+    {
+        r.lentSize = r.header.size;
+    }
+    else
+    {
+        if (!files.ReadPayload())
+            return false;
+        r.payload = TakeSparePayload();
+        files.TakePayload(r.payload);
+    }
+    ping.records.push_back(std::move(r));
+    return true;
+}
+
+std::shared_ptr<RawPingMemory> PingIterator::Collect(bool lend)
 {
     if (!fileInfo)
         fileInfo = MakeFileInfo(files.FileIndex());
@@ -433,7 +457,7 @@ std::shared_ptr<RawPingMemory> PingIterator::Collect()
             break;
         const bool accept = wanted && (h.type == 19 || holds) &&
                             (systemFilter.empty() || systemFilter.count(systemKey) != 0);
-        if (!accept || !files.ReadPayload())
+        if (!accept || !ReadRecord(*ping, lend))
         {
             files.SkipPayload();
             Advance();
@@ -441,9 +465,6 @@ std::shared_ptr<RawPingMemory> PingIterator::Collect()
         }
         ping->systemKey = systemKey;
         ping->transducerKey = transducerKey;
-        ping->records.push_back(
-            {static_cast<std::int32_t>(files.FileIndex()), files.Offset(), h, TakeSparePayload()});
-        files.TakePayload(ping->records.back().payload);
         mask |= TypeBit(h.type);
         Advance();
         if (fileInfo && mask == fileInfo->expectedMask && attributes.empty())
@@ -464,7 +485,7 @@ void PingIterator::ReportProgress()
         progress->Report(lastFraction, caption, message);
 }
 
-bool PingIterator::DeliverRaw()
+bool PingIterator::DeliverRaw(bool lend)
 {
     if (!started)
     {
@@ -474,7 +495,7 @@ bool PingIterator::DeliverRaw()
     current.reset();
     if (atEnd)
         return false;
-    current = Collect();
+    current = Collect(lend);
     if (!current)
         return false;
     ReportProgress();
@@ -491,7 +512,7 @@ void PingIterator::LoadInto(CPing& out)
 
 bool PingIterator::Next(LazyPing& out)
 {
-    if (!DeliverRaw())
+    if (!DeliverRaw(true))
         return false;
     out.DropPing();
     out.DropView();

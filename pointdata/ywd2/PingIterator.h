@@ -3,7 +3,11 @@
 // ping (validated ping, raw footprints, uncertainties, launch angles,
 // attribute values) follow each other in a file; they are gathered unread
 // into a RawPingMemory shared by every CPing or PingView made from it, and
-// decoded only when a caller asks.
+// decoded only when a caller asks. A lazy ping's records are lent in place
+// from the read buffer where the file's I/O can lend them (see
+// RawPingMemory.h for what holding one costs); the records of a ping
+// decoded by the iterator (Next, ReadNext into a CPing) are copies, so that
+// a kept CPing holds only its own bytes.
 
 #include "pointdata/genbin2/CFileIterator.h"
 #include "pointdata/genbin2/IRecordInfoProvider.h"
@@ -149,11 +153,12 @@ public:
 private:
     std::shared_ptr<SharedFileInfo> MakeFileInfo(std::uint32_t fileIndex);
     bool LoadNodeTables(SharedFileInfo& info, const std::string& path);
-    std::shared_ptr<RawPingMemory> Collect();
+    std::shared_ptr<RawPingMemory> Collect(bool lend);
+    bool ReadRecord(RawPingMemory& ping, bool lend);
     std::shared_ptr<RawPingMemory> TakeRawPing();
     std::vector<char> TakeSparePayload();
     bool Advance();
-    bool DeliverRaw();
+    bool DeliverRaw(bool lend = false);
     void LoadInto(CPing& out);
     void ReportProgress();
     void KeysOfCurrent(std::int32_t& systemKey, std::int32_t& transducerKey,
