@@ -232,6 +232,7 @@ bool PingIterator::Reset()
     files.Reset();
     fileInfo.reset();
     current.reset();
+    slotKeys.clear();
     started = false;
     atEnd = false;
     lastFraction = 0.0;
@@ -334,20 +335,49 @@ void PingIterator::KeysOfCurrent(std::int32_t& systemKey, std::int32_t& transduc
         systemKey = transducerKey = 0;
         return;
     }
-    GenBin2::File* f =
-        collection->GetFileList().Access(static_cast<std::int32_t>(files.FileIndex()));
-    const GenBin2::StreamEntry* e =
-        f ? f->FindStreamBySlot(static_cast<std::uint16_t>(slot)) : nullptr;
-    if (e)
+    const SlotKeys k = KeysOfSlot(slot);
+    if (k.found)
     {
-        systemKey = static_cast<std::int32_t>(e->key.part2);
-        transducerKey = static_cast<std::int32_t>(e->key.part3);
+        systemKey = k.systemKey;
+        transducerKey = k.transducerKey;
     }
     else
     {
         systemKey = -1;
         transducerKey = previous;
     }
+}
+
+// Looked up once per slot of a file that is only read (its stream index
+// stays as it is); every record asked the file's index before.
+PingIterator::SlotKeys PingIterator::KeysOfSlot(std::uint32_t slot)
+{
+    if (files.FileIndex() != slotKeysFile)
+    {
+        slotKeysFile = files.FileIndex();
+        slotKeys.clear();
+    }
+    if (slot < slotKeys.size() && slotKeys[slot].known)
+        return slotKeys[slot];
+    GenBin2::File* f =
+        collection->GetFileList().Access(static_cast<std::int32_t>(files.FileIndex()));
+    const GenBin2::StreamEntry* e =
+        f ? f->FindStreamBySlot(static_cast<std::uint16_t>(slot)) : nullptr;
+    SlotKeys k;
+    k.known = true;
+    k.found = e != nullptr;
+    if (e)
+    {
+        k.systemKey = static_cast<std::int32_t>(e->key.part2);
+        k.transducerKey = static_cast<std::int32_t>(e->key.part3);
+    }
+    if (f && f->GetMode() != GenBin2::File::Write)
+    {
+        if (slot >= slotKeys.size())
+            slotKeys.resize(slot + 1);
+        slotKeys[slot] = k;
+    }
+    return k;
 }
 
 std::shared_ptr<RawPingMemory> PingIterator::TakeRawPing()
