@@ -30,6 +30,15 @@ class WritableIO : public ::testing::TestWithParam<int>
 {
 };
 
+// n bytes that repeat no short pattern: a byte read from the wrong place shows.
+std::vector<char> Patterned(std::size_t n)
+{
+    std::vector<char> data(n);
+    for (std::size_t i = 0; i < n; ++i)
+        data[i] = static_cast<char>(i * 7 + i / 251);
+    return data;
+}
+
 } // namespace
 
 TEST_P(WritableIO, SwitchesBetweenReadingAndWritingWithoutLosingBytes)
@@ -102,9 +111,7 @@ TEST_P(WritableIO, ForwardSkipsWhileReadingLandWhereAskedForReadsAndWrites)
 {
     TempDir dir;
     const std::string path = dir.File("d.bin");
-    std::vector<char> data(100000);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<char>(i * 7 + i / 251);
+    const std::vector<char> data = Patterned(100000);
     WriteAll(path, data);
     auto io = MakeWritable(GetParam());
     ASSERT_TRUE(io->Open(path, false, false, nullptr));
@@ -143,9 +150,7 @@ TEST_P(WritableIO, LargeWritesAndReadsCrossManyBuffers)
     TempDir dir;
     auto io = MakeWritable(GetParam());
     ASSERT_TRUE(io->Open(dir.File("d.bin"), false, false, nullptr));
-    std::vector<char> big(300000);
-    for (std::size_t i = 0; i < big.size(); ++i)
-        big[i] = static_cast<char>(i * 7 + i / 251);
+    std::vector<char> big = Patterned(300000);
     io->Write(big.data(), static_cast<std::uint32_t>(big.size()));
     // patch 4 bytes far back, as record linking does
     io->Seek(1000, 0);
@@ -171,9 +176,7 @@ TEST(FileIOfStreamReading, LentRecordsKeepTheirBytesAndChangesNeverComeBack)
 {
     TempDir dir;
     const std::string path = dir.File("lent.bin");
-    std::vector<char> file(900000);
-    for (std::size_t i = 0; i < file.size(); ++i)
-        file[i] = static_cast<char>(i * 13 + i / 4093);
+    const std::vector<char> file = Patterned(900000);
     WriteAll(path, file);
     FileIO_fStream io;
     ASSERT_TRUE(io.Open(path, true, false, nullptr));
