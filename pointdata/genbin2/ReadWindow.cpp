@@ -1,6 +1,7 @@
 #include "pointdata/genbin2/ReadWindow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,9 @@ bool ReadWindow::Fill(std::uint64_t pos)
     const bool carry = Holds(pos, 0) && pos < end && end % kPage == 0;
     if (buffer_.use_count() > 1)
         TakeFreeBuffer();
+    // The last borrower of the buffer may have let go of it on another
+    // thread: its reads of the buffer come before the refill.
+    std::atomic_thread_fence(std::memory_order_acquire);
     start_ = pos & ~std::uint64_t{kPage - 1};
     length_ = 0;
     servedFrom_ = start_;
