@@ -19,13 +19,15 @@ public:
     explicit ByteVectorArchive(std::vector<char>& bytes) : m_bytes(&bytes), m_source(&bytes) {}
     /// A reading archive: every write throws code 7.
     explicit ByteVectorArchive(const std::vector<char>& bytes) : m_source(&bytes) {}
+    /// A reading archive over `size` bytes at `data`, not owned either.
+    ByteVectorArchive(const char* data, std::size_t size) : m_data(data), m_size(size) {}
 
     /// The next `count` bytes in place, consumed; throws as a read past the
     /// end does. Lets lists of fixed-size records be parsed without a copy.
     const char* Consume(std::size_t count)
     {
         CheckAvailable(count);
-        const char* p = m_source->data() + m_position;
+        const char* p = Data() + m_position;
         m_position += static_cast<std::uint32_t>(count);
         return p;
     }
@@ -68,13 +70,17 @@ private:
     template <typename T> void Take(T& value);
     void CheckAvailable(std::size_t count)
     {
-        const std::size_t size = m_source->size();
+        const std::size_t size = m_source ? m_source->size() : m_size;
         if (m_position > size || count > size - m_position)
             ReportError(ArchiveErrorUnreadable, "Tried to serialize outside block");
     }
 
-    std::vector<char>* m_bytes = nullptr;  // null for a reading archive
-    const std::vector<char>* m_source;     // what reads consume
+    const char* Data() const { return m_source ? m_source->data() : m_data; }
+
+    std::vector<char>* m_bytes = nullptr;        // null for a reading archive
+    const std::vector<char>* m_source = nullptr; // what reads consume; else m_data
+    const char* m_data = nullptr;
+    std::size_t m_size = 0;
     std::uint32_t m_position = 0;
 };
 

@@ -40,6 +40,12 @@ bool CFileIterator::ReadPayload()
     return f && f->ReadPayload(header_, buffer_);
 }
 
+char* CFileIterator::LendPayload(std::shared_ptr<char>& owner)
+{
+    File* f = CurrentFile();
+    return f ? f->LendPayload(header_, owner) : nullptr;
+}
+
 bool CFileIterator::SkipPayload()
 {
     buffer_.clear();

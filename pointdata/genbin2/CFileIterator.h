@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Kve::GenBin2
@@ -29,6 +30,9 @@ public:
     virtual bool ReadObject(void* object, std::int32_t type = -1);
     virtual bool ReadPayload();
     virtual bool SkipPayload();
+    // The current record's payload in place, lent as File::LendPayload
+    // lends it; null (nothing read) where it cannot be lent.
+    char* LendPayload(std::shared_ptr<char>& owner);
     virtual std::int32_t Count() = 0;
 
     const RecordHeader& Header() const { return header_; }

@@ -564,10 +564,7 @@ bool File::WriteZeros(std::uint32_t n)
 
 bool File::ReadPayload(const RecordHeader& header, std::vector<char>& payload)
 {
-    if (!IsOpen() || header.size == 0)
-        return false;
-    // The size comes from the file: believe it only when the bytes are there.
-    if (std::uint64_t{io_->Tell()} + header.size > endPos_)
+    if (!PayloadThere(header))
         return false;
     // Copied straight from the read-ahead buffer where the I/O has one:
     // resizing first would zero every byte the read then overwrites.
@@ -578,6 +575,17 @@ bool File::ReadPayload(const RecordHeader& header, std::vector<char>& payload)
     }
     payload.resize(header.size);
     return ReadBytes(payload.data(), header.size);
+}
+
+char* File::LendPayload(const RecordHeader& header, std::shared_ptr<char>& owner)
+{
+    return PayloadThere(header) ? io_->LendInPlace(header.size, owner) : nullptr;
+}
+
+// The size comes from the file: believe it only when the bytes are there.
+bool File::PayloadThere(const RecordHeader& header)
+{
+    return IsOpen() && header.size != 0 && std::uint64_t{io_->Tell()} + header.size <= endPos_;
 }
 
 bool File::SeekPastFileHeader()

@@ -77,6 +77,10 @@ public:
     // Reads header.size payload bytes at the cursor into payload, after
     // checking that the file holds them. An empty payload gives false.
     bool ReadPayload(const RecordHeader& header, std::vector<char>& payload);
+    // The header.size payload bytes at the cursor in place, lent as
+    // IFileIO::LendInPlace lends them; null, with nothing consumed, where the
+    // I/O cannot lend them or the file does not hold them.
+    char* LendPayload(const RecordHeader& header, std::shared_ptr<char>& owner);
     bool SeekPastFileHeader();
     bool SeekBackOverRecordHeader();
     bool SeekToEnd();
@@ -162,6 +166,7 @@ private:
     bool StartAfresh();
     bool ReadLayout1Header(RecordHeader* out);
     void NoteWritten();
+    bool PayloadThere(const RecordHeader& header);
     bool FitsBelow4GiB(std::uint32_t pos, std::uint32_t size) const;
     bool IsRecordOf(std::uint32_t at, std::uint32_t slot, RecordHeader* out);
     bool ReadOneRecord(const StreamEntry* entry, bool last, RecordHeader* out,

@@ -210,6 +210,16 @@ const char* FileIO_fStream::ReadInPlace(std::uint32_t n)
     return p;
 }
 
+char* FileIO_fStream::LendInPlace(std::uint32_t n, std::shared_ptr<char>& owner)
+{
+    if (fd_ < 0 || atEof_)
+        return nullptr;
+    char* p = window_->Lend(pos_, n, owner);
+    if (p)
+        pos_ += n;
+    return p;
+}
+
 void FileIO_fStream::Write(const void* data, std::uint32_t n)
 {
     if (!buf_ || readOnly_ || fd_ >= 0)

@@ -29,6 +29,7 @@ public:
     void Write(const void* data, std::uint32_t n) override;
     std::uint32_t Read(void* data, std::uint32_t n) override;
     const char* ReadInPlace(std::uint32_t n) override;
+    char* LendInPlace(std::uint32_t n, std::shared_ptr<char>& owner) override;
     void Flush() override;
 
 private:

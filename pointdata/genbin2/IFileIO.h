@@ -3,6 +3,7 @@
 // the file; record files stay below 4 GiB, so they travel as 32-bit values.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,10 @@ public:
     // The next n bytes where they lie in memory already, consumed as Read
     // would; null (nothing consumed) where this I/O has no such bytes.
     virtual const char* ReadInPlace(std::uint32_t) { return nullptr; }
+    // As ReadInPlace, the bytes then lent to the caller: `owner` keeps them
+    // alive and untouched by this I/O while it is held, and the caller may
+    // write into them (the file is not changed).
+    virtual char* LendInPlace(std::uint32_t, std::shared_ptr<char>&) { return nullptr; }
     virtual void Flush() = 0;
 };
 

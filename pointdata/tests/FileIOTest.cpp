@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Kve::GenBin2;
 using PointDataTest::ReadAll;
@@ -27,6 +29,15 @@ std::unique_ptr<IFileIO> MakeWritable(int kind)
 class WritableIO : public ::testing::TestWithParam<int>
 {
 };
+
+// n bytes that repeat no short pattern: a byte read from the wrong place shows.
+std::vector<char> Patterned(std::size_t n)
+{
+    std::vector<char> data(n);
+    for (std::size_t i = 0; i < n; ++i)
+        data[i] = static_cast<char>(i * 7 + i / 251);
+    return data;
+}
 
 } // namespace
 
@@ -100,9 +111,7 @@ TEST_P(WritableIO, ForwardSkipsWhileReadingLandWhereAskedForReadsAndWrites)
 {
     TempDir dir;
     const std::string path = dir.File("d.bin");
-    std::vector<char> data(100000);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<char>(i * 7 + i / 251);
+    const std::vector<char> data = Patterned(100000);
     WriteAll(path, data);
     auto io = MakeWritable(GetParam());
     ASSERT_TRUE(io->Open(path, false, false, nullptr));
@@ -141,9 +150,7 @@ TEST_P(WritableIO, LargeWritesAndReadsCrossManyBuffers)
     TempDir dir;
     auto io = MakeWritable(GetParam());
     ASSERT_TRUE(io->Open(dir.File("d.bin"), false, false, nullptr));
-    std::vector<char> big(300000);
-    for (std::size_t i = 0; i < big.size(); ++i)
-        big[i] = static_cast<char>(i * 7 + i / 251);
+    std::vector<char> big = Patterned(300000);
     io->Write(big.data(), static_cast<std::uint32_t>(big.size()));
     // patch 4 bytes far back, as record linking does
     io->Seek(1000, 0);
@@ -159,6 +166,63 @@ TEST_P(WritableIO, LargeWritesAndReadsCrossManyBuffers)
 
 INSTANTIATE_TEST_SUITE_P(Backends, WritableIO, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "fstream" : "stdio"; });
+
+// Records lent in place from the read-only window while headers are read
+// around them, in sizes that run across the ends of its buffers: each lent
+// record holds the file's bytes and keeps them while held, even after its
+// borrower changed them and the window moved on; the changed bytes never
+// come back from the window, which reads them afresh from the file.
+TEST(FileIOfStreamReading, LentRecordsKeepTheirBytesAndChangesNeverComeBack)
+{
+    TempDir dir;
+    const std::string path = dir.File("lent.bin");
+    const std::vector<char> file = Patterned(900000);
+    WriteAll(path, file);
+    FileIO_fStream io;
+    ASSERT_TRUE(io.Open(path, true, false, nullptr));
+    struct Lent
+    {
+        std::shared_ptr<char> owner;
+        char* bytes;
+        std::uint32_t size;
+    };
+    std::vector<Lent> held;
+    std::uint32_t pos = 0;
+    for (std::uint32_t k = 0;; ++k)
+    {
+        char header[20];
+        const std::uint32_t size = 3000 + (k * 7919) % 40000;
+        if (pos + 20 + size > file.size())
+            break;
+        ASSERT_EQ(io.Read(header, 20), 20u);
+        ASSERT_TRUE(std::equal(header, header + 20, file.begin() + pos)) << pos;
+        pos += 20;
+        Lent l{nullptr, nullptr, size};
+        l.bytes = io.LendInPlace(size, l.owner);
+        ASSERT_NE(l.bytes, nullptr) << pos;
+        ASSERT_TRUE(std::equal(l.bytes, l.bytes + size, file.begin() + pos)) << pos;
+        ASSERT_EQ(io.Tell(), pos + size);
+        pos += size;
+        std::fill_n(l.bytes, size, 'X');
+        if (k % 4 == 0)
+        {
+            // Back over the changed bytes, most likely still in the buffer.
+            std::vector<char> again(size);
+            io.Seek(pos - size, 0);
+            ASSERT_EQ(io.Read(again.data(), size), size);
+            ASSERT_TRUE(std::equal(again.begin(), again.end(), file.begin() + (pos - size))) << pos;
+        }
+        // Let every third one go: its buffer may serve later reads.
+        if (k % 3 != 2)
+            held.push_back(std::move(l));
+    }
+    for (const Lent& l : held)
+        EXPECT_TRUE(std::all_of(l.bytes, l.bytes + l.size, [](char c) { return c == 'X'; }));
+    io.Seek(0, 0);
+    std::vector<char> back(file.size());
+    ASSERT_EQ(io.Read(back.data(), static_cast<std::uint32_t>(back.size())), file.size());
+    EXPECT_EQ(back, file);
+}
 
 TEST(FileIOMapped, ClampsSeeksAndRefusesShortReadsAndWritingOpens)
 {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -649,6 +650,73 @@ TEST(PingView, FollowsTheStoredPositionNotLaterNodeChanges)
     EXPECT_NE(lazy.Ping()->GetReferencePosition2().x, before.x);
 }
 
+namespace
+{
+
+void LentPingsKeepTheirChanges(const SyntheticOptions& options)
+{
+    SCOPED_TRACE(options.beams);
+    TempDir dir;
+    const std::string path = dir.File("s.ywd");
+    const int pings = WriteSyntheticYwd(path, options);
+    YWDFileCollection c(path, true, 100);
+    PingIterator it(&c, &IProgress::Default());
+    const StatusPair marker{0x12345678u, 0x9u};
+    std::vector<std::shared_ptr<RawPingMemory>> held;
+    std::vector<RawPingMemory> copies;
+    std::vector<StatusPair> original;
+    LazyPing lazy;
+    while (it.Next(lazy))
+    {
+        ASSERT_TRUE(lazy.LoadView());
+        original.push_back(*lazy.View()->GetBeamStatus(7));
+        lazy.View()->SetBeamStatus(7, marker);
+        held.push_back(lazy.Raw());
+        copies.push_back(*lazy.Raw());
+    }
+    ASSERT_EQ(held.size(), static_cast<std::size_t>(pings));
+    for (std::size_t i = 0; i < held.size(); ++i)
+    {
+        ASSERT_EQ(held[i]->records.size(), copies[i].records.size());
+        for (std::size_t k = 0; k < held[i]->records.size(); ++k)
+            EXPECT_TRUE(
+                std::ranges::equal(held[i]->records[k].Bytes(), copies[i].records[k].Bytes()))
+                << i << "/" << k;
+    }
+    // A copy owns its bytes: a change through it leaves the ping alone.
+    copies[0].records[0].Bytes()[0] ^= 1;
+    EXPECT_NE(held[0]->records[0].Bytes()[0], copies[0].records[0].Bytes()[0]);
+    // The first pass again stops halfway, so that the next starts over
+    // inside the buffer it changed; the last lets the held pings go.
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        if (pass == 2)
+            held.clear();
+        it.Reset();
+        const std::size_t stop = pass == 0 ? original.size() / 2 : original.size();
+        std::size_t n = 0;
+        for (; n < stop && it.Next(lazy); ++n)
+        {
+            ASSERT_TRUE(lazy.LoadView());
+            EXPECT_EQ(*lazy.View()->GetBeamStatus(7), original[n]) << pass << "/" << n;
+            lazy.View()->SetBeamStatus(7, marker);
+        }
+        EXPECT_EQ(n, stop);
+    }
+}
+
+} // namespace
+
+// Lazy pings lent from the read buffer: a held ping keeps its bytes, its
+// changes included, while later ones are read; a second pass reads the
+// file's bytes, never the changes of the first.
+TEST(PingIterator, LentPingsKeepTheirChangesAndLaterPassesReadTheFile)
+{
+    // One read buffer holds all of the small file.
+    for (const SyntheticOptions options : {SyntheticOptions{10, 16}, SyntheticOptions{40, 300}})
+        LentPingsKeepTheirChanges(options);
+}
+
 // The iterator reuses the memory of pings its caller let go of: pings and
 // raw records still held must keep their contents while later pings are
 // read, and every ping must equal one decoded on its own from a copy of its
@@ -687,7 +755,7 @@ TEST(PingIterator, HeldPingsKeepTheirRecordsWhileLaterOnesReuseMemory)
         }
         std::vector<std::vector<char>> payloads;
         for (const RawRecord& r : raw->records)
-            payloads.push_back(r.payload);
+            payloads.emplace_back(r.Bytes().begin(), r.Bytes().end());
         if (n % 3 == 0)
         {
             held.push_back(raw);
@@ -702,7 +770,8 @@ TEST(PingIterator, HeldPingsKeepTheirRecordsWhileLaterOnesReuseMemory)
     {
         ASSERT_EQ(held[i]->records.size(), payloadsWhenRead[i].size());
         for (std::size_t k = 0; k < held[i]->records.size(); ++k)
-            EXPECT_EQ(held[i]->records[k].payload, payloadsWhenRead[i][k]) << i << "/" << k;
+            EXPECT_TRUE(std::ranges::equal(held[i]->records[k].Bytes(), payloadsWhenRead[i][k]))
+                << i << "/" << k;
     }
     for (std::size_t i = 1; i < decoded.size(); ++i)
         EXPECT_GT(decoded[i].GetRecordOffset(), decoded[i - 1].GetRecordOffset());

@@ -96,8 +96,8 @@ void AddRaw(Fnv1aDigest& d, const RawPingMemory& raw)
         d.Add(r.header.type);
         d.Add(r.header.version);
         d.Add(r.header.slot);
-        d.Add(r.payload.size());
-        d.Add(r.payload.data(), r.payload.size());
+        d.Add(r.Bytes().size());
+        d.Add(r.Bytes().data(), r.Bytes().size());
     }
 }
 

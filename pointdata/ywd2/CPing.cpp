@@ -1,9 +1,9 @@
 #include "pointdata/ywd2/CPing.h"
 
+#include "core/ByteVectorArchive.h"
 #include "geometry/Interpolation.h"
 #include "geometry/Rounding.h"
 #include "pointdata/ywd2/CYWDNodeData.h"
-#include "core/ByteVectorArchive.h"
 #include "pointdata/ywd2/SharedFileInfo.h"
 
 #include <algorithm>
@@ -112,7 +112,8 @@ void CPing::LoadFromRaw(std::shared_ptr<RawPingMemory> memory, bool attachPings)
         return;
     for (const RawRecord& r : raw->records)
     {
-        ByteVectorArchive ar(r.payload);
+        const std::span<const char> bytes = r.Bytes();
+        ByteVectorArchive ar(bytes.data(), bytes.size());
         switch (r.header.type)
         {
         case 19:

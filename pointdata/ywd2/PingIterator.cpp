@@ -203,7 +203,7 @@ bool LazyPing::LoadView()
         return false;
     }
     viewNode = nullptr;
-    const auto& first = raw->records[0].payload;
+    const std::span<const char> first = raw->records[0].Bytes();
     if (nodeInfo && raw->fileInfo && first.size() >= 9)
         viewNode = PingIterator::NodeRecordFor(GetLE<double>(first.data(), 1), raw->systemKey,
                                                raw->transducerKey, *raw->fileInfo);
@@ -232,6 +232,7 @@ bool PingIterator::Reset()
     files.Reset();
     fileInfo.reset();
     current.reset();
+    slotKeys.clear();
     started = false;
     atEnd = false;
     lastFraction = 0.0;
@@ -334,20 +335,49 @@ void PingIterator::KeysOfCurrent(std::int32_t& systemKey, std::int32_t& transduc
         systemKey = transducerKey = 0;
         return;
     }
-    GenBin2::File* f =
-        collection->GetFileList().Access(static_cast<std::int32_t>(files.FileIndex()));
-    const GenBin2::StreamEntry* e =
-        f ? f->FindStreamBySlot(static_cast<std::uint16_t>(slot)) : nullptr;
-    if (e)
+    const SlotKeys k = KeysOfSlot(slot);
+    if (k.found)
     {
-        systemKey = static_cast<std::int32_t>(e->key.part2);
-        transducerKey = static_cast<std::int32_t>(e->key.part3);
+        systemKey = k.systemKey;
+        transducerKey = k.transducerKey;
     }
     else
     {
         systemKey = -1;
         transducerKey = previous;
     }
+}
+
+// Looked up once per slot of a file that is only read (its stream index
+// stays as it is); every record asked the file's index before.
+PingIterator::SlotKeys PingIterator::KeysOfSlot(std::uint32_t slot)
+{
+    if (files.FileIndex() != slotKeysFile)
+    {
+        slotKeysFile = files.FileIndex();
+        slotKeys.clear();
+    }
+    if (slot < slotKeys.size() && slotKeys[slot].known)
+        return slotKeys[slot];
+    GenBin2::File* f =
+        collection->GetFileList().Access(static_cast<std::int32_t>(files.FileIndex()));
+    const GenBin2::StreamEntry* e =
+        f ? f->FindStreamBySlot(static_cast<std::uint16_t>(slot)) : nullptr;
+    SlotKeys k;
+    k.known = true;
+    k.found = e != nullptr;
+    if (e)
+    {
+        k.systemKey = static_cast<std::int32_t>(e->key.part2);
+        k.transducerKey = static_cast<std::int32_t>(e->key.part3);
+    }
+    if (f && f->GetMode() != GenBin2::File::Write)
+    {
+        if (slot >= slotKeys.size())
+            slotKeys.resize(slot + 1);
+        slotKeys[slot] = k;
+    }
+    return k;
 }
 
 std::shared_ptr<RawPingMemory> PingIterator::TakeRawPing()
@@ -361,7 +391,8 @@ std::shared_ptr<RawPingMemory> PingIterator::TakeRawPing()
         // Payloads keep their size: the next read into one then only
         // overwrites bytes instead of zeroing them first.
         for (RawRecord& r : p->records)
-            sparePayloads.push_back(std::move(r.payload));
+            if (r.payload.capacity() != 0)
+                sparePayloads.push_back(std::move(r.payload));
         p->records.clear();
         p->fileInfo.reset();
         p->beamStatus.clear();
@@ -385,7 +416,30 @@ std::vector<char> PingIterator::TakeSparePayload()
     return b;
 }
 
-std::shared_ptr<RawPingMemory> PingIterator::Collect()
+bool PingIterator::ReadRecord(RawPingMemory& ping, bool lend)
+{
+    RawRecord r;
+    r.fileIndex = static_cast<std::int32_t>(files.FileIndex());
+    r.recordOffset = files.Offset();
+    r.header = files.Header();
+    if (lend)
+        r.lent = files.LendPayload(r.lender);
+    if (r.lent)
+    {
+        r.lentSize = r.header.size;
+    }
+    else
+    {
+        if (!files.ReadPayload())
+            return false;
+        r.payload = TakeSparePayload();
+        files.TakePayload(r.payload);
+    }
+    ping.records.push_back(std::move(r));
+    return true;
+}
+
+std::shared_ptr<RawPingMemory> PingIterator::Collect(bool lend)
 {
     if (!fileInfo)
         fileInfo = MakeFileInfo(files.FileIndex());
@@ -433,7 +487,7 @@ std::shared_ptr<RawPingMemory> PingIterator::Collect()
             break;
         const bool accept = wanted && (h.type == 19 || holds) &&
                             (systemFilter.empty() || systemFilter.count(systemKey) != 0);
-        if (!accept || !files.ReadPayload())
+        if (!accept || !ReadRecord(*ping, lend))
         {
             files.SkipPayload();
             Advance();
@@ -441,9 +495,6 @@ std::shared_ptr<RawPingMemory> PingIterator::Collect()
         }
         ping->systemKey = systemKey;
         ping->transducerKey = transducerKey;
-        ping->records.push_back(
-            {static_cast<std::int32_t>(files.FileIndex()), files.Offset(), h, TakeSparePayload()});
-        files.TakePayload(ping->records.back().payload);
         mask |= TypeBit(h.type);
         Advance();
         if (fileInfo && mask == fileInfo->expectedMask && attributes.empty())
@@ -464,7 +515,7 @@ void PingIterator::ReportProgress()
         progress->Report(lastFraction, caption, message);
 }
 
-bool PingIterator::DeliverRaw()
+bool PingIterator::DeliverRaw(bool lend)
 {
     if (!started)
     {
@@ -474,7 +525,7 @@ bool PingIterator::DeliverRaw()
     current.reset();
     if (atEnd)
         return false;
-    current = Collect();
+    current = Collect(lend);
     if (!current)
         return false;
     ReportProgress();
@@ -491,7 +542,7 @@ void PingIterator::LoadInto(CPing& out)
 
 bool PingIterator::Next(LazyPing& out)
 {
-    if (!DeliverRaw())
+    if (!DeliverRaw(true))
         return false;
     out.DropPing();
     out.DropView();

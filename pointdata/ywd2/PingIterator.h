@@ -3,7 +3,12 @@
 // ping (validated ping, raw footprints, uncertainties, launch angles,
 // attribute values) follow each other in a file; they are gathered unread
 // into a RawPingMemory shared by every CPing or PingView made from it, and
-// decoded only when a caller asks.
+// decoded only when a caller asks. A lazy ping's records are lent in place
+// from the read buffer where the file's I/O can lend them (see
+// RawPingMemory.h for what holding one costs); the records of a ping
+// decoded by the iterator (Next, ReadNext into a CPing) are copies, so that
+// a kept CPing holds only its own bytes (lending them gained nothing
+// measurable against the decoding).
 
 #include "pointdata/genbin2/CFileIterator.h"
 #include "pointdata/genbin2/IRecordInfoProvider.h"
@@ -149,15 +154,24 @@ public:
 private:
     std::shared_ptr<SharedFileInfo> MakeFileInfo(std::uint32_t fileIndex);
     bool LoadNodeTables(SharedFileInfo& info, const std::string& path);
-    std::shared_ptr<RawPingMemory> Collect();
+    std::shared_ptr<RawPingMemory> Collect(bool lend);
+    bool ReadRecord(RawPingMemory& ping, bool lend);
     std::shared_ptr<RawPingMemory> TakeRawPing();
     std::vector<char> TakeSparePayload();
     bool Advance();
-    bool DeliverRaw();
+    bool DeliverRaw(bool lend = false);
     void LoadInto(CPing& out);
     void ReportProgress();
     void KeysOfCurrent(std::int32_t& systemKey, std::int32_t& transducerKey,
                        std::int32_t previousTransducer);
+    struct SlotKeys
+    {
+        bool known = false;
+        bool found = false;
+        std::int32_t systemKey = 0;
+        std::int32_t transducerKey = 0;
+    };
+    SlotKeys KeysOfSlot(std::uint32_t slot);
 
     GenBin2::CFileIteratorAll files;
     std::shared_ptr<SharedFileInfo> fileInfo;
@@ -166,6 +180,9 @@ private:
     // records: the next pings reuse them instead of allocating anew.
     std::vector<std::shared_ptr<RawPingMemory>> rawPool;
     std::vector<std::vector<char>> sparePayloads;
+    // The stream keys of the slots of file slotKeysFile, by slot.
+    std::vector<SlotKeys> slotKeys;
+    std::uint32_t slotKeysFile = 0;
     bool started = false;
     bool atEnd = false;
     std::uint32_t lastPercent = 0;

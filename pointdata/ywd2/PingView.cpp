@@ -160,8 +160,9 @@ PingView::PingView(std::shared_ptr<RawPingMemory> memory) : raw_(std::move(memor
 {
     for (const RawRecord& r : raw_->records)
     {
-        const char* b = r.payload.data();
-        const char* e = b + r.payload.size();
+        const std::span<const char> bytes = r.Bytes();
+        const char* b = bytes.data();
+        const char* e = b + bytes.size();
         switch (r.header.type)
         {
         case 19:

@@ -1,12 +1,22 @@
 #pragma once
 // The records that make up one ping, as the ping iterator collected them,
 // shared by every ping and view built from them.
+//
+// A record's bytes are its own (`payload`) or lent: in place in the read
+// buffer of the file they came from, which the record keeps alive through
+// `lender` and which the reader never fills again while it is held (no copy
+// per record, the cheap way to scan a file). Either way Bytes() gives them,
+// valid as long as the record lives and writable (a view's setters write
+// into them; the file is not changed). A held lent record keeps its whole
+// read buffer (128 KiB) in memory: a caller that keeps pings long and far
+// apart holds that much per ping.
 
 #include "pointdata/genbin2/RecordHeader.h"
 #include "pointdata/ywd2/StatusPair.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Kve::YWD2
@@ -19,7 +29,36 @@ struct RawRecord
     std::int32_t fileIndex = 0;
     std::uint32_t recordOffset = 0;
     GenBin2::RecordHeader header;
-    std::vector<char> payload;
+    std::vector<char> payload; // the bytes, unless lent
+    std::shared_ptr<char> lender;
+    char* lent = nullptr;
+    std::uint32_t lentSize = 0;
+
+    RawRecord() = default;
+    RawRecord(RawRecord&&) noexcept = default;
+    RawRecord& operator=(RawRecord&&) noexcept = default;
+    // A copy owns its bytes, as copies always did: a write through one
+    // never shows in the other.
+    RawRecord(const RawRecord& o)
+        : fileIndex(o.fileIndex), recordOffset(o.recordOffset), header(o.header),
+          payload(o.Bytes().begin(), o.Bytes().end())
+    {
+    }
+    RawRecord& operator=(const RawRecord& o)
+    {
+        if (this != &o)
+            *this = RawRecord(o);
+        return *this;
+    }
+
+    std::span<char> Bytes()
+    {
+        return lent ? std::span<char>(lent, lentSize) : std::span<char>(payload);
+    }
+    std::span<const char> Bytes() const
+    {
+        return lent ? std::span<const char>(lent, lentSize) : std::span<const char>(payload);
+    }
 };
 
 struct RawPingMemory

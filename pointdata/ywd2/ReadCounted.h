@@ -65,6 +65,33 @@ void ReadFixedRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std:
         ReportNegativeCount(ar, n, tag);
     constexpr std::int64_t kBlock = 256;
     thread_local std::vector<char> scratch;
+    try
+    {
+        // A payload in memory shows at once whether it holds the records,
+        // which are then parsed in one pass.
+        if (auto* direct = dynamic_cast<ByteVectorArchive*>(&ar))
+        {
+            const char* p = direct->Consume(static_cast<std::size_t>(n) * recordSize);
+            out.clear();
+            out.resize(static_cast<std::size_t>(n));
+            T* first = out.data();
+            for (std::int64_t i = 0; i < n; ++i, p += recordSize)
+            {
+                // Built in registers and stored whole: stores into the list
+                // between the loads of a record would make the compiler load
+                // each field apart (the record bytes may alias anything).
+                T one{};
+                parse(p, one);
+                first[i] = one;
+            }
+            return;
+        }
+    }
+    catch (...)
+    {
+        out.clear();
+        throw;
+    }
     out.clear();
     out.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, 4096)));
     try
