@@ -487,9 +487,10 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     std::vector<std::uint32_t> items(kSettingsBlocks + 2, 8);
     items[kSettingsBlocks] = sizeof(sAdjSetup);
     items[1] = 300;               // buffer names
-    items[2] = static_cast<std::uint32_t>(DriverTest::ProjectHeaderList().size()); // header list
+    items[2] = static_cast<std::uint32_t>(DriverTest::ItemGroupHeaderList().size()); // header list
     items[3] = sizeof(sSysDef);   // systems
     items[4] = sizeof(sObjDef);   // objects
+    items[5] = sizeof(sNodeDef);  // nodes
     items[6] = sizeof(sObsDef);   // observations
     for (int block : {8, 9, 10, 11})
         items[static_cast<std::size_t>(block - 1)] = 261;
@@ -509,10 +510,19 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         sensors.push_back(KindBuffer(feed.buffer, feed.kind, feed.recordSize, feed.records));
     auto results = KindBuffer("ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()});
     auto dredging = KindBuffer("MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()});
-    const char* names[] = {"ADJUSTMENT", "", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
+    auto nodeResults = MakeBuffer("POSFILTER", {40, 496}, 1);
+    PutItem(*nodeResults, 1, 1, DriverTest::NodeResultHeader(DriverTest::FixTimeRecord()));
+    PutItem(*nodeResults, 2, 1, DriverTest::VesselNodeResult());
+    const char* names[] = {"ADJUSTMENT", "POSFILTER", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
     for (int item = 1; item <= 7; ++item)
         PutItem(*settings_, 2, item, Text(names[item - 1]));
-    PutItem(*settings_, 3, 1, DriverTest::ProjectHeaderList());
+    PutItem(*settings_, 3, 1, DriverTest::ItemGroupHeaderList());
+    settings_->Lock();
+    IpcSetItemCount(*settings_, 3, DriverTest::ItemGroupHeaderCount());
+    settings_->Unlock();
+    const std::vector<sNodeDef> nodes = DriverTest::NodeDefinitions();
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        PutItem(*settings_, 6, static_cast<int>(n + 1), DriverTest::BytesOf(nodes[n]));
     PutItem(*settings_, kSettingsBlocks + 1, 1, DriverTest::Computation());
     PutItem(*settings_, 4, 1, DriverTest::LaybackSystem());
     DriverTest::ForEachSensorDefinition(

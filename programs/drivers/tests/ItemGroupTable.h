@@ -10,6 +10,7 @@
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "programs/drivers/tests/ItemGroupFeedsNodes.h"
 #include "surveydb/AdjustmentRecords.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -113,6 +114,24 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {149, 152, "Sand", "dredging set-up, settings block 27"},
         {557, 558, "3", "anchor definition, settings block 22"},
         {557, 559, "Bow Anchor", "anchor definition, settings block 22"},
+        {57, 59, "Reference Station", "node definition, settings block 5"},
+        {57, 60, "467422.05", "geocentric node definition through the header list's datum and projection"},
+        {57, 61, "6011452.73", "geocentric node definition through the header list's datum and projection"},
+        {57, 62, "0541500.000N", "geocentric node definition through the header list's datum"},
+        {57, 63, "0083000.000E", "geocentric node definition through the header list's datum"},
+        {57, 64, "10.00", "geocentric node definition through the header list's datum"},
+        {343, 345, "Vessel CoG", "node definition, settings block 5"},
+        {343, 352, "Main Computation", "result header of computation 7, POSFILTER block 1"},
+        {343, 355, "441573.19", "vessel node result, POSFILTER block 2"},
+        {343, 356, "6028400.47", "vessel node result, POSFILTER block 2"},
+        {343, 357, "0542400.000N", "vessel node result, POSFILTER block 2"},
+        {343, 358, "0080600.000E", "vessel node result, POSFILTER block 2"},
+        {343, 359, "2.75", "chart datum height of the vessel node result, POSFILTER block 2"},
+        {343, 364, "4", "vessel node result, POSFILTER block 2"},
+        {241, 246, "386673.05", "position record through the receiver's datum record and the header list's projection", true, 10},
+        {241, 247, "6040563.39", "position record through the receiver's datum record and the header list's projection", true, 10},
+        {241, 248, "0543000.000N", "position record through the receiver's datum record and the header list's datum", true, 10},
+        {241, 249, "0071500.000E", "position record through the receiver's datum record and the header list's datum", true, 10},
     };
     return rows;
 }
@@ -124,6 +143,15 @@ inline bool IsGroupRow(const ItemGroupRow& row)
     static const std::vector<int> groups = {49,  57,  83,  154, 166, 179, 203, 241, 266, 282, 297, 307, 332, 343,
                                             406, 441, 467, 490, 500, 522, 557, 583, 611, 639, 663, 708, 720};
     return std::find(groups.begin(), groups.end(), row.group) != groups.end();
+}
+
+/// The rows of angles, shown in the UKOOA style: the DMS text holds the log
+/// files' delimiter, and to 0.001" the receiver's latitude taken through
+/// the grid and back is the record's.
+inline bool IsUkooaAngleRow(const ItemGroupRow& row)
+{
+    static const std::vector<int> items = {62, 63, 357, 358, 248, 249};
+    return std::find(items.begin(), items.end(), row.item) != items.end();
 }
 
 /// The rows' items in row order, a group's sub-items under one group item
@@ -148,6 +176,12 @@ inline void AddItemGroupItems(CRynex& layout)
             if (row.group == 441 || row.group == 49) made->sourceIds[CRynexItem::SlotObject1] = 1;
             if (row.group == 332) made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
             if (row.group == 557) made->sourceIds[CRynexItem::SlotAnchor] = 3;
+            if (row.group == 57) made->sourceIds[CRynexItem::SlotNode1] = kReferenceNode;
+            if (row.group == 343)
+            {
+                made->sourceIds[CRynexItem::SlotNode1] = kVesselNode;
+                made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
+            }
             if (row.group == 166)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = 6;
@@ -166,6 +200,7 @@ inline void AddItemGroupItems(CRynex& layout)
         }
         auto sub = std::make_unique<CRynexItem>(row.item);
         if (row.item == 303) sub->property.flags |= 0x4;
+        if (sub->property.geoFormat && IsUkooaAngleRow(row)) sub->property.geoFormat->type = CRynexGeoFormat::TypeUkooa;
         layout.AddSubItem(*group, std::move(sub));
     }
 }
@@ -621,6 +656,18 @@ inline std::vector<std::uint8_t> ProjectHeaderList()
     return list;
 }
 
+/// The header list of the settings: the project record, then the survey's
+/// geodesy and the receiver's position system record; its entry count.
+inline std::vector<std::uint8_t> ItemGroupHeaderList()
+{
+    std::vector<std::uint8_t> list = ProjectHeaderList();
+    const std::vector<std::uint8_t> geodesy = HeaderEntryImages(SurveyGeodesy().list);
+    list.insert(list.end(), geodesy.begin(), geodesy.end());
+    return list;
+}
+
+inline int ItemGroupHeaderCount() { return 1 + static_cast<int>(SurveyGeodesy().list.GetCount()); }
+
 /// The controller's datum set-up (settings block 9): ETRS89 / UTM 32N, the
 /// chart datum 1.25 m above it, no MWL datum.
 inline sDatumTrafoSetup DatumSetup()
@@ -658,7 +705,9 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                {20, sizeof(sObjDef), sizeof(sObjDef)},
                                                {29, 260, 260},
                                                {17, 260, 260},
-                                               {23, 108, 108},
+                                               {23, static_cast<std::uint32_t>(ItemGroupHeaderList().size()),
+                                                static_cast<std::uint32_t>(ItemGroupHeaderList().size())},
+                                               {5, 2 * sizeof(sNodeDef), sizeof(sNodeDef)},
                                                {32, 28, 28},
                                                {37, sizeof(sAdjSetup), sizeof(sAdjSetup)},
                                                {35, 136, 136},
@@ -670,7 +719,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {20, 1, Vessel()},
                                              {29, 1, std::vector<std::uint8_t>(heightName.begin(), heightName.end())},
                                              {17, 1, std::vector<std::uint8_t>(multibeamName.begin(), multibeamName.end())},
-                                             {23, 1, ProjectHeaderList()},
+                                             {23, 1, ItemGroupHeaderList(), ItemGroupHeaderCount()},
                                              {32, 1, FixingSettings()},
                                              {37, 1, Computation()},
                                              {35, 1, VelocityProfileRecord()},
@@ -678,7 +727,11 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {36, 2, VelocityProfilePoints()[1]},
                                              {27, 1, DredgingSetup()},
                                              {22, 1, Anchor()}});
+    for (std::size_t n = 0; n < NodeDefinitions().size(); ++n)
+        extras.items.push_back({5, static_cast<int>(n + 1), BytesOf(NodeDefinitions()[n])});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
+    extras.posFilterBlocks =
+        BlockJson(1, 40, {NodeResultHeader(FixTimeRecord())}) + ", " + BlockJson(2, 496, {VesselNodeResult()});
     for (const SensorFeed& feed : SensorFeeds())
         extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
     extras.buffers += ",\n    " + BufferJson(names + heightName, 95, 232, {HeightRecord()}) + ",\n    " +
