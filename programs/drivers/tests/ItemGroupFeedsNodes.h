@@ -46,7 +46,8 @@ inline std::vector<sNodeDef> NodeDefinitions()
     fixed.dOffsetX = 3693650.766389;
     fixed.dOffsetY = 552019.805671;
     fixed.dOffsetZ = 5153058.982272;
-    return {fixed, NodeDefinition(kVesselNode, "Vessel CoG", 0, 1)};
+    // The tow fish's node has no result.
+    return {fixed, NodeDefinition(kVesselNode, "Vessel CoG", 0, 1), NodeDefinition(30002, "Tow Fish", 0, 1)};
 }
 
 /// The header entries of the survey's geodesy and the receiver's position

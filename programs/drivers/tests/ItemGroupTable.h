@@ -44,6 +44,9 @@ struct ItemGroupRow
     std::int32_t system = 0, observation = 0, node = 0;
 };
 
+/// What the rows of a group without data show: their items' NoData text.
+inline const char* const kNoDataText = "no data";
+
 /// Group items carry their sub-item; the others stand alone.
 inline const std::vector<ItemGroupRow>& ItemGroupRows()
 {
@@ -132,6 +135,10 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {241, 247, "6040563.39", "position record through the receiver's datum record and the header list's projection", true, 10},
         {241, 248, "0543000.000N", "position record through the receiver's datum record and the header list's datum", true, 10},
         {241, 249, "0071500.000E", "position record through the receiver's datum record and the header list's datum", true, 10},
+        {57, 59, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
+        {57, 60, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
+        {343, 345, kNoDataText, "no result of node 30002 in POSFILTER", true, 0, 0, 30002},
+        {343, 355, kNoDataText, "no result of node 30002 in POSFILTER", true, 0, 0, 30002},
     };
     return rows;
 }
@@ -169,17 +176,18 @@ inline void AddItemGroupItems(CRynex& layout)
             continue;
         }
         if (!group || group->itemId != row.group ||
-            (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system))
+            (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system) ||
+            (row.node && group->sourceIds[CRynexItem::SlotNode1] != row.node))
         {
             auto made = std::make_unique<CRynexItem>(row.group);
             if (row.group == 297) made->sourceIds[CRynexItem::SlotSystem1] = 5;
             if (row.group == 441 || row.group == 49) made->sourceIds[CRynexItem::SlotObject1] = 1;
             if (row.group == 332) made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
             if (row.group == 557) made->sourceIds[CRynexItem::SlotAnchor] = 3;
-            if (row.group == 57) made->sourceIds[CRynexItem::SlotNode1] = kReferenceNode;
+            if (row.group == 57) made->sourceIds[CRynexItem::SlotNode1] = row.node ? row.node : kReferenceNode;
             if (row.group == 343)
             {
-                made->sourceIds[CRynexItem::SlotNode1] = kVesselNode;
+                made->sourceIds[CRynexItem::SlotNode1] = row.node ? row.node : kVesselNode;
                 made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
             }
             if (row.group == 166)
@@ -200,6 +208,7 @@ inline void AddItemGroupItems(CRynex& layout)
         }
         auto sub = std::make_unique<CRynexItem>(row.item);
         if (row.item == 303) sub->property.flags |= 0x4;
+        if (row.expected == kNoDataText) sub->noDataText = kNoDataText;
         if (sub->property.geoFormat && IsUkooaAngleRow(row)) sub->property.geoFormat->type = CRynexGeoFormat::TypeUkooa;
         layout.AddSubItem(*group, std::move(sub));
     }
@@ -707,7 +716,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                {17, 260, 260},
                                                {23, static_cast<std::uint32_t>(ItemGroupHeaderList().size()),
                                                 static_cast<std::uint32_t>(ItemGroupHeaderList().size())},
-                                               {5, 2 * sizeof(sNodeDef), sizeof(sNodeDef)},
+                                               {5, static_cast<std::uint32_t>(NodeDefinitions().size() * sizeof(sNodeDef)), sizeof(sNodeDef)},
                                                {32, 28, 28},
                                                {37, sizeof(sAdjSetup), sizeof(sAdjSetup)},
                                                {35, 136, 136},
