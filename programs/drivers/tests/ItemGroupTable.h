@@ -754,7 +754,8 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
 /// once per interval.
 inline std::vector<std::string> ItemGroupBuffers()
 {
-    std::vector<std::string> buffers = {"GPSTIME", "FIXGEN", "LINE_OFFSET", "ADJUSTMENT", "HEIGHTAIDING", "MULTIBEAMER", "LBRAW"};
+    std::vector<std::string> buffers = {"GPSTIME", "FIXGEN", "LINE_OFFSET", "ADJUSTMENT", "HEIGHTAIDING", "MULTIBEAMER", "LBRAW",
+                                        "POSFILTER"};
     for (const SensorFeed& feed : SensorFeeds()) buffers.push_back(feed.buffer);
     return buffers;
 }
