@@ -530,6 +530,8 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         [&](int item, const std::vector<std::uint8_t>& bytes) { PutItem(*settings_, 7, item, bytes); });
     PutItem(*settings_, 5, 1, DriverTest::Vessel());
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 2, DriverTest::DredgerSystem());
+    PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 3, DriverTest::SecondReceiverSystem());
+    PutItem(*settings_, 7, IpcItemCount(*settings_, 7) + 1, DriverTest::SecondReceiverObservation());
     PutItem(*settings_, 17, 1, DriverTest::DredgingSetup());
     PutItem(*settings_, 13, 1, DriverTest::Anchor());
     PutItem(*settings_, 19, 1, DriverTest::VelocityProfileRecord());

@@ -69,6 +69,37 @@ inline legacy_survey_test::HeaderListBuilder SurveyGeodesy()
     return b;
 }
 
+/// A second receiver, 16 "GNSS 2", whose keys no position system record of
+/// the header list names, with its observation 91 read from the buffer
+/// "GNSSRAW": without the receiver's datum its positions have no grid
+/// coordinates.
+constexpr std::int32_t kSecondReceiver = 16;
+constexpr std::int32_t kSecondReceiverObservation = 91;
+
+inline std::vector<std::uint8_t> SecondReceiverSystem()
+{
+    sSysDef system{};
+    system.nSystemId = kSecondReceiver;
+    system.nSystemType = 12;
+    system.nKey1 = 7;
+    std::strcpy(system.szName, "GNSS 2");
+    std::vector<std::uint8_t> bytes(sizeof system);
+    std::memcpy(bytes.data(), &system, sizeof system);
+    return bytes;
+}
+
+inline std::vector<std::uint8_t> SecondReceiverObservation()
+{
+    sObsDef observation{};
+    observation.nObsId = kSecondReceiverObservation;
+    observation.nSystemId = kSecondReceiver;
+    observation.nObsType = 20;
+    std::strcpy(observation.szTag3, "GNSSRAW");
+    std::vector<std::uint8_t> bytes(sizeof observation);
+    std::memcpy(bytes.data(), &observation, sizeof observation);
+    return bytes;
+}
+
 /// Header entries in the shared-memory form of the header list: each a
 /// 28-byte image (id at 4, size at 8, no link, index or file position)
 /// followed by its payload.

@@ -135,6 +135,10 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {241, 247, "6040563.39", "position record through the receiver's datum record and the header list's projection", true, 10},
         {241, 248, "0543000.000N", "position record through the receiver's datum record and the header list's datum", true, 10},
         {241, 249, "0071500.000E", "position record through the receiver's datum record and the header list's datum", true, 10},
+        {241, 243, "GNSS 2", "system definition, settings block 19", true, kSecondReceiver},
+        {241, 246, kNoDataText, "no position system record of the receiver in the header list", true, kSecondReceiver},
+        {241, 248, kNoDataText, "no position system record of the receiver in the header list", true, kSecondReceiver},
+        {241, 250, "42.50", "position record, GNSSRAW block 35", true, kSecondReceiver},
         {57, 59, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
         {57, 60, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
         {343, 345, kNoDataText, "no result of node 30002 in POSFILTER", true, 0, 0, 30002},
@@ -337,12 +341,12 @@ inline std::vector<std::uint8_t> AcousticRecord()
 }
 
 /// The receiver's position record (block id 35, 256 bytes) of observation
-/// 90: height 42.5 m, solution mode 4, 12 satellites.
-inline std::vector<std::uint8_t> PositionRecord()
+/// `id`: height 42.5 m, solution mode 4, 12 satellites.
+inline std::vector<std::uint8_t> PositionRecord(std::int32_t id = 90)
 {
     const TimeRecord time = FixTimeRecord();
     std::vector<std::uint8_t> record(256, 0);
-    const std::int32_t id = 90, mode = 4, satellites = 12;
+    const std::int32_t mode = 4, satellites = 12;
     const double latitude = 54.5, longitude = 7.25, height = 42.5;
     std::memcpy(record.data(), &time, sizeof time);
     std::memcpy(record.data() + 32, &id, 4);
@@ -443,7 +447,7 @@ inline const std::vector<SensorFeed>& SensorFeeds()
         {SystemRecord(9, 2, "Beacons"), {BytesOf(ObservationRecord(80, 9, 1, "USBLRAW", "3"))}, "USBLRAW", 69, 96,
          {AcousticRecord()}},
         {SystemRecord(10, 12, "GNSS"), {BytesOf(ObservationRecord(90, 10, 20, "GNSSRAW"))}, "GNSSRAW", 35, 256,
-         {PositionRecord()}},
+         {PositionRecord(), PositionRecord(kSecondReceiverObservation)}},
         {SystemRecord(11, 45, "ADCP"), {BytesOf(ObservationRecord(100, 11, 20, "ADCPRAW"))}, "ADCPRAW", 123, 300,
          {AdcpPing()}},
         {SystemRecord(12, 1, "Sounder"), {BytesOf(ObservationRecord(110, 12, 3, "SBERAW"))}, "SBERAW", 48, 80,
@@ -708,6 +712,8 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
             ++observations;
         });
     extras.items.push_back({19, static_cast<int>(++systems), DredgerSystem()});
+    extras.items.push_back({19, static_cast<int>(++systems), SecondReceiverSystem()});
+    extras.items.push_back({13, static_cast<int>(++observations), SecondReceiverObservation()});
     extras.blocks.insert(extras.blocks.end(), {{13, observations * sizeof(sObsDef), sizeof(sObsDef)},
                                                {19, systems * sizeof(sSysDef), sizeof(sSysDef)},
                                                {9, sizeof setup, sizeof setup},
