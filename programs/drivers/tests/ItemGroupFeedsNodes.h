@@ -47,7 +47,11 @@ inline std::vector<sNodeDef> NodeDefinitions()
     fixed.dOffsetY = 552019.805671;
     fixed.dOffsetZ = 5153058.982272;
     // The tow fish's node has no result.
-    return {fixed, NodeDefinition(kVesselNode, "Vessel CoG", 0, 1), NodeDefinition(30002, "Tow Fish", 0, 1)};
+    sNodeDef vessel = NodeDefinition(kVesselNode, "Vessel CoG", 0, 1);
+    vessel.dOffsetX = 1.5;
+    vessel.dOffsetY = -2.0;
+    vessel.dOffsetZ = 3.25;
+    return {fixed, vessel, NodeDefinition(30002, "Tow Fish", 0, 1)};
 }
 
 /// The header entries of the survey's geodesy and the receiver's position
@@ -132,7 +136,9 @@ inline std::vector<std::uint8_t> NodeResultHeader(const TimeRecord& time)
 
 /// The vessel node's result: usable, solution mode 4, at 54.4 N 8.1 E
 /// (UTM 32N: E 441573.19, N 6028400.47), 2.75 m above the chart datum,
-/// 4 m on the survey datum.
+/// 4 m on the survey datum; without a grid convergence, so that courses and
+/// headings show as the controller gives them; a priority of each kind the
+/// names are made of.
 inline std::vector<std::uint8_t> VesselNodeResult()
 {
     ControllerNodeResult result;
@@ -144,7 +150,20 @@ inline std::vector<std::uint8_t> VesselNodeResult()
     result.position.northing = 6028400.4733;
     result.position.heights[RynexNodeResult::HeightSurvey] = 4.0;
     result.position.heights[RynexNodeResult::HeightChart] = 2.75;
-    result.position.heading = -1;
+    result.position.speed = 4.5f;
+    result.position.course = 90.0f;
+    result.position.heading = 45.25;
+    result.position.roll = 1.5f;
+    result.pitch = -0.75f;
+    result.heave = 0.2f;
+    result.vdop = 1.25f;
+    result.hdop = 0.75f;
+    result.pdop = 1.5f;
+    result.flag = 3;
+    result.priorities[ControllerNodeResult::PriorityHeight] = 1;
+    result.priorities[ControllerNodeResult::PriorityHeading] = -2;
+    result.priorities[ControllerNodeResult::PriorityRoll] = -1;
+    result.priorities[ControllerNodeResult::PriorityPitch] = -3;
     result.solutionMode = 4;
     std::vector<std::uint8_t> record(kControllerNodeResultSize, 0);
     WriteControllerNodeResult(result, record.data());
