@@ -153,7 +153,12 @@ inline std::vector<std::uint8_t> VesselNodeResult()
     result.position.speed = 4.5f;
     result.position.course = 90.0f;
     result.position.heading = 45.25;
+    result.rateOfTurn = 0.5f;
     result.position.roll = 1.5f;
+    // 0.2 m across, 0.3 m in height.
+    result.gridCovariance[ControllerNodeResult::CovXX] = 0.04;
+    result.gridCovariance[ControllerNodeResult::CovYY] = 0.04;
+    result.gridCovariance[ControllerNodeResult::CovZZ] = 0.09;
     result.pitch = -0.75f;
     result.heave = 0.2f;
     result.vdop = 1.25f;
