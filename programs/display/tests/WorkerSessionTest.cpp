@@ -510,9 +510,10 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         sensors.push_back(KindBuffer(feed.buffer, feed.kind, feed.recordSize, feed.records));
     auto results = KindBuffer("ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()});
     auto dredging = KindBuffer("MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()});
-    auto nodeResults = MakeBuffer("POSFILTER", {40, 496}, 1);
+    auto nodeResults = MakeBuffer("POSFILTER", {40, 496}, 2);
     PutItem(*nodeResults, 1, 1, DriverTest::NodeResultHeader(DriverTest::FixTimeRecord()));
     PutItem(*nodeResults, 2, 1, DriverTest::VesselNodeResult());
+    PutItem(*nodeResults, 2, 2, DriverTest::TowNodeResult());
     const char* names[] = {"ADJUSTMENT", "POSFILTER", "", "", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
     for (int item = 1; item <= 7; ++item)
         PutItem(*settings_, 2, item, Text(names[item - 1]));

@@ -27,8 +27,12 @@ constexpr std::int32_t kReferenceNode = 20001;
 /// The vessel's node 30001, "Vessel CoG", whose position the computation 7
 /// gives.
 constexpr std::int32_t kVesselNode = 30001;
+/// The tow fish's node 30003, 30 m east and 40 m north of the vessel's
+/// node and 1.5 m lower; the node 30002 has no result.
+constexpr std::int32_t kTowNode = 30003;
 
-inline sNodeDef NodeDefinition(std::int32_t id, const char* name, std::int32_t type, std::int32_t object)
+inline sNodeDef NodeDefinition(std::int32_t id, const char* name, std::int32_t type,
+                               std::int32_t object)
 {
     sNodeDef node{};
     node.nNodeId = id;
@@ -46,12 +50,12 @@ inline std::vector<sNodeDef> NodeDefinitions()
     fixed.dOffsetX = 3693650.766389;
     fixed.dOffsetY = 552019.805671;
     fixed.dOffsetZ = 5153058.982272;
-    // The tow fish's node has no result.
     sNodeDef vessel = NodeDefinition(kVesselNode, "Vessel CoG", 0, 1);
     vessel.dOffsetX = 1.5;
     vessel.dOffsetY = -2.0;
     vessel.dOffsetZ = 3.25;
-    return {fixed, vessel, NodeDefinition(30002, "Tow Fish", 0, 1)};
+    return {fixed, vessel, NodeDefinition(30002, "Spare Node", 0, 1),
+            NodeDefinition(kTowNode, "Tow Fish", 0, 1)};
 }
 
 /// The header entries of the survey's geodesy and the receiver's position
@@ -69,7 +73,8 @@ inline legacy_survey_test::HeaderListBuilder SurveyGeodesy()
     std::strcpy(reinterpret_cast<char*>(projection->pData()) + 16, "UTM 32N");
     legacy_survey_test::Bytes position(258);
     position.Put<std::int32_t>(32, 0);
-    b.list.AddRecord(258, static_cast<std::int32_t>(position.data.size()), position.data.data(), -1);
+    b.list.AddRecord(258, static_cast<std::int32_t>(position.data.size()), position.data.data(),
+                     -1);
     return b;
 }
 
@@ -116,7 +121,8 @@ inline std::vector<std::uint8_t> HeaderEntryImages(const CHdrList& list)
         const std::int32_t size = static_cast<std::int32_t>(entry->data.size()), none = -1;
         std::memcpy(image + 4, &entry->nRecId, 4);
         std::memcpy(image + 8, &size, 4);
-        for (std::size_t at : {12, 16, 20}) std::memcpy(image + at, &none, 4);
+        for (std::size_t at : {12, 16, 20})
+            std::memcpy(image + at, &none, 4);
         images.insert(images.end(), image, image + sizeof image);
         images.insert(images.end(), entry->data.begin(), entry->data.end());
     }
@@ -170,6 +176,21 @@ inline std::vector<std::uint8_t> VesselNodeResult()
     result.priorities[ControllerNodeResult::PriorityRoll] = -1;
     result.priorities[ControllerNodeResult::PriorityPitch] = -3;
     result.solutionMode = 4;
+    std::vector<std::uint8_t> record(kControllerNodeResultSize, 0);
+    WriteControllerNodeResult(result, record.data());
+    return record;
+}
+
+/// The tow fish's result, beside the vessel node's in the same block.
+inline std::vector<std::uint8_t> TowNodeResult()
+{
+    ControllerNodeResult result;
+    result.position.nodeId = kTowNode;
+    result.position.qualityState = 0;
+    result.position.easting = 441573.1918 + 30.0;
+    result.position.northing = 6028400.4733 + 40.0;
+    result.position.heights[RynexNodeResult::HeightSurvey] = 2.5;
+    result.position.heading = -1;
     std::vector<std::uint8_t> record(kControllerNodeResultSize, 0);
     WriteControllerNodeResult(result, record.data());
     return record;

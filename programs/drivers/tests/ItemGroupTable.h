@@ -42,6 +42,8 @@ struct ItemGroupRow
     /// The system, observation and node the group item names, where the
     /// group has no fixed source of its own.
     std::int32_t system = 0, observation = 0, node = 0;
+    /// The second node of a node result group, with the same computation.
+    std::int32_t compareNode = 0;
 };
 
 /// What the rows of a group without data show: their items' NoData text.
@@ -164,6 +166,14 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {343, 369, "-44.75", "heading less course of the vessel node result"},
         {343, 381, "0.49", "grid covariance of the vessel node result: 2.4477 (95 %, 2-D) x 0.2 m"},
         {343, 382, "0.59", "grid covariance of the vessel node result: 1.9600 (95 %, 1-D) x 0.3 m"},
+        {343, 390, "Tow Fish", "node definition of the second node, settings block 5", true, 0, 0, 0, kTowNode},
+        {343, 391, "Main Computation", "second result's computation, POSFILTER block 1", true, 0, 0, 0, kTowNode},
+        {343, 392, "30.00", "tow node less vessel node result, POSFILTER block 2", true, 0, 0, 0, kTowNode},
+        {343, 393, "40.00", "tow node less vessel node result, POSFILTER block 2", true, 0, 0, 0, kTowNode},
+        {343, 394, "-1.50", "tow node less vessel node result, POSFILTER block 2", true, 0, 0, 0, kTowNode},
+        {343, 395, "50.00", "hypot(30, 40) of the two node results", true, 0, 0, 0, kTowNode},
+        {343, 396, "36.87", "atan2(30, 40) of the two node results", true, 0, 0, 0, kTowNode},
+        {343, 397, "-1.72", "atan(-1.5 / 50) of the two node results", true, 0, 0, 0, kTowNode},
         {57, 59, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
         {57, 60, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
         {343, 345, kNoDataText, "no result of node 30002 in POSFILTER", true, 0, 0, 30002},
@@ -206,7 +216,9 @@ inline void AddItemGroupItems(CRynex& layout)
         }
         if (!group || group->itemId != row.group ||
             (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system) ||
-            (row.node && group->sourceIds[CRynexItem::SlotNode1] != row.node))
+            (row.node && group->sourceIds[CRynexItem::SlotNode1] != row.node) ||
+            group->sourceIds[CRynexItem::SlotNode2] !=
+                (row.compareNode ? row.compareNode : CRynexItem::kSourceDefaults[CRynexItem::SlotNode2]))
         {
             auto made = std::make_unique<CRynexItem>(row.group);
             if (row.group == 297) made->sourceIds[CRynexItem::SlotSystem1] = 5;
@@ -218,6 +230,11 @@ inline void AddItemGroupItems(CRynex& layout)
             {
                 made->sourceIds[CRynexItem::SlotNode1] = row.node ? row.node : kVesselNode;
                 made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
+                if (row.compareNode)
+                {
+                    made->sourceIds[CRynexItem::SlotNode2] = row.compareNode;
+                    made->sourceIds[CRynexItem::SlotAdjustment2] = 7;
+                }
             }
             if (row.group == 166)
             {
@@ -770,8 +787,8 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
     for (std::size_t n = 0; n < NodeDefinitions().size(); ++n)
         extras.items.push_back({5, static_cast<int>(n + 1), BytesOf(NodeDefinitions()[n])});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
-    extras.posFilterBlocks =
-        BlockJson(1, 40, {NodeResultHeader(FixTimeRecord())}) + ", " + BlockJson(2, 496, {VesselNodeResult()});
+    extras.posFilterBlocks = BlockJson(1, 40, {NodeResultHeader(FixTimeRecord())}) + ", " +
+                             BlockJson(2, 496, {VesselNodeResult(), TowNodeResult()});
     for (const SensorFeed& feed : SensorFeeds())
         extras.buffers += ",\n    " + BufferJson(names + feed.buffer, feed.kind, feed.recordSize, feed.records);
     extras.buffers += ",\n    " + BufferJson(names + heightName, 95, 232, {HeightRecord()}) + ",\n    " +
