@@ -701,14 +701,12 @@ inline std::vector<std::uint8_t> Anchor()
 /// Sea Survey" at 36.
 inline std::vector<std::uint8_t> ProjectHeaderList()
 {
-    const std::int32_t id = 2, size = 80, none = -1;
-    std::vector<std::uint8_t> list(28 + size, 0);
-    std::memcpy(list.data() + 4, &id, 4);
-    std::memcpy(list.data() + 8, &size, 4);
-    for (std::size_t at : {12, 16, 20}) std::memcpy(list.data() + at, &none, 4);
-    std::strcpy(reinterpret_cast<char*>(list.data()) + 28, "P-61");
-    std::strcpy(reinterpret_cast<char*>(list.data()) + 28 + 36, "North Sea Survey");
-    return list;
+    std::vector<std::uint8_t> project(80, 0);
+    std::strcpy(reinterpret_cast<char*>(project.data()), "P-61");
+    std::strcpy(reinterpret_cast<char*>(project.data()) + 36, "North Sea Survey");
+    CHdrList list;
+    list.AddRecord(2, static_cast<std::int32_t>(project.size()), project.data(), -1);
+    return HeaderEntryImages(list);
 }
 
 /// The header list of the settings: the project record, then the survey's
