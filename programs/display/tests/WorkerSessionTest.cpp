@@ -489,7 +489,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     std::vector<std::uint32_t> items(kSettingsBlocks + 2, 8);
     items[kSettingsBlocks] = sizeof(sAdjSetup);
     items[1] = 300;               // buffer names
-    items[2] = static_cast<std::uint32_t>(DriverTest::ProjectHeaderList().size()); // header list
+    items[2] = static_cast<std::uint32_t>(DriverTest::ItemGroupHeaderList().size()); // header list
     items[3] = sizeof(sSysDef);   // systems
     items[4] = sizeof(sObjDef);   // objects
     items[5] = sizeof(sNodeDef);  // nodes
@@ -514,12 +514,13 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         sensors.push_back(KindBuffer(feed.buffer, feed.kind, feed.recordSize, feed.records));
     auto results = KindBuffer("ADJUSTMENT", 1, 88, {DriverTest::ComputationResult()});
     auto dredging = KindBuffer("MULTIBEAMER", 93, 3312, {DriverTest::DredgeResult()});
-    // Computation 7's results: the cutter's, the transducer's and the towed node's.
-    auto filter = MakeBuffer("POSFILTER", {CAdjDefList::kResultHeaderSize, kControllerNodeResultSize}, 3);
+    // Computation 7's results of every computed node of the table.
+    const auto nodeResults = DriverTest::ItemGroupNodeResults();
+    auto filter = MakeBuffer("POSFILTER", {CAdjDefList::kResultHeaderSize, kControllerNodeResultSize},
+                             static_cast<std::uint32_t>(nodeResults.size()));
     PutItem(*filter, 1, 1, DriverTest::PosFilterHeader());
-    PutItem(*filter, 2, 1, DriverTest::CutterResult());
-    PutItem(*filter, 2, 2, DriverTest::TransducerResult());
-    PutItem(*filter, 2, 3, DriverTest::TowedNodeResult());
+    for (std::size_t r = 0; r < nodeResults.size(); ++r)
+        PutItem(*filter, 2, static_cast<int>(r + 1), nodeResults[r]);
     const auto monitorSettings = DriverTest::MonitorSettingsRecord(), monitorResults = DriverTest::MonitorResultsRecord();
     auto monitors = KindBuffer("MONITOR_SETTINGS_BUFFER", 127, static_cast<std::uint32_t>(monitorSettings.size()),
                                {monitorSettings});
@@ -546,7 +547,13 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
         PutItem(*settings_, 2, item, Text(names[item - 1]));
     // The line-offset buffer, whose data update reads the fired events.
     PutItem(*settings_, 2, 4, Text(lineOffset_->GetName()));
-    PutItem(*settings_, 3, 1, DriverTest::ProjectHeaderList());
+    PutItem(*settings_, 3, 1, DriverTest::ItemGroupHeaderList());
+    settings_->Lock();
+    IpcSetItemCount(*settings_, 3, DriverTest::ItemGroupHeaderCount());
+    settings_->Unlock();
+    const auto nodes = DriverTest::ItemGroupNodes();
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        PutItem(*settings_, 6, static_cast<int>(n + 1), nodes[n]);
     PutItem(*settings_, kSettingsBlocks + 1, 1, DriverTest::Computation());
     PutItem(*settings_, 4, 1, DriverTest::LaybackSystem());
     int lastObservation = 0;
@@ -557,15 +564,14 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
             lastObservation = item;
         });
     PutItem(*settings_, 5, 1, DriverTest::Vessel());
-    PutItem(*settings_, 6, 1, DriverTest::CutterNode());
-    PutItem(*settings_, 6, 3, DriverTest::TowedNode());
     PutItem(*settings_, 5, 2, DriverTest::GuardBoat());
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 2, DriverTest::DredgerSystem());
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 3, DriverTest::GaugeSystem());
     PutItem(*settings_, 7, lastObservation + 1, DriverTest::GaugeObservation());
+    PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 4, DriverTest::SecondReceiverSystem());
+    PutItem(*settings_, 7, IpcItemCount(*settings_, 7) + 1, DriverTest::SecondReceiverObservation());
     PutItem(*settings_, 17, 1, DriverTest::DredgingSetup());
     PutItem(*settings_, 13, 1, DriverTest::Anchor());
-    PutItem(*settings_, 6, 2, DriverTest::TransducerNode());
     PutItem(*settings_, 15, 1, DriverTest::EchosounderDefinition());
     PutItem(*settings_, 19, 1, DriverTest::VelocityProfileRecord());
     const auto points = DriverTest::VelocityProfilePoints();

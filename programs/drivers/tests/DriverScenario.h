@@ -74,6 +74,9 @@ struct ScenarioExtras
         int block = 0;
         int item = 1;
         std::vector<std::uint8_t> bytes;
+        /// Above 0: the block's record count afterwards (for records of
+        /// their own sizes, as the header list's).
+        int count = 0;
     };
     std::vector<Item> items;
     /// Block id, block size and item size of blocks that differ.
@@ -130,8 +133,9 @@ inline std::string Scenario(const std::string& child, const std::string& names,
       << "    {\"block\": 7, \"hex\": \"" << HexText("ADJUSTMENT") << "\"},\n"
       << "    {\"block\": 11, \"hex\": \"" << HexText("FIXGEN") << "\"},\n";
     for (const auto& item : extras.items)
-        s << "    {\"block\": " << item.block << ", \"item\": " << item.item << ", \"hex\": \"" << Hex(item.bytes)
-          << "\"},\n";
+        s << "    {\"block\": " << item.block << ", \"item\": " << item.item
+          << (item.count > 0 ? ", \"count\": " + std::to_string(item.count) : std::string()) << ", \"hex\": \""
+          << Hex(item.bytes) << "\"},\n";
     s << "    {\"block\": 14, \"hex\": \"" << HexText("LINE_OFFSET") << "\"} ],\n";
     s << "  \"buffers\": [\n"
       << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [{\"id\": 1, \"record_size\": 100, \"capacity\": 1}, "

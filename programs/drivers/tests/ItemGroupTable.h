@@ -14,6 +14,7 @@
 #include "programs/drivers/tests/ItemGroupFeedsEchosounder.h"
 #include "programs/drivers/tests/ItemGroupFeedsLines.h"
 #include "programs/drivers/tests/ItemGroupFeedsTide.h"
+#include "programs/drivers/tests/ItemGroupFeedsNodes.h"
 #include "surveydb/AdjustmentRecords.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -56,7 +57,12 @@ struct ItemGroupRow
     std::int32_t tide = 0;
     /// The vessel a Tide Result names (0: the first).
     std::int32_t vessel = 0;
+    /// The second node of a node result group, with the same computation.
+    std::int32_t compareNode = 0;
 };
+
+/// What the rows of a group without data show: their items' NoData text.
+inline const char* const kNoDataText = "no data";
 
 /// Group items carry their sub-item; the others stand alone.
 inline const std::vector<ItemGroupRow>& ItemGroupRows()
@@ -241,6 +247,65 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {583, 594, "6000200.75", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
         {583, 598, "350.00", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
         {583, 600, "", "anchor result not in work-wire mode: no data"},
+        {57, 59, "Reference Station", "node definition, settings block 5"},
+        {57, 60, "467422.05", "geocentric node definition through the header list's datum and projection"},
+        {57, 61, "6011452.73", "geocentric node definition through the header list's datum and projection"},
+        {57, 62, "0541500.000N", "geocentric node definition through the header list's datum"},
+        {57, 63, "0083000.000E", "geocentric node definition through the header list's datum"},
+        {57, 64, "10.00", "geocentric node definition through the header list's datum"},
+        {343, 345, "Vessel CoG", "node definition, settings block 5"},
+        {343, 352, "Main Computation", "result header of computation 7, POSFILTER block 1"},
+        {343, 355, "441573.19", "vessel node result, POSFILTER block 2"},
+        {343, 356, "6028400.47", "vessel node result, POSFILTER block 2"},
+        {343, 357, "0542400.000N", "vessel node result, POSFILTER block 2"},
+        {343, 358, "0080600.000E", "vessel node result, POSFILTER block 2"},
+        {343, 359, "2.75", "chart datum height of the vessel node result, POSFILTER block 2"},
+        {343, 364, "4", "vessel node result, POSFILTER block 2"},
+        {241, 246, "386673.05", "position record through the receiver's datum record and the header list's projection", true, 10},
+        {241, 247, "6040563.39", "position record through the receiver's datum record and the header list's projection", true, 10},
+        {241, 248, "0543000.000N", "position record through the receiver's datum record and the header list's datum", true, 10},
+        {241, 249, "0071500.000E", "position record through the receiver's datum record and the header list's datum", true, 10},
+        {241, 243, "GNSS 2", "system definition, settings block 19", true, kSecondReceiver},
+        {241, 246, kNoDataText, "no position system record of the receiver in the header list", true, kSecondReceiver},
+        {241, 248, kNoDataText, "no position system record of the receiver in the header list", true, kSecondReceiver},
+        {241, 250, "42.50", "position record, GNSSRAW block 35", true, kSecondReceiver},
+        {57, 65, "-0.41", "grid convergence at the fixed node (PROJ: -0.40579)"},
+        {343, 346, "1.50", "node definition offsets, settings block 5"},
+        {343, 348, "3.25", "node definition offsets, settings block 5"},
+        {343, 349, "Survey Boat", "the node's object, settings block 20"},
+        {343, 350, "1", "the node's object, settings block 20"},
+        {343, 353, "7", "result header of computation 7, POSFILTER block 1"},
+        {343, 360, "Survey Boat", "height priority 1 (the node's object) of the vessel node result"},
+        {343, 370, "Computed", "heading priority -2 of the vessel node result"},
+        {343, 372, "Disabled", "roll priority -1 of the vessel node result"},
+        {343, 374, "Combined", "pitch priority -3 of the vessel node result"},
+        {343, 365, "4.50", "vessel node result, POSFILTER block 2"},
+        {343, 366, "90.00", "vessel node result, POSFILTER block 2"},
+        {343, 368, "45.25", "vessel node result, POSFILTER block 2"},
+        {343, 371, "1.50", "vessel node result, POSFILTER block 2"},
+        {343, 373, "-0.75", "vessel node result, POSFILTER block 2"},
+        {343, 375, "0.20", "vessel node result, POSFILTER block 2"},
+        {343, 376, "1.25", "vessel node result, POSFILTER block 2"},
+        {343, 377, "0.75", "vessel node result, POSFILTER block 2"},
+        {343, 378, "1.50", "vessel node result, POSFILTER block 2"},
+        {343, 379, "3", "vessel node result, POSFILTER block 2"},
+        {343, 361, "-1.25", "chart datum height less the survey height of the vessel node result"},
+        {343, 367, "30.00", "vessel node result, POSFILTER block 2: 0.5 deg/s, shown in the default deg/min"},
+        {343, 369, "-44.75", "heading less course of the vessel node result"},
+        {343, 381, "0.49", "grid covariance of the vessel node result: 2.4477 (95 %, 2-D) x 0.2 m"},
+        {343, 382, "0.59", "grid covariance of the vessel node result: 1.9600 (95 %, 1-D) x 0.3 m"},
+        {343, 390, "Tow Fish", "node definition of the second node, settings block 5", true, 0, 0, 0, kTowNode},
+        {343, 391, "Main Computation", "second result's computation, POSFILTER block 1", true, 0, 0, 0, kTowNode},
+        {343, 392, "30.00", "tow node less vessel node result, POSFILTER block 2", true, 0, 0, 0, kTowNode},
+        {343, 393, "40.00", "tow node less vessel node result, POSFILTER block 2", true, 0, 0, 0, kTowNode},
+        {343, 394, "-1.50", "tow node less vessel node result, POSFILTER block 2", true, 0, 0, 0, kTowNode},
+        {343, 395, "50.00", "hypot(30, 40) of the two node results", true, 0, 0, 0, kTowNode},
+        {343, 396, "36.87", "atan2(30, 40) of the two node results", true, 0, 0, 0, kTowNode},
+        {343, 397, "-1.72", "atan(-1.5 / 50) of the two node results", true, 0, 0, 0, kTowNode},
+        {57, 59, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
+        {57, 60, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
+        {343, 345, kNoDataText, "no result of node 30002 in POSFILTER", true, 0, 0, 30002},
+        {343, 355, kNoDataText, "no result of node 30002 in POSFILTER", true, 0, 0, 30002},
     };
     return rows;
 }
@@ -252,6 +317,15 @@ inline bool IsGroupRow(const ItemGroupRow& row)
     static const std::vector<int> groups = {49,  57,  83,  154, 166, 179, 203, 241, 266, 282, 297, 307, 332, 343,
                                             406, 441, 467, 490, 500, 522, 557, 583, 611, 639, 663, 708, 720};
     return std::find(groups.begin(), groups.end(), row.group) != groups.end();
+}
+
+/// The rows of angles, shown in the UKOOA style: the DMS text holds the log
+/// files' delimiter, and to 0.001" the receiver's latitude taken through
+/// the grid and back is the record's.
+inline bool IsUkooaAngleRow(const ItemGroupRow& row)
+{
+    static const std::vector<int> items = {62, 63, 357, 358, 248, 249};
+    return std::find(items.begin(), items.end(), row.item) != items.end();
 }
 
 /// The rows' items in row order, a group's sub-items under one group item
@@ -272,7 +346,9 @@ inline void AddItemGroupItems(CRynex& layout)
             (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system) ||
             (row.node && group->sourceIds[CRynexItem::SlotNode1] != row.node) || group->index != row.line ||
             (row.group == 467 && (group->sourceIds[CRynexItem::SlotStrategy] != row.tide ||
-                                  group->sourceIds[CRynexItem::SlotObject1] != row.vessel)))
+                                  group->sourceIds[CRynexItem::SlotObject1] != row.vessel)) ||
+            group->sourceIds[CRynexItem::SlotNode2] !=
+                (row.compareNode ? row.compareNode : CRynexItem::kSourceDefaults[CRynexItem::SlotNode2]))
         {
             auto made = std::make_unique<CRynexItem>(row.group);
             made->index = row.line;
@@ -299,6 +375,17 @@ inline void AddItemGroupItems(CRynex& layout)
                 made->sourceIds[CRynexItem::SlotObject1] = row.vessel;
             }
             if (row.group == 490) made->sourceIds[CRynexItem::SlotTideSource] = row.tide;
+            if (row.group == 57) made->sourceIds[CRynexItem::SlotNode1] = row.node ? row.node : kReferenceNode;
+            if (row.group == 343)
+            {
+                made->sourceIds[CRynexItem::SlotNode1] = row.node ? row.node : kVesselNode;
+                made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
+                if (row.compareNode)
+                {
+                    made->sourceIds[CRynexItem::SlotNode2] = row.compareNode;
+                    made->sourceIds[CRynexItem::SlotAdjustment2] = 7;
+                }
+            }
             if (row.group == 166)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = 6;
@@ -320,6 +407,8 @@ inline void AddItemGroupItems(CRynex& layout)
         auto sub = std::make_unique<CRynexItem>(row.item);
         if (row.item == 303) sub->property.flags |= 0x4;
         sub->property.flags |= static_cast<std::uint32_t>(row.flags);
+        if (row.expected == kNoDataText) sub->noDataText = kNoDataText;
+        if (sub->property.geoFormat && IsUkooaAngleRow(row)) sub->property.geoFormat->type = CRynexGeoFormat::TypeUkooa;
         layout.AddSubItem(*group, std::move(sub));
     }
 }
@@ -447,12 +536,12 @@ inline std::vector<std::uint8_t> AcousticRecord()
 }
 
 /// The receiver's position record (block id 35, 256 bytes) of observation
-/// 90: height 42.5 m, solution mode 4, 12 satellites.
-inline std::vector<std::uint8_t> PositionRecord()
+/// `id`: height 42.5 m, solution mode 4, 12 satellites.
+inline std::vector<std::uint8_t> PositionRecord(std::int32_t id = 90)
 {
     const TimeRecord time = FixTimeRecord();
     std::vector<std::uint8_t> record(256, 0);
-    const std::int32_t id = 90, mode = 4, satellites = 12;
+    const std::int32_t mode = 4, satellites = 12;
     const double latitude = 54.5, longitude = 7.25, height = 42.5;
     std::memcpy(record.data(), &time, sizeof time);
     std::memcpy(record.data() + 32, &id, 4);
@@ -574,7 +663,7 @@ inline const std::vector<SensorFeed>& SensorFeeds()
         {SystemRecord(9, 2, "Beacons"), {BytesOf(ObservationRecord(80, 9, 1, "USBLRAW", "3"))}, "USBLRAW", 69, 96,
          {AcousticRecord()}},
         {SystemRecord(10, 12, "GNSS"), {BytesOf(ObservationRecord(90, 10, 20, "GNSSRAW"))}, "GNSSRAW", 35, 256,
-         {PositionRecord()}},
+         {PositionRecord(), PositionRecord(kSecondReceiverObservation)}},
         {SystemRecord(11, 45, "ADCP"), {BytesOf(ObservationRecord(100, 11, 20, "ADCPRAW"))}, "ADCPRAW", 123, 300,
          {AdcpPing()}},
         {SystemRecord(12, 1, "Sounder"), {BytesOf(TransducerObservation(110, 12, "SBERAW"))}, "SBERAW", 48, 80,
@@ -791,11 +880,11 @@ inline std::vector<std::uint8_t> DredgerSystem() { return SystemRecord(14, 29, "
 
 /// The tide gauge system 15 and its gauge observation (tide kind 59) at
 /// the node of the gauge's file source.
-inline std::vector<std::uint8_t> GaugeSystem() { return SystemRecord(16, 22, "Tide Gauges"); }
+inline std::vector<std::uint8_t> GaugeSystem() { return SystemRecord(17, 22, "Tide Gauges"); }
 
 inline std::vector<std::uint8_t> GaugeObservation()
 {
-    sObsDef gauge = ObservationRecord(kGaugeObservation, 16, 59, "");
+    sObsDef gauge = ObservationRecord(kGaugeObservation, 17, 59, "");
     std::strcpy(gauge.szName, "Pier Gauge");
     gauge.nFromNodeId = kGaugeNode;
     return BytesOf(gauge);
@@ -815,15 +904,25 @@ inline std::vector<std::uint8_t> Anchor()
 /// Sea Survey" at 36.
 inline std::vector<std::uint8_t> ProjectHeaderList()
 {
-    const std::int32_t id = 2, size = 80, none = -1;
-    std::vector<std::uint8_t> list(28 + size, 0);
-    std::memcpy(list.data() + 4, &id, 4);
-    std::memcpy(list.data() + 8, &size, 4);
-    for (std::size_t at : {12, 16, 20}) std::memcpy(list.data() + at, &none, 4);
-    std::strcpy(reinterpret_cast<char*>(list.data()) + 28, "P-61");
-    std::strcpy(reinterpret_cast<char*>(list.data()) + 28 + 36, "North Sea Survey");
+    std::vector<std::uint8_t> project(80, 0);
+    std::strcpy(reinterpret_cast<char*>(project.data()), "P-61");
+    std::strcpy(reinterpret_cast<char*>(project.data()) + 36, "North Sea Survey");
+    CHdrList list;
+    list.AddRecord(2, static_cast<std::int32_t>(project.size()), project.data(), -1);
+    return HeaderEntryImages(list);
+}
+
+/// The header list of the settings: the project record, then the survey's
+/// geodesy and the receiver's position system record; its entry count.
+inline std::vector<std::uint8_t> ItemGroupHeaderList()
+{
+    std::vector<std::uint8_t> list = ProjectHeaderList();
+    const std::vector<std::uint8_t> geodesy = HeaderEntryImages(SurveyGeodesy().list);
+    list.insert(list.end(), geodesy.begin(), geodesy.end());
     return list;
 }
+
+inline int ItemGroupHeaderCount() { return 1 + static_cast<int>(SurveyGeodesy().list.GetCount()); }
 
 /// The controller's datum set-up (settings block 9): ETRS89 / UTM 32N, the
 /// chart datum 1.25 m above it, no MWL datum.
@@ -839,6 +938,22 @@ inline sDatumTrafoSetup DatumSetup()
     setup.verticalDefinitions[1].datumNumber = -1;
     setup.verticalDefinitions[1].levelModelId = 1000;
     return setup;
+}
+
+/// The node definitions of the table: the fixed, vessel and tow nodes of
+/// the node groups, the cutter, the transducer and the towed node.
+inline std::vector<std::vector<std::uint8_t>> ItemGroupNodes()
+{
+    std::vector<std::vector<std::uint8_t>> nodes;
+    for (const sNodeDef& node : NodeDefinitions()) nodes.push_back(BytesOf(node));
+    for (auto&& node : {CutterNode(), TransducerNode(), TowedNode()}) nodes.push_back(node);
+    return nodes;
+}
+
+/// Computation 7's results of every computed node of the table.
+inline std::vector<std::vector<std::uint8_t>> ItemGroupNodeResults()
+{
+    return {VesselNodeResult(), TowNodeResult(), CutterResult(), TransducerResult(), TowedNodeResult()};
 }
 
 inline ScenarioExtras ItemGroupFeeds(const std::string& names)
@@ -858,19 +973,22 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
     extras.items.push_back({19, static_cast<int>(++systems), DredgerSystem()});
     extras.items.push_back({19, static_cast<int>(++systems), GaugeSystem()});
     extras.items.push_back({13, static_cast<int>(++observations), GaugeObservation()});
+    extras.items.push_back({19, static_cast<int>(++systems), SecondReceiverSystem()});
+    extras.items.push_back({13, static_cast<int>(++observations), SecondReceiverObservation()});
     extras.blocks.insert(extras.blocks.end(), {{13, observations * sizeof(sObsDef), sizeof(sObsDef)},
                                                {19, systems * sizeof(sSysDef), sizeof(sSysDef)},
                                                {9, sizeof setup, sizeof setup},
                                                {20, 2 * sizeof(sObjDef), sizeof(sObjDef)},
                                                {29, 260, 260},
                                                {17, 260, 260},
-                                               {23, 108, 108},
+                                               {23, static_cast<std::uint32_t>(ItemGroupHeaderList().size()),
+                                                static_cast<std::uint32_t>(ItemGroupHeaderList().size())},
+                                               {5, static_cast<std::uint32_t>(ItemGroupNodes().size() * sizeof(sNodeDef)), sizeof(sNodeDef)},
                                                {32, 28, 28},
                                                {37, sizeof(sAdjSetup), sizeof(sAdjSetup)},
                                                {35, 136, 136},
                                                {36, 64, 32},
                                                {22, sizeof(sAnchorDef), sizeof(sAnchorDef)},
-                                               {5, 3 * sizeof(sNodeDef), sizeof(sNodeDef)},
                                                {25, sizeof(sEsDtmDef), sizeof(sEsDtmDef)},
                                                {27, Kve::Dredging::CDredgingSetup::kEncodedSize, Kve::Dredging::CDredgingSetup::kEncodedSize}});
     const std::string heightName = "HEIGHTAIDING", multibeamName = "MULTIBEAMER";
@@ -879,23 +997,24 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {20, 2, GuardBoat()},
                                              {29, 1, std::vector<std::uint8_t>(heightName.begin(), heightName.end())},
                                              {17, 1, std::vector<std::uint8_t>(multibeamName.begin(), multibeamName.end())},
-                                             {23, 1, ProjectHeaderList()},
+                                             {23, 1, ItemGroupHeaderList(), ItemGroupHeaderCount()},
                                              {32, 1, FixingSettings()},
                                              {37, 1, Computation()},
                                              {35, 1, VelocityProfileRecord()},
                                              {36, 1, VelocityProfilePoints()[0]},
                                              {36, 2, VelocityProfilePoints()[1]},
                                              {27, 1, DredgingSetup()},
-                                             {22, 1, Anchor()},
-                                             {5, 1, CutterNode()},
-                                             {5, 2, TransducerNode()},
-                                             {5, 3, TowedNode()},
-                                             {25, 1, EchosounderDefinition()}});
+                                             {22, 1, Anchor()}});
+    // The node definitions: the fixed, vessel and tow nodes, then the
+    // cutter, the transducer and the towed node of the line groups.
+    const std::vector<std::vector<std::uint8_t>> nodes = ItemGroupNodes();
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        extras.items.push_back({5, static_cast<int>(n + 1), nodes[n]});
+    extras.items.push_back({25, 1, EchosounderDefinition()});
     extras.adjustmentBlocks = BlockJson(1, 88, {ComputationResult()});
-    // Computation 7's results: the cutter's, the transducer's and the towed node's.
-    extras.posFilterBlocks =
-        BlockJson(1, CAdjDefList::kResultHeaderSize, {PosFilterHeader()}) + ", " +
-        BlockJson(2, kControllerNodeResultSize, {CutterResult(), TransducerResult(), TowedNodeResult()});
+    // Computation 7's results of every computed node of the table.
+    extras.posFilterBlocks = BlockJson(1, CAdjDefList::kResultHeaderSize, {PosFilterHeader()}) + ", " +
+                             BlockJson(2, kControllerNodeResultSize, ItemGroupNodeResults());
     AddSurveyLineFeeds(extras);
     // The first evaluation of a run only opens the anchor results reader.
     extras.fixUpdates = 2;
