@@ -1,5 +1,6 @@
 #include "programs/export/engine/CRawObsDbMap.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,9 +67,14 @@ bool CRawObsDbMap::OpenDatabase(const std::string& path) {
 
 std::string CRawObsDbMap::MakeKey(std::int32_t e, std::int32_t i, std::int32_t s, std::int32_t o,
                                   std::int32_t n) {
-  std::string key = std::to_string(e);
-  for (const std::int32_t part : {i, s, o, n}) key.append(1, '-').append(std::to_string(part));
-  return key;
+  // Once per item of every record: the text built in one buffer.
+  char text[5 * 12];
+  char* end = std::to_chars(text, text + sizeof text, e).ptr;
+  for (const std::int32_t part : {i, s, o, n}) {
+    *end++ = '-';
+    end = std::to_chars(end, text + sizeof text, part).ptr;
+  }
+  return std::string(text, end);
 }
 
 const sObsWrap* CRawObsDbMap::FindEntry(std::int32_t systemId, std::int32_t observationId,
