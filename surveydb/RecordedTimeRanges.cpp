@@ -1,6 +1,7 @@
 #include "surveydb/RecordedTimeRanges.h"
 
 #include <cstring>
+#include <optional>
 
 #include "core/TimeTexts.h"
 #include "surveydb/CDbIterator.h"
@@ -117,14 +118,18 @@ bool ReadHeartbeatRange(CKVEFile& f, const CHdrList& header, SYSTEMTIME* firstTi
   Chain c;
   if (!FindChain(f, header.FindEntry(149, 1), c)) return false;
   bool first = true;
-  return Walk(f, c, kHeartbeat, [&](const Record& r) {
+  // Only the last time is wanted of the many: its fields are built once.
+  std::optional<CKVETime> last;
+  const bool walked = Walk(f, c, kHeartbeat, [&](const Record& r) {
     if (!first && (r.next == 0 || r.next < -1 || (r.next > 0 && static_cast<std::uint64_t>(r.next) > c.size)))
       return true;  // damaged: not reported (the first record always is)
-    SYSTEMTIME* out = first ? firstTime : lastTime;
-    if (out) *out = SystemTimeFromKveTime(r.time);
+    if (first && firstTime) *firstTime = SystemTimeFromKveTime(r.time);
+    if (!first) last = r.time;
     first = false;
     return true;
   });
+  if (last && lastTime) *lastTime = SystemTimeFromKveTime(*last);
+  return walked;
 }
 
 bool ReadFirstFix(CKVEFile& f, const CHdrList& header, CKVETime* time, std::int32_t* fix) {
