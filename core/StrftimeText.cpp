@@ -2,7 +2,6 @@
 
 #include "core/PrintfConversion.h"
 
-#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string_view>
@@ -62,7 +61,15 @@ std::string ByOneCall(const SYSTEMTIME& t, std::string_view mask)
 }
 
 // The codes whose text depends on the date alone and not on the locale.
-bool IsDateCode(char code) { return code != '\0' && std::strchr("CDFGUVWYdegjmuwy", code) != nullptr; }
+bool IsDateCode(char code)
+{
+    switch (code)
+    {
+    case 'C': case 'D': case 'F': case 'G': case 'U': case 'V': case 'W': case 'Y':
+    case 'd': case 'e': case 'g': case 'j': case 'm': case 'u': case 'w': case 'y': return true;
+    default: return false;
+    }
+}
 
 // A date code as the mask spells it ("%d" or "%-d").
 struct DateCode

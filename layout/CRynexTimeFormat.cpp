@@ -123,8 +123,7 @@ std::string CRynexTimeFormat::FormatMaskLanguage(const CKVETime& t, const std::s
     // thread keeps rather than in a new copy each time.
     thread_local std::string edited;
     edited = mask;
-    if (edited.find("%s") != std::string::npos)
-        ReplaceMillisecondCodes(edited, FormatZeroPadded(fields.wMilliseconds, 3));
+    ReplaceMillisecondCodes(edited, FormatZeroPadded(fields.wMilliseconds, 3));
     if (edited.find('#') == std::string::npos)
         return FormatMask(t, fields, edited);
     std::string m = edited;
