@@ -55,6 +55,7 @@ void CRawObsDb::Clear() {
   keptTime = CKVETime();
   interval = 0.0;
   delivered = false;
+  positionDatum.reset();
 }
 
 bool CRawObsDbMap::OpenDatabase(const std::string& path) {

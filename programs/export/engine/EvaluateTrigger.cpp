@@ -133,7 +133,8 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   item.UpdateStale(CKVETime::Difference(trigger, source->keptTime));
   const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
   // The receiver records on the system's own datum.
-  const int datum = PositionSystemDatumIndex(list, systemId);
+  if (!source->positionDatum) source->positionDatum = PositionSystemDatumIndex(list, systemId);
+  const int datum = *source->positionDatum;
   double easting = 0, northing = 0;
   const bool grid = list.Positions().DatumToGrid(latitude, longitude, height, datum, easting, northing);
   const auto geographic = [&](const CRynexItem& sub, bool wantLatitude) -> std::optional<double> {
