@@ -30,7 +30,14 @@ std::int32_t ClampToInt32(double value)
     return static_cast<std::int32_t>(std::clamp(value, lo, hi));
 }
 
-int TruncToInt(double value) { return ClampToInt32(std::trunc(value)); }
+int TruncToInt(double value)
+{
+    // The conversion truncates as std::trunc does; only values outside the
+    // range (and NaN) need the clamp.
+    if (value > -2147483649.0 && value < 2147483648.0)
+        return static_cast<int>(value);
+    return ClampToInt32(std::trunc(value));
+}
 
 // 0 = Sunday; day 0 (1858-11-17) is a Wednesday. Days before it get a
 // weekday in 0-6 too, not a negative remainder.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 
 namespace
 {
@@ -40,10 +39,13 @@ constexpr auto crc16Table = MakeCrc16Table();
 static_assert(crc16Table[1] == 0x1189 && crc16Table[4] == 0x4624);
 static_assert(crc32Table[1] == 0x77073096);
 
+// "%0<digits>X" of a sum that never needs more digits (each kind's sum
+// is masked to its width); once per exported line, so not through printf.
 std::string Hex(std::uint32_t value, int digits)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0 && value != 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[value & 0xFu];
     return text;
 }
 

@@ -33,6 +33,11 @@ void Pad(std::string& out, std::string_view prefix, std::string_view body, const
 {
     const std::size_t length = prefix.size() + body.size();
     const std::size_t fill = Width(c) > length ? Width(c) - length : 0;
+    if (fill == 0 && prefix.empty())
+    {
+        out.append(body); // the plain "%.2f" of most fields
+        return;
+    }
     if (c.leftAlign)
     {
         out.append(prefix).append(body).append(fill, ' ');
@@ -76,6 +81,67 @@ bool DoubleIsExact(const PrintfConversion& c)
     return c.precision <= kMaxExactPrecision && LocalePointIsDot();
 }
 
+constexpr int kMaxShortFixedPrecision = 19;
+
+constexpr std::uint64_t kPowersOfTen[kMaxShortFixedPrecision + 1] = {
+    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull,
+    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
+    1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull,
+    10000000000000000000ull};
+
+// "%.<precision>f" of a value below 2^53 with few decimals, the layouts'
+// every coordinate and depth: the double is m * 2^-s exactly, so m * 10^p
+// shifted right by s is the text's digits and the bits shifted out decide
+// the rounding, half to even on the exact value as C rounds. Null where the
+// digits or the shift leave 64 and 128 bits; to_chars prints those.
+char* ShortFixedDigits(char* first, double magnitude, int precision)
+{
+    if (precision > kMaxShortFixedPrecision)
+        return nullptr;
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    std::uint64_t mantissa = bits & ((1ull << 52) - 1);
+    int shift;
+    if (biased == 0)
+    {
+        if (mantissa != 0)
+            return nullptr; // subnormal
+        shift = 1;          // zero
+    }
+    else
+    {
+        mantissa |= 1ull << 52;
+        shift = 1075 - biased;
+    }
+    if (shift < 1 || shift > 127)
+        return nullptr;
+    using Wide = unsigned __int128;
+    const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[precision];
+    Wide whole = scaled >> shift;
+    const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    if (rest > half || (rest == half && (whole & 1) != 0))
+        ++whole;
+    if ((whole >> 64) != 0)
+        return nullptr;
+    // At least one digit before the point: the digits padded with zeros in
+    // front to precision + 1, then the last `precision` moved behind it.
+    char digits[24];
+    const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(whole)).ptr;
+    const auto count = static_cast<int>(digitsEnd - digits);
+    char* out = std::fill_n(first, std::max(precision + 1 - count, 0), '0');
+    out = std::copy(static_cast<const char*>(digits), digitsEnd, out);
+    if (precision > 0)
+    {
+        char* point = out - precision;
+        std::memmove(point + 1, point, static_cast<std::size_t>(precision));
+        *point = '.';
+        ++out;
+    }
+    return out;
+}
+
 // The digits of a finite, non-negative value; the end of the text.
 char* FiniteDigits(char* first, char* last, const PrintfConversion& c, double magnitude)
 {
@@ -84,7 +150,9 @@ char* FiniteDigits(char* first, char* last, const PrintfConversion& c, double ma
     {
     case 'f': case 'F':
     {
-        char* end = std::to_chars(first, last, magnitude, std::chars_format::fixed, precision).ptr;
+        char* end = ShortFixedDigits(first, magnitude, precision);
+        if (!end)
+            end = std::to_chars(first, last, magnitude, std::chars_format::fixed, precision).ptr;
         if (c.alternate && precision == 0)
             *end++ = '.';
         return end;
@@ -132,8 +200,11 @@ PrintfConversion PrintfConversion::ZeroPadded(int width)
 
 void AppendPrintf(std::string& out, const PrintfConversion& c, double value)
 {
-    if (!std::strchr("eEfFgGaA", c.conversion))
-        return;
+    switch (c.conversion)
+    {
+    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A': break;
+    default: return;
+    }
     if (!DoubleIsExact(c))
     {
         AppendByC(out, c, value);

@@ -2,7 +2,6 @@
 
 #include "core/PrintfConversion.h"
 
-#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string_view>
@@ -62,7 +61,27 @@ std::string ByOneCall(const SYSTEMTIME& t, std::string_view mask)
 }
 
 // The codes whose text depends on the date alone and not on the locale.
-bool IsDateCode(char code) { return code != '\0' && std::strchr("CDFGUVWYdegjmuwy", code) != nullptr; }
+bool IsDateCode(char code)
+{
+    switch (code)
+    {
+    case 'C': case 'D': case 'F': case 'G': case 'U': case 'V': case 'W': case 'Y':
+    case 'd': case 'e': case 'g': case 'j': case 'm': case 'u': case 'w': case 'y': return true;
+    default: return false;
+    }
+}
+
+// A date code as the mask spells it ("%d" or "%-d").
+struct DateCode
+{
+    char text[3] = {};
+    std::size_t length = 0;
+
+    bool operator==(std::string_view code) const
+    {
+        return code.size() == length && code[0] == text[0] && code[1] == text[1] && (length < 3 || code[2] == text[2]);
+    }
+};
 
 // The date texts of the last day this thread printed.
 struct DayTexts
@@ -71,7 +90,7 @@ struct DayTexts
     int month = -1;
     int day = -1;
     std::tm broken{};
-    std::vector<std::pair<std::string, std::string>> texts; ///< code, its text
+    std::vector<std::pair<DateCode, std::string>> texts; ///< code, its text
 };
 
 thread_local DayTexts lastDay;
@@ -91,10 +110,12 @@ const std::string* DateText(const SYSTEMTIME& t, std::string_view code)
         lastDay.texts.clear();
     }
     for (const auto& [known, text] : lastDay.texts)
-        if (std::string_view(known) == code)
+        if (known == code)
             return &text;
     const std::string format(code);
-    lastDay.texts.emplace_back(format, Strftime(format.c_str(), lastDay.broken));
+    DateCode known;
+    known.length = format.copy(known.text, sizeof known.text);
+    lastDay.texts.emplace_back(known, Strftime(format.c_str(), lastDay.broken));
     return &lastDay.texts.back().second;
 }
 

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
-#include <utility>
 
 namespace
 {
@@ -32,7 +31,9 @@ constexpr FormatTypeName kTypeNames[] = {
     {"User Defined", "UD"},
 };
 
-constexpr const char* kOgpVariantMask = "%Y:%j:%H:%M:%S.%ss";
+const std::string kOgpVariantMask = "%Y:%j:%H:%M:%S.%ss";
+const std::string kOgpMask = "%Y:%m:%d:%H:%M:%S.%ss";
+const std::string kVisualWorksMask = "%Y%m%d%H%M%S%sss";
 
 // 64-bit counts: seconds since 1970 pass 2^31 in 2038, GPS seconds in 2048.
 std::string Count(double value)
@@ -45,25 +46,25 @@ std::string Count(double value)
 // Every "%sss" by the three digits, then every "%ss" by the first two, then
 // every "%s" by the first one. The digits hold no '%' or 's', so no
 // replacement makes a code of its neighbours: one pass taking the longest
-// code at each "%s" gives the same text.
+// code at each "%s" gives the same text. No code is shorter than the
+// digits it stands for, so the text is rewritten in place.
 void ReplaceMillisecondCodes(std::string& mask, const std::string& digits)
 {
-    std::string out;
-    out.reserve(mask.size());
+    std::size_t to = 0;
     for (std::size_t i = 0; i < mask.size();)
     {
         if (mask[i] != '%' || i + 1 == mask.size() || mask[i + 1] != 's')
         {
-            out += mask[i++];
+            mask[to++] = mask[i++];
             continue;
         }
         std::size_t letters = 1;
         while (letters < 3 && i + 1 + letters < mask.size() && mask[i + 1 + letters] == 's')
             ++letters;
-        out.append(digits, 0, letters);
+        to += digits.copy(mask.data() + to, letters);
         i += 1 + letters;
     }
-    mask = std::move(out);
+    mask.resize(to);
 }
 
 // The mask language's last step; a mask that makes it throw gives "#error".
@@ -107,21 +108,25 @@ void CRynexTimeFormat::Format(std::string& target, const CKVETime& time) const
     case TypeMilliseconds1970: target = FormatFixed(t.ToUnixSeconds(), 3); return;
     case TypeJulianDay: target = FormatZeroPadded(t.DayOfYear(), 0); return;
     case TypeTimeSpan: target = LayoutTime::FormatDuration(t.ToUnixSeconds(), true); return;
-    case TypeVisualWorks: target = FormatMaskLanguage(t, "%Y%m%d%H%M%S%sss"); return;
-    case TypeOgp: target = FormatMaskLanguage(t, "%Y:%m:%d:%H:%M:%S.%ss"); return;
+    case TypeVisualWorks: target = FormatMaskLanguage(t, kVisualWorksMask); return;
+    case TypeOgp: target = FormatMaskLanguage(t, kOgpMask); return;
     case TypeUserDefined: target = FormatMaskLanguage(t, mask); return;
     default: target = FormatMaskLanguage(t, kOgpVariantMask); return;
     }
 }
 
-std::string CRynexTimeFormat::FormatMaskLanguage(const CKVETime& t, std::string m) const
+std::string CRynexTimeFormat::FormatMaskLanguage(const CKVETime& t, const std::string& mask) const
 {
     // The milliseconds are those of the calendar fields the mask prints.
     const SYSTEMTIME fields = SystemTimeFromKveTime(t);
-    if (m.find("%s") != std::string::npos)
-        ReplaceMillisecondCodes(m, FormatZeroPadded(fields.wMilliseconds, 3));
-    if (m.find('#') == std::string::npos)
-        return FormatMask(t, fields, m);
+    // Once for every record's time: the mask is edited in a buffer the
+    // thread keeps rather than in a new copy each time.
+    thread_local std::string edited;
+    edited = mask;
+    ReplaceMillisecondCodes(edited, FormatZeroPadded(fields.wMilliseconds, 3));
+    if (edited.find('#') == std::string::npos)
+        return FormatMask(t, fields, edited);
+    std::string m = edited;
     // "#" codes share their letters with the "%#" flag codes ("%#S" is the
     // seconds without a leading zero): a mask that holds the flag code of a
     // letter keeps every "#" code of that letter.

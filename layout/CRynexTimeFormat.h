@@ -63,7 +63,7 @@ public:
     double leapSeconds = 18.0;
 
 private:
-    std::string FormatMaskLanguage(const CKVETime& time, std::string mask) const;
+    std::string FormatMaskLanguage(const CKVETime& time, const std::string& mask) const;
 };
 
 std::string GetTimeFormatTypeName(std::int32_t type, bool shortName);

@@ -166,21 +166,26 @@ double CVelocityProfile::GetColumnStatistic(std::uint32_t column, int statistic)
 {
     if (m_samples.empty())
         return 0.0;
-    std::vector<double> values;
+    // Asked for at every sounding of an export: the column is walked in
+    // place, in the order (and with the comparisons) of min_element,
+    // max_element and a running sum.
+    const double first = m_samples.front().ColumnValue(column);
+    double smallest = first, largest = first, sum = 0.0;
     for (const auto& sample : m_samples)
-        values.push_back(sample.ColumnValue(column));
+    {
+        const double v = sample.ColumnValue(column);
+        if (v < smallest)
+            smallest = v;
+        if (largest < v)
+            largest = v;
+        sum += v;
+    }
     switch (statistic)
     {
-    case 1: return *std::min_element(values.begin(), values.end());
-    case 2: return *std::max_element(values.begin(), values.end());
-    case 3:
-    {
-        double sum = 0.0;
-        for (double v : values)
-            sum += v;
-        return sum / static_cast<double>(values.size());
-    }
-    default: return values.back();
+    case 1: return smallest;
+    case 2: return largest;
+    case 3: return sum / static_cast<double>(m_samples.size());
+    default: return m_samples.back().ColumnValue(column);
     }
 }
 

@@ -264,3 +264,44 @@ TEST(PrintfConversion, ZeroPaddedFieldsMatchSnprintf)
         }
     EXPECT_EQ(mismatches, 0);
 }
+
+TEST(PrintfConversion, FixedConversionsOfFewDecimalsMatchSnprintfAtEveryBoundary)
+{
+    // Up to 19 decimals the digits come from integer arithmetic on the
+    // double's bits: exact binary ties of each precision, the values on
+    // either side of them, the edges of that arithmetic's reach (the digits
+    // passing 2^64, the binary point leaving the mantissa) and coordinates.
+    std::vector<double> values = EdgeDoubles();
+    for (int p = 0; p <= 19; ++p)
+    {
+        const double unit = std::pow(10.0, -p);
+        for (double tie : {0.5, 1.5, 2.5, 12.5, 1e3 + 0.5, 123456.5})
+            for (int j = 1; j <= 12; ++j)
+            {
+                const double binary = std::ldexp(std::floor(std::ldexp(tie * unit, j)) + 0.5, -j);
+                for (double v : {tie * unit, binary})
+                    values.insert(values.end(), {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)});
+            }
+        const double reach = std::ldexp(1.0, 64) * unit;
+        values.insert(values.end(), {reach, std::nextafter(reach, 0.0), std::nextafter(reach, 1e300)});
+    }
+    for (double v : {std::ldexp(1.0, 52), std::ldexp(1.0, 52) - 0.5, std::ldexp(1.0, 53) - 1, std::ldexp(1.0, -74),
+                     std::ldexp(1.0, -75), std::ldexp(1.0, -127), std::ldexp(1.0, -1022), 52.4312345678905,
+                     4.9999999995, 5123456.785, 0.0049999999999999999})
+        values.insert(values.end(), {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)});
+    std::mt19937_64 rng(65);
+    for (int i = 0; i < 3000; ++i)
+        values.push_back(std::ldexp(static_cast<double>(rng() % (1ull << 53)), -static_cast<int>(rng() % 80)));
+    Mismatches mismatches;
+    for (int p = 0; p <= 20; ++p)
+        for (const char* flags : {"", p % 2 ? "+012" : "-#12"})
+        {
+            const std::string format = std::string("%") + flags + "." + std::to_string(p) + "f";
+            for (double value : values)
+            {
+                mismatches.Check(format, value, HexOf(value));
+                mismatches.Check(format, -value, HexOf(-value));
+            }
+        }
+    EXPECT_EQ(mismatches.Count(), 0) << "of " << mismatches.Checked();
+}

@@ -65,6 +65,17 @@ TEST(VelocityProfile, ColumnStatisticsAndSorting)
     EXPECT_EQ(p.GetColumnStatistic(Velocity, 3), 1490);
     EXPECT_EQ(p.GetColumnStatistic(Temperature, 9), 4) << "other statistics give the last sample";
     EXPECT_EQ(p.GetColumnStatistic(128, 2), 0.0) << "an unknown column counts as 0";
+    // As min_element and max_element compare: a NaN they start from stays,
+    // a later one is passed over.
+    CVelocityProfile gaps;
+    for (double v : {double(NAN), 1490.0, 1480.0, double(NAN)})
+        gaps.Samples().push_back(Sample(0, v));
+    EXPECT_TRUE(std::isnan(gaps.GetColumnStatistic(Velocity, 1)));
+    EXPECT_TRUE(std::isnan(gaps.GetColumnStatistic(Velocity, 2)));
+    gaps.Samples().erase(gaps.Samples().begin());
+    EXPECT_EQ(gaps.GetColumnStatistic(Velocity, 1), 1480);
+    EXPECT_EQ(gaps.GetColumnStatistic(Velocity, 2), 1490);
+    EXPECT_TRUE(std::isnan(gaps.GetColumnStatistic(Velocity, 3)));
     p.SortByColumn(Temperature);
     EXPECT_EQ(p.Samples().front().depth, 20);
     p.Samples().push_back(Sample(5, NAN, NAN));

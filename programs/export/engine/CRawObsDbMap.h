@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ class CRawObsDb {
   CKVETime keptTime;
   double interval = 0.0;
   bool delivered = false;             // the last search gave `kept`
+  // A position system's datum index from the header list, looked up at
+  // the source's first record (the header list stays as the source was
+  // made from it, as `headerRecord` does).
+  mutable std::optional<int> positionDatum;
   // Over the stream's next records: shared by the sources of one stream,
   // which move through it side by side.
   ReadAheadWindow* window = nullptr;

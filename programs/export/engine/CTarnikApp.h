@@ -165,8 +165,10 @@ class CTarnikApp {
   bool ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQTrigger& carried);
   // A pop-up over the main window; false without one.
   bool ShowOverMainWindow(int textId, const std::string& text);
-  std::string BuildOutputFileName(CRynexExport& object, const CQTrigger& trigger, const std::string& databasePath,
-                                  const std::string& source, std::int32_t sequence, std::int32_t counter);
+  // The record's output path, valid until the next call.
+  const std::string& BuildOutputFileName(CRynexExport& object, const CQTrigger& trigger,
+                                         const std::string& databasePath, const std::string& source,
+                                         std::int32_t sequence, std::int32_t counter);
   bool OpenOutput(CQOutput& output);
   bool WriteOutput(::OpenOutput& output, const std::string& text);
   // The common header of all export objects; `kmlNameAt` gets the offset
@@ -211,6 +213,7 @@ class CTarnikApp {
   CResNodeList m_resultNodes;
   std::string m_projectName;
   std::string m_lastOutputPath;
+  std::string m_previousOutputPath, m_jobNumber;  // scratch of BuildOutputFileName
   std::vector<std::string> m_reports;
   std::vector<std::string> m_written;
   std::vector<std::string> m_refusedOutputs;  // reported once each

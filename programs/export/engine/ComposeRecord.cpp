@@ -11,8 +11,10 @@ bool IsHidden(const CRynexItem* item) { return (item->flags & CRynexItem::FlagHi
 
 // A text item whose format breaks the line takes no delimiter beside it.
 bool IsLineBreak(const CRynexItem* item) {
-  return (GetItemTypeFlags(item->itemId) & ItemFlag::Comment) && item->property.textFormat &&
-         item->property.textFormat->type == 4;
+  // The format first: most items have no text format, and the catalogue
+  // look-up runs for every item of every record.
+  return item->property.textFormat && item->property.textFormat->type == 4 &&
+         (GetItemTypeFlags(item->itemId) & ItemFlag::Comment);
 }
 
 }  // namespace
@@ -27,8 +29,13 @@ std::string ComposeRecord(CRynexExport& object, std::int64_t* kmlNameAt) {
     if (output.headerMode >= 3 && output.headerMode <= 5) return built.text;
     header = built.text;
   }
-  std::string text = output.prefix;
   const auto& items = object.recordItems;
+  // One allocation for the line rather than one for each doubling.
+  std::size_t length = output.prefix.size() + 16;
+  for (const CRynexItem* item : items) length += item->valueText.size() + output.delimiter.size();
+  std::string text;
+  text.reserve(length);
+  text = output.prefix;
   std::ptrdiff_t last = -1;
   for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(items.size()) - 1; i >= 0; --i)
     if (!IsHidden(items[static_cast<std::size_t>(i)])) {

@@ -77,6 +77,14 @@ std::vector<const sObsDef*> SystemObservations(const CRynexExportList& list, std
   return found;
 }
 
+// The first of them, found without listing them (once per sounding).
+const sObsDef* FirstSystemObservation(const CRynexExportList& list, std::int32_t systemId) {
+  if (list.Database().observations)
+    for (const auto& o : *list.Database().observations)
+      if (o->nSystemId == systemId) return o.get();
+  return nullptr;
+}
+
 using RynexEvaluation::SystemName;
 using RynexEvaluation::UsesWgs84;
 
@@ -125,7 +133,8 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   item.UpdateStale(CKVETime::Difference(trigger, source->keptTime));
   const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
   // The receiver records on the system's own datum.
-  const int datum = PositionSystemDatumIndex(list, systemId);
+  if (!source->positionDatum) source->positionDatum = PositionSystemDatumIndex(list, systemId);
+  const int datum = *source->positionDatum;
   double easting = 0, northing = 0;
   const bool grid = list.Positions().DatumToGrid(latitude, longitude, height, datum, easting, northing);
   const auto geographic = [&](const CRynexItem& sub, bool wantLatitude) -> std::optional<double> {
@@ -195,8 +204,7 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   const CRawObsDb* source = Lookup(list, trigger, index, systemId, 0);
   std::uint8_t value[kEchosounderValueSize] = {};
   if (!source || !SinglebeamValue(source->entry.recordType, source->kept, value)) return;
-  const std::vector<const sObsDef*> definitions = SystemObservations(list, systemId);
-  const sObsDef* depthObservation = definitions.empty() ? nullptr : definitions.front();
+  const sObsDef* depthObservation = FirstSystemObservation(list, systemId);
   EchosounderSource sounder;
   sounder.record = value;
   sounder.time = source->keptTime;
@@ -339,11 +347,9 @@ void EvaluateUsbl(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& 
   const sNodeDef* node = source->toNode;
   // With corrections the offsets take the scale of the system's first
   // observation definition.
-  const std::vector<const sObsDef*> definitions = SystemObservations(list, systemId);
-  const double scale = (item.property.flags & CRynexProperty::FlagApplyCmO) && !definitions.empty() &&
-                               definitions.front()->dScale != 0.0
-                           ? definitions.front()->dScale
-                           : 1.0;
+  const sObsDef* first = FirstSystemObservation(list, systemId);
+  const double scale =
+      (item.property.flags & CRynexProperty::FlagApplyCmO) && first && first->dScale != 0.0 ? first->dScale : 1.0;
   const sObsDef* recorded = source->entry.observation;
   const double x = InSurveyUnit(ReadDouble(value, 24) * scale, recorded, false);
   const double y = InSurveyUnit(ReadDouble(value, 40) * scale, recorded, false);

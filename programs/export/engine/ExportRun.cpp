@@ -159,9 +159,9 @@ void CTarnikApp::CloseKmlDocuments() {
   }
 }
 
-std::string CTarnikApp::BuildOutputFileName(CRynexExport& object, const CQTrigger& trigger,
-                                            const std::string& databasePath, const std::string& source,
-                                            std::int32_t sequence, std::int32_t counter) {
+const std::string& CTarnikApp::BuildOutputFileName(CRynexExport& object, const CQTrigger& trigger,
+                                                   const std::string& databasePath, const std::string& source,
+                                                   std::int32_t sequence, std::int32_t counter) {
   CQOutput& out = object.Output();
   const bool utc = (out.outputFlags & CQOutput::FlagUtcFileTime) != 0;
   CKVETime nameTime = utc ? CKVETime(trigger) : UtcToLocalTime(trigger);
@@ -172,22 +172,25 @@ std::string CTarnikApp::BuildOutputFileName(CRynexExport& object, const CQTrigge
     else
       out.staticFileTime = nameTime;
   }
-  const std::string previous = out.outputPath;
-  const std::string jobNumber = JobNumber();
+  // Kept in members: once per record, the copies would cost more than the
+  // (mostly cached) name itself.
+  m_previousOutputPath = out.outputPath;
+  const std::string& previous = m_previousOutputPath;
+  m_jobNumber = JobNumber();
   const OutputNameInputs inputs{m_projectName, databasePath, m_mainLineName, object.layout.header.filePath,
-                                source, jobNumber, sequence, counter};
-  std::string path = object.outputName.Build(out, nameTime, inputs);
+                                source, m_jobNumber, sequence, counter};
+  const std::string* path = &object.outputName.Build(out, nameTime, inputs);
   // A static file deleted during the export starts anew, named by this
   // trigger; the file being written aside counts as present (and one being
   // written is not looked for on the disk at every record).
   std::error_code ec;
-  if (isStatic && !path.empty() && !m_outputs.Contains(path) && !std::filesystem::exists(path, ec)) {
+  if (isStatic && !path->empty() && !m_outputs.Contains(*path) && !std::filesystem::exists(*path, ec)) {
     out.staticFileTime = utc ? CKVETime(trigger) : UtcToLocalTime(trigger);
-    path = object.outputName.Build(out, out.staticFileTime, inputs);
+    path = &object.outputName.Build(out, out.staticFileTime, inputs);
   }
-  if (path.empty()) return previous;
-  if ((path != previous && !EqualsNoCase(path, previous)) || !m_outputs.Contains(path)) OpenOutput(out);
-  return path;
+  if (path->empty()) return previous;
+  if ((*path != previous && !EqualsNoCase(*path, previous)) || !m_outputs.Contains(*path)) OpenOutput(out);
+  return *path;
 }
 
 // The first write error ends the run: every later record would fail the
@@ -282,8 +285,9 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
     if (!object || trigger.exportIndex < 0) continue;
     if (carried.IsValid() && batch.continuesPrevious && trigger == static_cast<const CKVETime&>(carried)) continue;
     EvaluateTrigger(m_exportList, trigger, 0);
-    const std::string path = BuildOutputFileName(*object, trigger, databasePath,
-                                                 triggers.GetSourceName(trigger.exportIndex), m_metaSequence, m_metaCounter);
+    // Valid until the next record's name is built.
+    const std::string& path = BuildOutputFileName(*object, trigger, databasePath,
+                                                  triggers.GetSourceName(trigger.exportIndex), m_metaSequence, m_metaCounter);
     m_lastOutputPath = path;
     if (path != previousPath) {
       if (previousOutput && previousOutput->bytes > 0) {

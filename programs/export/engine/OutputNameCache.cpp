@@ -35,11 +35,22 @@ OutputNameCache::Period OutputNameCache::PatternPeriod(const std::string& patter
 OutputNameCache::TimeKey OutputNameCache::KeyOf(const CKVETime& time, Period period) {
   if (period == Period::Fixed) return {};
   if (!time.IsValid()) return {1};
+  // A date follows the day number alone before the day's last second
+  // (whose milliseconds can round into the next day): a day's records
+  // share the fields of its first.
+  constexpr double kBeforeLastSecond = CKVETime::SecondsPerDay - 1.0;
+  const bool dayOnly = period == Period::Day && time.Seconds() < kBeforeLastSecond;
+  if (dayOnly && m_dayKeyValid && time.Day() == m_dayKeyDay) return m_dayKey;
   // The fields the name's time codes are formatted from.
   const SYSTEMTIME t = SystemTimeFromKveTime(time);
   TimeKey key{2, t.wYear, t.wMonth, t.wDay, 0, 0};
   if (period >= Period::Hour) key[4] = t.wHour;
   if (period >= Period::Minute) key[5] = t.wMinute;
+  if (dayOnly) {
+    m_dayKeyValid = true;
+    m_dayKeyDay = time.Day();
+    m_dayKey = key;
+  }
   return key;
 }
 

@@ -38,7 +38,7 @@ class OutputNameCache {
 
  private:
   using TimeKey = std::array<int, 6>;
-  static TimeKey KeyOf(const CKVETime& time, Period period);
+  TimeKey KeyOf(const CKVETime& time, Period period);
   bool Holds(const CQOutput& out, const TimeKey& key, const OutputNameInputs& in) const;
 
   bool m_built = false;
@@ -48,4 +48,8 @@ class OutputNameCache {
   std::string m_projectName, m_databasePath, m_mainLine, m_layoutPath, m_source, m_jobNumber;
   std::int32_t m_sequence = 0, m_counter = 0;
   std::string m_path;
+  // The key of the last day seen (see KeyOf).
+  bool m_dayKeyValid = false;
+  std::int32_t m_dayKeyDay = 0;
+  TimeKey m_dayKey{};
 };

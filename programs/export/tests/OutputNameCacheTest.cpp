@@ -34,6 +34,9 @@ TEST(OutputNameCache, GivesTheNameBuiltAfresh) {
   std::vector<CKVETime> times;
   for (int k = 0; k < 400; ++k) times.push_back(At(61391, 86280.0 + 0.3337 * k));
   for (double s : {59.9996, 3599.9996, 86399.9996, 86399.9994}) times.push_back(At(61391, s));
+  // Back to the day before and on again: a day's name is kept by its number.
+  for (const auto& [day, s] : {std::pair{61390, 100.0}, {61392, 5.0}, {61390, 86398.5}, {61390, 86399.9997}, {61391, 1.0}})
+    times.push_back(At(day, s));
   times.push_back(CKVETime());
   const std::string project = "Project", database = "/data/Line A.db", line = "Main", layout = "/l/Sample.xml",
                     job = "J-7";
