@@ -199,12 +199,6 @@ struct BeamBlockBytes
     float scale = 0;
 };
 
-float DecodeIntensity(const BeamBlockBytes& block, float inverse, std::size_t i)
-{
-    const auto v = GetLE<std::uint16_t>(block.intensity, 2 * i);
-    return block.scale == 0.0f ? block.lo : static_cast<float>(v) * inverse + block.lo;
-}
-
 // The intensities of a block in a pass of their own, which vectorises (the
 // beams' stride keeps the pass over them scalar).
 const float* DecodeIntensities(const BeamBlockBytes& block)
@@ -349,10 +343,11 @@ void CPing::ReadBeamBlockApart(IArchive& ar, std::int32_t m, bool withStatusEx)
     BeamBlockBytes block;
     ar.ReadFloat(block.lo);
     ar.ReadFloat(block.scale);
-    const float inverse = 1.0f / block.scale;
+    block.count = beams.size();
     block.intensity = ReadBlock(ar, beams.size() * 2, scratch);
+    const float* intensities = DecodeIntensities(block);
     for (std::size_t i = 0; i < beams.size(); ++i)
-        beams[i].intensity = DecodeIntensity(block, inverse, i);
+        beams[i].intensity = intensities[i];
 }
 
 void CPing::WriteLegacyFootprints(IArchive& ar) const
