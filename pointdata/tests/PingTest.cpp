@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <iterator>
 
 using namespace Kve::YWD2;
 using namespace PointDataTest;
@@ -323,4 +325,120 @@ TEST(Ping, StatusPropagationAndMarks)
     p.UnmarkBeams();
     EXPECT_EQ(p.markCount, 0);
     EXPECT_EQ(p.beams[0].status.status & CPing::StatusMarked, 0u);
+}
+
+namespace
+{
+
+// The beam block of a version 7 ping rewritten as version 6 stores it
+// (entries without statusEx).
+std::vector<char> AsVersionSix(const std::vector<char>& v7, std::size_t beams, bool quality,
+                               bool intensity)
+{
+    const std::size_t tail = 1 + (quality ? beams : 0) + 1 + (intensity ? 8 + 2 * beams : 0);
+    const std::size_t block = v7.size() - tail - 16 * beams - 4;
+    std::vector<char> v6(v7.begin(), v7.begin() + static_cast<std::ptrdiff_t>(block + 4));
+    v6[0] = 6;
+    for (std::size_t i = 0; i < beams; ++i)
+    {
+        const auto entry = v7.begin() + static_cast<std::ptrdiff_t>(block + 4 + 16 * i);
+        v6.insert(v6.end(), entry, entry + 12);
+    }
+    v6.insert(v6.end(), v7.end() - static_cast<std::ptrdiff_t>(tail), v7.end());
+    return v6;
+}
+
+// What the reader did before it indexed and propagated as it parsed: read
+// the record detached, then index and propagate.
+CPing ReadApart(const std::vector<char>& bytes)
+{
+    CPing p;
+    p.detached = 1;
+    Kve::DeserializeFromBytes(p, bytes);
+    p.detached = 0;
+    p.RebuildBeamIndex();
+    p.PropagateStatus();
+    return p;
+}
+
+void ExpectSameBeams(const CPing& got, const CPing& expected)
+{
+    ASSERT_EQ(got.beams.size(), expected.beams.size());
+    for (std::size_t i = 0; i < got.beams.size(); ++i)
+    {
+        EXPECT_EQ(got.beams[i], expected.beams[i]) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got.beams[i].intensity),
+                  std::bit_cast<std::uint32_t>(expected.beams[i].intensity))
+            << i;
+    }
+}
+
+} // namespace
+
+TEST(Ping, BeamsReadInOnePassAsTheReadsOneAfterTheOther)
+{
+    // Ids out of order and repeated (the last position wins), status words
+    // that take every branch of the status rule.
+    const std::uint16_t ids[] = {5, 3, 9, 3, 7, 0, 65535, 12};
+    const StatusPair statuses[] = {{0, 0},           {0x40000, 0},          {0x5, 0},
+                                   {0x80000005, 0},  {0x40000, 0x100},      {0x3, 0x1000},
+                                   {0x60010000, 0x10}, {0x2000, 0x1C0F0 | 0x400}};
+    const std::uint32_t pingStatuses[] = {0x40000, 0x80000 | 0x1000 | 0x10000,
+                                          0x13f000 | 0x80000, 0x30000, 0};
+    struct Values
+    {
+        bool quality;
+        float intensity[2]; // beams alternate between the two
+    };
+    const Values values[] = {{false, {0, 0}}, {true, {1.5f, 1.5f}}, {true, {-3.25f, 700.0f}},
+                             {false, {0.0f, -0.0f}}};
+    for (const std::uint32_t pingStatus : pingStatuses)
+        for (const Values& v : values)
+        {
+            CPing p = Sample();
+            p.beams.clear();
+            p.rawFootprints.footprints.clear();
+            for (std::size_t i = 0; i < std::size(ids); ++i)
+            {
+                Beam b = MakeBeam(ids[i], static_cast<std::int16_t>(i), -2, 300,
+                                  v.intensity[i % 2],
+                                  v.quality ? static_cast<std::uint8_t>(i + 1) : 0);
+                b.status = statuses[i];
+                p.AppendBeam(b, RawFootprint{});
+            }
+            p.status = pingStatus;
+            std::vector<char> v7;
+            Kve::SerializeToBytes(v7, p, 0);
+            const bool intensity = v.intensity[0] != 0.0f || v.intensity[1] != 0.0f;
+            for (const std::vector<char>& bytes :
+                 {v7, AsVersionSix(v7, std::size(ids), v.quality, intensity)})
+            {
+                SCOPED_TRACE(testing::Message() << "status 0x" << std::hex << pingStatus
+                                                << " version " << int(bytes[0]));
+                const CPing got = Load(bytes);
+                const CPing expected = ReadApart(bytes);
+                EXPECT_EQ(got.status, expected.status);
+                ExpectSameBeams(got, expected);
+                EXPECT_EQ(got.beamIndex, expected.beamIndex);
+                EXPECT_EQ(got.IndexOfBeam(3), 3);
+                EXPECT_EQ(got.IndexOfBeam(4), -1);
+                EXPECT_EQ(got.IndexOfBeam(65535), 6);
+
+                // A record cut anywhere in the beam block leaves the beams as
+                // the reads one after the other left them.
+                const std::size_t block = bytes.size() - (bytes[0] == 7 ? 16 : 12) * std::size(ids) -
+                                          4 - 2 - (v.quality ? std::size(ids) : 0) -
+                                          (intensity ? 8 + 2 * std::size(ids) : 0);
+                for (std::size_t size = block; size < bytes.size(); ++size)
+                {
+                    const std::vector<char> cut(bytes.begin(),
+                                                bytes.begin() + static_cast<std::ptrdiff_t>(size));
+                    CPing a, b;
+                    b.detached = 1;
+                    EXPECT_THROW(Kve::DeserializeFromBytes(a, cut), Kve::IArchiveException);
+                    EXPECT_THROW(Kve::DeserializeFromBytes(b, cut), Kve::IArchiveException);
+                    ExpectSameBeams(a, b);
+                }
+            }
+        }
 }

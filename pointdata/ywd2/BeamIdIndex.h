@@ -16,14 +16,15 @@ namespace Kve::YWD2
 class BeamIdIndex
 {
 public:
+    using Entry = std::pair<std::uint16_t, std::uint16_t>;
+
     void clear() { entries_.clear(); }
     std::size_t size() const { return entries_.size(); }
 
     // The last position of each id wins.
     void Assign(const std::vector<Beam>& beams)
     {
-        entries_.resize(beams.size());
-        auto* out = entries_.data();
+        Entry* out = Fill(beams.size());
         bool ascending = true;
         std::int32_t previous = -1;
         for (std::size_t i = 0; i < beams.size(); ++i)
@@ -33,11 +34,25 @@ public:
             previous = id;
             out[i] = {id, static_cast<std::uint16_t>(i)};
         }
+        Finish(ascending);
+    }
+
+    // For a reader that walks the beams anyway: room for one {id, position}
+    // entry per beam, stored by the caller in beam order, then Finish with
+    // whether the ids came strictly ascending.
+    Entry* Fill(std::size_t n)
+    {
+        entries_.resize(n);
+        return entries_.data();
+    }
+
+    void Finish(bool ascending)
+    {
         if (ascending)
             return;
         std::stable_sort(entries_.begin(), entries_.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<std::pair<std::uint16_t, std::uint16_t>> unique;
+        std::vector<Entry> unique;
         unique.reserve(entries_.size());
         for (const auto& e : entries_)
         {

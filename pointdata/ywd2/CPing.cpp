@@ -5,6 +5,7 @@
 #include "geometry/Rounding.h"
 #include "pointdata/ywd2/CYWDNodeData.h"
 #include "pointdata/ywd2/SharedFileInfo.h"
+#include "pointdata/ywd2/StatusPropagation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@ namespace Kve::YWD2
 namespace
 {
 
-constexpr std::uint32_t kPropagatedBits = 0x13f000;
-constexpr std::uint32_t kTideBit = 0x80000;
 constexpr std::uint32_t kExtendedBits = 0x1800000;
 
 std::uint32_t BeamResolution(const Beam& b)
@@ -34,34 +33,6 @@ Position Plus(Position p, const Position& d)
 Position Minus(Position p, const Position& d)
 {
     return {p.x - d.x, p.y - d.y, p.z - d.z};
-}
-
-// ApplyStatusMask with a status-only mask, written without branches so the
-// loop over the beams of every ping read vectorises; same rule as
-// SetStatusPair.
-inline void PropagateToBeam(StatusPair& pair, std::uint32_t set, std::uint32_t keep)
-{
-    using namespace StatusBits;
-    const std::uint32_t old = pair.status;
-    const std::uint32_t x = pair.statusEx;
-    std::uint32_t s = set | (old & keep);
-    const bool errors = ((s & Errors) | (x & ExErrors)) != 0;
-    const bool reject = ((s & (Hold | Rejected)) == 0) &
-                        (((x & ExForcedReject) != 0) | (errors & ((x & ExOverride) == 0)));
-    s |= reject ? Rejected : 0u;
-    const std::uint32_t valid = (s & Rejected) ? 0u : Valid;
-    s = (s & Hold) ? s : ((s & ~Valid) | valid);
-    const bool changed = (((old ^ s) & (Watched | Valid)) != 0) & ((old | x) != 0);
-    pair.status = s;
-    pair.statusEx = x | (changed ? ExChanged : 0u);
-}
-
-void ApplyValidBitRule(std::uint32_t& status)
-{
-    if (status & CPing::StatusInvalid)
-        status &= ~CPing::StatusValid;
-    else
-        status |= CPing::StatusValid;
 }
 
 } // namespace
@@ -674,10 +645,9 @@ Position CPing::GetValidatedMinusRaw(std::int32_t i) const
 void CPing::PropagateStatus()
 {
     ApplyValidBitRule(status);
-    const std::uint32_t mask = (status & kPropagatedBits) | kTideBit;
-    const std::uint32_t set = (status & kPropagatedBits) | (status & kTideBit);
+    const StatusPropagation rule(status);
     for (Beam& b : beams)
-        PropagateToBeam(b.status, set, ~mask);
+        rule.ApplyTo(b.status);
 }
 
 void CPing::MarkBeams()

@@ -230,8 +230,11 @@ public:
     bool operator!=(const CPing& o) const { return !(*this == o); }
 
 private:
-    void FinishRead(std::uint8_t version);
-    void ReadBeamBlock(IArchive& ar, bool withStatusEx);
+    // beamsDone: the beams were indexed and given the ping's status as read.
+    void FinishRead(std::uint8_t version, bool beamsDone = false);
+    // True when it indexed the beams and propagated the status as it read.
+    bool ReadBeamBlock(IArchive& ar, bool withStatusEx);
+    void ReadBeamBlockApart(IArchive& ar, std::int32_t m, bool withStatusEx);
     void WriteBeamBlock(IArchive& ar) const;
     void ReadLegacyFootprints(IArchive& ar, std::int32_t m);
     void WriteLegacyFootprints(IArchive& ar) const;

@@ -22,6 +22,7 @@
 #include "core/CountedStrings.h"
 #include "core/IArchive.h"
 #include "pointdata/ywd2/ReadCounted.h"
+#include "pointdata/ywd2/StatusPropagation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,22 +171,160 @@ void CPing::WriteBeamBlock(IArchive& ar) const
         ar.WriteUInt16(static_cast<std::uint16_t>(std::trunc((b.intensity - lo) * scale + 0.5f)));
 }
 
-void CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
+namespace
+{
+
+Beam ParseBeamEntry(const char* p, bool withStatusEx)
+{
+    Beam b;
+    b.beamId = GetLE<std::uint16_t>(p, 0);
+    b.offset[0] = GetLE<std::int16_t>(p, 2);
+    b.offset[1] = GetLE<std::int16_t>(p, 4);
+    b.offset[2] = GetLE<std::int16_t>(p, 6);
+    b.status.status = GetLE<std::uint32_t>(p, 8);
+    if (withStatusEx)
+        b.status.statusEx = GetLE<std::uint32_t>(p, 12);
+    return b;
+}
+
+// Where the beam block's bytes lie in a payload in memory, all of them
+// checked before any beam is stored.
+struct BeamBlockBytes
+{
+    std::size_t count = 0;
+    const char* entries = nullptr;
+    const char* quality = nullptr;   // null: no quality bytes
+    const char* intensity = nullptr; // null: no intensity words
+    float lo = 0;
+    float scale = 0;
+};
+
+// The intensities of a block in a pass of their own, which vectorises (the
+// beams' stride keeps the pass over them scalar).
+const float* DecodeIntensities(const BeamBlockBytes& block)
+{
+    thread_local std::vector<float> values;
+    values.resize(block.count);
+    if (block.scale == 0.0f)
+    {
+        std::fill(values.begin(), values.end(), block.lo);
+        return values.data();
+    }
+    const float inverse = 1.0f / block.scale;
+    float* out = values.data();
+    for (std::size_t i = 0; i < block.count; ++i)
+        out[i] = static_cast<float>(GetLE<std::uint16_t>(block.intensity, 2 * i)) * inverse +
+                 block.lo;
+    return out;
+}
+
+// Parse, status propagation and index in one pass over the beams, each beam
+// stored once.
+template <bool withStatusEx>
+void DecodeBeams(const BeamBlockBytes& block, const StatusPropagation& rule,
+                 std::vector<Beam>& beams, BeamIdIndex& index)
+{
+    constexpr std::size_t kEntrySize = withStatusEx ? 16 : 12;
+    const std::size_t n = block.count;
+    beams.clear();
+    beams.resize(n);
+    Beam* out = beams.data();
+    BeamIdIndex::Entry* entries = index.Fill(n);
+    const float* intensities = block.intensity ? DecodeIntensities(block) : nullptr;
+    bool ascending = true;
+    std::int32_t previous = -1;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        // Every byte loaded before the first store (the record bytes may
+        // alias the list), and the beam stored field by field: a beam built
+        // whole on the stack is read back wider than it was written, which
+        // stalls the store forwarding on every beam.
+        const Beam parsed = ParseBeamEntry(block.entries + i * kEntrySize, withStatusEx);
+        StatusPair pair = parsed.status;
+        const std::uint8_t quality =
+            block.quality ? static_cast<std::uint8_t>(block.quality[i]) : std::uint8_t{0};
+        const float intensity = intensities ? intensities[i] : 0.0f;
+        rule.ApplyTo(pair);
+        Beam& b = out[i];
+        b.beamId = parsed.beamId;
+        b.offset[0] = parsed.offset[0];
+        b.offset[1] = parsed.offset[1];
+        b.offset[2] = parsed.offset[2];
+        b.status = pair;
+        b.quality = quality;
+        b.intensity = intensity;
+        ascending &= previous < parsed.beamId;
+        previous = parsed.beamId;
+        entries[i] = {parsed.beamId, static_cast<std::uint16_t>(i)};
+    }
+    index.Finish(ascending);
+}
+
+} // namespace
+
+bool CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
 {
     std::int32_t m = 0;
     ar.ReadInt32(m);
+    auto* direct = dynamic_cast<ByteVectorArchive*>(&ar);
+    if (!direct || m < 0 || detached)
+    {
+        ReadBeamBlockApart(ar, m, withStatusEx);
+        return false;
+    }
+    BeamBlockBytes block;
+    block.count = static_cast<std::size_t>(m);
+    const std::size_t entrySize = withStatusEx ? 16 : 12;
+    try
+    {
+        block.entries = direct->Consume(block.count * entrySize);
+    }
+    catch (...)
+    {
+        beams.clear();
+        throw;
+    }
+    try
+    {
+        std::uint8_t flag = 0;
+        ar.ReadUInt8(flag);
+        if (flag)
+            block.quality = direct->Consume(block.count);
+        ar.ReadUInt8(flag);
+        if (flag)
+        {
+            ar.ReadFloat(block.lo);
+            ar.ReadFloat(block.scale);
+            block.intensity = direct->Consume(block.count * 2);
+        }
+    }
+    catch (...)
+    {
+        // Left as the reads one after the other leave a damaged block.
+        beams.resize(block.count);
+        for (std::size_t i = 0; i < block.count; ++i)
+        {
+            beams[i] = ParseBeamEntry(block.entries + i * entrySize, withStatusEx);
+            if (block.quality)
+                beams[i].quality = static_cast<std::uint8_t>(block.quality[i]);
+        }
+        throw;
+    }
+    std::uint32_t pingStatus = status;
+    ApplyValidBitRule(pingStatus);
+    const StatusPropagation rule(pingStatus);
+    if (withStatusEx)
+        DecodeBeams<true>(block, rule, beams, beamIndex);
+    else
+        DecodeBeams<false>(block, rule, beams, beamIndex);
+    return true;
+}
+
+void CPing::ReadBeamBlockApart(IArchive& ar, std::int32_t m, bool withStatusEx)
+{
     ReadFixedRecords(
         ar, m, withStatusEx ? 16 : 12, beams,
-        [withStatusEx](const char* p, Beam& b)
-        {
-            b.beamId = GetLE<std::uint16_t>(p, 0);
-            b.offset[0] = GetLE<std::int16_t>(p, 2);
-            b.offset[1] = GetLE<std::int16_t>(p, 4);
-            b.offset[2] = GetLE<std::int16_t>(p, 6);
-            b.status.status = GetLE<std::uint32_t>(p, 8);
-            if (withStatusEx)
-                b.status.statusEx = GetLE<std::uint32_t>(p, 12);
-        },
+        [withStatusEx](const char* p, Beam& b) { b = ParseBeamEntry(p, withStatusEx); },
         "YWD PING");
     std::uint8_t flag = 0;
     ar.ReadUInt8(flag);
@@ -201,16 +340,14 @@ void CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
     ar.ReadUInt8(flag);
     if (!flag)
         return;
-    float lo = 0, scale = 0;
-    ar.ReadFloat(lo);
-    ar.ReadFloat(scale);
-    const float inverse = 1.0f / scale;
-    const char* bytes = ReadBlock(ar, beams.size() * 2, scratch);
+    BeamBlockBytes block;
+    ar.ReadFloat(block.lo);
+    ar.ReadFloat(block.scale);
+    block.count = beams.size();
+    block.intensity = ReadBlock(ar, beams.size() * 2, scratch);
+    const float* intensities = DecodeIntensities(block);
     for (std::size_t i = 0; i < beams.size(); ++i)
-    {
-        const auto v = GetLE<std::uint16_t>(bytes, 2 * i);
-        beams[i].intensity = scale == 0.0f ? lo : static_cast<float>(v) * inverse + lo;
-    }
+        beams[i].intensity = intensities[i];
 }
 
 void CPing::WriteLegacyFootprints(IArchive& ar) const
@@ -297,11 +434,11 @@ void CPing::serialize_from(IArchive& ar)
         ar.ReadFloat(zOffset);
         std::int32_t n = 0;
         ar.ReadInt32(n);
-        ReadFixedRecords(ar, n, 10, beamOrigins, ParseOrigin, "YWD PING");
+        ReadStoredRecords(ar, n, 10, beamOrigins, ParseOrigin, "YWD PING");
         footprintInfo.serialize_from(ar);
         ReadTpuInput(ar, tpuInput);
-        ReadBeamBlock(ar, version == 7);
-        FinishRead(version);
+        const bool beamsDone = ReadBeamBlock(ar, version == 7);
+        FinishRead(version, beamsDone);
         return;
     }
     std::int32_t r[3], v[3];
@@ -344,7 +481,7 @@ void CPing::serialize_from(IArchive& ar)
     FinishRead(version);
 }
 
-void CPing::FinishRead(std::uint8_t version)
+void CPing::FinishRead(std::uint8_t version, bool beamsDone)
 {
     rawFootprints.timeSeconds = timeSeconds;
     tpu.timeSeconds = timeSeconds;
@@ -353,11 +490,15 @@ void CPing::FinishRead(std::uint8_t version)
         rawFootprints.pingId = pingId;
         tpu.pingId = pingId;
     }
-    if (!detached)
+    if (detached)
+        return;
+    if (beamsDone)
     {
-        RebuildBeamIndex();
-        PropagateStatus();
+        ApplyValidBitRule(status);
+        return;
     }
+    RebuildBeamIndex();
+    PropagateStatus();
 }
 
 } // namespace Kve::YWD2

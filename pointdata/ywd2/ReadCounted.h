@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -106,6 +109,36 @@ void ReadFixedRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std:
                 parse(p, first[i]);
             done += k;
         }
+    }
+    catch (...)
+    {
+        out.clear();
+        throw;
+    }
+}
+
+// As ReadFixedRecords, for records stored as they lie in memory on this
+// machine (a trivially copyable struct of little-endian fields without
+// padding): a payload in memory is copied into the list in one piece.
+template <typename T, typename Parse>
+void ReadStoredRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std::vector<T>& out,
+                       Parse parse, const char* tag)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    auto* direct = dynamic_cast<ByteVectorArchive*>(&ar);
+    if (std::endian::native != std::endian::little || sizeof(T) != recordSize || !direct || n < 0)
+    {
+        ReadFixedRecords(ar, n, recordSize, out, parse, tag);
+        return;
+    }
+    try
+    {
+        const std::size_t bytes = static_cast<std::size_t>(n) * recordSize;
+        const char* p = direct->Consume(bytes);
+        out.clear();
+        out.resize(static_cast<std::size_t>(n));
+        if (bytes != 0)
+            std::memcpy(out.data(), p, bytes);
     }
     catch (...)
     {
