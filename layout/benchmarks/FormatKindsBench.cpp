@@ -11,6 +11,7 @@
 #include "layout/CRynexNrFormat.h"
 #include "layout/CRynexTextFormat.h"
 #include "layout/CRynexTimeFormat.h"
+#include "layout/benchmarks/BenchNumberFormat.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,15 +68,6 @@ void Pair(const std::string& kind, std::function<std::string(double)> byC,
         state.counters["Layout_ns"] = std::chrono::duration<double, std::nano>(layout).count() / values;
         state.counters["C/Layout"] = std::chrono::duration<double>(c) / std::chrono::duration<double>(layout);
     });
-}
-
-CRynexNrFormat Number(int type, const char* mask, bool integer = false)
-{
-    CRynexNrFormat format;
-    format.type = type;
-    format.SetMask(mask);
-    format.flags = integer ? CRynexNrFormat::FlagInteger : 0;
-    return format;
 }
 
 void NumberPair(const std::string& kind, CRynexNrFormat format, const char* cFormat, int argument)
@@ -143,14 +135,14 @@ void TimePair(const std::string& kind, int type, const char* mask, std::function
 }
 
 const int registered = [] {
-    NumberPair("Number/Decimals2", Number(CRynexNrFormat::TypeDecimals2, ""), "%.2lf", 0);
-    NumberPair("Number/Decimals4", Number(CRynexNrFormat::TypeDecimals4, ""), "%.4lf", 0);
-    NumberPair("Number/Mask_10.3f", Number(CRynexNrFormat::TypeUserDefined, "%10.3lf m"), "%10.3lf m", 0);
-    NumberPair("Number/Mask_e", Number(CRynexNrFormat::TypeUserDefined, "%.6e"), "%.6e", 0);
-    NumberPair("Number/Mask_g", Number(CRynexNrFormat::TypeUserDefined, "%g"), "%g", 0);
-    NumberPair("Number/Mask_d", Number(CRynexNrFormat::TypeUserDefined, "%d", true), "%d", 1);
-    NumberPair("Number/Mask_08X", Number(CRynexNrFormat::TypeUserDefined, "%08X"), "%08X", 1);
-    NumberPair("Number/Mask_a", Number(CRynexNrFormat::TypeUserDefined, "%a"), "%a", 0);
+    NumberPair("Number/Decimals2", BenchNumberFormat(CRynexNrFormat::TypeDecimals2, ""), "%.2lf", 0);
+    NumberPair("Number/Decimals4", BenchNumberFormat(CRynexNrFormat::TypeDecimals4, ""), "%.4lf", 0);
+    NumberPair("Number/Mask_10.3f", BenchNumberFormat(CRynexNrFormat::TypeUserDefined, "%10.3lf m"), "%10.3lf m", 0);
+    NumberPair("Number/Mask_e", BenchNumberFormat(CRynexNrFormat::TypeUserDefined, "%.6e"), "%.6e", 0);
+    NumberPair("Number/Mask_g", BenchNumberFormat(CRynexNrFormat::TypeUserDefined, "%g"), "%g", 0);
+    NumberPair("Number/Mask_d", BenchNumberFormat(CRynexNrFormat::TypeUserDefined, "%d", true), "%d", 1);
+    NumberPair("Number/Mask_08X", BenchNumberFormat(CRynexNrFormat::TypeUserDefined, "%08X"), "%08X", 1);
+    NumberPair("Number/Mask_a", BenchNumberFormat(CRynexNrFormat::TypeUserDefined, "%a"), "%a", 0);
 
     GeoPair("Geo/DDD", CRynexGeoFormat::TypeDdd, [](const CRynexGeoFormat&, double v) { return ByC("%.9lf", v); });
     GeoPair("Geo/Radians", CRynexGeoFormat::TypeRadians,

@@ -2,6 +2,7 @@
 // statistic operators at a large window.
 
 #include "layout/CRynexNrFormat.h"
+#include "layout/benchmarks/BenchNumberFormat.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,15 +11,6 @@
 namespace
 {
 constexpr int kCalls = 1000000;
-
-CRynexNrFormat Format(int type, const char* mask, bool integer = false)
-{
-    CRynexNrFormat format;
-    format.type = type;
-    format.SetMask(mask);
-    format.flags = integer ? CRynexNrFormat::FlagInteger : 0;
-    return format;
-}
 
 void RunFormat(benchmark::State& state, CRynexNrFormat format)
 {
@@ -42,25 +34,25 @@ void BM_Snprintf(benchmark::State& state)
 }
 BENCHMARK(BM_Snprintf)->Iterations(kCalls);
 
-void BM_FixedDecimals(benchmark::State& state) { RunFormat(state, Format(3, "")); }
+void BM_FixedDecimals(benchmark::State& state) { RunFormat(state, BenchNumberFormat(3, "")); }
 BENCHMARK(BM_FixedDecimals)->Iterations(kCalls);
 
-void BM_MaskDouble(benchmark::State& state) { RunFormat(state, Format(7, "%10.3lf m")); }
+void BM_MaskDouble(benchmark::State& state) { RunFormat(state, BenchNumberFormat(7, "%10.3lf m")); }
 BENCHMARK(BM_MaskDouble)->Iterations(kCalls);
 
-void BM_MaskInteger(benchmark::State& state) { RunFormat(state, Format(7, "%d", true)); }
+void BM_MaskInteger(benchmark::State& state) { RunFormat(state, BenchNumberFormat(7, "%d", true)); }
 BENCHMARK(BM_MaskInteger)->Iterations(kCalls);
 
-void BM_MaskHex(benchmark::State& state) { RunFormat(state, Format(7, "%08X")); }
+void BM_MaskHex(benchmark::State& state) { RunFormat(state, BenchNumberFormat(7, "%08X")); }
 BENCHMARK(BM_MaskHex)->Iterations(kCalls);
 
-void BM_MaskThreeConversions(benchmark::State& state) { RunFormat(state, Format(7, "%.1f/%.2f/%e")); }
+void BM_MaskThreeConversions(benchmark::State& state) { RunFormat(state, BenchNumberFormat(7, "%.1f/%.2f/%e")); }
 BENCHMARK(BM_MaskThreeConversions)->Iterations(kCalls);
 
-void BM_MaskSignBinaryStation(benchmark::State& state) { RunFormat(state, Format(7, "#i%.1f #B #STA__")); }
+void BM_MaskSignBinaryStation(benchmark::State& state) { RunFormat(state, BenchNumberFormat(7, "#i%.1f #B #STA__")); }
 BENCHMARK(BM_MaskSignBinaryStation)->Iterations(kCalls);
 
-void BM_Station(benchmark::State& state) { RunFormat(state, Format(6, "")); }
+void BM_Station(benchmark::State& state) { RunFormat(state, BenchNumberFormat(6, "")); }
 BENCHMARK(BM_Station)->Iterations(kCalls);
 
 void BM_WindowedOperator(benchmark::State& state, const char* chain)
