@@ -81,6 +81,14 @@ bool DoubleIsExact(const PrintfConversion& c)
     return c.precision <= kMaxExactPrecision && LocalePointIsDot();
 }
 
+// Moves [at, end) one place on for the decimal point; the new end.
+char* InsertPoint(char* at, char* end)
+{
+    std::memmove(at + 1, at, static_cast<std::size_t>(end - at));
+    *at = '.';
+    return end + 1;
+}
+
 constexpr int kMaxShortFixedPrecision = 19;
 
 constexpr std::uint64_t kPowersOfTen[kMaxShortFixedPrecision + 1] = {
@@ -132,14 +140,7 @@ char* ShortFixedDigits(char* first, double magnitude, int precision)
     const auto count = static_cast<int>(digitsEnd - digits);
     char* out = std::fill_n(first, std::max(precision + 1 - count, 0), '0');
     out = std::copy(static_cast<const char*>(digits), digitsEnd, out);
-    if (precision > 0)
-    {
-        char* point = out - precision;
-        std::memmove(point + 1, point, static_cast<std::size_t>(precision));
-        *point = '.';
-        ++out;
-    }
-    return out;
+    return precision > 0 ? InsertPoint(out - precision, out) : out;
 }
 
 // The digits of a finite, non-negative value; the end of the text.
@@ -153,20 +154,12 @@ char* FiniteDigits(char* first, char* last, const PrintfConversion& c, double ma
         char* end = ShortFixedDigits(first, magnitude, precision);
         if (!end)
             end = std::to_chars(first, last, magnitude, std::chars_format::fixed, precision).ptr;
-        if (c.alternate && precision == 0)
-            *end++ = '.';
-        return end;
+        return c.alternate && precision == 0 ? InsertPoint(end, end) : end;
     }
     case 'e': case 'E':
     {
         char* end = std::to_chars(first, last, magnitude, std::chars_format::scientific, precision).ptr;
-        if (c.alternate && precision == 0)
-        {
-            std::memmove(first + 2, first + 1, static_cast<std::size_t>(end - first - 1));
-            first[1] = '.';
-            ++end;
-        }
-        return end;
+        return c.alternate && precision == 0 ? InsertPoint(first + 1, end) : end;
     }
     default:
         return std::to_chars(first, last, magnitude, std::chars_format::general, std::max(precision, 1)).ptr;
