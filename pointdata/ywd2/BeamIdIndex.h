@@ -21,47 +21,40 @@ public:
     void clear() { entries_.clear(); }
     std::size_t size() const { return entries_.size(); }
 
-    // The last position of each id wins.
+    // Filled in one walk over the beams, by a reader that walks them anyway:
+    // Put each beam's id in beam order, then Finish. The last position of
+    // each id wins.
+    class Builder
+    {
+    public:
+        Builder(BeamIdIndex& index, std::size_t n) : index_(index)
+        {
+            index.entries_.resize(n);
+            out_ = index.entries_.data();
+        }
+
+        void Put(std::size_t position, std::uint16_t id)
+        {
+            ascending_ &= previous_ < id;
+            previous_ = id;
+            out_[position] = {id, static_cast<std::uint16_t>(position)};
+        }
+
+        void Finish() { index_.Finish(ascending_); }
+
+    private:
+        BeamIdIndex& index_;
+        Entry* out_ = nullptr;
+        bool ascending_ = true;
+        std::int32_t previous_ = -1;
+    };
+
     void Assign(const std::vector<Beam>& beams)
     {
-        Entry* out = Fill(beams.size());
-        bool ascending = true;
-        std::int32_t previous = -1;
+        Builder builder(*this, beams.size());
         for (std::size_t i = 0; i < beams.size(); ++i)
-        {
-            const std::uint16_t id = beams[i].beamId;
-            ascending &= previous < id;
-            previous = id;
-            out[i] = {id, static_cast<std::uint16_t>(i)};
-        }
-        Finish(ascending);
-    }
-
-    // For a reader that walks the beams anyway: room for one {id, position}
-    // entry per beam, stored by the caller in beam order, then Finish with
-    // whether the ids came strictly ascending.
-    Entry* Fill(std::size_t n)
-    {
-        entries_.resize(n);
-        return entries_.data();
-    }
-
-    void Finish(bool ascending)
-    {
-        if (ascending)
-            return;
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<Entry> unique;
-        unique.reserve(entries_.size());
-        for (const auto& e : entries_)
-        {
-            if (!unique.empty() && unique.back().first == e.first)
-                unique.back() = e;
-            else
-                unique.push_back(e);
-        }
-        entries_ = std::move(unique);
+            builder.Put(i, beams[i].beamId);
+        builder.Finish();
     }
 
     void Set(std::uint16_t id, std::uint16_t position)
@@ -84,6 +77,25 @@ public:
     bool operator==(const BeamIdIndex&) const = default;
 
 private:
+    // Sorts and drops repeated ids unless they came strictly ascending.
+    void Finish(bool ascending)
+    {
+        if (ascending)
+            return;
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Entry> unique;
+        unique.reserve(entries_.size());
+        for (const auto& e : entries_)
+        {
+            if (!unique.empty() && unique.back().first == e.first)
+                unique.back() = e;
+            else
+                unique.push_back(e);
+        }
+        entries_ = std::move(unique);
+    }
+
     std::vector<std::pair<std::uint16_t, std::uint16_t>>::iterator LowerBound(std::uint16_t id)
     {
         return std::lower_bound(entries_.begin(), entries_.end(), id,

@@ -229,10 +229,8 @@ void DecodeBeams(const BeamBlockBytes& block, const StatusPropagation& rule,
     beams.clear();
     beams.resize(n);
     Beam* out = beams.data();
-    BeamIdIndex::Entry* entries = index.Fill(n);
+    BeamIdIndex::Builder indexed(index, n);
     const float* intensities = block.intensity ? DecodeIntensities(block) : nullptr;
-    bool ascending = true;
-    std::int32_t previous = -1;
     for (std::size_t i = 0; i < n; ++i)
     {
         // Every byte loaded before the first store (the record bytes may
@@ -253,11 +251,9 @@ void DecodeBeams(const BeamBlockBytes& block, const StatusPropagation& rule,
         b.status = pair;
         b.quality = quality;
         b.intensity = intensity;
-        ascending &= previous < parsed.beamId;
-        previous = parsed.beamId;
-        entries[i] = {parsed.beamId, static_cast<std::uint16_t>(i)};
+        indexed.Put(i, parsed.beamId);
     }
-    index.Finish(ascending);
+    indexed.Finish();
 }
 
 } // namespace
