@@ -15,6 +15,7 @@
 #include "programs/drivers/tests/ItemGroupFeedsLines.h"
 #include "programs/drivers/tests/ItemGroupFeedsTide.h"
 #include "programs/drivers/tests/ItemGroupFeedsNodes.h"
+#include "programs/drivers/tests/RecordBytes.h"
 #include "surveydb/AdjustmentRecords.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -411,13 +412,6 @@ inline void AddItemGroupItems(CRynex& layout)
         if (sub->property.geoFormat && IsUkooaAngleRow(row)) sub->property.geoFormat->type = CRynexGeoFormat::TypeUkooa;
         layout.AddSubItem(*group, std::move(sub));
     }
-}
-
-template <typename Record> std::vector<std::uint8_t> BytesOf(const Record& record)
-{
-    std::vector<std::uint8_t> bytes(sizeof record);
-    std::memcpy(bytes.data(), &record, sizeof record);
-    return bytes;
 }
 
 /// The time of the fix record as the controller's sensor records carry it.
