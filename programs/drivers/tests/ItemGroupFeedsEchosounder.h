@@ -6,6 +6,7 @@
 #include "layout/ControllerNodeResult.h"
 #include "core/CKVETime.h"
 #include "core/TimeRecord.h"
+#include "programs/drivers/tests/RecordBytes.h"
 #include "surveydb/CAdjDefList.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -27,8 +28,7 @@ inline std::vector<std::uint8_t> EchosounderDefinition()
     definition.nVersion = 1;
     definition.nSystemId = 12;
     const std::int16_t profileMode = 2;
-    std::vector<std::uint8_t> bytes(sizeof definition);
-    std::memcpy(bytes.data(), &definition, sizeof definition);
+    std::vector<std::uint8_t> bytes = BytesOf(definition);
     std::memcpy(bytes.data() + 658, &profileMode, sizeof profileMode);
     return bytes;
 }
@@ -41,9 +41,7 @@ inline std::vector<std::uint8_t> TransducerNode()
     std::strcpy(node.szName, "Transducer");
     node.nObjectId = 1;
     node.dOffsetZ = -0.8;
-    std::vector<std::uint8_t> bytes(sizeof node);
-    std::memcpy(bytes.data(), &node, sizeof node);
-    return bytes;
+    return BytesOf(node);
 }
 
 /// The position filter's result header of computation 7 at the fix time
@@ -69,9 +67,7 @@ inline std::vector<std::uint8_t> TransducerResult()
     result.position.northing = 6001234.25;
     result.position.heights[RynexNodeResult::HeightSurvey] = -1.25;
     result.position.heights[RynexNodeResult::HeightChart] = -2.5;
-    std::vector<std::uint8_t> node(kControllerNodeResultSize, 0);
-    WriteControllerNodeResult(result, node.data());
-    return node;
+    return NodeResultBytes(result);
 }
 
 } // namespace DriverTest

@@ -7,6 +7,7 @@
 #include "core/TimeRecord.h"
 #include "layout/ControllerNodeResult.h"
 #include "programs/drivers/tests/DriverScenario.h"
+#include "programs/drivers/tests/RecordBytes.h"
 #include "surveydb/DefinitionRecords.h"
 
 #include <array>
@@ -85,23 +86,19 @@ inline std::vector<std::uint8_t> TowedNode()
     node.nNodeId = 41;
     node.nNodeType = 3;
     std::strcpy(node.szName, "Fish");
-    std::vector<std::uint8_t> bytes(sizeof node);
-    std::memcpy(bytes.data(), &node, sizeof node);
-    return bytes;
+    return BytesOf(node);
 }
 
 /// The towed node's computed position: 1010/2100, 10 m right of the line
 /// and 100 m along it.
 inline std::vector<std::uint8_t> TowedNodeResult()
 {
-    std::vector<std::uint8_t> record(kControllerNodeResultSize, 0);
     ControllerNodeResult result;
     result.position.nodeId = 41;
     result.position.qualityState = 0;
     result.position.easting = 1010.0;
     result.position.northing = 2100.0;
-    WriteControllerNodeResult(result, record.data());
-    return record;
+    return NodeResultBytes(result);
 }
 
 /// The line feeds into a scenario: the session, the history's statistics

@@ -10,6 +10,7 @@
 #include "core/TimeRecord.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
 #include "layout/ControllerNodeResult.h"
+#include "programs/drivers/tests/RecordBytes.h"
 #include "surveydb/DefinitionRecords.h"
 
 #include <cstdint>
@@ -92,9 +93,7 @@ inline std::vector<std::uint8_t> SecondReceiverSystem()
     system.nSystemType = 12;
     system.nKey1 = 7;
     std::strcpy(system.szName, "GNSS 2");
-    std::vector<std::uint8_t> bytes(sizeof system);
-    std::memcpy(bytes.data(), &system, sizeof system);
-    return bytes;
+    return BytesOf(system);
 }
 
 inline std::vector<std::uint8_t> SecondReceiverObservation()
@@ -104,9 +103,7 @@ inline std::vector<std::uint8_t> SecondReceiverObservation()
     observation.nSystemId = kSecondReceiver;
     observation.nObsType = 20;
     std::strcpy(observation.szTag3, "GNSSRAW");
-    std::vector<std::uint8_t> bytes(sizeof observation);
-    std::memcpy(bytes.data(), &observation, sizeof observation);
-    return bytes;
+    return BytesOf(observation);
 }
 
 /// Header entries in the shared-memory form of the header list: each a
@@ -165,9 +162,7 @@ inline std::vector<std::uint8_t> VesselNodeResult()
     result.priorities[ControllerNodeResult::PriorityRoll] = -1;
     result.priorities[ControllerNodeResult::PriorityPitch] = -3;
     result.solutionMode = 4;
-    std::vector<std::uint8_t> record(kControllerNodeResultSize, 0);
-    WriteControllerNodeResult(result, record.data());
-    return record;
+    return NodeResultBytes(result);
 }
 
 /// The tow fish's result, beside the vessel node's in the same block.
@@ -180,9 +175,7 @@ inline std::vector<std::uint8_t> TowNodeResult()
     result.position.northing = 6028400.4733 + 40.0;
     result.position.heights[RynexNodeResult::HeightSurvey] = 2.5;
     result.position.heading = -1;
-    std::vector<std::uint8_t> record(kControllerNodeResultSize, 0);
-    WriteControllerNodeResult(result, record.data());
-    return record;
+    return NodeResultBytes(result);
 }
 
 } // namespace DriverTest

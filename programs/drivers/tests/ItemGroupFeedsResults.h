@@ -11,6 +11,7 @@
 #include "online/EventTemplate.h"
 #include "online/GenericEventData.h"
 #include "platform/SystemTime.h"
+#include "programs/drivers/tests/RecordBytes.h"
 #include "session/CMonitorResults.h"
 #include "session/CMonitorSettings.h"
 #include "session/MonitorCollections.h"
@@ -134,9 +135,7 @@ inline std::vector<std::uint8_t> CutterNode()
     node.nNodeType = 3;
     node.nObjectId = 1;
     std::strcpy(node.szName, "Cutter");
-    std::vector<std::uint8_t> bytes(sizeof node);
-    std::memcpy(bytes.data(), &node, sizeof node);
-    return bytes;
+    return BytesOf(node);
 }
 
 /// The cutter's node result among computation 7's (see PosFilterHeader):
@@ -149,9 +148,7 @@ inline std::vector<std::uint8_t> CutterResult()
     result.position.easting = 1000.5;
     result.position.northing = 2000.25;
     result.position.heights[RynexNodeResult::HeightSurvey] = -5.5;
-    std::vector<std::uint8_t> record(kControllerNodeResultSize, 0);
-    WriteControllerNodeResult(result, record.data());
-    return record;
+    return NodeResultBytes(result);
 }
 
 } // namespace DriverTest

@@ -15,6 +15,7 @@
 #include "programs/drivers/tests/ItemGroupFeedsLines.h"
 #include "programs/drivers/tests/ItemGroupFeedsTide.h"
 #include "programs/drivers/tests/ItemGroupFeedsNodes.h"
+#include "programs/drivers/tests/RecordBytes.h"
 #include "surveydb/AdjustmentRecords.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -188,7 +189,7 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {83, 88, "1000.00", "current line of the session"},
         {83, 91, "2500.00", "current line of the session"},
         {83, 96, "500.00", "current line of the session"},
-        {83, 84, "", "no line in the session for the second main line", true, 0, 0, 0, 0, 0, 1},
+        {.group = 83, .item = 84, .expected = "", .source = "no line in the session for the second main line", .line = 1},
         {406, 408, "Line A", "current line of the session"},
         {406, 409, "1", "current line of the session"},
         {406, 412, "1", "current line of the session"},
@@ -206,30 +207,30 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {114, 119, "2500.00", "statistics of the session history"},
         {114, 121, "02:00:00", "statistics of the session history"},
         {114, 123, "01:10:00", "statistics of the session history"},
-        {467, 471, "Survey Boat", "object definition, settings block 20", true, 0, 0, 0, 0, 0, 0, -1},
-        {467, 472, "Offshore", "strategy the height record names, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1},
-        {467, 473, "Closest Gauge", "kind of that strategy, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1},
-        {467, 474, "1.40", "result of that strategy, not the first result, TIDE_STRATEGY_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1},
-        {467, 476, "2", "place of that strategy in the vessel's priorities, settings block 20", true, 0, 0, 0, 0, 0, 0, -1},
-        {467, 477, "pier.tid", "file source of that strategy at the gauge's node, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1},
-        {467, 480, "Pier Gauge", "closest gauge's observation definition, settings block 13", true, 0, 0, 0, 0, 0, 0, -1},
-        {467, 481, "1.10", "closest gauge's source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1},
-        {467, 482, "0.90", "closest gauge's source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1},
-        {467, 472, "Predicted", "strategy 7 before its first result, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 0, 0, 0, 7},
-        {467, 473, "Tide File", "kind of strategy 7, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 0, 0, 0, 7},
-        {467, 476, "3", "place of strategy 7 in the vessel's priorities, settings block 20", true, 0, 0, 0, 0, 0, 0, 7},
-        {467, 474, "", "strategy results, none yet of strategy 7: no data", true, 0, 0, 0, 0, 0, 0, 7},
-        {467, 471, "Guard Boat", "object definition of vessel 2, settings block 20", true, 0, 0, 0, 0, 0, 0, -1, 2},
-        {467, 472, "Predicted", "strategy 7 vessel 2's height record names, before its first result", true, 0, 0, 0, 0, 0, 0, -1, 2},
-        {467, 473, "Tide File", "kind of strategy 7, TIDE_SETTINGS_BUFFER", true, 0, 0, 0, 0, 0, 0, -1, 2},
-        {467, 476, "3", "place of strategy 7 in vessel 2's priorities, settings block 20", true, 0, 0, 0, 0, 0, 0, -1, 2},
-        {467, 474, "", "strategy results, none of vessel 2: no data", true, 0, 0, 0, 0, 0, 0, -1, 2},
-        {490, 491, "Tide Gauges - Pier Gauge", "observation source's observation and system definitions", true, 0, 0, 0, 0, 0, 0, 12},
-        {490, 494, "1.15", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, 12},
-        {490, 495, "0.05", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, 12},
-        {490, 496, "0.90", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, 12},
-        {490, 497, "3", "source result, TIDE_SOURCE_RESULTS_BUFFER", true, 0, 0, 0, 0, 0, 0, 12},
-        {490, 498, "", "source settings, no file for an observation source: no data", true, 0, 0, 0, 0, 0, 0, 12},
+        {.group = 467, .item = 471, .expected = "Survey Boat", .source = "object definition, settings block 20", .tide = -1},
+        {.group = 467, .item = 472, .expected = "Offshore", .source = "strategy the height record names, TIDE_SETTINGS_BUFFER", .tide = -1},
+        {.group = 467, .item = 473, .expected = "Closest Gauge", .source = "kind of that strategy, TIDE_SETTINGS_BUFFER", .tide = -1},
+        {.group = 467, .item = 474, .expected = "1.40", .source = "result of that strategy, not the first result, TIDE_STRATEGY_RESULTS_BUFFER", .tide = -1},
+        {.group = 467, .item = 476, .expected = "2", .source = "place of that strategy in the vessel's priorities, settings block 20", .tide = -1},
+        {.group = 467, .item = 477, .expected = "pier.tid", .source = "file source of that strategy at the gauge's node, TIDE_SETTINGS_BUFFER", .tide = -1},
+        {.group = 467, .item = 480, .expected = "Pier Gauge", .source = "closest gauge's observation definition, settings block 13", .tide = -1},
+        {.group = 467, .item = 481, .expected = "1.10", .source = "closest gauge's source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = -1},
+        {.group = 467, .item = 482, .expected = "0.90", .source = "closest gauge's source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = -1},
+        {.group = 467, .item = 472, .expected = "Predicted", .source = "strategy 7 before its first result, TIDE_SETTINGS_BUFFER", .tide = 7},
+        {.group = 467, .item = 473, .expected = "Tide File", .source = "kind of strategy 7, TIDE_SETTINGS_BUFFER", .tide = 7},
+        {.group = 467, .item = 476, .expected = "3", .source = "place of strategy 7 in the vessel's priorities, settings block 20", .tide = 7},
+        {.group = 467, .item = 474, .expected = "", .source = "strategy results, none yet of strategy 7: no data", .tide = 7},
+        {.group = 467, .item = 471, .expected = "Guard Boat", .source = "object definition of vessel 2, settings block 20", .tide = -1, .vessel = 2},
+        {.group = 467, .item = 472, .expected = "Predicted", .source = "strategy 7 vessel 2's height record names, before its first result", .tide = -1, .vessel = 2},
+        {.group = 467, .item = 473, .expected = "Tide File", .source = "kind of strategy 7, TIDE_SETTINGS_BUFFER", .tide = -1, .vessel = 2},
+        {.group = 467, .item = 476, .expected = "3", .source = "place of strategy 7 in vessel 2's priorities, settings block 20", .tide = -1, .vessel = 2},
+        {.group = 467, .item = 474, .expected = "", .source = "strategy results, none of vessel 2: no data", .tide = -1, .vessel = 2},
+        {.group = 490, .item = 491, .expected = "Tide Gauges - Pier Gauge", .source = "observation source's observation and system definitions", .tide = 12},
+        {.group = 490, .item = 494, .expected = "1.15", .source = "source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = 12},
+        {.group = 490, .item = 495, .expected = "0.05", .source = "source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = 12},
+        {.group = 490, .item = 496, .expected = "0.90", .source = "source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = 12},
+        {.group = 490, .item = 497, .expected = "3", .source = "source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = 12},
+        {.group = 490, .item = 498, .expected = "", .source = "source settings, no file for an observation source: no data", .tide = 12},
         {500, 502, "ADCP", "system definition, settings block 19", true, 11},
         {500, 505, "88", "ADCP result record, ADCP_RESULTS_BUFFER", true, 11},
         {500, 506, "3", "ADCP result record, ADCP_RESULTS_BUFFER", true, 11},
@@ -294,14 +295,14 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {343, 369, "-44.75", "heading less course of the vessel node result"},
         {343, 381, "0.49", "grid covariance of the vessel node result: 2.4477 (95 %, 2-D) x 0.2 m"},
         {343, 382, "0.59", "grid covariance of the vessel node result: 1.9600 (95 %, 1-D) x 0.3 m"},
-        {343, 390, "Tow Fish", "node definition of the second node, settings block 5", true, 0, 0, 0, 0, 0, 0, 0, 0, kTowNode},
-        {343, 391, "Main Computation", "second result's computation, POSFILTER block 1", true, 0, 0, 0, 0, 0, 0, 0, 0, kTowNode},
-        {343, 392, "30.00", "tow node less vessel node result, POSFILTER block 2", true, 0, 0, 0, 0, 0, 0, 0, 0, kTowNode},
-        {343, 393, "40.00", "tow node less vessel node result, POSFILTER block 2", true, 0, 0, 0, 0, 0, 0, 0, 0, kTowNode},
-        {343, 394, "-1.50", "tow node less vessel node result, POSFILTER block 2", true, 0, 0, 0, 0, 0, 0, 0, 0, kTowNode},
-        {343, 395, "50.00", "hypot(30, 40) of the two node results", true, 0, 0, 0, 0, 0, 0, 0, 0, kTowNode},
-        {343, 396, "36.87", "atan2(30, 40) of the two node results", true, 0, 0, 0, 0, 0, 0, 0, 0, kTowNode},
-        {343, 397, "-1.72", "atan(-1.5 / 50) of the two node results", true, 0, 0, 0, 0, 0, 0, 0, 0, kTowNode},
+        {.group = 343, .item = 390, .expected = "Tow Fish", .source = "node definition of the second node, settings block 5", .compareNode = kTowNode},
+        {.group = 343, .item = 391, .expected = "Main Computation", .source = "second result's computation, POSFILTER block 1", .compareNode = kTowNode},
+        {.group = 343, .item = 392, .expected = "30.00", .source = "tow node less vessel node result, POSFILTER block 2", .compareNode = kTowNode},
+        {.group = 343, .item = 393, .expected = "40.00", .source = "tow node less vessel node result, POSFILTER block 2", .compareNode = kTowNode},
+        {.group = 343, .item = 394, .expected = "-1.50", .source = "tow node less vessel node result, POSFILTER block 2", .compareNode = kTowNode},
+        {.group = 343, .item = 395, .expected = "50.00", .source = "hypot(30, 40) of the two node results", .compareNode = kTowNode},
+        {.group = 343, .item = 396, .expected = "36.87", .source = "atan2(30, 40) of the two node results", .compareNode = kTowNode},
+        {.group = 343, .item = 397, .expected = "-1.72", .source = "atan(-1.5 / 50) of the two node results", .compareNode = kTowNode},
         {57, 59, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
         {57, 60, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
         {343, 345, kNoDataText, "no result of node 30002 in POSFILTER", true, 0, 0, 30002},
@@ -411,13 +412,6 @@ inline void AddItemGroupItems(CRynex& layout)
         if (sub->property.geoFormat && IsUkooaAngleRow(row)) sub->property.geoFormat->type = CRynexGeoFormat::TypeUkooa;
         layout.AddSubItem(*group, std::move(sub));
     }
-}
-
-template <typename Record> std::vector<std::uint8_t> BytesOf(const Record& record)
-{
-    std::vector<std::uint8_t> bytes(sizeof record);
-    std::memcpy(bytes.data(), &record, sizeof record);
-    return bytes;
 }
 
 /// The time of the fix record as the controller's sensor records carry it.
