@@ -10,6 +10,8 @@
 // anything else is a text as it stands. Missing values are NULL, values
 // beyond the table's columns and rows of unknown tables are ignored.
 
+#include "core/HexDigit.h"
+
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -95,24 +97,13 @@ inline const Schema& SchemaOf(const std::string& templatePath)
     return schemas.emplace(templatePath, std::move(schema)).first->second;
 }
 
-inline int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 /// The bytes of a hex text, up to its first non-hex pair.
 inline std::string FromHex(std::string_view hex)
 {
     std::string bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
     {
-        const int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
+        const int high = Kve::HexDigitValue(hex[i]), low = Kve::HexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0)
             break;
         bytes += static_cast<char>(high * 16 + low);

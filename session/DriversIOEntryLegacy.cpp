@@ -1,5 +1,7 @@
 #include "session/DriversIOEntryLegacy.h"
 
+#include "core/HexDigit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -62,14 +64,8 @@ std::int32_t EntryLegacy::Digit(std::size_t position) const
 {
     if (position >= m_flags.size())
         return 0;
-    const char c = m_flags[position];
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
+    const int value = Kve::HexDigitValue(m_flags[position]);
+    return value < 0 ? 0 : value;
 }
 
 std::int32_t EntryLegacy::BeamsAndPorts() const
