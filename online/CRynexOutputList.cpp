@@ -56,7 +56,10 @@ void CRynexOutputList::RemoveAll()
     CpuLoad.reset();
     SoundVelocityObs.clear();
     EventSettingsBuffer.reset();
+    // The templates go with their reader: the next evaluation reads them
+    // again, whether or not the controller changed its event settings.
     EventTemplates.clear();
+    eventTemplatesRead_ = false;
 }
 
 CRynexEncode* CRynexOutputList::AddEncode()

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -318,6 +319,46 @@ TEST(LoggerRun, EveryItemGroupShowsWhatTheControllerGives)
     const std::string text = Read(out / "groups.txt");
     // One record a fix update (a field may hold "G;" too).
     EXPECT_EQ(DriverTest::Occurrences(text, "\r\n"), 2) << text;
+    DriverTest::ExpectRowsShown(DriverTest::Fields(LastLine(text), "G;", ';'));
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+// A layout edited while the driver runs is loaded again; the event
+// template's code and abbreviation still show afterwards, though the
+// controller's event settings did not change.
+TEST(LoggerRun, EventTemplatesShowAgainAfterTheLayoutsAreReloaded)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_reload_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out";
+    for (const fs::path& p : {layouts, out}) fs::create_directories(p);
+    WriteGroupLayout(layouts, out);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lr"));
+    const std::string names = buffers.name + "_";
+    DriverTest::ScenarioExtras extras = DriverTest::ItemGroupFeeds(names);
+    const std::string fix = "{\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" + names +
+                            "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" + DriverTest::Hex(DriverTest::FixRecord()) +
+                            "\"}]}";
+    // Two fixes before the layout is rewritten and two after it (the first
+    // evaluation of a list only opens the anchor results reader).
+    extras.commands = "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": 1000},\n"
+                      "    {\"code\": 6, \"delay_ms\": 50},\n    {\"code\": 5, \"delay_ms\": 50},\n    " +
+                      fix + ",\n    {\"code\": 11, \"delay_ms\": 50},\n    {\"code\": 11, \"delay_ms\": 4000},\n"
+                      "    {\"code\": 11, \"delay_ms\": 50},\n    {\"code\": 7, \"delay_ms\": 50}";
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, layouts, extras);
+    const std::string log = (dir / "controller.log").string();
+    int status = -1;
+    std::thread controller([&] { status = DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log); });
+    // Once the first records are written, the layout is saved again, as an
+    // editor would: the driver's folder watch loads its outputs anew.
+    for (int wait = 0; wait < 200 && DriverTest::Occurrences(Read(out / "groups.txt"), "\r\n") < 2; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WriteGroupLayout(layouts, out);
+    controller.join();
+    ASSERT_EQ(status, 0) << Read(log);
+    const std::string text = Read(out / "groups.txt");
+    EXPECT_EQ(DriverTest::Occurrences(text, "\r\n"), 4) << text;
     DriverTest::ExpectRowsShown(DriverTest::Fields(LastLine(text), "G;", ';'));
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
