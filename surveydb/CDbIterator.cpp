@@ -4,9 +4,7 @@
 #include "surveydb/ObservationHeaderLookup.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <stdexcept>
 
 #include "surveydb/CHdrList.h"
@@ -15,8 +13,6 @@
 
 namespace {
 
-constexpr std::size_t kWindowSize = 256 << 10;
-constexpr std::size_t kPageSize = 4096;
 constexpr std::size_t kPreReadChunk = 209715200;
 constexpr std::int32_t kRawDataBlock = 7;
 
@@ -101,8 +97,7 @@ void CDbIterator::Reset() {
   m_recordData = m_record.data();
   m_recordLength = 0;
   m_files.clear();
-  m_windowFile = nullptr;
-  m_windowLength = 0;
+  m_window.Forget();
 }
 
 int CDbIterator::AddFile(const sHdrEntry* entry, CKVEFile* file, bool first, bool preRead) {
@@ -141,6 +136,7 @@ int CDbIterator::AddFile(const sHdrEntry* entry, CKVEFile* file, bool first, boo
   const std::uint64_t length = file->GetLength();
   e.blockSize = std::min<std::uint64_t>(h.size, length - std::min(length, e.dataStart));
   e.file = file;
+  e.opening = ReadAheadWindow::NextOpening();
   m_files.push_back(e);
   if (first) {
     RawRecordSize(m_rawId, m_recordSize, m_variable);
@@ -185,32 +181,15 @@ int CDbIterator::Fail() {
   return 0;
 }
 
-void CDbIterator::FreeWindow::operator()(std::uint8_t* p) const { std::free(p); }
-
-// The window starts at the page holding `pos`.
-const std::uint8_t* CDbIterator::FillWindow(sDbEntry& e, std::uint64_t pos, std::size_t n) {
-  if (!m_window) {
-    m_window.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kPageSize, kWindowSize)));
-    if (!m_window) throw std::bad_alloc();
-  }
-  KeepRecordInBuffer();
-  const std::uint64_t start = pos & ~std::uint64_t{kPageSize - 1};
-  e.file->Seek(start);
-  m_windowFile = nullptr;
-  m_windowLength = e.file->Read(m_window.get(), kWindowSize);
-  m_windowStart = start;
-  m_windowFile = e.file;
-  return InWindow(e, pos, n);
-}
-
 bool CDbIterator::ReadAt(sDbEntry& e, std::uint64_t pos, void* dst, std::size_t n) {
-  const std::uint8_t* p = InWindow(e, pos, n);
+  const std::uint8_t* p = m_window.Held(e.opening, pos, n);
   if (!p) {
-    if (pos % kPageSize + n > kWindowSize) {
+    if (!ReadAheadWindow::Fits(pos, n)) {
       e.file->Seek(pos);
       return e.file->Read(dst, n) == n;
     }
-    p = FillWindow(e, pos, n);
+    KeepRecordInBuffer();
+    p = m_window.Fill(*e.file, e.opening, pos, n);
     if (!p) return false;
   }
   std::memcpy(dst, p, n);
@@ -222,9 +201,7 @@ void CDbIterator::SetTimeOfUnplacedRecord() {
 }
 
 void CDbIterator::KeepRecordInBuffer() {
-  const auto at = reinterpret_cast<std::uintptr_t>(m_recordData);
-  const auto window = reinterpret_cast<std::uintptr_t>(m_window.get());
-  if (!m_window || at < window || at >= window + kWindowSize) return;
+  if (!m_window.Contains(m_recordData)) return;
   m_record.assign(m_recordData, m_recordData + m_recordLength);
   m_recordData = m_record.data();
 }

@@ -7,12 +7,12 @@
 // ends the walk with error 4 instead of looping or reading garbage.
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/CKVETime.h"
+#include "surveydb/ReadAheadWindow.h"
 
 class CHdrList;
 class CKVEFile;
@@ -33,6 +33,7 @@ class CDbIterator {
     std::uint64_t blockSize = 0;
     std::uint64_t position = 0;
     CKVEFile* file = nullptr;
+    std::uint64_t opening = 0;  // the file's, for the read-ahead window
   };
 
   CDbIterator() { Reset(); }
@@ -79,7 +80,7 @@ class CDbIterator {
   bool ReadFixedFromWindow(sDbEntry& e, bool readTail) {
     const auto fixed = static_cast<std::size_t>(m_recordSize);
     if ((m_variable && readTail) || fixed == 0) return false;
-    const std::uint8_t* p = InWindow(e, e.position, fixed);
+    const std::uint8_t* p = m_window.Held(e.opening, e.position, fixed);
     if (!p) return false;
     m_recordData = p;
     m_recordLength = fixed;
@@ -121,20 +122,6 @@ class CDbIterator {
   bool m_skipOlder = false;
 
   // Read-ahead window: chains only move forward, so most records of a
-  // chain come from memory instead of one system call each. The buffer and
-  // the file offset it is filled from are page-aligned: the kernel copies
-  // into a misaligned buffer at a fraction of the speed.
-  struct FreeWindow {
-    void operator()(std::uint8_t* p) const;
-  };
-  const std::uint8_t* InWindow(const sDbEntry& e, std::uint64_t pos, std::size_t n) const {
-    return m_windowFile == e.file && pos >= m_windowStart && pos + n <= m_windowStart + m_windowLength
-               ? m_window.get() + (pos - m_windowStart)
-               : nullptr;
-  }
-  const std::uint8_t* FillWindow(sDbEntry& e, std::uint64_t pos, std::size_t n);
-  std::unique_ptr<std::uint8_t[], FreeWindow> m_window;
-  const CKVEFile* m_windowFile = nullptr;
-  std::uint64_t m_windowStart = 0;
-  std::size_t m_windowLength = 0;
+  // chain come from memory instead of one system call each.
+  ReadAheadWindow m_window;
 };

@@ -28,6 +28,30 @@ class ReadAheadWindow {
   // what CKVEFile::Read throws.
   std::size_t Read(CKVEFile& file, std::uint64_t opening, std::uint64_t position, void* out, std::size_t count);
 
+  // The `count` bytes at `position` where the window holds them all from
+  // the opening `opening`; null otherwise.
+  const std::uint8_t* Held(std::uint64_t opening, std::uint64_t position, std::size_t count) const {
+    return m_opening == opening && opening != 0 && position >= m_start && position - m_start + count <= m_length
+               ? m_buffer.get() + (position - m_start)
+               : nullptr;
+  }
+  // Whether a window filled for `position` can hold `count` bytes there.
+  static bool Fits(std::uint64_t position, std::size_t count) { return count <= kSize - position % kPage; }
+  // Fills the window from the page of `file` holding `position`; gives
+  // what Held gives then. Throws what CKVEFile::Read throws.
+  const std::uint8_t* Fill(CKVEFile& file, std::uint64_t opening, std::uint64_t position, std::size_t count);
+  // Whether `p` points into the window's memory, which a Fill overwrites.
+  bool Contains(const std::uint8_t* p) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    const auto begin = reinterpret_cast<std::uintptr_t>(m_buffer.get());
+    return m_buffer && at >= begin && at < begin + kSize;
+  }
+  // Nothing held is served again.
+  void Forget() {
+    m_opening = 0;
+    m_length = 0;
+  }
+
  private:
   struct Release {
     void operator()(std::uint8_t* p) const { ::operator delete[](p, std::align_val_t{kPage}); }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "core/TimeTexts.h"
 #include "layout/CQOutput.h"
@@ -9,6 +10,14 @@
 namespace {
 
 std::string FileTitle(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+// The inputs of a name, lent or held, field by field (the numbers first:
+// they are the cheapest to compare).
+template <class Inputs>
+auto Fields(Inputs& in) {
+  return std::tie(in.sequence, in.counter, in.source, in.databasePath, in.mainLine, in.layoutPath, in.projectName,
+                  in.jobNumber);
+}
 
 }  // namespace
 
@@ -56,9 +65,7 @@ OutputNameCache::TimeKey OutputNameCache::KeyOf(const CKVETime& time, Period per
 
 bool OutputNameCache::Holds(const CQOutput& out, const TimeKey& key, const OutputNameInputs& in) const {
   return m_built && m_period != Period::Every && key == m_time && out.fileNamePattern == m_pattern &&
-         out.folder == m_folder && in.sequence == m_sequence && in.counter == m_counter && in.source == m_source &&
-         in.databasePath == m_databasePath && in.mainLine == m_mainLine && in.layoutPath == m_layoutPath &&
-         in.projectName == m_projectName && in.jobNumber == m_jobNumber;
+         out.folder == m_folder && Fields(in) == Fields(m_inputs);
 }
 
 const std::string& OutputNameCache::Build(CQOutput& out, const CKVETime& time, const OutputNameInputs& in) {
@@ -75,13 +82,6 @@ const std::string& OutputNameCache::Build(CQOutput& out, const CKVETime& time, c
   m_folder = out.folder;
   m_period = period;
   m_time = key;
-  m_projectName = in.projectName;
-  m_databasePath = in.databasePath;
-  m_mainLine = in.mainLine;
-  m_layoutPath = in.layoutPath;
-  m_source = in.source;
-  m_jobNumber = in.jobNumber;
-  m_sequence = in.sequence;
-  m_counter = in.counter;
+  Fields(m_inputs) = Fields(in);
   return m_path;
 }

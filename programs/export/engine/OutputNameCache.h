@@ -45,8 +45,12 @@ class OutputNameCache {
   std::string m_pattern, m_folder;
   Period m_period = Period::Every;
   TimeKey m_time{};
-  std::string m_projectName, m_databasePath, m_mainLine, m_layoutPath, m_source, m_jobNumber;
-  std::int32_t m_sequence = 0, m_counter = 0;
+  // The inputs of the name held, as a copy of what the call lent.
+  struct HeldInputs {
+    std::string projectName, databasePath, mainLine, layoutPath, source, jobNumber;
+    std::int32_t sequence = 0, counter = 0;
+  };
+  HeldInputs m_inputs;
   std::string m_path;
   // The key of the last day seen (see KeyOf).
   bool m_dayKeyValid = false;
