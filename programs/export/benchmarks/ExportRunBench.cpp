@@ -3,14 +3,15 @@
 // writing the same lines (checked byte for byte), and the P2/11, KML and
 // P1/11 exports in records per second, each run with its peak memory.
 // Another tarnik (an older build) given with --compare runs interleaved
-// with this one on the same database.
+// with this one on the same database. Every figure is given as the min,
+// median and max of the rounds; ratios are taken round by round.
 //
 //   kve_export_run_bench [--hours N] [--rounds R] [--compare TARNIK]
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,26 +64,38 @@ void Clear(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
 }
 
-// Runs the program with its output to `log`; the wall time and the peak
-// resident size of the process.
+// Runs the program with its output to `log` through the launcher, which
+// forks it from its own small image and reports the program's wall time and
+// peak resident size (a child forked from here would carry the bench's
+// high-water mark across exec).
 bool Execute(const std::vector<std::string>& argv, const fs::path& log, Run& run) {
+  int report[2];
+  if (::pipe(report) != 0) return false;
   std::fflush(nullptr);  // the child must not write the parent's buffered text again
-  const auto start = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
+    ::close(report[0]);
     std::FILE* out = std::freopen(log.c_str(), "w", stdout);
     if (!out || ::dup2(::fileno(stdout), 2) < 0) ::_exit(126);
-    std::vector<char*> args;
+    const std::string fd = std::to_string(report[1]);
+    std::vector<char*> args{const_cast<char*>(LAUNCHER_PATH), const_cast<char*>(fd.c_str())};
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     ::execv(args[0], args.data());
     ::_exit(127);
   }
+  ::close(report[1]);
+  std::string text;
+  char buffer[128];
+  for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(report[0]);
   int status = 0;
-  rusage usage{};
-  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return false;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peakKib = usage.ru_maxrss;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return false;
+  if (std::sscanf(text.c_str(), "%lf %ld", &run.seconds, &run.peakKib) != 2) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -139,9 +152,51 @@ bool WriteWithSnprintf(const std::vector<Line>& lines, const fs::path& path, Run
   return ok;
 }
 
-double Median(std::vector<double> v) {
+// A figure over the rounds: its smallest, middle and largest value.
+struct Spread {
+  double min = 0, median = 0, max = 0;
+};
+
+Spread SpreadOf(std::vector<double> v) {
+  if (v.empty()) return {};
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
+  return {v.front(), v[v.size() / 2], v.back()};
+}
+
+template <typename Figure>
+Spread SpreadOf(const std::vector<Run>& runs, Figure figure) {
+  std::vector<double> values;
+  for (const Run& r : runs) values.push_back(figure(r));
+  return SpreadOf(std::move(values));
+}
+
+// Round by round, the first runs' figure over the second's: a busy moment
+// of the machine touches both runs of a round alike.
+template <typename Figure>
+Spread RatioOf(const std::vector<Run>& a, const std::vector<Run>& b, Figure figure) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) ratios.push_back(figure(a[i]) / figure(b[i]));
+  return SpreadOf(std::move(ratios));
+}
+
+double Seconds(const Run& r) { return r.seconds; }
+double Rate(const Run& r) { return static_cast<double>(r.records) / r.seconds; }
+double PeakMb(const Run& r) { return static_cast<double>(r.peakKib) / 1024.0; }
+
+void PrintRuns(const char* what, const std::vector<Run>& runs, bool peak) {
+  const Spread seconds = SpreadOf(runs, Seconds), rates = SpreadOf(runs, Rate);
+  std::printf("  %-28s %9ld records  %6.3f %6.3f %6.3f s  %8.0f %8.0f %8.0f records/s", what,
+              runs.empty() ? 0L : runs.back().records, seconds.min, seconds.median, seconds.max, rates.min,
+              rates.median, rates.max);
+  if (peak) {
+    const Spread mb = SpreadOf(runs, PeakMb);
+    std::printf("  peak %6.1f %6.1f %6.1f MB", mb.min, mb.median, mb.max);
+  }
+  std::printf("\n");
+}
+
+void PrintRatio(const char* what, const Spread& ratio) {
+  std::printf("  %-28s %.2f %.2f %.2f x %s\n", "", ratio.min, ratio.median, ratio.max, what);
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -237,26 +292,19 @@ int main(int argc, char** argv) {
     }
     runs["peer"].push_back(peer);
   }
-  const auto column = [&](const std::string& key, const char* what) {
-    std::vector<double> seconds, rates;
-    long peak = 0, records = 0;
-    for (const Run& r : runs[key]) {
-      seconds.push_back(r.seconds);
-      rates.push_back(static_cast<double>(r.records) / r.seconds);
-      peak = std::max(peak, r.peakKib);
-      records = r.records;
-    }
-    std::printf("  %-28s %9ld records  %8.3f s  %10.0f records/s  peak %7.1f MB\n", what, records, Median(seconds),
-                Median(rates), static_cast<double>(peak) / 1024.0);
-    return Median(seconds);
-  };
-  std::printf("Medians of %d interleaved rounds:\n", options.rounds);
-  const double peer = column("peer", "snprintf loop (ASCII lines)");
+  std::printf("Min, median and max of %d interleaved rounds (peak: each run's resident high-water mark):\n",
+              options.rounds);
+  const std::vector<Run>& peer = runs["peer"];
+  PrintRuns("snprintf loop (ASCII lines)", peer, false);
   for (std::size_t p = 0; p < options.programs.size(); ++p) {
     std::printf("%s\n", options.programs[p].c_str());
     for (const Kind& kind : kKinds) {
-      const double seconds = column(std::to_string(p) + kind.name, kind.name);
-      if (std::string(kind.name) == "ASCII") std::printf("  %-28s %.2f x the snprintf loop\n", "", seconds / peer);
+      const std::vector<Run>& these = runs[std::to_string(p) + kind.name];
+      PrintRuns(kind.name, these, true);
+      if (std::string(kind.name) == "ASCII") PrintRatio("the snprintf loop's time", RatioOf(these, peer, Seconds));
+      if (p > 0)
+        PrintRatio("the first tarnik's records/s over this one's",
+                   RatioOf(runs[std::string("0") + kind.name], these, Rate));
     }
   }
   return 0;
