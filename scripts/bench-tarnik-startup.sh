@@ -53,6 +53,6 @@ for name, (command, target) in runs.items():
     fresh_export()
     t = times[name]
     verdict = "met" if statistics.median(t) <= target else "MISSED"
-    print(f"{name:24s} median {statistics.median(t):7.1f} ms  min {min(t):7.1f} ms  "
+    print(f"{name:24s} min {min(t):7.1f}  median {statistics.median(t):7.1f}  max {max(t):7.1f} ms  "
           f"({libraries(command)} libraries)  target {target:.0f} ms: {verdict}")
 PY
