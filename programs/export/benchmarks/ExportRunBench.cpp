@@ -181,7 +181,7 @@ Spread RatioOf(const std::vector<Run>& a, const std::vector<Run>& b, Figure figu
 
 double Seconds(const Run& r) { return r.seconds; }
 double Rate(const Run& r) { return static_cast<double>(r.records) / r.seconds; }
-double PeakMb(const Run& r) { return static_cast<double>(r.peakKib) / 1024.0; }
+double PeakMib(const Run& r) { return static_cast<double>(r.peakKib) / 1024.0; }
 
 void PrintRuns(const char* what, const std::vector<Run>& runs, bool peak) {
   const Spread seconds = SpreadOf(runs, Seconds), rates = SpreadOf(runs, Rate);
@@ -189,8 +189,8 @@ void PrintRuns(const char* what, const std::vector<Run>& runs, bool peak) {
               runs.empty() ? 0L : runs.back().records, seconds.min, seconds.median, seconds.max, rates.min,
               rates.median, rates.max);
   if (peak) {
-    const Spread mb = SpreadOf(runs, PeakMb);
-    std::printf("  peak %6.1f %6.1f %6.1f MB", mb.min, mb.median, mb.max);
+    const Spread mib = SpreadOf(runs, PeakMib);
+    std::printf("  peak %6.1f %6.1f %6.1f MiB", mib.min, mib.median, mib.max);
   }
   std::printf("\n");
 }
