@@ -94,7 +94,9 @@ CRawObsDb* CRawObsDbMap::GetSource(std::int32_t e, std::int32_t i, std::int32_t 
   if (!slot) {
     slot = std::make_unique<CRawObsDb>();
     slot->entry = *entry;
-    slot->window = &m_windows[entry];
+    const auto [window, added] = m_windows.try_emplace(entry);
+    if (added) m_block.AddWindow(&window->second);
+    slot->window = &window->second;
     if (s > 0) FillDefinitions(*slot, s, o, n);
   }
   return slot.get();
