@@ -2,17 +2,13 @@
 
 #include "core/StrftimeText.h"
 
+#include <cstring>
+
 namespace
 {
 
 // The general path's text limit: a longer text prints as nothing.
 constexpr std::size_t kMaxText = 127;
-
-void AppendTwoDigits(std::string& out, int value)
-{
-    const char digits[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-    out.append(digits, 2);
-}
 
 } // namespace
 
@@ -105,26 +101,39 @@ bool CompiledTimeMask::Append(std::string& out, const SYSTEMTIME& fields)
         return false;
     if ((fields.wYear != m_year || fields.wMonth != m_month || fields.wDay != m_dayOfMonth) && !RenderDay(fields))
         return false;
-    const std::size_t start = out.size();
+    // Composed in place and appended once; a longer text is the general
+    // path's (it prints nothing).
+    char text[kMaxText];
+    std::size_t length = 0;
+    const auto put = [&](const char* bytes, std::size_t count) {
+        if (count > kMaxText - length)
+            return false;
+        std::memcpy(text + length, bytes, count);
+        length += count;
+        return true;
+    };
+    const auto twoDigits = [&](int value) {
+        const char digits[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+        return put(digits, 2);
+    };
     const char millis[3] = {static_cast<char>('0' + fields.wMilliseconds / 100),
                             static_cast<char>('0' + fields.wMilliseconds / 10 % 10),
                             static_cast<char>('0' + fields.wMilliseconds % 10)};
     for (const Piece& piece : m_day)
     {
+        bool fits = true;
         switch (piece.kind)
         {
-        case Kind::Text: out += piece.text; break;
-        case Kind::Hour: AppendTwoDigits(out, fields.wHour); break;
-        case Kind::Minute: AppendTwoDigits(out, fields.wMinute); break;
-        case Kind::Second: AppendTwoDigits(out, fields.wSecond); break;
-        case Kind::Millis: out.append(millis, static_cast<std::size_t>(piece.digits)); break;
+        case Kind::Text: fits = put(piece.text.data(), piece.text.size()); break;
+        case Kind::Hour: fits = twoDigits(fields.wHour); break;
+        case Kind::Minute: fits = twoDigits(fields.wMinute); break;
+        case Kind::Second: fits = twoDigits(fields.wSecond); break;
+        case Kind::Millis: fits = put(millis, static_cast<std::size_t>(piece.digits)); break;
         case Kind::Date: break; // rendered into the text
         }
+        if (!fits)
+            return false;
     }
-    if (out.size() - start > kMaxText)
-    {
-        out.resize(start);
-        return false;
-    }
+    out.append(text, length);
     return true;
 }

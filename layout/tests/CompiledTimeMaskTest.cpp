@@ -65,8 +65,12 @@ const std::vector<std::string> kCompiledMasks = {
     "%H%M%S",
     "day %j of %Y, %H h",
     "ss%s%Hs%ss",
+    std::string(127, 'x'),
     std::string(130, 'x'),
+    std::string(119, 'x') + "%Y%m%d",
     std::string(120, 'x') + "%Y%m%d",
+    std::string(125, 'x') + "%H",
+    std::string(126, 'x') + "%H",
 };
 
 struct Fields
