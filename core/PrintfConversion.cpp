@@ -100,22 +100,22 @@ constexpr std::uint64_t kPowersOfTen[kMaxShortFixedPrecision + 1] = {
 // "%.<precision>f" of a value below 2^53 with few decimals, the layouts'
 // every coordinate and depth: the double is m * 2^-s exactly, so m * 10^p
 // shifted right by s is the text's digits and the bits shifted out decide
-// the rounding, half to even on the exact value as C rounds. Null where the
+// the rounding, half to even on the exact value as C rounds. False where the
 // digits or the shift leave 64 and 128 bits; to_chars prints those.
-char* ShortFixedDigits(char* first, double magnitude, int precision)
+bool ShortFixedScaled(double magnitude, int precision, std::uint64_t& digits)
 {
     if (precision > kMaxShortFixedPrecision)
-        return nullptr;
+        return false;
     std::uint64_t bits;
     std::memcpy(&bits, &magnitude, sizeof bits);
-    const int biased = static_cast<int>(bits >> 52);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t mantissa = bits & ((1ull << 52) - 1);
     int shift;
     if (biased == 0)
     {
         if (mantissa != 0)
-            return nullptr; // subnormal
-        shift = 1;          // zero
+            return false; // subnormal
+        shift = 1;        // zero
     }
     else
     {
@@ -123,7 +123,7 @@ char* ShortFixedDigits(char* first, double magnitude, int precision)
         shift = 1075 - biased;
     }
     if (shift < 1 || shift > 127)
-        return nullptr;
+        return false;
     using Wide = unsigned __int128;
     const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[precision];
     Wide whole = scaled >> shift;
@@ -132,15 +132,82 @@ char* ShortFixedDigits(char* first, double magnitude, int precision)
     if (rest > half || (rest == half && (whole & 1) != 0))
         ++whole;
     if ((whole >> 64) != 0)
+        return false;
+    digits = static_cast<std::uint64_t>(whole);
+    return true;
+}
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// Writes the scaled digits as "<whole>.<precision decimals>" backwards from
+// `end` (at least one digit before the point, as C prints); the text's start.
+// Room: 20 digits and the point.
+char* FixedTextBefore(char* end, std::uint64_t digits, int precision)
+{
+    char* p = end;
+    int decimals = precision;
+    for (; decimals >= 2; decimals -= 2)
+    {
+        const std::uint64_t rest = digits / 100;
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (digits - rest * 100), 2);
+        digits = rest;
+    }
+    if (decimals == 1)
+    {
+        *--p = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    if (precision > 0)
+        *--p = '.';
+    while (digits >= 100)
+    {
+        const std::uint64_t rest = digits / 100;
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (digits - rest * 100), 2);
+        digits = rest;
+    }
+    if (digits >= 10)
+    {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * digits, 2);
+    }
+    else
+        *--p = static_cast<char>('0' + digits);
+    return p;
+}
+
+// Null where the integer arithmetic cannot print the value.
+char* ShortFixedDigits(char* first, double magnitude, int precision)
+{
+    std::uint64_t digits;
+    if (!ShortFixedScaled(magnitude, precision, digits))
         return nullptr;
-    // At least one digit before the point: the digits padded with zeros in
-    // front to precision + 1, then the last `precision` moved behind it.
-    char digits[24];
-    const char* digitsEnd = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(whole)).ptr;
-    const auto count = static_cast<int>(digitsEnd - digits);
-    char* out = std::fill_n(first, std::max(precision + 1 - count, 0), '0');
-    out = std::copy(static_cast<const char*>(digits), digitsEnd, out);
-    return precision > 0 ? InsertPoint(out - precision, out) : out;
+    char text[24];
+    const char* start = FixedTextBefore(text + sizeof text, digits, precision);
+    return std::copy(start, static_cast<const char*>(text + sizeof text), first);
+}
+
+// The plain "%.<precision>f" (no width, no flags) of a finite value the
+// integer arithmetic reaches, appended with its sign; false for any other.
+bool AppendPlainShortFixed(std::string& out, const PrintfConversion& c, double value)
+{
+    if ((c.conversion != 'f' && c.conversion != 'F') || c.width > 0 || c.plusSign || c.spaceSign || c.alternate)
+        return false;
+    const int precision = c.precision < 0 ? 6 : c.precision;
+    std::uint64_t digits;
+    // Infinities and NaNs have no scaled digits.
+    if (!std::isfinite(value) || !ShortFixedScaled(std::fabs(value), precision, digits) || !LocalePointIsDot())
+        return false;
+    char text[24];
+    char* const end = text + sizeof text;
+    char* start = FixedTextBefore(end, digits, precision);
+    if (std::signbit(value))
+        *--start = '-';
+    out.append(start, static_cast<std::size_t>(end - start));
+    return true;
 }
 
 // The digits of a finite, non-negative value; the end of the text.
@@ -198,6 +265,8 @@ void AppendPrintf(std::string& out, const PrintfConversion& c, double value)
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A': break;
     default: return;
     }
+    if (AppendPlainShortFixed(out, c, value))
+        return;
     if (!DoubleIsExact(c))
     {
         AppendByC(out, c, value);

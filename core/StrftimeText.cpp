@@ -60,17 +60,6 @@ std::string ByOneCall(const SYSTEMTIME& t, std::string_view mask)
     return Strftime(PortableStrftimeFormat(mask).c_str(), *broken);
 }
 
-// The codes whose text depends on the date alone and not on the locale.
-bool IsDateCode(char code)
-{
-    switch (code)
-    {
-    case 'C': case 'D': case 'F': case 'G': case 'U': case 'V': case 'W': case 'Y':
-    case 'd': case 'e': case 'g': case 'j': case 'm': case 'u': case 'w': case 'y': return true;
-    default: return false;
-    }
-}
-
 // A date code as the mask spells it ("%d" or "%-d").
 struct DateCode
 {
@@ -153,7 +142,7 @@ std::optional<std::string> ByFields(const SYSTEMTIME& t, std::string_view mask)
         case 'S': AppendClock(out, t.wSecond, pad); continue;
         default: break;
         }
-        if (IsDateCode(code))
+        if (IsStrftimeDateCode(code))
         {
             const char text[] = {'%', pad ? code : '-', code};
             const std::string* date = DateText(t, std::string_view(text, pad ? 2 : 3));
@@ -185,4 +174,14 @@ std::string StrftimeText(const SYSTEMTIME& time, const std::string& mask)
     if (std::optional<std::string> out = ByFields(time, text))
         return std::move(*out);
     return ByOneCall(time, text);
+}
+
+bool IsStrftimeDateCode(char code)
+{
+    switch (code)
+    {
+    case 'C': case 'D': case 'F': case 'G': case 'U': case 'V': case 'W': case 'Y':
+    case 'd': case 'e': case 'g': case 'j': case 'm': case 'u': case 'w': case 'y': return true;
+    default: return false;
+    }
 }

@@ -14,3 +14,7 @@
 /// time down, empty when the text would exceed 127 bytes. The mask ends at
 /// its first zero byte.
 std::string StrftimeText(const SYSTEMTIME& time, const std::string& mask);
+
+/// Whether the text of a code letter depends on the date alone and not on
+/// the locale (the codes printed once per day).
+bool IsStrftimeDateCode(char code);

@@ -1,6 +1,7 @@
 #include "layout/CRynexTimeFormat.h"
 
 #include "core/PrintfConversion.h"
+#include "layout/CompiledTimeMask.h"
 #include "core/TimeTexts.h"
 #include "layout/FormatTypeNames.h"
 #include "layout/LayoutText.h"
@@ -87,6 +88,28 @@ double SecondsOfGpsWeek(const CKVETime& time)
     const std::int32_t days = (time.Day() - CKVETime::MjdGpsEpoch) % 7;
     return days * 86400.0 + time.Seconds();
 }
+
+// The masks this thread printed last, each taken apart once: an export
+// prints one or two masks a record, the rest of a program now and then.
+CompiledTimeMask& CompiledMask(const std::string& mask)
+{
+    struct Entry
+    {
+        std::string mask;
+        CompiledTimeMask compiled;
+    };
+    constexpr std::size_t kKept = 8;
+    thread_local std::vector<Entry> entries;
+    thread_local std::size_t replaced = 0;
+    for (Entry& entry : entries)
+        if (entry.mask == mask)
+            return entry.compiled;
+    if (entries.size() < kKept)
+        return entries.emplace_back(Entry{mask, CompiledTimeMask(mask)}).compiled;
+    Entry& entry = entries[replaced++ % kKept];
+    entry = Entry{mask, CompiledTimeMask(mask)};
+    return entry.compiled;
+}
 } // namespace
 
 void CRynexTimeFormat::Format(std::string& target, const CKVETime& time) const
@@ -108,14 +131,30 @@ void CRynexTimeFormat::Format(std::string& target, const CKVETime& time) const
     case TypeMilliseconds1970: target = FormatFixed(t.ToUnixSeconds(), 3); return;
     case TypeJulianDay: target = FormatZeroPadded(t.DayOfYear(), 0); return;
     case TypeTimeSpan: target = LayoutTime::FormatDuration(t.ToUnixSeconds(), true); return;
-    case TypeVisualWorks: target = FormatMaskLanguage(t, kVisualWorksMask); return;
-    case TypeOgp: target = FormatMaskLanguage(t, kOgpMask); return;
-    case TypeUserDefined: target = FormatMaskLanguage(t, mask); return;
-    default: target = FormatMaskLanguage(t, kOgpVariantMask); return;
+    case TypeVisualWorks: FormatMaskLanguage(target, t, kVisualWorksMask); return;
+    case TypeOgp: FormatMaskLanguage(target, t, kOgpMask); return;
+    case TypeUserDefined: FormatMaskLanguage(target, t, mask); return;
+    default: FormatMaskLanguage(target, t, kOgpVariantMask); return;
     }
 }
 
-std::string CRynexTimeFormat::FormatMaskLanguage(const CKVETime& t, const std::string& mask) const
+void CRynexTimeFormat::FormatMaskLanguage(std::string& target, const CKVETime& t, const std::string& mask) const
+{
+    // Invalid and early times are the general path's ("Invalid").
+    if (IsAfterUnixEpoch(t))
+    {
+        CompiledTimeMask& compiled = CompiledMask(mask);
+        if (compiled.Compiled())
+        {
+            target.clear();
+            if (compiled.Append(target, SystemTimeFromKveTime(t)))
+                return;
+        }
+    }
+    target = MaskLanguageText(t, mask);
+}
+
+std::string CRynexTimeFormat::MaskLanguageText(const CKVETime& t, const std::string& mask) const
 {
     // The milliseconds are those of the calendar fields the mask prints.
     const SYSTEMTIME fields = SystemTimeFromKveTime(t);

@@ -63,7 +63,9 @@ public:
     double leapSeconds = 18.0;
 
 private:
-    std::string FormatMaskLanguage(const CKVETime& time, const std::string& mask) const;
+    void FormatMaskLanguage(std::string& target, const CKVETime& time, const std::string& mask) const;
+    /// The general path of the mask language, for every mask and time.
+    std::string MaskLanguageText(const CKVETime& time, const std::string& mask) const;
 };
 
 std::string GetTimeFormatTypeName(std::int32_t type, bool shortName);

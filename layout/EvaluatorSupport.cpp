@@ -108,12 +108,6 @@ bool UsesWgs84(const CRynexItem& item)
     return (item.property.flags & CRynexProperty::FlagHeightWgs84) != 0;
 }
 
-void ForEachSubItem(CRynexItem& group, const std::function<void(CRynexItem&, int)>& set)
-{
-    for (auto& sub : group.subItems)
-        set(*sub, sub->itemId);
-}
-
 GeoPosition::GeoPosition(const IRynexDatum* datum, double easting, double northing)
     : datum_(datum), easting_(easting), northing_(northing)
 {

@@ -65,8 +65,15 @@ bool UsesTrueReference(const CRynexItem& item);
 /// Whether the sub-item asks for WGS 84 (property flag 0x02).
 bool UsesWgs84(const CRynexItem& item);
 
-/// Calls `set` for each sub-item of the group with its catalogue id.
-void ForEachSubItem(CRynexItem& group, const std::function<void(CRynexItem&, int)>& set);
+/// Calls `set` for each sub-item of the group (a CRynexItem) with its
+/// catalogue id. A template, as every evaluator calls it once a record:
+/// a std::function would allocate its lambda each time.
+template <class Group, class Set>
+void ForEachSubItem(Group& group, Set&& set)
+{
+    for (auto& sub : group.subItems)
+        set(*sub, sub->itemId);
+}
 
 /// A grid position converted to latitude and longitude once per target
 /// datum; the latitude and longitude sub-items share the result.

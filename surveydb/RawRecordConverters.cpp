@@ -303,22 +303,30 @@ bool InitGnssValue(std::uint8_t* v, const std::uint8_t* header) {
   return ApplyGnssHeaderDefaults(v, header);
 }
 
-void Raw98ToGnssValue(std::uint8_t* value, const std::uint8_t* raw, const std::uint8_t* quality) {
+void Raw98ToGnssValueUntimed(std::uint8_t* value, const std::uint8_t* raw, const std::uint8_t* quality) {
   PositionToValue(value, raw);
   if (quality) {
     Copy(value, kSdA, quality, 4, 12);
     SlotsToValue(value, quality, 16, 40);
   }
   CompletePositionQuality(value, false);
+}
+
+void Raw98ToGnssValue(std::uint8_t* value, const std::uint8_t* raw, const std::uint8_t* quality) {
+  Raw98ToGnssValueUntimed(value, raw, quality);
   TrToSt(value, 0, raw, 72);
   TrToGt(value, 16, raw, 88);
 }
 
-void Raw165ToGnssValue(std::uint8_t* value, const std::uint8_t* raw) {
+void Raw165ToGnssValueUntimed(std::uint8_t* value, const std::uint8_t* raw) {
   PositionToValue(value, raw);
   Copy(value, kSdA, raw, 68, 12);
   SlotsToValue(value, raw, 80, 104);
   CompletePositionQuality(value, false);
+}
+
+void Raw165ToGnssValue(std::uint8_t* value, const std::uint8_t* raw) {
+  Raw165ToGnssValueUntimed(value, raw);
   TrToSt(value, 0, raw, 128);
   TrToGt(value, 16, raw, 144);
 }

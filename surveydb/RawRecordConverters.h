@@ -40,6 +40,11 @@ void Raw98ToGnssValue(std::uint8_t* value, const std::uint8_t* raw98, const std:
 void GnssValueToRaw98(const std::uint8_t* value, std::uint8_t* raw98, std::uint8_t* quality);
 void Raw165ToGnssValue(std::uint8_t* value, const std::uint8_t* raw165);
 void GnssValueToRaw165(const std::uint8_t* value, std::uint8_t* raw165);
+// The value without its system and GPS time fields (bytes 0-31 are left as
+// they were), for a reader that has the record's time already: the two
+// calendar conversions cost more than the rest of the value.
+void Raw98ToGnssValueUntimed(std::uint8_t* value, const std::uint8_t* raw98, const std::uint8_t* quality);
+void Raw165ToGnssValueUntimed(std::uint8_t* value, const std::uint8_t* raw165);
 void Raw165ToRaw98(const std::uint8_t* raw165, std::uint8_t* raw98, std::uint8_t* quality);
 void Raw98ToRaw165(const std::uint8_t* raw98, const std::uint8_t* quality, std::uint8_t* raw165);
 

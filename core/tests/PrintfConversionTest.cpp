@@ -293,15 +293,18 @@ TEST(PrintfConversion, FixedConversionsOfFewDecimalsMatchSnprintfAtEveryBoundary
     for (int i = 0; i < 3000; ++i)
         values.push_back(std::ldexp(static_cast<double>(rng() % (1ull << 53)), -static_cast<int>(rng() % 80)));
     Mismatches mismatches;
+    // The plain conversions print straight from the bits; "-" without a
+    // width and every width or sign flag take the general fixed path.
+    std::vector<std::string> formats = {"%f", "%F", "%-f", "%.f"};
     for (int p = 0; p <= 20; ++p)
-        for (const char* flags : {"", p % 2 ? "+012" : "-#12"})
+        for (const char* flags : {"", p % 2 ? "+012" : "-#12", "-", " "})
+            for (const char* letter : {"f", "F"})
+                formats.push_back(std::string("%") + flags + "." + std::to_string(p) + letter);
+    for (const std::string& format : formats)
+        for (double value : values)
         {
-            const std::string format = std::string("%") + flags + "." + std::to_string(p) + "f";
-            for (double value : values)
-            {
-                mismatches.Check(format, value, HexOf(value));
-                mismatches.Check(format, -value, HexOf(-value));
-            }
+            mismatches.Check(format, value, HexOf(value));
+            mismatches.Check(format, -value, HexOf(-value));
         }
     EXPECT_EQ(mismatches.Count(), 0) << "of " << mismatches.Checked();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -115,6 +116,37 @@ TEST(RawRecordConverters, QualitySlotsKeepCode6Apart) {
   EXPECT_EQ(GetLE<std::int32_t>(back.data(), 80), 3);
   EXPECT_EQ(GetLE<std::int32_t>(back.data(), 84), 6);  // code 6 in the second slot
   EXPECT_EQ(GetLE<float>(back.data(), 108), 1.5f);
+}
+
+TEST(RawRecordConverters, UntimedValuesAreTheFullValuesBesideTheirTimes) {
+  // Records with and without sigmas, codes and satellite counts, the 98
+  // form with and without its quality block, random bytes in every field:
+  // the untimed value is the full one byte for byte behind the two times,
+  // and leaves what was in front of them.
+  std::mt19937 rng(98);
+  for (int round = 0; round < 40; ++round) {
+    Bytes raw = Raw165(43200.5 + round);
+    if (round % 2)
+      for (std::size_t i = 4; i < 128; ++i) raw[i] = static_cast<std::uint8_t>(rng());
+    if (round % 5 == 0) std::fill(raw.begin() + 68, raw.begin() + 128, 0);
+    Bytes full = Value(), untimed = Value();
+    for (std::size_t i = 0; i < 32; ++i) untimed[i] = static_cast<std::uint8_t>(0xA5 ^ i);
+    const Bytes before = untimed;
+    Raw165ToGnssValue(full.data(), raw.data());
+    Raw165ToGnssValueUntimed(untimed.data(), raw.data());
+    EXPECT_TRUE(std::equal(full.begin() + 32, full.end(), untimed.begin() + 32)) << "165, round " << round;
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 32, untimed.begin())) << "165, round " << round;
+    Bytes r98(104), q(80);
+    Raw165ToRaw98(raw.data(), r98.data(), q.data());
+    for (const std::uint8_t* quality : {static_cast<const std::uint8_t*>(q.data()), static_cast<const std::uint8_t*>(nullptr)}) {
+      Bytes full98 = Value(), untimed98 = before;
+      untimed98.resize(full98.size());
+      Raw98ToGnssValue(full98.data(), r98.data(), quality);
+      Raw98ToGnssValueUntimed(untimed98.data(), r98.data(), quality);
+      EXPECT_TRUE(std::equal(full98.begin() + 32, full98.end(), untimed98.begin() + 32)) << "98, round " << round;
+      EXPECT_TRUE(std::equal(before.begin(), before.begin() + 32, untimed98.begin())) << "98, round " << round;
+    }
+  }
 }
 
 TEST(RawRecordConverters, RawValueRawIsByteStable) {

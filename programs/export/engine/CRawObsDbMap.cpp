@@ -94,7 +94,9 @@ CRawObsDb* CRawObsDbMap::GetSource(std::int32_t e, std::int32_t i, std::int32_t 
   if (!slot) {
     slot = std::make_unique<CRawObsDb>();
     slot->entry = *entry;
-    slot->window = &m_windows[entry];
+    const auto [window, added] = m_windows.try_emplace(entry);
+    if (added) m_block.AddWindow(&window->second);
+    slot->window = &window->second;
     if (s > 0) FillDefinitions(*slot, s, o, n);
   }
   return slot.get();
@@ -180,8 +182,10 @@ const CRawObsDb* CRawObsDbMap::ReadNearest(const RawSourceKey& key, const CKVETi
   const std::size_t size = static_cast<std::size_t>(source.entry.recordSize);
   std::int64_t offset = source.entry.firstOffset;
   if (offset < 0 || size < 4 || TimePosition(source.entry.recordType) < 0) return nullptr;
+  // The record read last is kept by taking its buffer: the next read
+  // overwrites the scratch record whole.
   const auto keep = [&](const CKVETime& t) {
-    source.kept = m_scratch;
+    source.kept.swap(m_scratch);
     source.interval = source.keptTime.IsValid() ? CKVETime::Difference(t, source.keptTime) : 0.0;
     source.keptTime = t;
   };

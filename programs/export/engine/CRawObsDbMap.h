@@ -93,6 +93,7 @@ class CRawObsDbMap {
   static const std::uint8_t* GetAuxiliaryData(const CRawObsDb& source, std::size_t& size);
   void RemoveAll() {
     m_map.clear();
+    m_block.ForgetWindows();
     m_windows.clear();
   }
   std::size_t GetCount() const { return m_map.size(); }

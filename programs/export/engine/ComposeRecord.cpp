@@ -17,23 +17,15 @@ bool IsLineBreak(const CRynexItem* item) {
          (GetItemTypeFlags(item->itemId) & ItemFlag::Comment);
 }
 
-}  // namespace
-
-std::string ComposeRecord(CRynexExport& object, std::int64_t* kmlNameAt) {
-  CQOutput& output = object.Output();
-  if (kmlNameAt) *kmlNameAt = -1;
-  std::string header;
-  if (output.headerPending) {
-    const LayoutFileHeader built = BuildLayoutFileHeader(object);
-    if (kmlNameAt) *kmlNameAt = built.kmlNameAt;
-    if (output.headerMode >= 3 && output.headerMode <= 5) return built.text;
-    header = built.text;
-  }
+// The record line alone, into `text` (whose room is kept from the last
+// record: the export composes one line a record).
+void ComposeLine(CRynexExport& object, std::string& text) {
+  const CQOutput& output = object.Output();
   const auto& items = object.recordItems;
   // One allocation for the line rather than one for each doubling.
   std::size_t length = output.prefix.size() + 16;
   for (const CRynexItem* item : items) length += item->valueText.size() + output.delimiter.size();
-  std::string text;
+  text.clear();
   text.reserve(length);
   text = output.prefix;
   std::ptrdiff_t last = -1;
@@ -53,6 +45,31 @@ std::string ComposeRecord(CRynexExport& object, std::int64_t* kmlNameAt) {
   }
   AppendRecordChecksum(output.checksumKind, text);
   AppendLineTerminator(output.terminator, text);
+}
+
+}  // namespace
+
+std::string ComposeRecord(CRynexExport& object, std::int64_t* kmlNameAt) {
+  CQOutput& output = object.Output();
+  if (kmlNameAt) *kmlNameAt = -1;
+  std::string header;
+  if (output.headerPending) {
+    const LayoutFileHeader built = BuildLayoutFileHeader(object);
+    if (kmlNameAt) *kmlNameAt = built.kmlNameAt;
+    if (output.headerMode >= 3 && output.headerMode <= 5) return built.text;
+    header = built.text;
+  }
+  std::string text;
+  ComposeLine(object, text);
   if (header.empty()) return text;
   return header + text;
+}
+
+void ComposeRecord(CRynexExport& object, std::string& text, std::int64_t* kmlNameAt) {
+  if (object.Output().headerPending) {
+    text = ComposeRecord(object, kmlNameAt);
+    return;
+  }
+  if (kmlNameAt) *kmlNameAt = -1;
+  ComposeLine(object, text);
 }

@@ -16,3 +16,5 @@ class CRynexExport;
 // The checksum covers the record alone: a receiver checks each line, and
 // the header lines before the first record are not part of it.
 std::string ComposeRecord(CRynexExport& object, std::int64_t* kmlNameAt = nullptr);
+// The same into `text`, its room kept from one record to the next.
+void ComposeRecord(CRynexExport& object, std::string& text, std::int64_t* kmlNameAt);

@@ -118,10 +118,11 @@ void EvaluatePosition(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   if (systemId <= 0) return;
   const CRawObsDb* source = Lookup(list, trigger, index, systemId, 0);
   if (!source || source->kept.empty()) return;
+  // The items take the record's time from the source, never from the value.
   std::uint8_t value[kGnssValueSize] = {};
   switch (source->entry.recordType) {
-    case 165: Raw165ToGnssValue(value, source->kept.data()); break;
-    case 98: Raw98ToGnssValue(value, source->kept.data(), nullptr); break;
+    case 165: Raw165ToGnssValueUntimed(value, source->kept.data()); break;
+    case 98: Raw98ToGnssValueUntimed(value, source->kept.data(), nullptr); break;
     case 259:
       // The newest form carries the value record whole behind its link and time.
       if (source->kept.size() < kRaw259Value + kGnssValueSize) return;
@@ -222,10 +223,13 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   // The transducer's node (the first node of the system's first
   // observation); results-file positions carry no heights.
   NodeRecordInfo info;
-  sounder.nodeResult = [&](RynexNodeResult& transducer) {
+  // One reference captured: the std::function holds it in place, where the
+  // five of the look-up took an allocation every record.
+  const auto lookUp = [&](RynexNodeResult& transducer) {
     CKVETime nodeTime;
     return GetNodeRecord(list, trigger, item, index, nodeTime, transducer, 1, &info);
   };
+  sounder.nodeResult = [&lookUp](RynexNodeResult& transducer) { return lookUp(transducer); };
   sounder.nodeHeights = &info.hasHeights;
   EvaluateEchosounderValues(item, trigger, sounder);
 }

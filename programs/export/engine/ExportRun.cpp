@@ -276,6 +276,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
   int position = overallPosition;
   std::string previousPath;
   ::OpenOutput* previousOutput = nullptr;
+  std::string text;  // the record's text, its room kept from record to record
   const double totalUpper = 10.0 * static_cast<double>(batches.size());
   for (std::size_t i = 0; i < count; ++i) {
     const CQTrigger& trigger = triggers[i];
@@ -320,7 +321,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
       }
     }
     std::int64_t kmlNameAt = -1;
-    std::string text = ComposeRecord(*object, &kmlNameAt);
+    ComposeRecord(*object, text, &kmlNameAt);
     if (kmlNameAt >= 0) output->kmlNameAt = static_cast<std::int64_t>(output->bytes) + kmlNameAt;
     bool write = true;
     const std::int32_t mode = object->Output().headerMode;

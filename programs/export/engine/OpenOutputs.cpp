@@ -55,8 +55,12 @@ bool NameUnnamed(OpenOutput& o, std::string& error) {
 }  // namespace
 
 OpenOutput* OpenOutputMap::Find(const std::string& path) {
+  if (m_last && *m_lastPath == path) return m_last;
   const auto it = m_map.find(path);
-  return it == m_map.end() ? nullptr : it->second.get();
+  if (it == m_map.end()) return nullptr;
+  m_lastPath = &it->first;
+  m_last = it->second.get();
+  return m_last;
 }
 
 OpenOutput* OpenOutputMap::Open(const std::string& path, bool overwrite, std::string& error) {
@@ -183,6 +187,7 @@ bool OpenOutputMap::Close(const std::string& path, std::string& error) {
   const auto it = m_map.find(path);
   if (it == m_map.end()) return true;
   const bool ok = CloseOne(*it->second, error);
+  m_last = nullptr;
   m_map.erase(it);
   return ok;
 }
@@ -196,6 +201,7 @@ bool OpenOutputMap::CloseAll(std::string* error) {
       if (error) *error = e;
     }
   }
+  m_last = nullptr;
   m_map.clear();
   return ok;
 }
@@ -207,5 +213,6 @@ void OpenOutputMap::Abandon() {
     std::string ignored;
     CloseOne(*o, ignored);
   }
+  m_last = nullptr;
   m_map.clear();
 }

@@ -37,7 +37,7 @@ class OpenOutputMap {
   // file cannot be opened.
   OpenOutput* Open(const std::string& path, bool overwrite, std::string& error);
   OpenOutput* Find(const std::string& path);
-  bool Contains(const std::string& path) const { return m_map.count(path) != 0; }
+  bool Contains(const std::string& path) { return Find(path) != nullptr; }
   // Queues the text; false (and the output marked failed) on a write error.
   bool Write(OpenOutput& output, const std::string& text, std::string& error);
   // Overwrites bytes at a file offset (the KML name field).
@@ -56,4 +56,8 @@ class OpenOutputMap {
   bool CloseOne(OpenOutput& output, std::string& error);
 
   std::map<std::string, std::unique_ptr<OpenOutput>> m_map;
+  // The output found last, by its key in the map: a run's records mostly
+  // go to one file, looked up twice each.
+  const std::string* m_lastPath = nullptr;
+  OpenOutput* m_last = nullptr;
 };

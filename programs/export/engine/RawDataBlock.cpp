@@ -62,8 +62,15 @@ bool RawDataBlock::ReadRecord(ReadAheadWindow& window, std::int64_t offset, std:
                               std::vector<std::uint8_t>& out) {
   if (!IsOpen() || size < 4 || !HasRoom(offset, size)) return false;
   out.resize(size);
+  const std::uint64_t position = m_dataStart + static_cast<std::uint64_t>(offset);
+  if (!window.Held(m_opening, position, size))
+    for (const ReadAheadWindow* other : m_windows)
+      if (const std::uint8_t* held = other->Held(m_opening, position, size)) {
+        std::memcpy(out.data(), held, size);
+        return true;
+      }
   try {
-    if (window.Read(m_file, m_opening, m_dataStart + static_cast<std::uint64_t>(offset), out.data(), size) == size)
+    if (window.Read(m_file, m_opening, position, out.data(), size) == size)
       return true;
     ReadFailed(m_path + ": the file ended inside its recorded data block");
   } catch (const CKVEFileException& e) {

@@ -46,6 +46,13 @@ class RawDataBlock {
   // opened, so a short read is a file that shrank under the reader: a read
   // error like any other.
   bool ReadRecord(ReadAheadWindow& window, std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out);
+  // The windows of the block's streams (borrowed until ForgetWindows), each
+  // looked into before a stream fills its own: the streams of a run move
+  // side by side through the file, so each part of it is then read once.
+  // A stream fills only its own window, and so never throws away the part
+  // another stream reads from.
+  void AddWindow(const ReadAheadWindow* window) { m_windows.push_back(window); }
+  void ForgetWindows() { m_windows.clear(); }
   // Whether `link` may follow the record at `current` of `size` bytes.
   bool IsForwardLink(std::int64_t current, std::int64_t link, std::size_t size) const;
   // Whether the chain goes on from the record at `current` to `link`. A
@@ -73,6 +80,7 @@ class RawDataBlock {
   std::uint64_t m_blockSize = 0;
   std::uint64_t m_opening = 0;
   bool m_fileFailed = false;
+  std::vector<const ReadAheadWindow*> m_windows;
 };
 
 std::int32_t LinkOfRecord(const std::vector<std::uint8_t>& record);

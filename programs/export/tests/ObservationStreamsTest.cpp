@@ -106,6 +106,58 @@ TEST(RawObservationMap, ALoopingChainEndsTheSearch) {
   EXPECT_EQ(s.list.rawObsMap.ReadNearest(CRawObsDbMap::MakeKey(0, 0, -1, 0, 0), At(3.9), 0.5, 0.5), nullptr);
 }
 
+// Streams moving side by side through one file read from each other's
+// windows: what each finds is what it finds reading alone, whether the
+// other runs inside its window, beyond it or behind, over many windows.
+TEST(RawObservationMap, StreamsSideBySideFindWhatEachFindsAlone) {
+  TempDir dir;
+  constexpr int kRecords = 40000;  // 960 KB: several windows
+  std::vector<double> seconds;
+  for (int i = 0; i < kRecords; ++i) seconds.push_back(1.0 + 2.0 * i);
+  const auto first = WriteHeartbeatChain(dir / "a.db", seconds);
+  const auto streams = [&](std::int32_t secondFirst, bool both) {
+    auto list = std::make_unique<CRynexExportList>();
+    sObsWrap a;
+    a.kind = 58;
+    a.recordType = 150;
+    a.recordSize = 24;
+    a.firstOffset = first;
+    sObsWrap b = a;
+    b.kind = 34;
+    b.firstOffset = secondFirst;
+    list->obsIndex = both ? std::vector<sObsWrap>{a, b} : std::vector<sObsWrap>{b};
+    list->rawObsMap.Init(&list->obsIndex);
+    EXPECT_TRUE(list->rawObsMap.OpenDatabase((dir / "a.db").string()));
+    return list;
+  };
+  for (const int ahead : {0, 3000, 12000, 39000}) {
+    const std::int32_t secondFirst = first + ahead * 24;
+    auto shared = streams(secondFirst, true);
+    auto alone = streams(secondFirst, false);
+    CRawObsDbMap& map = shared->rawObsMap;
+    ASSERT_NE(map.GetSource(0, 0, -1, 0, 0), nullptr);
+    ASSERT_NE(map.GetSource(0, 1, -2, 0, 0), nullptr);
+    ASSERT_NE(alone->rawObsMap.GetSource(0, 1, -2, 0, 0), nullptr);
+    const RawSourceKey a = CRawObsDbMap::MakeKey(0, 0, -1, 0, 0), b = CRawObsDbMap::MakeKey(0, 1, -2, 0, 0);
+    int found = 0;
+    for (int i = 0; i < kRecords; i += 7) {
+      const double t = 1.0 + 2.0 * i + 0.25;
+      const CRawObsDb* heartbeat = map.ReadNearest(a, At(t), 0.5, 0.5);
+      ASSERT_NE(heartbeat, nullptr) << t;
+      EXPECT_EQ(heartbeat->keptTime.Seconds(), t - 0.25);
+      // The second stream as it runs alone, the same triggers.
+      const CRawObsDb* second = map.ReadNearest(b, At(t + 2.0 * ahead), 0.5, 0.5);
+      const CRawObsDb* reference = alone->rawObsMap.ReadNearest(b, At(t + 2.0 * ahead), 0.5, 0.5);
+      ASSERT_EQ(second != nullptr, reference != nullptr) << ahead << " " << t;
+      if (!second) continue;
+      ++found;
+      EXPECT_EQ(second->kept, reference->kept) << ahead << " " << t;
+      EXPECT_EQ(second->keptTime.Seconds(), reference->keptTime.Seconds());
+    }
+    EXPECT_GT(found, 0) << ahead;
+  }
+}
+
 // A database cut short while the export holds it open (another program
 // rewrote it): the scan that meets the missing bytes tells the user once,
 // closes the file and keeps what it had found.

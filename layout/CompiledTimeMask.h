@@ -1,0 +1,54 @@
+#pragma once
+// A time item's mask taken apart once, for the export's one time per record:
+// literal text, the clock and millisecond codes and the date codes, whose
+// texts are rendered once a day into the text around them. Only masks whose
+// every code is one of those compile; the text is byte for byte that of the
+// mask language's general path (milliseconds replaced, then one strftime
+// call on the whole mask). Anything else, and every time that path treats
+// apart (invalid, before 1970, fields out of range), is left to it.
+
+#include "platform/SystemTime.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CompiledTimeMask
+{
+public:
+    explicit CompiledTimeMask(std::string_view mask);
+
+    /// Whether the mask is made of the codes this class prints.
+    bool Compiled() const { return m_compiled; }
+
+    /// Appends the text of the fields; false (nothing appended) where the
+    /// general path must print them.
+    bool Append(std::string& out, const SYSTEMTIME& fields);
+
+private:
+    enum class Kind : char
+    {
+        Text,   ///< literal bytes
+        Date,   ///< a date code, rendered into the text once a day
+        Hour,
+        Minute,
+        Second,
+        Millis, ///< "%s", "%ss", "%sss": the leading millisecond digits
+    };
+    struct Piece
+    {
+        Kind kind = Kind::Text;
+        int digits = 0;   ///< Millis: how many
+        std::string text; ///< Text: the bytes; Date: the code ("%Y")
+    };
+
+    bool RenderDay(const SYSTEMTIME& fields);
+
+    std::vector<Piece> m_pieces;
+    bool m_compiled = true;
+    // The pieces of the day last printed, the date codes in their text.
+    std::vector<Piece> m_day;
+    int m_year = -1;
+    int m_month = -1;
+    int m_dayOfMonth = -1;
+};

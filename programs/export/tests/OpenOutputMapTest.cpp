@@ -1,0 +1,45 @@
+// The open outputs found by path while files are opened, closed and opened
+// again: the output found last is never handed out once it is gone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "programs/export/engine/OpenOutputs.h"
+
+namespace {
+
+TEST(OpenOutputMap, FindsEachOutputByItsPathAcrossClosing) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "open-output-map";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string a = (folder / "a.txt").string(), b = (folder / "b.txt").string();
+  OpenOutputMap outputs;
+  std::string error;
+  OpenOutput* first = outputs.Open(a, false, error);
+  OpenOutput* second = outputs.Open(b, true, error);
+  ASSERT_TRUE(first && second) << error;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(outputs.Find(a), first);
+    EXPECT_EQ(outputs.Find(a), first);
+    EXPECT_EQ(outputs.Find(b), second);
+    EXPECT_TRUE(outputs.Contains(b));
+  }
+  EXPECT_EQ(outputs.Find(a + "x"), nullptr);
+  EXPECT_EQ(outputs.Find(b), second);
+  // Closing the output found last: neither it nor the other is mistaken.
+  ASSERT_TRUE(outputs.Close(b, error)) << error;
+  EXPECT_EQ(outputs.Find(b), nullptr);
+  EXPECT_FALSE(outputs.Contains(b));
+  EXPECT_EQ(outputs.Find(a), first);
+  ASSERT_TRUE(outputs.CloseAll(&error)) << error;
+  EXPECT_EQ(outputs.Find(a), nullptr);
+  OpenOutput* again = outputs.Open(a, false, error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(outputs.Find(a), again);
+  outputs.Abandon();
+  EXPECT_FALSE(outputs.Contains(a));
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
