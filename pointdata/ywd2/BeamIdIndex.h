@@ -6,9 +6,14 @@
 #include "pointdata/ywd2/Beam.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Kve::YWD2
 {
@@ -39,6 +44,23 @@ public:
             previous_ = id;
             out_[position] = {id, static_cast<std::uint16_t>(position)};
         }
+
+#if defined(__SSE2__)
+        // Put for the four beams from `position` on, their ids in the low
+        // halves of the lanes of `ids` (the high halves 0).
+        void PutFour(std::size_t position, __m128i ids)
+        {
+            static_assert(sizeof(Entry) == 4 && offsetof(Entry, first) == 0);
+            const __m128i before =
+                _mm_or_si128(_mm_slli_si128(ids, 4), _mm_cvtsi32_si128(previous_));
+            ascending_ &= _mm_movemask_epi8(_mm_cmpgt_epi32(ids, before)) == 0xFFFF;
+            previous_ = _mm_extract_epi16(ids, 6);
+            const __m128i at = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(position)),
+                                             _mm_setr_epi32(0, 1, 2, 3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out_ + position),
+                             _mm_or_si128(ids, _mm_slli_epi32(at, 16)));
+        }
+#endif
 
         void Finish() { index_.Finish(ascending_); }
 

@@ -21,6 +21,7 @@
 
 #include "core/CountedStrings.h"
 #include "core/IArchive.h"
+#include "pointdata/ywd2/BeamBlock.h"
 #include "pointdata/ywd2/ReadCounted.h"
 #include "pointdata/ywd2/StatusPropagation.h"
 
@@ -171,93 +172,6 @@ void CPing::WriteBeamBlock(IArchive& ar) const
         ar.WriteUInt16(static_cast<std::uint16_t>(std::trunc((b.intensity - lo) * scale + 0.5f)));
 }
 
-namespace
-{
-
-Beam ParseBeamEntry(const char* p, bool withStatusEx)
-{
-    Beam b;
-    b.beamId = GetLE<std::uint16_t>(p, 0);
-    b.offset[0] = GetLE<std::int16_t>(p, 2);
-    b.offset[1] = GetLE<std::int16_t>(p, 4);
-    b.offset[2] = GetLE<std::int16_t>(p, 6);
-    b.status.status = GetLE<std::uint32_t>(p, 8);
-    if (withStatusEx)
-        b.status.statusEx = GetLE<std::uint32_t>(p, 12);
-    return b;
-}
-
-// Where the beam block's bytes lie in a payload in memory, all of them
-// checked before any beam is stored.
-struct BeamBlockBytes
-{
-    std::size_t count = 0;
-    const char* entries = nullptr;
-    const char* quality = nullptr;   // null: no quality bytes
-    const char* intensity = nullptr; // null: no intensity words
-    float lo = 0;
-    float scale = 0;
-};
-
-// The intensities of a block in a pass of their own, which vectorises (the
-// beams' stride keeps the pass over them scalar).
-const float* DecodeIntensities(const BeamBlockBytes& block)
-{
-    thread_local std::vector<float> values;
-    values.resize(block.count);
-    if (block.scale == 0.0f)
-    {
-        std::fill(values.begin(), values.end(), block.lo);
-        return values.data();
-    }
-    const float inverse = 1.0f / block.scale;
-    float* out = values.data();
-    for (std::size_t i = 0; i < block.count; ++i)
-        out[i] = static_cast<float>(GetLE<std::uint16_t>(block.intensity, 2 * i)) * inverse +
-                 block.lo;
-    return out;
-}
-
-// Parse, status propagation and index in one pass over the beams, each beam
-// stored once.
-template <bool withStatusEx>
-void DecodeBeams(const BeamBlockBytes& block, const StatusPropagation& rule,
-                 std::vector<Beam>& beams, BeamIdIndex& index)
-{
-    constexpr std::size_t kEntrySize = withStatusEx ? 16 : 12;
-    const std::size_t n = block.count;
-    beams.clear();
-    beams.resize(n);
-    Beam* out = beams.data();
-    BeamIdIndex::Builder indexed(index, n);
-    const float* intensities = block.intensity ? DecodeIntensities(block) : nullptr;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        // Every byte loaded before the first store (the record bytes may
-        // alias the list), and the beam stored field by field: a beam built
-        // whole on the stack is read back wider than it was written, which
-        // stalls the store forwarding on every beam.
-        const Beam parsed = ParseBeamEntry(block.entries + i * kEntrySize, withStatusEx);
-        StatusPair pair = parsed.status;
-        const std::uint8_t quality =
-            block.quality ? static_cast<std::uint8_t>(block.quality[i]) : std::uint8_t{0};
-        const float intensity = intensities ? intensities[i] : 0.0f;
-        rule.ApplyTo(pair);
-        Beam& b = out[i];
-        b.beamId = parsed.beamId;
-        b.offset[0] = parsed.offset[0];
-        b.offset[1] = parsed.offset[1];
-        b.offset[2] = parsed.offset[2];
-        b.status = pair;
-        b.quality = quality;
-        b.intensity = intensity;
-        indexed.Put(i, parsed.beamId);
-    }
-    indexed.Finish();
-}
-
-} // namespace
-
 bool CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
 {
     std::int32_t m = 0;
@@ -308,11 +222,7 @@ bool CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
     }
     std::uint32_t pingStatus = status;
     ApplyValidBitRule(pingStatus);
-    const StatusPropagation rule(pingStatus);
-    if (withStatusEx)
-        DecodeBeams<true>(block, rule, beams, beamIndex);
-    else
-        DecodeBeams<false>(block, rule, beams, beamIndex);
+    DecodeBeamBlock(block, withStatusEx, StatusPropagation(pingStatus), beams, beamIndex);
     return true;
 }
 

@@ -2,9 +2,96 @@
 
 #include "core/IArchive.h"
 #include "pointdata/ywd2/ReadCounted.h"
+#include "pointdata/ywd2/SpareList.h"
+
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Kve::YWD2
 {
+
+namespace
+{
+
+void ParseStoredFootprint(const char* p, RawFootprint& f)
+{
+    f.offset.code = GetLE<std::uint8_t>(p, 0);
+    f.offset.x = GetLE<std::int16_t>(p, 1);
+    f.offset.y = GetLE<std::int16_t>(p, 3);
+    f.offset.z = GetLE<std::int16_t>(p, 5);
+    f.beamAngle = GetLE<std::int16_t>(p, 7);
+    f.tiltAngle = GetLE<std::int16_t>(p, 9);
+    f.roll = GetLE<std::int16_t>(p, 11);
+    f.travelTime = GetLE<std::uint32_t>(p, 13);
+}
+
+#if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define KVE_FOOTPRINTS_IN_PLACE 1
+
+// In memory the code byte is followed by a byte of padding, then the six
+// 16-bit fields lie together as they are stored, then two bytes of padding
+// and the travel time: a footprint is its stored bytes moved in two pieces.
+static_assert(sizeof(RawFootprint) == 20 && offsetof(RawFootprint, offset) == 0 &&
+              offsetof(ScaledOffset, code) == 0 && offsetof(ScaledOffset, x) == 2 &&
+              offsetof(ScaledOffset, y) == 4 && offsetof(ScaledOffset, z) == 6 &&
+              offsetof(RawFootprint, beamAngle) == 8 && offsetof(RawFootprint, tiltAngle) == 10 &&
+              offsetof(RawFootprint, roll) == 12 && offsetof(RawFootprint, travelTime) == 16);
+
+// The n stored footprints at p into out[0..n), every byte of each written
+// (the padding 0).
+void ParseStoredFootprints(const char* p, std::size_t n, RawFootprint* out)
+{
+    const __m128i code = _mm_setr_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i fields = _mm_setr_epi8(0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0);
+    for (std::size_t i = 0; i < n; ++i, p += RawFootprint::kStoredSize)
+    {
+        // 16 of the footprint's 17 bytes: the load stays inside it.
+        const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i image = _mm_or_si128(_mm_and_si128(stored, code),
+                                           _mm_and_si128(_mm_slli_si128(stored, 1), fields));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), image);
+        out[i].travelTime = GetLE<std::uint32_t>(p, 13);
+    }
+}
+#endif
+
+// The list straight from a payload in memory, where the machine allows;
+// false when it must be read otherwise. Thrown as ReadFixedRecords throws.
+bool ReadFootprintsInPlace(IArchive& ar, std::int32_t n, std::vector<RawFootprint>& out)
+{
+#if defined(KVE_FOOTPRINTS_IN_PLACE)
+    auto* direct = dynamic_cast<ByteVectorArchive*>(&ar);
+    if (!direct || n < 0)
+        return false;
+    const std::size_t count = static_cast<std::size_t>(n);
+    const char* p = nullptr;
+    try
+    {
+        p = direct->Consume(count * RawFootprint::kStoredSize);
+    }
+    catch (...)
+    {
+        out.clear();
+        throw;
+    }
+    // Every footprint is overwritten whole: what the list or the spare held
+    // is not constructed anew first.
+    TakeSpare(out);
+    out.resize(count);
+    ParseStoredFootprints(p, count, out.data());
+    return true;
+#else
+    (void)ar;
+    (void)n;
+    (void)out;
+    return false;
+#endif
+}
+
+} // namespace
 
 void WriteRawFootprint(IArchive& ar, const RawFootprint& f)
 {
@@ -57,20 +144,9 @@ void CRawFootPrintCollection::serialize_from(IArchive& ar)
     ar.ReadUInt32(pingId);
     std::int32_t n = 0;
     ar.ReadInt32(n);
-    ReadFixedRecords(
-        ar, n, RawFootprint::kStoredSize, footprints,
-        [](const char* p, RawFootprint& f)
-        {
-            f.offset.code = GetLE<std::uint8_t>(p, 0);
-            f.offset.x = GetLE<std::int16_t>(p, 1);
-            f.offset.y = GetLE<std::int16_t>(p, 3);
-            f.offset.z = GetLE<std::int16_t>(p, 5);
-            f.beamAngle = GetLE<std::int16_t>(p, 7);
-            f.tiltAngle = GetLE<std::int16_t>(p, 9);
-            f.roll = GetLE<std::int16_t>(p, 11);
-            f.travelTime = GetLE<std::uint32_t>(p, 13);
-        },
-        "YWD PING RAW FOOTPRINT");
+    if (!ReadFootprintsInPlace(ar, n, footprints))
+        ReadFixedRecords(ar, n, RawFootprint::kStoredSize, footprints, ParseStoredFootprint,
+                         "YWD PING RAW FOOTPRINT");
 }
 
 } // namespace Kve::YWD2
