@@ -442,3 +442,112 @@ TEST(Ping, BeamsReadInOnePassAsTheReadsOneAfterTheOther)
             }
         }
 }
+
+namespace
+{
+
+RawRecord RecordOf(std::uint16_t type, std::uint16_t version, std::vector<char> bytes)
+{
+    RawRecord r;
+    r.header.type = type;
+    r.header.version = version;
+    r.header.size = static_cast<std::uint32_t>(bytes.size());
+    r.payload = std::move(bytes);
+    return r;
+}
+
+// The ping `beams` beams wide as a record of `version`, and its raw
+// footprints.
+std::shared_ptr<RawPingMemory> MemoryOfPing(std::size_t beams, unsigned version, bool withRaw,
+                                           std::size_t cutTo = 0)
+{
+    CPing p = Sample();
+    p.beams.clear();
+    p.rawFootprints.footprints.clear();
+    for (std::size_t i = 0; i < beams; ++i)
+    {
+        Beam b = MakeBeam(static_cast<std::uint16_t>(3 * i), static_cast<std::int16_t>(i), -7,
+                          static_cast<std::int16_t>(100 + beams), 0.5f * static_cast<float>(i),
+                          static_cast<std::uint8_t>(i + beams));
+        b.status = {i % 3 == 0 ? 0x5u : 0x40000u, i % 4 == 0 ? 0x1000u : 0u};
+        RawFootprint f;
+        f.offset = {3, static_cast<std::int16_t>(i), 2, static_cast<std::int16_t>(-beams)};
+        f.travelTime = static_cast<std::uint32_t>(1000 * beams + i);
+        p.AppendBeam(b, f);
+    }
+    p.beamOrigins.clear();
+    std::vector<char> bytes;
+    Kve::ByteVectorArchive ar(bytes);
+    p.serialize_to(ar, version == 5 ? 5 : 7);
+    if (version == 6)
+        bytes = AsVersionSix(bytes, beams, true, beams > 1);
+    if (cutTo != 0)
+        bytes.resize(cutTo);
+    auto memory = std::make_shared<RawPingMemory>();
+    memory->records.push_back(RecordOf(19, static_cast<std::uint16_t>(version), bytes));
+    if (withRaw)
+    {
+        std::vector<char> raw;
+        Kve::SerializeToBytes(raw, p.rawFootprints, 0);
+        memory->records.push_back(RecordOf(20, 1, raw));
+    }
+    return memory;
+}
+
+} // namespace
+
+TEST(Ping, LoadedAgainAsAFreshPingLoads)
+{
+    // One ping object loaded over and over keeps its lists' storage for the
+    // next decode: whatever it held before never shows in what it loads,
+    // wider or narrower, with companions or without, of any version, read
+    // whole or cut.
+    const struct
+    {
+        std::size_t beams;
+        unsigned version;
+        bool withRaw;
+        std::size_t cutTo;
+    } pings[] = {{9, 7, true, 0},  {3, 7, false, 0}, {14, 7, true, 0}, {6, 5, true, 0},
+                 {11, 6, true, 0}, {2, 7, true, 0},  {13, 7, true, 150}, {10, 7, true, 0},
+                 {12, 5, false, 0}, {0, 7, true, 0}, {7, 6, false, 0}};
+    CPing reused;
+    for (const auto& ping : pings)
+    {
+        SCOPED_TRACE(testing::Message() << ping.beams << " beams, version " << ping.version
+                                        << (ping.withRaw ? " with" : " without") << " raw footprints"
+                                        << (ping.cutTo ? ", cut" : ""));
+        const auto memory = MemoryOfPing(ping.beams, ping.version, ping.withRaw, ping.cutTo);
+        CPing fresh;
+        const auto load = [&](CPing& p)
+        {
+            try
+            {
+                p.LoadFromRaw(memory, true);
+                return true;
+            }
+            catch (const Kve::IArchiveException&)
+            {
+                return false;
+            }
+        };
+        EXPECT_EQ(load(reused), ping.cutTo == 0);
+        load(fresh);
+        // A read that throws leaves the companions' time and ping id as they
+        // were: only the lists are compared then.
+        if (ping.cutTo == 0)
+        {
+            EXPECT_TRUE(reused == fresh);
+            EXPECT_EQ(reused.beams.size(), ping.beams);
+        }
+        ExpectSameBeams(reused, fresh);
+        EXPECT_EQ(reused.rawFootprints.footprints, fresh.rawFootprints.footprints);
+        EXPECT_EQ(reused.beamIndex, fresh.beamIndex);
+    }
+    // A ping without its validated record has no beams.
+    auto rawOnly = MemoryOfPing(5, 7, true);
+    rawOnly->records.erase(rawOnly->records.begin());
+    reused.LoadFromRaw(rawOnly, true);
+    EXPECT_TRUE(reused.beams.empty());
+    EXPECT_EQ(reused.rawFootprints.footprints.size(), 5u);
+}
