@@ -110,10 +110,15 @@ void FourAtATime(const BeamBlockBytes& block, const StatusPropagation& sharedRul
     const __m128 loFour = _mm_set1_ps(lo);
     const auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     const auto store = [](char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    // The block's parts in locals of their own, which the stores into the
+    // beams cannot change either.
+    const char* const entries = block.entries;
+    const char* const qualities = block.quality;
+    const char* const words = block.intensity;
     const std::size_t four = n & ~std::size_t{3};
     for (std::size_t i = 0; i < four; i += 4)
     {
-        const char* p = block.entries + i * kEntrySize;
+        const char* p = entries + i * kEntrySize;
         __m128i e0, e1, e2, e3, s, x;
         if constexpr (withStatusEx)
         {
@@ -143,16 +148,16 @@ void FourAtATime(const BeamBlockBytes& block, const StatusPropagation& sharedRul
         const __m128i sx01 = _mm_unpacklo_epi32(s, x);
         const __m128i sx23 = _mm_unpackhi_epi32(s, x);
         __m128i q = zero;
-        if (block.quality)
+        if (qualities)
             q = _mm_unpacklo_epi16(
-                _mm_unpacklo_epi8(_mm_cvtsi32_si128(GetLE<std::int32_t>(block.quality, i)), zero),
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(GetLE<std::int32_t>(qualities, i)), zero),
                 zero);
         __m128 v = loFour;
         if (scaled)
         {
-            const __m128i words = _mm_unpacklo_epi16(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block.intensity + 2 * i)), zero);
-            v = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(words), inverseFour), loFour);
+            const __m128i four16 = _mm_unpacklo_epi16(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + 2 * i)), zero);
+            v = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(four16), inverseFour), loFour);
         }
         const __m128i qv01 = _mm_unpacklo_epi32(q, _mm_castps_si128(v));
         const __m128i qv23 = _mm_unpackhi_epi32(q, _mm_castps_si128(v));

@@ -77,9 +77,11 @@ void CPing::Reset()
 
 void CPing::LoadFromRaw(std::shared_ptr<RawPingMemory> memory, bool attachPings)
 {
-    // The decoders of the beam block and the raw footprints overwrite their
-    // lists whole: this ping's lists wait for them in the spares.
+    // The decoders of the beam block, the beam origins and the raw
+    // footprints overwrite their lists whole: this ping's lists wait for
+    // them in the spares.
     LetGoToSpare(beams);
+    LetGoToSpare(beamOrigins);
     LetGoToSpare(rawFootprints.footprints);
     Reset();
     raw = std::move(memory);

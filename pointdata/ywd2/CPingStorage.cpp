@@ -19,8 +19,10 @@
 
 #include "pointdata/ywd2/CPing.h"
 
+#include "core/ByteVectorArchive.h"
 #include "core/CountedStrings.h"
 #include "core/IArchive.h"
+#include "core/LittleEndian.h"
 #include "pointdata/ywd2/BeamBlock.h"
 #include "pointdata/ywd2/ReadCounted.h"
 #include "pointdata/ywd2/StatusPropagation.h"
@@ -43,6 +45,17 @@ void WriteTpuInput(IArchive& ar, const TpuInput& t)
 
 void ReadTpuInput(IArchive& ar, TpuInput& t)
 {
+    if (const char* p = ConsumeWhole(dynamic_cast<ByteVectorArchive*>(&ar), 16))
+    {
+        t.soundVelocity = GetLE<std::uint32_t>(p, 0);
+        t.horizontalTpu = GetLE<std::uint16_t>(p, 4);
+        t.verticalTpu = GetLE<std::uint16_t>(p, 6);
+        t.roll = GetLE<std::int16_t>(p, 8);
+        t.pitch = GetLE<std::int16_t>(p, 10);
+        t.heading = GetLE<std::uint16_t>(p, 12);
+        t.extra = GetLE<std::uint16_t>(p, 14);
+        return;
+    }
     ar.ReadUInt32(t.soundVelocity);
     ar.ReadUInt16(t.horizontalTpu);
     ar.ReadUInt16(t.verticalTpu);
@@ -316,6 +329,31 @@ void CPing::ReadLegacyFootprints(IArchive& ar, std::int32_t m)
     rawFootprints.footprints = std::move(readRaw);
 }
 
+// Versions 6 and 7 from the references to the count of beam origins, out
+// of a payload in memory that holds them all.
+bool CPing::ReadFixedPartInPlace(IArchive& ar, std::int32_t& originCount)
+{
+    const char* p = ConsumeWhole(dynamic_cast<ByteVectorArchive*>(&ar), 90);
+    if (!p)
+        return false;
+    for (int k = 0; k < 3; ++k)
+    {
+        rawReference[k] = GetLE<double>(p, 8 * k);
+        validatedReference[k] = GetLE<double>(p, 24 + 8 * k);
+        appliedShift[k] = GetLE<std::int32_t>(p, 48 + 4 * k);
+    }
+    tideCm = GetLE<std::int16_t>(p, 60);
+    status = GetLE<std::uint32_t>(p, 62);
+    pingId = GetLE<std::uint32_t>(p, 66);
+    pingNumber = GetLE<std::uint32_t>(p, 70);
+    word1 = GetLE<std::uint16_t>(p, 74);
+    word2 = GetLE<std::uint16_t>(p, 76);
+    value1 = GetLE<float>(p, 78);
+    zOffset = GetLE<float>(p, 82);
+    originCount = GetLE<std::int32_t>(p, 86);
+    return true;
+}
+
 void CPing::serialize_from(IArchive& ar)
 {
     std::uint8_t version = 0;
@@ -325,21 +363,24 @@ void CPing::serialize_from(IArchive& ar)
     ar.ReadDouble(timeSeconds);
     if (version >= 6)
     {
-        for (double& d : rawReference)
-            ar.ReadDouble(d);
-        for (double& d : validatedReference)
-            ar.ReadDouble(d);
-        ReadIntTriple(ar, appliedShift);
-        ar.ReadInt16(tideCm);
-        ar.ReadUInt32(status);
-        ar.ReadUInt32(pingId);
-        ar.ReadUInt32(pingNumber);
-        ar.ReadUInt16(word1);
-        ar.ReadUInt16(word2);
-        ar.ReadFloat(value1);
-        ar.ReadFloat(zOffset);
         std::int32_t n = 0;
-        ar.ReadInt32(n);
+        if (!ReadFixedPartInPlace(ar, n))
+        {
+            for (double& d : rawReference)
+                ar.ReadDouble(d);
+            for (double& d : validatedReference)
+                ar.ReadDouble(d);
+            ReadIntTriple(ar, appliedShift);
+            ar.ReadInt16(tideCm);
+            ar.ReadUInt32(status);
+            ar.ReadUInt32(pingId);
+            ar.ReadUInt32(pingNumber);
+            ar.ReadUInt16(word1);
+            ar.ReadUInt16(word2);
+            ar.ReadFloat(value1);
+            ar.ReadFloat(zOffset);
+            ar.ReadInt32(n);
+        }
         ReadStoredRecords(ar, n, 10, beamOrigins, ParseOrigin, "YWD PING");
         footprintInfo.serialize_from(ar);
         ReadTpuInput(ar, tpuInput);

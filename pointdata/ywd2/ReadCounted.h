@@ -6,6 +6,7 @@
 #include "core/IArchive.h"
 #include "core/LittleEndian.h"
 #include "core/ByteVectorArchive.h"
+#include "pointdata/ywd2/SpareList.h"
 
 #include <cstdlib>
 #include <algorithm>
@@ -53,6 +54,24 @@ inline const char* ReadBlock(IArchive& ar, std::size_t n, std::vector<char>& scr
     scratch.resize(n);
     ar.ReadBytes(scratch.data(), n);
     return scratch.data();
+}
+
+// The next n bytes in place when `direct` (the archive, if it reads a
+// payload in memory) holds them all; else null with nothing consumed, for
+// the caller to read them one by one as a damaged record has always been
+// read (each field up to the damage taken).
+inline const char* ConsumeWhole(ByteVectorArchive* direct, std::size_t n)
+{
+    if (!direct)
+        return nullptr;
+    try
+    {
+        return direct->Consume(n);
+    }
+    catch (const IArchiveException&)
+    {
+        return nullptr;
+    }
 }
 
 // A list of fixed-size records whose count comes from the file, read in
@@ -135,7 +154,9 @@ void ReadStoredRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std
     {
         const std::size_t bytes = static_cast<std::size_t>(n) * recordSize;
         const char* p = direct->Consume(bytes);
-        out.clear();
+        // Every element is overwritten: none is constructed first that the
+        // list or the spare holds already.
+        TakeSpare(out);
         out.resize(static_cast<std::size_t>(n));
         if (bytes != 0)
             std::memcpy(out.data(), p, bytes);
