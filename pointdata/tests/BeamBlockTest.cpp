@@ -1,6 +1,7 @@
-// The beam block decoded four beams at a time against the decode one beam
-// after the other, and the status rule on four pairs at once against the
-// rule on one: every branch of the rule, every length of a block's tail,
+// The beam block decoded eight and four beams at a time (as far as this
+// machine can) against the decode one beam after the other, and the status
+// rule on four pairs at once against the rule on one: every branch of the
+// rule, every length of a block's tail (past eights and fours),
 // both entry sizes, every kind of quality and intensity part, and lists that
 // held other beams before.
 
@@ -105,7 +106,7 @@ TEST(StatusPropagation, FourPairsAtOnceAsOneByOne)
 }
 #endif
 
-TEST(BeamBlock, DecodedFourAtATimeAsOneByOne)
+TEST(BeamBlock, DecodedManyAtATimeAsOneByOne)
 {
     std::mt19937 random(65);
     const auto word = [&] { return static_cast<std::uint32_t>(random()); };

@@ -32,8 +32,9 @@ Beam ParseBeamEntry(const char* entry, bool withStatusEx);
 const float* DecodeIntensities(const BeamBlockBytes& block);
 
 // The block into `beams` (resized to its count; whatever the list held is
-// overwritten) and `index`, each beam given the status by `rule`. Four
-// beams at a time where the machine has SSE2.
+// overwritten) and `index`, each beam given the status by `rule`: eight
+// beams at a time where the machine has AVX2 (entries with statusEx), then
+// four at a time where it has SSE2, the rest one by one.
 void DecodeBeamBlock(const BeamBlockBytes& block, bool withStatusEx, const StatusPropagation& rule,
                      std::vector<Beam>& beams, BeamIdIndex& index);
 

@@ -46,19 +46,25 @@ public:
         }
 
 #if defined(__SSE2__)
-        // Put for the four beams from `position` on, their ids in the low
-        // halves of the lanes of `ids` (the high halves 0).
-        void PutFour(std::size_t position, __m128i ids)
+        // Put for beams 0-3, then 4-7 and so on, their ids in the low halves
+        // of the lanes of `ids` (the high halves 0); EndFours after the last
+        // four, before any Put or Finish.
+        void PutFour(__m128i ids)
         {
             static_assert(sizeof(Entry) == 4 && offsetof(Entry, first) == 0);
-            const __m128i before =
-                _mm_or_si128(_mm_slli_si128(ids, 4), _mm_cvtsi32_si128(previous_));
-            ascending_ &= _mm_movemask_epi8(_mm_cmpgt_epi32(ids, before)) == 0xFFFF;
-            previous_ = _mm_extract_epi16(ids, 6);
-            const __m128i at = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(position)),
-                                             _mm_setr_epi32(0, 1, 2, 3));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out_ + position),
-                             _mm_or_si128(ids, _mm_slli_epi32(at, 16)));
+            const __m128i before = _mm_or_si128(_mm_slli_si128(ids, 4), _mm_srli_si128(lastFour_, 12));
+            order_ = _mm_and_si128(order_, _mm_cmpgt_epi32(ids, before));
+            lastFour_ = ids;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out_ + fours_), _mm_or_si128(ids, at_));
+            at_ = _mm_add_epi32(at_, _mm_set1_epi32(4 << 16));
+            fours_ += 4;
+        }
+
+        void EndFours()
+        {
+            ascending_ &= _mm_movemask_epi8(order_) == 0xFFFF;
+            if (fours_ != 0)
+                previous_ = _mm_extract_epi16(lastFour_, 6);
         }
 #endif
 
@@ -69,6 +75,15 @@ public:
         Entry* out_ = nullptr;
         bool ascending_ = true;
         std::int32_t previous_ = -1;
+#if defined(__SSE2__)
+        // PutFour's: the lanes still ascending, the last four ids (before the
+        // first four: -1 in the last lane), the next four positions in the
+        // high halves.
+        std::size_t fours_ = 0;
+        __m128i order_ = _mm_set1_epi32(-1);
+        __m128i lastFour_ = _mm_setr_epi32(0, 0, 0, -1);
+        __m128i at_ = _mm_setr_epi32(0, 1 << 16, 2 << 16, 3 << 16);
+#endif
     };
 
     void Assign(const std::vector<Beam>& beams)

@@ -45,7 +45,7 @@ void WriteTpuInput(IArchive& ar, const TpuInput& t)
 
 void ReadTpuInput(IArchive& ar, TpuInput& t)
 {
-    if (const char* p = ConsumeWhole(dynamic_cast<ByteVectorArchive*>(&ar), 16))
+    if (const char* p = ConsumeWhole(InMemory(ar), 16))
     {
         t.soundVelocity = GetLE<std::uint32_t>(p, 0);
         t.horizontalTpu = GetLE<std::uint16_t>(p, 4);
@@ -189,7 +189,7 @@ bool CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
 {
     std::int32_t m = 0;
     ar.ReadInt32(m);
-    auto* direct = dynamic_cast<ByteVectorArchive*>(&ar);
+    auto* direct = InMemory(ar);
     if (!direct || m < 0 || detached)
     {
         ReadBeamBlockApart(ar, m, withStatusEx);
@@ -333,7 +333,7 @@ void CPing::ReadLegacyFootprints(IArchive& ar, std::int32_t m)
 // of a payload in memory that holds them all.
 bool CPing::ReadFixedPartInPlace(IArchive& ar, std::int32_t& originCount)
 {
-    const char* p = ConsumeWhole(dynamic_cast<ByteVectorArchive*>(&ar), 90);
+    const char* p = ConsumeWhole(InMemory(ar), 90);
     if (!p)
         return false;
     for (int k = 0; k < 3; ++k)

@@ -63,7 +63,7 @@ void ParseStoredFootprints(const char* p, std::size_t n, RawFootprint* out)
 bool ReadFootprintsInPlace(IArchive& ar, std::int32_t n, std::vector<RawFootprint>& out)
 {
 #if defined(KVE_FOOTPRINTS_IN_PLACE)
-    auto* direct = dynamic_cast<ByteVectorArchive*>(&ar);
+    auto* direct = InMemory(ar);
     if (!direct || n < 0)
         return false;
     const std::size_t count = static_cast<std::size_t>(n);

@@ -52,36 +52,43 @@ public:
         pair.statusEx = x | (changed ? ExChanged : 0u);
     }
 
-#if defined(__SSE2__)
-    // ApplyTo on four pairs at once, a pair in each lane of the two words:
-    // the same rule in masks, so that a block of beams is decided without a
-    // branch per beam.
-    void ApplyToFour(__m128i& status, __m128i& statusEx) const
+    // ApplyTo on the pairs in the lanes of `status` and `statusEx`: vectors
+    // of 32-bit lanes in the compiler's vector extension (four to 16 bytes,
+    // eight to 32 where the machine has AVX2). The same rule in masks, so
+    // that a block of beams is decided without a branch per beam.
+    // Always inline: in a function built for AVX2 it is then built for it.
+    template <typename Lanes>
+    [[gnu::always_inline]] void ApplyToLanes(Lanes& status, Lanes& statusEx) const
     {
         using namespace StatusBits;
         static_assert(Hold == 0x80000000u, "the hold bit is the sign bit of a lane");
-        const __m128i zero = _mm_setzero_si128();
-        const auto bits = [](std::uint32_t b) { return _mm_set1_epi32(static_cast<int>(b)); };
-        const auto none = [&](__m128i v, std::uint32_t b)
-        { return _mm_cmpeq_epi32(_mm_and_si128(v, bits(b)), zero); };
-        const __m128i old = status;
-        const __m128i x = statusEx;
-        __m128i s = _mm_or_si128(bits(set_), _mm_and_si128(old, bits(keep_)));
-        const __m128i noErrors = _mm_cmpeq_epi32(
-            _mm_or_si128(_mm_and_si128(s, bits(Errors)), _mm_and_si128(x, bits(ExErrors))), zero);
-        const __m128i undecided = none(s, Hold | Rejected);
+        using Mask = decltype(status == status); // all ones in a lane where true
+        // (Lanes) casts keep the bits of every lane.
+        const Lanes old = status;
+        const Lanes x = statusEx;
+        Lanes s = set_ | (old & keep_);
+        const Mask noErrors = ((s & Errors) | (x & ExErrors)) == 0;
+        const Mask undecided = (s & (Hold | Rejected)) == 0;
         // Not rejected: not forced, and no errors unless overridden.
-        const __m128i kept =
-            _mm_andnot_si128(_mm_andnot_si128(noErrors, none(x, ExOverride)), none(x, ExForcedReject));
-        s = _mm_or_si128(s, _mm_and_si128(_mm_andnot_si128(kept, undecided), bits(Rejected)));
-        const __m128i valid = _mm_and_si128(none(s, Rejected), bits(Valid));
-        const __m128i held = _mm_srai_epi32(s, 31);
-        const __m128i decided = _mm_or_si128(_mm_andnot_si128(bits(Valid), s), valid);
-        s = _mm_or_si128(_mm_and_si128(held, s), _mm_andnot_si128(held, decided));
-        const __m128i unchanged = _mm_or_si128(none(_mm_xor_si128(old, s), Watched | Valid),
-                                               _mm_cmpeq_epi32(_mm_or_si128(old, x), zero));
+        const Mask kept = ((x & ExForcedReject) == 0) & ~(~noErrors & ((x & ExOverride) == 0));
+        s |= (Lanes)(undecided & ~kept) & Rejected;
+        const Lanes held = (Lanes)(((Mask)s) >> 31);
+        const Lanes decided = (s & ~Valid) | ((Lanes)((s & Rejected) == 0) & Valid);
+        s = (held & s) | (~held & decided);
+        const Mask unchanged = (((old ^ s) & (Watched | Valid)) == 0) | ((old | x) == 0);
         status = s;
-        statusEx = _mm_or_si128(x, _mm_andnot_si128(unchanged, bits(ExChanged)));
+        statusEx = x | (~(Lanes)unchanged & ExChanged);
+    }
+
+#if defined(__SSE2__)
+    void ApplyToFour(__m128i& status, __m128i& statusEx) const
+    {
+        using Four = std::uint32_t __attribute__((vector_size(16)));
+        Four s = (Four)status;
+        Four x = (Four)statusEx;
+        ApplyToLanes(s, x);
+        status = (__m128i)s;
+        statusEx = (__m128i)x;
     }
 #endif
 
