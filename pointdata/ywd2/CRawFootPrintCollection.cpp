@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
 #endif
 
 namespace Kve::YWD2
@@ -28,7 +28,7 @@ void ParseStoredFootprint(const char* p, RawFootprint& f)
     f.travelTime = GetLE<std::uint32_t>(p, 13);
 }
 
-#if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(__x86_64__) && defined(__GNUC__)
 #define KVE_FOOTPRINTS_IN_PLACE 1
 
 // In memory the code byte is followed by a byte of padding, then the six
@@ -41,20 +41,26 @@ static_assert(sizeof(RawFootprint) == 20 && offsetof(RawFootprint, offset) == 0 
               offsetof(RawFootprint, roll) == 12 && offsetof(RawFootprint, travelTime) == 16);
 
 // The n stored footprints at p into out[0..n), every byte of each written
-// (the padding 0).
-void ParseStoredFootprints(const char* p, std::size_t n, RawFootprint* out)
+// (the padding 0), with one byte shuffle per footprint (SSSE3).
+__attribute__((target("ssse3"))) void ParseStoredFootprints(const char* p, std::size_t n,
+                                                            RawFootprint* out)
 {
-    const __m128i code = _mm_setr_epi8(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m128i fields = _mm_setr_epi8(0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0);
+    // Byte k of the footprint's first 16 in memory is byte order[k] of its
+    // stored form (-1: a padding byte, 0). The load of 16 of the stored
+    // footprint's 17 bytes stays inside it.
+    const __m128i order = _mm_setr_epi8(0, -1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1, -1);
     for (std::size_t i = 0; i < n; ++i, p += RawFootprint::kStoredSize)
     {
-        // 16 of the footprint's 17 bytes: the load stays inside it.
         const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i image = _mm_or_si128(_mm_and_si128(stored, code),
-                                           _mm_and_si128(_mm_slli_si128(stored, 1), fields));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), image);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi8(stored, order));
         out[i].travelTime = GetLE<std::uint32_t>(p, 13);
     }
+}
+
+bool HasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
 }
 #endif
 
@@ -64,7 +70,7 @@ bool ReadFootprintsInPlace(IArchive& ar, std::int32_t n, std::vector<RawFootprin
 {
 #if defined(KVE_FOOTPRINTS_IN_PLACE)
     auto* direct = InMemory(ar);
-    if (!direct || n < 0)
+    if (!direct || n < 0 || !HasSsse3())
         return false;
     const std::size_t count = static_cast<std::size_t>(n);
     const char* p = nullptr;
