@@ -93,8 +93,7 @@ static_assert(sizeof(Beam) == 24 && offsetof(Beam, beamId) == 0 && offsetof(Beam
               offsetof(Beam, quality) == 16 && offsetof(Beam, intensity) == 20);
 
 // What the passes over a block share: the rule, where the parts lie, the
-// intensity scale. Copies of their own, which the stores into the beams
-// cannot change: they stay in registers.
+// intensity scale.
 struct BlockPass
 {
     BlockPass(const BeamBlockBytes& block, const StatusPropagation& rule)
@@ -119,7 +118,9 @@ void FourAtATime(const BlockPass& pass, std::size_t from, std::size_t four, char
                  BeamIdIndex::Builder& indexed)
 {
     constexpr std::size_t kEntrySize = withStatusEx ? 16 : 12;
-    const StatusPropagation& rule = pass.rule;
+    // Copies of the pass's own in locals, which the stores into the beams
+    // cannot change: they stay in registers.
+    const StatusPropagation rule = pass.rule;
     const __m128i zero = _mm_setzero_si128();
     const __m128i idBits = _mm_set1_epi32(0xFFFF);
     const __m128 inverseFour = _mm_set1_ps(pass.inverse);
@@ -208,6 +209,7 @@ __attribute__((target("avx2"))) void EightAtATime(const BlockPass& pass, std::si
     const __m256 loEight = _mm256_set1_ps(pass.lo);
     const auto store = [](char* p, __m128i v)
     { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    const StatusPropagation rule = pass.rule;
     const char* const entries = pass.entries;
     const char* const qualities = pass.qualities;
     const char* const words = pass.words;
@@ -224,7 +226,7 @@ __attribute__((target("avx2"))) void EightAtATime(const BlockPass& pass, std::si
         const __m256 sx1 = _mm256_castsi256_ps(_mm256_unpackhi_epi64(e45, e67));
         Eight s = (Eight)_mm256_castps_si256(_mm256_shuffle_ps(sx0, sx1, _MM_SHUFFLE(2, 0, 2, 0)));
         Eight x = (Eight)_mm256_castps_si256(_mm256_shuffle_ps(sx0, sx1, _MM_SHUFFLE(3, 1, 3, 1)));
-        pass.rule.ApplyToLanes(s, x);
+        rule.ApplyToLanes(s, x);
         // Pairs of beams 0 2 | 1 3, and 4 6 | 5 7.
         const __m256i sxLow = _mm256_unpacklo_epi32((__m256i)s, (__m256i)x);
         const __m256i sxHigh = _mm256_unpackhi_epi32((__m256i)s, (__m256i)x);
