@@ -5,6 +5,7 @@
 #include "pointdata/ywd2/SpareList.h"
 
 #include <cstddef>
+#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <tmmintrin.h>
@@ -49,11 +50,32 @@ __attribute__((target("ssse3"))) void ParseStoredFootprints(const char* p, std::
     // stored form (-1: a padding byte, 0). The load of 16 of the stored
     // footprint's 17 bytes stays inside it.
     const __m128i order = _mm_setr_epi8(0, -1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1, -1);
-    for (std::size_t i = 0; i < n; ++i, p += RawFootprint::kStoredSize)
+    char* to = reinterpret_cast<char*>(out);
+    constexpr std::size_t kIn = RawFootprint::kStoredSize, kOut = sizeof(RawFootprint);
+    std::size_t i = 0;
+    // Four to a turn: the loads of one turn come before its stores.
+    for (; i + 4 <= n; i += 4, p += 4 * kIn, to += 4 * kOut)
+    {
+        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + kIn));
+        const __m128i s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * kIn));
+        const __m128i s3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3 * kIn));
+        const std::uint32_t t[4] = {GetLE<std::uint32_t>(p, 13), GetLE<std::uint32_t>(p, kIn + 13),
+                                    GetLE<std::uint32_t>(p, 2 * kIn + 13),
+                                    GetLE<std::uint32_t>(p, 3 * kIn + 13)};
+        const __m128i s[4] = {s0, s1, s2, s3};
+        for (int k = 0; k < 4; ++k)
+        {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k * kOut), _mm_shuffle_epi8(s[k], order));
+            std::memcpy(to + k * kOut + offsetof(RawFootprint, travelTime), &t[k], 4);
+        }
+    }
+    for (; i < n; ++i, p += kIn, to += kOut)
     {
         const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi8(stored, order));
-        out[i].travelTime = GetLE<std::uint32_t>(p, 13);
+        const std::uint32_t travelTime = GetLE<std::uint32_t>(p, 13);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_shuffle_epi8(stored, order));
+        std::memcpy(to + offsetof(RawFootprint, travelTime), &travelTime, 4);
     }
 }
 
