@@ -115,8 +115,9 @@ struct BlockPass
 // Beams from..four (a multiple of four) four at a time.
 template <bool withStatusEx>
 void FourAtATime(const BlockPass& pass, std::size_t from, std::size_t four, char* out,
-                 BeamIdIndex::Builder& indexed)
+                 BeamIdIndex::Builder::Fours& fours)
 {
+    BeamIdIndex::Builder::Fours indexed = fours;
     constexpr std::size_t kEntrySize = withStatusEx ? 16 : 12;
     // Copies of the pass's own in locals, which the stores into the beams
     // cannot change: they stay in registers.
@@ -188,8 +189,9 @@ void FourAtATime(const BlockPass& pass, std::size_t from, std::size_t four, char
                                             _mm_castsi128_ps(_mm_unpacklo_epi64(e2, e3)),
                                             _MM_SHUFFLE(2, 0, 2, 0))),
             idBits);
-        indexed.PutFour(ids);
+        indexed.Put(ids);
     }
+    fours = indexed;
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -198,8 +200,9 @@ void FourAtATime(const BlockPass& pass, std::size_t from, std::size_t four, char
 // Entries of 16 bytes eight at a time where the machine has AVX2 (the rule
 // then decides eight beams at once): beams 0..eight, a multiple of eight.
 __attribute__((target("avx2"))) void EightAtATime(const BlockPass& pass, std::size_t eight,
-                                                  char* out, BeamIdIndex::Builder& indexed)
+                                                  char* out, BeamIdIndex::Builder::Fours& fours)
 {
+    BeamIdIndex::Builder::Fours indexed = fours;
     using Eight = std::uint32_t __attribute__((vector_size(32)));
     const __m256i zero = _mm256_setzero_si256();
     const __m256i idBits = _mm256_set1_epi32(0xFFFF);
@@ -272,9 +275,10 @@ __attribute__((target("avx2"))) void EightAtATime(const BlockPass& pass, std::si
                     _mm256_castsi256_ps(_mm256_unpacklo_epi64(e45, e67)), _MM_SHUFFLE(2, 0, 2, 0))),
                 idOrder),
             idBits);
-        indexed.PutFour(_mm256_castsi256_si128(ids));
-        indexed.PutFour(_mm256_extracti128_si256(ids, 1));
+        indexed.Put(_mm256_castsi256_si128(ids));
+        indexed.Put(_mm256_extracti128_si256(ids, 1));
     }
+    fours = indexed;
 }
 
 bool HasAvx2()
@@ -296,17 +300,18 @@ void Widest(const BeamBlockBytes& block, const StatusPropagation& rule, std::vec
     beams.resize(n);
     char* const out = reinterpret_cast<char*>(beams.data());
     BeamIdIndex::Builder indexed(index, n);
+    BeamIdIndex::Builder::Fours fours = indexed.BeginFours();
     std::size_t done = 0;
 #if defined(KVE_BEAM_BLOCK_EIGHT_AT_A_TIME)
     if (withStatusEx && HasAvx2())
     {
         done = n & ~std::size_t{7};
-        EightAtATime(pass, done, out, indexed);
+        EightAtATime(pass, done, out, fours);
     }
 #endif
     const std::size_t four = n & ~std::size_t{3};
-    FourAtATime<withStatusEx>(pass, done, four, out, indexed);
-    indexed.EndFours();
+    FourAtATime<withStatusEx>(pass, done, four, out, fours);
+    indexed.EndFours(fours);
     DecodeFrom<withStatusEx>(block, pass.rule, four, beams.data(), indexed,
                              [&](std::size_t i)
                              {

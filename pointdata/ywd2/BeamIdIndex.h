@@ -46,25 +46,41 @@ public:
         }
 
 #if defined(__SSE2__)
-        // Put for beams 0-3, then 4-7 and so on, their ids in the low halves
-        // of the lanes of `ids` (the high halves 0); EndFours after the last
-        // four, before any Put or Finish.
-        void PutFour(__m128i ids)
+        // Put four beams at a time, 0-3, then 4-7 and so on, their ids in
+        // the low halves of the lanes (the high halves 0). The state of it is
+        // the caller's, a local that the stores of a decode cannot reach
+        // (they would make the compiler load and store it for every four);
+        // EndFours takes it back before any Put or Finish.
+        struct Fours
         {
-            static_assert(sizeof(Entry) == 4 && offsetof(Entry, first) == 0);
-            const __m128i before = _mm_or_si128(_mm_slli_si128(ids, 4), _mm_srli_si128(lastFour_, 12));
-            order_ = _mm_and_si128(order_, _mm_cmpgt_epi32(ids, before));
-            lastFour_ = ids;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out_ + fours_), _mm_or_si128(ids, at_));
-            at_ = _mm_add_epi32(at_, _mm_set1_epi32(4 << 16));
-            fours_ += 4;
-        }
+            Entry* out;
+            // The lanes still ascending, the last four ids (before the first
+            // four: -1 in the last lane), the next four positions in the
+            // high halves.
+            __m128i order = _mm_set1_epi32(-1);
+            __m128i last = _mm_setr_epi32(0, 0, 0, -1);
+            __m128i at = _mm_setr_epi32(0, 1 << 16, 2 << 16, 3 << 16);
+            std::size_t count = 0;
 
-        void EndFours()
+            void Put(__m128i ids)
+            {
+                static_assert(sizeof(Entry) == 4 && offsetof(Entry, first) == 0);
+                const __m128i before = _mm_or_si128(_mm_slli_si128(ids, 4), _mm_srli_si128(last, 12));
+                order = _mm_and_si128(order, _mm_cmpgt_epi32(ids, before));
+                last = ids;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count), _mm_or_si128(ids, at));
+                at = _mm_add_epi32(at, _mm_set1_epi32(4 << 16));
+                count += 4;
+            }
+        };
+
+        Fours BeginFours() const { return Fours{out_}; }
+
+        void EndFours(const Fours& fours)
         {
-            ascending_ &= _mm_movemask_epi8(order_) == 0xFFFF;
-            if (fours_ != 0)
-                previous_ = _mm_extract_epi16(lastFour_, 6);
+            ascending_ &= _mm_movemask_epi8(fours.order) == 0xFFFF;
+            if (fours.count != 0)
+                previous_ = _mm_extract_epi16(fours.last, 6);
         }
 #endif
 
@@ -75,15 +91,6 @@ public:
         Entry* out_ = nullptr;
         bool ascending_ = true;
         std::int32_t previous_ = -1;
-#if defined(__SSE2__)
-        // PutFour's: the lanes still ascending, the last four ids (before the
-        // first four: -1 in the last lane), the next four positions in the
-        // high halves.
-        std::size_t fours_ = 0;
-        __m128i order_ = _mm_set1_epi32(-1);
-        __m128i lastFour_ = _mm_setr_epi32(0, 0, 0, -1);
-        __m128i at_ = _mm_setr_epi32(0, 1 << 16, 2 << 16, 3 << 16);
-#endif
     };
 
     void Assign(const std::vector<Beam>& beams)
