@@ -2,8 +2,8 @@
 // A ping's status carried down to its beams: the ping's propagated bits and
 // its tide bit replace the beam's, then the status rule of SetStatusPair runs
 // on the pair. Inline and without branches: it runs for every beam of every
-// ping read, in the same pass that parses the beam (four beams at a time
-// where the machine has SSE2).
+// ping read, in the same pass that parses the beam (four or eight beams at
+// a time where the machine allows).
 
 #include "pointdata/ywd2/StatusPair.h"
 
@@ -62,8 +62,8 @@ public:
     {
         using namespace StatusBits;
         static_assert(Hold == 0x80000000u, "the hold bit is the sign bit of a lane");
-        using Mask = decltype(status == status); // all ones in a lane where true
-        // (Lanes) casts keep the bits of every lane.
+        // All ones in a lane where true; the (Lanes) casts keep every bit.
+        using Mask = decltype(status == status);
         const Lanes old = status;
         const Lanes x = statusEx;
         Lanes s = set_ | (old & keep_);
