@@ -119,7 +119,7 @@ TEST(BeamBlock, DecodedManyAtATimeAsOneByOne)
                                        {true, -1e-38f, 3e38f},
                                        {true, 0.1f, -7.0f},
                                        {true, std::numeric_limits<float>::quiet_NaN(), 2.0f}};
-    const std::size_t counts[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 64, 385};
+    const std::size_t counts[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 16, 20, 29, 64, 385};
     for (const bool withStatusEx : {true, false})
         for (const std::size_t n : counts)
             for (const bool quality : {false, true})
