@@ -462,10 +462,29 @@ bool File::ReadRecordHeader(RecordHeader* out)
         return false;
     if (header_.layoutVersion == 1)
         return ReadLayout1Header(out);
-    std::array<unsigned char, RecordHeader::kSize> b;
-    if (!ReadBytes(b.data(), RecordHeader::kSize))
+    // In place where the I/O holds the header in memory (no copy), else
+    // read; a failure of either is the end of the records.
+    const char* p = nullptr;
+    try
+    {
+        p = io_->ReadInPlace(RecordHeader::kSize);
+    }
+    catch (const std::exception&)
+    {
         return false;
-    RecordHeader h = RecordHeader::FromBytes(b.data());
+    }
+    RecordHeader h;
+    if (p)
+    {
+        h = RecordHeader::FromBytes(reinterpret_cast<const unsigned char*>(p));
+    }
+    else
+    {
+        std::array<unsigned char, RecordHeader::kSize> b;
+        if (!ReadBytes(b.data(), RecordHeader::kSize))
+            return false;
+        h = RecordHeader::FromBytes(b.data());
+    }
     // Slots run 1..N; MaxSlot also accepts the highest slot after a stream
     // below it was removed.
     if (h.slot > index_.MaxSlot())

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace Kve::YWD2;
 using namespace PointDataTest;
 
@@ -78,6 +80,52 @@ TEST(RawFootprints, StoredFormAndDefaults)
     lying[15] = '\xFF';
     lying[16] = '\x7F';
     EXPECT_EQ(RefusalCode<CRawFootPrintCollection>(lying), 7);
+}
+
+TEST(RawFootprints, ReadInPlaceAsFieldByField)
+{
+    // Stored footprints of every sign and extreme, read whole from a payload
+    // in memory into lists that held other footprints (longer, shorter, none)
+    // against the field-by-field reader; a record cut anywhere in the list
+    // throws and leaves the list empty.
+    std::mt19937 random(17);
+    for (const std::size_t n : {0, 1, 2, 3, 5, 16, 41})
+    {
+        std::vector<char> bytes = Store(CRawFootPrintCollection{});
+        bytes.resize(13);
+        const std::int32_t count = static_cast<std::int32_t>(n);
+        bytes.insert(bytes.end(), reinterpret_cast<const char*>(&count),
+                     reinterpret_cast<const char*>(&count) + 4);
+        for (std::size_t i = 0; i < n * RawFootprint::kStoredSize; ++i)
+            bytes.push_back(i % 7 == 0   ? '\xFF'
+                            : i % 7 == 1 ? '\x80'
+                            : i % 7 == 2 ? '\0'
+                                         : static_cast<char>(random()));
+        std::vector<RawFootprint> expected(n);
+        Kve::ByteVectorArchive fields(bytes.data() + 17, bytes.size() - 17);
+        for (RawFootprint& f : expected)
+            ReadRawFootprint(fields, f);
+        for (const std::size_t before : {std::size_t{0}, n / 2, n + 2})
+        {
+            SCOPED_TRACE(testing::Message() << n << " footprints over " << before);
+            RawFootprint stale;
+            stale.offset = {7, 1, 2, 3};
+            stale.roll = -9;
+            stale.travelTime = 99;
+            CRawFootPrintCollection c;
+            c.footprints.assign(before, stale);
+            Kve::DeserializeFromBytes(c, bytes);
+            EXPECT_EQ(c.footprints, expected);
+            for (std::size_t size = 17; size < bytes.size(); size += 3)
+            {
+                CRawFootPrintCollection cut;
+                cut.footprints.assign(before, stale);
+                const std::vector<char> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+                EXPECT_THROW(Kve::DeserializeFromBytes(cut, part), Kve::IArchiveException);
+                EXPECT_TRUE(cut.footprints.empty()) << size;
+            }
+        }
+    }
 }
 
 TEST(FootPrintInfo, StoredFormIterationOrderAndReadBack)

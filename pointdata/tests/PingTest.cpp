@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <limits>
 
 using namespace Kve::YWD2;
 using namespace PointDataTest;
@@ -440,5 +443,249 @@ TEST(Ping, BeamsReadInOnePassAsTheReadsOneAfterTheOther)
                     ExpectSameBeams(a, b);
                 }
             }
+        }
+}
+
+namespace
+{
+
+RawRecord RecordOf(std::uint16_t type, std::uint16_t version, std::vector<char> bytes)
+{
+    RawRecord r;
+    r.header.type = type;
+    r.header.version = version;
+    r.header.size = static_cast<std::uint32_t>(bytes.size());
+    r.payload = std::move(bytes);
+    return r;
+}
+
+// The ping `beams` beams wide as a record of `version`, and its raw
+// footprints.
+std::shared_ptr<RawPingMemory> MemoryOfPing(std::size_t beams, unsigned version, bool withRaw,
+                                           std::size_t cutTo = 0)
+{
+    CPing p = Sample();
+    p.beams.clear();
+    p.rawFootprints.footprints.clear();
+    for (std::size_t i = 0; i < beams; ++i)
+    {
+        Beam b = MakeBeam(static_cast<std::uint16_t>(3 * i), static_cast<std::int16_t>(i), -7,
+                          static_cast<std::int16_t>(100 + beams), 0.5f * static_cast<float>(i),
+                          static_cast<std::uint8_t>(i + beams));
+        b.status = {i % 3 == 0 ? 0x5u : 0x40000u, i % 4 == 0 ? 0x1000u : 0u};
+        RawFootprint f;
+        f.offset = {3, static_cast<std::int16_t>(i), 2, static_cast<std::int16_t>(-beams)};
+        f.travelTime = static_cast<std::uint32_t>(1000 * beams + i);
+        p.AppendBeam(b, f);
+    }
+    p.beamOrigins.clear();
+    std::vector<char> bytes;
+    Kve::ByteVectorArchive ar(bytes);
+    p.serialize_to(ar, version == 5 ? 5 : 7);
+    if (version == 6)
+        bytes = AsVersionSix(bytes, beams, true, beams > 1);
+    if (cutTo != 0)
+        bytes.resize(cutTo);
+    auto memory = std::make_shared<RawPingMemory>();
+    memory->records.push_back(RecordOf(19, static_cast<std::uint16_t>(version), bytes));
+    if (withRaw)
+    {
+        std::vector<char> raw;
+        Kve::SerializeToBytes(raw, p.rawFootprints, 0);
+        memory->records.push_back(RecordOf(20, 1, raw));
+    }
+    return memory;
+}
+
+} // namespace
+
+TEST(Ping, LoadedAgainAsAFreshPingLoads)
+{
+    // One ping object loaded over and over keeps its lists' storage for the
+    // next decode: whatever it held before never shows in what it loads,
+    // wider or narrower, with companions or without, of any version, read
+    // whole or cut.
+    const struct
+    {
+        std::size_t beams;
+        unsigned version;
+        bool withRaw;
+        std::size_t cutTo;
+    } pings[] = {{9, 7, true, 0},  {3, 7, false, 0}, {14, 7, true, 0}, {6, 5, true, 0},
+                 {11, 6, true, 0}, {2, 7, true, 0},  {13, 7, true, 150}, {10, 7, true, 0},
+                 {12, 5, false, 0}, {0, 7, true, 0}, {7, 6, false, 0}};
+    CPing reused;
+    for (const auto& ping : pings)
+    {
+        SCOPED_TRACE(testing::Message() << ping.beams << " beams, version " << ping.version
+                                        << (ping.withRaw ? " with" : " without") << " raw footprints"
+                                        << (ping.cutTo ? ", cut" : ""));
+        const auto memory = MemoryOfPing(ping.beams, ping.version, ping.withRaw, ping.cutTo);
+        CPing fresh;
+        const auto load = [&](CPing& p)
+        {
+            try
+            {
+                p.LoadFromRaw(memory, true);
+                return true;
+            }
+            catch (const Kve::IArchiveException&)
+            {
+                return false;
+            }
+        };
+        EXPECT_EQ(load(reused), ping.cutTo == 0);
+        load(fresh);
+        // A read that throws leaves the companions' time and ping id as they
+        // were: only the lists are compared then.
+        if (ping.cutTo == 0)
+        {
+            EXPECT_TRUE(reused == fresh);
+            EXPECT_EQ(reused.beams.size(), ping.beams);
+        }
+        ExpectSameBeams(reused, fresh);
+        EXPECT_EQ(reused.rawFootprints.footprints, fresh.rawFootprints.footprints);
+        EXPECT_EQ(reused.beamIndex, fresh.beamIndex);
+    }
+    // A ping without its validated record has no beams.
+    auto rawOnly = MemoryOfPing(5, 7, true);
+    rawOnly->records.erase(rawOnly->records.begin());
+    reused.LoadFromRaw(rawOnly, true);
+    EXPECT_TRUE(reused.beams.empty());
+    EXPECT_EQ(reused.rawFootprints.footprints.size(), 5u);
+}
+
+namespace
+{
+
+// Reads a payload in memory one field at a time, as any archive but one over
+// a payload in memory is read: the in-place reads then fall back to the
+// reads one after the other that the record was always read with.
+class FieldByFieldArchive final : public Kve::IArchive
+{
+public:
+    explicit FieldByFieldArchive(const std::vector<char>& bytes) : inner_(bytes) {}
+
+    IArchive& WriteString(const std::string&) override { return Refuse(); }
+    IArchive& WriteBool(bool) override { return Refuse(); }
+    IArchive& WriteDouble(double) override { return Refuse(); }
+    IArchive& WriteFloat(float) override { return Refuse(); }
+    IArchive& WriteInt64(std::int64_t) override { return Refuse(); }
+    IArchive& WriteUInt64(std::uint64_t) override { return Refuse(); }
+    IArchive& WriteInt32(std::int32_t) override { return Refuse(); }
+    IArchive& WriteUInt32(std::uint32_t) override { return Refuse(); }
+    IArchive& WriteInt16(std::int16_t) override { return Refuse(); }
+    IArchive& WriteUInt16(std::uint16_t) override { return Refuse(); }
+    IArchive& WriteInt8(std::int8_t) override { return Refuse(); }
+    IArchive& WriteUInt8(std::uint8_t) override { return Refuse(); }
+    IArchive& WriteBytes(const void*, std::size_t) override { return Refuse(); }
+    void ReadString(std::string& v) override { inner_.ReadString(v); }
+    void ReadBool(bool& v) override { inner_.ReadBool(v); }
+    void ReadDouble(double& v) override { inner_.ReadDouble(v); }
+    void ReadFloat(float& v) override { inner_.ReadFloat(v); }
+    void ReadInt64(std::int64_t& v) override { inner_.ReadInt64(v); }
+    void ReadUInt64(std::uint64_t& v) override { inner_.ReadUInt64(v); }
+    void ReadInt32(std::int32_t& v) override { inner_.ReadInt32(v); }
+    void ReadUInt32(std::uint32_t& v) override { inner_.ReadUInt32(v); }
+    void ReadInt16(std::int16_t& v) override { inner_.ReadInt16(v); }
+    void ReadUInt16(std::uint16_t& v) override { inner_.ReadUInt16(v); }
+    void ReadInt8(std::int8_t& v) override { inner_.ReadInt8(v); }
+    void ReadUInt8(std::uint8_t& v) override { inner_.ReadUInt8(v); }
+    void ReadBytes(void* data, std::size_t count) override { inner_.ReadBytes(data, count); }
+
+private:
+    IArchive& Refuse() { ReportError(7, "read only"); }
+
+    Kve::ByteVectorArchive inner_;
+};
+
+template <typename T> bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The fields a read sets, each by its bits, as far as a read that throws
+// got.
+void ExpectSameFields(const CPing& got, const CPing& expected)
+{
+    EXPECT_TRUE(SameBits(got.timeSeconds, expected.timeSeconds));
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_TRUE(SameBits(got.rawReference[k], expected.rawReference[k])) << k;
+        EXPECT_TRUE(SameBits(got.validatedReference[k], expected.validatedReference[k])) << k;
+        EXPECT_EQ(got.appliedShift[k], expected.appliedShift[k]) << k;
+    }
+    EXPECT_EQ(got.tideCm, expected.tideCm);
+    EXPECT_EQ(got.status, expected.status);
+    EXPECT_EQ(got.pingId, expected.pingId);
+    EXPECT_EQ(got.pingNumber, expected.pingNumber);
+    EXPECT_EQ(got.word1, expected.word1);
+    EXPECT_EQ(got.word2, expected.word2);
+    EXPECT_TRUE(SameBits(got.value1, expected.value1));
+    EXPECT_TRUE(SameBits(got.zOffset, expected.zOffset));
+    EXPECT_EQ(got.beamOrigins, expected.beamOrigins);
+    EXPECT_TRUE(got.footprintInfo == expected.footprintInfo);
+    EXPECT_EQ(got.tpuInput, expected.tpuInput);
+    ExpectSameBeams(got, expected);
+    EXPECT_EQ(got.beamIndex, expected.beamIndex);
+}
+
+} // namespace
+
+TEST(Ping, ReadInPlaceAsFieldByField)
+{
+    // Versions 7 and 6 with extreme values in every fixed field, read from a
+    // payload in memory and field by field through another archive, whole
+    // and cut at every length.
+    CPing p = Sample();
+    p.SetTimeSeconds(-0.0);
+    p.SetReferencePosition(1, std::numeric_limits<double>::quiet_NaN(), -1e300, 5e-324);
+    p.SetReferencePosition(2, std::numeric_limits<double>::infinity(), 0.1, -7.25);
+    p.appliedShift[0] = INT32_MIN;
+    p.appliedShift[1] = -1;
+    p.appliedShift[2] = INT32_MAX;
+    p.tideCm = -32768;
+    p.status = 0xFFFFFFFF;
+    p.pingId = 0xFFFFFFFE;
+    p.pingNumber = 0x80000000;
+    p.word1 = 65535;
+    p.word2 = 1;
+    p.value1 = -std::numeric_limits<float>::denorm_min();
+    p.zOffset = std::numeric_limits<float>::max();
+    p.tpuInput = {0xFFFFFFFF, 65535, 1, -32768, 32767, 40000, 7};
+    p.beamOrigins.push_back({-32768, 32767, -1, 1, 65535});
+    for (Beam& b : p.beams)
+        b.status = {0x5, 0x1000};
+    std::vector<char> v7;
+    Kve::SerializeToBytes(v7, p, 0);
+    const bool quality = std::any_of(p.beams.begin(), p.beams.end(), [](const Beam& b) { return b.quality; });
+    for (const std::vector<char>& bytes : {v7, AsVersionSix(v7, p.beams.size(), quality, true)})
+        for (std::size_t size = 1; size <= bytes.size(); ++size)
+        {
+            SCOPED_TRACE(testing::Message() << "version " << int(bytes[0]) << ", " << size << " of "
+                                            << bytes.size() << " bytes");
+            const std::vector<char> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+            CPing inPlace, fields;
+            bool inPlaceRead = true, fieldsRead = true;
+            try
+            {
+                Kve::DeserializeFromBytes(inPlace, part);
+            }
+            catch (const Kve::IArchiveException&)
+            {
+                inPlaceRead = false;
+            }
+            try
+            {
+                FieldByFieldArchive ar(part);
+                fields.serialize_from(ar);
+            }
+            catch (const Kve::IArchiveException&)
+            {
+                fieldsRead = false;
+            }
+            EXPECT_EQ(inPlaceRead, size == bytes.size());
+            EXPECT_EQ(fieldsRead, size == bytes.size());
+            ExpectSameFields(inPlace, fields);
         }
 }

@@ -6,9 +6,14 @@
 #include "pointdata/ywd2/Beam.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Kve::YWD2
 {
@@ -39,6 +44,45 @@ public:
             previous_ = id;
             out_[position] = {id, static_cast<std::uint16_t>(position)};
         }
+
+#if defined(__SSE2__)
+        // Put four beams at a time, 0-3, then 4-7 and so on, their ids in
+        // the low halves of the lanes (the high halves 0). The state of it is
+        // the caller's, a local that the stores of a decode cannot reach
+        // (they would make the compiler load and store it for every four);
+        // EndFours takes it back before any Put or Finish.
+        struct Fours
+        {
+            Entry* out;
+            // The lanes still ascending, the last four ids (before the first
+            // four: -1 in the last lane), the next four positions in the
+            // high halves.
+            __m128i order = _mm_set1_epi32(-1);
+            __m128i last = _mm_setr_epi32(0, 0, 0, -1);
+            __m128i at = _mm_setr_epi32(0, 1 << 16, 2 << 16, 3 << 16);
+            std::size_t count = 0;
+
+            void Put(__m128i ids)
+            {
+                static_assert(sizeof(Entry) == 4 && offsetof(Entry, first) == 0);
+                const __m128i before = _mm_or_si128(_mm_slli_si128(ids, 4), _mm_srli_si128(last, 12));
+                order = _mm_and_si128(order, _mm_cmpgt_epi32(ids, before));
+                last = ids;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count), _mm_or_si128(ids, at));
+                at = _mm_add_epi32(at, _mm_set1_epi32(4 << 16));
+                count += 4;
+            }
+        };
+
+        Fours BeginFours() const { return Fours{out_}; }
+
+        void EndFours(const Fours& fours)
+        {
+            ascending_ &= _mm_movemask_epi8(fours.order) == 0xFFFF;
+            if (fours.count != 0)
+                previous_ = _mm_extract_epi16(fours.last, 6);
+        }
+#endif
 
         void Finish() { index_.Finish(ascending_); }
 

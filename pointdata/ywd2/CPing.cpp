@@ -5,6 +5,7 @@
 #include "geometry/Rounding.h"
 #include "pointdata/ywd2/CYWDNodeData.h"
 #include "pointdata/ywd2/SharedFileInfo.h"
+#include "pointdata/ywd2/SpareList.h"
 #include "pointdata/ywd2/StatusPropagation.h"
 
 #include <algorithm>
@@ -76,6 +77,12 @@ void CPing::Reset()
 
 void CPing::LoadFromRaw(std::shared_ptr<RawPingMemory> memory, bool attachPings)
 {
+    // The decoders of the beam block, the beam origins and the raw
+    // footprints overwrite their lists whole: this ping's lists wait for
+    // them in the spares.
+    LetGoToSpare(beams);
+    LetGoToSpare(beamOrigins);
+    LetGoToSpare(rawFootprints.footprints);
     Reset();
     raw = std::move(memory);
     detached = attachPings ? 0 : 1;

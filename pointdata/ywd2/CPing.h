@@ -232,6 +232,7 @@ public:
 private:
     // beamsDone: the beams were indexed and given the ping's status as read.
     void FinishRead(std::uint8_t version, bool beamsDone = false);
+    bool ReadFixedPartInPlace(IArchive& ar, std::int32_t& originCount);
     // True when it indexed the beams and propagated the status as it read.
     bool ReadBeamBlock(IArchive& ar, bool withStatusEx);
     void ReadBeamBlockApart(IArchive& ar, std::int32_t m, bool withStatusEx);

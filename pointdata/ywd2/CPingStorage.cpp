@@ -19,8 +19,11 @@
 
 #include "pointdata/ywd2/CPing.h"
 
+#include "core/ByteVectorArchive.h"
 #include "core/CountedStrings.h"
 #include "core/IArchive.h"
+#include "core/LittleEndian.h"
+#include "pointdata/ywd2/BeamBlock.h"
 #include "pointdata/ywd2/ReadCounted.h"
 #include "pointdata/ywd2/StatusPropagation.h"
 
@@ -42,6 +45,17 @@ void WriteTpuInput(IArchive& ar, const TpuInput& t)
 
 void ReadTpuInput(IArchive& ar, TpuInput& t)
 {
+    if (const char* p = ConsumeWhole(InMemory(ar), 16))
+    {
+        t.soundVelocity = GetLE<std::uint32_t>(p, 0);
+        t.horizontalTpu = GetLE<std::uint16_t>(p, 4);
+        t.verticalTpu = GetLE<std::uint16_t>(p, 6);
+        t.roll = GetLE<std::int16_t>(p, 8);
+        t.pitch = GetLE<std::int16_t>(p, 10);
+        t.heading = GetLE<std::uint16_t>(p, 12);
+        t.extra = GetLE<std::uint16_t>(p, 14);
+        return;
+    }
     ar.ReadUInt32(t.soundVelocity);
     ar.ReadUInt16(t.horizontalTpu);
     ar.ReadUInt16(t.verticalTpu);
@@ -171,98 +185,11 @@ void CPing::WriteBeamBlock(IArchive& ar) const
         ar.WriteUInt16(static_cast<std::uint16_t>(std::trunc((b.intensity - lo) * scale + 0.5f)));
 }
 
-namespace
-{
-
-Beam ParseBeamEntry(const char* p, bool withStatusEx)
-{
-    Beam b;
-    b.beamId = GetLE<std::uint16_t>(p, 0);
-    b.offset[0] = GetLE<std::int16_t>(p, 2);
-    b.offset[1] = GetLE<std::int16_t>(p, 4);
-    b.offset[2] = GetLE<std::int16_t>(p, 6);
-    b.status.status = GetLE<std::uint32_t>(p, 8);
-    if (withStatusEx)
-        b.status.statusEx = GetLE<std::uint32_t>(p, 12);
-    return b;
-}
-
-// Where the beam block's bytes lie in a payload in memory, all of them
-// checked before any beam is stored.
-struct BeamBlockBytes
-{
-    std::size_t count = 0;
-    const char* entries = nullptr;
-    const char* quality = nullptr;   // null: no quality bytes
-    const char* intensity = nullptr; // null: no intensity words
-    float lo = 0;
-    float scale = 0;
-};
-
-// The intensities of a block in a pass of their own, which vectorises (the
-// beams' stride keeps the pass over them scalar).
-const float* DecodeIntensities(const BeamBlockBytes& block)
-{
-    thread_local std::vector<float> values;
-    values.resize(block.count);
-    if (block.scale == 0.0f)
-    {
-        std::fill(values.begin(), values.end(), block.lo);
-        return values.data();
-    }
-    const float inverse = 1.0f / block.scale;
-    float* out = values.data();
-    for (std::size_t i = 0; i < block.count; ++i)
-        out[i] = static_cast<float>(GetLE<std::uint16_t>(block.intensity, 2 * i)) * inverse +
-                 block.lo;
-    return out;
-}
-
-// Parse, status propagation and index in one pass over the beams, each beam
-// stored once.
-template <bool withStatusEx>
-void DecodeBeams(const BeamBlockBytes& block, const StatusPropagation& rule,
-                 std::vector<Beam>& beams, BeamIdIndex& index)
-{
-    constexpr std::size_t kEntrySize = withStatusEx ? 16 : 12;
-    const std::size_t n = block.count;
-    beams.clear();
-    beams.resize(n);
-    Beam* out = beams.data();
-    BeamIdIndex::Builder indexed(index, n);
-    const float* intensities = block.intensity ? DecodeIntensities(block) : nullptr;
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        // Every byte loaded before the first store (the record bytes may
-        // alias the list), and the beam stored field by field: a beam built
-        // whole on the stack is read back wider than it was written, which
-        // stalls the store forwarding on every beam.
-        const Beam parsed = ParseBeamEntry(block.entries + i * kEntrySize, withStatusEx);
-        StatusPair pair = parsed.status;
-        const std::uint8_t quality =
-            block.quality ? static_cast<std::uint8_t>(block.quality[i]) : std::uint8_t{0};
-        const float intensity = intensities ? intensities[i] : 0.0f;
-        rule.ApplyTo(pair);
-        Beam& b = out[i];
-        b.beamId = parsed.beamId;
-        b.offset[0] = parsed.offset[0];
-        b.offset[1] = parsed.offset[1];
-        b.offset[2] = parsed.offset[2];
-        b.status = pair;
-        b.quality = quality;
-        b.intensity = intensity;
-        indexed.Put(i, parsed.beamId);
-    }
-    indexed.Finish();
-}
-
-} // namespace
-
 bool CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
 {
     std::int32_t m = 0;
     ar.ReadInt32(m);
-    auto* direct = dynamic_cast<ByteVectorArchive*>(&ar);
+    auto* direct = InMemory(ar);
     if (!direct || m < 0 || detached)
     {
         ReadBeamBlockApart(ar, m, withStatusEx);
@@ -308,11 +235,7 @@ bool CPing::ReadBeamBlock(IArchive& ar, bool withStatusEx)
     }
     std::uint32_t pingStatus = status;
     ApplyValidBitRule(pingStatus);
-    const StatusPropagation rule(pingStatus);
-    if (withStatusEx)
-        DecodeBeams<true>(block, rule, beams, beamIndex);
-    else
-        DecodeBeams<false>(block, rule, beams, beamIndex);
+    DecodeBeamBlock(block, withStatusEx, StatusPropagation(pingStatus), beams, beamIndex);
     return true;
 }
 
@@ -406,6 +329,31 @@ void CPing::ReadLegacyFootprints(IArchive& ar, std::int32_t m)
     rawFootprints.footprints = std::move(readRaw);
 }
 
+// Versions 6 and 7 from the references to the count of beam origins, out
+// of a payload in memory that holds them all.
+bool CPing::ReadFixedPartInPlace(IArchive& ar, std::int32_t& originCount)
+{
+    const char* p = ConsumeWhole(InMemory(ar), 90);
+    if (!p)
+        return false;
+    for (int k = 0; k < 3; ++k)
+    {
+        rawReference[k] = GetLE<double>(p, 8 * k);
+        validatedReference[k] = GetLE<double>(p, 24 + 8 * k);
+        appliedShift[k] = GetLE<std::int32_t>(p, 48 + 4 * k);
+    }
+    tideCm = GetLE<std::int16_t>(p, 60);
+    status = GetLE<std::uint32_t>(p, 62);
+    pingId = GetLE<std::uint32_t>(p, 66);
+    pingNumber = GetLE<std::uint32_t>(p, 70);
+    word1 = GetLE<std::uint16_t>(p, 74);
+    word2 = GetLE<std::uint16_t>(p, 76);
+    value1 = GetLE<float>(p, 78);
+    zOffset = GetLE<float>(p, 82);
+    originCount = GetLE<std::int32_t>(p, 86);
+    return true;
+}
+
 void CPing::serialize_from(IArchive& ar)
 {
     std::uint8_t version = 0;
@@ -415,21 +363,24 @@ void CPing::serialize_from(IArchive& ar)
     ar.ReadDouble(timeSeconds);
     if (version >= 6)
     {
-        for (double& d : rawReference)
-            ar.ReadDouble(d);
-        for (double& d : validatedReference)
-            ar.ReadDouble(d);
-        ReadIntTriple(ar, appliedShift);
-        ar.ReadInt16(tideCm);
-        ar.ReadUInt32(status);
-        ar.ReadUInt32(pingId);
-        ar.ReadUInt32(pingNumber);
-        ar.ReadUInt16(word1);
-        ar.ReadUInt16(word2);
-        ar.ReadFloat(value1);
-        ar.ReadFloat(zOffset);
         std::int32_t n = 0;
-        ar.ReadInt32(n);
+        if (!ReadFixedPartInPlace(ar, n))
+        {
+            for (double& d : rawReference)
+                ar.ReadDouble(d);
+            for (double& d : validatedReference)
+                ar.ReadDouble(d);
+            ReadIntTriple(ar, appliedShift);
+            ar.ReadInt16(tideCm);
+            ar.ReadUInt32(status);
+            ar.ReadUInt32(pingId);
+            ar.ReadUInt32(pingNumber);
+            ar.ReadUInt16(word1);
+            ar.ReadUInt16(word2);
+            ar.ReadFloat(value1);
+            ar.ReadFloat(zOffset);
+            ar.ReadInt32(n);
+        }
         ReadStoredRecords(ar, n, 10, beamOrigins, ParseOrigin, "YWD PING");
         footprintInfo.serialize_from(ar);
         ReadTpuInput(ar, tpuInput);

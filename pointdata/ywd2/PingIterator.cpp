@@ -416,14 +416,13 @@ std::vector<char> PingIterator::TakeSparePayload()
     return b;
 }
 
-bool PingIterator::ReadRecord(RawPingMemory& ping, bool lend)
+bool PingIterator::ReadRecord(RawPingMemory& ping)
 {
     RawRecord r;
     r.fileIndex = static_cast<std::int32_t>(files.FileIndex());
     r.recordOffset = files.Offset();
     r.header = files.Header();
-    if (lend)
-        r.lent = files.LendPayload(r.lender);
+    r.lent = files.LendPayload(r.lender);
     if (r.lent)
     {
         r.lentSize = r.header.size;
@@ -439,7 +438,7 @@ bool PingIterator::ReadRecord(RawPingMemory& ping, bool lend)
     return true;
 }
 
-std::shared_ptr<RawPingMemory> PingIterator::Collect(bool lend)
+std::shared_ptr<RawPingMemory> PingIterator::Collect()
 {
     if (!fileInfo)
         fileInfo = MakeFileInfo(files.FileIndex());
@@ -487,7 +486,7 @@ std::shared_ptr<RawPingMemory> PingIterator::Collect(bool lend)
             break;
         const bool accept = wanted && (h.type == 19 || holds) &&
                             (systemFilter.empty() || systemFilter.count(systemKey) != 0);
-        if (!accept || !ReadRecord(*ping, lend))
+        if (!accept || !ReadRecord(*ping))
         {
             files.SkipPayload();
             Advance();
@@ -515,7 +514,7 @@ void PingIterator::ReportProgress()
         progress->Report(lastFraction, caption, message);
 }
 
-bool PingIterator::DeliverRaw(bool lend)
+bool PingIterator::DeliverRaw()
 {
     if (!started)
     {
@@ -525,7 +524,7 @@ bool PingIterator::DeliverRaw(bool lend)
     current.reset();
     if (atEnd)
         return false;
-    current = Collect(lend);
+    current = Collect();
     if (!current)
         return false;
     ReportProgress();
@@ -542,7 +541,7 @@ void PingIterator::LoadInto(CPing& out)
 
 bool PingIterator::Next(LazyPing& out)
 {
-    if (!DeliverRaw(true))
+    if (!DeliverRaw())
         return false;
     out.DropPing();
     out.DropView();

@@ -3,12 +3,12 @@
 // ping (validated ping, raw footprints, uncertainties, launch angles,
 // attribute values) follow each other in a file; they are gathered unread
 // into a RawPingMemory shared by every CPing or PingView made from it, and
-// decoded only when a caller asks. A lazy ping's records are lent in place
-// from the read buffer where the file's I/O can lend them (see
-// RawPingMemory.h for what holding one costs); the records of a ping
-// decoded by the iterator (Next, ReadNext into a CPing) are copies, so that
-// a kept CPing holds only its own bytes (lending them gained nothing
-// measurable against the decoding).
+// decoded only when a caller asks. The records are lent in place from the
+// read buffer where the file's I/O can lend them, for a lazy ping and for a
+// ping decoded by the iterator (Next, ReadNext into a CPing) alike: the copy
+// of every record cost a sixth of a full decode. A ping kept, or a copy of
+// one, holds the read buffer its records lie in (RawPingMemory.h tells what
+// that costs).
 
 #include "pointdata/genbin2/CFileIterator.h"
 #include "pointdata/genbin2/IRecordInfoProvider.h"
@@ -154,12 +154,12 @@ public:
 private:
     std::shared_ptr<SharedFileInfo> MakeFileInfo(std::uint32_t fileIndex);
     bool LoadNodeTables(SharedFileInfo& info, const std::string& path);
-    std::shared_ptr<RawPingMemory> Collect(bool lend);
-    bool ReadRecord(RawPingMemory& ping, bool lend);
+    std::shared_ptr<RawPingMemory> Collect();
+    bool ReadRecord(RawPingMemory& ping);
     std::shared_ptr<RawPingMemory> TakeRawPing();
     std::vector<char> TakeSparePayload();
     bool Advance();
-    bool DeliverRaw(bool lend = false);
+    bool DeliverRaw();
     void LoadInto(CPing& out);
     void ReportProgress();
     void KeysOfCurrent(std::int32_t& systemKey, std::int32_t& transducerKey,

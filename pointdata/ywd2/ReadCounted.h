@@ -6,12 +6,14 @@
 #include "core/IArchive.h"
 #include "core/LittleEndian.h"
 #include "core/ByteVectorArchive.h"
+#include "pointdata/ywd2/SpareList.h"
 
 #include <cstdlib>
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,15 +46,43 @@ void ReadCounted(IArchive& ar, std::int64_t n, std::vector<T>& out, ReadOne read
     out = std::move(items);
 }
 
+// The archive as one that reads a payload in memory, or null. The class is
+// final, so its type alone tells: a dynamic_cast walks the class hierarchy
+// at a cost that showed in reading each ping.
+inline ByteVectorArchive* InMemory(IArchive& ar)
+{
+    static_assert(std::is_final_v<ByteVectorArchive>);
+    return typeid(ar) == typeid(ByteVectorArchive) ? static_cast<ByteVectorArchive*>(&ar)
+                                                   : nullptr;
+}
+
 // The next n bytes of the archive: in place where the archive reads a
 // payload in memory, else copied into the scratch buffer.
 inline const char* ReadBlock(IArchive& ar, std::size_t n, std::vector<char>& scratch)
 {
-    if (auto* direct = dynamic_cast<ByteVectorArchive*>(&ar))
+    if (auto* direct = InMemory(ar))
         return direct->Consume(n);
     scratch.resize(n);
     ar.ReadBytes(scratch.data(), n);
     return scratch.data();
+}
+
+// The next n bytes in place when `direct` (the archive, if it reads a
+// payload in memory) holds them all; else null with nothing consumed, for
+// the caller to read them one by one as a damaged record has always been
+// read (each field up to the damage taken).
+inline const char* ConsumeWhole(ByteVectorArchive* direct, std::size_t n)
+{
+    if (!direct)
+        return nullptr;
+    try
+    {
+        return direct->Consume(n);
+    }
+    catch (const IArchiveException&)
+    {
+        return nullptr;
+    }
 }
 
 // A list of fixed-size records whose count comes from the file, read in
@@ -72,7 +102,7 @@ void ReadFixedRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std:
     {
         // A payload in memory shows at once whether it holds the records,
         // which are then parsed in one pass.
-        if (auto* direct = dynamic_cast<ByteVectorArchive*>(&ar))
+        if (auto* direct = InMemory(ar))
         {
             const char* p = direct->Consume(static_cast<std::size_t>(n) * recordSize);
             out.clear();
@@ -125,7 +155,7 @@ void ReadStoredRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std
                        Parse parse, const char* tag)
 {
     static_assert(std::is_trivially_copyable_v<T>);
-    auto* direct = dynamic_cast<ByteVectorArchive*>(&ar);
+    auto* direct = InMemory(ar);
     if (std::endian::native != std::endian::little || sizeof(T) != recordSize || !direct || n < 0)
     {
         ReadFixedRecords(ar, n, recordSize, out, parse, tag);
@@ -135,7 +165,9 @@ void ReadStoredRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std
     {
         const std::size_t bytes = static_cast<std::size_t>(n) * recordSize;
         const char* p = direct->Consume(bytes);
-        out.clear();
+        // Every element is overwritten: none is constructed first that the
+        // list or the spare holds already.
+        TakeSpare(out);
         out.resize(static_cast<std::size_t>(n));
         if (bytes != 0)
             std::memcpy(out.data(), p, bytes);
