@@ -455,7 +455,21 @@ void CKVETime::ToDateTimeMs(int& year, int& month, int& day, int& weekday, int& 
     year = month = day = weekday = hour = minute = seconds = milliseconds = 0;
     if (!IsValid())
         return;
-    const double r = std::trunc(std::floor(m_seconds * 1000.0 + 0.5)) * 0.001;
+    const double rounded = std::floor(m_seconds * 1000.0 + 0.5);
+    if (rounded >= 0.0 && rounded < SecondsPerDay * 1000.0) {
+        // Within the day, integer arithmetic on the milliseconds gives the
+        // fields the division chain below gives, for every millisecond (a
+        // test goes through all of them), at a fraction of its cost.
+        const auto ms = static_cast<std::int32_t>(rounded);
+        MjdToDate(m_day, year, month, day);
+        weekday = Weekday(m_day);
+        hour = ms / 3600000;
+        minute = ms / 60000 % 60;
+        seconds = ms / 1000 % 60;
+        milliseconds = ms % 1000;
+        return;
+    }
+    const double r = std::trunc(rounded) * 0.001;
     if (r >= SecondsPerDay) {
         // The day after the last one wraps as the date arithmetic does.
         MjdToDate(static_cast<std::int32_t>(static_cast<std::uint32_t>(m_day) + 1u), year, month, day);

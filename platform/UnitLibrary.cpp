@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -60,7 +61,9 @@ struct State {
   int constant = kMeters;
   std::string name = "Meters";
   std::string abbr = "m";
-  double metersPerUnit = 1.0;
+  // Also written under the mutex, but read without it: conversions ask for
+  // it once per value, and a lone double needs no lock to be read whole.
+  std::atomic<double> metersPerUnit{1.0};
   int angCode = 1;
 };
 
@@ -70,9 +73,7 @@ State& TheState() {
 }
 
 double Factor() {
-  State& s = TheState();
-  std::lock_guard lock(s.mutex);
-  return s.metersPerUnit;
+  return TheState().metersPerUnit.load(std::memory_order_acquire);
 }
 
 void MakeCurrent(int constant, std::string name, std::string abbr, double f) {
@@ -81,7 +82,7 @@ void MakeCurrent(int constant, std::string name, std::string abbr, double f) {
   s.constant = constant;
   s.name = std::move(name);
   s.abbr = std::move(abbr);
-  s.metersPerUnit = f;
+  s.metersPerUnit.store(f, std::memory_order_release);
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ void CProjectSettings::CopyValues(const CProjectSettings& source)
     m_surveyType = source.m_surveyType;
     m_description = source.m_description;
     m_jobNumber = source.m_jobNumber;
+    NoteJobNumberChange();
 }
 
 void CProjectSettings::Reset()
@@ -135,6 +136,7 @@ void CProjectSettings::Reset()
     m_carriedText.clear();
     m_userName.clear();
     m_jobNumber.clear();
+    NoteJobNumberChange();
     m_projectBlock.fill(0);
     for (auto& text : m_texts)
         text.fill('\0');
@@ -349,8 +351,11 @@ void CProjectSettings::SerializeFile(CArchive& ar, bool force)
         for (auto& word : m_projectBlock)
             ar >> word;
     m_jobNumber.clear();
-    if (version >= 11)
+    NoteJobNumberChange();
+    if (version >= 11) {
         ar.ReadString(m_jobNumber);
+        NoteJobNumberChange();
+    }
     CheckRanges(ar);
 }
 
@@ -435,8 +440,10 @@ bool CProjectSettings::ReadProjectMetadata(const std::string& path)
         CopyIntoFixed(m_description, *v);
     if (auto v = metadata->GetCrsWkt())
         m_crsWkt = *v;
-    if (auto v = metadata->GetJobNumber())
+    if (auto v = metadata->GetJobNumber()) {
         m_jobNumber = *v;
+        NoteJobNumberChange();
+    }
     return true;
 }
 

@@ -101,6 +101,11 @@ public:
     /// The user name with the flag telling whether it may be shown.
     std::string GetUserNameText(bool& isSet) const;
     std::string GetJobNumberText() const { return GetJobNumber(); }
+    /// Grows whenever any settings object's job number may have changed
+    /// (counted across objects, so one made where another was freed never
+    /// looks unchanged): a reader asking once per record keeps its copy
+    /// while this stays the same.
+    static std::uint64_t JobNumberChanges() { return s_jobNumberChanges.load(std::memory_order_acquire); }
     /// Distance kind (option 6): 0 ellipsoidal, 1 grid distances.
     std::int32_t GetDistanceKind() const { return GetOption(6); }
     /// Bearing kind (option 7): 0 true, 1 grid bearings.
@@ -167,6 +172,8 @@ private:
     }
 
     void CopyValues(const CProjectSettings& source);
+    /// Called after every write of the job number.
+    static void NoteJobNumberChange() { s_jobNumberChanges.fetch_add(1, std::memory_order_release); }
     void SetRangeDefaults();
     void ReadSettingsFileName();
     void ReadBody(CArchive& archive);
@@ -200,6 +207,7 @@ private:
     std::string m_crsWkt;
     std::array<std::uint32_t, 4> m_projectBlock{};
     std::string m_jobNumber;
+    static inline std::atomic<std::uint64_t> s_jobNumberChanges{0};
     std::int32_t m_fileVersionState = FileCurrent;
     std::unique_ptr<CProjectSettingsWatcher> m_watcher;
 };

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 TEST(KveTimeCalendar, PublishedDayNumbers)
@@ -135,6 +136,94 @@ TEST(KveTimeConversions, RoundedMillisecondsCarryIntoTheNextDay)
     int us;
     CKVETime::FromTimeRecord({0, 0, 86399.9999996}).ToTimeOfDayUs(h, mi, s, us);
     EXPECT_EQ((std::vector<int>{h, mi, s, us}), (std::vector<int>{23, 59, 59, 999999}));
+}
+
+namespace {
+// ToDateTimeMs as it was before its integer path, kept to prove that path
+// gives the same fields.
+std::int32_t ReferenceClamp(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<std::int32_t>(v);
+}
+
+std::vector<int> ReferenceDateTimeMs(const CKVETime& t)
+{
+    int year = 0, month = 0, day = 0, weekday = 0, hour = 0, minute = 0, seconds = 0, ms = 0;
+    const auto weekdayOf = [](std::int64_t mjd) { return static_cast<int>(((mjd + 3) % 7 + 7) % 7); };
+    const auto truncToInt = [](double v) {
+        return v > -2147483649.0 && v < 2147483648.0 ? static_cast<int>(v) : ReferenceClamp(std::trunc(v));
+    };
+    if (t.IsValid()) {
+        const double r = std::trunc(std::floor(t.Seconds() * 1000.0 + 0.5)) * 0.001;
+        if (r >= CKVETime::SecondsPerDay) {
+            CKVETime::MjdToDate(static_cast<std::int32_t>(static_cast<std::uint32_t>(t.Day()) + 1u), year, month, day);
+            weekday = weekdayOf(std::int64_t{t.Day()} + 1);
+        } else {
+            CKVETime::MjdToDate(t.Day(), year, month, day);
+            weekday = weekdayOf(t.Day());
+            hour = truncToInt(r / 3600.0);
+            minute = truncToInt((r - 3600.0 * hour) / 60.0);
+            const double g = r - 3600.0 * hour - 60.0 * minute;
+            seconds = ReferenceClamp(std::floor(g));
+            ms = truncToInt((g - std::floor(g)) * 1000.0 + 0.5);
+        }
+    }
+    return {year, month, day, weekday, hour, minute, seconds, ms};
+}
+
+std::vector<int> DateTimeMs(const CKVETime& t)
+{
+    int y, m, d, wd, h, mi, s, ms;
+    t.ToDateTimeMs(y, m, d, wd, h, mi, s, ms);
+    return {y, m, d, wd, h, mi, s, ms};
+}
+} // namespace
+
+TEST(KveTimeConversions, DateTimeMsEqualsTheDivisionChainAtEveryMillisecondOfTheDay)
+{
+    int y, m, d, wd, h, mi, s, ms;
+    long mismatches = 0;
+    for (std::int32_t k = 0; k < 86400000; ++k) {
+        const CKVETime t = CKVETime::FromTimeRecord({51544, 0, k / 1000.0});
+        t.ToDateTimeMs(y, m, d, wd, h, mi, s, ms);
+        // Every millisecond is reached once, so each is compared.
+        if (h != k / 3600000 || mi != k / 60000 % 60 || s != k / 1000 % 60 || ms != k % 1000
+            || std::vector<int>{y, m, d, wd, h, mi, s, ms} != ReferenceDateTimeMs(t))
+            if (++mismatches < 10)
+                ADD_FAILURE() << "millisecond " << k;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(KveTimeConversions, DateTimeMsEqualsTheDivisionChainAtEdgeTimes)
+{
+    const std::int32_t days[] = {0, 1, 40587, 51544, 51603, 60369, 88127, -94493, -1,
+                                 2147483647, -2147483647 - 1};
+    std::vector<double> seconds = {-0.9999999, -0.5, -0.0005, -0.0004999, -0.0, 0.0, 0.0004999, 0.0005,
+                                   0.0015, 0.9994999, 0.9995, 59.9995, 3599.9995, 43199.9994999,
+                                   86399.9994999, 86399.9995, 86399.9996, 86399.99999999999,
+                                   86400.0, 86400.0004, 86400.5, 172799.9996, 1e9, 1e300,
+                                   std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                                   std::numeric_limits<double>::denorm_min()};
+    // Each hour, minute and half-millisecond edge of the day with its neighbours.
+    for (double edge : {3600.0, 7200.0, 36000.0, 82800.0, 60.0, 1.0, 0.0005, 12345.6785, 86399.9985})
+        for (int step = -2; step <= 2; ++step) {
+            double v = edge;
+            for (int i = 0; i < std::abs(step); ++i)
+                v = std::nextafter(v, step < 0 ? -1e308 : 1e308);
+            seconds.push_back(v);
+        }
+    for (std::int32_t day : days)
+        for (double sec : seconds) {
+            const CKVETime t = CKVETime::FromTimeRecord({day, 0, sec});
+            EXPECT_EQ(DateTimeMs(t), ReferenceDateTimeMs(t)) << "day " << day << " seconds " << sec;
+        }
 }
 
 TEST(KveTimeConversions, YearFractionsAndDayOfYear)

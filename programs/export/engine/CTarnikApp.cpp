@@ -374,13 +374,21 @@ std::string CTarnikApp::ProjectFolder(std::uint32_t kind) {
   return m_project->GetFolder(kind);
 }
 
-std::string CTarnikApp::JobNumber() {
+const std::string& CTarnikApp::JobNumber() {
   const LayoutProject* project = headers.empty() ? m_project.get() : &headers.front()->Project();
   if (!project) {
     m_project = std::make_unique<LayoutProject>();
     project = m_project.get();
   }
-  return project->Settings() ? project->Settings()->GetJobNumberText() : std::string();
+  const CProjectSettings* settings = project->Settings();
+  // Read before the copy: a change while copying makes the next call copy again.
+  const std::uint64_t count = CProjectSettings::JobNumberChanges();
+  if (settings != m_jobNumberOf || count != m_jobNumberCount || !settings) {
+    m_jobNumber = settings ? settings->GetJobNumberText() : std::string();
+    m_jobNumberOf = settings;
+    m_jobNumberCount = count;
+  }
+  return m_jobNumber;
 }
 
 // The results file lies in the project's results folder; a database kept

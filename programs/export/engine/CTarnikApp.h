@@ -157,7 +157,9 @@ class CTarnikApp {
   CProjectSettings* ProjectSettings();
   // A folder of the layouts' project (kinds of the project settings).
   std::string ProjectFolder(std::uint32_t kind);
-  std::string JobNumber();
+  // The job number of the layouts' project, copied again only when it may
+  // have changed (a reload during the export changes it).
+  const std::string& JobNumber();
   // True when the user asked to repeat the export.
   bool ExportAll(bool showWizard);
   // The end of an interactive run; true when the user asked to repeat.
@@ -213,7 +215,10 @@ class CTarnikApp {
   CResNodeList m_resultNodes;
   std::string m_projectName;
   std::string m_lastOutputPath;
-  std::string m_previousOutputPath, m_jobNumber;  // scratch of BuildOutputFileName
+  std::string m_previousOutputPath;  // scratch of BuildOutputFileName
+  std::string m_jobNumber;  // JobNumber()'s copy, of m_jobNumberOf at its count
+  const CProjectSettings* m_jobNumberOf = nullptr;
+  std::uint64_t m_jobNumberCount = 0;
   std::vector<std::string> m_reports;
   std::vector<std::string> m_written;
   std::vector<std::string> m_refusedOutputs;  // reported once each

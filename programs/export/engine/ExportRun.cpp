@@ -176,9 +176,8 @@ const std::string& CTarnikApp::BuildOutputFileName(CRynexExport& object, const C
   // (mostly cached) name itself.
   m_previousOutputPath = out.outputPath;
   const std::string& previous = m_previousOutputPath;
-  m_jobNumber = JobNumber();
   const OutputNameInputs inputs{m_projectName, databasePath, m_mainLineName, object.layout.header.filePath,
-                                source, m_jobNumber, sequence, counter};
+                                source, JobNumber(), sequence, counter};
   const std::string* path = &object.outputName.Build(out, nameTime, inputs);
   // A static file deleted during the export starts anew, named by this
   // trigger; the file being written aside counts as present (and one being
