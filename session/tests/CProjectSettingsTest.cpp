@@ -19,6 +19,7 @@ struct FileValues
     std::int32_t option5 = 3;
     std::int32_t option9 = 7;
     std::string spare = "spare";
+    std::string job = "JOB-9";
 };
 
 // A settings file laid out field by field from the file's byte table.
@@ -39,7 +40,7 @@ std::vector<unsigned char> SettingsFile(const FileValues& v)
     if (v.version >= 10)
         b.U32(1).U32(2).U32(3).U32(4);
     if (v.version >= 11)
-        b.Counted("JOB-9");
+        b.Counted(v.job);
     return b.bytes;
 }
 
@@ -235,6 +236,46 @@ TEST(CProjectSettings, MissingMetadataIsCreatedInMode0AndReadBack)
     ASSERT_EQ(settings.Reload(project.file.c_str()), 1);
     EXPECT_EQ(settings.GetUserName(), "from metadata");
     EXPECT_EQ(settings.GetDescription(), std::string(2047, 'd')) << "cut to the field, never overflowing it";
+}
+
+// A reader asking once per record keeps its copy of the job number while
+// the change count stays the same; every way the number changes must move
+// the count, or such a reader goes on with a stale number.
+TEST(CProjectSettings, EveryJobNumberChangeMovesTheChangeCount)
+{
+    CProjectSettings settings(0, 0);
+    std::uint64_t count = CProjectSettings::JobNumberChanges();
+    std::string held = settings.GetJobNumber();
+    const auto readerSees = [&] {
+        const std::uint64_t now = CProjectSettings::JobNumberChanges();
+        if (now != count)
+            count = now, held = settings.GetJobNumber();
+        return held;
+    };
+    FileValues second;
+    second.job = "JOB-10";
+    FileValues older;
+    older.version = 8;
+    Project first(SettingsFile({})), other(SettingsFile(second), "Other"), old(SettingsFile(older), "Old");
+    auto cut = SettingsFile(second);
+    cut.resize(cut.size() - 2);
+    Project damaged(cut, "Damaged");
+
+    ASSERT_EQ(settings.Reload(first.file.c_str()), 1);
+    EXPECT_EQ(readerSees(), "JOB-9");
+    ASSERT_EQ(settings.Reload(other.file.c_str()), 1);
+    EXPECT_EQ(readerSees(), "JOB-10");
+    ASSERT_EQ(settings.Reload(old.file.c_str()), 1);
+    EXPECT_EQ(readerSees(), "") << "a file before version 11 has no job number";
+    EXPECT_EQ(settings.Reload(damaged.file.c_str()), 0);
+    EXPECT_EQ(readerSees(), settings.GetJobNumber()) << "a refused file";
+    ProjectMetadata::Open(first.folder / "kve.project")->SetJobNumber("from metadata");
+    ASSERT_EQ(settings.Reload(first.file.c_str()), 1);
+    EXPECT_EQ(readerSees(), "from metadata");
+    CProjectSettings source(0, 1);
+    ASSERT_EQ(source.Reload(other.file.c_str()), 1);
+    settings = source;
+    EXPECT_EQ(readerSees(), "JOB-10");
 }
 
 TEST(CProjectSettings, CopiesTakeValuesNotTheFile)
