@@ -5,6 +5,7 @@
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -152,7 +153,7 @@ std::int32_t ReferenceClamp(double v)
     return static_cast<std::int32_t>(v);
 }
 
-std::vector<int> ReferenceDateTimeMs(const CKVETime& t)
+std::array<int, 8> ReferenceDateTimeMs(const CKVETime& t)
 {
     int year = 0, month = 0, day = 0, weekday = 0, hour = 0, minute = 0, seconds = 0, ms = 0;
     const auto weekdayOf = [](std::int64_t mjd) { return static_cast<int>(((mjd + 3) % 7 + 7) % 7); };
@@ -177,24 +178,33 @@ std::vector<int> ReferenceDateTimeMs(const CKVETime& t)
     return {year, month, day, weekday, hour, minute, seconds, ms};
 }
 
-std::vector<int> DateTimeMs(const CKVETime& t)
+std::array<int, 8> DateTimeMs(const CKVETime& t)
 {
-    int y, m, d, wd, h, mi, s, ms;
-    t.ToDateTimeMs(y, m, d, wd, h, mi, s, ms);
-    return {y, m, d, wd, h, mi, s, ms};
+    std::array<int, 8> f;
+    t.ToDateTimeMs(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]);
+    return f;
 }
 } // namespace
 
 TEST(KveTimeConversions, DateTimeMsEqualsTheDivisionChainAtEveryMillisecondOfTheDay)
 {
-    int y, m, d, wd, h, mi, s, ms;
+    // The date fields do not depend on the time of day (the edge test below
+    // compares them); here both routines' time fields must equal the
+    // millisecond's, each millisecond reached once.
     long mismatches = 0;
+    int y, m, d, wd, h, mi, s, ms;
     for (std::int32_t k = 0; k < 86400000; ++k) {
-        const CKVETime t = CKVETime::FromTimeRecord({51544, 0, k / 1000.0});
-        t.ToDateTimeMs(y, m, d, wd, h, mi, s, ms);
-        // Every millisecond is reached once, so each is compared.
-        if (h != k / 3600000 || mi != k / 60000 % 60 || s != k / 1000 % 60 || ms != k % 1000
-            || std::vector<int>{y, m, d, wd, h, mi, s, ms} != ReferenceDateTimeMs(t))
+        const double seconds = k / 1000.0;
+        CKVETime::FromTimeRecord({51544, 0, seconds}).ToDateTimeMs(y, m, d, wd, h, mi, s, ms);
+        const double r = std::trunc(std::floor(seconds * 1000.0 + 0.5)) * 0.001;
+        const int hour = static_cast<int>(r / 3600.0);
+        const int minute = static_cast<int>((r - 3600.0 * hour) / 60.0);
+        const double g = r - 3600.0 * hour - 60.0 * minute;
+        const int whole = static_cast<int>(std::floor(g));
+        const int millis = static_cast<int>((g - std::floor(g)) * 1000.0 + 0.5);
+        const int fields[4] = {k / 3600000, k / 60000 % 60, k / 1000 % 60, k % 1000};
+        if (h != fields[0] || mi != fields[1] || s != fields[2] || ms != fields[3] || hour != fields[0]
+            || minute != fields[1] || whole != fields[2] || millis != fields[3])
             if (++mismatches < 10)
                 ADD_FAILURE() << "millisecond " << k;
     }
