@@ -243,6 +243,12 @@ TEST(CProjectSettings, MissingMetadataIsCreatedInMode0AndReadBack)
 // the count, or such a reader goes on with a stale number.
 TEST(CProjectSettings, EveryJobNumberChangeMovesTheChangeCount)
 {
+    // Made first: making or loading any settings object moves the count.
+    FileValues copied;
+    copied.job = "copied";
+    Project copiedProject(SettingsFile(copied), "Copied");
+    CProjectSettings source(0, 1);
+    ASSERT_EQ(source.Reload(copiedProject.file.c_str()), 1);
     CProjectSettings settings(0, 0);
     std::uint64_t count = CProjectSettings::JobNumberChanges();
     std::string held = settings.GetJobNumber();
@@ -272,10 +278,8 @@ TEST(CProjectSettings, EveryJobNumberChangeMovesTheChangeCount)
     ProjectMetadata::Open(first.folder / "kve.project")->SetJobNumber("from metadata");
     ASSERT_EQ(settings.Reload(first.file.c_str()), 1);
     EXPECT_EQ(readerSees(), "from metadata");
-    CProjectSettings source(0, 1);
-    ASSERT_EQ(source.Reload(other.file.c_str()), 1);
     settings = source;
-    EXPECT_EQ(readerSees(), "JOB-10");
+    EXPECT_EQ(readerSees(), "copied");
 }
 
 TEST(CProjectSettings, CopiesTakeValuesNotTheFile)
