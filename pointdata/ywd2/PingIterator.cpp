@@ -488,8 +488,7 @@ std::shared_ptr<RawPingMemory> PingIterator::Collect()
                             (systemFilter.empty() || systemFilter.count(systemKey) != 0);
         if (!accept || !ReadRecord(*ping))
         {
-            files.SkipPayload();
-            Advance();
+            atEnd = !files.SkipToNext();
             continue;
         }
         ping->systemKey = systemKey;
