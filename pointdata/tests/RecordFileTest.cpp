@@ -502,10 +502,7 @@ struct Step
     bool operator==(const Step& o) const
     {
         return file == o.file && offset == o.offset && delivered == o.delivered &&
-               header.slot == o.header.slot && header.size == o.header.size &&
-               header.type == o.header.type && header.version == o.header.version &&
-               header.next == o.header.next && header.previous == o.header.previous &&
-               payload == o.payload;
+               header == o.header && payload == o.payload;
     }
 };
 
