@@ -90,6 +90,28 @@ bool CFileIteratorAll::Next()
     return false;
 }
 
+bool CFileIteratorAll::SkipToNext()
+{
+    File* f = CurrentFile();
+    std::uint32_t at = 0;
+    const int step = f ? f->SkipThenReadRecordHeader(header_.size, &header_, at) : -1;
+    if (step < 0)
+    {
+        SkipPayload();
+        return Next();
+    }
+    buffer_.clear();
+    offset_ = at;
+    if (step == 1)
+    {
+        ++delivered_;
+        return true;
+    }
+    // No record there: the files after this one, as Next goes on.
+    ++fileIndex_;
+    return Next();
+}
+
 std::int32_t CFileIteratorAll::Count()
 {
     std::int64_t sum = 0;

@@ -65,6 +65,9 @@ public:
     explicit CFileIteratorAll(FileList* files);
     bool Reset() override;
     bool Next() override;
+    // SkipPayload, then Next: in one step while the file's I/O holds the
+    // next header in memory (a walk skips most records of some kinds).
+    virtual bool SkipToNext();
     std::int32_t Count() override;
 };
 
@@ -76,6 +79,12 @@ public:
                                  std::map<std::uint32_t, std::vector<std::uint32_t>> requests);
     bool Reset() override;
     bool Next() override;
+    // The requested records do not follow each other in the file.
+    bool SkipToNext() override
+    {
+        SkipPayload();
+        return Next();
+    }
 
 private:
     std::map<std::uint32_t, std::vector<std::uint32_t>> requests_;

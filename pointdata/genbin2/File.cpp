@@ -493,6 +493,29 @@ bool File::ReadRecordHeader(RecordHeader* out)
     return true;
 }
 
+int File::SkipThenReadRecordHeader(std::uint32_t skip, RecordHeader* out, std::uint32_t& at)
+{
+    if (!IsOpen() || !out || header_.layoutVersion == 1)
+        return -1;
+    atEnd_ = false;
+    const char* p = nullptr;
+    try
+    {
+        p = io_->SkipThenReadInPlace(skip, RecordHeader::kSize, at);
+    }
+    catch (const std::exception&)
+    {
+        return -1;
+    }
+    if (!p)
+        return -1;
+    const RecordHeader h = RecordHeader::FromBytes(reinterpret_cast<const unsigned char*>(p));
+    if (h.slot > index_.MaxSlot())
+        return 0;
+    *out = h;
+    return 1;
+}
+
 bool File::ReadLayout1Header(RecordHeader* out)
 {
     std::array<unsigned char, kLayout1RecordHeaderSize> b;

@@ -69,6 +69,11 @@ public:
 
     // Raw access; the I/O position is the cursor.
     bool ReadRecordHeader(RecordHeader* out);
+    // SeekRelative(skip), Position and ReadRecordHeader in one step where the
+    // I/O holds the header in memory: 1 with the header read (its offset in
+    // `at`), 0 where ReadRecordHeader would fail there, -1 with nothing
+    // done where the step must be taken the long way.
+    int SkipThenReadRecordHeader(std::uint32_t skip, RecordHeader* out, std::uint32_t& at);
     bool WriteRecordHeader(const RecordHeader& header);
     bool ReadBytes(void* data, std::uint32_t n);
     bool WriteBytes(const void* data, std::uint32_t n);

@@ -210,6 +210,20 @@ const char* FileIO_fStream::ReadInPlace(std::uint32_t n)
     return p;
 }
 
+const char* FileIO_fStream::SkipThenReadInPlace(std::uint32_t skip, std::uint32_t n,
+                                                std::uint32_t& at)
+{
+    if (fd_ < 0 || atEof_)
+        return nullptr;
+    const std::uint64_t from = pos_ + skip;
+    const char* p = window_->At(from, n);
+    if (!p)
+        return nullptr;
+    at = static_cast<std::uint32_t>(from);
+    pos_ = from + n;
+    return p;
+}
+
 char* FileIO_fStream::LendInPlace(std::uint32_t n, std::shared_ptr<char>& owner)
 {
     if (fd_ < 0 || atEof_)

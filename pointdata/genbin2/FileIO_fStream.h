@@ -30,6 +30,8 @@ public:
     std::uint32_t Read(void* data, std::uint32_t n) override;
     const char* ReadInPlace(std::uint32_t n) override;
     char* LendInPlace(std::uint32_t n, std::shared_ptr<char>& owner) override;
+    const char* SkipThenReadInPlace(std::uint32_t skip, std::uint32_t n,
+                                    std::uint32_t& at) override;
     void Flush() override;
 
 private:

@@ -58,11 +58,9 @@ void FileList::SetFiles(const std::vector<File*>& files)
         EvictLeastRecent(1);
 }
 
-File* FileList::Access(std::int32_t index)
+File* FileList::Tracked(std::int32_t index)
 {
     File* file = files_.at(static_cast<std::size_t>(index));
-    if (openOrder_.empty())
-        return file;
     auto it = std::find(openOrder_.begin(), openOrder_.end(), index);
     if (it == openOrder_.begin())
         return file;

@@ -27,8 +27,12 @@ public:
 
     void Add(File* file);
     void SetFiles(const std::vector<File*>& files);
-    // index must be below Count().
-    File* Access(std::int32_t index);
+    // index must be below Count(). Inline while the list does not track
+    // open files: the iterators ask for every record.
+    File* Access(std::int32_t index)
+    {
+        return openOrder_.empty() ? files_.at(static_cast<std::size_t>(index)) : Tracked(index);
+    }
     void Register(std::int32_t index, bool reopen);
     void EvictLeastRecent(std::int32_t n);
     void Clear(bool deleteFiles);
@@ -38,6 +42,7 @@ public:
     const std::deque<std::int32_t>& OpenOrder() const { return openOrder_; }
 
 private:
+    File* Tracked(std::int32_t index);
     void MakeRoomForOne();
     void ReopenWithRetry(File* file);
 

@@ -38,6 +38,15 @@ public:
     // alive and untouched by this I/O while it is held, and the caller may
     // write into them (the file is not changed).
     virtual char* LendInPlace(std::uint32_t, std::shared_ptr<char>&) { return nullptr; }
+    // Seek(skip, 1), Tell and ReadInPlace(n) in one call, for a walk that
+    // skips a record and reads the next one's header: the n bytes `skip`
+    // bytes on and their position in `at`, consumed; null, with nothing
+    // skipped nor consumed, where the bytes do not lie in memory already.
+    virtual const char* SkipThenReadInPlace(std::uint32_t /*skip*/, std::uint32_t /*n*/,
+                                            std::uint32_t& /*at*/)
+    {
+        return nullptr;
+    }
     virtual void Flush() = 0;
 };
 

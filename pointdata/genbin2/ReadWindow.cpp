@@ -57,11 +57,6 @@ void ReadWindow::TakeFreeBuffer()
     buffer_ = NewBuffer();
 }
 
-bool ReadWindow::Holds(std::uint64_t pos, std::size_t n) const
-{
-    return pos >= start_ && pos >= servedFrom_ && pos + n <= start_ + length_;
-}
-
 // A record that runs past the end of the buffer: its bytes there move to the
 // new buffer, and only the rest is read, from the page-aligned offset the
 // buffer ended at (reading it all again from the record's page on would
@@ -115,9 +110,11 @@ std::size_t ReadWindow::Read(std::uint64_t pos, void* out, std::size_t n)
     return done;
 }
 
-const char* ReadWindow::At(std::uint64_t pos, std::size_t n)
+// At where the buffer does not hold the bytes: filled from their page on,
+// when they fit in a buffer.
+const char* ReadWindow::FilledAt(std::uint64_t pos, std::size_t n)
 {
-    if (!Holds(pos, n) && (pos % kPage + n > kSize || !Fill(pos) || pos + n > start_ + length_))
+    if (pos % kPage + n > kSize || !Fill(pos) || pos + n > start_ + length_)
         return nullptr;
     return buffer_.get() + (pos - start_);
 }

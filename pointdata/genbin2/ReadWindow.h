@@ -29,7 +29,11 @@ public:
     std::size_t Read(std::uint64_t pos, void* out, std::size_t n);
     // The n bytes at pos inside the buffer (filled if need be), or null when
     // they do not fit in it or the file ends before them.
-    const char* At(std::uint64_t pos, std::size_t n);
+    // Inline where the buffer holds them: it is asked for every record.
+    const char* At(std::uint64_t pos, std::size_t n)
+    {
+        return Holds(pos, n) ? buffer_.get() + (pos - start_) : FilledAt(pos, n);
+    }
     // As At, the bytes then lent: `owner` shares the buffer that holds them
     // and keeps it alive and unchanged by the window for as long as it is
     // held; the borrower may write into the n bytes.
@@ -37,7 +41,11 @@ public:
 
 private:
     bool Fill(std::uint64_t pos);
-    bool Holds(std::uint64_t pos, std::size_t n) const;
+    const char* FilledAt(std::uint64_t pos, std::size_t n);
+    bool Holds(std::uint64_t pos, std::size_t n) const
+    {
+        return pos >= start_ && pos >= servedFrom_ && pos + n <= start_ + length_;
+    }
     void TakeFreeBuffer();
 
     std::shared_ptr<char> buffer_;

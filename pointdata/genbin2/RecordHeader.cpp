@@ -19,18 +19,4 @@ std::array<unsigned char, RecordHeader::kSize> RecordHeader::ToBytes() const
     return b;
 }
 
-RecordHeader RecordHeader::FromBytes(const unsigned char* b)
-{
-    RecordHeader h;
-    h.slot = GetLE<std::uint16_t>(b, 0);
-    h.size = GetLE<std::uint32_t>(b, 2);
-    h.type = GetLE<std::uint16_t>(b, 6);
-    h.version = GetLE<std::uint8_t>(b, 8);
-    h.reserved1 = GetLE<std::uint16_t>(b, 9);
-    h.reserved2 = GetLE<std::uint8_t>(b, 11);
-    h.next = GetLE<std::uint32_t>(b, 12);
-    h.previous = GetLE<std::uint32_t>(b, 16);
-    return h;
-}
-
 } // namespace Kve::GenBin2

@@ -12,6 +12,8 @@
 // | 12     | uint32 | offset of the next record of the stream (0)    |
 // | 16     | uint32 | offset of the previous record of the stream (0)|
 
+#include "core/LittleEndian.h"
+
 #include <array>
 #include <cstdint>
 
@@ -32,7 +34,20 @@ struct RecordHeader
     static constexpr std::uint32_t kSize = 20;
 
     std::array<unsigned char, kSize> ToBytes() const;
-    static RecordHeader FromBytes(const unsigned char* bytes);
+    // Inline: every record a walk passes is parsed by it.
+    static RecordHeader FromBytes(const unsigned char* b)
+    {
+        RecordHeader h;
+        h.slot = GetLE<std::uint16_t>(b, 0);
+        h.size = GetLE<std::uint32_t>(b, 2);
+        h.type = GetLE<std::uint16_t>(b, 6);
+        h.version = GetLE<std::uint8_t>(b, 8);
+        h.reserved1 = GetLE<std::uint16_t>(b, 9);
+        h.reserved2 = GetLE<std::uint8_t>(b, 11);
+        h.next = GetLE<std::uint32_t>(b, 12);
+        h.previous = GetLE<std::uint32_t>(b, 16);
+        return h;
+    }
 
     bool operator==(const RecordHeader&) const = default;
 };

@@ -106,6 +106,15 @@ TEST(StatusPropagation, FourPairsAtOnceAsOneByOne)
 }
 #endif
 
+static std::vector<BeamBlockWidth> WidthsOfThisMachine()
+{
+    std::vector<BeamBlockWidth> widths;
+    for (int w = static_cast<int>(BeamBlockWidth::Four);
+         w <= static_cast<int>(WidestBeamBlockWidth()); ++w)
+        widths.push_back(static_cast<BeamBlockWidth>(w));
+    return widths;
+}
+
 TEST(BeamBlock, DecodedManyAtATimeAsOneByOne)
 {
     std::mt19937 random(65);
@@ -166,20 +175,30 @@ TEST(BeamBlock, DecodedManyAtATimeAsOneByOne)
                         std::vector<Beam> expected;
                         BeamIdIndex expectedIndex;
                         DecodeBeamBlockOneByOne(block, withStatusEx, rule, expected, expectedIndex);
-                        // Lists that held beams before, longer and shorter.
+                        // Lists that held beams before, longer and shorter;
+                        // every pass width the machine runs (the widest is
+                        // what DecodeBeamBlock takes).
                         for (const std::size_t before : {std::size_t{0}, n / 2, n + 3})
-                        {
-                            Beam stale;
-                            stale.beamId = 77;
-                            stale.status = {0xFFFFFFFF, 0xFFFFFFFF};
-                            stale.quality = 9;
-                            stale.intensity = -1.0f;
-                            std::vector<Beam> got(before, stale);
-                            BeamIdIndex index;
-                            index.Set(5, 5);
-                            DecodeBeamBlock(block, withStatusEx, rule, got, index);
-                            ExpectSameBeams(got, expected);
-                            EXPECT_EQ(index, expectedIndex);
+                            for (const BeamBlockWidth width : WidthsOfThisMachine())
+                            {
+                                SCOPED_TRACE(testing::Message()
+                                             << "width " << static_cast<int>(width) << " list of "
+                                             << before);
+                                Beam stale;
+                                stale.beamId = 77;
+                                stale.status = {0xFFFFFFFF, 0xFFFFFFFF};
+                                stale.quality = 9;
+                                stale.intensity = -1.0f;
+                                std::vector<Beam> got(before, stale);
+                                BeamIdIndex index;
+                                index.Set(5, 5);
+                                if (width == WidestBeamBlockWidth())
+                                    DecodeBeamBlock(block, withStatusEx, rule, got, index);
+                                else
+                                    DecodeBeamBlockAtMost(block, withStatusEx, rule, got, index,
+                                                          width);
+                                ExpectSameBeams(got, expected);
+                                EXPECT_EQ(index, expectedIndex);
                         }
                     }
 }

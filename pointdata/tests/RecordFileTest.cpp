@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 
 using namespace Kve::GenBin2;
@@ -484,5 +487,124 @@ TEST(RecordFile, AppendingToADamagedChainNeverWritesIntoOtherRecords)
         ASSERT_GE(after.size(), bAt + 52u);
         EXPECT_EQ(std::string(after.data() + bAt, 52), std::string(good.data() + bAt, 52))
             << "b's record was written over";
+    }
+}
+
+namespace
+{
+
+// What a walk over a file list saw of each record, and how it handled it.
+struct Step
+{
+    std::uint32_t file, offset, delivered;
+    RecordHeader header;
+    std::string payload;
+    bool operator==(const Step& o) const
+    {
+        return file == o.file && offset == o.offset && delivered == o.delivered &&
+               header == o.header && payload == o.payload;
+    }
+};
+
+// Every record of the list: some read, some lent, the others skipped, by
+// SkipPayload then Next or by SkipToNext.
+std::vector<Step> Walk(const std::vector<std::string>& paths, bool skipToNext)
+{
+    std::vector<std::unique_ptr<File>> files;
+    FileList list;
+    for (const std::string& p : paths)
+    {
+        files.push_back(std::make_unique<File>(File::IoFStream));
+        EXPECT_TRUE(files.back()->Open(p, File::Read));
+        list.Add(files.back().get());
+    }
+    CFileIteratorAll all(&list);
+    std::vector<Step> steps;
+    std::vector<std::shared_ptr<char>> lenders;
+    bool more = all.Next();
+    for (std::size_t i = 0; more; ++i)
+    {
+        Step s{all.FileIndex(), all.Offset(), all.Delivered(), all.Header(), {}};
+        bool moved = false;
+        if (i % 5 == 1 && all.ReadPayload())
+        {
+            s.payload.assign(all.Payload().begin(), all.Payload().end());
+        }
+        else if (i % 5 == 3)
+        {
+            std::shared_ptr<char> lender;
+            if (const char* p = all.LendPayload(lender))
+            {
+                s.payload.assign(p, p + all.Header().size);
+                lenders.push_back(std::move(lender));
+            }
+        }
+        else
+        {
+            more = skipToNext ? all.SkipToNext() : (all.SkipPayload(), all.Next());
+            moved = true;
+        }
+        steps.push_back(s);
+        if (!moved)
+            more = all.Next();
+    }
+    return steps;
+}
+
+} // namespace
+
+// A skip of a record and the read of the next header in one step must walk
+// as the two steps do: headers on both sides of the read window's buffer
+// ends, a header the file cuts off, a damaged header ending the walk of a
+// file, and the file after it.
+TEST(RecordFile, SkippingToTheNextRecordWalksAsSkipThenNext)
+{
+    TempDir dir;
+    const std::string whole = dir.File("whole.gb2"), damaged = dir.File("damaged.gb2"),
+                      cut = dir.File("cut.gb2");
+    {
+        File f(File::IoStd);
+        ASSERT_TRUE(f.Open(whole, File::Write));
+        std::uint32_t size = 1;
+        for (int i = 0; i < 300; ++i)
+        {
+            // Sizes from 1 byte to beyond a window buffer (128 KiB).
+            size = i % 50 == 49 ? 140000 : (size * 7 + 13) % 9000 + 1;
+            const std::string payload(size, static_cast<char>('a' + i % 26));
+            ASSERT_TRUE(f.AppendRecord({2010, static_cast<std::uint32_t>(i % 3), 0},
+                                       static_cast<std::uint16_t>(19 + i % 5), 1, payload.data(),
+                                       size));
+        }
+        f.Close();
+    }
+    const auto bytes = [](const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto write = [](const std::string& path, const std::string& b)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << b;
+    };
+    // The offsets of the records, the index record first.
+    std::vector<std::uint32_t> offsets;
+    for (const Step& s : Walk({whole}, false))
+        offsets.push_back(s.offset);
+    ASSERT_GT(offsets.size(), 201u);
+    std::string b = bytes(whole);
+    // A slot no stream has in the header of record 150.
+    b[offsets[150]] = static_cast<char>(0xFF);
+    b[offsets[150] + 1] = static_cast<char>(0xFF);
+    write(damaged, b);
+    // Cut inside the header of record 200.
+    write(cut, bytes(whole).substr(0, offsets[200] + 7));
+
+    for (const auto& paths : std::vector<std::vector<std::string>>{
+             {whole}, {damaged}, {cut}, {damaged, whole}, {cut, damaged, whole}})
+    {
+        SCOPED_TRACE(paths.size());
+        const std::vector<Step> expected = Walk(paths, false);
+        EXPECT_GT(expected.size(), 100u);
+        EXPECT_TRUE(Walk(paths, true) == expected);
     }
 }

@@ -199,8 +199,9 @@ void FourAtATime(const BlockPass& pass, std::size_t from, std::size_t four, char
 
 // Entries of 16 bytes eight at a time where the machine has AVX2 (the rule
 // then decides eight beams at once): beams 0..eight, a multiple of eight.
-__attribute__((target("avx2"))) void EightAtATime(const BlockPass& pass, std::size_t eight,
-                                                  char* out, BeamIdIndex::Builder::Fours& fours)
+// Always inline: built into each caller for the caller's instruction set.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) void
+EightLanes(const BlockPass& pass, std::size_t eight, char* out, BeamIdIndex::Builder::Fours& fours)
 {
     BeamIdIndex::Builder::Fours indexed = fours;
     using Eight = std::uint32_t __attribute__((vector_size(32)));
@@ -246,7 +247,13 @@ __attribute__((target("avx2"))) void EightAtATime(const BlockPass& pass, std::si
         {
             const __m256i eight16 = _mm256_cvtepu16_epi32(
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 2 * i)));
-            v = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(eight16), inverseEight), loEight);
+            __m256 product = _mm256_mul_ps(_mm256_cvtepi32_ps(eight16), inverseEight);
+            // Rounded on its own, as the one-by-one decode rounds it: where
+            // the caller's instruction set has fused multiply-adds (AVX-512
+            // brings them), the compiler would fuse the sum and change the
+            // intensities' last bits.
+            __asm__("" : "+v"(product));
+            v = _mm256_add_ps(product, loEight);
         }
         // Quality and intensity of beams 0 1 | 4 5, and 2 3 | 6 7.
         const __m256i qvLow = _mm256_unpacklo_epi32(q, _mm256_castps_si256(v));
@@ -281,10 +288,35 @@ __attribute__((target("avx2"))) void EightAtATime(const BlockPass& pass, std::si
     fours = indexed;
 }
 
-bool HasAvx2()
+__attribute__((target("avx2"))) void EightAtATime(const BlockPass& pass, std::size_t eight,
+                                                  char* out, BeamIdIndex::Builder::Fours& fours)
 {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    EightLanes(pass, eight, out, fours);
+}
+
+// The same loop with AVX-512's 32 vector registers and three-input logic on
+// the same 256-bit lanes: the rule's constants stay in registers and its
+// masks take fewer instructions.
+__attribute__((target("avx2,avx512f,avx512vl"))) void
+EightAtATimeWithAvx512(const BlockPass& pass, std::size_t eight, char* out,
+                       BeamIdIndex::Builder::Fours& fours)
+{
+    EightLanes(pass, eight, out, fours);
+}
+
+BeamBlockWidth MachineWidth()
+{
+    static const BeamBlockWidth width =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")
+            ? BeamBlockWidth::EightWithAvx512
+        : __builtin_cpu_supports("avx2") ? BeamBlockWidth::Eight
+                                         : BeamBlockWidth::Four;
+    return width;
+}
+#else
+BeamBlockWidth MachineWidth()
+{
+    return BeamBlockWidth::Four;
 }
 #endif
 
@@ -292,7 +324,7 @@ bool HasAvx2()
 // one by one.
 template <bool withStatusEx>
 void Widest(const BeamBlockBytes& block, const StatusPropagation& rule, std::vector<Beam>& beams,
-            BeamIdIndex& index)
+            BeamIdIndex& index, [[maybe_unused]] BeamBlockWidth width)
 {
     const BlockPass pass(block, rule);
     const std::size_t n = block.count;
@@ -303,10 +335,13 @@ void Widest(const BeamBlockBytes& block, const StatusPropagation& rule, std::vec
     BeamIdIndex::Builder::Fours fours = indexed.BeginFours();
     std::size_t done = 0;
 #if defined(KVE_BEAM_BLOCK_EIGHT_AT_A_TIME)
-    if (withStatusEx && HasAvx2())
+    if (withStatusEx && width != BeamBlockWidth::Four)
     {
         done = n & ~std::size_t{7};
-        EightAtATime(pass, done, out, fours);
+        if (width == BeamBlockWidth::EightWithAvx512)
+            EightAtATimeWithAvx512(pass, done, out, fours);
+        else
+            EightAtATime(pass, done, out, fours);
     }
 #endif
     const std::size_t four = n & ~std::size_t{3};
@@ -356,14 +391,34 @@ void DecodeBeamBlockOneByOne(const BeamBlockBytes& block, bool withStatusEx,
 void DecodeBeamBlock(const BeamBlockBytes& block, bool withStatusEx, const StatusPropagation& rule,
                      std::vector<Beam>& beams, BeamIdIndex& index)
 {
+    DecodeBeamBlockAtMost(block, withStatusEx, rule, beams, index, WidestBeamBlockWidth());
+}
+
+BeamBlockWidth WidestBeamBlockWidth()
+{
 #if defined(KVE_BEAM_BLOCK_FOUR_AT_A_TIME)
-    if (withStatusEx)
-        Widest<true>(block, rule, beams, index);
-    else
-        Widest<false>(block, rule, beams, index);
+    return MachineWidth();
 #else
-    DecodeBeamBlockOneByOne(block, withStatusEx, rule, beams, index);
+    return BeamBlockWidth::OneByOne;
 #endif
+}
+
+void DecodeBeamBlockAtMost(const BeamBlockBytes& block, bool withStatusEx,
+                           const StatusPropagation& rule, std::vector<Beam>& beams,
+                           BeamIdIndex& index, [[maybe_unused]] BeamBlockWidth width)
+{
+#if defined(KVE_BEAM_BLOCK_FOUR_AT_A_TIME)
+    width = std::min(width, WidestBeamBlockWidth());
+    if (width != BeamBlockWidth::OneByOne)
+    {
+        if (withStatusEx)
+            Widest<true>(block, rule, beams, index, width);
+        else
+            Widest<false>(block, rule, beams, index, width);
+        return;
+    }
+#endif
+    DecodeBeamBlockOneByOne(block, withStatusEx, rule, beams, index);
 }
 
 } // namespace Kve::YWD2

@@ -33,10 +33,30 @@ const float* DecodeIntensities(const BeamBlockBytes& block);
 
 // The block into `beams` (resized to its count; whatever the list held is
 // overwritten) and `index`, each beam given the status by `rule`: eight
-// beams at a time where the machine has AVX2 (entries with statusEx), then
+// beams at a time where the machine has AVX2 or AVX-512 (entries with
+// statusEx), then
 // four at a time where it has SSE2, the rest one by one.
 void DecodeBeamBlock(const BeamBlockBytes& block, bool withStatusEx, const StatusPropagation& rule,
                      std::vector<Beam>& beams, BeamIdIndex& index);
+
+// How many beams a pass of DecodeBeamBlockAtMost decides at once, narrowest
+// first: four with SSE2, eight with AVX2, eight with AVX-512's registers.
+enum class BeamBlockWidth
+{
+    OneByOne,
+    Four,
+    Eight,
+    EightWithAvx512
+};
+
+// The widest pass this machine runs, the one DecodeBeamBlock takes.
+BeamBlockWidth WidestBeamBlockWidth();
+
+// DecodeBeamBlock with passes no wider than `width` (nor than the machine's):
+// each must give what the one-by-one decode gives.
+void DecodeBeamBlockAtMost(const BeamBlockBytes& block, bool withStatusEx,
+                           const StatusPropagation& rule, std::vector<Beam>& beams,
+                           BeamIdIndex& index, BeamBlockWidth width);
 
 // The same, one beam after the other: what DecodeBeamBlock must equal.
 void DecodeBeamBlockOneByOne(const BeamBlockBytes& block, bool withStatusEx,

@@ -352,6 +352,13 @@ void PingIterator::KeysOfCurrent(std::int32_t& systemKey, std::int32_t& transduc
 // stays as it is); every record asked the file's index before.
 PingIterator::SlotKeys PingIterator::KeysOfSlot(std::uint32_t slot)
 {
+    if (files.FileIndex() == slotKeysFile && slot < slotKeys.size() && slotKeys[slot].known)
+        return slotKeys[slot];
+    return LookUpSlotKeys(slot);
+}
+
+PingIterator::SlotKeys PingIterator::LookUpSlotKeys(std::uint32_t slot)
+{
     if (files.FileIndex() != slotKeysFile)
     {
         slotKeysFile = files.FileIndex();
@@ -488,8 +495,7 @@ std::shared_ptr<RawPingMemory> PingIterator::Collect()
                             (systemFilter.empty() || systemFilter.count(systemKey) != 0);
         if (!accept || !ReadRecord(*ping))
         {
-            files.SkipPayload();
-            Advance();
+            atEnd = !files.SkipToNext();
             continue;
         }
         ping->systemKey = systemKey;

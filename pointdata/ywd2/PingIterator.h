@@ -172,6 +172,7 @@ private:
         std::int32_t transducerKey = 0;
     };
     SlotKeys KeysOfSlot(std::uint32_t slot);
+    SlotKeys LookUpSlotKeys(std::uint32_t slot);
 
     GenBin2::CFileIteratorAll files;
     std::shared_ptr<SharedFileInfo> fileInfo;
