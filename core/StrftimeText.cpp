@@ -11,10 +11,7 @@
 namespace
 {
 
-const char* const invalidText = "Invalid";
-
-// strftime's own limit in the callers' buffer.
-constexpr std::size_t kMaxText = 127;
+constexpr std::size_t kMaxText = kStrftimeTextLimit;
 
 // Windows strftime flags ("%#d" drops leading zeros) in the glibc spelling.
 std::string PortableStrftimeFormat(std::string_view format)
@@ -56,7 +53,7 @@ std::string ByOneCall(const SYSTEMTIME& t, std::string_view mask)
 {
     const std::optional<std::tm> broken = BrokenDown(t);
     if (!broken)
-        return invalidText;
+        return std::string(kStrftimeInvalidText);
     return Strftime(PortableStrftimeFormat(mask).c_str(), *broken);
 }
 
@@ -147,7 +144,7 @@ std::optional<std::string> ByFields(const SYSTEMTIME& t, std::string_view mask)
             const char text[] = {'%', pad ? code : '-', code};
             const std::string* date = DateText(t, std::string_view(text, pad ? 2 : 3));
             if (!date)
-                return std::string(invalidText);
+                return std::string(kStrftimeInvalidText);
             out += *date;
             continue;
         }

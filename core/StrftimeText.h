@@ -8,7 +8,15 @@
 
 #include "platform/SystemTime.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+/// The text a time that cannot be broken down prints as.
+inline constexpr std::string_view kStrftimeInvalidText = "Invalid";
+/// The longest text strftime gives in the callers' buffer; a longer one
+/// prints as nothing.
+inline constexpr std::size_t kStrftimeTextLimit = 127;
 
 /// The text of the fields; "Invalid" when the C library cannot break the
 /// time down, empty when the text would exceed 127 bytes. The mask ends at

@@ -6,10 +6,7 @@
 
 namespace
 {
-
-// The general path's text limit: a longer text prints as nothing.
-constexpr std::size_t kMaxText = 127;
-
+constexpr std::size_t kMaxText = kStrftimeTextLimit;
 } // namespace
 
 CompiledTimeMask::CompiledTimeMask(std::string_view mask)
@@ -80,7 +77,7 @@ bool CompiledTimeMask::RenderDay(const SYSTEMTIME& fields)
             rendered.text = StrftimeText(fields, piece.text);
             // The C library cannot break the day down: the whole text is
             // the general path's "Invalid".
-            if (rendered.text == "Invalid")
+            if (rendered.text == kStrftimeInvalidText)
                 return false;
         }
         if (rendered.kind == Kind::Text && !m_day.empty() && m_day.back().kind == Kind::Text)
