@@ -86,24 +86,11 @@ inline legacy_survey_test::HeaderListBuilder SurveyGeodesy()
 constexpr std::int32_t kSecondReceiver = 16;
 constexpr std::int32_t kSecondReceiverObservation = 91;
 
-inline std::vector<std::uint8_t> SecondReceiverSystem()
-{
-    sSysDef system{};
-    system.nSystemId = kSecondReceiver;
-    system.nSystemType = 12;
-    system.nKey1 = 7;
-    std::strcpy(system.szName, "GNSS 2");
-    return BytesOf(system);
-}
+inline std::vector<std::uint8_t> SecondReceiverSystem() { return SystemRecord(kSecondReceiver, 12, "GNSS 2", 7); }
 
 inline std::vector<std::uint8_t> SecondReceiverObservation()
 {
-    sObsDef observation{};
-    observation.nObsId = kSecondReceiverObservation;
-    observation.nSystemId = kSecondReceiver;
-    observation.nObsType = 20;
-    std::strcpy(observation.szTag3, "GNSSRAW");
-    return BytesOf(observation);
+    return BytesOf(ObservationRecord(kSecondReceiverObservation, kSecondReceiver, 20, "GNSSRAW"));
 }
 
 /// Header entries in the shared-memory form of the header list: each a

@@ -420,30 +420,7 @@ inline TimeRecord FixTimeRecord() { return CKVETime::FromDateTime(2026, 12, 5, 1
 /// The layback system 5 with its two observations, the bearing first: a
 /// layback item that took the first observation of its system would show
 /// the bearing as its range. Both are read from the buffer "LBRAW".
-inline std::vector<std::uint8_t> SystemRecord(std::int32_t id, std::int32_t type, const char* name)
-{
-    sSysDef system{};
-    system.nSystemId = id;
-    system.nSystemType = type;
-    std::strcpy(system.szName, name);
-    return BytesOf(system);
-}
-
 inline std::vector<std::uint8_t> LaybackSystem() { return SystemRecord(5, 24, "Towfish"); }
-
-/// An observation definition read from the buffer `buffer`, in metres;
-/// `slot` is its slot text.
-inline sObsDef ObservationRecord(std::int32_t id, std::int32_t systemId, std::int32_t type, const char* buffer,
-                                 const char* slot = "")
-{
-    sObsDef o{};
-    o.nObsId = id;
-    o.nSystemId = systemId;
-    o.nObsType = type;
-    std::strcpy(o.szTag1, slot);
-    std::strcpy(o.szTag3, buffer);
-    return o;
-}
 
 inline std::vector<std::vector<std::uint8_t>> LaybackObservations()
 {
