@@ -428,11 +428,7 @@ bool PingIterator::ReadRecord(RawPingMemory& ping)
     r.recordOffset = files.Offset();
     r.header = files.Header();
     r.lent = files.LendPayload(r.lender);
-    if (r.lent)
-    {
-        r.lentSize = r.header.size;
-    }
-    else
+    if (!r.lent)
     {
         if (!files.ReadPayload())
             return false;
