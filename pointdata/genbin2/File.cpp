@@ -485,8 +485,13 @@ bool File::ReadRecordHeader(RecordHeader* out)
             return false;
         h = RecordHeader::FromBytes(b.data());
     }
-    // Slots run 1..N; MaxSlot also accepts the highest slot after a stream
-    // below it was removed.
+    return AcceptRecordHeader(h, out);
+}
+
+// Slots run 1..N; MaxSlot also accepts the highest slot after a stream below
+// it was removed.
+bool File::AcceptRecordHeader(const RecordHeader& h, RecordHeader* out) const
+{
     if (h.slot > index_.MaxSlot())
         return false;
     *out = h;
@@ -509,11 +514,10 @@ int File::SkipThenReadRecordHeader(std::uint32_t skip, RecordHeader* out, std::u
     }
     if (!p)
         return -1;
-    const RecordHeader h = RecordHeader::FromBytes(reinterpret_cast<const unsigned char*>(p));
-    if (h.slot > index_.MaxSlot())
-        return 0;
-    *out = h;
-    return 1;
+    return AcceptRecordHeader(
+               RecordHeader::FromBytes(reinterpret_cast<const unsigned char*>(p)), out)
+               ? 1
+               : 0;
 }
 
 bool File::ReadLayout1Header(RecordHeader* out)

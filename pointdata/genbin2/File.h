@@ -170,6 +170,7 @@ private:
     bool OpenForReading(const std::string& path, bool raw);
     bool StartAfresh();
     bool ReadLayout1Header(RecordHeader* out);
+    bool AcceptRecordHeader(const RecordHeader& h, RecordHeader* out) const;
     void NoteWritten();
     bool PayloadThere(const RecordHeader& header);
     bool FitsBelow4GiB(std::uint32_t pos, std::uint32_t size) const;

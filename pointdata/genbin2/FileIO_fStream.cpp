@@ -202,12 +202,8 @@ std::uint32_t FileIO_fStream::Read(void* data, std::uint32_t n)
 
 const char* FileIO_fStream::ReadInPlace(std::uint32_t n)
 {
-    if (fd_ < 0 || atEof_)
-        return nullptr;
-    const char* p = window_->At(pos_, n);
-    if (p)
-        pos_ += n;
-    return p;
+    std::uint32_t at = 0;
+    return FileIO_fStream::SkipThenReadInPlace(0, n, at);
 }
 
 const char* FileIO_fStream::SkipThenReadInPlace(std::uint32_t skip, std::uint32_t n,

@@ -364,8 +364,6 @@ PingIterator::SlotKeys PingIterator::LookUpSlotKeys(std::uint32_t slot)
         slotKeysFile = files.FileIndex();
         slotKeys.clear();
     }
-    if (slot < slotKeys.size() && slotKeys[slot].known)
-        return slotKeys[slot];
     GenBin2::File* f =
         collection->GetFileList().Access(static_cast<std::int32_t>(files.FileIndex()));
     const GenBin2::StreamEntry* e =
@@ -430,11 +428,7 @@ bool PingIterator::ReadRecord(RawPingMemory& ping)
     r.recordOffset = files.Offset();
     r.header = files.Header();
     r.lent = files.LendPayload(r.lender);
-    if (r.lent)
-    {
-        r.lentSize = r.header.size;
-    }
-    else
+    if (!r.lent)
     {
         if (!files.ReadPayload())
             return false;

@@ -31,8 +31,7 @@ struct RawRecord
     GenBin2::RecordHeader header;
     std::vector<char> payload; // the bytes, unless lent
     std::shared_ptr<char> lender;
-    char* lent = nullptr;
-    std::uint32_t lentSize = 0;
+    char* lent = nullptr; // header.size bytes
 
     RawRecord() = default;
     RawRecord(RawRecord&&) noexcept = default;
@@ -53,11 +52,11 @@ struct RawRecord
 
     std::span<char> Bytes()
     {
-        return lent ? std::span<char>(lent, lentSize) : std::span<char>(payload);
+        return lent ? std::span<char>(lent, header.size) : std::span<char>(payload);
     }
     std::span<const char> Bytes() const
     {
-        return lent ? std::span<const char>(lent, lentSize) : std::span<const char>(payload);
+        return lent ? std::span<const char>(lent, header.size) : std::span<const char>(payload);
     }
 };
 
