@@ -126,7 +126,14 @@ TEST_F(WizardRunControlTest, SigtermStopsTheRunWithoutAQuestionAndEndsTheProgram
   m_app.settings.askRepeatExport = 1;
   ProgressWindowView window;
   window.Window()->show();
-  ActingView terminate(40, [](CDiaProgress&) { std::raise(SIGTERM); });
+  // The signal reaches the run through the event loop, which the progress
+  // window pumps at most every 20 ms; the fixture's export can end sooner,
+  // so the loop runs once right after the signal, as the window's next pump
+  // would on a longer run.
+  ActingView terminate(40, [](CDiaProgress&) {
+    std::raise(SIGTERM);
+    QCoreApplication::processEvents();
+  });
   m_app.Progress().AddView(&window);
   m_app.Progress().AddView(&terminate);
   EXPECT_EQ(m_app.Run(true), CTarnikApp::StatusCancelled);
