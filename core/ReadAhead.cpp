@@ -18,6 +18,9 @@ namespace
 // sleeps: a chunk takes some tens of microseconds to read, and waking a
 // sleeping thread can take as long again.
 constexpr auto kSpin = std::chrono::microseconds(200);
+// A thread asked for nothing this long ends; the next chunk asked for starts
+// another.
+constexpr auto kIdle = std::chrono::milliseconds(250);
 
 void Pause()
 {
@@ -49,27 +52,43 @@ ReadAhead::~ReadAhead()
 
 bool ReadAhead::Ask(int fd, Chunk chunk)
 {
-    if (!thread_.joinable())
-    {
-        try
-        {
-            stop_ = false;
-            thread_ = std::thread([this] { Run(); });
-        }
-        catch (const std::system_error&)
-        {
-            return false; // the reader reads for itself
-        }
-    }
     auto slot = std::make_unique<Slot>();
     slot->chunk = std::move(chunk);
     slot->fd = fd;
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Queued under the lock that tells the thread runs: a thread ending on
+    // its own sees the chunk or has said it ended.
+    while (!running_)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        slots_.push_back(std::move(slot));
+        lock.unlock();
+        if (!Start())
+            return false; // the reader reads for itself
+        lock.lock();
     }
+    slots_.push_back(std::move(slot));
+    lock.unlock();
     work_.notify_one();
     return true;
+}
+
+// A thread that ended on its own after idling is joined first.
+bool ReadAhead::Start()
+{
+    if (thread_.joinable())
+        thread_.join();
+    try
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = false;
+        running_ = true;
+        thread_ = std::thread([this] { Run(); });
+        return true;
+    }
+    catch (const std::system_error&)
+    {
+        running_ = false;
+        return false;
+    }
 }
 
 void ReadAhead::Run()
@@ -79,9 +98,14 @@ void ReadAhead::Run()
         Slot* slot = nullptr;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            work_.wait(lock, [this] { return stop_ || started_ < slots_.size(); });
-            if (stop_)
+            const bool asked =
+                work_.wait_for(lock, kIdle, [this] { return stop_ || started_ < slots_.size(); });
+            if (stop_ || !asked)
+            {
+                // A reader that stopped reading onward keeps no thread.
+                running_ = false;
                 return;
+            }
             slot = slots_[started_++].get();
         }
         Chunk& c = slot->chunk;

@@ -60,6 +60,7 @@ private:
         // Set under mutex_, once the bytes are in; read without it too.
         std::atomic<bool> done{false};
     };
+    bool Start();
     void Run();
     void WaitFor(const Slot& slot);
 
@@ -71,6 +72,7 @@ private:
     std::deque<std::unique_ptr<Slot>> slots_;
     std::size_t started_ = 0;
     bool stop_ = false;
+    bool running_ = false;
     std::thread thread_;
 };
 

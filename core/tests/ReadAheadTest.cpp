@@ -9,11 +9,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -109,6 +111,32 @@ TEST_F(ReadAheadFile, DroppedChunksGiveBackEveryBufferAndTheThreadReadsOnAfterwa
     // A stopped read-ahead starts again when asked.
     ASSERT_TRUE(ahead.Ask(fd_, ChunkAt(0, 10)));
     EXPECT_EQ(ahead.Take().length, 10u);
+}
+
+std::size_t ThreadsOfThisProcess()
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& t : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+// A reader that stops asking keeps no thread; asking again starts one.
+TEST_F(ReadAheadFile, AnIdleThreadEndsAndAskingAgainStartsAnother)
+{
+    const std::size_t before = ThreadsOfThisProcess();
+    Kve::ReadAhead ahead;
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(ahead.Ask(fd_, ChunkAt(4096, 5000)));
+        const Kve::ReadAhead::Chunk c = ahead.Take();
+        ASSERT_EQ(c.length, 5000u);
+        EXPECT_TRUE(std::equal(c.data, c.data + 5000, bytes_.begin() + 4096));
+        EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
+        for (int wait = 0; wait < 100 && ThreadsOfThisProcess() > before; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(ThreadsOfThisProcess(), before) << "round " << round;
+    }
 }
 
 } // namespace
