@@ -105,7 +105,6 @@ void FileIO_fStream::Close()
 {
     if (fd_ >= 0)
     {
-        window_->Detach();
         ::close(fd_);
         fd_ = -1;
     }

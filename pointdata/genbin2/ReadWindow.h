@@ -9,14 +9,6 @@
 // on to another buffer), and the lent bytes are never served again (a
 // borrower may write into them); a position at or before them is read
 // afresh from the file.
-//
-// Once the file is seen read onward, buffer after buffer, the next buffers
-// are read ahead on a thread of the window's own (ReadAhead) while the
-// present one is parsed. A record that runs past a buffer's end moves into
-// the room kept in front of the next buffer's bytes, so every read stays
-// page-aligned in the file and in memory.
-
-#include "core/ReadAhead.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +24,6 @@ public:
     ReadWindow();
     // Forgets the buffered bytes; the descriptor is not owned.
     void Attach(int fd);
-    // Stops reading ahead: to be called before the descriptor is closed.
-    void Detach();
     // Copies up to n bytes at pos; fewer at the end of the file or on a
     // read error.
     std::size_t Read(std::uint64_t pos, void* out, std::size_t n);
@@ -42,7 +32,7 @@ public:
     // Inline where the buffer holds them: it is asked for every record.
     const char* At(std::uint64_t pos, std::size_t n)
     {
-        return Holds(pos, n) ? base_ + (pos - start_) : FilledAt(pos, n);
+        return Holds(pos, n) ? buffer_.get() + (pos - start_) : FilledAt(pos, n);
     }
     // As At, the bytes then lent: `owner` shares the buffer that holds them
     // and keeps it alive and unchanged by the window for as long as it is
@@ -51,32 +41,19 @@ public:
 
 private:
     bool Fill(std::uint64_t pos);
-    bool FillFromFile(std::uint64_t pos);
-    bool TakeAhead(std::uint64_t pos);
-    void AskAhead();
-    void DropAhead();
     const char* FilledAt(std::uint64_t pos, std::size_t n);
     bool Holds(std::uint64_t pos, std::size_t n) const
     {
         return pos >= start_ && pos >= servedFrom_ && pos + n <= start_ + length_;
     }
-    std::shared_ptr<char> FreeBuffer();
-    void Retire(std::shared_ptr<char> buffer);
+    void TakeFreeBuffer();
 
     std::shared_ptr<char> buffer_;
-    // Where the byte at start_ lies in buffer_.
-    char* base_ = nullptr;
-    // Buffers lent out earlier or no longer needed: reused once no borrower
-    // holds them.
+    // Buffers lent out earlier: reused once no borrower holds them.
     std::vector<std::shared_ptr<char>> lent_;
     int fd_ = -1;
     std::uint64_t start_ = 0;
     std::size_t length_ = 0;
-    // The buffer's last read gave all it asked for: the file goes on.
-    bool full_ = false;
-    // Fills in a row that went on from the buffer before.
-    int onward_ = 0;
-    Kve::ReadAhead ahead_;
     // The first position the buffer serves: the bytes before it were lent
     // (a borrower may have changed them) or not read.
     std::uint64_t servedFrom_ = 0;
