@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -247,4 +249,60 @@ TEST(FileIOMapped, ClampsSeeksAndRefusesShortReadsAndWritingOpens)
     FileIO_mapped empty;
     ASSERT_TRUE(empty.Open(dir.File("empty"), true, false, nullptr));
     EXPECT_EQ(empty.Read(buf, 1), 0u);
+}
+
+// A file read through the window record after record: records of every
+// size up to a whole buffer, runs of them across the buffers' ends, jumps
+// back and forth, bytes appended while the window is at the end — every
+// byte served is the file's, the appended ones included.
+TEST(FileIOfStreamReading, ServesTheFilesBytesAcrossJumpsAndGrowth)
+{
+    TempDir dir;
+    const std::string path = dir.File("ahead.bin");
+    std::vector<char> file = Patterned(6000000);
+    WriteAll(path, std::vector<char>(file.begin(), file.begin() + 4000000));
+    FileIO_fStream io;
+    ASSERT_TRUE(io.Open(path, true, false, nullptr));
+    const std::uint32_t sizes[] = {20, 4096, 3000, 70000, 131072, 65536, 65537, 11, 100000, 40000};
+    std::uint32_t pos = 0;
+    std::size_t appended = 4000000;
+    std::vector<char> copy;
+    for (std::uint32_t k = 0;; ++k)
+    {
+        const std::uint32_t size = sizes[k % std::size(sizes)];
+        if (k % 13 == 12)
+        {
+            // A jump: back over what was read, or on past what is buffered.
+            pos = k % 2 ? pos - std::min<std::uint32_t>(pos, 300000)
+                        : static_cast<std::uint32_t>(std::min<std::size_t>(pos + 700000, appended));
+            io.Seek(pos, 0);
+        }
+        const char* p = io.ReadInPlace(size);
+        if (!p)
+        {
+            copy.resize(size);
+            const std::uint32_t got = io.Read(copy.data(), size);
+            ASSERT_EQ(got, std::min<std::size_t>(size, appended - std::min<std::size_t>(pos, appended))) << pos;
+            p = copy.data();
+            if (got < size)
+            {
+                // At the end of what is there: the rest arrives.
+                if (appended == file.size())
+                    break;
+                std::ofstream(path, std::ios::binary | std::ios::app)
+                    .write(file.data() + appended, 1000000);
+                appended += 1000000;
+                io.Seek(pos, 0);
+                continue;
+            }
+        }
+        ASSERT_TRUE(std::equal(p, p + size, file.begin() + pos)) << "record " << k << " at " << pos;
+        pos += size;
+    }
+    EXPECT_EQ(appended, file.size());
+    io.Close();
+    ASSERT_TRUE(io.Open(path, true, false, nullptr));
+    std::vector<char> back(file.size());
+    ASSERT_EQ(io.Read(back.data(), static_cast<std::uint32_t>(back.size())), file.size());
+    EXPECT_EQ(back, file);
 }

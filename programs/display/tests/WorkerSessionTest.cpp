@@ -24,8 +24,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 namespace Kve
@@ -37,6 +39,15 @@ using namespace WorkerTestSupport;
 
 constexpr int kSettingsBlocks = 20;
 constexpr int kFiredEventSlot = 256;
+
+// The history buffer's readers tell a change by its block's time stamp, to
+// the millisecond, as a controller writes it: written again within the same
+// millisecond, as a fast run of a test can, the change would go unseen.
+bool RewriteSessionHistoryBuffer(CObject& history)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return WriteSessionHistoryBuffer(history);
+}
 
 sObsDef Observation(std::int32_t id)
 {
@@ -193,7 +204,7 @@ TEST_F(WorkerSessionTest, SessionFillsTheLineSlotsAndHistoryMarksThem)
     SessionHistory::CMetaData run;
     const CSurveyLine a("a.lin", "A", 0, 1, 0);
     fixture.history.AddLineEvent(&a, run);
-    ASSERT_TRUE(WriteSessionHistoryBuffer(fixture.history));
+    ASSERT_TRUE(RewriteSessionHistoryBuffer(fixture.history));
     RunCommands({4});
     EXPECT_NE(slots[0].Flags() & kLineHasHistory, 0u);
     EXPECT_NE(slots[1].Flags() & kLineHasHistory, 0u) << "still marked after the slots were filled again";
@@ -201,7 +212,7 @@ TEST_F(WorkerSessionTest, SessionFillsTheLineSlotsAndHistoryMarksThem)
 
     // A history without the lines clears the marks.
     SessionHistory::CHistory empty;
-    ASSERT_TRUE(WriteSessionHistoryBuffer(empty));
+    ASSERT_TRUE(RewriteSessionHistoryBuffer(empty));
     RunCommands({4});
     EXPECT_EQ(slots[0].Flags() & kLineHasHistory, 0u);
     EXPECT_EQ(slots[1].Flags() & kLineHasHistory, 0u);
