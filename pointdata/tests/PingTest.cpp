@@ -536,13 +536,15 @@ TEST(Ping, LoadedAgainAsAFreshPingLoads)
         };
         EXPECT_EQ(load(reused), ping.cutTo == 0);
         load(fresh);
-        // A read that throws leaves the companions' time and ping id as they
-        // were: only the lists are compared then.
+        // A read that throws leaves the same partial ping in both, the
+        // companions' time and ping id included.
+        EXPECT_TRUE(reused == fresh);
+        EXPECT_EQ(reused.rawFootprints.timeSeconds, fresh.rawFootprints.timeSeconds);
+        EXPECT_EQ(reused.rawFootprints.pingId, fresh.rawFootprints.pingId);
+        EXPECT_EQ(reused.launchAngles.timeSeconds, fresh.launchAngles.timeSeconds);
+        EXPECT_EQ(reused.launchAngles.pingId, fresh.launchAngles.pingId);
         if (ping.cutTo == 0)
-        {
-            EXPECT_TRUE(reused == fresh);
             EXPECT_EQ(reused.beams.size(), ping.beams);
-        }
         ExpectSameBeams(reused, fresh);
         EXPECT_EQ(reused.rawFootprints.footprints, fresh.rawFootprints.footprints);
         EXPECT_EQ(reused.beamIndex, fresh.beamIndex);

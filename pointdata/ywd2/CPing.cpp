@@ -66,10 +66,14 @@ void CPing::Reset()
     node = nullptr;
     beams.clear();
     rawFootprints.footprints.clear();
+    rawFootprints.timeSeconds = 0;
+    rawFootprints.pingId = 0;
     beamOrigins.clear();
     beamIndex.clear();
     footprintInfo.Clear();
     launchAngles.angles.clear();
+    launchAngles.timeSeconds = 0;
+    launchAngles.pingId = 0;
     tpu.Clear();
     attributeLayout.Reset();
     attributes.clear();
