@@ -383,7 +383,7 @@ const std::string& CTarnikApp::JobNumber() {
   const CProjectSettings* settings = project->Settings();
   // Read before the copy: a change while copying makes the next call copy again.
   const std::uint64_t count = CProjectSettings::JobNumberChanges();
-  if (settings != m_jobNumberOf || count != m_jobNumberCount || !settings) {
+  if (settings != m_jobNumberOf || count != m_jobNumberCount) {
     m_jobNumber = settings ? settings->GetJobNumberText() : std::string();
     m_jobNumberOf = settings;
     m_jobNumberCount = count;

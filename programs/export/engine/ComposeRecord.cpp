@@ -50,26 +50,24 @@ void ComposeLine(CRynexExport& object, std::string& text) {
 }  // namespace
 
 std::string ComposeRecord(CRynexExport& object, std::int64_t* kmlNameAt) {
-  CQOutput& output = object.Output();
-  if (kmlNameAt) *kmlNameAt = -1;
-  std::string header;
-  if (output.headerPending) {
-    const LayoutFileHeader built = BuildLayoutFileHeader(object);
-    if (kmlNameAt) *kmlNameAt = built.kmlNameAt;
-    if (output.headerMode >= 3 && output.headerMode <= 5) return built.text;
-    header = built.text;
-  }
   std::string text;
-  ComposeLine(object, text);
-  if (header.empty()) return text;
-  return header + text;
+  ComposeRecord(object, text, kmlNameAt);
+  return text;
 }
 
 void ComposeRecord(CRynexExport& object, std::string& text, std::int64_t* kmlNameAt) {
-  if (object.Output().headerPending) {
-    text = ComposeRecord(object, kmlNameAt);
+  if (kmlNameAt) *kmlNameAt = -1;
+  CQOutput& output = object.Output();
+  if (!output.headerPending) {
+    ComposeLine(object, text);
     return;
   }
-  if (kmlNameAt) *kmlNameAt = -1;
+  LayoutFileHeader built = BuildLayoutFileHeader(object);
+  if (kmlNameAt) *kmlNameAt = built.kmlNameAt;
+  if (output.headerMode >= 3 && output.headerMode <= 5) {
+    text = std::move(built.text);
+    return;
+  }
   ComposeLine(object, text);
+  text.insert(0, built.text);
 }

@@ -223,13 +223,13 @@ void EvaluateSinglebeam(CRynexExportList& list, const CQTrigger& trigger, CRynex
   // The transducer's node (the first node of the system's first
   // observation); results-file positions carry no heights.
   NodeRecordInfo info;
-  // One reference captured: the std::function holds it in place, where the
-  // five of the look-up took an allocation every record.
+  // Held by reference: the std::function stores a reference in place, where
+  // the look-up's five captures took an allocation every record.
   const auto lookUp = [&](RynexNodeResult& transducer) {
     CKVETime nodeTime;
     return GetNodeRecord(list, trigger, item, index, nodeTime, transducer, 1, &info);
   };
-  sounder.nodeResult = [&lookUp](RynexNodeResult& transducer) { return lookUp(transducer); };
+  sounder.nodeResult = std::cref(lookUp);
   sounder.nodeHeights = &info.hasHeights;
   EvaluateEchosounderValues(item, trigger, sounder);
 }

@@ -55,12 +55,11 @@ bool NameUnnamed(OpenOutput& o, std::string& error) {
 }  // namespace
 
 OpenOutput* OpenOutputMap::Find(const std::string& path) {
-  if (m_last && *m_lastPath == path) return m_last;
+  if (m_last && m_last->first == path) return m_last->second.get();
   const auto it = m_map.find(path);
   if (it == m_map.end()) return nullptr;
-  m_lastPath = &it->first;
-  m_last = it->second.get();
-  return m_last;
+  m_last = &*it;
+  return m_last->second.get();
 }
 
 OpenOutput* OpenOutputMap::Open(const std::string& path, bool overwrite, std::string& error) {

@@ -49,15 +49,16 @@ class OpenOutputMap {
   bool CloseAll(std::string* error = nullptr);
   // Drops every output without publishing it (aside files are removed).
   void Abandon();
-  std::map<std::string, std::unique_ptr<OpenOutput>>& Entries() { return m_map; }
+  // The outputs by path; the map itself stays the map's (the output found
+  // last is kept by its entry).
+  const std::map<std::string, std::unique_ptr<OpenOutput>>& Entries() const { return m_map; }
 
  private:
   bool Flush(OpenOutput& output, std::string& error);
   bool CloseOne(OpenOutput& output, std::string& error);
 
   std::map<std::string, std::unique_ptr<OpenOutput>> m_map;
-  // The output found last, by its key in the map: a run's records mostly
-  // go to one file, looked up twice each.
-  const std::string* m_lastPath = nullptr;
-  OpenOutput* m_last = nullptr;
+  // The entry of the output found last: a run's records mostly go to one
+  // file, looked up twice each.
+  const std::map<std::string, std::unique_ptr<OpenOutput>>::value_type* m_last = nullptr;
 };

@@ -63,12 +63,13 @@ bool RawDataBlock::ReadRecord(ReadAheadWindow& window, std::int64_t offset, std:
   if (!IsOpen() || size < 4 || !HasRoom(offset, size)) return false;
   out.resize(size);
   const std::uint64_t position = m_dataStart + static_cast<std::uint64_t>(offset);
-  if (!window.Held(m_opening, position, size))
-    for (const ReadAheadWindow* other : m_windows)
-      if (const std::uint8_t* held = other->Held(m_opening, position, size)) {
-        std::memcpy(out.data(), held, size);
-        return true;
-      }
+  // Any registered window that holds the bytes serves them (the stream's
+  // own among them); an unregistered one is asked by Read.
+  for (const ReadAheadWindow* held : m_windows)
+    if (const std::uint8_t* p = held->Held(m_opening, position, size)) {
+      std::memcpy(out.data(), p, size);
+      return true;
+    }
   try {
     if (window.Read(m_file, m_opening, position, out.data(), size) == size)
       return true;
