@@ -59,9 +59,7 @@ void ReplaceMillisecondCodes(std::string& mask, const std::string& digits)
             mask[to++] = mask[i++];
             continue;
         }
-        std::size_t letters = 1;
-        while (letters < 3 && i + 1 + letters < mask.size() && mask[i + 1 + letters] == 's')
-            ++letters;
+        const std::size_t letters = MillisecondCodeLetters(mask, i);
         to += digits.copy(mask.data() + to, letters);
         i += 1 + letters;
     }
@@ -140,6 +138,8 @@ void CRynexTimeFormat::Format(std::string& target, const CKVETime& time) const
 
 void CRynexTimeFormat::FormatMaskLanguage(std::string& target, const CKVETime& t, const std::string& mask) const
 {
+    // The milliseconds are those of the calendar fields the mask prints.
+    const SYSTEMTIME fields = SystemTimeFromKveTime(t);
     // Invalid and early times are the general path's ("Invalid").
     if (IsAfterUnixEpoch(t))
     {
@@ -147,17 +147,16 @@ void CRynexTimeFormat::FormatMaskLanguage(std::string& target, const CKVETime& t
         if (compiled.Compiled())
         {
             target.clear();
-            if (compiled.Append(target, SystemTimeFromKveTime(t)))
+            if (compiled.Append(target, fields))
                 return;
         }
     }
-    target = MaskLanguageText(t, mask);
+    target = MaskLanguageText(t, fields, mask);
 }
 
-std::string CRynexTimeFormat::MaskLanguageText(const CKVETime& t, const std::string& mask) const
+std::string CRynexTimeFormat::MaskLanguageText(const CKVETime& t, const SYSTEMTIME& fields,
+                                               const std::string& mask) const
 {
-    // The milliseconds are those of the calendar fields the mask prints.
-    const SYSTEMTIME fields = SystemTimeFromKveTime(t);
     // Once for every record's time: the mask is edited in a buffer the
     // thread keeps rather than in a new copy each time.
     thread_local std::string edited;

@@ -5,6 +5,7 @@
 // how to shift the time before it is formatted; Format itself shifts nothing.
 
 #include "core/CKVETime.h"
+#include "platform/SystemTime.h"
 
 #include <cstdint>
 #include <string>
@@ -65,7 +66,7 @@ public:
 private:
     void FormatMaskLanguage(std::string& target, const CKVETime& time, const std::string& mask) const;
     /// The general path of the mask language, for every mask and time.
-    std::string MaskLanguageText(const CKVETime& time, const std::string& mask) const;
+    std::string MaskLanguageText(const CKVETime& time, const SYSTEMTIME& fields, const std::string& mask) const;
 };
 
 std::string GetTimeFormatTypeName(std::int32_t type, bool shortName);

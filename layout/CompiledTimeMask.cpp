@@ -9,6 +9,14 @@ namespace
 constexpr std::size_t kMaxText = kStrftimeTextLimit;
 } // namespace
 
+std::size_t MillisecondCodeLetters(std::string_view mask, std::size_t at)
+{
+    std::size_t letters = 1;
+    while (letters < 3 && at + 1 + letters < mask.size() && mask[at + 1 + letters] == 's')
+        ++letters;
+    return letters;
+}
+
 CompiledTimeMask::CompiledTimeMask(std::string_view mask)
 {
     // A '#' may be a survey code or the no-padding flag, a zero byte ends
@@ -33,14 +41,10 @@ CompiledTimeMask::CompiledTimeMask(std::string_view mask)
         const char code = i + 1 < mask.size() ? mask[i + 1] : '\0';
         if (code == 's')
         {
-            // The longest of "%sss", "%ss", "%s", as the milliseconds are
-            // replaced before strftime reads the mask.
-            int digits = 1;
-            while (digits < 3 && i + 1 + static_cast<std::size_t>(digits) < mask.size() &&
-                   mask[i + 1 + static_cast<std::size_t>(digits)] == 's')
-                ++digits;
-            m_pieces.push_back({Kind::Millis, digits, {}});
-            i += static_cast<std::size_t>(digits);
+            // The milliseconds are replaced before strftime reads the mask.
+            const std::size_t digits = MillisecondCodeLetters(mask, i);
+            m_pieces.push_back({Kind::Millis, static_cast<int>(digits), {}});
+            i += digits;
             continue;
         }
         ++i;

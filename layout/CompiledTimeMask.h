@@ -9,9 +9,14 @@
 
 #include "platform/SystemTime.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+/// The letters of the millisecond code that starts at `at` ("%s" there):
+/// the longest of "%sss", "%ss", "%s", as the mask language reads it.
+std::size_t MillisecondCodeLetters(std::string_view mask, std::size_t at);
 
 class CompiledTimeMask
 {

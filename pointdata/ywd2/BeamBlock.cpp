@@ -74,6 +74,7 @@ template <bool withStatusEx>
 void OneByOne(const BeamBlockBytes& block, const StatusPropagation& rule, std::vector<Beam>& beams,
               BeamIdIndex& index)
 {
+    TakeSpare(beams);
     beams.resize(block.count);
     BeamIdIndex::Builder indexed(index, block.count);
     const float* intensities = block.intensity ? DecodeIntensities(block) : nullptr;

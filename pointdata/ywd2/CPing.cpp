@@ -65,9 +65,7 @@ void CPing::Reset()
     recordOffset = 0;
     node = nullptr;
     beams.clear();
-    rawFootprints.footprints.clear();
-    rawFootprints.timeSeconds = 0;
-    rawFootprints.pingId = 0;
+    rawFootprints.Clear();
     beamOrigins.clear();
     beamIndex.clear();
     footprintInfo.Clear();

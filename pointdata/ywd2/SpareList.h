@@ -3,8 +3,9 @@
 // at its length: a decoder that overwrites every element of its list takes
 // it instead of having each element of an emptied list constructed anew
 // (value-initialising a ping's beams and footprints cost as much as parsing
-// them). One list of each element type per thread; holding it costs the
-// memory of the longest such list let go of.
+// them). A ping object decoded again so gets its own lists back; a new one
+// has none to give. One list of each element type per thread; holding it
+// costs the memory of one such list.
 
 #include <vector>
 
