@@ -544,7 +544,9 @@ TEST(Ping, LoadedAgainAsAFreshPingLoads)
         EXPECT_EQ(reused.launchAngles.timeSeconds, fresh.launchAngles.timeSeconds);
         EXPECT_EQ(reused.launchAngles.pingId, fresh.launchAngles.pingId);
         if (ping.cutTo == 0)
+        {
             EXPECT_EQ(reused.beams.size(), ping.beams);
+        }
         ExpectSameBeams(reused, fresh);
         EXPECT_EQ(reused.rawFootprints.footprints, fresh.rawFootprints.footprints);
         EXPECT_EQ(reused.beamIndex, fresh.beamIndex);

@@ -2,7 +2,6 @@
 
 #include "core/IArchive.h"
 #include "pointdata/ywd2/ReadCounted.h"
-#include "pointdata/ywd2/SpareList.h"
 
 #include <cstddef>
 #include <cstring>
@@ -94,22 +93,8 @@ bool ReadFootprintsInPlace(IArchive& ar, std::int32_t n, std::vector<RawFootprin
     auto* direct = InMemory(ar);
     if (!direct || n < 0 || !HasSsse3())
         return false;
-    const std::size_t count = static_cast<std::size_t>(n);
-    const char* p = nullptr;
-    try
-    {
-        p = direct->Consume(count * RawFootprint::kStoredSize);
-    }
-    catch (...)
-    {
-        out.clear();
-        throw;
-    }
-    // Every footprint is overwritten whole: what the list or the spare held
-    // is not constructed anew first.
-    TakeSpare(out);
-    out.resize(count);
-    ParseStoredFootprints(p, count, out.data());
+    PlaceRecords(*direct, static_cast<std::size_t>(n), RawFootprint::kStoredSize, out,
+                 ParseStoredFootprints);
     return true;
 #else
     (void)ar;

@@ -147,6 +147,28 @@ void ReadFixedRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std:
     }
 }
 
+// The n records of recordSize bytes of a payload in memory, each element of
+// `out` written whole by `place(bytes, n, out.data())`: the list takes the
+// spare's elements rather than having new ones constructed. Thrown as
+// ReadFixedRecords throws, the list then left empty.
+template <typename T, typename Place>
+void PlaceRecords(ByteVectorArchive& direct, std::size_t n, std::size_t recordSize,
+                  std::vector<T>& out, Place place)
+{
+    try
+    {
+        const char* p = direct.Consume(n * recordSize);
+        TakeSpare(out);
+        out.resize(n);
+        place(p, n, out.data());
+    }
+    catch (...)
+    {
+        out.clear();
+        throw;
+    }
+}
+
 // As ReadFixedRecords, for records stored as they lie in memory on this
 // machine (a trivially copyable struct of little-endian fields without
 // padding): a payload in memory is copied into the list in one piece.
@@ -161,22 +183,12 @@ void ReadStoredRecords(IArchive& ar, std::int64_t n, std::size_t recordSize, std
         ReadFixedRecords(ar, n, recordSize, out, parse, tag);
         return;
     }
-    try
-    {
-        const std::size_t bytes = static_cast<std::size_t>(n) * recordSize;
-        const char* p = direct->Consume(bytes);
-        // Every element is overwritten: none is constructed first that the
-        // list or the spare holds already.
-        TakeSpare(out);
-        out.resize(static_cast<std::size_t>(n));
-        if (bytes != 0)
-            std::memcpy(out.data(), p, bytes);
-    }
-    catch (...)
-    {
-        out.clear();
-        throw;
-    }
+    PlaceRecords(*direct, static_cast<std::size_t>(n), recordSize, out,
+                 [recordSize](const char* p, std::size_t count, T* to)
+                 {
+                     if (count != 0)
+                         std::memcpy(to, p, count * recordSize);
+                 });
 }
 
 } // namespace Kve::YWD2
