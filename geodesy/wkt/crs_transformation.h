@@ -39,6 +39,12 @@ std::mutex& crs_transformation_lock();
 /// The EPSG tables of the transformation set-up.
 epsg_code preferred_transformation(epsg_dataset& dataset, epsg_code from, epsg_code to,
                                    epsg_code area, epsg_code& second);
+/// The preferred chain when every step of it can run (no grid file missing); 0 otherwise.
+epsg_code runnable_preferred_transformation(epsg_dataset& dataset, epsg_code from, epsg_code to,
+                                            epsg_code area, epsg_code& second);
+/// The grid file the EPSG operation needs and cannot open; empty when it
+/// needs none or its grid opens.
+std::string missing_grid_file(epsg_dataset& dataset, epsg_code code, epsg_code system);
 std::int32_t vertical_model_id(epsg_dataset& dataset, epsg_code vertical, epsg_code area);
 bool is_harn(epsg_code code);
 bool is_nad83_realisation(epsg_code code);

@@ -48,6 +48,17 @@ void append_geoid_model(epsg_dataset& dataset, geoid_model_registry* registry, e
                           dataset.crs_to_wkt(vertical, 0, 0, notes) + "]");
 }
 
+/// The best transformation of any method the library runs; the best
+/// parametric one when that is a grid whose file is not installed.
+epsg_code runnable_transformation(epsg_dataset& dataset, epsg_code from, epsg_code to, epsg_code area)
+{
+    std::string version;
+    const epsg_code found = dataset.find_transformation(from, to, area, 1, version);
+    if (found == 0 || missing_grid_file(dataset, found, from).empty())
+        return found;
+    return dataset.find_transformation(from, to, area, 0, version);
+}
+
 } // namespace
 
 transformation_endpoint::transformation_endpoint(epsg_dataset& dataset,
@@ -160,13 +171,13 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
     {
         epsg_code second = 0;
         bool found_wgs84 = true;
-        if (const epsg_code c1 = preferred_transformation(dataset, geographic, 4326, area, second))
+        if (const epsg_code c1 = runnable_preferred_transformation(dataset, geographic, 4326, area, second))
         {
             text = epsg_transformation_text(dataset, c1, geographic);
             if (second != 0)
                 append_text(text, epsg_transformation_text(dataset, second, geographic));
         }
-        else if (const epsg_code c2 = dataset.find_transformation(geographic, 4326, area, 1, version))
+        else if (const epsg_code c2 = runnable_transformation(dataset, geographic, 4326, area))
             text = epsg_transformation_text(dataset, c2, geographic);
         else if (const epsg_code c3 = dataset.find_transformation(geographic, 4258, area, 0, version))
         {

@@ -122,26 +122,72 @@ bool crs_transformation::make_datum_part(const transformation* item, const geode
     return true;
 }
 
+namespace
+{
+
+/// The grid item's position operation; null when its file cannot be
+/// opened or holds no shift (points would pass unmoved).
+std::unique_ptr<grid_position_operation> open_grid(const transformation_grid& grid)
+{
+    std::unique_ptr<operation> made;
+    try
+    {
+        made.reset(grid.get_shift()->create_operation());
+    }
+    catch (const std::exception&)
+    {
+        return nullptr;
+    }
+    auto* position = dynamic_cast<grid_position_operation*>(made.get());
+    if (position == nullptr || position->shifts.empty())
+        return nullptr;
+    made.release();
+    return std::unique_ptr<grid_position_operation>(position);
+}
+
+} // namespace
+
+std::string missing_grid_file(epsg_dataset& dataset, epsg_code code, epsg_code system)
+{
+    const wkt_object tree(epsg_transformation_text(dataset, code, system));
+    const wkt_object* node = transform_of(tree);
+    wkt_builder builder;
+    coordinate_manager m;
+    transformation_definition definition;
+    if (!node || !builder.read_transformation_definition(*node, definition, &m))
+        return {};
+    const auto* grid = dynamic_cast<const transformation_grid*>(definition.get_transformation());
+    if (grid == nullptr || grid->get_shift() == nullptr || open_grid(*grid))
+        return {};
+    const std::string& file = grid->get_shift()->first_file;
+    return file.empty() ? std::string("?") : file;
+}
+
+epsg_code runnable_preferred_transformation(epsg_dataset& dataset, epsg_code from, epsg_code to,
+                                            epsg_code area, epsg_code& second)
+{
+    const epsg_code first = preferred_transformation(dataset, from, to, area, second);
+    // A chain with a step whose grid is not installed is no candidate: the
+    // caller's next one runs instead (as PROJ chooses without the grid).
+    for (const epsg_code step : {first, second})
+        if (step != 0 && !missing_grid_file(dataset, step, step == first ? from : 0).empty())
+        {
+            second = 0;
+            return 0;
+        }
+    return first;
+}
+
 bool crs_transformation::make_grid_part(const transformation* item, bool forward)
 {
     const auto* grid = dynamic_cast<const transformation_grid*>(item);
     if (!forward || grid == nullptr || grid->get_shift() == nullptr)
         return false;
-    std::unique_ptr<operation> made;
-    try
-    {
-        made.reset(grid->get_shift()->create_operation());
-    }
-    catch (const std::exception&)
-    {
-        return false; // a grid that cannot be opened leaves the way through WGS 84
-    }
-    auto* position = dynamic_cast<grid_position_operation*>(made.get());
-    // A grid whose file is not found holds no shift: points would pass unmoved.
-    if (position == nullptr || position->shifts.empty())
+    // A grid that cannot be opened leaves the way through WGS 84.
+    std::unique_ptr<grid_position_operation> position = open_grid(*grid);
+    if (!position)
         return false;
-    made.release();
-    m_grid_shift.reset(position);
+    m_grid_shift = std::move(position);
     m_current_shift = nullptr;
     m_target->wgs84_kind = 274;
     return true;
@@ -361,9 +407,9 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         if ((sg == tg || (wgs84_equivalent(sg) && wgs84_equivalent(tg))) && !s_node && !t_node)
             return true;
         epsg_code second = 0;
-        const epsg_code p1 = preferred_transformation(*m_dataset, sg, tg, area, second);
+        const epsg_code p1 = runnable_preferred_transformation(*m_dataset, sg, tg, area, second);
         const epsg_code area2 = area == user_area || area_from_projection ? area : t_area;
-        const epsg_code p2 = preferred_transformation(*m_dataset, tg, sg, area2, second);
+        const epsg_code p2 = runnable_preferred_transformation(*m_dataset, tg, sg, area2, second);
         if (p1 != 0)
             op = p1;
         else if (p2 != 0)

@@ -289,3 +289,78 @@ TEST(CrsTransformationOracle, GridThatIsThePairsTransformationRunsOrFails)
     t.transform_arrays(1, &x, &y, &z);
     EXPECT_NE(t.status(), 0) << "moved to " << x << " " << y << " without its grid";
 }
+
+// The preferred chains of OSGB36, NAD27, AGD66, AGD84, Old Hawaiian and
+// Puerto Rico start with a grid (OSTN15, NADCON, the Australian grids) that
+// the shift folder does not hold: the choice takes the next candidate that
+// runs, as cs2cs does without those grids, instead of the chain's ellipsoid
+// change alone. Through the coordinate managers (a compound system) too.
+// NAD27 and AGD66, for which PROJ picks by point among more candidates, are
+// checked against PROJ's pipeline of the operation chosen.
+TEST(CrsTransformationOracle, AutomaticChoiceTakesTheNextCandidateWhenAGridIsMissing)
+{
+    const auto folders = settings::directories();
+    struct restore_folders
+    {
+        settings::directory_list folders;
+        ~restore_folders() { settings::set_directories(folders); }
+    } restore{folders};
+    settings::set_directory(directory_kinds::shift, "/usr/share/proj/");
+    for (const char* grid : {"OSTN15_NTv2_OSGBtoETRS.gsb", "conus", "A66_National_13_09_01.gsb"})
+        if (!RunTool(std::string("ls /usr/share/proj/") + grid + " 2>/dev/null", {}).empty())
+            GTEST_SKIP() << grid << " is installed: the choice would take it";
+    struct row
+    {
+        epsg_code source, target;
+        double x, y; // in the source's axis order as the library takes them
+        bool against_cs2cs;
+    };
+    for (const row& r : {row{27700, 4326, 400000, 400000, true}, row{4277, 4326, -2, 54, true},
+                         row{4326, 4277, -2, 54, true}, row{7405, 4326, 400000, 400000, true},
+                         row{4202, 4326, 135, -25, false}, row{4203, 4326, 135, -25, true},
+                         row{4135, 4326, -155.5, 19.5, true}, row{4139, 4326, -66, 18, true},
+                         row{4267, 4326, -100, 40, false}})
+    {
+        SCOPED_TRACE(std::to_string(r.source) + " -> " + std::to_string(r.target));
+        crs_description source(dataset()), target(dataset());
+        ASSERT_TRUE(source.set_epsg_code(r.source)) << source.error_text();
+        ASSERT_TRUE(target.set_epsg_code(r.target)) << target.error_text();
+        crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        double x = r.x, y = r.y, z = 0.0;
+        t.transform_arrays(1, &x, &y, &z);
+        ASSERT_EQ(t.status(), 0) << t.transformation_text();
+        std::vector<double> expected; // longitude, latitude
+        const bool projected_source = r.source == 27700 || r.source == 7405;
+        char input[96];
+        std::snprintf(input, sizeof input, "%.9f %.9f", projected_source ? r.x : r.y, projected_source ? r.y : r.x);
+        if (r.against_cs2cs)
+        {
+            const auto out = RunTool("cs2cs -d 10 EPSG:" + std::to_string(r.source) + " EPSG:" +
+                                         std::to_string(r.target) + " 2>/dev/null",
+                                     {input});
+            ASSERT_EQ(out.size(), 1u);
+            const auto numbers = Numbers(out[0]);
+            ASSERT_GE(numbers.size(), 2u);
+            expected = {numbers[1], numbers[0]};
+        }
+        else
+        {
+            ASSERT_TRUE(t.ready());
+            const wkt_object chosen(t.transformation_text());
+            ASSERT_NE(chosen.find("TRANSFORM"), nullptr);
+            const epsg_code op = epsg_authority_code(*chosen.find("TRANSFORM"));
+            EXPECT_TRUE(missing_grid_file(dataset(), op, r.source).empty()) << op;
+            const auto out = RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_operations.py",
+                                     {std::to_string(op) + " " + std::to_string(r.source) + " " +
+                                      std::to_string(r.target) + " " + input});
+            ASSERT_EQ(out.size(), 1u);
+            const auto numbers = Numbers(out[0]);
+            ASSERT_GE(numbers.size(), 3u);
+            expected = {numbers[2], numbers[1]};
+        }
+        const double dx = (x - expected[0]) * 111320.0 * std::cos(expected[1] * M_PI / 180.0);
+        const double dy = (y - expected[1]) * 110574.0;
+        EXPECT_LT(std::hypot(dx, dy), 0.001) << "ours " << x << " " << y << ", PROJ " << expected[0] << " "
+                                            << expected[1];
+    }
+}
