@@ -1,4 +1,5 @@
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/wkt_text_utilities.h"
 
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/geo_error.h"
@@ -62,7 +63,9 @@ void crs_transformation::finish()
 {
     if (m_missing_grid)
         m_grid_status = 2;
-    m_valid = m_ready || prepare_via_wgs84();
+    m_valid = m_ready || (m_refusal.empty() && prepare_via_wgs84());
+    if (m_ready && m_datum_part && m_time_dependent_node)
+        m_time_dependent = true;
     if (m_valid)
     {
         m_vertical_through_managers =
@@ -80,6 +83,8 @@ void crs_transformation::reset()
     m_source.reset();
     m_target.reset();
     m_transformation_tree.reset();
+    m_time_dependent_node.reset();
+    m_height_offset = 0.0;
     m_source_projection_inverse.reset();
     m_target_projection.reset();
     m_datum_part.reset();
@@ -108,6 +113,7 @@ void crs_transformation::rebuild()
     m_mode = kept_mode;
     m_status = 0;
     make_endpoints(source, target);
+    m_refusal.clear();
     m_ready = set_up(0, kept_mode, true);
     finish();
     m_mode = kept_mode;
@@ -201,15 +207,11 @@ bool crs_transformation::prepare_via_wgs84()
         }
         result = sm->is_prepared() && tm->is_prepared();
     }
+    // A side that passes points unchanged may still hold the step points
+    // take (its datum is the other side's WGS 84 end): every tree counts.
     for (transformation_endpoint* side : {t, s})
-    {
-        if (!side || side->is_wgs84_geographic || !side->description.tree())
-            continue;
-        const wkt_object* tree = side->description.tree();
-        if (tree->find_with_name("PARAM_MT", "time_dependent_coordinate_frame") ||
-            tree->find_with_name("PARAM_MT", "time_dependent_position_vector"))
+        if (side && side->description.tree() && is_time_dependent(*side->description.tree()))
             m_time_dependent = true;
-    }
     return result;
 }
 
@@ -254,7 +256,8 @@ void crs_transformation::guarded(Step step)
 
 void crs_transformation::transform_2d(double& x, double& y)
 {
-    if (!m_source || !m_target || m_status == 1 || m_missing_grid || m_unidentified_datum)
+    if (!m_source || !m_target || m_status == 1 || m_missing_grid || m_unidentified_datum ||
+        !m_refusal.empty())
     {
         m_status = 3;
         return;
@@ -328,7 +331,8 @@ void crs_transformation::direct_2d(double& x, double& y)
 
 void crs_transformation::transform_3d(double& x, double& y, double& z)
 {
-    if (!m_source || !m_target || m_status == 1 || m_missing_grid || m_unidentified_datum)
+    if (!m_source || !m_target || m_status == 1 || m_missing_grid || m_unidentified_datum ||
+        !m_refusal.empty())
     {
         m_status = 3;
         return;
@@ -344,7 +348,7 @@ void crs_transformation::transform_3d(double& x, double& y, double& z)
         if (std::isnan(x))
             z = std::numeric_limits<double>::quiet_NaN();
         else
-            z = z * sd.vertical_factor() / td.vertical_factor();
+            z = (z * sd.vertical_factor() + m_height_offset) / td.vertical_factor();
         return;
     }
     vertex3d p{x * sd.horizontal_factor(), y * sd.horizontal_factor(), z * sd.vertical_factor()};

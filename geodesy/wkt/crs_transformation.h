@@ -144,7 +144,11 @@ public:
     std::int32_t model_file_count() const;
     void set_epoch(double t);
     std::string non_wgs84_wkt_text() const;
+    /// The text of the direct path's EPSG transformation; where none
+    /// runs, the reason the points fail (the refusal).
     std::string transformation_text() const;
+    /// Why the points fail although both systems were read; empty otherwise.
+    const std::string& refusal_text() const { return m_refusal; }
     double vertical_scale() const;
     epsg_code find_transformation_in_box(const std::array<double, 4>* box, epsg_code source,
                                          epsg_code target);
@@ -189,6 +193,14 @@ private:
     /// The grid-shifted point; false where the grid does not serve it.
     bool grid_shifted(const vertex3d& p, vertex3d& q);
     void finish();
+    /// Longitude rotation and geographic offsets with a height offset.
+    static bool is_offset_method(epsg_code method);
+    /// The rotation from one system to its twin (negative: reversed); 0 when none.
+    epsg_code longitude_rotation_between(epsg_code from, epsg_code to) const;
+    /// The offsets of the operation (negative code: reversed) as the direct path.
+    bool offset_operation(epsg_code code, bool forward);
+    /// Notes why the operation asked for by code does not run; false.
+    bool refuse_operation(epsg_code code, const std::string& why);
     void set_endpoint_epoch(transformation_endpoint* endpoint, double t);
     /// Into WGS 84 through the source side (radians, metres), then out through the target side.
     bool through_managers(vertex3d& p);
@@ -202,6 +214,15 @@ private:
     /// The points would go unshifted between a datum the dataset does not
     /// identify and WGS 84: they are reported instead.
     bool m_unidentified_datum = false;
+    /// Why the operation asked for, or any datum shift, is not applied;
+    /// the points fail. Kept by `reset`, so that a failed set-up says why.
+    std::string m_refusal;
+    /// The time-dependent TRANSFORM the direct path's datum part was built
+    /// from, and its direction: set_epoch builds the part again from it.
+    std::unique_ptr<wkt_object> m_time_dependent_node;
+    bool m_time_dependent_forward = true;
+    /// Metres added to heights on the direct path (geographic offsets with a height offset).
+    double m_height_offset = 0.0;
     bool m_vertical_through_managers = false;
     bool m_valid = false;
     bool m_wgs84_equivalence = true;

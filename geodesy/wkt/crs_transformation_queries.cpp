@@ -206,36 +206,61 @@ std::int32_t crs_transformation::model_file_count() const
     return m_source->description.model_file_count() + m_target->description.model_file_count();
 }
 
+namespace
+{
+
+/// Sets the epoch of the tree's time-dependent PARAM_MT; false when the
+/// tree has none. The epoch goes under the name the reader takes it by,
+/// "t_trans": under "t" it was read as an unknown parameter and the
+/// transformation stayed at today's date.
+bool set_tree_epoch(wkt_object& tree, double t)
+{
+    wkt_object* p = tree.find_with_name("PARAM_MT", "time_dependent_coordinate_frame");
+    if (!p)
+        p = tree.find_with_name("PARAM_MT", "time_dependent_position_vector");
+    if (!p)
+        return false;
+    if (wkt_object* parameter = p->find_child_with_name("PARAMETER", "t_trans"))
+        parameter->set_number(1, t);
+    else
+    {
+        wkt_object epoch;
+        epoch.set_keyword("PARAMETER");
+        epoch.add_attribute("t_trans");
+        epoch.add_number(t);
+        p->add_child(std::move(epoch));
+    }
+    return true;
+}
+
+} // namespace
+
 void crs_transformation::set_epoch(double t)
 {
     std::lock_guard guard(crs_transformation_lock());
     if (!m_time_dependent)
         return;
+    // The direct path's own transformation takes the epoch as the sides do.
+    if (m_ready && m_datum_part && m_time_dependent_node)
+    {
+        if (set_tree_epoch(*m_time_dependent_node, t))
+        {
+            bool grid_used = false;
+            const wkt_object with_epoch = *m_time_dependent_node;
+            if (!datum_part_from_node(with_epoch, m_time_dependent_forward, grid_used))
+                m_refusal = "The time-dependent transformation does not build at epoch " + std::to_string(t);
+        }
+    }
     set_endpoint_epoch(m_source.get(), t);
     set_endpoint_epoch(m_target.get(), t);
 }
 
 void crs_transformation::set_endpoint_epoch(transformation_endpoint* endpoint, double t)
 {
-    if (!endpoint || endpoint->is_wgs84_geographic || !endpoint->description.tree())
+    if (!endpoint || !endpoint->description.tree())
         return;
-    wkt_object* tree = endpoint->description.tree();
-    wkt_object* p = tree->find_with_name("PARAM_MT", "time_dependent_coordinate_frame");
-    if (!p)
-        p = tree->find_with_name("PARAM_MT", "time_dependent_position_vector");
-    if (!p)
-        return;
-    if (wkt_object* parameter = p->find_child_with_name("PARAMETER", "t"))
-        parameter->set_number(1, t);
-    else
-    {
-        wkt_object epoch;
-        epoch.set_keyword("PARAMETER");
-        epoch.add_attribute("t");
-        epoch.add_number(t);
-        p->add_child(std::move(epoch));
-    }
-    endpoint->description.build(false);
+    if (set_tree_epoch(*endpoint->description.tree(), t))
+        endpoint->description.build(false);
 }
 
 std::string crs_transformation::non_wgs84_wkt_text() const
@@ -252,7 +277,7 @@ std::string crs_transformation::non_wgs84_wkt_text() const
 
 std::string crs_transformation::transformation_text() const
 {
-    return m_transformation_tree ? m_transformation_tree->write(false) : std::string();
+    return m_transformation_tree ? m_transformation_tree->write(false) : m_refusal;
 }
 
 double crs_transformation::vertical_scale() const

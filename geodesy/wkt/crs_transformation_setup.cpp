@@ -16,6 +16,7 @@
 #include "geodesy/shifts/shift.h"
 #include "geodesy/wkt/crs_transformation.h"
 #include "geodesy/wkt/wkt_builder.h"
+#include "geodesy/wkt/wkt_text_utilities.h"
 
 #include <algorithm>
 #include <numbers>
@@ -203,6 +204,12 @@ bool crs_transformation::datum_part_from_node(const wkt_object& node, bool forwa
     const transformation* item = definition.get_transformation();
     if (!item)
         return false;
+    // A caller's epoch rebuilds the datum part from the node (set_epoch).
+    if (is_time_dependent(node))
+    {
+        m_time_dependent_node = std::make_unique<wkt_object>(node);
+        m_time_dependent_forward = forward;
+    }
     if (is_grid(item))
     {
         grid_used = true;
@@ -338,8 +345,22 @@ epsg_code crs_transformation::grid_transformation(epsg_code from, epsg_code to, 
     return epsg_dataset::is_not_grid_file_method(method) ? 0 : found;
 }
 
+bool crs_transformation::refuse_operation(epsg_code code, const std::string& why)
+{
+    const epsg_code asked = code < 0 ? -code : code;
+    const epsg_code method =
+        m_dataset->select_code("coord_op_code", asked, "coord_op_method_code", "epsg_coordoperation", "");
+    m_refusal = "EPSG operation " + std::to_string(asked) + " (method " + std::to_string(method) + ") " + why;
+    m_source_projection_inverse.reset();
+    m_target_projection.reset();
+    m_datum_part.reset();
+    m_grid_shift.reset();
+    return false;
+}
+
 bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool forward)
 {
+    m_refusal.clear();
     m_ready = false;
     m_missing_grid = false;
     m_unidentified_datum = false;
@@ -357,10 +378,13 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         m_grid_status = 4;
         return true;
     }
+    if (code != 0 && is_offset_method(m_dataset->select_code("coord_op_code", code < 0 ? -code : code,
+                                                              "coord_op_method_code", "epsg_coordoperation", "")))
+        return offset_operation(code, forward);
     if (S.description.has_transformation() || T.description.has_transformation() ||
         S.description.compound() || T.description.compound() ||
         !supports_direct(S.description.manager()) || !supports_direct(T.description.manager()))
-        return false;
+        return code == 0 ? false : refuse_operation(code, "cannot be applied between these systems");
 
     bool area_from_projection = false;
     epsg_code area = direct_projections(area_from_projection);
@@ -395,7 +419,7 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
     if (code != 0)
     {
         if (epsg_transformation_text(*m_dataset, code < 0 ? -code : code, sg).empty())
-            return false;
+            return refuse_operation(code, "has no text the library builds");
         op = code;
         op_forward = forward;
     }
@@ -406,6 +430,10 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         const wkt_object* t_node = T.description.transform_node(t_single);
         if ((sg == tg || (wgs84_equivalent(sg) && wgs84_equivalent(tg))) && !s_node && !t_node)
             return true;
+        // Twins of one datum apart by their prime meridians: the dataset's
+        // rotation between them, not a way through WGS 84.
+        if (const epsg_code rotation = longitude_rotation_between(sg, tg); rotation != 0 && !s_node && !t_node)
+            return offset_operation(rotation, true);
         epsg_code second = 0;
         const epsg_code p1 = runnable_preferred_transformation(*m_dataset, sg, tg, area, second);
         const epsg_code area2 = area == user_area || area_from_projection ? area : t_area;
@@ -452,6 +480,19 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
             std::make_unique<wkt_object>(epsg_transformation_text(*m_dataset, op < 0 ? -op : op, sg));
         if (const wkt_object* node = transform_of(*m_transformation_tree))
             ready = datum_part_from_node(*node, code != 0 ? op_forward == (op > 0) : true, grid_used);
+        // The operation asked for runs or the points fail: no other takes its place.
+        if (code != 0 && !ready)
+        {
+            const epsg_code asked = code < 0 ? -code : code;
+            if (const std::string file = missing_grid_file(*m_dataset, asked, sg); !file.empty())
+            {
+                m_missing_grid = true;
+                return refuse_operation(code, "needs the grid file " + file + ", which is not installed");
+            }
+            return refuse_operation(code, "uses a method or direction the library does not run");
+        }
+        if (code != 0)
+            grid_used = false; // outside its grid the operation has no answer either
     }
     if (!ready && code == 0 && op == 0)
         if (const epsg_code grid = grid_transformation(sg, tg, area))

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <sstream>
+#include <ctime>
 
 using namespace Kve::geo2;
 using namespace Kve::geo2::wkt;
@@ -68,8 +70,7 @@ struct oracle_case
     double x0, x1, y0, y1;
     /// The set-up finds one EPSG transformation between the two.
     bool direct;
-    /// An EPSG transformation asked for; one the dataset lacks sends the
-    /// points through WGS 84, each side by its own transformation.
+    /// An EPSG transformation asked for.
     epsg_code requested = 0;
 };
 
@@ -122,8 +123,7 @@ TEST(CrsTransformationOracle, ThousandPointsWithinAMillimetreOfCct)
 {
     const oracle_case cases[] = {{23031, 4326, 300000, 700000, 4800000, 5500000, true},
                                  {27572, 4326, 400000, 900000, 1800000, 2500000, true},
-                                 {23031, 27572, 300000, 700000, 4800000, 5500000, true},
-                                 {23031, 27572, 300000, 700000, 4800000, 5500000, false, 999999}};
+                                 {23031, 27572, 300000, 700000, 4800000, 5500000, true}};
     for (const oracle_case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.source) + " -> " + std::to_string(c.target));
@@ -362,5 +362,191 @@ TEST(CrsTransformationOracle, AutomaticChoiceTakesTheNextCandidateWhenAGridIsMis
         const double dy = (y - expected[1]) * 110574.0;
         EXPECT_LT(std::hypot(dx, dy), 0.001) << "ours " << x << " " << y << ", PROJ " << expected[0] << " "
                                             << expected[1];
+    }
+}
+
+namespace
+{
+
+/// PROJ's run of an EPSG operation (pyproj_every_operation.py): the point
+/// as the library takes it on the side points enter by, PROJ's answer as
+/// the library gives it, and the degrees per angle unit of the answer.
+struct proj_run
+{
+    double in[3] = {NAN, NAN, NAN};
+    double out[3] = {NAN, NAN, NAN};
+    double degrees = NAN;
+    bool ran = false;
+};
+
+/// The operation forward or reversed from (longitude, latitude) in degrees
+/// from Greenwich on the geographic system of the entering side.
+proj_run run_operation(epsg_code op, epsg_code source, epsg_code target, bool forward, double lon, double lat,
+                       double epoch = 2020.0)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "%lld %lld %lld %c %.12f %.12f %.6f", static_cast<long long>(op),
+                  static_cast<long long>(source), static_cast<long long>(target), forward ? 'F' : 'R', lat, lon,
+                  epoch);
+    const auto out = RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_every_operation.py", {line});
+    proj_run run;
+    if (out.size() != 1)
+        return run;
+    std::istringstream fields(out[0]);
+    std::string code, direction;
+    fields >> code >> direction >> run.in[0] >> run.in[1] >> run.in[2] >> run.out[0] >> run.out[1] >> run.out[2] >>
+        run.degrees;
+    run.ran = static_cast<bool>(fields);
+    return run;
+}
+
+/// Metres between two (longitude, latitude) in units of `degrees` degrees.
+double metres_between(double x0, double y0, double x1, double y1, double degrees = 1.0)
+{
+    return std::hypot((x0 - x1) * degrees * 111320.0 * std::cos(y1 * degrees * M_PI / 180.0),
+                      (y0 - y1) * degrees * 110574.0);
+}
+
+/// Today as a decimal year, as the rule for a transformation without epoch reads the clock.
+double decimal_year_now()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    const bool leap = (parts.tm_year % 4 == 0 && parts.tm_year % 100 != 0) || (parts.tm_year + 1900) % 400 == 0;
+    return 1900 + parts.tm_year + (parts.tm_yday + 0.5) / (leap ? 366.0 : 365.0);
+}
+
+} // namespace
+
+// The caller's epoch reaches the time-dependent step on every path: the
+// operation asked for by code (both ways), the pair's own transformation
+// on the direct path, and a side holding the operation as its own TRANSFORM
+// (through the coordinate managers). Without an epoch the date of today
+// holds. ITRF2005 to ETRF2005 moves about 17 mm a year.
+TEST(CrsTransformationOracle, EpochReachesTheTimeDependentStepOnEveryPath)
+{
+    constexpr epsg_code op = 5900, itrf2005 = 4896, etrf2005 = 8397;
+    constexpr double lon = 10.0, lat = 50.0;
+    enum class path { by_code, by_code_reversed, direct, own_transform };
+    struct row
+    {
+        path how;
+        double epoch; // 0: none set
+    };
+    for (const row& r : {row{path::by_code, 2020.0}, row{path::by_code_reversed, 2020.0}, row{path::direct, 2020.0},
+                         row{path::direct, 2000.0}, row{path::own_transform, 2020.0}, row{path::direct, 0.0},
+                         row{path::own_transform, 0.0}})
+    {
+        SCOPED_TRACE("path " + std::to_string(static_cast<int>(r.how)) + " epoch " + std::to_string(r.epoch));
+        const bool forward = r.how != path::by_code_reversed;
+        crs_description source(dataset()), target(dataset());
+        ASSERT_TRUE(source.set_epsg_code(forward ? itrf2005 : etrf2005)) << source.error_text();
+        ASSERT_TRUE(target.set_epsg_code(forward ? etrf2005 : itrf2005)) << target.error_text();
+        if (r.how == path::own_transform)
+        {
+            source.tree()->add_child(wkt_object(epsg_transformation_text(dataset(), op, itrf2005)));
+            ASSERT_TRUE(source.build(false)) << source.error_text();
+        }
+        const bool by_code = r.how == path::by_code || r.how == path::by_code_reversed;
+        crs_transformation t(dataset(), nullptr, &source, &target, by_code ? op : 0, forward, 0);
+        ASSERT_TRUE(t.valid());
+        EXPECT_TRUE(t.time_dependent());
+        if (r.epoch != 0.0)
+            t.set_epoch(r.epoch);
+        double x = lon, y = lat, z = 0.0;
+        t.transform_arrays(1, &x, &y, &z);
+        ASSERT_EQ(t.status(), 0);
+        const proj_run proj =
+            run_operation(op, itrf2005, etrf2005, forward, lon, lat, r.epoch != 0.0 ? r.epoch : decimal_year_now());
+        ASSERT_TRUE(proj.ran) << "python3-pyproj must be installed";
+        EXPECT_LT(metres_between(x, y, proj.out[0], proj.out[1]), 0.001)
+            << "ours " << x << " " << y << ", PROJ " << proj.out[0] << " " << proj.out[1];
+    }
+}
+
+// Longitude rotation (MGI (Ferro), NTF (Paris), Tokyo 1892) and geographic
+// 2D offsets with a height offset (Tokyo + JSLD69 height to WGS 84) asked
+// for by code, both ways, run that operation with its own offset: the
+// rotation of NTF (Paris) to NTF is 2°20'13.95", not the meridian's
+// 2.5969213 grads. Between the Ferro and Greenwich twins of MGI and of the
+// Austrian grids the pair's rotation is the one geometry, not a way through
+// WGS 84. A code the dataset lacks and an operation the library does not
+// build (concatenated) are refused, not replaced.
+TEST(CrsTransformationOracle, OffsetOperationsRunAsAskedAndNothingElseTakesTheirPlace)
+{
+    struct row
+    {
+        epsg_code op; // 0: the pair's choice
+        epsg_code source, target;
+        bool forward;
+        double lon, lat; // degrees from Greenwich on the entering side
+    };
+    for (const row& r : {row{3895, 4805, 4312, true, 15.0, 47.0}, row{3895, 4805, 4312, false, 15.0, 47.0},
+                         row{1764, 4807, 4275, true, 2.5, 47.0}, row{1764, 4807, 4275, false, 2.5, 47.0},
+                         row{5133, 5132, 4301, true, 139.7, 35.7}, row{5134, 5132, 4162, false, 127.0, 37.5},
+                         row{15596, 7414, 4979, true, 140.0, 36.0}, row{15596, 7414, 4979, false, 140.0, 36.0}})
+    {
+        SCOPED_TRACE(std::to_string(r.op) + (r.forward ? " forward" : " reversed"));
+        const proj_run proj = run_operation(r.op, r.source, r.target, r.forward, r.lon, r.lat);
+        ASSERT_TRUE(proj.ran) << "python3-pyproj must be installed";
+        crs_description source(dataset()), target(dataset());
+        ASSERT_TRUE(source.set_epsg_code(r.forward ? r.source : r.target)) << source.error_text();
+        ASSERT_TRUE(target.set_epsg_code(r.forward ? r.target : r.source)) << target.error_text();
+        crs_transformation t(dataset(), nullptr, &source, &target, r.op, r.forward, 0);
+        double x = proj.in[0], y = proj.in[1], z = 10.0;
+        t.transform_arrays(1, &x, &y, &z);
+        ASSERT_EQ(t.status(), 0) << t.refusal_text();
+        EXPECT_LT(metres_between(x, y, proj.out[0], proj.out[1], proj.degrees), 0.001)
+            << "ours " << x << " " << y << ", PROJ " << proj.out[0] << " " << proj.out[1];
+        if (r.op == 15596) // PROJ moved height 0 by the offset
+        {
+            EXPECT_NEAR(z - 10.0, proj.out[2], 0.001);
+        }
+    }
+
+    struct pair_row
+    {
+        epsg_code source, target;
+        double x, y; // in the source's axis order as cs2cs takes it
+    };
+    for (const pair_row& r : {pair_row{31251, 31254, -40000.0, 5300000.0}, pair_row{4805, 4312, 47.0, 32.6666666667}})
+    {
+        SCOPED_TRACE(std::to_string(r.source) + " -> " + std::to_string(r.target));
+        crs_description source(dataset()), target(dataset());
+        ASSERT_TRUE(source.set_epsg_code(r.source)) << source.error_text();
+        ASSERT_TRUE(target.set_epsg_code(r.target)) << target.error_text();
+        crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        const bool projected = r.source == 31251;
+        double x = projected ? r.x : r.y, y = projected ? r.y : r.x, z = 0.0;
+        t.transform_arrays(1, &x, &y, &z);
+        ASSERT_EQ(t.status(), 0);
+        char input[96];
+        std::snprintf(input, sizeof input, "%.10f %.10f", r.x, r.y);
+        const auto out = RunTool("cs2cs -d 10 EPSG:" + std::to_string(r.source) + " EPSG:" + std::to_string(r.target),
+                                 {input});
+        ASSERT_EQ(out.size(), 1u);
+        const auto numbers = Numbers(out[0]);
+        ASSERT_GE(numbers.size(), 2u);
+        if (projected)
+            EXPECT_LT(std::hypot(x - numbers[0], y - numbers[1]), 0.001) << x << " " << y;
+        else
+            EXPECT_LT(metres_between(x, y, numbers[1], numbers[0]), 0.001) << x << " " << y;
+    }
+
+    // Refused, naming the operation: a code the dataset lacks, and NTF (Paris)
+    // to WGS 84 by a concatenated operation the library does not build.
+    for (const epsg_code op : {epsg_code{999999}, epsg_code{8094}})
+    {
+        SCOPED_TRACE(op);
+        crs_description source(dataset()), target(dataset());
+        ASSERT_TRUE(source.set_epsg_code(op == 8094 ? 4807 : 23031)) << source.error_text();
+        ASSERT_TRUE(target.set_epsg_code(op == 8094 ? 4326 : 27572)) << target.error_text();
+        crs_transformation t(dataset(), nullptr, &source, &target, op, true, 0);
+        double x = op == 8094 ? 0.0 : 500000.0, y = op == 8094 ? 52.0 : 5000000.0, z = 0.0;
+        t.transform_arrays(1, &x, &y, &z);
+        EXPECT_NE(t.status(), 0) << "moved to " << x << " " << y;
+        EXPECT_FALSE(t.valid());
+        EXPECT_NE(t.transformation_text().find(std::to_string(op)), std::string::npos) << t.transformation_text();
     }
 }
