@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +17,12 @@
 #include <sstream>
 
 #include "core/TimeTexts.h"
+#include "geodesy/definitions/transformation_definition.h"
+#include "geodesy/definitions/transformation_geographic.h"
 #include "geodesy/legacy_survey/SurveyGeodesyWkt.h"
+#include "geodesy/operations/coordinate_manager.h"
+#include "geodesy/setup/wdb_formatter.h"
+#include "geodesy/wkt/wkt_builder.h"
 #include "programs/export/tests/TestSupport.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CHisList.h"
@@ -213,7 +219,9 @@ struct Tolerance {
 // The records tarnik writes for the survey's database through the layout;
 // the run's error text as the only line when it fails.
 std::vector<std::string> Export(const Survey& s, const fs::path& folder, bool& ran) {
-  const std::string name = "survey" + s.id;
+  std::string name = "survey " + s.id;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   const fs::path database = folder / (name + ".db");
   WriteDatabase(database, *s.header, s.points);
   std::string err;
@@ -311,6 +319,77 @@ std::vector<std::int64_t> DatasetProjectedCodes() {
   return codes;
 }
 
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+struct LengthUnit {
+  const char* name;
+  int code;
+  double factor;  // metres per unit
+};
+
+// Units of survey databases, some near the foot, some far from the metre.
+const LengthUnit kUnits[] = {
+    {"metre", 9001, 1.0},
+    {"foot", 9002, 0.3048},
+    {"US survey foot", 9003, 0.304800609601219},
+    {"Gold Coast foot", 9094, 0.304799710181509},
+    {"Clarke's link", 9039, 0.201166195164},
+    {"British chain (Sears 1922)", 9042, 20.1167651215526},
+    {"Gunter's chain", 9033, 20.1168},
+};
+
+// ED50 / UTM zone 31N in the unit (false easting in that unit), with the
+// shift's TOWGS84 values.
+std::string Ed50Utm31In(const LengthUnit& u, const std::string& towgs84) {
+  char falseEasting[64];
+  std::snprintf(falseEasting, sizeof falseEasting, "%.12g", 500000.0 / u.factor);
+  char unit[160];
+  std::snprintf(unit, sizeof unit, "UNIT[\"%s\",%.15g,AUTHORITY[\"EPSG\",\"%d\"]]", u.name, u.factor, u.code);
+  return std::string("PROJCS[\"ED50 / UTM 31N\",GEOGCS[\"ED50\",DATUM[\"European_Datum_1950\","
+                     "SPHEROID[\"International 1924\",6378388,297,AUTHORITY[\"EPSG\",\"7022\"]],TOWGS84[") +
+         towgs84 +
+         "],AUTHORITY[\"EPSG\",\"6230\"]],PRIMEM[\"Greenwich\",0,AUTHORITY[\"EPSG\",\"8901\"]],"
+         "UNIT[\"degree\",0.0174532925199433,AUTHORITY[\"EPSG\",\"9122\"]]],"
+         "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",0],"
+         "PARAMETER[\"central_meridian\",3],PARAMETER[\"scale_factor\",0.9996],PARAMETER[\"false_easting\"," +
+         falseEasting + "],PARAMETER[\"false_northing\",0]," + unit +
+         ",AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH]]";
+}
+
+// The records the survey set-up writes for the WKT, its shift replaced by
+// the abridged Molodensky of the same translations (metres).
+CHdrList MolodenskyRecordsOf(const std::string& wkt, double dx, double dy, double dz) {
+  using namespace Kve::geo2;
+  CHdrList header;
+  header.SetVersion(700, 18);
+  bool started = false;
+  StartLibraryIfNeeded(started);
+  coordinate_manager manager;
+  wkt::wkt_builder builder;
+  EXPECT_TRUE(builder.read_string(wkt, manager, false)) << builder.message;
+  transformation_definition* shift = manager.get_transformation_definition(0);
+  const geodetic_datum* survey = manager.get_survey_datum();
+  const geodetic_datum* wgs84 = manager.wgs84_datum();
+  if (shift && survey && wgs84) {
+    transformation_geographic molodensky(survey->ellipsoid(), wgs84->ellipsoid(), dx, dy, dz, true, false);
+    shift->set_transformation(&molodensky, true);
+    db::geodetic_record_map records;
+    db::wdb_formatter().convert_geo_hdrlist(manager, records);
+    ReplaceGeodeticRecords(header, records);
+  } else {
+    ADD_FAILURE() << "no shift in " << wkt;
+  }
+  StopLibraryIf(started);
+  return header;
+}
+
 }  // namespace
 
 // CRSs whose records were read wrongly: a grid unit that is not a fixed
@@ -393,4 +472,46 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
               "(tolerated); %d not held by the records\n",
               shifted.size() - notHeld, all.size(), off, rotatingOff, rotating, notHeld);
   EXPECT_EQ(failures, "");
+}
+
+// The survey unit of the shift records' translations: a datum shift in a
+// survey measured in feet, links or chains, written by the survey set-up
+// as records of each kind (geocentric translations, seven parameters,
+// abridged Molodensky) and exported; PROJ's Helmert of the WKT and its
+// abridged Molodensky of the same translations give the answer.
+TEST(SurveyGeodesyExport, ShiftRecordsInEverySurveyUnit) {
+  TempDir dir;
+  std::vector<Survey> surveys;
+  const char* const points = "[[3.0, 52.0], [0.5, 55.5], [5.8, 43.2]]";
+  for (const LengthUnit& u : kUnits) {
+    const std::string translation = Ed50Utm31In(u, "-87,-98,-121,0,0,0,0");
+    const std::string rotating = Ed50Utm31In(u, "-89.5,-93.8,-123.1,0,0,-0.156,1.2");
+    for (const std::string& wkt : {translation, rotating}) {
+      Survey s;
+      s.id = std::string(wkt == translation ? "translations" : "seven parameters") + " in " + u.name;
+      s.header = RecordsOf(wkt);
+      s.oracleInput = "\"wkt\": \"" + Escaped(wkt) + "\", \"points\": " + points;
+      surveys.push_back(std::move(s));
+    }
+    Survey s;
+    s.id = std::string("abridged Molodensky in ") + u.name;
+    s.header = MolodenskyRecordsOf(translation, -87, -98, -121);
+    char grid[300];
+    std::snprintf(grid, sizeof grid,
+                  "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=utm +zone=31 "
+                  "+ellps=intl +step +proj=unitconvert +xy_in=m +xy_out=%.15g",
+                  u.factor);
+    char df[40];
+    std::snprintf(df, sizeof df, "%.17g", 1 / 298.257223563 - 1 / 297.0);
+    s.oracleInput = std::string("\"geographic\": \"+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "
+                                "+step +proj=molodensky +ellps=intl +da=-251 +df=") +
+                    df + " +dx=-87 +dy=-98 +dz=-121 +abridged +step +proj=unitconvert +xy_in=rad +xy_out=deg\", "
+                    "\"grid\": \"" + grid + "\", \"points\": " + points;
+    surveys.push_back(std::move(s));
+  }
+  std::map<std::size_t, std::string> refused;
+  const auto problems = CheckSurveys(surveys, dir.path(), refused);
+  for (const auto& [id, why] : refused) ADD_FAILURE() << surveys[id].id << ": PROJ refused: " << why;
+  EXPECT_EQ(problems.size(), surveys.size());
+  EXPECT_EQ(Failures(surveys, problems), "");
 }
