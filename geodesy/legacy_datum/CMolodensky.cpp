@@ -45,11 +45,11 @@ void CMolodensky::ShiftGeographic(const sGeoPoint& in, sGeoPoint& out)
 {
     const sEllipsoid* first;
     const sEllipsoid* second;
-    double k1, k2, sign;
+    double k, sign;
     if (in.ellipsoid == m_source && m_source)
-        first = m_source, second = m_target, k1 = m_sourceTerm, k2 = m_targetTerm, sign = 1;
+        first = m_source, second = m_target, k = m_sourceTerm, sign = 1;
     else if (in.ellipsoid == m_target && m_target)
-        first = m_target, second = m_source, k1 = m_targetTerm, k2 = m_sourceTerm, sign = -1;
+        first = m_target, second = m_source, k = m_targetTerm, sign = -1;
     else
     {
         out.latitude = in.latitude;
@@ -58,16 +58,14 @@ void CMolodensky::ShiftGeographic(const sGeoPoint& in, sGeoPoint& out)
         return;
     }
     out.ellipsoid = const_cast<sEllipsoid*>(second);
-    const double phi = in.latitude, lambda = in.longitude, h = in.height;
+    // EPSG's abridged Molodensky: one evaluation at the input on its own
+    // ellipsoid, the reverse with the signs changed, as the geodesy library
+    // and PROJ read a record of this kind.
     const double j = m_angleFactor;
-    const Increment d1 = Evaluate(phi, lambda, *first, k1);
-    const double lambda1 = lambda + sign * j * d1.longitude;
-    const double h1 = h + sign * d1.height;
-    const double phi1 = phi + sign * j * d1.latitude;
-    const Increment d2 = Evaluate(phi1, lambda1, *second, k2);
-    out.longitude = NormalizeLongitude(lambda1 - sign * 0.5 * j * (d1.longitude - d2.longitude));
-    out.height = h1 - sign * 0.5 * (d1.height - d2.height);
-    out.latitude = phi1 - sign * 0.5 * j * (d1.latitude - d2.latitude);
+    const Increment d = Evaluate(in.latitude, in.longitude, *first, k);
+    out.longitude = NormalizeLongitude(in.longitude + sign * j * d.longitude);
+    out.height = in.height + sign * d.height;
+    out.latitude = in.latitude + sign * j * d.latitude;
 }
 
 void CMolodensky::ShiftGeographicToGeocentric(const sGeoPoint& in, sXyzPoint& out)

@@ -1,8 +1,8 @@
 #pragma once
 // Shift kind 11: the abridged Molodensky formulas (three translations and
-// the differences of the two ellipsoids' axis and flattening), evaluated at
-// the input position and again at the shifted position on the other
-// ellipsoid, and averaged. Formulas: EPSG Guidance Note 7-2, method 9605.
+// the differences of the two ellipsoids' axis and flattening), evaluated
+// once at the input position, the reverse with the signs changed. Formulas:
+// EPSG Guidance Note 7-2, method 9605.
 // Rotations and scale of the transformation entry have no effect.
 
 #include "geodesy/legacy_datum/CDatumShift.h"

@@ -54,7 +54,11 @@ bool IsPlausibleAxis(const std::uint8_t* r, bool strict) {
 bool FixAxisUnitFactor(std::uint8_t* r) {
   if (!r) return false;
   const double a = Double(r, 48);
-  if (Double(r, 56) != 1.0 && a >= 6300000.0 && a <= 6400000.0) {
+  // An axis in the metre range whose factor still gives an Earth-sized
+  // axis is in a unit near the metre (the German legal metre): its factor
+  // stands, as the geodesy library reads it.
+  const bool earthSized = std::fabs(AxisInMetres(r) - kWgs84A) <= kWgs84A / 10;
+  if (Double(r, 56) != 1.0 && a >= 6300000.0 && a <= 6400000.0 && !earthSized) {
     const double one = 1.0;
     std::memcpy(r + 56, &one, 8);
   }

@@ -8,7 +8,8 @@
 #include <string>
 
 bool IsPlausibleAxis(const std::uint8_t* record, bool strict);
-// Sets a unit factor other than 1 to 1 when the axis is already in metres.
+// Sets a unit factor other than 1 to 1 when the axis is already in metres
+// (in the metre range, and not Earth-sized in the factor's unit).
 bool FixAxisUnitFactor(std::uint8_t* record);
 bool SameEllipsoid(const std::uint8_t* a, const std::uint8_t* b);
 bool SameDatum(const std::uint8_t* a, const std::uint8_t* b);

@@ -72,10 +72,13 @@ void ProjStereo::SetUp()
         return;
     }
     m_Rp = Ellipsoid()->semiMajor / std::sqrt(std::pow(1 + m_e, 1 + m_e) * std::pow(1 - m_e, 1 - m_e));
-    if (std::fabs(latitudeOfOrigin) < kPoleLatitude)
+    // The latitude of true scale: the standard parallel where one is given
+    // off the pole (the pole's scale then follows from it, whatever scale
+    // the record holds), else a latitude of origin off the pole.
+    const bool parallel = standardParallel != 0 && std::fabs(standardParallel) < kPoleLatitude;
+    if (parallel || std::fabs(latitudeOfOrigin) < kPoleLatitude)
     {
-        // The latitude of origin is a latitude of true scale.
-        const double phi = latitudeOfOrigin;
+        const double phi = parallel ? standardParallel : latitudeOfOrigin;
         scaleFactor = std::cos(phi) * Ellipsoid()->PrimeVerticalRadius(std::sin(phi)) /
                       (2 * PolarStereoT(phi, m_e) * m_Rp);
     }

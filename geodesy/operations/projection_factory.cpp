@@ -327,7 +327,11 @@ map_projection* projection_factory::create_stereographic() const
 {
     const datum_ellipsoid& e = m_datum.ellipsoid();
     const std::pair<double, double> origin = natural_origin();
-    const std::pair<double, double> false_origin{length("false_easting"), length("false_northing")};
+    // Variant C's false origin carries EPSG's own names in PROJ's WKT 1.
+    const bool named = !has("false_easting") && has("easting_at_false_origin");
+    const std::pair<double, double> false_origin =
+        named ? std::pair{length("easting_at_false_origin"), length("northing_at_false_origin")}
+              : std::pair{length("false_easting"), length("false_northing")};
     const double k = scale_factor();
     const bool polar = contains("polar") || (contains("pole") && (contains("north") || contains("south")));
     if (!polar)

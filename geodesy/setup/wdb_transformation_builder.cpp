@@ -234,9 +234,11 @@ private:
         const geodetic_datum* b = m_manager.find_datum(target);
         if (!a || !b)
             return;
-        transformation_geographic offset(a->ellipsoid(), b->ellipsoid(), get_f64(r, values_at),
-                                         get_f64(r, values_at + 8), get_f64(r, values_at + 16),
-                                         true, false);
+        // The translations are in the survey unit, as every record kind's.
+        const double metres = m_linear.factor() > 0.0 ? m_linear.factor() : 1.0;
+        transformation_geographic offset(a->ellipsoid(), b->ellipsoid(), get_f64(r, values_at) * metres,
+                                         get_f64(r, values_at + 8) * metres,
+                                         get_f64(r, values_at + 16) * metres, true, false);
         m_manager.add_transformation(source, target, &offset, true);
     }
 

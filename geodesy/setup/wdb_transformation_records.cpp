@@ -285,7 +285,9 @@ bool fill_records(const transformation* t, const Kve::geo2::authority& a, double
                        std::to_string(g->method_variant()));
             return failed("handle_transform_geo");
         }
-        put_triple(set.r206.data(), 32, g->offsets());
+        // Translations in metres, written in the survey unit like every
+        // record kind's: both readers take them so.
+        put_triple(set.r206.data(), 32, g->offsets(), survey > 0.0 ? 1.0 / survey : 1.0);
         put_i32(set.r206.data(), 20, type);
         put_i32(set.r206.data(), 16, legacy_code_of_geographic(*g, false));
         return true;

@@ -3,7 +3,10 @@
 
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "core/tests/ExternalTool.h"
 #include "geodesy/legacy_datum/CDatumShift.h"
 #include "geodesy/legacy_datum/CMolodensky.h"
 #include "geodesy/legacy_datum/DatumShiftFactory.h"
@@ -196,17 +199,38 @@ TEST(Molodensky, ForwardBackwardAndIdentity)
     shift.SetParameters(Record(-87, -98, -121, 0, 0, 0, 0));
     ASSERT_EQ(shift.Prepare(), 1);
     EXPECT_EQ(shift.Variant(), 3);
+    // Forward as PROJ's abridged Molodensky (EPSG's method 9605); back by
+    // the same formulas with the signs changed, which returns the input
+    // within the method's own second-order error (up to 2 cm here).
+    std::vector<std::string> input;
     for (double latitude = 10; latitude <= 80; latitude += 10)
+        input.push_back("17.188733853924695 " + std::to_string(latitude) + " 25");
+    char df[40];
+    std::snprintf(df, sizeof df, "%.17g", 1 / 297.0 - 1 / 298.257223563);
+    const std::vector<std::string> proj =
+        RunTool(std::string("cct -d 12 +proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "
+                            "+step +proj=molodensky +ellps=WGS84 +da=251 +df=") +
+                    df + " +dx=-87 +dy=-98 +dz=-121 +abridged +step +proj=unitconvert +xy_in=rad +xy_out=deg",
+                input);
+    ASSERT_EQ(proj.size(), input.size()) << "cct (proj-bin) must be installed";
+    for (std::size_t i = 0; i < input.size(); ++i)
     {
+        const double latitude = 10.0 * static_cast<double>(i + 1);
+        double lon = 0, lat = 0, h = 0;
+        std::istringstream(proj[i]) >> lon >> lat >> h;
         sGeoPoint in(e.source.get());
         in.latitude = latitude * M_PI / 180, in.longitude = 0.3, in.height = 25;
         sGeoPoint fwd, back;
         shift.ShiftGeographic(in, fwd);
         EXPECT_EQ(fwd.ellipsoid, e.target.get());
+        EXPECT_NEAR(fwd.latitude * 180 / M_PI, lat, 1e-10) << latitude;
+        EXPECT_NEAR(fwd.longitude * 180 / M_PI, lon, 1e-10) << latitude;
+        EXPECT_NEAR(fwd.height, h, 1e-5) << latitude;
         shift.ShiftGeographic(fwd, back);
-        EXPECT_NEAR(back.latitude, in.latitude, 1e-11) << latitude;
-        EXPECT_NEAR(back.longitude, in.longitude, 1e-11) << latitude;
-        EXPECT_NEAR(back.height, in.height, 1e-4) << latitude;
+        constexpr double kTwoCentimetres = 0.02 / 6378137.0;
+        EXPECT_NEAR(back.latitude, in.latitude, kTwoCentimetres) << latitude;
+        EXPECT_NEAR((back.longitude - in.longitude) * std::cos(in.latitude), 0.0, kTwoCentimetres) << latitude;
+        EXPECT_NEAR(back.height, in.height, 2e-2) << latitude;
     }
 
     auto grs = sEllipsoid::FromInverseFlattening("GRS 1980", 6378137.0, 0, 298.257222101, 1, 1);

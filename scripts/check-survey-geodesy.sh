@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The full run of the export's survey geodesy check: every projected CRS of
+# the generated EPSG dataset with a Helmert shift to WGS 84 in PROJ, written
+# as a survey database's geodetic records, exported by tarnik and compared
+# with pyproj. Prints the figure (CRSs exported, off PROJ, rotating ones
+# tolerated) and ends non-zero when a CRS is off.
+#   scripts/check-survey-geodesy.sh [build folder, default build-release]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build-release}
+KVE_SURVEY_GEODESY_EVERY=1 "$BUILD/programs/export/kve_export_tests" \
+  --gtest_filter=SurveyGeodesyExport.DatasetCrssPrintProjsValues
