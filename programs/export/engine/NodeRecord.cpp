@@ -69,10 +69,12 @@ void FillFromEvent(CRynexExportList& list, const NodeEvent& event, std::int32_t 
   record.depth = event.depth;
   if (const IRynexDatum* datum = list.datum) {
     record.convergence = datum->GetConvergenceAt(record.easting, record.northing);
-    info.geographicKnown[0] = datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetSurvey,
-                                                      record.latitude, record.longitude);
-    info.geographicKnown[1] = datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetWgs84,
-                                                      record.latitudeWgs84, record.longitudeWgs84);
+    // At the node's height: WGS 84 is another datum in most surveys.
+    info.geographicKnown[0] = datum->GridHeightToGeographic(record.easting, record.northing, event.height,
+                                                            IRynexDatum::TargetSurvey, record.latitude, record.longitude);
+    info.geographicKnown[1] =
+        datum->GridHeightToGeographic(record.easting, record.northing, event.height, IRynexDatum::TargetWgs84,
+                                      record.latitudeWgs84, record.longitudeWgs84);
     info.converted = true;
     info.convertedAt[0] = record.easting;
     info.convertedAt[1] = record.northing;
