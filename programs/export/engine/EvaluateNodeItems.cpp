@@ -199,8 +199,15 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
         if (info.hasHeights && (info.hasWgs84Height || !(flags & CRynexProperty::FlagHeightWgs84)) &&
             (info.hasChartHeight || !(flags & CRynexProperty::FlagHeightChart)))
           sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, result));
+        else if (info.hasHeights && !info.hasChartHeight && (flags & CRynexProperty::FlagHeightChart))
+          list.NoteChartHeightMissing();
         break;
-      case 361: if (info.hasHeights && info.hasChartHeight) sub.SetValueDouble(result.heights[RynexNodeResult::HeightChart]); break;
+      case 361:
+        if (info.hasHeights && info.hasChartHeight)
+          sub.SetValueDouble(result.heights[RynexNodeResult::HeightChart]);
+        else if (info.hasHeights)
+          list.NoteChartHeightMissing();
+        break;
       case 362: sub.SetValueDouble(age); break;
       case 363: sub.SetValueText(FormatStatusFlags(result.qualityState, " ")); break;
       case 365: sub.SetValueDouble(result.speed); break;

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -731,4 +732,102 @@ TEST_F(CommandLine, AFifoAsOutputIsRefused) {
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE((r.out + r.err).find(AsciiOutput().filename().string() + ": is not a regular file"), std::string::npos)
       << r.out << r.err;
+}
+
+namespace {
+
+// The P1/11 records' fields.
+std::vector<std::vector<std::string>> PositionRecords(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("P1,", 0) != 0) continue;
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+    records.push_back(fields);
+  }
+  return records;
+}
+
+}  // namespace
+
+// A chart height needs its geoid: with the grid missing, cut short or
+// without values at the survey, the P1/11 chart heights (the survey CRSs'
+// heights) are no data, never the ellipsoidal height or "nan", and the run
+// says so once and ends with status one. The WGS 84 height stays.
+// (The sample's survey datum is WGS 84 and the geoid EGM96, so with an
+// intact grid the chart height is the one PROJ's cct gives, checked by the
+// demo's checker.)
+TEST(CommandLineGeoid, AChartHeightWithoutItsGeoidIsNoData) {
+  TempDir dir;
+  const fs::path common = dir / "common", project = dir / "project";
+  const std::string env = "KVE_COMMON_HOME=" + common.string();
+  const std::string sample = "KVE_COMMON_HOME='" + common.string() + "' KVE_CONFIG_HOME='" + (dir / "config").string() +
+                             "' KVE_DATA_HOME='" + (dir / "data").string() + "' " + TARNIK_SAMPLE_PATH +
+                             " --register-geoid " + KVE_SOURCE_DIR + "/layout/samples/SampleExport.xml '" +
+                             project.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(sample.c_str()), 0);
+  const fs::path grid = common / "Documents/KVE/Shared/Geo/Geoid/egm96_15.gtx";
+  ASSERT_TRUE(fs::is_symlink(grid));
+  const fs::path original = fs::read_symlink(grid);
+  const std::string bytes = ReadFile(original);
+  ASSERT_GT(bytes.size(), 40u);
+  // The grid with no value in the cells around the survey (52 N, 3 E).
+  std::string holes = bytes;
+  {
+    const auto big = [&](std::size_t at, int size) {
+      std::uint64_t v = 0;
+      for (int k = 0; k < size; ++k) v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+      return v;
+    };
+    const auto real = [&](std::size_t at) {
+      const std::uint64_t v = big(at, 8);
+      double d;
+      std::memcpy(&d, &v, 8);
+      return d;
+    };
+    const double lat0 = real(0), lon0 = real(8), dlat = real(16), dlon = real(24);
+    const auto rows = static_cast<int>(big(32, 4)), cols = static_cast<int>(big(36, 4));
+    const char nan[4] = {'\x7f', '\xc0', 0, 0};
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < cols; ++j)
+        if (std::abs(lat0 + i * dlat - 52.0) < 1.0 && std::abs(lon0 + j * dlon - 3.0) < 1.0)
+          std::memcpy(&holes[40 + 4 * (static_cast<std::size_t>(i) * cols + j)], nan, 4);
+  }
+  struct Case {
+    const char* what;
+    std::optional<std::string> grid;  // none: the file is missing
+  };
+  const Case cases[] = {{"intact", bytes}, {"missing", std::nullopt}, {"cut short", bytes.substr(0, 1000000)},
+                        {"no values at the survey", holes}};
+  const fs::path exported = project / "Export" / "Sample.p111";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The link is replaced, never written through (it names the system's grid).
+    fs::remove(grid);
+    if (c.grid) WriteFile(grid, *c.grid);
+    fs::remove(exported);
+    const Result r =
+        Tarnik({"P111", (project / "Layouts" / "Sample.p1.xml").string(), (project / "Database" / "Sample.db").string()},
+               dir.path(), 0, env.c_str())
+            .Wait();
+    fs::remove(grid);
+    fs::create_symlink(original, grid);
+    const bool intact = std::string(c.what) == "intact";
+    EXPECT_EQ(r.status, intact ? 0 : 1) << r.out << r.err;
+    const std::size_t said = [&] {
+      std::size_t n = 0;
+      for (std::size_t at = r.err.find("chart height"); at != std::string::npos; at = r.err.find("chart height", at + 1)) ++n;
+      return n;
+    }();
+    EXPECT_EQ(said, intact ? 0u : 1u) << r.err;
+    const auto records = PositionRecords(ReadFile(exported));
+    ASSERT_FALSE(records.empty());
+    for (const auto& f : records) {
+      ASSERT_GE(f.size(), 21u);
+      for (std::size_t at : {14u, 17u}) EXPECT_EQ(f[at].empty(), !intact) << f[at];
+      EXPECT_FALSE(f[20].empty());  // the WGS 84 height
+    }
+  }
 }
