@@ -108,8 +108,8 @@ bool UsesWgs84(const CRynexItem& item)
     return (item.property.flags & CRynexProperty::FlagHeightWgs84) != 0;
 }
 
-GeoPosition::GeoPosition(const IRynexDatum* datum, double easting, double northing)
-    : datum_(datum), easting_(easting), northing_(northing)
+GeoPosition::GeoPosition(const IRynexDatum* datum, double easting, double northing, double height)
+    : datum_(datum), easting_(easting), northing_(northing), height_(height)
 {
 }
 
@@ -120,8 +120,9 @@ bool GeoPosition::Convert(bool wgs84, double& latitude, double& longitude)
     {
         state_[k] = -1;
         if (datum_ &&
-            datum_->GridToGeographic(easting_, northing_, wgs84 ? IRynexDatum::TargetWgs84 : IRynexDatum::TargetSurvey,
-                                     latitude_[k], longitude_[k]) &&
+            datum_->GridHeightToGeographic(easting_, northing_, height_,
+                                           wgs84 ? IRynexDatum::TargetWgs84 : IRynexDatum::TargetSurvey,
+                                           latitude_[k], longitude_[k]) &&
             latitude_[k] != -999.0 && longitude_[k] != -999.0)
             state_[k] = 1;
     }

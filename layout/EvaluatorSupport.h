@@ -76,11 +76,12 @@ void ForEachSubItem(Group& group, Set&& set)
 }
 
 /// A grid position converted to latitude and longitude once per target
-/// datum; the latitude and longitude sub-items share the result.
+/// datum; the latitude and longitude sub-items share the result. A point
+/// with a height (a node) is converted at that height on the survey datum.
 class GeoPosition
 {
 public:
-    GeoPosition(const IRynexDatum* datum, double easting, double northing);
+    GeoPosition(const IRynexDatum* datum, double easting, double northing, double height = 0.0);
     /// Sets the sub-item to the latitude (or longitude) of the position on
     /// the datum its WGS 84 flag asks for; no data when unavailable.
     void SetLatitude(CRynexItem& item);
@@ -95,6 +96,7 @@ private:
     const IRynexDatum* datum_;
     double easting_;
     double northing_;
+    double height_;
     int state_[2] = {0, 0}; ///< per target: 0 not tried, 1 converted, -1 unavailable
     double latitude_[2] = {0, 0};
     double longitude_[2] = {0, 0};

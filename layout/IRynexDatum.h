@@ -23,6 +23,15 @@ public:
     /// (degrees) on the target datum; false when unavailable.
     virtual bool GridToGeographic(double easting, double northing, std::int32_t target, double& latitude,
                                   double& longitude) const = 0;
+    /// The same for a point at an ellipsoidal height on the survey datum:
+    /// a shift to another datum moves latitude and longitude with the
+    /// height. Hosts that know no other datum take the 2-D conversion.
+    virtual bool GridHeightToGeographic(double easting, double northing, double height, std::int32_t target,
+                                        double& latitude, double& longitude) const
+    {
+        (void)height;
+        return GridToGeographic(easting, northing, target, latitude, longitude);
+    }
     /// Latitude and longitude of the survey datum (degrees) to grid.
     virtual bool GeographicToGrid(double latitude, double longitude, double& easting,
                                   double& northing) const = 0;

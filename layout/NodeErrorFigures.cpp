@@ -25,9 +25,22 @@ enum Element
 };
 } // namespace
 
-NodeErrorFigures::NodeErrorFigures(const double* gridCovariance, const double* geographicCovariance)
-    : grid_(gridCovariance), geographic_(geographicCovariance)
+NodeErrorFigures::NodeErrorFigures(const double* gridCovariance, const double* geographicCovariance, Axes axes)
+    : grid_(gridCovariance), geographic_(geographicCovariance), axes_(axes)
 {
+}
+
+// The leading 2 x 2 of the packed covariance is its easting-northing block.
+const CSymmetricEigen& NodeErrorFigures::HorizontalEigen()
+{
+    if (!horizontal_)
+        horizontal_.emplace(2, grid_, 0);
+    return *horizontal_;
+}
+
+bool NodeErrorFigures::NoVariance() const
+{
+    return grid_[XX] < kNoVariance && grid_[YY] < kNoVariance && grid_[ZZ] < kNoVariance;
 }
 
 const CSymmetricEigen& NodeErrorFigures::Eigen()
@@ -56,8 +69,13 @@ double NodeErrorFigures::Axis(int k)
 {
     // The decomposition takes a covariance without any variance for a unit
     // sphere; nothing recorded has no error axes, as it has no TPE.
-    if (grid_[XX] < kNoVariance && grid_[YY] < kNoVariance && grid_[ZZ] < kNoVariance)
+    if (NoVariance())
         return 0.0;
+    if (axes_ == Axes::HorizontalEllipse)
+    {
+        const double variance = k == 2 ? grid_[ZZ] : HorizontalEigen().EigenValue(k);
+        return ConfidenceFactor95(std::sqrt(std::max(variance, 0.0)), 3);
+    }
     const CSymmetricEigen& eigen = Eigen();
     if (eigen.Dimension() <= k || eigen.Dimension() < 2)
         return 0.0;
@@ -84,6 +102,14 @@ std::optional<double> NodeErrorFigures::QualityValue(int parameter) const
     }
 }
 
+double NodeErrorFigures::Alpha()
+{
+    if (axes_ == Axes::HorizontalEllipse)
+        return NoVariance() ? 0.0 : HorizontalEigen().GetMajorAxisAzimuth(false) * kDegreesPerRadian;
+    const CSymmetricEigen& eigen = Eigen();
+    return eigen.Dimension() < 2 ? 0.0 : eigen.GetMajorAxisAzimuth(false) * kDegreesPerRadian;
+}
+
 bool NodeErrorFigures::SetValue(CRynexItem& sub, int id)
 {
     switch (id)
@@ -92,14 +118,14 @@ bool NodeErrorFigures::SetValue(CRynexItem& sub, int id)
     case 382: sub.SetValueDouble(ConfidenceFactor95(StatisticsStdDev(grid_), 1)); return true;
     case 383: sub.SetValueDouble(Axis(0)); return true;
     case 384: sub.SetValueDouble(Axis(1)); return true;
-    case 385: sub.SetValueDouble(Eigen().Dimension() < 3 ? 0.0 : Axis(2)); return true;
-    case 386:
+    case 385:
+        sub.SetValueDouble(axes_ == Axes::Ellipsoid && Eigen().Dimension() < 3 ? 0.0 : Axis(2));
+        return true;
+    case 386: sub.SetValueDouble(Alpha()); return true;
     case 387:
     {
         const CSymmetricEigen& eigen = Eigen();
-        const double radians = eigen.Dimension() < 2 ? 0.0
-                               : id == 386         ? eigen.GetMajorAxisAzimuth(false)
-                                                   : eigen.GetMajorAxisInclination(false);
+        const double radians = eigen.Dimension() < 2 ? 0.0 : eigen.GetMajorAxisInclination(false);
         sub.SetValueDouble(radians * kDegreesPerRadian);
         return true;
     }

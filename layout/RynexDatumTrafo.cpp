@@ -7,6 +7,8 @@
 #include "layout/RynexNodeResult.h"
 #include "surveydb/DefinitionRecords.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int kSurveySide = 0;
@@ -29,9 +31,15 @@ double RynexDatumTrafo::ChartHeight(const sNodePosition& record) const
 bool RynexDatumTrafo::GridToGeographic(double easting, double northing, std::int32_t target, double& latitude,
                                        double& longitude) const
 {
+    return GridHeightToGeographic(easting, northing, 0.0, target, latitude, longitude);
+}
+
+bool RynexDatumTrafo::GridHeightToGeographic(double easting, double northing, double height, std::int32_t target,
+                                             double& latitude, double& longitude) const
+{
     if (trafo_.GetState() == 0)
         return false;
-    double point[3] = {easting, northing, 0.0};
+    double point[3] = {easting, northing, std::isfinite(height) ? height : 0.0};
     const int side = target == TargetWgs84 ? kWgs84Side : kSurveySide;
     if (trafo_.TransformPoint(point, kGridKind, kGeographicKind, kSurveySide, side, false) == kNotAvailable)
         return false;

@@ -27,6 +27,8 @@ public:
 
     bool GridToGeographic(double easting, double northing, std::int32_t target, double& latitude,
                           double& longitude) const override;
+    bool GridHeightToGeographic(double easting, double northing, double height, std::int32_t target,
+                                double& latitude, double& longitude) const override;
     bool GeographicToGrid(double latitude, double longitude, double& easting, double& northing) const override;
     bool DatumToGrid(std::int32_t side, double latitude, double longitude, double height, double& easting,
                      double& northing) const override;

@@ -266,8 +266,8 @@ FILLED = [
     ("Sample.p111", "P1,", {1: "line name", 3: "fix number", 5: "index", 6: "time", 7: "node id",
                             8: "node name", 9: "computation", 11: "easting", 12: "northing", 13: "height",
                             14: "latitude", 15: "longitude", 16: "ellipsoidal height", 17: "WGS 84 latitude",
-                            18: "WGS 84 longitude", 19: "WGS 84 height", 20: "3-D error", 21: "semi-major axis",
-                            22: "orientation", 23: "semi-minor axis"}),
+                            18: "WGS 84 longitude", 19: "WGS 84 height", 20: "semi-major axis", 21: "semi-minor axis",
+                            22: "orientation", 23: "vertical error"}),
     ("Sample.p211", "T2,5,4,0,       2,", {0: "depth", 1: "time"}),
     ("Sample.p211", "T2,5,5,0,", {0: "system", 1: "latitude", 2: "longitude", 3: "height"}),
 ]
@@ -355,8 +355,9 @@ def check_chart_heights(project, manifest):
 
 def check_depths_and_ellipses(project, manifest):
     """P2/11 depth records of the echosounder (corrected by the profile) and
-    P1/11 error ellipses from the computation's covariance (95 %, three
-    dimensions: scipy's chi-square quantile)."""
+    P1/11 error ellipses from the computation's covariance's horizontal
+    block and its vertical variance (95 %, three dimensions: scipy's
+    chi-square quantile)."""
     import numpy
     from scipy.stats import chi2
     with open(os.path.join(project, "Export", "Sample.p211"), "rb") as f:
@@ -374,10 +375,12 @@ def check_depths_and_ellipses(project, manifest):
     vertical = k * c[5] ** 0.5
     with open(os.path.join(project, "Export", "Sample.p111"), "rb") as f:
         records = [l.split(",") for l in f.read().decode("cp1252").split("\r\n") if l.startswith("P1,")]
+    # The horizontal ellipse (semi-major, semi-minor axis) and the vertical
+    # error, as P1/11 readers take the record's error fields.
     for number, fields in enumerate(records, 1):
         got = [float(fields[i]) for i in (21, 22, 24)]
-        check(abs(got[0] - vertical) < 0.0051 and abs(got[1] - major) < 0.0051 and abs(got[2] - minor) < 0.0051,
-              f"P1 record {number}: error figures {got}, expected {vertical:.3f} {major:.3f} {minor:.3f}")
+        check(abs(got[0] - major) < 0.0051 and abs(got[1] - minor) < 0.0051 and abs(got[2] - vertical) < 0.0051,
+              f"P1 record {number}: error figures {got}, expected {major:.3f} {minor:.3f} {vertical:.3f}")
 
 
 def main():

@@ -341,9 +341,10 @@ void CKVEDatabase::ReadTimesAndFixes(const CHdrList& list, SYSTEMTIME* firstTime
                                      std::int32_t* firstFix, std::int32_t* lastFix, std::uint32_t flags) {
   const bool times = firstTime && lastTime;
   const bool fixes = firstFix && lastFix;
+  m_heartbeatBreak = HeartbeatChainBreak{};
   if (times && fixes) {
     if (flags & kReadHeartbeatRange)
-      ReadFixNumbersAndHeartbeatRange(*this, list, firstFix, lastFix, firstTime, lastTime);
+      ReadFixNumbersAndHeartbeatRange(*this, list, firstFix, lastFix, firstTime, lastTime, &m_heartbeatBreak);
     else
       ReadFixRange(*this, list, firstFix, firstTime, lastFix, lastTime);
   } else if (fixes) {

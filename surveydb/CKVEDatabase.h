@@ -16,6 +16,7 @@
 #include "platform/SystemTime.h"
 #include "session/AdcpRecords.h"
 #include "surveydb/CKVEFile.h"
+#include "surveydb/RecordedTimeRanges.h"
 
 class CHdrList;
 class CHisList;
@@ -146,6 +147,8 @@ class CKVEDatabase : public CKVEFile {
   std::int32_t GetBlockCountRead() const { return m_blockCount; }
   const std::string& GetPath() const { return m_pathText; }
   const std::string& GetLastMessage() const { return m_lastMessage; }
+  // Where the last header read's walk of the heartbeat chain stopped short.
+  const HeartbeatChainBreak& GetHeartbeatBreak() const { return m_heartbeatBreak; }
 
   // Maintenance (whole files).
   static int GetDatabaseKind(const std::string& path);
@@ -200,6 +203,7 @@ class CKVEDatabase : public CKVEFile {
   std::int32_t m_lastFix = -1;
   SYSTEMTIME m_firstTime{};
   SYSTEMTIME m_lastTime{};
+  HeartbeatChainBreak m_heartbeatBreak;
   bool m_closed = true;
   double m_epochOverride = 0.0;
   std::string m_lastMessage;

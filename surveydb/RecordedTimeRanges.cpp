@@ -116,9 +116,11 @@ bool Walk(CKVEFile& f, Chain& c, const Layout& l, Visit visit) {
 // Walks two chains of one block side by side through one window: the step
 // goes to the chain whose next record lies first, so the window passes over
 // the block once for both.
+// Gives where the second walk ended: -1 at the chain's end, else the offset
+// of the record it could not go on from.
 template <typename VisitA, typename VisitB>
-void WalkTogether(CKVEFile& f, Chain& a, const Layout& la, VisitA visitA, Chain& b, const Layout& lb,
-                  VisitB visitB) {
+std::int64_t WalkTogether(CKVEFile& f, Chain& a, const Layout& la, VisitA visitA, Chain& b, const Layout& lb,
+                          VisitB visitB) {
   b.Share(a);
   Walker<VisitA> wa(f, a, la, visitA);
   Walker<VisitB> wb(f, b, lb, visitB);
@@ -128,6 +130,7 @@ void WalkTogether(CKVEFile& f, Chain& a, const Layout& la, VisitA visitA, Chain&
     else
       wb.Step();
   }
+  return wb.Result() ? -1 : static_cast<std::int64_t>(wb.Offset());
 }
 
 // A record a range walk reports: its fix number and time, handed out when
@@ -224,7 +227,9 @@ bool ReadHeartbeatRange(CKVEFile& f, const CHdrList& header, SYSTEMTIME* firstTi
 }
 
 void ReadFixNumbersAndHeartbeatRange(CKVEFile& f, const CHdrList& header, std::int32_t* firstFix,
-                                     std::int32_t* lastFix, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime) {
+                                     std::int32_t* lastFix, SYSTEMTIME* firstTime, SYSTEMTIME* lastTime,
+                                     HeartbeatChainBreak* chainBreak) {
+  if (chainBreak) *chainBreak = HeartbeatChainBreak{};
   const Layout* layout;
   Chain fixes, beats;
   const bool haveFixes = FindChain(f, FixEntry(header, layout), fixes);
@@ -237,9 +242,14 @@ void ReadFixNumbersAndHeartbeatRange(CKVEFile& f, const CHdrList& header, std::i
   FixEnds fixEnds;
   HeartbeatEnds beatEnds;
   beatEnds.blockSize = beats.size;
-  WalkTogether(
+  const std::int64_t brokenAt = WalkTogether(
       f, fixes, *layout, [&](const Record& r) { return fixEnds.Visit(r); }, beats, kHeartbeat,
       [&](const Record& r) { return beatEnds.Visit(r); });
+  if (chainBreak && brokenAt >= 0) {
+    chainBreak->broken = true;
+    chainBreak->offset = static_cast<std::uint64_t>(brokenAt);
+    if (fixEnds.last.seen) chainBreak->lastFixTime = fixEnds.last.time;
+  }
   if (firstFix) *firstFix = 0;
   if (lastFix) *lastFix = 0;
   if (firstTime) *firstTime = SYSTEMTIME{};

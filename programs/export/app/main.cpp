@@ -39,8 +39,9 @@ namespace {
 
 CDiaProgress* g_progress = nullptr;
 
+// Sticky: a signal that comes before the run has started stops it too.
 void OnStopSignal(int) {
-  if (g_progress) g_progress->OnCancel();
+  if (g_progress) g_progress->OnEnd();
 }
 
 // Hands a crash to the shared crash handler once; the process then ends

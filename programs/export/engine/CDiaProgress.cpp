@@ -28,7 +28,7 @@ void CDiaProgress::Restart() {
   m_upper = Bar();
   m_lower = Bar();
   m_button = "Cancel";
-  m_cancel.store(false);
+  m_cancel.store(m_ended.load());
   m_closing = false;
 }
 
@@ -86,7 +86,8 @@ bool CDiaProgress::SetLowerProgress(double total, double done, bool onlyWhenChan
 
 bool CDiaProgress::CheckCancel(bool reset) {
   for (IProgressView* v : m_views) v->Pump(*this);
-  return reset ? m_cancel.exchange(false) : m_cancel.load();
+  const bool cancel = reset ? m_cancel.exchange(false) : m_cancel.load();
+  return cancel || m_ended.load();
 }
 
 void CDiaProgress::WaitForClose() {

@@ -60,6 +60,13 @@ class CDiaProgress {
   bool CheckCancel(bool reset);
   // The Cancel button (also from a signal handler: lock-free).
   void OnCancel() { m_cancel.store(true); }
+  // The program is asked to end (SIGTERM, SIGINT): a cancel that neither a
+  // restart nor a check clears, so that a signal before a run has started
+  // stops it as one during it does. Lock-free.
+  void OnEnd() {
+    m_ended.store(true);
+    m_cancel.store(true);
+  }
   void WaitForClose();
   void GetListText(std::string& text) const;
   // With the animation feature: the animation that plays from the opening
@@ -103,6 +110,7 @@ class CDiaProgress {
   Bar m_upper, m_lower;
   std::string m_button = "Cancel";
   std::atomic<bool> m_cancel{false};
+  std::atomic<bool> m_ended{false};
   bool m_closing = false;
   std::uint32_t m_animationId = 0;
   std::string m_layoutButtonText;

@@ -105,7 +105,8 @@ void SetFixedNode(CRynexItem& item, const CRynexShared& shared) {
   const std::int32_t nodeId = item.sourceIds[CRynexItem::SlotNode1];
   const sNodeDef* node = nodeId > 0 ? shared.GetNodePosition(nodeId, position) : nullptr;
   if (!node) return;
-  RynexEvaluation::GeoPosition geo(shared.datum, position.easting, position.northing);
+  RynexEvaluation::GeoPosition geo(shared.datum, position.easting, position.northing,
+                                   position.heights[RynexNodeResult::HeightSurvey]);
   RynexEvaluation::ForEachSubItem(item, [&](CRynexItem& sub, int id) {
     switch (id) {
       case 59: sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;

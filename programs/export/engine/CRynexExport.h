@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/CRynexShared.h"
@@ -150,6 +151,10 @@ class CRynexExportList : public CRynexShared {
   CResDbMap& ResultsMap() { return resultsMap; }
   PositionConverter& Positions() { return positions; }
   const std::string& GetDatabasePath() const { return m_databasePath; }
+  // A chart height an item asked for that could not be computed: the
+  // first reason is kept for the run to report once; Take hands it out.
+  void NoteChartHeightMissing() const;
+  std::string TakeChartHeightProblem() { return std::exchange(m_chartHeightProblem, {}); }
 
   std::vector<sObsWrap> obsIndex;
   CRawObsDbMap rawObsMap;
@@ -170,4 +175,5 @@ class CRynexExportList : public CRynexShared {
   SessionBinding m_session;
   const Kve::Export::CBatch* m_batch = nullptr;
   std::string m_databasePath;
+  mutable std::string m_chartHeightProblem;
 };

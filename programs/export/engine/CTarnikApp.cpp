@@ -285,6 +285,14 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
     }
     const CKVETime firstData = TimeOf(first);
     CKVETime lastData = TimeOf(last);
+    // A damaged heartbeat link would end the time range there: the fix
+    // chain's end, when later, says how long the recording went on.
+    batch.damage.clear();
+    if (const HeartbeatChainBreak& cut = database.GetHeartbeatBreak(); cut.broken) {
+      batch.damage = path + ": the heartbeat chain is damaged (block 7, the record at offset " +
+                     std::to_string(cut.offset) + " has a bad link)";
+      if (cut.lastFixTime.IsValid() && (!lastData.IsValid() || cut.lastFixTime > lastData)) lastData = cut.lastFixTime;
+    }
     Kve::Export::RecordingMeta meta;
     if (Kve::Export::ReadRecordingMeta(m_header, meta)) Kve::Export::ApplyRecordingMeta(meta, firstData, lastData, batch);
     batch.databaseFile.start = firstData.IsValid() ? CKVETime::FromTotalSeconds(firstData.TotalSeconds() + batch.runInSeconds)

@@ -92,7 +92,7 @@ class CTarnikApp {
   // Lock-free: callable from a signal's handler.
   void RequestEnd() {
     m_endRequested.store(true);
-    m_progress.OnCancel();
+    m_progress.OnEnd();
   }
   bool EndRequested() const { return m_endRequested.load(); }
   // The desktop of an interactive run (borrowed; null: none).

@@ -166,10 +166,15 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
   const double age = CKVETime::Difference(trigger, time);
   item.UpdateStale(age);
   const sObjDef* vessel = list.objects ? list.objects->FindObject(node->nObjectId) : nullptr;
-  GeoPosition geo(list.datum, result.easting, result.northing);
+  GeoPosition geo(list.datum, result.easting, result.northing, result.heights[RynexNodeResult::HeightSurvey]);
   TakeConversions(info, result, geo);
   std::optional<SecondNode> second;
-  NodeErrorFigures errorFigures(info.gridCovariance, info.geographicCovariance);
+  // A P1/11 position record's error fields are the horizontal ellipse and
+  // the vertical error, as its readers take them.
+  const CRynexExport* object = trigger.exportIndex >= 0 ? list.GetAt(static_cast<std::size_t>(trigger.exportIndex)) : nullptr;
+  const bool p111 = object && object->layout.header.output.headerMode == 4;
+  NodeErrorFigures errorFigures(info.gridCovariance, info.geographicCovariance,
+                                p111 ? NodeErrorFigures::Axes::HorizontalEllipse : NodeErrorFigures::Axes::Ellipsoid);
   RynexEvaluation::ForEachSubItem(item, [&](CRynexItem& sub, int id) {
     const std::uint32_t flags = sub.property.flags;
     switch (id) {
@@ -194,8 +199,15 @@ void EvaluateNodeResult(CRynexExportList& list, const CQTrigger& trigger, CRynex
         if (info.hasHeights && (info.hasWgs84Height || !(flags & CRynexProperty::FlagHeightWgs84)) &&
             (info.hasChartHeight || !(flags & CRynexProperty::FlagHeightChart)))
           sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, result));
+        else if (info.hasHeights && !info.hasChartHeight && (flags & CRynexProperty::FlagHeightChart))
+          list.NoteChartHeightMissing();
         break;
-      case 361: if (info.hasHeights && info.hasChartHeight) sub.SetValueDouble(result.heights[RynexNodeResult::HeightChart]); break;
+      case 361:
+        if (info.hasHeights && info.hasChartHeight)
+          sub.SetValueDouble(result.heights[RynexNodeResult::HeightChart]);
+        else if (info.hasHeights)
+          list.NoteChartHeightMissing();
+        break;
       case 362: sub.SetValueDouble(age); break;
       case 363: sub.SetValueText(FormatStatusFlags(result.qualityState, " ")); break;
       case 365: sub.SetValueDouble(result.speed); break;

@@ -68,16 +68,7 @@ double InSurveyUnit(double value, const sObsDef* observation, bool onlyKindZero)
   return value;
 }
 
-// The observation definitions of a system, in the list's order.
-std::vector<const sObsDef*> SystemObservations(const CRynexExportList& list, std::int32_t systemId) {
-  std::vector<const sObsDef*> found;
-  if (list.Database().observations)
-    for (const auto& o : *list.Database().observations)
-      if (o->nSystemId == systemId) found.push_back(o.get());
-  return found;
-}
-
-// The first of them, found without listing them (once per sounding).
+// The first observation definition of a system (once per sounding).
 const sObsDef* FirstSystemObservation(const CRynexExportList& list, std::int32_t systemId) {
   if (list.Database().observations)
     for (const auto& o : *list.Database().observations)
@@ -290,8 +281,18 @@ void EvaluateObservation(CRynexExportList& list, const CQTrigger& trigger, CRyne
   }
 }
 
-// "System MRU": the attitude record at the trigger. The record holds roll,
-// pitch and heave (the system's first, second and third observations).
+// The definition of a system's observation of the given type (pitch 46,
+// roll 47, heave 48): each attitude value is corrected with its own.
+const sObsDef* SystemObservationOfType(const CRynexExportList& list, std::int32_t systemId, std::int32_t type) {
+  if (list.Database().observations)
+    for (const auto& o : *list.Database().observations)
+      if (o->nSystemId == systemId && o->nObsType == type) return o.get();
+  return nullptr;
+}
+
+// "System MRU": the attitude record at the trigger. Its three slots hold
+// pitch, roll and heave, the order of the sensor's observation group
+// (types 46, 47, 48), as the live programs read them.
 void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexItem& item, std::size_t index) {
   item.SetNoData({}, false);
   for (auto& sub : item.subItems) sub->SetNoData({}, false);
@@ -305,30 +306,24 @@ void EvaluateAttitude(CRynexExportList& list, const CQTrigger& trigger, CRynexIt
   item.UpdateStale(age);
   const sSysDef* system = list.Database().systems ? list.Database().systems->FindSystem(systemId) : nullptr;
   const auto observationId = [&](std::int32_t type) { return 46000000 + (type - 46) + systemId * 10; };
-  const std::vector<const sObsDef*> definitions = SystemObservations(list, systemId);
-  const auto corrected = [&](const CRynexItem& sub, double raw, std::size_t which) {
+  const auto slotValue = [&](const CRynexItem& sub, std::int32_t slot) {
+    const double raw = ReadDouble(value, 24 + 16 * static_cast<std::size_t>(slot));
     const bool correct = ((sub.property.flags | item.property.flags) & CRynexProperty::FlagApplyCmO) != 0;
-    return correct && which < definitions.size() ? list.GetObservationValue(raw, definitions[which]) : raw;
+    const sObsDef* definition = correct ? SystemObservationOfType(list, systemId, 46 + slot) : nullptr;
+    return definition ? list.GetObservationValue(raw, definition) : raw;
+  };
+  const auto slotQuality = [&](std::int32_t slot) {
+    return ReadValue<float>(value, 32 + 16 * static_cast<std::size_t>(slot));
   };
   for (auto& sub : item.subItems) {
-    switch (sub->itemId) {
-      case 268: sub->SetValueText(SystemName(system)); break;
-      case 269: sub->SetValueInt(systemId); break;
-      case 270: sub->SetValueTime(source->keptTime); break;
-      // Pitch, roll and heave, corrected on request by the system's second,
-      // first and third observation definitions.
-      case 271: sub->SetValueDouble(corrected(*sub, ReadDouble(value, 40), 1)); break;
-      case 272: sub->SetValueDouble(corrected(*sub, ReadDouble(value, 24), 0)); break;
-      case 273: sub->SetValueDouble(corrected(*sub, ReadDouble(value, 56), 2)); break;
-      case 274: sub->SetValueDouble(age); break;
-      case 275: sub->SetValueDouble(ReadValue<float>(value, 48)); break;
-      case 276: sub->SetValueDouble(ReadValue<float>(value, 32)); break;
-      case 277: sub->SetValueDouble(ReadValue<float>(value, 64)); break;
-      case 278: sub->SetValueInt(observationId(46)); break;
-      case 279: sub->SetValueInt(observationId(47)); break;
-      case 280: sub->SetValueInt(observationId(48)); break;
-      default: break;
-    }
+    const std::int32_t id = sub->itemId;
+    if (id == 268) sub->SetValueText(SystemName(system));
+    else if (id == 269) sub->SetValueInt(systemId);
+    else if (id == 270) sub->SetValueTime(source->keptTime);
+    else if (id >= 271 && id <= 273) sub->SetValueDouble(slotValue(*sub, id - 271));
+    else if (id == 274) sub->SetValueDouble(age);
+    else if (id >= 275 && id <= 277) sub->SetValueDouble(slotQuality(id - 275));
+    else if (id >= 278 && id <= 280) sub->SetValueInt(observationId(46 + (id - 278)));
   }
 }
 

@@ -65,6 +65,9 @@ class CBatch {
   FileInfo templateDatabase;
   bool excludedFromExport = false;
   bool continuesPrevious = false;
+  // What reading the database found damaged (its export goes on as far as
+  // it can, and the run reports this and fails).
+  std::string damage;
 };
 
 }  // namespace Kve::Export

@@ -1,6 +1,7 @@
 #include "programs/export/engine/NodeRecord.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/NodeEventRecord.h"
+#include "geodesy/legacy_geoid/CGeoidModel.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/NodePositionRecords.h"
@@ -43,8 +45,12 @@ std::optional<double> ChartHeightAt(const CChartDatum* chart, double easting, do
   // point back onto the grid cost a projection per epoch for nothing.
   auto* datum = const_cast<CChartDatum*>(chart);
   const double offset = datum->ComputeChartDatumOffset(point, kGridKind, kGeographicKind, 0, 0, false, 0);
-  if (offset == kNotAvailable || (datum->Status() & (kDatumStepFailed | kNoGeoidHeight | kNoLevelHeight)))
-    return std::nullopt;
+  // A model that could not be opened is dropped from the datum, which
+  // would then give the height itself; a grid cell without a value gives
+  // no number.
+  constexpr std::uint32_t kFailed =
+      kDatumStepFailed | kNoGeoidHeight | kNoLevelHeight | kGeoidModelProblem | kLevelModelProblem;
+  if (offset == kNotAvailable || !std::isfinite(offset) || (datum->Status() & kFailed)) return std::nullopt;
   return height - offset;
 }
 
@@ -69,10 +75,12 @@ void FillFromEvent(CRynexExportList& list, const NodeEvent& event, std::int32_t 
   record.depth = event.depth;
   if (const IRynexDatum* datum = list.datum) {
     record.convergence = datum->GetConvergenceAt(record.easting, record.northing);
-    info.geographicKnown[0] = datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetSurvey,
-                                                      record.latitude, record.longitude);
-    info.geographicKnown[1] = datum->GridToGeographic(record.easting, record.northing, IRynexDatum::TargetWgs84,
-                                                      record.latitudeWgs84, record.longitudeWgs84);
+    // At the node's height: WGS 84 is another datum in most surveys.
+    info.geographicKnown[0] = datum->GridHeightToGeographic(record.easting, record.northing, event.height,
+                                                            IRynexDatum::TargetSurvey, record.latitude, record.longitude);
+    info.geographicKnown[1] =
+        datum->GridHeightToGeographic(record.easting, record.northing, event.height, IRynexDatum::TargetWgs84,
+                                      record.latitudeWgs84, record.longitudeWgs84);
     info.converted = true;
     info.convertedAt[0] = record.easting;
     info.convertedAt[1] = record.northing;
@@ -89,6 +97,18 @@ void FillFromEvent(CRynexExportList& list, const NodeEvent& event, std::int32_t 
 }
 
 }  // namespace
+
+void CRynexExportList::NoteChartHeightMissing() const {
+  if (!m_chartHeightProblem.empty()) return;
+  const CChartDatum* chart = Session().chartDatum;
+  const CGeoidModel* geoid = chart ? chart->ChartDef().geoidModel : nullptr;
+  if (chart && (chart->Status() & (kGeoidModelProblem | kLevelModelProblem)))
+    m_chartHeightProblem = GetDatabasePath() + ": the chart datum's height model cannot be opened; chart heights are left empty";
+  else if (geoid && !geoid->FileName().empty())
+    m_chartHeightProblem = geoid->FileName() + ": the geoid model has no height at a node's position; its chart height is left empty";
+  else
+    m_chartHeightProblem = GetDatabasePath() + ": the chart datum gives no height at a node's position; its chart height is left empty";
+}
 
 void RegisterNodeStreams(CRynexExportList& list, std::int32_t exportIndex, std::size_t itemIndex,
                          const CRynexItem& item) {

@@ -92,7 +92,13 @@ OpenOutput* OpenOutputMap::Open(const std::string& path, bool overwrite, std::st
     out->writePath = path;
     out->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     out->created = out->fd >= 0;
-    if (out->fd < 0 && errno == EEXIST) out->fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO's open would wait for a reader for ever;
+    // the check below refuses it (and any other file that is not regular).
+    if (out->fd < 0 && errno == EEXIST) out->fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (out->fd < 0 && errno == ENXIO) {
+      error = path + ": is not a regular file";
+      return nullptr;
+    }
     if (out->fd < 0) {
       error = Reason(path, "cannot be opened for writing");
       return nullptr;
@@ -113,6 +119,7 @@ OpenOutput* OpenOutputMap::Open(const std::string& path, bool overwrite, std::st
     }
     out->startLength = static_cast<std::uint64_t>(st.st_size);
     ::lseek(out->fd, 0, SEEK_END);
+    ::fcntl(out->fd, F_SETFL, ::fcntl(out->fd, F_GETFL) & ~O_NONBLOCK);
   }
   OpenOutput* raw = out.get();
   m_map[path] = std::move(out);

@@ -10,6 +10,7 @@
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/ExportBatchTypes.h"
 #include "programs/export/engine/LayoutTriggerSink.h"
+#include "programs/export/engine/LayoutUpdateCheck.h"
 #include "programs/export/engine/PingTriggers.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObsDefList.h"
@@ -23,7 +24,7 @@ std::vector<CKVETime> TimeTriggerTimes(const CKVETime& start, const CKVETime& en
 }
 
 void TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interval, const TimeSink& take) {
-  if (!(interval > 0) || !end.IsValid()) return;
+  if (!(interval > 0 && interval <= kLongestTimeStep) || !end.IsValid()) return;
   CKVETime t = start;
   if (t.IsValid()) {
     t = CKVETime::FromTotalSeconds(std::floor(t.TotalSeconds()));

@@ -76,6 +76,7 @@ constexpr std::int32_t kProfilerSystem = 5;
 constexpr std::int32_t kSounderSystem = 2;
 constexpr std::int32_t kAttitudeSystem = 6;
 constexpr std::int32_t kAttitudeKeys[] = {1, 1};
+constexpr float kAttitudeOffsets[] = {0.5f, -0.25f, 0.1f};
 // The velocity the echosounder used, and the bound profile's velocities
 // (their mean corrects the depths).
 constexpr double kSounderVelocity = 1500.0;
@@ -294,6 +295,11 @@ CHdrList MakeHeader() {
   std::vector<std::uint8_t> motion(HeaderRecordSize(226), 0);
   Put<std::int32_t>(motion, 4, kAttitudeKeys[0]);
   Put<std::int32_t>(motion, 8, kAttitudeKeys[1]);
+  // The calibration offsets of pitch, roll and heave, which corrected
+  // motion values add.
+  Put<float>(motion, 196, kAttitudeOffsets[0]);
+  Put<float>(motion, 200, kAttitudeOffsets[1]);
+  Put<float>(motion, 204, kAttitudeOffsets[2]);
   header.AddRecord(226, static_cast<std::int32_t>(motion.size()), motion.data(), -1);
   header.AddRecord(262, 112, profiler.data(), -1);
   // The recording's own facts: one part, its name and the recording
@@ -414,12 +420,12 @@ std::vector<Sample> WriteDatabase(const fs::path& path, int seconds, std::vector
     SetRawRecordTime(222, raw222, At(t + 0.1));
     std::memcpy(raw222 + 32, sounder, sizeof sounder);
     f.AppendChainedRecord(raw222, sizeof raw222, sbFirst, sbLast, base);
-    // The attitude sensor's roll, pitch and heave 0.15 s after the second.
+    // The attitude sensor's pitch, roll and heave 0.15 s after the second.
     std::uint8_t attitude[120] = {};
     const double roll = 2.0 * std::sin(i / 8.0), pitch = 1.0 * std::cos(i / 11.0), heave = 0.3 * std::sin(i / 5.0);
     PutSystemTime(attitude, 0, At(t + 0.15));
-    std::memcpy(attitude + 24, &roll, 8);
-    std::memcpy(attitude + 40, &pitch, 8);
+    std::memcpy(attitude + 24, &pitch, 8);
+    std::memcpy(attitude + 40, &roll, 8);
     std::memcpy(attitude + 56, &heave, 8);
     std::uint8_t raw87[64] = {};
     AttitudeValueToRaw87(attitude, raw87);

@@ -16,7 +16,7 @@ using namespace export_test;
 
 namespace {
 
-// Attitude records at the given seconds: roll 1 + s/100, pitch -2, heave 0.25.
+// Attitude records at the given seconds: pitch -2, roll 1 + s/100, heave 0.25.
 std::int32_t WriteAttitudeChain(const std::filesystem::path& path, const std::vector<double>& seconds) {
   CKVEFile f;
   f.Open(path, CKVEFile::modeCreate);
@@ -27,8 +27,8 @@ std::int32_t WriteAttitudeChain(const std::filesystem::path& path, const std::ve
     std::uint8_t value[120] = {};
     const SYSTEMTIME st = SystemTimeFromKveTime(At(s));
     std::memcpy(value, &st, sizeof st);
-    const double values[3] = {1 + s / 100, -2.0, 0.25};
-    const float deviations[3] = {0.01f, 0.02f, 0.05f};
+    const double values[3] = {-2.0, 1 + s / 100, 0.25};
+    const float deviations[3] = {0.02f, 0.01f, 0.05f};
     for (int i = 0; i < 3; ++i) {
       std::memcpy(value + 24 + 16 * i, &values[i], 8);
       std::memcpy(value + 32 + 16 * i, &deviations[i], 4);
@@ -162,9 +162,9 @@ TEST(UsblItem, TheTrackedNodesPositionAndRange) {
   EXPECT_DOUBLE_EQ(std::stod(list.GetAt(0)->layout.items[1]->subItems[0]->valueText), 6.0);
 }
 
-// With the corrections flag, attitude values are corrected by the system's
-// observation definitions (roll the first, pitch the second, heave the
-// third) and USBL offsets take the first definition's scale.
+// With the corrections flag, each attitude value is corrected by the
+// system's observation definition of its own type (pitch 46, roll 47,
+// heave 48), whatever their order in the list.
 TEST(AttitudeItem, CorrectionsOnRequest) {
   TempDir dir;
   const auto first = WriteAttitudeChain(dir / "mru.db", {10, 11, 12});
@@ -172,7 +172,7 @@ TEST(AttitudeItem, CorrectionsOnRequest) {
   mru.nSystemId = 6;
   mru.nSystemType = 3;
   CObsDefList observations;
-  const std::pair<std::int32_t, double> definitions[] = {{46, 0.5}, {47, 1.0}, {48, -0.25}};
+  const std::pair<std::int32_t, double> definitions[] = {{47, 1.0}, {48, -0.25}, {46, 0.5}};
   for (const auto& [type, offset] : definitions) {
     sObsDef o{};
     o.nObsId = 460000 + type;
@@ -204,8 +204,8 @@ TEST(AttitudeItem, CorrectionsOnRequest) {
   trigger.windowBefore = trigger.windowAfter = 1;
   ASSERT_TRUE(EvaluateTrigger(list, trigger, 0));
   const auto& subs = list.GetAt(0)->layout.items[0]->subItems;
-  EXPECT_NEAR(std::stod(subs[0]->valueText), -1.0, 1e-6);   // pitch -2 + 1
-  EXPECT_NEAR(std::stod(subs[1]->valueText), 1.61, 1e-6);   // roll 1.11 + 0.5
+  EXPECT_NEAR(std::stod(subs[0]->valueText), -1.5, 1e-6);   // pitch -2 + 0.5
+  EXPECT_NEAR(std::stod(subs[1]->valueText), 2.11, 1e-6);   // roll 1.11 + 1
   EXPECT_NEAR(std::stod(subs[2]->valueText), 0.0, 1e-6);    // heave 0.25 - 0.25
   EXPECT_NEAR(std::stod(subs[3]->valueText), 1.11, 1e-6);   // as recorded
 }

@@ -5,18 +5,27 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
 #include "platform/tests/LoadedLibraries.h"
 #include "programs/export/tests/TestSupport.h"
+#include "surveydb/CHdrList.h"
+#include "surveydb/CKVEDatabase.h"
+#include "surveydb/CKVEFile.h"
 
 using namespace export_test;
 namespace fs = std::filesystem;
@@ -84,6 +93,24 @@ class Tarnik {
   }
 
   void Signal(int signal) { ::kill(m_pid, signal); }
+
+  // Waits until the program catches the signal (its handler is installed),
+  // as /proc tells; false when it ended first.
+  bool WaitForHandler(int signal) {
+    const std::string status = "/proc/" + std::to_string(m_pid) + "/status";
+    for (;;) {
+      std::ifstream in(status);
+      if (!in) return false;
+      bool running = true;
+      for (std::string line; std::getline(in, line);) {
+        if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos) running = false;
+        if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1)
+          return true;
+      }
+      if (!running) return false;
+      ::sched_yield();
+    }
+  }
 
   Result Wait() {
     // Both pipes at once: a child blocked on a full stderr never closes stdout.
@@ -275,9 +302,9 @@ TEST_F(CommandLine, OverlongNamesAreReported) {
   EXPECT_TRUE(fs::is_empty(Export()));
 }
 
-// A time step too small to count would never end, a negative one would
-// export nothing: both are refused before anything is written, as a rate
-// that is not a number is.
+// A time step too small to count would never end, a negative one or one
+// longer than the trigger arithmetic holds would export nothing: all are
+// refused before anything is written, as a rate that is not a number is.
 TEST_F(CommandLine, AnUnsetUpdateRateIsRefused) {
   const auto withRate = [&](const std::string& rate) {
     const fs::path layout = m_home / "Rate.xml";
@@ -289,7 +316,7 @@ TEST_F(CommandLine, AnUnsetUpdateRateIsRefused) {
               "<Items>\n<Item Id=\"Counter\" Format=\"\"/>\n</Items>\n</Layout>\n</tbl_Generic>\n");
     return layout.string();
   };
-  for (const std::string rate : {"1e-320", "1e-9", "0.005", "0", "-1", "NaN", "nan"}) {
+  for (const std::string rate : {"1e-320", "1e-9", "0.005", "0", "-1", "NaN", "nan", "1e10", "1e19", "1e308", "inf"}) {
     const Result r = Run({withRate(rate), Database()});
     EXPECT_EQ(r.status, 2) << rate;
     EXPECT_NE(r.err.find("Rate.xml"), std::string::npos) << rate << ": " << r.err;
@@ -570,4 +597,237 @@ TEST_F(CommandLine, OgpVersionTextsOfTheRecordingAndOfTheProgram) {
   EXPECT_NE(line("H1,0,1,0,").find(",Computed in Real Time by Tarnik v9.0.0.18"), std::string::npos);
   const std::string version = line("CC,1,0,0,TARNIK VERSION");
   EXPECT_TRUE(std::regex_search(version, std::regex("TARNIK RELEASE VERSION: [0-9]+(\\.[0-9]+)+$"))) << version;
+}
+
+// A P1/11 position record's error fields are the horizontal error ellipse
+// (semi-major axis, semi-minor axis, orientation) and the vertical error, at
+// 95 % for three dimensions, as numpy and scipy give them from the sample's
+// node covariance, whose vertical error is the largest.
+TEST_F(CommandLine, OgpPositionsCarryTheHorizontalEllipseAndTheVerticalError) {
+  const std::string layout = WithFolder((Project() / "Layouts" / "Sample.p1.xml").string(), Export());
+  const Result r = Run({"P111", layout, Database()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string oracle =
+      "/usr/bin/python3 -c 'import json,sys,numpy,math; from scipy.stats import chi2\n"
+      "c=json.load(open(sys.argv[1]))[\"node_covariance\"]; k=chi2.ppf(0.95,3)**0.5\n"
+      "w,v=numpy.linalg.eigh(numpy.array([[c[0],c[1]],[c[1],c[2]]]))\n"
+      "a=math.degrees(math.atan2(v[0][1],v[1][1]))%180\n"
+      "print(\"%.6f %.6f %.6f %.6f\"%(k*w[1]**0.5,k*w[0]**0.5,a,k*c[5]**0.5))' '" +
+      (Project() / "manifest.json").string() + "'";
+  FILE* pipe = ::popen(oracle.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  double major = 0, minor = 0, orientation = 0, vertical = 0;
+  ASSERT_EQ(std::fscanf(pipe, "%lf %lf %lf %lf", &major, &minor, &orientation, &vertical), 4);
+  ASSERT_EQ(::pclose(pipe), 0);
+  ASSERT_GT(vertical, major);  // the case where the 3-D reading goes wrong
+  std::istringstream in(ReadFile(Export() / "Sample.p111"));
+  int records = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("P1,", 0) != 0) continue;
+    ++records;
+    std::vector<std::string> f;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
+    ASSERT_GE(f.size(), 25u) << line;
+    EXPECT_NEAR(std::stod(f[21]), major, 0.0051) << line;
+    EXPECT_NEAR(std::stod(f[22]), minor, 0.0051) << line;
+    EXPECT_NEAR(std::fmod(std::stod(f[23]), 180.0), orientation, 0.0051) << line;
+    EXPECT_NEAR(std::stod(f[24]), vertical, 0.0051) << line;
+  }
+  EXPECT_GT(records, 0);
+}
+
+namespace {
+
+// The offsets (in the recorded-data block) of a database's heartbeat records.
+std::vector<std::int32_t> HeartbeatOffsets(const fs::path& database) {
+  CKVEDatabase db;
+  CHdrList header;
+  EXPECT_TRUE(db.ReadHeaderList(database.string(), &header, 0));
+  const sHdrEntry* entry = header.FindEntry(149, 1);
+  std::vector<std::int32_t> offsets;
+  if (!entry) return offsets;
+  CKVEFile f;
+  f.Open(database, CKVEFile::modeRead);
+  f.SeekBlock(7);
+  const std::uint64_t payload = f.GetPosition() + 8;
+  // The first record may lie at offset 0; a link of 0 or -1 ends the chain.
+  for (std::int32_t at = entry->nLink; at >= 0 && offsets.size() < 100000;) {
+    offsets.push_back(at);
+    f.Seek(payload + static_cast<std::uint64_t>(at));
+    std::int32_t next = -1;
+    if (!f.ReadValue(next) || next <= 0) break;
+    at = next;
+  }
+  return offsets;
+}
+
+void PatchLinkAt(const fs::path& database, std::int32_t offset, std::int32_t link) {
+  CKVEFile f;
+  f.Open(database, CKVEFile::modeReadWrite);
+  f.SeekBlock(7);
+  f.Seek(f.GetPosition() + 8 + static_cast<std::uint64_t>(offset));
+  f.WriteValue(link);
+}
+
+}  // namespace
+
+// A damaged link in the heartbeat chain: the run names the file and the
+// place, exports the whole recording by the fix chain's range and ends with
+// status one.
+TEST_F(CommandLine, ADamagedHeartbeatLinkIsReportedAndTheFixRangeExported) {
+  const fs::path layout = m_home / "Seconds.xml";
+  WriteFile(layout,
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n"
+            "<Layout Name=\"Seconds\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
+            "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"1.00\" Overwrite=\"1\" "
+            "Delimited=\"44\" Filename=\"seconds.txt\" Folder=\"" + Export().string() + "\" Type=\"ASCII\"/>\n"
+            "<Export/>\n</Header>\n<Items>\n<Item Id=\"Counter\" Format=\"\"/>\n</Items>\n</Layout>\n</tbl_Generic>\n");
+  const fs::path database = Database();
+  const std::string bytes = ReadFile(database);
+  const std::vector<std::int32_t> beats = HeartbeatOffsets(database);
+  ASSERT_EQ(beats.size(), 3601u);
+  struct Case {
+    const char* what;
+    std::size_t record;
+    std::int32_t link;
+  };
+  for (const Case& c : {Case{"first link -7", 0, -7}, Case{"record 1800 linked backwards", 1800, beats[0]}}) {
+    SCOPED_TRACE(c.what);
+    PatchLinkAt(database, beats[c.record], c.link);
+    const Result r = Run({layout.string(), database.string()});
+    WriteFile(database, bytes);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const std::string place = "Sample.db: the heartbeat chain is damaged (block 7, the record at offset " +
+                              std::to_string(beats[c.record]) + " has a bad link)";
+    EXPECT_NE((r.out + r.err).find(place), std::string::npos) << r.out << r.err;
+    const std::string text = ReadFile(Export() / "seconds.txt");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3601) << c.what;
+  }
+}
+
+// A stop signal at any moment stops the run, also one that comes before the
+// run has started (here as soon as the handler is in place): the run ends
+// cancelled and the previous output stays as it was.
+TEST_F(CommandLine, AStopSignalBeforeTheRunStartsIsNotLost) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    WriteFile(AsciiOutput(), "OLD\r\n");
+    Tarnik t({WithOverwrite(Ascii()), Database()}, m_home.path());
+    ASSERT_TRUE(t.WaitForHandler(signal));
+    t.Signal(signal);
+    const Result r = t.Wait();
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_EQ(ReadFile(AsciiOutput()), "OLD\r\n");
+  }
+}
+
+// An appending run whose output name is a FIFO refuses it instead of
+// waiting for a reader for ever.
+TEST_F(CommandLine, AFifoAsOutputIsRefused) {
+  fs::remove(AsciiOutput());
+  ASSERT_EQ(::mkfifo(AsciiOutput().c_str(), 0644), 0);
+  const Result r = Run({Ascii(), Database()});
+  fs::remove(AsciiOutput());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE((r.out + r.err).find(AsciiOutput().filename().string() + ": is not a regular file"), std::string::npos)
+      << r.out << r.err;
+}
+
+namespace {
+
+// The P1/11 records' fields.
+std::vector<std::vector<std::string>> PositionRecords(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("P1,", 0) != 0) continue;
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+    records.push_back(fields);
+  }
+  return records;
+}
+
+}  // namespace
+
+// A chart height needs its geoid: with the grid missing, cut short or
+// without values at the survey, the P1/11 chart heights (the survey CRSs'
+// heights) are no data, never the ellipsoidal height or "nan", and the run
+// says so once and ends with status one. The WGS 84 height stays.
+// (The sample's survey datum is WGS 84 and the geoid EGM96, so with an
+// intact grid the chart height is the one PROJ's cct gives, checked by the
+// demo's checker.)
+TEST(CommandLineGeoid, AChartHeightWithoutItsGeoidIsNoData) {
+  TempDir dir;
+  const fs::path common = dir / "common", project = dir / "project";
+  const std::string env = "KVE_COMMON_HOME=" + common.string();
+  const std::string sample = "KVE_COMMON_HOME='" + common.string() + "' KVE_CONFIG_HOME='" + (dir / "config").string() +
+                             "' KVE_DATA_HOME='" + (dir / "data").string() + "' " + TARNIK_SAMPLE_PATH +
+                             " --register-geoid " + KVE_SOURCE_DIR + "/layout/samples/SampleExport.xml '" +
+                             project.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(sample.c_str()), 0);
+  const fs::path grid = common / "Documents/KVE/Shared/Geo/Geoid/egm96_15.gtx";
+  ASSERT_TRUE(fs::is_symlink(grid));
+  const fs::path original = fs::read_symlink(grid);
+  const std::string bytes = ReadFile(original);
+  ASSERT_GT(bytes.size(), 40u);
+  // The grid with no value in the cells around the survey (52 N, 3 E).
+  std::string holes = bytes;
+  {
+    const auto big = [&](std::size_t at, int size) {
+      std::uint64_t v = 0;
+      for (int k = 0; k < size; ++k) v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+      return v;
+    };
+    const auto real = [&](std::size_t at) {
+      const std::uint64_t v = big(at, 8);
+      double d;
+      std::memcpy(&d, &v, 8);
+      return d;
+    };
+    const double lat0 = real(0), lon0 = real(8), dlat = real(16), dlon = real(24);
+    const auto rows = static_cast<int>(big(32, 4)), cols = static_cast<int>(big(36, 4));
+    const char nan[4] = {'\x7f', '\xc0', 0, 0};
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < cols; ++j)
+        if (std::abs(lat0 + i * dlat - 52.0) < 1.0 && std::abs(lon0 + j * dlon - 3.0) < 1.0)
+          std::memcpy(&holes[40 + 4 * (static_cast<std::size_t>(i) * cols + j)], nan, 4);
+  }
+  struct Case {
+    const char* what;
+    std::optional<std::string> grid;  // none: the file is missing
+  };
+  const Case cases[] = {{"intact", bytes}, {"missing", std::nullopt}, {"cut short", bytes.substr(0, 1000000)},
+                        {"no values at the survey", holes}};
+  const fs::path exported = project / "Export" / "Sample.p111";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The link is replaced, never written through (it names the system's grid).
+    fs::remove(grid);
+    if (c.grid) WriteFile(grid, *c.grid);
+    fs::remove(exported);
+    const Result r =
+        Tarnik({"P111", (project / "Layouts" / "Sample.p1.xml").string(), (project / "Database" / "Sample.db").string()},
+               dir.path(), 0, env.c_str())
+            .Wait();
+    fs::remove(grid);
+    fs::create_symlink(original, grid);
+    const bool intact = std::string(c.what) == "intact";
+    EXPECT_EQ(r.status, intact ? 0 : 1) << r.out << r.err;
+    const std::size_t said = [&] {
+      std::size_t n = 0;
+      for (std::size_t at = r.err.find("chart height"); at != std::string::npos; at = r.err.find("chart height", at + 1)) ++n;
+      return n;
+    }();
+    EXPECT_EQ(said, intact ? 0u : 1u) << r.err;
+    const auto records = PositionRecords(ReadFile(exported));
+    ASSERT_FALSE(records.empty());
+    for (const auto& f : records) {
+      ASSERT_GE(f.size(), 21u);
+      for (std::size_t at : {14u, 17u}) EXPECT_EQ(f[at].empty(), !intact) << f[at];
+      EXPECT_FALSE(f[20].empty());  // the WGS 84 height
+    }
+  }
 }

@@ -107,3 +107,31 @@ TEST_F(ExportedValues, ANodeComparedWithItsUnfilteredPosition) {
   ASSERT_EQ(lines.size(), 7u);
   for (const std::string& line : lines) EXPECT_EQ(line, "CRP,CRP [Unfiltered],ND,0.00");
 }
+
+// The motion sensor's pitch, roll and heave, as recorded and corrected:
+// each takes the calibration offset of its own type (the sample's sensor
+// adds 0.5 to pitch, -0.25 to roll and 0.1 to heave).
+TEST_F(ExportedValues, MotionValuesTakeTheirOwnCalibration) {
+  std::string items = "<Item Id=\"System MRU\" uid=\"1\" SysId1=\"6\" Format=\"\">\n";
+  const char* names[] = {"MRU Pitch", "MRU Roll", "MRU Heave"};
+  int uid = 2;
+  for (int corrected = 0; corrected < 2; ++corrected)
+    for (const char* name : names) {
+      const std::string n = std::to_string(uid++);
+      items += "<SubItem Id=\"" + std::string(name) + "\" Order=\"" + n + "\" uid=\"" + n + "\" Format=\"4\"" +
+               (corrected ? " ApplyCmO=\"1\"" : "") + "/>\n";
+    }
+  items += "</Item>\n";
+  const std::vector<std::string> lines = Run("motion", Layout("motion", items));
+  ASSERT_EQ(lines.size(), 7u);
+  // The first attitude record (pitch cos 0, roll 2 sin 0, heave 0.3 sin 0).
+  EXPECT_EQ(lines[0], "1.0000,0.0000,0.0000,1.5000,-0.2500,0.1000");
+  const double offsets[] = {0.5, -0.25, 0.1};
+  for (const std::string& line : lines) {
+    std::vector<double> v;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) v.push_back(std::stod(field));
+    ASSERT_EQ(v.size(), 6u) << line;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(v[3 + k] - v[k], offsets[k], 1e-9) << line;
+  }
+}

@@ -858,9 +858,10 @@ TEST(NodeItems, LatitudeAndLongitudeAreThoseOfTheItemsGridPosition) {
       if (sub->itemId != 357 && sub->itemId != 358) continue;
       const bool wgs84 = (sub->property.flags & CRynexProperty::FlagHeightWgs84) != 0;
       double latitude = 0, longitude = 0;
-      ASSERT_TRUE(g.list.datum->GridToGeographic(result.easting, result.northing,
-                                                 wgs84 ? IRynexDatum::TargetWgs84 : IRynexDatum::TargetSurvey,
-                                                 latitude, longitude));
+      ASSERT_TRUE(g.list.datum->GridHeightToGeographic(result.easting, result.northing,
+                                                       result.heights[RynexNodeResult::HeightSurvey],
+                                                       wgs84 ? IRynexDatum::TargetWgs84 : IRynexDatum::TargetSurvey,
+                                                       latitude, longitude));
       CRynexItem expected(sub->itemId);
       expected.property.flags = sub->property.flags;
       expected.SetValueGeo(sub->itemId == 357 ? latitude : longitude);
@@ -871,6 +872,49 @@ TEST(NodeItems, LatitudeAndLongitudeAreThoseOfTheItemsGridPosition) {
     EXPECT_EQ(compared, 4);
     // The WGS 84 latitude is another than the survey's.
     EXPECT_NE(Sub(*object.layout.items[0], 357).valueText, object.layout.items[0]->subItems.back()->valueText);
+  }
+}
+
+// The WGS 84 latitude and longitude of a node 45 m above the ED50
+// ellipsoid are those of the point at that height, as PROJ's cct gives
+// them (at height 0 they are some 9e-9 degrees, a millimetre, off), with
+// the record's own conversion and with the position moved on to the trigger.
+TEST(NodeItems, Wgs84LatitudeAndLongitudeAtTheNodesHeight) {
+  const auto event = [](std::size_t i) {
+    NodeEvent e = TestNodeEvent(i);
+    e.easting = 575000.0;
+    e.northing = 5795000.0;
+    e.height = 45.0;
+    e.speed = 0.0f;
+    return e;
+  };
+  const std::string cct =
+      "printf '575000 5795000 45 0\\n' | cct -d 10 +proj=pipeline +step +inv +proj=utm +zone=31 +ellps=intl "
+      "+step +proj=cart +ellps=intl +step +proj=helmert +x=-89.5 +y=-93.8 +z=-123.1 +rx=0.8 +ry=-0.5 +rz=1.2 "
+      "+s=1.2 +convention=position_vector +step +inv +proj=cart +ellps=WGS84";
+  FILE* pipe = ::popen(cct.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  double longitude = 0, latitude = 0;
+  ASSERT_EQ(std::fscanf(pipe, "%lf %lf", &longitude, &latitude), 2);
+  ASSERT_EQ(::pclose(pipe), 0);
+  for (bool deskew : {false, true}) {
+    SCOPED_TRACE(deskew ? "moved on to the trigger" : "as recorded");
+    NodeFixture f(Ed50SurveyWithShift(), event);
+    auto group = NodeResult(kVesselNode, kComputation);
+    for (int id : {357, 358}) {
+      auto wgs84 = std::make_unique<CRynexItem>(id);
+      wgs84->property.flags |= CRynexProperty::FlagHeightWgs84;
+      wgs84->property.SetFormatTypeByShortName("DDD");  // nine decimals
+      group->AddSubItem(std::move(wgs84));
+    }
+    if (deskew) group->property.flags |= CRynexProperty::FlagDeskew;
+    std::vector<std::unique_ptr<CRynexItem>> items;
+    items.push_back(std::move(group));
+    CRynexExport& object = f.Bind(true, std::move(items));
+    ASSERT_TRUE(EvaluateTrigger(f.list, Trigger(21), 0));
+    const CRynexItem& got = *object.layout.items[0];
+    EXPECT_NEAR(std::stod(got.subItems.back()->valueText), longitude, 2e-9);
+    EXPECT_NEAR(std::stod(got.subItems[got.subItems.size() - 2]->valueText), latitude, 2e-9);
   }
 }
 
