@@ -391,6 +391,14 @@ std::string CMarkup::GetAttribName(int index) const
     return doc_.substr(a.nameStart, a.nameEnd - a.nameStart);
 }
 
+int CMarkup::GetLineNumber() const
+{
+    if (!main_)
+        return 0;
+    const auto begin = doc_.begin();
+    return 1 + static_cast<int>(std::count(begin, begin + static_cast<std::ptrdiff_t>(elements_[main_].start), '\n'));
+}
+
 int CMarkup::FindAfter(int parent, int after, std::string_view tag) const
 {
     int i = after ? elements_[after].next : elements_[parent].firstChild;

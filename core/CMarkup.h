@@ -73,6 +73,9 @@ public:
     /// Name of attribute `index` (from 0) of the main element; empty when
     /// there is none.
     std::string GetAttribName(int index) const;
+    /// The line (from 1) the main element's start tag begins on; 0 without
+    /// a main element. Counted on each call: for messages, not for loops.
+    int GetLineNumber() const;
 
     /// Sets (or appends) an attribute of the main element; the value is
     /// escaped. False without a main element or for an invalid name.

@@ -21,7 +21,9 @@
 #include "layout/CRynex.h"
 
 #include <array>
+#include <set>
 #include <string>
+#include <vector>
 
 class CRynexXml : public CRynex, public CQMarkup
 {
@@ -44,6 +46,15 @@ public:
     /// Fills the list with the headers of the layouts of one kind in the
     /// kind's folder; true when it is not empty.
     bool ListLayouts(int kind, CRynexHeaderList& list);
+
+    /// What the last load read but could not use (an unknown item name,
+    /// format, setting word or attribute), each once, with the file, the
+    /// line and what is used in its place. The layout loads all the same.
+    const std::vector<std::string>& GetLoadWarnings() const { return loadWarnings_; }
+    /// The output folder as the file names it (empty without a "Folder"):
+    /// the reader puts the kind's default folder in place of one that does
+    /// not exist.
+    const std::string& GetWrittenFolder() const { return writtenFolder_; }
 
     /// Date, product family version, program version, database file name
     /// and project name of a save made now.
@@ -71,6 +82,11 @@ private:
     void ReadItemAttributes(CRynexItem& item);
     void ReadItemTranslator(CRynexItem& item);
     void ReadItemView(CRynexItem& item);
+    void Warn(const std::string& key, const std::string& text);
+    bool WarningsFull() const;
+    void CheckAttributeNames(const std::string& tag, bool inLayout);
+    void CheckOutputWords();
+    void CheckItem(const CRynexItem& item);
 
     std::string BuildDocument();
     void WriteHeader(class XmlElementText& parent) const;
@@ -83,4 +99,7 @@ private:
     std::string DefaultOutputFolder(int kind) const;
 
     bool reportFailures_ = true; ///< listing a folder skips bad files quietly
+    std::vector<std::string> loadWarnings_;
+    std::set<std::string> loadWarningKeys_;
+    std::string writtenFolder_;
 };

@@ -120,6 +120,9 @@ std::vector<std::int32_t> TranslatorRuleNumbers(const CMarkup& markup, std::int3
 
 bool CRynexXml::Load(const std::string& path, int expectedKind)
 {
+    loadWarnings_.clear();
+    loadWarningKeys_.clear();
+    writtenFolder_.clear();
     if (!CQMarkup::Load(path.c_str()))
     {
         if (reportFailures_)
@@ -193,6 +196,7 @@ void CRynexXml::WalkLevel(ParseState& state, int depth)
 void CRynexXml::VisitElement(ParseState& state)
 {
     const std::string tag = GetTagName();
+    CheckAttributeNames(tag, state.inLayout);
     const AttributeReader read(*this);
     if (tag == "Created")
     {
@@ -253,9 +257,13 @@ void CRynexXml::VisitElement(ParseState& state)
         if (std::string mode = GetAttrib("Mode"); !mode.empty())
             state.modeText = std::move(mode);
         ReadHeaderAttributes();
+        CheckOutputWords();
     }
     else if (state.mode == ModeItem && state.item)
+    {
         ReadItemAttributes(*state.item);
+        CheckItem(*state.item);
+    }
 }
 
 void CRynexXml::ReadHeaderAttributes()
@@ -307,7 +315,8 @@ void CRynexXml::ReadOutputAttributes()
     if (read.Text("Checksum", value))
         out.SetChecksumFromText(value);
     read.Int("Terminated", out.terminator);
-    read.Text("Folder", out.folder);
+    if (read.Text("Folder", out.folder))
+        writtenFolder_ = out.folder;
     if (read.Text("Filename", value))
         out.fileNamePattern = value;
     if (read.Text("Filetime", value))
@@ -326,6 +335,10 @@ void CRynexXml::ReadOutputAttributes()
         const std::string folder = DefaultOutputFolder(header.kind);
         if (!folder.empty())
             out.folder = folder;
+        if (!writtenFolder_.empty() && !folder.empty() && IsExistingFolder(folder))
+            Warn("folder", "the Folder \"" + writtenFolder_ +
+                               "\" does not exist (a relative Folder is taken from the directory the program is "
+                               "started in); the files go to \"" + folder + "\".");
     }
     if (read.Text("TransferMode", value))
         out.SetTransferModeFromText(value);

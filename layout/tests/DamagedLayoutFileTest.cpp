@@ -254,7 +254,10 @@ TEST_F(DamagedLayoutFile, CutAtEveryLength)
 {
     const std::string sample = ReadFile(KVE_SOURCE_DIR "/layout/samples/SampleExport.xml");
     const std::string damaged = Path("cut.xml");
-    for (std::size_t n = 0; n < sample.size(); n += 3)
+    // Every cut before the root's end tag is complete; what follows it is
+    // only the last line break.
+    const std::size_t complete = sample.rfind('>') + 1;
+    for (std::size_t n = 0; n < complete; n += 3)
     {
         WriteFile(damaged, sample.substr(0, n));
         messages_.clear();

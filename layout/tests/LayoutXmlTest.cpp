@@ -1,4 +1,5 @@
 #include "layout/CRynexXml.h"
+#include "layout/ItemCatalogue.h"
 #include "layout/LayoutFolders.h"
 #include "layout/tests/LayoutFileFixture.h"
 #include "core/MessageNotifier.h"
@@ -226,6 +227,12 @@ TEST_F(LayoutXml, RoundTripOfEveryKindIsIdenticalAndWellFormed)
         ASSERT_TRUE(layout.Save(first)) << kind;
         CRynexXml loaded;
         ASSERT_TRUE(loaded.Load(first, kind)) << kind;
+        // What the writer writes the reader knows: no warning but the one
+        // that an export writes no JSON.
+        const std::vector<std::string>& warnings = loaded.GetLoadWarnings();
+        EXPECT_EQ(warnings.size(), kind == LayoutKindExport ? 1u : 0u) << kind;
+        for (const std::string& warning : warnings)
+            EXPECT_NE(warning.find("Type \"JSON\" is not written by an export"), std::string::npos) << warning;
         ASSERT_TRUE(loaded.Save(second)) << kind;
         std::string a = Read(first);
         std::string b = Read(second);
@@ -248,6 +255,26 @@ TEST_F(LayoutXml, RoundTripOfEveryKindIsIdenticalAndWellFormed)
         EXPECT_EQ(loaded.GetItem(0)->GetValueText(), "survey of the \"north\" & <south>");
         EXPECT_EQ(loaded.GetItem(2)->sourceIds[CRynexItem::SlotStrategy], 2);
         EXPECT_EQ(loaded.GetItem(2)->GetSubItem(0)->parentIndex, 2);
+    }
+}
+
+// Every item of the catalogue, as the editor adds it, in a layout of
+// every kind loads without a warning: its default format and mask are
+// ones the reader knows and the formatter can apply.
+TEST_F(LayoutXml, EveryCatalogueItemLoadsWithoutAWarning)
+{
+    for (int kind = 0; kind <= 4; ++kind)
+    {
+        CRynexXml layout;
+        layout.header.kind = kind;
+        for (int id = 0; id < kItemCatalogueEnd; ++id)
+            if (GetItemTypeFlags(id) != 0)
+                layout.AddItem(std::make_unique<CRynexItem>(id, nullptr));
+        const std::string path = Path("catalogue" + std::to_string(kind) + ".xml");
+        ASSERT_TRUE(layout.Save(path)) << kind;
+        CRynexXml loaded;
+        ASSERT_TRUE(loaded.Load(path, kind)) << kind;
+        EXPECT_EQ(loaded.GetLoadWarnings(), std::vector<std::string>()) << kind;
     }
 }
 

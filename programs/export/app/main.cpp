@@ -64,7 +64,12 @@ void Usage(std::FILE* out) {
       "  --window   show the progress window (needs a display)\n"
       "  --help     this text\n"
       "Exit status: 0 finished, 1 finished with a reported error, 2 command line\n"
-      "refused, 3 cancelled.\n",
+      "refused, 3 cancelled.\n"
+      "What a layout holds but the export cannot use (an unknown item name, format,\n"
+      "mask, setting word or attribute) and what the run works around (a missing\n"
+      "CRS file) is a warning: listed once each in the run's list and on standard\n"
+      "error as \"tarnik: warning: ...\"; the export goes on with the fallback it\n"
+      "names, and warnings alone keep the exit status 0.\n",
       out);
 }
 
@@ -145,6 +150,7 @@ int main(int argc, char** argv) {
   const int status = app.Run();
   app.WriteSettings();
   terminal.Finish();
+  for (const std::string& w : app.Warnings()) std::fprintf(stderr, "tarnik: warning: %s\n", w.c_str());
   for (const std::string& r : app.Reports()) std::fprintf(stderr, "tarnik: %s\n", r.c_str());
   for (const std::string& f : app.WrittenFiles()) std::fprintf(stdout, "Output file:\t%s\n", f.c_str());
   return status;

@@ -45,6 +45,30 @@ constexpr std::uint32_t kLineDataFolder = 8;
 constexpr std::uint32_t kPointDataFolder = 0x100;
 constexpr std::uint32_t kResultsFolder = 0x1000;
 
+// A CRS or comments file the layout asks for but that is not there leaves
+// the OGP header with its placeholders.
+std::vector<std::string> OgpFileWarnings(const CRynexXml& layout) {
+  const CQOutput& out = layout.header.output;
+  std::vector<std::string> warnings;
+  if (out.headerMode != 4 && out.headerMode != 5) return warnings;
+  const auto check = [&](std::uint32_t flag, const char* use, const char* name, const std::string& file,
+                         const char* fallback) {
+    if (!(out.outputFlags & flag)) return;
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::is_regular_file(file, ec)) return;
+    warnings.push_back(layout.header.filePath + ": " + use + " is set but " +
+                       (file.empty() ? std::string("the layout has no ") + name
+                                     : std::string(name) + " \"" + file + "\" does not exist (a relative name is "
+                                       "taken from the directory tarnik is started in)") +
+                       "; " + fallback);
+  };
+  check(CQOutput::FlagUseCrsFile, "UseCRSFile", "CRSFilename", out.crsFileName,
+        "the header gets the placeholder CRS records");
+  check(CQOutput::FlagUseCommentsFile, "UseCommentsFile", "CommentsFilename", out.commentsFileName,
+        "the header gets no comment records");
+  return warnings;
+}
+
 }  // namespace
 
 CTarnikApp::CTarnikApp() : m_progress(CDiaProgress::ExportFeatures) {
@@ -65,6 +89,12 @@ void CTarnikApp::Report(const std::string& text) {
   m_errorReported = true;
   // Before the run the messages are the command line's own (on stderr).
   if (m_running) m_progress.AddLine("ERROR:\t" + text);
+}
+
+void CTarnikApp::Warn(const std::string& text) {
+  if (std::find(m_warnings.begin(), m_warnings.end(), text) != m_warnings.end()) return;
+  m_warnings.push_back(text);
+  if (m_warningsListed) m_progress.AddLine("WARNING:\t" + text);
 }
 
 void CTarnikApp::ResetData() {
@@ -176,12 +206,18 @@ std::string CTarnikApp::ExportFolderProblem(const CRynexXml& layout) {
   const CProjectSettings* settings = layout.Project().Settings();
   const bool noProject = !settings || settings->GetProjectFolder().empty();
   std::error_code ec;
-  if (folder.empty() || !std::filesystem::is_directory(folder, ec) ||
-      (noProject && folder == layout.Project().GetFolder(LayoutProject::kExportFolder)))
-    return "the export folder \"" + folder + "\" does not exist" +
-           (noProject ? " (no project is configured)" : "") + "; please change the export folder for layout " +
-           layout.header.name;
-  return {};
+  if (!folder.empty() && std::filesystem::is_directory(folder, ec) &&
+      !(noProject && folder == layout.Project().GetFolder(LayoutProject::kExportFolder)))
+    return {};
+  const std::string& written = layout.GetWrittenFolder();
+  const std::string relative = " (a relative Folder is taken from the directory tarnik is started in)";
+  if (written.empty())
+    return "layout " + layout.header.name + " has no Folder in its <Output>" +
+           (noProject ? " and no project is configured whose export folder it would use"
+                      : " and the project's export folder \"" + folder + "\" does not exist") +
+           "; add Folder=\"/path/to/folder\"" + relative;
+  return "the export folder \"" + written + "\" of layout " + layout.header.name + " does not exist" + relative +
+         (noProject ? "; no project is configured whose export folder could take its place" : "");
 }
 
 bool CTarnikApp::ReadCommandLine(const std::vector<std::string>& args) {
@@ -514,8 +550,11 @@ bool CTarnikApp::StopRequested() {
 int CTarnikApp::Run(bool showWizard) {
   m_running = true;
   m_repeat = false;
+  m_warnings.clear();
+  m_warningsListed = false;
   // A repeated run tries the outputs the run before could not open again.
   m_refusedOutputs.clear();
+  m_unnamedLayouts.clear();
   CloseOpenOutputs();
   m_exportList.Clear();
   for (const auto& header : headers) {
@@ -531,6 +570,8 @@ int CTarnikApp::Run(bool showWizard) {
     if (m_projectName.empty()) m_projectName = header->Project().GetProjectName();
     auto object = std::make_unique<CRynexExport>();
     object->layout.Load(header->header.filePath, -1);
+    for (const std::string& warning : object->layout.GetLoadWarnings()) Warn(warning);
+    for (const std::string& warning : OgpFileWarnings(object->layout)) Warn(warning);
     m_exportList.Add(std::move(object));
   }
   try {

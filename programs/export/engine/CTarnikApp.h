@@ -120,6 +120,11 @@ class CTarnikApp {
   // Every message for the user (also printed by the views).
   void Report(const std::string& text);
   const std::vector<std::string>& Reports() const { return m_reports; }
+  // What the run works around (a layout's unknown name or word, a missing
+  // CRS file): listed once each, also printed by the views; alone it does
+  // not fail the run.
+  void Warn(const std::string& text);
+  const std::vector<std::string>& Warnings() const { return m_warnings; }
   const std::vector<std::string>& WrittenFiles() const { return m_written; }
   const std::string& LastOutputPath() const { return m_lastOutputPath; }
   // The line records and survey lines of the batch loaded last.
@@ -220,8 +225,11 @@ class CTarnikApp {
   const CProjectSettings* m_jobNumberOf = nullptr;
   std::uint64_t m_jobNumberCount = 0;
   std::vector<std::string> m_reports;
+  std::vector<std::string> m_warnings;
+  bool m_warningsListed = false;  // the run's list is open: a warning goes there at once
   std::vector<std::string> m_written;
   std::vector<std::string> m_refusedOutputs;  // reported once each
+  std::vector<std::string> m_unnamedLayouts;  // whose pattern gave no name, reported once each
   bool m_errorReported = false;
   bool m_running = false;
   bool m_repeat = false;

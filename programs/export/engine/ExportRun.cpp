@@ -60,6 +60,8 @@ bool CTarnikApp::ExportAll(bool showWizard) {
   const CKVETime start = LocalTimeNow();
   for (std::size_t i = 0; i < m_exportList.GetCount(); ++i)
     m_progress.AddLine(Format(i == 0 ? "Layout:\t%s" : "\t%s", FileName(m_exportList.GetAt(i)->layout.header.filePath)));
+  for (const std::string& warning : m_warnings) m_progress.AddLine("WARNING:\t" + warning);
+  m_warningsListed = true;
   m_progress.AddLine(std::string(80, '-'));
   m_progress.SetUpperText("Initializing...");
   m_progress.SetLowerText("");
@@ -189,7 +191,18 @@ const std::string& CTarnikApp::BuildOutputFileName(CRynexExport& object, const C
     out.staticFileTime = utc ? CKVETime(trigger) : UtcToLocalTime(trigger);
     path = &object.outputName.Build(out, out.staticFileTime, inputs);
   }
-  if (path->empty()) return previous;
+  if (path->empty()) {
+    // The records of this layout have nowhere to go: a lost export, not
+    // a warning.
+    const std::string& layoutPath = object.layout.header.filePath;
+    if (std::find(m_unnamedLayouts.begin(), m_unnamedLayouts.end(), layoutPath) == m_unnamedLayouts.end()) {
+      m_unnamedLayouts.push_back(layoutPath);
+      Report(layoutPath + ": the file name pattern \"" + out.fileNamePattern +
+             "\" gives no file name (a \"%\" code that is no time code, or the seconds code %S, which file names "
+             "may not hold); its records are not written");
+    }
+    return previous;
+  }
   if ((*path != previous && !EqualsNoCase(*path, previous)) || !m_outputs.Contains(*path)) OpenOutput(out);
   return *path;
 }
@@ -348,9 +361,12 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
         write = false;
       }
     }
-    if (write && !WriteOutput(*output, text)) return false;
-    output->bytes += text.size();
-    output->lines += 1;
+    // The list counts what reached the file, not what was composed.
+    if (write) {
+      if (!WriteOutput(*output, text)) return false;
+      output->bytes += text.size();
+      output->lines += 1;
+    }
     if (m_progress.CheckCancel(false) && StopRequested()) return false;
   }
   if (!triggers.empty()) carried = triggers.back();

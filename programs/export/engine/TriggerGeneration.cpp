@@ -219,11 +219,12 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
         const sNodeDef* node = db.nodes ? db.nodes->FindNode(out.nodeId) : nullptr;
         source = node ? Name(node->szName, sizeof node->szName) : "Trigger Node Unknown";
         if (!node) {
-          g.Error("Trigger node not defined in database");
+          g.Error("Trigger node not defined in database (the layout's NodeId1 is " + std::to_string(out.nodeId) + ")");
         } else if (every > 0 &&
                    !list.resultsMap.CollectNodeUpdateTimes(E, out.adjustmentId, out.nodeId, every, take,
                                                           out.triggerKind == 5)) {
-          g.Error("Node trigger updates not found");
+          g.Error("Node trigger updates not found (no results of node NodeId1 " + std::to_string(out.nodeId) +
+                  " in computation AdjId1 " + std::to_string(out.adjustmentId) + ")");
         }
         break;
       }

@@ -181,10 +181,13 @@ class CommandLine : public ::testing::Test {
     return copy.string();
   }
 
-  // A copy of a layout that overwrites its output instead of appending.
-  std::string WithOverwrite(const std::string& layout) {
-    const std::string text = std::regex_replace(ReadFile(layout), std::regex("<Output "), "<Output Overwrite=\"1\" ");
-    const fs::path copy = m_home / ("Overwrite" + fs::path(layout).filename().string());
+  // A copy of a layout that overwrites its output, or with `overwrite`
+  // false one that appends to it.
+  std::string WithOverwrite(const std::string& layout, bool overwrite = true) {
+    const std::string kept = std::regex_replace(ReadFile(layout), std::regex(" Overwrite=\"[^\"]*\""), "");
+    const std::string text =
+        overwrite ? std::regex_replace(kept, std::regex("<Output "), "<Output Overwrite=\"1\" ") : kept;
+    const fs::path copy = m_home / ((overwrite ? "Overwrite" : "Append") + fs::path(layout).filename().string());
     WriteFile(copy, text);
     return copy.string();
   }
@@ -235,13 +238,14 @@ TEST_F(CommandLine, LoadsNeitherQtNorGdal) {
 }
 
 TEST_F(CommandLine, ExportsAndAppendsOnASecondRun) {
-  const Result r = Run({Ascii(), Database()});
+  const std::string appending = WithOverwrite(Ascii(), false);
+  const Result r = Run({appending, Database()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Finished\t(Duration"), std::string::npos);
   EXPECT_NE(r.out.find("\tSize:\t"), std::string::npos);
   const std::string first = ReadFile(AsciiOutput());
   EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 3601);
-  ASSERT_EQ(Run({Ascii(), Database()}).status, 0);
+  ASSERT_EQ(Run({appending, Database()}).status, 0);
   EXPECT_EQ(ReadFile(AsciiOutput()), first + first);  // without "overwrite" a run appends
 }
 
@@ -486,8 +490,7 @@ TEST_F(CommandLine, AWriteErrorStopsTheRunWithOneMessage) {
   for (const bool overwrite : {false, true}) {
     fs::remove_all(Export());
     fs::create_directories(Export());
-    const std::string layout =
-        overwrite ? WithOverwrite(Ascii()) : Ascii();
+    const std::string layout = WithOverwrite(Ascii(), overwrite);
     const Result r = Run({layout, Database()}, 64 * 1024);
     EXPECT_EQ(r.status, 1) << overwrite;
     const auto count = [](const std::string& text, const std::string& what) {

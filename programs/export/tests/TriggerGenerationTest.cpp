@@ -88,7 +88,7 @@ TEST(TriggerGeneration, UnknownTriggerSystemsAndNodesAreNamedInTheLog) {
   EXPECT_EQ(triggers.GetSourceName(1), "Trigger Node Unknown");
   const auto& lines = progress.Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "\tERROR:\tTriggering system not defined in database"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tERROR:\tTrigger node not defined in database"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "\tERROR:\tTrigger node not defined in database (the layout's NodeId1 is 9)"), lines.end());
 }
 
 // Whole-second intervals fall on their multiples since 1970; an interval

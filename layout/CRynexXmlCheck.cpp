@@ -1,0 +1,306 @@
+// What a reader of a hand-written layout must hear about: names, words and
+// masks that the reader cannot use and replaces by its fallback. Each is
+// reported once per layout, with the file, the line and what is used in
+// its place; the layout still loads as before.
+
+#include "layout/CRynexXml.h"
+
+#include "layout/CRynexXmlShared.h"
+#include "layout/ItemCatalogue.h"
+#include "layout/LayoutText.h"
+#include "layout/NearestName.h"
+
+#include <cstdlib>
+#include <string_view>
+#include <unordered_set>
+
+using namespace LayoutXml;
+
+namespace
+{
+
+using NameSet = std::unordered_set<std::string_view>;
+
+// A file of thousands of mistakes is no layout; a hundred say enough, and
+// the limit keeps the checks' cost bounded on a damaged file.
+constexpr std::size_t kMaxLoadWarnings = 100;
+
+// The attributes every element of the header reads (the reader takes the
+// header's settings from any of them).
+const NameSet& HeaderAttributes()
+{
+    static const NameSet names = {
+        "Mode", "Readonly", "Database", "Enabled", "Trigger", "NodeId1", "AdjId1", "SysId1", "Update",
+        "UpdateRate", "Event", "Prefix", "Delimited", "Checksum", "Terminated", "Folder", "Filename",
+        "Filetime", "Overwrite", "Header", "TransferMode", "TransferFolder", "Type", "UseCRSFile",
+        "UseCommentsFile", "CRSFilename", "CommentsFilename", "ColorMode", "FontName", "FontSize",
+        "FontProperty", "FontS52", "BackS52", "FontRGB", "BackRGB", "AlignValues", "Flags", "PenWidth",
+        "PenS52", "PenRGB", "Layout", "Date", "Tovra", "TOVRa", "Product", "Project"};
+    return names;
+}
+
+const NameSet& ItemAttributes()
+{
+    static const NameSet names = [] {
+        NameSet set = {"Id", "Order", "uid", "Deskew", "ApplyCmO", "Unit", "Parameter", "Source",
+                       "Filename", "Layer", "Attribute", "Level", "FullPath", "Reference", "Rotation",
+                       "Orientation", "Range", "Comment", "NoData", "Zone", "TimeOffset", "Accuracy",
+                       "Offset", "Format", "FormatSpecifier", "Operator", "TranslatorCount", "Translator",
+                       "Datum", "Index", "Ids", "StaleAge", "StaleText", "StaleMode", "Row", "Column",
+                       "FontRGB", "FontS52", "Type", "Percentage", "Brightness", "Contrast", "LineType",
+                       "PenWidth", "ViewFlags", "FontName", "FontSize", "FontProperty", "View",
+                       "ViewSpecifier", "StaleS52", "StaleRGB"};
+        for (const SlotName& slot : kSlotNames)
+            set.insert(slot.name);
+        return set;
+    }();
+    return names;
+}
+
+const NameSet& CreatedAttributes()
+{
+    static const NameSet names = {"Date", "Tovra", "TOVRa", "Product", "Database", "Project"};
+    return names;
+}
+
+const NameSet& LayoutAttributes()
+{
+    static const NameSet names = {"Name", "Version", "Information"};
+    return names;
+}
+
+/// Translator rules are numbered attributes.
+bool IsTranslatorRuleAttribute(std::string_view name)
+{
+    for (std::string_view stem : {"TranslatorInput", "TranslatorOutput", "TranslatorS52", "TranslatorRGB",
+                                  "TranslatorExpr"})
+        if (name.starts_with(stem) && name.size() > stem.size() &&
+            name.find_first_not_of("0123456789", stem.size()) == std::string_view::npos)
+            return true;
+    return false;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+std::string DidYouMean(const std::string& nearest)
+{
+    return nearest.empty() ? std::string() : " (did you mean " + Quoted(nearest) + "?)";
+}
+
+std::vector<std::string> Candidates(const NameSet& names)
+{
+    return {names.begin(), names.end()};
+}
+
+const std::vector<std::string>& CatalogueNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (int id = 0; id < kItemCatalogueEnd; ++id)
+            if (GetItemTypeFlags(id) != 0)
+                list.push_back(GetItemName(id));
+        return list;
+    }();
+    return names;
+}
+
+bool IsNumber(const std::string& text)
+{
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    while (end && (*end == ' ' || *end == '\t'))
+        ++end;
+    return end != text.c_str() && end && *end == '\0';
+}
+
+/// What an item's format writes for a sample value, for messages.
+std::string SampleText(const CRynexItem& item)
+{
+    const CRynexProperty& p = item.property;
+    std::string text;
+    if (p.nrFormat)
+    {
+        CRynexNrFormat copy = *p.nrFormat; // its operators keep statistics
+        return copy.Format(1234.5678);
+    }
+    if (p.geoFormat)
+        p.geoFormat->Format(text, 52.5);
+    else if (p.timeFormat)
+        p.timeFormat->Format(text, CKVETime::FromDateTime(2026, 12, 17, 10, 0, 0.0));
+    else if (p.textFormat)
+        p.textFormat->Format(text, "Text");
+    return text;
+}
+
+/// The short names a format of the item's kind accepts.
+std::vector<std::string> FormatShortNames(const CRynexProperty& p)
+{
+    std::vector<std::string> names;
+    for (std::int32_t type = 0; type < 64; ++type)
+    {
+        std::string name;
+        if (p.nrFormat)
+            name = GetNrFormatTypeName(type, true);
+        else if (p.geoFormat)
+            name = GetGeoFormatTypeName(type, true);
+        else if (p.timeFormat)
+            name = GetTimeFormatTypeName(type, true);
+        else if (p.textFormat)
+            name = GetTextFormatTypeName(type, true);
+        if (!name.empty())
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::string Joined(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : ", ") + text;
+    return joined;
+}
+
+} // namespace
+
+bool CRynexXml::WarningsFull() const
+{
+    return loadWarnings_.size() > kMaxLoadWarnings;
+}
+
+void CRynexXml::Warn(const std::string& key, const std::string& text)
+{
+    if (WarningsFull() || !loadWarningKeys_.insert(key).second)
+        return;
+    if (loadWarnings_.size() == kMaxLoadWarnings)
+    {
+        loadWarnings_.push_back(GetFileName() + ": more than " + std::to_string(kMaxLoadWarnings) +
+                                " warnings; the others are not listed.");
+        return;
+    }
+    loadWarnings_.push_back(GetFileName() + ", line " + std::to_string(GetLineNumber()) + ": " + text);
+}
+
+void CRynexXml::CheckAttributeNames(const std::string& tag, bool inLayout)
+{
+    if (WarningsFull())
+        return;
+    const NameSet* known = nullptr;
+    if (tag == "Created")
+        known = &CreatedAttributes();
+    else if (!inLayout)
+        return;
+    else if (tag == "Layout")
+        known = &LayoutAttributes();
+    else if (tag == "Item" || tag == "SubItem")
+        known = &ItemAttributes();
+    else if (tag == "Header" || tag == "Modified" || tag == "Output" || tag == "Display" || tag == "Export" ||
+             tag == "Controller")
+        known = &HeaderAttributes();
+    if (!known)
+        return;
+    for (int a = 0;; ++a)
+    {
+        const std::string name = GetAttribName(a);
+        if (name.empty())
+            break;
+        if (known->contains(name) || IsTranslatorRuleAttribute(name))
+            continue;
+        const std::string nearest = NearestName(name, Candidates(*known));
+        std::string fallback = "it is ignored";
+        if (!nearest.empty() && GetAttrib(nearest).empty())
+            fallback += ", and " + nearest + " keeps its default";
+        if (nearest == "Filename" && tag != "Item" && tag != "SubItem")
+            fallback += " " + Quoted(header.output.fileNamePattern);
+        Warn("attribute " + tag + " " + name,
+             "unknown attribute " + name + " in <" + tag + ">" + DidYouMean(nearest) + "; " + fallback + ".");
+    }
+}
+
+void CRynexXml::CheckOutputWords()
+{
+    if (WarningsFull())
+        return;
+    const CQOutput& out = header.output;
+    const auto check = [&](const char* attribute, const std::string& now, std::vector<std::string> words,
+                           const std::string& fallback) {
+        const std::string text = GetAttrib(attribute);
+        if (text.empty() || text == "1" || EqualsNoCase(text, now))
+            return;
+        Warn(std::string("word ") + attribute,
+             "unknown " + std::string(attribute) + " " + Quoted(text) + DidYouMean(NearestName(text, words)) +
+                 " (known: " + Joined(words) + "); " + fallback + ".");
+    };
+    std::vector<std::string> checksums, triggers, transfers;
+    for (std::int32_t kind = 1; kind <= 4; ++kind)
+    {
+        CQOutput probe;
+        probe.checksumKind = kind;
+        checksums.push_back(probe.GetChecksumText());
+    }
+    for (std::int32_t kind = 0; kind <= 6; ++kind)
+    {
+        CQOutput probe;
+        probe.triggerKind = kind;
+        triggers.push_back(probe.GetTriggerText());
+    }
+    for (std::int32_t mode = 0; mode <= 2; ++mode)
+    {
+        CQOutput probe;
+        probe.transferMode = mode;
+        transfers.push_back(probe.GetTransferModeText());
+    }
+    if (const std::string text = GetAttrib("Checksum"); !EqualsNoCase(text, "None") && text != "0")
+        check("Checksum", out.GetChecksumText(), checksums, "no checksum is written");
+    check("Trigger", out.GetTriggerText(), triggers,
+          "the trigger stays " + out.GetTriggerText() +
+              (out.triggerKind == 0 ? " (a record every " + FormatText("%g", out.updateRate) + " s)" : ""));
+    check("TransferMode", out.GetTransferModeText(), transfers, "the transfer mode stays " + out.GetTransferModeText());
+    check("Type", out.GetTypeText(), {"ASCII", "JSON"}, "the output type stays " + out.GetTypeText());
+    const std::string type = GetAttrib("Type");
+    if (header.kind == LayoutKindExport && out.outputType != 0 && !type.empty())
+        Warn("word Type export", "Type " + Quoted(type) +
+                                     " is not written by an export: its records are written as ASCII text.");
+    const std::string fileTime = ToUpper(GetAttrib("Filetime"));
+    if (!fileTime.empty() && fileTime.find("UTC") == std::string::npos && fileTime.find("LOCAL") == std::string::npos)
+        Warn("word Filetime", "unknown Filetime " + Quoted(GetAttrib("Filetime")) +
+                                  " (known: UTC, Local, with \", Static\"); the file name uses local time.");
+    for (const char* attribute : {"Enabled", "NodeId1", "AdjId1", "Event", "Terminated", "Overwrite", "Header",
+                                  "UpdateRate", "UseCRSFile", "UseCommentsFile"})
+    {
+        const std::string text = GetAttrib(attribute);
+        if (!text.empty() && !IsNumber(text))
+            Warn(std::string("number ") + attribute, std::string(attribute) + " " + Quoted(text) +
+                                                         " is not a number; it is read as 0.");
+    }
+}
+
+void CRynexXml::CheckItem(const CRynexItem& item)
+{
+    if (WarningsFull())
+        return;
+    const std::string id = GetAttrib("Id");
+    if (item.itemId == -1 && !id.empty())
+        Warn("item " + id, "unknown item name " + Quoted(id) + DidYouMean(NearestName(id, CatalogueNames())) +
+                               "; the item is written with no data and no header label.");
+    const CRynexProperty& p = item.property;
+    if (!p.nrFormat && !p.geoFormat && !p.timeFormat && !p.textFormat)
+        return;
+    const std::string name = item.itemId == -1 ? id : GetItemName(item.itemId);
+    const std::string format = GetAttrib("Format");
+    if (!format.empty() && !EqualsNoCase(format, p.GetFormatTypeShortName()))
+    {
+        const std::vector<std::string> known = FormatShortNames(p);
+        Warn("format " + name + " " + format,
+             "item " + Quoted(name) + " has an unknown format " + Quoted(format) +
+                 DidYouMean(NearestName(format, known)) + " (known: " + Joined(known) +
+                 "); it falls back to the default, which writes " + Quoted(SampleText(item)) + ".");
+    }
+    if (SampleText(item) == "#error")
+        Warn("mask " + name + " " + p.GetFormatSpecifier(),
+             "item " + Quoted(name) + ": the format mask " + Quoted(p.GetFormatSpecifier()) +
+                 " cannot be applied; every value is written as \"#error\".");
+}

@@ -1,0 +1,271 @@
+// A layout written by hand, with the mistakes a first-day user makes, run
+// through tarnik on the sample survey: each mistake is named on standard
+// error (file, fault and what is used in its place); a lost export fails
+// the run; every other mistake exports what the fallback exports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "programs/export/tests/TestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace export_test;
+
+namespace {
+
+using Edits = std::vector<std::pair<std::string, std::string>>;
+
+struct Mistake {
+  const char* name;
+  const char* layout;  // of the sample project
+  Edits edits;
+  int status;
+  std::vector<std::string> messages;  // each on standard error
+  // The same layout with the fallback written out: exports the same bytes.
+  Edits fallback;
+  // Or a check of the records the mistake exports.
+  std::function<void(const std::vector<std::string>& records, const std::string& err)> records;
+};
+
+std::string Apply(std::string text, const Edits& edits) {
+  for (const auto& [from, to] : edits) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) return {};
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The fields of a record before its checksum, empty ones included.
+std::vector<std::string> Fields(const std::string& record) {
+  const std::string body = record.substr(0, record.find('*'));
+  std::vector<std::string> fields;
+  for (std::size_t from = 0;;) {
+    const std::size_t to = body.find(',', from);
+    fields.push_back(body.substr(from, to == std::string::npos ? std::string::npos : to - from));
+    if (to == std::string::npos) return fields;
+    from = to + 1;
+  }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream s(text);
+  for (std::string line; std::getline(s, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class LayoutMistakes : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = new TempDir;
+    ASSERT_TRUE(MakeSampleProject(s_dir->path(), Project()));
+  }
+  static void TearDownTestSuite() {
+    delete s_dir;
+    s_dir = nullptr;
+  }
+  static fs::path Project() { return s_dir->path() / "project"; }
+  static fs::path Export() { return Project() / "Export"; }
+
+  // Writes the layout, runs it and gives the files it wrote (their
+  // contents) and the exit status; the export folder is emptied first.
+  static std::vector<std::string> Run(const std::string& text, const char* mode, int& status, std::string& err) {
+    fs::remove_all(Export());
+    fs::create_directories(Export());
+    const fs::path layout = Project() / "Layouts" / "Mistake.xml";
+    std::ofstream(layout, std::ios::binary) << text;
+    std::vector<std::string> args;
+    if (*mode) args.emplace_back(mode);
+    args.push_back(layout.string());
+    args.push_back((Project() / "Database" / "Sample.db").string());
+    // The run's list (standard output) and its messages (standard error)
+    // together: a trigger's error is a line of the list.
+    std::string command = "KVE_CONFIG_HOME='" + (s_dir->path() / "config").string() + "' KVE_DATA_HOME='" +
+                          (s_dir->path() / "data").string() + "' " + TARNIK_PATH;
+    for (const std::string& a : args) command += " '" + a + "'";
+    const fs::path log = s_dir->path() / "run.log";
+    const int raw = std::system((command + " >'" + log.string() + "' 2>&1").c_str());
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    err = ReadFile(log);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(Export())) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> contents;
+    for (const fs::path& file : files) contents.push_back(file.filename().string() + "\n" + ReadFile(file));
+    return contents;
+  }
+
+  static TempDir* s_dir;
+};
+
+TempDir* LayoutMistakes::s_dir = nullptr;
+
+const std::string kPattern = "Filename=\"#S_%Y%m%d.txt\"";
+
+// The ASCII sample's fields: time, latitude, longitude, easting,
+// northing, depth.
+std::vector<Mistake> Mistakes() {
+  std::vector<Mistake> table;
+  for (const char* pattern : {"#S_%Q.txt", "#S_100%.txt", "#S_%%.txt", "#S_%E.txt", "#S_%H%M%S.txt"})
+    table.push_back({"pattern", "SampleExport.xml", {{kPattern, std::string("Filename=\"") + pattern + "\""}}, 1,
+                     {"Mistake.xml", std::string("\"") + pattern + "\"", "gives no file name"}, {}, nullptr});
+  table.push_back({"unknown item", "SampleExport.xml",
+                   {{"</Items>", "<Item Id=\"Fix Numbr\" Order=\"7\" uid=\"20\"/>\n<Item Id=\"Fix Numbr\" Order=\"8\" uid=\"21\"/>\n</Items>"}},
+                   0,
+                   {"Mistake.xml, line 21: unknown item name \"Fix Numbr\" (did you mean \"Fix Number\"?)"},
+                   {},
+                   [](const std::vector<std::string>& records, const std::string& err) {
+                     // Once in the run's list, once on standard error.
+                     EXPECT_EQ(Count(err, "\"Fix Numbr\""), 2u) << err;
+                     EXPECT_EQ(Count(err, "WARNING:\t"), 1u) << err;
+                     ASSERT_EQ(records.size(), 3601u);
+                     for (const std::string& r : records) {
+                       ASSERT_EQ(Fields(r).size(), 9u) << r;
+                       EXPECT_EQ(Fields(r)[7] + Fields(r)[8], "") << r;
+                     }
+                   }});
+  table.push_back({"unknown sub-item", "SampleExport.xml",
+                   {{"Id=\"Position Easting\"", "Id=\"Position Eastng\""}},
+                   0,
+                   {"Mistake.xml, line 15: unknown item name \"Position Eastng\" (did you mean \"Position Easting\"?)"},
+                   {},
+                   [](const std::vector<std::string>& records, const std::string&) {
+                     ASSERT_EQ(records.size(), 3601u);
+                     for (const std::string& r : records) EXPECT_EQ(Fields(r).at(4), "") << r;
+                   }});
+  table.push_back({"unknown geographic format", "SampleExport.xml",
+                   {{"Id=\"Position Latitude\" Order=\"2\" uid=\"3\" StrategyId=\"-1\" Format=\"DDD\"",
+                     "Id=\"Position Latitude\" Order=\"2\" uid=\"3\" StrategyId=\"-1\" Format=\"DMX\""}},
+                   0,
+                   {"item \"Position Latitude\" has an unknown format \"DMX\"", "writes \"\""},
+                   {},
+                   [](const std::vector<std::string>& records, const std::string&) {
+                     ASSERT_EQ(records.size(), 3601u);
+                     for (const std::string& r : records) EXPECT_EQ(Fields(r).at(2), "") << r;
+                   }});
+  table.push_back({"unknown time format", "SampleExport.xml",
+                   {{"Format=\"UD\" FormatSpecifier=\"%Y-%m-%d %H:%M:%S.%ss\"", "Format=\"ZZ\""}},
+                   0,
+                   {"item \"Time\" has an unknown format \"ZZ\""},
+                   {},
+                   [](const std::vector<std::string>& records, const std::string& err) {
+                     // The survey starts at the sample time the message formats.
+                     ASSERT_FALSE(records.empty());
+                     const std::string first = Fields(records.front()).at(1);
+                     EXPECT_NE(err.find("writes \"" + first + "\""), std::string::npos) << first << "\n" << err;
+                   }});
+  table.push_back({"mask that cannot be applied", "SampleExport.xml",
+                   {{"Id=\"Position Easting\" Order=\"4\" uid=\"5\" StrategyId=\"-1\" Format=\"2\"",
+                     "Id=\"Position Easting\" Order=\"4\" uid=\"5\" StrategyId=\"-1\" Format=\"UD\" FormatSpecifier=\"%8.3q\""}},
+                   0,
+                   {"item \"Position Easting\": the format mask \"%8.3q\" cannot be applied", "\"#error\""},
+                   {},
+                   [](const std::vector<std::string>& records, const std::string&) {
+                     ASSERT_EQ(records.size(), 3601u);
+                     for (const std::string& r : records) EXPECT_EQ(Fields(r).at(4), "#error") << r;
+                   }});
+  table.push_back({"misspelt checksum", "SampleExport.xml", {{"Checksum=\"NMEA\"", "Checksum=\"NEMA\""}}, 0,
+                   {"unknown Checksum \"NEMA\" (did you mean \"NMEA\"?)", "no checksum is written"},
+                   {{"Checksum=\"NMEA\"", ""}}, nullptr});
+  table.push_back({"misspelt trigger", "SampleExport.xml", {{"Trigger=\"Time\"", "Trigger=\"Fixes\""}}, 0,
+                   {"unknown Trigger \"Fixes\"", "the trigger stays Time (a record every 1 s)"},
+                   {{"Trigger=\"Time\"", "Trigger=\"Time\""}}, nullptr});
+  table.push_back({"misspelt attribute", "SampleExport.xml", {{"Filename=", "Filname="}}, 0,
+                   {"unknown attribute Filname in <Output> (did you mean \"Filename\"?)", "\"#S.txt\""},
+                   {{kPattern, ""}}, nullptr});
+  table.push_back({"JSON on an export", "SampleExport.xml", {{"Type=\"ASCII\"", "Type=\"JSON\""}}, 0,
+                   {"Type \"JSON\" is not written by an export"}, {{"Type=\"ASCII\"", ""}}, nullptr});
+  table.push_back({"no folder", "SampleExport.xml", {{"Folder=\"", "Fol=\""}}, 2,
+                   {"has no Folder in its <Output>", "a relative Folder is taken from the directory"}, {}, nullptr});
+  table.push_back({"distance trigger without its node", "SampleExport.xml",
+                   {{"Trigger=\"Time\"", "Trigger=\"Distance\""}, {"NodeId1=\"0\"", "NodeId1=\"999\""}},
+                   1, {"Trigger node not defined in database (the layout's NodeId1 is 999)"}, {}, nullptr});
+  table.push_back({"missing CRS file", "Sample.p1.xml",
+                   {{"<Output ", "<Output UseCRSFile=\"1\" CRSFilename=\"/no/such/crs.txt\" "}}, 0,
+                   {"UseCRSFile is set but CRSFilename \"/no/such/crs.txt\" does not exist"}, {}, nullptr});
+  return table;
+}
+
+TEST_F(LayoutMistakes, EachIsNamedAndTheFallbackExportsAsBefore) {
+  for (const Mistake& m : Mistakes()) {
+    SCOPED_TRACE(m.name);
+    const std::string base = ReadFile(Project() / "Layouts" / m.layout);
+    ASSERT_FALSE(base.empty()) << m.layout;
+    const std::string text = Apply(base, m.edits);
+    ASSERT_FALSE(text.empty()) << "the edit does not fit the sample layout";
+    const char* mode = std::string(m.layout).find(".p1.") != std::string::npos ? "P111" : "";
+    int status = -1;
+    std::string err;
+    const std::vector<std::string> files = Run(text, mode, status, err);
+    EXPECT_EQ(status, m.status) << err;
+    for (const std::string& message : m.messages) EXPECT_NE(err.find(message), std::string::npos) << message << "\n" << err;
+    if (m.status == 0) {
+      // A warning, not an error: named as one and said once.
+      EXPECT_NE(err.find("tarnik: warning: " + (Project() / "Layouts" / "Mistake.xml").string()), std::string::npos) << err;
+      EXPECT_EQ(err.find("ERROR"), std::string::npos) << err;
+      EXPECT_EQ(files.size(), 1u);
+    } else if (m.status == 1 && std::string(m.name) == "pattern") {
+      EXPECT_TRUE(files.empty());
+    }
+    if (!m.fallback.empty()) {
+      int fallbackStatus = -1;
+      std::string fallbackErr;
+      const std::vector<std::string> expected = Run(Apply(base, m.fallback), mode, fallbackStatus, fallbackErr);
+      EXPECT_EQ(fallbackStatus, 0) << fallbackErr;
+      EXPECT_EQ(fallbackErr.find("warning"), std::string::npos) << fallbackErr;
+      EXPECT_TRUE(files == expected) << "the mistake exports otherwise than its fallback";
+    }
+    if (m.records) {
+      ASSERT_EQ(files.size(), 1u);
+      std::vector<std::string> records = Lines(files.front());
+      records.erase(records.begin());  // the file name
+      m.records(records, err);
+    }
+  }
+}
+
+// The layouts the demo exports through raise no warning: a warning means
+// something in the layout is not used as written.
+TEST_F(LayoutMistakes, TheSampleLayoutsLoadWithoutAWarning) {
+  for (const auto& entry : fs::directory_iterator(Project() / "Layouts")) {
+    const std::string name = entry.path().filename().string();
+    if (name == "Mistake.xml") continue;
+    const char* mode = name.find(".p1.") != std::string::npos ? "P111" : name.find(".p2") != std::string::npos ? "P211" : "";
+    int status = -1;
+    std::string err;
+    Run(ReadFile(entry.path()), mode, status, err);
+    EXPECT_EQ(status, 0) << name << ": " << err;
+    EXPECT_EQ(err.find("warning"), std::string::npos) << name << ": " << err;
+  }
+}
+
+TEST(TarnikHelp, SaysWhatAWarningIs) {
+  const std::string command = std::string(TARNIK_PATH) + " --help";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string text;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+  EXPECT_EQ(::pclose(pipe), 0);
+  EXPECT_NE(text.find("warnings alone keep the exit status 0"), std::string::npos) << text;
+  EXPECT_NE(text.find("tarnik: warning:"), std::string::npos) << text;
+}
+
+}  // namespace
