@@ -38,6 +38,9 @@ public:
     /// expected one (-1: any kind). Failures are reported through the
     /// layout notifier with the file name and the reason.
     bool Load(const std::string& path, int expectedKind);
+    /// Load without a report: for callers that decide themselves what a
+    /// layout that does not load means (an output list drops the output).
+    bool LoadQuietly(const std::string& path, int expectedKind);
     /// Writes the layout; the good copy is replaced only once the new one
     /// is written.
     bool Save(const std::string& path);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <filesystem>
 #include <sys/stat.h>
@@ -147,6 +148,17 @@ bool CRynexXml::Load(const std::string& path, int expectedKind)
     if (::stat(LocalPath(path).c_str(), &status) == 0)
         fileTime = static_cast<std::int64_t>(status.st_mtime);
     return true;
+}
+
+bool CRynexXml::LoadQuietly(const std::string& path, int expectedKind)
+{
+    struct Restore
+    {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{reportFailures_, std::exchange(reportFailures_, false)};
+    return Load(path, expectedKind);
 }
 
 void CRynexXml::ReportKindMismatch(const std::string& path, const ParseState& state, int expectedKind) const

@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -50,6 +51,20 @@ std::vector<std::string> ChildEnvironment(const std::string& prefix) {
   return environment;
 }
 
+// The process id at the head of a prefix made by MakePrefix; 0 when it
+// has none.
+pid_t ControllerOfPrefix(const std::string& prefix) {
+  if (prefix.size() < 9 || prefix[8] != '_') return 0;
+  std::uint32_t id = 0;
+  for (int i = 0; i < 8; ++i) {
+    const char c = prefix[static_cast<std::size_t>(i)];
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return 0;
+    id = id * 16 + static_cast<std::uint32_t>(digit);
+  }
+  return id > 0x7FFFFFFFu ? 0 : static_cast<pid_t>(id);
+}
+
 }  // namespace
 
 CChildProcess::CChildProcess() = default;
@@ -58,7 +73,13 @@ CChildProcess::CChildProcess(const std::string& prefix) : m_prefix(prefix) {
   OpenEvents();
   m_settingsBuffer = std::make_unique<CIpcBlockBuffer>(m_prefix + "_SETTINGS", 0);
   m_started = 1;
+  // The prefix carries the controller's process id: when that is our
+  // parent, a new parent later means the controller is gone.
+  const pid_t named = ControllerOfPrefix(prefix);
+  if (named > 1 && named == ::getppid()) m_controller = named;
 }
+
+bool CChildProcess::ControllerGone() const { return m_controller > 0 && ::getppid() != m_controller; }
 
 CChildProcess::~CChildProcess() {
   if (!m_isController) return;

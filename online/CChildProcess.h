@@ -91,6 +91,11 @@ class CChildProcess {
   // There are no top-level windows to walk here.
   void* FindMainWindow() const { return nullptr; }
 
+  // Child side: true once the controller that started this process has
+  // ended, killed or not (the process then has another parent). A link
+  // whose prefix does not name this process's parent never reports it.
+  bool ControllerGone() const;
+
   const std::string& GetPrefix() const { return m_prefix; }
   bool IsController() const { return m_isController != 0; }
   bool IsStarted() const { return m_started != 0; }
@@ -113,5 +118,6 @@ class CChildProcess {
   std::int32_t m_isController = 0;
   pid_t m_processId = 0;
   pid_t m_processHandle = 0;
+  pid_t m_controller = 0;
   std::int32_t m_started = 0;
 };

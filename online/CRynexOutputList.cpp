@@ -130,14 +130,17 @@ void CRynexOutputList::SetIpcBuffers(CIpcBlockBuffer* adjustment, CIpcBlockBuffe
     FiredEvents = firedEvents;
 }
 
-void CRynexOutputList::ReloadLayouts()
+std::vector<std::string> CRynexOutputList::ReloadLayouts(int kind)
 {
+    std::vector<std::string> removed;
     for (int i = GetSize() - 1; i >= 0; --i)
     {
         CRynexEncode& output = *outputs_[static_cast<std::size_t>(i)];
         CRynexXml loaded;
         const std::string path = output.Layout.header.GetFilePath();
-        if (!path.empty() && loaded.Load(path, -1))
+        // The program decides what to tell: a box here would hold a window
+        // program's close, and the output is gone either way.
+        if (!path.empty() && loaded.LoadQuietly(path, kind))
         {
             output.Items.clear();
             output.JsonGroups.clear();
@@ -146,9 +149,11 @@ void CRynexOutputList::ReloadLayouts()
         }
         else
         {
+            removed.insert(removed.begin(), path);
             outputs_.erase(outputs_.begin() + i);
         }
     }
+    return removed;
 }
 
 void CRynexOutputList::ValidateItemSystems()

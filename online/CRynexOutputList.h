@@ -108,8 +108,10 @@ public:
     /// the definitions. Nothing without system definitions.
     void ValidateItemSystems();
     /// Loads every output's layout file again; an output whose file no
-    /// longer loads is removed. Fields are rebuilt by the next resolution.
-    void ReloadLayouts();
+    /// longer loads, or holds a layout of another kind than `kind` (-1:
+    /// any), is removed without a report. Fields are rebuilt by the next
+    /// resolution. Returns the paths of the outputs removed, in list order.
+    std::vector<std::string> ReloadLayouts(int kind = -1);
     /// The outputs named in the settings; their layouts are not loaded yet.
     void LoadFromSettings(Kve::ISettingsProvider& settings, int layoutKind, const LayoutProject& project);
     void SaveToSettings(Kve::ISettingsProvider& settings) const;

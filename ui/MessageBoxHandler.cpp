@@ -151,6 +151,11 @@ int MessageBoxAnswer(int button, int type)
     }
 }
 
+void AnswerBoxesByDefault()
+{
+    g_quitting = true;
+}
+
 int ShowMessageBox(const std::string& text, const std::string& caption, int type)
 {
     QCoreApplication* app = QCoreApplication::instance();

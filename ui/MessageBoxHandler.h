@@ -29,6 +29,10 @@ int MessageBoxAnswer(int button, int type);
 /// answer at once instead, so a pending question never holds up the exit.
 int ShowMessageBox(const std::string& text, const std::string& caption, int type);
 
+/// From now on (the program is ending) every box gets its default answer
+/// at once, as once the application quits.
+void AnswerBoxesByDefault();
+
 /// Installs ShowMessageBox as the process's message handler for as long as
 /// the object lives and puts back the previous one afterwards. Install it
 /// once the QApplication exists. With `keepInstalled` a handler already

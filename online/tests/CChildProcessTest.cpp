@@ -245,7 +245,7 @@ TEST(TestController, DrivesTheProbeChildAndMatchesTheGoldenTranscript) {
   EXPECT_EQ(exitCode, 0) << log;
   EXPECT_EQ(ReadFile(transcript), ReadFile(std::string(KVE_TEST_DATA_DIR) + "/probe_transcript.golden"));
   EXPECT_NE(log.find("CMD_DEVICE_SETTINGS acknowledged\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("child ended with 0\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("child ended with 0, "), std::string::npos) << log;
 }
 
 TEST(TestController, FailsOnAMissedAcknowledgement) {

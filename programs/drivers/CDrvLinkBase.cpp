@@ -69,6 +69,14 @@ CDrvLinkBase::~CDrvLinkBase() = default;
 
 bool CDrvLinkBase::PollCommand(int waitMs)
 {
+    // A controller that has gone sends no exit: the driver ends as on one
+    // rather than run on without anyone reading its output.
+    if (link->ControllerGone())
+    {
+        Klog::Write(Klog::Warning, "The controller has ended: the driver ends as on its exit command");
+        damageGuard.Run([&] { Dispatch(CMD_EXIT); });
+        return true;
+    }
     std::uint32_t result = CChildProcess::kWaitTimeout;
     if (!link->Wait(EVT_NEW_SETTINGS, waitMs, result) || result != CChildProcess::kWaitSignalled)
         return false;

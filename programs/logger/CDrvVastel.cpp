@@ -168,7 +168,7 @@ void CDrvVastel::LoadOutputs()
         if (!layout.Load(path, LayoutKindLogFile) || !layout.header.output.IsEnabled()) continue;
         outputs.AddEncode()->Layout.header.filePath = path;
     }
-    outputs.ReloadLayouts();
+    outputs.ReloadLayouts(LayoutKindLogFile);
     outputs.ValidateItemSystems();
     outputs.ResolveItems();
     bool rawUsed = false;

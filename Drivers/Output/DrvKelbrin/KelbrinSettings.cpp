@@ -1,6 +1,7 @@
 #include "Drivers/Output/DrvKelbrin/KelbrinSettings.h"
 
 #include "core/CKVERegistry.h"
+#include "core/Klog.h"
 #include "core/FileSystemUtilities.h"
 #include "core/ProductKeys.h"
 #include "layout/CRynexXml.h"
@@ -100,6 +101,15 @@ void AddArgumentFiles(std::vector<std::string>& files, const std::string& argume
 }
 } // namespace
 
+void ReloadDriverLayouts(CRynexOutputList& outputs)
+{
+    // A layout of another kind (a display layout stored under a driver's
+    // name) is no output of this driver: its file is left as it is.
+    for (const std::string& path : outputs.ReloadLayouts(kLayoutKind))
+        Klog::Write(Klog::Warning, "The layout %s does not load as a driver layout; its output is left out",
+                    path.c_str());
+}
+
 std::vector<std::string> CommandLineLayoutFiles(const std::vector<std::string>& arguments,
                                                 const std::string& definitionsFolder)
 {
@@ -122,7 +132,7 @@ bool LoadCommandLineLayouts(const std::vector<std::string>& arguments, const std
             if (layout.Load(file, -1)) outputs.AddEncode()->Layout.header.filePath = file;
         }
     }
-    outputs.ReloadLayouts();
+    ReloadDriverLayouts(outputs);
     return !files.empty();
 }
 

@@ -41,6 +41,10 @@ void ReplaceKelbrinSettings(const std::string& driverName, const KelbrinOptions&
 std::vector<std::string> CommandLineLayoutFiles(const std::vector<std::string>& arguments,
                                                 const std::string& definitionsFolder);
 
+/// Loads every output's layout again: outputs whose file does not load as
+/// a driver layout are left out (and logged), their files untouched.
+void ReloadDriverLayouts(CRynexOutputList& outputs);
+
 /// Replaces the outputs by the command line's layouts when it names any
 /// (and then locks the interface); in every case reloads every layout.
 /// True when the layouts came from the command line.

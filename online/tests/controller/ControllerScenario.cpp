@@ -63,6 +63,7 @@ ControllerScenario LoadScenario(const std::string& path) {
     s.child.push_back(a.asString());
   }
   s.link = IntMember(root, "link", 1, path);
+  s.killAfterCommands = root.get("killed_after_commands", false).asBool();
   for (const auto& b : root["settings_blocks"]) {
     ScenarioBlock block;
     block.id = IntMember(b, "id", 0, path);

@@ -16,7 +16,8 @@
 //     "buffers": [ {"name": "P_OBS", "blocks": [ {"id": 11, "record_size": 56, "capacity": 4,
 //                                                 "records": ["hex" ...]} ] } ... ],
 //     "commands": [ {"code": 0, "delay_ms": 0, "timeout_ms": 20000,
-//                    "writes": [ {"buffer": "P_OBS", "block": 1, "item": 1, "hex": "..."} ]} ... ] }
+//                    "writes": [ {"buffer": "P_OBS", "block": 1, "item": 1, "hex": "..."} ]} ... ],
+//     "killed_after_commands": false }
 // A write with "table": "damage" (and no "hex") points the block's entry in
 // the buffer's block table beyond the mapped memory, as a stray write of
 // another process would; "table": "repair" puts the entry back.
@@ -105,6 +106,9 @@ struct ControllerScenario {
   std::vector<ScenarioWrite> settingsItems;
   std::vector<ScenarioBuffer> buffers;
   std::vector<ScenarioCommand> commands;
+  // After the commands the controller is killed instead of waiting for the
+  // child: it prints the child's process id and removes its named objects.
+  bool killAfterCommands = false;
 };
 
 // std::runtime_error naming the file and what is wrong.

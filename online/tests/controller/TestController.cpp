@@ -5,6 +5,7 @@
 //   kve_test_controller <scenario.json>
 // Exit codes: 0 all commands acknowledged and the child ended with 0,
 // 1 a missed acknowledgement or a failed child, 2 a bad scenario.
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -85,10 +86,20 @@ int Run(const ControllerScenario& s) {
     }
     std::printf("%s acknowledged\n", name.c_str());
   }
+  if (s.killAfterCommands) {
+    // As a controller killed would: the child is left running, its link
+    // objects gone from the name space (the child keeps what it opened).
+    std::printf("controller killed; child process %d left running\n", static_cast<int>(link->GetProcessId()));
+    std::fflush(stdout);
+    Kve::Platform::RemoveIpcObjectsWithPrefix("");
+    ::raise(SIGKILL);
+  }
+  const auto lastCommand = std::chrono::steady_clock::now();
   const int exitCode = Kve::Platform::WaitForAnyProcess({link->GetProcessId()}, 20000) == 0
                            ? Kve::Platform::CollectProcess(link->GetProcessId())
                            : (link->Terminate(), Kve::Platform::CollectProcess(link->GetProcessId()), -1);
-  std::printf("child ended with %d\n", exitCode);
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastCommand);
+  std::printf("child ended with %d, %lld ms after the last command\n", exitCode, static_cast<long long>(waited.count()));
   std::fflush(stdout);
   return exitCode == 0 ? 0 : 1;
 }

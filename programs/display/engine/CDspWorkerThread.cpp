@@ -117,7 +117,8 @@ void CDspWorkerThread::SkipOnDamage(Step&& step)
 
 bool CDspWorkerThread::RunOnce()
 {
-    if (link_.ExitRequested())
+    // A controller that has gone sends no exit: the display ends as on one.
+    if (link_.ExitRequested() || link_.ControllerGone())
         return false;
     int command = -1;
     SkipOnDamage([&] { command = link_.GetCommand(kCommandWaitMs); });

@@ -27,6 +27,8 @@ public:
     /// The next command code, -1 when none came within the time-out.
     virtual int GetCommand(int timeoutMs) = 0;
     virtual bool ExitRequested() = 0;
+    /// True once the controller has ended without its exit command.
+    virtual bool ControllerGone() { return false; }
     /// The read-data event (set by the frame's refresh timer).
     virtual bool ReadDataSet() = 0;
     virtual void ResetReadData() = 0;

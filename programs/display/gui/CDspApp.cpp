@@ -11,10 +11,14 @@
 #include "programs/display/gui/COrduneView.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
+#include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <future>
+#include <vector>
 #include <unistd.h>
 
 namespace Kve
@@ -33,6 +37,41 @@ std::string ProcessEventName(const char* kind)
     std::string name = std::string(kind) + " " + std::to_string(::getpid());
     Platform::RemoveIpcObjectAtExit(name);
     return name;
+}
+
+// How long the close waits for the windows it closed to return to the
+// code that opened them: 200 tries 10 ms apart.
+constexpr int kUnwindTries = 200;
+constexpr int kUnwindStepMs = 10;
+
+/// The controller's exit ends the program whatever window is open: boxes
+/// from now on take their default answer, open dialogs and menus are
+/// closed, and the frame closes once their event loops have returned to
+/// the code that opened them (a close inside a box would run the layout's
+/// save in the middle of that code, and the application's loop would not
+/// end while the box's loop runs).
+void EndOnControllerExit(QPointer<CMainFrame> frame, int triesLeft)
+{
+    AnswerBoxesByDefault();
+    while (QWidget* popup = QApplication::activePopupWidget())
+        if (!popup->close())
+            break;
+    std::vector<QPointer<QDialog>> open;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+            open.emplace_back(dialog);
+    for (const QPointer<QDialog>& dialog : open)
+        if (dialog)
+            dialog->reject();
+    if (!frame)
+        return;
+    if (QThread::currentThread()->loopLevel() > 1 && triesLeft > 0)
+    {
+        QTimer::singleShot(kUnwindStepMs, frame, [frame, triesLeft] { EndOnControllerExit(frame, triesLeft - 1); });
+        return;
+    }
+    frame->close();
+    QCoreApplication::quit();
 }
 
 } // namespace
@@ -63,6 +102,11 @@ bool CDspControllerLink::ExitRequested()
     return exit_->IsSet();
 }
 
+bool CDspControllerLink::ControllerGone()
+{
+    return link_->ControllerGone();
+}
+
 bool CDspControllerLink::ReadDataSet()
 {
     return readData_->IsSet();
@@ -87,10 +131,7 @@ void CDspControllerLink::Close()
 {
     link_->Signal(EVT_CLOSE);
     if (CMainFrame* frame = frame_.data())
-        QMetaObject::invokeMethod(frame, [frame] {
-            frame->close();
-            QCoreApplication::quit();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(frame, [frame] { EndOnControllerExit(frame, kUnwindTries); }, Qt::QueuedConnection);
 }
 
 CIpcBlockBuffer* CDspControllerLink::SettingsBuffer()

@@ -35,6 +35,7 @@ public:
 
     int GetCommand(int timeoutMs) override;
     bool ExitRequested() override;
+    bool ControllerGone() override;
     bool ReadDataSet() override;
     void ResetReadData() override;
     void Close() override;

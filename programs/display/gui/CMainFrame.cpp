@@ -372,7 +372,11 @@ void CMainFrame::LoadOptions(ISettingsProvider& store)
     doc_.loading = true;
     const LayoutProject project;
     doc_.Outputs().LoadFromSettings(store, LayoutKindDisplay, project);
-    doc_.Outputs().ReloadLayouts();
+    // A stored layout that no longer loads as a display layout drops out
+    // of the list and is left as it is: nothing saves over it at close.
+    for (const std::string& path : doc_.Outputs().ReloadLayouts(LayoutKindDisplay))
+        std::fprintf(stderr, "Ordune: the stored layout \"%s\" does not load as a display layout; not shown\n",
+                     path.c_str());
     doc_.RefreshLayout();
     if (lock.owns_lock())
         lock.unlock();

@@ -18,12 +18,14 @@
 #include "surveydb/DefinitionRecords.h"
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
+#include "programs/drivers/tests/BadLayouts.h"
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -361,4 +363,56 @@ TEST(LoggerRun, EventTemplatesShowAgainAfterTheLayoutsAreReloaded)
     EXPECT_EQ(DriverTest::Occurrences(text, "\r\n"), 4) << text;
     DriverTest::ExpectRowsShown(DriverTest::Fields(LastLine(text), "G;", ';'));
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+// A layout in the folder that does not read or is of another kind, or a
+// folder that is gone: no output, every file left as it was, no folder
+// made, and the exit ends the logger.
+TEST(LoggerRun, ALayoutThatDoesNotLoadIsLeftAsItIs)
+{
+    for (const DriverTest::BadLayoutCase& bad : DriverTest::BadLayoutCases())
+    {
+        SCOPED_TRACE(bad.name);
+        const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_bad_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        const fs::path layouts = dir / "layouts";
+        const fs::path given =
+            fs::path(DriverTest::WriteBadLayout(bad.bad, layouts, LayoutKindLogFile, LayoutKindDriver)).parent_path();
+        const auto before = DriverTest::FolderImage(dir);
+        const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lbl"));
+        const fs::path run = fs::path(::testing::TempDir()) / ("kve_logger_bad_run_" + std::to_string(::getpid()));
+        fs::create_directories(run);
+        const std::string scenarioPath = (run / "scenario.json").string();
+        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", given);
+        const std::string log = (run / "controller.log").string();
+        EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+        EXPECT_EQ(DriverTest::FolderImage(dir), before);
+        const int endMs = DriverTest::EndMilliseconds(Read(log));
+        EXPECT_TRUE(endMs >= 0 && endMs < DriverTest::kEndAlarmMs) << Read(log);
+        std::printf("[ figure ] DrvVastel, %s layout: ended %d ms after the exit\n", bad.name, endMs);
+        if (!std::getenv("KVE_KEEP") && !HasFailure())
+        {
+            fs::remove_all(dir);
+            fs::remove_all(run);
+        }
+    }
+}
+
+// A logger whose controller is killed ends by itself, as on the exit.
+TEST(LoggerRun, TheLoggerEndsWhenItsControllerIsKilled)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_killed_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "layouts");
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lkc"));
+    DriverTest::ScenarioExtras extras;
+    extras.commands = "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10}";
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << DriverTest::KilledAfterCommands(Scenario(buffers.name + "_", dir / "layouts", extras));
+    const std::string log = (dir / "controller.log").string();
+    DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log);
+    const int endMs = DriverTest::WaitForAbandonedChild(Read(log), DriverTest::kEndAlarmMs);
+    EXPECT_GE(endMs, 0) << Read(log);
+    std::printf("[ figure ] DrvVastel, controller killed: ended %d ms after\n", endMs);
+    if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
 }

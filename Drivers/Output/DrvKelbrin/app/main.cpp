@@ -5,6 +5,7 @@
 // 1 without "Prefix", 2 for a bad command line.
 #include "Drivers/Output/DrvKelbrin/CDrvKelbrin.h"
 #include "Drivers/Output/DrvKelbrin/CKelbrinApp.h"
+#include "Drivers/Output/DrvKelbrin/KelbrinSettings.h"
 #include "programs/drivers/CDrvLinkBase.h"
 #include "surveydb/CIpcBlockBuffer.h"
 #ifdef KVE_KELBRIN_HAS_GUI
@@ -166,7 +167,7 @@ int main(int argc, char** argv)
     Kve::Udp::CKelbrinApp app(prefix, names);
     Kve::Udp::CKelbrinModel& model = app.model;
     for (const std::string& path : layouts) model.outputs.AddEncode()->Layout.header.filePath = path;
-    model.outputs.ReloadLayouts();
+    Kve::Udp::ReloadDriverLayouts(model.outputs);
     model.lastTexts.resize(static_cast<std::size_t>(model.outputs.GetSize()));
 #ifdef KVE_KELBRIN_HAS_GUI
     if (!noWindow)

@@ -7,18 +7,21 @@
 #include <gtest/gtest.h>
 
 #include "UdpReceiver.h"
+#include "core/CKVERegistry.h"
 #include "core/CKVETime.h"
 #include "surveydb/DefinitionRecords.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexXml.h"
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
+#include "programs/drivers/tests/BadLayouts.h"
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -321,4 +324,86 @@ TEST(KelbrinRun, OutputsFromTheWindowGetTheirLaybackObservations)
     const LayoutRun run = RunLayout("layback", writeLayout, DriverTest::LaybackFeeds);
     ASSERT_EQ(run.received.size(), 1u) << run.log;
     EXPECT_EQ(run.received[0].bytes, Bytes("L,123.25,45.50\r\n"));
+}
+
+namespace
+{
+
+/// The driver started without layouts on its command line, named "Bad":
+/// its window takes the outputs from the store of that name.
+std::string StoredOutputsScenario(const std::string& names, int port, const std::string& commands = {})
+{
+    std::vector<std::uint8_t> record(776, 0);
+    const std::uint8_t host[4] = {127, 0, 0, 1};
+    std::memcpy(record.data() + 8, host, 4);
+    std::memcpy(record.data() + 24, &port, 4);
+    const float interval = 3600.0f;
+    std::memcpy(record.data() + 40, &interval, 4);
+    std::memcpy(record.data() + 80, "Bad", 3);
+    DriverTest::ScenarioExtras extras;
+    extras.settleMs = kSettleMs;
+    extras.commands = commands;
+    return DriverTest::Scenario("\"" + std::string(DRVKELBRIN_PATH) + "\", \"--names\", \"" + names + "\"", names,
+                                record, extras);
+}
+
+void StoreOutput(const std::string& path)
+{
+    Kve::CKVERegistry store("DrvKelbrin", "Bad", 2, 3);
+    store.WriteInt("Msg Count", 1);
+    store.WriteString("Msg_00", "\"" + path + "\"");
+}
+
+} // namespace
+
+// A stored output whose layout does not read, is gone or is of another
+// kind is left out, its file as it was, and the exit ends the driver.
+TEST(KelbrinRun, AStoredLayoutThatDoesNotLoadIsLeftAsItIs)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (const DriverTest::BadLayoutCase& bad : DriverTest::BadLayoutCases())
+    {
+        SCOPED_TRACE(bad.name);
+        const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_bad_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+        const fs::path layouts = dir / "layouts";
+        StoreOutput(DriverTest::WriteBadLayout(bad.bad, layouts, LayoutKindDriver, LayoutKindDisplay));
+        const auto before = DriverTest::FolderImage(layouts);
+        const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kbl"));
+        KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
+        const std::string scenarioPath = (dir / "scenario.json").string();
+        std::ofstream(scenarioPath) << StoredOutputsScenario(buffers.name + "_", receiver.Port());
+        const std::string log = (dir / "controller.log").string();
+        EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+        EXPECT_TRUE(receiver.Finish().empty()) << Read(log);
+        EXPECT_EQ(DriverTest::FolderImage(layouts), before);
+        const int endMs = DriverTest::EndMilliseconds(Read(log));
+        EXPECT_TRUE(endMs >= 0 && endMs < DriverTest::kEndAlarmMs) << Read(log);
+        std::printf("[ figure ] DrvKelbrin, %s layout: ended %d ms after the exit\n", bad.name, endMs);
+        ::unsetenv("KVE_CONFIG_HOME");
+        if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
+    }
+}
+
+// A driver whose controller is killed ends by itself, as on the exit.
+TEST(KelbrinRun, TheDriverEndsWhenItsControllerIsKilled)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_killed_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kkc"));
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << DriverTest::KilledAfterCommands(
+        StoredOutputsScenario(buffers.name + "_", 9, "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10}"));
+    const std::string log = (dir / "controller.log").string();
+    DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log);
+    const int endMs = DriverTest::WaitForAbandonedChild(Read(log), DriverTest::kEndAlarmMs);
+    EXPECT_GE(endMs, 0) << Read(log);
+    std::printf("[ figure ] DrvKelbrin, controller killed: ended %d ms after\n", endMs);
+    ::unsetenv("KVE_CONFIG_HOME");
+    if (!std::getenv("KVE_KEEP") && !HasFailure()) fs::remove_all(dir);
 }

@@ -12,9 +12,11 @@
 #include "layout/CRynexXml.h"
 #include "layout/ItemCatalogue.h"
 #include "platform/tests/ChildProcess.h"
+#include "programs/display/engine/COrduneDoc.h"
 #include "programs/display/engine/DisplayLiveData.h"
 #include "programs/display/engine/DisplayStoredState.h"
 #include "programs/display/gui/COrduneView.h"
+#include "programs/drivers/tests/BadLayouts.h"
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
 #include "session/CProjectSettings.h"
@@ -24,6 +26,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,8 +114,13 @@ void WriteStore(const std::string& layoutPath, int width = 480, int height = 240
     store.WriteString("Msg_00", "\"" + layoutPath + "\"");
 }
 
-/// The run of the golden image.
-std::string Scenario(const std::string& names, const std::string& snapshot)
+/// Init, settings, a fix update and exit.
+constexpr const char* kExitCommands = "exit";
+
+/// The run of the golden image; with `commands` other than kExitCommands
+/// the run ends after the fix update with those commands' JSON.
+std::string Scenario(const std::string& names, const std::string& snapshot,
+                     const std::string& commands = kExitCommands)
 {
     using DriverTest::Hex;
     using DriverTest::HexText;
@@ -140,8 +148,8 @@ std::string Scenario(const std::string& names, const std::string& snapshot)
       << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]} ],\n"
       << "  \"commands\": [\n    {\"code\": 0},\n    {\"code\": 4, \"delay_ms\": 300},\n"
       << "    {\"code\": 11, \"delay_ms\": 300, \"writes\": [{\"buffer\": \"" << names
-      << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(DriverTest::FixRecord()) << "\"}]},\n"
-      << "    {\"code\": 7, \"delay_ms\": 500} ] }\n";
+      << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(DriverTest::FixRecord()) << "\"}]}"
+      << (commands == kExitCommands ? std::string(",\n    {\"code\": 7, \"delay_ms\": 500}") : commands) << " ] }\n";
     return s.str();
 }
 
@@ -362,6 +370,131 @@ TEST(DisplayRun, ASecondStartOnTheSameProjectFindsItsLayout)
     ::unsetenv("KVE_DATA_HOME");
     if (!std::getenv("KVE_KEEP"))
         fs::remove_all(dir);
+}
+
+/// A run's folder with the display's store and settings in it, removed
+/// afterwards unless the test failed or KVE_KEEP is set.
+class RunFolder
+{
+public:
+    explicit RunFolder(const std::string& tag)
+        : path(fs::path(::testing::TempDir()) / ("kve_display_" + tag + "_" + std::to_string(::getpid())))
+    {
+        fs::remove_all(path);
+        fs::create_directories(path);
+        ::setenv("KVE_CONFIG_HOME", (path / "config").c_str(), 1);
+        ::setenv("KVE_DATA_HOME", (path / "data").c_str(), 1);
+    }
+    ~RunFolder()
+    {
+        ::unsetenv("KVE_CONFIG_HOME");
+        ::unsetenv("KVE_DATA_HOME");
+        if (!std::getenv("KVE_KEEP") && !::testing::Test::HasFailure())
+            fs::remove_all(path);
+    }
+    const fs::path path;
+};
+
+// A stored layout the display cannot show is left as it is: nothing is
+// written over one that does not read, no file is made for one whose
+// folder is gone, and a switched-off layout of another kind stays off.
+// No box holds the controller's exit.
+TEST(DisplayRun, AStoredLayoutThatDoesNotLoadIsLeftAsItIs)
+{
+    for (const DriverTest::BadLayoutCase& bad : DriverTest::BadLayoutCases())
+    {
+        SCOPED_TRACE(bad.name);
+        const RunFolder run("bad");
+        const fs::path layouts = run.path / "layouts";
+        WriteStore(DriverTest::WriteBadLayout(bad.bad, layouts, LayoutKindDisplay, LayoutKindDriver));
+        const auto before = DriverTest::FolderImage(layouts);
+        const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dbl"));
+        const std::string scenarioPath = (run.path / "scenario.json").string();
+        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", (run.path / "display.png").string());
+        const std::string log = (run.path / "controller.log").string();
+        EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+        EXPECT_EQ(DriverTest::FolderImage(layouts), before);
+        const int endMs = DriverTest::EndMilliseconds(DriverTest::ReadFile(log));
+        EXPECT_TRUE(endMs >= 0 && endMs < DriverTest::kEndAlarmMs) << DriverTest::ReadFile(log);
+        std::printf("[ figure ] Ordune, %s layout: ended %d ms after the exit\n", bad.name, endMs);
+    }
+}
+
+// The controller's exit ends the display as promptly whatever box is
+// open: one open when the exit comes (the layout's log file cannot be
+// written: /dev/full), or one the close itself brings up (a layout on
+// hold is stored running, but its file is read-only).
+TEST(DisplayRun, TheControllersExitEndsTheDisplayWhateverBoxIsOpen)
+{
+    struct BoxCase
+    {
+        const char* name;
+        void (*change)(CRynexXml&);
+        bool readOnly;
+    };
+    const BoxCase cases[] = {
+        {"open at the exit",
+         [](CRynexXml& layout) {
+             layout.header.output.outputFlags |= COrduneDoc::FlagLogToDisk;
+             layout.header.output.folder = "/dev";
+             layout.header.output.fileNamePattern = "full";
+         },
+         false},
+        {"from the close", [](CRynexXml& layout) { layout.header.output.outputFlags &= ~CQOutput::FlagEnabled; }, true},
+    };
+    for (const BoxCase& box : cases)
+    {
+        SCOPED_TRACE(box.name);
+        const RunFolder run("box");
+        const std::string layoutPath = (run.path / "fix_display.xml").string();
+        WriteLayout(layoutPath);
+        {
+            CRynexXml layout;
+            ASSERT_TRUE(layout.Load(layoutPath, LayoutKindDisplay));
+            box.change(layout);
+            ASSERT_TRUE(layout.Save(layoutPath));
+        }
+        if (box.readOnly)
+            fs::permissions(layoutPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        WriteStore(layoutPath);
+        const std::string before = DriverTest::ReadFile(layoutPath);
+        const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dbx"));
+        const std::string scenarioPath = (run.path / "scenario.json").string();
+        // A box of the fix update has a second to come up before the exit.
+        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", (run.path / "display.png").string(),
+                                                ",\n    {\"code\": 7, \"delay_ms\": 1000}");
+        const std::string log = (run.path / "controller.log").string();
+        EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+        const int endMs = DriverTest::EndMilliseconds(DriverTest::ReadFile(log));
+        EXPECT_TRUE(endMs >= 0 && endMs < DriverTest::kEndAlarmMs) << DriverTest::ReadFile(log);
+        EXPECT_EQ(DriverTest::ReadFile(layoutPath), before);
+        std::printf("[ figure ] Ordune with a box %s: ended %d ms after the exit\n", box.name, endMs);
+    }
+}
+
+// A display whose controller is killed ends by itself, as on the exit.
+TEST(DisplayRun, TheDisplayEndsWhenItsControllerIsKilled)
+{
+    const RunFolder run("killed");
+    const std::string layoutPath = (run.path / "fix_display.xml").string();
+    WriteLayout(layoutPath);
+    WriteStore(layoutPath);
+    const std::string before = DriverTest::ReadFile(layoutPath);
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dkc"));
+    const std::string scenarioPath = (run.path / "scenario.json").string();
+    std::ofstream(scenarioPath) << DriverTest::KilledAfterCommands(
+        Scenario(buffers.name + "_", (run.path / "display.png").string(), ""));
+    const std::string log = (run.path / "controller.log").string();
+    DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log);
+    const int endMs = DriverTest::WaitForAbandonedChild(DriverTest::ReadFile(log), DriverTest::kEndAlarmMs);
+    EXPECT_GE(endMs, 0) << DriverTest::ReadFile(log);
+    EXPECT_EQ(DriverTest::ReadFile(layoutPath), before);
+    // It ended as on the exit: its window's settings were stored.
+    CKVERegistry store("Ordune", "Golden", 2, 2);
+    std::string message;
+    EXPECT_TRUE(store.ReadString("Msg_00", message));
+    EXPECT_EQ(message, "fix_display.xml");
+    std::printf("[ figure ] Ordune, controller killed: ended %d ms after\n", endMs);
 }
 
 } // namespace
