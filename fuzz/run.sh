@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer programs into build-fuzz/ (clang, ASan, UBSan) and runs them.
 #   fuzz/run.sh TARGET|all MINUTES   fuzz one target, or every target side by side
+#                                    (MINUTES may be seconds: 30s); a target that
+#                                    finds something or executes nothing fails
 #   fuzz/run.sh merge TARGET|all     merge what was found into fuzz/corpus/<target>
 #   fuzz/run.sh list                 name the targets
 # Inputs found go to build-fuzz/corpus/<target>, crashes to build-fuzz/findings/<target>,
@@ -36,7 +38,8 @@ build() {
 }
 
 fuzz_one() { # <target> <minutes>
-  local t=$1 seconds=$(($2 * 60))
+  local t=$1 seconds
+  case $2 in *s) seconds=${2%s} ;; *) seconds=$(($2 * 60)) ;; esac
   local dict=()
   # Folders and files by absolute path: a target may change its directory.
   [ -f "$ROOT/fuzz/dict/$t.dict" ] && dict=(-dict="$ROOT/fuzz/dict/$t.dict")
@@ -48,12 +51,25 @@ fuzz_one() { # <target> <minutes>
     "$BUILD/fuzz/fuzz_$t" "${LIMITS[@]}" -max_len="$(max_len "$t")" "${dict[@]}" -max_total_time=$seconds -print_final_stats=1 ${KVE_FUZZ_FLAGS:-} \
     -artifact_prefix="$BUILD/findings/$t/" "$BUILD/corpus/$t" "$ROOT/fuzz/corpus/$t" >>"$BUILD/logs/$t.log" 2>&1 || true
   # With -ignore_crashes the exit status says nothing: the findings folder does.
+  # A target that executed no input (a dictionary libFuzzer refuses, a seed
+  # folder it cannot read) fuzzed nothing: that fails as a finding does.
+  local runs status=0
+  runs=$(executions "$t")
   if [ -n "$(ls -A "$BUILD/findings/$t")" ]; then
     echo "$t: FINDING (see $BUILD/logs/$t.log, $BUILD/findings/$t)"
+    status=1
+  elif [ "${runs:-0}" -eq 0 ]; then
+    echo "$t: FAILED, no input executed (see $BUILD/logs/$t.log)"
+    status=1
   else
-    echo "$t: done"
+    echo "$t: done, $runs executions"
   fi
   summary "$t"
+  return $status
+}
+
+executions() { # libFuzzer's own count of the inputs it ran (its final stats)
+  sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$BUILD/logs/$1.log" | tail -1
 }
 
 summary() { # the last status line: inputs, coverage, corpus
@@ -91,13 +107,14 @@ case "$cmd" in
     list=$([ "$what" = all ] && targets || echo "$what")
     build $list
     for t in $list; do merge_one "$t"; done ;;
-  help|-h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//' ;;
+  help|-h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' ;;
   *)
     minutes=${2:?minutes}
     list=$([ "$cmd" = all ] && targets || echo "$cmd")
     build $list
-    export -f fuzz_one summary max_len
+    export -f fuzz_one summary max_len executions
     export BUILD ROOT
     export LIMITS_TEXT="${LIMITS[*]}"
+    # xargs exits non-zero when any target failed.
     printf '%s\n' $list | xargs -P "$PARALLEL" -I{} bash -c 'LIMITS=($LIMITS_TEXT); fuzz_one {} '"$minutes" ;;
 esac

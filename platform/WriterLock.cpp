@@ -1,5 +1,6 @@
 #include "platform/WriterLock.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -24,7 +25,41 @@ std::string ProcessName(long pid)
     return name;
 }
 
+// The byte the save lock covers: beyond the end of any file this suite
+// writes (block files stop far below 2^62 bytes).
+constexpr off_t kSaveLockByte = off_t{1} << 62;
+
+bool SetSaveLock(int fd, short type, bool wait)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kSaveLockByte;
+    lock.l_len = 1;
+    for (;;)
+    {
+        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
 } // namespace
+
+bool HoldSaveLock(int fd, bool writing, std::string* error)
+{
+    if (SetSaveLock(fd, writing ? F_WRLCK : F_RDLCK, true))
+        return true;
+    if (error)
+        *error = std::strerror(errno);
+    return false;
+}
+
+void ReleaseSaveLock(int fd)
+{
+    SetSaveLock(fd, F_UNLCK, false);
+}
 
 std::string TakeWriterLock(int fd)
 {

@@ -292,6 +292,7 @@ bool CKVEDatabase::Read(int report, std::uint32_t flags) {
   ClearMainLists();
   ClearDefinitionLists();
   if (!m_header) return Finish(false);
+  const SaveSection reading(*this);
   try {
     if (flags & kPreRead) {
       std::vector<char> chunk(1 << 24);
@@ -364,6 +365,7 @@ bool CKVEDatabase::ReadHeader(int report, CHdrList* header, CHisList* history, C
                               std::int32_t* firstFix, std::int32_t* lastFix, std::int32_t* blockCount,
                               std::uint32_t* version, int* kind, std::uint32_t flags) {
   if (m_closed) return false;
+  const SaveSection reading(*this);
   try {
     CHdrList scratch;
     CHdrList& list = header ? *header : scratch;
@@ -402,6 +404,7 @@ void CKVEDatabase::WriteDefinitions(std::int32_t& added) {
 bool CKVEDatabase::Write(int report) {
   if (m_closed) return false;
   if (!HasMainLists(true)) return Finish(false);
+  const SaveSection saving(*this);
   try {
     const std::vector<BlockInfo> old = SurveyBlocks(*this);
     const auto rawIt = std::find_if(old.begin(), old.end(), [](const BlockInfo& b) { return b.id == kRawData; });

@@ -29,6 +29,7 @@ bool CKVEFile::Open(const std::filesystem::path& path, OpenMode mode) {
     case modeCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
   }
   m_fd = ::open(path.c_str(), flags, 0644);
+  m_writable = mode != modeRead;
   m_path = path;
   m_pos = 0;
   if (m_fd < 0) {
@@ -45,6 +46,17 @@ void CKVEFile::Close() {
 }
 
 std::string CKVEFile::TakeWriterLock() { return Kve::Platform::TakeWriterLock(m_fd); }
+
+// A file system without these locks still reads and writes, as before.
+CKVEFile::SaveSection::SaveSection(CKVEFile& file) : m_file(file), m_fd(file.m_fd) {
+  if (m_fd >= 0 && !Kve::Platform::HoldSaveLock(m_fd, file.m_writable)) m_fd = -1;
+}
+
+// A closed file gave the lock back with its descriptor, whose number may
+// since name another file.
+CKVEFile::SaveSection::~SaveSection() {
+  if (m_fd >= 0 && m_file.m_fd == m_fd) Kve::Platform::ReleaseSaveLock(m_fd);
+}
 
 std::string CKVEFile::GetFileTitle() const { return m_path.filename().string(); }
 

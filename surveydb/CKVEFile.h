@@ -59,6 +59,24 @@ class CKVEFile {
   // Empty when taken, else who holds the file.
   std::string TakeWriterLock();
 
+  // A save changes a file's blocks in several steps; a reader of them
+  // holds one of these over its reading and a writer over its steps, so a
+  // reader sees the blocks before or after a save, never between (the save
+  // lock of platform/WriterLock.h: shared for a file open for reading,
+  // exclusive for one open for writing, waiting for the other side). It
+  // ends with its scope or with the file's close.
+  class SaveSection {
+   public:
+    explicit SaveSection(CKVEFile& file);
+    ~SaveSection();
+    SaveSection(const SaveSection&) = delete;
+    SaveSection& operator=(const SaveSection&) = delete;
+
+   private:
+    CKVEFile& m_file;
+    int m_fd;
+  };
+
   // Plain file access at the current position. Read returns the bytes read
   // (fewer at the end of the file); Write writes all or throws.
   std::size_t Read(void* buffer, std::size_t count);
@@ -122,6 +140,7 @@ class CKVEFile {
   void WalkHeaders(Visit visit);
 
   int m_fd = -1;
+  bool m_writable = false;
   int m_failWriteAfter = 0;
   std::uint64_t m_pos = 0;
   std::filesystem::path m_path;

@@ -76,6 +76,7 @@ std::string UpgradeErrorText(int code) {
 int CKVEDatabase::GetDatabaseKind(const std::string& path) {
   CKVEFile f;
   if (!f.Open(path, CKVEFile::modeRead)) return 0;
+  const CKVEFile::SaveSection reading(f);
   try {
     if (!f.IsBlockChainComplete()) return 0;
     return f.SeekBlock(7) ? 2 : 1;
@@ -194,6 +195,7 @@ std::string ReadSurveyUnitName(const std::string& path) {
   // they are.
   CKVEFile f;
   if (!f.Open(path, CKVEFile::modeRead)) return "";
+  const CKVEFile::SaveSection reading(f);
   try {
     CHdrList header;
     header.ReadBlock(f, 0, 1);
@@ -209,6 +211,13 @@ bool StampHistory(const std::string& path, int action, std::int32_t reserved) {
     SurveyLog(1, SurveyLogLevel::Error, "Unable to write to database " + path);
     return false;
   }
+  // Deny-write: a program that holds the database exclusively is its only
+  // writer.
+  if (const std::string holder = f.TakeWriterLock(); !holder.empty()) {
+    SurveyLog(1, SurveyLogLevel::Error, "Unable to write to database " + path + "\nThe file is in use by " + holder);
+    return false;
+  }
+  const CKVEFile::SaveSection stamping(f);
   try {
     CHisList history;
     const std::int32_t found = history.ReadBlock(f);
@@ -291,10 +300,14 @@ bool CopyDatabaseDefinitions(const std::string& sourcePath, const std::string& t
   // Creating the target truncates it: the same file under another name
   // would lose its recorded data.
   if (SameFile(sourcePath, targetPath)) return false;
-  CKVEFile source, target;
-  if (!source.Open(sourcePath, CKVEFile::modeRead)) return false;
+  // The source is read deny-write, and a target that a program holds
+  // exclusively is not replaced under it.
+  CKVEFile source, target, replaced;
+  if (!source.Open(sourcePath, CKVEFile::modeRead) || !source.TakeWriterLock().empty()) return false;
+  if (replaced.Open(targetPath, CKVEFile::modeRead) && !replaced.TakeWriterLock().empty()) return false;
   const fs::path temp = targetPath + ".tmp";
   if (!target.Open(temp, CKVEFile::modeCreate)) return false;
+  const CKVEFile::SaveSection reading(source);
   try {
     target.WriteValue(std::int32_t{0});
     std::int32_t count = CopyHeaderBlocksFilled(source, &target, 1, 2, true, true);

@@ -595,11 +595,27 @@ void ReadImages(sqlite3* db, ProjectData& data)
 // byte of the file backs: a few thousand of them (what a working project
 // leaves before it is compressed) are kept as they were, more are given back
 // as a compress gives them back, instead of a default record made for each.
+//
+// The free numbers below the last record are bounded by what the file holds
+// too: every slot costs memory whether or not a record fills it, so a file
+// whose few records bear numbers far apart (a damaged or a made-up file)
+// would make millions of slots out of a few bytes. A project keeps the free
+// numbers a working project leaves, and up to 16 for each record stored.
 std::size_t SlotsToRead(sqlite3* db, std::size_t slots)
 {
     constexpr std::size_t kKeptFreeNumbers = 10000;
-    Stmt s = Prepare(db, "SELECT max(rec) FROM records");
-    const sqlite3_int64 last = Row(db, s.get()) ? sqlite3_column_int64(s.get(), 0) : 0;
+    constexpr std::size_t kFreeNumbersPerRecord = 16;
+    Stmt s = Prepare(db, "SELECT max(rec), count(*) FROM records");
+    const bool row = Row(db, s.get());
+    const sqlite3_int64 last = row ? sqlite3_column_int64(s.get(), 0) : 0;
+    const sqlite3_int64 stored = row ? sqlite3_column_int64(s.get(), 1) : 0;
+    if (last > 0 && stored > 0 && static_cast<std::uint64_t>(last) <= slots)
+    {
+        const auto held = static_cast<std::uint64_t>(stored);
+        if (static_cast<std::uint64_t>(last) - held > kKeptFreeNumbers + kFreeNumbersPerRecord * held)
+            throw BadProject("record number " + std::to_string(last) + " lies beyond what its " + std::to_string(held) +
+                             " stored records can number");
+    }
     if (last < 0 || static_cast<std::uint64_t>(last) >= slots)
         return slots;
     return std::min(slots, static_cast<std::size_t>(last) + kKeptFreeNumbers);

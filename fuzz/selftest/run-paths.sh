@@ -21,6 +21,7 @@ for arg in "$@"; do
   esac
 done >"$(dirname "$0")/../complaints"
 ls "${@: -1}" >"$(dirname "$0")/../seeds"
+echo "stat::number_of_executed_units: 3"
 STUB
 chmod +x "$BUILD/fuzz/fuzz_$target"
 LIMITS=(-timeout=10)

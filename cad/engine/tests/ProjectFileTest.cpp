@@ -208,6 +208,21 @@ TEST(ProjectFile, RecordCountBeyondWhatTheFileStoresNeitherFloodsMemoryNorLosesA
         EXPECT_EQ(p.GetRecordName(records[0]), "L1");
     }
 
+    // Nor does it back the free numbers before a last record numbered near
+    // the stated count: each would be a slot in memory.
+    const std::string sparse = damaged("sparse.pro", "UPDATE project SET value = 9999999 WHERE key = CAST('slots' AS BLOB);"
+                                                     "UPDATE records SET rec = 9999990 WHERE rec = (SELECT max(rec) FROM records)");
+    {
+        KveTest::AllocationGuard guard;
+        MessageCatcher messages;
+        CTMProjectFile p(sparse.c_str(), 1, 1, 1);
+        EXPECT_LE(guard.Largest(), 16u << 20);
+        EXPECT_NE(p.m_nLastError, 0);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].find(sparse), std::string::npos);
+        EXPECT_NE(messages.messages[0].find("record number 9999990 lies beyond"), std::string::npos) << messages.messages[0];
+    }
+
     // The project's own limit, stored with it, bounds the count.
     const std::string beyond = damaged("beyond.pro", "UPDATE project SET value = 0 WHERE key = CAST('max_objects0' AS BLOB);"
                                                      "UPDATE project SET value = 1000001 WHERE key = CAST('slots' AS BLOB)");

@@ -323,6 +323,15 @@ TEST_F(EpsgDataset, AreaLookupsWhileAnotherThreadLoads)
 TEST(EpsgDamagedDataset, NoCrashEmptyAnswersFileUnchanged)
 {
     ScratchFolder folder;
+    const fs::path cut = folder.path() / "cut.db";
+    {
+        // The cut copy needs the whole dataset (checked before the log is
+        // taken over): without it there is nothing to cut.
+        constexpr std::size_t cut_size = 300 * 1024;
+        const std::string whole = file_bytes(KVE_EPSG_DATASET);
+        ASSERT_GE(whole.size(), cut_size) << KVE_EPSG_DATASET << " is missing or short: run ./kve setup";
+        std::ofstream(cut, std::ios::binary).write(whole.data(), cut_size);
+    }
     std::vector<std::string> logged;
     const auto old_level = Klog::SetLevel(5);
     const auto old_flags = Klog::SetFlags(8);
@@ -334,11 +343,6 @@ TEST(EpsgDamagedDataset, NoCrashEmptyAnswersFileUnchanged)
     const fs::path missing = folder.path() / "missing.db";
     const fs::path not_sqlite = folder.path() / "text.db";
     std::ofstream(not_sqlite) << "this is not a database, just some words\n";
-    const fs::path cut = folder.path() / "cut.db";
-    {
-        const std::string whole = file_bytes(KVE_EPSG_DATASET);
-        std::ofstream(cut, std::ios::binary).write(whole.data(), 300 * 1024);
-    }
     const fs::path no_tables = folder.path() / "empty.db";
     {
         sqlite3* db = nullptr;

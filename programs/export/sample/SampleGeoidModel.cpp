@@ -69,10 +69,21 @@ fs::path RegisterSampleGeoid(std::int32_t key) {
   const fs::path folder = SharedGeoidFolder();
   fs::create_directories(folder, error);
   if (error) throw std::runtime_error(folder.string() + ": " + error.message());
+  // The project gets a copy of its own: a link would let whatever writes
+  // the project's grid (a user replacing a damaged one) write into the
+  // system's package. A link an earlier run left goes; a grid of the
+  // project's own stays.
   const fs::path grid = folder / kGrid.filename();
+  if (fs::is_symlink(grid, error)) fs::remove(grid, error);
   if (!fs::exists(fs::symlink_status(grid, error))) {
-    fs::create_symlink(kGrid, grid, error);
-    if (error) throw std::runtime_error(grid.string() + ": " + error.message());
+    const fs::path part = grid.string() + ".part";
+    fs::copy_file(kGrid, part, fs::copy_options::overwrite_existing, error);
+    if (!error) fs::rename(part, grid, error);
+    if (error) {
+      std::error_code ignored;
+      fs::remove(part, ignored);
+      throw std::runtime_error(grid.string() + ": " + error.message());
+    }
   }
   const std::string text = Egm96Description(key);
   const fs::path description = folder / (kGrid.stem().string() + ".wkt");

@@ -104,3 +104,40 @@ TEST(SampleSources, BeamNumbersOfAMultiTransducerSystem) {
   EXPECT_EQ(source->beamNodes.at(2)->nNodeId, 112);
   EXPECT_EQ(source->headerRecordId, 221);
 }
+
+// The sample's geoid grid is the project's own copy of the system's, never
+// a link into the system's package (what writes the project's grid would
+// write through it); a link an earlier run left is replaced by a copy.
+TEST(SampleSources, TheRegisteredGeoidGridIsACopyNotALink) {
+  TempDir home;
+  ::setenv("KVE_COMMON_HOME", (home / "common").c_str(), 1);
+  ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
+  ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
+  const std::filesystem::path system = "/usr/share/proj/egm96_15.gtx";
+  const std::string system_bytes = ReadFile(system);
+  ASSERT_FALSE(system_bytes.empty()) << system << " is missing: run ./kve setup";
+  const std::string sample = std::string(TARNIK_SAMPLE_PATH) + " --register-geoid " + KVE_SOURCE_DIR +
+                             "/layout/samples/SampleExport.xml " + (home / "project").string() + " >/dev/null";
+  const auto registered_grid = [&] {
+    std::filesystem::path found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path()))
+      if (entry.path().filename() == system.filename()) found = entry.path();
+    return found;
+  };
+  ASSERT_EQ(std::system(sample.c_str()), 0);
+  const std::filesystem::path grid = registered_grid();
+  ASSERT_FALSE(grid.empty());
+  EXPECT_FALSE(std::filesystem::is_symlink(grid)) << grid << " links into the system's files";
+  EXPECT_EQ(ReadFile(grid), system_bytes);
+
+  // An earlier run's link (here to a stand-in, so nothing of the system's
+  // is at stake) gives way to a copy; its target stays as it was.
+  const std::filesystem::path stand_in = home / "stand-in.gtx";
+  std::ofstream(stand_in, std::ios::binary) << "stand-in";
+  std::filesystem::remove(grid);
+  std::filesystem::create_symlink(stand_in, grid);
+  ASSERT_EQ(std::system(sample.c_str()), 0);
+  EXPECT_FALSE(std::filesystem::is_symlink(grid));
+  EXPECT_EQ(ReadFile(grid), system_bytes);
+  EXPECT_EQ(ReadFile(stand_in), "stand-in");
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# run.sh passes a target only when libFuzzer executed inputs and found
+# nothing: a target that stopped before its first input (a dictionary it
+# refused) or crashed fails, and so does the whole run. Stand-in fuzzers
+# print what libFuzzer prints in each case.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../run.sh"
+BUILD=$(mktemp -d)
+trap 'rm -rf "$BUILD"' EXIT
+mkdir -p "$BUILD/fuzz"
+failures=0
+# name | what the stand-in prints | leaves a finding | run.sh passes | its line says
+while IFS='|' read -r name output finding passes says; do
+  cat >"$BUILD/fuzz/fuzz_$name" <<STUB
+#!/usr/bin/env bash
+printf '$output'
+for arg in "\$@"; do
+  case "\$arg" in -artifact_prefix=*) [ $finding = yes ] && touch "\${arg#-artifact_prefix=}crash-1" ;; esac
+done
+exit 0
+STUB
+  chmod +x "$BUILD/fuzz/fuzz_$name"
+  status=0
+  line=$(fuzz_one "$name" 0) || status=$?
+  if { [ "$passes" = yes ] && [ $status -ne 0 ]; } || { [ "$passes" = no ] && [ $status -eq 0 ]; } ||
+     [[ "$line" != *"$says"* ]]; then
+    echo "$name: status $status, said: $line" >&2
+    failures=$((failures + 1))
+  fi
+done <<'CASES'
+ran|#2 INITED cov: 5\n#4096 DONE cov: 9\nstat::number_of_executed_units: 4096\n|no|yes|done, 4096 executions
+refused_dictionary|ParseDictionaryFile: error in line 1\n|no|no|no input executed
+ran_none|stat::number_of_executed_units: 0\n|no|no|no input executed
+crashed|==1==ERROR: AddressSanitizer: heap-buffer-overflow\nstat::number_of_executed_units: 17\n|yes|no|FINDING
+CASES
+[ $failures -eq 0 ] || exit 1
+echo "run.sh counts executions"
