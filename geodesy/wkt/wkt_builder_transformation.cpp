@@ -269,7 +269,7 @@ bool wkt_builder::read_towgs84(const wkt_object& given, std::unique_ptr<transfor
     out.reset(new transformation_matrix({at(0), at(1), at(2)}, {at(3), at(4), at(5)}, at(6),
                                         unit_of_measure::meter(), unit_of_measure::arcsecond(),
                                         unit_of_measure::part_per_million(),
-                                        position_vector_rotation, 0));
+                                        position_vector_rotation, 1));
     return true;
 }
 
