@@ -4,6 +4,7 @@
 // rotations (the rotation matrix not made orthogonal).
 
 #include "core/tests/ExternalTool.h"
+#include "geodesy/wkt/tests/EpsgOperationRows.h"
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
@@ -21,6 +22,7 @@
 
 using namespace Kve::geo2;
 using namespace Kve::geo2::wkt;
+using epsg_rows::metres_apart;
 
 namespace
 {
@@ -94,15 +96,6 @@ std::vector<std::pair<double, double>> points_of(const system_row& row)
     return points;
 }
 
-double metres_apart(double lat1, double lon1, double lat2, double lon2)
-{
-    double dlon = lon1 - lon2;
-    if (dlon > 180.0)
-        dlon -= 360.0;
-    else if (dlon < -180.0)
-        dlon += 360.0;
-    return std::hypot((lat1 - lat2) * 111320.0, dlon * 111320.0 * std::cos(lat2 * M_PI / 180.0));
-}
 
 } // namespace
 
