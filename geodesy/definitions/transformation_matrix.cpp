@@ -2,6 +2,7 @@
 
 #include "geodesy/operations/transformation_operation.h"
 #include "geodesy/projections/helmert.h"
+#include "geodesy/projections/helmert_affine.h"
 
 #include <cmath>
 
@@ -75,9 +76,9 @@ transform* transformation_matrix::create_transform() const
         return new identity;
     const double linear = linear_unit().factor();
     const double sign = m_rotation_conv == position_vector_rotation ? -1.0 : 1.0;
-    return new affine(build_helmert_at(Scaled(m_origin, linear), Scaled(m_translation, linear),
-                                       Scaled(m_rotation, sign * angular_unit().factor()),
-                                       m_scale_difference * scale_unit().factor(), m_matrix_variant));
+    return new helmert_affine(Scaled(m_origin, linear), Scaled(m_translation, linear),
+                              Scaled(m_rotation, sign * angular_unit().factor()),
+                              m_scale_difference * scale_unit().factor(), m_matrix_variant);
 }
 
 bool transformation_matrix::is_identity() const

@@ -219,6 +219,26 @@ coordinate grid_shift_operation::evaluate(const coordinate& c)
     return outside(q);
 }
 
+vertex3d inverse_grid_shift(bounded_shift& member, const vertex3d& q, coordinate_kind kind, double tolerance)
+{
+    vertex3d t = q;
+    vertex3d f = member.apply(t);
+    double dx = f.x - q.x;
+    double dy = f.y - q.y;
+    for (int pass = 0; pass < inverse_passes; ++pass) {
+        if (std::abs(dx) <= tolerance && std::abs(dy) <= tolerance)
+            break;
+        t.x -= dx;
+        t.y -= dy;
+        vertex3d load = t;
+        member.covers(load, kind); // keeps the stencil of t in memory
+        f = member.apply(t);
+        dx = f.x - q.x;
+        dy = f.y - q.y;
+    }
+    return t;
+}
+
 coordinate grid_shift_operation::evaluate_inverse(const coordinate& c)
 {
     const vertex3d p = to_vertex(c.point);
@@ -227,21 +247,7 @@ coordinate grid_shift_operation::evaluate_inverse(const coordinate& c)
     try {
         if (member && member->covers(q, c.kind)) {
             const double tol = c.tolerance > 0.0 ? c.tolerance : tolerance_of_kind(c.kind);
-            vertex3d t = q;
-            vertex3d f = member->apply(t);
-            double dx = f.x - q.x;
-            double dy = f.y - q.y;
-            for (int pass = 0; pass < inverse_passes; ++pass) {
-                if (std::abs(dx) <= tol && std::abs(dy) <= tol)
-                    break;
-                t.x -= dx;
-                t.y -= dy;
-                vertex3d load = t;
-                member->covers(load, c.kind); // keeps the stencil of t in memory
-                f = member->apply(t);
-                dx = f.x - q.x;
-                dy = f.y - q.y;
-            }
+            const vertex3d t = inverse_grid_shift(*member, q, c.kind, tol);
             coordinate r;
             r.point = {t.x + (p.x - q.x), t.y + (p.y - q.y), p.z};
             r.state = state_point;

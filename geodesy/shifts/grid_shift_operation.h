@@ -27,6 +27,11 @@
 namespace Kve::geo2
 {
 
+/// The point that `member`'s forward shift takes to `q` (already in the
+/// model's range), found as PROJ inverts a horizontal grid: by fixed-point
+/// iteration from q, at most 20 passes, until the shift closes to `tolerance`.
+vertex3d inverse_grid_shift(bounded_shift& member, const vertex3d& q, coordinate_kind kind, double tolerance);
+
 class grid_shift_operation : public operation
 {
 public:

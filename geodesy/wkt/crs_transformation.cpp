@@ -89,6 +89,7 @@ void crs_transformation::reset()
     m_target_projection.reset();
     m_datum_part.reset();
     m_grid_shift.reset();
+    m_grid_reverse = false;
     m_current_shift = nullptr;
     m_vertical_through_managers = false;
     m_valid = false;
@@ -298,9 +299,16 @@ bool crs_transformation::grid_shifted(const vertex3d& p, vertex3d& q)
         vertex3d at = p;
         if (m_current_shift == nullptr || !m_current_shift->covers(at, m_source->wgs84_kind))
             return false;
-        q = m_current_shift->apply(at);
+        if (m_grid_reverse)
+        {
+            q = inverse_grid_shift(*m_current_shift, at, m_source->wgs84_kind, tolerance_of_kind(m_source->wgs84_kind));
+            q = {q.x + (p.x - at.x), q.y + (p.y - at.y), p.z};
+        }
+        else
+            q = m_current_shift->apply(at);
         const auto& no_data = m_current_shift->no_data;
-        return !(p.x - q.x == no_data[0] && p.y - q.y == no_data[1]);
+        const double sign = m_grid_reverse ? -1.0 : 1.0;
+        return !(sign * (p.x - q.x) == no_data[0] && sign * (p.y - q.y) == no_data[1]);
     }
     catch (const std::exception&)
     {

@@ -188,7 +188,7 @@ private:
     /// call (4 for an invalid argument, -1 for any other error).
     template <typename Step>
     void guarded(Step step);
-    /// A forward grid item's shift as the grid of the direct path.
+    /// A grid item's shift as the grid of the direct path, in either direction.
     bool make_grid_part(const transformation* item, bool forward);
     /// The grid-shifted point; false where the grid does not serve it.
     bool grid_shifted(const vertex3d& p, vertex3d& q);
@@ -239,6 +239,8 @@ private:
     std::unique_ptr<transform> m_target_projection;
     std::unique_ptr<combine> m_datum_part;
     std::unique_ptr<grid_position_operation> m_grid_shift;
+    /// The grid runs in reverse: the iterated inverse of its shift.
+    bool m_grid_reverse = false;
     /// The sub-grid that served the last point (owned by m_grid_shift).
     grid_position_shift* m_current_shift = nullptr;
 };

@@ -182,13 +182,14 @@ epsg_code runnable_preferred_transformation(epsg_dataset& dataset, epsg_code fro
 bool crs_transformation::make_grid_part(const transformation* item, bool forward)
 {
     const auto* grid = dynamic_cast<const transformation_grid*>(item);
-    if (!forward || grid == nullptr || grid->get_shift() == nullptr)
+    if (grid == nullptr || grid->get_shift() == nullptr)
         return false;
     // A grid that cannot be opened leaves the way through WGS 84.
     std::unique_ptr<grid_position_operation> position = open_grid(*grid);
     if (!position)
         return false;
     m_grid_shift = std::move(position);
+    m_grid_reverse = !forward;
     m_current_shift = nullptr;
     m_target->wgs84_kind = 274;
     return true;
@@ -523,7 +524,9 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
             else if (s_node)
                 ready = use_own_transformation(s_node, &S, grid_used, true);
         }
-        if (!ready)
+        // A chosen grid that cannot run is not replaced by no shift at all:
+        // the points fail, naming the missing grid.
+        if (!ready && !grid_used)
         {
             const wkt_object null_clause("TOWGS84[0,0,0,0,0,0,0]");
             const wkt_object* clause = null_clause.find("TOWGS84");

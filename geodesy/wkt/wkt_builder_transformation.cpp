@@ -209,9 +209,10 @@ bool wkt_builder::dispatch_transformation(const wkt_object& node,
         return read_time_dependent_transformation(node, out, keywords::coordinate_frame);
     if (method == keywords::time_dependent_position_vector || one_of(code, {1053, 1054}))
         return read_time_dependent_transformation(node, out, keywords::position_vector);
-    if (method == keywords::time_specific_coordinate_frame || one_of(code, {1066}) ||
-        method == keywords::time_specific_position_vector || one_of(code, {1065}))
-        return read_time_specific_transformation(node, out, method);
+    if (method == keywords::time_specific_position_vector || one_of(code, {1065}))
+        return read_time_specific_transformation(node, out, keywords::time_specific_position_vector);
+    if (method == keywords::time_specific_coordinate_frame || one_of(code, {1066}))
+        return read_time_specific_transformation(node, out, keywords::time_specific_coordinate_frame);
     if (method == keywords::polynomial_transformation || (code >= 9645 && code <= 9648))
         return read_polynomial_transformation(node, out);
     if (name_is(method, {"abridged", "iterative", "abridged_molodensky", "iterative_molodensky",
@@ -269,7 +270,7 @@ bool wkt_builder::read_towgs84(const wkt_object& given, std::unique_ptr<transfor
     out.reset(new transformation_matrix({at(0), at(1), at(2)}, {at(3), at(4), at(5)}, at(6),
                                         unit_of_measure::meter(), unit_of_measure::arcsecond(),
                                         unit_of_measure::part_per_million(),
-                                        position_vector_rotation, 0));
+                                        position_vector_rotation, 1));
     return true;
 }
 
@@ -428,12 +429,24 @@ bool wkt_builder::read_time_dependent_transformation(const wkt_object& node,
     return true;
 }
 
-bool wkt_builder::read_time_specific_transformation(const wkt_object&,
+bool wkt_builder::read_time_specific_transformation(const wkt_object& node,
                                                     std::unique_ptr<transformation>& out,
-                                                    const std::string&)
+                                                    const std::string& method)
 {
+    // The parameters hold at the reference epoch alone and have no rates:
+    // a Helmert fixed at that epoch, whatever the epoch of the coordinates.
     out.reset();
-    return fail("Time specific transformations not yet implemented. ");
+    matrix_values values = default_matrix_values(unit_of_measure::arcsecond());
+    matrix_rates rates;
+    if (!read_helmert_values(node, values, &rates))
+        return false;
+    auto* made = new transformation_matrix_epoch(
+        epoch_types::time_specific, rates.reference_epoch, rates.reference_epoch, values.translation,
+        values.rotation, values.centre, values.scale, helmert_rates{}, values.linear_unit, values.angular_unit,
+        values.scale_unit, convention_of(method), values.variant, values.groups >= 3);
+    out.reset(made);
+    made->set_value(23, values.groups, true);
+    return true;
 }
 
 bool wkt_builder::apply_polynomial_parameter(const wkt_parameter& parameter,

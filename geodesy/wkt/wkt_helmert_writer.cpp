@@ -119,7 +119,10 @@ bool wkt_writer::write_matrix_transformation(const transformation_matrix& matrix
     if (!parameters_only)
         built = named_node(keywords::PARAM_MT, *method.name);
 
-    if (matrix.matrix_variant() == 1)
+    // Translations alone are the same in every matrix form.
+    if (method.translations_only)
+        ;
+    else if (matrix.matrix_variant() == 1)
         add_text_parameter(keywords::matrix, keywords::helmert_ra, target);
     else if (matrix.matrix_variant() == 2)
         add_text_parameter(keywords::matrix, keywords::variant_rc, target);

@@ -122,6 +122,65 @@ TEST_F(FrontEndTest, GridToWgs84MatchesCs2cs)
     }
 }
 
+// WGS 84 positions into a survey datum whose Helmert to WGS 84 rotates by
+// more than a minute of arc: the reverse is EPSG's (PROJ's cct -I on the
+// forward pipeline), in both forms a survey's text may give it.
+TEST_F(FrontEndTest, Wgs84ToTheSurveyDatumReversesTheHelmertAsProj)
+{
+    const std::string reunion_datum = "DATUM[\"Reunion_1947\",SPHEROID[\"International 1924\",6378388,297],";
+    const std::string geogcs_tail = "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]";
+    const std::string wgs84 = "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+                              "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]";
+    const std::string reunion = "GEOGCS[\"Reunion 1947\"," + reunion_datum + "]," + geogcs_tail;
+    const struct
+    {
+        const char* label;
+        std::string wkt;
+    } cases[] = {
+        {"TOWGS84", "GEOGCS[\"Reunion 1947\"," + reunion_datum +
+                        "TOWGS84[789.524,-626.486,-89.904,0.6006,76.7946,-10.5788,-32.3241]]," + geogcs_tail},
+        {"TRANSFORM", reunion + "," + wgs84 + ",TRANSFORM[\"Reunion 1947 to WGS 84\"," + reunion + "," + wgs84 +
+                          ",PARAM_MT[\"position_vector\",PARAMETER[\"dx\",789.524],PARAMETER[\"dy\",-626.486],"
+                          "PARAMETER[\"dz\",-89.904],PARAMETER[\"ex\",0.6006],PARAMETER[\"ey\",76.7946],"
+                          "PARAMETER[\"ez\",-10.5788],PARAMETER[\"ppm\",-32.3241],"
+                          "PARAMETER[\"matrix\",\"helmert_ra\"]]]"},
+    };
+    const double points[][2] = {{55.5, -21.1}, {55.2, -20.9}, {55.8, -21.35}};
+    std::ostringstream input;
+    input.precision(17);
+    for (const auto& p : points)
+        input << p[0] << ' ' << p[1] << " 0\n";
+    const std::string expected_text = RunCommand(
+        "printf '" + input.str() +
+        "' | cct -I -d 10 +proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=cart "
+        "+ellps=intl +step +proj=helmert +x=789.524 +y=-626.486 +z=-89.904 +rx=0.6006 +ry=76.7946 "
+        "+rz=-10.5788 +s=-32.3241 +convention=position_vector +step +inv +proj=cart +ellps=WGS84 "
+        "+step +proj=unitconvert +xy_in=rad +xy_out=deg 2>/dev/null");
+    for (const auto& c : cases)
+    {
+        TestFrontEnd front;
+        front.init(c.wkt, true);
+        const std::int32_t survey = front.resolve_datum(0);
+        const std::int32_t wgs84_index = front.resolve_datum(-2);
+        ASSERT_GE(survey, 0) << c.label;
+        ASSERT_GE(wgs84_index, 0) << c.label;
+        ASSERT_NE(survey, wgs84_index) << c.label;
+        std::istringstream expected(expected_text);
+        for (const auto& p : points)
+        {
+            double lon = 0, lat = 0;
+            std::string rest;
+            ASSERT_TRUE(expected >> lon >> lat && std::getline(expected, rest)) << expected_text;
+            const vertex3d out = front.transform_point_by_index({p[0], p[1], 0}, wgs84_index,
+                                                                kinds::geographic_degree, survey,
+                                                                kinds::geographic_degree);
+            // A millimetre is 1e-8 degrees.
+            EXPECT_NEAR(out.x, lon, 1e-8) << c.label;
+            EXPECT_NEAR(out.y, lat, 1e-8) << c.label;
+        }
+    }
+}
+
 TEST_F(FrontEndTest, CopiesNeverStopTheLibrary)
 {
     {

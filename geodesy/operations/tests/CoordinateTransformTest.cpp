@@ -77,8 +77,10 @@ TEST(CoordinateTransform, CopyKeepsTheSelectedManager)
     EXPECT_NEAR(a.y, 51.43, 0.1) << "degrees";
     std::unique_ptr<coordinate_transform> inverse(t.create_inverse());
     const vertex3d back = inverse->apply(a);
-    EXPECT_NEAR(back.x, 400000.0, 1e-6);
-    EXPECT_NEAR(back.y, 5700000.0, 1e-6);
+    // The Helmert's reverse is EPSG's (the transposed rotations), not the
+    // exact inverse: the round trip closes to the rotations squared, microns here.
+    EXPECT_NEAR(back.x, 400000.0, 1e-5);
+    EXPECT_NEAR(back.y, 5700000.0, 1e-5);
     EXPECT_EQ(t.restart_from_first_manager(), 3);
     t.reset_all();
     EXPECT_EQ(t.selected_index(), -1);

@@ -96,17 +96,24 @@ void CheckChain(const chain_case& c)
         ASSERT_NEAR(r.y, reference[1], 1e-9) << c.label << " #" << i;
         ASSERT_NEAR(r.z, reference[2], 1e-3) << c.label << " #" << i;
     }
-    // And back through the same chain.
+    // And back through the same chain, as PROJ reverses the pipeline: for
+    // a Helmert with rotations that is not the exact inverse of the forward
+    // matrix, so a round trip would not tell.
+    const std::string reverse_command = "cct -I" + command.substr(3);
+    const auto back_out = RunTool(reverse_command, out);
+    ASSERT_EQ(back_out.size(), out.size()) << reverse_command;
     ASSERT_TRUE(m.prepare_request("WGS 84", degrees, "Local", degrees, request));
-    xyz back;
-    xyz there;
-    transformation_request forward;
-    m.prepare_request("Local", degrees, "WGS 84", degrees, forward);
-    m.transform_request(there, points[0], forward);
-    m.transform_request(back, there, request);
-    EXPECT_NEAR(back.x, points[0].x, 1e-9) << c.label;
-    EXPECT_NEAR(back.y, points[0].y, 1e-9) << c.label;
-    EXPECT_NEAR(back.z, points[0].z, 1e-3) << c.label;
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        const auto there = Numbers(out[i]);
+        const auto reference = Numbers(back_out[i]);
+        ASSERT_GE(reference.size(), 3u) << back_out[i];
+        xyz back;
+        m.transform_request(back, {there[0], there[1], there[2]}, request);
+        ASSERT_NEAR(back.x, reference[0], 1e-9) << c.label << " reverse #" << i;
+        ASSERT_NEAR(back.y, reference[1], 1e-9) << c.label << " reverse #" << i;
+        ASSERT_NEAR(back.z, reference[2], 1e-3) << c.label << " reverse #" << i;
+    }
 }
 
 } // namespace

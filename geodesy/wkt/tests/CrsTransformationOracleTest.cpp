@@ -212,8 +212,8 @@ TEST(CrsTransformationOracle, GridShiftOnTheDirectPathMatchesHgridshift)
     method->add_child(wkt_object("PARAMETER[\"latitude_and_longitude_difference_file\",\"BETA2007.gsb\"]"));
     bool grid_used = false;
     auto* side = const_cast<transformation_endpoint*>(t.source());
-    EXPECT_FALSE(t.use_own_transformation(beta.find("TRANSFORM"), side, grid_used, false))
-        << "a grid runs forward only";
+    ASSERT_TRUE(t.use_own_transformation(beta.find("TRANSFORM"), side, grid_used, false))
+        << "a grid runs in reverse too";
     ASSERT_TRUE(t.use_own_transformation(beta.find("TRANSFORM"), side, grid_used, true));
     EXPECT_TRUE(grid_used);
     ASSERT_TRUE(t.has_grid_shift());

@@ -1,6 +1,7 @@
 // Every Helmert, Molodensky-Badekas and geographic-offset transformation of
-// the dataset between two geographic systems, asked for by its EPSG code,
-// moves points of its area like PROJ's pipeline of the same operation.
+// the dataset between two geographic systems, asked for by its EPSG code
+// forward or in reverse, moves points of its area like PROJ's pipeline of
+// the same operation in the same direction.
 
 #include "core/tests/ExternalTool.h"
 #include "geodesy/setup/epsg_dataset.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <memory>
 
 using namespace Kve::geo2;
@@ -105,8 +107,9 @@ double metres_apart(double lat1, double lon1, double lat2, double lon2)
 
 constexpr std::size_t shards = 4;
 
-/// Every fourth operation each, so that the shards run side by side.
-class EpsgOperationsShard : public ::testing::TestWithParam<std::size_t>
+/// Every fourth operation each, so that the shards run side by side; each
+/// direction apart.
+class EpsgOperationsShard : public ::testing::TestWithParam<std::tuple<std::size_t, bool>>
 {
 };
 
@@ -114,15 +117,17 @@ TEST_P(EpsgOperationsShard, EveryGeographicHelmertAndOffsetWithinAMillimetre)
 {
     const std::vector<operation_row> all = geographic_operations();
     ASSERT_GT(all.size(), 1200u);
+    const auto [shard, forward] = GetParam();
     std::vector<operation_row> rows;
-    for (std::size_t i = GetParam(); i < all.size(); i += shards)
+    for (std::size_t i = shard; i < all.size(); i += shards)
         rows.push_back(all[i]);
     std::vector<std::string> lines;
     for (const operation_row& row : rows)
         for (const auto& [lon, lat] : points_of(row))
         {
             char line[160];
-            std::snprintf(line, sizeof line, "%lld %lld %lld %.12f %.12f", static_cast<long long>(row.code),
+            std::snprintf(line, sizeof line, "%lld %lld %lld %.12f %.12f",
+                          static_cast<long long>(forward ? row.code : -row.code),
                           static_cast<long long>(row.source), static_cast<long long>(row.target), lat, lon);
             lines.push_back(line);
         }
@@ -151,9 +156,9 @@ TEST_P(EpsgOperationsShard, EveryGeographicHelmertAndOffsetWithinAMillimetre)
         }
         ++per_method[row.method];
         crs_description source(dataset()), target(dataset());
-        ASSERT_TRUE(source.set_epsg_code(row.source)) << row.code << ": " << source.error_text();
-        ASSERT_TRUE(target.set_epsg_code(row.target)) << row.code << ": " << target.error_text();
-        crs_transformation t(dataset(), nullptr, &source, &target, row.code, true, 0);
+        ASSERT_TRUE(source.set_epsg_code(forward ? row.source : row.target)) << row.code << ": " << source.error_text();
+        ASSERT_TRUE(target.set_epsg_code(forward ? row.target : row.source)) << row.code << ": " << target.error_text();
+        crs_transformation t(dataset(), nullptr, &source, &target, row.code, forward, 0);
         double worst = 0.0;
         std::string detail;
         for (std::size_t i = 0; i < points.size(); ++i)
@@ -191,4 +196,4 @@ TEST_P(EpsgOperationsShard, EveryGeographicHelmertAndOffsetWithinAMillimetre)
 }
 
 INSTANTIATE_TEST_SUITE_P(EpsgOperationsAgainstProj, EpsgOperationsShard,
-                         ::testing::Range(std::size_t{0}, shards));
+                         ::testing::Combine(::testing::Range(std::size_t{0}, shards), ::testing::Bool()));

@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """Reads "<code> <source CRS> <target CRS> <latitude> <longitude> [<epoch>]"
 lines (degrees from Greenwich) and writes "<code> <latitude> <longitude>" for each: the point
-moved by PROJ's pipeline of the EPSG operation (forward), given and returned
-in degrees from Greenwich whatever the units and prime meridians of the
-operation's ends. "<code> nan nan" where PROJ does not run the operation."""
+moved by PROJ's pipeline of the EPSG operation (forward; a negative code runs it in reverse, from the
+target CRS to the source CRS), given and returned in degrees from Greenwich
+whatever the units and prime meridians of the operation's ends.
+"<code> nan nan" where PROJ does not run the operation."""
 import math
 import sys
 import warnings
 
 from pyproj import CRS, Transformer
+from pyproj.enums import TransformDirection
 from pyproj.crs import CoordinateOperation
 
 warnings.simplefilter("ignore")
@@ -41,16 +43,20 @@ for line in sys.stdin:
     if len(fields) < 5:
         continue
     code, lat, lon = int(fields[0]), float(fields[3]), float(fields[4])
-    found = operation(code, int(fields[1]), int(fields[2]))
+    found = operation(abs(code), int(fields[1]), int(fields[2]))
     out = (math.nan, math.nan)
     if found:
         transformer, (pm_in, unit_in), (pm_out, unit_out) = found
+        direction = TransformDirection.FORWARD
+        if code < 0:
+            direction = TransformDirection.INVERSE
+            (pm_in, unit_in), (pm_out, unit_out) = (pm_out, unit_out), (pm_in, unit_in)
         try:
             if len(fields) > 5:
                 y, x, _, _ = transformer.transform(lat / unit_in, (lon - pm_in) / unit_in, 0.0,
-                                                   float(fields[5]))
+                                                   float(fields[5]), direction=direction)
             else:
-                y, x = transformer.transform(lat / unit_in, (lon - pm_in) / unit_in)
+                y, x = transformer.transform(lat / unit_in, (lon - pm_in) / unit_in, direction=direction)
             if math.isfinite(x) and math.isfinite(y):
                 out = (y * unit_out, x * unit_out + pm_out)
         except Exception:

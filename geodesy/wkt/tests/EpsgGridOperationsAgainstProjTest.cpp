@@ -1,0 +1,180 @@
+// Every NTv2 transformation of the dataset, asked for by its EPSG code
+// forward or in reverse, moves points of its area like PROJ's pipeline of
+// the same operation in the same direction (the reverse is the iterated
+// inverse of the forward shift in both). A grid file PROJ knows by another
+// name only (its own table of grid names) but which proj-data holds under
+// the dataset's name in another case is checked with cct on that file; one
+// not on disk is refused in both directions.
+
+#include "geodesy/operations/settings.h"
+#include "geodesy/wkt/crs_description.h"
+#include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/tests/EpsgOperationRows.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace Kve::geo2;
+using namespace Kve::geo2::wkt;
+using namespace epsg_rows;
+
+namespace
+{
+
+epsg_dataset& dataset()
+{
+    static epsg_dataset instance(KVE_EPSG_DATASET);
+    return instance;
+}
+
+/// Inside the grids of the areas, which cover less than the areas do.
+std::vector<std::pair<double, double>> points_of(const operation_row& row)
+{
+    return points_in(row.west, row.east, row.south, row.north, {{0.5, 0.5}, {0.35, 0.35}, {0.65, 0.65}});
+}
+
+constexpr const char* proj_data = "/usr/share/proj/";
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/// The operation's grid file in proj-data (the dataset's name in any case); empty when not there.
+std::string grid_on_disk(epsg_code code)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(dataset().connection(),
+                       "SELECT param_value_file_ref FROM epsg_coordoperationparamvalue WHERE coord_op_code = ? "
+                       "AND param_value_file_ref != ''",
+                       -1, &s, nullptr);
+    sqlite3_bind_int64(s, 1, code);
+    std::string name;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        name = lower(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    if (!name.empty())
+        for (const auto& entry : std::filesystem::directory_iterator(proj_data))
+            if (lower(entry.path().filename().string()) == name)
+                return entry.path().string();
+    return {};
+}
+
+/// cct's hgridshift on the file, "<code> <latitude> <longitude>" as the python answers.
+std::vector<std::vector<double>> cct_answers(epsg_code code, const std::string& file, bool forward,
+                                             const std::vector<std::pair<double, double>>& points)
+{
+    std::vector<std::string> lines;
+    for (const auto& [lon, lat] : points)
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "%.12f %.12f 0", lon, lat);
+        lines.push_back(line);
+    }
+    std::vector<std::vector<double>> answers;
+    for (const std::string& line :
+         RunTool(std::string("cct -d 12 ") + (forward ? "" : "-I ") +
+                     "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +step +proj=hgridshift +grids=" +
+                     file + " +step +proj=unitconvert +xy_in=rad +xy_out=deg",
+                 lines))
+        if (const auto v = Numbers(line); v.size() >= 2)
+            answers.push_back({static_cast<double>(code), v[1], v[0]});
+    return answers;
+}
+
+} // namespace
+
+TEST(EpsgGridOperationsAgainstProj, EveryNtv2BothWaysWithinAMillimetreOrRefused)
+{
+    std::vector<operation_row> rows;
+    for (const operation_row& row : operations_of(dataset(), "9615"))
+        if (!row.deprecated)
+            rows.push_back(row);
+    ASSERT_GT(rows.size(), 50u);
+    // The dataset names the grid files only: the shift folder finds them
+    // where PROJ does.
+    const auto folders = settings::directories();
+    settings::set_directory(directory_kinds::shift, "/usr/share/proj/");
+    struct restore_folders
+    {
+        settings::directory_list folders;
+        ~restore_folders() { settings::set_directories(folders); }
+    } restore{folders};
+    std::vector<std::string> lines;
+    for (const operation_row& row : rows)
+        for (const int sign : {1, -1})
+            for (const auto& [lon, lat] : points_of(row))
+            {
+                char line[160];
+                std::snprintf(line, sizeof line, "%lld %lld %lld %.12f %.12f", static_cast<long long>(sign * row.code),
+                              static_cast<long long>(row.source), static_cast<long long>(row.target), lat, lon);
+                lines.push_back(line);
+            }
+    const auto answers = proj_operation_answers(lines);
+    ASSERT_EQ(answers.size(), lines.size()) << "python3-pyproj must be installed";
+
+    int run = 0, refused = 0, failed = 0;
+    std::string failures, unrefused;
+    std::size_t at = 0;
+    for (const operation_row& row : rows)
+        for (const bool forward : {true, false})
+        {
+            const auto points = points_of(row);
+            const std::size_t first = at;
+            at += points.size();
+            bool proj_runs = answers[first].size() >= 3 && !std::isnan(answers[first][1]);
+            const std::string file = grid_on_disk(row.code);
+            std::vector<std::vector<double>> expected(answers.begin() + static_cast<std::ptrdiff_t>(first),
+                                                      answers.begin() + static_cast<std::ptrdiff_t>(at));
+            if (!proj_runs && !file.empty())
+            {
+                expected = cct_answers(row.code, file, forward, points);
+                proj_runs = expected.size() == points.size();
+            }
+            crs_description source(dataset()), target(dataset());
+            ASSERT_TRUE(source.set_epsg_code(forward ? row.source : row.target)) << row.code;
+            ASSERT_TRUE(target.set_epsg_code(forward ? row.target : row.source)) << row.code;
+            crs_transformation t(dataset(), nullptr, &source, &target, row.code, forward, 0);
+            double worst = 0.0;
+            bool all_ok = true;
+            std::string detail;
+            for (std::size_t i = 0; i < points.size(); ++i)
+            {
+                double x = points[i].first, y = points[i].second, z = 0.0;
+                t.transform_arrays(1, &x, &y, &z);
+                all_ok = all_ok && t.status() == 0;
+                if (!proj_runs)
+                    continue;
+                const auto& proj = expected[i];
+                const double d = metres_apart(y, x, proj[1], proj[2]);
+                if (!(d <= worst))
+                {
+                    worst = std::isnan(d) ? INFINITY : d;
+                    char text[200];
+                    std::snprintf(text, sizeof text, "(%.6f %.6f) ours %.9f %.9f PROJ %.9f %.9f", points[i].second,
+                                  points[i].first, y, x, proj[1], proj[2]);
+                    detail = text;
+                }
+            }
+            // A file on disk runs; one that is not is refused, even where
+            // PROJ finds it under a name of its own.
+            const bool good = all_ok ? proj_runs && worst < 0.001 && !file.empty() : file.empty();
+            (all_ok ? run : refused) += good ? 1 : 0;
+            if (!good && (++failed <= 30 || !file.empty()))
+                (file.empty() ? unrefused : failures) += std::to_string(row.code) + (forward ? " forward" : " reverse") +
+                            (file.empty() ? " (grid not on disk)" : "") + ": status " + std::to_string(t.status()) +
+                            ", " + std::to_string(worst) + " m " + detail + "\n";
+        }
+    std::printf("NTv2 operations both ways: %d within a millimetre, %d refused (grid not on disk), %d wrong\n", run,
+                refused, failed);
+    EXPECT_GT(run, 10) << "operations whose grids proj-data holds";
+    EXPECT_EQ(failed, 0) << run << " within a millimetre, " << refused << " refused\n" << failures << unrefused;
+}

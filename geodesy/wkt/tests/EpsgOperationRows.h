@@ -1,0 +1,95 @@
+#pragma once
+// What the tests that compare the dataset's operations with PROJ share: the
+// rows of the operations of some methods, points of their areas, PROJ's
+// answers for them (pyproj_operations.py) and the distance between two
+// positions.
+
+#include "core/tests/ExternalTool.h"
+#include "geodesy/setup/epsg_dataset.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace epsg_rows
+{
+
+using Kve::geo2::epsg_code;
+
+struct operation_row
+{
+    epsg_code code = 0;
+    epsg_code source = 0;
+    epsg_code target = 0;
+    epsg_code method = 0;
+    bool deprecated = false;
+    double west = 0, east = 0, south = 0, north = 0;
+};
+
+/// The operations whose method is one of `methods` (an SQL list), in code order.
+inline std::vector<operation_row> operations_of(Kve::geo2::epsg_dataset& dataset, const std::string& methods)
+{
+    std::vector<operation_row> rows;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(dataset.connection(),
+                       ("SELECT o.coord_op_code, o.source_crs_code, o.target_crs_code, o.coord_op_method_code, "
+                        "o.deprecated, a.area_west_bound_lon, a.area_east_bound_lon, a.area_south_bound_lat, "
+                        "a.area_north_bound_lat FROM epsg_coordoperation o "
+                        "JOIN epsg_area a ON a.area_code = o.area_of_use_code "
+                        "WHERE o.coord_op_method_code IN (" +
+                        methods + ") ORDER BY 1")
+                           .c_str(),
+                       -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        rows.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2),
+                        sqlite3_column_int64(s, 3), sqlite3_column_int(s, 4) != 0, sqlite3_column_double(s, 5),
+                        sqlite3_column_double(s, 6), sqlite3_column_double(s, 7), sqlite3_column_double(s, 8)});
+    sqlite3_finalize(s);
+    return rows;
+}
+
+/// Points inside the box at the fractions given, as (longitude, latitude)
+/// in degrees; a box across the antimeridian too.
+inline std::vector<std::pair<double, double>> points_in(double west, double east, double south, double north,
+                                                        const std::vector<std::pair<double, double>>& fractions)
+{
+    if (east < west)
+        east += 360.0;
+    std::vector<std::pair<double, double>> points;
+    for (const auto& [fx, fy] : fractions)
+    {
+        double lon = west + fx * (east - west);
+        if (lon > 180.0)
+            lon -= 360.0;
+        points.emplace_back(lon, south + fy * (north - south));
+    }
+    return points;
+}
+
+/// PROJ's answers, one "<code> <latitude> <longitude>" per line of
+/// "<code> <source> <target> <latitude> <longitude>" (a negative code in
+/// reverse), in one python process.
+inline std::vector<std::vector<double>> proj_operation_answers(const std::vector<std::string>& lines)
+{
+    std::vector<std::vector<double>> answers;
+    for (const std::string& line :
+         RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_operations.py", lines))
+        answers.push_back(Numbers(line));
+    return answers;
+}
+
+/// The horizontal distance in metres between two (latitude, longitude).
+inline double metres_apart(double lat1, double lon1, double lat2, double lon2)
+{
+    double dlon = lon1 - lon2;
+    if (dlon > 180.0)
+        dlon -= 360.0;
+    else if (dlon < -180.0)
+        dlon += 360.0;
+    return std::hypot((lat1 - lat2) * 111320.0, dlon * 111320.0 * std::cos(lat2 * M_PI / 180.0));
+}
+
+} // namespace epsg_rows
