@@ -307,6 +307,14 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {57, 60, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
         {343, 345, kNoDataText, "no result of node 30002 in POSFILTER", true, 0, 0, 30002},
         {343, 355, kNoDataText, "no result of node 30002 in POSFILTER", true, 0, 0, 30002},
+        // Node -1 stands for the main object's steered node (the tow node),
+        // -2 for the sequence's node (the display's node in the display:
+        // the vessel node in both).
+        {343, 345, "Tow Fish", "the main object's steered node, settings block 20", true, 0, 0, -1},
+        {343, 355, "441603.19", "result of the steered node, POSFILTER block 2", true, 0, 0, -1},
+        {343, 356, "6028440.47", "result of the steered node, POSFILTER block 2", true, 0, 0, -1},
+        {343, 345, "Vessel CoG", "the sequence's node, settings block 8 item 2 (the display's node)", true, 0, 0, -2},
+        {343, 355, "441573.19", "result of the sequence's node, POSFILTER block 2", true, 0, 0, -2},
     };
     return rows;
 }
@@ -706,6 +714,8 @@ inline std::vector<std::uint8_t> Vessel(std::int32_t id = 1, const char* name = 
 {
     sObjDef vessel{};
     vessel.nObjectId = id;
+    // The first object is the main one: it steers the tow fish.
+    if (id == 1) vessel.nSetting252 = kTowNode;
     std::strcpy(vessel.szName, name);
     const std::int32_t priorities[10] = {2, 5, 7, -1, -1, -1, -1, -1, -1, -1};
     std::memcpy(vessel.aTideRef, priorities, sizeof priorities);
@@ -956,6 +966,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                 static_cast<std::uint32_t>(ItemGroupHeaderList().size())},
                                                {5, static_cast<std::uint32_t>(ItemGroupNodes().size() * sizeof(sNodeDef)), sizeof(sNodeDef)},
                                                {32, 28, 28},
+                                               {8, 8, 4},
                                                {37, sizeof(sAdjSetup), sizeof(sAdjSetup)},
                                                {35, 136, 136},
                                                {36, 64, 32},
@@ -970,6 +981,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {17, 1, std::vector<std::uint8_t>(multibeamName.begin(), multibeamName.end())},
                                              {23, 1, ItemGroupHeaderList(), ItemGroupHeaderCount()},
                                              {32, 1, FixingSettings()},
+                                             {8, 2, BytesOf(kSequenceNode)},
                                              {37, 1, Computation()},
                                              {35, 1, VelocityProfileRecord()},
                                              {36, 1, VelocityProfilePoints()[0]},

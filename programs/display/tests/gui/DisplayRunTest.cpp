@@ -109,6 +109,8 @@ void WriteStore(const std::string& layoutPath, int width = 480, int height = 240
     state.frame.statusBarVisible = false;
     state.frame.menuAndTitleShown = false;
     state.options.showGrid = 1;
+    // The node that node id -2 stands for in the item-group rows.
+    state.options.displayNodeId = DriverTest::kSequenceNode;
     state.Save(store);
     store.WriteInt("Msg Count", 1);
     store.WriteString("Msg_00", "\"" + layoutPath + "\"");
@@ -206,9 +208,15 @@ std::string ItemGroupScenario(const std::string& snapshot, const std::string& co
     using DriverTest::HexText;
     const DriverTest::ScenarioExtras feeds = DriverTest::ItemGroupFeeds("");
     std::map<int, std::map<int, std::vector<std::uint8_t>>> items;
+    // Blocks of records of their own sizes (the header list) carry their count.
+    std::map<std::pair<int, int>, int> counts;
     for (const auto& item : feeds.items)
         if (const int block = DisplayBlock(item.block))
+        {
             items[block][item.item] = item.bytes;
+            if (item.count > 0)
+                counts[{block, item.item}] = item.count;
+        }
     // The display's fixing settings lead its block 14 record.
     for (auto& [number, bytes] : items[14])
         bytes.resize(kBlock14RecordSize, 0);
@@ -224,7 +232,13 @@ std::string ItemGroupScenario(const std::string& snapshot, const std::string& co
     }
     std::ostringstream s;
     s << "{ \"child\": [\"" ORDUNE_PATH "\", \"--snapshot=" << snapshot << "\", \"Golden\"],\n"
-      << "  \"link\": 1,\n  \"settings_blocks\": [";
+      << "  \"link\": 1,\n";
+    // The session with its lines, the history's statistics and the fired events.
+    if (!feeds.topLevel.empty())
+        s << "  " << feeds.topLevel << ",\n";
+    if (!feeds.firedEvents.empty())
+        s << "  \"fired_events\": {\"buffer\": \"QEvt_Fired_Events\", \"events\": [" << feeds.firedEvents << "]},\n";
+    s << "  \"settings_blocks\": [";
     for (int block = 2; block <= 22; ++block)
     {
         const std::uint32_t itemSize = itemSizes.count(block) ? itemSizes[block] : 4;
@@ -237,8 +251,10 @@ std::string ItemGroupScenario(const std::string& snapshot, const std::string& co
     for (const auto& [block, records] : items)
         for (const auto& [number, bytes] : records)
         {
-            s << separator << "\n    {\"block\": " << block << ", \"item\": " << number << ", \"hex\": \""
-              << DriverTest::Hex(bytes) << "\"}";
+            const auto count = counts.find({block, number});
+            s << separator << "\n    {\"block\": " << block << ", \"item\": " << number
+              << (count == counts.end() ? std::string() : ", \"count\": " + std::to_string(count->second))
+              << ", \"hex\": \"" << DriverTest::Hex(bytes) << "\"}";
             separator = ",";
         }
     s << " ],\n  \"buffers\": [\n    "
@@ -290,10 +306,15 @@ TEST(DisplayRun, FixLayoutUnderTheControllerMatchesTheGoldenImage)
         fs::remove_all(dir);
 }
 
+/// The display reads the controller's results once its window has taken
+/// its stored state: under a loaded machine that takes a while after the
+/// settings command.
+constexpr int kWindowSettleMs = 1500;
+
 // Every buffer the item-group rows are read from damaged in turn: every
 // command is acknowledged, the program ends normally, each damage is
 // reported once, and at the end the display shows what a run without
-// damage shows.
+// damage shows: every row the display reads with its value.
 TEST(DisplayRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_display_damage_" + std::to_string(::getpid()));
@@ -311,7 +332,7 @@ TEST(DisplayRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
         const std::string snapshot = (dir / (damage ? "damaged.png" : "whole.png")).string();
         const std::string scenarioPath = (dir / "scenario.json").string();
         std::ofstream(scenarioPath) << ItemGroupScenario(
-            snapshot, DriverTest::DamageCommands("", 300, damage ? damaged : std::vector<std::string>{}));
+            snapshot, DriverTest::DamageCommands("", kWindowSettleMs, damage ? damaged : std::vector<std::string>{}, 100, true));
         const std::string log = (dir / "controller.log").string();
         EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
         const std::string text = DriverTest::ReadFile(log);
@@ -320,6 +341,12 @@ TEST(DisplayRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
                 << buffer << text;
         images.emplace_back(QString::fromStdString(snapshot));
         ASSERT_FALSE(images.back().isNull()) << text;
+        std::vector<std::string> fields;
+        std::istringstream texts(DriverTest::ReadFile(snapshot + ".txt"));
+        for (std::string field; std::getline(texts, field);)
+            fields.push_back(field);
+        SCOPED_TRACE(damage ? "after the damage" : "without damage");
+        DriverTest::ExpectRowsShown(fields, true);
     }
     EXPECT_TRUE(images[0] == images[1]) << "the display after the damage differs from the one without (see " << dir
                                         << ")";
