@@ -202,8 +202,9 @@ int DisplayBlock(int driverBlock)
 /// the controller's buffers under their own names (the controller's name
 /// space keeps runs apart, and the display opens the sensors' buffers and
 /// the pulse buffer by the names the definitions and the controller give),
-/// then `commands`.
-std::string ItemGroupScenario(const std::string& snapshot, const std::string& commands)
+/// then `commands`; without `lineOffset` the controller has no line-offset
+/// buffer.
+std::string ItemGroupScenario(const std::string& snapshot, const std::string& commands, bool lineOffset = true)
 {
     using DriverTest::HexText;
     const DriverTest::ScenarioExtras feeds = DriverTest::ItemGroupFeeds("");
@@ -224,7 +225,8 @@ std::string ItemGroupScenario(const std::string& snapshot, const std::string& co
     for (const auto& [id, size, itemSize] : feeds.blocks)
         if (const int block = DisplayBlock(id); block && block != 14)
             itemSizes[block] = itemSize;
-    const std::string names[] = {"ADJUSTMENT", "POSFILTER", "", "LINE_OFFSET", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
+    const std::string names[] = {"ADJUSTMENT", "POSFILTER", "", lineOffset ? "LINE_OFFSET" : "", "FIXGEN",
+                                 "MULTIBEAMER", "HEIGHTAIDING"};
     for (int item = 1; item <= 7; ++item)
     {
         const std::string text = names[item - 1] + std::string(1, '\0');
@@ -260,7 +262,8 @@ std::string ItemGroupScenario(const std::string& snapshot, const std::string& co
     s << " ],\n  \"buffers\": [\n    "
       << "{\"name\": \"FIXGEN\", \"blocks\": [" << DriverTest::BlockJson(1, 100, {DriverTest::FixRecord()})
       << ", {\"id\": 64, \"record_size\": 28, \"capacity\": 1}]},\n    "
-      << "{\"name\": \"LINE_OFFSET\", \"blocks\": [" << DriverTest::LineOffsetBlock() << "]},\n    "
+      << (lineOffset ? "{\"name\": \"LINE_OFFSET\", \"blocks\": [" + DriverTest::LineOffsetBlock() + "]},\n    "
+                     : std::string())
       << "{\"name\": \"ADJUSTMENT\", \"blocks\": [" << feeds.adjustmentBlocks << "]},\n    "
       << "{\"name\": \"POSFILTER\", \"blocks\": [" << feeds.posFilterBlocks << "]},\n    " << feeds.buffers
       << " ],\n  \"commands\": [\n" << commands << " ] }\n";
@@ -497,6 +500,37 @@ TEST(DisplayRun, TheControllersExitEndsTheDisplayWhateverBoxIsOpen)
         EXPECT_EQ(DriverTest::ReadFile(layoutPath), before);
         std::printf("[ figure ] Ordune with a box %s: ended %d ms after the exit\n", box.name, endMs);
     }
+}
+
+// The fired events reach the display although the controller names no
+// line-offset buffer: the results update reads them (and the trigger
+// time) whatever that buffer does.
+TEST(DisplayRun, FiredEventsReachTheDisplayWithoutALineOffsetBuffer)
+{
+    const RunFolder run("events");
+    const std::string layoutPath = (run.path / "groups.xml").string();
+    const int columns = WriteItemGroupLayout(layoutPath);
+    WriteStore(layoutPath, columns * kColumnPixels, 400);
+    const std::string snapshot = (run.path / "display.png").string();
+    const std::string scenarioPath = (run.path / "scenario.json").string();
+    std::ofstream(scenarioPath) << ItemGroupScenario(
+        snapshot, DriverTest::DamageCommands("", kWindowSettleMs, {}, 100, true), false);
+    const std::string log = (run.path / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+    std::vector<std::string> fields;
+    std::istringstream texts(DriverTest::ReadFile(snapshot + ".txt"));
+    for (std::string field; std::getline(texts, field);)
+        fields.push_back(field);
+    const auto& rows = DriverTest::ItemGroupRows();
+    ASSERT_EQ(fields.size(), rows.size()) << DriverTest::ReadFile(log);
+    int eventRows = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].source.find("QEvt_Fired_Events") != std::string::npos)
+        {
+            ++eventRows;
+            EXPECT_EQ(fields[i], rows[i].expected) << "item " << rows[i].item;
+        }
+    EXPECT_EQ(eventRows, 2);
 }
 
 // A display whose controller is killed ends by itself, as on the exit.
