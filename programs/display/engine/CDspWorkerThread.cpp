@@ -200,12 +200,14 @@ bool CDspWorkerThread::OnInit()
                 posFilterBuffer_ = link_.OpenBuffer(document_.bufferNames[PosFilterName - 1]);
             }
             if (outputDocument_)
-                outputDocument_->OpenFiredEvents(kFiredEventsBuffer);
-            if (outputDocument_)
                 outputDocument_->SetIpcBuffers({adjustmentBuffer_.get(), posFilterBuffer_.get(), fixBuffer_.get(),
                                                 lineOffsetBuffer_.get(), multibeamBuffer_.get(),
                                                 heightAidingBuffer_.get()});
         }
+        // The fired events come from the controller's own buffer, whether
+        // or not the settings name any buffers.
+        if (outputDocument_)
+            outputDocument_->OpenFiredEvents(kFiredEventsBuffer);
         ReadBlockRecord(*settings, DriverBlock, 1, document_.driverRecord.data(), document_.driverRecord.size());
         if (outputDocument_)
             outputDocument_->LoadInitDefinitions(*settings);

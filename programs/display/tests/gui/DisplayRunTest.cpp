@@ -204,7 +204,8 @@ int DisplayBlock(int driverBlock)
 /// the pulse buffer by the names the definitions and the controller give),
 /// then `commands`; without `lineOffset` the controller has no line-offset
 /// buffer.
-std::string ItemGroupScenario(const std::string& snapshot, const std::string& commands, bool lineOffset = true)
+std::string ItemGroupScenario(const std::string& snapshot, const std::string& commands, bool lineOffset = true,
+                              bool bufferNames = true)
 {
     using DriverTest::HexText;
     const DriverTest::ScenarioExtras feeds = DriverTest::ItemGroupFeeds("");
@@ -227,7 +228,7 @@ std::string ItemGroupScenario(const std::string& snapshot, const std::string& co
             itemSizes[block] = itemSize;
     const std::string names[] = {"ADJUSTMENT", "POSFILTER", "", lineOffset ? "LINE_OFFSET" : "", "FIXGEN",
                                  "MULTIBEAMER", "HEIGHTAIDING"};
-    for (int item = 1; item <= 7; ++item)
+    for (int item = 1; item <= 7 && bufferNames; ++item)
     {
         const std::string text = names[item - 1] + std::string(1, '\0');
         items[2][item].assign(text.begin(), text.end());
@@ -531,6 +532,34 @@ TEST(DisplayRun, FiredEventsReachTheDisplayWithoutALineOffsetBuffer)
             EXPECT_EQ(fields[i], rows[i].expected) << "item " << rows[i].item;
         }
     EXPECT_EQ(eventRows, 2);
+}
+
+// The fired events reach the display also when the settings name no
+// buffers at all: an update layout shows the last fired event.
+TEST(DisplayRun, FiredEventsReachTheDisplayWhenTheSettingsNameNoBuffers)
+{
+    const RunFolder run("nonames");
+    const std::string layoutPath = (run.path / "events.xml").string();
+    {
+        CRynexXml layout;
+        SetFixDisplayHeader(layout, "Events", 14);
+        layout.header.output.triggerKind = 0;
+        auto group = std::make_unique<CRynexItem>(639);
+        group->sourceIds[CRynexItem::SlotSystem1] = 15;
+        CRynexItem& events = *group;
+        layout.AddItem(std::move(group));
+        for (const int sub : {643, 652, 653})
+            layout.AddSubItem(events, Item(sub, sub - 640, 1));
+        ASSERT_TRUE(layout.Save(layoutPath));
+    }
+    WriteStore(layoutPath);
+    const std::string snapshot = (run.path / "display.png").string();
+    const std::string scenarioPath = (run.path / "scenario.json").string();
+    std::ofstream(scenarioPath) << ItemGroupScenario(
+        snapshot, DriverTest::DamageCommands("", kWindowSettleMs, {}, 500, true), true, false);
+    const std::string log = (run.path / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+    EXPECT_EQ(DriverTest::ReadFile(snapshot + ".txt"), "8\n1500.25\n6000.50\n") << DriverTest::ReadFile(log);
 }
 
 // A display whose controller is killed ends by itself, as on the exit.
