@@ -297,6 +297,11 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {343, 369, "-44.75", "heading less course of the vessel node result"},
         {343, 381, "0.49", "grid covariance of the vessel node result: 2.4477 (95 %, 2-D) x 0.2 m"},
         {343, 382, "0.59", "grid covariance of the vessel node result: 1.9600 (95 %, 1-D) x 0.3 m"},
+        // The error ellipsoid's axes, largest first: sqrt(chi2(0.95, 3)) =
+        // 2.79548 (scipy) times the standard deviations 0.3, 0.2 and 0.2 m.
+        {343, 383, "0.84", "grid covariance of the vessel node result: 2.7955 (95 %, 3-D) x 0.3 m"},
+        {343, 384, "0.56", "grid covariance of the vessel node result: 2.7955 (95 %, 3-D) x 0.2 m"},
+        {343, 385, "0.56", "grid covariance of the vessel node result: 2.7955 (95 %, 3-D) x 0.2 m"},
         {.group = 343, .item = 390, .expected = "Tow Fish", .source = "node definition of the second node, settings block 5", .compareNode = kTowNode},
         {.group = 343, .item = 391, .expected = "Main Computation", .source = "second result's computation, POSFILTER block 1", .compareNode = kTowNode},
         {.group = 343, .item = 392, .expected = "30.00", .source = "tow node less vessel node result, POSFILTER block 2", .compareNode = kTowNode},
