@@ -167,6 +167,8 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {179, 194, "Transducer", "node definition, settings block 5", true, 12, 0, 0, 7},
         {179, 195, "500123.50", "transducer's node result, POSFILTER", true, 12, 0, 0, 7},
         {179, 196, "6001234.25", "transducer's node result, POSFILTER", true, 12, 0, 0, 7},
+        {179, 197, "0540933.109N", "transducer's node result, POSFILTER", true, 12, 0, 0, 7},
+        {179, 198, "0090006.808E", "transducer's node result, POSFILTER", true, 12, 0, 0, 7},
         {179, 199, "-2.50", "transducer's node result below chart datum, the sub-item's reference", true, 12, 0, 0,
          7},
         {179, 200, "14.27", "corrected depth below the surface less the transducer's height", true, 12, 0, 0, 7},
@@ -174,6 +176,8 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {203, 218, "Transducer", "node definition, settings block 5", true, 13, 0, 0, 7},
         {203, 219, "500123.50", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
         {203, 220, "6001234.25", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
+        {203, 221, "0540933.109N", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
+        {203, 222, "0090006.808E", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
         {203, 223, "-2.50", "transducer's node result below chart datum, the sub-item's reference", true, 13, 0, 0,
          7},
         {203, 224, "16.25", "second beam's range at its angle less the transducer's height", true, 13, 0, 0, 7},
@@ -340,7 +344,7 @@ inline bool IsGroupRow(const ItemGroupRow& row)
 /// the grid and back is the record's.
 inline bool IsUkooaAngleRow(const ItemGroupRow& row)
 {
-    static const std::vector<int> items = {62, 63, 357, 358, 248, 249};
+    static const std::vector<int> items = {62, 63, 357, 358, 248, 249, 197, 198, 221, 222};
     return std::find(items.begin(), items.end(), row.item) != items.end();
 }
 
