@@ -240,8 +240,10 @@ public:
     std::vector<std::uint8_t> driverRecord = std::vector<std::uint8_t>(kDriverRecordSize, 0);
     std::string nameText;
     std::vector<std::uint8_t> datumSetup = std::vector<std::uint8_t>(kDatumSetupSize, 0);
-    /// The project settings' job number.
+    /// The job number and folder of the project the program names its
+    /// files after (the project application's last project).
     std::string jobNumber;
+    std::string projectFolder;
     std::int32_t negatedValue = 0;
     std::unique_ptr<CChartDatum> chartDatum;
 

@@ -87,6 +87,7 @@ void GenericHelper::ReadProjectSettings()
 {
     const CProjectSettings project(0, 1);
     jobNumber = project.GetJobNumber();
+    projectFolder = project.GetProjectFolder();
     std::array<std::string, 6>* texts = driver ? driver->GetSessionTexts() : nullptr;
     if (!texts)
         return;

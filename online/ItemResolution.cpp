@@ -198,7 +198,9 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
     switch (id)
     {
     case 25:
-        if (CProjectSettings* settings = output.Layout.Project().Settings())
+        if (sources_.ProjectFolder)
+            item.SetValueText(*sources_.ProjectFolder);
+        else if (CProjectSettings* settings = output.Layout.Project().Settings())
             item.SetValueText(settings->GetProjectFolder());
         return;
     case 26: item.SetValueText(HeaderText(*headerList, 2, 0)); return;

@@ -104,4 +104,9 @@ struct sOnlineDataSources
     const std::array<CSurveyLine, 10>* LineSlots = nullptr;
     /// The session's sequence records.
     const std::array<std::vector<std::uint8_t>, 3>* SequenceRecords = nullptr;
+    /// The folder and job number of the project the program names its
+    /// files after ("#P", "#J"): the project folder and job number items
+    /// show the same project. Null: the layout's project settings.
+    const std::string* ProjectFolder = nullptr;
+    const std::string* JobNumber = nullptr;
 };

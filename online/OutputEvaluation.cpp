@@ -534,7 +534,9 @@ void CRynexOutputList::EvaluateRunItem(CRynexEncode& output, CRynexItem& item)
             item.SetValueInt(sources_.SequenceInfo->sequenceNumber);
         return;
     case 81:
-        if (settings)
+        if (sources_.JobNumber)
+            item.SetValueText(*sources_.JobNumber);
+        else if (settings)
             item.SetValueText(settings->GetJobNumber());
         return;
     default: return;

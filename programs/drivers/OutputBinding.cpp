@@ -114,6 +114,8 @@ void OutputBinding::ShareDataSources(GenericHelper& helper, CRynexOutputList& li
     sources.LineRecords = &helper.lines;
     sources.LineSlots = &helper.lineSlots;
     sources.SequenceRecords = &helper.sequenceRecords;
+    sources.ProjectFolder = &helper.projectFolder;
+    sources.JobNumber = &helper.jobNumber;
     list.velocityProfile = helper.velocityProfile.get();
     if (helper.chartDatum)
     {

@@ -41,7 +41,8 @@ void PrintHelp(const char* program)
                 "Options:\n"
                 "  --help   this text\n"
                 "  --crash  crash on purpose (checks the crash log; no core file)\n"
-                "  --snapshot=FILE  write the display as a PNG image to FILE when it closes\n"
+                "  --snapshot=FILE  write the display as a PNG image to FILE when it closes,\n"
+                "                   and its fields' value texts, one a line, to FILE.txt\n"
                 "\n"
                 "Exit codes: 0 done, 2 wrong use, 3 no controller link.\n",
                 program, program);

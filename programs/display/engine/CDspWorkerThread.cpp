@@ -200,12 +200,14 @@ bool CDspWorkerThread::OnInit()
                 posFilterBuffer_ = link_.OpenBuffer(document_.bufferNames[PosFilterName - 1]);
             }
             if (outputDocument_)
-                outputDocument_->OpenFiredEvents(kFiredEventsBuffer);
-            if (outputDocument_)
                 outputDocument_->SetIpcBuffers({adjustmentBuffer_.get(), posFilterBuffer_.get(), fixBuffer_.get(),
                                                 lineOffsetBuffer_.get(), multibeamBuffer_.get(),
                                                 heightAidingBuffer_.get()});
         }
+        // The fired events come from the controller's own buffer, whether
+        // or not the settings name any buffers.
+        if (outputDocument_)
+            outputDocument_->OpenFiredEvents(kFiredEventsBuffer);
         ReadBlockRecord(*settings, DriverBlock, 1, document_.driverRecord.data(), document_.driverRecord.size());
         if (outputDocument_)
             outputDocument_->LoadInitDefinitions(*settings);
@@ -309,48 +311,13 @@ bool CDspWorkerThread::OnDataUpdate()
     std::unique_lock lock(document_.mutex, kDocumentWait);
     if (!lock || !document_.viewReady)
         return false;
-    CIpcBlockBuffer* buffer = lineOffsetBuffer_.get();
     bool result = false;
     bool changed = false;
-    {
-        BufferLock bufferLock{buffer};
-        if (!bufferLock || !buffer->HasBlocks())
-            return false;
-        ReadBlockRecord(*buffer, LineOffsetRecordBlock, 1, document_.lineOffset.data(), document_.lineOffset.size());
-        auto mergeLine = [&](int block, int item, LineRecord& slot) {
-            LineRecord line{};
-            if (!ReadBlockRecord(*buffer, block, item, line.data(), line.size()))
-                return false;
-            if (line != slot)
-            {
-                slot = line;
-                changed = true;
-            }
-            return true;
-        };
-        result = mergeLine(CurrentLineBlock, 1, document_.lines[0]);
-        std::int32_t sequence = 0;
-        ReadBlockRecord(*buffer, SequenceValueBlock, 1, &sequence, sizeof sequence);
-        if (sequence != document_.sequenceValue)
-        {
-            document_.sequence552 = {};
-            document_.sequence464 = {};
-            document_.sequence64 = {};
-            std::fill(document_.sequenceBlock9.begin(), document_.sequenceBlock9.end(), 0);
-            document_.sequenceValue = sequence;
-        }
-        if (sequence != 0)
-        {
-            ReadBlockRecord(*buffer, Sequence552Block, 1, document_.sequence552.data(), document_.sequence552.size());
-            ReadBlockRecord(*buffer, Sequence464Block, 1, document_.sequence464.data(), document_.sequence464.size());
-            ReadBlockRecord(*buffer, Sequence64Block, 1, document_.sequence64.data(), document_.sequence64.size());
-            if (std::vector<std::uint8_t> block9 = ReadBlockItem(*buffer, SequenceBlock9, 1); !block9.empty())
-                document_.sequenceBlock9 = std::move(block9);
-        }
-        if (BlockRecordCount(*buffer, LineSlotsBlock) == kLineSlots)
-            for (int slot = 1; slot < kLineSlots; ++slot)
-                mergeLine(LineSlotsBlock, slot + 1, document_.lines[static_cast<std::size_t>(slot)]);
-    }
+    // Without the line-offset buffer the fired events and the trigger time
+    // are still read.
+    if (CIpcBlockBuffer* buffer = lineOffsetBuffer_.get())
+        if (BufferLock bufferLock{buffer}; bufferLock && buffer->HasBlocks())
+            result = ReadLineOffsets(*buffer, changed);
     if (outputDocument_)
     {
         ShareLineRecords();
@@ -362,6 +329,45 @@ bool CDspWorkerThread::OnDataUpdate()
     if (triggerBuffer_)
         if (BufferLock triggerLock{triggerBuffer_.get()}; triggerLock && BlockRecordCount(*triggerBuffer_, 2) == 1)
             ReadBlockRecord(*triggerBuffer_, 2, 1, &document_.triggerTime, sizeof document_.triggerTime);
+    return result;
+}
+
+bool CDspWorkerThread::ReadLineOffsets(CIpcBlockBuffer& buffer, bool& changed)
+{
+    ReadBlockRecord(buffer, LineOffsetRecordBlock, 1, document_.lineOffset.data(), document_.lineOffset.size());
+    auto mergeLine = [&](int block, int item, LineRecord& slot) {
+        LineRecord line{};
+        if (!ReadBlockRecord(buffer, block, item, line.data(), line.size()))
+            return false;
+        if (line != slot)
+        {
+            slot = line;
+            changed = true;
+        }
+        return true;
+    };
+    const bool result = mergeLine(CurrentLineBlock, 1, document_.lines[0]);
+    std::int32_t sequence = 0;
+    ReadBlockRecord(buffer, SequenceValueBlock, 1, &sequence, sizeof sequence);
+    if (sequence != document_.sequenceValue)
+    {
+        document_.sequence552 = {};
+        document_.sequence464 = {};
+        document_.sequence64 = {};
+        std::fill(document_.sequenceBlock9.begin(), document_.sequenceBlock9.end(), 0);
+        document_.sequenceValue = sequence;
+    }
+    if (sequence != 0)
+    {
+        ReadBlockRecord(buffer, Sequence552Block, 1, document_.sequence552.data(), document_.sequence552.size());
+        ReadBlockRecord(buffer, Sequence464Block, 1, document_.sequence464.data(), document_.sequence464.size());
+        ReadBlockRecord(buffer, Sequence64Block, 1, document_.sequence64.data(), document_.sequence64.size());
+        if (std::vector<std::uint8_t> block9 = ReadBlockItem(buffer, SequenceBlock9, 1); !block9.empty())
+            document_.sequenceBlock9 = std::move(block9);
+    }
+    if (BlockRecordCount(buffer, LineSlotsBlock) == kLineSlots)
+        for (int slot = 1; slot < kLineSlots; ++slot)
+            mergeLine(LineSlotsBlock, slot + 1, document_.lines[static_cast<std::size_t>(slot)]);
     return result;
 }
 

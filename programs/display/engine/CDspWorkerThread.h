@@ -97,6 +97,10 @@ protected:
     template <typename Step>
     void SkipOnDamage(Step&& step);
     bool ChangeState(std::int32_t (*transition)(std::int32_t));
+    /// The line-offset buffer's records into the document (locked, with
+    /// blocks); true when slot 0's line record was read, `changed` when a
+    /// line record differed.
+    bool ReadLineOffsets(CIpcBlockBuffer& buffer, bool& changed);
 
     // The output document's part; each runs under the document's lock.
     /// The session and its history (each read when its buffer changed),

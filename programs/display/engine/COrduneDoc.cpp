@@ -253,6 +253,10 @@ void COrduneDoc::ReadSessionTexts(CIpcBlockBuffer& settings)
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     sessionTexts[3] = FileNamePart(folder);
     jobNumber = project.GetJobNumberText();
+    // The project folder and job number items show the project the log
+    // files are named after.
+    helper_.jobNumber = jobNumber;
+    helper_.projectFolder = project.GetProjectFolder();
     // A replay reads the project's own database, not the controller's.
     if (!live_.realTime) sessionTexts[0] = project.GetDatabasePath();
     const int lines = BlockRecordCount(settings, kLineNamesBlock);
@@ -316,6 +320,16 @@ CRynexXml* COrduneDoc::Layout() const
 {
     CRynexEncode* output = DisplayOutput();
     return output ? &output->Layout : nullptr;
+}
+
+std::string COrduneDoc::FieldValueTexts()
+{
+    WorkerLock lock(live_);
+    std::string texts;
+    if (const CRynexEncode* output = DisplayOutput())
+        for (const CRynexItem* field : output->Items)
+            texts += field->valueText + "\n";
+    return texts;
 }
 
 bool COrduneDoc::OnNewDocument()

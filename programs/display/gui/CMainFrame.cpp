@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
 
 namespace Kve
@@ -423,6 +424,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     timer_.stop();
     if (!snapshotPath_.empty() && !view_->Render().save(QString::fromStdString(snapshotPath_), "PNG"))
         std::fprintf(stderr, "Ordune: the display could not be written to \"%s\"\n", snapshotPath_.c_str());
+    if (!snapshotPath_.empty() && !(std::ofstream(snapshotPath_ + ".txt", std::ios::binary) << doc_.FieldValueTexts()))
+        std::fprintf(stderr, "Ordune: the field texts could not be written to \"%s.txt\"\n", snapshotPath_.c_str());
     // A display on hold is stored running; a modified layout is saved.
     doc_.KillFileChangeThread();
     if (!saved_)

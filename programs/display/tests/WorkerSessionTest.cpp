@@ -617,6 +617,8 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     layout.header.output.outputFlags = CQOutput::FlagEnabled;
     DriverTest::AddItemGroupItems(layout);
     doc_.SetLayout(layout);
+    // Node id -2 of the rows: the display's own node.
+    doc_.displayNodeId = DriverTest::kSequenceNode;
     PutItem(*fixBuffer, 1, 1, DriverTest::FixRecord());
     // The data update reads the fired events; two fixes, as in the drivers'
     // runs: the first evaluation only opens the anchor results reader.

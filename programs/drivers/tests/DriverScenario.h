@@ -165,10 +165,11 @@ inline std::string LineOffsetBlock() { return "{\"id\": 1, \"record_size\": 64, 
 
 /// Init, settings and record; then for each of `buffers` in turn its block
 /// table damaged, a fix update, a results update and record, and the table
-/// repaired, `stepMs` apart; then a fix update with the fix record and
-/// exit. `settleMs` as in ScenarioExtras.
+/// repaired, `stepMs` apart; then (with `resultsUpdate`) a results update,
+/// a fix update with the fix record and exit. `settleMs` as in
+/// ScenarioExtras.
 inline std::string DamageCommands(const std::string& names, int settleMs, const std::vector<std::string>& buffers,
-                                  int stepMs = 100)
+                                  int stepMs = 100, bool resultsUpdate = false)
 {
     const std::string delay = "\"delay_ms\": " + std::to_string(stepMs);
     std::ostringstream s;
@@ -180,6 +181,9 @@ inline std::string DamageCommands(const std::string& names, int settleMs, const 
           << "    {\"code\": 8, " << delay << "},\n"
           << "    {\"code\": 10, " << delay << ", \"writes\": [" << write << "\"repair\"}]},\n";
     }
+    // A program that reads the fired events on results updates (the
+    // display) gets one in a run without damage too.
+    if (resultsUpdate) s << "    {\"code\": 8, " << delay << "},\n";
     // Two fix updates at the end: a run without damage evaluates twice too,
     // and the first evaluation only opens the anchor results reader.
     s << "    {\"code\": 11, " << delay << ", \"writes\": [{\"buffer\": \"" << names

@@ -56,8 +56,8 @@ inline std::vector<std::uint8_t> PosFilterHeader()
     return header;
 }
 
-/// The transducer's node result: easting 500123.5, northing 6001234.25,
-/// height -1.25 in the survey datum, -2.5 below chart datum (the datum set-up
+/// The transducer's node result: easting 500123.5, northing 6001234.25
+/// (54.159197 N, 9.001891 E), height -1.25 in the survey datum, -2.5 below chart datum (the datum set-up
 /// has chart datum 1.25 above the survey datum).
 inline std::vector<std::uint8_t> TransducerResult()
 {
@@ -65,6 +65,9 @@ inline std::vector<std::uint8_t> TransducerResult()
     result.position.nodeId = kTransducerNode;
     result.position.easting = 500123.5;
     result.position.northing = 6001234.25;
+    // That grid position in ETRS89 (cs2cs EPSG:25832 EPSG:4258).
+    result.position.latitude = 54.159197;
+    result.position.longitude = 9.001891;
     result.position.heights[RynexNodeResult::HeightSurvey] = -1.25;
     result.position.heights[RynexNodeResult::HeightChart] = -2.5;
     return NodeResultBytes(result);

@@ -31,6 +31,9 @@ constexpr std::int32_t kVesselNode = 30001;
 /// The tow fish's node 30003, 30 m east and 40 m north of the vessel's
 /// node and 1.5 m lower; the node 30002 has no result.
 constexpr std::int32_t kTowNode = 30003;
+/// The node of the sequence (settings block 8 item 2; the display's own
+/// node in the display), that node id -2 stands for.
+constexpr std::int32_t kSequenceNode = kVesselNode;
 
 inline sNodeDef NodeDefinition(std::int32_t id, const char* name, std::int32_t type,
                                std::int32_t object)

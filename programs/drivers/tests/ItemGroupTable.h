@@ -167,6 +167,8 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {179, 194, "Transducer", "node definition, settings block 5", true, 12, 0, 0, 7},
         {179, 195, "500123.50", "transducer's node result, POSFILTER", true, 12, 0, 0, 7},
         {179, 196, "6001234.25", "transducer's node result, POSFILTER", true, 12, 0, 0, 7},
+        {179, 197, "0540933.109N", "transducer's node result, POSFILTER", true, 12, 0, 0, 7},
+        {179, 198, "0090006.808E", "transducer's node result, POSFILTER", true, 12, 0, 0, 7},
         {179, 199, "-2.50", "transducer's node result below chart datum, the sub-item's reference", true, 12, 0, 0,
          7},
         {179, 200, "14.27", "corrected depth below the surface less the transducer's height", true, 12, 0, 0, 7},
@@ -174,6 +176,8 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {203, 218, "Transducer", "node definition, settings block 5", true, 13, 0, 0, 7},
         {203, 219, "500123.50", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
         {203, 220, "6001234.25", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
+        {203, 221, "0540933.109N", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
+        {203, 222, "0090006.808E", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
         {203, 223, "-2.50", "transducer's node result below chart datum, the sub-item's reference", true, 13, 0, 0,
          7},
         {203, 224, "16.25", "second beam's range at its angle less the transducer's height", true, 13, 0, 0, 7},
@@ -272,7 +276,9 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {241, 250, "42.50", "position record, GNSSRAW block 35", true, kSecondReceiver},
         {57, 65, "-0.41", "grid convergence at the fixed node (PROJ: -0.40579)"},
         {343, 346, "1.50", "node definition offsets, settings block 5"},
+        {343, 347, "-2.00", "node definition offsets, settings block 5"},
         {343, 348, "3.25", "node definition offsets, settings block 5"},
+        {343, 354, "18:01:30", "result header of computation 7, POSFILTER block 1"},
         {343, 349, "Survey Boat", "the node's object, settings block 20"},
         {343, 350, "1", "the node's object, settings block 20"},
         {343, 353, "7", "result header of computation 7, POSFILTER block 1"},
@@ -295,6 +301,11 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {343, 369, "-44.75", "heading less course of the vessel node result"},
         {343, 381, "0.49", "grid covariance of the vessel node result: 2.4477 (95 %, 2-D) x 0.2 m"},
         {343, 382, "0.59", "grid covariance of the vessel node result: 1.9600 (95 %, 1-D) x 0.3 m"},
+        // The error ellipsoid's axes, largest first: sqrt(chi2(0.95, 3)) =
+        // 2.79548 (scipy) times the standard deviations 0.3, 0.2 and 0.2 m.
+        {343, 383, "0.84", "grid covariance of the vessel node result: 2.7955 (95 %, 3-D) x 0.3 m"},
+        {343, 384, "0.56", "grid covariance of the vessel node result: 2.7955 (95 %, 3-D) x 0.2 m"},
+        {343, 385, "0.56", "grid covariance of the vessel node result: 2.7955 (95 %, 3-D) x 0.2 m"},
         {.group = 343, .item = 390, .expected = "Tow Fish", .source = "node definition of the second node, settings block 5", .compareNode = kTowNode},
         {.group = 343, .item = 391, .expected = "Main Computation", .source = "second result's computation, POSFILTER block 1", .compareNode = kTowNode},
         {.group = 343, .item = 392, .expected = "30.00", .source = "tow node less vessel node result, POSFILTER block 2", .compareNode = kTowNode},
@@ -307,6 +318,14 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {57, 60, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
         {343, 345, kNoDataText, "no result of node 30002 in POSFILTER", true, 0, 0, 30002},
         {343, 355, kNoDataText, "no result of node 30002 in POSFILTER", true, 0, 0, 30002},
+        // Node -1 stands for the main object's steered node (the tow node),
+        // -2 for the sequence's node (the display's node in the display:
+        // the vessel node in both).
+        {343, 345, "Tow Fish", "the main object's steered node, settings block 20", true, 0, 0, -1},
+        {343, 355, "441603.19", "result of the steered node, POSFILTER block 2", true, 0, 0, -1},
+        {343, 356, "6028440.47", "result of the steered node, POSFILTER block 2", true, 0, 0, -1},
+        {343, 345, "Vessel CoG", "the sequence's node, settings block 8 item 2 (the display's node)", true, 0, 0, -2},
+        {343, 355, "441573.19", "result of the sequence's node, POSFILTER block 2", true, 0, 0, -2},
     };
     return rows;
 }
@@ -325,7 +344,7 @@ inline bool IsGroupRow(const ItemGroupRow& row)
 /// the grid and back is the record's.
 inline bool IsUkooaAngleRow(const ItemGroupRow& row)
 {
-    static const std::vector<int> items = {62, 63, 357, 358, 248, 249};
+    static const std::vector<int> items = {62, 63, 357, 358, 248, 249, 197, 198, 221, 222};
     return std::find(items.begin(), items.end(), row.item) != items.end();
 }
 
@@ -706,6 +725,8 @@ inline std::vector<std::uint8_t> Vessel(std::int32_t id = 1, const char* name = 
 {
     sObjDef vessel{};
     vessel.nObjectId = id;
+    // The first object is the main one: it steers the tow fish.
+    if (id == 1) vessel.nSetting252 = kTowNode;
     std::strcpy(vessel.szName, name);
     const std::int32_t priorities[10] = {2, 5, 7, -1, -1, -1, -1, -1, -1, -1};
     std::memcpy(vessel.aTideRef, priorities, sizeof priorities);
@@ -956,6 +977,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                                 static_cast<std::uint32_t>(ItemGroupHeaderList().size())},
                                                {5, static_cast<std::uint32_t>(ItemGroupNodes().size() * sizeof(sNodeDef)), sizeof(sNodeDef)},
                                                {32, 28, 28},
+                                               {8, 8, 4},
                                                {37, sizeof(sAdjSetup), sizeof(sAdjSetup)},
                                                {35, 136, 136},
                                                {36, 64, 32},
@@ -970,6 +992,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {17, 1, std::vector<std::uint8_t>(multibeamName.begin(), multibeamName.end())},
                                              {23, 1, ItemGroupHeaderList(), ItemGroupHeaderCount()},
                                              {32, 1, FixingSettings()},
+                                             {8, 2, BytesOf(kSequenceNode)},
                                              {37, 1, Computation()},
                                              {35, 1, VelocityProfileRecord()},
                                              {36, 1, VelocityProfilePoints()[0]},

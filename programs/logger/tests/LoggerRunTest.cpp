@@ -193,7 +193,8 @@ TEST(LoggerRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
 
 // The project of the project application names the files and fills the
 // template database item: "#P" its name, "#J" its job number, item 76 its
-// default storage path.
+// default storage path; the job number and project folder items show the
+// same project (no other project settings file is named).
 TEST(LoggerRun, TheProjectNamesTheFilesAndGivesTheStoragePath)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_project_" + std::to_string(::getpid()));
@@ -228,7 +229,8 @@ TEST(LoggerRun, TheProjectNamesTheFilesAndGivesTheStoragePath)
     output.prefix = "P,";
     output.delimiter = ",";
     output.terminator = 1;
-    layout.AddItem(std::make_unique<CRynexItem>(76));
+    for (const int item : {76, 81, 25})
+        layout.AddItem(std::make_unique<CRynexItem>(item));
     ASSERT_TRUE(layout.Save((layouts / "proj.xml").string()));
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lp"));
     const std::string scenarioPath = (dir / "scenario.json").string();
@@ -236,7 +238,7 @@ TEST(LoggerRun, TheProjectNamesTheFilesAndGivesTheStoragePath)
     const std::string log = (dir / "controller.log").string();
     ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
     EXPECT_TRUE(fs::exists(out / "MyProject_J42_proj.txt")) << Read(log);
-    EXPECT_EQ(Read(out / "MyProject_J42_proj.txt"), "P," + storage + "\r\n");
+    EXPECT_EQ(Read(out / "MyProject_J42_proj.txt"), "P," + storage + ",J42," + project.string() + "\r\n");
     ::unsetenv("KVE_CONFIG_HOME");
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }

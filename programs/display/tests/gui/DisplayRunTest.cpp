@@ -109,6 +109,8 @@ void WriteStore(const std::string& layoutPath, int width = 480, int height = 240
     state.frame.statusBarVisible = false;
     state.frame.menuAndTitleShown = false;
     state.options.showGrid = 1;
+    // The node that node id -2 stands for in the item-group rows.
+    state.options.displayNodeId = DriverTest::kSequenceNode;
     state.Save(store);
     store.WriteInt("Msg Count", 1);
     store.WriteString("Msg_00", "\"" + layoutPath + "\"");
@@ -200,15 +202,23 @@ int DisplayBlock(int driverBlock)
 /// the controller's buffers under their own names (the controller's name
 /// space keeps runs apart, and the display opens the sensors' buffers and
 /// the pulse buffer by the names the definitions and the controller give),
-/// then `commands`.
-std::string ItemGroupScenario(const std::string& snapshot, const std::string& commands)
+/// then `commands`; without `lineOffset` the controller has no line-offset
+/// buffer.
+std::string ItemGroupScenario(const std::string& snapshot, const std::string& commands, bool lineOffset = true,
+                              bool bufferNames = true)
 {
     using DriverTest::HexText;
     const DriverTest::ScenarioExtras feeds = DriverTest::ItemGroupFeeds("");
     std::map<int, std::map<int, std::vector<std::uint8_t>>> items;
+    // Blocks of records of their own sizes (the header list) carry their count.
+    std::map<std::pair<int, int>, int> counts;
     for (const auto& item : feeds.items)
         if (const int block = DisplayBlock(item.block))
+        {
             items[block][item.item] = item.bytes;
+            if (item.count > 0)
+                counts[{block, item.item}] = item.count;
+        }
     // The display's fixing settings lead its block 14 record.
     for (auto& [number, bytes] : items[14])
         bytes.resize(kBlock14RecordSize, 0);
@@ -216,15 +226,22 @@ std::string ItemGroupScenario(const std::string& snapshot, const std::string& co
     for (const auto& [id, size, itemSize] : feeds.blocks)
         if (const int block = DisplayBlock(id); block && block != 14)
             itemSizes[block] = itemSize;
-    const std::string names[] = {"ADJUSTMENT", "POSFILTER", "", "LINE_OFFSET", "FIXGEN", "MULTIBEAMER", "HEIGHTAIDING"};
-    for (int item = 1; item <= 7; ++item)
+    const std::string names[] = {"ADJUSTMENT", "POSFILTER", "", lineOffset ? "LINE_OFFSET" : "", "FIXGEN",
+                                 "MULTIBEAMER", "HEIGHTAIDING"};
+    for (int item = 1; item <= 7 && bufferNames; ++item)
     {
         const std::string text = names[item - 1] + std::string(1, '\0');
         items[2][item].assign(text.begin(), text.end());
     }
     std::ostringstream s;
     s << "{ \"child\": [\"" ORDUNE_PATH "\", \"--snapshot=" << snapshot << "\", \"Golden\"],\n"
-      << "  \"link\": 1,\n  \"settings_blocks\": [";
+      << "  \"link\": 1,\n";
+    // The session with its lines, the history's statistics and the fired events.
+    if (!feeds.topLevel.empty())
+        s << "  " << feeds.topLevel << ",\n";
+    if (!feeds.firedEvents.empty())
+        s << "  \"fired_events\": {\"buffer\": \"QEvt_Fired_Events\", \"events\": [" << feeds.firedEvents << "]},\n";
+    s << "  \"settings_blocks\": [";
     for (int block = 2; block <= 22; ++block)
     {
         const std::uint32_t itemSize = itemSizes.count(block) ? itemSizes[block] : 4;
@@ -237,14 +254,17 @@ std::string ItemGroupScenario(const std::string& snapshot, const std::string& co
     for (const auto& [block, records] : items)
         for (const auto& [number, bytes] : records)
         {
-            s << separator << "\n    {\"block\": " << block << ", \"item\": " << number << ", \"hex\": \""
-              << DriverTest::Hex(bytes) << "\"}";
+            const auto count = counts.find({block, number});
+            s << separator << "\n    {\"block\": " << block << ", \"item\": " << number
+              << (count == counts.end() ? std::string() : ", \"count\": " + std::to_string(count->second))
+              << ", \"hex\": \"" << DriverTest::Hex(bytes) << "\"}";
             separator = ",";
         }
     s << " ],\n  \"buffers\": [\n    "
       << "{\"name\": \"FIXGEN\", \"blocks\": [" << DriverTest::BlockJson(1, 100, {DriverTest::FixRecord()})
       << ", {\"id\": 64, \"record_size\": 28, \"capacity\": 1}]},\n    "
-      << "{\"name\": \"LINE_OFFSET\", \"blocks\": [" << DriverTest::LineOffsetBlock() << "]},\n    "
+      << (lineOffset ? "{\"name\": \"LINE_OFFSET\", \"blocks\": [" + DriverTest::LineOffsetBlock() + "]},\n    "
+                     : std::string())
       << "{\"name\": \"ADJUSTMENT\", \"blocks\": [" << feeds.adjustmentBlocks << "]},\n    "
       << "{\"name\": \"POSFILTER\", \"blocks\": [" << feeds.posFilterBlocks << "]},\n    " << feeds.buffers
       << " ],\n  \"commands\": [\n" << commands << " ] }\n";
@@ -290,10 +310,15 @@ TEST(DisplayRun, FixLayoutUnderTheControllerMatchesTheGoldenImage)
         fs::remove_all(dir);
 }
 
+/// The display reads the controller's results once its window has taken
+/// its stored state: under a loaded machine that takes a while after the
+/// settings command.
+constexpr int kWindowSettleMs = 1500;
+
 // Every buffer the item-group rows are read from damaged in turn: every
 // command is acknowledged, the program ends normally, each damage is
 // reported once, and at the end the display shows what a run without
-// damage shows.
+// damage shows: every row the display reads with its value.
 TEST(DisplayRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_display_damage_" + std::to_string(::getpid()));
@@ -311,7 +336,7 @@ TEST(DisplayRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
         const std::string snapshot = (dir / (damage ? "damaged.png" : "whole.png")).string();
         const std::string scenarioPath = (dir / "scenario.json").string();
         std::ofstream(scenarioPath) << ItemGroupScenario(
-            snapshot, DriverTest::DamageCommands("", 300, damage ? damaged : std::vector<std::string>{}));
+            snapshot, DriverTest::DamageCommands("", kWindowSettleMs, damage ? damaged : std::vector<std::string>{}, 100, true));
         const std::string log = (dir / "controller.log").string();
         EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
         const std::string text = DriverTest::ReadFile(log);
@@ -320,6 +345,12 @@ TEST(DisplayRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
                 << buffer << text;
         images.emplace_back(QString::fromStdString(snapshot));
         ASSERT_FALSE(images.back().isNull()) << text;
+        std::vector<std::string> fields;
+        std::istringstream texts(DriverTest::ReadFile(snapshot + ".txt"));
+        for (std::string field; std::getline(texts, field);)
+            fields.push_back(field);
+        SCOPED_TRACE(damage ? "after the damage" : "without damage");
+        DriverTest::ExpectRowsShown(fields, true);
     }
     EXPECT_TRUE(images[0] == images[1]) << "the display after the damage differs from the one without (see " << dir
                                         << ")";
@@ -470,6 +501,65 @@ TEST(DisplayRun, TheControllersExitEndsTheDisplayWhateverBoxIsOpen)
         EXPECT_EQ(DriverTest::ReadFile(layoutPath), before);
         std::printf("[ figure ] Ordune with a box %s: ended %d ms after the exit\n", box.name, endMs);
     }
+}
+
+// The fired events reach the display although the controller names no
+// line-offset buffer: the results update reads them (and the trigger
+// time) whatever that buffer does.
+TEST(DisplayRun, FiredEventsReachTheDisplayWithoutALineOffsetBuffer)
+{
+    const RunFolder run("events");
+    const std::string layoutPath = (run.path / "groups.xml").string();
+    const int columns = WriteItemGroupLayout(layoutPath);
+    WriteStore(layoutPath, columns * kColumnPixels, 400);
+    const std::string snapshot = (run.path / "display.png").string();
+    const std::string scenarioPath = (run.path / "scenario.json").string();
+    std::ofstream(scenarioPath) << ItemGroupScenario(
+        snapshot, DriverTest::DamageCommands("", kWindowSettleMs, {}, 100, true), false);
+    const std::string log = (run.path / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+    std::vector<std::string> fields;
+    std::istringstream texts(DriverTest::ReadFile(snapshot + ".txt"));
+    for (std::string field; std::getline(texts, field);)
+        fields.push_back(field);
+    const auto& rows = DriverTest::ItemGroupRows();
+    ASSERT_EQ(fields.size(), rows.size()) << DriverTest::ReadFile(log);
+    int eventRows = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].source.find("QEvt_Fired_Events") != std::string::npos)
+        {
+            ++eventRows;
+            EXPECT_EQ(fields[i], rows[i].expected) << "item " << rows[i].item;
+        }
+    EXPECT_EQ(eventRows, 2);
+}
+
+// The fired events reach the display also when the settings name no
+// buffers at all: an update layout shows the last fired event.
+TEST(DisplayRun, FiredEventsReachTheDisplayWhenTheSettingsNameNoBuffers)
+{
+    const RunFolder run("nonames");
+    const std::string layoutPath = (run.path / "events.xml").string();
+    {
+        CRynexXml layout;
+        SetFixDisplayHeader(layout, "Events", 14);
+        layout.header.output.triggerKind = 0;
+        auto group = std::make_unique<CRynexItem>(639);
+        group->sourceIds[CRynexItem::SlotSystem1] = 15;
+        CRynexItem& events = *group;
+        layout.AddItem(std::move(group));
+        for (const int sub : {643, 652, 653})
+            layout.AddSubItem(events, Item(sub, sub - 640, 1));
+        ASSERT_TRUE(layout.Save(layoutPath));
+    }
+    WriteStore(layoutPath);
+    const std::string snapshot = (run.path / "display.png").string();
+    const std::string scenarioPath = (run.path / "scenario.json").string();
+    std::ofstream(scenarioPath) << ItemGroupScenario(
+        snapshot, DriverTest::DamageCommands("", kWindowSettleMs, {}, 500, true), true, false);
+    const std::string log = (run.path / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+    EXPECT_EQ(DriverTest::ReadFile(snapshot + ".txt"), "8\n1500.25\n6000.50\n") << DriverTest::ReadFile(log);
 }
 
 // A display whose controller is killed ends by itself, as on the exit.
