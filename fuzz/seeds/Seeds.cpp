@@ -60,6 +60,8 @@ std::vector<Seed> CrossSectionSeeds();
 std::vector<Seed> ExclusionListSeeds();
 std::vector<Seed> DbMetaInformationSeeds();
 std::vector<Seed> LineModelSeeds();
+std::vector<Seed> DisplayBlockSeeds();
+std::vector<Seed> ControllerLinkSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -127,6 +129,8 @@ const std::vector<SeedSource>& SeedSources()
         {"exclusion_list", ExclusionListSeeds},
         {"db_meta_information", DbMetaInformationSeeds},
         {"line_models", LineModelSeeds},
+        {"display_blocks", DisplayBlockSeeds},
+        {"controller_link", ControllerLinkSeeds},
     };
     return sources;
 }

@@ -1,0 +1,110 @@
+// The controller's records as the display reads them: a writer of this
+// process fills the data segment of a block buffer with the input, and the
+// display's reads (record counts, records cut to our size, whole items,
+// texts) walk every block and item through a reader of the buffer. A
+// damaged table may only be refused with the buffer's documented errors.
+
+#include "core/IpcBufferErrors.h"
+#include "core/MultiIPCBuffer.h"
+#include "fuzz/FuzzInput.h"
+#include "programs/display/engine/BlockRecords.h"
+#include "surveydb/CIpcBlockBuffer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+
+namespace
+{
+
+const std::string& Name()
+{
+    // Kept to the end: the exit handler that removes the buffer uses it.
+    static const std::string& name = [] {
+        auto* n = new std::string("KVE_FUZZ_DISPLAY_BLOCKS_" + std::to_string(getpid()));
+        std::atexit([] { Kve::ResizableIPCBuffer::RemoveAll(Name()); });
+        return std::ref(*n);
+    }();
+    return name;
+}
+
+void ReadBlock(CIpcBlockBuffer& buffer, int block)
+{
+    const int count = std::min(Kve::BlockRecordCount(buffer, block), 64);
+    std::array<std::uint8_t, 256> record{};
+    for (int item = 0; item <= count + 1; ++item)
+    {
+        (void)Kve::ReadBlockRecord(buffer, block, item, record.data(), record.size());
+        (void)Kve::ReadBlockRecord(buffer, block, item, record.data(), 4);
+        const std::vector<std::uint8_t> whole = Kve::ReadBlockItem(buffer, block, item);
+        if (!whole.empty() && whole.size() != buffer.Buffer().GetRecordSize(static_cast<std::uint32_t>(block - 1)))
+            throw std::logic_error("an item read whole has another size than its block's records");
+        (void)Kve::ReadBlockText(buffer, block, item);
+    }
+}
+
+void ReadAll(CIpcBlockBuffer& buffer)
+{
+    const int blocks = std::min(buffer.Buffer().GetBlockCount(), 64);
+    for (int block = 0; block <= blocks + 1; ++block)
+    {
+        try
+        {
+            ReadBlock(buffer, block);
+        }
+        catch (const std::out_of_range&)
+        {
+        }
+        catch (const std::runtime_error& e)
+        {
+            if (std::strstr(e.what(), "damaged") == nullptr)
+                throw;
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    // The reader first: it lays out an empty buffer. The writer is a plain
+    // resizable buffer, which keeps no view of the old table across a resize.
+    static CIpcBlockBuffer reader(Name(), 0);
+    static Kve::ResizableIPCBuffer writer(Name());
+    const auto bytes = static_cast<std::uint32_t>(std::max<std::size_t>(size, 24));
+    writer.LockExclusive(-1);
+    try
+    {
+        writer.Resize(bytes);
+        auto* view = static_cast<unsigned char*>(writer.GetDataSegment()->View());
+        std::memset(view, 0, bytes);
+        std::memcpy(view, data, size);
+    }
+    catch (const Kve::IpcBuffer::ResizeError&)
+    {
+        writer.Unlock();
+        return 0;
+    }
+    writer.Unlock();
+    if (!reader.Lock())
+        return 0;
+    try
+    {
+        reader.Buffer().Remap();
+        ReadAll(reader);
+    }
+    catch (...)
+    {
+        reader.Unlock();
+        throw;
+    }
+    reader.Unlock();
+    return 0;
+}
