@@ -5,9 +5,7 @@
 // session texts from it, each no longer than its own record. A damaged
 // table may only be refused with the buffer's documented errors.
 
-#include "core/IpcBufferErrors.h"
-#include "core/MultiIPCBuffer.h"
-#include "fuzz/FuzzInput.h"
+#include "fuzz/IpcInput.h"
 #include "platform/IpcName.h"
 #include "programs/drivers/CDrvLinkBase.h"
 #include "surveydb/CIpcBlockBuffer.h"
@@ -71,32 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // resize.
     static Kve::Drivers::CDrvLinkBase link(Prefix());
     static Kve::ResizableIPCBuffer writer(Prefix() + "_SETTINGS");
-    const auto bytes = static_cast<std::uint32_t>(std::max<std::size_t>(size, 24));
-    writer.LockExclusive(-1);
-    try
-    {
-        writer.Resize(bytes);
-        auto* view = static_cast<unsigned char*>(writer.GetDataSegment()->View());
-        std::memset(view, 0, bytes);
-        std::memcpy(view, data, size);
-    }
-    catch (const Kve::IpcBuffer::ResizeError&)
-    {
-        writer.Unlock();
-        return 0;
-    }
-    writer.Unlock();
-    try
-    {
-        Read(link);
-    }
-    catch (const std::out_of_range&)
-    {
-    }
-    catch (const std::runtime_error& e)
-    {
-        if (std::strstr(e.what(), "damaged") == nullptr)
-            throw;
-    }
+    if (KveFuzz::FillDataSegment(writer, data, size))
+        KveFuzz::RefusingOnlyDamage([&] { Read(link); });
     return 0;
 }

@@ -4,9 +4,7 @@
 // texts) walk every block and item through a reader of the buffer. A
 // damaged table may only be refused with the buffer's documented errors.
 
-#include "core/IpcBufferErrors.h"
-#include "core/MultiIPCBuffer.h"
-#include "fuzz/FuzzInput.h"
+#include "fuzz/IpcInput.h"
 #include "programs/display/engine/BlockRecords.h"
 #include "surveydb/CIpcBlockBuffer.h"
 
@@ -52,20 +50,7 @@ void ReadAll(CIpcBlockBuffer& buffer)
 {
     const int blocks = std::min(buffer.Buffer().GetBlockCount(), 64);
     for (int block = 0; block <= blocks + 1; ++block)
-    {
-        try
-        {
-            ReadBlock(buffer, block);
-        }
-        catch (const std::out_of_range&)
-        {
-        }
-        catch (const std::runtime_error& e)
-        {
-            if (std::strstr(e.what(), "damaged") == nullptr)
-                throw;
-        }
-    }
+        KveFuzz::RefusingOnlyDamage([&] { ReadBlock(buffer, block); });
 }
 
 } // namespace
@@ -78,22 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // resizable buffer, which keeps no view of the old table across a resize.
     static CIpcBlockBuffer reader(Name(), 0);
     static Kve::ResizableIPCBuffer writer(Name());
-    const auto bytes = static_cast<std::uint32_t>(std::max<std::size_t>(size, 24));
-    writer.LockExclusive(-1);
-    try
-    {
-        writer.Resize(bytes);
-        auto* view = static_cast<unsigned char*>(writer.GetDataSegment()->View());
-        std::memset(view, 0, bytes);
-        std::memcpy(view, data, size);
-    }
-    catch (const Kve::IpcBuffer::ResizeError&)
-    {
-        writer.Unlock();
-        return 0;
-    }
-    writer.Unlock();
-    if (!reader.Lock())
+    if (!KveFuzz::FillDataSegment(writer, data, size) || !reader.Lock())
         return 0;
     try
     {
