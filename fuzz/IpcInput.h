@@ -5,14 +5,32 @@
 
 #include "core/IpcBufferErrors.h"
 #include "core/MultiIPCBuffer.h"
+#include "platform/IpcName.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace KveFuzz
 {
+
+/// `stem` and this process's id: the name of the target's shared objects,
+/// every one of which (any name it begins) is removed when the process
+/// exits. One name per program, kept to the end for the exit handler.
+inline const std::string& ProcessIpcName(const char* stem)
+{
+    static const std::string& name = [stem]() -> const std::string& {
+        auto* n = new std::string(stem + std::to_string(getpid()));
+        std::atexit([] { Kve::Platform::RemoveIpcObjectsWithPrefix(ProcessIpcName(nullptr)); });
+        return *n;
+    }();
+    return name;
+}
 
 /// Fills the data segment of `writer` with the input (zero-padded to the
 /// smallest segment); false when the segment cannot take it.

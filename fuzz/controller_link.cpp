@@ -21,18 +21,6 @@
 namespace
 {
 
-const std::string& Prefix()
-{
-    // Kept to the end: the exit handler that removes the link's objects
-    // uses it.
-    static const std::string& prefix = [] {
-        auto* p = new std::string("KVE_FUZZ_LINK_" + std::to_string(getpid()));
-        std::atexit([] { Kve::Platform::RemoveIpcObjectsWithPrefix(Prefix()); });
-        return std::ref(*p);
-    }();
-    return prefix;
-}
-
 void Read(Kve::Drivers::CDrvLinkBase& link)
 {
     (void)link.Link()->GetCommand();
@@ -67,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The link first: its reader lays out an empty buffer. The writer is a
     // plain resizable buffer, which keeps no view of the old table across a
     // resize.
-    static Kve::Drivers::CDrvLinkBase link(Prefix());
-    static Kve::ResizableIPCBuffer writer(Prefix() + "_SETTINGS");
+    static Kve::Drivers::CDrvLinkBase link(KveFuzz::ProcessIpcName("KVE_FUZZ_LINK_"));
+    static Kve::ResizableIPCBuffer writer(KveFuzz::ProcessIpcName("KVE_FUZZ_LINK_") + "_SETTINGS");
     if (KveFuzz::FillDataSegment(writer, data, size))
         KveFuzz::RefusingOnlyDamage([&] { Read(link); });
     return 0;

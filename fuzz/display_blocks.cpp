@@ -20,17 +20,6 @@
 namespace
 {
 
-const std::string& Name()
-{
-    // Kept to the end: the exit handler that removes the buffer uses it.
-    static const std::string& name = [] {
-        auto* n = new std::string("KVE_FUZZ_DISPLAY_BLOCKS_" + std::to_string(getpid()));
-        std::atexit([] { Kve::ResizableIPCBuffer::RemoveAll(Name()); });
-        return std::ref(*n);
-    }();
-    return name;
-}
-
 void ReadBlock(CIpcBlockBuffer& buffer, int block)
 {
     const int count = std::min(Kve::BlockRecordCount(buffer, block), 64);
@@ -61,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // The reader first: it lays out an empty buffer. The writer is a plain
     // resizable buffer, which keeps no view of the old table across a resize.
-    static CIpcBlockBuffer reader(Name(), 0);
-    static Kve::ResizableIPCBuffer writer(Name());
+    static CIpcBlockBuffer reader(KveFuzz::ProcessIpcName("KVE_FUZZ_DISPLAY_BLOCKS_"), 0);
+    static Kve::ResizableIPCBuffer writer(KveFuzz::ProcessIpcName("KVE_FUZZ_DISPLAY_BLOCKS_"));
     if (!KveFuzz::FillDataSegment(writer, data, size) || !reader.Lock())
         return 0;
     try

@@ -18,17 +18,6 @@
 namespace
 {
 
-const std::string& Name()
-{
-    // Kept to the end: the exit handler that removes the buffer uses it.
-    static const std::string& name = [] {
-        auto* n = new std::string("KVE_FUZZ_BLOCKS_" + std::to_string(getpid()));
-        std::atexit([] { Kve::ResizableIPCBuffer::RemoveAll(Name()); });
-        return std::ref(*n);
-    }();
-    return name;
-}
-
 void ReadAll(Kve::MultiIPCBuffer& buffer)
 {
     buffer.Remap();
@@ -73,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // The reader first: it lays out an empty buffer. The writer is a plain
     // resizable buffer, which keeps no view of the old table across a resize.
-    static Kve::MultiIPCBuffer reader(Name());
-    static Kve::ResizableIPCBuffer writer(Name());
+    static Kve::MultiIPCBuffer reader(KveFuzz::ProcessIpcName("KVE_FUZZ_BLOCKS_"));
+    static Kve::ResizableIPCBuffer writer(KveFuzz::ProcessIpcName("KVE_FUZZ_BLOCKS_"));
     if (!KveFuzz::FillDataSegment(writer, data, size))
         return 0;
     reader.LockShared(-1);
