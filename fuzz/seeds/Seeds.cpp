@@ -62,6 +62,7 @@ std::vector<Seed> DbMetaInformationSeeds();
 std::vector<Seed> LineModelSeeds();
 std::vector<Seed> DisplayBlockSeeds();
 std::vector<Seed> ControllerLinkSeeds();
+std::vector<Seed> LineFileSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -131,6 +132,7 @@ const std::vector<SeedSource>& SeedSources()
         {"line_models", LineModelSeeds},
         {"display_blocks", DisplayBlockSeeds},
         {"controller_link", ControllerLinkSeeds},
+        {"line_files", LineFileSeeds},
     };
     return sources;
 }
