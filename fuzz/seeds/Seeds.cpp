@@ -63,6 +63,7 @@ std::vector<Seed> LineModelSeeds();
 std::vector<Seed> DisplayBlockSeeds();
 std::vector<Seed> ControllerLinkSeeds();
 std::vector<Seed> LineFileSeeds();
+std::vector<Seed> TriggerGenerationSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -133,6 +134,7 @@ const std::vector<SeedSource>& SeedSources()
         {"display_blocks", DisplayBlockSeeds},
         {"controller_link", ControllerLinkSeeds},
         {"line_files", LineFileSeeds},
+        {"trigger_generation", TriggerGenerationSeeds},
     };
     return sources;
 }
