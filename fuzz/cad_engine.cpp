@@ -5,33 +5,16 @@
 // many records and layers.
 
 #include "cad/engine/TMProjectStore.h"
+#include "fuzz/EngineProject.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/SqlRows.h"
 
 #include <stdexcept>
 
-namespace
-{
-
-const std::string& EmptyProject()
-{
-    static const std::string path = []
-    {
-        const std::string made = KveFuzz::ScratchFolder() + "/empty.pro";
-        std::string error;
-        if (!Kve::TM::SaveProject(made, Kve::TM::ProjectData{}, error))
-            throw std::runtime_error("the empty project does not write: " + error);
-        return made;
-    }();
-    return path;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = KveFuzz::ScratchFolder() + "/project.pro";
-    KveFuzz::DatabaseFromRows(EmptyProject(), path, std::string_view(reinterpret_cast<const char*>(data), size));
+    KveFuzz::DatabaseFromRows(KveFuzz::EmptyEngineProject(), path, std::string_view(reinterpret_cast<const char*>(data), size));
     (void)Kve::TM::ReadProjectVersion(path);
     Kve::TM::ProjectData project;
     std::string error;

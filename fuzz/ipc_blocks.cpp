@@ -4,9 +4,7 @@
 // and reads every block, descriptor and ring record. A damaged table may
 // only be refused with the buffer's documented errors.
 
-#include "core/MultiIPCBuffer.h"
-#include "core/IpcBufferErrors.h"
-#include "fuzz/FuzzInput.h"
+#include "fuzz/IpcInput.h"
 
 #include <unistd.h>
 
@@ -20,17 +18,6 @@
 namespace
 {
 
-const std::string& Name()
-{
-    // Kept to the end: the exit handler that removes the buffer uses it.
-    static const std::string& name = [] {
-        auto* n = new std::string("KVE_FUZZ_BLOCKS_" + std::to_string(getpid()));
-        std::atexit([] { Kve::ResizableIPCBuffer::RemoveAll(Name()); });
-        return std::ref(*n);
-    }();
-    return name;
-}
-
 void ReadAll(Kve::MultiIPCBuffer& buffer)
 {
     buffer.Remap();
@@ -41,8 +28,7 @@ void ReadAll(Kve::MultiIPCBuffer& buffer)
     for (std::int32_t i = 0; i < count; ++i)
     {
         const auto index = static_cast<std::uint32_t>(i);
-        try
-        {
+        KveFuzz::RefusingOnlyDamage([&] {
             (void)buffer.GetBlockId(index);
             (void)buffer.FindBlock(buffer.GetBlockId(index));
             (void)buffer.GetBlockModCount(index);
@@ -64,15 +50,7 @@ void ReadAll(Kve::MultiIPCBuffer& buffer)
             for (std::uint32_t r = 0; r < records; ++r)
                 if (const auto* rec = static_cast<const unsigned char*>(std::as_const(buffer).GetRecordData(index, r)))
                     (void)rec[0];
-        }
-        catch (const std::out_of_range&)
-        {
-        }
-        catch (const std::runtime_error& e)
-        {
-            if (std::strstr(e.what(), "damaged") == nullptr)
-                throw;
-        }
+        });
     }
 }
 
@@ -84,23 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // The reader first: it lays out an empty buffer. The writer is a plain
     // resizable buffer, which keeps no view of the old table across a resize.
-    static Kve::MultiIPCBuffer reader(Name());
-    static Kve::ResizableIPCBuffer writer(Name());
-    const auto bytes = static_cast<std::uint32_t>(std::max<std::size_t>(size, 24));
-    writer.LockExclusive(-1);
-    try
-    {
-        writer.Resize(bytes);
-        auto* view = static_cast<unsigned char*>(writer.GetDataSegment()->View());
-        std::memset(view, 0, bytes);
-        std::memcpy(view, data, size);
-    }
-    catch (const Kve::IpcBuffer::ResizeError&)
-    {
-        writer.Unlock();
+    static Kve::MultiIPCBuffer reader(KveFuzz::ProcessIpcName("KVE_FUZZ_BLOCKS_"));
+    static Kve::ResizableIPCBuffer writer(KveFuzz::ProcessIpcName("KVE_FUZZ_BLOCKS_"));
+    if (!KveFuzz::FillDataSegment(writer, data, size))
         return 0;
-    }
-    writer.Unlock();
     reader.LockShared(-1);
     try
     {

@@ -12,6 +12,7 @@
 #include "surveydb/TypeCodes.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace
 {
@@ -227,6 +228,13 @@ bool CRynexShared::FindBufferRecord(std::int32_t id, std::vector<std::uint8_t>& 
     if (!buffer || !buffer->Lock())
         return false;
     bool found = false;
+    // A block or record that went away under us is a record not found;
+    // anything else (a damaged table, no memory) is the caller's to guard.
+    struct Unlocking
+    {
+        CIpcBlockBuffer& buffer;
+        ~Unlocking() { buffer.Unlock(); }
+    } unlocking{*buffer};
     try
     {
         Kve::MultiIPCBuffer& raw = buffer->Buffer();
@@ -236,7 +244,8 @@ bool CRynexShared::FindBufferRecord(std::int32_t id, std::vector<std::uint8_t>& 
             if (raw.GetBlockId(b) != kHeightRecordBlockId)
                 continue;
             const std::uint32_t size = raw.GetRecordSize(b);
-            if (size < idOffset + sizeof(std::int32_t))
+            // A record larger than its block cannot be read from it.
+            if (size < idOffset + sizeof(std::int32_t) || size > raw.GetBlockSize(b))
                 continue;
             const std::uint32_t count = raw.GetRecordCount(b);
             record.resize(size);
@@ -250,11 +259,10 @@ bool CRynexShared::FindBufferRecord(std::int32_t id, std::vector<std::uint8_t>& 
             }
         }
     }
-    catch (const std::exception&)
+    catch (const std::out_of_range&)
     {
         found = false;
     }
-    buffer->Unlock();
     return found;
 }
 

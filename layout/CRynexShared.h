@@ -179,7 +179,10 @@ public:
     const sNodeDef* GetNodePosition(std::int32_t nodeId, RynexNodeResult& position) const;
     const sNodeDef* GetNodePositionOf(const sNodeDef* node, RynexNodeResult& position) const;
     /// The first record of the height-aiding buffer's blocks with id 95
-    /// whose 32-bit id field at `idOffset` equals `id`.
+    /// whose 32-bit id field at `idOffset` equals `id`; false when there is
+    /// none, also when a block or record went away under the read. The
+    /// buffer layer's other failures (a damaged block table) reach the
+    /// caller, the buffer unlocked.
     bool FindBufferRecord(std::int32_t id, std::vector<std::uint8_t>& record, std::size_t idOffset = 0) const;
     static double SelectHeightValue(const CRynexProperty& property, const RynexNodeResult& result);
     int ShiftToReferenceTime(const CKVETime& time, RynexNodeResult& result) const;

@@ -193,8 +193,8 @@ private:
         std::map<std::int32_t, bool> adcpPings;
     };
 
-    /// The vessel's height record (FindBufferRecord), a damaged table of
-    /// the height buffer reported once: the shared lookup gives up quietly.
+    /// The vessel's height record (FindBufferRecord); a read that failed
+    /// finds none, a damaged table of the height buffer reported once.
     bool FindHeightRecord(std::int32_t vesselId, std::vector<std::uint8_t>& record, std::size_t idOffset) const;
     void ResolveOutput(int index, CRynexEncode& output);
     void ResolveItem(int index, CRynexEncode& output, CRynexItem& item);

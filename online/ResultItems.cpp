@@ -67,12 +67,15 @@ void SetWithStale(const CRynexItem& group, bool stale, CRynexItem& sub)
 bool CRynexOutputList::FindHeightRecord(std::int32_t vesselId, std::vector<std::uint8_t>& record,
                                         std::size_t idOffset) const
 {
-    if (CIpcBlockBuffer* buffer = buffers[BufferHeightAiding]; buffer && buffer->Lock())
+    try
     {
-        Kve::Online::ReportIfDamaged(*buffer);
-        buffer->Unlock();
+        return FindBufferRecord(vesselId, record, idOffset);
     }
-    return FindBufferRecord(vesselId, record, idOffset);
+    catch (const std::exception& error)
+    {
+        Kve::Online::ReportIfDamaged(error);
+        return false;
+    }
 }
 
 void CRynexOutputList::EvaluateComputationItem(CRynexItem& item)

@@ -216,6 +216,10 @@ void IpcReadItem(CIpcBlockBuffer& buffer, int block, int item, void* dst, std::s
   // A block that is not itemised has nothing to copy: the record keeps its
   // defaults (and no copy is made from an empty buffer's null data).
   if (itemSize == 0) return;
+  // An item larger than its block cannot be read from it: refused as the
+  // read would refuse it, before a scratch copy of the peer's size is made.
+  if (itemSize > buffer.Buffer().GetBlockSize(static_cast<std::uint32_t>(block - 1)))
+    throw std::out_of_range("IPCBuffer: access outside block " + std::to_string(block) + " of " + buffer.GetName());
   std::vector<std::uint8_t> scratch(itemSize);
   buffer.ReadItem(block, item, scratch.data());
   std::memcpy(dst, scratch.data(), std::min<std::size_t>(size, itemSize));

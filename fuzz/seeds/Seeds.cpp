@@ -60,6 +60,10 @@ std::vector<Seed> CrossSectionSeeds();
 std::vector<Seed> ExclusionListSeeds();
 std::vector<Seed> DbMetaInformationSeeds();
 std::vector<Seed> LineModelSeeds();
+std::vector<Seed> DisplayBlockSeeds();
+std::vector<Seed> ControllerLinkSeeds();
+std::vector<Seed> LineFileSeeds();
+std::vector<Seed> TriggerGenerationSeeds();
 
 std::size_t MaxSeedBytes(const std::string& target)
 {
@@ -127,6 +131,10 @@ const std::vector<SeedSource>& SeedSources()
         {"exclusion_list", ExclusionListSeeds},
         {"db_meta_information", DbMetaInformationSeeds},
         {"line_models", LineModelSeeds},
+        {"display_blocks", DisplayBlockSeeds},
+        {"controller_link", ControllerLinkSeeds},
+        {"line_files", LineFileSeeds},
+        {"trigger_generation", TriggerGenerationSeeds},
     };
     return sources;
 }

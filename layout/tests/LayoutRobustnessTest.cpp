@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -178,24 +179,30 @@ TEST_F(LayoutRobustness, PrefixEscapesRoundTripInBothDirections)
 
     // Both directions take time in proportion to the prefix length: sixteen
     // times the escapes take about sixteen times as long, where replacing
-    // them in place took 256 times as long. The bound sits far from both so
-    // that a loaded machine cannot flip it. (The time itself is measured by
-    // the prefix benchmark.)
-    auto fastest = [&output](int escapes) {
+    // them in place took 256 times as long. The bound sits far from both,
+    // and the time counted is this thread's own processor time, which a
+    // loaded machine does not stretch as it stretches the wall clock. (The
+    // time itself is measured by the prefix benchmark.)
+    const auto threadSeconds = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    auto fastest = [&output, &threadSeconds](int escapes) {
         std::string text;
         for (int i = 0; i < escapes; ++i)
             text += "\\CR";
-        auto best = std::chrono::steady_clock::duration::max();
+        double best = 1e300;
         for (int run = 0; run < 5; ++run)
         {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadSeconds();
             output.SetPrefixFromDisplayText(text);
             const std::string shown = output.GetPrefixDisplayText();
-            best = std::min(best, std::chrono::steady_clock::now() - start);
+            best = std::min(best, threadSeconds() - start);
             EXPECT_EQ(output.prefix, std::string(static_cast<std::size_t>(escapes), '\r'));
             EXPECT_EQ(shown, text);
         }
-        return std::chrono::duration<double>(best).count();
+        return best;
     };
     const double small = fastest(16 * 1024);
     const double large = fastest(256 * 1024);

@@ -6,6 +6,7 @@
 #include "layout/ResultBufferItems.h"
 #include "layout/SourceSelection.h"
 #include "platform/IpcName.h"
+#include "surveydb/CIpcBlockBuffer.h"
 #include "pointdata/tests/SyntheticYwd.h"
 #include "pointdata/ywd2/PingIterator.h"
 #include "pointdata/ywd2/YWDFileCollection.h"
@@ -78,6 +79,60 @@ TEST(SharedEvaluationData, ClearFreesReadersAndGrids)
         property.flags = flags;
         EXPECT_EQ(CRynexShared::SelectHeightValue(property, result), expected) << flags;
     }
+}
+
+// The height record lookup answers what it can: a record that is there,
+// or none (an id nobody publishes, a record too short for its id). A
+// damaged block table is not a missing record: it reaches the caller, which
+// reports it, and the buffer is left unlocked for the next read.
+TEST(SharedEvaluationData, HeightRecordLookupFindsOrMissesAndPassesDamageOn)
+{
+    const std::string prefix = TestPrefix("heights");
+    PrefixCleanup cleanup{prefix};
+    CIpcBlockBuffer owner(prefix + "HEIGHTAIDING", 1);
+    ASSERT_TRUE(owner.Lock());
+    const std::int32_t ids[] = {95, 95};
+    const std::uint32_t itemSizes[] = {200, 8};
+    const std::uint32_t sizes[] = {2 * itemSizes[0], itemSizes[1]};
+    ASSERT_EQ(owner.AddBlocks(2, ids, sizes, itemSizes), 2);
+    for (std::int32_t item = 1; item <= 2; ++item)
+    {
+        std::vector<std::uint8_t> record(itemSizes[0], static_cast<std::uint8_t>(item));
+        const std::int32_t vessel = 10 + item;
+        std::memcpy(record.data() + 24, &vessel, 4);
+        ASSERT_EQ(owner.WriteItem(1, item, record.data()), 1);
+    }
+    owner.Buffer().SetRecordCount(0, 2);
+    ASSERT_TRUE(owner.Unlock());
+
+    CRynexShared shared;
+    shared.buffers[CRynexShared::BufferHeightAiding] = &owner;
+    std::vector<std::uint8_t> record;
+    const struct
+    {
+        std::int32_t id;
+        std::size_t idOffset;
+        bool found;
+    } cases[] = {{12, 24, true}, {11, 24, true}, {13, 24, false}, {12, 400, false}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(shared.FindBufferRecord(c.id, record, c.idOffset), c.found) << c.id << " at " << c.idOffset;
+        if (c.found)
+        {
+            EXPECT_EQ(record.at(0), c.id - 10);
+        }
+    }
+
+    ASSERT_TRUE(owner.Lock());
+    Kve::IpcBlockDescriptor* entry = owner.Buffer().GetDescriptor(0);
+    const std::uint32_t offset = entry->dataOffset;
+    entry->dataOffset = 0x7fff0000u;
+    ASSERT_TRUE(owner.Unlock());
+    EXPECT_THROW(shared.FindBufferRecord(12, record, 24), std::runtime_error);
+    ASSERT_TRUE(owner.Lock()) << "the lookup left the buffer locked";
+    entry->dataOffset = offset;
+    ASSERT_TRUE(owner.Unlock());
+    EXPECT_TRUE(shared.FindBufferRecord(12, record, 24));
 }
 
 TEST(SharedEvaluationData, PointDataFilesAreCachedByKey)

@@ -211,7 +211,9 @@ std::string RunController(const std::string& scenario, int& exitCode) {
 
 std::string WriteScenario(const std::string& name, const std::string& commands, const std::string& transcript,
                           const std::string& firedBuffer, bool history = false) {
-  const std::string path = ::testing::TempDir() + name;
+  // The process id keeps the scenarios of test runs side by side (two
+  // checkouts testing at once) apart.
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
   std::ofstream(path) << "{ \"child\": [\"" << KVE_PROBE_CHILD << "\", \"" << transcript << "\", \"1\", \""
                       << firedBuffer << "\"" << (history ? ", \"history\"" : "") << "],\n  \"link\": 1,\n"
                       << (history ? "  \"history\": [ {\"name\": \"A\", \"second\": \"B\", \"attribute\": 7, "

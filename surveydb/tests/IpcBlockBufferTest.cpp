@@ -235,6 +235,17 @@ TEST(IpcBlockBuffer, BlocksItemsTimesAndDamagedPeers) {
   IpcReadItem(owner, 4, 1, &untouched, sizeof untouched);
   EXPECT_EQ(untouched, 42);
 
+  // An item read whose peer states items larger than their block is refused
+  // before the scratch copy of the peer's size is made.
+  owner.Buffer().SetRecordSize(3, 0xFFFFFFFFu);
+  owner.Buffer().SetRecordCount(3, 1);
+  {
+    KveTest::AllocationGuard itemGuard;
+    EXPECT_THROW(IpcReadItem(owner, 4, 1, &untouched, sizeof untouched), std::out_of_range);
+    EXPECT_LE(itemGuard.Largest(), KveTest::AllocationLimit(ssize));
+    EXPECT_EQ(untouched, 42);
+  }
+
   // A count beyond the block's capacity cannot make the list read outside it.
   owner.Buffer().SetRecordCount(1, 1000);
   CObsDefList obs;

@@ -44,9 +44,11 @@ struct Result {
 
 class Tarnik {
  public:
-  // Starts tarnik; `fileLimit` > 0 sets RLIMIT_FSIZE (bytes).
+  // Starts tarnik; `fileLimit` > 0 sets RLIMIT_FSIZE (bytes). A run still
+  // going after `alarmSeconds` is ended: an order of magnitude above what
+  // the run's work takes on a loaded machine.
   Tarnik(const std::vector<std::string>& args, const fs::path& home, rlim_t fileLimit = 0,
-         const char* extraEnv = nullptr) {
+         const char* extraEnv = nullptr, unsigned alarmSeconds = 120) {
     int out[2], err[2];
     EXPECT_EQ(::pipe(out), 0);
     EXPECT_EQ(::pipe(err), 0);
@@ -60,7 +62,7 @@ class Tarnik {
         rlimit limit{fileLimit, fileLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
       }
-      ::alarm(120);  // a run that never ends is a failure, not a hung test (the timer outlives exec)
+      ::alarm(alarmSeconds);  // a run that never ends is a failure, not a hung test (the timer outlives exec)
       ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
       ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
       if (extraEnv) ::putenv(const_cast<char*>(extraEnv));
@@ -168,8 +170,8 @@ class CommandLine : public ::testing::Test {
   static std::string Kml() { return (Project() / "Layouts" / "SampleTrack.xml").string(); }
   static fs::path AsciiOutput() { return Export() / "Sample_20261217.txt"; }
   static fs::path KmlOutput() { return Export() / "Sample_track.kml"; }
-  Result Run(const std::vector<std::string>& args, rlim_t fileLimit = 0) {
-    return Tarnik(args, m_home.path(), fileLimit).Wait();
+  Result Run(const std::vector<std::string>& args, rlim_t fileLimit = 0, unsigned alarmSeconds = 120) {
+    return Tarnik(args, m_home.path(), fileLimit, nullptr, alarmSeconds).Wait();
   }
 
   // A copy of a layout with its output folder replaced.
@@ -327,7 +329,9 @@ TEST_F(CommandLine, AnUnsetUpdateRateIsRefused) {
     EXPECT_NE(r.err.find("update rate"), std::string::npos) << rate << ": " << r.err;
     EXPECT_TRUE(fs::is_empty(Export())) << rate;
   }
-  const Result r = Run({withRate("0.01"), Database()});
+  // 360,001 records: some 20 s of work under the sanitizers on a loaded
+  // machine, where the other runs take one.
+  const Result r = Run({withRate("0.01"), Database()}, 0, 600);
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string text = ReadFile(Export() / "rate.txt");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 360001);  // one hour every hundredth of a second
