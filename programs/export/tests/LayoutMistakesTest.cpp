@@ -256,6 +256,24 @@ TEST_F(LayoutMistakes, TheSampleLayoutsLoadWithoutAWarning) {
   }
 }
 
+// A track whose every position is missing writes no point: the run's list
+// says so ("0 lines") instead of counting the records it left out.
+TEST_F(LayoutMistakes, TheListCountsWhatReachedTheFile) {
+  const std::string text = Apply(ReadFile(Project() / "Layouts" / "SampleTrack.xml"),
+                                 {{"uid=\"1\" SysId1=\"1\"", "uid=\"1\" SysId1=\"9\""}});
+  ASSERT_FALSE(text.empty());
+  int status = -1;
+  std::string log;
+  const std::vector<std::string> files = Run(text, "", status, log);
+  EXPECT_EQ(status, 0) << log;
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_LT(files.front().size(), 1024u) << "the header and closing only";
+  EXPECT_NE(log.find("Invalid position found"), std::string::npos);
+  const std::size_t size = log.find("\tSize:\t");
+  ASSERT_NE(size, std::string::npos) << log;
+  EXPECT_EQ(log.substr(size, log.find('\n', size) - size), "\tSize:\t0.3KB, 0 lines");
+}
+
 TEST(TarnikHelp, SaysWhatAWarningIs) {
   const std::string command = std::string(TARNIK_PATH) + " --help";
   FILE* pipe = ::popen(command.c_str(), "r");
