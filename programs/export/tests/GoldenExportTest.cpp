@@ -67,6 +67,16 @@ std::set<std::string> FileNames(const fs::path& folder) {
   return names;
 }
 
+// Runs tarnik-sample with `options` for a project below `home` (the
+// process's settings there too) and gives its exit status.
+int MakeSample(const TempDir& home, const std::string& options, const std::string& redirect = " >/dev/null") {
+  ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
+  ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
+  const std::string command = std::string(TARNIK_SAMPLE_PATH) + " " + options + " " + KVE_SOURCE_DIR +
+                              "/layout/samples/SampleExport.xml " + (home / "project").string() + redirect;
+  return std::system(command.c_str());
+}
+
 TEST(GoldenExport, EveryDemoLayoutExportsTheSampleAsCommitted) {
   TempDir home;
   const fs::path project = home / "project";
@@ -129,11 +139,7 @@ TEST(GoldenExport, ALongerSampleIsTheSameRecordingGoingOn) {
 TEST(GoldenExport, TheShippedExamplesExportAsTheDemoAndOverwrite) {
   TempDir home;
   const fs::path project = home / "project";
-  ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
-  ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
-  const std::string sample = std::string(TARNIK_SAMPLE_PATH) + " " + KVE_SOURCE_DIR +
-                             "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
-  ASSERT_EQ(std::system(sample.c_str()), 0);
+  ASSERT_EQ(MakeSample(home, ""), 0);
   const std::string database = (project / "Database" / "Sample.db").string();
   const fs::path exported = project / "Export";
   // What the folder holds, OGP creation times masked.
@@ -193,11 +199,7 @@ TEST(GoldenExport, TheShippedExamplesExportAsTheDemoAndOverwrite) {
 TEST(GoldenExport, TheSampleLayoutsShowTheIntervalTheyExportAt) {
   TempDir home;
   const fs::path project = home / "project";
-  ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
-  ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
-  const std::string sample = std::string(TARNIK_SAMPLE_PATH) + " " + KVE_SOURCE_DIR +
-                             "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
-  ASSERT_EQ(std::system(sample.c_str()), 0);
+  ASSERT_EQ(MakeSample(home, ""), 0);
   const std::pair<const char*, const char*> layouts[] = {{"SampleExport.xml", "Every second"},
                                                          {"SampleTrack.xml", "Every second"},
                                                          {"SampleBeams.xml", "Every 10 seconds"},
@@ -224,11 +226,7 @@ TEST(GoldenExport, TheSampleLayoutsShowTheIntervalTheyExportAt) {
 TEST(GoldenExport, EveryKmlLayoutAsksForWgs84AndMetres) {
   TempDir home;
   const fs::path project = home / "project";
-  ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
-  ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
-  const std::string sample = std::string(TARNIK_SAMPLE_PATH) + " " + KVE_SOURCE_DIR +
-                             "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
-  ASSERT_EQ(std::system(sample.c_str()), 0);
+  ASSERT_EQ(MakeSample(home, ""), 0);
   std::vector<fs::path> kml;
   for (const fs::path& folder : {fs::path(KVE_SOURCE_DIR) / "layout" / "samples", project / "Layouts"})
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -261,10 +259,7 @@ TEST(GoldenExport, TheSampleRefusesABadDurationAndSaysWhy) {
       {"513", "--hours 513 is outside 1 to 512 hours"},   {"", "--hours \"\" is not a whole number of hours"}};
   for (const auto& [hours, why] : cases) {
     TempDir home;
-    const std::string sample = std::string(TARNIK_SAMPLE_PATH) + " --hours '" + hours + "' " + KVE_SOURCE_DIR +
-                               "/layout/samples/SampleExport.xml " + (home / "project").string() + " 2>" +
-                               (home / "err").string();
-    const int status = std::system(sample.c_str());
+    const int status = MakeSample(home, std::string("--hours '") + hours + "'", " 2>" + (home / "err").string());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << hours;
     EXPECT_NE(ReadFile(home / "err").find(std::string("tarnik-sample: ") + why), std::string::npos)
         << hours << ": " << ReadFile(home / "err");
@@ -275,25 +270,20 @@ TEST(GoldenExport, TheSampleRefusesABadDurationAndSaysWhy) {
 // asked.
 TEST(GoldenExport, TheSampleKeepsAnExistingProjectUnlessAsked) {
   TempDir home;
-  ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
-  ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
   const fs::path project = home / "project";
-  const std::string make = std::string(TARNIK_SAMPLE_PATH) + " " + KVE_SOURCE_DIR +
-                           "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null 2>" +
-                           (home / "err").string();
-  ASSERT_EQ(std::system(make.c_str()), 0);
+  const std::string errors = " >/dev/null 2>" + (home / "err").string();
+  ASSERT_EQ(MakeSample(home, "", errors), 0);
   const fs::path kept = project / "Export" / "kept.txt";
   std::ofstream(kept) << "someone's file";
   const fs::path database = project / "Database" / "Sample.db";
   fs::resize_file(database, 100);
-  const int status = std::system(make.c_str());
+  const int status = MakeSample(home, "", errors);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
   EXPECT_NE(ReadFile(home / "err").find("already holds files; give --overwrite"), std::string::npos)
       << ReadFile(home / "err");
   EXPECT_EQ(fs::file_size(database), 100u);
-  const std::string again = std::string(TARNIK_SAMPLE_PATH) + " --overwrite " + KVE_SOURCE_DIR +
-                            "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
-  ASSERT_EQ(std::system(again.c_str()), 0);
+  EXPECT_TRUE(fs::exists(kept));
+  ASSERT_EQ(MakeSample(home, "--overwrite"), 0);
   EXPECT_GT(fs::file_size(database), 100u);
 }
 
@@ -303,11 +293,7 @@ TEST(GoldenExport, TheSampleKeepsAnExistingProjectUnlessAsked) {
 TEST(GoldenExport, ADaysSampleKeepsItsHeadingsInRangeAndSaysItsLength) {
   TempDir home;
   const fs::path project = home / "project";
-  ::setenv("KVE_CONFIG_HOME", (home / "config").c_str(), 1);
-  ::setenv("KVE_DATA_HOME", (home / "data").c_str(), 1);
-  const std::string sample = std::string(TARNIK_SAMPLE_PATH) + " --hours 24 " + KVE_SOURCE_DIR +
-                             "/layout/samples/SampleExport.xml " + project.string() + " >/dev/null";
-  ASSERT_EQ(std::system(sample.c_str()), 0);
+  ASSERT_EQ(MakeSample(home, "--hours 24"), 0);
   const std::string database = (project / "Database" / "Sample.db").string();
   std::string err;
   ASSERT_EQ(RunTarnik({(project / "Layouts" / "SampleSurvey.xml").string(), database}, home.path(), &err), 0) << err;

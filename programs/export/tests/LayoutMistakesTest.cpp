@@ -21,6 +21,7 @@ using namespace export_test;
 namespace {
 
 using Edits = std::vector<std::pair<std::string, std::string>>;
+using RecordCheck = std::function<void(const std::vector<std::string>& records, const std::string& err)>;
 
 struct Mistake {
   const char* name;
@@ -31,7 +32,7 @@ struct Mistake {
   // The same layout with the fallback written out: exports the same bytes.
   Edits fallback;
   // Or a check of the records the mistake exports.
-  std::function<void(const std::vector<std::string>& records, const std::string& err)> records;
+  RecordCheck records;
 };
 
 std::string Apply(std::string text, const Edits& edits) {
@@ -117,6 +118,14 @@ class LayoutMistakes : public ::testing::Test {
 
 TempDir* LayoutMistakes::s_dir = nullptr;
 
+// Every record of the hour holds `text` in field `index`.
+RecordCheck EveryRecordHolds(std::size_t index, std::string text) {
+  return [index, text](const std::vector<std::string>& records, const std::string&) {
+    ASSERT_EQ(records.size(), 3601u);
+    for (const std::string& r : records) EXPECT_EQ(Fields(r).at(index), text) << r;
+  };
+}
+
 const std::string kPattern = "Filename=\"#S_%Y%m%d.txt\"";
 
 // The ASCII sample's fields: time, latitude, longitude, easting,
@@ -146,20 +155,14 @@ std::vector<Mistake> Mistakes() {
                    0,
                    {"Mistake.xml, line 15: unknown item name \"Position Eastng\" (did you mean \"Position Easting\"?)"},
                    {},
-                   [](const std::vector<std::string>& records, const std::string&) {
-                     ASSERT_EQ(records.size(), 3601u);
-                     for (const std::string& r : records) EXPECT_EQ(Fields(r).at(4), "") << r;
-                   }});
+                   EveryRecordHolds(4, "")});
   table.push_back({"unknown geographic format", "SampleExport.xml",
                    {{"Id=\"Position Latitude\" Order=\"2\" uid=\"3\" StrategyId=\"-1\" Format=\"DDD\"",
                      "Id=\"Position Latitude\" Order=\"2\" uid=\"3\" StrategyId=\"-1\" Format=\"DMX\""}},
                    0,
                    {"item \"Position Latitude\" has an unknown format \"DMX\"", "writes \"\""},
                    {},
-                   [](const std::vector<std::string>& records, const std::string&) {
-                     ASSERT_EQ(records.size(), 3601u);
-                     for (const std::string& r : records) EXPECT_EQ(Fields(r).at(2), "") << r;
-                   }});
+                   EveryRecordHolds(2, "")});
   table.push_back({"unknown time format", "SampleExport.xml",
                    {{"Format=\"UD\" FormatSpecifier=\"%Y-%m-%d %H:%M:%S.%ss\"", "Format=\"ZZ\""}},
                    0,
@@ -177,10 +180,7 @@ std::vector<Mistake> Mistakes() {
                    0,
                    {"item \"Position Easting\": the format mask \"%8.3q\" cannot be applied", "\"#error\""},
                    {},
-                   [](const std::vector<std::string>& records, const std::string&) {
-                     ASSERT_EQ(records.size(), 3601u);
-                     for (const std::string& r : records) EXPECT_EQ(Fields(r).at(4), "#error") << r;
-                   }});
+                   EveryRecordHolds(4, "#error")});
   table.push_back({"misspelt checksum", "SampleExport.xml", {{"Checksum=\"NMEA\"", "Checksum=\"NEMA\""}}, 0,
                    {"unknown Checksum \"NEMA\" (did you mean \"NMEA\"?)", "no checksum is written"},
                    {{"Checksum=\"NMEA\"", ""}}, nullptr});
