@@ -196,7 +196,7 @@ std::vector<Mistake> Mistakes() {
                    {"has no Folder in its <Output>", "a relative Folder is taken from the directory"}, {}, nullptr});
   table.push_back({"distance trigger without its node", "SampleExport.xml",
                    {{"Trigger=\"Time\"", "Trigger=\"Distance\""}, {"NodeId1=\"0\"", "NodeId1=\"999\""}},
-                   1, {"Trigger node not defined in database (the layout's NodeId1 is 999)"}, {}, nullptr});
+                   1, {"Trigger node not defined in database (NodeId1 of Mistake.xml is 999)"}, {}, nullptr});
   table.push_back({"missing CRS file", "Sample.p1.xml",
                    {{"<Output ", "<Output UseCRSFile=\"1\" CRSFilename=\"/no/such/crs.txt\" "}}, 0,
                    {"UseCRSFile is set but CRSFilename \"/no/such/crs.txt\" does not exist"}, {}, nullptr});
