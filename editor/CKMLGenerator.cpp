@@ -112,7 +112,13 @@ void CKMLGenerator::AddItems()
     CRynexItem& added = *items.back();
     const int* ids = fromNode ? kNodeResultSubItems : kSystemPositionSubItems;
     for (int i = 0; i < 3; ++i)
-        AddSubItem(added, NewWgs84Item(ids[i], i < 2));
+    {
+        auto sub = NewWgs84Item(ids[i], i < 2);
+        // A KML viewer takes altitudes in metres, whatever the survey's unit.
+        if (i == 2)
+            sub->property.SetUnitByName("Meters");
+        AddSubItem(added, std::move(sub));
+    }
 }
 
 std::string ValidateKmlSettings(const CKMLGenerator& generator)

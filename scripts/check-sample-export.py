@@ -31,22 +31,45 @@ def check(condition, message):
         failures.append(message)
 
 
+class Clock:
+    """Seconds since the start of the recording's first day from the times
+    of day of records in time order: a survey longer than a day, or one
+    that runs past midnight, goes on into the next days."""
+
+    def __init__(self):
+        self.days = 0
+        self.last = None
+
+    def seconds(self, hms):
+        h, m, s = hms.split(":")[-3:]
+        t = int(h) * 3600 + int(m) * 60 + float(s)
+        if self.last is not None and t < self.last - 43200:
+            self.days += 1
+        self.last = t
+        return t + 86400 * self.days
+
+
+def ascii_files(project):
+    """The position export: one file a day (its name carries the date)."""
+    return sorted(f for f in glob.glob(os.path.join(project, "Export", "*.txt"))
+                  if not f.endswith(("_session.txt", "_beams.txt", "_survey.txt")))
+
+
 def nmea_ok(line):
     body, _, checksum = line[1:].rpartition("*")
     return f"{reduce(lambda a, c: a ^ c, body.encode('cp1252'), 0):02X}" == checksum
 
 
 def check_ascii(project, manifest):
-    files = [f for f in glob.glob(os.path.join(project, "Export", "*.txt"))
-             if not f.endswith(("_session.txt", "_beams.txt", "_survey.txt"))]
-    check(len(files) == 1, f"one ASCII output expected, found {files}")
-    if not files:
-        return
-    with open(files[0], "rb") as f:
-        data = f.read()
-    lines = data.split(b"\r\n")
-    check(lines[-1] == b"", "the ASCII file does not end with CR LF")
-    lines = [l.decode("cp1252") for l in lines[:-1]]
+    files = ascii_files(project)
+    check(len(files) >= 1, "no ASCII output")
+    lines = []
+    for name in files:
+        with open(name, "rb") as f:
+            data = f.read().split(b"\r\n")
+        check(data[-1] == b"", f"{name} does not end with CR LF")
+        lines += [l.decode("cp1252") for l in data[:-1]]
+    clock = Clock()
     samples = manifest["samples"]
     check(len(lines) == len(samples), f"{len(lines)} records for {len(samples)} seconds recorded")
     utm = pyproj.Transformer.from_crs("EPSG:4326", f"EPSG:326{manifest['utm_zone']}", always_xy=True)
@@ -58,8 +81,7 @@ def check_ascii(project, manifest):
             continue
         seconds = sample[0]
         hms = fields[0].split(" ")[1]
-        h, m, s = hms.split(":")
-        t = int(h) * 3600 + int(m) * 60 + float(s)
+        t = clock.seconds(hms)
         check(abs(t - seconds) < 1e-6, f"record {number}: trigger {hms} is not at {seconds} s")
         check(abs(t % manifest["interval"]) < 1e-9, f"record {number}: trigger {hms} off the interval")
         lat, lon, east, north, depth = (float(x) for x in fields[1:])
@@ -136,8 +158,9 @@ def check_observations(project, manifest):
     check(len(records) == len(manifest["samples"]), f"{len(records)} heading observation records")
     for number, fields in enumerate(records):
         check(len(fields) == 8, f"heading record {number + 1}: {len(fields)} fields")
-        check(abs(float(fields[5]) - (45.0 + 0.01 * number)) < 0.0051,
-              f"heading record {number + 1}: {fields[5]}, recorded {45.0 + 0.01 * number:.2f}")
+        recorded = (45.0 + 0.01 * number) % 360.0
+        check(abs(float(fields[5]) - recorded) < 0.0051,
+              f"heading record {number + 1}: {fields[5]}, recorded {recorded:.2f}")
 
 
 def chart_heights(manifest, results):
@@ -174,10 +197,10 @@ def check_positions(project, manifest):
     check(len(records) == len(results), f"{len(records)} position records, {len(results)} node results")
     utm = pyproj.Transformer.from_crs(f"EPSG:326{manifest['utm_zone']}", "EPSG:4326", always_xy=True)
     charts = chart_heights(manifest, results)
+    clock = Clock()
     for number, (fields, result, chart) in enumerate(zip(records, results, charts), 1):
         time, node = fields[7], int(fields[8])
-        hours, minutes, seconds = (float(v) for v in time.split(":")[3:6])
-        check(abs(hours * 3600 + minutes * 60 + seconds - result[0]) < 0.006 and node == result[1],
+        check(abs(clock.seconds(time) - result[0]) < 0.006 and node == result[1],
               f"P1 record {number}: {time} node {node}, recorded {result[0]} node {result[1]}")
         east, north = (float(v) for v in fields[12:14])
         check(abs(east - result[2]) < 0.0051 and abs(north - result[3]) < 0.0051,
@@ -230,14 +253,14 @@ def check_beams(project, manifest):
         lines = [l for l in f.read().decode("cp1252").split("\r\n") if l]
     pings = manifest["pings"]
     check(len(lines) == len(pings), f"beams: {len(lines)} records for {len(pings)} pings")
+    clock = Clock()
     for number, (line, ping) in enumerate(zip(lines, pings), 1):
         check(line.startswith("$KVMBE,"), f"beam record {number}: prefix: {line}")
         fields = line[len("$KVMBE,"):].split(",")
         check(len(fields) == 7, f"beam record {number}: {len(fields)} fields: {line}")
         if len(fields) != 7:
             continue
-        h, m, s = fields[0].split(" ")[-1].split(":")
-        t = int(h) * 3600 + int(m) * 60 + float(s)
+        t = clock.seconds(fields[0].split(" ")[-1])
         check(abs(t % manifest["ping_interval"]) < 1e-9 and abs(ping[0] - t - 0.05) < 1e-6,
               f"beam record {number}: trigger {fields[0]} for the ping at {ping[0]}")
         ping_number, beam, intensity, ensemble, cell, depth = fields[1:]
@@ -274,12 +297,15 @@ FILLED = [
 
 def check_filled(project):
     for pattern, prefix, fields in FILLED:
-        files = glob.glob(os.path.join(project, "Export", pattern))
-        check(len(files) == 1, f"{pattern}: one output expected, found {files}")
+        # The position export writes a file a day.
+        files = sorted(glob.glob(os.path.join(project, "Export", pattern)))
+        check(len(files) == 1 or (files and pattern == "Sample_2*.txt"), f"{pattern}: one output expected, found {files}")
         if not files:
             continue
-        with open(files[0], "rb") as f:
-            records = [l for l in f.read().decode("cp1252").split("\r\n") if l.startswith(prefix)]
+        records = []
+        for name in files:
+            with open(name, "rb") as f:
+                records += [l for l in f.read().decode("cp1252").split("\r\n") if l.startswith(prefix)]
         check(records, f"{pattern}: no {prefix} records")
         for number, record in enumerate(records, 1):
             values = record[len(prefix):].split("*")[0].split(",")
@@ -306,14 +332,14 @@ def check_survey(project, manifest):
     mean = sum(v for _, v in manifest["profile"]) / len(manifest["profile"])
     ratio = mean / manifest["sounder_velocity"]
     kps = []
+    clock = Clock()
     for number, fields in enumerate(records, 1):
         if len(fields) != 16:
             check(False, f"survey record {number}: {len(fields)} fields")
             continue
         check(fields[1] == manifest["main_line"] and fields[2] == manifest["main_line"],
               f"survey record {number}: main line {fields[1]} / {fields[2]}")
-        h, m, s = fields[0].split(":")
-        sample = samples.get(int(h) * 3600 + int(m) * 60 + round(float(s)))
+        sample = samples.get(round(clock.seconds(fields[0])))
         if sample:
             check(abs(float(fields[11]) - sample[4] * ratio) < 0.0051,
                   f"survey record {number}: corrected depth {fields[11]}, expected {sample[4] * ratio:.2f}")
@@ -332,11 +358,11 @@ def check_chart_heights(project, manifest):
         records = [l[len("$KVSRV,"):].split(",") for l in f.read().decode("cp1252").split("\r\n") if l]
     results = [r for r in manifest["node_results"] if r[1] == manifest["steered_node"]]
     checked = []
+    clock = Clock()
     for number, fields in enumerate(records, 1):
         if len(fields) != 16:
             continue
-        h, m, s = fields[0].split(":")
-        trigger = int(h) * 3600 + int(m) * 60 + float(s)
+        trigger = clock.seconds(fields[0])
         before = [r for r in results if r[0] <= trigger + 1e-6]
         check(before, f"survey record {number}: no steered-node result at or before {fields[0]}")
         if before:

@@ -118,8 +118,13 @@ TEST(KmlGenerator, StoredSettingsAndTheLayout)
     EXPECT_EQ(node.GetSubItem(0)->itemId, 358);
     ASSERT_TRUE(node.GetSubItem(0)->property.geoFormat);
     EXPECT_EQ(node.GetSubItem(0)->property.geoFormat->type, CRynexGeoFormat::TypeDdd);
-    EXPECT_EQ(node.GetSubItem(2)->property.flags & CRynexProperty::HeightReferenceFlags,
-              CRynexProperty::FlagHeightWgs84);
+    // A KML viewer reads WGS 84 and metres, whatever the survey's datum and
+    // unit.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(node.GetSubItem(i)->property.flags & CRynexProperty::HeightReferenceFlags,
+                  CRynexProperty::FlagHeightWgs84)
+            << i;
+    EXPECT_EQ(GetUnitTypeName(node.GetSubItem(2)->property.unitType), "Meters");
 
     CKMLGenerator partial;
     partial.ParseSettings("1 3");

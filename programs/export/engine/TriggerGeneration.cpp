@@ -218,13 +218,17 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
         const double every = out.triggerKind == 3 ? firstCode : out.updateRate;
         const sNodeDef* node = db.nodes ? db.nodes->FindNode(out.nodeId) : nullptr;
         source = node ? Name(node->szName, sizeof node->szName) : "Trigger Node Unknown";
+        // The settings a user corrects, named as the layout file holds them.
+        const std::string file = std::filesystem::path(object.layout.header.filePath).filename().string();
+        const std::string whose = file.empty() ? std::string("the layout's NodeId1") : "NodeId1 of " + file;
         if (!node) {
-          g.Error("Trigger node not defined in database (the layout's NodeId1 is " + std::to_string(out.nodeId) + ")");
+          g.Error("Trigger node not defined in database (" + whose + " is " + std::to_string(out.nodeId) + ")");
         } else if (every > 0 &&
                    !list.resultsMap.CollectNodeUpdateTimes(E, out.adjustmentId, out.nodeId, every, take,
                                                           out.triggerKind == 5)) {
           g.Error("Node trigger updates not found (no results of node NodeId1 " + std::to_string(out.nodeId) +
-                  " in computation AdjId1 " + std::to_string(out.adjustmentId) + ")");
+                  " in computation AdjId1 " + std::to_string(out.adjustmentId) + (file.empty() ? "" : " of " + file) +
+                  ")");
         }
         break;
       }

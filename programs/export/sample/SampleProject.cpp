@@ -12,7 +12,7 @@
 // folder of the environment, KVE_COMMON_HOME), so the exports reduce
 // heights to the chart datum.
 //
-//   tarnik-sample [--register-geoid] [--hours N] SOURCE_LAYOUT PROJECT_FOLDER
+//   tarnik-sample [--register-geoid] [--hours N] [--overwrite] SOURCE_LAYOUT PROJECT_FOLDER
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -192,7 +192,7 @@ void PutSystemTime(std::uint8_t* value, std::size_t at, const CKVETime& t) {
 
 // The header records a recorder writes for the vessel, its nodes, the two
 // systems, the survey unit and the UTM zone.
-CHdrList MakeHeader() {
+CHdrList MakeHeader(int hours) {
   CHdrList header;
   header.SetVersion(700, 18);
   std::vector<std::uint8_t> unit(48, 0);
@@ -206,12 +206,12 @@ CHdrList MakeHeader() {
   Put<std::int32_t>(project, 40, 12);
   Put<std::int32_t>(project, 44, 17);
   header.AddRecord(2, 60, project.data(), -1);
-  const std::pair<std::int32_t, const char*> texts[] = {
-      {3, "Demo survey, one hour"}, {5, "KVE Demo Client"}, {6, "KVE Geophysics"}, {7, "KVE Positioning"},
-      {8, "KVE Processing"}};
+  const std::string title = hours == 1 ? "Demo survey, one hour" : "Demo survey, " + std::to_string(hours) + " hours";
+  const std::pair<std::int32_t, std::string> texts[] = {
+      {3, title}, {5, "KVE Demo Client"}, {6, "KVE Geophysics"}, {7, "KVE Positioning"}, {8, "KVE Processing"}};
   for (const auto& [id, text] : texts) {
     std::vector<std::uint8_t> record(53, 0);
-    std::memcpy(record.data(), text, std::strlen(text));
+    std::memcpy(record.data(), text.data(), text.size());
     header.AddRecord(id, 53, record.data(), -1);
   }
   std::vector<std::uint8_t> gps(4, 0);
@@ -369,7 +369,7 @@ CSysDefList MakeSystems() {
 
 // The vessel runs north-east at about 2.5 m/s from 52 N 3 E.
 std::vector<Sample> WriteDatabase(const fs::path& path, int seconds, std::vector<Ping>& pings) {
-  CHdrList header = MakeHeader();
+  CHdrList header = MakeHeader(seconds / kSecondsPerHour);
   CSysDefList systems = MakeSystems();
   CHisList history;
   history.AddEntry(1, 0, nullptr, false);
@@ -432,7 +432,8 @@ std::vector<Sample> WriteDatabase(const fs::path& path, int seconds, std::vector
     f.AppendChainedRecord(raw87, sizeof raw87, atFirst, atLast, base);
     // The heading 0.3 s after the whole second.
     std::uint8_t observation[40] = {};
-    const double course = 45.0 + 0.01 * i;
+    // Turning on past north after 8 h 45 min: a heading stays below 360.
+    const double course = std::fmod(45.0 + 0.01 * i, 360.0);
     std::memcpy(observation + 24, &course, 8);
     PutSystemTime(observation, 0, At(t + 0.3));
     std::uint8_t raw94[40] = {};
@@ -542,8 +543,10 @@ void AddSurveyDefinitions(const fs::path& path, const std::vector<Sample>& sampl
 // fix, from the recorded GNSS positions projected on the survey's grid.
 std::vector<NodeResult> WriteResults(const fs::path& path, const std::vector<Sample>& samples) {
   PositionConverter grid;
-  if (!grid.Setup(MakeHeader())) throw std::runtime_error("the sample's grid cannot be set up");
-  CHdrList header = MakeHeader();
+  // One sample a second, both ends included.
+  const int hours = static_cast<int>((samples.size() - 1) / kSecondsPerHour);
+  if (!grid.Setup(MakeHeader(hours))) throw std::runtime_error("the sample's grid cannot be set up");
+  CHdrList header = MakeHeader(hours);
   CHisList history;
   CSysDefList systems = MakeSystems();
   CObjDefList objects;
@@ -637,6 +640,14 @@ bool WriteLayout(const fs::path& source, const fs::path& target, const fs::path&
   return layout.Save(target.string());
 }
 
+// A time trigger's interval in both the forms a layout keeps it: the
+// update rate the export runs at and the interval the wizard and the
+// editor show and offer.
+void SetInterval(CQOutput& out, std::int32_t seconds) {
+  out.SetSystemUpdate(0, seconds);
+  out.standardUpdateRate = CQOutput::IsStandardUpdateRate(seconds) ? seconds : 0;
+}
+
 std::unique_ptr<CRynexItem> Item(int id) { return std::make_unique<CRynexItem>(id, nullptr); }
 
 // A KML track: longitude, latitude and height of the position system.
@@ -654,11 +665,15 @@ void MakeKml(CRynexXml& layout) {
   position->sourceIds[CRynexItem::SlotSystem1] = 1;
   for (int id : {249, 248, 250}) {
     auto sub = Item(id);
+    // A KML viewer reads WGS 84 degrees and heights in metres, whatever
+    // the survey's datum and unit.
+    sub->property.SetHeightReferenceText("WGS84");
     if (id != 250) {
       sub->property.SetFormatTypeByShortName("DDD");
       if (sub->property.geoFormat) sub->property.geoFormat->flags |= CRynexGeoFormat::FlagNoHemisphere;
     } else {
       sub->property.SetFormatTypeByShortName("2");
+      sub->property.SetUnitByName("Meters");
     }
     sub->parentIndex = static_cast<std::int32_t>(layout.items.size());
     position->AddSubItem(std::move(sub));
@@ -675,7 +690,7 @@ void MakeSession(CRynexXml& layout) {
   out.fileNamePattern = "#S_session.txt";
   out.prefix = "$KVSES,";
   out.checksumKind = 0;
-  out.updateRate = 600.0;
+  SetInterval(out, 600);
   layout.items.clear();
   for (int id : {77, 37, 140}) layout.AddItem(Item(id));
   auto vessel = Item(49);
@@ -701,7 +716,7 @@ void MakeSurvey(CRynexXml& layout) {
   out.fileNamePattern = "#S_#L_survey.txt";
   out.prefix = "$KVSRV,";
   out.checksumKind = 0;
-  out.updateRate = kSurveyInterval;
+  SetInterval(out, static_cast<std::int32_t>(kSurveyInterval));
   layout.items.clear();
   const auto group = [&](int id, std::initializer_list<std::pair<int, const char*>> subs,
                          const std::function<void(CRynexItem&)>& sources) {
@@ -747,7 +762,7 @@ void MakeBeams(CRynexXml& layout) {
   out.fileNamePattern = "#S_beams.txt";
   out.prefix = "$KVMBE,";
   out.checksumKind = 0;
-  out.updateRate = kPingEvery;
+  SetInterval(out, kPingEvery);
   layout.items.clear();
   const auto group = [&](int id, std::int32_t system, const char* selection, std::initializer_list<int> subs) {
     auto item = Item(id);
@@ -836,38 +851,73 @@ void WriteManifest(const fs::path& path, const std::vector<Sample>& samples, con
 // What the command line asks for.
 struct Arguments {
   bool registerGeoid = false;
+  bool overwrite = false;
   int hours = 1;
   fs::path source, project;
 };
 
-std::optional<Arguments> ParseArguments(int argc, char** argv) {
+constexpr const char* kUsage =
+    "Usage: tarnik-sample [--register-geoid] [--hours N] [--overwrite] SOURCE_LAYOUT PROJECT_FOLDER\n"
+    "  --hours N      N whole hours of recording, 1 to %d (default 1)\n"
+    "  --overwrite    replace the sample project already in PROJECT_FOLDER\n";
+
+// The arguments, or why they are refused.
+std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& why) {
   Arguments arguments;
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--register-geoid") {
       arguments.registerGeoid = true;
-    } else if (a == "--hours" && i + 1 < argc) {
+    } else if (a == "--overwrite") {
+      arguments.overwrite = true;
+    } else if (a == "--hours") {
+      if (i + 1 >= argc) {
+        why = "--hours needs a number of hours";
+        return std::nullopt;
+      }
       const std::string n = argv[++i];
       const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), arguments.hours);
-      if (error != std::errc() || end != n.data() + n.size() || arguments.hours < 1 || arguments.hours > kMaxHours)
+      if (error != std::errc() || end != n.data() + n.size()) {
+        why = "--hours \"" + n + "\" is not a whole number of hours";
         return std::nullopt;
+      }
+      if (arguments.hours < 1 || arguments.hours > kMaxHours) {
+        why = "--hours " + n + " is outside 1 to " + std::to_string(kMaxHours) + " hours";
+        return std::nullopt;
+      }
     } else {
       positional.push_back(a);
     }
   }
-  if (positional.size() != 2) return std::nullopt;
+  if (positional.size() != 2) {
+    why = "a source layout and a project folder are needed";
+    return std::nullopt;
+  }
   arguments.source = positional[0];
   arguments.project = positional[1];
   return arguments;
 }
 
+// A folder holding anything is someone's: it is replaced only when asked.
+bool HoldsFiles(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_directory(folder, ec) && !fs::is_empty(folder, ec);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Arguments> arguments = ParseArguments(argc, argv);
+  std::string why;
+  const std::optional<Arguments> arguments = ParseArguments(argc, argv, why);
   if (!arguments) {
-    std::fputs("Usage: tarnik-sample [--register-geoid] [--hours N] SOURCE_LAYOUT PROJECT_FOLDER\n", stderr);
+    std::fprintf(stderr, "tarnik-sample: %s\n", why.c_str());
+    std::fprintf(stderr, kUsage, kMaxHours);
+    return 2;
+  }
+  if (HoldsFiles(arguments->project) && !arguments->overwrite) {
+    std::fprintf(stderr, "tarnik-sample: %s already holds files; give --overwrite to replace the sample project there\n",
+                 arguments->project.string().c_str());
     return 2;
   }
   const bool registerGeoid = arguments->registerGeoid;

@@ -21,6 +21,7 @@ using namespace export_test;
 namespace {
 
 using Edits = std::vector<std::pair<std::string, std::string>>;
+using RecordCheck = std::function<void(const std::vector<std::string>& records, const std::string& err)>;
 
 struct Mistake {
   const char* name;
@@ -31,7 +32,7 @@ struct Mistake {
   // The same layout with the fallback written out: exports the same bytes.
   Edits fallback;
   // Or a check of the records the mistake exports.
-  std::function<void(const std::vector<std::string>& records, const std::string& err)> records;
+  RecordCheck records;
 };
 
 std::string Apply(std::string text, const Edits& edits) {
@@ -117,6 +118,14 @@ class LayoutMistakes : public ::testing::Test {
 
 TempDir* LayoutMistakes::s_dir = nullptr;
 
+// Every record of the hour holds `text` in field `index`.
+RecordCheck EveryRecordHolds(std::size_t index, std::string text) {
+  return [index, text](const std::vector<std::string>& records, const std::string&) {
+    ASSERT_EQ(records.size(), 3601u);
+    for (const std::string& r : records) EXPECT_EQ(Fields(r).at(index), text) << r;
+  };
+}
+
 const std::string kPattern = "Filename=\"#S_%Y%m%d.txt\"";
 
 // The ASCII sample's fields: time, latitude, longitude, easting,
@@ -146,20 +155,14 @@ std::vector<Mistake> Mistakes() {
                    0,
                    {"Mistake.xml, line 15: unknown item name \"Position Eastng\" (did you mean \"Position Easting\"?)"},
                    {},
-                   [](const std::vector<std::string>& records, const std::string&) {
-                     ASSERT_EQ(records.size(), 3601u);
-                     for (const std::string& r : records) EXPECT_EQ(Fields(r).at(4), "") << r;
-                   }});
+                   EveryRecordHolds(4, "")});
   table.push_back({"unknown geographic format", "SampleExport.xml",
                    {{"Id=\"Position Latitude\" Order=\"2\" uid=\"3\" StrategyId=\"-1\" Format=\"DDD\"",
                      "Id=\"Position Latitude\" Order=\"2\" uid=\"3\" StrategyId=\"-1\" Format=\"DMX\""}},
                    0,
                    {"item \"Position Latitude\" has an unknown format \"DMX\"", "writes \"\""},
                    {},
-                   [](const std::vector<std::string>& records, const std::string&) {
-                     ASSERT_EQ(records.size(), 3601u);
-                     for (const std::string& r : records) EXPECT_EQ(Fields(r).at(2), "") << r;
-                   }});
+                   EveryRecordHolds(2, "")});
   table.push_back({"unknown time format", "SampleExport.xml",
                    {{"Format=\"UD\" FormatSpecifier=\"%Y-%m-%d %H:%M:%S.%ss\"", "Format=\"ZZ\""}},
                    0,
@@ -177,10 +180,7 @@ std::vector<Mistake> Mistakes() {
                    0,
                    {"item \"Position Easting\": the format mask \"%8.3q\" cannot be applied", "\"#error\""},
                    {},
-                   [](const std::vector<std::string>& records, const std::string&) {
-                     ASSERT_EQ(records.size(), 3601u);
-                     for (const std::string& r : records) EXPECT_EQ(Fields(r).at(4), "#error") << r;
-                   }});
+                   EveryRecordHolds(4, "#error")});
   table.push_back({"misspelt checksum", "SampleExport.xml", {{"Checksum=\"NMEA\"", "Checksum=\"NEMA\""}}, 0,
                    {"unknown Checksum \"NEMA\" (did you mean \"NMEA\"?)", "no checksum is written"},
                    {{"Checksum=\"NMEA\"", ""}}, nullptr});
@@ -196,7 +196,7 @@ std::vector<Mistake> Mistakes() {
                    {"has no Folder in its <Output>", "a relative Folder is taken from the directory"}, {}, nullptr});
   table.push_back({"distance trigger without its node", "SampleExport.xml",
                    {{"Trigger=\"Time\"", "Trigger=\"Distance\""}, {"NodeId1=\"0\"", "NodeId1=\"999\""}},
-                   1, {"Trigger node not defined in database (the layout's NodeId1 is 999)"}, {}, nullptr});
+                   1, {"Trigger node not defined in database (NodeId1 of Mistake.xml is 999)"}, {}, nullptr});
   table.push_back({"missing CRS file", "Sample.p1.xml",
                    {{"<Output ", "<Output UseCRSFile=\"1\" CRSFilename=\"/no/such/crs.txt\" "}}, 0,
                    {"UseCRSFile is set but CRSFilename \"/no/such/crs.txt\" does not exist"}, {}, nullptr});
@@ -254,6 +254,24 @@ TEST_F(LayoutMistakes, TheSampleLayoutsLoadWithoutAWarning) {
     EXPECT_EQ(status, 0) << name << ": " << err;
     EXPECT_EQ(err.find("warning"), std::string::npos) << name << ": " << err;
   }
+}
+
+// A track whose every position is missing writes no point: the run's list
+// says so ("0 lines") instead of counting the records it left out.
+TEST_F(LayoutMistakes, TheListCountsWhatReachedTheFile) {
+  const std::string text = Apply(ReadFile(Project() / "Layouts" / "SampleTrack.xml"),
+                                 {{"uid=\"1\" SysId1=\"1\"", "uid=\"1\" SysId1=\"9\""}});
+  ASSERT_FALSE(text.empty());
+  int status = -1;
+  std::string log;
+  const std::vector<std::string> files = Run(text, "", status, log);
+  EXPECT_EQ(status, 0) << log;
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_LT(files.front().size(), 1024u) << "the header and closing only";
+  EXPECT_NE(log.find("Invalid position found"), std::string::npos);
+  const std::size_t size = log.find("\tSize:\t");
+  ASSERT_NE(size, std::string::npos) << log;
+  EXPECT_EQ(log.substr(size, log.find('\n', size) - size), "\tSize:\t0.3KB, 0 lines");
 }
 
 TEST(TarnikHelp, SaysWhatAWarningIs) {

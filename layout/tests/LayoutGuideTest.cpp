@@ -1,0 +1,172 @@
+// The guide to writing a layout (doc/layout-guide.md) lists the item and
+// sub-item names and shows what each format code writes. Both lists are
+// made here from the catalogue and the formatters themselves; the guide
+// must hold them as made, so it cannot drift from the program. When they
+// differ, the guide as it should be is written beside the test program
+// (layout-guide.md) to be copied over the one in doc/.
+
+#include "core/AnsiText.h"
+#include "core/CKVETime.h"
+#include "layout/CRynexGeoFormat.h"
+#include "layout/CRynexItem.h"
+#include "layout/CRynexNrFormat.h"
+#include "layout/CRynexTextFormat.h"
+#include "layout/CRynexTimeFormat.h"
+#include "layout/ItemCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const std::string kGuide = KVE_SOURCE_DIR "/doc/layout-guide.md";
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The catalogue, a line per category: a group item with its sub-items, or
+// a heading with its single items.
+std::string ItemList()
+{
+    std::string list;
+    std::string line;
+    bool first = true;
+    const auto close = [&] {
+        if (!line.empty())
+            list += line + "\n";
+        line.clear();
+        first = true;
+    };
+    for (int id = 0; id < kItemCatalogueEnd; ++id)
+    {
+        const std::uint32_t flags = GetItemTypeFlags(id);
+        if (flags == 0 && GetItemName(id).empty())
+            continue; // an unused id inside a category
+        if (flags == 0)
+        {
+            close();
+            if (GetItemName(id) != "Unknown")
+                line = "- " + GetItemName(id) + " (heading):";
+            continue;
+        }
+        if (flags & ItemFlag::Group)
+        {
+            close();
+            line = "- `" + GetItemName(id) + "` (group), sub-items:";
+            continue;
+        }
+        line += std::string(first ? " " : ", ") + "`" + GetItemName(id) + "`";
+        first = false;
+    }
+    close();
+    return list;
+}
+
+std::string Row(const std::string& item, const std::string& code, const std::string& name, const std::string& text)
+{
+    // Formats write Windows-1252 (a degree sign); the guide is UTF-8.
+    return "| " + item + " | `" + code + "` | " + name + " | `" + Kve::AnsiToUtf8(text) + "` |\n";
+}
+
+// What each format code of each kind writes for one value.
+std::string FormatExamples()
+{
+    const CKVETime time = CKVETime::FromDateTime(2026, 12, 17, 10, 0, 5.25);
+    std::string table = "| item (value) | Format | name | writes |\n|---|---|---|---|\n";
+    for (const auto& [name, value] : {std::pair<const char*, double>{"Position Latitude", 52.5},
+                                      {"Position Longitude", -3.25}})
+    {
+        CRynexItem item(ResolveItemName(name).itemId);
+        for (std::int32_t type = 1; !GetGeoFormatTypeName(type, true).empty(); ++type)
+        {
+            item.property.geoFormat->type = type;
+            std::string text;
+            item.property.geoFormat->Format(text, value);
+            table += Row(std::string(name) + " (" + std::to_string(value).substr(0, 5) + ")",
+                         GetGeoFormatTypeName(type, true), GetGeoFormatTypeName(type, false), text);
+        }
+    }
+    CRynexItem depth(ResolveItemName("SBE Depth").itemId);
+    for (std::int32_t type = 1; !GetNrFormatTypeName(type, true).empty(); ++type)
+    {
+        CRynexNrFormat format = *depth.property.nrFormat;
+        format.type = type;
+        table += Row("SBE Depth (1234.5678)", GetNrFormatTypeName(type, true), GetNrFormatTypeName(type, false),
+                     format.Format(1234.5678));
+    }
+    CRynexItem clock(ResolveItemName("Time").itemId);
+    for (std::int32_t type = 1; !GetTimeFormatTypeName(type, true).empty(); ++type)
+    {
+        // The local settings' forms depend on the machine's locale.
+        if (GetTimeFormatTypeName(type, true) == "LT" || GetTimeFormatTypeName(type, true) == "LD")
+            continue;
+        clock.property.timeFormat->type = type;
+        std::string text;
+        clock.property.timeFormat->Format(text, time);
+        table += Row("Time (2026-12-17 10:00:05.25)", GetTimeFormatTypeName(type, true),
+                     GetTimeFormatTypeName(type, false), text);
+    }
+    CRynexItem label(ResolveItemName("Position Name").itemId);
+    for (std::int32_t type = 1; !GetTextFormatTypeName(type, true).empty(); ++type)
+    {
+        if (GetTextFormatTypeName(type, true) == "Binary" || GetTextFormatTypeName(type, true) == "Linefeed")
+            continue; // they take character codes, not a name
+        label.property.textFormat->type = type;
+        std::string text;
+        label.property.textFormat->Format(text, "GPS 1");
+        table += Row("Position Name (GPS 1)", GetTextFormatTypeName(type, true), GetTextFormatTypeName(type, false),
+                     text);
+    }
+    return table;
+}
+
+// Puts `made` between the guide's markers of `section`.
+std::string WithSection(std::string guide, const std::string& section, const std::string& made)
+{
+    const std::string begin = "<!-- " + section + ": made by layout/tests/LayoutGuideTest.cpp -->\n";
+    const std::string end = "<!-- end of " + section + " -->";
+    const std::size_t from = guide.find(begin);
+    const std::size_t to = guide.find(end);
+    if (from == std::string::npos || to == std::string::npos || to < from)
+        return guide;
+    return guide.replace(from + begin.size(), to - from - begin.size(), made);
+}
+
+TEST(LayoutGuide, HoldsTheCatalogueAndTheFormatsAsTheyAre)
+{
+    const std::string guide = ReadText(kGuide);
+    ASSERT_FALSE(guide.empty()) << kGuide;
+    const std::string made =
+        WithSection(WithSection(guide, "item list", ItemList()), "format examples", FormatExamples());
+    ASSERT_NE(guide.find("<!-- item list: made by"), std::string::npos);
+    ASSERT_NE(guide.find("<!-- format examples: made by"), std::string::npos);
+    if (made != guide)
+    {
+        const std::filesystem::path fresh = std::filesystem::current_path() / "layout-guide.md";
+        std::ofstream(fresh, std::ios::binary) << made;
+        ADD_FAILURE() << kGuide << " differs from the catalogue or the formats; the guide as it should be is "
+                      << fresh << ": copy it over";
+    }
+}
+
+// The list holds every name a layout file may use, once.
+TEST(LayoutGuide, TheItemListNamesEveryCatalogueItem)
+{
+    const std::string list = ItemList();
+    for (int id = 0; id < kItemCatalogueEnd; ++id)
+        if (GetItemTypeFlags(id) != 0)
+            EXPECT_NE(list.find("`" + GetItemName(id) + "`"), std::string::npos) << id;
+}
+
+} // namespace
