@@ -36,6 +36,9 @@ public:
     /// expected one (-1: any kind). Failures are reported through the
     /// layout notifier with the file name and the reason.
     bool Load(const std::string& path, int expectedKind);
+    /// `Load` without the notifier: for callers that tell the user in a
+    /// message of their own.
+    bool LoadQuietly(const std::string& path, int expectedKind);
     /// Writes the layout; the good copy is replaced only once the new one
     /// is written.
     bool Save(const std::string& path);

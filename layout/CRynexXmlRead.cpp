@@ -146,6 +146,15 @@ bool CRynexXml::Load(const std::string& path, int expectedKind)
     return true;
 }
 
+bool CRynexXml::LoadQuietly(const std::string& path, int expectedKind)
+{
+    const bool report = reportFailures_;
+    reportFailures_ = false;
+    const bool loaded = Load(path, expectedKind);
+    reportFailures_ = report;
+    return loaded;
+}
+
 void CRynexXml::ReportKindMismatch(const std::string& path, const ParseState& state, int expectedKind) const
 {
     std::string reason;

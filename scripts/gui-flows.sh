@@ -139,6 +139,102 @@ flow_editor_cancel() {
   [ "$(md5sum <"$layout")" = "$before" ] || fail "the layout file changed"
 }
 
+# open_file_menu <window title regex>: a click on the menu bar's first menu.
+open_file_menu() {
+  local condition="\$1==\"widget\" && \$2 ~ /$1/ && \$3==\"QMenuBar\""
+  wait_for "the menu bar of \"$1\"" "$condition"
+  local x y w h
+  IFS=$'\t' read -r _ _ _ x y w h <<<"$(map_lines "$condition" | head -n 1)"
+  click_at $((x + 15)) $((y + h / 2))
+}
+
+# Save As given a name without an extension: the file gets the filter's,
+# so that the programs that list layouts (*.xml) find it.
+flow_editor_save_as_suffix() {
+  local layout=$WORK/General.xml
+  write_general_layout "$layout"
+  start_editor "$layout"
+  wait_for "the items grid" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
+  click_cell "$EDITOR_TITLE" ItemsGrid 3 1
+  expect_no_grab
+  click_button "$EDITOR_TITLE" '&Remove'
+  click_button '^Mosvane$' '&Yes'
+  wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
+  open_file_menu "$EDITOR_TITLE"
+  wait_for "the File menu" '$1=="action" && $3=="Save &As..."'
+  local x y w h
+  read -r x y w h <<<"$(map_lines '$1=="action" && $3=="Save &As..." {print $4, $5, $6, $7}' | head -n 1)"
+  click_at $((x + w / 2)) $((y + h / 2))
+  wait_for "the save dialog" '$1=="window" && $2 ~ /Save Generic Layout As/'
+  sleep 0.5
+  press_key ctrl+a
+  xdotool type --delay 20 "$WORK/NewOne"
+  snapshot 'Save Generic Layout As' save-as-name
+  press_key Return
+  wait_gone "the save dialog" '$1=="window" && $2 ~ /Save Generic Layout As/'
+  wait_for "the saved name in the title" "\$1==\"window\" && \$2 ~ /^NewOne.xml$EDITOR_TITLE/"
+  [ ! -e "$WORK/NewOne" ] || fail "Save As wrote NewOne without the extension"
+  [ "$(items_in_file "$WORK/NewOne.xml")" = "Time Date " ] || fail "saved items: $(items_in_file "$WORK/NewOne.xml")"
+  click_button "$EDITOR_TITLE" Cancel
+  wait_program 0
+}
+
+
+# expect_one_layout_message <file name>: the one message about an
+# unreadable layout names the file (not its folder) and is answered; no
+# second message about it follows.
+expect_one_layout_message() {
+  local about='$1=="label" && $3 ~ /retrieve layout settings|layout file/'
+  wait_for "the layout message" "$about"
+  sleep 0.5
+  local text
+  # (a box is listed under its own title and its owner's)
+  text=$(map_lines "$about {print \$3}" | sort -u)
+  snapshot_screen "unreadable-layout-$2"
+  [ "$text" = "Could not retrieve layout settings from $1 Please select another XML" ] ||
+    fail "the message about $1 is: $text"
+  click_button '^Mosvane$' OK
+  sleep 1
+  [ -z "$(map_lines "$about")" ] || fail "a second message about the layout: $(map_lines "$about")"
+}
+
+# A damaged layout at start-up and through File, Open Layout: one message
+# each time, and the editor goes on with a new layout of the kind.
+flow_editor_unreadable() {
+  local broken=$WORK/Broken.xml
+  printf '<?xml version="1.0"?>\n<tbl_Generic>\n\t<Layout Name="Broken"' >"$broken"
+  write_editor_request "$WORK/request.bin" "$broken"
+  start_program "$BUILD/editor/mosvane/mosvane_host" "$BUILD/editor/mosvane/libmosvane.so" editor \
+    "$WORK/request.bin" user
+  expect_one_layout_message Broken.xml start
+  # Then the template database message and its file dialog.
+  wait_for "the template database message" '$1=="label" && $2=="Mosvane" && $3 ~ /template database/'
+  click_button '^Mosvane$' OK
+  click_button . Cancel
+  wait_for "the editor" "\$1==\"window\" && \$2 ~ /^Untitled$EDITOR_TITLE/"
+
+  local x y w h
+  open_file_menu "$EDITOR_TITLE"
+  wait_for "the File menu" '$1=="action" && $3 ~ /Open Layout/'
+  local entry
+  entry=$(map_lines '$1=="action" && $3 ~ /Open Layout/ {print $4, $5, $6, $7}' | head -n 1)
+  read -r x y w h <<<"$entry"
+  click_at $((x + w / 2)) $((y + h / 2))
+  wait_for "the Open Layout menu" '$1=="action" && $3 ~ /^Export/'
+  entry=$(map_lines '$1=="action" && $3 ~ /^Export/ {print $4, $5, $6, $7}' | head -n 1)
+  read -r x y w h <<<"$entry"
+  click_at $((x + w / 2)) $((y + h / 2))
+  wait_for "the open dialog" '$1=="button" && $3=="Cancel" && $2 !~ /Layout Editor/'
+  sleep 0.5
+  press_key ctrl+a
+  xdotool type --delay 20 "$broken"
+  press_key Return
+  expect_one_layout_message Broken.xml open
+  wait_for "the new layout" "\$1==\"window\" && \$2 ~ /^Untitled$EDITOR_TITLE/"
+  click_button "$EDITOR_TITLE" Cancel
+  wait_program 0
+}
+
 # The test controller's scenario of an Ordune run named GuiFlow: init,
 # settings, and the exit after <exit delay ms>.
 write_ordune_scenario() { # <scenario path> <exit delay ms>
@@ -172,6 +268,18 @@ flow_ordune_editor_exit() {
   write_ordune_scenario "$WORK/scenario.json" 20000
   start_program "$controller" "$WORK/scenario.json"
   wait_for "Ordune's window" '$1=="window" && $2 ~ /Ordune|GuiFlow/'
+  # A first start (no stored placement): the window shows its menu, its
+  # tool bar and a display area whole.
+  wait_for "the display area" '$1=="widget" && $3=="Kve::COrduneView"'
+  sleep 0.5
+  snapshot 'Ordune|GuiFlow' ordune-first-start
+  check_geometry 'Ordune|GuiFlow' "Ordune's first window"
+  local view
+  view=$(map_lines '$1=="widget" && $3=="Kve::COrduneView" {print $6, $7}' | head -n 1)
+  [ "${view#* }" -ge 200 ] && [ "${view% *}" -ge 300 ] || fail "the display area is $view px"
+  local bar
+  bar=$(map_lines '$1=="widget" && $2 ~ /Ordune|GuiFlow/ && $3=="QToolBar" {print $6}' | head -n 1)
+  [ -z "$(map_lines '$1=="widget" && $3=="QToolBarExtension"')" ] || fail "the tool bar ($bar px) does not show all its buttons"
   local line x y w h
   line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow/' | head -n 1)
   IFS=$'\t' read -r _ _ x y w h <<<"$line"
@@ -252,6 +360,7 @@ flow_kelbrin_wizard() {
   click_at $((x + w / 2)) $((y + h / 2))
   expect_no_grab
   snapshot 'Output Message Wizard' kelbrin-wizard
+  check_geometry 'Output Message Wizard' "the output message wizard"
   click_button 'Output Message Wizard' Cancel
   wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
   snapshot Kelbrin kelbrin-window
@@ -271,6 +380,8 @@ flow_kelbrin_settings() {
   wait_for "the driver's output" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
   click_button Kelbrin '&Settings...'
   wait_for "the general settings" '$1=="button" && $2=="General Settings" && $3=="Lock User Interface" && $9==1'
+  snapshot '^General Settings$' kelbrin-general-settings
+  check_geometry '^General Settings$' "the general settings"
   click_button '^General Settings$' 'Lock User Interface'
   wait_for "the interface unlocked" '$1=="button" && $2=="General Settings" && $3=="Lock User Interface" && $9==0'
   click_button '^General Settings$' OK
@@ -286,7 +397,8 @@ flow_kelbrin_settings() {
   properties=$(map_lines '$1=="grid" && $2 ~ /Output Message Wizard/ {print $3}' | tail -n 1)
   click_cell 'Output Message Wizard' "$properties" 7 1
   expect_no_grab
-  xdotool type --delay 30 'GUI'
+  # (an NMEA lead: its first character also names the page-up key)
+  xdotool type --delay 30 '$GUI,'
   sleep 0.3
   snapshot 'Output Message Wizard' kelbrin-settings-editing
   press_key Return
@@ -295,7 +407,7 @@ flow_kelbrin_settings() {
   snapshot 'Output Message Wizard' kelbrin-settings-edited
   click_button 'Output Message Wizard' '&Finish'
   wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
-  grep -q 'Prefix="GUI"' "$WORK/Driver.xml" || fail "the layout's header has not the new prefix: $(grep '<Output' "$WORK/Driver.xml")"
+  grep -qF 'Prefix="$GUI,"' "$WORK/Driver.xml" || fail "the layout's header has not the new prefix: $(grep '<Output' "$WORK/Driver.xml")"
   wait_for "the output in the driver's grid" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
   snapshot Kelbrin kelbrin-settings-window
   # The controller ends the run at its time.
@@ -361,6 +473,76 @@ edit_selected_layout() {
     waited=$((waited + 1))
     [ $waited -lt $((TIMEOUT * 5)) ] || fail "Edit... opened no editor"
   done
+}
+
+# The layout page's Export File cell typed into without a click on the
+# cell being edited: the first character ('#', whose code is also the End
+# key's) opens the editor and is the name's first; Return and Next store
+# the name in the layout's file.
+flow_tarnik_wizard_typed() {
+  local project=$WORK/project
+  start_wizard_on_layouts "$project"
+  click_cell 'Layout Selection' 1012 3 2
+  expect_no_grab
+  wait_for "layout 3 selected" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3 && $5==2 && $10==1'
+  wait_for "the Export File cell" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1013" && $4==1 && $5==1'
+  # A wider sheet: the grids' last columns take the room.
+  xdotool windowsize "$(xdotool search --onlyvisible --name 'Layout Selection' | tail -n 1)" 900 600
+  wait_for "the wider sheet" '$1=="window" && $2 ~ /Layout Selection/ && $5==900'
+  sleep 0.5
+  snapshot 'Layout Selection' wizard-wide
+  check_geometry 'Layout Selection' "the wide layout page"
+  local grid gx gw cx cw
+  for grid in 1012 1013; do
+    read -r gx gw <<<"$(map_lines "\$1==\"grid\" && \$2 ~ /Layout Selection/ && \$3==\"$grid\" {print \$8, \$10}")"
+    read -r cx cw <<<"$(map_lines "\$1==\"cell\" && \$2 ~ /Layout Selection/ && \$3==\"$grid\" && \$4==0 {print \$6, \$8}" | sort -n | tail -n 1)"
+    [ $((cx + cw)) -ge $((gx + gw - 30)) ] ||
+      fail "grid $grid is $gw px wide, its columns end at $((cx + cw - gx)) px"
+  done
+  local line x y w h
+  line=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1013" && $4==1 && $5==1' | head -n 1)
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$line"
+  # (left of the cell's browse button)
+  click_at $((x + w / 3)) $((y + h / 2))
+  expect_no_grab
+  xdotool type --delay 30 '#S_typed.txt'
+  sleep 0.3
+  snapshot 'Layout Selection' wizard-typed-name
+  press_key Return
+  wait_for "the typed name in the grid" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1013" && $4==1 && $5==1 && $11 ~ /S_typed/'
+  click_button "$WIZARD" '&Next >'
+  wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
+  rm -f "$project"/Export/*
+  click_button Summary Finish
+  finish_wizard_run
+  [ -s "$project/Export/Sample_typed.txt" ] || fail "the export wrote $(ls "$project/Export" | tr '\n' ' '), no Sample_typed.txt"
+  grep -lqF 'Filename="#S_typed.txt"' "$project"/Settings/Export/*.xml ||
+    fail "no layout saved the typed name: $(grep -ho 'Filename="[^"]*"' "$project"/Settings/Export/*.xml | tr '\n' ' ')"
+}
+
+# A layout's check box changed, then another layout saved into the folder
+# (as the editor saves: written beside, renamed in): the page lists the
+# folder again and the changed box stays as the user left it.
+flow_tarnik_wizard_recheck() {
+  local project=$WORK/project
+  start_wizard_on_layouts "$project"
+  local name before
+  name=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==1 && $5==2 {print $11}' | sed "s/^ *//; s/ *$//")
+  before=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==1 && $5==1 {print $12}')
+  click_check 'Layout Selection' 1012 1 1
+  expect_no_grab
+  wait_for "the box of \"$name\" changed" "\$1==\"cell\" && \$2 ~ /Layout Selection/ && \$3==\"1012\" && \$4==1 && \$5==1 && \$12!=$before"
+  sed 's/<Layout Name="[^"]*"/<Layout Name="Added"/' "$project/Settings/Export/SampleTrack.xml" >"$WORK/Added.xml"
+  mv "$WORK/Added.xml" "$project/Settings/Export/Added.xml"
+  wait_for "the folder read again" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $5==2 && $11 ~ /^ *Added *$/'
+  sleep 0.5
+  snapshot 'Layout Selection' wizard-recheck
+  local row after
+  row=$(map_lines "\$1==\"cell\" && \$2 ~ /Layout Selection/ && \$3==\"1012\" && \$5==2 && \$11 ~ /^ *$name *\$/ {print \$4}" | head -n 1)
+  after=$(map_lines "\$1==\"cell\" && \$2 ~ /Layout Selection/ && \$3==\"1012\" && \$4==$row && \$5==1 {print \$12}")
+  [ "$after" != "$before" ] || fail "the box of \"$name\" came back to $before when the folder was read again"
+  kill -TERM "$PROGRAM_PID"
+  wait_program
 }
 
 # Tarnik's wizard opens the layout editor on the third layout (Edit...);
@@ -429,6 +611,22 @@ flow_tarnik_wizard_edit() {
   wait_program
 }
 
+# The end of the wizard's export: Close, not repeated; the wizard ends.
+finish_wizard_run() {
+  wait_for "the end of the export" '$1=="button" && $3=="Close" && $8==1'
+  snapshot . wizard-finished
+  # The end state's check boxes would open a file browser or viewer.
+  local box
+  for box in "Open folder with explorer" "View the results"; do
+    if [ -n "$(map_lines "\$1==\"button\" && \$3==\"$box\" && \$9==1")" ]; then click_button . "$box"; fi
+  done
+  click_button . Close
+  wait_for "the repeat question" '$1=="button" && $2=="Tarnik" && $3=="&No"'
+  snapshot '^Tarnik$' wizard-repeat-question
+  click_button '^Tarnik$' '&No'
+  wait_program 0
+}
+
 # Tarnik's wizard from start to a finished export: the database chosen,
 # the third layout chosen and the only one checked for output, Next to the
 # summary, Finish; the export writes the layout's file.
@@ -476,19 +674,7 @@ flow_tarnik_wizard_export() {
   snapshot Summary wizard-summary
   rm -f "$project"/Export/*
   click_button Summary Finish
-  wait_for "the end of the export" '$1=="button" && $3=="Close" && $8==1'
-  snapshot . wizard-finished
-  # The end state's check boxes would open a file browser or viewer.
-  local box
-  for box in "Open folder with explorer" "View the results"; do
-    if [ -n "$(map_lines "\$1==\"button\" && \$3==\"$box\" && \$9==1")" ]; then click_button . "$box"; fi
-  done
-  click_button . Close
-  # Not repeated: the wizard ends.
-  wait_for "the repeat question" '$1=="button" && $2=="Tarnik" && $3=="&No"'
-  snapshot '^Tarnik$' wizard-repeat-question
-  click_button '^Tarnik$' '&No'
-  wait_program 0
+  finish_wizard_run
   [ -n "$(find "$project/Export" -type f -size +0)" ] || fail "the export of layout \"$chosen\" wrote no file"
   # The wizard's files are those the command line writes from the layouts
   # left enabled (the wizard keeps the check boxes in the layout files).
