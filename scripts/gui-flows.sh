@@ -545,6 +545,43 @@ flow_tarnik_wizard_recheck() {
   wait_program
 }
 
+# The layout page from the keyboard: Tab visits every control once and
+# reaches the layout list with a focus cell shown; Down Down moves it and
+# chooses the third layout; Space toggles its check box.
+flow_tarnik_wizard_keys() {
+  local project=$WORK/project
+  start_wizard_on_layouts "$project"
+  local stops="" stop i
+  for i in $(seq 1 16); do
+    press_key Tab
+    stop=$(map_lines '$1=="focus" {print $3 "@" $4 "," $5}')
+    stops="$stops $stop"
+    [ -n "$(map_lines '$1=="grid" && $3=="1012" && $7==1')" ] && break
+  done
+  [ -n "$(map_lines '$1=="grid" && $3=="1012" && $7==1')" ] || fail "Tab never reached the layout list:$stops"
+  # (no stop twice on the way)
+  [ "$(tr ' ' '\n' <<<"$stops" | sed '/^$/d' | sort | uniq -d)" = "" ] || fail "Tab came back to a control:$stops"
+  echo "Tab stops:$stops"
+  wait_for "a focus cell in the layout list" '$1=="grid" && $3=="1012" && $5>0'
+  check_geometry 'Layout Selection' "the layout list with the keyboard"
+  snapshot 'Layout Selection' wizard-keys-focus
+  local row
+  row=$(map_lines '$1=="grid" && $3=="1012" {print $5}')
+  press_key Down
+  press_key Down
+  wait_for "the focus two rows down" "\$1==\"grid\" && \$3==\"1012\" && \$5==$((row + 2))"
+  wait_for "layout $((row + 2)) chosen" "\$1==\"cell\" && \$3==\"1012\" && \$4==$((row + 2)) && \$5==2 && \$10==1"
+  local before
+  before=$(map_lines "\$1==\"cell\" && \$3==\"1012\" && \$4==$((row + 2)) && \$5==1 {print \$12}")
+  # The focus cell's column: Space acts on the check box column only.
+  while [ "$(map_lines '$1=="grid" && $3=="1012" {print $6}')" -gt 1 ]; do press_key Left; done
+  press_key space
+  wait_for "the box toggled by Space" "\$1==\"cell\" && \$3==\"1012\" && \$4==$((row + 2)) && \$5==1 && \$12!=$before"
+  snapshot 'Layout Selection' wizard-keys-space
+  kill -TERM "$PROGRAM_PID"
+  wait_program
+}
+
 # Tarnik's wizard opens the layout editor on the third layout (Edit...);
 # the second item is removed, the question answered No and then Yes; OK
 # saves; Edit... again shows the layout as saved.
