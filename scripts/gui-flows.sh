@@ -294,6 +294,11 @@ flow_ordune_editor_exit() {
   # The editor is up while the controller ends the run.
   wait_for "the layout editor" '$1=="window" && $2 ~ / - Mosvane Display Layout Editor - /'
   snapshot ' - Mosvane Display Layout Editor - ' ordune-editor-open
+  # A new display layout's font, not installed here, is still named.
+  wait_for "the font row" '$1=="cell" && $2 ~ / - Mosvane Display Layout Editor - / && $3=="ModeGrid" && $4==19 && $5==0'
+  [ -n "$(map_lines '$1=="cell" && $2 ~ / - Mosvane Display Layout Editor - / && $3=="ModeGrid" && $4==19 && $5==1 && $11 != "" {print $11}')" ] ||
+    fail "the Font Name row is empty"
+  check_geometry ' - Mosvane Display Layout Editor - ' "the display layout editor"
   wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS (the display did not end cleanly)"
   grep -q "signal" "$WORK/program.log" && fail "the display ended by a signal"

@@ -196,7 +196,8 @@ wait_file() {
 
 # check_geometry <window title regex> <what>: the window as a user sees it:
 # every shown child inside the window, no label narrower than its text
-# needs, and a grid with the keyboard shows its focus cell.
+# needs, a field too narrow for its text shows its start (unless the user
+# is typing in it), and a grid with the keyboard shows its focus cell.
 check_geometry() {
   local problems
   problems=$(awk -F'\t' -v want="$1" '
@@ -212,8 +213,11 @@ check_geometry() {
         if (f[1]=="label" && f[8] > f[6] + 1)
           print "label cut: \"" f[3] "\" is " f[6] " px wide, needs " f[8]
         if (f[1]=="grid" && f[7]==1 && f[5] >= 0) focus[t "\t" f[3]] = f[5] "\t" f[6]
+        if (f[1]=="focus") focused[f[4] "," f[5]] = 1
+        if (f[1]=="field" && f[9] > f[6] - 8 && f[8] > 0) field[f[4] "," f[5]] = f[3]
         if (f[1]=="cell") shown[t "\t" f[3] "\t" f[4] "\t" f[5]] = 1
       }
+      for (p in field) if (!(p in focused)) print "field shows the end of \"" field[p] "\""
       for (g in focus) if (!((g "\t" focus[g]) in shown)) print "the focus cell of grid " g " is not shown"
     }' "$KVE_GUI_TEST_MAP")
   [ -z "$problems" ] || fail "$2: $problems"
