@@ -829,6 +829,19 @@ flow_ordune_drag() {
   done
   sleep 0.2
   snapshot 'Drag|Ordune|GuiFlow' ordune-dragging
+  # The tip window beside the cursor (a window of its own: the screen's
+  # picture shows it) names the dragged item in lines that fit it, or is
+  # hidden.
+  snapshot_screen ordune-dragging-screen
+  local tip
+  tip=$(map_lines '$1=="window" && $2=="" {print $5}' | head -n 1)
+  if [ -n "$tip" ]; then
+    [ -n "$(map_lines '$1=="area" && $3=="Kve::CTipWindow" && $9 ~ /Date/')" ] ||
+      fail "the tip window does not name the dragged item: $(map_lines '$1=="area" && $3=="Kve::CTipWindow"')"
+    local widest
+    widest=$(map_lines '$1=="area" && $3=="Kve::CTipWindow" {print $7}' | sort -n | tail -n 1)
+    [ "$widest" -le "$tip" ] || fail "a tip line is $widest px wide in a $tip px window"
+  fi
   xdotool mouseup 1
   sleep 0.5
   expect_no_grab
