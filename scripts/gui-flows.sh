@@ -109,11 +109,8 @@ flow_editor_remove() {
   wait_program 0
 }
 
-flow_editor_cancel() {
-  local layout=$WORK/General.xml
-  write_general_layout "$layout"
-  local before
-  before=$(md5sum <"$layout")
+# The editor on a layout of three items, the third removed (Yes).
+edit_removing_third_item() { # <layout path>
   start_editor "$layout"
   wait_for "the items grid" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
   click_cell "$EDITOR_TITLE" ItemsGrid 3 1
@@ -121,6 +118,14 @@ flow_editor_cancel() {
   click_button "$EDITOR_TITLE" '&Remove'
   click_button '^Mosvane$' '&Yes'
   wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
+}
+
+flow_editor_cancel() {
+  local layout=$WORK/General.xml
+  write_general_layout "$layout"
+  local before
+  before=$(md5sum <"$layout")
+  edit_removing_third_item "$layout"
 
   # Cancel with the unsaved edit: asked; Cancel keeps the dialog open.
   click_button "$EDITOR_TITLE" Cancel
@@ -153,13 +158,7 @@ open_file_menu() {
 flow_editor_save_as_suffix() {
   local layout=$WORK/General.xml
   write_general_layout "$layout"
-  start_editor "$layout"
-  wait_for "the items grid" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
-  click_cell "$EDITOR_TITLE" ItemsGrid 3 1
-  expect_no_grab
-  click_button "$EDITOR_TITLE" '&Remove'
-  click_button '^Mosvane$' '&Yes'
-  wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
+  edit_removing_third_item "$layout"
   open_file_menu "$EDITOR_TITLE"
   wait_for "the File menu" '$1=="action" && $3=="Save &As..."'
   local x y w h
