@@ -96,6 +96,7 @@ flow_editor_remove() {
   sleep 0.5
   [ "$(cell_texts "$EDITOR_TITLE" ItemsGrid 1 | wc -l)" -eq 2 ] || fail "Yes kept the item"
   snapshot "$EDITOR_TITLE" editor-after-remove
+  check_geometry "$EDITOR_TITLE" "the editor"
   ok_and_save "$layout"
   wait_program 0
   grep -qx 1 "$WORK/program.log" || fail "the editor call did not end with 1 (OK)"
@@ -368,6 +369,7 @@ flow_kelbrin_wizard() {
   click_button 'Output Message Wizard' Cancel
   wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
   snapshot Kelbrin kelbrin-window
+  check_geometry Kelbrin "DrvKelbrin's window"
   wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
@@ -599,6 +601,7 @@ flow_tarnik_wizard_edit() {
   snapshot 'Layout Selection' wizard-edit-layout
   edit_selected_layout
   snapshot "$EDITOR_TITLE" wizard-editor-opened
+  check_geometry "$EDITOR_TITLE" "the editor's overview"
   # Tarnik names no item: the editor opens on the overview; the items are
   # on the Layout page of the shortcut bar.
   click_area "$EDITOR_TITLE" ShortcutBar '^Layout'
@@ -679,6 +682,7 @@ flow_tarnik_wizard_export() {
   click_cell 'Data Selection' 1011 1 1
   expect_no_grab
   snapshot 'Data Selection' wizard-database
+  check_geometry 'Data Selection' "the wizard's Data Selection page"
   click_button "$WIZARD" '&Next >'
 
   wait_for "the layout list" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3'
@@ -709,10 +713,12 @@ flow_tarnik_wizard_export() {
   local chosen
   chosen=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3 && $5==2 {print $11}' | sed "s/^ *//; s/ *$//")
   snapshot 'Layout Selection' wizard-layout
+  check_geometry 'Layout Selection' "the wizard's Layout Selection page"
   click_button "$WIZARD" '&Next >'
 
   wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
   snapshot Summary wizard-summary
+  check_geometry 'Summary' "the wizard's Summary page"
   rm -f "$project"/Export/*
   click_button Summary Finish
   finish_wizard_run

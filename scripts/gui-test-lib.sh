@@ -196,8 +196,9 @@ wait_file() {
 
 # check_geometry <window title regex> <what>: the window as a user sees it:
 # every shown child inside the window, no label narrower than its text
-# needs, a field too narrow for its text shows its start (unless the user
-# is typing in it), and a grid with the keyboard shows its focus cell.
+# needs, no grid cell narrower than its text, a field too narrow for its
+# text shows its start (unless the user is typing in it), and a grid with
+# the keyboard shows its focus cell.
 check_geometry() {
   local problems
   problems=$(awk -F'\t' -v want="$1" '
@@ -216,6 +217,7 @@ check_geometry() {
         if (f[1]=="focus") focused[f[4] "," f[5]] = 1
         if (f[1]=="field" && f[9] > f[6] - 8 && f[8] > 0) field[f[4] "," f[5]] = f[3]
         if (f[1]=="cell") shown[t "\t" f[3] "\t" f[4] "\t" f[5]] = 1
+        if (f[1]=="cell" && f[8] > 1 && f[13] > f[8] + 1) print "cell text cut: \"" f[11] "\" (" f[3] " " f[4] "," f[5] ") is " f[8] " px wide, needs " f[13]
       }
       for (p in field) if (!(p in focused)) print "field shows the end of \"" field[p] "\""
       for (g in focus) if (!((g "\t" focus[g]) in shown)) print "the focus cell of grid " g " is not shown"

@@ -42,6 +42,13 @@ QString CheckState(CGridCtrl& grid, int row, int col)
     return check ? QString::number(int(check->GetCheck())) : QStringLiteral("-");
 }
 
+// What the cell needs to show its text whole (0 for an empty cell).
+int NeededWidth(CGridCtrl& grid, int row, int col)
+{
+    CGridCellBase* cell = grid.GetCell(row, col);
+    return cell && !grid.GetItemText(row, col).empty() ? int(cell->GetCellExtent().cx) : 0;
+}
+
 void MapGrid(QTextStream& out, const QString& title, CGridCtrl& grid)
 {
     // Grids without a name go by their dialog control id.
@@ -59,7 +66,7 @@ void MapGrid(QTextStream& out, const QString& title, CGridCtrl& grid)
             out << "cell\t" << title << '\t' << name << '\t' << row << '\t' << col << '\t'
                 << Rect(grid.viewport(), local) << '\t' << int(grid.IsCellSelected(row, col)) << '\t'
                 << Clean(QString::fromLatin1(grid.GetItemText(row, col).c_str())) << '\t' << CheckState(grid, row, col)
-                << '\n';
+                << '\t' << NeededWidth(grid, row, col) << '\n';
         }
 }
 

@@ -11,6 +11,7 @@
 //   button  <title> <text> <x> <y> <w> <h> <enabled> <checked>
 //   cell    <title> <grid> <row> <col> <x> <y> <w> <h> <selected> <text>
 //           <checked: 1 or 0 for a check box cell, - otherwise>
+//           <width the cell needs to show its text whole, 0 when empty>
 //   grid    <title> <grid> <mouse mode> <focus row> <focus col> <has the
 //           keyboard: 1 or 0> <x> <y> <w> <h>
 //   widget  <title> <class> <x> <y> <w> <h>   (every shown child)
