@@ -145,6 +145,32 @@ flow_editor_cancel() {
   [ "$(md5sum <"$layout")" = "$before" ] || fail "the layout file changed"
 }
 
+# The editor's View Properties, Defaults page: opened from the overview,
+# it shows every row of its two grids (no vertical scroll bar) whole.
+flow_editor_defaults() {
+  local layout=$WORK/General.xml
+  write_general_layout "$layout"
+  start_editor "$layout"
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  click_area "$EDITOR_TITLE" ShortcutBar '^Properties'
+  wait_for "the property tabs" '$1=="widget" && $2=="View Properties" && $3=="QTabBar"'
+  local x y w h
+  IFS=$'\t' read -r _ _ _ x y w h <<<"$(map_lines '$1=="widget" && $2=="View Properties" && $3=="QTabBar"')"
+  # (the third of three tabs)
+  click_at $((x + w * 5 / 6)) $((y + h / 2))
+  wait_for "the defaults page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenDefaults"'
+  sleep 0.5
+  snapshot 'View Properties' editor-defaults
+  check_geometry 'View Properties' "the defaults page"
+  local bars
+  bars=$(map_lines '$1=="widget" && $2=="View Properties" && $3=="QScrollBar" && $7 > $6 {print $4 "," $5 " " $6 "x" $7}')
+  [ -z "$bars" ] || fail "the defaults page scrolls its rows: vertical scroll bars at $bars"
+  click_button 'View Properties' Cancel
+  wait_gone "the properties" '$1=="window" && $2=="View Properties"'
+  click_button "$EDITOR_TITLE" Cancel
+  wait_program 0
+}
+
 # open_file_menu <window title regex>: a click on the menu bar's first menu.
 open_file_menu() {
   local condition="\$1==\"widget\" && \$2 ~ /$1/ && \$3==\"QMenuBar\""
