@@ -73,6 +73,15 @@ items_in_file() { # <layout path>
   grep -o '<Item Id="[^"]*"' "$1" | sed 's/<Item Id="//; s/"$//' | tr '\n' ' '
 }
 
+# The items grid's row numbers' column is as wide as they need, the items'
+# column takes the rest.
+expect_narrow_row_numbers() {
+  local numbers need
+  numbers=$(map_lines '$1=="cell" && $3=="ItemsGrid" && $4==1 && $5==0 {print $8}')
+  need=$(map_lines '$1=="cell" && $3=="ItemsGrid" && $5==0 {print $13}' | sort -n | tail -n 1)
+  [ "$numbers" -le $((need + 24)) ] || fail "the row numbers' column is $numbers px wide for numbers of $need px"
+}
+
 flow_editor_remove() {
   local layout=$WORK/General.xml
   write_general_layout "$layout"
@@ -81,6 +90,7 @@ flow_editor_remove() {
 
   # A row chosen in the grid; the grid must let go of the mouse, or the
   # button below gets nothing.
+  expect_narrow_row_numbers
   click_cell "$EDITOR_TITLE" ItemsGrid 2 1
   expect_no_grab
   click_button "$EDITOR_TITLE" '&Remove'
@@ -95,6 +105,7 @@ flow_editor_remove() {
   wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
   sleep 0.5
   [ "$(cell_texts "$EDITOR_TITLE" ItemsGrid 1 | wc -l)" -eq 2 ] || fail "Yes kept the item"
+  expect_narrow_row_numbers
   snapshot "$EDITOR_TITLE" editor-after-remove
   check_geometry "$EDITOR_TITLE" "the editor"
   ok_and_save "$layout"
