@@ -105,7 +105,7 @@ std::string CMaskFormatPage::Result(int index) const
 
 void CMaskFormatPage::SetMask(const std::string& mask)
 {
-    m_mask->setText(FromLocal(mask));
+    SetFieldText(m_mask, FromLocal(mask));
 }
 
 void CMaskFormatPage::SetResult(int index, const std::string& label, const std::string& text)
@@ -117,7 +117,7 @@ void CMaskFormatPage::SetResult(int index, const std::string& label, const std::
     if (m_multiLine && index == 0)
         m_multiLine->setPlainText(FromLocal(text));
     else if (m_results[index])
-        m_results[index]->setText(FromLocal(text));
+        SetFieldText(m_results[index], FromLocal(text));
 }
 
 void CMaskFormatPage::PreviewWithFocus()

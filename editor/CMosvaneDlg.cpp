@@ -70,6 +70,14 @@ std::vector<std::string> InstalledFonts()
     return names;
 }
 
+// The layout's own reason stays unsaid: one message names the file.
+void ReportUnreadableLayout(const std::string& path)
+{
+    Kve::ShowMessage("Could not retrieve layout settings from " + FileNameOf(path) +
+                         "\nPlease select another XML",
+                     "Mosvane", Kve::kMbIconWarning);
+}
+
 } // namespace
 
 CMosvaneDlg::CMosvaneDlg(const EditorRequest* request, QWidget* parent) : QDialog(parent)
@@ -81,10 +89,15 @@ CMosvaneDlg::CMosvaneDlg(const EditorRequest* request, QWidget* parent) : QDialo
     AskSaveAsPath = [this](const std::string& folder, const std::string& name)
     {
         const QString start = QString::fromLocal8Bit((folder + "/" + name).c_str());
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Save Generic Layout As"), start,
-                                            QStringLiteral("Generic Layout XML Files (*.xml)"))
-            .toLocal8Bit()
-            .toStdString();
+        QFileDialog dialog(this, QStringLiteral("Save Generic Layout As"), start,
+                           QStringLiteral("Generic Layout XML Files (*.xml)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // A name given without an extension gets the filter's, as desktop
+        // save dialogs do: the programs list only .xml files.
+        dialog.setDefaultSuffix(QStringLiteral("xml"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::string();
+        return dialog.selectedFiles().front().toLocal8Bit().toStdString();
     };
     AskOpenPath =
         [this](const std::string& folder, const std::string& name, const std::string& filter)
@@ -263,14 +276,17 @@ void CMosvaneDlg::InitFromRequest()
     StartNewLayout(Mode);
     const std::string path = ChooseStartLayout(Request, AutoRetrieve, LastLayout, FileExists);
     int loadedKind = -1;
-    if (!path.empty() && Layout.Load(path, FixedKind))
+    if (!path.empty() && Layout.LoadQuietly(path, FixedKind))
         loadedKind = Layout.header.kind;
     else
     {
         SelectedGroup = 0;
         SelectedPage = 1;
         if (!path.empty())
+        {
+            ReportUnreadableLayout(path);
             StartNewLayout(Mode);
+        }
     }
     SoundingFile = ReadFixedText(Request.SoundingFile);
     PointDataFile = ReadFixedText(Request.PointDataFile);
@@ -711,15 +727,13 @@ void CMosvaneDlg::OpenLayout(int kind)
     if (path.empty())
         return;
     Layout.Clear();
-    if (Layout.Load(path, -1))
+    if (Layout.LoadQuietly(path, -1))
     {
         Mode = Layout.header.kind;
         AfterLayoutChange();
         return;
     }
-    Kve::ShowMessage("Could not retrieve layout settings from " + FileNameOf(path) +
-                         "\nPlease select another XML",
-                     "Mosvane", Kve::kMbIconWarning);
+    ReportUnreadableLayout(path);
     Layout.header.modified = 0;
     NewLayoutOfKind(kind);
 }

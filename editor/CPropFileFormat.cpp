@@ -78,7 +78,7 @@ void CPropFileFormat::InitDialog()
     std::string pattern;
     m_separator = SplitOutputPath(Sheet().fullFileText, folder, pattern);
     SetMask(pattern);
-    m_folder->setText(FromLocal(folder));
+    SetFieldText(m_folder, FromLocal(folder));
     m_utc->setChecked(Sheet().utcTime);
     m_static->setChecked(Sheet().staticTime);
     SetResult(0, "", "");
@@ -119,5 +119,5 @@ void CPropFileFormat::Browse()
     if (folder.empty() || !Kve::IsDirectory(folder))
         folder = Sheet().defaultFolder;
     if (m_browser && m_browser(folder))
-        m_folder->setText(FromLocal(folder));
+        SetFieldText(m_folder, FromLocal(folder));
 }

@@ -8,6 +8,7 @@
 #include "ui/DialogControlHelpers.h"
 #include "ui/SysColours.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -90,6 +91,12 @@ void CPropGenDefaults::InitDialog()
     SetMaskEditor(editor);
     m_displayGrid->Fill();
     m_generalGrid->Fill();
+    // The page opens tall enough to show every row of both grids.
+    for (CPropertyGridView* grid : {m_displayGrid, m_generalGrid})
+    {
+        const int header = grid->horizontalHeader()->isHidden() ? 0 : grid->horizontalHeader()->sizeHint().height();
+        grid->setMinimumHeight(grid->verticalHeader()->length() + header + 2 * grid->frameWidth());
+    }
 }
 
 void CPropGenDefaults::SetMaskEditor(const CPropertyGridView::MaskEditor& editor)

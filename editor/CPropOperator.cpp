@@ -49,7 +49,7 @@ void CPropOperator::ComputeSamples()
 {
     for (int i = 0; i < 2; ++i)
         if (m_results[i])
-            m_results[i]->setText(QString::fromStdString(m_model->Sample(kSamples[i])));
+            SetFieldText(m_results[i], QString::fromStdString(m_model->Sample(kSamples[i])));
 }
 
 std::string CPropOperator::SampleText(int index) const

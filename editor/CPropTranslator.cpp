@@ -28,6 +28,7 @@ void CPropTranslator::InitDialog()
     auto* label = new QLabel(QStringLiteral("Value when there is no data:"), group);
     SetDlgItemId(label, 1055);
     m_noData = new QLineEdit(QString::fromLocal8Bit(noDataText.c_str()), group);
+    m_noData->setCursorPosition(0);
     SetDlgItemId(m_noData, 1006);
     row->addWidget(label);
     row->addWidget(m_noData, 1);

@@ -72,8 +72,8 @@ CPropertyGeneral::CPropertyGeneral(IEditorPageHost& host, QWidget* parent)
     all->addWidget(infoBox);
     all->addWidget(m_modeBox, 1);
     all->addWidget(m_sample);
-    FitColumnsOnResize(*m_info, [g = m_info] { g->FitColumnsToWindow(); });
-    FitColumnsOnResize(*m_mode, [g = m_mode] { g->FitColumnsToWindow(); });
+    FitColumnsOnResize(*m_info, [g = m_info] { FitGridColumns(*g); });
+    FitColumnsOnResize(*m_mode, [g = m_mode] { FitGridColumns(*g); });
     m_info->SetNotifyHandler([this](const GridNotification& note) { return OnInfoNotify(note); });
     m_mode->SetNotifyHandler([this](const GridNotification& note) { return OnModeNotify(note); });
     BuildInfoGrid();

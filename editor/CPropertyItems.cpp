@@ -78,9 +78,9 @@ CPropertyItems::CPropertyItems(IEditorPageHost& host, int groupStart, CRynexItem
     connect(m_upButton, &QPushButton::clicked, this, &CPropertyItems::OnUp);
     connect(m_downButton, &QPushButton::clicked, this, &CPropertyItems::OnDown);
     connect(m_layoutButton, &QPushButton::clicked, this, &CPropertyItems::OnLayout);
-    FitColumnsOnResize(*m_available, [g = m_available] { g->FitColumnsToWindow(); });
-    FitColumnsOnResize(*m_items, [g = m_items] { g->FitColumnsToWindow(); });
-    FitColumnsOnResize(*m_properties, [g = m_properties] { g->FitColumnsToWindow(); });
+    FitColumnsOnResize(*m_available, [g = m_available] { FitGridColumns(*g); });
+    FitColumnsOnResize(*m_items, [g = m_items] { FitGridColumns(*g); });
+    FitColumnsOnResize(*m_properties, [g = m_properties] { FitGridColumns(*g); });
     m_items->SetNotifyHandler([this](const GridNotification& note) { return OnItemsNotify(note); });
     m_available->SetNotifyHandler([this](const GridNotification& note) { return OnAvailableNotify(note); });
     m_properties->SetNotifyHandler([this](const GridNotification& note) { return OnPropertiesNotify(note); });

@@ -105,11 +105,11 @@ CPropertySubItems::CPropertySubItems(IEditorPageHost& host, int groupStart, CRyn
     connect(m_up, &QPushButton::clicked, this, &CPropertySubItems::OnSubUp);
     connect(m_down, &QPushButton::clicked, this, &CPropertySubItems::OnSubDown);
     connect(m_layout, &QPushButton::clicked, this, &CPropertySubItems::OnLayout);
-    FitColumnsOnResize(*m_parents, [g = m_parents] { g->FitColumnsToWindow(); });
-    FitColumnsOnResize(*m_available, [g = m_available] { g->FitColumnsToWindow(); });
-    FitColumnsOnResize(*m_subItems, [g = m_subItems] { g->FitColumnsToWindow(); });
-    FitColumnsOnResize(*m_parentProperties, [g = m_parentProperties] { g->FitColumnsToWindow(); });
-    FitColumnsOnResize(*m_subProperties, [g = m_subProperties] { g->FitColumnsToWindow(); });
+    FitColumnsOnResize(*m_parents, [g = m_parents] { FitGridColumns(*g); });
+    FitColumnsOnResize(*m_available, [g = m_available] { FitGridColumns(*g); });
+    FitColumnsOnResize(*m_subItems, [g = m_subItems] { FitGridColumns(*g); });
+    FitColumnsOnResize(*m_parentProperties, [g = m_parentProperties] { FitGridColumns(*g); });
+    FitColumnsOnResize(*m_subProperties, [g = m_subProperties] { FitGridColumns(*g); });
     m_parents->SetNotifyHandler([this](const GridNotification& note) { return OnParentsNotify(note); });
     m_subItems->SetNotifyHandler([this](const GridNotification& note) { return OnSubItemsNotify(note); });
     m_available->SetNotifyHandler([this](const GridNotification& note) { return OnAvailableNotify(note); });

@@ -77,7 +77,12 @@ void SetListHeaders(CGridCtrl& grid, const std::vector<int>& kinds, bool subItem
 void FinishGrid(CGridCtrl& grid)
 {
     grid.SetRedrawEnabled(true, true);
-    grid.FitColumnsToWindow();
+    FitGridColumns(grid);
+}
+
+void FitGridColumns(CGridCtrl& grid)
+{
+    grid.FitColumnsToWindow(grid.GetFixedColumnCount() > 0);
 }
 
 std::vector<int> GetSelectedRows(const CGridCtrl& grid)

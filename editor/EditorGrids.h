@@ -31,6 +31,9 @@ void SetListHeaders(CGridCtrl& grid, const std::vector<int>& kinds, bool subItem
 /// Switches drawing back on after a fill (the grid set-up switches it off)
 /// and fits the columns to the window.
 void FinishGrid(CGridCtrl& grid);
+/// Spreads the columns over the grid's width; a fixed column (the row
+/// numbers) keeps the width its contents need.
+void FitGridColumns(CGridCtrl& grid);
 
 /// The rows with at least one selected data cell, in order.
 std::vector<int> GetSelectedRows(const CGridCtrl& grid);

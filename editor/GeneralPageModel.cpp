@@ -529,6 +529,13 @@ std::string GeneralPageModel::ModeText(int row) const
         std::snprintf(text, sizeof text, "%.2lf %s", output.updateRate, unit.c_str());
         return text;
     }
+    case 19:
+    {
+        // A font this machine lacks is still the layout's (the display
+        // falls back to another): its name is shown, not an empty cell.
+        const std::string listed = ListText(row, ModeValue(row));
+        return listed.empty() ? m_document.layout->header.display.fontName : listed;
+    }
     default: break;
     }
     const std::string shown = ListText(row, ModeValue(row));

@@ -39,7 +39,8 @@ public:
     /// layout notifier with the file name and the reason.
     bool Load(const std::string& path, int expectedKind);
     /// Load without a report: for callers that decide themselves what a
-    /// layout that does not load means (an output list drops the output).
+    /// layout that does not load means (an output list drops the output,
+    /// the editor tells the user in a message of its own).
     bool LoadQuietly(const std::string& path, int expectedKind);
     /// Writes the layout; the good copy is replaced only once the new one
     /// is written.

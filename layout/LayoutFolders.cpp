@@ -52,13 +52,8 @@ bool CRynexXml::ListLayouts(int kind, CRynexHeaderList& list)
                 paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) { return ToLower(a) < ToLower(b); });
     // Files that are no layouts of the kind are skipped without a message.
-    reportFailures_ = false;
     for (const std::string& path : paths)
-    {
-        if (!Load(path, kind))
-            continue;
-        list.headers.push_back(std::make_unique<CRynexHeader>(header));
-    }
-    reportFailures_ = true;
+        if (LoadQuietly(path, kind))
+            list.headers.push_back(std::make_unique<CRynexHeader>(header));
     return !list.headers.empty();
 }

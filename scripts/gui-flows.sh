@@ -73,6 +73,15 @@ items_in_file() { # <layout path>
   grep -o '<Item Id="[^"]*"' "$1" | sed 's/<Item Id="//; s/"$//' | tr '\n' ' '
 }
 
+# The items grid's row numbers' column is as wide as they need, the items'
+# column takes the rest.
+expect_narrow_row_numbers() {
+  local numbers need
+  numbers=$(map_lines '$1=="cell" && $3=="ItemsGrid" && $4==1 && $5==0 {print $8}')
+  need=$(map_lines '$1=="cell" && $3=="ItemsGrid" && $5==0 {print $13}' | sort -n | tail -n 1)
+  [ "$numbers" -le $((need + 24)) ] || fail "the row numbers' column is $numbers px wide for numbers of $need px"
+}
+
 flow_editor_remove() {
   local layout=$WORK/General.xml
   write_general_layout "$layout"
@@ -81,6 +90,7 @@ flow_editor_remove() {
 
   # A row chosen in the grid; the grid must let go of the mouse, or the
   # button below gets nothing.
+  expect_narrow_row_numbers
   click_cell "$EDITOR_TITLE" ItemsGrid 2 1
   expect_no_grab
   click_button "$EDITOR_TITLE" '&Remove'
@@ -95,7 +105,9 @@ flow_editor_remove() {
   wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
   sleep 0.5
   [ "$(cell_texts "$EDITOR_TITLE" ItemsGrid 1 | wc -l)" -eq 2 ] || fail "Yes kept the item"
+  expect_narrow_row_numbers
   snapshot "$EDITOR_TITLE" editor-after-remove
+  check_geometry "$EDITOR_TITLE" "the editor"
   ok_and_save "$layout"
   wait_program 0
   grep -qx 1 "$WORK/program.log" || fail "the editor call did not end with 1 (OK)"
@@ -109,11 +121,8 @@ flow_editor_remove() {
   wait_program 0
 }
 
-flow_editor_cancel() {
-  local layout=$WORK/General.xml
-  write_general_layout "$layout"
-  local before
-  before=$(md5sum <"$layout")
+# The editor on a layout of three items, the third removed (Yes).
+edit_removing_third_item() { # <layout path>
   start_editor "$layout"
   wait_for "the items grid" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$4==3"
   click_cell "$EDITOR_TITLE" ItemsGrid 3 1
@@ -121,6 +130,14 @@ flow_editor_cancel() {
   click_button "$EDITOR_TITLE" '&Remove'
   click_button '^Mosvane$' '&Yes'
   wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
+}
+
+flow_editor_cancel() {
+  local layout=$WORK/General.xml
+  write_general_layout "$layout"
+  local before
+  before=$(md5sum <"$layout")
+  edit_removing_third_item "$layout"
 
   # Cancel with the unsaved edit: asked; Cancel keeps the dialog open.
   click_button "$EDITOR_TITLE" Cancel
@@ -137,6 +154,122 @@ flow_editor_cancel() {
   wait_program 0
   grep -qx 2 "$WORK/program.log" || fail "the editor call did not end with 2 (Cancel)"
   [ "$(md5sum <"$layout")" = "$before" ] || fail "the layout file changed"
+}
+
+# The editor's View Properties, Defaults page: opened from the overview,
+# it shows every row of its two grids (no vertical scroll bar) whole.
+flow_editor_defaults() {
+  local layout=$WORK/General.xml
+  write_general_layout "$layout"
+  start_editor "$layout"
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  click_area "$EDITOR_TITLE" ShortcutBar '^Properties'
+  wait_for "the property tabs" '$1=="widget" && $2=="View Properties" && $3=="QTabBar"'
+  local x y w h
+  IFS=$'\t' read -r _ _ _ x y w h <<<"$(map_lines '$1=="widget" && $2=="View Properties" && $3=="QTabBar"')"
+  # (the third of three tabs)
+  click_at $((x + w * 5 / 6)) $((y + h / 2))
+  wait_for "the defaults page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenDefaults"'
+  sleep 0.5
+  snapshot 'View Properties' editor-defaults
+  check_geometry 'View Properties' "the defaults page"
+  local bars
+  bars=$(map_lines '$1=="widget" && $2=="View Properties" && $3=="QScrollBar" && $7 > $6 {print $4 "," $5 " " $6 "x" $7}')
+  [ -z "$bars" ] || fail "the defaults page scrolls its rows: vertical scroll bars at $bars"
+  click_button 'View Properties' Cancel
+  wait_gone "the properties" '$1=="window" && $2=="View Properties"'
+  click_button "$EDITOR_TITLE" Cancel
+  wait_program 0
+}
+
+# open_file_menu <window title regex>: a click on the menu bar's first menu.
+open_file_menu() {
+  local condition="\$1==\"widget\" && \$2 ~ /$1/ && \$3==\"QMenuBar\""
+  wait_for "the menu bar of \"$1\"" "$condition"
+  local x y w h
+  IFS=$'\t' read -r _ _ _ x y w h <<<"$(map_lines "$condition" | head -n 1)"
+  click_at $((x + 15)) $((y + h / 2))
+}
+
+# Save As given a name without an extension: the file gets the filter's,
+# so that the programs that list layouts (*.xml) find it.
+flow_editor_save_as_suffix() {
+  local layout=$WORK/General.xml
+  write_general_layout "$layout"
+  edit_removing_third_item "$layout"
+  open_file_menu "$EDITOR_TITLE"
+  wait_for "the File menu" '$1=="action" && $3=="Save &As..."'
+  local x y w h
+  read -r x y w h <<<"$(map_lines '$1=="action" && $3=="Save &As..." {print $4, $5, $6, $7}' | head -n 1)"
+  click_at $((x + w / 2)) $((y + h / 2))
+  wait_for "the save dialog" '$1=="window" && $2 ~ /Save Generic Layout As/'
+  sleep 0.5
+  press_key ctrl+a
+  xdotool type --delay 20 "$WORK/NewOne"
+  snapshot 'Save Generic Layout As' save-as-name
+  press_key Return
+  wait_gone "the save dialog" '$1=="window" && $2 ~ /Save Generic Layout As/'
+  wait_for "the saved name in the title" "\$1==\"window\" && \$2 ~ /^NewOne.xml$EDITOR_TITLE/"
+  [ ! -e "$WORK/NewOne" ] || fail "Save As wrote NewOne without the extension"
+  [ "$(items_in_file "$WORK/NewOne.xml")" = "Time Date " ] || fail "saved items: $(items_in_file "$WORK/NewOne.xml")"
+  click_button "$EDITOR_TITLE" Cancel
+  wait_program 0
+}
+
+
+# expect_one_layout_message <file name>: the one message about an
+# unreadable layout names the file (not its folder) and is answered; no
+# second message about it follows.
+expect_one_layout_message() {
+  local about='$1=="label" && $3 ~ /retrieve layout settings|layout file/'
+  wait_for "the layout message" "$about"
+  sleep 0.5
+  local text
+  # (a box is listed under its own title and its owner's)
+  text=$(map_lines "$about {print \$3}" | sort -u)
+  snapshot_screen "unreadable-layout-$2"
+  [ "$text" = "Could not retrieve layout settings from $1 Please select another XML" ] ||
+    fail "the message about $1 is: $text"
+  click_button '^Mosvane$' OK
+  sleep 1
+  [ -z "$(map_lines "$about")" ] || fail "a second message about the layout: $(map_lines "$about")"
+}
+
+# A damaged layout at start-up and through File, Open Layout: one message
+# each time, and the editor goes on with a new layout of the kind.
+flow_editor_unreadable() {
+  local broken=$WORK/Broken.xml
+  printf '<?xml version="1.0"?>\n<tbl_Generic>\n\t<Layout Name="Broken"' >"$broken"
+  write_editor_request "$WORK/request.bin" "$broken"
+  start_program "$BUILD/editor/mosvane/mosvane_host" "$BUILD/editor/mosvane/libmosvane.so" editor \
+    "$WORK/request.bin" user
+  expect_one_layout_message Broken.xml start
+  # Then the template database message and its file dialog.
+  wait_for "the template database message" '$1=="label" && $2=="Mosvane" && $3 ~ /template database/'
+  click_button '^Mosvane$' OK
+  click_button . Cancel
+  wait_for "the editor" "\$1==\"window\" && \$2 ~ /^Untitled$EDITOR_TITLE/"
+
+  local x y w h
+  open_file_menu "$EDITOR_TITLE"
+  wait_for "the File menu" '$1=="action" && $3 ~ /Open Layout/'
+  local entry
+  entry=$(map_lines '$1=="action" && $3 ~ /Open Layout/ {print $4, $5, $6, $7}' | head -n 1)
+  read -r x y w h <<<"$entry"
+  click_at $((x + w / 2)) $((y + h / 2))
+  wait_for "the Open Layout menu" '$1=="action" && $3 ~ /^Export/'
+  entry=$(map_lines '$1=="action" && $3 ~ /^Export/ {print $4, $5, $6, $7}' | head -n 1)
+  read -r x y w h <<<"$entry"
+  click_at $((x + w / 2)) $((y + h / 2))
+  wait_for "the open dialog" '$1=="button" && $3=="Cancel" && $2 !~ /Layout Editor/'
+  sleep 0.5
+  press_key ctrl+a
+  xdotool type --delay 20 "$broken"
+  press_key Return
+  expect_one_layout_message Broken.xml open
+  wait_for "the new layout" "\$1==\"window\" && \$2 ~ /^Untitled$EDITOR_TITLE/"
+  click_button "$EDITOR_TITLE" Cancel
+  wait_program 0
 }
 
 # The test controller's scenario of an Ordune run named GuiFlow: init,
@@ -172,6 +305,18 @@ flow_ordune_editor_exit() {
   write_ordune_scenario "$WORK/scenario.json" 20000
   start_program "$controller" "$WORK/scenario.json"
   wait_for "Ordune's window" '$1=="window" && $2 ~ /Ordune|GuiFlow/'
+  # A first start (no stored placement): the window shows its menu, its
+  # tool bar and a display area whole.
+  wait_for "the display area" '$1=="widget" && $3=="Kve::COrduneView"'
+  sleep 0.5
+  snapshot 'Ordune|GuiFlow' ordune-first-start
+  check_geometry 'Ordune|GuiFlow' "Ordune's first window"
+  local view
+  view=$(map_lines '$1=="widget" && $3=="Kve::COrduneView" {print $6, $7}' | head -n 1)
+  [ "${view#* }" -ge 200 ] && [ "${view% *}" -ge 300 ] || fail "the display area is $view px"
+  local bar
+  bar=$(map_lines '$1=="widget" && $2 ~ /Ordune|GuiFlow/ && $3=="QToolBar" {print $6}' | head -n 1)
+  [ -z "$(map_lines '$1=="widget" && $3=="QToolBarExtension"')" ] || fail "the tool bar ($bar px) does not show all its buttons"
   local line x y w h
   line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow/' | head -n 1)
   IFS=$'\t' read -r _ _ x y w h <<<"$line"
@@ -186,6 +331,11 @@ flow_ordune_editor_exit() {
   # The editor is up while the controller ends the run.
   wait_for "the layout editor" '$1=="window" && $2 ~ / - Mosvane Display Layout Editor - /'
   snapshot ' - Mosvane Display Layout Editor - ' ordune-editor-open
+  # A new display layout's font, not installed here, is still named.
+  wait_for "the font row" '$1=="cell" && $2 ~ / - Mosvane Display Layout Editor - / && $3=="ModeGrid" && $4==19 && $5==0'
+  [ -n "$(map_lines '$1=="cell" && $2 ~ / - Mosvane Display Layout Editor - / && $3=="ModeGrid" && $4==19 && $5==1 && $11 != "" {print $11}')" ] ||
+    fail "the Font Name row is empty"
+  check_geometry ' - Mosvane Display Layout Editor - ' "the display layout editor"
   wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS (the display did not end cleanly)"
   grep -q "signal" "$WORK/program.log" && fail "the display ended by a signal"
@@ -252,9 +402,11 @@ flow_kelbrin_wizard() {
   click_at $((x + w / 2)) $((y + h / 2))
   expect_no_grab
   snapshot 'Output Message Wizard' kelbrin-wizard
+  check_geometry 'Output Message Wizard' "the output message wizard"
   click_button 'Output Message Wizard' Cancel
   wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
   snapshot Kelbrin kelbrin-window
+  check_geometry Kelbrin "DrvKelbrin's window"
   wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
@@ -271,6 +423,8 @@ flow_kelbrin_settings() {
   wait_for "the driver's output" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
   click_button Kelbrin '&Settings...'
   wait_for "the general settings" '$1=="button" && $2=="General Settings" && $3=="Lock User Interface" && $9==1'
+  snapshot '^General Settings$' kelbrin-general-settings
+  check_geometry '^General Settings$' "the general settings"
   click_button '^General Settings$' 'Lock User Interface'
   wait_for "the interface unlocked" '$1=="button" && $2=="General Settings" && $3=="Lock User Interface" && $9==0'
   click_button '^General Settings$' OK
@@ -286,7 +440,8 @@ flow_kelbrin_settings() {
   properties=$(map_lines '$1=="grid" && $2 ~ /Output Message Wizard/ {print $3}' | tail -n 1)
   click_cell 'Output Message Wizard' "$properties" 7 1
   expect_no_grab
-  xdotool type --delay 30 'GUI'
+  # (an NMEA lead: its first character also names the page-up key)
+  xdotool type --delay 30 '$GUI,'
   sleep 0.3
   snapshot 'Output Message Wizard' kelbrin-settings-editing
   press_key Return
@@ -295,7 +450,7 @@ flow_kelbrin_settings() {
   snapshot 'Output Message Wizard' kelbrin-settings-edited
   click_button 'Output Message Wizard' '&Finish'
   wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
-  grep -q 'Prefix="GUI"' "$WORK/Driver.xml" || fail "the layout's header has not the new prefix: $(grep '<Output' "$WORK/Driver.xml")"
+  grep -qF 'Prefix="$GUI,"' "$WORK/Driver.xml" || fail "the layout's header has not the new prefix: $(grep '<Output' "$WORK/Driver.xml")"
   wait_for "the output in the driver's grid" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
   snapshot Kelbrin kelbrin-settings-window
   # The controller ends the run at its time.
@@ -363,6 +518,113 @@ edit_selected_layout() {
   done
 }
 
+# The layout page's Export File cell typed into without a click on the
+# cell being edited: the first character ('#', whose code is also the End
+# key's) opens the editor and is the name's first; Return and Next store
+# the name in the layout's file.
+flow_tarnik_wizard_typed() {
+  local project=$WORK/project
+  start_wizard_on_layouts "$project"
+  click_cell 'Layout Selection' 1012 3 2
+  expect_no_grab
+  wait_for "layout 3 selected" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3 && $5==2 && $10==1'
+  wait_for "the Export File cell" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1013" && $4==1 && $5==1'
+  # A wider sheet: the grids' last columns take the room.
+  xdotool windowsize "$(xdotool search --onlyvisible --name 'Layout Selection' | tail -n 1)" 900 600
+  wait_for "the wider sheet" '$1=="window" && $2 ~ /Layout Selection/ && $5==900'
+  sleep 0.5
+  snapshot 'Layout Selection' wizard-wide
+  check_geometry 'Layout Selection' "the wide layout page"
+  local grid gx gw cx cw
+  for grid in 1012 1013; do
+    read -r gx gw <<<"$(map_lines "\$1==\"grid\" && \$2 ~ /Layout Selection/ && \$3==\"$grid\" {print \$8, \$10}")"
+    read -r cx cw <<<"$(map_lines "\$1==\"cell\" && \$2 ~ /Layout Selection/ && \$3==\"$grid\" && \$4==0 {print \$6, \$8}" | sort -n | tail -n 1)"
+    [ $((cx + cw)) -ge $((gx + gw - 30)) ] ||
+      fail "grid $grid is $gw px wide, its columns end at $((cx + cw - gx)) px"
+  done
+  local line x y w h
+  line=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1013" && $4==1 && $5==1' | head -n 1)
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$line"
+  # (left of the cell's browse button)
+  click_at $((x + w / 3)) $((y + h / 2))
+  expect_no_grab
+  xdotool type --delay 30 '#S_typed.txt'
+  sleep 0.3
+  snapshot 'Layout Selection' wizard-typed-name
+  press_key Return
+  wait_for "the typed name in the grid" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1013" && $4==1 && $5==1 && $11 ~ /S_typed/'
+  click_button "$WIZARD" '&Next >'
+  wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
+  rm -f "$project"/Export/*
+  click_button Summary Finish
+  finish_wizard_run
+  [ -s "$project/Export/Sample_typed.txt" ] || fail "the export wrote $(ls "$project/Export" | tr '\n' ' '), no Sample_typed.txt"
+  grep -lqF 'Filename="#S_typed.txt"' "$project"/Settings/Export/*.xml ||
+    fail "no layout saved the typed name: $(grep -ho 'Filename="[^"]*"' "$project"/Settings/Export/*.xml | tr '\n' ' ')"
+}
+
+# A layout's check box changed, then another layout saved into the folder
+# (as the editor saves: written beside, renamed in): the page lists the
+# folder again and the changed box stays as the user left it.
+flow_tarnik_wizard_recheck() {
+  local project=$WORK/project
+  start_wizard_on_layouts "$project"
+  local name before
+  name=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==1 && $5==2 {print $11}' | sed "s/^ *//; s/ *$//")
+  before=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==1 && $5==1 {print $12}')
+  click_check 'Layout Selection' 1012 1 1
+  expect_no_grab
+  wait_for "the box of \"$name\" changed" "\$1==\"cell\" && \$2 ~ /Layout Selection/ && \$3==\"1012\" && \$4==1 && \$5==1 && \$12!=$before"
+  sed 's/<Layout Name="[^"]*"/<Layout Name="Added"/' "$project/Settings/Export/SampleTrack.xml" >"$WORK/Added.xml"
+  mv "$WORK/Added.xml" "$project/Settings/Export/Added.xml"
+  wait_for "the folder read again" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $5==2 && $11 ~ /^ *Added *$/'
+  sleep 0.5
+  snapshot 'Layout Selection' wizard-recheck
+  local row after
+  row=$(map_lines "\$1==\"cell\" && \$2 ~ /Layout Selection/ && \$3==\"1012\" && \$5==2 && \$11 ~ /^ *$name *\$/ {print \$4}" | head -n 1)
+  after=$(map_lines "\$1==\"cell\" && \$2 ~ /Layout Selection/ && \$3==\"1012\" && \$4==$row && \$5==1 {print \$12}")
+  [ "$after" != "$before" ] || fail "the box of \"$name\" came back to $before when the folder was read again"
+  kill -TERM "$PROGRAM_PID"
+  wait_program
+}
+
+# The layout page from the keyboard: Tab visits every control once and
+# reaches the layout list with a focus cell shown; Down Down moves it and
+# chooses the third layout; Space toggles its check box.
+flow_tarnik_wizard_keys() {
+  local project=$WORK/project
+  start_wizard_on_layouts "$project"
+  local stops="" stop i
+  for i in $(seq 1 16); do
+    press_key Tab
+    stop=$(map_lines '$1=="focus" {print $3 "@" $4 "," $5}')
+    stops="$stops $stop"
+    [ -n "$(map_lines '$1=="grid" && $3=="1012" && $7==1')" ] && break
+  done
+  [ -n "$(map_lines '$1=="grid" && $3=="1012" && $7==1')" ] || fail "Tab never reached the layout list:$stops"
+  # (no stop twice on the way)
+  [ "$(tr ' ' '\n' <<<"$stops" | sed '/^$/d' | sort | uniq -d)" = "" ] || fail "Tab came back to a control:$stops"
+  echo "Tab stops:$stops"
+  wait_for "a focus cell in the layout list" '$1=="grid" && $3=="1012" && $5>0'
+  check_geometry 'Layout Selection' "the layout list with the keyboard"
+  snapshot 'Layout Selection' wizard-keys-focus
+  local row
+  row=$(map_lines '$1=="grid" && $3=="1012" {print $5}')
+  press_key Down
+  press_key Down
+  wait_for "the focus two rows down" "\$1==\"grid\" && \$3==\"1012\" && \$5==$((row + 2))"
+  wait_for "layout $((row + 2)) chosen" "\$1==\"cell\" && \$3==\"1012\" && \$4==$((row + 2)) && \$5==2 && \$10==1"
+  local before
+  before=$(map_lines "\$1==\"cell\" && \$3==\"1012\" && \$4==$((row + 2)) && \$5==1 {print \$12}")
+  # The focus cell's column: Space acts on the check box column only.
+  while [ "$(map_lines '$1=="grid" && $3=="1012" {print $6}')" -gt 1 ]; do press_key Left; done
+  press_key space
+  wait_for "the box toggled by Space" "\$1==\"cell\" && \$3==\"1012\" && \$4==$((row + 2)) && \$5==1 && \$12!=$before"
+  snapshot 'Layout Selection' wizard-keys-space
+  kill -TERM "$PROGRAM_PID"
+  wait_program
+}
+
 # Tarnik's wizard opens the layout editor on the third layout (Edit...);
 # the second item is removed, the question answered No and then Yes; OK
 # saves; Edit... again shows the layout as saved.
@@ -376,6 +638,7 @@ flow_tarnik_wizard_edit() {
   snapshot 'Layout Selection' wizard-edit-layout
   edit_selected_layout
   snapshot "$EDITOR_TITLE" wizard-editor-opened
+  check_geometry "$EDITOR_TITLE" "the editor's overview"
   # Tarnik names no item: the editor opens on the overview; the items are
   # on the Layout page of the shortcut bar.
   click_area "$EDITOR_TITLE" ShortcutBar '^Layout'
@@ -429,6 +692,22 @@ flow_tarnik_wizard_edit() {
   wait_program
 }
 
+# The end of the wizard's export: Close, not repeated; the wizard ends.
+finish_wizard_run() {
+  wait_for "the end of the export" '$1=="button" && $3=="Close" && $8==1'
+  snapshot . wizard-finished
+  # The end state's check boxes would open a file browser or viewer.
+  local box
+  for box in "Open folder with explorer" "View the results"; do
+    if [ -n "$(map_lines "\$1==\"button\" && \$3==\"$box\" && \$9==1")" ]; then click_button . "$box"; fi
+  done
+  click_button . Close
+  wait_for "the repeat question" '$1=="button" && $2=="Tarnik" && $3=="&No"'
+  snapshot '^Tarnik$' wizard-repeat-question
+  click_button '^Tarnik$' '&No'
+  wait_program 0
+}
+
 # Tarnik's wizard from start to a finished export: the database chosen,
 # the third layout chosen and the only one checked for output, Next to the
 # summary, Finish; the export writes the layout's file.
@@ -440,6 +719,7 @@ flow_tarnik_wizard_export() {
   click_cell 'Data Selection' 1011 1 1
   expect_no_grab
   snapshot 'Data Selection' wizard-database
+  check_geometry 'Data Selection' "the wizard's Data Selection page"
   click_button "$WIZARD" '&Next >'
 
   wait_for "the layout list" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3'
@@ -470,25 +750,15 @@ flow_tarnik_wizard_export() {
   local chosen
   chosen=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3 && $5==2 {print $11}' | sed "s/^ *//; s/ *$//")
   snapshot 'Layout Selection' wizard-layout
+  check_geometry 'Layout Selection' "the wizard's Layout Selection page"
   click_button "$WIZARD" '&Next >'
 
   wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
   snapshot Summary wizard-summary
+  check_geometry 'Summary' "the wizard's Summary page"
   rm -f "$project"/Export/*
   click_button Summary Finish
-  wait_for "the end of the export" '$1=="button" && $3=="Close" && $8==1'
-  snapshot . wizard-finished
-  # The end state's check boxes would open a file browser or viewer.
-  local box
-  for box in "Open folder with explorer" "View the results"; do
-    if [ -n "$(map_lines "\$1==\"button\" && \$3==\"$box\" && \$9==1")" ]; then click_button . "$box"; fi
-  done
-  click_button . Close
-  # Not repeated: the wizard ends.
-  wait_for "the repeat question" '$1=="button" && $2=="Tarnik" && $3=="&No"'
-  snapshot '^Tarnik$' wizard-repeat-question
-  click_button '^Tarnik$' '&No'
-  wait_program 0
+  finish_wizard_run
   [ -n "$(find "$project/Export" -type f -size +0)" ] || fail "the export of layout \"$chosen\" wrote no file"
   # The wizard's files are those the command line writes from the layouts
   # left enabled (the wizard keeps the check boxes in the layout files).
@@ -601,6 +871,19 @@ flow_ordune_drag() {
   done
   sleep 0.2
   snapshot 'Drag|Ordune|GuiFlow' ordune-dragging
+  # The tip window beside the cursor (a window of its own: the screen's
+  # picture shows it) names the dragged item in lines that fit it, or is
+  # hidden.
+  snapshot_screen ordune-dragging-screen
+  local tip
+  tip=$(map_lines '$1=="window" && $2=="" {print $5}' | head -n 1)
+  if [ -n "$tip" ]; then
+    [ -n "$(map_lines '$1=="area" && $3=="Kve::CTipWindow" && $9 ~ /Date/')" ] ||
+      fail "the tip window does not name the dragged item: $(map_lines '$1=="area" && $3=="Kve::CTipWindow"')"
+    local widest
+    widest=$(map_lines '$1=="area" && $3=="Kve::CTipWindow" {print $7}' | sort -n | tail -n 1)
+    [ "$widest" -le "$tip" ] || fail "a tip line is $widest px wide in a $tip px window"
+  fi
   xdotool mouseup 1
   sleep 0.5
   expect_no_grab

@@ -193,3 +193,34 @@ wait_file() {
   done
 }
 
+
+# check_geometry <window title regex> <what>: the window as a user sees it:
+# every shown child inside the window, no label narrower than its text
+# needs, no grid cell narrower than its text, a field too narrow for its
+# text shows its start (unless the user is typing in it), and a grid with
+# the keyboard shows its focus cell.
+check_geometry() {
+  local problems
+  problems=$(awk -F'\t' -v want="$1" '
+    $1=="window" && $2 ~ want { wx[$2]=$3; wy[$2]=$4; ww[$2]=$5; wh[$2]=$6 }
+    { line[NR]=$0 }
+    END {
+      for (i = 1; i <= NR; ++i) {
+        n = split(line[i], f, "\t")
+        t = f[2]
+        if (!(t in wx)) continue
+        if (f[1]=="widget" && (f[4] < wx[t] || f[5] < wy[t] || f[4]+f[6] > wx[t]+ww[t] || f[5]+f[7] > wy[t]+wh[t]))
+          print "outside the window: " f[3] " at " f[4] "," f[5] " " f[6] "x" f[7]
+        if (f[1]=="label" && f[8] > f[6] + 1)
+          print "label cut: \"" f[3] "\" is " f[6] " px wide, needs " f[8]
+        if (f[1]=="grid" && f[7]==1 && f[5] >= 0) focus[t "\t" f[3]] = f[5] "\t" f[6]
+        if (f[1]=="focus") focused[f[4] "," f[5]] = 1
+        if (f[1]=="field" && f[9] > f[6] - 8 && f[8] > 0) field[f[4] "," f[5]] = f[3]
+        if (f[1]=="cell") shown[t "\t" f[3] "\t" f[4] "\t" f[5]] = 1
+        if (f[1]=="cell" && f[8] > 1 && f[13] > f[8] + 1) print "cell text cut: \"" f[11] "\" (" f[3] " " f[4] "," f[5] ") is " f[8] " px wide, needs " f[13]
+      }
+      for (p in field) if (!(p in focused)) print "field shows the end of \"" field[p] "\""
+      for (g in focus) if (!((g "\t" focus[g]) in shown)) print "the focus cell of grid " g " is not shown"
+    }' "$KVE_GUI_TEST_MAP")
+  [ -z "$problems" ] || fail "$2: $problems"
+}

@@ -6,8 +6,10 @@
 # (KVE_GUI_TEST_MAP, ui/GuiTestMap.h). A PNG of the window at the flow's
 # main step is kept in the flow's folder.
 #   scripts/gui-test.sh <build folder> <flow>
-# Flows: editor-remove, editor-cancel, ordune-editor-exit, ordune-drag,
-# kelbrin-wizard, kelbrin-settings, tarnik-wizard-export, tarnik-wizard-edit.
+# Flows: editor-remove, editor-cancel, editor-save-as-suffix, editor-unreadable,
+# editor-defaults, ordune-editor-exit, ordune-drag,
+# kelbrin-wizard, kelbrin-settings, tarnik-wizard-export, tarnik-wizard-edit,
+# tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:?build folder}" && pwd)

@@ -208,6 +208,14 @@ void SelectEditText(QLineEdit* edit)
     edit->selectAll();
 }
 
+void SetFieldText(QLineEdit* edit, const QString& text)
+{
+    if (!edit)
+        return;
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
 void SelectDlgItemText(int id, QWidget* parent)
 {
     SelectEditText(qobject_cast<QLineEdit*>(GetDlgItem(parent, id)));

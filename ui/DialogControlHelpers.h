@@ -55,6 +55,9 @@ void FillListBoxSelectText(QListWidget* list, const std::vector<std::string>& te
 
 void SelectDlgItemText(int id, QWidget* parent);
 void SelectEditText(QLineEdit* edit);
+/// Sets a single-line field's text with the caret at its start: a text
+/// wider than the field shows its beginning, not its end.
+void SetFieldText(QLineEdit* edit, const QString& text);
 std::string GetComboSelText(const QComboBox* combo);
 int GetListColumnCount(const QTreeWidget* list);
 /// One column, or all for a negative `column`; never narrower than 10 px.

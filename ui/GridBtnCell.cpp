@@ -511,7 +511,7 @@ bool CGridBtnCellBase::Edit(int row, int col, CRect rect, CPoint point, int id, 
         m_data->SetEditWnd(new CInPlaceEdit(grid, rect, style, id, row, col, *GetText(), ch));
         return true;
     }
-    const int mnemonic = FindMnemonic(ch);
+    const int mnemonic = IsGridTypedChar(ch) ? FindMnemonic(GridTypedCharOf(ch)) : -1;
     if (mnemonic >= 0)
     {
         PressFor200ms(mnemonic);

@@ -87,6 +87,9 @@ public:
     virtual bool OnClickDown(CPoint) { return false; }
     virtual void OnRClick(CPoint) {}
     virtual void OnDblClick(CPoint) {}
+    /// Space on the focus cell: true when the cell acted on it (a check box
+    /// toggles); otherwise Space starts editing.
+    virtual bool OnSpaceKey(int /*row*/, int /*col*/) { return false; }
     virtual bool OnSetCursor() { return true; }
     virtual bool OnMouseWheel(CPoint, int) { return false; }
 

@@ -50,11 +50,26 @@ bool CGridCellCheck::ToggleAt(CPoint point, bool insideBox)
     const bool inBox = box.PtInRect(point.x + m_rect.left, point.y + m_rect.top);
     if (inBox != insideBox)
         return false;
+    Toggle();
+    return true;
+}
+
+void CGridCellCheck::Toggle()
+{
     m_checked = !m_checked;
     if (m_grid)
         m_grid->viewport()->update(ToQRect(m_rect));
     MarkModified();
     NotifyParent(m_row, m_col, LVN_ENDLABELEDIT);
+}
+
+bool CGridCellCheck::OnSpaceKey(int row, int col)
+{
+    if (!m_enabled)
+        return false;
+    m_row = row;
+    m_col = col;
+    Toggle();
     return true;
 }
 

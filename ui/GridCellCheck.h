@@ -1,5 +1,6 @@
 #pragma once
-// A cell with a check box in front of its text, toggled by the mouse.
+// A cell with a check box in front of its text, toggled by the mouse or
+// by Space on the focus cell.
 
 #include "ui/GridCell.h"
 
@@ -21,9 +22,11 @@ public:
     bool GetTextRect(CRect& rect) override;
     void OnClick(CPoint point) override;
     void OnDblClick(CPoint point) override;
+    bool OnSpaceKey(int row, int col) override;
 
 private:
     bool ToggleAt(CPoint point, bool insideBox);
+    void Toggle();
 
     bool m_checked = false;
     CRect m_rect;

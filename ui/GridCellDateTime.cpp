@@ -141,10 +141,9 @@ bool CGridCellDateTime::Edit(int row, int col, CRect rect, CPoint, int id, int c
     m_editing = true;
     auto* picker = new CInPlaceDateTime(m_grid, &m_time, m_style, rect, id, row, col);
     m_editWnd = picker;
-    const bool passOn = ch != VK_LBUTTON && ch != VK_RETURN && !(ch >= VK_PRIOR && ch <= VK_DOWN) && ch > 0;
-    if (passOn)
+    if (IsGridTypedChar(ch))
     {
-        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, AnsiToQString(std::string(1, char(ch))));
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, AnsiToQString(std::string(1, GridTypedCharOf(ch))));
         QCoreApplication::sendEvent(picker, &key);
     }
     return true;

@@ -150,11 +150,10 @@ CInPlaceMaskedEdit::CInPlaceMaskedEdit(CGridCtrl* grid, CRect rect, std::uint32_
     case VK_LEFT: case VK_RIGHT: break;
     default: selectAll(); break;
     }
-    const bool typing = firstKey == VK_BACK ||
-                        !(firstKey == VK_LBUTTON || firstKey == VK_TAB || firstKey == VK_RETURN || firstKey == VK_SPACE ||
-                          (firstKey >= VK_PRIOR && firstKey <= VK_DOWN));
-    if (typing && firstKey > 0)
-        TypeCharacter(firstKey == VK_BACK ? '\b' : char(firstKey));
+    if (firstKey == VK_BACK)
+        TypeCharacter('\b');
+    else if (IsGridTypedChar(firstKey))
+        TypeCharacter(GridTypedCharOf(firstKey));
 }
 
 void CInPlaceMaskedEdit::TypeCharacter(char c)

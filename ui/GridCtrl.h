@@ -330,6 +330,7 @@ protected:
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
 
     virtual void PrintFixedRows(QPainter* dc, CPrintInfo& info);
     virtual void PrintPageHeader(QPainter* dc, CPrintInfo& info);

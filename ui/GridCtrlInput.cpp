@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -211,6 +212,11 @@ void CGridCtrl::LeftButtonDown(CPoint point, bool shift, bool ctrl)
         }
         if (m_dragAndDrop)
             m_mouseMode = 11;
+        // A row the program selected has no focus cell yet: the press gives
+        // it one, or the release would click no cell (a check box would
+        // not toggle).
+        if (!IsValid(m_focus))
+            SetFocusCell(m_mouseDownCell);
     }
     else if (m_mouseMode != 6 && m_mouseMode != 8)
     {
@@ -621,6 +627,25 @@ void CGridCtrl::wheelEvent(QWheelEvent* event)
 
 // ---- keyboard ------------------------------------------------------------------------------
 
+void CGridCtrl::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    // Reached by the keyboard without a focus cell, the grid takes one (the
+    // first selected cell, else the first cell), so that the user sees
+    // where the keys act and the arrows have a place to move from.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                            reason == Qt::ShortcutFocusReason;
+    if (!byKeyboard || IsValid(m_focus))
+        return;
+    const CCellRange selected = GetSelectedCellRange();
+    const CCellID cell = selected.IsValid() ? CCellID(selected.minRow, selected.minCol) : GetTopleftNonFixedCell();
+    if (!IsValid(cell))
+        return;
+    SetFocusCell(cell);
+    EnsureVisible(cell.row, cell.col);
+}
+
 bool CGridCtrl::focusNextPrevChild(bool next)
 {
     // Tab moves between cells while the grid handles it.
@@ -661,15 +686,22 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event)
             OnKeyDown(vk, shift || event->key() == Qt::Key_Backtab, ctrl);
             return;
         }
-        // Characters start editing with that character.
-        const QString text = event->text();
-        if (!ctrl && m_mouseMode == 0 && !text.isEmpty() && IsValid(m_focus))
+        if (ctrl || m_mouseMode != 0 || vk == VK_ESCAPE)
+            return;
+        // Return, Backspace and Space start editing as keys; any other
+        // text as the character typed, which the editor then inserts.
+        if (vk == VK_SPACE)
+            if (CGridCellBase* cell = GetCell(m_focus.row, m_focus.col))
+                if (cell->OnSpaceKey(m_focus.row, m_focus.col))
+                    return;
+        if (vk == VK_RETURN || vk == VK_BACK || vk == VK_SPACE)
         {
-            const std::string ansi = QStringToAnsi(text);
-            const int ch = static_cast<unsigned char>(ansi[0]);
-            if (ch != VK_ESCAPE && !(ch == VK_TAB && m_handleTabKey))
-                OnEditCell(m_focus.row, m_focus.col, {-1, -1}, ch);
+            OnEditCell(m_focus.row, m_focus.col, {-1, -1}, vk);
+            return;
         }
+        const std::string typed = QStringToAnsi(event->text());
+        if (!typed.empty() && static_cast<unsigned char>(typed[0]) >= 32)
+            OnEditCell(m_focus.row, m_focus.col, {-1, -1}, GridTypedChar(static_cast<unsigned char>(typed[0])));
     });
 }
 

@@ -55,6 +55,14 @@ constexpr int VK_LBUTTON = 1, VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE
               VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38,
               VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46, VK_F2 = 113;
 
+// What opens an in-place editor is either a key (one of the codes above) or
+// a typed character. The characters ! " # $ % & ' ( share their codes with
+// page up ... down arrow, so a typed character travels marked.
+constexpr int GRID_TYPED_CHAR = 0x10000;
+constexpr int GridTypedChar(unsigned char c) { return GRID_TYPED_CHAR | c; }
+constexpr bool IsGridTypedChar(int first) { return (first & GRID_TYPED_CHAR) != 0; }
+constexpr char GridTypedCharOf(int first) { return char(first & 0xFF); }
+
 /// The control id of the in-place editors.
 constexpr int IDC_INPLACE_CONTROL = 8;
 

@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSaveFile>
 #include <QTextStream>
@@ -39,13 +42,20 @@ QString CheckState(CGridCtrl& grid, int row, int col)
     return check ? QString::number(int(check->GetCheck())) : QStringLiteral("-");
 }
 
+// What the cell needs to show its text whole (0 for an empty cell).
+int NeededWidth(CGridCtrl& grid, int row, int col)
+{
+    CGridCellBase* cell = grid.GetCell(row, col);
+    return cell && !grid.GetItemText(row, col).empty() ? int(cell->GetCellExtent().cx) : 0;
+}
+
 void MapGrid(QTextStream& out, const QString& title, CGridCtrl& grid)
 {
     // Grids without a name go by their dialog control id.
     const QString name = grid.objectName().isEmpty() ? QString::number(grid.GetDlgCtrlID()) : grid.objectName();
     const CCellID focus = grid.GetFocusCell();
     out << "grid\t" << title << '\t' << name << '\t' << grid.GetMouseMode() << '\t' << focus.row << '\t'
-        << focus.col << '\n';
+        << focus.col << '\t' << int(grid.hasFocus()) << '\t' << Rect(&grid, grid.rect()) << '\n';
     for (int row = 0; row < grid.GetRowCount() && row < kMostRows; ++row)
         for (int col = 0; col < grid.GetColumnCount(); ++col)
         {
@@ -56,7 +66,7 @@ void MapGrid(QTextStream& out, const QString& title, CGridCtrl& grid)
             out << "cell\t" << title << '\t' << name << '\t' << row << '\t' << col << '\t'
                 << Rect(grid.viewport(), local) << '\t' << int(grid.IsCellSelected(row, col)) << '\t'
                 << Clean(QString::fromLatin1(grid.GetItemText(row, col).c_str())) << '\t' << CheckState(grid, row, col)
-                << '\n';
+                << '\t' << NeededWidth(grid, row, col) << '\n';
         }
 }
 
@@ -83,6 +93,23 @@ void MapAreas(QTextStream& out, const QString& title, const QWidget& widget)
     }
 }
 
+// Every shown child's place, and what labels and fields need to show their
+// text whole: a flow's geometry checks read these.
+void MapWidget(QTextStream& out, const QString& title, const QWidget& child)
+{
+    out << "widget\t" << title << '\t' << child.metaObject()->className() << '\t' << Rect(&child, child.rect())
+        << '\n';
+    if (const auto* label = qobject_cast<const QLabel*>(&child))
+    {
+        if (!label->text().isEmpty() && label->pixmap().isNull())
+            out << "label\t" << title << '\t' << Clean(label->text()) << '\t' << Rect(label, label->rect()) << '\t'
+                << (label->wordWrap() ? 0 : label->sizeHint().width()) << '\n';
+    }
+    else if (const auto* field = qobject_cast<const QLineEdit*>(&child))
+        out << "field\t" << title << '\t' << Clean(field->text()) << '\t' << Rect(field, field->rect()) << '\t'
+            << field->cursorPosition() << '\t' << field->fontMetrics().horizontalAdvance(field->text()) << '\n';
+}
+
 QString Map()
 {
     QString text;
@@ -100,6 +127,9 @@ QString Map()
         {
             if (!child->isVisible())
                 continue;
+            // (a dialog owned by the window is mapped as a window of its own)
+            if (child->window() == window)
+                MapWidget(out, title, *child);
             if (auto* button = qobject_cast<QAbstractButton*>(child))
                 out << "button\t" << title << '\t' << Clean(button->text()) << '\t' << Rect(button, button->rect())
                     << '\t' << int(button->isEnabled()) << '\t' << int(button->isChecked()) << '\n';
@@ -110,6 +140,9 @@ QString Map()
             MapAreas(out, title, *child);
         }
     }
+    if (const QWidget* focus = QApplication::focusWidget())
+        out << "focus\t" << Clean(focus->window()->windowTitle()) << '\t' << focus->metaObject()->className() << '\t'
+            << Rect(focus, focus->rect()) << '\n';
     const QWidget* grabber = QWidget::mouseGrabber();
     out << "grabber\t" << (grabber ? grabber->metaObject()->className() : "none") << '\n';
     return text;

@@ -11,7 +11,13 @@
 //   button  <title> <text> <x> <y> <w> <h> <enabled> <checked>
 //   cell    <title> <grid> <row> <col> <x> <y> <w> <h> <selected> <text>
 //           <checked: 1 or 0 for a check box cell, - otherwise>
-//   grid    <title> <grid> <mouse mode> <focus row> <focus col>
+//           <width the cell needs to show its text whole, 0 when empty>
+//   grid    <title> <grid> <mouse mode> <focus row> <focus col> <has the
+//           keyboard: 1 or 0> <x> <y> <w> <h>
+//   widget  <title> <class> <x> <y> <w> <h>   (every shown child)
+//   label   <title> <text> <x> <y> <w> <h> <width it needs, 0 when wrapping>
+//   field   <title> <text> <x> <y> <w> <h> <cursor position> <text width>
+//   focus   <window title> <class of the widget with the keyboard> <x> <y> <w> <h>
 //   grabber <class of the widget holding the mouse, or "none">
 //   action  <menu title> <text> <x> <y> <w> <h> <enabled>   (entries of an open menu)
 //   area    <title> <widget> <name> <x> <y> <w> <h> <text>

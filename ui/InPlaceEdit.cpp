@@ -67,8 +67,8 @@ CInPlaceEdit::CInPlaceEdit(CGridCtrl* grid, CRect rect, std::uint32_t style, int
         break;
     default:
         selectAll();
-        if (firstKey > 0)
-            insert(AnsiToQString(std::string(1, char(firstKey))));
+        if (IsGridTypedChar(firstKey))
+            insert(AnsiToQString(std::string(1, GridTypedCharOf(firstKey))));
         break;
     }
 }

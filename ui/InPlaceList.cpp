@@ -57,8 +57,8 @@ CInPlaceList::CInPlaceList(CGridCtrl* grid, CRect rect, std::uint32_t style, int
             break;
         default:
             edit->selectAll();
-            if (firstKey > 0)
-                edit->insert(AnsiToQString(std::string(1, char(firstKey))));
+            if (IsGridTypedChar(firstKey))
+                edit->insert(AnsiToQString(std::string(1, GridTypedCharOf(firstKey))));
             break;
         }
     }

@@ -106,6 +106,12 @@ TEST(GeneralPage, DisplayRatesAndLocks)
     EXPECT_TRUE(page.ModeReadOnly(32));
     EXPECT_TRUE(page.ModeVisible(19));
     EXPECT_FALSE(page.ModeVisible(0));
+    // The font row names the layout's font, installed or not.
+    for (const char* font : {"Lucida Console", "Courier New"})
+    {
+        edited.layout.header.display.fontName = font;
+        EXPECT_EQ(page.ModeText(19), font);
+    }
 
     EditedLayout log(LayoutKindLogFile);
     GeneralPageModel logPage(log.Document(), -1, "", "");

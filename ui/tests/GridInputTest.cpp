@@ -1,7 +1,11 @@
 // Mouse and keyboard: resizing by the fixed cells' borders, control-clicks,
 // the wheel, page keys, the title tip on hover, and typing into editors.
+#include "ui/BtnDataBase.h"
+#include "ui/GridCellCheck.h"
+#include "ui/GridCellCombo.h"
 #include "ui/GridCellMaskedEdit.h"
 #include "ui/GridCtrl.h"
+#include "ui/GridSetup.h"
 #include "ui/InPlaceEdit.h"
 #include "GuiTestApp.h"
 
@@ -9,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -175,6 +180,77 @@ TEST(GridInput, MaskedEditorKeepsTheMaskWhileTyping)
     DateValue date;
     cell->GetDate(date);
     EXPECT_EQ(date.day, 15);
+}
+
+// The characters whose codes are also those of page up ... down arrow start
+// an edit as what they are in every cell kind that edits text.
+TEST(GridInput, TheFirstTypedCharacterIsKeptInEveryEditor)
+{
+    struct Kind
+    {
+        const char* name;
+        std::function<void(CGridCtrl&, CBtnDataBase&)> make;
+    };
+    const Kind kinds[] = {
+        {"text", [](CGridCtrl& g, CBtnDataBase&) { g.SetItemText(1, 1, "old"); }},
+        // (a masked cell given no text has no mask)
+        {"masked", [](CGridCtrl& g, CBtnDataBase&) { g.SetCellType(1, 1, RuntimeCellClass<CGridCellMaskedEdit>()); }},
+        {"combo", [](CGridCtrl& g, CBtnDataBase&) {
+             g.SetCellType(1, 1, RuntimeCellClass<CGridCellCombo>());
+             dynamic_cast<CGridCellCombo*>(g.GetCell(1, 1))->SetOptions({"old", "other"});
+             g.SetItemText(1, 1, "old");
+         }},
+        {"spin", [](CGridCtrl& g, CBtnDataBase& b) {
+             SetGridCellKind(g, &b, 1, 1, GCK_SPIN, "old", 0, 0, -1, nullptr, nullptr, false);
+         }},
+    };
+    for (const Kind& kind : kinds)
+        for (const char typed : std::string("!\"#$%&'("))
+        {
+            SCOPED_TRACE(std::string(kind.name) + " cell, " + typed);
+            auto grid = MakeGrid(3, 3);
+            grid->SetColumnWidth(1, 120);
+            CBtnDataBase buttons;
+            buttons.SetGrid(grid.get());
+            kind.make(*grid, buttons);
+            grid->SetFocusCell(1, 1);
+            QTest::keyClick(grid.get(), typed);
+            ASSERT_TRUE(grid->IsItemEditing(1, 1));
+            grid->EndEditing();
+            EXPECT_EQ(grid->GetItemText(1, 1), std::string(1, typed));
+        }
+}
+
+// Reached by Tab the grid shows a focus cell the arrows move; Space toggles
+// a check box cell and tells the owner as a click on the box does.
+TEST(GridInput, KeyboardFocusGivesAFocusCellAndSpaceToggles)
+{
+    auto grid = MakeGrid(4, 3);
+    grid->SetCellType(2, 1, RuntimeCellClass<CGridCellCheck>());
+    int toggles = 0;
+    grid->SetNotifyHandler([&](const GridNotification& n) -> std::intptr_t {
+        toggles += n.code == LVN_ENDLABELEDIT && n.row == 2 && n.column == 1;
+        return 0;
+    });
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(grid.get(), &tab);
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 1));
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(2, 1));
+    QTest::keyClick(grid.get(), Qt::Key_Space);
+    auto* check = dynamic_cast<CGridCellCheck*>(grid->GetCell(2, 1));
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->GetCheck());
+    EXPECT_EQ(toggles, 1);
+    EXPECT_FALSE(grid->IsItemEditing(2, 1));
+    QTest::keyClick(grid.get(), Qt::Key_Space);
+    EXPECT_FALSE(check->GetCheck());
+
+    // A selected row is where the focus cell starts.
+    grid->SetFocusCell(-1, -1);
+    grid->SetSelectedRange(3, 1, 3, 2);
+    QApplication::sendEvent(grid.get(), &tab);
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 1));
 }
 
 TEST(GridInput, DoubleClickOnABorderSizesToContents)

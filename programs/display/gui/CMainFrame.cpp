@@ -340,6 +340,11 @@ void CMainFrame::LoadWindowState()
         LoadOptions(*store);
         store->LoadBarState(this, "");
     }
+    else
+    {
+        // A first start: menu, tool bar and a display area whole.
+        resize(sizeHint());
+    }
     ShowAsPlaced();
     SetRefreshRate(state_.frame.refreshRate);
     if (tick_)

@@ -9,6 +9,7 @@
 #include "programs/display/gui/CTipWindow.h"
 #include "ui/GuiTestMap.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -274,6 +275,12 @@ void COrduneView::paintEvent(QPaintEvent*)
     }
     if (!menuOpen_ && hasFocus() && (tipFlags_ & kTipEveryPaint))
         UpdateTipWindow();
+}
+
+QSize COrduneView::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.averageCharWidth() * 64, metrics.height() * 20};
 }
 
 void COrduneView::UpdateTipWindow()

@@ -64,6 +64,8 @@ public:
     /// key the pixels of that colour are transparent (what a compositor
     /// shows of a transparent background).
     QImage Render(const QColor& colourKey = QColor());
+    /// Room for a few rows of labelled values: what a first start opens at.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "programs/display/gui/CTipWindow.h"
 
 #include "programs/display/engine/MatrixGeometry.h"
+#include "ui/GuiTestMap.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -80,6 +81,8 @@ void CTipWindow::ShowAt(int x, int y, int placement)
     }
     const QSize size = MeasureSize();
     resize(size);
+    if (GuiTestMapRuns())
+        PublishLines();
     if (QWidget* owner = parentWidget())
     {
         if (placement == 8)
@@ -92,6 +95,25 @@ void CTipWindow::ShowAt(int x, int y, int placement)
     if (!isVisible())
         show();
     update();
+}
+
+// For the GUI tests: each line's place and text as painted.
+void CTipWindow::PublishLines()
+{
+    const QFontMetrics metrics(font());
+    QStringList parts;
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+    {
+        const QString text = Shown(lines_[i].first) + lines_[i].second;
+        parts << QStringLiteral("line%1\t%2\t%3\t%4\t%5\t%6")
+                     .arg(i)
+                     .arg(2)
+                     .arg(static_cast<int>(i) * metrics.height())
+                     .arg(labelColumnWidth_ + metrics.horizontalAdvance(lines_[i].second))
+                     .arg(metrics.height())
+                     .arg(text);
+    }
+    setProperty(kGuiTestAreas, parts);
 }
 
 void CTipWindow::paintEvent(QPaintEvent*)

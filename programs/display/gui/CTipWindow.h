@@ -37,6 +37,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void PublishLines();
+
     std::vector<std::pair<QString, QString>> lines_;
     int labelColumnWidth_ = 0;
     QColor textColour_;

@@ -1,4 +1,5 @@
 #include "Drivers/Output/DrvKelbrin/gui/CPropPage1.h"
+#include "ui/DialogControlHelpers.h"
 #include "layout/LegacyOutputLayouts.h"
 
 #include <QMessageBox>
@@ -136,7 +137,7 @@ void CPropPage1::UpdateSelection()
     selected_ = RowSelection();
     const auto& headers = sheet_.layouts.headers;
     const bool chosen = selected_ >= 0 && selected_ < static_cast<int>(headers.size());
-    if (chosen) information->setText(QString::fromStdString(headers[static_cast<std::size_t>(selected_)]->information));
+    if (chosen) SetFieldText(information, QString::fromStdString(headers[static_cast<std::size_t>(selected_)]->information));
     editButton->setEnabled(!sheet_.settingsLocked && sheet_.mosvane.IsLoaded());
     editButton->setToolTip(sheet_.mosvane.IsLoaded() ? QString() : sheet_.mosvane.Reason());
     editButton->setText(chosen ? QStringLiteral("Edit Layout...") : QStringLiteral("New layout..."));

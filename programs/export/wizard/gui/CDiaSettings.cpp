@@ -1,4 +1,5 @@
 #include "programs/export/wizard/gui/CDiaSettings.h"
+#include "ui/DialogControlHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,8 +72,8 @@ CDiaSettings::CDiaSettings(CSettingsValues values, CSpeech& speech, QWidget* par
   m_repeat->setChecked(m_values.repeatWizard);
   m_ywd->setChecked(m_values.pointDataSupport);
   m_inform->setChecked(m_values.informUser);
-  m_success->setText(QString::fromStdString(m_values.textAfterSuccess));
-  m_cancel->setText(QString::fromStdString(m_values.textAfterCancel));
+  SetFieldText(m_success, QString::fromStdString(m_values.textAfterSuccess));
+  SetFieldText(m_cancel, QString::fromStdString(m_values.textAfterCancel));
   m_runIn->setChecked(m_values.includeRunIn);
   connect(m_inform, &QCheckBox::toggled, this, [this] { ApplyInformUser(); });
   connect(m_speakSuccess, &QPushButton::clicked, this, [this] { Speak(true); });

@@ -39,6 +39,13 @@ std::string HeaderFileText(const std::string& path) {
   return std::filesystem::exists(path, error) ? path : path + " (FILE NOT FOUND)";
 }
 
+// Columns as wide as their contents; a last column that leaves the table
+// short of the window takes up the rest (again whenever the page is resized).
+void FitColumns(CGridCtrl& grid) {
+  grid.AutoSizeColumns();
+  grid.ExpandLastColumn();
+}
+
 }  // namespace
 
 CPageLayout::~CPageLayout() = default;
@@ -66,6 +73,10 @@ CPageLayout::CPageLayout(CTarnikSheet& sheet) : CWizardPage(sheet, PageLayout) {
   m_layouts->SetNotifyHandler([this](const GridNotification& n) -> std::intptr_t {
     if (n.code == NM_CLICK && n.row == 0) OnHeaderClick(n.column);
     if (n.code == NM_CLICK && n.row > 0) SelectLayout(int(m_layouts->GetItemData(n.row, 0)));
+    // The arrow keys move the focus cell and select its row: the layout follows.
+    if (n.code == LVN_ITEMCHANGED && n.row > 0 && m_layouts->IsCellSelected(n.row, n.column) &&
+        int(m_layouts->GetItemData(n.row, 0)) != m_model->selected)
+      SelectLayout(int(m_layouts->GetItemData(n.row, 0)));
     if (n.code == NM_DBLCLK && n.row > 0 && n.column >= 2) OpenEditor(false);
     if (n.code == NM_RCLICK) {
       if (!Sheet().App().ogpMode && n.row > 0) m_model->selected = int(m_layouts->GetItemData(n.row, 0));
@@ -185,21 +196,10 @@ void CPageLayout::SetupLayoutList() {
   m_layouts->SetSortAscending(Sheet().App().settings.layoutAscending);
   if (m_model->selected >= 0)
     m_layouts->SetSelectedRange(m_model->selected + 1, 1, m_model->selected + 1, CLayoutSelection::kLayoutColumns - 1);
-  FitLastColumn();
+  FitColumns(*m_layouts);
   m_layouts->update();
 }
 
-// Columns as wide as their contents; a last column that leaves the table
-// short of the window takes up the rest.
-void CPageLayout::FitLastColumn() {
-  m_layouts->AutoSizeColumns();
-  const int columns = m_layouts->GetColumnCount();
-  if (columns <= 0) return;
-  int total = 0;
-  for (int c = 0; c < columns; ++c) total += m_layouts->GetColumnWidth(c);
-  const int spare = m_layouts->width() - total - 5;
-  if (spare > 0) m_layouts->SetColumnWidth(columns - 1, m_layouts->GetColumnWidth(columns - 1) + spare);
-}
 
 void CPageLayout::SelectLayout(int index) {
   m_model->selected = index >= 0 && index < int(Sheet().App().headers.size()) ? index : -1;
@@ -325,7 +325,7 @@ void CPageLayout::FillPropertyValues() {
   } else {
     FillGrid(*m_properties, rows, 0, 0);
   }
-  m_properties->AutoSizeColumns();
+  FitColumns(*m_properties);
   m_properties->update();
 }
 
@@ -550,6 +550,8 @@ void CPageLayout::ArrangeControls() {
   m_layouts->setGeometry(0, buttonsY + 4, w, tableHeight - 8);
   m_group->setGeometry(0, buttonsY + tableHeight, w, h - buttonsY - tableHeight);
   m_properties->setGeometry(8, buttonsY + tableHeight + 18, w - 16, h - buttonsY - tableHeight - 26);
+  FitColumns(*m_layouts);
+  FitColumns(*m_properties);
 }
 
 void CPageLayout::resizeEvent(QResizeEvent* event) {

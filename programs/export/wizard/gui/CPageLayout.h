@@ -27,7 +27,6 @@ class CPageLayout : public CWizardPage {
   void OnTimer(int id) override;
 
   void SetupLayoutList();
-  void FitLastColumn();
   bool OnCellButton(int row) const;
   void UpdateSelection();
   void FillPropertyValues();

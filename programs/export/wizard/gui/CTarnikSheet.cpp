@@ -176,7 +176,9 @@ void CTarnikSheet::SaveModifiedHeaders() {
 }
 
 void CTarnikSheet::ListProjectLayouts() {
-  m_app.headers = ListLayoutsInFolder(m_env.layoutFolder);
+  HeaderList headers = ListLayoutsInFolder(m_env.layoutFolder);
+  KeepUnsavedHeaders(m_app.headers, headers);
+  m_app.headers = std::move(headers);
   SortLayouts(m_app.headers, m_app.settings.layoutColumn, m_app.settings.layoutAscending);
   if (m_app.ogpMode != 1 && m_app.ogpMode != 2)
     RemoveOgpDefaultLayouts(m_app.headers);

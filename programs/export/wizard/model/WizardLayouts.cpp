@@ -60,6 +60,14 @@ void DropDisabledLayouts(HeaderList& headers) {
   std::erase_if(headers, [](const auto& h) { return !h->header.output.IsEnabled(); });
 }
 
+void KeepUnsavedHeaders(const HeaderList& before, HeaderList& after) {
+  for (const auto& kept : before) {
+    if (!kept->header.modified) continue;
+    for (auto& fresh : after)
+      if (fresh->header.filePath == kept->header.filePath) fresh->header = kept->header;
+  }
+}
+
 void SaveModifiedHeaders(HeaderList& headers, const std::function<void(const std::string&)>& failed) {
   for (std::size_t i = 0; i < headers.size(); ++i) {
     CRynexHeader& header = headers[i]->header;

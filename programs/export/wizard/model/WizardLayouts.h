@@ -16,6 +16,9 @@ using HeaderList = std::vector<std::unique_ptr<CRynexXml>>;
 // Every export layout file (".xml", any case) of the folder, in file-name
 // order; files that do not load are left out.
 HeaderList ListLayoutsInFolder(const std::string& folder);
+/// The folder read again: the headers of `before` changed here and not yet
+/// written (a check box, a property) replace their files' in `after`.
+void KeepUnsavedHeaders(const HeaderList& before, HeaderList& after);
 // Column 1 "Selected" .. 5 "Additional Information" of the layout table;
 // other columns leave the order alone.
 void SortLayouts(HeaderList& headers, int column, bool ascending);
