@@ -776,9 +776,8 @@ TEST(CommandLineGeoid, AChartHeightWithoutItsGeoidIsNoData) {
                              project.string() + "' >/dev/null";
   ASSERT_EQ(std::system(sample.c_str()), 0);
   const fs::path grid = common / "Documents/KVE/Shared/Geo/Geoid/egm96_15.gtx";
-  ASSERT_TRUE(fs::is_symlink(grid));
-  const fs::path original = fs::read_symlink(grid);
-  const std::string bytes = ReadFile(original);
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(grid)));
+  const std::string bytes = ReadFile(grid);
   ASSERT_GT(bytes.size(), 40u);
   // The grid with no value in the cells around the survey (52 N, 3 E).
   std::string holes = bytes;
@@ -811,7 +810,6 @@ TEST(CommandLineGeoid, AChartHeightWithoutItsGeoidIsNoData) {
   const fs::path exported = project / "Export" / "Sample.p111";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // The link is replaced, never written through (it names the system's grid).
     fs::remove(grid);
     if (c.grid) WriteFile(grid, *c.grid);
     fs::remove(exported);
@@ -819,8 +817,7 @@ TEST(CommandLineGeoid, AChartHeightWithoutItsGeoidIsNoData) {
         Tarnik({"P111", (project / "Layouts" / "Sample.p1.xml").string(), (project / "Database" / "Sample.db").string()},
                dir.path(), 0, env.c_str())
             .Wait();
-    fs::remove(grid);
-    fs::create_symlink(original, grid);
+    WriteFile(grid, bytes);
     const bool intact = std::string(c.what) == "intact";
     EXPECT_EQ(r.status, intact ? 0 : 1) << r.out << r.err;
     const std::size_t said = [&] {
