@@ -49,8 +49,9 @@ constexpr projection_names fixed_projection_names[] = {
     {9830, "Polar_Stereographic", "Polar Stereographic Variant C"},
     {9811, "New_Zealand_Map_Grid", "New Zealand Map Grid"},
     {9812, "Hotine_Oblique_Mercator", "Hotine Oblique Mercator"},
-    {9813, "Oblique_Mercator", "Oblique Mercator"},
-    {9815, "Oblique_Mercator", "Oblique Mercator"},
+    // GDAL's names: PROJ builds no projection from a plain "Oblique_Mercator".
+    {9813, "Laborde_Oblique_Mercator", "Laborde Oblique Mercator"},
+    {9815, "Hotine_Oblique_Mercator_Azimuth_Center", "Hotine Oblique Mercator Azimuth Center"},
     {9818, "Polyconic", "Polyconic"},
     {9822, "Albers_Conic_Equal_Area", "Albers Conic Equal Area"},
     {9825, "Plate_Carree", "Plate Carree"},

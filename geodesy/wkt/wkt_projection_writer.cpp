@@ -95,6 +95,9 @@ std::string written_method_name(const projection_item& projection)
 {
     if (is_polar_variant_b(projection) && lower_case(projection.method_name()) == "polar_stereographic")
         return "Polar_Stereographic_variant_B";
+    // Older texts named Hotine's variant B so; PROJ builds nothing from it.
+    if (is_class<hotine_oblique_mercator>(projection) && lower_case(projection.method_name()) == "oblique_mercator")
+        return "Hotine_Oblique_Mercator_Azimuth_Center";
     return projection.method_name();
 }
 
