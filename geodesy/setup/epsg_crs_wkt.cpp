@@ -235,6 +235,14 @@ std::string epsg_dataset::projected_crs_to_wkt(epsg_code code, int towgs84, int 
             parameters[kw::latitude_of_standard_parallel] = parallel->second;
             parameters.erase(kw::standard_parallel_1);
         }
+        if (method_code == 1051)
+            for (const auto& [epsg, word] : kw::michigan_parameter_words)
+                if (const auto found = parameters.find(word); found != parameters.end())
+                {
+                    const double value = found->second;
+                    parameters.erase(found);
+                    parameters[epsg] = value;
+                }
         text += parameters_to_wkt(method_code, parameters, messages, 1);
         // Axes pointing west and south turn the signs of a method that has
         // no direction of its own (south orientated transverse Mercator):

@@ -33,7 +33,8 @@ constexpr projection_names fixed_projection_names[] = {
     {1029, "Equidistant_Cylindrical_Spherical", "Equidistant Cylindrical Spherical"},
     {9823, "Equidistant_Cylindrical_Spherical", "Equidistant Cylindrical Spherical"},
     {1044, nullptr, "Mercator Variant C"},
-    {1051, "Lambert_Conformal_Conic_2SP_Michigan", "Lambert Conformal Conic 2SP Michigan"},
+    // PROJ's word: it builds nothing from "Lambert_Conformal_Conic_2SP_Michigan".
+    {1051, "Lambert_Conic_Conformal_2SP_Michigan", "Lambert Conic Conformal 2SP Michigan"},
     {9801, "Lambert_Conformal_Conic_1SP", "Lambert Conformal Conic 1SP"},
     {9802, "Lambert_Conformal_Conic_2SP", "Lambert Conformal Conic 2SP"},
     {9803, "Lambert_Conformal_Conic_2SP_Belgium", "Lambert Conformal Conic 2SP Belgium"},

@@ -207,11 +207,6 @@ const std::map<epsg_code, double> nearby_method_bounds = {
 
 /// Texts that do not read back alike, and why.
 const std::map<epsg_code, const char*> read_back_apart = {
-    // The method's name: PROJ knows the Michigan form only under EPSG's
-    // parameter names, which neither text uses.
-    {6201, "Lambert Conic Conformal (2SP Michigan): PROJ builds nothing from the text"},
-    {6202, "Lambert Conic Conformal (2SP Michigan): PROJ builds nothing from the text"},
-    {6966, "Lambert Conic Conformal (2SP Michigan): PROJ builds nothing from the text"},
     // The library's back-projection itself is 6 mm from the position there
     // (listed above), before the write as after it.
     {28191, "Cassini-Soldner reverse far from the meridian: 6 mm, the method's own"},
