@@ -55,8 +55,9 @@ struct operation_row
     double west = 0, east = 0, south = 0, north = 0;
 };
 
-/// The operations whose method is one of `methods` (an SQL list), in code order.
-inline std::vector<operation_row> operations_of(Kve::geo2::epsg_dataset& dataset, const std::string& methods)
+/// The operations the SQL text after the operation and area tables (more
+/// joins, a WHERE and an ORDER BY) selects; the operation is "o".
+inline std::vector<operation_row> operation_rows(Kve::geo2::epsg_dataset& dataset, const std::string& selection)
 {
     std::vector<operation_row> rows;
     sqlite3_stmt* s = nullptr;
@@ -64,9 +65,8 @@ inline std::vector<operation_row> operations_of(Kve::geo2::epsg_dataset& dataset
                        ("SELECT o.coord_op_code, o.source_crs_code, o.target_crs_code, o.coord_op_method_code, "
                         "o.deprecated, a.area_west_bound_lon, a.area_east_bound_lon, a.area_south_bound_lat, "
                         "a.area_north_bound_lat FROM epsg_coordoperation o "
-                        "JOIN epsg_area a ON a.area_code = o.area_of_use_code "
-                        "WHERE o.coord_op_method_code IN (" +
-                        methods + ") ORDER BY 1")
+                        "JOIN epsg_area a ON a.area_code = o.area_of_use_code " +
+                        selection)
                            .c_str(),
                        -1, &s, nullptr);
     while (sqlite3_step(s) == SQLITE_ROW)
@@ -75,6 +75,12 @@ inline std::vector<operation_row> operations_of(Kve::geo2::epsg_dataset& dataset
                         sqlite3_column_double(s, 6), sqlite3_column_double(s, 7), sqlite3_column_double(s, 8)});
     sqlite3_finalize(s);
     return rows;
+}
+
+/// The operations whose method is one of `methods` (an SQL list), in code order.
+inline std::vector<operation_row> operations_of(Kve::geo2::epsg_dataset& dataset, const std::string& methods)
+{
+    return operation_rows(dataset, "WHERE o.coord_op_method_code IN (" + methods + ") ORDER BY 1");
 }
 
 /// Points inside the box at the fractions given, as (longitude, latitude)

@@ -9,13 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <tuple>
 #include <memory>
+#include <tuple>
 
 using namespace Kve::geo2;
 using namespace Kve::geo2::wkt;
@@ -27,27 +25,13 @@ namespace
 /// The operations between two geographic systems.
 std::vector<operation_row> geographic_operations()
 {
-    std::vector<operation_row> rows;
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(
-        dataset().connection(),
-        "SELECT o.coord_op_code, o.source_crs_code, o.target_crs_code, o.coord_op_method_code, "
-        "o.deprecated, a.area_west_bound_lon, a.area_east_bound_lon, a.area_south_bound_lat, "
-        "a.area_north_bound_lat FROM epsg_coordoperation o "
-        "JOIN epsg_coordinatereferencesystem s ON s.coord_ref_sys_code = o.source_crs_code "
-        "JOIN epsg_coordinatereferencesystem t ON t.coord_ref_sys_code = o.target_crs_code "
-        "JOIN epsg_area a ON a.area_code = o.area_of_use_code "
-        "WHERE o.coord_op_type = 'transformation' "
-        "AND o.coord_op_method_code IN (9603, 9606, 9607, 9636, 1063, 9619) "
-        "AND s.coord_ref_sys_kind = 'geographic 2D' AND t.coord_ref_sys_kind = 'geographic 2D' "
-        "ORDER BY 1",
-        -1, &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        rows.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2),
-                        sqlite3_column_int64(s, 3), sqlite3_column_int(s, 4) != 0, sqlite3_column_double(s, 5),
-                        sqlite3_column_double(s, 6), sqlite3_column_double(s, 7), sqlite3_column_double(s, 8)});
-    sqlite3_finalize(s);
-    return rows;
+    return operation_rows(dataset(),
+                          "JOIN epsg_coordinatereferencesystem s ON s.coord_ref_sys_code = o.source_crs_code "
+                          "JOIN epsg_coordinatereferencesystem t ON t.coord_ref_sys_code = o.target_crs_code "
+                          "WHERE o.coord_op_type = 'transformation' "
+                          "AND o.coord_op_method_code IN (9603, 9606, 9607, 9636, 1063, 9619) "
+                          "AND s.coord_ref_sys_kind = 'geographic 2D' AND t.coord_ref_sys_kind = 'geographic 2D' "
+                          "ORDER BY 1");
 }
 
 /// Five points inside the area (its centre and four around it), as
