@@ -226,6 +226,23 @@ std::string epsg_dataset::projected_crs_to_wkt(epsg_code code, int towgs84, int 
         epsg_code base_unit = 0;
         axes_to_wkt(coordinate_system_name(base->coordinate_system), base_unit, messages);
         angles_in_unit(base_unit, parameters);
+        // PROJ and GDAL read a polar stereographic "standard_parallel_1" as
+        // variant A's latitude of origin: variant B's parallel goes under
+        // the name they read as such.
+        if (const auto parallel = parameters.find(kw::standard_parallel_1);
+            method_code == 9829 && parallel != parameters.end())
+        {
+            parameters[kw::latitude_of_standard_parallel] = parallel->second;
+            parameters.erase(kw::standard_parallel_1);
+        }
+        if (method_code == 1051)
+            for (const auto& [epsg, word] : kw::michigan_parameter_words)
+                if (const auto found = parameters.find(word); found != parameters.end())
+                {
+                    const double value = found->second;
+                    parameters.erase(found);
+                    parameters[epsg] = value;
+                }
         text += parameters_to_wkt(method_code, parameters, messages, 1);
         // Axes pointing west and south turn the signs of a method that has
         // no direction of its own (south orientated transverse Mercator):

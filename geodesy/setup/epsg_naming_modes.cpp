@@ -33,7 +33,8 @@ constexpr projection_names fixed_projection_names[] = {
     {1029, "Equidistant_Cylindrical_Spherical", "Equidistant Cylindrical Spherical"},
     {9823, "Equidistant_Cylindrical_Spherical", "Equidistant Cylindrical Spherical"},
     {1044, nullptr, "Mercator Variant C"},
-    {1051, "Lambert_Conformal_Conic_2SP_Michigan", "Lambert Conformal Conic 2SP Michigan"},
+    // PROJ's word: it builds nothing from "Lambert_Conformal_Conic_2SP_Michigan".
+    {1051, "Lambert_Conic_Conformal_2SP_Michigan", "Lambert Conic Conformal 2SP Michigan"},
     {9801, "Lambert_Conformal_Conic_1SP", "Lambert Conformal Conic 1SP"},
     {9802, "Lambert_Conformal_Conic_2SP", "Lambert Conformal Conic 2SP"},
     {9803, "Lambert_Conformal_Conic_2SP_Belgium", "Lambert Conformal Conic 2SP Belgium"},
@@ -49,8 +50,9 @@ constexpr projection_names fixed_projection_names[] = {
     {9830, "Polar_Stereographic", "Polar Stereographic Variant C"},
     {9811, "New_Zealand_Map_Grid", "New Zealand Map Grid"},
     {9812, "Hotine_Oblique_Mercator", "Hotine Oblique Mercator"},
-    {9813, "Oblique_Mercator", "Oblique Mercator"},
-    {9815, "Oblique_Mercator", "Oblique Mercator"},
+    // GDAL's names: PROJ builds no projection from a plain "Oblique_Mercator".
+    {9813, "Laborde_Oblique_Mercator", "Laborde Oblique Mercator"},
+    {9815, "Hotine_Oblique_Mercator_Azimuth_Center", "Hotine Oblique Mercator Azimuth Center"},
     {9818, "Polyconic", "Polyconic"},
     {9822, "Albers_Conic_Equal_Area", "Albers Conic Equal Area"},
     {9825, "Plate_Carree", "Plate Carree"},

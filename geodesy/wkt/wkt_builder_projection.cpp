@@ -105,7 +105,15 @@ map_projection* wkt_builder::create_projection(const datum_ellipsoid& ellipsoid,
     const geodetic_datum datum(ellipsoid, datum_meridian::greenwich());
     // The factory keeps references: every argument must outlive it.
     const unit_of_measure scale_unit = unit_of_measure::unity();
-    projection_factory factory(datum, method, parameters, angular_unit, linear_unit,
+    // The Michigan form comes with EPSG's parameter names; the factory
+    // knows the two-parallel cone's words.
+    wkt_parameter_list named = parameters;
+    if (lower_text(method).find("michigan") != std::string::npos)
+        for (wkt_parameter& parameter : named)
+            for (const auto& [epsg, word] : keywords::michigan_parameter_words)
+                if (parameter.name == epsg)
+                    parameter.name = word;
+    projection_factory factory(datum, method, named, angular_unit, linear_unit,
                                scale_unit);
     factory.set_proj4_extension(proj4_extension);
     map_projection* made = factory.create();

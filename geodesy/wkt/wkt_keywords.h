@@ -8,7 +8,9 @@
 
 #include "geodesy/wkt/wkt_token.h"
 
+#include <array>
 #include <string>
+#include <utility>
 
 namespace Kve::geo2::wkt::keywords
 {
@@ -277,6 +279,20 @@ inline constexpr wkt_token close_square_token{bracket_text, 3, 1, close};
 inline constexpr wkt_token separator_token{quote_text, 0, 1, comma};
 inline constexpr wkt_token open_quote_token{quote_text, 1, 1, wkt_token_type::open_quote};
 inline constexpr wkt_token close_quote_token{quote_text, 1, 1, wkt_token_type::close_quote};
+
+/// The Michigan form of the two-parallel Lambert cone: PROJ reads it only
+/// under this method word and EPSG's parameter names (GDAL has no WKT 1
+/// words for it); each name with the two-parallel cone's word.
+inline const std::string lambert_conic_conformal_2sp_michigan = "Lambert_Conic_Conformal_2SP_Michigan";
+inline const std::array<std::pair<const char*, const char*>, 7> michigan_parameter_words{{
+    {"latitude_of_false_origin", "latitude_of_origin"},
+    {"longitude_of_false_origin", "central_meridian"},
+    {"latitude_of_1st_standard_parallel", "standard_parallel_1"},
+    {"latitude_of_2nd_standard_parallel", "standard_parallel_2"},
+    {"easting_at_false_origin", "false_easting"},
+    {"northing_at_false_origin", "false_northing"},
+    {"ellipsoid_scaling_factor", "scale_factor"},
+}};
 
 /// A bracket token in the bracket style: 1 square, 2 parentheses; any other
 /// style, and any token that is not a bracket, comes back unchanged.

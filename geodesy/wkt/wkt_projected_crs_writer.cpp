@@ -2,7 +2,10 @@
 
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/operations/projection.h"
+#include "geodesy/projections/axis_orientation.h"
+#include "geodesy/projections/cassini_soldner.h"
 #include "geodesy/projections/map_projection.h"
+#include "geodesy/projections/transverse_mercator_south.h"
 #include "geodesy/shifts/shift.h"
 #include "geodesy/wkt/wkt_keywords.h"
 #include "geodesy/wkt/wkt_writer.h"
@@ -36,6 +39,19 @@ bool wkt_writer::write_projected_crs(coordinate_manager* manager, const projecti
         write_grid_shift(projected.correction_grid(), crs);
         const unit_of_measure& linear = manager ? manager->linear_unit() : item.linear_unit();
         write_unit(complete_unit_of_measure(linear, 1), crs);
+        // Without axes a reader takes easting and northing: the grid of a
+        // class that may point either way would come back negated. The
+        // dataset's Cassini grids name the southing first.
+        const bool cassini = dynamic_cast<const cassini_soldner*>(map) != nullptr;
+        if (item.get_orientation() == orientation_west_south &&
+            (cassini || dynamic_cast<const transverse_mercator_south*>(map) != nullptr))
+        {
+            if (cassini)
+                add_axis("Southing", "SOUTH", crs);
+            add_axis("Westing", "WEST", crs);
+            if (!cassini)
+                add_axis("Southing", "SOUTH", crs);
+        }
     }
     write_authority(projected.authority_ref(), crs);
     node.add_child(std::move(crs));

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 namespace Kve::geo2::wkt
@@ -95,10 +96,15 @@ std::string written_method_name(const projection_item& projection)
 {
     if (is_polar_variant_b(projection) && lower_case(projection.method_name()) == "polar_stereographic")
         return "Polar_Stereographic_variant_B";
+    if (is_class<lambert_conic_conformal_2sp_michigan>(projection))
+        return keywords::lambert_conic_conformal_2sp_michigan;
+    // Older texts named Hotine's variant B so; PROJ builds nothing from it.
+    if (is_class<hotine_oblique_mercator>(projection) && lower_case(projection.method_name()) == "oblique_mercator")
+        return "Hotine_Oblique_Mercator_Azimuth_Center";
     return projection.method_name();
 }
 
-parameter_form form_of(const projection_item& projection, std::int32_t id, double value)
+parameter_form plain_form_of(const projection_item& projection, std::int32_t id, double value)
 {
     const bool hotine = is_class<hotine_oblique_mercator>(projection);
     const bool south = is_class<transverse_mercator_south>(projection);
@@ -142,6 +148,18 @@ parameter_form form_of(const projection_item& projection, std::int32_t id, doubl
     case projection_accuracy: return {"accuracy", unit_class::linear};
     default: return {};
     }
+}
+
+/// The Michigan cone's parameters go under EPSG's names, the only ones PROJ
+/// reads for it.
+parameter_form form_of(const projection_item& projection, std::int32_t id, double value)
+{
+    parameter_form form = plain_form_of(projection, id, value);
+    if (form.name != nullptr && is_class<lambert_conic_conformal_2sp_michigan>(projection))
+        for (const auto& [epsg, word] : keywords::michigan_parameter_words)
+            if (std::string_view(form.name) == word)
+                form.name = epsg;
+    return form;
 }
 
 /// The projection's angular unit, or degrees when it has no usable one.

@@ -181,6 +181,40 @@ TEST_F(FrontEndTest, Wgs84ToTheSurveyDatumReversesTheHelmertAsProj)
     }
 }
 
+// A south orientated grid (westing, southing) set up from its text keeps
+// its signs through the text the front end writes back, as cs2cs gives them.
+TEST_F(FrontEndTest, SouthOrientatedGridKeepsItsSignsThroughTheWrittenText)
+{
+    const std::string lo29 =
+        "PROJCS[\"Hartebeesthoek94 / Lo29\",GEOGCS[\"Hartebeesthoek94\",DATUM[\"Hartebeesthoek94\","
+        "SPHEROID[\"WGS 84\",6378137,298.257223563],TOWGS84[0,0,0,0,0,0,0]],PRIMEM[\"Greenwich\",0],"
+        "UNIT[\"degree\",0.0174532925199433]],PROJECTION[\"Transverse_Mercator_South_Orientated\"],"
+        "PARAMETER[\"latitude_of_origin\",0],PARAMETER[\"central_meridian\",29],PARAMETER[\"scale_factor\",1],"
+        "PARAMETER[\"false_easting\",0],PARAMETER[\"false_northing\",0],UNIT[\"metre\",1],"
+        "AXIS[\"Westing\",WEST],AXIS[\"Southing\",SOUTH]]";
+    TestFrontEnd first;
+    first.init(lo29, true);
+    const std::string written = first.get_wkt();
+    ASSERT_NE(written.find("AXIS[\"Westing\",WEST]"), std::string::npos) << written;
+    TestFrontEnd second;
+    second.init(written, true);
+    const std::string expected_text =
+        RunCommand("echo '-25.4 28.6' | cs2cs -f %.6f EPSG:4326 '" + lo29 + "' 2>/dev/null");
+    std::istringstream expected(expected_text);
+    double westing = 0, southing = 0;
+    ASSERT_TRUE(expected >> westing >> southing) << expected_text;
+    for (TestFrontEnd* front : {&first, &second})
+    {
+        const std::int32_t survey = front->resolve_datum(0);
+        const std::int32_t wgs84 = front->resolve_datum(-2);
+        ASSERT_GE(survey, 0);
+        const vertex3d grid = front->transform_point_by_index({28.6, -25.4, 0}, wgs84, kinds::geographic_degree,
+                                                              survey, kinds::projected_metre);
+        EXPECT_NEAR(grid.x, westing, 0.001) << (front == &first ? "from the text" : "from the written text");
+        EXPECT_NEAR(grid.y, southing, 0.001) << (front == &first ? "from the text" : "from the written text");
+    }
+}
+
 TEST_F(FrontEndTest, CopiesNeverStopTheLibrary)
 {
     {

@@ -38,6 +38,7 @@ const std::pair<const char*, const char*> parameter_words[] = {
     {"latitude_of_center", "latitude_of_origin"},
     {"longitude_of_center", "central_meridian"},
     {"latitude_of_origin", "standard_parallel_1"},
+    {"latitude_of_origin", "latitude_of_standard_parallel"},
 };
 
 /// The differences between our node and PROJ's, element by element; empty when they agree.

@@ -6,7 +6,6 @@
 // the dataset's name in another case is checked with cct on that file; one
 // not on disk is refused in both directions.
 
-#include "geodesy/operations/settings.h"
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
 #include "geodesy/wkt/tests/EpsgOperationRows.h"
@@ -26,12 +25,6 @@ using namespace epsg_rows;
 
 namespace
 {
-
-epsg_dataset& dataset()
-{
-    static epsg_dataset instance(KVE_EPSG_DATASET);
-    return instance;
-}
 
 /// Inside the grids of the areas, which cover less than the areas do.
 std::vector<std::pair<double, double>> points_of(const operation_row& row)
@@ -99,15 +92,7 @@ TEST(EpsgGridOperationsAgainstProj, EveryNtv2BothWaysWithinAMillimetreOrRefused)
         if (!row.deprecated)
             rows.push_back(row);
     ASSERT_GT(rows.size(), 50u);
-    // The dataset names the grid files only: the shift folder finds them
-    // where PROJ does.
-    const auto folders = settings::directories();
-    settings::set_directory(directory_kinds::shift, "/usr/share/proj/");
-    struct restore_folders
-    {
-        settings::directory_list folders;
-        ~restore_folders() { settings::set_directories(folders); }
-    } restore{folders};
+    const proj_data_shift_folder shift_folder;
     std::vector<std::string> lines;
     for (const operation_row& row : rows)
         for (const int sign : {1, -1})
@@ -143,35 +128,24 @@ TEST(EpsgGridOperationsAgainstProj, EveryNtv2BothWaysWithinAMillimetreOrRefused)
             ASSERT_TRUE(source.set_epsg_code(forward ? row.source : row.target)) << row.code;
             ASSERT_TRUE(target.set_epsg_code(forward ? row.target : row.source)) << row.code;
             crs_transformation t(dataset(), nullptr, &source, &target, row.code, forward, 0);
-            double worst = 0.0;
+            worst_point worst;
             bool all_ok = true;
-            std::string detail;
             for (std::size_t i = 0; i < points.size(); ++i)
             {
                 double x = points[i].first, y = points[i].second, z = 0.0;
                 t.transform_arrays(1, &x, &y, &z);
                 all_ok = all_ok && t.status() == 0;
-                if (!proj_runs)
-                    continue;
-                const auto& proj = expected[i];
-                const double d = metres_apart(y, x, proj[1], proj[2]);
-                if (!(d <= worst))
-                {
-                    worst = std::isnan(d) ? INFINITY : d;
-                    char text[200];
-                    std::snprintf(text, sizeof text, "(%.6f %.6f) ours %.9f %.9f PROJ %.9f %.9f", points[i].second,
-                                  points[i].first, y, x, proj[1], proj[2]);
-                    detail = text;
-                }
+                if (proj_runs)
+                    worst.take(points[i].second, points[i].first, y, x, expected[i][1], expected[i][2]);
             }
             // A file on disk runs; one that is not is refused, even where
             // PROJ finds it under a name of its own.
-            const bool good = all_ok ? proj_runs && worst < 0.001 && !file.empty() : file.empty();
+            const bool good = all_ok ? proj_runs && worst.metres < 0.001 && !file.empty() : file.empty();
             (all_ok ? run : refused) += good ? 1 : 0;
             if (!good && (++failed <= 30 || !file.empty()))
                 (file.empty() ? unrefused : failures) += std::to_string(row.code) + (forward ? " forward" : " reverse") +
                             (file.empty() ? " (grid not on disk)" : "") + ": status " + std::to_string(t.status()) +
-                            ", " + std::to_string(worst) + " m " + detail + "\n";
+                            ", " + std::to_string(worst.metres) + " m " + worst.detail + "\n";
         }
     std::printf("NTv2 operations both ways: %d within a millimetre, %d refused (grid not on disk), %d wrong\n", run,
                 refused, failed);

@@ -1,15 +1,17 @@
 #pragma once
 // What the tests that compare the dataset's operations with PROJ share: the
 // rows of the operations of some methods, points of their areas, PROJ's
-// answers for them (pyproj_operations.py) and the distance between two
-// positions.
+// answers for them (pyproj_operations.py), the distance between two
+// positions and the worst of a run of them.
 
 #include "core/tests/ExternalTool.h"
+#include "geodesy/operations/settings.h"
 #include "geodesy/setup/epsg_dataset.h"
 
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,30 @@ namespace epsg_rows
 {
 
 using Kve::geo2::epsg_code;
+
+/// The generated dataset, one reader for the test program.
+inline Kve::geo2::epsg_dataset& dataset()
+{
+    static Kve::geo2::epsg_dataset instance(KVE_EPSG_DATASET);
+    return instance;
+}
+
+/// proj-data as the shift folder while the object lives: the dataset
+/// names grid files only.
+class proj_data_shift_folder
+{
+public:
+    proj_data_shift_folder() : m_folders(Kve::geo2::settings::directories())
+    {
+        Kve::geo2::settings::set_directory(Kve::geo2::directory_kinds::shift, "/usr/share/proj/");
+    }
+    ~proj_data_shift_folder() { Kve::geo2::settings::set_directories(m_folders); }
+    proj_data_shift_folder(const proj_data_shift_folder&) = delete;
+    proj_data_shift_folder& operator=(const proj_data_shift_folder&) = delete;
+
+private:
+    Kve::geo2::settings::directory_list m_folders;
+};
 
 struct operation_row
 {
@@ -29,8 +55,9 @@ struct operation_row
     double west = 0, east = 0, south = 0, north = 0;
 };
 
-/// The operations whose method is one of `methods` (an SQL list), in code order.
-inline std::vector<operation_row> operations_of(Kve::geo2::epsg_dataset& dataset, const std::string& methods)
+/// The operations the SQL text after the operation and area tables (more
+/// joins, a WHERE and an ORDER BY) selects; the operation is "o".
+inline std::vector<operation_row> operation_rows(Kve::geo2::epsg_dataset& dataset, const std::string& selection)
 {
     std::vector<operation_row> rows;
     sqlite3_stmt* s = nullptr;
@@ -38,9 +65,8 @@ inline std::vector<operation_row> operations_of(Kve::geo2::epsg_dataset& dataset
                        ("SELECT o.coord_op_code, o.source_crs_code, o.target_crs_code, o.coord_op_method_code, "
                         "o.deprecated, a.area_west_bound_lon, a.area_east_bound_lon, a.area_south_bound_lat, "
                         "a.area_north_bound_lat FROM epsg_coordoperation o "
-                        "JOIN epsg_area a ON a.area_code = o.area_of_use_code "
-                        "WHERE o.coord_op_method_code IN (" +
-                        methods + ") ORDER BY 1")
+                        "JOIN epsg_area a ON a.area_code = o.area_of_use_code " +
+                        selection)
                            .c_str(),
                        -1, &s, nullptr);
     while (sqlite3_step(s) == SQLITE_ROW)
@@ -49,6 +75,12 @@ inline std::vector<operation_row> operations_of(Kve::geo2::epsg_dataset& dataset
                         sqlite3_column_double(s, 6), sqlite3_column_double(s, 7), sqlite3_column_double(s, 8)});
     sqlite3_finalize(s);
     return rows;
+}
+
+/// The operations whose method is one of `methods` (an SQL list), in code order.
+inline std::vector<operation_row> operations_of(Kve::geo2::epsg_dataset& dataset, const std::string& methods)
+{
+    return operation_rows(dataset, "WHERE o.coord_op_method_code IN (" + methods + ") ORDER BY 1");
 }
 
 /// Points inside the box at the fractions given, as (longitude, latitude)
@@ -91,5 +123,26 @@ inline double metres_apart(double lat1, double lon1, double lat2, double lon2)
         dlon += 360.0;
     return std::hypot((lat1 - lat2) * 111320.0, dlon * 111320.0 * std::cos(lat2 * M_PI / 180.0));
 }
+
+/// The largest distance of our positions from PROJ's over a run of
+/// points, and where it was; a NaN counts as infinitely far.
+struct worst_point
+{
+    double metres = 0.0;
+    std::string detail;
+
+    /// Ours and PROJ's (latitude, longitude) at the input (latitude, longitude).
+    void take(double lat, double lon, double our_lat, double our_lon, double proj_lat, double proj_lon)
+    {
+        const double d = metres_apart(our_lat, our_lon, proj_lat, proj_lon);
+        if (d <= metres)
+            return;
+        metres = std::isnan(d) ? INFINITY : d;
+        char text[200];
+        std::snprintf(text, sizeof text, "(%.6f %.6f) ours %.9f %.9f PROJ %.9f %.9f", lat, lon, our_lat, our_lon,
+                      proj_lat, proj_lon);
+        detail = text;
+    }
+};
 
 } // namespace epsg_rows

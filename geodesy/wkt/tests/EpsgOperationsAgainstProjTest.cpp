@@ -3,104 +3,43 @@
 // forward or in reverse, moves points of its area like PROJ's pipeline of
 // the same operation in the same direction.
 
-#include "core/tests/ExternalTool.h"
-#include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/tests/EpsgOperationRows.h"
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <tuple>
 #include <memory>
+#include <tuple>
 
 using namespace Kve::geo2;
 using namespace Kve::geo2::wkt;
+using namespace epsg_rows;
 
 namespace
 {
 
-epsg_dataset& dataset()
-{
-    static epsg_dataset instance(KVE_EPSG_DATASET);
-    return instance;
-}
-
-struct operation_row
-{
-    epsg_code code = 0;
-    epsg_code source = 0;
-    epsg_code target = 0;
-    epsg_code method = 0;
-    bool deprecated = false;
-    double west = 0, east = 0, south = 0, north = 0;
-};
-
+/// The operations between two geographic systems.
 std::vector<operation_row> geographic_operations()
 {
-    std::vector<operation_row> rows;
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(
-        dataset().connection(),
-        "SELECT o.coord_op_code, o.source_crs_code, o.target_crs_code, o.coord_op_method_code, "
-        "o.deprecated, a.area_west_bound_lon, a.area_east_bound_lon, a.area_south_bound_lat, "
-        "a.area_north_bound_lat FROM epsg_coordoperation o "
-        "JOIN epsg_coordinatereferencesystem s ON s.coord_ref_sys_code = o.source_crs_code "
-        "JOIN epsg_coordinatereferencesystem t ON t.coord_ref_sys_code = o.target_crs_code "
-        "JOIN epsg_area a ON a.area_code = o.area_of_use_code "
-        "WHERE o.coord_op_type = 'transformation' "
-        "AND o.coord_op_method_code IN (9603, 9606, 9607, 9636, 1063, 9619) "
-        "AND s.coord_ref_sys_kind = 'geographic 2D' AND t.coord_ref_sys_kind = 'geographic 2D' "
-        "ORDER BY 1",
-        -1, &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        rows.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2),
-                        sqlite3_column_int64(s, 3), sqlite3_column_int(s, 4) != 0, sqlite3_column_double(s, 5),
-                        sqlite3_column_double(s, 6), sqlite3_column_double(s, 7), sqlite3_column_double(s, 8)});
-    sqlite3_finalize(s);
-    return rows;
+    return operation_rows(dataset(),
+                          "JOIN epsg_coordinatereferencesystem s ON s.coord_ref_sys_code = o.source_crs_code "
+                          "JOIN epsg_coordinatereferencesystem t ON t.coord_ref_sys_code = o.target_crs_code "
+                          "WHERE o.coord_op_type = 'transformation' "
+                          "AND o.coord_op_method_code IN (9603, 9606, 9607, 9636, 1063, 9619) "
+                          "AND s.coord_ref_sys_kind = 'geographic 2D' AND t.coord_ref_sys_kind = 'geographic 2D' "
+                          "ORDER BY 1");
 }
 
 /// Five points inside the area (its centre and four around it), as
 /// (longitude, latitude) in degrees; an area across the antimeridian too.
 std::vector<std::pair<double, double>> points_of(const operation_row& row)
 {
-    const double east = row.east < row.west ? row.east + 360.0 : row.east;
-    std::vector<std::pair<double, double>> points;
-    for (const auto& [fx, fy] : {std::pair{0.5, 0.5}, {0.3, 0.3}, {0.7, 0.3}, {0.3, 0.7}, {0.7, 0.7}})
-    {
-        double lon = row.west + fx * (east - row.west);
-        if (lon > 180.0)
-            lon -= 360.0;
-        points.emplace_back(lon, row.south + fy * (row.north - row.south));
-    }
-    return points;
-}
-
-/// PROJ's answers, "<code> <latitude> <longitude>" per input line, in one
-/// python process for all operations.
-std::vector<std::vector<double>> proj_answers(const std::vector<std::string>& lines)
-{
-    std::vector<std::vector<double>> answers;
-    for (const std::string& line : RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_operations.py", lines))
-        answers.push_back(Numbers(line));
-    return answers;
-}
-
-/// The horizontal distance in metres between two (latitude, longitude).
-double metres_apart(double lat1, double lon1, double lat2, double lon2)
-{
-    const double north = (lat1 - lat2) * 111320.0;
-    double dlon = lon1 - lon2;
-    if (dlon > 180.0)
-        dlon -= 360.0;
-    else if (dlon < -180.0)
-        dlon += 360.0;
-    return std::hypot(north, dlon * 111320.0 * std::cos(lat2 * M_PI / 180.0));
+    return points_in(row.west, row.east, row.south, row.north,
+                     {{0.5, 0.5}, {0.3, 0.3}, {0.7, 0.3}, {0.3, 0.7}, {0.7, 0.7}});
 }
 
 } // namespace
@@ -131,7 +70,7 @@ TEST_P(EpsgOperationsShard, EveryGeographicHelmertAndOffsetWithinAMillimetre)
                           static_cast<long long>(row.source), static_cast<long long>(row.target), lat, lon);
             lines.push_back(line);
         }
-    const auto answers = proj_answers(lines);
+    const auto answers = proj_operation_answers(lines);
     ASSERT_EQ(answers.size(), lines.size()) << "python3-pyproj must be installed";
 
     std::map<epsg_code, int> per_method, agreeing;
@@ -159,30 +98,20 @@ TEST_P(EpsgOperationsShard, EveryGeographicHelmertAndOffsetWithinAMillimetre)
         ASSERT_TRUE(source.set_epsg_code(forward ? row.source : row.target)) << row.code << ": " << source.error_text();
         ASSERT_TRUE(target.set_epsg_code(forward ? row.target : row.source)) << row.code << ": " << target.error_text();
         crs_transformation t(dataset(), nullptr, &source, &target, row.code, forward, 0);
-        double worst = 0.0;
-        std::string detail;
+        worst_point worst;
         for (std::size_t i = 0; i < points.size(); ++i)
         {
             double x = points[i].first, y = points[i].second, z = 0.0;
             t.transform_arrays(1, &x, &y, &z);
-            const auto& proj = answers[first + i];
-            const double d = metres_apart(y, x, proj[1], proj[2]);
-            if (!(d <= worst))
-            {
-                worst = std::isnan(d) ? INFINITY : d;
-                char text[200];
-                std::snprintf(text, sizeof text, "(%.6f %.6f) ours %.9f %.9f PROJ %.9f %.9f", points[i].second,
-                              points[i].first, y, x, proj[1], proj[2]);
-                detail = text;
-            }
+            worst.take(points[i].second, points[i].first, y, x, answers[first + i][1], answers[first + i][2]);
         }
-        if (t.ready() && t.status() == 0 && worst < 0.001)
+        if (t.ready() && t.status() == 0 && worst.metres < 0.001)
             ++agreeing[row.method];
         else if (++failed <= 40)
             failures += std::to_string(row.code) + " (method " + std::to_string(row.method) + ", " +
                         std::to_string(row.source) + " -> " + std::to_string(row.target) + "): " +
                         (t.ready() ? "" : "not ready, ") + "status " + std::to_string(t.status()) + ", " +
-                        std::to_string(worst) + " m " + detail + "\n  " + t.transformation_text() + "\n";
+                        std::to_string(worst.metres) + " m " + worst.detail + "\n  " + t.transformation_text() + "\n";
     }
     std::string summary;
     for (const auto& [method, count] : per_method)

@@ -1,12 +1,17 @@
 // Every projected system of the dataset whose method the projection factory
 // knows projects five points of its area of use like PROJ, forward and
 // back, within a millimetre; the few that do not are listed with the reason.
+// The system's text as the library writes it, and the dataset's text of it,
+// read back by the library and by PROJ, project the same points alike.
 
 #include "core/tests/ExternalTool.h"
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/setup/epsg_dataset.h"
+#include "geodesy/definitions/area_of_use.h"
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/wkt_builder.h"
+#include "geodesy/wkt/wkt_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +48,11 @@ const std::map<epsg_code, const char*> listed_apart = {
     // Plate carree of a geographic system: PROJ takes degrees for metres.
     {32662, "plate carree: PROJ's eqc on the sphere of the semi-major axis"},
     // Methods whose formulas are EPSG's approximations, PROJ computing
-    // them otherwise (measured bounds).
-    {3139, "hyperbolic Cassini-Soldner, EPSG's series: 0.83 m"},
-    {8441, "Laborde oblique Mercator, EPSG's series: 24 mm"},
-    {29701, "Laborde oblique Mercator, EPSG's series: 24 mm"},
+    // them otherwise; the bounds hold over the whole area of use
+    // (NearbyMethodsWithinTheirBoundOverTheWholeArea below).
+    {3139, "hyperbolic Cassini-Soldner, EPSG's series: 3.1 m over the area (0.83 m at its five points)"},
+    {8441, "Laborde oblique Mercator built as Hotine's variant B: 1.75 m over the area (24 mm at its five points)"},
+    {29701, "Laborde oblique Mercator built as Hotine's variant B: 1.75 m over the area (24 mm at its five points)"},
     {28191, "Cassini-Soldner reverse far from the meridian, EPSG's series: 6 mm"},
 };
 
@@ -188,6 +194,202 @@ TEST_P(EpsgProjectedShard, FivePointsOfEveryProjectedSystemWithinAMillimetre)
 }
 
 INSTANTIATE_TEST_SUITE_P(EpsgProjectedAgainstProj, EpsgProjectedShard, ::testing::Values(0, 1, 2, 3));
+
+namespace
+{
+
+/// The bound in metres of the systems built as a nearby method.
+const std::map<epsg_code, double> nearby_method_bounds = {
+    {3139, 3.2},
+    {8441, 1.8},
+    {29701, 1.8},
+};
+
+/// Texts that do not read back alike, and why.
+const std::map<epsg_code, const char*> read_back_apart = {
+    // The library's back-projection itself is 6 mm from the position there
+    // (listed above), before the write as after it.
+    {28191, "Cassini-Soldner reverse far from the meridian: 6 mm, the method's own"},
+};
+
+/// The points as the manager itself projects them, in the system's unit.
+std::vector<proj_point> own_points(coordinate_manager& m, const std::vector<proj_point>& points,
+                                   double metres_per_unit, double meridian)
+{
+    constexpr double radians = M_PI / 180.0;
+    const std::string datum = m.get_survey_datum() ? m.get_survey_datum()->name() : std::string();
+    std::vector<proj_point> own;
+    for (const proj_point& p : points)
+    {
+        std::uint16_t status = 0;
+        m.set_source({(p.lon - meridian) * radians, p.lat * radians, 0.0}, datum, kinds::geographic_radian);
+        const xyz q = m.get_target(datum, m.native_kind(true), status);
+        own.push_back({p.lon, p.lat, q.x / metres_per_unit, q.y / metres_per_unit});
+    }
+    return own;
+}
+
+/// PROJ's projection of each text at the points: "<index> <x> <y>" per line.
+std::vector<std::vector<double>> proj_text_points(const std::vector<std::string>& lines)
+{
+    std::vector<std::vector<double>> answers;
+    for (const std::string& line :
+         RunTool(std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/pyproj_text_projected.py", lines))
+        answers.push_back(Numbers(line));
+    return answers;
+}
+
+} // namespace
+
+class EpsgProjectedReadBackShard : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(EpsgProjectedReadBackShard, WrittenAndDatasetTextsReadBackAlikeInTheLibraryAndInProj)
+{
+    const std::map<epsg_code, epsg_code> all = projected_codes();
+    std::vector<epsg_code> list;
+    int index = 0;
+    for (const auto& entry : all)
+        if (index++ % 4 == GetParam())
+            list.push_back(entry.first);
+    const auto reference = proj_points(list);
+    ASSERT_GT(reference.size(), list.size() * 9 / 10) << "python3-pyproj must be installed";
+
+    struct system
+    {
+        epsg_code code;
+        double metres_per_unit, meridian;
+        std::string written, stored;
+        const std::vector<proj_point>* points;
+    };
+    std::vector<system> systems;
+    std::vector<std::string> lines;
+    for (const epsg_code code : list)
+    {
+        const auto found = reference.find(code);
+        crs_description d(dataset());
+        if (found == reference.end() || !d.set_epsg_code(code) || d.manager() == nullptr ||
+            d.manager()->get_map_projection() == nullptr)
+            continue;
+        std::string messages;
+        system s{code, d.horizontal_factor(), d.prime_meridian_degrees(),
+                 wkt_writer().coordinate_manager_to_text(*d.manager(), false),
+                 dataset().crs_to_wkt(code, 0, 0, messages), &found->second};
+        for (const std::string* text : {&s.written, &s.stored})
+            for (const proj_point& p : found->second)
+            {
+                char head[96];
+                std::snprintf(head, sizeof head, "%zu\t%.12f\t%.12f\t", lines.size(), p.lon, p.lat);
+                lines.push_back(head + *text);
+            }
+        systems.push_back(std::move(s));
+    }
+    const auto answers = proj_text_points(lines);
+    ASSERT_EQ(answers.size(), lines.size());
+
+    // Written text in the library, written text in PROJ, dataset text in PROJ.
+    int agree[3] = {0, 0, 0}, failed = 0;
+    std::string failures;
+    std::map<epsg_code, std::string> listed_seen;
+    std::size_t at = 0;
+    for (const system& s : systems)
+    {
+        const std::vector<proj_point>& points = *s.points;
+        // The library against its own projection of the system, PROJ
+        // against its own of the code: a text reads back the same in each.
+        std::string detail;
+        coordinate_manager read;
+        wkt_builder builder;
+        double library = INFINITY;
+        crs_description original(dataset());
+        if (original.set_epsg_code(s.code) && builder.read_string(s.written, read, true) &&
+            read.get_map_projection() != nullptr)
+        {
+            const std::vector<proj_point> own = own_points(*original.manager(), points, s.metres_per_unit, s.meridian);
+            const auto [grid, back] = worst_distances(read, own, s.metres_per_unit, s.meridian, detail);
+            library = std::max(grid, back);
+        }
+        double proj[2] = {0.0, 0.0};
+        for (int text = 0; text < 2; ++text)
+            for (const proj_point& p : points)
+            {
+                const auto& a = answers[at++];
+                const double d = a.size() < 3 ? INFINITY : std::hypot(a[1] - p.x, a[2] - p.y) * s.metres_per_unit;
+                proj[text] = std::isnan(d) ? INFINITY : std::max(proj[text], d);
+            }
+        const double worst[3] = {library, proj[0], proj[1]};
+        bool all = true;
+        for (int k = 0; k < 3; ++k)
+        {
+            agree[k] += worst[k] < 0.001 ? 1 : 0;
+            all = all && worst[k] < 0.001;
+        }
+        if (read_back_apart.count(s.code) != 0)
+        {
+            listed_seen[s.code] = all ? "agrees" : "apart";
+            continue;
+        }
+        if (!all && ++failed <= 40)
+            failures += std::to_string(s.code) + ": written text in the library " + std::to_string(library) +
+                        " m, in PROJ " + std::to_string(proj[0]) + " m; dataset text in PROJ " +
+                        std::to_string(proj[1]) + " m " + detail + "\n";
+    }
+    std::printf("%zu projected systems: written text read back alike by the library %d, by PROJ %d; dataset "
+                "text by PROJ %d\n",
+                systems.size(), agree[0], agree[1], agree[2]);
+    EXPECT_EQ(failed, 0) << failures;
+    for (const auto& [code, what] : listed_seen)
+        RecordProperty("read_back_listed_" + std::to_string(code), what);
+}
+
+INSTANTIATE_TEST_SUITE_P(EpsgProjectedAgainstProj, EpsgProjectedReadBackShard, ::testing::Values(0, 1, 2, 3));
+
+// The systems whose method the factory builds as a nearby one part from
+// PROJ by no more than their stated bound anywhere in their area of use:
+// a grid of 21 x 21 points over the area's box, forward and back.
+TEST(EpsgProjectedAgainstProj, NearbyMethodsWithinTheirBoundOverTheWholeArea)
+{
+    constexpr int steps = 20;
+    for (const auto& [code, bound] : nearby_method_bounds)
+    {
+        crs_description d(dataset());
+        ASSERT_TRUE(d.set_epsg_code(code)) << code;
+        area_of_use<double> area;
+        ASSERT_TRUE(dataset().get_area(d.identification()->area_code, area)) << code;
+        double east = area.east();
+        if (east < area.west())
+            east += 360.0;
+        std::vector<std::string> lines;
+        std::vector<proj_point> points;
+        for (int i = 0; i <= steps; ++i)
+            for (int j = 0; j <= steps; ++j)
+            {
+                double lon = area.west() + (east - area.west()) * i / steps;
+                if (lon > 180.0)
+                    lon -= 360.0;
+                const double lat = area.south() + (area.north() - area.south()) * j / steps;
+                char line[96];
+                std::snprintf(line, sizeof line, "%zu\t%.12f\t%.12f\tEPSG:%lld", lines.size(), lon, lat,
+                              static_cast<long long>(code));
+                lines.push_back(line);
+                points.push_back({lon, lat, 0.0, 0.0});
+            }
+        const auto answers = proj_text_points(lines);
+        ASSERT_EQ(answers.size(), points.size()) << code;
+        std::vector<proj_point> projected;
+        for (std::size_t k = 0; k < points.size(); ++k)
+            if (answers[k].size() >= 3 && std::isfinite(answers[k][1]))
+                projected.push_back({points[k].lon, points[k].lat, answers[k][1], answers[k][2]});
+        ASSERT_GT(projected.size(), points.size() / 2) << code;
+        std::string detail;
+        const auto [grid, back] =
+            worst_distances(*d.manager(), projected, d.horizontal_factor(), d.prime_meridian_degrees(), detail);
+        std::printf("EPSG:%lld over its area: %.3f m (grid), %.3f m (back)\n", static_cast<long long>(code), grid,
+                    back);
+        EXPECT_LE(std::max(grid, back), bound) << code << " " << detail;
+    }
+}
 
 // The zoned grid systems (EPSG:32600 and 32700, method 9824) are not PROJ's:
 // each point is the UTM of its own zone, the zone number carried in the

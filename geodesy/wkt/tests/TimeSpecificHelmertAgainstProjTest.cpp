@@ -22,16 +22,11 @@
 
 using namespace Kve::geo2;
 using namespace Kve::geo2::wkt;
+using epsg_rows::dataset;
 using epsg_rows::metres_apart;
 
 namespace
 {
-
-epsg_dataset& dataset()
-{
-    static epsg_dataset instance(KVE_EPSG_DATASET);
-    return instance;
-}
 
 struct operation_row
 {

@@ -22,16 +22,11 @@
 
 using namespace Kve::geo2;
 using namespace Kve::geo2::wkt;
-using epsg_rows::metres_apart;
+using epsg_rows::dataset;
+using epsg_rows::worst_point;
 
 namespace
 {
-
-epsg_dataset& dataset()
-{
-    static epsg_dataset instance(KVE_EPSG_DATASET);
-    return instance;
-}
 
 /// Systems the library takes as WGS 84 itself (its table of systems equal
 /// to WGS 84 at a metre), so that it drops their texts' TOWGS84 where PROJ
@@ -81,21 +76,12 @@ std::vector<system_row> rotating_systems()
     return rows;
 }
 
-/// Five points of the area: its centre and four around it (longitude, latitude).
+/// Five points of the area: its centre and four near its corners (longitude, latitude).
 std::vector<std::pair<double, double>> points_of(const system_row& row)
 {
-    const double east = row.east < row.west ? row.east + 360.0 : row.east;
-    std::vector<std::pair<double, double>> points;
-    for (const auto& [fx, fy] : {std::pair{0.5, 0.5}, {0.1, 0.1}, {0.9, 0.1}, {0.1, 0.9}, {0.9, 0.9}})
-    {
-        double lon = row.west + fx * (east - row.west);
-        if (lon > 180.0)
-            lon -= 360.0;
-        points.emplace_back(lon, row.south + fy * (row.north - row.south));
-    }
-    return points;
+    return epsg_rows::points_in(row.west, row.east, row.south, row.north,
+                                {{0.5, 0.5}, {0.1, 0.1}, {0.9, 0.1}, {0.1, 0.9}, {0.9, 0.9}});
 }
-
 
 } // namespace
 
@@ -132,26 +118,17 @@ TEST(Towgs84AgainstProj, EveryRotatingTextMovesPointsLikeProjReadingIt)
         ++compared;
         crs_description source(dataset(), row.text);
         crs_transformation t(dataset(), nullptr, &source, &wgs84, 0);
-        double worst = 0.0;
-        std::string detail;
+        worst_point worst;
         for (std::size_t i = 0; i < points.size(); ++i)
         {
             double x = points[i].first, y = points[i].second, z = 0.0;
             t.transform_arrays(1, &x, &y, &z);
-            const auto& proj = answers[first + i];
-            const double d = metres_apart(y, x, proj[1], proj[2]);
-            if (!(d <= worst))
-            {
-                worst = std::isnan(d) ? INFINITY : d;
-                char text[200];
-                std::snprintf(text, sizeof text, "(%.6f %.6f) ours %.9f %.9f PROJ %.9f %.9f", points[i].second,
-                              points[i].first, y, x, proj[1], proj[2]);
-                detail = text;
-            }
+            worst.take(points[i].second, points[i].first, y, x, answers[first + i][1], answers[first + i][2]);
         }
-        if (!(t.status() == 0 && worst < 0.001) && ++failed <= 30)
+        if (!(t.status() == 0 && worst.metres < 0.001) && ++failed <= 30)
             failures += std::to_string(row.code) + ": status " + std::to_string(t.status()) + ", " +
-                        std::to_string(worst) + " m " + detail + "\n  " + t.transformation_text() + "\n";
+                        std::to_string(worst.metres) + " m " + worst.detail + "\n  " + t.transformation_text() +
+                        "\n";
     }
     EXPECT_GT(compared, 40);
     EXPECT_EQ(failed, 0) << compared << " compared\n" << failures;
