@@ -63,7 +63,7 @@ void crs_transformation::finish()
 {
     if (m_missing_grid)
         m_grid_status = 2;
-    m_valid = m_ready || (m_refusal.empty() && prepare_via_wgs84());
+    m_valid = m_ready || (m_refusal.empty() && prepare_via_wgs84() && m_refusal.empty());
     if (m_ready && m_datum_part && m_time_dependent_node)
         m_time_dependent = true;
     if (m_valid)
@@ -98,7 +98,6 @@ void crs_transformation::reset()
     m_time_dependent = false;
     m_grid_status = 0;
     m_missing_grid = false;
-    m_unidentified_datum = false;
     m_mode = 0;
 }
 
@@ -183,10 +182,9 @@ bool crs_transformation::prepare_via_wgs84()
     transformation_endpoint* t = m_target.get();
     if (s && t && s->description.manager() && t->description.manager())
     {
-        if (!s->is_wgs84_geographic)
-            complete_to_wgs84(*s, m_registry);
-        if (!t->is_wgs84_geographic)
-            complete_to_wgs84(*t, m_registry);
+        for (transformation_endpoint* side : {s, t})
+            if (!side->is_wgs84_geographic && !complete_to_wgs84(*side, m_registry) && !knows_wgs84(*side))
+                m_refusal = no_shift_known(*side, side == s ? *t : *s);
         coordinate_manager* sm = s->description.manager();
         coordinate_manager* tm = t->description.manager();
         if ((t->kind & 0x0F) == kind_bits::geographic && sm->find_datum_index(t->datum_name) >= 0)
@@ -213,6 +211,21 @@ bool crs_transformation::prepare_via_wgs84()
         if (side && side->description.tree() && is_time_dependent(*side->description.tree()))
             m_time_dependent = true;
     return result;
+}
+
+bool crs_transformation::knows_wgs84(const transformation_endpoint& side)
+{
+    // Its own shift (TOWGS84 or TRANSFORM), or a datum of the WGS 84 set.
+    const wkt_object* tree = side.description.tree();
+    return (tree && (tree->find("TOWGS84") || tree->find("TRANSFORM"))) ||
+           wgs84_equivalent(side.description.identification()->geographic_crs) || side.datum_name == "WGS_84";
+}
+
+std::string crs_transformation::no_shift_known(const transformation_endpoint& source,
+                                               const transformation_endpoint& target)
+{
+    return "No datum shift is known between " + source.datum_name + " and " +
+           (target.is_wgs84_geographic ? std::string("WGS 84") : target.datum_name);
 }
 
 bool crs_transformation::through_managers(vertex3d& p)
@@ -256,8 +269,7 @@ void crs_transformation::guarded(Step step)
 
 void crs_transformation::transform_2d(double& x, double& y)
 {
-    if (!m_source || !m_target || m_status == 1 || m_missing_grid || m_unidentified_datum ||
-        !m_refusal.empty())
+    if (!m_source || !m_target || m_status == 1 || m_missing_grid || !m_refusal.empty())
     {
         m_status = 3;
         return;
@@ -331,8 +343,7 @@ void crs_transformation::direct_2d(double& x, double& y)
 
 void crs_transformation::transform_3d(double& x, double& y, double& z)
 {
-    if (!m_source || !m_target || m_status == 1 || m_missing_grid || m_unidentified_datum ||
-        !m_refusal.empty())
+    if (!m_source || !m_target || m_status == 1 || m_missing_grid || !m_refusal.empty())
     {
         m_status = 3;
         return;

@@ -199,6 +199,12 @@ private:
     epsg_code longitude_rotation_between(epsg_code from, epsg_code to) const;
     /// The offsets of the operation (negative code: reversed) as the direct path.
     bool offset_operation(epsg_code code, bool forward);
+    /// The side has its own way to WGS 84 or is on a WGS 84 datum.
+    static bool knows_wgs84(const transformation_endpoint& side);
+    /// The two transformations through a third datum, as the direct path's datum part.
+    bool chain_through_third_datum(epsg_code from, epsg_code to, epsg_code area);
+    /// The refusal of a pair no datum shift is known for.
+    static std::string no_shift_known(const transformation_endpoint& source, const transformation_endpoint& target);
     /// Notes why the operation asked for by code does not run; false.
     bool refuse_operation(epsg_code code, const std::string& why);
     void set_endpoint_epoch(transformation_endpoint* endpoint, double t);
@@ -211,9 +217,6 @@ private:
     /// The chosen transformation names a grid that could not be made
     /// ready: points fail rather than take another way unasked.
     bool m_missing_grid = false;
-    /// The points would go unshifted between a datum the dataset does not
-    /// identify and WGS 84: they are reported instead.
-    bool m_unidentified_datum = false;
     /// Why the operation asked for, or any datum shift, is not applied;
     /// the points fail. Kept by `reset`, so that a failed set-up says why.
     std::string m_refusal;

@@ -363,7 +363,6 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
     m_refusal.clear();
     m_ready = false;
     m_missing_grid = false;
-    m_unidentified_datum = false;
     if (!m_source || !m_target)
         return false;
     transformation_endpoint& S = *m_source;
@@ -523,23 +522,11 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
             else if (s_node)
                 ready = use_own_transformation(s_node, &S, grid_used, true);
         }
-        if (!ready)
-        {
-            const wkt_object null_clause("TOWGS84[0,0,0,0,0,0,0]");
-            const wkt_object* clause = null_clause.find("TOWGS84");
-            // No shift at all: known to be right only between datums the
-            // dataset identifies; for any other datum it is a guess.
-            if (S.is_wgs84_geographic)
-            {
-                ready = use_own_transformation(clause, &T, grid_used, false);
-                m_unidentified_datum = ready && tg == 0;
-            }
-            else if (T.is_wgs84_geographic)
-            {
-                ready = use_own_transformation(clause, &S, grid_used, true);
-                m_unidentified_datum = ready && sg == 0;
-            }
-        }
+        if (!ready && !grid_used)
+            ready = chain_through_third_datum(sg, tg, area);
+        // No shift at all would be a guess passed off as an answer.
+        if (!ready && !grid_used && (S.is_wgs84_geographic || T.is_wgs84_geographic))
+            m_refusal = no_shift_known(S, T);
     }
     if (grid_used)
     {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <ctime>
@@ -549,4 +550,67 @@ TEST(CrsTransformationOracle, OffsetOperationsRunAsAskedAndNothingElseTakesTheir
         EXPECT_FALSE(t.valid());
         EXPECT_NE(t.transformation_text().find(std::to_string(op)), std::string::npos) << t.transformation_text();
     }
+}
+
+// FD54 has no transformation of its own to WGS 84: the dataset links it
+// through ED50, as cs2cs chains FD54 to ED50 (1) and ED50 to WGS 84 (18),
+// both ways and from its projected system. A datum with no link at all
+// (Madzansua, TWD67) and the Esri texts of datums nobody identifies
+// (Bellevue, RT 1990) are refused, the reason in the operation's text,
+// where a null shift answered OK hundreds of metres off.
+TEST(CrsTransformationOracle, ThirdDatumLinksOrTheShiftIsReportedUnknown)
+{
+    struct row
+    {
+        epsg_code source, target;
+        double x, y; // in the source's axis order as cs2cs takes it
+    };
+    for (const row& r : {row{4741, 4326, 62.0, -7.0}, row{4326, 4741, 62.0, -7.0}, row{3374, 4326, 600000.0, 6880000.0}})
+    {
+        SCOPED_TRACE(std::to_string(r.source) + " -> " + std::to_string(r.target));
+        crs_description source(dataset()), target(dataset());
+        ASSERT_TRUE(source.set_epsg_code(r.source)) << source.error_text();
+        ASSERT_TRUE(target.set_epsg_code(r.target)) << target.error_text();
+        crs_transformation t(dataset(), nullptr, &source, &target, 0);
+        const bool projected = r.source == 3374;
+        double x = projected ? r.x : r.y, y = projected ? r.y : r.x, z = 0.0;
+        t.transform_arrays(1, &x, &y, &z);
+        ASSERT_EQ(t.status(), 0) << t.refusal_text();
+        char input[96];
+        std::snprintf(input, sizeof input, "%.10f %.10f", r.x, r.y);
+        const auto out = RunTool("cs2cs -d 10 EPSG:" + std::to_string(r.source) + " EPSG:" + std::to_string(r.target),
+                                 {input});
+        ASSERT_EQ(out.size(), 1u);
+        const auto numbers = Numbers(out[0]);
+        ASSERT_GE(numbers.size(), 2u);
+        EXPECT_LT(metres_between(x, y, numbers[1], numbers[0]), 0.001)
+            << "ours " << x << " " << y << ", PROJ " << numbers[1] << " " << numbers[0];
+    }
+
+    const std::string esri[] = {
+        "GEOGCS[\"GCS_Bellevue_IGN\",DATUM[\"D_Bellevue_IGN\",SPHEROID[\"International_1924\",6378388.0,297.0]],"
+        "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]",
+        "GEOGCS[\"GCS_RT_1990\",DATUM[\"D_RT_1990\",SPHEROID[\"Bessel_1841\",6377397.155,299.1528128]],"
+        "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]"};
+    for (const epsg_code code : {epsg_code{4128}, epsg_code{3821}, epsg_code{0}, epsg_code{1}})
+        for (const bool towards_wgs84 : {true, false})
+        {
+            SCOPED_TRACE(std::to_string(code) + (towards_wgs84 ? " to WGS 84" : " from WGS 84"));
+            auto made = code > 1 ? std::make_unique<crs_description>(dataset())
+                                 : std::make_unique<crs_description>(dataset(), esri[code]);
+            crs_description& side = *made;
+            crs_description wgs84(dataset());
+            if (code > 1)
+            {
+                ASSERT_TRUE(side.set_epsg_code(code)) << side.error_text();
+            }
+            ASSERT_TRUE(side.valid()) << side.error_text();
+            ASSERT_TRUE(wgs84.set_epsg_code(4326));
+            crs_transformation t(dataset(), nullptr, towards_wgs84 ? &side : &wgs84, towards_wgs84 ? &wgs84 : &side, 0);
+            double x = 121.0, y = 24.0, z = 0.0;
+            t.transform_arrays(1, &x, &y, &z);
+            EXPECT_NE(t.status(), 0) << "moved to " << x << " " << y;
+            EXPECT_NE(t.transformation_text().find("No datum shift is known"), std::string::npos)
+                << t.transformation_text();
+        }
 }
