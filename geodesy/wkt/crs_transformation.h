@@ -183,7 +183,8 @@ private:
     /// The projections of the direct path and the area of the search.
     epsg_code direct_projections(bool& area_from_projection);
     void register_common_area() const;
-    void direct_2d(double& x, double& y);
+    /// With a height (metres), the datum part moves it too.
+    void direct_2d(double& x, double& y, double* height = nullptr);
     /// Runs one computation step, setting the status of a failing library
     /// call (4 for an invalid argument, -1 for any other error).
     template <typename Step>
@@ -199,6 +200,9 @@ private:
     epsg_code longitude_rotation_between(epsg_code from, epsg_code to) const;
     /// The offsets of the operation (negative code: reversed) as the direct path.
     bool offset_operation(epsg_code code, bool forward);
+    /// A geographic 3D or geocentric system of the dataset: its heights are
+    /// ellipsoidal and move with the datum.
+    bool has_ellipsoidal_heights(const transformation_endpoint& side) const;
     /// The side has its own way to WGS 84 or is on a WGS 84 datum.
     static bool knows_wgs84(const transformation_endpoint& side);
     /// The two transformations through a third datum, as the direct path's datum part.
@@ -226,6 +230,9 @@ private:
     bool m_time_dependent_forward = true;
     /// Metres added to heights on the direct path (geographic offsets with a height offset).
     double m_height_offset = 0.0;
+    /// Both ends hold ellipsoidal heights: the direct path's datum part
+    /// changes them, where between other systems heights are carried.
+    bool m_heights_through_datum_part = false;
     bool m_vertical_through_managers = false;
     bool m_valid = false;
     bool m_wgs84_equivalence = true;

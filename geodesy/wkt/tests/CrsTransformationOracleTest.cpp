@@ -6,6 +6,7 @@
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/tests/ShiftFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -192,13 +193,7 @@ TEST(CrsTransformationOracle, GridShiftOnTheDirectPathMatchesHgridshift)
     if (RunTool("ls /usr/share/proj/BETA2007.gsb 2>/dev/null", {}).empty())
         GTEST_SKIP() << "BETA2007.gsb (proj-data) is not installed";
     // The dataset names the grid file only: the shift folder finds it.
-    const auto folders = settings::directories();
-    settings::set_directory(directory_kinds::shift, "/usr/share/proj/");
-    struct restore_folders
-    {
-        settings::directory_list folders;
-        ~restore_folders() { settings::set_directories(folders); }
-    } restore{folders};
+    const KveTest::ShiftFolder proj_data;
     // The dataset's grid operations name no file: the set-up between DHDN
     // and ETRS89 takes a parametric one, then the grid operation with its
     // file replaces it on the direct path.
@@ -235,12 +230,11 @@ TEST(CrsTransformationOracle, GridShiftOnTheDirectPathMatchesHgridshift)
     }
     EXPECT_LT(worst, 0.001);
 
-    // Outside the grid the datum part would move the point; there is none here.
+    // Outside the grid the datum part would move the point; there is none
+    // here, so the point has no answer (it is not passed on unshifted).
     double x = 2.0, y = 40.0;
     t.transform_point_2d(x, y);
-    EXPECT_EQ(t.status(), 0);
-    EXPECT_DOUBLE_EQ(x, 2.0);
-    EXPECT_DOUBLE_EQ(y, 40.0);
+    EXPECT_NE(t.status(), 0);
 }
 
 // CH1903 to CH1903+ has one published transformation, a grid whose file the
@@ -300,13 +294,7 @@ TEST(CrsTransformationOracle, GridThatIsThePairsTransformationRunsOrFails)
 // checked against PROJ's pipeline of the operation chosen.
 TEST(CrsTransformationOracle, AutomaticChoiceTakesTheNextCandidateWhenAGridIsMissing)
 {
-    const auto folders = settings::directories();
-    struct restore_folders
-    {
-        settings::directory_list folders;
-        ~restore_folders() { settings::set_directories(folders); }
-    } restore{folders};
-    settings::set_directory(directory_kinds::shift, "/usr/share/proj/");
+    const KveTest::ShiftFolder proj_data;
     for (const char* grid : {"OSTN15_NTv2_OSGBtoETRS.gsb", "conus", "A66_National_13_09_01.gsb"})
         if (!RunTool(std::string("ls /usr/share/proj/") + grid + " 2>/dev/null", {}).empty())
             GTEST_SKIP() << grid << " is installed: the choice would take it";
@@ -613,4 +601,29 @@ TEST(CrsTransformationOracle, ThirdDatumLinksOrTheShiftIsReportedUnknown)
             EXPECT_NE(t.transformation_text().find("No datum shift is known"), std::string::npos)
                 << t.transformation_text();
         }
+}
+
+// An NTv2 operation asked for by code answers inside its grid as PROJ does
+// and outside it not at all: no other transformation stands in there, and
+// the point is not passed on unshifted.
+TEST(CrsTransformationOracle, GridOperationByCodeAnswersOnlyInsideItsGrid)
+{
+    if (RunTool("ls /usr/share/proj/BETA2007.gsb 2>/dev/null", {}).empty())
+        GTEST_SKIP() << "BETA2007.gsb (proj-data) is not installed";
+    const KveTest::ShiftFolder proj_data;
+    crs_description source(dataset()), target(dataset());
+    ASSERT_TRUE(source.set_epsg_code(4314)) << source.error_text(); // DHDN
+    ASSERT_TRUE(target.set_epsg_code(4326)) << target.error_text();
+    crs_transformation t(dataset(), nullptr, &source, &target, 15949, true, 0);
+    ASSERT_TRUE(t.has_grid_shift());
+    double x = 10.0, y = 50.0, z = 0.0;
+    t.transform_arrays(1, &x, &y, &z);
+    EXPECT_EQ(t.status(), 0);
+    const auto reference = run_cct({"10 50 0 0"}, {{"+proj=hgridshift +grids=BETA2007.gsb", false}});
+    ASSERT_EQ(reference.size(), 1u);
+    ASSERT_GE(reference[0].size(), 2u);
+    EXPECT_LT(metres_between(x, y, reference[0][0], reference[0][1]), 0.001);
+    x = 2.0, y = 40.0;
+    t.transform_arrays(1, &x, &y, &z);
+    EXPECT_NE(t.status(), 0) << "moved to " << x << " " << y;
 }
