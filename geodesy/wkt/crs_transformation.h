@@ -80,6 +80,17 @@ private:
 /// rebuilds it; false when nothing was found or the rebuild failed.
 bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* registry);
 std::string wgs84_name_of(coordinate_manager* manager);
+/// Two transformations that link two systems through a third datum (the
+/// least summed accuracy); middle 0 when the dataset has none.
+struct third_datum_link
+{
+    epsg_code middle = 0;
+    epsg_code first = 0;
+    bool first_forward = true;
+    epsg_code second = 0;
+    bool second_forward = true;
+};
+third_datum_link find_third_datum_link(epsg_dataset& dataset, epsg_code from, epsg_code to, epsg_code area);
 /// The dataset's text of the transformation; one the search found for the
 /// longitude-rotation twin of `system` (NTF for NTF (Paris)) is written
 /// from the system itself, so that it links to that system's datum.

@@ -53,11 +53,10 @@ double accuracy_of(epsg_dataset& dataset, epsg_code code)
 
 } // namespace
 
-bool crs_transformation::chain_through_third_datum(epsg_code from, epsg_code to, epsg_code area)
+third_datum_link find_third_datum_link(epsg_dataset& dataset, epsg_code from, epsg_code to, epsg_code area)
 {
-    if (from == 0 || to == 0 || m_source->description.prime_meridian() != 0.0 ||
-        m_target->description.prime_meridian() != 0.0)
-        return false;
+    if (from == 0 || to == 0)
+        return {};
     // The third datums linked to the end with fewer links (WGS 84 has
     // hundreds).
     const auto linked = [&](epsg_code end) {
@@ -65,34 +64,41 @@ bool crs_transformation::chain_through_third_datum(epsg_code from, epsg_code to,
         const std::string condition = "coord_op_type='transformation' AND deprecated=0";
         for (const auto& [key, other] : {std::pair{"source_crs_code", "target_crs_code"},
                                          std::pair{"target_crs_code", "source_crs_code"}})
-            for (const epsg_code middle : m_dataset->select_codes(key, end, other, "epsg_coordoperation", condition))
-                if (middle != to && middle != from && m_dataset->rotation_targets().count(middle) == 0 &&
+            for (const epsg_code middle : dataset.select_codes(key, end, other, "epsg_coordoperation", condition))
+                if (middle != to && middle != from && dataset.rotation_targets().count(middle) == 0 &&
                     std::find(middles.begin(), middles.end(), middle) == middles.end())
                     middles.push_back(middle);
         return middles;
     };
     const std::vector<epsg_code> from_links = linked(from), to_links = linked(to);
     const std::vector<epsg_code>& middles = from_links.size() <= to_links.size() ? from_links : to_links;
-    step best_first, best_second;
-    epsg_code best_middle = 0;
-    double best = std::numeric_limits<double>::infinity();
+    third_datum_link best;
+    double best_accuracy = std::numeric_limits<double>::infinity();
     for (const epsg_code middle : middles)
     {
-        const step first = step_between(*m_dataset, from, middle, area);
-        const step second = first.code != 0 ? step_between(*m_dataset, middle, to, area) : step{};
+        const step first = step_between(dataset, from, middle, area);
+        const step second = first.code != 0 ? step_between(dataset, middle, to, area) : step{};
         if (second.code == 0)
             continue;
-        const double accuracy = accuracy_of(*m_dataset, first.code) + accuracy_of(*m_dataset, second.code);
-        if (accuracy < best)
+        const double accuracy = accuracy_of(dataset, first.code) + accuracy_of(dataset, second.code);
+        if (accuracy < best_accuracy)
         {
-            best = accuracy;
-            best_first = first;
-            best_second = second;
-            best_middle = middle;
+            best_accuracy = accuracy;
+            best = {middle, first.code, first.forward, second.code, second.forward};
         }
     }
-    if (best_middle == 0)
+    return best;
+}
+
+bool crs_transformation::chain_through_third_datum(epsg_code from, epsg_code to, epsg_code area)
+{
+    if (m_source->description.prime_meridian() != 0.0 || m_target->description.prime_meridian() != 0.0)
         return false;
+    const third_datum_link link = find_third_datum_link(*m_dataset, from, to, area);
+    if (link.middle == 0)
+        return false;
+    const step best_first{link.first, link.first_forward}, best_second{link.second, link.second_forward};
+    const epsg_code best_middle = link.middle;
     const std::string texts[2] = {
         epsg_transformation_text(*m_dataset, best_first.code, best_first.forward ? from : best_middle),
         epsg_transformation_text(*m_dataset, best_second.code, best_second.forward ? best_middle : to)};

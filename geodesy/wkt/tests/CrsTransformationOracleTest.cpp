@@ -542,7 +542,8 @@ TEST(CrsTransformationOracle, OffsetOperationsRunAsAskedAndNothingElseTakesTheir
 
 // FD54 has no transformation of its own to WGS 84: the dataset links it
 // through ED50, as cs2cs chains FD54 to ED50 (1) and ED50 to WGS 84 (18),
-// both ways and from its projected system. A datum with no link at all
+// both ways, from its projected system, and through the coordinate
+// managers (to WGS 84 + MSL height, a compound system). A datum with no link at all
 // (Madzansua, TWD67) and the Esri texts of datums nobody identifies
 // (Bellevue, RT 1990) are refused, the reason in the operation's text,
 // where a null shift answered OK hundreds of metres off.
@@ -553,7 +554,8 @@ TEST(CrsTransformationOracle, ThirdDatumLinksOrTheShiftIsReportedUnknown)
         epsg_code source, target;
         double x, y; // in the source's axis order as cs2cs takes it
     };
-    for (const row& r : {row{4741, 4326, 62.0, -7.0}, row{4326, 4741, 62.0, -7.0}, row{3374, 4326, 600000.0, 6880000.0}})
+    for (const row& r : {row{4741, 4326, 62.0, -7.0}, row{4326, 4741, 62.0, -7.0}, row{3374, 4326, 600000.0, 6880000.0},
+                         row{4741, 9705, 62.0, -7.0}})
     {
         SCOPED_TRACE(std::to_string(r.source) + " -> " + std::to_string(r.target));
         crs_description source(dataset()), target(dataset());
