@@ -396,6 +396,37 @@ double metres_between(double x0, double y0, double x1, double y1, double degrees
                       (y0 - y1) * degrees * 110574.0);
 }
 
+bool is_projected(epsg_code code)
+{
+    return dataset().select_text("coord_ref_sys_code", code, "coord_ref_sys_kind", "epsg_coordinatereferencesystem",
+                                 "") == "projected";
+}
+
+/// The pair's own choice moves (x, y), given in the source's axis order as
+/// cs2cs takes them, within a millimetre of cs2cs.
+void expect_pair_as_cs2cs(epsg_code source_code, epsg_code target_code, double a, double b)
+{
+    SCOPED_TRACE(std::to_string(source_code) + " -> " + std::to_string(target_code));
+    crs_description source(dataset()), target(dataset());
+    ASSERT_TRUE(source.set_epsg_code(source_code)) << source.error_text();
+    ASSERT_TRUE(target.set_epsg_code(target_code)) << target.error_text();
+    crs_transformation t(dataset(), nullptr, &source, &target, 0);
+    const bool projected_in = is_projected(source_code), projected_out = is_projected(target_code);
+    double x = projected_in ? a : b, y = projected_in ? b : a, z = 0.0;
+    t.transform_arrays(1, &x, &y, &z);
+    ASSERT_EQ(t.status(), 0) << t.refusal_text();
+    char input[96];
+    std::snprintf(input, sizeof input, "%.10f %.10f", a, b);
+    const auto out =
+        RunTool("cs2cs -d 10 EPSG:" + std::to_string(source_code) + " EPSG:" + std::to_string(target_code), {input});
+    ASSERT_EQ(out.size(), 1u);
+    const auto numbers = Numbers(out[0]);
+    ASSERT_GE(numbers.size(), 2u);
+    const double apart = projected_out ? std::hypot(x - numbers[0], y - numbers[1])
+                                       : metres_between(x, y, numbers[1], numbers[0]);
+    EXPECT_LT(apart, 0.001) << "ours " << x << " " << y << ", PROJ " << numbers[0] << " " << numbers[1];
+}
+
 /// Today as a decimal year, as the rule for a transformation without epoch reads the clock.
 double decimal_year_now()
 {
@@ -494,34 +525,9 @@ TEST(CrsTransformationOracle, OffsetOperationsRunAsAskedAndNothingElseTakesTheir
         }
     }
 
-    struct pair_row
-    {
-        epsg_code source, target;
-        double x, y; // in the source's axis order as cs2cs takes it
-    };
-    for (const pair_row& r : {pair_row{31251, 31254, -40000.0, 5300000.0}, pair_row{4805, 4312, 47.0, 32.6666666667}})
-    {
-        SCOPED_TRACE(std::to_string(r.source) + " -> " + std::to_string(r.target));
-        crs_description source(dataset()), target(dataset());
-        ASSERT_TRUE(source.set_epsg_code(r.source)) << source.error_text();
-        ASSERT_TRUE(target.set_epsg_code(r.target)) << target.error_text();
-        crs_transformation t(dataset(), nullptr, &source, &target, 0);
-        const bool projected = r.source == 31251;
-        double x = projected ? r.x : r.y, y = projected ? r.y : r.x, z = 0.0;
-        t.transform_arrays(1, &x, &y, &z);
-        ASSERT_EQ(t.status(), 0);
-        char input[96];
-        std::snprintf(input, sizeof input, "%.10f %.10f", r.x, r.y);
-        const auto out = RunTool("cs2cs -d 10 EPSG:" + std::to_string(r.source) + " EPSG:" + std::to_string(r.target),
-                                 {input});
-        ASSERT_EQ(out.size(), 1u);
-        const auto numbers = Numbers(out[0]);
-        ASSERT_GE(numbers.size(), 2u);
-        if (projected)
-            EXPECT_LT(std::hypot(x - numbers[0], y - numbers[1]), 0.001) << x << " " << y;
-        else
-            EXPECT_LT(metres_between(x, y, numbers[1], numbers[0]), 0.001) << x << " " << y;
-    }
+    // By pair: the rotation between the twins of one datum.
+    expect_pair_as_cs2cs(31251, 31254, -40000.0, 5300000.0);
+    expect_pair_as_cs2cs(4805, 4312, 47.0, 32.6666666667);
 
     // Refused, naming the operation: a code the dataset lacks, and NTF (Paris)
     // to WGS 84 by a concatenated operation the library does not build.
@@ -549,33 +555,10 @@ TEST(CrsTransformationOracle, OffsetOperationsRunAsAskedAndNothingElseTakesTheir
 // where a null shift answered OK hundreds of metres off.
 TEST(CrsTransformationOracle, ThirdDatumLinksOrTheShiftIsReportedUnknown)
 {
-    struct row
-    {
-        epsg_code source, target;
-        double x, y; // in the source's axis order as cs2cs takes it
-    };
-    for (const row& r : {row{4741, 4326, 62.0, -7.0}, row{4326, 4741, 62.0, -7.0}, row{3374, 4326, 600000.0, 6880000.0},
-                         row{4741, 9705, 62.0, -7.0}})
-    {
-        SCOPED_TRACE(std::to_string(r.source) + " -> " + std::to_string(r.target));
-        crs_description source(dataset()), target(dataset());
-        ASSERT_TRUE(source.set_epsg_code(r.source)) << source.error_text();
-        ASSERT_TRUE(target.set_epsg_code(r.target)) << target.error_text();
-        crs_transformation t(dataset(), nullptr, &source, &target, 0);
-        const bool projected = r.source == 3374;
-        double x = projected ? r.x : r.y, y = projected ? r.y : r.x, z = 0.0;
-        t.transform_arrays(1, &x, &y, &z);
-        ASSERT_EQ(t.status(), 0) << t.refusal_text();
-        char input[96];
-        std::snprintf(input, sizeof input, "%.10f %.10f", r.x, r.y);
-        const auto out = RunTool("cs2cs -d 10 EPSG:" + std::to_string(r.source) + " EPSG:" + std::to_string(r.target),
-                                 {input});
-        ASSERT_EQ(out.size(), 1u);
-        const auto numbers = Numbers(out[0]);
-        ASSERT_GE(numbers.size(), 2u);
-        EXPECT_LT(metres_between(x, y, numbers[1], numbers[0]), 0.001)
-            << "ours " << x << " " << y << ", PROJ " << numbers[1] << " " << numbers[0];
-    }
+    expect_pair_as_cs2cs(4741, 4326, 62.0, -7.0);
+    expect_pair_as_cs2cs(4326, 4741, 62.0, -7.0);
+    expect_pair_as_cs2cs(3374, 4326, 600000.0, 6880000.0);
+    expect_pair_as_cs2cs(4741, 9705, 62.0, -7.0);
 
     const std::string esri[] = {
         "GEOGCS[\"GCS_Bellevue_IGN\",DATUM[\"D_Bellevue_IGN\",SPHEROID[\"International_1924\",6378388.0,297.0]],"
