@@ -31,6 +31,12 @@ Geo2TransformationHelper::Geo2TransformationHelper(const std::string& coordinate
         transform->append_manager(manager);
         if (!transform->set_wgs84_geographic_to_grid())
             return;
+        // A datum the text links to WGS 84 by nothing (no TOWGS84, no
+        // transformation) gets WGS 84 added with a null shift: a guess that
+        // puts the lines metres to hundreds of metres off. No helper then.
+        if (transform->selected_manager() &&
+            transform->selected_manager()->reference_kind() == geo2::reference_kinds::added_wgs84)
+            return;
         m_transform = std::move(transform);
     }
     catch (const std::exception&)

@@ -63,9 +63,12 @@ void crs_transformation::finish()
 {
     if (m_missing_grid)
         m_grid_status = 2;
-    m_valid = m_ready || (m_refusal.empty() && prepare_via_wgs84());
+    m_valid = m_ready || (m_refusal.empty() && prepare_via_wgs84() && m_refusal.empty());
     if (m_ready && m_datum_part && m_time_dependent_node)
         m_time_dependent = true;
+    m_heights_through_datum_part = m_ready && m_datum_part && !m_grid_shift && !m_source_projection_inverse &&
+                                   !m_target_projection && has_ellipsoidal_heights(*m_source) &&
+                                   has_ellipsoidal_heights(*m_target);
     if (m_valid)
     {
         m_vertical_through_managers =
@@ -85,6 +88,7 @@ void crs_transformation::reset()
     m_transformation_tree.reset();
     m_time_dependent_node.reset();
     m_height_offset = 0.0;
+    m_heights_through_datum_part = false;
     m_source_projection_inverse.reset();
     m_target_projection.reset();
     m_datum_part.reset();
@@ -99,7 +103,6 @@ void crs_transformation::reset()
     m_time_dependent = false;
     m_grid_status = 0;
     m_missing_grid = false;
-    m_unidentified_datum = false;
     m_mode = 0;
 }
 
@@ -184,10 +187,9 @@ bool crs_transformation::prepare_via_wgs84()
     transformation_endpoint* t = m_target.get();
     if (s && t && s->description.manager() && t->description.manager())
     {
-        if (!s->is_wgs84_geographic)
-            complete_to_wgs84(*s, m_registry);
-        if (!t->is_wgs84_geographic)
-            complete_to_wgs84(*t, m_registry);
+        for (transformation_endpoint* side : {s, t})
+            if (!side->is_wgs84_geographic && !complete_to_wgs84(*side, m_registry) && !knows_wgs84(*side))
+                m_refusal = no_shift_known(*side, side == s ? *t : *s);
         coordinate_manager* sm = s->description.manager();
         coordinate_manager* tm = t->description.manager();
         if ((t->kind & 0x0F) == kind_bits::geographic && sm->find_datum_index(t->datum_name) >= 0)
@@ -214,6 +216,31 @@ bool crs_transformation::prepare_via_wgs84()
         if (side && side->description.tree() && is_time_dependent(*side->description.tree()))
             m_time_dependent = true;
     return result;
+}
+
+bool crs_transformation::has_ellipsoidal_heights(const transformation_endpoint& side) const
+{
+    const epsg_code code = side.description.code();
+    if (code == 0 || side.description.compound())
+        return false;
+    const std::string kind = m_dataset->select_text("coord_ref_sys_code", code, "coord_ref_sys_kind",
+                                                    "epsg_coordinatereferencesystem", "");
+    return kind == "geographic 3D" || kind == "geocentric";
+}
+
+bool crs_transformation::knows_wgs84(const transformation_endpoint& side)
+{
+    // Its own shift (TOWGS84 or TRANSFORM), or a datum of the WGS 84 set.
+    const wkt_object* tree = side.description.tree();
+    return (tree && (tree->find("TOWGS84") || tree->find("TRANSFORM"))) ||
+           wgs84_equivalent(side.description.identification()->geographic_crs) || side.datum_name == "WGS_84";
+}
+
+std::string crs_transformation::no_shift_known(const transformation_endpoint& source,
+                                               const transformation_endpoint& target)
+{
+    return "No datum shift is known between " + source.datum_name + " and " +
+           (target.is_wgs84_geographic ? std::string("WGS 84") : target.datum_name);
 }
 
 bool crs_transformation::through_managers(vertex3d& p)
@@ -257,8 +284,7 @@ void crs_transformation::guarded(Step step)
 
 void crs_transformation::transform_2d(double& x, double& y)
 {
-    if (!m_source || !m_target || m_status == 1 || m_missing_grid || m_unidentified_datum ||
-        !m_refusal.empty())
+    if (!m_source || !m_target || m_status == 1 || m_missing_grid || !m_refusal.empty())
     {
         m_status = 3;
         return;
@@ -316,22 +342,26 @@ bool crs_transformation::grid_shifted(const vertex3d& p, vertex3d& q)
     }
 }
 
-void crs_transformation::direct_2d(double& x, double& y)
+void crs_transformation::direct_2d(double& x, double& y, double* height)
 {
     const double sf = m_source->description.horizontal_factor();
     const double tf = m_target->description.horizontal_factor();
     guarded([&] {
-        vertex3d p{x * sf, y * sf, 0.0};
+        vertex3d p{x * sf, y * sf, height ? *height : 0.0};
         if (m_source_projection_inverse)
             p = m_source_projection_inverse->apply(p);
         if (vertex3d q; grid_shifted(p, q))
             p = q;
         else if (m_datum_part)
             p = m_datum_part->apply(p);
+        else if (m_grid_shift && m_mode != 2)
+            m_status = 2; // beyond the grid, with nothing else asked for: no answer
         if (m_target_projection)
             p = m_target_projection->apply(p);
         x = p.x / tf;
         y = p.y / tf;
+        if (height)
+            *height = p.z;
     });
     if (m_status != 0)
         x = y = 0.0;
@@ -339,8 +369,7 @@ void crs_transformation::direct_2d(double& x, double& y)
 
 void crs_transformation::transform_3d(double& x, double& y, double& z)
 {
-    if (!m_source || !m_target || m_status == 1 || m_missing_grid || m_unidentified_datum ||
-        !m_refusal.empty())
+    if (!m_source || !m_target || m_status == 1 || m_missing_grid || !m_refusal.empty())
     {
         m_status = 3;
         return;
@@ -350,6 +379,17 @@ void crs_transformation::transform_3d(double& x, double& y, double& z)
         return;
     const crs_description& sd = m_source->description;
     const crs_description& td = m_target->description;
+    if (m_ready && m_heights_through_datum_part)
+    {
+        double height = z * sd.vertical_factor();
+        direct_2d(x, y, &height);
+        if (m_status != 0)
+            m_status = 3;
+        if (m_wraps && x < 0.0)
+            x += 360.0;
+        z = height / td.vertical_factor();
+        return;
+    }
     if (m_ready)
     {
         transform_2d(x, y);

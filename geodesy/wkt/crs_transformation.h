@@ -80,6 +80,17 @@ private:
 /// rebuilds it; false when nothing was found or the rebuild failed.
 bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* registry);
 std::string wgs84_name_of(coordinate_manager* manager);
+/// Two transformations that link two systems through a third datum (the
+/// least summed accuracy); middle 0 when the dataset has none.
+struct third_datum_link
+{
+    epsg_code middle = 0;
+    epsg_code first = 0;
+    bool first_forward = true;
+    epsg_code second = 0;
+    bool second_forward = true;
+};
+third_datum_link find_third_datum_link(epsg_dataset& dataset, epsg_code from, epsg_code to, epsg_code area);
 /// The dataset's text of the transformation; one the search found for the
 /// longitude-rotation twin of `system` (NTF for NTF (Paris)) is written
 /// from the system itself, so that it links to that system's datum.
@@ -183,7 +194,8 @@ private:
     /// The projections of the direct path and the area of the search.
     epsg_code direct_projections(bool& area_from_projection);
     void register_common_area() const;
-    void direct_2d(double& x, double& y);
+    /// With a height (metres), the datum part moves it too.
+    void direct_2d(double& x, double& y, double* height = nullptr);
     /// Runs one computation step, setting the status of a failing library
     /// call (4 for an invalid argument, -1 for any other error).
     template <typename Step>
@@ -199,6 +211,15 @@ private:
     epsg_code longitude_rotation_between(epsg_code from, epsg_code to) const;
     /// The offsets of the operation (negative code: reversed) as the direct path.
     bool offset_operation(epsg_code code, bool forward);
+    /// A geographic 3D or geocentric system of the dataset: its heights are
+    /// ellipsoidal and move with the datum.
+    bool has_ellipsoidal_heights(const transformation_endpoint& side) const;
+    /// The side has its own way to WGS 84 or is on a WGS 84 datum.
+    static bool knows_wgs84(const transformation_endpoint& side);
+    /// The two transformations through a third datum, as the direct path's datum part.
+    bool chain_through_third_datum(epsg_code from, epsg_code to, epsg_code area);
+    /// The refusal of a pair no datum shift is known for.
+    static std::string no_shift_known(const transformation_endpoint& source, const transformation_endpoint& target);
     /// Notes why the operation asked for by code does not run; false.
     bool refuse_operation(epsg_code code, const std::string& why);
     void set_endpoint_epoch(transformation_endpoint* endpoint, double t);
@@ -211,9 +232,6 @@ private:
     /// The chosen transformation names a grid that could not be made
     /// ready: points fail rather than take another way unasked.
     bool m_missing_grid = false;
-    /// The points would go unshifted between a datum the dataset does not
-    /// identify and WGS 84: they are reported instead.
-    bool m_unidentified_datum = false;
     /// Why the operation asked for, or any datum shift, is not applied;
     /// the points fail. Kept by `reset`, so that a failed set-up says why.
     std::string m_refusal;
@@ -223,6 +241,9 @@ private:
     bool m_time_dependent_forward = true;
     /// Metres added to heights on the direct path (geographic offsets with a height offset).
     double m_height_offset = 0.0;
+    /// Both ends hold ellipsoidal heights: the direct path's datum part
+    /// changes them, where between other systems heights are carried.
+    bool m_heights_through_datum_part = false;
     bool m_vertical_through_managers = false;
     bool m_valid = false;
     bool m_wgs84_equivalence = true;

@@ -196,6 +196,16 @@ bool complete_to_wgs84(transformation_endpoint& endpoint, geoid_model_registry* 
                                           : dataset.null_transformation_to_wkt(
                                                 epsg_dataset::param_mt_form, 4269, 4326, notes));
             }
+            else if (const third_datum_link link = find_third_datum_link(dataset, geographic, 4326, id->area_code);
+                     link.middle != 0)
+            {
+                // FD54 through ED50, chosen in the system's own area (the user area is
+                // whatever the last transformation left). The coordinate managers take
+                // each step either way round.
+                found_wgs84 = true;
+                text = epsg_transformation_text(dataset, link.first, geographic);
+                append_text(text, epsg_transformation_text(dataset, link.second, link.middle));
+            }
         }
         renamed = found_wgs84 && !text.empty();
     }

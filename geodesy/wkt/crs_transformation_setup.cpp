@@ -364,7 +364,6 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
     m_refusal.clear();
     m_ready = false;
     m_missing_grid = false;
-    m_unidentified_datum = false;
     if (!m_source || !m_target)
         return false;
     transformation_endpoint& S = *m_source;
@@ -527,22 +526,10 @@ bool crs_transformation::set_up(epsg_code code, std::int32_t setup_mode, bool fo
         // A chosen grid that cannot run is not replaced by no shift at all:
         // the points fail, naming the missing grid.
         if (!ready && !grid_used)
-        {
-            const wkt_object null_clause("TOWGS84[0,0,0,0,0,0,0]");
-            const wkt_object* clause = null_clause.find("TOWGS84");
-            // No shift at all: known to be right only between datums the
-            // dataset identifies; for any other datum it is a guess.
-            if (S.is_wgs84_geographic)
-            {
-                ready = use_own_transformation(clause, &T, grid_used, false);
-                m_unidentified_datum = ready && tg == 0;
-            }
-            else if (T.is_wgs84_geographic)
-            {
-                ready = use_own_transformation(clause, &S, grid_used, true);
-                m_unidentified_datum = ready && sg == 0;
-            }
-        }
+            ready = chain_through_third_datum(sg, tg, area);
+        // No shift at all would be a guess passed off as an answer.
+        if (!ready && !grid_used && (S.is_wgs84_geographic || T.is_wgs84_geographic))
+            m_refusal = no_shift_known(S, T);
     }
     if (grid_used)
     {

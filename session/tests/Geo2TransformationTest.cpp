@@ -80,6 +80,21 @@ TEST(Geo2Transformation, Ed50Utm31AgreesWithProj)
     EXPECT_NEAR(inverse.Azimuth, solved[0] < 0 ? solved[0] + 360 : solved[0], 1e-7);
 }
 
+// Without its TOWGS84 the text links ED50 to WGS 84 by nothing: the helper
+// is invalid instead of taking a null shift (about 100 m here).
+TEST(Geo2Transformation, ADatumWithoutAShiftToWgs84LeavesAnInvalidHelper)
+{
+    std::string text = kEd50Utm31;
+    const std::string clause = "TOWGS84[-87,-98,-121,0,0,0,0],";
+    text.erase(text.find(clause), clause.size());
+    Kve::Geo2TransformationHelper helper(text);
+    EXPECT_FALSE(helper.IsValid());
+    EXPECT_FALSE(helper.ToGrid({4.5, 53.25, 0.0}));
+    CProjectSettings settings(0, 0);
+    CSurveyLineTransformation transformation;
+    EXPECT_FALSE(transformation.SetGeo2Transformation(text, &settings));
+}
+
 TEST(Geo2Transformation, AnUnreadableTextLeavesAnInvalidHelper)
 {
     for (const char* text : {"", "PROJCS[", "not a coordinate system"})

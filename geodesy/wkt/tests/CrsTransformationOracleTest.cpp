@@ -6,12 +6,14 @@
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/tests/ShiftFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <ctime>
@@ -191,13 +193,7 @@ TEST(CrsTransformationOracle, GridShiftOnTheDirectPathMatchesHgridshift)
     if (RunTool("ls /usr/share/proj/BETA2007.gsb 2>/dev/null", {}).empty())
         GTEST_SKIP() << "BETA2007.gsb (proj-data) is not installed";
     // The dataset names the grid file only: the shift folder finds it.
-    const auto folders = settings::directories();
-    settings::set_directory(directory_kinds::shift, "/usr/share/proj/");
-    struct restore_folders
-    {
-        settings::directory_list folders;
-        ~restore_folders() { settings::set_directories(folders); }
-    } restore{folders};
+    const KveTest::ShiftFolder proj_data;
     // The dataset's grid operations name no file: the set-up between DHDN
     // and ETRS89 takes a parametric one, then the grid operation with its
     // file replaces it on the direct path.
@@ -234,12 +230,11 @@ TEST(CrsTransformationOracle, GridShiftOnTheDirectPathMatchesHgridshift)
     }
     EXPECT_LT(worst, 0.001);
 
-    // Outside the grid the datum part would move the point; there is none here.
+    // Outside the grid the datum part would move the point; there is none
+    // here, so the point has no answer (it is not passed on unshifted).
     double x = 2.0, y = 40.0;
     t.transform_point_2d(x, y);
-    EXPECT_EQ(t.status(), 0);
-    EXPECT_DOUBLE_EQ(x, 2.0);
-    EXPECT_DOUBLE_EQ(y, 40.0);
+    EXPECT_NE(t.status(), 0);
 }
 
 // CH1903 to CH1903+ has one published transformation, a grid whose file the
@@ -299,13 +294,7 @@ TEST(CrsTransformationOracle, GridThatIsThePairsTransformationRunsOrFails)
 // checked against PROJ's pipeline of the operation chosen.
 TEST(CrsTransformationOracle, AutomaticChoiceTakesTheNextCandidateWhenAGridIsMissing)
 {
-    const auto folders = settings::directories();
-    struct restore_folders
-    {
-        settings::directory_list folders;
-        ~restore_folders() { settings::set_directories(folders); }
-    } restore{folders};
-    settings::set_directory(directory_kinds::shift, "/usr/share/proj/");
+    const KveTest::ShiftFolder proj_data;
     for (const char* grid : {"OSTN15_NTv2_OSGBtoETRS.gsb", "conus", "A66_National_13_09_01.gsb"})
         if (!RunTool(std::string("ls /usr/share/proj/") + grid + " 2>/dev/null", {}).empty())
             GTEST_SKIP() << grid << " is installed: the choice would take it";
@@ -407,6 +396,37 @@ double metres_between(double x0, double y0, double x1, double y1, double degrees
                       (y0 - y1) * degrees * 110574.0);
 }
 
+bool is_projected(epsg_code code)
+{
+    return dataset().select_text("coord_ref_sys_code", code, "coord_ref_sys_kind", "epsg_coordinatereferencesystem",
+                                 "") == "projected";
+}
+
+/// The pair's own choice moves (x, y), given in the source's axis order as
+/// cs2cs takes them, within a millimetre of cs2cs.
+void expect_pair_as_cs2cs(epsg_code source_code, epsg_code target_code, double a, double b)
+{
+    SCOPED_TRACE(std::to_string(source_code) + " -> " + std::to_string(target_code));
+    crs_description source(dataset()), target(dataset());
+    ASSERT_TRUE(source.set_epsg_code(source_code)) << source.error_text();
+    ASSERT_TRUE(target.set_epsg_code(target_code)) << target.error_text();
+    crs_transformation t(dataset(), nullptr, &source, &target, 0);
+    const bool projected_in = is_projected(source_code), projected_out = is_projected(target_code);
+    double x = projected_in ? a : b, y = projected_in ? b : a, z = 0.0;
+    t.transform_arrays(1, &x, &y, &z);
+    ASSERT_EQ(t.status(), 0) << t.refusal_text();
+    char input[96];
+    std::snprintf(input, sizeof input, "%.10f %.10f", a, b);
+    const auto out =
+        RunTool("cs2cs -d 10 EPSG:" + std::to_string(source_code) + " EPSG:" + std::to_string(target_code), {input});
+    ASSERT_EQ(out.size(), 1u);
+    const auto numbers = Numbers(out[0]);
+    ASSERT_GE(numbers.size(), 2u);
+    const double apart = projected_out ? std::hypot(x - numbers[0], y - numbers[1])
+                                       : metres_between(x, y, numbers[1], numbers[0]);
+    EXPECT_LT(apart, 0.001) << "ours " << x << " " << y << ", PROJ " << numbers[0] << " " << numbers[1];
+}
+
 /// Today as a decimal year, as the rule for a transformation without epoch reads the clock.
 double decimal_year_now()
 {
@@ -505,34 +525,9 @@ TEST(CrsTransformationOracle, OffsetOperationsRunAsAskedAndNothingElseTakesTheir
         }
     }
 
-    struct pair_row
-    {
-        epsg_code source, target;
-        double x, y; // in the source's axis order as cs2cs takes it
-    };
-    for (const pair_row& r : {pair_row{31251, 31254, -40000.0, 5300000.0}, pair_row{4805, 4312, 47.0, 32.6666666667}})
-    {
-        SCOPED_TRACE(std::to_string(r.source) + " -> " + std::to_string(r.target));
-        crs_description source(dataset()), target(dataset());
-        ASSERT_TRUE(source.set_epsg_code(r.source)) << source.error_text();
-        ASSERT_TRUE(target.set_epsg_code(r.target)) << target.error_text();
-        crs_transformation t(dataset(), nullptr, &source, &target, 0);
-        const bool projected = r.source == 31251;
-        double x = projected ? r.x : r.y, y = projected ? r.y : r.x, z = 0.0;
-        t.transform_arrays(1, &x, &y, &z);
-        ASSERT_EQ(t.status(), 0);
-        char input[96];
-        std::snprintf(input, sizeof input, "%.10f %.10f", r.x, r.y);
-        const auto out = RunTool("cs2cs -d 10 EPSG:" + std::to_string(r.source) + " EPSG:" + std::to_string(r.target),
-                                 {input});
-        ASSERT_EQ(out.size(), 1u);
-        const auto numbers = Numbers(out[0]);
-        ASSERT_GE(numbers.size(), 2u);
-        if (projected)
-            EXPECT_LT(std::hypot(x - numbers[0], y - numbers[1]), 0.001) << x << " " << y;
-        else
-            EXPECT_LT(metres_between(x, y, numbers[1], numbers[0]), 0.001) << x << " " << y;
-    }
+    // By pair: the rotation between the twins of one datum.
+    expect_pair_as_cs2cs(31251, 31254, -40000.0, 5300000.0);
+    expect_pair_as_cs2cs(4805, 4312, 47.0, 32.6666666667);
 
     // Refused, naming the operation: a code the dataset lacks, and NTF (Paris)
     // to WGS 84 by a concatenated operation the library does not build.
@@ -549,4 +544,71 @@ TEST(CrsTransformationOracle, OffsetOperationsRunAsAskedAndNothingElseTakesTheir
         EXPECT_FALSE(t.valid());
         EXPECT_NE(t.transformation_text().find(std::to_string(op)), std::string::npos) << t.transformation_text();
     }
+}
+
+// FD54 has no transformation of its own to WGS 84: the dataset links it
+// through ED50, as cs2cs chains FD54 to ED50 (1) and ED50 to WGS 84 (18),
+// both ways, from its projected system, and through the coordinate
+// managers (to WGS 84 + MSL height, a compound system). A datum with no link at all
+// (Madzansua, TWD67) and the Esri texts of datums nobody identifies
+// (Bellevue, RT 1990) are refused, the reason in the operation's text,
+// where a null shift answered OK hundreds of metres off.
+TEST(CrsTransformationOracle, ThirdDatumLinksOrTheShiftIsReportedUnknown)
+{
+    expect_pair_as_cs2cs(4741, 4326, 62.0, -7.0);
+    expect_pair_as_cs2cs(4326, 4741, 62.0, -7.0);
+    expect_pair_as_cs2cs(3374, 4326, 600000.0, 6880000.0);
+    expect_pair_as_cs2cs(4741, 9705, 62.0, -7.0);
+
+    const std::string esri[] = {
+        "GEOGCS[\"GCS_Bellevue_IGN\",DATUM[\"D_Bellevue_IGN\",SPHEROID[\"International_1924\",6378388.0,297.0]],"
+        "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]",
+        "GEOGCS[\"GCS_RT_1990\",DATUM[\"D_RT_1990\",SPHEROID[\"Bessel_1841\",6377397.155,299.1528128]],"
+        "PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]]"};
+    for (const epsg_code code : {epsg_code{4128}, epsg_code{3821}, epsg_code{0}, epsg_code{1}})
+        for (const bool towards_wgs84 : {true, false})
+        {
+            SCOPED_TRACE(std::to_string(code) + (towards_wgs84 ? " to WGS 84" : " from WGS 84"));
+            auto made = code > 1 ? std::make_unique<crs_description>(dataset())
+                                 : std::make_unique<crs_description>(dataset(), esri[code]);
+            crs_description& side = *made;
+            crs_description wgs84(dataset());
+            if (code > 1)
+            {
+                ASSERT_TRUE(side.set_epsg_code(code)) << side.error_text();
+            }
+            ASSERT_TRUE(side.valid()) << side.error_text();
+            ASSERT_TRUE(wgs84.set_epsg_code(4326));
+            crs_transformation t(dataset(), nullptr, towards_wgs84 ? &side : &wgs84, towards_wgs84 ? &wgs84 : &side, 0);
+            double x = 121.0, y = 24.0, z = 0.0;
+            t.transform_arrays(1, &x, &y, &z);
+            EXPECT_NE(t.status(), 0) << "moved to " << x << " " << y;
+            EXPECT_NE(t.transformation_text().find("No datum shift is known"), std::string::npos)
+                << t.transformation_text();
+        }
+}
+
+// An NTv2 operation asked for by code answers inside its grid as PROJ does
+// and outside it not at all: no other transformation stands in there, and
+// the point is not passed on unshifted.
+TEST(CrsTransformationOracle, GridOperationByCodeAnswersOnlyInsideItsGrid)
+{
+    if (RunTool("ls /usr/share/proj/BETA2007.gsb 2>/dev/null", {}).empty())
+        GTEST_SKIP() << "BETA2007.gsb (proj-data) is not installed";
+    const KveTest::ShiftFolder proj_data;
+    crs_description source(dataset()), target(dataset());
+    ASSERT_TRUE(source.set_epsg_code(4314)) << source.error_text(); // DHDN
+    ASSERT_TRUE(target.set_epsg_code(4326)) << target.error_text();
+    crs_transformation t(dataset(), nullptr, &source, &target, 15949, true, 0);
+    ASSERT_TRUE(t.has_grid_shift());
+    double x = 10.0, y = 50.0, z = 0.0;
+    t.transform_arrays(1, &x, &y, &z);
+    EXPECT_EQ(t.status(), 0);
+    const auto reference = run_cct({"10 50 0 0"}, {{"+proj=hgridshift +grids=BETA2007.gsb", false}});
+    ASSERT_EQ(reference.size(), 1u);
+    ASSERT_GE(reference[0].size(), 2u);
+    EXPECT_LT(metres_between(x, y, reference[0][0], reference[0][1]), 0.001);
+    x = 2.0, y = 40.0;
+    t.transform_arrays(1, &x, &y, &z);
+    EXPECT_NE(t.status(), 0) << "moved to " << x << " " << y;
 }

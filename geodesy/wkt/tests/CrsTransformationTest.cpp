@@ -170,10 +170,11 @@ TEST(CrsTransformation, EpochOnlyForTimeDependentTransformations)
     EXPECT_EQ(t.non_wgs84_wkt_text(), t.source()->description.wkt_text());
 }
 
-TEST(CrsTransformation, UnidentifiedSourceToWgs84GetsTheNullClause)
+TEST(CrsTransformation, UnidentifiedSourceToWgs84IsRefused)
 {
     // Without codes the EPSG search is not asked (it would answer with any
-    // transformation into WGS 84): the identity Helmert links the sides.
+    // transformation into WGS 84), and a null shift would be a guess: the
+    // points are refused, the reason in the operation's text.
     const std::string text =
         "GEOGCS[\"Mine\",DATUM[\"D_Mine\",SPHEROID[\"GRS 1980\",6378137,298.257222101]],"
         "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]";
@@ -182,11 +183,12 @@ TEST(CrsTransformation, UnidentifiedSourceToWgs84GetsTheNullClause)
     ASSERT_FALSE(source.is_identified());
     const auto wgs84 = described(4326);
     crs_transformation t(dataset(), nullptr, &source, wgs84.get(), 0);
-    ASSERT_TRUE(t.ready());
-    EXPECT_TRUE(t.has_datum_part());
-    EXPECT_EQ(t.transformation_text(), "");
+    EXPECT_FALSE(t.ready());
+    EXPECT_FALSE(t.has_datum_part());
+    EXPECT_EQ(t.transformation_text(), "No datum shift is known between Mine and WGS 84");
     double x = 5.0, y = 50.0, z = 0.0;
     t.transform_point(x, y, z);
+    EXPECT_NE(t.status(), 0);
     EXPECT_NEAR(x, 5.0, 1e-8);
     EXPECT_NEAR(y, 50.0, 1e-8);
 }

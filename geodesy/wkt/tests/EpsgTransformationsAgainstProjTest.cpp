@@ -13,6 +13,7 @@
 #include "geodesy/setup/epsg_dataset.h"
 #include "geodesy/wkt/crs_description.h"
 #include "geodesy/wkt/crs_transformation.h"
+#include "geodesy/wkt/tests/ShiftFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -280,13 +281,7 @@ class EpsgTransformationsShard : public ::testing::TestWithParam<std::size_t>
 
 TEST_P(EpsgTransformationsShard, EveryTransformationAgreesWithProjOrIsRefused)
 {
-    const auto folders = settings::directories();
-    struct restore_folders
-    {
-        settings::directory_list folders;
-        ~restore_folders() { settings::set_directories(folders); }
-    } restore{folders};
-    settings::set_directory(directory_kinds::shift, "/usr/share/proj/");
+    const KveTest::ShiftFolder proj_data;
 
     const std::vector<operation_row> all = every_transformation();
     ASSERT_GT(all.size(), 2000u);

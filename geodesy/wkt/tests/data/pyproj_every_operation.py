@@ -12,6 +12,7 @@ latitude, height; compound: its horizontal part and the height. Points of
 time-dependent operations are taken at the epoch (2020.0 when not given).
 "<code> <F|R> nan" where PROJ does not run the operation (a grid file it
 lacks, a method it does not build)."""
+import json
 import math
 import os
 import re
@@ -150,11 +151,42 @@ def installed_grid(name):
     return grid_files.get(name.lower())
 
 
+def time_specific_helmert(op):
+    """PROJ 9.1 exports no pipeline for the time-specific Helmert methods
+    (1065, 1066) between geocentric systems: the Helmert of their parameters,
+    fixed at the reference epoch."""
+    j = json.loads(op.to_json())
+    if j["method"].get("id", {}).get("code") not in (1065, 1066):
+        return None
+    for end in ("source_crs", "target_crs"):
+        if j[end].get("coordinate_system", {}).get("subtype") != "Cartesian":
+            return None
+    names = {"X-axis translation": "x", "Y-axis translation": "y", "Z-axis translation": "z",
+             "X-axis rotation": "rx", "Y-axis rotation": "ry", "Z-axis rotation": "rz",
+             "Scale difference": "s"}
+    steps = []
+    for parameter in j["parameters"]:
+        key = names.get(parameter["name"])
+        if key is None:
+            continue
+        unit = parameter.get("unit", "metre")
+        factor = 1.0 if isinstance(unit, str) else unit.get("conversion_factor", 1.0)
+        value = parameter["value"] * factor
+        if key.startswith("r"):
+            value /= math.radians(1.0 / 3600.0)  # arc-seconds
+        elif key == "s":
+            value *= 1e6  # parts per million
+        steps.append("+%s=%r" % (key, value))
+    convention = "position_vector" if j["method"]["id"]["code"] == 1065 else "coordinate_frame"
+    return "+proj=helmert " + " ".join(steps) + " +convention=" + convention
+
+
 def pipeline(code):
     if code not in operation_cache:
         operation_cache[code] = None
         try:
-            text = CoordinateOperation.from_epsg(code).to_proj4()
+            op = CoordinateOperation.from_epsg(code)
+            text = op.to_proj4() or time_specific_helmert(op)
             try:
                 operation_cache[code] = Transformer.from_pipeline(text)
             except Exception:
