@@ -82,7 +82,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     if (batch.pointDataFile.exists) m_progress.AddLine(Format("\t\t%s", FileName(batch.pointDataFile.path)));
     std::string error;
     if (!LoadBatch(batch, false, error)) Report(error);
-    if (!batch.damage.empty()) Report(batch.damage);
+    for (const std::string& damage : batch.damage) Report(damage);
     const bool ok = ExportBatch(batch, static_cast<int>(10 * k), carried);
     if (std::string problem = m_exportList.TakeChartHeightProblem(); !problem.empty()) Report(problem);
     m_progress.AddLine(std::string(80, '-'));

@@ -831,3 +831,24 @@ TEST(CommandLineGeoid, AChartHeightWithoutItsGeoidIsNoData) {
     }
   }
 }
+
+// A database cut short in its tail loses what the cut blocks held (the
+// echosounder definitions and so every depth, 801 bytes before the end):
+// the run names the file and the block once and ends with status one. (A
+// cut further in takes the header with it, and the database is refused.)
+TEST_F(CommandLine, ADatabaseCutShortIsReportedOnce) {
+  const fs::path database = Database();
+  const std::string bytes = ReadFile(database);
+  for (const std::size_t keep : {bytes.size() - 801, bytes.size() - 1}) {
+    SCOPED_TRACE(keep);
+    WriteFile(database, bytes.substr(0, keep));
+    const Result r = Run({Ascii(), database.string()});
+    WriteFile(database, bytes);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const std::string said = "Sample.db: the survey database is cut short: ";
+    const std::size_t at = r.err.find(said);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the file at " + std::to_string(keep) + ")", at), std::string::npos) << r.err;
+  }
+}
