@@ -221,6 +221,9 @@ class CTarnikApp {
   std::uint64_t m_jobNumberCount = 0;
   std::vector<std::string> m_reports;
   std::vector<std::string> m_written;
+  // The outputs of the last run, closed (complete and named on disk) when
+  // it ended; "View the results" opens them.
+  std::vector<std::string> m_runOutputs;
   std::vector<std::string> m_refusedOutputs;  // reported once each
   bool m_errorReported = false;
   bool m_running = false;
