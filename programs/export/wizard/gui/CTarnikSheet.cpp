@@ -175,13 +175,13 @@ void CTarnikSheet::SaveModifiedHeaders() {
   Kve::Wizard::SaveModifiedHeaders(m_app.headers, [this](const std::string& text) { ShowMessage(42288, text); });
 }
 
-void CTarnikSheet::ListProjectLayouts() {
+void CTarnikSheet::ListProjectLayouts(bool keepRecords) {
   m_app.headers = ListLayoutsInFolder(m_env.layoutFolder);
   SortLayouts(m_app.headers, m_app.settings.layoutColumn, m_app.settings.layoutAscending);
   if (m_app.ogpMode != 1 && m_app.ogpMode != 2)
     RemoveOgpDefaultLayouts(m_app.headers);
   else if (m_env.createOgpLayouts)
-    m_env.createOgpLayouts(*this);
+    m_env.createOgpLayouts(*this, keepRecords);
 }
 
 Choices CTarnikSheet::GetComputationChoices() const {
