@@ -215,6 +215,8 @@ TEST_F(CommandLine, HelpAndRefusedCommandLines) {
     const Result r = Run(c.args);
     EXPECT_EQ(r.status, 2) << c.named;
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    // Nobody asked for the wizard.
+    EXPECT_EQ(r.err.find("wizard"), std::string::npos) << r.err;
   }
   EXPECT_TRUE(fs::is_empty(Export()));
 }
