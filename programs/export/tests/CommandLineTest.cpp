@@ -189,6 +189,20 @@ class CommandLine : public ::testing::Test {
     return copy.string();
   }
 
+  // A time-triggered ASCII layout `name`.xml in the test's home writing
+  // `file` into the Export folder; `output` adds attributes to its output.
+  fs::path TimeLayout(const std::string& name, const std::string& rate, const std::string& file,
+                      const std::string& items, const std::string& output = "") {
+    const fs::path layout = m_home / (name + ".xml");
+    WriteFile(layout, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n<Layout Name=\"" + name +
+                          "\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
+                          "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"" + rate + "\" " + output +
+                          "Delimited=\"44\" Filename=\"" + file + "\" Folder=\"" + Export().string() +
+                          "\" Type=\"ASCII\"/>\n<Export/>\n</Header>\n<Items>\n" + items +
+                          "</Items>\n</Layout>\n</tbl_Generic>\n");
+    return layout;
+  }
+
   static TempDir* s_dir;
   TempDir m_home;
 };
@@ -248,17 +262,12 @@ TEST_F(CommandLine, ExportsAndAppendsOnASecondRun) {
 }
 
 TEST_F(CommandLine, BatchValuesFromTheDatabaseHeader) {
-  const fs::path layout = m_home / "Static.xml";
-  WriteFile(layout,
-            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n"
-            "<Layout Name=\"Static\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
-            "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"600.00\" Delimited=\"44\" "
-            "Filename=\"static.txt\" Folder=\"" + Export().string() + "\" Type=\"ASCII\"/>\n<Export/>\n</Header>\n<Items>\n"
-            "<Item Id=\"Project Identifier\" Format=\"\"/>\n<Item Id=\"Project Name\" Format=\"\"/>\n"
-            "<Item Id=\"Client\" Format=\"\"/>\n<Item Id=\"UTM Zone Number\" Format=\"\"/>\n"
-            "<Item Id=\"Vessel\" Format=\"\">\n<SubItem Id=\"Vessel Name\" Format=\"\"/>\n</Item>\n"
-            "<Item Id=\"Counter\" Format=\"\"/>\n<Item Id=\"Fix Status\" Format=\"\"/>\n"
-            "</Items>\n</Layout>\n</tbl_Generic>\n");
+  const fs::path layout =
+      TimeLayout("Static", "600.00", "static.txt",
+                 "<Item Id=\"Project Identifier\" Format=\"\"/>\n<Item Id=\"Project Name\" Format=\"\"/>\n"
+                 "<Item Id=\"Client\" Format=\"\"/>\n<Item Id=\"UTM Zone Number\" Format=\"\"/>\n"
+                 "<Item Id=\"Vessel\" Format=\"\">\n<SubItem Id=\"Vessel Name\" Format=\"\"/>\n</Item>\n"
+                 "<Item Id=\"Counter\" Format=\"\"/>\n<Item Id=\"Fix Status\" Format=\"\"/>\n");
   const Result r = Run({layout.string(), Database()});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string text = ReadFile(Export() / "static.txt");
@@ -678,13 +687,8 @@ void PatchLinkAt(const fs::path& database, std::int32_t offset, std::int32_t lin
 // place, exports the whole recording by the fix chain's range and ends with
 // status one.
 TEST_F(CommandLine, ADamagedHeartbeatLinkIsReportedAndTheFixRangeExported) {
-  const fs::path layout = m_home / "Seconds.xml";
-  WriteFile(layout,
-            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n"
-            "<Layout Name=\"Seconds\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
-            "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"1.00\" Overwrite=\"1\" "
-            "Delimited=\"44\" Filename=\"seconds.txt\" Folder=\"" + Export().string() + "\" Type=\"ASCII\"/>\n"
-            "<Export/>\n</Header>\n<Items>\n<Item Id=\"Counter\" Format=\"\"/>\n</Items>\n</Layout>\n</tbl_Generic>\n");
+  const fs::path layout =
+      TimeLayout("Seconds", "1.00", "seconds.txt", "<Item Id=\"Counter\" Format=\"\"/>\n", "Overwrite=\"1\" ");
   const fs::path database = Database();
   const std::string bytes = ReadFile(database);
   const std::vector<std::int32_t> beats = HeartbeatOffsets(database);
