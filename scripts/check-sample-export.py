@@ -15,6 +15,7 @@ positions (the chart datum's geoid through PROJ's cct), the P2/11 depth records 
 """
 import glob
 import json
+import re
 import os
 import sqlite3
 import subprocess
@@ -88,6 +89,13 @@ def check_kml(project, manifest):
     if strings:
         points = strings[0].strip()[len("LINESTRING Z ("):-1].split(",")
         check(len(points) == len(manifest["samples"]), f"{len(points)} KML points")
+        # Every point the recorded longitude, latitude and height.
+        for number, (point, sample) in enumerate(zip(points, manifest["samples"]), 1):
+            values = point.split()
+            good = len(values) == 3 and all(re.fullmatch(r"-?[0-9.]+(e-?[0-9]+)?", v) for v in values)
+            check(good and abs(float(values[0]) - sample[2]) < 1e-6 and abs(float(values[1]) - sample[1]) < 1e-6
+                  and abs(float(values[2]) - sample[3]) < 0.0051,
+                  f"KML point {number}: {point!r}, recorded {sample[2]} {sample[1]} {sample[3]:.3f}")
 
 
 def unit_codes_known(codes):
