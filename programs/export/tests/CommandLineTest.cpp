@@ -858,3 +858,17 @@ TEST_F(CommandLine, ADatabaseCutShortIsReportedOnce) {
     EXPECT_NE(r.err.find("the file at " + std::to_string(keep) + ")", at), std::string::npos) << r.err;
   }
 }
+
+// A run leaves no named object behind in the system's name space (the
+// console's settings event that it only watches among them).
+TEST_F(CommandLine, ARunLeavesNoNamedObjectBehind) {
+  const std::string space = "t75run" + std::to_string(::getpid());
+  const std::string env = "KVE_IPC_NAMESPACE=" + space;
+  const Result r = Tarnik({Ascii(), Database()}, m_home.path(), 0, env.c_str()).Wait();
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator("/dev/shm"))
+    if (e.path().filename().string().find("." + space + ".") != std::string::npos) left.push_back(e.path().string());
+  for (const std::string& p : left) fs::remove(p);
+  EXPECT_TRUE(left.empty()) << left.front();
+}
