@@ -70,3 +70,53 @@ TEST(ObservationItem, ValueCorrectionUnitParametersAndSlot) {
   EXPECT_NEAR(std::stod(subs[3]->valueText), -1.0, 1e-9);
   EXPECT_EQ(subs[4]->valueText, "A3");
 }
+
+// The value shows in the unit of its observation's unit kind, whatever the
+// observation's type: a range recorded as 10 m shows 10 (metres), one
+// recorded as 10 ft shows 10 (feet), in a survey in metres.
+TEST(ObservationItem, ValueInTheUnitOfTheObservationsUnitKind) {
+  struct Case {
+    const char* what;
+    std::int32_t unitKind;
+  };
+  for (const Case& c : {Case{"range in metres", 0}, Case{"range in feet", 1}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const auto firsts = WriteObservationChains(dir / "obs.db", {{{9.9, 10.0}, {10.9, 11.0}}});
+    sSysDef system{};
+    system.nSystemId = 3;
+    system.nSystemType = 23;
+    CObsDefList observations;
+    sObsDef o{};
+    o.nObsId = 301;
+    o.nSystemId = 3;
+    o.nObsType = 1;  // Range
+    o.nUnitKind = c.unitKind;
+    observations.Append(o);
+    CRynexExportList list;
+    list.BindDatabase({nullptr, nullptr, &observations, nullptr, nullptr}, (dir / "obs.db").string());
+    sObsWrap w;
+    w.kind = 1;
+    w.system = &system;
+    w.observation = observations.FindObservation(301);
+    w.recordType = 94;
+    w.recordSize = 40;
+    w.firstOffset = firsts[0];
+    list.obsIndex = {w};
+    list.rawObsMap.Init(&list.obsIndex);
+    auto item = std::make_unique<CRynexItem>(166);
+    item->AddSubItem(std::make_unique<CRynexItem>(173));
+    item->subItems[0]->property.flags &= ~CRynexProperty::FlagApplyCmO;
+    item->sourceIds[CRynexItem::SlotSystem1] = 3;
+    item->sourceIds[CRynexItem::SlotObservation1] = 301;
+    auto object = std::make_unique<CRynexExport>();
+    object->layout.AddItem(std::move(item));
+    list.Add(std::move(object));
+    list.PrepareItems();
+    UnitLib::SetUnit(UnitLib::kMeters);
+    CQTrigger trigger(At(10.0), 0);
+    trigger.windowAfter = trigger.windowBefore = 0.5;
+    ASSERT_TRUE(EvaluateTrigger(list, trigger, 0));
+    EXPECT_NEAR(std::stod(list.GetAt(0)->layout.items[0]->subItems[0]->valueText), 10.0, 1e-3);
+  }
+}
