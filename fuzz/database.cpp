@@ -1,5 +1,7 @@
 // Survey databases: CKVEDatabase::Load with every list attached, then a
-// bounded CDbIterator walk of each record chain the header names. The
+// bounded CDbIterator walk of each record chain the header names, the
+// walk of the fix and heartbeat chains together (with where the heartbeat
+// chain breaks) and the block walk that finds a block cut short. The
 // read-ahead options (a large fixed buffer by design) are left off.
 
 #include "core/CKVETime.h"
@@ -10,6 +12,8 @@
 #include "surveydb/CHdrList.h"
 #include "surveydb/CKVEDatabase.h"
 #include "surveydb/CKVEFile.h"
+#include "surveydb/CutBlock.h"
+#include "surveydb/RecordedTimeRanges.h"
 
 namespace
 {
@@ -22,6 +26,10 @@ void WalkChains(const std::string& path)
     CHdrList header;
     if (!header.ReadBlock(file, 0, 0))
         return;
+    std::int32_t firstFix = 0, lastFix = 0;
+    SYSTEMTIME first{}, last{};
+    HeartbeatChainBreak cut;
+    ReadFixNumbersAndHeartbeatRange(file, header, &firstFix, &lastFix, &first, &last, &cut);
     CDbIterator it;
     int chains = 0;
     for (const auto& entry : header.Entries())
@@ -57,5 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 &lists.observations, &lists.nodes, lists.Definitions(), 0);
     }
     WalkChains(file.Path());
+    if (const std::optional<CutBlock> cut = FindCutBlock(file.Path()))
+        (void)cut->Describe();
     return 0;
 }

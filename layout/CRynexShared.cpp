@@ -188,7 +188,9 @@ std::int32_t CRynexShared::GetObservationUnitType(const CRynexItem& item, int so
     if (!observation)
         return -1;
     unitFactor = ObservationUnitFactor(*observation, true, true);
-    switch (observation->nObsType)
+    // The sub-item's unit is the one the observation is measured in (its
+    // unit kind), the same rule for the export and the live programs.
+    switch (observation->nUnitKind)
     {
     case 0: return 3;
     case 1: return 5;

@@ -308,11 +308,11 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
     case 166:
     {
         RawObs.Create(index, systemId, id);
-        // The value takes the unit kind of the item's observation: the
-        // evaluator already brings a length to the survey unit, so a range
-        // in metres shows as it is, whatever its observation type.
-        double scale = 1.0;
-        const std::int32_t unitType = GetObservationScale(item, scale, 1);
+        // The value takes the unit of the item's observation's unit kind
+        // (the evaluator already brings a length to the survey unit), by
+        // the rule the export follows.
+        double factor = 1.0;
+        const std::int32_t unitType = GetObservationUnitType(item, 1, factor);
         for (auto& sub : item.subItems)
             if (sub->itemId == 173 && unitType >= 0)
             {

@@ -32,6 +32,10 @@ public:
     /// next one when none is under way: a thread that waits can be stopped
     /// without waiting for its time-out.
     void CancelWait();
+    /// True in the process that created the event (it then removes the
+    /// name when it no longer needs it, unless others own the event).
+    bool Created() const { return m_memory->Created(); }
+    const std::string& Name() const { return m_memory->Name(); }
 
 private:
     struct State;

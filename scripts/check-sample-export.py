@@ -15,6 +15,7 @@ positions (the chart datum's geoid through PROJ's cct), the P2/11 depth records 
 """
 import glob
 import json
+import re
 import os
 import sqlite3
 import subprocess
@@ -110,6 +111,13 @@ def check_kml(project, manifest):
     if strings:
         points = strings[0].strip()[len("LINESTRING Z ("):-1].split(",")
         check(len(points) == len(manifest["samples"]), f"{len(points)} KML points")
+        # Every point the recorded longitude, latitude and height.
+        for number, (point, sample) in enumerate(zip(points, manifest["samples"]), 1):
+            values = point.split()
+            good = len(values) == 3 and all(re.fullmatch(r"-?[0-9.]+(e-?[0-9]+)?", v) for v in values)
+            check(good and abs(float(values[0]) - sample[2]) < 1e-6 and abs(float(values[1]) - sample[1]) < 1e-6
+                  and abs(float(values[2]) - sample[3]) < 0.0051,
+                  f"KML point {number}: {point!r}, recorded {sample[2]} {sample[1]} {sample[3]:.3f}")
 
 
 def unit_codes_known(codes):
@@ -292,7 +300,10 @@ FILLED = [
                             18: "WGS 84 longitude", 19: "WGS 84 height", 20: "semi-major axis", 21: "semi-minor axis",
                             22: "orientation", 23: "vertical error"}),
     ("Sample.p211", "T2,5,4,0,       2,", {0: "depth", 1: "time"}),
-    ("Sample.p211", "T2,5,5,0,", {0: "system", 1: "latitude", 2: "longitude", 3: "height"}),
+    ("Sample.p211", "T2,5,5,0,", {0: "system", 1: "latitude", 2: "longitude", 3: "height", 10: "time"}),
+    ("Sample.p211", "T2,5,4,0,46000060,", {0: "pitch", 1: "motion time", 3: "roll id", 4: "roll", 7: "heave id",
+                                           8: "heave"}),
+    ("Sample_events.p211", "E2,1,0,0,", {2: "fix number", 3: "fix number", 4: "fix time"}),
 ]
 
 def check_filled(project):
@@ -409,26 +420,37 @@ def check_depths_and_ellipses(project, manifest):
               f"P1 record {number}: error figures {got}, expected {major:.3f} {minor:.3f} {vertical:.3f}")
 
 
+def guarded(name, function, *arguments, **options):
+    """A check that meets a field it cannot read (empty, not a number, a
+    record too short) fails with a FAIL line, not a traceback."""
+    try:
+        return function(*arguments, **options)
+    except Exception as error:  # noqa: BLE001 - any unreadable field is a failure
+        check(False, f"{name}: {type(error).__name__}: {error}")
+        return False
+
+
 def main():
     project = sys.argv[1]
     with open(os.path.join(project, "manifest.json")) as f:
         manifest = json.load(f)
-    check_ascii(project, manifest)
-    check_kml(project, manifest)
-    check_session(project, manifest)
-    check_beams(project, manifest)
-    check(check_ogp(project, "p111", {"P1,": 27}), "no OGP P1/11 output")
-    check_positions(project, manifest)
+    guarded("ASCII", check_ascii, project, manifest)
+    guarded("KML", check_kml, project, manifest)
+    guarded("session", check_session, project, manifest)
+    guarded("beams", check_beams, project, manifest)
+    check(guarded("P1/11", check_ogp, project, "p111", {"P1,": 27}), "no OGP P1/11 output")
+    guarded("P1/11 positions", check_positions, project, manifest)
     # Observation records: one observation (8 fields) or the attitude
     # sensor's three (16).
-    check(check_ogp(project, "p211", {"T2,5,4,0,": (8, 16), "T2,5,5,0,": 16}, "Sample.p211"),
+    check(guarded("P2/11", check_ogp, project, "p211", {"T2,5,4,0,": (8, 16), "T2,5,5,0,": 16}, "Sample.p211"),
           "no P2/11 time-related output")
-    check(check_ogp(project, "p211", {"E2,": 10}, "Sample_events.p211", headed=False), "no P2/11 event output")
-    check_observations(project, manifest)
-    check_filled(project)
-    check_survey(project, manifest)
-    check_chart_heights(project, manifest)
-    check_depths_and_ellipses(project, manifest)
+    check(guarded("P2/11 events", check_ogp, project, "p211", {"E2,": 10}, "Sample_events.p211", headed=False),
+          "no P2/11 event output")
+    guarded("observations", check_observations, project, manifest)
+    guarded("filled fields", check_filled, project)
+    guarded("survey", check_survey, project, manifest)
+    guarded("chart heights", check_chart_heights, project, manifest)
+    guarded("depths and ellipses", check_depths_and_ellipses, project, manifest)
     for message in failures[:40]:
         print("FAIL:", message)
     if failures:

@@ -695,6 +695,10 @@ flow_tarnik_wizard_edit() {
 # The end of the wizard's export: Close, not repeated; the wizard ends.
 finish_wizard_run() {
   wait_for "the end of the export" '$1=="button" && $3=="Close" && $8==1'
+  # At "Finished" the files are complete and named on disk, while the
+  # wizard still waits (a kill or a lost X session then loses nothing).
+  rm -rf "$WORK/at-finished"
+  cp -a "$project/Export" "$WORK/at-finished"
   snapshot . wizard-finished
   # The end state's check boxes would open a file browser or viewer.
   local box
@@ -774,6 +778,8 @@ flow_tarnik_wizard_export() {
   [ "$enabled" = 1 ] || fail "$enabled layouts enabled for output after the wizard, not 1"
   diff -r "$project/Export" "$WORK/wizard-export" >"$WORK/export.diff" ||
     fail "the wizard's export of \"$chosen\" differs from the command line's: $(head -n 20 "$WORK/export.diff")"
+  diff -r "$project/Export" "$WORK/at-finished" >"$WORK/at-finished.diff" ||
+    fail "at \"Finished\" the files on disk were not the export's: $(head -n 20 "$WORK/at-finished.diff")"
   echo "layout \"$chosen\" wrote: $(ls "$WORK/wizard-export")"
 }
 

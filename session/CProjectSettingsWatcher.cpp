@@ -2,6 +2,7 @@
 
 #include "session/CProjectSettings.h"
 
+#include "platform/IpcName.h"
 #include "platform/NamedEvent.h"
 
 #include <algorithm>
@@ -72,7 +73,14 @@ public:
         }
         finished.join();
         std::lock_guard lock(m_mutex);
+        // The console owns its event; a process that only watched and had
+        // to create it removes it again, leaving nothing behind in the
+        // system's name space.
+        const bool created = m_event->Created();
+        const std::string name = m_event->Name();
         m_event.reset();
+        if (created)
+            Kve::Platform::RemoveIpcObject(name);
     }
 
 private:

@@ -143,7 +143,11 @@ int main(int argc, char** argv) {
   }
   if (!app.ReadCommandLine(args)) {
     for (const std::string& r : app.Reports()) std::fprintf(stderr, "tarnik: %s\n", r.c_str());
-    std::fputs("tarnik: the export wizard needs a layout and a database that both load; nothing exported\n", stderr);
+    // Only a command line that asked for the wizard (no layout, no
+    // database) and could not show it hears about it.
+    std::int32_t asked = 0;
+    if (WizardArguments(args, asked))
+      std::fputs("tarnik: the export wizard needs a layout and a database that both load; nothing exported\n", stderr);
     return CTarnikApp::StatusRefused;
   }
   app.ReadSettings();

@@ -16,6 +16,7 @@
 #include "layout/LayoutProject.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/CKVEDatabase.h"
+#include "surveydb/CutBlock.h"
 #include "surveydb/CKVEResultsFile.h"
 #include "surveydb/HeaderRecordQueries.h"
 #include "surveydb/LineInfo.h"
@@ -309,7 +310,13 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
     const bool ok = database.Open(path, true, false, 0) &&
                     database.ReadHeader(0, &m_header, &m_history, &m_systems, &mainLine, &first, &last, &firstFix,
                                         &lastFix, &blocks, &version, &kind, CKVEDatabase::kReadHeartbeatRange);
+    // A block cut short loses what it held (definitions, records) without
+    // a word from the readers, which stop at the end of the file.
     database.Abort();
+    batch.damage.clear();
+    if (ok)
+      if (const std::optional<CutBlock> cut = FindCutBlock(path))
+        batch.damage.push_back(path + ": the survey database is cut short: " + cut->Describe());
     if (ok && m_header.IsEmpty()) {
       error = path + ": not a survey database (no header records)";
       return false;
@@ -323,10 +330,9 @@ bool CTarnikApp::LoadBatch(Kve::Export::CBatch& batch, bool quick, std::string& 
     CKVETime lastData = TimeOf(last);
     // A damaged heartbeat link would end the time range there: the fix
     // chain's end, when later, says how long the recording went on.
-    batch.damage.clear();
     if (const HeartbeatChainBreak& cut = database.GetHeartbeatBreak(); cut.broken) {
-      batch.damage = path + ": the heartbeat chain is damaged (block 7, the record at offset " +
-                     std::to_string(cut.offset) + " has a bad link)";
+      batch.damage.push_back(path + ": the heartbeat chain is damaged (block 7, the record at offset " +
+                             std::to_string(cut.offset) + " has a bad link)");
       if (cut.lastFixTime.IsValid() && (!lastData.IsValid() || cut.lastFixTime > lastData)) lastData = cut.lastFixTime;
     }
     Kve::Export::RecordingMeta meta;

@@ -228,6 +228,9 @@ class CTarnikApp {
   std::vector<std::string> m_warnings;
   bool m_warningsListed = false;  // the run's list is open: a warning goes there at once
   std::vector<std::string> m_written;
+  // The outputs of the last run, closed (complete and named on disk) when
+  // it ended; "View the results" opens them.
+  std::vector<std::string> m_runOutputs;
   std::vector<std::string> m_refusedOutputs;  // reported once each
   std::vector<std::string> m_unnamedLayouts;  // whose pattern gave no name, reported once each
   bool m_errorReported = false;

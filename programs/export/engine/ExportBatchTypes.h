@@ -66,8 +66,8 @@ class CBatch {
   bool excludedFromExport = false;
   bool continuesPrevious = false;
   // What reading the database found damaged (its export goes on as far as
-  // it can, and the run reports this and fails).
-  std::string damage;
+  // it can, and the run reports each and fails).
+  std::vector<std::string> damage;
 };
 
 }  // namespace Kve::Export

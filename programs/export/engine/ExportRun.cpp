@@ -84,7 +84,7 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     if (batch.pointDataFile.exists) m_progress.AddLine(Format("\t\t%s", FileName(batch.pointDataFile.path)));
     std::string error;
     if (!LoadBatch(batch, false, error)) Report(error);
-    if (!batch.damage.empty()) Report(batch.damage);
+    for (const std::string& damage : batch.damage) Report(damage);
     const bool ok = ExportBatch(batch, static_cast<int>(10 * k), carried);
     if (std::string problem = m_exportList.TakeChartHeightProblem(); !problem.empty()) Report(problem);
     m_progress.AddLine(std::string(80, '-'));
@@ -95,6 +95,13 @@ bool CTarnikApp::ExportAll(bool showWizard) {
     m_progress.SetUpperProgress(total, 10.0 * static_cast<double>(k + 1), false);
   }
   CloseKmlDocuments();
+  // Before the run says it is over, its files are complete and named on
+  // disk: a wizard waiting at its end (or killed there, or losing its X
+  // session) must not hold them unwritten. The next run opens them again
+  // by name, as it would after the window closed.
+  m_runOutputs.clear();
+  for (const auto& [path, output] : m_outputs.Entries()) m_runOutputs.push_back(path);
+  CloseOpenOutputs();
   // A command-line run ends its list the same way (its output is the list).
   const SYSTEMTIME started = SystemTimeFromKveTime(start);
   const SYSTEMTIME ended = SystemTimeFromKveTime(LocalTimeNow());
@@ -133,17 +140,13 @@ bool CTarnikApp::RunSummary(const CKVETime& start, bool cancelled) {
   if (settings.explore && !m_lastOutputPath.empty() && m_desktop)
     m_desktop->ShellExecute("explore", FolderOf(m_lastOutputPath));
   if (settings.viewResult) {
-    // Each output is closed (an overwritten file takes its place) before
-    // its program opens it.
-    std::vector<std::string> paths;
-    for (const auto& [path, output] : m_outputs.Entries()) paths.push_back(path);
+    // The run's outputs were closed when it ended (an overwritten file has
+    // taken its place).
+    const std::vector<std::string>& paths = m_runOutputs;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-      std::string error;
-      if (!m_outputs.Close(paths[i], error)) {
-        Report(error);
-        continue;
-      }
       NoteWritten(paths[i]);
+      std::error_code ec;
+      if (!std::filesystem::exists(paths[i], ec)) continue;
       if (m_desktop) m_desktop->ShellExecute("open", paths[i]);
       if (i + 1 < paths.size()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }

@@ -194,6 +194,20 @@ class CommandLine : public ::testing::Test {
     return copy.string();
   }
 
+  // A time-triggered ASCII layout `name`.xml in the test's home writing
+  // `file` into the Export folder; `output` adds attributes to its output.
+  fs::path TimeLayout(const std::string& name, const std::string& rate, const std::string& file,
+                      const std::string& items, const std::string& output = "") {
+    const fs::path layout = m_home / (name + ".xml");
+    WriteFile(layout, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n<Layout Name=\"" + name +
+                          "\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
+                          "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"" + rate + "\" " + output +
+                          "Delimited=\"44\" Filename=\"" + file + "\" Folder=\"" + Export().string() +
+                          "\" Type=\"ASCII\"/>\n<Export/>\n</Header>\n<Items>\n" + items +
+                          "</Items>\n</Layout>\n</tbl_Generic>\n");
+    return layout;
+  }
+
   static TempDir* s_dir;
   TempDir m_home;
 };
@@ -220,6 +234,8 @@ TEST_F(CommandLine, HelpAndRefusedCommandLines) {
     const Result r = Run(c.args);
     EXPECT_EQ(r.status, 2) << c.named;
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    // Nobody asked for the wizard.
+    EXPECT_EQ(r.err.find("wizard"), std::string::npos) << r.err;
   }
   EXPECT_TRUE(fs::is_empty(Export()));
 }
@@ -252,17 +268,12 @@ TEST_F(CommandLine, ExportsAndAppendsOnASecondRun) {
 }
 
 TEST_F(CommandLine, BatchValuesFromTheDatabaseHeader) {
-  const fs::path layout = m_home / "Static.xml";
-  WriteFile(layout,
-            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n"
-            "<Layout Name=\"Static\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
-            "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"600.00\" Delimited=\"44\" "
-            "Filename=\"static.txt\" Folder=\"" + Export().string() + "\" Type=\"ASCII\"/>\n<Export/>\n</Header>\n<Items>\n"
-            "<Item Id=\"Project Identifier\" Format=\"\"/>\n<Item Id=\"Project Name\" Format=\"\"/>\n"
-            "<Item Id=\"Client\" Format=\"\"/>\n<Item Id=\"UTM Zone Number\" Format=\"\"/>\n"
-            "<Item Id=\"Vessel\" Format=\"\">\n<SubItem Id=\"Vessel Name\" Format=\"\"/>\n</Item>\n"
-            "<Item Id=\"Counter\" Format=\"\"/>\n<Item Id=\"Fix Status\" Format=\"\"/>\n"
-            "</Items>\n</Layout>\n</tbl_Generic>\n");
+  const fs::path layout =
+      TimeLayout("Static", "600.00", "static.txt",
+                 "<Item Id=\"Project Identifier\" Format=\"\"/>\n<Item Id=\"Project Name\" Format=\"\"/>\n"
+                 "<Item Id=\"Client\" Format=\"\"/>\n<Item Id=\"UTM Zone Number\" Format=\"\"/>\n"
+                 "<Item Id=\"Vessel\" Format=\"\">\n<SubItem Id=\"Vessel Name\" Format=\"\"/>\n</Item>\n"
+                 "<Item Id=\"Counter\" Format=\"\"/>\n<Item Id=\"Fix Status\" Format=\"\"/>\n");
   const Result r = Run({layout.string(), Database()});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string text = ReadFile(Export() / "static.txt");
@@ -683,13 +694,8 @@ void PatchLinkAt(const fs::path& database, std::int32_t offset, std::int32_t lin
 // place, exports the whole recording by the fix chain's range and ends with
 // status one.
 TEST_F(CommandLine, ADamagedHeartbeatLinkIsReportedAndTheFixRangeExported) {
-  const fs::path layout = m_home / "Seconds.xml";
-  WriteFile(layout,
-            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n"
-            "<Layout Name=\"Seconds\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
-            "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"1.00\" Overwrite=\"1\" "
-            "Delimited=\"44\" Filename=\"seconds.txt\" Folder=\"" + Export().string() + "\" Type=\"ASCII\"/>\n"
-            "<Export/>\n</Header>\n<Items>\n<Item Id=\"Counter\" Format=\"\"/>\n</Items>\n</Layout>\n</tbl_Generic>\n");
+  const fs::path layout =
+      TimeLayout("Seconds", "1.00", "seconds.txt", "<Item Id=\"Counter\" Format=\"\"/>\n", "Overwrite=\"1\" ");
   const fs::path database = Database();
   const std::string bytes = ReadFile(database);
   const std::vector<std::int32_t> beats = HeartbeatOffsets(database);
@@ -834,4 +840,39 @@ TEST(CommandLineGeoid, AChartHeightWithoutItsGeoidIsNoData) {
       EXPECT_FALSE(f[20].empty());  // the WGS 84 height
     }
   }
+}
+
+// A database cut short in its tail loses what the cut blocks held (the
+// echosounder definitions and so every depth, 801 bytes before the end):
+// the run names the file and the block once and ends with status one. (A
+// cut further in takes the header with it, and the database is refused.)
+TEST_F(CommandLine, ADatabaseCutShortIsReportedOnce) {
+  const fs::path database = Database();
+  const std::string bytes = ReadFile(database);
+  for (const std::size_t keep : {bytes.size() - 801, bytes.size() - 1}) {
+    SCOPED_TRACE(keep);
+    WriteFile(database, bytes.substr(0, keep));
+    const Result r = Run({Ascii(), database.string()});
+    WriteFile(database, bytes);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const std::string said = "Sample.db: the survey database is cut short: ";
+    const std::size_t at = r.err.find(said);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the file at " + std::to_string(keep) + ")", at), std::string::npos) << r.err;
+  }
+}
+
+// A run leaves no named object behind in the system's name space (the
+// console's settings event that it only watches among them).
+TEST_F(CommandLine, ARunLeavesNoNamedObjectBehind) {
+  const std::string space = "t75run" + std::to_string(::getpid());
+  const std::string env = "KVE_IPC_NAMESPACE=" + space;
+  const Result r = Tarnik({Ascii(), Database()}, m_home.path(), 0, env.c_str()).Wait();
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator("/dev/shm"))
+    if (e.path().filename().string().find("." + space + ".") != std::string::npos) left.push_back(e.path().string());
+  for (const std::string& p : left) fs::remove(p);
+  EXPECT_TRUE(left.empty()) << left.front();
 }

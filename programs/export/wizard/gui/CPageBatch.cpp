@@ -78,7 +78,7 @@ void CPageBatch::Scan() {
         Sheet().Environment().databaseListPath);
   if (Sheet().Environment().batchesRead) Sheet().Environment().batchesRead(Sheet());
   FillBatchTable();
-  Sheet().ListProjectLayouts();
+  Sheet().ListProjectLayouts(false);  // the data were read anew
   if (Sheet().ActiveWizardPage() == this) Sheet().SetWizardButtons(app.batches.empty() ? 0x8 : 0x2);
   const double seconds = double(watch.elapsed()) / 1000.0;
   m_elapsed->setText(QString::fromStdString("Elapsed time scanning selected data: " +

@@ -163,7 +163,7 @@ void CPageLayout::OnTimer(int id) {
   if (id != CTarnikSheet::kTimerLayouts) return;
   const CRynexHeader* selected = m_model->Selected();
   const std::string path = selected ? selected->filePath : std::string();
-  Sheet().ListProjectLayouts();
+  Sheet().ListProjectLayouts(true);
   m_model->selected = -1;
   const auto& headers = Sheet().App().headers;
   for (std::size_t i = 0; i < headers.size() && !path.empty(); ++i)

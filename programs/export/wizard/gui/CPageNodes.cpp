@@ -75,7 +75,7 @@ int CPageNodes::OnWizardNext() {
 }
 
 void CPageNodes::OnTimer(int id) {
-  if (id == CTarnikSheet::kTimerLayouts) Sheet().ListProjectLayouts();
+  if (id == CTarnikSheet::kTimerLayouts) Sheet().ListProjectLayouts(true);
 }
 
 void CPageNodes::BuildNodeTable() {

@@ -175,7 +175,7 @@ void CTarnikSheet::SaveModifiedHeaders() {
   Kve::Wizard::SaveModifiedHeaders(m_app.headers, [this](const std::string& text) { ShowMessage(42288, text); });
 }
 
-void CTarnikSheet::ListProjectLayouts() {
+void CTarnikSheet::ListProjectLayouts(bool keepRecords) {
   HeaderList headers = ListLayoutsInFolder(m_env.layoutFolder);
   KeepUnsavedHeaders(m_app.headers, headers);
   m_app.headers = std::move(headers);
@@ -183,7 +183,7 @@ void CTarnikSheet::ListProjectLayouts() {
   if (m_app.ogpMode != 1 && m_app.ogpMode != 2)
     RemoveOgpDefaultLayouts(m_app.headers);
   else if (m_env.createOgpLayouts)
-    m_env.createOgpLayouts(*this);
+    m_env.createOgpLayouts(*this, keepRecords);
 }
 
 Choices CTarnikSheet::GetComputationChoices() const {

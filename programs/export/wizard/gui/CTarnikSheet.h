@@ -42,8 +42,9 @@ struct WizardEnvironment {
   // After the batches were read (the program loads the first batch's
   // definitions here and fills the lists above).
   std::function<void(class CTarnikSheet&)> batchesRead;
-  // In the OGP modes: the default OGP layouts replace the header list.
-  std::function<void(class CTarnikSheet&)> createOgpLayouts;
+  // In the OGP modes: the default OGP layouts replace the header list
+  // (with the stored records and the user's choices kept, or afresh).
+  std::function<void(class CTarnikSheet&, bool keepRecords)> createOgpLayouts;
   // A warning for the user: message id and text. Empty: a message box.
   std::function<void(int id, const std::string& text)> message;
   // The settings dialog's run (tests answer it); empty: the dialog, modally.
@@ -92,8 +93,9 @@ class CTarnikSheet : public CResizablePropertySheet {
   void StopLayoutWatchAndSave();
   bool IsWatching() const { return m_watcher != nullptr; }
   void SaveModifiedHeaders();
-  // The layout header list reloaded from the layout folder.
-  void ListProjectLayouts();
+  // The layout header list reloaded from the layout folder; in the OGP
+  // modes the OGP layouts set up again, keeping their records or not.
+  void ListProjectLayouts(bool keepRecords);
 
   // Cancel, Escape and the window's close all cancel through the page.
   void reject() override;

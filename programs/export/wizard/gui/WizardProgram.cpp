@@ -30,11 +30,12 @@ void ReadFirstDatabase(CTarnikSheet& sheet, WizardDatabase& database) {
   env.database = &database.lists;
 }
 
-void CreateOgpLayouts(CTarnikSheet& sheet, WizardDatabase& database, const std::string& folder) {
+void CreateOgpLayouts(CTarnikSheet& sheet, WizardDatabase& database, const std::string& folder,
+                      const std::string& exportFolder, bool keepRecords) {
   const auto& batches = sheet.App().batches;
   if (batches.empty() || batches.front().excludedFromExport) return;
   const std::string base = std::filesystem::path(batches.front().templateDatabase.path).stem().string();
-  database.CreateOgpLayouts(sheet.App().ogpMode, folder, base, sheet.App().headers);
+  database.CreateOgpLayouts(sheet.App().ogpMode, folder, exportFolder, base, sheet.App().headers, keepRecords);
   for (int k = 0; k < 3; ++k) sheet.Environment().ogpLayouts[std::size_t(k)] = database.Ogp(k);
 }
 
@@ -48,19 +49,20 @@ int RunWizardProgram(CTarnikApp& app, int& argc, char** argv) {
   Kve::StartGuiTestMap();
   WizardRunControl control(app);
   WizardEnvironment environment;
-  std::string settingsFolder;
+  std::string settingsFolder, exportFolder;
   {
     LayoutProject project;
     environment.layoutFolder = GetLayoutFolder(LayoutKindExport, project);
     settingsFolder = project.GetFolder(LayoutProject::kExportSettingsFolder);
+    exportFolder = project.GetFolder(LayoutProject::kExportFolder);
     if (const CProjectSettings* settings = project.Settings()) environment.projectDatabase = settings->GetDatabasePath();
   }
   std::error_code error;
   environment.moduleFile = std::filesystem::read_symlink("/proc/self/exe", error).string();
   auto database = std::make_shared<WizardDatabase>();
   environment.batchesRead = [database](CTarnikSheet& sheet) { ReadFirstDatabase(sheet, *database); };
-  environment.createOgpLayouts = [database, settingsFolder](CTarnikSheet& sheet) {
-    CreateOgpLayouts(sheet, *database, settingsFolder);
+  environment.createOgpLayouts = [database, settingsFolder, exportFolder](CTarnikSheet& sheet, bool keepRecords) {
+    CreateOgpLayouts(sheet, *database, settingsFolder, exportFolder, keepRecords);
   };
   // Each run shows a fresh progress window; the desktop asks its questions
   // over it.

@@ -83,12 +83,14 @@ Choices WizardDatabase::LayoutSystemChoices(const CRynexXml& layout, std::int32_
   return choices;
 }
 
-void WizardDatabase::CreateOgpLayouts(std::int32_t mode, const std::string& folder, const std::string& baseName,
-                                      HeaderList& headers) {
+void WizardDatabase::CreateOgpLayouts(std::int32_t mode, const std::string& folder, const std::string& exportFolder,
+                                      const std::string& baseName, HeaderList& headers, bool keepRecords) {
   if (mode != 1 && mode != 2) return;
-  // The user's choices survive a rebuild.
-  const std::vector<OgpNodeEntry> nodes = m_ogp[0] ? m_ogp[0]->nodeList : std::vector<OgpNodeEntry>();
-  const std::vector<OgpSystemEntry> systems = m_ogp[2] ? m_ogp[2]->systemList : std::vector<OgpSystemEntry>();
+  // The user's choices survive a rebuild that keeps the records.
+  const std::vector<OgpNodeEntry> nodes =
+      keepRecords && m_ogp[0] ? m_ogp[0]->nodeList : std::vector<OgpNodeEntry>();
+  const std::vector<OgpSystemEntry> systems =
+      keepRecords && m_ogp[2] ? m_ogp[2]->systemList : std::vector<OgpSystemEntry>();
   for (auto& layout : m_ogp) layout.reset();
   headers.clear();
   struct Kind {
@@ -100,9 +102,9 @@ void WizardDatabase::CreateOgpLayouts(std::int32_t mode, const std::string& fold
   const auto quiet = Kve::SetMessageHandler([](const std::string&, const std::string&, int) { return 1; });
   for (const Kind& kind : kinds) {
     auto layout = std::make_unique<COGPLayout>(kind.format, kind.variant, lists.objects, lists.nodes, lists.systems,
-                                               lists.observations, folder, &lists.computations);
+                                               lists.observations, exportFolder, &lists.computations);
     const std::string file = folder + "/" + baseName + "." + kind.suffix;
-    layout->LoadOrCreate(file, mode == 1);
+    layout->LoadOrCreate(file, mode == 1 || keepRecords);
     if (kind.slot == 0 && !nodes.empty()) layout->nodeList = nodes;
     if (kind.slot == 2 && !systems.empty()) layout->systemList = systems;
     auto copy = std::make_unique<CRynexXml>();

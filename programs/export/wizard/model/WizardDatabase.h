@@ -32,10 +32,13 @@ class WizardDatabase {
   static Choices LayoutSystemChoices(const CRynexXml& layout, std::int32_t triggerKind, const AllDatabaseLists* lists);
 
   // The default OGP layouts of the mode, in `folder` named after `baseName`
-  // ("p1.xml"; "p2e.xml" and "p2t.xml"); their headers replace the list.
-  // [0] P1, [1] P2 general event, [2] P2 time-related.
-  void CreateOgpLayouts(std::int32_t mode, const std::string& folder, const std::string& baseName,
-                        HeaderList& headers);
+  // ("p1.xml"; "p2e.xml" and "p2t.xml"), writing into `exportFolder` (the
+  // project's Export folder, where the command line's OGP layouts write);
+  // their headers replace the list. [0] P1, [1] P2 general event, [2] P2
+  // time-related. With `keepRecords` the stored P2/11 layouts are taken
+  // over and the user's node and system choices survive the rebuild.
+  void CreateOgpLayouts(std::int32_t mode, const std::string& folder, const std::string& exportFolder,
+                        const std::string& baseName, HeaderList& headers, bool keepRecords);
   COGPLayout* Ogp(int which) const { return which >= 0 && which < 3 ? m_ogp[std::size_t(which)].get() : nullptr; }
 
   AllDatabaseLists lists;

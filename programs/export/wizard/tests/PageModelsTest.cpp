@@ -663,15 +663,41 @@ TEST(WizardDatabase, ChoicesAndOgpLayouts) {
   EXPECT_TRUE(db.Node(6).defined);
   EXPECT_FALSE(db.Node(99).defined);
   TempFolder dir;
+  const std::string exportFolder = (dir.path / "Export").string();
   HeaderList headers;
   headers.push_back(MakeLayout("Old", 0, "/tmp"));
-  db.CreateOgpLayouts(2, dir.path.string(), "Template", headers);
+  db.CreateOgpLayouts(2, dir.path.string(), exportFolder, "Template", headers, false);
   ASSERT_EQ(headers.size(), 2u);
   EXPECT_TRUE(std::filesystem::exists(dir.path / "Template.p2e.xml"));
   EXPECT_TRUE(std::filesystem::exists(dir.path / "Template.p2t.xml"));
   EXPECT_NE(db.Ogp(1), nullptr);
   EXPECT_NE(db.Ogp(2), nullptr);
   EXPECT_EQ(db.Ogp(0), nullptr);
+  // They write where the command line's OGP layouts write: the project's
+  // Export folder, not the folder the layout files are kept in.
+  for (const auto& header : headers) EXPECT_EQ(header->header.output.folder, exportFolder);
+  // A rebuild that keeps the records takes the stored layouts over (here
+  // an information text the user changed); one afresh generates them anew.
+  const std::filesystem::path stored = dir.path / "Template.p2e.xml";
+  std::string text;
+  {
+    std::ifstream in(stored, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string standard = "General Event Data Records (OGP P2/11 v1.1)";
+  ASSERT_NE(text.find(standard), std::string::npos);
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    std::string changed = text;
+    changed.replace(changed.find(standard), standard.size(), "Kept by the user");
+    std::ofstream(stored, std::ios::binary) << changed;
+    db.CreateOgpLayouts(2, dir.path.string(), exportFolder, "Template", headers, keep);
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(headers[0]->header.information, keep ? "Kept by the user" : standard);
+  }
+  db.CreateOgpLayouts(1, dir.path.string(), exportFolder, "Template", headers, false);
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0]->header.output.folder, exportFolder);
 }
 
 TEST(FinishFindings, ItemChecksAgainstTheDatabase) {
