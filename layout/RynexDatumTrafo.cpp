@@ -103,9 +103,13 @@ bool RynexDatumTrafo::GetNodePosition(const sNodeDef& node, RynexNodeResult& pos
 {
     if (trafo_.GetState() == 0)
         return false;
-    // Hosts convert node definitions to geocentric coordinates first.
+    // A node is placed from its geocentric definition; one the host kept in
+    // latitude and longitude or grid coordinates is converted here, and one
+    // that cannot be converted has no position.
+    sNodeDef geocentric = node;
     sNodePosition record;
-    if (!FillNodePositionFromNode(trafo_, node, record, kSurveySide))
+    if (!ConvertNodeDefinition(trafo_, geocentric, kGeocentricKind) ||
+        !FillNodePositionFromNode(trafo_, geocentric, record, kSurveySide))
         return false;
     position = RynexNodeResult();
     position.nodeId = node.nNodeId;

@@ -3,7 +3,6 @@
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
 #include "geodesy/legacy_survey/GeodesyCaptions.h"
-#include "geodesy/legacy_survey/NodePositions.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "core/LittleEndian.h"
 #include "layout/RynexDatumTrafo.h"
@@ -126,12 +125,11 @@ void OutputBinding::ShareDataSources(GenericHelper& helper, CRynexOutputList& li
     else
     {
         // The survey's datum transformation from the settings' header list.
+        // Grid lengths are in the survey's unit, made current as the
+        // database reader makes it for the export.
+        helper.headers.ApplySurveyUnits();
         trafo_ = std::make_unique<CDatumTrafo>();
         LoadFromHeaderList(*trafo_, helper.headers, nullptr, 0, -2, 1);
-        // Node positions are placed from geocentric definitions, as the
-        // export places them: a node kept in latitude and longitude would
-        // be read as X, Y and Z.
-        ConvertNodeDefinitions(*trafo_, helper.nodes, kGeocentricKind);
         datum_ = std::make_unique<RynexDatumTrafo>(*trafo_);
         sources.Datum = datum_.get();
     }
