@@ -24,6 +24,7 @@
 #include "geodesy/setup/wdb_formatter.h"
 #include "geodesy/wkt/wkt_builder.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
+#include "geodesy/legacy_survey/tests/TransformTestSupport.h"
 #include "programs/export/tests/TestSupport.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CHisList.h"
@@ -126,14 +127,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string CommandOutput(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
-  return out;
-}
-
 // PROJ's answers for every survey (pyproj in one process); a survey PROJ
 // cannot take keeps no points and gets its reason.
 void AskProj(std::vector<Survey>& surveys, const fs::path& folder, std::map<std::size_t, std::string>& refused) {
@@ -146,7 +139,7 @@ void AskProj(std::vector<Survey>& surveys, const fs::path& folder, std::map<std:
   for (Survey& s : surveys) s.points.clear();
   const std::string command =
       std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/survey_geodesy_oracle.py <'" + input.string() + "'";
-  for (const std::string& line : Lines(CommandOutput(command))) {
+  for (const std::string& line : Lines(transform_test::RunCommand(command))) {
     std::istringstream in(line);
     std::size_t id = 0;
     std::string first;

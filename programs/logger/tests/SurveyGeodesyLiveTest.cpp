@@ -10,6 +10,7 @@
 
 #include "geodesy/legacy_survey/SurveyGeodesyWkt.h"
 #include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
+#include "geodesy/legacy_survey/tests/TransformTestSupport.h"
 #include "layout/CRynexItem.h"
 #include "layout/CRynexProperty.h"
 #include "layout/CRynexXml.h"
@@ -46,16 +47,6 @@ struct Expected
     double lon = 0, lat = 0, wgs84Lon = NAN, wgs84Lat = NAN, x = 0, y = 0;
 };
 
-std::string CommandOutput(const std::string& command)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        out.append(buffer, n);
-    return out;
-}
-
 /// PROJ's WKT of the EPSG CRS (with its shift to WGS 84) and its answer at
 /// the point, from the export test's pyproj oracle.
 Expected AskProj(std::int64_t code, double lon, double lat, const fs::path& dir)
@@ -63,7 +54,7 @@ Expected AskProj(std::int64_t code, double lon, double lat, const fs::path& dir)
     const fs::path input = dir / "oracle.in";
     std::ofstream(input) << "{\"id\": 0, \"code\": " << code << ", \"points\": [[" << lon << ", " << lat << "]]}\n";
     Expected e;
-    std::istringstream lines(CommandOutput("/usr/bin/python3 " KVE_SOURCE_DIR
+    std::istringstream lines(transform_test::RunCommand("/usr/bin/python3 " KVE_SOURCE_DIR
                                            "/programs/export/tests/data/survey_geodesy_oracle.py <'" +
                                            input.string() + "'"));
     for (std::string line; std::getline(lines, line);)
