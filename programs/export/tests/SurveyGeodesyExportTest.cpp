@@ -446,6 +446,13 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
   TempDir dir;
   std::vector<Survey> surveys;
   for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(step)) surveys.push_back(EpsgSurvey(all[i]));
+  // Methods whose formulas are EPSG's and PROJ computes otherwise, as the
+  // geodesy library's own comparison with PROJ lists them.
+  const std::map<std::string, const char*> listedApart = {
+      {"31300", "Lambert Conic Conformal (2SP Belgium): PROJ drops the Belgian adjustment"},
+      {"8441", "Laborde oblique Mercator, EPSG's series"},
+      {"29701", "Laborde oblique Mercator, EPSG's series"},
+  };
   std::map<std::size_t, std::string> refused;
   AskProj(surveys, dir.path(), refused);
   // Only CRSs with a shift to WGS 84 that PROJ projects.
@@ -453,7 +460,7 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
   for (Survey& s : surveys)
     if (!s.points.empty() && s.wkt.find("TOWGS84") != std::string::npos) shifted.push_back(std::move(s));
   ASSERT_GT(shifted.size(), surveys.size() / 3);
-  int off = 0, rotatingOff = 0, rotating = 0, notHeld = 0;
+  int off = 0, rotatingOff = 0, rotating = 0, notHeld = 0, listed = 0;
   std::string failures;
   for (std::size_t i = 0; i < shifted.size(); ++i) {
     Survey& s = shifted[i];
@@ -464,6 +471,11 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
       continue;
     }
     s.header = header;
+    if (const auto apart = listedApart.find(s.id); apart != listedApart.end()) {
+      RecordProperty("listed_" + s.id, apart->second);
+      ++listed;
+      continue;
+    }
     rotating += s.rotations;
     bool ran = false;
     const std::vector<std::string> lines = Export(s, dir.path(), ran);
@@ -481,8 +493,8 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
       failures += s.id + " (rotating, beyond a metre):\n" + gross;
   }
   std::printf("%zu CRSs of %zu with a shift to WGS 84 exported; %d off PROJ; %d of %d with rotations off "
-              "(tolerated); %d not held by the records\n",
-              shifted.size() - notHeld, all.size(), off, rotatingOff, rotating, notHeld);
+              "(tolerated); %d listed apart; %d not held by the records\n",
+              shifted.size() - notHeld - listed, all.size(), off, rotatingOff, rotating, listed, notHeld);
   EXPECT_EQ(failures, "");
 }
 
