@@ -379,8 +379,8 @@ void EvaluateBargetrackItem(CRynexShared& shared, CRynexItem& group)
         case 614: if (node) item.SetValueText(FixedText(node->szName)); break;
         case 615: item.SetValueDouble(host->easting); break;
         case 616: item.SetValueDouble(host->northing); break;
-        case 617: item.SetValueGeo(wgs84 ? host->latitudeWgs84 : host->latitude); break;
-        case 618: item.SetValueGeo(wgs84 ? host->longitudeWgs84 : host->longitude); break;
+        case 617: RynexEvaluation::SetGeoOrNoData(item, wgs84 ? host->latitudeWgs84 : host->latitude); break;
+        case 618: RynexEvaluation::SetGeoOrNoData(item, wgs84 ? host->longitudeWgs84 : host->longitude); break;
         case 619: item.SetValueDouble(host->distanceAcross); break;
         case 620: item.SetValueDouble(host->speedAcross); break;
         case 621: item.SetValueDouble(host->speedAlong); break;

@@ -13,6 +13,11 @@
 namespace RynexEvaluation
 {
 
+namespace
+{
+constexpr double kMissingValue = -999.0;
+} // namespace
+
 std::string SystemName(const sSysDef* system)
 {
     return system ? std::string(system->szName, strnlen(system->szName, sizeof system->szName)) : std::string();
@@ -33,12 +38,56 @@ bool SetNodeField(CRynexItem& sub, int field, const sNodeDef* node, const RynexN
     case 0: sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
     case 1: sub.SetValueDouble(position.easting); break;
     case 2: sub.SetValueDouble(position.northing); break;
-    case 3: sub.SetValueGeo(wgs84 ? position.latitudeWgs84 : position.latitude); break;
-    case 4: sub.SetValueGeo(wgs84 ? position.longitudeWgs84 : position.longitude); break;
-    case 5: sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, position)); break;
+    case 3: SetGeoOrNoData(sub, wgs84 ? position.latitudeWgs84 : position.latitude); break;
+    case 4: SetGeoOrNoData(sub, wgs84 ? position.longitudeWgs84 : position.longitude); break;
+    case 5: SetNodeHeight(sub, position); break;
     default: return false;
     }
     return true;
+}
+
+// -999 marks what the node result could not give (a WGS 84 position
+// without a path to WGS 84).
+void SetGeoOrNoData(CRynexItem& sub, double degrees)
+{
+    if (degrees == kMissingValue || !std::isfinite(degrees))
+        sub.SetNoData({}, false);
+    else
+        sub.SetValueGeo(degrees);
+}
+
+void SetNodeHeight(CRynexItem& sub, const RynexNodeResult& position)
+{
+    const double height = CRynexShared::SelectHeightValue(sub.property, position);
+    if (height == kMissingValue || !std::isfinite(height))
+        sub.SetNoData({}, false);
+    else
+        sub.SetValueDouble(height);
+}
+
+void SetFixedNodeItem(CRynexItem& item, const CRynexShared& shared)
+{
+    RynexNodeResult position;
+    const std::int32_t nodeId = item.sourceIds[CRynexItem::SlotNode1];
+    const sNodeDef* node = nodeId > 0 ? shared.GetNodePosition(nodeId, position) : nullptr;
+    if (!node)
+        return;
+    // Latitude and longitude at the node's own height, as System Position.
+    const double height = position.heights[RynexNodeResult::HeightSurvey];
+    GeoPosition geo(shared.datum, position.easting, position.northing, height == kMissingValue ? 0.0 : height);
+    ForEachSubItem(item, [&](CRynexItem& sub, int id) {
+        switch (id)
+        {
+        case 59: sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
+        case 60: sub.SetValueDouble(position.easting); break;
+        case 61: sub.SetValueDouble(position.northing); break;
+        case 62: geo.SetLatitude(sub); break;
+        case 63: geo.SetLongitude(sub); break;
+        case 64: SetNodeHeight(sub, position); break;
+        case 65: sub.SetValueDouble(position.convergence); break;
+        default: break;
+        }
+    });
 }
 
 void MarkNoData(CRynexItem& group)

@@ -11,6 +11,7 @@
 #include <string>
 
 class CRynexItem;
+class CRynexShared;
 class IRynexDatum;
 struct RynexNodeResult;
 struct sNodeDef;
@@ -47,6 +48,15 @@ double VesselDraftOffset(const sObjDef& vessel);
 /// sub-item's flag 2), 5 the height chosen by its height flags. False, and
 /// nothing set, without a node.
 bool SetNodeField(CRynexItem& sub, int field, const sNodeDef* node, const RynexNodeResult& position);
+/// A latitude or longitude of a node result; no data for its -999.
+void SetGeoOrNoData(CRynexItem& sub, double degrees);
+/// The node result's height chosen by the sub-item's height flags; no data
+/// for its -999.
+void SetNodeHeight(CRynexItem& sub, const RynexNodeResult& position);
+/// "Fixed Node": the node's name, grid position, latitude and longitude on
+/// the datum the sub-item asks for, height and convergence from its
+/// definition; nothing set (no data) where its position cannot be computed.
+void SetFixedNodeItem(CRynexItem& item, const CRynexShared& shared);
 
 /// Degrees folded into [0, 360).
 double Fold360(double degrees);

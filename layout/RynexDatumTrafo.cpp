@@ -2,6 +2,7 @@
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/NodePositionRecords.h"
+#include "geodesy/legacy_datum/Wgs84Side.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
 #include "geodesy/legacy_survey/NodePositions.h"
 #include "layout/RynexNodeResult.h"
@@ -40,7 +41,9 @@ bool RynexDatumTrafo::GridHeightToGeographic(double easting, double northing, do
     if (trafo_.GetState() == 0)
         return false;
     double point[3] = {easting, northing, std::isfinite(height) ? height : 0.0};
-    const int side = target == TargetWgs84 ? kWgs84Side : kSurveySide;
+    int side = kSurveySide;
+    if (target == TargetWgs84 && !Wgs84SideOf(trafo_, side))
+        return false;
     if (trafo_.TransformPoint(point, kGridKind, kGeographicKind, kSurveySide, side, false) == kNotAvailable)
         return false;
     latitude = point[0];
@@ -66,6 +69,8 @@ bool RynexDatumTrafo::DatumToGrid(std::int32_t side, double latitude, double lon
     if (trafo_.GetState() == 0)
         return false;
     double point[3] = {latitude, longitude, height};
+    if (side == kWgs84Side && !Wgs84SideOf(trafo_, side))
+        return false;
     // A datum that is neither side of the survey's transformation gets a
     // transformation of its own from the same set-up.
     const bool ownSides = side < 0 || side == trafo_.SurveyIndex() || side == trafo_.OtherIndex();
@@ -106,9 +111,13 @@ bool RynexDatumTrafo::GetNodePosition(const sNodeDef& node, RynexNodeResult& pos
 {
     if (trafo_.GetState() == 0)
         return false;
-    // Hosts convert node definitions to geocentric coordinates first.
+    // A node is placed from its geocentric definition; one the host kept in
+    // latitude and longitude or grid coordinates is converted here, and one
+    // that cannot be converted has no position.
+    sNodeDef geocentric = node;
     sNodePosition record;
-    if (!FillNodePositionFromNode(trafo_, node, record, kSurveySide))
+    if (!ConvertNodeDefinition(trafo_, geocentric, kGeocentricKind) ||
+        !FillNodePositionFromNode(trafo_, geocentric, record, kSurveySide))
         return false;
     position = RynexNodeResult();
     position.nodeId = node.nNodeId;
@@ -117,10 +126,13 @@ bool RynexDatumTrafo::GetNodePosition(const sNodeDef& node, RynexNodeResult& pos
     position.northing = record.northing[0];
     position.latitude = record.latitude[0];
     position.longitude = record.longitude[0];
-    position.latitudeWgs84 = record.wgs84Latitude;
-    position.longitudeWgs84 = record.wgs84Longitude;
+    // Without a path to WGS 84 the node has no WGS 84 position.
+    int wgs84 = 0;
+    const bool onWgs84 = Wgs84SideOf(trafo_, wgs84);
+    position.latitudeWgs84 = onWgs84 ? record.wgs84Latitude : kNotAvailable;
+    position.longitudeWgs84 = onWgs84 ? record.wgs84Longitude : kNotAvailable;
     position.heights[RynexNodeResult::HeightSurvey] = record.gridHeight[0];
-    position.heights[RynexNodeResult::HeightWgs84] = record.wgs84Height;
+    position.heights[RynexNodeResult::HeightWgs84] = onWgs84 ? record.wgs84Height : kNotAvailable;
     position.heights[RynexNodeResult::HeightChart] = ChartHeight(record);
     position.convergence = record.convergence;
     return true;
@@ -143,7 +155,8 @@ void RynexDatumTrafo::ShiftByTime(RynexNodeResult& position, double seconds) con
     position.northing = record.northing[0];
     position.latitude = record.latitude[0];
     position.longitude = record.longitude[0];
-    if (record.wgs84Latitude != 0.0 || record.wgs84Longitude != 0.0)
+    int wgs84 = 0;
+    if ((record.wgs84Latitude != 0.0 || record.wgs84Longitude != 0.0) && Wgs84SideOf(trafo_, wgs84))
     {
         position.latitudeWgs84 = record.wgs84Latitude;
         position.longitudeWgs84 = record.wgs84Longitude;

@@ -2,9 +2,9 @@
 // The layout evaluators' datum operations over the survey's datum
 // transformation definition: grid to latitude and longitude on the survey
 // datum or WGS 84 and back, grid convergence, distances on the survey
-// ellipsoid, node positions from node definitions held in geocentric
-// coordinates (hosts convert them first, ConvertNodeDefinitions with kind
-// 2), and dead reckoning of a node result.
+// ellipsoid, node positions from node definitions (converted to geocentric
+// coordinates first where the host has not; no position where that fails),
+// and dead reckoning of a node result.
 //
 // Over a chart datum, node positions get their chart height from the chart
 // datum offset at the node (its survey-datum ellipsoidal height minus the

@@ -11,6 +11,7 @@
 #include "dredging/CDredgingSetup.h"
 #include "layout/VesselItem.h"
 #include "layout/OperandValues.h"
+#include "layout/EvaluatorSupport.h"
 #include "layout/ItemCatalogue.h"
 #include "layout/SourceNames.h"
 #include "layout/CRynexTimeFormat.h"
@@ -239,25 +240,8 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
         EvaluateVesselItem(item, objects, headerList);
         return;
     case 57:
-    {
-        RynexNodeResult position;
-        const sNodeDef* node = GetNodePosition(item.sourceIds[CRynexItem::SlotNode1], position);
-        if (!node)
-            return;
-        for (auto& sub : item.subItems)
-            switch (sub->itemId)
-            {
-            case 59: sub->SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
-            case 60: sub->SetValueDouble(position.easting); break;
-            case 61: sub->SetValueDouble(position.northing); break;
-            case 62: sub->SetValueGeo((sub->property.flags & 0x2) ? position.latitudeWgs84 : position.latitude); break;
-            case 63: sub->SetValueGeo((sub->property.flags & 0x2) ? position.longitudeWgs84 : position.longitude); break;
-            case 64: sub->SetValueDouble(SelectHeightValue(sub->property, position)); break;
-            case 65: sub->SetValueDouble(position.convergence); break;
-            default: break;
-            }
+        RynexEvaluation::SetFixedNodeItem(item, *this);
         return;
-    }
     case 69:
         if (output.Layout.header.kind == LayoutKindDisplay && item.property.viewProperty)
         {

@@ -160,16 +160,18 @@ void AdvancePositionRecord(CDatumTrafo& t, sNodePosition& r, double seconds)
     SetWgs84Position(t, r, 1, 0);
 }
 
-void FillNodePositionAt(CDatumTrafo& t, double x, double y, double z, int sourceSide,
+bool FillNodePositionAt(CDatumTrafo& t, double x, double y, double z, int sourceSide,
                         sNodePosition& r, int side)
 {
     const int index = t.ResolveSide(side);
     double p[3] = {x, y, z};
-    t.TransformPoint(p, 2, 0, sourceSide, side, true);
-    if (!HasProjection(t, index))
-        return;
+    // A shift that cannot run leaves the geocentric numbers in place: read
+    // as latitude and longitude they would be a position far off.
+    if (t.TransformPoint(p, 2, 0, sourceSide, side, true) == kNotAvailable || !HasProjection(t, index))
+        return false;
     double g[3] = {p[0], p[1], p[2]};
-    t.TransformPoint(g, 0, 1, side, side, true);
+    if (t.TransformPoint(g, 0, 1, side, side, true) == kNotAvailable)
+        return false;
     t.ComputeAtWorkPoint(index, 1);
     r.convergence = static_cast<float>(t.LastConvergence(index, false));
     r.scale1 = t.LastPointScale(index);
@@ -186,6 +188,7 @@ void FillNodePositionAt(CDatumTrafo& t, double x, double y, double z, int source
             r.wgs84Height = w[2];
         }
     }
+    return true;
 }
 
 bool FillNodePositionFromGeocentric(CDatumTrafo& t, const sGeocentricPosition& s,
@@ -198,9 +201,8 @@ bool FillNodePositionFromGeocentric(CDatumTrafo& t, const sGeocentricPosition& s
         r.source[i] = s.source[i];
         r.sourceValues[i] = s.sourceValues[i];
     }
-    if (s.count < 3)
+    if (s.count < 3 || !FillNodePositionAt(t, s.x, s.y, s.z, s.datumSide, r, side))
         return false;
-    FillNodePositionAt(t, s.x, s.y, s.z, s.datumSide, r, side);
     SetNodeCovariances(r, s);
     return true;
 }

@@ -95,8 +95,9 @@ void SwapLocalAndGridCovariance(double convergence, const double* in, double* ou
 /// position and by its convergence into the grid frame; its quality values.
 void SetNodeCovariances(sNodePosition& record, const sGeocentricPosition& source);
 /// Shared by the node and geocentric forms: the record for a geocentric
-/// (X, Y, Z) on `sourceSide`, converted to `side`.
-void FillNodePositionAt(CDatumTrafo& trafo, double x, double y, double z, int sourceSide,
+/// (X, Y, Z) on `sourceSide`, converted to `side`; false when the position
+/// cannot be computed (a shift that cannot run, no projection).
+bool FillNodePositionAt(CDatumTrafo& trafo, double x, double y, double z, int sourceSide,
                         sNodePosition& record, int side);
 
 void ClearPositionPart(sNodePosition& record, int kind);

@@ -155,9 +155,22 @@ double CLocalGrid::PointScale(const sGeoPoint& point) const
     return m_inner ? m_inner->PointScale(point) * m_meanScale : m_meanScale;
 }
 
+sGridPoint CLocalGrid::InnerPoint(const sGridPoint& local) const
+{
+    // The point on the inner projection's grid, and of it: the inner
+    // projection converts a point through the projection the point names.
+    sGridPoint global(local);
+    LocalToGlobal(global);
+    global.projection = m_inner.get();
+    return global;
+}
+
 double CLocalGrid::LineScale(const sGridPoint& p1, const sGridPoint& p2) const
 {
-    return m_inner ? m_inner->LineScale(p1, p2) * m_meanScale : m_meanScale;
+    if (!m_inner)
+        return m_meanScale;
+    const sGridPoint global1 = InnerPoint(p1), global2 = InnerPoint(p2);
+    return m_inner->LineScale(global1, global2) * m_meanScale;
 }
 
 int CLocalGrid::LineQuantities(int mode, const sGridPoint& p1, const sGridPoint& p2,
@@ -172,7 +185,10 @@ int CLocalGrid::LineQuantities(int mode, const sGridPoint& p1, const sGridPoint&
         arcToChord1 = arcToChord2 = 0;
         return 0;
     }
-    const int flags = m_inner->LineQuantities(mode, p1, p2, lineScale, scaleAcross, convergence1,
+    // The inner projection's quantities are of its own grid's points; its
+    // arc-to-chord corrections hold on the turned grid too.
+    const sGridPoint global1 = InnerPoint(p1), global2 = InnerPoint(p2);
+    const int flags = m_inner->LineQuantities(mode, global1, global2, lineScale, scaleAcross, convergence1,
                                               arcToChord1, convergence2, arcToChord2);
     lineScale *= m_meanScale;
     scaleAcross *= m_meanScale;

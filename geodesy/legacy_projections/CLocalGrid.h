@@ -50,6 +50,9 @@ public:
     double scaleNorthing = 1, scaleEasting = 1, scaleHeight = 1;
 
 private:
+    /// A local grid point taken to the inner projection's grid.
+    sGridPoint InnerPoint(const sGridPoint& local) const;
+
     std::unique_ptr<CProjection> m_inner;
     double m_sin = 0, m_cos = 1;
     double m_meanScale = 1;

@@ -1,5 +1,6 @@
 #include "geodesy/legacy_survey/CChartDatumConverter.h"
 
+#include "geodesy/legacy_datum/Wgs84Side.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "geometry/AngleFolding.h"
@@ -17,6 +18,10 @@ namespace
 {
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kRadToDeg = 57.29577951308232;
+
+// A conversion that failed (-999) is no data: the point would keep the
+// numbers it came in with, read as the other kind.
+bool Moved(double change) { return change != kNotAvailable; }
 
 // --- identities ---------------------------------------------------------------
 
@@ -49,7 +54,8 @@ int CopyPolygon(CChartDatumConverter&, const CRealPolygon& s, CRealPolygon& d)
 int GridToCell(CChartDatumConverter& c, double x, double y, double* ox, double* oy)
 {
     double p[3] = {x, y, 0.0};
-    c.Datum().TransformPoint(p, 1, 0, 0, 0, true);
+    if (!Moved(c.Datum().TransformPoint(p, 1, 0, 0, 0, true)))
+        return 0;
     *ox = NormalizeAngle180(p[1] * kRadToDeg - c.OriginLongitude());
     *oy = p[0] * kRadToDeg;
     return 1;
@@ -58,7 +64,8 @@ int GridToCell(CChartDatumConverter& c, double x, double y, double* ox, double* 
 int CellToGrid(CChartDatumConverter& c, double x, double y, double* ox, double* oy)
 {
     double p[3] = {y * kDegToRad, NormalizeAngle180(c.OriginLongitude() + x) * kDegToRad, 0.0};
-    c.Datum().TransformPoint(p, 0, 1, 0, 0, true);
+    if (!Moved(c.Datum().TransformPoint(p, 0, 1, 0, 0, true)))
+        return 0;
     *ox = p[0];
     *oy = p[1];
     return 1;
@@ -74,7 +81,8 @@ int ConvertRect(CChartDatumConverter& c, CChartDatumConverter::PointEntry entry,
     for (int i = 0; i < 4; ++i)
     {
         double ox = 0, oy = 0;
-        entry(c, corners[i][0], corners[i][1], &ox, &oy);
+        if (!entry(c, corners[i][0], corners[i][1], &ox, &oy))
+            return 0;
         if (i == 0 || ox < minX) minX = ox;
         if (i == 0 || ox > maxX) maxX = ox;
         if (i == 0 || oy < minY) minY = oy;
@@ -117,30 +125,33 @@ int ConvertPolygon(CChartDatumConverter& c, CChartDatumConverter::PointEntry ent
 
 int GridToCellPolygon(CChartDatumConverter& c, const CRealPolygon& s, CRealPolygon& d)
 {
-    return ConvertPolygon(c, GridToCell, s, d, false);
+    return ConvertPolygon(c, GridToCell, s, d, true);
 }
 
 int CellToGridPolygon(CChartDatumConverter& c, const CRealPolygon& s, CRealPolygon& d)
 {
-    return ConvertPolygon(c, CellToGrid, s, d, false);
+    return ConvertPolygon(c, CellToGrid, s, d, true);
 }
 
 // --- WGS 84 and cells -------------------------------------------------------------------
 
 int Wgs84ToCell(CChartDatumConverter& c, double latitude, double longitude, double* ox, double* oy)
 {
-    if (!c.IsDatumSet())
+    int side = 0;
+    if (!c.IsDatumSet() || !Wgs84SideOf(c.Datum(), side))
         return 0;
     double p[3] = {latitude * kDegToRad, longitude * kDegToRad, 0.0};
     switch (c.GetCellMode())
     {
     case 0:
-        c.Datum().TransformPoint(p, 0, 1, kWgs84Side, 0, true);
+        if (!Moved(c.Datum().TransformPoint(p, 0, 1, side, 0, true)))
+            return 0;
         *ox = p[0];
         *oy = p[1];
         break;
     case 1:
-        c.Datum().TransformPoint(p, 0, 0, kWgs84Side, 0, true);
+        if (!Moved(c.Datum().TransformPoint(p, 0, 0, side, 0, true)))
+            return 0;
         *oy = p[0] * kRadToDeg;
         *ox = NormalizeAngle180(p[1] * kRadToDeg - c.OriginLongitude());
         break;
@@ -151,7 +162,8 @@ int Wgs84ToCell(CChartDatumConverter& c, double latitude, double longitude, doub
 
 int CellToWgs84(CChartDatumConverter& c, double x, double y, double* latitude, double* longitude)
 {
-    if (!c.IsDatumSet())
+    int side = 0;
+    if (!c.IsDatumSet() || !Wgs84SideOf(c.Datum(), side))
         return 0;
     double p[3] = {0.0, 0.0, 0.0};
     switch (c.GetCellMode())
@@ -159,12 +171,14 @@ int CellToWgs84(CChartDatumConverter& c, double x, double y, double* latitude, d
     case 0:
         p[0] = x;
         p[1] = y;
-        c.Datum().TransformPoint(p, 1, 0, 0, kWgs84Side, true);
+        if (!Moved(c.Datum().TransformPoint(p, 1, 0, 0, side, true)))
+            return 0;
         break;
     case 1:
         p[0] = y * kDegToRad;
         p[1] = NormalizeAngle180(c.OriginLongitude() + x) * kDegToRad;
-        c.Datum().TransformPoint(p, 0, 0, 0, kWgs84Side, true);
+        if (!Moved(c.Datum().TransformPoint(p, 0, 0, 0, side, true)))
+            return 0;
         break;
     default: break;
     }

@@ -6,7 +6,9 @@
 //
 // Each conversion is a table entry returning 1 on success, 0 on failure.
 // Without a datum, or for a grid of cell mode 0, the grid and cell entries
-// copy their input; the WGS 84 entries fail without a datum.
+// copy their input; the WGS 84 entries fail without a datum or a path to
+// WGS 84. A conversion that fails (a shift that cannot run) fails the
+// entry, a rectangle or polygon entry with any of its points.
 
 #include <memory>
 #include <string>

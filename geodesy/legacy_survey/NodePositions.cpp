@@ -149,10 +149,11 @@ bool FillNodePositionFromNode(CDatumTrafo& t, const sNodeDef& node, sNodePositio
 {
     record = sNodePosition();
     record.nodeId = node.nNodeId;
-    if (t.GetState() == 0)
-        return true;
-    FillNodePositionAt(t, node.dOffsetX, node.dOffsetY, node.dOffsetZ, node.nAuxRef, record, side);
-    return true;
+    // Only a geocentric definition (kind 2) can be placed: one whose
+    // conversion failed keeps its own kind and numbers.
+    if (t.GetState() == 0 || (node.nNodeType != 1 && node.nNodeType != 2) || node.byAttr3 != 2)
+        return false;
+    return FillNodePositionAt(t, node.dOffsetX, node.dOffsetY, node.dOffsetZ, node.nAuxRef, record, side);
 }
 
 int SystemPositionToPoint(double* p, const std::uint8_t* r, int kind, bool toRadians)

@@ -32,7 +32,9 @@ bool GeocentricNodeFromPositionRecord(CDatumTrafo& trafo, const std::uint8_t* re
 /// Grid from geographic (kind 0) or geographic from grid (kinds 1, 9) on the
 /// record's datum; the height change.
 double CompleteSystemPositionRecord(CDatumTrafo& trafo, std::uint8_t* record204);
-/// The node position record of a node definition's geocentric position.
+/// The node position record of a node definition's geocentric position;
+/// false (no data) when the definition is not geocentric or the position
+/// cannot be computed.
 bool FillNodePositionFromNode(CDatumTrafo& trafo, const sNodeDef& node, sNodePosition& record,
                               int side);
 

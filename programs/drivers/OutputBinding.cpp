@@ -127,6 +127,9 @@ void OutputBinding::ShareDataSources(GenericHelper& helper, CRynexOutputList& li
     else
     {
         // The survey's datum transformation from the settings' header list.
+        // Grid lengths are in the survey's unit, made current as the
+        // database reader makes it for the export.
+        helper.headers.ApplySurveyUnits();
         trafo_ = std::make_unique<CDatumTrafo>();
         LoadFromHeaderList(*trafo_, helper.headers, nullptr, 0, -2, 1);
         datum_ = std::make_unique<RynexDatumTrafo>(*trafo_);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/CovariancePropagation.h"
@@ -53,6 +54,55 @@ TEST(GridQuantities, MapGridPointsAreTakenIntoTheLocalGrid)
     EXPECT_NEAR(fromMap[0], 0.9996, 0.001) << "a line near the central meridian";
     EXPECT_NEAR(t.LineScaleBetween(map1, map2, 9, 0), t.LineScaleBetween(grid1, grid2, 1, 0), 1e-12);
     EXPECT_NEAR(t.LineScaleBetween(map1, map2, 9, 0), fromMap[0], 1e-6);
+}
+
+// Line quantities of points on a local grid turned by 30° over UTM 31 are
+// those of the same points on UTM (the local grid's points taken to the
+// map grid first), the convergences turned by the local grid's rotation:
+// at PROJ's 5.5°E 53°N the convergence is PROJ's plus 30°.
+TEST(GridQuantities, LocalGridLineQuantitiesAreTheMapGridsTurned)
+{
+    const auto out = RunTool("proj -V +proj=utm +zone=31 +datum=WGS84", {"5.5 53"});
+    double easting = 0, northing = 0, convergence = 0;
+    for (const std::string& line : out)
+    {
+        const auto v = Numbers(line.substr(line.find(':') + 1));
+        if (line.rfind("Easting", 0) == 0 && !v.empty())
+            easting = v.front();
+        else if (line.rfind("Northing", 0) == 0 && !v.empty())
+            northing = v.front();
+        else if (line.rfind("Convergence", 0) == 0 && line.find('[') != std::string::npos)
+            convergence = std::stod(line.substr(line.find('[') + 1));
+    }
+    ASSERT_GT(northing, 5000000.0) << "proj (proj-bin) must be installed";
+
+    const sDatumTrafoSetup plain = Wgs84Setup(1, 3);
+    CDatumTrafo utm(&plain, 0, 0);
+    sDatumTrafoSetup setup = plain;
+    setup.localGridType = 1001;
+    const double local[12] = {1000, 2000, 0, 0, 1, 1, 500000, 5760000, 0, 30 * M_PI / 180, 1, 1};
+    std::memcpy(setup.localGridParameters, local, sizeof local);
+    CDatumTrafo t(&setup, 0, 0);
+
+    const double map1[3] = {easting, northing, 0}, map2[3] = {easting + 20000, northing + 15000, 0};
+    double grid1[3] = {map1[0], map1[1], 0}, grid2[3] = {map2[0], map2[1], 0};
+    t.TransformPoint(grid1, 9, 1, 0, 0, false);
+    t.TransformPoint(grid2, 9, 1, 0, 0, false);
+    double onUtm[6], onLocal[6];
+    ASSERT_TRUE(utm.AllLineQuantities(map1, map2, onUtm, 1, 0, false));
+    ASSERT_TRUE(t.AllLineQuantities(grid1, grid2, onLocal, 1, 0, false));
+    // The point's convergence is PROJ's; the line quantities' series gives
+    // it within a fifth of an arc-second.
+    EXPECT_NEAR(t.GetConvergenceAt(grid1, 1, 0, false), convergence + 30, 1e-7);
+    EXPECT_NEAR(onUtm[2], convergence, 6e-5);
+    // The same points within the local grid's round trip (a micrometre).
+    EXPECT_NEAR(onLocal[2], onUtm[2] + 30, 1e-8);
+    EXPECT_NEAR(onLocal[4], onUtm[4] + 30, 1e-8);
+    EXPECT_NEAR(onLocal[0], onUtm[0], 1e-12) << "line scale";
+    EXPECT_NEAR(onLocal[1], onUtm[1], 1e-12) << "scale across";
+    EXPECT_NEAR(onLocal[3], onUtm[3], 1e-8) << "arc-to-chord at the first point";
+    EXPECT_NEAR(onLocal[5], onUtm[5], 1e-8) << "arc-to-chord at the second point";
+    EXPECT_NEAR(t.LineScaleBetween(grid1, grid2, 1, 0), utm.LineScaleBetween(map1, map2, 1, 0), 1e-12);
 }
 
 TEST(GridQuantities, NonConformalProjectionMeansItsTwoScales)

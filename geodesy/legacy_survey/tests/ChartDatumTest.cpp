@@ -303,3 +303,73 @@ TEST(ChartDatumConverter, CellModesAndWgs84)
     folder.Write("damaged.db", "not a database");
     EXPECT_FALSE(fromFile.LoadFromDatabase((folder.path / "damaged.db").string()));
 }
+
+// A WGS 84 point goes to a grid's cells only through a datum shift that
+// runs: with the survey's NTv2 model missing, or no WGS 84 datum at all,
+// every WGS 84 entry fails instead of placing the point at its latitude
+// and longitude read as easting and northing. The shift that runs gives
+// PROJ's cell.
+TEST(ChartDatumConverter, WGS84EntriesFailWhereTheShiftCannotRun)
+{
+    GeoidTestFolder folder;
+    struct Case
+    {
+        const char* what;
+        int kind; // of the shift to WGS 84; -1: no WGS 84 datum
+        int model;
+        bool converts;
+    };
+    const Case cases[] = {
+        {"seven parameters", 0, 0, true},
+        {"NTv2 of a model the registry lacks", 12, 4711, false},
+        {"no WGS 84 datum", -1, 0, false},
+    };
+    CKVEGrid projected;
+    ASSERT_TRUE(projected.Create((folder.path / "utm.grd").string(), 1.0, 0));
+    CKVEGrid geographic;
+    ASSERT_TRUE(geographic.Create((folder.path / "geo.grd").string(), 0.01, 1));
+    std::istringstream proj(GeoidTestFolder::Run("echo '3.07 50.1' | cs2cs -f %.4f +proj=longlat +datum=WGS84 +to "
+                                                 "+proj=utm +zone=31 +ellps=intl +towgs84=-87,-98,-121"));
+    double pe = 0, pn = 0;
+    proj >> pe >> pn;
+    ASSERT_GT(pn, 5000000.0) << "cs2cs (proj-bin) must be installed";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        HeaderListBuilder b;
+        b.Datum(1, "ED50", "International 1924", 6378388.0, 297.0);
+        if (c.kind >= 0)
+        {
+            b.Datum(2, "WGS84", "WGS84", 6378137.0, 298.257223563);
+            b.Transformation(1, 2, c.kind, {-87, -98, -121, 0, 0, 0, 0}, 0, c.model);
+        }
+        b.TransverseMercator(1, 3.0);
+        CHdrList header = b.RoundTrip();
+        sDatumTrafoSetup setup{};
+        ASSERT_TRUE(BuildSetupRecord(&setup, &header, nullptr, 0));
+        for (CKVEGrid* grid : {&projected, &geographic})
+        {
+            CChartDatumConverter u(grid);
+            ASSERT_TRUE(u.SetDatum(&setup));
+            double x = 0, y = 0, lat = 0, lon = 0;
+            const int placed = u.Wgs84ToCellPoint(50.1, 3.07, &x, &y);
+            EXPECT_EQ(placed, c.converts ? 1 : 0) << x << " " << y;
+            EXPECT_EQ(u.CellToWgs84Point(grid == &projected ? pe : 0.07, grid == &projected ? pn : 50.1, &lat, &lon),
+                      c.converts ? 1 : 0);
+            CRealRect cells(-1.0, 51.0, 1.0, 49.0), wgs84;
+            if (grid == &projected)
+                cells = CRealRect(pe - 100, pn + 100, pe + 100, pn - 100);
+            EXPECT_EQ(u.CellToWgs84Rect(cells, wgs84), c.converts ? 1 : 0);
+            CRealPolygon polygon, out;
+            polygon.AddPoint(3.07, 50.1, 0);
+            EXPECT_EQ(u.Wgs84ToCellPolygon(polygon, out), c.converts ? 1 : 0);
+            if (c.converts && grid == &projected)
+            {
+                EXPECT_NEAR(x, pe, 1e-3);
+                EXPECT_NEAR(y, pn, 1e-3);
+                EXPECT_NEAR(lat, 50.1, 1e-8);
+                EXPECT_NEAR(lon, 3.07, 1e-8);
+            }
+        }
+    }
+}

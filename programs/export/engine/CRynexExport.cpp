@@ -99,28 +99,6 @@ std::string LoginName() {
   return {};
 }
 
-// "Fixed Node": the node's position from its definition.
-void SetFixedNode(CRynexItem& item, const CRynexShared& shared) {
-  RynexNodeResult position;
-  const std::int32_t nodeId = item.sourceIds[CRynexItem::SlotNode1];
-  const sNodeDef* node = nodeId > 0 ? shared.GetNodePosition(nodeId, position) : nullptr;
-  if (!node) return;
-  RynexEvaluation::GeoPosition geo(shared.datum, position.easting, position.northing,
-                                   position.heights[RynexNodeResult::HeightSurvey]);
-  RynexEvaluation::ForEachSubItem(item, [&](CRynexItem& sub, int id) {
-    switch (id) {
-      case 59: sub.SetValueText(std::string(node->szName, strnlen(node->szName, sizeof node->szName))); break;
-      case 60: sub.SetValueDouble(position.easting); break;
-      case 61: sub.SetValueDouble(position.northing); break;
-      case 62: geo.SetLatitude(sub); break;
-      case 63: geo.SetLongitude(sub); break;
-      case 64: sub.SetValueDouble(CRynexShared::SelectHeightValue(sub.property, position)); break;
-      case 65: sub.SetValueDouble(position.convergence); break;
-      default: break;
-    }
-  });
-}
-
 void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db, const CRynexShared& shared) {
   const CHdrList* h = db.header;
   switch (item.itemId) {
@@ -144,7 +122,7 @@ void SetStaticValue(CRynexItem& item, CRynex& layout, const BoundDatabase& db, c
       break;
     }
     case 40: if (h) item.SetValueDouble(h->GetUtcToGps()); break;
-    case 57: SetFixedNode(item, shared); break;
+    case 57: RynexEvaluation::SetFixedNodeItem(item, shared); break;
     case 127: item.SetValueText(ComputerName()); break;
     case 128: item.SetValueText(LoginName()); break;
     case 129: item.SetValueText(HostName()); break;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "geodesy/legacy_projections/sEllipsoid.h"
+#include "geodesy/legacy_datum/Wgs84Side.h"
 #include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "surveydb/CHdrList.h"
 
@@ -19,17 +19,7 @@ bool PositionConverter::Setup(const CHdrList& header, const CSysDefList* systems
   return HasProjection();
 }
 
-bool PositionConverter::Wgs84Side(int& side) const {
-  if (!HasProjection()) return false;
-  side = kWgs84Side;
-  if (HasWgs84()) return true;
-  // Without a WGS 84 side only a survey on the WGS 84 ellipsoid can take
-  // WGS 84 positions as they are.
-  const sEllipsoid* e = m_trafo.SurveyEllipsoid();
-  side = 0;
-  return e && std::abs(e->semiMajor * e->metresPerUnit - 6378137.0) < 1e-3 &&
-         std::abs(e->flattening - 1 / 298.257223563) < 1e-12;
-}
+bool PositionConverter::Wgs84Side(int& side) const { return Wgs84SideOf(m_trafo, side); }
 
 bool PositionConverter::ToGrid(double latitude, double longitude, double& easting, double& northing) const {
   int source = 0;

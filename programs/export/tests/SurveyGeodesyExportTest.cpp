@@ -23,6 +23,8 @@
 #include "geodesy/operations/coordinate_manager.h"
 #include "geodesy/setup/wdb_formatter.h"
 #include "geodesy/wkt/wkt_builder.h"
+#include "geodesy/legacy_survey/tests/HeaderListBuilder.h"
+#include "geodesy/legacy_survey/tests/TransformTestSupport.h"
 #include "programs/export/tests/TestSupport.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CHisList.h"
@@ -112,6 +114,7 @@ struct Survey {
   bool rotations = false;   // its TOWGS84 rotates
   std::optional<CHdrList> header;
   std::vector<Point> points;
+  std::vector<std::vector<std::uint8_t>> nodes;  // fixed position records (200)
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -122,14 +125,6 @@ std::vector<std::string> Lines(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
-}
-
-std::string CommandOutput(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
-  return out;
 }
 
 // PROJ's answers for every survey (pyproj in one process); a survey PROJ
@@ -144,7 +139,7 @@ void AskProj(std::vector<Survey>& surveys, const fs::path& folder, std::map<std:
   for (Survey& s : surveys) s.points.clear();
   const std::string command =
       std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR "/survey_geodesy_oracle.py <'" + input.string() + "'";
-  for (const std::string& line : Lines(CommandOutput(command))) {
+  for (const std::string& line : Lines(transform_test::RunCommand(command))) {
     std::istringstream in(line);
     std::size_t id = 0;
     std::string first;
@@ -174,22 +169,36 @@ void AskProj(std::vector<Survey>& surveys, const fs::path& folder, std::map<std:
 }
 
 // Survey latitude, longitude, WGS 84 latitude, longitude (9 decimals),
-// easting and northing (3 decimals); "ND" for no data.
-std::string Layout(const fs::path& folder, const std::string& name) {
+// easting and northing (3 decimals) of the GNSS; "ND" for no data.
+const char* const kPositionItems =
+    "<Item Id=\"System Position\" uid=\"1\" SysId1=\"1\" Format=\"\">\n"
+    "<SubItem Id=\"Position Latitude\" Order=\"1\" uid=\"2\" NoData=\"ND\" Format=\"DDD\"/>\n"
+    "<SubItem Id=\"Position Longitude\" Order=\"2\" uid=\"3\" NoData=\"ND\" Format=\"DDD\"/>\n"
+    "<SubItem Id=\"Position Latitude\" Order=\"3\" uid=\"4\" NoData=\"ND\" Format=\"DDD\" Datum=\"WGS84\"/>\n"
+    "<SubItem Id=\"Position Longitude\" Order=\"4\" uid=\"5\" NoData=\"ND\" Format=\"DDD\" Datum=\"WGS84\"/>\n"
+    "<SubItem Id=\"Position Easting\" Order=\"5\" uid=\"6\" NoData=\"ND\" Format=\"3\"/>\n"
+    "<SubItem Id=\"Position Northing\" Order=\"6\" uid=\"7\" NoData=\"ND\" Format=\"3\"/>\n"
+    "</Item>\n";
+
+// The same of the fixed node 10001 (from its position record).
+const char* const kFixedNodeItems =
+    "<Item Id=\"Fixed Node\" uid=\"1\" NodeId1=\"10001\" Format=\"\">\n"
+    "<SubItem Id=\"Fixed Node Latitude\" Order=\"1\" uid=\"2\" NoData=\"ND\" Format=\"DDD\"/>\n"
+    "<SubItem Id=\"Fixed Node Longitude\" Order=\"2\" uid=\"3\" NoData=\"ND\" Format=\"DDD\"/>\n"
+    "<SubItem Id=\"Fixed Node Latitude\" Order=\"3\" uid=\"4\" NoData=\"ND\" Format=\"DDD\" Datum=\"WGS84\"/>\n"
+    "<SubItem Id=\"Fixed Node Longitude\" Order=\"4\" uid=\"5\" NoData=\"ND\" Format=\"DDD\" Datum=\"WGS84\"/>\n"
+    "<SubItem Id=\"Fixed Node Easting\" Order=\"5\" uid=\"6\" NoData=\"ND\" Format=\"3\"/>\n"
+    "<SubItem Id=\"Fixed Node Northing\" Order=\"6\" uid=\"7\" NoData=\"ND\" Format=\"3\"/>\n"
+    "</Item>\n";
+
+std::string Layout(const fs::path& folder, const std::string& name, const std::string& items) {
   const fs::path path = folder / (name + ".xml");
   std::ofstream out(path, std::ios::binary);
   out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tbl_Generic>\n<Layout Name=\"" << name
       << "\" Version=\"2026.12.17.1\" Information=\"\">\n<Header Mode=\"Export\">\n"
       << "<Output Enabled=\"1\" Trigger=\"Time\" Update=\"1\" UpdateRate=\"1\" Delimited=\"44\" Filename=\"" << name
       << ".txt\" Folder=\"" << folder.string() << "\" Type=\"ASCII\"/>\n<Export/>\n</Header>\n<Items>\n"
-      << "<Item Id=\"System Position\" uid=\"1\" SysId1=\"1\" Format=\"\">\n"
-      << "<SubItem Id=\"Position Latitude\" Order=\"1\" uid=\"2\" NoData=\"ND\" Format=\"DDD\"/>\n"
-      << "<SubItem Id=\"Position Longitude\" Order=\"2\" uid=\"3\" NoData=\"ND\" Format=\"DDD\"/>\n"
-      << "<SubItem Id=\"Position Latitude\" Order=\"3\" uid=\"4\" NoData=\"ND\" Format=\"DDD\" Datum=\"WGS84\"/>\n"
-      << "<SubItem Id=\"Position Longitude\" Order=\"4\" uid=\"5\" NoData=\"ND\" Format=\"DDD\" Datum=\"WGS84\"/>\n"
-      << "<SubItem Id=\"Position Easting\" Order=\"5\" uid=\"6\" NoData=\"ND\" Format=\"3\"/>\n"
-      << "<SubItem Id=\"Position Northing\" Order=\"6\" uid=\"7\" NoData=\"ND\" Format=\"3\"/>\n"
-      << "</Item>\n</Items>\n</Layout>\n</tbl_Generic>\n";
+      << items << "</Items>\n</Layout>\n</tbl_Generic>\n";
   return path.string();
 }
 
@@ -216,16 +225,19 @@ struct Tolerance {
   double angle = 1.5e-9 + 1e-8, length = 1.5e-3;
 };
 
-// The records tarnik writes for the survey's database through the layout;
-// the run's error text as the only line when it fails.
-std::vector<std::string> Export(const Survey& s, const fs::path& folder, bool& ran) {
+// The records tarnik writes for the survey's database through the layout
+// of `items`; the run's error text as the only line when it fails.
+std::vector<std::string> Export(const Survey& s, const fs::path& folder, bool& ran,
+                                const std::string& items = kPositionItems) {
   std::string name = "survey " + s.id;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   const fs::path database = folder / (name + ".db");
-  WriteDatabase(database, *s.header, s.points);
+  CHdrList header = *s.header;
+  for (const auto& node : s.nodes) header.AddRecord(200, static_cast<std::int32_t>(node.size()), node.data(), -1);
+  WriteDatabase(database, header, s.points);
   std::string err;
-  const int status = RunTarnik({Layout(folder, name), database.string()}, folder, &err);
+  const int status = RunTarnik({Layout(folder, name, items), database.string()}, folder, &err);
   ran = status == 0;
   if (!ran) return {"tarnik ended with " + std::to_string(status) + ": " + err};
   return Lines(ReadFile(folder / (name + ".txt")));
@@ -434,6 +446,13 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
   TempDir dir;
   std::vector<Survey> surveys;
   for (std::size_t i = 0; i < all.size(); i += static_cast<std::size_t>(step)) surveys.push_back(EpsgSurvey(all[i]));
+  // Methods whose formulas are EPSG's and PROJ computes otherwise, as the
+  // geodesy library's own comparison with PROJ lists them.
+  const std::map<std::string, const char*> listedApart = {
+      {"31300", "Lambert Conic Conformal (2SP Belgium): PROJ drops the Belgian adjustment"},
+      {"8441", "Laborde oblique Mercator, EPSG's series"},
+      {"29701", "Laborde oblique Mercator, EPSG's series"},
+  };
   std::map<std::size_t, std::string> refused;
   AskProj(surveys, dir.path(), refused);
   // Only CRSs with a shift to WGS 84 that PROJ projects.
@@ -441,7 +460,7 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
   for (Survey& s : surveys)
     if (!s.points.empty() && s.wkt.find("TOWGS84") != std::string::npos) shifted.push_back(std::move(s));
   ASSERT_GT(shifted.size(), surveys.size() / 3);
-  int off = 0, rotatingOff = 0, rotating = 0, notHeld = 0;
+  int off = 0, rotatingOff = 0, rotating = 0, notHeld = 0, listed = 0;
   std::string failures;
   for (std::size_t i = 0; i < shifted.size(); ++i) {
     Survey& s = shifted[i];
@@ -452,6 +471,11 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
       continue;
     }
     s.header = header;
+    if (const auto apart = listedApart.find(s.id); apart != listedApart.end()) {
+      RecordProperty("listed_" + s.id, apart->second);
+      ++listed;
+      continue;
+    }
     rotating += s.rotations;
     bool ran = false;
     const std::vector<std::string> lines = Export(s, dir.path(), ran);
@@ -469,8 +493,8 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
       failures += s.id + " (rotating, beyond a metre):\n" + gross;
   }
   std::printf("%zu CRSs of %zu with a shift to WGS 84 exported; %d off PROJ; %d of %d with rotations off "
-              "(tolerated); %d not held by the records\n",
-              shifted.size() - notHeld, all.size(), off, rotatingOff, rotating, notHeld);
+              "(tolerated); %d listed apart; %d not held by the records\n",
+              shifted.size() - notHeld - listed, all.size(), off, rotatingOff, rotating, listed, notHeld);
   EXPECT_EQ(failures, "");
 }
 
@@ -514,4 +538,66 @@ TEST(SurveyGeodesyExport, ShiftRecordsInEverySurveyUnit) {
   for (const auto& [id, why] : refused) ADD_FAILURE() << surveys[id].id << ": PROJ refused: " << why;
   EXPECT_EQ(problems.size(), surveys.size());
   EXPECT_EQ(Failures(surveys, problems), "");
+}
+
+namespace {
+
+// The fixed position record of node 1 (id 10001): latitude, longitude and
+// height on the datum of a number (1 the survey's).
+std::vector<std::uint8_t> FixedPosition(double latitude, double longitude, float height, std::int32_t datum) {
+  legacy_survey_test::Bytes r(200);
+  r.Put<std::int32_t>(4, 1);
+  r.Text(8, "Beacon");
+  r.Put<std::int32_t>(20, datum);
+  r.Angle(24, latitude, true);
+  r.Angle(40, longitude, false);
+  r.Put(56, height);
+  return r.data;
+}
+
+}  // namespace
+
+// "Fixed Node" from its definition, in tarnik: placed like PROJ where the
+// survey's shift runs, with no WGS 84 position where the survey has no
+// path to WGS 84, and no position at all where the node's datum shift
+// cannot run (an NTv2 shift without its model): no numbers read as
+// something they are not.
+TEST(SurveyGeodesyExport, FixedNodesArePlacedOrNoData) {
+  TempDir dir;
+  std::vector<Survey> surveys;
+  const char* const at = "[[3.5, 52.0]]";
+  Survey ed50 = EpsgSurvey(23031);
+  ed50.oracleInput += std::string(", \"points\": ") + at;
+  ed50.nodes = {FixedPosition(52.0, 3.5, 0.0f, 1)};
+  surveys.push_back(std::move(ed50));
+  Survey madrid = EpsgSurvey(2062);
+  madrid.oracleInput += std::string(", \"points\": [[0.3, 40.2]]");
+  madrid.nodes = {FixedPosition(40.2, 0.3, 0.0f, 1)};
+  surveys.push_back(std::move(madrid));
+  std::map<std::size_t, std::string> refused;
+  AskProj(surveys, dir.path(), refused);
+  ASSERT_TRUE(refused.empty()) << refused.begin()->second;
+  for (Survey& s : surveys) {
+    ASSERT_EQ(s.points.size(), 1u) << s.id;
+    s.header = RecordsOf(s.wkt);
+    bool ran = false;
+    const std::vector<std::string> lines = Export(s, dir.path(), ran, kFixedNodeItems);
+    ASSERT_TRUE(ran) << lines.front();
+    EXPECT_EQ(Compare(s, lines, {}), "") << s.id;
+  }
+
+  // A WGS 84 node in an ED50 survey whose shift to WGS 84 is an NTv2 grid
+  // of a model the registry does not have.
+  legacy_survey_test::HeaderListBuilder b = legacy_survey_test::Ed50Utm31();
+  b.Transformation(1, 2, 12, {}, 0, 4711);
+  Survey ntv2;
+  ntv2.id = "ntv2";
+  ntv2.header = b.RoundTrip();
+  ntv2.points = {{3.5, 52.0, NAN, NAN, NAN, NAN}};
+  ntv2.nodes = {FixedPosition(52.0, 3.5, 10.0f, 2)};
+  bool ran = false;
+  const std::vector<std::string> lines = Export(ntv2, dir.path(), ran, kFixedNodeItems);
+  ASSERT_TRUE(ran) << lines.front();
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) EXPECT_EQ(line, "ND,ND,ND,ND,ND,ND");
 }
