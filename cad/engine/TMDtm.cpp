@@ -170,6 +170,7 @@ void JoinPieces(const std::vector<ContourPiece>& pieces, double level, std::vect
 bool TMDtm::Build(std::vector<DtmNode> nodes, const DtmFilter& filter)
 {
     m_nodes = std::move(nodes);
+    m_filter = filter;
     m_triangles.clear();
     m_cellStart.clear();
     m_cellTriangles.clear();
