@@ -813,12 +813,13 @@ TEST_F(Dtm, ContoursThroughPointsOnTheLevelAgreeWithMarchingTriangles)
         return s.str();
     };
     std::multiset<std::string> ours;
-    int zeroLength = 0;
+    int zeroLength = 0, lines = 0;
     for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
     {
         TMRecordInfo info = {};
         if (!p.GetRecordInfo(rec, &info) || info.layer != cont || info.type != 3)
             continue;
+        ++lines;
         int count = 0;
         double station = 0.0, level = 0.0;
         p.Engine().TM_PlineGetHeader(rec, &count, &station, &level);
@@ -871,11 +872,34 @@ for level in np.arange(0.0, pts[:, 2].max() + 1.0, 2.0):
                 continue
             flat_edges.add(e)
         out.append((level, ends[0], ends[1]))
+# The fewest lines that draw the segments: per connected piece of each level, half its
+# odd-degree points, or one for a piece of rings.
+parent, degree = {}, {}
+def find(k):
+    while parent[k] != k:
+        parent[k] = parent[parent[k]]
+        k = parent[k]
+    return k
+for level, a, b in out:
+    ka, kb = [(float(level), round(p[0] * 1e6), round(p[1] * 1e6)) for p in (a, b)]
+    for k in (ka, kb):
+        parent.setdefault(k, k)
+        degree[k] = degree.get(k, 0) + 1
+    parent[find(ka)] = find(kb)
+odd = {}
+for k, d in degree.items():
+    odd[find(k)] = odd.get(find(k), 0) + d % 2
+print("lines", sum(max(1, n // 2) for n in odd.values()))
 for level, a, b in out:
     print(repr(float(level)), repr(float(a[0])), repr(float(a[1])), repr(float(b[0])), repr(float(b[1])))
 )";
     WriteBytes(dir.File("march.py"), script);
     std::istringstream in(RunProgram("/usr/bin/python3 " + dir.File("march.py") + " " + dir.File("rounded.txt")));
+    std::string word;
+    int fewestLines = 0;
+    in >> word >> fewestLines;
+    // Lines that meet at a point are one line.
+    EXPECT_EQ(lines, fewestLines);
     std::multiset<std::string> theirs;
     double level, x0, y0, x1, y1;
     while (in >> level >> x0 >> y0 >> x1 >> y1)
