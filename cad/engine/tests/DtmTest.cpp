@@ -701,6 +701,20 @@ TEST_F(Dtm, EveryEditOfATerrainPointReachesHeightsContoursAndProfiles)
         {"DeleteRecord of a point", [](EditedTerrain& t) { return t.p.DeleteRecord(t.plainRecs[20]); }},
         {"AddPoint on the layer",
          [](EditedTerrain& t) { return t.p.AddPoint(510.0, 480.0, 300.0, 0.0, false, t.layer); }},
+        {"DeleteVertices of a SET", [](EditedTerrain& t) { return t.p.DeleteVertices(t.sets[1], 2, 2); }},
+        {"a point moved to another layer",
+         [](EditedTerrain& t)
+         { return t.p.Engine().TM_SetRecInfo(t.plainRecs[30], 1024, t.p.FindOrCreateLayer("OTHER")) == 0; }},
+        {"Undo of a move after a height",
+         [](EditedTerrain& t) {
+             t.p.InitUndo(5);
+             t.p.BeginUndoStep();
+             double z = 0.0;
+             if (!t.p.ShiftPoint(t.plainRecs[3], 200, 200) || !t.p.GetDtmElevation(t.handle, 500, 500, &z))
+                 return false;
+             t.p.Undo();
+             return true;
+         }},
     };
     std::vector<std::pair<double, double>> samples;
     for (int i = 0; i < 20; ++i)
