@@ -30,6 +30,8 @@ std::map<int, std::string> ParseDgnLevelTable(const std::string& text)
     std::string line;
     while (std::getline(lines, line))
     {
+        if (!line.empty() && line.back() == '\r') // a table saved with Windows line ends
+            line.pop_back();
         const std::size_t tab = line.find('\t');
         // One or two digits, then the name.
         if (tab == 0 || tab > 2 || line.find_first_not_of("0123456789") != tab)

@@ -21,7 +21,8 @@ int DgnLevelOfLayer(int layer);
 std::string FormatDgnLevelTable(const std::vector<std::string>& layerNames);
 
 /// The names of the levels a table gives (Windows-1252, at most 16
-/// characters); lines that name no level 0-63 are passed over.
+/// characters); lines that name no level 0-63 are passed over. Lines may end
+/// in LF or CR LF.
 std::map<int, std::string> ParseDgnLevelTable(const std::string& text);
 
 } // namespace Kve::TM

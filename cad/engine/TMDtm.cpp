@@ -125,8 +125,33 @@ std::vector<ContourPiece> LevelPieces(const std::vector<DtmNode>& nodes, const s
     return pieces;
 }
 
-/// Joins the pieces of one level into lines: open ones from where no piece leads in, then rings.
-void JoinPieces(const std::vector<ContourPiece>& pieces, double level, std::vector<DtmContour>& out)
+/// A line of one level with the key of each of its points.
+struct LevelLine
+{
+    std::vector<std::uint64_t> keys;
+    std::vector<double> xy;
+    bool alive = true;
+
+    bool Closed() const { return keys.size() > 2 && keys.front() == keys.back(); }
+    void Reverse()
+    {
+        std::reverse(keys.begin(), keys.end());
+        for (std::size_t i = 0, j = xy.size() - 2; i < j; i += 2, j -= 2)
+        {
+            std::swap(xy[i], xy[j]);
+            std::swap(xy[i + 1], xy[j + 1]);
+        }
+    }
+    /// Appends `other`, which starts where this line ends.
+    void Append(const LevelLine& other)
+    {
+        keys.insert(keys.end(), other.keys.begin() + 1, other.keys.end());
+        xy.insert(xy.end(), other.xy.begin() + 2, other.xy.end());
+    }
+};
+
+/// Follows the pieces the way they run: open lines from where no piece leads in, then rings.
+std::vector<LevelLine> FollowPieces(const std::vector<ContourPiece>& pieces)
 {
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> byStart;
     std::unordered_set<std::uint64_t> isEnd;
@@ -145,17 +170,19 @@ void JoinPieces(const std::vector<ContourPiece>& pieces, double level, std::vect
                     return static_cast<std::ptrdiff_t>(j);
         return -1;
     };
+    std::vector<LevelLine> lines;
     auto follow = [&](std::size_t i) {
-        DtmContour line;
-        line.level = level;
+        LevelLine line;
+        line.keys = {pieces[i].from};
         line.xy = {pieces[i].x0, pieces[i].y0};
         for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i); at >= 0; at = nextFrom(pieces[at].to))
         {
             used[at] = 1;
+            line.keys.push_back(pieces[at].to);
             line.xy.push_back(pieces[at].x1);
             line.xy.push_back(pieces[at].y1);
         }
-        out.push_back(std::move(line));
+        lines.push_back(std::move(line));
     };
     for (std::size_t i = 0; i < pieces.size(); ++i)
         if (!used[i] && !isEnd.count(pieces[i].from))
@@ -163,6 +190,111 @@ void JoinPieces(const std::vector<ContourPiece>& pieces, double level, std::vect
     for (std::size_t i = 0; i < pieces.size(); ++i)
         if (!used[i])
             follow(i);
+    return lines;
+}
+
+/// Open lines that end at one point are joined, one of them turned round when both end (or
+/// both start) there. Where a node lies on the level the pieces around it need not run one
+/// way: an edge on the level is drawn by whichever of its triangles comes first.
+void JoinOpenEnds(std::vector<LevelLine>& lines)
+{
+    std::unordered_multimap<std::uint64_t, std::size_t> ends;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].Closed())
+        {
+            ends.emplace(lines[i].keys.front(), i);
+            ends.emplace(lines[i].keys.back(), i);
+        }
+    auto partner = [&](std::size_t i) -> std::ptrdiff_t {
+        const std::uint64_t key = lines[i].keys.back();
+        auto [from, to] = ends.equal_range(key);
+        for (auto it = from; it != to; ++it)
+        {
+            const LevelLine& other = lines[it->second];
+            if (it->second != i && other.alive && !other.Closed() &&
+                (other.keys.front() == key || other.keys.back() == key))
+                return static_cast<std::ptrdiff_t>(it->second);
+        }
+        return -1;
+    };
+    auto extend = [&](std::size_t i) {
+        for (std::ptrdiff_t j = partner(i); j >= 0 && !lines[i].Closed(); j = partner(i))
+        {
+            LevelLine& other = lines[static_cast<std::size_t>(j)];
+            if (other.keys.front() != lines[i].keys.back())
+                other.Reverse();
+            lines[i].Append(other);
+            other.alive = false;
+            ends.emplace(lines[i].keys.back(), i);
+        }
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        if (!lines[i].alive || lines[i].Closed())
+            continue;
+        extend(i);
+        if (lines[i].Closed())
+            continue;
+        lines[i].Reverse();
+        extend(i);
+        lines[i].Reverse();
+        ends.emplace(lines[i].keys.front(), i);
+    }
+}
+
+/// A ring that passes through a point of another line is taken into that line there.
+void SpliceRings(std::vector<LevelLine>& lines)
+{
+    for (bool spliced = true; spliced;)
+    {
+        spliced = false;
+        // Open lines own their points first, so that a ring goes into one where it can.
+        std::unordered_map<std::uint64_t, std::size_t> owner;
+        for (const bool rings : {false, true})
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (lines[i].alive && lines[i].Closed() == rings)
+                    for (std::uint64_t key : lines[i].keys)
+                        owner.emplace(key, i);
+        for (std::size_t r = 0; r < lines.size(); ++r)
+        {
+            LevelLine& ring = lines[r];
+            if (!ring.alive || !ring.Closed())
+                continue;
+            for (std::size_t q = 0; q + 1 < ring.keys.size(); ++q)
+            {
+                const auto found = owner.find(ring.keys[q]);
+                if (found == owner.end() || found->second == r || !lines[found->second].alive)
+                    continue;
+                LevelLine& host = lines[found->second];
+                const std::size_t at = static_cast<std::size_t>(
+                    std::find(host.keys.begin(), host.keys.end(), ring.keys[q]) - host.keys.begin());
+                // The ring from its point q round to q again, in place of the host's point.
+                LevelLine turned;
+                turned.keys.assign(ring.keys.begin() + q, ring.keys.end());
+                turned.keys.insert(turned.keys.end(), ring.keys.begin() + 1, ring.keys.begin() + q + 1);
+                turned.xy.assign(ring.xy.begin() + 2 * q, ring.xy.end());
+                turned.xy.insert(turned.xy.end(), ring.xy.begin() + 2, ring.xy.begin() + 2 * q + 2);
+                host.keys.erase(host.keys.begin() + at);
+                host.keys.insert(host.keys.begin() + at, turned.keys.begin(), turned.keys.end());
+                host.xy.erase(host.xy.begin() + 2 * at, host.xy.begin() + 2 * at + 2);
+                host.xy.insert(host.xy.begin() + 2 * at, turned.xy.begin(), turned.xy.end());
+                ring.alive = false;
+                spliced = true;
+                break;
+            }
+        }
+    }
+}
+
+/// Joins the pieces of one level into as few lines as they allow.
+void JoinPieces(const std::vector<ContourPiece>& pieces, double level, std::vector<DtmContour>& out)
+{
+    std::vector<LevelLine> lines = FollowPieces(pieces);
+    JoinOpenEnds(lines);
+    SpliceRings(lines);
+    for (LevelLine& line : lines)
+        if (line.alive)
+            out.push_back({level, std::move(line.xy)});
 }
 
 } // namespace
@@ -170,6 +302,7 @@ void JoinPieces(const std::vector<ContourPiece>& pieces, double level, std::vect
 bool TMDtm::Build(std::vector<DtmNode> nodes, const DtmFilter& filter)
 {
     m_nodes = std::move(nodes);
+    m_filter = filter;
     m_triangles.clear();
     m_cellStart.clear();
     m_cellTriangles.clear();

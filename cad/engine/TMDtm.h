@@ -42,6 +42,8 @@ public:
     bool Build(std::vector<DtmNode> nodes, const DtmFilter& filter);
 
     const std::vector<DtmNode>& Nodes() const { return m_nodes; }
+    /// The filter the model was built with.
+    const DtmFilter& Filter() const { return m_filter; }
     /// Kept triangles: node indexes, three per triangle, counter-clockwise.
     const std::vector<std::uint32_t>& Triangles() const { return m_triangles; }
     std::size_t TriangleCount() const { return m_triangles.size() / 3; }
@@ -74,6 +76,7 @@ private:
     int NodeIndex(int pointNumber) const;
 
     std::vector<DtmNode> m_nodes;
+    DtmFilter m_filter;
     std::vector<std::uint32_t> m_triangles;
     std::vector<std::uint32_t> m_linkStart; // links of node i: m_links[m_linkStart[i] .. m_linkStart[i + 1])
     std::vector<std::uint32_t> m_links;

@@ -19,6 +19,7 @@
 #include "cad/engine/TMProjectData.h"
 #include "platform/FileLock.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -140,8 +141,9 @@ public:
                            double* z);
     int TM_NumLinksAtPnt(int pointNumber, int* count);
     int TM_LinkPnt(int pointNumber, int k, int* linked);
-    /// The model of a layer; null when it has none in this session.
-    const TMDtm* Dtm(int layer) const;
+    /// The model of a layer, brought up to date with the points it was
+    /// linked from; null when it has none in this session.
+    const TMDtm* Dtm(int layer);
     /// Contours of the DTM of `dtmLayer` as PLINEs on `contourLayer`, one
     /// per line piece with its level as elevation, at base doubles[2] and
     /// interval doubles[0] of the contour settings.
@@ -328,6 +330,13 @@ private:
                       bool create);
 
     std::vector<DtmNode> DtmNodesOf(int layer) const;
+    /// Every change to the records goes through here, so that the linked
+    /// models know when to look again at the points they were built from.
+    void MarkEdited();
+    /// Triangulates again (with the link settings each was linked with) every
+    /// model whose points were edited since it was made; one that no longer
+    /// spans a terrain is dropped.
+    void RelinkStaleDtms();
     int DtmLayerOfHandle(int handle) const;
     void Pixel(double x, double y, int* px, int* py) const;
     void PlotRecord(const Record& r, const TMGraphicCallbacks& draw);
@@ -355,6 +364,8 @@ private:
     int m_clip[4] = {0, 0, 0, 0};
     bool m_open = false;
     bool m_dirty = false;
+    std::uint64_t m_edits = 0;    // changes to the records so far
+    std::uint64_t m_dtmEdits = 0; // the count the linked models were last checked at
     std::string m_path;
     std::string m_error;
     std::vector<AttributeDefinition> m_definitions;

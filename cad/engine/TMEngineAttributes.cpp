@@ -71,7 +71,7 @@ int CTMEngine::AttributeSlot(int definition, const char* name, int rec, FieldKin
         if (!create)
             return Fail(kNotFound, "record " + std::to_string(rec) + " has no attribute " + d->name);
         it = r->attributes.emplace(d->name, AttributeValues{}).first;
-        m_dirty = true;
+        MarkEdited();
     }
     *values = &it->second;
     return kOk;
@@ -94,7 +94,7 @@ int CTMEngine::TM_PutDblAttrib(int definition, const char* name, int rec, int /*
     if (const int status = AttributeSlot(definition, name, rec, FieldKind::Double, &values, true))
         return status;
     values->values[name] = value;
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -116,7 +116,7 @@ int CTMEngine::TM_PutIntAttrib(int definition, const char* name, int rec, int /*
     if (const int status = AttributeSlot(definition, name, rec, FieldKind::Int, &values, true))
         return status;
     values->values[name] = static_cast<std::int32_t>(value);
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -142,7 +142,7 @@ int CTMEngine::TM_PutStringAttrib(int definition, const char* name, int rec, int
     if (const int status = AttributeSlot(definition, name, rec, FieldKind::String, &values, true))
         return status;
     values->values[name] = std::string(text, strnlen(text, static_cast<std::size_t>(std::max(size, 0))));
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -167,7 +167,7 @@ int CTMEngine::TM_PutAttribBuffer(int definition, int rec, int /*item*/, int siz
     if (!d || !r || size < 0 || d->blockSize == 0 || size > d->blockSize)
         return Fail(kBadArgument, "no such record or block definition, or a block of the wrong size");
     r->attributes[d->name].raw.assign(static_cast<const char*>(block), static_cast<std::size_t>(size));
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 

@@ -63,6 +63,37 @@ std::vector<DtmNode> CTMEngine::DtmNodesOf(int layer) const
     return nodes;
 }
 
+void CTMEngine::MarkEdited()
+{
+    m_dirty = true;
+    ++m_edits;
+}
+
+void CTMEngine::RelinkStaleDtms()
+{
+    if (m_dtmEdits == m_edits)
+        return;
+    m_dtmEdits = m_edits;
+    for (auto it = m_dtms.begin(); it != m_dtms.end();)
+    {
+        std::vector<DtmNode> nodes = DtmNodesOf(it->first);
+        const auto same = [](const DtmNode& a, const DtmNode& b) {
+            return a.pointNumber == b.pointNumber && a.x == b.x && a.y == b.y && a.z == b.z;
+        };
+        const std::vector<DtmNode>& old = it->second.Nodes();
+        if (std::equal(nodes.begin(), nodes.end(), old.begin(), old.end(), same))
+        {
+            ++it;
+            continue;
+        }
+        TMDtm dtm;
+        if (dtm.Build(std::move(nodes), it->second.Filter()) && dtm.TriangleCount() > 0)
+            (it++)->second = std::move(dtm);
+        else
+            it = m_dtms.erase(it);
+    }
+}
+
 int CTMEngine::TM_DtmLink(int layer, int* handle)
 {
     if (!m_open)
@@ -84,8 +115,9 @@ int CTMEngine::TM_DtmLink(int layer, int* handle)
     return Succeed();
 }
 
-const TMDtm* CTMEngine::Dtm(int layer) const
+const TMDtm* CTMEngine::Dtm(int layer)
 {
+    RelinkStaleDtms();
     auto it = m_dtms.find(layer);
     return it == m_dtms.end() ? nullptr : &it->second;
 }
@@ -95,6 +127,7 @@ int CTMEngine::TM_CheckDtm(int layer, int* points, int* handle, int* triangles, 
     *points = *triangles = *hasDtm = 0;
     if (layer < 0 || layer >= static_cast<int>(m_data.layers.size()))
         return Fail(kBadIndex, "no layer " + std::to_string(layer));
+    RelinkStaleDtms();
     if (!m_dtms.count(layer) && m_data.layers[layer].words[3] != 0)
     {
         int start = -1;
@@ -123,6 +156,7 @@ int CTMEngine::TM_GetDtmElevation(int handle, double x, double y, int* a, int* b
 {
     *a = *b = *c = *triangle = *inside = 0;
     *z = kNoElevation;
+    RelinkStaleDtms();
     const int layer = DtmLayerOfHandle(handle);
     if (layer < 0)
         return Fail(kNotFound, "no terrain model starts at point " + std::to_string(handle));
@@ -142,6 +176,7 @@ int CTMEngine::TM_GetDtmElevation(int handle, double x, double y, int* a, int* b
 int CTMEngine::TM_NumLinksAtPnt(int pointNumber, int* count)
 {
     *count = 0;
+    RelinkStaleDtms();
     for (const auto& [layer, dtm] : m_dtms)
         if (const int n = dtm.LinkCount(pointNumber); n >= 0)
         {
@@ -154,6 +189,7 @@ int CTMEngine::TM_NumLinksAtPnt(int pointNumber, int* count)
 int CTMEngine::TM_LinkPnt(int pointNumber, int k, int* linked)
 {
     *linked = 0;
+    RelinkStaleDtms();
     for (const auto& [layer, dtm] : m_dtms)
         if (dtm.HasNode(pointNumber))
         {
@@ -195,6 +231,7 @@ int CTMEngine::TM_QuickProfile(int /*unused*/, const char* /*layers*/, double x1
     *length = std::hypot(x2 - x1, y2 - y1);
     if (!m_open)
         return -Fail(kNoProject, "no project is open");
+    RelinkStaleDtms();
     if (m_dtms.empty())
         return -Fail(kNotFound, "no terrain model is linked");
     for (const auto& [layer, dtm] : m_dtms)

@@ -52,7 +52,7 @@ int CTMEngine::TM_SetLayerName(int layer, const char* name)
     if (text.empty() || (other >= 0 && other != layer))
         return Fail(kBadArgument, "layer name \"" + text + "\" is empty or used");
     m_data.layers[static_cast<std::size_t>(layer)].name = text;
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -72,7 +72,7 @@ int CTMEngine::TM_NewLayer(int colour, int colour2, int w3, int on, int locked, 
     std::copy(std::begin(words), std::end(words), l.words);
     m_data.layers.push_back(l);
     *layer = static_cast<int>(m_data.layers.size()) - 1;
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -113,7 +113,7 @@ int CTMEngine::TM_SetLayerInfo(double d1, double d2, int layer, const int words[
     l.d1 = d1;
     l.d2 = d2;
     std::copy(words, words + 9, l.words);
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -170,7 +170,7 @@ int CTMEngine::TM_DeleteLayer(int layer)
         m_data.isolatedLayer = -1;
     else if (m_data.isolatedLayer > layer)
         --m_data.isolatedLayer;
-    m_dirty = true;
+    MarkEdited();
     return Succeed();
 }
 

@@ -194,7 +194,7 @@ int CTMEngine::TM_NewProject(const std::string& path, int* lockStatus)
     m_data = EmptyProject(m_data);
     m_path = path;
     m_open = true;
-    m_dirty = true;
+    MarkEdited();
     return Succeed();
 }
 
@@ -325,7 +325,7 @@ int CTMEngine::TM_SetUnitSettings(const UnitSettings& units)
     if (!(units.doubles[0] > 0.0))
         return Fail(kBadArgument, "the unit scale must be positive");
     m_data.units = units;
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -340,7 +340,7 @@ int CTMEngine::TM_SetLinkSettings(const LinkSettings& links)
     if (!m_open)
         return Fail(kNoProject, "no project is open");
     m_data.links = links;
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 

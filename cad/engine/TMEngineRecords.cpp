@@ -66,7 +66,7 @@ int CTMEngine::NewRecord(Record record, int* rec)
             record.attributes.emplace(d.name, AttributeValues{});
     m_data.records.push_back(std::move(record));
     *rec = static_cast<int>(m_data.records.size());
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -107,7 +107,7 @@ int CTMEngine::TM_CompressProject()
     while (!m_data.records.empty() && m_data.records.back().type == kDeleted)
         m_data.records.pop_back();
     m_polysegs.clear();
-    m_dirty = true;
+    MarkEdited();
     return Succeed();
 }
 
@@ -172,7 +172,7 @@ int CTMEngine::TM_SetRecInfo(int rec, int item, int value)
     default:
         return Fail(kBadArgument, "unknown record item " + std::to_string(item));
     }
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -194,7 +194,7 @@ int CTMEngine::TM_PutRecName(int rec, int length, const char* name)
     if (!r || length < 0)
         return Fail(kBadRecord, "no record " + std::to_string(rec));
     r->name.assign(name, strnlen(name, static_cast<std::size_t>(std::min(length, 80))));
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -235,7 +235,7 @@ int CTMEngine::TM_ModifyTextRec(int rec, const double doubles[7], const int ints
     r->ints.assign(ints, ints + 4);
     r->doubles.assign(doubles, doubles + 7);
     r->text.assign(text, strnlen(text, static_cast<std::size_t>(length)));
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -274,7 +274,7 @@ int CTMEngine::TM_ModifyBlockInsert(int rec, const char* name, const int ints[5]
     r->text.assign(name, strnlen(name, 59));
     r->ints.assign(ints, ints + 5);
     r->doubles.assign(doubles, doubles + 9);
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -311,7 +311,7 @@ int CTMEngine::TM_NewImage(double d1, double d3, double d4, double d2, int flag,
     im.view = view;
     m_data.images.push_back(im);
     *index = static_cast<int>(m_data.images.size()) - 1;
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -323,7 +323,7 @@ int CTMEngine::TM_DeleteRecs(int rec)
     if (r->type == kPoint)
         m_data.pointRecords.erase(r->pointNumber);
     *r = Record{};
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -360,7 +360,7 @@ int CTMEngine::TM_PlineReverse(int rec, int from, int to)
         std::reverse(r->controlPoints.begin() + from - 1, r->controlPoints.begin() + to);
     else
         std::reverse(r->setPoints.begin() + from - 1, r->setPoints.begin() + to);
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -438,7 +438,7 @@ int CTMEngine::TM_PutPtXyz(int pointNumber, double x, double y, double z)
     r->x = x;
     r->y = y;
     r->z = z;
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -530,7 +530,7 @@ int CTMEngine::TM_PlineSetHeader(int rec, int /*count*/, double beginStation, do
         return Fail(kBadRecord, "no PLINE record " + std::to_string(rec));
     r->beginStation = beginStation;
     r->elevation = elevation;
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -554,7 +554,7 @@ int CTMEngine::TM_PlineMoveCp(double x, double y, int rec, int n)
     if (n < 1 || n > CountOf(*r))
         return Fail(kBadIndex, "no control point " + std::to_string(n));
     r->controlPoints[static_cast<std::size_t>(n - 1)] = {x, y};
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -566,7 +566,7 @@ int CTMEngine::TM_PlineAddCp(double x, double y, int rec, int n)
     if (n < 1 || n > CountOf(*r) + 1)
         return Fail(kBadIndex, "no control point " + std::to_string(n));
     r->controlPoints.insert(r->controlPoints.begin() + (n - 1), ControlPoint{x, y});
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -578,7 +578,7 @@ int CTMEngine::TM_PlineDeleteCp(int rec, int n)
     if (n < 1 || n > CountOf(*r) || CountOf(*r) < 2)
         return Fail(kBadIndex, "control point " + std::to_string(n) + " cannot be deleted");
     r->controlPoints.erase(r->controlPoints.begin() + (n - 1));
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -631,7 +631,7 @@ int CTMEngine::TM_SetAddPt(int /*unused*/, int rec, int position, int pointNumbe
     const int count = CountOf(*r);
     const int at = std::clamp(position, 1, count + 1);
     r->setPoints.insert(r->setPoints.begin() + (at - 1), pointNumber);
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -643,7 +643,7 @@ int CTMEngine::TM_SetDelPt(int /*unused*/, int rec, int from, int to)
     if (from < 1 || to > CountOf(*r) || from > to)
         return Fail(kBadIndex, "vertex range out of range");
     r->setPoints.erase(r->setPoints.begin() + (from - 1), r->setPoints.begin() + to);
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -667,7 +667,7 @@ int CTMEngine::TM_CloseRec(int rec)
                               r->controlPoints.front().y != r->controlPoints.back().y))
         r->controlPoints.push_back(r->controlPoints.front());
     r->closed = true;
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 
@@ -686,7 +686,7 @@ int CTMEngine::TM_SetBegStation(int rec, double station)
     if (!r || (r->type != kSet && r->type != kPline))
         return Fail(kBadRecord, "no line record " + std::to_string(rec));
     r->beginStation = station;
-    m_dirty = true;
+    MarkEdited();
     return kOk;
 }
 

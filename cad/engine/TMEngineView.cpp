@@ -256,7 +256,7 @@ int CTMEngine::TM_UndoCommand(int /*unused*/)
     m_data.pointRecords = std::move(step.pointRecords);
     m_data.highestPointNumber = step.highestPointNumber;
     m_undo.pop_back();
-    m_dirty = true;
+    MarkEdited();
     return Succeed();
 }
 

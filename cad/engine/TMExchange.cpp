@@ -75,13 +75,18 @@ std::string LabelStyle(const std::string& utf8, double height)
     return "LABEL(f:\"Arial\",t:\"" + escaped + "\",s:" + std::to_string(height > 0.0 ? height : 1.0) + "g)";
 }
 
-/// The level table at `path`; none when no path is given or the file cannot be read.
-std::map<int, std::string> ReadLevelTable(const std::string& path)
+/// The level table at `path`; none when no path is given. False when a table is named but
+/// cannot be read: its levels would silently come back as numbers.
+bool ReadLevelTable(const std::string& path, std::map<int, std::string>* names)
 {
+    names->clear();
+    if (path.empty())
+        return true;
     std::string text;
-    if (path.empty() || ReadWholeFile(path, text) != WholeFileRead::Read)
-        return {};
-    return ParseDgnLevelTable(text);
+    if (ReadWholeFile(path, text) != WholeFileRead::Read)
+        return false;
+    *names = ParseDgnLevelTable(text);
+    return true;
 }
 
 /// The extent of every coordinate that would be exported.
@@ -340,7 +345,13 @@ int CTMEngine::TM_DgnIn(int, int, int, int, int, const std::string& path, const 
         *status = kNotAvailable;
         return Fail(kNotAvailable, "DGN file " + path + " is a version 8 file, which this build cannot read");
     }
-    *status = ImportFeatures("DGN", path, ReadLevelTable(levelTable));
+    std::map<int, std::string> levelNames;
+    if (!ReadLevelTable(levelTable, &levelNames))
+    {
+        *status = kFileError;
+        return Fail(kFileError, "Level table " + levelTable + " cannot be read");
+    }
+    *status = ImportFeatures("DGN", path, levelNames);
     return *status;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -581,6 +582,218 @@ TEST_F(Dtm, MovingASetOrItsPointsRetriangulatesTheLinkedModel)
     }
 }
 
+namespace
+{
+
+/// A terrain of plain points and two SETs on layer "TERRAIN", its model linked.
+struct EditedTerrain
+{
+    TempDir dir;
+    CTMProjectFile p{dir.File("edit.pro").c_str(), 1, 0, 1};
+    int layer = 0;
+    int handle = -1;
+    std::vector<int> plainRecs;
+    int sets[2] = {};
+
+    EditedTerrain()
+    {
+        layer = p.FindOrCreateLayer("TERRAIN");
+        std::mt19937 rng(79);
+        std::uniform_real_distribution<double> xy(0.0, 1000.0), z(0.0, 80.0);
+        for (int i = 0; i < 40; ++i)
+        {
+            p.AddPoint(xy(rng), xy(rng), z(rng), 0.0, false, layer);
+            plainRecs.push_back(p.GetObjectCount());
+        }
+        const double ax[] = {200, 450, 700}, ay[] = {300, 350, 320}, az[] = {120, 150, 110};
+        const double bx[] = {300, 500, 800}, by[] = {700, 650, 720}, bz[] = {-20, -40, -10};
+        sets[0] = p.AddSet(ax, ay, az, 3, "A", layer, -1);
+        sets[1] = p.AddSet(bx, by, bz, 3, "B", layer, -1);
+    }
+};
+
+/// Every terrain point of the layer: its POINT records and its SETs' vertices.
+std::vector<NumberedPoint> TerrainPoints(CTMProjectFile& p, int layer)
+{
+    std::map<int, NumberedPoint> byRec;
+    for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+    {
+        TMRecordInfo info = {};
+        TMPointData pt = {};
+        if (!p.GetRecordInfo(rec, &info) || info.layer != layer)
+            continue;
+        if (info.type == 1 && p.GetPointXyz(rec, &pt))
+            byRec[rec] = {rec, pt.x, pt.y, pt.z};
+        else if (info.type == 5)
+            for (const TMPointData& v : Vertices(p, rec))
+                if (!v.isRadiusPoint)
+                    byRec[v.rec] = {v.rec, v.x, v.y, v.z};
+    }
+    std::vector<NumberedPoint> out;
+    for (const auto& [rec, pt] : byRec)
+        out.push_back(pt);
+    return out;
+}
+
+/// Per contour level: the number of lines and their length.
+std::map<double, std::pair<int, double>> ContourSummary(CTMProjectFile& p, int contourLayer)
+{
+    std::map<double, std::pair<int, double>> out;
+    for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
+    {
+        TMRecordInfo info = {};
+        int count = 0;
+        double station = 0.0, level = 0.0;
+        if (!p.GetRecordInfo(rec, &info) || info.type != 3 || info.layer != contourLayer ||
+            p.Engine().TM_PlineGetHeader(rec, &count, &station, &level) != 0)
+            continue;
+        double length = 0.0, x0 = 0.0, y0 = 0.0;
+        for (int n = 1; n <= count; ++n)
+        {
+            double x = 0.0, y = 0.0;
+            p.Engine().TM_PlineGetCp(rec, n, &x, &y);
+            if (n > 1)
+                length += std::hypot(x - x0, y - y0);
+            x0 = x, y0 = y;
+        }
+        ++out[level].first;
+        out[level].second += length;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(Dtm, EveryEditOfATerrainPointReachesHeightsContoursAndProfiles)
+{
+    // Each edit is made after the model is linked and queried; the edited project must then
+    // answer as one built directly from the edited points, through the handle it had and the
+    // one it reports now.
+    using Edit = std::function<bool(EditedTerrain&)>;
+    const std::pair<const char*, Edit> edits[] = {
+        {"SetPointXyz of a point",
+         [](EditedTerrain& t) {
+             TMPointData pt = {};
+             t.p.GetPointXyz(t.plainRecs[5], &pt);
+             pt.x += 150, pt.y -= 220, pt.z += 60;
+             return t.p.SetPointXyz(t.plainRecs[5], &pt);
+         }},
+        {"SetPointXyz, height only",
+         [](EditedTerrain& t) {
+             TMPointData pt = {};
+             t.p.GetPointXyz(t.plainRecs[9], &pt);
+             pt.z -= 200;
+             return t.p.SetPointXyz(t.plainRecs[9], &pt);
+         }},
+        {"ShiftPoint of a point", [](EditedTerrain& t) { return t.p.ShiftPoint(t.plainRecs[12], 120, 90); }},
+        {"ShiftPoint of a SET's vertex 2",
+         [](EditedTerrain& t) { return t.p.ShiftPoint(Vertices(t.p, t.sets[0])[1].rec, 0, 200); }},
+        {"ShiftPoint of a SET's vertex 1",
+         [](EditedTerrain& t) { return t.p.ShiftPoint(Vertices(t.p, t.sets[1])[0].rec, 100, -300); }},
+        {"SetPolylineVertex of a SET",
+         [](EditedTerrain& t) {
+             TMPointData v = {};
+             t.p.GetPolylineVertex(t.sets[0], &v, 3);
+             v.x -= 250, v.y += 150, v.z = 60;
+             return t.p.SetPolylineVertex(t.sets[0], &v, 3);
+         }},
+        {"ShiftSet", [](EditedTerrain& t) { return t.p.ShiftSet(t.sets[1], -80, 140); }},
+        {"DeleteRecord of a point", [](EditedTerrain& t) { return t.p.DeleteRecord(t.plainRecs[20]); }},
+        {"AddPoint on the layer",
+         [](EditedTerrain& t) { return t.p.AddPoint(510.0, 480.0, 300.0, 0.0, false, t.layer); }},
+        {"DeleteVertices of a SET", [](EditedTerrain& t) { return t.p.DeleteVertices(t.sets[1], 2, 2); }},
+        {"a point moved to another layer",
+         [](EditedTerrain& t)
+         { return t.p.Engine().TM_SetRecInfo(t.plainRecs[30], 1024, t.p.FindOrCreateLayer("OTHER")) == 0; }},
+        {"Undo of a move after a height",
+         [](EditedTerrain& t) {
+             t.p.InitUndo(5);
+             t.p.BeginUndoStep();
+             double z = 0.0;
+             if (!t.p.ShiftPoint(t.plainRecs[3], 200, 200) || !t.p.GetDtmElevation(t.handle, 500, 500, &z))
+                 return false;
+             t.p.Undo();
+             return true;
+         }},
+    };
+    std::vector<std::pair<double, double>> samples;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
+            samples.emplace_back(25.0 + 50.0 * i, 25.0 + 50.0 * j);
+    p.SetContourSettings(10.0, 0.0);
+
+    for (const bool bySwitch : {false, true})
+    {
+        for (const auto& [name, edit] : edits)
+        {
+            SCOPED_TRACE(std::string(name) + (bySwitch ? ", linked by the layer's switch" : ", linked"));
+            EditedTerrain t;
+            if (bySwitch)
+            {
+                t.p.SetLayerLinkFlag(t.layer, true);
+                ASSERT_TRUE(t.p.CheckDtm(t.layer, &t.handle));
+            }
+            else
+                ASSERT_TRUE(t.p.LinkDtm(t.layer, &t.handle));
+            double z = 0.0;
+            ASSERT_TRUE(t.p.GetDtmElevation(t.handle, 500, 500, &z));
+            const int oldHandle = t.handle;
+            ASSERT_TRUE(edit(t));
+
+            TempDir here;
+            CTMProjectFile fresh(here.File("fresh.pro").c_str(), 1, 0, 1);
+            const int freshLayer = fresh.FindOrCreateLayer("TERRAIN");
+            std::vector<double> xs, ys, zs;
+            for (const NumberedPoint& pt : TerrainPoints(t.p, t.layer))
+                xs.push_back(pt.x), ys.push_back(pt.y), zs.push_back(pt.z);
+            fresh.AddPoints(xs.data(), ys.data(), zs.data(), static_cast<int>(xs.size()), freshLayer);
+            int freshHandle = -1;
+            ASSERT_TRUE(fresh.LinkDtm(freshLayer, &freshHandle));
+
+            int handle = -1;
+            ASSERT_TRUE(t.p.CheckDtm(t.layer, &handle));
+            int wrong = 0;
+            for (int h : {handle, oldHandle})
+                for (auto [x, y] : samples)
+                {
+                    double ours = 0.0, expected = 0.0;
+                    const bool in = t.p.GetDtmElevation(h, x, y, &ours);
+                    const bool freshIn = fresh.GetDtmElevation(freshHandle, x, y, &expected);
+                    if (in != freshIn || std::abs(ours - expected) > 1e-9)
+                        ++wrong;
+                }
+            EXPECT_EQ(wrong, 0);
+
+            const int contours = t.p.FindOrCreateLayer("C"), freshContours = fresh.FindOrCreateLayer("C");
+            ASSERT_EQ(t.p.Engine().TM_GenerateContours(0, t.layer, contours, contours), 0);
+            ASSERT_EQ(fresh.Engine().TM_GenerateContours(0, freshLayer, freshContours, freshContours), 0);
+            const auto ours = ContourSummary(t.p, contours), expected = ContourSummary(fresh, freshContours);
+            EXPECT_EQ(ours.size(), expected.size());
+            for (const auto& [level, lines] : expected)
+                if (auto it = ours.find(level); it == ours.end())
+                    ADD_FAILURE() << "no contour at " << level;
+                else
+                {
+                    EXPECT_EQ(it->second.first, lines.first) << level;
+                    EXPECT_NEAR(it->second.second, lines.second, 1e-6) << level;
+                }
+
+            const auto profile = t.p.QuickProfileLines(40, 60, 960, 910);
+            const auto freshProfile = fresh.QuickProfileLines(40, 60, 960, 910);
+            ASSERT_EQ(profile.size(), freshProfile.size());
+            for (std::size_t k = 0; k < profile.size(); ++k)
+            {
+                EXPECT_EQ(profile[k].points.size(), freshProfile[k].points.size());
+                for (std::size_t i = 0; i < std::min(profile[k].points.size(), freshProfile[k].points.size()); ++i)
+                {
+                    EXPECT_NEAR(profile[k].points[i].u, freshProfile[k].points[i].u, 1e-9);
+                    EXPECT_NEAR(profile[k].points[i].v, freshProfile[k].points[i].v, 1e-9);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Dtm, ContoursThroughPointsOnTheLevelAgreeWithMarchingTriangles)
 {
     // Two of three heights sit exactly on a 2 m level: lines run through nodes and along
@@ -614,12 +827,13 @@ TEST_F(Dtm, ContoursThroughPointsOnTheLevelAgreeWithMarchingTriangles)
         return s.str();
     };
     std::multiset<std::string> ours;
-    int zeroLength = 0;
+    int zeroLength = 0, lines = 0;
     for (int rec = 1; rec <= p.GetObjectCount(); ++rec)
     {
         TMRecordInfo info = {};
         if (!p.GetRecordInfo(rec, &info) || info.layer != cont || info.type != 3)
             continue;
+        ++lines;
         int count = 0;
         double station = 0.0, level = 0.0;
         p.Engine().TM_PlineGetHeader(rec, &count, &station, &level);
@@ -672,11 +886,34 @@ for level in np.arange(0.0, pts[:, 2].max() + 1.0, 2.0):
                 continue
             flat_edges.add(e)
         out.append((level, ends[0], ends[1]))
+# The fewest lines that draw the segments: per connected piece of each level, half its
+# odd-degree points, or one for a piece of rings.
+parent, degree = {}, {}
+def find(k):
+    while parent[k] != k:
+        parent[k] = parent[parent[k]]
+        k = parent[k]
+    return k
+for level, a, b in out:
+    ka, kb = [(float(level), round(p[0] * 1e6), round(p[1] * 1e6)) for p in (a, b)]
+    for k in (ka, kb):
+        parent.setdefault(k, k)
+        degree[k] = degree.get(k, 0) + 1
+    parent[find(ka)] = find(kb)
+odd = {}
+for k, d in degree.items():
+    odd[find(k)] = odd.get(find(k), 0) + d % 2
+print("lines", sum(max(1, n // 2) for n in odd.values()))
 for level, a, b in out:
     print(repr(float(level)), repr(float(a[0])), repr(float(a[1])), repr(float(b[0])), repr(float(b[1])))
 )";
     WriteBytes(dir.File("march.py"), script);
     std::istringstream in(RunProgram("/usr/bin/python3 " + dir.File("march.py") + " " + dir.File("rounded.txt")));
+    std::string word;
+    int fewestLines = 0;
+    in >> word >> fewestLines;
+    // Lines that meet at a point are one line.
+    EXPECT_EQ(lines, fewestLines);
     std::multiset<std::string> theirs;
     double level, x0, y0, x1, y1;
     while (in >> level >> x0 >> y0 >> x1 >> y1)

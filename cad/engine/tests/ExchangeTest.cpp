@@ -235,3 +235,50 @@ TEST(Exchange, DgnPutsEachLayerOnItsLevelAndTheTableRestoresTheNames)
     ASSERT_TRUE(r.ImportDgn(dir.File("plan.dgn"), "", 1, 0, 1, 0));
     EXPECT_GE(r.FindLayer("LEVEL 40"), 0);
 }
+
+TEST(Exchange, DgnLevelTablesWithEitherLineEndAndAMissingTable)
+{
+    TempDir dir;
+    CTMProjectFile p(dir.File("x.pro").c_str(), 1, 0, 1);
+    ASSERT_TRUE(p.SetLayerName(0, "BASE"));
+    ASSERT_EQ(p.FindOrCreateLayer("SURVEYLINES"), 1);
+    ASSERT_TRUE(p.AddPoint(1000.0, 2000.0, 5.0, 0.0, false, 0));
+    ASSERT_TRUE(p.AddPoint(1001.0, 2000.0, 5.0, 0.0, false, 1));
+    MessageCatcher messages;
+    ASSERT_TRUE(p.ExportDgn(dir.File("plan.dgn"), "", "")) << p.m_strMessage;
+
+    struct Case
+    {
+        const char* name;
+        std::string table; // empty: the named table is not there
+    };
+    const Case cases[] = {{"LF", "0\tBASE\n1\tSURVEYLINES\n"},
+                          {"CRLF", "0\tBASE\r\n1\tSURVEYLINES\r\n"},
+                          {"CRLF, no last line end", "0\tBASE\r\n1\tSURVEYLINES"},
+                          {"missing", ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string table = dir.File(std::string("t") + std::to_string(&c - cases) + ".levels");
+        if (!c.table.empty())
+            WriteBytes(table, c.table);
+        CTMProjectFile q(dir.File(std::string("back") + std::to_string(&c - cases) + ".pro").c_str(), 1, 0, 1);
+        const bool read = q.ImportDgn(dir.File("plan.dgn"), table, 1, 0, 1, 0);
+        if (c.table.empty())
+        {
+            EXPECT_FALSE(read);
+            EXPECT_NE(q.Engine().TM_ErrorText().find(table), std::string::npos) << q.Engine().TM_ErrorText();
+            EXPECT_EQ(q.GetObjectCount(), 0);
+            continue;
+        }
+        ASSERT_TRUE(read) << q.Engine().TM_ErrorText();
+        std::set<std::string> names;
+        for (int rec = 1; rec <= q.GetObjectCount(); ++rec)
+        {
+            TMRecordInfo record = {};
+            if (q.GetRecordInfo(rec, &record) && record.type == 1)
+                names.insert(q.GetLayerName(record.layer));
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"BASE", "SURVEYLINES"}));
+    }
+}
