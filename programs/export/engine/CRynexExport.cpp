@@ -16,6 +16,7 @@
 #include "layout/EvaluatorSupport.h"
 #include "layout/VesselItem.h"
 #include "layout/ItemCatalogue.h"
+#include "online/ItemSystems.h"
 #include "programs/export/engine/NodeRecord.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/CObjDefList.h"
@@ -35,28 +36,6 @@ namespace {
 
 // PPS records (id 242) of a status other than 1 carry no time by design.
 constexpr std::int32_t kPpsRecord = 242;
-
-bool Contains(std::initializer_list<std::int32_t> list, std::int32_t v) {
-  for (std::int32_t x : list)
-    if (x == v) return true;
-  return false;
-}
-
-// System types an item of a system category accepts.
-bool SystemFits(std::int32_t itemId, std::int32_t type) {
-  switch (itemId) {
-    case 166: return Contains({5, 10, 12, 19, 22, 23, 30, 31, 35, 36, 37, 38, 39, 40, 41, 42, 46}, type);
-    case 179: return type == 1;
-    case 203: return type == 20 || type == 26;
-    case 241: return type == 12;
-    case 266: return type == 3;
-    case 282: return type == 2;
-    case 297: return type == 24;
-    case 307: case 500: return type == 45;
-    case 639: return type == 28;
-    default: return true;
-  }
-}
 
 std::string RecordText(const CHdrList* header, std::int32_t id, std::size_t at) {
   const sHdrEntry* e = header ? header->FindEntry(id, 1) : nullptr;
@@ -356,34 +335,10 @@ bool CRynexExportList::BuildObservationIndex() {
 }
 
 void CRynexExportList::ValidateItemSystems() {
-  const CSysDefList* systems = m_database.systems;
-  for (auto& object : m_objects) {
-    for (auto& item : object->layout.items) {
-      std::int32_t& id = item->sourceIds[CRynexItem::SlotSystem1];
-      if (id <= 0) continue;
-      const sSysDef* s = systems ? systems->FindSystem(id) : nullptr;
-      if (!s || !SystemFits(item->itemId, s->nSystemType)) {
-        id = 0;
-        continue;
-      }
-      // A layback item takes its range and bearing observations and their
-      // nodes from the layback system itself.
-      if (item->itemId == 297 && m_database.observations) {
-        for (const auto& obs : *m_database.observations) {
-          if (obs->nSystemId != s->nSystemId) continue;
-          if (obs->nObsType == 97) {
-            item->sourceIds[CRynexItem::SlotObservation1] = obs->nObsId;
-            item->sourceIds[CRynexItem::SlotNode1] = obs->nFromNodeId;
-            item->sourceIds[CRynexItem::SlotNode2] = obs->nToNodeId;
-            item->sourceIds[CRynexItem::SlotAdjustment1] = -1;
-            item->sourceIds[CRynexItem::SlotAdjustment2] = -1;
-          } else if (obs->nObsType == 11) {
-            item->sourceIds[CRynexItem::SlotObservation2] = obs->nObsId;
-          }
-        }
-      }
-    }
-  }
+  // Without the database's system list no item has a system it may read.
+  const CSysDefList none;
+  const CSysDefList& systems = m_database.systems ? *m_database.systems : none;
+  for (auto& object : m_objects) ::ValidateItemSystems(object->layout, systems, m_database.observations);
 }
 
 // The item's values for the whole batch.
