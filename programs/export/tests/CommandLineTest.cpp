@@ -740,7 +740,7 @@ TEST_F(CommandLine, AStopSignalBeforeTheRunStartsIsNotLost) {
 TEST_F(CommandLine, AFifoAsOutputIsRefused) {
   fs::remove(AsciiOutput());
   ASSERT_EQ(::mkfifo(AsciiOutput().c_str(), 0644), 0);
-  const Result r = Run({Ascii(), Database()});
+  const Result r = Run({WithOverwrite(Ascii(), false), Database()});
   fs::remove(AsciiOutput());
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE((r.out + r.err).find(AsciiOutput().filename().string() + ": is not a regular file"), std::string::npos)

@@ -136,7 +136,9 @@ TEST(SampleSources, TheRegisteredGeoidGridIsACopyNotALink) {
   std::ofstream(stand_in, std::ios::binary) << "stand-in";
   std::filesystem::remove(grid);
   std::filesystem::create_symlink(stand_in, grid);
-  ASSERT_EQ(std::system(sample.c_str()), 0);
+  const std::string again = std::string(TARNIK_SAMPLE_PATH) + " --overwrite --register-geoid " + KVE_SOURCE_DIR +
+                            "/layout/samples/SampleExport.xml " + (home / "project").string() + " >/dev/null";
+  ASSERT_EQ(std::system(again.c_str()), 0);
   EXPECT_FALSE(std::filesystem::is_symlink(grid));
   EXPECT_EQ(ReadFile(grid), system_bytes);
   EXPECT_EQ(ReadFile(stand_in), "stand-in");
