@@ -107,6 +107,8 @@ class CHdrList {
 
   bool LoadFromIpc(CIpcBlockBuffer& buffer, int blockNumber);
   bool SaveToIpc(CIpcBlockBuffer& buffer, int blockNumber) const;
+  // The entries in the form SaveToIpc writes into the block.
+  std::vector<std::uint8_t> IpcImage() const;
 
   std::uint32_t GetDatabaseVersion() const;
   std::uint32_t GetProgramVersion() const;

@@ -19,13 +19,11 @@ std::uint32_t Index(int blockNumber) {
 
 }  // namespace
 
-bool CHdrList::SaveToIpc(CIpcBlockBuffer& buffer, int blockNumber) const {
-  auto& mb = buffer.Buffer();
-  const std::uint32_t index = Index(blockNumber);
-  std::uint64_t total = 0;
+std::vector<std::uint8_t> CHdrList::IpcImage() const {
+  std::size_t total = 0;
   for (const auto& e : m_entries) total += kImageSize + e->data.size();
-  mb.ResizeBlock(index, static_cast<std::uint32_t>(total), true);
-  auto* out = static_cast<std::uint8_t*>(mb.GetBlockData(index));
+  std::vector<std::uint8_t> out;
+  out.reserve(total);
   for (const auto& e : m_entries) {
     std::uint8_t image[kImageSize] = {};
     const auto size = static_cast<std::int32_t>(e->data.size());
@@ -35,10 +33,18 @@ bool CHdrList::SaveToIpc(CIpcBlockBuffer& buffer, int blockNumber) const {
     std::memcpy(image + 16, &e->nIndex, 4);
     std::memcpy(image + 20, &e->nFilePos, 4);
     image[24] = e->byFlag;
-    std::memcpy(out, image, kImageSize);
-    if (size) std::memcpy(out + kImageSize, e->pData(), e->data.size());
-    out += kImageSize + e->data.size();
+    out.insert(out.end(), image, image + kImageSize);
+    out.insert(out.end(), e->data.begin(), e->data.end());
   }
+  return out;
+}
+
+bool CHdrList::SaveToIpc(CIpcBlockBuffer& buffer, int blockNumber) const {
+  auto& mb = buffer.Buffer();
+  const std::uint32_t index = Index(blockNumber);
+  const std::vector<std::uint8_t> image = IpcImage();
+  mb.ResizeBlock(index, static_cast<std::uint32_t>(image.size()), true);
+  if (!image.empty()) std::memcpy(mb.GetBlockData(index), image.data(), image.size());
   mb.SetRecordCount(index, static_cast<std::uint32_t>(m_entries.size()));
   return true;
 }

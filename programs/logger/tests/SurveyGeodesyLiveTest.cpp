@@ -112,28 +112,6 @@ void WriteLayout(const fs::path& layouts, const fs::path& out)
     ASSERT_TRUE(layout.Save((layouts / "node.xml").string()));
 }
 
-/// The header list in its shared-memory form as the controller writes it
-/// (CHdrList::SaveToIpc): each entry a 28-byte image with its id, size,
-/// link, index and file position, then its payload.
-std::vector<std::uint8_t> HeaderImages(const CHdrList& list)
-{
-    std::vector<std::uint8_t> images;
-    for (const auto& entry : list.Entries())
-    {
-        std::uint8_t image[28] = {};
-        const std::int32_t size = static_cast<std::int32_t>(entry->data.size());
-        std::memcpy(image + 4, &entry->nRecId, 4);
-        std::memcpy(image + 8, &size, 4);
-        std::memcpy(image + 12, &entry->nLink, 4);
-        std::memcpy(image + 16, &entry->nIndex, 4);
-        std::memcpy(image + 20, &entry->nFilePos, 4);
-        image[24] = entry->byFlag;
-        images.insert(images.end(), image, image + sizeof image);
-        images.insert(images.end(), entry->data.begin(), entry->data.end());
-    }
-    return images;
-}
-
 /// The log line of the fixed node for the survey's header list.
 std::string LoggedLine(const CHdrList& header, double latitude, double longitude, std::int32_t side,
                        const fs::path& dir)
@@ -147,7 +125,7 @@ std::string LoggedLine(const CHdrList& header, double latitude, double longitude
     node.byAttr3 = 0; // latitude, longitude and height
     node.nAuxRef = side; // 0 the survey datum, -2 WGS 84
     node.dOffsetX = latitude, node.dOffsetY = longitude, node.dOffsetZ = 0.0;
-    const std::vector<std::uint8_t> images = HeaderImages(header);
+    const std::vector<std::uint8_t> images = header.IpcImage();
     DriverTest::ScenarioExtras extras;
     extras.blocks = {{23, static_cast<std::uint32_t>(images.size()), static_cast<std::uint32_t>(images.size())},
                      {5, sizeof(sNodeDef), sizeof(sNodeDef)}};
