@@ -212,12 +212,8 @@ coordinate transformation_grid_operation::apply_forward(const coordinate& c)
 {
     if (!m_grid)
         throw invalid_transformation(c.point);
-    if (!matches_source(c))
-        return reject_input(c, target);
-    if (!forward_needed(c.point) && target.is_valid())
-        return target;
-    source.point = c.point;
-    source.state |= state_point;
+    if (const coordinate* answer = settle_input(c, true))
+        return *answer;
     target.point = c.point;
     target.state |= state_point;
     work = source;
@@ -239,14 +235,10 @@ coordinate transformation_grid_operation::apply_reverse(const coordinate& c)
 {
     if (!m_grid)
         throw invalid_transformation(c.point);
-    if (!matches_target(c))
-        return reject_input(c, source);
-    if (!reverse_needed(c.point) && source.is_valid())
-        return source;
+    if (const coordinate* answer = settle_input(c, false))
+        return *answer;
     source.point = c.point;
     source.state |= state_point;
-    target.point = c.point;
-    target.state |= state_point;
     work = target;
     if (m_post)
     {
@@ -436,40 +428,13 @@ bool transformation_grid_operation::is_reversed(const geodetic_datum* a,
     return m_grid->is_reversed(a, b);
 }
 
-void transformation_grid_operation::set_source_datum_index(std::int32_t index)
+std::array<transformation_operation::datum_child, 2>
+transformation_grid_operation::datum_children(bool source_side) const
 {
-    operation::set_source_datum_index(index);
-    if (m_pre)
-        m_pre->set_datum_index(index);
-    if (m_grid)
-        m_grid->set_source_datum_index(index);
-}
-
-void transformation_grid_operation::set_source_datum_name(const std::string& name)
-{
-    operation::set_source_datum_name(name);
-    if (m_pre)
-        m_pre->set_datum_name(name);
-    if (m_grid)
-        m_grid->set_source_datum_name(name);
-}
-
-void transformation_grid_operation::set_target_datum_index(std::int32_t index)
-{
-    operation::set_target_datum_index(index);
-    if (m_grid)
-        m_grid->set_target_datum_index(index);
-    if (m_post)
-        m_post->set_datum_index(index);
-}
-
-void transformation_grid_operation::set_target_datum_name(const std::string& name)
-{
-    operation::set_target_datum_name(name);
-    if (m_grid)
-        m_grid->set_target_datum_name(name);
-    if (m_post)
-        m_post->set_datum_name(name);
+    // A projection frames the grid in its own datum at both its ends.
+    if (source_side)
+        return {{{m_pre.get(), true}, {m_grid.get(), false}}};
+    return {{{m_grid.get(), false}, {m_post.get(), true}}};
 }
 
 } // namespace Kve::geo2

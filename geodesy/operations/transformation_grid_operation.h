@@ -73,10 +73,9 @@ public:
     const coordinate* find_result(std::int32_t datum, coordinate_kind k) const override;
     bool is_oriented(const geodetic_datum* a, const geodetic_datum* b) const override;
     bool is_reversed(const geodetic_datum* a, const geodetic_datum* b) const override;
-    void set_source_datum_index(std::int32_t index) override;
-    void set_source_datum_name(const std::string& name) override;
-    void set_target_datum_index(std::int32_t index) override;
-    void set_target_datum_name(const std::string& name) override;
+
+protected:
+    std::array<datum_child, 2> datum_children(bool source_side) const override;
 
 private:
     /// pre, grid, post in that order (absent ones as null).

@@ -51,6 +51,51 @@ coordinate transformation_operation::apply(const coordinate& c)
     return operation::apply(c);
 }
 
+const coordinate* transformation_operation::settle_input(const coordinate& c, bool forward)
+{
+    coordinate& from = forward ? source : target;
+    coordinate& to = forward ? target : source;
+    if (!(forward ? matches_source(c) : matches_target(c)))
+        return &reject_input(c, to);
+    if (!(forward ? forward_needed(c.point) : reverse_needed(c.point)) && to.is_valid())
+        return &to;
+    from.point = c.point;
+    from.state |= state_point;
+    return nullptr;
+}
+
+template <class Setter, class Value>
+void transformation_operation::pass_datum(bool source_side, Setter end, Setter whole, const Value& value)
+{
+    for (const datum_child& child : datum_children(source_side))
+        if (child.op)
+            (child.op->*(child.whole ? whole : end))(value);
+}
+
+void transformation_operation::set_source_datum_index(std::int32_t index)
+{
+    operation::set_source_datum_index(index);
+    pass_datum(true, &operation::set_source_datum_index, &operation::set_datum_index, index);
+}
+
+void transformation_operation::set_source_datum_name(const std::string& name)
+{
+    operation::set_source_datum_name(name);
+    pass_datum(true, &operation::set_source_datum_name, &operation::set_datum_name, name);
+}
+
+void transformation_operation::set_target_datum_index(std::int32_t index)
+{
+    operation::set_target_datum_index(index);
+    pass_datum(false, &operation::set_target_datum_index, &operation::set_datum_index, index);
+}
+
+void transformation_operation::set_target_datum_name(const std::string& name)
+{
+    operation::set_target_datum_name(name);
+    pass_datum(false, &operation::set_target_datum_name, &operation::set_datum_name, name);
+}
+
 coordinate transformation_operation::apply_from_datum(std::int32_t datum, coordinate_kind kind)
 {
     operation* datum_op = owner_find_datum_operation(operation_kinds::geodetic_datum, datum);
@@ -115,12 +160,8 @@ coordinate transform_operation::apply_forward(const coordinate& c)
 {
     if (!m_forward)
         ThrowMissing(c.point);
-    if (!matches_source(c))
-        return reject_input(c, target);
-    if (!forward_needed(c.point) && target.is_valid())
-        return target;
-    source.point = c.point;
-    source.state |= state_point;
+    if (const coordinate* answer = settle_input(c, true))
+        return *answer;
     target.point = ToXyz(m_forward->apply(ToVertex(c.point)));
     target.state = state_point;
     return target;
@@ -130,12 +171,8 @@ coordinate transform_operation::apply_reverse(const coordinate& c)
 {
     if (!m_reverse)
         ThrowMissing(c.point);
-    if (!matches_target(c))
-        return reject_input(c, source);
-    if (!reverse_needed(c.point) && source.is_valid())
-        return source;
-    target.point = c.point;
-    target.state |= state_point;
+    if (const coordinate* answer = settle_input(c, false))
+        return *answer;
     source.point = ToXyz(m_reverse->apply(ToVertex(c.point)));
     source.state = state_point;
     return source;

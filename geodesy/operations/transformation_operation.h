@@ -7,6 +7,7 @@
 #include "geodesy/operations/operation.h"
 #include "geodesy/projections/transform.h"
 
+#include <array>
 #include <memory>
 
 namespace Kve::geo2
@@ -32,9 +33,34 @@ public:
     /// component) goes through the datum's geocentric record; any other
     /// record as the base applies it.
     coordinate apply(const coordinate& c) override;
+    /// Each also passes the datum on to the children datum_children names
+    /// for that side.
+    void set_source_datum_index(std::int32_t index) override;
+    void set_source_datum_name(const std::string& name) override;
+    void set_target_datum_index(std::int32_t index) override;
+    void set_target_datum_name(const std::string& name) override;
+
+protected:
+    /// A child that follows the datum of one of this operation's ends: at
+    /// its own end of that side, or (`whole`) at both its ends.
+    struct datum_child
+    {
+        operation* op = nullptr;
+        bool whole = false;
+    };
+    /// The children that follow the source (`source_side`) or the target
+    /// datum, absent ones as null; none here.
+    virtual std::array<datum_child, 2> datum_children(bool /*source_side*/) const { return {}; }
+    /// The first steps of a direction (forward from the source, else in
+    /// reverse from the target): input that fits the end it comes to is
+    /// rejected, a point whose answer the other end holds is answered from
+    /// there; either way the answer is returned. Otherwise the end takes the
+    /// point and null is returned: the answer is the caller's to compute.
+    const coordinate* settle_input(const coordinate& c, bool forward);
 
 private:
     coordinate apply_from_datum(std::int32_t datum, coordinate_kind kind);
+    template <class Setter, class Value> void pass_datum(bool source_side, Setter end, Setter whole, const Value& value);
 };
 
 /// A forward transform and its inverse, both owned; a missing one throws

@@ -191,40 +191,24 @@ double transformation_poly_operation::transferred_height(const coordinate& d, bo
     return h + (d.point.z - h_back) / 2.0;
 }
 
-coordinate transformation_poly_operation::apply_forward(const coordinate& c)
-{
-    if (in_own_kind(c))
-        return evaluate_as_it_stands(c, true);
-    fetch_datum_operations();
-    if (!m_source_datum || !m_target_datum)
-        throw invalid_transformation(c.point);
-    if (!matches_source(c))
-        return reject_input(c, target);
-    if (!forward_needed(c.point) && target.is_valid())
-        return target;
-    source.point = c.point;
-    source.state |= state_point;
-    target.point = convert(c.point, true, *m_source_datum, *m_target_datum);
-    target.state = state_point;
-    return target;
-}
+coordinate transformation_poly_operation::apply_forward(const coordinate& c) { return apply_one_way(c, true); }
 
-coordinate transformation_poly_operation::apply_reverse(const coordinate& c)
+coordinate transformation_poly_operation::apply_reverse(const coordinate& c) { return apply_one_way(c, false); }
+
+coordinate transformation_poly_operation::apply_one_way(const coordinate& c, bool forward)
 {
     if (in_own_kind(c))
-        return evaluate_as_it_stands(c, false);
+        return evaluate_as_it_stands(c, forward);
     fetch_datum_operations();
     if (!m_source_datum || !m_target_datum)
         throw invalid_transformation(c.point);
-    if (!matches_target(c))
-        return reject_input(c, source);
-    if (!reverse_needed(c.point) && source.is_valid())
-        return source;
-    target.point = c.point;
-    target.state |= state_point;
-    source.point = convert(c.point, false, *m_target_datum, *m_source_datum);
-    source.state = state_point;
-    return source;
+    if (const coordinate* answer = settle_input(c, forward))
+        return *answer;
+    coordinate& to = forward ? target : source;
+    to.point = forward ? convert(c.point, true, *m_source_datum, *m_target_datum)
+                       : convert(c.point, false, *m_target_datum, *m_source_datum);
+    to.state = state_point;
+    return to;
 }
 
 void transformation_poly_operation::clear_results()
@@ -235,40 +219,11 @@ void transformation_poly_operation::clear_results()
             op->clear_results();
 }
 
-void transformation_poly_operation::set_source_datum_index(std::int32_t index)
+std::array<transformation_operation::datum_child, 2>
+transformation_poly_operation::datum_children(bool source_side) const
 {
-    operation::set_source_datum_index(index);
-    if (m_height)
-        m_height->set_source_datum_index(index);
-    if (m_source_datum)
-        m_source_datum->set_source_datum_index(index);
-}
-
-void transformation_poly_operation::set_source_datum_name(const std::string& name)
-{
-    operation::set_source_datum_name(name);
-    if (m_height)
-        m_height->set_source_datum_name(name);
-    if (m_source_datum)
-        m_source_datum->set_source_datum_name(name);
-}
-
-void transformation_poly_operation::set_target_datum_index(std::int32_t index)
-{
-    operation::set_target_datum_index(index);
-    if (m_height)
-        m_height->set_target_datum_index(index);
-    if (m_target_datum)
-        m_target_datum->set_target_datum_index(index);
-}
-
-void transformation_poly_operation::set_target_datum_name(const std::string& name)
-{
-    operation::set_target_datum_name(name);
-    if (m_height)
-        m_height->set_target_datum_name(name);
-    if (m_target_datum)
-        m_target_datum->set_target_datum_name(name);
+    operation* datum = source_side ? m_source_datum.get() : m_target_datum.get();
+    return {{{m_height.get(), false}, {datum, false}}};
 }
 
 } // namespace Kve::geo2

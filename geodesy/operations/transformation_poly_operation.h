@@ -49,12 +49,12 @@ public:
     coordinate apply_forward(const coordinate& c) override;
     coordinate apply_reverse(const coordinate& c) override;
     void clear_results() override;
-    void set_source_datum_index(std::int32_t index) override;
-    void set_source_datum_name(const std::string& name) override;
-    void set_target_datum_index(std::int32_t index) override;
-    void set_target_datum_name(const std::string& name) override;
+
+protected:
+    std::array<datum_child, 2> datum_children(bool source_side) const override;
 
 private:
+    coordinate apply_one_way(const coordinate& c, bool forward);
     bool area_defined() const;
     bool inside_area(const xyz& p) const;
     bool in_own_kind(const coordinate& c) const;
