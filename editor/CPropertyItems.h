@@ -4,20 +4,12 @@
 // layout's items of the group with buttons to add, remove and reorder them,
 // and the properties of the selected item.
 
+#include "editor/CItemPageBase.h"
 #include "editor/ItemsPageModel.h"
-
-#include <QWidget>
 
 #include <memory>
 
-class CBtnDataBase;
-class CGridCtrl;
-class IEditorPageHost;
-class QGroupBox;
-class QPushButton;
-struct GridNotification;
-
-class CPropertyItems : public QWidget
+class CPropertyItems : public CItemPageBase
 {
     Q_OBJECT
 public:
@@ -27,7 +19,7 @@ public:
     ItemsPageModel& Model() { return m_model; }
     CGridCtrl& AvailableGrid() { return *m_available; }
     CGridCtrl& ItemsGrid() { return *m_items; }
-    CGridCtrl& PropertiesGrid() { return *m_properties; }
+    CGridCtrl& PropertiesGrid() { return *m_panel.grid; }
 
     void OnSelect();
     void OnNew();
@@ -45,30 +37,21 @@ private:
     /// Re-collects the items and fills the grid selecting `row` (or the item
     /// to select when it is in the group).
     void FillItems(int row);
+    /// After the list changed: filled again selecting `row`, the counts of
+    /// the items shown anew.
+    void ItemsChanged(int row);
     void FillItemCells(int row);
     void UpdateStates();
     CRynexItem* SelectedItem() const;
     std::intptr_t OnItemsNotify(const GridNotification& note);
     std::intptr_t OnAvailableNotify(const GridNotification& note);
     std::intptr_t OnPropertiesNotify(const GridNotification& note);
-    void ShowMenu(const std::vector<std::pair<QString, std::function<void()>>>& entries);
 
-    IEditorPageHost& m_host;
-    /// Set while a grid is filled: its selection reports are not answered.
-    bool m_filling = false;
     ItemsPageModel m_model;
     CRynexItem* m_select;
-    CGridCtrl* m_available = nullptr;
     CGridCtrl* m_items = nullptr;
-    CGridCtrl* m_properties = nullptr;
     QGroupBox* m_left = nullptr;
-    QGroupBox* m_right = nullptr;
     std::unique_ptr<CBtnDataBase> m_itemButtons;
-    std::unique_ptr<CBtnDataBase> m_propertyButtons;
-    QPushButton* m_selectButton = nullptr;
-    QPushButton* m_newButton = nullptr;
-    QPushButton* m_removeButton = nullptr;
-    QPushButton* m_upButton = nullptr;
-    QPushButton* m_downButton = nullptr;
-    QPushButton* m_layoutButton = nullptr;
+    PropertyPanel m_panel;
+    ListButtons m_list;
 };

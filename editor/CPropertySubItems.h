@@ -4,21 +4,12 @@
 // sub-items ("Available"), the selected parent's sub-items, and the
 // properties of the selected parent and sub-item.
 
+#include "editor/CItemPageBase.h"
 #include "editor/SubItemsPageModel.h"
 
-#include <QWidget>
-
-#include <functional>
 #include <memory>
 
-class CBtnDataBase;
-class CGridCtrl;
-class IEditorPageHost;
-class QGroupBox;
-class QPushButton;
-struct GridNotification;
-
-class CPropertySubItems : public QWidget
+class CPropertySubItems : public CItemPageBase
 {
     Q_OBJECT
 public:
@@ -29,8 +20,8 @@ public:
     CGridCtrl& ParentsGrid() { return *m_parents; }
     CGridCtrl& AvailableGrid() { return *m_available; }
     CGridCtrl& SubItemsGrid() { return *m_subItems; }
-    CGridCtrl& ParentPropertiesGrid() { return *m_parentProperties; }
-    CGridCtrl& SubPropertiesGrid() { return *m_subProperties; }
+    CGridCtrl& ParentPropertiesGrid() { return *m_parentPanel.grid; }
+    CGridCtrl& SubPropertiesGrid() { return *m_subPanel.grid; }
     /// The selected parent row (-1 none) and its selected sub-item.
     int SelectedParent() const;
     CRynexItem* SelectedSubItem() const;
@@ -51,45 +42,35 @@ public:
 
 private:
     void FillParents(int row);
+    /// After the list of parents changed: filled again selecting `row`,
+    /// the states and the counts of the items shown anew.
+    void ParentsChanged(int row);
     void FillAvailable();
     void UpdateParentStates();
     void FillSubItems(int row);
     void UpdateSubStates();
     void ApplyAvailability();
     void MoveSub(int step);
-    void ShowMenu(const std::vector<std::pair<QString, std::function<void()>>>& entries);
     std::intptr_t OnParentsNotify(const GridNotification& note);
     std::intptr_t OnSubItemsNotify(const GridNotification& note);
     std::intptr_t OnAvailableNotify(const GridNotification& note);
-    std::intptr_t OnPropertiesNotify(CGridCtrl& grid, CBtnDataBase* buttons, CRynexItem* item,
-                                     const GridNotification& note);
+    std::intptr_t OnPropertiesNotify(PropertyPanel& panel, CRynexItem* item, const GridNotification& note);
 
-    IEditorPageHost& m_host;
-    /// Set while a grid is filled: its selection reports are not answered.
-    bool m_filling = false;
     SubItemsPageModel m_model;
+    /// The parent the next fill of the parents selects.
     CRynexItem* m_selectParent = nullptr;
+    /// The sub-item the fills of the sub-items select while it is listed.
     CRynexItem* m_selectSub = nullptr;
     CGridCtrl* m_parents = nullptr;
-    CGridCtrl* m_available = nullptr;
     CGridCtrl* m_subItems = nullptr;
-    CGridCtrl* m_parentProperties = nullptr;
-    CGridCtrl* m_subProperties = nullptr;
     QGroupBox* m_parentBox = nullptr;
     QGroupBox* m_subBox = nullptr;
-    QGroupBox* m_parentPropertiesBox = nullptr;
-    QGroupBox* m_subPropertiesBox = nullptr;
     std::unique_ptr<CBtnDataBase> m_buttons;
-    std::unique_ptr<CBtnDataBase> m_parentButtons;
-    std::unique_ptr<CBtnDataBase> m_subButtons;
+    PropertyPanel m_parentPanel;
+    PropertyPanel m_subPanel;
     QPushButton* m_addParent = nullptr;
     QPushButton* m_removeParent = nullptr;
     QPushButton* m_parentUp = nullptr;
     QPushButton* m_parentDown = nullptr;
-    QPushButton* m_select = nullptr;
-    QPushButton* m_new = nullptr;
-    QPushButton* m_remove = nullptr;
-    QPushButton* m_up = nullptr;
-    QPushButton* m_down = nullptr;
-    QPushButton* m_layout = nullptr;
+    ListButtons m_list;
 };
