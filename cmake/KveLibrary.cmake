@@ -164,5 +164,41 @@ function(kve_version_resource target)
   target_sources(${target} PRIVATE ${file})
 endfunction()
 
+# kve_ship_libraries(<folder>)
+#
+# Every shared library of the suite defined at or below <folder> (the tests'
+# stand-ins for the editor library apart) is built into lib/ of the build
+# tree, so that a program's run path names one folder to search rather
+# than one per library (the loader would try each for every library the
+# program needs), and is installed beside the programs and the editor
+# library, which find it there through their run path.
+# Each binds the calls of its own functions to its own code when it is
+# linked: the loader then resolves a few thousand symbols fewer when a
+# program starts (its data, and so every state it holds, stays one copy
+# for the process).
+# Nothing includes an export macro, so CMake's <target>_EXPORTS is left out
+# of the libraries' compiles: an object of the Release build is then the
+# same whether its library is shared or static, and the compiler cache
+# serves both. (The sanitizer build keeps it, as its cached objects do.)
+function(kve_ship_libraries folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(output_name ${target} OUTPUT_NAME)
+    if(type STREQUAL "SHARED_LIBRARY" AND target MATCHES "^kve_" AND NOT output_name STREQUAL "mosvane")
+      set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+      target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions LINKER:-O1)
+      if(NOT KVE_SANITIZE)
+        set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+      endif()
+      install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS folders)
+    kve_ship_libraries(${sub})
+  endforeach()
+endfunction()
+
 # Folders that build as one library with others.
 include(${CMAKE_CURRENT_LIST_DIR}/KveLibraryPart.cmake)

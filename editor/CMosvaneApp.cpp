@@ -14,10 +14,23 @@ bool CMosvaneApp::InitInstance()
     return true;
 }
 
+namespace
+{
+
+const void* g_module = nullptr;
+
+} // namespace
+
+void CMosvaneApp::SetModule(const void* address)
+{
+    g_module = address;
+}
+
 std::string CMosvaneApp::GetModuleFolder()
 {
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&CMosvaneApp::GetModuleFolder), &info) == 0 || !info.dli_fname)
+    const void* address = g_module ? g_module : reinterpret_cast<const void*>(&CMosvaneApp::GetModuleFolder);
+    if (::dladdr(address, &info) == 0 || !info.dli_fname)
         return {};
     std::error_code error;
     const auto path = std::filesystem::canonical(info.dli_fname, error);

@@ -15,9 +15,12 @@ public:
     /// handlers, no threads). True.
     static bool InitInstance();
 
-    /// The folder of the loaded library (or program) holding this code,
-    /// without a trailing separator.
+    /// The folder of the loaded library (or program) holding this code, or
+    /// the module SetModule named, without a trailing separator.
     static std::string GetModuleFolder();
+    /// The editor library names itself by an address of its code: the
+    /// editor's own code is a library of its own below it.
+    static void SetModule(const void* address);
 
     /// The help page of a context id: "<help folder>/<id>.html" when it
     /// exists, else the folder's "index.html".

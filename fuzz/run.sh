@@ -26,8 +26,9 @@ targets() { sed -n 's/^kve_fuzz_target(\([a-z0-9_]*\) .*/\1/p' fuzz/CMakeLists.t
 build() {
   local flags="-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g"
   export CCACHE_BASEDIR=$ROOT
-  # -O1 with the checks (no NDEBUG): what libFuzzer's own builds use.
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVE_BUILD_TESTS=OFF -DKVE_FUZZ=ON \
+  # -O1 with the checks (no NDEBUG): what libFuzzer's own builds use;
+  # static libraries, so that the coverage and the checks sit in one program.
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVE_BUILD_TESTS=OFF -DKVE_FUZZ=ON -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \

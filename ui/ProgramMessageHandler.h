@@ -1,10 +1,10 @@
 #pragma once
 // A library that a program loads may carry a copy of the core of its own
-// (the static build links one into the editor library), and that copy knows
-// nothing of the handler the program installed. The program offers its
-// messages on the application object, which both share; a library call
-// forwards its copy's messages there for as long as it runs and leaves
-// nothing behind.
+// (a build with static libraries, BUILD_SHARED_LIBS=OFF, links one into the
+// editor library), and that copy knows nothing of the handler the program
+// installed. The program offers its messages on the application object,
+// which both share; a library call forwards its copy's messages there for
+// as long as it runs and leaves nothing behind.
 
 #include "core/MessageNotifier.h"
 

@@ -1,5 +1,5 @@
 // Loads libmosvane.so by name, as the programs do, and runs one request.
-//   mosvane_host <library> editor|format <record file> null|noapp|ok|cancel|crash|okstate
+//   mosvane_host <library> editor|format <record file> null|noapp|ok|cancel|crash|okstate|shared
 // The record file holds the raw record; it is written back after the call.
 // "ok" and "cancel" press the button of the window the call opens; "crash"
 // hands the editor a parent window that is no window, so that the call
@@ -9,8 +9,13 @@
 // answers with its default; before the result it prints the threads and
 // signal handlers the call added or changed ("state kept" when none), and
 // after it the library is unloaded and the program's event loop runs and
-// ends as a program's does ("ended after unloading"). The call's result is
-// printed on standard output.
+// ends as a program's does ("ended after unloading"). "shared" is "ok"
+// under a message handler the program installs through its own core, with
+// nothing offered to the library besides: the call's messages reach it
+// only when the library and the program share that core. While the
+// editor's window is open it prints each library of the suite mapped into
+// the process, with the files it is mapped from ("library <name> <path>").
+// The call's result is printed on standard output.
 
 #include <QApplication>
 #include <QDialog>
@@ -33,7 +38,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,18 +50,53 @@ namespace
 using EditorCall = int (*)(void*, void*);
 using FormatCall = int (*)(void*);
 
+void PrintLine(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    // A fault later on must not take the lines printed so far with it.
+    std::fflush(stdout);
+}
+
+/// The suite's libraries mapped into the process: each name with every
+/// file it is mapped from.
+void PrintSuiteLibraries()
+{
+    std::map<std::string, std::set<std::string>> files;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+    {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::filesystem::path path = line.substr(slash);
+        const std::string name = path.filename().string();
+        if (name.rfind("libkve_", 0) == 0 || name == "libmosvane.so")
+            files[name].insert(path.string());
+    }
+    for (const auto& [name, paths] : files)
+        for (const std::string& path : paths)
+            PrintLine("library " + name + " " + path);
+}
+
 /// Answers every modal window as it comes up: a file dialog (the editor
 /// asking for a template database) is cancelled, the call's own window is
-/// closed with OK or Cancel.
-void CloseModal(bool ok)
+/// closed with OK or Cancel. With `printLibraries` the libraries are
+/// printed the first time the call's window is up.
+void CloseModal(bool ok, bool printLibraries = false)
 {
-    QTimer::singleShot(50, [ok] {
+    QTimer::singleShot(50, [ok, printLibraries] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        bool print = printLibraries;
+        if (dialog && print)
+        {
+            PrintSuiteLibraries();
+            print = false;
+        }
         if (qobject_cast<QFileDialog*>(dialog))
             dialog->reject();
         else if (dialog)
             ok ? dialog->accept() : dialog->reject();
-        CloseModal(ok);
+        CloseModal(ok, print);
     });
 }
 
@@ -84,13 +126,6 @@ std::vector<void*> SignalHandlers()
                                                         : reinterpret_cast<void*>(action.sa_handler));
     }
     return handlers;
-}
-
-void PrintLine(const std::string& line)
-{
-    std::printf("%s\n", line.c_str());
-    // A fault later on must not take the lines printed so far with it.
-    std::fflush(stdout);
 }
 
 /// The program's own answers: each message printed, its default taken.
@@ -143,7 +178,8 @@ int main(int argc, char** argv)
 {
     if (argc != 5)
     {
-        std::fprintf(stderr, "usage: mosvane_host <library> editor|format <record file> null|noapp|ok|cancel|crash\n");
+        std::fprintf(stderr, "usage: mosvane_host <library> editor|format <record file> "
+                             "null|noapp|ok|cancel|crash|okstate|shared\n");
         return 64;
     }
     void* library = ::dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -177,12 +213,14 @@ int main(int argc, char** argv)
     if (mode != "noapp")
         app = std::make_unique<QApplication>(argc, argv);
     // As a program does: message boxes, and the map for the GUI tests.
-    const Kve::MessageBoxHandlerScope messageBoxes;
+    std::optional<Kve::MessageBoxHandlerScope> messageBoxes;
+    if (mode != "shared")
+        messageBoxes.emplace();
     Kve::StartGuiTestMap();
-    if (mode == "okstate")
+    if (mode == "okstate" || mode == "shared")
         PrintMessagesAsked();
-    if (mode == "ok" || mode == "cancel" || mode == "okstate")
-        CloseModal(mode != "cancel");
+    if (mode == "ok" || mode == "cancel" || mode == "okstate" || mode == "shared")
+        CloseModal(mode != "cancel", mode == "shared");
     void* data = mode == "null" ? nullptr : record.data();
     // "okstate" hands the call a window of the program's, as the programs do.
     std::unique_ptr<QWidget> window;

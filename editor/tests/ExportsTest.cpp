@@ -10,6 +10,9 @@
 #include "layout/CRynexXml.h"
 
 #include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace
@@ -252,4 +255,37 @@ TEST(MosvaneExports, AnEditorCallLeavesTheThreadsAndSignalHandlersAsTheyWere)
         << "the editor's message did not reach the program's handler\n"
         << output;
     EXPECT_NE(output.find("\n1\nended after unloading\nstatus 0\n"), std::string::npos) << output;
+}
+
+// A program and the editor library it loads hold one copy of each library
+// of the suite, and so one copy of every process-wide state: a message
+// handler the program installs through its core (and offers the library
+// nothing besides) is the one the editor's messages reach, and each
+// library is mapped from one file while the editor is open.
+TEST(MosvaneExports, TheProgramAndTheEditorShareOneCopyOfEachLibrary)
+{
+    const auto folder = EditorTestFolder("shared");
+    const std::string layout = SaveSampleLayout(folder / "Export1.xml", 0);
+    const auto record = folder / "editor.bin";
+    PackWithPython(record, kEditorRecordFormat, EditorValues("", layout, 0));
+    const std::string command = std::string("timeout 60 ") + MOSVANE_HOST + " " + MOSVANE_LIBRARY + " editor '" +
+                                record.string() + "' shared 2>/dev/null; echo \"status $?\"";
+    const std::string output = RunCommand(command);
+    EXPECT_NE(output.find("program asked: No active template database was found"), std::string::npos)
+        << "the editor's message did not reach the handler of the program's core\n"
+        << output;
+    std::map<std::string, std::set<std::string>> files;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("library ", 0) == 0)
+        {
+            const auto blank = line.find(' ', 8);
+            files[line.substr(8, blank - 8)].insert(line.substr(blank + 1));
+        }
+    for (const char* name : {"libmosvane.so", "libkve_editor.so", "libkve_layout.so", "libkve_ui.so",
+                             "libkve_session.so", "libkve_core.so", "libkve_platform.so"})
+        EXPECT_EQ(files.count(name), 1u) << name << " is not a library of its own in the process\n" << output;
+    for (const auto& [name, paths] : files)
+        EXPECT_EQ(paths.size(), 1u) << name << " is mapped from more than one file\n" << output;
+    EXPECT_NE(output.find("\n1\nstatus 0\n"), std::string::npos) << output;
 }
