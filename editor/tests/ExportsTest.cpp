@@ -49,6 +49,19 @@ FormatSpecifierRequest ReadFormatRecord(const std::filesystem::path& file)
     return request;
 }
 
+/// What the host prints when it opens the editor over a sample export
+/// layout in the given mode, and its exit status ("status <n>").
+std::string EditSampleLayoutInHost(const std::string& folderName, const std::string& mode)
+{
+    const auto folder = EditorTestFolder(folderName);
+    const std::string layout = SaveSampleLayout(folder / "Export1.xml", 0);
+    const auto record = folder / "editor.bin";
+    PackWithPython(record, kEditorRecordFormat, EditorValues("", layout, 0));
+    const std::string command = std::string("timeout 60 ") + MOSVANE_HOST + " " + MOSVANE_LIBRARY + " editor '" +
+                                record.string() + "' " + mode + " 2>/dev/null; echo \"status $?\"";
+    return RunCommand(command);
+}
+
 } // namespace
 
 TEST(MosvaneExports, OnlyTheTwoEntryPointsAreExported)
@@ -241,13 +254,7 @@ TEST(MosvaneExports, FaultInsideAnEditorCallEndsByTheSignalWithACrashLog)
 // program's handler.
 TEST(MosvaneExports, AnEditorCallLeavesTheThreadsAndSignalHandlersAsTheyWere)
 {
-    const auto folder = EditorTestFolder("state");
-    const std::string layout = SaveSampleLayout(folder / "Export1.xml", 0);
-    const auto record = folder / "editor.bin";
-    PackWithPython(record, kEditorRecordFormat, EditorValues("", layout, 0));
-    const std::string command = std::string("timeout 60 ") + MOSVANE_HOST + " " + MOSVANE_LIBRARY + " editor '" +
-                                record.string() + "' okstate 2>/dev/null; echo \"status $?\"";
-    const std::string output = RunCommand(command);
+    const std::string output = EditSampleLayoutInHost("state", "okstate");
     EXPECT_NE(output.find("state kept\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("thread left running"), std::string::npos) << output;
     EXPECT_EQ(output.find("handler of signal"), std::string::npos) << output;
@@ -264,13 +271,7 @@ TEST(MosvaneExports, AnEditorCallLeavesTheThreadsAndSignalHandlersAsTheyWere)
 // library is mapped from one file while the editor is open.
 TEST(MosvaneExports, TheProgramAndTheEditorShareOneCopyOfEachLibrary)
 {
-    const auto folder = EditorTestFolder("shared");
-    const std::string layout = SaveSampleLayout(folder / "Export1.xml", 0);
-    const auto record = folder / "editor.bin";
-    PackWithPython(record, kEditorRecordFormat, EditorValues("", layout, 0));
-    const std::string command = std::string("timeout 60 ") + MOSVANE_HOST + " " + MOSVANE_LIBRARY + " editor '" +
-                                record.string() + "' shared 2>/dev/null; echo \"status $?\"";
-    const std::string output = RunCommand(command);
+    const std::string output = EditSampleLayoutInHost("shared", "shared");
     EXPECT_NE(output.find("program asked: No active template database was found"), std::string::npos)
         << "the editor's message did not reach the handler of the program's core\n"
         << output;
