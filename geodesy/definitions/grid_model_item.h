@@ -182,6 +182,11 @@ public:
     grid_model_parameters(const grid_model_parameters&) = default;
     /// A block whose code is -1.
     static grid_model_parameters without_code();
+    /// The block of a model of the older model list, given as its numbered
+    /// fields (0 number, 1 name, 6 method, 7 file datum, 14 file, 15 file
+    /// option, 16 file unit, 18 calculation option, 20 mask, 26 standard
+    /// deviation, 27 model kind), the list's keywords read as the block's.
+    static grid_model_parameters from_legacy_record(const std::vector<std::pair<std::int32_t, std::string>>& fields);
     void on_parameter_changed() override {}
 };
 

@@ -78,18 +78,12 @@ void CDatumShift::BuildRotation(double a, double b, double c)
     case 1:
     case 2:
     {
+        // The linearised rotation is turned back by its transpose, as PROJ
+        // and EPSG reverse it, not by its exact inverse: a record and its
+        // reversal then give PROJ's values in both directions.
         const double m[9] = {1, -c, b, c, 1, -a, -b, a, 1};
         std::copy(m, m + 9, m_matrix);
-        if (m_rotationModel == 2)
-        {
-            Transpose(m_matrix, m_inverseMatrix);
-            break;
-        }
-        const double g = 1 / (1 + a * a + b * b + c * c);
-        const double inv[9] = {(1 + a * a) * g, (a * b + c) * g, (a * c - b) * g,
-                               (a * b - c) * g, (1 + b * b) * g, (b * c + a) * g,
-                               (a * c + b) * g, (b * c - a) * g, (1 + c * c) * g};
-        std::copy(inv, inv + 9, m_inverseMatrix);
+        Transpose(m_matrix, m_inverseMatrix);
         break;
     }
     case 3:

@@ -43,11 +43,20 @@ void ReverseOne(std::uint8_t* s) {
   const double rx = p.r[0], ry = p.r[1], rz = p.r[2], m = p.m;
   double t[3];
   double scale;
-  if (p.method == 1 || p.method == 2) {
+  if (p.method == 2) {
     t[0] = -dx;
     t[1] = -dy;
     t[2] = -dz;
     scale = -p.scale;
+  } else if (p.method == 1) {
+    // The linearised rotation's reverse as PROJ and EPSG run it: rotated
+    // back by the transposed matrix, then unscaled. Negating the
+    // translations instead leaves the rotation and scale of the
+    // translation itself (millimetres for shifts of some hundred metres).
+    t[0] = -m * (dx + rz * dy - ry * dz);
+    t[1] = -m * (-rz * dx + dy + rx * dz);
+    t[2] = -m * (ry * dx - rx * dy + dz);
+    scale = (m - 1.0) * 1e6;
   } else if (p.method == -1) {
     t[0] = dz * ry - (dx * m + dy * rz);
     t[1] = dx * rz - dy * m - dz * rx;

@@ -114,8 +114,15 @@ void ProjOblMercator::SetUp()
     const double gamma0 = std::asin(std::sin(azimuthCentralLine) / m_D);
     m_sinGamma0 = std::sin(gamma0), m_cosGamma0 = std::cos(gamma0);
     m_sinGammaC = std::sin(rectifiedGridAngle), m_cosGammaC = std::cos(rectifiedGridAngle);
-    const double k = std::clamp(std::tan(gamma0) * (m_F - 1 / m_F) / 2, -1.0, 1.0);
-    m_lambda0 = LongitudeDifference(longitudeOfOrigin - std::asin(k) / m_B, 0);
+    // asin(G tan gamma0) written as an atan2 of its sine and cosine: near an
+    // azimuth of 90 degrees (the Swiss grids) asin's argument rounds below 1
+    // and loses half its digits, some centimetres in easting.
+    const double sign = phiC < 0 ? -1.0 : 1.0;
+    m_lambda0 = LongitudeDifference(
+        longitudeOfOrigin - std::atan2(sign * root * std::sin(azimuthCentralLine),
+                                       m_D * std::fabs(std::cos(azimuthCentralLine))) /
+                                m_B,
+        0);
     m_uc = 0;
     if (variant == 1)
     {

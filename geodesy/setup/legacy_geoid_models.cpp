@@ -1,10 +1,13 @@
 #include "geodesy/setup/legacy_geoid_models.h"
 
+#include "geodesy/definitions/geoid_model.h"
 #include "geodesy/operations/settings.h"
+#include "geodesy/shifts/geoid_grid.h"
+#include "geodesy/wkt/wkt_writer.h"
 
 #include "core/StringUtilities.h"
 
-#include <cstdlib>
+#include <memory>
 
 namespace Kve::geo2
 {
@@ -16,88 +19,24 @@ namespace
 
 const char* const local_height_level_crs =
     R"(VERT_CS["Local Height Level",VERT_DATUM["Local Height Level Model",2005],AXIS["height",UP],UNIT["meter",1,AUTHORITY["EPSG","9001"]]])";
-const char* const metre_unit = R"(UNIT["metre",1,AUTHORITY["EPSG","9001"]])";
 
 constexpr std::int32_t geoid_height_status = 11;
 constexpr std::int32_t height_level_status = 12;
 constexpr epsg_code mean_sea_level_height = 5714;
+constexpr std::int32_t vertical_unit_factor = 25;
 
-/// The record's value as a number; false when it holds none.
-bool number_of(const std::string& text, double& value)
+/// The model's grid written as a described model is: the file with its
+/// format, unit and interpolation, so that readers of the description read
+/// the file as the list meant. Nothing when no grid can be made of it.
+void add_model(const geoid_model_record& record, std::int32_t status, wkt_object& transform)
 {
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return !text.empty() && end != text.c_str();
-}
-
-wkt_object parameter(const std::string& name, const std::string& value)
-{
-    wkt_object node;
-    node.set_keyword("PARAMETER");
-    node.add_attribute(name);
-    node.add_attribute(value);
-    return node;
-}
-
-wkt_object number_parameter(const std::string& name, double value)
-{
-    wkt_object node;
-    node.set_keyword("PARAMETER");
-    node.add_attribute(name);
-    node.add_number(value);
-    return node;
-}
-
-/// The UNIT of a file-unit word of the list; an empty node when unknown.
-std::string file_unit_text(const std::string& word)
-{
-    if (word == "m")
-        return metre_unit;
-    if (word == "cm")
-        return R"(UNIT["centimetre",0.01,AUTHORITY["EPSG","1033"]])";
-    if (word == "mm")
-        return R"(UNIT["millimetre",0.001,AUTHORITY["EPSG","1025"]])";
-    if (word == "ft")
-        return R"(UNIT["foot",0.3048,AUTHORITY["EPSG","9002"]])";
-    if (word == "ftUS")
-        return R"(UNIT["US survey foot",0.304800609601219,AUTHORITY["EPSG","9003"]])";
-    return {};
-}
-
-/// The model node of a record: its kind, names, file, unit, values and key.
-wkt_object model_node(const geoid_model_record& record, std::int32_t status)
-{
-    std::string kind = record_text(record, geoid_model_fields::model_kind);
-    if (kind.empty())
-        kind = status == geoid_height_status ? "Geoid_Height_Model" : "Height_Correction_Model";
-    wkt_object model;
-    model.set_keyword("PARAM_MT");
-    model.add_attribute(kind);
-    model.add_child(parameter("geoid_model_name", record_text(record, geoid_model_fields::name)));
-    model.add_child(parameter("geoid_model_file", record_text(record, geoid_model_fields::file)));
-    if (const std::string unit = file_unit_text(record_text(record, geoid_model_fields::file_unit));
-        !unit.empty())
-    {
-        wkt_object file_unit;
-        file_unit.set_keyword("PARAMETER");
-        file_unit.add_attribute("file_unit");
-        file_unit.add_child(wkt_object(unit));
-        model.add_child(std::move(file_unit));
-    }
-    if (const std::string method = record_text(record, geoid_model_fields::method); !method.empty())
-        model.add_child(parameter("interpolation_method", method));
-    double value = 0.0;
-    if (number_of(record_text(record, geoid_model_fields::mask), value))
-        model.add_child(number_parameter("data_mask", value));
-    if (number_of(record_text(record, geoid_model_fields::standard_deviation), value))
-        model.add_child(number_parameter("transformation_accuracy", value));
-    wkt_object key;
-    key.set_keyword("PARAMETER");
-    key.add_attribute("kve_id");
-    key.add_value(std::to_string(record_id(record)));
-    model.add_child(std::move(key));
-    model.add_child(wkt_object(metre_unit));
-    return model;
+    const grid_model_parameters parameters = grid_model_parameters::from_legacy_record(record.fields);
+    const std::unique_ptr<geoid> grid(make_geoid_grid(parameters));
+    if (grid && !parameters.is_set(vertical_unit_factor))
+        grid->set_model_vertical_unit(unit_of_measure::meter());
+    transform.add_attribute(grid ? grid->name() : parameters.name());
+    const geoid_model model(grid.get(), "", -1, status);
+    wkt::wkt_writer(1).write_geoid_model(model, transform);
 }
 
 } // namespace
@@ -131,8 +70,7 @@ wkt_object legacy_geoid_model_wkt(epsg_dataset& dataset, const geoid_model_recor
     const std::int32_t status = record_id(record) < 1000 ? geoid_height_status : height_level_status;
     wkt_object transform;
     transform.set_keyword("TRANSFORM");
-    transform.add_attribute(record_text(record, geoid_model_fields::name));
-    transform.add_child(model_node(record, status));
+    add_model(record, status, transform);
     add_crs(dataset, transform,
             geographic_crs_code_for(record_text(record, geoid_model_fields::file_datum)));
     if (status == height_level_status)

@@ -1,7 +1,9 @@
 // The seven-parameter datum shift, its factory and the Molodensky shift.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "geodesy/legacy_datum/CDatumShift.h"
 #include "geodesy/legacy_datum/CMolodensky.h"
 #include "geodesy/legacy_datum/DatumShiftFactory.h"
+#include "geodesy/legacy_datum/TransformationRecordReversal.h"
 #include "geodesy/legacy_projections/sEllipsoid.h"
 
 namespace
@@ -81,8 +84,9 @@ TEST(DatumShift, ForwardThenBackwardByModel)
         int model;
         double tolerance;
     };
-    // Model 2 reverses with 2 - s and the transposed matrix: not exact.
-    for (Case c : {Case{0, 1e-8}, Case{1, 1e-8}, Case{3, 1e-8}, Case{4, 1e-8}, Case{2, 1.0}})
+    // Models 1 and 2 turn back by the transposed matrix, as PROJ does (a
+    // millimetre here); model 2 also with 2 - s and the negated translation.
+    for (Case c : {Case{0, 1e-8}, Case{1, 2e-3}, Case{3, 1e-8}, Case{4, 1e-8}, Case{2, 1.0}})
     {
         CDatumShift shift;
         shift.SetEllipsoids(e.source.get(), e.target.get());
@@ -100,6 +104,85 @@ TEST(DatumShift, ForwardThenBackwardByModel)
         if (c.model == 2)
         {
             EXPECT_DOUBLE_EQ(shift.InverseScale(), 2 - shift.Scale());
+        }
+    }
+}
+
+// The linearised seven parameters (model 1, the records' variant), as
+// stored and as reversed for the datum set-up, both ways against PROJ's
+// Helmert: the reversed record runs PROJ's reverse forwards and PROJ's
+// forward backwards.
+TEST(DatumShift, LinearisedRecordAndItsReversalRunAsProjsHelmert)
+{
+    struct Case
+    {
+        const char* what;
+        sTransformationRecord record;
+        const char* proj;
+    };
+    const double microradian = 1e-6 / Arcsec;  // arc-seconds
+    char microradians[200];
+    std::snprintf(microradians, sizeof microradians,
+                  "+x=565.4171 +y=50.3319 +z=465.5524 +rx=%.15g +ry=%.15g +rz=%.15g +s=4.0725", -1.934 * microradian,
+                  1.668 * microradian, -9.102 * microradian);
+    const Case cases[] = {
+        {"Amersfoort, position vector", Record(565.4171, 50.3319, 465.5524, -0.398957388, 0.343987817, -1.87740164,
+                                               4.0725, 0, 1),
+         "+x=565.4171 +y=50.3319 +z=465.5524 +rx=-0.398957388 +ry=0.343987817 +rz=-1.87740164 +s=4.0725"},
+        {"NGO 1948, large rotations", Record(278.3, 93, 474.5, 7.889, 0.05, -6.61, 6.21, 0, 1),
+         "+x=278.3 +y=93 +z=474.5 +rx=7.889 +ry=0.05 +rz=-6.61 +s=6.21"},
+        {"coordinate frame", Record(-89.5, -93.8, -123.1, 0.7, -0.2, 0.156, -1.2, 1, 1),
+         "+x=-89.5 +y=-93.8 +z=-123.1 +rx=0.7 +ry=-0.2 +rz=0.156 +s=-1.2 +convention=coordinate_frame"},
+        {"micro-radians", Record(565.4171, 50.3319, 465.5524, -1.934, 1.668, -9.102, 4.0725, 0, 1, 1), microradians},
+    };
+    const std::vector<std::string> points = {"3924096.0 343315.0 5001908.0", "3171800.0 559300.0 5500400.0"};
+    const auto xyz = [](const std::string& line) {
+        double x = 0, y = 0, z = 0;
+        std::istringstream(line) >> x >> y >> z;
+        return std::array<double, 3>{x, y, z};
+    };
+    for (const Case& c : cases)
+    {
+        std::string convention = std::strstr(c.proj, "coordinate_frame") ? "" : " +convention=position_vector";
+        const std::string helmert = std::string("+proj=helmert ") + c.proj + convention;
+        const std::vector<std::string> forward = RunTool("cct -d 6 " + helmert, points);
+        const std::vector<std::string> reverse = RunTool("cct -d 6 -I " + helmert, points);
+        ASSERT_EQ(forward.size(), points.size()) << "cct (proj-bin) must be installed";
+        ASSERT_EQ(reverse.size(), points.size());
+
+        Pair e;
+        CDatumShift stored;
+        stored.SetEllipsoids(e.source.get(), e.target.get());
+        stored.SetParameters(c.record);
+        sTransformationRecord reversedRecord = c.record;
+        ReverseDatumShiftOf(reinterpret_cast<std::uint8_t*>(&reversedRecord), nullptr);
+        CDatumShift reversed;
+        reversed.SetEllipsoids(e.target.get(), e.source.get());
+        reversed.SetParameters(reversedRecord);
+        for (std::size_t i = 0; i < points.size(); ++i)
+        {
+            const auto p = xyz(points[i]);
+            const auto f = xyz(forward[i]);
+            const auto r = xyz(reverse[i]);
+            struct Run
+            {
+                const char* what;
+                CDatumShift& shift;
+                bool onSource;
+                std::array<double, 3> expected;
+            };
+            const Run runs[] = {{"stored forward", stored, true, f},
+                                {"stored backward", stored, false, r},
+                                {"reversed forward", reversed, false, r},
+                                {"reversed backward", reversed, true, f}};
+            for (const Run& run : runs)
+            {
+                sXyzPoint out;
+                run.shift.ShiftGeocentric(e.At(p[0], p[1], p[2], run.onSource), out);
+                EXPECT_NEAR(out.x, run.expected[0], 1e-5) << c.what << ", " << run.what << ", point " << i;
+                EXPECT_NEAR(out.y, run.expected[1], 1e-5) << c.what << ", " << run.what << ", point " << i;
+                EXPECT_NEAR(out.z, run.expected[2], 1e-5) << c.what << ", " << run.what << ", point " << i;
+            }
         }
     }
 }

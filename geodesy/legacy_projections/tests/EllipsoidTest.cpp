@@ -1,3 +1,4 @@
+#include "core/tests/ExternalTool.h"
 #include "geodesy/legacy_projections/GeoPoints.h"
 #include "geodesy/legacy_projections/sEllipsoid.h"
 #include "platform/UnitLibrary.h"
@@ -5,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -103,6 +107,41 @@ TEST_F(Ellipsoid, GeocentricConversions)
     r.RotateFromGreenwich();
     EXPECT_NEAR(r.x, shifted.x, 1e-6);
     EXPECT_NEAR(r.y, shifted.y, 1e-6);
+}
+
+// Geocentric to geographic against GeographicLib's exact conversion (PROJ's
+// cart takes one Bowring step, exact only near the surface), from the poles
+// to the equator, from the sea floor to a satellite's height, and far inside
+// the Earth where the closed form gives way to the iteration.
+TEST_F(Ellipsoid, GeocentricToGeographicAgreesWithGeographicLib)
+{
+    auto wgs = Make("WGS 84", 6378137, 298.257223563);
+    const std::vector<std::vector<double>> xyz = {
+        {3924096.0, 343315.0, 5001908.0},    {-2694044.4, -4266368.8, 3888310.2}, {6378137.0, 0.0, 0.0},
+        {6000.0, 9000.0, 6356752.3},         {1.0, 0.0, -6356700.0},             {20000000.0, 5000.0, 18000000.0},
+        {-4000000.0, 4900000.0, -1000.0},    {3000000.0, 2000000.0, 4000000.0},  {600000.0, 300000.0, 200000.0},
+    };
+    std::vector<std::string> input;
+    for (const auto& p : xyz)
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "%.4f %.4f %.4f", p[0], p[1], p[2]);
+        input.push_back(line);
+    }
+    const auto out = RunTool("CartConvert -r -p 9", input);
+    ASSERT_EQ(out.size(), input.size()) << "CartConvert (geographiclib-tools) must be installed";
+    for (std::size_t i = 0; i < xyz.size(); ++i)
+    {
+        double lon = 0, lat = 0, h = 0;
+        ASSERT_EQ(std::sscanf(out[i].c_str(), "%lf %lf %lf", &lat, &lon, &h), 3) << out[i];
+        sXyzPoint p(wgs.get());
+        p.x = xyz[i][0], p.y = xyz[i][1], p.z = xyz[i][2];
+        sGeoPoint g(wgs.get());
+        wgs->GeocentricToGeographic(p, g);
+        EXPECT_NEAR(g.latitude / kDeg, lat, 1e-12) << input[i];
+        EXPECT_NEAR(g.longitude / kDeg, lon, 1e-12) << input[i];
+        EXPECT_NEAR(g.height, h, 1e-6) << input[i];
+    }
 }
 
 TEST_F(Ellipsoid, NamedMeridianFromDegrees)

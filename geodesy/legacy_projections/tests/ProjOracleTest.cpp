@@ -125,6 +125,10 @@ const std::vector<OracleCase>& Cases()
          "+proj=omerc +lat_0=4 +lonc=115 +alpha=53.31582047222 +gamma=53.13010236111 "
          "+k=0.99984 +x_0=590476.87 +y_0=442857.65",
          1, 8, 109, 120, 1e-3, true},
+        {"Hotine variant B Swiss, azimuth 90", 9, {46.9524055555556, 7.43958333333333, 2600000, 1200000, 1, 90, 90},
+         true, true, kBessel,
+         "+proj=somerc +lat_0=46.9524055555556 +lon_0=7.43958333333333 +k_0=1 +x_0=2600000 +y_0=1200000", 45.5,
+         48, 5.8, 10.6, 1e-3, true},
         {"Hotine variant A Borneo", 13, {4, 115, 0, 0, 0.99984, 53.31582047222, 53.13010236111},
          true, true, kEverestSS,
          "+proj=omerc +no_uoff +lat_0=4 +lonc=115 +alpha=53.31582047222 +gamma=53.13010236111 "

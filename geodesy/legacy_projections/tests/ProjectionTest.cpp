@@ -153,6 +153,20 @@ TEST_F(Projections, GuidanceNoteExamples)
     rdLib->Forward(r, libOut);
     EXPECT_DOUBLE_EQ(libOut.easting, rdOut.easting);
     EXPECT_DOUBLE_EQ(libOut.northing, rdOut.northing);
+
+    // Belge Lambert 72 with its turn of 29.2985" about the apex, which
+    // PROJ's lcc for that grid leaves out (745 m in easting here).
+    auto hayford = sEllipsoid::FromInverseFlattening("International 1924", 6378388.0, 0, 297.0, 1, 1);
+    auto belgium = CreateProjection(21, 0, 0, 0,
+                                    {90 * kDeg, (4 + 21.0 / 60 + 24.983 / 3600) * kDeg, 150000.01, 5400088.44, 1,
+                                     (49 + 50.0 / 60) * kDeg, (51 + 10.0 / 60) * kDeg},
+                                    {}, hayford.get());
+    sGeoPoint b(hayford.get());
+    b.Set((50 + 40.0 / 60 + 46.461 / 3600) * kDeg, (5 + 48.0 / 60 + 26.533 / 3600) * kDeg, 0);
+    sGridPoint belgianOut(belgium.get());
+    belgium->Forward(b, belgianOut);
+    EXPECT_NEAR(belgianOut.easting, 251763.20, 0.01);
+    EXPECT_NEAR(belgianOut.northing, 153034.13, 0.01);
 }
 
 TEST_F(Projections, FalseOriginLandsOnTheOrigin)

@@ -49,9 +49,9 @@ std::string NtfDescription(int key)
            std::to_string(key) + R"("]])";
 }
 
-/// A current directory with the library's folders, the per-user settings
-/// moved into it, and the counted library installed; the model sources stay
-/// at the shipped setting.
+/// A current directory with the library's folders and the EPSG dataset, the
+/// per-user settings moved into it, and the counted library installed; the
+/// model sources stay at the shipped setting.
 class RegistryModels : public ::testing::Test
 {
 protected:
@@ -67,6 +67,8 @@ protected:
         }
         fs::create_directories(root / "Geoid");
         fs::create_directories(root / "Shift");
+        fs::create_directories(root / "Setup");
+        fs::create_symlink(KVE_EPSG_DATASET, root / "Setup" / "EPSGGeodeticDataset.db");
         fs::current_path(root);
         InstallGeo2StartCount();
     }
@@ -124,14 +126,11 @@ CHdrList VerticalHeader(int geoid)
     b.list.AddRecord(228, sizeof record, reinterpret_cast<const std::uint8_t*>(&record), -1);
     return b.RoundTrip();
 }
-} // namespace
 
-TEST_F(RegistryModels, GeoidModelRecordListAndChartDatumFromTheRegistry)
+/// Model 5 as the older layer reads it from the registry, EGM96 in its GTX
+/// file, and the chart datum of a WGS 84 survey on it equal to cct's.
+void ExpectEgm96AsModelFive(const fs::path& root)
 {
-    ASSERT_EQ(GeoidModelSource(), 1);
-    fs::create_symlink(kEgm96, root / "Geoid" / "egm96_15.gtx");
-    Write("Geoid/egm96.wkt", Egm96Description(5));
-
     const CGeoidInfo info(5);
     EXPECT_EQ(info.Id, 5);
     EXPECT_EQ(info.Status, 1);
@@ -144,16 +143,11 @@ TEST_F(RegistryModels, GeoidModelRecordListAndChartDatumFromTheRegistry)
     EXPECT_EQ(info.ShortName, "egm96_15");
     EXPECT_EQ(fs::path(info.GeoidFile), root / "Geoid" / "egm96_15.gtx");
     EXPECT_DOUBLE_EQ(info.StDev, 0.5);
+    EXPECT_NEAR(info.MinLat, -90.0, 1e-9);
+    EXPECT_NEAR(info.MaxLat, 90.0, 1e-9);
     EXPECT_NEAR(info.LatStep, 0.25, 1e-12);
+    EXPECT_NEAR(info.LonStep, 0.25, 1e-12);
     EXPECT_EQ(info.Rows, 721);
-    EXPECT_EQ(CGeoidInfo(6).Id, 0) << "an id the registry does not hold";
-
-    EXPECT_TRUE(CGeoidList::IsSourceAvailable());
-    CGeoidList list(2, 0, -1, true);
-    std::vector<int> ids;
-    for (int id = list.GetFirstId(); CGeoidList::IsValidId(id); id = list.GetNextId())
-        ids.push_back(id);
-    EXPECT_EQ(ids, (std::vector<int>{0, 1, 5, 900, 1900}));
 
     CHdrList header = VerticalHeader(5);
     CChartDatum datum(header, nullptr, 0, 1, 0);
@@ -173,7 +167,49 @@ TEST_F(RegistryModels, GeoidModelRecordListAndChartDatumFromTheRegistry)
         Kve::PutLE(node, NodePositionField::Ellipsoidal, 100.0);
         EXPECT_NEAR(datum.ReduceToChartDatum(node, 2), -cct[i].at(2), 1e-3) << i;
         EXPECT_EQ(datum.Status() & 0xF000u, 0u) << i;
+
+        double lat = points[i][0], lon = points[i][1], height = 0.0;
+        EXPECT_NEAR(datum.ComputeChartDatumOffset(&lat, &lon, &height, 0, 0, 0, 0, false, 0), -cct[i].at(2), 1e-3)
+            << i;
+        EXPECT_EQ(datum.Status() & 0xF000u, 0u) << i;
     }
+}
+} // namespace
+
+TEST_F(RegistryModels, GeoidModelRecordListAndChartDatumFromTheRegistry)
+{
+    ASSERT_EQ(GeoidModelSource(), 1);
+    fs::create_symlink(kEgm96, root / "Geoid" / "egm96_15.gtx");
+    Write("Geoid/egm96.wkt", Egm96Description(5));
+
+    ExpectEgm96AsModelFive(root);
+    EXPECT_EQ(CGeoidInfo(6).Id, 0) << "an id the registry does not hold";
+
+    EXPECT_TRUE(CGeoidList::IsSourceAvailable());
+    CGeoidList list(2, 0, -1, true);
+    std::vector<int> ids;
+    for (int id = list.GetFirstId(); CGeoidList::IsValidId(id); id = list.GetNextId())
+        ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<int>{0, 1, 5, 900, 1900}));
+}
+
+// A model the registry knows only from the older model list, written there
+// as the older layer writes its list (keywords, the file with its folder).
+TEST_F(RegistryModels, GeoidModelOnlyInTheModelListReadsItsFileAsDescribed)
+{
+    ASSERT_EQ(GeoidModelSource(), 1);
+    fs::create_symlink(kEgm96, root / "Geoid" / "egm96_15.gtx");
+    Write("Geoid/GEOIDMODELS.xml", "<?xml version=\"1.0\"?>\n<GEOIDMODELS>\n"
+          "\t<GeoidModel id=\"5\" status=\"enabled\">\n"
+          "\t\t<GeoidName>EGM96 (World)</GeoidName>\n\t\t<DatumName>EGM96 geoid</DatumName>\n"
+          "\t\t<ShortName>EGM96</ShortName>\n\t\t<CalcOption>bilinear</CalcOption>\n"
+          "\t\t<GeoidFile>" + (root / "Geoid" / "egm96_15.gtx").string() + "</GeoidFile>\n"
+          "\t\t<FileOption>gtx</FileOption>\n\t\t<FileUnit>degrees</FileUnit>\n"
+          "\t\t<FileType>binary</FileType>\n\t\t<FileDatum>WGS84</FileDatum>\n"
+          "\t\t<Mask>-999.000000</Mask>\n\t\t<StDev>0.500000</StDev>\n"
+          "\t</GeoidModel>\n</GEOIDMODELS>\n");
+
+    ExpectEgm96AsModelFive(root);
 }
 
 TEST_F(RegistryModels, ShiftModelFromTheRegistryMatchesHgridshift)

@@ -407,7 +407,8 @@ CHdrList MolodenskyRecordsOf(const std::string& wkt, double dx, double dy, doubl
 // CRSs whose records were read wrongly: a grid unit that is not a fixed
 // unit (the German legal metre), polar stereographics with a standard
 // parallel (variants B and C), a survey datum without a shift to WGS 84
-// (WGS 84 items are no data).
+// (WGS 84 items are no data), seven-parameter shifts whose rotations and
+// scale act on shifts of some hundred metres (reversed for the set-up).
 TEST(SurveyGeodesyExport, EdgeCrssPrintProjsValues) {
   TempDir dir;
   struct Case {
@@ -422,6 +423,12 @@ TEST(SurveyGeodesyExport, EdgeCrssPrintProjsValues) {
       {"WGS 84 / Antarctic Polar Stereographic, variant B", 3031},
       {"WGS 84 / Arctic Polar Stereographic, variant B", 3995},
       {"Madrid 1870 (Madrid) / Spain LCC, no shift to WGS 84", 2062},
+      {"Amersfoort / RD New, seven parameters", 28992},
+      {"NGO 1948 (Oslo) / NGO zone I, seven parameters", 27393},
+      {"IGN63 Hiva Oa / UTM zone 7S, seven parameters", 3302},
+      {"CH1903+ / LV95, oblique Mercator of azimuth 90", 2056},
+      {"CH1903 / LV03, oblique Mercator of azimuth 90", 21781},
+      {"BD72 / Belge Lambert 72, the Belgian turn about the apex", 31300},
   };
   std::vector<Survey> surveys;
   for (const Case& c : cases) surveys.push_back(EpsgSurvey(c.code));
@@ -435,9 +442,8 @@ TEST(SurveyGeodesyExport, EdgeCrssPrintProjsValues) {
 // Every projected CRS of the generated dataset with a Helmert shift to
 // WGS 84 in PROJ (its TOWGS84), written as records and exported by tarnik:
 // one in KVE_SURVEY_GEODESY_EVERY of them (default 64; 1 is the full run of
-// scripts/check-survey-geodesy.sh). CRSs whose TOWGS84 rotates are counted
-// apart and fail only beyond a metre: the geodesy library's reversal of
-// rotating shifts is being brought to PROJ's small-angle form elsewhere.
+// scripts/check-survey-geodesy.sh). CRSs whose TOWGS84 rotates are held to
+// the same print precision (and counted in the figure).
 TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
   const char* every = std::getenv("KVE_SURVEY_GEODESY_EVERY");
   const int step = every ? std::max(1, std::atoi(every)) : 64;
@@ -449,7 +455,6 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
   // Methods whose formulas are EPSG's and PROJ computes otherwise, as the
   // geodesy library's own comparison with PROJ lists them.
   const std::map<std::string, const char*> listedApart = {
-      {"31300", "Lambert Conic Conformal (2SP Belgium): PROJ drops the Belgian adjustment"},
       {"8441", "Laborde oblique Mercator, EPSG's series"},
       {"29701", "Laborde oblique Mercator, EPSG's series"},
   };
@@ -481,19 +486,12 @@ TEST(SurveyGeodesyExport, DatasetCrssPrintProjsValues) {
     const std::vector<std::string> lines = Export(s, dir.path(), ran);
     const std::string problems = ran ? Compare(s, lines, {}) : lines.front();
     if (problems.empty()) continue;
-    if (!s.rotations) {
-      ++off;
-      failures += s.id + ":\n" + problems;
-      continue;
-    }
-    ++rotatingOff;
-    RecordProperty("rotating_" + s.id, problems);
-    // Beyond a metre a rotating shift is wrong whatever its rotation form.
-    if (const std::string gross = ran ? Compare(s, lines, {1e-5, 1.0}) : problems; !gross.empty())
-      failures += s.id + " (rotating, beyond a metre):\n" + gross;
+    ++off;
+    rotatingOff += s.rotations;
+    failures += s.id + (s.rotations ? " (rotating):\n" : ":\n") + problems;
   }
-  std::printf("%zu CRSs of %zu with a shift to WGS 84 exported; %d off PROJ; %d of %d with rotations off "
-              "(tolerated); %d listed apart; %d not held by the records\n",
+  std::printf("%zu CRSs of %zu with a shift to WGS 84 exported; %d off PROJ, %d of them of the %d with rotations; "
+              "%d listed apart; %d not held by the records\n",
               shifted.size() - notHeld - listed, all.size(), off, rotatingOff, rotating, listed, notHeld);
   EXPECT_EQ(failures, "");
 }

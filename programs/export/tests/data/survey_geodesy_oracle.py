@@ -118,6 +118,34 @@ def variant_c_grid(base, geog):
     return Transformer.from_crs(geographic, stere + " +y_0=%r" % north, always_xy=True)
 
 
+def belgium_grid(base, geog):
+    """PROJ's lcc for the Belgian variant leaves out EPSG's turn of
+    29.2985" about the apex; the turn is the same as moving the central
+    meridian by the turn over the cone constant (EPSG's formulas, checked
+    against EPSG's example 251763.20 / 153034.13)."""
+    values = {p.name: p.value for p in base.coordinate_operation.params}
+    ellipsoid = geog.ellipsoid
+    e = math.sqrt(1.0 - (ellipsoid.semi_minor_metre / ellipsoid.semi_major_metre) ** 2)
+
+    def m(phi):
+        return math.cos(phi) / math.sqrt(1.0 - (e * math.sin(phi)) ** 2)
+
+    def t(phi):
+        es = e * math.sin(phi)
+        return math.tan(math.pi / 4.0 - phi / 2.0) / ((1.0 - es) / (1.0 + es)) ** (e / 2.0)
+
+    phi1 = math.radians(values["Latitude of 1st standard parallel"])
+    phi2 = math.radians(values["Latitude of 2nd standard parallel"])
+    n = (math.log(m(phi1)) - math.log(m(phi2))) / (math.log(t(phi1)) - math.log(t(phi2)))
+    lcc = "+proj=lcc +lat_0=%r +lon_0=%r +lat_1=%r +lat_2=%r +x_0=%r +y_0=%r +a=%r +rf=%r +units=m" % (
+        values["Latitude of false origin"], values["Longitude of false origin"] + 29.2985 / 3600.0 / n,
+        values["Latitude of 1st standard parallel"], values["Latitude of 2nd standard parallel"],
+        values["Easting at false origin"], values["Northing at false origin"],
+        ellipsoid.semi_major_metre, ellipsoid.inverse_flattening)
+    geographic = "+proj=longlat +a=%r +rf=%r" % (ellipsoid.semi_major_metre, ellipsoid.inverse_flattening)
+    return Transformer.from_crs(geographic, lcc, always_xy=True)
+
+
 def from_wkt(case, points):
     crs = CRS(case["wkt"])
     base = crs.source_crs if crs.is_bound else crs
@@ -125,6 +153,8 @@ def from_wkt(case, points):
     unit = geog.axis_info[0].unit_conversion_factor / (math.pi / 180.0)
     if "variant_C" in case["wkt"] or "Variant C" in case["wkt"]:
         grid = variant_c_grid(base, geog)
+    elif "Belgium" in base.coordinate_operation.method_name:
+        grid = belgium_grid(base, geog)
     else:
         grid = Transformer.from_crs(geog, base, always_xy=True)
     bound = CRS(node_text(case["wkt"], "GEOGCS"))
