@@ -29,14 +29,7 @@ std::string SurveyDatabase(const std::filesystem::path& path)
     legacy_survey_test::HeaderListBuilder b;
     b.Datum(1, "WGS84", "WGS84", 6378137.0, 298.257223563);
     b.TransverseMercator(1, 3.0);
-    sVerticalDatumRecord record;
-    InitVerticalDatumRecord(record, 0);
-    record.setupDefinition.datumNumber = 0;
-    record.setupDefinition.geoidDatumNumber = -2;
-    record.setupDefinition.geoidModelId = 5;
-    record.setupDefinition.levelDatumNumber = -2;
-    record.setupDefinition.levelModelId = 1005;
-    b.list.AddRecord(228, sizeof record, reinterpret_cast<const std::uint8_t*>(&record), -1);
+    b.Vertical(5, 1005);
     {
         CKVEFile f;
         Require(f.Open(path, CKVEFile::modeCreate), "chart datum database create");
