@@ -31,7 +31,10 @@ class ReadAheadWindow {
   // The `count` bytes at `position` where the window holds them all from
   // the opening `opening`; null otherwise.
   const std::uint8_t* Held(std::uint64_t opening, std::uint64_t position, std::size_t count) const {
-    return m_opening == opening && opening != 0 && position >= m_start && position - m_start + count <= m_length
+    // No sum that could wrap: a position read from a damaged file may lie
+    // anywhere below 2^64.
+    return m_opening == opening && opening != 0 && position >= m_start && position - m_start <= m_length &&
+                   count <= m_length - (position - m_start)
                ? m_buffer.get() + (position - m_start)
                : nullptr;
   }

@@ -56,7 +56,9 @@ struct Record {
 };
 
 bool ReadAt(CKVEFile& f, Chain& c, std::uint64_t offset, const Layout& l, Record& r) {
-  if (offset + l.size > c.size) return false;
+  // A chain's first link comes from the header list: a negative one other
+  // than "empty" is an offset near 2^64, and a sum with it would wrap.
+  if (offset > c.size || l.size > c.size - offset) return false;
   r.bytes.resize(l.size);
   if (c.window->Read(f, c.opening, c.start + offset, r.bytes.data(), l.size) != l.size) return false;
   std::memcpy(&r.next, r.bytes.data(), 4);

@@ -4,51 +4,20 @@
 // table).
 
 #include "fuzz/seeds/Seeds.h"
+#include "fuzz/seeds/ModelFolder.h"
 
 #include "geodesy/legacy_geoid/CGeoidInfo.h"
 #include "geodesy/legacy_geoid/CGeoidModel.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <optional>
 
 namespace KveFuzz
 {
 
 namespace
 {
-
-// The model list, the source grid and the product folders in `folder`,
-// which is the current folder meanwhile; everything is put back after.
-class ModelFolder
-{
-public:
-    explicit ModelFolder(const std::filesystem::path& folder) : m_old(std::filesystem::current_path())
-    {
-        for (const char* name : {"KVE_CONFIG_HOME", "KVE_COMMON_HOME"})
-        {
-            const char* old = std::getenv(name);
-            m_env.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            ::setenv(name, (folder / name).c_str(), 1);
-        }
-        std::filesystem::create_directories(folder / "Geoid");
-        std::filesystem::current_path(folder);
-        SetGeoidModelSource(0);
-    }
-    ~ModelFolder()
-    {
-        SetGeoidModelSource(1);
-        std::filesystem::current_path(m_old);
-        for (const auto& [name, old] : m_env)
-            old ? (void)::setenv(name, old->c_str(), 1) : (void)::unsetenv(name);
-    }
-
-private:
-    std::filesystem::path m_old;
-    std::vector<std::pair<const char*, std::optional<std::string>>> m_env;
-};
 
 // 5 × 6 nodes from 50° N, 2° E at 0.25° (a little-endian GTX source).
 void WriteSource(const std::filesystem::path& path)

@@ -60,6 +60,8 @@ std::vector<Seed> CrossSectionSeeds();
 std::vector<Seed> ExclusionListSeeds();
 std::vector<Seed> DbMetaInformationSeeds();
 std::vector<Seed> LineModelSeeds();
+std::vector<Seed> ChartDatumSeeds();
+std::vector<Seed> CadExchangeSeeds();
 std::vector<Seed> DisplayBlockSeeds();
 std::vector<Seed> ControllerLinkSeeds();
 std::vector<Seed> LineFileSeeds();
@@ -131,6 +133,8 @@ const std::vector<SeedSource>& SeedSources()
         {"exclusion_list", ExclusionListSeeds},
         {"db_meta_information", DbMetaInformationSeeds},
         {"line_models", LineModelSeeds},
+        {"chart_datum", ChartDatumSeeds},
+        {"cad_exchange", CadExchangeSeeds},
         {"display_blocks", DisplayBlockSeeds},
         {"controller_link", ControllerLinkSeeds},
         {"line_files", LineFileSeeds},

@@ -2,8 +2,15 @@
 
 #include "geodesy/operations/settings.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <numbers>
@@ -226,6 +233,41 @@ bool grid_loader::open_file()
     return true;
 }
 
+void grid_loader::map_file()
+{
+    unmap_file();
+    const int fd = ::open(file_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    // Deny-write: a writer of model files takes the exclusive lock first.
+    // The size is taken under the lock, as the mapping's length.
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        ::close(fd);
+        return;
+    }
+    void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (map == MAP_FAILED) {
+        ::close(fd);
+        return;
+    }
+    m_map = static_cast<const unsigned char*>(map);
+    m_map_size = static_cast<std::size_t>(st.st_size);
+    m_map_fd = fd;
+    m_file_size = m_map_size;
+}
+
+void grid_loader::unmap_file()
+{
+    if (m_map)
+        ::munmap(const_cast<unsigned char*>(m_map), m_map_size);
+    if (m_map_fd >= 0)
+        ::close(m_map_fd);
+    m_map = nullptr;
+    m_map_size = 0;
+    m_map_fd = -1;
+}
+
 bool grid_loader::open_with(const std::string& name)
 {
     const std::string path = resolve_name(name);
@@ -242,6 +284,8 @@ bool grid_loader::open_with(const std::string& name)
 
 void grid_loader::close_file()
 {
+    unmap_file();
+    m_map_tried = false;
     if (stream.is_open())
         stream.close();
     stream.clear();
@@ -252,6 +296,10 @@ bool grid_loader::read_at(std::uint64_t offset, void* target, std::size_t n)
 {
     if (!open_file() || offset > m_file_size || n > m_file_size - offset)
         return false;
+    if (m_map) {
+        std::memcpy(target, m_map + offset, n);
+        return true;
+    }
     stream.clear();
     stream.seekg(static_cast<std::streamoff>(offset));
     stream.read(static_cast<char*>(target), static_cast<std::streamsize>(n));
@@ -561,6 +609,10 @@ bool grid_loader::load_window(std::int64_t c, std::int64_t r, std::uint32_t s, s
     }
     if (columns == 0 || rows == 0)
         return false;
+    if (!m_map && !m_map_tried) {
+        m_map_tried = true;
+        map_file();
+    }
     std::int64_t n = 2ll * half_edge + 1;
     n = std::min<std::int64_t>({n, columns, rows});
     const std::int64_t h = n / 2;

@@ -14,6 +14,13 @@
 // step short of the first plus a turn) is read as periodic in x: one more
 // column, a copy of the first, closes the seam.
 //
+// A grid read in windows is mapped into memory on its first window where
+// it can be (read only, with the shared lock that keeps the suite's
+// writers of model files from changing it meanwhile: deny-write): under
+// random access a window then comes from the page cache without a system
+// call per row. Where the file cannot be locked or mapped, the stream
+// serves as before.
+//
 // One loader serves one caller at a time (stream and buffer are its own).
 
 #include "geodesy/definitions/datum_ellipsoid.h"
@@ -113,6 +120,8 @@ public:
     bool source_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;
     bool target_ellipsoid_equals(const datum_ellipsoid& e, double tolerance) const;
     std::uint64_t file_size() const { return m_file_size; }
+    /// Whether the open file is read through a mapping.
+    bool is_mapped() const { return m_map != nullptr; }
 
     datum_ellipsoid source_ellipsoid = datum_ellipsoid::construct_undefined("");
     datum_ellipsoid target_ellipsoid = datum_ellipsoid::construct_undefined("");
@@ -169,7 +178,13 @@ private:
     bool convert_region(std::int64_t c0, std::int64_t c1, std::int64_t r0, std::int64_t r1,
                         std::uint32_t record, Sink sink);
     void finish_whole_read();
+    void map_file();
+    void unmap_file();
     std::uint64_t m_file_size = 0;
+    const unsigned char* m_map = nullptr;
+    std::size_t m_map_size = 0;
+    int m_map_fd = -1;
+    bool m_map_tried = false;
     std::uint32_t m_data_record = 0; // record size the buffer holds
 };
 

@@ -162,7 +162,7 @@ bool grid_shift<N>::load_tile_at(double x, double y, bool& tiled)
         std::copy_n(t.spacing, 2, grid->spacing);
         std::copy_n(t.lower, 2, grid->lower);
         std::copy_n(t.upper, 2, grid->upper);
-        t.last_use = ++cache.clock;
+        cache.touch(t);
         cache.current = key;
         return true;
     }
@@ -173,20 +173,13 @@ bool grid_shift<N>::load_tile_at(double x, double y, bool& tiled)
         return false;
     const std::size_t limit =
         std::max<std::size_t>(tile_cache_bytes / (static_cast<std::size_t>(side * side) * sizeof(node)), 4);
-    while (cache.tiles.size() >= limit) {
-        auto oldest = cache.tiles.begin();
-        for (auto it = cache.tiles.begin(); it != cache.tiles.end(); ++it)
-            if (it->second.last_use < oldest->second.last_use)
-                oldest = it;
-        cache.tiles.erase(oldest);
-    }
-    typename grid_tile_cache<N>::tile& t = cache.tiles[key];
+    cache.make_room(limit);
+    typename grid_tile_cache<N>::tile& t = cache.add(key);
     t.stride = grid->stride;
     std::copy_n(grid->origin, 2, t.origin);
     std::copy_n(grid->spacing, 2, t.spacing);
     std::copy_n(grid->lower, 2, t.lower);
     std::copy_n(grid->upper, 2, t.upper);
-    t.last_use = ++cache.clock;
     cache.current = key;
     return true;
 }

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -45,11 +46,32 @@ struct grid_tile_cache
         double spacing[2] = {0.0, 0.0};
         double lower[2] = {0.0, 0.0};
         double upper[2] = {0.0, 0.0};
-        std::uint64_t last_use = 0;
+        std::list<std::int64_t>::iterator place; ///< in `by_use`
     };
     std::unordered_map<std::int64_t, tile> tiles;
+    /// The keys of `tiles`, the one used last first: the one to go is at
+    /// the back, found without a search however many tiles are held.
+    std::list<std::int64_t> by_use;
     std::int64_t current = -1;
-    std::uint64_t clock = 0;
+
+    /// Marks the tile used now.
+    void touch(tile& t) { by_use.splice(by_use.begin(), by_use, t.place); }
+    /// Room for one more tile within `limit` tiles.
+    void make_room(std::size_t limit)
+    {
+        while (!by_use.empty() && tiles.size() >= limit) {
+            tiles.erase(by_use.back());
+            by_use.pop_back();
+        }
+    }
+    /// A new empty tile under `key`, marked used now.
+    tile& add(std::int64_t key)
+    {
+        tile& t = tiles[key];
+        by_use.push_front(key);
+        t.place = by_use.begin();
+        return t;
+    }
 };
 
 template <std::size_t N>

@@ -48,15 +48,7 @@ CHdrList SurveyWithGeoid()
     legacy_survey_test::HeaderListBuilder b;
     b.Datum(1, "WGS84", "WGS84", 6378137.0, 298.257223563);
     b.TransverseMercator(1, 3.0);
-    sVerticalDatumRecord record;
-    InitVerticalDatumRecord(record, 0);
-    record.setupDefinition.datumNumber = 0;
-    record.setupDefinition.geoidDatumNumber = -2;
-    record.setupDefinition.geoidModelId = 5;
-    record.setupDefinition.levelDatumNumber = -2;
-    record.setupDefinition.levelModelId = 0;
-    record.setupDefinition.fixedVerticalOffset = 0.0;
-    b.list.AddRecord(228, sizeof record, reinterpret_cast<const std::uint8_t*>(&record), -1);
+    b.Vertical(5, 0);
     return b.RoundTrip();
 }
 

@@ -116,7 +116,9 @@ bool CDrvLinkBase::ReadSettingsBuffer()
     // takes what fits and zero-fills the rest.
     std::fill(driverRecord.begin(), driverRecord.end(), 0);
     ReadControllerItem(*settings, kBlockDriverRecord, 1, driverRecord.data(), driverRecord.size());
-    negatedValue = -RecordInt(64);
+    // Negated as the controller's 32-bit arithmetic does: the lowest value,
+    // which has no positive counterpart, stays itself.
+    negatedValue = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(RecordInt(64)));
     ioBufferName = ItemText(*settings, kBlockIoBufferName, kIoBufferNameSize);
     std::fill(datumDefinition.begin(), datumDefinition.end(), 0);
     ReadControllerItem(*settings, kBlockDatum, 1, datumDefinition.data(), datumDefinition.size());

@@ -38,6 +38,8 @@ struct Case {
   int fixRecord = -1;
   std::int64_t fixLink = 0;
   bool withFixes = true, withHeartbeats = true;
+  // The header's first link of each chain; 0: the chain's own.
+  std::int32_t heartbeatStart = 0, fixStart = 0;
 };
 
 // Fixes every fifth second among heartbeats every second, the two chains
@@ -77,8 +79,8 @@ void WriteRecording(const std::string& path, CHdrList& header, const Case& c) {
   patch(fixes, c.fixRecord, c.fixLink);
   header.AddRecord(149, 4, nullptr, -1);
   header.AddRecord(215, 4, nullptr, -1);
-  header.FindEntry(149, 1)->nLink = c.withHeartbeats ? firstBeat : -1;
-  header.FindEntry(215, 1)->nLink = c.withFixes ? firstFix : -1;
+  header.FindEntry(149, 1)->nLink = !c.withHeartbeats ? -1 : c.heartbeatStart ? c.heartbeatStart : firstBeat;
+  header.FindEntry(215, 1)->nLink = !c.withFixes ? -1 : c.fixStart ? c.fixStart : firstFix;
   header.WriteBlock(f, false);
 }
 
@@ -87,7 +89,9 @@ void WriteRecording(const std::string& path, CHdrList& header, const Case& c) {
 // The one-pass read of the fix numbers and the heartbeat times leaves what
 // the fix range and then the heartbeat range leave, for intact chains and
 // for every kind of damage the walks stop or skip at: a link back, a link
-// of 0, a link past the block, a negative link, a chain missing.
+// of 0, a link past the block, a negative link, a chain missing, a chain
+// whose first link in the header is negative (an offset near 2^64 that
+// must not wrap into the block).
 TEST(RecordedTimeRanges, OnePassReadEqualsTheFixThenTheHeartbeatRange) {
   const Case cases[] = {
       {"intact"},
@@ -103,6 +107,9 @@ TEST(RecordedTimeRanges, OnePassReadEqualsTheFixThenTheHeartbeatRange) {
       {"no fixes", -1, 0, -1, 0, false, true},
       {"no heartbeats", -1, 0, -1, 0, true, false},
       {"neither", -1, 0, -1, 0, false, false},
+      {"heartbeat chain starts at a negative link", -1, 0, -1, 0, true, true, -12},
+      {"fix chain starts at a negative link", -1, 0, -1, 0, true, true, 0, -20},
+      {"both chains start at negative links", -1, 0, -1, 0, true, true, -24, -4},
   };
   TempDir dir;
   for (const Case& c : cases) {

@@ -49,15 +49,7 @@ CHdrList VerticalHeader(int geoid, int level, double offset)
     HeaderListBuilder b;
     b.Datum(1, "WGS84", "WGS84", 6378137.0, 298.257223563);
     b.TransverseMercator(1, 3.0);
-    sVerticalDatumRecord record;
-    InitVerticalDatumRecord(record, 0);
-    record.setupDefinition.datumNumber = 0;
-    record.setupDefinition.geoidDatumNumber = -2;
-    record.setupDefinition.geoidModelId = geoid;
-    record.setupDefinition.levelDatumNumber = -2;
-    record.setupDefinition.levelModelId = level;
-    record.setupDefinition.fixedVerticalOffset = offset;
-    b.list.AddRecord(228, sizeof record, reinterpret_cast<const std::uint8_t*>(&record), -1);
+    b.Vertical(geoid, level, offset);
     return b.RoundTrip();
 }
 

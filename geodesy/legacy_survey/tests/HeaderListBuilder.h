@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/DmsValue.h"
+#include "geodesy/legacy_datum/DatumDefinitionRecords.h"
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CKVEFile.h"
@@ -91,6 +92,21 @@ public:
     void Rates(int from, int to, const TransformationValues& v, int convention = 0)
     {
         Add(246, Shift(246, from, to, 20, v, convention, 0, 0));
+    }
+
+    /// The vertical record 228 whose chart datum definition (on datum 0) names
+    /// the geoid and level models, with a fixed offset.
+    void Vertical(int geoid, int level, double offset = 0.0)
+    {
+        sVerticalDatumRecord record;
+        InitVerticalDatumRecord(record, 0);
+        record.setupDefinition.datumNumber = 0;
+        record.setupDefinition.geoidDatumNumber = -2;
+        record.setupDefinition.geoidModelId = geoid;
+        record.setupDefinition.levelDatumNumber = -2;
+        record.setupDefinition.levelModelId = level;
+        record.setupDefinition.fixedVerticalOffset = offset;
+        list.AddRecord(228, sizeof record, reinterpret_cast<const std::uint8_t*>(&record), -1);
     }
 
     void Epoch(int from, int to, int kind, double reference, double fixed, double dynamic = 0)

@@ -8,9 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -257,4 +263,76 @@ TEST(GridHeightOperation, OutsidePointsTakeThePolicyAndRepeatsAreCached)
     EXPECT_EQ(unknown.apply_forward(inside).state, state_point | 0x200);
     EXPECT_THROW(grid_position_operation(kinds::geographic_degree, 0, -1, "nosuch", unit_scale, 0.0, file.path, ""),
                  geo_error);
+}
+
+// A grid read in windows is mapped with the shared lock that turns away a
+// writer of the file (deny-write) for as long as the operation holds it.
+// Where a writer holds the file, the windows come from the stream, with
+// the same values.
+TEST(GridHeightOperation, AWindowedGridDeniesWritersAndReadsBesideOne)
+{
+    ScratchFile file("windowed.gtx");
+    // 500 × 600 float nodes (1.2 MB) over a plane: windowed at 1 MB.
+    KveShiftTest::GtxFile(40.0, 5.0, 0.01, 0.01, 500, 600,
+                          [](double lon, double lat) { return static_cast<float>(3 + 0.5 * lon - 0.25 * lat); },
+                          false)
+        .Save(file.path);
+    WindowLimit limit("1");
+    const Point p{7.123, 42.456, 10.0};
+    const double expected = 10.0 - (3 + 0.5 * p.lon - 0.25 * p.lat);
+    const int writer = ::open(file.path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    {
+        grid_height_operation op(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, file.path);
+        ASSERT_TRUE(op.height_shift_at_index(0)->is_windowed());
+        EXPECT_NEAR(Through(op, p, false).h, expected, 1e-5);
+        EXPECT_TRUE(op.height_shift_at_index(0)->height_loader()->is_mapped());
+        EXPECT_NE(::flock(writer, LOCK_EX | LOCK_NB), 0) << "a writer got the file the operation reads";
+    }
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0) << "the lock outlived the operation";
+    {
+        grid_height_operation op(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, file.path);
+        EXPECT_NEAR(Through(op, p, false).h, expected, 1e-5);
+        EXPECT_FALSE(op.height_shift_at_index(0)->height_loader()->is_mapped());
+    }
+    ::close(writer);
+}
+
+// More tiles than the tile cache holds (the nodes take 72 MB as doubles):
+// under random access tiles leave and come back, and every value is the
+// bilinear mean of the four stored nodes around the point.
+TEST(GridHeightOperation, AGridLargerThanTheTileCacheGivesTheStoredNodesValues)
+{
+    ScratchFile file("large.gtx");
+    constexpr int n = 3000;
+    constexpr double south = 10.0, west = 20.0, step = 0.01;
+    auto node = [&](int c, int r) { return static_cast<float>(std::sin(west + c * step) * 40 + r * 0.001); };
+    {
+        std::string bytes(40, '\0');
+        const double head[4] = {south, west, step, step};
+        const std::int32_t counts[2] = {n, n};
+        std::memcpy(bytes.data(), head, 32);
+        std::memcpy(bytes.data() + 32, counts, 8);
+        std::vector<float> values(std::size_t{n} * n);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                values[static_cast<std::size_t>(r) * n + c] = node(c, r);
+        bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(float));
+        std::ofstream(file.path, std::ios::binary) << bytes;
+    }
+    grid_height_operation op(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, file.path);
+    ASSERT_TRUE(op.height_shift_at_index(0)->is_windowed());
+    const std::vector<Point> points = Spread(west + 0.005, west + 29.985, south + 0.005, south + 29.985, 20000, 11);
+    // About 8,600 of the 10,000 tiles are met, more than the 7,700 the cache holds.
+    double worst = 0;
+    for (const Point& p : points) {
+        const double u = (p.lon - west) / step, v = (p.lat - south) / step;
+        const int c = static_cast<int>(u), r = static_cast<int>(v);
+        const double fu = u - c, fv = v - r;
+        const double low = node(c, r) + (node(c + 1, r) - double{node(c, r)}) * fu;
+        const double high = node(c, r + 1) + (node(c + 1, r + 1) - double{node(c, r + 1)}) * fu;
+        const double expected = p.h - (low + (high - low) * fv);
+        worst = std::max(worst, std::abs(Through(op, p, false).h - expected));
+    }
+    EXPECT_LT(worst, 1e-9);
 }

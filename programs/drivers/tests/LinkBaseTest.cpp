@@ -10,6 +10,7 @@
 #include "surveydb/DefinitionList.h"
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using Kve::Drivers::CDrvLinkBase;
@@ -21,7 +22,7 @@ struct ControllerSettings
 {
     // Blocks 1 (command) to 18 with the item sizes given; others 4 bytes.
     ControllerSettings(const std::string& prefix, std::uint32_t recordSize, std::uint32_t nameSize,
-                       std::uint32_t datumSize)
+                       std::uint32_t datumSize, std::int32_t value = 17)
         : buffer(prefix + "_SETTINGS", 1)
     {
         EXPECT_TRUE(buffer.Lock());
@@ -33,7 +34,7 @@ struct ControllerSettings
         }
         std::vector<std::uint8_t> record(recordSize, 0xAB);
         const float interval = 2.0f;
-        const std::int32_t value = 17, port = 70000;
+        const std::int32_t port = 70000;
         std::memcpy(record.data() + 24, &port, 4);
         std::memcpy(record.data() + 40, &interval, 4);
         std::memcpy(record.data() + 64, &value, 4);
@@ -57,15 +58,19 @@ TEST(LinkBase, SettingsReadTakesAtMostOurRecordSizes)
     struct Case
     {
         std::uint32_t record, name, datum;
+        std::int32_t value = 17, negated = -17;
     };
-    for (const Case c : {Case{1000, 40, 4000}, Case{100, 8, 64}})
+    // The lowest 32-bit value negates to itself, as in the controller's
+    // two's complement arithmetic.
+    constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    for (const Case c : {Case{1000, 40, 4000}, Case{100, 8, 64}, Case{776, 16, 16, lowest, lowest}})
     {
         const std::string prefix = KveTest::UniqueIpcName("lnk");
-        ControllerSettings controller(prefix, c.record, c.name, c.datum);
+        ControllerSettings controller(prefix, c.record, c.name, c.datum, c.value);
         CDrvLinkBase driver(prefix);
         ASSERT_TRUE(driver.ReadSettingsBuffer());
         ASSERT_EQ(driver.driverRecord.size(), CDrvLinkBase::kDriverRecordSize);
-        EXPECT_EQ(driver.negatedValue, -17);
+        EXPECT_EQ(driver.negatedValue, c.negated);
         EXPECT_DOUBLE_EQ(driver.Interval(), 2.0);
         EXPECT_EQ(driver.RecordInt(24), 70000);
         EXPECT_EQ(driver.DriverName().substr(0, 9), "Kelbrin 1");

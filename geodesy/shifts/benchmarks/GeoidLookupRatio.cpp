@@ -1,0 +1,168 @@
+// Geoid look-ups at random points through the grid height operation
+// against libproj's vgridshift on the same points, interleaved: EGM96 at
+// 15' (held whole) and EGM96 resampled to 2.5' (149 MB, larger than the
+// tile cache, read in windows). Before timing, every point's value is
+// compared with libproj's: a value that differs by more than a micrometre,
+// or a point one side answers and the other does not, fails the run.
+//
+// The 2.5' grid is made by scripts/make-geoid-grid.sh into KVE_BENCH_DIR
+// (default /tmp). KVE_BENCH_GEOID_POINTS sets the number of points
+// (default 10^6 on 15', 10^5 on 2.5', where libproj reads the file for
+// nearly every point).
+
+#include "core/testing/InterleavedRatio.h"
+#include "geodesy/shifts/grid_shift_operation.h"
+
+#include <proj.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace Kve::geo2;
+
+constexpr double deg = 0.017453292519943295;
+const double unit_scale[3] = {1.0, 1.0, 1.0};
+
+std::vector<xyz> RandomPoints(std::size_t count)
+{
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<double> lat(-89, 89), lon(-180, 180);
+    std::vector<xyz> points(count);
+    for (xyz& p : points)
+        p = {lon(rng) * deg, lat(rng) * deg, 100.0};
+    return points;
+}
+
+std::size_t PointCount(std::size_t fallback)
+{
+    const char* text = std::getenv("KVE_BENCH_GEOID_POINTS");
+    const long n = text ? std::atol(text) : 0;
+    return n > 0 ? static_cast<std::size_t>(n) : fallback;
+}
+
+class Proj
+{
+public:
+    explicit Proj(const std::string& grid)
+        : m_context(proj_context_create()),
+          m_pj(proj_create(m_context, ("+proj=vgridshift +multiplier=-1 +grids=" + grid).c_str()))
+    {
+    }
+    ~Proj()
+    {
+        proj_destroy(m_pj);
+        proj_context_destroy(m_context);
+    }
+    bool ok() const { return m_pj != nullptr; }
+    /// The heights of the points (HUGE_VAL where libproj has none).
+    void heights(const std::vector<xyz>& points, std::vector<PJ_COORD>& work)
+    {
+        work.resize(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            work[i] = proj_coord(points[i].x, points[i].y, points[i].z, 0);
+        proj_trans_array(m_pj, PJ_FWD, work.size(), work.data());
+    }
+
+private:
+    PJ_CONTEXT* m_context;
+    PJ* m_pj;
+};
+
+/// The height of one point through the operation; false where it has none.
+bool OurHeight(grid_height_operation& op, coordinate& c, const xyz& p, double& z)
+{
+    c.point = p;
+    try {
+        z = op.apply_forward(c).point.z;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+/// Every point's value against libproj's; false (and why) when one differs.
+bool SameValues(grid_height_operation& op, Proj& proj, const std::vector<xyz>& points)
+{
+    std::vector<PJ_COORD> work;
+    proj.heights(points, work);
+    coordinate c("", kinds::geographic_radian, xyz{});
+    double worst = 0.0;
+    std::size_t answered = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        double z = 0.0;
+        const bool ours = OurHeight(op, c, points[i], z);
+        const bool theirs = work[i].xyz.z != HUGE_VAL;
+        if (ours != theirs) {
+            std::printf("  point %zu (%.9f, %.9f): %s answers, %s does not\n", i, points[i].x / deg,
+                        points[i].y / deg, ours ? "ours" : "libproj", ours ? "libproj" : "ours");
+            return false;
+        }
+        if (ours) {
+            ++answered;
+            worst = std::max(worst, std::abs(z - work[i].xyz.z));
+        }
+    }
+    std::printf("  %zu of %zu points answered, largest difference to libproj %.3g m\n", answered, points.size(),
+                worst);
+    return worst <= 1e-6;
+}
+
+int Compare(const std::string& title, const std::string& grid, std::size_t count, double target)
+{
+    const std::vector<xyz> points = RandomPoints(count);
+    Proj proj(grid);
+    if (!proj.ok()) {
+        std::printf("%s: libproj cannot use %s\n", title.c_str(), grid.c_str());
+        return 1;
+    }
+    grid_height_operation op(kinds::geographic_degree, 0, -1, "gtx", unit_scale, 0.0, grid);
+    std::printf("%s: %s, %zu random points\n", title.c_str(), grid.c_str(), count);
+    if (!SameValues(op, proj, points)) {
+        std::printf("  values differ from libproj's: FAILED\n");
+        return 1;
+    }
+    // Rates are of the points' coordinates (three doubles a point).
+    const std::uint64_t bytes = points.size() * sizeof(xyz);
+    std::vector<PJ_COORD> work;
+    const KveBench::Contender peer{"libproj vgridshift", [&] {
+                                       proj.heights(points, work);
+                                       return bytes;
+                                   }};
+    const KveBench::Contender ours{"grid height operation",
+                                   [&] {
+                                       coordinate c("", kinds::geographic_radian, xyz{});
+                                       double sum = 0.0, z = 0.0;
+                                       for (const xyz& p : points)
+                                           if (OurHeight(op, c, p, z))
+                                               sum += z;
+                                       volatile double keep = sum;
+                                       (void)keep;
+                                       return bytes;
+                                   },
+                                   target};
+    return KveBench::RunInterleaved(title + " (ratio: libproj time / ours)", peer, {ours});
+}
+
+} // namespace
+
+int main()
+{
+    const char* folder = std::getenv("KVE_BENCH_DIR");
+    const std::string large = std::string(folder && *folder ? folder : "/tmp") + "/egm96_2p5.gtx";
+    const std::string make = std::string(KVE_SOURCE_DIR) + "/scripts/make-geoid-grid.sh '" + large + "'";
+    int status = Compare("Geoid look-up, EGM96 15'", "/usr/share/proj/egm96_15.gtx", PointCount(1000000), 1.0);
+    if (std::system(make.c_str()) != 0) {
+        std::printf("the 2.5' grid cannot be made (%s)\n", make.c_str());
+        return 1;
+    }
+    // At most 1.5 times libproj's time.
+    status |= Compare("Geoid look-up, EGM96 2.5' (149 MB)", large, PointCount(100000), 1.0 / 1.5);
+    return status;
+}
