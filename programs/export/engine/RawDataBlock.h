@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "programs/export/engine/ChainCutLog.h"
-#include "surveydb/ReadAheadWindow.h"
+#include "core/ReadAheadWindow.h"
 #include "surveydb/CKVEFile.h"
 
 class RawDataBlock {
@@ -53,6 +53,7 @@ class RawDataBlock {
   // another stream reads from.
   void AddWindow(const ReadAheadWindow* window) { m_windows.push_back(window); }
   void ForgetWindows() { m_windows.clear(); }
+  void RemoveWindow(const ReadAheadWindow* window) { std::erase(m_windows, window); }
   // Whether `link` may follow the record at `current` of `size` bytes.
   bool IsForwardLink(std::int64_t current, std::int64_t link, std::size_t size) const;
   // Whether the chain goes on from the record at `current` to `link`. A

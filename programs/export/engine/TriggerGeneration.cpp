@@ -11,6 +11,7 @@
 #include "programs/export/engine/ExportBatchTypes.h"
 #include "programs/export/engine/LayoutTriggerSink.h"
 #include "programs/export/engine/LayoutUpdateCheck.h"
+#include "programs/export/engine/ObservationTimeWalk.h"
 #include "programs/export/engine/PingTriggers.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObsDefList.h"
@@ -140,6 +141,27 @@ bool PingTriggers(Generation& g, const CRynexExport& object, const CQOutput& out
   return true;
 }
 
+// The streams of the layout's triggering system `j`: of each of its
+// observations that an item of the layout uses, the streams that carry it.
+void AddSystemStreams(const CRynexExportList& list, const CRynexExport& object, const CQOutput& out,
+                      std::size_t j, std::vector<TimeStreamRequest>& requests) {
+  const BoundDatabase& db = list.Database();
+  const std::int32_t x = out.systemIds[j];
+  const std::int32_t n = j < out.systemUpdates.size() ? out.systemUpdates[j] : 1;
+  const sSysDef* system = db.systems ? db.systems->FindSystem(x) : nullptr;
+  if (!(system || x == -3) || n <= 0 || !db.observations) return;
+  for (const auto& obs : *db.observations) {
+    if (obs->nSystemId != x) continue;
+    bool used = false;
+    for (const auto& item : object.layout.items)
+      if (item->sourceIds[CRynexItem::SlotSystem1] == x &&
+          (item->itemId != 166 || item->sourceIds[CRynexItem::SlotObservation1] == obs->nObsId))
+        used = true;
+    if (!used) continue;
+    for (const sObsWrap* w : list.SelectStreams(x, obs->nObsId)) requests.push_back({w, n});
+  }
+}
+
 }  // namespace
 
 bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
@@ -178,11 +200,19 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
         if (firstCode > 0) list.CollectObservationTimes(-2, firstCode, take, 0);
         source = "Fix";
         break;
-      case 2:
+      case 2: {
+        // All the layout's streams are walked together, in one pass over
+        // the file; the progress steps and stop checks stay per system.
+        std::vector<TimeStreamRequest> requests;
+        for (std::size_t j = 0; j < out.systemIds.size(); ++j)
+          AddSystemStreams(list, object, out, j, requests);
+        if (!requests.empty() && list.rawObsMap.Block().IsOpen())
+          WalkObservationTimes(list.rawObsMap.Block(), requests,
+                               [&sink](std::size_t stream, const CKVETime& t) { sink.TakeFrom(stream, t); });
+        sink.FinishStreams();
         for (std::size_t j = 0; j < out.systemIds.size(); ++j) {
           g.Step();
           const std::int32_t x = out.systemIds[j];
-          const std::int32_t n = j < out.systemUpdates.size() ? out.systemUpdates[j] : 1;
           const sSysDef* system = db.systems ? db.systems->FindSystem(x) : nullptr;
           std::string text;
           if (system)
@@ -193,19 +223,6 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
             text = "Trigger System Unknown";
             g.Error("Triggering system not defined in database");
           }
-          if ((system || x == -3) && n > 0 && db.observations) {
-            for (const auto& obs : *db.observations) {
-              if (obs->nSystemId != x) continue;
-              bool used = false;
-              for (const auto& item : object.layout.items)
-                if (item->sourceIds[CRynexItem::SlotSystem1] == x &&
-                    (item->itemId != 166 || item->sourceIds[CRynexItem::SlotObservation1] == obs->nObsId))
-                  used = true;
-              if (!used) continue;
-              sink.NextStream();
-              list.CollectObservationTimes(x, n, take, obs->nObsId);
-            }
-          }
           source += (source.empty() ? "" : " - ") + text;
           if (g.Stopped()) {
             triggers.RemoveAll();
@@ -213,6 +230,7 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
           }
         }
         break;
+      }
       case 3: case 5: {
         g.Step();
         const double every = out.triggerKind == 3 ? firstCode : out.updateRate;
