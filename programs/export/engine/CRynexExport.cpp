@@ -18,7 +18,7 @@
 #include "layout/ItemCatalogue.h"
 #include "online/ItemSystems.h"
 #include "programs/export/engine/NodeRecord.h"
-#include "programs/export/engine/ObservationTimeWalk.h"
+#include "programs/export/engine/TriggerPlan.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CHdrList.h"
@@ -514,9 +514,13 @@ std::vector<const sObsWrap*> CRynexExportList::SelectStreams(std::int32_t kind, 
 int CRynexExportList::CollectObservationTimes(std::int32_t kind, std::int32_t every, const TimeSink& take,
                                               std::int32_t observationId) {
   if (every < 1) return 0;
-  std::vector<TimeStreamRequest> requests;
-  for (const sObsWrap* w : SelectStreams(kind, observationId)) requests.push_back({w, every});
+  const std::vector<const sObsWrap*> selected = SelectStreams(kind, observationId);
   RawDataBlock& block = rawObsMap.Block();
-  if (requests.empty() || !block.IsOpen()) return 0;
-  return WalkObservationTimes(block, requests, [&take](std::size_t, const CKVETime& t) { take(t); }) ? 1 : 0;
+  if (selected.empty() || !block.IsOpen()) return 0;
+  for (const sObsWrap* w : selected) {
+    const auto stream = OpenTimeStream(ChainSpec(w, every), block);
+    for (CKVETime t; stream->Next(t);) take(t);
+    if (!block.IsOpen()) return 0;  // a read error closed the file
+  }
+  return 1;
 }

@@ -6,7 +6,7 @@ LayoutTriggerSink::LayoutTriggerSink(CQTriggerList& triggers, std::int32_t expor
     : m_triggers(triggers), m_exportIndex(exportIndex), m_start(start), m_streamBegin(triggers.size()) {}
 
 void LayoutTriggerSink::Take(const CKVETime& time) {
-  if (IsRunIn(time)) {
+  if (m_start.IsValid() && time.TotalSeconds() < m_start.TotalSeconds()) {
     if (m_pending)
       m_triggers.back() = CQTrigger(time, m_exportIndex);
     else
@@ -41,42 +41,4 @@ void LayoutTriggerSink::NextStream() {
 void LayoutTriggerSink::Finish() {
   if (m_pending) m_triggers.pop_back();
   m_pending = false;
-}
-
-// Taken one stream after another, a run-in time stayed when the next time
-// of the layout came after the start: within a stream that is its next
-// time, at a stream's end the first time of the next stream that has any.
-void LayoutTriggerSink::TakeFrom(std::size_t stream, const CKVETime& time) {
-  if (stream >= m_walked.size()) m_walked.resize(stream + 1);
-  Walked& w = m_walked[stream];
-  const bool runIn = IsRunIn(time);
-  if (!w.any) w.startsInRunIn = runIn;
-  w.any = true;
-  if (runIn) {
-    w.runIn = time;
-    w.pending = true;
-    return;
-  }
-  if (w.pending) m_triggers.emplace_back(w.runIn, m_exportIndex);
-  w.pending = false;
-  AddWalked(time);
-}
-
-void LayoutTriggerSink::AddWalked(const CKVETime& time) {
-  for (const CKVETime& t : m_recent)
-    if (t.IsValid() && t.Day() == time.Day() && t.Seconds() == time.Seconds()) return;
-  m_recent[m_recentNext] = time;
-  m_recentNext = (m_recentNext + 1) % kRecent;
-  m_triggers.emplace_back(time, m_exportIndex);
-}
-
-void LayoutTriggerSink::FinishStreams() {
-  for (std::size_t k = 0; k < m_walked.size(); ++k) {
-    if (!m_walked[k].pending) continue;
-    std::size_t next = k + 1;
-    while (next < m_walked.size() && !m_walked[next].any) ++next;
-    if (next < m_walked.size() && !m_walked[next].startsInRunIn)
-      m_triggers.emplace_back(m_walked[k].runIn, m_exportIndex);
-  }
-  m_walked.clear();
 }

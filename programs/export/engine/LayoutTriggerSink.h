@@ -26,15 +26,6 @@ class LayoutTriggerSink {
   // Drops a run-in time that no time followed.
   void Finish();
 
-  // Times of streams walked side by side, `stream` numbering them in the
-  // order in which Take would have had them one stream after another
-  // (counting from 0, after everything Take had). Once sorted and freed of
-  // repeats, the list is the same as it would be then.
-  void TakeFrom(std::size_t stream, const CKVETime& time);
-  // Ends the streams of TakeFrom: each one's last run-in time stays when
-  // the next stream with times starts after the recording's start.
-  void FinishStreams();
-
  private:
   // Part of the list one earlier stream left, read along with the stream
   // now coming in (streams give their times in increasing order).
@@ -42,18 +33,6 @@ class LayoutTriggerSink {
     std::size_t begin, next, end;
   };
   bool GivenBefore(const CKVETime& time);
-  bool IsRunIn(const CKVETime& time) const {
-    return m_start.IsValid() && time.TotalSeconds() < m_start.TotalSeconds();
-  }
-  // A stream of TakeFrom: its run-in time that may yet give way.
-  struct Walked {
-    bool any = false;
-    bool startsInRunIn = false;
-    bool pending = false;
-    CKVETime runIn;
-  };
-  // A time of TakeFrom after the start, unless one just taken was the same.
-  void AddWalked(const CKVETime& time);
 
   CQTriggerList& m_triggers;
   std::int32_t m_exportIndex;
@@ -61,10 +40,4 @@ class LayoutTriggerSink {
   bool m_pending = false;  // the list's last trigger is a run-in time that may yet give way
   std::size_t m_streamBegin;
   std::vector<Stream> m_earlier;
-  std::vector<Walked> m_walked;
-  // The last times AddWalked kept: the streams give a moment's times close
-  // together, so most repeats never reach the list.
-  static constexpr std::size_t kRecent = 8;
-  CKVETime m_recent[kRecent];
-  std::size_t m_recentNext = 0;
 };

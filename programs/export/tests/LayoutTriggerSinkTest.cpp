@@ -65,30 +65,6 @@ std::vector<double> Taken(const Streams& streams, bool runIn, double start, std:
   return out;
 }
 
-// The streams' times taken side by side, in an order the random source
-// picks (each stream's own order kept), as a walk through the file takes
-// them.
-std::vector<double> TakenSideBySide(const Streams& streams, bool runIn, double start, std::mt19937& random) {
-  CQTriggerList triggers;
-  triggers.emplace_back(At(1), 3);
-  LayoutTriggerSink sink(triggers, 0, runIn ? At(start) : CKVETime());
-  std::vector<std::size_t> next(streams.size(), 0);
-  for (;;) {
-    std::vector<std::size_t> live;
-    for (std::size_t k = 0; k < streams.size(); ++k)
-      if (next[k] < streams[k].size()) live.push_back(k);
-    if (live.empty()) break;
-    const std::size_t k = live[random() % live.size()];
-    sink.TakeFrom(k, At(streams[k][next[k]++]));
-  }
-  sink.FinishStreams();
-  EXPECT_EQ(triggers.front().exportIndex, 3);
-  triggers.SortAndDropRepeats(1);
-  std::vector<double> out;
-  for (std::size_t i = 1; i < triggers.size(); ++i) out.push_back(triggers[i].TotalSeconds());
-  return out;
-}
-
 }  // namespace
 
 TEST(LayoutTriggerSink, StreamsTakenOneByOneGiveTheTriggersOfAllHeldAtOnce) {
@@ -125,37 +101,5 @@ TEST(LayoutTriggerSink, StreamsTakenOneByOneGiveTheTriggersOfAllHeldAtOnce) {
     std::size_t held = 0;
     ASSERT_EQ(Taken(streams, true, start, held), Held(streams, true, start)) << "round " << round;
     ASSERT_EQ(Taken(streams, false, start, held), Held(streams, false, start)) << "round " << round;
-  }
-}
-
-TEST(LayoutTriggerSink, StreamsTakenSideBySideGiveTheTriggersOfAllHeldAtOnce) {
-  const double start = 100;
-  const Streams cases[] = {
-      {{90, 95, 100, 101, 102}, {90, 95, 100, 101, 102}},
-      {{90, 95}, {100, 110}},
-      {{90, 95}, {96, 97, 120}},
-      {{100, 110}, {90, 99}},
-      {{90, 95}, {91, 99}},
-      {{90, 95}, {}, {100}},
-      {{90, 95}, {}, {96}},
-      {{100, 102, 104}, {101, 102, 103, 104, 105}},
-      {{100, 101, 102}, {102, 101, 100}},
-      {{100, 95, 101}, {99}},
-      {{99, 100, 101}, {99, 101}, {100, 101, 102}},
-  };
-  std::mt19937 random(80);
-  for (const Streams& streams : cases)
-    for (int order = 0; order < 20; ++order) {
-      EXPECT_EQ(TakenSideBySide(streams, true, start, random), Held(streams, true, start)) << "order " << order;
-      EXPECT_EQ(TakenSideBySide(streams, false, start, random), Held(streams, false, start)) << "order " << order;
-    }
-  for (int round = 0; round < 3000; ++round) {
-    Streams streams(1 + random() % 4);
-    for (auto& s : streams) {
-      double t = 95 + double(random() % 8);
-      for (std::size_t n = random() % 9; n > 0; --n) s.push_back(t += double(random() % 3) - (random() % 7 == 0));
-    }
-    ASSERT_EQ(TakenSideBySide(streams, true, start, random), Held(streams, true, start)) << "round " << round;
-    ASSERT_EQ(TakenSideBySide(streams, false, start, random), Held(streams, false, start)) << "round " << round;
   }
 }
