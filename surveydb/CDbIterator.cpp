@@ -184,7 +184,7 @@ int CDbIterator::Fail() {
 bool CDbIterator::ReadAt(sDbEntry& e, std::uint64_t pos, void* dst, std::size_t n) {
   const std::uint8_t* p = m_window.Held(e.opening, pos, n);
   if (!p) {
-    if (!ReadAheadWindow::Fits(pos, n)) {
+    if (!m_window.Fits(pos, n)) {
       e.file->Seek(pos);
       return e.file->Read(dst, n) == n;
     }

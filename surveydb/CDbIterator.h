@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/CKVETime.h"
-#include "surveydb/ReadAheadWindow.h"
+#include "core/ReadAheadWindow.h"
 
 class CHdrList;
 class CKVEFile;

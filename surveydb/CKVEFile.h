@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ReadAheadWindow.h"
+
 class CKVEFileException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -34,7 +36,7 @@ struct KveBlockHeader {
   std::uint32_t size = 0;
 };
 
-class CKVEFile {
+class CKVEFile : public WindowSource {
  public:
   enum OpenMode {
     modeRead,       // existing file, read only
@@ -80,6 +82,11 @@ class CKVEFile {
   // Plain file access at the current position. Read returns the bytes read
   // (fewer at the end of the file); Write writes all or throws.
   std::size_t Read(void* buffer, std::size_t count);
+  // Read at `position` (a read-ahead window's source); throws as Read does.
+  std::size_t ReadAt(std::uint64_t position, void* out, std::size_t count) override {
+    Seek(position);
+    return Read(out, count);
+  }
   void Write(const void* data, std::size_t count);
   void Seek(std::uint64_t position) { m_pos = position; }
   void SeekRelative(std::int64_t delta);

@@ -6,7 +6,7 @@
 #include "surveydb/CDbIterator.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CKVEFile.h"
-#include "surveydb/ReadAheadWindow.h"
+#include "core/ReadAheadWindow.h"
 
 namespace {
 

@@ -74,9 +74,12 @@ bool FileIO_fStream::OpenForReading(const std::string& path)
         path_.clear();
         return false;
     }
+    // As `cat` reads: large enough that the system calls cost little, small
+    // enough that the bytes are still in the core's cache when parsed.
     if (!window_)
-        window_ = std::make_unique<ReadWindow>();
-    window_->Attach(fd_);
+        window_ = std::make_unique<ReadAheadWindow>(std::size_t{128} << 10);
+    source_ = DescriptorSource(fd_);
+    opening_ = ReadAheadWindow::NextOpening();
     readOnly_ = true;
     path_ = path;
     last_ = LastOp::None;
@@ -179,7 +182,7 @@ std::uint32_t FileIO_fStream::Read(void* data, std::uint32_t n)
 {
     if (fd_ >= 0 && !atEof_)
     {
-        const auto got = static_cast<std::uint32_t>(window_->Read(pos_, data, n));
+        const auto got = static_cast<std::uint32_t>(window_->Read(source_, opening_, pos_, data, n));
         pos_ += got;
         atEof_ = got < n;
         return got;
@@ -212,7 +215,7 @@ const char* FileIO_fStream::SkipThenReadInPlace(std::uint32_t skip, std::uint32_
     if (fd_ < 0 || atEof_)
         return nullptr;
     const std::uint64_t from = pos_ + skip;
-    const char* p = window_->At(from, n);
+    const char* p = reinterpret_cast<const char*>(window_->At(source_, opening_, from, n));
     if (!p)
         return nullptr;
     at = static_cast<std::uint32_t>(from);
@@ -224,7 +227,7 @@ char* FileIO_fStream::LendInPlace(std::uint32_t n, std::shared_ptr<char>& owner)
 {
     if (fd_ < 0 || atEof_)
         return nullptr;
-    char* p = window_->Lend(pos_, n, owner);
+    char* p = window_->Lend(source_, opening_, pos_, n, owner);
     if (p)
         pos_ += n;
     return p;

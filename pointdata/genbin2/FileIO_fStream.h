@@ -5,7 +5,7 @@
 // offsets, and a skip costs a copy or a seek).
 
 #include "pointdata/genbin2/IFileIO.h"
-#include "pointdata/genbin2/ReadWindow.h"
+#include "core/ReadAheadWindow.h"
 
 #include <fstream>
 #include <memory>
@@ -52,7 +52,9 @@ private:
     std::string path_;
     // The read-only form: its descriptor and window.
     int fd_ = -1;
-    std::unique_ptr<ReadWindow> window_;
+    DescriptorSource source_;
+    std::uint64_t opening_ = 0;
+    std::unique_ptr<ReadAheadWindow> window_;
     std::unique_ptr<std::filebuf> buf_;
     std::vector<char> storage_;
     LastOp last_ = LastOp::None;

@@ -18,7 +18,7 @@
 
 #include "core/CKVETime.h"
 #include "programs/export/engine/ChainCutLog.h"
-#include "surveydb/ReadAheadWindow.h"
+#include "core/ReadAheadWindow.h"
 #include "programs/export/engine/TimeSink.h"
 #include "surveydb/CKVEFile.h"
 

@@ -18,6 +18,7 @@
 #include "layout/ItemCatalogue.h"
 #include "online/ItemSystems.h"
 #include "programs/export/engine/NodeRecord.h"
+#include "programs/export/engine/TriggerPlan.h"
 #include "session/CProjectSettings.h"
 #include "surveydb/CObjDefList.h"
 #include "surveydb/CHdrList.h"
@@ -33,9 +34,6 @@
 #include "surveydb/HeaderRecordUpgrades.h"
 
 namespace {
-
-// PPS records (id 242) of a status other than 1 carry no time by design.
-constexpr std::int32_t kPpsRecord = 242;
 
 std::string RecordText(const CHdrList* header, std::int32_t id, std::size_t at) {
   const sHdrEntry* e = header ? header->FindEntry(id, 1) : nullptr;
@@ -496,9 +494,7 @@ void CRynexExportList::PrepareLayback(CRynexItem& item, std::int32_t exportIndex
   item.sourceIds[CRynexItem::SlotAdjustment2] = chosen;
 }
 
-int CRynexExportList::CollectObservationTimes(std::int32_t kind, std::int32_t every, const TimeSink& take,
-                                              std::int32_t observationId) {
-  if (every < 1) return 0;
+std::vector<const sObsWrap*> CRynexExportList::SelectStreams(std::int32_t kind, std::int32_t observationId) const {
   std::vector<const sObsWrap*> selected;
   const std::int32_t special = kind == -3 ? 110 : kind == -2 ? 34 : kind == -1 ? 58 : 0;
   for (const sObsWrap& w : obsIndex) {
@@ -512,29 +508,18 @@ int CRynexExportList::CollectObservationTimes(std::int32_t kind, std::int32_t ev
       selected.push_back(&w);
     }
   }
+  return selected;
+}
+
+int CRynexExportList::CollectObservationTimes(std::int32_t kind, std::int32_t every, const TimeSink& take,
+                                              std::int32_t observationId) {
+  if (every < 1) return 0;
+  const std::vector<const sObsWrap*> selected = SelectStreams(kind, observationId);
   RawDataBlock& block = rawObsMap.Block();
   if (selected.empty() || !block.IsOpen()) return 0;
-  std::vector<std::uint8_t> record;
   for (const sObsWrap* w : selected) {
-    const std::size_t size = static_cast<std::size_t>(w->recordSize);
-    std::int64_t offset = w->firstOffset;
-    std::int64_t counter = -1;
-    ReadAheadWindow window;
-    while (block.ReadRecord(window, offset, size, record)) {
-      const CKVETime t = RawObservationTime(w->recordType, record);
-      if (!t.IsValid()) {
-        if (w->recordType != kPpsRecord) block.TimeCut(offset);  // PPS records of another status have none
-        break;
-      }
-      const std::int32_t link = LinkOfRecord(record);
-      if (link > 0 || link == -1) {
-        counter = (counter + 1) % every;
-        if (counter == 0) take(t);
-      }
-      // The chain moves forward inside the block or it ends here.
-      if (!block.FollowLink(offset, link, size)) break;
-      offset = link;
-    }
+    const auto stream = OpenTimeStream(ChainSpec(w, every), block);
+    for (CKVETime t; stream->Next(t);) take(t);
     if (!block.IsOpen()) return 0;  // a read error closed the file
   }
   return 1;

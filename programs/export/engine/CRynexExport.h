@@ -125,6 +125,9 @@ class CRynexExportList : public CRynexShared {
   void PrepareItems();
 
   bool BuildObservationIndex();
+  // The streams of a trigger source: a system's (of one observation, or all
+  // when `observationId` is 0), or the special stream of kind -1, -2, -3.
+  std::vector<const sObsWrap*> SelectStreams(std::int32_t kind, std::int32_t observationId) const;
   // The times of every n-th record of the selected streams; 1 when the file
   // was read, 0 otherwise.
   int CollectObservationTimes(std::int32_t kind, std::int32_t every, const TimeSink& take,

@@ -6,6 +6,7 @@
 #include <thread>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "core/TimeTexts.h"
 #include "core/ValueTexts.h"
@@ -15,6 +16,7 @@
 #include "layout/OutputFileHeader.h"
 #include "programs/export/engine/LayoutFileHeader.h"
 #include "programs/export/engine/OgpHeader.h"
+#include "programs/export/engine/TriggerPlan.h"
 
 namespace {
 
@@ -277,26 +279,49 @@ std::string CTarnikApp::LayoutHeaderFor(CRynexExport& object, const std::string&
 }
 
 bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQTrigger& carried) {
-  CQTriggerList triggers;
   TriggerSettings ts;
   ts.skipRunIn = settings.skipRunInRawData != 0;
   ts.errorListed = [this] { m_errorReported = true; };
-  if (!BuildTriggers(m_exportList, batch, ts, triggers, &m_progress, m_stop, m_stopContext)) return false;
+  TriggerPlan plan;
+  if (!PlanTriggers(m_exportList, batch, ts, plan, &m_progress, m_stop, m_stopContext)) return false;
+  // The triggers are made as they are exported, each walk of a stream
+  // beside the export's own reads of it; a batch whose times do not all
+  // come in order is held as one sorted list.
+  RawDataBlock& block = m_exportList.rawObsMap.Block();
+  bool ordered = true;
+  const std::size_t count = plan.Count(block, ordered);
+  CQTriggerList held;
+  std::optional<BatchTriggers> made;
+  if (ordered)
+    made.emplace(plan, block);
+  else
+    plan.Fill(block, held);
+  const auto sourceName = [&plan](std::int32_t index) -> const std::string& {
+    static const std::string kNone;
+    const auto it = plan.sourceNames.find(index);
+    return it == plan.sourceNames.end() ? kNone : it->second;
+  };
   m_progress.AddLine("Start");
   m_metaSequence = batch.sequenceNumber;
   m_mainLineName = batch.lineInfo.name;
   m_metaCounter = 0;
   std::string databasePath = batch.databaseFile.path;
   if (ogpMode == 1 || ogpMode == 2) databasePath = OgpDatabasePath(databasePath);
-  const std::size_t count = triggers.size();
   const std::size_t step = std::max<std::size_t>(10, count / 10);
   int position = overallPosition;
   std::string previousPath;
   ::OpenOutput* previousOutput = nullptr;
   std::string text;  // the record's text, its room kept from record to record
   const double totalUpper = 10.0 * static_cast<double>(batches.size());
+  CQTrigger trigger;
+  bool any = false;
   for (std::size_t i = 0; i < count; ++i) {
-    const CQTrigger& trigger = triggers[i];
+    if (made) {
+      if (!made->Next(trigger)) break;  // a read error closed the database since the count
+    } else {
+      trigger = held[i];
+    }
+    any = true;
     m_progress.SetLowerProgress(static_cast<double>(count), static_cast<double>(i), true);
     if (i > 0 && i % step == 0) m_progress.SetUpperProgress(totalUpper, ++position, true);
     CRynexExport* object = m_exportList.GetAt(static_cast<std::size_t>(std::max(trigger.exportIndex, 0)));
@@ -305,7 +330,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
     EvaluateTrigger(m_exportList, trigger, 0);
     // Valid until the next record's name is built.
     const std::string& path = BuildOutputFileName(*object, trigger, databasePath,
-                                                  triggers.GetSourceName(trigger.exportIndex), m_metaSequence, m_metaCounter);
+                                                  sourceName(trigger.exportIndex), m_metaSequence, m_metaCounter);
     m_lastOutputPath = path;
     if (path != previousPath) {
       if (previousOutput && previousOutput->bytes > 0) {
@@ -372,7 +397,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
     }
     if (m_progress.CheckCancel(false) && StopRequested()) return false;
   }
-  if (!triggers.empty()) carried = triggers.back();
+  if (any) carried = trigger;
   char line[256];
   std::snprintf(line, sizeof line, "\tSize:\t%s, %d lines",
                 FormatByteSize64(previousOutput ? previousOutput->bytes : 0, true).c_str(),

@@ -1,5 +1,6 @@
 #include "programs/export/engine/RawDataBlock.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "programs/export/engine/TarnikStrings.h"
@@ -63,21 +64,41 @@ bool RawDataBlock::ReadRecord(ReadAheadWindow& window, std::int64_t offset, std:
   if (!IsOpen() || size < 4 || !HasRoom(offset, size)) return false;
   out.resize(size);
   const std::uint64_t position = m_dataStart + static_cast<std::uint64_t>(offset);
-  // Any registered window that holds the bytes serves them (the stream's
-  // own among them); an unregistered one is asked by Read.
-  for (const ReadAheadWindow* held : m_windows)
-    if (const std::uint8_t* p = held->Held(m_opening, position, size)) {
+  // Any pooled window that holds the bytes serves them (the stream's own
+  // among them); an unpooled one is asked by Read.
+  ++m_reads;
+  for (Pooled& held : m_windows)
+    if (const std::uint8_t* p = held.window->Held(m_opening, position, size)) {
+      held.used = m_reads;
       std::memcpy(out.data(), p, size);
       return true;
     }
   try {
-    if (window.Read(m_file, m_opening, position, out.data(), size) == size)
+    if (LeastRecentlyUsed(window)->Read(m_file, m_opening, position, out.data(), size) == size)
       return true;
     ReadFailed(m_path + ": the file ended inside its recorded data block");
   } catch (const CKVEFileException& e) {
     ReadFailed(e.what());
   }
   return false;
+}
+
+// The stream's own window when it is not pooled, else the pooled window
+// used longest ago (the block's spare joins the pool with the first stream).
+ReadAheadWindow* RawDataBlock::LeastRecentlyUsed(ReadAheadWindow& own) {
+  Pooled* oldest = nullptr;
+  bool pooled = false;
+  for (Pooled& p : m_windows) {
+    pooled = pooled || p.window == &own;
+    if (!oldest || p.used < oldest->used) oldest = &p;
+  }
+  if (!pooled) return &own;
+  if (std::none_of(m_windows.begin(), m_windows.end(), [this](const Pooled& p) { return p.window == &m_spare; })) {
+    m_windows.push_back({&m_spare, m_reads});
+    return &m_spare;
+  }
+  oldest->used = m_reads;
+  return oldest->window;
 }
 
 void RawDataBlock::ReadFailed(const std::string& reason) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "programs/export/engine/ChainCutLog.h"
-#include "surveydb/ReadAheadWindow.h"
+#include "core/ReadAheadWindow.h"
 #include "surveydb/CKVEFile.h"
 
 class RawDataBlock {
@@ -46,13 +46,18 @@ class RawDataBlock {
   // opened, so a short read is a file that shrank under the reader: a read
   // error like any other.
   bool ReadRecord(ReadAheadWindow& window, std::int64_t offset, std::size_t size, std::vector<std::uint8_t>& out);
-  // The windows of the block's streams (borrowed until ForgetWindows), each
-  // looked into before a stream fills its own: the streams of a run move
-  // side by side through the file, so each part of it is then read once.
-  // A stream fills only its own window, and so never throws away the part
-  // another stream reads from.
-  void AddWindow(const ReadAheadWindow* window) { m_windows.push_back(window); }
+  // The windows of the block's streams (borrowed until ForgetWindows or
+  // RemoveWindow), together with one of the block's own: a pool that every
+  // stream's reads look into first. The streams of a run move side by side
+  // through the file, so each part of it is then read once. A read that no
+  // window holds fills the one used longest ago: a stream that moves on
+  // leaves its window to another stream still reading from it, where
+  // filling the stream's own threw that part away and had it read again.
+  void AddWindow(ReadAheadWindow* window) { m_windows.push_back({window, 0}); }
   void ForgetWindows() { m_windows.clear(); }
+  void RemoveWindow(const ReadAheadWindow* window) {
+    std::erase_if(m_windows, [window](const Pooled& p) { return p.window == window; });
+  }
   // Whether `link` may follow the record at `current` of `size` bytes.
   bool IsForwardLink(std::int64_t current, std::int64_t link, std::size_t size) const;
   // Whether the chain goes on from the record at `current` to `link`. A
@@ -80,7 +85,14 @@ class RawDataBlock {
   std::uint64_t m_blockSize = 0;
   std::uint64_t m_opening = 0;
   bool m_fileFailed = false;
-  std::vector<const ReadAheadWindow*> m_windows;
+  struct Pooled {
+    ReadAheadWindow* window;
+    std::uint64_t used;  // the read that used it last
+  };
+  ReadAheadWindow* LeastRecentlyUsed(ReadAheadWindow& own);
+  std::vector<Pooled> m_windows;
+  ReadAheadWindow m_spare;
+  std::uint64_t m_reads = 0;
 };
 
 std::int32_t LinkOfRecord(const std::vector<std::uint8_t>& record);

@@ -9,9 +9,9 @@
 #include "programs/export/engine/CQTrigger.h"
 #include "programs/export/engine/CRynexExport.h"
 #include "programs/export/engine/ExportBatchTypes.h"
-#include "programs/export/engine/LayoutTriggerSink.h"
 #include "programs/export/engine/LayoutUpdateCheck.h"
 #include "programs/export/engine/PingTriggers.h"
+#include "programs/export/engine/TriggerPlan.h"
 #include "surveydb/CNodeDefList.h"
 #include "surveydb/CObsDefList.h"
 #include "surveydb/CSysDefList.h"
@@ -23,7 +23,7 @@ std::vector<CKVETime> TimeTriggerTimes(const CKVETime& start, const CKVETime& en
   return times;
 }
 
-void TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interval, const TimeSink& take) {
+TimeSteps::TimeSteps(const CKVETime& start, const CKVETime& end, double interval) {
   if (!(interval > 0 && interval <= kLongestTimeStep) || !end.IsValid()) return;
   CKVETime t = start;
   if (t.IsValid()) {
@@ -35,14 +35,29 @@ void TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interva
       t = CKVETime::FromTotalSeconds(t.TotalSeconds() - static_cast<double>(back));
     }
   }
-  // Counting steps instead of adding the interval again and again keeps the
-  // times on their multiples over a long recording.
-  const double first = t.TotalSeconds(), last = end.TotalSeconds();
-  for (std::int64_t k = 0;; ++k) {
-    const double s = first + static_cast<double>(k) * interval;
-    if (s > last + 1e-9) break;
-    take(CKVETime::FromTotalSeconds(s));
+  m_first = t.TotalSeconds();
+  m_last = end.TotalSeconds();
+  m_interval = interval;
+  m_ended = false;
+}
+
+// Counting steps instead of adding the interval again and again keeps the
+// times on their multiples over a long recording.
+bool TimeSteps::Next(CKVETime& time) {
+  if (m_ended) return false;
+  const double s = m_first + static_cast<double>(m_step) * m_interval;
+  if (s > m_last + 1e-9) {
+    m_ended = true;
+    return false;
   }
+  ++m_step;
+  time = CKVETime::FromTotalSeconds(s);
+  return true;
+}
+
+void TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interval, const TimeSink& take) {
+  TimeSteps steps(start, end, interval);
+  for (CKVETime t; steps.Next(t);) take(t);
 }
 
 namespace {
@@ -140,26 +155,56 @@ bool PingTriggers(Generation& g, const CRynexExport& object, const CQOutput& out
   return true;
 }
 
+// The streams of the layout's triggering system `j`: of each of its
+// observations that an item of the layout uses, the streams that carry it.
+void AddSystemStreams(const CRynexExportList& list, const CRynexExport& object, const CQOutput& out,
+                      std::size_t j, std::vector<TimeStreamSpec>& streams) {
+  const BoundDatabase& db = list.Database();
+  const std::int32_t x = out.systemIds[j];
+  const std::int32_t n = j < out.systemUpdates.size() ? out.systemUpdates[j] : 1;
+  const sSysDef* system = db.systems ? db.systems->FindSystem(x) : nullptr;
+  if (!(system || x == -3) || n <= 0 || !db.observations) return;
+  for (const auto& obs : *db.observations) {
+    if (obs->nSystemId != x) continue;
+    bool used = false;
+    for (const auto& item : object.layout.items)
+      if (item->sourceIds[CRynexItem::SlotSystem1] == x &&
+          (item->itemId != 166 || item->sourceIds[CRynexItem::SlotObservation1] == obs->nObsId))
+        used = true;
+    if (!used) continue;
+    for (const sObsWrap* w : list.SelectStreams(x, obs->nObsId)) streams.push_back(ChainSpec(w, n));
+  }
+}
+
 }  // namespace
 
-bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
-                   CQTriggerList& triggers, CDiaProgress* progress, StopQuestion stop, void* stopContext) {
+bool PlanTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
+                  TriggerPlan& plan, CDiaProgress* progress, StopQuestion stop, void* stopContext) {
   Generation g{list, batch, settings, progress, stop, stopContext};
+  plan = TriggerPlan();
   for (std::size_t e = 0; e < list.GetCount(); ++e) {
     const CQOutput& out = list.GetAt(e)->layout.header.output;
     g.total += (out.triggerKind == 2 || out.triggerKind == 6 ? static_cast<double>(out.systemIds.size()) : 1.0) + 2.0;
   }
   g.Line("\tAnalyzing\t...");
   const BoundDatabase& db = list.Database();
+  const auto stopped = [&plan] {
+    plan = TriggerPlan();
+    return false;
+  };
   for (std::size_t e = 0; e < list.GetCount(); ++e) {
     CRynexExport& object = *list.GetAt(e);
     const CQOutput& out = object.layout.header.output;
     const auto E = static_cast<std::int32_t>(e);
-    // The layout's times go straight into the batch's list, behind the
-    // layouts before it.
-    const std::size_t first = triggers.size();
-    LayoutTriggerSink sink(triggers, E, settings.skipRunIn ? batch.databaseFile.start : CKVETime());
-    const TimeSink take = [&sink](const CKVETime& t) { sink.Take(t); };
+    LayoutPlan& layout = plan.layouts.emplace_back();
+    layout.exportIndex = E;
+    layout.runInEnd = settings.skipRunIn ? batch.databaseFile.start : CKVETime();
+    const auto held = [&layout](std::vector<CKVETime> times) {
+      TimeStreamSpec spec;
+      spec.held = std::make_shared<const std::vector<CKVETime>>(std::move(times));
+      layout.streams.push_back(std::move(spec));
+    };
+    const bool readable = list.rawObsMap.Block().IsOpen();
     std::string source;
     bool named = true;
     const std::int32_t firstCode = out.systemUpdates.empty() ? 1 : out.systemUpdates.front();
@@ -169,20 +214,27 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
         CKVETime start = batch.databaseFile.start;
         if (!settings.skipRunIn && start.IsValid())
           start = CKVETime::FromTotalSeconds(start.TotalSeconds() - batch.runInSeconds);
-        TimeTriggerTimes(start, batch.databaseFile.end, out.updateRate, take);
+        TimeStreamSpec spec;
+        spec.kind = TimeStreamSpec::Kind::Step;
+        spec.first = start;
+        spec.last = batch.databaseFile.end;
+        spec.interval = out.updateRate;
+        layout.streams.push_back(spec);
         source = "Time";
         break;
       }
       case 1:
         g.Step();
-        if (firstCode > 0) list.CollectObservationTimes(-2, firstCode, take, 0);
+        if (firstCode > 0 && readable)
+          for (const sObsWrap* w : list.SelectStreams(-2, 0)) layout.streams.push_back(ChainSpec(w, firstCode));
         source = "Fix";
         break;
-      case 2:
+      case 2: {
+        if (readable)
+          for (std::size_t j = 0; j < out.systemIds.size(); ++j) AddSystemStreams(list, object, out, j, layout.streams);
         for (std::size_t j = 0; j < out.systemIds.size(); ++j) {
           g.Step();
           const std::int32_t x = out.systemIds[j];
-          const std::int32_t n = j < out.systemUpdates.size() ? out.systemUpdates[j] : 1;
           const sSysDef* system = db.systems ? db.systems->FindSystem(x) : nullptr;
           std::string text;
           if (system)
@@ -193,26 +245,11 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
             text = "Trigger System Unknown";
             g.Error("Triggering system not defined in database");
           }
-          if ((system || x == -3) && n > 0 && db.observations) {
-            for (const auto& obs : *db.observations) {
-              if (obs->nSystemId != x) continue;
-              bool used = false;
-              for (const auto& item : object.layout.items)
-                if (item->sourceIds[CRynexItem::SlotSystem1] == x &&
-                    (item->itemId != 166 || item->sourceIds[CRynexItem::SlotObservation1] == obs->nObsId))
-                  used = true;
-              if (!used) continue;
-              sink.NextStream();
-              list.CollectObservationTimes(x, n, take, obs->nObsId);
-            }
-          }
           source += (source.empty() ? "" : " - ") + text;
-          if (g.Stopped()) {
-            triggers.RemoveAll();
-            return false;
-          }
+          if (g.Stopped()) return stopped();
         }
         break;
+      }
       case 3: case 5: {
         g.Step();
         const double every = out.triggerKind == 3 ? firstCode : out.updateRate;
@@ -221,24 +258,22 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
         // The settings a user corrects, named as the layout file holds them.
         const std::string file = std::filesystem::path(object.layout.header.filePath).filename().string();
         const std::string whose = file.empty() ? std::string("the layout's NodeId1") : "NodeId1 of " + file;
+        std::vector<CKVETime> times;
         if (!node) {
           g.Error("Trigger node not defined in database (" + whose + " is " + std::to_string(out.nodeId) + ")");
-        } else if (every > 0 &&
-                   !list.resultsMap.CollectNodeUpdateTimes(E, out.adjustmentId, out.nodeId, every, take,
-                                                          out.triggerKind == 5)) {
+        } else if (every > 0 && !list.resultsMap.CollectNodeUpdateTimes(E, out.adjustmentId, out.nodeId, every, times,
+                                                                        out.triggerKind == 5)) {
           g.Error("Node trigger updates not found (no results of node NodeId1 " + std::to_string(out.nodeId) +
                   " in computation AdjId1 " + std::to_string(out.adjustmentId) + (file.empty() ? "" : " of " + file) +
                   ")");
         }
+        held(std::move(times));
         break;
       }
       case 6: {
         std::vector<CKVETime> times;
-        if (!PingTriggers(g, object, out, times, source)) {
-          triggers.RemoveAll();
-          return false;
-        }
-        for (const CKVETime& t : times) take(t);
+        if (!PingTriggers(g, object, out, times, source)) return stopped();
+        held(std::move(times));
         break;
       }
       default:
@@ -247,31 +282,30 @@ bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, con
         named = false;
         break;
     }
-    if (named) triggers.SetSourceName(E, source);
+    if (named) plan.sourceNames[E] = source;
     g.Step();
-    if (g.Stopped()) {
-      triggers.RemoveAll();
-      return false;
-    }
-    sink.Finish();
-    triggers.SortAndDropRepeats(first);
+    if (g.Stopped()) return stopped();
     g.Step();
-    if (g.Stopped()) {
-      triggers.RemoveAll();
-      return false;
-    }
+    if (g.Stopped()) return stopped();
   }
   if (progress) progress->SetLowerProgress(g.total, g.total, false);
-  triggers.SortAndSetWindows();
-  if (g.Stopped()) {
-    triggers.RemoveAll();
-    return false;
-  }
+  if (g.Stopped()) return stopped();
   if (progress) {
     progress->SetLowerProgress(1, 0, false);
     progress->SetUpperText("Total");
     progress->SetLowerText("Batch");
     progress->AddLine(std::string(80, '-'));
   }
+  return true;
+}
+
+bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
+                   CQTriggerList& triggers, CDiaProgress* progress, StopQuestion stop, void* stopContext) {
+  TriggerPlan plan;
+  if (!PlanTriggers(list, batch, settings, plan, progress, stop, stopContext)) {
+    triggers.RemoveAll();
+    return false;
+  }
+  plan.Fill(list.rawObsMap.Block(), triggers);
   return true;
 }

@@ -2,6 +2,7 @@
 // Trigger generation: for one batch, the moments at which each export
 // object's layout produces a record, by its output's trigger kind, merged
 // into one time-ordered list.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 class CRynexExportList;
 class CQTriggerList;
+class TriggerPlan;
 class CDiaProgress;
 namespace Kve::Export {
 class CBatch;
@@ -28,11 +30,27 @@ struct TriggerSettings {
 // Stop question of a run: true when the user confirms the stop.
 using StopQuestion = bool (*)(void* context);
 
+// The times of a time trigger one by one, as TimeTriggerTimes gives them.
+class TimeSteps {
+ public:
+  TimeSteps(const CKVETime& start, const CKVETime& end, double interval);
+  bool Next(CKVETime& time);
+
+ private:
+  double m_first = 0, m_last = 0, m_interval = 0;
+  std::int64_t m_step = 0;
+  bool m_ended = true;
+};
+
 // The candidate times of a time trigger of `interval` seconds from `start`
 // to `end`: on multiples of the interval's whole seconds since 1970.
 std::vector<CKVETime> TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interval);
 void TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interval, const TimeSink& take);
 
+// The streams of each layout's triggers, with the progress steps, stop
+// checks and lines of the generation; false when the user stopped.
+bool PlanTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
+                  TriggerPlan& plan, CDiaProgress* progress, StopQuestion stop, void* stopContext);
 // Fills `triggers`; false when the user stopped (the list is then emptied).
 bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
                    CQTriggerList& triggers, CDiaProgress* progress, StopQuestion stop, void* stopContext);
