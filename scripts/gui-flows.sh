@@ -710,6 +710,9 @@ finish_wizard_run() {
   snapshot '^Tarnik$' wizard-repeat-question
   click_button '^Tarnik$' '&No'
   wait_program 0
+  # The list is the window's; a long run's lines are not the program's
+  # output as well.
+  ! grep -q '^Finished' "$WORK/program.log" || fail "the wizard wrote its progress list to standard output"
 }
 
 # Tarnik's wizard from start to a finished export: the database chosen,
