@@ -12,6 +12,7 @@
 #include "surveydb/TypeCodes.h"
 
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace
@@ -271,17 +272,18 @@ bool CRynexShared::FindBufferRecord(std::int32_t id, std::vector<std::uint8_t>& 
 double CRynexShared::SelectHeightValue(const CRynexProperty& property, const RynexNodeResult& result)
 {
     const std::uint32_t flags = property.flags;
+    RynexNodeResult::Height which = RynexNodeResult::HeightSurvey;
     if (flags & CRynexProperty::FlagHeightWgs84)
-        return result.heights[RynexNodeResult::HeightWgs84];
-    if (flags & CRynexProperty::FlagHeightChart)
-        return result.heights[RynexNodeResult::HeightChart];
-    if (flags & CRynexProperty::FlagHeightActualWater)
-        return result.heights[RynexNodeResult::HeightActualWater];
-    if (flags & CRynexProperty::FlagHeightMeanWater)
-        return result.heights[RynexNodeResult::HeightMeanWater];
-    if (flags & CRynexProperty::FlagHeightGeoid)
-        return result.heights[RynexNodeResult::HeightGeoid];
-    return result.heights[RynexNodeResult::HeightSurvey];
+        which = RynexNodeResult::HeightWgs84;
+    else if (flags & CRynexProperty::FlagHeightChart)
+        which = RynexNodeResult::HeightChart;
+    else if (flags & CRynexProperty::FlagHeightActualWater)
+        which = RynexNodeResult::HeightActualWater;
+    else if (flags & CRynexProperty::FlagHeightMeanWater)
+        which = RynexNodeResult::HeightMeanWater;
+    else if (flags & CRynexProperty::FlagHeightGeoid)
+        which = RynexNodeResult::HeightGeoid;
+    return result.HasHeight(which) ? result.heights[which] : std::numeric_limits<double>::quiet_NaN();
 }
 
 int CRynexShared::ShiftToReferenceTime(const CKVETime& time, RynexNodeResult& result) const

@@ -184,7 +184,12 @@ public:
     /// buffer layer's other failures (a damaged block table) reach the
     /// caller, the buffer unlocked.
     bool FindBufferRecord(std::int32_t id, std::vector<std::uint8_t>& record, std::size_t idOffset = 0) const;
+    /// The height the property's height-reference flags select; NaN where
+    /// the result has no such height.
     static double SelectHeightValue(const CRynexProperty& property, const RynexNodeResult& result);
+    /// Told when an item asked for a node's chart height and the node has
+    /// none, so the host can report it.
+    virtual void NoteChartHeightMissing() const {}
     int ShiftToReferenceTime(const CKVETime& time, RynexNodeResult& result) const;
 
 private:

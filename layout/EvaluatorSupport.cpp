@@ -56,9 +56,11 @@ void SetGeoOrNoData(CRynexItem& sub, double degrees)
         sub.SetValueGeo(degrees);
 }
 
-void SetNodeHeight(CRynexItem& sub, const RynexNodeResult& position)
+void SetNodeHeight(CRynexItem& sub, const RynexNodeResult& position, const CRynexShared* host)
 {
     const double height = CRynexShared::SelectHeightValue(sub.property, position);
+    if (host && std::isnan(height) && (sub.property.flags & CRynexProperty::FlagHeightChart))
+        host->NoteChartHeightMissing();
     if (height == kMissingValue || !std::isfinite(height))
         sub.SetNoData({}, false);
     else
@@ -83,7 +85,7 @@ void SetFixedNodeItem(CRynexItem& item, const CRynexShared& shared)
         case 61: sub.SetValueDouble(position.northing); break;
         case 62: geo.SetLatitude(sub); break;
         case 63: geo.SetLongitude(sub); break;
-        case 64: SetNodeHeight(sub, position); break;
+        case 64: SetNodeHeight(sub, position, &shared); break;
         case 65: sub.SetValueDouble(position.convergence); break;
         default: break;
         }

@@ -51,8 +51,9 @@ bool SetNodeField(CRynexItem& sub, int field, const sNodeDef* node, const RynexN
 /// A latitude or longitude of a node result; no data for its -999.
 void SetGeoOrNoData(CRynexItem& sub, double degrees);
 /// The node result's height chosen by the sub-item's height flags; no data
-/// for its -999.
-void SetNodeHeight(CRynexItem& sub, const RynexNodeResult& position);
+/// for its -999 and a height the result does not have (`host`, where given,
+/// is told of a missing chart height).
+void SetNodeHeight(CRynexItem& sub, const RynexNodeResult& position, const CRynexShared* host = nullptr);
 /// "Fixed Node": the node's name, grid position, latitude and longitude on
 /// the datum the sub-item asks for, height and convergence from its
 /// definition; nothing set (no data) where its position cannot be computed.

@@ -125,6 +125,7 @@ void EvaluateGridResultItem(CRynexShared& shared, CRynexItem& group, const CKVET
     }
 
     const double chartHeight = result.heights[RynexNodeResult::HeightChart];
+    const bool hasChartHeight = result.HasHeight(RynexNodeResult::HeightChart);
     // Sub-items with their own attribute or level read the grid again.
     const auto valueFor = [&](const CRynexItem& item, double& value) {
         if (item.property.attribute == p.attribute && item.property.level == p.level)
@@ -159,11 +160,11 @@ void EvaluateGridResultItem(CRynexShared& shared, CRynexItem& group, const CKVET
                 item.SetValueText(FixedText(node->szName));
             break;
         case 715:
-            if (node && result.IsUsable())
+            if (node && result.IsUsable() && hasChartHeight)
                 item.SetValueDouble(chartHeight);
             break;
         case 716:
-            if (status == GridResultStatus::Found && valueFor(item, value))
+            if (status == GridResultStatus::Found && hasChartHeight && valueFor(item, value))
                 item.SetValueDouble(chartHeight - value);
             break;
         case 717:

@@ -4,6 +4,7 @@
 #include "geodesy/legacy_datum/NodePositionRecords.h"
 #include "geodesy/legacy_datum/Wgs84Side.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
+#include "geodesy/legacy_survey/ChartDatumHeight.h"
 #include "geodesy/legacy_survey/NodePositions.h"
 #include "layout/RynexNodeResult.h"
 #include "surveydb/DefinitionRecords.h"
@@ -13,20 +14,16 @@
 namespace
 {
 constexpr int kSurveySide = 0;
-// The chart datum offset only, for a geographic point in degrees.
-constexpr int kOffsetOnly = 0;
 } // namespace
 
 RynexDatumTrafo::RynexDatumTrafo(CChartDatum& chart) : trafo_(chart), chart_(&chart) {}
 
-double RynexDatumTrafo::ChartHeight(const sNodePosition& record) const
+std::optional<double> RynexDatumTrafo::ChartHeight(const sNodePosition& record) const
 {
     if (!chart_)
         return record.gridHeight[0];
-    double point[3] = {record.latitude[0], record.longitude[0], record.ellipsoidalHeight};
-    const double offset = chart_->ComputeChartDatumOffset(point, kGeographicKind, kGeographicKind, kSurveySide,
-                                                          kSurveySide, false, kOffsetOnly);
-    return offset == kNotAvailable ? record.gridHeight[0] : record.ellipsoidalHeight - offset;
+    return ChartDatumHeight(*chart_, record.latitude[0], record.longitude[0], record.ellipsoidalHeight,
+                            kGeographicKind);
 }
 
 bool RynexDatumTrafo::GridToGeographic(double easting, double northing, std::int32_t target, double& latitude,
@@ -133,7 +130,12 @@ bool RynexDatumTrafo::GetNodePosition(const sNodeDef& node, RynexNodeResult& pos
     position.longitudeWgs84 = onWgs84 ? record.wgs84Longitude : kNotAvailable;
     position.heights[RynexNodeResult::HeightSurvey] = record.gridHeight[0];
     position.heights[RynexNodeResult::HeightWgs84] = onWgs84 ? record.wgs84Height : kNotAvailable;
-    position.heights[RynexNodeResult::HeightChart] = ChartHeight(record);
+    if (!onWgs84)
+        position.MarkMissing(RynexNodeResult::HeightWgs84);
+    const std::optional<double> chart = ChartHeight(record);
+    position.heights[RynexNodeResult::HeightChart] = chart.value_or(kNotAvailable);
+    if (!chart)
+        position.MarkMissing(RynexNodeResult::HeightChart);
     position.convergence = record.convergence;
     return true;
 }

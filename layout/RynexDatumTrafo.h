@@ -8,10 +8,14 @@
 //
 // Over a chart datum, node positions get their chart height from the chart
 // datum offset at the node (its survey-datum ellipsoidal height minus the
-// offset); over a plain datum transformation, or where the chart datum has
-// no offset, the chart height is the survey height.
+// offset); over a plain datum transformation the chart height is the
+// survey height. Where the chart datum cannot give its offset at the node
+// (a geoid grid missing, cut short or without a value there) the node has
+// no chart height.
 
 #include "layout/IRynexDatum.h"
+
+#include <optional>
 
 class CChartDatum;
 class CDatumTrafo;
@@ -24,6 +28,9 @@ public:
     explicit RynexDatumTrafo(CDatumTrafo& trafo) : trafo_(trafo) {}
     /// `chart` stays the host's; its vertical models reduce node heights.
     explicit RynexDatumTrafo(CChartDatum& chart);
+    /// Node heights reduced by `chart` (the host's; null: none) over the
+    /// transformation given at construction.
+    void SetChartDatum(CChartDatum* chart) { chart_ = chart; }
 
     bool GridToGeographic(double easting, double northing, std::int32_t target, double& latitude,
                           double& longitude) const override;
@@ -40,7 +47,7 @@ public:
     const sDatumTrafoSetup* GetDatumSetup() const override;
 
 private:
-    double ChartHeight(const sNodePosition& record) const;
+    std::optional<double> ChartHeight(const sNodePosition& record) const;
 
     CDatumTrafo& trafo_;
     CChartDatum* chart_ = nullptr;

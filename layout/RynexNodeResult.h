@@ -35,6 +35,10 @@ struct RynexNodeResult
     double latitudeWgs84 = 0.0;
     double longitudeWgs84 = 0.0;
     double heights[HeightCount] = {};
+    /// The heights the host could not give (bit 1 << Height): a chart height
+    /// whose geoid has no value at the node is no data, never the height it
+    /// would have been reduced from.
+    std::uint32_t missingHeights = 0;
     double convergence = 0.0; ///< grid convergence at the position, degrees
     double heading = -1.0;    ///< degrees true; -1 when unknown
     float speed = 0.0f;       ///< survey units per second
@@ -44,5 +48,8 @@ struct RynexNodeResult
 
     /// A result the evaluators may use: quality state 0 or 1, or bit
     /// 0x10000000 set.
+    bool HasHeight(Height which) const { return (missingHeights & (1u << which)) == 0; }
+    void MarkMissing(Height which) { missingHeights |= 1u << which; }
+
     bool IsUsable() const { return qualityState <= 1 || (qualityState & 0x10000000u) != 0; }
 };

@@ -30,6 +30,7 @@ namespace
 
 using RynexEvaluation::ForEachSubItem;
 using RynexEvaluation::MarkNoData;
+using RynexEvaluation::SetNodeHeight;
 using RynexEvaluation::SecondsBetween;
 using RynexEvaluation::Bearing;
 using RynexEvaluation::TrueHeading;
@@ -152,10 +153,13 @@ void CRynexOutputList::EvaluateNodeResultItem(int index, CRynexItem& item, const
         case 356: sub.SetValueDouble(first.northing); return true;
         case 357: sub.SetValueGeo((flags & 0x2) ? first.latitudeWgs84 : first.latitude); return true;
         case 358: sub.SetValueGeo((flags & 0x2) ? first.longitudeWgs84 : first.longitude); return true;
-        case 359: sub.SetValueDouble(SelectHeightValue(sub.property, first)); return true;
+        case 359: SetNodeHeight(sub, first); return true;
         case 360: return setPriority(sub, firstRecord.priorities[P::PriorityHeight], false);
         case 361:
-            sub.SetValueDouble(SelectHeightValue(sub.property, first) - first.heights[RynexNodeResult::HeightSurvey]);
+            if (const double height = SelectHeightValue(sub.property, first); std::isnan(height))
+                sub.SetNoData({}, false);
+            else
+                sub.SetValueDouble(height - first.heights[RynexNodeResult::HeightSurvey]);
             return true;
         case 365: sub.SetValueDouble(first.speed); return true;
         case 366: sub.SetValueDouble(Bearing(first.course, first.convergence, flags & 0x4)); return true;

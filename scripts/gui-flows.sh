@@ -710,6 +710,9 @@ finish_wizard_run() {
   snapshot '^Tarnik$' wizard-repeat-question
   click_button '^Tarnik$' '&No'
   wait_program 0
+  # The list is the window's; a long run's lines are not the program's
+  # output as well.
+  ! grep -q '^Finished' "$WORK/program.log" || fail "the wizard wrote its progress list to standard output"
 }
 
 # Tarnik's wizard from start to a finished export: the database chosen,
@@ -783,6 +786,67 @@ flow_tarnik_wizard_export() {
   echo "layout \"$chosen\" wrote: $(ls "$WORK/wizard-export")"
 }
 
+
+# An OGP file with its creation date and time (fields 6 and 7 of its "OGP,"
+# header record, the run's clock) blanked.
+mask_ogp_creation() { # <file>
+  sed -E 's/^(OGP,OGP P[12],[^,]*,[^,]*,[^,]*),[^,]*,[^,]*,/\1,-,-,/' "$1"
+}
+
+# Tarnik's OGP P1/11 wizard (tarnik P111) from start to a finished export,
+# every page left as it opens: the run writes the P1/11 file into the
+# project's Export folder, byte for byte what the command line writes from
+# the layout the wizard made (creation time aside), and nothing into the
+# wizard's own layout folder.
+flow_tarnik_wizard_ogp() {
+  local project=$WORK/project
+  make_sample_project "$project"
+  rm -f "$project"/Export/*
+  start_program "$BUILD/programs/export/tarnik" P111
+  wait_for "the database list" '$1=="cell" && $2 ~ /Data Selection/ && $3=="1011" && $4==1'
+  click_cell 'Data Selection' 1011 1 1
+  expect_no_grab
+  snapshot 'Data Selection' wizard-ogp-database
+  click_button "$WIZARD|Export OGP" '&Next >'
+  wait_for "the node page" '$1=="window" && $2 ~ /Node Selection/'
+  # The vessel's reference point (CRP) as the node whose positions are
+  # written.
+  click_check 'Node Selection' 1061 2 0
+  expect_no_grab
+  wait_for "the CRP chosen" '$1=="cell" && $2 ~ /Node Selection/ && $3=="1061" && $4==2 && $5==0 && $12==1'
+  snapshot 'Node Selection' wizard-ogp-nodes
+  click_button "Export OGP" '&Next >'
+  wait_for "the layout page" '$1=="window" && $2 ~ /Layout Properties/'
+  snapshot 'Layout Properties' wizard-ogp-layout
+  click_button "Export OGP" '&Next >'
+  wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
+  snapshot Summary wizard-ogp-summary
+  click_button Summary Finish
+  finish_wizard_run
+  local written
+  written=$(find "$project/Export" -type f -name '*.p111' -size +0)
+  [ -n "$written" ] || fail "the OGP wizard wrote no P1/11 file into the project's Export folder: $(ls -R "$project/Export" "$project/Settings/Export")"
+  [ -z "$(find "$project/Settings/Export" -type f ! -name '*.xml')" ] ||
+    fail "the OGP wizard wrote into its layout folder: $(find "$project/Settings/Export" -type f ! -name '*.xml')"
+  mv "$project/Export" "$WORK/wizard-export"
+  mkdir "$project/Export"
+  local layout
+  layout=$(find "$project/Settings/Export" -name '*p1.xml' | head -n 1)
+  [ -n "$layout" ] || fail "the OGP wizard left no P1/11 layout in $project/Settings/Export"
+  "$BUILD/programs/export/tarnik" P111 "$layout" "$project/Database/Sample.db" >"$WORK/command-line.log" 2>&1 ||
+    fail "the command-line export of $layout failed: $(cat "$WORK/command-line.log")"
+  local file name
+  [ "$(ls "$project/Export")" = "$(ls "$WORK/wizard-export")" ] ||
+    fail "the wizard wrote $(ls "$WORK/wizard-export"), the command line $(ls "$project/Export")"
+  for file in "$project"/Export/*; do
+    name=$(basename "$file")
+    cmp -s <(mask_ogp_creation "$file") <(mask_ogp_creation "$WORK/wizard-export/$name") ||
+      fail "the wizard's $name differs from the command line's: $(diff <(mask_ogp_creation "$file") <(mask_ogp_creation "$WORK/wizard-export/$name") | head -n 10)"
+    cmp -s <(mask_ogp_creation "$file") <(mask_ogp_creation "$WORK/at-finished/$name") ||
+      fail "at \"Finished\" $name on disk was not the export's"
+  done
+  echo "the OGP wizard wrote: $(ls "$WORK/wizard-export")"
+}
 
 # A display layout of three time-triggered text items, each at its own
 # row of column 2.

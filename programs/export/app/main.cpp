@@ -129,6 +129,9 @@ int main(int argc, char** argv) {
 #if KVE_EXPORT_HAS_WIZARD
   // Without export arguments the wizard collects the databases and layouts.
   if (CanShowWizard() && WizardArguments(args, app.ogpMode)) {
+    // The wizard's list is its progress window's: a long run's hundreds of
+    // thousands of lines are not also the program's output.
+    app.Progress().RemoveView(&terminal);
     app.ReadSettings();
     const int status = RunWizardProgram(app, argc, argv);
     app.WriteSettings();

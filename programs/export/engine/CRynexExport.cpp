@@ -164,6 +164,9 @@ void CRynexExportList::BindShared() {
   echosounders = m_database.echosounders;
   surveyLines = m_session.surveyLines;
   velocityProfile = m_session.velocityProfile;
+  // Fixed nodes get their chart height from the session's chart datum, as
+  // the recorded node positions do.
+  positions.SetChartDatum(m_session.chartDatum);
   datum = positions.Datum();
 }
 

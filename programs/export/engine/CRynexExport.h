@@ -80,8 +80,9 @@ struct BoundDatabase {
 // What the batch's session gives the items (borrowed from the
 // application, set per batch).
 struct SessionBinding {
-  // The chart datum of the database's vertical set-up.
-  const CChartDatum* chartDatum = nullptr;
+  // The chart datum of the database's vertical set-up (its conversions
+  // keep their work point in the object).
+  CChartDatum* chartDatum = nullptr;
   // The recording's main line (0) and the additional main lines (1 to 9).
   const sLineInfo* lineRecords = nullptr;
   std::vector<CSurveyLine>* surveyLines = nullptr;
@@ -156,7 +157,7 @@ class CRynexExportList : public CRynexShared {
   const std::string& GetDatabasePath() const { return m_databasePath; }
   // A chart height an item asked for that could not be computed: the
   // first reason is kept for the run to report once; Take hands it out.
-  void NoteChartHeightMissing() const;
+  void NoteChartHeightMissing() const override;
   std::string TakeChartHeightProblem() { return std::exchange(m_chartHeightProblem, {}); }
 
   std::vector<sObsWrap> obsIndex;

@@ -11,6 +11,7 @@
 #include "programs/export/engine/NodeEventRecord.h"
 #include "geodesy/legacy_geoid/CGeoidModel.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
+#include "geodesy/legacy_survey/ChartDatumHeight.h"
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_datum/NodePositionRecords.h"
 #include "surveydb/CNodeDefList.h"
@@ -32,26 +33,11 @@ NodeChoice Choose(const CRynexExportList& list, const CRynexItem& item, int whic
   return {list.ResolveNodeId(item.sourceIds[node]), item.sourceIds[computation]};
 }
 
-// The chart-datum height of a grid position: its height less the chart
-// datum's offset there; the height itself without a chart datum. None
-// where the offset failed or misses a part (a model without a height
-// there, a datum step that failed): such a height would be off by that
-// part.
-std::optional<double> ChartHeightAt(const CChartDatum* chart, double easting, double northing, double height) {
+// The chart-datum height of a grid position; the height itself without a
+// chart datum, none where the datum cannot reduce it.
+std::optional<double> ChartHeightAt(CChartDatum* chart, double easting, double northing, double height) {
   if (!chart) return height;
-  double point[3] = {easting, northing, height};
-  // The datum's conversions keep their work point in the object. The point
-  // comes back geographic: only the offset is wanted, and projecting the
-  // point back onto the grid cost a projection per epoch for nothing.
-  auto* datum = const_cast<CChartDatum*>(chart);
-  const double offset = datum->ComputeChartDatumOffset(point, kGridKind, kGeographicKind, 0, 0, false, 0);
-  // A model that could not be opened is dropped from the datum, which
-  // would then give the height itself; a grid cell without a value gives
-  // no number.
-  constexpr std::uint32_t kFailed =
-      kDatumStepFailed | kNoGeoidHeight | kNoLevelHeight | kGeoidModelProblem | kLevelModelProblem;
-  if (offset == kNotAvailable || !std::isfinite(offset) || (datum->Status() & kFailed)) return std::nullopt;
-  return height - offset;
+  return ChartDatumHeight(*chart, easting, northing, height, kGridKind);
 }
 
 // The node record from a results-file node event: the recorded values,
@@ -68,6 +54,7 @@ void FillFromEvent(CRynexExportList& list, const NodeEvent& event, std::int32_t 
       ChartHeightAt(list.Session().chartDatum, event.easting, event.northing, event.height);
   record.heights[RynexNodeResult::HeightChart] = chart.value_or(event.height);
   info.hasChartHeight = chart.has_value();
+  if (!chart) record.MarkMissing(RynexNodeResult::HeightChart);
   record.heading = event.heading;
   record.roll = event.roll;
   record.speed = event.speed;
@@ -145,7 +132,9 @@ const sNodeDef* GetNodeRecord(CRynexExportList& list, const CQTrigger& trigger, 
   if (node->nNodeType == 1 || node->nNodeType == 2) {
     const sNodeDef* fixed = list.GetNodePositionOf(node, record);
     if (fixed) {
-      out.hasHeights = out.hasWgs84Height = out.hasChartHeight = true;
+      out.hasHeights = true;
+      out.hasWgs84Height = record.HasHeight(RynexNodeResult::HeightWgs84);
+      out.hasChartHeight = record.HasHeight(RynexNodeResult::HeightChart);
       timeOut = trigger;
       record.time = trigger;
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -421,9 +422,9 @@ std::string BuildOgpHeader(const OgpHeaderInput& in) {
       double latitude = 0, longitude = 0, height = 0;
       if (!in.fixedNodePosition || !in.fixedNodePosition(*node, latitude, longitude, height))
         latitude = longitude = height = 0;
-      out += Printf("H2,5,2,0,%3d,%-18s,%d,,%.9lf,%.9lf,%.2lf", node->nNodeNumber,
+      out += Printf("H2,5,2,0,%3d,%-18s,%d,,%.9lf,%.9lf,", node->nNodeNumber,
                     SanitizeOgpText(Text(node->szName, sizeof node->szName)).c_str(), node->nNodeId, latitude,
-                    longitude, height) + kCrlf;
+                    longitude) + (std::isnan(height) ? std::string() : Printf("%.2lf", height)) + kCrlf;
     }
     for (const auto& [id, node] : c.allNodes) {
       if (node->nNodeType != 4) continue;
@@ -489,6 +490,10 @@ std::string BuildOgpHeaderFor(CRynexExport& object, CRynexExportList& list, std:
     latitude = position.latitude;
     longitude = position.longitude;
     height = position.heights[RynexNodeResult::HeightChart];
+    if (!position.HasHeight(RynexNodeResult::HeightChart)) {
+      height = std::numeric_limits<double>::quiet_NaN();
+      list.NoteChartHeightMissing();
+    }
     return true;
   };
   const CQOutput& out = object.layout.header.output;

@@ -74,8 +74,9 @@ struct OgpHeaderInput {
   std::string crsFile, commentsFile;
   CKVETime creationTime;
   // The position of a fixed node on the chart datum: latitude and longitude
-  // in degrees and the height reduced to chart datum; false (or none)
-  // leaves them 0.
+  // in degrees and the height reduced to chart datum (NaN where the chart
+  // datum cannot reduce it: the field stays empty); false (or none) leaves
+  // them 0.
   std::function<bool(const sNodeDef& node, double& latitude, double& longitude, double& height)> fixedNodePosition;
 };
 

@@ -10,6 +10,7 @@
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "layout/RynexDatumTrafo.h"
 
+class CChartDatum;
 class CHdrList;
 class CSysDefList;
 
@@ -41,6 +42,9 @@ class PositionConverter {
   bool Wgs84Height(double easting, double northing, double height, double& wgs84Height) const;
   // The layout evaluators' view of the same transformation.
   const IRynexDatum* Datum() const { return HasProjection() ? &m_datum : nullptr; }
+  // The chart datum that reduces the evaluators' node heights (the
+  // session's; null: none).
+  void SetChartDatum(CChartDatum* chart) { m_datum.SetChartDatum(chart); }
   CDatumTrafo& Trafo() { return m_trafo; }
 
  private:

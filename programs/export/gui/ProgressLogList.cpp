@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -26,14 +27,34 @@ int ProgressLogList::RowHeight() const { return fontMetrics().height(); }
 
 int ProgressLogList::VisibleRows() const { return std::max(1, viewport()->height() / std::max(1, RowHeight())); }
 
-void ProgressLogList::AddLine(const QString& text) {
-  m_lines.push_back(text);
-  ++m_rowsLaidOut;
-  m_widest = std::max(m_widest, fontMetrics().horizontalAdvance(text) + 2 * kTextMargin);
+std::string_view ProgressLogList::Line(int row) const {
+  const std::size_t begin = row == 0 ? 0 : m_ends[std::size_t(row) - 1];
+  return std::string_view(m_text).substr(begin, m_ends[std::size_t(row)] - begin);
+}
+
+QString ProgressLogList::Text(int row) const {
+  const std::string_view line = Line(row);
+  return QString::fromUtf8(line.data(), qsizetype(line.size())).replace('\t', "    ");
+}
+
+void ProgressLogList::AddLine(std::string_view text) {
+  m_text.append(text);
+  m_ends.push_back(std::uint32_t(m_text.size()));
   m_current = Count() - 1;
+  // The bars and the repaint follow at the window's next pass of events:
+  // many lines, one update of each.
+  if (m_syncPending) return;
+  m_syncPending = true;
+  QMetaObject::invokeMethod(this, [this] { Sync(); }, Qt::QueuedConnection);
+}
+
+void ProgressLogList::Sync() {
+  m_syncPending = false;
+  // The list draws from the bars' values when it repaints: their signals
+  // would only scroll a viewport that is redrawn anyway.
+  const QSignalBlocker blocker(verticalScrollBar());
   UpdateScrollRanges();
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-  // Repaints wait for the window's next pass of events: many lines, one paint.
   viewport()->update();
 }
 
@@ -50,9 +71,24 @@ void ProgressLogList::UpdateScrollRanges() {
 
 void ProgressLogList::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
+  const QFontMetrics metrics = fontMetrics();
   const int rowHeight = RowHeight();
-  const int first = verticalScrollBar()->value();
+  const int first = std::min(verticalScrollBar()->value(), Count());
   const int last = std::min(Count(), first + VisibleRows() + 1);
+  std::vector<QString> texts;
+  texts.reserve(std::size_t(last - first));
+  int widest = m_widest;
+  for (int row = first; row < last; ++row) {
+    texts.push_back(Text(row));
+    widest = std::max(widest, metrics.horizontalAdvance(texts.back()) + 2 * kTextMargin);
+    ++m_rowsLaidOut;
+  }
+  if (widest != m_widest) {
+    m_widest = widest;
+    // The bar's new range repaints the list (this paint may already be
+    // shifted by an older offset; the next one is not).
+    UpdateScrollRanges();
+  }
   const int x = kTextMargin - horizontalScrollBar()->value();
   const int width = std::max(viewport()->width(), m_widest);
   for (int row = first; row < last; ++row) {
@@ -61,7 +97,7 @@ void ProgressLogList::paintEvent(QPaintEvent*) {
     if (selected) painter.fillRect(band, palette().brush(QPalette::Highlight));
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter.drawText(QRect(x, band.y(), width, rowHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     m_lines[std::size_t(row)]);
+                     texts[std::size_t(row - first)]);
   }
 }
 
@@ -74,12 +110,11 @@ void ProgressLogList::resizeEvent(QResizeEvent* event) {
 
 void ProgressLogList::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
-  // Another font changes every row's width: the one pass over the list a
-  // font change costs.
+  // Another font changes every row's width: the rows drawn next measure
+  // again.
   if (event->type() == QEvent::FontChange) {
     m_widest = 0;
-    const QFontMetrics metrics = fontMetrics();
-    for (const QString& line : m_lines) m_widest = std::max(m_widest, metrics.horizontalAdvance(line) + 2 * kTextMargin);
     UpdateScrollRanges();
+    viewport()->update();
   }
 }

@@ -1,25 +1,31 @@
 #pragma once
 // The log list of the progress window. A run adds a line per record when
-// its records change output files, so a long run adds tens of thousands:
-// adding one costs the same at any length (rows have one height and are
-// measured once, when added), and only the visible rows are drawn, when
-// the window repaints.
+// its records change output files, so a long run adds hundreds of
+// thousands: a line costs its bytes in one buffer and an offset, adding one
+// costs the same at any length, and text is converted and laid out only
+// for the rows drawn, when the window repaints (the horizontal extent grows
+// to the widest line shown so far).
 #include <QAbstractScrollArea>
 #include <QString>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class ProgressLogList : public QAbstractScrollArea {
  public:
   explicit ProgressLogList(QWidget* parent = nullptr);
 
-  // Appends a line, selects it and scrolls it into view.
-  void AddLine(const QString& text);
-  int Count() const { return int(m_lines.size()); }
+  // Appends a line (UTF-8; tabs are shown as four spaces), selects it and
+  // scrolls it into view at the next pass of events.
+  void AddLine(std::string_view text);
+  void AddLine(const QString& text) { AddLine(text.toStdString()); }
+  int Count() const { return int(m_ends.size()); }
   int CurrentRow() const { return m_current; }
-  QString Text(int row) const { return m_lines.at(std::size_t(row)); }
-  // Rows measured for the scroll ranges since the list was built: each
-  // line once, never the whole list again.
+  // The row as shown.
+  QString Text(int row) const;
+  // Rows measured since the list was built: only those drawn.
   long RowsLaidOut() const { return m_rowsLaidOut; }
 
  protected:
@@ -31,9 +37,14 @@ class ProgressLogList : public QAbstractScrollArea {
   int RowHeight() const;
   int VisibleRows() const;
   void UpdateScrollRanges();
+  // The bars and the view after lines were added.
+  void Sync();
+  std::string_view Line(int row) const;
 
-  std::vector<QString> m_lines;
+  std::string m_text;                // every line's bytes, one after the other
+  std::vector<std::uint32_t> m_ends;  // where each line ends in m_text
   int m_current = -1;
-  int m_widest = 0;  // the list's horizontal extent, in pixels
+  int m_widest = 0;  // the widest row drawn, in pixels
   long m_rowsLaidOut = 0;
+  bool m_syncPending = false;
 };

@@ -119,7 +119,7 @@ void ProgressWindowView::Update(const CDiaProgress& progress, Change change) {
     case Title: w.dialog.setWindowTitle(QString::fromStdString(progress.GetTitle())); break;
     case Line:
       // A line changes nothing of the arrangement.
-      w.list->AddLine(QString::fromStdString(progress.Lines().back()).replace('\t', "    "));
+      w.list->AddLine(progress.Lines().back());
       if (m_arranged) return;
       break;
     case UpperText: w.upperText->setText(QString::fromStdString(progress.UpperTextValue())); break;

@@ -23,6 +23,7 @@
 
 #include "platform/tests/LoadedLibraries.h"
 #include "programs/export/tests/TestSupport.h"
+#include "surveydb/AllDatabaseLists.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CKVEDatabase.h"
 #include "surveydb/CKVEFile.h"
@@ -765,29 +766,27 @@ std::vector<std::vector<std::string>> PositionRecords(const std::string& text) {
 
 }  // namespace
 
-// A chart height needs its geoid: with the grid missing, cut short or
-// without values at the survey, the P1/11 chart heights (the survey CRSs'
-// heights) are no data, never the ellipsoidal height or "nan", and the run
-// says so once and ends with status one. The WGS 84 height stays.
-// (The sample's survey datum is WGS 84 and the geoid EGM96, so with an
-// intact grid the chart height is the one PROJ's cct gives, checked by the
-// demo's checker.)
-TEST(CommandLineGeoid, AChartHeightWithoutItsGeoidIsNoData) {
-  TempDir dir;
-  const fs::path common = dir / "common", project = dir / "project";
-  const std::string env = "KVE_COMMON_HOME=" + common.string();
-  const std::string sample = "KVE_COMMON_HOME='" + common.string() + "' KVE_CONFIG_HOME='" + (dir / "config").string() +
-                             "' KVE_DATA_HOME='" + (dir / "data").string() + "' " + TARNIK_SAMPLE_PATH +
-                             " --register-geoid " + KVE_SOURCE_DIR + "/layout/samples/SampleExport.xml '" +
-                             project.string() + "' >/dev/null";
-  ASSERT_EQ(std::system(sample.c_str()), 0);
-  const fs::path grid = common / "Documents/KVE/Shared/Geo/Geoid/egm96_15.gtx";
-  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(grid)));
-  const std::string bytes = ReadFile(grid);
-  ASSERT_GT(bytes.size(), 40u);
-  // The grid with no value in the cells around the survey (52 N, 3 E).
-  std::string holes = bytes;
-  {
+// A sample project with its geoid registered, and the geoid grid as a user
+// may damage it: missing, cut short, or without values in the cells around
+// the survey (52 N, 3 E).
+class CommandLineGeoid : public ::testing::Test {
+ protected:
+  struct Case {
+    const char* what;
+    std::optional<std::string> grid;  // none: the file is missing
+    bool Intact() const { return std::string(what) == "intact"; }
+  };
+
+  void SetUp() override {
+    const std::string sample = "KVE_COMMON_HOME='" + common.string() + "' KVE_CONFIG_HOME='" +
+                               (dir / "config").string() + "' KVE_DATA_HOME='" + (dir / "data").string() + "' " +
+                               TARNIK_SAMPLE_PATH + " --register-geoid " + KVE_SOURCE_DIR +
+                               "/layout/samples/SampleExport.xml '" + project.string() + "' >/dev/null";
+    ASSERT_EQ(std::system(sample.c_str()), 0);
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(grid)));
+    bytes = ReadFile(grid);
+    ASSERT_GT(bytes.size(), 40u);
+    std::string holes = bytes;
     const auto big = [&](std::size_t at, int size) {
       std::uint64_t v = 0;
       for (int k = 0; k < size; ++k) v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
@@ -806,38 +805,163 @@ TEST(CommandLineGeoid, AChartHeightWithoutItsGeoidIsNoData) {
       for (int j = 0; j < cols; ++j)
         if (std::abs(lat0 + i * dlat - 52.0) < 1.0 && std::abs(lon0 + j * dlon - 3.0) < 1.0)
           std::memcpy(&holes[40 + 4 * (static_cast<std::size_t>(i) * cols + j)], nan, 4);
+    cases = {{"intact", bytes}, {"missing", std::nullopt}, {"cut short", bytes.substr(0, 1000000)},
+             {"no values at the survey", holes}};
   }
-  struct Case {
-    const char* what;
-    std::optional<std::string> grid;  // none: the file is missing
-  };
-  const Case cases[] = {{"intact", bytes}, {"missing", std::nullopt}, {"cut short", bytes.substr(0, 1000000)},
-                        {"no values at the survey", holes}};
+
+  // Tarnik with the grid of `c` in place (the intact one put back after).
+  Result Run(const Case& c, const std::vector<std::string>& args) {
+    // The grid is a link into the system's PROJ data: never write through it.
+    fs::remove(grid);
+    if (c.grid) WriteFile(grid, *c.grid);
+    const Result r = Tarnik(args, dir.path(), 0, env.c_str()).Wait();
+    fs::remove(grid);
+    WriteFile(grid, bytes);
+    return r;
+  }
+
+  // How often the run's standard error says a chart height is missing.
+  static std::size_t ChartHeightMessages(const Result& r) {
+    std::size_t n = 0;
+    for (std::size_t at = r.err.find("chart height"); at != std::string::npos; at = r.err.find("chart height", at + 1))
+      ++n;
+    return n;
+  }
+
+  fs::path Database() const { return project / "Database" / "Sample.db"; }
+
+  TempDir dir;
+  const fs::path common = dir / "common", project = dir / "project";
+  const std::string env = "KVE_COMMON_HOME=" + common.string();
+  const fs::path grid = common / "Documents/KVE/Shared/Geo/Geoid/egm96_15.gtx";
+  std::string bytes;
+  std::vector<Case> cases;
+};
+
+// A chart height needs its geoid: with the grid missing, cut short or
+// without values at the survey, the P1/11 chart heights (the survey CRSs'
+// heights) are no data, never the ellipsoidal height or "nan", and the run
+// says so once and ends with status one. The WGS 84 height stays.
+// (The sample's survey datum is WGS 84 and the geoid EGM96, so with an
+// intact grid the chart height is the one PROJ's cct gives, checked by the
+// demo's checker.)
+TEST_F(CommandLineGeoid, AChartHeightWithoutItsGeoidIsNoData) {
   const fs::path exported = project / "Export" / "Sample.p111";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove(grid);
-    if (c.grid) WriteFile(grid, *c.grid);
     fs::remove(exported);
-    const Result r =
-        Tarnik({"P111", (project / "Layouts" / "Sample.p1.xml").string(), (project / "Database" / "Sample.db").string()},
-               dir.path(), 0, env.c_str())
-            .Wait();
-    WriteFile(grid, bytes);
-    const bool intact = std::string(c.what) == "intact";
+    const Result r = Run(c, {"P111", (project / "Layouts" / "Sample.p1.xml").string(), Database().string()});
+    const bool intact = c.Intact();
     EXPECT_EQ(r.status, intact ? 0 : 1) << r.out << r.err;
-    const std::size_t said = [&] {
-      std::size_t n = 0;
-      for (std::size_t at = r.err.find("chart height"); at != std::string::npos; at = r.err.find("chart height", at + 1)) ++n;
-      return n;
-    }();
-    EXPECT_EQ(said, intact ? 0u : 1u) << r.err;
+    EXPECT_EQ(ChartHeightMessages(r), intact ? 0u : 1u) << r.err;
     const auto records = PositionRecords(ReadFile(exported));
     ASSERT_FALSE(records.empty());
     for (const auto& f : records) {
       ASSERT_GE(f.size(), 21u);
       for (std::size_t at : {14u, 17u}) EXPECT_EQ(f[at].empty(), !intact) << f[at];
       EXPECT_FALSE(f[20].empty());  // the WGS 84 height
+    }
+  }
+}
+
+namespace {
+
+// A reference station the survey defined in grid coordinates, 10 m above
+// the survey datum: a fixed node (id 20001) in the database's header.
+void AddReferenceStation(const fs::path& database) {
+  AllDatabaseLists lists;
+  CKVEDatabase db;
+  ASSERT_TRUE(db.Load(database.string(), false, 0, &lists.header, &lists.history, &lists.systems, &lists.objects,
+                      &lists.observations, &lists.nodes, lists.Definitions(), 0));
+  std::uint8_t record[688] = {};
+  const std::int32_t number = 1;
+  const double northing = 5762000.0, easting = 500000.0, height = 10.0;
+  std::memcpy(record, &number, 4);
+  std::memcpy(record + 4, "Reference", 9);
+  record[24] = 1;  // grid coordinates
+  std::memcpy(record + 640, &northing, 8);
+  std::memcpy(record + 648, &easting, 8);
+  std::memcpy(record + 656, &height, 8);
+  lists.header.AddRecord(204, sizeof record, record, -1);
+  ASSERT_TRUE(db.Save(database.string(), false, 0, &lists.header, &lists.history, &lists.systems, &lists.objects,
+                      &lists.observations, &lists.nodes, lists.Definitions()));
+}
+
+// The fields of the first line of `text` that starts with `start`.
+std::vector<std::string> FieldsOfLine(const std::string& text, const std::string& start) {
+  std::istringstream in(text);
+  std::vector<std::string> fields;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(start, 0) == 0) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::istringstream split(line);
+      for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+      if (line.back() == ',') fields.emplace_back();
+      break;
+    }
+  return fields;
+}
+
+}  // namespace
+
+// A fixed node's chart height needs the geoid as much as a moving node's:
+// the P2/11 header's reference station and a Fixed Node item's chart height
+// are no data when the grid is missing, cut short or without values there
+// (they were its survey height, exit 0), and the run says so once. With the
+// intact grid the height is PROJ's: the survey height less EGM96 at the
+// station.
+TEST_F(CommandLineGeoid, AFixedNodesChartHeightWithoutItsGeoidIsNoData) {
+  ASSERT_NO_FATAL_FAILURE(AddReferenceStation(Database()));
+  FILE* pipe = ::popen("printf '500000 5762000 10 0\\n' | cct -d 10 +proj=pipeline +step +inv +proj=utm +zone=31 "
+                       "+ellps=WGS84 +step +proj=vgridshift +grids=egm96_15.gtx +multiplier=-1", "r");
+  ASSERT_NE(pipe, nullptr);
+  double longitude = 0, latitude = 0, chart = 0;
+  ASSERT_EQ(std::fscanf(pipe, "%lf %lf %lf", &longitude, &latitude, &chart), 3);
+  ASSERT_EQ(::pclose(pipe), 0);
+  const fs::path station = project / "Station.xml", listed = project / "Export" / "Station.txt";
+  WriteFile(station, R"(<?xml version="1.0" encoding="ISO-8859-1"?>
+<tbl_Generic>
+  <Layout Name="Station" Version="1">
+    <Header Mode="Export">
+      <Output Enabled="1" Trigger="Time" Update="600" UpdateRate="600.00" Delimited="44" Overwrite="1" Filename="Station.txt" Folder=")" +
+                         (project / "Export").string() + R"(" Type="ASCII"/>
+      <Export/>
+    </Header>
+    <Items>
+      <Item Id="Time" Order="1" uid="1" StrategyId="-1" Format="UD" FormatSpecifier="%H:%M:%S"/>
+      <Item Id="Fixed Node" uid="2" NodeId1="20001" StrategyId="-1" Format="">
+        <SubItem Id="Fixed Node Height" Order="2" uid="3" Datum="Chart" NoData="-" StrategyId="-1" Format="2"/>
+      </Item>
+    </Items>
+  </Layout>
+</tbl_Generic>
+)");
+  const fs::path ogp = project / "Export" / "Sample.p211";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    char rounded[32];
+    std::snprintf(rounded, sizeof rounded, "%.2f", chart);
+    const std::string expected = c.Intact() ? rounded : "";
+    fs::remove(ogp);
+    const Result p2 = Run(c, {"P211", (project / "Layouts" / "Sample.p2t.xml").string(), Database().string()});
+    EXPECT_EQ(p2.status, c.Intact() ? 0 : 1) << p2.out << p2.err;
+    EXPECT_EQ(ChartHeightMessages(p2), c.Intact() ? 0u : 1u) << p2.err;
+    const std::vector<std::string> header = FieldsOfLine(ReadFile(ogp), "H2,5,2,0,");
+    ASSERT_EQ(header.size(), 11u);
+    EXPECT_EQ(header[6], "20001");
+    EXPECT_NEAR(std::stod(header[8]), latitude, 1e-9);
+    EXPECT_NEAR(std::stod(header[9]), longitude, 1e-9);
+    EXPECT_EQ(header[10], expected);
+
+    const Result r = Run(c, {station.string(), Database().string()});
+    EXPECT_EQ(r.status, c.Intact() ? 0 : 1) << r.out << r.err;
+    EXPECT_EQ(ChartHeightMessages(r), c.Intact() ? 0u : 1u) << r.err;
+    const std::string lines = ReadFile(listed);
+    ASSERT_EQ(std::count(lines.begin(), lines.end(), '\n'), 7) << lines;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      EXPECT_EQ(line.substr(line.find(',') + 1), c.Intact() ? expected : "-") << line;
     }
   }
 }

@@ -54,9 +54,10 @@ class PaintCounter : public QObject {
 
 }  // namespace
 
-// A run whose records change files adds two lines per record: tens of
-// thousands. Each line is laid out once, never the whole list again, and
-// the window repaints at its pace, not per line.
+// A run whose records change files adds two lines per record: hundreds of
+// thousands. Only the rows drawn are laid out, and the window repaints at
+// its pace, not per line; the horizontal extent follows the widest row
+// shown.
 TEST(ProgressWindow, AddingALineCostsTheSameAtAnyLength) {
   App();
   ProgressWindowView view;
@@ -75,17 +76,26 @@ TEST(ProgressWindow, AddingALineCostsTheSameAtAnyLength) {
     progress.AddLine("\t\tSample_" + std::to_string(i) + ".txt");
     progress.CheckCancel(false);
   }
+  QCoreApplication::processEvents();
   const qint64 elapsed = watch.elapsed();
   EXPECT_LE(counter.paints, 3 + elapsed / 10) << "in " << elapsed << " ms";
   auto* log = dynamic_cast<ProgressLogList*>(list);
   ASSERT_NE(log, nullptr);
-  EXPECT_EQ(log->RowsLaidOut(), kLines);
+  const long rowsPerPaint = list->viewport()->height() / log->fontMetrics().height() + 2;
+  EXPECT_LE(log->RowsLaidOut(), counter.paints * rowsPerPaint);
   EXPECT_EQ(log->Count(), kLines);
   EXPECT_EQ(log->CurrentRow(), kLines - 1);
   EXPECT_EQ(log->Text(kLines - 1), QString("        Sample_3999.txt"));
   // The newest line is in view.
   EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
   EXPECT_GT(list->verticalScrollBar()->maximum(), kLines - 20);
+  // A line wider than the list, once drawn, can be scrolled to.
+  EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+  progress.AddLine("\t" + std::string(300, 'x'));
+  QCoreApplication::processEvents();
+  list->viewport()->repaint();
+  EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(log->Text(kLines), "    " + QString(300, 'x'));
 }
 
 TEST(ProgressWindow, TheEndOfARunMatchesTheGoldenImage) {
