@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -140,6 +141,10 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {639, 656, "Pipe crossing", "property 'd' of the event record, EVTRAW block 87", true, 15},
         {639, 652, "1500.25", "last fired event, QEvt_Fired_Events", true, 15},
         {639, 653, "6000.50", "last fired event, QEvt_Fired_Events", true, 15},
+        {639, 654, "0542000.000N", "last fired event's WGS 84 position, QEvt_Fired_Events, to ETRS89", true, 15},
+        {639, 655, "0081500.000E", "last fired event's WGS 84 position, QEvt_Fired_Events, to ETRS89", true, 15},
+        {.group = 639, .item = 654, .expected = "0542000.000N", .source = "last fired event's WGS 84 position, as fired", .system = 15, .flags = 0x2},
+        {.group = 639, .item = 655, .expected = "0081500.000E", .source = "last fired event's WGS 84 position, as fired", .system = 15, .flags = 0x2},
         {639, 642, "survey.evt", "event-settings header, QEvtSettings block 1", true, 15},
         {639, 644, "PX", "event template of the event's id, QEvtSettings block 5", true, 15},
         {639, 645, "PXG", "event template of the event's id, QEvtSettings block 5", true, 15},
@@ -344,7 +349,7 @@ inline bool IsGroupRow(const ItemGroupRow& row)
 /// the grid and back is the record's.
 inline bool IsUkooaAngleRow(const ItemGroupRow& row)
 {
-    static const std::vector<int> items = {62, 63, 357, 358, 248, 249, 197, 198, 221, 222};
+    static const std::vector<int> items = {62, 63, 357, 358, 248, 249, 197, 198, 221, 222, 654, 655};
     return std::find(items.begin(), items.end(), row.item) != items.end();
 }
 
@@ -678,6 +683,14 @@ void ForEachSensorDefinition(SystemSink system, ObservationSink observation)
         system(systemItem++, feed.system);
         for (const auto& bytes : feed.observations) observation(observationItem++, bytes);
     }
+}
+
+/// A number for the scenario's JSON that reads back to the same double.
+inline std::string ExactDouble(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
 }
 
 /// One block of records of a controller buffer, and a buffer of one block.
@@ -1028,7 +1041,9 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                       BlockJson(5, templates.size(), {templates}) + "]}";
     extras.firedEvents = "{\"event_id\": " + std::to_string(kTableEventId) + ", \"event_number\": " +
                          std::to_string(kTableEventNumber) + ", \"easting\": " + std::to_string(kFiredEasting) +
-                         ", \"northing\": " + std::to_string(kFiredNorthing) + "}";
+                         ", \"northing\": " + std::to_string(kFiredNorthing) +
+                         ", \"latitude\": " + ExactDouble(kFiredLatitude) +
+                         ", \"longitude\": " + ExactDouble(kFiredLongitude) + "}";
     for (const PublishedBuffer& published : PublishedBuffers(CKVETime::FromTimeRecord(FixTimeRecord())))
         extras.buffers += ",\n    " + BufferJson(names + published.name, published.block, published.record.size(),
                                                    {published.record});
