@@ -209,6 +209,7 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {406, 419, "100.00", "node result of computation 7 and the session's current line", true, 0, 0, 41},
         {406, 420, "400.00", "node result of computation 7 and the session's current line", true, 0, 0, 41},
         {406, 421, "0.100", "node result of computation 7 and the session's current line", true, 0, 0, 41},
+        {406, 436, "01:30:00", "output's reference time (the fix); the fixed node stands, no time to go", true, 0, 0, kReferenceNode},
         {114, 115, "12", "statistics of the session history"},
         {114, 116, "5", "statistics of the session history"},
         {114, 117, "7", "statistics of the session history"},
