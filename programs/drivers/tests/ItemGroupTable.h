@@ -61,6 +61,8 @@ struct ItemGroupRow
     std::int32_t vessel = 0;
     /// The second node of a node result group, with the same computation.
     std::int32_t compareNode = 0;
+    /// The sub-item's parameter number.
+    std::int32_t parameter = 0;
 };
 
 /// What the rows of a group without data show: their items' NoData text.
@@ -320,6 +322,26 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {.group = 343, .item = 395, .expected = "50.00", .source = "hypot(30, 40) of the two node results", .compareNode = kTowNode},
         {.group = 343, .item = 396, .expected = "36.87", .source = "atan2(30, 40) of the two node results", .compareNode = kTowNode},
         {.group = 343, .item = 397, .expected = "-1.72", .source = "atan(-1.5 / 50) of the two node results", .compareNode = kTowNode},
+        // The tow fish has no heading: its COG (0) stands in; roll and pitch 0.
+        {.group = 343, .item = 398, .expected = "-45.25", .source = "tow node's COG less the vessel node's heading 45.25, POSFILTER block 2", .compareNode = kTowNode},
+        {.group = 343, .item = 399, .expected = "-1.50", .source = "tow node's roll less the vessel node's 1.5, POSFILTER block 2", .compareNode = kTowNode},
+        {.group = 343, .item = 400, .expected = "0.75", .source = "tow node's pitch less the vessel node's -0.75, POSFILTER block 2", .compareNode = kTowNode},
+        // (30, 40, -1.5) turned into the vessel's frame by its heading
+        // 45.25: x = 30 cos h - 40 sin h, y = 30 sin h + 40 cos h (numpy).
+        {.group = 343, .item = 401, .expected = "-7.29", .source = "deltas in the vessel node's heading frame", .compareNode = kTowNode},
+        {.group = 343, .item = 402, .expected = "49.47", .source = "deltas in the vessel node's heading frame", .compareNode = kTowNode},
+        {.group = 343, .item = 403, .expected = "-1.50", .source = "deltas in the vessel node's heading frame", .compareNode = kTowNode},
+        {.group = 343, .item = 404, .expected = "351.62", .source = "bearing 36.87 of the deltas less the heading 45.25", .compareNode = kTowNode},
+        {.group = 343, .item = 388, .expected = "0.04", .source = "variance easting (103) of the vessel node result, POSFILTER block 2", .parameter = 103},
+        {.group = 343, .item = 388, .expected = "0.09", .source = "variance grid height (105) of the vessel node result, POSFILTER block 2", .parameter = 105},
+        // The WGS 84 pairs: the survey's ETRS89 goes to WGS 84 by the null
+        // transformation (PROJ's too), and the node result carries its own.
+        {.group = 343, .item = 357, .expected = "0542400.000N", .source = "WGS 84 pair of the vessel node result, POSFILTER block 2", .flags = 0x2},
+        {.group = 343, .item = 358, .expected = "0080600.000E", .source = "WGS 84 pair of the vessel node result, POSFILTER block 2", .flags = 0x2},
+        {.group = 57, .item = 62, .expected = "0541500.000N", .source = "geocentric node definition through the header list's WGS 84 transformation", .flags = 0x2},
+        {.group = 57, .item = 63, .expected = "0083000.000E", .source = "geocentric node definition through the header list's WGS 84 transformation", .flags = 0x2},
+        {.group = 241, .item = 248, .expected = "0543000.000N", .source = "position record through the header list's WGS 84 transformation", .system = 10, .flags = 0x2},
+        {.group = 241, .item = 249, .expected = "0071500.000E", .source = "position record through the header list's WGS 84 transformation", .system = 10, .flags = 0x2},
         {57, 59, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
         {57, 60, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
         {343, 345, kNoDataText, "no result of node 30002 in POSFILTER", true, 0, 0, 30002},
@@ -433,6 +455,7 @@ inline void AddItemGroupItems(CRynex& layout)
         auto sub = std::make_unique<CRynexItem>(row.item);
         if (row.item == 303) sub->property.flags |= 0x4;
         sub->property.flags |= static_cast<std::uint32_t>(row.flags);
+        if (row.parameter) sub->property.parameter = row.parameter;
         if (row.expected == kNoDataText) sub->noDataText = kNoDataText;
         if (sub->property.geoFormat && IsUkooaAngleRow(row)) sub->property.geoFormat->type = CRynexGeoFormat::TypeUkooa;
         layout.AddSubItem(*group, std::move(sub));
