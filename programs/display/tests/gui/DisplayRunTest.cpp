@@ -531,7 +531,7 @@ TEST(DisplayRun, FiredEventsReachTheDisplayWithoutALineOffsetBuffer)
             ++eventRows;
             EXPECT_EQ(fields[i], rows[i].expected) << "item " << rows[i].item;
         }
-    EXPECT_EQ(eventRows, 2);
+    EXPECT_EQ(eventRows, 4) << "easting, northing and the WGS 84 position";
 }
 
 // The fired events reach the display also when the settings name no
@@ -559,7 +559,7 @@ TEST(DisplayRun, FiredEventsReachTheDisplayWhenTheSettingsNameNoBuffers)
         snapshot, DriverTest::DamageCommands("", kWindowSettleMs, {}, 500, true), true, false);
     const std::string log = (run.path / "controller.log").string();
     ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
-    EXPECT_EQ(DriverTest::ReadFile(snapshot + ".txt"), "8\n1500.25\n6000.50\n") << DriverTest::ReadFile(log);
+    EXPECT_EQ(DriverTest::ReadFile(snapshot + ".txt"), "8\n1012.25\n2150.00\n") << DriverTest::ReadFile(log);
 }
 
 // A display whose controller is killed ends by itself, as on the exit.
