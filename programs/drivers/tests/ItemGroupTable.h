@@ -156,6 +156,11 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {663, 669, "Seabed Collision Avoidance", "monitoring settings, MONITOR_SETTINGS_BUFFER block 127"},
         {663, 672, "Warning", "monitoring results, MONITOR_RESULTS_BUFFER block 126"},
         {663, 678, "12.50", "monitoring results, MONITOR_RESULTS_BUFFER block 126"},
+        {663, 667, "18:01:30", "monitoring results, MONITOR_RESULTS_BUFFER block 126"},
+        // The fix (the reference time) is of 18 Dec 2026 01:30:00: 12 d
+        // 7 h 28 min 30 s after the results.
+        {663, 668, "1063710.00", "monitoring results, MONITOR_RESULTS_BUFFER block 126, and the fix record"},
+        {.group = 663, .item = 674, .expected = "Warning: Close ", .source = "monitoring results' warning, MONITOR_RESULTS_BUFFER block 126, on one line", .parameter = 9},
         {611, 612, "0", "no bargetrack record in the live programs: status 0"},
         {611, 613, "", "no bargetrack record in the live programs: no data"},
         {611, 624, "[None]", "no pipe results published in PIPE_RES_BUFFER: method 0"},
@@ -221,10 +226,16 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {114, 119, "2500.00", "statistics of the session history"},
         {114, 121, "02:00:00", "statistics of the session history"},
         {114, 123, "01:10:00", "statistics of the session history"},
+        // The alternative figures: the completed and remaining shares.
+        {.group = 114, .item = 116, .expected = "42", .source = "statistics of the session history, their fourth figure (41.7 %)", .flags = 0x4},
+        {.group = 114, .item = 117, .expected = "58", .source = "statistics of the session history, their fifth figure (58.3 %)", .flags = 0x4},
+        {.group = 114, .item = 119, .expected = "39.00", .source = "statistics of the session history, their ninth figure", .flags = 0x4},
+        {.group = 114, .item = 120, .expected = "61.00", .source = "statistics of the session history, their tenth figure", .flags = 0x4},
         {.group = 467, .item = 471, .expected = "Survey Boat", .source = "object definition, settings block 20", .tide = -1},
         {.group = 467, .item = 472, .expected = "Offshore", .source = "strategy the height record names, TIDE_SETTINGS_BUFFER", .tide = -1},
         {.group = 467, .item = 473, .expected = "Closest Gauge", .source = "kind of that strategy, TIDE_SETTINGS_BUFFER", .tide = -1},
         {.group = 467, .item = 474, .expected = "1.40", .source = "result of that strategy, not the first result, TIDE_STRATEGY_RESULTS_BUFFER", .tide = -1},
+        {.group = 467, .item = 475, .expected = "Disabled", .source = "status 1 of that strategy's result through the item's value table, TIDE_STRATEGY_RESULTS_BUFFER", .tide = -1},
         {.group = 467, .item = 476, .expected = "2", .source = "place of that strategy in the vessel's priorities, settings block 20", .tide = -1},
         {.group = 467, .item = 477, .expected = "pier.tid", .source = "file source of that strategy at the gauge's node, TIDE_SETTINGS_BUFFER", .tide = -1},
         {.group = 467, .item = 480, .expected = "Pier Gauge", .source = "closest gauge's observation definition, settings block 13", .tide = -1},
@@ -388,7 +399,9 @@ inline void AddItemGroupItems(CRynex& layout)
     {
         if (!IsGroupRow(row))
         {
-            layout.AddItem(std::make_unique<CRynexItem>(row.item));
+            auto plain = std::make_unique<CRynexItem>(row.item);
+            plain->property.flags |= static_cast<std::uint32_t>(row.flags);
+            layout.AddItem(std::move(plain));
             group = nullptr;
             continue;
         }
