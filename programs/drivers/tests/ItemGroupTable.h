@@ -345,6 +345,13 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {.group = 343, .item = 402, .expected = "49.47", .source = "deltas in the vessel node's heading frame", .compareNode = kTowNode},
         {.group = 343, .item = 403, .expected = "-1.50", .source = "deltas in the vessel node's heading frame", .compareNode = kTowNode},
         {.group = 343, .item = 404, .expected = "351.62", .source = "bearing 36.87 of the deltas less the heading 45.25", .compareNode = kTowNode},
+        // The fix (the reference time) is 12 d 7 h 28 min 30 s after the
+        // computation's header time.
+        {343, 362, "1063710.00", "result header of computation 7, POSFILTER block 1, and the fix record"},
+        {343, 363, "OK", "status word 0 of the vessel node result, POSFILTER block 2"},
+        // The grid covariance's largest axis (0.3 m) is the vertical one.
+        {343, 387, "90.00", "grid covariance of the vessel node result: the major axis stands upright"},
+        {343, 389, "1490.00", "velocity profile of settings blocks 35 and 36 at the node's depth"},
         {.group = 343, .item = 388, .expected = "0.04", .source = "variance easting (103) of the vessel node result, POSFILTER block 2", .parameter = 103},
         {.group = 343, .item = 388, .expected = "0.09", .source = "variance grid height (105) of the vessel node result, POSFILTER block 2", .parameter = 105},
         // The WGS 84 pairs: the survey's ETRS89 goes to WGS 84 by the null
