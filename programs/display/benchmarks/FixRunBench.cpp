@@ -3,6 +3,7 @@
 // a run of N fix updates against a run of none, each under the test
 // controller, which reports the child's processor time. Not run in CI.
 //   kve_display_fix_run_bench [fixes]     (default 1000; KVE_BENCH_FIXES)
+// KVE_KEEP keeps the last run's layout, scenario and controller log.
 // The display draws on Qt's offscreen platform unless QT_QPA_PLATFORM says
 // otherwise (xcb on an X server).
 #include "programs/display/tests/gui/DisplayRunScenario.h"
@@ -100,7 +101,10 @@ int main(int argc, char** argv)
     ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
     const RunFigures idle = Run(dir, 0);
     const RunFigures busy = Run(dir, fixes);
-    fs::remove_all(dir);
+    if (std::getenv("KVE_KEEP"))
+        std::printf("the runs' files are kept in %s\n", dir.c_str());
+    else
+        fs::remove_all(dir);
     if (idle.processorMs < 0 || busy.processorMs < 0)
         return 1;
     const double perFix = (busy.processorMs - idle.processorMs) / fixes;
