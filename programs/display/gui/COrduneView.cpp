@@ -212,10 +212,27 @@ void COrduneView::Draw(QPainter& painter, bool onScreen, const QRegion& exposed)
     }
     ItemGrab grab;
     std::vector<ItemPlace> places;
-    CRynexItem* hovered =
-        DrawLayoutItems(painter, matrix_, *output, style, &grab, &places, exposed.isEmpty() ? nullptr : &exposed);
+    std::vector<std::string> states;
+    std::vector<ItemPlace> known;
     if (onScreen)
-        RememberDrawnItems(*output, places);
+    {
+        states.reserve(output->Items.size());
+        for (const CRynexItem* item : output->Items)
+            states.push_back(ItemDrawnState(*output, *item));
+        // The places of the last drawing hold while the cells do.
+        if (states.size() == drawnStates_.size() && matrix_.Cell().width == drawnCell_.width &&
+            matrix_.Cell().height == drawnCell_.height && size() == drawnSize_)
+        {
+            known.resize(states.size());
+            for (const ItemPlace& place : drawnPlaces_)
+                if (states[place.index] == drawnStates_[place.index])
+                    known[place.index] = place;
+        }
+    }
+    CRynexItem* hovered = DrawLayoutItems(painter, matrix_, *output, style, &grab, &places,
+                                          exposed.isEmpty() ? nullptr : &exposed, known.empty() ? nullptr : &known);
+    if (onScreen)
+        RememberDrawnItems(std::move(states), places);
     if (GuiTestMapRuns())
         PublishPlaces(*output, places);
     // The dragged item stays hovered.
@@ -236,15 +253,15 @@ ItemDrawingStyle COrduneView::DrawingStyle(const CRynexEncode& output) const
     return style;
 }
 
-void COrduneView::RememberDrawnItems(const CRynexEncode& output, const std::vector<ItemPlace>& places)
+void COrduneView::RememberDrawnItems(std::vector<std::string> states, const std::vector<ItemPlace>& places)
 {
-    drawnStates_.resize(output.Items.size());
-    drawnRects_.assign(output.Items.size(), QRect());
-    for (std::size_t i = 0; i < output.Items.size(); ++i)
-        drawnStates_[i] = ItemDrawnState(output, *output.Items[i]);
+    drawnStates_ = std::move(states);
+    drawnRects_.assign(drawnStates_.size(), QRect());
     for (const ItemPlace& place : places)
         drawnRects_[place.index] = place.label | place.value;
     drawnPlaces_ = places;
+    drawnCell_ = matrix_.Cell();
+    drawnSize_ = size();
 }
 
 void COrduneView::UpdateChangedItems()

@@ -89,7 +89,7 @@ private:
     /// changed, or of the whole view when the items may have moved.
     void UpdateChangedItems();
     /// What the last drawing showed of each item of the display output.
-    void RememberDrawnItems(const CRynexEncode& output, const std::vector<ItemPlace>& places);
+    void RememberDrawnItems(std::vector<std::string> states, const std::vector<ItemPlace>& places);
     /// Keeps the document's text-size delta within the display font's limits.
     void RebuildFont();
     void RefreshTipVisibility();
@@ -113,6 +113,9 @@ private:
     std::vector<std::string> drawnStates_;
     std::vector<QRect> drawnRects_;
     std::vector<ItemPlace> drawnPlaces_;
+    /// The cells and the size of the view at that drawing.
+    CellSize drawnCell_;
+    QSize drawnSize_;
     /// The layout as it was before the drag; goes to the undo store when the drag ends.
     std::unique_ptr<CRynexXml> snapshot_;
 

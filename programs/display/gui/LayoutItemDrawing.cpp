@@ -170,7 +170,7 @@ void DrawLayoutGraphics(QPainter& painter, CQMatrix& matrix, const CRynexEncode&
 
 CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEncode& output,
                             const ItemDrawingStyle& style, ItemGrab* grab, std::vector<ItemPlace>* places,
-                            const QRegion* exposed)
+                            const QRegion* exposed, const std::vector<ItemPlace>* known)
 {
     const int align = output.Layout.header.display.GetAlignValues();
     const AlignedColumns columns = align != 0 ? MeasureAlignedColumns(matrix, output, style) : AlignedColumns();
@@ -185,8 +185,27 @@ CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEnc
     ForEachPlacedItem(matrix, output, [&](std::size_t i, CRynexItem& item, const CRynexViewProperty& view, int& row,
                                           int column) {
         fonts.Select(view, ParentView(output.Layout, item, view), view.staleShown);
-        const ItemDisplayText text = ComposeItemText(item, ++index, view);
         const QFontMetrics& metrics = fonts.Metrics();
+        // One cell row per text line of the item's own font.
+        auto advance = [&](const QRect& labelRect, const QRect& valueRect, bool aligned) {
+            int height = labelRect.height() - metrics.height() / 2;
+            if (aligned)
+                height += valueRect.height() - metrics.height();
+            if (!IsGraphic(item) && cell.height >= 1 && height > 0)
+                row = row + height / cell.height + 1;
+        };
+        ++index;
+        const ItemPlace* before = known && i < known->size() && (*known)[i].ordinal == index ? &(*known)[i] : nullptr;
+        if (exposed && before && !exposed->intersects(before->label | before->value))
+        {
+            if (places)
+                places->push_back(*before);
+            advance(before->label, before->value, before->aligned);
+            if (before->label.contains(mouse))
+                hovered = &item;
+            return;
+        }
+        const ItemDisplayText text = ComposeItemText(item, index, view);
         const int x = (column - 1) * cell.width;
         const int y = (row - 1) * cell.height;
         const auto widest = columns.widestLabel.find(column);
@@ -203,14 +222,9 @@ CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEnc
             valueRect = ItemTextRect(fonts, x + widest->second + shift, top, value);
         }
         if (places)
-            places->push_back({i, labelRect, valueRect, index, QPoint(x, y)});
+            places->push_back({i, labelRect, valueRect, index, QPoint(x, y), aligned});
         const int itemRow = row;
-        // One cell row per text line of the item's own font.
-        int height = labelRect.height() - metrics.height() / 2;
-        if (aligned)
-            height += valueRect.height() - metrics.height();
-        if (!IsGraphic(item) && cell.height >= 1 && height > 0)
-            row = row + height / cell.height + 1;
+        advance(labelRect, valueRect, aligned);
         if (labelRect.contains(mouse))
             hovered = &item;
         // A repaint of a few changed items leaves the others' pixels.

@@ -57,6 +57,8 @@ struct ItemPlace
     /// corner of its cell.
     int ordinal = 0;
     QPoint origin;
+    /// Whether its value was drawn apart, aligned.
+    bool aligned = false;
 };
 
 /// Where the text items of an unaligned layout would be drawn now, each at
@@ -73,9 +75,13 @@ std::string ItemDrawnState(const CRynexEncode& output, const CRynexItem& item);
 /// unlocked layout the hovered item is highlighted and `grab` gets the
 /// mouse's offset into it (not for a generated copy). `places`, when
 /// given, gets where each item was drawn. With `exposed` only the items
-/// that reach into it are drawn (the others are still placed).
+/// that reach into it are drawn (the others are still placed); `known`
+/// (by item index, ordinal 0 for none) holds where the items whose texts
+/// did not change since were drawn, which those outside `exposed` keep
+/// without their texts being laid out again.
 CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEncode& output,
                             const ItemDrawingStyle& style, ItemGrab* grab = nullptr,
-                            std::vector<ItemPlace>* places = nullptr, const QRegion* exposed = nullptr);
+                            std::vector<ItemPlace>* places = nullptr, const QRegion* exposed = nullptr,
+                            const std::vector<ItemPlace>* known = nullptr);
 
 } // namespace Kve
