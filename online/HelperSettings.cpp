@@ -188,7 +188,10 @@ bool GenericHelper::OnCmdSettings()
 void GenericHelper::LoadAdjustments(CIpcBlockBuffer& settings)
 {
     adjustments.RemoveAll();
-    adjustments.LoadFromIpc(settings, kFirstSetupBlock, &observations, &nodes);
+    // An entry whose observation is not (yet) defined stays without one, as
+    // the display keeps it: the set-up keeps its entries in the
+    // controller's order.
+    adjustments.LoadFromIpc(settings, kFirstSetupBlock, &observations, &nodes, true);
     std::int32_t value = 0;
     if (kBlockMetaData <= ControllerBlockCount(settings) && settings.GetItemCount(kBlockMetaData) >= 2 &&
         ReadControllerItem(settings, kBlockMetaData, 2, &value, sizeof value))

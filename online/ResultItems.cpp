@@ -193,7 +193,9 @@ void CRynexOutputList::EvaluateLineGroup(CRynexItem& item, const CKVETime& refer
     const sNodeDef* node = nullptr;
     if (item.itemId == 406)
         node = GetNodeResult(item, &referenceTime, 1, nullptr, result, true);
-    EvaluateLineItem(*this, item, node, node ? result.time : referenceTime, result);
+    // The line's times (the arrival at its end) count from the output's
+    // reference time: a fixed node has no result time of its own.
+    EvaluateLineItem(*this, item, node, referenceTime, result);
 }
 
 void CRynexOutputList::EvaluateDredgeItem(CRynexItem& item)

@@ -266,11 +266,18 @@ std::vector<std::int32_t> CRynexOutputList::EvaluateEventItem(int index, CRynexI
                 sub.SetValueDouble(fired.Northing);
             else if (id == 654 || id == 655)
             {
+                // The controller fires the event at a WGS 84 position: the
+                // survey's transformation takes it to the output datum, and
+                // the alternative pair shows it as fired.
                 double latitude = fired.Latitude;
                 double longitude = fired.Longitude;
+                double easting = 0.0;
+                double northing = 0.0;
                 if (!(sub.property.flags & 0x2) &&
-                    !(datum && datum->GridToGeographic(fired.Easting, fired.Northing, IRynexDatum::TargetSurvey,
-                                                       latitude, longitude)))
+                    !(datum &&
+                      datum->DatumToGrid(IRynexDatum::TargetWgs84, fired.Latitude, fired.Longitude, 0.0, easting,
+                                         northing) &&
+                      datum->GridToGeographic(easting, northing, IRynexDatum::TargetSurvey, latitude, longitude)))
                     return;
                 sub.SetValueGeo(id == 654 ? latitude : longitude);
             }

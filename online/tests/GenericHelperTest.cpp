@@ -364,6 +364,13 @@ void BuildSettings(CIpcBlockBuffer& settings,
   settings.Unlock();
 }
 
+// A computation's 80-byte observation entry: the observation id at 32.
+std::vector<std::uint8_t> ObservationEntry(std::int32_t observationId) {
+  std::vector<std::uint8_t> entry(80, 0);
+  std::memcpy(entry.data() + 32, &observationId, 4);
+  return entry;
+}
+
 }  // namespace
 
 TEST_F(GenericHelperTest, SettingsCommandLoadsDefinitionsSetupsAndDredging) {
@@ -385,7 +392,7 @@ TEST_F(GenericHelperTest, SettingsCommandLoadsDefinitionsSetupsAndDredging) {
                             {27, {static_cast<std::uint32_t>(encoded.size()), {encoded}}},
                             {33, {1, {std::vector<std::uint8_t>{0}}}},
                             {37, {sizeof setup, {Bytes(&setup, sizeof setup)}}},
-                            {38, {80, {}}}});
+                            {38, {80, {ObservationEntry(21), ObservationEntry(99)}}}});
   helper->settingsBuffer = settings.get();
 
   ASSERT_TRUE(helper->OnCmdSettings());
@@ -393,7 +400,11 @@ TEST_F(GenericHelperTest, SettingsCommandLoadsDefinitionsSetupsAndDredging) {
   EXPECT_EQ(helper->observations.GetCount(), 1u);
   EXPECT_EQ(helper->anchors.GetCount(), 1u);
   ASSERT_EQ(helper->adjustments.GetCount(), 1u);
-  EXPECT_NE(helper->adjustments.FindAdjustment(9), nullptr);
+  const CAdjustDef* computation = helper->adjustments.FindAdjustment(9);
+  ASSERT_NE(computation, nullptr);
+  ASSERT_EQ(computation->GetEntryCount(), 2u) << "an entry of an unknown observation is kept";
+  EXPECT_EQ(computation->Entries()[0]->pObs, helper->observations.FindObservation(21));
+  EXPECT_EQ(computation->Entries()[1]->pObs, nullptr);
   EXPECT_EQ(helper->metaData.settingsValue, 77);
   EXPECT_FALSE(driver.active) << "block 33's single byte is the active flag";
   EXPECT_DOUBLE_EQ(helper->dredgingSetup.design.manualDepth, 4.25);

@@ -86,7 +86,8 @@ ControllerScenario LoadScenario(const std::string& path) {
       event.eventId = IntMember(e, "event_id", 0, path);
       event.eventNumber = IntMember(e, "event_number", 0, path);
       event.comment = e.get("comment", "").asString();
-      for (const auto& [name, value] : {std::pair{"easting", &event.easting}, std::pair{"northing", &event.northing}}) {
+      for (const auto& [name, value] : {std::pair{"easting", &event.easting}, std::pair{"northing", &event.northing},
+                                 std::pair{"latitude", &event.latitude}, std::pair{"longitude", &event.longitude}}) {
         if (!e.isMember(name)) continue;
         if (!e[name].isNumeric()) Bad(path, std::string("a fired event's \"") + name + "\" is not a number");
         *value = e[name].asDouble();

@@ -5,7 +5,8 @@
 //     "settings_blocks": [ {"id": 2, "size": 64, "item_size": 16} ... ],
 //     "fired_events": { "buffer": "name", "capacity": 8,
 //                       "events": [ {"event_id": 5, "comment": "abc",
-//                                    "easting": 1.5, "northing": 2.5} ... ] },
+//                                    "easting": 1.5, "northing": 2.5,
+//                                    "latitude": 54.3, "longitude": 8.25} ... ] },
 //     "history": [ {"name": "A", "second": "B", "attribute": 7, "runs": [1, 2]} ... ],
 //     "history_statistics": [18 numbers],         // the history's line statistics
 //     "session": [ {"file": "a.lin", "name": "A", "number": 1,
@@ -77,6 +78,7 @@ struct ScenarioFiredEvent {
   std::int32_t eventNumber = 0;
   std::string comment;
   double easting = 0, northing = 0;
+  double latitude = 0, longitude = 0;
 };
 
 struct ScenarioLine {

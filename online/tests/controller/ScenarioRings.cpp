@@ -71,6 +71,8 @@ bool WriteScenarioRings(const ControllerScenario& s) {
       event.m_GenEventEntry.EventNumber = f.eventNumber;
       event.Easting = f.easting;
       event.Northing = f.northing;
+      event.Latitude = f.latitude;
+      event.Longitude = f.longitude;
       if (!f.comment.empty()) event.m_GenEventEntry.SetTextProperty(100, f.comment, true);
       ok = Kve::Event::WriteRingObject(event, *buffer, 1) && ok;
     }

@@ -6,6 +6,7 @@
 // Exit codes: 0 all commands acknowledged and the child ended with 0,
 // 1 a missed acknowledgement or a failed child, 2 a bad scenario.
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -100,6 +101,14 @@ int Run(const ControllerScenario& s) {
                            : (link->Terminate(), Kve::Platform::CollectProcess(link->GetProcessId()), -1);
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastCommand);
   std::printf("child ended with %d, %lld ms after the last command\n", exitCode, static_cast<long long>(waited.count()));
+  // The child is the only process this controller waits for: what its
+  // children used is the child's processor time (a speed run divides it).
+  rusage usage{};
+  if (::getrusage(RUSAGE_CHILDREN, &usage) == 0) {
+    const long long us = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
+                         usage.ru_stime.tv_usec;
+    std::printf("child used %lld us of processor time\n", us);
+  }
   std::fflush(stdout);
   return exitCode == 0 ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <chrono>
@@ -115,13 +116,13 @@ void COrduneView::OnUpdate(int hint)
         hovered_ = nullptr;
         break;
     case COrduneDoc::HintNewData:
-        if (initialised_)
-            EvaluateLayout(COrduneDoc::EvaluateData);
-        break;
     case COrduneDoc::HintFix:
+        // A live display changes a few values per fix: only those are
+        // drawn again, not the whole window.
         if (initialised_)
-            EvaluateLayout(COrduneDoc::EvaluateFix);
-        break;
+            EvaluateLayout(hint == COrduneDoc::HintFix ? COrduneDoc::EvaluateFix : COrduneDoc::EvaluateData);
+        UpdateChangedItems();
+        return;
     case 9:
         // A full redraw that also takes the refresh path.
         RefreshTipVisibility();
@@ -177,7 +178,7 @@ void COrduneView::SetMousePoint(const QPoint& point)
     update();
 }
 
-void COrduneView::Draw(QPainter& painter)
+void COrduneView::Draw(QPainter& painter, bool onScreen, const QRegion& exposed)
 {
     painter.fillRect(rect(), BackgroundColour());
     const QFont font = DisplayFont(document_);
@@ -193,17 +194,17 @@ void COrduneView::Draw(QPainter& painter)
     ItemDrawingStyle style;
     if (output)
     {
-        const CQDisplay& display = output->Layout.header.display;
-        style.defaults = {font,          display.fontProperty,     textColour, !(display.flags & CQDisplay::FlagRgb),
-                          kColourColumn, document_.TextSizeDelta(), DisplayTextHeight(document_)};
-        style.locked = document_.IsLocked();
+        style = DrawingStyle(*output);
         // The item resolution flags a layout with a line or an image whose
         // file exists.
         if (output->EvalFlags & CRynexEncode::EvalBackground)
             DrawLayoutGraphics(painter, matrix_, *output, style);
     }
-    if (document_.ShowGrid())
+    if (document_.ShowGrid() && exposed.isEmpty())
         matrix_.DrawGrid(painter);
+    else if (document_.ShowGrid())
+        for (const QRect& area : exposed)
+            matrix_.DrawGrid(painter, area);
     if (!output)
     {
         hovered_ = nullptr;
@@ -211,8 +212,27 @@ void COrduneView::Draw(QPainter& painter)
     }
     ItemGrab grab;
     std::vector<ItemPlace> places;
-    CRynexItem* hovered =
-        DrawLayoutItems(painter, matrix_, *output, style, &grab, GuiTestMapRuns() ? &places : nullptr);
+    std::vector<std::string> states;
+    std::vector<ItemPlace> known;
+    if (onScreen)
+    {
+        states.reserve(output->Items.size());
+        for (const CRynexItem* item : output->Items)
+            states.push_back(ItemDrawnState(*output, *item));
+        // The places of the last drawing hold while the cells do.
+        if (states.size() == drawnStates_.size() && matrix_.Cell().width == drawnCell_.width &&
+            matrix_.Cell().height == drawnCell_.height && size() == drawnSize_)
+        {
+            known.resize(states.size());
+            for (const ItemPlace& place : drawnPlaces_)
+                if (states[place.index] == drawnStates_[place.index])
+                    known[place.index] = place;
+        }
+    }
+    CRynexItem* hovered = DrawLayoutItems(painter, matrix_, *output, style, &grab, &places,
+                                          exposed.isEmpty() ? nullptr : &exposed, known.empty() ? nullptr : &known);
+    if (onScreen)
+        RememberDrawnItems(std::move(states), places);
     if (GuiTestMapRuns())
         PublishPlaces(*output, places);
     // The dragged item stays hovered.
@@ -221,6 +241,69 @@ void COrduneView::Draw(QPainter& painter)
         hovered_ = hovered;
         grab_ = grab;
     }
+}
+
+ItemDrawingStyle COrduneView::DrawingStyle(const CRynexEncode& output) const
+{
+    const CQDisplay& display = output.Layout.header.display;
+    ItemDrawingStyle style;
+    style.defaults = {DisplayFont(document_), display.fontProperty,     TextColour(), !(display.flags & CQDisplay::FlagRgb),
+                      kColourColumn,          document_.TextSizeDelta(), DisplayTextHeight(document_)};
+    style.locked = document_.IsLocked();
+    return style;
+}
+
+void COrduneView::RememberDrawnItems(std::vector<std::string> states, const std::vector<ItemPlace>& places)
+{
+    drawnStates_ = std::move(states);
+    drawnRects_.assign(drawnStates_.size(), QRect());
+    for (const ItemPlace& place : places)
+        drawnRects_[place.index] = place.label | place.value;
+    drawnPlaces_ = places;
+    drawnCell_ = matrix_.Cell();
+    drawnSize_ = size();
+}
+
+void COrduneView::UpdateChangedItems()
+{
+    const CRynexEncode* output = document_.Document().DisplayOutput();
+    // Aligned values move with the widest value, and an item that was not
+    // drawn may now be: then everything may have moved.
+    if (!output || output->Items.size() != drawnStates_.size() || output->Layout.header.display.GetAlignValues() != 0)
+    {
+        update();
+        return;
+    }
+    std::vector<ItemPlace> places;
+    for (const ItemPlace& place : drawnPlaces_)
+    {
+        const std::string state = ItemDrawnState(*output, *output->Items[place.index]);
+        const std::string& drawn = drawnStates_[place.index];
+        if (state == drawn)
+            continue;
+        // A text of more or fewer lines moves the items below it.
+        if (std::count(state.begin(), state.end(), '\n') != std::count(drawn.begin(), drawn.end(), '\n'))
+        {
+            update();
+            return;
+        }
+        places.push_back(place);
+    }
+    // An item that was not drawn may be drawn now.
+    for (std::size_t i = 0; i < output->Items.size(); ++i)
+        if (drawnRects_[i].isEmpty() && ItemDrawnState(*output, *output->Items[i]) != drawnStates_[i])
+        {
+            update();
+            return;
+        }
+    if (places.empty())
+        return;
+    // What the old text covered, and what the new one will.
+    QRegion changed;
+    const std::vector<QRect> rects = ItemTextRects(*output, DrawingStyle(*output), places);
+    for (std::size_t p = 0; p < places.size(); ++p)
+        changed += drawnRects_[places[p].index] | rects[p];
+    update(changed);
 }
 
 // For the GUI tests: each drawn item by its index, with its id, row and
@@ -251,7 +334,7 @@ QImage COrduneView::Render(const QColor& colourKey)
     QImage image(size(), QImage::Format_ARGB32);
     {
         QPainter painter(&image);
-        Draw(painter);
+        Draw(painter, false);
     }
     if (colourKey.isValid())
     {
@@ -267,11 +350,11 @@ QImage COrduneView::Render(const QColor& colourKey)
     return image;
 }
 
-void COrduneView::paintEvent(QPaintEvent*)
+void COrduneView::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        Draw(painter);
+        Draw(painter, true, event->region());
     }
     if (!menuOpen_ && hasFocus() && (tipFlags_ & kTipEveryPaint))
         UpdateTipWindow();

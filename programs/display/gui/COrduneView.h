@@ -12,6 +12,7 @@
 #include <memory>
 
 #include <QElapsedTimer>
+#include <QRegion>
 #include <QWidget>
 
 namespace Kve
@@ -77,9 +78,18 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void Draw(QPainter& painter);
+    /// The fonts and colours the view draws its items in.
+    ItemDrawingStyle DrawingStyle(const CRynexEncode& output) const;
+    /// Draws the view; `onScreen`: the drawing the window shows, of which
+    /// `exposed` (when not empty) is to be drawn again.
+    void Draw(QPainter& painter, bool onScreen = true, const QRegion& exposed = QRegion());
     void PublishPlaces(const CRynexEncode& output, const std::vector<ItemPlace>& places);
     void EvaluateLayout(int kind);
+    /// Asks for a repaint of the items whose drawing the last evaluation
+    /// changed, or of the whole view when the items may have moved.
+    void UpdateChangedItems();
+    /// What the last drawing showed of each item of the display output.
+    void RememberDrawnItems(std::vector<std::string> states, const std::vector<ItemPlace>& places);
     /// Keeps the document's text-size delta within the display font's limits.
     void RebuildFont();
     void RefreshTipVisibility();
@@ -98,6 +108,14 @@ private:
     bool menuOpen_ = false;
     QElapsedTimer lastMouseMove_;
     int evaluations_ = 0;
+    /// Per item of the display output as last drawn: its drawn state and
+    /// where it was drawn (empty: not drawn).
+    std::vector<std::string> drawnStates_;
+    std::vector<QRect> drawnRects_;
+    std::vector<ItemPlace> drawnPlaces_;
+    /// The cells and the size of the view at that drawing.
+    CellSize drawnCell_;
+    QSize drawnSize_;
     /// The layout as it was before the drag; goes to the undo store when the drag ends.
     std::unique_ptr<CRynexXml> snapshot_;
 

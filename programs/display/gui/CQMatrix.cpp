@@ -58,11 +58,17 @@ void CQMatrix::SetMousePosition(int x, int y)
     mouseColumn_ = MouseCellOf(x, cell_.width);
 }
 
-void CQMatrix::DrawGrid(QPainter& painter) const
+void CQMatrix::DrawGrid(QPainter& painter, const QRect& area) const
 {
     if (gridStep_ < 1)
         return;
     painter.save();
+    // A repaint of a few items draws the grid only where they are: the
+    // numbers are texts, laid out anew each time.
+    const QRect within = area.isNull() ? QRect(QPoint(0, 0), rectangle_.size()) : area;
+    if (!area.isNull())
+        painter.setClipRect(area, Qt::IntersectClip);
+    const auto reaches = [&within](const QRect& place) { return within.intersects(place); };
     painter.setPen(QPen(gridColour_, 0));
     painter.setFont(numberFont_);
     const QPalette palette;
@@ -80,8 +86,10 @@ void CQMatrix::DrawGrid(QPainter& painter) const
         for (int r = 1; r <= rows_; ++r)
         {
             const int y = (r - 1) * cell_.height;
+            if (!reaches(QRect(0, y, width + 1, cell_.height)))
+                continue;
             painter.drawLine(0, y, width, y);
-            if (!(flags_ & Numbers))
+            if (!(flags_ & Numbers) || !reaches(QRect((columns_ - 2) * cell_.width, y, width, cell_.height)))
                 continue;
             const bool mouse = r == mouseRow_;
             if (mouse)
@@ -93,8 +101,10 @@ void CQMatrix::DrawGrid(QPainter& painter) const
         for (int c = 1; c <= columns_ - 1; ++c)
         {
             const int x = (c - 1) * cell_.width;
+            if (!reaches(QRect(x, 0, 2 * cell_.width, height + 1)))
+                continue;
             painter.drawLine(x, 0, x, height);
-            if (!(flags_ & Numbers))
+            if (!(flags_ & Numbers) || !reaches(QRect(x, height - cell_.height, 2 * cell_.width, cell_.height)))
                 continue;
             const bool mouse = c == mouseColumn_;
             if (mouse)

@@ -43,7 +43,9 @@ public:
                int colourColumn, int flags);
     void SetMousePosition(int x, int y);
 
-    void DrawGrid(QPainter& painter) const;
+    /// The grid lines and numbers; with an `area` only those that reach
+    /// into it, drawn inside it.
+    void DrawGrid(QPainter& painter, const QRect& area = QRect()) const;
     /// Type 0 horizontal to the right edge, 1 vertical to the bottom, 2 a
     /// full cross through the cell's corner; others draw nothing.
     void DrawLine(QPainter& painter, int row, int column, int lineType, int penWidth, const QColor& colour) const;

@@ -117,6 +117,33 @@ AlignedColumns MeasureAlignedColumns(const CQMatrix& matrix, const CRynexEncode&
 
 } // namespace
 
+std::vector<QRect> ItemTextRects(const CRynexEncode& output, const ItemDrawingStyle& style,
+                                 const std::vector<ItemPlace>& places)
+{
+    std::vector<QRect> rects;
+    rects.reserve(places.size());
+    ItemFontSelector fonts(style.defaults);
+    for (const ItemPlace& place : places)
+    {
+        const CRynexItem& item = *output.Items[place.index];
+        const CRynexViewProperty& view = *item.property.viewProperty;
+        fonts.Select(view, ParentView(output.Layout, item, view), view.staleShown);
+        const ItemDisplayText text = ComposeItemText(item, place.ordinal, view);
+        rects.push_back(ItemTextRect(fonts, place.origin.x(), place.origin.y(), Text(text.full)));
+    }
+    return rects;
+}
+
+std::string ItemDrawnState(const CRynexEncode& output, const CRynexItem& item)
+{
+    const CRynexViewProperty* view = item.property.viewProperty.get();
+    const CRynexViewProperty* parent = view ? ParentView(output.Layout, item, *view) : nullptr;
+    std::string state = item.valueText;
+    state += view && view->staleShown ? '\x01' : '\x02';
+    state += parent && parent->staleShown ? '\x01' : '\x02';
+    return state;
+}
+
 void DrawLayoutGraphics(QPainter& painter, CQMatrix& matrix, const CRynexEncode& output,
                         const ItemDrawingStyle& style)
 {
@@ -142,7 +169,8 @@ void DrawLayoutGraphics(QPainter& painter, CQMatrix& matrix, const CRynexEncode&
 }
 
 CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEncode& output,
-                            const ItemDrawingStyle& style, ItemGrab* grab, std::vector<ItemPlace>* places)
+                            const ItemDrawingStyle& style, ItemGrab* grab, std::vector<ItemPlace>* places,
+                            const QRegion* exposed, const std::vector<ItemPlace>* known)
 {
     const int align = output.Layout.header.display.GetAlignValues();
     const AlignedColumns columns = align != 0 ? MeasureAlignedColumns(matrix, output, style) : AlignedColumns();
@@ -157,8 +185,27 @@ CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEnc
     ForEachPlacedItem(matrix, output, [&](std::size_t i, CRynexItem& item, const CRynexViewProperty& view, int& row,
                                           int column) {
         fonts.Select(view, ParentView(output.Layout, item, view), view.staleShown);
-        const ItemDisplayText text = ComposeItemText(item, ++index, view);
         const QFontMetrics& metrics = fonts.Metrics();
+        // One cell row per text line of the item's own font.
+        auto advance = [&](const QRect& labelRect, const QRect& valueRect, bool aligned) {
+            int height = labelRect.height() - metrics.height() / 2;
+            if (aligned)
+                height += valueRect.height() - metrics.height();
+            if (!IsGraphic(item) && cell.height >= 1 && height > 0)
+                row = row + height / cell.height + 1;
+        };
+        ++index;
+        const ItemPlace* before = known && i < known->size() && (*known)[i].ordinal == index ? &(*known)[i] : nullptr;
+        if (exposed && before && !exposed->intersects(before->label | before->value))
+        {
+            if (places)
+                places->push_back(*before);
+            advance(before->label, before->value, before->aligned);
+            if (before->label.contains(mouse))
+                hovered = &item;
+            return;
+        }
+        const ItemDisplayText text = ComposeItemText(item, index, view);
         const int x = (column - 1) * cell.width;
         const int y = (row - 1) * cell.height;
         const auto widest = columns.widestLabel.find(column);
@@ -175,15 +222,21 @@ CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEnc
             valueRect = ItemTextRect(fonts, x + widest->second + shift, top, value);
         }
         if (places)
-            places->push_back({i, labelRect});
+            places->push_back({i, labelRect, valueRect, index, QPoint(x, y), aligned});
+        const int itemRow = row;
+        advance(labelRect, valueRect, aligned);
+        if (labelRect.contains(mouse))
+            hovered = &item;
+        // A repaint of a few changed items leaves the others' pixels.
+        if (exposed && !exposed->intersects(labelRect | valueRect))
+            return;
         QColor colour = fonts.Colour();
         if (labelRect.contains(mouse))
         {
-            hovered = &item;
             if (!style.locked && !(item.flags & CRynexItem::FlagGenerated))
             {
                 if (grab)
-                    *grab = {std::max(0, matrix.MouseRow() - row), std::max(0, matrix.MouseColumn() - column)};
+                    *grab = {std::max(0, matrix.MouseRow() - itemRow), std::max(0, matrix.MouseColumn() - column)};
                 painter.fillRect(labelRect, palette.color(QPalette::Highlight));
                 if (aligned)
                     painter.fillRect(valueRect, palette.color(QPalette::Highlight));
@@ -199,12 +252,6 @@ CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEnc
         DrawItemText(painter, fonts, labelRect, label);
         if (aligned)
             DrawItemText(painter, fonts, valueRect, value);
-        // One cell row per text line of the item's own font.
-        int height = labelRect.height() - metrics.height() / 2;
-        if (aligned)
-            height += valueRect.height() - metrics.height();
-        if (!IsGraphic(item) && cell.height >= 1 && height > 0)
-            row = row + height / cell.height + 1;
     });
     painter.restore();
     return hovered;

@@ -7,7 +7,11 @@
 
 #include "programs/display/gui/ItemFontSelector.h"
 
+#include <QPoint>
 #include <QRect>
+#include <QRegion>
+
+#include <string>
 
 #include <cstddef>
 #include <vector>
@@ -47,14 +51,37 @@ struct ItemPlace
 {
     std::size_t index = 0;
     QRect label;
+    /// The aligned value's rectangle; empty for an item drawn in one piece.
+    QRect value;
+    /// The item's number among the drawn items (from 1) and the top left
+    /// corner of its cell.
+    int ordinal = 0;
+    QPoint origin;
+    /// Whether its value was drawn apart, aligned.
+    bool aligned = false;
 };
+
+/// Where the text items of an unaligned layout would be drawn now, each at
+/// the place given: the rectangle of each place's item's text.
+std::vector<QRect> ItemTextRects(const CRynexEncode& output, const ItemDrawingStyle& style,
+                                 const std::vector<ItemPlace>& places);
+
+/// What of a text item its drawing shows that the evaluation changes: its
+/// value text and whether it (or the parent it takes its look from) is shown
+/// stale. Equal states draw equal pixels in the same place.
+std::string ItemDrawnState(const CRynexEncode& output, const CRynexItem& item);
 
 /// Draws the text items; returns the item under the mouse, or null. In an
 /// unlocked layout the hovered item is highlighted and `grab` gets the
 /// mouse's offset into it (not for a generated copy). `places`, when
-/// given, gets where each item was drawn.
+/// given, gets where each item was drawn. With `exposed` only the items
+/// that reach into it are drawn (the others are still placed); `known`
+/// (by item index, ordinal 0 for none) holds where the items whose texts
+/// did not change since were drawn, which those outside `exposed` keep
+/// without their texts being laid out again.
 CRynexItem* DrawLayoutItems(QPainter& painter, const CQMatrix& matrix, CRynexEncode& output,
                             const ItemDrawingStyle& style, ItemGrab* grab = nullptr,
-                            std::vector<ItemPlace>* places = nullptr);
+                            std::vector<ItemPlace>* places = nullptr, const QRegion* exposed = nullptr,
+                            const std::vector<ItemPlace>* known = nullptr);
 
 } // namespace Kve

@@ -546,6 +546,8 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     fired.m_GenEventEntry.EventNumber = DriverTest::kTableEventNumber;
     fired.Easting = DriverTest::kFiredEasting;
     fired.Northing = DriverTest::kFiredNorthing;
+    fired.Latitude = DriverTest::kFiredLatitude;
+    fired.Longitude = DriverTest::kFiredLongitude;
     ASSERT_TRUE(firedEvents_->Lock());
     EXPECT_TRUE(Event::WriteRingObject(fired, *firedEvents_, 1));
     firedEvents_->Unlock();

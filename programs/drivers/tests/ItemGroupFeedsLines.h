@@ -50,7 +50,7 @@ inline std::string SessionJson()
 /// the speeds 2.5 and 3 m/s, the measured one chosen.
 inline std::array<double, 18> LineStatisticsFigures()
 {
-    return {12, 5, 7, 41.5, 58.5, 6400, 2500, 3900, 39.0, 61.0, 7200, 3000, 4200, 41.5, 58.5, 2.5, 3.0, 0};
+    return {12, 5, 7, 41.7, 58.3, 6400, 2500, 3900, 39.0, 61.0, 7200, 3000, 4200, 41.5, 58.5, 2.5, 3.0, 0};
 }
 
 inline std::string HistoryStatisticsJson()

@@ -128,6 +128,8 @@ inline std::vector<std::uint8_t> VesselNodeResult()
     result.position.qualityState = 0;
     result.position.latitude = 54.4;
     result.position.longitude = 8.1;
+    result.position.latitudeWgs84 = 54.4;
+    result.position.longitudeWgs84 = 8.1;
     result.position.easting = 441573.1918;
     result.position.northing = 6028400.4733;
     result.position.heights[RynexNodeResult::HeightSurvey] = 4.0;

@@ -31,8 +31,12 @@ namespace DriverTest
 /// comment "Pipe crossing" (property 'd').
 constexpr std::int32_t kTableEventId = 8, kTableEventNumber = 41;
 
-/// Where the controller fired that event.
-constexpr double kFiredEasting = 1500.25, kFiredNorthing = 6000.5;
+/// Where the controller fired that event: 12.25 m right of the current
+/// line "Line A", 150 m along it.
+constexpr double kFiredEasting = 1012.25, kFiredNorthing = 2150.0;
+/// And on WGS 84: 54 deg 20' N, 8 deg 15' E (the survey's transformation
+/// from WGS 84 to ETRS89 is the null one, as PROJ's).
+constexpr double kFiredLatitude = 54.0 + 20.0 / 60.0, kFiredLongitude = 8.25;
 
 /// The event record (block id 87, 256 bytes) at `time`: the time at 16,
 /// the length of the event data at 32, the data from 40.

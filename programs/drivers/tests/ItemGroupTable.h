@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -60,6 +61,8 @@ struct ItemGroupRow
     std::int32_t vessel = 0;
     /// The second node of a node result group, with the same computation.
     std::int32_t compareNode = 0;
+    /// The sub-item's parameter number.
+    std::int32_t parameter = 0;
 };
 
 /// What the rows of a group without data show: their items' NoData text.
@@ -138,8 +141,14 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {639, 643, "8", "event record of the eventing system's observation, EVTRAW block 87", true, 15},
         {639, 649, "41", "event record of the eventing system's observation, EVTRAW block 87", true, 15},
         {639, 656, "Pipe crossing", "property 'd' of the event record, EVTRAW block 87", true, 15},
-        {639, 652, "1500.25", "last fired event, QEvt_Fired_Events", true, 15},
-        {639, 653, "6000.50", "last fired event, QEvt_Fired_Events", true, 15},
+        {639, 652, "1012.25", "last fired event, QEvt_Fired_Events", true, 15},
+        {639, 653, "2150.00", "last fired event, QEvt_Fired_Events", true, 15},
+        {639, 650, "0.150", "last fired event on the session's current line: 150 m along it", true, 15},
+        {639, 651, "12.25", "last fired event on the session's current line: right of it", true, 15},
+        {639, 654, "0542000.000N", "last fired event's WGS 84 position, QEvt_Fired_Events, to ETRS89", true, 15},
+        {639, 655, "0081500.000E", "last fired event's WGS 84 position, QEvt_Fired_Events, to ETRS89", true, 15},
+        {.group = 639, .item = 654, .expected = "0542000.000N", .source = "last fired event's WGS 84 position, as fired", .system = 15, .flags = 0x2},
+        {.group = 639, .item = 655, .expected = "0081500.000E", .source = "last fired event's WGS 84 position, as fired", .system = 15, .flags = 0x2},
         {639, 642, "survey.evt", "event-settings header, QEvtSettings block 1", true, 15},
         {639, 644, "PX", "event template of the event's id, QEvtSettings block 5", true, 15},
         {639, 645, "PXG", "event template of the event's id, QEvtSettings block 5", true, 15},
@@ -147,6 +156,11 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {663, 669, "Seabed Collision Avoidance", "monitoring settings, MONITOR_SETTINGS_BUFFER block 127"},
         {663, 672, "Warning", "monitoring results, MONITOR_RESULTS_BUFFER block 126"},
         {663, 678, "12.50", "monitoring results, MONITOR_RESULTS_BUFFER block 126"},
+        {663, 667, "18:01:30", "monitoring results, MONITOR_RESULTS_BUFFER block 126"},
+        // The fix (the reference time) is of 18 Dec 2026 01:30:00: 12 d
+        // 7 h 28 min 30 s after the results.
+        {663, 668, "1063710.00", "monitoring results, MONITOR_RESULTS_BUFFER block 126, and the fix record"},
+        {.group = 663, .item = 674, .expected = "Warning: Close ", .source = "monitoring results' warning, MONITOR_RESULTS_BUFFER block 126, on one line", .parameter = 9},
         {611, 612, "0", "no bargetrack record in the live programs: status 0"},
         {611, 613, "", "no bargetrack record in the live programs: no data"},
         {611, 624, "[None]", "no pipe results published in PIPE_RES_BUFFER: method 0"},
@@ -204,6 +218,7 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {406, 419, "100.00", "node result of computation 7 and the session's current line", true, 0, 0, 41},
         {406, 420, "400.00", "node result of computation 7 and the session's current line", true, 0, 0, 41},
         {406, 421, "0.100", "node result of computation 7 and the session's current line", true, 0, 0, 41},
+        {406, 436, "01:30:00", "output's reference time (the fix); the fixed node stands, no time to go", true, 0, 0, kReferenceNode},
         {114, 115, "12", "statistics of the session history"},
         {114, 116, "5", "statistics of the session history"},
         {114, 117, "7", "statistics of the session history"},
@@ -211,10 +226,16 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {114, 119, "2500.00", "statistics of the session history"},
         {114, 121, "02:00:00", "statistics of the session history"},
         {114, 123, "01:10:00", "statistics of the session history"},
+        // The alternative figures: the completed and remaining shares.
+        {.group = 114, .item = 116, .expected = "42", .source = "statistics of the session history, their fourth figure (41.7 %)", .flags = 0x4},
+        {.group = 114, .item = 117, .expected = "58", .source = "statistics of the session history, their fifth figure (58.3 %)", .flags = 0x4},
+        {.group = 114, .item = 119, .expected = "39.00", .source = "statistics of the session history, their ninth figure", .flags = 0x4},
+        {.group = 114, .item = 120, .expected = "61.00", .source = "statistics of the session history, their tenth figure", .flags = 0x4},
         {.group = 467, .item = 471, .expected = "Survey Boat", .source = "object definition, settings block 20", .tide = -1},
         {.group = 467, .item = 472, .expected = "Offshore", .source = "strategy the height record names, TIDE_SETTINGS_BUFFER", .tide = -1},
         {.group = 467, .item = 473, .expected = "Closest Gauge", .source = "kind of that strategy, TIDE_SETTINGS_BUFFER", .tide = -1},
         {.group = 467, .item = 474, .expected = "1.40", .source = "result of that strategy, not the first result, TIDE_STRATEGY_RESULTS_BUFFER", .tide = -1},
+        {.group = 467, .item = 475, .expected = "Disabled", .source = "status 1 of that strategy's result through the item's value table, TIDE_STRATEGY_RESULTS_BUFFER", .tide = -1},
         {.group = 467, .item = 476, .expected = "2", .source = "place of that strategy in the vessel's priorities, settings block 20", .tide = -1},
         {.group = 467, .item = 477, .expected = "pier.tid", .source = "file source of that strategy at the gauge's node, TIDE_SETTINGS_BUFFER", .tide = -1},
         {.group = 467, .item = 480, .expected = "Pier Gauge", .source = "closest gauge's observation definition, settings block 13", .tide = -1},
@@ -314,6 +335,33 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {.group = 343, .item = 395, .expected = "50.00", .source = "hypot(30, 40) of the two node results", .compareNode = kTowNode},
         {.group = 343, .item = 396, .expected = "36.87", .source = "atan2(30, 40) of the two node results", .compareNode = kTowNode},
         {.group = 343, .item = 397, .expected = "-1.72", .source = "atan(-1.5 / 50) of the two node results", .compareNode = kTowNode},
+        // The tow fish has no heading: its COG (0) stands in; roll and pitch 0.
+        {.group = 343, .item = 398, .expected = "-45.25", .source = "tow node's COG less the vessel node's heading 45.25, POSFILTER block 2", .compareNode = kTowNode},
+        {.group = 343, .item = 399, .expected = "-1.50", .source = "tow node's roll less the vessel node's 1.5, POSFILTER block 2", .compareNode = kTowNode},
+        {.group = 343, .item = 400, .expected = "0.75", .source = "tow node's pitch less the vessel node's -0.75, POSFILTER block 2", .compareNode = kTowNode},
+        // (30, 40, -1.5) turned into the vessel's frame by its heading
+        // 45.25: x = 30 cos h - 40 sin h, y = 30 sin h + 40 cos h (numpy).
+        {.group = 343, .item = 401, .expected = "-7.29", .source = "deltas in the vessel node's heading frame", .compareNode = kTowNode},
+        {.group = 343, .item = 402, .expected = "49.47", .source = "deltas in the vessel node's heading frame", .compareNode = kTowNode},
+        {.group = 343, .item = 403, .expected = "-1.50", .source = "deltas in the vessel node's heading frame", .compareNode = kTowNode},
+        {.group = 343, .item = 404, .expected = "351.62", .source = "bearing 36.87 of the deltas less the heading 45.25", .compareNode = kTowNode},
+        // The fix (the reference time) is 12 d 7 h 28 min 30 s after the
+        // computation's header time.
+        {343, 362, "1063710.00", "result header of computation 7, POSFILTER block 1, and the fix record"},
+        {343, 363, "OK", "status word 0 of the vessel node result, POSFILTER block 2"},
+        // The grid covariance's largest axis (0.3 m) is the vertical one.
+        {343, 387, "90.00", "grid covariance of the vessel node result: the major axis stands upright"},
+        {343, 389, "1490.00", "velocity profile of settings blocks 35 and 36 at the node's depth"},
+        {.group = 343, .item = 388, .expected = "0.04", .source = "variance easting (103) of the vessel node result, POSFILTER block 2", .parameter = 103},
+        {.group = 343, .item = 388, .expected = "0.09", .source = "variance grid height (105) of the vessel node result, POSFILTER block 2", .parameter = 105},
+        // The WGS 84 pairs: the survey's ETRS89 goes to WGS 84 by the null
+        // transformation (PROJ's too), and the node result carries its own.
+        {.group = 343, .item = 357, .expected = "0542400.000N", .source = "WGS 84 pair of the vessel node result, POSFILTER block 2", .flags = 0x2},
+        {.group = 343, .item = 358, .expected = "0080600.000E", .source = "WGS 84 pair of the vessel node result, POSFILTER block 2", .flags = 0x2},
+        {.group = 57, .item = 62, .expected = "0541500.000N", .source = "geocentric node definition through the header list's WGS 84 transformation", .flags = 0x2},
+        {.group = 57, .item = 63, .expected = "0083000.000E", .source = "geocentric node definition through the header list's WGS 84 transformation", .flags = 0x2},
+        {.group = 241, .item = 248, .expected = "0543000.000N", .source = "position record through the header list's WGS 84 transformation", .system = 10, .flags = 0x2},
+        {.group = 241, .item = 249, .expected = "0071500.000E", .source = "position record through the header list's WGS 84 transformation", .system = 10, .flags = 0x2},
         {57, 59, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
         {57, 60, kNoDataText, "no node definition of node 20009", true, 0, 0, 20009},
         {343, 345, kNoDataText, "no result of node 30002 in POSFILTER", true, 0, 0, 30002},
@@ -344,7 +392,7 @@ inline bool IsGroupRow(const ItemGroupRow& row)
 /// the grid and back is the record's.
 inline bool IsUkooaAngleRow(const ItemGroupRow& row)
 {
-    static const std::vector<int> items = {62, 63, 357, 358, 248, 249, 197, 198, 221, 222};
+    static const std::vector<int> items = {62, 63, 357, 358, 248, 249, 197, 198, 221, 222, 654, 655};
     return std::find(items.begin(), items.end(), row.item) != items.end();
 }
 
@@ -358,7 +406,9 @@ inline void AddItemGroupItems(CRynex& layout)
     {
         if (!IsGroupRow(row))
         {
-            layout.AddItem(std::make_unique<CRynexItem>(row.item));
+            auto plain = std::make_unique<CRynexItem>(row.item);
+            plain->property.flags |= static_cast<std::uint32_t>(row.flags);
+            layout.AddItem(std::move(plain));
             group = nullptr;
             continue;
         }
@@ -427,6 +477,7 @@ inline void AddItemGroupItems(CRynex& layout)
         auto sub = std::make_unique<CRynexItem>(row.item);
         if (row.item == 303) sub->property.flags |= 0x4;
         sub->property.flags |= static_cast<std::uint32_t>(row.flags);
+        if (row.parameter) sub->property.parameter = row.parameter;
         if (row.expected == kNoDataText) sub->noDataText = kNoDataText;
         if (sub->property.geoFormat && IsUkooaAngleRow(row)) sub->property.geoFormat->type = CRynexGeoFormat::TypeUkooa;
         layout.AddSubItem(*group, std::move(sub));
@@ -678,6 +729,14 @@ void ForEachSensorDefinition(SystemSink system, ObservationSink observation)
         system(systemItem++, feed.system);
         for (const auto& bytes : feed.observations) observation(observationItem++, bytes);
     }
+}
+
+/// A number for the scenario's JSON that reads back to the same double.
+inline std::string ExactDouble(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
 }
 
 /// One block of records of a controller buffer, and a buffer of one block.
@@ -1028,7 +1087,9 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                       BlockJson(5, templates.size(), {templates}) + "]}";
     extras.firedEvents = "{\"event_id\": " + std::to_string(kTableEventId) + ", \"event_number\": " +
                          std::to_string(kTableEventNumber) + ", \"easting\": " + std::to_string(kFiredEasting) +
-                         ", \"northing\": " + std::to_string(kFiredNorthing) + "}";
+                         ", \"northing\": " + std::to_string(kFiredNorthing) +
+                         ", \"latitude\": " + ExactDouble(kFiredLatitude) +
+                         ", \"longitude\": " + ExactDouble(kFiredLongitude) + "}";
     for (const PublishedBuffer& published : PublishedBuffers(CKVETime::FromTimeRecord(FixTimeRecord())))
         extras.buffers += ",\n    " + BufferJson(names + published.name, published.block, published.record.size(),
                                                    {published.record});

@@ -8,6 +8,7 @@
 
 #include "core/ColourTable.h"
 #include "layout/CRynexItem.h"
+#include "programs/display/engine/DisplayStoredState.h"
 #include "programs/display/gui/CMainFrame.h"
 #include "programs/display/gui/COrduneView.h"
 #include "programs/display/gui/CTipWindow.h"
@@ -18,7 +19,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScreen>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -359,6 +362,65 @@ TEST_F(ViewItemsTest, OnlyTheViewWithTheFocusFollowsTheMouse)
     QApplication::sendEvent(view, &release);
     EXPECT_TRUE(hoveredWithMenu);
     EXPECT_FALSE(hovers()) << "after the menu the focus counts again";
+}
+
+// New values redraw only the items they change: what the window then
+// shows is what a drawing of the whole view shows, whether a value grows
+// into the next item's place, shrinks, empties, turns stale or comes back,
+// over the grid and its numbers.
+TEST_F(ViewItemsTest, ANewValueRedrawsItsItemAsTheWholeViewDrawsIt)
+{
+    CMainFrame frame(DisplayCommandLine::Parse({"Ordune", "Display 1", "S"}), DisplayFolder());
+    auto layout = DisplayLayout(0);
+    layout->AddItem(MainlineGroup(false));
+    layout->AddItem(Item(kFixNumber, "17", 8, 2, 3));
+    layout->AddItem(Item(kFixTime, "18:01:30", 8, 20, 3));
+    layout->AddItem(Item(kFixStatus, "Normal", 12, 2, 3));
+    frame.Document().SetLayout(std::move(layout));
+    DisplayOptions options = frame.Document().Options();
+    options.showGrid = 1;
+    frame.Document().ApplyOptions(options);
+    COrduneView* view = frame.View();
+    frame.show();
+    view->resize(560, 240);
+    QApplication::processEvents();
+    CRynexEncode& output = *frame.Document().Document().DisplayOutput();
+    auto itemOf = [&output](int itemId) -> CRynexItem& {
+        return **std::find_if(output.Items.begin(), output.Items.end(),
+                              [itemId](const CRynexItem* item) { return item->itemId == itemId; });
+    };
+    CRynexItem& fixNumber = itemOf(kFixNumber);
+    CRynexItem& length = itemOf(kMainlineLength);
+    struct Step
+    {
+        const char* what;
+        std::string fixNumber;
+        std::string length;
+        bool stale;
+    };
+    const Step steps[] = {
+        {"a value as long as before", "18", "1250.75", false},
+        {"a value reaching into the next item's place", "1234567890123456789", "1250.75", false},
+        {"a value shorter again", "19", "1250.75", false},
+        {"no value", "", "1250.75", false},
+        {"the group's values turning stale", "20", "1250.75", true},
+        {"and fresh again with a new value", "20", "980.5", false},
+    };
+    const QPoint place = view->mapTo(&frame, QPoint(0, 0));
+    for (const Step& step : steps)
+    {
+        fixNumber.valueText = step.fixNumber;
+        length.valueText = step.length;
+        output.Layout.items[0]->property.viewProperty->staleShown = step.stale;
+        view->OnUpdate(COrduneDoc::HintFix);
+        QApplication::processEvents();
+        const QImage shown = frame.screen()
+                                 ->grabWindow(frame.winId(), place.x(), place.y(), view->width(), view->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage whole = view->Render().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, whole) << step.what;
+    }
 }
 
 TEST(ItemFontSelector, OwnInheritedAndDisplayFonts)

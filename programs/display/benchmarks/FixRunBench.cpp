@@ -1,0 +1,116 @@
+// Ordune's processor time per fix with the item-group layout (one item of
+// every group the controller feeds, 250 fields), fixes arriving at 100 Hz:
+// a run of N fix updates against a run of none, each under the test
+// controller, which reports the child's processor time. Not run in CI.
+//   kve_display_fix_run_bench [fixes]     (default 1000; KVE_BENCH_FIXES)
+// KVE_KEEP keeps the last run's layout, scenario and controller log.
+// The display draws on Qt's offscreen platform unless QT_QPA_PLATFORM says
+// otherwise (xcb on an X server).
+#include "programs/display/tests/gui/DisplayRunScenario.h"
+
+#include "platform/SystemTime.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+/// The fix record of fix `n` after the table's: its number and its time a
+/// hundredth of a second on per fix.
+std::vector<std::uint8_t> FixRecordNumber(int n)
+{
+    std::vector<std::uint8_t> fix = DriverTest::FixRecord();
+    const std::int32_t number = 1042 + n;
+    std::memcpy(fix.data() + 16, &number, 4);
+    std::uint16_t milliseconds = 0;
+    std::uint16_t second = 0;
+    std::memcpy(&second, fix.data() + 12, 2);
+    milliseconds = static_cast<std::uint16_t>((n % 100) * 10);
+    second = static_cast<std::uint16_t>((second + n / 100) % 60);
+    std::memcpy(fix.data() + 12, &second, 2);
+    std::memcpy(fix.data() + 14, &milliseconds, 2);
+    return fix;
+}
+
+/// Init, settings, results once the window stands, `fixes` fix updates
+/// 10 ms apart, exit.
+std::string Commands(int fixes)
+{
+    std::ostringstream s;
+    s << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": 1500},\n";
+    for (int n = 0; n < fixes; ++n)
+        s << "    {\"code\": 11, \"delay_ms\": 10, \"writes\": [{\"buffer\": \"FIXGEN\", \"block\": 1, \"item\": 1, "
+          << "\"hex\": \"" << DriverTest::Hex(FixRecordNumber(n)) << "\"}]},\n";
+    s << "    {\"code\": 7, \"delay_ms\": 100}";
+    return s.str();
+}
+
+struct RunFigures
+{
+    double processorMs = -1;
+    double wallMs = 0;
+};
+
+RunFigures Run(const fs::path& dir, int fixes)
+{
+    const std::string layoutPath = (dir / "groups.xml").string();
+    const int columns = Kve::DisplayRun::WriteItemGroupLayout(layoutPath);
+    Kve::DisplayRun::WriteStore(layoutPath, columns * Kve::DisplayRun::kColumnPixels, 400);
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Kve::DisplayRun::ItemGroupScenario((dir / "display.png").string(), Commands(fixes));
+    const std::string log = (dir / "controller.log").string();
+    const auto start = std::chrono::steady_clock::now();
+    const int exitCode = DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log);
+    RunFigures figures;
+    figures.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const std::string text = DriverTest::ReadFile(log);
+    std::smatch used;
+    if (exitCode != 0 || !std::regex_search(text, used, std::regex("child used ([0-9]+) us")))
+    {
+        std::fprintf(stderr, "the run of %d fixes failed (%d):\n%s\n", fixes, exitCode, text.c_str());
+        return figures;
+    }
+    figures.processorMs = std::stod(used[1]) / 1000.0;
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* fixesText = argc > 1 ? argv[1] : std::getenv("KVE_BENCH_FIXES");
+    const int fixes = fixesText ? std::atoi(fixesText) : 1000;
+    if (fixes <= 0)
+    {
+        std::fprintf(stderr, "usage: kve_display_fix_run_bench [fixes]\n");
+        return 2;
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const fs::path dir = fs::temp_directory_path() / ("kve_display_fix_bench_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ::setenv("KVE_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("KVE_DATA_HOME", (dir / "data").c_str(), 1);
+    const RunFigures idle = Run(dir, 0);
+    const RunFigures busy = Run(dir, fixes);
+    if (std::getenv("KVE_KEEP"))
+        std::printf("the runs' files are kept in %s\n", dir.c_str());
+    else
+        fs::remove_all(dir);
+    if (idle.processorMs < 0 || busy.processorMs < 0)
+        return 1;
+    const double perFix = (busy.processorMs - idle.processorMs) / fixes;
+    std::printf("Ordune, item-group layout (%zu rows), %d fixes at 100 Hz\n", DriverTest::ItemGroupRows().size(), fixes);
+    std::printf("  processor time: %.0f ms without fixes, %.0f ms with them (%.0f ms of wall time)\n", idle.processorMs,
+                busy.processorMs, busy.wallMs);
+    std::printf("  per fix: %.2f ms (%.0f %% of a core at 100 Hz)\n", perFix, perFix / 10.0 * 100.0);
+    return 0;
+}
