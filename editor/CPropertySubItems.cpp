@@ -64,6 +64,8 @@ CPropertySubItems::CPropertySubItems(IEditorPageHost& host, int groupStart, CRyn
     m_parents->setObjectName(QStringLiteral("ParentsGrid"));
     m_subItems->setObjectName(QStringLiteral("SubItemsGrid"));
     m_available->setObjectName(QStringLiteral("AvailableGrid"));
+    m_parentProperties->setObjectName(QStringLiteral("ParentPropertiesGrid"));
+    m_subProperties->setObjectName(QStringLiteral("SubPropertiesGrid"));
     m_addParent = new QPushButton(QStringLiteral("A&dd"), m_parentBox);
     m_removeParent = new QPushButton(QStringLiteral("R&emove"), m_parentBox);
     m_parentUp = new QPushButton(QStringLiteral("U&p"), m_parentBox);

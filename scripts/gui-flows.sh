@@ -724,6 +724,8 @@ flow_tarnik_wizard_export() {
   expect_no_grab
   snapshot 'Data Selection' wizard-database
   check_geometry 'Data Selection' "the wizard's Data Selection page"
+  # A first start: the sheet is as wide as the lists' columns need.
+  expect_columns_shown 'Data Selection' "the wizard's first Data Selection page"
   click_button "$WIZARD" '&Next >'
 
   wait_for "the layout list" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3'
@@ -755,6 +757,7 @@ flow_tarnik_wizard_export() {
   chosen=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3 && $5==2 {print $11}' | sed "s/^ *//; s/ *$//")
   snapshot 'Layout Selection' wizard-layout
   check_geometry 'Layout Selection' "the wizard's Layout Selection page"
+  expect_columns_shown 'Layout Selection' "the wizard's first Layout Selection page"
   click_button "$WIZARD" '&Next >'
 
   wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
@@ -945,4 +948,48 @@ flow_ordune_drag() {
   grep '<Item Id="Date"' "$layout" | grep -q 'Row=' && fail "the reset Date item kept a row: $(grep '<Item' "$layout")"
   grep '<Item Id="Counter"' "$layout" | grep -q 'Row=' && fail "the reset Counter item kept a row"
   echo "saved: $(grep '<Item' "$layout" | tr -s '\t' ' ')"
+}
+
+# An Export layout with a position system of four sub-items, as the sample
+# project has it, and a comment item in normal text.
+write_position_layout() { # <path>
+  sed 's#</Items>#\t<Item Id="General Comment" Order="7" uid="9" StrategyId="-1" Format="Normal" FormatSpecifier="KV"/>\n\t\t</Items>#' \
+    "$ROOT/layout/samples/SampleExport.xml" >"$1"
+}
+
+# The item pages in a narrow editor: the property grids' values ("Survey
+# Datum (...)", "Normal Text") are shown whole, the grid scrolls instead of
+# cutting them, and the last column takes the room that is left.
+flow_editor_item_pages() {
+  local layout=$WORK/Position.xml
+  write_position_layout "$layout"
+  start_editor "$layout"
+  local editor
+  editor=$(xdotool search --onlyvisible --name "$EDITOR_TITLE" | tail -n 1)
+  xdotool windowsize "$editor" 760 560
+  wait_for "the narrow editor" "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/ && \$5 <= 800"
+  click_area "$EDITOR_TITLE" ShortcutBar '^RAW DATA'
+  click_area "$EDITOR_TITLE" ShortcutBar '^Positioning'
+  click_cell "$EDITOR_TITLE" SubItemsGrid 1 1
+  wait_for "the datum row" '$1=="cell" && $3=="SubPropertiesGrid" && $11 ~ /^Survey Datum/'
+  sleep 0.5
+  snapshot "$EDITOR_TITLE" editor-sub-item-page
+  check_geometry "$EDITOR_TITLE" "the sub-item page"
+  click_area "$EDITOR_TITLE" ShortcutBar '^GENERAL DATA'
+  click_area "$EDITOR_TITLE" ShortcutBar '^General'
+  wait_for "the comment item" '$1=="cell" && $3=="ItemsGrid" && $5==1 && $11 ~ /Comment/'
+  local comment
+  comment=$(map_lines '$1=="cell" && $3=="ItemsGrid" && $5==1 && $11 ~ /Comment/ {print $4}' | head -n 1)
+  [ -n "$comment" ] || fail "no Comment row in the items grid"
+  click_cell "$EDITOR_TITLE" ItemsGrid "$comment" 1
+  wait_for "the text format row" '$1=="cell" && $3=="PropertiesGrid" && $11=="Normal Text"'
+  sleep 0.5
+  snapshot "$EDITOR_TITLE" editor-item-page
+  check_geometry "$EDITOR_TITLE" "the item page"
+  local gx gw cx cw
+  read -r gx gw <<<"$(map_lines '$1=="grid" && $3=="PropertiesGrid" {print $8, $10}')"
+  read -r cx cw <<<"$(map_lines '$1=="cell" && $3=="PropertiesGrid" && $5==1 {print $6, $8}' | head -n 1)"
+  [ $((cx + cw)) -ge $((gx + gw - 30)) ] || fail "the properties grid is $gw px wide, its columns end at $((cx + cw - gx)) px"
+  click_button "$EDITOR_TITLE" Cancel
+  wait_program 0
 }

@@ -55,7 +55,8 @@ void MapGrid(QTextStream& out, const QString& title, CGridCtrl& grid)
     const QString name = grid.objectName().isEmpty() ? QString::number(grid.GetDlgCtrlID()) : grid.objectName();
     const CCellID focus = grid.GetFocusCell();
     out << "grid\t" << title << '\t' << name << '\t' << grid.GetMouseMode() << '\t' << focus.row << '\t'
-        << focus.col << '\t' << int(grid.hasFocus()) << '\t' << Rect(&grid, grid.rect()) << '\n';
+        << focus.col << '\t' << int(grid.hasFocus()) << '\t' << Rect(&grid, grid.rect()) << '\t'
+        << grid.GetVirtualWidth() << '\t' << grid.viewport()->width() << '\n';
     for (int row = 0; row < grid.GetRowCount() && row < kMostRows; ++row)
         for (int col = 0; col < grid.GetColumnCount(); ++col)
         {

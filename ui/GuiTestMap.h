@@ -13,7 +13,8 @@
 //           <checked: 1 or 0 for a check box cell, - otherwise>
 //           <width the cell needs to show its text whole, 0 when empty>
 //   grid    <title> <grid> <mouse mode> <focus row> <focus col> <has the
-//           keyboard: 1 or 0> <x> <y> <w> <h>
+//           keyboard: 1 or 0> <x> <y> <w> <h> <width of all columns>
+//           <width of the columns' view>
 //   widget  <title> <class> <x> <y> <w> <h>   (every shown child)
 //   label   <title> <text> <x> <y> <w> <h> <width it needs, 0 when wrapping>
 //   field   <title> <text> <x> <y> <w> <h> <cursor position> <text width>
