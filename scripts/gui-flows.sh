@@ -458,6 +458,48 @@ flow_kelbrin_settings() {
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
 
+# DrvKelbrin's Add...: the output message wizard's first page, the list of
+# the output layouts, shows every column and its title whole.
+flow_kelbrin_add() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  write_kelbrin_scenario 30000
+  # The output layouts' folder: the layout the driver runs and one of a
+  # long name.
+  local folder=$KVE_COMMON_HOME/Documents/KVE/TOVRa/Drivers/Definitions/Output
+  mkdir -p "$folder"
+  cp "$WORK/Driver.xml" "$folder/General.xml"
+  sed 's/Layout Name="General"/Layout Name="Vessel position, heading and speed for the bridge display"/' \
+    "$WORK/Driver.xml" >"$folder/BridgePositionHeadingAndSpeed.xml"
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "the driver's output" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
+  click_button Kelbrin '&Settings...'
+  wait_for "the general settings" '$1=="button" && $2=="General Settings" && $3=="Lock User Interface" && $9==1'
+  click_button '^General Settings$' 'Lock User Interface'
+  wait_for "the interface unlocked" '$1=="button" && $2=="General Settings" && $3=="Lock User Interface" && $9==0'
+  click_button '^General Settings$' OK
+  wait_gone "the general settings" '$1=="window" && $2=="General Settings"'
+  click_button Kelbrin '&Add...'
+  wait_for "the layout list" '$1=="cell" && $2 ~ /Output Message Wizard/ && $4==1'
+  sleep 0.5
+  snapshot 'Output Message Wizard' kelbrin-add-layouts
+  check_geometry 'Output Message Wizard' "the wizard's layout list"
+  expect_columns_shown 'Output Message Wizard' "the wizard's layout list"
+  # The first row has the focus cell the list took as the wizard opened:
+  # one click chooses it. The properties page is as wide.
+  click_cell 'Output Message Wizard' 0 1 1
+  expect_no_grab
+  wait_for "the long layout selected" '$1=="cell" && $2 ~ /Output Message Wizard/ && $4==1 && $5==1 && $10==1'
+  click_button 'Output Message Wizard' '&Next >'
+  wait_for "the output properties" '$1=="cell" && $2 ~ /Output Message Wizard/ && $4==7 && $5==0'
+  sleep 0.5
+  snapshot 'Output Message Wizard' kelbrin-add-properties
+  check_geometry 'Output Message Wizard' "the wizard's properties page"
+  click_button 'Output Message Wizard' Cancel
+  wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
+  TIMEOUT=60 wait_program
+  [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
+}
+
 # The demo's sample project, made the current project of this run's
 # settings, its layouts in the project's Export layouts folder and its
 # database in the user's database list, as a user who recorded it has them.

@@ -8,7 +8,7 @@
 #   scripts/gui-test.sh <build folder> <flow>
 # Flows: editor-remove, editor-cancel, editor-save-as-suffix, editor-unreadable,
 # editor-defaults, editor-item-pages, ordune-editor-exit, ordune-drag,
-# kelbrin-wizard, kelbrin-settings, tarnik-wizard-export, tarnik-wizard-edit,
+# kelbrin-wizard, kelbrin-settings, kelbrin-add, tarnik-wizard-export, tarnik-wizard-edit,
 # tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)

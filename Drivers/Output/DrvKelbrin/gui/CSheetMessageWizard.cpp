@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 
 #include <filesystem>
 #include <stdexcept>
@@ -151,6 +152,27 @@ void CSheetMessageWizard::RestartAnimation(QWidget* page, const QRect& strip, co
     animation->SetPhrases(text);
     animation->show();
     animation->Start();
+}
+
+int CSheetMessageWizard::WidenPages(int extra)
+{
+    const QScreen* shown = screen();
+    if (shown)
+        extra = std::min(extra, shown->availableGeometry().width() - frameGeometry().width() - 16);
+    if (extra <= 0)
+        return 0;
+    // (before it first shows the wizard has the size it will take)
+    const QSize before = isVisible() ? size() : sizeHint();
+    const int stripRight = SideStripRect().right();
+    for (QWizardPage* page : {static_cast<QWizardPage*>(page1), static_cast<QWizardPage*>(page2)})
+    {
+        page->setFixedWidth(page->width() + extra);
+        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->x() > stripRight)
+                child->resize(child->width() + extra, child->height());
+    }
+    resize(before.width() + extra, before.height());
+    return extra;
 }
 
 void CSheetMessageWizard::Warn(const QString& text) const
