@@ -176,6 +176,12 @@ flow_editor_defaults() {
   local bars
   bars=$(map_lines '$1=="widget" && $2=="View Properties" && $3=="QScrollBar" && $7 > $6 {print $4 "," $5 " " $6 "x" $7}')
   [ -z "$bars" ] || fail "the defaults page scrolls its rows: vertical scroll bars at $bars"
+  # No default font stored yet: the one new display layouts take is named.
+  local row font
+  row=$(map_lines '$1=="cell" && $2=="View Properties" && $3=="1048" && $5==0 && $11=="Font Name:" {print $4}' | head -n 1)
+  [ -n "$row" ] || fail "no Font Name row on the defaults page"
+  font=$(map_lines "\$1==\"cell\" && \$2==\"View Properties\" && \$3==\"1048\" && \$4==$row && \$5==1 {print \$11}")
+  [ -n "$font" ] || fail "the defaults page's Font Name row is empty"
   click_button 'View Properties' Cancel
   wait_gone "the properties" '$1=="window" && $2=="View Properties"'
   click_button "$EDITOR_TITLE" Cancel

@@ -15,6 +15,8 @@
 //   grid    <title> <grid> <mouse mode> <focus row> <focus col> <has the
 //           keyboard: 1 or 0> <x> <y> <w> <h> <width of all columns>
 //           <width of the columns' view>
+//           (a table of labelled rows, QTableWidget, is listed as a grid of
+//           two columns: its row labels and its values)
 //   widget  <title> <class> <x> <y> <w> <h>   (every shown child)
 //   label   <title> <text> <x> <y> <w> <h> <width it needs, 0 when wrapping>
 //   field   <title> <text> <x> <y> <w> <h> <cursor position> <text width>
