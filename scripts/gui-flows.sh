@@ -167,6 +167,15 @@ flow_editor_defaults() {
   wait_for "the property tabs" '$1=="widget" && $2=="View Properties" && $3=="QTabBar"'
   local x y w h
   IFS=$'\t' read -r _ _ _ x y w h <<<"$(map_lines '$1=="widget" && $2=="View Properties" && $3=="QTabBar"')"
+  # The view options and colours pages are looked at on the way.
+  sleep 0.5
+  snapshot 'View Properties' editor-view-options
+  check_geometry 'View Properties' "the view options page"
+  click_at $((x + w / 2)) $((y + h / 2))
+  wait_for "the colours page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenSetColors"'
+  sleep 0.5
+  snapshot 'View Properties' editor-view-colours
+  check_geometry 'View Properties' "the colours page"
   # (the third of three tabs)
   click_at $((x + w * 5 / 6)) $((y + h / 2))
   wait_for "the defaults page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenDefaults"'
@@ -736,6 +745,45 @@ flow_tarnik_wizard_edit() {
   wait_gone "the editor" "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/"
   [ "$(items_in_file "$layout")" = "$expected" ] || fail "Cancel changed the layout"
   # The wizard ends on a signal as on Close.
+  kill -TERM "$PROGRAM_PID"
+  wait_program
+}
+
+# open_window_menu <window title regex> <entry regex>: the entry of the
+# menu a right click on the window's frame below its pages opens.
+open_window_menu() {
+  local line x y w h
+  line=$(map_lines "\$1==\"window\" && \$2 ~ /$1/" | head -n 1)
+  IFS=$'\t' read -r _ _ x y w h <<<"$line"
+  xdotool mousemove --sync $((x + 12)) $((y + h - 6))
+  xdotool click 3
+  wait_for "the window menu's \"$2\"" "\$1==\"action\" && \$3 ~ /$2/"
+  read -r x y w h <<<"$(map_lines "\$1==\"action\" && \$3 ~ /$2/ {print \$4, \$5, \$6, \$7}" | head -n 1)"
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+
+# The wizard's own dialogs from its window menu, each looked at whole:
+# Settings and About.
+flow_tarnik_wizard_dialogs() {
+  local project=$WORK/project
+  make_sample_project "$project"
+  start_program "$BUILD/programs/export/tarnik"
+  wait_for "the database list" '$1=="cell" && $2 ~ /Data Selection/ && $3=="1011" && $4==1'
+  open_window_menu 'Data Selection' '^Settings'
+  wait_for "the settings" '$1=="window" && $2=="Settings"'
+  sleep 0.5
+  snapshot '^Settings$' wizard-settings
+  check_geometry '^Settings$' "the wizard's settings"
+  expect_fields_whole '^Settings$' "the wizard's settings"
+  click_button '^Settings$' Cancel
+  wait_gone "the settings" '$1=="window" && $2=="Settings"'
+  open_window_menu 'Data Selection' 'About'
+  wait_for "the about box" '$1=="window" && $2 ~ /About/'
+  sleep 0.5
+  snapshot 'About' wizard-about
+  check_geometry 'About' "the about box"
+  click_button 'About' OK
+  wait_gone "the about box" '$1=="window" && $2 ~ /About/'
   kill -TERM "$PROGRAM_PID"
   wait_program
 }

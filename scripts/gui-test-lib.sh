@@ -232,3 +232,11 @@ expect_columns_shown() {
   cut=$(map_lines "\$1==\"grid\" && \$2 ~ /$1/ && \$12 > \$13 + 1 {print \"grid \" \$3 \" shows \" \$13 \" of its \" \$12 \" px of columns\"}")
   [ -z "$cut" ] || fail "$2: $cut"
 }
+
+# expect_fields_whole <window title regex> <what>: every single-line field
+# of the window shows its text whole.
+expect_fields_whole() {
+  local cut
+  cut=$(map_lines "\$1==\"field\" && \$2 ~ /$1/ && \$9 > \$6 - 4 {print \"\\\"\" \$3 \"\\\" needs \" \$9 \" px in \" \$6}")
+  [ -z "$cut" ] || fail "$2: a field cuts its text: $cut"
+}

@@ -9,7 +9,7 @@
 # Flows: editor-remove, editor-cancel, editor-save-as-suffix, editor-unreadable,
 # editor-defaults, editor-item-pages, ordune-editor-exit, ordune-drag,
 # kelbrin-wizard, kelbrin-settings, kelbrin-add, tarnik-wizard-export, tarnik-wizard-edit,
-# tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys.
+# tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys, tarnik-wizard-dialogs.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:?build folder}" && pwd)
