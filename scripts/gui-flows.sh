@@ -418,6 +418,10 @@ flow_kelbrin_wizard() {
   expect_no_grab
   snapshot 'Output Message Wizard' kelbrin-wizard
   check_geometry 'Output Message Wizard' "the output message wizard"
+  # The page's title reads on one line.
+  local title
+  title=$(map_lines '$1=="label" && $2 ~ /Output Message Wizard/ && $3 ~ /^Output Message Wizard - / && $9 > $6 {print $3 " needs " $9 " px in " $6}')
+  [ -z "$title" ] || fail "the wizard's title wraps: $title"
   click_button 'Output Message Wizard' Cancel
   wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
   snapshot Kelbrin kelbrin-window

@@ -150,7 +150,8 @@ void MapWidget(QTextStream& out, const QString& title, const QWidget& child)
     {
         if (!label->text().isEmpty() && label->pixmap().isNull())
             out << "label\t" << title << '\t' << Clean(label->text()) << '\t' << Rect(label, label->rect()) << '\t'
-                << (label->wordWrap() ? 0 : label->sizeHint().width()) << '\n';
+                << (label->wordWrap() ? 0 : label->sizeHint().width()) << '\t'
+                << label->fontMetrics().horizontalAdvance(label->text()) << '\n';
     }
     else if (const auto* field = qobject_cast<const QLineEdit*>(&child))
         out << "field\t" << title << '\t' << Clean(field->text()) << '\t' << Rect(field, field->rect()) << '\t'

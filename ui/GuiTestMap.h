@@ -19,6 +19,7 @@
 //           two columns: its row labels and its values)
 //   widget  <title> <class> <x> <y> <w> <h>   (every shown child)
 //   label   <title> <text> <x> <y> <w> <h> <width it needs, 0 when wrapping>
+//           <width of its text on one line>
 //   field   <title> <text> <x> <y> <w> <h> <cursor position> <text width>
 //   focus   <window title> <class of the widget with the keyboard> <x> <y> <w> <h>
 //   grabber <class of the widget holding the mouse, or "none">

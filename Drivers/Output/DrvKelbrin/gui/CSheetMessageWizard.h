@@ -56,6 +56,9 @@ public:
     /// screen allows (the controls right of the side strip take the room);
     /// returns the pixels added.
     int WidenPages(int extra);
+    /// How many pixels the pages lack to show the widest page title on one
+    /// line (0 or less when none).
+    int TitleWidthLacking() const;
 
     bool editing = false;
     std::vector<std::pair<std::string, std::int32_t>> systems; ///< name and id of the driver's systems
