@@ -112,7 +112,7 @@ void CPropertyGeneral::ShowInfo()
         m_info->SetItemFgColour(row, 1, m_model->InfoRed(row) ? RGB(255, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
     }
     m_info->SetRedrawEnabled(true);
-    m_info->FitColumnsToWindow();
+    FitGridColumns(*m_info);
     m_info->SetModified(false);
 }
 
@@ -150,7 +150,7 @@ void CPropertyGeneral::ShowMode()
         m_mode->SetItemFgColour(row, 1, colour);
     }
     m_mode->SetRedrawEnabled(true);
-    m_mode->FitColumnsToWindow();
+    FitGridColumns(*m_mode);
     m_mode->SetModified(false);
 }
 

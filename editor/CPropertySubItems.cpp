@@ -42,6 +42,8 @@ CPropertySubItems::CPropertySubItems(IEditorPageHost& host, int groupStart, CRyn
     m_subPanel = MakePropertyPanel();
     m_parents->setObjectName(QStringLiteral("ParentsGrid"));
     m_subItems->setObjectName(QStringLiteral("SubItemsGrid"));
+    m_parentPanel.grid->setObjectName(QStringLiteral("ParentPropertiesGrid"));
+    m_subPanel.grid->setObjectName(QStringLiteral("SubPropertiesGrid"));
     m_addParent = new QPushButton(QStringLiteral("A&dd"), m_parentBox);
     m_removeParent = new QPushButton(QStringLiteral("R&emove"), m_parentBox);
     m_parentUp = new QPushButton(QStringLiteral("U&p"), m_parentBox);

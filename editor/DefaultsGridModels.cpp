@@ -1,5 +1,7 @@
 #include "editor/DefaultsGridModels.h"
 
+#include "editor/EditorFiles.h"
+
 #include "editor/EditorChoiceLists.h"
 #include "editor/RgbColourText.h"
 #include "layout/CRynexDefaultProperty.h"
@@ -324,10 +326,13 @@ GridCellView DisplayDefaultsModel::Cell(int row) const
         for (std::size_t i = 0; i < m_fontNames.size(); ++i)
             names.texts.push_back(m_fontNames[i]),
                 names.values.push_back(static_cast<std::int32_t>(i));
+        // Without a default of its own a new display layout takes the
+        // fallback font: that is the default shown.
+        const std::string shown = display.fontName.empty() ? ChooseResetFontName(m_fontNames) : display.fontName;
         // A name the machine lacks (a reset's fallback) is still offered.
-        if (!display.fontName.empty() && names.ValueOf(display.fontName) < 0)
-            names.texts.insert(names.texts.begin(), display.fontName);
-        return {display.fontName, names.texts, false};
+        if (names.ValueOf(shown) < 0)
+            names.texts.insert(names.texts.begin(), shown);
+        return {shown, names.texts, false};
     }
     case FontSizeRow:
     {
@@ -432,11 +437,7 @@ bool DisplayDefaultsModel::ReadBack(int row, const std::string& text)
 
 std::string ChooseResetFontName(const std::vector<std::string>& fontNames)
 {
-    for (const char* preferred : {"Consolas", "Monaco", "Lucida Console"})
-        for (const std::string& name : fontNames)
-            if (EqualsNoCase(name, preferred))
-                return preferred;
-    return "Courier New";
+    return ChooseDisplayFont("", fontNames);
 }
 
 void ResetDefaultProperty(CRynexDefaultProperty& defaults,

@@ -82,7 +82,11 @@ void FinishGrid(CGridCtrl& grid)
 
 void FitGridColumns(CGridCtrl& grid)
 {
-    grid.FitColumnsToWindow(grid.GetFixedColumnCount() > 0);
+    // A value cut to the window's width reads as another value ("Survey
+    // D..."): the columns keep what their texts need and the grid scrolls
+    // when they need more room than it has.
+    grid.AutoSizeColumns();
+    grid.ExpandLastColumn();
 }
 
 std::vector<int> GetSelectedRows(const CGridCtrl& grid)

@@ -31,8 +31,8 @@ void SetListHeaders(CGridCtrl& grid, const std::vector<int>& kinds, bool subItem
 /// Switches drawing back on after a fill (the grid set-up switches it off)
 /// and fits the columns to the window.
 void FinishGrid(CGridCtrl& grid);
-/// Spreads the columns over the grid's width; a fixed column (the row
-/// numbers) keeps the width its contents need.
+/// Every column as wide as its contents; the last one takes the room the
+/// others leave in the grid's width.
 void FitGridColumns(CGridCtrl& grid);
 
 /// The rows with at least one selected data cell, in order.

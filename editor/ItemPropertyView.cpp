@@ -56,7 +56,7 @@ void BuildItemGrid(CGridCtrl& grid, CBtnDataBase* buttons, const ItemPropertyGri
         SetColourCell(grid, row, 1, model.ColourCell(row));
     }
     grid.SetRedrawEnabled(true);
-    grid.FitColumnsToWindow();
+    FitGridColumns(grid);
 }
 
 void ShowItemProperties(CGridCtrl& grid, CBtnDataBase* buttons, ItemPropertyGrid& model)
@@ -96,7 +96,7 @@ void ShowItemProperties(CGridCtrl& grid, CBtnDataBase* buttons, ItemPropertyGrid
         grid.SetItemFgColour(row, 1, colour);
     }
     grid.SetRedrawEnabled(true);
-    grid.FitColumnsToWindow();
+    FitGridColumns(grid);
     grid.SetModified(false);
 }
 

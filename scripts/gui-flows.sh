@@ -167,6 +167,15 @@ flow_editor_defaults() {
   wait_for "the property tabs" '$1=="widget" && $2=="View Properties" && $3=="QTabBar"'
   local x y w h
   IFS=$'\t' read -r _ _ _ x y w h <<<"$(map_lines '$1=="widget" && $2=="View Properties" && $3=="QTabBar"')"
+  # The view options and colours pages are looked at on the way.
+  sleep 0.5
+  snapshot 'View Properties' editor-view-options
+  check_geometry 'View Properties' "the view options page"
+  click_at $((x + w / 2)) $((y + h / 2))
+  wait_for "the colours page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenSetColors"'
+  sleep 0.5
+  snapshot 'View Properties' editor-view-colours
+  check_geometry 'View Properties' "the colours page"
   # (the third of three tabs)
   click_at $((x + w * 5 / 6)) $((y + h / 2))
   wait_for "the defaults page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenDefaults"'
@@ -176,6 +185,12 @@ flow_editor_defaults() {
   local bars
   bars=$(map_lines '$1=="widget" && $2=="View Properties" && $3=="QScrollBar" && $7 > $6 {print $4 "," $5 " " $6 "x" $7}')
   [ -z "$bars" ] || fail "the defaults page scrolls its rows: vertical scroll bars at $bars"
+  # No default font stored yet: the one new display layouts take is named.
+  local row font
+  row=$(map_lines '$1=="cell" && $2=="View Properties" && $3=="1048" && $5==0 && $11=="Font Name:" {print $4}' | head -n 1)
+  [ -n "$row" ] || fail "no Font Name row on the defaults page"
+  font=$(map_lines "\$1==\"cell\" && \$2==\"View Properties\" && \$3==\"1048\" && \$4==$row && \$5==1 {print \$11}")
+  [ -n "$font" ] || fail "the defaults page's Font Name row is empty"
   click_button 'View Properties' Cancel
   wait_gone "the properties" '$1=="window" && $2=="View Properties"'
   click_button "$EDITOR_TITLE" Cancel
@@ -403,6 +418,10 @@ flow_kelbrin_wizard() {
   expect_no_grab
   snapshot 'Output Message Wizard' kelbrin-wizard
   check_geometry 'Output Message Wizard' "the output message wizard"
+  # The page's title reads on one line.
+  local title
+  title=$(map_lines '$1=="label" && $2 ~ /Output Message Wizard/ && $3 ~ /^Output Message Wizard - / && $9 > $6 {print $3 " needs " $9 " px in " $6}')
+  [ -z "$title" ] || fail "the wizard's title wraps: $title"
   click_button 'Output Message Wizard' Cancel
   wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
   snapshot Kelbrin kelbrin-window
@@ -454,6 +473,48 @@ flow_kelbrin_settings() {
   wait_for "the output in the driver's grid" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
   snapshot Kelbrin kelbrin-settings-window
   # The controller ends the run at its time.
+  TIMEOUT=60 wait_program
+  [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
+}
+
+# DrvKelbrin's Add...: the output message wizard's first page, the list of
+# the output layouts, shows every column and its title whole.
+flow_kelbrin_add() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  write_kelbrin_scenario 30000
+  # The output layouts' folder: the layout the driver runs and one of a
+  # long name.
+  local folder=$KVE_COMMON_HOME/Documents/KVE/TOVRa/Drivers/Definitions/Output
+  mkdir -p "$folder"
+  cp "$WORK/Driver.xml" "$folder/General.xml"
+  sed 's/Layout Name="General"/Layout Name="Vessel position, heading and speed for the bridge display"/' \
+    "$WORK/Driver.xml" >"$folder/BridgePositionHeadingAndSpeed.xml"
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "the driver's output" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
+  click_button Kelbrin '&Settings...'
+  wait_for "the general settings" '$1=="button" && $2=="General Settings" && $3=="Lock User Interface" && $9==1'
+  click_button '^General Settings$' 'Lock User Interface'
+  wait_for "the interface unlocked" '$1=="button" && $2=="General Settings" && $3=="Lock User Interface" && $9==0'
+  click_button '^General Settings$' OK
+  wait_gone "the general settings" '$1=="window" && $2=="General Settings"'
+  click_button Kelbrin '&Add...'
+  wait_for "the layout list" '$1=="cell" && $2 ~ /Output Message Wizard/ && $4==1'
+  sleep 0.5
+  snapshot 'Output Message Wizard' kelbrin-add-layouts
+  check_geometry 'Output Message Wizard' "the wizard's layout list"
+  expect_columns_shown 'Output Message Wizard' "the wizard's layout list"
+  # The first row has the focus cell the list took as the wizard opened:
+  # one click chooses it. The properties page is as wide.
+  click_cell 'Output Message Wizard' 0 1 1
+  expect_no_grab
+  wait_for "the long layout selected" '$1=="cell" && $2 ~ /Output Message Wizard/ && $4==1 && $5==1 && $10==1'
+  click_button 'Output Message Wizard' '&Next >'
+  wait_for "the output properties" '$1=="cell" && $2 ~ /Output Message Wizard/ && $4==7 && $5==0'
+  sleep 0.5
+  snapshot 'Output Message Wizard' kelbrin-add-properties
+  check_geometry 'Output Message Wizard' "the wizard's properties page"
+  click_button 'Output Message Wizard' Cancel
+  wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
   TIMEOUT=60 wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
@@ -692,6 +753,45 @@ flow_tarnik_wizard_edit() {
   wait_program
 }
 
+# open_window_menu <window title regex> <entry regex>: the entry of the
+# menu a right click on the window's frame below its pages opens.
+open_window_menu() {
+  local line x y w h
+  line=$(map_lines "\$1==\"window\" && \$2 ~ /$1/" | head -n 1)
+  IFS=$'\t' read -r _ _ x y w h <<<"$line"
+  xdotool mousemove --sync $((x + 12)) $((y + h - 6))
+  xdotool click 3
+  wait_for "the window menu's \"$2\"" "\$1==\"action\" && \$3 ~ /$2/"
+  read -r x y w h <<<"$(map_lines "\$1==\"action\" && \$3 ~ /$2/ {print \$4, \$5, \$6, \$7}" | head -n 1)"
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+
+# The wizard's own dialogs from its window menu, each looked at whole:
+# Settings and About.
+flow_tarnik_wizard_dialogs() {
+  local project=$WORK/project
+  make_sample_project "$project"
+  start_program "$BUILD/programs/export/tarnik"
+  wait_for "the database list" '$1=="cell" && $2 ~ /Data Selection/ && $3=="1011" && $4==1'
+  open_window_menu 'Data Selection' '^Settings'
+  wait_for "the settings" '$1=="window" && $2=="Settings"'
+  sleep 0.5
+  snapshot '^Settings$' wizard-settings
+  check_geometry '^Settings$' "the wizard's settings"
+  expect_fields_whole '^Settings$' "the wizard's settings"
+  click_button '^Settings$' Cancel
+  wait_gone "the settings" '$1=="window" && $2=="Settings"'
+  open_window_menu 'Data Selection' 'About'
+  wait_for "the about box" '$1=="window" && $2 ~ /About/'
+  sleep 0.5
+  snapshot 'About' wizard-about
+  check_geometry 'About' "the about box"
+  click_button 'About' OK
+  wait_gone "the about box" '$1=="window" && $2 ~ /About/'
+  kill -TERM "$PROGRAM_PID"
+  wait_program
+}
+
 # The end of the wizard's export: Close, not repeated; the wizard ends.
 finish_wizard_run() {
   wait_for "the end of the export" '$1=="button" && $3=="Close" && $8==1'
@@ -727,6 +827,8 @@ flow_tarnik_wizard_export() {
   expect_no_grab
   snapshot 'Data Selection' wizard-database
   check_geometry 'Data Selection' "the wizard's Data Selection page"
+  # A first start: the sheet is as wide as the lists' columns need.
+  expect_columns_shown 'Data Selection' "the wizard's first Data Selection page"
   click_button "$WIZARD" '&Next >'
 
   wait_for "the layout list" '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3'
@@ -758,6 +860,7 @@ flow_tarnik_wizard_export() {
   chosen=$(map_lines '$1=="cell" && $2 ~ /Layout Selection/ && $3=="1012" && $4==3 && $5==2 {print $11}' | sed "s/^ *//; s/ *$//")
   snapshot 'Layout Selection' wizard-layout
   check_geometry 'Layout Selection' "the wizard's Layout Selection page"
+  expect_columns_shown 'Layout Selection' "the wizard's first Layout Selection page"
   click_button "$WIZARD" '&Next >'
 
   wait_for "the summary" '$1=="window" && $2 ~ /Summary/'
@@ -1009,4 +1112,48 @@ flow_ordune_drag() {
   grep '<Item Id="Date"' "$layout" | grep -q 'Row=' && fail "the reset Date item kept a row: $(grep '<Item' "$layout")"
   grep '<Item Id="Counter"' "$layout" | grep -q 'Row=' && fail "the reset Counter item kept a row"
   echo "saved: $(grep '<Item' "$layout" | tr -s '\t' ' ')"
+}
+
+# An Export layout with a position system of four sub-items, as the sample
+# project has it, and a comment item in normal text.
+write_position_layout() { # <path>
+  sed 's#</Items>#\t<Item Id="General Comment" Order="7" uid="9" StrategyId="-1" Format="Normal" FormatSpecifier="KV"/>\n\t\t</Items>#' \
+    "$ROOT/layout/samples/SampleExport.xml" >"$1"
+}
+
+# The item pages in a narrow editor: the property grids' values ("Survey
+# Datum (...)", "Normal Text") are shown whole, the grid scrolls instead of
+# cutting them, and the last column takes the room that is left.
+flow_editor_item_pages() {
+  local layout=$WORK/Position.xml
+  write_position_layout "$layout"
+  start_editor "$layout"
+  local editor
+  editor=$(xdotool search --onlyvisible --name "$EDITOR_TITLE" | tail -n 1)
+  xdotool windowsize "$editor" 760 560
+  wait_for "the narrow editor" "\$1==\"window\" && \$2 ~ /$EDITOR_TITLE/ && \$5 <= 800"
+  click_area "$EDITOR_TITLE" ShortcutBar '^RAW DATA'
+  click_area "$EDITOR_TITLE" ShortcutBar '^Positioning'
+  click_cell "$EDITOR_TITLE" SubItemsGrid 1 1
+  wait_for "the datum row" '$1=="cell" && $3=="SubPropertiesGrid" && $11 ~ /^Survey Datum/'
+  sleep 0.5
+  snapshot "$EDITOR_TITLE" editor-sub-item-page
+  check_geometry "$EDITOR_TITLE" "the sub-item page"
+  click_area "$EDITOR_TITLE" ShortcutBar '^GENERAL DATA'
+  click_area "$EDITOR_TITLE" ShortcutBar '^General'
+  wait_for "the comment item" '$1=="cell" && $3=="ItemsGrid" && $5==1 && $11 ~ /Comment/'
+  local comment
+  comment=$(map_lines '$1=="cell" && $3=="ItemsGrid" && $5==1 && $11 ~ /Comment/ {print $4}' | head -n 1)
+  [ -n "$comment" ] || fail "no Comment row in the items grid"
+  click_cell "$EDITOR_TITLE" ItemsGrid "$comment" 1
+  wait_for "the text format row" '$1=="cell" && $3=="PropertiesGrid" && $11=="Normal Text"'
+  sleep 0.5
+  snapshot "$EDITOR_TITLE" editor-item-page
+  check_geometry "$EDITOR_TITLE" "the item page"
+  local gx gw cx cw
+  read -r gx gw <<<"$(map_lines '$1=="grid" && $3=="PropertiesGrid" {print $8, $10}')"
+  read -r cx cw <<<"$(map_lines '$1=="cell" && $3=="PropertiesGrid" && $5==1 {print $6, $8}' | head -n 1)"
+  [ $((cx + cw)) -ge $((gx + gw - 30)) ] || fail "the properties grid is $gw px wide, its columns end at $((cx + cw - gx)) px"
+  click_button "$EDITOR_TITLE" Cancel
+  wait_program 0
 }

@@ -198,7 +198,7 @@ wait_file() {
 # every shown child inside the window, no label narrower than its text
 # needs, no grid cell narrower than its text, a field too narrow for its
 # text shows its start (unless the user is typing in it), and a grid with
-# the keyboard shows its focus cell.
+# the keyboard shows its focus cell. (Hidden rows are listed with no height.)
 check_geometry() {
   local problems
   problems=$(awk -F'\t' -v want="$1" '
@@ -217,10 +217,26 @@ check_geometry() {
         if (f[1]=="focus") focused[f[4] "," f[5]] = 1
         if (f[1]=="field" && f[9] > f[6] - 8 && f[8] > 0) field[f[4] "," f[5]] = f[3]
         if (f[1]=="cell") shown[t "\t" f[3] "\t" f[4] "\t" f[5]] = 1
-        if (f[1]=="cell" && f[8] > 1 && f[13] > f[8] + 1) print "cell text cut: \"" f[11] "\" (" f[3] " " f[4] "," f[5] ") is " f[8] " px wide, needs " f[13]
+        if (f[1]=="cell" && f[8] > 1 && f[9] > 0 && f[13] > f[8] + 1) print "cell text cut: \"" f[11] "\" (" f[3] " " f[4] "," f[5] ") is " f[8] " px wide, needs " f[13]
       }
       for (p in field) if (!(p in focused)) print "field shows the end of \"" field[p] "\""
       for (g in focus) if (!((g "\t" focus[g]) in shown)) print "the focus cell of grid " g " is not shown"
     }' "$KVE_GUI_TEST_MAP")
   [ -z "$problems" ] || fail "$2: $problems"
+}
+
+# expect_columns_shown <window title regex> <what>: every grid of the window
+# shows all its columns (no column cut at the right edge).
+expect_columns_shown() {
+  local cut
+  cut=$(map_lines "\$1==\"grid\" && \$2 ~ /$1/ && \$12 > \$13 + 1 {print \"grid \" \$3 \" shows \" \$13 \" of its \" \$12 \" px of columns\"}")
+  [ -z "$cut" ] || fail "$2: $cut"
+}
+
+# expect_fields_whole <window title regex> <what>: every single-line field
+# of the window shows its text whole.
+expect_fields_whole() {
+  local cut
+  cut=$(map_lines "\$1==\"field\" && \$2 ~ /$1/ && \$9 > \$6 - 4 {print \"\\\"\" \$3 \"\\\" needs \" \$9 \" px in \" \$6}")
+  [ -z "$cut" ] || fail "$2: a field cuts its text: $cut"
 }

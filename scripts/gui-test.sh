@@ -7,9 +7,9 @@
 # main step is kept in the flow's folder.
 #   scripts/gui-test.sh <build folder> <flow>
 # Flows: editor-remove, editor-cancel, editor-save-as-suffix, editor-unreadable,
-# editor-defaults, ordune-editor-exit, ordune-drag,
-# kelbrin-wizard, kelbrin-settings, tarnik-wizard-export, tarnik-wizard-ogp, tarnik-wizard-edit,
-# tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys.
+# editor-defaults, editor-item-pages, ordune-editor-exit, ordune-drag,
+# kelbrin-wizard, kelbrin-settings, kelbrin-add, tarnik-wizard-export, tarnik-wizard-ogp, tarnik-wizard-edit,
+# tarnik-wizard-typed, tarnik-wizard-recheck, tarnik-wizard-keys, tarnik-wizard-dialogs.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:?build folder}" && pwd)

@@ -216,6 +216,16 @@ void SetFieldText(QLineEdit* edit, const QString& text)
     edit->setCursorPosition(0);
 }
 
+void FitFieldToText(QLineEdit* edit, int most)
+{
+    if (!edit)
+        return;
+    // (the frame and the text's margins: what a field's own size hint adds)
+    const int frame = edit->sizeHint().width() - edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+    const int wanted = edit->fontMetrics().horizontalAdvance(edit->text()) + std::max(frame, 8);
+    edit->setMinimumWidth(std::min(std::max(wanted, edit->minimumWidth()), most));
+}
+
 void SelectDlgItemText(int id, QWidget* parent)
 {
     SelectEditText(qobject_cast<QLineEdit*>(GetDlgItem(parent, id)));

@@ -58,6 +58,9 @@ void SelectEditText(QLineEdit* edit);
 /// Sets a single-line field's text with the caret at its start: a text
 /// wider than the field shows its beginning, not its end.
 void SetFieldText(QLineEdit* edit, const QString& text);
+/// A field in a layout asks for the width its text needs, up to `most`
+/// pixels: the dialog opens showing the text whole.
+void FitFieldToText(QLineEdit* edit, int most);
 std::string GetComboSelText(const QComboBox* combo);
 int GetListColumnCount(const QTreeWidget* list);
 /// One column, or all for a negative `column`; never narrower than 10 px.

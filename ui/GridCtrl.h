@@ -189,6 +189,7 @@ public:
     int GetCellSerpentineNumber(int row, int col) const;
 
     // ---- sizing, visibility, selection and files ------------------------
+    /// With skipHidden a hidden column keeps its width and hidden rows are not measured.
     bool AutoSizeColumn(int col, int style = 0, bool resetScroll = true, bool skipHidden = true);
     void AutoSizeColumns(bool skipHidden = true, int style = 0);
     bool AutoSizeRow(int row, bool resetScroll = true);

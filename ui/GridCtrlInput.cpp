@@ -193,7 +193,10 @@ void CGridCtrl::LeftButtonDown(CPoint point, bool shift, bool ctrl)
             return;
         }
     }
-    if (!m_cellHoldsMouse && m_mouseDownCell == m_focus && !ctrl)
+    // (A list's focus cell the keyboard gave it is not a chosen row yet:
+    // the press chooses it below.)
+    const bool unchosenListFocus = m_listMode && !IsCellSelected(m_focus.row, m_focus.col);
+    if (!m_cellHoldsMouse && m_mouseDownCell == m_focus && !ctrl && !unchosenListFocus)
     {
         if (m_editable && !IsReadOnly(m_focus.row, m_focus.col))
             m_mouseMode = 10;

@@ -45,8 +45,11 @@ bool CGridCtrl::AutoSizeColumn(int col, int style, bool resetScroll, bool skipHi
     if (m_virtualMode)
         SendCacheHint({first, col, last, col});
     int width = 0;
+    // A hidden row keeps its texts for when it shows again; they take no
+    // room while it is hidden.
     for (int r = first; r <= last; ++r)
-        width = std::max(width, ContentWidth(GetCell(r, col), true));
+        if (!skipHidden || m_rowHeights[std::size_t(r)] > 0)
+            width = std::max(width, ContentWidth(GetCell(r, col), true));
     if (m_virtualMode)
         SendCacheHint({-1, -1, -1, -1});
     m_colWidths[std::size_t(col)] = width;

@@ -5,12 +5,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSaveFile>
+#include <QStyle>
+#include <QTableWidget>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
@@ -55,7 +59,8 @@ void MapGrid(QTextStream& out, const QString& title, CGridCtrl& grid)
     const QString name = grid.objectName().isEmpty() ? QString::number(grid.GetDlgCtrlID()) : grid.objectName();
     const CCellID focus = grid.GetFocusCell();
     out << "grid\t" << title << '\t' << name << '\t' << grid.GetMouseMode() << '\t' << focus.row << '\t'
-        << focus.col << '\t' << int(grid.hasFocus()) << '\t' << Rect(&grid, grid.rect()) << '\n';
+        << focus.col << '\t' << int(grid.hasFocus()) << '\t' << Rect(&grid, grid.rect()) << '\t'
+        << grid.GetVirtualWidth() << '\t' << grid.viewport()->width() << '\n';
     for (int row = 0; row < grid.GetRowCount() && row < kMostRows; ++row)
         for (int col = 0; col < grid.GetColumnCount(); ++col)
         {
@@ -68,6 +73,48 @@ void MapGrid(QTextStream& out, const QString& title, CGridCtrl& grid)
                 << Clean(QString::fromLatin1(grid.GetItemText(row, col).c_str())) << '\t' << CheckState(grid, row, col)
                 << '\t' << NeededWidth(grid, row, col) << '\n';
         }
+}
+
+// A table of labelled rows (the labels in its row header) mapped as a grid
+// of two columns: the label in column 0, the value (a cell's text or its
+// combo box's) in column 1.
+void MapTable(QTextStream& out, const QString& title, const QTableWidget& table)
+{
+    const QVariant id = table.property("kveDlgItemId");
+    const QString name = !table.objectName().isEmpty() ? table.objectName()
+                         : id.isValid()                ? QString::number(id.toInt())
+                                                       : QString::fromLatin1(table.metaObject()->className());
+    const QHeaderView* labels = table.verticalHeader();
+    const QFontMetrics metrics(table.font());
+    // (a cell's text stands a few pixels in from its edges)
+    const int margins = 2 * table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 4;
+    out << "grid\t" << title << '\t' << name << "\t0\t" << table.currentRow() << '\t' << table.currentColumn() << '\t'
+        << int(table.hasFocus()) << '\t' << Rect(&table, table.rect()) << '\t'
+        << labels->width() + table.horizontalHeader()->length() << '\t' << table.viewport()->width() + labels->width()
+        << '\n';
+    for (int row = 0; row < table.rowCount() && row < kMostRows; ++row)
+    {
+        const int y = table.rowViewportPosition(row), h = table.rowHeight(row);
+        if (y < 0 || h <= 0)
+            continue;
+        const QTableWidgetItem* label = table.verticalHeaderItem(row);
+        const QString labelText = label ? label->text() : QString();
+        const QRect labelRect(0, labels->sectionViewportPosition(row), labels->width(), h);
+        out << "cell\t" << title << '\t' << name << '\t' << row << "\t0\t" << Rect(labels->viewport(), labelRect)
+            << "\t0\t" << Clean(labelText) << "\t-\t"
+            << (labelText.isEmpty() ? 0 : metrics.horizontalAdvance(labelText) + margins) << '\n';
+        const QWidget* widget = table.cellWidget(row, 0);
+        const auto* combo = qobject_cast<const QComboBox*>(widget);
+        const QTableWidgetItem* item = table.item(row, 0);
+        const QString value = combo && !combo->currentText().isEmpty() ? combo->currentText()
+                              : item                                   ? item->text()
+                                                                       : QString();
+        const QRect valueRect(table.columnViewportPosition(0), y, table.columnWidth(0), h);
+        const int arrow = combo ? table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table) : 0;
+        out << "cell\t" << title << '\t' << name << '\t' << row << "\t1\t" << Rect(table.viewport(), valueRect)
+            << "\t0\t" << Clean(value) << "\t-\t" << (value.isEmpty() ? 0 : metrics.horizontalAdvance(value) + margins + arrow)
+            << '\n';
+    }
 }
 
 void MapMenu(QTextStream& out, const QString& title, const QMenu& menu)
@@ -103,7 +150,8 @@ void MapWidget(QTextStream& out, const QString& title, const QWidget& child)
     {
         if (!label->text().isEmpty() && label->pixmap().isNull())
             out << "label\t" << title << '\t' << Clean(label->text()) << '\t' << Rect(label, label->rect()) << '\t'
-                << (label->wordWrap() ? 0 : label->sizeHint().width()) << '\n';
+                << (label->wordWrap() ? 0 : label->sizeHint().width()) << '\t'
+                << label->fontMetrics().horizontalAdvance(label->text()) << '\n';
     }
     else if (const auto* field = qobject_cast<const QLineEdit*>(&child))
         out << "field\t" << title << '\t' << Clean(field->text()) << '\t' << Rect(field, field->rect()) << '\t'
@@ -137,6 +185,8 @@ QString Map()
             // grid's code of its own.
             else if (child->inherits("CGridCtrl"))
                 MapGrid(out, title, *static_cast<CGridCtrl*>(child));
+            else if (const auto* table = qobject_cast<const QTableWidget*>(child))
+                MapTable(out, title, *table);
             MapAreas(out, title, *child);
         }
     }

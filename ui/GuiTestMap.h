@@ -13,9 +13,13 @@
 //           <checked: 1 or 0 for a check box cell, - otherwise>
 //           <width the cell needs to show its text whole, 0 when empty>
 //   grid    <title> <grid> <mouse mode> <focus row> <focus col> <has the
-//           keyboard: 1 or 0> <x> <y> <w> <h>
+//           keyboard: 1 or 0> <x> <y> <w> <h> <width of all columns>
+//           <width of the columns' view>
+//           (a table of labelled rows, QTableWidget, is listed as a grid of
+//           two columns: its row labels and its values)
 //   widget  <title> <class> <x> <y> <w> <h>   (every shown child)
 //   label   <title> <text> <x> <y> <w> <h> <width it needs, 0 when wrapping>
+//           <width of its text on one line>
 //   field   <title> <text> <x> <y> <w> <h> <cursor position> <text width>
 //   focus   <window title> <class of the widget with the keyboard> <x> <y> <w> <h>
 //   grabber <class of the widget holding the mouse, or "none">

@@ -58,6 +58,15 @@ TEST(DefaultsGrids, RowsShownByKindAndValuesRead)
     EXPECT_EQ(defaults.viewProperty->viewFlags & 0xF, 0x4);
     EXPECT_EQ(display.Cell(D::ViewFontSizeRow).choices.front(), "[From Parent]");
 
+    // No default font stored (a first start): the font new display
+    // layouts take is the one shown, and offered though not installed.
+    CRynexDefaultProperty unset;
+    unset.CQDisplay::fontName.clear();
+    EXPECT_EQ(D(unset, {"Arial", "Monaco"}).Cell(D::FontNameRow).text, "Monaco");
+    const GridCellView fallback = D(unset, {"Arial"}).Cell(D::FontNameRow);
+    EXPECT_EQ(fallback.text, "Courier New");
+    EXPECT_EQ(fallback.choices.front(), "Courier New");
+
     EXPECT_EQ(ChooseResetFontName({"Arial", "lucida console", "monaco"}), "Monaco");
     EXPECT_EQ(ChooseResetFontName({"Arial"}), "Courier New");
     ResetDefaultProperty(defaults, {"Arial"});

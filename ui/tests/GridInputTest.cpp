@@ -253,6 +253,24 @@ TEST(GridInput, KeyboardFocusGivesAFocusCellAndSpaceToggles)
     EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 1));
 }
 
+// A list that took its focus cell from the keyboard (a dialog's first
+// control) has chosen nothing: a click on that cell chooses its row.
+TEST(GridInput, AClickOnTheFocusCellOfAListChoosesItsRow)
+{
+    auto grid = MakeGrid(4, 3);
+    grid->SetListMode(true);
+    grid->SetSingleRowSelection(true);
+    grid->SetEditable(false);
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(grid.get(), &tab);
+    ASSERT_EQ(grid->GetFocusCell(), CCellID(1, 1));
+    ASSERT_FALSE(grid->IsCellSelected(1, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 30));
+    EXPECT_TRUE(grid->IsCellSelected(1, 1));
+    EXPECT_TRUE(grid->IsCellSelected(1, 2));
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 1));
+}
+
 TEST(GridInput, DoubleClickOnABorderSizesToContents)
 {
     auto grid = MakeGrid(4, 4);

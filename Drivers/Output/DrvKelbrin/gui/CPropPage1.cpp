@@ -113,7 +113,10 @@ void CPropPage1::FillLayoutGrid()
         grid->SetColumnWidth(3, 0); // the information is shown below the grid
         int width = 0;
         for (int c = 0; c < 4; ++c) width += grid->GetColumnWidth(c);
-        const int room = grid->viewport()->width() - (count > 8 ? GetVScrollWidth() : 0);
+        // (the grid's own width: its view is laid out only once it shows)
+        int room = grid->width() - 2 * grid->frameWidth() - (count > 8 ? GetVScrollWidth() : 0);
+        // Names and file names are read whole: the wizard grows for them.
+        if (width > room) room += sheet_.WidenPages(width - room);
         if (width < room) grid->SetColumnWidth(2, grid->GetColumnWidth(2) + room - width - 5);
     }
     if (selected_ >= 0 && count > 0)

@@ -15,8 +15,11 @@
 #include "ui/SysColours.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 
 #include <filesystem>
 #include <stdexcept>
@@ -74,6 +77,10 @@ void CSheetMessageWizard::OnInitDialog()
     editing = !output.Layout.header.filePath.empty();
     page1->OnInitDialog();
     restart();
+    // A title wrapped onto a second line crowds the page below it: the
+    // pages widen until their titles read on one line.
+    if (WidenPages(TitleWidthLacking()) > 0 && currentPage() == page1)
+        page1->OnSetActive();
     if (editing) page1->JumpToProperties();
 }
 
@@ -151,6 +158,44 @@ void CSheetMessageWizard::RestartAnimation(QWidget* page, const QRect& strip, co
     animation->SetPhrases(text);
     animation->show();
     animation->Start();
+}
+
+int CSheetMessageWizard::TitleWidthLacking() const
+{
+    // The label that shows the current page's title has the titles' font.
+    const QString current = currentPage() ? currentPage()->title() : QString();
+    QFont font = this->font();
+    for (const QLabel* label : findChildren<QLabel*>())
+        if (!current.isEmpty() && label->text() == current)
+            font = label->font();
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QWizardPage* page : {static_cast<QWizardPage*>(page1), static_cast<QWizardPage*>(page2)})
+        widest = std::max(widest, metrics.horizontalAdvance(page->title()));
+    // (the label stands a little inside the page and wraps a few pixels early)
+    return widest + 24 - page1->width();
+}
+
+int CSheetMessageWizard::WidenPages(int extra)
+{
+    // (before it first shows the wizard has the size it will take)
+    const QSize before = isVisible() ? size() : sizeHint();
+    const QScreen* shown = screen();
+    if (shown)
+        extra = std::min(extra, shown->availableGeometry().width() - before.width() -
+                                    (frameGeometry().width() - width()) - 16);
+    if (extra <= 0)
+        return 0;
+    const int stripRight = SideStripRect().right();
+    for (QWizardPage* page : {static_cast<QWizardPage*>(page1), static_cast<QWizardPage*>(page2)})
+    {
+        page->setFixedWidth(page->width() + extra);
+        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->x() > stripRight)
+                child->resize(child->width() + extra, child->height());
+    }
+    resize(before.width() + extra, before.height());
+    return extra;
 }
 
 void CSheetMessageWizard::Warn(const QString& text) const

@@ -52,6 +52,13 @@ public:
     void ReadLayouts();
     /// A warning box; tests replace it.
     void Warn(const QString& text) const;
+    /// Both pages grow to the right by up to `extra` pixels, as far as the
+    /// screen allows (the controls right of the side strip take the room);
+    /// returns the pixels added.
+    int WidenPages(int extra);
+    /// How many pixels the pages lack to show the widest page title on one
+    /// line (0 or less when none).
+    int TitleWidthLacking() const;
 
     bool editing = false;
     std::vector<std::pair<std::string, std::int32_t>> systems; ///< name and id of the driver's systems

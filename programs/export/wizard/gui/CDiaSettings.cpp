@@ -74,6 +74,7 @@ CDiaSettings::CDiaSettings(CSettingsValues values, CSpeech& speech, QWidget* par
   m_inform->setChecked(m_values.informUser);
   SetFieldText(m_success, QString::fromStdString(m_values.textAfterSuccess));
   SetFieldText(m_cancel, QString::fromStdString(m_values.textAfterCancel));
+  for (QLineEdit* field : {m_success, m_cancel}) FitFieldToText(field, 480);
   m_runIn->setChecked(m_values.includeRunIn);
   connect(m_inform, &QCheckBox::toggled, this, [this] { ApplyInformUser(); });
   connect(m_speakSuccess, &QPushButton::clicked, this, [this] { Speak(true); });

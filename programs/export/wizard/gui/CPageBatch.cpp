@@ -103,6 +103,7 @@ void CPageBatch::FillBatchTable() {
   FillGrid(*m_grid, m_table.Rows(), 1, 1);
   if (!app.batches.empty()) Sheet().SetGridBackgroundForMode(*m_grid);
   ApplyColumnView();
+  Sheet().WidenToShowColumns(*m_grid);
 }
 
 void CPageBatch::ApplyColumnView() {

@@ -197,6 +197,7 @@ void CPageLayout::SetupLayoutList() {
   if (m_model->selected >= 0)
     m_layouts->SetSelectedRange(m_model->selected + 1, 1, m_model->selected + 1, CLayoutSelection::kLayoutColumns - 1);
   FitColumns(*m_layouts);
+  Sheet().WidenToShowColumns(*m_layouts);
   m_layouts->update();
 }
 
@@ -326,6 +327,7 @@ void CPageLayout::FillPropertyValues() {
     FillGrid(*m_properties, rows, 0, 0);
   }
   FitColumns(*m_properties);
+  Sheet().WidenToShowColumns(*m_properties);
   m_properties->update();
 }
 

@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
 
 #include "programs/export/engine/COGPLayout.h"
@@ -59,13 +61,35 @@ bool CTarnikSheet::OnInitDialog() {
   connect(this, &Kve::QDialog::SystemCommand, this, [this](std::uint32_t command) { OnSysCommand(command); });
   // Icon 128: the program's small icon.
   setWindowIcon(QIcon(QPixmap::fromImage(Kve::DrawResourceImage(kSmallIcon, Kve::kButtonSize16))));
-  LoadDialogRectangle();
+  m_widenToColumns = !LoadDialogRectangle();
+  m_widenedSize = size();
   if (!m_app.batches.empty())
     if (auto* cancel = qobject_cast<QPushButton*>(GetDlgItem(kIdCancel))) cancel->setText("Close");
   HookButtons();
   connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &CTarnikSheet::OnHelp);
   GoToPage(PageBatch);
   return true;
+}
+
+void CTarnikSheet::WidenToShowColumns(const CGridCtrl& grid) {
+  if (!m_widenToColumns) return;
+  const int lacking = grid.GetVirtualWidth() - grid.viewport()->width();
+  if (lacking <= 0) return;
+  int width = this->width() + lacking;
+  const QScreen* shown = screen();
+  const QRect room = shown ? shown->availableGeometry() : QRect();
+  if (room.isValid()) width = std::min(width, room.width() - (frameGeometry().width() - this->width()));
+  if (width <= this->width()) return;
+  m_widenedSize = QSize(width, height());
+  resize(m_widenedSize);
+  if (room.isValid() && x() + frameGeometry().width() > room.right() + 1)
+    move(std::max(room.left(), room.right() + 1 - frameGeometry().width()), y());
+}
+
+void CTarnikSheet::resizeEvent(QResizeEvent* event) {
+  // A size the sheet did not give itself is the user's.
+  if (isVisible() && event->size() != m_widenedSize) m_widenToColumns = false;
+  CResizablePropertySheet::resizeEvent(event);
 }
 
 int CTarnikSheet::DoModal() {

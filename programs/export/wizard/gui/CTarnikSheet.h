@@ -105,11 +105,16 @@ class CTarnikSheet : public CResizablePropertySheet {
   void OnSysCommand(std::uint32_t command);
   void RunSettingsCommand();
   void SetGridBackgroundForMode(class CGridCtrl& grid) const;
+  // On a first start (no stored placement) the sheet grows, as far as the
+  // screen allows, until the grid shows all its columns; a size the user
+  // gave the sheet is kept.
+  void WidenToShowColumns(const class CGridCtrl& grid);
 
  protected:
   std::string LoadMenuText(std::uint32_t id) const override;
   void closeEvent(QCloseEvent* event) override;
   void done(int result) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void HookButtons();
@@ -123,6 +128,8 @@ class CTarnikSheet : public CResizablePropertySheet {
   CPageFinish* m_finish;
   std::unique_ptr<QFileSystemWatcher> m_watcher;
   QPointer<CWizardPage> m_watchPage;
+  bool m_widenToColumns = false;
+  QSize m_widenedSize;  // the size the sheet gave itself last
 };
 
 // The wizard run of the program: shows the sheet and, on Finish, runs the
