@@ -5,6 +5,7 @@
 // ring or vertex that outlines nothing.
 #include <gtest/gtest.h>
 
+#include "LatticeRings.h"
 #include "OracleRows.h"
 #include "TempPath.h"
 
@@ -142,17 +143,9 @@ TEST(AreaCleaning, SelfCrossingLatticeResultsAgreeWithGeosAndHaveNoDegenerateRin
         {Rings({{{0, 0}, {4, 4}, {4, 0}, {0, 4}}}), Rings({{{2, 0}, {2, 4}, {4, 2}, {0, 2}}})},
     };
     std::mt19937 rng(5);
-    std::uniform_int_distribution<int> coord(0, 6), count(3, 8), rings(1, 2);
     for (int k = 0; k < 600; ++k) {
-        area operands[2];
-        for (auto& a : operands)
-            for (int r = rings(rng); r > 0; --r) {
-                area::edge ring;
-                for (int n = count(rng); n > 0; --n)
-                    ring.vertices.push_back({double(coord(rng)), double(coord(rng))});
-                a.rings.push_back(ring);
-            }
-        cases.push_back({operands[0], operands[1]});
+        area a = SelfCrossingLatticeArea(rng);
+        cases.push_back({a, SelfCrossingLatticeArea(rng)});
     }
     const std::string in = TempPath("cleaning_in.txt"), script = TempPath("cleaning.py");
     {
