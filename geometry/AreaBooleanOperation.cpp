@@ -149,6 +149,12 @@ const char* Malformed = "malformed area given as input to area binary operation"
 struct Abandon {
 };
 
+// The edges the crossings of a beam are looked for among.
+bool TakesPart(const Edge* e)
+{
+    return e->bstate[ABOVE] == BUNDLE_HEAD || e->bundle[ABOVE][CLIP] || e->bundle[ABOVE][SUBJ];
+}
+
 // One class per operation: the rules that differ between them are settled
 // when the class is compiled rather than at every edge of every scanbeam.
 template <int Op>
@@ -165,7 +171,7 @@ private:
     Edge* AddEdgeToActive(Edge* edge, Edge* after);
     void BundleAbove(double yb);
     void ProcessBoundary(double yb);
-    void RemoveTerminating(double yb, double yt);
+    bool RemoveTerminating(double yb, double yt);
     void BuildIntersections(double dy);
     void AddSortedEdge(SortedEdge** st, Edge* edge, double dy);
     void AddIntersection(Edge* e0, Edge* e1, double x, double y);
@@ -585,9 +591,16 @@ void Clipper<Op>::ProcessBoundary(double yb)
     }
 }
 
+// Also tells whether the tops of the edges that take part in crossings
+// (bundle heads and edges with a bundle above) leave their left-to-right
+// order in the beam above: in most beams they keep it, no two cross, and the
+// sorted-edge list need not be built. An edge that ends here has no bundle
+// above and takes no part, so the check can run in this same walk.
 template <int Op>
-void Clipper<Op>::RemoveTerminating(double yb, double yt)
+bool Clipper<Op>::RemoveTerminating(double yb, double yt)
 {
+    const Edge* previous = nullptr;
+    bool crossings = false;
     for (Edge* edge = m_aet; edge; edge = edge->next) {
         if (edge->top.y == yb) {
             Edge* prev = edge->prev;
@@ -606,8 +619,13 @@ void Clipper<Op>::RemoveTerminating(double yb, double yt)
             }
         } else {
             edge->xt = edge->top.y == yt ? edge->top.x : edge->bot.x + edge->dx * (yt - edge->bot.y);
+            if (!crossings && TakesPart(edge)) {
+                crossings = previous && !(edge->xt >= previous->xt);
+                previous = edge;
+            }
         }
     }
+    return crossings;
 }
 
 template <int Op>
@@ -638,26 +656,11 @@ template <int Op>
 void Clipper<Op>::BuildIntersections(double dy)
 {
     m_it = nullptr;
-    auto takes = [](const Edge* e) {
-        return e->bstate[ABOVE] == BUNDLE_HEAD || e->bundle[ABOVE][CLIP] || e->bundle[ABOVE][SUBJ];
-    };
-    // In most beams the edges' tops keep their left-to-right order: each
-    // edge would go to the head of the sorted-edge list at once and no two
-    // cross, so the list need not be built.
-    const Edge* previous = nullptr;
-    bool crossings = false;
-    for (const Edge* edge = m_aet; edge && !crossings; edge = edge->next)
-        if (takes(edge)) {
-            crossings = previous && !(edge->xt >= previous->xt);
-            previous = edge;
-        }
-    if (!crossings)
-        return;
     m_itPool.Reset();
     m_stPool.Reset();
     SortedEdge* st = nullptr;
     for (Edge* edge = m_aet; edge; edge = edge->next)
-        if (takes(edge))
+        if (TakesPart(edge))
             AddSortedEdge(&st, edge, dy);
 }
 
@@ -976,9 +979,11 @@ bool Clipper<Op>::Run(const area& subject, const area& clip, area& result)
             }
             BundleAbove(yb);
             ProcessBoundary(yb);
-            RemoveTerminating(yb, yt);
+            const bool crossings = RemoveTerminating(yb, yt);
             if (!last) {
-                BuildIntersections(yt - yb);
+                m_it = nullptr;
+                if (crossings)
+                    BuildIntersections(yt - yb);
                 ProcessIntersections(yb);
                 PrepareNextBeam(yt);
             }
