@@ -155,6 +155,16 @@ bool TakesPart(const Edge* e)
     return e->bstate[ABOVE] == BUNDLE_HEAD || e->bundle[ABOVE][CLIP] || e->bundle[ABOVE][SUBJ];
 }
 
+// The running state of the walk along a scanbeam boundary: the parities and
+// horizontal states of clip and subject left of the edge, the x last
+// output and the contour being built.
+struct BoundaryWalk {
+    int parity[2];
+    int horiz[2];
+    double px;
+    Contour* cf;
+};
+
 // One class per operation: the rules that differ between them are settled
 // when the class is compiled rather than at every edge of every scanbeam.
 template <int Op>
@@ -169,8 +179,8 @@ private:
     void InsertBound(double y, Edge* bound);
     void LinkLocalMinima();
     Edge* AddEdgeToActive(Edge* edge, Edge* after);
-    void BundleAbove(double yb);
     void ProcessBoundary(double yb);
+    void ClassifyAtBoundary(Edge* edge, double yb, BoundaryWalk& w);
     bool RemoveTerminating(double yb, double yt);
     void BuildIntersections(double dy);
     void AddSortedEdge(SortedEdge** st, Edge* edge, double dy);
@@ -344,30 +354,6 @@ Edge* Clipper<Op>::AddEdgeToActive(Edge* edge, Edge* after)
 }
 
 template <int Op>
-void Clipper<Op>::BundleAbove(double yb)
-{
-    if (!m_aet)
-        return;
-    Edge* e0 = m_aet;
-    for (Edge* e = m_aet; e; e = e->next) {
-        e->bundle[ABOVE][e->type] = e->top.y != yb;
-        e->bundle[ABOVE][!e->type] = 0;
-        e->bstate[ABOVE] = UNBUNDLED;
-        if (e == m_aet || !e->bundle[ABOVE][e->type])
-            continue;
-        if (Eq(e0->xb, e->xb) && Eq(e0->dx, e->dx) && e0->top.y != yb) {
-            e->bundle[ABOVE][e->type] ^= e0->bundle[ABOVE][e->type];
-            e->bundle[ABOVE][!e->type] = e0->bundle[ABOVE][!e->type];
-            e->bstate[ABOVE] = BUNDLE_HEAD;
-            e0->bundle[ABOVE][CLIP] = 0;
-            e0->bundle[ABOVE][SUBJ] = 0;
-            e0->bstate[ABOVE] = BUNDLE_TAIL;
-        }
-        e0 = e;
-    }
-}
-
-template <int Op>
 Contour* Clipper<Op>::NewContour(Edge* edge, double x, double y)
 {
     OutVertex* v = m_vertexPool.Construct(OutVertex{x, y, nullptr});
@@ -452,142 +438,171 @@ void Clipper<Op>::MergeRight(Contour* p, Contour* q)
     pr->proxy = qr;
 }
 
+// Bundles the active edges above yb and classifies each edge's vertex at
+// yb, in one walk: an edge's bundle above is settled once the next edge with
+// a bundle above of its own kind has been looked at (only that one can join
+// it), so the classification follows the bundling an edge or so behind.
 template <int Op>
 void Clipper<Op>::ProcessBoundary(double yb)
 {
-    int parity[2] = {m_op == area_op_difference ? RIGHT : LEFT, LEFT};
-    int horiz[2] = {NH, NH};
-    double px = -std::numeric_limits<double>::max();
-    Contour* cf = nullptr;
-    for (Edge* edge = m_aet; edge; edge = edge->next) {
-        int exists[2] = {edge->bundle[ABOVE][CLIP] + (edge->bundle[BELOW][CLIP] << 1),
-                         edge->bundle[ABOVE][SUBJ] + (edge->bundle[BELOW][SUBJ] << 1)};
-        if (!exists[CLIP] && !exists[SUBJ])
+    if (!m_aet)
+        return;
+    BoundaryWalk w{{m_op == area_op_difference ? RIGHT : LEFT, LEFT}, {NH, NH}, -std::numeric_limits<double>::max(),
+                   nullptr};
+    Edge* settled = m_aet; // the first edge not yet classified
+    Edge* e0 = m_aet;
+    for (Edge* e = m_aet; e; e = e->next) {
+        e->bundle[ABOVE][e->type] = e->top.y != yb;
+        e->bundle[ABOVE][!e->type] = 0;
+        e->bstate[ABOVE] = UNBUNDLED;
+        if (e == m_aet || !e->bundle[ABOVE][e->type])
             continue;
-        edge->bside[CLIP] = parity[CLIP];
-        edge->bside[SUBJ] = parity[SUBJ];
-        bool pc = parity[CLIP], ps = parity[SUBJ];
-        bool hc = horiz[CLIP] != NH, hs = horiz[SUBJ] != NH;
-        bool ac = edge->bundle[ABOVE][CLIP], as = edge->bundle[ABOVE][SUBJ];
-        bool bc = edge->bundle[BELOW][CLIP], bs = edge->bundle[BELOW][SUBJ];
-        bool contributing;
-        switch (m_op) {
-        case area_op_xor:
-            contributing = exists[CLIP] || exists[SUBJ];
-            break;
-        case area_op_union:
-            contributing = (exists[CLIP] && (!ps || hs)) || (exists[SUBJ] && (!pc || hc)) ||
-                           (exists[CLIP] && exists[SUBJ] && pc == ps);
-            break;
-        default:
-            contributing = (exists[CLIP] && (ps || hs)) || (exists[SUBJ] && (pc || hc)) ||
-                           (exists[CLIP] && exists[SUBJ] && pc == ps);
-            break;
+        if (Eq(e0->xb, e->xb) && Eq(e0->dx, e->dx) && e0->top.y != yb) {
+            e->bundle[ABOVE][e->type] ^= e0->bundle[ABOVE][e->type];
+            e->bundle[ABOVE][!e->type] = e0->bundle[ABOVE][!e->type];
+            e->bstate[ABOVE] = BUNDLE_HEAD;
+            e0->bundle[ABOVE][CLIP] = 0;
+            e0->bundle[ABOVE][SUBJ] = 0;
+            e0->bstate[ABOVE] = BUNDLE_TAIL;
         }
-        bool br = Combine(pc, ps);
-        bool bl = Combine(pc ^ ac, ps ^ as);
-        bool tr = Combine(pc ^ hc, ps ^ hs);
-        bool tl = Combine(pc ^ hc ^ bc, ps ^ hs ^ bs);
+        e0 = e;
+        for (; settled != e; settled = settled->next)
+            ClassifyAtBoundary(settled, yb, w);
+    }
+    for (; settled; settled = settled->next)
+        ClassifyAtBoundary(settled, yb, w);
+}
 
-        parity[CLIP] ^= edge->bundle[ABOVE][CLIP];
-        parity[SUBJ] ^= edge->bundle[ABOVE][SUBJ];
-        for (int k : {CLIP, SUBJ})
-            if (exists[k])
-                horiz[k] = NextHorizontal[horiz[k]][((exists[k] - 1) << 1) + parity[k]];
-        if (!contributing)
-            continue;
-        int vclass = tr + (tl << 1) + (br << 2) + (bl << 3);
-        double xb = edge->xb;
-        switch (vclass) {
-        case EMN:
-        case IMN:
-            NewContour(edge, xb, yb);
-            px = xb;
-            cf = edge->outp[ABOVE];
-            break;
-        case ERI:
-            if (xb != px) {
-                AddRight(cf, xb, yb);
-                px = xb;
-            }
-            edge->outp[ABOVE] = cf;
-            cf = nullptr;
-            break;
-        case ELI:
-            AddLeft(edge->outp[BELOW], xb, yb);
-            px = xb;
-            cf = edge->outp[BELOW];
-            break;
-        case EMX:
-            if (xb != px) {
-                AddLeft(cf, xb, yb);
-                px = xb;
-            }
-            MergeRight(cf, edge->outp[BELOW]);
-            cf = nullptr;
-            break;
-        case ILI:
-            if (xb != px) {
-                AddLeft(cf, xb, yb);
-                px = xb;
-            }
-            edge->outp[ABOVE] = cf;
-            cf = nullptr;
-            break;
-        case IRI:
-            AddRight(edge->outp[BELOW], xb, yb);
-            px = xb;
-            cf = edge->outp[BELOW];
-            edge->outp[BELOW] = nullptr;
-            break;
-        case IMX:
-            if (xb != px) {
-                AddRight(cf, xb, yb);
-                px = xb;
-            }
-            MergeLeft(cf, edge->outp[BELOW]);
-            cf = nullptr;
-            edge->outp[BELOW] = nullptr;
-            break;
-        case IMM:
-            if (xb != px) {
-                AddRight(cf, xb, yb);
-                px = xb;
-            }
-            MergeLeft(cf, edge->outp[BELOW]);
-            edge->outp[BELOW] = nullptr;
-            NewContour(edge, xb, yb);
-            cf = edge->outp[ABOVE];
-            break;
-        case EMM:
-            if (xb != px) {
-                AddLeft(cf, xb, yb);
-                px = xb;
-            }
-            MergeRight(cf, edge->outp[BELOW]);
-            edge->outp[BELOW] = nullptr;
-            NewContour(edge, xb, yb);
-            cf = edge->outp[ABOVE];
-            break;
-        case LED:
-            if (edge->bot.y == yb)
-                AddLeft(edge->outp[BELOW], xb, yb);
-            else if (!edge->outp[BELOW])
-                throw Abandon();
-            edge->outp[ABOVE] = edge->outp[BELOW];
-            px = xb;
-            break;
-        case RED:
-            if (edge->bot.y == yb)
-                AddRight(edge->outp[BELOW], xb, yb);
-            else if (!edge->outp[BELOW])
-                throw Abandon();
-            edge->outp[ABOVE] = edge->outp[BELOW];
-            px = xb;
-            break;
-        default:
-            break;
+template <int Op>
+void Clipper<Op>::ClassifyAtBoundary(Edge* edge, double yb, BoundaryWalk& w)
+{
+    int exists[2] = {edge->bundle[ABOVE][CLIP] + (edge->bundle[BELOW][CLIP] << 1),
+                     edge->bundle[ABOVE][SUBJ] + (edge->bundle[BELOW][SUBJ] << 1)};
+    if (!exists[CLIP] && !exists[SUBJ])
+        return;
+    edge->bside[CLIP] = w.parity[CLIP];
+    edge->bside[SUBJ] = w.parity[SUBJ];
+    bool pc = w.parity[CLIP], ps = w.parity[SUBJ];
+    bool hc = w.horiz[CLIP] != NH, hs = w.horiz[SUBJ] != NH;
+    bool ac = edge->bundle[ABOVE][CLIP], as = edge->bundle[ABOVE][SUBJ];
+    bool bc = edge->bundle[BELOW][CLIP], bs = edge->bundle[BELOW][SUBJ];
+    bool contributing;
+    switch (m_op) {
+    case area_op_xor:
+        contributing = exists[CLIP] || exists[SUBJ];
+        break;
+    case area_op_union:
+        contributing = (exists[CLIP] && (!ps || hs)) || (exists[SUBJ] && (!pc || hc)) ||
+                       (exists[CLIP] && exists[SUBJ] && pc == ps);
+        break;
+    default:
+        contributing = (exists[CLIP] && (ps || hs)) || (exists[SUBJ] && (pc || hc)) ||
+                       (exists[CLIP] && exists[SUBJ] && pc == ps);
+        break;
+    }
+    bool br = Combine(pc, ps);
+    bool bl = Combine(pc ^ ac, ps ^ as);
+    bool tr = Combine(pc ^ hc, ps ^ hs);
+    bool tl = Combine(pc ^ hc ^ bc, ps ^ hs ^ bs);
+
+    w.parity[CLIP] ^= edge->bundle[ABOVE][CLIP];
+    w.parity[SUBJ] ^= edge->bundle[ABOVE][SUBJ];
+    for (int k : {CLIP, SUBJ})
+        if (exists[k])
+            w.horiz[k] = NextHorizontal[w.horiz[k]][((exists[k] - 1) << 1) + w.parity[k]];
+    if (!contributing)
+        return;
+    int vclass = tr + (tl << 1) + (br << 2) + (bl << 3);
+    double xb = edge->xb;
+    switch (vclass) {
+    case EMN:
+    case IMN:
+        NewContour(edge, xb, yb);
+        w.px = xb;
+        w.cf = edge->outp[ABOVE];
+        break;
+    case ERI:
+        if (xb != w.px) {
+            AddRight(w.cf, xb, yb);
+            w.px = xb;
         }
+        edge->outp[ABOVE] = w.cf;
+        w.cf = nullptr;
+        break;
+    case ELI:
+        AddLeft(edge->outp[BELOW], xb, yb);
+        w.px = xb;
+        w.cf = edge->outp[BELOW];
+        break;
+    case EMX:
+        if (xb != w.px) {
+            AddLeft(w.cf, xb, yb);
+            w.px = xb;
+        }
+        MergeRight(w.cf, edge->outp[BELOW]);
+        w.cf = nullptr;
+        break;
+    case ILI:
+        if (xb != w.px) {
+            AddLeft(w.cf, xb, yb);
+            w.px = xb;
+        }
+        edge->outp[ABOVE] = w.cf;
+        w.cf = nullptr;
+        break;
+    case IRI:
+        AddRight(edge->outp[BELOW], xb, yb);
+        w.px = xb;
+        w.cf = edge->outp[BELOW];
+        edge->outp[BELOW] = nullptr;
+        break;
+    case IMX:
+        if (xb != w.px) {
+            AddRight(w.cf, xb, yb);
+            w.px = xb;
+        }
+        MergeLeft(w.cf, edge->outp[BELOW]);
+        w.cf = nullptr;
+        edge->outp[BELOW] = nullptr;
+        break;
+    case IMM:
+        if (xb != w.px) {
+            AddRight(w.cf, xb, yb);
+            w.px = xb;
+        }
+        MergeLeft(w.cf, edge->outp[BELOW]);
+        edge->outp[BELOW] = nullptr;
+        NewContour(edge, xb, yb);
+        w.cf = edge->outp[ABOVE];
+        break;
+    case EMM:
+        if (xb != w.px) {
+            AddLeft(w.cf, xb, yb);
+            w.px = xb;
+        }
+        MergeRight(w.cf, edge->outp[BELOW]);
+        edge->outp[BELOW] = nullptr;
+        NewContour(edge, xb, yb);
+        w.cf = edge->outp[ABOVE];
+        break;
+    case LED:
+        if (edge->bot.y == yb)
+            AddLeft(edge->outp[BELOW], xb, yb);
+        else if (!edge->outp[BELOW])
+            throw Abandon();
+        edge->outp[ABOVE] = edge->outp[BELOW];
+        w.px = xb;
+        break;
+    case RED:
+        if (edge->bot.y == yb)
+            AddRight(edge->outp[BELOW], xb, yb);
+        else if (!edge->outp[BELOW])
+            throw Abandon();
+        edge->outp[ABOVE] = edge->outp[BELOW];
+        w.px = xb;
+        break;
+    default:
+        break;
     }
 }
 
@@ -977,7 +992,6 @@ bool Clipper<Op>::Run(const area& subject, const area& clip, area& result)
                     placed = AddEdgeToActive(e, placed);
                 lm = lm->next;
             }
-            BundleAbove(yb);
             ProcessBoundary(yb);
             const bool crossings = RemoveTerminating(yb, yt);
             if (!last) {
