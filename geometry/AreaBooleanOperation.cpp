@@ -149,6 +149,8 @@ const char* Malformed = "malformed area given as input to area binary operation"
 struct Abandon {
 };
 
+Edge* CarryBelow(Edge* edge, double y);
+
 // The edges the crossings of a beam are looked for among.
 bool TakesPart(const Edge* e)
 {
@@ -178,8 +180,7 @@ private:
     void BuildBounds(const area& a, std::uint8_t type, std::vector<Edge>& table);
     void InsertBound(double y, Edge* bound);
     void LinkLocalMinima();
-    Edge* AddEdgeToActive(Edge* edge, Edge* after);
-    void ProcessBoundary(double yb);
+    void ProcessBoundary(double yb, Edge* bounds, bool carry);
     void ClassifyAtBoundary(Edge* edge, double yb, BoundaryWalk& w);
     bool RemoveTerminating(double yb, double yt);
     void BuildIntersections(double dy);
@@ -187,7 +188,6 @@ private:
     void AddIntersection(Edge* e0, Edge* e1, double x, double y);
     void ProcessIntersections(double yb);
     void SwapInActive(Edge* e0, Edge* e1);
-    void PrepareNextBeam(double yt);
     void Collect(area& result);
 
     Contour* NewContour(Edge* edge, double x, double y);
@@ -329,30 +329,6 @@ void Clipper<Op>::BuildBounds(const area& a, std::uint8_t type, std::vector<Edge
     }
 }
 
-// Places the edge before the first active edge with a larger xb, or equal xb
-// and larger dx. The bounds of one local minimum arrive in that same order,
-// so the search for the next one can start after the one placed before it:
-// every edge in front of that one is no larger than either.
-template <int Op>
-Edge* Clipper<Op>::AddEdgeToActive(Edge* edge, Edge* after)
-{
-    Edge* prev = after;
-    Edge* cur = after ? after->next : m_aet;
-    while (cur && !(edge->xb < cur->xb || (edge->xb == cur->xb && edge->dx < cur->dx))) {
-        prev = cur;
-        cur = cur->next;
-    }
-    edge->prev = prev;
-    edge->next = cur;
-    if (cur)
-        cur->prev = edge;
-    if (prev)
-        prev->next = edge;
-    else
-        m_aet = edge;
-    return edge;
-}
-
 template <int Op>
 Contour* Clipper<Op>::NewContour(Edge* edge, double x, double y)
 {
@@ -438,25 +414,38 @@ void Clipper<Op>::MergeRight(Contour* p, Contour* q)
     pr->proxy = qr;
 }
 
-// Bundles the active edges above yb and classifies each edge's vertex at
-// yb, in one walk: an edge's bundle above is settled once the next edge with
-// a bundle above of its own kind has been looked at (only that one can join
-// it), so the classification follows the bundling an edge or so behind.
+// One walk along the boundary at yb over the active edges in x order:
+// - with `carry`, each edge first takes its values above the boundary as
+//   its values below (or hands them to its successor, which takes its
+//   place);
+// - the bounds of a local minimum at yb join the list, each before the first
+//   edge after the previous one with a larger xb, or equal xb and larger dx
+//   (they arrive in that order);
+// - the edges are bundled above yb and each edge's vertex at yb classified.
+//   An edge's bundle above is settled once the next edge with a bundle
+//   above of its own kind has been looked at (only that one can join it),
+//   so the classification follows the bundling an edge or so behind.
 template <int Op>
-void Clipper<Op>::ProcessBoundary(double yb)
+void Clipper<Op>::ProcessBoundary(double yb, Edge* bounds, bool carry)
 {
-    if (!m_aet)
-        return;
     BoundaryWalk w{{m_op == area_op_difference ? RIGHT : LEFT, LEFT}, {NH, NH}, -std::numeric_limits<double>::max(),
                    nullptr};
-    Edge* settled = m_aet; // the first edge not yet classified
-    Edge* e0 = m_aet;
-    for (Edge* e = m_aet; e; e = e->next) {
+    Edge* first = nullptr;   // of the list as it is rebuilt
+    Edge* last = nullptr;
+    Edge* settled = nullptr; // the first edge not yet classified
+    Edge* e0 = nullptr;
+    auto visit = [&](Edge* e) {
+        e->prev = last;
+        if (last)
+            last->next = e;
+        else
+            first = settled = e0 = e;
+        last = e;
         e->bundle[ABOVE][e->type] = e->top.y != yb;
         e->bundle[ABOVE][!e->type] = 0;
         e->bstate[ABOVE] = UNBUNDLED;
-        if (e == m_aet || !e->bundle[ABOVE][e->type])
-            continue;
+        if (e == first || !e->bundle[ABOVE][e->type])
+            return;
         if (Eq(e0->xb, e->xb) && Eq(e0->dx, e->dx) && e0->top.y != yb) {
             e->bundle[ABOVE][e->type] ^= e0->bundle[ABOVE][e->type];
             e->bundle[ABOVE][!e->type] = e0->bundle[ABOVE][!e->type];
@@ -468,7 +457,24 @@ void Clipper<Op>::ProcessBoundary(double yb)
         e0 = e;
         for (; settled != e; settled = settled->next)
             ClassifyAtBoundary(settled, yb, w);
+    };
+    for (Edge* old = m_aet; old;) {
+        Edge* next = old->next;
+        Edge* cur = carry ? CarryBelow(old, yb) : old;
+        while (bounds && (bounds->xb < cur->xb || (bounds->xb == cur->xb && bounds->dx < cur->dx))) {
+            Edge* bound = bounds;
+            bounds = bounds->nextBound;
+            visit(bound);
+        }
+        visit(cur);
+        old = next;
     }
+    for (; bounds; bounds = bounds->nextBound)
+        visit(bounds);
+    m_aet = first;
+    if (!last)
+        return;
+    last->next = nullptr;
     for (; settled; settled = settled->next)
         ClassifyAtBoundary(settled, yb, w);
 }
@@ -814,36 +820,29 @@ void Clipper<Op>::ProcessIntersections(double yb)
     }
 }
 
-template <int Op>
-void Clipper<Op>::PrepareNextBeam(double yt)
+// Moves an edge's values above the boundary just crossed (at y) to below:
+// an edge that ends there hands them to its successor, which takes its
+// place in the active list and is returned; every other edge starts the new
+// beam at its top x.
+Edge* CarryBelow(Edge* edge, double y)
 {
-    Edge* next;
-    for (Edge* edge = m_aet; edge; edge = next) {
-        next = edge->next;
-        Edge* succ = edge->succ;
-        if (edge->top.y == yt && succ) {
-            succ->outp[BELOW] = edge->outp[ABOVE];
-            succ->bstate[BELOW] = edge->bstate[ABOVE];
-            succ->bundle[BELOW][CLIP] = edge->bundle[ABOVE][CLIP];
-            succ->bundle[BELOW][SUBJ] = edge->bundle[ABOVE][SUBJ];
-            Edge* prev = edge->prev;
-            if (prev)
-                prev->next = succ;
-            else
-                m_aet = succ;
-            if (next)
-                next->prev = succ;
-            succ->prev = prev;
-            succ->next = next;
-        } else {
-            edge->outp[BELOW] = edge->outp[ABOVE];
-            edge->bstate[BELOW] = edge->bstate[ABOVE];
-            edge->bundle[BELOW][CLIP] = edge->bundle[ABOVE][CLIP];
-            edge->bundle[BELOW][SUBJ] = edge->bundle[ABOVE][SUBJ];
-            edge->xb = edge->xt;
-        }
-        edge->outp[ABOVE] = nullptr;
+    Edge* succ = edge->succ;
+    Edge* kept = edge;
+    if (edge->top.y == y && succ) {
+        succ->outp[BELOW] = edge->outp[ABOVE];
+        succ->bstate[BELOW] = edge->bstate[ABOVE];
+        succ->bundle[BELOW][CLIP] = edge->bundle[ABOVE][CLIP];
+        succ->bundle[BELOW][SUBJ] = edge->bundle[ABOVE][SUBJ];
+        kept = succ;
+    } else {
+        edge->outp[BELOW] = edge->outp[ABOVE];
+        edge->bstate[BELOW] = edge->bstate[ABOVE];
+        edge->bundle[BELOW][CLIP] = edge->bundle[ABOVE][CLIP];
+        edge->bundle[BELOW][SUBJ] = edge->bundle[ABOVE][SUBJ];
+        edge->xb = edge->xt;
     }
+    edge->outp[ABOVE] = nullptr;
+    return kept;
 }
 
 // Exactly equal vertices hash alike (+ 0.0 makes -0.0 hash like 0.0, which it equals).
@@ -986,20 +985,20 @@ bool Clipper<Op>::Run(const area& subject, const area& clip, area& result)
             double yb = m_beams[b];
             bool last = b + 1 == m_beams.size();
             double yt = last ? yb : m_beams[b + 1];
+            Edge* bounds = nullptr;
             if (lm && lm->y == yb) {
-                Edge* placed = nullptr;
-                for (Edge* e = lm->firstBound; e; e = e->nextBound)
-                    placed = AddEdgeToActive(e, placed);
+                bounds = lm->firstBound;
                 lm = lm->next;
             }
-            ProcessBoundary(yb);
+            // The values above the previous boundary become those below
+            // this one in the same walk.
+            ProcessBoundary(yb, bounds, b > 0);
             const bool crossings = RemoveTerminating(yb, yt);
             if (!last) {
                 m_it = nullptr;
                 if (crossings)
                     BuildIntersections(yt - yb);
                 ProcessIntersections(yb);
-                PrepareNextBeam(yt);
             }
         }
     } catch (const Abandon&) {
