@@ -130,16 +130,15 @@ bool CDesignCalculator::Compute(const CModelCalcResult& f, std::vector<DesignFoo
 template <class Lookup>
 void CDesignCalculator::BinAndClassify(const CModelCalcResult& f, double cx, double cy,
                                        double cellSize, Lookup lookup,
-                                       std::vector<DesignFootprintResult>& out) const
+                                       std::vector<DesignFootprintResult>& out)
 {
-    CBinner binner(cx, cy, cellSize, 0, 1);
+    m_binner.Reset(cx, cy, cellSize, 0, 1);
     for (std::size_t i = 0; i < f.footprints.size(); ++i)
-        binner.Add(f.footprints[i].x, f.footprints[i].y, f.footprints[i].z, static_cast<std::int32_t>(i));
-    std::vector<CBinner::Cell> cells;
-    binner.GetCells(cells);
+        m_binner.Add(f.footprints[i].x, f.footprints[i].y, f.footprints[i].z, static_cast<std::int32_t>(i));
+    m_binner.TakeCells(m_cells);
     out.clear();
-    out.reserve(cells.size());
-    for (const auto& cell : cells) {
+    out.reserve(m_cells.size());
+    for (const auto& cell : m_cells) {
         double design = 0.0;
         if (lookup(cell, design)) {
             out.push_back(Classify(cell.x, cell.y, cell.value, RaiseToMinimum(design)));

@@ -6,6 +6,7 @@
 #include "dredging/CDredgingSetup.h"
 #include "dredging/CModelCalcResult.h"
 #include "dredging/DesignSources.h"
+#include "geometry/CBinner.h"
 
 #include <cstdint>
 #include <memory>
@@ -77,7 +78,7 @@ private:
     /// cell, and asks `lookup` for each kept footprint's design height.
     template <class Lookup>
     void BinAndClassify(const CModelCalcResult& f, double cx, double cy, double cellSize,
-                        Lookup lookup, std::vector<DesignFootprintResult>& out) const;
+                        Lookup lookup, std::vector<DesignFootprintResult>& out);
     double RaiseToMinimum(double design) const;
 
     std::unique_ptr<CKVEGrid> m_grid;
@@ -87,6 +88,11 @@ private:
     CDredgingSetup m_setup;
     TerrainProjectOpener m_openTerrain;
     BfzFileOpener m_openBfz;
+    // Scratch space of Compute, kept across calls: the cells of one call's
+    // footprints fill a grid of several MB, which a fresh binner would
+    // allocate, fault in and regrow on every ping.
+    CBinner m_binner{0.0, 0.0, 1.0, 0, 1};
+    std::vector<CBinner::Cell> m_cells;
 };
 
 } // namespace Kve::Dredging

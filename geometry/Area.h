@@ -127,5 +127,10 @@ bool is_outer(const area::edge& ring);
 void offset_ring(area::edge& ring, double d);
 void offset_area(area& a, double d);
 void snap_vertices_to_edges(area& a, double tolerance);
+/// Snaps, drops degenerate vertices, unites the area with itself and then
+/// removes what is no wider than `tolerance`: vertices that near-repeat
+/// their neighbour or lie on the line through their neighbours, and rings of
+/// (near) zero area. Rings the union cannot join are kept as they are, less
+/// such vertices. The pass for rings on their way to a file or the screen.
 void clean_area(area& a, double tolerance);
 } // namespace Kve::cg

@@ -149,6 +149,24 @@ const char* Malformed = "malformed area given as input to area binary operation"
 struct Abandon {
 };
 
+Edge* CarryBelow(Edge* edge, double y);
+
+// The edges the crossings of a beam are looked for among.
+bool TakesPart(const Edge* e)
+{
+    return e->bstate[ABOVE] == BUNDLE_HEAD || e->bundle[ABOVE][CLIP] || e->bundle[ABOVE][SUBJ];
+}
+
+// The running state of the walk along a scanbeam boundary: the parities and
+// horizontal states of clip and subject left of the edge, the x last
+// output and the contour being built.
+struct BoundaryWalk {
+    int parity[2];
+    int horiz[2];
+    double px;
+    Contour* cf;
+};
+
 // One class per operation: the rules that differ between them are settled
 // when the class is compiled rather than at every edge of every scanbeam.
 template <int Op>
@@ -162,16 +180,14 @@ private:
     void BuildBounds(const area& a, std::uint8_t type, std::vector<Edge>& table);
     void InsertBound(double y, Edge* bound);
     void LinkLocalMinima();
-    Edge* AddEdgeToActive(Edge* edge, Edge* after);
-    void BundleAbove(double yb);
-    void ProcessBoundary(double yb);
-    void RemoveTerminating(double yb, double yt);
+    void ProcessBoundary(double yb, Edge* bounds, bool carry);
+    void ClassifyAtBoundary(Edge* edge, double yb, BoundaryWalk& w);
+    bool RemoveTerminating(double yb, double yt);
     void BuildIntersections(double dy);
     void AddSortedEdge(SortedEdge** st, Edge* edge, double dy);
     void AddIntersection(Edge* e0, Edge* e1, double x, double y);
     void ProcessIntersections(double yb);
     void SwapInActive(Edge* e0, Edge* e1);
-    void PrepareNextBeam(double yt);
     void Collect(area& result);
 
     Contour* NewContour(Edge* edge, double x, double y);
@@ -313,54 +329,6 @@ void Clipper<Op>::BuildBounds(const area& a, std::uint8_t type, std::vector<Edge
     }
 }
 
-// Places the edge before the first active edge with a larger xb, or equal xb
-// and larger dx. The bounds of one local minimum arrive in that same order,
-// so the search for the next one can start after the one placed before it:
-// every edge in front of that one is no larger than either.
-template <int Op>
-Edge* Clipper<Op>::AddEdgeToActive(Edge* edge, Edge* after)
-{
-    Edge* prev = after;
-    Edge* cur = after ? after->next : m_aet;
-    while (cur && !(edge->xb < cur->xb || (edge->xb == cur->xb && edge->dx < cur->dx))) {
-        prev = cur;
-        cur = cur->next;
-    }
-    edge->prev = prev;
-    edge->next = cur;
-    if (cur)
-        cur->prev = edge;
-    if (prev)
-        prev->next = edge;
-    else
-        m_aet = edge;
-    return edge;
-}
-
-template <int Op>
-void Clipper<Op>::BundleAbove(double yb)
-{
-    if (!m_aet)
-        return;
-    Edge* e0 = m_aet;
-    for (Edge* e = m_aet; e; e = e->next) {
-        e->bundle[ABOVE][e->type] = e->top.y != yb;
-        e->bundle[ABOVE][!e->type] = 0;
-        e->bstate[ABOVE] = UNBUNDLED;
-        if (e == m_aet || !e->bundle[ABOVE][e->type])
-            continue;
-        if (Eq(e0->xb, e->xb) && Eq(e0->dx, e->dx) && e0->top.y != yb) {
-            e->bundle[ABOVE][e->type] ^= e0->bundle[ABOVE][e->type];
-            e->bundle[ABOVE][!e->type] = e0->bundle[ABOVE][!e->type];
-            e->bstate[ABOVE] = BUNDLE_HEAD;
-            e0->bundle[ABOVE][CLIP] = 0;
-            e0->bundle[ABOVE][SUBJ] = 0;
-            e0->bstate[ABOVE] = BUNDLE_TAIL;
-        }
-        e0 = e;
-    }
-}
-
 template <int Op>
 Contour* Clipper<Op>::NewContour(Edge* edge, double x, double y)
 {
@@ -446,148 +414,214 @@ void Clipper<Op>::MergeRight(Contour* p, Contour* q)
     pr->proxy = qr;
 }
 
+// One walk along the boundary at yb over the active edges in x order:
+// - with `carry`, each edge first takes its values above the boundary as
+//   its values below (or hands them to its successor, which takes its
+//   place);
+// - the bounds of a local minimum at yb join the list, each before the first
+//   edge after the previous one with a larger xb, or equal xb and larger dx
+//   (they arrive in that order);
+// - the edges are bundled above yb and each edge's vertex at yb classified.
+//   An edge's bundle above is settled once the next edge with a bundle
+//   above of its own kind has been looked at (only that one can join it),
+//   so the classification follows the bundling an edge or so behind.
 template <int Op>
-void Clipper<Op>::ProcessBoundary(double yb)
+void Clipper<Op>::ProcessBoundary(double yb, Edge* bounds, bool carry)
 {
-    int parity[2] = {m_op == area_op_difference ? RIGHT : LEFT, LEFT};
-    int horiz[2] = {NH, NH};
-    double px = -std::numeric_limits<double>::max();
-    Contour* cf = nullptr;
-    for (Edge* edge = m_aet; edge; edge = edge->next) {
-        int exists[2] = {edge->bundle[ABOVE][CLIP] + (edge->bundle[BELOW][CLIP] << 1),
-                         edge->bundle[ABOVE][SUBJ] + (edge->bundle[BELOW][SUBJ] << 1)};
-        if (!exists[CLIP] && !exists[SUBJ])
-            continue;
-        edge->bside[CLIP] = parity[CLIP];
-        edge->bside[SUBJ] = parity[SUBJ];
-        bool pc = parity[CLIP], ps = parity[SUBJ];
-        bool hc = horiz[CLIP] != NH, hs = horiz[SUBJ] != NH;
-        bool ac = edge->bundle[ABOVE][CLIP], as = edge->bundle[ABOVE][SUBJ];
-        bool bc = edge->bundle[BELOW][CLIP], bs = edge->bundle[BELOW][SUBJ];
-        bool contributing;
-        switch (m_op) {
-        case area_op_xor:
-            contributing = exists[CLIP] || exists[SUBJ];
-            break;
-        case area_op_union:
-            contributing = (exists[CLIP] && (!ps || hs)) || (exists[SUBJ] && (!pc || hc)) ||
-                           (exists[CLIP] && exists[SUBJ] && pc == ps);
-            break;
-        default:
-            contributing = (exists[CLIP] && (ps || hs)) || (exists[SUBJ] && (pc || hc)) ||
-                           (exists[CLIP] && exists[SUBJ] && pc == ps);
-            break;
+    BoundaryWalk w{{m_op == area_op_difference ? RIGHT : LEFT, LEFT}, {NH, NH}, -std::numeric_limits<double>::max(),
+                   nullptr};
+    Edge* first = nullptr;   // of the list as it is rebuilt
+    Edge* last = nullptr;
+    Edge* settled = nullptr; // the first edge not yet classified
+    Edge* e0 = nullptr;
+    auto visit = [&](Edge* e) {
+        e->prev = last;
+        if (last)
+            last->next = e;
+        else
+            first = settled = e0 = e;
+        last = e;
+        e->bundle[ABOVE][e->type] = e->top.y != yb;
+        e->bundle[ABOVE][!e->type] = 0;
+        e->bstate[ABOVE] = UNBUNDLED;
+        if (e == first || !e->bundle[ABOVE][e->type])
+            return;
+        if (Eq(e0->xb, e->xb) && Eq(e0->dx, e->dx) && e0->top.y != yb) {
+            e->bundle[ABOVE][e->type] ^= e0->bundle[ABOVE][e->type];
+            e->bundle[ABOVE][!e->type] = e0->bundle[ABOVE][!e->type];
+            e->bstate[ABOVE] = BUNDLE_HEAD;
+            e0->bundle[ABOVE][CLIP] = 0;
+            e0->bundle[ABOVE][SUBJ] = 0;
+            e0->bstate[ABOVE] = BUNDLE_TAIL;
         }
-        bool br = Combine(pc, ps);
-        bool bl = Combine(pc ^ ac, ps ^ as);
-        bool tr = Combine(pc ^ hc, ps ^ hs);
-        bool tl = Combine(pc ^ hc ^ bc, ps ^ hs ^ bs);
-
-        parity[CLIP] ^= edge->bundle[ABOVE][CLIP];
-        parity[SUBJ] ^= edge->bundle[ABOVE][SUBJ];
-        for (int k : {CLIP, SUBJ})
-            if (exists[k])
-                horiz[k] = NextHorizontal[horiz[k]][((exists[k] - 1) << 1) + parity[k]];
-        if (!contributing)
-            continue;
-        int vclass = tr + (tl << 1) + (br << 2) + (bl << 3);
-        double xb = edge->xb;
-        switch (vclass) {
-        case EMN:
-        case IMN:
-            NewContour(edge, xb, yb);
-            px = xb;
-            cf = edge->outp[ABOVE];
-            break;
-        case ERI:
-            if (xb != px) {
-                AddRight(cf, xb, yb);
-                px = xb;
-            }
-            edge->outp[ABOVE] = cf;
-            cf = nullptr;
-            break;
-        case ELI:
-            AddLeft(edge->outp[BELOW], xb, yb);
-            px = xb;
-            cf = edge->outp[BELOW];
-            break;
-        case EMX:
-            if (xb != px) {
-                AddLeft(cf, xb, yb);
-                px = xb;
-            }
-            MergeRight(cf, edge->outp[BELOW]);
-            cf = nullptr;
-            break;
-        case ILI:
-            if (xb != px) {
-                AddLeft(cf, xb, yb);
-                px = xb;
-            }
-            edge->outp[ABOVE] = cf;
-            cf = nullptr;
-            break;
-        case IRI:
-            AddRight(edge->outp[BELOW], xb, yb);
-            px = xb;
-            cf = edge->outp[BELOW];
-            edge->outp[BELOW] = nullptr;
-            break;
-        case IMX:
-            if (xb != px) {
-                AddRight(cf, xb, yb);
-                px = xb;
-            }
-            MergeLeft(cf, edge->outp[BELOW]);
-            cf = nullptr;
-            edge->outp[BELOW] = nullptr;
-            break;
-        case IMM:
-            if (xb != px) {
-                AddRight(cf, xb, yb);
-                px = xb;
-            }
-            MergeLeft(cf, edge->outp[BELOW]);
-            edge->outp[BELOW] = nullptr;
-            NewContour(edge, xb, yb);
-            cf = edge->outp[ABOVE];
-            break;
-        case EMM:
-            if (xb != px) {
-                AddLeft(cf, xb, yb);
-                px = xb;
-            }
-            MergeRight(cf, edge->outp[BELOW]);
-            edge->outp[BELOW] = nullptr;
-            NewContour(edge, xb, yb);
-            cf = edge->outp[ABOVE];
-            break;
-        case LED:
-            if (edge->bot.y == yb)
-                AddLeft(edge->outp[BELOW], xb, yb);
-            else if (!edge->outp[BELOW])
-                throw Abandon();
-            edge->outp[ABOVE] = edge->outp[BELOW];
-            px = xb;
-            break;
-        case RED:
-            if (edge->bot.y == yb)
-                AddRight(edge->outp[BELOW], xb, yb);
-            else if (!edge->outp[BELOW])
-                throw Abandon();
-            edge->outp[ABOVE] = edge->outp[BELOW];
-            px = xb;
-            break;
-        default:
-            break;
+        e0 = e;
+        for (; settled != e; settled = settled->next)
+            ClassifyAtBoundary(settled, yb, w);
+    };
+    for (Edge* old = m_aet; old;) {
+        Edge* next = old->next;
+        Edge* cur = carry ? CarryBelow(old, yb) : old;
+        while (bounds && (bounds->xb < cur->xb || (bounds->xb == cur->xb && bounds->dx < cur->dx))) {
+            Edge* bound = bounds;
+            bounds = bounds->nextBound;
+            visit(bound);
         }
+        visit(cur);
+        old = next;
     }
+    for (; bounds; bounds = bounds->nextBound)
+        visit(bounds);
+    m_aet = first;
+    if (!last)
+        return;
+    last->next = nullptr;
+    for (; settled; settled = settled->next)
+        ClassifyAtBoundary(settled, yb, w);
 }
 
 template <int Op>
-void Clipper<Op>::RemoveTerminating(double yb, double yt)
+void Clipper<Op>::ClassifyAtBoundary(Edge* edge, double yb, BoundaryWalk& w)
 {
+    int exists[2] = {edge->bundle[ABOVE][CLIP] + (edge->bundle[BELOW][CLIP] << 1),
+                     edge->bundle[ABOVE][SUBJ] + (edge->bundle[BELOW][SUBJ] << 1)};
+    if (!exists[CLIP] && !exists[SUBJ])
+        return;
+    edge->bside[CLIP] = w.parity[CLIP];
+    edge->bside[SUBJ] = w.parity[SUBJ];
+    bool pc = w.parity[CLIP], ps = w.parity[SUBJ];
+    bool hc = w.horiz[CLIP] != NH, hs = w.horiz[SUBJ] != NH;
+    bool ac = edge->bundle[ABOVE][CLIP], as = edge->bundle[ABOVE][SUBJ];
+    bool bc = edge->bundle[BELOW][CLIP], bs = edge->bundle[BELOW][SUBJ];
+    bool contributing;
+    switch (m_op) {
+    case area_op_xor:
+        contributing = exists[CLIP] || exists[SUBJ];
+        break;
+    case area_op_union:
+        contributing = (exists[CLIP] && (!ps || hs)) || (exists[SUBJ] && (!pc || hc)) ||
+                       (exists[CLIP] && exists[SUBJ] && pc == ps);
+        break;
+    default:
+        contributing = (exists[CLIP] && (ps || hs)) || (exists[SUBJ] && (pc || hc)) ||
+                       (exists[CLIP] && exists[SUBJ] && pc == ps);
+        break;
+    }
+    bool br = Combine(pc, ps);
+    bool bl = Combine(pc ^ ac, ps ^ as);
+    bool tr = Combine(pc ^ hc, ps ^ hs);
+    bool tl = Combine(pc ^ hc ^ bc, ps ^ hs ^ bs);
+
+    w.parity[CLIP] ^= edge->bundle[ABOVE][CLIP];
+    w.parity[SUBJ] ^= edge->bundle[ABOVE][SUBJ];
+    for (int k : {CLIP, SUBJ})
+        if (exists[k])
+            w.horiz[k] = NextHorizontal[w.horiz[k]][((exists[k] - 1) << 1) + w.parity[k]];
+    if (!contributing)
+        return;
+    int vclass = tr + (tl << 1) + (br << 2) + (bl << 3);
+    double xb = edge->xb;
+    switch (vclass) {
+    case EMN:
+    case IMN:
+        NewContour(edge, xb, yb);
+        w.px = xb;
+        w.cf = edge->outp[ABOVE];
+        break;
+    case ERI:
+        if (xb != w.px) {
+            AddRight(w.cf, xb, yb);
+            w.px = xb;
+        }
+        edge->outp[ABOVE] = w.cf;
+        w.cf = nullptr;
+        break;
+    case ELI:
+        AddLeft(edge->outp[BELOW], xb, yb);
+        w.px = xb;
+        w.cf = edge->outp[BELOW];
+        break;
+    case EMX:
+        if (xb != w.px) {
+            AddLeft(w.cf, xb, yb);
+            w.px = xb;
+        }
+        MergeRight(w.cf, edge->outp[BELOW]);
+        w.cf = nullptr;
+        break;
+    case ILI:
+        if (xb != w.px) {
+            AddLeft(w.cf, xb, yb);
+            w.px = xb;
+        }
+        edge->outp[ABOVE] = w.cf;
+        w.cf = nullptr;
+        break;
+    case IRI:
+        AddRight(edge->outp[BELOW], xb, yb);
+        w.px = xb;
+        w.cf = edge->outp[BELOW];
+        edge->outp[BELOW] = nullptr;
+        break;
+    case IMX:
+        if (xb != w.px) {
+            AddRight(w.cf, xb, yb);
+            w.px = xb;
+        }
+        MergeLeft(w.cf, edge->outp[BELOW]);
+        w.cf = nullptr;
+        edge->outp[BELOW] = nullptr;
+        break;
+    case IMM:
+        if (xb != w.px) {
+            AddRight(w.cf, xb, yb);
+            w.px = xb;
+        }
+        MergeLeft(w.cf, edge->outp[BELOW]);
+        edge->outp[BELOW] = nullptr;
+        NewContour(edge, xb, yb);
+        w.cf = edge->outp[ABOVE];
+        break;
+    case EMM:
+        if (xb != w.px) {
+            AddLeft(w.cf, xb, yb);
+            w.px = xb;
+        }
+        MergeRight(w.cf, edge->outp[BELOW]);
+        edge->outp[BELOW] = nullptr;
+        NewContour(edge, xb, yb);
+        w.cf = edge->outp[ABOVE];
+        break;
+    case LED:
+        if (edge->bot.y == yb)
+            AddLeft(edge->outp[BELOW], xb, yb);
+        else if (!edge->outp[BELOW])
+            throw Abandon();
+        edge->outp[ABOVE] = edge->outp[BELOW];
+        w.px = xb;
+        break;
+    case RED:
+        if (edge->bot.y == yb)
+            AddRight(edge->outp[BELOW], xb, yb);
+        else if (!edge->outp[BELOW])
+            throw Abandon();
+        edge->outp[ABOVE] = edge->outp[BELOW];
+        w.px = xb;
+        break;
+    default:
+        break;
+    }
+}
+
+// Also tells whether the tops of the edges that take part in crossings
+// (bundle heads and edges with a bundle above) leave their left-to-right
+// order in the beam above: in most beams they keep it, no two cross, and the
+// sorted-edge list need not be built. An edge that ends here has no bundle
+// above and takes no part, so the check can run in this same walk.
+template <int Op>
+bool Clipper<Op>::RemoveTerminating(double yb, double yt)
+{
+    const Edge* previous = nullptr;
+    bool crossings = false;
     for (Edge* edge = m_aet; edge; edge = edge->next) {
         if (edge->top.y == yb) {
             Edge* prev = edge->prev;
@@ -606,8 +640,13 @@ void Clipper<Op>::RemoveTerminating(double yb, double yt)
             }
         } else {
             edge->xt = edge->top.y == yt ? edge->top.x : edge->bot.x + edge->dx * (yt - edge->bot.y);
+            if (!crossings && TakesPart(edge)) {
+                crossings = previous && !(edge->xt >= previous->xt);
+                previous = edge;
+            }
         }
     }
+    return crossings;
 }
 
 template <int Op>
@@ -638,26 +677,11 @@ template <int Op>
 void Clipper<Op>::BuildIntersections(double dy)
 {
     m_it = nullptr;
-    auto takes = [](const Edge* e) {
-        return e->bstate[ABOVE] == BUNDLE_HEAD || e->bundle[ABOVE][CLIP] || e->bundle[ABOVE][SUBJ];
-    };
-    // In most beams the edges' tops keep their left-to-right order: each
-    // edge would go to the head of the sorted-edge list at once and no two
-    // cross, so the list need not be built.
-    const Edge* previous = nullptr;
-    bool crossings = false;
-    for (const Edge* edge = m_aet; edge && !crossings; edge = edge->next)
-        if (takes(edge)) {
-            crossings = previous && !(edge->xt >= previous->xt);
-            previous = edge;
-        }
-    if (!crossings)
-        return;
     m_itPool.Reset();
     m_stPool.Reset();
     SortedEdge* st = nullptr;
     for (Edge* edge = m_aet; edge; edge = edge->next)
-        if (takes(edge))
+        if (TakesPart(edge))
             AddSortedEdge(&st, edge, dy);
 }
 
@@ -796,36 +820,29 @@ void Clipper<Op>::ProcessIntersections(double yb)
     }
 }
 
-template <int Op>
-void Clipper<Op>::PrepareNextBeam(double yt)
+// Moves an edge's values above the boundary just crossed (at y) to below:
+// an edge that ends there hands them to its successor, which takes its
+// place in the active list and is returned; every other edge starts the new
+// beam at its top x.
+Edge* CarryBelow(Edge* edge, double y)
 {
-    Edge* next;
-    for (Edge* edge = m_aet; edge; edge = next) {
-        next = edge->next;
-        Edge* succ = edge->succ;
-        if (edge->top.y == yt && succ) {
-            succ->outp[BELOW] = edge->outp[ABOVE];
-            succ->bstate[BELOW] = edge->bstate[ABOVE];
-            succ->bundle[BELOW][CLIP] = edge->bundle[ABOVE][CLIP];
-            succ->bundle[BELOW][SUBJ] = edge->bundle[ABOVE][SUBJ];
-            Edge* prev = edge->prev;
-            if (prev)
-                prev->next = succ;
-            else
-                m_aet = succ;
-            if (next)
-                next->prev = succ;
-            succ->prev = prev;
-            succ->next = next;
-        } else {
-            edge->outp[BELOW] = edge->outp[ABOVE];
-            edge->bstate[BELOW] = edge->bstate[ABOVE];
-            edge->bundle[BELOW][CLIP] = edge->bundle[ABOVE][CLIP];
-            edge->bundle[BELOW][SUBJ] = edge->bundle[ABOVE][SUBJ];
-            edge->xb = edge->xt;
-        }
-        edge->outp[ABOVE] = nullptr;
+    Edge* succ = edge->succ;
+    Edge* kept = edge;
+    if (edge->top.y == y && succ) {
+        succ->outp[BELOW] = edge->outp[ABOVE];
+        succ->bstate[BELOW] = edge->bstate[ABOVE];
+        succ->bundle[BELOW][CLIP] = edge->bundle[ABOVE][CLIP];
+        succ->bundle[BELOW][SUBJ] = edge->bundle[ABOVE][SUBJ];
+        kept = succ;
+    } else {
+        edge->outp[BELOW] = edge->outp[ABOVE];
+        edge->bstate[BELOW] = edge->bstate[ABOVE];
+        edge->bundle[BELOW][CLIP] = edge->bundle[ABOVE][CLIP];
+        edge->bundle[BELOW][SUBJ] = edge->bundle[ABOVE][SUBJ];
+        edge->xb = edge->xt;
     }
+    edge->outp[ABOVE] = nullptr;
+    return kept;
 }
 
 // Exactly equal vertices hash alike (+ 0.0 makes -0.0 hash like 0.0, which it equals).
@@ -968,19 +985,20 @@ bool Clipper<Op>::Run(const area& subject, const area& clip, area& result)
             double yb = m_beams[b];
             bool last = b + 1 == m_beams.size();
             double yt = last ? yb : m_beams[b + 1];
+            Edge* bounds = nullptr;
             if (lm && lm->y == yb) {
-                Edge* placed = nullptr;
-                for (Edge* e = lm->firstBound; e; e = e->nextBound)
-                    placed = AddEdgeToActive(e, placed);
+                bounds = lm->firstBound;
                 lm = lm->next;
             }
-            BundleAbove(yb);
-            ProcessBoundary(yb);
-            RemoveTerminating(yb, yt);
+            // The values above the previous boundary become those below
+            // this one in the same walk.
+            ProcessBoundary(yb, bounds, b > 0);
+            const bool crossings = RemoveTerminating(yb, yt);
             if (!last) {
-                BuildIntersections(yt - yb);
+                m_it = nullptr;
+                if (crossings)
+                    BuildIntersections(yt - yb);
                 ProcessIntersections(yb);
-                PrepareNextBeam(yt);
             }
         }
     } catch (const Abandon&) {

@@ -1,9 +1,9 @@
-// Measures, point tests, orientation, splitting, offset and cleaning of
-// areas. The boolean operations live in AreaBooleanOperation.cpp.
+// Measures, point tests, orientation, splitting and offset of areas. The
+// boolean operations live in AreaBooleanOperation.cpp, the cleaning in
+// AreaCleaning.cpp.
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <unordered_set>
 
 #include "geometry/Area.h"
 
@@ -12,25 +12,6 @@ namespace Kve::cg
 namespace
 {
 using V = vertex<double>;
-
-struct VertexHash {
-    std::size_t operator()(const V& v) const
-    {
-        return std::hash<double>()(v.y) ^ std::hash<double>()(v.x);
-    }
-};
-
-double Cross(const V& a, const V& b, const V& c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
-
-double SegmentDistance(const V& v, const V& a, const V& b)
-{
-    double bx = b.x - a.x, by = b.y - a.y;
-    if (bx * (v.x - b.x) + by * (v.y - b.y) > 0.0)
-        return std::hypot(v.x - b.x, v.y - b.y);
-    if (-bx * (v.x - a.x) - by * (v.y - a.y) > 0.0)
-        return std::hypot(v.x - a.x, v.y - a.y);
-    return std::fabs(bx * (v.y - a.y) - by * (v.x - a.x)) / std::hypot(bx, by);
-}
 
 double FoldHalfOpen(double t)
 {
@@ -243,55 +224,4 @@ void offset_area(area& a, double d)
     area_binary_operation(area_op_union, a, a, a);
 }
 
-void snap_vertices_to_edges(area& a, double tol)
-{
-    std::unordered_set<V, VertexHash> all;
-    all.max_load_factor(1.0f);
-    for (const auto& r : a.rings)
-        all.insert(r.vertices.begin(), r.vertices.end());
-    for (auto& r : a.rings) {
-        auto& v = r.vertices;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            V from = v[i], to = v[(i + 1) % v.size()];
-            std::vector<std::pair<double, V>> near;
-            for (const V& c : all) {
-                if (std::hypot(c.x - from.x, c.y - from.y) > tol && std::hypot(c.x - to.x, c.y - to.y) > tol &&
-                    SegmentDistance(c, from, to) < tol)
-                    near.push_back({std::hypot(c.x - from.x, c.y - from.y), c});
-            }
-            if (near.empty())
-                continue;
-            std::sort(near.begin(), near.end(), [](const auto& x, const auto& y) {
-                return x.first < y.first || (x.first == y.first && (x.second.x < y.second.x ||
-                                                                    (x.second.x == y.second.x && x.second.y < y.second.y)));
-            });
-            std::vector<V> insert;
-            for (const auto& pr : near)
-                insert.push_back(pr.second);
-            v.insert(v.begin() + static_cast<std::ptrdiff_t>(i) + 1, insert.begin(), insert.end());
-            i += insert.size();
-        }
-    }
-}
-
-void clean_area(area& a, double tol)
-{
-    snap_vertices_to_edges(a, tol);
-    for (auto& r : a.rings) {
-        auto& v = r.vertices;
-        bool removed = true;
-        while (removed && v.size() >= 4) {
-            removed = false;
-            std::size_t n = v.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                if (std::fabs(Cross(v[(i + n - 1) % n], v[i], v[(i + 1) % n])) / 2.0 < 1e-15) {
-                    v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
-                    removed = true;
-                    break;
-                }
-            }
-        }
-    }
-    area_binary_operation(area_op_union, a, a, a);
-}
 } // namespace Kve::cg

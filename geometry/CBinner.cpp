@@ -38,6 +38,37 @@ CBinner::CBinner(double centreX, double centreY, double cellSize, std::int32_t m
 {
 }
 
+void CBinner::Reset(double centreX, double centreY, double cellSize, std::int32_t mode, std::int32_t spread)
+{
+    m_mode = mode;
+    m_spread = mode == 2 ? spread : 1;
+    m_originX = centreX - cellSize / 2.0;
+    m_originY = centreY - cellSize / 2.0;
+    m_size = cellSize;
+    Clear();
+}
+
+void CBinner::Clear()
+{
+    // Only the occupied extent of the grid can hold cells; the rest of its
+    // slots are free already. The grid keeps its place in index space: the
+    // next set of points lies about as far from its own centre.
+    if (!m_sparse && m_occupied > 0) {
+        for (std::int64_t i = m_minI; i <= m_maxI; ++i) {
+            Cell* row = m_grid.data() + static_cast<std::size_t>((i - m_gridI0) * static_cast<std::int64_t>(m_gridNj));
+            std::fill(row + (m_minJ - m_gridJ0), row + (m_maxJ - m_gridJ0) + 1, Cell{});
+        }
+    }
+    m_sparseCells.clear();
+    m_sparse = false;
+    m_minI = m_minJ = 0;
+    m_maxI = m_maxJ = -1;
+    m_occupied = 0;
+    m_lastI = m_lastJ = 0;
+    m_count = 0;
+    m_entries.clear();
+}
+
 std::int32_t CBinner::IndexOf(double c, double origin) const
 {
     double d = c - origin;
@@ -91,43 +122,57 @@ void CBinner::SpreadPoint(double x, double y, double z, std::int32_t i, std::int
 void CBinner::Add(double x, double y, double z, std::int32_t tag)
 {
     std::int32_t i = IndexOf(x, m_originX), j = IndexOf(y, m_originY);
+    if (m_spread == 1) {
+        // The point's own cell with its whole value: the spread entries
+        // would only hand over (i, j), its centre and z.
+        ++m_count;
+        m_lastI = i;
+        m_lastJ = j;
+        Touch(i, j, m_originX + (i + 0.5) * m_size, m_originY + (j + 0.5) * m_size, x, y, z, z, tag);
+        return;
+    }
     bool reuse = m_count > 0 && i == m_lastI && j == m_lastJ;
     SpreadPoint(x, y, z, i, j, !reuse);
     ++m_count;
     m_lastI = i;
     m_lastJ = j;
-    for (const SpreadEntry& e : m_entries) {
-        Cell& c = CellAt(e.i, e.j);
-        if (c.count == 0) {
-            c = Cell{e.centreX, e.centreY, x, y, e.value, tag, 1};
-            if (m_occupied++ == 0) {
-                m_minI = m_maxI = e.i;
-                m_minJ = m_maxJ = e.j;
-            } else {
-                m_minI = std::min<std::int64_t>(m_minI, e.i), m_maxI = std::max<std::int64_t>(m_maxI, e.i);
-                m_minJ = std::min<std::int64_t>(m_minJ, e.j), m_maxJ = std::max<std::int64_t>(m_maxJ, e.j);
-            }
-            continue;
+    for (const SpreadEntry& e : m_entries)
+        Touch(e.i, e.j, e.centreX, e.centreY, x, y, z, e.value, tag);
+}
+
+void CBinner::Touch(std::int32_t i, std::int32_t j, double centreX, double centreY, double x, double y, double z,
+                    double value, std::int32_t tag)
+{
+    Cell& c = CellAt(i, j);
+    if (c.count == 0) {
+        c = Cell{centreX, centreY, x, y, value, tag, 1};
+        if (m_occupied++ == 0) {
+            m_minI = m_maxI = i;
+            m_minJ = m_maxJ = j;
+        } else {
+            m_minI = std::min<std::int64_t>(m_minI, i), m_maxI = std::max<std::int64_t>(m_maxI, i);
+            m_minJ = std::min<std::int64_t>(m_minJ, j), m_maxJ = std::max<std::int64_t>(m_maxJ, j);
         }
-        switch (m_mode) {
-        case 0:
-        case 1:
-            if (m_mode == 0 ? z < c.value : z > c.value)
-                c.x = x, c.y = y, c.value = e.value, c.tag = tag;
-            break;
-        case 2: {
-            double n = c.count;
-            c.x = (n * c.x + x) / (n + 1.0);
-            c.y = (n * c.y + y) / (n + 1.0);
-            c.value += e.value;
-            c.tag = tag;
-            break;
-        }
-        default:
-            break;
-        }
-        ++c.count;
+        return;
     }
+    switch (m_mode) {
+    case 0:
+    case 1:
+        if (m_mode == 0 ? z < c.value : z > c.value)
+            c.x = x, c.y = y, c.value = value, c.tag = tag;
+        break;
+    case 2: {
+        double n = c.count;
+        c.x = (n * c.x + x) / (n + 1.0);
+        c.y = (n * c.y + y) / (n + 1.0);
+        c.value += value;
+        c.tag = tag;
+        break;
+    }
+    default:
+        break;
+    }
+    ++c.count;
 }
 
 bool CBinner::FitsGrid(std::int64_t ni, std::int64_t nj) const
@@ -216,9 +261,15 @@ void CBinner::GetCells(std::vector<Cell>& cells) const
     cells.clear();
     cells.reserve(m_occupied);
     if (!m_sparse) {
-        for (const Cell& c : m_grid)
-            if (c.count != 0)
-                cells.push_back(c);
+        // The occupied extent only: a grid kept across Reset may be far
+        // larger than the points of this set need.
+        for (std::int64_t i = m_minI; i <= m_maxI; ++i) {
+            const Cell* row =
+                m_grid.data() + static_cast<std::size_t>((i - m_gridI0) * static_cast<std::int64_t>(m_gridNj));
+            for (const Cell* c = row + (m_minJ - m_gridJ0); c <= row + (m_maxJ - m_gridJ0); ++c)
+                if (c->count != 0)
+                    cells.push_back(*c);
+        }
         return;
     }
     std::vector<std::pair<std::pair<std::int32_t, std::int32_t>, const Cell*>> sorted;
@@ -229,4 +280,27 @@ void CBinner::GetCells(std::vector<Cell>& cells) const
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : sorted)
         cells.push_back(*entry.second);
+}
+
+void CBinner::TakeCells(std::vector<Cell>& cells)
+{
+    if (m_sparse) {
+        GetCells(cells);
+        Clear();
+        return;
+    }
+    // One pass that reads each cell and frees its slot, where GetCells and
+    // Reset would each walk the occupied extent.
+    cells.clear();
+    cells.reserve(m_occupied);
+    for (std::int64_t i = m_minI; i <= m_maxI; ++i) {
+        Cell* row = m_grid.data() + static_cast<std::size_t>((i - m_gridI0) * static_cast<std::int64_t>(m_gridNj));
+        for (Cell* c = row + (m_minJ - m_gridJ0); c <= row + (m_maxJ - m_gridJ0); ++c)
+            if (c->count != 0) {
+                cells.push_back(*c);
+                c->count = 0;
+            }
+    }
+    m_occupied = 0;
+    Clear();
 }

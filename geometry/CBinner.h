@@ -27,9 +27,17 @@ public:
     CBinner(double centreX, double centreY, double cellSize, std::int32_t mode, std::int32_t spread);
     virtual ~CBinner() = default;
 
+    /// Starts over as if newly constructed with these arguments, keeping the
+    /// storage of the cells for the next set of points: a caller that bins a
+    /// set of footprints per ping pays for growing the grid once.
+    void Reset(double centreX, double centreY, double cellSize, std::int32_t mode, std::int32_t spread);
+
     void Add(double x, double y, double z, std::int32_t tag);
     /// The occupied cells ordered by x index, then y index.
     void GetCells(std::vector<Cell>& cells) const;
+    /// The cells as GetCells gives them, leaving the binner empty (its
+    /// storage kept, as by Reset) in the same pass.
+    void TakeCells(std::vector<Cell>& cells);
     /// Index of the cell holding the coordinate along one axis.
     std::int32_t IndexOf(double coordinate, double origin) const;
 
@@ -43,7 +51,11 @@ private:
         double centreY;
     };
 
+    void Clear();
     void SpreadPoint(double x, double y, double z, std::int32_t i, std::int32_t j, bool rebuild);
+    /// Bins a contribution of `value` (z weighted) from (x, y, z) into cell (i, j).
+    void Touch(std::int32_t i, std::int32_t j, double centreX, double centreY, double x, double y, double z,
+               double value, std::int32_t tag);
     /// The record of cell (i, j); a free one has count 0.
     Cell& CellAt(std::int32_t i, std::int32_t j)
     {

@@ -462,7 +462,18 @@ void renderer::visit_area(const area& a)
     Kve::cg::area view;
     for (const auto& ring : viewport_)
         view.rings.push_back({ring, false});
-    const Kve::cg::area clipped = Kve::cg::area_intersection(paper, view);
+    Kve::cg::area clipped;
+    try {
+        clipped = Kve::cg::area_intersection(paper, view);
+    } catch (const std::runtime_error&) {
+        // An outline the clip cannot join (it crosses itself where the sweep
+        // loses track) is drawn as it stands; the canvas clips it to the page.
+        clipped = std::move(paper);
+    }
+    // The clip leaves rings without width and vertices a rounding error
+    // apart where the outline crosses itself at a vertex: a fill or outline
+    // of those draws stray pixels and hairline spikes.
+    Kve::cg::clean_area(clipped, min_spacing * 1e-6);
     const color fill = fill_colour(a.fill_colour, a);
     if (fill.alpha > 0.0f)
         canvas_.fill_area(clipped, fill);

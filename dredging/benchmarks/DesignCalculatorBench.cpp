@@ -1,7 +1,9 @@
 // The layered-grid design over 10^5 footprints, one per design cell, against
-// the bare bin reads of the same cells in the same run. Target: Compute takes
-// at most 1.5 times the reads (binning and classification cost at most half
-// of the lookups themselves).
+// the bare bin reads of the same cells in the same order in the same run,
+// with the footprints in random order (argument 0) and in survey-line order
+// (1: ping after ping across the swath). Target: Compute takes at most 1.5
+// times the reads in both orders (binning and classification cost at most
+// half of the lookups themselves).
 #include "dredging/CDesignCalculator.h"
 #include "grids/CKVEGrid.h"
 #include "grids/GridCodec.h"
@@ -62,21 +64,28 @@ const DesignGrid& Grid()
     return grid;
 }
 
-// One footprint somewhere inside each cell, in random order.
+// One footprint somewhere inside each cell: in random order, or in the order
+// a survey line along y records them (a ping across x, then the next ping).
+CModelCalcResult MakeFootprints(bool surveyLine)
+{
+    CModelCalcResult f;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> inCell(0.05, 0.95), z(-12.0, -8.0);
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i)
+            f.footprints.push_back({kOriginX + i + inCell(rng), kOriginY + j + inCell(rng), z(rng)});
+    if (!surveyLine)
+        std::shuffle(f.footprints.begin(), f.footprints.end(), rng);
+    f.referenceIndex = surveyLine ? kSide / 2 : 0;
+    return f;
+}
+
+int g_order = 0; // the order the running benchmark asked for
+
 const CModelCalcResult& Footprints()
 {
-    static const CModelCalcResult footprints = [] {
-        CModelCalcResult f;
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<double> inCell(0.05, 0.95), z(-12.0, -8.0);
-        for (int i = 0; i < kSide; ++i)
-            for (int j = 0; j < kSide; ++j)
-                f.footprints.push_back({kOriginX + i + inCell(rng), kOriginY + j + inCell(rng), z(rng)});
-        std::shuffle(f.footprints.begin(), f.footprints.end(), rng);
-        f.referenceIndex = 0;
-        return f;
-    }();
-    return footprints;
+    static const CModelCalcResult random = MakeFootprints(false), surveyLine = MakeFootprints(true);
+    return g_order == 0 ? random : surveyLine;
 }
 
 void SetUp(CDesignCalculator& calc)
@@ -107,6 +116,7 @@ bool RunReads(CKVEGrid& grid, std::vector<unsigned char>& record)
 
 void Compute(benchmark::State& state)
 {
+    g_order = static_cast<int>(state.range(0));
     CDesignCalculator calc;
     SetUp(calc);
     std::vector<DesignFootprintResult> out;
@@ -118,6 +128,7 @@ void Compute(benchmark::State& state)
 
 void BinRecordAtPoint(benchmark::State& state)
 {
+    g_order = static_cast<int>(state.range(0));
     CKVEGrid grid;
     grid.Open(Grid().path, true, false);
     std::vector<unsigned char> record(grid.GetLayerCodec(0).GetRecordLength());
@@ -146,6 +157,7 @@ double Median(std::vector<double> v)
 // loaded machine slows both alike; the ratio of the medians is the figure.
 void ComputeOverReads(benchmark::State& state)
 {
+    g_order = static_cast<int>(state.range(0));
     CDesignCalculator calc;
     SetUp(calc);
     CKVEGrid grid;
@@ -170,8 +182,8 @@ void ComputeOverReads(benchmark::State& state)
     state.counters["ratio"] = ratio; // target: at most 1.5
 }
 
-BENCHMARK(Compute)->Unit(benchmark::kMillisecond);
-BENCHMARK(BinRecordAtPoint)->Unit(benchmark::kMillisecond);
-BENCHMARK(ComputeOverReads)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(Compute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BinRecordAtPoint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComputeOverReads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "grids/GridCodec.h"
 
 #include <filesystem>
+#include <random>
+#include <tuple>
 #include <unistd.h>
 
 using namespace Kve::Dredging;
@@ -255,4 +257,70 @@ TEST(DesignCalculator, TerrainAndBfzDesignsGoThroughTheirSources)
     s.design.layerIndex = 3;
     calc.SetDesign(s, nullptr);
     EXPECT_FALSE(calc.Compute(f, out));
+}
+
+namespace {
+// A sloping design surface that ends at x = 60.
+class SlopedBfz : public IDesignBfzFile
+{
+public:
+    explicit SlopedBfz(std::string name) : m_name(std::move(name)) {}
+    const std::string& GetFileName() const override { return m_name; }
+    bool IsValidSurfaceLayer(int layer) override { return layer == 0; }
+    bool GetSurfaceHeight(int, double x, double y, double& h) override
+    {
+        h = -10.0 + 0.01 * x - 0.02 * y;
+        return x < 60.0;
+    }
+
+private:
+    std::string m_name;
+};
+
+void UseSlopedBfz(CDesignCalculator& calc)
+{
+    calc.SetBfzFileOpener([](const std::string& name) { return std::make_unique<SlopedBfz>(name); });
+    CDredgingSetup s;
+    s.design.type = BfzGrid;
+    s.design.fileName = "sloped.bfz";
+    s.design.toleranceAbove = 0.2;
+    s.design.toleranceBelow = 0.3;
+    ASSERT_TRUE(calc.SetDesign(s, nullptr));
+}
+} // namespace
+
+TEST(DesignCalculator, ComputeKeepsItsScratchSpaceAndNothingElseAcrossPings)
+{
+    // Pings of swaths that move, grow, shrink and jump far away (so that the
+    // kept cells' grid is outgrown, left unused and given up for a sparse
+    // store): each gives, bit for bit, what a new calculator gives.
+    CDesignCalculator kept;
+    UseSlopedBfz(kept);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> jitter(-0.2, 0.2), z(-11.0, -8.0);
+    const double starts[][2] = {{0, 0}, {5, 3}, {40, -20}, {1e5, 2e5}, {2, 1}, {-3e6, 10}, {1, 1}};
+    const int widths[] = {300, 120, 700, 50, 300, 10, 1};
+    for (std::size_t ping = 0; ping < std::size(starts); ++ping) {
+        CModelCalcResult f;
+        for (int k = 0; k < widths[ping]; ++k)
+            for (int along = 0; along < 4; ++along)
+                f.footprints.push_back({starts[ping][0] + 0.05 * k + jitter(rng),
+                                        starts[ping][1] + 0.1 * along + jitter(rng), z(rng)});
+        if (ping == 5)
+            f.footprints.push_back({starts[ping][0] + 5e3, starts[ping][1] - 7e3, -9.0});
+        f.referenceIndex = static_cast<int>(f.footprints.size() / 2);
+        CDesignCalculator fresh;
+        UseSlopedBfz(fresh);
+        std::vector<DesignFootprintResult> a, b;
+        ASSERT_TRUE(kept.Compute(f, a)) << "ping " << ping;
+        ASSERT_TRUE(fresh.Compute(f, b)) << "ping " << ping;
+        ASSERT_EQ(a.size(), b.size()) << "ping " << ping;
+        ASSERT_GT(a.size(), 0u);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const auto fields = [](const DesignFootprintResult& r) {
+                return std::tuple(r.x, r.y, r.designHeight, r.measuredHeight, r.difference, r.designState);
+            };
+            EXPECT_EQ(fields(a[i]), fields(b[i])) << "ping " << ping << " cell " << i;
+        }
+    }
 }

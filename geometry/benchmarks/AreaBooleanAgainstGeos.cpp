@@ -1,8 +1,11 @@
-// The four area boolean operations on rings of 10^5 vertices (the subject
-// with a hole) against GEOS, called in-process on the same rings, the two
-// alternating within each iteration so that a loaded machine slows both
-// alike. "speed" is GEOS's median time over ours (target: at least 0.5);
-// "area_diff" the relative difference of the result areas (within 1e-9).
+// The four area boolean operations against GEOS, called in-process on the
+// same rings, the two alternating within each iteration so that a loaded
+// machine slows both alike, at 10^4, 10^5 and 10^6 vertices per operand, on
+// two inputs: a pair of wavy rings (the subject with a hole; input 0), and
+// n / 100 rings of 100 vertices against a ring of n (input 1). "speed" is
+// GEOS's median time over ours (target: at least 0.5, and within a factor
+// of 2 over the sizes); "area_diff" the relative difference of the result
+// areas (within 1e-9).
 #ifdef KVE_HAVE_GEOS
 #include <benchmark/benchmark.h>
 
@@ -43,9 +46,17 @@ public:
         return GEOSGeom_createLinearRing_r(m_context, s);
     }
 
-    /// The area's first ring as the shell and the others as its holes.
-    GEOSGeometry* Polygon(const Kve::cg::area& a) const
+    /// The area's first ring as the shell and the others as its holes, or
+    /// with `separate` each ring a polygon of its own.
+    GEOSGeometry* Polygon(const Kve::cg::area& a, bool separate = false) const
     {
+        if (separate) {
+            std::vector<GEOSGeometry*> parts;
+            for (const auto& ring : a.rings)
+                parts.push_back(GEOSGeom_createPolygon_r(m_context, Ring(ring), nullptr, 0));
+            return GEOSGeom_createCollection_r(m_context, GEOS_MULTIPOLYGON, parts.data(),
+                                               static_cast<unsigned>(parts.size()));
+        }
         std::vector<GEOSGeometry*> holes;
         for (std::size_t i = 1; i < a.rings.size(); ++i)
             holes.push_back(Ring(a.rings[i]));
@@ -85,9 +96,11 @@ double Median(std::vector<double> v)
 void BM_AreaBooleanAgainstGeos(benchmark::State& state)
 {
     const int operation = static_cast<int>(state.range(0));
-    const auto [a, b] = bench::RingPair(static_cast<std::size_t>(state.range(1)), 7);
+    const auto n = static_cast<std::size_t>(state.range(1));
+    const bool many = state.range(2) == 1;
+    const auto [a, b] = many ? bench::ManyRings(n, 7) : bench::RingPair(n, 7);
     Geos geos;
-    GEOSGeometry* ga = geos.Polygon(a);
+    GEOSGeometry* ga = geos.Polygon(a, many);
     GEOSGeometry* gb = geos.Polygon(b);
     std::vector<double> ours, theirs;
     double measure = 0.0, geosArea = 0.0;
@@ -117,8 +130,8 @@ void BM_AreaBooleanAgainstGeos(benchmark::State& state)
 }
 // Operation codes: 0 intersection, 1 difference, 2 exclusive or, 3 union.
 BENCHMARK(BM_AreaBooleanAgainstGeos)
-    ->ArgsProduct({{0, 1, 2, 3}, {100000}})
+    ->ArgsProduct({{0, 1, 2, 3}, {10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(1.0);
 } // namespace
 #endif

@@ -54,4 +54,21 @@ inline std::pair<Kve::cg::area, Kve::cg::area> RingPair(std::size_t n, std::uint
     b.rings.push_back(Wavy(n, 50.0, 30.0, 80.0, 15.0, rng, false));
     return {a, b};
 }
+/// Subject of n / 100 disjoint wavy rings of 100 vertices each on a grid
+/// across the clip, a wavy ring of n vertices: an operand of many small
+/// rings against one large one, which keeps many edges active at once.
+inline std::pair<Kve::cg::area, Kve::cg::area> ManyRings(std::size_t n, std::uint64_t seed)
+{
+    Lcg rng(seed);
+    Kve::cg::area a, b;
+    const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(n / 100))));
+    const double spacing = 200.0 / static_cast<double>(side);
+    for (std::size_t k = 0; k < n / 100; ++k) {
+        const double cx = -100.0 + spacing * (static_cast<double>(k % side) + 0.5);
+        const double cy = -100.0 + spacing * (static_cast<double>(k / side) + 0.5);
+        a.rings.push_back(Wavy(100, cx, cy, 0.35 * spacing, 0.05 * spacing, rng, false));
+    }
+    b.rings.push_back(Wavy(n, 0.0, 0.0, 80.0, 15.0, rng, false));
+    return {a, b};
+}
 } // namespace bench

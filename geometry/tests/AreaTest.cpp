@@ -1,6 +1,7 @@
 // Area rings and boolean operations; areas checked against GEOS (shapely).
 #include <gtest/gtest.h>
 
+#include "LatticeRings.h"
 #include "OracleRows.h"
 #include "TempPath.h"
 
@@ -368,17 +369,11 @@ TEST(Area, SelfCrossingLatticeRingsNeverBreakTheOperation)
     // of them, it must end normally or with the malformed-area error, never
     // by corrupting memory (the sanitizer build runs this).
     std::mt19937 rng(5);
-    std::uniform_int_distribution<int> coord(0, 6), count(3, 8), rings(1, 2);
     int thrown = 0;
     for (int k = 0; k < 2000; ++k) {
         area operands[2];
         for (auto& a : operands)
-            for (int r = rings(rng); r > 0; --r) {
-                area::edge ring;
-                for (int n = count(rng); n > 0; --n)
-                    ring.vertices.push_back({double(coord(rng)), double(coord(rng))});
-                a.rings.push_back(ring);
-            }
+            a = SelfCrossingLatticeArea(rng);
         for (int op = 0; op < 4; ++op) {
             area result;
             try {

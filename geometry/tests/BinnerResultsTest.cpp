@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,17 +97,31 @@ std::uint64_t Fnv(std::uint64_t h, const void* data, std::size_t n)
 
 // One digest over every mode and spread (modes 0, 1, 2 and a count-only
 // mode; spreads 1 to 3) of the cells as GetCells hands them out.
-std::uint64_t Digest(const std::vector<Point>& points, std::size_t& cellTotal)
+// With `kept`, one binner serves every set through Reset, in between also
+// binning the set about another centre with other cells.
+std::uint64_t Digest(const std::vector<Point>& points, std::size_t& cellTotal, CBinner* kept = nullptr)
 {
     std::uint64_t h = 14695981039346656037ULL;
     cellTotal = 0;
     std::vector<CBinner::Cell> cells;
     for (std::int32_t mode : {0, 1, 2, 5})
         for (std::int32_t spread : {1, 2, 3}) {
-            CBinner binner(kCx, kCy, kSize, mode, spread);
+            std::optional<CBinner> fresh;
+            if (kept) {
+                kept->Reset(kCx + 37.1, kCy - 11.9, kSize * 2.5, 2, 3);
+                for (std::size_t i = 0; i < points.size(); i += 3)
+                    kept->Add(points[i].x, points[i].y, points[i].z, static_cast<std::int32_t>(i));
+                kept->Reset(kCx, kCy, kSize, mode, spread);
+            } else {
+                fresh.emplace(kCx, kCy, kSize, mode, spread);
+            }
+            CBinner& binner = kept ? *kept : *fresh;
             for (std::size_t i = 0; i < points.size(); ++i)
                 binner.Add(points[i].x, points[i].y, points[i].z, static_cast<std::int32_t>(i));
-            binner.GetCells(cells);
+            if (kept)
+                binner.TakeCells(cells);
+            else
+                binner.GetCells(cells);
             cellTotal += cells.size();
             h = Fnv(h, cells.data(), cells.size() * sizeof(CBinner::Cell));
         }
@@ -136,6 +151,16 @@ TEST(Binner, ResultsArePinnedOnEveryWayToReachACell)
         EXPECT_EQ(cells, c.cells) << c.name;
         EXPECT_EQ(digest, c.digest) << c.name << std::hex << " digest 0x" << digest;
     }
+    // A binner started over keeps its storage and nothing else, whatever
+    // the sets before it left in its grid or hash map.
+    CBinner kept(0, 0, 1, 0, 1);
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            std::size_t cells = 0;
+            std::uint64_t digest = Digest(c.points(), cells, &kept);
+            EXPECT_EQ(cells, c.cells) << c.name << " after a reset";
+            EXPECT_EQ(digest, c.digest) << c.name << " after a reset" << std::hex << " digest 0x" << digest;
+        }
 }
 
 TEST(Binner, CellsComeInKeyOrderWhereverTheyLie)

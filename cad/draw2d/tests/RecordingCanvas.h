@@ -22,6 +22,7 @@ struct canvas_call {
     std::int32_t alignment = 0;
     std::int32_t style = 0;
     std::size_t rings = 0;
+    std::vector<std::vector<Kve::canvas::point_type>> area_rings; // an area's rings as given
 };
 
 class recording_subcanvas : public Kve::canvas::subcanvas
@@ -227,8 +228,10 @@ private:
         auto& r = record(op);
         r.colour = c;
         r.rings = a.rings.size();
-        for (const auto& e : a.rings)
+        for (const auto& e : a.rings) {
             r.points.insert(r.points.end(), e.vertices.begin(), e.vertices.end());
+            r.area_rings.push_back(e.vertices);
+        }
         return r;
     }
     void text(const std::string& op, const point_type& p, double angle, const std::wstring& t, const Kve::color& c,

@@ -202,6 +202,47 @@ TEST(Renderer, AreaWithoutFillOrOutlineStillGetsItsLabel)
     EXPECT_TRUE(canvas.calls.empty());
 }
 
+TEST(Renderer, SelfCrossingAreasReachTheCanvasWithoutDegenerateRings)
+{
+    // Outlines through lattice points that cross themselves at vertices:
+    // the clip to the page left rings without area and vertices a rounding
+    // error apart, which the canvas drew as stray pixels and spikes.
+    const std::vector<std::vector<Kve::vertex<double>>> outlines = {
+        {{2, 4}, {5, 1}, {0, 2}, {3, 3}, {5, 4}, {1, 1}, {0, 5}, {1, 4}},
+        {{3, 3}, {5, 1}, {4, 2}, {3, 5}, {1, 2}, {6, 2}, {6, 2}, {5, 4}},
+        {{6, 3}, {6, 2}, {1, 4}, {2, 4}, {3, 0}, {3, 4}, {1, 3}, {4, 5}},
+        {{4, 3}, {3, 6}, {3, 5}, {6, 5}, {6, 0}, {0, 3}, {0, 1}, {2, 2}},
+        {{3, 2}, {4, 6}, {1, 0}, {0, 0}, {4, 4}, {0, 2}, {1, 2}},
+    };
+    for (std::size_t k = 0; k < outlines.size(); ++k) {
+        recording_canvas canvas;
+        d2::renderer r(canvas, page, 0.2, 0.2);
+        d2::area a;
+        a.rings.push_back({outlines[k], false});
+        a.fill_colour = red;
+        a.line_colour = blue;
+        a.line_width = 0.0005;
+        a.accept(r);
+        ASSERT_EQ(canvas.ops(), (std::vector<std::string>{"fill_area", "draw_area"})) << "outline " << k;
+        for (const auto& call : canvas.calls) {
+            ASSERT_FALSE(call.area_rings.empty()) << "outline " << k;
+            for (const auto& ring : call.area_rings) {
+                const std::size_t n = ring.size();
+                ASSERT_GE(n, 3u) << call.op << " outline " << k;
+                double twice = 0.0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const auto &p = ring[i], &q = ring[(i + 1) % n];
+                    twice += p.x * q.y - q.x * p.y;
+                    EXPECT_GT(std::hypot(q.x - p.x, q.y - p.y), 1e-9) << call.op << " outline " << k << " vertex " << i;
+                }
+                // A tenth of a map unit squared is 1e-6 of paper area: no ring
+                // of these lattice outlines is thinner than that.
+                EXPECT_GT(std::fabs(twice / 2.0), 1e-8) << call.op << " outline " << k;
+            }
+        }
+    }
+}
+
 TEST(Renderer, MapHeightLabelsBelowHalfAMillimetreAreDropped)
 {
     recording_canvas canvas;
