@@ -66,8 +66,10 @@ class ReadAheadWindow {
   // the opening `opening`; null otherwise. Inline: it is asked for every
   // record.
   const std::uint8_t* Held(std::uint64_t opening, std::uint64_t position, std::size_t count) const {
-    return m_opening == opening && opening != 0 && position >= m_servedFrom &&
-                   position + count <= m_start + m_length
+    // No sum that could wrap: a position read from a damaged file may lie
+    // anywhere below 2^64.
+    return m_opening == opening && opening != 0 && position >= m_servedFrom && position - m_start <= m_length &&
+                   count <= m_length - (position - m_start)
                ? Bytes() + (position - m_start)
                : nullptr;
   }
