@@ -144,7 +144,7 @@ TEST(DefinitionRecordOperations, HeightReferences) {
 
 TEST(DefinitionRecordOperations, DatumShiftReversal) {
   // Twice with translations only restores everything.
-  auto s = Shift(1, 0, 0);
+  auto s = Shift(2, 0, 0);
   const auto original = s;
   std::int32_t ids[2];
   ReverseDatumShiftOf(s.data(), ids);
@@ -157,7 +157,7 @@ TEST(DefinitionRecordOperations, DatumShiftReversal) {
 
   // The rigorous reverse maps the shifted point back: apply forward, then
   // the reverse, to a point and compare.
-  for (std::int32_t method : {0, -1}) {
+  for (std::int32_t method : {0, -1, 1}) {
     auto f = Shift(method, 0, 0);
     auto r = f;
     ReverseDatumShiftOf(r.data(), nullptr);
