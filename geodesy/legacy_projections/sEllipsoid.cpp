@@ -2,6 +2,7 @@
 
 #include "geodesy/legacy_projections/GeoPoints.h"
 #include "geodesy/legacy_projections/LatitudeFunctions.h"
+#include "geodesy/projections/geocentric.h"
 #include "platform/UnitLibrary.h"
 
 #include <cmath>
@@ -166,27 +167,14 @@ void sEllipsoid::GeographicToGeocentric(const sGeoPoint& in, sXyzPoint& out) con
 
 namespace
 {
-/// Latitude and height of a point at distance p from the axis and z from the
-/// equator, in closed form (Vermeille's): the fixed point the iteration
-/// converges to, to the last bit of the latitude, at a third of its cost.
-/// False where its terms leave their domain (far inside the Earth).
+/// The closed form gives the point the iteration converges to, to the last
+/// bit of the latitude, at a third of its cost; false where its terms leave
+/// their domain.
 bool LatitudeAndHeightInClosedForm(double p, double z, double a, double e2, double& phi, double& h)
 {
-    const double e4 = e2 * e2;
-    const double pp = p * p / (a * a), q = (1 - e2) * z * z / (a * a);
-    const double rr = (pp + q - e4) / 6;
-    if (!(rr > 0))
-        return false;
-    const double s = e4 * pp * q / (4 * rr * rr * rr);
-    const double t = std::cbrt(1 + s + std::sqrt(s * (2 + s)));
-    const double u = rr * (1 + t + 1 / t);
-    const double v = std::sqrt(u * u + e4 * q);
-    const double w = e2 * (u + v - q) / (2 * v);
-    const double k = std::sqrt(u + v + w * w) - w;
-    const double d = k * p / (k + e2);
-    const double dz = std::sqrt(d * d + z * z);
-    phi = 2 * std::atan2(z, d + dz);
-    h = (k + e2 - 1) / k * dz;
+    const Kve::geo2::latitude_and_height lh = Kve::geo2::closed_form_latitude_and_height(p, z, a, e2);
+    phi = lh.latitude;
+    h = lh.height;
     return std::isfinite(phi) && std::isfinite(h);
 }
 } // namespace

@@ -102,23 +102,28 @@ vertex3d geocentric_to_geographic::convert_bowring(const vertex3d& g) const
     return {std::atan2(g.y, g.x), phi, p / std::cos(phi) - a / std::sqrt(1.0 - m_e2 * s * s)};
 }
 
-vertex3d geocentric_to_geographic::convert_closed_form(const vertex3d& g) const
+latitude_and_height closed_form_latitude_and_height(double p, double z, double a, double e2)
 {
-    const double a = m_ellipsoid.semi_major_axis();
-    const double e4 = m_e2 * m_e2;
-    const double p = std::hypot(g.x, g.y);
+    const double e4 = e2 * e2;
     const double big_p = p * p / (a * a);
-    const double q = (1.0 - m_e2) * g.z * g.z / (a * a);
+    const double q = (1.0 - e2) * z * z / (a * a);
     const double r = (big_p + q - e4) / 6.0;
     const double s = e4 * big_p * q / (4.0 * r * r * r);
     const double t = std::cbrt(1.0 + s + std::sqrt(s * (2.0 + s)));
     const double u = r * (1.0 + t + 1.0 / t);
     const double v = std::sqrt(u * u + e4 * q);
-    const double w = m_e2 * (u + v - q) / (2.0 * v);
+    const double w = e2 * (u + v - q) / (2.0 * v);
     const double k = std::sqrt(u + v + w * w) - w;
-    const double d = k * p / (k + m_e2);
-    const double root = std::hypot(d, g.z);
-    return {2.0 * std::atan(g.y / (g.x + p)), 2.0 * std::atan(g.z / (d + root)), (k + m_e2 - 1.0) * root / k};
+    const double d = k * p / (k + e2);
+    const double root = std::hypot(d, z);
+    return {2.0 * std::atan(z / (d + root)), (k + e2 - 1.0) * root / k};
+}
+
+vertex3d geocentric_to_geographic::convert_closed_form(const vertex3d& g) const
+{
+    const double p = std::hypot(g.x, g.y);
+    const latitude_and_height lh = closed_form_latitude_and_height(p, g.z, m_ellipsoid.semi_major_axis(), m_e2);
+    return {2.0 * std::atan(g.y / (g.x + p)), lh.latitude, lh.height};
 }
 
 } // namespace Kve::geo2

@@ -8,6 +8,19 @@
 namespace Kve::geo2
 {
 
+struct latitude_and_height
+{
+    double latitude;
+    double height;
+};
+
+/// Latitude (radians) and ellipsoidal height of a point at distance p from
+/// the axis and z from the equatorial plane, on the ellipsoid of semi-major
+/// axis a and eccentricity squared e2: Vermeille's closed form, exact to the
+/// last bits near the Earth (its terms leave their domain far inside it:
+/// the results are then not finite).
+latitude_and_height closed_form_latitude_and_height(double p, double z, double a, double e2);
+
 class geographic_to_geocentric : public transform
 {
 public:
