@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace
@@ -70,7 +71,11 @@ std::int32_t CompleteHeightModelIds(std::int32_t& geoid, std::int32_t& geoidDatu
 {
     if (geoid <= 0)
     {
-        geoidDatum = levelDatum = std::abs(geoid + reference);
+        // Both numbers come from a file: summed in 32-bit two's complement,
+        // the lowest value (no positive counterpart) kept as it is.
+        const auto sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(geoid) +
+                                                   static_cast<std::uint32_t>(reference));
+        geoidDatum = levelDatum = sum == std::numeric_limits<std::int32_t>::min() ? sum : std::abs(sum);
         level = 1000;
         offset = 0.0;
         return geoid;
