@@ -282,14 +282,15 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
   TriggerSettings ts;
   ts.skipRunIn = settings.skipRunInRawData != 0;
   ts.errorListed = [this] { m_errorReported = true; };
-  TriggerPlan plan;
-  if (!PlanTriggers(m_exportList, batch, ts, plan, &m_progress, m_stop, m_stopContext)) return false;
   // The triggers are made as they are exported, each walk of a stream
   // beside the export's own reads of it; a batch whose times do not all
   // come in order is held as one sorted list.
-  RawDataBlock& block = m_exportList.rawObsMap.Block();
+  TriggerPlan plan;
+  std::size_t count = 0;
   bool ordered = true;
-  const std::size_t count = plan.Count(block, ordered);
+  if (!PlanTriggers(m_exportList, batch, ts, plan, &m_progress, m_stop, m_stopContext, &count, &ordered))
+    return false;
+  RawDataBlock& block = m_exportList.rawObsMap.Block();
   CQTriggerList held;
   std::optional<BatchTriggers> made;
   if (ordered)

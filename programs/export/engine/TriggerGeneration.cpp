@@ -179,7 +179,8 @@ void AddSystemStreams(const CRynexExportList& list, const CRynexExport& object, 
 }  // namespace
 
 bool PlanTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
-                  TriggerPlan& plan, CDiaProgress* progress, StopQuestion stop, void* stopContext) {
+                  TriggerPlan& plan, CDiaProgress* progress, StopQuestion stop, void* stopContext,
+                  std::size_t* count, bool* ordered) {
   Generation g{list, batch, settings, progress, stop, stopContext};
   plan = TriggerPlan();
   for (std::size_t e = 0; e < list.GetCount(); ++e) {
@@ -287,6 +288,11 @@ bool PlanTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, cons
     if (g.Stopped()) return stopped();
     g.Step();
     if (g.Stopped()) return stopped();
+  }
+  if (count) {
+    bool inOrder = true;
+    *count = plan.Count(list.rawObsMap.Block(), inOrder);
+    if (ordered) *ordered = inOrder;
   }
   if (progress) progress->SetLowerProgress(g.total, g.total, false);
   if (g.Stopped()) return stopped();

@@ -2,6 +2,7 @@
 // Trigger generation: for one batch, the moments at which each export
 // object's layout produces a record, by its output's trigger kind, merged
 // into one time-ordered list.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,9 +49,13 @@ std::vector<CKVETime> TimeTriggerTimes(const CKVETime& start, const CKVETime& en
 void TimeTriggerTimes(const CKVETime& start, const CKVETime& end, double interval, const TimeSink& take);
 
 // The streams of each layout's triggers, with the progress steps, stop
-// checks and lines of the generation; false when the user stopped.
+// checks and lines of the generation; false when the user stopped. With
+// `count`, the streams are walked to count the triggers (TriggerPlan::Count)
+// where the generation walked them, before its closing lines: what the
+// walks tell (a cut chain) comes where it did.
 bool PlanTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
-                  TriggerPlan& plan, CDiaProgress* progress, StopQuestion stop, void* stopContext);
+                  TriggerPlan& plan, CDiaProgress* progress, StopQuestion stop, void* stopContext,
+                  std::size_t* count = nullptr, bool* ordered = nullptr);
 // Fills `triggers`; false when the user stopped (the list is then emptied).
 bool BuildTriggers(CRynexExportList& list, const Kve::Export::CBatch& batch, const TriggerSettings& settings,
                    CQTriggerList& triggers, CDiaProgress* progress, StopQuestion stop, void* stopContext);
