@@ -192,6 +192,7 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {203, 220, "6001234.25", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
         {203, 221, "0540933.109N", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
         {203, 222, "0090006.808E", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
+        {203, 225, "1490.00", "velocity profile of settings blocks 35 and 36 at the transducer's depth", true, 13, 0, 0, 7},
         {203, 223, "-2.50", "transducer's node result below chart datum, the sub-item's reference", true, 13, 0, 0,
          7},
         {203, 224, "16.25", "second beam's range at its angle less the transducer's height", true, 13, 0, 0, 7},
