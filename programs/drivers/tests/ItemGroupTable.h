@@ -297,6 +297,7 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {241, 248, kNoDataText, "no position system record of the receiver in the header list", true, kSecondReceiver},
         {241, 250, "42.50", "position record, GNSSRAW block 35", true, kSecondReceiver},
         {57, 65, "-0.41", "grid convergence at the fixed node (PROJ: -0.40579)"},
+        {343, 351, "0.60", "the vessel's draft observation, DRRAW block 11"},
         {343, 346, "1.50", "node definition offsets, settings block 5"},
         {343, 347, "-2.00", "node definition offsets, settings block 5"},
         {343, 348, "3.25", "node definition offsets, settings block 5"},
@@ -691,7 +692,7 @@ inline sObsDef TransducerObservation(std::int32_t id, std::int32_t systemId, con
 /// the motion sensor 8, whose first definition (the heave) is not that of
 /// the record's first slot; the acoustic system 9 with the transponder of
 /// slot 3; the receiver 10; the current profiler 11; the echosounder 12;
-/// the multibeam 13; the eventing system 15.
+/// the multibeam 13; the eventing system 15; the draft gauge 18.
 inline const std::vector<SensorFeed>& SensorFeeds()
 {
     static const std::vector<SensorFeed> feeds = {
@@ -714,6 +715,10 @@ inline const std::vector<SensorFeed>& SensorFeeds()
          {MultibeamPing()}},
         {SystemRecord(15, 28, "Events"), {BytesOf(ObservationRecord(130, 15, 0, "EVTRAW"))}, "EVTRAW", 87, 256,
          {EventRecord(CKVETime::FromTimeRecord(FixTimeRecord()))}},
+        // The vessel's draft gauge: a draft observation (type 88) from the
+        // vessel's reference node on a draft system (type 46).
+        {SystemRecord(18, 46, "Draft"), {BytesOf(ObservationRecord(140, 18, 88, "DRRAW"))}, "DRRAW", 11, 56,
+         {ValueRecord(140, 0.6)}},
     };
     return feeds;
 }
