@@ -192,6 +192,7 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {203, 220, "6001234.25", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
         {203, 221, "0540933.109N", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
         {203, 222, "0090006.808E", "transducer's node result, POSFILTER", true, 13, 0, 0, 7},
+        {203, 225, "1490.00", "velocity profile of settings blocks 35 and 36 at the transducer's depth", true, 13, 0, 0, 7},
         {203, 223, "-2.50", "transducer's node result below chart datum, the sub-item's reference", true, 13, 0, 0,
          7},
         {203, 224, "16.25", "second beam's range at its angle less the transducer's height", true, 13, 0, 0, 7},
@@ -296,6 +297,7 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {241, 248, kNoDataText, "no position system record of the receiver in the header list", true, kSecondReceiver},
         {241, 250, "42.50", "position record, GNSSRAW block 35", true, kSecondReceiver},
         {57, 65, "-0.41", "grid convergence at the fixed node (PROJ: -0.40579)"},
+        {343, 351, "0.60", "the vessel's draft observation, DRRAW block 11"},
         {343, 346, "1.50", "node definition offsets, settings block 5"},
         {343, 347, "-2.00", "node definition offsets, settings block 5"},
         {343, 348, "3.25", "node definition offsets, settings block 5"},
@@ -690,7 +692,7 @@ inline sObsDef TransducerObservation(std::int32_t id, std::int32_t systemId, con
 /// the motion sensor 8, whose first definition (the heave) is not that of
 /// the record's first slot; the acoustic system 9 with the transponder of
 /// slot 3; the receiver 10; the current profiler 11; the echosounder 12;
-/// the multibeam 13; the eventing system 15.
+/// the multibeam 13; the eventing system 15; the draft gauge 18.
 inline const std::vector<SensorFeed>& SensorFeeds()
 {
     static const std::vector<SensorFeed> feeds = {
@@ -713,6 +715,10 @@ inline const std::vector<SensorFeed>& SensorFeeds()
          {MultibeamPing()}},
         {SystemRecord(15, 28, "Events"), {BytesOf(ObservationRecord(130, 15, 0, "EVTRAW"))}, "EVTRAW", 87, 256,
          {EventRecord(CKVETime::FromTimeRecord(FixTimeRecord()))}},
+        // The vessel's draft gauge: a draft observation (type 88) from the
+        // vessel's reference node on a draft system (type 46).
+        {SystemRecord(18, 46, "Draft"), {BytesOf(ObservationRecord(140, 18, 88, "DRRAW"))}, "DRRAW", 11, 56,
+         {ValueRecord(140, 0.6)}},
     };
     return feeds;
 }
