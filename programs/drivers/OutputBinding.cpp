@@ -3,7 +3,6 @@
 #include "geodesy/legacy_datum/CDatumTrafo.h"
 #include "geodesy/legacy_survey/CChartDatum.h"
 #include "geodesy/legacy_survey/GeodesyCaptions.h"
-#include "geodesy/legacy_survey/SetupFromHeaderList.h"
 #include "core/LittleEndian.h"
 #include "layout/RynexDatumTrafo.h"
 #include "online/CRynexEncode.h"
@@ -126,12 +125,16 @@ void OutputBinding::ShareDataSources(GenericHelper& helper, CRynexOutputList& li
         sources.Datum = own.datum;
     else
     {
-        // The survey's datum transformation from the settings' header list.
-        // Grid lengths are in the survey's unit, made current as the
-        // database reader makes it for the export.
+        // The survey's datum transformation and chart datum from the
+        // settings' header list, as the export takes them from the
+        // database's: a fixed node's chart height is reduced by the chart
+        // datum's models, and is no data where they fail. Grid lengths are
+        // in the survey's unit, made current as the database reader makes
+        // it for the export. The binding's own chart datum, not the
+        // helper's: its models and work point are used only by the thread
+        // that evaluates the outputs.
         helper.headers.ApplySurveyUnits();
-        trafo_ = std::make_unique<CDatumTrafo>();
-        LoadFromHeaderList(*trafo_, helper.headers, nullptr, 0, -2, 1);
+        trafo_ = std::make_unique<CChartDatum>(helper.headers, nullptr, 0, -2, 1);
         datum_ = std::make_unique<RynexDatumTrafo>(*trafo_);
         sources.Datum = datum_.get();
     }

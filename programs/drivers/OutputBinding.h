@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class CChartDatum;
 class CDatumTrafo;
 class CRynexOutputList;
 class GenericHelper;
@@ -75,7 +76,7 @@ private:
     std::int32_t defaultComputation_ = 0;
     std::array<double, 18> lineStatistics_{};
     sOnlineDatumSettings datumSettings_;
-    std::unique_ptr<CDatumTrafo> trafo_;
+    std::unique_ptr<CChartDatum> trafo_;
     std::unique_ptr<RynexDatumTrafo> datum_;
 };
 
