@@ -1093,3 +1093,74 @@ flow_editor_item_pages() {
   click_button "$EDITOR_TITLE" Cancel
   wait_program 0
 }
+
+# click_action <action text>: waits for a shown menu's entry and clicks it.
+click_action() {
+  local condition="\$1==\"action\" && \$3==\"$1\" && \$8==1"
+  wait_for "the menu entry \"$1\"" "$condition"
+  local x y w h
+  read -r x y w h <<<"$(map_lines "$condition {print \$4, \$5, \$6, \$7}" | tail -n 1)"
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+
+# double_click_cell <window title regex> <grid name> <row> <col>.
+double_click_cell() {
+  local condition="\$1==\"cell\" && \$2 ~ /$1/ && \$3==\"$2\" && \$4==$3 && \$5==$4 && \$9 > 0"
+  wait_for "cell ($3, $4) of $2 in \"$1\"" "$condition"
+  local x y w h
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$(map_lines "$condition" | head -n 1)"
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
+  sleep 0.2
+}
+
+# look_at_dialog <window title regex> <picture>: the dialog as it first
+# opens, pictured and checked by geometry, then cancelled.
+look_at_dialog() {
+  wait_for "the dialog \"$1\"" "\$1==\"window\" && \$2 ~ /$1/"
+  sleep 0.5
+  snapshot "$1" "$2"
+  check_geometry "$1" "the dialog $2"
+  expect_fields_whole "$1" "the dialog $2"
+  click_button "$1" Cancel
+  wait_gone "the dialog $2" "\$1==\"window\" && \$2 ~ /$1/"
+}
+
+# The editor's generator dialogs (File, Generate Layout) and its format
+# specifier sheets, each as it opens at a first start.
+flow_editor_dialogs() {
+  local layout=$WORK/General.xml
+  write_general_layout "$layout"
+  start_editor "$layout"
+  local generator
+  for generator in 'Google Earth KML...:^KML Generator$:generate-kml' 'Visual Works...:^Visual Works$:generate-visual-works'; do
+    IFS=: read -r entry title picture <<<"$generator"
+    open_file_menu "$EDITOR_TITLE"
+    click_action 'Generate Layout'
+    click_action "$entry"
+    look_at_dialog "$title" "$picture"
+  done
+  local sheet='^User Defined Format Specifiers$'
+  # The export file name's sheet, from the layout's general page.
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  click_cell "$EDITOR_TITLE" ModeGrid 1 1
+  look_at_dialog "$sheet" sheet-file-name
+  # The items' sheets: a time's format, a number's format, operators and
+  # translation, opened by a double click on the property's value.
+  click_area "$EDITOR_TITLE" ShortcutBar '^GENERAL DATA'
+  click_area "$EDITOR_TITLE" ShortcutBar '^General'
+  local item row label picture
+  for item in 'Time:User Defined:time-format' \
+              'Counter:Translation:translation'; do
+    IFS=: read -r name label picture <<<"$item"
+    wait_for "the $name item" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$5==1 && \$11==\"$name\""
+    row=$(map_lines "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$5==1 && \$11==\"$name\" {print \$4}" | head -n 1)
+    click_cell "$EDITOR_TITLE" ItemsGrid "$row" 1
+    local shown="\$1==\"cell\" && \$3==\"PropertiesGrid\" && \$5==0 && \$9 > 0 && \$11==\"$label:\""
+    wait_for "the row $label of $name" "$shown"
+    row=$(map_lines "$shown {print \$4}" | head -n 1)
+    double_click_cell "$EDITOR_TITLE" PropertiesGrid "$row" 1
+    look_at_dialog "$sheet" "sheet-$picture"
+  done
+  click_button "$EDITOR_TITLE" Cancel
+  wait_program 0
+}
