@@ -515,6 +515,17 @@ flow_kelbrin_add() {
   check_geometry 'Output Message Wizard' "the wizard's properties page"
   click_button 'Output Message Wizard' Cancel
   wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
+  # Remove asks first; No keeps the output.
+  click_cell Kelbrin OutputGrid 1 1
+  click_button Kelbrin '&Remove...'
+  wait_for "the remove question" '$1=="button" && $2 ~ /Kelbrin/ && $3=="&No"'
+  sleep 0.5
+  snapshot Kelbrin kelbrin-remove-question
+  check_geometry Kelbrin "the remove question"
+  click_button Kelbrin '&No'
+  wait_gone "the remove question" '$1=="button" && $2 ~ /Kelbrin/ && $3=="&No"'
+  sleep 0.5
+  [ -n "$(map_lines '$1=="cell" && $3=="OutputGrid" && $4==1')" ] || fail "No removed the output"
   TIMEOUT=60 wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
