@@ -1175,3 +1175,36 @@ flow_editor_dialogs() {
   click_button "$EDITOR_TITLE" Cancel
   wait_program 0
 }
+
+# Ordune's own dialogs, each opened from its menu as a first start shows
+# it: the display node, the display properties, the refresh rate and the
+# transparency.
+flow_ordune_dialogs() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  local layout=$WORK/Dialogs.xml
+  write_display_layout "$layout"
+  write_ordune_scenario "$WORK/first.json" 1500
+  start_program "$controller" "$WORK/first.json"
+  wait_program 0
+  store_display_layout "$layout" || fail "the display's store was not written"
+
+  write_ordune_scenario "$WORK/scenario.json" 60000
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "the stored layout's items" '$1=="area" && $3=="Kve::COrduneView" && $4=="2"'
+  local line x y w h dialog
+  line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow|Dialogs/' | head -n 1)
+  IFS=$'\t' read -r _ _ x y w h <<<"$line"
+  # (the window's own entries are in the View menu)
+  for dialog in 'alt+e:Display &Node...:^Options$:ordune-display-node' \
+                'alt+e:Display &Properties...:^Display Properties$:ordune-display-properties' \
+                'alt+v:&Refresh Rate...:^Display Refresh Rate$:ordune-refresh-rate' \
+                'alt+v:Transparenc&y...:^Display Transparency$:ordune-transparency'; do
+    IFS=: read -r menu entry title picture <<<"$dialog"
+    click_at $((x + w - 5)) $((y + h - 5))
+    press_key "$menu"
+    click_action "$entry"
+    look_at_dialog "$title" "$picture"
+  done
+  TIMEOUT=90 wait_program
+  [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
+}
