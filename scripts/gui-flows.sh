@@ -156,28 +156,38 @@ flow_editor_cancel() {
   [ "$(md5sum <"$layout")" = "$before" ] || fail "the layout file changed"
 }
 
+# The editor's View Properties from the overview.
+open_view_properties() {
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  click_area "$EDITOR_TITLE" ShortcutBar '^Properties'
+  wait_for "the property tabs" '$1=="widget" && $2=="View Properties" && $3=="QTabBar"'
+}
+
+# click_properties_tab <sixths>: a click that far along the tab bar of
+# three tabs (1, 3, 5: the first, second, third tab).
+click_properties_tab() {
+  local x y w h
+  IFS=$'\t' read -r _ _ _ x y w h <<<"$(map_lines '$1=="widget" && $2=="View Properties" && $3=="QTabBar"')"
+  click_at $((x + w * $1 / 6)) $((y + h / 2))
+}
+
 # The editor's View Properties, Defaults page: opened from the overview,
 # it shows every row of its two grids (no vertical scroll bar) whole.
 flow_editor_defaults() {
   local layout=$WORK/General.xml
   write_general_layout "$layout"
   start_editor "$layout"
-  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
-  click_area "$EDITOR_TITLE" ShortcutBar '^Properties'
-  wait_for "the property tabs" '$1=="widget" && $2=="View Properties" && $3=="QTabBar"'
-  local x y w h
-  IFS=$'\t' read -r _ _ _ x y w h <<<"$(map_lines '$1=="widget" && $2=="View Properties" && $3=="QTabBar"')"
+  open_view_properties
   # The view options and colours pages are looked at on the way.
   sleep 0.5
   snapshot 'View Properties' editor-view-options
   check_geometry 'View Properties' "the view options page"
-  click_at $((x + w / 2)) $((y + h / 2))
+  click_properties_tab 3
   wait_for "the colours page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenSetColors"'
   sleep 0.5
   snapshot 'View Properties' editor-view-colours
   check_geometry 'View Properties' "the colours page"
-  # (the third of three tabs)
-  click_at $((x + w * 5 / 6)) $((y + h / 2))
+  click_properties_tab 5
   wait_for "the defaults page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenDefaults"'
   sleep 0.5
   snapshot 'View Properties' editor-defaults
@@ -1141,6 +1151,9 @@ look_at_dialog() {
 flow_editor_dialogs() {
   local layout=$WORK/General.xml
   write_general_layout "$layout"
+  # The counter in a number format of the user's.
+  sed -i 's/Id="Counter" \(.*\) Format="0"/Id="Counter" \1 Format="UD" FormatSpecifier="%06.1f"/' "$layout"
+  grep -q 'FormatSpecifier="%06.1f"' "$layout" || fail "no number format in the layout"
   start_editor "$layout"
   local generator
   for generator in 'Google Earth KML...:^KML Generator$:generate-kml' 'Visual Works...:^Visual Works$:generate-visual-works'; do
@@ -1160,7 +1173,7 @@ flow_editor_dialogs() {
   click_area "$EDITOR_TITLE" ShortcutBar '^GENERAL DATA'
   click_area "$EDITOR_TITLE" ShortcutBar '^General'
   local item row label picture
-  for item in 'Time:User Defined:time-format' \
+  for item in 'Time:User Defined:time-format' 'Counter:User Defined:number-format' \
               'Counter:Translation:translation'; do
     IFS=: read -r name label picture <<<"$item"
     wait_for "the $name item" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$5==1 && \$11==\"$name\""
