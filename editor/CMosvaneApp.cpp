@@ -3,6 +3,7 @@
 #include "core/FileSystemUtilities.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <filesystem>
 
@@ -14,13 +15,40 @@ bool CMosvaneApp::InitInstance()
     return true;
 }
 
+namespace
+{
+
+// The loaded editor library's file. With the editor's code in a library of
+// its own (a build of shared libraries) that library is not the one the
+// programs loaded, and its folder holds neither the version nor the help.
+std::string LoadedEditorLibrary()
+{
+    std::string found;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data)
+        {
+            const std::filesystem::path path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.filename() != "libmosvane.so")
+                return 0;
+            *static_cast<std::string*>(data) = path.string();
+            return 1;
+        },
+        &found);
+    return found;
+}
+
+} // namespace
+
 std::string CMosvaneApp::GetModuleFolder()
 {
+    std::string file = LoadedEditorLibrary();
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&CMosvaneApp::GetModuleFolder), &info) == 0 || !info.dli_fname)
+    if (file.empty() && ::dladdr(reinterpret_cast<void*>(&CMosvaneApp::GetModuleFolder), &info) != 0 && info.dli_fname)
+        file = info.dli_fname;
+    if (file.empty())
         return {};
     std::error_code error;
-    const auto path = std::filesystem::canonical(info.dli_fname, error);
+    const auto path = std::filesystem::canonical(file, error);
     return error ? std::string() : path.parent_path().string();
 }
 

@@ -807,6 +807,7 @@ flow_tarnik_wizard_dialogs() {
   sleep 0.5
   snapshot 'About' wizard-about
   check_geometry 'About' "the about box"
+  expect_version_line About
   click_button 'About' OK
   wait_gone "the about box" '$1=="window" && $2 ~ /About/'
   kill -TERM "$PROGRAM_PID"
@@ -1134,15 +1135,24 @@ double_click_cell() {
   sleep 0.2
 }
 
-# look_at_dialog <window title regex> <picture>: the dialog as it first
-# opens, pictured and checked by geometry, then cancelled.
+# expect_version_line <window title regex>: an about box names the
+# program's version and build, neither left empty.
+expect_version_line() {
+  local line
+  line=$(map_lines "\$1==\"label\" && \$2 ~ /$1/ && \$3 ~ /^Version / {print \$3}" | head -n 1)
+  [[ "$line" =~ ^Version\ [0-9][0-9.]*\ \(Build\ [0-9][0-9.]*\) ]] || fail "the about box says \"$line\""
+}
+
+# look_at_dialog <window title regex> <picture> [closing button]: the
+# dialog as it first opens, pictured and checked by geometry, then closed
+# (Cancel unless another button is named).
 look_at_dialog() {
   wait_for "the dialog \"$1\"" "\$1==\"window\" && \$2 ~ /$1/"
   sleep 0.5
   snapshot "$1" "$2"
   check_geometry "$1" "the dialog $2"
   expect_fields_whole "$1" "the dialog $2"
-  click_button "$1" Cancel
+  click_button "$1" "${3:-Cancel}"
   wait_gone "the dialog $2" "\$1==\"window\" && \$2 ~ /$1/"
 }
 
@@ -1163,6 +1173,17 @@ flow_editor_dialogs() {
     click_action "$entry"
     look_at_dialog "$title" "$picture"
   done
+  # (the menu bar's third menu)
+  local bar="\$1==\"widget\" && \$2 ~ /$EDITOR_TITLE/ && \$3==\"QMenuBar\""
+  local x y w h
+  IFS=$'\t' read -r _ _ _ x y w h <<<"$(map_lines "$bar" | head -n 1)"
+  click_at $((x + 15)) $((y + h / 2))
+  press_key Right
+  press_key Right
+  click_action '&About Mosvane Layout Editor...'
+  wait_for "the about box" '$1=="window" && $2 ~ /About/'
+  expect_version_line About
+  look_at_dialog About editor-about OK
   local sheet='^User Defined Format Specifiers$'
   # The export file name's sheet, from the layout's general page.
   click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
@@ -1211,12 +1232,17 @@ flow_ordune_dialogs() {
   for dialog in 'alt+e:Display &Node...:^Options$:ordune-display-node' \
                 'alt+e:Display &Properties...:^Display Properties$:ordune-display-properties' \
                 'alt+v:&Refresh Rate...:^Display Refresh Rate$:ordune-refresh-rate' \
-                'alt+v:Transparenc&y...:^Display Transparency$:ordune-transparency'; do
-    IFS=: read -r menu entry title picture <<<"$dialog"
+                'alt+v:Transparenc&y...:^Display Transparency$:ordune-transparency:Cancel' \
+                'alt+h:&About Ordune...:About:ordune-about:OK'; do
+    IFS=: read -r menu entry title picture button <<<"$dialog"
     click_at $((x + w - 5)) $((y + h - 5))
     press_key "$menu"
     click_action "$entry"
-    look_at_dialog "$title" "$picture"
+    if [ "$picture" = ordune-about ]; then
+      wait_for "the about box" '$1=="window" && $2 ~ /About/'
+      expect_version_line About
+    fi
+    look_at_dialog "$title" "$picture" "$button"
   done
   TIMEOUT=90 wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
