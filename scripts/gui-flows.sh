@@ -963,18 +963,23 @@ display_item() {
   map_lines "\$1==\"area\" && \$3==\"Kve::COrduneView\" && \$4==\"$1\" {print \$5, \$6, \$7, \$8, \$9}" | head -n 1
 }
 
+# store_new_display_layout <layout path>: the display layout written and,
+# after a first run that writes the display's store, put into its list.
+store_new_display_layout() {
+  write_display_layout "$1"
+  write_ordune_scenario "$WORK/first.json" 1500
+  start_program "$BUILD/online/tests/controller/kve_test_controller" "$WORK/first.json"
+  wait_program 0
+  store_display_layout "$1" || fail "the display's store was not written"
+}
+
 # Ordune with a layout from its store: an item dragged to another cell
 # with the mouse, Reset Layout from the context menu of another item, and
 # the layout file as Ordune saves it at the end of the run.
 flow_ordune_drag() {
   local controller=$BUILD/online/tests/controller/kve_test_controller
   local layout=$WORK/Drag.xml
-  write_display_layout "$layout"
-  # A first run writes the display's store; the layout goes into its list.
-  write_ordune_scenario "$WORK/first.json" 1500
-  start_program "$controller" "$WORK/first.json"
-  wait_program 0
-  store_display_layout "$layout" || fail "the display's store was not written"
+  store_new_display_layout "$layout"
 
   write_ordune_scenario "$WORK/scenario.json" 25000
   start_program "$controller" "$WORK/scenario.json"
@@ -1211,16 +1216,12 @@ flow_editor_dialogs() {
 }
 
 # Ordune's own dialogs, each opened from its menu as a first start shows
-# it: the display node, the display properties, the refresh rate and the
-# transparency.
+# it: the display node, the display properties, the refresh rate, the
+# transparency and the about box.
 flow_ordune_dialogs() {
   local controller=$BUILD/online/tests/controller/kve_test_controller
   local layout=$WORK/Dialogs.xml
-  write_display_layout "$layout"
-  write_ordune_scenario "$WORK/first.json" 1500
-  start_program "$controller" "$WORK/first.json"
-  wait_program 0
-  store_display_layout "$layout" || fail "the display's store was not written"
+  store_new_display_layout "$layout"
 
   write_ordune_scenario "$WORK/scenario.json" 60000
   start_program "$controller" "$WORK/scenario.json"
