@@ -963,27 +963,28 @@ display_item() {
   map_lines "\$1==\"area\" && \$3==\"Kve::COrduneView\" && \$4==\"$1\" {print \$5, \$6, \$7, \$8, \$9}" | head -n 1
 }
 
-# store_new_display_layout <layout path>: the display layout written and,
-# after a first run that writes the display's store, put into its list.
-store_new_display_layout() {
+# run_stored_display_layout <layout path> <exit delay ms>: the display
+# layout written and, after a first run that writes the display's store,
+# put into its list; then Ordune runs showing it until the controller ends
+# the run.
+run_stored_display_layout() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
   write_display_layout "$1"
   write_ordune_scenario "$WORK/first.json" 1500
-  start_program "$BUILD/online/tests/controller/kve_test_controller" "$WORK/first.json"
+  start_program "$controller" "$WORK/first.json"
   wait_program 0
   store_display_layout "$1" || fail "the display's store was not written"
+  write_ordune_scenario "$WORK/scenario.json" "$2"
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "the stored layout's items" '$1=="area" && $3=="Kve::COrduneView" && $4=="2"'
 }
 
 # Ordune with a layout from its store: an item dragged to another cell
 # with the mouse, Reset Layout from the context menu of another item, and
 # the layout file as Ordune saves it at the end of the run.
 flow_ordune_drag() {
-  local controller=$BUILD/online/tests/controller/kve_test_controller
   local layout=$WORK/Drag.xml
-  store_new_display_layout "$layout"
-
-  write_ordune_scenario "$WORK/scenario.json" 25000
-  start_program "$controller" "$WORK/scenario.json"
-  wait_for "the stored layout's items" '$1=="area" && $3=="Kve::COrduneView" && $4=="2"'
+  run_stored_display_layout "$layout" 25000
   # The keyboard focus goes to the display (hover follows only there).
   local line x y w h
   line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow|Drag/' | head -n 1)
@@ -1219,13 +1220,8 @@ flow_editor_dialogs() {
 # it: the display node, the display properties, the refresh rate, the
 # transparency and the about box.
 flow_ordune_dialogs() {
-  local controller=$BUILD/online/tests/controller/kve_test_controller
   local layout=$WORK/Dialogs.xml
-  store_new_display_layout "$layout"
-
-  write_ordune_scenario "$WORK/scenario.json" 60000
-  start_program "$controller" "$WORK/scenario.json"
-  wait_for "the stored layout's items" '$1=="area" && $3=="Kve::COrduneView" && $4=="2"'
+  run_stored_display_layout "$layout" 60000
   local line x y w h dialog
   line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow|Dialogs/' | head -n 1)
   IFS=$'\t' read -r _ _ x y w h <<<"$line"
