@@ -156,28 +156,38 @@ flow_editor_cancel() {
   [ "$(md5sum <"$layout")" = "$before" ] || fail "the layout file changed"
 }
 
+# The editor's View Properties from the overview.
+open_view_properties() {
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  click_area "$EDITOR_TITLE" ShortcutBar '^Properties'
+  wait_for "the property tabs" '$1=="widget" && $2=="View Properties" && $3=="QTabBar"'
+}
+
+# click_properties_tab <sixths>: a click that far along the tab bar of
+# three tabs (1, 3, 5: the first, second, third tab).
+click_properties_tab() {
+  local x y w h
+  IFS=$'\t' read -r _ _ _ x y w h <<<"$(map_lines '$1=="widget" && $2=="View Properties" && $3=="QTabBar"')"
+  click_at $((x + w * $1 / 6)) $((y + h / 2))
+}
+
 # The editor's View Properties, Defaults page: opened from the overview,
 # it shows every row of its two grids (no vertical scroll bar) whole.
 flow_editor_defaults() {
   local layout=$WORK/General.xml
   write_general_layout "$layout"
   start_editor "$layout"
-  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
-  click_area "$EDITOR_TITLE" ShortcutBar '^Properties'
-  wait_for "the property tabs" '$1=="widget" && $2=="View Properties" && $3=="QTabBar"'
-  local x y w h
-  IFS=$'\t' read -r _ _ _ x y w h <<<"$(map_lines '$1=="widget" && $2=="View Properties" && $3=="QTabBar"')"
+  open_view_properties
   # The view options and colours pages are looked at on the way.
   sleep 0.5
   snapshot 'View Properties' editor-view-options
   check_geometry 'View Properties' "the view options page"
-  click_at $((x + w / 2)) $((y + h / 2))
+  click_properties_tab 3
   wait_for "the colours page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenSetColors"'
   sleep 0.5
   snapshot 'View Properties' editor-view-colours
   check_geometry 'View Properties' "the colours page"
-  # (the third of three tabs)
-  click_at $((x + w * 5 / 6)) $((y + h / 2))
+  click_properties_tab 5
   wait_for "the defaults page" '$1=="widget" && $2=="View Properties" && $3=="CPropGenDefaults"'
   sleep 0.5
   snapshot 'View Properties' editor-defaults
@@ -515,6 +525,17 @@ flow_kelbrin_add() {
   check_geometry 'Output Message Wizard' "the wizard's properties page"
   click_button 'Output Message Wizard' Cancel
   wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
+  # Remove asks first; No keeps the output.
+  click_cell Kelbrin OutputGrid 1 1
+  click_button Kelbrin '&Remove...'
+  wait_for "the remove question" '$1=="button" && $2 ~ /Kelbrin/ && $3=="&No"'
+  sleep 0.5
+  snapshot Kelbrin kelbrin-remove-question
+  check_geometry Kelbrin "the remove question"
+  click_button Kelbrin '&No'
+  wait_gone "the remove question" '$1=="button" && $2 ~ /Kelbrin/ && $3=="&No"'
+  sleep 0.5
+  [ -n "$(map_lines '$1=="cell" && $3=="OutputGrid" && $4==1')" ] || fail "No removed the output"
   TIMEOUT=60 wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
@@ -786,6 +807,7 @@ flow_tarnik_wizard_dialogs() {
   sleep 0.5
   snapshot 'About' wizard-about
   check_geometry 'About' "the about box"
+  expect_version_line About
   click_button 'About' OK
   wait_gone "the about box" '$1=="window" && $2 ~ /About/'
   kill -TERM "$PROGRAM_PID"
@@ -1005,22 +1027,28 @@ display_item() {
   map_lines "\$1==\"area\" && \$3==\"Kve::COrduneView\" && \$4==\"$1\" {print \$5, \$6, \$7, \$8, \$9}" | head -n 1
 }
 
+# run_stored_display_layout <layout path> <exit delay ms>: the display
+# layout written and, after a first run that writes the display's store,
+# put into its list; then Ordune runs showing it until the controller ends
+# the run.
+run_stored_display_layout() {
+  local controller=$BUILD/online/tests/controller/kve_test_controller
+  write_display_layout "$1"
+  write_ordune_scenario "$WORK/first.json" 1500
+  start_program "$controller" "$WORK/first.json"
+  wait_program 0
+  store_display_layout "$1" || fail "the display's store was not written"
+  write_ordune_scenario "$WORK/scenario.json" "$2"
+  start_program "$controller" "$WORK/scenario.json"
+  wait_for "the stored layout's items" '$1=="area" && $3=="Kve::COrduneView" && $4=="2"'
+}
+
 # Ordune with a layout from its store: an item dragged to another cell
 # with the mouse, Reset Layout from the context menu of another item, and
 # the layout file as Ordune saves it at the end of the run.
 flow_ordune_drag() {
-  local controller=$BUILD/online/tests/controller/kve_test_controller
   local layout=$WORK/Drag.xml
-  write_display_layout "$layout"
-  # A first run writes the display's store; the layout goes into its list.
-  write_ordune_scenario "$WORK/first.json" 1500
-  start_program "$controller" "$WORK/first.json"
-  wait_program 0
-  store_display_layout "$layout" || fail "the display's store was not written"
-
-  write_ordune_scenario "$WORK/scenario.json" 25000
-  start_program "$controller" "$WORK/scenario.json"
-  wait_for "the stored layout's items" '$1=="area" && $3=="Kve::COrduneView" && $4=="2"'
+  run_stored_display_layout "$layout" 25000
   # The keyboard focus goes to the display (hover follows only there).
   local line x y w h
   line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow|Drag/' | head -n 1)
@@ -1156,4 +1184,127 @@ flow_editor_item_pages() {
   [ $((cx + cw)) -ge $((gx + gw - 30)) ] || fail "the properties grid is $gw px wide, its columns end at $((cx + cw - gx)) px"
   click_button "$EDITOR_TITLE" Cancel
   wait_program 0
+}
+
+# click_action <action text>: waits for a shown menu's entry and clicks it.
+click_action() {
+  local condition="\$1==\"action\" && \$3==\"$1\" && \$8==1"
+  wait_for "the menu entry \"$1\"" "$condition"
+  local x y w h
+  read -r x y w h <<<"$(map_lines "$condition {print \$4, \$5, \$6, \$7}" | tail -n 1)"
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+
+# double_click_cell <window title regex> <grid name> <row> <col>.
+double_click_cell() {
+  local condition="\$1==\"cell\" && \$2 ~ /$1/ && \$3==\"$2\" && \$4==$3 && \$5==$4 && \$9 > 0"
+  wait_for "cell ($3, $4) of $2 in \"$1\"" "$condition"
+  local x y w h
+  IFS=$'\t' read -r _ _ _ _ _ x y w h _ <<<"$(map_lines "$condition" | head -n 1)"
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
+  sleep 0.2
+}
+
+# expect_version_line <window title regex>: an about box names the
+# program's version and build, neither left empty.
+expect_version_line() {
+  local line
+  line=$(map_lines "\$1==\"label\" && \$2 ~ /$1/ && \$3 ~ /^Version / {print \$3}" | head -n 1)
+  [[ "$line" =~ ^Version\ [0-9][0-9.]*\ \(Build\ [0-9][0-9.]*\) ]] || fail "the about box says \"$line\""
+}
+
+# look_at_dialog <window title regex> <picture> [closing button]: the
+# dialog as it first opens, pictured and checked by geometry, then closed
+# (Cancel unless another button is named).
+look_at_dialog() {
+  wait_for "the dialog \"$1\"" "\$1==\"window\" && \$2 ~ /$1/"
+  sleep 0.5
+  snapshot "$1" "$2"
+  check_geometry "$1" "the dialog $2"
+  expect_fields_whole "$1" "the dialog $2"
+  click_button "$1" "${3:-Cancel}"
+  wait_gone "the dialog $2" "\$1==\"window\" && \$2 ~ /$1/"
+}
+
+# The editor's generator dialogs (File, Generate Layout) and its format
+# specifier sheets, each as it opens at a first start.
+flow_editor_dialogs() {
+  local layout=$WORK/General.xml
+  write_general_layout "$layout"
+  # The counter in a number format of the user's.
+  sed -i 's/Id="Counter" \(.*\) Format="0"/Id="Counter" \1 Format="UD" FormatSpecifier="%06.1f"/' "$layout"
+  grep -q 'FormatSpecifier="%06.1f"' "$layout" || fail "no number format in the layout"
+  start_editor "$layout"
+  local generator
+  for generator in 'Google Earth KML...:^KML Generator$:generate-kml' 'Visual Works...:^Visual Works$:generate-visual-works'; do
+    IFS=: read -r entry title picture <<<"$generator"
+    open_file_menu "$EDITOR_TITLE"
+    click_action 'Generate Layout'
+    click_action "$entry"
+    look_at_dialog "$title" "$picture"
+  done
+  # (the menu bar's third menu)
+  local bar="\$1==\"widget\" && \$2 ~ /$EDITOR_TITLE/ && \$3==\"QMenuBar\""
+  local x y w h
+  IFS=$'\t' read -r _ _ _ x y w h <<<"$(map_lines "$bar" | head -n 1)"
+  click_at $((x + 15)) $((y + h / 2))
+  press_key Right
+  press_key Right
+  click_action '&About Mosvane Layout Editor...'
+  wait_for "the about box" '$1=="window" && $2 ~ /About/'
+  expect_version_line About
+  look_at_dialog About editor-about OK
+  local sheet='^User Defined Format Specifiers$'
+  # The export file name's sheet, from the layout's general page.
+  click_area "$EDITOR_TITLE" ShortcutBar '^OVERVIEW'
+  click_cell "$EDITOR_TITLE" ModeGrid 1 1
+  look_at_dialog "$sheet" sheet-file-name
+  # The items' sheets: a time's format, a number's format, operators and
+  # translation, opened by a double click on the property's value.
+  click_area "$EDITOR_TITLE" ShortcutBar '^GENERAL DATA'
+  click_area "$EDITOR_TITLE" ShortcutBar '^General'
+  local item row label picture
+  for item in 'Time:User Defined:time-format' 'Counter:User Defined:number-format' \
+              'Counter:Translation:translation'; do
+    IFS=: read -r name label picture <<<"$item"
+    wait_for "the $name item" "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$5==1 && \$11==\"$name\""
+    row=$(map_lines "\$1==\"cell\" && \$3==\"ItemsGrid\" && \$5==1 && \$11==\"$name\" {print \$4}" | head -n 1)
+    click_cell "$EDITOR_TITLE" ItemsGrid "$row" 1
+    local shown="\$1==\"cell\" && \$3==\"PropertiesGrid\" && \$5==0 && \$9 > 0 && \$11==\"$label:\""
+    wait_for "the row $label of $name" "$shown"
+    row=$(map_lines "$shown {print \$4}" | head -n 1)
+    double_click_cell "$EDITOR_TITLE" PropertiesGrid "$row" 1
+    look_at_dialog "$sheet" "sheet-$picture"
+  done
+  click_button "$EDITOR_TITLE" Cancel
+  wait_program 0
+}
+
+# Ordune's own dialogs, each opened from its menu as a first start shows
+# it: the display node, the display properties, the refresh rate, the
+# transparency and the about box.
+flow_ordune_dialogs() {
+  local layout=$WORK/Dialogs.xml
+  run_stored_display_layout "$layout" 60000
+  local line x y w h dialog
+  line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow|Dialogs/' | head -n 1)
+  IFS=$'\t' read -r _ _ x y w h <<<"$line"
+  # (the window's own entries are in the View menu)
+  for dialog in 'alt+e:Display &Node...:^Options$:ordune-display-node' \
+                'alt+e:Display &Properties...:^Display Properties$:ordune-display-properties' \
+                'alt+v:&Refresh Rate...:^Display Refresh Rate$:ordune-refresh-rate' \
+                'alt+v:Transparenc&y...:^Display Transparency$:ordune-transparency:Cancel' \
+                'alt+h:&About Ordune...:About:ordune-about:OK'; do
+    IFS=: read -r menu entry title picture button <<<"$dialog"
+    click_at $((x + w - 5)) $((y + h - 5))
+    press_key "$menu"
+    click_action "$entry"
+    if [ "$picture" = ordune-about ]; then
+      wait_for "the about box" '$1=="window" && $2 ~ /About/'
+      expect_version_line About
+    fi
+    look_at_dialog "$title" "$picture" "$button"
+  done
+  TIMEOUT=90 wait_program
+  [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }

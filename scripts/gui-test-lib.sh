@@ -209,6 +209,9 @@ check_geometry() {
         n = split(line[i], f, "\t")
         t = f[2]
         if (!(t in wx)) continue
+        # A child follows its window in the map: two windows of one title
+        # (a question with its window'"'"'s title) are told apart by order.
+        if (f[1]=="window") { wx[t]=f[3]; wy[t]=f[4]; ww[t]=f[5]; wh[t]=f[6] }
         if (f[1]=="widget" && (f[4] < wx[t] || f[5] < wy[t] || f[4]+f[6] > wx[t]+ww[t] || f[5]+f[7] > wy[t]+wh[t]))
           print "outside the window: " f[3] " at " f[4] "," f[5] " " f[6] "x" f[7]
         if (f[1]=="label" && f[8] > f[6] + 1)
