@@ -354,6 +354,9 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         // The grid covariance's largest axis (0.3 m) is the vertical one.
         {343, 387, "90.00", "grid covariance of the vessel node result: the major axis stands upright"},
         {343, 389, "1490.00", "velocity profile of settings blocks 35 and 36 at the node's depth"},
+        // A multibeam group with the transducer's sound velocity alone: the
+        // transducer's node is still looked up for it.
+        {203, 225, "1490.00", "velocity profile at the transducer's depth, no other node value in the group", true, 13, 0, 0, 7},
         {.group = 343, .item = 388, .expected = "0.04", .source = "variance easting (103) of the vessel node result, POSFILTER block 2", .parameter = 103},
         {.group = 343, .item = 388, .expected = "0.09", .source = "variance grid height (105) of the vessel node result, POSFILTER block 2", .parameter = 105},
         // The WGS 84 pairs: the survey's ETRS89 goes to WGS 84 by the null
