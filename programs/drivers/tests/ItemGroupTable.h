@@ -251,6 +251,11 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {.group = 467, .item = 473, .expected = "Tide File", .source = "kind of strategy 7, TIDE_SETTINGS_BUFFER", .tide = -1, .vessel = 2},
         {.group = 467, .item = 476, .expected = "3", .source = "place of strategy 7 in vessel 2's priorities, settings block 20", .tide = -1, .vessel = 2},
         {.group = 467, .item = 474, .expected = "", .source = "strategy results, none of vessel 2: no data", .tide = -1, .vessel = 2},
+        // From the vessel node's result straight to the gauge at the
+        // reference station: hypot(467422.0488 - 441573.1918,
+        // 6011452.7286 - 6028400.4733) (cs2cs for the station, numpy).
+        {.group = 467, .item = 483, .expected = "30909.37", .source = "closest gauge's node and the group's node result, straight", .node = kVesselNode, .tide = -1},
+        {.group = 467, .item = 478, .expected = "Line A", .source = "line being run, the route of strategy 8, TIDE_SETTINGS_BUFFER", .tide = 8},
         {.group = 490, .item = 491, .expected = "Tide Gauges - Pier Gauge", .source = "observation source's observation and system definitions", .tide = 12},
         {.group = 490, .item = 494, .expected = "1.15", .source = "source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = 12},
         {.group = 490, .item = 495, .expected = "0.05", .source = "source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = 12},
@@ -448,6 +453,12 @@ inline void AddItemGroupItems(CRynex& layout)
             {
                 made->sourceIds[CRynexItem::SlotStrategy] = row.tide;
                 made->sourceIds[CRynexItem::SlotObject1] = row.vessel;
+                // The node the gauge distances start from.
+                if (row.node)
+                {
+                    made->sourceIds[CRynexItem::SlotNode1] = row.node;
+                    made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
+                }
             }
             if (row.group == 490) made->sourceIds[CRynexItem::SlotTideSource] = row.tide;
             if (row.group == 57) made->sourceIds[CRynexItem::SlotNode1] = row.node ? row.node : kReferenceNode;
