@@ -63,6 +63,12 @@ struct ItemGroupRow
     std::int32_t compareNode = 0;
     /// The sub-item's parameter number.
     std::int32_t parameter = 0;
+    /// The selection of a beam or cell group ("ALL", a list), where it is
+    /// not the second one.
+    const char* selection = "";
+    /// The row stands for a further copy of the previous row's sub-item,
+    /// which the group's selection makes: it adds no sub-item of its own.
+    bool copy = false;
 };
 
 /// What the rows of a group without data show: their items' NoData text.
@@ -272,6 +278,10 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {500, 515, "4.00", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
         {500, 518, "0.60", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
         {500, 520, "2", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
+        // "ALL": one copy of the group per cell of the result, in order.
+        {.group = 500, .item = 515, .expected = "2.00", .source = "first cell record of the \"ALL\" selection, ADCP_RESULTS_BUFFER", .system = 11, .selection = "ALL"},
+        {.group = 500, .item = 515, .expected = "4.00", .source = "second cell record of the \"ALL\" selection, ADCP_RESULTS_BUFFER", .system = 11, .selection = "ALL", .copy = true},
+        {.group = 500, .item = 515, .expected = "6.00", .source = "third cell record of the \"ALL\" selection, ADCP_RESULTS_BUFFER", .system = 11, .selection = "ALL", .copy = true},
         {583, 584, "KVE Default - Demo usage only", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
         {583, 585, "3", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
         {583, 586, "Bow Anchor (Line 1)", "anchor definition and its anchor result, ANCHOR_RES_BUFFER"},
@@ -414,6 +424,11 @@ inline void AddItemGroupItems(CRynex& layout)
     CRynexItem* group = nullptr;
     for (const ItemGroupRow& row : ItemGroupRows())
     {
+        if (row.copy) continue;
+        // The current profiler's and the ADCP result's second cell, the
+        // multibeam's second beam, unless the row selects others.
+        const bool selects = row.group == 307 || row.group == 203 || row.group == 500;
+        const std::string selection = !selects ? "" : *row.selection ? row.selection : "2";
         if (!IsGroupRow(row))
         {
             auto plain = std::make_unique<CRynexItem>(row.item);
@@ -422,7 +437,7 @@ inline void AddItemGroupItems(CRynex& layout)
             group = nullptr;
             continue;
         }
-        if (!group || group->itemId != row.group ||
+        if (!group || group->itemId != row.group || group->idList != selection ||
             (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system) ||
             (row.node && group->sourceIds[CRynexItem::SlotNode1] != row.node) || group->index != row.line ||
             (row.group == 467 && (group->sourceIds[CRynexItem::SlotStrategy] != row.tide ||
@@ -477,9 +492,7 @@ inline void AddItemGroupItems(CRynex& layout)
                 made->sourceIds[CRynexItem::SlotSystem1] = 6;
                 made->sourceIds[CRynexItem::SlotObservation1] = 60;
             }
-            // The current profiler's and the ADCP result's second cell, the
-            // multibeam's second beam.
-            if (row.group == 307 || row.group == 203 || row.group == 500) made->SetIdListText("2");
+            made->SetIdListText(selection);
             if (row.system)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = row.system;
