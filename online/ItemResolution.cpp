@@ -315,7 +315,9 @@ void CRynexOutputList::ResolveItem(int index, CRynexEncode& output, CRynexItem& 
         const std::int32_t value = selection();
         if (value == SourceSelection::All || value == SourceSelection::List)
             output.EvalFlags |= CRynexEncode::EvalExpands;
-        if (value == SourceSelection::Nadir || HasSubItemIn(item, 218, 224))
+        // The transducer's node also for the sound velocity at its depth
+        // (225), which a group may show without any other node value.
+        if (value == SourceSelection::Nadir || HasSubItemIn(item, 218, 225))
             firstObservationNode(entry);
         return;
     }

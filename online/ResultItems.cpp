@@ -143,11 +143,16 @@ void CRynexOutputList::EvaluateGridOrDesignItem(CRynexItem& item, const CKVETime
     {
         status = 7;
         related = DesignCalculator.ComputePoint(result.easting, result.northing, result.heights[0], found);
-        if (related && found.designState >= 1 && found.designState <= 3)
-            status = 7 + found.designState;
+        if (related)
+        {
+            // Found, but without a level there: the position lies outside it.
+            if (found.designState >= 1 && found.designState <= 3)
+                status = 7 + found.designState;
+        }
         else if (design.type >= Kve::Dredging::LayeredGrid && design.type <= Kve::Dredging::BfzGrid)
         {
-            // A design taken from a file: what is missing of it.
+            // A design taken from a file that did not answer: what is
+            // missing of it.
             std::error_code error;
             if (design.fileName.empty())
                 status = 2;

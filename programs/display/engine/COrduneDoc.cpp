@@ -328,7 +328,9 @@ std::string COrduneDoc::FieldValueTexts()
     std::string texts;
     if (const CRynexEncode* output = DisplayOutput())
         for (const CRynexItem* field : output->Items)
-            texts += field->valueText + "\n";
+            // A group's template that its copies stand for is not drawn.
+            if (!(field->flags & CRynexItem::FlagHidden))
+                texts += field->valueText + "\n";
     return texts;
 }
 

@@ -128,8 +128,9 @@ public:
 
     /// The display output's layout; null when no layout is loaded.
     CRynexXml* Layout() const;
-    /// The value texts the last evaluation gave the display output's
-    /// fields, one line each in field order; empty without an output.
+    /// The value texts the last evaluation gave the display output's drawn
+    /// fields (not the hidden templates of expanded groups), one line each
+    /// in field order; empty without an output.
     std::string FieldValueTexts();
     /// The records the worker copies in, with their mutex.
     DisplayLiveData& Live() { return live_; }

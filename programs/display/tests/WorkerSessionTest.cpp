@@ -632,8 +632,10 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     }
 
     std::vector<std::string> fields;
+    // The fields the view draws: not the templates of expanded groups.
     for (const CRynexItem* item : doc_.Outputs().GetAt(0)->Items)
-        fields.push_back(item->valueText);
+        if (!(item->flags & CRynexItem::FlagHidden))
+            fields.push_back(item->valueText);
     DriverTest::ExpectRowsShown(fields, true);
 }
 

@@ -6,6 +6,7 @@
 #include "core/ByteVectorArchive.h"
 #include "core/CKVETime.h"
 #include "core/TimeTexts.h"
+#include "programs/drivers/tests/ItemGroupFeedsNodes.h"
 #include "session/AdcpRecords.h"
 #include "session/AnchorHandlingResults.h"
 #include "session/CTideSettingsContainer.h"
@@ -25,15 +26,17 @@
 namespace DriverTest
 {
 
-/// The gauge observation's id and its node, and the source that reads it.
-constexpr std::int32_t kGaugeObservation = 131, kGaugeNode = 33;
+/// The gauge observation's id and its node (the gauge stands at the
+/// reference station, a fixed node), and the source that reads it.
+constexpr std::int32_t kGaugeObservation = 131, kGaugeNode = kReferenceNode;
 constexpr std::uint32_t kGaugeSource = 12, kGaugeFileSource = 9;
 
 inline std::vector<std::uint8_t> Published(const std::vector<char>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 /// Three strategies, so that only the vessel's height record tells which
 /// one runs: 2 "Harbour" (one gauge), 5 "Offshore" (closest gauge, the
-/// gauge's file and observation sources) and 7 "Predicted" (a tide file).
+/// gauge's file and observation sources) and 7 "Predicted" (a tide file);
+/// and 8 "Along Route", a closest gauge measured along the line being run.
 inline std::vector<std::uint8_t> TideSettings()
 {
     Kve::Tides::CTideSettingsContainer settings;
@@ -47,6 +50,9 @@ inline std::vector<std::uint8_t> TideSettings()
     add(std::make_unique<Kve::Tides::CTideStrategyGauge>(), 2, "Harbour");
     add(std::make_unique<Kve::Tides::CTideStrategyClosest>(), 5, "Offshore");
     add(std::make_unique<Kve::Tides::CTideStrategyFile>(), 7, "Predicted");
+    auto routed = std::make_unique<Kve::Tides::CTideStrategyClosest>();
+    routed->SetSecondIntegerSetting(1);
+    add(std::move(routed), 8, "Along Route");
     auto file = std::make_unique<Kve::Tides::CTideSourceFile>();
     file->SetId(kGaugeFileSource);
     file->SetNodeId(kGaugeNode);

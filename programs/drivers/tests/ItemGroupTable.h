@@ -63,6 +63,12 @@ struct ItemGroupRow
     std::int32_t compareNode = 0;
     /// The sub-item's parameter number.
     std::int32_t parameter = 0;
+    /// The selection of a beam or cell group ("ALL", a list), where it is
+    /// not the second one.
+    const char* selection = "";
+    /// The row stands for a further copy of the previous row's sub-item,
+    /// which the group's selection makes: it adds no sub-item of its own.
+    bool copy = false;
 };
 
 /// What the rows of a group without data show: their items' NoData text.
@@ -251,6 +257,11 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {.group = 467, .item = 473, .expected = "Tide File", .source = "kind of strategy 7, TIDE_SETTINGS_BUFFER", .tide = -1, .vessel = 2},
         {.group = 467, .item = 476, .expected = "3", .source = "place of strategy 7 in vessel 2's priorities, settings block 20", .tide = -1, .vessel = 2},
         {.group = 467, .item = 474, .expected = "", .source = "strategy results, none of vessel 2: no data", .tide = -1, .vessel = 2},
+        // From the vessel node's result straight to the gauge at the
+        // reference station: hypot(467422.0488 - 441573.1918,
+        // 6011452.7286 - 6028400.4733) (cs2cs for the station, numpy).
+        {.group = 467, .item = 483, .expected = "30909.37", .source = "closest gauge's node and the group's node result, straight", .node = kVesselNode, .tide = -1},
+        {.group = 467, .item = 478, .expected = "Line A", .source = "line being run, the route of strategy 8, TIDE_SETTINGS_BUFFER", .tide = 8},
         {.group = 490, .item = 491, .expected = "Tide Gauges - Pier Gauge", .source = "observation source's observation and system definitions", .tide = 12},
         {.group = 490, .item = 494, .expected = "1.15", .source = "source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = 12},
         {.group = 490, .item = 495, .expected = "0.05", .source = "source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = 12},
@@ -267,6 +278,10 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {500, 515, "4.00", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
         {500, 518, "0.60", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
         {500, 520, "2", "second cell record, ADCP_RESULTS_BUFFER", true, 11},
+        // "ALL": one copy of the group per cell of the result, in order.
+        {.group = 500, .item = 515, .expected = "2.00", .source = "first cell record of the \"ALL\" selection, ADCP_RESULTS_BUFFER", .system = 11, .selection = "ALL"},
+        {.group = 500, .item = 515, .expected = "4.00", .source = "second cell record of the \"ALL\" selection, ADCP_RESULTS_BUFFER", .system = 11, .selection = "ALL", .copy = true},
+        {.group = 500, .item = 515, .expected = "6.00", .source = "third cell record of the \"ALL\" selection, ADCP_RESULTS_BUFFER", .system = 11, .selection = "ALL", .copy = true},
         {583, 584, "KVE Default - Demo usage only", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
         {583, 585, "3", "anchor result of the anchor, ANCHOR_RES_BUFFER"},
         {583, 586, "Bow Anchor (Line 1)", "anchor definition and its anchor result, ANCHOR_RES_BUFFER"},
@@ -354,6 +369,9 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         // The grid covariance's largest axis (0.3 m) is the vertical one.
         {343, 387, "90.00", "grid covariance of the vessel node result: the major axis stands upright"},
         {343, 389, "1490.00", "velocity profile of settings blocks 35 and 36 at the node's depth"},
+        // A multibeam group with the transducer's sound velocity alone: the
+        // transducer's node is still looked up for it.
+        {203, 225, "1490.00", "velocity profile at the transducer's depth, no other node value in the group", true, 13, 0, 0, 7},
         {.group = 343, .item = 388, .expected = "0.04", .source = "variance easting (103) of the vessel node result, POSFILTER block 2", .parameter = 103},
         {.group = 343, .item = 388, .expected = "0.09", .source = "variance grid height (105) of the vessel node result, POSFILTER block 2", .parameter = 105},
         // The WGS 84 pairs: the survey's ETRS89 goes to WGS 84 by the null
@@ -406,6 +424,11 @@ inline void AddItemGroupItems(CRynex& layout)
     CRynexItem* group = nullptr;
     for (const ItemGroupRow& row : ItemGroupRows())
     {
+        if (row.copy) continue;
+        // The current profiler's and the ADCP result's second cell, the
+        // multibeam's second beam, unless the row selects others.
+        const bool selects = row.group == 307 || row.group == 203 || row.group == 500;
+        const std::string selection = !selects ? "" : *row.selection ? row.selection : "2";
         if (!IsGroupRow(row))
         {
             auto plain = std::make_unique<CRynexItem>(row.item);
@@ -414,7 +437,7 @@ inline void AddItemGroupItems(CRynex& layout)
             group = nullptr;
             continue;
         }
-        if (!group || group->itemId != row.group ||
+        if (!group || group->itemId != row.group || group->idList != selection ||
             (row.system && group->sourceIds[CRynexItem::SlotSystem1] != row.system) ||
             (row.node && group->sourceIds[CRynexItem::SlotNode1] != row.node) || group->index != row.line ||
             (row.group == 467 && (group->sourceIds[CRynexItem::SlotStrategy] != row.tide ||
@@ -445,6 +468,12 @@ inline void AddItemGroupItems(CRynex& layout)
             {
                 made->sourceIds[CRynexItem::SlotStrategy] = row.tide;
                 made->sourceIds[CRynexItem::SlotObject1] = row.vessel;
+                // The node the gauge distances start from.
+                if (row.node)
+                {
+                    made->sourceIds[CRynexItem::SlotNode1] = row.node;
+                    made->sourceIds[CRynexItem::SlotAdjustment1] = 7;
+                }
             }
             if (row.group == 490) made->sourceIds[CRynexItem::SlotTideSource] = row.tide;
             if (row.group == 57) made->sourceIds[CRynexItem::SlotNode1] = row.node ? row.node : kReferenceNode;
@@ -463,9 +492,7 @@ inline void AddItemGroupItems(CRynex& layout)
                 made->sourceIds[CRynexItem::SlotSystem1] = 6;
                 made->sourceIds[CRynexItem::SlotObservation1] = 60;
             }
-            // The current profiler's and the ADCP result's second cell, the
-            // multibeam's second beam.
-            if (row.group == 307 || row.group == 203 || row.group == 500) made->SetIdListText("2");
+            made->SetIdListText(selection);
             if (row.system)
             {
                 made->sourceIds[CRynexItem::SlotSystem1] = row.system;

@@ -9,6 +9,9 @@
 
 #include "core/CKVERegistry.h"
 #include "core/CKVETime.h"
+#include "dredging/CDredgingSetup.h"
+#include "grids/CKVEGrid.h"
+#include "grids/GridCodec.h"
 #include "geodesy/legacy_datum/DatumTrafoSetup.h"
 #include "session/CProjectSettings.h"
 #include "session/ProjectFolderKinds.h"
@@ -324,6 +327,77 @@ TEST(LoggerRun, EveryItemGroupShowsWhatTheControllerGives)
     // One record a fix update (a field may hold "G;" too).
     EXPECT_EQ(DriverTest::Occurrences(text, "\r\n"), 2) << text;
     DriverTest::ExpectRowsShown(DriverTest::Fields(LastLine(text), "G;", ';'));
+    if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
+}
+
+namespace
+{
+
+/// The dredging design's status alone.
+void AddDesignStatusGroup(CRynex& layout)
+{
+    auto group = std::make_unique<CRynexItem>(708);
+    group->property.source = 5;
+    group->sourceIds[CRynexItem::SlotNode1] = DriverTest::kTableCutterNode;
+    group->sourceIds[CRynexItem::SlotAdjustment1] = DriverTest::kTableCutterComputation;
+    CRynexItem& design = *group;
+    layout.AddItem(std::move(group));
+    layout.AddSubItem(design, std::make_unique<CRynexItem>(710));
+}
+
+/// A layered design grid of 1 m bins from 1000 E 2000 N whose one filled
+/// bin (at 1002.5 E 2000.5 N, 5 m deep) is not the cutter's.
+std::string WriteDesignGrid(const fs::path& dir)
+{
+    const std::string path = (dir / "channel.grd").string();
+    CKVEGrid grid;
+    EXPECT_TRUE(grid.Create(path, 1.0, 0));
+    EXPECT_TRUE(grid.AddLayer("Design", {GridField::Flags, GridField::Count, GridField::Sum}));
+    EXPECT_TRUE(grid.SetOrigin(1000, 2000));
+    int t = 0, u = 0, c = 0, r = 0;
+    EXPECT_TRUE(grid.PointToTileUnclamped(0, 1002.5, 2000.5, t, u));
+    EXPECT_TRUE(grid.BinInTile(0, 1002.5, 2000.5, t, u, c, r));
+    const CKVEGridCodec& codec = grid.GetLayerCodec(0);
+    std::vector<unsigned char> record(codec.GetRecordLength());
+    codec.PutByte(record.data(), GridField::Flags, 1);
+    codec.PutInt32(record.data(), GridField::Count, 1);
+    codec.PutDouble(record.data(), GridField::Sum, -5.0);
+    EXPECT_TRUE(grid.SetBinRecord(0, 0, t, u, c, r, record.data()));
+    grid.Close();
+    return path;
+}
+
+} // namespace
+
+// The design answers for the cutter's place but has no level there: the
+// position lies outside the design, whatever the set-up names of its layer
+// (the design was opened by the layer's index, so it has been found).
+TEST(LoggerRun, ADesignWithoutALevelAtTheNodeShowsThePositionOutsideIt)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_design_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path layouts = dir / "layouts", out = dir / "out";
+    for (const fs::path& p : {layouts, out}) fs::create_directories(p);
+    WriteFixLogLayout(layouts, out, "design", "D;", ";", AddDesignStatusGroup);
+    Kve::Dredging::CDredgingSetup setup;
+    setup.design.type = Kve::Dredging::LayeredGrid;
+    setup.design.fileName = WriteDesignGrid(dir);
+    setup.design.layerIndex = 0;
+    std::vector<std::uint8_t> setupBytes(Kve::Dredging::CDredgingSetup::kEncodedSize, 0);
+    setup.Encode(setupBytes.data());
+
+    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("ld"));
+    const std::string names = buffers.name + "_";
+    DriverTest::ScenarioExtras extras = DriverTest::ItemGroupFeeds(names);
+    int replaced = 0;
+    for (auto& item : extras.items)
+        if (item.block == 27) item.bytes = setupBytes, ++replaced;
+    ASSERT_EQ(replaced, 1);
+    const std::string scenarioPath = (dir / "scenario.json").string();
+    std::ofstream(scenarioPath) << Scenario(names, layouts, extras);
+    const std::string log = (dir / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
+    EXPECT_EQ(LastLine(Read(out / "design.txt")), "D;POSITION OUTSIDE DESIGN\r") << Read(log);
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
 
