@@ -177,8 +177,12 @@ inline std::string DamageCommands(const std::string& names, int settleMs, const 
     for (const std::string& buffer : buffers)
     {
         const std::string write = "{\"buffer\": \"" + names + buffer + "\", \"block\": 1, \"table\": ";
+        // The pulse buffer is read in the passes between commands, not by a
+        // command: its damage stays for a settling time, so that a pass
+        // comes while it lasts even on a loaded machine.
+        const std::string held = buffer == "GPSTIME" ? "\"delay_ms\": " + std::to_string(settleMs) : delay;
         s << "    {\"code\": 11, " << delay << ", \"writes\": [" << write << "\"damage\"}]},\n"
-          << "    {\"code\": 8, " << delay << "},\n"
+          << "    {\"code\": 8, " << held << "},\n"
           << "    {\"code\": 10, " << delay << ", \"writes\": [" << write << "\"repair\"}]},\n";
     }
     // A program that reads the fired events on results updates (the
