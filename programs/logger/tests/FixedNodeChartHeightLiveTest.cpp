@@ -13,6 +13,7 @@
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/ItemGroupFeedsNodes.h"
 #include "programs/drivers/tests/RecordBytes.h"
+#include "programs/logger/tests/VastelRun.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/CKVEDatabase.h"
 #include "surveydb/DefinitionRecords.h"
@@ -59,15 +60,7 @@ std::string ProjChartHeight()
 void WriteLayout(const fs::path& layouts, const fs::path& out)
 {
     CRynexXml layout;
-    layout.header.kind = LayoutKindLogFile;
-    CQOutput& output = layout.header.output;
-    output.outputFlags = CQOutput::FlagEnabled;
-    output.triggerKind = 1;
-    output.fileNamePattern = "station.txt";
-    output.folder = out.string();
-    output.prefix = "H,";
-    output.delimiter = ",";
-    output.terminator = 1;
+    VastelTest::SetFixTriggeredLog(layout, "station.txt", out, "H,");
     auto made = std::make_unique<CRynexItem>(57);
     made->sourceIds[CRynexItem::SlotNode1] = kStation;
     CRynexItem& node = *made;
@@ -116,31 +109,15 @@ protected:
         node.byAttr3 = 0; // latitude, longitude and height on the survey datum
         node.nAuxRef = 0;
         node.dOffsetX = kLatitude, node.dOffsetY = kLongitude, node.dOffsetZ = kHeight;
-        const std::vector<std::uint8_t> images = header.IpcImage();
-        DriverTest::ScenarioExtras extras;
-        extras.blocks = {{23, static_cast<std::uint32_t>(images.size()), static_cast<std::uint32_t>(images.size())},
-                         {5, sizeof(sNodeDef), sizeof(sNodeDef)}};
-        extras.items = {{23, 1, images, static_cast<int>(header.GetCount())}, {5, 1, DriverTest::BytesOf(node)}};
-        std::vector<std::uint8_t> record(776, 0);
-        const float interval = 3600.0f;
-        std::memcpy(record.data() + 40, &interval, 4);
-        const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lh"));
-        const std::string child = "\"" + std::string(DRVVASTEL_PATH) + "\", \"--layouts\", \"" + layouts.string() +
-                                  "\", \"--names\", \"" + buffers.name + "_\"";
-        const std::string scenarioPath = (dir / "scenario.json").string();
-        std::ofstream(scenarioPath) << DriverTest::Scenario(child, buffers.name + "_", record, extras);
-        const std::string log = (dir / "controller.log").string();
         fs::remove(gridPath);
         if (bytes) std::ofstream(gridPath, std::ios::binary) << *bytes;
-        const int status = DriverTest::RunController(
-            "KVE_COMMON_HOME='" + common.string() + "' " + std::string(KVE_TEST_CONTROLLER), scenarioPath, log);
+        const VastelTest::Run run("lh");
+        const int status =
+            run.Start(dir, layouts, VastelTest::HeaderAndNode(header, node), "KVE_COMMON_HOME='" + common.string() + "' ");
         fs::remove(gridPath);
         std::ofstream(gridPath, std::ios::binary) << grid;
-        EXPECT_EQ(status, 0) << DriverTest::ReadFile(log);
-        std::string line = DriverTest::ReadFile((out / "station.txt").string());
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        return line;
+        EXPECT_EQ(status, 0) << DriverTest::ReadFile(VastelTest::Run::Log(dir));
+        return VastelTest::LoggedLine(out / "station.txt");
     }
 
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_logger_chart_" + std::to_string(::getpid()));

@@ -21,6 +21,7 @@
 #include "surveydb/DefinitionRecords.h"
 #include "platform/IpcName.h"
 #include "platform/tests/ChildProcess.h"
+#include "programs/logger/tests/VastelRun.h"
 #include "programs/drivers/tests/BadLayouts.h"
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
@@ -139,15 +140,7 @@ void WriteFixLogLayout(const fs::path& layouts, const fs::path& out, const std::
                        const std::string& prefix, const std::string& delimiter, void (*add)(CRynex&))
 {
     CRynexXml layout;
-    layout.header.kind = LayoutKindLogFile;
-    CQOutput& output = layout.header.output;
-    output.outputFlags = CQOutput::FlagEnabled;
-    output.triggerKind = 1;
-    output.fileNamePattern = name + ".txt";
-    output.folder = out.string();
-    output.prefix = prefix;
-    output.delimiter = delimiter;
-    output.terminator = 1;
+    VastelTest::SetFixTriggeredLog(layout, name + ".txt", out, prefix, delimiter);
     add(layout);
     ASSERT_TRUE(layout.Save((layouts / (name + ".xml")).string()));
 }
@@ -223,15 +216,7 @@ TEST(LoggerRun, TheProjectNamesTheFilesAndGivesTheStoragePath)
         storage = settings.GetFolder(ProjectFolderKind::Database, true) + settings.GetStorageName();
     }
     CRynexXml layout;
-    layout.header.kind = LayoutKindLogFile;
-    CQOutput& output = layout.header.output;
-    output.outputFlags = CQOutput::FlagEnabled;
-    output.triggerKind = 1;
-    output.fileNamePattern = "#P_#J_#X.txt";
-    output.folder = out.string();
-    output.prefix = "P,";
-    output.delimiter = ",";
-    output.terminator = 1;
+    VastelTest::SetFixTriggeredLog(layout, "#P_#J_#X.txt", out, "P,");
     for (const int item : {76, 81, 25})
         layout.AddItem(std::make_unique<CRynexItem>(item));
     ASSERT_TRUE(layout.Save((layouts / "proj.xml").string()));
@@ -256,15 +241,7 @@ TEST(LoggerRun, TheControllersRecordsReachTheItems)
     const fs::path layouts = dir / "layouts", out = dir / "out";
     for (const fs::path& p : {layouts, out}) fs::create_directories(p);
     CRynexXml layout;
-    layout.header.kind = LayoutKindLogFile;
-    CQOutput& output = layout.header.output;
-    output.outputFlags = CQOutput::FlagEnabled;
-    output.triggerKind = 1;
-    output.fileNamePattern = "sources.txt";
-    output.folder = out.string();
-    output.prefix = "S,";
-    output.delimiter = ",";
-    output.terminator = 1;
+    VastelTest::SetFixTriggeredLog(layout, "sources.txt", out, "S,");
     for (int id : {105, 107, 108, 109, 37, 38, 44})
         layout.AddItem(std::make_unique<CRynexItem>(id));
     ASSERT_TRUE(layout.Save((layouts / "sources.xml").string()));

@@ -12,6 +12,7 @@
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/ItemGroupTable.h"
 #include "programs/drivers/tests/RecordBytes.h"
+#include "programs/logger/tests/VastelRun.h"
 #include "surveydb/DefinitionRecords.h"
 
 #include <unistd.h>
@@ -41,15 +42,7 @@ constexpr Range kRanges[] = {{61, 0}, {62, 1}};
 void WriteLayout(const fs::path& layouts, const fs::path& out)
 {
     CRynexXml layout;
-    layout.header.kind = LayoutKindLogFile;
-    CQOutput& output = layout.header.output;
-    output.outputFlags = CQOutput::FlagEnabled;
-    output.triggerKind = 1;
-    output.fileNamePattern = "ranges.txt";
-    output.folder = out.string();
-    output.prefix = "R,";
-    output.delimiter = ",";
-    output.terminator = 1;
+    VastelTest::SetFixTriggeredLog(layout, "ranges.txt", out, "R,");
     for (const Range& range : kRanges)
     {
         auto made = std::make_unique<CRynexItem>(166);
@@ -90,21 +83,10 @@ TEST(ObservationUnitLive, ARangeShowsInTheUnitItIsMeasuredIn)
     }
     extras.items.push_back({19, 1, DriverTest::SystemRecord(kRangeSystem, 5, "Range")});
 
-    std::vector<std::uint8_t> record(776, 0);
-    const float interval = 3600.0f;
-    std::memcpy(record.data() + 40, &interval, 4);
-    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lu"));
-    extras.buffers = DriverTest::BufferJson(buffers.name + "_RGRAW", 11, 56, values);
-    const std::string child = "\"" + std::string(DRVVASTEL_PATH) + "\", \"--layouts\", \"" + layouts.string() +
-                              "\", \"--names\", \"" + buffers.name + "_\"";
-    const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << DriverTest::Scenario(child, buffers.name + "_", record, extras);
-    const std::string log = (dir / "controller.log").string();
-    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
-    std::string line = DriverTest::ReadFile((out / "ranges.txt").string());
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    EXPECT_EQ(line, "R,87.50,87.50");
+    const VastelTest::Run run("lu");
+    extras.buffers = DriverTest::BufferJson(run.Names() + "RGRAW", 11, 56, values);
+    EXPECT_EQ(run.Start(dir, layouts, extras), 0) << DriverTest::ReadFile(VastelTest::Run::Log(dir));
+    EXPECT_EQ(VastelTest::LoggedLine(out / "ranges.txt"), "R,87.50,87.50");
     if (!std::getenv("KVE_KEEP"))
         fs::remove_all(dir);
 }

@@ -18,6 +18,7 @@
 #include "programs/drivers/tests/DriverScenario.h"
 #include "programs/drivers/tests/ItemGroupFeedsNodes.h"
 #include "programs/drivers/tests/RecordBytes.h"
+#include "programs/logger/tests/VastelRun.h"
 #include "surveydb/CHdrList.h"
 #include "surveydb/DefinitionRecords.h"
 
@@ -86,15 +87,7 @@ Expected AskProj(std::int64_t code, double lon, double lat, const fs::path& dir)
 void WriteLayout(const fs::path& layouts, const fs::path& out)
 {
     CRynexXml layout;
-    layout.header.kind = LayoutKindLogFile;
-    CQOutput& output = layout.header.output;
-    output.outputFlags = CQOutput::FlagEnabled;
-    output.triggerKind = 1;
-    output.fileNamePattern = "node.txt";
-    output.folder = out.string();
-    output.prefix = "N,";
-    output.delimiter = ",";
-    output.terminator = 1;
+    VastelTest::SetFixTriggeredLog(layout, "node.txt", out, "N,");
     auto made = std::make_unique<CRynexItem>(57);
     made->sourceIds[CRynexItem::SlotNode1] = kFixedNode;
     CRynexItem& node = *made;
@@ -125,25 +118,10 @@ std::string LoggedLine(const CHdrList& header, double latitude, double longitude
     node.byAttr3 = 0; // latitude, longitude and height
     node.nAuxRef = side; // 0 the survey datum, -2 WGS 84
     node.dOffsetX = latitude, node.dOffsetY = longitude, node.dOffsetZ = 0.0;
-    const std::vector<std::uint8_t> images = header.IpcImage();
-    DriverTest::ScenarioExtras extras;
-    extras.blocks = {{23, static_cast<std::uint32_t>(images.size()), static_cast<std::uint32_t>(images.size())},
-                     {5, sizeof(sNodeDef), sizeof(sNodeDef)}};
-    extras.items = {{23, 1, images, static_cast<int>(header.GetCount())}, {5, 1, DriverTest::BytesOf(node)}};
-    std::vector<std::uint8_t> record(776, 0);
-    const float interval = 3600.0f;
-    std::memcpy(record.data() + 40, &interval, 4);
-    const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("lg"));
-    const std::string child = "\"" + std::string(DRVVASTEL_PATH) + "\", \"--layouts\", \"" + layouts.string() +
-                              "\", \"--names\", \"" + buffers.name + "_\"";
-    const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << DriverTest::Scenario(child, buffers.name + "_", record, extras);
-    const std::string log = (dir / "controller.log").string();
-    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
-    std::string line = DriverTest::ReadFile((out / "node.txt").string());
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    return line;
+    const VastelTest::Run run("lg");
+    EXPECT_EQ(run.Start(dir, layouts, VastelTest::HeaderAndNode(header, node)), 0)
+        << DriverTest::ReadFile(VastelTest::Run::Log(dir));
+    return VastelTest::LoggedLine(out / "node.txt");
 }
 
 /// The line's fields against PROJ's values: angles within their ninth
