@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -34,32 +32,19 @@ struct operation_row
     double longitude = 0, latitude = 0;
 };
 
+/// The time-specific Helmerts in use, each at the centre of its area.
 std::vector<operation_row> time_specific_operations()
 {
     std::vector<operation_row> rows;
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(dataset().connection(),
-                       "SELECT o.coord_op_code, o.source_crs_code, o.target_crs_code, a.area_west_bound_lon, "
-                       "a.area_east_bound_lon, a.area_south_bound_lat, a.area_north_bound_lat "
-                       "FROM epsg_coordoperation o JOIN epsg_area a ON a.area_code = o.area_of_use_code "
-                       "WHERE o.coord_op_method_code IN (1065, 1066) AND o.deprecated = 0 ORDER BY 1",
-                       -1, &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW)
+    for (const epsg_rows::operation_row& o :
+         epsg_rows::operation_rows(dataset(), "WHERE o.coord_op_method_code IN (1065, 1066) AND o.deprecated = 0 "
+                                              "ORDER BY 1"))
     {
-        const double west = sqlite3_column_double(s, 3);
-        double east = sqlite3_column_double(s, 4);
-        if (east < west)
-            east += 360.0;
-        double longitude = 0.5 * (west + east);
-        if (longitude > 180.0)
-            longitude -= 360.0;
-        rows.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2),
-                        longitude, 0.5 * (sqlite3_column_double(s, 5) + sqlite3_column_double(s, 6))});
+        const auto [longitude, latitude] = epsg_rows::points_in(o.west, o.east, o.south, o.north, {{0.5, 0.5}})[0];
+        rows.push_back({o.code, o.source, o.target, longitude, latitude});
     }
-    sqlite3_finalize(s);
     return rows;
 }
-
 
 } // namespace
 
