@@ -515,7 +515,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     items[5] = sizeof(sNodeDef);                         // nodes
     items[14] = sizeof(sEsDtmDef);                       // echosounders
     // Room for every sensor definition of the table.
-    settings_ = MakeBuffer(BufferName("GROUPS"), items, 16);
+    settings_ = MakeBuffer(BufferName("GROUPS"), items, 20);
     auto fixBuffer = MakeBuffer("FIXGEN", {100, 28}, 1);
     auto heights = KindBuffer("HEIGHTAIDING", 95, 232, DriverTest::VesselHeights());
     auto raw = KindBuffer("LBRAW", 11, 56, DriverTest::LaybackValues());
@@ -580,7 +580,7 @@ TEST_F(WorkerSessionTest, EveryItemGroupShowsWhatTheControllerGives)
     PutItem(*settings_, 5, 2, DriverTest::GuardBoat());
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 2, DriverTest::DredgerSystem());
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 3, DriverTest::GaugeSystem());
-    PutItem(*settings_, 7, lastObservation + 1, DriverTest::GaugeObservation());
+    for (auto&& gauge : DriverTest::GaugeObservations()) PutItem(*settings_, 7, ++lastObservation, gauge);
     PutItem(*settings_, 4, static_cast<int>(DriverTest::SensorFeeds().size()) + 4, DriverTest::SecondReceiverSystem());
     PutItem(*settings_, 7, IpcItemCount(*settings_, 7) + 1, DriverTest::SecondReceiverObservation());
     PutItem(*settings_, 17, 1, DriverTest::DredgingSetup());

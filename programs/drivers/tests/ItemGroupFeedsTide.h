@@ -31,6 +31,24 @@ namespace DriverTest
 constexpr std::int32_t kGaugeObservation = 131, kGaugeNode = kReferenceNode;
 constexpr std::uint32_t kGaugeSource = 12, kGaugeFileSource = 9;
 
+/// The second gauge, "Jetty Gauge" (observation 132), at the fixed node
+/// 20002 beside the current line "Line A", and the source 13 that reads it.
+constexpr std::int32_t kJettyObservation = 132, kJettyNode = 20002;
+constexpr std::uint32_t kJettySource = 13;
+
+/// The jetty, 20 m left of "Line A" and 420 m along it: UTM 32N E 980.00,
+/// N 2420.00, 5 m above GRS 80, defined geocentric on the survey datum
+/// (cs2cs EPSG:25832 EPSG:4258, then EPSG:4937 EPSG:4936).
+inline sNodeDef JettyNode()
+{
+    sNodeDef jetty = NodeDefinition(kJettyNode, "Jetty", 2, -2);
+    jetty.byAttr3 = 2; // geocentric
+    jetty.dOffsetX = 6358304.477617;
+    jetty.dOffsetY = 502646.672843;
+    jetty.dOffsetZ = 2413.523544;
+    return jetty;
+}
+
 inline std::vector<std::uint8_t> Published(const std::vector<char>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 /// Three strategies, so that only the vessel's height record tells which
@@ -45,6 +63,7 @@ inline std::vector<std::uint8_t> TideSettings()
         strategy->SetName(name);
         strategy->AddSourceId(kGaugeFileSource);
         strategy->AddSourceId(kGaugeSource);
+        strategy->AddSourceId(kJettySource);
         settings.GetStrategies().Add(std::move(strategy));
     };
     add(std::make_unique<Kve::Tides::CTideStrategyGauge>(), 2, "Harbour");
@@ -62,6 +81,10 @@ inline std::vector<std::uint8_t> TideSettings()
     gauge->SetId(kGaugeSource);
     gauge->SetObservationId(kGaugeObservation);
     settings.GetSources().Add(std::move(gauge));
+    auto jetty = std::make_unique<Kve::Tides::CTideSourceObservation>();
+    jetty->SetId(kJettySource);
+    jetty->SetObservationId(kJettyObservation);
+    settings.GetSources().Add(std::move(jetty));
     std::vector<char> bytes;
     Kve::serialize_to_bytes(settings, bytes);
     return Published(bytes);
@@ -75,41 +98,63 @@ template <typename Container> std::vector<std::uint8_t> PublishedResults(const C
     return Published(bytes);
 }
 
-/// The vessel's results of strategies 2 (0.85, first) and 5 (1.40, its
-/// closest gauge the gauge observation through its source), none of 7.
+/// The vessel's results of strategies 2 (0.85, first), 5 (1.40, its
+/// closest gauge the pier gauge and its second the jetty gauge, each
+/// through its source) and 8 (1.55, its closest gauge the jetty gauge),
+/// none of 7.
 inline std::vector<std::uint8_t> TideStrategyResults(const CKVETime& time)
 {
+    // A gauge observation and the source that reads it; observation -1
+    // (source 0) names none.
+    struct Gauge
+    {
+        std::int32_t observation;
+        std::uint32_t source;
+    };
+    struct Gauges
+    {
+        std::uint32_t strategy;
+        double tide;
+        Gauge closest, second;
+    };
+    const Gauge pier{kGaugeObservation, kGaugeSource}, jetty{kJettyObservation, kJettySource}, none{-1, 0};
     Kve::Tides::CTideStrategyResultsContainer results;
-    for (const auto& [id, tide] : {std::pair{2u, 0.85}, std::pair{5u, 1.40}})
+    for (const Gauges& gauges : {Gauges{2, 0.85, pier, none}, Gauges{5, 1.40, pier, jetty}, Gauges{8, 1.55, jetty, none}})
     {
         auto result = std::make_unique<Kve::Tides::CTideStrategyResult>();
         result->SetNodeId(1);
-        result->SetStrategyId(id);
+        result->SetStrategyId(gauges.strategy);
         result->SetTime(time);
-        result->SetTide(tide);
+        result->SetTide(gauges.tide);
         result->SetStatus(1);
-        result->SetClosestGauge(kGaugeObservation);
-        result->SetClosestGaugeSource(kGaugeSource);
-        result->SetSecondGauge(-1);
+        result->SetClosestGauge(gauges.closest.observation);
+        result->SetClosestGaugeSource(gauges.closest.source);
+        result->SetSecondGauge(gauges.second.observation);
+        result->SetSecondGaugeSource(gauges.second.source);
         results.Add(std::move(result));
     }
     return PublishedResults(results);
 }
 
-/// The gauge source's result: 1.10 read, 1.15 corrected, sd 0.05, quality
-/// 0.9, status 3.
+/// The gauge sources' results: the pier's 1.10 read, 1.15 corrected, sd
+/// 0.05, quality 0.9, status 3; the jetty's 1.30 read, 1.35 corrected, sd
+/// 0.04, quality 0.8, status 3.
 inline std::vector<std::uint8_t> TideSourceResults(const CKVETime& time)
 {
     Kve::Tides::CTideSourceResultsContainer results;
-    auto result = std::make_unique<Kve::Tides::CTideSourceResult>();
-    result->SetSourceId(static_cast<std::int32_t>(kGaugeSource));
-    result->SetTime(time);
-    result->SetFirstValue(1.10);
-    result->SetSecondValue(1.15);
-    result->SetSd(0.05f);
-    result->SetQuality(0.9f);
-    result->SetStatus(3);
-    results.Add(std::move(result));
+    auto add = [&](std::uint32_t source, double read, double corrected, float sd, float quality) {
+        auto result = std::make_unique<Kve::Tides::CTideSourceResult>();
+        result->SetSourceId(static_cast<std::int32_t>(source));
+        result->SetTime(time);
+        result->SetFirstValue(read);
+        result->SetSecondValue(corrected);
+        result->SetSd(sd);
+        result->SetQuality(quality);
+        result->SetStatus(3);
+        results.Add(std::move(result));
+    };
+    add(kGaugeSource, 1.10, 1.15, 0.05f, 0.9f);
+    add(kJettySource, 1.30, 1.35, 0.04f, 0.8f);
     return PublishedResults(results);
 }
 

@@ -248,6 +248,8 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         {.group = 467, .item = 480, .expected = "Pier Gauge", .source = "closest gauge's observation definition, settings block 13", .tide = -1},
         {.group = 467, .item = 481, .expected = "1.10", .source = "closest gauge's source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = -1},
         {.group = 467, .item = 482, .expected = "0.90", .source = "closest gauge's source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = -1},
+        {.group = 467, .item = 485, .expected = "Jetty Gauge", .source = "second gauge's observation definition, settings block 13", .tide = -1},
+        {.group = 467, .item = 486, .expected = "1.30", .source = "second gauge's own source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = -1},
         {.group = 467, .item = 472, .expected = "Predicted", .source = "strategy 7 before its first result, TIDE_SETTINGS_BUFFER", .tide = 7},
         {.group = 467, .item = 473, .expected = "Tide File", .source = "kind of strategy 7, TIDE_SETTINGS_BUFFER", .tide = 7},
         {.group = 467, .item = 476, .expected = "3", .source = "place of strategy 7 in the vessel's priorities, settings block 20", .tide = 7},
@@ -262,6 +264,13 @@ inline const std::vector<ItemGroupRow>& ItemGroupRows()
         // 6011452.7286 - 6028400.4733) (cs2cs for the station, numpy).
         {.group = 467, .item = 483, .expected = "30909.37", .source = "closest gauge's node and the group's node result, straight", .node = kVesselNode, .tide = -1},
         {.group = 467, .item = 478, .expected = "Line A", .source = "line being run, the route of strategy 8, TIDE_SETTINGS_BUFFER", .tide = 8},
+        // From the towed node (1010/2100, 100 m along "Line A") to the jetty
+        // (980.00/2420.00 by PROJ from its geocentric definition, 420 m
+        // along): straight to the second gauge of strategy 5, hypot(-30,
+        // 320); along the route to the closest gauge of strategy 8, 420 -
+        // 100 (numpy over the line's vertices).
+        {.group = 467, .item = 488, .expected = "321.40", .source = "second gauge's node and the group's node result, straight", .node = 41, .tide = -1},
+        {.group = 467, .item = 483, .expected = "320.00", .source = "closest gauge's node and the group's node result along the route of strategy 8", .node = 41, .tide = 8},
         {.group = 490, .item = 491, .expected = "Tide Gauges - Pier Gauge", .source = "observation source's observation and system definitions", .tide = 12},
         {.group = 490, .item = 494, .expected = "1.15", .source = "source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = 12},
         {.group = 490, .item = 495, .expected = "0.05", .source = "source result, TIDE_SOURCE_RESULTS_BUFFER", .tide = 12},
@@ -962,16 +971,20 @@ inline std::vector<std::uint8_t> DredgingSetup()
 /// dredging texts.
 inline std::vector<std::uint8_t> DredgerSystem() { return SystemRecord(14, 29, "Dredger"); }
 
-/// The tide gauge system 15 and its gauge observation (tide kind 59) at
-/// the node of the gauge's file source.
+/// The tide gauge system 15 and its gauge observations (tide kind 59): the
+/// pier gauge at the node of the gauge's file source, the jetty gauge at
+/// the jetty.
 inline std::vector<std::uint8_t> GaugeSystem() { return SystemRecord(17, 22, "Tide Gauges"); }
 
-inline std::vector<std::uint8_t> GaugeObservation()
+inline std::vector<std::vector<std::uint8_t>> GaugeObservations()
 {
-    sObsDef gauge = ObservationRecord(kGaugeObservation, 17, 59, "");
-    std::strcpy(gauge.szName, "Pier Gauge");
-    gauge.nFromNodeId = kGaugeNode;
-    return BytesOf(gauge);
+    auto gauge = [](std::int32_t id, const char* name, std::int32_t node) {
+        sObsDef observation = ObservationRecord(id, 17, 59, "");
+        std::strcpy(observation.szName, name);
+        observation.nFromNodeId = node;
+        return BytesOf(observation);
+    };
+    return {gauge(kGaugeObservation, "Pier Gauge", kGaugeNode), gauge(kJettyObservation, "Jetty Gauge", kJettyNode)};
 }
 
 /// The anchor 3, "Bow Anchor", neither dropped nor planned.
@@ -1025,12 +1038,13 @@ inline sDatumTrafoSetup DatumSetup()
 }
 
 /// The node definitions of the table: the fixed, vessel and tow nodes of
-/// the node groups, the cutter, the transducer and the towed node.
+/// the node groups, the cutter, the transducer, the towed node and the
+/// second tide gauge's jetty.
 inline std::vector<std::vector<std::uint8_t>> ItemGroupNodes()
 {
     std::vector<std::vector<std::uint8_t>> nodes;
     for (const sNodeDef& node : NodeDefinitions()) nodes.push_back(BytesOf(node));
-    for (auto&& node : {CutterNode(), TransducerNode(), TowedNode()}) nodes.push_back(node);
+    for (auto&& node : {CutterNode(), TransducerNode(), TowedNode(), BytesOf(JettyNode())}) nodes.push_back(node);
     return nodes;
 }
 
@@ -1056,7 +1070,7 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
         });
     extras.items.push_back({19, static_cast<int>(++systems), DredgerSystem()});
     extras.items.push_back({19, static_cast<int>(++systems), GaugeSystem()});
-    extras.items.push_back({13, static_cast<int>(++observations), GaugeObservation()});
+    for (auto&& gauge : GaugeObservations()) extras.items.push_back({13, static_cast<int>(++observations), gauge});
     extras.items.push_back({19, static_cast<int>(++systems), SecondReceiverSystem()});
     extras.items.push_back({13, static_cast<int>(++observations), SecondReceiverObservation()});
     extras.blocks.insert(extras.blocks.end(), {{13, observations * sizeof(sObsDef), sizeof(sObsDef)},
@@ -1092,7 +1106,8 @@ inline ScenarioExtras ItemGroupFeeds(const std::string& names)
                                              {27, 1, DredgingSetup()},
                                              {22, 1, Anchor()}});
     // The node definitions: the fixed, vessel and tow nodes, then the
-    // cutter, the transducer and the towed node of the line groups.
+    // cutter, the transducer and the towed node of the line groups, and the
+    // jetty of the second tide gauge.
     const std::vector<std::vector<std::uint8_t>> nodes = ItemGroupNodes();
     for (std::size_t n = 0; n < nodes.size(); ++n)
         extras.items.push_back({5, static_cast<int>(n + 1), nodes[n]});
