@@ -16,7 +16,10 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace Kve
@@ -56,6 +59,49 @@ bool IsGraphic(const CRynexItem& item)
     return (GetItemTypeFlags(item.itemId) & ItemFlag::Background) != 0;
 }
 
+/// The fields of a group item: its sub-items, or the item itself.
+template <typename Visit>
+void ForEachField(const CRynexItem& group, Visit visit)
+{
+    if (group.subItems.empty())
+        visit(group);
+    for (const auto& sub : group.subItems)
+        visit(*sub);
+}
+
+/// The rows the fields of an expanded group's copies move down by. Each
+/// copy is a deep copy of the template, its rows included: the first
+/// stands at the template's place, and each further one as many rows below
+/// the one before as the template's placed fields span, so that the copies
+/// read as a list rather than one heap of texts. Fields that continue
+/// below the previous item need no move.
+std::map<const CRynexItem*, int> CopyRowShifts(const CRynex& layout)
+{
+    std::map<const CRynexItem*, int> shifts;
+    // The copies of one template share its uid and item id.
+    std::map<std::pair<std::int32_t, int>, int> copies;
+    for (const auto& top : layout.items)
+    {
+        if (!(top->flags & CRynexItem::FlagGenerated))
+            continue;
+        const int copy = copies[{top->uid, top->itemId}]++;
+        if (copy == 0)
+            continue;
+        int first = 0, last = 0;
+        ForEachField(*top, [&](const CRynexItem& field) {
+            const CRynexViewProperty* view = field.property.viewProperty.get();
+            if (!view || view->row < 1)
+                return;
+            first = first ? std::min(first, view->row) : view->row;
+            last = std::max(last, view->row);
+        });
+        if (first == 0)
+            continue;
+        ForEachField(*top, [&](const CRynexItem& field) { shifts[&field] = copy * (last - first + 1); });
+    }
+    return shifts;
+}
+
 /// Calls `visit(index, item, view, row, column)` for each shown item that
 /// has a cell of the matrix, in list order. An item without a row or column
 /// of its own stands at the running one; the visitor may move the running
@@ -63,6 +109,7 @@ bool IsGraphic(const CRynexItem& item)
 template <typename Visit>
 void ForEachPlacedItem(const CQMatrix& matrix, const CRynexEncode& output, Visit visit)
 {
+    const std::map<const CRynexItem*, int> shifts = CopyRowShifts(output.Layout);
     int row = 1;
     int column = 1;
     for (std::size_t i = 0; i < output.Items.size(); ++i)
@@ -71,7 +118,8 @@ void ForEachPlacedItem(const CQMatrix& matrix, const CRynexEncode& output, Visit
         const CRynexViewProperty* view = item.property.viewProperty.get();
         if (!view || (item.flags & CRynexItem::FlagHidden))
             continue;
-        row = view->row >= 1 ? view->row : row;
+        const auto shift = shifts.find(&item);
+        row = view->row >= 1 ? view->row + (shift == shifts.end() ? 0 : shift->second) : row;
         column = view->column >= 1 ? view->column : column;
         if (row > matrix.Rows() + 1 || column > matrix.Columns() + 1)
             continue;

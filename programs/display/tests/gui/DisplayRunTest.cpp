@@ -399,6 +399,103 @@ TEST(DisplayRun, FiredEventsReachTheDisplayWhenTheSettingsNameNoBuffers)
     EXPECT_EQ(DriverTest::ReadFile(snapshot + ".txt"), "8\n1012.25\n2150.00\n") << DriverTest::ReadFile(log);
 }
 
+/// A horizontal band of an image holding drawn pixels: its top and bottom
+/// row and its width from the leftmost to the rightmost drawn pixel.
+struct TextBand
+{
+    int top, bottom, width;
+};
+
+/// The bands of rows that hold a pixel other than the background (the
+/// top-left pixel's colour), from the top down.
+std::vector<TextBand> TextBands(const QImage& image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb background = pixels.pixel(0, 0);
+    std::vector<TextBand> bands;
+    bool inBand = false;
+    int left = 0, right = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+    {
+        int first = -1, last = -1;
+        for (int x = 0; x < pixels.width(); ++x)
+            if (pixels.pixel(x, y) != background)
+            {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        if (first >= 0 && !inBand)
+        {
+            bands.push_back({y, y, 0});
+            left = first;
+            right = last;
+        }
+        if (first >= 0)
+        {
+            left = std::min(left, first);
+            right = std::max(right, last);
+            bands.back().bottom = y;
+            bands.back().width = right - left + 1;
+        }
+        inBand = first >= 0;
+    }
+    return bands;
+}
+
+// The copies of an "ALL" group, one per cell of the ADCP result, read as a
+// list on the screen: the first at the group's own rows, each further one
+// below the one before, its fields in the group's arrangement. The group
+// shows each cell's depth (row 3) and status (row 4) as bare values.
+TEST(DisplayRun, TheCopiesOfAnExpandedGroupStandOneBelowTheOther)
+{
+    const RunFolder run("copies");
+    const std::string layoutPath = (run.path / "cells.xml").string();
+    {
+        CRynexXml layout;
+        SetFixDisplayHeader(layout, "Cells", 14);
+        auto group = std::make_unique<CRynexItem>(500);
+        group->sourceIds[CRynexItem::SlotSystem1] = 11;
+        group->SetIdListText("ALL");
+        CRynexItem& cells = *group;
+        layout.AddItem(std::move(group));
+        for (const auto& [sub, row] : {std::pair{515, 3}, std::pair{520, 4}})
+        {
+            auto field = Item(sub, row, 3);
+            field->property.viewProperty->viewType = 0;
+            layout.AddSubItem(cells, std::move(field));
+        }
+        ASSERT_TRUE(layout.Save(layoutPath));
+    }
+    WriteStore(layoutPath);
+    {
+        // Without the grid only the values leave the background.
+        CKVERegistry store("Ordune", "Golden", 2, 2);
+        DisplayStoredState state = DisplayStoredState::Load(store);
+        state.options.showGrid = 0;
+        state.Save(store);
+    }
+    const std::string snapshot = (run.path / "display.png").string();
+    const std::string scenarioPath = (run.path / "scenario.json").string();
+    std::ofstream(scenarioPath) << ItemGroupScenario(snapshot,
+                                                     DriverTest::DamageCommands("", kWindowSettleMs, {}, 500, true));
+    const std::string log = (run.path / "controller.log").string();
+    ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+    ASSERT_EQ(DriverTest::ReadFile(snapshot + ".txt"), "2.00\n1\n4.00\n2\n6.00\n3\n") << DriverTest::ReadFile(log);
+    const QImage image(QString::fromStdString(snapshot));
+    ASSERT_FALSE(image.isNull());
+    const std::vector<TextBand> bands = TextBands(image);
+    // Six lines, one cell row apart: depth, status, depth, status...
+    ASSERT_EQ(bands.size(), 6u) << "the copies overlap (see " << snapshot << ")";
+    const int rowHeight = bands[1].top - bands[0].top;
+    EXPECT_GT(rowHeight, 0);
+    for (std::size_t b = 1; b < bands.size(); ++b)
+    {
+        EXPECT_EQ(bands[b].top - bands[b - 1].top, rowHeight) << "line " << b;
+        // A depth ("4.00") is wider than a status ("2").
+        EXPECT_EQ(bands[b].width < bands[b - 1].width, b % 2 == 1) << "line " << b;
+    }
+}
+
 // A display whose controller is killed ends by itself, as on the exit.
 TEST(DisplayRun, TheDisplayEndsWhenItsControllerIsKilled)
 {
