@@ -140,9 +140,11 @@ inline int WaitForAbandonedChild(const std::string& log, int limitMs)
     return -1;
 }
 
-/// The bound the runs are held to: the programs end within a second or
-/// two; the alarm leaves room for a sanitizer build on a loaded machine,
-/// far below the controller's 20 s wait, and the figure is printed.
-constexpr int kEndAlarmMs = 10000;
+/// The bound the runs are held to: a program ends within 3 s of its
+/// controller's exit or death. Its close takes a few tenths of a second
+/// (under a second in a sanitizer build on Xvfb), so the bound is an
+/// alarm an order of magnitude above the work, far below the controller's
+/// 20 s wait; the figure is printed.
+constexpr int kEndAlarmMs = 3000;
 
 } // namespace DriverTest
