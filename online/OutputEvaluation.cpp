@@ -103,8 +103,12 @@ void CRynexOutputList::EvaluateOutput(int index, const CKVETime& referenceTime, 
         ReadEventSettings();
     if ((output.EvalFlags & CRynexEncode::EvalExpands) && !operandPass)
     {
+        // The copies belong to the run, not to the stored layout: taking
+        // them away is no change a program would save.
+        const auto modified = output.Layout.header.modified;
         CRynex::RemoveMarkedFromArray(output.Items);
         output.Layout.ClearItemMarks();
+        output.Layout.header.modified = modified;
     }
 
     // The count is read again after each item: clones appended by an
@@ -226,6 +230,8 @@ void CRynexOutputList::Expand(CRynexEncode& output, CRynexItem& item, const std:
 {
     if (values.empty())
         return;
+    // Nor is adding them.
+    const auto modified = output.Layout.header.modified;
     item.SetHiddenRecursive(true);
     // The group's fields in the flat list: the item's own, then each
     // clone's right after the last of them.
@@ -254,6 +260,7 @@ void CRynexOutputList::Expand(CRynexEncode& output, CRynexItem& item, const std:
         output.Items.insert(last, fields.begin(), fields.end());
         groupFields.insert(groupFields.end(), fields.begin(), fields.end());
     }
+    output.Layout.header.modified = modified;
 }
 
 void CRynexOutputList::ReadFixRecords(CallState& call)

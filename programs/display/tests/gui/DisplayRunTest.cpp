@@ -445,7 +445,8 @@ std::vector<TextBand> TextBands(const QImage& image)
 // The copies of an "ALL" group, one per cell of the ADCP result, read as a
 // list on the screen: the first at the group's own rows, each further one
 // below the one before, its fields in the group's arrangement. The group
-// shows each cell's depth (row 3) and status (row 4) as bare values.
+// shows each cell's depth (row 3) and status (row 4) as bare values. The
+// copies belong to the run: the layout file is not written at the close.
 TEST(DisplayRun, TheCopiesOfAnExpandedGroupStandOneBelowTheOther)
 {
     const RunFolder run("copies");
@@ -474,12 +475,16 @@ TEST(DisplayRun, TheCopiesOfAnExpandedGroupStandOneBelowTheOther)
         state.options.showGrid = 0;
         state.Save(store);
     }
+    const std::string before = DriverTest::ReadFile(layoutPath);
+    const fs::file_time_type written = fs::last_write_time(layoutPath);
     const std::string snapshot = (run.path / "display.png").string();
     const std::string scenarioPath = (run.path / "scenario.json").string();
     std::ofstream(scenarioPath) << ItemGroupScenario(snapshot,
                                                      DriverTest::DamageCommands("", kWindowSettleMs, {}, 500, true));
     const std::string log = (run.path / "controller.log").string();
     ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
+    EXPECT_EQ(DriverTest::ReadFile(layoutPath), before);
+    EXPECT_TRUE(fs::last_write_time(layoutPath) == written) << "the layout was written at the close";
     ASSERT_EQ(DriverTest::ReadFile(snapshot + ".txt"), "2.00\n1\n4.00\n2\n6.00\n3\n") << DriverTest::ReadFile(log);
     const QImage image(QString::fromStdString(snapshot));
     ASSERT_FALSE(image.isNull());
