@@ -100,7 +100,35 @@ char GetDecimalSeparator()
 
 std::string FormatByteSize(std::uint32_t bytes, bool scaled) { return ByteSize(bytes, scaled); }
 
-std::string FormatByteSize64(std::uint64_t bytes, bool scaled) { return ByteSize(static_cast<double>(bytes), scaled); }
+std::string FormatByteSize64(std::uint64_t bytes, bool scaled)
+{
+    // An export lists a size each time its records change file, hundreds of
+    // thousands in a long run: a byte count over a power of 1024 is an exact
+    // binary fraction, so its one decimal is rounded in integers as printf
+    // rounds it (to nearest, ties to even), without a float conversion.
+    if (!scaled || bytes >= (std::uint64_t(1) << 53))
+        return ByteSize(static_cast<double>(bytes), scaled);
+    int shift = 10;
+    const char* unit = "KB";
+    if (bytes >= (std::uint64_t(1) << 30)) {
+        shift = 30;
+        unit = "GB";
+    } else if (bytes >= (std::uint64_t(1) << 20)) {
+        shift = 20;
+        unit = "MB";
+    }
+    const std::uint64_t tenths = bytes * 10;
+    std::uint64_t rounded = tenths >> shift;
+    const std::uint64_t rest = tenths & ((std::uint64_t(1) << shift) - 1);
+    const std::uint64_t half = std::uint64_t(1) << (shift - 1);
+    if (rest > half || (rest == half && (rounded & 1)))
+        ++rounded;
+    std::string text = std::to_string(rounded / 10);
+    text += '.';
+    text += static_cast<char>('0' + rounded % 10);
+    text += unit;
+    return text;
+}
 
 std::string FormatByteCount(double bytes)
 {

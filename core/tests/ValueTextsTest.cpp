@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <limits>
 
 TEST(ValueTexts, SymbolTable)
@@ -34,6 +39,53 @@ TEST(ValueTexts, ByteSizes)
     EXPECT_EQ(FormatByteSize64(5ull << 40, true), "5120.0GB");
     EXPECT_EQ(FormatByteSize(1263616, false), "1,234KB");
     EXPECT_EQ(FormatByteSize(1, false), "1KB");
+}
+
+// The scaled size is rounded without printf: it must still print what
+// printf prints for the size over its power of 1024, ties (256 bytes is
+// 0.25 KB) and the unit boundaries included.
+TEST(ValueTexts, ScaledByteSizesRoundAsPrintfDoes)
+{
+    const auto printfSize = [](std::uint64_t bytes) {
+        double value = static_cast<double>(bytes) / 1024.0;
+        const char* unit = "KB";
+        for (const char* next : {"MB", "GB"}) {
+            if (value < 1024.0)
+                break;
+            value /= 1024.0;
+            unit = next;
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f%s", value, unit);
+        return std::string(text);
+    };
+    EXPECT_EQ(FormatByteSize64(256, true), "0.2KB");
+    EXPECT_EQ(FormatByteSize64(768, true), "0.8KB");
+    EXPECT_EQ(FormatByteSize64(0, true), "0.0KB");
+    std::vector<std::uint64_t> sizes;
+    for (std::uint64_t bytes = 0; bytes < 300000; bytes += 1)
+        sizes.push_back(bytes);
+    for (int shift : {20, 30, 40, 52}) {
+        const std::uint64_t power = std::uint64_t(1) << shift;
+        for (std::uint64_t k = 0; k < 20000; ++k) {
+            sizes.push_back(power + k);
+            sizes.push_back(power - 1 - k);
+            // Ties: an odd number of twentieths of the unit (x.x5 exactly).
+            sizes.push_back((2 * k + 1) << (std::min(shift, 30) - 2));
+            sizes.push_back(k * 7919 * (power >> 12));
+        }
+    }
+    sizes.push_back((std::uint64_t(1) << 53) - 1);
+    sizes.push_back(std::uint64_t(1) << 53);
+    sizes.push_back(std::numeric_limits<std::uint64_t>::max());
+    int wrong = 0;
+    for (std::uint64_t bytes : sizes) {
+        const std::string expected = printfSize(bytes);
+        const std::string got = FormatByteSize64(bytes, true);
+        if (got != expected && ++wrong <= 5)
+            ADD_FAILURE() << bytes << " bytes: " << got << ", printf " << expected;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(ValueTexts, DistancesValuesAndAngles)

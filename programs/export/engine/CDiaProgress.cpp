@@ -22,7 +22,7 @@ void CDiaProgress::Notify(IProgressView::Change change) {
 }
 
 void CDiaProgress::Restart() {
-  m_lines.clear();
+  m_lines->clear();
   m_upperText = "Item 1";
   m_lowerText = "Item 2";
   m_upper = Bar();
@@ -43,9 +43,9 @@ bool CDiaProgress::SetTitle(const std::string& text) {
   return true;
 }
 
-bool CDiaProgress::AddLine(const std::string& text) {
+bool CDiaProgress::AddLine(std::string_view text) {
   if (!(m_features & FeatureList)) return false;
-  m_lines.push_back(text);
+  m_lines->push_back(text);
   Notify(IProgressView::Line);
   return true;
 }
@@ -99,7 +99,11 @@ void CDiaProgress::WaitForClose() {
 }
 
 void CDiaProgress::GetListText(std::string& text) const {
-  for (const std::string& line : m_lines) text += line + "\r\n";
+  text.reserve(text.size() + m_lines->TextSize() + 2 * m_lines->size());
+  for (const std::string_view line : *m_lines) {
+    text += line;
+    text += "\r\n";
+  }
 }
 
 void CDiaProgress::SetAnimation(std::uint32_t animationId) {

@@ -9,8 +9,12 @@
 // thread without a message loop of its own.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "programs/export/engine/TextLines.h"
 
 class CDiaProgress;
 
@@ -51,7 +55,7 @@ class CDiaProgress {
   void Restart();
   bool Open();
   bool SetTitle(const std::string& text);
-  bool AddLine(const std::string& text);
+  bool AddLine(std::string_view text);
   bool SetUpperText(const std::string& text);
   bool SetLowerText(const std::string& text);
   bool SetUpperProgress(double total, double done, bool onlyWhenChanged);
@@ -81,7 +85,10 @@ class CDiaProgress {
 
   std::uint32_t Features() const { return m_features; }
   const std::string& GetTitle() const { return m_title; }
-  const std::vector<std::string>& Lines() const { return m_lines; }
+  const TextLines& Lines() const { return *m_lines; }
+  // The same, for a view that shows them where they are and may outlive
+  // this progress.
+  std::shared_ptr<const TextLines> SharedLines() const { return m_lines; }
   const std::string& UpperTextValue() const { return m_upperText; }
   const std::string& LowerTextValue() const { return m_lowerText; }
   const Bar& Upper() const { return m_upper; }
@@ -104,7 +111,7 @@ class CDiaProgress {
 
   std::uint32_t m_features;
   std::string m_title;
-  std::vector<std::string> m_lines;
+  std::shared_ptr<TextLines> m_lines = std::make_shared<TextLines>();
   std::string m_upperText = "Item 1";
   std::string m_lowerText = "Item 2";
   Bar m_upper, m_lower;

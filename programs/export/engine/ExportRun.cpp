@@ -20,7 +20,24 @@
 
 namespace {
 
-std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+// The name after the last separator, as a path's filename(): a run of several
+// layouts lists a file name for most of its records, too often to build a
+// path for each.
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string FileName(const std::string& path) { return std::string(FileNameOf(path)); }
+
+// The list's line for a file the run moves away from (or ends in).
+void SizeLine(std::string& line, const ::OpenOutput* output) {
+  line.assign("\tSize:\t");
+  line += FormatByteSize64(output ? output->bytes : 0, true);
+  line += ", ";
+  line += std::to_string(output ? output->lines : 0);
+  line += " lines";
+}
 
 std::string FileTitle(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
@@ -313,6 +330,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
   std::string previousPath;
   ::OpenOutput* previousOutput = nullptr;
   std::string text;  // the record's text, its room kept from record to record
+  std::string line;  // the list's, likewise
   const double totalUpper = 10.0 * static_cast<double>(batches.size());
   CQTrigger trigger;
   bool any = false;
@@ -335,14 +353,14 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
     m_lastOutputPath = path;
     if (path != previousPath) {
       if (previousOutput && previousOutput->bytes > 0) {
-        char line[256];
-        std::snprintf(line, sizeof line, "\tSize:\t%s, %d lines", FormatByteSize64(previousOutput->bytes, true).c_str(),
-                      previousOutput->lines);
+        SizeLine(line, previousOutput);
         m_progress.AddLine(line);
-        m_progress.AddLine(Format("\t\t%s", FileName(path)));
+        line.assign("\t\t");
       } else {
-        m_progress.AddLine(Format("\tOutput:\t%s", FileName(path)));
+        line.assign("\tOutput:\t");
       }
+      line += FileNameOf(path);
+      m_progress.AddLine(line);
       previousPath = path;
     }
     ::OpenOutput* output = m_outputs.Find(path);
@@ -399,10 +417,7 @@ bool CTarnikApp::ExportBatch(Kve::Export::CBatch& batch, int overallPosition, CQ
     if (m_progress.CheckCancel(false) && StopRequested()) return false;
   }
   if (any) carried = trigger;
-  char line[256];
-  std::snprintf(line, sizeof line, "\tSize:\t%s, %d lines",
-                FormatByteSize64(previousOutput ? previousOutput->bytes : 0, true).c_str(),
-                previousOutput ? previousOutput->lines : 0);
+  SizeLine(line, previousOutput);
   m_progress.AddLine(line);
   return true;
 }

@@ -10,7 +10,8 @@ TerminalProgressView::TerminalProgressView(std::FILE* list, std::FILE* status)
 void TerminalProgressView::Update(const CDiaProgress& progress, Change change) {
   if (change == Line && m_list) {
     if (m_shown) Finish();
-    std::fprintf(m_list, "%s\n", progress.Lines().back().c_str());
+    const std::string_view line = progress.Lines().back();
+    std::fprintf(m_list, "%.*s\n", int(line.size()), line.data());
     std::fflush(m_list);
     return;
   }

@@ -27,20 +27,27 @@ int ProgressLogList::RowHeight() const { return fontMetrics().height(); }
 
 int ProgressLogList::VisibleRows() const { return std::max(1, viewport()->height() / std::max(1, RowHeight())); }
 
-std::string_view ProgressLogList::Line(int row) const {
-  const std::size_t begin = row == 0 ? 0 : m_ends[std::size_t(row) - 1];
-  return std::string_view(m_text).substr(begin, m_ends[std::size_t(row)] - begin);
-}
-
 QString ProgressLogList::Text(int row) const {
-  const std::string_view line = Line(row);
+  const std::string_view line = (*m_shown)[std::size_t(row)];
   return QString::fromUtf8(line.data(), qsizetype(line.size())).replace('\t', "    ");
 }
 
 void ProgressLogList::AddLine(std::string_view text) {
-  m_text.append(text);
-  m_ends.push_back(std::uint32_t(m_text.size()));
-  m_current = Count() - 1;
+  if (m_shown != m_own) {
+    *m_own = *m_shown;
+    m_shown = m_own;
+  }
+  m_own->push_back(text);
+  LinesAdded();
+}
+
+void ProgressLogList::Follow(std::shared_ptr<const TextLines> lines) {
+  if (m_shown == lines) return;
+  m_shown = std::move(lines);
+  LinesAdded();
+}
+
+void ProgressLogList::LinesAdded() {
   // The bars and the repaint follow at the window's next pass of events:
   // many lines, one update of each.
   if (m_syncPending) return;
@@ -93,7 +100,7 @@ void ProgressLogList::paintEvent(QPaintEvent*) {
   const int width = std::max(viewport()->width(), m_widest);
   for (int row = first; row < last; ++row) {
     const QRect band(-horizontalScrollBar()->value(), (row - first) * rowHeight, width, rowHeight);
-    const bool selected = row == m_current;
+    const bool selected = row == CurrentRow();
     if (selected) painter.fillRect(band, palette().brush(QPalette::Highlight));
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter.drawText(QRect(x, band.y(), width, rowHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -1,17 +1,19 @@
 #pragma once
 // The log list of the progress window. A run adds a line per record when
 // its records change output files, so a long run adds hundreds of
-// thousands: a line costs its bytes in one buffer and an offset, adding one
-// costs the same at any length, and text is converted and laid out only
+// thousands: a line costs its bytes in one buffer and an offset (the
+// window's list shows the run's own lines, no copy), adding one costs the
+// same at any length, and text is converted and laid out only
 // for the rows drawn, when the window repaints (the horizontal extent grows
 // to the widest line shown so far).
 #include <QAbstractScrollArea>
 #include <QString>
 
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "programs/export/engine/TextLines.h"
 
 class ProgressLogList : public QAbstractScrollArea {
  public:
@@ -21,8 +23,14 @@ class ProgressLogList : public QAbstractScrollArea {
   // scrolls it into view at the next pass of events.
   void AddLine(std::string_view text);
   void AddLine(const QString& text) { AddLine(text.toStdString()); }
-  int Count() const { return int(m_ends.size()); }
-  int CurrentRow() const { return m_current; }
+  // Shows lines kept by their owner (a run's list, appended to as it
+  // goes) instead of copying each; LinesAdded() after each addition.
+  void Follow(std::shared_ptr<const TextLines> lines);
+  void LinesAdded();
+  bool Shows(const TextLines& lines) const { return m_shown.get() == &lines; }
+  int Count() const { return int(m_shown->size()); }
+  // The newest line is the selected one.
+  int CurrentRow() const { return Count() - 1; }
   // The row as shown.
   QString Text(int row) const;
   // Rows measured since the list was built: only those drawn.
@@ -39,11 +47,10 @@ class ProgressLogList : public QAbstractScrollArea {
   void UpdateScrollRanges();
   // The bars and the view after lines were added.
   void Sync();
-  std::string_view Line(int row) const;
 
-  std::string m_text;                // every line's bytes, one after the other
-  std::vector<std::uint32_t> m_ends;  // where each line ends in m_text
-  int m_current = -1;
+  // The lines given by AddLine (a copy of the followed ones, then more).
+  std::shared_ptr<TextLines> m_own = std::make_shared<TextLines>();
+  std::shared_ptr<const TextLines> m_shown = m_own;
   int m_widest = 0;  // the widest row drawn, in pixels
   long m_rowsLaidOut = 0;
   bool m_syncPending = false;

@@ -12,6 +12,8 @@
 
 #include "programs/export/gui/ProgressLogList.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -31,6 +33,14 @@ constexpr Rect kAnimation{8, 4, 184, 28}, kList{8, 40, 184, 79}, kUpperText{8, 1
 constexpr int kDialogWidth = 200, kDialogHeight = 218;
 // The template's gap between a check box and the button beside it.
 constexpr int kButtonGap = kButton.x - (kViewResult.x + kViewResult.w);
+
+// Every update asks whether the window is due a pass of events: many
+// times per record.
+std::int64_t CoarseMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 QRect Pixels(int x, int y, int w, int h) {
   return QRect(static_cast<int>(x * kX), static_cast<int>(y * kY), static_cast<int>(w * kX), static_cast<int>(h * kY));
@@ -118,8 +128,10 @@ void ProgressWindowView::Update(const CDiaProgress& progress, Change change) {
   switch (change) {
     case Title: w.dialog.setWindowTitle(QString::fromStdString(progress.GetTitle())); break;
     case Line:
-      // A line changes nothing of the arrangement.
-      w.list->AddLine(progress.Lines().back());
+      // A line changes nothing of the arrangement. The list shows the run's
+      // lines where they are.
+      if (!w.list->Shows(progress.Lines())) w.list->Follow(progress.SharedLines());
+      w.list->LinesAdded();
       if (m_arranged) return;
       break;
     case UpperText: w.upperText->setText(QString::fromStdString(progress.UpperTextValue())); break;
@@ -208,14 +220,17 @@ void ProgressWindowView::Pump(CDiaProgress& progress) {
   // The run updates far more often than a screen can show or a user can
   // click: events (the repaints of every change since, a Cancel) are
   // handled at most every kPumpInterval, each repaint drawing the latest state.
-  if (m_pumped.isValid() && m_pumped.elapsed() < kPumpIntervalMs) return;
+  // The coarse clock is read without a timer query; a few milliseconds
+  // of its resolution do not matter against the interval.
+  const std::int64_t now = CoarseMilliseconds();
+  if (m_pumpedAt >= 0 && now - m_pumpedAt < kPumpIntervalMs) return;
   QCoreApplication::processEvents();
-  m_pumped.start();
+  m_pumpedAt = CoarseMilliseconds();
 }
 
 void ProgressWindowView::WaitForClose(CDiaProgress& progress) {
   m_progress = &progress;
-  m_pumped.invalidate();
+  m_pumpedAt = -1;
   m_closed = false;
   if (!m_w->dialog.isVisible()) return;
   while (!m_closed && m_w->dialog.isVisible()) {

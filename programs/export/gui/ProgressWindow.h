@@ -4,8 +4,7 @@
 // and the Cancel/Close button. Every update processes the pending Qt
 // events, so the window repaints and Cancel can be pressed while the run
 // works on the same thread.
-#include <QElapsedTimer>
-
+#include <cstdint>
 #include <memory>
 
 #include "programs/export/engine/CDiaProgress.h"
@@ -32,10 +31,10 @@ class ProgressWindowView : public IProgressView {
   struct Widgets;
   std::unique_ptr<QApplication> m_app;
   std::unique_ptr<Widgets> m_w;
-  static constexpr qint64 kPumpIntervalMs = 20;
+  static constexpr std::int64_t kPumpIntervalMs = 20;
 
   CDiaProgress* m_progress = nullptr;
   bool m_closed = false;
   bool m_arranged = false;
-  QElapsedTimer m_pumped;
+  std::int64_t m_pumpedAt = -1;  // ms on the coarse clock; -1: pump at once
 };

@@ -102,7 +102,7 @@ TEST_F(BatchExport, KmlPointsWithoutAPositionAreListedAndLeftOut) {
   CTarnikApp app;
   ASSERT_EQ(Export({layout}, app), CTarnikApp::StatusFinished);
   std::size_t invalid = 0;
-  for (const std::string& line : app.Progress().Lines()) invalid += line.rfind("Invalid position found: ", 0) == 0;
+  for (const std::string_view line : app.Progress().Lines()) invalid += line.rfind("Invalid position found: ", 0) == 0;
   EXPECT_EQ(invalid, 3601u);
   const std::string kml = ReadFile(Export() / "Sample_track.kml");
   const std::size_t from = kml.find("<coordinates>"), to = kml.find("</coordinates>");
@@ -128,8 +128,8 @@ TEST_F(BatchExport, ContinuedAndExcludedBatches) {
   const std::string text = ReadFile(Export() / "Sample_20261217.txt");
   EXPECT_EQ(Count(text, "$KVPOS,"), 3601u + 3600u);
   std::vector<std::string> inputs;
-  for (const std::string& line : app.Progress().Lines())
-    if (line.find("Input:") != std::string::npos || line.find("excluded") != std::string::npos) inputs.push_back(line);
+  for (const std::string_view line : app.Progress().Lines())
+    if (line.find("Input:") != std::string::npos || line.find("excluded") != std::string::npos) inputs.emplace_back(line);
   EXPECT_EQ(inputs, (std::vector<std::string>{"1\tInput:\tSample.db", "2\tInput:\tSample.db",
                                               "File Sample.db excluded from export"}));
 }

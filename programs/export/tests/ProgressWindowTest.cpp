@@ -98,6 +98,36 @@ TEST(ProgressWindow, AddingALineCostsTheSameAtAnyLength) {
   EXPECT_EQ(log->Text(kLines), "    " + QString(300, 'x'));
 }
 
+// The window shows the run's own list: a repeated run starts it empty, and
+// a window that outlives its run still draws the run's lines.
+TEST(ProgressWindow, TheListIsTheRunsOwnBeyondTheRun) {
+  App();
+  ProgressWindowView view;
+  view.Window()->show();
+  ProgressLogList* log = view.LogList();
+  {
+    CDiaProgress progress(CDiaProgress::ExportFeatures);
+    progress.AddView(&view);
+    progress.Open();
+    for (const char* line : {"Start", "\tOutput:\tA.txt", "\tSize:\t0.1KB, 1 lines"}) progress.AddLine(line);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log->Count(), 3);
+    progress.Restart();
+    progress.AddLine("Start");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log->Count(), 1);
+    progress.AddLine("\tOutput:\tB.txt");
+  }
+  log->viewport()->repaint();
+  ASSERT_EQ(log->Count(), 2);
+  EXPECT_EQ(log->Text(1), "    Output:    B.txt");
+  EXPECT_EQ(log->CurrentRow(), 1);
+  // Lines given to the list itself go after those it showed.
+  log->AddLine(std::string_view("Finished"));
+  EXPECT_EQ(log->Count(), 3);
+  EXPECT_EQ(log->Text(2), "Finished");
+}
+
 TEST(ProgressWindow, TheEndOfARunMatchesTheGoldenImage) {
   App();
   CapturingView view;

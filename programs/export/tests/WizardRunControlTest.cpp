@@ -113,9 +113,9 @@ TEST_F(WizardRunControlTest, TheUsersCancelIsAskedAndTheAnswerDecides) {
     EXPECT_EQ(q.type & 0xF00, Kve::kMbDefButton2) << "Cancel is the default";
   }
   // The run went past the first request; the user's run ends as always.
-  const std::vector<std::string>& lines = m_app.Progress().Lines();
+  const TextLines& lines = m_app.Progress().Lines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.rfind("Export cancelled after ", 0) == 0; }));
+                          [](std::string_view l) { return l.rfind("Export cancelled after ", 0) == 0; }));
   EXPECT_TRUE(first.waited);
   EXPECT_GT(OutputLines(), 0u);
 }
