@@ -137,8 +137,16 @@ void CDesignCalculator::BinAndClassify(const CModelCalcResult& f, double cx, dou
                                        std::vector<DesignFootprintResult>& out)
 {
     m_binner.Reset(cx, cy, cellSize, 0, 1);
-    for (std::size_t i = 0; i < f.footprints.size(); ++i)
+    // The cells of footprints a few ahead are fetched while one is added:
+    // in random order and across a swath each footprint meets a cell far
+    // from the last one's.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t n = f.footprints.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            m_binner.Prefetch(f.footprints[i + kAhead].x, f.footprints[i + kAhead].y);
         m_binner.Add(f.footprints[i].x, f.footprints[i].y, f.footprints[i].z, static_cast<std::int32_t>(i));
+    }
     out.clear();
     out.reserve(m_binner.CellCount());
     m_binner.TakeCells([&](const CBinner::Cell& cell) {

@@ -34,7 +34,7 @@ std::int64_t ClampIndex(std::int64_t i)
 CBinner::CBinner(double centreX, double centreY, double cellSize, std::int32_t mode,
                  std::int32_t spread)
     : m_mode(mode), m_spread(mode == 2 ? spread : 1), m_originX(centreX - cellSize / 2.0),
-      m_originY(centreY - cellSize / 2.0), m_size(cellSize)
+      m_originY(centreY - cellSize / 2.0), m_size(cellSize), m_inverseSize(1.0 / cellSize)
 {
 }
 
@@ -45,6 +45,7 @@ void CBinner::Reset(double centreX, double centreY, double cellSize, std::int32_
     m_originX = centreX - cellSize / 2.0;
     m_originY = centreY - cellSize / 2.0;
     m_size = cellSize;
+    m_inverseSize = 1.0 / cellSize;
     Clear();
 }
 

@@ -34,6 +34,21 @@ public:
     void Reset(double centreX, double centreY, double cellSize, std::int32_t mode, std::int32_t spread);
 
     void Add(double x, double y, double z, std::int32_t tag);
+    /// Readies the cell of a point that is to be added soon: a caller adding
+    /// scattered points one by one lets the memory work on the next points'
+    /// cells while it adds this one. It changes nothing. (Forced inline:
+    /// the compiler otherwise finds a call that changes nothing and drops it.)
+    [[gnu::always_inline]] void Prefetch(double x, double y) const
+    {
+        // Near enough for a hint, without the divisions of IndexOf, and in
+        // doubles, so that no coordinate is too large to convert.
+        const double di = (x - m_originX) * m_inverseSize - static_cast<double>(m_gridI0);
+        const double dj = (y - m_originY) * m_inverseSize - static_cast<double>(m_gridJ0);
+        if (!m_sparse && di >= 0 && di < static_cast<double>(m_gridNi) && dj >= 0 &&
+            dj < static_cast<double>(m_gridNj))
+            __builtin_prefetch(m_grid.data() +
+                               (static_cast<std::uint64_t>(di) * m_gridNj + static_cast<std::uint64_t>(dj)));
+    }
     /// The occupied cells ordered by x index, then y index.
     void GetCells(std::vector<Cell>& cells) const;
     /// The number of occupied cells.
@@ -91,6 +106,7 @@ private:
     double m_originX;
     double m_originY;
     double m_size;
+    double m_inverseSize;
     // Footprints arrive by the hundred thousand over a compact extent, so the
     // cells live in a flat grid over the extent seen so far (x index major,
     // which is the order GetCells hands them out in); a count of 0 marks a
