@@ -24,30 +24,17 @@ void CKVEGridBinCursor::Start(CKVEGrid& grid, int layer, int level)
     m_bins = nullptr;
 }
 
-void CKVEGridBinCursor::FillColumn(Axis& a, double x)
+void CKVEGridBinCursor::Fill(Axis& a, double v, bool (CKVEGrid::*tileAt)(int, double, int&) const)
 {
     int tile = 0;
-    const bool inside = m_level >= 0 && m_level <= 5 && m_grid->TileColumnAt(m_level, x, tile);
-    a = Axis{x, nullptr, m_run, inside ? tile : -1, -1};
+    const bool inside = m_level >= 0 && m_level <= 5 && (m_grid->*tileAt)(m_level, v, tile);
+    a = Axis{v, nullptr, m_run, inside ? tile : -1, -1};
 }
 
-void CKVEGridBinCursor::FillRow(Axis& a, double y)
-{
-    int tile = 0;
-    const bool inside = m_level >= 0 && m_level <= 5 && m_grid->TileRowAt(m_level, y, tile);
-    a = Axis{y, nullptr, m_run, inside ? tile : -1, -1};
-}
-
-void CKVEGridBinCursor::FindColumn(Axis& a, double x)
+void CKVEGridBinCursor::Locate(Axis& a, double v, int (CKVEGridPartition::*binAt)(double) const)
 {
     a.partition = m_partition;
-    a.bin = m_partition->ColumnAt(x);
-}
-
-void CKVEGridBinCursor::FindRow(Axis& a, double y)
-{
-    a.partition = m_partition;
-    a.bin = m_partition->RowAt(y);
+    a.bin = (m_partition->*binAt)(v);
 }
 
 void CKVEGridBinCursor::UsePartition(int tileColumn, int tileRow)

@@ -13,12 +13,11 @@
 // holds must stay the grid's last used one). It keeps its tables across
 // runs, so that a caller reading ping after ping allocates them once.
 
+#include "grids/CKVEGrid.h"
+
 #include <bit>
 #include <cstdint>
 #include <vector>
-
-class CKVEGrid;
-class CKVEGridPartition;
 
 class CKVEGridBinCursor
 {
@@ -32,9 +31,9 @@ public:
         Axis& column = Find(m_columns, x);
         Axis& row = Find(m_rows, y);
         if (column.run != m_run)
-            FillColumn(column, x);
+            Fill(column, x, &CKVEGrid::TileColumnAt);
         if (row.run != m_run)
-            FillRow(row, y);
+            Fill(row, y, &CKVEGrid::TileRowAt);
         if (column.tile < 0 || row.tile < 0)
             return nullptr;
         if (column.tile != m_tileColumn || row.tile != m_tileRow)
@@ -44,9 +43,9 @@ public:
         if (m_bins == nullptr)
             return ReadThroughGrid(x, y);
         if (column.partition != m_partition)
-            FindColumn(column, x);
+            Locate(column, x, &CKVEGridPartition::ColumnAt);
         if (row.partition != m_partition)
-            FindRow(row, y);
+            Locate(row, y, &CKVEGridPartition::RowAt);
         if (column.bin < 0 || row.bin < 0)
             return nullptr;
         const unsigned char* record = m_bins + static_cast<std::size_t>(column.bin + 32 * row.bin) * m_recordLength;
@@ -79,10 +78,10 @@ private:
             slot.run = 0;
         return slot;
     }
-    void FillColumn(Axis& a, double x);
-    void FillRow(Axis& a, double y);
-    void FindColumn(Axis& a, double x);
-    void FindRow(Axis& a, double y);
+    /// Learns the tile of a coordinate met first in this run.
+    void Fill(Axis& a, double v, bool (CKVEGrid::*tileAt)(int, double, int&) const);
+    /// Learns its bin in the current partition.
+    void Locate(Axis& a, double v, int (CKVEGridPartition::*binAt)(double) const);
     /// Makes the tile's partition (none where the grid has none) the
     /// current one, its bins read in place where they are in memory.
     void UsePartition(int tileColumn, int tileRow);
