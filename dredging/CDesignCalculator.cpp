@@ -14,7 +14,24 @@ namespace {
 // Tolerances are compared with this slack so that a difference equal to a
 // tolerance in decimal (5.2 - 5.0 against 0.2) counts as on target.
 constexpr double kToleranceSlack = 1e-9;
-constexpr int kDesignLevels = 4;
+
+// The classification of Classify, which the per-cell loops call inline.
+DesignFootprintResult ClassifyAgainst(const CDredgingDesign& d, double x, double y, double measured, double design)
+{
+    DesignFootprintResult r;
+    r.x = x;
+    r.y = y;
+    r.designHeight = design;
+    r.measuredHeight = measured;
+    r.difference = measured - design;
+    if (r.difference > 0 && r.difference > d.toleranceAbove + kToleranceSlack)
+        r.designState = Above;
+    else if (r.difference < 0 && r.difference < -(d.toleranceBelow + kToleranceSlack))
+        r.designState = OverDredge;
+    else
+        r.designState = OnTarget;
+    return r;
+}
 
 } // namespace
 
@@ -31,23 +48,10 @@ CDesignCalculator::~CDesignCalculator() { CloseSources(); }
 DesignFootprintResult CDesignCalculator::Classify(double x, double y, double measured,
                                                   double design) const
 {
-    const auto& d = m_setup.design;
-    DesignFootprintResult r;
-    r.x = x;
-    r.y = y;
-    r.designHeight = design;
-    r.measuredHeight = measured;
-    r.difference = measured - design;
-    if (r.difference > 0 && r.difference > d.toleranceAbove + kToleranceSlack)
-        r.designState = Above;
-    else if (r.difference < 0 && r.difference < -(d.toleranceBelow + kToleranceSlack))
-        r.designState = OverDredge;
-    else
-        r.designState = OnTarget;
-    return r;
+    return ClassifyAgainst(m_setup.design, x, y, measured, design);
 }
 
-double CDesignCalculator::RaiseToMinimum(double design) const
+inline double CDesignCalculator::RaiseToMinimum(double design) const
 {
     const auto& d = m_setup.design;
     return d.manualDepthIsMinimum ? std::max(design, d.manualDepth) : design;
@@ -133,15 +137,22 @@ void CDesignCalculator::BinAndClassify(const CModelCalcResult& f, double cx, dou
                                        std::vector<DesignFootprintResult>& out)
 {
     m_binner.Reset(cx, cy, cellSize, 0, 1);
-    for (std::size_t i = 0; i < f.footprints.size(); ++i)
+    // The cells of footprints a few ahead are fetched while one is added:
+    // in random order and across a swath each footprint meets a cell far
+    // from the last one's.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t n = f.footprints.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            m_binner.Prefetch(f.footprints[i + kAhead].x, f.footprints[i + kAhead].y);
         m_binner.Add(f.footprints[i].x, f.footprints[i].y, f.footprints[i].z, static_cast<std::int32_t>(i));
-    m_binner.TakeCells(m_cells);
+    }
     out.clear();
-    out.reserve(m_cells.size());
-    for (const auto& cell : m_cells) {
+    out.reserve(m_binner.CellCount());
+    m_binner.TakeCells([&](const CBinner::Cell& cell) {
         double design = 0.0;
         if (lookup(cell, design)) {
-            out.push_back(Classify(cell.x, cell.y, cell.value, RaiseToMinimum(design)));
+            out.push_back(ClassifyAgainst(m_setup.design, cell.x, cell.y, cell.value, RaiseToMinimum(design)));
         } else {
             DesignFootprintResult r;
             r.x = cell.x;
@@ -149,7 +160,7 @@ void CDesignCalculator::BinAndClassify(const CModelCalcResult& f, double cx, dou
             r.measuredHeight = cell.value;
             out.push_back(r);
         }
-    }
+    });
 }
 
 bool CDesignCalculator::ComputeLayeredGrid(const CModelCalcResult& f,
@@ -167,14 +178,14 @@ bool CDesignCalculator::ComputeLayeredGrid(const CModelCalcResult& f,
     double originX = 0.0, originY = 0.0;
     m_grid->BinCentre(0, tileColumn, tileRow, c, r, originX, originY);
     const CKVEGridCodec& codec = m_grid->GetLayerCodec(layer);
-    std::vector<unsigned char> record(std::max(codec.GetRecordLength(), 1));
+    for (int level = 0; level < kDesignLevels; ++level)
+        m_designBins[level].Start(*m_grid, layer, level);
     auto lookup = [&](const CBinner::Cell& cell, double& design) {
-        for (int level = 0; level < kDesignLevels; ++level) {
-            std::fill(record.begin(), record.end(), 0);
+        for (CKVEGridBinCursor& bins : m_designBins) {
             std::uint8_t flags = 0;
-            if (m_grid->GetBinRecordAtPoint(layer, level, cell.centreX, cell.centreY, record.data()) &&
-                codec.GetByte(record.data(), GridField::Flags, flags) && (flags & 1) != 0) {
-                design = codec.GetValue(record.data(), GridValue::Mean);
+            const unsigned char* record = bins.RecordAt(cell.centreX, cell.centreY);
+            if (record != nullptr && codec.GetByte(record, GridField::Flags, flags) && (flags & 1) != 0) {
+                design = codec.Mean(record);
                 return true;
             }
         }

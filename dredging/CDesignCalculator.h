@@ -7,6 +7,7 @@
 #include "dredging/CModelCalcResult.h"
 #include "dredging/DesignSources.h"
 #include "geometry/CBinner.h"
+#include "grids/GridBinCursor.h"
 
 #include <cstdint>
 #include <memory>
@@ -79,7 +80,7 @@ private:
     template <class Lookup>
     void BinAndClassify(const CModelCalcResult& f, double cx, double cy, double cellSize,
                         Lookup lookup, std::vector<DesignFootprintResult>& out);
-    double RaiseToMinimum(double design) const;
+    inline double RaiseToMinimum(double design) const;
 
     std::unique_ptr<CKVEGrid> m_grid;
     std::unique_ptr<CChartDatumConverter> m_datumConverter;
@@ -90,9 +91,12 @@ private:
     BfzFileOpener m_openBfz;
     // Scratch space of Compute, kept across calls: the cells of one call's
     // footprints fill a grid of several MB, which a fresh binner would
-    // allocate, fault in and regrow on every ping.
+    // allocate, fault in and regrow on every ping. The cells are used where
+    // they lie in it.
     CBinner m_binner{0.0, 0.0, 1.0, 0, 1};
-    std::vector<CBinner::Cell> m_cells;
+    // A layered-grid design is read at its finest levels, finest first.
+    static constexpr int kDesignLevels = 4;
+    CKVEGridBinCursor m_designBins[kDesignLevels];
 };
 
 } // namespace Kve::Dredging

@@ -34,7 +34,7 @@ std::int64_t ClampIndex(std::int64_t i)
 CBinner::CBinner(double centreX, double centreY, double cellSize, std::int32_t mode,
                  std::int32_t spread)
     : m_mode(mode), m_spread(mode == 2 ? spread : 1), m_originX(centreX - cellSize / 2.0),
-      m_originY(centreY - cellSize / 2.0), m_size(cellSize)
+      m_originY(centreY - cellSize / 2.0), m_size(cellSize), m_inverseSize(1.0 / cellSize)
 {
 }
 
@@ -45,6 +45,7 @@ void CBinner::Reset(double centreX, double centreY, double cellSize, std::int32_
     m_originX = centreX - cellSize / 2.0;
     m_originY = centreY - cellSize / 2.0;
     m_size = cellSize;
+    m_inverseSize = 1.0 / cellSize;
     Clear();
 }
 
@@ -67,13 +68,6 @@ void CBinner::Clear()
     m_lastI = m_lastJ = 0;
     m_count = 0;
     m_entries.clear();
-}
-
-std::int32_t CBinner::IndexOf(double c, double origin) const
-{
-    double d = c - origin;
-    auto i = static_cast<std::int32_t>(std::trunc(d / m_size));
-    return d < 0.0 ? i - 1 : i;
 }
 
 void CBinner::SpreadPoint(double x, double y, double z, std::int32_t i, std::int32_t j,
@@ -140,7 +134,7 @@ void CBinner::Add(double x, double y, double z, std::int32_t tag)
         Touch(e.i, e.j, e.centreX, e.centreY, x, y, z, e.value, tag);
 }
 
-void CBinner::Touch(std::int32_t i, std::int32_t j, double centreX, double centreY, double x, double y, double z,
+inline void CBinner::Touch(std::int32_t i, std::int32_t j, double centreX, double centreY, double x, double y, double z,
                     double value, std::int32_t tag)
 {
     Cell& c = CellAt(i, j);
@@ -272,35 +266,28 @@ void CBinner::GetCells(std::vector<Cell>& cells) const
         }
         return;
     }
+    for (const Cell* c : SparseCellsInOrder())
+        cells.push_back(*c);
+}
+
+std::vector<const CBinner::Cell*> CBinner::SparseCellsInOrder() const
+{
     std::vector<std::pair<std::pair<std::int32_t, std::int32_t>, const Cell*>> sorted;
     sorted.reserve(m_sparseCells.size());
     for (const auto& [key, c] : m_sparseCells)
         sorted.push_back({{static_cast<std::int32_t>(key >> 32), static_cast<std::int32_t>(key & 0xffffffffu)}, &c});
     std::sort(sorted.begin(), sorted.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const Cell*> cells;
+    cells.reserve(sorted.size());
     for (const auto& entry : sorted)
-        cells.push_back(*entry.second);
+        cells.push_back(entry.second);
+    return cells;
 }
 
 void CBinner::TakeCells(std::vector<Cell>& cells)
 {
-    if (m_sparse) {
-        GetCells(cells);
-        Clear();
-        return;
-    }
-    // One pass that reads each cell and frees its slot, where GetCells and
-    // Reset would each walk the occupied extent.
     cells.clear();
-    cells.reserve(m_occupied);
-    for (std::int64_t i = m_minI; i <= m_maxI; ++i) {
-        Cell* row = m_grid.data() + static_cast<std::size_t>((i - m_gridI0) * static_cast<std::int64_t>(m_gridNj));
-        for (Cell* c = row + (m_minJ - m_gridJ0); c <= row + (m_maxJ - m_gridJ0); ++c)
-            if (c->count != 0) {
-                cells.push_back(*c);
-                c->count = 0;
-            }
-    }
-    m_occupied = 0;
-    Clear();
+    cells.reserve(CellCount());
+    TakeCells([&cells](const Cell& c) { cells.push_back(c); });
 }

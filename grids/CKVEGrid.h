@@ -124,6 +124,10 @@ public:
     bool IsTileInExtent(int level, int tileColumn, int tileRow) const;
     bool PointToTile(int level, double x, double y, int& tileColumn, int& tileRow) const;
     bool PointToTileUnclamped(int level, double x, double y, int& tileColumn, int& tileRow) const;
+    /// PointToTileUnclamped along one axis: the tile column of x (row of y),
+    /// false where it was clamped.
+    bool TileColumnAt(int level, double x, int& tileColumn) const;
+    bool TileRowAt(int level, double y, int& tileRow) const;
     bool PointToBin(int layer, int level, double x, double y, int& c, int& r) const;
     bool BinInTile(int level, double x, double y, int tileColumn, int tileRow, int& c,
                    int& r) const;

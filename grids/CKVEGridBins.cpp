@@ -31,6 +31,14 @@ bool ClampTile(int level, double raw, int& tile)
     tile = static_cast<int>(raw);
     return true;
 }
+
+// The tile number along one axis of a coordinate `d` from the origin.
+bool TileAlong(int level, double d, double tileWidth, int& tile)
+{
+    const int f = LevelFactor(level);
+    const double w = tileWidth * f;
+    return ClampTile(level, f * std::floor(d / w) + kTileCentre, tile);
+}
 } // namespace
 
 double CKVEGrid::TileOffset(int level, int tile) const
@@ -57,14 +65,23 @@ bool CKVEGrid::IsTileInExtent(int level, int tileColumn, int tileRow) const
 bool CKVEGrid::PointToTileUnclamped(int level, double x, double y, int& tileColumn,
                                     int& tileRow) const
 {
-    const int f = LevelFactor(level);
+    // Not through TileColumnAt and TileRowAt, which a shared library calls
+    // through its symbol table: this runs once per bin read.
     const double x0 = m_header.cellMode == 1 ? 0 : m_header.originX;
-    const double w = m_header.tileWidth * f;
-    const double t = f * std::floor((x - x0) / w) + kTileCentre;
-    const double u = f * std::floor((y - m_header.originY) / w) + kTileCentre;
-    const bool okT = ClampTile(level, t, tileColumn);
-    const bool okU = ClampTile(level, u, tileRow);
+    const bool okT = TileAlong(level, x - x0, m_header.tileWidth, tileColumn);
+    const bool okU = TileAlong(level, y - m_header.originY, m_header.tileWidth, tileRow);
     return okT && okU;
+}
+
+bool CKVEGrid::TileColumnAt(int level, double x, int& tileColumn) const
+{
+    const double x0 = m_header.cellMode == 1 ? 0 : m_header.originX;
+    return TileAlong(level, x - x0, m_header.tileWidth, tileColumn);
+}
+
+bool CKVEGrid::TileRowAt(int level, double y, int& tileRow) const
+{
+    return TileAlong(level, y - m_header.originY, m_header.tileWidth, tileRow);
 }
 
 bool CKVEGrid::PointToTile(int level, double x, double y, int& tileColumn, int& tileRow) const

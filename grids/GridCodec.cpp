@@ -83,39 +83,12 @@ void CKVEGridCodec::ClearRun(int x, int y, int count)
         ClearRange(x + y * m_cols, count);
 }
 
-bool CKVEGridCodec::GetByte(const unsigned char* record, int field, std::uint8_t& out) const
-{
-    out = 0;
-    if (!Has(field))
-        return false;
-    out = record[m_fields[field].offset];
-    return true;
-}
-
-bool CKVEGridCodec::GetInt32(const unsigned char* record, int field, std::int32_t& out) const
-{
-    out = 0;
-    if (!Has(field))
-        return false;
-    out = GetLE<std::int32_t>(record, m_fields[field].offset);
-    return true;
-}
-
 bool CKVEGridCodec::GetRaw8(const unsigned char* record, int field, unsigned char out[8]) const
 {
     std::memset(out, 0, 8);
     if (!Has(field))
         return false;
     std::memcpy(out, record + m_fields[field].offset, 8);
-    return true;
-}
-
-bool CKVEGridCodec::GetDouble(const unsigned char* record, int field, double& out) const
-{
-    out = 0;
-    if (!Has(field))
-        return false;
-    out = GetLE<double>(record, m_fields[field].offset);
     return true;
 }
 
@@ -196,17 +169,6 @@ bool CKVEGridCodec::IsMeasured(const unsigned char* record) const
     std::uint8_t flags = 0;
     GetByte(record, Flags, flags);
     return HoldsData(record) && (flags & 12) == 0;
-}
-
-double CKVEGridCodec::Mean(const unsigned char* record) const
-{
-    double sum = 0;
-    if (!GetDouble(record, Sum, sum))
-        return 0;
-    std::int32_t count = 0;
-    if (!GetInt32(record, Count, count) || count == 0)
-        return sum;
-    return sum / count;
 }
 
 std::int32_t CKVEGridCodec::CountOr1(const unsigned char* record) const

@@ -7,6 +7,8 @@
 // (doubles), 6 MinPosX, 7 MaxPosX, 8 MinPosY, 9 MaxPosY, 10 Quality (bytes),
 // 11 QualityKey (double).
 
+#include "core/LittleEndian.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,10 +76,23 @@ public:
     int Cols() const { return m_cols; }
     int Rows() const { return m_rows; }
 
-    bool GetByte(const unsigned char* record, int field, std::uint8_t& out) const;
-    bool GetInt32(const unsigned char* record, int field, std::int32_t& out) const;
+    // The field reads are inline: walks over a grid's bins read them per bin.
+    bool GetByte(const unsigned char* record, int field, std::uint8_t& out) const
+    {
+        out = Has(field) ? record[m_fields[field].offset] : 0;
+        return Has(field);
+    }
+    bool GetInt32(const unsigned char* record, int field, std::int32_t& out) const
+    {
+        out = Has(field) ? Kve::GetLE<std::int32_t>(record, m_fields[field].offset) : 0;
+        return Has(field);
+    }
     bool GetRaw8(const unsigned char* record, int field, unsigned char out[8]) const;
-    bool GetDouble(const unsigned char* record, int field, double& out) const;
+    bool GetDouble(const unsigned char* record, int field, double& out) const
+    {
+        out = Has(field) ? Kve::GetLE<double>(record, m_fields[field].offset) : 0;
+        return Has(field);
+    }
     bool PutByte(unsigned char* record, int field, std::uint8_t v) const;
     bool PutInt32(unsigned char* record, int field, std::int32_t v) const;
     bool PutRaw8(unsigned char* record, int field, const unsigned char v[8]) const;
@@ -95,7 +110,17 @@ public:
     bool HoldsData(const unsigned char* record) const;
     bool IsDerived(const unsigned char* record) const;
     bool IsMeasured(const unsigned char* record) const;
-    double Mean(const unsigned char* record) const;
+    /// Sum over Count (the sum itself where there is no count, 0 where there is no sum).
+    double Mean(const unsigned char* record) const
+    {
+        double sum = 0;
+        if (!GetDouble(record, GridField::Sum, sum))
+            return 0;
+        std::int32_t count = 0;
+        if (!GetInt32(record, GridField::Count, count) || count == 0)
+            return sum;
+        return sum / count;
+    }
 
     /// Merges `source`, child k of an n x n block, into the own record.
     void Merge(const unsigned char* source, int k, int n);

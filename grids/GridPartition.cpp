@@ -21,6 +21,17 @@ namespace
 constexpr std::int32_t kMaxRecordLength = 256;
 // The data-written flag of a partition block header.
 constexpr std::int64_t kDataWrittenOffset = 32;
+
+// The bin of v along one axis of a partition from 0 to 32 (32 lies on the
+// far edge of the tile, no bin either), or -1 outside.
+int BinAlong(double v, double lowest, double highest, double size)
+{
+    if (v > highest || v - lowest < 0)
+        return -1;
+    // A bin size that is zero in single precision gives no bin at all.
+    const double bin = std::floor((v - lowest) / size);
+    return bin >= 0 && bin <= 32 ? static_cast<int>(bin) : -1;
+}
 } // namespace
 
 void GridPartitionDescriptor::Encode(unsigned char* out) const
@@ -170,18 +181,22 @@ bool CKVEGridPartition::SetBinRecords(int c, int r, const unsigned char* records
     return true;
 }
 
+int CKVEGridPartition::ColumnAt(double x) const
+{
+    const int c = BinAlong(x, m_descriptor.lowestX, m_descriptor.highestX, m_descriptor.binSize);
+    return c <= 31 ? c : -1;
+}
+
+int CKVEGridPartition::RowAt(double y) const
+{
+    const int r = BinAlong(y, m_descriptor.lowestY, m_descriptor.highestY, m_descriptor.binSize);
+    return r <= 31 ? r : -1;
+}
+
 bool CKVEGridPartition::GetBinRecordAtPoint(double x, double y, unsigned char* out) const
 {
-    const double size = m_descriptor.binSize;
-    auto index = [size](double v, double lowest, double highest) {
-        if (v > highest || v - lowest < 0)
-            return -1;
-        // A bin size that is zero in single precision gives no bin at all.
-        const double bin = std::floor((v - lowest) / size);
-        return bin >= 0 && bin <= 32 ? static_cast<int>(bin) : -1;
-    };
-    const int c = index(x, m_descriptor.lowestX, m_descriptor.highestX);
-    const int r = index(y, m_descriptor.lowestY, m_descriptor.highestY);
+    const int c = BinAlong(x, m_descriptor.lowestX, m_descriptor.highestX, m_descriptor.binSize);
+    const int r = BinAlong(y, m_descriptor.lowestY, m_descriptor.highestY, m_descriptor.binSize);
     if (c < 0 || r < 0)
         return false;
     return GetBinRecord(c, r, out);

@@ -51,6 +51,10 @@ public:
     bool SetBinRecord(int c, int r, const unsigned char* record);
     bool SetBinRecords(int c, int r, const unsigned char* records, int n);
     bool GetBinRecordAtPoint(double x, double y, unsigned char* out) const;
+    /// The bin column of x (row of y) that GetBinRecordAtPoint reads, or -1
+    /// where it reads none.
+    int ColumnAt(double x) const;
+    int RowAt(double y) const;
 
     void Flush();
     void Close();

@@ -4,8 +4,16 @@
 // (1: ping after ping across the swath). Target: Compute takes at most 1.5
 // times the reads in both orders (binning and classification cost at most
 // half of the lookups themselves).
+//
+// The bare reads are GetBinRecordAtPoint, one per footprint. Compute reads
+// the same bins through a bin cursor at the cells' centres, column by
+// column, which costs less; ComputeOverReads also times those cursor reads
+// alone (cursor_ms), so that the figures show both what Compute costs
+// against a caller's own reads and what its binning and classification add
+// to its own lookups.
 #include "dredging/CDesignCalculator.h"
 #include "grids/CKVEGrid.h"
+#include "grids/GridBinCursor.h"
 #include "grids/GridCodec.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +23,7 @@
 #include <filesystem>
 #include <random>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace Kve::Dredging;
@@ -105,6 +114,30 @@ bool RunCompute(CDesignCalculator& calc, std::vector<DesignFootprintResult>& out
     return ok;
 }
 
+// The footprints' cell centres in the order the binner hands the cells out.
+const std::vector<std::pair<double, double>>& CellCentres()
+{
+    static const std::vector<std::pair<double, double>> centres = [] {
+        std::vector<std::pair<double, double>> v;
+        for (int i = 0; i < kSide; ++i)
+            for (int j = 0; j < kSide; ++j)
+                v.emplace_back(kOriginX + i + 0.5, kOriginY + j + 0.5);
+        return v;
+    }();
+    return centres;
+}
+
+bool RunCursorReads(CKVEGrid& grid, CKVEGridBinCursor& cursor)
+{
+    cursor.Start(grid, 0, 0);
+    bool ok = true;
+    const unsigned char* record = nullptr;
+    for (const auto& [x, y] : CellCentres())
+        ok = (record = cursor.RecordAt(x, y)) != nullptr && ok;
+    benchmark::DoNotOptimize(record);
+    return ok;
+}
+
 bool RunReads(CKVEGrid& grid, std::vector<unsigned char>& record)
 {
     bool ok = true;
@@ -163,23 +196,32 @@ void ComputeOverReads(benchmark::State& state)
     CKVEGrid grid;
     grid.Open(Grid().path, true, false);
     std::vector<unsigned char> record(grid.GetLayerCodec(0).GetRecordLength());
+    // The cursor reads a grid object of their own, as Compute does.
+    CKVEGrid cursorGrid;
+    cursorGrid.Open(Grid().path, true, false);
+    CKVEGridBinCursor cursor;
     std::vector<DesignFootprintResult> out;
-    std::vector<double> compute, reads;
+    std::vector<double> compute, reads, cursorReads;
     for (auto _ : state) {
         const auto t0 = ThreadMilliseconds();
         const bool computed = RunCompute(calc, out);
         const auto t1 = ThreadMilliseconds();
         const bool read = RunReads(grid, record);
         const auto t2 = ThreadMilliseconds();
-        if (!computed || !read)
+        const bool cursorRead = RunCursorReads(cursorGrid, cursor);
+        const auto t3 = ThreadMilliseconds();
+        if (!computed || !read || !cursorRead)
             state.SkipWithError("the design computation or a read failed");
         compute.push_back(t1 - t0);
         reads.push_back(t2 - t1);
+        cursorReads.push_back(t3 - t2);
     }
     const double ratio = Median(compute) / Median(reads);
     state.counters["compute_ms"] = Median(compute);
     state.counters["reads_ms"] = Median(reads);
     state.counters["ratio"] = ratio; // target: at most 1.5
+    state.counters["cursor_ms"] = Median(cursorReads);
+    state.counters["ratio_cursor"] = Median(compute) / Median(cursorReads);
 }
 
 BENCHMARK(Compute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 
 #include "dredging/CDesignCalculator.h"
 #include "grids/CKVEGrid.h"
+#include "geometry/CRealRect.h"
 #include "grids/GridCodec.h"
 
 #include <filesystem>
@@ -323,4 +324,130 @@ TEST(DesignCalculator, ComputeKeepsItsScratchSpaceAndNothingElseAcrossPings)
             EXPECT_EQ(fields(a[i]), fields(b[i])) << "ping " << ping << " cell " << i;
         }
     }
+}
+
+namespace {
+// A layered-grid design of 0.3 m bins from an origin off the bin lattice:
+// 8 x 8 tiles at level 0 but for two, the coarser levels built from them,
+// and then a band of level 0 emptied, which the coarser levels still cover.
+std::string MakeHoledGrid(const fs::path& dir)
+{
+    const std::string path = (dir / "holed.grd").string();
+    CKVEGrid grid;
+    EXPECT_TRUE(grid.Create(path, 0.3, 0));
+    EXPECT_TRUE(grid.AddLayer("Design", {GridField::Flags, GridField::Count, GridField::Sum}));
+    EXPECT_TRUE(grid.SetOriginExact(500.07, -200.41, false));
+    const CKVEGridCodec& codec = grid.GetLayerCodec(0);
+    const int length = codec.GetRecordLength();
+    std::vector<unsigned char> row(32 * static_cast<std::size_t>(length)), empty(row.size(), 0);
+    for (int t = 0; t < 8; ++t)
+        for (int u = 0; u < 8; ++u) {
+            if ((t == 2 && u == 5) || (t == 6 && u == 1))
+                continue;
+            for (int r = 0; r < 32; ++r) {
+                for (int c = 0; c < 32; ++c) {
+                    unsigned char* record = row.data() + c * length;
+                    codec.PutByte(record, GridField::Flags, 1);
+                    codec.PutInt32(record, GridField::Count, 1 + (c + r) % 3);
+                    codec.PutDouble(record, GridField::Sum, -10.0 - 0.01 * (32 * t + c) - 0.02 * (32 * u + r));
+                }
+                EXPECT_TRUE(grid.SetBinRecords(0, 0, GridFormat::kTileCentre + t, GridFormat::kTileCentre + u, 0, r,
+                                               row.data(), 32));
+            }
+        }
+    struct Quiet : IGridRebuildProgress {
+        bool Progress(double, const std::string&, const std::string&) override { return true; }
+    } sink;
+    CRealRectPosUp all;
+    EXPECT_TRUE(grid.RebuildLevels(0, all, sink));
+    for (int t = 0; t < 8; ++t)
+        for (int r = 10; r < 17; ++r)
+            EXPECT_TRUE(grid.SetBinRecords(0, 0, GridFormat::kTileCentre + t, GridFormat::kTileCentre + 3, 0, r,
+                                           empty.data(), 32));
+    return path;
+}
+
+// What Compute gives for `f`, worked out from the cells of a binner of the
+// same lattice and the bin reads of their centres, finest level first.
+std::vector<DesignFootprintResult> ReadEachCell(CKVEGrid& grid, const CDesignCalculator& calc,
+                                                const CModelCalcResult& f)
+{
+    sFootPrint ref;
+    EXPECT_TRUE(f.GetReference(ref));
+    int t = 0, u = 0, c = 0, r = 0;
+    EXPECT_TRUE(grid.PointToTile(0, ref.x, ref.y, t, u));
+    EXPECT_TRUE(grid.PointToBin(0, 0, ref.x, ref.y, c, r));
+    double cx = 0, cy = 0;
+    grid.BinCentre(0, t, u, c, r, cx, cy);
+    CBinner binner(cx, cy, grid.GetLevelCellSize(0), 0, 1);
+    for (std::size_t i = 0; i < f.footprints.size(); ++i)
+        binner.Add(f.footprints[i].x, f.footprints[i].y, f.footprints[i].z, static_cast<std::int32_t>(i));
+    std::vector<CBinner::Cell> cells;
+    binner.GetCells(cells);
+    const CKVEGridCodec& codec = grid.GetLayerCodec(0);
+    std::vector<unsigned char> record(codec.GetRecordLength());
+    std::vector<DesignFootprintResult> out;
+    for (const CBinner::Cell& cell : cells) {
+        DesignFootprintResult result;
+        result.x = cell.x;
+        result.y = cell.y;
+        result.measuredHeight = cell.value;
+        for (int level = 0; level < 4; ++level) {
+            std::uint8_t flags = 0;
+            if (grid.GetBinRecordAtPoint(0, level, cell.centreX, cell.centreY, record.data()) &&
+                codec.GetByte(record.data(), GridField::Flags, flags) && (flags & 1) != 0) {
+                result = calc.Classify(cell.x, cell.y, cell.value, codec.GetValue(record.data(), GridValue::Mean));
+                break;
+            }
+        }
+        out.push_back(result);
+    }
+    return out;
+}
+} // namespace
+
+TEST(DesignCalculator, LayeredGridDesignGivesWhatTheBinReadsOfItsCellsGivePingAfterPing)
+{
+    // Pings in survey-line order across the design, over its missing tiles,
+    // the band only the coarser levels cover, over its edge and (with one
+    // footprint far away) with the cells gone sparse.
+    TempDir dir;
+    const std::string path = MakeHoledGrid(dir.path);
+    CDesignCalculator calc;
+    CDredgingSetup s = Manual(0.0, 0.2, 0.3);
+    s.design.type = LayeredGrid;
+    s.design.fileName = path;
+    ASSERT_TRUE(calc.SetDesign(s, nullptr));
+    CKVEGrid grid;
+    ASSERT_TRUE(grid.Open(path, true, false));
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> jitter(-0.04, 0.04), z(-13.0, -8.0);
+    const double starts[][2] = {{501.0, -199.0}, {520.0, -170.0}, {540.3, -180.2}, {560.0, -150.0}, {505.0, -150.0}};
+    int coarse = 0, notUsed = 0;
+    for (std::size_t ping = 0; ping < std::size(starts); ++ping) {
+        CModelCalcResult f;
+        for (int along = 0; along < 30; ++along)
+            for (int k = 0; k < 700; ++k)
+                f.footprints.push_back({starts[ping][0] + 0.1 * k + jitter(rng),
+                                        starts[ping][1] + 0.12 * along + jitter(rng), z(rng)});
+        if (ping == 3)
+            f.footprints.push_back({starts[ping][0] + 4e4, starts[ping][1] - 3e4, -9.0});
+        f.referenceIndex = 100;
+        std::vector<DesignFootprintResult> out;
+        ASSERT_TRUE(calc.Compute(f, out)) << "ping " << ping;
+        const std::vector<DesignFootprintResult> expected = ReadEachCell(grid, calc, f);
+        ASSERT_EQ(out.size(), expected.size()) << "ping " << ping;
+        const auto fields = [](const DesignFootprintResult& r) {
+            return std::tuple(r.x, r.y, r.designHeight, r.measuredHeight, r.difference, r.designState);
+        };
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            ASSERT_EQ(fields(out[i]), fields(expected[i])) << "ping " << ping << " cell " << i;
+            notUsed += out[i].designState == NotUsed;
+            // Design heights of the coarser levels carry no 0.01 step of a column.
+            coarse += out[i].designState != NotUsed && out[i].y > -200.41 + 3 * 9.6 + 10 * 0.3 &&
+                      out[i].y < -200.41 + 3 * 9.6 + 17 * 0.3;
+        }
+    }
+    EXPECT_GT(coarse, 500) << "the band that only coarser levels cover";
+    EXPECT_GT(notUsed, 500) << "cells off the design";
 }
