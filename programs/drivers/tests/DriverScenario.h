@@ -217,8 +217,9 @@ inline std::string LineOffsetBlock() { return "{\"id\": 1, \"record_size\": 64, 
 
 /// Init, settings and record; then for each of `buffers` in turn its block
 /// table damaged, a fix update, a results update and record, and the table
-/// repaired, `stepMs` apart; then (with `resultsUpdate`) a results update,
-/// a fix update with the fix record and exit. `settleMs` and `ready` as in
+/// repaired, `stepMs` apart; then (with `resultsUpdate`, for a program that
+/// reads on results updates) a results update, a fix update with the fix
+/// record and exit. `settleMs` and `ready` as in
 /// ScenarioExtras. With `log` (the controller's log, where the program's
 /// reports go) each damage lasts until the program has reported it, the
 /// fix update sent again until then.
@@ -238,13 +239,15 @@ inline std::string DamageCommands(const std::string& names, int settleMs, const 
         const std::string write = "{\"buffer\": \"" + names + buffer + "\", \"block\": 1, \"table\": ";
         // The pulse buffer is read at most every half second, by a due
         // output: without a log to watch, its damage stays for a settling
-        // time. With one, the fix update goes again until the program has
-        // reported the damage.
+        // time. With one, the command that makes the program read (the fix
+        // update; the results update for a program that reads on those) goes
+        // again until the program has reported the damage.
         const std::string held = buffer == "GPSTIME" && log.empty() ? "\"delay_ms\": " + std::to_string(settleMs) : delay;
         const std::string reported =
             log.empty() ? std::string() : ", " + Until(log, "damaged block table in " + names + buffer + ";", 1, 250);
-        s << "    {\"code\": 11, " << delay << ", \"writes\": [" << write << "\"damage\"}]" << reported << "},\n"
-          << "    {\"code\": 8, " << held << "},\n"
+        s << "    {\"code\": 11, " << delay << ", \"writes\": [" << write << "\"damage\"}]"
+          << (resultsUpdate ? "" : reported) << "},\n"
+          << "    {\"code\": 8, " << held << (resultsUpdate ? reported : "") << "},\n"
           << "    {\"code\": 10, " << delay << ", \"writes\": [" << write << "\"repair\"}]},\n";
     }
     // A program that reads the fired events on results updates (the

@@ -172,9 +172,11 @@ TEST(DisplayRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
         WriteStore(layoutPath, columns * kColumnPixels, 400);
         const std::string snapshot = (dir / (damage ? "damaged.png" : "whole.png")).string();
         const std::string scenarioPath = (dir / "scenario.json").string();
-        std::ofstream(scenarioPath) << ItemGroupScenario(
-            snapshot, DriverTest::DamageCommands("", kWindowSettleMs, damage ? damaged : std::vector<std::string>{}, 100, true));
         const std::string log = (dir / "controller.log").string();
+        // Each damage lasts until the display has reported it.
+        std::ofstream(scenarioPath) << ItemGroupScenario(
+            snapshot, DriverTest::DamageCommands("", kWindowSettleMs, damage ? damaged : std::vector<std::string>{}, 100,
+                                                 true, log));
         EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
         const std::string text = DriverTest::ReadFile(log);
         for (const std::string& buffer : damaged)
