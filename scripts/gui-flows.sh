@@ -103,8 +103,7 @@ flow_editor_remove() {
   click_button "$EDITOR_TITLE" '&Remove'
   click_button '^Mosvane$' '&Yes'
   wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
-  sleep 0.5
-  [ "$(cell_texts "$EDITOR_TITLE" ItemsGrid 1 | wc -l)" -eq 2 ] || fail "Yes kept the item"
+  wait_until "Yes kept the item" '[ "$(cell_texts "$EDITOR_TITLE" ItemsGrid 1 | wc -l)" -eq 2 ]'
   expect_narrow_row_numbers
   snapshot "$EDITOR_TITLE" editor-after-remove
   check_geometry "$EDITOR_TITLE" "the editor"
@@ -748,8 +747,7 @@ flow_tarnik_wizard_edit() {
   click_button "$EDITOR_TITLE" '&Remove'
   click_button '^Mosvane$' '&Yes'
   wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
-  sleep 0.5
-  [ "$(cell_texts "$EDITOR_TITLE" FinalLayoutGrid 1 | wc -l)" -eq $((count - 1)) ] || fail "Yes kept the item"
+  wait_until "Yes kept the item" '[ "$(cell_texts "$EDITOR_TITLE" FinalLayoutGrid 1 | wc -l)" -eq $((count - 1)) ]'
   snapshot "$EDITOR_TITLE" wizard-editor-after-remove
   ok_and_save "$layout"
   kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the wizard ended with the editor"
@@ -1089,10 +1087,8 @@ flow_ordune_drag() {
   sleep 0.5
   expect_no_grab
   local moved
-  moved=$(map_lines '$1=="area" && $3=="Kve::COrduneView" && $4=="1" {print $9}')
-  case "$moved" in
-    *"row 4 column 2") fail "the drag left the Date item where it was: $moved" ;;
-  esac
+  wait_until "the drag left the Date item where it was" \
+    'moved=$(map_lines '"'"'$1=="area" && $3=="Kve::COrduneView" && $4=="1" {print $9}'"'"'); [ -n "$moved" ] && [[ "$moved" != *"row 4 column 2" ]]'
   echo "dragged: $moved"
 
   # The context menu of the Counter item: Reset Layout.
@@ -1126,11 +1122,8 @@ flow_ordune_drag() {
     sleep 0.05
   done
   xdotool mouseup 1
-  sleep 0.5
-  moved=$(map_lines '$1=="area" && $3=="Kve::COrduneView" && $4=="0" {print $9}')
-  case "$moved" in
-    *"row 0 column 0") fail "the second drag left the Time item where it was" ;;
-  esac
+  wait_until "the second drag left the Time item where it was" \
+    'moved=$(map_lines '"'"'$1=="area" && $3=="Kve::COrduneView" && $4=="0" {print $9}'"'"'); [ -n "$moved" ] && [[ "$moved" != *"row 0 column 0" ]]'
   local row column
   row=$(sed 's/.* row \([0-9]*\) column.*/\1/' <<<"$moved")
   column=$(sed 's/.* column \([0-9]*\)$/\1/' <<<"$moved")
