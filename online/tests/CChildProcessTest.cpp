@@ -269,7 +269,8 @@ TEST(TestController, FailsOnAMissedAcknowledgement) {
 }
 
 // A step that waits for the program's answer: the heartbeat is sent again
-// until the transcript shows three, so exactly three are sent; an answer
+// until the transcript shows three, so exactly three are sent (and a wait
+// without a command sends none); an answer
 // that never comes fails the run at its alarm, naming the file and the
 // text, and the child is ended.
 TEST(TestController, WaitsForTheProgramsAnswerAndFailsWithoutOne) {
@@ -279,12 +280,15 @@ TEST(TestController, WaitsForTheProgramsAnswerAndFailsWithoutOne) {
   int exitCode = -1;
   std::string log = RunController(
       WriteScenario("scenario_until.json",
-                    "{\"code\": 0}, {\"code\": 13, " + until + "\"count\": 3, \"repeat_ms\": 1}}, {\"code\": 7}",
+                    "{\"code\": 0}, {\"code\": 13, " + until + "\"count\": 3, \"repeat_ms\": 1}}, {" + until +
+                        "\"count\": 3}}, {\"code\": 7}",
                     transcript, fired.name),
       exitCode);
   EXPECT_EQ(exitCode, 0) << log;
   EXPECT_EQ(Occurrences(ReadFile(transcript), "command 13 CMD_HEARTBEAT\n"), 3) << ReadFile(transcript);
   EXPECT_NE(log.find("of 3 sends\n"), std::string::npos) << log;
+  // The step without a code sent nothing and only looked.
+  EXPECT_NE(log.find("shown "), std::string::npos) << log;
 
   log = RunController(WriteScenario("scenario_unanswered.json",
                                     "{\"code\": 0}, {\"code\": 13, " + until + "\"count\": 2, \"timeout_ms\": 300}}",

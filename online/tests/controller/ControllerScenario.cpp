@@ -167,6 +167,7 @@ ControllerScenario LoadScenario(const std::string& path) {
     command.timeoutMs = IntMember(c, "timeout_ms", 20000, path);
     for (const auto& w : c["writes"]) command.writes.push_back(WriteOf(w, path));
     if (c.isMember("until")) command.until = UntilOf(c["until"], path);
+    command.send = c.isMember("code") || !c.isMember("until");
     s.commands.push_back(command);
   }
   return s;

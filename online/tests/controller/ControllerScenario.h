@@ -25,7 +25,9 @@
 // until the file holds the text "count" times (a log line, a datagram the receiver wrote down, a
 // transcript line). With "repeat_ms" the command (not its writes) is sent
 // again that often until then, for a program that shows that it is ready
-// only by its output. No answer within the alarm fails the run.
+// only by its output. No answer within the alarm fails the run. An entry
+// with "until" and no "code" sends nothing: it only waits (for a program
+// that shows by itself that it is ready).
 // A write with "table": "damage" (and no "hex") points the block's entry in
 // the buffer's block table beyond the mapped memory, as a stray write of
 // another process would; "table": "repair" puts the entry back.
@@ -83,6 +85,7 @@ struct ScenarioUntil {
 
 struct ScenarioCommand {
   std::int32_t code = 0;
+  bool send = true;  // false: a wait for the "until" alone
   int delayMs = 0;
   // Generous: a sanitizer build of a Qt program can take seconds to start on
   // a loaded machine; a scenario that expects no answer sets its own.

@@ -89,7 +89,7 @@ int Occurrences(const std::string& path, const std::string& text) {
 // seen: the file may be this controller's own log.
 bool SendAndAwait(CChildProcess& link, const ScenarioCommand& c) {
   const ScenarioUntil& until = c.until;
-  if (!Send(link, c)) return false;
+  if (c.send && !Send(link, c)) return false;
   if (until.file.empty()) return true;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
@@ -101,18 +101,22 @@ bool SendAndAwait(CChildProcess& link, const ScenarioCommand& c) {
   while (Occurrences(until.file, until.text) < until.count) {
     if (since(start) >= until.timeoutMs) {
       std::printf("%s: no answer in %d ms after %d sends: %s did not show \"%s\" %d times\n",
-                  CChildProcess::CommandName(c.code).c_str(), until.timeoutMs, sends, until.file.c_str(),
+                  c.send ? CChildProcess::CommandName(c.code).c_str() : "wait", until.timeoutMs, c.send ? sends : 0,
+                  until.file.c_str(),
                   until.text.c_str(), until.count);
       return false;
     }
-    if (until.repeatMs > 0 && since(sent) >= until.repeatMs) {
+    if (c.send && until.repeatMs > 0 && since(sent) >= until.repeatMs) {
       if (!Send(link, c, true)) return false;
       sent = Clock::now();
       ++sends;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  std::printf("answered %lld ms after the first of %d sends\n", static_cast<long long>(since(start)), sends);
+  if (c.send)
+    std::printf("answered %lld ms after the first of %d sends\n", static_cast<long long>(since(start)), sends);
+  else
+    std::printf("shown %lld ms after the wait began\n", static_cast<long long>(since(start)));
   return true;
 }
 
