@@ -103,8 +103,7 @@ flow_editor_remove() {
   click_button "$EDITOR_TITLE" '&Remove'
   click_button '^Mosvane$' '&Yes'
   wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
-  sleep 0.5
-  [ "$(cell_texts "$EDITOR_TITLE" ItemsGrid 1 | wc -l)" -eq 2 ] || fail "Yes kept the item"
+  wait_until "Yes kept the item" '[ "$(cell_texts "$EDITOR_TITLE" ItemsGrid 1 | wc -l)" -eq 2 ]'
   expect_narrow_row_numbers
   snapshot "$EDITOR_TITLE" editor-after-remove
   check_geometry "$EDITOR_TITLE" "the editor"
@@ -297,11 +296,22 @@ flow_editor_unreadable() {
   wait_program 0
 }
 
+# end_run: the flow is done with the program's window: the controller of a
+# scenario written with an end file (<WORK>/end-run) ends the run now.
+end_run() {
+  echo done >"$WORK/end-run"
+}
+
 # The test controller's scenario of an Ordune run named GuiFlow: init,
-# settings, and the exit after <exit delay ms>.
-write_ordune_scenario() { # <scenario path> <exit delay ms>
-  /usr/bin/python3 - "$1" "$BUILD/programs/display/Ordune" "$2" <<'PY'
+# settings, and the exit after <exit delay ms>; with <end file>, the exit
+# waits (from the settings on) until the flow has written "done" there
+# (end_run), then comes after the delay.
+write_ordune_scenario() { # <scenario path> <exit delay ms> [<end file>]
+  [ -z "${3:-}" ] || rm -f "$3"
+  /usr/bin/python3 - "$1" "$BUILD/programs/display/Ordune" "$2" "${3:-}" <<'PY'
 import json, sys
+# The exit waits for the flow's "done" in the end file (an alarm of ten minutes).
+end_wait = lambda path: [{"until": {"file": path, "text": "done", "timeout_ms": 600000}}] if path else []
 blocks = []
 for block in range(2, 19):
     item, count = 4, 1
@@ -315,7 +325,8 @@ scenario = {
     "settings_blocks": blocks,
     "settings_items": [{"block": 2, "item": i, "hex": "00"} for i in range(1, 8)],
     "buffers": [],
-    "commands": [{"code": 0}, {"code": 4, "delay_ms": 300}, {"code": 7, "delay_ms": int(sys.argv[3])}],
+    "commands": [{"code": 0}, {"code": 4, "delay_ms": 300}] + end_wait(sys.argv[4]) +
+                [{"code": 7, "delay_ms": int(sys.argv[3])}],
 }
 json.dump(scenario, open(sys.argv[1], "w"))
 PY
@@ -327,7 +338,7 @@ PY
 flow_ordune_editor_exit() {
   local controller=$BUILD/online/tests/controller/kve_test_controller
   # The exit comes while the editor is open (the flow opens it meanwhile).
-  write_ordune_scenario "$WORK/scenario.json" 20000
+  write_ordune_scenario "$WORK/scenario.json" 300 "$WORK/end-run"
   start_program "$controller" "$WORK/scenario.json"
   wait_for "Ordune's window" '$1=="window" && $2 ~ /Ordune|GuiFlow/'
   # A first start (no stored placement): the window shows its menu, its
@@ -361,6 +372,7 @@ flow_ordune_editor_exit() {
   [ -n "$(map_lines '$1=="cell" && $2 ~ / - Mosvane Display Layout Editor - / && $3=="ModeGrid" && $4==19 && $5==1 && $11 != "" {print $11}')" ] ||
     fail "the Font Name row is empty"
   check_geometry ' - Mosvane Display Layout Editor - ' "the display layout editor"
+  end_run
   wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS (the display did not end cleanly)"
   grep -q "signal" "$WORK/program.log" && fail "the display ended by a signal"
@@ -369,13 +381,17 @@ flow_ordune_editor_exit() {
 
 # DrvKelbrin's run under the test controller with one output, a Driver
 # layout of the General items in <WORK>/Driver.xml; the controller ends the
-# run after <exit delay ms>.
+# run after <exit delay ms>, counted once the flow has called end_run.
 write_kelbrin_scenario() { # <exit delay ms>
+  rm -f "$WORK/end-run"
   # One output: a Driver layout of the General items.
   write_general_layout "$WORK/Driver.xml"
   sed -i 's/Header Mode="Export"/Header Mode="Driver"/; s/<Export\/>//' "$WORK/Driver.xml"
-  /usr/bin/python3 - "$WORK/scenario.json" "$BUILD/Drivers/Output/DrvKelbrin/app/drvkelbrin" "$WORK/Driver.xml" "$1" <<'PY'
+  /usr/bin/python3 - "$WORK/scenario.json" "$BUILD/Drivers/Output/DrvKelbrin/app/drvkelbrin" "$WORK/Driver.xml" "$1" \
+    "$WORK/end-run" <<'PY'
 import json, struct, sys
+# The exit waits for the flow's "done" in the end file (an alarm of ten minutes).
+end_wait = lambda path: [{"until": {"file": path, "text": "done", "timeout_ms": 600000}}] if path else []
 names = "GUI_"
 record = bytearray(776)
 record[8:12] = bytes([127, 0, 0, 1])
@@ -400,8 +416,8 @@ scenario = {
                                                       {"id": 64, "record_size": 28, "capacity": 1}]},
                 {"name": names + "POSFILTER", "blocks": []}, {"name": names + "ADJUSTMENT", "blocks": []},
                 {"name": names + "LINE_OFFSET", "blocks": []}],
-    # The user has this long with the window before the controller ends the run.
-    "commands": [{"code": 0}, {"code": 4}, {"code": 7, "delay_ms": int(sys.argv[4])}],
+    # The controller ends the run once the flow is done with the window.
+    "commands": [{"code": 0}, {"code": 4}] + end_wait(sys.argv[5]) + [{"code": 7, "delay_ms": int(sys.argv[4])}],
 }
 json.dump(scenario, open(sys.argv[1], "w"))
 PY
@@ -412,7 +428,7 @@ PY
 # clicked too, and Cancel closes it; the run ends cleanly.
 flow_kelbrin_wizard() {
   local controller=$BUILD/online/tests/controller/kve_test_controller
-  write_kelbrin_scenario 15000
+  write_kelbrin_scenario 300
   start_program "$controller" "$WORK/scenario.json"
   wait_for "the driver's output" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
   click_cell Kelbrin OutputGrid 1 2
@@ -436,6 +452,7 @@ flow_kelbrin_wizard() {
   wait_gone "the output message wizard" '$1=="window" && $2 ~ /Output Message Wizard/'
   snapshot Kelbrin kelbrin-window
   check_geometry Kelbrin "DrvKelbrin's window"
+  end_run
   wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
@@ -447,7 +464,7 @@ flow_kelbrin_wizard() {
 # new prefix and the driver's grid shows the output again.
 flow_kelbrin_settings() {
   local controller=$BUILD/online/tests/controller/kve_test_controller
-  write_kelbrin_scenario 40000
+  write_kelbrin_scenario 300
   start_program "$controller" "$WORK/scenario.json"
   wait_for "the driver's output" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
   click_button Kelbrin '&Settings...'
@@ -482,7 +499,7 @@ flow_kelbrin_settings() {
   grep -qF 'Prefix="$GUI,"' "$WORK/Driver.xml" || fail "the layout's header has not the new prefix: $(grep '<Output' "$WORK/Driver.xml")"
   wait_for "the output in the driver's grid" '$1=="cell" && $2 ~ /Kelbrin/ && $3=="OutputGrid" && $4==1'
   snapshot Kelbrin kelbrin-settings-window
-  # The controller ends the run at its time.
+  end_run
   TIMEOUT=60 wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
@@ -491,7 +508,7 @@ flow_kelbrin_settings() {
 # the output layouts, shows every column and its title whole.
 flow_kelbrin_add() {
   local controller=$BUILD/online/tests/controller/kve_test_controller
-  write_kelbrin_scenario 30000
+  write_kelbrin_scenario 300
   # The output layouts' folder: the layout the driver runs and one of a
   # long name.
   local folder=$KVE_COMMON_HOME/Documents/KVE/TOVRa/Drivers/Definitions/Output
@@ -536,6 +553,7 @@ flow_kelbrin_add() {
   wait_gone "the remove question" '$1=="button" && $2 ~ /Kelbrin/ && $3=="&No"'
   sleep 0.5
   [ -n "$(map_lines '$1=="cell" && $3=="OutputGrid" && $4==1')" ] || fail "No removed the output"
+  end_run
   TIMEOUT=60 wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }
@@ -748,8 +766,7 @@ flow_tarnik_wizard_edit() {
   click_button "$EDITOR_TITLE" '&Remove'
   click_button '^Mosvane$' '&Yes'
   wait_gone "the remove question" '$1=="window" && $2=="Mosvane"'
-  sleep 0.5
-  [ "$(cell_texts "$EDITOR_TITLE" FinalLayoutGrid 1 | wc -l)" -eq $((count - 1)) ] || fail "Yes kept the item"
+  wait_until "Yes kept the item" '[ "$(cell_texts "$EDITOR_TITLE" FinalLayoutGrid 1 | wc -l)" -eq $((count - 1)) ]'
   snapshot "$EDITOR_TITLE" wizard-editor-after-remove
   ok_and_save "$layout"
   kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the wizard ended with the editor"
@@ -1030,7 +1047,7 @@ display_item() {
 # run_stored_display_layout <layout path> <exit delay ms>: the display
 # layout written and, after a first run that writes the display's store,
 # put into its list; then Ordune runs showing it until the controller ends
-# the run.
+# the run (the delay after the flow's end_run).
 run_stored_display_layout() {
   local controller=$BUILD/online/tests/controller/kve_test_controller
   write_display_layout "$1"
@@ -1038,7 +1055,7 @@ run_stored_display_layout() {
   start_program "$controller" "$WORK/first.json"
   wait_program 0
   store_display_layout "$1" || fail "the display's store was not written"
-  write_ordune_scenario "$WORK/scenario.json" "$2"
+  write_ordune_scenario "$WORK/scenario.json" "$2" "$WORK/end-run"
   start_program "$controller" "$WORK/scenario.json"
   wait_for "the stored layout's items" '$1=="area" && $3=="Kve::COrduneView" && $4=="2"'
 }
@@ -1048,7 +1065,7 @@ run_stored_display_layout() {
 # the layout file as Ordune saves it at the end of the run.
 flow_ordune_drag() {
   local layout=$WORK/Drag.xml
-  run_stored_display_layout "$layout" 25000
+  run_stored_display_layout "$layout" 300
   # The keyboard focus goes to the display (hover follows only there).
   local line x y w h
   line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow|Drag/' | head -n 1)
@@ -1089,10 +1106,8 @@ flow_ordune_drag() {
   sleep 0.5
   expect_no_grab
   local moved
-  moved=$(map_lines '$1=="area" && $3=="Kve::COrduneView" && $4=="1" {print $9}')
-  case "$moved" in
-    *"row 4 column 2") fail "the drag left the Date item where it was: $moved" ;;
-  esac
+  wait_until "the drag left the Date item where it was" \
+    'moved=$(map_lines '"'"'$1=="area" && $3=="Kve::COrduneView" && $4=="1" {print $9}'"'"'); [ -n "$moved" ] && [[ "$moved" != *"row 4 column 2" ]]'
   echo "dragged: $moved"
 
   # The context menu of the Counter item: Reset Layout.
@@ -1126,15 +1141,22 @@ flow_ordune_drag() {
     sleep 0.05
   done
   xdotool mouseup 1
-  sleep 0.5
-  moved=$(map_lines '$1=="area" && $3=="Kve::COrduneView" && $4=="0" {print $9}')
-  case "$moved" in
-    *"row 0 column 0") fail "the second drag left the Time item where it was" ;;
-  esac
+  wait_until "the second drag left the Time item where it was" \
+    'moved=$(map_lines '"'"'$1=="area" && $3=="Kve::COrduneView" && $4=="0" {print $9}'"'"'); [ -n "$moved" ] && [[ "$moved" != *"row 0 column 0" ]]'
+  end_run
+  # Where the display shows the item last before the run ends (on a loaded
+  # machine the map may show the drag half done just after it).
+  local shown waited=0
+  while kill -0 "$PROGRAM_PID" 2>/dev/null && [ $waited -lt $((TIMEOUT * 10)) ]; do
+    shown=$(map_lines '$1=="area" && $3=="Kve::COrduneView" && $4=="0" {print $9}')
+    [ -z "$shown" ] || moved=$shown
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  wait_program 0
   local row column
   row=$(sed 's/.* row \([0-9]*\) column.*/\1/' <<<"$moved")
   column=$(sed 's/.* column \([0-9]*\)$/\1/' <<<"$moved")
-  wait_program 0
   grep -q 'Id="Time"[^>]* Row="'"$row"'" Column="'"$column"'"' "$layout" ||
     fail "the saved layout does not have the Time item at row $row, column $column: $(grep '<Item' "$layout")"
   grep '<Item Id="Date"' "$layout" | grep -q 'Row=' && fail "the reset Date item kept a row: $(grep '<Item' "$layout")"
@@ -1285,7 +1307,7 @@ flow_editor_dialogs() {
 # transparency and the about box.
 flow_ordune_dialogs() {
   local layout=$WORK/Dialogs.xml
-  run_stored_display_layout "$layout" 60000
+  run_stored_display_layout "$layout" 300
   local line x y w h dialog
   line=$(map_lines '$1=="window" && $2 ~ /Ordune|GuiFlow|Dialogs/' | head -n 1)
   IFS=$'\t' read -r _ _ x y w h <<<"$line"
@@ -1305,6 +1327,7 @@ flow_ordune_dialogs() {
     fi
     look_at_dialog "$title" "$picture" "$button"
   done
+  end_run
   TIMEOUT=90 wait_program
   [ "$LAST_STATUS" = 0 ] || fail "the controller reported status $LAST_STATUS"
 }

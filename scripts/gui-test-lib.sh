@@ -182,6 +182,18 @@ click_check() {
   click_at $((x + h / 2)) $((y + h / 2))
 }
 
+# wait_until <what fails> <shell condition>: until the condition holds (a
+# window's contents follow an action some time after it on a loaded
+# machine); fails with the text at the alarm.
+wait_until() {
+  local what=$1 condition=$2 waited=0
+  until eval "$condition"; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ $waited -lt $((TIMEOUT * 10)) ] || fail "$what"
+  done
+}
+
 # wait_file <description> <path>: until the file exists and is not empty.
 wait_file() {
   local waited=0

@@ -54,6 +54,16 @@ struct Owner
     }
 };
 
+/// The runner's thread ends after it told the owner: waited for, with an
+/// alarm far above a loaded machine's scheduling delays.
+bool WaitUntilFinished(CKVERedirecter& runner)
+{
+    const auto alarm = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!runner.IsFinished() && std::chrono::steady_clock::now() < alarm)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return runner.IsFinished();
+}
+
 } // namespace
 
 TEST(CKVERedirecter, OwnerGetsAllOutputThenTheExitCode)
@@ -85,9 +95,7 @@ TEST(CKVERedirecter, OwnerGetsAllOutputThenTheExitCode)
         {
             EXPECT_EQ(owner.output, "abc");
         }
-        for (int i = 0; i < 2000 && !runner.IsFinished(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_TRUE(runner.IsFinished());
+        EXPECT_TRUE(WaitUntilFinished(runner));
     }
 }
 
@@ -102,8 +110,7 @@ TEST(CKVERedirecter, ARunnerStartsAgainAfterItsChildEnded)
         ASSERT_TRUE(runner.Start(owner.Window()));
         ASSERT_TRUE(owner.WaitForEnd());
         EXPECT_EQ(owner.output, word);
-        for (int i = 0; i < 2000 && !runner.IsFinished(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(WaitUntilFinished(runner));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "core/MultiIPCBuffer.h"
 #include "platform/IpcName.h"
 #include "platform/NamedEvent.h"
+#include "platform/NamedMutex.h"
 
 #include "platform/tests/ChildProcess.h"
 #include "platform/tests/IpcNamesTest.h"
@@ -78,7 +79,16 @@ TEST_F(LockTest, ReaderArrivingBehindAWaitingWriterWaitsForIt)
         lock.UnlockExclusive();
         return 0;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // writer now waits for the room
+    // The writer waits for the room once it holds the turnstile: seen from
+    // here as a turnstile that cannot be taken (a loaded machine may take
+    // long to start the writer; the bound is an alarm).
+    Platform::NamedMutex turnstile(name + "_MUX2");
+    const auto alarm = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Platform::Taken(turnstile.Lock(0)) && std::chrono::steady_clock::now() < alarm)
+    {
+        turnstile.Unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 
     IpcReaderWriterLock late(name);
     EXPECT_FALSE(late.LockShared(50)); // held at the turnstile

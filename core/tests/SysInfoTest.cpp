@@ -109,11 +109,11 @@ TEST(CSysInfo, ProgramMemoryFromTheCallAfterTheOneThatFindsIt)
     CSysInfo info;
     EXPECT_EQ(info.GetProgramMemory(0), 0u); // no such program
     std::uint64_t found = 0;
-    for (int i = 0; i < 200 && found == 0; ++i) // until the child runs the copy
-    {
-        found = info.GetProgramMemory(2);
+    // Until the child runs the copy (an alarm: a loaded machine's exec is
+    // far inside it).
+    const auto alarm = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((found = info.GetProgramMemory(2)) == 0 && std::chrono::steady_clock::now() < alarm)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     EXPECT_GT(found, 0u);
     EXPECT_EQ(info.GetProgramMemory(7), 0u);
     ::kill(pid, SIGKILL);

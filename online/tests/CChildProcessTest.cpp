@@ -228,6 +228,12 @@ std::string WriteScenario(const std::string& name, const std::string& commands, 
   return path;
 }
 
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
 struct RemovedAfterwards {
   explicit RemovedAfterwards(std::string n) : name(std::move(n)) {}
   ~RemovedAfterwards() { Kve::Platform::RemoveIpcObjectsWithPrefix(name); }
@@ -260,6 +266,39 @@ TEST(TestController, FailsOnAMissedAcknowledgement) {
   const std::string log = RunController(scenario, exitCode);
   EXPECT_EQ(exitCode, 1) << log;
   EXPECT_NE(log.find("CMD_TRIGGER not acknowledged\n"), std::string::npos) << log;
+}
+
+// A step that waits for the program's answer: the heartbeat is sent again
+// until the transcript shows three, so exactly three are sent (and a wait
+// without a command sends none); an answer
+// that never comes fails the run at its alarm, naming the file and the
+// text, and the child is ended.
+TEST(TestController, WaitsForTheProgramsAnswerAndFailsWithoutOne) {
+  const std::string transcript = ::testing::TempDir() + "probe_transcript_until_" + std::to_string(getpid()) + ".txt";
+  const RemovedAfterwards fired(KveTest::UniqueIpcName("fired"));
+  const std::string until = "\"until\": {\"file\": \"" + transcript + "\", \"text\": \"CMD_HEARTBEAT\", ";
+  int exitCode = -1;
+  std::string log = RunController(
+      WriteScenario("scenario_until.json",
+                    "{\"code\": 0}, {\"code\": 13, " + until + "\"count\": 3, \"repeat_ms\": 1}}, {" + until +
+                        "\"count\": 3}}, {\"code\": 7}",
+                    transcript, fired.name),
+      exitCode);
+  EXPECT_EQ(exitCode, 0) << log;
+  EXPECT_EQ(Occurrences(ReadFile(transcript), "command 13 CMD_HEARTBEAT\n"), 3) << ReadFile(transcript);
+  EXPECT_NE(log.find("of 3 sends\n"), std::string::npos) << log;
+  // The step without a code sent nothing and only looked.
+  EXPECT_NE(log.find("shown "), std::string::npos) << log;
+
+  log = RunController(WriteScenario("scenario_unanswered.json",
+                                    "{\"code\": 0}, {\"code\": 13, " + until + "\"count\": 2, \"timeout_ms\": 300}}",
+                                    transcript, fired.name),
+                      exitCode);
+  EXPECT_EQ(exitCode, 1) << log;
+  EXPECT_NE(log.find("CMD_HEARTBEAT: no answer in 300 ms after 1 sends: " + transcript +
+                     " did not show \"CMD_HEARTBEAT\" 2 times\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST(TestController, RefusesABadScenario) {

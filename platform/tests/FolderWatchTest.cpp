@@ -1,5 +1,5 @@
-// The folder watch reports a changed file within a second, ignores
-// sub-folders' files, refuses a missing folder and always stops.
+// The folder watch reports a changed file, ignores sub-folders' files,
+// refuses a missing folder and always stops.
 #include <gtest/gtest.h>
 
 #include "platform/FolderWatch.h"
@@ -16,9 +16,13 @@ namespace fs = std::filesystem;
 
 namespace
 {
+/// Waits for the reports, with an alarm far above a loaded machine's
+/// scheduling delays (a report comes in milliseconds).
 bool WaitFor(const std::atomic<int>& count, int atLeast)
 {
-    for (int i = 0; i < 100 && count.load() < atLeast; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto alarm = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (count.load() < atLeast && std::chrono::steady_clock::now() < alarm)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return count.load() >= atLeast;
 }
 } // namespace

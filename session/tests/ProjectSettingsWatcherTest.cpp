@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <ctime>
 #include <cstdlib>
 #include <thread>
@@ -119,12 +120,17 @@ TEST(ProjectSettingsWatcher, FailingReloadsArePacedAndStopPromptly)
 TEST(ProjectSettingsWatcher, EndingAWatchDoesNotWaitForTheEvent)
 {
     // Programs make short-lived settings objects for single folder look-ups;
-    // each one's end must not sit out a wait on the console's event.
-    const auto started = std::chrono::steady_clock::now();
+    // each one's end must not sit out a wait on the console's event (a
+    // tenth of a second: twenty ends would take about two). Only the ends
+    // are timed, not the settings' reads.
+    std::chrono::steady_clock::duration ends{};
     for (int i = 0; i < 20; ++i)
     {
-        CProjectSettings settings(1, 0);
+        std::optional<CProjectSettings> settings(std::in_place, 1, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the watch is under way
+        const auto ending = std::chrono::steady_clock::now();
+        settings.reset();
+        ends += std::chrono::steady_clock::now() - ending;
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_LT(ends, std::chrono::seconds(1));
 }

@@ -46,6 +46,20 @@ ScenarioWrite WriteOf(const Json::Value& w, const std::string& path) {
   return write;
 }
 
+ScenarioUntil UntilOf(const Json::Value& u, const std::string& path) {
+  ScenarioUntil until;
+  if (!u.isObject() || !u["file"].isString() || !u["text"].isString() || u["file"].asString().empty() ||
+      u["text"].asString().empty())
+    Bad(path, "\"until\" needs a \"file\" and a \"text\"");
+  until.file = u["file"].asString();
+  until.text = u["text"].asString();
+  until.count = IntMember(u, "count", 1, path);
+  until.repeatMs = IntMember(u, "repeat_ms", 0, path);
+  until.timeoutMs = IntMember(u, "timeout_ms", until.timeoutMs, path);
+  if (until.count < 1 || until.repeatMs < 0 || until.timeoutMs < 1) Bad(path, "\"until\" has a bad count or time");
+  return until;
+}
+
 }  // namespace
 
 ControllerScenario LoadScenario(const std::string& path) {
@@ -152,6 +166,8 @@ ControllerScenario LoadScenario(const std::string& path) {
     command.delayMs = IntMember(c, "delay_ms", 0, path);
     command.timeoutMs = IntMember(c, "timeout_ms", 20000, path);
     for (const auto& w : c["writes"]) command.writes.push_back(WriteOf(w, path));
+    if (c.isMember("until")) command.until = UntilOf(c["until"], path);
+    command.send = c.isMember("code") || !c.isMember("until");
     s.commands.push_back(command);
   }
   return s;

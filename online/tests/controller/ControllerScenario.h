@@ -17,8 +17,17 @@
 //     "buffers": [ {"name": "P_OBS", "blocks": [ {"id": 11, "record_size": 56, "capacity": 4,
 //                                                 "records": ["hex" ...]} ] } ... ],
 //     "commands": [ {"code": 0, "delay_ms": 0, "timeout_ms": 20000,
-//                    "writes": [ {"buffer": "P_OBS", "block": 1, "item": 1, "hex": "..."} ]} ... ],
+//                    "writes": [ {"buffer": "P_OBS", "block": 1, "item": 1, "hex": "..."} ],
+//                    "until": {"file": "/tmp/x.log", "text": "abc", "count": 1,
+//                              "repeat_ms": 0, "timeout_ms": 120000}} ... ],
 //     "killed_after_commands": false }
+// A command with "until" waits, once acknowledged, for the program's answer:
+// until the file holds the text "count" times (a log line, a datagram the receiver wrote down, a
+// transcript line). With "repeat_ms" the command (not its writes) is sent
+// again that often until then, for a program that shows that it is ready
+// only by its output. No answer within the alarm fails the run. An entry
+// with "until" and no "code" sends nothing: it only waits (for a program
+// that shows by itself that it is ready).
 // A write with "table": "damage" (and no "hex") points the block's entry in
 // the buffer's block table beyond the mapped memory, as a stray write of
 // another process would; "table": "repair" puts the entry back.
@@ -64,13 +73,25 @@ struct ScenarioBuffer {
   std::vector<ScenarioBufferBlock> blocks;
 };
 
+struct ScenarioUntil {
+  std::string file;  // empty: the command waits for nothing more
+  std::string text;
+  int count = 1;
+  int repeatMs = 0;
+  // An alarm, not a pace: the answer usually comes in milliseconds, a
+  // starved sanitizer build of a Qt program may take seconds.
+  int timeoutMs = 120000;
+};
+
 struct ScenarioCommand {
   std::int32_t code = 0;
+  bool send = true;  // false: a wait for the "until" alone
   int delayMs = 0;
   // Generous: a sanitizer build of a Qt program can take seconds to start on
   // a loaded machine; a scenario that expects no answer sets its own.
   int timeoutMs = 20000;
   std::vector<ScenarioWrite> writes;
+  ScenarioUntil until;
 };
 
 struct ScenarioFiredEvent {

@@ -1,10 +1,10 @@
 // The test controller: plays the controller's side of the link for one
 // child program from a JSON scenario (see ControllerScenario.h), logs each
 // command round trip on standard output and fails on a missed
-// acknowledgement.
+// acknowledgement or a missed answer.
 //   kve_test_controller <scenario.json>
 // Exit codes: 0 all commands acknowledged and the child ended with 0,
-// 1 a missed acknowledgement or a failed child, 2 a bad scenario.
+// 1 a missed acknowledgement or answer, or a failed child, 2 a bad scenario.
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,6 +14,8 @@
 #include <string>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "online/CChildProcess.h"
@@ -56,6 +58,68 @@ bool AddSettingsBlocks(CChildProcess& link, const ControllerScenario& s) {
   return true;
 }
 
+// The command's writes (unless `again`), the command and its
+// acknowledgement; false (and said) when one fails.
+bool Send(CChildProcess& link, const ScenarioCommand& c, bool again = false) {
+  const std::string name = CChildProcess::CommandName(c.code);
+  for (const auto& w : again ? std::vector<ScenarioWrite>{} : c.writes)
+    if (!ApplyScenarioWrite(w, link.GetSettingsBuffer())) {
+      std::printf("write to %s block %d item %d failed\n", w.buffer.c_str(), w.block, w.item);
+      return false;
+    }
+  if (!link.SendCommand(c.code) || !link.PostSettingsAndWait(c.timeoutMs)) {
+    std::printf("%s not acknowledged\n", name.c_str());
+    return false;
+  }
+  std::printf("%s acknowledged\n", name.c_str());
+  return true;
+}
+
+int Occurrences(const std::string& path, const std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  int count = 0;
+  for (auto at = content.find(text); at != std::string::npos; at = content.find(text, at + text.size())) ++count;
+  return count;
+}
+
+// Sends the command and, with "until", waits for the program's answer,
+// sending it again (without its writes: a damage is not damaged twice) at
+// its repeat time. The text is not echoed before it is
+// seen: the file may be this controller's own log.
+bool SendAndAwait(CChildProcess& link, const ScenarioCommand& c) {
+  const ScenarioUntil& until = c.until;
+  if (c.send && !Send(link, c)) return false;
+  if (until.file.empty()) return true;
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto sent = start;
+  int sends = 1;
+  const auto since = [](Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+  };
+  while (Occurrences(until.file, until.text) < until.count) {
+    if (since(start) >= until.timeoutMs) {
+      std::printf("%s: no answer in %d ms after %d sends: %s did not show \"%s\" %d times\n",
+                  c.send ? CChildProcess::CommandName(c.code).c_str() : "wait", until.timeoutMs, c.send ? sends : 0,
+                  until.file.c_str(),
+                  until.text.c_str(), until.count);
+      return false;
+    }
+    if (c.send && until.repeatMs > 0 && since(sent) >= until.repeatMs) {
+      if (!Send(link, c, true)) return false;
+      sent = Clock::now();
+      ++sends;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (c.send)
+    std::printf("answered %lld ms after the first of %d sends\n", static_cast<long long>(since(start)), sends);
+  else
+    std::printf("shown %lld ms after the wait began\n", static_cast<long long>(since(start)));
+  return true;
+}
+
 int Run(const ControllerScenario& s) {
   auto link = CChildProcess::LaunchChild(CommandLine(s.child), static_cast<std::uint32_t>(::getpid()), s.link);
   if (!link->IsStarted()) {
@@ -71,21 +135,11 @@ int Run(const ControllerScenario& s) {
   std::printf("link %s started\n", link->GetPrefix().c_str());
   for (const auto& c : s.commands) {
     if (c.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
-    const std::string name = CChildProcess::CommandName(c.code);
-    for (const auto& w : c.writes)
-      if (!ApplyScenarioWrite(w, link->GetSettingsBuffer())) {
-        std::printf("write to %s block %d item %d failed\n", w.buffer.c_str(), w.block, w.item);
-        link->Terminate();
-        Kve::Platform::CollectProcess(link->GetProcessId());
-        return 1;
-      }
-    if (!link->SendCommand(c.code) || !link->PostSettingsAndWait(c.timeoutMs)) {
-      std::printf("%s not acknowledged\n", name.c_str());
+    if (!SendAndAwait(*link, c)) {
       link->Terminate();
       Kve::Platform::CollectProcess(link->GetProcessId());
       return 1;
     }
-    std::printf("%s acknowledged\n", name.c_str());
   }
   if (s.killAfterCommands) {
     // As a controller killed would: the child is left running, its link

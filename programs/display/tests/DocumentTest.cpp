@@ -191,7 +191,9 @@ TEST_F(DocumentTest, ALayoutSavedByAnotherProgramIsReloadedAndTheOldStateUndoabl
     ASSERT_TRUE(other.Save(path));
     const auto later = std::filesystem::last_write_time(path) + std::chrono::seconds(2);
     std::filesystem::last_write_time(path, later);
-    for (int wait = 0; wait < 200 && changes == 0; ++wait)
+    // The watch's report comes in milliseconds; the bound is an alarm.
+    const auto alarm = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (changes == 0 && std::chrono::steady_clock::now() < alarm)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GT(changes.load(), 0) << "the watch saw the change";
     doc_.ReloadChangedLayouts();

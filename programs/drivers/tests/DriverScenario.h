@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -100,12 +101,59 @@ struct ScenarioExtras
     int settleMs = 1000;
     /// How many fix updates the usual commands send, 50 ms apart.
     int fixUpdates = 1;
+    /// A command (JSON object) the usual commands send after the settings
+    /// in place of the settle time: one that waits until the program
+    /// shows it is running (see ReadyByFixUpdate).
+    std::string ready;
 };
+
+/// `text` as a JSON string, quotes included.
+inline std::string JsonText(const std::string& text)
+{
+    std::string json = "\"";
+    for (const char c : text)
+    {
+        if (c == '"' || c == '\\')
+            json += '\\', json += c;
+        else if (static_cast<unsigned char>(c) < 32)
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            json += escaped;
+        }
+        else
+            json += c;
+    }
+    return json + "\"";
+}
+
+/// The alarm of a wait for the program's answer: far above the seconds a
+/// starved sanitizer build of a Qt program takes to answer.
+constexpr int kAnswerAlarmMs = 120000;
+
+/// A command's member that waits, once the command is acknowledged, until
+/// `file` holds `text` `count` times; with `repeatMs` the command is sent
+/// again that often until then.
+inline std::string Until(const std::string& file, const std::string& text, int count = 1, int repeatMs = 0)
+{
+    return "\"until\": {\"file\": " + JsonText(file) + ", \"text\": " + JsonText(text) +
+           ", \"count\": " + std::to_string(count) + ", \"repeat_ms\": " + std::to_string(repeatMs) +
+           ", \"timeout_ms\": " + std::to_string(kAnswerAlarmMs) + "}";
+}
+
+/// A fix update with the fix record, sent every half second until `file`
+/// holds `text`: for a program whose outputs come some time
+/// after the settings and that shows it has them only by its output.
+inline std::string ReadyByFixUpdate(const std::string& names, const std::string& file, const std::string& text = "\n")
+{
+    return "{\"code\": 11, \"writes\": [{\"buffer\": \"" + names + "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" +
+           Hex(FixRecord()) + "\"}], " + Until(file, text, 1, 500) + "}";
+}
 
 /// The scenario: `child` (quoted JSON strings, comma-separated), the
 /// driver record, and init, settings, record, pause, stop, fix updates and
-/// exit 50 ms apart (record after the settle time, so the driver takes its
-/// outputs first).
+/// exit 50 ms apart (record after the settle time or the ready command, so
+/// the driver takes its outputs first).
 inline std::string Scenario(const std::string& child, const std::string& names,
                             const std::vector<std::uint8_t>& driverRecord, const ScenarioExtras& extras = {})
 {
@@ -150,8 +198,12 @@ inline std::string Scenario(const std::string& child, const std::string& names,
         return s.str();
     }
     s << "  \"commands\": [\n"
-      << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": " << extras.settleMs << "},\n"
-      << "    {\"code\": 6, \"delay_ms\": 50},\n    {\"code\": 5, \"delay_ms\": 50},\n";
+      << "    {\"code\": 0},\n    {\"code\": 4},\n";
+    if (extras.ready.empty())
+        s << "    {\"code\": 10, \"delay_ms\": " << extras.settleMs << "},\n";
+    else
+        s << "    " << extras.ready << ",\n    {\"code\": 10, \"delay_ms\": 50},\n";
+    s << "    {\"code\": 6, \"delay_ms\": 50},\n    {\"code\": 5, \"delay_ms\": 50},\n";
     for (int update = 0; update < extras.fixUpdates; ++update)
         s << "    {\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" << names
           << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(FixRecord()) << "\"}]},\n";
@@ -165,24 +217,37 @@ inline std::string LineOffsetBlock() { return "{\"id\": 1, \"record_size\": 64, 
 
 /// Init, settings and record; then for each of `buffers` in turn its block
 /// table damaged, a fix update, a results update and record, and the table
-/// repaired, `stepMs` apart; then (with `resultsUpdate`) a results update,
-/// a fix update with the fix record and exit. `settleMs` as in
-/// ScenarioExtras.
+/// repaired, `stepMs` apart; then (with `resultsUpdate`, for a program that
+/// reads on results updates) a results update, a fix update with the fix
+/// record and exit. `settleMs` and `ready` as in
+/// ScenarioExtras. With `log` (the controller's log, where the program's
+/// reports go) each damage lasts until the program has reported it, the
+/// fix update sent again until then.
 inline std::string DamageCommands(const std::string& names, int settleMs, const std::vector<std::string>& buffers,
-                                  int stepMs = 100, bool resultsUpdate = false)
+                                  int stepMs = 100, bool resultsUpdate = false, const std::string& log = {},
+                                  const std::string& ready = {})
 {
     const std::string delay = "\"delay_ms\": " + std::to_string(stepMs);
     std::ostringstream s;
-    s << "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": " << settleMs << "},\n";
+    s << "    {\"code\": 0},\n    {\"code\": 4},\n";
+    if (ready.empty())
+        s << "    {\"code\": 10, \"delay_ms\": " << settleMs << "},\n";
+    else
+        s << "    " << ready << ",\n    {\"code\": 10, " << delay << "},\n";
     for (const std::string& buffer : buffers)
     {
         const std::string write = "{\"buffer\": \"" + names + buffer + "\", \"block\": 1, \"table\": ";
-        // The pulse buffer is read in the passes between commands, not by a
-        // command: its damage stays for a settling time, so that a pass
-        // comes while it lasts even on a loaded machine.
-        const std::string held = buffer == "GPSTIME" ? "\"delay_ms\": " + std::to_string(settleMs) : delay;
-        s << "    {\"code\": 11, " << delay << ", \"writes\": [" << write << "\"damage\"}]},\n"
-          << "    {\"code\": 8, " << held << "},\n"
+        // The pulse buffer is read at most every half second, by a due
+        // output: without a log to watch, its damage stays for a settling
+        // time. With one, the command that makes the program read (the fix
+        // update; the results update for a program that reads on those) goes
+        // again until the program has reported the damage.
+        const std::string held = buffer == "GPSTIME" && log.empty() ? "\"delay_ms\": " + std::to_string(settleMs) : delay;
+        const std::string reported =
+            log.empty() ? std::string() : ", " + Until(log, "damaged block table in " + names + buffer + ";", 1, 250);
+        s << "    {\"code\": 11, " << delay << ", \"writes\": [" << write << "\"damage\"}]"
+          << (resultsUpdate ? "" : reported) << "},\n"
+          << "    {\"code\": 8, " << held << (resultsUpdate ? reported : "") << "},\n"
           << "    {\"code\": 10, " << delay << ", \"writes\": [" << write << "\"repair\"}]},\n";
     }
     // A program that reads the fired events on results updates (the

@@ -1157,11 +1157,12 @@ inline std::vector<std::string> ItemGroupBuffers()
 }
 
 /// The feeds of the rows, and the commands that damage and repair each of
-/// ItemGroupBuffers in turn.
-inline ScenarioExtras ItemGroupDamageRun(const std::string& names, int settleMs)
+/// ItemGroupBuffers in turn (`log` and `ready` as DamageCommands takes them).
+inline ScenarioExtras ItemGroupDamageRun(const std::string& names, int settleMs, const std::string& log = {},
+                                         const std::string& ready = {})
 {
     ScenarioExtras extras = ItemGroupFeeds(names);
-    extras.commands = DamageCommands(names, settleMs, ItemGroupBuffers());
+    extras.commands = DamageCommands(names, settleMs, ItemGroupBuffers(), 100, false, log, ready);
     return extras;
 }
 

@@ -53,9 +53,10 @@ class RunSummary : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(MakeSampleProject(m_dir.path(), Project()));
-    // The voice writes what it was given.
+    // The voice writes what it was given, the file appearing whole.
     const fs::path script = m_dir / "speak";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$2\" > '" << Spoken().string() << "'\n";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$2\" > '" << Spoken().string() << ".part' && mv '"
+                          << Spoken().string() << ".part' '" << Spoken().string() << "'\n";
     ::chmod(script.c_str(), 0755);
     m_voice = script.string();
   }
@@ -65,10 +66,12 @@ class RunSummary : public ::testing::Test {
   std::string Database() const { return (Project() / "Database" / "Sample.db").string(); }
   std::string Layout(const char* name) const { return (Project() / "Layouts" / name).string(); }
 
-  // What the voice said (it is not waited for); empty after two seconds.
+  // What the voice said (the run does not wait for it); empty when it said
+  // nothing within the alarm, which a starved machine's shell is far inside.
   std::string WaitForSpeech() const {
-    for (int i = 0; i < 200 && !fs::exists(Spoken()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto alarm = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(Spoken()) && std::chrono::steady_clock::now() < alarm)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return ReadFile(Spoken());
   }
 

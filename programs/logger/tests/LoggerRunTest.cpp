@@ -29,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -176,8 +177,9 @@ TEST(LoggerRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("ld"));
     const std::string names = buffers.name + "_";
     const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Scenario(names, layouts, DriverTest::ItemGroupDamageRun(names, 300));
     const std::string log = (dir / "controller.log").string();
+    // Each damage lasts until the logger has reported it.
+    std::ofstream(scenarioPath) << Scenario(names, layouts, DriverTest::ItemGroupDamageRun(names, 300, log));
     EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
     const std::string text = Read(log);
     for (const std::string& buffer : DriverTest::ItemGroupBuffers())
@@ -394,11 +396,15 @@ TEST(LoggerRun, EventTemplatesShowAgainAfterTheLayoutsAreReloaded)
     const std::string fix = "{\"code\": 11, \"delay_ms\": 50, \"writes\": [{\"buffer\": \"" + names +
                             "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" + DriverTest::Hex(DriverTest::FixRecord()) +
                             "\"}]}";
-    // Two fixes before the layout is rewritten and two after it (the first
-    // evaluation of a list only opens the anchor results reader).
+    const std::string written = (out / "groups.txt").string();
+    // Two fixes before the layout is rewritten with a new prefix; fixes until
+    // a line shows it (the driver's folder watch loaded its outputs anew),
+    // and one more (the first evaluation of a list only opens the anchor
+    // results reader).
     extras.commands = "    {\"code\": 0},\n    {\"code\": 4},\n    {\"code\": 10, \"delay_ms\": 1000},\n"
                       "    {\"code\": 6, \"delay_ms\": 50},\n    {\"code\": 5, \"delay_ms\": 50},\n    " +
-                      fix + ",\n    {\"code\": 11, \"delay_ms\": 50},\n    {\"code\": 11, \"delay_ms\": 4000},\n"
+                      fix + ",\n    {\"code\": 11, \"delay_ms\": 50},\n    {\"code\": 11, \"delay_ms\": 50, " +
+                      DriverTest::Until(written, "\r\nH;", 1, 500) + "},\n"
                       "    {\"code\": 11, \"delay_ms\": 50},\n    {\"code\": 7, \"delay_ms\": 50}";
     const std::string scenarioPath = (dir / "scenario.json").string();
     std::ofstream(scenarioPath) << Scenario(names, layouts, extras);
@@ -406,15 +412,23 @@ TEST(LoggerRun, EventTemplatesShowAgainAfterTheLayoutsAreReloaded)
     int status = -1;
     std::thread controller([&] { status = DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log); });
     // Once the first records are written, the layout is saved again, as an
-    // editor would: the driver's folder watch loads its outputs anew.
-    for (int wait = 0; wait < 200 && DriverTest::Occurrences(Read(out / "groups.txt"), "\r\n") < 2; ++wait)
+    // editor would: the driver's folder watch loads its outputs anew. The
+    // wait is for the two lines; its bound only guards a hang.
+    for (int wait = 0; wait < 2400 && DriverTest::Occurrences(Read(written), "\r\n") < 2; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    WriteGroupLayout(layouts, out);
+    WriteFixLogLayout(layouts, out, "groups", "H;", ";", DriverTest::AddItemGroupItems);
     controller.join();
     ASSERT_EQ(status, 0) << Read(log);
-    const std::string text = Read(out / "groups.txt");
-    EXPECT_EQ(DriverTest::Occurrences(text, "\r\n"), 4) << text;
-    DriverTest::ExpectRowsShown(DriverTest::Fields(LastLine(text), "G;", ';'));
+    const std::string text = Read(written);
+    // The old layout's lines (two, and one a fix update until the reload),
+    // then the new layout's two.
+    std::vector<std::string> leads;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) leads.push_back(line.substr(0, 2));
+    ASSERT_GE(leads.size(), 4u) << text;
+    EXPECT_EQ(std::count(leads.begin(), leads.end(), "G;"), static_cast<std::ptrdiff_t>(leads.size() - 2)) << text;
+    EXPECT_EQ(leads[leads.size() - 2] + leads.back(), "H;H;") << text;
+    DriverTest::ExpectRowsShown(DriverTest::Fields(LastLine(text), "H;", ';'));
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
 

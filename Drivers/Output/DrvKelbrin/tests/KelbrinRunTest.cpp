@@ -58,9 +58,32 @@ std::string WriteLayout(const fs::path& dir, const std::string& name, std::int32
     return path;
 }
 
-/// The window loads the layouts and hands them to the driver before the
-/// record command: under a loaded machine that takes a while.
+/// The window loads the layouts and hands them to the driver some time
+/// after the settings: under a loaded machine that takes a while. Runs
+/// that check what is sent wait for the driver's first datagram instead
+/// (DriverTest::ReadyByFixUpdate); this serves the runs that send nothing.
 constexpr int kSettleMs = 1500;
+
+/// Where a run's receiver writes down the datagrams as they come.
+std::string ReceivedPath(const fs::path& dir) { return (dir / "received.txt").string(); }
+
+/// A fix-triggered layout beside the checked ones: its datagrams show that
+/// the driver has its outputs before the checked data is fed.
+constexpr const char* kProbePrefix = "P,";
+
+/// The datagrams after the leading ones led by `probePrefix` (the driver's
+/// readiness, at least one).
+std::vector<KelbrinTest::Datagram> AfterProbes(const std::vector<KelbrinTest::Datagram>& received,
+                                               const std::string& probePrefix, std::size_t* probes = nullptr)
+{
+    std::size_t first = 0;
+    while (first < received.size() &&
+           std::string(received[first].bytes.begin(), received[first].bytes.end()).rfind(probePrefix, 0) == 0)
+        ++first;
+    EXPECT_GE(first, 1u) << "no datagram showed that the driver had its outputs";
+    if (probes) *probes = first;
+    return {received.begin() + static_cast<std::ptrdiff_t>(first), received.end()};
+}
 
 std::string Scenario(const std::string& names, const std::vector<std::string>& layouts, int port,
                      DriverTest::ScenarioExtras extras = {})
@@ -100,18 +123,23 @@ TEST(KelbrinRun, OneDatagramPerCycleWithTheJoinedTexts)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kb"));
     // Ended by Finish once the run is over; the idle time-out only guards a hang.
-    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0, 0.0, ReceivedPath(dir));
     const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts, receiver.Port());
+    DriverTest::ScenarioExtras extras;
+    // The fix layout's datagram on a fix update shows the driver has its
+    // outputs; the state codes come after it.
+    extras.ready = DriverTest::ReadyByFixUpdate(buffers.name + "_", ReceivedPath(dir));
+    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts, receiver.Port(), extras);
     const std::string log = (dir / "controller.log").string();
     EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
-    const auto received = receiver.Finish();
+    std::size_t probes = 0;
+    const auto received = AfterProbes(receiver.Finish(), "F,", &probes);
     ASSERT_EQ(received.size(), 3u) << Read(log);
     // Record: both event outputs joined in list order, byte 31 as 0.
     EXPECT_EQ(received[0].bytes, Bytes(std::string("A,1\0Recording\r\nB,1,Recording\r\n", 30)));
     // Pause is in neither mask; stop only in a's.
     EXPECT_EQ(received[1].bytes, Bytes(std::string("A,2\0Idle\r\n", 10)));
-    EXPECT_EQ(received[2].bytes, Bytes("F,1,Idle\r\n"));
+    EXPECT_EQ(received[2].bytes, Bytes("F," + std::to_string(probes + 1) + ",Idle\r\n"));
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
 }
 
@@ -128,15 +156,20 @@ TEST(KelbrinRun, ChecksumsOfTheSentRecordsRecomputeByAnotherTool)
         WriteLayout(dir, "mod.xml", on, 4, 4, "M,", "44", 2),
         WriteLayout(dir, "crc16.xml", on, 4, 4, "@C,", "44", 3),
         WriteLayout(dir, "crc32.xml", on, 4, 4, "#D,", "44", 4),
+        WriteLayout(dir, "probe.xml", on, 1, 0, kProbePrefix),
     };
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("ks"));
-    KelbrinTest::UdpReceiver receiver("127.0.0.1", 1.5, 20.0);
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0, 0.0, ReceivedPath(dir));
     const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts, receiver.Port());
+    DriverTest::ScenarioExtras extras;
+    extras.ready = DriverTest::ReadyByFixUpdate(buffers.name + "_", ReceivedPath(dir));
+    // The probe answers the fix updates: only the record's datagram is checked.
+    extras.fixUpdates = 0;
+    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", layouts, receiver.Port(), extras);
     const std::string log = (dir / "controller.log").string();
     EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
-    const auto received = receiver.Finish();
+    const auto received = AfterProbes(receiver.Finish(), kProbePrefix);
     ASSERT_EQ(received.size(), 1u) << Read(log);
     const std::string command = "/usr/bin/python3 " + std::string(KVE_TEST_DATA_DIR) + "/check_checksums.py " +
                                 DriverTest::Hex(received[0].bytes) + " 4";
@@ -174,6 +207,7 @@ TEST(KelbrinRun, TriggerOutputsOnlyOnNewRawRecords)
     constexpr std::int32_t kSystem = 5;
     const std::vector<std::string> layouts = {
         WriteLayout(dir, "trigger.xml", CQOutput::FlagEnabled, 2, 0, "T,", "44", 0, kSystem),
+        WriteLayout(dir, "probe.xml", CQOutput::FlagEnabled, 1, 0, kProbePrefix),
     };
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("kr"));
     const std::string names = buffers.name + "_";
@@ -201,21 +235,23 @@ TEST(KelbrinRun, TriggerOutputsOnlyOnNewRawRecords)
         return ", \"writes\": [{\"buffer\": \"" + names + "RAWTRIG\", \"block\": 1, \"item\": 1, \"hex\": \"" +
                RawRecordHex(second) + "\"}]";
     };
-    // Heartbeats 150 ms apart once the driver has its outputs: a new
-    // record, none, the same record again, a new one.
-    extras.commands = "    {\"code\": 0},\n    {\"code\": 4},\n"
-                      "    {\"code\": 13, \"delay_ms\": " + std::to_string(kSettleMs) + raw(1) + "},\n"
+    // Heartbeats 150 ms apart once the driver has its outputs (the probe's
+    // datagram on a fix update shows it): a new record, none, the same
+    // record again, a new one.
+    extras.commands = "    {\"code\": 0},\n    {\"code\": 4},\n    " +
+                      DriverTest::ReadyByFixUpdate(names, ReceivedPath(dir)) + ",\n"
+                      "    {\"code\": 13, \"delay_ms\": 50" + raw(1) + "},\n"
                       "    {\"code\": 13, \"delay_ms\": 150},\n"
                       "    {\"code\": 13, \"delay_ms\": 150" + raw(1) + "},\n"
                       "    {\"code\": 13, \"delay_ms\": 150" + raw(2) + "},\n"
                       "    {\"code\": 7, \"delay_ms\": 150}";
     // Ended by Finish once the run is over; the idle time-out only guards a hang.
-    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0, 0.0, ReceivedPath(dir));
     const std::string scenarioPath = (dir / "scenario.json").string();
     std::ofstream(scenarioPath) << Scenario(names, layouts, receiver.Port(), extras);
     const std::string log = (dir / "controller.log").string();
     EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << Read(log);
-    const auto received = receiver.Finish();
+    const auto received = AfterProbes(receiver.Finish(), kProbePrefix);
     ASSERT_EQ(received.size(), 2u) << Read(log);
     for (const auto& datagram : received)
         EXPECT_EQ(std::string(datagram.bytes.begin(), datagram.bytes.begin() + 2), "T,");
@@ -263,10 +299,18 @@ struct LayoutRun
     std::string log, names;
 };
 
+/// Where a run's files are: its buffer names' prefix, the controller's log
+/// and the receiver's copy of the datagrams.
+struct RunPaths
+{
+    std::string names, log, received;
+};
+
 /// A run of the layout `writeLayout` writes into a fresh folder named by
-/// `tag`, with the scenario's extras `feeds` makes for the buffer names.
+/// `tag`, with the scenario's extras `feeds` makes for the run's paths. The
+/// usual commands start once a fix update has given a datagram.
 LayoutRun RunLayout(const std::string& tag, const std::function<std::string(const fs::path&)>& writeLayout,
-              const std::function<DriverTest::ScenarioExtras(const std::string&)>& feeds)
+              const std::function<DriverTest::ScenarioExtras(const RunPaths&)>& feeds)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kve_kelbrin_" + tag + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -275,13 +319,14 @@ LayoutRun RunLayout(const std::string& tag, const std::function<std::string(cons
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const std::string path = writeLayout(dir);
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("k" + tag.substr(0, 1)));
-    const std::string names = buffers.name + "_";
-    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0);
+    const RunPaths paths{buffers.name + "_", (dir / "controller.log").string(), ReceivedPath(dir)};
+    KelbrinTest::UdpReceiver receiver("127.0.0.1", 120.0, 0.0, paths.received);
     const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Scenario(names, {path}, receiver.Port(), feeds(names));
-    const std::string logPath = (dir / "controller.log").string();
-    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, logPath), 0) << Read(logPath);
-    LayoutRun run{receiver.Finish(), Read(logPath), names};
+    DriverTest::ScenarioExtras extras = feeds(paths);
+    extras.ready = DriverTest::ReadyByFixUpdate(paths.names, paths.received);
+    std::ofstream(scenarioPath) << Scenario(paths.names, {path}, receiver.Port(), extras);
+    EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, paths.log), 0) << Read(paths.log);
+    LayoutRun run{receiver.Finish(), Read(paths.log), paths.names};
     ::unsetenv("KVE_CONFIG_HOME");
     if (!std::getenv("KVE_KEEP")) fs::remove_all(dir);
     return run;
@@ -294,8 +339,10 @@ LayoutRun RunLayout(const std::string& tag, const std::function<std::string(cons
 // and the rows show their values again once the buffers are whole.
 TEST(KelbrinRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
 {
-    const LayoutRun run = RunLayout("damage", WriteGroupLayout,
-                              [](const std::string& names) { return DriverTest::ItemGroupDamageRun(names, kSettleMs); });
+    const LayoutRun run = RunLayout("damage", WriteGroupLayout, [](const RunPaths& paths) {
+        return DriverTest::ItemGroupDamageRun(paths.names, kSettleMs, paths.log,
+                                              DriverTest::ReadyByFixUpdate(paths.names, paths.received));
+    });
     for (const std::string& buffer : DriverTest::ItemGroupBuffers())
         EXPECT_EQ(DriverTest::Occurrences(run.log, "damaged block table in " + run.names + buffer), 1) << buffer << run.log;
     ASSERT_FALSE(run.received.empty()) << run.log;
@@ -306,8 +353,10 @@ TEST(KelbrinRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
 // the datagram with the value its record gives.
 TEST(KelbrinRun, EveryItemGroupShowsWhatTheControllerGives)
 {
-    const LayoutRun run = RunLayout("groups", WriteGroupLayout, DriverTest::ItemGroupFeeds);
-    ASSERT_EQ(run.received.size(), 2u) << run.log;
+    const LayoutRun run =
+        RunLayout("groups", WriteGroupLayout, [](const RunPaths& paths) { return DriverTest::ItemGroupFeeds(paths.names); });
+    // At least one datagram of the readiness fix updates, then one a fix update.
+    ASSERT_GE(run.received.size(), 1u + DriverTest::ItemGroupFeeds(run.names).fixUpdates) << run.log;
     DriverTest::ExpectRowsShown(FieldsOf(run.received.back()));
 }
 
@@ -321,9 +370,12 @@ TEST(KelbrinRun, OutputsFromTheWindowGetTheirLaybackObservations)
     const auto writeLayout = [](const fs::path& dir) {
         return WriteFixLayout(dir, "layback.xml", "L,", "44", [](CRynexXml& layout) { DriverTest::AddLaybackGroup(layout); });
     };
-    const LayoutRun run = RunLayout("layback", writeLayout, DriverTest::LaybackFeeds);
-    ASSERT_EQ(run.received.size(), 1u) << run.log;
-    EXPECT_EQ(run.received[0].bytes, Bytes("L,123.25,45.50\r\n"));
+    const LayoutRun run =
+        RunLayout("layback", writeLayout, [](const RunPaths& paths) { return DriverTest::LaybackFeeds(paths.names); });
+    // The readiness fix updates' datagrams, then that of the usual one.
+    ASSERT_GE(run.received.size(), 2u) << run.log;
+    for (const auto& datagram : run.received)
+        EXPECT_EQ(datagram.bytes, Bytes("L,123.25,45.50\r\n"));
 }
 
 namespace

@@ -12,12 +12,14 @@
 namespace KelbrinTest
 {
 
-UdpReceiver::UdpReceiver(const std::string& address, double idleSeconds, double firstWaitSeconds)
+UdpReceiver::UdpReceiver(const std::string& address, double idleSeconds, double firstWaitSeconds,
+                         const std::string& copyPath)
     : address_(address)
 {
     const std::string command = std::string("/usr/bin/python3 ") + KVE_TEST_DATA_DIR + "/udp_receiver.py " +
                                 address + " " + std::to_string(idleSeconds) + " " +
-                                std::to_string(firstWaitSeconds > 0 ? firstWaitSeconds : idleSeconds);
+                                std::to_string(firstWaitSeconds > 0 ? firstWaitSeconds : idleSeconds) +
+                                (copyPath.empty() ? std::string() : " '" + copyPath + "'");
     pipe_ = ::popen(command.c_str(), "r");
     if (!pipe_ || std::fscanf(pipe_, "%d", &port_) != 1)
         throw std::runtime_error("udp_receiver.py did not start");

@@ -19,7 +19,10 @@ class UdpReceiver
 public:
     /// `firstWaitSeconds` (0: the idle time) bounds the wait for the first
     /// datagram, so a program slow to start under load is still heard.
-    UdpReceiver(const std::string& address, double idleSeconds, double firstWaitSeconds = 0.0);
+    /// With `copyPath` each datagram's line is written there too as it
+    /// comes (a line a datagram), for the test controller to wait on.
+    UdpReceiver(const std::string& address, double idleSeconds, double firstWaitSeconds = 0.0,
+                const std::string& copyPath = {});
     ~UdpReceiver();
     int Port() const { return port_; }
     /// Ends the receiver (end marker, else its idle time-out) and returns

@@ -11,6 +11,8 @@
 #include "programs/drivers/tests/ItemGroupTable.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -68,6 +70,27 @@ inline void WriteStore(const std::string& layoutPath, int width = 480, int heigh
     store.WriteInt("Msg Count", 1);
     store.WriteString("Msg_00", "\"" + layoutPath + "\"");
 }
+
+/// While it lives, the display started keeps its map of controls
+/// (KVE_GUI_TEST_MAP) in `path`: the view's items listed there show that its
+/// window has taken its stored state and draws its layout.
+struct ShownMap
+{
+    explicit ShownMap(const std::filesystem::path& where) : path(where.string())
+    {
+        std::filesystem::remove(where);
+        ::setenv("KVE_GUI_TEST_MAP", path.c_str(), 1);
+    }
+    ~ShownMap() { ::unsetenv("KVE_GUI_TEST_MAP"); }
+    ShownMap(const ShownMap&) = delete;
+    ShownMap& operator=(const ShownMap&) = delete;
+
+    /// A step of the controller that sends nothing and waits until the map
+    /// lists a drawn item of the view ("id <item> row <r> column <c>").
+    std::string Ready() const { return "{" + DriverTest::Until(path, "\tid ") + "}"; }
+
+    std::string path;
+};
 
 /// The rows of the item-group table, each on a line of its own,
 /// `kRowsPerColumn` lines to a column.

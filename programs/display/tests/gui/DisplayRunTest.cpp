@@ -73,9 +73,10 @@ void WriteLayout(const std::string& path)
 constexpr const char* kExitCommands = "exit";
 
 /// The run of the golden image; with `commands` other than kExitCommands
-/// the run ends after the fix update with those commands' JSON.
+/// the run ends after the fix update with those commands' JSON. With
+/// `ready` (a step of the controller) the fix update waits for it.
 std::string Scenario(const std::string& names, const std::string& snapshot,
-                     const std::string& commands = kExitCommands)
+                     const std::string& commands = kExitCommands, const std::string& ready = {})
 {
     using DriverTest::Hex;
     using DriverTest::HexText;
@@ -102,6 +103,7 @@ std::string Scenario(const std::string& names, const std::string& snapshot,
       << "    {\"name\": \"" << names << "FIXGEN\", \"blocks\": [{\"id\": 1, \"record_size\": 100, \"capacity\": 1}, "
       << "{\"id\": 64, \"record_size\": 28, \"capacity\": 1}]} ],\n"
       << "  \"commands\": [\n    {\"code\": 0},\n    {\"code\": 4, \"delay_ms\": 300},\n"
+      << (ready.empty() ? std::string() : "    " + ready + ",\n")
       << "    {\"code\": 11, \"delay_ms\": 300, \"writes\": [{\"buffer\": \"" << names
       << "FIXGEN\", \"block\": 1, \"item\": 1, \"hex\": \"" << Hex(DriverTest::FixRecord()) << "\"}]}"
       << (commands == kExitCommands ? std::string(",\n    {\"code\": 7, \"delay_ms\": 500}") : commands) << " ] }\n";
@@ -121,7 +123,8 @@ TEST(DisplayRun, FixLayoutUnderTheControllerMatchesTheGoldenImage)
     const DriverTest::RemovedAfterwards buffers(KveTest::UniqueIpcName("dsp"));
     const std::string snapshot = (dir / "display.png").string();
     const std::string scenarioPath = (dir / "scenario.json").string();
-    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", snapshot);
+    const ShownMap map(dir / "map.txt");
+    std::ofstream(scenarioPath) << Scenario(buffers.name + "_", snapshot, kExitCommands, map.Ready());
     const std::string log = (dir / "controller.log").string();
     const int exitCode = DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log);
     ASSERT_EQ(exitCode, 0) << DriverTest::ReadFile(log);
@@ -149,7 +152,8 @@ TEST(DisplayRun, FixLayoutUnderTheControllerMatchesTheGoldenImage)
 
 /// The display reads the controller's results once its window has taken
 /// its stored state: under a loaded machine that takes a while after the
-/// settings command.
+/// settings command. The runs wait for its drawn items instead (ShownMap);
+/// the settle time serves only where no ready step is given.
 constexpr int kWindowSettleMs = 1500;
 
 // Every buffer the item-group rows are read from damaged in turn: every
@@ -172,9 +176,12 @@ TEST(DisplayRun, DamagedBuffersAreReportedOnceAndTheRunGoesOn)
         WriteStore(layoutPath, columns * kColumnPixels, 400);
         const std::string snapshot = (dir / (damage ? "damaged.png" : "whole.png")).string();
         const std::string scenarioPath = (dir / "scenario.json").string();
-        std::ofstream(scenarioPath) << ItemGroupScenario(
-            snapshot, DriverTest::DamageCommands("", kWindowSettleMs, damage ? damaged : std::vector<std::string>{}, 100, true));
         const std::string log = (dir / "controller.log").string();
+        const ShownMap map(dir / "map.txt");
+        // Each damage lasts until the display has reported it.
+        std::ofstream(scenarioPath) << ItemGroupScenario(
+            snapshot, DriverTest::DamageCommands("", kWindowSettleMs, damage ? damaged : std::vector<std::string>{}, 100,
+                                                 true, log, map.Ready()));
         EXPECT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
         const std::string text = DriverTest::ReadFile(log);
         for (const std::string& buffer : damaged)
@@ -219,7 +226,8 @@ TEST(DisplayRun, ASecondStartOnTheSameProjectFindsItsLayout)
     {
         const std::string snapshot = (dir / ("display" + std::to_string(run) + ".png")).string();
         const std::string scenarioPath = (dir / "scenario.json").string();
-        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", snapshot);
+        const ShownMap map(dir / "map.txt");
+        std::ofstream(scenarioPath) << Scenario(buffers.name + "_", snapshot, kExitCommands, map.Ready());
         const std::string log = (dir / "controller.log").string();
         ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
         CKVERegistry store("Ordune", "Golden", 2, 2);
@@ -351,8 +359,9 @@ TEST(DisplayRun, FiredEventsReachTheDisplayWithoutALineOffsetBuffer)
     WriteStore(layoutPath, columns * kColumnPixels, 400);
     const std::string snapshot = (run.path / "display.png").string();
     const std::string scenarioPath = (run.path / "scenario.json").string();
+    const ShownMap map(run.path / "map.txt");
     std::ofstream(scenarioPath) << ItemGroupScenario(
-        snapshot, DriverTest::DamageCommands("", kWindowSettleMs, {}, 100, true), false);
+        snapshot, DriverTest::DamageCommands("", kWindowSettleMs, {}, 100, true, {}, map.Ready()), false);
     const std::string log = (run.path / "controller.log").string();
     ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
     std::vector<std::string> fields;
@@ -392,8 +401,9 @@ TEST(DisplayRun, FiredEventsReachTheDisplayWhenTheSettingsNameNoBuffers)
     WriteStore(layoutPath);
     const std::string snapshot = (run.path / "display.png").string();
     const std::string scenarioPath = (run.path / "scenario.json").string();
+    const ShownMap map(run.path / "map.txt");
     std::ofstream(scenarioPath) << ItemGroupScenario(
-        snapshot, DriverTest::DamageCommands("", kWindowSettleMs, {}, 500, true), true, false);
+        snapshot, DriverTest::DamageCommands("", kWindowSettleMs, {}, 500, true, {}, map.Ready()), true, false);
     const std::string log = (run.path / "controller.log").string();
     ASSERT_EQ(DriverTest::RunController(KVE_TEST_CONTROLLER, scenarioPath, log), 0) << DriverTest::ReadFile(log);
     EXPECT_EQ(DriverTest::ReadFile(snapshot + ".txt"), "8\n1012.25\n2150.00\n") << DriverTest::ReadFile(log);
