@@ -184,6 +184,41 @@ struct Relink {
     Edge* e0 = nullptr;
 };
 
+// An edge's x at height y, as the sweep computes it at the top of a beam
+// (and, carried up, at the bottom of the next): edges passed over keep no x
+// of their own, and this gives the same bits whenever it is needed.
+double XAt(const Edge* e, double y) { return e->top.y == y ? e->top.x : e->bot.x + e->dx * (y - e->bot.y); }
+
+// Two neighbours in the active list, left and right, and the height from
+// which their order at a beam's top must be checked again.
+struct PairCheck {
+    double y;
+    Edge* left;
+    Edge* right;
+};
+
+// The lowest height above y0 (where the right edge's x is not below the
+// left's) at which the two x the sweep computes could come out in the wrong
+// order: each is within 5 units in the last place of the sum of its edge's
+// end x of the straight line through its bottom with its dx, so while the
+// lines are farther apart than both of those bounds together the order
+// holds. y0 itself when they are not.
+double OrderHoldsBelow(const Edge* left, const Edge* right, double y0)
+{
+    constexpr double u = std::numeric_limits<double>::epsilon() / 2;
+    const double scale = std::fabs(left->bot.x) + std::fabs(left->top.x) + std::fabs(right->bot.x) + std::fabs(right->top.x);
+    const double e = 8 * u * scale + 1e-290;
+    const double d = XAt(right, y0) - XAt(left, y0);
+    const double gap = d - 4 * u * std::fabs(d) - 3 * e;
+    if (!(gap > 0))
+        return y0;
+    const double slope = (right->dx - left->dx) - 4 * u * (std::fabs(left->dx) + std::fabs(right->dx));
+    if (slope >= 0)
+        return std::numeric_limits<double>::infinity();
+    const double y = y0 + gap / -slope * (1 - 1e-9);
+    return y - 8 * u * std::fabs(y);
+}
+
 // Whether a bound at a local minimum goes before an edge in the list.
 bool Before(const Edge* bound, const Edge* e)
 {
@@ -244,12 +279,15 @@ private:
     void LinkLocalMinima();
     void ProcessBoundary(double yb, Edge* bounds, bool carry);
     bool ProcessChangesAtBoundary(double yb, Edge* bounds);
-    bool PlanChanges(Edge* bounds);
-    double PxBefore(const Edge* q, std::ptrdiff_t windowEnd, double windowPx) const;
+    bool PlanChanges(double yb, Edge* bounds);
+    double PxBefore(const Edge* q, double yb, std::ptrdiff_t windowEnd, double windowPx) const;
     void Visit(Edge* e, double yb, Relink& r, BoundaryWalk& w);
     void ClassifyPending(double yb, Relink& r, BoundaryWalk& w);
     void ClassifyAtBoundary(Edge* edge, double yb, BoundaryWalk& w);
-    bool RemoveTerminating(double yb, double yt);
+    bool RemoveTerminating(double yb, double yt, bool passedOver = false);
+    bool FinishChanges(double yb, double yt);
+    void Unlink(Edge* edge);
+    void PushPair(Edge* left, Edge* right, double y0);
     void PushEnding(Edge* e);
     void PopEnding(double yb);
     void BuildIntersections(double dy);
@@ -280,6 +318,12 @@ private:
     std::vector<std::pair<double, Edge*>> m_ending; // heap of the active edges by top y
     std::vector<Edge*> m_endNow;                    // the active edges that end at this boundary
     std::vector<std::size_t> m_endAt, m_boundAt, m_changes;
+    std::vector<Edge*> m_endVisited;                         // visited at this boundary, ending there
+    std::vector<std::pair<std::size_t, std::size_t>> m_walked; // stretches of m_order walked at it
+    // The neighbours in the list, by the height from which their order must
+    // be checked: only those that could cross in a beam are looked at. Kept
+    // while the next boundary can walk only its changes.
+    std::vector<PairCheck> m_pairs, m_recheck;
     std::uint32_t m_stamp = 0;
     std::size_t m_unsteady = 1; // active edges not left as they are by the next boundary
     bool m_prevCrossings = true;
@@ -513,6 +557,7 @@ void Clipper<Op>::ProcessBoundary(double yb, Edge* bounds, bool carry)
                    nullptr};
     Relink r;
     m_next.clear();
+    m_endVisited.clear();
     for (Edge* old = m_aet; old;) {
         Edge* next = old->next;
         Edge* cur = carry ? CarryBelow(old, yb) : old;
@@ -546,7 +591,10 @@ inline void Clipper<Op>::Visit(Edge* e, double yb, Relink& r, BoundaryWalk& w)
         r.settled = e;
     r.last = e;
     e->seen = m_stamp;
-    m_next.push_back(e);
+    if (e->top.y == yb)
+        m_endVisited.push_back(e);
+    else
+        m_next.push_back(e);
     if (e->bot.y == yb)
         PushEnding(e);
     e->bundle[ABOVE][e->type] = e->top.y != yb;
@@ -583,18 +631,18 @@ void Clipper<Op>::ClassifyPending(double yb, Relink& r, BoundaryWalk& w)
 // below), so a search finds them; false when one is not where it should
 // be.
 template <int Op>
-bool Clipper<Op>::PlanChanges(Edge* bounds)
+bool Clipper<Op>::PlanChanges(double yb, Edge* bounds)
 {
     const std::size_t n = m_order.size();
     auto lower = [&](double x) {
-        return static_cast<std::size_t>(
-            std::lower_bound(m_order.begin(), m_order.end(), x, [](const Edge* e, double v) { return e->xt < v; }) -
-            m_order.begin());
+        return static_cast<std::size_t>(std::lower_bound(m_order.begin(), m_order.end(), x,
+                                                         [yb](const Edge* e, double v) { return XAt(e, yb) < v; }) -
+                                        m_order.begin());
     };
     m_endAt.clear();
     for (const Edge* e : m_endNow) {
-        std::size_t i = lower(e->xt);
-        while (i < n && m_order[i] != e && m_order[i]->xt == e->xt)
+        std::size_t i = lower(e->top.x);
+        while (i < n && m_order[i] != e && XAt(m_order[i], yb) == e->top.x)
             ++i;
         if (i == n || m_order[i] != e)
             return false;
@@ -615,14 +663,14 @@ bool Clipper<Op>::PlanChanges(Edge* bounds)
 // the first that has a vertex gives it; reaching the last stretch walked
 // gives that stretch's last x.
 template <int Op>
-double Clipper<Op>::PxBefore(const Edge* q, std::ptrdiff_t windowEnd, double windowPx) const
+double Clipper<Op>::PxBefore(const Edge* q, double yb, std::ptrdiff_t windowEnd, double windowPx) const
 {
-    const double x = q->xt;
+    const double x = XAt(q, yb);
     for (std::size_t j = m_next.size(); j-- > 0;) {
         if (static_cast<std::ptrdiff_t>(j) == windowEnd)
             return windowPx;
         const Edge* e = m_next[j];
-        if (e->xt != x)
+        if (XAt(e, yb) != x)
             break;
         if (PassingContributes<Op>(e))
             return x;
@@ -645,10 +693,12 @@ double Clipper<Op>::PxBefore(const Edge* q, std::ptrdiff_t windowEnd, double win
 template <int Op>
 bool Clipper<Op>::ProcessChangesAtBoundary(double yb, Edge* bounds)
 {
-    if (!PlanChanges(bounds))
+    if (!PlanChanges(yb, bounds))
         return false;
     const std::size_t n = m_order.size(), changes = m_changes.size();
     m_next.clear();
+    m_endVisited.clear();
+    m_walked.clear();
     Edge* head = m_aet;
     Edge* pending = bounds;
     std::size_t pos = 0, k = 0, bi = 0;
@@ -662,12 +712,13 @@ bool Clipper<Op>::ProcessChangesAtBoundary(double yb, Edge* bounds)
         BoundaryWalk w{{m_op == area_op_difference ? RIGHT : LEFT, LEFT}, {NH, NH},
                        -std::numeric_limits<double>::max(), nullptr};
         Relink r;
+        const std::size_t walked = m_next.size();
         Edge* q = start > 0 ? m_order[start - 1] : nullptr;
         if (q) {
-            q->xb = q->xt;
+            q->xb = XAt(q, yb);
             for (int kind : {CLIP, SUBJ})
                 w.parity[kind] = q->bside[kind] ^ q->bundle[ABOVE][kind];
-            w.px = PxBefore(q, windowEnd, windowPx);
+            w.px = PxBefore(q, yb, windowEnd, windowPx);
             r.last = r.e0 = q;
         }
         for (std::size_t idx = start;; ++idx) {
@@ -682,13 +733,14 @@ bool Clipper<Op>::ProcessChangesAtBoundary(double yb, Edge* bounds)
                     r.last->next = nullptr;
                     ClassifyPending(yb, r, w);
                 }
+                m_walked.emplace_back(walked, m_next.size());
                 m_aet = head;
                 m_order.swap(m_next);
                 return true;
             }
             Edge* old = m_order[idx];
             if (idx > start && !(k < changes && m_changes[k] <= idx + 1) && !(pending && m_boundAt[bi] <= idx) &&
-                !(Eq(r.e0->xb, old->xt) && Eq(r.e0->dx, old->dx) && r.e0->top.y != yb)) {
+                !(Eq(r.e0->xb, XAt(old, yb)) && Eq(r.e0->dx, old->dx) && r.e0->top.y != yb)) {
                 ClassifyPending(yb, r, w);
                 if (!w.cf && w.horiz[CLIP] == NH && w.horiz[SUBJ] == NH && w.parity[CLIP] == old->bside[CLIP] &&
                     w.parity[SUBJ] == old->bside[SUBJ]) {
@@ -698,6 +750,7 @@ bool Clipper<Op>::ProcessChangesAtBoundary(double yb, Edge* bounds)
                         head = r.first;
                     windowEnd = static_cast<std::ptrdiff_t>(m_next.size()) - 1;
                     windowPx = w.px;
+                    m_walked.emplace_back(walked, m_next.size());
                     pos = idx;
                     break;
                 }
@@ -856,45 +909,58 @@ void Clipper<Op>::ClassifyAtBoundary(Edge* edge, double yb, BoundaryWalk& w)
     }
 }
 
-// Removes the edges that end at yb and computes the others' x at yt (an
-// edge the walk at yb passed over takes its x there, its x at the top of
-// the beam below, first). Also tells whether the tops of the edges that
-// take part in crossings (bundle heads and edges with a bundle above) leave
-// their left-to-right order in the beam above: in most beams they keep it,
-// no two cross, and the sorted-edge list need not be built. An edge that
-// ends here has no bundle above and takes no part, so the check can run in
-// this same walk. It also counts the edges the walk visited that the next
-// boundary could not pass over, and looks for neighbours that could bundle.
 template <int Op>
-bool Clipper<Op>::RemoveTerminating(double yb, double yt)
+void Clipper<Op>::Unlink(Edge* edge)
+{
+    Edge* prev = edge->prev;
+    Edge* next = edge->next;
+    if (prev)
+        prev->next = next;
+    else
+        m_aet = next;
+    if (next)
+        next->prev = prev;
+    if (edge->bstate[BELOW] == BUNDLE_HEAD && prev && prev->bstate[BELOW] == BUNDLE_TAIL) {
+        prev->outp[BELOW] = edge->outp[BELOW];
+        prev->bstate[BELOW] = UNBUNDLED;
+        if (prev->prev && prev->prev->bstate[BELOW] == BUNDLE_TAIL)
+            prev->bstate[BELOW] = BUNDLE_HEAD;
+    }
+}
+
+template <int Op>
+void Clipper<Op>::PushPair(Edge* left, Edge* right, double y0)
+{
+    m_pairs.push_back(PairCheck{OrderHoldsBelow(left, right, y0), left, right});
+    std::push_heap(m_pairs.begin(), m_pairs.end(), [](const PairCheck& a, const PairCheck& b) { return a.y > b.y; });
+}
+
+// Removes the edges that end at yb and computes the others' x at yt. Also
+// tells whether the tops of the edges that take part in crossings (bundle
+// heads and edges with a bundle above) leave their left-to-right order in
+// the beam above: in most beams they keep it, no two cross, and the
+// sorted-edge list need not be built. An edge that ends here has no bundle
+// above and takes no part, so the check can run in this same walk. It also
+// counts the edges the walk visited that the next boundary could not pass
+// over and looks for neighbours that could bundle; when there are none, the
+// neighbours go into the heap of pairs to check. With `passedOver` the walk
+// at yb went over only some edges, and the others take their x there first.
+template <int Op>
+bool Clipper<Op>::RemoveTerminating(double yb, double yt, bool passedOver)
 {
     const Edge* previous = nullptr;
     const Edge* kept = nullptr;
     bool crossings = false;
     m_unsteady = 0;
     m_parallelNeighbours = false;
-    std::size_t out = 0;
-    for (Edge* edge : m_order) {
+    for (Edge* edge = m_aet; edge; edge = edge->next) {
         if (edge->top.y == yb) {
-            Edge* prev = edge->prev;
-            Edge* next = edge->next;
-            if (prev)
-                prev->next = next;
-            else
-                m_aet = next;
-            if (next)
-                next->prev = prev;
-            if (edge->bstate[BELOW] == BUNDLE_HEAD && prev && prev->bstate[BELOW] == BUNDLE_TAIL) {
-                prev->outp[BELOW] = edge->outp[BELOW];
-                prev->bstate[BELOW] = UNBUNDLED;
-                if (prev->prev && prev->prev->bstate[BELOW] == BUNDLE_TAIL)
-                    prev->bstate[BELOW] = BUNDLE_HEAD;
-            }
+            Unlink(edge);
             continue;
         }
-        if (edge->bot.y != yb)
-            edge->xb = edge->xt;
-        edge->xt = edge->top.y == yt ? edge->top.x : edge->bot.x + edge->dx * (yt - edge->bot.y);
+        if (passedOver && edge->bot.y != yb)
+            edge->xb = XAt(edge, yb);
+        edge->xt = XAt(edge, yt);
         if (!crossings && TakesPart(edge)) {
             crossings = previous && !(edge->xt >= previous->xt);
             previous = edge;
@@ -904,9 +970,69 @@ bool Clipper<Op>::RemoveTerminating(double yb, double yt)
         if (edge->seen == m_stamp && !Steady<Op>(edge))
             ++m_unsteady;
         kept = edge;
-        m_order[out++] = edge;
     }
-    m_order.resize(out);
+    m_pairs.clear();
+    if (!crossings && !m_unsteady && !m_parallelNeighbours && m_order.size() >= ShortList) {
+        for (std::size_t i = 1; i < m_order.size(); ++i)
+            m_pairs.push_back(PairCheck{OrderHoldsBelow(m_order[i - 1], m_order[i], yt), m_order[i - 1], m_order[i]});
+        std::make_heap(m_pairs.begin(), m_pairs.end(), [](const PairCheck& a, const PairCheck& b) { return a.y > b.y; });
+    }
+    return crossings;
+}
+
+// The end of a boundary that walked only its changes: the edges that end
+// there leave the list, and the order at the top of the beam is checked
+// only for the neighbours the walk made and those whose order could have
+// changed by then. When a walked edge is not steady, or two neighbours could
+// bundle, the whole list is gone over instead, as at any other boundary.
+template <int Op>
+bool Clipper<Op>::FinishChanges(double yb, double yt)
+{
+    for (const auto& [from, to] : m_walked)
+        for (std::size_t i = from; i < to; ++i)
+            if (!Steady<Op>(m_order[i]))
+                return RemoveTerminating(yb, yt, true);
+    for (const auto& [from, to] : m_walked)
+        for (std::size_t i = std::max<std::size_t>(from, 1); i <= to && i < m_order.size(); ++i)
+            if (Eq(m_order[i - 1]->dx, m_order[i]->dx))
+                return RemoveTerminating(yb, yt, true);
+    for (Edge* edge : m_endVisited)
+        Unlink(edge);
+    auto later = [](const PairCheck& a, const PairCheck& b) { return a.y > b.y; };
+    bool crossings = false;
+    m_recheck.clear();
+    while (!crossings && !m_pairs.empty() && m_pairs.front().y <= yt) {
+        std::pop_heap(m_pairs.begin(), m_pairs.end(), later);
+        const PairCheck c = m_pairs.back();
+        m_pairs.pop_back();
+        if (c.left->next != c.right || c.right->prev != c.left)
+            continue;
+        if (!(XAt(c.right, yt) >= XAt(c.left, yt)))
+            crossings = true;
+        else
+            m_recheck.push_back(c);
+    }
+    for (const PairCheck& c : m_recheck)
+        PushPair(c.left, c.right, yt);
+    for (const auto& [from, to] : m_walked) {
+        if (crossings)
+            break;
+        for (std::size_t i = std::max<std::size_t>(from, 1); i <= to && i < m_order.size(); ++i) {
+            Edge* left = m_order[i - 1];
+            Edge* right = m_order[i];
+            if (!(XAt(right, yt) >= XAt(left, yt))) {
+                crossings = true;
+                break;
+            }
+            PushPair(left, right, yt);
+        }
+    }
+    if (crossings)
+        for (Edge* edge : m_order) {
+            if (edge->bot.y != yb)
+                edge->xb = XAt(edge, yb);
+            edge->xt = XAt(edge, yt);
+        }
     return crossings;
 }
 
@@ -1100,7 +1226,7 @@ Edge* CarryBelow(Edge* edge, double y)
         edge->bstate[BELOW] = edge->bstate[ABOVE];
         edge->bundle[BELOW][CLIP] = edge->bundle[ABOVE][CLIP];
         edge->bundle[BELOW][SUBJ] = edge->bundle[ABOVE][SUBJ];
-        edge->xb = edge->xt;
+        edge->xb = XAt(edge, y);
     }
     edge->outp[ABOVE] = nullptr;
     return kept;
@@ -1255,10 +1381,11 @@ bool Clipper<Op>::Run(const area& subject, const area& clip, area& result)
             // this one in the same walk.
             m_stamp = static_cast<std::uint32_t>(b + 1);
             PopEnding(yb);
-            if (b == 0 || m_order.size() < ShortList || m_prevCrossings || m_unsteady || m_parallelNeighbours ||
-                !ProcessChangesAtBoundary(yb, bounds))
+            const bool changesOnly = b > 0 && m_order.size() >= ShortList && !m_prevCrossings && !m_unsteady &&
+                                     !m_parallelNeighbours && ProcessChangesAtBoundary(yb, bounds);
+            if (!changesOnly)
                 ProcessBoundary(yb, bounds, b > 0);
-            const bool crossings = RemoveTerminating(yb, yt);
+            const bool crossings = changesOnly ? FinishChanges(yb, yt) : RemoveTerminating(yb, yt);
             m_prevCrossings = crossings;
             if (!last) {
                 m_it = nullptr;
