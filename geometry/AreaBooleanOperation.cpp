@@ -148,7 +148,7 @@ private:
 
 // Below this many active edges a walk over all of them costs less than
 // finding the few that change.
-constexpr std::size_t ShortList = 16;
+constexpr std::size_t ShortList = 24;
 
 const char* Malformed = "malformed area given as input to area binary operation";
 
@@ -326,7 +326,10 @@ private:
     std::vector<PairCheck> m_pairs, m_recheck;
     std::uint32_t m_stamp = 0;
     std::size_t m_unsteady = 1; // active edges not left as they are by the next boundary
-    bool m_prevCrossings = true;
+    // The list is long, in x order at the top of the beam, every edge in it
+    // steady and no two neighbours may bundle: the next boundary may walk
+    // only its changes, and the heaps of ending edges and of pairs are kept.
+    bool m_trackEnding = false;
     bool m_parallelNeighbours = true; // two neighbours in the list may bundle
     Intersection* m_it = nullptr;
     Contour* m_out = nullptr;
@@ -595,7 +598,7 @@ inline void Clipper<Op>::Visit(Edge* e, double yb, Relink& r, BoundaryWalk& w)
         m_endVisited.push_back(e);
     else
         m_next.push_back(e);
-    if (e->bot.y == yb)
+    if (m_trackEnding && e->bot.y == yb)
         PushEnding(e);
     e->bundle[ABOVE][e->type] = e->top.y != yb;
     e->bundle[ABOVE][!e->type] = 0;
@@ -951,7 +954,10 @@ bool Clipper<Op>::RemoveTerminating(double yb, double yt, bool passedOver)
     const Edge* previous = nullptr;
     const Edge* kept = nullptr;
     bool crossings = false;
-    m_unsteady = 0;
+    // A list too short to walk only its changes needs none of what that
+    // walk relies on.
+    const bool track = m_order.size() >= ShortList;
+    m_unsteady = track ? 0 : 1;
     m_parallelNeighbours = false;
     for (Edge* edge = m_aet; edge; edge = edge->next) {
         if (edge->top.y == yb) {
@@ -965,17 +971,24 @@ bool Clipper<Op>::RemoveTerminating(double yb, double yt, bool passedOver)
             crossings = previous && !(edge->xt >= previous->xt);
             previous = edge;
         }
-        if (kept && Eq(kept->dx, edge->dx))
-            m_parallelNeighbours = true;
-        if (edge->seen == m_stamp && !Steady<Op>(edge))
-            ++m_unsteady;
-        kept = edge;
+        if (track) {
+            if (kept && Eq(kept->dx, edge->dx))
+                m_parallelNeighbours = true;
+            if (edge->seen == m_stamp && !Steady<Op>(edge))
+                ++m_unsteady;
+            kept = edge;
+        }
     }
     m_pairs.clear();
-    if (!crossings && !m_unsteady && !m_parallelNeighbours && m_order.size() >= ShortList) {
+    m_ending.clear();
+    m_trackEnding = !crossings && !m_unsteady && !m_parallelNeighbours;
+    if (m_trackEnding) {
         for (std::size_t i = 1; i < m_order.size(); ++i)
             m_pairs.push_back(PairCheck{OrderHoldsBelow(m_order[i - 1], m_order[i], yt), m_order[i - 1], m_order[i]});
         std::make_heap(m_pairs.begin(), m_pairs.end(), [](const PairCheck& a, const PairCheck& b) { return a.y > b.y; });
+        for (Edge* edge : m_order)
+            m_ending.emplace_back(edge->top.y, edge);
+        std::make_heap(m_ending.begin(), m_ending.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     }
     return crossings;
 }
@@ -1027,12 +1040,14 @@ bool Clipper<Op>::FinishChanges(double yb, double yt)
             PushPair(left, right, yt);
         }
     }
-    if (crossings)
+    if (crossings) {
+        m_trackEnding = false;
         for (Edge* edge : m_order) {
             if (edge->bot.y != yb)
                 edge->xb = XAt(edge, yb);
             edge->xt = XAt(edge, yt);
         }
+    }
     return crossings;
 }
 
@@ -1380,13 +1395,14 @@ bool Clipper<Op>::Run(const area& subject, const area& clip, area& result)
             // The values above the previous boundary become those below
             // this one in the same walk.
             m_stamp = static_cast<std::uint32_t>(b + 1);
-            PopEnding(yb);
-            const bool changesOnly = b > 0 && m_order.size() >= ShortList && !m_prevCrossings && !m_unsteady &&
-                                     !m_parallelNeighbours && ProcessChangesAtBoundary(yb, bounds);
+            bool changesOnly = false;
+            if (m_trackEnding) {
+                PopEnding(yb);
+                changesOnly = ProcessChangesAtBoundary(yb, bounds);
+            }
             if (!changesOnly)
                 ProcessBoundary(yb, bounds, b > 0);
             const bool crossings = changesOnly ? FinishChanges(yb, yt) : RemoveTerminating(yb, yt);
-            m_prevCrossings = crossings;
             if (!last) {
                 m_it = nullptr;
                 if (crossings)
