@@ -288,6 +288,7 @@ private:
     bool FinishChanges(double yb, double yt);
     void Unlink(Edge* edge);
     void PushPair(Edge* left, Edge* right, double y0);
+    void MakePairs(double yt);
     void PushEnding(Edge* e);
     void PopEnding(double yb);
     void BuildIntersections(double dy);
@@ -932,6 +933,15 @@ void Clipper<Op>::Unlink(Edge* edge)
 }
 
 template <int Op>
+void Clipper<Op>::MakePairs(double yt)
+{
+    m_pairs.clear();
+    for (std::size_t i = 1; i < m_order.size(); ++i)
+        m_pairs.push_back(PairCheck{OrderHoldsBelow(m_order[i - 1], m_order[i], yt), m_order[i - 1], m_order[i]});
+    std::make_heap(m_pairs.begin(), m_pairs.end(), [](const PairCheck& a, const PairCheck& b) { return a.y > b.y; });
+}
+
+template <int Op>
 void Clipper<Op>::PushPair(Edge* left, Edge* right, double y0)
 {
     m_pairs.push_back(PairCheck{OrderHoldsBelow(left, right, y0), left, right});
@@ -983,9 +993,7 @@ bool Clipper<Op>::RemoveTerminating(double yb, double yt, bool passedOver)
     m_ending.clear();
     m_trackEnding = !crossings && !m_unsteady && !m_parallelNeighbours;
     if (m_trackEnding) {
-        for (std::size_t i = 1; i < m_order.size(); ++i)
-            m_pairs.push_back(PairCheck{OrderHoldsBelow(m_order[i - 1], m_order[i], yt), m_order[i - 1], m_order[i]});
-        std::make_heap(m_pairs.begin(), m_pairs.end(), [](const PairCheck& a, const PairCheck& b) { return a.y > b.y; });
+        MakePairs(yt);
         for (Edge* edge : m_order)
             m_ending.emplace_back(edge->top.y, edge);
         std::make_heap(m_ending.begin(), m_ending.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -1030,7 +1038,9 @@ bool Clipper<Op>::FinishChanges(double yb, double yt)
     for (const auto& [from, to] : m_walked) {
         if (crossings)
             break;
-        for (std::size_t i = std::max<std::size_t>(from, 1); i <= to && i < m_order.size(); ++i) {
+        // The walk starts at an edge it leaves in place, after the same
+        // neighbour as before.
+        for (std::size_t i = from + 1; i <= to && i < m_order.size(); ++i) {
             Edge* left = m_order[i - 1];
             Edge* right = m_order[i];
             if (!(XAt(right, yt) >= XAt(left, yt))) {
@@ -1040,6 +1050,11 @@ bool Clipper<Op>::FinishChanges(double yb, double yt)
             PushPair(left, right, yt);
         }
     }
+    // Pairs no longer neighbours stay in the heap until their height comes;
+    // once they outnumber the list, the heap is made again from it (every
+    // pair in it is in order at yt).
+    if (!crossings && m_pairs.size() > 2 * m_order.size() + 64)
+        MakePairs(yt);
     if (crossings) {
         m_trackEnding = false;
         for (Edge* edge : m_order) {
