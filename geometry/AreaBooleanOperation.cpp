@@ -148,7 +148,7 @@ private:
 
 // Below this many active edges a walk over all of them costs less than
 // finding the few that change.
-constexpr std::size_t ShortList = 24;
+constexpr std::size_t ShortList = 16;
 
 const char* Malformed = "malformed area given as input to area binary operation";
 
